@@ -11,9 +11,11 @@
 
 #include "engine/core/statics/Service.h"
 #include "net/kit/objects/DOHandle.h"
+#include "net/transport/urls/StationURLList.h"
 
 namespace Corvane {
 
+class CallContext;
 class DuplicatedObject;
 class DOOperation;
 
@@ -21,6 +23,11 @@ class DOEnvironment {
  public:
   /// What a request to connect to a station answers.
   enum class Connection : uint8_t { kConnected = 0, kUnreachable = 1, kConnecting = 2 };
+  /// What asking the session master for a station's URLs gave.
+  enum class URLRequest : uint8_t { kNoSession = 0, kStarted = 1, kNotStarted = 2 };
+
+  /// The session role of the station that holds the session object's master.
+  static constexpr uint32_t kSessionMasterRole = 1;
 
   virtual ~DOEnvironment() = default;
   /// The session role (0 when no session object exists).
@@ -48,8 +55,6 @@ class DOEnvironment {
   /// The object of a station that left was removed from the store of its master's
   /// station: the session's leave is reported, beginning (`begins`) and then ending.
   virtual void ReportLeaveSession(DuplicatedObject& station, bool begins) = 0;
-  /// The object of a remote station was removed: the connection to it is closed.
-  virtual void DisconnectStation(DOHandle station) = 0;
   /// The end point to the station fails with the reason at its next periodic check
   /// (nothing without one).
   virtual void SignalEndPointFault(DOHandle station, uint32_t reason) = 0;
@@ -58,10 +63,17 @@ class DOEnvironment {
   /// The station, which failed, is the session master: connections stop being routed
   /// through it.
   virtual void StopRoutingThrough(DOHandle station) = 0;
+  /// A station object was destroyed: the local station takes the kit's well-known port
+  /// when no station of its machine with a smaller handle holds it.
+  virtual void ListenOnWellKnown() = 0;
+  /// Asks the session object's master for the station's URLs, which the completed call
+  /// leaves in `urls`.
+  virtual URLRequest RetrieveURLs(CallContext& call, DOHandle station, StationURLList& urls) = 0;
 };
 
 /// No session, no station; connections are unreachable, queued operations are
-/// dropped, no station leaves or takes over, no end point faults and none is closed.
+/// dropped, no station leaves or takes over, no end point faults and none is closed,
+/// nothing listens on the well-known port, and no session master is asked for URLs.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
   uint32_t GetSessionRole() override { return 0; }
@@ -75,10 +87,11 @@ class LeastDOEnvironment final : public DOEnvironment {
   void ObjectLeftBehind(DuplicatedObject&) override {}
   void StationFaulted(DOHandle, uint32_t) override {}
   void ReportLeaveSession(DuplicatedObject&, bool) override {}
-  void DisconnectStation(DOHandle) override {}
   void SignalEndPointFault(DOHandle, uint32_t) override {}
   DOHandle GetSessionMasterStation() override { return DOHandle(); }
   void StopRoutingThrough(DOHandle) override {}
+  void ListenOnWellKnown() override {}
+  URLRequest RetrieveURLs(CallContext&, DOHandle, StationURLList&) override { return URLRequest::kNoSession; }
 };
 
 zyn::ServiceSlot<DOEnvironment>& DOEnvironmentSlot();

@@ -234,11 +234,14 @@ class ChangeMasterStationOperation final : public DOOperation {
 
 class ChangeDupSetOperation final : public DOOperation {
  public:
-  ChangeDupSetOperation(DuplicatedObject* target, DOHandle station, bool add, uint16_t callId, bool cached)
-      : DOOperation(kOpChangeDupSet, target), station_(station), add_(add), callId_(callId), cached_(cached) {}
+  ChangeDupSetOperation(DuplicatedObject* target, DOHandle station, bool add, uint16_t callId, bool cached,
+                        DOHandle origin = DOHandle())
+      : DOOperation(kOpChangeDupSet, target, origin), station_(station), add_(add), callId_(callId), cached_(cached) {}
   const char* GetName() const override { return "ChangeDupSet"; }
   DOHandle GetTargetStation() const override { return add_ ? station_.GetHandle() : DOHandle(); }
-  DOOperation* Clone() const override { return new ChangeDupSetOperation(GetTarget(), GetStation(), add_, callId_, cached_); }
+  DOOperation* Clone() const override {
+    return new ChangeDupSetOperation(GetTarget(), GetStation(), add_, callId_, cached_, GetOrigin());
+  }
   bool ConcernsDataSet(uint8_t) const override { return true; }
   bool ConcernsDataSets() const override { return true; }
   DOHandle GetStation() const { return station_.GetHandle(); }

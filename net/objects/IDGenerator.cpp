@@ -4,6 +4,7 @@
 
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/Log.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/time/KitClock.h"
@@ -135,6 +136,10 @@ void IDGenerator::OperationEnd(DOOperation& operation) {
   auto& change = static_cast<ChangeMasterStationOperation&>(operation);
   if (change.GetNewMaster().GetHandle() != DOCore::GetLocalStation()) return;
   if (masterRange_.next < masterRange_.end) masterRange_.next = std::min(masterRange_.next + kMasterSkip, masterRange_.end);
+}
+
+void IDGenerator::Trace(uint32_t flags) {
+  if (TraceLog::GetInstance().IsEnabled(flags)) RootDO::Trace(flags);
 }
 
 // --- Its class ---

@@ -55,6 +55,8 @@ class IDGenerator : public RootDO {
   bool IsDuplicatedToJoiningStations() override { return true; }
   /// Asks for the first range once in the store; skips ids on becoming the master.
   void OperationEnd(DOOperation& operation) override;
+  /// The object's trace, only when every bit of the flags is traced.
+  void Trace(uint32_t flags) override;
 
   /// The generator of the class in the store, or null.
   static IDGenerator* Find(uint32_t classId);

@@ -151,6 +151,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"DOEnvironment", kObjectDuplication},
     {"DOOutbox", kObjectDuplication},
     {"JoinSide", kObjectDuplication},
+    {"StationHooks", kObjectDuplication},
     {"ContentAvailability", kOnline},
     {"OLAPI", kOnline},
     {"ProfileOnlineClient", kOnline},

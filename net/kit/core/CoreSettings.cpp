@@ -10,6 +10,8 @@ std::atomic<bool> gSchedulerThreadEnabled{true};
 std::atomic<bool> gThreadSafetyEnabled{true};
 std::atomic<uint32_t> gConnectionMode{0};
 std::atomic<bool> gConnectionModeNonZero{false};
+constexpr uint32_t kDefaultConnectionTimeoutMs = 30000;
+std::atomic<uint32_t> gConnectionTimeout{kDefaultConnectionTimeoutMs};
 }  // namespace
 
 bool IsSchedulerThreadEnabled() { return gSchedulerThreadEnabled.load(std::memory_order_relaxed); }
@@ -24,5 +26,7 @@ void SetConnectionMode(uint32_t mode) {
 }
 
 bool IsConnectionModeNonZero() { return gConnectionModeNonZero.load(std::memory_order_relaxed); }
+uint32_t GetConnectionTimeout() { return gConnectionTimeout.load(std::memory_order_relaxed); }
+void SetConnectionTimeout(uint32_t ms) { gConnectionTimeout.store(ms, std::memory_order_relaxed); }
 
 }  // namespace Corvane

@@ -21,5 +21,8 @@ uint32_t GetConnectionMode();
 /// Sets the mode and whether it is not 0.
 void SetConnectionMode(uint32_t mode);
 bool IsConnectionModeNonZero();
+/// The milliseconds every station connect and join connect is given (30000 by default).
+uint32_t GetConnectionTimeout();
+void SetConnectionTimeout(uint32_t ms);
 
 }  // namespace Corvane

@@ -26,13 +26,18 @@ ClockState& State() {
   return state;
 }
 
-}  // namespace
-
-uint64_t GetKitTime() {
+/// The clock from the counter reading given, or from a fresh one (null).
+uint64_t ReadKitTime(const uint64_t* monotonicMicroseconds) {
   ClockState& state = State();
   platform::SpinningLock::Hold hold(state.lock);
-  const uint64_t raw = state.source != nullptr ? state.source->ReadMilliseconds()
-                                               : platform::ReadMonotonicMicroseconds() / kMicrosecondsPerMillisecond;
+  uint64_t raw = 0;
+  if (state.source != nullptr) {
+    raw = state.source->ReadMilliseconds();
+  } else {
+    const uint64_t microseconds =
+        monotonicMicroseconds != nullptr ? *monotonicMicroseconds : platform::ReadMonotonicMicroseconds();
+    raw = microseconds / kMicrosecondsPerMillisecond;
+  }
   if (!state.initialised) {
     state.initialised = true;
     state.offset = 1 - static_cast<int64_t>(raw);
@@ -49,6 +54,12 @@ uint64_t GetKitTime() {
   state.offset = static_cast<int64_t>(state.last) - static_cast<int64_t>(raw);
   return state.last;
 }
+
+}  // namespace
+
+uint64_t GetKitTime() { return ReadKitTime(nullptr); }
+
+uint64_t GetKitTimeAt(uint64_t monotonicMicroseconds) { return ReadKitTime(&monotonicMicroseconds); }
 
 void ResetKitTime() {
   ClockState& state = State();

@@ -24,6 +24,10 @@ class KitTimeSource {
 
 /// The kit clock in milliseconds: 1 on its first call, never decreasing.
 uint64_t GetKitTime();
+/// The kit clock for a reading of the monotonic counter in microseconds taken just now:
+/// what GetKitTime would answer, without reading the counter a second time (an installed
+/// time source is read as ever).
+uint64_t GetKitTimeAt(uint64_t monotonicMicroseconds);
 /// The kit clock as a kit time.
 inline Time GetKitTimeNow() { return Time{GetKitTime()}; }
 /// Installs a time source (null: the system's clock); returns the previous one. The clock

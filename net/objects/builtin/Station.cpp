@@ -18,6 +18,7 @@
 #include "net/objects/DOStore.h"
 #include "net/objects/DataSetDescriptor.h"
 #include "net/objects/UpdateProtocol.h"
+#include "net/objects/builtin/StationHooks.h"
 #include "net/transport/adapter/TransportAdapter.h"
 #include "net/transport/network/Network.h"
 #include "net/transport/urls/StationURL.h"
@@ -56,8 +57,6 @@ bool IsAcceptedChange(uint16_t from, uint16_t to) {
 constexpr uint32_t kReasonStateFaulted = 4;
 /// The reason of the end-point faults asked of the stations when the session master fails.
 constexpr uint32_t kReasonRequested = 5;
-/// The session role of the session object's master.
-constexpr uint32_t kSessionMasterRole = 1;
 /// Connection modes that route through the session master.
 constexpr uint32_t kRoutedModeFirst = 1;
 constexpr uint32_t kRoutedModeLast = 2;
@@ -136,7 +135,15 @@ bool Station::ApproveOperation(DOOperation& operation) {
   return RootDO::ApproveOperation(operation);
 }
 
+Station::~Station() {
+  MainLockHold hold;
+  GetStationHooks().StationDestroyed(*this);
+  GetDOEnvironment().ListenOnWellKnown();
+}
+
 bool Station::IsLocal() const { return PeekHandle() == DOCore::GetLocalStation(); }
+
+bool Station::IsConnected() const { return GetStationHooks().IsConnected(PeekHandle()); }
 
 Station* Station::GetLocalStation() {
   DuplicatedObject* object = DOCore::FindObject(DOCore::GetLocalStation());
@@ -239,7 +246,7 @@ void Station::EndRemoval() {
   DOEnvironment& env = GetDOEnvironment();
   const bool reported = GetMasterStation().GetHandle() == DOCore::GetLocalStation();
   if (reported) env.ReportLeaveSession(*this, true);
-  if (IsRemote()) env.DisconnectStation(PeekHandle());
+  if (IsRemote()) GetStationHooks().DisconnectStation(*this);
   if (reported) env.ReportLeaveSession(*this, false);
 }
 
@@ -254,7 +261,7 @@ void Station::HandleStationFault(DOHandle station, uint32_t reason) {
   if (mode != 0) {
     const uint32_t role = env.GetSessionRole();
     auto* failed = static_cast<Station*>(DOCore::FindObject(station));
-    if (role == kSessionMasterRole && failed != nullptr) failed->SignalAsFaulty(reason);
+    if (role == DOEnvironment::kSessionMasterRole && failed != nullptr) failed->SignalAsFaulty(reason);
     if (role != 0 && !sessionMaster.IsEmpty() && sessionMaster == station) {
       // The session master is gone: every other connection is suspect until it is back.
       if (DOCore* core = DOCore::GetInstance()) {
@@ -398,6 +405,7 @@ void Station::Trace(uint32_t flags) {
     if (url.Length() != 0) line.Append(" ").Append(url);
   }
   log.PrintText(0, line.GetText());
+  GetStationHooks().TraceEndPoint(PeekHandle(), flags);
 }
 
 }  // namespace Corvane

@@ -86,6 +86,9 @@ class Station : public RootDO {
   };
 
   Station() { SetClassId(kClassId); }
+  /// The connection to the station goes with its object (a connected one is traced
+  /// first), and the local station may take the well-known port.
+  ~Station() override;
   bool SurvivesMasterFault() override { return true; }
   bool IsDuplicatedToJoiningStations() override { return true; }
   /// Remembers the state before an update of dataset 4 and applies the rule after it.
@@ -101,11 +104,13 @@ class Station : public RootDO {
   /// Remembers whether a removed station was still being fetched: the removal ends that.
   void OperationBegin(DOOperation& operation) override;
   /// Only when every bit of the flags is traced: the object's trace, then, one level in,
-  /// "URLs:" with each set URL slot after a blank.
+  /// "URLs:" with each set URL slot after a blank, and the end point's trace.
   void Trace(uint32_t flags) override;
 
   bool IsLocal() const;
   bool IsRemote() const { return !IsLocal(); }
+  /// True while the end point to the station is set and connected.
+  bool IsConnected() const;
   /// The local station's object, or null.
   static Station* GetLocalStation();
 

@@ -24,8 +24,12 @@ DOCoreProtocols::DOCoreProtocols(Scheduler& scheduler, RootTransport* transport)
       stations_(scheduler, links_),
       outbox_(links_, server_),
       useOutbox_(DOOutboxSlot(), outbox_),
-      useFlush_(&links_) {
+      connections_(protocol_, stations_),
+      useFlush_(&links_),
+      useStationHooks_(StationHooksSlot(), stations_) {
   doStream_.Initialize();
+  connections_.AddStream(&doStream_);
+  stations_.SetConnectionSide(&connections_, &doStream_);
   server_.SetProtocolId(kDOProtocolServerId);
   server_.SetBroker(&broker_);
   broker_.RegisterProtocol(server_);
@@ -34,6 +38,8 @@ DOCoreProtocols::DOCoreProtocols(Scheduler& scheduler, RootTransport* transport)
 }
 
 DOCoreProtocols::~DOCoreProtocols() {
+  // The connection manager goes before the station manager whose jobs it serves.
+  stations_.SetConnectionSide(nullptr, nullptr);
   bundling_.StopFlushJob();
   protocol_.SetStationLinks(nullptr);
   protocol_.SetProtocolServer(nullptr, nullptr);

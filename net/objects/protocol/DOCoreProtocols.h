@@ -2,9 +2,10 @@
 // What the DOCore of a kit instance sends and receives with: the bundling policy, the
 // DO stream (the PRUDP stream of stream type 1, its bundling on with no delay), the
 // object-duplication protocol, the stations' send path and their manager, the protocol
-// request broker with the duplicated-object protocol server, and the outbox through which
-// duplicated objects send, installed for as long as these live. They are built in that order and stand
-// beside the DOCore, whose own layer cannot hold them.
+// request broker with the duplicated-object protocol server, the outbox through which
+// duplicated objects send, the connection manager that handles the DO stream, and the
+// station objects' hooks, installed for as long as these live. They are built in that
+// order and stand beside the DOCore, whose own layer cannot hold them.
 //
 //   Corvane::DOCore core;
 //   Corvane::DOCoreProtocols protocols(*kitCore->GetScheduler(), transport);   // null: the network's
@@ -15,6 +16,7 @@
 #include "net/objects/protocol/ObjDupOutbox.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/ProtocolRequestBroker.h"
+#include "net/objects/protocol/StationConnectionManager.h"
 #include "net/objects/protocol/StationLinks.h"
 #include "net/objects/protocol/StationManager.h"
 #include "net/transport/prudp/PRUDPStream.h"
@@ -44,6 +46,7 @@ class DOCoreProtocols {
   StationManager& GetStationManager() { return stations_; }
   ProtocolRequestBroker& GetBroker() { return broker_; }
   DOProtocolServer& GetServer() { return server_; }
+  StationConnectionManager& GetConnectionManager() { return connections_; }
 
  private:
   BundlingPolicy bundling_;
@@ -55,7 +58,9 @@ class DOCoreProtocols {
   DOProtocolServer server_;
   ObjDupOutbox outbox_;
   zyn::ScopedService<DOOutbox> useOutbox_;
+  StationConnectionManager connections_;
   ScopedStationFlush useFlush_;
+  zyn::ScopedService<StationHooks> useStationHooks_;
 };
 
 }  // namespace Corvane

@@ -5,11 +5,13 @@
 namespace Corvane {
 
 JobChangeConnection::JobChangeConnection(DOHandle station, bool connects, const char16_t* name)
-    : Job(name), station_(station), connects_(connects) {}
+    : StepSequenceJob(name), station_(station), connects_(connects) {}
 
 JobChangeConnection::~JobChangeConnection() { NotifyDone(); }
 
 void JobChangeConnection::NotifyDone() {
+  if (notified_) return;
+  notified_ = true;
   StationManager* manager = manager_;
   manager_ = nullptr;
   if (manager != nullptr) manager->OnJobDone(*this);

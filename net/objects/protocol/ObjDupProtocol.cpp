@@ -173,7 +173,9 @@ bool ObjDupProtocol::ProcessMessage(ReceivedMessagePtr& message) {
   if (core == nullptr || core->GetCoreState().GetSetState() == SystemComponent::kTerminated) return false;
   const DOHandle source = message->GetSource();
   const DOHandle local = DOCore::GetLocalStation();
-  if (source != local && links_ != nullptr && DOCore::FindObject(source) != nullptr && links_->IsEndPointFaulty(source)) {
+  // The end point is asked first: a station's link is found among a few, its object
+  // among every object of the store.
+  if (source != local && links_ != nullptr && links_->IsEndPointFaulty(source) && DOCore::FindObject(source) != nullptr) {
     return false;
   }
   ByteStream& in = message->GetStream();

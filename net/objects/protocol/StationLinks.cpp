@@ -56,6 +56,20 @@ PRUDPEndPoint* StationLinks::DetachEndPoint(DOHandle station) {
   return endPoint;
 }
 
+void StationLinks::TraceEndPoint(DOHandle station, uint32_t flags) const {
+  MainLockHold hold;
+  if (PRUDPEndPoint* endPoint = GetEndPoint(station)) endPoint->Trace(flags);
+}
+
+void StationLinks::DropLink(DOHandle station) {
+  MainLockHold hold;
+  const auto found = links_.find(station.GetValue());
+  if (found == links_.end()) return;
+  const std::unique_ptr<Link> link = std::move(found->second);
+  links_.erase(found);
+  if (link->endPoint != nullptr) link->endPoint->GetStream()->ReleaseEndPoint(link->endPoint);
+}
+
 bool StationLinks::IsConnected(DOHandle station) const {
   MainLockHold hold;
   PRUDPEndPoint* endPoint = GetEndPoint(station);
@@ -97,7 +111,11 @@ bool StationLinks::ForceEndPointFault(DOHandle station, bool now) {
 }
 
 void StationLinks::MarkEndOfStream(DOHandle station) {
-  if (Link* link = FindLink(station)) link->endOfStream = true;
+  MainLockHold hold;
+  // A station that never had an end point ends its stream too: its disconnection waits for it.
+  std::unique_ptr<Link>& link = links_[station.GetValue()];
+  if (link == nullptr) link = std::make_unique<Link>();
+  link->endOfStream = true;
 }
 
 bool StationLinks::HasReachedEndOfStream(DOHandle station) const {

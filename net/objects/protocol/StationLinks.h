@@ -64,6 +64,10 @@ class StationLinks : public StationFlush {
   bool FaultRemoteEndPoints(bool now);
   /// The same for one station; false without an end point.
   bool ForceEndPointFault(DOHandle station, bool now);
+  /// The trace of the station's end point with the flags (nothing without one).
+  void TraceEndPoint(DOHandle station, uint32_t flags) const;
+  /// The station's object is gone: its bundles are dropped unsent and its end point let go.
+  void DropLink(DOHandle station);
   /// The station's end of stream arrived (cleared when a new end point is set).
   void MarkEndOfStream(DOHandle station);
   bool HasReachedEndOfStream(DOHandle station) const;

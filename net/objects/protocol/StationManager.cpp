@@ -13,6 +13,8 @@
 #include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/CallRegister.h"
 #include "net/objects/protocol/JobChangeConnection.h"
+#include "net/objects/protocol/JobConnectStation.h"
+#include "net/objects/protocol/JobDisconnectStation.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/StationLinks.h"
 #include "net/transport/urls/StationURL.h"
@@ -53,8 +55,21 @@ uint32_t StationManager::Connect(DOHandle station) {
   if (GetConnectionStatus(station) == kConnecting) {
     return GetConnectionJob(station) != nullptr ? kConnecting : kUsable;
   }
-  // A new connection job would be queued here; the connection sequences bring it.
-  return kUnreachable;
+  if (auto* object = dynamic_cast<Station*>(DOCore::FindObject(station))) {
+    const uint16_t held = object->GetState();
+    if (held == Station::kLeaving || held == Station::kFaulted) return kUnreachable;
+  }
+  QueueJob(new JobConnectStation(*this, station));
+  return kConnecting;
+}
+
+JobChangeConnection* StationManager::Disconnect(DuplicatedObject& station) {
+  MainLockHold hold;
+  JobChangeConnection* latest = GetConnectionJob(station.PeekHandle());
+  if (latest != nullptr && !latest->IsConnection()) return latest;
+  auto* job = new JobDisconnectStation(station);
+  QueueJob(job);
+  return job;
 }
 
 JobChangeConnection* StationManager::GetConnectionJob(DOHandle station) const {
@@ -160,14 +175,39 @@ std::vector<Station*> StationObjects() {
 
 }  // namespace
 
+void StationManager::TraceJobs(const Entry& entry, uint32_t flags) {
+  for (JobChangeConnection* job : {entry.current, entry.queued}) {
+    if (job == nullptr) continue;
+    job->Trace(nullptr);
+    job->TraceStation(flags);
+  }
+}
+
 void StationManager::TraceConnections(uint32_t flags) const {
   MainLockHold hold;
   TraceBlock block;
-  for (const auto& [handle, entry] : jobs_) {
-    if (entry.current != nullptr) entry.current->Trace(nullptr);
-    if (entry.queued != nullptr) entry.queued->Trace(nullptr);
-  }
+  for (const auto& [handle, entry] : jobs_) TraceJobs(entry, flags);
   for (Station* station : StationObjects()) station->Trace(flags);
+}
+
+void StationManager::DisconnectStation(Station& station) { Disconnect(station); }
+
+bool StationManager::IsConnected(DOHandle station) { return links_.IsConnected(station); }
+
+void StationManager::TraceEndPoint(DOHandle station, uint32_t flags) { links_.TraceEndPoint(station, flags); }
+
+void StationManager::StationDestroyed(Station& station) {
+  MainLockHold hold;
+  constexpr uint32_t kDestructionTrace = 1;
+  const DOHandle handle = station.PeekHandle();
+  if (links_.IsConnected(handle)) {
+    station.Trace(kDestructionTrace);
+    const auto found = jobs_.find(handle.GetValue());
+    if (found != jobs_.end()) TraceJobs(found->second, kDestructionTrace);
+  }
+  const uint16_t state = station.GetState();
+  if (!station.IsLocal() && (state == Station::kLeaving || state == Station::kFaulted)) AddDepartedStation(handle);
+  links_.DropLink(handle);
 }
 
 void StationManager::WriteURLTable(ByteStream& out) const {

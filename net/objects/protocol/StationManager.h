@@ -10,8 +10,6 @@
 //     case Corvane::StationManager::kUnreachable: ... // fail it
 //   }
 //
-// Connections are started by the connection sequences: until they exist, a station that
-// would need a new connection job is answered unreachable.
 
 #include <cstdint>
 #include <map>
@@ -19,17 +17,21 @@
 
 #include "net/kit/components/SystemComponent.h"
 #include "net/kit/objects/DOHandle.h"
+#include "net/objects/builtin/StationHooks.h"
 #include "net/objects/protocol/ObjDupMessages.h"
 
 namespace Corvane {
 
+class DuplicatedObject;
 class EndPoint;
 class JobChangeConnection;
+class PRUDPStream;
 class Scheduler;
+class StationConnectionManager;
 class Station;
 class StationLinks;
 
-class StationManager : public SystemComponent {
+class StationManager : public SystemComponent, public StationHooks {
  public:
   /// What Connect answers.
   static constexpr uint32_t kUsable = 0;
@@ -41,6 +43,9 @@ class StationManager : public SystemComponent {
   const char16_t* GetTypeName() const override { return u"StationManager"; }
 
   uint32_t Connect(DOHandle station);
+  /// The station's running or queued disconnection job when its latest job is one, else
+  /// a new one, queued.
+  JobChangeConnection* Disconnect(DuplicatedObject& station);
   /// The station's queued job when there is one, else its running one, else null.
   JobChangeConnection* GetConnectionJob(DOHandle station) const;
   /// The status the station's latest job promises (2 connecting, 0 disconnecting);
@@ -64,11 +69,27 @@ class StationManager : public SystemComponent {
   /// incoming end point goes when it was the station's.
   void CancelPendingWork(Station& station);
   DOHandle GetIncomingStation() const { return incomingStation_; }
+  StationLinks& GetLinks() const { return links_; }
+  /// The connection manager and the DO stream the connection jobs connect through.
+  void SetConnectionSide(StationConnectionManager* connections, PRUDPStream* doStream) {
+    connections_ = connections;
+    doStream_ = doStream;
+  }
+  StationConnectionManager* GetConnectionManager() const { return connections_; }
+  PRUDPStream* GetDOStream() const { return doStream_; }
   EndPoint* GetIncomingEndPoint() const { return incomingEndPoint_; }
 
   /// One trace level in: the running and the queued job of every station in the table,
   /// then every station object's trace with the flags.
   void TraceConnections(uint32_t flags) const;
+
+  bool IsConnected(DOHandle station) override;
+  void TraceEndPoint(DOHandle station, uint32_t flags) override;
+  /// The station's disconnection job runs.
+  void DisconnectStation(Station& station) override;
+  /// A connected station is traced with flag 1 and its jobs; a remote one leaving or
+  /// faulted joins the departed stations; its bundles and end point go.
+  void StationDestroyed(Station& station) override;
 
   /// The URL table of the welcome: every station object of the store with its URLs.
   void WriteURLTable(ByteStream& out) const;
@@ -89,6 +110,7 @@ class StationManager : public SystemComponent {
     JobChangeConnection* queued = nullptr;
   };
   void Start(JobChangeConnection* job);
+  static void TraceJobs(const Entry& entry, uint32_t flags);
 
   Scheduler& scheduler_;
   StationLinks& links_;
@@ -97,6 +119,8 @@ class StationManager : public SystemComponent {
   std::map<uint32_t, URLTexts> urlTable_;
   DOHandle incomingStation_;
   EndPoint* incomingEndPoint_ = nullptr;
+  StationConnectionManager* connections_ = nullptr;
+  PRUDPStream* doStream_ = nullptr;
 };
 
 }  // namespace Corvane

@@ -2,6 +2,7 @@
 
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/Log.h"
+#include "net/kit/text/StringStream.h"
 #include "net/transport/prudp/PRUDPStream.h"
 
 namespace Corvane {
@@ -31,6 +32,18 @@ EndPoint::~EndPoint() {
   SetPrincipalID(0);
 }
 
+void EndPoint::Trace(uint32_t flags) const {
+  TraceLog& log = TraceLog::GetInstance();
+  if (!log.IsEnabled(flags)) return;
+  StringStream line;
+  line.Append("EndPoint ").Append(url_.GetURL()).Append(" references ").Append(refCount_);
+  line.SetHex();
+  line.Append(" connection ").Append(connectionId_).Append(" principal ").Append(principalId_);
+  line.ClearHex();
+  DescribeState(line);
+  log.PrintText(0, line.GetText());
+}
+
 Result EndPoint::SetEventHandler(EndPointEventHandler* handler) {
   if (handler_ != nullptr) return Result(kHandlerAlreadySet);
   handler_ = handler;
@@ -42,7 +55,7 @@ void EndPoint::SetConnectionID(uint32_t id) {
     if (connectionId_ != 0) stream_->UnregisterConnectionID(connectionId_, this);
     if (id != 0) stream_->RegisterConnectionID(id, this);
   } else if (EventLog::GetInstance().Passes(kNoStreamLogLevel)) {
-    Trace(kNoStreamLogLevel, "EndPoint::SetConnectionID: m_pStream is NULL, connection ID=%u", id);
+    Corvane::Trace(kNoStreamLogLevel, "EndPoint::SetConnectionID: m_pStream is NULL, connection ID=%u", id);
   }
   connectionId_ = id;
 }
@@ -52,7 +65,7 @@ void EndPoint::SetPrincipalID(uint32_t id) {
     if (principalId_ != 0) stream_->UnregisterPrincipalID(principalId_, this);
     if (id != 0) stream_->RegisterPrincipalID(id, this);
   } else if (EventLog::GetInstance().Passes(kNoStreamLogLevel)) {
-    Trace(kNoStreamLogLevel, "EndPoint::SetPrincipalID: m_pStream is NULL, principal ID=%u", id);
+    Corvane::Trace(kNoStreamLogLevel, "EndPoint::SetPrincipalID: m_pStream is NULL, principal ID=%u", id);
   }
   principalId_ = id;
 }

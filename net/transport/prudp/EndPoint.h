@@ -20,6 +20,7 @@ namespace Corvane {
 class Buffer;
 class EndPoint;
 class PRUDPStream;
+class StringStream;
 
 /// Why a connection faulted.
 enum FaultReason : uint32_t {
@@ -71,12 +72,19 @@ class EndPoint : public RootObject {
   void SetPrincipalID(uint32_t id);
   uint32_t GetPrincipalID() const { return principalId_; }
 
+  /// Only when every bit of the flags is traced: one trace line with the peer's URL, the
+  /// connection and principal ids and the kind's own state.
+  void Trace(uint32_t flags) const;
+
   uint32_t GetRefCount() const { return refCount_; }
   /// The stream's reference counting (`AddRefEndPoint`, `ReleaseEndPoint`).
   void RaiseRefCount() { ++refCount_; }
   void LowerRefCount() { if (refCount_ > 0) --refCount_; }
 
  protected:
+  /// What the kind adds to the trace line.
+  virtual void DescribeState(StringStream& /*line*/) const {}
+
   PRUDPStream* stream_;
 
  private:

@@ -88,6 +88,22 @@ void PRUDPEndPoint::DropPing() {
   ping_ = nullptr;
 }
 
+const char* PRUDPEndPoint::GetStateName(uint32_t state) {
+  switch (state) {
+    case kNotConnected: return "NotConnected";
+    case kConnecting: return "Connecting";
+    case kConnected: return "Connected";
+    case kDisconnecting: return "Disconnecting";
+    case kFaulty: return "Faulty";
+    default: return "Unknown";
+  }
+}
+
+void PRUDPEndPoint::DescribeState(StringStream& line) const {
+  line.Append(" state ").Append(GetStateName(state_)).Append(" round trip ").Append(GetRoundTrip()).Append(" ms");
+  if (pendingFault_ != NET_FAULT_NONE) line.Append(" pending fault ").Append(GetFaultReasonName(pendingFault_));
+}
+
 void PRUDPEndPoint::SetState(uint32_t state) {
   const uint32_t previous = state_;
   state_ = state;
@@ -249,7 +265,7 @@ Result PRUDPEndPoint::SendPacketOut(PacketOut* packet) {
         StringStream text;
         text.Append("[[Error Code == Transport::CongestedEndPoint (").Append(kCongested).Append(")]]   EndPoint: ");
         text.Append(GetURL().GetURL()).Append(" is congested. A fault is signaled.");
-        Trace(kLogError, text);
+        Corvane::Trace(kLogError, text);
       }
       return Result(kCongested);
     }

@@ -120,6 +120,14 @@ class PRUDPEndPoint : public EndPoint {
   /// The largest payload of one packet on the stream's transport.
   uint32_t GetMaxPayload() const;
 
+  /// "NotConnected", "Connecting", "Connected", "Disconnecting", "Faulty"; "Unknown" for
+  /// any other value.
+  static const char* GetStateName(uint32_t state);
+
+ protected:
+  /// The state, the round-trip estimate and a pending fault.
+  void DescribeState(StringStream& line) const override;
+
  private:
   /// Stamps the packet for the peer and sends it, reliable ones through the window.
   Result SendPacketOut(PacketOut* packet);

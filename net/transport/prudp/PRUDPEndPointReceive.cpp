@@ -150,7 +150,7 @@ void PRUDPEndPoint::DeliverReliable(PacketIn* packet) {
     const uint32_t limit = stream_->GetSettings().maxMessageSize;
     if (uint64_t{message_->GetLength()} + size > limit) {
       if (EventLog::GetInstance().Passes(kLogWarning)) {
-        Trace(kLogWarning, "PRUDPEndPoint discarded a fragmented message growing past %u bytes", limit);
+        Corvane::Trace(kLogWarning, "PRUDPEndPoint discarded a fragmented message growing past %u bytes", limit);
       }
       DiscardMessage();
       return;

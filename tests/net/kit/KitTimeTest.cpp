@@ -5,6 +5,7 @@
 #include "net/kit/time/Chrono.h"
 #include "net/kit/time/GaugeCounter.h"
 #include "net/kit/time/KitClock.h"
+#include "platform/system/Clock.h"
 #include "tests/net/kit/ManualTimeSource.h"
 
 namespace {
@@ -25,6 +26,19 @@ TEST_F(KitTimeTest, TheClockStartsAtOneAndNeverGoesBack) {
   source_.now += 10;
   EXPECT_EQ(Corvane::GetKitTime(), 262u);
   EXPECT_EQ(Corvane::GetKitTime(), 262u);
+}
+
+TEST_F(KitTimeTest, ACounterReadingAlreadyTakenGivesTheClockItStandsForUnlessASourceStandsIn) {
+  source_.now += 7;
+  const uint64_t sourced = Corvane::GetKitTime();
+  EXPECT_EQ(Corvane::GetKitTimeAt(platform::ReadMonotonicMicroseconds() + 9000000), sourced);  // the source's
+
+  Corvane::ScopedKitTimeSource counter(nullptr);
+  const uint64_t reading = platform::ReadMonotonicMicroseconds();
+  const uint64_t at = Corvane::GetKitTimeAt(reading);
+  EXPECT_GE(at, sourced);
+  EXPECT_EQ(Corvane::GetKitTimeAt(reading + 5000000), at + 5000);  // five seconds on in the same reading's terms
+  EXPECT_GT(Corvane::GetKitTime(), at + 5000);  // and never back
 }
 
 TEST_F(KitTimeTest, AStopwatchAccumulatesBetweenStartAndStop) {

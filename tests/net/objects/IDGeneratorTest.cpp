@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/Log.h"
 #include "net/objects/IDGenerator.h"
 #include "net/objects/RMCReturn.h"
+#include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace objects_test {
@@ -197,6 +199,20 @@ TEST_F(IDGeneratorTest, TheClassReadsAnAnswersTwoIdsWholeAndLeavesOtherMethodsAn
   Answer(*g, 2000, 2256);
   EXPECT_EQ(g->GetNextBegin(), 2000u);
   EXPECT_EQ(g->GetNextEnd(), 2256u);
+}
+
+TEST_F(IDGeneratorTest, AGeneratorIsTracedOnlyWhenEveryAskedFlagIsTraced) {
+  IDGenerator* g = ArrivedGenerator();
+  constexpr uint32_t kAsked = 0x41;
+  kit_test::ScopedLogRecording events(Corvane::EventLog::GetInstance(), Corvane::kLogInfo);
+  {
+    kit_test::ScopedLogRecording traces(Corvane::TraceLog::GetInstance(), 0x40);
+    g->Trace(kAsked);  // bit 0x1 is not traced
+    EXPECT_TRUE(events.Lines().empty());
+  }
+  kit_test::ScopedLogRecording traces(Corvane::TraceLog::GetInstance(), kAsked);
+  g->Trace(kAsked);
+  EXPECT_FALSE(events.Lines().empty());
 }
 
 TEST(RMCReturnTest, ANullOrMissingSlotIsAScratchBlockSizedToTheRestOfTheResponse) {

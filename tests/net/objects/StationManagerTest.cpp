@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "net/kit/components/SystemComponent.h"
@@ -70,11 +71,11 @@ TEST_F(StationManagerTest, ConnectAnswersForEachKindOfStation) {
   EXPECT_EQ(manager.Connect(world.local), StationManager::kUsable);
   EXPECT_EQ(manager.Connect(StationHandle(3)), StationManager::kUnreachable);
   EXPECT_EQ(manager.GetConnectionJob(StationHandle(3)), nullptr);
-  // Nothing connects station 2 yet: it cannot be reached until a job does.
-  EXPECT_EQ(manager.Connect(StationHandle(2)), StationManager::kUnreachable);
-  manager.QueueJob(Job(2, true));
+  // Station 2 is not connected: one connection job is queued, however often it is asked.
   EXPECT_EQ(manager.Connect(StationHandle(2)), StationManager::kConnecting);
   EXPECT_EQ(manager.Connect(StationHandle(2)), StationManager::kConnecting);
+  ASSERT_NE(manager.GetConnectionJob(StationHandle(2)), nullptr);
+  EXPECT_EQ(std::u16string(manager.GetConnectionJob(StationHandle(2))->GetName()), u"JobConnectStation");
   EXPECT_EQ(kit.GetScheduler().CountJobs(), baseJobs + 1);
   EXPECT_TRUE(manager.IsReachable(StationHandle(9)));  // no object: nothing says otherwise
 

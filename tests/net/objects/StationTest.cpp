@@ -1,7 +1,10 @@
 // The station object: the state rule over received states (forward changes kept, others
 // undone, Faulted starting the fault handling every time it arrives), URL slots filled
 // and replaced by address, URLs listed in slot order, the observer priority cached per
-// pair for a second, a published state, and the four datasets read back as written.
+// pair for a second, a published state, the four datasets read back as written, and a
+// station object taking its connection with it when it goes; a connection job that finds
+// a station still Creating tries its object again until it participates, and one that
+// finds it Leaving fails.
 
 #include <gtest/gtest.h>
 
@@ -18,14 +21,18 @@
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/builtin/Station.h"
+#include "net/objects/builtin/StationHooks.h"
 #include "net/objects/protocol/DOCallContext.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
+#include "net/objects/protocol/JobConnectStation.h"
+#include "net/objects/protocol/JobDisconnectStation.h"
 #include "net/transport/adapter/TransportAdapter.h"
 #include "net/transport/network/Network.h"
 #include "net/transport/prudp/EndPoint.h"
 #include "net/transport/urls/StationURL.h"
 #include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/ObjectWorld.h"
+#include "tests/net/transport/PRUDPPair.h"
 
 namespace objects_test {
 namespace {
@@ -46,6 +53,16 @@ class ObserverClass : public Corvane::DOClassTemplate<Observer, Corvane::_DOC_Ro
  public:
   using DOClassTemplate::DOClassTemplate;
   const char16_t* GetClassName() const override { return u"Observer"; }
+};
+
+/// Records the stations whose connection is asked to close; no station is connected.
+class RecordingHooks : public Corvane::StationHooks {
+ public:
+  bool IsConnected(DOHandle) override { return false; }
+  void TraceEndPoint(DOHandle, uint32_t) override {}
+  void DisconnectStation(Station& station) override { disconnected.push_back(station.PeekHandle()); }
+  void StationDestroyed(Station&) override {}
+  std::vector<DOHandle> disconnected;
 };
 
 class StationTest : public ::testing::Test {
@@ -78,6 +95,8 @@ class StationTest : public ::testing::Test {
   RecordingOutbox outbox;
   zyn::ScopedService<Corvane::DOEnvironment> useEnv{Corvane::DOEnvironmentSlot(), env};
   zyn::ScopedService<Corvane::DOOutbox> useOutbox{Corvane::DOOutboxSlot(), outbox};
+  RecordingHooks hooks;
+  zyn::ScopedService<Corvane::StationHooks> useHooks{Corvane::StationHooksSlot(), hooks};
   Corvane::_DOC_Station stations{Station::kClassId};
   ObserverClass observers{kObserverClass};
   Corvane::DOCore core;
@@ -262,7 +281,7 @@ TEST_F(StationTest, ARemovalMarksAFetchingStationLeavingReportsTheLeaveOnItsMast
   };
   for (const Case& c : cases) {
     env.leaveReports.clear();
-    env.disconnected.clear();
+    hooks.disconnected.clear();
     Station* s = nullptr;
     if (c.master == 1) {
       s = static_cast<Station*>(DuplicatedObject::CreateWithID(StationHandle(1), Station::kClassId, c.id));
@@ -283,14 +302,14 @@ TEST_F(StationTest, ARemovalMarksAFetchingStationLeavingReportsTheLeaveOnItsMast
     for (const auto& [station, begins] : env.leaveReports) reports.emplace_back(station.GetObjectId(), begins);
     EXPECT_EQ(reports, c.reports) << c.id;
     std::vector<uint32_t> disconnected;
-    for (DOHandle station : env.disconnected) disconnected.push_back(station.GetObjectId());
+    for (DOHandle station : hooks.disconnected) disconnected.push_back(station.GetObjectId());
     EXPECT_EQ(disconnected, c.disconnected) << c.id;
     s->ReleaseUserReference();
   }
   // The local station's own object closes no connection.
-  env.disconnected.clear();
+  hooks.disconnected.clear();
   AddStation(1)->DeleteMain();
-  EXPECT_TRUE(env.disconnected.empty());
+  EXPECT_TRUE(hooks.disconnected.empty());
 }
 
 TEST_F(StationTest, AFaultRecoveryThatLeavesTheMasterHereDeletesTheFaultedStation) {
@@ -304,7 +323,7 @@ TEST_F(StationTest, AFaultRecoveryThatLeavesTheMasterHereDeletesTheFaultedStatio
   }
   // Gone once the operation lets its target go.
   EXPECT_EQ(core.FindObject(StationHandle(2)), nullptr);
-  EXPECT_EQ(env.disconnected, std::vector<DOHandle>{StationHandle(2)});
+  EXPECT_EQ(hooks.disconnected, std::vector<DOHandle>{StationHandle(2)});
 
   // Where another station takes over, the object stays as it was.
   Station* other = AddStation(3);
@@ -429,6 +448,97 @@ TEST_F(StationTest, PendingWorkForAStationIsCancelledOnceAndItsIncomingEndPointL
   EXPECT_TRUE(kit.RunUntilIdle());
   EXPECT_EQ(call.GetState(), Corvane::CallContext::kFailed);
   EXPECT_EQ(call.GetOutcome().GetCode(), Corvane::kOutcomeErrorTargetStationDisconnect);
+}
+
+TEST_F(StationTest, ADestroyedStationTakesItsConnectionWithItTracedWhileConnectedAndADepartedOneIsRemembered) {
+  prudp_test::PRUDPPair pair;
+  Corvane::DOCoreProtocols protocols(kit.GetScheduler());
+  Corvane::StationManager& manager = protocols.GetStationManager();
+  Corvane::StationLinks& links = protocols.GetStationLinks();
+  Station* local = AddStation(1);
+  Station* leaving = AddStation(2);
+  Station* participating = AddStation(3);
+  leaving->SetURL(0, Corvane::String(u"prudp:/address=127.0.0.20;port=2"));
+  Receive(*leaving, Station::kLeaving);
+  Receive(*participating, Station::kParticipating);
+  Receive(*local, Station::kLeaving);
+  Corvane::PRUDPEndPoint* endPoint = pair.Connect();  // the test's own reference
+  ASSERT_TRUE(endPoint->IsConnected());
+  links.SetEndPoint(StationHandle(2), endPoint);
+  const uint32_t held = endPoint->GetRefCount();
+
+  constexpr uint32_t kDestructionTrace = 1;
+  kit_test::ScopedLogRecording traces(Corvane::TraceLog::GetInstance(), kDestructionTrace);
+  manager.StationDestroyed(*leaving);  // as its object's end does while still connected
+  const std::vector<std::u16string>& lines = traces.Lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_NE(lines[lines.size() - 2].find(u"  URLs: prudp:/address=127.0.0.20;port=2"), std::u16string::npos);
+  EXPECT_NE(lines.back().find(u"  EndPoint "), std::u16string::npos);
+  EXPECT_NE(lines.back().find(u" state Connected"), std::u16string::npos);
+  EXPECT_TRUE(manager.IsDeparted(StationHandle(2)));
+  EXPECT_EQ(links.GetEndPoint(StationHandle(2)), nullptr);
+  EXPECT_EQ(endPoint->GetRefCount(), held - 1);  // the link's reference went with it
+
+  // Removed remote stations go once their disconnection has run; unconnected by then,
+  // nothing more is traced, and a participating one or the local one has not departed.
+  const size_t traced = lines.size();
+  leaving->DeleteMain();
+  participating->DeleteMain();
+  constexpr int kPasses = 50;
+  for (int i = 0; i < kPasses && (Corvane::DOCore::FindObject(StationHandle(2)) != nullptr ||
+                                  Corvane::DOCore::FindObject(StationHandle(3)) != nullptr); ++i) {
+    pair.Advance(Corvane::JobDisconnectStation::kPollMs);
+    kit.GetScheduler().Dispatch(Corvane::Scheduler::kNoTimeout, 0);
+  }
+  ASSERT_EQ(Corvane::DOCore::FindObject(StationHandle(2)), nullptr);
+  ASSERT_EQ(Corvane::DOCore::FindObject(StationHandle(3)), nullptr);
+  EXPECT_EQ(env.wellKnownListens, 2);
+  manager.StationDestroyed(*local);
+  EXPECT_EQ(traces.Lines().size(), traced);
+  EXPECT_FALSE(manager.IsDeparted(StationHandle(3)));
+  EXPECT_FALSE(manager.IsDeparted(StationHandle(1)));
+  pair.streamA.ReleaseEndPoint(endPoint);
+}
+
+TEST_F(StationTest, AConnectionFindingTheStationCreatingTriesItsObjectAgainUntilItParticipatesAndFailsOnALeavingOne) {
+  prudp_test::PRUDPPair pair;
+  Corvane::DOCoreProtocols protocols(kit.GetScheduler());
+  Corvane::StationManager& manager = protocols.GetStationManager();
+  manager.SetState(Corvane::SystemComponent::kReady, true);
+  Station* creating = AddStation(2);
+  Receive(*creating, Station::kCreating);
+  Corvane::PRUDPEndPoint* endPoint = pair.Connect();
+  protocols.GetStationLinks().SetEndPoint(StationHandle(2), endPoint);
+  auto* job = new Corvane::JobConnectStation(manager, StationHandle(2));
+  job->AddRef();
+  manager.QueueJob(job);
+  for (int pass = 0; pass < 3; ++pass) {
+    kit.GetScheduler().Dispatch(Corvane::Scheduler::kNoTimeout, 0);
+    pair.Advance(Corvane::JobConnectStation::kCreatingPollMs);
+  }
+  EXPECT_EQ(std::u16string(job->GetCurrentStep().name), u"JobConnectStation::TryConnectViaUndelete");
+  EXPECT_NE(job->GetState(), Corvane::Job::kCompleted);
+  creating->m_dsStationState.m_ui16State = Station::kParticipating;
+  for (int pass = 0; pass < 3 && job->GetState() != Corvane::Job::kCompleted; ++pass) {
+    pair.Advance(Corvane::JobConnectStation::kCreatingPollMs);
+    kit.GetScheduler().Dispatch(Corvane::Scheduler::kNoTimeout, 0);
+  }
+  EXPECT_EQ(std::u16string(job->GetCurrentStep().name), u"JobConnectStation::ConnectionSucceeded");
+  job->Release();
+
+  Station* leaving = AddStation(3);
+  Receive(*leaving, Station::kLeaving);
+  protocols.GetStationLinks().SetEndPoint(StationHandle(3), endPoint);
+  auto* refused = new Corvane::JobConnectStation(manager, StationHandle(3));
+  refused->AddRef();
+  manager.QueueJob(refused);
+  kit.GetScheduler().Dispatch(Corvane::Scheduler::kNoTimeout, 0);
+  EXPECT_EQ(std::u16string(refused->GetCurrentStep().name), u"JobConnectStation::ConnectionFailed");
+  EXPECT_EQ(refused->GetState(), Corvane::Job::kCompleted);
+  refused->Release();
+  protocols.GetStationLinks().SetEndPoint(StationHandle(2), nullptr);
+  protocols.GetStationLinks().SetEndPoint(StationHandle(3), nullptr);
+  pair.streamA.ReleaseEndPoint(endPoint);
 }
 
 }  // namespace

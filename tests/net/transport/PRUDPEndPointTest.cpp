@@ -398,4 +398,27 @@ TEST_F(PRUDPEndPointTest, AWindowThatRefusesAPacketReportsCongestionAndFaultsAtT
   streamA.ReleaseEndPoint(endPoint);
 }
 
+TEST_F(PRUDPEndPointTest, AnEndPointsTraceGivesItsURLIdsStateAndPendingFaultOnlyWhenEveryAskedFlagIsTraced) {
+  PRUDPEndPoint* endPoint = Connect();
+  endPoint->SetConnectionID(0xC00002);
+  constexpr uint32_t kAsked = 0x201;
+  {
+    kit_test::ScopedLogRecording traces(Corvane::TraceLog::GetInstance(), kAsked);
+    endPoint->Trace(kAsked);
+    endPoint->SignalFault(Corvane::NET_FAULT_SIMULATED, false);
+    endPoint->Trace(kAsked);
+    const std::vector<std::u16string>& lines = traces.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    const std::u16string url(endPoint->GetURL().GetURL().GetText());
+    EXPECT_NE(lines[0].find(u"EndPoint " + url + u" references "), std::u16string::npos);
+    EXPECT_NE(lines[0].find(u" connection 0xc00002 principal 0x0 state Connected round trip "), std::u16string::npos);
+    EXPECT_EQ(lines[0].find(u"pending fault"), std::u16string::npos);
+    EXPECT_NE(lines[1].find(u" ms pending fault NET_FAULT_SIMULATED"), std::u16string::npos);
+  }
+  kit_test::ScopedLogRecording traces(Corvane::TraceLog::GetInstance(), 0x200);
+  endPoint->Trace(kAsked);  // bit 0x1 is not traced
+  EXPECT_TRUE(traces.Lines().empty());
+  streamA.ReleaseEndPoint(endPoint);
+}
+
 }  // namespace
