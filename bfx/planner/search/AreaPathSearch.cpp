@@ -97,7 +97,8 @@ Path* FindAreaPath(const Vec3& start, Area* startArea, const Vec3& goal, Area* g
                    bool useStoredCosts) {
   if (startArea == nullptr || goalArea == nullptr) return nullptr;
   PlannerInstance& instance = *GetPlannerInstance();
-  AreaSearch search{goalArea, goal, instance.NewSearchStamp(), useStoredCosts, filter, MakeSearchFilter(filter), 0, {}};
+  AreaSearch search{goalArea, goal, instance.NewSearchStamp(), useStoredCosts, filter, MakeSearchFilter(filter),
+                    0, AreaOpenList{}};
   search.limit = CostLimit(filter, search.working.scale);
 
   // The first and last steps run from and to the true points.

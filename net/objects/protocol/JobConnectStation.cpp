@@ -138,7 +138,7 @@ void JobConnectStation::TryConnectViaUndelete() {
   if (object == nullptr || links.IsEndPointFaulty(GetStation())) return SetNextStep(CONNECT_STEP(SelectConnectionTechnique));
   if (object->HasFlag(DuplicatedObject::kFlagMainRef)) object->Trace(kFoundStationTrace);
   auto* station = dynamic_cast<Station*>(object);
-  const uint16_t state = station != nullptr ? station->GetState() : Station::kUnknown;
+  const uint16_t state = station != nullptr ? station->GetState() : static_cast<uint16_t>(Station::kUnknown);
   switch (state) {
     case Station::kJoining:
     case Station::kParticipating:
