@@ -3,6 +3,9 @@
 
 namespace zyn {
 
-void RunViewStages(Scene&, VisibilityRequest&) {}
+void RunViewStages(Scene& scene, VisibilityRequest& request) {
+  GatherVisibleCells(scene, request);
+  SubmitEntities(scene, request);
+}
 
 }  // namespace zyn

@@ -9,6 +9,8 @@
 namespace zyn {
 
 class Scene;
+class SceneCell;
+struct ViewVolume;
 
 /// The culling context of the current view, from the view and the scene.
 void FillCullingContext(Scene& scene, uint32_t frameNumber);
@@ -17,5 +19,12 @@ void FillCullingContext(Scene& scene, uint32_t frameNumber);
 bool SetUpView(Scene& scene, VisibilityRequest& request);
 /// The stages after a set-up that found something to see, in their order.
 void RunViewStages(Scene& scene, VisibilityRequest& request);
+/// Stage 2: the cells the view reaches through portals, each with its volume, and what each
+/// holds that its volume lets through.
+void GatherVisibleCells(Scene& scene, VisibilityRequest& request);
+/// Visits the start cells with the root volume, then walks on from each of them.
+void StartCellTraversal(Scene& scene, SceneCell* const* cells, uint32_t count, const Vector4& eye, ViewVolume* root);
+/// Stage 6: the kept entities go to the device; every handled entity's view state is reset.
+void SubmitEntities(Scene& scene, VisibilityRequest& request);
 
 }  // namespace zyn

@@ -69,10 +69,12 @@ void ViewVolume::InitFromView(const RenderParams& view, const ProjectionWindow* 
                                      view.camera);
     corners[i] = {p.x, p.y, p.z, 1.0f};
   }
-  // A mirrored camera winds the corners the other way round.
-  const Vector4 upCrossRight{up.y * right.z - up.z * right.y, up.z * right.x - up.x * right.z,
-                             up.x * right.y - up.y * right.x, 0.0f};
-  if (RootDot3(upCrossRight, forward) > 0.0f) {
+  // A mirrored camera (right x up along the view, as the frustum judges it) winds the corners
+  // the other way round; the edge planes face in only when they are wound as the eye sees
+  // an unmirrored frame.
+  const Vector4 rightCrossUp{right.y * up.z - right.z * up.y, right.z * up.x - right.x * up.z,
+                             right.x * up.y - right.y * up.x, 0.0f};
+  if (RootDot3(rightCrossUp, forward) > 0.0f) {
     const Vector4 second = corners[1];
     corners[1] = corners[3];
     corners[3] = second;
