@@ -7,6 +7,7 @@
 #include "engine/scene/entities/SceneEntityCounts.h"
 #include "engine/scene/entities/SceneWorldSeams.h"
 #include "engine/scene/terrain/LoadedSceneTerrains.h"
+#include "engine/scene/visibility/VisibilityLog.h"
 #include "engine/world/WorldScene.h"
 
 namespace zyn {
@@ -42,6 +43,7 @@ class GameWorldScene final : public WorldScene {
     if (scene_ == nullptr) return;
     LogSceneSummary(*scene_, *units_);
     LogSceneEntities(*scene_);
+    LogSceneVisibility(*scene_);
   }
   void InstallTerrainCallback(ISceneTerrainCallback& callback) override {
     if (scene_ != nullptr) scene_->SetTerrainCallback(&callback);

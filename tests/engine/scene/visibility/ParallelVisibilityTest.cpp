@@ -1,106 +1,95 @@
-// The same views give the same visible entities whether the culling jobs run on the adding
-// thread, on one worker or on several, and requests queued during a view keep their order.
+// A view's jobs on several workers at once: the occlusion-tree batches of one crowded cell
+// store the entities' LOD distances side by side, a traversal job merges into a cell's
+// volume under its lock, and the view keeps the same entities at every worker count.
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <vector>
 
+#include "engine/instance/drawing/Drawable.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/entities/SceneEntity.h"
-#include "engine/scene/visibility/VisibilityRequest.h"
+#include "engine/scene/visibility/SceneViewState.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
-#include "tests/engine/scene/cells/CellGroupFixtures.h"
-#include "tests/engine/scene/entities/EntityFixtures.h"
 
 namespace {
 
-using entities_test::SphereDrawable;
+/// A sphere drawable that counts its draws.
+class Ball final : public zyn::IDrawable {
+ public:
+  void Release() override {}
+  void GetBoundingVolume(zyn::BoundingVolume& out) override {
+    out.kind = zyn::BoundingVolume::kSphere;
+    out.centre = {0, 0, 0, 0};
+    out.radius = 0.25f;
+  }
+  uint32_t GetDrawFlags() override { return 0x40; }
+  uint32_t GetKind() override { return 1; }
+  uint32_t GetLightMask() override { return 1; }
+  void ShiftOrigin(const zyn::Vector3&) override {}
+  bool SubmitSkinning(const zyn::Matrix&, const zyn::DrawFrame&) override { return false; }
+  void Draw(const zyn::Matrix&, const zyn::DrawFrame&) override { ++draws; }
+  bool GetFocusPosition(zyn::Vector3&) override { return false; }
+  int draws = 0;
+};
 
-zyn::RenderParams LookAlongX(float x, float y, float z, float sign) {
+zyn::RenderParams LookAlongX(float x, float sign) {
   zyn::RenderParams view;
   view.fieldOfView = 1.2f;
   view.nearDistance = 0.5f;
   view.farDistance = 500.0f;
-  view.camera.SetRows({0, -sign, 0, 0}, {0, 0, 1, 0}, {sign, 0, 0, 0}, {x, y, z, 1});
+  view.camera.SetRows({0, -sign, 0, 0}, {0, 0, 1, 0}, {sign, 0, 0, 0}, {x, 0, 1.5f, 1});
   return view;
 }
 
-/// The yard with a grid of small entities over both cells and the cellar.
-struct Yard {
-  Yard() {
-    const char* why = nullptr;
-    group = scene.CreateCellGroup(data.record(), data.bytes.get(), data.size, &why);
-    for (float x = -48; x < 30; x += 1.5f) {
-      for (float y = -9; y < 10; y += 1.5f) {
-        SphereDrawable& drawable = drawables.emplace_back(zyn::Vector3{0, 0, 0, 0}, 0.2f);
-        zyn::SceneEntity* entity = scene.CreateEntity();
-        entity->SetMatrix(entities_test::At(x, y, 1.5f));
-        entity->SetDrawable(&drawable);
-      }
+/// The built-in cells: every entity in the default cell's one bin, a door from it into the
+/// exterior cell.
+struct Crowd {
+  explicit Crowd(uint32_t count) {
+    for (uint32_t n = 0; n < count; ++n) {
+      Ball& ball = balls.emplace_back();
+      zyn::SceneEntity* entity = scene.CreateEntity();
+      zyn::Matrix at;
+      at.BuildTranslation({static_cast<float>(n % 40) - 20.0f, static_cast<float>(n / 40) - 10.0f, 1.5f, 1.0f});
+      entity->SetMatrix(at);
+      entity->SetDrawable(&ball);
     }
+    zyn::SceneCell* inside = scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup)->GetCell(0);
+    zyn::SceneCell* outside = scene.GetCellGroup(zyn::SceneCellGroup::kExteriorGroup)->GetCell(0);
+    const zyn::Vector4 door[] = {{10, 1, 0, 1}, {10, -1, 0, 1}, {10, -1, 3, 1}, {10, 1, 3, 1}};
+    inside->CreateDynamicPortal(outside, door, 4, 0);
   }
   std::vector<int> Draws() const {
     std::vector<int> draws;
-    for (const SphereDrawable& d : drawables) draws.push_back(d.draws);
+    for (const Ball& b : balls) draws.push_back(b.draws);
     return draws;
   }
-  cells_test::PlacedGroup data{packer::LayOutCellGroup(entities_test::Yard())};
-  std::deque<SphereDrawable> drawables;
+  std::deque<Ball> balls;
   zyn::Scene scene{nullptr};
-  zyn::SceneCellGroup* group = nullptr;
 };
 
-/// A view that asks for a second view of its own while it is culled.
-class Reflection final : public zyn::VisibilityCallbacks {
- public:
-  Reflection(zyn::Scene& scene, std::vector<int>* order) : scene_(scene), order_(order) {}
-  void BeginView(zyn::RenderParams*) override {
-    order_->push_back(1);
-    scene_.ComputeVisibility(LookAlongX(25, 0, 1.5f, -1), nullptr, 0, &inner_);
-  }
-  void EndView() override {}
-
- private:
-  struct Inner final : zyn::VisibilityCallbacks {
-    void BeginView(zyn::RenderParams*) override { order->push_back(2); }
-    void EndView() override {}
-    std::vector<int>* order = nullptr;
-  };
-  zyn::Scene& scene_;
-  std::vector<int>* order_;
-
- public:
-  Inner inner_;
-};
-
-TEST(ParallelVisibilityTest, TheVisibleSetDoesNotDependOnTheWorkerCount) {
+TEST(ParallelVisibilityTest, ACrowdedCellsBatchesRunTogetherAndKeepTheSameEntities) {
   std::vector<std::vector<int>> results;
-  std::vector<uint64_t> cells;
   for (const uint32_t workers : {0u, 1u, 4u, 7u}) {
     jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers));
-    Yard yard;
-    std::vector<int> order;
-    Reflection reflection(yard.scene, &order);
-    reflection.inner_.order = &order;
-    for (int round = 0; round < 3; ++round) {
-      yard.scene.ComputeVisibility(LookAlongX(0, 0, 1.5f, 1), nullptr, 0, nullptr);
-      yard.scene.ComputeVisibility(LookAlongX(-2, 3, 1.5f, 1), nullptr, 0, &reflection);
-      yard.scene.ComputeVisibility(LookAlongX(25, 0, 1.5f, -1), nullptr, 0, nullptr);
+    Crowd crowd(900);  // four batches of 256, 256, 256 and 132
+    for (int round = 0; round < 4; ++round) {
+      crowd.scene.ComputeVisibility(LookAlongX(-22, 1), nullptr, 0, nullptr);
+      crowd.scene.ComputeVisibility(LookAlongX(-21, 1), nullptr, 0, nullptr);
     }
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2, 1, 2})) << workers << " workers";
-    results.push_back(yard.Draws());
-    cells.push_back(yard.scene.ViewState().figures.sums[zyn::VisibilityFigures::kCells]);
+    const zyn::VisibilityFigures& figures = crowd.scene.ViewState().figures;
+    EXPECT_EQ(figures.views, 8u);
+    EXPECT_EQ(figures.maxima[zyn::VisibilityFigures::kCells], 2u) << "the default cell and the exterior cell";
+    results.push_back(crowd.Draws());
   }
-  for (size_t i = 1; i < results.size(); ++i) {
-    EXPECT_EQ(results[i], results[0]) << "run " << i;
-    EXPECT_EQ(cells[i], cells[0]) << "run " << i;
-  }
+  for (size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << "run " << i;
   int seen = 0;
   for (int d : results[0]) seen += d != 0;
-  EXPECT_GT(seen, 20) << "the views see a good part of the grid";
-  EXPECT_LT(seen, static_cast<int>(results[0].size())) << "and not all of it";
+  EXPECT_GT(seen, 100);
+  EXPECT_LT(seen, 900);
 }
 
 }  // namespace
