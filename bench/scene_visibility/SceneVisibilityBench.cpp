@@ -96,22 +96,22 @@ packer::CellGroupSource GridSource() {
       if (i + 1 < kGrid) {  // east door, facing -x
         const float x = cx + e;
         cell.portals.push_back({.vertices = {{x, cy + h, 0}, {x, cy - h, 0}, {x, cy - h, top}, {x, cy + h, top}},
-                                .targetCell = static_cast<uint32_t>(CellIndex(i + 1, j))});
+                                .targetCell = static_cast<int32_t>(CellIndex(i + 1, j))});
       }
       if (i > 0) {  // west door, facing +x
         const float x = cx - e;
         cell.portals.push_back({.vertices = {{x, cy - h, 0}, {x, cy + h, 0}, {x, cy + h, top}, {x, cy - h, top}},
-                                .targetCell = static_cast<uint32_t>(CellIndex(i - 1, j))});
+                                .targetCell = static_cast<int32_t>(CellIndex(i - 1, j))});
       }
       if (j + 1 < kGrid) {  // north door, facing -y
         const float y = cy + e;
         cell.portals.push_back({.vertices = {{cx - h, y, 0}, {cx + h, y, 0}, {cx + h, y, top}, {cx - h, y, top}},
-                                .targetCell = static_cast<uint32_t>(CellIndex(i, j + 1))});
+                                .targetCell = static_cast<int32_t>(CellIndex(i, j + 1))});
       }
       if (j > 0) {  // south door, facing +y
         const float y = cy - e;
         cell.portals.push_back({.vertices = {{cx + h, y, 0}, {cx - h, y, 0}, {cx - h, y, top}, {cx + h, y, top}},
-                                .targetCell = static_cast<uint32_t>(CellIndex(i, j - 1))});
+                                .targetCell = static_cast<int32_t>(CellIndex(i, j - 1))});
       }
       group.cells.push_back(cell);
     }

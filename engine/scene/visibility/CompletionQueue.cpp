@@ -49,7 +49,14 @@ CompletionCallbackBlock* CompletionQueue::Unlink(CompletionRecord* previous, Com
 CompletionCallbackBlock* CompletionQueue::TakeFinished() {
   if (head_ == nullptr) return nullptr;
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  semaphore_->Acquire();
+  // While no job has finished, this thread runs the chain's queued jobs itself rather than
+  // sleep: a view's jobs are short, and the workers may be busy with other chains.
+  while (!semaphore_->Acquire(0)) {
+    if (!chain_->Impl().RunQueuedJob()) {
+      semaphore_->Acquire();
+      break;
+    }
+  }
   // A job releases its count only after its done word is stored, and every count taken so
   // far belongs to a record already taken: so at least one listed record is done now. It is
   // looked for among the oldest records first, then in the rest of the list, since a count

@@ -57,12 +57,10 @@ int ClassifyGroup(const OcclTreeWork& work, const OcclTreeGroup& group) {
   return byQuery == kCullingInside && byTree == kCullingInside ? kCullingInside : kCullingOverlapping;
 }
 
-bool EntityPasses(const OcclTreeWork& work, const EntityCullData& data) {
-  if ((work.request->flags & OcclTreeRequest::kQueryMode) == 0) {
-    return PackedOcclusionTree::TestVolume(*work.tree, data.worldBounds);
-  }
-  if (!VolumesOverlap(work.request->queryVolume, data.worldBounds)) return false;
-  return work.tree == nullptr || PackedOcclusionTree::TestVolume(*work.tree, data.worldBounds);
+bool EntityPasses(const OcclTreeWork& work, const BasicCullingVolume& bounds) {
+  if ((work.request->flags & OcclTreeRequest::kQueryMode) == 0) return PackedOcclusionTree::TestVolume(*work.tree, bounds);
+  if (!VolumesOverlap(work.request->queryVolume, bounds)) return false;
+  return work.tree == nullptr || PackedOcclusionTree::TestVolume(*work.tree, bounds);
 }
 
 bool LooseVolumePasses(const OcclTreeWork& work, const BasicCullingVolume& volume) {
@@ -119,9 +117,11 @@ void JobHarness_JobOcclTreeIntersections::Run() {
       auto* const* list = static_cast<SceneEntity* const*>(job_.GetInput(kFirstGroupInput + g).data);
       for (uint32_t i = 0; i < group.entityCount; ++i) {
         SceneEntity& entity = *list[group.firstPosition + i];
+        // Both tests must pass; the volume test reads the entity in place and rejects most,
+        // so the record for the distance filter is made only for what it keeps.
+        if (cls != kCullingInside && !EntityPasses(work, entity.WorldBounds())) continue;
         const EntityCullData data = entity.CullData();
         if (!work.PassesDistance(entity, data)) continue;
-        if (cls != kCullingInside && !EntityPasses(work, data)) continue;
         work.Append((group.firstResultIndex + i) | work.ShadowFlag(data));
       }
     }
