@@ -47,28 +47,74 @@ void OcclusionBatcher::AddSlice(const SceneCellBin& bin, uint32_t binIndex, uint
   if (room_ == 0 || sliceCount_ == kMaxSlices) Flush(remaining_ == 0);
 }
 
+void OcclusionBatcher::AddLooseVolume(uint32_t key, const BasicCullingVolume* volume) {
+  looseKeys_[looseCount_] = key;
+  looseVolumes_[looseCount_] = volume;
+  ++looseCount_;
+  TakeItem();
+}
+
+void OcclusionBatcher::AddTreeVolume(uint32_t key, const BasicCullingVolume* volume, const void* trees, uint32_t bytes,
+                                     uint32_t count) {
+  treeVolumes_[treeCount_++] = {key, volume, trees, count != 0 ? RoundUpToArenaStep(bytes) : 0u, count};
+  TakeItem();
+}
+
+void OcclusionBatcher::SkipItem() { --remaining_; }
+
+void OcclusionBatcher::TakeItem() {
+  --room_;
+  --remaining_;
+  if (room_ == 0) Flush(remaining_ == 0);
+}
+
 void OcclusionBatcher::FlushLast() {
-  if (sliceCount_ != 0) Flush(true);
+  if (sliceCount_ != 0 || looseCount_ != 0 || treeCount_ != 0) Flush(true);
 }
 
 void OcclusionBatcher::Flush(bool last) {
   LinearArena& arena = scene_.FrameArena();
   SceneViewState& state = scene_.ViewState();
-  // The request, then its (empty) volume tables, then the slice records, in one block.
+  // The request, its slice records, then its volume tables and the tree volumes' trees,
+  // in one block.
+  const uint32_t volumes = looseCount_ + treeCount_;
+  uint32_t treeBytes = 0;
+  for (uint32_t t = 0; t < treeCount_; ++t) treeBytes += treeVolumes_[t].bytes;
   const uint32_t groupOffset = static_cast<uint32_t>(sizeof(OcclTreeRequest));
-  const uint32_t requestBytes = groupOffset + sliceCount_ * static_cast<uint32_t>(sizeof(OcclTreeGroup));
+  const uint32_t keyOffset = groupOffset + sliceCount_ * static_cast<uint32_t>(sizeof(OcclTreeGroup));
+  const uint32_t volumeOffset = RoundUpToArenaStep(keyOffset + volumes * static_cast<uint32_t>(sizeof(uint32_t)));
+  const uint32_t treeCountOffset = volumeOffset + volumes * static_cast<uint32_t>(sizeof(BasicCullingVolume*));
+  const uint32_t treeOffset = RoundUpToArenaStep(treeCountOffset + treeCount_ * static_cast<uint32_t>(sizeof(uint32_t)));
+  const uint32_t requestBytes = treeOffset + treeBytes;
   auto* request = TakeArenaBlock<OcclTreeRequest>(arena, requestBytes);
   *request = request_;
   request->groupCount = sliceCount_;
-  request->looseCount = 0;
-  request->treeVolumeCount = 0;
+  request->looseCount = looseCount_;
+  request->treeVolumeCount = treeCount_;
   request->groupOffset = groupOffset;
-  request->keyOffset = requestBytes;
-  request->volumeOffset = requestBytes;
-  request->treeCountOffset = requestBytes;
-  request->treeOffset = requestBytes;
-  std::memcpy(reinterpret_cast<unsigned char*>(request) + groupOffset, slices_, sliceCount_ * sizeof(OcclTreeGroup));
-  const uint32_t entryBytes = (entities_ + 1) * static_cast<uint32_t>(sizeof(uint32_t));
+  request->keyOffset = keyOffset;
+  request->volumeOffset = volumeOffset;
+  request->treeCountOffset = treeCountOffset;
+  request->treeOffset = treeOffset;
+  auto* base = reinterpret_cast<unsigned char*>(request);
+  std::memcpy(base + groupOffset, slices_, sliceCount_ * sizeof(OcclTreeGroup));
+  auto* keys = reinterpret_cast<uint32_t*>(base + keyOffset);
+  auto* volumePointers = reinterpret_cast<const BasicCullingVolume**>(base + volumeOffset);
+  auto* treeCounts = reinterpret_cast<uint32_t*>(base + treeCountOffset);
+  unsigned char* trees = base + treeOffset;
+  for (uint32_t v = 0; v < looseCount_; ++v) {
+    keys[v] = looseKeys_[v];
+    volumePointers[v] = looseVolumes_[v];
+  }
+  for (uint32_t t = 0; t < treeCount_; ++t) {
+    const TreeVolume& tree = treeVolumes_[t];
+    keys[looseCount_ + t] = tree.key;
+    volumePointers[looseCount_ + t] = tree.volume;
+    treeCounts[t] = tree.count;
+    if (tree.count != 0) std::memcpy(trees, tree.trees, tree.bytes);  // the copy the job reads
+    trees += tree.bytes;
+  }
+  const uint32_t entryBytes = (entities_ + volumes + 1) * static_cast<uint32_t>(sizeof(uint32_t));
   auto* results = TakeArenaBlock<CullingResultBlock>(arena, entryBytes);
   results->count = 0;
 
@@ -86,6 +132,8 @@ void OcclusionBatcher::Flush(bool last) {
 
   sliceCount_ = 0;
   entities_ = 0;
+  looseCount_ = 0;
+  treeCount_ = 0;
   if (!last) room_ = RoomFor(remaining_);
 }
 

@@ -33,6 +33,8 @@ class OcclusionBatcher {
  public:
   /// Result entries: the top bits say what an entry names.
   static constexpr uint32_t kKindMask = 0xE0000000u;
+  static constexpr uint32_t kCellLight = 0x00000000u;
+  static constexpr uint32_t kLightRecord = 0x20000000u;
   static constexpr uint32_t kBinEntity = 0x40000000u;
   static constexpr uint32_t kBinShift = 20;
   static constexpr uint32_t kBinMask = 0x1FFu;
@@ -51,12 +53,31 @@ class OcclusionBatcher {
   uint32_t Room() const { return room_; }
   /// `count` entities of the bin from `first` (count at most Room, not 0).
   void AddSlice(const SceneCellBin& bin, uint32_t binIndex, uint32_t first, uint32_t count);
+  /// A volume whose key is reported when the cell's volume lets it through.
+  void AddLooseVolume(uint32_t key, const BasicCullingVolume* volume);
+  /// A volume with its own packed trees (`count` of them, `bytes` in all, copied into the
+  /// job's request, so they must stay until the batch goes out): its key
+  /// is reported when the cell's volume lets it through and one of its trees sees a corner of
+  /// the cell's frustum (or it has no trees).
+  void AddTreeVolume(uint32_t key, const BasicCullingVolume* volume, const void* trees, uint32_t bytes, uint32_t count);
+  /// An item counted in the remaining ones that needs no test after all.
+  void SkipItem();
   /// Sends what is left as the last job.
   void FlushLast();
 
  private:
   void Flush(bool last);
   static uint32_t RoomFor(uint32_t remaining) { return remaining >= kSplitItems ? kBatchItems : remaining; }
+  /// One item of the room used: flushes when the room is used up.
+  void TakeItem();
+
+  struct TreeVolume {
+    uint32_t key;
+    const BasicCullingVolume* volume;
+    const void* trees;
+    uint32_t bytes;
+    uint32_t count;
+  };
 
   Scene& scene_;
   SceneCell* cell_;
@@ -67,6 +88,11 @@ class OcclusionBatcher {
   SceneEntity* const* lists_[kMaxSlices];
   uint32_t listBytes_[kMaxSlices];
   uint32_t sliceCount_ = 0;
+  uint32_t looseKeys_[kSplitItems];
+  const BasicCullingVolume* looseVolumes_[kSplitItems];
+  uint32_t looseCount_ = 0;
+  TreeVolume treeVolumes_[kSplitItems];
+  uint32_t treeCount_ = 0;
   uint32_t entities_ = 0;
   uint32_t room_ = 0;
   uint32_t remaining_ = 0;

@@ -149,6 +149,25 @@ TEST_F(CellTraversalTest, ACellsEntitiesGoInOneBatchBelow384AndInBatchesOf256Fro
   }
 }
 
+TEST_F(CellTraversalTest, ALightIsListedOnceWhenItsVolumeShowsThroughThePortal) {
+  struct Case {
+    int32_t mode;  ///< 2: registered in the cells it touches; 0: carried in the cells' records
+    float y;
+    uint64_t lights;
+  } cases[] = {{2, 0, 1}, {2, 8, 0}, {0, 0, 1}, {0, 8, 0}};
+  for (const Case& c : cases) {
+    SceneLight* light = MakeLight(0, 0.5f, {15, c.y, 1.5f}, c.mode);
+    Remember();
+    scene.ComputeVisibility(LookEast(0, 0, 1.5f), nullptr, 0, nullptr);
+    scene.ComputeVisibility(LookEast(0, 0, 1.5f), nullptr, 0, nullptr);
+    EXPECT_EQ(LastViewCount(VisibilityFigures::kLights), 2 * c.lights) << "mode " << c.mode << " y " << c.y;
+    light->SetEnabled(false);
+    Remember();
+    scene.ComputeVisibility(LookEast(0, 0, 1.5f), nullptr, 0, nullptr);
+    EXPECT_EQ(LastViewCount(VisibilityFigures::kLights), 0u) << "a disabled light lights nothing";
+  }
+}
+
 /// The traversal job alone, over copies of the west's portal into the east.
 class PortalTraversalJobTest : public CellTraversalTest {
  protected:
