@@ -56,19 +56,6 @@ SceneViewDesc MainSceneView() {
   return view;
 }
 
-// The scene's view of a scene view: the same depth range, projection and placement.
-RenderParams SceneRenderParams(const SceneViewDesc& view) {
-  RenderParams params;
-  params.nearDistance = view.nearDistance;
-  params.farDistance = view.farDistance;
-  params.fieldOfView = view.fieldOfView;
-  params.aspect = view.aspect;
-  params.parallelHalfWidth = 0.5f * view.orthoWidth;
-  params.parallelHalfHeight = 0.5f * view.orthoHeight;
-  params.camera = view.camera;
-  return params;
-}
-
 // No renderer: the views keep what they are given (which draw, their viewports) and view 0's
 // camera gives the field of view; each draw step opens one device frame with one scene of
 // view 0, in which the world's scene culls view 0 and its drawables draw, and closes them;
@@ -84,7 +71,7 @@ class LeastGameRender final : public GameRender {
     if (device != nullptr && device->BeginFrame(frameSeconds_)) {
       const SceneViewDesc view = MainSceneView();
       if (device->BeginScene(&view, nullptr, nullptr, 0, 0, 0) != nullptr) {
-        GetScene().ComputeVisibility(SceneRenderParams(view), nullptr, 0, nullptr);
+        GetScene().ComputeVisibility(RenderParamsOfSceneView(view), nullptr, 0, nullptr);
         device->EndScene();
       }
       device->EndFrame();

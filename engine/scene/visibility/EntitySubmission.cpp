@@ -12,8 +12,10 @@ namespace zyn {
 
 namespace {
 
-/// The cascade mask of an entity that is not tested against the sun's cascades.
-constexpr uint32_t kAllCascades = 0xFFFFFFFFu;
+/// The shadow-cascade mask of an entity while the view has no sun: it casts into none.
+constexpr uint32_t kNoCascades = 0;
+/// The mirror flag of an entity that the view's clip plane does not test.
+constexpr uint32_t kNotMirrored = 0;
 /// Flags word handed to the drawable: visible, has lights, has shadow lights.
 constexpr uint32_t kDrawVisible = 0x1;
 
@@ -28,7 +30,7 @@ void SubmitEntities(Scene& scene, VisibilityRequest&) {
     const bool visible = (entity->viewFlags & SceneEntity::kViewVisible) != 0;
     IDrawable* drawable = entity->GetDrawable();
     if (visible && drawable != nullptr) {
-      if (device != nullptr) device->SetViewSubmission(true, nullptr, 0, 0, 0, kAllCascades, 0);
+      if (device != nullptr) device->SetViewSubmission(true, nullptr, 0, 0, 0, kNoCascades, kNotMirrored);
       DrawFrame frame;
       frame.flags = kDrawVisible;
       frame.frameWord = entity->viewWords[1];

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneUnitCellGroups.h"
 #include "engine/scene/SceneUnitSignals.h"
+#include "engine/scene/SceneUnitView.h"
 #include "engine/scene/entities/SceneEntityCounts.h"
 #include "engine/scene/entities/SceneWorldSeams.h"
 #include "engine/scene/terrain/LoadedSceneTerrains.h"
@@ -29,6 +30,7 @@ class GameWorldScene final : public WorldScene {
       lights_ = new SceneLights(*scene_);
       signals_ = new SceneUnitSignals();
       imfEntities_ = new SceneImfEntities(*scene_);
+      unitView_ = new SceneUnitView(*scene_);
     }
     SceneSlot().Install(*scene_);
     UnitCellGroupSceneSlot().Install(*units_);
@@ -36,6 +38,7 @@ class GameWorldScene final : public WorldScene {
     LightSceneSlot().Install(*lights_);
     UnitSignalSceneSlot().Install(*signals_);
     ImfSceneEntitiesSlot().Install(*imfEntities_);
+    UnitViewServicesSlot().Install(*unitView_);
     SceneTerrainObjectsSlot().Install(LoadedSceneTerrains());
     return true;
   }
@@ -56,6 +59,7 @@ class GameWorldScene final : public WorldScene {
   SceneLights* lights_ = nullptr;
   SceneUnitSignals* signals_ = nullptr;
   SceneImfEntities* imfEntities_ = nullptr;
+  SceneUnitView* unitView_ = nullptr;
 };
 
 GameWorldScene& TheGameWorldScene() {
