@@ -1,12 +1,12 @@
 #include "engine/scene/visibility/OcclusionTreeJob.h"
 
 #include "engine/scene/culling/CullingAnswer.h"
-#include "engine/scene/culling/DistanceLodTest.h"
 #include "engine/scene/culling/PackedOcclusionTree.h"
 #include "engine/scene/culling/Polytope.h"
 #include "engine/scene/culling/VolumePairTests.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/jobs/CullingJobCompletion.h"
+#include "engine/scene/visibility/EntityDistanceFilter.h"
 
 namespace zyn {
 
@@ -26,14 +26,8 @@ struct OcclTreeWork {
   uint32_t count = 0;
 
   void Append(uint32_t entry) { entries[count++] = entry; }
-  /// The distance filter, storing the entity's LOD distance when it passes.
   bool PassesDistance(SceneEntity& entity, const EntityCullData& data) const {
-    float lod = entity.lodDistance.load(std::memory_order_relaxed);
-    if (!DistanceLodTest(data, *context, lod)) return false;
-    // Relaxed: two jobs that test the entity store the same distance; the scene's thread
-    // reads it after the drain's barrier.
-    entity.lodDistance.store(lod, std::memory_order_relaxed);
-    return true;
+    return PassesEntityDistanceFilter(entity, data, *context);
   }
   uint32_t ShadowFlag(const EntityCullData& data) const {
     const bool test = (request->flags & OcclTreeRequest::kShadowTest) != 0 && casters != nullptr;
