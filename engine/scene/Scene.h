@@ -198,6 +198,12 @@ class Scene final : public IScene {
   bool PlaceEntity(SceneEntity* entity);
   /// The entity joins the bins of a group that became available.
   void AddEntityToGroup(SceneEntity* entity, SceneCellGroup* group);
+  /// Lists the entity among those without bins when it has none, else takes it off; called
+  /// whenever its bins change. The culler tests those against the view frustum alone.
+  void NoteEntityBins(SceneEntity* entity);
+  /// The entity goes: off the list of entities without bins.
+  void ForgetEntityBins(SceneEntity* entity);
+  const std::vector<SceneEntity*>& EntitiesWithoutBins() const { return unbinned_; }
   /// The stamp of the next light update.
   uint64_t NextLightStamp() { return ++lightUpdateCounter_; }
 
@@ -257,6 +263,7 @@ class Scene final : public IScene {
   bool linksDirty_ = false;
   std::vector<SceneLight*> pendingRelinks_;
   std::vector<SceneEntity*> entities_;
+  std::vector<SceneEntity*> unbinned_;
   std::vector<SceneLight*> lightSlots_;
   SceneEntity* fadeHead_ = nullptr;
   SceneEntity* fadeTail_ = nullptr;

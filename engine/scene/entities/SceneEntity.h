@@ -187,6 +187,8 @@ class SceneEntity : public ISceneEntity {
   static constexpr uint8_t kViewTouched = 0x04;
   uint32_t viewWords[2] = {0, 0};
   uint8_t viewFlags = 0;
+  /// The entity's place in the scene's list of entities without bins, or -1.
+  int32_t unbinnedIndex = -1;
   std::atomic<float> lodDistance{0.0f};
 
  protected:

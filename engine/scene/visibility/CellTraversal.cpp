@@ -207,9 +207,8 @@ void GatherVisibleCells(Scene& scene, VisibilityRequest& request) {
   StartCellTraversal(scene, starts, count, request.eyePoint, request.rootVolume);
 
   // Entities outside every cell are tested against the view frustum alone.
-  for (uint32_t i = 0; i < scene.GetEntityCount(); ++i) {
-    SceneEntity* entity = scene.EntityAt(i);
-    if (!entity->Bins().empty() || entity->GetDrawable() == nullptr || !entity->IsEnabled()) continue;
+  for (SceneEntity* entity : scene.EntitiesWithoutBins()) {
+    if (entity->GetDrawable() == nullptr || !entity->IsEnabled()) continue;
     if (!entity->WorldBounds().IntersectsFrustum(state.viewFrustum)) continue;
     entity->viewFlags |= SceneEntity::kViewVisible | SceneEntity::kViewListed;
     state.visibleEntities.Append(arena, entity);

@@ -168,6 +168,22 @@ TEST_F(CellTraversalTest, ALightIsListedOnceWhenItsVolumeShowsThroughThePortal) 
   }
 }
 
+TEST_F(CellTraversalTest, AnEntityOutsideEveryCellIsTestedAgainstTheViewFrustumAlone) {
+  zyn::SceneEntity* entity = MakeEntity({500, 0, 1.5f}, 0.3f, 2);
+  entity->SetHomeGroup(yard);  // a group with cells that do not hold it: no bins at all
+  ASSERT_TRUE(entity->Bins().empty());
+  ASSERT_EQ(scene.EntitiesWithoutBins(), std::vector<zyn::SceneEntity*>{entity});
+  auto& drawable = *static_cast<SphereDrawable*>(entity->GetDrawable());
+  scene.ComputeVisibility(LookEast(490, 0, 1.5f), nullptr, 0, nullptr);
+  EXPECT_EQ(drawable.draws, 1);
+  scene.ComputeVisibility(LookEast(510, 0, 1.5f), nullptr, 0, nullptr);
+  EXPECT_EQ(drawable.draws, 1) << "behind the camera";
+  entity->SetHomeGroup(nullptr);  // back into the default cell's bin
+  EXPECT_TRUE(scene.EntitiesWithoutBins().empty());
+  entity->Release();
+  EXPECT_TRUE(scene.EntitiesWithoutBins().empty());
+}
+
 /// The traversal job alone, over copies of the west's portal into the east.
 class PortalTraversalJobTest : public CellTraversalTest {
  protected:
