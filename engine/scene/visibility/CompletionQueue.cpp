@@ -7,6 +7,7 @@
 
 #include "engine/core/jobs/JobChain.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
+#include "platform/processor/Pause.h"
 #include "platform/threads/Semaphore.h"
 
 namespace zyn {
@@ -15,6 +16,8 @@ namespace {
 
 /// The chain runs on the main ring; a thread that waits on it runs its queued jobs too.
 constexpr JobChainOptions kQueueChainOptions{0, 1};
+/// How often a waiting drain looks for a finished job before it sleeps (a few microseconds).
+constexpr uint32_t kLooksBeforeSleep = 2048;
 
 }  // namespace
 
@@ -49,10 +52,15 @@ CompletionCallbackBlock* CompletionQueue::Unlink(CompletionRecord* previous, Com
 CompletionCallbackBlock* CompletionQueue::TakeFinished() {
   if (head_ == nullptr) return nullptr;
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  // While no job has finished, this thread runs the chain's queued jobs itself rather than
-  // sleep: a view's jobs are short, and the workers may be busy with other chains.
-  while (!semaphore_->Acquire(0)) {
-    if (!chain_->Impl().RunQueuedJob()) {
+  // While no job has finished, this thread runs the chain's queued jobs itself, then looks a
+  // little longer before it sleeps: a view's jobs are short, and a sleep costs a wake.
+  uint32_t looks = 0;
+  while (!semaphore_->TryAcquire()) {
+    if (chain_->Impl().RunQueuedJob()) {
+      looks = 0;
+    } else if (++looks < kLooksBeforeSleep) {
+      platform::SpinPause();
+    } else {
       semaphore_->Acquire();
       break;
     }
