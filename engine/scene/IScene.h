@@ -30,6 +30,7 @@ class SceneEntity;
 struct RenderParams;
 struct SceneViewDesc;
 struct ScenePortalLink;
+class VisibilityCallbacks;
 
 class IScene {
  public:
@@ -63,8 +64,10 @@ class IScene {
   /// flag is clear), else relinks the lights queued since; the flag is clear after.
   virtual void RebuildLinks(bool full) = 0;
 
-  /// Culls one view seen from the cells.
-  virtual void ComputeVisibility(const RenderParams& view, SceneCell* const* cells, uint32_t count, void* callbacks) = 0;
+  /// Culls one view seen from the cells (none: from the camera's), telling the callbacks
+  /// (optional) before and after; asked during a view, the request runs after it.
+  virtual void ComputeVisibility(const RenderParams& view, SceneCell* const* cells, uint32_t count,
+                                 VisibilityCallbacks* callbacks) = 0;
   /// Returns once the culling jobs of the view have finished.
   virtual void WaitForCulling() = 0;
   /// Draws every entity in the view's frustum, cells and portals ignored.

@@ -24,6 +24,7 @@
 #include "engine/scene/culling/CullingArray.h"
 #include "engine/scene/culling/SeparatingAxisSet.h"
 #include "engine/scene/jobs/JobTHAllocator.h"
+#include "engine/scene/visibility/SceneViewState.h"
 #include "engine/scene/volumes/ViewVolume.h"
 
 namespace zyn {
@@ -135,6 +136,8 @@ class Scene final : public IScene {
   void SetLightFilterValue(uint32_t value) override { lightFilterValue_ = value; }
   void SetDrawFilterMask(uint32_t mask) override { drawFilterMask_ = mask; }
   void SetDrawFilterValue(uint32_t value) override { drawFilterValue_ = value; }
+  uint32_t DrawFilterMask() const { return drawFilterMask_; }
+  uint32_t DrawFilterValue() const { return drawFilterValue_; }
   /// Whether an item with the draw mask passes the view's draw filter.
   bool PassesDrawFilter(uint32_t itemMask) const { return (drawFilterMask_ & itemMask) == drawFilterValue_; }
   /// Whether a light with the mask is enabled for the view.
@@ -150,10 +153,17 @@ class Scene final : public IScene {
   void QueueLightRelink(SceneLight* light);
   size_t QueuedRelinkCount() const { return pendingRelinks_.size(); }
 
-  void ComputeVisibility(const RenderParams& view, SceneCell* const* cells, uint32_t count, void* callbacks) override;
+  void ComputeVisibility(const RenderParams& view, SceneCell* const* cells, uint32_t count,
+                         VisibilityCallbacks* callbacks) override;
   void WaitForCulling() override;
   void DrawEntitiesInView(const RenderParams& view) override;
   const RenderParams& CurrentView() const { return currentView_; }
+  /// The culler's copy of the view it culls (its field of view widened by the set-up).
+  RenderParams& MutableCurrentView() { return currentView_; }
+  /// The per-view state of the culler.
+  SceneViewState& ViewState() { return viewState_; }
+  /// The frame counter after its increment: one step per culled view.
+  uint32_t AdvanceFrameCounter() { return ++frameCounter_; }
 
   SceneEntity* CreateEntity() override;
   uint32_t GetEntityCount() const override { return static_cast<uint32_t>(entities_.size()); }
@@ -188,6 +198,12 @@ class Scene final : public IScene {
   bool PlaceEntity(SceneEntity* entity);
   /// The entity joins the bins of a group that became available.
   void AddEntityToGroup(SceneEntity* entity, SceneCellGroup* group);
+  /// Lists the entity among those without bins when it has none, else takes it off; called
+  /// whenever its bins change. The culler tests those against the view frustum alone.
+  void NoteEntityBins(SceneEntity* entity);
+  /// The entity goes: off the list of entities without bins.
+  void ForgetEntityBins(SceneEntity* entity);
+  const std::vector<SceneEntity*>& EntitiesWithoutBins() const { return unbinned_; }
   /// The stamp of the next light update.
   uint64_t NextLightStamp() { return ++lightUpdateCounter_; }
 
@@ -247,6 +263,7 @@ class Scene final : public IScene {
   bool linksDirty_ = false;
   std::vector<SceneLight*> pendingRelinks_;
   std::vector<SceneEntity*> entities_;
+  std::vector<SceneEntity*> unbinned_;
   std::vector<SceneLight*> lightSlots_;
   SceneEntity* fadeHead_ = nullptr;
   SceneEntity* fadeTail_ = nullptr;
@@ -257,6 +274,7 @@ class Scene final : public IScene {
   Vector4 clipPlane_{0.0f, 0.0f, -1.0f, 0.0f};
   RCObjectRef<RCObject> attached_;
   uint32_t frameCounter_ = 1;
+  SceneViewState viewState_;
   SeparatingAxisSet axisSets_[kAxisSets];
   ViewVolume viewVolumes_[kViewVolumes];
 };

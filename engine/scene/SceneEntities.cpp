@@ -120,7 +120,8 @@ void Scene::DrawEntitiesInView(const RenderParams& view) {
   GetSceneContents().DrawEntitiesInView(*this, currentView_);
 }
 
-void Scene::ComputeVisibility(const RenderParams& view, SceneCell* const* cells, uint32_t count, void* callbacks) {
+void Scene::ComputeVisibility(const RenderParams& view, SceneCell* const* cells, uint32_t count,
+                              VisibilityCallbacks* callbacks) {
   SceneVisibilitySlot().Get().ComputeVisibility(*this, view, cells, count, callbacks);
 }
 

@@ -1,20 +1,13 @@
 #include "engine/scene/SceneVisibility.h"
 
+#include "engine/scene/visibility/SceneCuller.h"
+
 namespace zyn {
 
-namespace {
-
-class NoSceneVisibility final : public SceneVisibility {
- public:
-  void ComputeVisibility(Scene&, const RenderParams&, SceneCell* const*, uint32_t, void*) override {}
-  void WaitForCulling(Scene&) override {}
-};
-
-}  // namespace
-
 ServiceSlot<SceneVisibility>& SceneVisibilitySlot() {
-  static NoSceneVisibility least;
-  static ServiceSlot<SceneVisibility> slot(least);
+  // Lives for the process: scenes may cull until the very end of it.
+  static auto* culler = new SceneCuller();
+  static ServiceSlot<SceneVisibility> slot(*culler);
   return slot;
 }
 

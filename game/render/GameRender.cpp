@@ -8,6 +8,7 @@
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/params/RenderParams.h"
 #include "engine/render/scene/SceneViewDesc.h"
+#include "engine/scene/IScene.h"
 #include "game/render/LeastSceneView.h"
 #include "platform/processor/PortableMath.h"
 
@@ -61,8 +62,8 @@ SceneViewDesc MainSceneView() {
 
 // No renderer: the views keep what they are given (which draw, their viewports) and view 0's
 // camera gives the field of view; each draw step opens one device frame with one scene of
-// view 0, which sees every active light and the entities in view of the world's scene, and
-// closes them, and the draws are counted.
+// view 0, which lists every active light of the world's scene for the frame and in which the
+// world's scene culls view 0 and its drawables draw, and closes them; the draws are counted.
 class LeastGameRender final : public GameRender {
  public:
   LeastGameRender() { active_[0] = true; }
@@ -75,7 +76,7 @@ class LeastGameRender final : public GameRender {
       const SceneViewDesc view = MainSceneView();
       if (device->BeginScene(&view, nullptr, nullptr, 0, 0, 0) != nullptr) {
         SubmitActiveSceneLights(*device);
-        DrawSceneEntitiesInView(view);
+        GetScene().ComputeVisibility(RenderParamsOfSceneView(view), nullptr, 0, nullptr);
         device->EndScene();
       }
       device->EndFrame();

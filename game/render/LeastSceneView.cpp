@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "engine/render/device/CommonRenderDevice.h"
-#include "engine/render/params/RenderParams.h"
-#include "engine/render/scene/SceneViewDesc.h"
 #include "engine/scene/IScene.h"
 #include "engine/scene/entities/SceneLight.h"
 
@@ -26,16 +24,6 @@ uint32_t SubmitActiveSceneLights(CommonRenderDevice& device) {
   if (lights.empty()) return 0;
   device.SetViewSubmission(true, lights.data(), static_cast<uint32_t>(lights.size()), 0, 0, kAllCascades, 0);
   return static_cast<uint32_t>(lights.size());
-}
-
-void DrawSceneEntitiesInView(const SceneViewDesc& view) {
-  RenderParams params;
-  params.nearDistance = view.nearDistance;
-  params.farDistance = view.farDistance;
-  params.fieldOfView = view.fieldOfView;
-  params.aspect = view.aspect;
-  params.camera = view.camera;
-  GetScene().DrawEntitiesInView(params);
 }
 
 }  // namespace zyn

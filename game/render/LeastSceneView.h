@@ -1,13 +1,12 @@
 #pragma once
-// What the least game render hands its one view of the world's scene, until the scene's
-// per-view visibility chooses what each view sees: every active light of the scene (the
-// device lists them for the frame, so their draw records, falloff rows and shadow maps are
-// made), and every enabled entity whose bounds meet the view's frustum, drawn into the scene
-// being built.
+// What the least game render hands the device for its one view of the world's scene, until
+// the view's own lights come from the scene's per-view light gathering: every active light of
+// the scene (the device lists them for the frame, so their draw records, falloff rows and
+// shadow maps are made).
 //
 //   if (device->BeginScene(&view, ...) != nullptr) {
 //     zyn::SubmitActiveSceneLights(*device);
-//     zyn::DrawSceneEntitiesInView(view);
+//     zyn::GetScene().ComputeVisibility(zyn::RenderParamsOfSceneView(view), nullptr, 0, nullptr);
 //     device->EndScene();
 //   }
 
@@ -16,12 +15,9 @@
 namespace zyn {
 
 class CommonRenderDevice;
-struct SceneViewDesc;
 
 /// Hands the device the render lights of the world scene's active lights as the current
 /// view's lights; the count handed.
 uint32_t SubmitActiveSceneLights(CommonRenderDevice& device);
-/// Draws the world scene's enabled entities that the view's frustum meets.
-void DrawSceneEntitiesInView(const SceneViewDesc& view);
 
 }  // namespace zyn

@@ -22,6 +22,8 @@ class Semaphore {
   bool Release(int32_t count = 1);
   /// Takes one unit, waiting until one is there; false on time-out.
   bool Acquire(uint32_t timeoutMs = kWaitForever);
+  /// Takes one unit when there is one, without waiting or locking; false when there is none.
+  bool TryAcquire() { return TryTake(); }
   /// The current count (for tests and diagnostics).
   int32_t GetCount() const;
 

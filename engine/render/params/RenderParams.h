@@ -13,6 +13,8 @@
 
 namespace zyn {
 
+struct SceneViewDesc;
+
 struct RenderParams {
   static constexpr float kDefaultNear = 5.0f;
   static constexpr float kDefaultFar = 316455.0f;
@@ -33,5 +35,9 @@ struct RenderParams {
   uint8_t userClipPlaneEnabled;
   Vector4 userClipPlane;
 };
+
+/// The parameters of a render scene's view: its depth range, projection and placement; the
+/// other fields as RenderParams() leaves them.
+RenderParams RenderParamsOfSceneView(const SceneViewDesc& view);
 
 }  // namespace zyn

@@ -19,6 +19,7 @@
 #include "engine/scene/cells/ScenePlacementTransform.h"
 #include "engine/scene/cells/ScenePortal.h"
 #include "engine/scene/terrain/SceneTerrainInstance.h"
+#include "engine/scene/visibility/CellViewState.h"
 #include "engine/scene/entities/SceneCellLightRecord.h"
 
 namespace zyn {
@@ -34,7 +35,9 @@ struct SeparatingAxisBlock;
 struct SharedTerrainInstance;
 class SceneEntity;
 class SceneLight;
+class Scene;
 struct SceneLightPath;
+struct TraversalList;
 struct ViewVolume;
 
 class SceneCell : public SceneCellContainer {
@@ -125,6 +128,24 @@ class SceneCell : public SceneCellContainer {
   /// The mark a query sets on the cells it has reached.
   uint8_t GetQueryMark() const { return queryMark_; }
   void SetQueryMark(uint8_t mark) { queryMark_ = mark; }
+  /// The state of the view being culled (the culler's).
+  CellViewState view;
+  // The view's walk (visibility/CellTraversal.cpp, CellGathering.cpp).
+  /// Enters the cell with the volume it is seen through: lists it, creates, flags or grows its
+  /// view volume, visits its linked cells as one group and queues the walk on from it.
+  void Visit(Scene& scene, const Vector4& eye, TraversalList& list, ViewVolume* volume);
+  /// Queues traversal jobs over the cell's open portals into active, unmarked cells.
+  void QueuePortalTraversal(Scene& scene, const Vector4& eye, const TraversalList& list, ViewVolume* volume);
+  /// A traversal job's results: each neighbour reached is visited.
+  static void PortalTraversalDone(void* owner, void* block, void* argument);
+  /// Sends the cell's contents in batches to occlusion-tree jobs against the volume.
+  void GatherForOcclusion(Scene& scene, ViewVolume& volume);
+  /// An occlusion-tree job's results: what passed is marked and listed for the view.
+  static void ApplyOcclusionResults(void* owner, void* block, void* argument);
+  /// Whether the cell has linked cells or outgoing links: a group visited as one.
+  bool HasLinks() const { return !linkedCells_.empty() || !outgoingLinks_.empty(); }
+  uint32_t GetOutgoingLinkCount() const { return static_cast<uint32_t>(outgoingLinks_.size()); }
+  SceneCell* GetOutgoingLink(uint32_t index) const { return outgoingLinks_[index]; }
 
   /// Places terrain of `owner` in the cell, with a transform or none: its record gets its
   /// world box, render instance and node blocks, and, unless it ignores lights, the cell's

@@ -15,6 +15,10 @@ namespace zyn {
 
 struct CullingContext {
   Vector4 eyePoint;
+  /// The view's forward axis; w: the eye's distance along it (a plane through the eye).
+  Vector4 viewAxis;
+  /// The scene's frame counter of the view.
+  uint32_t frameNumber = 0;
   /// An entity is drawn only when its entity mask AND the mask equals the value.
   uint32_t drawFilterMask = 0;
   uint32_t drawFilterValue = 0;

@@ -46,6 +46,7 @@ SceneEntity::SceneEntity(Scene* scene, bool isLight) : scene_(scene), isLight_(i
   worldBounds_.kind = kVolumeUnbounded;
   index_ = static_cast<int32_t>(scene->AddEntity(this));
   UpdatePlacement(true);
+  scene_->NoteEntityBins(this);
   ResetVisibilityState();
 }
 
@@ -53,6 +54,7 @@ SceneEntity::~SceneEntity() {
   if (fadeRecord_ != nullptr && (fadeRecord_->flags & EntityFade::kListed) != 0) scene_->RemoveFromFadeList(this);
   if ((public_.flags & SceneEntityPublicData::kFlagged) != 0) scene_->UnlinkFlagged(this);
   LeaveBinsAndLights();
+  scene_->ForgetEntityBins(this);
   if (SceneEntity* moved = scene_->RemoveEntity(static_cast<uint32_t>(index_))) moved->index_ = index_;
   if (public_.drawable != nullptr) public_.drawable->Release();
   fadeRecord_.reset();
@@ -302,11 +304,13 @@ void SceneEntity::RelinkLights() {
 void SceneEntity::ForgetBin(const SceneCellBin* bin) {
   const auto it = std::find(public_.bins.begin(), public_.bins.end(), bin);
   if (it != public_.bins.end()) public_.bins.erase(it);
+  scene_->NoteEntityBins(this);
 }
 
 void SceneEntity::LeaveBinsAndLights() {
   for (SceneCellBin* bin : public_.bins) bin->RemoveEntity(this);
   public_.bins.clear();
+  scene_->NoteEntityBins(this);
   UnlinkAllLights();
 }
 
@@ -332,6 +336,7 @@ void SceneEntity::UpdatePlacement(bool forced) {
       }
     }
     public_.bins.assign(1, pinned);
+    scene_->NoteEntityBins(this);
     if (!there) {
       pinned->AddEntity(this);
     } else if (IsLit()) {

@@ -12,6 +12,7 @@
 // the destructor removes. Main thread only; culling jobs read bins and bounds while no entity
 // operation runs.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/scene/culling/BasicCullingVolume.h"
+#include "engine/scene/culling/EntityCullData.h"
 #include "engine/scene/entities/ISceneEntity.h"
 
 namespace zyn {
@@ -129,6 +131,8 @@ class SceneEntity : public ISceneEntity {
   uint32_t PassMask() const { return passMask_; }
   uint32_t EntityMask() const { return entityMask_; }
   uint8_t DrawableBits() const { return drawableBits_; }
+  /// The fields the culling jobs test, in their own record.
+  EntityCullData CullData() const;
   uint32_t FocusMode() const { return packed_ & 0xFu; }
   uint32_t LodDistanceMode() const { return (packed_ >> 4) & 0x3u; }
   /// The fade floats of the drawable: minimum, maximum, scale and bias.
@@ -176,10 +180,16 @@ class SceneEntity : public ISceneEntity {
   SceneEntity* flaggedNext = nullptr;
 
   /// Per-view state of the culling passes: two words, the view flags (bit 0 visible, bit 1
-  /// listed, bit 2 touched) and the LOD distance.
+  /// listed, bit 2 touched) and the LOD distance, which culling jobs of one view store (two
+  /// jobs that test the entity store the same value).
+  static constexpr uint8_t kViewVisible = 0x01;
+  static constexpr uint8_t kViewListed = 0x02;
+  static constexpr uint8_t kViewTouched = 0x04;
   uint32_t viewWords[2] = {0, 0};
   uint8_t viewFlags = 0;
-  float lodDistance = 0.0f;
+  /// The entity's place in the scene's list of entities without bins, or -1.
+  int32_t unbinnedIndex = -1;
+  std::atomic<float> lodDistance{0.0f};
 
  protected:
   /// Stores the flag and leaves or re-places as SetEnabled does; true when it changed.

@@ -122,6 +122,16 @@ class SceneLight final : public SceneEntity, public ISceneLight {
   uint64_t UpdateStamp() const { return updateStamp_; }
   const std::vector<SceneCell*>& Cells() const { return cells_; }
   const std::vector<SceneEntity*>& LitEntities() const { return litEntities_; }
+
+  /// Per-view flags of the culled view: the light may light it, is on the view's light list,
+  /// reaches the view through a cell's light record.
+  static constexpr uint8_t kViewLights = 0x01;
+  static constexpr uint8_t kViewListed = 0x02;
+  static constexpr uint8_t kViewReached = 0x04;
+  uint8_t viewLightFlags = 0;
+  /// Sets the view flags afresh on the first call of a view (by the scene's frame counter):
+  /// an enabled light that passes the scene's light filter lights the view.
+  void UpdateForView(const Scene& scene);
   /// Light list ends of the entity and cell relations.
   void AddLitEntity(SceneEntity* entity) { litEntities_.push_back(entity); }
   void ForgetLitEntity(const SceneEntity* entity);
@@ -138,6 +148,7 @@ class SceneLight final : public SceneEntity, public ISceneLight {
   void SetSecondCell(SceneCell* cell) { secondCell_ = cell; }
 
  private:
+  uint32_t viewLightFrame_ = 0;
   void ComputeVolume();
   void ComputeDerivedRadii();
   bool RegisterInCells();

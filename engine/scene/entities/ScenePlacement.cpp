@@ -49,6 +49,7 @@ bool Scene::PlaceEntity(SceneEntity* entity) {
   std::vector<SceneCellBin*>& bins = entity->Bins();
   if (entity->SafeRadiusSquared() > DistanceSquared(centre, entity->LastPlacementCentre())) {
     entity->RelinkLights();
+    NoteEntityBins(entity);
     return !bins.empty();
   }
   SceneCellBin* found[SceneEntity::kMaxBins];
@@ -95,6 +96,7 @@ bool Scene::PlaceEntity(SceneEntity* entity) {
       ++j;
     }
   }
+  NoteEntityBins(entity);
   return !bins.empty();
 }
 
@@ -123,6 +125,27 @@ void Scene::AddEntityToGroup(SceneEntity* entity, SceneCellGroup* group) {
     bins.push_back(found[b]);
   }
   std::sort(bins.begin(), bins.end());
+  NoteEntityBins(entity);
+}
+
+void Scene::NoteEntityBins(SceneEntity* entity) {
+  const bool without = entity->Bins().empty();
+  if (without && entity->unbinnedIndex < 0) {
+    entity->unbinnedIndex = static_cast<int32_t>(unbinned_.size());
+    unbinned_.push_back(entity);
+  } else if (!without && entity->unbinnedIndex >= 0) {
+    ForgetEntityBins(entity);
+  }
+}
+
+void Scene::ForgetEntityBins(SceneEntity* entity) {
+  const int32_t index = entity->unbinnedIndex;
+  if (index < 0) return;
+  SceneEntity* last = unbinned_.back();
+  unbinned_[static_cast<size_t>(index)] = last;
+  last->unbinnedIndex = index;
+  unbinned_.pop_back();
+  entity->unbinnedIndex = -1;
 }
 
 }  // namespace zyn

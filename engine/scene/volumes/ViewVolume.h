@@ -28,6 +28,8 @@ struct Frustum;
 struct Matrix;
 struct PackedOcclusionTree;
 struct PolytopeBlock;
+struct ProjectionWindow;
+struct RenderParams;
 struct SceneOccluder;
 struct ScenePortal;
 
@@ -89,6 +91,10 @@ struct ViewVolume {
 
   /// An empty volume over `allocator`: perspective, no nodes, eye and view point 0.
   void Init(CullingAllocator* allocator);
+  /// The root volume of a view (after Init): the four screen edges through the eye as a
+  /// chain of nodes whose outer children are blocked, the innermost node a visible leaf;
+  /// the screen bounds widened to the window's tile when one is given.
+  void InitFromView(const RenderParams& view, const ProjectionWindow* window);
   /// A zeroed node from the blocks, taking a new block when they are used up.
   ViewVolumeNode* AllocNode();
   /// Takes one block of `nodes` nodes, growing the block list when full.
@@ -206,5 +212,9 @@ uint32_t CountViewVolumeNodes(const ViewVolumeNode* node);
 
 /// True when the box reaches past the leaf's occluder plane (its far side is visible).
 bool OccluderLeafPasses(const ViewVolumeNode& leaf, const PortalBox& box);
+
+/// Widens a screen rectangle of one tile to the whole display the window is a tile of;
+/// nothing without an enabled window (or with a tile of no size).
+void ExtendWindow(const ProjectionWindow* window, float* minX, float* minY, float* maxX, float* maxY);
 
 }  // namespace zyn

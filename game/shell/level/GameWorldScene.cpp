@@ -5,9 +5,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneUnitCellGroups.h"
 #include "engine/scene/SceneUnitSignals.h"
+#include "engine/scene/SceneUnitView.h"
 #include "engine/scene/entities/SceneEntityCounts.h"
 #include "engine/scene/entities/SceneWorldSeams.h"
 #include "engine/scene/terrain/LoadedSceneTerrains.h"
+#include "engine/scene/visibility/VisibilityLog.h"
 #include "engine/world/WorldScene.h"
 
 namespace zyn {
@@ -30,6 +32,7 @@ class GameWorldScene final : public WorldScene {
       lights_ = new SceneLights(*scene_);
       signals_ = new SceneUnitSignals();
       imfEntities_ = new SceneImfEntities(*scene_);
+      unitView_ = new SceneUnitView(*scene_);
     }
     SceneSlot().Install(*scene_);
     UnitCellGroupSceneSlot().Install(*units_);
@@ -37,6 +40,7 @@ class GameWorldScene final : public WorldScene {
     LightSceneSlot().Install(*lights_);
     UnitSignalSceneSlot().Install(*signals_);
     ImfSceneEntitiesSlot().Install(*imfEntities_);
+    UnitViewServicesSlot().Install(*unitView_);
     SceneTerrainObjectsSlot().Install(LoadedSceneTerrains());
     return true;
   }
@@ -44,6 +48,7 @@ class GameWorldScene final : public WorldScene {
     if (scene_ == nullptr) return;
     LogSceneSummary(*scene_, *units_);
     LogSceneEntities(*scene_);
+    LogSceneVisibility(*scene_);
   }
   void InstallTerrainCallback(ISceneTerrainCallback& callback) override {
     if (scene_ != nullptr) scene_->SetTerrainCallback(&callback);
@@ -56,6 +61,7 @@ class GameWorldScene final : public WorldScene {
   SceneLights* lights_ = nullptr;
   SceneUnitSignals* signals_ = nullptr;
   SceneImfEntities* imfEntities_ = nullptr;
+  SceneUnitView* unitView_ = nullptr;
 };
 
 GameWorldScene& TheGameWorldScene() {

@@ -56,7 +56,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"ScriptDynamicLights", kScene},
     {"TerrainGroups", kScene},
     {"UnitCellLocator", kScene},
-    {"UnitViewServices", kScene},
     {"WorldLayer", kScene},
     {"BoneGroupTable", kRender},
     {"CameraRenderServices", kRender},

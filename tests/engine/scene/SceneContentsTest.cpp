@@ -294,7 +294,8 @@ TEST_F(SceneContentsTest, TheAttachedObjectIsHeldByOneReference) {
 
 class RecordingVisibility final : public zyn::SceneVisibility {
  public:
-  void ComputeVisibility(Scene&, const zyn::RenderParams&, zyn::SceneCell* const*, uint32_t count, void*) override {
+  void ComputeVisibility(Scene&, const zyn::RenderParams&, zyn::SceneCell* const*, uint32_t count,
+                         zyn::VisibilityCallbacks*) override {
     calls.push_back("compute " + std::to_string(count));
   }
   void WaitForCulling(Scene&) override { calls.push_back("wait"); }

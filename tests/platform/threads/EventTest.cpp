@@ -142,6 +142,16 @@ TEST(SemaphoreTest, ReleaseBeyondTheMaximumFailsWithoutChange) {
   EXPECT_FALSE(slots.Acquire(1));
 }
 
+TEST(SemaphoreTest, TryAcquireTakesOnlyWhatIsThere) {
+  Semaphore slots(2, 4);
+  EXPECT_TRUE(slots.TryAcquire());
+  EXPECT_TRUE(slots.TryAcquire());
+  EXPECT_FALSE(slots.TryAcquire()) << "none left: no wait, no change";
+  EXPECT_EQ(slots.GetCount(), 0);
+  EXPECT_TRUE(slots.Release());
+  EXPECT_TRUE(slots.TryAcquire());
+}
+
 TEST(SemaphoreTest, HandoffsBetweenTwoThreadsLoseNoWake) {
   // Each side releases the other and waits on its own, so a release that missed a waiter
   // would leave both waiting (the bounded waits then fail the test instead of hanging it).

@@ -1,0 +1,282 @@
+// Each pass culls the same views of the same level in the same run. The scene's side is
+// ComputeVisibility through portals and occlusion-tree jobs; the brute force tests every
+// entity's bounding sphere against the six planes of each view's (widened) frustum in plain
+// floats, on one thread, knowing nothing of cells.
+//
+// Counters: views, visible entities per view (what the scene drew), cells visited and jobs
+// run per view, and "scene_only": entities the scene drew that the brute force rejects,
+// which must be 0 (the portals only narrow the frustum).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/jobs/JobSystem.h"
+#include "engine/instance/drawing/Drawable.h"
+#include "engine/render/resources/RenderResources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/entities/SceneEntity.h"
+#include "engine/scene/entities/SceneLight.h"
+#include "platform/processor/PortableMath.h"
+#include "tools/packer/units/CellGroupWriter.h"
+
+namespace {
+
+using zyn::Vector4;
+
+constexpr int kGrid = 8;
+constexpr float kCellSize = 20.0f;
+constexpr float kCellHeight = 10.0f;
+constexpr float kDoorHalfWidth = 4.0f;
+constexpr float kDoorHeight = 6.0f;
+constexpr int kEntities = 8000;
+constexpr int kLights = 100;
+constexpr int kViews = 48;
+constexpr uint32_t kSeed = 173;
+constexpr float kFieldOfView = 1.0f;
+constexpr float kAspect = 16.0f / 9.0f;
+constexpr float kNear = 0.5f;
+constexpr float kFar = 400.0f;
+/// The scene widens the field of view it culls with by this much; the brute force does too.
+constexpr float kWidening = 1.05f;
+
+/// Counts the views it was drawn in; sphere bounds round its origin.
+class CountingDrawable final : public zyn::IDrawable {
+ public:
+  explicit CountingDrawable(float radius) : radius_(radius) {}
+  void Release() override {}
+  void GetBoundingVolume(zyn::BoundingVolume& out) override {
+    out.kind = zyn::BoundingVolume::kSphere;
+    out.centre = {0, 0, 0, 0};
+    out.radius = radius_;
+  }
+  uint32_t GetDrawFlags() override { return 0x40; }
+  uint32_t GetKind() override { return 1; }
+  uint32_t GetLightMask() override { return 1; }
+  void ShiftOrigin(const zyn::Vector3&) override {}
+  bool SubmitSkinning(const zyn::Matrix&, const zyn::DrawFrame&) override { return false; }
+  void Draw(const zyn::Matrix&, const zyn::DrawFrame&) override { drawnIn = currentView; }
+  bool GetFocusPosition(zyn::Vector3&) override { return false; }
+  static inline int currentView = -1;
+  int drawnIn = -2;
+
+ private:
+  float radius_;
+};
+
+class PointLight final : public zyn::LightResource {
+ public:
+  explicit PointLight(float range) { parameters.range = range; }
+  void Release() override {}
+  const zyn::LightResourceParameters& GetParameters() const override { return parameters; }
+  zyn::LightResourceParameters parameters;
+};
+
+int CellIndex(int i, int j) { return j * kGrid + i; }
+
+/// The grid: each cell opens a door into each neighbour, wound to face into its own cell.
+packer::CellGroupSource GridSource() {
+  packer::CellGroupSource group{.name = "grid"};
+  for (int j = 0; j < kGrid; ++j) {
+    for (int i = 0; i < kGrid; ++i) {
+      const float cx = (static_cast<float>(i) + 0.5f) * kCellSize, cy = (static_cast<float>(j) + 0.5f) * kCellSize;
+      packer::CellGroupCellSource cell{.name = "c" + std::to_string(CellIndex(i, j)),
+                                       .id = static_cast<uint16_t>(500 + CellIndex(i, j)),
+                                       .centre = {cx, cy, kCellHeight * 0.5f},
+                                       .halfExtent = {kCellSize * 0.5f, kCellSize * 0.5f, kCellHeight * 0.5f}};
+      const float h = kDoorHalfWidth, top = kDoorHeight, e = kCellSize * 0.5f;
+      if (i + 1 < kGrid) {  // east door, facing -x
+        const float x = cx + e;
+        cell.portals.push_back({.vertices = {{x, cy + h, 0}, {x, cy - h, 0}, {x, cy - h, top}, {x, cy + h, top}},
+                                .targetCell = static_cast<int32_t>(CellIndex(i + 1, j))});
+      }
+      if (i > 0) {  // west door, facing +x
+        const float x = cx - e;
+        cell.portals.push_back({.vertices = {{x, cy - h, 0}, {x, cy + h, 0}, {x, cy + h, top}, {x, cy - h, top}},
+                                .targetCell = static_cast<int32_t>(CellIndex(i - 1, j))});
+      }
+      if (j + 1 < kGrid) {  // north door, facing -y
+        const float y = cy + e;
+        cell.portals.push_back({.vertices = {{cx - h, y, 0}, {cx + h, y, 0}, {cx + h, y, top}, {cx - h, y, top}},
+                                .targetCell = static_cast<int32_t>(CellIndex(i, j + 1))});
+      }
+      if (j > 0) {  // south door, facing +y
+        const float y = cy - e;
+        cell.portals.push_back({.vertices = {{cx + h, y, 0}, {cx - h, y, 0}, {cx - h, y, top}, {cx + h, y, top}},
+                                .targetCell = static_cast<int32_t>(CellIndex(i, j - 1))});
+      }
+      group.cells.push_back(cell);
+    }
+  }
+  return group;
+}
+
+/// A camera walking a loop through the grid at eye height, turning as it goes.
+zyn::RenderParams PathView(int k) {
+  const float t = 6.2831853f * static_cast<float>(k) / kViews;
+  const float span = kGrid * kCellSize;
+  const Vector4 eye{span * (0.5f + 0.38f * zyn::Cos(t)), span * (0.5f + 0.38f * zyn::Sin(t)), 2.5f, 1.0f};
+  const float yaw = t * 3.0f;
+  const Vector4 forward{zyn::Cos(yaw), zyn::Sin(yaw), 0.0f, 0.0f};
+  const Vector4 right{forward.y, -forward.x, 0.0f, 0.0f};  // forward x up, up = +z
+  zyn::RenderParams view;
+  view.fieldOfView = kFieldOfView;
+  view.aspect = kAspect;
+  view.nearDistance = kNear;
+  view.farDistance = kFar;
+  view.camera.SetRows(right, {0, 0, 1, 0}, forward, eye);
+  return view;
+}
+
+/// The six planes of a view's frustum, {n, d} with n pointing out: outside when n.p - d > r.
+struct PlainFrustum {
+  Vector4 planes[6];
+  explicit PlainFrustum(const zyn::RenderParams& view) {
+    const float* r = view.camera.m[0];
+    const float* u = view.camera.m[1];
+    const float* f = view.camera.m[2];
+    const float* e = view.camera.m[3];
+    const float t = std::tan(view.fieldOfView * kWidening * 0.5f);
+    const float tx = t * view.aspect;
+    auto plane = [&](float a, float b, float c) {  // normal a*right + b*up + c*forward through the eye
+      Vector4 n{a * r[0] + b * u[0] + c * f[0], a * r[1] + b * u[1] + c * f[1], a * r[2] + b * u[2] + c * f[2], 0};
+      const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+      n = {n.x / len, n.y / len, n.z / len, 0};
+      n.w = n.x * e[0] + n.y * e[1] + n.z * e[2];
+      return n;
+    };
+    planes[0] = plane(1, 0, -tx);
+    planes[1] = plane(-1, 0, -tx);
+    planes[2] = plane(0, 1, -t);
+    planes[3] = plane(0, -1, -t);
+    const float along = f[0] * e[0] + f[1] * e[1] + f[2] * e[2];
+    planes[4] = {-f[0], -f[1], -f[2], -(along + view.nearDistance)};
+    planes[5] = {f[0], f[1], f[2], along + view.farDistance};
+  }
+  bool Keeps(const Vector4& sphere) const {
+    for (const Vector4& p : planes) {
+      if (p.x * sphere.x + (p.y * sphere.y + p.z * sphere.z) - p.w > sphere.w) return false;
+    }
+    return true;
+  }
+};
+
+/// The level in a scene of its own (made after the job system, which its chains use).
+struct Level {
+  Level() {
+    const char* why = nullptr;
+    scene.CreateCellGroup(reinterpret_cast<zyn::SceneCellGroupRecord*>(bytes.get()), bytes.get(), size, &why);
+    std::mt19937 random(kSeed);
+    std::uniform_real_distribution<float> across(0.5f, kGrid * kCellSize - 0.5f), up(0.5f, kCellHeight - 1.0f),
+        radius(0.25f, 1.0f);
+    for (int n = 0; n < kEntities; ++n) {
+      CountingDrawable& drawable = drawables.emplace_back(radius(random));
+      zyn::SceneEntity* entity = scene.CreateEntity();
+      zyn::Matrix at;
+      at.BuildTranslation({across(random), across(random), up(random), 1.0f});
+      entity->SetMatrix(at);
+      entity->SetDrawable(&drawable);
+      entities.push_back(entity);
+    }
+    for (int n = 0; n < kLights; ++n) {
+      PointLight& resource = lights.emplace_back(6.0f);
+      zyn::SceneLight* light = scene.CreateSceneLight(&resource);
+      zyn::Matrix at;
+      at.BuildTranslation({across(random), across(random), up(random), 1.0f});
+      light->SetMatrix(at);
+      light->SetLightMode(0);
+      light->SetEnabled(true);
+    }
+  }
+  static std::unique_ptr<uint8_t[]> Lay(size_t* size) {
+    packer::ByteLayout layout = packer::LayOutCellGroup(GridSource());
+    *size = layout.bytes.size();
+    auto bytes = std::unique_ptr<uint8_t[]>(new uint8_t[*size]);
+    std::memcpy(bytes.get(), layout.bytes.data(), *size);
+    layout.FixUpPointers(bytes.get());
+    return bytes;
+  }
+  size_t size = 0;
+  std::unique_ptr<uint8_t[]> bytes = Lay(&size);
+  std::deque<CountingDrawable> drawables;
+  std::deque<PointLight> lights;
+  std::vector<zyn::SceneEntity*> entities;
+  zyn::Scene scene{nullptr};
+};
+
+void StartWorkers(int workers) {
+  unsetenv("VALLORN_JOB_WORKERS");
+  const uint32_t logical = workers == 0 ? 1u : static_cast<uint32_t>(workers) + 3u;
+  zyn::InitJobSystemWithCounts(true, logical, logical, 1);
+}
+
+void BM_SceneVisibility(benchmark::State& state) {
+  const int workers = static_cast<int>(state.range(0));
+  StartWorkers(workers);
+  {
+    Level level;
+    std::vector<zyn::RenderParams> views;
+    for (int k = 0; k < kViews; ++k) views.push_back(PathView(k));
+    const zyn::VisibilityFigures before = level.scene.ViewState().figures;
+    for (auto _ : state) {
+      for (int k = 0; k < kViews; ++k) {
+        CountingDrawable::currentView = k;
+        level.scene.ComputeVisibility(views[k], nullptr, 0, nullptr);
+      }
+    }
+    // The last pass against the brute force: nothing drawn that it rejects.
+    uint64_t sceneOnly = 0;
+    for (size_t n = 0; n < level.entities.size(); ++n) {
+      const int k = level.drawables[n].drawnIn;
+      if (k < 0) continue;
+      if (!PlainFrustum(views[k]).Keeps(level.entities[n]->WorldBounds().sphere)) ++sceneOnly;
+    }
+    const zyn::VisibilityFigures& after = level.scene.ViewState().figures;
+    const double culled = static_cast<double>(after.views - before.views);
+    auto perView = [&](zyn::VisibilityFigures::Count kind) {
+      return static_cast<double>(after.sums[kind] - before.sums[kind]) / culled;
+    };
+    state.counters["views"] = static_cast<double>(kViews);
+    state.counters["visible"] = perView(zyn::VisibilityFigures::kEntities);
+    state.counters["cells"] = perView(zyn::VisibilityFigures::kCells);
+    state.counters["jobs"] = perView(zyn::VisibilityFigures::kJobs);
+    state.counters["scene_only"] = static_cast<double>(sceneOnly);
+  }
+  zyn::ShutdownJobSystem();
+}
+BENCHMARK(BM_SceneVisibility)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_BruteForceFrustum(benchmark::State& state) {
+  StartWorkers(0);
+  {
+    Level level;
+    std::vector<Vector4> spheres;
+    for (zyn::SceneEntity* entity : level.entities) spheres.push_back(entity->WorldBounds().sphere);
+    std::vector<PlainFrustum> frusta;
+    for (int k = 0; k < kViews; ++k) frusta.emplace_back(PathView(k));
+    uint64_t kept = 0;
+    for (auto _ : state) {
+      kept = 0;
+      for (const PlainFrustum& frustum : frusta) {
+        for (const Vector4& sphere : spheres) kept += frustum.Keeps(sphere) ? 1u : 0u;
+      }
+      benchmark::DoNotOptimize(kept);
+    }
+    state.counters["views"] = static_cast<double>(kViews);
+    state.counters["visible"] = static_cast<double>(kept) / kViews;
+  }
+  zyn::ShutdownJobSystem();
+}
+BENCHMARK(BM_BruteForceFrustum)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

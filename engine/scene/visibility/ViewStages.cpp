@@ -1,0 +1,11 @@
+#include "engine/scene/Scene.h"
+#include "engine/scene/visibility/VisibilityStages.h"
+
+namespace zyn {
+
+void RunViewStages(Scene& scene, VisibilityRequest& request) {
+  GatherVisibleCells(scene, request);
+  SubmitEntities(scene, request);
+}
+
+}  // namespace zyn

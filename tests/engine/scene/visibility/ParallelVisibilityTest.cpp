@@ -1,0 +1,95 @@
+// A view's jobs on several workers at once: the occlusion-tree batches of one crowded cell
+// store the entities' LOD distances side by side, a traversal job merges into a cell's
+// volume under its lock, and the view keeps the same entities at every worker count.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "engine/instance/drawing/Drawable.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/entities/SceneEntity.h"
+#include "engine/scene/visibility/SceneViewState.h"
+#include "tests/engine/core/jobs/JobTestSupport.h"
+
+namespace {
+
+/// A sphere drawable that counts its draws.
+class Ball final : public zyn::IDrawable {
+ public:
+  void Release() override {}
+  void GetBoundingVolume(zyn::BoundingVolume& out) override {
+    out.kind = zyn::BoundingVolume::kSphere;
+    out.centre = {0, 0, 0, 0};
+    out.radius = 0.25f;
+  }
+  uint32_t GetDrawFlags() override { return 0x40; }
+  uint32_t GetKind() override { return 1; }
+  uint32_t GetLightMask() override { return 1; }
+  void ShiftOrigin(const zyn::Vector3&) override {}
+  bool SubmitSkinning(const zyn::Matrix&, const zyn::DrawFrame&) override { return false; }
+  void Draw(const zyn::Matrix&, const zyn::DrawFrame&) override { ++draws; }
+  bool GetFocusPosition(zyn::Vector3&) override { return false; }
+  int draws = 0;
+};
+
+zyn::RenderParams LookAlongX(float x, float sign) {
+  zyn::RenderParams view;
+  view.fieldOfView = 1.2f;
+  view.nearDistance = 0.5f;
+  view.farDistance = 500.0f;
+  view.camera.SetRows({0, -sign, 0, 0}, {0, 0, 1, 0}, {sign, 0, 0, 0}, {x, 0, 1.5f, 1});
+  return view;
+}
+
+/// The built-in cells: every entity in the default cell's one bin, a door from it into the
+/// exterior cell.
+struct Crowd {
+  explicit Crowd(uint32_t count) {
+    for (uint32_t n = 0; n < count; ++n) {
+      Ball& ball = balls.emplace_back();
+      zyn::SceneEntity* entity = scene.CreateEntity();
+      zyn::Matrix at;
+      at.BuildTranslation({static_cast<float>(n % 40) - 20.0f, static_cast<float>(n / 40) - 10.0f, 1.5f, 1.0f});
+      entity->SetMatrix(at);
+      entity->SetDrawable(&ball);
+    }
+    zyn::SceneCell* inside = scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup)->GetCell(0);
+    zyn::SceneCell* outside = scene.GetCellGroup(zyn::SceneCellGroup::kExteriorGroup)->GetCell(0);
+    const zyn::Vector4 door[] = {{10, 1, 0, 1}, {10, -1, 0, 1}, {10, -1, 3, 1}, {10, 1, 3, 1}};
+    inside->CreateDynamicPortal(outside, door, 4, 0);
+  }
+  std::vector<int> Draws() const {
+    std::vector<int> draws;
+    for (const Ball& b : balls) draws.push_back(b.draws);
+    return draws;
+  }
+  std::deque<Ball> balls;
+  zyn::Scene scene{nullptr};
+};
+
+TEST(ParallelVisibilityTest, ACrowdedCellsBatchesRunTogetherAndKeepTheSameEntities) {
+  std::vector<std::vector<int>> results;
+  for (const uint32_t workers : {0u, 1u, 4u, 7u}) {
+    jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers));
+    Crowd crowd(900);  // four batches of 256, 256, 256 and 132
+    for (int round = 0; round < 4; ++round) {
+      crowd.scene.ComputeVisibility(LookAlongX(-22, 1), nullptr, 0, nullptr);
+      crowd.scene.ComputeVisibility(LookAlongX(-21, 1), nullptr, 0, nullptr);
+    }
+    const zyn::VisibilityFigures& figures = crowd.scene.ViewState().figures;
+    EXPECT_EQ(figures.views, 8u);
+    EXPECT_EQ(figures.maxima[zyn::VisibilityFigures::kCells], 2u) << "the default cell and the exterior cell";
+    results.push_back(crowd.Draws());
+  }
+  for (size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << "run " << i;
+  int seen = 0;
+  for (int d : results[0]) seen += d != 0;
+  EXPECT_GT(seen, 100);
+  EXPECT_LT(seen, 900);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The same views of the yard give the same visible entities whether the culling jobs run on
+// the adding thread, on one worker or on several, and requests queued during a view keep
+// their order. (Loaded cell groups need the low heap, so this runs beside the other scene
+// tests; the threaded checks of the jobs' shared words are in the job tests.)
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/entities/SceneEntity.h"
+#include "engine/scene/visibility/VisibilityRequest.h"
+#include "tests/engine/core/jobs/JobTestSupport.h"
+#include "tests/engine/scene/cells/CellGroupFixtures.h"
+#include "tests/engine/scene/entities/EntityFixtures.h"
+
+namespace {
+
+using entities_test::SphereDrawable;
+
+zyn::RenderParams LookAlongX(float x, float y, float z, float sign) {
+  zyn::RenderParams view;
+  view.fieldOfView = 1.2f;
+  view.nearDistance = 0.5f;
+  view.farDistance = 500.0f;
+  view.camera.SetRows({0, -sign, 0, 0}, {0, 0, 1, 0}, {sign, 0, 0, 0}, {x, y, z, 1});
+  return view;
+}
+
+/// The yard with a grid of small entities over both cells and the cellar.
+struct GridYard {
+  GridYard() {
+    const char* why = nullptr;
+    group = scene.CreateCellGroup(data.record(), data.bytes.get(), data.size, &why);
+    EXPECT_NE(group, nullptr) << (why != nullptr ? why : "");
+    for (float x = -48; x < 30; x += 1.5f) {
+      for (float y = -9; y < 10; y += 1.5f) {
+        SphereDrawable& drawable = drawables.emplace_back(zyn::Vector3{0, 0, 0, 0}, 0.2f);
+        zyn::SceneEntity* entity = scene.CreateEntity();
+        entity->SetMatrix(entities_test::At(x, y, 1.5f));
+        entity->SetDrawable(&drawable);
+      }
+    }
+  }
+  std::vector<int> Draws() const {
+    std::vector<int> draws;
+    for (const SphereDrawable& d : drawables) draws.push_back(d.draws);
+    return draws;
+  }
+  cells_test::PlacedGroup data{packer::LayOutCellGroup(entities_test::Yard())};
+  std::deque<SphereDrawable> drawables;
+  zyn::Scene scene{nullptr};
+  zyn::SceneCellGroup* group = nullptr;
+};
+
+/// A view that asks for a second view of its own while it is culled.
+class Reflection final : public zyn::VisibilityCallbacks {
+ public:
+  Reflection(zyn::Scene& scene, std::vector<int>* order) : scene_(scene), order_(order) {}
+  void BeginView(zyn::RenderParams*) override {
+    order_->push_back(1);
+    scene_.ComputeVisibility(LookAlongX(25, 0, 1.5f, -1), nullptr, 0, &inner_);
+  }
+  void EndView() override {}
+
+ private:
+  struct Inner final : zyn::VisibilityCallbacks {
+    void BeginView(zyn::RenderParams*) override { order->push_back(2); }
+    void EndView() override {}
+    std::vector<int>* order = nullptr;
+  };
+  zyn::Scene& scene_;
+  std::vector<int>* order_;
+
+ public:
+  Inner inner_;
+};
+
+TEST(WorkerCountVisibilityTest, TheVisibleSetDoesNotDependOnTheWorkerCount) {
+  std::vector<std::vector<int>> results;
+  std::vector<uint64_t> cells;
+  for (const uint32_t workers : {0u, 1u, 4u, 7u}) {
+    jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers));
+    GridYard yard;
+    std::vector<int> order;
+    Reflection reflection(yard.scene, &order);
+    reflection.inner_.order = &order;
+    for (int round = 0; round < 3; ++round) {
+      yard.scene.ComputeVisibility(LookAlongX(0, 0, 1.5f, 1), nullptr, 0, nullptr);
+      yard.scene.ComputeVisibility(LookAlongX(-2, 3, 1.5f, 1), nullptr, 0, &reflection);
+      yard.scene.ComputeVisibility(LookAlongX(25, 0, 1.5f, -1), nullptr, 0, nullptr);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2, 1, 2})) << workers << " workers";
+    results.push_back(yard.Draws());
+    cells.push_back(yard.scene.ViewState().figures.sums[zyn::VisibilityFigures::kCells]);
+  }
+  for (size_t i = 1; i < results.size(); ++i) {
+    EXPECT_EQ(results[i], results[0]) << "run " << i;
+    EXPECT_EQ(cells[i], cells[0]) << "run " << i;
+  }
+  int seen = 0;
+  for (int d : results[0]) seen += d != 0;
+  EXPECT_GT(seen, 20) << "the views see a good part of the grid";
+  EXPECT_LT(seen, static_cast<int>(results[0].size())) << "and not all of it";
+}
+
+}  // namespace
