@@ -158,6 +158,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"Telemetry", kOnline},
     {"UserManagerPC", kOnline},
     {"AimWorld", kShellWiring},
+    {"HudAimTargets", kShellWiring},
     {"HudWeaponCharge", kShellWiring},
     {"InteractionChecks", kShellWiring},
     {"AnimBuiltInSources", kShellWiring},
