@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "engine/core/containers/Array.h"
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "game/ui/hud/AmmoCounterElement.h"
+#include "game/ui/hud/HudAimTargets.h"
 #include "game/ui/hud/HudCountdowns.h"
 #include "game/ui/hud/HudDamageIndicators.h"
 #include "game/ui/hud/HudElementMovie.h"
@@ -51,6 +53,9 @@ enum HudMovieId : int32_t {
   kHudMovieSkillsPanel = 52,
   kHudMovieTravelPanel = 53,
   kHudMovieSalvagePanel = 54,
+  kHudMovieChallengeLabel = 55,
+  kHudMovieTeamMemberView = 57,
+  kHudMovieInstinct = 72,
   kHudMovieLoadingPrompt = 82,
   kHudMovieMarkers = 84,
   kHudMovieTutorial = 86,
@@ -71,6 +76,7 @@ struct HudPlayerRecord {
   // aim: the "WeaponType" name keys of the weapon in hand now and as the reticle last showed it
   uint32_t weaponType = 0, previousWeaponType = 0;
   bool aiming = false;
+  HudAimTarget aimTarget = NoAimTarget();  ///< what her senses last told of the target she aims at
   // weapon select
   bool weaponSelectRequested = false;
   bool weaponSelectForceClosed = false;
@@ -110,7 +116,6 @@ struct HudPlayerRecord {
   int32_t statusOpenLevel = 0;        ///< 3 or 4: how far the status menu opens
   int32_t campsiteMainState = 0;      ///< 1 once the campsite screen's main movie is made
   int32_t statusRequestFrames = -1;   ///< frames since the status menu was asked for (-1: none)
-  float compassMeasures[4] = {};      ///< the compass movie's arrow distances
   bool campsitePopup = false;         ///< a campsite pop-up is open
 
   // campsite: the instances its 3D movies stand on, and the layouts of its panels
@@ -124,7 +129,8 @@ struct HudPlayerRecord {
   bool thumbnailsAllowed = true;  ///< the HUD may show thumbnails (relics)
   // markers
   float markerTime = 0.0f, markerEnd = 0.0f, markerValue = 0.0f;
-  /// The marker movie's margins in 1280 x 720 reference pixels, by kMarkerMargin...
+  /// The marker movie's margins in 1280 x 720 reference pixels, by kMarkerMargin...: its arrows'
+  /// distances from the centre to their tips, asked of the movie when it opens.
   enum MarkerMargin : uint32_t { kObjectiveMarginY, kObjectiveMarginX, kWaypointMarginY, kWaypointMarginX, kMarkerMarginCount };
   float markerMargins[kMarkerMarginCount] = {};
   int32_t displayedMarkers = 0;  ///< objective markers the marker movie shows
@@ -167,7 +173,23 @@ struct HudPlayerRecord {
   uint32_t skillsTab = 0, travelTab = 0, salvageTab = 0, worldMap = 0, campsiteMain = 0, campsiteExtra = 0;
   uint32_t skillsPanel = 0, travelPanel = 0, salvagePanel = 0;
   uint32_t weaponA = 0, weaponB = 0, weaponSelect = 0, reticle = 0, ammoCounter = 0, reload = 0;
-  uint32_t markers = 0, tutorial = 0, mainHud = 0;
+  uint32_t markers = 0, tutorial = 0, mainHud = 0, instinct = 0;
+  // the instinct message: the object it stands over (movie 72)
+  InstanceHandle instinctTarget{0, 0};
+  // 3D marker movies: the team-member views (movie 57) by player slot, sorted; the salvage
+  // panel's challenge labels (movie 55, by entry number) with the entry slots they stand by
+  struct TeamMemberView {
+    uint8_t slot;
+    uint32_t movie;  ///< live id
+  };
+  Array<TeamMemberView> teamMemberViews;
+  Array<uint32_t> challengeLabels;
+  static constexpr uint32_t kChallengeSlotCount = 15;
+  struct ChallengeSlot {
+    uint8_t state;
+    int16_t angle;  ///< degrees
+  };
+  ChallengeSlot challengeSlots[kChallengeSlotCount] = {};
 
   /// The slot that holds a HUD movie id, null for ids the record holds no movie for.
   uint32_t* MovieSlot(int32_t movieId);

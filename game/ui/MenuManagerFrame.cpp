@@ -38,9 +38,11 @@ constexpr uint32_t kCinematicClearedSlots[] = {1, 3, 11};
 constexpr int32_t kStatusOpenLevelTutorial = 4, kStatusOpenLevelShort = 3;
 constexpr char kTutorialVariable[] = "intutorialmode";
 constexpr char kBackOverrideVariable[] = "allowBackButtonOverride";
+/// What the marker movie tells of its arrows, in the order of the record's marker margins.
 constexpr const char* kCompassMeasures[] = {
     "_root.GetDistanceFromCenterToUpArrowTip", "_root.GetDistanceFromCenterToRightArrowTip",
     "_root.GetWaypointDistanceFromCenterToUpArrowTip", "_root.GetWaypointDistanceFromCenterToRightArrowTip"};
+static_assert(sizeof kCompassMeasures / sizeof kCompassMeasures[0] == HudPlayerRecord::kMarkerMarginCount);
 /// The campsite panels, in the order they open.
 constexpr int32_t kCampsitePanels[] = {kHudMovieCampsiteSalvageTab, kHudMovieWorldMap, kHudMovieCampsiteExtra,
                                        kHudMovieCampsiteSkillsTab, kHudMovieCampsiteTravelTab};
@@ -136,6 +138,7 @@ void MenuManagerImpl::UpdateCompass(HudPlayerRecord& record) {
   if (GetUiMatchServices().IsNetworkGame()) return;
   if (!GetVisionMode().IsRunning()) {
     ReleaseRecordMovie(record, kHudMovieMarkers);
+    record.displayedMarkers = 0;
     return;
   }
   if (!HasRecordMovie(record, kHudMovieMarkers)) RequestPlayerMovie(record.playerInstanceId, kHudMovieMarkers);
@@ -292,10 +295,11 @@ void MenuManagerImpl::RequestPlayerMovie(uint32_t playerInstanceId, int32_t movi
     case kHudMovieMarkers:
       ReleaseRecordMovie(record, kHudMovieMarkers);
       if (IScaleformMovieInstance* compass = OpenRecordMovie(record, kHudMovieMarkers)) {
-        for (uint32_t i = 0; i < 4; ++i) {
+        static_cast<ScaleformMovieInstance*>(compass)->SetUpdateCallback(&OnMarkerMovieCallback, 0);
+        for (uint32_t i = 0; i < HudPlayerRecord::kMarkerMarginCount; ++i) {
           flashkit::Value measure;
           compass->Invoke(kCompassMeasures[i], &measure, nullptr, 0, "");
-          record.compassMeasures[i] = measure.IsNumber() ? static_cast<float>(measure.GetNumber()) : 0.0f;
+          record.markerMargins[i] = measure.IsNumber() ? static_cast<float>(measure.GetNumber()) : 0.0f;
         }
       }
       return;

@@ -169,6 +169,7 @@ void MenuManagerImpl::InitMenus() {
   if (flash.GetLoader() == nullptr) flash.InitLoader();
   ResetDebugCornerTexts();
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
+  PlayerDamageHudSlot().Install(GetMenuPlayerDamageHud());
   GetUiGameServices().InstallSaveActivityCallback(&OnSaveStorageEvent);
   CreateManagerListeners();
   if (!sessionListenerAdded_) {
@@ -358,6 +359,8 @@ void MenuManagerImpl::OnSessionEvent(uint32_t, void*) { ++sessionEventsHeard_; }
 void MenuManagerImpl::ResetHudRecord(HudPlayerRecord& record) {
   for (int32_t movieId = kHudMoviePrompt; movieId <= kHudMovieMain; ++movieId)
     if (uint32_t* slot = record.MovieSlot(movieId)) Release(*slot);
+  for (HudPlayerRecord::TeamMemberView& view : record.teamMemberViews) Release(view.movie);
+  for (uint32_t& label : record.challengeLabels) Release(label);
   DestroyRecordListeners(record);
   record = HudPlayerRecord{};
 }

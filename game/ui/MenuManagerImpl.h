@@ -26,7 +26,9 @@
 #include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/ScaleformUserData.h"
 #include "game/ui/UiStringKeys.h"
+#include "game/ui/hud/HudIndicatorDraw.h"
 #include "game/ui/hud/HudInfocastText.h"
+#include "game/ui/hud/InteractionChecks.h"
 #include "platform/flash/KitValue.h"
 
 namespace zyn {
@@ -40,6 +42,7 @@ class PlayerInfo;
 class ResolveObject;
 class MenuScreenOperations;
 class ScaleformMovieInstance;
+class WeaponComponent;
 struct NotificationRecord;
 
 /// The kinds of the calls movies make that the menu manager routes.
@@ -199,7 +202,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void FlashAmmoCounter(uint32_t playerInstanceId);
   /// Unless it is kept shown, the counter's show count is lowered ("uiplus_HUD_display_off").
   void HideAmmoCounter(HudPlayerRecord& record);
-  /// Off a mounted weapon: while the clip holds less than she carries, the reload prompt (38)
+  /// Off a mounted weapon: while the clip (of the weapon's alternate weapon, when it fires
+  /// through one) holds less than she carries, the reload prompt (38)
   /// comes up ("uiplus_HUD_display_reload"), else an open one is told to reload ("_root.UIReload").
   void UpdateReloadPrompt(uint32_t playerInstanceId);
   /// The aim's frame step (not between network rounds): the weapon in hand and whether she
@@ -209,10 +213,19 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// the reticle's charge and show count, the reload prompt and, online, the counter away
   /// ("uiplus_exit_aim_mode"); the counter's display and flash timers run down and hide it.
   void UpdateAim(HudPlayerRecord& record);
-  /// The reticle's frame while she aims: its alternate-fire state, then its type (the weapon's
-  /// fire prompt, "disabled" while her fire is disabled), spread and hover; 0 without a weapon
-  /// or a prompt, else 1.
-  int32_t UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable);
+  /// The reticle's frame while she aims: its alternate-fire state and charge, then its type
+  /// (the weapon's fire prompt, "disabled" while her fire is disabled, "bow_fire_arrow" for a
+  /// charged shot at a bow target), spread, hover, and the target's opacity and head-shot
+  /// flags; 0 without a weapon or a prompt, else 1.
+  int32_t UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable,
+                             const HudAimTarget& target);
+  /// Whether the player may interact with the target her senses aim at (the interact
+  /// profile's and the target's checks).
+  bool CanInteractWithTarget(Instance* player, Instance* target, const HudAimTarget& aim);
+  /// Whether the user may use the target through a use record at the distance: a usable
+  /// record in her weapon's reach on a target no one occupies, with the upgrade her weapon in
+  /// hand needs (none without an inventory). Her senses filter their targets by it.
+  bool CanUseTarget(Instance* user, Instance* target, const HudUseRecord& use, float distance);
   static constexpr int16_t kAimFlag = 453;
   static constexpr int16_t kAimCancelFlag = 458;
   static constexpr int16_t kAimBlockFlag = 473;
@@ -250,10 +263,22 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// A trait the player gained: the slot of the weapon whose alternate ammunition it upgrades.
   void OnTraitGained(uint32_t playerInstanceId, uint32_t trait);
   void UpdateTypeAmmoCount(uint32_t playerInstanceId, int32_t type, bool force);
-  /// Offline, the bow's, shotgun's, machine gun's and handgun's counts in that order.
+  /// Offline, the bow's, shotgun's, machine gun's and handgun's counts in that order; online
+  /// the directional slots' (left, right, up, down), unforced.
   void RefreshAmmoCounts(uint32_t playerInstanceId, bool force);
   /// Every slot's state (bow, machine gun, handgun, shotgun), then every count forced.
   void RefreshWeaponSlots(uint32_t playerInstanceId);
+  /// A slot chosen on the wheel (a weapon type offline, a direction online), unless her
+  /// inventory is locked: an empty or unusable slot clears her selection offline; else its
+  /// weapon is equipped when it is not already, its slot redrawn, and the wheel shown with the
+  /// weapon's ammunition name and the slot.
+  void OnWeaponSlotSelected(uint32_t playerInstanceId, int32_t slot);
+  /// Online: every directional slot's item and counts (left, right, up, down).
+  void RefreshDirectionalSlots(uint32_t playerInstanceId);
+  /// The replicated inventory's item changed: its directional slot (1, 3, 5 or 7) is redrawn,
+  /// or only its counts.
+  void OnDirectionalSlotItemChanged(uint32_t playerInstanceId, const Instance* item);
+  void OnDirectionalSlotAmmoChanged(uint32_t playerInstanceId, const Instance* item, bool force);
   /// What the indicator node asks for: the kind, the control it follows, two words passed on
   /// (the first the anchor marker), a team, the object number, a progress and the object whose
   /// owner colours it.
@@ -268,6 +293,13 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// record's list by the control's id; false without a control, for a control already followed
   /// or when the movie cannot be made.
   bool AddIndicator(uint32_t playerInstanceId, const IndicatorRequest& request);
+  /// AddIndicator for the first record's player; false without a control or that player.
+  bool AddIndicatorForFirstPlayer(const IndicatorRequest& request);
+  /// The point an indicator follows: the control's marker (0: its position), w 1; all zero
+  /// without a control.
+  static Vector3 GetIndicatorAnchorPosition(Instance* control, int32_t marker);
+  /// While a round runs, the queen's gauge of the control's indicator goes to frame n + 1.
+  void SetQueenGaugeFrame(uint32_t playerInstanceId, uint32_t controlInstanceId, uint32_t frame);
   /// The control's indicator goes with its movie.
   void RemoveIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
   /// The record's indicator of a control (binary search), or null.
@@ -283,6 +315,17 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetTeammate(uint32_t playerInstanceId, uint32_t controlInstanceId, bool teammate);
   /// The voice clip plays from frame 2.
   void FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  /// A teammate's view (movie 57) in her player slot, replacing the slot's last one: placed in
+  /// 3D at the position (on the attach instance, else in the world), turned from where movie
+  /// 57's definition stands at the teammate toward the position and a quarter turn on. 1 when
+  /// shown; 0 for no record player, no slot or someone not on her team.
+  int32_t ShowTeamMemberView(Player* teammate, Instance* attach, const Vector3& position);
+  void RemoveTeamMemberView(uint8_t slot);
+  /// The salvage panel's challenge label of an entry (movie 55, made on first use and kept):
+  /// its completion and visibility, turned by the progression item's angle, in 3D on the anchor.
+  /// Nothing past making the movie while the salvage panel or the anchor is missing.
+  void SetChallengeListEntry(uint32_t playerInstanceId, uint32_t anchorIntroId, uint32_t index, int32_t itemId,
+                             bool completed);
   /// The update callback of every indicator movie (its value the control's id): the movie's
   /// indicator drawn through the player's view.
   static void OnIndicatorMovieCallback(ScaleformMovieInstance* movie, uint32_t controlInstanceId);
@@ -293,6 +336,18 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// waypoint marker of the record's marker movie at a point of the 512 x 448 HUD frame (about
   /// its centre), kept inside the profile's safe frame less the margins, with its edge code.
   void OffsetObjectiveMarker(HudPlayerRecord& record, float hudX, float hudY, bool waypoint, uint32_t index);
+  /// The marker movie's frame, for the record whose marker movie it is: one objective marker
+  /// per running sub-objective of the current objective while the focus instance lives (shown
+  /// while the focus instance is not physically active), then the map marker's waypoint.
+  void UpdateMarkers(IScaleformMovieInstance& movie);
+  /// The instinct message over the best object the instinct vision shows: inside both view
+  /// cones of her camera, with the best alignment and a clear line; a new winner takes the
+  /// highlight and the message movie (72) from the old one.
+  void UpdateInstinctMessage(HudPlayerRecord& record);
+  /// The update callback of the marker movie.
+  static void OnMarkerMovieCallback(ScaleformMovieInstance* movie, uint32_t value);
+  /// The player's current view of the game render (view 0 without one).
+  static HudIndicatorView PlayerView(const Player* player);
   /// The control's "evControlRemove": the first record's indicator of it goes, when that
   /// record has a player.
   void OnControlRemoved(uint32_t controlInstanceId);
@@ -537,7 +592,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void DisplayXPQueued(uint32_t player, int32_t xp, const char* name, int16_t challenge, uint8_t flag);
   static constexpr uint32_t kChallengeTable = 1;
   /// Per frame in a network game (not between rounds): closes the countdowns that have ended,
-  /// opens the first running one or refreshes its seconds, and shows one waiting XP message.
+  /// opens the first running one or refreshes its seconds, shows one waiting XP message, then
+  /// the instinct message.
   void UpdateNetworkPopups(HudPlayerRecord& record);
 
   // Calls from the movies.
@@ -697,6 +753,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Entering aim, or the weapon changed under a shown reticle: the reticle shown again with its
   /// fade, or loaded; while aiming its prompt and the counter follow.
   void EnterAim(HudPlayerRecord& record);
+  /// The reticle's charge of a held shot: started while the shot is held short of its charge
+  /// time, charged (and overcharging by the weapon's curve) past it, let go when released.
+  void StepReticleCharge(HudPlayerRecord& record, const WeaponComponent& weapon);
   void EndActionPrompt(uint32_t player, int32_t id, const char* trigger);
   IScaleformMovieInstance* OpenRecordMovie(HudPlayerRecord& record, int32_t movieId);
   bool HasRecordMovie(HudPlayerRecord& record, int32_t movieId);

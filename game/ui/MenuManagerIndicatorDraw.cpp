@@ -2,7 +2,6 @@
 // indicator, gathers the player's view, the tracked point and what the rules read of the two
 // players, and draws it; a removed control takes its indicator with it.
 
-#include <cmath>
 #include <cstdint>
 
 #include "engine/camera/CameraState.h"
@@ -33,15 +32,14 @@ namespace {
 
 using flashkit::Value;
 
-// What the objects' sight rays stop at.
-constexpr uint32_t kIndicatorSightMask = 0xCF241983u;
 constexpr uint32_t kHandleObjectBits = 0x003FFFFFu;  // a handle with none of these names no object
 
 // The indicators' questions of the world: rays through the game's collision world, the
 // player's traits.
 class WorldIndicatorScene final : public IndicatorScene {
  public:
-  explicit WorldIndicatorScene(const Instance* player) : player_(player) {}
+  WorldIndicatorScene(MenuManagerImpl& menus, const Instance* player, uint32_t playerKey)
+      : menus_(menus), player_(player), playerKey_(playerKey) {}
   bool LineClear(const Vector3& from, const Vector3& to, InstanceHandle ignore) override {
     SimpleRayHit hit;
     return !RayCastGameWorld(kIndicatorSightMask, from, to, &hit, GetInstance(ignore));
@@ -49,9 +47,14 @@ class WorldIndicatorScene final : public IndicatorScene {
   bool HasObjectTrait() override {
     return player_ != nullptr && CharacterHasTrait(player_, GlobalUiInfo::Current().HudTuning().objectIndicatorTrait);
   }
+  void SetFadeState(HudIndicator& indicator, int32_t state) override {
+    menus_.SetIndicatorFadeState(playerKey_, indicator.controlId, state);
+  }
 
  private:
+  MenuManagerImpl& menus_;
   const Instance* player_;
+  uint32_t playerKey_;
 };
 
 // The network handle the effect flags are kept under: 0 offline or without an object part.
@@ -71,40 +74,63 @@ bool FindEffectFlags(const HudPlayerRecord& record, uint32_t handle, uint32_t* f
   return false;
 }
 
-// The tracked point: the fixed point while a fade holds it, else the anchor marker of the
-// control or its position.
-Vector3 TrackedPoint(const HudIndicator& indicator, Instance& control) {
-  constexpr int32_t kFirstFixedState = 2, kLastFixedState = 5;
-  if (indicator.fadeState >= kFirstFixedState && indicator.fadeState <= kLastFixedState)
-    return {indicator.fixedPoint[0], indicator.fixedPoint[1], indicator.fixedPoint[2], 1.0f};
-  Vector3 point = control.position;
-  if (indicator.anchor != 0) control.GetMarkerPosition(point, static_cast<uint32_t>(indicator.anchor));
-  point.w = 1.0f;
-  return point;
-}
-
-Vector3 Unit(const Vector3& v) {
-  const float length = std::sqrt(Dot3(v, v));
-  return length > 0.0f ? Vector3{v.x / length, v.y / length, v.z / length, 0.0f} : v;
-}
-
 // The aim volume of the player's camera: its state's camera-to-world rows are right, down the
 // screen and forward.
 AimVolume PlayerAimVolume(const Instance& self) {
   CameraState camera;
   GetInstanceCameraState(&camera, &self);
-  const Matrix& m = camera.transform;
-  const Vector3 right = {m.m[0][0], m.m[0][1], m.m[0][2], 0.0f};
-  const Vector3 up = {-m.m[1][0], -m.m[1][1], -m.m[1][2], 0.0f};
-  const Vector3 forward = {m.m[2][0], m.m[2][1], m.m[2][2], 0.0f};
+  const CameraAxes axes = CameraAxesOf(camera.transform);
   const GlobalUiHudTuning& tuning = GlobalUiInfo::Current().HudTuning();
-  return MakeAimVolume(m.GetTranslation(), Unit(forward), Unit(right), Unit(up), tuning.aimAngle,
-                       tuning.aimRange, tuning.aimHeight);
+  return MakeAimVolume(axes.position, axes.forward, axes.right, axes.up, tuning.aimAngle, tuning.aimRange,
+                       tuning.aimHeight);
 }
 
 bool Valid(const Value& clip) { return !clip.IsUndefined() && clip.GetKind() != Value::kNull; }
 
+// What the match's rules say of her and the enemy the indicator tracks.
+void FillMatchRules(const Player& mine, const Player* theirs, IndicatorTarget* target) {
+  constexpr int32_t kFirstSide = 4, kSecondSide = 5;  // the team bytes of the two sides
+  constexpr uint32_t kQueenShownFlag = 9;
+  UiMatchServices& match = GetUiMatchServices();
+  target->gameMode = match.GameMode();
+  if (theirs != nullptr) {
+    target->barHidingState = match.ReadStateControlBool(*theirs, UiMatchServices::kStateBoolA) ||
+                             match.ReadStateControlBool(*theirs, UiMatchServices::kStateBoolC) ||
+                             match.ReadStateControlBool(*theirs, UiMatchServices::kStateBoolD);
+    target->designated = match.DesignatedPlayer(mine) == theirs;
+  }
+  if (mine.instance != nullptr)
+    target->extendedTrait = CharacterHasTrait(mine.instance, GlobalUiInfo::Current().HudTuning().extendedMarkerTrait);
+  switch (target->gameMode) {
+    case kGameModeRescue:
+      target->carrier = match.IsCarryingObjectiveItem(mine) || (theirs != nullptr && match.IsCarryingObjectiveItem(*theirs));
+      break;
+    case kGameModeFreeForAll: {
+      const Player* referenced = match.ReferencedPlayer();
+      target->mineReferenced = referenced != nullptr && referenced == &mine;
+      target->theirsReferenced = referenced != nullptr && referenced == theirs;
+      break;
+    }
+    case kGameModeQueen: {
+      const Player* queen = match.QueenPlayer();
+      if (queen == nullptr || queen == &mine) break;
+      const int32_t team = match.LocalTeam();
+      target->queenShown = (team == kSecondSide && match.HasPlayerInfoFlag(*queen, kQueenShownFlag)) ||
+                           (team == kFirstSide && match.ReadStateControlBool(*queen, UiMatchServices::kStateBoolA));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 }  // namespace
+
+HudIndicatorView MenuManagerImpl::PlayerView(const Player* player) {
+  const int32_t viewIndex = player != nullptr && player->viewIndex != Player::kNoView ? player->viewIndex : 0;
+  const GameView view = GetGameRender().GetView(viewIndex);
+  return {view.worldToCamera, view.fieldOfView, view.aspect, view.position};
+}
 
 void MenuManagerImpl::OnIndicatorMovieCallback(ScaleformMovieInstance* movie, uint32_t controlInstanceId) {
   if (movie != nullptr) GetMenuManagerImpl().DrawIndicatorMovie(*movie, controlInstanceId);
@@ -122,13 +148,12 @@ void MenuManagerImpl::DrawIndicatorMovie(ScaleformMovieInstance& movie, uint32_t
   const Instance* self = player != nullptr ? player->instance : nullptr;
 
   IndicatorFrame frame;
-  const int32_t viewIndex = player != nullptr && player->viewIndex != Player::kNoView ? player->viewIndex : 0;
-  const GameView view = GetGameRender().GetView(viewIndex);
-  frame.view = {view.worldToCamera, view.fieldOfView, view.aspect, view.position};
+  frame.view = PlayerView(player);
   frame.nowMs = GetTimeMs();
 
   IndicatorTarget& target = frame.target;
-  target.point = TrackedPoint(*indicator, *control);
+  // (while a fade holds the point the draw uses the frozen one)
+  target.point = GetIndicatorAnchorPosition(control, indicator->anchor);
   target.playerDistance = self != nullptr ? Distance(self->position, control->position) : 0.0f;
   target.ownPlayer = control == self;
   const bool playerKind = indicator->kind == kIndicatorFriend || indicator->kind == kIndicatorEnemy;
@@ -142,6 +167,7 @@ void MenuManagerImpl::DrawIndicatorMovie(ScaleformMovieInstance& movie, uint32_t
     target.hasTheirs = target.theirsSet && FindEffectFlags(record, theirs, &target.theirsFlags);
     target.aiming = record.aiming && self != nullptr;
     if (target.aiming) target.aim = PlayerAimVolume(*self);
+    if (indicator->kind == kIndicatorEnemy && player != nullptr) FillMatchRules(*player, Player::Of(control), &target);
   }
   const Value& main = indicator->clips[kIndicatorMain];
   Value member;
@@ -164,7 +190,10 @@ void MenuManagerImpl::DrawIndicatorMovie(ScaleformMovieInstance& movie, uint32_t
   rules.enemyRange = tuning.enemyMarkerRange;
   rules.alternateEnemyRange = tuning.alternateEnemyMarkerRange;
   rules.useAlternateRange = tuning.useAlternateEnemyRange != 0;
-  WorldIndicatorScene scene(self);
+  rules.extendedRange = tuning.extendedMarkerRange;
+  rules.useExtendedRange = tuning.extendedMarkerFlag != 0;
+  rules.freeForAllRange = tuning.freeForAllMarkerRange;
+  WorldIndicatorScene scene(*this, self, record.playerInstanceId);
   DrawIndicator(*indicator, frame, rules, scene);
 }
 

@@ -2,12 +2,15 @@
 // movies and driven from the player's weapon, traits and inventory, and the loading screen's
 // team objective.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "engine/core/random/Random.h"
 #include "engine/file/LocalizedText.h"
+#include "game/components/Traits.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/player/InjuryState.h"
 #include "game/player/Player.h"
@@ -18,10 +21,12 @@
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 #include "game/ui/hud/HudMessageCalls.h"
+#include "game/ui/hud/HudAimTargets.h"
 #include "game/ui/hud/HudAmmoCounterSource.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/ui/hud/HudIndicatorMath.h"
 #include "game/ui/hud/HudReticleSpread.h"
+#include "game/ui/hud/HudWeaponCharge.h"
 #include "game/ui/hud/HudWeaponTypes.h"
 #include "game/ui/hud/HudWeaponTraits.h"
 #include "platform/flash/KitValue.h"
@@ -45,6 +50,8 @@ bool HasStateFlag(const Player& player, int16_t entry, uint32_t controller = Pla
 
 // The reticle's prompt while her weapon's fire is disabled by her script.
 constexpr const char* kDisabledPrompt = "disabled";
+// The reticle's prompt of a charged shot at a bow target.
+constexpr const char* kBowFirePrompt = "bow_fire_arrow";
 constexpr const char* kFireDisabledVariable = "player_weapon_clips_disable_fire";
 constexpr float kAimStepSeconds = 0.033333f;
 
@@ -110,8 +117,12 @@ void MenuManagerImpl::SetReticleOvercharge(uint32_t playerInstanceId, float a, f
   BoundReticle(GetPlayerHud(playerInstanceId)).SetOvercharge(a, b);
 }
 
-void MenuManagerImpl::ShowReticleHitFeedback(uint32_t playerInstanceId, uint32_t) {
-  // The target's indicator flashes its health bar once the HUD tracks indicators.
+void MenuManagerImpl::ShowReticleHitFeedback(uint32_t playerInstanceId, uint32_t targetInstanceId) {
+  constexpr uint32_t kFlashFrame = 2;
+  if (const HudIndicator* indicator = FindIndicator(playerInstanceId, targetInstanceId)) {
+    const flashkit::Value& flash = indicator->clips[kIndicatorHealthFlash];
+    if (!flash.IsUndefined() && flash.GetKind() != flashkit::Value::kNull) flash.GotoAndPlay(kFlashFrame);
+  }
   BoundReticle(GetPlayerHud(playerInstanceId)).ShowHitFeedback();
 }
 
@@ -223,8 +234,11 @@ void MenuManagerImpl::UpdateReloadPrompt(uint32_t playerInstanceId) {
   const InventoryComponent* inventory = record.player->inventory;
   if (inventory == nullptr) return;
   const int32_t carried = inventory->GetAmmoCount(inventory->GetCurrentAmmoKey());
-  const WeaponComponent* weapon = FindWeaponComponent(inventory->GetSecondaryWeapon());
-  if (weapon == nullptr) return;
+  const WeaponComponent* secondary = FindWeaponComponent(inventory->GetSecondaryWeapon());
+  if (secondary == nullptr) return;
+  // A weapon that fires its ammunition through another (its alternate weapon) reloads that one's clip.
+  const WeaponComponent* alternate = FindWeaponComponent(secondary->GetLinkedWeaponInstance(secondary->ammoKey));
+  const WeaponComponent* weapon = alternate != nullptr ? alternate : secondary;
   const int32_t clipSize = weapon->clipSize + weapon->extraClip;
   if (clipSize > 0 && weapon->loadedShots < carried) {
     if (HasRecordMovie(record, kHudMovieReload)) return;
@@ -238,28 +252,84 @@ void MenuManagerImpl::UpdateReloadPrompt(uint32_t playerInstanceId) {
   }
 }
 
+namespace {
+
+bool HasTraitNumber(const Instance& user, uint16_t trait) {
+  return trait != kGlobalUiNoTrait && CharacterHasTrait(&user, trait);
+}
+
+TargetTestFacts TargetFactsOf(const Instance* user) {
+  TargetTestFacts facts;
+  const Player* player = Player::Of(user);
+  const InventoryComponent* inventory = player != nullptr ? player->inventory : nullptr;
+  facts.hasInventory = inventory != nullptr;
+  facts.networkGame = GetUiMatchServices().IsNetworkGame();
+  facts.equippedItemType = inventory != nullptr ? inventory->GetEquippedWeaponItemType() : -1;
+  const uint16_t* traits = GlobalUiInfo::Current().HudTuning().targetUseTraits;
+  for (uint32_t i = 0; i < sizeof facts.useTraits / sizeof facts.useTraits[0]; ++i) facts.useTraits[i] = traits[i];
+  return facts;
+}
+
+}  // namespace
+
+bool MenuManagerImpl::CanInteractWithTarget(Instance* player, Instance* target, const HudAimTarget& aim) {
+  return zyn::CanInteractWithTarget(player, target, aim, TargetFactsOf(player), GetInteractionChecks());
+}
+
+bool MenuManagerImpl::CanUseTarget(Instance* user, Instance* target, const HudUseRecord& use, float distance) {
+  if (user == nullptr || target == nullptr) return false;
+  return zyn::CanUseTarget(*user, *target, use, distance, TargetFactsOf(user), GetInteractionChecks(), &HasTraitNumber);
+}
+
 void MenuManagerImpl::ReleaseReticleCharge(uint32_t playerInstanceId) {
   BoundReticle(GetPlayerHud(playerInstanceId)).ReleaseCharge();
 }
 
-int32_t MenuManagerImpl::UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable) {
+void MenuManagerImpl::StepReticleCharge(HudPlayerRecord& record, const WeaponComponent& weapon) {
+  constexpr float kMsPerSecond = 1000.0f;
+  constexpr float kPercent = 100.0f;
+  HudWeaponCharge& charge = GetHudWeaponCharge();
+  ReticleElement& reticle = BoundReticle(record);
+  const uint32_t held = charge.HeldMs(weapon);
+  const float chargeSeconds =
+      ResolveChargeSeconds(charge.PlayerChargeSeconds(*record.player), charge.ChargeSeconds(weapon));
+  if (static_cast<float>(held) > chargeSeconds * kMsPerSecond) {
+    reticle.charged = true;
+    const float overchargeSeconds = charge.PlayerOverchargeSeconds(*record.player);
+    if (overchargeSeconds > 0.0f) {
+      if (reticle.overchargeStart == 0.0f) reticle.overchargeStart = static_cast<float>(held);
+      const float ratio =
+          std::clamp((static_cast<float>(held) - reticle.overchargeStart) / (overchargeSeconds * kMsPerSecond), 0.0f, 1.0f);
+      reticle.SetOvercharge(charge.OverchargeCurve(weapon, ratio) * ratio * kPercent, 0.0f);
+    }
+  } else if (held > 0 && !reticle.chargeShown) {
+    reticle.StartCharge(chargeSeconds);
+  } else if (held == 0 && reticle.chargeShown) {
+    reticle.ReleaseCharge();
+    reticle.SetOvercharge(0.0f, 0.0f);
+    reticle.charged = reticle.chargeShown = false;
+    reticle.overchargeStart = 0.0f;
+  }
+}
+
+int32_t MenuManagerImpl::UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable,
+                                            const HudAimTarget& target) {
   UpdateAltFireState(playerInstanceId);
   HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
   if (record.player == nullptr || record.player->inventory == nullptr) return 0;
   const InventoryComponent& inventory = *record.player->inventory;
-  if (FindWeaponComponent(inventory.GetSecondaryWeapon()) == nullptr) return 0;
-  ReticleElement& reticle = BoundReticle(record);
-  // No fire start is held: a charge still shown is let go.
-  if (reticle.charged) {
-    reticle.ReleaseCharge();
-    reticle.SetOvercharge(0.0f, 0.0f);
-    reticle.charged = false;
-  }
+  const WeaponComponent* weapon = FindWeaponComponent(inventory.GetSecondaryWeapon());
+  if (weapon == nullptr) return 0;
+  StepReticleCharge(record, *weapon);
   record.weaponSelectRequested = false;
   const char* prompt = HudFirePromptOfItemKind(inventory.GetEquippedWeaponItemType());
-  if (PlayerFireDisabled(record)) prompt = kDisabledPrompt;
+  if (PlayerFireDisabled(record))
+    prompt = kDisabledPrompt;
+  else if (BoundReticle(record).charged && (target.Flags() & HudAimTarget::kBowTargetFlags) != 0)
+    prompt = kBowFirePrompt;
   if (prompt == nullptr) return 0;
-  UpdateReticle(playerInstanceId, {prompt, spreadPercent, interactable ? 1 : 0, 1.0f, false});
+  UpdateReticle(playerInstanceId,
+                {prompt, spreadPercent, interactable ? 1 : 0, target.ReticleValue(), target.ReticleFlags() != 0});
   return 1;
 }
 
@@ -284,6 +354,15 @@ void MenuManagerImpl::UpdateAim(HudPlayerRecord& record) {
   record.aiming = !noPrompt && HasStateFlag(player, kAimFlag) &&
                   !HasStateFlag(player, kAimCancelFlag) && !HasStateFlag(player, kAimCancelFlag, kAimCancelController) &&
                   !HasStateFlag(player, kAimBlockFlag);
+  Instance* aimed = nullptr;
+  if (record.aiming) {
+    HudAimTargets& targets = GetHudAimTargets();
+    aimed = targets.Fill(player, &record.aimTarget);
+    // A mode that does not check targets lets a refused one cancel her aim.
+    if (!targets.ModeChecksTargets(GetUiMatchServices().GameMode()) &&
+        (record.aimTarget.Flags() & HudAimTarget::kRefused) != 0)
+      record.aiming = false;
+  }
   const float step = GetFlashUiHooks().GameFrameUnits() * kAimStepSeconds;
   auto* reticleMovie = static_cast<ScaleformMovieInstance*>(Live(record.reticle));
   ReticleElement& reticle = BoundReticle(record);
@@ -300,14 +379,22 @@ void MenuManagerImpl::UpdateAim(HudPlayerRecord& record) {
         input.speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
       }
       player.GetStateControlFloat(kMaxSpeedProperty, &input.maxSpeed, Player::kMergedController);
+      const Instance* held = inventory != nullptr ? inventory->GetSecondaryWeapon() : nullptr;
+      if (const WeaponComponent* weapon = FindWeaponComponent(held)) {
+        HudWeaponCharge& charge = GetHudWeaponCharge();
+        input.charging = charge.IsCharging(*weapon);
+        input.longestCharge = ResolveChargeSeconds(charge.PlayerChargeSeconds(player), charge.ChargeSeconds(*weapon));
+      }
       percent = StepReticleSpread(reticle, input, {tuning.spreadGrow, tuning.spreadShrink, tuning.spreadSpeedStep});
     }
-    UpdateWeaponPrompt(record.playerInstanceId, percent, false);
+    const bool interactable = CanInteractWithTarget(player.instance, aimed, record.aimTarget);
+    UpdateWeaponPrompt(record.playerInstanceId, percent, interactable, record.aimTarget);
     RefreshAmmoCounter(record.playerInstanceId);
   } else if (reticleMovie != nullptr && reticleMovie->ShowCount() > 0) {
     reticle.ReleaseCharge();
     reticle.SetOvercharge(0.0f, 0.0f);
-    reticle.charged = false;
+    reticle.charged = reticle.chargeShown = false;
+    reticle.overchargeStart = 0.0f;
     reticleMovie->SetShowCount(reticleMovie->ShowCount() - 1);
     for (float& value : reticle.chargeState) value = 0.0f;
     if (Live(record.reload) != nullptr) {
@@ -325,7 +412,10 @@ void MenuManagerImpl::UpdateAim(HudPlayerRecord& record) {
   }
   const bool typeChanged = record.weaponType != record.previousWeaponType && reticleMovie != nullptr &&
                            reticleMovie->ShowCount() > 0;
-  if ((record.aiming && !wasAiming) || typeChanged) EnterAim(record);
+  // Online, explosives taken up while she holds her aim enter it though they have no prompt.
+  const bool explosivesTaken = online && noPrompt && record.weaponType == HudExplosivesWeaponType() &&
+                               record.weaponType != record.previousWeaponType && HasStateFlag(player, kAimFlag);
+  if ((record.aiming && !wasAiming) || typeChanged || explosivesTaken) EnterAim(record);
 
   AmmoCounterElement& counter = BoundAmmoCounter(record);
   if (!record.aiming && !(counter.flashTimer > 0.0f)) counter.displayTimer -= step;
@@ -353,7 +443,7 @@ void MenuManagerImpl::EnterAim(HudPlayerRecord& record) {
     BoundReticle(record).OnLoaded();
   }
   if (!record.aiming) return;
-  UpdateWeaponPrompt(record.playerInstanceId, 0.0f, false);
+  UpdateWeaponPrompt(record.playerInstanceId, 0.0f, false, record.aimTarget);
   ShowAmmoCounter(record, true);
 }
 
@@ -417,8 +507,12 @@ void MenuManagerImpl::ShowWeaponSelect(uint32_t playerInstanceId, int32_t offlin
   auto* movie = static_cast<ScaleformMovieInstance*>(
       OpenRecordMovie(record, online ? kHudMovieWeaponSelectOnline : kHudMovieWeaponSelect));
   if (movie == nullptr) return;
-  // Online the directional slots are the multiplayer HUD's.
-  if (!had && !online) RefreshWeaponSlots(record.playerInstanceId);
+  if (!had) {
+    if (online)
+      RefreshDirectionalSlots(record.playerInstanceId);
+    else
+      RefreshWeaponSlots(record.playerInstanceId);
+  }
   movie->SetShowCount(movie->ShowCount() + 1);
   const flashkit::Value value(static_cast<double>(online ? onlineValue : offlineValue));
   movie->Invoke("_root.UIDisplayWeaponSelect", nullptr, &value, 1, "");
@@ -476,8 +570,61 @@ void MenuManagerImpl::UpdateTypeAmmoCount(uint32_t playerInstanceId, int32_t typ
 
 void MenuManagerImpl::RefreshAmmoCounts(uint32_t playerInstanceId, bool force) {
   HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
-  if (GetUiMatchServices().IsNetworkGame() || record.player == nullptr || record.player->inventory == nullptr) return;
-  BoundWeaponSelect(record).RefreshTypeCounts(*record.player->inventory, force);
+  if (record.player == nullptr || record.player->inventory == nullptr) return;
+  if (GetUiMatchServices().IsNetworkGame())
+    BoundWeaponSelect(record).RefreshSlotCounts(*record.player->inventory);
+  else
+    BoundWeaponSelect(record).RefreshTypeCounts(*record.player->inventory, force);
+}
+
+void MenuManagerImpl::OnWeaponSlotSelected(uint32_t playerInstanceId, int32_t slot) {
+  constexpr uint32_t kNoSlot = 0;
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  InventoryComponent* inventory = record.player != nullptr ? record.player->inventory : nullptr;
+  if (inventory == nullptr || inventory->selectionLock != 0) return;
+  const bool online = GetUiMatchServices().IsNetworkGame();
+  Instance* item = online ? inventory->FindItemOfQuickSlot(static_cast<uint32_t>(slot))
+                          : inventory->FindItemInstanceOfType(slot);
+  bool usable = false;
+  WeaponComponent* weapon = UsableWeaponOf(item, &usable);
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  if (!usable || definition == nullptr) {
+    if (!online) inventory->SelectSlotKey(kNoSlot, false);  // the selection cleared
+    return;
+  }
+  if (inventory->GetEquippedWeapon() != item) inventory->RequestEquipItemOfType(definition->itemKind);
+  WeaponSelectElement& select = BoundWeaponSelect(record);
+  if (online) {
+    select.UpdateDirectionalSlot(slot, *inventory);
+  } else {
+    const bool grenadesBefore = select.bowAltKind == WeaponSelectElement::kBowGrenadeKind;
+    UpdateSlotState(record.playerInstanceId, slot);
+    const bool grenadesNow = select.bowAltKind == WeaponSelectElement::kBowGrenadeKind;
+    UpdateTypeAmmoCount(record.playerInstanceId, slot, slot == kWeaponSelectBow && grenadesBefore != grenadesNow);
+  }
+  ShowWeaponSelect(record.playerInstanceId, static_cast<int32_t>(weapon->GetOwnAmmoName()), slot);
+}
+
+void MenuManagerImpl::RefreshDirectionalSlots(uint32_t playerInstanceId) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (record.player == nullptr || record.player->inventory == nullptr) return;
+  BoundWeaponSelect(record).RefreshDirectionalSlots(*record.player->inventory);
+}
+
+void MenuManagerImpl::OnDirectionalSlotItemChanged(uint32_t playerInstanceId, const Instance* item) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  if (definition == nullptr || record.player == nullptr || record.player->inventory == nullptr) return;
+  BoundWeaponSelect(record).UpdateDirectionalSlot(static_cast<int32_t>(definition->kindMatchValue),
+                                                  *record.player->inventory);
+}
+
+void MenuManagerImpl::OnDirectionalSlotAmmoChanged(uint32_t playerInstanceId, const Instance* item, bool force) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  if (definition == nullptr || record.player == nullptr || record.player->inventory == nullptr) return;
+  BoundWeaponSelect(record).WriteSlotAmmoCount(static_cast<int32_t>(definition->kindMatchValue),
+                                               *record.player->inventory, force);
 }
 
 void MenuManagerImpl::RefreshWeaponSlots(uint32_t playerInstanceId) {

@@ -2,8 +2,14 @@
 
 #include "engine/instance/Instance.h"
 #include "game/ui/MenuManagerImpl.h"
+#include "game/ui/hud/HudPlayerMarkers.h"
 
 namespace zyn {
+
+void MenuPlayerHudService::SetPlayerMarkerState(Instance& player, int32_t state) {
+  const uint32_t hudPlayer = GetMenuManagerImpl().GetPlayerHud(player.uniqueId).playerInstanceId;
+  GetHudPlayerMarkers().SetPlayerMarkerState(hudPlayer, player.uniqueId, state, false);
+}
 
 void MenuPlayerHudService::SetWeaponSelectBlock(Instance& player, bool blocked) {
   GetMenuManagerImpl().ForceCloseWeaponSelect(player.uniqueId, blocked);
@@ -16,6 +22,18 @@ void MenuPlayerHudService::RemovePlayer(Instance& player) { GetMenuManagerImpl()
 MenuPlayerHudService& GetMenuPlayerHudService() {
   static MenuPlayerHudService service;
   return service;
+}
+
+void MenuPlayerDamageHud::ReportDamage(Instance& player, Instance* responsible, int32_t, int32_t) {
+  MenuManagerImpl& menus = GetMenuManagerImpl();
+  if (menus.GetPlayerHud(player.uniqueId).playerInstanceId != player.uniqueId) return;  // not a HUD player
+  menus.AddDamageDirection(player.uniqueId, responsible);
+  menus.ShowDamageFrom(player.uniqueId, responsible);
+}
+
+MenuPlayerDamageHud& GetMenuPlayerDamageHud() {
+  static MenuPlayerDamageHud hud;
+  return hud;
 }
 
 }  // namespace zyn

@@ -12,8 +12,7 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kFullTurn = 360.0f;
 constexpr float kArrowFrames = 500.0f;
-constexpr float kHudFrameHalfWidth = 256.0f, kHudFrameWidth = 512.0f;
-constexpr float kHudFrameHalfHeight = 224.0f, kHudFrameHeight = 448.0f;
+constexpr float kHudFrameHalfWidth = kHudFrameWidth * 0.5f, kHudFrameHalfHeight = kHudFrameHeight * 0.5f;
 constexpr float kMarginScale = 1.2f;
 constexpr float kReferenceWidth = 1280.0f, kReferenceHeight = 720.0f;
 constexpr uint32_t kEffectFlagBits = 0x7F;
@@ -97,6 +96,15 @@ bool InsideAimVolume(const AimVolume& volume, const Vector3& point) {
 
 bool TestPlayerEffectFlag(bool hasEntry, uint32_t flags, uint32_t mask) {
   return hasEntry ? ((flags | ~kEffectFlagBits) & mask) != 0 : (mask & ~kEffectFlagBits) != 0;
+}
+
+CameraAxes CameraAxesOf(const Matrix& m) {
+  auto unit = [](const Vector3& v) {
+    const float length = std::sqrt(Dot3(v, v));
+    return length > 0.0f ? Vector3{v.x / length, v.y / length, v.z / length, 0.0f} : v;
+  };
+  return {m.GetTranslation(), unit({m.m[2][0], m.m[2][1], m.m[2][2], 0.0f}), unit({m.m[0][0], m.m[0][1], m.m[0][2], 0.0f}),
+          unit({-m.m[1][0], -m.m[1][1], -m.m[1][2], 0.0f})};
 }
 
 MarkerPlacement PlaceMarker(float hudX, float hudY, float safeFrame, float marginX, float marginY) {

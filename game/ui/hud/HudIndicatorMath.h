@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -39,6 +40,13 @@ struct IndicatorStage {
 /// or screen.
 bool PlaceIndicatorPoint(float px, float py, const IndicatorStage& stage, float* x, float* y);
 
+/// A camera's position and unit axes.
+struct CameraAxes {
+  Vector3 position, forward, right, up;
+};
+/// The axes of a camera-to-world matrix whose rows are right, down the screen and forward.
+CameraAxes CameraAxesOf(const Matrix& cameraToWorld);
+
 /// The volume a player aims into: a pyramid from her camera's position along its forward axis,
 /// its far face `range` ahead spanning range x tan(angle) either side and `halfHeight` up and
 /// down. The axes are unit length and at right angles.
@@ -62,6 +70,7 @@ bool TestPlayerEffectFlag(bool hasEntry, uint32_t flags, uint32_t mask);
 /// Where an objective or waypoint marker stands: the point in the HUD frame (512 x 448 units
 /// about the centre) brought into the safe frame less the margins, and its edge code (1 on the
 /// screen, 2 above, 3 right, 4 below, 5 left).
+inline constexpr float kHudFrameWidth = 512.0f, kHudFrameHeight = 448.0f;
 struct MarkerPlacement {
   float x, y;
   int32_t edge;

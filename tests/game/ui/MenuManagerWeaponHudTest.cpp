@@ -2,14 +2,20 @@
 // upgrades her traits give, the ammunition counter her alternate-fire upgrades and health warning.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/components/weapons/WeaponParts.h"
 #include "game/ui/GlobalUiInfo.h"
+#include "game/ui/MenuPlayerHudService.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/hud/HudAimCounters.h"
+#include "game/ui/hud/HudAimTargets.h"
+#include "game/ui/hud/HudWeaponCharge.h"
 #include "game/ui/hud/HudReticleSpread.h"
 #include "game/ui/hud/HudWeaponTraits.h"
 #include "game/ui/hud/HudWeaponTypes.h"
@@ -41,7 +47,8 @@ class WeaponHudTest : public MenuManagerFixture {
     instance_.uniqueId = kLocalId;
     instance_.flags = Instance::kPlayerFlag;
     local_.instance = &instance_;
-    movieBodies_[kHudMovieReticle] = "clip _root.r_mc\nclip _root.r_mc.shoot_thru_mc\nclip _global\n";
+    movieBodies_[kHudMovieReticle] =
+        "clip _root.r_mc\nclip _root.r_mc.shoot_thru_mc\nclip _root.r_mc.reticule_surround\nclip _global\n";
     movieBodies_[kHudMovieAmmoCounter] =
         "clip _root.ac_mc\nclip _root.ac_mc.alt_fire_icon_bow_mc\nclip _root.ac_mc.health_warning_mc\n"
         "clip _root.ac_mc.light_leak_mc\nclip _root.ac_mc.weapon_info_mc.ammo_total\nlabel rested 5\n";
@@ -204,6 +211,46 @@ TEST_F(WeaponHudTest, TheReloadPromptComesUpWhileTheClipHoldsLessThanSheCarries)
   EXPECT_EQ(CountInvokes(reload, "_root.UIReload"), 1u);
 }
 
+// The launcher under the machine gun: the section the gun's grenade link names.
+class LauncherParts final : public DefaultWeaponParts {
+ public:
+  Instance* SectionInstance(const Instance&, int32_t) override { return launcher; }
+  Instance* launcher = nullptr;
+};
+
+TEST_F(WeaponHudTest, TheReloadPromptReadsTheClipOfTheAlternateWeaponItFiresThrough) {
+  const uint32_t shells = NameHash("Ammo", "MachinegunShell").Value();
+  const uint32_t grenades = NameHash("Ammo", "Grenade").Value();
+  packer::WeaponDataContents gun;
+  gun.fields.magazineCapacity = gun.fields.initialShots = 30;
+  gun.loadouts = {zyntest::Loadout({shells, grenades}, zyntest::HudName("machinegun_grenade"))};
+  gun.loadouts[0].ammoSlots[1].fields.shared = 1;  // the grenades live on the launcher
+  gun_ = armed_.Arm(gun);
+  ASSERT_NE(gun_, nullptr);
+  local_.inventory = armed_.inventory_;
+  Instance& launcher = armed_.world_.Add(3);
+  packer::WeaponDataContents launcherData;
+  launcherData.fields.magazineCapacity = 1;
+  const auto placed = std::make_unique<::test::PlacedLayout>([&] {
+    packer::ByteLayout layout;
+    packer::AppendWeaponData(layout, launcherData);
+    return layout;
+  }());
+  WeaponComponent* tube = CreateWeaponComponent(launcher.handle.slotIndex, launcher.handle.uniqueId,
+                                                placed->As<WeaponData>(0));
+  ASSERT_NE(tube, nullptr);
+  tube->loadedShots = 0;
+  LauncherParts parts;
+  parts.launcher = &launcher;
+  ScopedService<WeaponParts> useParts(WeaponPartsSlot(), parts);
+  gun_->SelectAmmoKey(static_cast<int32_t>(grenades), true);
+  armed_.inventory_->SetAmmoCount(grenades, 3, false);
+  gun_->loadedShots = 12;  // more than the 3 grenades she carries: the gun's own clip would show no prompt
+
+  menus_.UpdateReloadPrompt(kLocalId);
+  EXPECT_NE(menus_.GetHudMovie(kLocalId, kHudMovieReload), nullptr) << "the empty launcher wants its grenade";
+}
+
 // She aims the machine gun (flag 453), stops, and the counter's display time runs out.
 TEST_F(WeaponHudTest, AimingBringsTheReticleAndTheCounterUpAndLeavingTakesThemAway) {
   ArmWithMachineGun();
@@ -272,6 +319,28 @@ TEST_F(WeaponHudTest, WithoutAWeaponPromptTheReticleGoesAndBetweenNetworkRoundsN
   EXPECT_EQ(record_.weaponType, kNoHudWeaponType);
 }
 
+TEST_F(WeaponHudTest, OnlineExplosivesTakenUpWhileSheHoldsHerAimEnterItWithoutAPrompt) {
+  const uint32_t bombs = NameHash("Ammo", "Explosives").Value();
+  packer::WeaponDataContents explosives;
+  explosives.fields.magazineCapacity = explosives.fields.initialShots = 1;
+  explosives.loadouts = {zyntest::Loadout({bombs}, zyntest::HudName("grenade_frag"))};
+  ASSERT_NE(armed_.Arm(explosives, 20), nullptr);
+  local_.inventory = armed_.inventory_;
+  local_.instance = armed_.hero_;
+  std::vector<std::string> sent;
+  EventTexts entered("uiplus_enter_aim_mode", *armed_.hero_, sent);
+  game_.stateFlags = {{MenuManagerImpl::kAimFlag, Player::kMergedController}};
+  menus_.UpdateAim(record_);
+  EXPECT_TRUE(sent.empty()) << "offline: no prompt, no aim";
+  match_.online = true;
+  menus_.UpdateAim(record_);
+  EXPECT_FALSE(record_.aiming);
+  EXPECT_EQ(sent.size(), 1u) << "online the explosives enter the aim";
+  EXPECT_EQ(record_.previousWeaponType, HudExplosivesWeaponType());
+  menus_.UpdateAim(record_);
+  EXPECT_EQ(sent.size(), 1u) << "once, on the change";
+}
+
 TEST_F(WeaponHudTest, DamageFromAPlayerOrAnNpcShowsItsDirectionOnTheReticleOtherDamageOnlyAnEvent) {
   IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
   record_.reticle = reticle->Id();
@@ -331,6 +400,164 @@ TEST_F(WeaponHudTest, TheWeaponSelectShowsWithTheGamesValueAndClosesHalfASecondA
   menus_.OnTraitGained(kLocalId, 5);
   menus_.OnTraitGained(kLocalId, kBowShootThrough);
   EXPECT_TRUE(select->View()->GetCallLog().empty());
+}
+
+TEST_F(WeaponHudTest, ASlotChosenOnTheWheelShowsItsWeaponAndAnEmptyOneClearsHerSelection) {
+  ArmWithMachineGun();
+  menus_.OnWeaponSlotSelected(kLocalId, kWeaponSelectMachinegun);
+  IScaleformMovieInstance* wheel = menus_.GetHudMovie(kLocalId, kHudMovieWeaponSelect);
+  ASSERT_NE(wheel, nullptr);
+  const flashkit::CallRecord shown = Full(wheel)->View()->GetCallLog().back();
+  EXPECT_STREQ(shown.path, "_root.UIDisplayWeaponSelect");
+  EXPECT_EQ(static_cast<uint32_t>(shown.args[0].number), gun_->GetOwnAmmoName()) << "offline: her ammunition's name";
+  EXPECT_EQ(local_.inventory->GetEquippedWeapon(), armed_.gun_) << "already in hand";
+
+  const uint32_t calls = static_cast<uint32_t>(Full(wheel)->View()->GetCallLog().size());
+  local_.inventory->selectionLock = 1;
+  menus_.OnWeaponSlotSelected(kLocalId, kWeaponSelectBow);
+  EXPECT_EQ(Full(wheel)->View()->GetCallLog().size(), calls) << "a locked inventory: nothing";
+  EXPECT_EQ(local_.inventory->selectedSlotKey, zyntest::kGunObject);
+  local_.inventory->selectionLock = 0;
+  menus_.OnWeaponSlotSelected(kLocalId, kWeaponSelectBow);  // she has no bow
+  EXPECT_EQ(Full(wheel)->View()->GetCallLog().size(), calls) << "an empty slot shows nothing";
+  EXPECT_EQ(local_.inventory->selectedSlotKey, 0u) << "and clears her selection";
+}
+
+// A held shot of the test's choosing.
+class ChargeFake final : public HudWeaponCharge {
+ public:
+  uint32_t HeldMs(const WeaponComponent&) override { return held; }
+  bool IsCharging(const WeaponComponent&) override { return held != 0; }
+  float ChargeSeconds(const WeaponComponent&) override { return weaponSeconds; }
+  float OverchargeCurve(const WeaponComponent&, float ratio) override { return 1.0f - ratio * 0.4f; }
+  float PlayerChargeSeconds(const Player&) override { return playerSeconds; }
+  float PlayerOverchargeSeconds(const Player&) override { return overchargeSeconds; }
+  uint32_t held = 0;
+  float weaponSeconds = 0.0f, playerSeconds = 0.0f, overchargeSeconds = 2.0f;
+};
+
+TEST_F(WeaponHudTest, AHeldShotChargesTheReticleThenOverchargesItByTheCurveUntilReleased) {
+  ChargeFake charge;
+  ScopedService<HudWeaponCharge> useCharge(HudWeaponChargeSlot(), charge);
+  ArmWithMachineGun();
+  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
+  record_.reticle = reticle->Id();
+  ReticleElement& element = menus_.BoundReticle(record_);
+  // The first number of the last call to the path.
+  auto last = [&](const char* path) {
+    double number = -1.0;
+    for (const flashkit::CallRecord& call : Full(reticle)->View()->GetCallLog())
+      if (call.kind == flashkit::CallRecord::kInvoke && std::string(call.path) == path && call.argCount > 0)
+        number = call.args[0].number;
+    return number;
+  };
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
+  EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleCharge"), 0u) << "nothing held";
+
+  charge.held = 200;  // short of the half second a weapon without times charges for
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
+  charge.held = 300;
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
+  EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleCharge"), 1u) << "started once";
+  EXPECT_DOUBLE_EQ(last("_root.ReticuleCharge"), 0.5);
+  EXPECT_EQ(Number(reticle, "_root.r_mc.reticule_surround._alpha"), 0);
+  EXPECT_FALSE(element.charged);
+
+  charge.held = 600;  // charged: the overcharge starts here
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
+  EXPECT_TRUE(element.charged);
+  EXPECT_DOUBLE_EQ(last("_root.ReticuleOvercharge"), 0.0);
+  charge.held = 1600;  // half its 2 s: the curve's 0.8 of 50
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
+  EXPECT_NEAR(last("_root.ReticuleOvercharge"), 40.0, 1e-4);
+  charge.held = 9000;  // held past its end: the ratio stays 1
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
+  EXPECT_NEAR(last("_root.ReticuleOvercharge"), 60.0, 1e-4);
+
+  charge.held = 0;  // released
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
+  EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleReleaseCharge"), 1u);
+  EXPECT_FALSE(element.charged || element.chargeShown);
+  EXPECT_DOUBLE_EQ(last("_root.ReticuleOvercharge"), 0.0);
+  charge.playerSeconds = 1.25f;  // her own setting wins over the weapon's
+  charge.weaponSeconds = 0.75f;
+  charge.held = 100;
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
+  EXPECT_DOUBLE_EQ(last("_root.ReticuleCharge"), 1.25);
+}
+
+// The target her senses see, of the test's choosing.
+class AimTargetsFake final : public HudAimTargets {
+ public:
+  Instance* Fill(const Player&, HudAimTarget* out) override {
+    *out = aim;
+    return target;
+  }
+  bool ModeChecksTargets(int32_t) override { return checks; }
+  HudAimTarget aim = NoAimTarget();
+  Instance* target = nullptr;
+  bool checks = true;
+};
+
+TEST_F(WeaponHudTest, TheTargetSheAimsAtGivesTheReticleItsBowPromptOpacityAndHeadShot) {
+  ChargeFake charge;
+  ScopedService<HudWeaponCharge> useCharge(HudWeaponChargeSlot(), charge);
+  ArmWithMachineGun();
+  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
+  record_.reticle = reticle->Id();
+  HudAimTarget bow = NoAimTarget();
+  bow.words[0] = HudAimTarget::kBowTargetFlags | 0x80;  // a bow target, its head-shot flag above bit 7
+  const float half = 0.5f;
+  std::memcpy(&bow.words[3], &half, sizeof half);
+  menus_.UpdateWeaponPrompt(kLocalId, 10.0f, false, bow);
+  EXPECT_STREQ(menus_.BoundReticle(record_).Type(), "machinegun") << "not charged: the weapon's own prompt";
+  charge.held = 900;  // charged
+  menus_.UpdateWeaponPrompt(kLocalId, 10.0f, true, bow);
+  EXPECT_STREQ(menus_.BoundReticle(record_).Type(), "bow_fire_arrow");
+  EXPECT_EQ(menus_.BoundReticle(record_).LastHover(), 1);
+  EXPECT_EQ(menus_.BoundReticle(record_).LastHeadShot(), 1);
+  EXPECT_FLOAT_EQ(menus_.BoundReticle(record_).LastOpacity(), 0.5f);
+
+  AimTargetsFake targets;
+  ScopedService<HudAimTargets> useTargets(HudAimTargetsSlot(), targets);
+  local_.instance = armed_.hero_;
+  game_.stateFlags = {{MenuManagerImpl::kAimFlag, Player::kMergedController}};
+  targets.aim.words[0] = HudAimTarget::kRefused;
+  menus_.UpdateAim(record_);
+  EXPECT_TRUE(record_.aiming) << "the mode checks its targets";
+  EXPECT_EQ(record_.aimTarget.Flags(), HudAimTarget::kRefused) << "the record keeps what her senses told";
+  targets.checks = false;
+  menus_.UpdateAim(record_);
+  EXPECT_FALSE(record_.aiming) << "a mode without the check lets the refused target cancel her aim";
+}
+
+// The menu manager's answer to a hit on a player: only its HUD player's directions.
+TEST(PlayerDamageHudTest, AHitOnTheHudPlayerListsItsDirectionOnceAndAnotherPlayersNothing) {
+  InitEventSystem();
+  MenuManagerImpl& menus = GetMenuManagerImpl();
+  HudPlayerRecord& record = menus.GetPlayerHud(kLocalId);
+  ASSERT_EQ(record.playerInstanceId, 0u) << "the global manager keeps no HUD player in the tests";
+  record.playerInstanceId = kLocalId;
+  Instance hero, other, archer;
+  Player player;
+  player.instance = &hero;
+  record.player = &player;
+  hero.uniqueId = kLocalId;
+  other.uniqueId = kLocalId + 1;
+  archer.flags = Instance::kNpcFlag;
+  archer.handle = {5, 77};
+  std::vector<std::string> sent;
+  EventTexts direction("on_screen_damage_direction", hero, sent);
+  PlayerDamageHud& hud = GetMenuPlayerDamageHud();
+  hud.ReportDamage(other, &archer, 10, 1);
+  EXPECT_EQ(record.damageIndicators.Count(), 0u) << "not her HUD's player";
+  hud.ReportDamage(hero, &archer, 10, 1);
+  hud.ReportDamage(hero, &archer, 10, 1);  // the same source: its time back, no second entry
+  EXPECT_EQ(record.damageIndicators.Count(), 1u);
+  hud.ReportDamage(hero, nullptr, 10, 1);  // she hurt herself
+  EXPECT_EQ(record.damageIndicators.Count(), 1u);
+  EXPECT_EQ(sent.size(), 2u) << "each hit from the archer names its direction";
+  menus.ResetHudRecord(record);
 }
 
 }  // namespace weapon_hud_test
