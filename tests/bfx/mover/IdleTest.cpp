@@ -1,9 +1,12 @@
 // The idle motion: a leash of 0 never moves, an idle pushed off its spot rests and walks home
 // stopping within its leash, a mover that is not idle touching it ends the walk where it
-// stands, and movers that stood overlapping from the start stay put until their overlap grows.
+// stands, a walk home that cannot be planned again ends and waits for another rest, and
+// movers that stood overlapping from the start stay put until their overlap grows.
 #include <gtest/gtest.h>
 
 #include "bfx/mover/motions/IdleImpl.h"
+#include "bfx/runtime/handles/ResourceHandle.h"
+#include "bfx/runtime/resources/Resources.h"
 #include "tests/bfx/mover/WalkerRig.h"
 
 namespace {
@@ -14,7 +17,11 @@ class IdleTest : public test::WalkerRig {
  protected:
   void SetUp() override {
     WalkerRig::SetUp();
-    Load(test::kOpenGround);
+    ground_ = AddGround();
+  }
+  bfx::ResourceHandle AddGround() {
+    return Add(ImageOf(packer::WriteNavMesh(Source(test::kOpenGround), packer::WordOrder::kLittle),
+                       packer::WordOrder::kLittle));
   }
   static bfx::IdleImpl* IdleOf(bfx::MoverImpl* mover) { return static_cast<bfx::IdleImpl*>(mover->GetMotion()); }
   static void Push(bfx::MoverImpl* mover, const Vec3& to) {
@@ -26,6 +33,8 @@ class IdleTest : public test::WalkerRig {
   }
   static float Distance(const Vec3& a, const Vec3& b) { return bfx::Vec3Length(a - b); }
   float FullRadius() const { return tune_.m_radius + tune_.m_outerPad + tune_.m_innerPad; }
+
+  bfx::ResourceHandle ground_;
 };
 
 TEST_F(IdleTest, AnIdleOnALeashOfZeroNeverMovesWhateverPushesIt) {
@@ -76,6 +85,42 @@ TEST_F(IdleTest, AMoverThatIsNotIdleTouchingTheWalkHomeEndsItWhereTheIdleStands)
   EXPECT_EQ(IdleOf(mover)->GetState(), bfx::IdleImpl::kResting);
   EXPECT_EQ(IdleOf(mover)->GetReturnWalker(), nullptr);
   EXPECT_GT(Distance(mover->GetPosition(), {300.0f, 400.0f, 0.0f}), 100.0f) << "not home";
+}
+
+TEST_F(IdleTest, AWalkHomeThatCannotBePlannedAgainEndsWhereItStandsAndIsPlannedAfterAnotherRest) {
+  tune_.m_idleLeashRadius = 20.0f;
+  const Vec3 home{300.0f, 400.0f, 0.0f};
+  bfx::MoverImpl* mover = Make(home);
+  Push(mover, {700.0f, 400.0f, 0.0f});
+  StepFor(tune_.m_idleReturnDelay + 0.3f);
+  ASSERT_EQ(IdleOf(mover)->GetState(), bfx::IdleImpl::kReturning);
+  StepFor(0.3f);
+  ASSERT_LT(mover->GetPosition().x, 700.0f - 1.0f) << "on its way";
+
+  // The ground goes: the path home dies with it. The mover's own step skips a mover off
+  // every area, so the motion is stepped here, as it would be had the layer gone between
+  // the mover's area test and the plan.
+  bfx::RemoveResource(&ground_);
+  Step(0.05f);
+  ASSERT_EQ(IdleOf(mover)->GetState(), bfx::IdleImpl::kReturning) << "not stepped while lost";
+  const Vec3 at = mover->GetPosition();
+  IdleOf(mover)->Update(0.05f);
+  EXPECT_EQ(IdleOf(mover)->GetState(), bfx::IdleImpl::kDisplaced);
+  EXPECT_EQ(IdleOf(mover)->GetReturnWalker(), nullptr) << "the return ended";
+  EXPECT_EQ(mover->GetPosition(), at) << "where it stood";
+
+  ground_ = AddGround();
+  Step(0.05f);
+  StepFor(tune_.m_idleReturnDelay - 0.3f);
+  EXPECT_EQ(IdleOf(mover)->GetState(), bfx::IdleImpl::kDisplaced) << "rests again first";
+  EXPECT_EQ(IdleOf(mover)->GetReturnWalker(), nullptr);
+  EXPECT_EQ(mover->GetPosition(), at);
+  StepFor(0.4f);
+  ASSERT_EQ(IdleOf(mover)->GetState(), bfx::IdleImpl::kReturning) << "plans again";
+  EXPECT_NE(IdleOf(mover)->GetReturnWalker(), nullptr);
+  StepFor(8.0f);
+  EXPECT_EQ(IdleOf(mover)->GetState(), bfx::IdleImpl::kResting);
+  EXPECT_LE(Distance(mover->GetPosition(), home), tune_.m_idleLeashRadius + 1.0f);
 }
 
 TEST_F(IdleTest, IdlesMadeOverlappingStayPutUntilTheirOverlapGrowsPastTheSlack) {
