@@ -1,0 +1,92 @@
+#include "game/ui/flash/ScaleformTexture.h"
+
+#include <vector>
+
+#include "engine/render/resources/RenderResource.h"
+
+namespace zyn {
+namespace {
+
+constexpr size_t kRegistryFirstRoom = 200;
+
+// The registry and the list live for the whole process (never destroyed, so no exit order).
+std::vector<ScaleformTextureHandle*>& Registry() {
+  static auto* registry = [] {
+    auto* handles = new std::vector<ScaleformTextureHandle*>();
+    handles->reserve(kRegistryFirstRoom);
+    return handles;
+  }();
+  return *registry;
+}
+
+ScaleformTexture* g_textures = nullptr;
+
+// Removes the entry of that texture; the registry's reference is the caller's to drop.
+ScaleformTextureHandle* TakeEntry(RenderTexture* texture) {
+  std::vector<ScaleformTextureHandle*>& registry = Registry();
+  for (size_t i = 0; i < registry.size(); ++i) {
+    if (registry[i]->GetTexture() != texture) continue;
+    ScaleformTextureHandle* handle = registry[i];
+    registry.erase(registry.begin() + static_cast<std::ptrdiff_t>(i));
+    return handle;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ScaleformTextureHandle* ScaleformTextureHandle::FindOrCreate(RenderTexture* texture, RenderResource* owner) {
+  for (ScaleformTextureHandle* handle : Registry()) {
+    if (handle->texture_ != texture) continue;
+    handle->AddRef();
+    return handle;
+  }
+  auto* handle = new ScaleformTextureHandle(texture, owner);
+  Registry().push_back(handle);  // the registry's reference
+  handle->AddRef();              // the caller's
+  return handle;
+}
+
+void ScaleformTextureHandle::Forget(RenderTexture* texture) {
+  if (ScaleformTextureHandle* handle = TakeEntry(texture)) handle->Release();
+}
+
+uint32_t ScaleformTextureHandle::RegistrySize() { return static_cast<uint32_t>(Registry().size()); }
+
+void ScaleformTextureHandle::Release() {
+  if (--refCount_ != 0) return;
+  std::vector<ScaleformTextureHandle*>& registry = Registry();
+  for (size_t i = registry.size(); i-- > 0;)
+    if (registry[i] == this) registry.erase(registry.begin() + static_cast<std::ptrdiff_t>(i));
+  if (owner_ != nullptr) owner_->Release();
+  delete this;
+}
+
+ScaleformTexture::ScaleformTexture(ScaleformRenderer* renderer, uint32_t imageWidth, uint32_t imageHeight)
+    : renderer_(renderer), next_(g_textures), imageWidth_(imageWidth), imageHeight_(imageHeight) {
+  g_textures = this;
+}
+
+ScaleformTexture::~ScaleformTexture() {
+  if (handle_ != nullptr) {
+    ScaleformTextureHandle::Forget(handle_->GetTexture());
+    handle_->Release();
+  }
+  for (ScaleformTexture** link = &g_textures; *link != nullptr; link = &(*link)->next_) {
+    if (*link != this) continue;
+    *link = next_;
+    break;
+  }
+}
+
+void ScaleformTexture::AttachHandle(ScaleformTextureHandle* handle) {
+  if (handle != nullptr) handle->AddRef();
+  if (handle_ != nullptr) handle_->Release();
+  handle_ = handle;
+}
+
+RenderTexture* ScaleformTexture::GetEngineTexture() const { return handle_ != nullptr ? handle_->GetTexture() : nullptr; }
+
+ScaleformTexture* ScaleformTexture::First() { return g_textures; }
+
+}  // namespace zyn
