@@ -46,10 +46,80 @@ struct ColorTransform {
   }
 };
 
+class Texture;
+
+/// Told when a texture's contents are lost (the kit refills the texture).
+class TextureChangeHandler {
+ public:
+  virtual void OnChange(Texture* texture, uint32_t reason) = 0;
+
+ protected:
+  ~TextureChangeHandler() = default;
+};
+
+/// Image formats: 32-bit RGBA, 24-bit RGB, 8-bit alpha.
+enum ImageFormat : uint32_t { kImageRGBA = 1, kImageRGB = 2, kImageA8 = 9 };
+
+/// An image of the kit: rows of `pitch` bytes from `data`.
+struct Image {
+  uint32_t format = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t pitch = 0;
+  const uint8_t* data = nullptr;
+};
+
+/// A level of a texture mapped for writing.
+struct TextureMap {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint8_t* data = nullptr;
+  uint32_t pitch = 0;
+};
+
+/// A rectangle of an update: the destination point and the source rectangle.
+struct UpdateRect {
+  int32_t x, y;
+  int32_t left, top, right, bottom;
+};
+
 /// The kit's texture, made by the host's renderer; only that renderer looks inside.
 class Texture : public RefCounted {
+ public:
+  /// Keeps one handler (null forgets it).
+  virtual void AddChangeHandler(TextureChangeHandler* handler) = 0;
+  virtual void RemoveChangeHandler(TextureChangeHandler* handler) = 0;
+
  protected:
   ~Texture() override = default;
+};
+
+/// The kit's image object: an image or a texture the movie shows, at a size; it holds one
+/// texture reference and listens to the texture's changes.
+class ImageInfo final : public RefCounted, public TextureChangeHandler {
+ public:
+  ImageInfo(Texture* texture, uint32_t width, uint32_t height) : texture_(texture), width_(width), height_(height) {
+    if (texture != nullptr) texture->AddChangeHandler(this);
+  }
+  ImageInfo(const Image* image, uint32_t width, uint32_t height) : image_(image), width_(width), height_(height) {}
+  Texture* GetTexture() const { return texture_.Get(); }
+  const Image* GetImage() const { return image_; }
+  uint32_t GetWidth() const { return width_; }
+  uint32_t GetHeight() const { return height_; }
+  /// Times the texture's contents were lost since the image was made.
+  uint32_t Changes() const { return changes_; }
+  void OnChange(Texture*, uint32_t) override { ++changes_; }
+
+ private:
+  ~ImageInfo() override {
+    if (texture_) texture_->RemoveChangeHandler(this);
+  }
+
+  Ptr<Texture> texture_;
+  const Image* image_ = nullptr;
+  uint32_t width_;
+  uint32_t height_;
+  uint32_t changes_ = 0;
 };
 
 /// A texture fill: the texture, the matrix from shape to texture coordinates, wrap and

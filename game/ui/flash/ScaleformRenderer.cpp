@@ -153,6 +153,8 @@ bool ScaleformRenderer::StereoOn() const {
   return settings != nullptr && settings->stereoEnabled;
 }
 
+ScaleformTexture* ScaleformRenderer::CreateTexture() { return new ScaleformTexture(this, 0, 0); }
+
 void ScaleformRenderer::BeginDisplay(uint32_t, float x0, float x1, float y0, float y1) {
   currentTexture_ = nullptr;
   flashkit::Matrix2x3 viewport;

@@ -31,6 +31,7 @@ class CommonRenderDevice;
 class DrawParams;
 class Material;
 class RenderTexture;
+class ScaleformTexture;
 class VertexDecl;
 
 /// The device's stencil record: front and back words (bit 0 enable, bits 1-3 compare, 4-7
@@ -119,6 +120,11 @@ class ScaleformRenderer {
   /// Frees the device objects; the renderer then draws nothing until attached again.
   void Shutdown();
   bool IsAttached() const { return device_ != nullptr; }
+  CommonRenderDevice* GetDevice() const { return device_; }
+  bool IsDirect3D9() const { return direct3D9_; }
+  /// A new kit texture of this renderer: 512 x 512, no engine texture yet (one reference,
+  /// the caller's).
+  ScaleformTexture* CreateTexture();
 
   /// Capability bits 0x104, blend modes 0x1A, vertex formats 0x30B, no texture size limit.
   bool GetRenderCaps(FlashRenderCaps* caps) const;

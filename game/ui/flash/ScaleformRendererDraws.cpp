@@ -32,20 +32,20 @@ int32_t BlendKindOf(uint32_t blendMode) {
 }
 
 // One vertex of a bitmap quad (vertex format 0).
-struct BitmapVertex {
+struct FlashBitmapVertex {
   float x, y, z;
   uint32_t color;
   float u, v;
   float u2, v2;  // not written
 };
-static_assert(sizeof(BitmapVertex) == 32);
+static_assert(sizeof(FlashBitmapVertex) == 32);
 
 // One end of a line (16 bytes, two a line).
-struct LinePoint {
+struct FlashLinePoint {
   float x, y, z;
   uint32_t color;
 };
-static_assert(sizeof(LinePoint) == 16);
+static_assert(sizeof(FlashLinePoint) == 16);
 
 }  // namespace
 
@@ -170,11 +170,11 @@ void ScaleformRenderer::DrawLineStrip(uint32_t baseVertex, uint32_t lineCount) {
   if (device_ == nullptr || vertices_ == nullptr) return;
   const uint8_t* source = static_cast<const uint8_t*>(vertices_) + size_t{kSourcePositionBytes} * baseVertex;
   const uint32_t color = PackColorARGB(currentColor_.x, currentColor_.y, currentColor_.z, currentColor_.w);
-  std::vector<LinePoint> points(size_t{lineCount} * 2);
+  std::vector<FlashLinePoint> points(size_t{lineCount} * 2);
   for (uint32_t i = 0; i <= lineCount; ++i) {
     int16_t xy[2];
     std::memcpy(xy, source + size_t{i} * kSourcePositionBytes, sizeof(xy));
-    const LinePoint point{static_cast<float>(xy[0]), static_cast<float>(xy[1]), 0.0f, color};
+    const FlashLinePoint point{static_cast<float>(xy[0]), static_cast<float>(xy[1]), 0.0f, color};
     if (i < lineCount) points[size_t{i} * 2] = point;
     if (i > 0) points[size_t{i} * 2 - 1] = point;
   }
@@ -196,7 +196,7 @@ void ScaleformRenderer::DrawBitmaps(const flashkit::BitmapDesc* list, uint32_t l
   const uint32_t end = start < listSize ? std::min(listSize, start + count) : start;
   if (device_ == nullptr || end <= start) return;
   RenderTexture* engineTexture = static_cast<const ScaleformTexture*>(texture)->GetEngineTexture();
-  std::vector<BitmapVertex> quads;
+  std::vector<FlashBitmapVertex> quads;
   quads.reserve(size_t{kBitmapsPerBatch} * kVerticesPerBitmap);
   for (uint32_t first = start; first < end; first += kBitmapsPerBatch) {
     const uint32_t last = std::min(end, first + kBitmapsPerBatch);
@@ -205,10 +205,10 @@ void ScaleformRenderer::DrawBitmaps(const flashkit::BitmapDesc* list, uint32_t l
       const flashkit::BitmapDesc& d = list[b];
       const uint32_t color = uint32_t{d.color[3]} << 24 | uint32_t{d.color[0]} << 16 | uint32_t{d.color[1]} << 8 |
                              uint32_t{d.color[2]};
-      const BitmapVertex topLeft{d.left, d.top, 0.0f, color, d.textureLeft, d.textureTop, 0.0f, 0.0f};
-      const BitmapVertex topRight{d.right, d.top, 0.0f, color, d.textureRight, d.textureTop, 0.0f, 0.0f};
-      const BitmapVertex bottomLeft{d.left, d.bottom, 0.0f, color, d.textureLeft, d.textureBottom, 0.0f, 0.0f};
-      const BitmapVertex bottomRight{d.right, d.bottom, 0.0f, color, d.textureRight, d.textureBottom, 0.0f, 0.0f};
+      const FlashBitmapVertex topLeft{d.left, d.top, 0.0f, color, d.textureLeft, d.textureTop, 0.0f, 0.0f};
+      const FlashBitmapVertex topRight{d.right, d.top, 0.0f, color, d.textureRight, d.textureTop, 0.0f, 0.0f};
+      const FlashBitmapVertex bottomLeft{d.left, d.bottom, 0.0f, color, d.textureLeft, d.textureBottom, 0.0f, 0.0f};
+      const FlashBitmapVertex bottomRight{d.right, d.bottom, 0.0f, color, d.textureRight, d.textureBottom, 0.0f, 0.0f};
       quads.insert(quads.end(), {topLeft, topRight, bottomLeft, bottomLeft, topRight, bottomRight});
     }
     currentTexture_ = engineTexture;

@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "engine/render/resources/RenderResource.h"
+#include "engine/render/resources/RenderTexture.h"
+#include "engine/resource/ResolveSection.h"
 
 namespace zyn {
 namespace {
 
 constexpr size_t kRegistryFirstRoom = 200;
+constexpr uint32_t kRenderResourceSectionType = 12;
 
 // The registry and the list live for the whole process (never destroyed, so no exit order).
 std::vector<ScaleformTextureHandle*>& Registry() {
@@ -88,5 +91,22 @@ void ScaleformTexture::AttachHandle(ScaleformTextureHandle* handle) {
 RenderTexture* ScaleformTexture::GetEngineTexture() const { return handle_ != nullptr ? handle_->GetTexture() : nullptr; }
 
 ScaleformTexture* ScaleformTexture::First() { return g_textures; }
+
+flashkit::ImageInfo* ScaleformTexture::MakeImage(ScaleformRenderer* renderer, RenderTexture* texture, uint32_t width,
+                                                 uint32_t height) {
+  ScaleformTextureHandle* handle = ScaleformTextureHandle::FindOrCreate(texture, nullptr);
+  auto* kitTexture = new ScaleformTexture(renderer, width, height);
+  kitTexture->AttachHandle(handle);
+  auto* image = new flashkit::ImageInfo(kitTexture, width, height);
+  kitTexture->Release();
+  handle->Release();
+  return image;
+}
+
+RenderTexture* ScaleformTexture::FindTextureResource(uint32_t id) {
+  ResolveSection* resources = GetResolveSection(kRenderResourceSectionType);
+  if (resources == nullptr || id == 0) return nullptr;
+  return dynamic_cast<RenderTexture*>(static_cast<RenderResource*>(resources->GetData(static_cast<ResolveHandle>(id))));
+}
 
 }  // namespace zyn
