@@ -4,7 +4,6 @@
 
 #include "engine/render/DeviceManager.h"
 #include "engine/render/IPCDeviceManager.h"
-#include "engine/render/RenderDeviceSettings.h"
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/params/VertexDecl.h"
@@ -145,12 +144,6 @@ void ScaleformRenderer::Shutdown() {
 bool ScaleformRenderer::GetRenderCaps(FlashRenderCaps* caps) const {
   *caps = {kCapBits, kCapBlendModes, kCapVertexFormats, 0};
   return true;
-}
-
-bool ScaleformRenderer::StereoOn() const {
-  if (direct3D9_ || GetRenderApiChoice() == kRenderApiChoiceNone) return false;
-  const RenderDeviceSettings* settings = GetDeviceManager()->GetSettings();
-  return settings != nullptr && settings->stereoEnabled;
 }
 
 ScaleformTexture* ScaleformRenderer::CreateTexture() { return new ScaleformTexture(this, 0, 0); }

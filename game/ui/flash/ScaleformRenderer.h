@@ -225,7 +225,6 @@ class ScaleformRenderer {
   void PrepareDraw(uint32_t flags, uint32_t worldFlags, Material* material);
   Matrix PlacedDrawMatrix() const;
   bool WorldMasksApply() const;
-  bool StereoOn() const;
   void BeginDeviceScene();
 
   CommonRenderDevice* device_ = nullptr;

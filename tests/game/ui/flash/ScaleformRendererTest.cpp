@@ -311,6 +311,43 @@ TEST_F(ScaleformRendererTest, FlatShapesMapTheStageOntoTheScreenPlusTheOffset) {
   EXPECT_FALSE(device.IsInScene());
 }
 
+TEST_F(ScaleformRendererTest, WorldMoviesDrawIntoTheOpenSceneWithTheirOwnPassAndStencil) {
+  Attach(false);
+  ASSERT_NE(ScaleformRenderer::WorldPassMask(), 0u) << "the first attach registers the world pass";
+  const int16_t vertices[] = {0, 0, 1, 0, 0, 1};
+  const uint16_t indices[] = {0, 1, 2};
+  renderer.worldMode = true;
+  const struct {
+    bool stencil, pass;
+    uint32_t flags, passMask;
+    FlashStencilState drawStencil;
+  } cases[] = {
+      {false, false, ScaleformRenderer::kFlagsWorldTriangles, ScaleformRenderer::kScreenPassMask,
+       ScaleformRenderer::kStencilDisabled},
+      {true, false, ScaleformRenderer::kFlagsTriangles, ScaleformRenderer::WorldPassMask(),
+       ScaleformRenderer::kStencilWorld},
+      {false, true, ScaleformRenderer::kFlagsTriangles, ScaleformRenderer::WorldPassMask(),
+       ScaleformRenderer::kStencilDisabled},
+  };
+  for (const auto& c : cases) {
+    renderer.worldStencil = c.stencil;
+    renderer.worldPass = c.pass;
+    renderer.BeginDisplay(0, 0.0f, 640.0f, 0.0f, 480.0f);
+    EXPECT_FALSE(device.IsInScene()) << "world movies open no scene of their own";
+    renderer.FillStyleColor(0xFFFFFFFFu);
+    renderer.SetVertexData(vertices, 3, flashkit::kVertexXY16i);
+    renderer.SetIndexData(indices, 3, flashkit::kIndex16);
+    renderer.DrawIndexedTriList(0, 0, 3, 0, 1);
+    renderer.DrawIndexedTriList(0, 0, 3, 0, 1);
+    renderer.EndDisplay();
+    const auto& draw = device.GetVertexDraws().back();
+    EXPECT_EQ(draw.block.flags, c.flags);
+    EXPECT_EQ(draw.passMask, c.passMask);
+    EXPECT_FLOAT_EQ(draw.sortValue, -0.01f) << "base depth 0 plus a hundredth of the draw depth";
+    EXPECT_EQ(renderer.GetDrawStencil().front, c.drawStencil.front);
+  }
+}
+
 TEST_F(ScaleformRendererTest, WithoutADeviceNothingIsDrawn) {
   const int16_t vertices[] = {0, 0, 1, 0, 0, 1};
   const uint16_t indices[] = {0, 1, 2};
