@@ -348,6 +348,47 @@ TEST_F(ScaleformRendererTest, WorldMoviesDrawIntoTheOpenSceneWithTheirOwnPassAnd
   }
 }
 
+TEST_F(ScaleformRendererTest, BitmapFillsBindTheirTextureWithItsMatrixAndTheStyleTransform) {
+  Attach(false);
+  SizedTexture engineTexture;
+  ScaleformTextureHandle* handle = ScaleformTextureHandle::FindOrCreate(&engineTexture, nullptr);
+  auto* texture = new ScaleformTexture(&renderer, 64, 64);
+  texture->AttachHandle(handle);
+  handle->Release();
+  const int16_t vertices[] = {0, 0, 1, 0, 0, 1};
+  const uint16_t indices[] = {0, 1, 2};
+  renderer.BeginDisplay(0, 0.0f, 640.0f, 0.0f, 480.0f);
+  flashkit::ColorTransform half;
+  half.m[3][flashkit::ColorTransform::kMult] = 0.5f;  // 50 % opacity
+  half.m[0][flashkit::ColorTransform::kAdd] = 51.0f;
+  renderer.SetCxform(half);
+  flashkit::FillTexture fill;
+  fill.texture = texture;
+  fill.textureMatrix.m[0][0] = 0.25f;
+  fill.textureMatrix.m[1][2] = 3.0f;
+  renderer.FillStyleBitmap(fill);
+  renderer.SetVertexData(vertices, 3, flashkit::kVertexXY16i);
+  renderer.SetIndexData(indices, 3, flashkit::kIndex16);
+  renderer.DrawIndexedTriList(0, 0, 3, 0, 1);
+  const DrawParamBlock& block = LastBlock();
+  ASSERT_NE(block.textures, nullptr);
+  EXPECT_EQ(block.textures[0], &engineTexture);
+  const Vector4* v = block.vectors;
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v[ScaleformRenderer::kConstTextureRow0].x, 0.25f);
+  EXPECT_EQ(v[ScaleformRenderer::kConstTextureRow1].w, 3.0f);
+  EXPECT_EQ(v[ScaleformRenderer::kConstColor].w, 1.0f) << "textured fills draw white";
+  EXPECT_EQ(v[ScaleformRenderer::kConstMultiply].w, 0.5f);
+  EXPECT_FLOAT_EQ(v[ScaleformRenderer::kConstAdd].x, 51.0f / 255.0f);
+
+  renderer.SetCxform(flashkit::ColorTransform{});
+  renderer.FillStyleColor(0xFF0000FFu);
+  renderer.DrawIndexedTriList(0, 0, 3, 0, 1);
+  EXPECT_EQ(LastBlock().textures[0], nullptr) << "the binding goes after each draw";
+  EXPECT_EQ(LastBlock().vectors[ScaleformRenderer::kConstMultiply].w, 1.0f) << "solid fills: the identity transform";
+  texture->Release();
+}
+
 TEST_F(ScaleformRendererTest, WithoutADeviceNothingIsDrawn) {
   const int16_t vertices[] = {0, 0, 1, 0, 0, 1};
   const uint16_t indices[] = {0, 1, 2};
