@@ -389,6 +389,16 @@ TEST_F(ScaleformRendererTest, BitmapFillsBindTheirTextureWithItsMatrixAndTheStyl
   texture->Release();
 }
 
+TEST_F(ScaleformRendererTest, VertexFormatsHaveTheKitAndBitmapStrides) {
+  Attach(false);
+  const uint8_t strides[ScaleformRenderer::kFormatCount] = {32, 4, 8, 12, 8, 12, 16};
+  for (uint32_t f = 0; f < ScaleformRenderer::kFormatCount; ++f) {
+    const VertexDecl* format = renderer.GetVertexFormat(static_cast<ScaleformRenderer::Format>(f));
+    ASSERT_NE(format, nullptr) << f;
+    EXPECT_EQ(format->stride0, strides[f]) << f;
+  }
+}
+
 TEST_F(ScaleformRendererTest, WithoutADeviceNothingIsDrawn) {
   const int16_t vertices[] = {0, 0, 1, 0, 0, 1};
   const uint16_t indices[] = {0, 1, 2};
