@@ -9,6 +9,7 @@
 
 #include "platform/flash/KitObject.h"
 #include "platform/flash/KitValue.h"
+#include "platform/flash/RenderTypes.h"
 
 namespace flashkit {
 
@@ -99,14 +100,28 @@ class Renderer : public RefCounted {
 /// Loads the images a movie names ("img://" URLs and the like); installed per movie.
 class ImageLoader : public RefCounted {
  public:
-  /// A host image object for the URL, or null.
-  virtual void* LoadImage(const char* url) = 0;
+  /// A new image object for the URL (the caller's reference), or null: the kit then loads
+  /// it its own way.
+  virtual ImageInfo* LoadImage(const char* url) = 0;
+};
+
+/// What the kit asks an image creator for: an image it decoded (kind 1), an image file a
+/// movie names (kind 2, with the size the movie gives it) or an empty image.
+struct ImageCreateInfo {
+  static constexpr uint32_t kFromImage = 1;
+  static constexpr uint32_t kFromFile = 2;
+  uint32_t kind = 0;
+  const Image* image = nullptr;
+  const char* fileName = nullptr;
+  uint16_t width = 0;
+  uint16_t height = 0;
 };
 
 /// Creates the host's images for the loader.
 class ImageCreator : public RefCounted {
  public:
-  virtual void* CreateImage(const char* name) = 0;
+  /// A new image object (the caller's reference), or null.
+  virtual ImageInfo* CreateImage(const ImageCreateInfo& info) = 0;
 };
 
 /// The render configuration: the renderer and the kit's render flags.

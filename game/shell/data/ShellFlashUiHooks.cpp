@@ -8,6 +8,7 @@
 #include "game/shell/input/InputMode.h"
 #include "game/shell/input/PlayerInput.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/GameWindow.h"
 
 namespace zyn {
@@ -60,5 +61,7 @@ float ShellFlashUiHooks::InputValue(int32_t slot, int32_t input) {
 }
 
 bool ShellFlashUiHooks::InputDevicePresent(int32_t slot) { return Input::IsDevicePresent(slot); }
+
+bool ShellFlashUiHooks::InMainMenuState() { return GetMainTracker().currentState == MainTracker::kMainMenu; }
 
 }  // namespace zyn

@@ -28,6 +28,7 @@ class ShellFlashUiHooks : public LeastFlashUiHooks {
   bool IsGamePaused() override;
   float GameFrameUnits() override;
   bool FullScreenUiActive() override;
+  bool InMainMenuState() override;
   bool MouseKeyboardActive() override;
   bool InputSuspended() override;
   void CursorPosition(float* u, float* v) override;

@@ -43,6 +43,9 @@ class FlashUiHooks {
   virtual const char* LocalizeString(const char* key) = 0;
   /// The current menu state (-1 none).
   virtual int32_t CurrentMenuStateId() = 0;
+  /// Whether the main tracker's current state is the main menu (masks of world movies are
+  /// drawn only there).
+  virtual bool InMainMenuState() = 0;
   /// The menu state of a name (exact), -1 when unknown.
   virtual int32_t FindMenuStateId(const char* name) = 0;
   /// Stores the selection pair of the loadout edit screen.

@@ -24,6 +24,9 @@ class FxPlayerFileOpenerFromDRM final : public flashkit::FileOpener {
   /// The name table of the last opened file: Crc32 of a name to its value.
   const std::unordered_map<uint32_t, uint32_t>& NameTable() const { return names_; }
   uint32_t EntryCount() const { return entryCount_; }
+  /// The name table's value of a key (the texture resource an image name shows), inserting
+  /// 0 (no texture) for a key not present.
+  uint32_t TextureOf(uint32_t key) { return names_[key]; }
 
   /// The movie name of a URL, into out (lower case, "\"-joined, ".gfx" cut); see OpenFile.
   static void MovieNameOfUrl(const char* url, char (&out)[kMaxName + 1]);

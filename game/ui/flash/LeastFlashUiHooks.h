@@ -22,6 +22,7 @@ class LeastFlashUiHooks : public FlashUiHooks {
   const char* LocalizeString(const char* key) override { return key; }
   int32_t CurrentMenuStateId() override { return kNoMenuState; }
   int32_t FindMenuStateId(const char*) override { return kNoMenuState; }
+  bool InMainMenuState() override { return false; }
   void SetSkillSelection(int32_t, int32_t) override {}
   bool FullScreenUiActive() override { return false; }
   const ScaleformMovieDesc* RequestFontMovie(uint16_t) override { return nullptr; }

@@ -173,7 +173,7 @@ ScaleformMovie* ScaleformManager::LoadMovie(const ScaleformMovieDesc* record) {
   return movie;
 }
 
-void ScaleformManager::SetMaterialTable(const void* table) { renderer_.materialTable = table; }
+void ScaleformManager::SetMaterialTable(const ScaleformMaterialTable* table) { renderer_.materialTable = table; }
 
 void ScaleformManager::SortMovies() {
   std::sort(movies_.begin(), movies_.end(),

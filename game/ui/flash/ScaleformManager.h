@@ -132,7 +132,7 @@ class ScaleformManager final : public ResourceTypeHandler {
   bool RecordIsChecked(const ScaleformMovieDesc* record) const;
   void InstallFonts();
   void SortMovies();
-  void SetMaterialTable(const void* table);
+  void SetMaterialTable(const ScaleformMaterialTable* table);
   void UpdateUiBand();
 
   Array<ScaleformMovie*> movies_;

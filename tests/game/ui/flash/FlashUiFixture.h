@@ -32,6 +32,7 @@ class RecordingFlashHooks final : public FlashUiHooks {
     return found == strings.end() ? key : found->second.c_str();
   }
   int32_t CurrentMenuStateId() override { return menuState; }
+  bool InMainMenuState() override { return inMainMenu; }
   int32_t FindMenuStateId(const char* name) override { return std::strcmp(name, "Pause") == 0 ? 7 : -1; }
   void SetSkillSelection(int32_t a, int32_t b) override { selection = {a, b}; }
   bool FullScreenUiActive() override { return fullScreen; }
@@ -79,6 +80,7 @@ class RecordingFlashHooks final : public FlashUiHooks {
 
   std::map<std::string, std::string> strings;
   int32_t menuState = -1;
+  bool inMainMenu = false;
   bool fullScreen = false;
   const ScaleformMovieDesc* fontObjectMovie = nullptr;
   const ScaleformFontConfiguration* fontConfiguration = nullptr;
