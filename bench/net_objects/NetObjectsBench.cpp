@@ -68,9 +68,6 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   Corvane::DOHandle GetSessionMasterStation() override { return Corvane::DOHandle(); }
   void StopRoutingThrough(Corvane::DOHandle) override {}
   void ListenOnWellKnown() override {}
-  URLRequest RetrieveURLs(Corvane::CallContext&, Corvane::DOHandle, Corvane::StationURLList&) override {
-    return URLRequest::kNoSession;
-  }
 };
 
 class CountingOutbox final : public Corvane::DOOutbox {

@@ -11,11 +11,9 @@
 
 #include "engine/core/statics/Service.h"
 #include "net/kit/objects/DOHandle.h"
-#include "net/transport/urls/StationURLList.h"
 
 namespace Corvane {
 
-class CallContext;
 class DuplicatedObject;
 class DOOperation;
 
@@ -23,8 +21,6 @@ class DOEnvironment {
  public:
   /// What a request to connect to a station answers.
   enum class Connection : uint8_t { kConnected = 0, kUnreachable = 1, kConnecting = 2 };
-  /// What asking the session master for a station's URLs gave.
-  enum class URLRequest : uint8_t { kNoSession = 0, kStarted = 1, kNotStarted = 2 };
 
   /// The session role of the station that holds the session object's master.
   static constexpr uint32_t kSessionMasterRole = 1;
@@ -66,14 +62,11 @@ class DOEnvironment {
   /// A station object was destroyed: the local station takes the kit's well-known port
   /// when no station of its machine with a smaller handle holds it.
   virtual void ListenOnWellKnown() = 0;
-  /// Asks the session object's master for the station's URLs, which the completed call
-  /// leaves in `urls`.
-  virtual URLRequest RetrieveURLs(CallContext& call, DOHandle station, StationURLList& urls) = 0;
 };
 
 /// No session, no station; connections are unreachable, queued operations are
 /// dropped, no station leaves or takes over, no end point faults and none is closed,
-/// nothing listens on the well-known port, and no session master is asked for URLs.
+/// and nothing listens on the well-known port.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
   uint32_t GetSessionRole() override { return 0; }
@@ -91,7 +84,6 @@ class LeastDOEnvironment final : public DOEnvironment {
   DOHandle GetSessionMasterStation() override { return DOHandle(); }
   void StopRoutingThrough(DOHandle) override {}
   void ListenOnWellKnown() override {}
-  URLRequest RetrieveURLs(CallContext&, DOHandle, StationURLList&) override { return URLRequest::kNoSession; }
 };
 
 zyn::ServiceSlot<DOEnvironment>& DOEnvironmentSlot();

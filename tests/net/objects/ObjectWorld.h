@@ -111,10 +111,6 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   DOHandle GetSessionMasterStation() override { return sessionMaster; }
   void StopRoutingThrough(DOHandle station) override { routingStopped.push_back(station); }
   void ListenOnWellKnown() override { ++wellKnownListens; }
-  URLRequest RetrieveURLs(Corvane::CallContext&, DOHandle station, Corvane::StationURLList&) override {
-    urlRequests.push_back(station);
-    return urlAnswer;
-  }
 
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
@@ -131,8 +127,6 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   int stationsAdded = 0;
   int stationsRemoved = 0;
   int wellKnownListens = 0;
-  URLRequest urlAnswer = URLRequest::kNoSession;
-  std::vector<DOHandle> urlRequests;
 };
 
 struct SentMessage {

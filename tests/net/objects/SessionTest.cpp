@@ -1,7 +1,8 @@
 // The session object: the local role before a session, on its master and on a duplica; a
 // name cut to its buffer and the four datasets read back as written; the station URLs it
-// gives (none for an unknown station); which departures it grants and in what order; and
-// the end of the session failing every connection to another station.
+// gives (none for an unknown station), asked of the session master by a caller; which
+// departures it grants and in what order; and the end of the session failing every
+// connection to another station.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@
 #include "net/objects/builtin/Session.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/builtin/StationHooks.h"
+#include "net/objects/protocol/CallRegister.h"
+#include "net/objects/protocol/RMCContext.h"
+#include "net/objects/protocol/SessionMethodCalls.h"
 #include "net/transport/urls/StationURL.h"
 #include "net/transport/urls/StationURLList.h"
 #include "tests/net/objects/ObjectWorld.h"
@@ -101,6 +105,8 @@ class SessionTest : public ::testing::Test {
     return sessions.ReadRMCReturn(returns);
   }
 
+  DispatchedCore kit;
+  Corvane::CallRegister calls{kit.GetScheduler()};
   FakeEnvironment env;
   RecordingOutbox outbox;
   zyn::ScopedService<Corvane::DOEnvironment> useEnv{Corvane::DOEnvironmentSlot(), env};
@@ -179,6 +185,43 @@ TEST_F(SessionTest, RetrieveURLsGivesAStationsURLsAndAnEmptyListForAnUnknownStat
   EXPECT_FALSE(ReadReturn(sessions.GetRetrieveURLsID(), known, &urls));
   EXPECT_EQ(urls.size(), 1u);
   EXPECT_TRUE(ReadReturn(sessions.GetRetrieveURLsID(), unknown, nullptr));
+}
+
+TEST_F(SessionTest, ACallerAsksTheSessionMasterForURLsOrReadsThemHereOnTheMaster) {
+  using Request = Corvane::SessionMethodCalls::URLRequest;
+  Corvane::StationURLList urls;
+  {
+    Corvane::RMCContext call(DOHandle(), false);
+    EXPECT_EQ(Corvane::SessionMethodCalls::RetrieveURLs(call, StationHandle(2), &urls), Request::kNoSession);
+  }
+  Session* hosted = HostSession();
+  AddStation(2)->SetURL(1, "prudp:/address=127.0.0.1;port=9103");
+  {
+    Corvane::RMCContext call(DOHandle(), false);
+    EXPECT_EQ(Corvane::SessionMethodCalls::RetrieveURLs(call, StationHandle(2), &urls), Request::kStarted);
+    EXPECT_EQ(call.GetState(), Corvane::CallContext::kSucceeded);
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(urls.front().GetURL(), Corvane::String("prudp:/address=127.0.0.1;port=9103"));
+    EXPECT_TRUE(outbox.Sent("MESSAGE").empty());
+  }
+  hosted->DeleteMain();
+  JoinedSession();
+  urls.clear();
+  Corvane::RMCContext call(DOHandle(), false);
+  ASSERT_EQ(Corvane::SessionMethodCalls::RetrieveURLs(call, StationHandle(9), &urls), Request::kStarted);
+  auto sent = outbox.Sent("MESSAGE");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].station, StationHandle(2));  // the session master
+  EXPECT_EQ(call.GetState(), Corvane::CallContext::kCallInProgress);
+  Corvane::ByteStream answer;
+  answer.AppendValue(Corvane::kOutcomeCallSuccess);
+  answer.AppendValue<uint32_t>(1);
+  answer.AppendString(u"prudp:/address=127.0.0.4;port=7");
+  answer.Seek(0);
+  call.ProcessResponse(answer);
+  EXPECT_EQ(call.GetState(), Corvane::CallContext::kSucceeded);
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls.front().GetURL(), Corvane::String("prudp:/address=127.0.0.4;port=7"));
 }
 
 TEST_F(SessionTest, DeparturesAreGrantedToOtherStationsAtOnceAndToTheMasterOnlyOnceTheyAreGone) {
