@@ -2,7 +2,8 @@
 // What duplicated objects ask of the layers that hold stations and sessions: whether a
 // session exists, connections to stations and the station manager's notices (the local
 // station's handle is the DOCore's). Until those layers install theirs, the
-// least default answers as a kit with no session and no station does.
+// least default answers the session's questions from the session object and the rest as
+// a kit with no station does.
 //
 //   Corvane::DOEnvironment& env = Corvane::GetDOEnvironment();
 //   if (env.GetSessionRole() == 0) ...   // no session: objects are made without ids
@@ -64,12 +65,12 @@ class DOEnvironment {
   virtual void ListenOnWellKnown() = 0;
 };
 
-/// No session, no station; connections are unreachable, queued operations are
-/// dropped, no station leaves or takes over, no end point faults and none is closed,
+/// The session role and master come from the session object; connections are
+/// unreachable, queued operations are dropped, no station leaves or takes over, no end point faults and none is closed,
 /// and nothing listens on the well-known port.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
-  uint32_t GetSessionRole() override { return 0; }
+  uint32_t GetSessionRole() override;
   Connection ConnectStation(DOHandle) override { return Connection::kUnreachable; }
   void QueueOnStation(DOHandle, DOOperation* operation) override;
   void StationAdded(DuplicatedObject&) override {}
@@ -81,7 +82,7 @@ class LeastDOEnvironment final : public DOEnvironment {
   void StationFaulted(DOHandle, uint32_t) override {}
   void ReportLeaveSession(DuplicatedObject&, bool) override {}
   void SignalEndPointFault(DOHandle, uint32_t) override {}
-  DOHandle GetSessionMasterStation() override { return DOHandle(); }
+  DOHandle GetSessionMasterStation() override;
   void StopRoutingThrough(DOHandle) override {}
   void ListenOnWellKnown() override {}
 };
