@@ -63,7 +63,6 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   Corvane::DOHandle FindStationToTakeOver() override { return Corvane::DOHandle(); }
   void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
   void StationFaulted(Corvane::DOHandle, uint32_t) override {}
-  void ReportLeaveSession(Corvane::DuplicatedObject&, bool) override {}
   void SignalEndPointFault(Corvane::DOHandle, uint32_t) override {}
   Corvane::DOHandle GetSessionMasterStation() override { return Corvane::DOHandle(); }
   void StopRoutingThrough(Corvane::DOHandle) override {}

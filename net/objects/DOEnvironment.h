@@ -49,9 +49,6 @@ class DOEnvironment {
   /// A station was declared Faulted, or its end point failed: its fault handling starts
   /// with the reason.
   virtual void StationFaulted(DOHandle station, uint32_t reason) = 0;
-  /// The object of a station that left was removed from the store of its master's
-  /// station: the session's leave is reported, beginning (`begins`) and then ending.
-  virtual void ReportLeaveSession(DuplicatedObject& station, bool begins) = 0;
   /// The end point to the station fails with the reason at its next periodic check
   /// (nothing without one).
   virtual void SignalEndPointFault(DOHandle station, uint32_t reason) = 0;
@@ -80,7 +77,6 @@ class LeastDOEnvironment final : public DOEnvironment {
   DOHandle FindStationToTakeOver() override { return DOHandle(); }
   void ObjectLeftBehind(DuplicatedObject&) override {}
   void StationFaulted(DOHandle, uint32_t) override {}
-  void ReportLeaveSession(DuplicatedObject&, bool) override {}
   void SignalEndPointFault(DOHandle, uint32_t) override {}
   DOHandle GetSessionMasterStation() override;
   void StopRoutingThrough(DOHandle) override {}

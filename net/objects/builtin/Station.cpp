@@ -19,6 +19,7 @@
 #include "net/objects/DataSetDescriptor.h"
 #include "net/objects/DataSetText.h"
 #include "net/objects/UpdateProtocol.h"
+#include "net/objects/builtin/SessionOperations.h"
 #include "net/objects/builtin/StationHooks.h"
 #include "net/transport/adapter/TransportAdapter.h"
 #include "net/transport/network/Network.h"
@@ -230,11 +231,11 @@ void Station::EndRemoval() {
   MainLockHold hold;
   const uint16_t state = GetState();
   if (fetchingWhenRemoved_ && state != kLeaving && state != kFaulted) SetState(kLeaving);
-  DOEnvironment& env = GetDOEnvironment();
   const bool reported = GetMasterStation().GetHandle() == DOCore::GetLocalStation();
-  if (reported) env.ReportLeaveSession(*this, true);
+  LeaveSessionOperation leave(this);
+  if (reported) SessionOperations::ReportOperationBegin(leave);
   if (IsRemote()) GetStationHooks().DisconnectStation(*this);
-  if (reported) env.ReportLeaveSession(*this, false);
+  if (reported) SessionOperations::ReportOperationEnd(leave);
 }
 
 void Station::HandleStationFault(DOHandle station, uint32_t reason) {

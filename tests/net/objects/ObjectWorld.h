@@ -102,9 +102,6 @@ class FakeEnvironment : public Corvane::DOEnvironment {
     faulted.push_back(station);
     faultReasons.push_back(reason);
   }
-  void ReportLeaveSession(DuplicatedObject& station, bool begins) override {
-    leaveReports.emplace_back(station.PeekHandle(), begins);
-  }
   void SignalEndPointFault(DOHandle station, uint32_t reason) override {
     endPointFaults.emplace_back(station.GetObjectId(), reason);
   }
@@ -120,7 +117,6 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   std::vector<DOHandle> leftBehind;
   std::vector<uint32_t> faultReasons;
   std::vector<DOHandle> faulted;
-  std::vector<std::pair<DOHandle, bool>> leaveReports;
   std::vector<std::pair<uint32_t, uint32_t>> endPointFaults;  // station id, reason
   DOHandle sessionMaster;
   std::vector<DOHandle> routingStopped;

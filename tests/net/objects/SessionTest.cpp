@@ -20,6 +20,7 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/RMCReturn.h"
 #include "net/objects/builtin/Session.h"
+#include "net/objects/builtin/SessionOperations.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/builtin/StationHooks.h"
 #include "net/objects/protocol/CallRegister.h"
@@ -296,6 +297,50 @@ TEST_F(SessionTest, LeavingTheSessionFailsEveryOtherStationsConnectionInModeZero
     for (DuplicatedObject* o : left) o->DeleteMain();
   }
   Corvane::SetConnectionMode(modeBefore);
+}
+
+TEST_F(SessionTest, AJoinIsApprovedUnlessTheHookDecidesAndAskedAgainWithTheSameOperation) {
+  using Corvane::JoinSessionOperation;
+  using Corvane::SessionOperations;
+  Station* joiner = AddStation(5);
+  JoinSessionOperation join(joiner);
+  EXPECT_EQ(join.GetID(), 15);
+  EXPECT_EQ(join.GetOutcome().GetCode(), JoinSessionOperation::kJoinDenied);
+  SessionOperations::AskApproval(join);  // no hook: approved
+  EXPECT_EQ(join.GetDecision(), JoinSessionOperation::kApproved);
+
+  static int asked = 0;
+  static const JoinSessionOperation* seen = nullptr;
+  asked = 0;
+  auto previous = SessionOperations::SetJoinApprovalHook([](JoinSessionOperation& j) {
+    seen = &j;
+    if (++asked == 1) return j.AskAgainAfter(250);
+    j.Deny(Corvane::Result(0x80640007u));
+  });
+  EXPECT_EQ(previous, nullptr);
+  SessionOperations::AskApproval(join);
+  EXPECT_EQ(join.GetDecision(), JoinSessionOperation::kAskAgain);
+  EXPECT_EQ(join.GetRetryDelay(), 250u);
+  SessionOperations::AskApproval(join);
+  EXPECT_EQ(seen, &join);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(join.GetDecision(), JoinSessionOperation::kDenied);
+  EXPECT_EQ(join.GetOutcome().GetCode(), 0x80640007u);
+  EXPECT_NE(SessionOperations::SetJoinApprovalHook(previous), nullptr);
+
+  static std::vector<std::string> heard;
+  heard.clear();
+  auto begin = SessionOperations::SetOperationBeginHook(
+      [](Corvane::SessionOperation& op) { heard.push_back(std::string("begin ") + op.GetName()); });
+  auto end = SessionOperations::SetOperationEndHook(
+      [](Corvane::SessionOperation& op) { heard.push_back(std::string("end ") + op.GetName()); });
+  Corvane::LeaveSessionOperation leave(joiner);
+  EXPECT_EQ(leave.GetID(), 16);
+  SessionOperations::ReportOperationBegin(join);
+  SessionOperations::ReportOperationEnd(leave);
+  EXPECT_EQ(heard, (std::vector<std::string>{"begin JoinSession", "end LeaveSession"}));
+  SessionOperations::SetOperationBeginHook(begin);
+  SessionOperations::SetOperationEndHook(end);
 }
 
 }  // namespace
