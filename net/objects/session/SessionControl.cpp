@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "net/kit/calls/CallContext.h"
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
+#include "net/kit/errors/ResultCodes.h"
+#include "net/kit/jobs/Scheduler.h"
 #include "net/kit/instances/KitGlobals.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/settings/NamedParameter.h"
@@ -15,13 +18,17 @@
 #include "net/objects/IDGenerator.h"
 #include "net/objects/builtin/Session.h"
 #include "net/objects/builtin/Station.h"
+#include "net/objects/builtin/StationHooks.h"
 #include "net/objects/builtin/WellKnownObjects.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "net/objects/protocol/SessionMethodCalls.h"
+#include "net/objects/protocol/StationManager.h"
+#include "net/objects/session/JobJoinSession.h"
 #include "net/transport/adapter/ConnectivityManager.h"
 #include "net/transport/network/Network.h"
 #include "net/transport/streams/StreamSettings.h"
+#include "net/transport/urls/StationURL.h"
 #include "net/transport/udp/UDPTransport.h"
 
 namespace Corvane {
@@ -35,6 +42,9 @@ constexpr uint32_t kRoutedMode = 1;
 constexpr uint32_t kHostStationId = 1;
 /// A session id is drawn from the generator's whole range.
 constexpr uint32_t kSessionIdBound = 0xFFFFFFFFu;
+/// Log levels of a join that could not start, and of a join's failure.
+constexpr uint32_t kLogLevelJoinStart = 4;
+constexpr uint32_t kLogLevelJoinOutcome = 3;
 
 /// Makes and publishes the well-known object of the entry; null when either fails.
 DuplicatedObject* MakeWellKnown(WellKnownDOHandle& entry, bool* published) {
@@ -158,6 +168,77 @@ bool SessionControl::CreateLocalStation() {
   if (!station->Publish(0)) return false;
   if (handle.IsEmpty()) core->SetLocalStation(station->PeekHandle());
   return true;
+}
+
+bool SessionControl::JoinSession(CallContext* call, const StationURLList& urls) {
+  if (!ConnectivityAllows()) return false;
+  if (urls.empty()) {
+    SignalErrorCode(kErrorJoinFailed);
+    return false;
+  }
+  if (call != nullptr) return StartJoin(*call, urls);
+  CallContext* local = new CallContext;
+  bool joined = StartJoin(*local, urls);
+  if (joined) {
+    local->Wait(kJoinWaitMs);
+    joined = local->GetState() == CallContext::kSucceeded;
+    if (!joined) ReportJoinFailure(local->GetOutcome().GetCode());
+  }
+  local->Release();
+  return joined;
+}
+
+bool SessionControl::StartJoin(CallContext& call, const StationURLList& urls) {
+  int32_t rvcid = 0;
+  for (const StationURL& url : urls) {
+    const int32_t own = url.GetIntParam(StationURL::kKeyRVConnectionId, 0);
+    if (own == 0) continue;
+    if (rvcid != 0 && own != rvcid) {
+      SignalErrorCode(kErrorMixedRVCIDs);
+      return false;
+    }
+    rvcid = own;
+  }
+  MainLockHold hold;
+  if (!call.StartAndRegister()) return false;
+  if (WellKnownObjects::AnyExists()) {
+    SignalErrorCode(kErrorAlreadyInSession);
+    call.SetFailure(Result(kOutcomeUnknown));
+    return false;
+  }
+  ObjDupProtocol* protocol = ObjDupProtocol::GetInstance();
+  Network* network = Network::GetInstance();
+  UDPTransport* transport = network != nullptr ? network->GetTransport() : nullptr;
+  auto* stations = dynamic_cast<StationManager*>(&GetStationHooks());
+  constexpr uint16_t kAnyPort = 0;
+  if (protocol == nullptr || transport == nullptr || stations == nullptr || !protocol->Start(*transport, kAnyPort)) {
+    Trace(kLogLevelJoinStart, "JoinSession - The ObjDupProtocol cannot be started");
+    call.SetFailure(Result(kOutcomeUnknown));
+    return false;
+  }
+  protocol->GetScheduler().Queue(new JobJoinSession(*stations, urls, call.GetRegisterKey()));
+  return true;
+}
+
+void SessionControl::ReportJoinFailure(uint32_t outcome) {
+  struct Named {
+    uint32_t outcome, error;
+    const char* name;
+    const char* description;
+  };
+  static constexpr Named kNamed[] = {
+      {JobJoinSession::kJoinFailed, kErrorJoinFailed, "JoinFailed", "Join request has failed"},
+      {JobJoinSession::kJoinDenied, kErrorJoinDenied, "JoinDenied", "Join request was denied"},
+      {JobJoinSession::kConnectivityTestFailed, kErrorJoinDenied, "ConnectivityTestFailed",
+       "Connectivity Test Failed"},
+  };
+  for (const Named& named : kNamed) {
+    if (named.outcome != outcome) continue;
+    SignalErrorCode(named.error);
+    Trace(kLogLevelJoinOutcome, "[[Error Code == DOCore::%s (0x%x)]]   %s", named.name, outcome, named.description);
+    return;
+  }
+  Trace(kLogLevelJoinOutcome, "Join failure: unsupported or user-defined outcome=0x%x", outcome);
 }
 
 bool SessionControl::TerminateSession() {

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "net/kit/text/String.h"
+#include "net/transport/urls/StationURLList.h"
 
 namespace Corvane {
+
+class CallContext;
 
 class SessionControl {
  public:
@@ -47,6 +50,21 @@ class SessionControl {
   /// Makes, fills and publishes the local station's object (Creating); the local station
   /// takes its handle when it has none.
   static bool CreateLocalStation();
+  /// Errors of a join that could not start or did not succeed.
+  static constexpr uint32_t kErrorJoinFailed = 0xE0030012u;
+  static constexpr uint32_t kErrorJoinDenied = 0xE0030011u;
+  static constexpr uint32_t kErrorAlreadyInSession = 0xE003000Bu;
+  static constexpr uint32_t kErrorMixedRVCIDs = 0xE0000016u;
+  /// How long a join without a call context of the caller's is waited for.
+  static constexpr uint32_t kJoinWaitMs = 120000;
+
+  /// This station joins the session of the first URL that answers. With a call context the
+  /// join runs on and completes it; without one it is waited for here (outside the store
+  /// lock) and its outcome becomes an error code and a log line.
+  static bool JoinSession(CallContext* call, const StationURLList& urls);
+  /// The error code and log line of a join that ended with the outcome (no error code for
+  /// an outcome of the game's own).
+  static void ReportJoinFailure(uint32_t outcome);
   /// On the session master: every station, this one too, runs LeaveSession. False elsewhere.
   static bool TerminateSession();
 
@@ -61,6 +79,7 @@ class SessionControl {
 
  private:
   static std::vector<SessionStartHook>& StartHooks();
+  static bool StartJoin(CallContext& call, const StationURLList& urls);
 };
 
 }  // namespace Corvane
