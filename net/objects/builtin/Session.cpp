@@ -7,6 +7,7 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/MethodIDGenerator.h"
+#include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DDLDeclarations.h"

@@ -151,9 +151,8 @@ bool SessionControl::CreateLocalStation() {
   MainLockHold hold;
   DOCore* core = DOCore::GetInstance();
   if (core == nullptr) return false;
-  DOHandle handle = DOCore::GetLocalStation();
-  const uint32_t id = handle.IsEmpty() ? kHostStationId : handle.GetObjectId();
-  auto* station = dynamic_cast<Station*>(DuplicatedObject::CreateWithID(handle, Station::kClassId, id));
+  // Through the class, so that its id is counted and no generator hands it out again.
+  auto* station = dynamic_cast<Station*>(DuplicatedObject::Create(Station::kClassId, 0));
   if (station == nullptr) return false;
   const JoinData& identity = core->GetJoinData();
   StationIdentification identification;
@@ -166,7 +165,7 @@ bool SessionControl::CreateLocalStation() {
   station->FillFromTransport();
   station->Trace(kTraceCreation);
   if (!station->Publish(0)) return false;
-  if (handle.IsEmpty()) core->SetLocalStation(station->PeekHandle());
+  if (DOCore::GetLocalStation().IsEmpty()) core->SetLocalStation(station->PeekHandle());
   return true;
 }
 

@@ -15,12 +15,17 @@
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/instances/KitGlobals.h"
 #include "net/kit/log/Log.h"
+#include "net/kit/session/AuthenticationInfo.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
+#include "net/objects/builtin/SessionOperations.h"
+#include "net/objects/builtin/Station.h"
 #include "net/objects/session/JobJoinSession.h"
+#include "net/objects/session/JobProcessJoinRequest.h"
+#include "net/objects/session/SessionJoinSide.h"
 #include "net/objects/session/SessionControl.h"
 #include "net/transport/urls/StationURL.h"
 #include "tests/net/kit/RecordingLogDevice.h"
@@ -212,6 +217,142 @@ TEST_F(JoinSessionTest, AJoinThatCannotConnectFailsAndCompletesTheCallersCall) {
   EXPECT_EQ(job->GetOutcome().GetCode(), JobJoinSession::kJoinFailed);
   EXPECT_EQ(call->GetState(), Corvane::CallContext::kFailed);
   EXPECT_EQ(call->GetOutcome().GetCode(), JobJoinSession::kJoinFailed);
+}
+
+}  // namespace
+}  // namespace objects_test
+
+namespace objects_test {
+namespace {
+
+using Corvane::JobProcessJoinRequest;
+
+/// A join request's compatibility record as it arrives.
+Corvane::AuthenticationInfo Request(uint8_t first, uint8_t second, uint32_t version, uint32_t build, uint32_t tagSum,
+                                    uint32_t capabilities) {
+  Corvane::ByteStream stream;
+  stream.AppendValue(first);
+  stream.AppendValue(second);
+  stream.AppendValue<uint8_t>(20);
+  stream.AppendValue(version);
+  stream.AppendValue(build);
+  stream.AppendValue(tagSum);
+  stream.AppendValue(capabilities);
+  stream.Seek(0);
+  Corvane::AuthenticationInfo request;
+  EXPECT_TRUE(request.Read(stream, false));
+  return request;
+}
+
+class HostJoinTest : public JoinSessionTest {
+ protected:
+  HostJoinTest() { core.GetJoinProcessing().SetState(Corvane::SystemComponent::kReady, true); }
+  ~HostJoinTest() override {
+    if (host != nullptr) host->Release();
+  }
+  JobProcessJoinRequest& MakeHost(const Corvane::AuthenticationInfo& request) {
+    if (host != nullptr) host->Release();
+    host = new JobProcessJoinRequest(protocols->GetStationManager(), nullptr, request, Corvane::JoinData{});
+    return *host;
+  }
+  static std::u16string StepOf(const JobProcessJoinRequest& j) { return j.GetCurrentStep().name; }
+  static constexpr uint32_t kVersion = JobJoinSession::kKitVersion;
+  static constexpr uint32_t kBuild = JobJoinSession::kKitBuild;
+
+  Corvane::SessionJoinSide joins{*protocols};
+  JobProcessJoinRequest* host = nullptr;
+};
+
+TEST_F(HostJoinTest, AStationThatIsNotTheMasterRedirectsAndAMasterNotYetParticipatingDenies) {
+  JobProcessJoinRequest& elsewhere = MakeHost(Request(2, 2, kVersion, kBuild, 0, 0));
+  elsewhere.CheckStationState();
+  EXPECT_EQ(StepOf(elsewhere), u"JobProcessJoinRequest::TransitiveJoinAttempt");
+
+  ASSERT_TRUE(SessionControl::CreateSession(u"harbour", false));
+  Corvane::Station::GetLocalStation()->m_dsStationState.m_ui16State = Corvane::Station::kCreating;
+  JobProcessJoinRequest& creating = MakeHost(Request(2, 2, kVersion, kBuild, 0, 0));
+  creating.CheckStationState();
+  EXPECT_EQ(StepOf(creating), u"JobProcessJoinRequest::JoinDenied");
+
+  Corvane::Station::GetLocalStation()->m_dsStationState.m_ui16State = Corvane::Station::kParticipating;
+  JobProcessJoinRequest& ready = MakeHost(Request(2, 2, kVersion, kBuild, 0, 0));
+  ready.CheckStationState();
+  EXPECT_EQ(StepOf(ready), u"JobProcessJoinRequest::AuthenticateRequest");
+}
+
+TEST_F(HostJoinTest, TheRequestsCompatibilityDecidesItsAuthentication) {
+  const uint32_t sum = Corvane::AuthenticationInfo::ComputeTagSum();
+  struct Case {
+    Corvane::AuthenticationInfo request;
+    bool accepted;
+    const char* what;
+  };
+  const Case cases[] = {
+      {Request(2, 2, kVersion, kBuild, sum, 0), true, "the host's own"},
+      {Request(0, 2, kVersion, kBuild, sum, 0), false, "first kind byte 0"},
+      {Request(2, 3, kVersion, kBuild, sum, 0), false, "second kind byte not 2"},
+      {Request(2, 2, kVersion + 1, kBuild, sum, 0), false, "another kit version"},
+      {Request(2, 2, kVersion, kBuild + 0x10000, sum, 0), false, "another build, high bits"},
+      {Request(2, 2, kVersion, kBuild + 1, sum, 0), true, "another build, low bits only"},
+      {Request(2, 2, kVersion, kBuild, sum, 0x8), false, "capability outside the mask"},
+      {Request(2, 2, kVersion, kBuild, sum + 1, 0), false, "another product name"},
+      {Request(2, 2, kVersion, kBuild, sum + 1, 0x2), true, "another product name, check skipped"},
+      {Request(2, 2, kVersion, kBuild, sum, 0x4), false, "parse trees without the extension"},
+  };
+  for (const Case& c : cases) {
+    kit_test::ScopedLogRecording events(Corvane::EventLog::GetInstance(), Corvane::kLogInfo);
+    JobProcessJoinRequest& j = MakeHost(c.request);
+    j.AuthenticateRequest();
+    EXPECT_EQ(StepOf(j), c.accepted ? u"JobProcessJoinRequest::CreateStation" : u"JobProcessJoinRequest::JoinDenied")
+        << c.what;
+    const bool logged = !events.Lines().empty() &&
+                        events.Lines()[0].find(u"DynRunTime extension isn't registered") != std::u16string::npos;
+    EXPECT_EQ(logged, (c.request.GetOptionMask() & 0x4) != 0) << c.what;
+  }
+}
+
+TEST_F(HostJoinTest, TheJoinersStationIsMadeJoiningAskedForApprovalAgainAndDeletedWhenDenied) {
+  ASSERT_TRUE(SessionControl::CreateSession(u"harbour", false));
+  JobProcessJoinRequest& j = MakeHost(Request(2, 2, kVersion, kBuild, 0, 0));
+  j.CreateStation();
+  ASSERT_EQ(StepOf(j), u"JobProcessJoinRequest::ApproveJoinOperation");
+  const DOHandle joiner = j.GetNewStation();
+  ASSERT_NE(joiner, DOHandle());
+  auto* station = static_cast<Corvane::Station*>(Corvane::DOCore::FindObject(joiner));
+  ASSERT_NE(station, nullptr);
+  EXPECT_EQ(station->GetState(), Corvane::Station::kJoining);
+  EXPECT_FALSE(station->HasFlag(DuplicatedObject::kFlagPublished));
+
+  static int asked = 0;
+  asked = 0;
+  auto previous = Corvane::SessionOperations::SetJoinApprovalHook([](Corvane::JoinSessionOperation& join) {
+    if (++asked == 1) return join.AskAgainAfter(300);
+    join.Deny(Corvane::Result(0x80640003u));
+  });
+  j.ApproveJoinOperation();
+  EXPECT_EQ(j.GetState(), Corvane::Job::kDelayed);
+  EXPECT_EQ(j.GetDelay(), 300u);
+  EXPECT_EQ(StepOf(j), u"JobProcessJoinRequest::ApproveJoinOperation");  // asked again
+  Corvane::JoinSessionOperation* first = j.GetJoinOperation();
+  j.ApproveJoinOperation();
+  EXPECT_EQ(j.GetJoinOperation(), first);
+  ASSERT_EQ(StepOf(j), u"JobProcessJoinRequest::JoinDenied");
+  EXPECT_EQ(first->GetOutcome().GetCode(), 0x80640003u);
+  Corvane::SessionOperations::SetJoinApprovalHook(previous);
+  j.JoinDenied();
+  host->Release();  // the job and its operation let the deleted station go
+  host = nullptr;
+  EXPECT_EQ(Corvane::DOCore::FindObject(joiner), nullptr);
+}
+
+TEST_F(HostJoinTest, AHostWhoseEndPointIsGoneOrWhoseJoinProcessingStoppedFailsTheJoin) {
+  JobProcessJoinRequest& j = MakeHost(Request(2, 2, kVersion, kBuild, 0, 0));
+  j.BeforeStep();  // no end point
+  EXPECT_EQ(StepOf(j), u"JobProcessJoinRequest::JoinFailed");
+  core.GetJoinProcessing().SetState(Corvane::SystemComponent::kTerminated, true);
+  JobProcessJoinRequest& unusable = MakeHost(Request(2, 2, kVersion, kBuild, 0, 0));
+  unusable.CheckStationState();
+  EXPECT_EQ(StepOf(unusable), u"JobProcessJoinRequest::JoinFailed");  // its use was never acquired
 }
 
 }  // namespace
