@@ -215,7 +215,8 @@ void JobJoinSession::ProcessWelcome() {
 void JobJoinSession::WaitForJoinTermination() {
   MainLockHold hold;
   if (endPoint_ == nullptr || !endPoint_->IsConnected()) return SetNextStep(JOIN_STEP(JoinFailed));
-  if (GetKitTime() - welcomedAt_ > kTerminationLimitMs) return SetNextStep(JOIN_STEP(JoinFailed));
+  // Bounded: a host that stays connected but never becomes usable would keep the join open.
+  if (GetKitTime() - welcomedAt_ > GetJoinCompletionTimeout()) return SetNextStep(JOIN_STEP(JoinFailed));
   if (Session::GetLocalRole() == Session::kRoleNone) return Delay(kPollMs);
   SystemComponents* components = Core::GetInstance() != nullptr ? Core::GetInstance()->GetSystemComponents() : nullptr;
   if (SystemComponentGroup* group = components != nullptr ? components->GetSessionGroup() : nullptr) {

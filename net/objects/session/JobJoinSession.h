@@ -49,9 +49,6 @@ class JobJoinSession final : public StepSequenceJob, public JoinJob {
   static constexpr uint32_t kTestPollMs = 250;
   static constexpr uint32_t kResponseLimitMs = 10000;
   static constexpr uint32_t kTestLimitMs = 5000;
-  /// How long the welcomed station waits for its side of the join to complete while the
-  /// host stays connected.
-  static constexpr uint32_t kTerminationLimitMs = 60000;
   /// The kit's version and build words, which a host compares before it lets a station join.
   static constexpr uint32_t kKitVersion = 0x00130000u;
   static constexpr uint32_t kKitBuild = 0x08DB07D4u;
