@@ -2,7 +2,11 @@
 // already in a session, a protocol that cannot start), the error and log line each join
 // outcome becomes, and the joining job's steps on the host's answers: a redirect starts it
 // again at the new URL (at most eight times), a denial keeps the host's outcome, a refused
-// participants list fails it, and its end completes the caller's call.
+// participants list fails it, and its end completes the caller's call. On the host: a
+// station that is not the master redirects, a master not yet participating denies, the
+// request's compatibility decides, the joiner's station is made Joining, approval is asked
+// again with the same operation and a denied joiner's station is deleted; the join side
+// reads an empty welcome table and refuses parse trees.
 
 #include <gtest/gtest.h>
 
@@ -343,6 +347,22 @@ TEST_F(HostJoinTest, TheJoinersStationIsMadeJoiningAskedForApprovalAgainAndDelet
   host->Release();  // the job and its operation let the deleted station go
   host = nullptr;
   EXPECT_EQ(Corvane::DOCore::FindObject(joiner), nullptr);
+}
+
+TEST_F(HostJoinTest, TheJoinSideReadsAnEmptyWelcomeTableRefusesParseTreesAndTakesRequestsOnlyThroughAnEndPoint) {
+  EXPECT_EQ(&Corvane::GetJoinSide(), &joins);
+  Corvane::ByteStream empty;
+  empty.AppendValue<uint16_t>(0);  // an empty URL table
+  empty.Seek(0);
+  EXPECT_TRUE(joins.ReadWelcome(empty, false));
+  empty.Seek(0);
+  EXPECT_FALSE(joins.ReadWelcome(empty, true));  // no run-time extension here
+  const uint32_t before = kit.GetScheduler().CountJobs();
+  joins.QueueJoinRequest(nullptr, Request(2, 2, kVersion, kBuild, 0, 0), Corvane::JoinData{});
+  EXPECT_EQ(kit.GetScheduler().CountJobs(), before);
+  EXPECT_FALSE(joins.IsJoinAborted());
+  protocols->GetConnectionManager().SetJoinAborted(true);
+  EXPECT_TRUE(joins.IsJoinAborted());
 }
 
 TEST_F(HostJoinTest, AHostWhoseEndPointIsGoneOrWhoseJoinProcessingStoppedFailsTheJoin) {
