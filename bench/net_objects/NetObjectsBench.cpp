@@ -63,14 +63,10 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   Corvane::DOHandle FindStationToTakeOver() override { return Corvane::DOHandle(); }
   void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
   void StationFaulted(Corvane::DOHandle, uint32_t) override {}
-  void ReportLeaveSession(Corvane::DuplicatedObject&, bool) override {}
   void SignalEndPointFault(Corvane::DOHandle, uint32_t) override {}
   Corvane::DOHandle GetSessionMasterStation() override { return Corvane::DOHandle(); }
   void StopRoutingThrough(Corvane::DOHandle) override {}
   void ListenOnWellKnown() override {}
-  URLRequest RetrieveURLs(Corvane::CallContext&, Corvane::DOHandle, Corvane::StationURLList&) override {
-    return URLRequest::kNoSession;
-  }
 };
 
 class CountingOutbox final : public Corvane::DOOutbox {

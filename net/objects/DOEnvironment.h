@@ -2,7 +2,8 @@
 // What duplicated objects ask of the layers that hold stations and sessions: whether a
 // session exists, connections to stations and the station manager's notices (the local
 // station's handle is the DOCore's). Until those layers install theirs, the
-// least default answers as a kit with no session and no station does.
+// least default answers the session's questions from the session object and the rest as
+// a kit with no station does.
 //
 //   Corvane::DOEnvironment& env = Corvane::GetDOEnvironment();
 //   if (env.GetSessionRole() == 0) ...   // no session: objects are made without ids
@@ -11,11 +12,9 @@
 
 #include "engine/core/statics/Service.h"
 #include "net/kit/objects/DOHandle.h"
-#include "net/transport/urls/StationURLList.h"
 
 namespace Corvane {
 
-class CallContext;
 class DuplicatedObject;
 class DOOperation;
 
@@ -23,8 +22,6 @@ class DOEnvironment {
  public:
   /// What a request to connect to a station answers.
   enum class Connection : uint8_t { kConnected = 0, kUnreachable = 1, kConnecting = 2 };
-  /// What asking the session master for a station's URLs gave.
-  enum class URLRequest : uint8_t { kNoSession = 0, kStarted = 1, kNotStarted = 2 };
 
   /// The session role of the station that holds the session object's master.
   static constexpr uint32_t kSessionMasterRole = 1;
@@ -52,9 +49,6 @@ class DOEnvironment {
   /// A station was declared Faulted, or its end point failed: its fault handling starts
   /// with the reason.
   virtual void StationFaulted(DOHandle station, uint32_t reason) = 0;
-  /// The object of a station that left was removed from the store of its master's
-  /// station: the session's leave is reported, beginning (`begins`) and then ending.
-  virtual void ReportLeaveSession(DuplicatedObject& station, bool begins) = 0;
   /// The end point to the station fails with the reason at its next periodic check
   /// (nothing without one).
   virtual void SignalEndPointFault(DOHandle station, uint32_t reason) = 0;
@@ -66,17 +60,14 @@ class DOEnvironment {
   /// A station object was destroyed: the local station takes the kit's well-known port
   /// when no station of its machine with a smaller handle holds it.
   virtual void ListenOnWellKnown() = 0;
-  /// Asks the session object's master for the station's URLs, which the completed call
-  /// leaves in `urls`.
-  virtual URLRequest RetrieveURLs(CallContext& call, DOHandle station, StationURLList& urls) = 0;
 };
 
-/// No session, no station; connections are unreachable, queued operations are
-/// dropped, no station leaves or takes over, no end point faults and none is closed,
-/// nothing listens on the well-known port, and no session master is asked for URLs.
+/// The session role and master come from the session object; connections are
+/// unreachable, queued operations are dropped, no station leaves or takes over, no end point faults and none is closed,
+/// and nothing listens on the well-known port.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
-  uint32_t GetSessionRole() override { return 0; }
+  uint32_t GetSessionRole() override;
   Connection ConnectStation(DOHandle) override { return Connection::kUnreachable; }
   void QueueOnStation(DOHandle, DOOperation* operation) override;
   void StationAdded(DuplicatedObject&) override {}
@@ -86,12 +77,10 @@ class LeastDOEnvironment final : public DOEnvironment {
   DOHandle FindStationToTakeOver() override { return DOHandle(); }
   void ObjectLeftBehind(DuplicatedObject&) override {}
   void StationFaulted(DOHandle, uint32_t) override {}
-  void ReportLeaveSession(DuplicatedObject&, bool) override {}
   void SignalEndPointFault(DOHandle, uint32_t) override {}
-  DOHandle GetSessionMasterStation() override { return DOHandle(); }
+  DOHandle GetSessionMasterStation() override;
   void StopRoutingThrough(DOHandle) override {}
   void ListenOnWellKnown() override {}
-  URLRequest RetrieveURLs(CallContext&, DOHandle, StationURLList&) override { return URLRequest::kNoSession; }
 };
 
 zyn::ServiceSlot<DOEnvironment>& DOEnvironmentSlot();

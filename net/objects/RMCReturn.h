@@ -32,6 +32,8 @@ class RMCReturn {
   void AddReturnSlot(void* slot) { slots_.push_back(slot); }
   void ClearReturnSlots() { slots_.clear(); }
   size_t GetReturnSlotCount() const { return slots_.size(); }
+  /// True when the caller gave a place for that value (GetReturnSlot gives scratch otherwise).
+  bool HasReturnSlot(uint32_t index) const { return index < slots_.size() && slots_[index] != nullptr; }
   /// The place of return value `index`; for a null or missing slot, a scratch block sized
   /// to the rest of the response, which replaces the previous one.
   void* GetReturnSlot(uint32_t index);

@@ -12,6 +12,8 @@ std::atomic<uint32_t> gConnectionMode{0};
 std::atomic<bool> gConnectionModeNonZero{false};
 constexpr uint32_t kDefaultConnectionTimeoutMs = 30000;
 std::atomic<uint32_t> gConnectionTimeout{kDefaultConnectionTimeoutMs};
+constexpr uint32_t kDefaultJoinCompletionTimeoutMs = 60000;
+std::atomic<uint32_t> gJoinCompletionTimeout{kDefaultJoinCompletionTimeoutMs};
 }  // namespace
 
 bool IsSchedulerThreadEnabled() { return gSchedulerThreadEnabled.load(std::memory_order_relaxed); }
@@ -28,5 +30,7 @@ void SetConnectionMode(uint32_t mode) {
 bool IsConnectionModeNonZero() { return gConnectionModeNonZero.load(std::memory_order_relaxed); }
 uint32_t GetConnectionTimeout() { return gConnectionTimeout.load(std::memory_order_relaxed); }
 void SetConnectionTimeout(uint32_t ms) { gConnectionTimeout.store(ms, std::memory_order_relaxed); }
+uint32_t GetJoinCompletionTimeout() { return gJoinCompletionTimeout.load(std::memory_order_relaxed); }
+void SetJoinCompletionTimeout(uint32_t ms) { gJoinCompletionTimeout.store(ms, std::memory_order_relaxed); }
 
 }  // namespace Corvane

@@ -24,5 +24,9 @@ bool IsConnectionModeNonZero();
 /// The milliseconds every station connect and join connect is given (30000 by default).
 uint32_t GetConnectionTimeout();
 void SetConnectionTimeout(uint32_t ms);
+/// The milliseconds a welcomed station waits for its side of the join to complete while
+/// the host stays connected (60000 by default).
+uint32_t GetJoinCompletionTimeout();
+void SetJoinCompletionTimeout(uint32_t ms);
 
 }  // namespace Corvane

@@ -17,7 +17,9 @@
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/DataSetDescriptor.h"
+#include "net/objects/DataSetText.h"
 #include "net/objects/UpdateProtocol.h"
+#include "net/objects/builtin/SessionOperations.h"
 #include "net/objects/builtin/StationHooks.h"
 #include "net/transport/adapter/TransportAdapter.h"
 #include "net/transport/network/Network.h"
@@ -27,20 +29,6 @@
 namespace Corvane {
 
 namespace {
-
-/// Strings are the kit's wide strings in their byte-stream form; an unset one goes as "".
-void WriteText(ByteStream& stream, const String& text) { stream.AppendString(text.IsNull() ? u"" : text.GetText()); }
-
-bool ReadText(ByteStream& stream, String& text) {
-  char16_t read[ByteStream::kMaxStringBytes + 1];
-  const uint32_t start = stream.GetPosition();
-  uint16_t count = 0;
-  if (!stream.ExtractValue(count)) return false;
-  stream.Seek(start);
-  if (!stream.ExtractString(read, sizeof read / sizeof read[0]) && count > 1) return false;
-  text = String(count > 1 ? read : u"");
-  return true;
-}
 
 /// The accepted changes of a station's life.
 bool IsAcceptedChange(uint16_t from, uint16_t to) {
@@ -243,11 +231,11 @@ void Station::EndRemoval() {
   MainLockHold hold;
   const uint16_t state = GetState();
   if (fetchingWhenRemoved_ && state != kLeaving && state != kFaulted) SetState(kLeaving);
-  DOEnvironment& env = GetDOEnvironment();
   const bool reported = GetMasterStation().GetHandle() == DOCore::GetLocalStation();
-  if (reported) env.ReportLeaveSession(*this, true);
+  LeaveSessionOperation leave(this);
+  if (reported) SessionOperations::ReportOperationBegin(leave);
   if (IsRemote()) GetStationHooks().DisconnectStation(*this);
-  if (reported) env.ReportLeaveSession(*this, false);
+  if (reported) SessionOperations::ReportOperationEnd(leave);
 }
 
 void Station::HandleStationFault(DOHandle station, uint32_t reason) {
@@ -264,16 +252,22 @@ void Station::HandleStationFault(DOHandle station, uint32_t reason) {
     if (role == DOEnvironment::kSessionMasterRole && failed != nullptr) failed->SignalAsFaulty(reason);
     if (role != 0 && !sessionMaster.IsEmpty() && sessionMaster == station) {
       // The session master is gone: every other connection is suspect until it is back.
-      if (DOCore* core = DOCore::GetInstance()) {
-        for (DuplicatedObject* object : core->GetStore().GetAll()) {
-          const DOHandle other = object->PeekHandle();
-          if (other.GetClassId() != kClassId || other == station || other == DOCore::GetLocalStation()) continue;
-          if (static_cast<Station*>(object)->GetState() != kUnknown) env.SignalEndPointFault(other, kReasonRequested);
-        }
-      }
+      FaultRemoteEndPoints(station, kReasonRequested);
     }
   }
   env.StationFaulted(station, reason);
+}
+
+void Station::FaultRemoteEndPoints(DOHandle except, uint32_t reason) {
+  MainLockHold hold;
+  DOCore* core = DOCore::GetInstance();
+  if (core == nullptr) return;
+  DOEnvironment& env = GetDOEnvironment();
+  for (DuplicatedObject* object : core->GetStore().GetAll()) {
+    const DOHandle other = object->PeekHandle();
+    if (other.GetClassId() != kClassId || other == except || other == DOCore::GetLocalStation()) continue;
+    if (static_cast<Station*>(object)->GetState() != kUnknown) env.SignalEndPointFault(other, reason);
+  }
 }
 
 void Station::SignalAsFaulty(uint32_t errorCode) {

@@ -141,6 +141,9 @@ class Station : public RootDO {
   /// station, and when the failed one is the session master each station fails its
   /// other end points; then the station's fault processing starts.
   static void HandleStationFault(DOHandle station, uint32_t reason);
+  /// The end point to every other known station but `except` fails with the reason at its
+  /// next periodic check.
+  static void FaultRemoteEndPoints(DOHandle except, uint32_t reason);
   /// Tells every station (this one too) to fail its end point to this station with the
   /// reason; one-way, nothing answers.
   void SignalAsFaulty(uint32_t errorCode);

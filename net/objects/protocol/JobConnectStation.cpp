@@ -6,7 +6,6 @@
 #include "net/kit/log/Log.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/objects/DOCore.h"
-#include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/JobExecuteDelayedOperation.h"
@@ -15,6 +14,7 @@
 #include "net/objects/protocol/CallRegister.h"
 #include "net/objects/protocol/DOCallContext.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
+#include "net/objects/protocol/SessionMethodCalls.h"
 #include "net/objects/protocol/StationConnectionManager.h"
 #include "net/objects/protocol/StationLinks.h"
 #include "net/objects/protocol/StationManager.h"
@@ -40,7 +40,8 @@ JobConnectStation::JobConnectStation(StationManager& manager, DOHandle station)
     : JobChangeConnection(station, true, u"JobConnectStation"),
       manager_(manager),
       use_(&manager, u"JobConnectStation"),
-      connectionResult_(kOutcomeSuccess) {
+      connectionResult_(kOutcomeSuccess),
+      urlCall_(new RMCContext(DOHandle(), false)) {
   techniques_ = {CONNECT_STEP(TryConnectViaUndelete), CONNECT_STEP(TryConnectViaInitialEndPoint),
                  CONNECT_STEP(TryConnectViaIncomingEndPoint), CONNECT_STEP(TryConnectViaURLs),
                  CONNECT_STEP(TryWaitingForIncomingEndPoint)};
@@ -50,6 +51,11 @@ JobConnectStation::JobConnectStation(StationManager& manager, DOHandle station)
 JobConnectStation::~JobConnectStation() {
   CancelParked();
   DropCandidate();
+  {
+    // A late answer must not reach the URL list that goes with the job.
+    MainLockHold hold;
+    if (urlCall_->GetState() == CallContext::kCallInProgress) urlCall_->Cancel(CallContext::kCancelled);
+  }
   urlCall_->Release();
   connectCall_->Release();
 }
@@ -236,10 +242,10 @@ void JobConnectStation::RetrieveURLs() {
   MainLockHold hold;
   if (CallContext::IsTerminal(urlCall_->GetState())) urlCall_->Reset();
   urlCall_->AddFlags(CallContext::kAuthorityOnly | CallContext::kToMaster);
-  switch (GetDOEnvironment().RetrieveURLs(*urlCall_, GetStation(), urls_)) {
-    case DOEnvironment::URLRequest::kStarted: return SetNextStep(CONNECT_STEP(WaitForURLs));
-    case DOEnvironment::URLRequest::kNotStarted: return SetNextStep(CONNECT_STEP(ConnectionFailed));
-    case DOEnvironment::URLRequest::kNoSession: return SetNextStep(CONNECT_STEP(SelectConnectionTechnique));
+  switch (SessionMethodCalls::RetrieveURLs(*urlCall_, GetStation(), &urls_)) {
+    case SessionMethodCalls::URLRequest::kStarted: return SetNextStep(CONNECT_STEP(WaitForURLs));
+    case SessionMethodCalls::URLRequest::kNotStarted: return SetNextStep(CONNECT_STEP(ConnectionFailed));
+    case SessionMethodCalls::URLRequest::kNoSession: return SetNextStep(CONNECT_STEP(SelectConnectionTechnique));
   }
 }
 

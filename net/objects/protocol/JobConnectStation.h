@@ -17,6 +17,7 @@
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/components/SystemComponent.h"
 #include "net/objects/protocol/JobChangeConnection.h"
+#include "net/objects/protocol/RMCContext.h"
 #include "net/transport/urls/StationURLList.h"
 
 namespace Corvane {
@@ -93,7 +94,7 @@ class JobConnectStation final : public JobChangeConnection {
   std::deque<Job*> parked_;
   bool completing_ = false;
   std::deque<Step> techniques_;
-  CallContext* urlCall_ = new CallContext;
+  RMCContext* urlCall_;  // its answer goes into urls_
   StationURLList urls_;
   uint32_t incomingAttempts_ = 0;
   CallContext* connectCall_ = new CallContext;

@@ -102,19 +102,12 @@ class FakeEnvironment : public Corvane::DOEnvironment {
     faulted.push_back(station);
     faultReasons.push_back(reason);
   }
-  void ReportLeaveSession(DuplicatedObject& station, bool begins) override {
-    leaveReports.emplace_back(station.PeekHandle(), begins);
-  }
   void SignalEndPointFault(DOHandle station, uint32_t reason) override {
     endPointFaults.emplace_back(station.GetObjectId(), reason);
   }
   DOHandle GetSessionMasterStation() override { return sessionMaster; }
   void StopRoutingThrough(DOHandle station) override { routingStopped.push_back(station); }
   void ListenOnWellKnown() override { ++wellKnownListens; }
-  URLRequest RetrieveURLs(Corvane::CallContext&, DOHandle station, Corvane::StationURLList&) override {
-    urlRequests.push_back(station);
-    return urlAnswer;
-  }
 
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
@@ -124,15 +117,12 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   std::vector<DOHandle> leftBehind;
   std::vector<uint32_t> faultReasons;
   std::vector<DOHandle> faulted;
-  std::vector<std::pair<DOHandle, bool>> leaveReports;
   std::vector<std::pair<uint32_t, uint32_t>> endPointFaults;  // station id, reason
   DOHandle sessionMaster;
   std::vector<DOHandle> routingStopped;
   int stationsAdded = 0;
   int stationsRemoved = 0;
   int wellKnownListens = 0;
-  URLRequest urlAnswer = URLRequest::kNoSession;
-  std::vector<DOHandle> urlRequests;
 };
 
 struct SentMessage {

@@ -14,6 +14,7 @@
 
 #include "net/kit/log/Log.h"
 #include "net/kit/streams/Buffer.h"
+#include "net/objects/builtin/Session.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/protocol/JobConnectStation.h"
 #include "net/objects/protocol/JobDisconnectStation.h"
@@ -208,7 +209,7 @@ TEST_F(StationConnectionTest, WithNoWayToTheStationEveryTechniqueIsTriedAndThePa
   job->ParkMessage(parked);
   ASSERT_TRUE(Drive(*job));
   EXPECT_EQ(protocols.GetProtocol().GetPostponedCount(StationHandle(7)), 0u);  // dropped
-  EXPECT_EQ(world.env.urlRequests, std::vector<DOHandle>{StationHandle(7)});  // no session: on to waiting
+  EXPECT_EQ(Corvane::Session::GetInstance(), nullptr);  // no session to ask for URLs: on to waiting
   // Each technique after its selection (undelete, initial end point, one incoming
   // attempt, URLs and their retrieval, ten waits for an incoming end point), a last
   // selection and the failure.

@@ -20,6 +20,7 @@
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
+#include "net/objects/builtin/SessionOperations.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/builtin/StationHooks.h"
 #include "net/objects/protocol/DOCallContext.h"
@@ -279,8 +280,15 @@ TEST_F(StationTest, ARemovalMarksAFetchingStationLeavingReportsTheLeaveOnItsMast
       {3, 1, 1, false, {{3, true}, {3, false}}, {3}},  // a joiner's object mastered here
       {4, 2, 1, true, {}, {4}},                     // asked for here, still being fetched
   };
+  static std::vector<std::pair<uint32_t, bool>>* heard = nullptr;
+  std::vector<std::pair<uint32_t, bool>> reports;
+  heard = &reports;
+  auto previousBegin = Corvane::SessionOperations::SetOperationBeginHook(
+      [](Corvane::SessionOperation& op) { heard->emplace_back(op.GetTarget()->PeekHandle().GetObjectId(), true); });
+  auto previousEnd = Corvane::SessionOperations::SetOperationEndHook(
+      [](Corvane::SessionOperation& op) { heard->emplace_back(op.GetTarget()->PeekHandle().GetObjectId(), false); });
   for (const Case& c : cases) {
-    env.leaveReports.clear();
+    reports.clear();
     hooks.disconnected.clear();
     Station* s = nullptr;
     if (c.master == 1) {
@@ -298,14 +306,14 @@ TEST_F(StationTest, ARemovalMarksAFetchingStationLeavingReportsTheLeaveOnItsMast
     Corvane::RemoveFromStoreOperation remove(s, true, false, StationHandle(c.master));
     Corvane::ExecuteOperation(*s, remove);
     EXPECT_EQ(s->GetState(), c.fetching ? Station::kLeaving : Station::kParticipating) << c.id;
-    std::vector<std::pair<uint32_t, bool>> reports;
-    for (const auto& [station, begins] : env.leaveReports) reports.emplace_back(station.GetObjectId(), begins);
     EXPECT_EQ(reports, c.reports) << c.id;
     std::vector<uint32_t> disconnected;
     for (DOHandle station : hooks.disconnected) disconnected.push_back(station.GetObjectId());
     EXPECT_EQ(disconnected, c.disconnected) << c.id;
     s->ReleaseUserReference();
   }
+  Corvane::SessionOperations::SetOperationBeginHook(previousBegin);
+  Corvane::SessionOperations::SetOperationEndHook(previousEnd);
   // The local station's own object closes no connection.
   hooks.disconnected.clear();
   AddStation(1)->DeleteMain();
