@@ -304,6 +304,10 @@ bool PCRenderDevice::BeginFrame(float frameSeconds) {
   if (IsInFrame()) EndFrame();
   OpenFrame(frameSeconds);
   GetCurrentIndexPool()->SetFrameAllocator(GetFrameArena());
+  frameRecords_.Clear();
+  frameScenes_ = PassBucket{};
+  frameScenes_.arena = GetFrameArena();
+  sceneNumber_ = 0;
   lightTimeMs_ += static_cast<uint32_t>(frameSeconds * kMillisecondsPerSecond);
   lightManager_->BeginFrame(GetFrameArena(), lightTimeMs_, true);
   // Lines held from a frame that never flushed them go with it.
@@ -324,7 +328,7 @@ bool PCRenderDevice::BeginFrame(float frameSeconds) {
 
 bool PCRenderDevice::EndFrame() {
   if (!IsInFrame()) return false;
-  if (subFrameOpen_) EndSubFrame();
+  frameRecords_.Link();
   FlushLines();
   if (currentAmbient_ != ambientSH_) std::memcpy(ambientSH_, currentAmbient_, sizeof(ambientSH_));
   currentAmbient_ = ambientSH_;
@@ -340,17 +344,27 @@ bool PCRenderDevice::EndFrame() {
   GetCurrentIndexPool()->NextFrame();
   poolFrame_ = (poolFrame_ + 1) % kFramesInFlight;
   SwapFrameArenas();
+  // The shown records stay in the arena just swapped out, untouched until the next frame ends.
+  frameRecords_.Swap();
+  frameScenes_ = PassBucket{};
   RunEndOfFrameObjects();
   return true;
 }
 
-bool PCRenderDevice::BeginSubFrame(const NormalizedRect*) {
-  subFrameOpen_ = true;
+bool PCRenderDevice::BeginSubFrame(const NormalizedRect* rect) {
+  if (!IsInFrame()) return true;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  GetContextSize(&width, &height);
+  const PCRenderContext* context = GetCurrentContext();
+  const PCContextTargets targets = context != nullptr ? context->GetDefaultTargets() : PCContextTargets{};
+  frameRecords_.Begin(*GetFrameArena(), rect, static_cast<int32_t>(width), static_cast<int32_t>(height),
+                      targets.screen, targets.depth);
   return true;
 }
 
 bool PCRenderDevice::EndSubFrame() {
-  subFrameOpen_ = false;
+  frameRecords_.Link();
   return true;
 }
 
@@ -362,17 +376,6 @@ void PCRenderDevice::RemoveFrameSurface(IRenderSurface* surface) {
 }
 
 void PCRenderDevice::SetBrightness(float brightness) { GetManager()->SetBrightness(brightness); }
-
-IRenderScene* PCRenderDevice::BeginScene(const SceneViewDesc*, IRenderSurface*, IRenderSurface*, uintptr_t, uintptr_t,
-                                         uint32_t) {
-  FlushLines();
-  return nullptr;
-}
-
-bool PCRenderDevice::EndScene() {
-  FlushLines();
-  return true;
-}
 
 CommonRenderDevice* CreateD3D9CommonRenderDevice(uint32_t window, uint32_t width, uint32_t height) {
   if (g_pcRenderDevice != nullptr) return g_pcRenderDevice;
