@@ -333,8 +333,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   IRenderSurface* CreateRenderTarget(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
   IRenderSurface* CreateDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
   void* GetPlatformDevice() override;
-  /// Textures become PCTexture; models and terrain keep their bytes until their classes
-  /// exist here.
+  /// Textures become PCTexture and models PCRenderModel; terrain keeps its bytes until its
+  /// class exists here.
   RenderResource* CreateRenderResource(uint32_t subType, uint32_t size) override;
   void* AllocMaterialData(uint32_t size) override;
   void FreeMaterialData(void* data) override;
