@@ -111,6 +111,13 @@ Result Device9::Clear(uint32_t rectCount, const void*, uint32_t flags, uint32_t 
   return rectCount == 0 ? kOk : kError9InvalidCall;
 }
 
+Result Device9::SetViewport(const Viewport9& viewport) {
+  Touch();
+  viewport_ = viewport;
+  Log({Call9::SetViewport, viewport.x, viewport.y, viewport.width | viewport.height << 16, viewport.minZ});
+  return kOk;
+}
+
 Result Device9::SetRenderState(uint32_t state, uint32_t value) {
   Touch();
   const CallRecord9 record{Call9::SetRenderState, state, value, 0, 0.0f};

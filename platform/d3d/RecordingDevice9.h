@@ -72,6 +72,7 @@ enum class Call9 : uint8_t {
   UpdateSurface,
   DrawIndexedPrimitive,
   DrawPrimitive,
+  SetViewport,
   Count
 };
 constexpr int kCall9Count = static_cast<int>(Call9::Count);
@@ -104,6 +105,16 @@ struct GammaRamp9 {
   std::array<uint16_t, kGammaEntries9> blue;
 };
 
+/// A viewport in pixels of the bound target, with its depth range (D3DVIEWPORT9).
+struct Viewport9 {
+  uint32_t x = 0;
+  uint32_t y = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  float minZ = 0.0f;
+  float maxZ = 1.0f;
+};
+
 class StateBlock9;
 
 class Device9 final : public RecordedObject {
@@ -130,6 +141,9 @@ class Device9 final : public RecordedObject {
   Result SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp9& ramp);
   const GammaRamp9& GetGammaRamp() const { return gamma_; }
   Result Clear(uint32_t rectCount, const void* rects, uint32_t flags, uint32_t colour, float depth, uint32_t stencil);
+  /// Logged as (x, y, width | height << 16, minimum depth); the last one is kept whole.
+  Result SetViewport(const Viewport9& viewport);
+  const Viewport9& GetViewport() const { return viewport_; }
 
   // States: a value never set reads as kUnknownState9.
   Result SetRenderState(uint32_t state, uint32_t value);
@@ -297,6 +311,7 @@ class Device9 final : public RecordedObject {
   std::array<StreamSource9, kStreams9> streams_ = {};
   Buffer9* indices_ = nullptr;
   GammaRamp9 gamma_ = {};
+  Viewport9 viewport_;
   StateBlock9* recording_ = nullptr;
 };
 

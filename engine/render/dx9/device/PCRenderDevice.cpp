@@ -20,6 +20,7 @@
 #include "engine/render/dx9/device/PCBuiltInTextures.h"
 #include "engine/render/dx9/device/PCMatrixState.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/dx9/lights/PCShadowTiles.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "engine/render/dx9/targets/PCContextTargets.h"
@@ -103,6 +104,8 @@ PCRenderDevice::PCRenderDevice(PCDeviceManager* manager, uint32_t window, uint32
                                                    GetBuiltInTexture(PCBuiltInTexture::White),
                                                    GetBuiltInTexture(PCBuiltInTexture::WhiteCube));
   lightManager_ = std::make_unique<PCLightManager>(manager, &materials_->GetStageStates());
+  shadowTiles_ = std::make_unique<PCShadowTiles>(this);
+  lightManager_->SetShadowTileRenderer(shadowTiles_.get());
   globalTextures_[kGreyGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Grey);
   globalTextures_[kBlackGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Black);
   CreateIfReady();
@@ -124,6 +127,7 @@ PCRenderDevice::~PCRenderDevice() {
   }
   globalTextures_ = {};
   lightManager_.reset();
+  shadowTiles_.reset();
   materials_.reset();
   for (auto& texture : builtInTextures_) texture.reset();
   shaderTables_.clear();

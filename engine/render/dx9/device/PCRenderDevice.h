@@ -46,6 +46,7 @@ class PCLightManager;
 class PCMaterial;
 class PCNormalPassHook;
 class PCShaderTable;
+class PCShadowTiles;
 class PCMatrixState;
 class PCRenderContext;
 class PCStaticIndexBuffer;
@@ -171,6 +172,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
 
   /// The light manager: frame records, light sets, the light table and the shadow atlas.
   PCLightManager& GetLightManager() const { return *lightManager_; }
+  /// What renders the shadow lights' atlas tiles for the light manager.
+  PCShadowTiles& GetShadowTiles() const { return *shadowTiles_; }
 
   // Memory.
   /// A block of the internal heap; its exhaustion is fatal.
@@ -426,6 +429,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::unique_ptr<PCStreamDeclCache> streamDecls_;
   std::unique_ptr<PCDeviceMaterials> materials_;
   std::unique_ptr<PCLightManager> lightManager_;
+  std::unique_ptr<PCShadowTiles> shadowTiles_;
   PCDrawableTypes drawableTypes_;
   PCPassScene* passScene_ = nullptr;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};

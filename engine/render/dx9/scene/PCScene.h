@@ -50,7 +50,6 @@ class PCScene final : public CommonScene {
   PCRenderDevice* GetRenderDevice() const { return device_; }
 
  private:
-  uint32_t spare_ = 0;
   PCRenderDevice* device_;
   uint32_t passMask_ = 0;
   uint32_t placementSortedPasses_ = 0;
