@@ -98,6 +98,23 @@ Result Device9::Present() {
   return GetD3DSystem().deviceLost ? kError9DeviceLost : kOk;
 }
 
+Result Device9::BeginScene() {
+  Touch();
+  Log({Call9::BeginScene, 0, 0, 0, 0.0f});
+  if (GetD3DSystem().deviceLost) return kError9DeviceLost;
+  if (inScene_) return kError9InvalidCall;
+  inScene_ = true;
+  return kOk;
+}
+
+Result Device9::EndScene() {
+  Touch();
+  Log({Call9::EndScene, 0, 0, 0, 0.0f});
+  if (!inScene_) return kError9InvalidCall;
+  inScene_ = false;
+  return kOk;
+}
+
 Result Device9::SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp9& ramp) {
   Touch();
   Log({Call9::SetGammaRamp, swapChain, flags, 0, 0.0f});

@@ -73,6 +73,8 @@ enum class Call9 : uint8_t {
   DrawIndexedPrimitive,
   DrawPrimitive,
   SetViewport,
+  BeginScene,
+  EndScene,
   Count
 };
 constexpr int kCall9Count = static_cast<int>(Call9::Count);
@@ -137,6 +139,11 @@ class Device9 final : public RecordedObject {
   Result Reset(const PresentParameters9* parameters);
   /// kError9DeviceLost while lost.
   Result Present();
+  /// kError9DeviceLost while lost; a second BeginScene before EndScene is an invalid call.
+  Result BeginScene();
+  /// An invalid call outside a scene.
+  Result EndScene();
+  bool IsInScene() const { return inScene_; }
 
   Result SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp9& ramp);
   const GammaRamp9& GetGammaRamp() const { return gamma_; }
@@ -312,6 +319,7 @@ class Device9 final : public RecordedObject {
   Buffer9* indices_ = nullptr;
   GammaRamp9 gamma_ = {};
   Viewport9 viewport_;
+  bool inScene_ = false;
   StateBlock9* recording_ = nullptr;
 };
 

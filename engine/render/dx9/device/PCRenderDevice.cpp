@@ -336,6 +336,8 @@ bool PCRenderDevice::EndFrame() {
   FlushLines();
   if (currentAmbient_ != ambientSH_) std::memcpy(ambientSH_, currentAmbient_, sizeof(ambientSH_));
   currentAmbient_ = ambientSH_;
+  // Drawn while the frame's records, lights and scenes are still in place.
+  RenderFrame(frameSkipped_);
   lightManager_->EndFrame();
   CloseFrame(true);
   // Newest first; each is taken off the list before it lets its surface go.

@@ -81,6 +81,8 @@ struct PCRenderDeviceCounts {
   uint32_t indexBuffers = 0;
   uint32_t renderTargets = 0;
   uint32_t depthBuffers = 0;
+  uint32_t framesDrawn = 0;  ///< frames whose scenes were drawn
+  uint32_t scenesDrawn = 0;
 };
 
 class PCRenderDevice final : public PCInternalResource, public CommonRenderDevice {
@@ -224,13 +226,14 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   uint32_t CountDeclarations() const;
   platform::Event& GetFrameEvent() { return frameEvent_; }
 
-  // Frames (the common device's protocol; the drawing of frames is not built yet).
+  // Frames (the common device's protocol).
   bool IsOutsideFrame() const override { return !IsInFrame(); }
   /// Opens the frame and hands the frame's index pool its frame memory; false (the frame
   /// open but skipped) while the device is not ready or the context has counted more than
   /// two lost frames.
   bool BeginFrame(float frameSeconds) override;
-  /// Closes the frame: the frame's pools are rewound, the other pair becomes current.
+  /// Closes the frame: its scenes are drawn (RenderFrame), the frame's pools are rewound and
+  /// the other pair becomes current.
   bool EndFrame() override;
   /// Begins the frame record being filled (a pending one is linked first): the viewport of
   /// the fractions of the presented (else main) context, none without; the context's
@@ -253,6 +256,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// Forwards to the device manager.
   void SetBrightness(float brightness) override;
 
+  /// Draws the frame's queued scenes inside one Direct3D scene (nothing for a skipped frame
+  /// or a lost device), run by EndFrame; -1.
+  int32_t RenderFrame(bool skipped);
   /// True while BeginFrame refused the frame (the device not ready): draws make nothing.
   bool IsFrameSkipped() const { return frameSkipped_; }
 

@@ -19,6 +19,7 @@
 #include "engine/render/params/DrawParamBlock.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/scene/SceneViewDesc.h"
+#include "platform/d3d/States9.h"
 #include "tests/engine/render/dx9/PCFrameFixture.h"
 
 namespace zyn {
@@ -173,6 +174,38 @@ TEST_F(PCRenderDeviceScenesTest, ARefusedFrameOpensNoScene) {
   EXPECT_FALSE(device_->BeginFrame(1.0f / 30.0f));
   const SceneViewDesc view = View(0xFFFF);
   EXPECT_EQ(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+}
+
+TEST_F(PCRenderDeviceScenesTest, EndFrameDrawsTheQueuedScenesInsideOneDirect3DScene) {
+  const SceneViewDesc view = View(0xFFFF);
+  ASSERT_NE(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  const Vector4 grey{0.5f, 0.5f, 0.5f, 1.0f};
+  device_->AddClear(kEngineClearColour | kEngineClearDepth, 0x2, 0.0f, grey, 1.0f, 0);
+  ASSERT_TRUE(device_->EndScene());
+  const uint32_t framesBefore = device_->GetCounts().framesDrawn;
+  d3d_->ClearCalls();
+  ASSERT_TRUE(device_->EndFrame());
+  std::vector<d3d::Call9> order;
+  for (const d3d::CallRecord9& record : d3d_->GetCalls()) {
+    if (record.call == d3d::Call9::BeginScene || record.call == d3d::Call9::Clear ||
+        record.call == d3d::Call9::EndScene) {
+      order.push_back(record.call);
+    }
+  }
+  const std::vector<d3d::Call9> expected = {d3d::Call9::BeginScene, d3d::Call9::Clear, d3d::Call9::EndScene};
+  EXPECT_EQ(order, expected) << "the scene's clear is drawn between BeginScene and EndScene";
+  EXPECT_EQ(Calls(d3d::Call9::Clear)[0].a, d3d::kClear9Target | d3d::kClear9ZBuffer);
+  EXPECT_EQ(device_->GetCounts().framesDrawn, framesBefore + 1);
+  EXPECT_FALSE(d3d_->IsInScene());
+
+  // A refused frame draws nothing, and its ending opens no Direct3D scene.
+  device_->GetCurrentContext()->SetLostFrames(3);
+  EXPECT_FALSE(device_->BeginFrame(1.0f / 30.0f));
+  d3d_->ClearCalls();
+  ASSERT_TRUE(device_->EndFrame());
+  EXPECT_TRUE(Calls(d3d::Call9::BeginScene).empty());
+  EXPECT_EQ(device_->GetCounts().framesDrawn, framesBefore + 1);
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 
 class PCBufferDrawsTest : public PCFrameFixture {
