@@ -98,6 +98,23 @@ Result Device9::Present() {
   return GetD3DSystem().deviceLost ? kError9DeviceLost : kOk;
 }
 
+Result Device9::BeginScene() {
+  Touch();
+  Log({Call9::BeginScene, 0, 0, 0, 0.0f});
+  if (GetD3DSystem().deviceLost) return kError9DeviceLost;
+  if (inScene_) return kError9InvalidCall;
+  inScene_ = true;
+  return kOk;
+}
+
+Result Device9::EndScene() {
+  Touch();
+  Log({Call9::EndScene, 0, 0, 0, 0.0f});
+  if (!inScene_) return kError9InvalidCall;
+  inScene_ = false;
+  return kOk;
+}
+
 Result Device9::SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp9& ramp) {
   Touch();
   Log({Call9::SetGammaRamp, swapChain, flags, 0, 0.0f});
@@ -109,6 +126,13 @@ Result Device9::Clear(uint32_t rectCount, const void*, uint32_t flags, uint32_t 
   Touch();
   Log({Call9::Clear, flags, colour, stencil, depth});
   return rectCount == 0 ? kOk : kError9InvalidCall;
+}
+
+Result Device9::SetViewport(const Viewport9& viewport) {
+  Touch();
+  viewport_ = viewport;
+  Log({Call9::SetViewport, viewport.x, viewport.y, viewport.width | viewport.height << 16, viewport.minZ});
+  return kOk;
 }
 
 Result Device9::SetRenderState(uint32_t state, uint32_t value) {

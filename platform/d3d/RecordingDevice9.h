@@ -72,6 +72,9 @@ enum class Call9 : uint8_t {
   UpdateSurface,
   DrawIndexedPrimitive,
   DrawPrimitive,
+  SetViewport,
+  BeginScene,
+  EndScene,
   Count
 };
 constexpr int kCall9Count = static_cast<int>(Call9::Count);
@@ -104,6 +107,16 @@ struct GammaRamp9 {
   std::array<uint16_t, kGammaEntries9> blue;
 };
 
+/// A viewport in pixels of the bound target, with its depth range (D3DVIEWPORT9).
+struct Viewport9 {
+  uint32_t x = 0;
+  uint32_t y = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  float minZ = 0.0f;
+  float maxZ = 1.0f;
+};
+
 class StateBlock9;
 
 class Device9 final : public RecordedObject {
@@ -126,10 +139,18 @@ class Device9 final : public RecordedObject {
   Result Reset(const PresentParameters9* parameters);
   /// kError9DeviceLost while lost.
   Result Present();
+  /// kError9DeviceLost while lost; a second BeginScene before EndScene is an invalid call.
+  Result BeginScene();
+  /// An invalid call outside a scene.
+  Result EndScene();
+  bool IsInScene() const { return inScene_; }
 
   Result SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp9& ramp);
   const GammaRamp9& GetGammaRamp() const { return gamma_; }
   Result Clear(uint32_t rectCount, const void* rects, uint32_t flags, uint32_t colour, float depth, uint32_t stencil);
+  /// Logged as (x, y, width | height << 16, minimum depth); the last one is kept whole.
+  Result SetViewport(const Viewport9& viewport);
+  const Viewport9& GetViewport() const { return viewport_; }
 
   // States: a value never set reads as kUnknownState9.
   Result SetRenderState(uint32_t state, uint32_t value);
@@ -297,6 +318,8 @@ class Device9 final : public RecordedObject {
   std::array<StreamSource9, kStreams9> streams_ = {};
   Buffer9* indices_ = nullptr;
   GammaRamp9 gamma_ = {};
+  Viewport9 viewport_;
+  bool inScene_ = false;
   StateBlock9* recording_ = nullptr;
 };
 

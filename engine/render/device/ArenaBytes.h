@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "engine/core/memory/LinearArena.h"
 
@@ -28,6 +29,14 @@ inline void* TakeArenaBytes(LinearArena& arena, size_t size) {
   unsigned char* taken = arena.current;
   arena.current += rounded;
   return taken;
+}
+
+/// A T built in the arena's next bytes, or null when the arena is full. Never destroyed:
+/// it goes with the arena's rewind.
+template <typename T, typename... Args>
+T* MakeInArena(LinearArena& arena, Args&&... args) {
+  void* memory = TakeArenaBytes(arena, sizeof(T));
+  return memory != nullptr ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
 }
 
 }  // namespace zyn

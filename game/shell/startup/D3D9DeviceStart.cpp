@@ -7,6 +7,7 @@
 #include "engine/render/DeviceManager.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/lights/PCShadowTiles.h"
 
 namespace zyn {
 
@@ -36,6 +37,8 @@ void StopD3D9RenderDevice() {
       device->GetWidth(), device->GetHeight(), counts.textures, device->CountDeviceTextures(), counts.vertexBuffers,
       counts.indexBuffers, counts.renderTargets, counts.depthBuffers, device->CountDeclarations(),
       device->GetBuiltInShaderTables().size());
+  Log("[Render] Direct3D 9 frames drawn %u, scenes %u, shadow tiles %u", counts.framesDrawn, counts.scenesDrawn,
+      device->GetShadowTiles().GetRenderedTiles());
   DestroyD3D9CommonRenderDevice();
 }
 

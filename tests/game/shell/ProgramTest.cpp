@@ -624,6 +624,14 @@ TEST(ProgramTest, RenderApi9RunsTheBenchmarkLevelOnTheDirect3D9RenderDevice) {
   EXPECT_GE(textures, 2u);
   EXPECT_GE(deviceTextures, 6u);
   EXPECT_NE(log.find("declarations 2, shader tables 9", line), std::string::npos) << log.substr(line, 300);
+  // The level's frames were drawn, each with its scenes.
+  const size_t frames = log.find("[Render] Direct3D 9 frames drawn ");
+  ASSERT_NE(frames, std::string::npos) << log;
+  unsigned drawn = 0, scenes = 0;
+  ASSERT_EQ(std::sscanf(log.c_str() + frames, "[Render] Direct3D 9 frames drawn %u, scenes %u", &drawn, &scenes), 2)
+      << log.substr(frames, 200);
+  EXPECT_GT(drawn, 0u);
+  EXPECT_GE(scenes, drawn);
   EXPECT_NE(log.find("Exiting the game."), std::string::npos) << log;
 }
 

@@ -158,6 +158,19 @@ TEST_F(RecordingDevice9Test, TextureLevelsAreSurfacesOfTheirSizeAndStretchRectsA
   EXPECT_EQ(device->GetLiveDefaultPoolResources(), 0);
 }
 
+TEST_F(RecordingDevice9Test, AViewportIsKeptAndLoggedWithItsSizePacked) {
+  Device9* device = MakeDevice();
+  EXPECT_EQ(device->SetViewport({1024, 512, 256, 128, 0.98f, 1.0f}), kOk);
+  EXPECT_EQ(device->GetViewport().height, 128u);
+  EXPECT_EQ(device->GetViewport().minZ, 0.98f);
+  const CallRecord9& logged = device->GetCalls().back();
+  EXPECT_EQ(logged.call, Call9::SetViewport);
+  EXPECT_EQ(logged.a, 1024u);
+  EXPECT_EQ(logged.b, 512u);
+  EXPECT_EQ(logged.c, 256u | 128u << 16);
+  EXPECT_EQ(logged.depth, 0.98f);
+}
+
 TEST_F(RecordingDevice9Test, ReadBacksCopyIntoSystemMemorySurfacesOfTheirShape) {
   Device9* device = MakeDevice();
   Surface9* target = nullptr;

@@ -20,6 +20,7 @@
 #include "engine/render/dx9/device/PCBuiltInTextures.h"
 #include "engine/render/dx9/device/PCMatrixState.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/dx9/lights/PCShadowTiles.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "engine/render/dx9/targets/PCContextTargets.h"
@@ -103,6 +104,8 @@ PCRenderDevice::PCRenderDevice(PCDeviceManager* manager, uint32_t window, uint32
                                                    GetBuiltInTexture(PCBuiltInTexture::White),
                                                    GetBuiltInTexture(PCBuiltInTexture::WhiteCube));
   lightManager_ = std::make_unique<PCLightManager>(manager, &materials_->GetStageStates());
+  shadowTiles_ = std::make_unique<PCShadowTiles>(this);
+  lightManager_->SetShadowTileRenderer(shadowTiles_.get());
   globalTextures_[kGreyGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Grey);
   globalTextures_[kBlackGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Black);
   CreateIfReady();
@@ -124,6 +127,7 @@ PCRenderDevice::~PCRenderDevice() {
   }
   globalTextures_ = {};
   lightManager_.reset();
+  shadowTiles_.reset();
   materials_.reset();
   for (auto& texture : builtInTextures_) texture.reset();
   shaderTables_.clear();
@@ -304,6 +308,10 @@ bool PCRenderDevice::BeginFrame(float frameSeconds) {
   if (IsInFrame()) EndFrame();
   OpenFrame(frameSeconds);
   GetCurrentIndexPool()->SetFrameAllocator(GetFrameArena());
+  frameRecords_.Clear();
+  frameScenes_ = PassBucket{};
+  frameScenes_.arena = GetFrameArena();
+  sceneNumber_ = 0;
   lightTimeMs_ += static_cast<uint32_t>(frameSeconds * kMillisecondsPerSecond);
   lightManager_->BeginFrame(GetFrameArena(), lightTimeMs_, true);
   // Lines held from a frame that never flushed them go with it.
@@ -324,10 +332,12 @@ bool PCRenderDevice::BeginFrame(float frameSeconds) {
 
 bool PCRenderDevice::EndFrame() {
   if (!IsInFrame()) return false;
-  if (subFrameOpen_) EndSubFrame();
+  frameRecords_.Link();
   FlushLines();
   if (currentAmbient_ != ambientSH_) std::memcpy(ambientSH_, currentAmbient_, sizeof(ambientSH_));
   currentAmbient_ = ambientSH_;
+  // Drawn while the frame's records, lights and scenes are still in place.
+  RenderFrame(frameSkipped_);
   lightManager_->EndFrame();
   CloseFrame(true);
   // Newest first; each is taken off the list before it lets its surface go.
@@ -340,17 +350,27 @@ bool PCRenderDevice::EndFrame() {
   GetCurrentIndexPool()->NextFrame();
   poolFrame_ = (poolFrame_ + 1) % kFramesInFlight;
   SwapFrameArenas();
+  // The shown records stay in the arena just swapped out, untouched until the next frame ends.
+  frameRecords_.Swap();
+  frameScenes_ = PassBucket{};
   RunEndOfFrameObjects();
   return true;
 }
 
-bool PCRenderDevice::BeginSubFrame(const NormalizedRect*) {
-  subFrameOpen_ = true;
+bool PCRenderDevice::BeginSubFrame(const NormalizedRect* rect) {
+  if (!IsInFrame()) return true;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  GetContextSize(&width, &height);
+  const PCRenderContext* context = GetCurrentContext();
+  const PCContextTargets targets = context != nullptr ? context->GetDefaultTargets() : PCContextTargets{};
+  frameRecords_.Begin(*GetFrameArena(), rect, static_cast<int32_t>(width), static_cast<int32_t>(height),
+                      targets.screen, targets.depth);
   return true;
 }
 
 bool PCRenderDevice::EndSubFrame() {
-  subFrameOpen_ = false;
+  frameRecords_.Link();
   return true;
 }
 
@@ -362,17 +382,6 @@ void PCRenderDevice::RemoveFrameSurface(IRenderSurface* surface) {
 }
 
 void PCRenderDevice::SetBrightness(float brightness) { GetManager()->SetBrightness(brightness); }
-
-IRenderScene* PCRenderDevice::BeginScene(const SceneViewDesc*, IRenderSurface*, IRenderSurface*, uintptr_t, uintptr_t,
-                                         uint32_t) {
-  FlushLines();
-  return nullptr;
-}
-
-bool PCRenderDevice::EndScene() {
-  FlushLines();
-  return true;
-}
 
 CommonRenderDevice* CreateD3D9CommonRenderDevice(uint32_t window, uint32_t width, uint32_t height) {
   if (g_pcRenderDevice != nullptr) return g_pcRenderDevice;

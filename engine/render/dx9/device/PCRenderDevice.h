@@ -28,6 +28,8 @@
 #include "engine/render/dx9/PCAmbientSH.h"
 #include "engine/render/dx9/PCInternalResource.h"
 #include "engine/render/dx9/device/PCFrameDrawables.h"
+#include "engine/render/dx9/device/PCFrameRecords.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/dx9/drawables/PCImmediateDraws.h"
 #include "engine/render/passes/RenderTargetPassCallback.h"
 #include "platform/threads/Event.h"
@@ -35,6 +37,7 @@
 namespace zyn {
 
 class PCBufferTextureCache;
+struct PCBatchRecord;
 class PCDeviceMaterials;
 class PCPassScene;
 class PCDeviceManager;
@@ -43,6 +46,7 @@ class PCLightManager;
 class PCMaterial;
 class PCNormalPassHook;
 class PCShaderTable;
+class PCShadowTiles;
 class PCMatrixState;
 class PCRenderContext;
 class PCStaticIndexBuffer;
@@ -77,6 +81,8 @@ struct PCRenderDeviceCounts {
   uint32_t indexBuffers = 0;
   uint32_t renderTargets = 0;
   uint32_t depthBuffers = 0;
+  uint32_t framesDrawn = 0;  ///< frames whose scenes were drawn
+  uint32_t scenesDrawn = 0;
 };
 
 class PCRenderDevice final : public PCInternalResource, public CommonRenderDevice {
@@ -168,6 +174,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
 
   /// The light manager: frame records, light sets, the light table and the shadow atlas.
   PCLightManager& GetLightManager() const { return *lightManager_; }
+  /// What renders the shadow lights' atlas tiles for the light manager.
+  PCShadowTiles& GetShadowTiles() const { return *shadowTiles_; }
 
   // Memory.
   /// A block of the internal heap; its exhaustion is fatal.
@@ -218,17 +226,28 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   uint32_t CountDeclarations() const;
   platform::Event& GetFrameEvent() { return frameEvent_; }
 
-  // Frames (the common device's protocol; the drawing of frames is not built yet).
+  // Frames (the common device's protocol).
   bool IsOutsideFrame() const override { return !IsInFrame(); }
   /// Opens the frame and hands the frame's index pool its frame memory; false (the frame
   /// open but skipped) while the device is not ready or the context has counted more than
   /// two lost frames.
   bool BeginFrame(float frameSeconds) override;
-  /// Closes the frame: the frame's pools are rewound, the other pair becomes current.
+  /// Closes the frame: its scenes are drawn (RenderFrame), the frame's pools are rewound and
+  /// the other pair becomes current.
   bool EndFrame() override;
+  /// Begins the frame record being filled (a pending one is linked first): the viewport of
+  /// the fractions of the presented (else main) context, none without; the context's
+  /// targets; a light block. True even when the frame memory is full (no record then).
   bool BeginSubFrame(const NormalizedRect* rect) override;
+  /// Links the record being filled onto the frame's chain.
   bool EndSubFrame() override;
-  bool HasSubFrame() const override { return subFrameOpen_; }
+  bool HasSubFrame() const override { return frameRecords_.GetFilling() != nullptr; }
+  /// This frame's records, and those of the frame being shown.
+  const PCFrameRecordChain& GetFrameRecords() const { return frameRecords_; }
+  /// The target and depth buffer of the current record (`shown`: the shown frame's first).
+  const PCFrameRecord* GetFrameTarget(bool shown) const { return frameRecords_.GetCurrent(shown); }
+  /// The scenes this frame ended, in the order they are drawn.
+  const PassBucket& GetFrameScenes() const { return frameScenes_; }
   int32_t GetSubFrameWidth() const override { return static_cast<int32_t>(GetWidth()); }
   int32_t GetSubFrameHeight() const override { return static_cast<int32_t>(GetHeight()); }
   bool IsSubFrameWholeBuffer() const override { return true; }
@@ -237,17 +256,27 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// Forwards to the device manager.
   void SetBrightness(float brightness) override;
 
+  /// Draws the frame's queued scenes inside one Direct3D scene (nothing for a skipped frame
+  /// or a lost device), run by EndFrame; -1.
+  int32_t RenderFrame(bool skipped);
   /// True while BeginFrame refused the frame (the device not ready): draws make nothing.
   bool IsFrameSkipped() const { return frameSkipped_; }
 
-  // Draw submission (PCRenderDeviceDraws.cpp): draws become drawables in the frame's memory,
-  // added to the current scene's passes; the scenes themselves are not built yet, so no
-  // scene opens (the debug lines are flushed all the same).
+  // Scenes (PCRenderDeviceScenes.cpp).
+  /// Flushes the debug lines and opens a PCScene in frame memory as the current scene (a
+  /// frame record is begun when none is being filled). Null outside a frame, in a refused
+  /// one, without a view or when the frame memory is full.
   IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
                            uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
+  /// Flushes the debug lines, ends the current scene (its children first) and queues it to
+  /// be drawn with the frame; the parent becomes current.
   bool EndScene() override;
-  IRenderSurface* GetSubFrameColorTarget(bool) const override { return nullptr; }
-  IRenderSurface* GetSubFrameDepthTarget(bool) const override { return nullptr; }
+  /// The current record's target and depth buffer (`shown`: of the shown frame).
+  IRenderSurface* GetSubFrameColorTarget(bool shown) const override;
+  IRenderSurface* GetSubFrameDepthTarget(bool shown) const override;
+
+  // Draw submission (PCRenderDeviceDraws.cpp): draws become drawables in the frame's memory,
+  // added to the current scene's passes.
   /// Nothing for passes 0. Engine flag bits 1, 3 and 4 clear colour, depth and stencil.
   void AddClear(uint32_t clearFlags, uint32_t passMask, float sortValue, const Vector4& colour, float depth,
                 uint32_t stencil) override;
@@ -260,19 +289,28 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// format, drawn with the default material of the flags in passes 0, 1, 3, 10 and 15.
   void DrawScreenQuad(const Matrix* matrix, RenderTexture* texture, const void* vertices, uint32_t count,
                       uint32_t flags, float sortValue) override;
-  void DrawIndexed(DrawParams*, uint32_t, uint32_t, float) override {}
+  /// The parameters' own vertex and index buffers of this device: `count` triangles from
+  /// index `firstIndex` (without index buffer, primitives of the flags' kind from the first
+  /// vertex), drawn as a batch drawable like DrawVertices. Nothing when the buffers are not
+  /// this device's, not placed this frame, or too short for the count.
+  void DrawIndexed(DrawParams* params, uint32_t firstIndex, uint32_t count, float sortValue) override;
   /// User primitives: the vertices (a count of 0: as many as the primitives take) and
   /// indices (quads become two triangles each) copied into this frame's pools, drawn as a
   /// batch drawable with the parameters' material (else the flags' default) in the passes
   /// both allow.
   void DrawVertices(DrawParams* params, const void* vertices, const VertexDecl* decl, uint32_t vertexCount,
                     const uint16_t* indices, uint32_t primitiveCount, float sortValue) override;
-  void DrawScreenQuadBuffers(const Matrix*, RenderTexture*, RenderResource*, uint32_t, RenderResource*, uint32_t,
-                             uint32_t, float) override {}
-  void DrawWithMatrixA(const Matrix*, Material*, const void*, uint32_t, uint32_t, float, const MaterialParamBlock*,
-                       uint32_t) override {}
-  void DrawWithMatrixB(const Matrix*, Material*, const void*, uint32_t, uint32_t, float, const MaterialParamBlock*,
-                       uint32_t) override {}
+  /// The draw-immediate call over a vertex buffer (first built-in format) and an index
+  /// buffer: the immediate parameters of DrawScreenQuad, drawn as DrawIndexed draws.
+  void DrawScreenQuadBuffers(const Matrix* matrix, RenderTexture* texture, RenderResource* vertexBuffer,
+                             uint32_t firstIndex, RenderResource* indexBuffer, uint32_t count, uint32_t flags,
+                             float sortValue) override;
+  /// The common device's immediate draw with the built-in (position, texture coordinate,
+  /// normal) format (A) or (position, colour, texture coordinate, normal) format (B).
+  void DrawWithMatrixA(const Matrix* matrix, Material* material, const void* vertices, uint32_t count, uint32_t flags,
+                       float sortValue, const MaterialParamBlock* params, uint32_t passMask) override;
+  void DrawWithMatrixB(const Matrix* matrix, Material* material, const void* vertices, uint32_t count, uint32_t flags,
+                       float sortValue, const MaterialParamBlock* params, uint32_t passMask) override;
   /// Debug lines, batched up to 2,000 a drawable; another flags word or width flushes the
   /// batch first. `points` holds two line points (x, y, z, colour) a line.
   void DrawLines(const Matrix* matrix, const void* points, uint32_t lineCount, uint32_t flags, float width) override;
@@ -304,8 +342,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   IRenderSurface* CreateRenderTarget(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
   IRenderSurface* CreateDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
   void* GetPlatformDevice() override;
-  /// Textures become PCTexture; models and terrain keep their bytes until their classes
-  /// exist here.
+  /// Textures become PCTexture and models PCRenderModel; terrain keeps its bytes until its
+  /// class exists here.
   RenderResource* CreateRenderResource(uint32_t subType, uint32_t size) override;
   void* AllocMaterialData(uint32_t size) override;
   void FreeMaterialData(void* data) override;
@@ -340,7 +378,20 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   bool IsDrawingRefused() const;
   void DrawImmediateQuads(const Matrix* matrix, RenderResource* texture, const void* vertices, uint32_t count,
                           uint32_t flags, float sortValue);
+  /// The draw-immediate parameters: the texture, the parameter value the flags choose,
+  /// the flags less those never passed on, the immediate passes.
+  PCUserPrimitives ImmediatePrimitives(const Matrix* matrix, RenderResource* texture, uint32_t flags) const;
+  PCUserPrimitives ParameterPrimitives(const DrawParams& params) const;
   PCMaterial* MaterialOf(const PCUserPrimitives& draw) const;
+  static uint32_t PassesOf(const PCUserPrimitives& draw, const PCMaterial* material);
+  PCBatchRecord* MakeBatchRecord(const PCUserPrimitives& draw, const VertexDecl* format, uint32_t primitiveCount);
+  /// The sort value plus the first vertex's view depth, unless the flags keep the caller's.
+  float UserPrimitiveDepth(const PCUserPrimitives& draw, const PCMaterial* material, const void* firstVertex,
+                           float sortValue) const;
+  void QueueBatch(PCBatchRecord* record, PCMaterial* material, uint32_t passMask, float depth);
+  void QueueBufferPrimitives(const PCUserPrimitives& draw, const VertexDecl* format, RenderResource* vertexBuffer,
+                             RenderResource* indexBuffer, uint32_t firstIndex, uint32_t primitiveCount,
+                             float sortValue);
   void QueueUserPrimitives(const PCUserPrimitives& draw, const void* vertices, const VertexDecl* format,
                            uint32_t vertexCount, const uint16_t* indices, uint32_t primitiveCount, float sortValue);
   void AddTargetsDrawable(const std::array<IRenderSurface*, PCSetRTDrawable::kMaxTargets>& targets, uint32_t count,
@@ -384,6 +435,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::unique_ptr<PCStreamDeclCache> streamDecls_;
   std::unique_ptr<PCDeviceMaterials> materials_;
   std::unique_ptr<PCLightManager> lightManager_;
+  std::unique_ptr<PCShadowTiles> shadowTiles_;
   PCDrawableTypes drawableTypes_;
   PCPassScene* passScene_ = nullptr;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
@@ -398,7 +450,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::vector<std::unique_ptr<PCShaderTable>> shaderTables_;
   uint16_t* quadIndices_ = nullptr;  // game heap
   std::unique_ptr<PCStaticIndexBuffer> quadIndexBuffer_;
-  bool subFrameOpen_ = false;
+  PCFrameRecordChain frameRecords_;
+  PassBucket frameScenes_;
+  uint32_t sceneNumber_ = 0;
   bool sceneMirrored_ = false;
   PCNormalPassHook* normalPassHook_ = nullptr;
   OwnImmediateDraws ownImmediateDraws_{this};

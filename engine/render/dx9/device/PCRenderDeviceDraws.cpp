@@ -3,7 +3,6 @@
 // the frame's memory, added to the passes they ask for.
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "engine/core/math/Matrix.h"
 #include "engine/render/device/ArenaBytes.h"
@@ -13,6 +12,8 @@
 #include "engine/render/dx9/PCShader.h"
 #include "engine/render/dx9/PCShaderTable.h"
 #include "engine/render/dx9/PCStreamDecl.h"
+#include "engine/render/dx9/buffers/PCRenderBuffers.h"
+#include "engine/render/dx9/PCDeviceBuffer.h"
 #include "engine/render/dx9/PCTexture.h"
 #include "engine/render/dx9/device/PCFrameDrawables.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
@@ -45,6 +46,12 @@ constexpr uint32_t kImmediateSecondLane = 0x200000;
 constexpr uint32_t kImmediateFormat = 0;
 /// The built-in format debug lines are stored in (four-float position, colour).
 constexpr uint32_t kLineFormat = 1;
+/// The built-in formats of the two matrix draws: (position, texture coordinate,
+/// normal) and (position, colour, texture coordinate, normal).
+constexpr uint32_t kTexturedNormalFormat = 2;
+constexpr uint32_t kColouredNormalFormat = 3;
+/// Indexed triangles read three indices each.
+constexpr uint64_t kTriangleIndices = 3;
 /// Quads of user primitives become two triangles each: the usual corners, or
 /// with the second-half flag the other diagonal.
 constexpr uint32_t kUserQuadCorners = 4;
@@ -65,12 +72,6 @@ constexpr uint32_t kLineVariantSecondLane = 4;
 /// Lines sort by their first point's view depth alone.
 constexpr float kLineDepth = 0.0f;
 
-template <typename T, typename... Args>
-T* MakeInFrame(LinearArena& arena, Args&&... args) {
-  void* memory = TakeArenaBytes(arena, sizeof(T));
-  return memory != nullptr ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
-}
-
 /// The device texture of a texture the common code hands over (none for other
 /// kinds).
 RenderResource* DeviceTextureOf(RenderTexture* texture) { return dynamic_cast<RenderResource*>(texture); }
@@ -82,7 +83,7 @@ bool PCRenderDevice::IsDrawingRefused() const { return !IsInFrame() || frameSkip
 void PCRenderDevice::AddClear(uint32_t clearFlags, uint32_t passMask, float sortValue, const Vector4& colour,
                               float depth, uint32_t stencil) {
   if (passMask == 0 || IsDrawingRefused()) return;
-  auto* clear = MakeInFrame<PCClearDrawable>(*GetFrameArena(), this, D3DClearFlagsOf(clearFlags),
+  auto* clear = MakeInArena<PCClearDrawable>(*GetFrameArena(), this, D3DClearFlagsOf(clearFlags),
                                              Vector4::ToColorARGB(colour), depth, stencil);
   if (clear == nullptr) return;
   clear->sortValue = sortValue;
@@ -106,15 +107,14 @@ void PCRenderDevice::AddTargetsDrawable(const std::array<IRenderSurface*, PCSetR
                                         uint32_t count, IRenderSurface* depthBuffer, uint32_t passMask,
                                         float sortValue) {
   if (passMask == 0 || IsDrawingRefused()) return;
-  auto* change = MakeInFrame<PCSetRTDrawable>(*GetFrameArena(), this, targets, count, depthBuffer);
+  auto* change = MakeInArena<PCSetRTDrawable>(*GetFrameArena(), this, targets, count, depthBuffer);
   if (change == nullptr) return;
   change->sortValue = sortValue;
   AddDrawable(change, passMask);
 }
 
-void PCRenderDevice::DrawImmediateQuads(const Matrix* matrix, RenderResource* texture, const void* vertices,
-                                        uint32_t count, uint32_t flags, float sortValue) {
-  if (IsDrawingRefused() || count == 0 || vertices == nullptr) return;
+PCRenderDevice::PCUserPrimitives PCRenderDevice::ImmediatePrimitives(const Matrix* matrix, RenderResource* texture,
+                                                                     uint32_t flags) const {
   PCUserPrimitives draw;
   draw.textures[0] = texture;
   if (matrix != nullptr) draw.matrix = *matrix;
@@ -123,7 +123,28 @@ void PCRenderDevice::DrawImmediateQuads(const Matrix* matrix, RenderResource* te
       (flags & kImmediateSecondLane) != 0 ? Vector4{0.0f, value, 0.0f, 0.0f} : Vector4{value, 0.0f, 0.0f, 0.0f};
   draw.flags = flags & ~kImmediateRemovedFlags;
   draw.passMask = kImmediatePassMask;
-  QueueUserPrimitives(draw, vertices, GetBuiltInFormat(kImmediateFormat), 0, nullptr, count, sortValue);
+  return draw;
+}
+
+PCRenderDevice::PCUserPrimitives PCRenderDevice::ParameterPrimitives(const DrawParams& params) const {
+  const DrawParamBlock& block = *params.block;
+  PCUserPrimitives draw;
+  draw.material = dynamic_cast<PCMaterial*>(block.material);
+  for (uint32_t slot = 0; slot < PCBatchRecord::kTextures && block.textures != nullptr; ++slot) {
+    draw.textures[slot] = DeviceTextureOf(block.textures[slot]);
+  }
+  if (block.worldMatrix != nullptr) draw.matrix = *block.worldMatrix;
+  if (block.vectors != nullptr) draw.parameter = block.vectors[0];
+  draw.flags = block.flags;
+  draw.passMask = params.passMask;
+  return draw;
+}
+
+void PCRenderDevice::DrawImmediateQuads(const Matrix* matrix, RenderResource* texture, const void* vertices,
+                                        uint32_t count, uint32_t flags, float sortValue) {
+  if (IsDrawingRefused() || count == 0 || vertices == nullptr) return;
+  QueueUserPrimitives(ImmediatePrimitives(matrix, texture, flags), vertices, GetBuiltInFormat(kImmediateFormat), 0,
+                      nullptr, count, sortValue);
 }
 
 void PCRenderDevice::DrawScreenQuad(const Matrix* matrix, RenderTexture* texture, const void* vertices, uint32_t count,
@@ -140,17 +161,7 @@ void PCRenderDevice::DrawVertices(DrawParams* params, const void* vertices, cons
                                   uint32_t vertexCount, const uint16_t* indices, uint32_t primitiveCount,
                                   float sortValue) {
   if (params == nullptr || params->block == nullptr || IsDrawingRefused() || primitiveCount == 0) return;
-  const DrawParamBlock& block = *params->block;
-  PCUserPrimitives draw;
-  draw.material = dynamic_cast<PCMaterial*>(block.material);
-  for (uint32_t slot = 0; slot < PCBatchRecord::kTextures && block.textures != nullptr; ++slot) {
-    draw.textures[slot] = DeviceTextureOf(block.textures[slot]);
-  }
-  if (block.worldMatrix != nullptr) draw.matrix = *block.worldMatrix;
-  if (block.vectors != nullptr) draw.parameter = block.vectors[0];
-  draw.flags = block.flags;
-  draw.passMask = params->passMask;
-  QueueUserPrimitives(draw, vertices, decl, vertexCount, indices, primitiveCount, sortValue);
+  QueueUserPrimitives(ParameterPrimitives(*params), vertices, decl, vertexCount, indices, primitiveCount, sortValue);
 }
 
 PCMaterial* PCRenderDevice::MaterialOf(const PCUserPrimitives& draw) const {
@@ -158,13 +169,46 @@ PCMaterial* PCRenderDevice::MaterialOf(const PCUserPrimitives& draw) const {
   return materials_ != nullptr ? materials_->GetBuiltIns().GetDefault(DefaultMaterialIndex(draw.flags)) : nullptr;
 }
 
+uint32_t PCRenderDevice::PassesOf(const PCUserPrimitives& draw, const PCMaterial* material) {
+  return material != nullptr ? draw.passMask & material->GetFullPassMask() : draw.passMask;
+}
+
+PCBatchRecord* PCRenderDevice::MakeBatchRecord(const PCUserPrimitives& draw, const VertexDecl* format,
+                                               uint32_t primitiveCount) {
+  auto* record = MakeInArena<PCBatchRecord>(*GetFrameArena());
+  if (record == nullptr) return nullptr;
+  record->format = format;
+  record->declaration = streamDecls_ != nullptr ? streamDecls_->Get(*format) : nullptr;
+  record->flags = draw.flags;
+  record->primitiveCount = primitiveCount;
+  record->parametersA[0] = draw.parameter;
+  record->world[0] = draw.matrix;
+  for (uint32_t slot = 0; slot < PCBatchRecord::kTextures; ++slot) record->textures[slot] = draw.textures[slot];
+  return record;
+}
+
+float PCRenderDevice::UserPrimitiveDepth(const PCUserPrimitives& draw, const PCMaterial* material,
+                                         const void* firstVertex, float sortValue) const {
+  if ((draw.flags & kPrimitiveCallerDepth) != 0 || firstVertex == nullptr) return sortValue;
+  const bool untransformed = material != nullptr ? (material->GetFlagsA() & kMaterialUntransformedSort) != 0
+                                                 : (draw.flags & kPrimitiveViewProjectionMatrix) != 0;
+  return sortValue + FirstVertexViewDepth(*this, firstVertex, untransformed ? nullptr : &draw.matrix);
+}
+
+void PCRenderDevice::QueueBatch(PCBatchRecord* record, PCMaterial* material, uint32_t passMask, float depth) {
+  auto* primitive = MakeInArena<PCNGAPrimitive>(*GetFrameArena(), record, depth, material, nullptr, this);
+  if (primitive == nullptr) return;
+  primitive->sortValue = depth;
+  AddDrawable(primitive, passMask);
+  if ((passMask & kShadowCasterPass) != 0) lightManager_->AddCasterToShadowLights(primitive, passMask);
+}
+
 void PCRenderDevice::QueueUserPrimitives(const PCUserPrimitives& draw, const void* vertices, const VertexDecl* format,
                                          uint32_t vertexCount, const uint16_t* indices, uint32_t primitiveCount,
                                          float sortValue) {
   if (vertices == nullptr || format == nullptr || format->stride0 == 0) return;
   PCMaterial* material = MaterialOf(draw);
-  uint32_t mask = draw.passMask;
-  if (material != nullptr) mask &= material->GetFullPassMask();
+  const uint32_t mask = PassesOf(draw, material);
   if (mask == 0) return;
 
   const PCPrimitiveKind kind = PrimitiveKindOf(draw.flags);
@@ -175,19 +219,11 @@ void PCRenderDevice::QueueUserPrimitives(const PCUserPrimitives& draw, const voi
   if (indices == nullptr && count < implied) return;
   const uint32_t stride = format->stride0;
 
-  LinearArena& arena = *GetFrameArena();
-  auto* record = MakeInFrame<PCBatchRecord>(arena);
-  auto* buffer = MakeInFrame<PCDynamicVertexBuffer>(arena, GetCurrentVertexPool(), stride, count);
+  PCBatchRecord* record = MakeBatchRecord(draw, format, primitiveCount);
+  auto* buffer = MakeInArena<PCDynamicVertexBuffer>(*GetFrameArena(), GetCurrentVertexPool(), stride, count);
   if (record == nullptr || buffer == nullptr || buffer->GetWritePointer() == nullptr) return;
   std::memcpy(buffer->GetWritePointer(), vertices, static_cast<size_t>(stride) * count);
   record->vertices = buffer;
-  record->format = format;
-  record->declaration = streamDecls_ != nullptr ? streamDecls_->Get(*format) : nullptr;
-  record->flags = draw.flags;
-  record->primitiveCount = primitiveCount;
-  record->parametersA[0] = draw.parameter;
-  record->world[0] = draw.matrix;
-  for (uint32_t slot = 0; slot < PCBatchRecord::kTextures; ++slot) record->textures[slot] = draw.textures[slot];
 
   if (indices != nullptr) {
     const bool quads = kind == PCPrimitiveKind::Quads;
@@ -209,18 +245,69 @@ void PCRenderDevice::QueueUserPrimitives(const PCUserPrimitives& draw, const voi
     }
     record->indices = indexBuffer;
   }
+  QueueBatch(record, material, mask, UserPrimitiveDepth(draw, material, vertices, sortValue));
+}
 
-  float depth = sortValue;
-  if ((draw.flags & kPrimitiveCallerDepth) == 0) {
-    const bool untransformed = material != nullptr ? (material->GetFlagsA() & kMaterialUntransformedSort) != 0
-                                                   : (draw.flags & kPrimitiveViewProjectionMatrix) != 0;
-    depth += FirstVertexViewDepth(*this, vertices, untransformed ? nullptr : &draw.matrix);
+void PCRenderDevice::DrawIndexed(DrawParams* params, uint32_t firstIndex, uint32_t count, float sortValue) {
+  if (params == nullptr || params->block == nullptr || IsDrawingRefused() || count == 0) return;
+  const DrawParamBlock& block = *params->block;
+  // The parameters name this device's own vertex and index buffers; the block holds them
+  // as words it does not own.
+  auto resource = [](const void* word) { return static_cast<RenderResource*>(const_cast<void*>(word)); };
+  QueueBufferPrimitives(ParameterPrimitives(*params), block.vertexDecl, resource(block.vertexBuffer),
+                        resource(block.indexBuffer), firstIndex, count, sortValue);
+}
+
+void PCRenderDevice::DrawScreenQuadBuffers(const Matrix* matrix, RenderTexture* texture, RenderResource* vertexBuffer,
+                                           uint32_t firstIndex, RenderResource* indexBuffer, uint32_t count,
+                                           uint32_t flags, float sortValue) {
+  if (IsDrawingRefused() || count == 0) return;
+  QueueBufferPrimitives(ImmediatePrimitives(matrix, DeviceTextureOf(texture), flags),
+                        GetBuiltInFormat(kImmediateFormat), vertexBuffer, indexBuffer, firstIndex, count, sortValue);
+}
+
+void PCRenderDevice::QueueBufferPrimitives(const PCUserPrimitives& draw, const VertexDecl* format,
+                                           RenderResource* vertexBuffer, RenderResource* indexBuffer,
+                                           uint32_t firstIndex, uint32_t primitiveCount, float sortValue) {
+  auto* vertices = dynamic_cast<PCRenderVertexBuffer*>(vertexBuffer);
+  const auto* indices = dynamic_cast<const PCRenderIndexBuffer*>(indexBuffer);
+  if (format == nullptr || vertices == nullptr || vertices->GetDeviceBuffer() == nullptr) return;
+  PCMaterial* material = MaterialOf(draw);
+  const uint32_t mask = PassesOf(draw, material);
+  if (mask == 0) return;
+  PCIndexBuffer* deviceIndices = nullptr;
+  if (indices != nullptr) {
+    deviceIndices = indices->GetDeviceBuffer();
+    // The triangles never read past the caller's index buffer.
+    const uint64_t lastIndex = uint64_t{firstIndex} + uint64_t{primitiveCount} * kTriangleIndices;
+    if (deviceIndices == nullptr || lastIndex > deviceIndices->GetIndexCount()) return;
+  } else if (VerticesForPrimitives(PrimitiveKindOf(draw.flags), primitiveCount) > vertices->GetVertexCount()) {
+    return;
   }
-  auto* primitive = MakeInFrame<PCNGAPrimitive>(arena, record, depth, material, nullptr, this);
-  if (primitive == nullptr) return;
-  primitive->sortValue = depth;
-  AddDrawable(primitive, mask);
-  if ((mask & kShadowCasterPass) != 0) lightManager_->AddCasterToShadowLights(primitive, mask);
+  PCBatchRecord* record = MakeBatchRecord(draw, format, primitiveCount);
+  if (record == nullptr) return;
+  record->vertices = vertices->GetDeviceBuffer();
+  record->indices = deviceIndices;
+  record->firstIndex = firstIndex;
+  // Sorted by the buffer's first vertex while its data can be read here.
+  const void* firstVertex = vertices->GetVertexCount() != 0 ? vertices->GetData() : nullptr;
+  QueueBatch(record, material, mask, UserPrimitiveDepth(draw, material, firstVertex, sortValue));
+}
+
+void PCRenderDevice::DrawWithMatrixA(const Matrix* matrix, Material* material, const void* vertices, uint32_t count,
+                                     uint32_t flags, float sortValue, const MaterialParamBlock* params,
+                                     uint32_t passMask) {
+  if (matrix == nullptr || IsDrawingRefused()) return;
+  DrawImmediate(*matrix, nullptr, GetBuiltInFormat(kTexturedNormalFormat), vertices, nullptr, count, flags, material,
+                params, sortValue, passMask, nullptr);
+}
+
+void PCRenderDevice::DrawWithMatrixB(const Matrix* matrix, Material* material, const void* vertices, uint32_t count,
+                                     uint32_t flags, float sortValue, const MaterialParamBlock* params,
+                                     uint32_t passMask) {
+  if (matrix == nullptr || IsDrawingRefused()) return;
+  DrawImmediate(*matrix, nullptr, GetBuiltInFormat(kColouredNormalFormat), vertices, nullptr, count, flags, material,
+                params, sortValue, passMask, nullptr);
 }
 
 void PCRenderDevice::DrawLines(const Matrix* matrix, const void* points, uint32_t lineCount, uint32_t flags,
@@ -259,7 +346,7 @@ void PCRenderDevice::FlushLines() {
   uint32_t variant = (flags & kPrimitiveViewProjectionMatrix) != 0 ? kLineVariantViewProjection : kLineVariantWorld;
   if ((flags & kImmediateSecondLane) != 0) variant += kLineVariantSecondLane;
   auto* primitive =
-      MakeInFrame<PCPrimitive>(*GetFrameArena(), nullptr, GetBuiltInDeclaration(kLineFormat), LineShader(variant),
+      MakeInArena<PCPrimitive>(*GetFrameArena(), nullptr, GetBuiltInDeclaration(kLineFormat), LineShader(variant),
                                lineVertices_.data(), lines, flags, kLineDepth, identity, this);
   if (primitive == nullptr) return;
   PCMaterial* material =

@@ -12,6 +12,7 @@
 #include "engine/render/dx9/device/PCMatrixState.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCRenderImage.h"
+#include "engine/render/dx9/models/PCRenderModel.h"
 #include "engine/render/dx9/lights/PCRenderLight.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/textures/PCProceduralTexture.h"
@@ -133,11 +134,11 @@ uint32_t PCRenderDevice::CountDeclarations() const {
 void* PCRenderDevice::GetPlatformDevice() { return GetManager()->GetDevice(); }
 
 RenderResource* PCRenderDevice::CreateRenderResource(uint32_t subType, uint32_t size) {
+  if (subType == kRenderResourceModel) return new (std::nothrow) PCRenderModel(this, size);
   switch (subType) {
     case kRenderResourceTexture:
       return CreateTexture();
     case kRenderResourceTerrain:
-    case kRenderResourceModel:
       // Their Direct3D 9 classes come with the drawing of models and terrain; until then the
       // loaded bytes are kept as they are.
       return NewResidentRenderResource(size);

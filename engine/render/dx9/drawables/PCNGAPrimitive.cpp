@@ -122,7 +122,7 @@ void PCNGAPrimitive::DrawBuffers() {
   if (record_->indices != nullptr) {
     device.SetIndices(record_->indices->GetD3DBuffer());
     device.DrawIndexedPrimitive(kD3DPrimitiveTriangleList, static_cast<int32_t>(base), 0,
-                                record_->vertices->GetVertexCount(), record_->indices->GetBaseIndex(),
+                                record_->vertices->GetVertexCount(), record_->indices->GetBaseIndex() + record_->firstIndex,
                                 record_->primitiveCount);
   } else if (kind == PCPrimitiveKind::Quads) {
     if (const PCStaticIndexBuffer* quads = device_->GetQuadIndexBuffer()) {

@@ -54,6 +54,7 @@ struct PCBatchRecord {
   PCBatchShaders shaders[kPasses] = {};      ///< by pass
   PCVertexBuffer* vertices = nullptr;
   PCIndexBuffer* indices = nullptr;  ///< null: drawn as its primitive kind
+  uint32_t firstIndex = 0;           ///< added to the index buffer's base
   PCStreamDecl* declaration = nullptr;  ///< for the own shaders
   const VertexDecl* format = nullptr;    ///< for the material
   uint32_t primitiveCount = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/dx9/lights/PCShadowAtlasRequests.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/render/dx9/lights/LightFrameRecord.h"
@@ -9,8 +10,6 @@
 namespace zyn {
 
 namespace {
-
-constexpr uint32_t kTileSizeShift = 16;
 
 float Dot3(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -53,7 +52,8 @@ void PCShadowAtlasRequests::Reset(uint32_t viewSize, uint32_t mainSize) {
 }
 
 bool PCShadowAtlasRequests::Offer(const LightFrameRecord& record, const Vector4& camera) {
-  const uint32_t size = std::min(ShadowResolutionAt(record, camera) >> shift_, kShadowTileMaxSize);
+  // Tiles are squares of powers of two: a resolution from light data is rounded down to one.
+  const uint32_t size = std::bit_floor(std::min(ShadowResolutionAt(record, camera) >> shift_, kShadowTileMaxSize));
   const uint32_t faces = record.faceCount;
   if (size == kShadowTileMaxSize) fullSizeFaces_ += faces;  // counted even when refused below
   const uint64_t texels = uint64_t{size} * size * faces;
@@ -61,7 +61,7 @@ bool PCShadowAtlasRequests::Offer(const LightFrameRecord& record, const Vector4&
   if (size == kShadowTileMaxSize && fullSizeFaces_ > kShadowFullSizeFaces) return false;
   for (uint32_t face = 0; face < faces; ++face) {
     owners_[tileCount_] = &record;
-    tiles_[tileCount_] = size << kTileSizeShift | tileCount_;
+    tiles_[tileCount_] = size << kShadowTileSizeShift | tileCount_;
     ++tileCount_;
   }
   budget_ -= texels;

@@ -21,6 +21,9 @@ constexpr uint32_t kShadowAtlasWidth = 4096;
 constexpr uint32_t kShadowAtlasHeight = 2048;
 constexpr uint32_t kShadowAtlasTiles = 16;
 constexpr uint32_t kShadowTileMaxSize = 2048;
+/// A tile request word: size << 16 | tile index.
+constexpr uint32_t kShadowTileSizeShift = 16;
+constexpr uint32_t kShadowTileIndexMask = 0xFFFF;
 /// Full-size faces one view may hold.
 constexpr uint32_t kShadowFullSizeFaces = 2;
 

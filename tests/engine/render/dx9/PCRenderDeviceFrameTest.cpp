@@ -31,6 +31,7 @@
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/RecordingDevice9.h"
 #include "platform/d3d/States9.h"
+#include "tests/engine/render/dx9/PCFrameFixture.h"
 #include "tools/packer/textures/PCD9TextureWriter.h"
 
 namespace zyn {
@@ -38,69 +39,7 @@ namespace {
 
 namespace d3d = platform::d3d;
 
-constexpr uint32_t kFrameWindow = 1;
-constexpr uint32_t kFrameQuadKind = 1u << kPrimitiveKindShift;
-
-/// Keeps every drawable the device adds, in order.
-class CapturedDrawables final : public RenderViewSink {
- public:
-  void ReceiveView(const void*, uint32_t, uintptr_t, uintptr_t, uint32_t, uint32_t) override {}
-  void ReceiveDrawable(IRenderDrawable* drawable, bool, int32_t) override { drawables.push_back(drawable); }
-
-  template <typename T>
-  std::vector<T*> Of() const {
-    std::vector<T*> found;
-    for (IRenderDrawable* drawable : drawables) {
-      if (auto* typed = dynamic_cast<T*>(drawable)) found.push_back(typed);
-    }
-    return found;
-  }
-  std::vector<IRenderDrawable*> drawables;
-};
-
-class PCRenderDeviceFrameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    d3d::ResetD3DSystem();
-    ASSERT_NE(CreateD3D9CommonRenderDevice(kFrameWindow, 640, 360), nullptr);
-    device_ = GetPCRenderDevice();
-    std::string reason;
-    ASSERT_TRUE(device_->CreateBuiltInShaderTables(BuiltInShaderSectionBytes(), &reason)) << reason;
-    d3d_ = GetPCDeviceManager()->GetDevice();
-    states_ = GetPCDeviceManager()->GetStateManager();
-    ASSERT_TRUE(states_->SetDepthBuffer(&depth_));
-    target_.surface = d3d_->GetRenderTarget(0);
-    states_->SetRenderTargets(&target_, nullptr, nullptr, nullptr, 1);
-    device_->SetViewSink(&captured_);
-    ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
-  }
-  void TearDown() override {
-    device_->SetViewSink(nullptr);
-    states_->SetDepthBuffer(nullptr);
-    DestroyD3D9CommonRenderDevice();
-    d3d::ResetD3DSystem();
-  }
-  std::vector<d3d::CallRecord9> Calls(d3d::Call9 call) const {
-    std::vector<d3d::CallRecord9> found;
-    for (const d3d::CallRecord9& record : d3d_->GetCalls()) {
-      if (record.call == call) found.push_back(record);
-    }
-    return found;
-  }
-  /// `count` vertices of the first built-in format, vertex i at x = i.
-  static std::vector<BatchVertex> Vertices(uint32_t count) {
-    std::vector<BatchVertex> vertices(count);
-    for (uint32_t i = 0; i < count; ++i) vertices[i] = {static_cast<float>(i), 0.0f, 0.0f, 0xFF000000u + i, 0, 0, {}};
-    return vertices;
-  }
-
-  PCRenderDevice* device_ = nullptr;
-  d3d::Device9* d3d_ = nullptr;
-  PCStateManager* states_ = nullptr;
-  PCBoundDepthBuffer depth_{reinterpret_cast<d3d::Surface9*>(1)};
-  PCBoundTarget target_;
-  CapturedDrawables captured_;
-};
+class PCRenderDeviceFrameTest : public PCFrameFixture {};
 
 TEST_F(PCRenderDeviceFrameTest, ARefusedFrameDrawsNothingAndTheNextBeginFrameEndsIt) {
   device_->EndFrame();

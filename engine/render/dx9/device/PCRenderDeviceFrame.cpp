@@ -1,0 +1,50 @@
+// The Direct3D 9 device's frame routine: at the end of each frame the scenes the frame
+// queued are drawn inside one Direct3D scene, after the frame-time constants and the light
+// table, and every sampler is unbound afterwards. A lost device or a refused frame draws
+// nothing; the frame event is set as soon as the frame's data has been taken over.
+#include <cstdint>
+
+#include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCStateManager.h"
+#include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/passes/PassDrawableLists.h"
+#include "platform/d3d/RecordingDevice9.h"
+
+namespace zyn {
+
+namespace {
+/// Registers of (milliseconds modulo 1,000,000 x 0.001, the frame's seconds, 0, 0).
+constexpr uint32_t kFrameTimePixelRegister = 25;
+constexpr uint32_t kFrameTimeVertexRegister = 23;
+constexpr uint32_t kFrameTimeWrap = 1000000;
+constexpr float kSecondsPerMillisecond = 0.001f;
+constexpr uint32_t kSamplerCount = 16;
+}  // namespace
+
+int32_t PCRenderDevice::RenderFrame(bool skipped) {
+  SetDrawingFrame(true);
+  frameEvent_.Signal();
+  PCDeviceManager* manager = GetManager();
+  platform::d3d::Device9* d3d = manager->GetDevice();
+  PCStateManager* states = manager->GetStateManager();
+  if (!skipped && manager->GetStatus() == 0 && d3d != nullptr && states != nullptr && d3d->BeginScene() >= 0) {
+    const float frameTime[4] = {
+        static_cast<float>(GetTotalMilliseconds() % kFrameTimeWrap) * kSecondsPerMillisecond, GetFrameSeconds(), 0.0f,
+        0.0f};
+    states->SetPixelShaderConstants(kFrameTimePixelRegister, frameTime, 1);
+    states->SetVertexShaderConstants(kFrameTimeVertexRegister, frameTime, 1);
+    lightManager_->UploadLightTable();
+    for (const PassNode* node = frameScenes_.head; node != nullptr; node = node->next) {
+      node->drawable->Draw(0, nullptr);
+      ++counts_.scenesDrawn;
+    }
+    for (uint32_t sampler = 0; sampler < kSamplerCount; ++sampler) states->SetTexture(sampler, nullptr, 0, 0.0f);
+    d3d->EndScene();
+    ++counts_.framesDrawn;
+  }
+  SetDrawingFrame(false);
+  return -1;
+}
+
+}  // namespace zyn

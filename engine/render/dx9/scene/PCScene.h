@@ -1,0 +1,58 @@
+#pragma once
+// The Direct3D 9 render scene: the common scene with the passes this device draws for it.
+// The device makes it at BeginScene in frame memory; its pass mask loses the passes its
+// targets cannot serve (pass 5 without a colour target to copy, pass 6 with a depth target
+// of its own, pass 4 without the bloom flag, one of the two depth passes, pass 11 always)
+// before its pass lists are made.
+//
+//   auto* scene = zyn::MakeInArena<zyn::PCScene>(frame, device, number, flags, parent, view,
+//                                                colour, depth, words, state);
+//   scene->GetPassMask();        // what its lists hold
+//
+// Scenes are never deleted, only forgotten with their frame.
+
+#include <cstdint>
+
+#include "engine/render/scene/CommonScene.h"
+
+namespace zyn {
+
+class PCRenderDevice;
+
+/// Scene flags of the Direct3D 9 device: the scene draws a bloom mask (pass 4), and its
+/// letterbox bands are drawn.
+inline constexpr uint32_t kPCSceneBloom = 1u << 5;
+inline constexpr uint32_t kPCSceneLetterbox = 1u << 4;
+
+/// What the pass-mask reduction knows of a scene's targets.
+struct PCSceneTargetsInfo {
+  bool colourUsable = false;        ///< a colour target whose texture can be copied
+  bool hasDepthTarget = false;
+  bool depthTargetReadable = false;  ///< the depth target gives a texture the passes sample
+  bool bloom = false;
+};
+
+/// The view's pass mask reduced for the targets: less pass 5 without a usable colour
+/// target, 6 with a depth target, 4 without bloom, 15 when pass 12 is not asked for or the
+/// depth target is readable (else 0), and 11 always.
+uint32_t ReduceScenePassMask(uint32_t viewMask, const PCSceneTargetsInfo& targets);
+
+class PCScene final : public CommonScene {
+ public:
+  PCScene(PCRenderDevice* device, uintptr_t number, uint32_t flags, CommonScene* parent, const SceneViewDesc& view,
+          IRenderSurface* colourTarget, IRenderSurface* depthTarget, const uintptr_t words[kCallerWordCount],
+          const RenderStateBlock& state);
+
+  /// The reduced mask the scene's lists were made with.
+  uint32_t GetPassMask() const { return passMask_; }
+  /// Those of its passes whose lists keep the order drawables were added in.
+  uint32_t GetPlacementSortedPasses() const { return placementSortedPasses_; }
+  PCRenderDevice* GetRenderDevice() const { return device_; }
+
+ private:
+  PCRenderDevice* device_;
+  uint32_t passMask_ = 0;
+  uint32_t placementSortedPasses_ = 0;
+};
+
+}  // namespace zyn

@@ -1,0 +1,303 @@
+// The Direct3D 9 device's frame records and scenes, and the draws over its own
+// vertex and index buffers: records with their viewports, targets and light
+// blocks chained per frame and shown the frame after; scenes opened in frame
+// memory with their reduced pass masks and queued when they end; indexed draws
+// and the matrix draws made into batch drawables.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/memory/LinearArena.h"
+#include "engine/render/dx9/PCDeviceBuffer.h"
+#include "engine/render/dx9/buffers/PCRenderBuffers.h"
+#include "engine/render/dx9/device/PCFrameRecords.h"
+#include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/drawables/PCNGAPrimitive.h"
+#include "engine/render/dx9/scene/PCScene.h"
+#include "engine/render/params/DrawParamBlock.h"
+#include "engine/render/params/DrawParams.h"
+#include "engine/render/scene/SceneViewDesc.h"
+#include "platform/d3d/States9.h"
+#include "tests/engine/render/dx9/PCFrameFixture.h"
+
+namespace zyn {
+namespace {
+
+namespace d3d = platform::d3d;
+
+class PCRenderDeviceScenesTest : public PCFrameFixture {
+ protected:
+  static SceneViewDesc View(uint32_t passMask) {
+    SceneViewDesc view{};
+    view.nearDistance = 1.0f;
+    view.farDistance = 100.0f;
+    view.fieldOfView = 1.0f;
+    view.aspect = 16.0f / 9.0f;
+    view.camera.SetIdentity();
+    view.passMask = passMask;
+    return view;
+  }
+};
+
+TEST(PCFrameRecordsTest, ViewportsTruncateTheirOriginsAndRoundTheirSizesInsideTheContext) {
+  struct Case {
+    NormalizedRect fractions;
+    PCFrameViewport expected;
+  };
+  const Case cases[] = {{{0.0f, 0.0f, 1.0f, 1.0f}, {0, 0, 640, 360}},
+                        {{0.5f, 0.5f, 0.5f, 0.5f}, {320, 180, 320, 180}},
+                        // 0.8 of 640 rounds to 512 but only 480 are left right of x = 160.
+                        {{0.25f, 0.0f, 0.8f, 1.0f}, {160, 0, 480, 360}},
+                        {{0.1f, 0.1f, 0.3f, 0.3f}, {64, 36, 192, 108}}};
+  for (const Case& c : cases) {
+    const PCFrameViewport viewport = FrameViewportOf(c.fractions, 640, 360);
+    EXPECT_EQ(viewport.x, c.expected.x);
+    EXPECT_EQ(viewport.y, c.expected.y);
+    EXPECT_EQ(viewport.width, c.expected.width);
+    EXPECT_EQ(viewport.height, c.expected.height);
+  }
+}
+
+TEST(PCFrameRecordsTest, RecordsChainInOrderTakeAClearedLightBlockAndAreShownAfterTheSwap) {
+  LinearArena arena(4 * PCFrameRecord::kLightBlockBytes, 0, 0, nullptr, "RecordsTest", 0);
+  std::memset(arena.begin, 0xFF, arena.size);
+  PCFrameRecordChain chain;
+  const NormalizedRect half{0.0f, 0.0f, 0.5f, 1.0f};
+  PCFrameRecord* first = chain.Begin(arena, &half, 640, 360, nullptr, nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->hasViewport);
+  EXPECT_EQ(first->viewport.width, 320);
+  uint32_t cleared = 1;
+  std::memcpy(&cleared, first->lightBlock + PCFrameRecord::kLightBlockClearedWord, sizeof(cleared));
+  EXPECT_EQ(cleared, 0u) << "the word after the first 4,096 bytes starts cleared";
+  // A second record links the pending one first; without fractions it has no viewport.
+  PCFrameRecord* second = chain.Begin(arena, nullptr, 640, 360, nullptr, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->hasViewport);
+  EXPECT_EQ(chain.CountLinked(), 1u);
+  EXPECT_EQ(chain.GetCurrent(false), second);
+  chain.Link();
+  chain.Link();  // nothing pending: nothing more linked
+  EXPECT_EQ(chain.CountLinked(), 2u);
+  EXPECT_EQ(first->next, second);
+  chain.Swap();
+  EXPECT_EQ(chain.GetShown(), first);
+  EXPECT_EQ(chain.GetCurrent(true), first);
+  EXPECT_EQ(chain.CountLinked(), 0u) << "the next frame starts its own chain";
+  // An arena without room for the record and its light block makes none.
+  arena.current = arena.begin + arena.size - PCFrameRecord::kLightBlockBytes;
+  EXPECT_EQ(chain.Begin(arena, nullptr, 640, 360, nullptr, nullptr), nullptr);
+  EXPECT_EQ(chain.GetFilling(), nullptr);
+}
+
+TEST_F(PCRenderDeviceScenesTest, TheDevicesSubFramesAreFrameRecordsShownByTheNextFrame) {
+  const NormalizedRect right{0.5f, 0.0f, 0.5f, 1.0f};
+  EXPECT_FALSE(device_->HasSubFrame());
+  ASSERT_TRUE(device_->BeginSubFrame(&right));
+  ASSERT_TRUE(device_->HasSubFrame());
+  const PCFrameRecord* record = device_->GetFrameTarget(false);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->viewport.x, 320);
+  EXPECT_EQ(record->viewport.width, 320);
+  const PCContextTargets targets = device_->GetCurrentContext()->GetDefaultTargets();
+  EXPECT_EQ(record->target, targets.screen);
+  EXPECT_EQ(device_->GetSubFrameColorTarget(false), targets.screen);
+  EXPECT_EQ(device_->GetSubFrameDepthTarget(false), targets.depth);
+  ASSERT_TRUE(device_->EndSubFrame());
+  EXPECT_FALSE(device_->HasSubFrame());
+  // A record still being filled is linked when the frame ends.
+  ASSERT_TRUE(device_->BeginSubFrame(nullptr));
+  ASSERT_TRUE(device_->EndFrame());
+  ASSERT_NE(device_->GetFrameTarget(true), nullptr);
+  EXPECT_EQ(device_->GetFrameTarget(true)->viewport.x, 320) << "the shown chain starts with the first record";
+  EXPECT_NE(device_->GetFrameTarget(true)->next, nullptr);
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+  EXPECT_EQ(device_->GetFrameRecords().CountLinked(), 0u);
+  EXPECT_NE(device_->GetFrameTarget(true), nullptr) << "the shown records outlive the next frame's start";
+}
+
+TEST(PCScenePassMaskTest, TheViewsPassesLoseThoseTheTargetsCannotServe) {
+  constexpr uint32_t kAll = 0xFFFF;
+  struct Case {
+    PCSceneTargetsInfo targets;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      // No colour to copy (5), no bloom (4), pass 12 asked so the second depth pass stays and 0 goes.
+      {{false, false, false, false}, kAll & ~0x20u & ~0x10u & ~0x1u & ~0x800u},
+      // A usable colour target keeps 5, bloom keeps 4, an own depth target drops 6.
+      {{true, true, false, true}, kAll & ~0x40u & ~0x1u & ~0x800u},
+      // A readable depth target makes the first depth pass suffice: 15 goes.
+      {{true, true, true, true}, kAll & ~0x40u & ~0x8000u & ~0x800u},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReduceScenePassMask(kAll, c.targets), c.expected);
+  // Without pass 12 the second depth pass goes whatever the depth target.
+  EXPECT_EQ(ReduceScenePassMask(0x8003u, {true, false, false, true}), 0x3u);
+}
+
+TEST_F(PCRenderDeviceScenesTest, ScenesOpenInFrameMemoryTakeDrawablesAndAreQueuedWhenTheyEnd) {
+  const SceneViewDesc view = View(0xFFFF);
+  EXPECT_EQ(device_->BeginScene(nullptr, nullptr, nullptr, 0, 0, 0), nullptr) << "no view, no scene";
+  IRenderScene* scene = device_->BeginScene(&view, nullptr, nullptr, 1, 2, kPCSceneBloom);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(device_->HasSubFrame()) << "a scene begins a frame record when none is filled";
+  EXPECT_EQ(device_->GetCurrentScene(), scene);
+  auto* pcScene = dynamic_cast<PCScene*>(scene);
+  ASSERT_NE(pcScene, nullptr);
+  EXPECT_EQ(pcScene->GetRenderDevice(), device_);
+  EXPECT_EQ(pcScene->GetPassMask() & 0x10u, 0x10u) << "the bloom flag keeps pass 4";
+  EXPECT_EQ(pcScene->GetPassMask() & 0x800u, 0u) << "pass 11 is never a scene's";
+  EXPECT_EQ(pcScene->GetPlacementSortedPasses() & ~pcScene->GetPassMask(), 0u);
+
+  // A nested scene becomes current and gives the outer one back when it ends.
+  IRenderScene* inner = device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->GetParentScene(), scene);
+  EXPECT_EQ(dynamic_cast<PCScene*>(inner)->GetPassMask() & 0x10u, 0u) << "no bloom flag, no pass 4";
+  ASSERT_TRUE(device_->EndScene());
+  EXPECT_EQ(device_->GetCurrentScene(), scene);
+
+  const Vector4 black{0, 0, 0, 1};
+  device_->AddClear(kEngineClearColour, 0x2, 0.0f, black, 1.0f, 0);
+  EXPECT_FALSE(scene->IsPassEmpty(1)) << "a clear in pass 1 lands in the open scene's list";
+  ASSERT_TRUE(device_->EndScene());
+  EXPECT_EQ(device_->GetCurrentScene(), nullptr);
+  EXPECT_EQ(device_->GetFrameScenes().count, 2u) << "both scenes are queued to be drawn with the frame";
+  EXPECT_TRUE(device_->EndScene()) << "ending with no scene open changes nothing";
+}
+
+TEST_F(PCRenderDeviceScenesTest, ARefusedFrameOpensNoScene) {
+  ASSERT_TRUE(device_->EndFrame());
+  device_->GetCurrentContext()->SetLostFrames(3);
+  EXPECT_FALSE(device_->BeginFrame(1.0f / 30.0f));
+  const SceneViewDesc view = View(0xFFFF);
+  EXPECT_EQ(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+}
+
+TEST_F(PCRenderDeviceScenesTest, EndFrameDrawsTheQueuedScenesInsideOneDirect3DScene) {
+  const SceneViewDesc view = View(0xFFFF);
+  ASSERT_NE(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  const Vector4 grey{0.5f, 0.5f, 0.5f, 1.0f};
+  device_->AddClear(kEngineClearColour | kEngineClearDepth, 0x2, 0.0f, grey, 1.0f, 0);
+  ASSERT_TRUE(device_->EndScene());
+  const uint32_t framesBefore = device_->GetCounts().framesDrawn;
+  d3d_->ClearCalls();
+  ASSERT_TRUE(device_->EndFrame());
+  std::vector<d3d::Call9> order;
+  for (const d3d::CallRecord9& record : d3d_->GetCalls()) {
+    if (record.call == d3d::Call9::BeginScene || record.call == d3d::Call9::Clear ||
+        record.call == d3d::Call9::EndScene) {
+      order.push_back(record.call);
+    }
+  }
+  const std::vector<d3d::Call9> expected = {d3d::Call9::BeginScene, d3d::Call9::Clear, d3d::Call9::EndScene};
+  EXPECT_EQ(order, expected) << "the scene's clear is drawn between BeginScene and EndScene";
+  EXPECT_EQ(Calls(d3d::Call9::Clear)[0].a, d3d::kClear9Target | d3d::kClear9ZBuffer);
+  EXPECT_EQ(device_->GetCounts().framesDrawn, framesBefore + 1);
+  EXPECT_FALSE(d3d_->IsInScene());
+
+  // A refused frame draws nothing, and its ending opens no Direct3D scene.
+  device_->GetCurrentContext()->SetLostFrames(3);
+  EXPECT_FALSE(device_->BeginFrame(1.0f / 30.0f));
+  d3d_->ClearCalls();
+  ASSERT_TRUE(device_->EndFrame());
+  EXPECT_TRUE(Calls(d3d::Call9::BeginScene).empty());
+  EXPECT_EQ(device_->GetCounts().framesDrawn, framesBefore + 1);
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+class PCBufferDrawsTest : public PCFrameFixture {
+ protected:
+  void SetUp() override {
+    PCFrameFixture::SetUp();
+    const std::vector<BatchVertex> data = Vertices(6);
+    vertices_ = std::make_unique<PCRenderVertexBuffer>(device_, 6, sizeof(BatchVertex), false);
+    vertices_->Write(data.data(), 6 * sizeof(BatchVertex), 0);
+    vertices_->Close();
+    const uint16_t indices[9] = {0, 1, 2, 3, 4, 5, 0, 2, 4};
+    indices_ = std::make_unique<PCRenderIndexBuffer>(device_, 9, false);
+    indices_->Write(indices, sizeof(indices), 0);
+    indices_->Close();
+  }
+  void TearDown() override {
+    indices_.reset();
+    vertices_.reset();
+    PCFrameFixture::TearDown();
+  }
+  std::unique_ptr<PCRenderVertexBuffer> vertices_;
+  std::unique_ptr<PCRenderIndexBuffer> indices_;
+};
+
+TEST_F(PCBufferDrawsTest, IndexedDrawsDrawTheCallersBuffersFromTheirFirstIndex) {
+  DrawParams params(true, device_);
+  ASSERT_NE(params.block, nullptr);
+  params.SetVertexBuffer(static_cast<RenderResource*>(vertices_.get()));
+  params.SetIndexBuffer(static_cast<RenderResource*>(indices_.get()));
+  params.SetVertexDecl(device_->GetBuiltInFormat(0));
+  params.passMask = 0xFFFF;
+  device_->DrawIndexed(&params, 3, 2, 0.0f);
+  const auto batches = captured_.Of<PCNGAPrimitive>();
+  ASSERT_EQ(batches.size(), 1u);
+  const PCBatchRecord& record = *batches[0]->GetRecord();
+  EXPECT_EQ(record.vertices, vertices_->GetDeviceBuffer());
+  EXPECT_EQ(record.indices, indices_->GetDeviceBuffer());
+  EXPECT_EQ(record.firstIndex, 3u);
+  EXPECT_EQ(record.primitiveCount, 2u);
+
+  // Drawn, it starts at the buffer's base plus the first index.
+  d3d_->ClearCalls();
+  batches[0]->DrawInPass(1);
+  const auto draws = Calls(d3d::Call9::DrawIndexedPrimitive);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].b, 2u);
+  EXPECT_EQ(draws[0].c, indices_->GetDeviceBuffer()->GetBaseIndex() + 3u);
+
+  // Triangles past the index buffer, buffers not this device's kind and a count of 0 draw
+  // nothing.
+  captured_.drawables.clear();
+  device_->DrawIndexed(&params, 4, 2, 0.0f);
+  device_->DrawIndexed(&params, 0, 0, 0.0f);
+  params.SetVertexBuffer(static_cast<RenderResource*>(indices_.get()));
+  device_->DrawIndexed(&params, 0, 1, 0.0f);
+  EXPECT_TRUE(captured_.drawables.empty());
+  params.Release();
+}
+
+TEST_F(PCBufferDrawsTest, ScreenQuadBuffersDrawWithTheImmediateParameters) {
+  Matrix identity;
+  identity.SetIdentity();
+  device_->DrawScreenQuadBuffers(&identity, nullptr, vertices_.get(), 0, indices_.get(), 3,
+                                 0x400000u | kPrimitiveSharedBlock | 2u, 0.0f);
+  const auto batches = captured_.Of<PCNGAPrimitive>();
+  ASSERT_EQ(batches.size(), 1u);
+  const PCBatchRecord& record = *batches[0]->GetRecord();
+  EXPECT_EQ(record.format, device_->GetBuiltInFormat(0));
+  EXPECT_EQ(record.flags, 0x400000u | 2u) << "the shared block never reaches an immediate draw";
+  const Vector4 doubled{2, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(&record.parametersA[0], &doubled, sizeof(Vector4)), 0);
+  EXPECT_EQ(batches[0]->GetMaterial(), device_->GetMaterials().GetBuiltIns().GetDefault(DefaultMaterialIndex(2u)));
+  // Without an index buffer the vertices must hold the primitives: six make two triangles.
+  captured_.drawables.clear();
+  device_->DrawScreenQuadBuffers(&identity, nullptr, vertices_.get(), 0, nullptr, 3, 0, 0.0f);
+  EXPECT_TRUE(captured_.drawables.empty());
+  device_->DrawScreenQuadBuffers(&identity, nullptr, vertices_.get(), 0, nullptr, 2, 0, 0.0f);
+  EXPECT_EQ(captured_.Of<PCNGAPrimitive>().size(), 1u);
+}
+
+TEST_F(PCBufferDrawsTest, TheMatrixDrawsUseTheTexturedAndTheColouredNormalFormats) {
+  Matrix identity;
+  identity.SetIdentity();
+  std::vector<uint8_t> vertices(3 * 64, 0);
+  device_->DrawWithMatrixA(&identity, nullptr, vertices.data(), 3, 0, 0.0f, nullptr, 0xFFFF);
+  device_->DrawWithMatrixB(&identity, nullptr, vertices.data(), 3, 0, 0.0f, nullptr, 0xFFFF);
+  device_->DrawWithMatrixA(nullptr, nullptr, vertices.data(), 3, 0, 0.0f, nullptr, 0xFFFF);
+  const auto batches = captured_.Of<PCNGAPrimitive>();
+  ASSERT_EQ(batches.size(), 2u) << "no matrix, no draw";
+  EXPECT_EQ(batches[0]->GetRecord()->format, device_->GetBuiltInFormat(2));
+  EXPECT_EQ(batches[1]->GetRecord()->format, device_->GetBuiltInFormat(3));
+}
+
+}  // namespace
+}  // namespace zyn

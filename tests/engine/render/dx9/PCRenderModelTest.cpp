@@ -1,0 +1,216 @@
+// Direct3D 9 render models from the packer's mesh data, loaded as the section
+// loader leaves them: buffers in the static pool, each group's draw state and
+// material instance, and the meshes refused at construction (offsets or
+// indices outside the data, bone lists past the skinning registers, a missing
+// material, a broken group), which stay loaded but unusable.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "engine/render/dx11/models/RenderMeshLayout.h"
+#include "engine/render/dx9/PCStaticIndexBuffer.h"
+#include "engine/render/dx9/PCStaticVertexBuffer.h"
+#include "engine/render/dx9/models/PCModelSubmission.h"
+#include "engine/render/dx9/models/PCRenderModel.h"
+#include "engine/render/resources/RenderResources.h"
+#include "tests/engine/render/dx9/LoadedMaterials.h"
+#include "tests/engine/render/dx9/PCFrameFixture.h"
+#include "tests/support/RenderMeshLoading.h"
+#include "tools/packer/models/RenderMeshShapes.h"
+#include "tools/packer/models/RenderMeshWriter.h"
+
+namespace zyn {
+namespace {
+
+constexpr uint32_t kStoneId = 0x2001;
+constexpr uint32_t kBarkId = 0x2002;
+constexpr uint32_t kTextureId = 0x3001;
+
+class PCRenderModelTest : public PCFrameFixture {
+ protected:
+  void SetUp() override {
+    PCFrameFixture::SetUp();
+    materials_ = std::make_unique<test::LoadedMaterials>(device_);
+    stone_ = materials_->Make(test::LoadedMaterials::Source());
+    bark_ = materials_->Make(test::LoadedMaterials::Source());
+    texture_ = static_cast<RenderResource*>(device_->CreateTexture());
+  }
+  void TearDown() override {
+    for (PCRenderModel* model : models_) model->Release();
+    device_->EndFrame();
+    for (int frame = 0; frame < 3; ++frame) {
+      device_->BeginFrame(0.0f);
+      device_->EndFrame();
+    }
+    texture_->Release();
+    materials_.reset();
+    PCFrameFixture::TearDown();
+  }
+
+  static packer::RenderMeshSource Crate() {
+    packer::RenderMeshSource mesh;
+    mesh.materials = {kStoneId, kBarkId};
+    mesh.textures = {kTextureId};
+    packer::AddMeshBox(mesh, {100.0f, 50.0f, 80.0f}, 0);
+    mesh.buffers[0].groups[0].textures[2] = 0;
+    packer::AddMeshCylinder(mesh, 10.0f, 200.0f, 8, 1);
+    return mesh;
+  }
+  PCRenderModel* Load(const packer::RenderMeshData& data, std::map<uint32_t, void*> objects = {}) {
+    if (objects.empty()) objects = {{kStoneId, stone_}, {kBarkId, bark_}, {kTextureId, texture_}};
+    auto* model = static_cast<PCRenderModel*>(
+        device_->CreateRenderResource(kRenderResourceModel, static_cast<uint32_t>(data.bytes.size())));
+    models_.push_back(model);
+    model->Fill(data.bytes.data(), static_cast<uint32_t>(data.bytes.size()), 0);
+    test::RelocateRenderMesh(static_cast<uint8_t*>(model->GetData()), data, objects);
+    return model;
+  }
+  PCRenderModel* Build(const packer::RenderMeshSource& mesh) {
+    PCRenderModel* model = Load(packer::WriteRenderMesh(mesh));
+    model->Construct();
+    return model;
+  }
+  /// The header's word at `offset` set to `word` before the model is built.
+  PCRenderModel* BuildWithHeaderWord(uint32_t offset, uint32_t word) {
+    packer::RenderMeshData data = packer::WriteRenderMesh(Crate());
+    std::memcpy(data.bytes.data() + data.headerOffset + offset, &word, sizeof(word));
+    PCRenderModel* model = Load(data);
+    model->Construct();
+    return model;
+  }
+
+  std::unique_ptr<test::LoadedMaterials> materials_;
+  PCMaterial* stone_ = nullptr;
+  PCMaterial* bark_ = nullptr;
+  RenderResource* texture_ = nullptr;
+  std::vector<PCRenderModel*> models_;
+};
+
+TEST_F(PCRenderModelTest, ACrateBuildsItsBuffersAndEachGroupsDrawStateAndMaterialInstance) {
+  const packer::RenderMeshSource mesh = Crate();
+  PCRenderModel* model = Build(mesh);
+  ASSERT_TRUE(model->IsUsable()) << model->GetProblem();
+  ASSERT_EQ(model->GetBufferCount(), 2u);
+  ASSERT_EQ(model->GetGroupCount(), 2u);
+  for (uint32_t b = 0; b < 2; ++b) {
+    ASSERT_NE(model->GetVertexBuffer(b), nullptr);
+    EXPECT_EQ(model->GetVertexBuffer(b)->GetStride(), packer::RenderMeshStride(mesh.buffers[b]));
+    EXPECT_EQ(model->GetVertexBuffer(b)->GetVertexCount(), model->GetBuffers()[b].vertexCount);
+  }
+  ASSERT_NE(model->GetIndexBuffer(), nullptr);
+  EXPECT_EQ(model->GetIndexBuffer()->GetIndexCount(), mesh.indices.size());
+  const MaterialInstance* instances = model->GetMaterialInstances();
+  EXPECT_EQ(instances[0].material, stone_);
+  EXPECT_EQ(instances[1].material, bark_);
+  EXPECT_EQ(instances[0].textures.overrides[2], texture_) << "category 3 of the box";
+  EXPECT_EQ(instances[0].overrideMask, 1u << 2);
+  EXPECT_EQ(instances[1].overrideMask, 0u);
+  EXPECT_EQ(instances[0].opacity, 1.0f);
+  EXPECT_EQ(instances[0].depthBoundsMax, 1.0f);
+  for (uint32_t g = 0; g < 2; ++g) {
+    const ModelDrawState expected = MakeModelDrawState(mesh.flags, model->GetGroups()[g].flags);
+    EXPECT_EQ(model->GetDrawStates()[g].passFilter, expected.passFilter);
+    EXPECT_EQ(model->GetDrawStates()[g].cascadeMask, expected.cascadeMask);
+  }
+  float centre[4] = {};
+  float radius = 0.0f;
+  EXPECT_TRUE(model->GetBoundingSphere(centre, &radius));
+  EXPECT_GT(radius, 0.0f);
+  float first = -1.0f;
+  float second = 0.0f;
+  model->GetDrawDistances(&first, &second);
+  EXPECT_EQ(first, mesh.distances[0]);
+  EXPECT_EQ(second, mesh.distances[1]);
+  EXPECT_EQ(model->GetBoneRemap(0), 0u) << "a rigid mesh maps no bones";
+}
+
+TEST_F(PCRenderModelTest, MeshesReachingOutsideTheirDataAreRefusedBeforeAnythingIsBuilt) {
+  struct Case {
+    const char* what;
+    uint32_t offset;
+    uint32_t word;
+  };
+  const Case cases[] = {
+      {"groups past the block", offsetof(MeshHeader, groupsOffset), 0x7FFFFFF0u},
+      {"buffers past the block", offsetof(MeshHeader, buffersOffset), 0x7FFFFFF0u},
+      {"indices past the block", offsetof(MeshHeader, indexCount), 0x00FFFFFFu},
+      {"index data past the block", offsetof(MeshHeader, indicesOffset), 0x7FFFFFF0u},
+  };
+  for (const Case& c : cases) {
+    PCRenderModel* model = BuildWithHeaderWord(c.offset, c.word);
+    EXPECT_FALSE(model->IsUsable()) << c.what;
+    EXPECT_NE(model->GetProblem(), nullptr) << c.what;
+    EXPECT_EQ(model->GetMeshHeader()->state, MeshHeader::kNeverDrawn) << c.what;
+    EXPECT_EQ(model->GetVertexBuffer(0), nullptr) << c.what;
+    EXPECT_EQ(model->GetIndexBuffer(), nullptr) << c.what;
+  }
+  // A group naming a material or a texture past its table.
+  packer::RenderMeshSource mesh = Crate();
+  mesh.buffers[1].groups[0].material = 5;
+  EXPECT_FALSE(Build(mesh)->IsUsable());
+  mesh = Crate();
+  mesh.buffers[0].groups[0].textures[0] = 3;
+  EXPECT_FALSE(Build(mesh)->IsUsable());
+}
+
+TEST_F(PCRenderModelTest, BoneListsPastFortyTwoEntriesAreRefused) {
+  struct Case {
+    uint32_t bones;
+    bool usable;
+  };
+  for (const Case c : {Case{42, true}, Case{43, false}}) {
+    packer::RenderMeshSource mesh;
+    mesh.materials = {kStoneId};
+    packer::AddSkinnedStrip(mesh, 50, c.bones, 0);
+    mesh.boneMap[5] = 17;
+    PCRenderModel* model = Build(mesh);
+    EXPECT_EQ(model->IsUsable(), c.usable) << c.bones;
+    if (!c.usable) {
+      EXPECT_EQ(model->GetVertexBuffer(0), nullptr);
+      continue;
+    }
+    ASSERT_NE(model->GetBoneList(0), nullptr);
+    EXPECT_EQ(model->GetBoneList(0)->count, c.bones);
+    EXPECT_EQ(model->GetBoneRemap(5), 17u);
+    EXPECT_EQ(model->GetBoneRemap(c.bones), 0u) << "past the bone count";
+  }
+}
+
+TEST_F(PCRenderModelTest, AMissingMaterialOrABrokenGroupKeepsTheMeshLoadedButUnusable) {
+  // A material id the loader found nothing for, and a material this back end did not build.
+  PCRenderModel* missing = Load(packer::WriteRenderMesh(Crate()), {{kStoneId, stone_}, {kTextureId, texture_}});
+  missing->Construct();
+  EXPECT_FALSE(missing->IsUsable());
+  EXPECT_STREQ(missing->GetProblem(), "a group without its material");
+  EXPECT_NE(missing->GetIndexBuffer(), nullptr) << "its buffers were made, as a loaded mesh's are";
+
+  packer::RenderMeshSource mesh = Crate();
+  mesh.buffers[1].groups[0].flags |= kModelGroupBroken;
+  PCRenderModel* broken = Build(mesh);
+  EXPECT_FALSE(broken->IsUsable());
+  EXPECT_EQ(broken->GetMeshHeader()->state, MeshHeader::kNeverDrawn);
+
+  // Built once: a second Construct changes nothing.
+  broken->Construct();
+  EXPECT_FALSE(broken->IsUsable());
+}
+
+TEST_F(PCRenderModelTest, AWrongMagicStaysFatal) {
+  packer::RenderMeshData data = packer::WriteRenderMesh(Crate());
+  data.bytes[data.headerOffset] ^= 0xFF;
+  PCRenderModel* model = Load(data);
+  EXPECT_DEATH(model->Construct(), "Corrupt mesh data passed into PCRenderMesh constructor!");
+}
+
+TEST_F(PCRenderModelTest, ANearLayerMeshsGroupsCastNoShadow) {
+  packer::RenderMeshSource mesh = Crate();
+  mesh.flags = MeshHeader::kFarLayer;
+  PCRenderModel* model = Build(mesh);
+  ASSERT_TRUE(model->IsUsable());
+  EXPECT_EQ(model->GetDrawStates()[0].passFilter & kModelPass7, 0u);
+}
+
+}  // namespace
+}  // namespace zyn
