@@ -14,6 +14,7 @@
 #include "engine/render/dx9/drawables/PCRenderImage.h"
 #include "engine/render/dx9/lights/PCRenderLight.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
+#include "engine/render/dx9/terrain/PCRenderTerrain.h"
 #include "engine/render/dx9/textures/PCProceduralTexture.h"
 #include "engine/render/lights/CommonLightResource.h"
 #include "platform/d3d/Formats9.h"
@@ -137,8 +138,9 @@ RenderResource* PCRenderDevice::CreateRenderResource(uint32_t subType, uint32_t 
     case kRenderResourceTexture:
       return CreateTexture();
     case kRenderResourceTerrain:
+      return new PCRenderTerrain(this, size);
     case kRenderResourceModel:
-      // Their Direct3D 9 classes come with the drawing of models and terrain; until then the
+      // Its Direct3D 9 class comes with the drawing of models; until then the
       // loaded bytes are kept as they are.
       return NewResidentRenderResource(size);
     default:
