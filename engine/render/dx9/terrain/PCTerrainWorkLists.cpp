@@ -1,5 +1,7 @@
 #include "engine/render/dx9/terrain/PCTerrainWorkLists.h"
 
+#include <initializer_list>
+
 #include "engine/core/log/Log.h"
 
 namespace zyn {
