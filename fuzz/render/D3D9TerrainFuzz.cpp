@@ -75,7 +75,7 @@ const packer::TerrainBlockData& Written(uint32_t kind) {
     }
     small.nodes[1].batches[0].lodLevel = 1;
     return std::array<packer::TerrainBlockData, kBlockKinds>{packer::WriteTerrainBlock(zyn::test::QuayTerrainSource()),
-                                                            packer::WriteTerrainBlock(small)};
+                                                             packer::WriteTerrainBlock(small)};
   }();
   return blocks[kind % kBlockKinds];
 }
@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   }
   const auto blockSize = static_cast<uint32_t>(bytes.size());
   device->BeginFrame(1.0f / 30.0f);
-  auto* terrain = static_cast<zyn::PCRenderTerrain*>(device->CreateRenderResource(zyn::kRenderResourceTerrain, blockSize));
+  auto* terrain =
+      static_cast<zyn::PCRenderTerrain*>(device->CreateRenderResource(zyn::kRenderResourceTerrain, blockSize));
   terrain->Fill(bytes.data(), blockSize, 0);
   auto* block = static_cast<uint8_t*>(terrain->GetData());
   RelocateInternalPointers(block, blockSize, data.relocations);

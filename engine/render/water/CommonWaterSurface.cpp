@@ -12,7 +12,7 @@ namespace {
 int32_t GridCells(float size, float cellsPerUnit, int32_t minCells, int32_t maxCells, int32_t multiple) {
   const float wanted = size * cellsPerUnit;
   // Sizes that are not numbers take the smallest grid.
-  const int32_t cells = wanted >= static_cast<float>(maxCells) ? maxCells
+  const int32_t cells = wanted >= static_cast<float>(maxCells)  ? maxCells
                         : wanted > static_cast<float>(minCells) ? static_cast<int32_t>(wanted)
                                                                 : minCells;
   return (cells + multiple - 1) / multiple * multiple;
@@ -26,7 +26,9 @@ void RunSimulationJob(Job* job) {
   GetWaterSurfaceJobs().Simulate(*record, step);
 }
 
-void RunTextureFillJob(Job* job) { GetWaterSurfaceJobs().FillTexture(*ParamPointer<WaterSimulationRecord>(job->GetParam(0))); }
+void RunTextureFillJob(Job* job) {
+  GetWaterSurfaceJobs().FillTexture(*ParamPointer<WaterSimulationRecord>(job->GetParam(0)));
+}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/render/water/WaterSurfaceJobs.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace zyn {
@@ -13,8 +14,10 @@ class LeastWaterSurfaceJobs final : public IWaterSurfaceJobs {
   void FillTexture(const WaterSimulationRecord& record) override {
     if (record.bits == nullptr) return;
     for (int32_t y = 0; y < record.height; ++y) {
-      uint8_t* row = record.bits + static_cast<ptrdiff_t>(y) * record.pitch;
-      for (int32_t x = 0; x < record.width; ++x) std::memcpy(row + x * sizeof(uint32_t), &kWaterFlatTexel, sizeof(uint32_t));
+      uint8_t* row = record.bits + static_cast<std::ptrdiff_t>(y) * record.pitch;
+      for (int32_t x = 0; x < record.width; ++x) {
+        std::memcpy(row + x * sizeof(uint32_t), &kWaterFlatTexel, sizeof(uint32_t));
+      }
     }
   }
 };

@@ -127,7 +127,7 @@ void PCRenderTerrain::ResolveGroups() {
   const uint32_t count = header_->groupCount;
   materials_.reset(new PCMaterial*[count]);
   instances_.reset(new MaterialInstance[count]);
-  records0_.reset(new PCTerrainRenderRecord[count]);
+  ownRecords_.reset(new PCTerrainRenderRecord[count]);
   std::unique_ptr<RenderResource*[]> textures(new RenderResource*[count * TerrainBlockGroup::kTextureCount]);
   // Every table entry is read before any group word is replaced: a damaged block's tables
   // may overlap its groups.
@@ -157,7 +157,7 @@ void PCRenderTerrain::ResolveGroups() {
     if ((group.flags & TerrainBlockGroup::kCastsNoShadow) != 0) passes &= ~kShadowCasterPasses;
     group.passMask = passes;
     // Without the common front's records, groups keep their block order.
-    records0_[g] = PCTerrainRenderRecord{0, static_cast<uint16_t>(g), &instances_[g]};
+    ownRecords_[g] = PCTerrainRenderRecord{0, static_cast<uint16_t>(g), &instances_[g]};
   }
 }
 

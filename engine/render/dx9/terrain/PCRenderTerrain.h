@@ -128,10 +128,10 @@ class PCRenderTerrain final : public CommonRenderTerrain, public PCRenderExterna
   const TerrainLayerRecord* limit_ = nullptr;
   const void* limitData_ = nullptr;
   uint32_t groupLimit_ = 0;
-  std::unique_ptr<PCMaterial*[]> materials_;  // per group; null for a material not of this device
-  std::unique_ptr<MaterialInstance[]> instances_;  // per group
-  std::unique_ptr<PCTerrainRenderRecord[]> records0_;  // per group, when the view brings none
-  std::unique_ptr<uint32_t[]> neededVertices_;  // per vertex-buffer record
+  std::unique_ptr<PCMaterial*[]> materials_;             // per group; null for a material not of this device
+  std::unique_ptr<MaterialInstance[]> instances_;        // per group
+  std::unique_ptr<PCTerrainRenderRecord[]> ownRecords_;  // per group, when the view brings none
+  std::unique_ptr<uint32_t[]> neededVertices_;           // per vertex-buffer record
   uint32_t neededIndices_ = 0;
   std::unique_ptr<std::unique_ptr<PCStaticVertexBuffer>[]> vertexBuffers_;
   std::unique_ptr<PCVertexBuffer*[]> bufferTable_;

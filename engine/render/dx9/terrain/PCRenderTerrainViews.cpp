@@ -63,7 +63,7 @@ class PCTerrainViewWalk {
   }
   const PCTerrainRenderRecord& Record(uint32_t group) const {
     return view_.groupRecords != nullptr && group < view_.groupRecordCount ? view_.groupRecords[group]
-                                                                           : t_.records0_[group];
+                                                                           : t_.ownRecords_[group];
   }
   /// The batch's group when the view draws it: weight not 0, below the limit, not left out
   /// for this kind of view and with a material of this device.
@@ -188,7 +188,8 @@ void PCTerrainViewWalk::AddLightEntries(uint32_t node) {
     const uint32_t splitBits = (kSplitFieldMask << (kSplitFieldBits - splits)) & kSplitFieldMask;
     const PCTerrainRenderRecord& record = Record(batch.group);
     EachLight(nodeView, [&](uint32_t index, const PCTerrainViewLight& light) {
-      const uint32_t split = (splitValue & splitBits & light.splitMask) | (uint32_t{record.drawOrder} << kShadowOrderShift);
+      const uint32_t split =
+          (splitValue & splitBits & light.splitMask) | (uint32_t{record.drawOrder} << kShadowOrderShift);
       const uint32_t key =
           record.sortKey | (((split << kShadowSplitShift) | (index & kLightNumberMask)) << kLightKeyShift);
       lists_.light.Add({&batch, &light, mask, key});
@@ -221,8 +222,9 @@ PCTerrainDrawable* PCTerrainViewWalk::MakeDrawable(const TerrainDrawEntry* entri
   const uint32_t slotTwo = MaterialSlotTwoFlags(t_.materials_[groupIndex]);
   auto* drawable = new (memory) PCTerrainDrawable;
   drawable->type = static_cast<uint16_t>(device.GetDrawableTypes().terrain);
-  drawable->drawFlags = static_cast<uint16_t>(((slotTwo & kMaterialDrawFlag) != 0 ? kDrawableMaterialFlag : 0) |
-                                              ((group.flags & TerrainBlockGroup::kMarksDrawables) != 0 ? kDrawableGroupFlag : 0));
+  drawable->drawFlags =
+      static_cast<uint16_t>(((slotTwo & kMaterialDrawFlag) != 0 ? kDrawableMaterialFlag : 0) |
+                            ((group.flags & TerrainBlockGroup::kMarksDrawables) != 0 ? kDrawableGroupFlag : 0));
   drawable->device = &device;
   drawable->view = &view_;
   drawable->group = &group;
@@ -293,7 +295,8 @@ void PCTerrainViewWalk::EmitSortedList() {
   for (uint32_t i = 0; i < list.count; ++i) {
     const TerrainDrawEntry& entry = list.entries[i];
     const uint32_t node = entry.key & kNodeKeyMask;
-    const auto* lightSet = (entry.passMask & kSortedLitPasses) != 0 ? static_cast<const LightSet*>(entry.light) : nullptr;
+    const auto* lightSet =
+        (entry.passMask & kSortedLitPasses) != 0 ? static_cast<const LightSet*>(entry.light) : nullptr;
     PCTerrainDrawable* d = MakeDrawable(&entry, 1, LodWeight(entry.key >> kLodKeyShift), lightSet);
     if (d == nullptr) continue;
     if (node < t_.header_->nodeCount) {

@@ -24,8 +24,8 @@
 #include "engine/render/dx9/terrain/PCTerrainWorkLists.h"
 #include "engine/render/resources/RenderResources.h"
 #include "platform/d3d/D3DSystem.h"
-#include "tests/engine/render/dx9/LoadedMaterials.h"
 #include "tests/engine/render/dx9/D3D9TerrainPassLog.h"
+#include "tests/engine/render/dx9/LoadedMaterials.h"
 #include "tests/support/QuayTerrainSource.h"
 #include "tests/support/RenderMeshLoading.h"
 #include "tools/packer/models/TerrainBlockWriter.h"
@@ -84,8 +84,7 @@ class PCRenderTerrainTest : public ::testing::Test {
     d3d::ResetD3DSystem();
   }
   /// The block filled, relocated and resolved; `damage` may change the relocated bytes first.
-  PCRenderTerrain* Load(const packer::TerrainBlockData& data,
-                        const std::function<void(TerrainHeader*)>& damage = {}) {
+  PCRenderTerrain* Load(const packer::TerrainBlockData& data, const std::function<void(TerrainHeader*)>& damage = {}) {
     auto* terrain = static_cast<PCRenderTerrain*>(
         device_->CreateRenderResource(kRenderResourceTerrain, static_cast<uint32_t>(data.bytes.size())));
     EXPECT_NE(terrain, nullptr);
@@ -173,9 +172,12 @@ TEST_F(PCRenderTerrainTest, ABlockItCannotTrustResolvesToNothingAndDrawsNothing)
   };
   const auto group = [](TerrainHeader* h) { return TerrainAt<TerrainBlockGroup>(h, h->groups); };
   const auto firstBatch = [](TerrainHeader* h) {
-    return const_cast<TerrainBatch*>(TerrainAt<TerrainBatchList>(h, TerrainAt<uint32_t>(h, h->batchLists)[0])->Batches());
+    return const_cast<TerrainBatch*>(
+        TerrainAt<TerrainBatchList>(h, TerrainAt<uint32_t>(h, h->batchLists)[0])->Batches());
   };
-  const auto node = [](TerrainHeader* h, uint32_t n) { return TerrainAt<uint8_t>(h, h->nodes) + n * kTerrainNodeBytes; };
+  const auto node = [](TerrainHeader* h, uint32_t n) {
+    return TerrainAt<uint8_t>(h, h->nodes) + n * kTerrainNodeBytes;
+  };
   const std::vector<Case> cases = {
       {"node count past the data", [](TerrainHeader* h) { h->nodeCount = 1u << 20; }},
       {"group count past the data", [](TerrainHeader* h) { h->groupCount = 0x10000000; }},

@@ -2,11 +2,10 @@
 // workers: the grid and its textures, the neutral texel, an update that steps and rewrites
 // the ripple texture, a zero time step that only rewrites it, a device without G16R16, and
 // the job chain two surfaces share.
-#include "engine/render/dx9/water/PCWaterSurface.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "engine/render/dx9/PCDeviceTexture.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/textures/PCProceduralTexture.h"
+#include "engine/render/dx9/water/PCWaterSurface.h"
 #include "engine/render/water/WaterSurfaceJobs.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/Formats9.h"
@@ -49,7 +49,7 @@ class RecordedWaterJobs final : public IWaterSurfaceJobs {
     for (int32_t y = 0; y < record.height; ++y) {
       const uint32_t texel = kFilledTexel + static_cast<uint32_t>(y);
       for (int32_t x = 0; x < record.width; ++x) {
-        std::memcpy(record.bits + static_cast<ptrdiff_t>(y) * record.pitch + x * 4, &texel, sizeof texel);
+        std::memcpy(record.bits + static_cast<std::ptrdiff_t>(y) * record.pitch + x * 4, &texel, sizeof texel);
       }
     }
     sawStepFirst = steps.load() == expectedSteps;
@@ -92,15 +92,16 @@ class PCWaterSurfaceTest : public ::testing::TestWithParam<uint32_t> {
     sizes[1] = y;
     uint32_t words[4];
     std::memcpy(words, kValues, sizeof words);
-    auto* surface = static_cast<PCWaterSurface*>(device_->CreateWaterSurface(
-        Ptr32<float>(sizes).Word(), words[0], words[1], words[2], words[3]));
+    auto* surface = static_cast<PCWaterSurface*>(
+        device_->CreateWaterSurface(Ptr32<float>(sizes).Word(), words[0], words[1], words[2], words[3]));
     EXPECT_NE(surface, nullptr);
     surfaces_.push_back(surface);
     return surface;
   }
   /// The texels of the ripple texture's level most recently shown.
   static std::vector<uint32_t> RippleTexels(const PCWaterSurface& surface) {
-    auto* texture = static_cast<d3d::Texture9*>(surface.GetRippleTexture()->GetDynamicTexture()->GetShown()->GetD3DTexture());
+    auto* texture =
+        static_cast<d3d::Texture9*>(surface.GetRippleTexture()->GetDynamicTexture()->GetShown()->GetD3DTexture());
     const std::vector<uint8_t>& bytes = texture->GetLevelBytes(0, 0);
     std::vector<uint32_t> texels(bytes.size() / 4);
     std::memcpy(texels.data(), bytes.data(), texels.size() * 4);
@@ -129,8 +130,8 @@ TEST_P(PCWaterSurfaceTest, TheGridSizesTheRippleTextureAndTheNeutralTextureHolds
   EXPECT_EQ(surface->GetRippleTexture()->GetHeight(), 32);
   EXPECT_EQ(surface->GetRippleTexture()->GetFormat(), d3d::kFormat9G16R16);
   ASSERT_NE(surface->GetNeutralTexture(), nullptr);
-  auto* neutral = static_cast<d3d::Texture9*>(
-      surface->GetNeutralTexture()->GetDynamicTexture()->GetShown()->GetD3DTexture());
+  auto* neutral =
+      static_cast<d3d::Texture9*>(surface->GetNeutralTexture()->GetDynamicTexture()->GetShown()->GetD3DTexture());
   uint32_t texel = 0;
   std::memcpy(&texel, neutral->GetLevelBytes(0, 0).data(), sizeof texel);
   EXPECT_EQ(texel, kWaterFlatTexel);
