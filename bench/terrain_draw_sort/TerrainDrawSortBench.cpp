@@ -42,7 +42,7 @@ const Workload& GetWorkload() {
     w->batches.resize(kGroups);
     w->positions.resize(kGroups);
     for (uint32_t g = 0; g < kGroups; ++g) {
-      w->batches[g] = TerrainBatch{static_cast<uint16_t>(g), 3, 0, 0, 0, 0, 0};
+      w->batches[g] = TerrainBatch{static_cast<uint16_t>(g), 3, 0, 0, 0, 0, 0, 0};
       w->positions[g] = static_cast<uint16_t>(g / 2);
     }
     w->entries.resize(kEntries + 1);

@@ -120,6 +120,7 @@ TerrainBlockData WriteTerrainBlock(const TerrainBlockSource& source) {
       batch.indexCount = from.indexCount;
       batch.firstIndex = from.firstIndex;
       batch.flags = from.flags;
+      batch.lodLevel = from.lodLevel;
       const bool known = from.group < groupCount && source.groups[from.group].vertexBuffer < bufferCount;
       for (uint32_t i = from.firstIndex; i < from.firstIndex + from.indexCount && i < source.indices.size(); ++i) {
         const uint16_t vertex = source.indices[i];

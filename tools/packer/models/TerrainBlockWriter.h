@@ -50,6 +50,7 @@ struct TerrainBatchSource {
   uint32_t firstIndex = 0;
   uint16_t indexCount = 0;
   uint16_t flags = 0;
+  uint16_t lodLevel = 0;
 };
 
 struct TerrainNodeSource {

@@ -50,13 +50,15 @@ struct TerrainHeader {
   uint32_t indices;  ///< 16-bit indices
   uint32_t indexCount;
   uint32_t kept;     ///< an offset the terrain keeps for its instances
-  uint32_t reserved3[3];
+  uint32_t lodLevelCount;
+  uint32_t reserved3[2];
   uint32_t layer;    ///< the TerrainLayerRecord, 0 for none
 };
 static_assert(sizeof(TerrainHeader) == 80);
 static_assert(offsetof(TerrainHeader, nodes) == 4 && offsetof(TerrainHeader, vertexFormats) == 20 &&
               offsetof(TerrainHeader, vertexBuffers) == 32 && offsetof(TerrainHeader, batchLists) == 40 &&
               offsetof(TerrainHeader, indices) == 52 && offsetof(TerrainHeader, kept) == 60 &&
+              offsetof(TerrainHeader, lodLevelCount) == 64 &&
               offsetof(TerrainHeader, layer) == 76);
 
 /// One terrain group (96 bytes).
@@ -102,10 +104,11 @@ struct TerrainBatch {
   uint32_t reserved0;
   uint16_t flags;       ///< bits 8 and 9 exclude the batch from scenes of either kind
   uint16_t highestVertex;
-  uint32_t reserved1;
+  uint16_t lodLevel;
+  uint16_t reserved1;
 };
 static_assert(sizeof(TerrainBatch) == 20);
-static_assert(offsetof(TerrainBatch, highestVertex) == 14);
+static_assert(offsetof(TerrainBatch, highestVertex) == 14 && offsetof(TerrainBatch, lodLevel) == 16);
 
 /// A node's batch list: this header, then `count` batches.
 struct TerrainBatchList {

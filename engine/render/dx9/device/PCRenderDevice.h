@@ -330,7 +330,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain*) override { return nullptr; }
   /// A PCRenderImage with an empty texture (the data comes through its Fill).
   RenderResource* CreateRenderImage(const void* data) override;
-  RenderResource* CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return nullptr; }
+  /// A PCWaterSurface: `size` is the 32-bit address of the surface's two sizes (x, y; null
+  /// makes none), the other four words the bits of its four simulation values.
+  RenderResource* CreateWaterSurface(uint32_t size, uint32_t a, uint32_t b, uint32_t c, uint32_t d) override;
   LightResource* CreateLightResource(const void* data, uint32_t size) override;
   /// A PCRenderLight of the light resource the light data is.
   IRenderLight* CreateRenderLight(const void* lightData) override;

@@ -1,7 +1,9 @@
 // The resource creation of the Direct3D 9 render device. Each object comes from the game heap
 // (frame-owned ones from the current frame's memory) and is null when that fails.
+#include <cstring>
 #include <new>
 
+#include "engine/core/Ptr32.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/render/device/ArenaBytes.h"
 #include "engine/render/dx9/PCDeviceBaseTexture.h"
@@ -15,11 +17,12 @@
 #include "engine/render/dx9/models/PCRenderModel.h"
 #include "engine/render/dx9/lights/PCRenderLight.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
+#include "engine/render/dx9/terrain/PCRenderTerrain.h"
 #include "engine/render/dx9/textures/PCProceduralTexture.h"
+#include "engine/render/dx9/water/PCWaterSurface.h"
 #include "engine/render/lights/CommonLightResource.h"
 #include "platform/d3d/Formats9.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
-#include "engine/render/resources/RenderResourceStandIns.h"
 #include "engine/render/resources/RenderResources.h"
 
 namespace zyn {
@@ -63,6 +66,15 @@ RenderResource* PCRenderDevice::CreateProceduralTexture(uint32_t width, uint32_t
                                                          kProceduralFilterLevel);
   if (texture != nullptr) ++counts_.proceduralTextures;
   return texture;
+}
+
+RenderResource* PCRenderDevice::CreateWaterSurface(uint32_t size, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  const float* sizes = Ptr32<const float>::FromWord(size).Get();
+  if (sizes == nullptr) return nullptr;
+  const uint32_t words[] = {a, b, c, d};
+  float values[4];
+  std::memcpy(values, words, sizeof values);
+  return new (std::nothrow) PCWaterSurface(sizes[0], sizes[1], values, this);
 }
 
 LightResource* PCRenderDevice::CreateLightResource(const void* data, uint32_t size) {
@@ -134,14 +146,13 @@ uint32_t PCRenderDevice::CountDeclarations() const {
 void* PCRenderDevice::GetPlatformDevice() { return GetManager()->GetDevice(); }
 
 RenderResource* PCRenderDevice::CreateRenderResource(uint32_t subType, uint32_t size) {
-  if (subType == kRenderResourceModel) return new (std::nothrow) PCRenderModel(this, size);
   switch (subType) {
     case kRenderResourceTexture:
       return CreateTexture();
     case kRenderResourceTerrain:
-      // Their Direct3D 9 classes come with the drawing of models and terrain; until then the
-      // loaded bytes are kept as they are.
-      return NewResidentRenderResource(size);
+      return new PCRenderTerrain(this, size);
+    case kRenderResourceModel:
+      return new (std::nothrow) PCRenderModel(this, size);
     default:
       return nullptr;
   }

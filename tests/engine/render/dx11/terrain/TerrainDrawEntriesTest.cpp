@@ -71,7 +71,8 @@ TEST(TerrainDrawEntriesTest, KeysPlaceTheirFieldsWhereTheArraysSortThem) {
 class TerrainRunsTest : public ::testing::Test {
  protected:
   /// Batches of groups 0..3; groups 0 and 1 share sort position 4, group 2 has 5, group 3 has 4.
-  TerrainBatch batches_[4] = {{0, 3, 0, 0, 0, 0, 0}, {1, 3, 0, 0, 0, 0, 0}, {2, 3, 0, 0, 0, 0, 0}, {3, 3, 0, 0, 0, 0, 0}};
+  TerrainBatch batches_[4] = {{0, 3, 0, 0, 0, 0, 0, 0}, {1, 3, 0, 0, 0, 0, 0, 0},
+                               {2, 3, 0, 0, 0, 0, 0, 0}, {3, 3, 0, 0, 0, 0, 0, 0}};
   uint16_t positions_[4] = {4, 4, 5, 4};
 
   std::vector<TerrainDrawRun> Runs(std::vector<TerrainDrawEntry> entries) {

@@ -1,0 +1,387 @@
+// The Direct3D 9 terrain on the recording device: what Resolve makes of a packer-written
+// block (pass masks, the group limit and its kind, the buffers' sizes), the blocks it refuses,
+// and the drawables a view's walk makes (sorted and merged runs, LOD weights, mirrored views,
+// shadow casters of nodes outside the view, per-light drawables, full work lists).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/dx11/terrain/TerrainBlockCheck.h"
+#include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCStaticIndexBuffer.h"
+#include "engine/render/dx9/PCStaticVertexBuffer.h"
+#include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/drawables/PCDrawableMaterials.h"
+#include "engine/render/dx9/lights/LightFrameRecord.h"
+#include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/dx9/terrain/PCRenderTerrain.h"
+#include "engine/render/dx9/terrain/PCTerrainView.h"
+#include "engine/render/dx9/terrain/PCTerrainWorkLists.h"
+#include "engine/render/resources/RenderResources.h"
+#include "platform/d3d/D3DSystem.h"
+#include "tests/engine/render/dx9/D3D9TerrainPassLog.h"
+#include "tests/engine/render/dx9/LoadedMaterials.h"
+#include "tests/support/QuayTerrainSource.h"
+#include "tests/support/RenderMeshLoading.h"
+#include "tools/packer/models/TerrainBlockWriter.h"
+
+namespace zyn {
+namespace {
+
+namespace d3d = platform::d3d;
+
+constexpr uint32_t kTerrainWindow = 1;
+constexpr uint32_t kPavingId = 9600;
+constexpr uint32_t kAllPasses = 0xFFFF;
+/// The material flag that gives a material the shadow pass.
+constexpr uint32_t kCastsShadows = 0x40000000;
+
+using TerrainPassLog = test::D3D9TerrainPassLog;
+
+/// One buffer, one group per entry of `groupFlags` and one node drawing a quad of each.
+packer::TerrainBlockSource SmallSource(const std::vector<uint16_t>& groupFlags) {
+  packer::TerrainBlockSource block;
+  std::string problem;
+  for (const char* line : {"material 9600", "buffer", "node 0 0 0 100 100 10 0"}) {
+    EXPECT_TRUE(packer::ReadTerrainBlockLine(line, &block, &problem)) << problem;
+  }
+  for (uint16_t flags : groupFlags) {
+    packer::TerrainGroupSource& group = block.groups.emplace_back();
+    group.flags = flags;
+    EXPECT_TRUE(packer::AddTerrainQuad(block, static_cast<uint16_t>(block.groups.size() - 1), {0, 0, 10, 10, 0}, 0));
+  }
+  return block;
+}
+
+class PCRenderTerrainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d3d::ResetD3DSystem();
+    ASSERT_NE(CreateD3D9CommonRenderDevice(kTerrainWindow, 640, 360), nullptr);
+    device_ = GetPCRenderDevice();
+    std::string reason;
+    ASSERT_TRUE(device_->CreateBuiltInShaderTables(BuiltInShaderSectionBytes(), &reason)) << reason;
+    materials_ = std::make_unique<test::LoadedMaterials>(device_);
+    packer::MaterialSource source = test::LoadedMaterials::Source();
+    test::LoadedMaterials::PassOf(source, kMaterialSlotTwoFlagsSlot).mode = kMaterialLit;
+    source.flagsB = kCastsShadows;
+    paving_ = materials_->Make(source);
+    device_->BeginFrame(1.0f / 30.0f);
+    view_.scene = &scene_;
+    view_.viewPassMask = kAllPasses;
+    view_.viewMatrix.SetIdentity();
+  }
+  void TearDown() override {
+    for (PCRenderTerrain* terrain : terrains_) terrain->Release();
+    device_->EndFrame();
+    materials_.reset();
+    DestroyD3D9CommonRenderDevice();
+    d3d::ResetD3DSystem();
+  }
+  /// The block filled, relocated and resolved; `damage` may change the relocated bytes first.
+  PCRenderTerrain* Load(const packer::TerrainBlockData& data, const std::function<void(TerrainHeader*)>& damage = {}) {
+    auto* terrain = static_cast<PCRenderTerrain*>(
+        device_->CreateRenderResource(kRenderResourceTerrain, static_cast<uint32_t>(data.bytes.size())));
+    EXPECT_NE(terrain, nullptr);
+    terrains_.push_back(terrain);
+    terrain->Fill(data.bytes.data(), static_cast<uint32_t>(data.bytes.size()), 0);
+    auto* block = static_cast<uint8_t*>(terrain->GetData());
+    test::RelocateSectionBlock(block, data.relocations, {{kPavingId, static_cast<Material*>(paving_)}});
+    if (damage) damage(reinterpret_cast<TerrainHeader*>(block + data.headerOffset));
+    terrain->Construct();
+    return terrain;
+  }
+  /// Every node visible (`flags`) and reached by light bit 0 when `lit`.
+  void SeeNodes(const PCRenderTerrain& terrain, uint32_t flags, bool lit) {
+    nodes_.assign(terrain.GetNodeCount(), PCTerrainNodeView{});
+    for (PCTerrainNodeView& node : nodes_) {
+      node.flags = flags;
+      if (lit) node.lightMasks[0] = 1;
+    }
+    view_.nodes = nodes_.data();
+    view_.nodeCount = static_cast<uint32_t>(nodes_.size());
+  }
+  uint32_t AddedMask() const {
+    uint32_t mask = 0;
+    for (const TerrainPassLog::Added& added : scene_.added) mask |= added.mask;
+    return mask;
+  }
+
+  PCRenderDevice* device_ = nullptr;
+  std::unique_ptr<test::LoadedMaterials> materials_;
+  PCMaterial* paving_ = nullptr;
+  std::vector<PCRenderTerrain*> terrains_;
+  std::vector<PCTerrainNodeView> nodes_;
+  TerrainPassLog scene_;
+  PCTerrainView view_;
+};
+
+TEST_F(PCRenderTerrainTest, TheQuayBlockResolvesItsGroupsLimitAndOnlyTheBuffersItsDrawnGroupsNeed) {
+  const packer::TerrainBlockSource source = test::QuayTerrainSource();
+  ASSERT_FALSE(source.nodes.empty());
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(source));
+  ASSERT_TRUE(terrain->IsResolved());
+  EXPECT_EQ(terrain->GetNodeCount(), 4u);
+  EXPECT_EQ(terrain->GetGroupLimit(), 2u);  // the layer group 2 is never drawn
+  EXPECT_EQ(terrain->GetGroups()[0].passMask, 0xBEBBu);
+  EXPECT_EQ(terrain->GetGroups()[1].passMask, 0xBE3Bu);  // casts no shadow
+  EXPECT_EQ(terrain->GetGroupMaterial(0), paving_);
+  // A buffer holds up to the highest vertex its drawn batches use: the paving's last quad
+  // lies after the layer's four vertices in buffer 0 (36 of them), the kerb's quad is buffer 1.
+  EXPECT_EQ(terrain->GetNeededVertices(0), 9u * 4);
+  EXPECT_EQ(terrain->GetNeededVertices(1), 4u);
+  // Nine quads are drawn, but the layer's quad lies between them in the index data: the
+  // buffer reaches to the end of the last drawn batch so that no draw reads past it.
+  EXPECT_EQ(terrain->GetNeededIndices(), 10u * 6);
+  ASSERT_NE(terrain->GetVertexBuffer(0), nullptr);
+  EXPECT_EQ(terrain->GetVertexBuffer(0)->GetVertexCount(), 36u);
+  ASSERT_NE(terrain->GetIndexBuffer(), nullptr);
+  EXPECT_EQ(terrain->GetIndexBuffer()->GetIndexCount(), 60u);
+}
+
+TEST_F(PCRenderTerrainTest, WithLimitKindOneEveryBufferHoldsAllItsVerticesAndEveryIndex) {
+  struct Case {
+    uint32_t kind;
+    uint32_t vertices;
+    uint32_t indices;
+  };
+  // Two quads of one buffer; the second one's group is past the limit of 1.
+  for (const Case& c : {Case{0, 4, 6}, Case{TerrainLayerRecord::kLayersAlwaysKept, 8, 12}}) {
+    SCOPED_TRACE(c.kind);
+    packer::TerrainBlockSource source = SmallSource({0, 0});
+    source.layer = {true, 1, c.kind};
+    PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(source));
+    ASSERT_TRUE(terrain->IsResolved());
+    EXPECT_EQ(terrain->GetGroupLimit(), 1u);
+    EXPECT_EQ(terrain->GetNeededVertices(0), c.vertices);
+    EXPECT_EQ(terrain->GetNeededIndices(), c.indices);
+    ASSERT_NE(terrain->GetVertexBuffer(0), nullptr);
+    EXPECT_EQ(terrain->GetVertexBuffer(0)->GetVertexCount(), c.vertices);
+  }
+}
+
+TEST_F(PCRenderTerrainTest, ABlockItCannotTrustResolvesToNothingAndDrawsNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(TerrainHeader*)> damage;
+  };
+  const auto group = [](TerrainHeader* h) { return TerrainAt<TerrainBlockGroup>(h, h->groups); };
+  const auto firstBatch = [](TerrainHeader* h) {
+    return const_cast<TerrainBatch*>(
+        TerrainAt<TerrainBatchList>(h, TerrainAt<uint32_t>(h, h->batchLists)[0])->Batches());
+  };
+  const auto node = [](TerrainHeader* h, uint32_t n) {
+    return TerrainAt<uint8_t>(h, h->nodes) + n * kTerrainNodeBytes;
+  };
+  const std::vector<Case> cases = {
+      {"node count past the data", [](TerrainHeader* h) { h->nodeCount = 1u << 20; }},
+      {"group count past the data", [](TerrainHeader* h) { h->groupCount = 0x10000000; }},
+      {"group's vertex buffer", [&](TerrainHeader* h) { group(h)[0].vertexBuffer = 7; }},
+      {"group's material", [&](TerrainHeader* h) { group(h)[0].material = 3; }},
+      {"group's texture", [&](TerrainHeader* h) { group(h)[0].textures[2] = 9; }},
+      {"batch's group", [&](TerrainHeader* h) { firstBatch(h)->group = 40; }},
+      {"batch past the indices", [&](TerrainHeader* h) { firstBatch(h)->firstIndex = h->indexCount - 2; }},
+      {"batch past its vertices", [&](TerrainHeader* h) { firstBatch(h)->highestVertex = 500; }},
+      {"subtree of no nodes", [&](TerrainHeader* h) { node(h, 0)[PCRenderTerrain::kNodeSubtreeOffset] = 0; }},
+      {"subtree past the array", [&](TerrainHeader* h) { node(h, 0)[PCRenderTerrain::kNodeSubtreeOffset] = 2; }},
+      {"index data offset", [](TerrainHeader* h) { h->indices = 0x7FFFFFF0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(SmallSource({0})), c.damage);
+    EXPECT_FALSE(terrain->IsResolved());
+    EXPECT_EQ(terrain->GetNodeCount(), 0u);
+    EXPECT_EQ(terrain->GetNodeArray(), nullptr);
+    view_.nodeCount = 0;
+    const PCTerrainViewCounts counts = PCRenderTerrain::BuildViewDrawables(terrain, view_);
+    EXPECT_EQ(counts.drawables + counts.sortedDrawables + counts.casterDrawables, 0u);
+  }
+  EXPECT_TRUE(scene_.added.empty());
+}
+
+TEST_F(PCRenderTerrainTest, AGroupFlaggedTwoAndFourHasNoPassAndItsBatchesReachNoList) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(SmallSource({0x2 | 0x4, 0x2})));
+  ASSERT_TRUE(terrain->IsResolved());
+  EXPECT_EQ(terrain->GetGroups()[0].passMask, 0u);
+  EXPECT_EQ(terrain->GetGroups()[1].passMask, PCRenderTerrain::kShadowCasterPasses);
+  SeeNodes(*terrain, PCTerrainNodeView::kVisible, false);
+  PCRenderTerrain::BuildViewDrawables(terrain, view_);
+  // Only the shadow-only group draws, in the shadow pass alone.
+  ASSERT_FALSE(scene_.added.empty());
+  for (const TerrainPassLog::Added& added : scene_.added) {
+    EXPECT_EQ(added.mask, paving_->GetFullPassMask() & PCRenderTerrain::kShadowCasterPasses);
+    EXPECT_EQ(static_cast<const TerrainBlockGroup*>(added.drawable->group), &terrain->GetGroups()[1]);
+  }
+}
+
+TEST_F(PCRenderTerrainTest, BatchesOfOneRunShareADrawableAndTheGatheredPassesGetOneMore) {
+  packer::TerrainBlockSource source = SmallSource({0});
+  ASSERT_TRUE(packer::AddTerrainQuad(source, 0, {20, 20, 30, 30, 0}, 0));
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(source));
+  ASSERT_TRUE(terrain->IsResolved());
+  SeeNodes(*terrain, PCTerrainNodeView::kVisible | PCTerrainNodeView::kNear, false);
+  const PCTerrainViewCounts counts = PCRenderTerrain::BuildViewDrawables(terrain, view_);
+  const uint32_t passes = paving_->GetFullPassMask() & 0xBEBB;
+  const uint32_t gathered = passes & 0x80C1;
+  ASSERT_EQ(counts.drawables, (passes & ~0x80C1u) != 0 ? 2u : 1u);
+  ASSERT_EQ(scene_.added.size(), counts.drawables);
+  for (const TerrainPassLog::Added& added : scene_.added) {
+    EXPECT_EQ(added.drawable->batchCount, 2u);  // both quads of the node
+    EXPECT_TRUE(added.near);
+    EXPECT_EQ(added.drawable->cullFlags, 4u);
+    EXPECT_EQ(added.drawable->lodWeight, 1.0f);
+    EXPECT_EQ(added.drawable->terrain, &terrain->GetBuffers());
+  }
+  EXPECT_EQ(scene_.added.back().mask, gathered);
+  EXPECT_EQ(AddedMask(), passes);
+}
+
+TEST_F(PCRenderTerrainTest, ALodWeightOfAHalfSortsEveryPassAndAWeightOfOneOnlyTheSortedPasses) {
+  packer::TerrainBlockSource source = SmallSource({0});
+  source.nodes[0].batches[0].lodLevel = 1;
+  ASSERT_TRUE(packer::AddTerrainQuad(source, 0, {20, 20, 30, 30, 0}, 0));  // level 0
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(source));
+  SeeNodes(*terrain, PCTerrainNodeView::kVisible, false);
+  const float weights[] = {0.5f};
+  view_.lodWeights = weights;
+  view_.lodWeightCount = 1;
+  view_.sortedPassMask = 0x8;
+  view_.cameraRow = {0.0f, 0.0f, 1.0f, 0.0f};
+  view_.cameraOffset = 2.0f;
+  view_.farDistance = 100.0f;
+  const PCTerrainViewCounts counts = PCRenderTerrain::BuildViewDrawables(terrain, view_);
+  const uint32_t fading = paving_->GetFadePassMask() & 0xBEBB;
+  const uint32_t full = paving_->GetFullPassMask() & 0xBEBB;
+  for (const TerrainPassLog::Added& added : scene_.added) {
+    if (added.drawable->lodWeight == 0.5f) {
+      EXPECT_EQ(added.mask, fading);  // all of its passes
+      EXPECT_FLOAT_EQ(added.drawable->sortValue, 0.0f + 2.0f + 100.0f);
+    }
+  }
+  EXPECT_EQ(counts.sortedDrawables, (full & 0x8) != 0 ? 2u : 1u);
+  // Past the view's weights a level weighs 0 and draws nothing.
+  scene_.added.clear();
+  view_.lodWeightCount = 0;
+  const PCTerrainViewCounts none = PCRenderTerrain::BuildViewDrawables(terrain, view_);
+  for (const TerrainPassLog::Added& added : scene_.added) EXPECT_EQ(added.drawable->lodWeight, 1.0f);
+  EXPECT_EQ(none.sortedDrawables, (full & 0x8) != 0 ? 1u : 0u);
+}
+
+TEST_F(PCRenderTerrainTest, AMirroredViewMatrixGivesEveryDrawableCullValueTwo) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(SmallSource({0, 0})));
+  SeeNodes(*terrain, PCTerrainNodeView::kVisible, false);
+  struct Case {
+    float xScale;
+    float passListScale;
+    uint32_t cull;
+  };
+  for (const Case& c : {Case{1, 1, 4}, Case{-1, 1, 6}, Case{-1, -1, 4}, Case{1, -1, 6}}) {
+    scene_.added.clear();
+    view_.viewMatrix.SetIdentity();
+    view_.viewMatrix.m[0][0] = c.xScale;
+    view_.passListScale = c.passListScale;
+    PCRenderTerrain::BuildViewDrawables(terrain, view_);
+    ASSERT_FALSE(scene_.added.empty());
+    for (const TerrainPassLog::Added& added : scene_.added) EXPECT_EQ(added.drawable->cullFlags, c.cull);
+  }
+}
+
+TEST_F(PCRenderTerrainTest, ReflectionViewsLeaveOutGroupsFlaggedForThem) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(SmallSource({0x100, 0x200})));
+  SeeNodes(*terrain, PCTerrainNodeView::kVisible, false);
+  for (const bool reflection : {false, true}) {
+    scene_.added.clear();
+    view_.passListFlags = reflection ? PCTerrainView::kReflectionFlag : 0;
+    PCRenderTerrain::BuildViewDrawables(terrain, view_);
+    ASSERT_FALSE(scene_.added.empty());
+    const TerrainBlockGroup* kept = &terrain->GetGroups()[reflection ? 1 : 0];
+    for (const TerrainPassLog::Added& added : scene_.added) EXPECT_EQ(added.drawable->group, kept);
+  }
+}
+
+class PCRenderTerrainLightsTest : public PCRenderTerrainTest {
+ protected:
+  void SetUp() override {
+    PCRenderTerrainTest::SetUp();
+    record_.kind = LightKind::Spot;
+    light_.record = &record_;
+    view_.lights = &light_;
+    view_.lightCount = 1;
+    view_.lightManager = &device_->GetLightManager();
+  }
+  LightFrameRecord record_;
+  PCTerrainViewLight light_;
+};
+
+TEST_F(PCRenderTerrainLightsTest, ANodeOutsideTheViewThatALightReachesStillCastsItsShadow) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(test::QuayTerrainSource()));
+  SeeNodes(*terrain, 0, true);  // nothing visible, every node lit
+  const PCTerrainViewCounts counts = PCRenderTerrain::BuildViewDrawables(terrain, view_);
+  EXPECT_TRUE(scene_.added.empty());
+  ASSERT_NE(paving_->GetFullPassMask() & PCRenderTerrain::kShadowCasterPasses, 0u);
+  // The paving of nodes 1 and 2 casts, as one run of one key; the kerb (group 1) casts no
+  // shadow and the layer is past the limit.
+  EXPECT_EQ(counts.casterDrawables, 1u);
+  EXPECT_TRUE(record_.hasCasters);
+  ASSERT_EQ(record_.casters[0].count, 1u);
+  EXPECT_EQ(static_cast<PCTerrainDrawable*>(record_.casters[0].head->drawable)->batchCount, 8u);
+  // Without lights reaching them the nodes add nothing.
+  SeeNodes(*terrain, 0, false);
+  record_.casters[0] = {};
+  EXPECT_EQ(PCRenderTerrain::BuildViewDrawables(terrain, view_).casterDrawables, 0u);
+  // A camera without a far distance considers no lights.
+  SeeNodes(*terrain, 0, true);
+  view_.noFarDistance = true;
+  EXPECT_EQ(PCRenderTerrain::BuildViewDrawables(terrain, view_).casterDrawables, 0u);
+}
+
+TEST_F(PCRenderTerrainLightsTest, LitNodesShareOneLightSetAndLightPassesGetPerLightDrawables) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(test::QuayTerrainSource()));
+  SeeNodes(*terrain, PCTerrainNodeView::kVisible, true);
+  TerrainPassLog lightPasses;
+  light_.passList = &lightPasses;
+  view_.lightPassMask = paving_->GetFullPassMask() & 0xBEBB;
+  const PCTerrainViewCounts counts = PCRenderTerrain::BuildViewDrawables(terrain, view_);
+  EXPECT_EQ(counts.lightSets, 1u);
+  ASSERT_FALSE(scene_.added.empty());
+  const LightSet* set = scene_.added.front().drawable->lightSet;
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->count, 1u);
+  EXPECT_EQ(set->Records()[0], &record_);
+  EXPECT_TRUE(record_.usedByLightSet);
+  // Nodes 1, 2 and 3 draw groups 0, 0 and 1: the paving's runs share their key.
+  EXPECT_EQ(counts.lightDrawables, 2u);
+  ASSERT_EQ(lightPasses.added.size(), 2u);
+  EXPECT_EQ(lightPasses.added[0].drawable->batchCount, 8u);
+  EXPECT_EQ(lightPasses.added[1].drawable->batchCount, 1u);
+}
+
+TEST_F(PCRenderTerrainTest, EntriesPastTheWorkListsCapacityAreDroppedAndCounted) {
+  packer::TerrainBlockSource source = SmallSource({0});
+  const packer::TerrainBatchSource batch = source.nodes[0].batches[0];
+  constexpr uint32_t kPerNode = 40000;
+  source.nodes[0].children = 1;
+  source.nodes[0].batches.assign(kPerNode, batch);
+  source.nodes.push_back(source.nodes[0]);
+  source.nodes[1].children = 0;
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(source));
+  ASSERT_TRUE(terrain->IsResolved());
+  SeeNodes(*terrain, PCTerrainNodeView::kVisible, false);
+  const PCTerrainViewCounts counts = PCRenderTerrain::BuildViewDrawables(terrain, view_);
+  EXPECT_EQ(counts.droppedEntries, 2 * kPerNode - PCTerrainWorkList::kCapacity);
+  EXPECT_GE(GetTerrainWorkLists().GetDropped(), counts.droppedEntries);
+  ASSERT_FALSE(scene_.added.empty());
+  uint32_t batches = 0;
+  for (const TerrainPassLog::Added& added : scene_.added) {
+    if ((added.mask & 0x80C1) == 0) batches += added.drawable->batchCount;
+  }
+  EXPECT_EQ(batches, PCTerrainWorkList::kCapacity);
+}
+
+}  // namespace
+}  // namespace zyn
