@@ -78,7 +78,7 @@ void PCShadowTiles::RenderSpot(const LightFrameRecord& record, const PCShadowTil
   if (states == nullptr) return;
   const Matrix projection = LightPerspectiveMatrix(record.spotAngle * kConeToFieldOfView, kSquareAspect,
                                                    SpotShadowNear(record), record.range);
-  states->SetCamera(record.light, Vector3{record.position.x, record.position.y, record.position.z});
+  states->SetCamera(record.light, Vector3{record.position.x, record.position.y, record.position.z, 0.0f});
   states->SetProjection(projection);
   DrawCasters(record.casters[0]);
 }
