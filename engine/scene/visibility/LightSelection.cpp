@@ -11,8 +11,10 @@
 #include "engine/scene/cells/SceneCellBin.h"
 #include "engine/scene/culling/Polytope.h"
 #include "engine/scene/entities/SceneLight.h"
+#include "engine/scene/terrain/SharedTerrainInstance.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
 #include "engine/scene/visibility/ShadowTestingJob.h"
+#include "engine/scene/visibility/TraversalList.h"
 #include "engine/scene/visibility/VisibilityStages.h"
 
 namespace zyn {
