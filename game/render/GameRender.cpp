@@ -9,6 +9,7 @@
 #include "engine/render/params/RenderParams.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "engine/scene/IScene.h"
+#include "game/render/LeastSceneView.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -61,8 +62,8 @@ SceneViewDesc MainSceneView() {
 
 // No renderer: the views keep what they are given (which draw, their viewports) and view 0's
 // camera gives the field of view; each draw step opens one device frame with one scene of
-// view 0, in which the world's scene culls view 0 and its drawables draw with the lights the
-// view found, and closes them; the draws are counted.
+// view 0, which lists every active light of the world's scene for the frame and in which the
+// world's scene culls view 0 and its drawables draw, and closes them; the draws are counted.
 class LeastGameRender final : public GameRender {
  public:
   LeastGameRender() { active_[0] = true; }
@@ -74,6 +75,7 @@ class LeastGameRender final : public GameRender {
     if (device != nullptr && device->BeginFrame(frameSeconds_)) {
       const SceneViewDesc view = MainSceneView();
       if (device->BeginScene(&view, nullptr, nullptr, 0, 0, 0) != nullptr) {
+        SubmitActiveSceneLights(*device);
         GetScene().ComputeVisibility(RenderParamsOfSceneView(view), nullptr, 0, nullptr);
         device->EndScene();
       }

@@ -2,7 +2,8 @@
 // first enabled directional light with a home cell becomes the sun, each light is decided
 // to reach the view or not, and the shadow casters of the lights that shadow it are found
 // by shadow-testing jobs. An entity drawn into a light's shadow map is listed with that
-// light's render light; the sun lights every visible entity in a cell it reached.
+// light's render light; the sun, and each static light whose volume meets them, light the
+// visible entities of the cells they reached.
 
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/resources/IRenderLight.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellBin.h"
 #include "engine/scene/culling/Polytope.h"
+#include "engine/scene/culling/VolumePairTests.h"
 #include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/terrain/SharedTerrainInstance.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
@@ -235,29 +237,34 @@ void SelectLights(Scene& scene, VisibilityRequest& request) {
   }
   TraversalDrain drain{&scene, &request};
   state.queueA.Drain(&drain);
-  LightVisibleEntitiesBySun(scene);
+  LightVisibleEntitiesInLitCells(scene);
 }
 
-void LightVisibleEntitiesBySun(Scene& scene) {
+void LightVisibleEntitiesInLitCells(Scene& scene) {
   SceneViewState& state = scene.ViewState();
-  SceneLight* sun = state.sun;
-  if (sun == nullptr || (sun->viewLightFlags & SceneLight::kViewReached) == 0) return;
   LinearArena& arena = scene.FrameArena();
   for (uint32_t i = 0; i < state.visibleEntities.count; ++i) {
     SceneEntity& entity = *state.visibleEntities.data[i];
     if ((entity.viewFlags & SceneEntity::kViewVisible) == 0) continue;
     if ((entity.KindFlags() & EntityCullData::kDrawnInViewsMask) != EntityCullData::kDrawnInViewsValue) continue;
-    if ((sun->viewLightMask & entity.PassMask()) == 0) continue;
-    bool inSunlitCell = entity.Bins().empty();
     for (const SceneCellBin* bin : entity.Bins()) {
-      if (bin->owner != nullptr && bin->owner->view.lights.Contains(sun)) inSunlitCell = true;
-    }
-    if (!inSunlitCell) continue;
-    EntityLightLink& link = entity.viewLights.FindOrAdd(arena, sun, true, false);
-    link.state |= EntityLightLink::kReaches;
-    if ((link.state & EntityLightLink::kOnLightList) == 0) {
-      link.state |= EntityLightLink::kOnLightList;
-      entity.viewLights.lights.Append(arena, sun);
+      if (bin->owner == nullptr) continue;
+      const ArenaList<SceneLight*>& noted = bin->owner->view.lights;
+      for (uint32_t l = 0; l < noted.count; ++l) {
+        SceneLight* light = noted.data[l];
+        // Dynamic lights reach their entities through their own links.
+        if (!light->IsStatic() && !light->IsDirectional()) continue;
+        if ((light->viewLightFlags & SceneLight::kViewReached) == 0) continue;
+        if ((light->viewLightMask & entity.PassMask()) == 0) continue;
+        if (light->IsDirectional() ? light != state.sun : !VolumesOverlap(light->Volume(), entity.WorldBounds()))
+          continue;
+        EntityLightLink& link = entity.viewLights.FindOrAdd(arena, light, true, false);
+        link.state |= EntityLightLink::kReaches;
+        if ((link.state & EntityLightLink::kOnLightList) == 0) {
+          link.state |= EntityLightLink::kOnLightList;
+          entity.viewLights.lights.Append(arena, light);
+        }
+      }
     }
   }
 }

@@ -31,8 +31,9 @@ void StartCellTraversal(Scene& scene, SceneCell* const* cells, uint32_t count, c
 /// Stage 3: the unbounded lights, the sun, which lights reach the view and which entities
 /// they light and shadow.
 void SelectLights(Scene& scene, VisibilityRequest& request);
-/// The sun lights every visible entity that lies in a cell it reached.
-void LightVisibleEntitiesBySun(Scene& scene);
+/// The sun and the static lights whose volumes meet them light the visible entities of the
+/// cells they reached in the view.
+void LightVisibleEntitiesInLitCells(Scene& scene);
 /// The light's shadow casters: every lit entity when its shadows are unculled, else those the
 /// shadow-testing jobs find inside its shadow volume (queued on queue A).
 void QueueShadowCasterJobs(Scene& scene, SceneLight& light);

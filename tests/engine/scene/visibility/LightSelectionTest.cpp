@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -166,6 +167,19 @@ TEST_F(LightSelectionTest, ALightsNearbyEntitiesGetItWhenItReachesTheViewAndThey
   View();
   ASSERT_EQ(device.submissions.size(), 1u);
   EXPECT_TRUE(device.submissions[0].lights.empty());
+}
+
+TEST_F(LightSelectionTest, AStaticLightLightsTheSeenEntitiesItsVolumeMeets) {
+  SphereDrawable& inside = Place(5, 0, 1.5f, entities_test::kTakesLights, kStatic);
+  SphereDrawable& outside = Place(8, 0, 4.0f, entities_test::kTakesLights, kStatic);  // seen, out of range
+  SceneLight* lamp = MakeLight(0, 2.0f, {5, 0, 1.0f}, kStatic, false);
+  View();
+  EXPECT_EQ(inside.draws, 1);
+  EXPECT_EQ(outside.draws, 1);
+  std::vector<std::vector<IRenderLight*>> handed;
+  for (const Submission& s : device.submissions) handed.push_back(s.lights);
+  std::sort(handed.begin(), handed.end());
+  EXPECT_EQ(handed, (std::vector<std::vector<IRenderLight*>>{{}, {lamp->GetRenderLight()}}));
 }
 
 TEST_F(LightSelectionTest, LitEntitiesAreTestedForShadowsInBatchesOf256OnlyPast384) {
