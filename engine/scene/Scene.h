@@ -162,6 +162,7 @@ class Scene final : public IScene {
   RenderParams& MutableCurrentView() { return currentView_; }
   /// The per-view state of the culler.
   SceneViewState& ViewState() { return viewState_; }
+  const SceneViewState& ViewState() const { return viewState_; }
   /// The frame counter after its increment: one step per culled view.
   uint32_t AdvanceFrameCounter() { return ++frameCounter_; }
 
@@ -172,6 +173,8 @@ class Scene final : public IScene {
   /// The light itself rather than its interface.
   SceneLight* CreateSceneLight(const void* resource);
   uint32_t GetLightCount() const override { return static_cast<uint32_t>(lightSlots_.size()); }
+  /// Every light slot (null where a light was destroyed).
+  const std::vector<SceneLight*>& LightSlots() const { return lightSlots_; }
   ISceneLight* GetLight(uint32_t index) const override;
   void UpdateAllEntities() override;
   void ResetEntityFades() override;

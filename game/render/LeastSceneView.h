@@ -1,8 +1,8 @@
 #pragma once
-// What the least game render hands the device for its one view of the world's scene, until
-// the view's own lights come from the scene's per-view light gathering: every active light of
-// the scene (the device lists them for the frame, so their draw records, falloff rows and
-// shadow maps are made).
+// What the least game render hands the device for its one view of the world's scene while the
+// level's drawables are not of the lit draw kind (the view's own lights reach only drawables
+// of that kind): every active light of the scene (the device lists them for the frame, so
+// their draw records, falloff rows and shadow maps are made).
 //
 //   if (device->BeginScene(&view, ...) != nullptr) {
 //     zyn::SubmitActiveSceneLights(*device);

@@ -71,6 +71,7 @@ void SceneEntity::ResetVisibilityState() {
   viewWords[0] = viewWords[1] = 0;
   viewFlags = static_cast<uint8_t>(viewFlags & ~kViewFlagsReset);
   lodDistance = 0.0f;
+  viewLights.Reset();
 }
 
 void SceneEntity::UpdateWorldBounds() {

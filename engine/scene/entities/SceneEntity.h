@@ -22,6 +22,7 @@
 #include "engine/scene/culling/BasicCullingVolume.h"
 #include "engine/scene/culling/EntityCullData.h"
 #include "engine/scene/entities/ISceneEntity.h"
+#include "engine/scene/visibility/EntityViewLights.h"
 
 namespace zyn {
 
@@ -187,6 +188,8 @@ class SceneEntity : public ISceneEntity {
   static constexpr uint8_t kViewTouched = 0x04;
   uint32_t viewWords[2] = {0, 0};
   uint8_t viewFlags = 0;
+  /// The view's lights and shadow lights of the entity and its links to them.
+  EntityViewLights viewLights;
   /// The entity's place in the scene's list of entities without bins, or -1.
   int32_t unbinnedIndex = -1;
   std::atomic<float> lodDistance{0.0f};

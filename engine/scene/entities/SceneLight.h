@@ -24,6 +24,7 @@ namespace zyn {
 class IRenderLight;
 class LightResource;
 struct LightResourceParameters;
+struct PolytopeBlock;
 struct ViewVolume;
 
 class SceneLight final : public SceneEntity, public ISceneLight {
@@ -124,14 +125,33 @@ class SceneLight final : public SceneEntity, public ISceneLight {
   const std::vector<SceneEntity*>& LitEntities() const { return litEntities_; }
 
   /// Per-view flags of the culled view: the light may light it, is on the view's light list,
-  /// reaches the view through a cell's light record.
+  /// reaches the view, casts shadows in it, lies within its near shadow distance.
   static constexpr uint8_t kViewLights = 0x01;
   static constexpr uint8_t kViewListed = 0x02;
   static constexpr uint8_t kViewReached = 0x04;
+  static constexpr uint8_t kViewCastsShadows = 0x08;
+  static constexpr uint8_t kViewNear = 0x10;
   uint8_t viewLightFlags = 0;
-  /// Sets the view flags afresh on the first call of a view (by the scene's frame counter):
-  /// an enabled light that passes the scene's light filter lights the view.
+  /// The light's masks as the scene's light mask leaves them for the view.
+  uint32_t viewLightMask = 0;
+  uint32_t viewShadowMask = 0;
+  /// Every lit entity casts into the light's shadow map without a test.
+  bool unculledShadows = false;
+  /// The volume that can cast shadows into the view, flattened into the frame arena; null
+  /// until first asked for in a frame.
+  const PolytopeBlock* viewShadowVolume = nullptr;
+  uint32_t viewShadowVolumeBytes = 0;
+  /// Sets the per-view state afresh on the first call of a frame (by the scene's frame
+  /// counter): masks, whether it lights the view and whether it casts shadows in it.
   void UpdateForView(const Scene& scene);
+  bool IsDirectional() const { return kind_ == kDirectional || kind_ == kDirectionalSphere; }
+  bool DistanceBasedShadows() const { return distanceShadows_; }
+  float NearShadowDistance() const { return nearShadow_; }
+  float FarShadowDistance() const { return farShadow_; }
+  bool ShadowSetUp() const { return noShadowOverride_; }
+  /// For a spot: the tangent of half the cone angle and the near radius.
+  const float* DerivedRadii() const { return derived_; }
+  bool HasCell(const SceneCell* cell) const;
   /// Light list ends of the entity and cell relations.
   void AddLitEntity(SceneEntity* entity) { litEntities_.push_back(entity); }
   void ForgetLitEntity(const SceneEntity* entity);
@@ -148,7 +168,7 @@ class SceneLight final : public SceneEntity, public ISceneLight {
   void SetSecondCell(SceneCell* cell) { secondCell_ = cell; }
 
  private:
-  uint32_t viewLightFrame_ = 0;
+  uint32_t viewLightFrame_ = 0xFFFFFFFFu;
   void ComputeVolume();
   void ComputeDerivedRadii();
   bool RegisterInCells();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/scene/culling/CullingContext.h"
 #include "engine/scene/culling/Frustum.h"
 #include "engine/scene/visibility/ArenaList.h"
@@ -45,6 +46,9 @@ struct SceneViewState {
   /// Reserved sizes of the result lists at the start of the cell stage.
   static constexpr uint32_t kReservedVisibleEntities = 2000;
   static constexpr uint32_t kReservedVisibleLights = 64;
+  /// Reserved sizes of the light stage's lists.
+  static constexpr uint32_t kReservedSelectedLights = 200;
+  static constexpr uint32_t kReservedLitCells = 32;
   static constexpr uint32_t kReservedVisibleTerrain = 128;
 
   bool traversing = false;
@@ -60,7 +64,13 @@ struct SceneViewState {
   ArenaList<SceneLight*> visibleLights;
   ArenaList<SharedTerrainInstance*> visibleSharedTerrain;
   SceneCell* lastCameraCell = nullptr;
+  /// The view's sun (the first enabled directional light with a home cell on the view's
+  /// light list) and what its render light fills: two projection axes, then the four
+  /// cascade rectangles {min, max on the first axis, min, max on the second}.
   SceneLight* sun = nullptr;
+  static constexpr uint32_t kSunAxes = 2;
+  static constexpr uint32_t kSunCascades = 4;
+  Vector4 sunBounds[kSunAxes + kSunCascades] = {};
   /// What the view handed on, for the figures: shadow casters found for its lights, entities
   /// and terrain instances submitted to the device.
   uint32_t shadowCasters = 0;

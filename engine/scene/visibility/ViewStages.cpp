@@ -5,6 +5,7 @@ namespace zyn {
 
 void RunViewStages(Scene& scene, VisibilityRequest& request) {
   GatherVisibleCells(scene, request);
+  SelectLights(scene, request);
   SubmitEntities(scene, request);
 }
 

@@ -10,6 +10,10 @@ namespace zyn {
 
 class Scene;
 class SceneCell;
+class SceneEntity;
+class SceneLight;
+struct BasicCullingVolume;
+struct PolytopeBlock;
 struct ViewVolume;
 
 /// The culling context of the current view, from the view and the scene.
@@ -24,6 +28,21 @@ void RunViewStages(Scene& scene, VisibilityRequest& request);
 void GatherVisibleCells(Scene& scene, VisibilityRequest& request);
 /// Visits the start cells with the root volume, then walks on from each of them.
 void StartCellTraversal(Scene& scene, SceneCell* const* cells, uint32_t count, const Vector4& eye, ViewVolume* root);
+/// Stage 3: the unbounded lights, the sun, which lights reach the view and which entities
+/// they light and shadow.
+void SelectLights(Scene& scene, VisibilityRequest& request);
+/// The sun and the static lights whose volumes meet them light the visible entities of the
+/// cells they reached in the view.
+void LightVisibleEntitiesInLitCells(Scene& scene);
+/// The light's shadow casters: every lit entity when its shadows are unculled, else those the
+/// shadow-testing jobs find inside its shadow volume (queued on queue A).
+void QueueShadowCasterJobs(Scene& scene, SceneLight& light);
+/// The region that can cast shadows into the view, flattened into the frame arena once a frame.
+const PolytopeBlock* ViewShadowVolume(Scene& scene, SceneLight& light);
+/// Lists the entity to be drawn into the light's shadow map.
+void AddShadowCaster(Scene& scene, SceneEntity& entity, SceneLight& light);
+/// The four-bit mask of the sun's cascades the bounds touch: 0 without a sun.
+uint32_t CascadeMask(const Scene& scene, const BasicCullingVolume& bounds);
 /// Stage 6: the kept entities go to the device; every handled entity's view state is reset.
 void SubmitEntities(Scene& scene, VisibilityRequest& request);
 
