@@ -44,6 +44,7 @@ class RingScene final : public zyn::IndicatorScene {
  public:
   bool LineClear(const zyn::Vector3&, const zyn::Vector3& to, zyn::InstanceHandle) override { return SightClear(to); }
   bool HasObjectTrait() override { return true; }
+  void SetFadeState(zyn::HudIndicator& indicator, int32_t state) override { indicator.fadeState = state; }
 };
 
 zyn::Vector3 Target(uint32_t i) {

@@ -41,7 +41,8 @@ constexpr uint32_t kHandleObjectBits = 0x003FFFFFu;  // a handle with none of th
 // player's traits.
 class WorldIndicatorScene final : public IndicatorScene {
  public:
-  explicit WorldIndicatorScene(const Instance* player) : player_(player) {}
+  WorldIndicatorScene(MenuManagerImpl& menus, const Instance* player, uint32_t playerKey)
+      : menus_(menus), player_(player), playerKey_(playerKey) {}
   bool LineClear(const Vector3& from, const Vector3& to, InstanceHandle ignore) override {
     SimpleRayHit hit;
     return !RayCastGameWorld(kIndicatorSightMask, from, to, &hit, GetInstance(ignore));
@@ -49,9 +50,14 @@ class WorldIndicatorScene final : public IndicatorScene {
   bool HasObjectTrait() override {
     return player_ != nullptr && CharacterHasTrait(player_, GlobalUiInfo::Current().HudTuning().objectIndicatorTrait);
   }
+  void SetFadeState(HudIndicator& indicator, int32_t state) override {
+    menus_.SetIndicatorFadeState(playerKey_, indicator.controlId, state);
+  }
 
  private:
+  MenuManagerImpl& menus_;
   const Instance* player_;
+  uint32_t playerKey_;
 };
 
 // The network handle the effect flags are kept under: 0 offline or without an object part.
@@ -104,6 +110,43 @@ AimVolume PlayerAimVolume(const Instance& self) {
 
 bool Valid(const Value& clip) { return !clip.IsUndefined() && clip.GetKind() != Value::kNull; }
 
+// What the match's rules say of her and the enemy the indicator tracks.
+void FillMatchRules(const Player& mine, const Player* theirs, IndicatorTarget* target) {
+  constexpr int32_t kFirstSide = 4, kSecondSide = 5;  // the team bytes of the two sides
+  constexpr uint32_t kQueenShownFlag = 9;
+  UiMatchServices& match = GetUiMatchServices();
+  target->gameMode = match.GameMode();
+  if (theirs != nullptr) {
+    target->barHidingState = match.ReadStateControlBool(*theirs, UiMatchServices::kStateBoolA) ||
+                             match.ReadStateControlBool(*theirs, UiMatchServices::kStateBoolC) ||
+                             match.ReadStateControlBool(*theirs, UiMatchServices::kStateBoolD);
+    target->designated = match.DesignatedPlayer(mine) == theirs;
+  }
+  if (mine.instance != nullptr)
+    target->extendedTrait = CharacterHasTrait(mine.instance, GlobalUiInfo::Current().HudTuning().extendedMarkerTrait);
+  switch (target->gameMode) {
+    case kGameModeRescue:
+      target->carrier = match.IsCarryingObjectiveItem(mine) || (theirs != nullptr && match.IsCarryingObjectiveItem(*theirs));
+      break;
+    case kGameModeFreeForAll: {
+      const Player* referenced = match.ReferencedPlayer();
+      target->mineReferenced = referenced != nullptr && referenced == &mine;
+      target->theirsReferenced = referenced != nullptr && referenced == theirs;
+      break;
+    }
+    case kGameModeQueen: {
+      const Player* queen = match.QueenPlayer();
+      if (queen == nullptr || queen == &mine) break;
+      const int32_t team = match.LocalTeam();
+      target->queenShown = (team == kSecondSide && match.HasPlayerInfoFlag(*queen, kQueenShownFlag)) ||
+                           (team == kFirstSide && match.ReadStateControlBool(*queen, UiMatchServices::kStateBoolA));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void MenuManagerImpl::OnIndicatorMovieCallback(ScaleformMovieInstance* movie, uint32_t controlInstanceId) {
@@ -142,6 +185,7 @@ void MenuManagerImpl::DrawIndicatorMovie(ScaleformMovieInstance& movie, uint32_t
     target.hasTheirs = target.theirsSet && FindEffectFlags(record, theirs, &target.theirsFlags);
     target.aiming = record.aiming && self != nullptr;
     if (target.aiming) target.aim = PlayerAimVolume(*self);
+    if (indicator->kind == kIndicatorEnemy && player != nullptr) FillMatchRules(*player, Player::Of(control), &target);
   }
   const Value& main = indicator->clips[kIndicatorMain];
   Value member;
@@ -164,7 +208,10 @@ void MenuManagerImpl::DrawIndicatorMovie(ScaleformMovieInstance& movie, uint32_t
   rules.enemyRange = tuning.enemyMarkerRange;
   rules.alternateEnemyRange = tuning.alternateEnemyMarkerRange;
   rules.useAlternateRange = tuning.useAlternateEnemyRange != 0;
-  WorldIndicatorScene scene(self);
+  rules.extendedRange = tuning.extendedMarkerRange;
+  rules.useExtendedRange = tuning.extendedMarkerFlag != 0;
+  rules.freeForAllRange = tuning.freeForAllMarkerRange;
+  WorldIndicatorScene scene(*this, self, record.playerInstanceId);
   DrawIndicator(*indicator, frame, rules, scene);
 }
 

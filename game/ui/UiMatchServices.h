@@ -3,7 +3,8 @@
 // its game mode and the local player's team, whose players the network controls, the
 // duplicated-object handle and the details of a player's network player, whether the rules
 // make every alliance a rival, the game rules' word that the main HUD shows, the session's
-// events and its clock, and the team of a participant. The game shell installs the real answers over the
+// events and its clock, the team of a participant, and what the markers' rules read of the
+// match's players (designated, carrying, referenced, queen, player-info flags, state bools). The game shell installs the real answers over the
 // network layer; the least one answers as an offline single-player game.
 //
 //   const int32_t weaponSelect = GetUiMatchServices().IsNetworkGame() ? 49 : 35;
@@ -64,6 +65,20 @@ class UiMatchServices {
   virtual uint64_t SessionClockMs() = 0;
   /// The team of a participant's network player info; kNoTeam when it has none.
   virtual int32_t TeamOf(const PlayerInfo& info) = 0;
+  /// The player her network player's player info designates; null without one, or while her
+  /// network player's blocking byte is set.
+  virtual Player* DesignatedPlayer(const Player& player) = 0;
+  /// True when the player carries an item with an objective component.
+  virtual bool IsCarryingObjectiveItem(const Player& player) = 0;
+  /// The player the network game rules reference (the queen), or null.
+  virtual Player* ReferencedPlayer() = 0;
+  /// The first player whose player info has the queen flag, or null.
+  virtual Player* QueenPlayer() = 0;
+  /// A bit (0-31) of the flag word of the player's network player info; false without one.
+  virtual bool HasPlayerInfoFlag(const Player& player, uint32_t bit) = 0;
+  /// The three state-control properties the HUD reads of a game player.
+  enum StateBool : uint32_t { kStateBoolA, kStateBoolC, kStateBoolD };
+  virtual bool ReadStateControlBool(const Player& player, StateBool which) = 0;
   static constexpr uint32_t kEverySessionEvent = 0x2000000;
   static constexpr int32_t kNoGameMode = -1;
   static constexpr int32_t kNoTeam = -1;
@@ -86,6 +101,12 @@ class LeastUiMatchServices final : public UiMatchServices {
   void RemoveSessionListener(SessionListener*) override {}
   uint64_t SessionClockMs() override { return 0; }
   int32_t TeamOf(const PlayerInfo&) override { return kNoTeam; }
+  Player* DesignatedPlayer(const Player&) override { return nullptr; }
+  bool IsCarryingObjectiveItem(const Player&) override { return false; }
+  Player* ReferencedPlayer() override { return nullptr; }
+  Player* QueenPlayer() override { return nullptr; }
+  bool HasPlayerInfoFlag(const Player&, uint32_t) override { return false; }
+  bool ReadStateControlBool(const Player&, StateBool) override { return false; }
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

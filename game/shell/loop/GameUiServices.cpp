@@ -112,6 +112,14 @@ class GameUiMatch final : public UiMatchServices {
   uint64_t SessionClockMs() override { return NetManager::GetInstance().SessionTimeMs(); }
   // The replicated player info carries no team yet.
   int32_t TeamOf(const PlayerInfo&) override { return kNoTeam; }
+  // The replicated player info carries no designation, flag word or queen yet, the rules
+  // reference no player and no objective items are carried.
+  Player* DesignatedPlayer(const Player&) override { return nullptr; }
+  bool IsCarryingObjectiveItem(const Player&) override { return false; }
+  Player* ReferencedPlayer() override { return nullptr; }
+  Player* QueenPlayer() override { return nullptr; }
+  bool HasPlayerInfoFlag(const Player&, uint32_t) override { return false; }
+  bool ReadStateControlBool(const Player&, StateBool) override { return false; }
 
  private:
   char name_[PlayerInfo::kMaxNameCharacters * 3 + 1] = {};

@@ -27,7 +27,10 @@ enum EffectFlag : uint32_t {
   kWindStormAlly = 0x01, kWindStormFoe = 0x02, kInSmoke = 0x04, kSmokeOwnerSeen = 0x08, kSmokeOwnerMark = 0x10,
   kInFlare = 0x20, kFlashed = 0x40,
 };
-enum FadeState : int32_t { kFadeHold = 2, kFadeLastFixed = 5 };
+// The fade states: 2-5 hold the tracked point fixed; 3 -> 4 -> 2 and 5 -> 6 -> 1 step through.
+enum FadeState : int32_t {
+  kFadeShown = 1, kFadeHold = 2, kFadeHoldOut = 3, kFadeHoldIn = 4, kFadeOut = 5, kFadeIn = 6, kFadeLastFixed = kFadeOut,
+};
 
 bool Valid(const Value& clip) { return !clip.IsUndefined() && clip.GetKind() != Value::kNull; }
 
@@ -88,6 +91,31 @@ void VisibilityStep(HudIndicator& indicator, bool v) {
   indicator.visible = v;
 }
 
+// A carried player fades out of sight and back in: seen by range, aim or a clear line to a point
+// in front of her camera and on the screen (one ray in 100 ms, cached between).
+void CarryStep(HudIndicator& indicator, const IndicatorFrame& frame, const Vector3& world, IndicatorScene& scene,
+               bool seen) {
+  bool sight = indicator.carrySight != 0;
+  if (frame.nowMs > indicator.nextSightCheck || indicator.carrySight == HudIndicator::kNotWritten) {
+    const HudFramePoint point = ProjectToHudFrame(frame.view, world);
+    sight = point.inFront && point.inside;
+    if (sight) {
+      ++GetHudAimCounters().raysCast;
+      sight = scene.LineClear(frame.view.camera, world, indicator.control);
+    }
+    indicator.nextSightCheck = frame.nowMs + kIndicatorSightIntervalMs;
+  }
+  indicator.carrySight = static_cast<uint8_t>(sight);
+  if (sight) seen = true;
+  if (indicator.carryState != HudIndicator::kNotWritten && indicator.carryState == static_cast<uint8_t>(seen)) return;
+  const int32_t fade = indicator.fadeState;
+  if (seen && fade != kFadeShown && fade != kFadeOut && fade != kFadeIn)
+    scene.SetFadeState(indicator, kFadeOut);
+  else if (!seen && fade != kFadeHold && fade != kFadeHoldOut && fade != kFadeHoldIn)
+    scene.SetFadeState(indicator, kFadeHold);
+  indicator.carryState = static_cast<uint8_t>(seen);
+}
+
 // The player step of kinds 6 and 7; the visibility they end with.
 bool PlayerVisibility(HudIndicator& indicator, const IndicatorFrame& frame, const IndicatorRules& rules,
                       IndicatorScene& scene, const Vector3& world, bool onScreen) {
@@ -118,17 +146,42 @@ bool PlayerVisibility(HudIndicator& indicator, const IndicatorFrame& frame, cons
   }
   if (!enemy) return !suppress;
   if (indicator.markerState == kMarkerHidden) return false;
+  const float d = t.playerDistance;
   const float range = rules.useAlternateRange ? rules.alternateEnemyRange : rules.enemyRange;
-  bool v = onScreen && t.playerDistance <= range;
+  bool v = onScreen && d <= range;
   bool needRay = true;
+  // The enemy her network player designates is seen farther with the right upgrade.
+  if (!v && rules.useExtendedRange && rules.extendedRange > range && t.designated && onScreen &&
+      d <= rules.extendedRange && t.extendedTrait)
+    v = true;
+  bool seen = v;
+  if (t.gameMode == kGameModeRescue) {
+    needRay = !t.carrier;
+    if (!v) v = t.carrier;
+  }
+  if (!v && t.gameMode == kGameModeFreeForAll) {
+    if (indicator.markerState == kMarkerRevive && d <= rules.freeForAllRange) {
+      v = true;
+    } else {
+      v = t.mineReferenced || t.theirsReferenced;
+      needRay = !t.mineReferenced;
+    }
+  }
+  if (!v && t.gameMode == kGameModeQueen) v = t.queenShown;
   // An enemy she aims at is shown however far, and a carried one is seen through her aim.
-  if ((!v || indicator.markerState == kMarkerCarry) && t.aiming && InsideAimVolume(t.aim, world)) v = true;
+  if ((!v || indicator.markerState == kMarkerCarry) && t.aiming && InsideAimVolume(t.aim, world)) {
+    v = true;
+    seen = true;
+  }
   if (t.mineSet && (mine(kWindStormAlly) || (!mine(kWindStormFoe) && (mine(kSmokeOwnerMark) || theirs(kInFlare))))) {
     v = true;
     if (!mine(kSmokeOwnerMark)) needRay = false;
   }
-  if (suppress) return false;
-  if (v && needRay) return SightStep(indicator, frame, world, scene, false, onScreen);
+  if (suppress)
+    v = false;
+  else if (v && needRay)
+    v = SightStep(indicator, frame, world, scene, false, onScreen);
+  if (indicator.markerState == kMarkerCarry) CarryStep(indicator, frame, world, scene, seen);
   return v;
 }
 
@@ -148,6 +201,17 @@ void ProjectIndicator(const HudIndicatorView& view, const Vector3& point, bool p
   const float dx = view.camera.x - point.x, dy = view.camera.y - point.y, dz = view.camera.z - point.z;
   const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
   *sy -= d > kFarLiftDistance ? kFarLift - d * kFarLiftPerUnit : (kFarLiftDistance - d) * kNearLiftPerUnit + kNearLiftBase;
+}
+
+HudFramePoint ProjectToHudFrame(const HudIndicatorView& view, const Vector3& point) {
+  HudFramePoint out;
+  out.inFront = TransformPoint(point, view.view).z > 0.0f;
+  float sx = 0.0f, sy = 0.0f;
+  ProjectIndicator(view, point, false, false, &sx, &sy);
+  out.inside = sx >= 0.0f && sx <= 1.0f && sy >= 0.0f && sy <= 1.0f;
+  out.x = (sx - 0.5f) * kHudFrameWidth;
+  out.y = (sy - 0.5f) * kHudFrameHeight;
+  return out;
 }
 
 void DrawIndicator(HudIndicator& indicator, const IndicatorFrame& frame, const IndicatorRules& rules, IndicatorScene& scene) {

@@ -38,6 +38,14 @@ struct IndicatorTarget {
   bool mineSet = false, theirsSet = false;  ///< the two players have network handles
   bool hasMine = false, hasTheirs = false;  ///< effect-flag entries of those handles
   uint32_t mineFlags = 0, theirsFlags = 0;
+  // What the match's rules read of the two players (the multiplayer game's answers).
+  int32_t gameMode = -1;
+  bool designated = false;      ///< her network player, unblocked, designates the tracked player
+  bool extendedTrait = false;   ///< she has the extended marker trait
+  bool carrier = false;         ///< she or the tracked player carries an objective item
+  bool mineReferenced = false;  ///< the game rules reference her (the queen of the free-for-all)
+  bool theirsReferenced = false;
+  bool queenShown = false;      ///< the queen of game mode 12 is shown to her team
 };
 
 /// The global UI information's ranges and traits the rules read.
@@ -46,7 +54,13 @@ struct IndicatorRules {
   float enemyRange = 0.0f;
   float alternateEnemyRange = 0.0f;
   bool useAlternateRange = false;
+  float extendedRange = 0.0f;  ///< for the enemy her network player designates
+  bool useExtendedRange = false;
+  float freeForAllRange = 0.0f;  ///< of a reviving player in the free-for-all
 };
+
+/// The game modes whose rules change who is shown.
+enum IndicatorGameMode : int32_t { kGameModeRescue = 6, kGameModeFreeForAll = 11, kGameModeQueen = 12 };
 
 /// What the draw asks of the game.
 class IndicatorScene {
@@ -56,6 +70,15 @@ class IndicatorScene {
   virtual bool LineClear(const Vector3& from, const Vector3& to, InstanceHandle ignore) = 0;
   /// The player has the object-indicator trait.
   virtual bool HasObjectTrait() = 0;
+  /// The indicator's fade state changes (SetIndicatorFadeState: its tween, its fixed point).
+  virtual void SetFadeState(HudIndicator& indicator, int32_t state) = 0;
+};
+
+/// A point of the HUD frame (512 x 448 units about the screen's centre) and whether it lies in
+/// front of the camera and inside the screen.
+struct HudFramePoint {
+  float x = 0.0f, y = 0.0f;
+  bool inFront = false, inside = false;
 };
 
 struct IndicatorFrame {
@@ -73,6 +96,9 @@ inline constexpr float kIndicatorNearestDepth = 16.0f;
 /// The normalised screen point of a world point (0-1 on the screen), players lifted as the
 /// draw does.
 void ProjectIndicator(const HudIndicatorView& view, const Vector3& point, bool player, bool ownPlayer, float* sx, float* sy);
+
+/// A world point in the HUD frame of the view (its depth clamped as the draw's is).
+HudFramePoint ProjectToHudFrame(const HudIndicatorView& view, const Vector3& point);
 
 /// Draws one indicator for the frame (nothing for a hidden one).
 void DrawIndicator(HudIndicator& indicator, const IndicatorFrame& frame, const IndicatorRules& rules, IndicatorScene& scene);

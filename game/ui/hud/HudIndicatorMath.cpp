@@ -12,8 +12,7 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kFullTurn = 360.0f;
 constexpr float kArrowFrames = 500.0f;
-constexpr float kHudFrameHalfWidth = 256.0f, kHudFrameWidth = 512.0f;
-constexpr float kHudFrameHalfHeight = 224.0f, kHudFrameHeight = 448.0f;
+constexpr float kHudFrameHalfWidth = kHudFrameWidth * 0.5f, kHudFrameHalfHeight = kHudFrameHeight * 0.5f;
 constexpr float kMarginScale = 1.2f;
 constexpr float kReferenceWidth = 1280.0f, kReferenceHeight = 720.0f;
 constexpr uint32_t kEffectFlagBits = 0x7F;

@@ -62,6 +62,7 @@ bool TestPlayerEffectFlag(bool hasEntry, uint32_t flags, uint32_t mask);
 /// Where an objective or waypoint marker stands: the point in the HUD frame (512 x 448 units
 /// about the centre) brought into the safe frame less the margins, and its edge code (1 on the
 /// screen, 2 above, 3 right, 4 below, 5 left).
+inline constexpr float kHudFrameWidth = 512.0f, kHudFrameHeight = 448.0f;
 struct MarkerPlacement {
   float x, y;
   int32_t edge;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,26 @@ class FakeUiMatchServices final : public UiMatchServices {
     return found == teams.end() ? kNoTeam : found->second;
   }
 
+  Player* DesignatedPlayer(const Player& player) override {
+    const auto found = designated.find(&player);
+    return found == designated.end() ? nullptr : found->second;
+  }
+  bool IsCarryingObjectiveItem(const Player& player) override { return carriers.count(&player) != 0; }
+  Player* ReferencedPlayer() override { return referenced; }
+  Player* QueenPlayer() override { return queen; }
+  bool HasPlayerInfoFlag(const Player& player, uint32_t bit) override {
+    const auto found = infoFlags.find(&player);
+    return found != infoFlags.end() && (found->second >> bit & 1u) != 0;
+  }
+  bool ReadStateControlBool(const Player& player, StateBool which) override {
+    return stateBools.count({&player, which}) != 0;
+  }
+
+  std::map<const Player*, Player*> designated;
+  std::set<const Player*> carriers;
+  Player *referenced = nullptr, *queen = nullptr;
+  std::map<const Player*, uint32_t> infoFlags;
+  std::set<std::pair<const Player*, StateBool>> stateBools;
   bool online = false, running = false, rivals = false;
   int32_t mode = kNoGameMode, team = kNoTeam;
   int mainHudShown = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,20 @@ class FakeScene final : public zyn::IndicatorScene {
     return clear;
   }
   bool HasObjectTrait() override { return trait; }
+  // As the menu manager's: the hold states freeze the tracked point.
+  void SetFadeState(zyn::HudIndicator& indicator, int32_t state) override {
+    if (state == 2 || state == 4) {
+      indicator.fixedPoint[0] = tracked->x;
+      indicator.fixedPoint[1] = tracked->y;
+      indicator.fixedPoint[2] = tracked->z;
+    }
+    indicator.fadeState = state;
+    fades.push_back(state);
+  }
+  const zyn::Vector3* tracked = nullptr;
   bool clear = true, trait = true;
   int rays = 0;
+  std::vector<int32_t> fades;
 };
 
 class IndicatorDraw : public ::testing::Test {
@@ -60,6 +73,7 @@ class IndicatorDraw : public ::testing::Test {
     rules_.objectRange = 3000.0f;
     rules_.enemyRange = 2500.0f;
     rules_.alternateEnemyRange = 4000.0f;
+    scene_.tracked = &frame_.target.point;
   }
   void At(float x, float y, float z) { frame_.target.point = {x, y, z, 1.0f}; }
   void Draw() { zyn::DrawIndicator(indicator_, frame_, rules_, scene_); }
@@ -221,6 +235,125 @@ TEST_F(IndicatorDraw, AnEnemyBeyondRangeShowsWhileSheIsAimedAtInsideTheAimVolume
   frame_.nowMs += 200;
   Draw();
   EXPECT_FALSE(indicator_.visible);
+}
+
+TEST_F(IndicatorDraw, AnEnemyBeyondRangeShowsByHerDesignationAndTheGameModesRules) {
+  indicator_.kind = zyn::kIndicatorEnemy;
+  At(0.0f, 200.0f, 1000.0f);  // on the screen
+  frame_.target.playerDistance = 3000.0f;  // beyond the 2500 of the range
+  rules_.extendedRange = 3500.0f;
+  struct Case {
+    const char* what;
+    std::function<void(zyn::IndicatorTarget&, zyn::IndicatorRules&, zyn::HudIndicator&)> set;
+    bool visible;
+    bool ray;  // a line of sight is asked for
+  };
+  const Case cases[] = {
+      {"nothing brings her in", [](auto&, auto&, auto&) {}, false, false},
+      {"designated, with the trait and the flag",
+       [](auto& t, auto& r, auto&) { t.designated = t.extendedTrait = r.useExtendedRange = true; }, true, true},
+      {"designated without the trait", [](auto& t, auto& r, auto&) { t.designated = r.useExtendedRange = true; }, false,
+       false},
+      {"designated beyond the extended range",
+       [](auto& t, auto& r, auto&) {
+         t.designated = t.extendedTrait = r.useExtendedRange = true;
+         t.playerDistance = 3600.0f;
+       },
+       false, false},
+      {"the extended range no longer than the range",
+       [](auto& t, auto& r, auto&) {
+         t.designated = t.extendedTrait = r.useExtendedRange = true;
+         r.extendedRange = 2000.0f;
+       },
+       false, false},
+      {"rescue: a carrier is shown without a ray",
+       [](auto& t, auto&, auto&) {
+         t.gameMode = zyn::kGameModeRescue;
+         t.carrier = true;
+       },
+       true, false},
+      {"rescue without a carrier", [](auto& t, auto&, auto&) { t.gameMode = zyn::kGameModeRescue; }, false, false},
+      {"free-for-all: a reviving player within its range",
+       [](auto& t, auto& r, auto& i) {
+         t.gameMode = zyn::kGameModeFreeForAll;
+         r.freeForAllRange = 3200.0f;
+         i.markerState = zyn::kMarkerRevive;
+       },
+       true, true},
+      {"free-for-all: the referenced player tracked, seen through a ray",
+       [](auto& t, auto&, auto&) {
+         t.gameMode = zyn::kGameModeFreeForAll;
+         t.theirsReferenced = true;
+       },
+       true, true},
+      {"free-for-all: she is the referenced one, no ray",
+       [](auto& t, auto&, auto&) {
+         t.gameMode = zyn::kGameModeFreeForAll;
+         t.mineReferenced = true;
+       },
+       true, false},
+      {"the queen shown to her side", [](auto& t, auto&, auto&) {
+         t.gameMode = zyn::kGameModeQueen;
+         t.queenShown = true;
+       },
+       true, true},
+      {"the queen's rule outside its mode", [](auto& t, auto&, auto&) { t.queenShown = true; }, false, false},
+  };
+  for (const Case& c : cases) {
+    indicator_.Reset();
+    indicator_.kind = zyn::kIndicatorEnemy;
+    const zyn::IndicatorTarget target = frame_.target;
+    const zyn::IndicatorRules rules = rules_;
+    c.set(frame_.target, rules_, indicator_);
+    scene_.clear = true;
+    const int rays = scene_.rays;
+    Draw();
+    EXPECT_EQ(indicator_.visible, c.visible) << c.what;
+    EXPECT_EQ(scene_.rays > rays, c.ray) << c.what;
+    frame_.target = target;
+    rules_ = rules;
+  }
+}
+
+TEST_F(IndicatorDraw, ACarriedPlayerFadesOutOfSightAndBackWithOneRayIn100Ms) {
+  indicator_.kind = zyn::kIndicatorEnemy;
+  indicator_.markerState = zyn::kMarkerCarry;
+  At(0.0f, 200.0f, 1000.0f);
+  frame_.target.playerDistance = 3000.0f;  // beyond the range: only her sight line sees her
+  scene_.clear = false;
+  Draw();
+  EXPECT_EQ(scene_.fades, (std::vector<int32_t>{2})) << "out of sight: held, then faded";
+  EXPECT_EQ(indicator_.carrySight, 0);
+  Draw();  // within 100 ms: the cached sight, no new fade
+  EXPECT_EQ(scene_.rays, 1);
+  scene_.clear = true;
+  frame_.nowMs += 200;
+  Draw();
+  EXPECT_EQ(scene_.fades, (std::vector<int32_t>{2, 5})) << "a clear line brings her back";
+  indicator_.fadeState = 1;  // the multiplayer HUD steps 5 -> 6 -> 1
+  At(0.0f, 0.0f, -1000.0f);  // behind the camera: no ray, out of sight
+  frame_.nowMs += 200;
+  Draw();
+  EXPECT_EQ(scene_.rays, 2);
+  EXPECT_EQ(scene_.fades, (std::vector<int32_t>{2, 5, 2}));
+  indicator_.carryState = zyn::HudIndicator::kNotWritten;
+  indicator_.fadeState = 3;  // stepping out of the hold: left alone while out of sight
+  frame_.nowMs += 200;
+  Draw();
+  EXPECT_EQ(scene_.fades.size(), 3u);
+  EXPECT_EQ(indicator_.carryState, 0);
+}
+
+TEST_F(IndicatorDraw, TheHudFrameIsAboutTheScreensCentreAndKnowsWhatIsBehindTheCamera) {
+  const zyn::HudFramePoint centre = zyn::ProjectToHudFrame(frame_.view, {0.0f, 0.0f, 100.0f, 1.0f});
+  EXPECT_FLOAT_EQ(centre.x, 0.0f);
+  EXPECT_FLOAT_EQ(centre.y, 0.0f);
+  EXPECT_TRUE(centre.inFront && centre.inside);
+  const zyn::HudFramePoint edge = zyn::ProjectToHudFrame(frame_.view, {50.0f, -50.0f, 100.0f, 1.0f});
+  EXPECT_FLOAT_EQ(edge.x, 128.0f);  // a quarter of the screen right of the centre
+  EXPECT_FLOAT_EQ(edge.y, -112.0f);
+  const zyn::HudFramePoint behind = zyn::ProjectToHudFrame(frame_.view, {0.0f, 0.0f, -100.0f, 1.0f});
+  EXPECT_FALSE(behind.inFront);
 }
 
 TEST_F(IndicatorDraw, AHiddenIndicatorIsNotDrawn) {
