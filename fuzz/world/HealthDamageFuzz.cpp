@@ -186,7 +186,6 @@ class FuzzReports final : public zyn::DamageReports {
   zyn::Player* LocalPlayer() override { return Token(); }
   void HostDamageReport(zyn::Player&, const zyn::DamageInfo&) override {}
   void NetworkDamageReport(zyn::Instance*, zyn::Instance&, const zyn::DamageInfo&) override {}
-  void HudDamageReport(zyn::Player&, zyn::Instance*, int32_t, int32_t) override {}
   void NpcDamageNotice(zyn::Instance&, int32_t) override {}
   bool DeadeyeTarget(zyn::Instance&) override { return true; }
   void NpcDamageSummary(zyn::Instance&, const zyn::DamageInfo&) override {}

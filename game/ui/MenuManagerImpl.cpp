@@ -169,6 +169,7 @@ void MenuManagerImpl::InitMenus() {
   if (flash.GetLoader() == nullptr) flash.InitLoader();
   ResetDebugCornerTexts();
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
+  PlayerDamageHudSlot().Install(GetMenuPlayerDamageHud());
   GetUiGameServices().InstallSaveActivityCallback(&OnSaveStorageEvent);
   CreateManagerListeners();
   if (!sessionListenerAdded_) {

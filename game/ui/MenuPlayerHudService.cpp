@@ -18,4 +18,16 @@ MenuPlayerHudService& GetMenuPlayerHudService() {
   return service;
 }
 
+void MenuPlayerDamageHud::ReportDamage(Instance& player, Instance* responsible, int32_t, int32_t) {
+  MenuManagerImpl& menus = GetMenuManagerImpl();
+  if (menus.GetPlayerHud(player.uniqueId).playerInstanceId != player.uniqueId) return;  // not a HUD player
+  menus.AddDamageDirection(player.uniqueId, responsible);
+  menus.ShowDamageFrom(player.uniqueId, responsible);
+}
+
+MenuPlayerDamageHud& GetMenuPlayerDamageHud() {
+  static MenuPlayerDamageHud hud;
+  return hud;
+}
+
 }  // namespace zyn

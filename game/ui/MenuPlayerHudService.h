@@ -1,8 +1,10 @@
 #pragma once
 // The player's HUD questions answered by the menu manager: a local player entering the world
 // takes the HUD record (and opens her weapon select and main HUD), leaving gives it back, and
-// the weapon-select block is the record's force-close. Installed by the menu manager's set-up.
+// the weapon-select block is the record's force-close; a hit on her shows where it came from.
+// Installed by the menu manager's set-up.
 
+#include "engine/instance/components/health/PlayerDamageHud.h"
 #include "game/player/services/presentation/PlayerHudService.h"
 
 namespace zyn {
@@ -18,5 +20,14 @@ class MenuPlayerHudService final : public PlayerHudService {
 
 /// The one service the menu manager installs.
 MenuPlayerHudService& GetMenuPlayerHudService();
+
+/// A hit on the record's player: a new damage direction for a player or NPC responsible (3 s, or
+/// the listed one's time back), then the direction's events (ShowDamageFrom).
+class MenuPlayerDamageHud final : public PlayerDamageHud {
+ public:
+  void ReportDamage(Instance& player, Instance* responsible, int32_t amount, int32_t damageType) override;
+};
+
+MenuPlayerDamageHud& GetMenuPlayerDamageHud();
 
 }  // namespace zyn

@@ -8,6 +8,7 @@
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
+#include "game/ui/MenuPlayerHudService.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/hud/HudAimCounters.h"
 #include "game/ui/hud/HudReticleSpread.h"
@@ -331,6 +332,34 @@ TEST_F(WeaponHudTest, TheWeaponSelectShowsWithTheGamesValueAndClosesHalfASecondA
   menus_.OnTraitGained(kLocalId, 5);
   menus_.OnTraitGained(kLocalId, kBowShootThrough);
   EXPECT_TRUE(select->View()->GetCallLog().empty());
+}
+
+// The menu manager's answer to a hit on a player: only its HUD player's directions.
+TEST(PlayerDamageHudTest, AHitOnTheHudPlayerListsItsDirectionOnceAndAnotherPlayersNothing) {
+  MenuManagerImpl& menus = GetMenuManagerImpl();
+  HudPlayerRecord& record = menus.GetPlayerHud(kLocalId);
+  ASSERT_EQ(record.playerInstanceId, 0u) << "the global manager keeps no HUD player in the tests";
+  record.playerInstanceId = kLocalId;
+  Instance hero, other, archer;
+  Player player;
+  player.instance = &hero;
+  record.player = &player;
+  hero.uniqueId = kLocalId;
+  other.uniqueId = kLocalId + 1;
+  archer.flags = Instance::kNpcFlag;
+  archer.handle = {5, 77};
+  std::vector<std::string> sent;
+  EventTexts direction("on_screen_damage_direction", hero, sent);
+  PlayerDamageHud& hud = GetMenuPlayerDamageHud();
+  hud.ReportDamage(other, &archer, 10, 1);
+  EXPECT_EQ(record.damageIndicators.Count(), 0u) << "not her HUD's player";
+  hud.ReportDamage(hero, &archer, 10, 1);
+  hud.ReportDamage(hero, &archer, 10, 1);  // the same source: its time back, no second entry
+  EXPECT_EQ(record.damageIndicators.Count(), 1u);
+  hud.ReportDamage(hero, nullptr, 10, 1);  // she hurt herself
+  EXPECT_EQ(record.damageIndicators.Count(), 1u);
+  EXPECT_EQ(sent.size(), 2u) << "each hit from the archer names its direction";
+  menus.ResetHudRecord(record);
 }
 
 }  // namespace weapon_hud_test

@@ -9,6 +9,7 @@
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/components/health/HealthHost.h"
 #include "engine/instance/components/health/HealthNetwork.h"
+#include "engine/instance/components/health/PlayerDamageHud.h"
 
 namespace zyn {
 
@@ -137,9 +138,10 @@ void NotifyReceiveDamage(Instance* attacker, Instance* victim, const DamageInfo&
     reports.ProgressionHit(*player, *victim, CriticalHit(damage), killed);
   }
   reports.NetworkDamageReport(attacker, *victim, damage);
-  if (Player* hurt = IsPlayerInstance(victim) ? reports.PlayerOf(*victim) : nullptr;
-      hurt != nullptr && reports.IsLocal(*hurt)) {
-    reports.HudDamageReport(*hurt, responsible == victim ? nullptr : responsible, damage.amount, damage.damageType);
+  // Without the game's players (the single-player reports) a hurt player is this machine's.
+  if (const Player* hurt = IsPlayerInstance(victim) ? reports.PlayerOf(*victim) : nullptr;
+      IsPlayerInstance(victim) && (hurt == nullptr || reports.IsLocal(*hurt))) {
+    GetPlayerDamageHud().ReportDamage(*victim, responsible == victim ? nullptr : responsible, damage.amount, damage.damageType);
   }
   if (killed) {
     health->OnKilled(player, damage);

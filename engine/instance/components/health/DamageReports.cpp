@@ -29,7 +29,6 @@ class SinglePlayerReports final : public DamageReports {
   Player* LocalPlayer() override { return nullptr; }
   void HostDamageReport(Player& /*player*/, const DamageInfo& /*damage*/) override {}
   void NetworkDamageReport(Instance* /*attacker*/, Instance& /*victim*/, const DamageInfo& /*damage*/) override {}
-  void HudDamageReport(Player& /*player*/, Instance* /*responsible*/, int32_t /*amount*/, int32_t /*type*/) override {}
   void NpcDamageNotice(Instance& /*victim*/, int32_t /*amount*/) override {}
   bool DeadeyeTarget(Instance& /*victim*/) override { return false; }
   void NpcDamageSummary(Instance& /*owner*/, const DamageInfo& /*damage*/) override {}

@@ -1,8 +1,8 @@
 #pragma once
 // What damage processing tells and asks the game around it: players and who is responsible
-// for a hit, the game rules' kill and instant-death hooks, progression and awards, the HUD's
-// and the network's damage reports, the NPC side's notices and the shell's routine for a
-// killed player. The game installs its own; the least reports know single-player play
+// for a hit, the game rules' kill and instant-death hooks, progression and awards, the
+// network's damage reports (the HUD's is PlayerDamageHud.h), the NPC side's notices and the
+// shell's routine for a killed player. The game installs its own; the least reports know single-player play
 // without players, so hits and kills reach only the instances themselves.
 //
 //   zyn::DamageReports& reports = zyn::DamageReportsSlot().Get();
@@ -79,8 +79,6 @@ class DamageReports {
   virtual void HostDamageReport(Player& player, const DamageInfo& damage) = 0;
   /// The network damage report of a hit.
   virtual void NetworkDamageReport(Instance* attacker, Instance& victim, const DamageInfo& damage) = 0;
-  /// The HUD's damage report of the local player (responsible null when it hurt itself).
-  virtual void HudDamageReport(Player& player, Instance* responsible, int32_t amount, int32_t damageType) = 0;
   /// The NPC side's notice that a player-side instance was damaged by another.
   virtual void NpcDamageNotice(Instance& victim, int32_t amount) = 0;
   /// The NPC state property of the victim that makes a hit count for the sharp-shooting award.

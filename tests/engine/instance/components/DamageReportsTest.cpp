@@ -14,6 +14,7 @@
 #include "engine/instance/components/health/DamageReports.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/components/health/HealthNetwork.h"
+#include "engine/instance/components/health/PlayerDamageHud.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/engine/instance/components/FakeHealthNetwork.h"
 #include "tests/engine/instance/components/RecordingHealthHost.h"
@@ -77,10 +78,6 @@ class RecordingReports final : public DamageReports {
   void NetworkDamageReport(Instance* /*attacker*/, Instance& /*victim*/, const DamageInfo& /*damage*/) override {
     log.push_back("network report");
   }
-  void HudDamageReport(Player& player, Instance* responsibleInstance, int32_t amount, int32_t type) override {
-    log.push_back("hud for " + Name(&player) + (responsibleInstance == nullptr ? " self " : " ") +
-                  std::to_string(amount) + "/" + std::to_string(type));
-  }
   void NpcDamageNotice(Instance& /*victim*/, int32_t amount) override { log.push_back("npc notice " + std::to_string(amount)); }
   bool DeadeyeTarget(Instance& /*victim*/) override { return deadeye; }
   void NpcDamageSummary(Instance& /*owner*/, const DamageInfo& damage) override {
@@ -102,6 +99,23 @@ class RecordingReports final : public DamageReports {
 
  private:
   ScopedService<DamageReports> use_;
+
+  // The HUD's report of the local player lands in the same log.
+  class Hud final : public PlayerDamageHud {
+   public:
+    Hud(std::vector<std::string>& log, Instance*& victim) : log_(log), victim_(victim) {}
+    void ReportDamage(Instance& player, Instance* responsibleInstance, int32_t amount, int32_t type) override {
+      log_.push_back(std::string("hud for ") + (&player == victim_ ? "victim" : "another") +
+                     (responsibleInstance == nullptr ? " self " : " ") +
+                     std::to_string(amount) + "/" + std::to_string(type));
+    }
+
+   private:
+    std::vector<std::string>& log_;
+    Instance*& victim_;
+  };
+  Hud hud_{log, victimInstance};
+  ScopedService<PlayerDamageHud> useHud_{PlayerDamageHudSlot(), hud_};
 };
 
 std::vector<uint32_t> g_reportMessages;
@@ -303,6 +317,18 @@ TEST_F(DamageReportsTest, TheNotificationReportsToTheGameAroundIt) {
                                                    "player killed"}))
       << "a remote killer's progression is its own station's; a self-inflicted hit names no one on the HUD";
   victim.objectData = nullptr;
+}
+
+TEST_F(DamageReportsTest, AHitOnAPlayerTheReportsCannotNameStillReachesTheHudAsThisMachines) {
+  victim.flags |= Instance::kPlayerFlag;  // the reports know no player of hers (single-player's)
+  Make(victim);
+  NotifyReceiveDamage(nullptr, &victim, Hit(5));
+  ASSERT_FALSE(reports.log.empty());
+  EXPECT_EQ(reports.log.back().rfind("hud for another", 0), 0u) << reports.log.back();
+  reports.log.clear();
+  victim.flags &= ~Instance::kPlayerFlag;
+  NotifyReceiveDamage(nullptr, &victim, Hit(5));
+  for (const std::string& line : reports.log) EXPECT_EQ(line.rfind("hud", 0), std::string::npos) << "no player hurt";
 }
 
 TEST_F(DamageReportsTest, TheHostReportsTheResponsiblePlayersDamage) {
