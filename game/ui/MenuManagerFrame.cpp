@@ -136,6 +136,7 @@ void MenuManagerImpl::UpdateCompass(HudPlayerRecord& record) {
   if (GetUiMatchServices().IsNetworkGame()) return;
   if (!GetVisionMode().IsRunning()) {
     ReleaseRecordMovie(record, kHudMovieMarkers);
+    record.displayedMarkers = 0;
     return;
   }
   if (!HasRecordMovie(record, kHudMovieMarkers)) RequestPlayerMovie(record.playerInstanceId, kHudMovieMarkers);
@@ -292,6 +293,7 @@ void MenuManagerImpl::RequestPlayerMovie(uint32_t playerInstanceId, int32_t movi
     case kHudMovieMarkers:
       ReleaseRecordMovie(record, kHudMovieMarkers);
       if (IScaleformMovieInstance* compass = OpenRecordMovie(record, kHudMovieMarkers)) {
+        static_cast<ScaleformMovieInstance*>(compass)->SetUpdateCallback(&OnMarkerMovieCallback, 0);
         for (uint32_t i = 0; i < 4; ++i) {
           flashkit::Value measure;
           compass->Invoke(kCompassMeasures[i], &measure, nullptr, 0, "");

@@ -26,6 +26,7 @@
 #include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/ScaleformUserData.h"
 #include "game/ui/UiStringKeys.h"
+#include "game/ui/hud/HudIndicatorDraw.h"
 #include "game/ui/hud/HudInfocastText.h"
 #include "platform/flash/KitValue.h"
 
@@ -293,6 +294,14 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// waypoint marker of the record's marker movie at a point of the 512 x 448 HUD frame (about
   /// its centre), kept inside the profile's safe frame less the margins, with its edge code.
   void OffsetObjectiveMarker(HudPlayerRecord& record, float hudX, float hudY, bool waypoint, uint32_t index);
+  /// The marker movie's frame, for the record whose marker movie it is: one objective marker
+  /// per running sub-objective of the current objective while the focus instance lives (shown
+  /// while the focus instance is not physically active), then the map marker's waypoint.
+  void UpdateMarkers(IScaleformMovieInstance& movie);
+  /// The update callback of the marker movie.
+  static void OnMarkerMovieCallback(ScaleformMovieInstance* movie, uint32_t value);
+  /// The player's current view of the game render (view 0 without one).
+  static HudIndicatorView PlayerView(const Player* player);
   /// The control's "evControlRemove": the first record's indicator of it goes, when that
   /// record has a player.
   void OnControlRemoved(uint32_t controlInstanceId);

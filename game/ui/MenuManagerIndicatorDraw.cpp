@@ -149,6 +149,12 @@ void FillMatchRules(const Player& mine, const Player* theirs, IndicatorTarget* t
 
 }  // namespace
 
+HudIndicatorView MenuManagerImpl::PlayerView(const Player* player) {
+  const int32_t viewIndex = player != nullptr && player->viewIndex != Player::kNoView ? player->viewIndex : 0;
+  const GameView view = GetGameRender().GetView(viewIndex);
+  return {view.worldToCamera, view.fieldOfView, view.aspect, view.position};
+}
+
 void MenuManagerImpl::OnIndicatorMovieCallback(ScaleformMovieInstance* movie, uint32_t controlInstanceId) {
   if (movie != nullptr) GetMenuManagerImpl().DrawIndicatorMovie(*movie, controlInstanceId);
 }
@@ -165,9 +171,7 @@ void MenuManagerImpl::DrawIndicatorMovie(ScaleformMovieInstance& movie, uint32_t
   const Instance* self = player != nullptr ? player->instance : nullptr;
 
   IndicatorFrame frame;
-  const int32_t viewIndex = player != nullptr && player->viewIndex != Player::kNoView ? player->viewIndex : 0;
-  const GameView view = GetGameRender().GetView(viewIndex);
-  frame.view = {view.worldToCamera, view.fieldOfView, view.aspect, view.position};
+  frame.view = PlayerView(player);
   frame.nowMs = GetTimeMs();
 
   IndicatorTarget& target = frame.target;

@@ -1,12 +1,16 @@
 #pragma once
 // The objective and tutorial manager and the base-camp registry as the in-game frame and
 // level changes drive them: the objectives' per-frame update, their resets and release,
-// and the camps' reset and release. The menus and HUD are not built yet: their least
+// the camps' reset and release, and what the HUD's objective markers read of the current
+// objective and its sub-objectives. The menus and HUD are not built yet: their least
 // objects (LeastMissionObjectives.h) do nothing.
 //
 //   per in-game frame: zyn::GetMissionObjectiveManager().Update();
 //   zyn::GetBaseCampRegistry().Reset();                  // a level teardown
 
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -21,6 +25,17 @@ class MissionObjectiveManager {
   virtual void PostLoadStep() = 0;
   /// Releases the objectives of the game mode that was played.
   virtual void Release() = 0;
+
+  // The current objective as the HUD's markers see it.
+  static constexpr int32_t kObjectiveRunning = 1;
+  virtual bool HasCurrentObjective() = 0;
+  /// The current objective's state (kObjectiveRunning while it runs).
+  virtual int32_t CurrentObjectiveState() = 0;
+  virtual uint32_t SubObjectiveCount() = 0;
+  /// Sub-objective j (below SubObjectiveCount) of the current objective: its state, and its
+  /// world position, an offset from the focus instance.
+  virtual int32_t SubObjectiveState(uint32_t j) = 0;
+  virtual Vector3 SubObjectiveWorldPosition(uint32_t j) = 0;
 };
 
 class BaseCampRegistry {

@@ -14,6 +14,8 @@
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/map/MissionObjectiveManager.h"
+#include "tests/game/player/aim/AimWorldFake.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/support/InstanceFixtures.h"
@@ -217,6 +219,84 @@ TEST_F(IndicatorsTest, MarkersArePlacedInsideTheSafeFrameWithTheirEdges) {
   ASSERT_EQ(calls[2].argCount, 4u);
   EXPECT_NEAR(calls[2].args[0].number, 0.05 + 128.0 * 1.2 / 1280.0, 1e-6);
   EXPECT_EQ(calls[2].args[3].number, 5.0) << "left";
+}
+
+// A current objective of the test's choosing.
+class ObjectiveFake final : public MissionObjectiveManager {
+ public:
+  void Update() override {}
+  void Reset() override {}
+  void ResetLevelData() override {}
+  void PostLoadStep() override {}
+  void Release() override {}
+  bool HasCurrentObjective() override { return current; }
+  int32_t CurrentObjectiveState() override { return state; }
+  uint32_t SubObjectiveCount() override { return static_cast<uint32_t>(subStates.size()); }
+  int32_t SubObjectiveState(uint32_t j) override { return subStates[j]; }
+  Vector3 SubObjectiveWorldPosition(uint32_t j) override { return offsets[j]; }
+  bool current = true;
+  int32_t state = kObjectiveRunning;
+  std::vector<int32_t> subStates;
+  std::vector<Vector3> offsets;
+};
+
+TEST_F(IndicatorsTest, TheMarkerMovieMarksEachRunningSubObjectiveAboutTheFocusWhileItIsNotActive) {
+  ::test::CountingGameRender render;
+  render.view.worldToCamera.SetIdentity();
+  render.view.fieldOfView = 1.5707964f;  // the screen spans depth x 2
+  render.view.aspect = 1.0f;
+  ScopedService<GameRender> useRender(GameRenderSlot(), render);
+  ObjectiveFake objectives;
+  ScopedService<MissionObjectiveManager> useObjectives(MissionObjectiveManagerSlot(), objectives);
+  test_player::AimWorldFake aim;
+  ScopedService<AimWorld> useAim(AimWorldSlot(), aim);
+  FakeUiGameServices game;
+  ScopedService<UiGameServices> useGame(UiGameServicesSlot(), game);
+  IScaleformMovieInstance* markers = menus_.LoadPlayerMovie(kHudMovieMarkers, &local_, 0);
+  ASSERT_NE(markers, nullptr);
+  IScaleformMovieInstance* other = menus_.LoadPlayerMovie(kHudMovieIndicator, &local_, 0);
+  record_.markers = markers->Id();
+  Instance& focus = world_.Add(40);
+  focus.position = {0.0f, 0.0f, 1000.0f, 1.0f};
+  objectives.subStates = {1, 2, 1};  // the second is not running
+  objectives.offsets = {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {500.0f, 0.0f, 0.0f, 0.0f}};
+  auto paths = [&] {
+    std::vector<std::string> out;
+    for (const flashkit::CallRecord& call : Calls(markers)) out.push_back(call.path);
+    Full(markers)->View()->ClearCallLog();
+    return out;
+  };
+  Full(markers)->View()->ClearCallLog();
+
+  menus_.UpdateMarkers(*markers);
+  EXPECT_TRUE(paths().empty()) << "no focus instance";
+  menus_.SetFocusInstance(focus.handle);
+  menus_.UpdateMarkers(*other);
+  EXPECT_TRUE(paths().empty()) << "not the record's marker movie";
+  menus_.UpdateMarkers(*markers);
+  const std::vector<flashkit::CallRecord> calls = Calls(markers);
+  EXPECT_EQ(paths(), (std::vector<std::string>{"_root.UIDisplayMarker", "_root.OffsetObjectiveMarker",
+                                               "_root.UIDisplayMarker", "_root.OffsetObjectiveMarker"}));
+  EXPECT_EQ(record_.displayedMarkers, 2);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[1].args[0].number, 0.0);
+  EXPECT_NEAR(calls[1].args[1].number, 0.5, 1e-6) << "the focus straight ahead";
+  EXPECT_EQ(calls[3].args[0].number, 1.0) << "the second running one is marker 2";
+  EXPECT_NEAR(calls[3].args[1].number, 0.75, 1e-6) << "its offset a quarter screen right";
+  menus_.UpdateMarkers(*markers);
+  EXPECT_EQ(paths(), (std::vector<std::string>{"_root.OffsetObjectiveMarker", "_root.OffsetObjectiveMarker"}))
+      << "shown markers are only placed";
+
+  aim.physical[&focus] = true;  // the focus takes part in physics: its markers go
+  menus_.UpdateMarkers(*markers);
+  EXPECT_EQ(paths(), (std::vector<std::string>{"_root.OffsetObjectiveMarker", "_root.UIHideMarker",
+                                               "_root.OffsetObjectiveMarker", "_root.UIHideMarker"}));
+  EXPECT_EQ(record_.displayedMarkers, 0);
+  objectives.state = 2;  // the objective no longer runs
+  aim.physical.clear();
+  menus_.UpdateMarkers(*markers);
+  EXPECT_TRUE(paths().empty());
+  menus_.SetFocusInstance({0, 0});
 }
 
 }  // namespace indicators_test
