@@ -11,6 +11,7 @@
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
+#include "game/ui/hud/HudPlayerMarkers.h"
 #include "game/ui/utilities/Alliances.h"
 #include "platform/flash/KitValue.h"
 
@@ -181,6 +182,8 @@ bool MenuManagerImpl::AddIndicator(uint32_t playerInstanceId, const IndicatorReq
                                             [](const HudIndicator& entry, uint32_t id) { return entry.controlId < id; });
   list.Insert(list.begin() + (at - list.begin()), &indicator, &indicator + 1);
   static_cast<ScaleformMovieInstance*>(movie)->SetUpdateCallback(&OnIndicatorMovieCallback, controlId);
+  if (indicator.kind == kIndicatorFriend || indicator.kind == kIndicatorEnemy)
+    GetHudPlayerMarkers().SetPlayerMarkerState(record.playerInstanceId, controlId, 0, true);
   ListenForControlRemoval(controlId);
   return true;
 }

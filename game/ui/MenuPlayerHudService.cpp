@@ -2,8 +2,14 @@
 
 #include "engine/instance/Instance.h"
 #include "game/ui/MenuManagerImpl.h"
+#include "game/ui/hud/HudPlayerMarkers.h"
 
 namespace zyn {
+
+void MenuPlayerHudService::SetPlayerMarkerState(Instance& player, int32_t state) {
+  const uint32_t hudPlayer = GetMenuManagerImpl().GetPlayerHud(player.uniqueId).playerInstanceId;
+  GetHudPlayerMarkers().SetPlayerMarkerState(hudPlayer, player.uniqueId, state, false);
+}
 
 void MenuPlayerHudService::SetWeaponSelectBlock(Instance& player, bool blocked) {
   GetMenuManagerImpl().ForceCloseWeaponSelect(player.uniqueId, blocked);

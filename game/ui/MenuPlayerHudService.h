@@ -11,8 +11,8 @@ namespace zyn {
 
 class MenuPlayerHudService final : public PlayerHudService {
  public:
-  /// The multiplayer markers are drawn by the multiplayer HUD, which is not built: no marker shows.
-  void SetPlayerMarkerState(Instance&, int32_t) override {}
+  /// The player's marker on the HUD player's indicators (the multiplayer HUD's states).
+  void SetPlayerMarkerState(Instance& player, int32_t state) override;
   void SetWeaponSelectBlock(Instance& player, bool blocked) override;
   void AddPlayer(Instance& player) override;
   void RemovePlayer(Instance& player) override;

@@ -14,6 +14,7 @@
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/hud/HudPlayerMarkers.h"
 #include "game/ui/map/MissionObjectiveManager.h"
 #include "tests/game/player/aim/AimWorldFake.h"
 #include "tests/game/ui/MenuManagerFixture.h"
@@ -61,7 +62,19 @@ class IndicatorsTest : public MenuManagerFixture {
   HudPlayerRecord& record_ = menus_.GetPlayerHud(kLocalId);
 };
 
+// The marker states asked for, as the multiplayer HUD would receive them.
+class MarkersFake final : public HudPlayerMarkers {
+ public:
+  void SetPlayerMarkerState(uint32_t player, uint32_t control, int32_t state, bool force) override {
+    asked.push_back(std::to_string(player) + ":" + std::to_string(control) + "=" + std::to_string(state) +
+                    (force ? " forced" : ""));
+  }
+  std::vector<std::string> asked;
+};
+
 TEST_F(IndicatorsTest, RequestsAreSetUpByKindAndKeptSortedByTheirControl) {
+  MarkersFake markers;
+  ScopedService<HudPlayerMarkers> useMarkers(HudPlayerMarkersSlot(), markers);
   Instance& post = world_.Add(30);
   Instance& crate = world_.Add(10);
   Instance& rival = world_.Add(20);
@@ -87,6 +100,7 @@ TEST_F(IndicatorsTest, RequestsAreSetUpByKindAndKeptSortedByTheirControl) {
   EXPECT_EQ(object[0].args[0].number, 4.0);
   EXPECT_STREQ(object[0].args[1].text, "_White") << "nobody owns it";
   EXPECT_TRUE(Calls(menus_.GetIndicatorMovie(kLocalId, 20)).empty()) << "kind 7 given directly: no set-up";
+  EXPECT_EQ(markers.asked, std::vector<std::string>{"9:20=0 forced"}) << "only the player's indicator starts a marker";
   EXPECT_TRUE(menus_.FindIndicator(kLocalId, 10)->clips[kIndicatorDistance].IsUndefined()) << "objectives only";
 
   menus_.RemoveIndicator(kLocalId, 20);
