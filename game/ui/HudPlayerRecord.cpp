@@ -26,6 +26,7 @@ uint32_t* HudPlayerRecord::MovieSlot(int32_t movieId) {
     case kHudMovieTravelPanel: return &travelPanel;
     case kHudMovieSalvagePanel: return &salvagePanel;
     case kHudMovieMarkers: return &markers;
+    case kHudMovieInstinct: return &instinct;
     case kHudMovieTutorial: return &tutorial;
     case kHudMovieMain: return &mainHud;
     default: return nullptr;

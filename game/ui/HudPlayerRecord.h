@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/containers/Array.h"
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "game/ui/hud/AmmoCounterElement.h"
 #include "game/ui/hud/HudCountdowns.h"
 #include "game/ui/hud/HudDamageIndicators.h"
@@ -51,6 +52,9 @@ enum HudMovieId : int32_t {
   kHudMovieSkillsPanel = 52,
   kHudMovieTravelPanel = 53,
   kHudMovieSalvagePanel = 54,
+  kHudMovieChallengeLabel = 55,
+  kHudMovieTeamMemberView = 57,
+  kHudMovieInstinct = 72,
   kHudMovieLoadingPrompt = 82,
   kHudMovieMarkers = 84,
   kHudMovieTutorial = 86,
@@ -167,7 +171,9 @@ struct HudPlayerRecord {
   uint32_t skillsTab = 0, travelTab = 0, salvageTab = 0, worldMap = 0, campsiteMain = 0, campsiteExtra = 0;
   uint32_t skillsPanel = 0, travelPanel = 0, salvagePanel = 0;
   uint32_t weaponA = 0, weaponB = 0, weaponSelect = 0, reticle = 0, ammoCounter = 0, reload = 0;
-  uint32_t markers = 0, tutorial = 0, mainHud = 0;
+  uint32_t markers = 0, tutorial = 0, mainHud = 0, instinct = 0;
+  // the instinct message: the object it stands over (movie 72)
+  InstanceHandle instinctTarget{0, 0};
 
   /// The slot that holds a HUD movie id, null for ids the record holds no movie for.
   uint32_t* MovieSlot(int32_t movieId);

@@ -500,6 +500,7 @@ void MenuManagerImpl::UpdateNetworkPopups(HudPlayerRecord& record) {
     DisplayXP(player, front.xp, front.Name(), front.challenge);
     record.xpMessages.Pop();
   }
+  UpdateInstinctMessage(record);
 }
 
 void MenuManagerImpl::CloseCountdown(uint32_t player, int32_t id) {

@@ -298,6 +298,10 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// per running sub-objective of the current objective while the focus instance lives (shown
   /// while the focus instance is not physically active), then the map marker's waypoint.
   void UpdateMarkers(IScaleformMovieInstance& movie);
+  /// The instinct message over the best object the instinct vision shows: inside both view
+  /// cones of her camera, with the best alignment and a clear line; a new winner takes the
+  /// highlight and the message movie (72) from the old one.
+  void UpdateInstinctMessage(HudPlayerRecord& record);
   /// The update callback of the marker movie.
   static void OnMarkerMovieCallback(ScaleformMovieInstance* movie, uint32_t value);
   /// The player's current view of the game render (view 0 without one).
@@ -546,7 +550,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void DisplayXPQueued(uint32_t player, int32_t xp, const char* name, int16_t challenge, uint8_t flag);
   static constexpr uint32_t kChallengeTable = 1;
   /// Per frame in a network game (not between rounds): closes the countdowns that have ended,
-  /// opens the first running one or refreshes its seconds, and shows one waiting XP message.
+  /// opens the first running one or refreshes its seconds, shows one waiting XP message, then
+  /// the instinct message.
   void UpdateNetworkPopups(HudPlayerRecord& record);
 
   // Calls from the movies.

@@ -2,7 +2,6 @@
 // indicator, gathers the player's view, the tracked point and what the rules read of the two
 // players, and draws it; a removed control takes its indicator with it.
 
-#include <cmath>
 #include <cstdint>
 
 #include "engine/camera/CameraState.h"
@@ -33,8 +32,6 @@ namespace {
 
 using flashkit::Value;
 
-// What the objects' sight rays stop at.
-constexpr uint32_t kIndicatorSightMask = 0xCF241983u;
 constexpr uint32_t kHandleObjectBits = 0x003FFFFFu;  // a handle with none of these names no object
 
 // The indicators' questions of the world: rays through the game's collision world, the
@@ -89,23 +86,15 @@ Vector3 TrackedPoint(const HudIndicator& indicator, Instance& control) {
   return point;
 }
 
-Vector3 Unit(const Vector3& v) {
-  const float length = std::sqrt(Dot3(v, v));
-  return length > 0.0f ? Vector3{v.x / length, v.y / length, v.z / length, 0.0f} : v;
-}
-
 // The aim volume of the player's camera: its state's camera-to-world rows are right, down the
 // screen and forward.
 AimVolume PlayerAimVolume(const Instance& self) {
   CameraState camera;
   GetInstanceCameraState(&camera, &self);
-  const Matrix& m = camera.transform;
-  const Vector3 right = {m.m[0][0], m.m[0][1], m.m[0][2], 0.0f};
-  const Vector3 up = {-m.m[1][0], -m.m[1][1], -m.m[1][2], 0.0f};
-  const Vector3 forward = {m.m[2][0], m.m[2][1], m.m[2][2], 0.0f};
+  const CameraAxes axes = CameraAxesOf(camera.transform);
   const GlobalUiHudTuning& tuning = GlobalUiInfo::Current().HudTuning();
-  return MakeAimVolume(m.GetTranslation(), Unit(forward), Unit(right), Unit(up), tuning.aimAngle,
-                       tuning.aimRange, tuning.aimHeight);
+  return MakeAimVolume(axes.position, axes.forward, axes.right, axes.up, tuning.aimAngle, tuning.aimRange,
+                       tuning.aimHeight);
 }
 
 bool Valid(const Value& clip) { return !clip.IsUndefined() && clip.GetKind() != Value::kNull; }

@@ -1,9 +1,21 @@
-// The marker movie's objective and waypoint markers: the current objective's running
-// sub-objectives and the map marker, projected into the HUD frame and placed.
+// The instinct vision's HUD: the marker movie's objective and waypoint markers (the current
+// objective's running sub-objectives and the map marker, projected into the HUD frame and
+// placed), and the instinct message over the object she looks at.
 
 #include <cstdint>
 
+#include <limits>
+
+#include "engine/camera/CameraState.h"
+#include "engine/camera/controllers/CameraControllerFactory.h"
+#include "engine/collision/CollisionWorld.h"
+#include "engine/file/LocalizedText.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/player/Player.h"
+#include "game/ui/GlobalUiInfo.h"
+#include "game/ui/hud/HudInstinctVision.h"
+#include "platform/processor/PortableMath.h"
 #include "game/player/aim/AimWorld.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiGameServices.h"
@@ -25,7 +37,53 @@ void InvokeWithCount(IScaleformMovieInstance& movie, const char* name, int32_t c
   movie.Invoke(name, nullptr, &arg, 1, "");
 }
 
+
+float CosOfDegrees(float degrees) { return zyn::Cos(degrees * 3.14159265f / 180.0f); }
+
 }  // namespace
+
+void MenuManagerImpl::UpdateInstinctMessage(HudPlayerRecord& record) {
+  HudInstinctVision& vision = GetHudInstinctVision();
+  const GlobalUiHudTuning& tuning = GlobalUiInfo::Current().HudTuning();
+  const float horizontalCos = CosOfDegrees(tuning.instinctAngles[0]);
+  const float verticalCos = CosOfDegrees(tuning.instinctAngles[1]);
+  float best = std::numeric_limits<float>::lowest();
+  Instance* winner = nullptr;
+  uint16_t keys[2] = {};
+  const Instance* self = record.player != nullptr ? record.player->instance : nullptr;
+  if (vision.IsInstinctVisionOn() && self != nullptr) {
+    CameraState state;
+    GetInstanceCameraState(&state, self);
+    const CameraAxes camera = CameraAxesOf(state.transform);
+    for (uint32_t i = 0; i < vision.ObjectCount(); ++i) {
+      Instance* object = vision.ObjectAt(i);
+      uint16_t objectKeys[2];
+      float score = 0.0f;
+      if (object == nullptr || !vision.InstinctMessage(*object, objectKeys)) continue;
+      if (!InstinctAlignment(camera, object->position, horizontalCos, verticalCos, &score) || score < best) continue;
+      SimpleRayHit hit;
+      if (RayCastGameWorld(kIndicatorSightMask, camera.position, object->position, &hit, object)) continue;
+      best = score;
+      winner = object;
+      keys[0] = objectKeys[0];
+      keys[1] = objectKeys[1];
+    }
+  }
+  const InstanceHandle target = winner != nullptr ? winner->handle : InstanceHandle{0, 0};
+  if (target == record.instinctTarget) return;
+  Release(record.instinct);
+  if (Instance* old = GetInstance(record.instinctTarget)) vision.SetHighlight(*old, false);
+  record.instinctTarget = target;
+  if (winner == nullptr) return;
+  vision.SetHighlight(*winner, true);
+  IScaleformMovieInstance* movie = LoadPlayerMovie(kHudMovieInstinct, record.player, winner->uniqueId);
+  if (movie == nullptr) return;
+  record.instinct = movie->Id();
+  flashkit::Value texts[2];
+  texts[0].SetString(GetLocalizedStringByKey(keys[0]));
+  texts[1].SetString(GetLocalizedStringByKey(keys[1]));
+  movie->Invoke("_root.setInstinctMessage", nullptr, texts, 2, "");
+}
 
 void MenuManagerImpl::OnMarkerMovieCallback(ScaleformMovieInstance* movie, uint32_t) {
   if (movie != nullptr) GetMenuManagerImpl().UpdateMarkers(*movie);

@@ -88,6 +88,8 @@ struct IndicatorFrame {
   uint64_t nowMs = 0;
 };
 
+/// What the HUD's line-of-sight rays stop at.
+inline constexpr uint32_t kIndicatorSightMask = 0xCF241983u;
 /// Milliseconds between two line-of-sight rays of one indicator.
 inline constexpr uint64_t kIndicatorSightIntervalMs = 100;
 /// The depth a point nearer than this (or behind the camera) is projected at.

@@ -98,6 +98,15 @@ bool TestPlayerEffectFlag(bool hasEntry, uint32_t flags, uint32_t mask) {
   return hasEntry ? ((flags | ~kEffectFlagBits) & mask) != 0 : (mask & ~kEffectFlagBits) != 0;
 }
 
+CameraAxes CameraAxesOf(const Matrix& m) {
+  auto unit = [](const Vector3& v) {
+    const float length = std::sqrt(Dot3(v, v));
+    return length > 0.0f ? Vector3{v.x / length, v.y / length, v.z / length, 0.0f} : v;
+  };
+  return {m.GetTranslation(), unit({m.m[2][0], m.m[2][1], m.m[2][2], 0.0f}), unit({m.m[0][0], m.m[0][1], m.m[0][2], 0.0f}),
+          unit({-m.m[1][0], -m.m[1][1], -m.m[1][2], 0.0f})};
+}
+
 MarkerPlacement PlaceMarker(float hudX, float hudY, float safeFrame, float marginX, float marginY) {
   const float x = (hudX + kHudFrameHalfWidth) / kHudFrameWidth;
   const float y = (hudY + kHudFrameHalfHeight) / kHudFrameHeight;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
@@ -38,6 +39,13 @@ struct IndicatorStage {
 /// stage, then mapped onto the part of the stage the screen shows. False for an empty stage
 /// or screen.
 bool PlaceIndicatorPoint(float px, float py, const IndicatorStage& stage, float* x, float* y);
+
+/// A camera's position and unit axes.
+struct CameraAxes {
+  Vector3 position, forward, right, up;
+};
+/// The axes of a camera-to-world matrix whose rows are right, down the screen and forward.
+CameraAxes CameraAxesOf(const Matrix& cameraToWorld);
 
 /// The volume a player aims into: a pyramid from her camera's position along its forward axis,
 /// its far face `range` ahead spanning range x tan(angle) either side and `halfHeight` up and

@@ -14,7 +14,10 @@
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/hud/HudInstinctVision.h"
 #include "game/ui/hud/HudPlayerMarkers.h"
+#include "tools/packer/objects/GlobalUiInfoWriter.h"
+#include "tests/support/PlacedLayout.h"
 #include "game/ui/map/MissionObjectiveManager.h"
 #include "tests/game/player/aim/AimWorldFake.h"
 #include "tests/game/ui/MenuManagerFixture.h"
@@ -33,7 +36,7 @@ class IndicatorsTest : public MenuManagerFixture {
     movieBodies_[kHudMovieIndicator] =
         "clip _root.indicator_mc\nclip _root.indicator_mc.arrow_mc\nclip _root.indicator_mc.dist_label\n"
         "clip _root.indicator_mc.player_voice_mc\n";
-    DefineMovies({kHudMovieIndicator, kHudMovieMarkers});
+    DefineMovies({kHudMovieIndicator, kHudMovieMarkers, kHudMovieInstinct});
     self_.uniqueId = kLocalId;
     local_.instance = &self_;
     record_.playerInstanceId = kLocalId;
@@ -311,6 +314,74 @@ TEST_F(IndicatorsTest, TheMarkerMovieMarksEachRunningSubObjectiveAboutTheFocusWh
   menus_.UpdateMarkers(*markers);
   EXPECT_TRUE(paths().empty());
   menus_.SetFocusInstance({0, 0});
+}
+
+// The vision list of the test's choosing, each object with its message keys.
+class InstinctFake final : public HudInstinctVision {
+ public:
+  bool IsInstinctVisionOn() override { return on; }
+  uint32_t ObjectCount() override { return static_cast<uint32_t>(objects.size()); }
+  Instance* ObjectAt(uint32_t index) override { return objects[index]; }
+  bool InstinctMessage(const Instance& object, uint16_t (&keys)[2]) override {
+    if (object.uniqueId == silent) return false;
+    keys[0] = static_cast<uint16_t>(object.uniqueId);
+    keys[1] = static_cast<uint16_t>(object.uniqueId + 1);
+    return true;
+  }
+  void SetHighlight(Instance& object, bool highlighted) override {
+    lit.push_back(std::to_string(object.uniqueId) + (highlighted ? "+" : "-"));
+  }
+  bool on = true;
+  uint32_t silent = 0;
+  std::vector<Instance*> objects;
+  std::vector<std::string> lit;
+};
+
+TEST_F(IndicatorsTest, TheInstinctMessageStandsOverTheBestAlignedObjectInsideBothCones) {
+  packer::GlobalUiInfoSource source;
+  source.hudTuning.instinctAngles[0] = 30.0f;  // either side, seen from above
+  source.hudTuning.instinctAngles[1] = 20.0f;  // up and down
+  ::test::PlacedLayout info(packer::GlobalUiInfoRecord(source));
+  GlobalUiInfo::SetCurrent(GlobalUiInfo(info.data(), static_cast<uint32_t>(info.size())));
+  struct Restore {
+    ~Restore() { GlobalUiInfo::SetCurrent(GlobalUiInfo()); }
+  } restore;
+  InstinctFake vision;
+  ScopedService<HudInstinctVision> useVision(HudInstinctVisionSlot(), vision);
+  // Her camera (the default state's) at the origin looks along +y, z up.
+  Instance& ahead = world_.Add(50);
+  Instance& aside = world_.Add(51);
+  Instance& high = world_.Add(52);
+  Instance& wide = world_.Add(53);
+  ahead.position = {100.0f, 1000.0f, 0.0f, 1.0f};   // 6 degrees off
+  aside.position = {400.0f, 1000.0f, 0.0f, 1.0f};   // 22 degrees off: inside, worse
+  high.position = {0.0f, 1000.0f, 500.0f, 1.0f};    // 27 degrees up: outside the 20
+  wide.position = {1000.0f, 1000.0f, 0.0f, 1.0f};   // 45 degrees off: outside the 30
+  vision.objects = {&aside, &high, &wide, &ahead};
+
+  menus_.UpdateInstinctMessage(record_);
+  EXPECT_EQ(record_.instinctTarget, ahead.handle);
+  EXPECT_EQ(vision.lit, std::vector<std::string>{"50+"});
+  IScaleformMovieInstance* movie = menus_.GetHudMovie(kLocalId, kHudMovieInstinct);
+  ASSERT_NE(movie, nullptr);
+  const std::vector<flashkit::CallRecord> calls = Calls(movie);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_STREQ(calls[0].path, "_root.setInstinctMessage");
+  EXPECT_EQ(calls[0].argCount, 2u);
+  menus_.UpdateInstinctMessage(record_);  // the same winner: nothing new
+  EXPECT_EQ(vision.lit.size(), 1u);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieInstinct), movie);
+
+  vision.silent = 50;  // it carries no message now: the next best takes the movie
+  menus_.UpdateInstinctMessage(record_);
+  EXPECT_EQ(record_.instinctTarget, aside.handle);
+  EXPECT_EQ(vision.lit, (std::vector<std::string>{"50+", "50-", "51+"}));
+  EXPECT_NE(menus_.GetHudMovie(kLocalId, kHudMovieInstinct), nullptr);
+  vision.on = false;  // the instinct vision ends: the message goes
+  menus_.UpdateInstinctMessage(record_);
+  EXPECT_EQ(record_.instinctTarget, (InstanceHandle{0, 0}));
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieInstinct), nullptr);
+  EXPECT_EQ(vision.lit.back(), "51-");
 }
 
 }  // namespace indicators_test
