@@ -251,10 +251,17 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// A trait the player gained: the slot of the weapon whose alternate ammunition it upgrades.
   void OnTraitGained(uint32_t playerInstanceId, uint32_t trait);
   void UpdateTypeAmmoCount(uint32_t playerInstanceId, int32_t type, bool force);
-  /// Offline, the bow's, shotgun's, machine gun's and handgun's counts in that order.
+  /// Offline, the bow's, shotgun's, machine gun's and handgun's counts in that order; online
+  /// the directional slots' (left, right, up, down), unforced.
   void RefreshAmmoCounts(uint32_t playerInstanceId, bool force);
   /// Every slot's state (bow, machine gun, handgun, shotgun), then every count forced.
   void RefreshWeaponSlots(uint32_t playerInstanceId);
+  /// Online: every directional slot's item and counts (left, right, up, down).
+  void RefreshDirectionalSlots(uint32_t playerInstanceId);
+  /// The replicated inventory's item changed: its directional slot (1, 3, 5 or 7) is redrawn,
+  /// or only its counts.
+  void OnDirectionalSlotItemChanged(uint32_t playerInstanceId, const Instance* item);
+  void OnDirectionalSlotAmmoChanged(uint32_t playerInstanceId, const Instance* item, bool force);
   /// What the indicator node asks for: the kind, the control it follows, two words passed on
   /// (the first the anchor marker), a team, the object number, a progress and the object whose
   /// owner colours it.

@@ -8,6 +8,7 @@
 #include "engine/core/random/Random.h"
 #include "engine/file/LocalizedText.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/player/InjuryState.h"
 #include "game/player/Player.h"
@@ -417,8 +418,12 @@ void MenuManagerImpl::ShowWeaponSelect(uint32_t playerInstanceId, int32_t offlin
   auto* movie = static_cast<ScaleformMovieInstance*>(
       OpenRecordMovie(record, online ? kHudMovieWeaponSelectOnline : kHudMovieWeaponSelect));
   if (movie == nullptr) return;
-  // Online the directional slots are the multiplayer HUD's.
-  if (!had && !online) RefreshWeaponSlots(record.playerInstanceId);
+  if (!had) {
+    if (online)
+      RefreshDirectionalSlots(record.playerInstanceId);
+    else
+      RefreshWeaponSlots(record.playerInstanceId);
+  }
   movie->SetShowCount(movie->ShowCount() + 1);
   const flashkit::Value value(static_cast<double>(online ? onlineValue : offlineValue));
   movie->Invoke("_root.UIDisplayWeaponSelect", nullptr, &value, 1, "");
@@ -476,8 +481,33 @@ void MenuManagerImpl::UpdateTypeAmmoCount(uint32_t playerInstanceId, int32_t typ
 
 void MenuManagerImpl::RefreshAmmoCounts(uint32_t playerInstanceId, bool force) {
   HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
-  if (GetUiMatchServices().IsNetworkGame() || record.player == nullptr || record.player->inventory == nullptr) return;
-  BoundWeaponSelect(record).RefreshTypeCounts(*record.player->inventory, force);
+  if (record.player == nullptr || record.player->inventory == nullptr) return;
+  if (GetUiMatchServices().IsNetworkGame())
+    BoundWeaponSelect(record).RefreshSlotCounts(*record.player->inventory);
+  else
+    BoundWeaponSelect(record).RefreshTypeCounts(*record.player->inventory, force);
+}
+
+void MenuManagerImpl::RefreshDirectionalSlots(uint32_t playerInstanceId) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  if (record.player == nullptr || record.player->inventory == nullptr) return;
+  BoundWeaponSelect(record).RefreshDirectionalSlots(*record.player->inventory);
+}
+
+void MenuManagerImpl::OnDirectionalSlotItemChanged(uint32_t playerInstanceId, const Instance* item) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  if (definition == nullptr || record.player == nullptr || record.player->inventory == nullptr) return;
+  BoundWeaponSelect(record).UpdateDirectionalSlot(static_cast<int32_t>(definition->kindMatchValue),
+                                                  *record.player->inventory);
+}
+
+void MenuManagerImpl::OnDirectionalSlotAmmoChanged(uint32_t playerInstanceId, const Instance* item, bool force) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  if (definition == nullptr || record.player == nullptr || record.player->inventory == nullptr) return;
+  BoundWeaponSelect(record).WriteSlotAmmoCount(static_cast<int32_t>(definition->kindMatchValue),
+                                               *record.player->inventory, force);
 }
 
 void MenuManagerImpl::RefreshWeaponSlots(uint32_t playerInstanceId) {

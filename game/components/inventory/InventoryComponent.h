@@ -223,6 +223,9 @@ class InventoryComponent final : public ISavableComponent {
   /// The first item, among the slots' first items (map order), whose definition has the id;
   /// null when none.
   Instance* FindItemById(int32_t itemId) const;
+  /// The first item, among the slots' first items (map order), whose definition names the
+  /// quick-select slot (the multiplayer wheel's direction); null when none.
+  Instance* FindItemOfQuickSlot(uint32_t slot) const;
   /// The name of FindItemById's item; kNoItemName when there is none or it has no name.
   const char* GetItemNameById(int32_t itemId) const;
   /// The definition flag byte of the first slot item of the kind; 0 when none.

@@ -145,6 +145,15 @@ Instance* InventoryComponent::FindItemById(int32_t itemId) const {
   return nullptr;
 }
 
+Instance* InventoryComponent::FindItemOfQuickSlot(uint32_t slot) const {
+  for (const auto& node : slots) {
+    Instance* first = node.value.Representative();
+    const ItemDefinition* definition = ItemDefinitionOf(first);
+    if (definition != nullptr && definition->kindMatchValue == slot) return first;
+  }
+  return nullptr;
+}
+
 const char* InventoryComponent::GetItemNameById(int32_t itemId) const {
   const ItemDefinition* definition = ItemDefinitionOf(FindItemById(itemId));
   return definition != nullptr && definition->name.Get() != nullptr ? definition->name.Get() : kNoItemName;

@@ -118,7 +118,8 @@ struct ItemDefinition {
   ItemAttachmentRecord attachment;   ///< +164 how AttachToHolder places the item on a grip
   float carryFactor;                 ///< +168 the holder's carry factor while she aims it (0: 1.0)
   uint32_t definitionFlags;          ///< +172 the definition's flag word, read by the NPCs that wield it
-  uint8_t reserved0[28];
+  int32_t imageNumber;               ///< +176 the weapon wheel's picture of the item; this project's place
+  uint8_t reserved0[24];
   Ptr32<const AnimSetPair> animSet;  ///< +204
   uint32_t animSetCount;             ///< +208
   uint8_t reserved1[4];
@@ -187,7 +188,7 @@ struct ItemDefinition {
   uint32_t capabilityCount;            ///< +556
 };
 static_assert(sizeof(ItemDefinition) == 560);
-static_assert(offsetof(ItemDefinition, definitionFlags) == 172);
+static_assert(offsetof(ItemDefinition, definitionFlags) == 172 && offsetof(ItemDefinition, imageNumber) == 176);
 static_assert(offsetof(ItemDefinition, values) == 48 && offsetof(ItemDefinition, itemId) == 224 &&
               offsetof(ItemDefinition, name) == 228 && offsetof(ItemDefinition, names) == 232 &&
               offsetof(ItemDefinition, nameCount) == 236 && offsetof(ItemDefinition, equipAnimation) == 240 && offsetof(ItemDefinition, flagByte) == 288 &&

@@ -11,20 +11,19 @@ namespace {
 
 constexpr int32_t kNoAlternateAmmo = -1;
 
-// The HUD name of the selected loadout's ammunition, or null.
-const char* LoadoutHudAmmoName(const WeaponComponent& weapon) {
+}  // namespace
+
+const char* HudAmmoNameOf(const WeaponComponent& weapon) {
   const WeaponLoadout* loadout = weapon.GetSelectedLoadout();
   if (loadout == nullptr || loadout->hudAmmoName == 0 || loadout->hudAmmoName >= kWeaponHudAmmoNameCount) return nullptr;
   return kWeaponHudAmmoNames[loadout->hudAmmoName];
 }
 
-}  // namespace
-
 bool GatherAmmoCounterValues(const InventoryComponent& inventory, AmmoCounterValues* out) {
   Instance* weaponInstance = inventory.GetSecondaryWeapon();
   const WeaponComponent* weapon = FindWeaponComponent(weaponInstance);
   if (weapon == nullptr) return false;
-  const char* name = LoadoutHudAmmoName(*weapon);
+  const char* name = HudAmmoNameOf(*weapon);
   if (name == nullptr) return false;
   const uint32_t ammoKey = inventory.GetCurrentAmmoKey();
   AmmoCounterValues values{};

@@ -11,6 +11,7 @@
 namespace zyn {
 
 class InventoryComponent;
+class WeaponComponent;
 
 /// The query a weapon answers with the rounds it shows in its clip, and the argument that
 /// asks it for the weapon it fires through.
@@ -20,6 +21,9 @@ inline constexpr int32_t kHudLoadedShotsOwn = 0;
 
 /// False (nothing written) when the weapon slot holds no weapon or its loadout names no HUD
 /// ammunition; the values' name is a text that lives as long as the program.
+/// The HUD name of the weapon's selected loadout's ammunition ("arrow_fire" ...), or null.
+const char* HudAmmoNameOf(const WeaponComponent& weapon);
+
 bool GatherAmmoCounterValues(const InventoryComponent& inventory, AmmoCounterValues* out);
 
 }  // namespace zyn

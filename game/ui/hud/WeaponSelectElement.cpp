@@ -3,8 +3,10 @@
 #include "engine/core/hash/NameHash.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/player/records/PlayerTraitSet.h"
+#include "game/ui/hud/HudAmmoCounterSource.h"
 #include "game/ui/hud/HudElementMovie.h"
 #include "game/ui/hud/HudWeaponTraits.h"
 
@@ -36,6 +38,8 @@ constexpr AltAmmoRow kHandgunRow = {kHudTraitHandgunAltAmmo, 11, 1};
 constexpr AltAmmoRow kShotgunRow = {kHudTraitShotgunAltFire2, 6, 1};
 
 enum SlotState : int32_t { kUnusable = 0, kPlain = 1, kUpgraded = 2 };
+// What an empty directional slot shows for its picture and id.
+constexpr int32_t kNoItemPicture = -1;
 
 struct TypeSlot {
   int32_t type;
@@ -195,6 +199,95 @@ void WeaponSelectElement::UpdateTypeAmmoCount(int32_t type, const InventoryCompo
 void WeaponSelectElement::RefreshTypeCounts(const InventoryComponent& inventory, bool force) {
   for (int32_t type : {kWeaponSelectBow, kWeaponSelectShotgun, kWeaponSelectMachinegun, kWeaponSelectHandgun})
     UpdateTypeAmmoCount(type, inventory, force);
+}
+
+struct WeaponSelectElement::SlotNames {
+  const char* count;
+  const char* rounds;
+  const char* clipSize;
+  const char* lowAmmo;
+  const char* lowClip;
+  const char* machinegun;
+  const char* image;
+  const char* id;
+  const char* ammoName;
+};
+
+const WeaponSelectElement::SlotNames* WeaponSelectElement::NamesOf(int32_t slot, int32_t** remembered) {
+  static const SlotNames kLeftNames = {"ammo_count_left", "current_clip_left", "magazine_left", "low_ammo_left",
+                                  "low_clip_left", "left_weapon_machinegun", "left_weapon_image", "left_weapon_id",
+                                  "left_ammo_name"};
+  static const SlotNames kRightNames = {"ammo_count_right", "current_clip_right", "magazine_right", "low_ammo_right",
+                                   "low_clip_right", "right_weapon_machinegun", "right_weapon_image", "right_weapon_id",
+                                   "right_ammo_name"};
+  static const SlotNames kUpNames = {"ammo_count_up", "current_clip_up", "magazine_up", "low_ammo_up",
+                                "low_clip_up", "up_weapon_machinegun", "up_weapon_image", "up_weapon_id",
+                                "up_ammo_name"};
+  static const SlotNames kDownNames = {"ammo_count_down", "current_clip_down", "magazine_down", "low_ammo_down",
+                                  "low_clip_down", "down_weapon_machinegun", "down_weapon_image", "down_weapon_id",
+                                  "down_ammo_name"};
+  switch (slot) {
+    case kWeaponSelectLeft: *remembered = &remembered_[kLeft]; return &kLeftNames;
+    case kWeaponSelectRight: *remembered = &remembered_[kRight]; return &kRightNames;
+    case kWeaponSelectUp: *remembered = &remembered_[kUp]; return &kUpNames;
+    case kWeaponSelectDown: *remembered = &remembered_[kDown]; return &kDownNames;
+    default: return nullptr;
+  }
+}
+
+void WeaponSelectElement::UpdateDirectionalSlot(int32_t slot, const InventoryComponent& inventory) {
+  int32_t* remembered = nullptr;
+  const SlotNames* names = NamesOf(slot, &remembered);
+  if (names == nullptr || !HasRoot()) return;
+  const Instance* item = inventory.FindItemOfQuickSlot(static_cast<uint32_t>(slot));
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  int32_t image = kNoItemPicture, id = kNoItemPicture;
+  const char* ammoName = nullptr;
+  if (definition != nullptr) {
+    image = definition->imageNumber;
+    id = definition->itemId;
+    if (const WeaponComponent* weapon = FindWeaponComponent(item)) ammoName = HudAmmoNameOf(*weapon);
+  }
+  SetNumber(root_, names->image, image);
+  SetNumber(root_, names->id, id);
+  Value name;
+  if (ammoName != nullptr) name.SetString(ammoName);
+  Set(root_, names->ammoName, name);
+  InvokeNumber(movie_, "_root.UIUpdateSlot", slot);
+  WriteSlotAmmoCount(slot, inventory, true);
+}
+
+void WeaponSelectElement::RefreshDirectionalSlots(const InventoryComponent& inventory) {
+  for (int32_t slot : {kWeaponSelectLeft, kWeaponSelectRight, kWeaponSelectUp, kWeaponSelectDown})
+    UpdateDirectionalSlot(slot, inventory);
+}
+
+void WeaponSelectElement::WriteSlotAmmoCount(int32_t slot, const InventoryComponent& inventory, bool force) {
+  constexpr int32_t kMachinegunLoadoutKind = 7;
+  int32_t* remembered = nullptr;
+  const SlotNames* names = NamesOf(slot, &remembered);
+  if (names == nullptr || !HasRoot()) return;
+  const WeaponComponent* weapon = FindWeaponComponent(inventory.FindItemOfQuickSlot(static_cast<uint32_t>(slot)));
+  const WeaponLoadout* loadout = weapon != nullptr ? weapon->GetLoadoutClamped(weapon->selectedLoadout) : nullptr;
+  if (loadout == nullptr || loadout->ammoSlotCount == 0 || loadout->ammoSlots == nullptr) return;
+  const int32_t count = inventory.GetAmmoCount(static_cast<uint32_t>(loadout->ammoSlots[0].ammoKey));
+  if (count == *remembered && !force) return;
+  *remembered = count;
+  SetNumber(root_, names->count, count);
+  const int32_t rounds = weapon->loadedShots;
+  SetNumber(root_, names->rounds, rounds);
+  SetNumber(root_, names->clipSize, weapon->clipSize);
+  if (weapon->data != nullptr) {
+    Set(root_, names->lowAmmo, Value(weapon->data->lowAmmo >= count));
+    Set(root_, names->lowClip, Value(weapon->data->lowClip >= rounds));
+  }
+  Set(root_, names->machinegun, Value(loadout->ammoKind == kMachinegunLoadoutKind));
+  InvokeNumber(movie_, "_root.UIUpdateClip", slot);
+}
+
+void WeaponSelectElement::RefreshSlotCounts(const InventoryComponent& inventory) {
+  for (int32_t slot : {kWeaponSelectLeft, kWeaponSelectRight, kWeaponSelectUp, kWeaponSelectDown})
+    WriteSlotAmmoCount(slot, inventory, false);
 }
 
 void WeaponSelectElement::Hide(bool value) {

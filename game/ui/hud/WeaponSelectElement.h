@@ -1,8 +1,10 @@
 #pragma once
 // The weapon-select movie's state on a HUD player: in single-player one slot per weapon type
 // (bow, shotgun, machine gun, handgun) with the upgrade state of its alternate ammunition and
-// its ammunition counts, written as members of the movie's "_root"; the counts last written
-// keep the writes incremental. Unbound (no root) every operation does nothing.
+// its ammunition counts; in multiplayer four directional slots with whatever item the loadout
+// put there, its picture, id, ammunition name and counts. All are written as members of the
+// movie's "_root"; the counts last written keep the writes incremental. Unbound (no root)
+// every operation does nothing.
 //
 //   select.Bind(&movie);
 //   select.UpdateSlotState(kWeaponSelectBow, facts);
@@ -25,6 +27,14 @@ enum WeaponSelectType : int32_t {
   kWeaponSelectMachinegun = 1,
   kWeaponSelectHandgun = 2,
   kWeaponSelectBow = 14,
+};
+
+/// The multiplayer wheel's directional slots (the quick-select slot of an item's definition).
+enum WeaponSelectDirection : int32_t {
+  kWeaponSelectLeft = 1,
+  kWeaponSelectUp = 3,
+  kWeaponSelectRight = 5,
+  kWeaponSelectDown = 7,
 };
 
 class WeaponSelectElement {
@@ -51,6 +61,17 @@ class WeaponSelectElement {
   void UpdateTypeAmmoCount(int32_t type, const InventoryComponent& inventory, bool force);
   /// Bow, shotgun, machine gun and handgun counts in that order.
   void RefreshTypeCounts(const InventoryComponent& inventory, bool force);
+  /// The directional slot's item (picture, id and ammunition name; -1, -1 and undefined when
+  /// empty), "_root.UIUpdateSlot", then its counts forced. Other slots: nothing.
+  void UpdateDirectionalSlot(int32_t slot, const InventoryComponent& inventory);
+  /// Left, right, up and down in that order.
+  void RefreshDirectionalSlots(const InventoryComponent& inventory);
+  /// The directional slot's ammunition count (its clip, its thresholds, whether it holds a
+  /// machine gun) when it changed, or forced; then "_root.UIUpdateClip". Nothing without its
+  /// item, weapon, loadout or ammunition.
+  void WriteSlotAmmoCount(int32_t slot, const InventoryComponent& inventory, bool force);
+  /// Left, right, up and down counts in that order, unforced.
+  void RefreshSlotCounts(const InventoryComponent& inventory);
   /// "_root.UIHideWeaponSelect" (value) and the close delay of 0.5 s.
   void Hide(bool value);
 
@@ -60,6 +81,9 @@ class WeaponSelectElement {
 
  private:
   struct TypeNames;
+  struct SlotNames;
+  /// The names and remembered count of a directional slot; null for another slot.
+  const SlotNames* NamesOf(int32_t slot, int32_t** remembered);
   void WriteTypeAmmoCount(uint32_t ammoKey, int32_t* remembered, int32_t type, const TypeNames& names,
                           const InventoryComponent& inventory, bool force);
 

@@ -479,6 +479,7 @@ bool ItemLine(std::istringstream& in, ItemDefinitionContents* item, std::string*
       Whole("kind-value", &ItemDefinition::kindMatchValue, 0, kMaxWord),
       Whole("id", &ItemDefinition::itemId, kMinWord, INT32_MAX),
       Whole("companion", &ItemDefinition::companionObject, 0, kMaxWord),
+      Whole("image", &ItemDefinition::imageNumber, kMinWord, INT32_MAX),
       Whole("flag", &ItemDefinition::flagByte, 0, 255),
       Whole("definition-flags", &ItemDefinition::definitionFlags, 0, kMaxWord),
       Whole("equip-animation", &ItemDefinition::equipAnimation, 0, kMaxShort),

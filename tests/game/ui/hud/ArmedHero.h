@@ -88,12 +88,11 @@ class ArmedHero {
     return placed_.back()->As<T>(0);
   }
   /// The hero with an inventory whose current and selected slots hold the gun of the data, an
-  /// item of the kind (1: a machine gun).
+  /// item of the kind (1: a machine gun) and the rest of `item`.
   zyn::WeaponComponent* Arm(const packer::WeaponDataContents& contents, int32_t itemKind = 1) {
     hero_ = &world_.Add(1);
     inventory_ = zyn::CreateInventoryComponent(*hero_, Place<zyn::InventoryData>(packer::InventoryDataContents{},
                                                                                  packer::AppendInventoryData));
-    packer::ItemDefinitionContents item;
     item.fields.itemKind = itemKind;
     item.fields.stowed = item.fields.equipped = item.fields.holstered = packer::PlainStateRecord();
     gun_ = &world_.Add(2, nullptr, &WeaponQuery);
@@ -114,6 +113,7 @@ class ArmedHero {
   }
 
   ::test::InstanceWorld world_;
+  packer::ItemDefinitionContents item;  ///< the gun's item definition, as Arm finds it
   zyn::InventoryComponent* inventory_ = nullptr;
   Instance* hero_ = nullptr;
   Instance* gun_ = nullptr;

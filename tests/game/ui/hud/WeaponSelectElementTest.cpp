@@ -98,6 +98,54 @@ TEST_F(WeaponSelect, TheBowsExplosiveArrowsWithTheirLoadoutShowStateTwoAndCountT
   EXPECT_TRUE(Wrote(movie_.TakeWrites(), "_root.UIUpdateClip"));
 }
 
+TEST_F(WeaponSelect, ADirectionalSlotShowsItsItemAndCountsAndAnEmptyOneNoPicture) {
+  hero_.item.fields.kindMatchValue = zyn::kWeaponSelectRight;
+  hero_.item.fields.imageNumber = 12;
+  hero_.item.fields.itemId = 4071;
+  packer::WeaponDataContents gun;
+  gun.fields.magazineCapacity = gun.fields.initialShots = 30;
+  gun.fields.lowAmmo = 40;
+  gun.fields.lowClip = 5;
+  const uint32_t shells = zyn::NameHash("Ammo", "MachinegunShell").Value();
+  gun.loadouts = {zyntest::Loadout({shells}, zyntest::HudName("machinegun_ext_mag"))};
+  gun.loadouts[0].fields.ammoKind = 7;  // a machine gun's loadout
+  zyn::WeaponComponent* weapon = hero_.Arm(gun);
+  ASSERT_NE(weapon, nullptr);
+  hero_.inventory_->SetAmmoCount(shells, 90, false);
+  weapon->loadedShots = 20;
+
+  select_.RefreshDirectionalSlots(*hero_.inventory_);
+  EXPECT_EQ(Number("right_weapon_image"), 12);
+  EXPECT_EQ(Number("right_weapon_id"), 4071);
+  flashkit::Value name;
+  movie_.Find("_root.right_ammo_name", &name);
+  EXPECT_STREQ(name.GetString(), "machinegun_ext_mag");
+  EXPECT_EQ(Number("ammo_count_right"), 90);
+  EXPECT_EQ(Number("current_clip_right"), 20);
+  EXPECT_EQ(Number("magazine_right"), 30);
+  EXPECT_FALSE(Bool("low_ammo_right"));
+  EXPECT_FALSE(Bool("low_clip_right"));
+  EXPECT_TRUE(Bool("right_weapon_machinegun"));
+  EXPECT_EQ(Number("left_weapon_image"), -1) << "nothing in the left slot";
+  EXPECT_EQ(Number("left_weapon_id"), -1);
+  flashkit::Value none;
+  movie_.Find("_root.left_ammo_name", &none);
+  EXPECT_TRUE(none.IsUndefined());
+  EXPECT_EQ(Number("ammo_count_left"), 0) << "an empty slot writes no count";
+
+  // Unforced, an unchanged count writes nothing; a changed one writes and redraws the clip.
+  movie_.TakeWrites();
+  select_.RefreshSlotCounts(*hero_.inventory_);
+  EXPECT_TRUE(movie_.TakeWrites().empty());
+  hero_.inventory_->SetAmmoCount(shells, 30, false);
+  select_.RefreshSlotCounts(*hero_.inventory_);
+  EXPECT_EQ(Number("ammo_count_right"), 30);
+  EXPECT_TRUE(Bool("low_ammo_right")) << "40 or fewer";
+  EXPECT_TRUE(Wrote(movie_.TakeWrites(), "_root.UIUpdateClip"));
+  select_.UpdateDirectionalSlot(2, *hero_.inventory_);  // no such direction
+  EXPECT_TRUE(movie_.TakeWrites().empty());
+}
+
 TEST_F(WeaponSelect, StatesFollowTheWeaponItsLoadoutAndTheTraits) {
   struct Case {
     const char* what;
