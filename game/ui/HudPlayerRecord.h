@@ -174,6 +174,20 @@ struct HudPlayerRecord {
   uint32_t markers = 0, tutorial = 0, mainHud = 0, instinct = 0;
   // the instinct message: the object it stands over (movie 72)
   InstanceHandle instinctTarget{0, 0};
+  // 3D marker movies: the team-member views (movie 57) by player slot, sorted; the salvage
+  // panel's challenge labels (movie 55, by entry number) with the entry slots they stand by
+  struct TeamMemberView {
+    uint8_t slot;
+    uint32_t movie;  ///< live id
+  };
+  Array<TeamMemberView> teamMemberViews;
+  Array<uint32_t> challengeLabels;
+  static constexpr uint32_t kChallengeSlotCount = 15;
+  struct ChallengeSlot {
+    uint8_t state;
+    int16_t angle;  ///< degrees
+  };
+  ChallengeSlot challengeSlots[kChallengeSlotCount] = {};
 
   /// The slot that holds a HUD movie id, null for ids the record holds no movie for.
   uint32_t* MovieSlot(int32_t movieId);

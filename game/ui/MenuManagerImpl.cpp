@@ -359,6 +359,8 @@ void MenuManagerImpl::OnSessionEvent(uint32_t, void*) { ++sessionEventsHeard_; }
 void MenuManagerImpl::ResetHudRecord(HudPlayerRecord& record) {
   for (int32_t movieId = kHudMoviePrompt; movieId <= kHudMovieMain; ++movieId)
     if (uint32_t* slot = record.MovieSlot(movieId)) Release(*slot);
+  for (HudPlayerRecord::TeamMemberView& view : record.teamMemberViews) Release(view.movie);
+  for (uint32_t& label : record.challengeLabels) Release(label);
   DestroyRecordListeners(record);
   record = HudPlayerRecord{};
 }

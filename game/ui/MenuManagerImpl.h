@@ -291,6 +291,17 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetTeammate(uint32_t playerInstanceId, uint32_t controlInstanceId, bool teammate);
   /// The voice clip plays from frame 2.
   void FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  /// A teammate's view (movie 57) in her player slot, replacing the slot's last one: placed in
+  /// 3D at the position (on the attach instance, else in the world), turned from where movie
+  /// 57's definition stands at the teammate toward the position and a quarter turn on. 1 when
+  /// shown; 0 for no record player, no slot or someone not on her team.
+  int32_t ShowTeamMemberView(Player* teammate, Instance* attach, const Vector3& position);
+  void RemoveTeamMemberView(uint8_t slot);
+  /// The salvage panel's challenge label of an entry (movie 55, made on first use and kept):
+  /// its completion and visibility, turned by the progression item's angle, in 3D on the anchor.
+  /// Nothing past making the movie while the salvage panel or the anchor is missing.
+  void SetChallengeListEntry(uint32_t playerInstanceId, uint32_t anchorIntroId, uint32_t index, int32_t itemId,
+                             bool completed);
   /// The update callback of every indicator movie (its value the control's id): the movie's
   /// indicator drawn through the player's view.
   static void OnIndicatorMovieCallback(ScaleformMovieInstance* movie, uint32_t controlInstanceId);

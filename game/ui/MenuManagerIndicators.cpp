@@ -1,12 +1,18 @@
 // The menu manager's world indicators: made from the indicator node's requests (movie 50 on the
 // control, set up by kind), kept in the record sorted by the control's id, hidden, faded,
-// turned friend or foe, and taken away with their movies.
+// turned friend or foe, and taken away with their movies; and the 3D marker movies: the
+// team-member views and the salvage panel's challenge labels.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "engine/core/math/MatrixInverse.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/player/Player.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/ProgressionData.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiMatchServices.h"
@@ -14,6 +20,7 @@
 #include "game/ui/hud/HudPlayerMarkers.h"
 #include "game/ui/utilities/Alliances.h"
 #include "platform/flash/KitValue.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -196,6 +203,118 @@ void MenuManagerImpl::RemoveIndicator(uint32_t playerInstanceId, uint32_t contro
   StopListeningForControlRemoval(controlInstanceId);
   Array<HudIndicator>& list = GetPlayerHud(playerInstanceId).indicators;
   list.EraseAt(static_cast<uint32_t>(indicator - list.begin()));
+}
+
+namespace {
+
+constexpr float kQuarterTurn = 1.5707964f;
+constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+
+Vector3 Point(const float (&v)[3]) { return {v[0], v[1], v[2], 1.0f}; }
+
+// A rotation by a turn about the up axis after a tilt about the right axis.
+Matrix Turned(float yaw, float pitch) {
+  Matrix rotation;
+  rotation.SetIdentity();
+  rotation.RotateX(zyn::Sin(pitch), zyn::Cos(pitch));
+  rotation.RotateZ(zyn::Sin(yaw), zyn::Cos(yaw));
+  return rotation;
+}
+
+// The placement of a marker movie at a point (on the instance, else in the world) turned by a rotation.
+ScaleformPlacementRequest PlacedAt(const Instance* attach, const Vector3& point, const Matrix& rotation) {
+  ScaleformPlacementRequest request;
+  const int slot = attach != nullptr ? ScaleformPlacementRequest::kAttachment : ScaleformPlacementRequest::kLocal;
+  if (attach != nullptr) request.instanceId = attach->uniqueId;
+  request.localSpace = attach == nullptr;
+  request.positions[slot] = point;
+  request.rotations[slot] = rotation;
+  return request;
+}
+
+}  // namespace
+
+int32_t MenuManagerImpl::ShowTeamMemberView(Player* teammate, Instance* attach, const Vector3& position) {
+  const PlayerInfo* info = teammate != nullptr ? teammate->GetPlayerInfo() : nullptr;
+  if (info == nullptr || info->slot < 0) return 0;
+  const uint8_t slot = static_cast<uint8_t>(info->slot);
+  RemoveTeamMemberView(slot);
+  HudPlayerRecord& record = records_[0];
+  if (record.player == nullptr || teammate->instance == nullptr) return 0;
+  UiMatchServices& match = GetUiMatchServices();
+  const int32_t team = match.TeamOf(*info);
+  if (team == UiMatchServices::kNoTeam || team != match.LocalTeam()) return 0;
+  auto* movie = static_cast<ScaleformMovieInstance*>(LoadPlayerMovie(kHudMovieTeamMemberView, record.player, 0));
+  const MenuMovieDefinition* definition = FindMovieDefinition(kHudMovieTeamMemberView, kAnyPlayerFilter);
+  if (movie == nullptr || definition == nullptr) return 0;
+  Array<HudPlayerRecord::TeamMemberView>& views = record.teamMemberViews;
+  const auto* at = std::lower_bound(views.begin(), views.end(), slot,
+                                    [](const HudPlayerRecord::TeamMemberView& view, uint8_t key) { return view.slot < key; });
+  const HudPlayerRecord::TeamMemberView view{slot, movie->Id()};
+  views.Insert(views.begin() + (at - views.begin()), &view, &view + 1);
+  // Where the definition stands at the teammate, and the position, in the space placed in.
+  Matrix teammateWorld;
+  teammate->instance->GetWorldMatrix(teammateWorld);
+  Vector3 from = TransformPoint(Point(definition->desc.vector132), teammateWorld);
+  Vector3 to = position;
+  to.w = 1.0f;
+  if (attach != nullptr) {
+    Matrix attachWorld, toAttach;
+    attach->GetWorldMatrix(attachWorld);
+    if (MatrixInverseAffine(&toAttach, attachWorld)) {
+      from = TransformPoint(from, toAttach);
+      to = TransformPoint(to, toAttach);
+    }
+  }
+  const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+  const float yaw = std::atan2(dy, dx) + kQuarterTurn;
+  const float pitch = std::atan2(dz, std::sqrt(dx * dx + dy * dy));
+  movie->SetWorldPlacement(PlacedAt(attach, to, Turned(yaw, pitch)));
+  return 1;
+}
+
+void MenuManagerImpl::RemoveTeamMemberView(uint8_t slot) {
+  Array<HudPlayerRecord::TeamMemberView>& views = records_[0].teamMemberViews;
+  const auto* at = std::lower_bound(views.begin(), views.end(), slot,
+                                    [](const HudPlayerRecord::TeamMemberView& view, uint8_t key) { return view.slot < key; });
+  if (at == views.end() || at->slot != slot) return;
+  uint32_t movie = at->movie;
+  Release(movie);
+  views.EraseAt(static_cast<uint32_t>(at - views.begin()));
+}
+
+void MenuManagerImpl::SetChallengeListEntry(uint32_t playerInstanceId, uint32_t anchorIntroId, uint32_t index,
+                                            int32_t itemId, bool completed) {
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  IScaleformMovieInstance* movie = nullptr;
+  if (index < record.challengeLabels.Count()) {
+    movie = Live(record.challengeLabels[index]);
+  } else if ((movie = LoadPlayerMovie(kHudMovieChallengeLabel, record.player, 0)) != nullptr) {
+    const uint32_t id = movie->Id();
+    record.challengeLabels.Insert(record.challengeLabels.end(), &id, &id + 1);
+  }
+  const Instance* anchor = FindInstanceByIntroID(anchorIntroId);
+  const MenuMovieDefinition* definition = FindMovieDefinition(kHudMovieChallengeLabel, kAnyPlayerFilter);
+  if (Live(record.salvagePanel) == nullptr || anchor == nullptr || movie == nullptr || definition == nullptr) return;
+  const Value done(completed), shown(true);
+  movie->Invoke("_root.SetCompletionStatus", nullptr, &done, 1, "");
+  movie->Invoke("_root.SetVisibility", nullptr, &shown, 1, "");
+  float angle = 0.0f;
+  if (index < HudPlayerRecord::kChallengeSlotCount) {
+    const ProgressionTrait* item = ProgressionData::Current().GetItem(itemId);
+    HudPlayerRecord::ChallengeSlot& slot = record.challengeSlots[index];
+    slot.state = 0;
+    slot.angle = static_cast<int16_t>(item != nullptr ? -item->challengeAngle : 0);
+    angle = static_cast<float>(slot.angle) * kRadiansPerDegree;
+  }
+  ScaleformPlacementRequest request;
+  request.instanceId = anchor->uniqueId;
+  const ScaleformMovieDesc& desc = definition->desc;
+  request.positions[0] = Point(desc.vector132);
+  request.positions[1] = Point(desc.vectors148[0]);
+  request.positions[2] = Point(desc.vectors148[1]);
+  request.rotations[0] = Turned(angle, 0.0f);
+  static_cast<ScaleformMovieInstance*>(movie)->SetWorldPlacement(request);
 }
 
 IScaleformMovieInstance* MenuManagerImpl::GetIndicatorMovie(uint32_t playerInstanceId, uint32_t controlInstanceId) {

@@ -47,7 +47,7 @@ static_assert(sizeof(ProgressionLevel) == 76);
 /// A trait entry (144 bytes).
 struct ProgressionTrait {
   uint16_t nameId;
-  uint16_t pad0;
+  int16_t challengeAngle;  ///< +2 degrees the salvage panel's challenge label turns by; this project's place
   int32_t category;  ///< the chain (group) the item belongs to
   int32_t type;      ///< its class
   int32_t skillPointCost;
@@ -71,7 +71,7 @@ struct ProgressionTrait {
   uint8_t doNotRecord;  ///< non-zero: a gain is not recorded in the profile
   uint8_t tail[7];
 };
-static_assert(offsetof(ProgressionTrait, category) == 4);
+static_assert(offsetof(ProgressionTrait, challengeAngle) == 2 && offsetof(ProgressionTrait, category) == 4);
 static_assert(offsetof(ProgressionTrait, type) == 8);
 static_assert(offsetof(ProgressionTrait, skillPointCost) == 12);
 static_assert(offsetof(ProgressionTrait, otherAmmunition) == 24);

@@ -12,8 +12,12 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/progression/PlayerInfoList.h"
+#include "game/player/progression/ProgressionData.h"
+#include "tests/game/player/PackedProgressionRecord.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/hud/HudInstinctVision.h"
 #include "game/ui/hud/HudPlayerMarkers.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
@@ -36,7 +40,8 @@ class IndicatorsTest : public MenuManagerFixture {
     movieBodies_[kHudMovieIndicator] =
         "clip _root.indicator_mc\nclip _root.indicator_mc.arrow_mc\nclip _root.indicator_mc.dist_label\n"
         "clip _root.indicator_mc.player_voice_mc\n";
-    DefineMovies({kHudMovieIndicator, kHudMovieMarkers, kHudMovieInstinct});
+    DefineMovies({kHudMovieIndicator, kHudMovieMarkers, kHudMovieInstinct, kHudMovieChallengeLabel,
+                  kHudMovieTeamMemberView, kHudMovieSalvagePanel});
     self_.uniqueId = kLocalId;
     local_.instance = &self_;
     record_.playerInstanceId = kLocalId;
@@ -382,6 +387,72 @@ TEST_F(IndicatorsTest, TheInstinctMessageStandsOverTheBestAlignedObjectInsideBot
   EXPECT_EQ(record_.instinctTarget, (InstanceHandle{0, 0}));
   EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieInstinct), nullptr);
   EXPECT_EQ(vision.lit.back(), "51-");
+}
+
+TEST_F(IndicatorsTest, ATeammatesViewStandsInHerSlotReplacedByTheNextAndRefusedOffTheTeam) {
+  PlayerInfoList& infos = GetPlayerInfoList();
+  infos.JoinLocal(0);
+  PlayerInfo* info = local_.GetPlayerInfo();
+  ASSERT_NE(info, nullptr);
+  match_.team = 2;
+  match_.teams[info] = 2;
+  Instance& totem = world_.Add(61);
+  const Vector3 position = {100.0f, 0.0f, 0.0f, 1.0f};
+
+  EXPECT_EQ(menus_.ShowTeamMemberView(nullptr, nullptr, position), 0);
+  ASSERT_EQ(menus_.ShowTeamMemberView(&local_, nullptr, position), 1) << "in the world";
+  ASSERT_EQ(record_.teamMemberViews.Count(), 1u);
+  const uint32_t first = record_.teamMemberViews[0].movie;
+  auto* movie = Full(GetScaleformManager().FindInstance(first));
+  ASSERT_NE(movie, nullptr);
+  EXPECT_TRUE(movie->WorldPlacement().IsActive());
+  EXPECT_EQ(menus_.ShowTeamMemberView(&local_, &totem, position), 1) << "on the totem, in her slot again";
+  ASSERT_EQ(record_.teamMemberViews.Count(), 1u);
+  EXPECT_NE(record_.teamMemberViews[0].movie, first);
+
+  match_.teams[info] = 3;  // no longer on her team: the slot empties and nothing shows
+  EXPECT_EQ(menus_.ShowTeamMemberView(&local_, nullptr, position), 0);
+  EXPECT_EQ(record_.teamMemberViews.Count(), 0u);
+  match_.teams[info] = 2;
+  ASSERT_EQ(menus_.ShowTeamMemberView(&local_, nullptr, position), 1);
+  menus_.RemoveTeamMemberView(static_cast<uint8_t>(info->slot));
+  EXPECT_EQ(record_.teamMemberViews.Count(), 0u);
+  menus_.RemoveTeamMemberView(9);  // no such slot
+  infos.ReleaseAll();
+}
+
+TEST_F(IndicatorsTest, AChallengeLabelIsMadeOnceAndShownOnTheAnchorOnlyWithTheSalvagePanel) {
+  packer::ProgressionSource source;
+  packer::ProgressionTraitSource item;
+  item.challengeAngle = 30;
+  source.traits = {item};
+  const ::test::PackedProgressionRecord placed(source);
+  const ProgressionData before = ProgressionData::Current();
+  ProgressionData::SetCurrent(placed.View());
+  Instance& anchor = world_.Add(62);
+
+  menus_.SetChallengeListEntry(kLocalId, 62, 0, 0, true);  // no salvage panel: the label is only made
+  ASSERT_EQ(record_.challengeLabels.Count(), 1u);
+  IScaleformMovieInstance* label = GetScaleformManager().FindInstance(record_.challengeLabels[0]);
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(Calls(label).empty());
+  record_.salvagePanel = menus_.LoadPlayerMovie(kHudMovieSalvagePanel, &local_, 0)->Id();
+  menus_.SetChallengeListEntry(kLocalId, 99, 0, 0, true);  // no such anchor
+  EXPECT_TRUE(Calls(label).empty());
+  menus_.SetChallengeListEntry(kLocalId, anchor.uniqueId, 0, 0, true);
+  EXPECT_EQ(record_.challengeLabels.Count(), 1u) << "entry 0's label is kept";
+  const std::vector<flashkit::CallRecord> calls = Calls(label);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_STREQ(calls[0].path, "_root.SetCompletionStatus");
+  EXPECT_TRUE(calls[0].args[0].boolean);
+  EXPECT_STREQ(calls[1].path, "_root.SetVisibility");
+  EXPECT_EQ(record_.challengeSlots[0].angle, -30);
+  EXPECT_EQ(record_.challengeSlots[0].state, 0);
+  EXPECT_TRUE(Full(label)->WorldPlacement().IsActive());
+  menus_.SetChallengeListEntry(kLocalId, anchor.uniqueId, 1, 7, false);  // no such item: no turn
+  ASSERT_EQ(record_.challengeLabels.Count(), 2u);
+  EXPECT_EQ(record_.challengeSlots[1].angle, 0);
+  ProgressionData::SetCurrent(before);
 }
 
 }  // namespace indicators_test

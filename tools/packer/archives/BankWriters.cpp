@@ -263,6 +263,7 @@ bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* obj
       out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, salvageCost), trait.salvageCost);
       out.Put<int32_t>(at + offsetof(zyn::ProgressionTrait, otherCost), trait.otherCost);
       out.Put<uint16_t>(at + offsetof(zyn::ProgressionTrait, outfitId), trait.outfitId);
+      out.Put<int16_t>(at + offsetof(zyn::ProgressionTrait, challengeAngle), trait.challengeAngle);
       for (uint32_t m = 0; m < 2; ++m)
         out.Put<uint32_t>(at + offsetof(zyn::ProgressionTrait, skillMasks) + m * 4, trait.skillMasks[m]);
       out.Put<uint8_t>(at + offsetof(zyn::ProgressionTrait, doNotRecord), trait.doNotRecord ? 1 : 0);

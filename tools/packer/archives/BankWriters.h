@@ -148,6 +148,7 @@ struct ProgressionTraitSource {
   int32_t otherCost = 0;  // of the ammunition without a name
   uint16_t outfitId = 0xFFFF;  // an outfit item's outfit; 0xFFFF: none
   uint32_t skillMasks[2] = {};
+  int16_t challengeAngle = 0;  ///< degrees
 };
 
 /// The upgrade list of a weapon kind and the kind's localized name id.
