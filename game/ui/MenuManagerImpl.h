@@ -256,6 +256,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void RefreshAmmoCounts(uint32_t playerInstanceId, bool force);
   /// Every slot's state (bow, machine gun, handgun, shotgun), then every count forced.
   void RefreshWeaponSlots(uint32_t playerInstanceId);
+  /// A slot chosen on the wheel (a weapon type offline, a direction online), unless her
+  /// inventory is locked: an empty or unusable slot clears her selection offline; else its
+  /// weapon is equipped when it is not already, its slot redrawn, and the wheel shown with the
+  /// weapon's ammunition name and the slot.
+  void OnWeaponSlotSelected(uint32_t playerInstanceId, int32_t slot);
   /// Online: every directional slot's item and counts (left, right, up, down).
   void RefreshDirectionalSlots(uint32_t playerInstanceId);
   /// The replicated inventory's item changed: its directional slot (1, 3, 5 or 7) is redrawn,

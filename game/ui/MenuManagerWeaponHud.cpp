@@ -488,6 +488,34 @@ void MenuManagerImpl::RefreshAmmoCounts(uint32_t playerInstanceId, bool force) {
     BoundWeaponSelect(record).RefreshTypeCounts(*record.player->inventory, force);
 }
 
+void MenuManagerImpl::OnWeaponSlotSelected(uint32_t playerInstanceId, int32_t slot) {
+  constexpr uint32_t kNoSlot = 0;
+  HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
+  InventoryComponent* inventory = record.player != nullptr ? record.player->inventory : nullptr;
+  if (inventory == nullptr || inventory->selectionLock != 0) return;
+  const bool online = GetUiMatchServices().IsNetworkGame();
+  Instance* item = online ? inventory->FindItemOfQuickSlot(static_cast<uint32_t>(slot))
+                          : inventory->FindItemInstanceOfType(slot);
+  bool usable = false;
+  WeaponComponent* weapon = UsableWeaponOf(item, &usable);
+  const ItemDefinition* definition = ItemDefinitionOf(item);
+  if (!usable || definition == nullptr) {
+    if (!online) inventory->SelectSlotKey(kNoSlot, false);  // the selection cleared
+    return;
+  }
+  if (inventory->GetEquippedWeapon() != item) inventory->RequestEquipItemOfType(definition->itemKind);
+  WeaponSelectElement& select = BoundWeaponSelect(record);
+  if (online) {
+    select.UpdateDirectionalSlot(slot, *inventory);
+  } else {
+    const bool grenadesBefore = select.bowAltKind == WeaponSelectElement::kBowGrenadeKind;
+    UpdateSlotState(record.playerInstanceId, slot);
+    const bool grenadesNow = select.bowAltKind == WeaponSelectElement::kBowGrenadeKind;
+    UpdateTypeAmmoCount(record.playerInstanceId, slot, slot == kWeaponSelectBow && grenadesBefore != grenadesNow);
+  }
+  ShowWeaponSelect(record.playerInstanceId, static_cast<int32_t>(weapon->GetOwnAmmoName()), slot);
+}
+
 void MenuManagerImpl::RefreshDirectionalSlots(uint32_t playerInstanceId) {
   HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
   if (record.player == nullptr || record.player->inventory == nullptr) return;

@@ -66,11 +66,7 @@ void InvokeNumber(HudElementMovie* movie, const char* path, int32_t number) {
 
 // The weapon of the type and whether it may be used (not suspended).
 const WeaponComponent* WeaponOfType(const InventoryComponent& inventory, int32_t type, bool* usable) {
-  Instance* item = inventory.FindItemInstanceOfType(type);
-  const WeaponComponent* weapon = FindWeaponComponent(item);
-  const ObjectComponent* object = item != nullptr ? GetObjectComponent(item) : nullptr;
-  *usable = weapon != nullptr && (object == nullptr || (object->stateFlags & ObjectComponent::kSuspended) == 0);
-  return weapon;
+  return UsableWeaponOf(inventory.FindItemInstanceOfType(type), usable);
 }
 
 int32_t SelectedLoadoutKind(const WeaponComponent* weapon, bool* has) {
@@ -80,6 +76,13 @@ int32_t SelectedLoadoutKind(const WeaponComponent* weapon, bool* has) {
 }
 
 }  // namespace
+
+WeaponComponent* UsableWeaponOf(Instance* item, bool* usable) {
+  WeaponComponent* weapon = FindWeaponComponent(item);
+  const ObjectComponent* object = item != nullptr ? GetObjectComponent(item) : nullptr;
+  *usable = weapon != nullptr && (object == nullptr || (object->stateFlags & ObjectComponent::kSuspended) == 0);
+  return weapon;
+}
 
 void WeaponSelectElement::Reset() {
   movie_ = nullptr;

@@ -17,7 +17,9 @@
 namespace zyn {
 
 class HudElementMovie;
+class Instance;
 class InventoryComponent;
+class WeaponComponent;
 class PlayerTraitSet;
 struct HudTraitNumbers;
 
@@ -36,6 +38,9 @@ enum WeaponSelectDirection : int32_t {
   kWeaponSelectRight = 5,
   kWeaponSelectDown = 7,
 };
+
+/// The weapon of an item (null: none) and whether it may be used (its object not suspended).
+WeaponComponent* UsableWeaponOf(Instance* item, bool* usable);
 
 class WeaponSelectElement {
  public:

@@ -334,6 +334,27 @@ TEST_F(WeaponHudTest, TheWeaponSelectShowsWithTheGamesValueAndClosesHalfASecondA
   EXPECT_TRUE(select->View()->GetCallLog().empty());
 }
 
+TEST_F(WeaponHudTest, ASlotChosenOnTheWheelShowsItsWeaponAndAnEmptyOneClearsHerSelection) {
+  ArmWithMachineGun();
+  menus_.OnWeaponSlotSelected(kLocalId, kWeaponSelectMachinegun);
+  IScaleformMovieInstance* wheel = menus_.GetHudMovie(kLocalId, kHudMovieWeaponSelect);
+  ASSERT_NE(wheel, nullptr);
+  const flashkit::CallRecord shown = Full(wheel)->View()->GetCallLog().back();
+  EXPECT_STREQ(shown.path, "_root.UIDisplayWeaponSelect");
+  EXPECT_EQ(static_cast<uint32_t>(shown.args[0].number), gun_->GetOwnAmmoName()) << "offline: her ammunition's name";
+  EXPECT_EQ(local_.inventory->GetEquippedWeapon(), armed_.gun_) << "already in hand";
+
+  const uint32_t calls = static_cast<uint32_t>(Full(wheel)->View()->GetCallLog().size());
+  local_.inventory->selectionLock = 1;
+  menus_.OnWeaponSlotSelected(kLocalId, kWeaponSelectBow);
+  EXPECT_EQ(Full(wheel)->View()->GetCallLog().size(), calls) << "a locked inventory: nothing";
+  EXPECT_EQ(local_.inventory->selectedSlotKey, zyntest::kGunObject);
+  local_.inventory->selectionLock = 0;
+  menus_.OnWeaponSlotSelected(kLocalId, kWeaponSelectBow);  // she has no bow
+  EXPECT_EQ(Full(wheel)->View()->GetCallLog().size(), calls) << "an empty slot shows nothing";
+  EXPECT_EQ(local_.inventory->selectedSlotKey, 0u) << "and clears her selection";
+}
+
 // The menu manager's answer to a hit on a player: only its HUD player's directions.
 TEST(PlayerDamageHudTest, AHitOnTheHudPlayerListsItsDirectionOnceAndAnotherPlayersNothing) {
   MenuManagerImpl& menus = GetMenuManagerImpl();
