@@ -28,6 +28,7 @@
 #include "game/ui/UiStringKeys.h"
 #include "game/ui/hud/HudIndicatorDraw.h"
 #include "game/ui/hud/HudInfocastText.h"
+#include "game/ui/hud/InteractionChecks.h"
 #include "platform/flash/KitValue.h"
 
 namespace zyn {
@@ -214,6 +215,13 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// fire prompt, "disabled" while her fire is disabled), spread and hover; 0 without a weapon
   /// or a prompt, else 1.
   int32_t UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable);
+  /// Whether the player may interact with the target her senses aim at (the interact
+  /// profile's and the target's checks).
+  bool CanInteractWithTarget(Instance* player, Instance* target, const HudAimTarget& aim);
+  /// Whether the user may use the target through a use record at the distance: a usable
+  /// record in her weapon's reach on a target no one occupies, with the upgrade her weapon in
+  /// hand needs (none without an inventory). Her senses filter their targets by it.
+  bool CanUseTarget(Instance* user, Instance* target, const HudUseRecord& use, float distance);
   static constexpr int16_t kAimFlag = 453;
   static constexpr int16_t kAimCancelFlag = 458;
   static constexpr int16_t kAimBlockFlag = 473;

@@ -7,6 +7,7 @@
 
 #include "engine/core/random/Random.h"
 #include "engine/file/LocalizedText.h"
+#include "game/components/Traits.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/weapons/WeaponComponent.h"
@@ -237,6 +238,35 @@ void MenuManagerImpl::UpdateReloadPrompt(uint32_t playerInstanceId) {
   } else if (IScaleformMovieInstance* reload = Live(record.reload); reload != nullptr) {
     reload->Invoke("_root.UIReload", nullptr, nullptr, 0, "");
   }
+}
+
+namespace {
+
+bool HasTraitNumber(const Instance& user, uint16_t trait) {
+  return trait != kGlobalUiNoTrait && CharacterHasTrait(&user, trait);
+}
+
+TargetTestFacts TargetFactsOf(const Instance* user) {
+  TargetTestFacts facts;
+  const Player* player = Player::Of(user);
+  const InventoryComponent* inventory = player != nullptr ? player->inventory : nullptr;
+  facts.hasInventory = inventory != nullptr;
+  facts.networkGame = GetUiMatchServices().IsNetworkGame();
+  facts.equippedItemType = inventory != nullptr ? inventory->GetEquippedWeaponItemType() : -1;
+  const uint16_t* traits = GlobalUiInfo::Current().HudTuning().targetUseTraits;
+  for (uint32_t i = 0; i < sizeof facts.useTraits / sizeof facts.useTraits[0]; ++i) facts.useTraits[i] = traits[i];
+  return facts;
+}
+
+}  // namespace
+
+bool MenuManagerImpl::CanInteractWithTarget(Instance* player, Instance* target, const HudAimTarget& aim) {
+  return zyn::CanInteractWithTarget(player, target, aim, TargetFactsOf(player), GetInteractionChecks());
+}
+
+bool MenuManagerImpl::CanUseTarget(Instance* user, Instance* target, const HudUseRecord& use, float distance) {
+  if (user == nullptr || target == nullptr) return false;
+  return zyn::CanUseTarget(*user, *target, use, distance, TargetFactsOf(user), GetInteractionChecks(), &HasTraitNumber);
 }
 
 void MenuManagerImpl::ReleaseReticleCharge(uint32_t playerInstanceId) {
