@@ -42,6 +42,7 @@ class PlayerInfo;
 class ResolveObject;
 class MenuScreenOperations;
 class ScaleformMovieInstance;
+class WeaponComponent;
 struct NotificationRecord;
 
 /// The kinds of the calls movies make that the menu manager routes.
@@ -742,6 +743,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Entering aim, or the weapon changed under a shown reticle: the reticle shown again with its
   /// fade, or loaded; while aiming its prompt and the counter follow.
   void EnterAim(HudPlayerRecord& record);
+  /// The reticle's charge of a held shot: started while the shot is held short of its charge
+  /// time, charged (and overcharging by the weapon's curve) past it, let go when released.
+  void StepReticleCharge(HudPlayerRecord& record, const WeaponComponent& weapon);
   void EndActionPrompt(uint32_t player, int32_t id, const char* trigger);
   IScaleformMovieInstance* OpenRecordMovie(HudPlayerRecord& record, int32_t movieId);
   bool HasRecordMovie(HudPlayerRecord& record, int32_t movieId);

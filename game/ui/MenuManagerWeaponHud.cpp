@@ -2,6 +2,7 @@
 // movies and driven from the player's weapon, traits and inventory, and the loading screen's
 // team objective.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -24,6 +25,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/ui/hud/HudIndicatorMath.h"
 #include "game/ui/hud/HudReticleSpread.h"
+#include "game/ui/hud/HudWeaponCharge.h"
 #include "game/ui/hud/HudWeaponTypes.h"
 #include "game/ui/hud/HudWeaponTraits.h"
 #include "platform/flash/KitValue.h"
@@ -273,19 +275,41 @@ void MenuManagerImpl::ReleaseReticleCharge(uint32_t playerInstanceId) {
   BoundReticle(GetPlayerHud(playerInstanceId)).ReleaseCharge();
 }
 
+void MenuManagerImpl::StepReticleCharge(HudPlayerRecord& record, const WeaponComponent& weapon) {
+  constexpr float kMsPerSecond = 1000.0f;
+  constexpr float kPercent = 100.0f;
+  HudWeaponCharge& charge = GetHudWeaponCharge();
+  ReticleElement& reticle = BoundReticle(record);
+  const uint32_t held = charge.HeldMs(weapon);
+  const float chargeSeconds =
+      ResolveChargeSeconds(charge.PlayerChargeSeconds(*record.player), charge.ChargeSeconds(weapon));
+  if (static_cast<float>(held) > chargeSeconds * kMsPerSecond) {
+    reticle.charged = true;
+    const float overchargeSeconds = charge.PlayerOverchargeSeconds(*record.player);
+    if (overchargeSeconds > 0.0f) {
+      if (reticle.overchargeStart == 0.0f) reticle.overchargeStart = static_cast<float>(held);
+      const float ratio =
+          std::clamp((static_cast<float>(held) - reticle.overchargeStart) / (overchargeSeconds * kMsPerSecond), 0.0f, 1.0f);
+      reticle.SetOvercharge(charge.OverchargeCurve(weapon, ratio) * ratio * kPercent, 0.0f);
+    }
+  } else if (held > 0 && !reticle.chargeShown) {
+    reticle.StartCharge(chargeSeconds);
+  } else if (held == 0 && reticle.chargeShown) {
+    reticle.ReleaseCharge();
+    reticle.SetOvercharge(0.0f, 0.0f);
+    reticle.charged = reticle.chargeShown = false;
+    reticle.overchargeStart = 0.0f;
+  }
+}
+
 int32_t MenuManagerImpl::UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable) {
   UpdateAltFireState(playerInstanceId);
   HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
   if (record.player == nullptr || record.player->inventory == nullptr) return 0;
   const InventoryComponent& inventory = *record.player->inventory;
-  if (FindWeaponComponent(inventory.GetSecondaryWeapon()) == nullptr) return 0;
-  ReticleElement& reticle = BoundReticle(record);
-  // No fire start is held: a charge still shown is let go.
-  if (reticle.charged) {
-    reticle.ReleaseCharge();
-    reticle.SetOvercharge(0.0f, 0.0f);
-    reticle.charged = false;
-  }
+  const WeaponComponent* weapon = FindWeaponComponent(inventory.GetSecondaryWeapon());
+  if (weapon == nullptr) return 0;
+  StepReticleCharge(record, *weapon);
   record.weaponSelectRequested = false;
   const char* prompt = HudFirePromptOfItemKind(inventory.GetEquippedWeaponItemType());
   if (PlayerFireDisabled(record)) prompt = kDisabledPrompt;
@@ -331,6 +355,12 @@ void MenuManagerImpl::UpdateAim(HudPlayerRecord& record) {
         input.speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
       }
       player.GetStateControlFloat(kMaxSpeedProperty, &input.maxSpeed, Player::kMergedController);
+      const Instance* held = inventory != nullptr ? inventory->GetSecondaryWeapon() : nullptr;
+      if (const WeaponComponent* weapon = FindWeaponComponent(held)) {
+        HudWeaponCharge& charge = GetHudWeaponCharge();
+        input.charging = charge.IsCharging(*weapon);
+        input.longestCharge = ResolveChargeSeconds(charge.PlayerChargeSeconds(player), charge.ChargeSeconds(*weapon));
+      }
       percent = StepReticleSpread(reticle, input, {tuning.spreadGrow, tuning.spreadShrink, tuning.spreadSpeedStep});
     }
     UpdateWeaponPrompt(record.playerInstanceId, percent, false);
@@ -338,7 +368,8 @@ void MenuManagerImpl::UpdateAim(HudPlayerRecord& record) {
   } else if (reticleMovie != nullptr && reticleMovie->ShowCount() > 0) {
     reticle.ReleaseCharge();
     reticle.SetOvercharge(0.0f, 0.0f);
-    reticle.charged = false;
+    reticle.charged = reticle.chargeShown = false;
+    reticle.overchargeStart = 0.0f;
     reticleMovie->SetShowCount(reticleMovie->ShowCount() - 1);
     for (float& value : reticle.chargeState) value = 0.0f;
     if (Live(record.reload) != nullptr) {

@@ -48,6 +48,7 @@ void ReticleElement::Reset() {
   lastOpacity_ = 1.0f;
   for (float& value : chargeState) value = 0.0f;
   charged = false;
+  chargeShown = false;
   overchargeStart = 0.0f;
 }
 
@@ -118,6 +119,12 @@ void ReticleElement::Update(const ReticleFrame& frame, bool online, const Reticl
 
 void ReticleElement::SetCharge(float charge) {
   if (movie_ != nullptr) InvokeNumber(movie_, "_root.ReticuleCharge", charge);
+}
+
+void ReticleElement::StartCharge(float seconds) {
+  SetCharge(seconds);
+  SetClipNumber(clips_[kSurround], "_alpha", kAlphaHidden);
+  chargeShown = true;
 }
 
 void ReticleElement::SetOvercharge(float a, float b) {

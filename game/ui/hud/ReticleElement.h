@@ -56,6 +56,9 @@ class ReticleElement {
 
   void Update(const ReticleFrame& frame, bool online, const ReticleShootThrough& traits);
   void SetCharge(float charge);
+  /// A held shot starts charging: "_root.ReticuleCharge" with its charge time and the
+  /// surround hidden; the charge shows until released.
+  void StartCharge(float seconds);
   void SetOvercharge(float a, float b);
   /// A new movie: its root plays the "machinegun" reticle until a type is sent.
   void OnLoaded();
@@ -73,7 +76,8 @@ class ReticleElement {
   // the aim code's state
   float chargeState[4] = {};  ///< spread, spread target and charge values
   bool charged = false;       ///< a held shot reached its charge time
-  float overchargeStart = 0.0f;
+  bool chargeShown = false;   ///< the reticle plays a held shot's charge
+  float overchargeStart = 0.0f;  ///< the held milliseconds the overcharge began at (0: none)
 
  private:
   enum Clip : uint32_t { kRoot, kAltFire, kAltFire2, kHeadShot, kSurround, kSurroundBackground, kShootThrough,

@@ -11,6 +11,7 @@
 #include "game/ui/MenuPlayerHudService.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/hud/HudAimCounters.h"
+#include "game/ui/hud/HudWeaponCharge.h"
 #include "game/ui/hud/HudReticleSpread.h"
 #include "game/ui/hud/HudWeaponTraits.h"
 #include "game/ui/hud/HudWeaponTypes.h"
@@ -42,7 +43,8 @@ class WeaponHudTest : public MenuManagerFixture {
     instance_.uniqueId = kLocalId;
     instance_.flags = Instance::kPlayerFlag;
     local_.instance = &instance_;
-    movieBodies_[kHudMovieReticle] = "clip _root.r_mc\nclip _root.r_mc.shoot_thru_mc\nclip _global\n";
+    movieBodies_[kHudMovieReticle] =
+        "clip _root.r_mc\nclip _root.r_mc.shoot_thru_mc\nclip _root.r_mc.reticule_surround\nclip _global\n";
     movieBodies_[kHudMovieAmmoCounter] =
         "clip _root.ac_mc\nclip _root.ac_mc.alt_fire_icon_bow_mc\nclip _root.ac_mc.health_warning_mc\n"
         "clip _root.ac_mc.light_leak_mc\nclip _root.ac_mc.weapon_info_mc.ammo_total\nlabel rested 5\n";
@@ -353,6 +355,69 @@ TEST_F(WeaponHudTest, ASlotChosenOnTheWheelShowsItsWeaponAndAnEmptyOneClearsHerS
   menus_.OnWeaponSlotSelected(kLocalId, kWeaponSelectBow);  // she has no bow
   EXPECT_EQ(Full(wheel)->View()->GetCallLog().size(), calls) << "an empty slot shows nothing";
   EXPECT_EQ(local_.inventory->selectedSlotKey, 0u) << "and clears her selection";
+}
+
+// A held shot of the test's choosing.
+class ChargeFake final : public HudWeaponCharge {
+ public:
+  uint32_t HeldMs(const WeaponComponent&) override { return held; }
+  bool IsCharging(const WeaponComponent&) override { return held != 0; }
+  float ChargeSeconds(const WeaponComponent&) override { return weaponSeconds; }
+  float OverchargeCurve(const WeaponComponent&, float ratio) override { return 1.0f - ratio * 0.4f; }
+  float PlayerChargeSeconds(const Player&) override { return playerSeconds; }
+  float PlayerOverchargeSeconds(const Player&) override { return overchargeSeconds; }
+  uint32_t held = 0;
+  float weaponSeconds = 0.0f, playerSeconds = 0.0f, overchargeSeconds = 2.0f;
+};
+
+TEST_F(WeaponHudTest, AHeldShotChargesTheReticleThenOverchargesItByTheCurveUntilReleased) {
+  ChargeFake charge;
+  ScopedService<HudWeaponCharge> useCharge(HudWeaponChargeSlot(), charge);
+  ArmWithMachineGun();
+  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
+  record_.reticle = reticle->Id();
+  ReticleElement& element = menus_.BoundReticle(record_);
+  // The first number of the last call to the path.
+  auto last = [&](const char* path) {
+    double number = -1.0;
+    for (const flashkit::CallRecord& call : Full(reticle)->View()->GetCallLog())
+      if (call.kind == flashkit::CallRecord::kInvoke && std::string(call.path) == path && call.argCount > 0)
+        number = call.args[0].number;
+    return number;
+  };
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleCharge"), 0u) << "nothing held";
+
+  charge.held = 200;  // short of the half second a weapon without times charges for
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  charge.held = 300;
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleCharge"), 1u) << "started once";
+  EXPECT_DOUBLE_EQ(last("_root.ReticuleCharge"), 0.5);
+  EXPECT_EQ(Number(reticle, "_root.r_mc.reticule_surround._alpha"), 0);
+  EXPECT_FALSE(element.charged);
+
+  charge.held = 600;  // charged: the overcharge starts here
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  EXPECT_TRUE(element.charged);
+  EXPECT_DOUBLE_EQ(last("_root.ReticuleOvercharge"), 0.0);
+  charge.held = 1600;  // half its 2 s: the curve's 0.8 of 50
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  EXPECT_NEAR(last("_root.ReticuleOvercharge"), 40.0, 1e-4);
+  charge.held = 9000;  // held past its end: the ratio stays 1
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  EXPECT_NEAR(last("_root.ReticuleOvercharge"), 60.0, 1e-4);
+
+  charge.held = 0;  // released
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleReleaseCharge"), 1u);
+  EXPECT_FALSE(element.charged || element.chargeShown);
+  EXPECT_DOUBLE_EQ(last("_root.ReticuleOvercharge"), 0.0);
+  charge.playerSeconds = 1.25f;  // her own setting wins over the weapon's
+  charge.weaponSeconds = 0.75f;
+  charge.held = 100;
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  EXPECT_DOUBLE_EQ(last("_root.ReticuleCharge"), 1.25);
 }
 
 // The menu manager's answer to a hit on a player: only its HUD player's directions.
