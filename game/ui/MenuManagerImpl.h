@@ -202,7 +202,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void FlashAmmoCounter(uint32_t playerInstanceId);
   /// Unless it is kept shown, the counter's show count is lowered ("uiplus_HUD_display_off").
   void HideAmmoCounter(HudPlayerRecord& record);
-  /// Off a mounted weapon: while the clip holds less than she carries, the reload prompt (38)
+  /// Off a mounted weapon: while the clip (of the weapon's alternate weapon, when it fires
+  /// through one) holds less than she carries, the reload prompt (38)
   /// comes up ("uiplus_HUD_display_reload"), else an open one is told to reload ("_root.UIReload").
   void UpdateReloadPrompt(uint32_t playerInstanceId);
   /// The aim's frame step (not between network rounds): the weapon in hand and whether she

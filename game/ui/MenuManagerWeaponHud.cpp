@@ -227,8 +227,11 @@ void MenuManagerImpl::UpdateReloadPrompt(uint32_t playerInstanceId) {
   const InventoryComponent* inventory = record.player->inventory;
   if (inventory == nullptr) return;
   const int32_t carried = inventory->GetAmmoCount(inventory->GetCurrentAmmoKey());
-  const WeaponComponent* weapon = FindWeaponComponent(inventory->GetSecondaryWeapon());
-  if (weapon == nullptr) return;
+  const WeaponComponent* secondary = FindWeaponComponent(inventory->GetSecondaryWeapon());
+  if (secondary == nullptr) return;
+  // A weapon that fires its ammunition through another (its alternate weapon) reloads that one's clip.
+  const WeaponComponent* alternate = FindWeaponComponent(secondary->GetLinkedWeaponInstance(secondary->ammoKey));
+  const WeaponComponent* weapon = alternate != nullptr ? alternate : secondary;
   const int32_t clipSize = weapon->clipSize + weapon->extraClip;
   if (clipSize > 0 && weapon->loadedShots < carried) {
     if (HasRecordMovie(record, kHudMovieReload)) return;

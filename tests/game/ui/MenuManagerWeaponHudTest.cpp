@@ -7,6 +7,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/components/weapons/WeaponParts.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuPlayerHudService.h"
 #include "game/ui/UiMatchServices.h"
@@ -205,6 +206,46 @@ TEST_F(WeaponHudTest, TheReloadPromptComesUpWhileTheClipHoldsLessThanSheCarries)
   gun_->loadedShots = 90;
   menus_.UpdateReloadPrompt(kLocalId);
   EXPECT_EQ(CountInvokes(reload, "_root.UIReload"), 1u);
+}
+
+// The launcher under the machine gun: the section the gun's grenade link names.
+class LauncherParts final : public DefaultWeaponParts {
+ public:
+  Instance* SectionInstance(const Instance&, int32_t) override { return launcher; }
+  Instance* launcher = nullptr;
+};
+
+TEST_F(WeaponHudTest, TheReloadPromptReadsTheClipOfTheAlternateWeaponItFiresThrough) {
+  const uint32_t shells = NameHash("Ammo", "MachinegunShell").Value();
+  const uint32_t grenades = NameHash("Ammo", "Grenade").Value();
+  packer::WeaponDataContents gun;
+  gun.fields.magazineCapacity = gun.fields.initialShots = 30;
+  gun.loadouts = {zyntest::Loadout({shells, grenades}, zyntest::HudName("machinegun_grenade"))};
+  gun.loadouts[0].ammoSlots[1].fields.shared = 1;  // the grenades live on the launcher
+  gun_ = armed_.Arm(gun);
+  ASSERT_NE(gun_, nullptr);
+  local_.inventory = armed_.inventory_;
+  Instance& launcher = armed_.world_.Add(3);
+  packer::WeaponDataContents launcherData;
+  launcherData.fields.magazineCapacity = 1;
+  const auto placed = std::make_unique<::test::PlacedLayout>([&] {
+    packer::ByteLayout layout;
+    packer::AppendWeaponData(layout, launcherData);
+    return layout;
+  }());
+  WeaponComponent* tube = CreateWeaponComponent(launcher.handle.slotIndex, launcher.handle.uniqueId,
+                                                placed->As<WeaponData>(0));
+  ASSERT_NE(tube, nullptr);
+  tube->loadedShots = 0;
+  LauncherParts parts;
+  parts.launcher = &launcher;
+  ScopedService<WeaponParts> useParts(WeaponPartsSlot(), parts);
+  gun_->SelectAmmoKey(static_cast<int32_t>(grenades), true);
+  armed_.inventory_->SetAmmoCount(grenades, 3, false);
+  gun_->loadedShots = 12;  // more than the 3 grenades she carries: the gun's own clip would show no prompt
+
+  menus_.UpdateReloadPrompt(kLocalId);
+  EXPECT_NE(menus_.GetHudMovie(kLocalId, kHudMovieReload), nullptr) << "the empty launcher wants its grenade";
 }
 
 // She aims the machine gun (flag 453), stops, and the counter's display time runs out.
