@@ -291,6 +291,13 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// record's list by the control's id; false without a control, for a control already followed
   /// or when the movie cannot be made.
   bool AddIndicator(uint32_t playerInstanceId, const IndicatorRequest& request);
+  /// AddIndicator for the first record's player; false without a control or that player.
+  bool AddIndicatorForFirstPlayer(const IndicatorRequest& request);
+  /// The point an indicator follows: the control's marker (0: its position), w 1; all zero
+  /// without a control.
+  static Vector3 GetIndicatorAnchorPosition(Instance* control, int32_t marker);
+  /// While a round runs, the queen's gauge of the control's indicator goes to frame n + 1.
+  void SetQueenGaugeFrame(uint32_t playerInstanceId, uint32_t controlInstanceId, uint32_t frame);
   /// The control's indicator goes with its movie.
   void RemoveIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
   /// The record's indicator of a control (binary search), or null.

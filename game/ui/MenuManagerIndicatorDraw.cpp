@@ -74,18 +74,6 @@ bool FindEffectFlags(const HudPlayerRecord& record, uint32_t handle, uint32_t* f
   return false;
 }
 
-// The tracked point: the fixed point while a fade holds it, else the anchor marker of the
-// control or its position.
-Vector3 TrackedPoint(const HudIndicator& indicator, Instance& control) {
-  constexpr int32_t kFirstFixedState = 2, kLastFixedState = 5;
-  if (indicator.fadeState >= kFirstFixedState && indicator.fadeState <= kLastFixedState)
-    return {indicator.fixedPoint[0], indicator.fixedPoint[1], indicator.fixedPoint[2], 1.0f};
-  Vector3 point = control.position;
-  if (indicator.anchor != 0) control.GetMarkerPosition(point, static_cast<uint32_t>(indicator.anchor));
-  point.w = 1.0f;
-  return point;
-}
-
 // The aim volume of the player's camera: its state's camera-to-world rows are right, down the
 // screen and forward.
 AimVolume PlayerAimVolume(const Instance& self) {
@@ -164,7 +152,8 @@ void MenuManagerImpl::DrawIndicatorMovie(ScaleformMovieInstance& movie, uint32_t
   frame.nowMs = GetTimeMs();
 
   IndicatorTarget& target = frame.target;
-  target.point = TrackedPoint(*indicator, *control);
+  // (while a fade holds the point the draw uses the frozen one)
+  target.point = GetIndicatorAnchorPosition(control, indicator->anchor);
   target.playerDistance = self != nullptr ? Distance(self->position, control->position) : 0.0f;
   target.ownPlayer = control == self;
   const bool playerKind = indicator->kind == kIndicatorFriend || indicator->kind == kIndicatorEnemy;

@@ -349,10 +349,11 @@ void MenuManagerImpl::SetIndicatorFadeState(uint32_t playerInstanceId, uint32_t 
   }
   indicator->holdTimer = state == kHold ? GlobalUiInfo::Current().HudTuning().indicatorHoldSeconds : 0.0f;
   if ((state == kHold && old != kFrozen) || state == kFrozen) {
-    if (const Instance* control = GetInstance(indicator->control)) {
-      indicator->fixedPoint[0] = control->position.x;
-      indicator->fixedPoint[1] = control->position.y;
-      indicator->fixedPoint[2] = control->position.z;
+    if (Instance* control = GetInstance(indicator->control)) {
+      const Vector3 point = GetIndicatorAnchorPosition(control, indicator->anchor);
+      indicator->fixedPoint[0] = point.x;
+      indicator->fixedPoint[1] = point.y;
+      indicator->fixedPoint[2] = point.z;
       indicator->fixedPoint[3] = 1.0f;
     }
   }
@@ -366,6 +367,27 @@ void MenuManagerImpl::SetTeammate(uint32_t playerInstanceId, uint32_t controlIns
     const Value arg(teammate);
     InvokeOn(movie, "_root.SetTeammate", &arg, 1);
   }
+}
+
+bool MenuManagerImpl::AddIndicatorForFirstPlayer(const IndicatorRequest& request) {
+  const HudPlayerRecord& first = records_[0];
+  if (request.control == nullptr || first.player == nullptr) return false;
+  return AddIndicator(first.playerInstanceId, request);
+}
+
+Vector3 MenuManagerImpl::GetIndicatorAnchorPosition(Instance* control, int32_t marker) {
+  if (control == nullptr) return {0.0f, 0.0f, 0.0f, 0.0f};
+  Vector3 point = control->position;
+  if (marker != 0) control->GetMarkerPosition(point, static_cast<uint32_t>(marker));
+  point.w = 1.0f;
+  return point;
+}
+
+void MenuManagerImpl::SetQueenGaugeFrame(uint32_t playerInstanceId, uint32_t controlInstanceId, uint32_t frame) {
+  HudIndicator* indicator = FindIndicator(playerInstanceId, controlInstanceId);
+  if (records_[0].player == nullptr || indicator == nullptr || !GetUiMatchServices().IsRoundRunning()) return;
+  const Value& gauge = indicator->clips[kIndicatorQueenGauge];
+  if (!gauge.IsUndefined() && gauge.GetKind() != Value::kNull) gauge.GotoAndStop(frame + 1);
 }
 
 void MenuManagerImpl::FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId) {

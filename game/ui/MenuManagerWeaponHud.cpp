@@ -114,8 +114,12 @@ void MenuManagerImpl::SetReticleOvercharge(uint32_t playerInstanceId, float a, f
   BoundReticle(GetPlayerHud(playerInstanceId)).SetOvercharge(a, b);
 }
 
-void MenuManagerImpl::ShowReticleHitFeedback(uint32_t playerInstanceId, uint32_t) {
-  // The target's indicator flashes its health bar once the HUD tracks indicators.
+void MenuManagerImpl::ShowReticleHitFeedback(uint32_t playerInstanceId, uint32_t targetInstanceId) {
+  constexpr uint32_t kFlashFrame = 2;
+  if (const HudIndicator* indicator = FindIndicator(playerInstanceId, targetInstanceId)) {
+    const flashkit::Value& flash = indicator->clips[kIndicatorHealthFlash];
+    if (!flash.IsUndefined() && flash.GetKind() != flashkit::Value::kNull) flash.GotoAndPlay(kFlashFrame);
+  }
   BoundReticle(GetPlayerHud(playerInstanceId)).ShowHitFeedback();
 }
 

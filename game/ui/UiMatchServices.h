@@ -79,6 +79,8 @@ class UiMatchServices {
   /// The three state-control properties the HUD reads of a game player.
   enum StateBool : uint32_t { kStateBoolA, kStateBoolC, kStateBoolD };
   virtual bool ReadStateControlBool(const Player& player, StateBool which) = 0;
+  /// True while the network game state's round value is not 0 (a round runs).
+  virtual bool IsRoundRunning() = 0;
   static constexpr uint32_t kEverySessionEvent = 0x2000000;
   static constexpr int32_t kNoGameMode = -1;
   static constexpr int32_t kNoTeam = -1;
@@ -107,6 +109,7 @@ class LeastUiMatchServices final : public UiMatchServices {
   Player* QueenPlayer() override { return nullptr; }
   bool HasPlayerInfoFlag(const Player&, uint32_t) override { return false; }
   bool ReadStateControlBool(const Player&, StateBool) override { return false; }
+  bool IsRoundRunning() override { return false; }
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

@@ -120,6 +120,8 @@ class GameUiMatch final : public UiMatchServices {
   Player* QueenPlayer() override { return nullptr; }
   bool HasPlayerInfoFlag(const Player&, uint32_t) override { return false; }
   bool ReadStateControlBool(const Player&, StateBool) override { return false; }
+  // The network game state keeps no round value yet.
+  bool IsRoundRunning() override { return false; }
 
  private:
   char name_[PlayerInfo::kMaxNameCharacters * 3 + 1] = {};

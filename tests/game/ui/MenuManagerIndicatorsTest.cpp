@@ -39,7 +39,8 @@ class IndicatorsTest : public MenuManagerFixture {
   IndicatorsTest() {
     movieBodies_[kHudMovieIndicator] =
         "clip _root.indicator_mc\nclip _root.indicator_mc.arrow_mc\nclip _root.indicator_mc.dist_label\n"
-        "clip _root.indicator_mc.player_voice_mc\n";
+        "clip _root.indicator_mc.player_voice_mc\nclip _root.indicator_mc.healthbar_mc.healthbar_flash_mc\n"
+        "clip _root.indicator_mc.indicator_sub_mc.player_queen_mc.queen_gauge_mc\n";
     DefineMovies({kHudMovieIndicator, kHudMovieMarkers, kHudMovieInstinct, kHudMovieChallengeLabel,
                   kHudMovieTeamMemberView, kHudMovieSalvagePanel});
     self_.uniqueId = kLocalId;
@@ -118,6 +119,32 @@ TEST_F(IndicatorsTest, RequestsAreSetUpByKindAndKeptSortedByTheirControl) {
 
   MenuManagerImpl bare;  // no movie 50
   EXPECT_FALSE(bare.AddIndicator(kLocalId, Request(kIndicatorObject, crate)));
+}
+
+TEST_F(IndicatorsTest, TheFirstPlayersIndicatorsItsAnchorTheQueensGaugeAndTheHitFlash) {
+  Instance& rival = world_.Add(20);
+  rival.position = {10.0f, 20.0f, 30.0f, 0.0f};
+  EXPECT_FALSE(menus_.AddIndicatorForFirstPlayer(MenuManagerImpl::IndicatorRequest{})) << "no control";
+  ASSERT_TRUE(menus_.AddIndicatorForFirstPlayer(Request(kIndicatorEnemy, rival)));
+  ASSERT_NE(menus_.FindIndicator(kLocalId, 20), nullptr);
+  const Vector3 anchor = MenuManagerImpl::GetIndicatorAnchorPosition(&rival, 0);
+  EXPECT_EQ(anchor.x, 10.0f);
+  EXPECT_EQ(anchor.w, 1.0f);
+  EXPECT_EQ(MenuManagerImpl::GetIndicatorAnchorPosition(nullptr, 0).w, 0.0f);
+
+  IScaleformMovieInstance* movie = menus_.GetIndicatorMovie(kLocalId, 20);
+  HudIndicator& indicator = *menus_.FindIndicator(kLocalId, 20);
+  constexpr const char* kGauge = "_root.indicator_mc.indicator_sub_mc.player_queen_mc.queen_gauge_mc";
+  constexpr const char* kFlash = "_root.indicator_mc.healthbar_mc.healthbar_flash_mc";
+  movie->GetVariable(&indicator.clips[kIndicatorQueenGauge], kGauge, "");
+  movie->GetVariable(&indicator.clips[kIndicatorHealthFlash], kFlash, "");
+  menus_.SetQueenGaugeFrame(kLocalId, 20, 4);
+  EXPECT_EQ(Full(movie)->View()->ClipFrame(kGauge), 1u) << "no round runs";
+  match_.roundRunning = true;
+  menus_.SetQueenGaugeFrame(kLocalId, 20, 4);
+  EXPECT_EQ(Full(movie)->View()->ClipFrame(kGauge), 5u);
+  menus_.ShowReticleHitFeedback(kLocalId, 20);
+  EXPECT_EQ(Full(movie)->View()->ClipFrame(kFlash), 2u) << "her hit flashes the target's health bar";
 }
 
 TEST_F(IndicatorsTest, HidingFadingAndTeamChangesReachTheIndicatorMovie) {

@@ -111,6 +111,9 @@ class FakeUiMatchServices final : public UiMatchServices {
     return stateBools.count({&player, which}) != 0;
   }
 
+  bool IsRoundRunning() override { return roundRunning; }
+
+  bool roundRunning = false;
   std::map<const Player*, Player*> designated;
   std::set<const Player*> carriers;
   Player *referenced = nullptr, *queen = nullptr;
