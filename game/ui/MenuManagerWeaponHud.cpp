@@ -394,7 +394,10 @@ void MenuManagerImpl::UpdateAim(HudPlayerRecord& record) {
   }
   const bool typeChanged = record.weaponType != record.previousWeaponType && reticleMovie != nullptr &&
                            reticleMovie->ShowCount() > 0;
-  if ((record.aiming && !wasAiming) || typeChanged) EnterAim(record);
+  // Online, explosives taken up while she holds her aim enter it though they have no prompt.
+  const bool explosivesTaken = online && noPrompt && record.weaponType == HudExplosivesWeaponType() &&
+                               record.weaponType != record.previousWeaponType && HasStateFlag(player, kAimFlag);
+  if ((record.aiming && !wasAiming) || typeChanged || explosivesTaken) EnterAim(record);
 
   AmmoCounterElement& counter = BoundAmmoCounter(record);
   if (!record.aiming && !(counter.flashTimer > 0.0f)) counter.displayTimer -= step;

@@ -33,6 +33,8 @@ uint32_t HudWeaponTypeOfItemKind(int32_t itemKind) {
 
 uint32_t HudTurretWeaponType() { return NameHash("WeaponType", "Turret").Value(); }
 
+uint32_t HudExplosivesWeaponType() { return NameHash("WeaponType", "Explosives").Value(); }
+
 const char* HudFirePromptOfItemKind(int32_t itemKind) {
   const HudWeaponKind* kind = FindKind(itemKind);
   return kind != nullptr ? kind->prompt : nullptr;

@@ -17,6 +17,8 @@ inline constexpr uint32_t kNoHudWeaponType = 0;
 uint32_t HudWeaponTypeOfItemKind(int32_t itemKind);
 /// The key of the mounted weapon ("Turret").
 uint32_t HudTurretWeaponType();
+/// The key of thrown explosives ("Explosives"), which have no fire prompt.
+uint32_t HudExplosivesWeaponType();
 /// The reticle type of the fire prompt of a weapon of the item kind ("bow", "shotgun",
 /// "machinegun", "handgun"); null for a kind whose weapon has no fire prompt.
 const char* HudFirePromptOfItemKind(int32_t itemKind);

@@ -316,6 +316,28 @@ TEST_F(WeaponHudTest, WithoutAWeaponPromptTheReticleGoesAndBetweenNetworkRoundsN
   EXPECT_EQ(record_.weaponType, kNoHudWeaponType);
 }
 
+TEST_F(WeaponHudTest, OnlineExplosivesTakenUpWhileSheHoldsHerAimEnterItWithoutAPrompt) {
+  const uint32_t bombs = NameHash("Ammo", "Explosives").Value();
+  packer::WeaponDataContents explosives;
+  explosives.fields.magazineCapacity = explosives.fields.initialShots = 1;
+  explosives.loadouts = {zyntest::Loadout({bombs}, zyntest::HudName("grenade_frag"))};
+  ASSERT_NE(armed_.Arm(explosives, 20), nullptr);
+  local_.inventory = armed_.inventory_;
+  local_.instance = armed_.hero_;
+  std::vector<std::string> sent;
+  EventTexts entered("uiplus_enter_aim_mode", *armed_.hero_, sent);
+  game_.stateFlags = {{MenuManagerImpl::kAimFlag, Player::kMergedController}};
+  menus_.UpdateAim(record_);
+  EXPECT_TRUE(sent.empty()) << "offline: no prompt, no aim";
+  match_.online = true;
+  menus_.UpdateAim(record_);
+  EXPECT_FALSE(record_.aiming);
+  EXPECT_EQ(sent.size(), 1u) << "online the explosives enter the aim";
+  EXPECT_EQ(record_.previousWeaponType, HudExplosivesWeaponType());
+  menus_.UpdateAim(record_);
+  EXPECT_EQ(sent.size(), 1u) << "once, on the change";
+}
+
 TEST_F(WeaponHudTest, DamageFromAPlayerOrAnNpcShowsItsDirectionOnTheReticleOtherDamageOnlyAnEvent) {
   IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
   record_.reticle = reticle->Id();
