@@ -114,7 +114,6 @@ struct HudPlayerRecord {
   int32_t statusOpenLevel = 0;        ///< 3 or 4: how far the status menu opens
   int32_t campsiteMainState = 0;      ///< 1 once the campsite screen's main movie is made
   int32_t statusRequestFrames = -1;   ///< frames since the status menu was asked for (-1: none)
-  float compassMeasures[4] = {};      ///< the compass movie's arrow distances
   bool campsitePopup = false;         ///< a campsite pop-up is open
 
   // campsite: the instances its 3D movies stand on, and the layouts of its panels
@@ -128,7 +127,8 @@ struct HudPlayerRecord {
   bool thumbnailsAllowed = true;  ///< the HUD may show thumbnails (relics)
   // markers
   float markerTime = 0.0f, markerEnd = 0.0f, markerValue = 0.0f;
-  /// The marker movie's margins in 1280 x 720 reference pixels, by kMarkerMargin...
+  /// The marker movie's margins in 1280 x 720 reference pixels, by kMarkerMargin...: its arrows'
+  /// distances from the centre to their tips, asked of the movie when it opens.
   enum MarkerMargin : uint32_t { kObjectiveMarginY, kObjectiveMarginX, kWaypointMarginY, kWaypointMarginX, kMarkerMarginCount };
   float markerMargins[kMarkerMarginCount] = {};
   int32_t displayedMarkers = 0;  ///< objective markers the marker movie shows

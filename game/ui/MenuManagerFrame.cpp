@@ -38,9 +38,11 @@ constexpr uint32_t kCinematicClearedSlots[] = {1, 3, 11};
 constexpr int32_t kStatusOpenLevelTutorial = 4, kStatusOpenLevelShort = 3;
 constexpr char kTutorialVariable[] = "intutorialmode";
 constexpr char kBackOverrideVariable[] = "allowBackButtonOverride";
+/// What the marker movie tells of its arrows, in the order of the record's marker margins.
 constexpr const char* kCompassMeasures[] = {
     "_root.GetDistanceFromCenterToUpArrowTip", "_root.GetDistanceFromCenterToRightArrowTip",
     "_root.GetWaypointDistanceFromCenterToUpArrowTip", "_root.GetWaypointDistanceFromCenterToRightArrowTip"};
+static_assert(sizeof kCompassMeasures / sizeof kCompassMeasures[0] == HudPlayerRecord::kMarkerMarginCount);
 /// The campsite panels, in the order they open.
 constexpr int32_t kCampsitePanels[] = {kHudMovieCampsiteSalvageTab, kHudMovieWorldMap, kHudMovieCampsiteExtra,
                                        kHudMovieCampsiteSkillsTab, kHudMovieCampsiteTravelTab};
@@ -294,10 +296,10 @@ void MenuManagerImpl::RequestPlayerMovie(uint32_t playerInstanceId, int32_t movi
       ReleaseRecordMovie(record, kHudMovieMarkers);
       if (IScaleformMovieInstance* compass = OpenRecordMovie(record, kHudMovieMarkers)) {
         static_cast<ScaleformMovieInstance*>(compass)->SetUpdateCallback(&OnMarkerMovieCallback, 0);
-        for (uint32_t i = 0; i < 4; ++i) {
+        for (uint32_t i = 0; i < HudPlayerRecord::kMarkerMarginCount; ++i) {
           flashkit::Value measure;
           compass->Invoke(kCompassMeasures[i], &measure, nullptr, 0, "");
-          record.compassMeasures[i] = measure.IsNumber() ? static_cast<float>(measure.GetNumber()) : 0.0f;
+          record.markerMargins[i] = measure.IsNumber() ? static_cast<float>(measure.GetNumber()) : 0.0f;
         }
       }
       return;

@@ -41,6 +41,10 @@ class IndicatorsTest : public MenuManagerFixture {
         "clip _root.indicator_mc\nclip _root.indicator_mc.arrow_mc\nclip _root.indicator_mc.dist_label\n"
         "clip _root.indicator_mc.player_voice_mc\nclip _root.indicator_mc.healthbar_mc.healthbar_flash_mc\n"
         "clip _root.indicator_mc.indicator_sub_mc.player_queen_mc.queen_gauge_mc\n";
+    movieBodies_[kHudMovieMarkers] =
+        "function _root.GetDistanceFromCenterToUpArrowTip 40\nfunction _root.GetDistanceFromCenterToRightArrowTip 50\n"
+        "function _root.GetWaypointDistanceFromCenterToUpArrowTip 60\n"
+        "function _root.GetWaypointDistanceFromCenterToRightArrowTip 70\n";
     DefineMovies({kHudMovieIndicator, kHudMovieMarkers, kHudMovieInstinct, kHudMovieChallengeLabel,
                   kHudMovieTeamMemberView, kHudMovieSalvagePanel});
     self_.uniqueId = kLocalId;
@@ -268,6 +272,15 @@ TEST_F(IndicatorsTest, MarkersArePlacedInsideTheSafeFrameWithTheirEdges) {
   ASSERT_EQ(calls[2].argCount, 4u);
   EXPECT_NEAR(calls[2].args[0].number, 0.05 + 128.0 * 1.2 / 1280.0, 1e-6);
   EXPECT_EQ(calls[2].args[3].number, 5.0) << "left";
+}
+
+TEST_F(IndicatorsTest, TheMarkerMovieOpensWithItsArrowsAsTheMarginsAndItsFrameCallback) {
+  menus_.RequestPlayerMovie(kLocalId, kHudMovieMarkers);
+  auto* markers = Full(menus_.GetHudMovie(kLocalId, kHudMovieMarkers));
+  ASSERT_NE(markers, nullptr);
+  EXPECT_EQ(markers->GetUpdateCallback(), &MenuManagerImpl::OnMarkerMovieCallback);
+  const float expected[HudPlayerRecord::kMarkerMarginCount] = {40.0f, 50.0f, 60.0f, 70.0f};
+  for (uint32_t i = 0; i < HudPlayerRecord::kMarkerMarginCount; ++i) EXPECT_EQ(record_.markerMargins[i], expected[i]);
 }
 
 // A current objective of the test's choosing.
