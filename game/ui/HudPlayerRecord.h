@@ -9,6 +9,7 @@
 #include "engine/core/containers/Array.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "game/ui/hud/AmmoCounterElement.h"
+#include "game/ui/hud/HudAimTargets.h"
 #include "game/ui/hud/HudCountdowns.h"
 #include "game/ui/hud/HudDamageIndicators.h"
 #include "game/ui/hud/HudElementMovie.h"
@@ -75,6 +76,7 @@ struct HudPlayerRecord {
   // aim: the "WeaponType" name keys of the weapon in hand now and as the reticle last showed it
   uint32_t weaponType = 0, previousWeaponType = 0;
   bool aiming = false;
+  HudAimTarget aimTarget = NoAimTarget();  ///< what her senses last told of the target she aims at
   // weapon select
   bool weaponSelectRequested = false;
   bool weaponSelectForceClosed = false;

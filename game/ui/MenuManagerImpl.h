@@ -213,10 +213,12 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// the reticle's charge and show count, the reload prompt and, online, the counter away
   /// ("uiplus_exit_aim_mode"); the counter's display and flash timers run down and hide it.
   void UpdateAim(HudPlayerRecord& record);
-  /// The reticle's frame while she aims: its alternate-fire state, then its type (the weapon's
-  /// fire prompt, "disabled" while her fire is disabled), spread and hover; 0 without a weapon
-  /// or a prompt, else 1.
-  int32_t UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable);
+  /// The reticle's frame while she aims: its alternate-fire state and charge, then its type
+  /// (the weapon's fire prompt, "disabled" while her fire is disabled, "bow_fire_arrow" for a
+  /// charged shot at a bow target), spread, hover, and the target's opacity and head-shot
+  /// flags; 0 without a weapon or a prompt, else 1.
+  int32_t UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable,
+                             const HudAimTarget& target);
   /// Whether the player may interact with the target her senses aim at (the interact
   /// profile's and the target's checks).
   bool CanInteractWithTarget(Instance* player, Instance* target, const HudAimTarget& aim);

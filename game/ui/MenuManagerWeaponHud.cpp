@@ -21,6 +21,7 @@
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 #include "game/ui/hud/HudMessageCalls.h"
+#include "game/ui/hud/HudAimTargets.h"
 #include "game/ui/hud/HudAmmoCounterSource.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/ui/hud/HudIndicatorMath.h"
@@ -49,6 +50,8 @@ bool HasStateFlag(const Player& player, int16_t entry, uint32_t controller = Pla
 
 // The reticle's prompt while her weapon's fire is disabled by her script.
 constexpr const char* kDisabledPrompt = "disabled";
+// The reticle's prompt of a charged shot at a bow target.
+constexpr const char* kBowFirePrompt = "bow_fire_arrow";
 constexpr const char* kFireDisabledVariable = "player_weapon_clips_disable_fire";
 constexpr float kAimStepSeconds = 0.033333f;
 
@@ -309,7 +312,8 @@ void MenuManagerImpl::StepReticleCharge(HudPlayerRecord& record, const WeaponCom
   }
 }
 
-int32_t MenuManagerImpl::UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable) {
+int32_t MenuManagerImpl::UpdateWeaponPrompt(uint32_t playerInstanceId, float spreadPercent, bool interactable,
+                                            const HudAimTarget& target) {
   UpdateAltFireState(playerInstanceId);
   HudPlayerRecord& record = GetPlayerHud(playerInstanceId);
   if (record.player == nullptr || record.player->inventory == nullptr) return 0;
@@ -319,9 +323,13 @@ int32_t MenuManagerImpl::UpdateWeaponPrompt(uint32_t playerInstanceId, float spr
   StepReticleCharge(record, *weapon);
   record.weaponSelectRequested = false;
   const char* prompt = HudFirePromptOfItemKind(inventory.GetEquippedWeaponItemType());
-  if (PlayerFireDisabled(record)) prompt = kDisabledPrompt;
+  if (PlayerFireDisabled(record))
+    prompt = kDisabledPrompt;
+  else if (BoundReticle(record).charged && (target.Flags() & HudAimTarget::kBowTargetFlags) != 0)
+    prompt = kBowFirePrompt;
   if (prompt == nullptr) return 0;
-  UpdateReticle(playerInstanceId, {prompt, spreadPercent, interactable ? 1 : 0, 1.0f, false});
+  UpdateReticle(playerInstanceId,
+                {prompt, spreadPercent, interactable ? 1 : 0, target.ReticleValue(), target.ReticleFlags() != 0});
   return 1;
 }
 
@@ -346,6 +354,15 @@ void MenuManagerImpl::UpdateAim(HudPlayerRecord& record) {
   record.aiming = !noPrompt && HasStateFlag(player, kAimFlag) &&
                   !HasStateFlag(player, kAimCancelFlag) && !HasStateFlag(player, kAimCancelFlag, kAimCancelController) &&
                   !HasStateFlag(player, kAimBlockFlag);
+  Instance* aimed = nullptr;
+  if (record.aiming) {
+    HudAimTargets& targets = GetHudAimTargets();
+    aimed = targets.Fill(player, &record.aimTarget);
+    // A mode that does not check targets lets a refused one cancel her aim.
+    if (!targets.ModeChecksTargets(GetUiMatchServices().GameMode()) &&
+        (record.aimTarget.Flags() & HudAimTarget::kRefused) != 0)
+      record.aiming = false;
+  }
   const float step = GetFlashUiHooks().GameFrameUnits() * kAimStepSeconds;
   auto* reticleMovie = static_cast<ScaleformMovieInstance*>(Live(record.reticle));
   ReticleElement& reticle = BoundReticle(record);
@@ -370,7 +387,8 @@ void MenuManagerImpl::UpdateAim(HudPlayerRecord& record) {
       }
       percent = StepReticleSpread(reticle, input, {tuning.spreadGrow, tuning.spreadShrink, tuning.spreadSpeedStep});
     }
-    UpdateWeaponPrompt(record.playerInstanceId, percent, false);
+    const bool interactable = CanInteractWithTarget(player.instance, aimed, record.aimTarget);
+    UpdateWeaponPrompt(record.playerInstanceId, percent, interactable, record.aimTarget);
     RefreshAmmoCounter(record.playerInstanceId);
   } else if (reticleMovie != nullptr && reticleMovie->ShowCount() > 0) {
     reticle.ReleaseCharge();
@@ -425,7 +443,7 @@ void MenuManagerImpl::EnterAim(HudPlayerRecord& record) {
     BoundReticle(record).OnLoaded();
   }
   if (!record.aiming) return;
-  UpdateWeaponPrompt(record.playerInstanceId, 0.0f, false);
+  UpdateWeaponPrompt(record.playerInstanceId, 0.0f, false, record.aimTarget);
   ShowAmmoCounter(record, true);
 }
 

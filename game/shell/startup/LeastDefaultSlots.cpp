@@ -159,6 +159,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"Telemetry", kOnline},
     {"UserManagerPC", kOnline},
     {"AimWorld", kShellWiring},
+    {"HudAimTargets", kShellWiring},
     {"HudWeaponCharge", kShellWiring},
     {"InteractionChecks", kShellWiring},
     {"AnimBuiltInSources", kShellWiring},

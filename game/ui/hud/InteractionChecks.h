@@ -9,6 +9,7 @@
 //   if (zyn::GetInteractionChecks().IsUsable(*target)) ...
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/statics/Service.h"
 
@@ -17,7 +18,7 @@ namespace zyn {
 class Instance;
 
 /// What the player's senses keep of the target she aims at (five words): its flag byte and the
-/// value the reticle is handed.
+/// value the reticle is handed (its opacity, a float).
 struct HudAimTarget {
   static constexpr uint8_t kUseOnly = 0x01;
   static constexpr uint8_t kRefused = 0x02;  ///< refuses aiming in some game modes
@@ -29,7 +30,11 @@ struct HudAimTarget {
   uint8_t Flags() const { return static_cast<uint8_t>(words[0] & 0xFF); }
   /// The flags from bit 7 up, handed to the reticle.
   uint32_t ReticleFlags() const { return words[0] >> 7; }
-  uint32_t ReticleValue() const { return words[3]; }
+  float ReticleValue() const {
+    float value = 0.0f;
+    std::memcpy(&value, &words[3], sizeof value);
+    return value;
+  }
 };
 
 /// A use record the player's senses offer for a target: its kind and two flag bytes.

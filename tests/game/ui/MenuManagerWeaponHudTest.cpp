@@ -2,8 +2,10 @@
 // upgrades her traits give, the ammunition counter her alternate-fire upgrades and health warning.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
@@ -12,6 +14,7 @@
 #include "game/ui/MenuPlayerHudService.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/hud/HudAimCounters.h"
+#include "game/ui/hud/HudAimTargets.h"
 #include "game/ui/hud/HudWeaponCharge.h"
 #include "game/ui/hud/HudReticleSpread.h"
 #include "game/ui/hud/HudWeaponTraits.h"
@@ -448,43 +451,89 @@ TEST_F(WeaponHudTest, AHeldShotChargesTheReticleThenOverchargesItByTheCurveUntil
         number = call.args[0].number;
     return number;
   };
-  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
   EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleCharge"), 0u) << "nothing held";
 
   charge.held = 200;  // short of the half second a weapon without times charges for
-  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
   charge.held = 300;
-  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
   EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleCharge"), 1u) << "started once";
   EXPECT_DOUBLE_EQ(last("_root.ReticuleCharge"), 0.5);
   EXPECT_EQ(Number(reticle, "_root.r_mc.reticule_surround._alpha"), 0);
   EXPECT_FALSE(element.charged);
 
   charge.held = 600;  // charged: the overcharge starts here
-  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
   EXPECT_TRUE(element.charged);
   EXPECT_DOUBLE_EQ(last("_root.ReticuleOvercharge"), 0.0);
   charge.held = 1600;  // half its 2 s: the curve's 0.8 of 50
-  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
   EXPECT_NEAR(last("_root.ReticuleOvercharge"), 40.0, 1e-4);
   charge.held = 9000;  // held past its end: the ratio stays 1
-  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
   EXPECT_NEAR(last("_root.ReticuleOvercharge"), 60.0, 1e-4);
 
   charge.held = 0;  // released
-  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
   EXPECT_EQ(CountInvokes(reticle, "_root.ReticuleReleaseCharge"), 1u);
   EXPECT_FALSE(element.charged || element.chargeShown);
   EXPECT_DOUBLE_EQ(last("_root.ReticuleOvercharge"), 0.0);
   charge.playerSeconds = 1.25f;  // her own setting wins over the weapon's
   charge.weaponSeconds = 0.75f;
   charge.held = 100;
-  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false);
+  menus_.UpdateWeaponPrompt(kLocalId, 0.0f, false, NoAimTarget());
   EXPECT_DOUBLE_EQ(last("_root.ReticuleCharge"), 1.25);
+}
+
+// The target her senses see, of the test's choosing.
+class AimTargetsFake final : public HudAimTargets {
+ public:
+  Instance* Fill(const Player&, HudAimTarget* out) override {
+    *out = aim;
+    return target;
+  }
+  bool ModeChecksTargets(int32_t) override { return checks; }
+  HudAimTarget aim = NoAimTarget();
+  Instance* target = nullptr;
+  bool checks = true;
+};
+
+TEST_F(WeaponHudTest, TheTargetSheAimsAtGivesTheReticleItsBowPromptOpacityAndHeadShot) {
+  ChargeFake charge;
+  ScopedService<HudWeaponCharge> useCharge(HudWeaponChargeSlot(), charge);
+  ArmWithMachineGun();
+  IScaleformMovieInstance* reticle = menus_.LoadPlayerMovie(kHudMovieReticle, nullptr, 0);
+  record_.reticle = reticle->Id();
+  HudAimTarget bow = NoAimTarget();
+  bow.words[0] = HudAimTarget::kBowTargetFlags | 0x80;  // a bow target, its head-shot flag above bit 7
+  const float half = 0.5f;
+  std::memcpy(&bow.words[3], &half, sizeof half);
+  menus_.UpdateWeaponPrompt(kLocalId, 10.0f, false, bow);
+  EXPECT_STREQ(menus_.BoundReticle(record_).Type(), "machinegun") << "not charged: the weapon's own prompt";
+  charge.held = 900;  // charged
+  menus_.UpdateWeaponPrompt(kLocalId, 10.0f, true, bow);
+  EXPECT_STREQ(menus_.BoundReticle(record_).Type(), "bow_fire_arrow");
+  EXPECT_EQ(menus_.BoundReticle(record_).LastHover(), 1);
+  EXPECT_EQ(menus_.BoundReticle(record_).LastHeadShot(), 1);
+  EXPECT_FLOAT_EQ(menus_.BoundReticle(record_).LastOpacity(), 0.5f);
+
+  AimTargetsFake targets;
+  ScopedService<HudAimTargets> useTargets(HudAimTargetsSlot(), targets);
+  local_.instance = armed_.hero_;
+  game_.stateFlags = {{MenuManagerImpl::kAimFlag, Player::kMergedController}};
+  targets.aim.words[0] = HudAimTarget::kRefused;
+  menus_.UpdateAim(record_);
+  EXPECT_TRUE(record_.aiming) << "the mode checks its targets";
+  EXPECT_EQ(record_.aimTarget.Flags(), HudAimTarget::kRefused) << "the record keeps what her senses told";
+  targets.checks = false;
+  menus_.UpdateAim(record_);
+  EXPECT_FALSE(record_.aiming) << "a mode without the check lets the refused target cancel her aim";
 }
 
 // The menu manager's answer to a hit on a player: only its HUD player's directions.
 TEST(PlayerDamageHudTest, AHitOnTheHudPlayerListsItsDirectionOnceAndAnotherPlayersNothing) {
+  InitEventSystem();
   MenuManagerImpl& menus = GetMenuManagerImpl();
   HudPlayerRecord& record = menus.GetPlayerHud(kLocalId);
   ASSERT_EQ(record.playerInstanceId, 0u) << "the global manager keeps no HUD player in the tests";
