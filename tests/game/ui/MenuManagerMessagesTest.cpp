@@ -2,6 +2,7 @@
 // the selection-status movies and the stand-alone movies, with the events they send.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/ui/MenuManagerListener.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/hud/AdaptationCatalogue.h"
@@ -633,6 +635,19 @@ TEST_F(NetworkPopupsTest, ACollectiblesPopUpWaitsWhileOneShowsAndTheFrameShowsOn
   menus_.UpdateNetworkPopups(record_);
   EXPECT_EQ(record_.collectiblePopups.Count(), 0u);
   EXPECT_EQ(Calls(main, "_root.ShowCollectiblesPopup").size(), 3u);
+
+  // A special weapon found names its item by the network reference in the payload's word 1.
+  MenuManagerListener listener(menus_, "evMPSpecialWeaponFound", kMessagesPlayerId);
+  SafePayloadBlock16 block;
+  const uint32_t words[2] = {5, 0x501};
+  std::memcpy(block.GetPayload(), words, sizeof words);
+  Msg msg;
+  msg.instanceId = kMessagesPlayerId;
+  listener.HandleEvent(MakeEventId("evMPSpecialWeaponFound"), &msg);  // no payload: nothing
+  EXPECT_EQ(Calls(main, "_root.ShowCollectiblesPopup").size(), 3u);
+  msg.payload = &block;
+  listener.HandleEvent(MakeEventId("evMPSpecialWeaponFound"), &msg);
+  EXPECT_EQ(Calls(main, "_root.ShowCollectiblesPopup").size(), 4u);
 
   record_.mainHud = 0;
   menus_.ShowCollectiblesPopupQueued(kMessagesPlayerId, 0x501);
