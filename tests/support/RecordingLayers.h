@@ -468,6 +468,11 @@ class RecordingObjectives : public zyn::MissionObjectiveManager {
   void ResetLevelData() override { Record("objective level data"); }
   void Release() override { Record("release objectives"); }
   void PostLoadStep() override { Record("objectives post-load"); }
+  bool HasCurrentObjective() override { return false; }
+  int32_t CurrentObjectiveState() override { return 0; }
+  uint32_t SubObjectiveCount() override { return 0; }
+  int32_t SubObjectiveState(uint32_t) override { return 0; }
+  zyn::Vector3 SubObjectiveWorldPosition(uint32_t) override { return {}; }
 };
 
 class RecordingCamps : public zyn::BaseCampRegistry {
