@@ -159,6 +159,15 @@ struct HudPlayerRecord {
   HudXpQueue xpMessages;  ///< waiting for the bottom line or a challenge message to clear
   Array<uint32_t> selectionMovies;
   Array<uint32_t> excludedIds;
+  Array<uint32_t> collectiblePopups;  ///< network references waiting while a pop-up shows, first first
+  // adaptations: each one's icon by id (sorted) with the duration clip of its icon, and the ids
+  // whose banners wait, the front one's banner shown
+  struct AdaptationIcon {
+    uint8_t id;
+    flashkit::Value duration;  ///< "_root.adaptation_<id>_mc.duration_mc"
+  };
+  Array<AdaptationIcon> adaptations;
+  Array<uint8_t> activeAdaptations;
 
   // the reticle and the ammunition counter as last shown, over the movies they are bound to
   HudInstanceMovie reticleMovie{nullptr}, ammoCounterMovie{nullptr}, weaponSelectMovie{nullptr};

@@ -167,6 +167,10 @@ void MenuManagerImpl::HandleHudEvent(EventId id, Msg* msg) {
       if (PayloadWord1(payload, &word) && mapMarker_.IsPlaced() && static_cast<int32_t>(word) == mapMarker_.markedItemId)
         mapMarker_.Release();  // the marked item is found
       return;
+    case MakeEventId("evMPSpecialWeaponFound"):
+      // Word 1 is the network reference of the item found.
+      if (PayloadWord1(payload, &word)) ShowCollectiblesPopupQueued(msg->instanceId, word);
+      return;
     case MakeEventId("evControlRemove"):
       OnControlRemoved(msg->instanceId);
       return;

@@ -500,6 +500,21 @@ void MenuManagerImpl::UpdateNetworkPopups(HudPlayerRecord& record) {
     DisplayXP(player, front.xp, front.Name(), front.challenge);
     record.xpMessages.Pop();
   }
+  IScaleformMovieInstance* main = Live(record.mainHud);
+  if (HudMessageCalls::HasRootMember(main, "_root")) {
+    // The front adaptation's banner has ended: the next one's shows, and stays in front until it ends.
+    Array<uint8_t>& adaptations = record.activeAdaptations;
+    if (adaptations.Count() != 0 && !HudMessageCalls::IsRootFlagSet(main, "_root.adaptation_active")) {
+      adaptations.EraseAt(0);
+      if (adaptations.Count() != 0) DisplayAdaptation(player, adaptations[0]);
+    }
+    Array<uint32_t>& collectibles = record.collectiblePopups;
+    if (collectibles.Count() != 0 && !HudMessageCalls::IsRootFlagSet(main, "_root.collectiblesPopupActive")) {
+      const uint32_t reference = collectibles[0];
+      collectibles.EraseAt(0);
+      ShowCollectiblesPopup(player, reference);
+    }
+  }
   UpdateInstinctMessage(record);
 }
 

@@ -363,6 +363,7 @@ void MenuManagerImpl::ResetHudRecord(HudPlayerRecord& record) {
   for (uint32_t& label : record.challengeLabels) Release(label);
   DestroyRecordListeners(record);
   record = HudPlayerRecord{};
+  DropOrphanIndicatorObjects();  // its indicators went with it
 }
 
 bool MenuManagerImpl::ChangeHudMode(int32_t mode) {

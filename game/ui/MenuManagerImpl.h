@@ -12,7 +12,10 @@
 // forgotten. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/callbacks/Callback.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
@@ -300,8 +303,13 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   static Vector3 GetIndicatorAnchorPosition(Instance* control, int32_t marker);
   /// While a round runs, the queen's gauge of the control's indicator goes to frame n + 1.
   void SetQueenGaugeFrame(uint32_t playerInstanceId, uint32_t controlInstanceId, uint32_t frame);
-  /// The control's indicator goes with its movie.
+  /// The control's indicator goes with its movie, and the objects no indicator keys any more.
   void RemoveIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  /// Keeps the object until no HUD player's indicator list holds an indicator of the key.
+  void QueueIndicatorObject(uint32_t key, std::unique_ptr<HudIndicatorObject> object);
+  /// Destroys every queued object whose key no HUD player's indicator list holds.
+  void DropOrphanIndicatorObjects();
+  uint32_t QueuedIndicatorObjectCount() const { return static_cast<uint32_t>(indicatorObjects_.size()); }
   /// The record's indicator of a control (binary search), or null.
   HudIndicator* FindIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
   IScaleformMovieInstance* GetIndicatorMovie(uint32_t playerInstanceId, uint32_t controlInstanceId);
@@ -592,9 +600,39 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void DisplayXPQueued(uint32_t player, int32_t xp, const char* name, int16_t challenge, uint8_t flag);
   static constexpr uint32_t kChallengeTable = 1;
   /// Per frame in a network game (not between rounds): closes the countdowns that have ended,
-  /// opens the first running one or refreshes its seconds, shows one waiting XP message, then
-  /// the instinct message.
+  /// opens the first running one or refreshes its seconds, shows one waiting XP message, the
+  /// next adaptation banner once the shown one ends and one waiting collectibles pop-up once
+  /// none shows, then the instinct message.
   void UpdateNetworkPopups(HudPlayerRecord& record);
+  /// Countdown ids: the player's own while standing and while down, the rules' end after she
+  /// went down, and the one of a flagged participant that the local player of team 4 sees.
+  static constexpr int32_t kCountdownStanding = 0;
+  static constexpr int32_t kCountdownDown = 1;
+  static constexpr int32_t kCountdownFlagged = 2;
+  static constexpr int32_t kCountdownRulesEnd = 3;
+  static constexpr uint32_t kPlayerInfoFlagCountdown = 10;
+  static constexpr int32_t kCountdownWatchingTeam = 4;
+  /// A participant's countdown changed (or she was removed): her own record gets the countdown
+  /// of her state when it has none (and, down, the rules' end too); a flagged participant's
+  /// goes to a local player of team 4. Nothing once its end has passed.
+  void OnPlayerInfoCountdown(const PlayerInfo& info);
+  /// The team's goal in the goal map (the point-tracking rule fills it); kNoGoal when absent.
+  int32_t GetTeamGoal(int32_t team) const;
+  void SetTeamGoal(int32_t team, int32_t goal) { teamGoals_[team] = goal; }
+  static constexpr int32_t kNoGoal = -1;
+  /// The adaptation's banner on the main HUD (its texts and numbers); nothing for an
+  /// adaptation the catalogue does not know.
+  void DisplayAdaptation(uint32_t player, uint32_t adaptationId);
+  /// The duration bar of the adaptation's icon: "_y" at 13.75 plus 36.5 times the fraction.
+  void SetAdaptationDuration(uint32_t player, uint32_t adaptationId, float fraction);
+  static constexpr float kAdaptationBarTop = 13.75f;
+  static constexpr float kAdaptationBarTravel = 36.5f;
+  /// The collectibles pop-up of the collectible the network reference names, when the
+  /// catalogue has it for the player.
+  void ShowCollectiblesPopup(uint32_t player, uint32_t netReference);
+  /// Waits in the record's queue while a collectibles pop-up shows, else shows it now.
+  void ShowCollectiblesPopupQueued(uint32_t player, uint32_t netReference);
+  static constexpr uint32_t kCollectiblePopupCategory = 3;
 
   // Calls from the movies.
   static constexpr int32_t kMovieEventTaken = 1;
@@ -815,6 +853,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   bool windStormActive_ = false;
   int32_t statusOpenCountdown_ = 0;  ///< frames in which a status-button press may still be answered
   HudStatistics statistics_;
+  std::unordered_map<int32_t, int32_t> teamGoals_;  ///< team index -> goal
+  std::vector<std::pair<uint32_t, std::unique_ptr<HudIndicatorObject>>> indicatorObjects_;  ///< by indicator key
   uint32_t movie8_ = 0, movie94_ = 0;
   bool frozen_ = false;
   CallbackStatic1P<void, unsigned int> freezeHold_{[](unsigned int) {}};

@@ -203,6 +203,7 @@ void MenuManagerImpl::RemoveIndicator(uint32_t playerInstanceId, uint32_t contro
   StopListeningForControlRemoval(controlInstanceId);
   Array<HudIndicator>& list = GetPlayerHud(playerInstanceId).indicators;
   list.EraseAt(static_cast<uint32_t>(indicator - list.begin()));
+  DropOrphanIndicatorObjects();
 }
 
 namespace {

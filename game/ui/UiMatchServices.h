@@ -4,7 +4,8 @@
 // duplicated-object handle and the details of a player's network player, whether the rules
 // make every alliance a rival, the game rules' word that the main HUD shows, the session's
 // events and its clock, the team of a participant, and what the markers' rules read of the
-// match's players (designated, carrying, referenced, queen, player-info flags, state bools). The game shell installs the real answers over the
+// match's players (designated, carrying, referenced, queen, player-info flags, state bools), the
+// countdowns of the player infos and the collectible a network reference names. The game shell installs the real answers over the
 // network layer; the least one answers as an offline single-player game.
 //
 //   const int32_t weaponSelect = GetUiMatchServices().IsNetworkGame() ? 49 : 35;
@@ -81,6 +82,18 @@ class UiMatchServices {
   virtual bool ReadStateControlBool(const Player& player, StateBool which) = 0;
   /// True while the network game state's round value is not 0 (a round runs).
   virtual bool IsRoundRunning() = 0;
+  /// What the countdowns read of a participant's network player info: its countdown's end
+  /// (session-clock milliseconds), whether this station owns it, the game player of its network
+  /// player (null for none) and a bit (0-31) of its flag word.
+  virtual uint64_t CountdownEndMs(const PlayerInfo& info) = 0;
+  virtual bool IsOwnedByLocalStation(const PlayerInfo& info) = 0;
+  virtual Player* PlayerOfInfo(const PlayerInfo& info) = 0;
+  virtual bool HasInfoFlag(const PlayerInfo& info, uint32_t bit) = 0;
+  /// The game rules' duration in seconds.
+  virtual uint32_t RuleDurationSeconds() = 0;
+  /// The collectible id of the replicated instance a network reference names; false when the
+  /// reference is not a valid instance reference or its instance carries no collectible.
+  virtual bool NetInstanceCollectible(uint32_t reference, uint32_t* collectibleId) = 0;
   static constexpr uint32_t kEverySessionEvent = 0x2000000;
   static constexpr int32_t kNoGameMode = -1;
   static constexpr int32_t kNoTeam = -1;
@@ -110,6 +123,12 @@ class LeastUiMatchServices final : public UiMatchServices {
   bool HasPlayerInfoFlag(const Player&, uint32_t) override { return false; }
   bool ReadStateControlBool(const Player&, StateBool) override { return false; }
   bool IsRoundRunning() override { return false; }
+  uint64_t CountdownEndMs(const PlayerInfo&) override { return 0; }
+  bool IsOwnedByLocalStation(const PlayerInfo&) override { return false; }
+  Player* PlayerOfInfo(const PlayerInfo&) override { return nullptr; }
+  bool HasInfoFlag(const PlayerInfo&, uint32_t) override { return false; }
+  uint32_t RuleDurationSeconds() override { return 0; }
+  bool NetInstanceCollectible(uint32_t, uint32_t*) override { return false; }
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

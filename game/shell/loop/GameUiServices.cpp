@@ -122,6 +122,12 @@ class GameUiMatch final : public UiMatchServices {
   bool ReadStateControlBool(const Player&, StateBool) override { return false; }
   // The network game state keeps no round value yet.
   bool IsRoundRunning() override { return false; }
+  uint64_t CountdownEndMs(const PlayerInfo&) override { return 0; }
+  bool IsOwnedByLocalStation(const PlayerInfo&) override { return false; }
+  Player* PlayerOfInfo(const PlayerInfo&) override { return nullptr; }
+  bool HasInfoFlag(const PlayerInfo&, uint32_t) override { return false; }
+  uint32_t RuleDurationSeconds() override { return 0; }
+  bool NetInstanceCollectible(uint32_t, uint32_t*) override { return false; }
 
  private:
   char name_[PlayerInfo::kMaxNameCharacters * 3 + 1] = {};

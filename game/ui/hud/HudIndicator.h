@@ -92,4 +92,11 @@ struct HudIndicator {
   flashkit::Value clips[kIndicatorClipCount];
 };
 
+/// An object kept for a world indicator while one with its key stands (the menu manager
+/// destroys it once no HUD player's indicator list holds the key).
+class HudIndicatorObject {
+ public:
+  virtual ~HudIndicatorObject() = default;
+};
+
 }  // namespace zyn

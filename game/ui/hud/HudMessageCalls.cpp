@@ -152,6 +152,24 @@ void HudMessageCalls::DisplayXP(IScaleformMovieInstance* main, int32_t xp, const
   Call(main, "_root.DisplayXP", args, 2);
 }
 
+void HudMessageCalls::DisplayAdaptation(IScaleformMovieInstance* main, const char* name, const char* description,
+                                        uint32_t first, int32_t second) {
+  const Value args[] = {Value(name != nullptr ? name : ""), Value(description != nullptr ? description : ""),
+                        Value(static_cast<double>(first)), Value(static_cast<double>(second))};
+  Call(main, "_root.DisplayAdaptation", args, 4);
+}
+
+void HudMessageCalls::ShowCollectiblesPopup(IScaleformMovieInstance* main, const char* name, uint32_t count) {
+  const Value args[] = {Value(name != nullptr ? name : ""), Value(static_cast<double>(count))};
+  Call(main, "_root.ShowCollectiblesPopup", args, 2);
+}
+
+bool HudMessageCalls::IsRootFlagSet(IScaleformMovieInstance* main, const char* path) {
+  if (main == nullptr) return false;
+  Value value;
+  return main->GetVariable(&value, path, "") && value.GetBool();
+}
+
 bool HudMessageCalls::HasRootMember(IScaleformMovieInstance* main, const char* path) {
   if (main == nullptr) return false;
   Value value;

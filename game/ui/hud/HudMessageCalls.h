@@ -59,6 +59,12 @@ class HudMessageCalls {
   static void SetCountdownSeconds(IScaleformMovieInstance* main, int32_t id, uint32_t seconds);
   static void ShowCountdown(IScaleformMovieInstance* main, int32_t id);
   static void DisplayXP(IScaleformMovieInstance* main, int32_t xp, const char* name);
+  /// The adaptation banner: its name and description texts and its two numbers.
+  static void DisplayAdaptation(IScaleformMovieInstance* main, const char* name, const char* description,
+                                uint32_t first, int32_t second);
+  static void ShowCollectiblesPopup(IScaleformMovieInstance* main, const char* name, uint32_t count);
+  /// True only when the main HUD's root member reads as the boolean true.
+  static bool IsRootFlagSet(IScaleformMovieInstance* main, const char* path);
   /// True when the main HUD's root member reads as neither undefined nor null.
   static bool HasRootMember(IScaleformMovieInstance* main, const char* path);
 };

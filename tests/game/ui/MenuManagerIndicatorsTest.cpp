@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,41 @@ TEST_F(IndicatorsTest, RequestsAreSetUpByKindAndKeptSortedByTheirControl) {
 
   MenuManagerImpl bare;  // no movie 50
   EXPECT_FALSE(bare.AddIndicator(kLocalId, Request(kIndicatorObject, crate)));
+}
+
+// An object kept for an indicator that counts its destruction.
+class CountedIndicatorObject final : public HudIndicatorObject {
+ public:
+  explicit CountedIndicatorObject(int& destroyed) : destroyed_(destroyed) {}
+  ~CountedIndicatorObject() override { ++destroyed_; }
+
+ private:
+  int& destroyed_;
+};
+
+TEST_F(IndicatorsTest, AQueuedObjectLivesWhileAnIndicatorHoldsItsKeyAndGoesWithTheLastOne) {
+  Instance& crate = world_.Add(10);
+  Instance& post = world_.Add(30);
+  ASSERT_TRUE(menus_.AddIndicator(kLocalId, Request(kIndicatorObject, crate)));
+  ASSERT_TRUE(menus_.AddIndicator(kLocalId, Request(kIndicatorObjective, post)));
+  int crateGone = 0, postGone = 0, strayGone = 0;
+  menus_.QueueIndicatorObject(10, std::make_unique<CountedIndicatorObject>(crateGone));
+  menus_.QueueIndicatorObject(30, std::make_unique<CountedIndicatorObject>(postGone));
+  menus_.QueueIndicatorObject(77, std::make_unique<CountedIndicatorObject>(strayGone));  // no indicator has it
+  menus_.DropOrphanIndicatorObjects();
+  EXPECT_EQ(strayGone, 1);
+  EXPECT_EQ(crateGone + postGone, 0);
+  EXPECT_EQ(menus_.QueuedIndicatorObjectCount(), 2u);
+
+  menus_.RemoveIndicator(kLocalId, 10);
+  EXPECT_EQ(crateGone, 1) << "its indicator went";
+  EXPECT_EQ(postGone, 0);
+  EXPECT_EQ(menus_.QueuedIndicatorObjectCount(), 1u);
+  menus_.RemoveIndicator(kLocalId, 99);  // none: nothing changes
+  EXPECT_EQ(postGone, 0);
+  menus_.ResetHudRecord(record_);
+  EXPECT_EQ(postGone, 1) << "the record's indicators went with it";
+  EXPECT_EQ(menus_.QueuedIndicatorObjectCount(), 0u);
 }
 
 TEST_F(IndicatorsTest, TheFirstPlayersIndicatorsItsAnchorTheQueensGaugeAndTheHitFlash) {

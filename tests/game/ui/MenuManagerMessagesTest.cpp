@@ -2,7 +2,10 @@
 // the selection-status movies and the stand-alone movies, with the events they send.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/events/ActionGraphValue.h"
@@ -15,9 +18,12 @@
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/ProgressionData.h"
+#include "game/ui/MenuManagerListener.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/hud/AdaptationCatalogue.h"
 #include "game/ui/hud/HudMessageCalls.h"
+#include "game/ui/map/MapCollectibleCatalogue.h"
 #include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/ui/HudEventRecorders.h"
 #include "tests/game/ui/MenuManagerFixture.h"
@@ -447,6 +453,205 @@ TEST_F(MenuManagerMessagesTest, TheFrameOpensTheFirstRunningCountdownRefreshesIt
   EXPECT_FALSE(menus_.HasCountdown(kMessagesPlayerId, 1));
   EXPECT_EQ(secondsWritten(), (std::vector<std::pair<int, int>>{{1, 5}, {1, 4}, {1, 0}, {2, 15}}));
   EXPECT_EQ(record_.countdowns.last, 2);
+}
+
+TEST_F(MenuManagerMessagesTest, APlayerInfosCountdownGoesToItsOwnersRecordByHerStateOrToTheWatchingTeam) {
+  PlayerInfoList& infos = GetPlayerInfoList();
+  infos.JoinLocal(0);
+  PlayerInfo& local = *infos.GetLocalPlayerInfo();
+  PlayerInfo rival;
+  match_.clockMs = 10000;
+  match_.ruleSeconds = 30;
+  match_.ownedInfos = {&local};
+  match_.countdownEnds = {{&local, 9000}, {&rival, 25000}};
+  match_.infoPlayers = {{&local, &player_}};
+  menus_.OnPlayerInfoCountdown(local);
+  EXPECT_EQ(record_.countdowns.Count(), 0u) << "its end has passed";
+
+  match_.countdownEnds[&local] = 15000;
+  menus_.OnPlayerInfoCountdown(local);
+  ASSERT_TRUE(menus_.HasCountdown(kMessagesPlayerId, MenuManagerImpl::kCountdownStanding));
+  EXPECT_EQ(record_.countdowns.Find(MenuManagerImpl::kCountdownStanding)->endMs, 15000u);
+  EXPECT_EQ(record_.countdowns.Count(), 1u);
+  match_.countdownEnds[&local] = 18000;
+  menus_.OnPlayerInfoCountdown(local);
+  EXPECT_EQ(record_.countdowns.Find(MenuManagerImpl::kCountdownStanding)->endMs, 15000u) << "kept while open";
+
+  match_.stateBools = {{&player_, UiMatchServices::kStateBoolC}};  // she is down
+  menus_.OnPlayerInfoCountdown(local);
+  ASSERT_TRUE(menus_.HasCountdown(kMessagesPlayerId, MenuManagerImpl::kCountdownDown));
+  EXPECT_EQ(record_.countdowns.Find(MenuManagerImpl::kCountdownDown)->endMs, 18000u);
+  ASSERT_TRUE(menus_.HasCountdown(kMessagesPlayerId, MenuManagerImpl::kCountdownRulesEnd));
+  EXPECT_EQ(record_.countdowns.Find(MenuManagerImpl::kCountdownRulesEnd)->endMs, 48000u) << "the rules' 30 s after";
+
+  match_.infoPlayers.clear();  // owned, but no game player
+  record_.countdowns = HudCountdowns{};
+  menus_.OnPlayerInfoCountdown(local);
+  EXPECT_EQ(record_.countdowns.Count(), 0u);
+
+  // Another station's participant: only a flagged one, and only for a local player of team 4.
+  match_.teams = {{&local, 4}};
+  menus_.OnPlayerInfoCountdown(rival);
+  EXPECT_EQ(record_.countdowns.Count(), 0u) << "not flagged";
+  match_.infoWords[&rival] = 1u << MenuManagerImpl::kPlayerInfoFlagCountdown;
+  match_.teams[&local] = 5;
+  menus_.OnPlayerInfoCountdown(rival);
+  EXPECT_EQ(record_.countdowns.Count(), 0u) << "the other side";
+  match_.teams[&local] = 4;
+  menus_.OnPlayerInfoCountdown(rival);
+  ASSERT_TRUE(menus_.HasCountdown(kMessagesPlayerId, MenuManagerImpl::kCountdownFlagged));
+  EXPECT_EQ(record_.countdowns.Find(MenuManagerImpl::kCountdownFlagged)->endMs, 25000u);
+  match_.countdownEnds[&rival] = 40000;
+  menus_.OnPlayerInfoCountdown(rival);
+  EXPECT_EQ(record_.countdowns.Find(MenuManagerImpl::kCountdownFlagged)->endMs, 25000u) << "one at a time";
+  infos.ReleaseAll();
+}
+
+TEST_F(MenuManagerMessagesTest, TeamGoalsReadFromTheGoalMapAndAbsentTeamsHaveNone) {
+  EXPECT_EQ(menus_.GetTeamGoal(4), MenuManagerImpl::kNoGoal);
+  menus_.SetTeamGoal(4, 25);
+  menus_.SetTeamGoal(5, 0);
+  EXPECT_EQ(menus_.GetTeamGoal(4), 25);
+  EXPECT_EQ(menus_.GetTeamGoal(5), 0);
+  EXPECT_EQ(menus_.GetTeamGoal(6), MenuManagerImpl::kNoGoal);
+}
+
+// Adaptations the catalogue knows, by id.
+class AdaptationsFake final : public AdaptationCatalogue {
+ public:
+  const AdaptationDefinition* Find(uint32_t id) override {
+    const auto found = definitions.find(id);
+    return found == definitions.end() ? nullptr : &found->second;
+  }
+  std::map<uint32_t, AdaptationDefinition> definitions;
+};
+
+// Collectibles the map's catalogue lists, by (collectible id, category).
+class MapCollectiblesFake final : public MapCollectibleCatalogue {
+ public:
+  bool Find(const Instance& player, uint32_t id, uint32_t category, MapCollectible* out) override {
+    asked.push_back(player.uniqueId);
+    const auto found = listed.find({id, category});
+    if (found == listed.end()) return false;
+    *out = found->second;
+    return true;
+  }
+  std::map<std::pair<uint32_t, uint32_t>, MapCollectible> listed;
+  std::vector<uint32_t> asked;
+};
+
+class NetworkPopupsTest : public MenuManagerMessagesTest {
+ protected:
+  NetworkPopupsTest() {
+    movieBodies_[kHudMovieMain] = "clip _root\nclip _root.adaptation_5_mc.duration_mc\n";
+    DefineMovies({kHudMovieMain});
+    adaptations_.definitions[5] = {11, 12, 3, -2};
+    adaptations_.definitions[6] = {13, 14, 7, 9};
+    collectibles_.listed[{21, MenuManagerImpl::kCollectiblePopupCategory}] = {15, 4};
+    match_.collectibles = {{0x501, 21}, {0x502, 22}};
+    match_.online = true;
+  }
+  IScaleformMovieInstance* OpenMain() { return Open(kHudMovieMain, record_.mainHud); }
+  void SetRootFlag(IScaleformMovieInstance* main, const char* path, bool on) {
+    main->SetVariable(path, flashkit::Value(on), "");
+  }
+
+  AdaptationsFake adaptations_;
+  MapCollectiblesFake collectibles_;
+  ScopedService<AdaptationCatalogue> adaptationScope_{AdaptationCatalogueSlot(), adaptations_};
+  ScopedService<MapCollectibleCatalogue> collectibleScope_{MapCollectibleCatalogueSlot(), collectibles_};
+};
+
+TEST_F(NetworkPopupsTest, TheAdaptationBannerShowsItsTextsAndNumbersAndItsBarFollowsTheFraction) {
+  menus_.DisplayAdaptation(kMessagesPlayerId, 5);  // no main HUD yet: nothing, and nothing breaks
+  IScaleformMovieInstance* main = OpenMain();
+  menus_.DisplayAdaptation(kMessagesPlayerId, 8);  // unknown
+  EXPECT_TRUE(Calls(main, "_root.DisplayAdaptation").empty());
+  menus_.DisplayAdaptation(kMessagesPlayerId, 5);
+  const std::vector<flashkit::CallRecord> shown = Calls(main, "_root.DisplayAdaptation");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_STREQ(shown[0].args[0].text, GetLocalizedString(11));
+  EXPECT_STREQ(shown[0].args[1].text, GetLocalizedString(12));
+  EXPECT_EQ(shown[0].args[2].number, 3.0);
+  EXPECT_EQ(shown[0].args[3].number, -2.0);
+
+  HudPlayerRecord::AdaptationIcon icon{5, {}};
+  ASSERT_TRUE(main->GetVariable(&icon.duration, "_root.adaptation_5_mc.duration_mc", ""));
+  record_.adaptations.PushBack(icon);
+  auto barY = [&] {
+    flashkit::Value y;
+    return main->GetVariable(&y, "_root.adaptation_5_mc.duration_mc._y", "") ? y.GetNumber() : -1.0;
+  };
+  for (const auto& [fraction, y] : {std::pair{0.0f, 13.75}, {1.0f, 50.25}, {0.5f, 32.0}}) {
+    menus_.SetAdaptationDuration(kMessagesPlayerId, 5, fraction);
+    EXPECT_DOUBLE_EQ(barY(), y) << fraction;
+  }
+  menus_.SetAdaptationDuration(kMessagesPlayerId, 6, 0.0f);  // no icon of 6
+  EXPECT_DOUBLE_EQ(barY(), 32.0);
+}
+
+TEST_F(NetworkPopupsTest, TheFrameShowsTheNextAdaptationBannerOnceTheShownOneEnds) {
+  IScaleformMovieInstance* main = OpenMain();
+  record_.activeAdaptations.PushBack(5);  // its banner shows
+  record_.activeAdaptations.PushBack(6);
+  SetRootFlag(main, "_root.adaptation_active", true);
+  menus_.UpdateNetworkPopups(record_);
+  EXPECT_EQ(record_.activeAdaptations.Count(), 2u) << "the banner still shows";
+  SetRootFlag(main, "_root.adaptation_active", false);
+  menus_.UpdateNetworkPopups(record_);
+  ASSERT_EQ(record_.activeAdaptations.Count(), 1u);
+  EXPECT_EQ(record_.activeAdaptations[0], 6) << "in front until its own banner ends";
+  std::vector<flashkit::CallRecord> shown = Calls(main, "_root.DisplayAdaptation");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_STREQ(shown[0].args[0].text, GetLocalizedString(13));
+  menus_.UpdateNetworkPopups(record_);
+  EXPECT_EQ(record_.activeAdaptations.Count(), 0u);
+  EXPECT_EQ(Calls(main, "_root.DisplayAdaptation").size(), 1u) << "none follows";
+}
+
+TEST_F(NetworkPopupsTest, ACollectiblesPopUpWaitsWhileOneShowsAndTheFrameShowsOneAFrame) {
+  IScaleformMovieInstance* main = OpenMain();
+  menus_.ShowCollectiblesPopupQueued(kMessagesPlayerId, 0x501);
+  std::vector<flashkit::CallRecord> shown = Calls(main, "_root.ShowCollectiblesPopup");
+  ASSERT_EQ(shown.size(), 1u) << "none shows: at once";
+  EXPECT_STREQ(shown[0].args[0].text, GetLocalizedString(15));
+  EXPECT_EQ(shown[0].args[1].number, 4.0);
+  EXPECT_EQ(collectibles_.asked, std::vector<uint32_t>{kMessagesPlayerId}) << "looked up for her";
+
+  menus_.ShowCollectiblesPopup(kMessagesPlayerId, 0x502);  // not in the catalogue
+  menus_.ShowCollectiblesPopup(kMessagesPlayerId, 0x503);  // no collectible instance
+  EXPECT_EQ(Calls(main, "_root.ShowCollectiblesPopup").size(), 1u);
+
+  SetRootFlag(main, "_root.collectiblesPopupActive", true);
+  menus_.ShowCollectiblesPopupQueued(kMessagesPlayerId, 0x501);
+  menus_.ShowCollectiblesPopupQueued(kMessagesPlayerId, 0x501);
+  EXPECT_EQ(record_.collectiblePopups.Count(), 2u);
+  menus_.UpdateNetworkPopups(record_);
+  EXPECT_EQ(record_.collectiblePopups.Count(), 2u) << "one still shows";
+  SetRootFlag(main, "_root.collectiblesPopupActive", false);
+  menus_.UpdateNetworkPopups(record_);
+  EXPECT_EQ(record_.collectiblePopups.Count(), 1u) << "one a frame";
+  EXPECT_EQ(Calls(main, "_root.ShowCollectiblesPopup").size(), 2u);
+  menus_.UpdateNetworkPopups(record_);
+  EXPECT_EQ(record_.collectiblePopups.Count(), 0u);
+  EXPECT_EQ(Calls(main, "_root.ShowCollectiblesPopup").size(), 3u);
+
+  // A special weapon found names its item by the network reference in the payload's word 1.
+  MenuManagerListener listener(menus_, "evMPSpecialWeaponFound", kMessagesPlayerId);
+  SafePayloadBlock16 block;
+  const uint32_t words[2] = {5, 0x501};
+  std::memcpy(block.GetPayload(), words, sizeof words);
+  Msg msg;
+  msg.instanceId = kMessagesPlayerId;
+  listener.HandleEvent(MakeEventId("evMPSpecialWeaponFound"), &msg);  // no payload: nothing
+  EXPECT_EQ(Calls(main, "_root.ShowCollectiblesPopup").size(), 3u);
+  msg.payload = &block;
+  listener.HandleEvent(MakeEventId("evMPSpecialWeaponFound"), &msg);
+  EXPECT_EQ(Calls(main, "_root.ShowCollectiblesPopup").size(), 4u);
+
+  record_.mainHud = 0;
+  menus_.ShowCollectiblesPopupQueued(kMessagesPlayerId, 0x501);
+  EXPECT_EQ(record_.collectiblePopups.Count(), 0u) << "no main HUD: nothing";
 }
 
 TEST_F(MenuManagerMessagesTest, TheInfocastFallsBackToItsKeysCutToTheBuffer) {

@@ -112,6 +112,33 @@ class FakeUiMatchServices final : public UiMatchServices {
   }
 
   bool IsRoundRunning() override { return roundRunning; }
+  uint64_t CountdownEndMs(const PlayerInfo& info) override {
+    const auto found = countdownEnds.find(&info);
+    return found == countdownEnds.end() ? 0 : found->second;
+  }
+  bool IsOwnedByLocalStation(const PlayerInfo& info) override { return ownedInfos.count(&info) != 0; }
+  Player* PlayerOfInfo(const PlayerInfo& info) override {
+    const auto found = infoPlayers.find(&info);
+    return found == infoPlayers.end() ? nullptr : found->second;
+  }
+  bool HasInfoFlag(const PlayerInfo& info, uint32_t bit) override {
+    const auto found = infoWords.find(&info);
+    return found != infoWords.end() && (found->second >> bit & 1u) != 0;
+  }
+  uint32_t RuleDurationSeconds() override { return ruleSeconds; }
+  bool NetInstanceCollectible(uint32_t reference, uint32_t* collectibleId) override {
+    const auto found = collectibles.find(reference);
+    if (found == collectibles.end()) return false;
+    *collectibleId = found->second;
+    return true;
+  }
+
+  std::map<const PlayerInfo*, uint64_t> countdownEnds;
+  std::set<const PlayerInfo*> ownedInfos;
+  std::map<const PlayerInfo*, Player*> infoPlayers;
+  std::map<const PlayerInfo*, uint32_t> infoWords;
+  uint32_t ruleSeconds = 0;
+  std::map<uint32_t, uint32_t> collectibles;  ///< network reference -> collectible id
 
   bool roundRunning = false;
   std::map<const Player*, Player*> designated;
