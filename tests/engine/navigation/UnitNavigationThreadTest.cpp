@@ -56,10 +56,10 @@ TEST_F(UnitNavigationThreadTest, UnitsArriveAndLeaveWhileTheWorkerSimulates) {
         "navlink 0 -1 250,250,0* 1750,250,0*\n"
         "navobstacle -1 1000 1000 0 100 100 50 on\n");
     // The worker is busy with a step when the unit arrives: what the unit asks for waits for it.
-    bfx::Simulate(test::kPlannerWorkerFrame, nullptr);
+    test::SimulateWithWorkerBusy();
     zyn::ActivateUnitNavigation(unit, zyn::kWholeUnitPart);
     {
-      const bfx::MiddlewareLock lock;  // the step is over, the unit's tasks wait for the next
+      const bfx::MiddlewareLock lock;  // the unit's tasks wait for the next drain
       EXPECT_FALSE(Arrived());
       EXPECT_EQ(DefaultPlanner().GetLiveObstacleCount(), 0);
     }
