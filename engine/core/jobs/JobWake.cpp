@@ -2,18 +2,10 @@
 
 #include <bit>
 
+#include "engine/core/jobs/FullBarrier.h"
+
 namespace zyn {
 namespace {
-
-// A full barrier between this thread's earlier stores and later loads. ThreadSanitizer
-// does not model fences, so its build uses a seq_cst read-modify-write of one shared word,
-// which orders both sides the same way and which it understands.
-#if defined(VALLORN_TSAN)
-std::atomic<uint32_t> g_barrierWord{0};
-void FullBarrier() { g_barrierWord.fetch_add(0, std::memory_order_seq_cst); }
-#else
-void FullBarrier() { std::atomic_thread_fence(std::memory_order_seq_cst); }
-#endif
 
 uint64_t SleeperBit(uint32_t sleeper) { return uint64_t{1} << sleeper; }
 

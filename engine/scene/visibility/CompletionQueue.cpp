@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "engine/core/jobs/FullBarrier.h"
 #include "engine/core/jobs/JobChain.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
 #include "platform/processor/Pause.h"
@@ -45,13 +46,13 @@ CompletionCallbackBlock* CompletionQueue::Unlink(CompletionRecord* previous, Com
   }
   if (tail_ == record) tail_ = previous;
   --count_;
-  std::atomic_thread_fence(std::memory_order_seq_cst);
+  FullBarrier();
   return record->Block();
 }
 
 CompletionCallbackBlock* CompletionQueue::TakeFinished() {
   if (head_ == nullptr) return nullptr;
-  std::atomic_thread_fence(std::memory_order_seq_cst);
+  FullBarrier();
   // While no job has finished, this thread runs the chain's queued jobs itself, then looks a
   // little longer before it sleeps: a view's jobs are short, and a sleep costs a wake.
   uint32_t looks = 0;
