@@ -21,6 +21,7 @@
 #include "game/npc/NpcEventListeners.h"
 #include "game/npc/NpcMovementSteps.h"
 #include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/senses/SenseSweeps.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcStatusEvent.h"
 #include "game/npc/NpcSteps.h"
@@ -194,6 +195,7 @@ void NpcComponent::InitSenses() {
     for (const NpcSenseShapeList*& shapes : senseProfileIds) shapes = placement->senseShapes.Get();
   }
   const NpcSenseShapeList* shapes = senseProfileIds[0] != nullptr ? senseProfileIds[0] : npcData->defaultSenseShapes.Get();
+  SenSys::SetUpNpcSenses(*this, shapes);
   GetNpcPerceptionSteps().SetUpSenses(*this, shapes, npcData->senseDurationSeconds);
   rangeSetting = placement != nullptr && placement->rangeOverride != 0.0f ? placement->rangeOverride : npcData->rangeSetting;
 }

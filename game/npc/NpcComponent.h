@@ -27,6 +27,7 @@
 #include "game/npc/commands/NpcCommandState.h"
 #include "game/npc/locomotion/NpcLocomotion.h"
 #include "game/npc/markers/NpcMarkerRefs.h"
+#include "game/npc/senses/SenseSystem.h"
 #include "game/npc/statecontrol/NpcStateFlags.h"
 
 namespace zyn {
@@ -36,6 +37,7 @@ struct StateControlCondition;
 
 class NpcEventListener;
 class NpcStateControl;
+struct MuzzleMarker;
 
 /// One of the four request slots, which also serves as the status ticket scripts and level
 /// logic read (status 1 completed, 2 aborted, 4 in progress, 5 invalid).
@@ -303,6 +305,30 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool IsFriendlyTo(const zyn::Instance* other) const;
   /// Broadcasts the hit-NPC notification that names the other NPC's relation to this one.
   void NotifyHitNpc(const NpcComponent& other) const;
+
+  // --- Senses (senses/) ---
+  /// Whether a friendly character stands near the line from the NPC (its muzzle, or
+  /// `explicitStart`) to the target; `outPoint` (optional) gets that character's tested point.
+  bool FindFriendlyInLineOfFire(zyn::Instance* target, const MuzzleMarker* muzzleMarker, float predictSeconds,
+                                zyn::Vector3* outPoint, bool includeSpeedBoosted, float radius, float maxDistance,
+                                const zyn::Vector3* explicitStart) const;
+  /// The rating of a spot to shoot at the target from: -1 unusable, 0 no clear shot, 1 a near
+  /// miss in assault mode, 2 the target in clear sight.
+  int32_t EvaluateFiringSpot(const zyn::Vector3& candidate, zyn::Instance* target);
+  /// Whether the NPC notices something at a point: within its awareness radius, or (with
+  /// `useSenses`) by its sight definitions, a source's point tested in its place.
+  bool CanSense(const zyn::Vector3& point, float extraAwareness, float extraRange, zyn::Instance* source, bool useSenses,
+                int32_t stimulusKind);
+  /// True for stimulus kind 2 and every kind of the definition's reaction list.
+  bool ReactsToStimulus(int32_t kind) const;
+  /// Records the instance as seen for `seconds` (below 0: ten days); nothing for null.
+  void RememberInstance(zyn::Instance* instance, float seconds);
+  /// Whether the friend is hidden from this NPC near the point: beyond 550 or 75 degrees of
+  /// its facing, or behind a blocked sight line (true without a friend).
+  bool IsFriendHidden(zyn::Instance* friendInstance, const zyn::Vector3& point);
+  /// Whether the instance (an NPC) is in contact with another NPC of the spawn group (0: any):
+  /// close to it, seen by it or remembered by it.
+  static bool IsObservedByGroup(zyn::Instance* instance, int32_t spawnGroup);
   /// The first call only: sets the raised flags and sends the NPC notification of kind 2.
   void RaiseOnce(bool flag);
   /// Queues the NPC's parent (when it has one) and then its instance for removal.
@@ -730,6 +756,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The link between the NPC and its related instance of `kind`; empty when there is none.
   NpcRelationLink RelatedInstanceRelation(int32_t kind) const;
 
+  /// The NPC's senses and sense memory.
+  SenSys::SenseSystem senses;
+
   // Links.
   const NpcData* npcData = nullptr;
   zyn::Instance* instance = nullptr;
@@ -946,3 +975,5 @@ void SendNpcStatus(zyn::Instance* npc, int32_t kind, const zyn::Instance* second
 
 /// The NPC component of an instance that carries the NPC flag (0x800), else null (null-safe).
 NpcComponent* GetInstanceNpcComponent(const zyn::Instance* instance);
+/// The alliance of any instance: an NPC's own, a player character's, else none (0).
+int32_t AllianceOf(const zyn::Instance* instance);

@@ -31,15 +31,13 @@ constexpr int32_t kRaisedNotification = 2;
 constexpr uint8_t kTargetListFirstBit = 0x1;
 constexpr uint8_t kTargetListSecondBit = 0x4;
 
+}  // namespace
 
-// The alliance of any instance: an NPC's own, a player character's, else none (0).
 int32_t AllianceOf(const zyn::Instance* instance) {
   if (const NpcComponent* npc = GetInstanceNpcComponent(instance)) return npc->alliance;
   if (instance != nullptr && (instance->flags & zyn::Instance::kPlayerFlag) != 0) return kPlayerAlliance;
   return 0;
 }
-
-}  // namespace
 
 void NpcRequestSlot::Report(int32_t newStatus, const char* text) {
   if (link == nullptr) return;

@@ -51,6 +51,19 @@ bool PosesFit(const NpcData& data, const void* section, size_t size) {
   return true;
 }
 
+bool MuzzleTablesFit(const NpcData& data, const void* section, size_t size) {
+  const NpcMuzzleTable* tables = data.muzzleTables.Get();
+  if (!zyn::LoadedListFits(tables, data.muzzleTableCount, section, size)) return false;
+  for (uint32_t i = 0; i < data.muzzleTableCount; ++i) {
+    const char* name = tables[i].attachmentName.Get();
+    if (name != nullptr && !zyn::TextInsideSection(name, section, size)) return false;
+    if (!zyn::LoadedListFits(tables[i].offsets.Get(), uint64_t{tables[i].offsetCount} * kMuzzleOffsetFloats, section,
+                             size))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CheckNpcData(const NpcData* data, const void* section, size_t size, const char** why) {
@@ -66,6 +79,12 @@ bool CheckNpcData(const NpcData* data, const void* section, size_t size, const c
     return zyn::RefuseLoaded(why, "NPC data: a movement profile or its conditions lie outside the section");
   if (!PosesFit(*data, section, size))
     return zyn::RefuseLoaded(why, "NPC data: a cover pose or its offsets lie outside the section");
+  if (!zyn::LoadedListFits(data->reactionKinds.Get(), data->reactionKindCount, section, size))
+    return zyn::RefuseLoaded(why, "NPC data: the reaction list lies outside the section");
+  if (!zyn::LoadedListFits(data->armourPieces.Get(), data->armourPieceCount, section, size))
+    return zyn::RefuseLoaded(why, "NPC data: the armour list lies outside the section");
+  if (!MuzzleTablesFit(*data, section, size))
+    return zyn::RefuseLoaded(why, "NPC data: a muzzle table or its offsets lie outside the section");
   if (data->turnCurve.pointCount < 0 ||
       !zyn::LoadedListFits(data->turnCurve.points.Get(), static_cast<uint32_t>(data->turnCurve.pointCount), section, size))
     return zyn::RefuseLoaded(why, "NPC data: the turn curve's points lie outside the section");

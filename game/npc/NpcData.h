@@ -27,11 +27,22 @@ inline constexpr const char* kNpcDataName = "NpcComponent";
 /// Kind word of the placement record that overrides an NPC's definition.
 inline constexpr uint32_t kNpcPlacementOverrideKind = 1046;
 
-/// One sense shape (read by the sense Parts).
+/// One sense shape, a vision cone: a point is inside when it lies within `range` of the eye
+/// (horizontally for a slab), within half the field of view either side of its forward
+/// direction, and between the lower and upper limits (angles; for a slab a height band of
+/// tan(limit) times the range).
 struct NpcSenseShape {
-  uint32_t words[5];
+  float range;
+  float fieldOfView;  ///< degrees, the full horizontal angle
+  float upperAngle;   ///< degrees
+  float lowerAngle;   ///< degrees
+  uint8_t slab;
+  uint8_t noSightNeeded;  ///< a point inside counts as sensed without a sight line
+  uint8_t reserved[2];
 };
 static_assert(sizeof(NpcSenseShape) == 20);
+static_assert(offsetof(NpcSenseShape, slab) == 16);
+static_assert(offsetof(NpcSenseShape, noSightNeeded) == 17);
 
 /// A list of sense shapes.
 struct NpcSenseShapeList {
@@ -40,6 +51,25 @@ struct NpcSenseShapeList {
   zyn::Ptr32<const NpcSenseShape> shapes;
 };
 static_assert(sizeof(NpcSenseShapeList) == 12);
+
+/// One armour piece an NPC wears: its piece id on the health component and its kind.
+struct NpcArmourPiece {
+  int32_t pieceId;
+  int32_t kind;
+};
+static_assert(sizeof(NpcArmourPiece) == 8);
+
+/// The muzzle offsets of one weapon attachment: the attachment's name and two ids, and its
+/// offset vectors (16 bytes each: x, y, z and an unread word).
+struct NpcMuzzleTable {
+  zyn::Ptr32<const char> attachmentName;
+  uint32_t ids[2];
+  uint32_t offsetCount;
+  zyn::Ptr32<const float> offsets;
+};
+static_assert(sizeof(NpcMuzzleTable) == 20);
+/// Floats of one muzzle offset.
+inline constexpr uint32_t kMuzzleOffsetFloats = 4;
 
 /// An appearance variant: two masks, twelve colour bytes and a voice id.
 struct NpcVariant {
@@ -232,13 +262,17 @@ struct NpcData {
   uint8_t unread6[0x138];
   int32_t movementProfileCount;
   Ptr32<const NpcMovementProfile> movementProfiles;
-  uint8_t unread6b[0xC8];
+  uint8_t unread6b[0x6C];
+  Ptr32<const int8_t> reactionKinds;  ///< the stimulus kinds it reacts to (besides kind 2)
+  uint32_t reactionKindCount;
+  uint8_t unread6c[0x54];
   int32_t lowHealthA;  ///< first bound of the low-health threshold
   int32_t lowHealthB;  ///< second bound
   uint8_t unread7[0x30];
   int32_t spawnGroupId;  ///< default spawn group; negative: none
   int32_t alliance;  ///< alliance number
-  uint8_t unread8[0x24];
+  int32_t battleClassId;  ///< its class in the battle conductor's group table
+  uint8_t unread8[0x20];
   uint32_t deathFlags;  ///< bit 1: death stimulus flag; bit 2: death drop
   uint8_t unread9[0x14];
   float deathRadius;  ///< death stimulus radius; 0: none
@@ -264,9 +298,20 @@ struct NpcData {
   float approachedDegrees;  ///< the widest angle between its motion and the NPC; not positive: any
   uint8_t unread12d[0x8];
   float attackerRefreshRatio;  ///< hit ratio that refreshes the attackers of its target
-  uint8_t unread13[0x264];
+  float characterRadius;  ///< added when the NPC is tested against a line
+  uint8_t unread13[0x12C];
+  Ptr32<const NpcArmourPiece> armourPieces;
+  uint32_t armourPieceCount;
+  uint8_t unread13b[0x12C];
   uint32_t flagWord;  ///< bit 5 copied into the component
-  uint8_t unread14[0x228];
+  uint8_t unread14[0x38];
+  float bodyRadius;  ///< the sphere of body-shaped sight sweeps; 0 or less: a plain ray
+  uint8_t unread14b[0x7C];
+  uint32_t headMarker;  ///< the sight start of head-marker tests {8-bit kind, 8-bit, 16-bit index}
+  uint8_t unread14c[0x5C];
+  float muzzleCorrection[3];  ///< added to a weapon marker's base offset
+  float bodyOffset[3];        ///< the start of body-shaped sight tests, in the NPC's frame
+  uint8_t unread14d[0xF8];
   uint32_t guardFlags;  ///< bit 1: guard mode at initialisation; bit 2: again after a cover check
   float coverLeaveDistance;  ///< distance from a cover point that leaves it
   uint8_t unread15[0x20];
@@ -293,7 +338,9 @@ struct NpcData {
   uint8_t unread16c[0xC];
   float flankAngle;   ///< degrees: the least yaw from the threat's facing of a flanking point
   float flankFactor;  ///< the greatest yaw is the least times this
-  uint8_t unread16d[0x2C];
+  uint8_t unread16d[0x8];
+  uint8_t assaultOptions;  ///< bit 3: a near miss rates a firing spot in assault mode
+  uint8_t unread16e[0x23];
   int32_t defaultWeaponId;  ///< default (primary) weapon id
   int32_t initialWeaponId;  ///< initial weapon id
   uint8_t unread17[0xB4];
@@ -359,6 +406,15 @@ struct NpcData {
   /// add up to more than the second.
   float pathMaxStep;
   float pathMaxLength;
+  /// The muzzle tables of its weapons' markers (20-byte NpcMuzzleTable records).
+  uint32_t muzzleTableCount;
+  Ptr32<const NpcMuzzleTable> muzzleTables;
+  /// Observation by its spawn group: bit 1 lets another NPC's sense memory count; the radius
+  /// within which another NPC observes it by closeness (not positive: none); the distance
+  /// within which that NPC's memory counts.
+  uint32_t observeFlags;
+  float proximityRadius;
+  float senseCheckDistance;
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -463,7 +519,16 @@ static_assert(offsetof(NpcData, locomotionFlags) == 0x103C);
 static_assert(offsetof(NpcData, flightTuning) == 0x1040);
 static_assert(offsetof(NpcData, turnCurve) == 0x107C && offsetof(NpcData, defaultTurnSpeed) == 0x1094);
 static_assert(offsetof(NpcData, pathMaxStep) == 0x1098 && offsetof(NpcData, pathMaxLength) == 0x109C);
-static_assert(sizeof(NpcData) == 0x10A0);
+static_assert(offsetof(NpcData, reactionKinds) == 0x310 && offsetof(NpcData, reactionKindCount) == 0x314);
+static_assert(offsetof(NpcData, battleClassId) == 0x3AC);
+static_assert(offsetof(NpcData, characterRadius) == 0x58C);
+static_assert(offsetof(NpcData, armourPieces) == 0x6BC && offsetof(NpcData, armourPieceCount) == 0x6C0);
+static_assert(offsetof(NpcData, bodyRadius) == 0x82C && offsetof(NpcData, headMarker) == 0x8AC);
+static_assert(offsetof(NpcData, muzzleCorrection) == 0x90C && offsetof(NpcData, bodyOffset) == 0x918);
+static_assert(offsetof(NpcData, assaultOptions) == 0xC98);
+static_assert(offsetof(NpcData, muzzleTableCount) == 0x10A0 && offsetof(NpcData, muzzleTables) == 0x10A4);
+static_assert(offsetof(NpcData, observeFlags) == 0x10A8 && offsetof(NpcData, senseCheckDistance) == 0x10B0);
+static_assert(sizeof(NpcData) == 0x10B4);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

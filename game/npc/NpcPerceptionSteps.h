@@ -25,9 +25,8 @@ inline constexpr int32_t kAnyArmourPiece = -1;
 class NpcPerceptionSteps {
  public:
   virtual ~NpcPerceptionSteps() = default;
-  /// The senses at birth: the filter and sighting callbacks, the owner, the global list of
-  /// sensable instances, the sense definition (kind 1, sight, `shapes` for `durationSeconds`)
-  /// and, while sensing is enabled, the sense eye.
+  /// The senses' clients at birth, once the senses have their owner, sight definition (kind
+  /// 1, `shapes` for `durationSeconds`), filter and eye: the sighting callback.
   virtual void SetUpSenses(NpcComponent& npc, const NpcSenseShapeList* shapes, float durationSeconds) = 0;
   /// Adds the local player's instance to the senses' always-sensed list.
   virtual void SenseLocalPlayerAlways(NpcComponent& npc) = 0;

@@ -19,7 +19,7 @@ constexpr const char* kLines =
     "npc-variant 1 0 1 2 3 4 5 6 7 8 9 10 11 12 301\n"
     "npc-variant 2 0 1 2 3 4 5 6 7 8 9 10 11 12 302\n"
     "npc-assign npc_is_sentry 2 bool 1\n"
-    "npc-sense-shape 1 1500 60 0 0\n"
+    "npc-sense-shape 1500 120 30 30 0 0\n"
     "npc-profile 5 2 2 1 2 2 2 2 2 2 0 500 0 0 0 0 0 0 0 0 200 0 90 0 0 0 0\n"
     "npc-profile-variable 7 1\n"
     "npc-cover-pose crouch 2 1 0 0 60 0 10 0 60 0\n"
@@ -41,7 +41,7 @@ TEST(NpcData, TheWriterLaysOutWhatTheComponentReads) {
   ASSERT_EQ(data.assignmentCount, 1u);
   EXPECT_STREQ(data.assignments.Get()[0].name.Get(), "npc_is_sentry");
   ASSERT_NE(data.defaultSenseShapes.Get(), nullptr);
-  EXPECT_EQ(data.defaultSenseShapes.Get()->shapes.Get()[0].words[1], 1500u);
+  EXPECT_EQ(data.defaultSenseShapes.Get()->shapes.Get()[0].range, 1500.0f);
   ASSERT_EQ(data.movementProfileCount, 1);
   const NpcMovementProfile& profile = data.movementProfiles.Get()[0];
   EXPECT_EQ(profile.priority, 5);

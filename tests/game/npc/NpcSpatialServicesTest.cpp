@@ -529,22 +529,24 @@ TEST_F(NpcProjectionTest, WithoutAnAngleAnyFastEnoughMotionApproaches) {
   EXPECT_TRUE(npc->IsApproachedBy(other)) << "no least speed, no angle: any instance, even a still one";
 }
 
-TEST_F(NpcProjectionTest, ASightQueryStartsAfreshKeepingOnlyItsKeptResultFlag) {
+TEST_F(NpcProjectionTest, ASightQueryStartsAfreshKeepingOnlyItsKeptFlag) {
   zyn::Instance& target = world->AddInstance(40, {0, 0, 0, 0});
   NpcSightQuery query;
-  query.range = 9.0f;
-  query.resultFlags = 0xFF;
-  query.hitInstance = &target;
-  query.hitIndex = 3;
+  query.eyeHeight = 9.0f;
+  query.flags = 0xFF;
+  query.nearTargetInstance = &target;
+  query.muzzleIndex = 3;
+  query.start = {1, 2, 3, 0};
   query.Init(npc->instance, &target);
-  EXPECT_FLOAT_EQ(query.range, 150.0f);
-  EXPECT_EQ(query.resultFlags, NpcSightQuery::kKeptResultFlag);
-  EXPECT_EQ(query.npc, npc);
+  EXPECT_FLOAT_EQ(query.eyeHeight, 150.0f);
+  EXPECT_EQ(query.flags, NpcSightQuery::kKeptFlag);
+  EXPECT_EQ(query.npcComponent, npc);
   EXPECT_EQ(query.target, &target);
-  EXPECT_EQ(query.hitInstance, nullptr);
-  EXPECT_EQ(query.hitIndex, -1);
+  EXPECT_EQ(query.nearTargetInstance, nullptr);
+  EXPECT_EQ(query.muzzleIndex, -1);
+  EXPECT_FLOAT_EQ(query.start.y, 2.0f) << "the start point is left for the caller";
   query.Init(&target, npc->instance);
-  EXPECT_EQ(query.npc, nullptr) << "not an NPC: no component";
+  EXPECT_EQ(query.npcComponent, nullptr) << "not an NPC: no component";
 }
 
 void ExpectRow(const zyn::Matrix& m, int r, float x, float y, float z, const char* what) {

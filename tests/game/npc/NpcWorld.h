@@ -21,6 +21,7 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcStatusEvent.h"
+#include "game/npc/senses/SenseSweeps.h"
 #include "tests/game/npc/NpcDataFixture.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/SettableShell.h"
@@ -97,10 +98,12 @@ class NpcWorld {
   explicit NpcWorld(const std::string& lines = kSentryLines) : data(lines) {
     NpcComponentArray().Construct("NpcComponentArray");
     BattleConductor::Get().Reset();
+    SenSys::ResetSensables();
   }
   ~NpcWorld() {
     NpcComponentArray().RemoveAll();
     BattleConductor::Get().Reset();
+    SenSys::ResetSensables();
   }
 
   /// A live instance at `position`, without an NPC component.

@@ -63,6 +63,19 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"default-turn-speed", offsetof(NpcData, defaultTurnSpeed), NpcWord::kFloat},
     {"path-max-step", offsetof(NpcData, pathMaxStep), NpcWord::kFloat},
     {"path-max-length", offsetof(NpcData, pathMaxLength), NpcWord::kFloat},
+    {"battle-class", offsetof(NpcData, battleClassId), NpcWord::kInt},
+    {"character-radius", offsetof(NpcData, characterRadius), NpcWord::kFloat},
+    {"body-radius", offsetof(NpcData, bodyRadius), NpcWord::kFloat},
+    {"head-marker", offsetof(NpcData, headMarker), NpcWord::kUint},
+    {"muzzle-correction-x", offsetof(NpcData, muzzleCorrection), NpcWord::kFloat},
+    {"muzzle-correction-y", offsetof(NpcData, muzzleCorrection) + 4, NpcWord::kFloat},
+    {"muzzle-correction-z", offsetof(NpcData, muzzleCorrection) + 8, NpcWord::kFloat},
+    {"body-offset-x", offsetof(NpcData, bodyOffset), NpcWord::kFloat},
+    {"body-offset-y", offsetof(NpcData, bodyOffset) + 4, NpcWord::kFloat},
+    {"body-offset-z", offsetof(NpcData, bodyOffset) + 8, NpcWord::kFloat},
+    {"observe-flags", offsetof(NpcData, observeFlags), NpcWord::kUint},
+    {"proximity-radius", offsetof(NpcData, proximityRadius), NpcWord::kFloat},
+    {"sense-check-distance", offsetof(NpcData, senseCheckDistance), NpcWord::kFloat},
     {"cover-leave-distance", offsetof(NpcData, coverLeaveDistance), NpcWord::kFloat},
     {"approach-speed", offsetof(NpcData, approachMotion), NpcWord::kFloat},
     {"approach-range", offsetof(NpcData, approachMotion) + 4, NpcWord::kFloat},
@@ -287,10 +300,45 @@ bool ReadNpcAssignment(std::istringstream& in, NpcDataContents* npc, std::string
 
 bool ReadNpcSenseShape(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
   NpcSenseShape shape = {};
-  bool read = true;
-  for (uint32_t& word : shape.words) read = read && Read(in, &word, 0, 0xFFFFFFFF);
-  if (!read || !AtEnd(in)) return Fail(problem, "expected npc-sense-shape and five words");
+  const bool read = ReadFloat(in, &shape.range) && ReadFloat(in, &shape.fieldOfView) &&
+                    ReadFloat(in, &shape.upperAngle) && ReadFloat(in, &shape.lowerAngle) &&
+                    Read(in, &shape.slab, 0, 1) && Read(in, &shape.noSightNeeded, 0, 1);
+  if (!read || !AtEnd(in))
+    return Fail(problem, "expected npc-sense-shape RANGE FIELD-OF-VIEW UPPER LOWER SLAB NO-SIGHT-NEEDED");
   npc->senseShapes.push_back(shape);
+  return true;
+}
+
+bool ReadNpcReactions(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  int32_t kind = 0;
+  while (Read(in, &kind, INT8_MIN, INT8_MAX)) npc->reactionKinds.push_back(static_cast<int8_t>(kind));
+  if (!AtEnd(in)) return Fail(problem, "expected npc-reactions and stimulus kinds from -128 to 127");
+  return true;
+}
+
+bool ReadNpcArmour(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  NpcArmourPiece piece = {};
+  if (!Read(in, &piece.pieceId, INT32_MIN, INT32_MAX) || !Read(in, &piece.kind, INT32_MIN, INT32_MAX) || !AtEnd(in))
+    return Fail(problem, "expected npc-armour PIECE-ID KIND");
+  npc->armourPieces.push_back(piece);
+  return true;
+}
+
+bool ReadNpcMuzzle(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  NpcMuzzleSource muzzle;
+  const char* expected = "expected npc-muzzle ATTACHMENT ID0 ID1 [X Y Z ...]";
+  if (!(in >> muzzle.attachment) || !Read(in, &muzzle.ids[0], 0, 0xFFFFFFFF) || !Read(in, &muzzle.ids[1], 0, 0xFFFFFFFF))
+    return Fail(problem, expected);
+  std::string value;
+  while (in >> value) {
+    std::istringstream one(value);
+    float f = 0.0f;
+    if (!ReadFloat(one, &f)) return Fail(problem, expected);
+    muzzle.offsets.push_back(f);
+    if (muzzle.offsets.size() % kMuzzleOffsetFloats == 3) muzzle.offsets.push_back(0.0f);
+  }
+  if (muzzle.offsets.size() % kMuzzleOffsetFloats != 0) return Fail(problem, "expected npc-muzzle offsets of three floats");
+  npc->muzzles.push_back(muzzle);
   return true;
 }
 
@@ -347,6 +395,24 @@ void LayOutProfiles(ByteLayout& out, uint32_t at, const NpcDataContents& npc) {
   }
 }
 
+void LayOutMuzzles(ByteLayout& out, uint32_t at, const NpcDataContents& npc) {
+  if (npc.muzzles.empty()) return;
+  out.Put<uint32_t>(at + offsetof(NpcData, muzzleTableCount), static_cast<uint32_t>(npc.muzzles.size()));
+  const uint32_t tables = out.Append(npc.muzzles.size() * sizeof(NpcMuzzleTable));
+  out.Point(at + offsetof(NpcData, muzzleTables), tables);
+  for (size_t i = 0; i < npc.muzzles.size(); ++i) {
+    const NpcMuzzleSource& source = npc.muzzles[i];
+    const auto table = static_cast<uint32_t>(tables + i * sizeof(NpcMuzzleTable));
+    out.Point(table + offsetof(NpcMuzzleTable, attachmentName), out.AppendText(source.attachment));
+    out.Put<uint32_t>(table + offsetof(NpcMuzzleTable, ids), source.ids[0]);
+    out.Put<uint32_t>(table + offsetof(NpcMuzzleTable, ids) + 4, source.ids[1]);
+    if (source.offsets.empty()) continue;
+    out.Put<uint32_t>(table + offsetof(NpcMuzzleTable, offsetCount),
+                      static_cast<uint32_t>(source.offsets.size() / kMuzzleOffsetFloats));
+    out.Point(table + offsetof(NpcMuzzleTable, offsets), out.AppendArray(source.offsets));
+  }
+}
+
 void LayOutCoverPoses(ByteLayout& out, uint32_t at, const NpcDataContents& npc) {
   if (npc.coverPoses.empty()) return;
   out.Put<uint32_t>(at + offsetof(NpcData, coverPoseCount), static_cast<uint32_t>(npc.coverPoses.size()));
@@ -373,6 +439,9 @@ bool ReadNpcDataLine(const std::string& keyword, std::istringstream& in, NpcData
   if (keyword == "npc-variant") return ReadNpcVariant(in, npc, problem);
   if (keyword == "npc-assign") return ReadNpcAssignment(in, npc, problem);
   if (keyword == "npc-sense-shape") return ReadNpcSenseShape(in, npc, problem);
+  if (keyword == "npc-reactions") return ReadNpcReactions(in, npc, problem);
+  if (keyword == "npc-armour") return ReadNpcArmour(in, npc, problem);
+  if (keyword == "npc-muzzle") return ReadNpcMuzzle(in, npc, problem);
   if (keyword == "npc-tuning") return ReadNpcTuning(in, npc, problem);
   if (keyword == "npc-flight-tuning") return ReadNpcFlightTuning(in, npc, problem);
   if (keyword == "npc-turn-curve") return ReadNpcTurnCurve(in, npc, problem);
@@ -423,6 +492,15 @@ uint32_t AppendNpcData(ByteLayout& out, const NpcDataContents& npc) {
   }
   LayOutProfiles(out, at, npc);
   LayOutCoverPoses(out, at, npc);
+  LayOutMuzzles(out, at, npc);
+  if (!npc.reactionKinds.empty()) {
+    out.Put<uint32_t>(at + offsetof(NpcData, reactionKindCount), static_cast<uint32_t>(npc.reactionKinds.size()));
+    out.Point(at + offsetof(NpcData, reactionKinds), out.AppendArray(npc.reactionKinds));
+  }
+  if (!npc.armourPieces.empty()) {
+    out.Put<uint32_t>(at + offsetof(NpcData, armourPieceCount), static_cast<uint32_t>(npc.armourPieces.size()));
+    out.Point(at + offsetof(NpcData, armourPieces), out.AppendArray(npc.armourPieces));
+  }
   if (!npc.controllers.empty()) {
     out.Put<int32_t>(at + offsetof(NpcData, stateControlCount), static_cast<int32_t>(npc.controllers.size()));
     out.Point(at + offsetof(NpcData, stateControlDefinitions), AppendStateControlDefinitions(out, npc.controllers));

@@ -5,7 +5,10 @@
 //   npc alliance 3                       # a named value (int or float as the field is)
 //   npc-variant MASK0 MASK1 C0 .. C11 VOICE
 //   npc-assign NAME SCOPE bool|int|float VALUE
-//   npc-sense-shape W0 W1 W2 W3 W4        # a shape of the default sense shape list
+//   npc-sense-shape RANGE FOV UPPER LOWER SLAB NO-SIGHT   # a cone of the default sense list
+//   npc-reactions K0 K1 ...              # the stimulus kinds it reacts to (signed bytes)
+//   npc-armour PIECE-ID KIND             # an armour piece it wears
+//   npc-muzzle ATTACHMENT ID0 ID1 [X Y Z ...]   # a muzzle table with its offsets
 //   npc-tuning normal|combat|crouch FIELD VALUES   # a movement tuning field; masks as bit numbers
 //   npc-flight-tuning V0 .. V14
 //   npc-profile PRIORITY C0 .. C8 GOAL-MIN GOAL-MAX TARGET-MIN TARGET-MAX THREAT-MIN THREAT-MAX
@@ -39,12 +42,21 @@ struct NpcCoverPoseSource {
   std::vector<float> offsets;  ///< four floats per offset
 };
 
+struct NpcMuzzleSource {
+  std::string attachment;
+  uint32_t ids[2] = {0, 0};
+  std::vector<float> offsets;  ///< four floats per offset (the fourth 0)
+};
+
 struct NpcDataContents {
   std::map<uint32_t, uint32_t> words;  ///< {offset, the 32-bit word there} of the named values
   uint8_t steering = 0;
   std::vector<NpcVariant> variants;
   std::vector<AssignmentSource> assignments;
   std::vector<NpcSenseShape> senseShapes;
+  std::vector<int8_t> reactionKinds;
+  std::vector<NpcArmourPiece> armourPieces;
+  std::vector<NpcMuzzleSource> muzzles;
   std::vector<NpcMovementProfile> profiles;  ///< their variable-condition pointers unset
   std::vector<std::vector<NpcProfileVariableCondition>> profileVariables;  ///< per profile
   std::vector<NpcCoverPoseSource> coverPoses;
