@@ -78,6 +78,14 @@ struct NpcTimedRecord {
   void Clear() { *this = {}; }
 };
 
+/// What the NPC last measured of an instance it looked at, in the frame it measured it.
+struct TargetInfoCache {
+  zyn::InstanceHandle handle = {0, 0};
+  uint32_t time = 0;  ///< game milliseconds of the frame it was filled
+  float distance = 0.0f;
+  float facingAngle = 0.0f;
+};
+
 /// One entry of the target list the target scoring keeps.
 struct NpcTargetListEntry {
   zyn::InstanceHandle handle = {0, 0};
@@ -329,6 +337,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Whether the instance (an NPC) is in contact with another NPC of the spawn group (0: any):
   /// close to it, seen by it or remembered by it.
   static bool IsObservedByGroup(zyn::Instance* instance, int32_t spawnGroup);
+  /// The cached distance and facing angle of the instance, measured again unless this frame's.
+  TargetInfoCache GetTargetInfo(zyn::Instance& other);
+  /// Measures the instance into a cache entry (an entry of the forced target or of a player is
+  /// never given up; when all are, the measure is returned uncached).
+  TargetInfoCache RefreshTargetInfo(zyn::Instance& other);
   /// The first call only: sets the raised flags and sends the NPC notification of kind 2.
   void RaiseOnce(bool flag);
   /// Queues the NPC's parent (when it has one) and then its instance for removal.
@@ -758,6 +771,8 @@ class NpcComponent final : public zyn::ISavableComponent {
 
   /// The NPC's senses and sense memory.
   SenSys::SenseSystem senses;
+  static constexpr uint32_t kTargetInfoEntries = 4;
+  TargetInfoCache targetInfo[kTargetInfoEntries];
 
   // Links.
   const NpcData* npcData = nullptr;

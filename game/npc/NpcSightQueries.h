@@ -1,7 +1,6 @@
 #pragma once
-// The sight line NPCs test between two instances, as level logic asks it. The NPC layer
-// installs its own when NPC senses land; the least one knows no NPC sight and reports every
-// line clear.
+// The sight line NPCs test between two instances, as level logic asks it: the NPC senses' own
+// sight test (NpcSightQuery, without aim jitter) from the first instance's eye to the second.
 //
 //   if (!zyn::GetNpcSightQueries().IsLineClear(*watcher, *target)) ...   // blocked
 
@@ -16,11 +15,6 @@ class NpcSightQueries {
   virtual ~NpcSightQueries() = default;
   /// True when nothing blocks the sight line from one instance to the other.
   virtual bool IsLineClear(const Instance& from, const Instance& to) = 0;
-};
-
-class LeastNpcSightQueries final : public NpcSightQueries {
- public:
-  bool IsLineClear(const Instance&, const Instance&) override { return true; }
 };
 
 ServiceSlot<NpcSightQueries>& NpcSightQueriesSlot();

@@ -4,6 +4,7 @@
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/collision/EntryInstances.h"
+#include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
@@ -11,6 +12,8 @@
 #include "game/npc/NpcTargetPoints.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "game/npc/senses/SenseSystem.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
 #include "game/player/melee/seize/SeizeSession.h"
 
 namespace SenSys {
@@ -174,6 +177,23 @@ void RefreshSenseEye(NpcComponent& npc) {
   eye.SetTranslation(query.GetStartPoint());
   npc.senses.eyeMatrix = eye;
   npc.senses.stateFlags |= SenseSystem::kEyeUpdated;
+}
+
+void UpdateNpcSenses(NpcComponent& npc) {
+  zyn::PlayerList& players = zyn::GetPlayerList();
+  for (uint32_t i = 0; i < players.Count(); ++i) AddSensablePlayer(players.At(i).instance);
+  npc.senses.ExpireEntries();
+  RefreshSenseEye(npc);
+  npc.senses.enabled = npc.sensingEnabled;
+  if (npc.sensingEnabled) npc.senses.SweepRegistered(kSenseEveryKind);
+}
+
+void LogNpcSenseSummary() {
+  const SenseCounts& counts = GetSensableLists().counts;
+  const SightTestCounts& sight = GetSightTestCounts();
+  zyn::Log("[NPC] senses: sweeps %u (throttled %u), sensings: player %u, NPCs %u, others %u; sight tests %u (clear %u)",
+           counts.sweeps, counts.throttled, counts.sensedPlayers, counts.sensedNpcs, counts.sensedOthers, sight.tests,
+           sight.clear);
 }
 
 void SetUpNpcSenses(NpcComponent& npc, const NpcSenseShapeList* shapes) {

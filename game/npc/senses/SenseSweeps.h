@@ -70,6 +70,12 @@ void AddSensablePlayer(zyn::Instance* player);
 void SetUpNpcSenses(NpcComponent& npc, const NpcSenseShapeList* shapes);
 /// The eye: the NPC's world matrix moved to its sight start point.
 void RefreshSenseEye(NpcComponent& npc);
+/// The NPC's periodic sense update: forgets what has expired, refreshes the eye and, while
+/// sensing is enabled, sweeps every sense over the registered lists.
+void UpdateNpcSenses(NpcComponent& npc);
+/// Logs "[NPC] senses: sweeps S (throttled T), sensings: player P, NPCs N, others O; sight
+/// tests Q (clear C)".
+void LogNpcSenseSummary();
 /// The sense filter of NPC senses: whether the NPC takes notice of the candidate.
 bool NpcSenseFilter(void* npc, zyn::Instance* candidate, zyn::Instance* owner);
 

@@ -6,6 +6,7 @@
 #include "game/npc/locomotion/NpcBodyTurnsInstall.h"
 #include "game/npc/locomotion/NpcInstanceStep.h"
 #include "game/npc/locomotion/NpcProjectileMotion.h"
+#include "game/npc/senses/NpcSenseServices.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/sound/BarkComponent.h"
@@ -51,6 +52,7 @@ void InstallGameNpcServices() {
   InstallNpcProjectileMotion();
   InstallNpcBodyTurns();
   InstallNpcInstanceStep();
+  InstallNpcSenseServices();
 }
 
 }  // namespace zyn

@@ -22,6 +22,7 @@
 #include "game/physics/PhysicsSummary.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/senses/SenseSweeps.h"
 #include "game/npc/statecontrol/NpcStateControlSummary.h"
 #include "game/shell/level/GameWorldScene.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
@@ -307,6 +308,7 @@ void FinishBenchmark() {
         NpcComponentArray().Count(), GetNpcBirthCounts().refused, BattleConductor::Get().GetNumIndividuals(),
         GetNpcBirthCounts().movers, GetNpcBirthCounts().moverless);
     LogNpcStateControlSummary();
+    SenSys::LogNpcSenseSummary();
     LogEffectsSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();

@@ -41,8 +41,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcSecondaryHealth", kNpcs},
     {"NpcSquads", kNpcs},
     {"NpcSteps", kNpcs},
-    {"NpcSightQueries", kNpcs},
-    {"SeizeNpcReactions", kNpcs},
     {"SeizeTargets", kNpcs},
     {"SenseWorld", kNpcs},
     {"SensingParts", kNpcs},

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcSightQueries.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "tests/game/npc/NpcWorld.h"
 #include "tests/support/RayWorld.h"
@@ -49,6 +50,12 @@ TEST_F(SightLineTest, AnOpenLineIsClearAndEndsAtTheAimedPoint) {
   EXPECT_TRUE(query.Test(&end));
   EXPECT_FLOAT_EQ(end.x, 500.0f);
   EXPECT_FLOAT_EQ(end.z, 150.0f) << "a target with no aim offset is aimed at 150 along its up axis";
+}
+
+TEST_F(SightLineTest, LevelLogicAsksTheSameLineWithoutJitter) {
+  EXPECT_TRUE(zyn::GetNpcSightQueries().IsLineClear(*looker->instance, *target));
+  AddWall(250.0f);
+  EXPECT_FALSE(zyn::GetNpcSightQueries().IsLineClear(*looker->instance, *target));
 }
 
 TEST_F(SightLineTest, JitterScattersTheAimedPointUnlessSwitchedOff) {
