@@ -9,7 +9,10 @@
 // profiles through the speed mode, and searches a cover point with the sight check, which
 // reads its cover poses. An input too short for a definition is replaced by the packer's
 // output for a definition with profiles, variable conditions, cover poses and a state
-// control (pointer words marked for the block) before it is mutated.
+// control (pointer words marked for the block) before it is mutated. The NPC's senses then
+// run over the data's sense shapes, reaction list and muzzle tables: sensings of every kind,
+// the sweeps, sight and fire-line tests (one shot from a weapon marker naming the data's
+// attachment), noticing and the observation queries.
 
 #include <algorithm>
 #include <cstdint>
@@ -25,10 +28,13 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "fuzz/LowBlock.h"
 #include "game/npc/BattleConductor.h"
+#include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/cover/CoverQuery.h"
 #include "game/npc/markers/UnitAiRegistry.h"
+#include "game/npc/senses/NpcSightQuery.h"
+#include "game/npc/senses/SenseSweeps.h"
 #include "game/npc/statecontrol/NpcStateControl.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tools/packer/objects/NpcDataWriter.h"
@@ -84,6 +90,12 @@ std::vector<uint8_t> Sample() {
       "npc-profile 5 2 2 2 2 2 2 2 2 2 0 0 0 0 0 0 0 0 0 0 120 0 0 0 0 0 0\n"
       "npc-cover-pose stand 0 1 0 0 160 0\n"
       "npc-cover-pose crouch 1 1 0 0 90 0 10 0 90 0\n"
+      "npc-sense-shape 1500 120 30 30 0 0\n"
+      "npc-sense-shape 600 300 45 45 1 1\n"
+      "npc-reactions 3 7 -2\n"
+      "npc-armour 1 2\n"
+      "npc-muzzle barrel 1 2 0 10 0 5 10 0\n"
+      "npc body-radius 20\nnpc character-radius 20\nnpc proximity-radius 300\nnpc observe-flags 2\n"
       "npc-control definition default=0\n"
       "npc-control state name=idle\n"
       "npc-control   entries 3\n"
@@ -116,6 +128,46 @@ std::vector<uint8_t> Sample() {
   return input;
 }
 
+// The senses over the data's lists: sensings, sweeps, sight and fire lines, noticing.
+void RunSenseSteps(NpcComponent& npc, zyn::Instance& mate) {
+  SenSys::SenseSystem& senses = npc.senses;
+  const zyn::Vector3 spot = {0.0f, -300.0f, 0.0f, 0.0f};
+  for (int32_t kind = 0; kind <= SenSys::kSenseEveryKind; ++kind) {
+    senses.Sense(&mate, kind, 2.0f, nullptr, kind, kind % 2 == 0, kind == 3, static_cast<int16_t>(kind));
+    senses.Sense(nullptr, SenSys::kSenseHeard, 1.0f, &spot, 0, false, false, static_cast<int16_t>(kind + 3));
+  }
+  senses.SweepNearby(SenSys::kSenseEveryKind);
+  senses.SweepRegistered(SenSys::kSenseEveryKind);
+  senses.UpdateBounds();
+  senses.CanSee(&mate, nullptr, 10.0f);
+  senses.HasFlaggedEntry(SenSys::kSenseAnyKind, 0);
+  static const MuzzleAttachment kBarrel = {"barrel", {1, 2}};
+  static const MuzzleMarkerDefinition kWeapon = {{0.0f, 5.0f, 0.0f, 0.0f}, &kBarrel, 1};
+  MuzzleMarker muzzle;
+  muzzle.world.SetIdentity();
+  muzzle.definition = &kWeapon;
+  for (uint32_t flags = 0; flags <= NpcSightQuery::kOptionBits; flags += 7) {
+    NpcSightQuery query;
+    query.Init(npc.instance, &mate);
+    query.flags |= static_cast<uint8_t>(flags);
+    query.targetPoint = spot;
+    query.muzzleMarker = flags % 2 == 0 ? &muzzle : nullptr;
+    query.muzzleIndex = static_cast<int32_t>(flags % 5) - 1;
+    zyn::Vector3 end;
+    query.Test(&end);
+  }
+  zyn::Vector3 at;
+  npc.FindFriendlyInLineOfFire(&mate, &muzzle, 0.5f, &at, true, 100.0f, 250.0f, nullptr);
+  IsSegmentClearOfCharacters(npc.instance, *npc.instance, spot);
+  npc.CanSense(spot, 0.0f, 0.0f, &mate, true, 5);
+  npc.IsFriendHidden(&mate, mate.position);
+  NpcComponent::IsObservedByGroup(npc.instance, 0);
+  npc.ReactsToStimulus(7);
+  npc.RememberInstance(&mate, -1.0f);
+  npc.GetTargetInfo(mate);
+  senses.ExpireEntries();
+}
+
 void LiveAFewFrames(const NpcData& data, const NpcPlacementOverride* placement, const uint8_t* section,
                     size_t sectionSize) {
   zyn::InitEventSystem();
@@ -123,6 +175,7 @@ void LiveAFewFrames(const NpcData& data, const NpcPlacementOverride* placement, 
   zyn::ConstructInstanceComponentTables();
   NpcComponentArray().Construct("NpcComponentArray");
   BattleConductor::Get().Reset();
+  SenSys::ResetSensables();
   zyn::Instance* owner = zyn::AllocateInstance();
   zyn::Instance* mate = zyn::AllocateInstance();
   if (owner != nullptr && mate != nullptr) {
@@ -134,6 +187,7 @@ void LiveAFewFrames(const NpcData& data, const NpcPlacementOverride* placement, 
     NpcComponent* other = CreateNpcComponentWith(mate->handle.slotIndex, mate->handle.uniqueId, &data, nullptr);
     if (npc != nullptr && other != nullptr) {
       RunDataSteps(*npc, *mate, section, sectionSize);
+      RunSenseSteps(*npc, *mate);
       npc->SetTarget(mate);
       npc->NoteDamage(mate, 5.0f, 1, false);
       for (uint32_t frame = 0; frame < kFrames; ++frame) {
