@@ -245,8 +245,10 @@ void BM_NpcSensesReference(benchmark::State& state) {
   Report(state, last);
 }
 
-BENCHMARK(BM_NpcSenses)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NpcSensesReference)->Unit(benchmark::kMillisecond);
+// A fixed count of rounds, so both report the counters of the same round.
+constexpr int64_t kRounds = 40;
+BENCHMARK(BM_NpcSenses)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+BENCHMARK(BM_NpcSensesReference)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcTargetPoints.h"
 #include "game/npc/markers/MarkerPlaces.h"
+#include "game/npc/senses/SenseSystem.h"
 #include "game/player/senses/SenseWorld.h"
 
 namespace {
@@ -57,18 +58,16 @@ zyn::Vector3 AimedPoint(NpcSightQuery& query) {
   zyn::Instance& target = *query.target;
   zyn::Vector3 offset = NpcAimOffset(&target, query.npc != nullptr ? *query.npc : target);
   if (offset.x == 0.0f && offset.y == 0.0f && offset.z == 0.0f) {
-    zyn::Matrix world;
-    world.SetIdentity();
-    target.GetWorldMatrix(world);
-    offset = {world.m[2][0] * kDefaultAimHeight, world.m[2][1] * kDefaultAimHeight, world.m[2][2] * kDefaultAimHeight,
-              0.0f};
+    const zyn::Vector3 up = SenSys::UpAxisOf(target);
+    offset = {up.x * kDefaultAimHeight, up.y * kDefaultAimHeight, up.z * kDefaultAimHeight, 0.0f};
   }
+  zyn::Vector3 aimed = Plus(target.position, offset);
   if ((query.flags & NpcSightQuery::kNoJitter) == 0) {
-    offset.x += zyn::RandomFloatInRange(0.0f, kJitterSpan) - kJitterHalf;
-    offset.y += zyn::RandomFloatInRange(0.0f, kJitterSpan) - kJitterHalf;
-    offset.z += zyn::RandomFloatInRange(0.0f, kJitterSpan) - kJitterHalf;
+    aimed.x += zyn::RandomFloatInRange(0.0f, kJitterSpan) - kJitterHalf;
+    aimed.y += zyn::RandomFloatInRange(0.0f, kJitterSpan) - kJitterHalf;
+    aimed.z += zyn::RandomFloatInRange(0.0f, kJitterSpan) - kJitterHalf;
   }
-  return Plus(target.position, offset);
+  return aimed;
 }
 
 // The muzzle table of the NPC that matches one of the marker's attachments, or null.

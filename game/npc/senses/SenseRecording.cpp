@@ -8,6 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcGeometry.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/player/melee/seize/SeizeSession.h"
@@ -41,12 +42,20 @@ bool IsCharacter(const zyn::Instance& instance) {
 
 }  // namespace
 
-zyn::Vector3 PointAlongUp(const zyn::Instance& instance, float distance) {
+zyn::Vector3 UpAxisOf(const zyn::Instance& instance) {
+  if (const zyn::Matrix* root = GetInstanceRootMatrix(instance)) return {root->m[2][0], root->m[2][1], root->m[2][2], 0.0f};
+  const zyn::Euler& r = instance.rotation;
+  if (r.x == 0.0f && r.y == 0.0f && r.z == 0.0f) return {0.0f, 0.0f, 1.0f, 0.0f};  // unturned: no trigonometry
   zyn::Matrix world;
   world.SetIdentity();
   instance.GetWorldMatrix(world);
+  return {world.m[2][0], world.m[2][1], world.m[2][2], 0.0f};
+}
+
+zyn::Vector3 PointAlongUp(const zyn::Instance& instance, float distance) {
+  const zyn::Vector3 up = UpAxisOf(instance);
   const zyn::Vector3& p = instance.position;
-  return {p.x + world.m[2][0] * distance, p.y + world.m[2][1] * distance, p.z + world.m[2][2] * distance, 0.0f};
+  return {p.x + up.x * distance, p.y + up.y * distance, p.z + up.z * distance, 0.0f};
 }
 
 int32_t BattleClassOf(const zyn::Instance& instance) {

@@ -103,17 +103,18 @@ void SenseSystem::SetSenseCones(int32_t key, const NpcSenseShapeList* cones) {
   }
 }
 
-bool IsInVisionCone(const zyn::Vector3& point, const zyn::Matrix& eyeMatrix, const NpcSenseShape& cone,
-                    float extraRange) {
-  const zyn::Vector3 eye = eyeMatrix.GetTranslation();
+namespace {
+
+bool WithinReach(const zyn::Vector3& point, const zyn::Vector3& eye, const NpcSenseShape& cone, float extraRange) {
   const float dx = point.x - eye.x;
   const float dy = point.y - eye.y;
   const float dz = cone.slab != 0 ? 0.0f : point.z - eye.z;
   const float reach = cone.range + extraRange;
-  if (dx * dx + dy * dy + dz * dz > reach * reach) return false;
-  zyn::Matrix toEye;
-  zyn::MatrixOrthoInverse(&toEye, eyeMatrix);
-  const zyn::Vector3 local = zyn::TransformPoint(point, toEye);
+  return dx * dx + dy * dy + dz * dz <= reach * reach;
+}
+
+// The angle tests of a point within reach, in the eye's frame.
+bool IsInConeAngles(const zyn::Vector3& local, const NpcSenseShape& cone) {
   if (cone.slab != 0) {
     const float up = TanDegrees(std::min(cone.upperAngle, kLimitDegrees)) * cone.range;
     const float down = -TanDegrees(std::min(cone.lowerAngle, kLimitDegrees)) * cone.range;
@@ -127,12 +128,30 @@ bool IsInVisionCone(const zyn::Vector3& point, const zyn::Matrix& eyeMatrix, con
   return std::fabs(heading) <= cone.fieldOfView * kDegreesToRadians * 0.5f;
 }
 
+}  // namespace
+
+bool IsInVisionCone(const zyn::Vector3& point, const zyn::Matrix& eyeMatrix, const NpcSenseShape& cone,
+                    float extraRange) {
+  if (!WithinReach(point, eyeMatrix.GetTranslation(), cone, extraRange)) return false;
+  zyn::Matrix toEye;
+  zyn::MatrixOrthoInverse(&toEye, eyeMatrix);
+  return IsInConeAngles(zyn::TransformPoint(point, toEye), cone);
+}
+
 const NpcSenseShape* FindContainingCone(const zyn::Vector3& point, const zyn::Matrix& eyeMatrix,
                                         const NpcSenseShapeList* cones, float extraRange) {
   if (cones == nullptr) return nullptr;
   const NpcSenseShape* shapes = cones->shapes.Get();
+  const zyn::Vector3 eye = eyeMatrix.GetTranslation();
+  zyn::Matrix toEye;
+  bool inverted = false;  // the eye's inverse, made once for the list and only when needed
   for (uint32_t i = 0; i < cones->count && shapes != nullptr; ++i) {
-    if (IsInVisionCone(point, eyeMatrix, shapes[i], extraRange)) return &shapes[i];
+    if (!WithinReach(point, eye, shapes[i], extraRange)) continue;
+    if (!inverted) {
+      zyn::MatrixOrthoInverse(&toEye, eyeMatrix);
+      inverted = true;
+    }
+    if (IsInConeAngles(zyn::TransformPoint(point, toEye), shapes[i])) return &shapes[i];
   }
   return nullptr;
 }

@@ -189,7 +189,9 @@ class SenseSystem {
   std::vector<zyn::InstanceHandle> pending_;
 };
 
-/// The instance's position moved `distance` along its up axis (its world matrix's third row).
+/// The instance's up axis: its root matrix's third row, else its rotation's.
+zyn::Vector3 UpAxisOf(const zyn::Instance& instance);
+/// The instance's position moved `distance` along its up axis.
 zyn::Vector3 PointAlongUp(const zyn::Instance& instance, float distance);
 
 /// The battle-conductor class of an instance: 10 for the player, the NPC's own for an NPC, 0
