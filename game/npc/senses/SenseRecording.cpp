@@ -171,7 +171,7 @@ void SenseSystem::ConfirmSighting(SenseMemoryEntry& entry, zyn::Instance& sensed
     if (!stillThere) {
       const zyn::Vector3 above = {sensed.position.x, sensed.position.y, sensed.position.z + kConfirmationHeight, 0.0f};
       bool inShape = false;
-      for (const SenseDefinition& definition : definitions_) {
+      for (const NpcSenseDefinition& definition : definitions_) {
         if (definition.kind == kSenseSeen && FindContainingCone(above, eyeMatrix, definition.shapes, 0.0f) != nullptr) {
           inShape = true;
           break;
@@ -195,7 +195,7 @@ void SenseSystem::ConfirmSighting(SenseMemoryEntry& entry, zyn::Instance& sensed
   entry.confirmTime = entry.lastTime;
 }
 
-bool SenseSystem::TestDefinition(const zyn::Vector3* point, zyn::Instance* instance, const SenseDefinition& definition,
+bool SenseSystem::TestDefinition(const zyn::Vector3* point, zyn::Instance* instance, const NpcSenseDefinition& definition,
                                  zyn::Instance* ownerInstance, const zyn::Matrix& eye, float extraRange,
                                  bool useSightFlag) {
   bool needSight = useSightFlag && definition.needsSight != 0;
@@ -226,7 +226,7 @@ bool SenseSystem::TestDefinition(const zyn::Vector3* point, zyn::Instance* insta
 bool SenseSystem::CanSee(zyn::Instance* instance, const zyn::Vector3* point, float extraRange) {
   zyn::Instance* ownerInstance = Owner();
   if (ownerInstance == nullptr) return false;
-  for (const SenseDefinition& definition : definitions_) {
+  for (const NpcSenseDefinition& definition : definitions_) {
     if (definition.kind != kSenseSeen) continue;
     if (TestDefinition(point, instance, definition, ownerInstance, eyeMatrix, extraRange, true)) return true;
   }

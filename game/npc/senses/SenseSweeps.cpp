@@ -94,7 +94,7 @@ void AddSensablePlayer(zyn::Instance* player) {
 bool SenseSystem::SenseCandidate(zyn::Instance& candidate, int32_t kind) {
   zyn::Instance* ownerInstance = Owner();
   if (ownerInstance == nullptr) return false;
-  for (const SenseDefinition& definition : definitions_) {
+  for (const NpcSenseDefinition& definition : definitions_) {
     if (!KindWanted(kind, definition.kind)) continue;
     if (!TestDefinition(nullptr, &candidate, definition, ownerInstance, eyeMatrix, 0.0f, true)) continue;
     if (Sense(&candidate, definition.kind, definition.duration, nullptr, 0, false, false, 0) == nullptr) return false;
@@ -203,7 +203,7 @@ void SetUpNpcSenses(NpcComponent& npc, const NpcSenseShapeList* shapes) {
   senses.candidateFilter = &NpcSenseFilter;
   senses.filterUser = &npc;
   senses.ClearDefinitions();
-  SenseDefinition sight;
+  NpcSenseDefinition sight;
   sight.kind = kSenseSeen;
   sight.key = kSightKey;
   sight.duration = npc.npcData->senseDurationSeconds;

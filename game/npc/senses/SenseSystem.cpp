@@ -96,7 +96,7 @@ SenseMemoryEntry& SenseSystem::AppendEntry() {
 }
 
 void SenseSystem::SetSenseCones(int32_t key, const NpcSenseShapeList* cones) {
-  for (SenseDefinition& definition : definitions_) {
+  for (NpcSenseDefinition& definition : definitions_) {
     if (definition.kind != key) continue;
     definition.shapes = cones;
     return;
@@ -177,7 +177,7 @@ void SenseSystem::UpdateBounds() {
   const zyn::Vector3 at = ownerInstance->position;
   boundsMin = at;
   boundsMax = at;
-  for (const SenseDefinition& definition : definitions_) {
+  for (const NpcSenseDefinition& definition : definitions_) {
     if (definition.shapes == nullptr) {
       const float half = std::sqrt(std::max(definition.rangeSquared, 0.0f));
       Merge(&boundsMin, &boundsMax, {at.x - half, at.y - half, at.z - half, 0.0f},

@@ -39,7 +39,7 @@ inline constexpr int32_t kSenseEveryKind = 5;
 inline constexpr int32_t kSightKey = 10;
 
 /// What the NPC can sense and how.
-struct SenseDefinition {
+struct NpcSenseDefinition {
   int32_t kind = kSenseSeen;  ///< the sense kind it produces (also its key for SetSenseCones)
   int32_t key = kSightKey;
   float duration = 0.0f;      ///< seconds an entry made by it is remembered
@@ -125,15 +125,15 @@ class SenseSystem {
   void ForgetAll() { entries_.clear(); }
 
   // Definitions and tests.
-  void AddDefinition(const SenseDefinition& definition) { definitions_.push_back(definition); }
+  void AddDefinition(const NpcSenseDefinition& definition) { definitions_.push_back(definition); }
   uint32_t DefinitionCount() const { return static_cast<uint32_t>(definitions_.size()); }
-  SenseDefinition& DefinitionAt(uint32_t i) { return definitions_[i]; }
+  NpcSenseDefinition& DefinitionAt(uint32_t i) { return definitions_[i]; }
   void ClearDefinitions() { definitions_.clear(); }
   /// Gives the first definition whose kind is `key` the cone list; nothing without one.
   void SetSenseCones(int32_t key, const NpcSenseShapeList* cones);
   /// Whether the point (or, without one, the instance's position 100 up its up axis) falls
   /// under the definition, with its line-of-sight test when `useSightFlag` asks.
-  bool TestDefinition(const zyn::Vector3* point, zyn::Instance* instance, const SenseDefinition& definition,
+  bool TestDefinition(const zyn::Vector3* point, zyn::Instance* instance, const NpcSenseDefinition& definition,
                       zyn::Instance* ownerInstance, const zyn::Matrix& eye, float extraRange, bool useSightFlag);
   /// Whether any sight definition (kind 1) covers the point or instance, sight line included.
   bool CanSee(zyn::Instance* instance, const zyn::Vector3* point, float extraRange);
@@ -184,7 +184,7 @@ class SenseSystem {
   void ConfirmSighting(SenseMemoryEntry& entry, zyn::Instance& sensed, zyn::Instance& ownerInstance, bool existed,
                        bool confirmed, bool informed, bool ownerIsNpc);
 
-  std::vector<SenseDefinition> definitions_;
+  std::vector<NpcSenseDefinition> definitions_;
   std::vector<SenseMemoryEntry> entries_;
   std::vector<zyn::InstanceHandle> pending_;
 };

@@ -20,6 +20,11 @@ constexpr const char* kLines =
     "npc-variant 2 0 1 2 3 4 5 6 7 8 9 10 11 12 302\n"
     "npc-assign npc_is_sentry 2 bool 1\n"
     "npc-sense-shape 1500 120 30 30 0 0\n"
+    "npc-sense-shape 400 300 20 20 1 1\n"
+    "npc-reactions 3 -7\n"
+    "npc-armour 11 2\n"
+    "npc-muzzle barrel 4 5 0 10 0 1 2 3\n"
+    "npc body-radius 30\n"
     "npc-profile 5 2 2 1 2 2 2 2 2 2 0 500 0 0 0 0 0 0 0 0 200 0 90 0 0 0 0\n"
     "npc-profile-variable 7 1\n"
     "npc-cover-pose crouch 2 1 0 0 60 0 10 0 60 0\n"
@@ -41,7 +46,23 @@ TEST(NpcData, TheWriterLaysOutWhatTheComponentReads) {
   ASSERT_EQ(data.assignmentCount, 1u);
   EXPECT_STREQ(data.assignments.Get()[0].name.Get(), "npc_is_sentry");
   ASSERT_NE(data.defaultSenseShapes.Get(), nullptr);
+  ASSERT_EQ(data.defaultSenseShapes.Get()->count, 2u);
+  const NpcSenseShape& slab = data.defaultSenseShapes.Get()->shapes.Get()[1];
   EXPECT_EQ(data.defaultSenseShapes.Get()->shapes.Get()[0].range, 1500.0f);
+  EXPECT_EQ(slab.fieldOfView, 300.0f);
+  EXPECT_EQ(slab.slab, 1);
+  EXPECT_EQ(slab.noSightNeeded, 1);
+  ASSERT_EQ(data.reactionKindCount, 2u);
+  EXPECT_EQ(data.reactionKinds.Get()[1], -7);
+  ASSERT_EQ(data.armourPieceCount, 1u);
+  EXPECT_EQ(data.armourPieces.Get()[0].pieceId, 11);
+  ASSERT_EQ(data.muzzleTableCount, 1u);
+  const NpcMuzzleTable& muzzle = data.muzzleTables.Get()[0];
+  EXPECT_STREQ(muzzle.attachmentName.Get(), "barrel");
+  EXPECT_EQ(muzzle.ids[1], 5u);
+  ASSERT_EQ(muzzle.offsetCount, 2u);
+  EXPECT_EQ(muzzle.offsets.Get()[kMuzzleOffsetFloats + 2], 3.0f) << "three floats a line, four a record";
+  EXPECT_EQ(data.bodyRadius, 30.0f);
   ASSERT_EQ(data.movementProfileCount, 1);
   const NpcMovementProfile& profile = data.movementProfiles.Get()[0];
   EXPECT_EQ(profile.priority, 5);
@@ -97,6 +118,13 @@ TEST(NpcData, EveryListAndPointerIsHeldAgainstTheSection) {
        [](NpcData& d, uint8_t* s, uint32_t n) { d.turnCurve.points = reinterpret_cast<const zyn::CurvePoint*>(s + n - 8); }},
       {"a pose name outside",
        [](NpcData& d, uint8_t* s, uint32_t n) { const_cast<NpcCoverPose*>(d.coverPoses.Get())->name = reinterpret_cast<const char*>(s + n + 8); }},
+      {"a reaction count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.reactionKindCount = 100000; }},
+      {"an armour count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.armourPieceCount = 0x20000000; }},
+      {"a muzzle table count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.muzzleTableCount = 100000; }},
+      {"a muzzle offset count past the section",
+       [](NpcData& d, uint8_t*, uint32_t) { const_cast<NpcMuzzleTable*>(d.muzzleTables.Get())->offsetCount = 0x40000000u; }},
+      {"a muzzle attachment name outside",
+       [](NpcData& d, uint8_t* s, uint32_t n) { const_cast<NpcMuzzleTable*>(d.muzzleTables.Get())->attachmentName = reinterpret_cast<const char*>(s + n + 8); }},
       {"a pose offset count past the section",
        [](NpcData& d, uint8_t*, uint32_t) { const_cast<NpcCoverPose*>(d.coverPoses.Get())->offsetCount = 0xFFFFFFFFu; }},
   };

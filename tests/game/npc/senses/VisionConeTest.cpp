@@ -63,7 +63,7 @@ TEST(VisionCone, BoundsEncloseEveryConeAndRadius) {
   SenSys::SenseSystem senses;
   senses.owner = owner.handle;
   const test::LowCones cones({Cone(10, 90, 30, 30)});
-  SenSys::SenseDefinition sight;
+  SenSys::NpcSenseDefinition sight;
   sight.shapes = cones.List();
   senses.AddDefinition(sight);
   senses.UpdateBounds();
@@ -74,7 +74,7 @@ TEST(VisionCone, BoundsEncloseEveryConeAndRadius) {
   EXPECT_NEAR(senses.boundsMin.z, -5.7735f, 1e-3f);
   EXPECT_NEAR(senses.boundsMax.z, 5.7735f, 1e-3f);
 
-  SenSys::SenseDefinition hearing;
+  SenSys::NpcSenseDefinition hearing;
   hearing.kind = SenSys::kSenseHeard;
   hearing.rangeSquared = 400.0f;
   senses.AddDefinition(hearing);
@@ -95,7 +95,7 @@ TEST(VisionCone, DefinitionTestsWithoutSight) {
   senses.owner = owner.handle;
   const test::LowCones cones({Cone(100, 90, 30, 30), Cone(300, 30, 30, 30, false, true)});
   const NpcSenseShapeList* list = cones.List();
-  SenSys::SenseDefinition sight;
+  SenSys::NpcSenseDefinition sight;
   sight.needsSight = 0;
   sight.shapes = list;
 
@@ -111,7 +111,7 @@ TEST(VisionCone, DefinitionTestsWithoutSight) {
   EXPECT_EQ(senses.stateFlags & SenSys::SenseSystem::kSensedWithoutSight, 0) << "cleared by every test";
   EXPECT_FALSE(senses.TestDefinition(nullptr, nullptr, sight, &owner, eye, 0.0f, true)) << "nothing to test";
 
-  SenSys::SenseDefinition self;  // no shapes, zero radius: only the owner's own position
+  SenSys::NpcSenseDefinition self;  // no shapes, zero radius: only the owner's own position
   const zyn::Vector3 own = owner.position;
   const zyn::Vector3 beside = {1, 0, 0, 0};
   EXPECT_TRUE(senses.TestDefinition(&own, nullptr, self, &owner, eye, 0.0f, false));
