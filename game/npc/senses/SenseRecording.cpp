@@ -73,13 +73,15 @@ bool IsSightConfirmedClass(int32_t battleClass) {
 
 SenseMemoryEntry* SenseSystem::FindSensedEntry(const zyn::Instance* instance, int32_t kind, int16_t subId,
                                                const zyn::Vector3& position) {
-  for (SenseMemoryEntry& entry : entries_) {
-    const zyn::Instance* sensed = zyn::GetInstance(entry.instance);
-    if (instance != nullptr) {
-      if (sensed == instance) return &entry;
-      continue;
+  if (instance != nullptr) {
+    // A handle resolves to a live instance exactly when it is that instance's handle.
+    for (SenseMemoryEntry& entry : entries_) {
+      if (entry.instance == instance->handle) return &entry;
     }
-    if (sensed == nullptr && entry.kind == kind && entry.subId == subId &&
+    return nullptr;
+  }
+  for (SenseMemoryEntry& entry : entries_) {
+    if (zyn::GetInstance(entry.instance) == nullptr && entry.kind == kind && entry.subId == subId &&
         zyn::DistanceSquared3(entry.position, position) < kSourcelessMergeSquared)
       return &entry;
   }
@@ -203,7 +205,8 @@ bool SenseSystem::TestDefinition(const zyn::Vector3* point, zyn::Instance* insta
   const zyn::Vector3 q = point != nullptr ? *point : PointAlongUp(*instance, kInstanceTestHeight);
   stateFlags &= static_cast<uint8_t>(~kSensedWithoutSight);
   if (definition.shapes != nullptr) {
-    const NpcSenseShape* cone = FindContainingCone(q, eye, definition.shapes, extraRange);
+    const zyn::Matrix* inverse = sweeping_ && &eye == &eyeMatrix ? &sweepEyeInverse_ : nullptr;
+    const NpcSenseShape* cone = FindContainingCone(q, eye, definition.shapes, extraRange, inverse);
     if (cone == nullptr) return false;
     if (cone->noSightNeeded != 0) {
       stateFlags |= kSensedWithoutSight;

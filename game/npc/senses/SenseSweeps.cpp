@@ -5,6 +5,7 @@
 #include "engine/collision/CollisionWorld.h"
 #include "engine/collision/EntryInstances.h"
 #include "engine/core/log/Log.h"
+#include "engine/core/math/MatrixInverse.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
@@ -110,6 +111,8 @@ void SenseSystem::SweepNearby(int32_t kind) {
   zyn::CollisionWorld& world = zyn::GetCollisionWorld();
   if (!world.IsInitialised()) return;
   UpdateBounds();
+  zyn::MatrixOrthoInverse(&sweepEyeInverse_, eyeMatrix);
+  sweeping_ = true;
   zyn::CollisionGeomEntry* items[kMaxNearbyItems];
   const uint32_t count = world.QueryShapes(boundsMin, boundsMax, items, kMaxNearbyItems);
   for (uint32_t i = 0; i < count; ++i) {
@@ -121,6 +124,7 @@ void SenseSystem::SweepNearby(int32_t kind) {
     if (candidateFilter != nullptr && !candidateFilter(filterUser, instance, ownerInstance)) continue;
     SenseCandidate(*instance, kind);
   }
+  sweeping_ = false;
 }
 
 bool SenseSystem::SweepRegistered(int32_t kind) {
@@ -145,6 +149,8 @@ bool SenseSystem::SweepRegistered(int32_t kind) {
   lastSweepTime = now;
   hasSwept = true;
 
+  zyn::MatrixOrthoInverse(&sweepEyeInverse_, eyeMatrix);
+  sweeping_ = true;
   SenseList(*this, lists.players, kind);
   SenseList(*this, alwaysSensed, kind);
   for (size_t i = 0; i < lists.registered.size();) {
@@ -164,6 +170,7 @@ bool SenseSystem::SweepRegistered(int32_t kind) {
       continue;
     SenseCandidate(*instance, kind);
   }
+  sweeping_ = false;
   return true;
 }
 

@@ -52,8 +52,10 @@ zyn::Instance* SenseSystem::Owner() const { return zyn::GetInstance(owner); }
 
 SenseMemoryEntry* SenseSystem::FindEntry(const zyn::Instance* instance, int32_t kind, int32_t subId) {
   if (instance == nullptr) return nullptr;
+  // A handle resolves to a live instance exactly when it is that instance's handle.
+  const zyn::InstanceHandle wanted = instance->handle;
   for (SenseMemoryEntry& entry : entries_) {
-    if (zyn::GetInstance(entry.instance) != instance) continue;
+    if (entry.instance != wanted) continue;
     if (KindMatches(kind, entry.kind) && SubIdMatches(subId, entry.subId)) return &entry;
   }
   return nullptr;
@@ -139,19 +141,21 @@ bool IsInVisionCone(const zyn::Vector3& point, const zyn::Matrix& eyeMatrix, con
 }
 
 const NpcSenseShape* FindContainingCone(const zyn::Vector3& point, const zyn::Matrix& eyeMatrix,
-                                        const NpcSenseShapeList* cones, float extraRange) {
+                                        const NpcSenseShapeList* cones, float extraRange,
+                                        const zyn::Matrix* eyeInverse) {
   if (cones == nullptr) return nullptr;
   const NpcSenseShape* shapes = cones->shapes.Get();
   const zyn::Vector3 eye = eyeMatrix.GetTranslation();
   zyn::Matrix toEye;
-  bool inverted = false;  // the eye's inverse, made once for the list and only when needed
+  // The eye's inverse, made once for the list and only when needed.
+  const zyn::Matrix* inverse = eyeInverse;
   for (uint32_t i = 0; i < cones->count && shapes != nullptr; ++i) {
     if (!WithinReach(point, eye, shapes[i], extraRange)) continue;
-    if (!inverted) {
+    if (inverse == nullptr) {
       zyn::MatrixOrthoInverse(&toEye, eyeMatrix);
-      inverted = true;
+      inverse = &toEye;
     }
-    if (IsInConeAngles(zyn::TransformPoint(point, toEye), shapes[i])) return &shapes[i];
+    if (IsInConeAngles(zyn::TransformPoint(point, *inverse), shapes[i])) return &shapes[i];
   }
   return nullptr;
 }

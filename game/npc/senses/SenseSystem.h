@@ -82,9 +82,11 @@ float TanDegrees(float degrees);
 /// grown by `extraRange`.
 bool IsInVisionCone(const zyn::Vector3& point, const zyn::Matrix& eyeMatrix, const NpcSenseShape& cone,
                     float extraRange);
-/// The first cone of the list that holds the point; null for none (or no list).
+/// The first cone of the list that holds the point; null for none (or no list). `eyeInverse`
+/// (optional) is the eye's inverse when the caller has it already.
 const NpcSenseShape* FindContainingCone(const zyn::Vector3& point, const zyn::Matrix& eyeMatrix,
-                                        const NpcSenseShapeList* cones, float extraRange);
+                                        const NpcSenseShapeList* cones, float extraRange,
+                                        const zyn::Matrix* eyeInverse = nullptr);
 /// The componentwise bounds of the eight corners of the box transformed by the matrix.
 void TransformedBoxBounds(zyn::Vector3* outMin, zyn::Vector3* outMax, const zyn::Vector3& boxMin,
                           const zyn::Vector3& boxMax, const zyn::Matrix& matrix);
@@ -184,6 +186,9 @@ class SenseSystem {
   void ConfirmSighting(SenseMemoryEntry& entry, zyn::Instance& sensed, zyn::Instance& ownerInstance, bool existed,
                        bool confirmed, bool informed, bool ownerIsNpc);
 
+  /// The eye's inverse while a sweep tests its candidates against `eyeMatrix`.
+  zyn::Matrix sweepEyeInverse_;
+  bool sweeping_ = false;
   std::vector<NpcSenseDefinition> definitions_;
   std::vector<SenseMemoryEntry> entries_;
   std::vector<zyn::InstanceHandle> pending_;
