@@ -359,7 +359,6 @@ void NpcComponent::ForwardBowDraw() {
 zyn::Instance* NpcComponent::SelectTarget(bool noObjects) {
   zyn::Instance* result = GetForcedTarget();
   if (result == nullptr) {
-    SenSys::UpdateNpcSenses(*this);
     result = GetNpcSteps().ChooseSensedTarget(*this, noObjects);
     if (zyn::Instance* squad = GetSquadInstance(); result == nullptr && squad != nullptr)
       result = GetNpcSquads().Target(*squad);

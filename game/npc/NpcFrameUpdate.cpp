@@ -7,6 +7,7 @@
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcSteps.h"
+#include "game/npc/senses/SenseSweeps.h"
 #include "game/npc/statecontrol/NpcStateControl.h"
 
 namespace {
@@ -90,6 +91,7 @@ void NpcComponent::Update(float dt) {
         }
       }
       CheckInFireWhenDue(now);
+      SenSys::UpdateNpcSenses(*this);
       if (now >= nextTargetSelectTime) {
         nextTargetSelectTime = now + kNpcTargetSelectIntervalMs;
         SetTarget(SelectTarget(false));

@@ -133,9 +133,8 @@ bool SenseSystem::SweepRegistered(int32_t kind) {
   SensableLists& lists = GetSensableLists();
   const uint32_t now = NpcNow();
   if (hasSwept) {
-    const bool tooSoon = now - lastSweepTime < kSweepIntervalMs;
-    const bool othersSwept = lists.throttleMs == now && lists.sweepsInMs >= kSweepsPerMillisecond;
-    if (tooSoon || othersSwept) {
+    if (now - lastSweepTime < kSweepIntervalMs) return false;  // its own cadence, not a throttle
+    if (lists.throttleMs == now && lists.sweepsInMs >= kSweepsPerMillisecond) {
       ++lists.counts.throttled;
       return false;
     }

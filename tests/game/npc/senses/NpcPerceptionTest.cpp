@@ -33,7 +33,8 @@ TEST_F(NpcPerceptionTest, SweepsAreThrottledAcrossNpcsAndPerNpc) {
   NpcComponent* a = Spawn(10, {0, 0, 0, 0});
   NpcComponent* b = Spawn(11, {3000, 0, 0, 0});
   NpcComponent* c = Spawn(12, {6000, 0, 0, 0});
-  EXPECT_FALSE(a->senses.SweepRegistered(SenSys::kSenseEveryKind)) << "swept at birth this millisecond";
+  for (NpcComponent* npc : {a, b, c})
+    EXPECT_TRUE(npc->senses.SweepRegistered(SenSys::kSenseEveryKind)) << "one that never swept is never held back";
   world.clock.now += SenSys::kSweepIntervalMs;
   EXPECT_TRUE(a->senses.SweepRegistered(SenSys::kSenseEveryKind));
   EXPECT_TRUE(b->senses.SweepRegistered(SenSys::kSenseEveryKind));
@@ -41,7 +42,7 @@ TEST_F(NpcPerceptionTest, SweepsAreThrottledAcrossNpcsAndPerNpc) {
   world.clock.now += 1;
   EXPECT_TRUE(c->senses.SweepRegistered(SenSys::kSenseEveryKind));
   EXPECT_FALSE(a->senses.SweepRegistered(SenSys::kSenseEveryKind)) << "250 ms have not passed for it";
-  EXPECT_GE(SenSys::GetSensableLists().counts.throttled, 3u);
+  EXPECT_EQ(SenSys::GetSensableLists().counts.throttled, 1u) << "only the refusal for the others' sweeps";
 }
 
 TEST_F(NpcPerceptionTest, ASweepSeesARegisteredHostileInItsConeAndNotBehindIt) {
