@@ -36,8 +36,6 @@ bool ProfilesFit(const NpcData& data, const void* section, size_t size) {
   return true;
 }
 
-// A pose's offsets are four floats each.
-constexpr uint64_t kPoseOffsetFloats = 4;
 
 bool PosesFit(const NpcData& data, const void* section, size_t size) {
   const NpcCoverPose* poses = data.coverPoses.Get();
@@ -45,7 +43,7 @@ bool PosesFit(const NpcData& data, const void* section, size_t size) {
   for (uint32_t i = 0; i < data.coverPoseCount; ++i) {
     const char* name = poses[i].name.Get();
     if (name != nullptr && !zyn::TextInsideSection(name, section, size)) return false;
-    if (!zyn::LoadedListFits(poses[i].offsets.Get(), uint64_t{poses[i].offsetCount} * kPoseOffsetFloats, section, size))
+    if (!zyn::LoadedListFits(poses[i].offsets.Get(), uint64_t{poses[i].offsetCount} * kCoverPoseOffsetFloats, section, size))
       return false;
   }
   return true;

@@ -186,6 +186,8 @@ struct NpcCoverPose {
   zyn::Ptr32<const float> offsets;  ///< `offsetCount` 16-byte vectors of four floats
 };
 static_assert(sizeof(NpcCoverPose) == 20);
+/// Floats of one cover pose offset.
+inline constexpr uint32_t kCoverPoseOffsetFloats = 4;
 
 /// The reachability limits of a cover search: walks, links and the length factor.
 struct NpcCoverPathParams {

@@ -1,7 +1,7 @@
 #pragma once
 // What a cover search asks of the NPC's senses, the navigation, the battle conductor and the
 // squads for the few candidates that reach its expensive checks, and of a squad that searches
-// through its leader. The default sight check sees (the senses install theirs); projection
+// through its leader. The sight check is the senses' sight line from the point; projection
 // and reachability ask the NPC's mover steps and its component; allies are the battle
 // conductor's; a squad has no leader, preset cover or members until the squads install theirs.
 //
@@ -44,9 +44,10 @@ class CoverSearchChecks {
 
 class DefaultCoverSearchChecks final : public CoverSearchChecks {
  public:
-  bool SeesThreatFrom(NpcComponent&, const zyn::Vector3&, const NpcCoverPose*, zyn::Instance&, float) override {
-    return true;
-  }
+  /// A sight line from the point raised by each of the pose's offset heights (without a pose
+  /// or offsets: by `range`) to the threat; clear from any of them sees it.
+  bool SeesThreatFrom(NpcComponent& npc, const zyn::Vector3& point, const NpcCoverPose* pose, zyn::Instance& threat,
+                      float range) override;
   bool AllyNear(NpcComponent& npc, const zyn::Vector3& point, float radius) override;
   bool ProjectOntoGraph(NpcComponent& npc, const zyn::Vector3& point, zyn::Vector3* out) override;
   bool Reachable(NpcComponent& npc, const zyn::Vector3& from, const zyn::Vector3& to, const NpcCoverPathParams& limits,

@@ -2,12 +2,16 @@
 // as the target, the friendly and fire vetoes, and the characters near a line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSightQueries.h"
+#include "game/npc/cover/CoverSearchChecks.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "engine/core/memory/MemorySystem.h"
 #include "tests/support/RayWorld.h"
 #include "tests/support/StaticItemFixture.h"
 
@@ -22,10 +26,10 @@ class SightLineTest : public ::testing::Test {
     ASSERT_NE(looker, nullptr);
     target = &world.AddInstance(20, {500, 0, 0, 0});
   }
-  /// A wall across the line at x, spanning 400 each way.
-  void AddWall(float x) {
+  /// A wall across the line at x, spanning `size` each way.
+  void AddWall(float x, float size = 400.0f) {
     packer::StaticMeshSource mesh;
-    test::AddWallFacingMinusX(&mesh, x, 400.0f);
+    test::AddWallFacingMinusX(&mesh, x, size);
     wall = std::make_unique<test::StaticItemFixture>(mesh);
     ASSERT_TRUE(rays.world().AddStaticItem(wall->item));
   }
@@ -56,6 +60,24 @@ TEST_F(SightLineTest, LevelLogicAsksTheSameLineWithoutJitter) {
   EXPECT_TRUE(zyn::GetNpcSightQueries().IsLineClear(*looker->instance, *target));
   AddWall(250.0f);
   EXPECT_FALSE(zyn::GetNpcSightQueries().IsLineClear(*looker->instance, *target));
+}
+
+TEST_F(SightLineTest, ACoverPointSeesTheThreatFromAnyHeightOfItsPose) {
+  AddWall(250.0f, 100.0f);  // up to 100 high
+  DefaultCoverSearchChecks checks;
+  const zyn::Vector3 point = {0, 0, 0, 0};
+  EXPECT_FALSE(checks.SeesThreatFrom(*looker, point, nullptr, *target, 20.0f)) << "20 up: over the wall at 85";
+  EXPECT_TRUE(checks.SeesThreatFrom(*looker, point, nullptr, *target, 150.0f)) << "150 up: at 150";
+  auto* offsets = static_cast<float*>(zyn::GameHeap().Alloc(8 * sizeof(float), zyn::kMemMisc));
+  const float heights[8] = {0, 0, 20, 0, 0, 0, 200, 0};
+  std::copy(std::begin(heights), std::end(heights), offsets);
+  NpcCoverPose pose = {};
+  pose.offsetCount = 1;
+  pose.offsets = offsets;
+  EXPECT_FALSE(checks.SeesThreatFrom(*looker, point, &pose, *target, 150.0f)) << "its one height of 20";
+  pose.offsetCount = 2;
+  EXPECT_TRUE(checks.SeesThreatFrom(*looker, point, &pose, *target, 150.0f)) << "its second height of 200";
+  zyn::GameHeap().Free(offsets);
 }
 
 TEST_F(SightLineTest, JitterScattersTheAimedPointUnlessSwitchedOff) {
