@@ -32,6 +32,7 @@
 
 namespace zyn {
 class Instance;
+struct DamageSummary;
 struct StateControlCondition;
 }  // namespace zyn
 
@@ -331,6 +332,18 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool ReactsToStimulus(int32_t kind) const;
   /// Records the instance as seen for `seconds` (below 0: ten days); nothing for null.
   void RememberInstance(zyn::Instance* instance, float seconds);
+  /// The health component's callback for the NPC's instance: a hit of damage type 1 arms the
+  /// hit reaction for the definition's time, and the attacker (the hit's source, else the
+  /// source's owner) is charged the amount in the damage memory. Nothing without an NPC or a
+  /// damaging instance.
+  static void OnDamage(zyn::Instance* instance, const zyn::DamageSummary& damage);
+  /// Adds `amount` to the attacker's damage-memory entry; a new attacker takes the first free
+  /// entry, else the entry of least damage when that is below `amount`.
+  void ChargeDamage(zyn::Instance& attacker, float amount);
+  /// True unless some armour piece of the list (count below 0 or no list: the definition's,
+  /// and then the answer is also written to "npc_armordestroyed") is on the instance and
+  /// still intact.
+  bool CheckArmour(int32_t count, const NpcArmourPiece* list);
   /// Whether the friend is hidden from this NPC near the point: beyond 550 or 75 degrees of
   /// its facing, or behind a blocked sight line (true without a friend).
   bool IsFriendHidden(zyn::Instance* friendInstance, const zyn::Vector3& point);
@@ -952,6 +965,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool proxyNear = false;  ///< the proxy is in its near level of detail
   bool soundCuesEnabled = true;
   uint32_t meleeReactionUntil = 0;
+  uint32_t lastHitReactionTime = 0;  ///< until when a plain hit's reaction holds
   uint32_t ownCooldownUntil = 0;
   int32_t finisherIcon = 0;  ///< the availability the icon last showed
   bool shieldDestroyed = false;

@@ -345,7 +345,9 @@ struct NpcData {
   uint8_t unread16e[0x23];
   int32_t defaultWeaponId;  ///< default (primary) weapon id
   int32_t initialWeaponId;  ///< initial weapon id
-  uint8_t unread17[0xB4];
+  uint8_t unread17[0xA0];
+  float hitReactionSeconds;  ///< how long a plain hit's reaction holds
+  uint8_t unread17b[0x10];
   uint8_t threatConfig[0x24];  ///< threat configuration
   uint32_t assignmentCount;  ///< initial variable assignments
   Ptr32<const zyn::StoredVariableAssignment> assignments;  ///< their 28-byte records
@@ -480,6 +482,7 @@ static_assert(offsetof(NpcData, suppressionSeconds) == 0xC74);
 static_assert(offsetof(NpcData, suppressionCoverFactor) == 0xC78);
 static_assert(offsetof(NpcData, defaultWeaponId) == 0xCBC);
 static_assert(offsetof(NpcData, initialWeaponId) == 0xCC0);
+static_assert(offsetof(NpcData, hitReactionSeconds) == 0xD64);
 static_assert(offsetof(NpcData, threatConfig) == 0xD78);
 static_assert(offsetof(NpcData, assignmentCount) == 0xD9C);
 static_assert(offsetof(NpcData, assignments) == 0xDA0);

@@ -29,6 +29,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NoticeableActionManager", kNpcs},
     {"NpcItemSlots", kNpcs},
     {"NpcCommandSteps", kNpcs},
+    {"NpcArmourPieces", kNpcs},
     {"NpcCoverSteps", kNpcs},
     {"NpcExitAreaCache", kNpcs},
     {"NpcFacingSources", kNpcs},

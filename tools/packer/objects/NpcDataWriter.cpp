@@ -53,6 +53,7 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"hit-flags", offsetof(NpcData, hitFlags), NpcWord::kUint},
     {"hit-drop-count", offsetof(NpcData, hitDropCount), NpcWord::kInt},
     {"hit-drop-value", offsetof(NpcData, hitDropValue), NpcWord::kFloat},
+    {"hit-reaction-seconds", offsetof(NpcData, hitReactionSeconds), NpcWord::kFloat},
     {"approached-speed", offsetof(NpcData, approachedSpeed), NpcWord::kFloat},
     {"approached-angle", offsetof(NpcData, approachedDegrees), NpcWord::kFloat},
     {"attacker-refresh-ratio", offsetof(NpcData, attackerRefreshRatio), NpcWord::kFloat},
