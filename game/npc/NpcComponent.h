@@ -344,6 +344,15 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// and then the answer is also written to "npc_armordestroyed") is on the instance and
   /// still intact.
   bool CheckArmour(int32_t count, const NpcArmourPiece* list);
+  /// What the NPC focuses on and where: while following (or refusing to follow) its squad, the
+  /// squad's (else its own) target when shared within the definition's focus range or, with
+  /// `allowSenses`, when it qualifies and its sight line is clear; else, with `allowSenses`, the
+  /// nearest hostile seen within the sense focus range; else what panics it, at the threat's
+  /// last position; else, at or below its low health, its last attacker. False for none.
+  bool GetFocus(zyn::Instance** outInstance, zyn::Vector3* outPosition, bool allowSenses);
+  /// GetFocus's first two steps.
+  zyn::Instance* FocusOnTarget(bool allowSenses);
+  zyn::Instance* NearestSensedHostile();
   /// Whether the friend is hidden from this NPC near the point: beyond 550 or 75 degrees of
   /// its facing, or behind a blocked sight line (true without a friend).
   bool IsFriendHidden(zyn::Instance* friendInstance, const zyn::Vector3& point);
@@ -927,6 +936,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool blocked = false;
   bool marked = false;
   bool focus = false;
+  bool holdTarget = false;  ///< the target stays the focus without being seen
   bool sensingEnabled = true;
   bool voiceEnabled = true;
   bool copiedDataFlag = false;  ///< the definition's flag word bit 5

@@ -267,10 +267,15 @@ struct NpcData {
   uint8_t unread6b[0x6C];
   Ptr32<const int8_t> reactionKinds;  ///< the stimulus kinds it reacts to (besides kind 2)
   uint32_t reactionKindCount;
-  uint8_t unread6c[0x54];
+  uint8_t unread6c[0x4C];
+  static constexpr uint32_t kFocusTargetOnly = 0x4;  ///< of `focusOptions`: a target focuses only when shared
+  uint32_t focusOptions;
+  float senseFocusRange;  ///< the nearest sensed hostile within it is a focus; not positive: none
   int32_t lowHealthA;  ///< first bound of the low-health threshold
   int32_t lowHealthB;  ///< second bound
-  uint8_t unread7[0x30];
+  uint8_t unread7[0x4];
+  float focusRange;  ///< a squad's shared target within it is a focus
+  uint8_t unread7b[0x28];
   int32_t spawnGroupId;  ///< default spawn group; negative: none
   int32_t alliance;  ///< alliance number
   int32_t battleClassId;  ///< its class in the battle conductor's group table
@@ -451,7 +456,10 @@ static_assert(offsetof(NpcData, coverPoseCount) == 0xA70 && offsetof(NpcData, co
 static_assert(offsetof(NpcData, flankAngle) == 0xC88 && offsetof(NpcData, flankFactor) == 0xC8C);
 static_assert(offsetof(NpcData, navLayer) == 0x15C);
 static_assert(offsetof(NpcData, squadPathPenalty) == 0x160);
+static_assert(offsetof(NpcData, focusOptions) == 0x364);
+static_assert(offsetof(NpcData, senseFocusRange) == 0x368);
 static_assert(offsetof(NpcData, lowHealthA) == 0x36C);
+static_assert(offsetof(NpcData, focusRange) == 0x378);
 static_assert(offsetof(NpcData, lowHealthB) == 0x370);
 static_assert(offsetof(NpcData, spawnGroupId) == 0x3A4);
 static_assert(offsetof(NpcData, alliance) == 0x3A8);

@@ -33,6 +33,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcCoverSteps", kNpcs},
     {"NpcExitAreaCache", kNpcs},
     {"NpcFacingSources", kNpcs},
+    {"NpcFocusSources", kNpcs},
     {"NpcLayer", kNpcs},
     {"NpcLinkTraversalSteps", kNpcs},
     {"NpcMeleePoints", kNpcs},
