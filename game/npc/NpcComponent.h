@@ -353,6 +353,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// GetFocus's first two steps.
   zyn::Instance* FocusOnTarget(bool allowSenses);
   zyn::Instance* NearestSensedHostile();
+  /// Lets go of the carried object (nothing without one): the carry link ends; an object that
+  /// hangs from the NPC is detached and freed of its hold, told so (each piece of a composite
+  /// one) and "ObjectDroppedByNpc" is raised on it; its drop bookkeeping runs in every case.
+  void DropCarriedObject();
   /// Whether the friend is hidden from this NPC near the point: beyond 550 or 75 degrees of
   /// its facing, or behind a blocked sight line (true without a friend).
   bool IsFriendHidden(zyn::Instance* friendInstance, const zyn::Vector3& point);
@@ -937,6 +941,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool marked = false;
   bool focus = false;
   bool holdTarget = false;  ///< the target stays the focus without being seen
+  zyn::InstanceHandle carriedObject = {0, 0};  ///< the object in its hands; none: {0, 0}
+  bool carriesAttached = false;  ///< the carried object hangs from the NPC by a hold
   bool sensingEnabled = true;
   bool voiceEnabled = true;
   bool copiedDataFlag = false;  ///< the definition's flag word bit 5

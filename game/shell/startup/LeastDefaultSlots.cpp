@@ -30,6 +30,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcItemSlots", kNpcs},
     {"NpcCommandSteps", kNpcs},
     {"NpcArmourPieces", kNpcs},
+    {"NpcCarriedObjects", kNpcs},
     {"NpcCoverSteps", kNpcs},
     {"NpcExitAreaCache", kNpcs},
     {"NpcFacingSources", kNpcs},
