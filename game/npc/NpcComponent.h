@@ -357,6 +357,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// hangs from the NPC is detached and freed of its hold, told so (each piece of a composite
   /// one) and "ObjectDroppedByNpc" is raised on it; its drop bookkeeping runs in every case.
   void DropCarriedObject();
+  /// Once: draws the three variation ids (draw 0 the group's default, draw i its id i - 1).
+  void EquipInitialItems();
   /// Whether the friend is hidden from this NPC near the point: beyond 550 or 75 degrees of
   /// its facing, or behind a blocked sight line (true without a friend).
   bool IsFriendHidden(zyn::Instance* friendInstance, const zyn::Vector3& point);
@@ -943,6 +945,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool holdTarget = false;  ///< the target stays the focus without being seen
   zyn::InstanceHandle carriedObject = {0, 0};  ///< the object in its hands; none: {0, 0}
   bool carriesAttached = false;  ///< the carried object hangs from the NPC by a hold
+  uint16_t variationIds[3] = {0, 0, 0};
+  bool initialItemsEquipped = false;
   bool sensingEnabled = true;
   bool voiceEnabled = true;
   bool copiedDataFlag = false;  ///< the definition's flag word bit 5

@@ -52,6 +52,14 @@ struct NpcSenseShapeList {
 };
 static_assert(sizeof(NpcSenseShapeList) == 12);
 
+/// One of an NPC's variation groups: the id taken by draw 0, and the ids of draws 1 to count.
+struct NpcVariationGroup {
+  uint32_t defaultId;  ///< the low 16 bits are the id
+  zyn::Ptr32<const uint16_t> ids;
+  uint32_t count;
+};
+static_assert(sizeof(NpcVariationGroup) == 12);
+
 /// One armour piece an NPC wears: its piece id on the health component and its kind.
 struct NpcArmourPiece {
   int32_t pieceId;
@@ -347,10 +355,15 @@ struct NpcData {
   float flankFactor;  ///< the greatest yaw is the least times this
   uint8_t unread16d[0x8];
   uint8_t assaultOptions;  ///< bit 3: a near miss rates a firing spot in assault mode
-  uint8_t unread16e[0x23];
+  uint8_t unread16e[0x13];
+  NpcVariationGroup variations0;
+  uint8_t unread16f[0x4];
   int32_t defaultWeaponId;  ///< default (primary) weapon id
   int32_t initialWeaponId;  ///< initial weapon id
-  uint8_t unread17[0xA0];
+  NpcVariationGroup variations1;
+  uint8_t unread17[0x4];
+  NpcVariationGroup variations2;
+  uint8_t unread17a[0x84];
   float hitReactionSeconds;  ///< how long a plain hit's reaction holds
   uint8_t unread17b[0x10];
   uint8_t threatConfig[0x24];  ///< threat configuration
@@ -488,8 +501,12 @@ static_assert(offsetof(NpcData, armourSoundCue) == 0xB08);
 static_assert(offsetof(NpcData, suppressionFlags) == 0xC64);
 static_assert(offsetof(NpcData, suppressionSeconds) == 0xC74);
 static_assert(offsetof(NpcData, suppressionCoverFactor) == 0xC78);
+static_assert(offsetof(NpcData, variations0) == 0xCAC);
 static_assert(offsetof(NpcData, defaultWeaponId) == 0xCBC);
 static_assert(offsetof(NpcData, initialWeaponId) == 0xCC0);
+static_assert(offsetof(NpcData, variations1) == 0xCC4);
+static_assert(offsetof(NpcData, variations2) == 0xCD4);
+static_assert(offsetof(NpcData, variations2) + offsetof(NpcVariationGroup, count) == 0xCB4 + 0x28);
 static_assert(offsetof(NpcData, hitReactionSeconds) == 0xD64);
 static_assert(offsetof(NpcData, threatConfig) == 0xD78);
 static_assert(offsetof(NpcData, assignmentCount) == 0xD9C);
