@@ -1,5 +1,6 @@
 // Whether an NPC still wears intact armour.
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/senses/NpcArmourPieces.h"
 
