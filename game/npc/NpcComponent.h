@@ -32,6 +32,7 @@
 
 namespace zyn {
 class Instance;
+struct DamageSummary;
 struct StateControlCondition;
 }  // namespace zyn
 
@@ -331,6 +332,33 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool ReactsToStimulus(int32_t kind) const;
   /// Records the instance as seen for `seconds` (below 0: ten days); nothing for null.
   void RememberInstance(zyn::Instance* instance, float seconds);
+  /// The health component's callback for the NPC's instance: a hit of damage type 1 arms the
+  /// hit reaction for the definition's time, and the attacker (the hit's source, else the
+  /// source's owner) is charged the amount in the damage memory. Nothing without an NPC or a
+  /// damaging instance.
+  static void OnDamage(zyn::Instance* instance, const zyn::DamageSummary& damage);
+  /// Adds `amount` to the attacker's damage-memory entry; a new attacker takes the first free
+  /// entry, else the entry of least damage when that is below `amount`.
+  void ChargeDamage(zyn::Instance& attacker, float amount);
+  /// True unless some armour piece of the list (count below 0 or no list: the definition's,
+  /// and then the answer is also written to "npc_armordestroyed") is on the instance and
+  /// still intact.
+  bool CheckArmour(int32_t count, const NpcArmourPiece* list);
+  /// What the NPC focuses on and where: while following (or refusing to follow) its squad, the
+  /// squad's (else its own) target when shared within the definition's focus range or, with
+  /// `allowSenses`, when it qualifies and its sight line is clear; else, with `allowSenses`, the
+  /// nearest hostile seen within the sense focus range; else what panics it, at the threat's
+  /// last position; else, at or below its low health, its last attacker. False for none.
+  bool GetFocus(zyn::Instance** outInstance, zyn::Vector3* outPosition, bool allowSenses);
+  /// GetFocus's first two steps.
+  zyn::Instance* FocusOnTarget(bool allowSenses);
+  zyn::Instance* NearestSensedHostile();
+  /// Lets go of the carried object (nothing without one): the carry link ends; an object that
+  /// hangs from the NPC is detached and freed of its hold, told so (each piece of a composite
+  /// one) and "ObjectDroppedByNpc" is raised on it; its drop bookkeeping runs in every case.
+  void DropCarriedObject();
+  /// Once: draws the three variation ids (draw 0 the group's default, draw i its id i - 1).
+  void EquipInitialItems();
   /// Whether the friend is hidden from this NPC near the point: beyond 550 or 75 degrees of
   /// its facing, or behind a blocked sight line (true without a friend).
   bool IsFriendHidden(zyn::Instance* friendInstance, const zyn::Vector3& point);
@@ -914,6 +942,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool blocked = false;
   bool marked = false;
   bool focus = false;
+  bool holdTarget = false;  ///< the target stays the focus without being seen
+  zyn::InstanceHandle carriedObject = {0, 0};  ///< the object in its hands; none: {0, 0}
+  bool carriesAttached = false;  ///< the carried object hangs from the NPC by a hold
+  uint16_t variationIds[3] = {0, 0, 0};
+  bool initialItemsEquipped = false;
   bool sensingEnabled = true;
   bool voiceEnabled = true;
   bool copiedDataFlag = false;  ///< the definition's flag word bit 5
@@ -952,6 +985,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool proxyNear = false;  ///< the proxy is in its near level of detail
   bool soundCuesEnabled = true;
   uint32_t meleeReactionUntil = 0;
+  uint32_t lastHitReactionTime = 0;  ///< until when a plain hit's reaction holds
   uint32_t ownCooldownUntil = 0;
   int32_t finisherIcon = 0;  ///< the availability the icon last showed
   bool shieldDestroyed = false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/instance/objects/LoadedSpan.h"
 #include "game/components/inventory/LoadedDataChecks.h"
@@ -79,6 +80,10 @@ bool CheckNpcData(const NpcData* data, const void* section, size_t size, const c
     return zyn::RefuseLoaded(why, "NPC data: a cover pose or its offsets lie outside the section");
   if (!zyn::LoadedListFits(data->reactionKinds.Get(), data->reactionKindCount, section, size))
     return zyn::RefuseLoaded(why, "NPC data: the reaction list lies outside the section");
+  for (const NpcVariationGroup* group : {&data->variations0, &data->variations1, &data->variations2}) {
+    if (!zyn::LoadedListFits(group->ids.Get(), group->count, section, size))
+      return zyn::RefuseLoaded(why, "NPC data: a variation list lies outside the section");
+  }
   if (!zyn::LoadedListFits(data->armourPieces.Get(), data->armourPieceCount, section, size))
     return zyn::RefuseLoaded(why, "NPC data: the armour list lies outside the section");
   if (!MuzzleTablesFit(*data, section, size))

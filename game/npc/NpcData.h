@@ -52,6 +52,14 @@ struct NpcSenseShapeList {
 };
 static_assert(sizeof(NpcSenseShapeList) == 12);
 
+/// One of an NPC's variation groups: the id taken by draw 0, and the ids of draws 1 to count.
+struct NpcVariationGroup {
+  uint32_t defaultId;  ///< the low 16 bits are the id
+  zyn::Ptr32<const uint16_t> ids;
+  uint32_t count;
+};
+static_assert(sizeof(NpcVariationGroup) == 12);
+
 /// One armour piece an NPC wears: its piece id on the health component and its kind.
 struct NpcArmourPiece {
   int32_t pieceId;
@@ -267,10 +275,15 @@ struct NpcData {
   uint8_t unread6b[0x6C];
   Ptr32<const int8_t> reactionKinds;  ///< the stimulus kinds it reacts to (besides kind 2)
   uint32_t reactionKindCount;
-  uint8_t unread6c[0x54];
+  uint8_t unread6c[0x4C];
+  static constexpr uint32_t kFocusTargetOnly = 0x4;  ///< of `focusOptions`: a target focuses only when shared
+  uint32_t focusOptions;
+  float senseFocusRange;  ///< the nearest sensed hostile within it is a focus; not positive: none
   int32_t lowHealthA;  ///< first bound of the low-health threshold
   int32_t lowHealthB;  ///< second bound
-  uint8_t unread7[0x30];
+  uint8_t unread7[0x4];
+  float focusRange;  ///< a squad's shared target within it is a focus
+  uint8_t unread7b[0x28];
   int32_t spawnGroupId;  ///< default spawn group; negative: none
   int32_t alliance;  ///< alliance number
   int32_t battleClassId;  ///< its class in the battle conductor's group table
@@ -342,10 +355,17 @@ struct NpcData {
   float flankFactor;  ///< the greatest yaw is the least times this
   uint8_t unread16d[0x8];
   uint8_t assaultOptions;  ///< bit 3: a near miss rates a firing spot in assault mode
-  uint8_t unread16e[0x23];
+  uint8_t unread16e[0x13];
+  NpcVariationGroup variations0;
+  uint8_t unread16f[0x4];
   int32_t defaultWeaponId;  ///< default (primary) weapon id
   int32_t initialWeaponId;  ///< initial weapon id
-  uint8_t unread17[0xB4];
+  NpcVariationGroup variations1;
+  uint8_t unread17[0x4];
+  NpcVariationGroup variations2;
+  uint8_t unread17a[0x84];
+  float hitReactionSeconds;  ///< how long a plain hit's reaction holds
+  uint8_t unread17b[0x10];
   uint8_t threatConfig[0x24];  ///< threat configuration
   uint32_t assignmentCount;  ///< initial variable assignments
   Ptr32<const zyn::StoredVariableAssignment> assignments;  ///< their 28-byte records
@@ -449,7 +469,10 @@ static_assert(offsetof(NpcData, coverPoseCount) == 0xA70 && offsetof(NpcData, co
 static_assert(offsetof(NpcData, flankAngle) == 0xC88 && offsetof(NpcData, flankFactor) == 0xC8C);
 static_assert(offsetof(NpcData, navLayer) == 0x15C);
 static_assert(offsetof(NpcData, squadPathPenalty) == 0x160);
+static_assert(offsetof(NpcData, focusOptions) == 0x364);
+static_assert(offsetof(NpcData, senseFocusRange) == 0x368);
 static_assert(offsetof(NpcData, lowHealthA) == 0x36C);
+static_assert(offsetof(NpcData, focusRange) == 0x378);
 static_assert(offsetof(NpcData, lowHealthB) == 0x370);
 static_assert(offsetof(NpcData, spawnGroupId) == 0x3A4);
 static_assert(offsetof(NpcData, alliance) == 0x3A8);
@@ -478,8 +501,13 @@ static_assert(offsetof(NpcData, armourSoundCue) == 0xB08);
 static_assert(offsetof(NpcData, suppressionFlags) == 0xC64);
 static_assert(offsetof(NpcData, suppressionSeconds) == 0xC74);
 static_assert(offsetof(NpcData, suppressionCoverFactor) == 0xC78);
+static_assert(offsetof(NpcData, variations0) == 0xCAC);
 static_assert(offsetof(NpcData, defaultWeaponId) == 0xCBC);
 static_assert(offsetof(NpcData, initialWeaponId) == 0xCC0);
+static_assert(offsetof(NpcData, variations1) == 0xCC4);
+static_assert(offsetof(NpcData, variations2) == 0xCD4);
+static_assert(offsetof(NpcData, variations2) + offsetof(NpcVariationGroup, count) == 0xCB4 + 0x28);
+static_assert(offsetof(NpcData, hitReactionSeconds) == 0xD64);
 static_assert(offsetof(NpcData, threatConfig) == 0xD78);
 static_assert(offsetof(NpcData, assignmentCount) == 0xD9C);
 static_assert(offsetof(NpcData, assignments) == 0xDA0);

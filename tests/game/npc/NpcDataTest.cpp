@@ -23,6 +23,7 @@ constexpr const char* kLines =
     "npc-sense-shape 400 300 20 20 1 1\n"
     "npc-reactions 3 -7\n"
     "npc-armour 11 2\n"
+    "npc-variation 0 7 21 22\n"
     "npc-muzzle barrel 4 5 0 10 0 1 2 3\n"
     "npc body-radius 30\n"
     "npc-profile 5 2 2 1 2 2 2 2 2 2 0 500 0 0 0 0 0 0 0 0 200 0 90 0 0 0 0\n"
@@ -121,6 +122,9 @@ TEST(NpcData, EveryListAndPointerIsHeldAgainstTheSection) {
       {"a reaction count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.reactionKindCount = 100000; }},
       {"an armour count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.armourPieceCount = 0x20000000; }},
       {"a muzzle table count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.muzzleTableCount = 100000; }},
+      {"a variation count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.variations2.count = 0x40000000u; }},
+      {"variation ids outside",
+       [](NpcData& d, uint8_t* s, uint32_t n) { d.variations0.ids = reinterpret_cast<const uint16_t*>(s + n); }},
       {"a muzzle offset count past the section",
        [](NpcData& d, uint8_t*, uint32_t) { const_cast<NpcMuzzleTable*>(d.muzzleTables.Get())->offsetCount = 0x40000000u; }},
       {"a muzzle attachment name outside",

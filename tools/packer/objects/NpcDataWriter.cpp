@@ -40,6 +40,9 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"mover-flags", offsetof(NpcData, moverFlags), NpcWord::kUint},
     {"nav-layer", offsetof(NpcData, navLayer), NpcWord::kInt},
     {"squad-path-penalty", offsetof(NpcData, squadPathPenalty), NpcWord::kFloat},
+    {"focus-options", offsetof(NpcData, focusOptions), NpcWord::kUint},
+    {"sense-focus-range", offsetof(NpcData, senseFocusRange), NpcWord::kFloat},
+    {"focus-range", offsetof(NpcData, focusRange), NpcWord::kFloat},
     {"low-health-a", offsetof(NpcData, lowHealthA), NpcWord::kInt},
     {"low-health-b", offsetof(NpcData, lowHealthB), NpcWord::kInt},
     {"spawn-group", offsetof(NpcData, spawnGroupId), NpcWord::kInt},
@@ -53,6 +56,7 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"hit-flags", offsetof(NpcData, hitFlags), NpcWord::kUint},
     {"hit-drop-count", offsetof(NpcData, hitDropCount), NpcWord::kInt},
     {"hit-drop-value", offsetof(NpcData, hitDropValue), NpcWord::kFloat},
+    {"hit-reaction-seconds", offsetof(NpcData, hitReactionSeconds), NpcWord::kFloat},
     {"approached-speed", offsetof(NpcData, approachedSpeed), NpcWord::kFloat},
     {"approached-angle", offsetof(NpcData, approachedDegrees), NpcWord::kFloat},
     {"attacker-refresh-ratio", offsetof(NpcData, attackerRefreshRatio), NpcWord::kFloat},
@@ -316,6 +320,18 @@ bool ReadNpcReactions(std::istringstream& in, NpcDataContents* npc, std::string*
   return true;
 }
 
+// "npc-variation GROUP DEFAULT ID ...": group 0 to 2, its default id and the ids a draw picks.
+bool ReadNpcVariation(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  int32_t group = 0;
+  int32_t id = 0;
+  if (!Read(in, &group, 0, 2) || !Read(in, &id, 0, UINT16_MAX))
+    return Fail(problem, "expected npc-variation GROUP(0-2) DEFAULT-ID IDS (0-65535)");
+  npc->variationDefaults[group] = static_cast<uint32_t>(id);
+  while (Read(in, &id, 0, UINT16_MAX)) npc->variationIds[group].push_back(static_cast<uint16_t>(id));
+  if (!AtEnd(in)) return Fail(problem, "expected npc-variation GROUP(0-2) DEFAULT-ID IDS (0-65535)");
+  return true;
+}
+
 bool ReadNpcArmour(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
   NpcArmourPiece piece = {};
   if (!Read(in, &piece.pieceId, INT32_MIN, INT32_MAX) || !Read(in, &piece.kind, INT32_MIN, INT32_MAX) || !AtEnd(in))
@@ -440,6 +456,7 @@ bool ReadNpcDataLine(const std::string& keyword, std::istringstream& in, NpcData
   if (keyword == "npc-assign") return ReadNpcAssignment(in, npc, problem);
   if (keyword == "npc-sense-shape") return ReadNpcSenseShape(in, npc, problem);
   if (keyword == "npc-reactions") return ReadNpcReactions(in, npc, problem);
+  if (keyword == "npc-variation") return ReadNpcVariation(in, npc, problem);
   if (keyword == "npc-armour") return ReadNpcArmour(in, npc, problem);
   if (keyword == "npc-muzzle") return ReadNpcMuzzle(in, npc, problem);
   if (keyword == "npc-tuning") return ReadNpcTuning(in, npc, problem);
@@ -496,6 +513,15 @@ uint32_t AppendNpcData(ByteLayout& out, const NpcDataContents& npc) {
   if (!npc.reactionKinds.empty()) {
     out.Put<uint32_t>(at + offsetof(NpcData, reactionKindCount), static_cast<uint32_t>(npc.reactionKinds.size()));
     out.Point(at + offsetof(NpcData, reactionKinds), out.AppendArray(npc.reactionKinds));
+  }
+  const uint32_t groups[3] = {offsetof(NpcData, variations0), offsetof(NpcData, variations1),
+                              offsetof(NpcData, variations2)};
+  for (uint32_t g = 0; g < 3; ++g) {
+    const uint32_t group = at + groups[g];
+    out.Put<uint32_t>(group + offsetof(NpcVariationGroup, defaultId), npc.variationDefaults[g]);
+    if (npc.variationIds[g].empty()) continue;
+    out.Put<uint32_t>(group + offsetof(NpcVariationGroup, count), static_cast<uint32_t>(npc.variationIds[g].size()));
+    out.Point(group + offsetof(NpcVariationGroup, ids), out.AppendArray(npc.variationIds[g]));
   }
   if (!npc.armourPieces.empty()) {
     out.Put<uint32_t>(at + offsetof(NpcData, armourPieceCount), static_cast<uint32_t>(npc.armourPieces.size()));

@@ -56,6 +56,9 @@ struct NpcDataContents {
   std::vector<NpcSenseShape> senseShapes;
   std::vector<int8_t> reactionKinds;
   std::vector<NpcArmourPiece> armourPieces;
+  /// The three variation groups: each group's default id and its drawn ids.
+  uint32_t variationDefaults[3] = {0, 0, 0};
+  std::vector<uint16_t> variationIds[3];
   std::vector<NpcMuzzleSource> muzzles;
   std::vector<NpcMovementProfile> profiles;  ///< their variable-condition pointers unset
   std::vector<std::vector<NpcProfileVariableCondition>> profileVariables;  ///< per profile

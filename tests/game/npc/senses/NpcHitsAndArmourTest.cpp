@@ -1,0 +1,104 @@
+// What an NPC keeps of the hits it takes and whether its armour still holds.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/health/DamageInfo.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/senses/NpcArmourPieces.h"
+#include "tests/game/npc/NpcWorld.h"
+
+namespace {
+
+constexpr const char* kArmouredLines =
+    "npc alliance 2\n"
+    "npc hit-reaction-seconds 1.5\n"
+    "npc-armour 11 2\n"
+    "npc-armour 12 2\n";
+
+/// Armour pieces by id with their state values; an id not listed is not worn.
+class FittedArmour final : public NpcArmourPieces {
+ public:
+  bool FindPiece(const zyn::Instance&, int32_t pieceId, int32_t* state) override {
+    const auto found = states.find(pieceId);
+    if (found == states.end()) return false;
+    *state = found->second;
+    return true;
+  }
+  std::map<int32_t, int32_t> states;
+};
+
+class NpcHitsAndArmourTest : public ::testing::Test {
+ protected:
+  zyn::DamageSummary Hit(zyn::Instance* source, int32_t amount, int32_t type) {
+    zyn::DamageSummary hit;
+    hit.source = source;
+    hit.target = npc->instance;
+    hit.amount = amount;
+    hit.damageType = type;
+    return hit;
+  }
+  float Charged(const zyn::Instance& attacker) const {
+    for (uint32_t i = 0; i < NpcComponent::kDamageEntries; ++i)
+      if (npc->damageMemory[i] == attacker.handle) return npc->damageValues[i];
+    return -1.0f;
+  }
+
+  test::NpcWorld world{kArmouredLines};
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  FittedArmour armour;
+  zyn::ScopedService<NpcArmourPieces> useArmour{NpcArmourPiecesSlot(), armour};
+};
+
+TEST_F(NpcHitsAndArmourTest, HitsArmTheReactionAndChargeTheirAttackers) {
+  ASSERT_NE(npc, nullptr);
+  zyn::Instance& shooter = world.AddInstance(20, {100, 0, 0, 0});
+  zyn::Instance& rifle = world.AddInstance(21, {100, 0, 0, 0});
+  rifle.parent = &shooter;
+  rifle.flags |= zyn::Instance::kAttached;
+
+  NpcComponent::OnDamage(npc->instance, Hit(&shooter, 10, 2));
+  EXPECT_EQ(npc->lastHitReactionTime, 0u) << "only a plain hit arms the reaction";
+  NpcComponent::OnDamage(npc->instance, Hit(&rifle, 15, 1));
+  EXPECT_EQ(npc->lastHitReactionTime, world.clock.now + 1500u);
+  EXPECT_FLOAT_EQ(Charged(shooter), 25.0f) << "the carried weapon's hit is the carrier's";
+  EXPECT_FLOAT_EQ(Charged(rifle), -1.0f);
+
+  NpcComponent::OnDamage(npc->instance, Hit(nullptr, 50, 1));
+  NpcComponent::OnDamage(&shooter, Hit(&rifle, 50, 1));
+  EXPECT_FLOAT_EQ(Charged(shooter), 25.0f) << "no damaging instance, or no NPC hit";
+}
+
+TEST_F(NpcHitsAndArmourTest, AFullDamageMemoryGivesUpItsLeastDamagingAttacker) {
+  ASSERT_NE(npc, nullptr);
+  for (uint32_t i = 0; i < NpcComponent::kDamageEntries; ++i)
+    npc->ChargeDamage(world.AddInstance(30 + i, {0, 0, 0, 0}), 10.0f + static_cast<float>(i));
+  zyn::Instance& weak = world.AddInstance(50, {0, 0, 0, 0});
+  npc->ChargeDamage(weak, 5.0f);
+  EXPECT_FLOAT_EQ(Charged(weak), -1.0f) << "less than every remembered attacker";
+  zyn::Instance& strong = world.AddInstance(51, {0, 0, 0, 0});
+  npc->ChargeDamage(strong, 40.0f);
+  EXPECT_FLOAT_EQ(Charged(strong), 40.0f);
+  EXPECT_FLOAT_EQ(Charged(*zyn::GetInstance(npc->damageMemory[1])), 11.0f);
+  for (const zyn::InstanceHandle& kept : npc->damageMemory) EXPECT_NE(kept.uniqueId, 30u) << "the 10 was given up";
+}
+
+TEST_F(NpcHitsAndArmourTest, ArmourHoldsWhileAListedPieceIsWornAndIntact) {
+  ASSERT_NE(npc, nullptr);
+  const zyn::VariableRef destroyed(npc->instance->handle, "npc_armordestroyed");
+  EXPECT_TRUE(npc->CheckArmour(-1, nullptr)) << "no piece worn";
+  EXPECT_TRUE(destroyed.GetBool());
+  armour.states = {{11, 0}, {12, 3}, {13, 5}};
+  EXPECT_FALSE(npc->CheckArmour(-1, nullptr)) << "piece 12 is intact";
+  EXPECT_FALSE(destroyed.GetBool());
+  armour.states[12] = 0;
+  const NpcArmourPiece other[] = {{13, 1}};
+  EXPECT_FALSE(npc->CheckArmour(1, other)) << "a list of its own: piece 13 holds";
+  EXPECT_FALSE(destroyed.GetBool()) << "a given list leaves the variable alone";
+  EXPECT_TRUE(npc->CheckArmour(-1, nullptr)) << "every listed piece is down";
+  EXPECT_TRUE(destroyed.GetBool());
+}
+
+}  // namespace
