@@ -32,9 +32,10 @@
 
 namespace {
 
+/// The input's first byte picks the written block; its edits follow.
+constexpr size_t kFirstEdit = 1;
 constexpr uint32_t kMaterialId = 0x2001;
 constexpr uint32_t kTextureId = 0x3001;
-constexpr size_t kEditBytes = 8;
 constexpr uint32_t kMeshKinds = 4;
 
 zyn::PCRenderDevice* FuzzDevice() {
@@ -99,15 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   zyn::PCRenderDevice* device = FuzzDevice();
   const packer::RenderMeshData& data = Written(input[0]);
   std::vector<uint8_t> bytes = data.bytes;
-  // The prefix words are block offsets before relocation: edits may move them too.
-  for (size_t at = 1; at + kEditBytes <= size; at += kEditBytes) {
-    uint32_t offset = 0;
-    uint32_t word = 0;
-    std::memcpy(&offset, input + at, sizeof(offset));
-    std::memcpy(&word, input + at + 4, sizeof(word));
-    offset = (offset % static_cast<uint32_t>(bytes.size())) & ~3u;
-    std::memcpy(bytes.data() + offset, &word, sizeof(word));
-  }
+  ApplyWordEdits(bytes, input, size, kFirstEdit);
   const auto blockSize = static_cast<uint32_t>(bytes.size());
   auto* model = static_cast<zyn::PCRenderModel*>(device->CreateRenderResource(zyn::kRenderResourceModel, blockSize));
   model->Fill(bytes.data(), blockSize, 0);

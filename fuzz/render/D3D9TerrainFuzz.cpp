@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr size_t kEditBytes = 8;
 constexpr size_t kFirstEdit = 3;
 constexpr uint32_t kBlockKinds = 2;
 constexpr uint32_t kViewNodes = 64;
@@ -89,14 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   zyn::PCRenderDevice* device = fuzz.device;
   const packer::TerrainBlockData& data = Written(input[0]);
   std::vector<uint8_t> bytes = data.bytes;
-  for (size_t at = kFirstEdit; at + kEditBytes <= size; at += kEditBytes) {
-    uint32_t offset = 0;
-    uint32_t word = 0;
-    std::memcpy(&offset, input + at, sizeof(offset));
-    std::memcpy(&word, input + at + 4, sizeof(word));
-    offset = (offset % static_cast<uint32_t>(bytes.size())) & ~3u;
-    std::memcpy(bytes.data() + offset, &word, sizeof(word));
-  }
+  ApplyWordEdits(bytes, input, size, kFirstEdit);
   const auto blockSize = static_cast<uint32_t>(bytes.size());
   device->BeginFrame(1.0f / 30.0f);
   auto* terrain =

@@ -38,7 +38,8 @@
 
 namespace {
 
-constexpr size_t kEditBytes = 8;
+/// The input's first byte picks the written block; its edits follow.
+constexpr size_t kFirstEdit = 1;
 constexpr uint32_t kBlockKinds = 2;
 
 /// A device on the recording machine at the feature level, with the built-in libraries whose
@@ -100,15 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   zyn::PCDX11RenderDevice* device = fuzz.device;
   const packer::TerrainBlockData& data = Written(kind);
   std::vector<uint8_t> bytes = data.bytes;
-  // The prefix words are block offsets before relocation: edits may move them too.
-  for (size_t at = 1; at + kEditBytes <= size; at += kEditBytes) {
-    uint32_t offset = 0;
-    uint32_t word = 0;
-    std::memcpy(&offset, input + at, sizeof(offset));
-    std::memcpy(&word, input + at + 4, sizeof(word));
-    offset = (offset % static_cast<uint32_t>(bytes.size())) & ~3u;
-    std::memcpy(bytes.data() + offset, &word, sizeof(word));
-  }
+  ApplyWordEdits(bytes, input, size, kFirstEdit);
   const auto blockSize = static_cast<uint32_t>(bytes.size());
   auto* terrain =
       static_cast<zyn::PCDX11RenderTerrain*>(device->CreateRenderResource(zyn::kRenderResourceTerrain, blockSize));
