@@ -13,7 +13,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
 #include "game/npc/NpcMovementSteps.h"
-#include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/senses/NpcPerceptionSteps.h"
 #include "game/npc/NpcSeams.h"
 
 namespace {

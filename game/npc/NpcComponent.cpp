@@ -20,7 +20,7 @@
 #include "game/npc/NpcDeathSteps.h"
 #include "game/npc/NpcEventListeners.h"
 #include "game/npc/NpcMovementSteps.h"
-#include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/senses/NpcPerceptionSteps.h"
 #include "game/npc/senses/SenseSweeps.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcStatusEvent.h"

@@ -6,7 +6,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcDeathSteps.h"
 #include "game/npc/NpcMovementSteps.h"
-#include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/senses/NpcPerceptionSteps.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcSteps.h"

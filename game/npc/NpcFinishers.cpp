@@ -5,7 +5,7 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcDeathSteps.h"
-#include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/senses/NpcPerceptionSteps.h"
 #include "game/npc/NpcSteps.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"

@@ -2,10 +2,10 @@
 
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/NpcCoverSteps.h"
+#include "game/npc/cover/NpcCoverSteps.h"
 #include "game/npc/NpcDeathSteps.h"
 #include "game/npc/NpcMovementSteps.h"
-#include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/senses/NpcPerceptionSteps.h"
 
 zyn::ServiceSlot<NpcSteps>& NpcStepsSlot() {
   static LeastNpcSteps least;

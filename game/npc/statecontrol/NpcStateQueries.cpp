@@ -4,7 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/senses/NpcPerceptionSteps.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/statecontrol/NpcStateControl.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"

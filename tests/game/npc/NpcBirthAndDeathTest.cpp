@@ -10,7 +10,7 @@
 #include "engine/instance/components/BallisticComponent.h"
 #include "game/npc/NpcDeathSteps.h"
 #include "game/npc/NpcMovementSteps.h"
-#include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/senses/NpcPerceptionSteps.h"
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/npc/NpcSeams.h"

@@ -10,7 +10,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/npc/NpcComponentArray.h"
-#include "game/npc/NpcCoverSteps.h"
+#include "game/npc/cover/NpcCoverSteps.h"
 #include "game/npc/UnitNpcPoints.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"

@@ -16,7 +16,7 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
-#include "game/npc/NpcSensorTargets.h"
+#include "game/npc/senses/NpcSensorTargets.h"
 #include "game/npc/NpcStates.h"
 #include "game/npc/NpcSteps.h"
 #include "game/npc/statecontrol/NpcStateControl.h"

@@ -20,7 +20,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcDeathSteps.h"
 #include "game/npc/NpcMovementSteps.h"
-#include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/senses/NpcPerceptionSteps.h"
 #include "game/npc/NpcSeams.h"
 #include "game/physics/effects/BattleStimulus.h"
 

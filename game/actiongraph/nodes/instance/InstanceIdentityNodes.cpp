@@ -26,7 +26,7 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "engine/core/math/AnglesToPoint.h"
-#include "game/npc/NpcSightQueries.h"
+#include "game/npc/senses/NpcSightQueries.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "game/player/Player.h"
 #include "game/player/progression/PlayerInfoList.h"

@@ -15,7 +15,7 @@
 #include "game/shell/scripts/natives/GameNativeArguments.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/instances/NsInstance.h"
-#include "game/npc/NpcSensorTargets.h"
+#include "game/npc/senses/NpcSensorTargets.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"

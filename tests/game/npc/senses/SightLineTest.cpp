@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "game/npc/NpcComponent.h"
-#include "game/npc/NpcSightQueries.h"
+#include "game/npc/senses/NpcSightQueries.h"
 #include "game/npc/cover/CoverSearchChecks.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "tests/game/npc/NpcWorld.h"

@@ -19,7 +19,7 @@
 #include "engine/script/types/ScriptOwnerKinds.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
-#include "game/npc/NpcSensorTargets.h"
+#include "game/npc/senses/NpcSensorTargets.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/shell/scripts/sensors/CharacterSensors.h"

@@ -5,9 +5,9 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/NpcCoverSteps.h"
+#include "game/npc/cover/NpcCoverSteps.h"
 #include "game/npc/NpcGeometry.h"
-#include "game/npc/NpcPerceptionSteps.h"
+#include "game/npc/senses/NpcPerceptionSteps.h"
 #include "game/npc/UnitNpcPoints.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/npc/NpcSightQueries.h"
+#include "game/npc/senses/NpcSightQueries.h"
 
 #include "game/npc/senses/NpcSightQuery.h"
 

@@ -1,4 +1,4 @@
-#include "game/npc/NpcSensorTargets.h"
+#include "game/npc/senses/NpcSensorTargets.h"
 
 #include "game/npc/NpcComponentArray.h"
 
