@@ -252,12 +252,11 @@ PCDX11StaticVertexBuffer* PCDX11RenderModel::GetVertexBuffer(uint32_t buffer) co
 }
 
 const VertexDecl* PCDX11RenderModel::GetVertexFormat(uint32_t buffer) const {
-  return buffer < GetBufferCount() ? MeshAt<const VertexDecl>(header_, buffers_[buffer].formatOffset) : nullptr;
+  return MeshBufferFormat(header_, buffers_, buffer);
 }
 
 const MeshBoneList* PCDX11RenderModel::GetBoneList(uint32_t buffer) const {
-  if (buffer >= GetBufferCount() || (header_->flags & MeshHeader::kSkinned) == 0) return nullptr;
-  return MeshAt<const MeshBoneList>(header_, buffers_[buffer].boneListOffset);
+  return MeshBufferBones(header_, buffers_, buffer);
 }
 
 }  // namespace zyn

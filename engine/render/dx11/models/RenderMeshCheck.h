@@ -24,6 +24,18 @@ T* MeshAt(const MeshHeader* header, uint32_t offset) {
   return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(header) + offset);
 }
 
+/// Buffer `buffer`'s vertex format; null past the mesh's buffers or without a mesh.
+inline const VertexDecl* MeshBufferFormat(const MeshHeader* header, const MeshBuffer* buffers, uint32_t buffer) {
+  if (header == nullptr || buffer >= header->bufferCount) return nullptr;
+  return MeshAt<const VertexDecl>(header, buffers[buffer].formatOffset);
+}
+
+/// Buffer `buffer`'s bone list; null for a rigid mesh, past its buffers or without a mesh.
+inline const MeshBoneList* MeshBufferBones(const MeshHeader* header, const MeshBuffer* buffers, uint32_t buffer) {
+  if (header == nullptr || buffer >= header->bufferCount || (header->flags & MeshHeader::kSkinned) == 0) return nullptr;
+  return MeshAt<const MeshBoneList>(header, buffers[buffer].boneListOffset);
+}
+
 /// The first group of buffer `index`: the buffers own consecutive runs of groups.
 uint32_t FirstGroupOfBuffer(const MeshBuffer* buffers, uint32_t index);
 

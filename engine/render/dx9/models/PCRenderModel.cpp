@@ -176,12 +176,11 @@ PCStaticVertexBuffer* PCRenderModel::GetVertexBuffer(uint32_t buffer) const {
 }
 
 const VertexDecl* PCRenderModel::GetVertexFormat(uint32_t buffer) const {
-  return buffer < GetBufferCount() ? MeshAt<const VertexDecl>(header_, buffers_[buffer].formatOffset) : nullptr;
+  return MeshBufferFormat(header_, buffers_, buffer);
 }
 
 const MeshBoneList* PCRenderModel::GetBoneList(uint32_t buffer) const {
-  if (buffer >= GetBufferCount() || (header_->flags & MeshHeader::kSkinned) == 0) return nullptr;
-  return MeshAt<const MeshBoneList>(header_, buffers_[buffer].boneListOffset);
+  return MeshBufferBones(header_, buffers_, buffer);
 }
 
 }  // namespace zyn
