@@ -16,7 +16,7 @@
 #include "fuzz/online/MallocAllocator.h"
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/core/ZMemoryBufferChain.h"
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 #include "online/feldra/odata/IMetadataLookup.h"
 #include "online/feldra/odata/JsonTextWriter.h"
 #include "online/feldra/odata/ODataRead.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz/online/MallocAllocator.h"
-#include "online/feldra/core/ZTextDecoder.h"
+#include "online/feldra/core/text/ZTextDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   feldra_fuzz::InstallMallocAllocator();

@@ -6,7 +6,7 @@
 
 #include "engine/core/memory/MemorySystem.h"
 #include "online/feldra/core/Allocation.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace {
 

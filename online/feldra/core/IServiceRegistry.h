@@ -4,7 +4,7 @@
 // ScopedServiceRegistry.
 
 #include "online/feldra/core/ZCallback.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

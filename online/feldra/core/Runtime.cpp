@@ -11,7 +11,7 @@
 #include "online/feldra/core/ZObjectLockRegistry.h"
 #include "online/feldra/core/ZClient.h"
 #include "online/feldra/core/ZServiceThread.h"
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 #include "online/feldra/metrics/MetricsChannels.h"
 
 namespace Feldra {

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "online/feldra/core/LibraryObjects.h"
-#include "online/feldra/core/TDoublyLinkedList.h"
+#include "online/feldra/core/containers/TDoublyLinkedList.h"
 
 namespace Feldra {
 namespace {

@@ -15,7 +15,7 @@
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/core/ZCallback.h"
 #include "online/feldra/core/ZCriticalSection.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

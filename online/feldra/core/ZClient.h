@@ -6,7 +6,7 @@
 
 #include "online/feldra/core/IServiceRegistry.h"
 #include "online/feldra/core/ZGameInterface.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 
 namespace Feldra {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "online/feldra/core/TMap.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/containers/TMap.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

@@ -15,7 +15,7 @@
 #include "online/feldra/core/ZAuthTicket.h"
 #include "online/feldra/core/ZObject.h"
 #include "online/feldra/core/ZPlayerAccount.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

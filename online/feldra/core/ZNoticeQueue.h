@@ -5,7 +5,7 @@
 //   queue.Enqueue(Feldra::New<RequestDoneNotice>(request));   // service thread
 //   queue.Deliver();                                          // game thread
 
-#include "online/feldra/core/TDoublyLinkedList.h"
+#include "online/feldra/core/containers/TDoublyLinkedList.h"
 #include "online/feldra/core/ZCriticalSection.h"
 #include "online/feldra/core/ZObject.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "online/feldra/core/LibraryObjects.h"
-#include "online/feldra/core/TMap.h"
+#include "online/feldra/core/containers/TMap.h"
 #include "online/feldra/core/ZCriticalSection.h"
 
 namespace Feldra {

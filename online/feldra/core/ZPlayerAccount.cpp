@@ -1,6 +1,6 @@
 #include "online/feldra/core/ZPlayerAccount.h"
 
-#include "online/feldra/core/Hash.h"
+#include "online/feldra/core/containers/Hash.h"
 #include "online/feldra/core/ZGameInterface.h"
 
 namespace Feldra {

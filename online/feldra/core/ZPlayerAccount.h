@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "online/feldra/core/ZObject.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

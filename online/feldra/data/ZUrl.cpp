@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "online/feldra/core/Hash.h"
+#include "online/feldra/core/containers/Hash.h"
 
 namespace Feldra {
 namespace {

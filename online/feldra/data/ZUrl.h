@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-#include "online/feldra/core/TList.h"
-#include "online/feldra/core/TOrderedMap.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/containers/TList.h"
+#include "online/feldra/core/containers/TOrderedMap.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

@@ -2,7 +2,7 @@
 // How metric events and header fields become the JSON objects of a batch: one member per
 // field, its value quoted or bare.
 
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 #include "online/feldra/net/ZJsonValue.h"
 
 namespace Feldra {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "online/feldra/core/LibraryObjects.h"
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 
 namespace Feldra {
 namespace {

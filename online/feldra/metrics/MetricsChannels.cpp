@@ -4,7 +4,7 @@
 
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/core/Runtime.h"
-#include "online/feldra/core/TDoublyLinkedList.h"
+#include "online/feldra/core/containers/TDoublyLinkedList.h"
 #include "online/feldra/core/ZClient.h"
 #include "online/feldra/core/ZCriticalSection.h"
 #include "online/feldra/core/ZStopwatch.h"

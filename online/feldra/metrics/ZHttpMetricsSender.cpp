@@ -3,7 +3,7 @@
 #include "online/feldra/core/EResult.h"
 #include "online/feldra/core/ZErrorContext.h"
 #include "online/feldra/core/ZObjectLockRegistry.h"
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 #include "online/feldra/metrics/MetricObjects.h"
 #include "online/feldra/metrics/ZMetricEvent.h"
 #include "online/feldra/metrics/ZMetricsChannel.h"

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "online/feldra/core/TList.h"
+#include "online/feldra/core/containers/TList.h"
 #include "online/feldra/core/ZCriticalSection.h"
 #include "online/feldra/data/ZUrl.h"
 #include "online/feldra/metrics/IMetricsSender.h"

@@ -1,7 +1,7 @@
 #include "online/feldra/metrics/ZMetricEvent.h"
 
 #include "online/feldra/core/LibraryObjects.h"
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 #include "online/feldra/metrics/MetricObjects.h"
 #include "online/feldra/net/ZJsonValue.h"
 

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "online/feldra/core/TOrderedMap.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/containers/TOrderedMap.h"
+#include "online/feldra/core/text/ZString.h"
 #include "online/feldra/metrics/MetricValues.h"
 
 namespace Feldra {

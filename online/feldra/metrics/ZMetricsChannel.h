@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "online/feldra/core/ZCriticalSection.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 #include "online/feldra/metrics/ZMetricsHeader.h"
 
 namespace Feldra {

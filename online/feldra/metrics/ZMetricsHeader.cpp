@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 #include "online/feldra/metrics/MetricObjects.h"
 
 namespace Feldra {

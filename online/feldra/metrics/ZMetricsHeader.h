@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "online/feldra/core/TMap.h"
+#include "online/feldra/core/containers/TMap.h"
 #include "online/feldra/core/ZCriticalSection.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

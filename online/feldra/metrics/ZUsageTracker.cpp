@@ -4,7 +4,7 @@
 
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/core/ZStopwatch.h"
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 
 namespace Feldra {
 namespace {

@@ -11,9 +11,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "online/feldra/core/TMap.h"
+#include "online/feldra/core/containers/TMap.h"
 #include "online/feldra/core/ZCriticalSection.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 #include "online/feldra/metrics/ZResourceUsage.h"
 
 namespace Feldra {

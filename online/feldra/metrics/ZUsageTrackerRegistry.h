@@ -6,9 +6,9 @@
 //   Feldra::ZUsageTracker* tracker = Feldra::ZUsageTrackerRegistry::Get()->GetOrCreate(host);
 //   Feldra::ZUsageTrackerRegistry::Get()->TickAll();    // each service-thread tick
 
-#include "online/feldra/core/TMap.h"
+#include "online/feldra/core/containers/TMap.h"
 #include "online/feldra/core/ZCriticalSection.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 #include "online/feldra/net/IUsageTracker.h"
 
 namespace Feldra {

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

@@ -15,7 +15,7 @@
 
 #include "online/feldra/core/ZCriticalSection.h"
 #include "online/feldra/core/ZMemoryBufferChain.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 #include "online/feldra/data/ZUrl.h"
 #include "online/feldra/net/ZHttpRequestErrors.h"
 #include "online/feldra/net/ZHttpRequestHead.h"

@@ -1,6 +1,6 @@
 #include "online/feldra/net/ZHttpRequestHead.h"
 
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 
 namespace Feldra {
 namespace {

@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "online/feldra/core/TOrderedMap.h"
+#include "online/feldra/core/containers/TOrderedMap.h"
 #include "online/feldra/core/ZAuthTicket.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 #include "online/feldra/data/ZUrl.h"
 
 namespace Feldra {

@@ -14,9 +14,9 @@
 #include <cstdint>
 
 #include "online/feldra/core/IInputStream.h"
-#include "online/feldra/core/TList.h"
-#include "online/feldra/core/TMap.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/containers/TList.h"
+#include "online/feldra/core/containers/TMap.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "online/feldra/core/Hash.h"
+#include "online/feldra/core/containers/Hash.h"
 #include "online/feldra/net/Uuid.h"
 
 namespace Feldra {

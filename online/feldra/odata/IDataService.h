@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "online/feldra/core/ZCallback.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 #include "online/feldra/data/ZUrl.h"
 #include "online/feldra/net/ZRequestStatus.h"
 

@@ -5,7 +5,7 @@
 //
 //   Feldra::ZServiceMetadata* metadata = Feldra::GetMetadataLookup().FindMetadata(root);
 
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

@@ -7,7 +7,7 @@
 //   Feldra::ZStringBuilder body(1024);
 //   if (!Feldra::WriteJsonText(&body, object)) ...   // last error 6
 
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 #include "online/feldra/net/ZJsonValue.h"
 
 namespace Feldra {

@@ -6,7 +6,7 @@
 //   Feldra::ZString ns, name;
 //   Feldra::SplitQualifiedName("Game.Player", ns, name);
 
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

@@ -7,7 +7,7 @@
 #include "online/feldra/core/ZNoticeQueue.h"
 #include "online/feldra/core/ZObjectLockRegistry.h"
 #include "online/feldra/core/ZServiceThread.h"
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 #include "online/feldra/net/ZHttpRequest.h"
 #include "online/feldra/net/ZHttpRequestErrors.h"
 #include "online/feldra/net/ZHttpService.h"

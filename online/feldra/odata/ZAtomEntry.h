@@ -9,7 +9,7 @@
 //   entry.Delete(listener);                     // DELETE with If-Match: the entity tag
 
 #include "online/feldra/core/IInputStream.h"
-#include "online/feldra/core/TList.h"
+#include "online/feldra/core/containers/TList.h"
 #include "online/feldra/core/ZCallback.h"
 #include "online/feldra/net/ZRequestStatus.h"
 #include "online/feldra/odata/ZDataObject.h"

@@ -6,7 +6,7 @@
 //   Feldra::ReadAnswer(entity, document);
 //   const Feldra::ZProperty* name = entity.FindProperty("s_Name");
 
-#include "online/feldra/core/TList.h"
+#include "online/feldra/core/containers/TList.h"
 #include "online/feldra/odata/ZAtomEntry.h"
 
 namespace Feldra {

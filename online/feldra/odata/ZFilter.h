@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 
 namespace Feldra {
 

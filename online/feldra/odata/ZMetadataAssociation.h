@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "online/feldra/core/TList.h"
+#include "online/feldra/core/containers/TList.h"
 #include "online/feldra/odata/ZMetadataElement.h"
 
 namespace Feldra {

@@ -2,7 +2,7 @@
 
 #include "online/feldra/core/EResult.h"
 #include "online/feldra/core/ZErrorContext.h"
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 #include "online/feldra/net/ZJsonValue.h"
 
 namespace Feldra {

@@ -8,7 +8,7 @@
 //   type.ReadMembers(element);                   // calls OnMember per member
 //   type.GetFullName();                          // "Game.Player"
 
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

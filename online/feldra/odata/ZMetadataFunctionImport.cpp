@@ -1,7 +1,7 @@
 #include "online/feldra/odata/ZMetadataFunctionImport.h"
 
 #include "online/feldra/core/LibraryObjects.h"
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 #include "online/feldra/odata/EdmType.h"
 #include "online/feldra/odata/JsonMembers.h"
 

@@ -6,7 +6,7 @@
 //   type.ReadMembers(element);
 //   const Feldra::ZMetadataProperty* name = type.FindProperty("s_Name");
 
-#include "online/feldra/core/TList.h"
+#include "online/feldra/core/containers/TList.h"
 #include "online/feldra/odata/ZMetadataMembers.h"
 
 namespace Feldra {

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "online/feldra/core/TList.h"
+#include "online/feldra/core/containers/TList.h"
 #include "online/feldra/core/ZDateTime.h"
 #include "online/feldra/odata/ZDataObject.h"
 

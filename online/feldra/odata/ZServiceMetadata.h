@@ -10,7 +10,7 @@
 //   }
 
 #include "online/feldra/core/IInputStream.h"
-#include "online/feldra/core/TList.h"
+#include "online/feldra/core/containers/TList.h"
 #include "online/feldra/odata/ZDataObject.h"
 
 namespace Feldra {

@@ -6,7 +6,7 @@
 //   Feldra::ReadAnswer(result, document);
 //   for (const Feldra::ZServiceOperationValue* value : result.GetValues()) ...
 
-#include "online/feldra/core/TList.h"
+#include "online/feldra/core/containers/TList.h"
 #include "online/feldra/odata/ZDataObject.h"
 
 namespace Feldra {

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "online/feldra/core/TList.h"
+#include "online/feldra/core/containers/TList.h"
 #include "online/feldra/core/ZCriticalSection.h"
 #include "online/feldra/odata/IDataService.h"
 #include "online/feldra/odata/IMetadataLookup.h"

@@ -3,7 +3,7 @@
 // listener.
 
 #include "online/feldra/core/EResult.h"
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 #include "online/feldra/odata/UriLiteral.h"
 #include "online/feldra/odata/ZMetadataFunctionImport.h"
 #include "online/feldra/odata/ZServiceMetadata.h"

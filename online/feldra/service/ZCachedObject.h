@@ -9,7 +9,7 @@
 //   Feldra::ZDataObject* current = object->TakeObject(&status);
 
 #include "online/feldra/core/IInputStream.h"
-#include "online/feldra/core/TList.h"
+#include "online/feldra/core/containers/TList.h"
 #include "online/feldra/core/ZCallback.h"
 #include "online/feldra/core/ZCriticalSection.h"
 #include "online/feldra/net/ZRequestStatus.h"

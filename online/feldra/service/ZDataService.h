@@ -13,7 +13,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "online/feldra/core/TOrderedMap.h"
+#include "online/feldra/core/containers/TOrderedMap.h"
 #include "online/feldra/core/ZCriticalSection.h"
 #include "online/feldra/odata/IDataService.h"
 #include "online/feldra/service/ZObjectCache.h"

@@ -7,7 +7,7 @@
 //   Feldra::ZDataService* service = Feldra::GetServiceRegistry().GetDataService(url, handler);
 
 #include "online/feldra/core/IServiceRegistry.h"
-#include "online/feldra/core/TList.h"
+#include "online/feldra/core/containers/TList.h"
 #include "online/feldra/odata/ZServiceRegistry.h"
 #include "online/feldra/service/ZDataService.h"
 

@@ -8,7 +8,7 @@
 //   Feldra::ZEntityFeed* feed = cache.GetFeed(url, &status);   // after the listener heard
 //   cache.ReleaseObject(feed);
 
-#include "online/feldra/core/TOrderedMap.h"
+#include "online/feldra/core/containers/TOrderedMap.h"
 #include "online/feldra/core/ZCriticalSection.h"
 #include "online/feldra/service/ZCachedObject.h"
 

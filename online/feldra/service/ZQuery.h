@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "online/feldra/core/TMap.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/containers/TMap.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

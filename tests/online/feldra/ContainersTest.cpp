@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "online/feldra/core/HashOf.h"
-#include "online/feldra/core/TDoublyLinkedList.h"
-#include "online/feldra/core/TList.h"
-#include "online/feldra/core/TMap.h"
-#include "online/feldra/core/TOrderedMap.h"
-#include "online/feldra/core/TStack.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/containers/HashOf.h"
+#include "online/feldra/core/containers/TDoublyLinkedList.h"
+#include "online/feldra/core/containers/TList.h"
+#include "online/feldra/core/containers/TMap.h"
+#include "online/feldra/core/containers/TOrderedMap.h"
+#include "online/feldra/core/containers/TStack.h"
+#include "online/feldra/core/text/ZString.h"
 #include "tests/online/feldra/CountingAllocator.h"
 
 namespace {

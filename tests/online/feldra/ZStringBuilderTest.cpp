@@ -1,4 +1,4 @@
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "online/feldra/core/Hash.h"
+#include "online/feldra/core/containers/Hash.h"
 #include "tests/online/feldra/CountingAllocator.h"
 
 namespace {

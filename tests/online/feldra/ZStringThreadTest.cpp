@@ -1,4 +1,4 @@
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "online/feldra/core/ZTextDecoder.h"
+#include "online/feldra/core/text/ZTextDecoder.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "online/feldra/core/SingleByteTables.h"
+#include "online/feldra/core/text/SingleByteTables.h"
 #include "tests/online/feldra/CountingAllocator.h"
 
 namespace {

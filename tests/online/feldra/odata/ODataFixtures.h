@@ -12,7 +12,7 @@
 #include "online/feldra/core/EResult.h"
 #include "online/feldra/core/ZErrorContext.h"
 #include "online/feldra/core/ZMemoryBufferChain.h"
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 #include "online/feldra/net/ZJsonValue.h"
 #include "online/feldra/odata/IMetadataLookup.h"
 #include "online/feldra/odata/JsonTextWriter.h"

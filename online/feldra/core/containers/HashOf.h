@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "online/feldra/core/Hash.h"
+#include "online/feldra/core/containers/Hash.h"
 #include "online/feldra/core/ZObject.h"
 
 namespace Feldra {

@@ -1,9 +1,9 @@
-#include "online/feldra/core/ZTextDecoder.h"
+#include "online/feldra/core/text/ZTextDecoder.h"
 
 #include <cstdint>
 
 #include "online/feldra/core/LibraryObjects.h"
-#include "online/feldra/core/SingleByteTables.h"
+#include "online/feldra/core/text/SingleByteTables.h"
 
 namespace Feldra {
 namespace {

@@ -1,11 +1,11 @@
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/text/ZString.h"
 
 #include <cctype>
 #include <cstring>
 #include <new>
 
 #include "online/feldra/core/Allocation.h"
-#include "online/feldra/core/Hash.h"
+#include "online/feldra/core/containers/Hash.h"
 
 namespace Feldra {
 

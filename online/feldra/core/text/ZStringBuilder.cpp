@@ -1,9 +1,9 @@
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 
 #include <bit>
 #include <cstring>
 
-#include "online/feldra/core/ZTextDecoder.h"
+#include "online/feldra/core/text/ZTextDecoder.h"
 
 namespace Feldra {
 namespace {

@@ -1,4 +1,4 @@
-#include "online/feldra/core/Hash.h"
+#include "online/feldra/core/containers/Hash.h"
 
 namespace Feldra {
 

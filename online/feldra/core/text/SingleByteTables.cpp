@@ -1,4 +1,4 @@
-#include "online/feldra/core/SingleByteTables.h"
+#include "online/feldra/core/text/SingleByteTables.h"
 
 #include <cstring>
 

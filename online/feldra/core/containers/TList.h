@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "online/feldra/core/HashOf.h"
+#include "online/feldra/core/containers/HashOf.h"
 #include "online/feldra/core/TAllocator.h"
-#include "online/feldra/core/TComparer.h"
+#include "online/feldra/core/containers/TComparer.h"
 #include "online/feldra/core/ZObject.h"
 
 namespace Feldra {

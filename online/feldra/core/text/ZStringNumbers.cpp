@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "online/feldra/core/ZString.h"
-#include "online/feldra/core/ZStringBuilder.h"
+#include "online/feldra/core/text/ZString.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
 
 namespace Feldra {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "online/feldra/core/HashOf.h"
-#include "online/feldra/core/TOrderedMap.h"
+#include "online/feldra/core/containers/HashOf.h"
+#include "online/feldra/core/containers/TOrderedMap.h"
 
 namespace Feldra {
 

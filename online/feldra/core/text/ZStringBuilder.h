@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "online/feldra/core/TList.h"
-#include "online/feldra/core/ZString.h"
+#include "online/feldra/core/containers/TList.h"
+#include "online/feldra/core/text/ZString.h"
 
 namespace Feldra {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "online/feldra/core/TList.h"
+#include "online/feldra/core/containers/TList.h"
 
 namespace Feldra {
 

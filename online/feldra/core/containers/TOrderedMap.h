@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "online/feldra/core/TAllocator.h"
-#include "online/feldra/core/TComparer.h"
-#include "online/feldra/core/TPair.h"
+#include "online/feldra/core/containers/TComparer.h"
+#include "online/feldra/core/containers/TPair.h"
 #include "online/feldra/core/ZObject.h"
 
 namespace Feldra {

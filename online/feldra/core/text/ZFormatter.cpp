@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "online/feldra/core/ZStringBuilder.h"
-#include "online/feldra/core/ZTextDecoder.h"
+#include "online/feldra/core/text/ZStringBuilder.h"
+#include "online/feldra/core/text/ZTextDecoder.h"
 
 namespace Feldra {
 namespace {
