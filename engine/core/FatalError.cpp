@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "engine/core/log/Log.h"
 #include "platform/system/MessageBox.h"
 #include "platform/system/Process.h"
@@ -49,6 +51,9 @@ void FatalError(const char* format, ...) {
   va_end(args);
 
   Log("Fatal error: %s", g_fatalBuffer);
+  fputs("Call stack of the fatal error:\n", stderr);
+  fflush(stderr);
+  platform::WriteCallStack(STDERR_FILENO);
   // Relaxed suffices: the handler is a plain function set up before it is needed.
   if (FatalErrorHandler handler = g_fatalHandler.load(std::memory_order_relaxed)) handler(g_fatalBuffer);
   ReportToStandardErrorAndExit(g_fatalBuffer);

@@ -1,5 +1,6 @@
 #include "platform/system/Process.h"
 
+#include <execinfo.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,6 +36,14 @@ bool GetProgramName(char* name, size_t capacity) {
 }
 
 uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+
+void WriteCallStack(int fileDescriptor) {
+  constexpr int kMostFrames = 48;
+  void* frames[kMostFrames];
+  const int count = backtrace(frames, kMostFrames);
+  // The symbols writer allocates nothing, so this works when the heap has run out.
+  backtrace_symbols_fd(frames, count, fileDescriptor);
+}
 
 void ExitProcess(int exitCode) {
   fflush(nullptr);

@@ -22,5 +22,9 @@ uint32_t GetCurrentProcessId();
 /// Ends the process at once with the exit code: standard streams are flushed, exit-time
 /// routines and static destructors do not run.
 [[noreturn]] void ExitProcess(int exitCode);
+/// Writes the calling thread's return addresses, one a line, to the file descriptor: a
+/// fatal error seen once names its caller (the program is linked without PIE, so
+/// `addr2line -e vallorn` turns the addresses into lines). Safe after a failed allocation.
+void WriteCallStack(int fileDescriptor);
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -24,6 +26,20 @@ TEST(ProcessTest, ProgramPathAndNameNameThisTestProgram) {
   EXPECT_FALSE(GetProgramName(small, sizeof(small)));
   EXPECT_STREQ(small, "");
   EXPECT_FALSE(GetProgramPath(small, sizeof(small)));
+}
+
+TEST(ProcessTest, CallStackNamesTheCallingFunctionsAddressesOneALine) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  WriteCallStack(pipeEnds[1]);
+  close(pipeEnds[1]);
+  std::string text;
+  char chunk[512];
+  for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof(chunk))) > 0;) text.append(chunk, static_cast<size_t>(got));
+  close(pipeEnds[0]);
+  // At least this test's frame and the test runner's below it, each ending its line.
+  EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 2) << text;
+  EXPECT_NE(text.find("[0x"), std::string::npos) << text;
 }
 
 TEST(ProcessTest, OperatingSystemLineNamesTheKernelAndIsCutToFit) {
