@@ -185,6 +185,23 @@ TEST_F(WeaponHudTest, ShowingTheCounterOpensItOnceThenRaisesItsShowCountAndDraws
   EXPECT_FALSE(element.ammoShown);
 }
 
+TEST_F(WeaponHudTest, HerInjuryShowsTheCounterWithoutItsAmmunitionAndAHitReactionFlashesIt) {
+  ArmWithMachineGun();
+  MenuInjuryHud injury(menus_);
+  ScopedService<PlayerInjuryHud> useInjury(PlayerInjuryHudSlot(), injury);
+  GetPlayerInjuryHud().ShowWeaponPanel(kLocalId, false);
+  IScaleformMovieInstance* counter = menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter);
+  ASSERT_NE(counter, nullptr) << "her injury opens the counter";
+  AmmoCounterElement& element = menus_.BoundAmmoCounter(record_);
+  EXPECT_FALSE(element.ammoShown) << "without its ammunition part";
+  EXPECT_FLOAT_EQ(element.flashTimer, 0.0f);
+  GetPlayerInjuryHud().FlashWeaponPanel(kLocalId);
+  EXPECT_FLOAT_EQ(element.flashTimer, AmmoCounterElement::kFlashSeconds);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter), counter) << "the same counter";
+  GetPlayerInjuryHud().ShowWeaponPanel(kLocalId, true);
+  EXPECT_TRUE(element.ammoShown) << "asked with its ammunition";
+}
+
 TEST_F(WeaponHudTest, ACounterWithoutItsMovieMarksItsLoadFailed) {
   MenuManagerImpl bare;  // defines no movie
   HudPlayerRecord& record = bare.GetPlayerHud(kLocalId);
