@@ -170,6 +170,7 @@ void MenuManagerImpl::InitMenus() {
   ResetDebugCornerTexts();
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
   PlayerDamageHudSlot().Install(GetMenuPlayerDamageHud());
+  PlayerInjuryHudSlot().Install(GetMenuInjuryHud());
   GetUiGameServices().InstallSaveActivityCallback(&OnSaveStorageEvent);
   CreateManagerListeners();
   if (!sessionListenerAdded_) {

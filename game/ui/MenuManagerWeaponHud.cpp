@@ -14,6 +14,7 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/player/InjuryState.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiGameServices.h"
@@ -592,7 +593,13 @@ void MenuManagerImpl::OnWeaponSlotSelected(uint32_t playerInstanceId, int32_t sl
     if (!online) inventory->SelectSlotKey(kNoSlot, false);  // the selection cleared
     return;
   }
-  if (inventory->GetEquippedWeapon() != item) inventory->RequestEquipItemOfType(definition->itemKind);
+  if (inventory->GetEquippedWeapon() != item) {
+    // As the script's equip natives do, her combat's camera-recoil bit is cleared before the switch.
+    if (PlayerCombat* combat = record.player->combat.get()) combat->SetFlag23(false);
+    inventory->RequestEquipItemOfType(definition->itemKind);
+  }
+  // The weapon the slot puts in hand nocks its loadout's ammunition before the wheel names it.
+  weapon->RefreshAmmoType();
   WeaponSelectElement& select = BoundWeaponSelect(record);
   if (online) {
     select.UpdateDirectionalSlot(slot, *inventory);

@@ -36,4 +36,15 @@ MenuPlayerDamageHud& GetMenuPlayerDamageHud() {
   return hud;
 }
 
+void MenuInjuryHud::FlashWeaponPanel(uint32_t introUniqueId) { menus_.FlashAmmoCounter(introUniqueId); }
+
+void MenuInjuryHud::ShowWeaponPanel(uint32_t introUniqueId, bool showAmmunition) {
+  menus_.ShowAmmoCounterFor(introUniqueId, showAmmunition);
+}
+
+MenuInjuryHud& GetMenuInjuryHud() {
+  static MenuInjuryHud hud(GetMenuManagerImpl());
+  return hud;
+}
+
 }  // namespace zyn

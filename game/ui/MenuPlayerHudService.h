@@ -1,13 +1,18 @@
 #pragma once
 // The player's HUD questions answered by the menu manager: a local player entering the world
 // takes the HUD record (and opens her weapon select and main HUD), leaving gives it back, and
-// the weapon-select block is the record's force-close; a hit on her shows where it came from.
-// Installed by the menu manager's set-up.
+// the weapon-select block is the record's force-close; a hit on her shows where it came from,
+// and her injury shows or flashes her ammunition counter. Installed by the menu manager's set-up.
+
+#include <cstdint>
 
 #include "engine/instance/components/health/PlayerDamageHud.h"
 #include "game/player/services/presentation/PlayerHudService.h"
+#include "game/player/services/presentation/PlayerInjuryHud.h"
 
 namespace zyn {
+
+class MenuManagerImpl;
 
 class MenuPlayerHudService final : public PlayerHudService {
  public:
@@ -29,5 +34,20 @@ class MenuPlayerDamageHud final : public PlayerDamageHud {
 };
 
 MenuPlayerDamageHud& GetMenuPlayerDamageHud();
+
+/// Her injury on the ammunition counter (her weapon panel): an injury shows it, a hit reaction
+/// or a cured injury flashes it for 2 s.
+class MenuInjuryHud final : public PlayerInjuryHud {
+ public:
+  explicit MenuInjuryHud(MenuManagerImpl& menus) : menus_(menus) {}
+  void FlashWeaponPanel(uint32_t introUniqueId) override;
+  void ShowWeaponPanel(uint32_t introUniqueId, bool showAmmunition) override;
+
+ private:
+  MenuManagerImpl& menus_;
+};
+
+/// The one over the menu manager, which its set-up installs.
+MenuInjuryHud& GetMenuInjuryHud();
 
 }  // namespace zyn

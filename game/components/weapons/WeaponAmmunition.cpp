@@ -79,6 +79,17 @@ void WeaponComponent::SelectAmmoKeyAlong(int32_t key, bool force, WeaponChain& c
                                                         : static_cast<uint8_t>(shownFlags & ~kShownAmmoKept);
 }
 
+void WeaponComponent::RefreshAmmoType() {
+  // Ammunition of a loadout no longer selected (the hands' loadouts are chosen one after the
+  // other) would stay in the weapon: the selected loadout's first slot takes its place.
+  const WeaponAmmoSlot* slot = nullptr;
+  if (currentSlot != nullptr && FindAmmoSlot(currentSlot->ammoKey, &slot, true)) {
+    SetAmmunitionKind(currentSlot->ammoKey, false);
+  } else if (const WeaponLoadout* loadout = GetSelectedLoadout(); loadout != nullptr && loadout->ammoSlotCount != 0) {
+    SetAmmunitionKind(loadout->ammoSlots[0].ammoKey, false);
+  }
+}
+
 int32_t WeaponComponent::GetLoadoutAmmoKind(const WeaponLoadout* loadout) const {
   if (loadout == nullptr) loadout = GetSelectedLoadout();
   if (loadout != nullptr && loadout->hasAmmoKind != 0) return loadout->ammoKind;

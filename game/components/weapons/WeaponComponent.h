@@ -267,6 +267,9 @@ class WeaponComponent final : public ISavableComponent {
   void SelectAmmoKey(int32_t key, bool force);
   /// Sets the current ammunition kind (the slot of that key).
   void SetAmmunitionKind(int32_t kind, bool force) { SelectAmmoKey(kind, force); }
+  /// Selects the ammunition type again for the selected loadout (not forced): the current
+  /// ammunition's key while the loadout has a slot for it, else the loadout's first slot.
+  void RefreshAmmoType();
   /// The loadout's ammunition kind: its override when present, else the data's default.
   int32_t GetLoadoutAmmoKind(const WeaponLoadout* loadout) const;
   /// The data's magazine capacity plus the capacity bonus.

@@ -90,11 +90,8 @@ void StartBowPractice() {
   Instance* post = FindTargetPost();
   if (bow == nullptr || post == nullptr || FindInventoryComponent(player) == nullptr) return;
   // A player's weapon takes its ammunition from her weapon-property refresh, which is not
-  // built yet: the practice nocks the selected loadout's first ammunition itself.
-  if (bow->ammoObject == 0) {
-    const WeaponLoadout* loadout = bow->GetSelectedLoadout();
-    if (loadout != nullptr && loadout->ammoSlotCount != 0) bow->SelectAmmoKey(loadout->ammoSlots[0].ammoKey, false);
-  }
+  // built yet: the practice nocks the selected loadout's ammunition itself.
+  if (bow->ammoObject == 0) bow->RefreshAmmoType();
   g_practice.player = player->handle;
   g_practice.bow = bow->instance->handle;
   g_practice.post = post->handle;

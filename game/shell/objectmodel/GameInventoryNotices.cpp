@@ -11,12 +11,15 @@ namespace {
 
 class GameInventoryNotices final : public InventoryNotices {
  public:
-  void ItemAdded(Instance& owner, int32_t kind) override { least_.ItemAdded(owner, kind); }
-  // The HUD player's ammunition counter shows what she now carries.
+  // A weapon of the kind joined the HUD player's inventory: its slot on her weapon select.
+  void ItemAdded(Instance& owner, int32_t kind) override { GetMenuManagerImpl().UpdateSlotState(owner.uniqueId, kind); }
+  // The HUD player's ammunition counter and her weapon select's count of the kind show what she
+  // now carries.
   void AmmoDisplayChanged(Instance& owner, int32_t kind) override {
-    least_.AmmoDisplayChanged(owner, kind);
     MenuManagerImpl& menus = GetMenuManagerImpl();
-    if (menus.GetPlayerHud(owner.uniqueId).playerInstanceId == owner.uniqueId) menus.RefreshAmmoCounter(owner.uniqueId);
+    if (menus.GetPlayerHud(owner.uniqueId).playerInstanceId != owner.uniqueId) return;
+    menus.RefreshAmmoCounter(owner.uniqueId);
+    menus.UpdateTypeAmmoCount(owner.uniqueId, kind, true);
   }
   void SlotCountChanged(Instance& owner) override { least_.SlotCountChanged(owner); }
   void ProfileItemSeen(Instance& player, int32_t kind, uint32_t objectId) override {

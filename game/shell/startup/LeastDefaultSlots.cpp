@@ -112,7 +112,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"HudKillFeed", kMenusAndHud},
     {"HudPlayerMarkers", kMenusAndHud},
     {"PlayerGrabPromptService", kMenusAndHud},
-    {"PlayerInjuryHud", kMenusAndHud},
     {"PlayerOutfitShell", kMenusAndHud},
     {"PlayerPromptService", kMenusAndHud},
     {"PlayerWeaponHud", kMenusAndHud},

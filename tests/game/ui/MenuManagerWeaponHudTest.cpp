@@ -9,6 +9,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
+#include "game/player/combat/PlayerCombat.h"
 #include "game/components/weapons/WeaponParts.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuPlayerHudService.h"
@@ -182,6 +183,23 @@ TEST_F(WeaponHudTest, ShowingTheCounterOpensItOnceThenRaisesItsShowCountAndDraws
   match_.online = true;
   menus_.ShowAmmoCounter(record_, false);
   EXPECT_FALSE(element.ammoShown);
+}
+
+TEST_F(WeaponHudTest, HerInjuryShowsTheCounterWithoutItsAmmunitionAndAHitReactionFlashesIt) {
+  ArmWithMachineGun();
+  MenuInjuryHud injury(menus_);
+  ScopedService<PlayerInjuryHud> useInjury(PlayerInjuryHudSlot(), injury);
+  GetPlayerInjuryHud().ShowWeaponPanel(kLocalId, false);
+  IScaleformMovieInstance* counter = menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter);
+  ASSERT_NE(counter, nullptr) << "her injury opens the counter";
+  AmmoCounterElement& element = menus_.BoundAmmoCounter(record_);
+  EXPECT_FALSE(element.ammoShown) << "without its ammunition part";
+  EXPECT_FLOAT_EQ(element.flashTimer, 0.0f);
+  GetPlayerInjuryHud().FlashWeaponPanel(kLocalId);
+  EXPECT_FLOAT_EQ(element.flashTimer, AmmoCounterElement::kFlashSeconds);
+  EXPECT_EQ(menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter), counter) << "the same counter";
+  GetPlayerInjuryHud().ShowWeaponPanel(kLocalId, true);
+  EXPECT_TRUE(element.ammoShown) << "asked with its ammunition";
 }
 
 TEST_F(WeaponHudTest, ACounterWithoutItsMovieMarksItsLoadFailed) {
@@ -421,6 +439,36 @@ TEST_F(WeaponHudTest, ASlotChosenOnTheWheelShowsItsWeaponAndAnEmptyOneClearsHerS
   menus_.OnWeaponSlotSelected(kLocalId, kWeaponSelectBow);  // she has no bow
   EXPECT_EQ(Full(wheel)->View()->GetCallLog().size(), calls) << "an empty slot shows nothing";
   EXPECT_EQ(local_.inventory->selectedSlotKey, 0u) << "and clears her selection";
+}
+
+TEST_F(WeaponHudTest, ASlotOfAnotherWeaponEquipsItWithoutCameraRecoilAndNocksItsLoadoutsAmmunition) {
+  constexpr uint32_t kBowObject = 41;
+  ArmWithMachineGun();
+  local_.combat = std::make_unique<PlayerCombat>(local_, &instance_);
+  const uint32_t arrows = NameHash("Ammo", "ArrowNormal").Value();
+  packer::WeaponDataContents bowData;
+  bowData.fields.magazineCapacity = bowData.fields.initialShots = 1;
+  bowData.loadouts = {zyntest::Loadout({arrows}, zyntest::HudName("arrow_normal"))};
+  WeaponComponent* bow = armed_.Carry(bowData, kWeaponSelectBow, kBowObject, 3);
+  ASSERT_NE(bow, nullptr);
+  ASSERT_EQ(bow->ammoKey, 0) << "no ammunition chosen yet";
+  armed_.inventory_->SetAmmoCount(arrows, 20, false);
+
+  local_.combat->SetFlag23(true);
+  menus_.OnWeaponSlotSelected(kLocalId, kWeaponSelectBow);
+  EXPECT_EQ(local_.inventory->GetEquippedWeapon(), bow->instance) << "the bow in hand";
+  EXPECT_EQ(local_.combat->flags & PlayerCombat::kFlag23, 0u) << "cleared before the switch";
+  EXPECT_EQ(bow->ammoKey, static_cast<int32_t>(arrows)) << "its loadout's ammunition";
+  IScaleformMovieInstance* wheel = menus_.GetHudMovie(kLocalId, kHudMovieWeaponSelect);
+  ASSERT_NE(wheel, nullptr);
+  const flashkit::CallRecord shown = Full(wheel)->View()->GetCallLog().back();
+  EXPECT_STREQ(shown.path, "_root.UIDisplayWeaponSelect");
+  EXPECT_EQ(static_cast<uint32_t>(shown.args[0].number), arrows) << "named by the arrows just nocked";
+
+  local_.combat->SetFlag23(true);
+  menus_.OnWeaponSlotSelected(kLocalId, kWeaponSelectBow);
+  EXPECT_NE(local_.combat->flags & PlayerCombat::kFlag23, 0u) << "the weapon already in hand: no switch";
+  EXPECT_EQ(bow->ammoKey, static_cast<int32_t>(arrows));
 }
 
 // A held shot of the test's choosing.

@@ -338,5 +338,27 @@ TEST_F(Loadouts, LoadoutsAreFoundByRequirementsAndGiveTheirAmmunitionKindAndValu
   EXPECT_EQ(weapon.GetLoadoutValue(), 1) << "while the override's loadout is selected";
 }
 
+TEST_F(Loadouts, TheAmmunitionTypeRefreshKeepsTheCurrentKeyOrNocksTheLoadoutsFirst) {
+  packer::WeaponDataContents data = Bow();
+  packer::WeaponAmmoSlotContents second = Loadout(0, 5, 0xA5).ammoSlots[0];
+  data.loadouts[0].ammoSlots.push_back(second);
+  WeaponComponent& bow = MakeWeapon(300, data);
+  // The hands' loadouts are chosen hand 1 first: the rope arrows stay though loadout 0 is selected.
+  ASSERT_EQ(bow.selectedLoadout, 0);
+  ASSERT_EQ(bow.ammoKey, 3);
+  bow.RefreshAmmoType();
+  EXPECT_EQ(bow.ammoKey, 3) << "a free weapon's key is locked";
+
+  Instance& hero = Holder(1, true);
+  bow.TakeIntoHand(&hero, zyn::kNoLoadout);
+  bow.RefreshAmmoType();
+  EXPECT_EQ(bow.ammoKey, 1) << "a key the selected loadout lacks: its first slot";
+  EXPECT_EQ(bow.ammoObject, 101u);
+  bow.SelectAmmoKey(5, false);
+  bow.RefreshAmmoType();
+  EXPECT_EQ(bow.ammoKey, 5) << "a key of the selected loadout stays";
+  EXPECT_EQ(bow.ammoObject, 105u);
+}
+
 }  // namespace loadouts_test
 }  // namespace weapon_test

@@ -78,6 +78,7 @@ class ArmedHero {
     zyn::InventoryComponentArray().Construct("InventoryComponentArray");
     for (Instance* instance : {hero_, gun_})
       if (instance != nullptr) zyn::ForgetInstanceRemoval(*instance);
+    for (Instance* instance : carried_) zyn::ForgetInstanceRemoval(*instance);
     zyn::GetEventManager()->ProcessQueued();
   }
   template <typename T, typename Contents, typename Append>
@@ -98,18 +99,29 @@ class ArmedHero {
     gun_ = &world_.Add(2, nullptr, &WeaponQuery);
     gunObject_.objectId = kGunObject;
     gun_->objectData = &gunObject_;
-    if (zyn::CreateInventoryMemberComponent(*gun_, Place<zyn::ItemDefinition>(item, packer::AppendItemDefinition)) ==
-        nullptr)
-      return nullptr;
-    zyn::WeaponComponent* weapon = zyn::CreateWeaponComponent(
-        gun_->handle.slotIndex, gun_->handle.uniqueId, Place<zyn::WeaponData>(contents, packer::AppendWeaponData));
+    zyn::WeaponComponent* weapon = AddWeapon(*gun_, item, contents);
     if (weapon == nullptr) return nullptr;
-    inventory_->AddItem(gun_, false);
     inventory_->SetCurrentSlot(kGunObject);  // in hand
     inventory_->SelectSlotKey(kGunObject, true);  // in the weapon slot
     weapon->TakeIntoHand(hero_, 0);
     weapon->SelectAmmoKey(static_cast<int32_t>(contents.loadouts[0].ammoSlots[0].fields.ammoKey), true);
     return weapon;
+  }
+
+  /// A further weapon of the data that the armed hero holds in her inventory, not in hand: an
+  /// item of the kind in its own slot (the object id), without ammunition chosen yet.
+  zyn::WeaponComponent* Carry(const packer::WeaponDataContents& contents, int32_t itemKind, uint32_t objectId,
+                              uint32_t uniqueId) {
+    Instance& weapon = world_.Add(uniqueId, nullptr, &WeaponQuery);
+    carried_.push_back(&weapon);
+    objects_.push_back(std::make_unique<zyn::ObjectData>());
+    objects_.back()->objectId = objectId;
+    weapon.objectData = objects_.back().get();
+    packer::ItemDefinitionContents definition = item;
+    definition.fields.itemKind = itemKind;
+    zyn::WeaponComponent* component = AddWeapon(weapon, definition, contents);
+    if (component != nullptr) component->TakeIntoHand(hero_, zyn::kNoLoadout);
+    return component;
   }
 
   ::test::InstanceWorld world_;
@@ -119,7 +131,20 @@ class ArmedHero {
   Instance* gun_ = nullptr;
 
  private:
+  zyn::WeaponComponent* AddWeapon(Instance& instance, const packer::ItemDefinitionContents& definition,
+                                  const packer::WeaponDataContents& contents) {
+    if (zyn::CreateInventoryMemberComponent(
+            instance, Place<zyn::ItemDefinition>(definition, packer::AppendItemDefinition)) == nullptr)
+      return nullptr;
+    zyn::WeaponComponent* weapon = zyn::CreateWeaponComponent(
+        instance.handle.slotIndex, instance.handle.uniqueId, Place<zyn::WeaponData>(contents, packer::AppendWeaponData));
+    if (weapon != nullptr) inventory_->AddItem(&instance, false);
+    return weapon;
+  }
+
   zyn::ItemWeaponAccess* previous_ = nullptr;
+  std::vector<Instance*> carried_;
+  std::vector<std::unique_ptr<zyn::ObjectData>> objects_;
   std::vector<std::unique_ptr<::test::PlacedLayout>> placed_;
   zyn::ObjectData gunObject_;
 };
