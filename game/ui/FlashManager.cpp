@@ -4,8 +4,6 @@
 
 namespace zyn {
 namespace {
-FlashTexture* g_textures = nullptr;  // newest first
-
 // The game flow's view of the Flash UI manager: layer states are layer suspension words,
 // the level steps run the manager's passes, and a level load waits for closing movies.
 class ScaleformFlashManager final : public FlashManager {
@@ -42,17 +40,5 @@ ServiceSlot<FlashManager>& FlashManagerSlot() {
 }
 
 FlashManager& GetFlashManager() { return FlashManagerSlot().Get(); }
-
-FlashTexture::FlashTexture() : next_(g_textures) { g_textures = this; }
-
-FlashTexture::~FlashTexture() {
-  for (FlashTexture** link = &g_textures; *link != nullptr; link = &(*link)->next_) {
-    if (*link != this) continue;
-    *link = next_;
-    return;
-  }
-}
-
-FlashTexture* GetFlashTextures() { return g_textures; }
 
 }  // namespace zyn

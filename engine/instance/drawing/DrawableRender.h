@@ -16,6 +16,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/drawing/Drawable.h"
+#include "engine/instance/drawing/StencilState.h"
 
 namespace zyn {
 
@@ -46,12 +47,6 @@ class IMatrixState {
   virtual void Finish() = 0;
   /// Gives the parameters back to the device.
   virtual void Release() = 0;
-};
-
-/// A stencil state as the render core packs it.
-struct StencilState {
-  uint32_t words[3] = {};
-  bool operator==(const StencilState&) const = default;
 };
 
 /// One model of an object as the render core draws it for one instance.

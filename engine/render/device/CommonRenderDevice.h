@@ -58,6 +58,18 @@ class PendingRenderInstance {
 
 /// What the device did since it was made: frames opened, scenes begun, drawables added and
 /// back-end objects destroyed by the deferred release, with the refusals of its sound forms.
+/// The pass a caller draws in now and what its callbacks are handed.
+struct RenderPassContext {
+  static constexpr int32_t kNoIndex = -1;
+  int32_t pass = 0;
+  bool flag = false;  ///< bit 0 of the caller's flags
+  IRenderPassCallback* callbacks = nullptr;
+  uint32_t value = 0;
+  const void* data = nullptr;
+  uint32_t secondValue = 0;
+  int32_t index = kNoIndex;
+};
+
 struct RenderDeviceTotals {
   uint64_t scenes = 0;
   uint64_t drawables = 0;
@@ -121,6 +133,11 @@ class CommonRenderDevice : public RenderDevice {
   void SetDrawUserData(uint32_t typeId, uint32_t functionSet, uintptr_t word) override;
   uintptr_t GetDrawUserData(uint32_t typeId, uint32_t functionSet) const override;
   uint32_t ExecuteRenderPasses(PassDrawableLists* lists, uint32_t passMask, float sortValue) override;
+  /// Makes `pass` (with bit 0 of `flags`) the device's current pass state and keeps the
+  /// callbacks and their arguments as the pass context the pass's callbacks are handed.
+  void SetPassContext(int32_t pass, IRenderPassCallback* callbacks, uint32_t value, const void* data,
+                      uint32_t secondValue, int32_t index, uint32_t flags);
+  const RenderPassContext& GetPassContext() const { return passContext_; }
   /// The pass table (null until the passes are built in).
   RenderPassTable* GetPassTable() const { return passTable_; }
 
@@ -308,6 +325,7 @@ class CommonRenderDevice : public RenderDevice {
   IRenderSurface* surfacesUsed_[kMaxSurfacesUsed] = {};
   uint32_t surfacesUsedCount_ = 0;
   RenderPassTable* passTable_ = nullptr;
+  RenderPassContext passContext_;
   PendingRenderInstance* pendingModelInstances_ = nullptr;
   PendingRenderInstance* pendingTerrainInstances_ = nullptr;
   uint32_t mainThreadId_;

@@ -24,6 +24,11 @@ int32_t CommonRenderDevice::RegisterPass(uint32_t kind, uint32_t order, uint32_t
   return passTable_->RegisterPass(kind, order, sortMode, functionSet, 0);
 }
 
+void CommonRenderDevice::SetPassContext(int32_t pass, IRenderPassCallback* callbacks, uint32_t value,
+                                        const void* data, uint32_t secondValue, int32_t index, uint32_t flags) {
+  passContext_ = {pass, (flags & 1u) != 0, callbacks, value, data, secondValue, index};
+}
+
 void CommonRenderDevice::UnregisterPass(int32_t passId) { passTable_->UnregisterPass(passId); }
 
 uint32_t CommonRenderDevice::GetPassOrder(int32_t passId) const {

@@ -8,6 +8,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/instance/drawing/StencilState.h"
 
 namespace zyn {
 
@@ -33,12 +34,13 @@ struct DrawParamBlock {
   const VertexDecl* vertexDecl = nullptr;
   const void* indexBuffer = nullptr;
   Vector4* secondExtraVector = nullptr;
-  float largestFloat = FLT_MAX;
+  float largestFloat = FLT_MAX;       ///< the draw value (the stereo depth of the draw)
   Vector4* vectors = nullptr;          ///< kVectorCount
   RenderTexture** textures = nullptr;  ///< kTextureSlots
   Matrix* worldMatrix = nullptr;
   Matrix* secondMatrix = nullptr;
   Vector4* extraVector = nullptr;
+  StencilState stencil = kStencilStateDisabled;
 };
 
 }  // namespace zyn

@@ -221,6 +221,18 @@ void DrawParams::SetExtraVector(const Vector4& vector) {
     *v = vector;
 }
 
+void DrawParams::SetStencilState(const StencilState& state) {
+  if (block == nullptr || block->stencil == state) return;
+  BlockForWrite()->stencil = state;
+  dirty |= kDirtyBlock;
+}
+
+void DrawParams::SetDrawValue(float value) {
+  if (block == nullptr || block->largestFloat == value) return;
+  BlockForWrite()->largestFloat = value;
+  dirty |= kDirtyBlock;
+}
+
 DrawParams* CommonRenderDevice::CreateDrawParams(bool transient) {
   if (!transient) return new DrawParams(false, this);
   void* memory = AllocFrame(sizeof(DrawParams), DrawParams::kFrameTag);

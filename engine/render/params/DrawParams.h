@@ -71,6 +71,11 @@ class DrawParams {
   void SetMatrix(const Matrix& matrix);
   void SetSecondMatrix(const Matrix& matrix);
   void SetExtraVector(const Vector4& vector);
+  /// The draw's stencil record (both faces and the mask word); nothing when it is the same.
+  void SetStencilState(const StencilState& state);
+  /// The draw's value (the stereo depth the back end draws it at); the largest float when
+  /// never set. Compared exactly (a NaN differs).
+  void SetDrawValue(float value);
 
   DrawParamBlock* block;
   DrawParamBlock* frameCopy;

@@ -84,8 +84,8 @@ struct InstalledType {
   std::span<const BuiltNative> natives;
 };
 
-// Room for the game's own native lists: a handful of object bases.
-constexpr size_t kInstalledTypeRoom = 32;
+// Room for the game's own native lists: its object bases and value types.
+constexpr size_t kInstalledTypeRoom = 64;
 
 std::array<InstalledType, kInstalledTypeRoom>& InstalledTypes() {
   static std::array<InstalledType, kInstalledTypeRoom> installed;

@@ -231,8 +231,8 @@ struct InstalledDescriptor {
   NativeDescriptorFactory make = nullptr;
 };
 
-// Room for the game's own value types: a handful.
-constexpr size_t kInstalledDescriptorRoom = 32;
+// Room for the game's own value types.
+constexpr size_t kInstalledDescriptorRoom = 64;
 
 InstalledDescriptor (&InstalledDescriptors())[kInstalledDescriptorRoom] {
   static InstalledDescriptor installed[kInstalledDescriptorRoom];

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "engine/core/log/Log.h"
+#include "engine/render/DeviceManager.h"
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/file/FileSystem.h"
 #include "engine/resource/ResolveLoader.h"
 #include "game/shell/data/DeviceFlashWorldView.h"
@@ -81,6 +83,7 @@ void LoadFlashUiBank() {
     flash.AddRecordSection(g_flashUiBank, g_flashUiBankSize);
   }
   flash.InitLoader();
+  flash.Renderer().Attach(g_renderDevice, GetRenderApiChoice() == kRenderApiChoiceD3D9);
   ScaleformMovie* fonts = flash.LoadFontMovie();
   Log("[Flash] Flash UI bank: %u movie records, font movie %s", g_flashUiBank != nullptr ? g_flashUiBank->movieCount : 0,
       fonts != nullptr ? "loaded" : "missing");
@@ -107,6 +110,8 @@ void CloseFlashPromptText() {
   g_promptInstance = 0;
 }
 
+void StopFlashRendering() { GetScaleformManager().Renderer().Shutdown(); }
+
 void LogFlashSummary() {
   ScaleformManager& flash = GetScaleformManager();
   const ScaleformCounters& counters = flash.Counters();
@@ -118,6 +123,13 @@ void LogFlashSummary() {
       static_cast<unsigned long long>(kit.invokes), static_cast<unsigned long long>(kit.variableSets),
       static_cast<unsigned long long>(kit.callsFromMovies), static_cast<unsigned long long>(counters.fadesStarted),
       static_cast<unsigned long long>(kit.displays), g_promptLines, g_lastPrompt);
+  const FlashRenderTotals& draws = flash.Renderer().GetTotals();
+  Log("[Flash] handed to the device: %llu triangle lists (%llu triangles), %llu bitmap batches, %llu line strips, "
+      "%llu mask levels; %llu textures made, %llu images loaded",
+      static_cast<unsigned long long>(draws.draws), static_cast<unsigned long long>(draws.triangles),
+      static_cast<unsigned long long>(draws.bitmapBatches), static_cast<unsigned long long>(draws.lineDraws),
+      static_cast<unsigned long long>(draws.maskLevels), static_cast<unsigned long long>(draws.texturesMade),
+      static_cast<unsigned long long>(draws.imagesLoaded));
 }
 
 }  // namespace zyn

@@ -502,6 +502,7 @@ void ExitGame() {
   ShutDownGameScripts();
   GetSoundLayer().Shutdown();  // logs the sound line; the output stops before the process ends
   LogRenderTotals();
+  StopFlashRendering();
   StopProcessRenderDevice();
   StopRenderDeviceManagers();  // logs the render line; its worker ends before the process does
   Log("Exiting the game.");

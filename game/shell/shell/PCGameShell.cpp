@@ -26,7 +26,7 @@
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/GameWindow.h"
 #include "game/shell/window/WindowDevice.h"
-#include "game/ui/FlashManager.h"
+#include "game/ui/flash/ScaleformTexture.h"
 #include "game/ui/MenuLayer.h"
 #include "online/UserManagerPC.h"
 #include "platform/registry/SettingsFile.h"
@@ -222,12 +222,12 @@ bool PCGameShell::RunServiceStep() {
   return false;
 }
 
-// A lost Direct3D 9 device is reset as soon as the device allows; the Flash textures
-// are then rebuilt on it.
+// A lost Direct3D 9 device is reset as soon as the device allows; the kit then refills the
+// Flash movies' dynamic textures.
 void PCGameShell::RestoreLostDevice() {
   WindowDevice& device = GetWindowDevice();
   if (GetDeviceManager() == nullptr || GetRenderApiChoice() != kRenderApiChoiceD3D9 || !device.IsDeviceLost()) return;
-  if (device.RestoreDevice()) RecreateFlashTextures();
+  if (device.RestoreDevice()) RefreshFlashDynamicTextures();
 }
 
 // A removed or hung device, found while the game waits in the background: the player is
@@ -357,10 +357,7 @@ bool EditShellGraphicsSettings() {
   return true;
 }
 
-void RecreateFlashTextures() {
-  for (FlashTexture* texture = GetFlashTextures(); texture != nullptr; texture = texture->NextFlashTexture())
-    if (texture->recreateOnReset) texture->Recreate();
-}
+void RefreshFlashDynamicTextures() { ScaleformTexture::RefreshDynamicTextures(); }
 
 void SetShellDataPath(const char* path) { FormatPath(g_dataPath, sizeof g_dataPath, "%s", path); }
 

@@ -182,9 +182,9 @@ bool IsShellRunning();
 void SaveShellGraphicsSettings();
 /// Opens the settings dialog on the shell's settings and saves them when confirmed.
 bool EditShellGraphicsSettings();
-/// Asks the owner of every Flash texture marked for it to rebuild the texture (after a
-/// Direct3D 9 device reset and display changes).
-void RecreateFlashTextures();
+/// Tells the kit that the contents of every dynamic Flash texture are lost, so it refills
+/// them (after a Direct3D 9 device reset and display changes).
+void RefreshFlashDynamicTextures();
 
 /// The data path every path builder puts first (the main archive's platform name and "\").
 void SetShellDataPath(const char* path);

@@ -154,7 +154,7 @@ void OnMove() {
       }
       SaveSettings();
       PCConfigBase::SetAdapterForAllEditors(a, output);
-      if (!d3d11) RecreateFlashTextures();
+      if (!d3d11) RefreshFlashDynamicTextures();
       return;
     }
   }
@@ -455,7 +455,7 @@ void ApplyDisplaySettings() {
     CreateRenderDevice(params);
   }
   if (!exclusive) ApplyWindowMode();
-  if (GetRenderApiChoice() == kRenderApiChoiceD3D9) RecreateFlashTextures();
+  if (GetRenderApiChoice() == kRenderApiChoiceD3D9) RefreshFlashDynamicTextures();
 }
 
 bool IsWindowFrameless() { return g_window.window == 0 || !platform::IsWindowSizable(g_window.window); }

@@ -11,6 +11,7 @@
 #include "engine/core/log/LogChannel.h"
 #include "engine/file/Language.h"
 #include "engine/resource/DTPDataSection.h"
+#include "game/ui/flash/CustomImageCreator.h"
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/FxPlayerFileOpenerFromDRM.h"
 #include "game/ui/flash/GSoundRendererZYN.h"
@@ -28,6 +29,8 @@ constexpr uint32_t kFlashChannelLevel = 2;
 constexpr const char* kFlashChannels[] = {"Scaleform",        "ScaleformLog",         "ScaleformError",
                                           "ScaleformWarning", "ScaleformScriptError", "ScaleformScriptWarning"};
 constexpr uint32_t kFontCacheTextures = 1;
+// The image creator's state flag word.
+constexpr uint32_t kImageCreatorFlags = 1;
 constexpr uint32_t kFontCacheUpdateSize = 256;
 constexpr int32_t kDefaultFontLanguage = 0;
 constexpr const char* kFullScreenMenus[] = {"Global_Menus\\pause", "Menus\\Extras\\Credits",
@@ -88,10 +91,14 @@ void ScaleformManager::InitLoader() {
     cache.glyphCacheValue = fontConfiguration_->glyphCacheValue;
     loader_->SetFontCacheConfig(cache);
   }
-  // No kit renderer until movies draw through the render device: views draw nothing.
-  renderConfig_ = flashkit::Ptr<flashkit::RenderConfig>::Adopt(new flashkit::RenderConfig(nullptr, 0));
+  // Views display through the renderer; it draws nothing until it is attached to a device.
+  display_ = flashkit::Ptr<ScaleformKitDisplay>::Adopt(new ScaleformKitDisplay(&renderer_));
+  renderConfig_ = flashkit::Ptr<flashkit::RenderConfig>::Adopt(new flashkit::RenderConfig(display_.Get(), 0));
   renderConfig_->SetFlags(renderConfig_->GetFlags() | flashkit::RenderConfig::kEdgeAntialias);
   loader_->SetRenderConfig(renderConfig_.Get());
+  loader_->SetImageCreator(flashkit::Ptr<CustomImageCreator>::Adopt(
+                               new CustomImageCreator(kImageCreatorFlags, fileOpener_.Get(), &renderer_))
+                               .Get());
   InstallFonts();
   loader_->SetTranslator(flashkit::Ptr<ScaleformTranslator>::Adopt(new ScaleformTranslator(fileOpener_.Get())).Get());
 }

@@ -18,6 +18,7 @@
 #include "engine/core/containers/Array.h"
 #include "engine/resource/ResolveSection.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
+#include "game/ui/flash/ScaleformKitDisplay.h"
 #include "game/ui/flash/ScaleformMovie.h"
 #include "game/ui/flash/ScaleformMovieDesc.h"
 #include "game/ui/flash/ScaleformRenderer.h"
@@ -143,6 +144,7 @@ class ScaleformManager final : public ResourceTypeHandler {
   bool childMoviesClosed_ = false;
   flashkit::Ptr<flashkit::Loader> loader_;
   flashkit::Ptr<FxPlayerFileOpenerFromDRM> fileOpener_;
+  flashkit::Ptr<ScaleformKitDisplay> display_;
   flashkit::Ptr<flashkit::RenderConfig> renderConfig_;
   int32_t fontLanguage_ = kNoFontLanguage;
   const ScaleformFontConfiguration* fontConfiguration_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Crc32.h"
+#include "game/ui/flash/CustomImageLoader.h"
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
@@ -39,6 +40,7 @@ bool ScaleformMovie::Load(ScaleformManager& manager, const char* name) {
   std::snprintf(url, sizeof(url), "file://%.*s", static_cast<int>(kMaxUrlName), name);
   flashkit::Ptr<flashkit::MovieDef> loaded = flashkit::Ptr<flashkit::MovieDef>::Adopt(manager.GetLoader()->CreateMovie(url, 0));
   if (!loaded) return false;
+  loaded->SetImageLoader(flashkit::Ptr<CustomImageLoader>::Adopt(new CustomImageLoader(&manager.Renderer())).Get());
   definition_ = loaded;
   return true;
 }

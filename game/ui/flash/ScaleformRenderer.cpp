@@ -4,6 +4,7 @@
 
 #include "engine/render/DeviceManager.h"
 #include "engine/render/IPCDeviceManager.h"
+#include "engine/render/RenderDeviceSettings.h"
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/params/VertexDecl.h"
@@ -28,6 +29,8 @@ constexpr uint32_t kEqualKeepFront = 0xFF000005u;
 constexpr uint32_t kMaskReferenceWrap = 256;
 // The scene a flat display opens: an orthographic view over the unit depth range.
 constexpr float kFlatNear = 0.0f, kFlatFar = 1.0f;
+// The pass a display hands the device as its pass context.
+constexpr int32_t kDisplayPass = 1;
 
 // The render core's element type of two signed 16-bit integers.
 constexpr uint8_t kTypeShort2 = 9;
@@ -146,6 +149,12 @@ bool ScaleformRenderer::GetRenderCaps(FlashRenderCaps* caps) const {
   return true;
 }
 
+bool ScaleformRenderer::StereoOn() const {
+  if (direct3D9_ || GetRenderApiChoice() == kRenderApiChoiceNone) return false;
+  const RenderDeviceSettings* settings = GetDeviceManager()->GetSettings();
+  return settings != nullptr && settings->stereoEnabled;
+}
+
 ScaleformTexture* ScaleformRenderer::CreateTexture() { return new ScaleformTexture(this, 0, 0); }
 
 void ScaleformRenderer::BeginDisplay(uint32_t, float x0, float x1, float y0, float y1) {
@@ -169,6 +178,7 @@ void ScaleformRenderer::BeginDisplay(uint32_t, float x0, float x1, float y0, flo
   } else {
     BeginDeviceScene();
   }
+  device_->SetPassContext(kDisplayPass, nullptr, 0, nullptr, 0, RenderPassContext::kNoIndex, 0);
 }
 
 void ScaleformRenderer::BeginDeviceScene() {
@@ -392,6 +402,7 @@ bool ScaleformRenderer::WorldMasksApply() const { return !worldMode || GetFlashU
 void ScaleformRenderer::BeginSubmitMask(uint32_t mode) {
   if (!WorldMasksApply()) return;
   submittingMask_ = true;
+  ++totals_.maskLevels;
   uint32_t reference = 0, operation = kOpReplace, compare = kCompareAlways;
   switch (mode) {
     case flashkit::kMaskClear:

@@ -73,6 +73,9 @@ struct FlashRenderTotals {
   uint64_t bitmapBatches = 0;
   uint64_t lineDraws = 0;
   uint64_t refusedDraws = 0;   ///< triangle lists of 32-bit indices, which the device cannot take
+  uint64_t maskLevels = 0;     ///< masks submitted
+  uint64_t texturesMade = 0;   ///< engine textures made for the kit's textures
+  uint64_t imagesLoaded = 0;   ///< images of engine textures handed to movies
 };
 
 /// What the renderer reports to the kit.
@@ -180,6 +183,8 @@ class ScaleformRenderer {
   /// movies with the world stencil flag).
   const FlashStencilState& GetDrawStencil() const { return activeStencil_; }
   const FlashRenderTotals& GetTotals() const { return totals_; }
+  void CountTextureMade() { ++totals_.texturesMade; }
+  void CountImageLoaded() { ++totals_.imagesLoaded; }
   uint32_t GetMaskLevel() const { return maskLevel_; }
   uint32_t GetMaskReference() const { return maskReference_; }
   const FlashStyle& GetFillStyle() const { return fillStyle_; }
@@ -224,6 +229,8 @@ class ScaleformRenderer {
   /// Sets flags, matrix, material, stencil and pass mask on the draw block for a draw.
   void PrepareDraw(uint32_t flags, uint32_t worldFlags, Material* material);
   Matrix PlacedDrawMatrix() const;
+  /// Direct3D 11 with the stereo setting on: draws carry the stereo depth value.
+  bool StereoOn() const;
   bool WorldMasksApply() const;
   void BeginDeviceScene();
 

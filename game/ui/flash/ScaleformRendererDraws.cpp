@@ -88,6 +88,8 @@ Matrix ScaleformRenderer::PlacedDrawMatrix() const {
 void ScaleformRenderer::PrepareDraw(uint32_t flags, uint32_t worldFlags, Material* material) {
   const bool ownPass = worldMode && (worldStencil || worldPass);
   activeStencil_ = worldMode && worldStencil ? kStencilWorld : stencil_;
+  params_->SetStencilState(StencilState{{activeStencil_.front, activeStencil_.back, activeStencil_.mask}});
+  if (StereoOn()) params_->SetDrawValue(depth);
   params_->SetTexture(0, currentTexture_);
   params_->SetFlags(worldMode && !ownPass ? worldFlags : flags);
   params_->SetMatrix(PlacedDrawMatrix());

@@ -5,6 +5,7 @@
 #include "engine/render/resources/RenderResource.h"
 #include "engine/render/resources/RenderTexture.h"
 #include "engine/resource/ResolveSection.h"
+#include "game/ui/flash/ScaleformRenderer.h"
 
 namespace zyn {
 namespace {
@@ -98,6 +99,7 @@ flashkit::ImageInfo* ScaleformTexture::MakeImage(ScaleformRenderer* renderer, Re
   auto* kitTexture = new ScaleformTexture(renderer, width, height);
   kitTexture->AttachHandle(handle);
   auto* image = new flashkit::ImageInfo(kitTexture, width, height);
+  if (renderer != nullptr) renderer->CountImageLoaded();
   kitTexture->Release();
   handle->Release();
   return image;

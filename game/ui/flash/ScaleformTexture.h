@@ -86,6 +86,8 @@ class ScaleformTexture final : public flashkit::Texture {
   /// Tells every dynamic texture's handler that its contents are lost (new graphics
   /// settings), so the kit refills it.
   static void RefreshDynamicTextures();
+  /// The refreshes run in the process so far.
+  static uint64_t RefreshCount();
 
   /// Takes a reference to the new handle and drops the old one.
   void AttachHandle(ScaleformTextureHandle* handle);

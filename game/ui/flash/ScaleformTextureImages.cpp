@@ -17,6 +17,10 @@ namespace {
 constexpr uint32_t kBytesPerTexel = 4;
 constexpr uint8_t kOpaqueAlpha = 255;
 constexpr uint32_t kChangeContentsLost = 1;
+// MakeDeviceTexture's choice of a 32-bit BGRA texture.
+constexpr uint32_t kBgraTexture = 0;
+
+uint64_t g_refreshes = 0;  // main thread only
 
 uint32_t PowerOfTwoAtLeast(uint32_t side) {
   uint32_t p = 1;
@@ -33,11 +37,16 @@ bool RefuseDirect3D9() {
   return false;
 }
 
-// A dynamic BGRA engine texture of the device (one reference, the caller's), or null.
-PCDX11Texture* MakeDeviceTexture(CommonRenderDevice* device, uint32_t width, uint32_t height, uint32_t levels) {
+// A dynamic engine texture of the device (one reference, the caller's), or null: 32-bit
+// BGRA, or the given device format (8-bit RGBA, 8-bit alpha) when it is not 0.
+PCDX11Texture* MakeDeviceTexture(CommonRenderDevice* device, uint32_t width, uint32_t height, uint32_t levels,
+                                 uint32_t deviceFormat) {
   auto* texture = dynamic_cast<PCDX11Texture*>(device->CreateTexture());
   if (texture == nullptr) return nullptr;
-  texture->CreateDynamic(width, height, levels, kDynamicFormatKindBgra, true);
+  if (deviceFormat == 0)
+    texture->CreateDynamic(width, height, levels, kDynamicFormatKindBgra, true);
+  else
+    texture->Init(deviceFormat, width, height, 0, 1, levels, nullptr, kDynamicUsageClassFrequent);
   return texture;
 }
 
@@ -72,8 +81,9 @@ bool ScaleformTexture::InitTexture(const flashkit::Image* image, uint32_t) {
   imageHeight_ = image->height;
   width_ = PowerOfTwoAtLeast(image->width);
   height_ = PowerOfTwoAtLeast(image->height);
-  PCDX11Texture* texture = MakeDeviceTexture(renderer_->GetDevice(), width_, height_, 1);
+  PCDX11Texture* texture = MakeDeviceTexture(renderer_->GetDevice(), width_, height_, 1, kBgraTexture);
   if (texture == nullptr) return false;
+  renderer_->CountTextureMade();
   ScaleformTextureHandle* handle = ScaleformTextureHandle::FindOrCreate(texture, texture);
   AttachHandle(handle);
   handle->Release();
@@ -101,8 +111,14 @@ bool ScaleformTexture::InitDynamicTexture(uint32_t width, uint32_t height, uint3
   // Other usages once named an engine texture by address; nothing is taken from an integer.
   if (usage != kUsageDeviceTexture && usage != kUsageRenderTexture) return false;
   const uint32_t levels = usage == kUsageDeviceTexture ? mipLevels + 1 : 1;
-  PCDX11Texture* texture = MakeDeviceTexture(renderer_->GetDevice(), width, height, levels);
+  // A texture of its own takes the device format. The kit writes alpha textures one byte a
+  // texel (the glyph cache's updates), so they are 8-bit alpha for either usage; the others
+  // the kit maps are 32-bit BGRA.
+  const uint32_t textureFormat =
+      usage == kUsageDeviceTexture || deviceFormat_ == kFormatA8 ? deviceFormat_ : kBgraTexture;
+  PCDX11Texture* texture = MakeDeviceTexture(renderer_->GetDevice(), width, height, levels, textureFormat);
   if (texture == nullptr) return false;
+  renderer_->CountTextureMade();
   width_ = width;
   height_ = height;
   ScaleformTextureHandle* handle = ScaleformTextureHandle::FindOrCreate(texture, texture);
@@ -156,7 +172,10 @@ void ScaleformTexture::Update(uint32_t level, const flashkit::UpdateRect* rects,
   Unmap(level);
 }
 
+uint64_t ScaleformTexture::RefreshCount() { return g_refreshes; }
+
 void ScaleformTexture::RefreshDynamicTextures() {
+  ++g_refreshes;
   for (ScaleformTexture* texture = First(); texture != nullptr; texture = texture->Next())
     if (texture->dynamic_ && texture->changeHandler_ != nullptr)
       texture->changeHandler_->OnChange(texture, kChangeContentsLost);

@@ -24,6 +24,7 @@
 
 #include "engine/core/memory/LinearArena.h"
 #include "engine/core/memory/ThreadSafeMemHeapAllocator.h"
+#include "engine/instance/drawing/StencilState.h"
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/dx9/PCAmbientSH.h"
 #include "engine/render/dx9/PCInternalResource.h"
@@ -375,6 +376,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
     Vector4 parameter = {};
     uint32_t flags = 0;
     uint32_t passMask = 0;
+    StencilState stencil = kStencilStateDisabled;
   };
 
   bool IsDrawingRefused() const;

@@ -11,6 +11,7 @@
 #include "engine/render/dx9/PCIndexPool.h"
 #include "engine/render/dx9/PCShader.h"
 #include "engine/render/dx9/PCShaderTable.h"
+#include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/PCStreamDecl.h"
 #include "engine/render/dx9/buffers/PCRenderBuffers.h"
 #include "engine/render/dx9/PCDeviceBuffer.h"
@@ -137,6 +138,7 @@ PCRenderDevice::PCUserPrimitives PCRenderDevice::ParameterPrimitives(const DrawP
   if (block.vectors != nullptr) draw.parameter = block.vectors[0];
   draw.flags = block.flags;
   draw.passMask = params.passMask;
+  draw.stencil = block.stencil;
   return draw;
 }
 
@@ -184,6 +186,14 @@ PCBatchRecord* PCRenderDevice::MakeBatchRecord(const PCUserPrimitives& draw, con
   record->parametersA[0] = draw.parameter;
   record->world[0] = draw.matrix;
   for (uint32_t slot = 0; slot < PCBatchRecord::kTextures; ++slot) record->textures[slot] = draw.textures[slot];
+  // Draws that leave the stencil off use the state manager's default record.
+  if (draw.stencil != kStencilStateDisabled) {
+    auto* key = MakeInArena<StencilKey>(*GetFrameArena());
+    if (key != nullptr) {
+      *key = {draw.stencil.words[0], draw.stencil.words[1], draw.stencil.words[2], 0};
+      record->stencil = key;
+    }
+  }
   return record;
 }
 

@@ -21,6 +21,8 @@
 #include "game/shell/scripts/natives/NtPadshock.h"
 #include "game/shell/scripts/natives/NtSound.h"
 #include "game/shell/scripts/natives/NtSoundGroup.h"
+#include "game/shell/scripts/movies/NtMenu.h"
+#include "game/shell/scripts/movies/NtScaleformMovie.h"
 #include "game/shell/scripts/natives/ScaleformControllerNatives.h"
 #include "game/shell/scripts/natives/ScaleformDirectValueNatives.h"
 #include "game/shell/scripts/natives/ScaleformValueNatives.h"
@@ -82,6 +84,9 @@ constexpr NativeList kNativeLists[] = {
     {"NtUIBitmap", &UiBitmapNatives},
     {"NtUIDebugText", &UiDebugTextNatives},
     {"NtUIMenuState", &UiMenuStateNatives},
+    // Menus and Flash movies scripts open.
+    {"NtMenu", &MenuNatives},
+    {"NtScaleformMovie", &ScaleformMovieNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -118,6 +123,8 @@ constexpr Descriptor kDescriptors[] = {
     {"NsScaleformMovieController", &NewHeapDescriptor<ScaleformControllerNativeType>},
     {"NtScaleformDirectValue", &NewHeapDescriptor<ScaleformDirectValueNativeType>},
     {"NsUIScreen", &NewHeapDescriptor<UiScreenNativeType>},
+    {"NtMenu", &NewHeapDescriptor<MenuNativeType>},
+    {"NtScaleformMovie", &NewHeapDescriptor<ScaleformMovieNativeType>},
 };
 
 }  // namespace

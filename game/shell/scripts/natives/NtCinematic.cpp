@@ -225,7 +225,7 @@ void UnitsUnsettled(void*, uint32_t, const uint32_t*, void* result) {
   StoreBoolResult(result, !IsUnitStreamingIdle(true));
 }
 
-void PlayerInput(void*, uint32_t n, const uint32_t* a, void*) {
+void CinematicPlayerInput(void*, uint32_t n, const uint32_t* a, void*) {
   if (BoolArgument(n, a, 0)) return Input::ResetActionTypeStates();
   Input::ClearActionTypeStates();
   Input::SetActionTypeState(kParkedActionType, kParkedActionState, false);
@@ -301,7 +301,7 @@ constexpr BuiltNative kCinematicNatives[] = {
     {18, &CurrentFrame},
     {19, &CinematicLength},
     {20, &UnitsUnsettled},
-    {21, &PlayerInput},
+    {21, &CinematicPlayerInput},
     {22, &TakeCinematic},
     {23, &BlendIn},
     {24, &BlendOut},

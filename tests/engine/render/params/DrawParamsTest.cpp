@@ -155,6 +155,35 @@ TEST_F(DrawParamsTest, TheDepthRangeAndStreamWordChangeOnlyWhatDiffersAndCopyATr
   EXPECT_EQ(persistent->block->wordA, 4u);
 }
 
+TEST_F(DrawParamsTest, TheStencilRecordAndDrawValueChangeOnlyWhatDiffersAndReachTheSnapshot) {
+  EXPECT_EQ(persistent->block->stencil, kStencilStateDisabled);
+  DrawParams* derived = device.CreateDrawParams(true);
+  derived->Derive(persistent);
+  DrawParamBlock* shared = derived->block;
+  derived->SetStencilState(kStencilStateDisabled);  // the stored values
+  derived->SetDrawValue(FLT_MAX);
+  EXPECT_EQ(derived->dirty, 0u);
+  EXPECT_EQ(derived->block, shared);
+
+  const StencilState masked{{0xFF010005u, 0xFF00000Eu, 0xFFFFu}};
+  derived->SetStencilState(masked);
+  DrawParamBlock* own = derived->block;
+  EXPECT_NE(own, shared);
+  EXPECT_EQ(shared->stencil, kStencilStateDisabled) << "the shared snapshot stays as it was";
+  derived->SetDrawValue(0.25f);
+  EXPECT_EQ(derived->block, own) << "copied once, before the first change";
+  EXPECT_EQ(own->stencil, masked);
+  EXPECT_EQ(own->largestFloat, 0.25f);
+
+  persistent->SetStencilState(masked);
+  persistent->SetDrawValue(std::nanf(""));
+  const DrawParamBlock* snapshot = Queue(persistent);
+  EXPECT_EQ(snapshot->stencil, masked);
+  EXPECT_TRUE(std::isnan(snapshot->largestFloat));
+  persistent->SetDrawValue(std::nanf(""));  // a NaN differs from the stored NaN
+  EXPECT_NE(persistent->dirty, 0u);
+}
+
 TEST_F(DrawParamsTest, TransientParametersWithoutFrameMemoryDoNothing) {
   while (device.AllocFrame(0x100000, 0) != nullptr) {
   }

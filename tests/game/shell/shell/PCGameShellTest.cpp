@@ -14,7 +14,7 @@
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/WindowDevice.h"
-#include "game/ui/FlashManager.h"
+#include "game/ui/flash/ScaleformTexture.h"
 #include "platform/d3d/D3DSystem.h"
 #include "tests/game/shell/startup/RenderApiTestSupport.h"
 #include "tests/support/FakeCinematicHandler.h"
@@ -262,13 +262,6 @@ TEST_F(PCGameShellTest, MovieUpdateSkipsTheWorldAndScripts) {
   EXPECT_EQ(layers.sound.lastStreamStep, -100.0f);
 }
 
-// A texture of the Flash layer that counts its rebuilds.
-class CountingFlashTexture : public FlashTexture {
- public:
-  void Recreate() override { ++rebuilds; }
-  int rebuilds = 0;
-};
-
 // The shell over a render device of the chosen back end, with the settings file in a
 // temporary folder.
 class DeviceRecoveryTest : public PCGameShellTest {
@@ -289,37 +282,35 @@ class DeviceRecoveryTest : public PCGameShellTest {
   ::test::ScopedEnv config{"XDG_CONFIG_HOME", folder.Path().c_str()};
 };
 
-TEST_F(DeviceRecoveryTest, LostDirect3D9DeviceIsResetAndTheMarkedFlashTexturesRebuilt) {
+TEST_F(DeviceRecoveryTest, LostDirect3D9DeviceIsResetAndTheFlashDynamicTexturesRefreshed) {
   UseDevice(kRenderApiD3D9);
-  CountingFlashTexture marked;
-  CountingFlashTexture unmarked;
-  unmarked.recreateOnReset = false;
+  const uint64_t refreshes = ScaleformTexture::RefreshCount();
+  const auto rebuilt = [&] { return ScaleformTexture::RefreshCount() - refreshes; };
   System().deviceLost = true;
   System().failedDeviceResets = 1;
   EXPECT_EQ(GetWindowDevice().GetDeviceState(), kDeviceLost);
 
   EXPECT_TRUE(shell.ServiceStep(1.0f));  // the reset fails: still lost, nothing rebuilt
   EXPECT_TRUE(GetWindowDevice().IsDeviceLost());
-  EXPECT_EQ(marked.rebuilds, 0);
+  EXPECT_EQ(rebuilt(), 0u);
   EXPECT_TRUE(shell.ServiceStep(1.0f));
   EXPECT_FALSE(GetWindowDevice().IsDeviceLost());
   EXPECT_EQ(GetWindowDevice().GetDeviceState(), kDeviceUsable);
   EXPECT_EQ(System().deviceResets, 1);
-  EXPECT_EQ(marked.rebuilds, 1);
-  EXPECT_EQ(unmarked.rebuilds, 0);
+  EXPECT_EQ(rebuilt(), 1u);
   EXPECT_TRUE(shell.ServiceStep(1.0f));  // a usable device is left alone
-  EXPECT_EQ(marked.rebuilds, 1);
+  EXPECT_EQ(rebuilt(), 1u);
 }
 
 TEST_F(DeviceRecoveryTest, Direct3D11IsNeverResetAsALostDevice) {
   UseDevice(kRenderApiD3D11);
   ASSERT_EQ(GetRenderApiChoice(), kRenderApiChoiceD3D11);
-  CountingFlashTexture marked;
+  const uint64_t refreshes = ScaleformTexture::RefreshCount();
   System().deviceLost = true;
   EXPECT_TRUE(shell.ServiceStep(1.0f));
   EXPECT_FALSE(GetWindowDevice().IsDeviceLost());
   EXPECT_EQ(System().deviceResets, 0);
-  EXPECT_EQ(marked.rebuilds, 0);
+  EXPECT_EQ(ScaleformTexture::RefreshCount(), refreshes);
 }
 
 TEST_F(DeviceRecoveryTest, RemovedDeviceWhilePausedAsksForSettingsAndRecreatesOrQuits) {

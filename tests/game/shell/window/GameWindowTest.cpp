@@ -7,8 +7,8 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/window/TypedText.h"
-#include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/flash/ScaleformTexture.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/window/SdlWindow.h"
 #include "tests/game/shell/settings/SettingsTestSupport.h"
@@ -64,18 +64,15 @@ TEST_F(GameWindowTest, AltEnterTogglesFullScreenAtMostOncePerPump) {
   EXPECT_EQ(shell_.GetSettings().fullscreen, before);
 }
 
-TEST_F(GameWindowTest, DisplayChangesRebuildFlashTexturesOnlyUnderDirect3D9) {
-  struct Texture : zyn::FlashTexture {
-    void Recreate() override { ++rebuilds; }
-    int rebuilds = 0;
-  } texture;
+TEST_F(GameWindowTest, DisplayChangesRefreshFlashDynamicTexturesOnlyUnderDirect3D9) {
+  const uint64_t refreshes = zyn::ScaleformTexture::RefreshCount();
   ASSERT_EQ(zyn::GetRenderApiChoice(), zyn::kRenderApiChoiceD3D11);
   zyn::ApplyDisplaySettings();
-  EXPECT_EQ(texture.rebuilds, 0);
+  EXPECT_EQ(zyn::ScaleformTexture::RefreshCount(), refreshes);
   int32_t api = zyn::kRenderApiD3D9;
   ASSERT_TRUE(::test::ChooseRenderApiAs(true, api));
   zyn::ApplyDisplaySettings();
-  EXPECT_EQ(texture.rebuilds, 1);
+  EXPECT_EQ(zyn::ScaleformTexture::RefreshCount(), refreshes + 1);
 }
 
 TEST_F(GameWindowTest, TypedTextReachesTheRingInOrder) {

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/render/null/NullRenderDevice.h"
+#include "game/ui/flash/ScaleformKitDisplay.h"
+#include "game/ui/flash/ScaleformMovieInstance.h"
 #include "tests/game/ui/flash/FlashUiFixture.h"
 
 namespace zyn::test {
@@ -39,6 +42,35 @@ TEST_F(ManagerTest, RecordsOutsideTheirSectionAndBrokenMoviesAreRefused) {
   EXPECT_EQ(manager().LoadMovie(Movie("Menus\\Good", 902, "clip _root\n")), nullptr);
   EXPECT_EQ(manager().Counters().moviesRefused, refused + 5);
   EXPECT_TRUE(manager().Movies().IsEmpty());
+}
+
+TEST_F(ManagerTest, ShownMoviesDrawEachVisibleClipThroughTheRendererOnTheAttachedDevice) {
+  NullRenderDevice device;
+  manager().Renderer().Attach(&device, false);
+  struct Detach {
+    ~Detach() { GetScaleformManager().Renderer().Shutdown(); }
+  } detach;
+  ASSERT_TRUE(device.BeginFrame(0.0f));
+  ScaleformMovieInstance* full = Full(
+      manager().CreateMovieInstance(Movie("Hud", 905, "clip _root\nclip _root.panel\n"), nullptr, nullptr, 0));
+  ASSERT_NE(full, nullptr);
+  const FlashRenderTotals before = manager().Renderer().GetTotals();
+  manager().Update(false);
+  EXPECT_EQ(manager().Renderer().GetTotals().draws, before.draws + 2) << "one triangle list a clip";
+  EXPECT_EQ(manager().Renderer().GetTotals().triangles, before.triangles + 4);
+  ASSERT_EQ(device.GetVertexDraws().size(), 2u);
+  EXPECT_EQ(device.GetVertexDraws()[0].vertexCount, ScaleformKitDisplay::kClipVertices);
+  EXPECT_EQ(device.GetVertexDraws()[0].primitiveCount, ScaleformKitDisplay::kClipTriangles);
+  EXPECT_EQ(device.CountCalls("BeginScene"), 1u) << "a flat movie draws in a scene of its own";
+  EXPECT_FALSE(device.IsInScene()) << "closed at the display's end";
+
+  full->SetVariable("_root.panel._visible", flashkit::Value(false), "");
+  manager().Update(false);
+  EXPECT_EQ(device.GetVertexDraws().size(), 3u) << "hidden clips are not drawn";
+  device.EndFrame();
+  manager().Renderer().Shutdown();
+  manager().Update(false);  // without a device nothing is drawn
+  EXPECT_EQ(manager().Renderer().GetTotals().draws, before.draws + 3);
 }
 
 TEST_F(ManagerTest, MoviesAreKeptInDrawOrder) {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/instance/drawing/StencilState.h"
+#include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/params/VertexDecl.h"
@@ -345,7 +347,39 @@ TEST_F(ScaleformRendererTest, WorldMoviesDrawIntoTheOpenSceneWithTheirOwnPassAnd
     EXPECT_EQ(draw.passMask, c.passMask);
     EXPECT_FLOAT_EQ(draw.sortValue, -0.01f) << "base depth 0 plus a hundredth of the draw depth";
     EXPECT_EQ(renderer.GetDrawStencil().front, c.drawStencil.front);
+    const StencilState handed{{c.drawStencil.front, c.drawStencil.back, c.drawStencil.mask}};
+    EXPECT_EQ(draw.block.stencil, handed) << "the draw block carries the record";
   }
+}
+
+TEST_F(ScaleformRendererTest, DisplaysSetThePassContextAndMaskedShapesDrawWithTheMaskStencil) {
+  Attach(false);
+  device.SetPassContext(7, nullptr, 3, &device, 4, 2, 1);
+  renderer.BeginDisplay(0, 0.0f, 640.0f, 0.0f, 480.0f);
+  const RenderPassContext& context = device.GetPassContext();
+  EXPECT_EQ(context.pass, 1);
+  EXPECT_FALSE(context.flag);
+  EXPECT_EQ(context.callbacks, nullptr);
+  EXPECT_EQ(context.data, nullptr);
+  EXPECT_EQ(context.index, RenderPassContext::kNoIndex);
+  const int16_t vertices[] = {0, 0, 1, 0, 0, 1};
+  const uint16_t indices[] = {0, 1, 2};
+  const auto draw = [&] {
+    renderer.FillStyleColor(0xFFFFFFFFu);
+    renderer.SetVertexData(vertices, 3, flashkit::kVertexXY16i);
+    renderer.SetIndexData(indices, 3, flashkit::kIndex16);
+    renderer.DrawIndexedTriList(0, 0, 3, 0, 1);
+    return LastBlock().stencil;
+  };
+  EXPECT_EQ(draw(), kStencilStateDisabled);
+  renderer.BeginSubmitMask(flashkit::kMaskIncrement);
+  EXPECT_EQ(draw(), (StencilState{{0xFF000035u, 0xFF00000Eu, 0xFFFFu}})) << "increment where equal to level 0";
+  renderer.EndSubmitMask();
+  EXPECT_EQ(draw(), (StencilState{{0xFF010005u, 0xFF00000Eu, 0xFFFFu}})) << "drawn where the mask is";
+  renderer.DisableMask();
+  EXPECT_EQ(draw(), kStencilStateDisabled);
+  renderer.EndDisplay();
+  EXPECT_EQ(renderer.GetTotals().maskLevels, 1u);
 }
 
 TEST_F(ScaleformRendererTest, BitmapFillsBindTheirTextureWithItsMatrixAndTheStyleTransform) {

@@ -126,6 +126,8 @@ TEST(CustomImageCreatorTest, MakesImagesOfEachKind) {
 }
 
 // Flash textures on the Direct3D 11 recording device.
+constexpr uint32_t kBgraFormat = 87;  // B8G8R8A8_UNORM
+
 class ScaleformDeviceTextureTest : public RenderDeviceOnFullHdTest {
  protected:
   void SetUp() override {
@@ -183,9 +185,11 @@ TEST_F(ScaleformDeviceTextureTest, DynamicTexturesMapTheirFirstLevelAndUpdateAlp
   ASSERT_TRUE(glyphs->InitDynamicTexture(64, 64, flashkit::kImageA8, 0, ScaleformTexture::kUsageRenderTexture));
   EXPECT_TRUE(glyphs->IsDynamic());
   EXPECT_EQ(glyphs->GetDeviceFormat(), ScaleformTexture::kFormatA8);
+  EXPECT_EQ(DeviceTexture(glyphs)->GetFormat(), ScaleformTexture::kFormatA8) << "one byte a texel, as updates write";
   flashkit::TextureMap map;
   ASSERT_EQ(glyphs->Map(0, &map), 1u);
   EXPECT_EQ(map.width, 64u);
+  EXPECT_EQ(map.pitch, 64u);
   ASSERT_NE(map.data, nullptr);
   const uint8_t source[4 * 2] = {1, 2, 3, 4, 5, 6, 7, 8};
   const flashkit::Image alpha{flashkit::kImageA8, 4, 2, 4, source};
@@ -198,11 +202,25 @@ TEST_F(ScaleformDeviceTextureTest, DynamicTexturesMapTheirFirstLevelAndUpdateAlp
 
   ScaleformTexture* colour = renderer_.CreateTexture();
   ASSERT_TRUE(colour->InitDynamicTexture(8, 8, flashkit::kImageRGBA, 0, ScaleformTexture::kUsageRenderTexture));
+  EXPECT_EQ(DeviceTexture(colour)->GetFormat(), kBgraFormat);
   ASSERT_EQ(colour->Map(0, &map), 1u);
+  EXPECT_EQ(map.pitch, 8u * 4);
   const std::vector<uint8_t> before(map.data, map.data + map.pitch * 8);
   const flashkit::Image rgba{flashkit::kImageRGBA, 4, 2, 16, source};
   colour->Update(0, rects, 1, &rgba);
   EXPECT_EQ(std::vector<uint8_t>(map.data, map.data + map.pitch * 8), before) << "RGBA textures are not updated";
+
+  struct {
+    uint32_t format;
+    uint32_t deviceFormat;
+  } const owned[] = {{flashkit::kImageA8, ScaleformTexture::kFormatA8}, {flashkit::kImageRGBA, ScaleformTexture::kFormatRGBA8}};
+  for (const auto& c : owned) {
+    ScaleformTexture* own = renderer_.CreateTexture();
+    ASSERT_TRUE(own->InitDynamicTexture(16, 16, c.format, 2, ScaleformTexture::kUsageDeviceTexture));
+    EXPECT_EQ(DeviceTexture(own)->GetFormat(), c.deviceFormat) << "a texture of its own takes the device format";
+    EXPECT_EQ(DeviceTexture(own)->GetLevels(), 3u) << "mip levels + 1";
+    own->Release();
+  }
 
   struct CountingHandler final : flashkit::TextureChangeHandler {
     void OnChange(flashkit::Texture*, uint32_t) override { ++changes; }
