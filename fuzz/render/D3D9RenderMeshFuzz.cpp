@@ -79,7 +79,7 @@ uint64_t WalkModel(const zyn::PCRenderModel& model) {
   uint64_t sum = 0;
   for (uint32_t g = 0; g < model.GetGroupCount(); ++g) {
     const zyn::PrimitiveGroup& group = model.GetGroups()[g];
-    sum += group.firstIndex + group.triangleCount + model.GetDrawStates()[g].passFilter;
+    sum += group.firstIndex + group.triangleCount + ModelDrawStateOf(model.GetDrawStates()[g]).passFilter;
     if (model.GetMaterialInstances()[g].material == nullptr) abort();
   }
   for (uint32_t b = 0; b < model.GetBufferCount(); ++b) {
