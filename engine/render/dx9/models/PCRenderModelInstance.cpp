@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "engine/render/device/ArenaBytes.h"
 #include "engine/render/dx9/device/PCMatrixState.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/models/SubmitModelInstance.h"
+#include "engine/render/models/DrawMatrices.h"
 #include "engine/render/scene/CommonScene.h"
 
 namespace zyn {
@@ -53,6 +55,21 @@ uint32_t PCRenderModelInstance::SubmitWithMatrices(const Matrix* matrices, float
   if (state->GetCount() != count) return 0;
   state->SetMatrices(matrices, 0, count);
   return Submit(state, opacity);
+}
+
+void PCRenderModelInstance::Draw(IMatrixState& params, float weight) {
+  const auto* kept = dynamic_cast<const DrawMatrices*>(&params);
+  if (kept == nullptr || kept->GetMatrixCount() == 0 || device_->GetFrameArena() == nullptr) return;
+  auto* state = MakeInArena<PCMatrixState>(*device_->GetFrameArena(), device_, device_->GetFrameArena(), false);
+  if (state == nullptr) return;
+  // The drawable's own count: bones past it are drawn with the identity.
+  const uint32_t count = kept->GetMatrixCount();
+  state->Allocate(count);
+  if (state->GetCount() != count) return;
+  state->SetMatrices(kept->GetCurrent().data(), 0, count);
+  const std::vector<Vector4>& vectors = kept->GetVectors();
+  if (!vectors.empty()) state->SetVectors(vectors.data(), 0, static_cast<uint32_t>(vectors.size()));
+  Submit(state, weight);
 }
 
 void PCRenderModelInstance::DrawWithMatrices(const Matrix& world, float weight) {

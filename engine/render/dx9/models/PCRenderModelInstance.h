@@ -67,8 +67,9 @@ class PCRenderModelInstance final : public CommonRenderModelInstance, public PCR
   void SetCameraCentred(bool) override {}
   void SetStencil(const StencilState*) override {}
   bool WantsAlternativeStencil() const override { return false; }
-  /// The render core's parameter blocks are not this device's matrix states: nothing.
-  void Draw(IMatrixState&, float) override {}
+  /// Submits with the kept draw parameters (DrawMatrices) copied into a matrix state of the
+  /// frame's memory; other parameters, or none bound, draw nothing.
+  void Draw(IMatrixState& params, float weight) override;
   /// Every one of the model's matrices placed at `world`, then SubmitWithMatrices.
   void DrawWithMatrices(const Matrix& world, float weight) override;
   void Release() override { QueueRelease(); }

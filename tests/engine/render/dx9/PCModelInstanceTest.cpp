@@ -11,6 +11,7 @@
 
 #include "engine/render/dx9/device/PCMatrixState.h"
 #include "engine/render/dx9/drawables/PCModelDrawable.h"
+#include "engine/render/dx9/models/PCDrawableDevice.h"
 #include "engine/render/dx9/models/PCModelSubmission.h"
 #include "engine/render/dx9/models/PCRenderModelInstance.h"
 #include "engine/render/dx9/models/SubmitModelInstance.h"
@@ -363,6 +364,28 @@ TEST_F(PCModelInstanceTest, SubmissionsThatMakeNothing) {
   device_->EndScene();
 
   EXPECT_EQ(plain->Submit(nullptr, 1.0f), 0u) << "no scene, no matrices";
+}
+
+TEST_F(PCModelInstanceTest, InstanceDrawablesDrawThroughTheDevicesKeptParameters) {
+  DrawableRenderDevice& drawing = DrawableRenderDeviceSlot().Get();
+  ASSERT_NE(dynamic_cast<PCDrawableDevice*>(&drawing), nullptr) << "in force while the device lives";
+  EXPECT_EQ(drawing.CurrentFrameIndex(), device_->GetFrameIndex());
+  PCRenderModelInstance* instance = Instance(Build(SplitBox({0})));
+  ASSERT_NE(OpenScene(), nullptr);
+  IMatrixState* params = drawing.CreateMatrixState();
+  ASSERT_NE(params, nullptr);
+  captured_.drawables.clear();
+  instance->Draw(*params, 1.0f);
+  EXPECT_TRUE(Made().empty()) << "nothing bound, nothing drawn";
+  Matrix world = Identity();
+  world.m[3][1] = 5.0f;
+  params->BindMatrices(&world, nullptr, 1);
+  params->Finish();
+  EXPECT_TRUE(params->IsFilled());
+  instance->Draw(*params, 1.0f);
+  ASSERT_FALSE(Made().empty());
+  EXPECT_EQ(Made().front()->world->m[3][1], 5.0f) << "a copy in frame memory";
+  params->Release();
 }
 
 TEST_F(PCModelInstanceTest, AFadingGroupDrawsWithItsFadePassesAndItsOpacity) {
