@@ -2,9 +2,10 @@
 // or 43 bones, and a post with a fade group, picked by the input's first byte), with the rest
 // of the input as (offset, word) edits written over the block, then relocated as the section
 // loader would and constructed into a Direct3D 9 render model on the recording device, whose
-// groups and buffers are then walked inside a frame with a scene open. No crash, no hang, no
-// access outside the block; a usable model's every group has its material. The header's
-// magic is kept right, since a wrong one is fatal.
+// groups and buffers are then walked inside a frame with a scene open, and an instance of it
+// submitted into the scene and drawn with the frame. No crash, no hang, no access outside the
+// block; a usable model's every group has its material. The header's magic is kept right,
+// since a wrong one is fatal.
 //   cmake --build build/fuzz --target fuzz_d3d9_render_mesh
 //   build/fuzz/fuzz/fuzz_d3d9_render_mesh -max_total_time=120 -timeout=10 -rss_limit_mb=4096 -detect_leaks=0
 
@@ -24,6 +25,7 @@
 #include "engine/render/dx9/materials/PCBuiltInMaterials.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
 #include "engine/render/dx9/models/PCRenderModel.h"
+#include "engine/render/dx9/models/PCRenderModelInstance.h"
 #include "engine/render/resources/RenderResources.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "fuzz/render/FuzzBlockFixups.h"
@@ -79,7 +81,7 @@ uint64_t WalkModel(const zyn::PCRenderModel& model) {
   uint64_t sum = 0;
   for (uint32_t g = 0; g < model.GetGroupCount(); ++g) {
     const zyn::PrimitiveGroup& group = model.GetGroups()[g];
-    sum += group.firstIndex + group.triangleCount + model.GetDrawStates()[g].passFilter;
+    sum += group.firstIndex + group.triangleCount + ModelDrawStateOf(model.GetDrawStates()[g]).passFilter;
     if (model.GetMaterialInstances()[g].material == nullptr) abort();
   }
   for (uint32_t b = 0; b < model.GetBufferCount(); ++b) {
@@ -123,9 +125,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     view.passMask = 0xFFFF;
     device->BeginScene(&view, nullptr, nullptr, 0, 0, 0);
     static volatile uint64_t sink = 0;
-    if (model->IsUsable()) sink = sink + WalkModel(*model);
+    zyn::RenderModelInstance* instance = device->CreateRenderModelInstance(model);
+    if (model->IsUsable() && instance != nullptr) {
+      sink = sink + WalkModel(*model);
+      zyn::Matrix identity;
+      identity.SetIdentity();
+      const std::vector<zyn::Matrix> palette(model->GetMatrixCount(), identity);
+      sink = sink + static_cast<zyn::PCRenderModelInstance*>(instance)->SubmitWithMatrices(palette.data(), 1.0f);
+    }
     device->EndScene();
-    device->EndFrame();
+    device->EndFrame();  // draws what was submitted
+    if (instance != nullptr) instance->Release();
   }
   model->Release();
   return 0;

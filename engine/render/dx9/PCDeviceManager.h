@@ -129,7 +129,13 @@ class PCDeviceManager final : public IPCDeviceManager {
   /// first, and the device goes.
   void ReleaseDevice(int32_t status);
   /// What every resource calls when a Direct3D call failed.
-  void OnDeviceError() { ReleaseDevice(kD3D9StatusDeviceError); }
+  void OnDeviceError() {
+    // Present jobs report too; the count is only read once they are done.
+    deviceErrors_.fetch_add(1, std::memory_order_relaxed);
+    ReleaseDevice(kD3D9StatusDeviceError);
+  }
+  /// Failed Direct3D calls reported since the manager was made.
+  uint32_t GetDeviceErrors() const { return deviceErrors_.load(std::memory_order_relaxed); }
   /// Inside the frame a failure only stores the status; leaving it releases the device then.
   void SetInFrame(bool inFrame);
   void ApplyGammaRamp();
@@ -223,6 +229,7 @@ class PCDeviceManager final : public IPCDeviceManager {
   PCInternalResource* tail_ = nullptr;
   std::atomic<int32_t> status_{kD3D9StatusIdle};
   uint32_t window_ = 0;
+  std::atomic<uint32_t> deviceErrors_{0};
   platform::d3d::Direct3D9* d3d_;
   platform::d3d::Device9* device_ = nullptr;
   bool debugRuntime_ = false;

@@ -37,8 +37,12 @@ void StopD3D9RenderDevice() {
       device->GetWidth(), device->GetHeight(), counts.textures, device->CountDeviceTextures(), counts.vertexBuffers,
       counts.indexBuffers, counts.renderTargets, counts.depthBuffers, device->CountDeclarations(),
       device->GetBuiltInShaderTables().size());
-  Log("[Render] Direct3D 9 frames drawn %u, scenes %u, shadow tiles %u", counts.framesDrawn, counts.scenesDrawn,
-      device->GetShadowTiles().GetRenderedTiles());
+  const RenderDeviceTotals& totals = device->GetTotals();
+  Log("[Render] Direct3D 9 frames drawn %u, scenes %u, shadow tiles %u, model instances %llu, model drawables %llu, "
+      "device errors %u",
+      counts.framesDrawn, counts.scenesDrawn, device->GetShadowTiles().GetRenderedTiles(),
+      static_cast<unsigned long long>(totals.modelInstances), static_cast<unsigned long long>(totals.modelDrawables),
+      device->GetManager()->GetDeviceErrors());
   DestroyD3D9CommonRenderDevice();
 }
 

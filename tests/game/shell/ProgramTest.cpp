@@ -623,15 +623,28 @@ TEST(ProgramTest, RenderApi9RunsTheBenchmarkLevelOnTheDirect3D9RenderDevice) {
   EXPECT_GT(width, 0u);
   EXPECT_GE(textures, 2u);
   EXPECT_GE(deviceTextures, 6u);
-  EXPECT_NE(log.find("declarations 2, shader tables 9", line), std::string::npos) << log.substr(line, 300);
-  // The level's frames were drawn, each with its scenes.
+  // The two built-in declarations and one for each of the level's mesh formats.
+  unsigned declarations = 0;
+  const size_t declared = log.find("declarations ", line);
+  ASSERT_NE(declared, std::string::npos);
+  ASSERT_EQ(std::sscanf(log.c_str() + declared, "declarations %u", &declarations), 1);
+  EXPECT_GT(declarations, 2u);
+  EXPECT_NE(log.find(", shader tables 9", line), std::string::npos) << log.substr(line, 300);
+  // The level's frames were drawn, each with its scenes and the level's models.
   const size_t frames = log.find("[Render] Direct3D 9 frames drawn ");
   ASSERT_NE(frames, std::string::npos) << log;
-  unsigned drawn = 0, scenes = 0;
-  ASSERT_EQ(std::sscanf(log.c_str() + frames, "[Render] Direct3D 9 frames drawn %u, scenes %u", &drawn, &scenes), 2)
+  unsigned drawn = 0, scenes = 0, tiles = 0, instances = 0, drawables = 0, errors = 0;
+  ASSERT_EQ(std::sscanf(log.c_str() + frames,
+                        "[Render] Direct3D 9 frames drawn %u, scenes %u, shadow tiles %u, model instances %u, model "
+                        "drawables %u, device errors %u",
+                        &drawn, &scenes, &tiles, &instances, &drawables, &errors),
+            6)
       << log.substr(frames, 200);
   EXPECT_GT(drawn, 0u);
   EXPECT_GE(scenes, drawn);
+  EXPECT_GT(instances, 0u);
+  EXPECT_GE(drawables, drawn) << "the level's models are drawn every frame";
+  EXPECT_EQ(errors, 0u);
   EXPECT_NE(log.find("Exiting the game."), std::string::npos) << log;
 }
 

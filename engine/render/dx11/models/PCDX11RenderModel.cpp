@@ -10,6 +10,7 @@
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11StaticBuffers.h"
 #include "engine/render/dx11/models/RenderMeshCheck.h"
+#include "engine/render/dx11/models/RenderMeshView.h"
 
 namespace zyn {
 
@@ -168,12 +169,7 @@ void PCDX11RenderModel::BuildDefaults() {
   for (uint32_t g = 0; g < count; ++g) {
     PrimitiveGroup& group = groups_[g];
     if (groupRecords_ != nullptr) {
-      GroupRecord& record = groupRecords_[g];
-      record = GroupRecord{};
-      record.material = static_cast<CommonMaterial*>(group.material.Get());
-      RenderTexture* textures[PrimitiveGroup::kTextureCount];
-      for (uint32_t t = 0; t < PrimitiveGroup::kTextureCount; ++t) textures[t] = group.textures[t].Get();
-      record.textures.Init(textures);
+      InitGroupRecord(groupRecords_[g], group);
     }
     if (mark && (group.flags & PrimitiveGroup::kNoTessellationMark) == 0) {
       group.flags |= PrimitiveGroup::kTessellationMarkA;
@@ -185,29 +181,7 @@ void PCDX11RenderModel::BuildDefaults() {
   }
 }
 
-void PCDX11RenderModel::BuildCommonView() {
-  const uint32_t count = header_->groupCount;
-  groupDescs_.reset(new MeshGroupDesc[count]);
-  for (uint32_t g = 0; g < count; ++g) {
-    const PrimitiveGroup& group = groups_[g];
-    MeshGroupDesc& desc = groupDescs_[g];
-    desc = {group.flags, group.key, group.firstIndex, group.triangleCount, group.vertexCount,
-            static_cast<CommonMaterial*>(group.material.Get()), {}};
-    for (uint32_t t = 0; t < PrimitiveGroup::kTextureCount; ++t) desc.textures[t] = group.textures[t].Get();
-  }
-  batches_.reset(new MeshBatch[header_->bufferCount]);
-  for (uint32_t b = 0; b < header_->bufferCount; ++b) {
-    batches_[b] = {buffers_[b].groupCount, MeshAt<const uint8_t>(header_, buffers_[b].verticesOffset),
-                   GetVertexFormat(b)->stride0};
-  }
-  mesh_.key = count != 0 ? 0 : RenderMesh::kNoGroups;
-  mesh_.flags = header_->flags;
-  mesh_.groups = groupDescs_.get();
-  mesh_.batches = batches_.get();
-  mesh_.indices = indices_;
-  mesh_.groupCount = count;
-  mesh_.batchCount = header_->bufferCount;
-}
+void PCDX11RenderModel::BuildCommonView() { view_.Build(header_, groups_, buffers_, indices_); }
 
 void PCDX11RenderModel::GetDistancePair(float out[2]) {
   out[0] = header_ != nullptr ? header_->distancePair[0] : 0.0f;

@@ -17,6 +17,7 @@
 #include "engine/render/dx11/PCDX11RenderExternalResource.h"
 #include "engine/render/dx11/models/PCDX11HairData.h"
 #include "engine/render/dx11/models/RenderMeshLayout.h"
+#include "engine/render/dx11/models/RenderMeshView.h"
 #include "engine/render/models/CommonRenderModel.h"
 #include "engine/render/models/LodWeights.h"
 #include "engine/render/resources/RenderResource.h"
@@ -53,7 +54,7 @@ class PCDX11RenderModel final : public RenderResource,
   void Construct() override;
 
   // As the instances' model.
-  RenderMesh& GetMesh() override { return mesh_; }
+  RenderMesh& GetMesh() override { return view_.mesh; }
   GroupState* GetDefaultGroupStates() override { return groupStates_.get(); }
   GroupRecord* GetDefaultGroupRecords() override { return groupRecords_.get(); }
   void GetDistancePair(float out[2]) override;
@@ -119,9 +120,7 @@ class PCDX11RenderModel final : public RenderResource,
   const MeshLodTable* lodTable_ = nullptr;
   const uint8_t* levelMask_ = nullptr;
   // What the common instance code reads.
-  RenderMesh mesh_;
-  std::unique_ptr<MeshGroupDesc[]> groupDescs_;
-  std::unique_ptr<MeshBatch[]> batches_;
+  RenderMeshView view_;
 };
 
 }  // namespace zyn

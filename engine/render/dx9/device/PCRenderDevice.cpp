@@ -22,6 +22,7 @@
 #include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/lights/PCShadowTiles.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
+#include "engine/render/dx9/models/PCDrawableDevice.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "engine/render/dx9/targets/PCContextTargets.h"
 #include "engine/render/params/VertexDecl.h"
@@ -57,6 +58,8 @@ VertexDeclElement Element(const char* semantic, uint8_t type) {
 }
 
 PCRenderDevice* g_pcRenderDevice = nullptr;  // main thread
+/// The device's answers to instance drawables, in force while it lives.
+PCDrawableDeviceInstall* g_drawableInstall = nullptr;
 
 }  // namespace
 
@@ -399,11 +402,14 @@ CommonRenderDevice* CreateD3D9CommonRenderDevice(uint32_t window, uint32_t width
   }
   g_pcRenderDevice = device;
   g_renderDevice = device;
+  g_drawableInstall = new PCDrawableDeviceInstall(device);
   return device;
 }
 
 void DestroyD3D9CommonRenderDevice() {
   if (g_pcRenderDevice == nullptr) return;
+  delete g_drawableInstall;
+  g_drawableInstall = nullptr;
   delete g_pcRenderDevice;
   g_pcRenderDevice = nullptr;
   // After the device: its destructor still unlinks from the manager.

@@ -32,6 +32,7 @@
 #include "engine/render/dx9/device/PCFrameRecords.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/dx9/drawables/PCImmediateDraws.h"
+#include "engine/render/dx9/models/PCModelSubmission.h"
 #include "engine/render/passes/RenderTargetPassCallback.h"
 #include "platform/threads/Event.h"
 
@@ -162,6 +163,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   void SetSceneMirrored(bool mirrored) { sceneMirrored_ = mirrored; }
   /// The drawable type ids the device registered at construction.
   const PCDrawableTypes& GetDrawableTypes() const { return drawableTypes_; }
+  /// The passes model submission keeps instances out of (none until set).
+  const PCModelPassMasks& GetModelPassMasks() const { return modelPassMasks_; }
+  void SetModelPassMasks(const PCModelPassMasks& masks) { modelPassMasks_ = masks; }
 
   // Materials (PCRenderDeviceMaterials.cpp).
   /// The built-in libraries, default and error materials, the material state cache and the
@@ -326,7 +330,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
                                           uint32_t flags) override;
   ShaderLibrary* CreateShaderLib(uint32_t) override { return nullptr; }
   RenderResource* CreateRenderModel(const void*) override { return nullptr; }
-  RenderModelInstance* CreateRenderModelInstance(RenderResource*) override { return nullptr; }
+  /// A PCRenderModelInstance of a model this device made; null for anything else.
+  RenderModelInstance* CreateRenderModelInstance(RenderResource* model) override;
   IRenderTerrain* CreateRenderTerrain(const void*) override { return nullptr; }
   IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain*) override { return nullptr; }
   /// A PCRenderImage with an empty texture (the data comes through its Fill).
@@ -441,6 +446,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::unique_ptr<PCLightManager> lightManager_;
   std::unique_ptr<PCShadowTiles> shadowTiles_;
   PCDrawableTypes drawableTypes_;
+  PCModelPassMasks modelPassMasks_;
   PCPassScene* passScene_ = nullptr;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
   std::array<PCStreamDecl*, kBuiltInDeclarations> builtInDeclarations_ = {};

@@ -15,6 +15,7 @@
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCRenderImage.h"
 #include "engine/render/dx9/models/PCRenderModel.h"
+#include "engine/render/dx9/models/PCRenderModelInstance.h"
 #include "engine/render/dx9/lights/PCRenderLight.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/terrain/PCRenderTerrain.h"
@@ -144,6 +145,12 @@ uint32_t PCRenderDevice::CountDeclarations() const {
 }
 
 void* PCRenderDevice::GetPlatformDevice() { return GetManager()->GetDevice(); }
+
+RenderModelInstance* PCRenderDevice::CreateRenderModelInstance(RenderResource* model) {
+  auto* renderModel = dynamic_cast<PCRenderModel*>(model);
+  if (renderModel == nullptr) return nullptr;
+  return new (std::nothrow) PCRenderModelInstance(renderModel, this);
+}
 
 RenderResource* PCRenderDevice::CreateRenderResource(uint32_t subType, uint32_t size) {
   switch (subType) {

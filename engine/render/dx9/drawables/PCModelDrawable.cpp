@@ -36,6 +36,7 @@ constexpr uint32_t kVertexRegisters = 256;
 const Vector4 kErrorRed{kDrawErrorColour[0], kDrawErrorColour[1], kDrawErrorColour[2], kDrawErrorColour[3]};
 
 constexpr uint32_t kNormalPass = 12;
+const Matrix kIdentityBone = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 
 uintptr_t AddressOf(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
@@ -51,11 +52,11 @@ uint32_t PCModelDrawable::PrimitiveWordOf(const PCPrimitiveGroup* groups, uint32
   return primitives << kPrimitiveCountShift | (mirrorBits & ((1u << kPrimitiveCountShift) - 1));
 }
 
-void PCModelDrawable::TakeMaterialFlags(const LightSet* lights) {
+void PCModelDrawable::TakeMaterialFlags(const LightSet* lights, bool merged) {
   const uint32_t flags = MaterialSlotTwoFlags(material != nullptr ? material->material : nullptr);
   drawFlags = static_cast<uint16_t>((drawFlags & ~kDrawableMaterialFlag) |
                                     ((flags & kMaterialDrawFlag) != 0 ? kDrawableMaterialFlag : 0));
-  lightSet = kind != kMergedKind && (flags & kMaterialLit) != 0 ? lights : nullptr;
+  lightSet = !merged && (flags & kMaterialLit) != 0 ? lights : nullptr;
   sharedBlock = (flags & kMaterialReadsSharedBlock) != 0 ? device->GetSharedConstantBlock() : nullptr;
 }
 
@@ -82,14 +83,15 @@ void PCModelDrawable::SetupTransforms(const PCModelDrawable* previous) const {
                   previous->mesh->vertices != mesh->vertices)) {
     const Matrix* matrices = matrixState->GetMatrices();
     const Vector4* extras = matrixState->GetVectors();
-    const uint32_t held = matrixState->GetCount();
+    const uint32_t heldCount = matrixState->GetCount();
     for (uint32_t i = 0; i < mesh->boneCount; ++i) {
       const uint32_t reg = kBoneRegister + kRegistersPerBone * i;
       if (reg + kRegistersPerBone > kVertexRegisters) break;  // the register file ends
       const uint16_t bone = mesh->bones[i];
-      if (matrices == nullptr || bone >= held) continue;  // a bone the state does not hold
-      const Matrix& m = matrices[bone];
-      const Vector4 extra = extras != nullptr ? extras[bone] : Vector4{};
+      // A bone the state does not hold is placed at the identity, never read past the state.
+      const bool held = matrices != nullptr && bone < heldCount;
+      const Matrix& m = held ? matrices[bone] : kIdentityBone;
+      const Vector4 extra = held && extras != nullptr ? extras[bone] : Vector4{};
       const float registers[kRegistersPerBone * 4] = {
           m.m[0][0], m.m[1][0], m.m[2][0], m.m[3][0], m.m[0][1], m.m[1][1], m.m[2][1], m.m[3][1],
           m.m[0][2], m.m[1][2], m.m[2][2], m.m[3][2], extra.x,   extra.y,   extra.z,   extra.w};

@@ -63,9 +63,10 @@ class PCModelDrawable final : public IRenderDrawable {
   static uint32_t PrimitiveWordOf(const PCPrimitiveGroup* groups, uint32_t count, uint32_t mirrorBits);
 
   /// What the material's slot-2 flags ask of the drawable: draw flag 2, the light set `lights`
-  /// (kept only for a lit material and a drawable that is not merged) and the device's shared
-  /// constant block. Called once the material and kind are set.
-  void TakeMaterialFlags(const LightSet* lights);
+  /// (kept only for a lit material and a drawable that is not `merged`) and the device's
+  /// shared constant block. Called once the material is set. Merging is told apart here
+  /// because kind 1 also marks a full-pass instance's own drawables, which keep their lights.
+  void TakeMaterialFlags(const LightSet* lights, bool merged);
   /// The default draw: the fixed-function stage and the built-in shaders.
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
   /// True only when each of the other's keys is at least this one's: the vertex buffer, the

@@ -50,6 +50,9 @@ struct LightFrameRecord {
   /// The light's projector (or shadow) texture and its matrix; null for none.
   RenderResource* projector = nullptr;
   Matrix projectorMatrix{};
+  /// Where the receivers read this frame's shadow map: light view and projection, then the
+  /// atlas tile (a directional light's farthest cascade, its fourth output the view depth).
+  Matrix shadowMatrix{};
   /// A directional light's two shadow constants.
   Vector4 shadowConstants[2] = {};
   Vector4 receiverMax{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 0.0f};

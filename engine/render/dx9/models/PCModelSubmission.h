@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "engine/render/models/CommonRenderModel.h"
+
 namespace zyn {
 
 /// One group's draw state, one per group of a model and of each instance.
@@ -22,6 +24,15 @@ struct ModelDrawState {
   uint32_t cascadeMask = 0;
 };
 static_assert(sizeof(ModelDrawState) == 16);
+
+/// The common group state the draw state travels as (its flags word, value and two words),
+/// which instances copy on write, and back.
+inline GroupState GroupStateOf(const ModelDrawState& state) {
+  return {state.reserved, state.sortOffset, state.passFilter, state.cascadeMask};
+}
+inline ModelDrawState ModelDrawStateOf(const GroupState& state) {
+  return {state.flags, state.value, state.word, state.secondWord};
+}
 
 // Group flags the draw state reads.
 constexpr uint32_t kModelGroupShadowOnly = 1u << 0;
@@ -46,6 +57,14 @@ constexpr uint32_t kModelSimpleOpaquePasses = 0x2;
 /// flag bit 2; any other: all passes less the same two) and the cascade mask ((bits 4-5) + 1
 /// bits counted down from bit 3).
 ModelDrawState MakeModelDrawState(uint32_t meshFlags, uint32_t groupFlags);
+
+/// The device's masks of passes models are kept out of: two disabled-pass masks, a third for
+/// full-pass instances without lights of their own, and the switch that forces every pass.
+struct PCModelPassMasks {
+  uint32_t disabled[2] = {};
+  uint32_t withoutOwnLights = 0;
+  bool forceAllPasses = false;
+};
 
 /// What one submission knows of one group.
 struct ModelGroupInput {

@@ -10,6 +10,7 @@
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCStaticIndexBuffer.h"
 #include "engine/render/dx9/PCStaticVertexBuffer.h"
+#include "engine/render/dx9/PCStreamDecl.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/materials/PCMaterial.h"
 #include "engine/render/resources/RenderTexture.h"
@@ -23,7 +24,8 @@ PCRenderModel::PCRenderModel(PCRenderDevice* device, uint32_t size)
 
 PCRenderModel::~PCRenderModel() {
   indexBuffer_.reset();
-  drawStates_.reset();
+  groupStates_.reset();
+  groupRecords_.reset();
   materialInstances_.reset();
   vertexBuffers_.reset();
   if (data_ != nullptr) device_->FreeAligned(data_);
@@ -72,6 +74,7 @@ void PCRenderModel::Construct() {
   if (header->fadeCount != 0) fadeTable_ = MeshAt<const LodEntry>(header, header->fadeOffset);
   BuildBuffers();
   BuildGroupDefaults();
+  BuildDrawRecords();
   if (!materialsPresent) {
     Refuse("a group without its material");
     return;
@@ -143,16 +146,40 @@ void PCRenderModel::BuildBuffers() {
 
 void PCRenderModel::BuildGroupDefaults() {
   const uint32_t count = header_->groupCount;
-  drawStates_.reset(new ModelDrawState[count]);
+  groupStates_.reset(new GroupState[count]);
+  groupRecords_.reset(new GroupRecord[count]);
   materialInstances_.reset(new MaterialInstance[count]);
   for (uint32_t g = 0; g < count; ++g) {
     const PrimitiveGroup& group = groups_[g];
-    drawStates_[g] = MakeModelDrawState(header_->flags, group.flags);
+    groupStates_[g] = GroupStateOf(MakeModelDrawState(header_->flags, group.flags));
+    InitGroupRecord(groupRecords_[g], group);
     MaterialInstance& instance = materialInstances_[g];
     instance.Init(dynamic_cast<PCMaterial*>(group.material.Get()));
     for (uint32_t t = 0; t < PrimitiveGroup::kTextureCount; ++t) {
       instance.SetTexture(t, reinterpret_cast<RenderResource*>(group.textures[t].Get()));
     }
+  }
+}
+
+void PCRenderModel::BuildDrawRecords() {
+  const uint16_t* indices = header_->indexCount != 0 ? MeshAt<const uint16_t>(header_, header_->indicesOffset) : nullptr;
+  view_.Build(header_, groups_, buffers_, indices);
+  const bool skinned = (header_->flags & MeshHeader::kSkinned) != 0;
+  drawMeshes_.reset(new PCModelMesh[header_->bufferCount]);
+  for (uint32_t b = 0; b < header_->bufferCount; ++b) {
+    PCModelMesh& mesh = drawMeshes_[b];
+    mesh.vertices = vertexBuffers_[b].get();
+    mesh.indices = indexBuffer_.get();
+    mesh.format = GetVertexFormat(b);
+    mesh.declaration = device_->GetStreamDeclCache()->Get(*mesh.format);
+    const MeshBoneList* bones = skinned ? GetBoneList(b) : nullptr;
+    mesh.bones = bones != nullptr ? bones->entries : nullptr;
+    mesh.boneCount = bones != nullptr ? bones->count : 0;
+  }
+  drawGroups_.reset(new PCPrimitiveGroup[header_->groupCount]);
+  for (uint32_t g = 0; g < header_->groupCount; ++g) {
+    const PrimitiveGroup& group = groups_[g];
+    drawGroups_[g] = {group.firstIndex, group.triangleCount, group.order, static_cast<uint16_t>(group.flags)};
   }
 }
 
@@ -169,6 +196,11 @@ void PCRenderModel::GetDrawDistances(float* first, float* second) const {
 
 uint32_t PCRenderModel::GetBoneRemap(uint32_t bone) const {
   return boneRemap_ != nullptr && bone < header_->boneCount ? boneRemap_[bone] : 0;
+}
+
+uint32_t PCRenderModel::GetMatrixCount() const {
+  if (header_ == nullptr || (header_->flags & MeshHeader::kSkinned) == 0 || header_->boneCount == 0) return 1;
+  return header_->boneCount;
 }
 
 PCStaticVertexBuffer* PCRenderModel::GetVertexBuffer(uint32_t buffer) const {

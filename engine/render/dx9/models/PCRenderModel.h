@@ -1,8 +1,9 @@
 #pragma once
 // The Direct3D 9 form of one loaded render mesh: a static vertex buffer per mesh buffer in
-// the device manager's static pool, the static index buffer, and per primitive group its
-// draw state (pass filter, shadow cascades) and material instance (material, five textures)
-// that new instances copy.
+// the device manager's static pool, the static index buffer, the buffers and groups as its
+// drawables draw them, and per primitive group its draw state (pass filter, shadow cascades),
+// group record and material instance (material, five textures) that new instances share or
+// copy.
 //
 //   zyn::RenderResource* model = device->CreateRenderResource(zyn::kRenderResourceModel, size);
 //   model->Fill(bytes, size, 0);   // then the section loader relocates the prefix
@@ -17,9 +18,12 @@
 #include <memory>
 
 #include "engine/render/dx11/models/RenderMeshLayout.h"
+#include "engine/render/dx11/models/RenderMeshView.h"
 #include "engine/render/dx9/device/PCRenderExternalResource.h"
+#include "engine/render/dx9/drawables/PCModelDrawable.h"
 #include "engine/render/dx9/materials/MaterialInstance.h"
 #include "engine/render/dx9/models/PCModelSubmission.h"
+#include "engine/render/models/CommonRenderModel.h"
 #include "engine/render/models/LodWeights.h"
 #include "engine/render/resources/RenderResource.h"
 
@@ -34,7 +38,7 @@ constexpr uint32_t kModelGroupBroken = 1u << 9;
 /// Bones one buffer's list may upload: four vertex registers each from register 85 up to 253.
 constexpr uint32_t kModelMaxBoneListEntries = 42;
 
-class PCRenderModel final : public RenderResource, public PCRenderExternalResource {
+class PCRenderModel final : public RenderResource, public CommonRenderModel, public PCRenderExternalResource {
  public:
   static constexpr uint32_t kDataAlignment = 32;
   /// What GetMemorySize adds to the block.
@@ -52,6 +56,12 @@ class PCRenderModel final : public RenderResource, public PCRenderExternalResour
   /// Builds from the filled, relocated block once; fatal for a block that is not a mesh.
   void Construct() override;
 
+  // As the instances' model (empty until a usable mesh is built).
+  RenderMesh& GetMesh() override { return view_.mesh; }
+  GroupState* GetDefaultGroupStates() override { return groupStates_.get(); }
+  GroupRecord* GetDefaultGroupRecords() override { return groupRecords_.get(); }
+  void GetDistancePair(float out[2]) override { GetDrawDistances(&out[0], &out[1]); }
+
   /// Constructed from a mesh it can draw.
   bool IsUsable() const { return header_ != nullptr && header_->state != MeshHeader::kNeverDrawn; }
   /// Why the mesh is unusable (null while it is usable or not yet constructed).
@@ -63,15 +73,23 @@ class PCRenderModel final : public RenderResource, public PCRenderExternalResour
   void GetDrawDistances(float* first, float* second) const;
   /// 0 when not skinned or past the bone count.
   uint32_t GetBoneRemap(uint32_t bone) const;
+  /// The bone count of a skinned mesh, else 1: the matrices an instance is placed with.
+  uint32_t GetMatrixCount() const;
 
   const MeshHeader* GetMeshHeader() const { return header_; }
   uint32_t GetGroupCount() const { return header_ != nullptr ? header_->groupCount : 0; }
   uint32_t GetBufferCount() const { return header_ != nullptr ? header_->bufferCount : 0; }
   const PrimitiveGroup* GetGroups() const { return groups_; }
   const MeshBuffer* GetBuffers() const { return buffers_; }
-  /// One per group (null until a usable mesh is built).
-  const ModelDrawState* GetDrawStates() const { return drawStates_.get(); }
+  /// One per group (null until a usable mesh is built): the draw states as the common
+  /// group states (ModelDrawStateOf reads one).
+  const GroupState* GetDrawStates() const { return groupStates_.get(); }
   const MaterialInstance* GetMaterialInstances() const { return materialInstances_.get(); }
+  /// Buffer `buffer` as its drawables draw it, and the groups (null until built).
+  const PCModelMesh* GetDrawMesh(uint32_t buffer) const {
+    return drawMeshes_ != nullptr && buffer < GetBufferCount() ? &drawMeshes_[buffer] : nullptr;
+  }
+  const PCPrimitiveGroup* GetDrawGroups() const { return drawGroups_.get(); }
   PCStaticVertexBuffer* GetVertexBuffer(uint32_t buffer) const;
   const VertexDecl* GetVertexFormat(uint32_t buffer) const;
   /// Null for a rigid mesh.
@@ -90,6 +108,7 @@ class PCRenderModel final : public RenderResource, public PCRenderExternalResour
   bool ResolveGroups();
   void BuildBuffers();
   void BuildGroupDefaults();
+  void BuildDrawRecords();
 
   PCRenderDevice* device_;
   uint32_t size_;
@@ -102,8 +121,12 @@ class PCRenderModel final : public RenderResource, public PCRenderExternalResour
   const LodEntry* fadeTable_ = nullptr;
   std::unique_ptr<std::unique_ptr<PCStaticVertexBuffer>[]> vertexBuffers_;
   std::unique_ptr<PCStaticIndexBuffer> indexBuffer_;
-  std::unique_ptr<ModelDrawState[]> drawStates_;
+  std::unique_ptr<GroupState[]> groupStates_;
+  std::unique_ptr<GroupRecord[]> groupRecords_;
   std::unique_ptr<MaterialInstance[]> materialInstances_;
+  std::unique_ptr<PCModelMesh[]> drawMeshes_;
+  std::unique_ptr<PCPrimitiveGroup[]> drawGroups_;
+  RenderMeshView view_;
 };
 
 }  // namespace zyn

@@ -9,10 +9,16 @@
 //                                                colour, depth, words, state);
 //   scene->GetPassMask();        // what its lists hold
 //
+// Drawing a scene (its drawable entry, run by the frame) binds its colour and depth targets,
+// hands the state manager its camera and projection, uploads its view constants, marks the
+// device mirrored for a mirrored view, runs its passes, then puts the targets back and
+// resets the material state cache.
+//
 // Scenes are never deleted, only forgotten with their frame.
 
 #include <cstdint>
 
+#include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/scene/CommonScene.h"
 
 namespace zyn {
@@ -23,6 +29,13 @@ class PCRenderDevice;
 /// letterbox bands are drawn.
 inline constexpr uint32_t kPCSceneBloom = 1u << 5;
 inline constexpr uint32_t kPCSceneLetterbox = 1u << 4;
+
+/// View constants of a scene draw: the view-projection (vertex 16-19), the camera position
+/// (vertex 24, pixel 12) and the camera matrix's third column (pixel 49).
+inline constexpr uint32_t kSceneViewProjectionRegister = 16;
+inline constexpr uint32_t kSceneCameraVertexRegister = 24;
+inline constexpr uint32_t kSceneCameraPixelRegister = 12;
+inline constexpr uint32_t kSceneCameraColumnRegister = 49;
 
 /// What the pass-mask reduction knows of a scene's targets.
 struct PCSceneTargetsInfo {
@@ -49,8 +62,19 @@ class PCScene final : public CommonScene {
   uint32_t GetPlacementSortedPasses() const { return placementSortedPasses_; }
   PCRenderDevice* GetRenderDevice() const { return device_; }
 
+  /// Draws the scene: targets, view constants, passes, targets back.
+  void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
+  /// The camera and projection to the state manager, the view constants uploaded.
+  void SetViewConstants(PCStateManager& states) const;
+
  private:
+  /// Binds the scene's own targets (true when a colour target was pushed).
+  bool BindTargets(PCStateManager& states);
+
   PCRenderDevice* device_;
+  // What the state manager keeps the addresses of while the scene draws.
+  PCBoundTarget colourRecord_;
+  PCBoundDepthBuffer depthRecord_;
   uint32_t passMask_ = 0;
   uint32_t placementSortedPasses_ = 0;
 };

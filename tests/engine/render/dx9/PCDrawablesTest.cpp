@@ -426,10 +426,15 @@ TEST_F(PCModelDrawableTest, TheSlotTwoFlagsLightTheDrawableAndMarkTheTranslucent
     PCModelDrawable* drawable = Drawable(material);
     drawable->kind = c.kind;
     drawable->drawFlags = 0x400;
-    drawable->TakeMaterialFlags(viewSet);
+    drawable->TakeMaterialFlags(viewSet, c.kind == PCModelDrawable::kMergedKind);
     EXPECT_EQ(drawable->lightSet, c.lit ? viewSet : nullptr) << std::hex << c.flags;
     EXPECT_EQ(drawable->sharedBlock, c.shared ? device_->GetSharedConstantBlock() : nullptr) << std::hex << c.flags;
     EXPECT_EQ(drawable->drawFlags, 0x400 | c.drawFlags) << std::hex << c.flags;
+    if (c.lit) {
+      drawable->kind = 1;  // the kind of a full-pass instance's own drawable too
+      drawable->TakeMaterialFlags(viewSet, false);
+      EXPECT_EQ(drawable->lightSet, viewSet) << "unmerged, it keeps its lights";
+    }
   }
   EXPECT_EQ(MaterialSlotTwoFlags(Material()), 0u) << "no slot 2";
 

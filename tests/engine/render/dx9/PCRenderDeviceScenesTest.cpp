@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "engine/core/memory/LinearArena.h"
+#include "engine/render/device/ArenaBytes.h"
 #include "engine/render/dx9/PCDeviceBuffer.h"
 #include "engine/render/dx9/buffers/PCRenderBuffers.h"
 #include "engine/render/dx9/device/PCFrameRecords.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCNGAPrimitive.h"
 #include "engine/render/dx9/scene/PCScene.h"
+#include "engine/render/dx9/targets/PCDepthBuffers.h"
+#include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/params/DrawParamBlock.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/scene/SceneViewDesc.h"
@@ -135,6 +138,61 @@ TEST(PCScenePassMaskTest, TheViewsPassesLoseThoseTheTargetsCannotServe) {
   for (const Case& c : cases) EXPECT_EQ(ReduceScenePassMask(kAll, c.targets), c.expected);
   // Without pass 12 the second depth pass goes whatever the depth target.
   EXPECT_EQ(ReduceScenePassMask(0x8003u, {true, false, false, true}), 0x3u);
+}
+
+/// Records whether the device drew mirrored when it was drawn.
+class MirrorProbe final : public IRenderDrawable {
+ public:
+  explicit MirrorProbe(const PCRenderDevice* device) : device_(device) {}
+  void Draw(uint32_t, IRenderDrawable*) override {
+    ++draws;
+    mirrored = device_->IsSceneMirrored();
+  }
+  const PCRenderDevice* device_;
+  uint32_t draws = 0;
+  bool mirrored = false;
+};
+
+TEST_F(PCRenderDeviceScenesTest, ADrawnSceneBindsItsTargetsUploadsItsViewAndPutsTheTargetsBack) {
+  auto* target = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(64, 32, 0, 0));
+  auto* depth = static_cast<PCHeapDepthBuffer*>(device_->CreateDepthBuffer(64, 32, 0, 0));
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(depth, nullptr);
+  SceneViewDesc view = View(0xFFFF);
+  view.camera.m[3][0] = 3.0f;
+  auto* scene = dynamic_cast<PCScene*>(device_->BeginScene(&view, target, depth, 0, 0, 0));
+  ASSERT_NE(scene, nullptr);
+  // In frame memory: the frame's end draws the queued scenes again.
+  MirrorProbe& probe = *MakeInArena<MirrorProbe>(*device_->GetFrameArena(), device_);
+  device_->AddDrawable(&probe, 0x2);
+  ASSERT_TRUE(device_->EndScene());
+  d3d_->ClearCalls();
+  scene->Draw(0, nullptr);
+  EXPECT_EQ(probe.draws, 1u) << "its passes ran";
+  EXPECT_FALSE(probe.mirrored);
+  const auto targets = Calls(d3d::Call9::SetRenderTarget);
+  ASSERT_EQ(targets.size(), 2u) << "its target, then the one bound before";
+  EXPECT_EQ(states_->GetDepthBuffer(), &depth_) << "the outer depth buffer is bound again";
+  EXPECT_EQ(std::memcmp(d3d_->GetVertexShaderConstantF(kSceneViewProjectionRegister),
+                        scene->GetViewProjectionMatrix()->m[0], 4 * sizeof(float)),
+            0);
+  EXPECT_EQ(d3d_->GetPixelShaderConstantF(kSceneCameraPixelRegister)[0], 3.0f) << "the camera's position";
+
+  // A mirrored view draws its drawables mirrored, and only while it draws.
+  SceneViewDesc mirroredView = View(0xFFFF);
+  mirroredView.camera.m[0][0] = -1.0f;
+  auto* mirrored = dynamic_cast<PCScene*>(device_->BeginScene(&mirroredView, nullptr, nullptr, 0, 0, 0));
+  ASSERT_NE(mirrored, nullptr);
+  MirrorProbe& inMirror = *MakeInArena<MirrorProbe>(*device_->GetFrameArena(), device_);
+  device_->AddDrawable(&inMirror, 0x2);
+  ASSERT_TRUE(device_->EndScene());
+  mirrored->Draw(0, nullptr);
+  EXPECT_TRUE(inMirror.mirrored);
+  EXPECT_FALSE(device_->IsSceneMirrored());
+  device_->EndFrame();  // drawn with the frame while the targets live
+  target->Release();
+  depth->Release();
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 
 TEST_F(PCRenderDeviceScenesTest, ScenesOpenInFrameMemoryTakeDrawablesAndAreQueuedWhenTheyEnd) {

@@ -16,7 +16,7 @@
 #include "engine/render/dx9/models/PCRenderModel.h"
 #include "engine/render/resources/RenderResources.h"
 #include "tests/engine/render/dx9/LoadedMaterials.h"
-#include "tests/engine/render/dx9/PCFrameFixture.h"
+#include "tests/engine/render/dx9/PCModelFixture.h"
 #include "tests/support/RenderMeshLoading.h"
 #include "tools/packer/models/RenderMeshShapes.h"
 #include "tools/packer/models/RenderMeshWriter.h"
@@ -24,69 +24,11 @@
 namespace zyn {
 namespace {
 
-constexpr uint32_t kStoneId = 0x2001;
-constexpr uint32_t kBarkId = 0x2002;
-constexpr uint32_t kTextureId = 0x3001;
+using test::kBarkId;
+using test::kStoneId;
+using test::kTextureId;
 
-class PCRenderModelTest : public PCFrameFixture {
- protected:
-  void SetUp() override {
-    PCFrameFixture::SetUp();
-    materials_ = std::make_unique<test::LoadedMaterials>(device_);
-    stone_ = materials_->Make(test::LoadedMaterials::Source());
-    bark_ = materials_->Make(test::LoadedMaterials::Source());
-    texture_ = static_cast<RenderResource*>(device_->CreateTexture());
-  }
-  void TearDown() override {
-    for (PCRenderModel* model : models_) model->Release();
-    device_->EndFrame();
-    for (int frame = 0; frame < 3; ++frame) {
-      device_->BeginFrame(0.0f);
-      device_->EndFrame();
-    }
-    texture_->Release();
-    materials_.reset();
-    PCFrameFixture::TearDown();
-  }
-
-  static packer::RenderMeshSource Crate() {
-    packer::RenderMeshSource mesh;
-    mesh.materials = {kStoneId, kBarkId};
-    mesh.textures = {kTextureId};
-    packer::AddMeshBox(mesh, {100.0f, 50.0f, 80.0f}, 0);
-    mesh.buffers[0].groups[0].textures[2] = 0;
-    packer::AddMeshCylinder(mesh, 10.0f, 200.0f, 8, 1);
-    return mesh;
-  }
-  PCRenderModel* Load(const packer::RenderMeshData& data, std::map<uint32_t, void*> objects = {}) {
-    if (objects.empty()) objects = {{kStoneId, stone_}, {kBarkId, bark_}, {kTextureId, texture_}};
-    auto* model = static_cast<PCRenderModel*>(
-        device_->CreateRenderResource(kRenderResourceModel, static_cast<uint32_t>(data.bytes.size())));
-    models_.push_back(model);
-    model->Fill(data.bytes.data(), static_cast<uint32_t>(data.bytes.size()), 0);
-    test::RelocateRenderMesh(static_cast<uint8_t*>(model->GetData()), data, objects);
-    return model;
-  }
-  PCRenderModel* Build(const packer::RenderMeshSource& mesh) {
-    PCRenderModel* model = Load(packer::WriteRenderMesh(mesh));
-    model->Construct();
-    return model;
-  }
-  /// The header's word at `offset` set to `word` before the model is built.
-  PCRenderModel* BuildWithHeaderWord(uint32_t offset, uint32_t word) {
-    packer::RenderMeshData data = packer::WriteRenderMesh(Crate());
-    std::memcpy(data.bytes.data() + data.headerOffset + offset, &word, sizeof(word));
-    PCRenderModel* model = Load(data);
-    model->Construct();
-    return model;
-  }
-
-  std::unique_ptr<test::LoadedMaterials> materials_;
-  PCMaterial* stone_ = nullptr;
-  PCMaterial* bark_ = nullptr;
-  RenderResource* texture_ = nullptr;
-  std::vector<PCRenderModel*> models_;
-};
+class PCRenderModelTest : public test::PCModelFixture {};
 
 TEST_F(PCRenderModelTest, ACrateBuildsItsBuffersAndEachGroupsDrawStateAndMaterialInstance) {
   const packer::RenderMeshSource mesh = Crate();
@@ -111,8 +53,8 @@ TEST_F(PCRenderModelTest, ACrateBuildsItsBuffersAndEachGroupsDrawStateAndMateria
   EXPECT_EQ(instances[0].depthBoundsMax, 1.0f);
   for (uint32_t g = 0; g < 2; ++g) {
     const ModelDrawState expected = MakeModelDrawState(mesh.flags, model->GetGroups()[g].flags);
-    EXPECT_EQ(model->GetDrawStates()[g].passFilter, expected.passFilter);
-    EXPECT_EQ(model->GetDrawStates()[g].cascadeMask, expected.cascadeMask);
+    EXPECT_EQ(ModelDrawStateOf(model->GetDrawStates()[g]).passFilter, expected.passFilter);
+    EXPECT_EQ(ModelDrawStateOf(model->GetDrawStates()[g]).cascadeMask, expected.cascadeMask);
   }
   float centre[4] = {};
   float radius = 0.0f;
@@ -209,7 +151,7 @@ TEST_F(PCRenderModelTest, ANearLayerMeshsGroupsCastNoShadow) {
   mesh.flags = MeshHeader::kFarLayer;
   PCRenderModel* model = Build(mesh);
   ASSERT_TRUE(model->IsUsable());
-  EXPECT_EQ(model->GetDrawStates()[0].passFilter & kModelPass7, 0u);
+  EXPECT_EQ(ModelDrawStateOf(model->GetDrawStates()[0]).passFilter & kModelPass7, 0u);
 }
 
 }  // namespace

@@ -4,12 +4,17 @@
 // each placed tile given its viewport and cleared, a spot light's casters drawn in pass 7.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/math/Matrix.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx9/lights/LightFrameRecord.h"
+#include "engine/render/dx9/lights/PCCascadeFit.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/lights/PCShadowAtlasLayout.h"
 #include "engine/render/dx9/lights/PCShadowAtlasRequests.h"
@@ -188,6 +193,158 @@ TEST_F(PCShadowTilesTest, ASpotLightAloneRendersItsCastersIntoItsTile) {
   EXPECT_EQ(caster.draws, 1u);
   EXPECT_EQ(caster.lastFunctionSet, device_->GetPassTable()->GetPass(kShadowCasterPassId).functionSet);
   EXPECT_FLOAT_EQ(PCShadowTiles::SpotShadowNear(spot), 100.0f * 0.00001f) << "at least range x 1e-5";
+}
+
+
+TEST(PCCascadeFitTest, OnlyTheFarthestSlotIsFittedWholeWithoutTheDepthShare) {
+  // Slot ends d3 = 10 (the nearest) to d0 = 80, the near plane at 1, a view 90 degrees wide.
+  CascadeView view{};
+  view.camera.SetIdentity();
+  view.projectionX = 1.0f;
+  view.projectionY = 1.0f;
+  const float splits[kCascadeSplits] = {1.0f, 10.0f, 20.0f, 40.0f, 80.0f};
+  std::copy(std::begin(splits), std::end(splits), view.splits);
+  Matrix sun;
+  sun.SetIdentity();
+
+  view.count = 1;
+  const PCCascadeFit one = FitLightCascades(view, sun, 1024);
+  EXPECT_EQ(one.farthest, 3u);
+  // The centre would lie past the slot's end (16.5): it stays at 10, the sphere reaching the
+  // far corner (10, 10, 10); the extent is the cone's at the end, no 0.65 limit.
+  EXPECT_FLOAT_EQ(one.slots[3].radius, std::sqrt(200.0f));
+  EXPECT_FLOAT_EQ(one.slots[3].extent, 10.0f);
+  EXPECT_TRUE(one.slots[3].own);
+  EXPECT_FALSE(one.slots[2].own);
+  for (const PCCascadeSlot& slot : one.slots) EXPECT_GT(slot.radius, 0.0f) << "every slot is fitted";
+
+  view.count = 2;
+  const PCCascadeFit two = FitLightCascades(view, sun, 1024);
+  EXPECT_EQ(two.farthest, 2u);
+  EXPECT_FLOAT_EQ(two.slots[3].extent, 0.65f * 9.0f) << "a nearer slot keeps within 0.65 of its depth";
+  EXPECT_FLOAT_EQ(two.slots[2].extent, 20.0f);
+  EXPECT_TRUE(two.slots[2].own && two.slots[3].own);
+  EXPECT_FALSE(two.slots[1].own);
+}
+
+TEST(PCCascadeFitTest, ASlotsCentreIsSnappedToWholeTexelsAcrossTheLight) {
+  CascadeView view{};
+  view.camera.SetIdentity();
+  view.camera.m[3][0] = 0.3f;  // the camera off a texel boundary
+  view.projectionX = 1.0f;
+  view.projectionY = 1.0f;
+  const float splits[kCascadeSplits] = {1.0f, 10.0f, 20.0f, 40.0f, 80.0f};
+  std::copy(std::begin(splits), std::end(splits), view.splits);
+  view.count = 4;
+  Matrix sun;
+  sun.SetIdentity();
+  const PCCascadeFit fit = FitLightCascades(view, sun, 512);
+  for (const PCCascadeSlot& slot : fit.slots) {
+    const float texels = 256.0f / slot.radius;
+    const float u = slot.frame.m[3][0] * texels;
+    EXPECT_NEAR(u, std::round(u), 1e-2f) << "whole texels along the light's right axis";
+    EXPECT_EQ(slot.frame.m[3][3], 1.0f) << "the position row keeps its fourth element";
+  }
+}
+
+TEST_F(PCShadowTilesTest, ASpotLightsWindowNarrowsToItsReceiversUnlessTheyCoverItAll) {
+  const Matrix base = LightPerspectiveMatrix(1.0f, 1.0f, 1.0f, 100.0f);
+  LightFrameRecord record;
+  Matrix projection = base;
+  EXPECT_FALSE(PCShadowTiles::CropToReceivers(&projection, record)) << "no receivers";
+  EXPECT_EQ(projection.m[0][0], base.m[0][0]);
+
+  // Receivers wider than the cone: clamped to clip space, the crop's scale is 1.
+  record.receiverMin = {-1000.0f, -1000.0f, 10.0f, 0.0f};
+  record.receiverMax = {1000.0f, 1000.0f, 50.0f, 0.0f};
+  ASSERT_TRUE(PCShadowTiles::CropToReceivers(&projection, record));
+  for (uint32_t row = 0; row < 4; ++row) {
+    for (uint32_t column = 0; column < 4; ++column) EXPECT_FLOAT_EQ(projection.m[row][column], base.m[row][column]);
+  }
+
+  // Receivers in the right half of the cone at depth 10: x doubles and shifts left.
+  const float halfWidth = 10.0f / base.m[0][0];
+  record.receiverMin = {0.0f, -halfWidth, 10.0f, 0.0f};
+  record.receiverMax = {halfWidth, halfWidth, 10.0f, 0.0f};
+  projection = base;
+  ASSERT_TRUE(PCShadowTiles::CropToReceivers(&projection, record));
+  EXPECT_FLOAT_EQ(projection.m[0][0], 2.0f * base.m[0][0]);
+  EXPECT_FLOAT_EQ(projection.m[1][1], base.m[1][1]);
+
+  record.receiverMin = {0.0f, 0.0f, -5.0f, 0.0f};  // behind the light's eye
+  projection = base;
+  EXPECT_FALSE(PCShadowTiles::CropToReceivers(&projection, record));
+}
+
+TEST_F(PCShadowTilesTest, ASpotLightsShadowMatrixMapsItsAxisToItsTilesCentre) {
+  LightFrameRecord spot;
+  spot.kind = LightKind::Spot;
+  spot.shadowResolution = 1024;
+  spot.range = 100.0f;
+  spot.spotAngle = 0.5f;
+  spot.light.SetIdentity();
+  spot.inverseLight.SetIdentity();
+  PCShadowAtlasRequests atlas;
+  atlas.Reset(1000, 1000);
+  ASSERT_TRUE(atlas.Offer(spot, Vector4{}));
+  device_->GetShadowTiles().RenderTiles(atlas);
+  const Vector4 onAxis = TransformPointByMatrix(spot.shadowMatrix, {0.0f, 0.0f, 50.0f, 1.0f});
+  EXPECT_NEAR(onAxis.x / onAxis.w, (512.0f + 0.5f) / 4096.0f, 1e-6f);
+  EXPECT_NEAR(onAxis.y / onAxis.w, (512.0f + 0.5f) / 2048.0f, 1e-6f);
+}
+
+TEST_F(PCShadowTilesTest, TwoCascadesRenderSlotsThreeAndTwoIntoTheirTilesAndWriteEveryConstant) {
+  CountingCaster nearCaster;
+  CountingCaster farCaster;
+  CountingCaster unusedCaster;
+  ShadowCasterList::Node nearNode{nullptr, &nearCaster};
+  ShadowCasterList::Node farNode{nullptr, &farCaster};
+  ShadowCasterList::Node unusedNode{nullptr, &unusedCaster};
+  LightFrameRecord sun;
+  sun.kind = LightKind::Directional;
+  sun.shadowResolution = 1024;
+  sun.faceCount = 2;
+  sun.light.SetIdentity();
+  sun.casters[3] = {&nearNode, &nearNode, 1};
+  sun.casters[2] = {&farNode, &farNode, 1};
+  sun.casters[1] = {&unusedNode, &unusedNode, 1};
+  PCShadowAtlasRequests atlas;
+  atlas.Reset(1000, 1000);
+  ASSERT_TRUE(atlas.Offer(sun, Vector4{}));
+
+  CascadeView view{};
+  view.camera.SetIdentity();
+  view.projectionX = 1.0f;
+  view.projectionY = 1.0f;
+  const float splits[kCascadeSplits] = {1.0f, 10.0f, 20.0f, 40.0f, 80.0f};
+  std::copy(std::begin(splits), std::end(splits), view.splits);
+  PCShadowTiles& tiles = device_->GetShadowTiles();
+  tiles.SetCascadeView(&view);
+  d3d_->ClearCalls();
+  tiles.RenderTiles(atlas);
+  tiles.SetCascadeView(nullptr);
+
+  EXPECT_EQ(nearCaster.draws, 1u);
+  EXPECT_EQ(farCaster.draws, 1u);
+  EXPECT_EQ(unusedCaster.draws, 0u) << "slot 1 is not the light's";
+  const auto viewports = Calls(d3d::Call9::SetViewport);
+  ASSERT_EQ(viewports.size(), 2u);
+  const PCShadowAtlasLayout& layout = tiles.GetLayout();
+  EXPECT_EQ(viewports[0].a, layout.tiles[0].x) << "slot 3 in the light's first tile";
+  EXPECT_EQ(viewports[1].a, layout.tiles[1].x) << "slot 2 in its second";
+  const PCCascadeFit& fit = tiles.GetCascadeFit();
+  EXPECT_EQ(fit.farthest, 2u);
+  EXPECT_FLOAT_EQ(d3d_->GetPixelShaderConstantF(kCascadeEndsRegister)[0], 80.0f) << "d0, the farthest end";
+  EXPECT_FLOAT_EQ(d3d_->GetPixelShaderConstantF(kCascadeEndsRegister)[3], 10.0f);
+  EXPECT_FLOAT_EQ(d3d_->GetPixelShaderConstantF(kCascadeExtentsRegister)[2], fit.slots[2].extent);
+  EXPECT_FLOAT_EQ(d3d_->GetPixelShaderConstantF(kCascadeRatioRegister)[3], 1.0f) << "c202's fourth element";
+  EXPECT_FLOAT_EQ(d3d_->GetPixelShaderConstantF(kCascadeRatioRegister + 4)[0], fit.ratios[4].x) << "slot 3's ratio";
+  EXPECT_GT(fit.slots[0].radius, 0.0f) << "slots 1 and 0 are fitted too";
+  EXPECT_FLOAT_EQ(d3d_->GetVertexShaderConstantF(kCascadePositionRegister)[2], fit.slots[2].frame.m[3][2])
+      << "the last drawn slot's position row";
+  // The light's shadow matrix gives the view depth as its fourth output.
+  const Vector4 ahead = TransformPointByMatrix(sun.shadowMatrix, {0.0f, 0.0f, 30.0f, 1.0f});
+  EXPECT_FLOAT_EQ(ahead.w, 30.0f);
 }
 
 }  // namespace
