@@ -1,0 +1,213 @@
+// Stage 5 of a view: each drawn terrain instance is cut into its node blocks, and a
+// terrain-node job per block and query marks the nodes the view sees through each volume
+// and those each of the view's lights reaches; once the last job of an instance reported,
+// the instance is drawn.
+
+#include <cstddef>
+#include <cstring>
+
+#include "engine/core/jobs/JobHarness.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
+#include "engine/render/terrain/RenderTerrain.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/culling/PackedOcclusionTree.h"
+#include "engine/scene/entities/SceneLight.h"
+#include "engine/scene/terrain/SharedTerrainInstance.h"
+#include "engine/scene/visibility/FrameArenaBlock.h"
+#include "engine/scene/visibility/TerrainNodeJob.h"
+#include "engine/scene/visibility/TerrainStages.h"
+#include "engine/scene/visibility/TraversalList.h"
+#include "engine/scene/volumes/ViewVolume.h"
+#include "engine/world/terrain/TerrainNodes.h"
+
+namespace zyn {
+
+namespace {
+
+/// The stack-size word of a terrain-node job; the tag of the device's frame memory.
+constexpr uint32_t kTerrainJobStackWord = 0x8000;
+constexpr uint32_t kMarkMemoryTag = 10;
+/// Bytes before the mark words in their block: the node count.
+constexpr uint32_t kMarkHeaderBytes = 32;
+/// Lights with a bit of their own in the nodes' first mark word.
+constexpr uint32_t kFirstWordLightBits = 12;
+/// The passes an instance is drawn in: all of them in the view, the shadow pass when it is
+/// only lit.
+constexpr uint32_t kAllPasses = 0xFFFFFFFFu;
+constexpr uint32_t kShadowPass = 0x80;
+
+/// One instance's submission in the frame arena: what its draw needs once its node jobs
+/// reported.
+struct TerrainSubmission {
+  IRenderTerrainInstance* renderInstance;
+  uint32_t* marks;
+  uint32_t pendingJobs;
+  uint32_t passWord;
+  Matrix world;
+};
+
+/// What a terrain-node job's completion hands back.
+struct TerrainJobBlock {
+  CompletionCallbackBlock head;
+  Scene* scene;
+  TerrainSubmission* submission;
+};
+
+void DrawSubmission(Scene& scene, TerrainSubmission& submission) {
+  const TerrainDrawArgs args{{submission.passWord, 0, 0, reinterpret_cast<uintptr_t>(&submission.world), 0}};
+  submission.renderInstance->Draw(args);
+  ++scene.ViewState().submittedTerrain;
+}
+
+void TerrainJobDone(void*, void* block, void*) {
+  const auto& done = *static_cast<const TerrainJobBlock*>(block);
+  if (--done.submission->pendingJobs == 0) DrawSubmission(*done.scene, *done.submission);
+}
+
+/// The mark words of the instance's nodes: the device's frame memory, or the scene's frame
+/// arena outside a device frame.
+uint32_t* TakeMarks(Scene& scene, uint32_t nodeCount) {
+  const uint32_t bytes = kMarkHeaderBytes + nodeCount * static_cast<uint32_t>(sizeof(uint32_t));
+  void* memory = scene.Device() != nullptr ? scene.Device()->AllocFrame(bytes, kMarkMemoryTag) : nullptr;
+  if (memory == nullptr) memory = TakeArenaBytes(scene.FrameArena(), bytes);
+  std::memset(memory, 0, bytes);
+  *static_cast<uint32_t*>(memory) = nodeCount;
+  return reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(memory) + kMarkHeaderBytes);
+}
+
+/// Queues the job of one block and query; `extra` is its fourth output.
+void QueueBlockJob(Scene& scene, TerrainSubmission* submission, TerrainNodeQuery* query, const TerrainNodeBlock& block,
+                   const void* extra, uint32_t extraBytes) {
+  SceneViewState& state = scene.ViewState();
+  const TerrainJobBlock callback{{&TerrainJobDone}, &scene, submission};
+  Job job;
+  CompletionRecord* record = state.queueA.BeginJob(scene.FrameArena(), state.context, &job, &callback, sizeof(callback));
+  job.run = &RunJobHarness<JobHarness_JobTerrainNodeIntersections>;
+  job.sizeHint = kTerrainJobStackWord;
+  job.PushParam(0u, 0u);
+  job.AddOutput(query, static_cast<uint32_t>(sizeof(TerrainNodeQuery)));
+  job.AddOutput(const_cast<TerrainNodeBlock*>(&block), static_cast<uint32_t>(offsetof(TerrainNodeBlock, root)));
+  job.AddOutput(const_cast<TerrainNode*>(block.root),
+                block.root->SubtreeSize() * static_cast<uint32_t>(sizeof(TerrainNode)));
+  job.AddOutput(const_cast<void*>(extra), extraBytes);
+  ++submission->pendingJobs;
+  state.queueA.AddJob(job, record);
+}
+
+TerrainNodeQuery* TakeQuery(Scene& scene, uint32_t kind, uint32_t* marks) {
+  auto* query = TakeArenaBlock<TerrainNodeQuery>(scene.FrameArena());
+  std::memset(static_cast<void*>(query), 0, sizeof(TerrainNodeQuery));
+  query->kind = kind;
+  query->marks = marks;
+  return query;
+}
+
+/// The volume in the object's own space, packed for the jobs.
+const PackedOcclusionTree* PackVolume(Scene& scene, const ViewVolume& volume, const SceneTerrainInstance& instance,
+                                      uint32_t* bytes) {
+  ViewVolume& local = scene.OwnedViewVolume(0);
+  local.CopyTransformed(volume, instance.WorldToLocal());
+  *bytes = local.SerialisedSize();
+  auto* packed = TakeArenaBlock<PackedOcclusionTree>(scene.FrameArena(), *bytes);
+  local.Serialise(packed);
+  local.ReleaseNodes();
+  return packed;
+}
+
+/// Whether the light lights the instance in this view.
+bool LightsInstance(const SceneLight& light, const TerrainDrawRecord& draw, bool lightPass) {
+  if (!light.IsEnabled() || (light.viewLightFlags & SceneLight::kViewReached) == 0) return false;
+  const uint32_t mask = lightPass ? light.viewShadowMask : (light.viewLightMask | light.viewShadowMask);
+  return (mask & draw.mask) != 0;
+}
+
+}  // namespace
+
+void SubmitTerrainBatch(Scene& scene, SceneTerrainInstance& instance, ViewVolume* const* volumes, uint32_t volumeCount,
+                        SceneLight* const* lights, uint32_t lightCount, bool lightPass) {
+  const TerrainDrawRecord* draw = instance.viewDrawBlock;
+  if (draw == nullptr || instance.renderInstance == nullptr) return;
+  if ((draw->passFlags & TerrainDrawRecord::kHiddenInPass) != 0 || !scene.PassesDrawFilter(draw->mask)) return;
+  auto* submission = TakeArenaBlock<TerrainSubmission>(scene.FrameArena());
+  submission->renderInstance = instance.renderInstance;
+  submission->marks = nullptr;
+  submission->pendingJobs = 0;
+  submission->passWord = lightPass ? kShadowPass : kAllPasses;
+  submission->world = instance.LocalToWorld();
+  if (instance.nodes != nullptr && !instance.blocks.empty()) {
+    submission->marks = TakeMarks(scene, instance.nodeCount);
+    for (uint32_t v = 0; v < volumeCount; ++v) {
+      if (volumes[v] == nullptr) continue;
+      uint32_t bytes = 0;
+      const PackedOcclusionTree* packed = PackVolume(scene, *volumes[v], instance, &bytes);
+      TerrainNodeQuery* query = TakeQuery(scene, TerrainNodeQuery::kViewTree, submission->marks);
+      for (const TerrainNodeBlock& block : instance.blocks) QueueBlockJob(scene, submission, query, block, packed, bytes);
+    }
+    // Each light of the view that reaches the instance marks its nodes with its own bit.
+    uint32_t bit = 0;
+    for (uint32_t l = 0; l < lightCount && bit < kFirstWordLightBits; ++l) {
+      const SceneLight* light = lights[l];
+      if (!LightsInstance(*light, *draw, lightPass)) continue;
+      uint32_t linked = 0;
+      while (linked < instance.lights.size() && instance.lights[linked] != light) ++linked;
+      if (linked == instance.lights.size()) continue;
+      TerrainNodeQuery* query = TakeQuery(scene, TerrainNodeQuery::kLightBit, submission->marks);
+      query->bitIndex = linked;
+      query->markMask = static_cast<uint16_t>(1u << bit++);
+      for (const TerrainNodeBlock& block : instance.blocks) {
+        const uint32_t stretch = RoundUpToArenaStep(
+            (block.root->SubtreeSize() + block.rootIndexOdd) * static_cast<uint32_t>(sizeof(uint64_t)));
+        QueueBlockJob(scene, submission, query, block, instance.masks.data() + block.rootIndexEven, stretch);
+      }
+    }
+  }
+  if (submission->pendingJobs == 0) DrawSubmission(scene, *submission);
+}
+
+void SubmitCellTerrain(Scene& scene, SceneCell& cell, bool lightPass) {
+  SceneViewState& state = scene.ViewState();
+  if (lightPass) {
+    // Shared terrain that only a light brings into the view is drawn for its lights.
+    for (uint32_t i = 0; i < cell.GetSharedInstanceCount(); ++i) {
+      SharedTerrainInstance* shared = cell.GetSharedInstance(i);
+      if (shared->view.frameStamp != scene.FrameCounter()) {
+        shared->view = SharedTerrainViewState{};
+        shared->view.frameStamp = scene.FrameCounter();
+      }
+      if (shared->view.listed != 0 || shared->record.lights.empty()) continue;
+      shared->view.listed = 1;
+      state.visibleSharedTerrain.Append(scene.FrameArena(), shared);
+    }
+  }
+  if (cell.GetPlacedObjectCount() == 0) return;
+  ViewVolume* volume = lightPass ? nullptr : cell.GetViewVolume();
+  const ArenaList<SceneLight*>& lights = cell.view.lights;
+  for (uint32_t k = 0; k < cell.GetPlacedObjectCount(); ++k) {
+    SceneTerrainInstance& instance = cell.GetPlacedObject(k);
+    if (instance.viewDrawBlock == nullptr) continue;
+    SubmitTerrainBatch(scene, instance, &volume, volume != nullptr ? 1 : 0, lights.data, lights.count, lightPass);
+  }
+}
+
+void SubmitGeometry(Scene& scene, VisibilityRequest& request) {
+  SceneViewState& state = scene.ViewState();
+  const uint32_t frame = scene.FrameCounter();
+  state.queueA.Reset();
+  for (uint32_t i = 0; i < request.visitedCells.count; ++i) SubmitCellTerrain(scene, *request.visitedCells.data[i], false);
+  for (uint32_t i = 0; i < request.litCells.count; ++i) {
+    SceneCell* cell = request.litCells.data[i];
+    if (cell->view.lastVisitFrame != frame) SubmitCellTerrain(scene, *cell, true);
+  }
+  for (uint32_t i = 0; i < state.visibleSharedTerrain.count; ++i) {
+    SharedTerrainInstance* shared = state.visibleSharedTerrain.data[i];
+    if (shared->record.viewDrawBlock == nullptr) continue;
+    // Shared terrain keeps no volume of its own yet: its nodes are marked by nothing.
+    SubmitTerrainBatch(scene, shared->record, nullptr, 0, nullptr, 0, false);
+  }
+  TraversalDrain drain{&scene, &request};
+  state.queueA.Drain(&drain);
+}
+
+}  // namespace zyn
