@@ -1,0 +1,262 @@
+// The terrain stages of a view: the terrain callback's two answers and the cell's view
+// volume decide which instances are drawn, each drawn instance's nodes are marked in one
+// terrain-node job per block and query, and it is drawn once those jobs reported; and the
+// entities of a view: a drawable that asks is left out when it says it is not visible, and a
+// clipped view gives clip-tested entities their mirror flag by which side of the plane their
+// bounds lie.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "engine/instance/drawing/Drawable.h"
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/scene/SceneViewDesc.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/entities/SceneEntity.h"
+#include "engine/world/terrain/SceneTerrainCallback.h"
+#include "tests/engine/core/jobs/JobTestSupport.h"
+#include "tests/engine/scene/entities/EntityFixtures.h"
+#include "tests/engine/scene/terrain/TerrainFixtures.h"
+
+namespace terrain_submission_test {
+
+using zyn::Matrix;
+using zyn::VisibilityFigures;
+
+/// Counts its draws and keeps the pass word of the last.
+class CountingInstance final : public zyn::CommonRenderTerrainInstance {
+ public:
+  using CommonRenderTerrainInstance::CommonRenderTerrainInstance;
+  void Draw(const zyn::TerrainDrawArgs& args) override {
+    ++draws;
+    passWord = args.words[0];
+  }
+  int draws = 0;
+  uintptr_t passWord = 0;
+};
+
+class TerrainDevice final : public zyn::NullRenderDevice {
+ public:
+  zyn::IRenderTerrainInstance* CreateRenderTerrainInstance(zyn::IRenderTerrain* terrain) override {
+    return new CountingInstance(static_cast<zyn::CommonRenderTerrain*>(terrain), this);
+  }
+  std::vector<uint32_t> mirrors;
+  void SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA, uintptr_t wordB,
+                         uint32_t limit, uint32_t mirrorFlags) override {
+    NullRenderDevice::SetViewSubmission(enable, array, count, wordA, wordB, limit, mirrorFlags);
+    mirrors.push_back(mirrorFlags);
+  }
+};
+
+/// Answers the draw query and the confirmation as told, and fills the draw record.
+class ScriptedCallback final : public zyn::ISceneTerrainCallback {
+ public:
+  bool PrepareNode(const zyn::TerrainCallbackQuery& query, zyn::TerrainDrawRecord& draw) override {
+    ++queries;
+    lastCell = query.cell;
+    draw.passFlags = hidden ? zyn::TerrainDrawRecord::kHiddenInPass : 0;
+    return draws;
+  }
+  bool PrepareNodeBlend(const zyn::TerrainCallbackQuery&) override { return confirms; }
+  void BindNodeMaterial(const zyn::TerrainCallbackQuery&) override {}
+  bool IsEnabled() const override { return true; }
+  bool draws = true;
+  bool confirms = true;
+  bool hidden = false;
+  int queries = 0;
+  const zyn::SceneCell* lastCell = nullptr;
+};
+
+/// A camera at the origin looking along +x, square, about 69 degrees high.
+zyn::RenderParams LookEast() {
+  zyn::RenderParams view;
+  view.fieldOfView = 1.2f;
+  view.nearDistance = 0.5f;
+  view.farDistance = 500.0f;
+  view.camera.SetRows({0, -1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 1});
+  return view;
+}
+
+Matrix At(float x) {
+  Matrix m;
+  m.SetIdentity();
+  m.SetTranslation({x, 0, 0, 1});
+  return m;
+}
+
+class TerrainSubmissionTest : public ::testing::Test {
+ protected:
+  /// A tree of 1 + 4 + 8 nodes placed in the default cell at x.
+  CountingInstance& Place(float x) {
+    zyn::SceneCell* cell = scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup)->GetCell(0);
+    zyn::ScenePlacementTransform transform;
+    transform.effective = transform.placement = At(x);
+    zyn::SceneTerrainInstance& record = cell->AddPlacement(terrains.Add(terrain_test::Tree({4, 2})), &transform,
+                                                           scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup));
+    return *static_cast<CountingInstance*>(record.renderInstance);
+  }
+  uint64_t Sum(VisibilityFigures::Count kind) const { return scene.ViewState().figures.sums[kind]; }
+
+  terrain_test::Terrains terrains;
+  TerrainDevice device;
+  zyn::Scene scene{&device};
+  ScriptedCallback callback;
+};
+
+TEST_F(TerrainSubmissionTest, TheCallbackAndTheCellsVolumeDecideWhichInstancesAreDrawn) {
+  struct Case {
+    const char* what;
+    float x;
+    bool callbackSet, draws, confirms, hidden;
+    int expected;
+  };
+  const Case cases[] = {
+      {"ahead", 200, true, true, true, false, 1},
+      {"behind the camera", -200, true, true, true, false, 0},
+      {"refused by the draw query", 200, true, false, true, false, 0},
+      {"refused by the confirmation", 200, true, true, false, false, 0},
+      {"hidden in the pass", 200, true, true, true, true, 0},
+      {"without a terrain callback", 200, false, true, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    callback.draws = c.draws;
+    callback.confirms = c.confirms;
+    callback.hidden = c.hidden;
+    scene.SetTerrainCallback(c.callbackSet ? &callback : nullptr);
+    CountingInstance& instance = Place(c.x);
+    const uint64_t drawnBefore = Sum(VisibilityFigures::kTerrain);
+    scene.ComputeVisibility(LookEast(), nullptr, 0, nullptr);
+    EXPECT_EQ(instance.draws, c.expected);
+    EXPECT_EQ(Sum(VisibilityFigures::kTerrain) - drawnBefore, static_cast<uint64_t>(c.expected));
+    if (c.expected != 0) {
+      EXPECT_EQ(instance.passWord, 0xFFFFFFFFu) << "a seen instance is drawn in every pass";
+    }
+    zyn::SceneCell* cell = scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup)->GetCell(0);
+    if (c.callbackSet) {
+      EXPECT_EQ(callback.lastCell, cell) << "the query names the instance's cell";
+    }
+    cell->RemovePlacement(cell->GetPlacedObject(0).entry.object.Get());
+  }
+}
+
+TEST_F(TerrainSubmissionTest, ADrawnInstanceIsMarkedInOneJobPerBlockAndViewAtEveryWorkerCount) {
+  scene.SetTerrainCallback(&callback);
+  for (const uint32_t workers : {0u, 1u, 4u, 7u}) {
+    SCOPED_TRACE(workers);
+    jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers));
+    CountingInstance& ahead = Place(200);
+    CountingInstance& behind = Place(-200);
+    const uint64_t jobsBefore = Sum(VisibilityFigures::kJobs);
+    scene.ComputeVisibility(LookEast(), nullptr, 0, nullptr);
+    const uint64_t withTerrain = Sum(VisibilityFigures::kJobs) - jobsBefore;
+    EXPECT_EQ(ahead.draws, 1);
+    EXPECT_EQ(behind.draws, 0);
+    zyn::SceneCell* cell = scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup)->GetCell(0);
+    while (cell->GetPlacedObjectCount() != 0) cell->RemovePlacement(cell->GetPlacedObject(0).entry.object.Get());
+    const uint64_t jobsWithout = Sum(VisibilityFigures::kJobs);
+    scene.ComputeVisibility(LookEast(), nullptr, 0, nullptr);
+    EXPECT_EQ(withTerrain - (Sum(VisibilityFigures::kJobs) - jobsWithout), 1u)
+        << "the one block of the seen instance, against the one view volume";
+  }
+}
+
+/// A unit sphere at its entity's origin that tells the scene whether it is visible.
+class AskingDrawable final : public zyn::IDrawable {
+ public:
+  void Release() override {}
+  void GetBoundingVolume(zyn::BoundingVolume& out) override {
+    out.kind = zyn::BoundingVolume::kSphere;
+    out.centre = {0, 0, 0, 0};
+    out.radius = 0.5f;
+  }
+  uint32_t GetDrawFlags() override { return entities_test::kTakesLights; }
+  uint32_t GetKind() override { return 1; }
+  uint32_t GetLightMask() override { return 1; }
+  void ShiftOrigin(const zyn::Vector3&) override {}
+  bool SubmitSkinning(const Matrix&, const zyn::DrawFrame&) override { return false; }
+  void Draw(const Matrix&, const zyn::DrawFrame&) override { ++draws; }
+  bool GetFocusPosition(zyn::Vector3&) override { return false; }
+  bool IsVisibleInView(const Matrix&, const zyn::DrawFrame& frame) override {
+    askedFlags = frame.flags;
+    return visible;
+  }
+  bool visible = true;
+  uint32_t askedFlags = 0;
+  int draws = 0;
+};
+
+TEST_F(TerrainSubmissionTest, AnEntityThatAsksIsLeftOutWhenItsDrawableSaysItIsNotVisible) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    bool visible;
+    int draws;
+  };
+  const Case cases[] = {
+      {"asks and is visible", zyn::SceneEntityPublicData::kVisibilityCallback, true, 1},
+      {"asks and is not visible", zyn::SceneEntityPublicData::kVisibilityCallback, false, 0},
+      {"does not ask", 0, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AskingDrawable drawable;
+    drawable.visible = c.visible;
+    zyn::SceneEntity* entity = scene.CreateEntity();
+    entity->SetMatrix(entities_test::At(20, 0, 0));
+    entity->SetDrawable(&drawable);
+    entity->SetFlags(c.flags, 0);
+    scene.ComputeVisibility(LookEast(), nullptr, 0, nullptr);
+    EXPECT_EQ(drawable.draws, c.draws);
+    if (c.flags != 0) {
+      EXPECT_EQ(drawable.askedFlags & 0x1u, 1u) << "asked with its visible bit";
+    }
+    EXPECT_EQ(entity->viewFlags & zyn::SceneEntity::kViewFlagsReset, 0) << "its view state is reset either way";
+    entity->SetDrawable(nullptr);
+    entity->Release();
+  }
+}
+
+TEST_F(TerrainSubmissionTest, AClippedViewMirrorsTheClipTestedEntitiesNotWhollyOnTheKeptSide) {
+  // The plane x = 10 with its normal along -x: what lies at x < 10 is in front of it.
+  struct Case {
+    const char* what;
+    bool clipped;
+    uint32_t flags;
+    float x;
+    uint32_t mirror;
+  };
+  const Case cases[] = {
+      {"unclipped view", false, zyn::SceneEntityPublicData::kClipTested, 30, 0},
+      {"not clip-tested", true, 0, 30, 0},
+      {"wholly in front", true, zyn::SceneEntityPublicData::kClipTested, 5, 0},
+      {"behind the plane", true, zyn::SceneEntityPublicData::kClipTested, 30, 1},
+      {"across the plane", true, zyn::SceneEntityPublicData::kClipTested, 10, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    entities_test::SphereDrawable drawable(zyn::Vector3{0, 0, 0, 0}, 1.0f);
+    zyn::SceneEntity* entity = scene.CreateEntity();
+    entity->SetMatrix(entities_test::At(c.x, 0, 0));
+    entity->SetDrawable(&drawable);
+    entity->SetFlags(c.flags, 0);
+    if (c.clipped) {
+      zyn::SceneViewDesc clip;
+      clip.clipPlane = {1, 0, 0, -10};
+      scene.BeginClippedChildScene(&clip, nullptr, nullptr, 0, 0);
+    }
+    device.mirrors.clear();
+    scene.ComputeVisibility(LookEast(), nullptr, 0, nullptr);
+    ASSERT_EQ(device.mirrors.size(), 1u);
+    EXPECT_EQ(device.mirrors[0], c.mirror);
+    entity->SetDrawable(nullptr);
+    entity->Release();
+  }
+}
+
+}  // namespace terrain_submission_test
