@@ -1,7 +1,8 @@
 // Stage 5 of a view: each drawn terrain instance is cut into its node blocks, and a
-// terrain-node job per block and query marks the nodes the view sees through each volume
-// and those each of the view's lights reaches; once the last job of an instance reported,
-// the instance is drawn.
+// terrain-node job per block and query marks the nodes the view sees through each volume,
+// those each of the view's lights reaches and the sun's shadow cascades each node touches;
+// once the last job of an instance reported, the instance is drawn with the shadow views of
+// its nodes.
 
 #include <cstddef>
 #include <cstring>
@@ -33,6 +34,10 @@ constexpr uint32_t kMarkMemoryTag = 10;
 constexpr uint32_t kMarkHeaderBytes = 32;
 /// Lights with a bit of their own in the nodes' first mark word.
 constexpr uint32_t kFirstWordLightBits = 12;
+/// Where the rectangle query leaves the cascades a node touches in its mark word; the sun's
+/// cascades are the frame's first shadow views.
+constexpr uint32_t kCascadeShift = 28;
+constexpr uint32_t kCascadeBits = 0xF;
 /// The passes an instance is drawn in: all of them in the view, the shadow pass when it is
 /// only lit.
 constexpr uint32_t kAllPasses = 0xFFFFFFFFu;
@@ -43,6 +48,9 @@ constexpr uint32_t kShadowPass = 0x80;
 struct TerrainSubmission {
   IRenderTerrainInstance* renderInstance;
   uint32_t* marks;
+  /// The device's per-node shadow-view words, or null when the sun's cascades were not asked.
+  uint32_t* shadowViews;
+  uint32_t nodeCount;
   uint32_t pendingJobs;
   uint32_t passWord;
   Matrix world;
@@ -56,7 +64,12 @@ struct TerrainJobBlock {
 };
 
 void DrawSubmission(Scene& scene, TerrainSubmission& submission) {
-  const TerrainDrawArgs args{{submission.passWord, 0, 0, reinterpret_cast<uintptr_t>(&submission.world), 0}};
+  if (submission.shadowViews != nullptr) {
+    for (uint32_t n = 0; n < submission.nodeCount; ++n)
+      submission.shadowViews[n] = submission.marks[n] >> kCascadeShift & kCascadeBits;
+  }
+  const TerrainDrawArgs args{{submission.passWord, 0, 0, reinterpret_cast<uintptr_t>(&submission.world), 0,
+                              reinterpret_cast<uintptr_t>(submission.shadowViews)}};
   submission.renderInstance->Draw(args);
   ++scene.ViewState().submittedTerrain;
 }
@@ -77,7 +90,15 @@ uint32_t* TakeMarks(Scene& scene, uint32_t nodeCount) {
   return reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(memory) + kMarkHeaderBytes);
 }
 
-/// Queues the job of one block and query; `extra` is its fourth output.
+/// The device's per-node shadow-view words: they must outlive the view until the frame is
+/// built, so without a device frame there are none.
+uint32_t* TakeShadowViews(Scene& scene, uint32_t nodeCount) {
+  if (scene.Device() == nullptr) return nullptr;
+  return static_cast<uint32_t*>(
+      scene.Device()->AllocFrame(nodeCount * static_cast<uint32_t>(sizeof(uint32_t)), kMarkMemoryTag));
+}
+
+/// Queues the job of one block and query; `extra` (null for none) is its fourth output.
 void QueueBlockJob(Scene& scene, TerrainSubmission* submission, TerrainNodeQuery* query, const TerrainNodeBlock& block,
                    const void* extra, uint32_t extraBytes) {
   SceneViewState& state = scene.ViewState();
@@ -91,7 +112,7 @@ void QueueBlockJob(Scene& scene, TerrainSubmission* submission, TerrainNodeQuery
   job.AddOutput(const_cast<TerrainNodeBlock*>(&block), static_cast<uint32_t>(offsetof(TerrainNodeBlock, root)));
   job.AddOutput(const_cast<TerrainNode*>(block.root),
                 block.root->SubtreeSize() * static_cast<uint32_t>(sizeof(TerrainNode)));
-  job.AddOutput(const_cast<void*>(extra), extraBytes);
+  if (extra != nullptr) job.AddOutput(const_cast<void*>(extra), extraBytes);
   ++submission->pendingJobs;
   state.queueA.AddJob(job, record);
 }
@@ -116,6 +137,35 @@ const PackedOcclusionTree* PackVolume(Scene& scene, const ViewVolume& volume, co
   return packed;
 }
 
+/// The rectangle query of the sun's cascades, its axes and rectangles in the object's own
+/// space: a world axis a is the local axis (a.R0, a.R1, a.R2), offset by a.t.
+TerrainNodeQuery* CascadeQuery(Scene& scene, const SceneTerrainInstance& instance, uint32_t* marks) {
+  const SceneViewState& state = scene.ViewState();
+  const Matrix world = instance.LocalToWorld();
+  TerrainNodeQuery* query = TakeQuery(scene, TerrainNodeQuery::kRectangles, marks);
+  float offsets[SceneViewState::kSunAxes];
+  for (uint32_t a = 0; a < SceneViewState::kSunAxes; ++a) {
+    const Vector4& axis = state.sunBounds[a];
+    auto dot = [&](uint32_t row) {
+      return axis.x * world.m[row][0] + (axis.y * world.m[row][1] + axis.z * world.m[row][2]);
+    };
+    query->axes[a] = {dot(0), dot(1), dot(2), 0.0f};
+    offsets[a] = dot(3);
+  }
+  for (uint32_t c = 0; c < SceneViewState::kSunCascades; ++c) {
+    const Vector4& rect = state.sunBounds[SceneViewState::kSunAxes + c];
+    query->rectangles[c] = {rect.x - offsets[0], rect.y - offsets[0], rect.z - offsets[1], rect.w - offsets[1]};
+  }
+  return query;
+}
+
+/// Whether the view's sun casts the instance's shadows into its cascades.
+bool SunShadowsInstance(const Scene& scene, const TerrainDrawRecord& draw) {
+  const SceneLight* sun = scene.ViewState().sun;
+  return sun != nullptr && (sun->viewLightFlags & SceneLight::kViewCastsShadows) != 0 &&
+         (sun->viewShadowMask & draw.mask) != 0;
+}
+
 /// Whether the light lights the instance in this view.
 bool LightsInstance(const SceneLight& light, const TerrainDrawRecord& draw, bool lightPass) {
   if (!light.IsEnabled() || (light.viewLightFlags & SceneLight::kViewReached) == 0) return false;
@@ -133,6 +183,8 @@ void SubmitTerrainBatch(Scene& scene, SceneTerrainInstance& instance, ViewVolume
   auto* submission = TakeArenaBlock<TerrainSubmission>(scene.FrameArena());
   submission->renderInstance = instance.renderInstance;
   submission->marks = nullptr;
+  submission->shadowViews = nullptr;
+  submission->nodeCount = instance.nodeCount;
   submission->pendingJobs = 0;
   submission->passWord = lightPass ? kShadowPass : kAllPasses;
   submission->world = instance.LocalToWorld();
@@ -144,6 +196,11 @@ void SubmitTerrainBatch(Scene& scene, SceneTerrainInstance& instance, ViewVolume
       const PackedOcclusionTree* packed = PackVolume(scene, *volumes[v], instance, &bytes);
       TerrainNodeQuery* query = TakeQuery(scene, TerrainNodeQuery::kViewTree, submission->marks);
       for (const TerrainNodeBlock& block : instance.blocks) QueueBlockJob(scene, submission, query, block, packed, bytes);
+    }
+    if (SunShadowsInstance(scene, *draw)) {
+      submission->shadowViews = TakeShadowViews(scene, instance.nodeCount);
+      TerrainNodeQuery* query = CascadeQuery(scene, instance, submission->marks);
+      for (const TerrainNodeBlock& block : instance.blocks) QueueBlockJob(scene, submission, query, block, nullptr, 0);
     }
     // Each light of the view that reaches the instance marks its nodes with its own bit.
     uint32_t bit = 0;

@@ -18,6 +18,8 @@
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/entities/SceneEntity.h"
+#include "engine/scene/entities/SceneLight.h"
+#include "engine/scene/visibility/TerrainStages.h"
 #include "engine/world/terrain/SceneTerrainCallback.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
 #include "tests/engine/scene/entities/EntityFixtures.h"
@@ -28,16 +30,19 @@ namespace terrain_submission_test {
 using zyn::Matrix;
 using zyn::VisibilityFigures;
 
-/// Counts its draws and keeps the pass word of the last.
+/// Counts its draws and keeps the pass word and the node shadow views of the last.
 class CountingInstance final : public zyn::CommonRenderTerrainInstance {
  public:
   using CommonRenderTerrainInstance::CommonRenderTerrainInstance;
   void Draw(const zyn::TerrainDrawArgs& args) override {
     ++draws;
     passWord = args.words[0];
+    const auto* views = reinterpret_cast<const uint32_t*>(args.words[5]);
+    shadowViews.assign(views, views != nullptr ? views + GetTerrain()->GetNodeCount() : views);
   }
   int draws = 0;
   uintptr_t passWord = 0;
+  std::vector<uint32_t> shadowViews;
 };
 
 class TerrainDevice final : public zyn::NullRenderDevice {
@@ -164,6 +169,48 @@ TEST_F(TerrainSubmissionTest, ADrawnInstanceIsMarkedInOneJobPerBlockAndViewAtEve
     EXPECT_EQ(withTerrain - (Sum(VisibilityFigures::kJobs) - jobsWithout), 1u)
         << "the one block of the seen instance, against the one view volume";
   }
+}
+
+TEST_F(TerrainSubmissionTest, TheSunsCascadesMarkTheShadowViewsOfTheNodesTheyTouchInTheInstancesSpace) {
+  // The tree spans x in [136, 264] once placed at 200; its four children a quarter of that
+  // each. Cascade 0 holds it all, cascade 1 ends at x = 150 inside the first child, cascades
+  // 2 and 3 lie far away.
+  scene.SetTerrainCallback(&callback);
+  CountingInstance& instance = Place(200);
+  scene.ComputeVisibility(LookEast(), nullptr, 0, nullptr);
+  ASSERT_EQ(instance.draws, 1);
+  EXPECT_TRUE(instance.shadowViews.empty()) << "no sun: no shadow views";
+
+  entities_test::FakeLightResource resource(zyn::SceneLight::kDirectional);
+  zyn::SceneLight* sun = scene.CreateSceneLight(&resource);
+  zyn::SceneViewState& state = scene.ViewState();
+  state.sun = sun;
+  sun->viewLightFlags = zyn::SceneLight::kViewCastsShadows;
+  sun->viewShadowMask = ~0u;
+  state.sunBounds[0] = {1, 0, 0, 0};
+  state.sunBounds[1] = {0, 1, 0, 0};
+  state.sunBounds[2] = {0, 1000, -1000, 1000};
+  state.sunBounds[3] = {0, 150, -1000, 1000};
+  state.sunBounds[4] = {2000, 3000, -1000, 1000};
+  state.sunBounds[5] = {0, 1000, 2000, 3000};
+  zyn::SceneTerrainInstance& record = scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup)->GetCell(0)->GetPlacedObject(0);
+  const zyn::TerrainDrawRecord draw;
+  record.viewDrawBlock = &draw;
+  zyn::SubmitTerrainBatch(scene, record, nullptr, 0, nullptr, 0, false);
+  state.queueA.Drain(nullptr);
+  state.sun = nullptr;
+  record.viewDrawBlock = nullptr;
+
+  ASSERT_EQ(instance.draws, 2);
+  ASSERT_EQ(instance.shadowViews.size(), 13u);
+  EXPECT_EQ(instance.shadowViews[0], 0b11u) << "the root touches cascades 0 and 1";
+  uint32_t inSecond = 0;
+  for (uint32_t views : instance.shadowViews) {
+    EXPECT_EQ(views & 0b1101u, 0b1u) << "every node is in cascade 0, none in 2 or 3";
+    inSecond += (views >> 1) & 1u;
+  }
+  EXPECT_GT(inSecond, 1u) << "the first child reaches below x = 150";
+  EXPECT_LT(inSecond, 13u) << "the rest of the tree lies beyond it, measured where it is placed";
 }
 
 /// A unit sphere at its entity's origin that tells the scene whether it is visible.
