@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "engine/instance/drawing/Drawable.h"
-#include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/scene/SceneViewDesc.h"
-#include "engine/render/terrain/CommonRenderTerrainInstance.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
@@ -24,36 +22,22 @@
 #include "tests/engine/core/jobs/JobTestSupport.h"
 #include "tests/engine/scene/entities/EntityFixtures.h"
 #include "tests/engine/scene/terrain/TerrainFixtures.h"
+#include "tests/engine/scene/visibility/TerrainDrawFixtures.h"
 
 namespace terrain_submission_test {
 
 using zyn::Matrix;
 using zyn::VisibilityFigures;
 
-/// Counts its draws and keeps the pass word and the node shadow views of the last.
-class CountingInstance final : public zyn::CommonRenderTerrainInstance {
- public:
-  using CommonRenderTerrainInstance::CommonRenderTerrainInstance;
-  void Draw(const zyn::TerrainDrawArgs& args) override {
-    ++draws;
-    passWord = args.words[0];
-    const auto* views = reinterpret_cast<const uint32_t*>(args.words[5]);
-    shadowViews.assign(views, views != nullptr ? views + GetTerrain()->GetNodeCount() : views);
-  }
-  int draws = 0;
-  uintptr_t passWord = 0;
-  std::vector<uint32_t> shadowViews;
-};
+using CountingInstance = visibility_test::CountingTerrainInstance;
 
-class TerrainDevice final : public zyn::NullRenderDevice {
+/// Also keeps the mirror flag of every view submission.
+class TerrainDevice final : public visibility_test::TerrainDrawDevice {
  public:
-  zyn::IRenderTerrainInstance* CreateRenderTerrainInstance(zyn::IRenderTerrain* terrain) override {
-    return new CountingInstance(static_cast<zyn::CommonRenderTerrain*>(terrain), this);
-  }
   std::vector<uint32_t> mirrors;
   void SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA, uintptr_t wordB,
                          uint32_t limit, uint32_t mirrorFlags) override {
-    NullRenderDevice::SetViewSubmission(enable, array, count, wordA, wordB, limit, mirrorFlags);
+    TerrainDrawDevice::SetViewSubmission(enable, array, count, wordA, wordB, limit, mirrorFlags);
     mirrors.push_back(mirrorFlags);
   }
 };
