@@ -229,10 +229,7 @@ void SubmitCellTerrain(Scene& scene, SceneCell& cell, bool lightPass) {
     // Shared terrain that only a light brings into the view is drawn for its lights.
     for (uint32_t i = 0; i < cell.GetSharedInstanceCount(); ++i) {
       SharedTerrainInstance* shared = cell.GetSharedInstance(i);
-      if (shared->view.frameStamp != scene.FrameCounter()) {
-        shared->view = SharedTerrainViewState{};
-        shared->view.frameStamp = scene.FrameCounter();
-      }
+      shared->view.ResetFrameState(scene.FrameCounter());
       if (shared->view.listed != 0 || shared->record.lights.empty()) continue;
       shared->view.listed = 1;
       state.visibleSharedTerrain.Append(scene.FrameArena(), shared);
@@ -260,8 +257,10 @@ void SubmitGeometry(Scene& scene, VisibilityRequest& request) {
   for (uint32_t i = 0; i < state.visibleSharedTerrain.count; ++i) {
     SharedTerrainInstance* shared = state.visibleSharedTerrain.data[i];
     if (shared->record.viewDrawBlock == nullptr) continue;
-    // Shared terrain keeps no volume of its own yet: its nodes are marked by nothing.
-    SubmitTerrainBatch(scene, shared->record, nullptr, 0, nullptr, 0, false);
+    const ArenaList<ViewVolume*>& volumes = shared->view.volumes;
+    const std::vector<SceneLight*>& lights = shared->record.lights;
+    SubmitTerrainBatch(scene, shared->record, volumes.data, volumes.count, lights.data(),
+                       static_cast<uint32_t>(lights.size()), false);
   }
   TraversalDrain drain{&scene, &request};
   state.queueA.Drain(&drain);

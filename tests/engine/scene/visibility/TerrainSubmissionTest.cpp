@@ -17,6 +17,8 @@
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
+#include "engine/scene/terrain/SharedTerrainContainer.h"
+#include "engine/scene/terrain/SharedTerrainInstance.h"
 #include "engine/scene/visibility/TerrainStages.h"
 #include "engine/world/terrain/SceneTerrainCallback.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
@@ -153,6 +155,35 @@ TEST_F(TerrainSubmissionTest, ADrawnInstanceIsMarkedInOneJobPerBlockAndViewAtEve
     EXPECT_EQ(withTerrain - (Sum(VisibilityFigures::kJobs) - jobsWithout), 1u)
         << "the one block of the seen instance, against the one view volume";
   }
+}
+
+TEST_F(TerrainSubmissionTest, SharedTerrainSeenThroughACellIsDrawnOnceThroughTheCellsVolume) {
+  scene.SetTerrainCallback(&callback);
+  zyn::SceneCellGroup* global = scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup);
+  zyn::SceneCell* cell = global->GetCell(0);
+  zyn::SharedTerrainContainer container(&scene);
+  container.Resize(2, zyn::SharedTerrainInstance{});
+  const float placedAt[] = {200, -200};
+  for (uint32_t i = 0; i < 2; ++i) {
+    zyn::SharedTerrainInstance& shared = container.Instance(i);
+    shared.container = &container;
+    zyn::ScenePlacementTransform transform;
+    transform.effective = transform.placement = At(placedAt[i]);
+    shared.record.Place(terrains.Add(terrain_test::Tree({4, 2})), global, &transform);
+    cell->AddSharedInstance(&shared);
+  }
+  const uint64_t jobsBefore = Sum(VisibilityFigures::kJobs);
+  scene.ComputeVisibility(LookEast(), nullptr, 0, nullptr);
+  const uint64_t jobs = Sum(VisibilityFigures::kJobs) - jobsBefore;
+  auto* ahead = static_cast<CountingInstance*>(container.Instance(0).record.renderInstance);
+  auto* behind = static_cast<CountingInstance*>(container.Instance(1).record.renderInstance);
+  EXPECT_EQ(ahead->draws, 1);
+  EXPECT_EQ(behind->draws, 0) << "the cell's gathering did not see it";
+  EXPECT_EQ(scene.ViewState().visibleSharedTerrain.count, 0u) << "the view's lists are emptied after it";
+  scene.ComputeVisibility(LookEast(), nullptr, 0, nullptr);
+  EXPECT_EQ(ahead->draws, 2) << "seen afresh in the next view";
+  EXPECT_EQ(Sum(VisibilityFigures::kJobs) - jobsBefore - jobs, jobs) << "the same jobs each view";
+  for (uint32_t i = 0; i < 2; ++i) cell->RemoveSharedInstance(&container.Instance(i));
 }
 
 TEST_F(TerrainSubmissionTest, TheSunsCascadesMarkTheShadowViewsOfTheNodesTheyTouchInTheInstancesSpace) {
