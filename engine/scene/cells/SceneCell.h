@@ -25,6 +25,7 @@
 namespace zyn {
 
 class CapturedModel;
+class IMatrixState;
 class RenderModelInstance;
 class SceneUserObject;
 class ISceneTerrainCallback;
@@ -62,6 +63,9 @@ class SceneCell : public SceneCellContainer {
   SceneCell* GetParent() const { return parent_; }
   /// The device's instance of the render model the data names, or null.
   RenderModelInstance* GetRenderModelInstance() const { return renderModel_; }
+  /// Draws the cell's render model at the group's origin offset, through draw parameters the
+  /// cell keeps from its first draw; nothing without a model or when the device has none.
+  void DrawRenderModel();
   /// Game code's object on the cell: the cell holds a use of it until it is replaced or the
   /// cell goes.
   void SetUserData(SceneUserObject* object);
@@ -288,6 +292,7 @@ class SceneCell : public SceneCellContainer {
   std::vector<SceneLight*> lights_;
   std::vector<SceneCellLightRecord> lightRecords_;
   RenderModelInstance* renderModel_ = nullptr;
+  IMatrixState* renderModelParams_ = nullptr;
   SceneUserObject* userData_ = nullptr;
 };
 

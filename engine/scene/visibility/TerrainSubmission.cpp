@@ -8,11 +8,13 @@
 #include <cstring>
 
 #include "engine/core/jobs/JobHarness.h"
+#include "engine/instance/drawing/DrawableRender.h"
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 #include "engine/render/terrain/RenderTerrain.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/culling/PackedOcclusionTree.h"
 #include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/terrain/SharedTerrainInstance.h"
@@ -166,6 +168,37 @@ bool SunShadowsInstance(const Scene& scene, const TerrainDrawRecord& draw) {
          (sun->viewShadowMask & draw.mask) != 0;
 }
 
+/// The most shadow lights a cell's model is drawn for.
+constexpr uint32_t kMaxModelShadowLights = 64;
+/// What the device is told for a cell's model: not visible itself, every cascade, no mirror.
+constexpr uint32_t kAllCascadesLimit = 0xFFFFFFFFu;
+constexpr uint32_t kModelNotMirrored = 0;
+
+/// A cell of its own (no links, no dynamic portals) draws its render model into the shadow
+/// maps of the view's lights that reach it and cast shadows in the view.
+void SubmitCellModel(Scene& scene, SceneCell& cell) {
+  if (cell.GetRenderModelInstance() == nullptr || cell.HasLinks() || cell.GetDynamicPortalCount() != 0 ||
+      scene.GetLightMask() == 0)
+    return;
+  // The device may keep the list for the frame: it lives in the frame arena.
+  auto** shadowLights = TakeArenaBlock<IRenderLight*>(
+      scene.FrameArena(), kMaxModelShadowLights * static_cast<uint32_t>(sizeof(IRenderLight*)));
+  uint32_t count = 0;
+  const ArenaList<SceneLight*>& lights = cell.view.lights;
+  for (uint32_t i = 0; i < lights.count && count < kMaxModelShadowLights; ++i) {
+    const SceneLight* light = lights.data[i];
+    const uint8_t flags = light->viewLightFlags;
+    if ((flags & SceneLight::kViewReached) == 0 || (flags & SceneLight::kViewCastsShadows) == 0) continue;
+    if (light->viewLightMask == 0 || light->ForcedCell() != nullptr || light->GetRenderLight() == nullptr) continue;
+    shadowLights[count++] = light->GetRenderLight();
+  }
+  if (scene.Device() != nullptr) {
+    scene.Device()->SetViewSubmission(false, nullptr, 0, reinterpret_cast<uintptr_t>(shadowLights), count,
+                                      kAllCascadesLimit, kModelNotMirrored);
+  }
+  cell.DrawRenderModel();
+}
+
 /// Whether the light lights the instance in this view.
 bool LightsInstance(const SceneLight& light, const TerrainDrawRecord& draw, bool lightPass) {
   if (!light.IsEnabled() || (light.viewLightFlags & SceneLight::kViewReached) == 0) return false;
@@ -237,6 +270,7 @@ void SubmitCellTerrain(Scene& scene, SceneCell& cell, bool lightPass) {
   }
   if (cell.GetPlacedObjectCount() == 0) return;
   ViewVolume* volume = lightPass ? nullptr : cell.GetViewVolume();
+  SubmitCellModel(scene, cell);
   const ArenaList<SceneLight*>& lights = cell.view.lights;
   for (uint32_t k = 0; k < cell.GetPlacedObjectCount(); ++k) {
     SceneTerrainInstance& instance = cell.GetPlacedObject(k);
@@ -264,6 +298,20 @@ void SubmitGeometry(Scene& scene, VisibilityRequest& request) {
   }
   TraversalDrain drain{&scene, &request};
   state.queueA.Drain(&drain);
+}
+
+void SceneCell::DrawRenderModel() {
+  if (renderModel_ == nullptr) return;
+  if (renderModelParams_ == nullptr) renderModelParams_ = DrawableRenderDeviceSlot().Get().CreateMatrixState();
+  if (renderModelParams_ == nullptr) return;
+  const Vector4& origin = group_->GetOrigin();
+  Matrix world;
+  world.SetIdentity();
+  world.SetTranslation({origin.x, origin.y, origin.z, 1.0f});
+  renderModelParams_->SetMatrixCount(1);
+  renderModelParams_->BindMatrices(&world, nullptr, 1);
+  if (!renderModelParams_->IsFilled()) renderModelParams_->Finish();
+  renderModel_->Draw(*renderModelParams_, 1.0f);
 }
 
 }  // namespace zyn

@@ -20,11 +20,15 @@
 #include "engine/scene/terrain/SharedTerrainContainer.h"
 #include "engine/scene/terrain/SharedTerrainInstance.h"
 #include "engine/scene/visibility/TerrainStages.h"
+#include "engine/resource/ResolveSection.h"
 #include "engine/world/terrain/SceneTerrainCallback.h"
+#include "tests/engine/scene/cells/CellGroupFixtures.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
 #include "tests/engine/scene/entities/EntityFixtures.h"
 #include "tests/engine/scene/terrain/TerrainFixtures.h"
 #include "tests/engine/scene/visibility/TerrainDrawFixtures.h"
+#include "tests/support/DrawableFakes.h"
+#include "tests/support/OneResourceSection.h"
 
 namespace terrain_submission_test {
 
@@ -33,9 +37,14 @@ using zyn::VisibilityFigures;
 
 using CountingInstance = visibility_test::CountingTerrainInstance;
 
-/// Also keeps the mirror flag of every view submission.
+/// Also keeps the mirror flag of every view submission and makes a fake model instance of
+/// every render model it is handed.
 class TerrainDevice final : public visibility_test::TerrainDrawDevice {
  public:
+  zyn::RenderModelInstance* CreateRenderModelInstance(zyn::RenderResource*) override {
+    return models.emplace_back(std::make_unique<test::FakeRenderModel>(1)).get();
+  }
+  std::vector<std::unique_ptr<test::FakeRenderModel>> models;
   std::vector<uint32_t> mirrors;
   void SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA, uintptr_t wordB,
                          uint32_t limit, uint32_t mirrorFlags) override {
@@ -226,6 +235,65 @@ TEST_F(TerrainSubmissionTest, TheSunsCascadesMarkTheShadowViewsOfTheNodesTheyTou
   }
   EXPECT_GT(inSecond, 1u) << "the first child reaches below x = 150";
   EXPECT_LT(inSecond, 13u) << "the rest of the tree lies beyond it, measured where it is placed";
+}
+
+/// A loaded render model as the resource section holds it.
+class LoadedMesh final : public zyn::RenderResource {
+ public:
+  void Release() override {}
+};
+
+TEST_F(TerrainSubmissionTest, ACellOfItsOwnWithTerrainDrawsItsRenderModelAtItsGroupsOrigin) {
+  constexpr uint32_t kMeshId = 0x5151;
+  constexpr uint32_t kRenderModelSection = 12;
+  LoadedMesh mesh;
+  zyn::test::OneResourceSection section(kMeshId, static_cast<zyn::RenderResource*>(&mesh));
+  zyn::ResolveSection* previous = zyn::GetResolveSection(kRenderModelSection);
+  zyn::SetResolveSection(kRenderModelSection, &section);
+  test::FakeDrawableDevice drawing;
+  zyn::ScopedService<zyn::DrawableRenderDevice> useDrawing(zyn::DrawableRenderDeviceSlot(), drawing);
+  struct Case {
+    const char* what;
+    bool linked;
+    bool terrain;
+    size_t draws;
+  };
+  const Case cases[] = {
+      {"alone with terrain", false, true, 1},
+      {"linked to another cell", true, true, 0},
+      {"without terrain", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    packer::CellGroupSource source{.name = "hall"};
+    packer::CellGroupCellSource hall{.name = "hall", .id = 401, .centre = {0, 0, 5}, .halfExtent = {10, 10, 5}};
+    hall.renderModel = kMeshId;
+    packer::CellGroupCellSource side{.name = "side", .id = 402, .centre = {0, 30, 5}, .halfExtent = {10, 10, 5}};
+    if (c.linked) hall.linkedCells = {1};
+    source.cells = {hall, side};
+    cells_test::PlacedGroup data(packer::LayOutCellGroup(source));
+    device.models.clear();
+    zyn::SceneCellGroup* group = scene.CreateCellGroup(data.record(), data.bytes.get(), data.size, nullptr);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(device.models.size(), 1u);
+    scene.SetTerrainCallback(&callback);
+    if (c.terrain) {
+      zyn::ScenePlacementTransform transform;
+      transform.effective = transform.placement = At(0);
+      group->GetCell(0)->AddPlacement(terrains.Add(terrain_test::Tree({4, 2})), &transform, group);
+    }
+    zyn::RenderParams view = LookEast();
+    view.camera.SetTranslation({-5, 0, 5, 1});
+    scene.ComputeVisibility(view, nullptr, 0, nullptr);
+    EXPECT_EQ(device.models[0]->draws.size(), c.draws);
+    if (c.draws != 0) {
+      ASSERT_EQ(drawing.params.size(), 1u);
+      EXPECT_EQ(drawing.params[0]->boundCount, 1u);
+      EXPECT_EQ(drawing.params[0]->boundFirst.m[3][0], group->GetOrigin().x);
+    }
+    group->Release();
+  }
+  zyn::SetResolveSection(kRenderModelSection, previous);
 }
 
 /// A unit sphere at its entity's origin that tells the scene whether it is visible.
