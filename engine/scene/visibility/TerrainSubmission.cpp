@@ -40,6 +40,12 @@ constexpr uint32_t kFirstWordLightBits = 12;
 /// cascades are the frame's first shadow views.
 constexpr uint32_t kCascadeShift = 28;
 constexpr uint32_t kCascadeBits = 0xF;
+
+/// The most shadow lights a cell's model is drawn for.
+constexpr uint32_t kMaxModelShadowLights = 64;
+/// What the device is told for a cell's model: not visible itself, every cascade, no mirror.
+constexpr uint32_t kAllCascadesLimit = 0xFFFFFFFFu;
+constexpr uint32_t kModelNotMirrored = 0;
 /// The passes an instance is drawn in: all of them in the view, the shadow pass when it is
 /// only lit.
 constexpr uint32_t kAllPasses = 0xFFFFFFFFu;
@@ -167,12 +173,6 @@ bool SunShadowsInstance(const Scene& scene, const TerrainDrawRecord& draw) {
   return sun != nullptr && (sun->viewLightFlags & SceneLight::kViewCastsShadows) != 0 &&
          (sun->viewShadowMask & draw.mask) != 0;
 }
-
-/// The most shadow lights a cell's model is drawn for.
-constexpr uint32_t kMaxModelShadowLights = 64;
-/// What the device is told for a cell's model: not visible itself, every cascade, no mirror.
-constexpr uint32_t kAllCascadesLimit = 0xFFFFFFFFu;
-constexpr uint32_t kModelNotMirrored = 0;
 
 /// A cell of its own (no links, no dynamic portals) draws its render model into the shadow
 /// maps of the view's lights that reach it and cast shadows in the view.

@@ -42,9 +42,9 @@ using CountingInstance = visibility_test::CountingTerrainInstance;
 class TerrainDevice final : public visibility_test::TerrainDrawDevice {
  public:
   zyn::RenderModelInstance* CreateRenderModelInstance(zyn::RenderResource*) override {
-    return models.emplace_back(std::make_unique<test::FakeRenderModel>(1)).get();
+    return models.emplace_back(std::make_unique<::test::FakeRenderModel>(1)).get();
   }
-  std::vector<std::unique_ptr<test::FakeRenderModel>> models;
+  std::vector<std::unique_ptr<::test::FakeRenderModel>> models;
   std::vector<uint32_t> mirrors;
   void SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA, uintptr_t wordB,
                          uint32_t limit, uint32_t mirrorFlags) override {
@@ -250,7 +250,7 @@ TEST_F(TerrainSubmissionTest, ACellOfItsOwnWithTerrainDrawsItsRenderModelAtItsGr
   zyn::test::OneResourceSection section(kMeshId, static_cast<zyn::RenderResource*>(&mesh));
   zyn::ResolveSection* previous = zyn::GetResolveSection(kRenderModelSection);
   zyn::SetResolveSection(kRenderModelSection, &section);
-  test::FakeDrawableDevice drawing;
+  ::test::FakeDrawableDevice drawing;
   zyn::ScopedService<zyn::DrawableRenderDevice> useDrawing(zyn::DrawableRenderDeviceSlot(), drawing);
   struct Case {
     const char* what;
