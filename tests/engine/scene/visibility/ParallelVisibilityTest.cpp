@@ -96,18 +96,37 @@ TEST(ParallelVisibilityTest, ACrowdedCellsBatchesRunTogetherAndKeepTheSameEntiti
   EXPECT_LT(seen, 900);
 }
 
+/// The placed object of the large instance: static data, whose address fits the placement's
+/// 32-bit word without the low heap (which the thread checker's builds do not have).
+uint32_t largeObject[4] = {};
+
+/// Names the large tree's terrain for its placed object, installed for the test's life.
+class LargeTerrain final : public zyn::SceneTerrainObjects {
+ public:
+  LargeTerrain() : terrain_(terrain_test::Tree({4, 8, 8, 8})), use_(zyn::SceneTerrainObjectsSlot(), *this) {}
+  zyn::IRenderTerrain* TerrainOf(const void* object) override { return object == largeObject ? &terrain_ : nullptr; }
+  zyn::SceneCellPlacement Entry() const {
+    zyn::SceneCellPlacement entry{};
+    entry.object = largeObject;
+    return entry;
+  }
+
+ private:
+  terrain_test::TreeTerrain terrain_;
+  zyn::ScopedService<zyn::SceneTerrainObjects> use_;
+};
+
 TEST(ParallelVisibilityTest, TheBlocksOfALargeTerrainInstanceAreMarkedTogetherAndDrawnOnce) {
   std::vector<uint64_t> jobs;
   for (const uint32_t workers : {0u, 1u, 4u, 7u}) {
     jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers));
-    terrain_test::Terrains terrains;
+    LargeTerrain terrain;
     visibility_test::TerrainDrawDevice device;
     zyn::Scene scene{&device};
     scene.SetTerrainCallback(&zyn::GetTerrainCallback());
     zyn::SceneCellGroup* global = scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup);
     // 2341 nodes: the root's four children of 585 become blocks of their own.
-    zyn::SceneTerrainInstance& record =
-        global->GetCell(0)->AddPlacement(terrains.Add(terrain_test::Tree({4, 8, 8, 8})), nullptr, global);
+    zyn::SceneTerrainInstance& record = global->GetCell(0)->AddPlacement(terrain.Entry(), nullptr, global);
     ASSERT_EQ(record.blocks.size(), 4u);
     auto* instance = static_cast<visibility_test::CountingTerrainInstance*>(record.renderInstance);
     for (int round = 0; round < 4; ++round) scene.ComputeVisibility(LookAlongX(-100, 1), nullptr, 0, nullptr);
