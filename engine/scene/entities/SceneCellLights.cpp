@@ -25,7 +25,6 @@ namespace {
 constexpr uint32_t kTakesLights = 0x40;
 constexpr uint32_t kIgnoresLights = 0x20;
 constexpr uint32_t kShadowReceiver = 0x01;
-/// The most occluders one cell carves into a light's view volume.
 
 bool TakesLight(const SceneEntity& entity, const SceneLight& light) {
   const uint32_t flags = entity.KindFlags();

@@ -39,11 +39,11 @@ void FillQuery(const SceneCell* cell, const SceneTerrainInstance& instance, Terr
   query->idWord = instance.entry.words[kIdWord];
   query->shadowObject =
       (query->instanceFlags & TerrainCallbackQuery::kHasShadowObject) != 0 ? instance.renderInstance : nullptr;
-  const OrientedBox& box = instance.worldBox;
-  const float rx = box.axes[0].x + box.axes[1].x + box.axes[2].x;
-  const float ry = box.axes[0].y + box.axes[1].y + box.axes[2].y;
-  const float rz = box.axes[0].z + box.axes[1].z + box.axes[2].z;
-  query->bounds = {box.centre.x, box.centre.y, box.centre.z, std::sqrt(rx * rx + ry * ry + rz * rz)};
+  BasicCullingVolume bounds;
+  bounds.box = instance.worldBox;
+  bounds.kind = kVolumeOrientedBox;
+  const Vector4& centre = instance.worldBox.centre;
+  query->bounds = {centre.x, centre.y, centre.z, std::sqrt(bounds.GetRadiusSquared())};
   query->matrix = instance.LocalToWorld();
   query->value = TerrainCallbackQuery::kNoValue;
   query->result = 0;
