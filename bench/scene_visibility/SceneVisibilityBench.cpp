@@ -5,7 +5,9 @@
 //
 // Counters: views, visible entities per view (what the scene drew), cells visited and jobs
 // run per view, and "scene_only": entities the scene drew that the brute force rejects,
-// which must be 0 (the portals only narrow the frustum).
+// which must be 0 (the portals only narrow the frustum). The terrain run places a floor of
+// 85 nodes in every cell: "terrain" counts the instances drawn per view and
+// "terrain_scene_only" those drawn whose box the brute force rejects (0).
 
 #include <benchmark/benchmark.h>
 
@@ -20,11 +22,18 @@
 
 #include "engine/core/jobs/JobSystem.h"
 #include "engine/instance/drawing/Drawable.h"
+#include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/resources/RenderResources.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
+#include "engine/render/terrain/RenderTerrain.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/culling/TerrainNode.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
+#include "engine/scene/terrain/SceneTerrainObjects.h"
+#include "engine/world/terrain/SceneTerrainCallback.h"
 #include "platform/processor/PortableMath.h"
 #include "tools/packer/units/CellGroupWriter.h"
 
@@ -78,6 +87,77 @@ class PointLight final : public zyn::LightResource {
   void Release() override {}
   const zyn::LightResourceParameters& GetParameters() const override { return parameters; }
   zyn::LightResourceParameters parameters;
+};
+
+/// A cell's floor: a quadtree of axis boxes this many levels below its root.
+constexpr int kFloorLevels = 3;
+constexpr float kFloorThickness = 0.25f;
+
+/// Appends the node over the square and, below it, its four quarters down to `levels` more.
+void AppendFloor(std::vector<zyn::TerrainNode>& out, float cx, float cy, float half, int levels) {
+  const size_t at = out.size();
+  out.emplace_back();
+  out[at].box.axes[0] = {half, 0, 0, 0};
+  out[at].box.axes[1] = {0, half, 0, 0};
+  out[at].box.axes[2] = {0, 0, kFloorThickness, 0};
+  out[at].box.centre = {cx, cy, 0, 0};
+  const uint8_t children = levels > 0 ? 4 : 0;
+  for (int q = 0; q < children; ++q) {
+    const float quarter = half * 0.5f;
+    AppendFloor(out, cx + ((q & 1) != 0 ? quarter : -quarter), cy + ((q & 2) != 0 ? quarter : -quarter), quarter,
+                levels - 1);
+  }
+  out[at].SetPacking(static_cast<uint16_t>(out.size() - at), children, children == 0);
+}
+
+/// A common render terrain holding a cell's floor in the cell's own space; the draws queued
+/// of its instances are counted per view.
+class FloorTerrain final : public zyn::CommonRenderTerrain {
+ public:
+  FloorTerrain() { AppendFloor(nodes_, 0, 0, kCellSize * 0.5f, kFloorLevels); }
+  void Release() override {}
+  const void* GetNodeArray() const override { return nodes_.data(); }
+  uint32_t GetNodeCount() const override { return static_cast<uint32_t>(nodes_.size()); }
+  void QueueLitDraw(zyn::IRenderTerrainInstance*, const zyn::TerrainDrawArgs&) override { drawnIn = currentView; }
+  void CollectTriangles(zyn::IRenderTerrainInstance*, zyn::CapturedModel*, const void*) override {}
+  /// The sphere round the placed root box.
+  Vector4 WorldSphere() const {
+    const zyn::OrientedBox& box = nodes_[0].box;
+    const float radius = std::sqrt(box.axes[0].x * box.axes[0].x + box.axes[1].y * box.axes[1].y +
+                                   box.axes[2].z * box.axes[2].z);
+    return {placedAt.x + box.centre.x, placedAt.y + box.centre.y, placedAt.z + box.centre.z, radius};
+  }
+  static inline int currentView = -1;
+  int drawnIn = -2;
+  Vector4 placedAt{0, 0, 0, 0};
+
+ private:
+  std::vector<zyn::TerrainNode> nodes_;
+};
+
+/// The placed objects of the floors and their terrains, installed for the level's life.
+class Floors final : public zyn::SceneTerrainObjects {
+ public:
+  Floors() : use_(zyn::SceneTerrainObjectsSlot(), *this) {}
+  zyn::IRenderTerrain* TerrainOf(const void* object) override {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      if (&objects_[i] == object) return &terrains[i];
+    }
+    return nullptr;
+  }
+  /// A placement entry naming a new floor placed at the point.
+  zyn::SceneCellPlacement Add(const Vector4& at) {
+    terrains.emplace_back().placedAt = at;
+    objects_.emplace_back();
+    zyn::SceneCellPlacement entry{};
+    entry.object = &objects_.back();
+    return entry;
+  }
+  std::deque<FloorTerrain> terrains;
+
+ private:
+  std::deque<uint32_t> objects_;
+  zyn::ScopedService<zyn::SceneTerrainObjects> use_;
 };
 
 int CellIndex(int i, int j) { return j * kGrid + i; }
@@ -169,11 +249,27 @@ struct PlainFrustum {
   }
 };
 
-/// The level in a scene of its own (made after the job system, which its chains use).
+/// The level in a scene of its own (made after the job system, which its chains use); with
+/// terrain, a device that makes the floors' render instances and a floor in every cell.
 struct Level {
-  Level() {
+  explicit Level(bool withTerrain) : scene(withTerrain ? &device : nullptr) {
     const char* why = nullptr;
-    scene.CreateCellGroup(reinterpret_cast<zyn::SceneCellGroupRecord*>(bytes.get()), bytes.get(), size, &why);
+    zyn::SceneCellGroup* group =
+        scene.CreateCellGroup(reinterpret_cast<zyn::SceneCellGroupRecord*>(bytes.get()), bytes.get(), size, &why);
+    if (withTerrain && group != nullptr) {
+      scene.SetTerrainCallback(&zyn::GetTerrainCallback());
+      for (uint32_t c = 0; c < group->GetCellCount(); ++c) {
+        zyn::SceneCell* cell = group->GetCell(c);
+        Vector4 centre, half;
+        cell->GetBounds(&centre, &half);
+        const Vector4 at{centre.x, centre.y, 0.0f, 1.0f};
+        zyn::ScenePlacementTransform transform;
+        transform.effective.SetIdentity();
+        transform.effective.SetTranslation({at.x, at.y, at.z, 1.0f});
+        transform.placement = transform.effective;
+        cell->AddPlacement(floors.Add(at), &transform, group);
+      }
+    }
     std::mt19937 random(kSeed);
     std::uniform_real_distribution<float> across(0.5f, kGrid * kCellSize - 0.5f), up(0.5f, kCellHeight - 1.0f),
         radius(0.25f, 1.0f);
@@ -209,7 +305,9 @@ struct Level {
   std::deque<CountingDrawable> drawables;
   std::deque<PointLight> lights;
   std::vector<zyn::SceneEntity*> entities;
-  zyn::Scene scene{nullptr};
+  Floors floors;
+  zyn::NullRenderDevice device;
+  zyn::Scene scene;
 };
 
 void StartWorkers(int workers) {
@@ -218,17 +316,18 @@ void StartWorkers(int workers) {
   zyn::InitJobSystemWithCounts(true, logical, logical, 1);
 }
 
-void BM_SceneVisibility(benchmark::State& state) {
+void CullLevel(benchmark::State& state, bool withTerrain) {
   const int workers = static_cast<int>(state.range(0));
   StartWorkers(workers);
   {
-    Level level;
+    Level level(withTerrain);
     std::vector<zyn::RenderParams> views;
     for (int k = 0; k < kViews; ++k) views.push_back(PathView(k));
     const zyn::VisibilityFigures before = level.scene.ViewState().figures;
     for (auto _ : state) {
       for (int k = 0; k < kViews; ++k) {
         CountingDrawable::currentView = k;
+        FloorTerrain::currentView = k;
         level.scene.ComputeVisibility(views[k], nullptr, 0, nullptr);
       }
     }
@@ -249,15 +348,25 @@ void BM_SceneVisibility(benchmark::State& state) {
     state.counters["cells"] = perView(zyn::VisibilityFigures::kCells);
     state.counters["jobs"] = perView(zyn::VisibilityFigures::kJobs);
     state.counters["scene_only"] = static_cast<double>(sceneOnly);
+    if (withTerrain) {
+      uint64_t terrainSceneOnly = 0;
+      for (const FloorTerrain& floor : level.floors.terrains) {
+        if (floor.drawnIn >= 0 && !PlainFrustum(views[floor.drawnIn]).Keeps(floor.WorldSphere())) ++terrainSceneOnly;
+      }
+      state.counters["terrain"] = perView(zyn::VisibilityFigures::kTerrain);
+      state.counters["terrain_scene_only"] = static_cast<double>(terrainSceneOnly);
+    }
   }
   zyn::ShutdownJobSystem();
 }
+
+void BM_SceneVisibility(benchmark::State& state) { CullLevel(state, false); }
 BENCHMARK(BM_SceneVisibility)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_BruteForceFrustum(benchmark::State& state) {
   StartWorkers(0);
   {
-    Level level;
+    Level level(false);
     std::vector<Vector4> spheres;
     for (zyn::SceneEntity* entity : level.entities) spheres.push_back(entity->WorldBounds().sphere);
     std::vector<PlainFrustum> frusta;
@@ -275,6 +384,9 @@ void BM_BruteForceFrustum(benchmark::State& state) {
   }
   zyn::ShutdownJobSystem();
 }
+void BM_SceneVisibilityWithTerrain(benchmark::State& state) { CullLevel(state, true); }
+BENCHMARK(BM_SceneVisibilityWithTerrain)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_BruteForceFrustum)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

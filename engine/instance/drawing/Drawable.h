@@ -104,6 +104,9 @@ class IDrawable {
   virtual void Capture(CapturedModel* /*model*/, const Matrix& /*world*/) {}
   /// The focus position; false when the drawable has none.
   virtual bool GetFocusPosition(Vector3& out) = 0;
+  /// Asked before the draw of an entity that wants it: false keeps the drawable out of the
+  /// view. `frame` holds the view's flags word and extra word; true by default.
+  virtual bool IsVisibleInView(const Matrix& /*world*/, const DrawFrame& /*frame*/) { return true; }
 };
 
 }  // namespace zyn

@@ -40,9 +40,10 @@ struct TerrainGroup {
   RenderTexture* textures[GroupTextureSet::kTextureCount];
 };
 
-/// The five arguments of a terrain instance's lit draw, handed to the back end untouched.
+/// The arguments of a terrain instance's lit draw, handed to the back end untouched: five
+/// words, then the per-node shadow-view words of the view (null for none).
 struct TerrainDrawArgs {
-  uintptr_t words[5];
+  uintptr_t words[6];
 };
 
 class CommonRenderTerrain : public IRenderTerrain {

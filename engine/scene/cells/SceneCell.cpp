@@ -367,6 +367,10 @@ void SceneCell::DetachData() {
     renderModel_->Release();
     renderModel_ = nullptr;
   }
+  if (renderModelParams_ != nullptr) {
+    renderModelParams_->Release();
+    renderModelParams_ = nullptr;
+  }
   for (uint32_t o = 0; o < header.occluderCount; ++o) {
     const SceneOccluder* occluder = data_->occluders.Get()[o].Get();
     if (scene->FindById(occluder->data->id) == occluder) scene->UnregisterId(occluder->data->id);

@@ -25,6 +25,7 @@
 namespace zyn {
 
 class CapturedModel;
+class IMatrixState;
 class RenderModelInstance;
 class SceneUserObject;
 class ISceneTerrainCallback;
@@ -37,6 +38,7 @@ class SceneEntity;
 class SceneLight;
 class Scene;
 struct SceneLightPath;
+struct SceneOccluder;
 struct TraversalList;
 struct ViewVolume;
 
@@ -61,6 +63,9 @@ class SceneCell : public SceneCellContainer {
   SceneCell* GetParent() const { return parent_; }
   /// The device's instance of the render model the data names, or null.
   RenderModelInstance* GetRenderModelInstance() const { return renderModel_; }
+  /// Draws the cell's render model at the group's origin offset, through draw parameters the
+  /// cell keeps from its first draw; nothing without a model or when the device has none.
+  void DrawRenderModel();
   /// Game code's object on the cell: the cell holds a use of it until it is replaced or the
   /// cell goes.
   void SetUserData(SceneUserObject* object);
@@ -134,6 +139,9 @@ class SceneCell : public SceneCellContainer {
   /// Enters the cell with the volume it is seen through: lists it, creates, flags or grows its
   /// view volume, visits its linked cells as one group and queues the walk on from it.
   void Visit(Scene& scene, const Vector4& eye, TraversalList& list, ViewVolume* volume);
+  /// The walk on from an active cell entered with `admitted` (the list's entry `entryIndex`):
+  /// its linked group, then the traversal jobs over its portals.
+  void WalkOn(Scene& scene, const Vector4& eye, TraversalList& list, ViewVolume* admitted, uint32_t entryIndex);
   /// Queues traversal jobs over the cell's open portals into active, unmarked cells.
   void QueuePortalTraversal(Scene& scene, const Vector4& eye, const TraversalList& list, ViewVolume* volume);
   /// A traversal job's results: each neighbour reached is visited.
@@ -227,6 +235,25 @@ class SceneCell : public SceneCellContainer {
   /// `volume` or of the light with them carved in, or `volume` itself when the cell has none.
   /// Every occluder's visit counter rises by one.
   ViewVolume* AddOccludersToViewVolume(ViewVolume* volume, uint32_t key, const SceneLight& light);
+  /// The most occluders one volume is carved by.
+  static constexpr uint32_t kMaxCellOccluders = 64;
+  /// Raises the visit counter of every occluder of the cell and lists, nearest first, those
+  /// enabled, not yet used on the path, within their reach of the eye and (with a light's
+  /// key) not skipped by lights; returns how many were listed in `kept` (room
+  /// kMaxCellOccluders). The cell must have data.
+  uint32_t SelectOccluders(const Vector4& eye, uint32_t key, SceneOccluder** kept);
+  /// Lowers the visit counter of every occluder of the cell again.
+  void LowerOccluderVisits();
+  // The view's occluders (visibility/CellOccluders.cpp).
+  /// The volume a view enters the cell with: `volume` itself, or a copy in the frame arena
+  /// with the cell's selected occluders carved in. The occluders' visit counters stay raised
+  /// until LowerOccluderVisits.
+  ViewVolume* AdmitThroughOccluders(Scene& scene, ViewVolume* volume);
+  /// Carves every enabled occluder of the cell into the volume, nearest the volume's eye first.
+  void ApplyOccluders(ViewVolume& volume);
+  /// The cell's view volume of the view, with its pending occluders carved in first; null
+  /// when the view did not reach the cell.
+  ViewVolume* GetViewVolume();
   /// The cell goes or loses its bins: entities forget them, lights forget the cell.
   void ReleaseLightsAndEntities();
   /// Moves the view volumes and packed trees of the light records by delta.
@@ -265,6 +292,7 @@ class SceneCell : public SceneCellContainer {
   std::vector<SceneLight*> lights_;
   std::vector<SceneCellLightRecord> lightRecords_;
   RenderModelInstance* renderModel_ = nullptr;
+  IMatrixState* renderModelParams_ = nullptr;
   SceneUserObject* userData_ = nullptr;
 };
 

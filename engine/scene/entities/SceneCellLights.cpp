@@ -25,8 +25,6 @@ namespace {
 constexpr uint32_t kTakesLights = 0x40;
 constexpr uint32_t kIgnoresLights = 0x20;
 constexpr uint32_t kShadowReceiver = 0x01;
-/// The most occluders one cell carves into a light's view volume.
-constexpr uint32_t kMaxCellOccluders = 64;
 
 bool TakesLight(const SceneEntity& entity, const SceneLight& light) {
   const uint32_t flags = entity.KindFlags();
@@ -197,17 +195,11 @@ void SceneCell::PropagateLight(SceneLight* light, SceneLightPath& path, ViewVolu
   }
   // Cells reached inside an open link walk stay on the path for its opener.
   if (path.linkStart == SceneLightPath::kNoLinkStart) path.entries.resize(static_cast<size_t>(entry));
-  if (cutsByOccluders && data_ != nullptr) {
-    for (uint32_t o = 0; o < data_->header->occluderCount; ++o) --data_->occluders.Get()[o]->visitCounter;
-  }
+  if (cutsByOccluders) LowerOccluderVisits();
   if (carved != nullptr) ReleaseViewVolume(carved);
 }
 
-ViewVolume* SceneCell::AddOccludersToViewVolume(ViewVolume* volume, uint32_t key, const SceneLight& light) {
-  if (data_ == nullptr || data_->header->occluderCount == 0) return volume;
-  ViewVolume* cut = volume != nullptr ? CopyHeapViewVolume(*volume) : light.MakeViewVolume();
-  const Vector4& eye = cut->eye;
-  SceneOccluder* kept[kMaxCellOccluders];
+uint32_t SceneCell::SelectOccluders(const Vector4& eye, uint32_t key, SceneOccluder** kept) {
   uint32_t count = 0;
   for (uint32_t o = 0; o < data_->header->occluderCount; ++o) {
     SceneOccluder* occluder = data_->occluders.Get()[o].Get();
@@ -222,6 +214,19 @@ ViewVolume* SceneCell::AddOccludersToViewVolume(ViewVolume* volume, uint32_t key
     kept[count++] = occluder;
   }
   SortOccludersByDistance(count, kept);
+  return count;
+}
+
+void SceneCell::LowerOccluderVisits() {
+  if (data_ == nullptr) return;
+  for (uint32_t o = 0; o < data_->header->occluderCount; ++o) --data_->occluders.Get()[o]->visitCounter;
+}
+
+ViewVolume* SceneCell::AddOccludersToViewVolume(ViewVolume* volume, uint32_t key, const SceneLight& light) {
+  if (data_ == nullptr || data_->header->occluderCount == 0) return volume;
+  ViewVolume* cut = volume != nullptr ? CopyHeapViewVolume(*volume) : light.MakeViewVolume();
+  SceneOccluder* kept[kMaxCellOccluders];
+  const uint32_t count = SelectOccluders(cut->eye, key, kept);
   for (uint32_t i = 0; i < count; ++i) cut->AddOccluder(*kept[i]);
   return cut;
 }

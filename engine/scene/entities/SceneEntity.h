@@ -38,6 +38,10 @@ struct SceneEntityPublicData {
   static constexpr int32_t kUnlit = 2;
   /// The flag bit that keeps the entity on the scene's flagged list.
   static constexpr uint32_t kFlagged = 0x10;
+  /// Flag bits of the view stages: the drawable is asked whether it is visible before it is
+  /// drawn; a view's clip plane decides the entity's mirror flag.
+  static constexpr uint32_t kVisibilityCallback = 0x1;
+  static constexpr uint32_t kClipTested = 0x2;
 
   Matrix matrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
   int32_t lightMode = kUnlit;

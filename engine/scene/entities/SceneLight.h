@@ -77,6 +77,7 @@ class SceneLight final : public SceneEntity, public ISceneLight {
   uint32_t GetShadowMask() const { return shadowMask_; }
   void SetShadowMask(uint32_t mask) { shadowMask_ = mask; }
   void SetForcedCell(SceneCell* cell);
+  SceneCell* ForcedCell() const { return forcedCell_; }
   void SetScope(uint32_t scope) { scope_ = scope; }
   /// The ids are kept, not copied.
   void SetCellIdList(const uint16_t* ids, uint32_t count) {

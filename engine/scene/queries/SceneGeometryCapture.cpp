@@ -62,25 +62,13 @@ void SceneCell::CaptureTerrain(CapturedModel* model, const Frustum& frustum, ISc
       if (!callback->PrepareNode(query, draw) || !callback->PrepareNodeBlend(query)) continue;
     }
     if (!scene.PassesDrawFilter(kCaptureDrawMask)) continue;
-    const Vector4 origin = record.owner != nullptr ? record.owner->GetOrigin() : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
-    Matrix world;
     if (record.placed) {
-      // World to the instance's space: the group's origin comes off before the inverse.
-      Matrix toLocal = record.inverse;
-      const Vector3 moved = TransformVector({-origin.x, -origin.y, -origin.z, 0.0f}, record.inverse);
-      toLocal.m[3][0] += moved.x;
-      toLocal.m[3][1] += moved.y;
-      toLocal.m[3][2] += moved.z;
-      axes.SetFromFrustumTransformed(view, toLocal);
-      world = record.placement;
-      world.m[3][0] += origin.x;
-      world.m[3][1] += origin.y;
-      world.m[3][2] += origin.z;
+      axes.SetFromFrustumTransformed(view, record.WorldToLocal());
     } else {
+      const Vector4 origin = record.owner != nullptr ? record.owner->GetOrigin() : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
       axes.SetFromFrustumTranslated(view, {-origin.x, -origin.y, -origin.z, 0.0f});
-      world.SetIdentity();
-      world.SetTranslation({origin.x, origin.y, origin.z, 1.0f});
     }
+    const Matrix world = record.LocalToWorld();
     SeparatingAxisBlock block;
     axes.Flatten(&block);
     record.renderInstance->SetMatrix(&world);

@@ -208,4 +208,35 @@ void SceneTerrainInstance::ReleaseRenderInstance() {
   renderInstance = nullptr;
 }
 
+Matrix SceneTerrainInstance::WorldToLocal() const {
+  const Vector4 origin = owner != nullptr ? owner->GetOrigin() : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+  Matrix toLocal;
+  if (placed) {
+    toLocal = inverse;
+    const Vector3 moved = TransformVector({-origin.x, -origin.y, -origin.z, 0.0f}, inverse);
+    toLocal.m[3][0] += moved.x;
+    toLocal.m[3][1] += moved.y;
+    toLocal.m[3][2] += moved.z;
+  } else {
+    toLocal.SetIdentity();
+    toLocal.SetTranslation({-origin.x, -origin.y, -origin.z, 1.0f});
+  }
+  return toLocal;
+}
+
+Matrix SceneTerrainInstance::LocalToWorld() const {
+  const Vector4 origin = owner != nullptr ? owner->GetOrigin() : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+  Matrix world;
+  if (placed) {
+    world = placement;
+    world.m[3][0] += origin.x;
+    world.m[3][1] += origin.y;
+    world.m[3][2] += origin.z;
+  } else {
+    world.SetIdentity();
+    world.SetTranslation({origin.x, origin.y, origin.z, 1.0f});
+  }
+  return world;
+}
+
 }  // namespace zyn

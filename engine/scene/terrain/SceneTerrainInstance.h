@@ -28,6 +28,7 @@ class Scene;
 class SceneCellGroup;
 class SceneLight;
 struct BasicCullingVolume;
+struct TerrainDrawRecord;
 
 struct SceneTerrainInstance {
   /// Lights one instance can hold: one bit each in a node's 64-bit mask.
@@ -60,6 +61,9 @@ struct SceneTerrainInstance {
   /// BuildNodeBlocks ran: a shared instance is built once, whether or not a device made a
   /// render instance, so later listings keep the masks its lights set.
   bool blocksBuilt = false;
+  /// The view's copy of the draw record the terrain callback filled, or null while the
+  /// instance is not drawn in the view (set by the view's filtering stage).
+  const TerrainDrawRecord* viewDrawBlock = nullptr;
 
   /// Takes the entry and owner, finds the object's render terrain and node tree, and sets
   /// the world box: the root's box, scaled and moved by the transform when one is given,
@@ -79,6 +83,11 @@ struct SceneTerrainInstance {
   bool UnlinkLight(const SceneLight* light);
   /// Gives up the render instance.
   void ReleaseRenderInstance();
+  /// World space to the object's own space: the owner's origin comes off before the inverse
+  /// of the placement.
+  Matrix WorldToLocal() const;
+  /// The object's own space to world space: the placement, then the owner's origin.
+  Matrix LocalToWorld() const;
 
  private:
   static Matrix IdentityMatrix() {

@@ -9,20 +9,28 @@
 #include <vector>
 
 #include "engine/scene/terrain/SceneTerrainInstance.h"
+#include "engine/scene/visibility/ArenaList.h"
 
 namespace zyn {
 
 class SceneCell;
 class SharedTerrainContainer;
+struct ViewVolume;
 
-/// What one view knew of a shared instance; a stamp other than the scene's frame makes its
-/// first user in a frame reset the rest.
+/// What one view knew of a shared instance: listed on the view's shared terrain, seen, and
+/// the volumes of the cells it was seen through; a stamp other than the scene's frame makes
+/// its first user in a frame reset the rest (the draw record is the record's own).
 struct SharedTerrainViewState {
   uint32_t frameStamp = 0;
   uint8_t listed = 0;
   uint8_t visible = 0;
-  void* volumes = nullptr;
-  void* drawBlock = nullptr;
+  ArenaList<ViewVolume*> volumes;
+  /// Clears the rest when the frame moved on since the stamp.
+  void ResetFrameState(uint32_t frame) {
+    if (frameStamp == frame) return;
+    *this = SharedTerrainViewState{};
+    frameStamp = frame;
+  }
 };
 
 struct SharedTerrainInstance {

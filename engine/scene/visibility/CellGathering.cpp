@@ -9,6 +9,7 @@
 #include "engine/scene/culling/PackedOcclusionTree.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
+#include "engine/scene/terrain/SharedTerrainInstance.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
 #include "engine/scene/visibility/OcclusionBatcher.h"
 #include "engine/scene/visibility/TraversalList.h"
@@ -32,7 +33,7 @@ void SceneCell::GatherForOcclusion(Scene& scene, ViewVolume& volume) {
   frustum.SerialiseVerts(reinterpret_cast<PointSet*>(reinterpret_cast<unsigned char*>(tree) + treeBytes));
 
   OcclusionBatcher batcher(scene, this, tree, treeBytes + pointBytes, hasBounds_);
-  uint32_t items = static_cast<uint32_t>(lights_.size() + lightRecords_.size());
+  uint32_t items = static_cast<uint32_t>(lights_.size() + sharedInstances_.size() + lightRecords_.size());
   for (const SceneCellBin& bin : bins_) items += static_cast<uint32_t>(bin.entities.size());
   batcher.SetRemaining(items);
   for (uint32_t b = 0; b < bins_.size(); ++b) {
@@ -54,6 +55,20 @@ void SceneCell::GatherForOcclusion(Scene& scene, ViewVolume& volume) {
     } else {
       batcher.SkipItem();
     }
+  }
+  // Shared terrain not yet seen in the view goes as its world box.
+  const uint32_t frame = scene.FrameCounter();
+  for (uint32_t k = 0; k < sharedInstances_.size(); ++k) {
+    SharedTerrainInstance* shared = sharedInstances_[k];
+    shared->view.ResetFrameState(frame);
+    if (shared->view.visible != 0) {
+      batcher.SkipItem();
+      continue;
+    }
+    auto* box = TakeArenaBlock<BasicCullingVolume>(arena);
+    box->box = shared->record.worldBox;
+    box->kind = kVolumeOrientedBox;
+    batcher.AddLooseVolume(OcclusionBatcher::kSharedTerrain | k, box);
   }
   // Dynamic lights carried into the cell: tested with the trees of the views that brought
   // them here, unless the light is listed already and reaches the cell unclipped.
@@ -99,6 +114,17 @@ void SceneCell::ApplyOcclusionResults(void*, void* block, void* argument) {
       if ((light->viewLightFlags & SceneLight::kViewListed) == 0) {
         light->viewLightFlags |= SceneLight::kViewListed;
         state.visibleLights.Append(scene.FrameArena(), light);
+      }
+      continue;
+    }
+    if (kind == OcclusionBatcher::kSharedTerrain) {
+      // Seen through this cell: it is drawn through the cell's volume too.
+      SharedTerrainInstance* shared = done.cell->sharedInstances_[entry & OcclusionBatcher::kIndexMask];
+      shared->view.visible = 1;
+      if (done.cell->view.volume != nullptr) shared->view.volumes.Append(scene.FrameArena(), done.cell->view.volume);
+      if (shared->view.listed == 0) {
+        shared->view.listed = 1;
+        state.visibleSharedTerrain.Append(scene.FrameArena(), shared);
       }
       continue;
     }

@@ -84,7 +84,7 @@ void SceneCell::Visit(Scene& scene, const Vector4& eye, TraversalList& list, Vie
     scene.ViewState().request->visitedCells.Append(arena, this);
     view.lastVisitFrame = frame;
   }
-  ViewVolume* admitted = volume;
+  ViewVolume* admitted = AdmitThroughOccluders(scene, volume);
   view.Lock();
   if (view.volume == nullptr) {
     auto* own = TakeArenaBlock<ViewVolume>(arena);
@@ -100,8 +100,12 @@ void SceneCell::Visit(Scene& scene, const Vector4& eye, TraversalList& list, Vie
   view.Unlock();
   const uint32_t entryIndex = list.entries.count;
   list.entries.Append(arena, {this, admitted});
-  if (!active_ || IsExteriorCell(scene, this)) return;
+  if (active_ && !IsExteriorCell(scene, this)) WalkOn(scene, eye, list, admitted, entryIndex);
+  LowerOccluderVisits();
+}
 
+void SceneCell::WalkOn(Scene& scene, const Vector4& eye, TraversalList& list, ViewVolume* admitted,
+                       uint32_t entryIndex) {
   bool groupStartsHere = false;
   if (HasLinks()) {
     if (list.groupStart == TraversalList::kNoGroup) {
@@ -218,8 +222,7 @@ void GatherVisibleCells(Scene& scene, VisibilityRequest& request) {
   state.queueA.Drain(&drain);
   for (uint32_t i = 0; i < request.visitedCells.count; ++i) {
     SceneCell* cell = request.visitedCells.data[i];
-    cell->view.flags = static_cast<uint8_t>(cell->view.flags & ~CellViewState::kOccludersPending);
-    cell->GatherForOcclusion(scene, *cell->view.volume);
+    cell->GatherForOcclusion(scene, *cell->GetViewVolume());
   }
   state.queueA.Drain(&drain);
 }

@@ -36,6 +36,7 @@ class OcclusionBatcher {
   static constexpr uint32_t kCellLight = 0x00000000u;
   static constexpr uint32_t kLightRecord = 0x20000000u;
   static constexpr uint32_t kBinEntity = 0x40000000u;
+  static constexpr uint32_t kSharedTerrain = 0x80000000u;
   static constexpr uint32_t kBinShift = 20;
   static constexpr uint32_t kBinMask = 0x1FFu;
   static constexpr uint32_t kIndexMask = 0xFFFFFu;

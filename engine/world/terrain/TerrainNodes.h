@@ -6,11 +6,13 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
 
 class RenderTexture;
+class SceneCell;
 
 /// Node setting flags.
 inline constexpr uint32_t kTerrainNodeHidden = 1u << 0;
@@ -75,14 +77,35 @@ struct TerrainMaterial {
   const float* constants = nullptr;  ///< kConstantWords words, or null
 };
 
-/// What the scene asks the callbacks about one node: its data and its material chain.
+/// What the scene asks the callbacks about one terrain instance: the cell that holds it (null
+/// for shared terrain), the instance's flags, kind and id words, its shadow object, its bounds
+/// and matrix, and, for the world's answers, the node data and material chain its placement
+/// names.
 struct TerrainCallbackQuery {
+  /// Bit of `instanceFlags`: the instance carries a shadow object.
+  static constexpr uint32_t kHasShadowObject = 0x2;
+  /// The word that follows the matrix.
+  static constexpr int32_t kNoValue = -1;
+
   const TerrainNodeData* data = nullptr;
   const TerrainMaterial* materials = nullptr;
+  const SceneCell* cell = nullptr;
+  uint32_t instanceFlags = 0;
+  uint32_t kindWord = 0;
+  uint32_t idWord = 0;
+  const void* shadowObject = nullptr;
+  Vector4 bounds = {};
+  Matrix matrix = {};
+  int32_t value = kNoValue;
+  uint8_t result = 0;
 };
 
-/// What the scene draws a node with.
+/// What the scene draws a terrain instance with; the scene keeps a copy per view (64 bytes).
 struct TerrainDrawRecord {
+  /// Bit of `passFlags`: the instance is not drawn in this pass.
+  static constexpr uint32_t kHiddenInPass = 1u << 0;
+  /// The mask of a record that names no draw filter bits: every view's filter passes it.
+  static constexpr uint32_t kAllMasks = 0xFFFFFFFFu;
   static constexpr uint8_t kByteBit0 = 1u << 0;
   static constexpr uint8_t kByteFlag5 = 1u << 1;
   static constexpr uint8_t kByteContextMode = 1u << 2;
@@ -93,6 +116,9 @@ struct TerrainDrawRecord {
   uint8_t flagByte = 0;
   uint32_t flagWord = 0;
   Vector3 position = {};
+  uint32_t passFlags = 0;
+  /// Matched against the view's draw filter.
+  uint32_t mask = kAllMasks;
 };
 
 }  // namespace zyn

@@ -91,6 +91,7 @@ uint32_t FillTerrainDrawRequest(PCDX11TerrainDrawRequest* request, const Terrain
   if (request->lightCount != 0) std::copy_n(lights, request->lightCount, request->lights);
   const auto* transform = reinterpret_cast<const Matrix*>(args.words[Request::kTransformArg]);
   request->transform = transform != nullptr ? *transform : request->instance->GetWorldMatrix();
+  request->nodeShadowViews = reinterpret_cast<const uint32_t*>(args.words[Request::kShadowViewsArg]);
   return lightCount - request->lightCount;
 }
 

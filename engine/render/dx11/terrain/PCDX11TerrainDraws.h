@@ -9,9 +9,9 @@
 //   instance->Draw(args);                    // main thread, in the frame
 //   builder.Build(*request, device, lights);  // building side, once per request
 //
-// The five draw words are the pass word, the light table (PCDX11RenderLight* const*), the
-// light count, the transform (const Matrix*, null for the instance's world matrix) and the
-// flags (kSharedLights, kDistant).
+// The draw words are the pass word, the light table (PCDX11RenderLight* const*), the light
+// count, the transform (const Matrix*, null for the instance's world matrix), the flags
+// (kSharedLights, kDistant) and the per-node shadow-view words (null for none).
 
 #include <cstdint>
 #include <vector>
@@ -38,6 +38,7 @@ struct PCDX11TerrainDrawRequest {
   static constexpr uint32_t kLightCountArg = 2;
   static constexpr uint32_t kTransformArg = 3;
   static constexpr uint32_t kFlagsArg = 4;
+  static constexpr uint32_t kShadowViewsArg = 5;
   static constexpr uint32_t kSharedLights = 0x1;
   static constexpr uint32_t kDistant = 0x2;
   /// Lights a request keeps; the rest are dropped (counted).
@@ -67,8 +68,9 @@ struct PCDX11TerrainDrawRequest {
   PCDX11TerrainDrawRequest* next;
 };
 
-/// Fills the request's pass word, flags, lights (at most kMaxLights) and transform from the
-/// draw words and its instance; answers the lights dropped for want of room.
+/// Fills the request's pass word, flags, lights (at most kMaxLights), transform and node
+/// shadow views from the draw words and its instance; answers the lights dropped for want of
+/// room.
 uint32_t FillTerrainDrawRequest(PCDX11TerrainDrawRequest* request, const TerrainDrawArgs& args);
 
 /// What one request made, for the render line and tests.

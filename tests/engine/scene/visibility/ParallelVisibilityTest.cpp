@@ -1,6 +1,7 @@
 // A view's jobs on several workers at once: the occlusion-tree batches of one crowded cell
 // store the entities' LOD distances side by side, a traversal job merges into a cell's
-// volume under its lock, and the view keeps the same entities at every worker count.
+// volume under its lock, the node jobs of a large terrain instance's blocks mark its nodes
+// side by side, and the view keeps the same entities and terrain at every worker count.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,10 @@
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/visibility/SceneViewState.h"
+#include "engine/world/terrain/SceneTerrainCallback.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
+#include "tests/engine/scene/terrain/TerrainFixtures.h"
+#include "tests/engine/scene/visibility/TerrainDrawFixtures.h"
 
 namespace {
 
@@ -90,6 +94,46 @@ TEST(ParallelVisibilityTest, ACrowdedCellsBatchesRunTogetherAndKeepTheSameEntiti
   for (int d : results[0]) seen += d != 0;
   EXPECT_GT(seen, 100);
   EXPECT_LT(seen, 900);
+}
+
+/// The placed object of the large instance: static data, whose address fits the placement's
+/// 32-bit word without the low heap (which the thread checker's builds do not have).
+uint32_t largeObject[4] = {};
+
+/// Names the large tree's terrain for its placed object, installed for the test's life.
+class LargeTerrain final : public zyn::SceneTerrainObjects {
+ public:
+  LargeTerrain() : terrain_(terrain_test::Tree({4, 8, 8, 8})), use_(zyn::SceneTerrainObjectsSlot(), *this) {}
+  zyn::IRenderTerrain* TerrainOf(const void* object) override { return object == largeObject ? &terrain_ : nullptr; }
+  zyn::SceneCellPlacement Entry() const {
+    zyn::SceneCellPlacement entry{};
+    entry.object = largeObject;
+    return entry;
+  }
+
+ private:
+  terrain_test::TreeTerrain terrain_;
+  zyn::ScopedService<zyn::SceneTerrainObjects> use_;
+};
+
+TEST(ParallelVisibilityTest, TheBlocksOfALargeTerrainInstanceAreMarkedTogetherAndDrawnOnce) {
+  std::vector<uint64_t> jobs;
+  for (const uint32_t workers : {0u, 1u, 4u, 7u}) {
+    jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers));
+    LargeTerrain terrain;
+    visibility_test::TerrainDrawDevice device;
+    zyn::Scene scene{&device};
+    scene.SetTerrainCallback(&zyn::GetTerrainCallback());
+    zyn::SceneCellGroup* global = scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup);
+    // 2341 nodes: the root's four children of 585 become blocks of their own.
+    zyn::SceneTerrainInstance& record = global->GetCell(0)->AddPlacement(terrain.Entry(), nullptr, global);
+    ASSERT_EQ(record.blocks.size(), 4u);
+    auto* instance = static_cast<visibility_test::CountingTerrainInstance*>(record.renderInstance);
+    for (int round = 0; round < 4; ++round) scene.ComputeVisibility(LookAlongX(-100, 1), nullptr, 0, nullptr);
+    EXPECT_EQ(instance->draws, 4) << workers << " workers";
+    jobs.push_back(scene.ViewState().figures.sums[zyn::VisibilityFigures::kJobs]);
+  }
+  for (size_t i = 1; i < jobs.size(); ++i) EXPECT_EQ(jobs[i], jobs[0]) << "run " << i;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The same views of the yard give the same visible entities whether the culling jobs run on
-// the adding thread, on one worker or on several, and requests queued during a view keep
-// their order. (Loaded cell groups need the low heap, so this runs beside the other scene
+// The same views of the yard give the same visible entities and the same terrain draws
+// whether the culling jobs run on the adding thread, on one worker or on several, and
+// requests queued during a view keep their order. (Loaded cell groups need the low heap, so this runs beside the other scene
 // tests; the threaded checks of the jobs' shared words are in the job tests.)
 
 #include <gtest/gtest.h>
@@ -12,9 +12,12 @@
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/visibility/VisibilityRequest.h"
+#include "engine/world/terrain/SceneTerrainCallback.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
 #include "tests/engine/scene/cells/CellGroupFixtures.h"
 #include "tests/engine/scene/entities/EntityFixtures.h"
+#include "tests/engine/scene/terrain/TerrainFixtures.h"
+#include "tests/engine/scene/visibility/TerrainDrawFixtures.h"
 
 namespace {
 
@@ -29,12 +32,24 @@ zyn::RenderParams LookAlongX(float x, float y, float z, float sign) {
   return view;
 }
 
-/// The yard with a grid of small entities over both cells and the cellar.
+/// The yard with a grid of small entities over both cells and the cellar, and a terrain
+/// tree placed in each of its cells.
 struct GridYard {
   GridYard() {
     const char* why = nullptr;
     group = scene.CreateCellGroup(data.record(), data.bytes.get(), data.size, &why);
     EXPECT_NE(group, nullptr) << (why != nullptr ? why : "");
+    scene.SetTerrainCallback(&zyn::GetTerrainCallback());
+    const float placedAt[] = {0, 60, -40};
+    for (uint32_t c = 0; c < group->GetCellCount(); ++c) {
+      zyn::ScenePlacementTransform transform;
+      transform.effective.SetIdentity();
+      transform.effective.SetTranslation({placedAt[c], 0, 0, 1});
+      transform.placement = transform.effective;
+      zyn::SceneTerrainInstance& record =
+          group->GetCell(c)->AddPlacement(terrains.Add(terrain_test::Tree({4, 2})), &transform, group);
+      instances.push_back(static_cast<visibility_test::CountingTerrainInstance*>(record.renderInstance));
+    }
     for (float x = -48; x < 30; x += 1.5f) {
       for (float y = -9; y < 10; y += 1.5f) {
         SphereDrawable& drawable = drawables.emplace_back(zyn::Vector3{0, 0, 0, 0}, 0.2f);
@@ -49,10 +64,18 @@ struct GridYard {
     for (const SphereDrawable& d : drawables) draws.push_back(d.draws);
     return draws;
   }
+  std::vector<int> TerrainDraws() const {
+    std::vector<int> draws;
+    for (const visibility_test::CountingTerrainInstance* instance : instances) draws.push_back(instance->draws);
+    return draws;
+  }
+  terrain_test::Terrains terrains;
+  visibility_test::TerrainDrawDevice device;
   cells_test::PlacedGroup data{packer::LayOutCellGroup(entities_test::Yard())};
   std::deque<SphereDrawable> drawables;
-  zyn::Scene scene{nullptr};
+  zyn::Scene scene{&device};
   zyn::SceneCellGroup* group = nullptr;
+  std::vector<visibility_test::CountingTerrainInstance*> instances;
 };
 
 /// A view that asks for a second view of its own while it is culled.
@@ -80,7 +103,9 @@ class Reflection final : public zyn::VisibilityCallbacks {
 
 TEST(WorkerCountVisibilityTest, TheVisibleSetDoesNotDependOnTheWorkerCount) {
   std::vector<std::vector<int>> results;
+  std::vector<std::vector<int>> terrain;
   std::vector<uint64_t> cells;
+  std::vector<uint64_t> jobs;
   for (const uint32_t workers : {0u, 1u, 4u, 7u}) {
     jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers));
     GridYard yard;
@@ -94,12 +119,19 @@ TEST(WorkerCountVisibilityTest, TheVisibleSetDoesNotDependOnTheWorkerCount) {
     }
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2, 1, 2})) << workers << " workers";
     results.push_back(yard.Draws());
+    terrain.push_back(yard.TerrainDraws());
     cells.push_back(yard.scene.ViewState().figures.sums[zyn::VisibilityFigures::kCells]);
+    jobs.push_back(yard.scene.ViewState().figures.sums[zyn::VisibilityFigures::kJobs]);
   }
   for (size_t i = 1; i < results.size(); ++i) {
     EXPECT_EQ(results[i], results[0]) << "run " << i;
+    EXPECT_EQ(terrain[i], terrain[0]) << "run " << i;
     EXPECT_EQ(cells[i], cells[0]) << "run " << i;
+    EXPECT_EQ(jobs[i], jobs[0]) << "run " << i;
   }
+  int terrainDraws = 0;
+  for (int d : terrain[0]) terrainDraws += d;
+  EXPECT_GT(terrainDraws, 0) << "the views draw terrain";
   int seen = 0;
   for (int d : results[0]) seen += d != 0;
   EXPECT_GT(seen, 20) << "the views see a good part of the grid";

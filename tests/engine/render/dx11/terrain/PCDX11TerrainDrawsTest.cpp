@@ -236,6 +236,11 @@ TEST_F(PCDX11TerrainDrawsTest, ALitDrawKeepsAtMost128LightsAndCountsTheRest) {
   EXPECT_EQ(request.lights[127], many[127]);
   EXPECT_EQ(request.passWord, 0x2u);
   EXPECT_EQ(request.transform.m[3][3], 1.0f) << "the instance's world matrix";
+  EXPECT_EQ(request.nodeShadowViews, nullptr) << "no shadow-view words given";
+  const uint32_t views[2] = {0x1, 0x0};
+  args.words[PCDX11TerrainDrawRequest::kShadowViewsArg] = reinterpret_cast<uintptr_t>(views);
+  FillTerrainDrawRequest(&request, args);
+  EXPECT_EQ(request.nodeShadowViews, views) << "the scene's per-node shadow views";
 }
 
 TEST_F(PCDX11TerrainDrawsTest, CastingBatchesReachTheShadowListsOfTheirNodesShadowingLights) {

@@ -1,0 +1,51 @@
+// The occluders of a cell against the view's volumes: those a walk carves into the volume a
+// cell is entered with, and the cell's whole set carved into its own volume when a traversal
+// job merged a new view into it.
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/CellGroupData.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/visibility/FrameArenaBlock.h"
+#include "engine/scene/volumes/ViewVolume.h"
+
+namespace zyn {
+
+/// The key of the occluder selection of a view (a light's would skip some).
+constexpr uint32_t kViewOccluderKey = 0;
+
+ViewVolume* SceneCell::AdmitThroughOccluders(Scene& scene, ViewVolume* volume) {
+  if (data_ == nullptr || data_->header->occluderCount == 0) return volume;
+  SceneOccluder* kept[kMaxCellOccluders];
+  const uint32_t count = SelectOccluders(volume->eye, kViewOccluderKey, kept);
+  if (count == 0) return volume;
+  auto* cut = TakeArenaBlock<ViewVolume>(scene.FrameArena());
+  *cut = ViewVolume{};
+  cut->CopyFrom(*volume);
+  for (uint32_t i = 0; i < count; ++i) cut->AddOccluder(*kept[i]);
+  return cut;
+}
+
+void SceneCell::ApplyOccluders(ViewVolume& volume) {
+  if (data_ == nullptr || data_->header->occluderCount == 0) return;
+  SceneOccluder* sorted[kMaxCellOccluders];
+  uint32_t count = 0;
+  const Vector4& eye = volume.eye;
+  for (uint32_t o = 0; o < data_->header->occluderCount && count < kMaxCellOccluders; ++o) {
+    SceneOccluder* occluder = data_->occluders.Get()[o].Get();
+    const float dx = occluder->centre[0] - eye.x, dy = occluder->centre[1] - eye.y, dz = occluder->centre[2] - eye.z;
+    occluder->scratchDistanceSquared = dx * dx + dy * dy + dz * dz;
+    sorted[count++] = occluder;
+  }
+  SortOccludersByDistance(count, sorted);
+  for (uint32_t i = 0; i < count; ++i) {
+    if ((sorted[i]->flags & SceneOccluder::kEnabled) != 0) volume.AddOccluder(*sorted[i]);
+  }
+}
+
+ViewVolume* SceneCell::GetViewVolume() {
+  if (view.volume != nullptr && (view.flags & CellViewState::kOccludersPending) != 0) ApplyOccluders(*view.volume);
+  view.flags = static_cast<uint8_t>(view.flags & ~CellViewState::kOccludersPending);
+  return view.volume;
+}
+
+}  // namespace zyn
