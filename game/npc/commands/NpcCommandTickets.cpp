@@ -1,6 +1,6 @@
 // The command interface of scripts and level logic: a command starts on the ticket of its
 // kind, and the caller keeps a copy of that ticket to read how the command went.
-#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 
