@@ -30,6 +30,8 @@ float DrawDistanceOf(const zyn::Instance& instance) {
   return static_cast<float>(static_cast<int32_t>(near ? transform->nearActivation : transform->farActivation));
 }
 
+}  // namespace
+
 bool NearestCameraDistanceSquared(const zyn::Vector3& position, float* out) {
   zyn::CameraComponent* camera = zyn::CameraComponentArray::Get().FindNearestViewComponent(position);
   if (camera == nullptr) return false;
@@ -38,8 +40,6 @@ bool NearestCameraDistanceSquared(const zyn::Vector3& position, float* out) {
   *out = dx * dx + dy * dy + dz * dz;
   return true;
 }
-
-}  // namespace
 
 BattleConductor& BattleConductor::Get() {
   static BattleConductor conductor;
@@ -94,7 +94,6 @@ zyn::Instance* BattleConductor::GetSquadInstanceAt(uint32_t i) const {
 
 zyn::Instance* BattleConductor::FindNpcToDespawn(int32_t group, float minAgeSeconds, bool despawnableOnly,
                                                  bool excludeGroup) const {
-  (void)despawnableOnly;  // every NPC counts as despawnable until its actions say otherwise
   zyn::Instance* best = nullptr;
   float bestDistance = -1.0f;
   int bestBeyond = 0;
@@ -104,7 +103,7 @@ zyn::Instance* BattleConductor::FindNpcToDespawn(int32_t group, float minAgeSeco
     NpcComponent* npc = NpcOf(instance);
     if (npc == nullptr) continue;
     if (group >= 0 && (npc->spawnGroupId == group) == excludeGroup) continue;
-    if (npc->despawnRequested) continue;
+    if (npc->despawnRequested || (despawnableOnly && !npc->IsDespawnable())) continue;
     if (minAgeSeconds >= 0.0f && static_cast<float>(now - npc->spawnTime) * kNpcMsToSeconds < minAgeSeconds) continue;
     float d2 = 0.0f;
     if (!NearestCameraDistanceSquared(instance->position, &d2)) continue;

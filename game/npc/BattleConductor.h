@@ -80,3 +80,7 @@ class BattleConductor {
   uint8_t squadCount_ = 0;
   uint8_t individualCount_ = 0;
 };
+
+/// The squared distance from the point to the camera of the nearest view into `out`; false
+/// without a view.
+bool NearestCameraDistanceSquared(const zyn::Vector3& position, float* out);

@@ -143,7 +143,9 @@ void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
   attackTarget = {0, 0};
 
   BattleConductor::Get().AddIndividual(owner);
-  perception.InstallDamageCallbacks(*this);
+  // The NPC's damage filter (the health component's damage callback) is not installed: no
+  // NPC step filters hits yet, so every hit lands as its health component computes it.
+  if (zyn::HealthComponent* health = zyn::FindHealthComponent(owner)) health->healthCallback = &NpcComponent::OnDamage;
   perception.SetUpThreat(*this);
   zyn::BallisticComponent& flight = zyn::CreateBallisticComponent(*owner);
   flight.velocity = {};
@@ -161,7 +163,7 @@ void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
                               : static_cast<float>(b) + zyn::RandomFloatInRange(0.0f, 1.0f) * static_cast<float>(a - b);
   if ((data->guardFlags & NpcData::kGuardAtStart) != 0) perception.EnterGuardMode(*this, nullptr, -1.0f, -1.0f);
 
-  armourFlag = !perception.CheckArmour(*this, kAnyArmourPiece);
+  armourFlag = !CheckArmour(kOwnArmourList, nullptr);
   SetNpcBoolVariable(owner, kShieldDestroyedVariable, shieldDestroyed);
   SetNpcBoolVariable(owner, kTargetAcquiredVariable, false);
   SetNpcBoolVariable(owner, kCoverInvalidatedVariable, false);
@@ -185,6 +187,7 @@ void NpcComponent::InitMovement() {
   if (hasMover) movement.StartMover(*this);
   moverRunning = true;
   moverState = kMoverStarted;
+  locomotion.Init(*this);
   movement.InitLocomotion(*this);
   const bool keepPose = placement != nullptr && (placement->flags & NpcPlacementOverride::kKeepPlacedPose) != 0;
   if (hasMover && !keepPose && RunsNpcMovement()) movement.CorrectPositionToMover(*this);
@@ -206,7 +209,7 @@ void NpcComponent::InitItems() {
   airborneCheckTime = kNoInAirChange;
   weaponIds[4] = weaponIds[5] = npcData->defaultWeaponId;
   NpcPerceptionSteps& perception = GetNpcPerceptionSteps();
-  if (GetNpcNetwork().Role() == NpcNetRole::kOffline) perception.EquipInitialItems(*this);
+  if (GetNpcNetwork().Role() == NpcNetRole::kOffline) EquipInitialItems();
   perception.SelectWeapon(*this, npcData->initialWeaponId);
 }
 

@@ -39,10 +39,26 @@ struct StateControlCondition;
 class NpcEventListener;
 class NpcStateControl;
 struct MuzzleMarker;
+struct NpcInteractionOffer;
+
+/// What a command of scripts and level logic asks (IssueCommand): a move's goal and its two
+/// flags and floats, a turn's point, a follow's mode and instance, a state request's value.
+struct NpcCommandData {
+  static constexpr uint32_t kMoveFirstFlag = 0x1;
+  static constexpr uint32_t kMoveSecondFlag = 0x2;
+  zyn::Vector3 point = {};
+  uint32_t flags = 0;
+  float first = 0.0f;
+  float second = 0.0f;
+  int32_t value = 0;  ///< a follow's mode word, a state request's value
+  zyn::InstanceHandle instance = {0, 0};
+};
 
 /// One of the four request slots, which also serves as the status ticket scripts and level
-/// logic read (status 1 completed, 2 aborted, 4 in progress, 5 invalid).
+/// logic read (status 0 running, 1 completed, 2 aborted, 3 failed, 4 in progress, 5 invalid).
 struct NpcRequestSlot {
+  static constexpr int32_t kRunning = 0;
+  static constexpr int32_t kFailed = 3;
   static constexpr int32_t kCompleted = 1;
   static constexpr int32_t kAborted = 2;
   static constexpr int32_t kInProgress = 4;
@@ -56,6 +72,7 @@ struct NpcRequestSlot {
   int32_t phase = 0;
   int32_t requestId = 0;
   float startTime = 0.0f;  ///< game milliseconds when the slot was taken
+  NpcCommandData data;     ///< a command's request, as IssueCommand copied it
 
   /// Sets the linked record's status and text (nothing when detached).
   void Report(int32_t newStatus, const char* text);
@@ -214,6 +231,19 @@ class NpcComponent final : public zyn::ISavableComponent {
   void SetSteeringOffset(const zyn::Vector3& offset, float seconds);
   /// Aborts the running commands: id 0 all of them, else the request-id commands of that id.
   void AbortCommands(int32_t id);
+  /// Command kinds of IssueCommand.
+  static constexpr int32_t kFollowCommand = 2;
+  static constexpr int32_t kTurnCommand = 3;
+  static constexpr int32_t kFollowMode = 2;  ///< the only follow mode a command starts
+  /// Starts a command of scripts and level logic on the ticket of its kind, only while the
+  /// state control runs a state that accepts requests: a move (kind 1) goes to the goal, a
+  /// follow (2, mode 2) follows the instance, a turn (3) turns toward the point unless a turn
+  /// runs, a state request (4) asks the state control for the value. Anything else, or a
+  /// refusal, fails the ticket. The caller gets a copy of the ticket, which reads the status
+  /// the NPC later gives it.
+  NpcRequestSlot IssueCommand(int32_t kind, const NpcCommandData& data);
+  /// Whether the state control is ready and its state takes requests (property 259).
+  bool AcceptsCommands() const;
   /// The instance variables the NPC's animation reads, written every thinking frame: angles
   /// and distance to its look point and chosen target, the squad's gathering, the slope of
   /// the graph along its move and its desired speed.
@@ -344,6 +374,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// and then the answer is also written to "npc_armordestroyed") is on the instance and
   /// still intact.
   bool CheckArmour(int32_t count, const NpcArmourPiece* list);
+  /// The count that makes CheckArmour take the definition's list.
+  static constexpr int32_t kOwnArmourList = -1;
   /// What the NPC focuses on and where: while following (or refusing to follow) its squad, the
   /// squad's (else its own) target when shared within the definition's focus range or, with
   /// `allowSenses`, when it qualifies and its sight line is clear; else, with `allowSenses`, the
@@ -357,8 +389,25 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// hangs from the NPC is detached and freed of its hold, told so (each piece of a composite
   /// one) and "ObjectDroppedByNpc" is raised on it; its drop bookkeeping runs in every case.
   void DropCarriedObject();
-  /// Once: draws the three variation ids (draw 0 the group's default, draw i its id i - 1).
+  /// Once: draws the three variation ids (draw 0 the group's default, draw i its id i - 1),
+  /// then, where this station masters the NPC, equips the weapons of its variation set.
   void EquipInitialItems();
+  /// The nearest object its senses hold (after a sweep while sensing is enabled) that offers
+  /// it an interaction of `kind` it can take now: room for the users the kind asks, its slot
+  /// free unless the object is its attack target, a turret's target band, its own acceptance
+  /// of a follow object, a free pickup, the record's conditions on `wanted` and its variable
+  /// (null: none) matching, and the NPC within the record's use distances. Null for none.
+  zyn::Instance* FindUsableObject(int32_t kind, int32_t wanted, const char* variable);
+  /// The first record the object offers its class (a squad member's fallback classes after).
+  bool FindOffer(const zyn::Instance& object, NpcInteractionOffer* out) const;
+  /// Whether its senses take notice of the object for what it offers: a free record, unless it
+  /// is an attackable object of an alliance not hostile to the NPC's.
+  bool NoticesOffer(const zyn::Instance& object) const;
+  /// Whether the target is hostile or the squad's, within the turret record's band of it.
+  bool TargetFitsTurret(const zyn::Instance& object, const NpcInteractionOffer& offer) const;
+  /// Whether the NPC may go unnoticed: hidden from the players for the definition's time, or
+  /// (after the longer hidden time, with its own distance) far enough from the camera.
+  bool IsDespawnable() const;
   /// Whether the friend is hidden from this NPC near the point: beyond 550 or 75 degrees of
   /// its facing, or behind a blocked sight line (true without a friend).
   bool IsFriendHidden(zyn::Instance* friendInstance, const zyn::Vector3& point);
@@ -894,6 +943,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   static constexpr int32_t kOrdersAborted = 1;  ///< the order state that aborts request-id commands
   NpcRequestSlot commandTickets[kCommandTickets];
   int32_t orderState = 0;
+  zyn::InstanceHandle followHandle = {0, 0};  ///< what a follow command follows; none: {0, 0}
   NpcTimedRecord timedRecords[2];  ///< A and B
   zyn::Vector3 steeringOffset = {};
   float steeringSeconds = 0.0f;  ///< how long the steering offset still holds
@@ -947,6 +997,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool carriesAttached = false;  ///< the carried object hangs from the NPC by a hold
   uint16_t variationIds[3] = {0, 0, 0};
   bool initialItemsEquipped = false;
+  bool attackActionActive = false;  ///< an attack action runs (it also picks the alternative weapon set)
   bool sensingEnabled = true;
   bool voiceEnabled = true;
   bool copiedDataFlag = false;  ///< the definition's flag word bit 5

@@ -6,7 +6,6 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcDeathSteps.h"
 #include "game/npc/NpcMovementSteps.h"
-#include "game/npc/senses/NpcPerceptionSteps.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcSteps.h"
@@ -50,7 +49,7 @@ void NpcComponent::ReactToDamage(uint32_t now) {
   if (lastDamage.amount != 0.0f) SendNpcStatus(instance, kNpcDamaged, hostile ? damager : nullptr);
 
   const bool hadNoArmour = armourFlag;
-  armourFlag = GetNpcPerceptionSteps().CheckArmour(*this, kAnyArmourPiece);
+  armourFlag = CheckArmour(kOwnArmourList, nullptr);
   if (hadNoArmour && !armourFlag && soundCuesEnabled) GetNpcSounds().PlayCue(*instance, npcData->armourSoundCue);
 
   const zyn::HealthComponent* health = zyn::FindHealthComponent(instance);

@@ -437,6 +437,13 @@ struct NpcData {
   uint32_t observeFlags;
   float proximityRadius;
   float senseCheckDistance;
+  /// When it may be despawned: once hidden from every player this long (seconds); once
+  /// hidden longer than the second time, beyond the long-hidden distance from the camera,
+  /// else beyond the plain distance (not positive: no distance test). These words follow the death drop record, which fills 0x3F8-0x444.
+  float despawnHiddenSeconds;
+  float despawnLongHiddenSeconds;
+  float despawnLongHiddenDistance;
+  float despawnDistance;
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -558,7 +565,8 @@ static_assert(offsetof(NpcData, muzzleCorrection) == 0x90C && offsetof(NpcData, 
 static_assert(offsetof(NpcData, assaultOptions) == 0xC98);
 static_assert(offsetof(NpcData, muzzleTableCount) == 0x10A0 && offsetof(NpcData, muzzleTables) == 0x10A4);
 static_assert(offsetof(NpcData, observeFlags) == 0x10A8 && offsetof(NpcData, senseCheckDistance) == 0x10B0);
-static_assert(sizeof(NpcData) == 0x10B4);
+static_assert(offsetof(NpcData, despawnHiddenSeconds) == 0x10B4 && offsetof(NpcData, despawnDistance) == 0x10C0);
+static_assert(sizeof(NpcData) == 0x10C4);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

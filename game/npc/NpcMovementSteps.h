@@ -31,8 +31,9 @@ class NpcMovementSteps {
   virtual void StopMover(NpcComponent& npc) = 0;
   /// Places the mover on the navigation graph at `position` with the instance's orientation.
   virtual void ReanchorMover(NpcComponent& npc, const zyn::Vector3& position) = 0;
-  /// The owner's hierarchy parts adjusted for NPC control, and the locomotion record's
-  /// initialisation (back pointer, instance reference, animation callbacks, position).
+  /// After the locomotion record's own birth (NpcLocomotion::Init): the owner's hierarchy
+  /// parts adjusted for NPC control and the instance's animation callbacks set to the
+  /// locomotion's handlers.
   virtual void InitLocomotion(NpcComponent& npc) = 0;
   /// Moves the instance to the mover's position through the locomotion's position correction.
   virtual void CorrectPositionToMover(NpcComponent& npc) = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
 #include "engine/navigation/NavMover.h"
 #include "engine/navigation/NavigationQueries.h"
@@ -14,6 +15,12 @@
 #include "game/npc/locomotion/NpcMotionRecord.h"
 #include "game/npc/locomotion/NpcMotionState.h"
 #include "game/npc/locomotion/NpcMoverSyncRecord.h"
+
+class NpcComponent;
+namespace zyn {
+class Instance;
+struct StateControlDefinition;
+}  // namespace zyn
 
 /// How far up and down the NPC's area questions search.
 inline constexpr float kNpcAreaSearchRange = 1000.0f;
@@ -57,10 +64,35 @@ struct NpcPlannerClamp {
   void PushEdge(const zyn::Vector3& direction);
 };
 
+/// What the locomotion's animation handlers work on: the NPC's instance and its reference.
+struct NpcLocomotionAnimation {
+  zyn::Instance* instance = nullptr;
+  zyn::InstanceHandle handle = {0, 0};
+  bool initialised = false;
+};
+
 struct NpcLocomotion {
   static constexpr uint32_t kSpeedFactors = 4;
   /// Locomotion states.
   static constexpr int32_t kStopped = 3;
+  /// Height classes start above the definition's class byte by this much.
+  static constexpr int32_t kHeightClassBase = 3;
+  /// Bits of `stateBits`.
+  static constexpr uint8_t kInitialised = 0x20;
+  static constexpr uint8_t kCommandsCountDone = 0x40;  ///< a running command reads as done
+
+  /// The NPC's birth: the back pointer and instance, the animation record, the height class
+  /// (the definition's second byte plus 3), a zeroed vector filter, the instance's position
+  /// as the last one seen, the initialised bit, and the state-control definition.
+  void Init(NpcComponent& npc);
+
+  NpcComponent* owner = nullptr;
+  zyn::Instance* instance = nullptr;
+  const zyn::StateControlDefinition* stateControlDefinition = nullptr;
+  NpcLocomotionAnimation animation;
+  int32_t heightClass = 0;
+  zyn::Vector3 vectorFilter = {};
+  uint8_t stateBits = 0;
 
   std::unique_ptr<zyn::NavMover> mover;
   std::unique_ptr<zyn::NavPathFollower> pathFollower;

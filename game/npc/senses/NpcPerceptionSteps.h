@@ -1,11 +1,11 @@
 #pragma once
-// What an NPC's birth and frame ask of the subsystems that own its perception, threat, guard
-// mode, armour, items and weapons. The NPC component calls each at its place; each subsystem
-// fills its step when it lands. The least steps sense nothing, wear no armour and carry no
-// items: an NPC born under them only stands, watches its clock and dies.
+// What an NPC's birth and frame ask of the subsystems that own its threat, guard mode,
+// weapons, toss state and fire tests, and of the senses' clients. The NPC component calls each
+// at its place; each subsystem fills its step when it lands. The least steps set up no threat
+// and select no weapon: an NPC born under them only stands, watches its clock and dies.
 //
 //   GetNpcPerceptionSteps().SetUpSenses(npc, shapes, npc.npcData->senseDurationSeconds);
-//   npc.armourFlag = !GetNpcPerceptionSteps().CheckArmour(npc, kAnyArmourPiece);
+//   GetNpcPerceptionSteps().SelectWeapon(npc, npc.npcData->initialWeaponId);
 
 #include <cstdint>
 
@@ -19,9 +19,6 @@ class Instance;
 class NpcComponent;
 struct NpcSenseShapeList;
 
-/// The armour check over every piece.
-inline constexpr int32_t kAnyArmourPiece = -1;
-
 class NpcPerceptionSteps {
  public:
   virtual ~NpcPerceptionSteps() = default;
@@ -32,14 +29,8 @@ class NpcPerceptionSteps {
   virtual void SenseLocalPlayerAlways(NpcComponent& npc) = 0;
   /// Sets up the threat record from the definition's threat configuration.
   virtual void SetUpThreat(NpcComponent& npc) = 0;
-  /// Installs the damage filter and the damage callback in the instance's health component.
-  virtual void InstallDamageCallbacks(NpcComponent& npc) = 0;
   /// Enters guard mode (at `position`, none: where it stands) with the two limits.
   virtual void EnterGuardMode(NpcComponent& npc, const zyn::Vector3* position, float limitA, float limitB) = 0;
-  /// True when no armour piece (`piece`, or kAnyArmourPiece for any) is intact.
-  virtual bool CheckArmour(NpcComponent& npc, int32_t piece) = 0;
-  /// Chooses the variations and equips the initial inventory.
-  virtual void EquipInitialItems(NpcComponent& npc) = 0;
   /// Selects weapon `weaponId` (draws it into item slot 0).
   virtual void SelectWeapon(NpcComponent& npc, int32_t weaponId) = 0;
   /// Resets the toss state, installs the NPC hook of the object component and switches the
@@ -73,10 +64,7 @@ class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
   void SetUpSenses(NpcComponent&, const NpcSenseShapeList*, float) override {}
   void SenseLocalPlayerAlways(NpcComponent&) override {}
   void SetUpThreat(NpcComponent&) override {}
-  void InstallDamageCallbacks(NpcComponent&) override {}
   void EnterGuardMode(NpcComponent&, const zyn::Vector3*, float, float) override {}
-  bool CheckArmour(NpcComponent&, int32_t) override { return true; }
-  void EquipInitialItems(NpcComponent&) override {}
   void SelectWeapon(NpcComponent&, int32_t) override {}
   void ResetTossAndShields(NpcComponent&) override {}
   void CreateSteering(NpcComponent&) override {}

@@ -75,10 +75,8 @@ SenseMemoryEntry* SenseSystem::FindSensedEntry(const zyn::Instance* instance, in
                                                const zyn::Vector3& position) {
   if (instance != nullptr) {
     // A handle resolves to a live instance exactly when it is that instance's handle.
-    for (SenseMemoryEntry& entry : entries_) {
-      if (entry.instance == instance->handle) return &entry;
-    }
-    return nullptr;
+    const size_t found = index_.Find(instance->handle);
+    return found != SenseEntryIndex::kNotFound ? &entries_[found] : nullptr;
   }
   for (SenseMemoryEntry& entry : entries_) {
     if (zyn::GetInstance(entry.instance) == nullptr && entry.kind == kind && entry.subId == subId &&
@@ -107,6 +105,7 @@ SenseMemoryEntry* SenseSystem::Sense(zyn::Instance* instance, int32_t kind, floa
     entry = &AppendEntry();
     lastSensed = instance != nullptr ? instance->handle : zyn::InstanceHandle{0, 0};
     entry->instance = lastSensed;
+    index_.Insert(lastSensed, static_cast<size_t>(entry - entries_.data()));
     entry->firstTime = now;
     entry->entryFlags = informed ? SenseMemoryEntry::kInformed : SenseMemoryEntry::kPerceived;
     entry->confirmTime = 0;

@@ -10,7 +10,6 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/NpcTargetPoints.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/player/Player.h"
@@ -232,7 +231,7 @@ bool NpcSenseFilter(void* user, zyn::Instance* candidate, zyn::Instance* owner) 
     // A friend is worth noticing while it investigates something.
     return npc->IsFriendlyTo(candidate) && zyn::GetInstance(other->investigated) != nullptr;
   }
-  return GetNpcObjectInteractions().HasInteraction(*candidate);
+  return npc->NoticesOffer(*candidate);
 }
 
 }  // namespace SenSys

@@ -52,13 +52,12 @@ zyn::Instance* SenseSystem::Owner() const { return zyn::GetInstance(owner); }
 
 SenseMemoryEntry* SenseSystem::FindEntry(const zyn::Instance* instance, int32_t kind, int32_t subId) {
   if (instance == nullptr) return nullptr;
-  // A handle resolves to a live instance exactly when it is that instance's handle.
-  const zyn::InstanceHandle wanted = instance->handle;
-  for (SenseMemoryEntry& entry : entries_) {
-    if (entry.instance != wanted) continue;
-    if (KindMatches(kind, entry.kind) && SubIdMatches(subId, entry.subId)) return &entry;
-  }
-  return nullptr;
+  // A handle resolves to a live instance exactly when it is that instance's handle, and the
+  // memory keeps one entry per instance.
+  const size_t found = index_.Find(instance->handle);
+  if (found == SenseEntryIndex::kNotFound) return nullptr;
+  SenseMemoryEntry& entry = entries_[found];
+  return KindMatches(kind, entry.kind) && SubIdMatches(subId, entry.subId) ? &entry : nullptr;
 }
 
 bool SenseSystem::HasFlaggedEntry(int32_t kind, int32_t subId) const {
@@ -78,6 +77,8 @@ void SenseSystem::ExpireEntries() {
       ++i;
       continue;
     }
+    index_.Erase(entries_[i].instance);
+    if (i + 1 < entries_.size()) index_.Move(entries_.back().instance, i);
     entries_[i] = entries_.back();  // unordered: the last entry takes the place, which is looked at again
     entries_.pop_back();
   }

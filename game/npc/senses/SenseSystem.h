@@ -23,6 +23,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/senses/SenseEntryIndex.h"
 
 namespace zyn {
 class Instance;
@@ -124,7 +125,10 @@ class SenseSystem {
   SenseMemoryEntry& EntryAt(uint32_t i) { return entries_[i]; }
   const SenseMemoryEntry& EntryAt(uint32_t i) const { return entries_[i]; }
   /// Forgets every entry (keeps the definitions).
-  void ForgetAll() { entries_.clear(); }
+  void ForgetAll() {
+    entries_.clear();
+    index_.Clear();
+  }
 
   // Definitions and tests.
   void AddDefinition(const NpcSenseDefinition& definition) { definitions_.push_back(definition); }
@@ -191,6 +195,7 @@ class SenseSystem {
   bool sweeping_ = false;
   std::vector<NpcSenseDefinition> definitions_;
   std::vector<SenseMemoryEntry> entries_;
+  SenseEntryIndex index_;  ///< the entries about instances, by handle
   std::vector<zyn::InstanceHandle> pending_;
 };
 

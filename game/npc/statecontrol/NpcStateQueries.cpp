@@ -46,6 +46,11 @@ bool NpcComponent::IsControlLocked() const {
   return control == nullptr || !TakesRequests(*control);
 }
 
+bool NpcComponent::AcceptsCommands() const {
+  const zyn::StateControl* control = Ready(*this);
+  return control != nullptr && TakesRequests(*control);
+}
+
 bool NpcComponent::IsStateBusy() const {
   const zyn::StateControl* control = Ready(*this);
   return control != nullptr && !TakesRequests(*control);

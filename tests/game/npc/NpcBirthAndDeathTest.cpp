@@ -54,10 +54,9 @@ class NpcBirthAndDeathTest : public ::testing::Test {
 TEST_F(NpcBirthAndDeathTest, BirthRunsItsStepsInOrderAndStartsTheMover) {
   NpcComponent* npc = world.Spawn(10, Where(5, 6, 7));
   ASSERT_NE(npc, nullptr);
-  const std::vector<const char*> order = {"CreateMover",   "IsMoverOnGraph",         "StartMover",
-                                          "InitLocomotion", "CorrectPositionToMover", "SetUpSenses",
-                                          "InstallDamageCallbacks", "SetUpThreat",  "EquipInitialItems",
-                                          "SelectWeapon",  "CheckArmour",            "ResetTossAndShields",
+  const std::vector<const char*> order = {"CreateMover",         "IsMoverOnGraph", "StartMover",
+                                          "InitLocomotion",      "CorrectPositionToMover", "SetUpSenses",
+                                          "SetUpThreat",         "SelectWeapon",   "ResetTossAndShields",
                                           "OrientLocomotionToSurface"};
   for (size_t i = 0; i + 1 < order.size(); ++i)
     EXPECT_LT(IndexOf(order[i]), IndexOf(order[i + 1])) << order[i] << " before " << order[i + 1];
@@ -102,7 +101,7 @@ TEST_F(NpcBirthAndDeathTest, EachStationRunsOnlyItsOwnBirthSteps) {
     EXPECT_EQ(CountOf("CreateMover"), c.movers) << static_cast<int>(c.role);
     EXPECT_EQ(CountOf("CorrectPositionToMover"), c.movers) << static_cast<int>(c.role);
     EXPECT_EQ(CountOf("BindObject"), c.binds) << static_cast<int>(c.role);
-    EXPECT_EQ(CountOf("EquipInitialItems"), c.equips) << static_cast<int>(c.role);
+    EXPECT_EQ(npc->initialItemsEquipped, c.equips != 0) << static_cast<int>(c.role);
     EXPECT_EQ(CountOf("SelectWeapon"), 1u) << "every station selects the initial weapon";
     EXPECT_EQ(npc->moverState, NpcComponent::kMoverStarted);
   }
@@ -129,11 +128,14 @@ TEST_F(NpcBirthAndDeathTest, WithoutAMoverNothingIsStartedOrCorrectedAndSwitchin
 
 class NpcGuardTest : public NpcBirthAndDeathTest {
  protected:
-  NpcGuardTest() : NpcBirthAndDeathTest("npc guard-flags 2\nnpc initial-weapon 3\nnpc sense-duration 4.5\n") {}
+  NpcGuardTest()
+      : NpcBirthAndDeathTest("npc guard-flags 2\nnpc initial-weapon 3\nnpc sense-duration 4.5\nnpc-armour 11 2\n") {}
+  test::FittedArmour armour;
+  zyn::ScopedService<NpcArmourPieces> useArmour{NpcArmourPiecesSlot(), armour};
 };
 
 TEST_F(NpcGuardTest, TheDefinitionAsksForGuardModeAndTheInitialWeaponAndIntactArmourIsNoted) {
-  perception.noArmour = false;
+  armour.states = {{11, 1}};
   NpcComponent* npc = world.Spawn(10, Where(0, 0));
   EXPECT_EQ(CountOf("EnterGuardMode"), 1u);
   EXPECT_TRUE(perception.guardAtPlace) << "where it stands, without limits";
@@ -228,7 +230,7 @@ class NpcDamageReactionTest : public NpcBirthAndDeathTest {
  protected:
   NpcDamageReactionTest()
       : NpcBirthAndDeathTest("npc hit-stimulus-radius 600\nnpc armour-sound-cue 12\nnpc hit-flags 16\n"
-                             "npc hit-drop-count 2\nnpc hit-drop-value 0.5\n") {
+                             "npc hit-drop-count 2\nnpc hit-drop-value 0.5\nnpc-armour 11 2\n") {
     zyn::HealthComponentArray().Construct("HealthComponentArray");
     packer::AppendHealthData(healthLayout, {});  // 100 points
     healthData = std::make_unique<test::PlacedLayout>(healthLayout);
@@ -249,9 +251,20 @@ class NpcDamageReactionTest : public NpcBirthAndDeathTest {
   std::unique_ptr<test::PlacedLayout> healthData;
   CueRecorder sounds;
   zyn::ScopedService<NpcSounds> useSounds{NpcSoundsSlot(), sounds};
+  test::FittedArmour armour;
+  zyn::ScopedService<NpcArmourPieces> useArmour{NpcArmourPiecesSlot(), armour};
   NpcComponent* npc = nullptr;
   NpcComponent* enemy = nullptr;
 };
+
+TEST_F(NpcDamageReactionTest, BirthHandsTheHealthComponentTheDamageCallback) {
+  zyn::Instance& body = world.AddInstance(12, Where(0, 0));
+  zyn::HealthComponent* health = zyn::CreateHealthComponent(body, healthData->As<zyn::HealthData>(0));
+  ASSERT_NE(health, nullptr);
+  ASSERT_NE(CreateNpcComponentWith(body.handle.slotIndex, body.handle.uniqueId, &world.data.Data(), nullptr), nullptr);
+  EXPECT_EQ(health->healthCallback, &NpcComponent::OnDamage);
+  EXPECT_EQ(health->damageCallback, nullptr) << "no step filters the NPC's hits";
+}
 
 TEST_F(NpcDamageReactionTest, AHostileHitSendsItsStimulusOrArmsTheMeleeReactionOncePerHit) {
   Hit(10.0f, false);
@@ -275,7 +288,7 @@ TEST_F(NpcDamageReactionTest, AHostileHitSendsItsStimulusOrArmsTheMeleeReactionO
 
 TEST_F(NpcDamageReactionTest, LosingTheArmourPlaysItsCueAndAHeavyHitDropsAtTheGroundPoint) {
   npc->armourFlag = true;
-  perception.noArmour = false;
+  armour.states = {{11, 1}};
   Hit(10.0f, false);
   EXPECT_EQ(sounds.cues, (std::vector<int32_t>{12}));
   EXPECT_TRUE(death.drops.empty()) << "10 of 100 is no heavy hit";

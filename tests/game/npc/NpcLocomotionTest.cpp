@@ -277,3 +277,21 @@ TEST(NpcTuningLines, BrokenLinesAreNamed) {
 }
 
 }  // namespace
+
+TEST(NpcLocomotionInit, BirthTiesTheRecordToItsNpcAndPlacesItAtTheInstance) {
+  test::NpcWorld world{"npc alliance 2\nnpc flags 1280\n"};  // class byte 5
+  NpcComponent* npc = world.Spawn(10, {40, 50, 60, 0});
+  ASSERT_NE(npc, nullptr);
+  const NpcLocomotion& locomotion = npc->locomotion;
+  EXPECT_EQ(locomotion.owner, npc);
+  EXPECT_EQ(locomotion.instance, npc->instance);
+  EXPECT_EQ(locomotion.animation.instance, npc->instance);
+  EXPECT_EQ(locomotion.animation.handle, npc->instance->handle);
+  EXPECT_TRUE(locomotion.animation.initialised);
+  EXPECT_EQ(locomotion.heightClass, 8) << "the class byte plus 3";
+  EXPECT_EQ(locomotion.lastPosition.y, 50.0f);
+  EXPECT_EQ(locomotion.lastSyncPosition.z, 60.0f);
+  EXPECT_EQ(locomotion.stateBits & NpcLocomotion::kInitialised, NpcLocomotion::kInitialised);
+  EXPECT_EQ(locomotion.stateBits & NpcLocomotion::kCommandsCountDone, 0);
+  EXPECT_EQ(locomotion.stateControlDefinition, world.data.Data().stateControlDefinitions.Get());
+}

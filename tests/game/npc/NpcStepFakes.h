@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcDeathSteps.h"
 #include "game/npc/NpcMovementSteps.h"
+#include "game/npc/senses/NpcArmourPieces.h"
 #include "game/npc/senses/NpcPerceptionSteps.h"
 #include "game/npc/NpcSeams.h"
 #include "game/physics/effects/BattleStimulus.h"
@@ -89,6 +91,18 @@ class RecordingMovement final : public NpcMovementSteps {
   StepLog& log_;
 };
 
+/// Armour pieces by id with their state values; an id not listed is not worn.
+class FittedArmour final : public NpcArmourPieces {
+ public:
+  bool FindPiece(const zyn::Instance&, int32_t pieceId, int32_t* state) override {
+    const auto found = states.find(pieceId);
+    if (found == states.end()) return false;
+    *state = found->second;
+    return true;
+  }
+  std::map<int32_t, int32_t> states;
+};
+
 class RecordingPerception final : public NpcPerceptionSteps {
  public:
   explicit RecordingPerception(StepLog& log) : log_(log) {}
@@ -99,13 +113,10 @@ class RecordingPerception final : public NpcPerceptionSteps {
   }
   void SenseLocalPlayerAlways(NpcComponent&) override { Note("SenseLocalPlayerAlways"); }
   void SetUpThreat(NpcComponent&) override { Note("SetUpThreat"); }
-  void InstallDamageCallbacks(NpcComponent&) override { Note("InstallDamageCallbacks"); }
   void EnterGuardMode(NpcComponent&, const zyn::Vector3* position, float a, float b) override {
     Note("EnterGuardMode");
     guardAtPlace = position == nullptr && a == -1.0f && b == -1.0f;
   }
-  bool CheckArmour(NpcComponent&, int32_t piece) override { return Note("CheckArmour"), piece == kAnyArmourPiece && noArmour; }
-  void EquipInitialItems(NpcComponent&) override { Note("EquipInitialItems"); }
   void SelectWeapon(NpcComponent&, int32_t id) override {
     Note("SelectWeapon");
     weapon = id;
@@ -130,7 +141,6 @@ class RecordingPerception final : public NpcPerceptionSteps {
   const NpcSenseShapeList* shapes = nullptr;
   float senseSeconds = 0.0f;
   bool guardAtPlace = false;
-  bool noArmour = true;
   int32_t weapon = 0;
   bool burning = false;
   zyn::Vector3 eye = {};

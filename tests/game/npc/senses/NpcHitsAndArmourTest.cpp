@@ -1,13 +1,12 @@
 // What an NPC keeps of the hits it takes and whether its armour still holds.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/health/DamageInfo.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/senses/NpcArmourPieces.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 
 namespace {
@@ -17,18 +16,6 @@ constexpr const char* kArmouredLines =
     "npc hit-reaction-seconds 1.5\n"
     "npc-armour 11 2\n"
     "npc-armour 12 2\n";
-
-/// Armour pieces by id with their state values; an id not listed is not worn.
-class FittedArmour final : public NpcArmourPieces {
- public:
-  bool FindPiece(const zyn::Instance&, int32_t pieceId, int32_t* state) override {
-    const auto found = states.find(pieceId);
-    if (found == states.end()) return false;
-    *state = found->second;
-    return true;
-  }
-  std::map<int32_t, int32_t> states;
-};
 
 class NpcHitsAndArmourTest : public ::testing::Test {
  protected:
@@ -48,7 +35,7 @@ class NpcHitsAndArmourTest : public ::testing::Test {
 
   test::NpcWorld world{kArmouredLines};
   NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
-  FittedArmour armour;
+  test::FittedArmour armour;
   zyn::ScopedService<NpcArmourPieces> useArmour{NpcArmourPiecesSlot(), armour};
 };
 

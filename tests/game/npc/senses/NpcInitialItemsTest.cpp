@@ -1,9 +1,19 @@
-// An NPC's initial equipment: its variation draws.
+// An NPC's initial equipment: its variation draws and the weapons of its variation set.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcSeams.h"
+#include "game/npc/senses/NpcWeaponItems.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 
 namespace {
@@ -28,6 +38,138 @@ TEST(NpcInitialItemsTest, EachGroupDrawsItsDefaultOrOneOfItsIdsOnce) {
     EXPECT_EQ(npc->variationIds[0], first) << "chosen once";
   }
   EXPECT_EQ(drawn, (std::set<uint16_t>{7, 21, 22})) << "the default and every id, none beyond";
+}
+
+// Weapon sets by (set, which) with the items they make; made items are instances of the
+// world, remembered with the definition they came from.
+class ArmouryItems final : public NpcWeaponItems {
+ public:
+  explicit ArmouryItems(test::NpcWorld& world) : world_(world) {}
+  const zyn::ItemDefinition* FindItem(NpcComponent&, int32_t setId, uint32_t which) override {
+    const auto found = sets.find({setId, which});
+    return found != sets.end() ? found->second : nullptr;
+  }
+  bool IsMadeFrom(const zyn::Instance& item, const zyn::ItemDefinition& definition) override {
+    const auto found = madeFrom.find(item.handle.uniqueId);
+    return found != madeFrom.end() && found->second == &definition;
+  }
+  void PutAway(NpcComponent&, zyn::Instance& item, float dropSpeed) override {
+    putAway.push_back({item.handle.uniqueId, dropSpeed});
+  }
+  zyn::Instance* MakeAndEquip(NpcComponent&, const zyn::ItemDefinition& definition, uint32_t slot) override {
+    zyn::Instance& item = world_.AddInstance(nextId_++, {0, 0, 0, 0});
+    madeFrom[item.handle.uniqueId] = &definition;
+    made.push_back({&definition, slot});
+    return &item;
+  }
+  bool IsRangedWeapon(const zyn::Instance& item) override { return IsMadeFrom(item, rifle); }
+
+  zyn::ItemDefinition rifle{};
+  zyn::ItemDefinition sword{};
+  zyn::ItemDefinition shield{};
+  std::map<std::pair<int32_t, uint32_t>, const zyn::ItemDefinition*> sets = {
+      {{0, kNpcPrimaryWeapon}, &rifle}, {{1, kNpcPrimaryWeapon}, &sword}, {{0, kNpcSecondaryWeapon}, &shield}};
+  std::map<uint32_t, const zyn::ItemDefinition*> madeFrom;
+  std::vector<std::pair<const zyn::ItemDefinition*, uint32_t>> made;
+  std::vector<std::pair<uint32_t, float>> putAway;
+
+ private:
+  test::NpcWorld& world_;
+  uint32_t nextId_ = 500;
+};
+
+class NpcInitialWeaponsTest : public ::testing::Test {
+ protected:
+  explicit NpcInitialWeaponsTest(const std::string& flags) : world(std::string(kVariedLines) + "npc flags " + flags + "\n") {}
+  NpcInitialWeaponsTest() : NpcInitialWeaponsTest("0") {}
+  bool RangedMainSlot(const NpcComponent& npc) const {
+    return zyn::VariableRef(npc.instance->handle, "npc_main_slot_is_ranged_weapon").GetBool() != 0;
+  }
+
+  test::NpcWorld world;
+  ArmouryItems items{world};
+  zyn::ScopedService<NpcWeaponItems> useItems{NpcWeaponItemsSlot(), items};
+};
+
+TEST_F(NpcInitialWeaponsTest, OfflineBirthEquipsThePrimaryWeaponOfTheFirstSet) {
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  ASSERT_NE(npc, nullptr);
+  ASSERT_EQ(items.made.size(), 1u) << "no secondary without the flag";
+  EXPECT_EQ(items.made[0].first, &items.rifle);
+  EXPECT_EQ(items.made[0].second, 0u);
+  ASSERT_NE(npc->GetItemInstance(0), nullptr);
+  EXPECT_TRUE(items.IsMadeFrom(*npc->GetItemInstance(0), items.rifle));
+  EXPECT_TRUE(RangedMainSlot(*npc));
+}
+
+TEST_F(NpcInitialWeaponsTest, ASlotHoldingTheItemKeepsItAndAnotherItemIsPutAwayFirst) {
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  ASSERT_NE(npc, nullptr);
+  const zyn::InstanceHandle rifle = npc->itemHandles[0];
+  npc->initialItemsEquipped = false;
+  npc->EquipInitialItems();
+  EXPECT_EQ(items.made.size(), 1u) << "the slot already holds the rifle";
+  EXPECT_EQ(npc->itemHandles[0], rifle);
+  EXPECT_TRUE(items.putAway.empty());
+
+  items.sets[{0, kNpcPrimaryWeapon}] = &items.sword;
+  npc->initialItemsEquipped = false;
+  npc->EquipInitialItems();
+  ASSERT_EQ(items.putAway.size(), 1u);
+  EXPECT_EQ(items.putAway[0], (std::pair<uint32_t, float>{rifle.uniqueId, -1.0f})) << "no drop speed without its property";
+  EXPECT_TRUE(items.IsMadeFrom(*npc->GetItemInstance(0), items.sword));
+  EXPECT_FALSE(RangedMainSlot(*npc));
+}
+
+TEST_F(NpcInitialWeaponsTest, OnlyTheStationThatMastersTheNpcEquipsIt) {
+  test::StepLog log;
+  test::StationNetwork network{log};
+  zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
+  network.role = NpcNetRole::kHost;
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  ASSERT_NE(npc, nullptr);
+  npc->EquipInitialItems();
+  EXPECT_TRUE(npc->initialItemsEquipped) << "the variations are drawn";
+  EXPECT_TRUE(items.made.empty()) << "a host that does not master the object equips nothing";
+  network.masters = true;
+  npc->initialItemsEquipped = false;
+  npc->EquipInitialItems();
+  EXPECT_EQ(items.made.size(), 1u);
+}
+
+// The definition's flag word: 8 no primary weapon, 64 the alternative set while an attack
+// action runs, 128 the secondary weapon too.
+class NpcWeaponFlagsTest : public NpcInitialWeaponsTest {
+ protected:
+  NpcWeaponFlagsTest() : NpcInitialWeaponsTest("192") {}
+};
+
+TEST_F(NpcWeaponFlagsTest, TheFlagWordChoosesTheSetAndTheSecondaryWeapon) {
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  ASSERT_NE(npc, nullptr);
+  ASSERT_EQ(items.made.size(), 2u);
+  EXPECT_EQ(items.made[0].first, &items.rifle) << "no attack action runs: the first set";
+  EXPECT_EQ(items.made[1], (std::pair<const zyn::ItemDefinition*, uint32_t>{&items.shield, 1}));
+  EXPECT_NE(npc->GetItemInstance(1), nullptr);
+
+  NpcComponent* attacking = world.Spawn(11, {0, 0, 0, 0});
+  ASSERT_NE(attacking, nullptr);
+  attacking->attackActionActive = true;
+  attacking->initialItemsEquipped = false;
+  attacking->EquipInitialItems();
+  EXPECT_TRUE(items.IsMadeFrom(*attacking->GetItemInstance(0), items.sword)) << "the alternative set";
+}
+
+class NpcNoPrimaryTest : public NpcInitialWeaponsTest {
+ protected:
+  NpcNoPrimaryTest() : NpcInitialWeaponsTest("8") {}
+};
+
+TEST_F(NpcNoPrimaryTest, ADefinitionWithoutAPrimaryWeaponLooksNoneUp) {
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  ASSERT_NE(npc, nullptr);
+  EXPECT_TRUE(items.made.empty());
+  EXPECT_EQ(npc->GetItemInstance(0), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// The interaction records that objects offer NPCs, as the interact components and the object
+// data keep them: by the NPC's class (its definition's battle-conductor class) and an
+// interaction kind. The NPC's sense filter and its search for usable objects read them. Until
+// the object-use subsystem reads the records, the least answer finds none: NPCs under it
+// notice no object for what it offers and use none.
+//
+//   NpcInteractionOffer offer;
+//   if (GetNpcInteractionOffers().Find(object, classId, kind, &offer) && offer.free) ...
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+class Instance;
+}
+
+class NpcComponent;
+
+/// Interaction kinds the NPC code names.
+inline constexpr int32_t kNpcTurretInteraction = 2;
+inline constexpr int32_t kNpcFollowInteraction = 20;
+inline constexpr int32_t kNpcAttackInteraction = 21;
+inline constexpr int32_t kNpcPickupInteraction = 22;
+/// The kinds a squad member falls back to when an object offers none of its class.
+inline constexpr int32_t kNpcSquadInteractions[] = {150, 151};
+
+/// One condition of a record: the NPC's instance variable and the value it must have.
+struct NpcUseCondition {
+  const char* variable = nullptr;
+  int32_t expected = 0;
+};
+
+/// What one interaction record offers (a runtime answer; the record stays the object's).
+struct NpcInteractionOffer {
+  int32_t kind = 0;
+  int32_t alliance = 0;      ///< an attackable object's alliance
+  bool free = false;         ///< no user holds it
+  bool slotTaken = false;    ///< another user holds the slot it has for the NPC's class
+  uint32_t counts[2] = {1, 1};  ///< the users the record's first and second count positions ask for
+  float minDistance = 0.0f;  ///< a turret's target band
+  float maxDistance = 0.0f;
+  float nearDistance = 0.0f;  ///< the use distances and the margin around them
+  float farDistance = 0.0f;
+  float margin = 0.0f;
+  const NpcUseCondition* conditions = nullptr;
+  uint32_t conditionCount = 0;
+  const char* variable = nullptr;  ///< the variable the record names; null: none
+};
+
+class NpcInteractionOffers {
+ public:
+  virtual ~NpcInteractionOffers() = default;
+  /// The first record of `kind` (0: any) that the object offers to the class, from its
+  /// interact component, else its object interaction; false when it offers none.
+  virtual bool Find(const zyn::Instance& object, int32_t classId, int32_t kind, NpcInteractionOffer* out) = 0;
+  /// Whether the record's slot and use limits let `users` more users take it now.
+  virtual bool AllowsUsers(const zyn::Instance& object, const NpcInteractionOffer& offer, uint32_t users,
+                           const zyn::Instance& npc) = 0;
+  /// The NPC's own acceptance of the object for a use of `kind`.
+  virtual bool AcceptsObject(const NpcComponent& npc, const zyn::Instance& object, int32_t kind) = 0;
+  /// Whether the object is free and owned by no one (a pickup).
+  virtual bool IsFreeAndUnowned(const zyn::Instance& object) = 0;
+};
+
+class LeastNpcInteractionOffers final : public NpcInteractionOffers {
+ public:
+  bool Find(const zyn::Instance&, int32_t, int32_t, NpcInteractionOffer*) override { return false; }
+  bool AllowsUsers(const zyn::Instance&, const NpcInteractionOffer&, uint32_t, const zyn::Instance&) override {
+    return false;
+  }
+  bool AcceptsObject(const NpcComponent&, const zyn::Instance&, int32_t) override { return false; }
+  bool IsFreeAndUnowned(const zyn::Instance&) override { return false; }
+};
+
+zyn::ServiceSlot<NpcInteractionOffers>& NpcInteractionOffersSlot();
+inline NpcInteractionOffers& GetNpcInteractionOffers() { return NpcInteractionOffersSlot().Get(); }
