@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "net/kit/calls/CallContext.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/threads/ThreadedMode.h"
 #include "net/objects/CoreClasses.h"
@@ -94,9 +95,12 @@ class CountingOutbox final : public Corvane::DOOutbox {
                      const std::vector<Corvane::DOHandle>& duplicationSet, Corvane::DOHandle, uint32_t) override {
     Count(kHandleBytes * static_cast<uint32_t>(duplicationSet.size()));
   }
-  void SendCall(uint32_t, Corvane::DOHandle, uint16_t, const Corvane::Buffer& arguments, Corvane::DOHandle,
-                uint32_t) override {
+  Corvane::CallContext* StartCall(Corvane::DOHandle, uint16_t, const Corvane::Buffer& arguments, Corvane::DOHandle,
+                                  const std::vector<void*>&) override {
     Count(Length(arguments));
+    auto* call = new Corvane::CallContext;
+    call->Start();  // nobody answers: the call stays in progress, as one on its way would
+    return call;
   }
   void SendResponse(uint16_t, const Corvane::Buffer& response, Corvane::DOHandle, uint32_t) override {
     Count(Length(response));

@@ -1,7 +1,8 @@
 #pragma once
 // Where duplicated objects send what goes to other stations: DELETE to the duplicas, the
 // creation call that carries a whole object to a station joining its duplication set,
-// fetches and migrations, dataset updates, the remote actions of RootDO and the responses to received calls. Until the object-duplication protocol installs itself,
+// fetches and migrations, dataset updates, the remote actions of RootDO, the remote calls
+// of the kit's own objects and the responses to received calls. Until the object-duplication protocol installs itself,
 // the least default drops every message and counts it.
 //
 //   Corvane::GetDOOutbox().SendDelete(object, duplicationSet, flags);
@@ -16,6 +17,7 @@
 namespace Corvane {
 
 class Buffer;
+class CallContext;
 class Selection;
 
 class DOOutbox {
@@ -42,9 +44,13 @@ class DOOutbox {
   /// stations of its duplication set, for one of them.
   virtual void SendMigration(uint32_t callId, DOHandle oldMaster, DOHandle object, DOHandle newMaster, uint8_t version,
                              const std::vector<DOHandle>& duplicationSet, DOHandle station, uint32_t flags) = 0;
-  /// An RMC_CALL of the method on `object`, answered to the call registered as `callId`.
-  virtual void SendCall(uint32_t callId, DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
-                        uint32_t flags) = 0;
+  /// An asynchronous RMC_CALL of the method on `object` with its argument bytes, for
+  /// `station`: the call takes its id from the object-duplication call register, so the
+  /// RMC_RESPONSE finds it, and the object's class reads the answer's return values into
+  /// `returnSlots`. The call (one reference, the caller's), never null; a call that could
+  /// not be sent has ended already.
+  virtual CallContext* StartCall(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
+                                 const std::vector<void*>& returnSlots) = 0;
   /// The RMC_RESPONSE of call `callId`: its outcome and return values, for `station`.
   virtual void SendResponse(uint16_t callId, const Buffer& response, DOHandle station, uint32_t flags) = 0;
   /// A whole framed message (length field, type and fields) through the station's send path,
@@ -69,7 +75,8 @@ class LeastDOOutbox final : public DOOutbox {
                      uint32_t) override {
     ++dropped_;
   }
-  void SendCall(uint32_t, DOHandle, uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
+  /// The call ends failed at once: nobody would answer it.
+  CallContext* StartCall(DOHandle, uint16_t, const Buffer&, DOHandle, const std::vector<void*>&) override;
   void SendResponse(uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
   bool SendMessage(DOHandle, const Buffer&, uint32_t) override {
     ++dropped_;

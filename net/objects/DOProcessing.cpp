@@ -84,7 +84,11 @@ void DuplicatedObject::ChangeDuplicationSet(ChangeDupSetOperation& operation) {
   if (DOClass* c = GetClass()) c->WriteAllDataSets(*this, station, stream);
   outbox.SendCreate(handle_, master_.GetHandle(), master_.GetVersion(), operation.GetCallID(), datasets, station,
                     DOOutbox::kSendReliable);
-  if (DuplicatedObject* member = operation.GetStationObject()) duplicationSet_.Add(*member);
+  // A change that waited for its station's connection was made before the connection
+  // brought the station's object: it is found now.
+  DuplicatedObject* member = operation.GetStationObject();
+  if (member == nullptr) member = Resident(station);
+  if (member != nullptr) duplicationSet_.Add(*member);
 }
 
 bool DuplicatedObject::ApplyMasterChange(ChangeMasterStationOperation& operation) {

@@ -18,7 +18,12 @@
 
 namespace Corvane {
 
-IDGenerator::~IDGenerator() { request_->Release(); }
+IDGenerator::~IDGenerator() {
+  if (request_ == nullptr) return;
+  // The answer would be read into this object: the call ends with it.
+  if (IsRequestInProgress()) request_->SetStateOnly(CallContext::kCancelled);
+  request_->Release();
+}
 
 IDGenerator* IDGenerator::Find(uint32_t classId) {
   DOStore* store = DOStore::GetInstance();
@@ -101,30 +106,14 @@ bool IDGenerator::RequestRange() {
   MainLockHold hold;
   if (IsRequestInProgress() || nextBegin_ != nextEnd_) return false;
   if (IsADuplicationMaster()) return AllocateFromMaster(kRangeSize, &nextBegin_, &nextEnd_);
-  if (CallContext::IsTerminal(request_->GetState())) request_->Reset();
-  if (!request_->StartAndRegister()) return false;
   Buffer arguments;
   ByteStream stream(&arguments);
   stream.AppendValue<uint32_t>(kRangeSize);
-  GetDOOutbox().SendCall(request_->GetRegisterKey(), PeekHandle(), MethodIDGenerator::Register(kRequestRangeName),
-                         arguments, GetMasterStation().GetHandle(), DOOutbox::kSendReliable);
+  if (request_ != nullptr) request_->Release();
+  // The master's two ids are read by the class straight into the next range.
+  request_ = GetDOOutbox().StartCall(PeekHandle(), MethodIDGenerator::Register(kRequestRangeName), arguments,
+                                     GetMasterStation().GetHandle(), {&nextBegin_, &nextEnd_});
   return true;
-}
-
-bool IDGenerator::ReadRangeResponse(ByteStream& stream) {
-  MainLockHold hold;
-  requestReturn_.SetMethodID(MethodIDGenerator::Register(kRequestRangeName));
-  requestReturn_.ClearReturnSlots();
-  requestReturn_.AddReturnSlot(&nextBegin_);
-  requestReturn_.AddReturnSlot(&nextEnd_);
-  requestReturn_.SetResponseStream(&stream);
-  DOClass* objectClass = DOClass::FromClassID(kClassId);
-  const bool read = objectClass != nullptr && objectClass->ReadRMCReturn(requestReturn_);
-  requestReturn_.SetResponseStream(nullptr);
-  if (IsRequestInProgress()) {
-    request_->SetOutcome(Corvane::Result(read ? kOutcomeCallSuccess : kOutcomeErrorInvalidParameters));
-  }
-  return read;
 }
 
 void IDGenerator::OperationEnd(DOOperation& operation) {

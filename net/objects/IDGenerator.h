@@ -72,17 +72,17 @@ class IDGenerator : public RootDO {
   bool AllocateFromMaster(uint32_t size, uint32_t* begin, uint32_t* end);
   /// Asks for the next range (false while one is asked for or still unused).
   bool RequestRange();
-  /// The master's answer to the request, read by the class into the next range; an answer
-  /// cut short leaves the range as it was and fails the request.
-  bool ReadRangeResponse(ByteStream& stream);
 
   Range& GetMasterRange() { return masterRange_; }
   uint32_t GetLocalCurrent() const { return localCurrent_; }
   uint32_t GetLocalEnd() const { return localEnd_; }
   uint32_t GetNextBegin() const { return nextBegin_; }
   uint32_t GetNextEnd() const { return nextEnd_; }
-  bool IsRequestInProgress() const { return request_->GetState() == CallContext::kCallInProgress; }
-  CallContext& GetRequest() { return *request_; }
+  bool IsRequestInProgress() const {
+    return request_ != nullptr && request_->GetState() == CallContext::kCallInProgress;
+  }
+  /// The latest range request (null before the first).
+  CallContext* GetRequest() { return request_; }
 
  private:
   uint32_t TakeID();
@@ -92,8 +92,7 @@ class IDGenerator : public RootDO {
   uint32_t localEnd_ = 0;
   uint32_t nextBegin_ = 0;
   uint32_t nextEnd_ = 0;
-  CallContext* request_ = new CallContext;
-  RMCReturn requestReturn_;  // the answer's two ids go to the next range
+  CallContext* request_ = nullptr;  // one reference while set
 };
 
 class _DOC_IDGenerator : public DOClassTemplate<IDGenerator, _DOC_RootDO> {

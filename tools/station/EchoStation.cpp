@@ -18,6 +18,7 @@
 #include "net/transport/prudp/TransportEventHandler.h"
 #include "net/transport/udp/UDPTransport.h"
 #include "net/transport/urls/StationURL.h"
+#include "tools/station/StationArguments.h"
 
 namespace station {
 
@@ -26,8 +27,6 @@ namespace {
 constexpr uint8_t kEchoStreamId = 1;
 constexpr uint32_t kConnectTimeoutMs = 5000;
 constexpr uint32_t kDisconnectTimeoutMs = 5000;
-constexpr uint32_t kLoopbackNet = 0x7F000000u;
-constexpr uint32_t kLoopbackMask = 0xFF000000u;
 
 using Clock = std::chrono::steady_clock;
 
@@ -107,13 +106,6 @@ class EchoChecker : public Corvane::EndPointEventHandler {
   uint32_t fault = 0;
 };
 
-bool ParseNumber(const char* text, uint32_t& value) {
-  char* end = nullptr;
-  const unsigned long parsed = std::strtoul(text, &end, 10);
-  if (end == text || *end != '\0') return false;
-  value = static_cast<uint32_t>(parsed);
-  return true;
-}
 
 }  // namespace
 
@@ -161,9 +153,7 @@ bool ParseEchoOptions(int argc, char** argv, EchoOptions& options, std::string& 
       return false;
     }
   }
-  Corvane::InetAddress address;
-  if (!address.SetAddress(Widen(options.address).c_str(), Corvane::InetAddress::Lookup::kDottedOnly) ||
-      (address.GetAddress() & kLoopbackMask) != kLoopbackNet) {
+  if (!IsLoopbackAddress(options.address)) {
     error = "refused: " + options.address + " is outside the loopback";
     return false;
   }

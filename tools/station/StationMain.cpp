@@ -4,10 +4,19 @@
 #include <string>
 
 #include "tools/station/EchoStation.h"
+#include "tools/station/SessionStation.h"
 
 int main(int argc, char** argv) {
-  station::EchoOptions options;
   std::string error;
+  if (station::IsSessionRun(argc, argv)) {
+    station::SessionOptions options;
+    if (!station::ParseSessionOptions(argc, argv, options, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    station::RunSessionStation(options);
+  }
+  station::EchoOptions options;
   if (!station::ParseEchoOptions(argc, argv, options, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;

@@ -29,7 +29,10 @@ CallContextRegister::~CallContextRegister() {
   for (auto entry = calls_.begin(); entry != calls_.end();) {
     CallContext* context = entry->second;
     ++entry;  // the change below unregisters the context
+    // Its completion may let go of the last other reference (a job that owned it).
+    context->AddRef();
     context->SetState(CallContext::kCancelled, Result(), true);
+    context->Release();
   }
   calls_.clear();
   if (expiryJob_ != nullptr) BeginTermination();

@@ -35,12 +35,15 @@ DOCoreProtocols::DOCoreProtocols(Scheduler& scheduler, RootTransport* transport)
   broker_.RegisterProtocol(server_);
   protocol_.SetProtocolServer(&broker_, &server_);
   protocol_.SetStationLinks(&links_);
+  protocol_.SetDOStream(&doStream_);
 }
 
 DOCoreProtocols::~DOCoreProtocols() {
   // The connection manager goes before the station manager whose jobs it serves.
   stations_.SetConnectionSide(nullptr, nullptr);
   bundling_.StopFlushJob();
+  protocol_.Stop();
+  protocol_.SetDOStream(nullptr);
   protocol_.SetStationLinks(nullptr);
   protocol_.SetProtocolServer(nullptr, nullptr);
   broker_.UnregisterProtocol(server_);

@@ -8,6 +8,7 @@
 #include "net/objects/protocol/ObjDupMessages.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/ProtocolCallContext.h"
+#include "net/objects/protocol/RMCContext.h"
 #include "net/objects/protocol/StationLinks.h"
 
 namespace Corvane {
@@ -65,16 +66,15 @@ void ObjDupOutbox::SendMigration(uint32_t callId, DOHandle oldMaster, DOHandle o
   }
 }
 
-void ObjDupOutbox::SendCall(uint32_t callId, DOHandle object, uint16_t methodId, const Buffer& arguments,
-                            DOHandle station, uint32_t flags) {
-  auto message = NewMessage(kMessageRMCCall);
-  message->AppendValue<uint16_t>(static_cast<uint16_t>(callId));
-  message->AppendValue<uint32_t>(0);  // no RMC flags: answered, any role
-  message->AppendValue<uint32_t>(DOCore::GetLocalStation().GetValue());
-  message->AppendValue<uint32_t>(object.GetValue());
-  message->AppendValue<uint16_t>(methodId);
-  AppendBytes(*message, arguments);
-  links_.SendMessage(station, *message, flags);
+CallContext* ObjDupOutbox::StartCall(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
+                                     const std::vector<void*>& returnSlots) {
+  auto* call = new RMCContext(station, false);
+  // A call that found no free id has ended failed already.
+  if (!call->PrepareCall(object, methodId)) return call;
+  for (void* slot : returnSlots) call->AddReturnSlot(slot);
+  AppendBytes(*call->GetMessage(), arguments);
+  call->Send();
+  return call;
 }
 
 void ObjDupOutbox::SendResponse(uint16_t callId, const Buffer& response, DOHandle station, uint32_t flags) {

@@ -29,8 +29,8 @@ class ObjDupOutbox final : public DOOutbox {
   void SendFetch(uint32_t callId, DOHandle object, DOHandle local, DOHandle master, uint32_t flags) override;
   void SendMigration(uint32_t callId, DOHandle oldMaster, DOHandle object, DOHandle newMaster, uint8_t version,
                      const std::vector<DOHandle>& duplicationSet, DOHandle station, uint32_t flags) override;
-  void SendCall(uint32_t callId, DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
-                uint32_t flags) override;
+  CallContext* StartCall(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
+                         const std::vector<void*>& returnSlots) override;
   void SendResponse(uint16_t callId, const Buffer& response, DOHandle station, uint32_t flags) override;
   bool SendMessage(DOHandle station, const Buffer& message, uint32_t options) override;
 

@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "net/kit/calls/CallContextRegister.h"
 #include "net/kit/components/SystemComponent.h"
+#include "net/kit/core/Core.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
@@ -19,6 +21,7 @@
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/Selection.h"
+#include "net/objects/MigrationContext.h"
 #include "net/objects/builtin/RootDO.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/DOCallContext.h"
@@ -30,6 +33,7 @@
 #include "net/objects/protocol/ProtocolRequestBroker.h"
 #include "net/objects/protocol/StationLinks.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
+#include "net/transport/prudp/PRUDPStream.h"
 #include "net/transport/udp/RootTransport.h"
 
 namespace Corvane {
@@ -137,12 +141,22 @@ bool ObjDupProtocol::Start(RootTransport& transport, uint16_t sessionPort) {
     return false;
   }
   transport_ = &transport;
+  // Connections to this station arrive on the DO stream, sent from the port listened on.
+  if (doStream_ != nullptr && doStream_->GetTransport() == &transport && !doStream_->IsRegistered()) {
+    uint8_t id = 0;
+    doStream_->Register(kDOStreamId, id);
+    doStream_->SetLocalPortOverride(bound);
+  }
   return true;
 }
 
 void ObjDupProtocol::Stop() {
   MainLockHold hold;
   if (transport_ == nullptr) return;
+  if (doStream_ != nullptr && doStream_->GetTransport() == transport_) {
+    doStream_->Unregister();
+    doStream_->SetLocalPortOverride(0);
+  }
   if (onSessionPort_) transport_->StopListening(sessionPort_);
   if (onAutomaticPort_) transport_->StopListening(automaticPort_);
   onSessionPort_ = onAutomaticPort_ = false;
@@ -171,6 +185,7 @@ bool ObjDupProtocol::ProcessMessage(ReceivedMessagePtr& message) {
   MainLockHold hold;
   DOCore* core = DOCore::GetInstance();
   if (core == nullptr || core->GetCoreState().GetSetState() == SystemComponent::kTerminated) return false;
+  message->FollowEndPoint();
   const DOHandle source = message->GetSource();
   const DOHandle local = DOCore::GetLocalStation();
   // The end point is asked first: a station's link is found among a few, its object
@@ -191,7 +206,9 @@ bool ObjDupProtocol::ProcessMessage(ReceivedMessagePtr& message) {
     TraceLog::GetInstance().Print("%s", DescribeMessage(in).c_str());
     in.Seek(kMessageTypeOffset + 1);
   }
-  if (!IsNeverPostponed(type) && source != local &&
+  // An end point that names no station yet (a joiner's before its welcome) has nothing to
+  // connect to: what comes through it is processed at once.
+  if (!IsNeverPostponed(type) && source != local && !source.IsEmpty() &&
       GetDOEnvironment().ConnectStation(source) == DOEnvironment::Connection::kConnecting) {
     in.Seek(0);
     postponed_[source.GetValue()].push_back(std::move(message));
@@ -289,7 +306,17 @@ void ObjDupProtocol::ProcessCallOutcome(ReceivedMessage& message) {
   if (DOCallContext* call = calls_.Find(fields.callId)) {
     call->ProcessCallOutcome(message.GetSource(), fields.outcome);
     call->Release();
+    return;
   }
+  // Migrations are calls of the core's call-context register, sent under its key: their
+  // answers complete them there.
+  Core* core = Core::GetInstance();
+  CallContextRegister* contexts = core != nullptr ? core->GetCallContextRegister() : nullptr;
+  CallContext* call = contexts != nullptr ? contexts->Find(fields.callId) : nullptr;
+  if (dynamic_cast<MigrationContext*>(call) == nullptr || call->GetState() != CallContext::kCallInProgress) return;
+  call->AddRef();  // its completion may let the last other reference go
+  call->SetOutcome(Result(fields.outcome));  // they read the wire's outcome as it came
+  call->Release();
 }
 
 void ObjDupProtocol::ProcessRMCCall(ReceivedMessage& message) {

@@ -33,6 +33,7 @@ class DOProtocolServer;
 class DuplicatedObject;
 class JoinJob;
 class PRUDPEndPoint;
+class PRUDPStream;
 class ProtocolRequestBroker;
 class RootTransport;
 class StationLinks;
@@ -56,11 +57,17 @@ class ObjDupProtocol : public EndPointEventHandler {
   /// The transport refused both the session port and an automatic one.
   static constexpr uint32_t kErrorCannotStart = 0xE0030019u;
 
-  /// Listens on the session port of the transport, else on a port the transport chooses;
-  /// true at once when started already. Neither: error 0xE0030019 and false.
+  /// The stream id under which the DO stream takes its connections on the transport.
+  static constexpr uint8_t kDOStreamId = 1;
+
+  /// Listens on the session port of the transport, else on a port the transport chooses,
+  /// and registers the DO stream there (when it runs on that transport); true at once when
+  /// started already. Neither port: error 0xE0030019 and false.
   bool Start(RootTransport& transport, uint16_t sessionPort);
-  /// Stops listening on whichever port Start took.
+  /// Stops listening on whichever port Start took, and unregisters the DO stream.
   void Stop();
+  /// The DO stream, whose connections the protocol takes while it is started.
+  void SetDOStream(PRUDPStream* stream) { doStream_ = stream; }
   bool IsStarted() const { return onSessionPort_ || onAutomaticPort_; }
   /// The port listened on (0 when not started).
   uint16_t GetPort() const { return onSessionPort_ ? sessionPort_ : automaticPort_; }
@@ -143,6 +150,7 @@ class ObjDupProtocol : public EndPointEventHandler {
   ProtocolRequestBroker* broker_ = nullptr;
   DOProtocolServer* server_ = nullptr;
   RootTransport* transport_ = nullptr;
+  PRUDPStream* doStream_ = nullptr;
   std::optional<uint32_t> rerunDelayMs_;  // set while the request just run was postponed
   bool onSessionPort_ = false;
   bool onAutomaticPort_ = false;

@@ -1,6 +1,8 @@
 #include "net/objects/protocol/ReceivedMessage.h"
 
 #include "net/kit/memory/BlockRecycler.h"
+#include "net/objects/DOCore.h"
+#include "net/transport/prudp/EndPoint.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
 #include "net/transport/prudp/PRUDPStream.h"
 
@@ -26,6 +28,17 @@ ReceivedMessage::ReceivedMessage(Buffer* buffer, DOHandle source, EndPoint* endP
 
 ReceivedMessage::~ReceivedMessage() {
   if (PRUDPEndPoint* held = GetPRUDPEndPoint()) held->GetStream()->ReleaseEndPoint(held);
+}
+
+void ReceivedMessage::FollowEndPoint() {
+  // A message through an end point that named no station when it arrived was taken as the
+  // local station's (or nobody's, before the welcome): it comes from the one named now.
+  if (endPoint_ == nullptr || endPoint_->GetConnectionID() == 0) return;
+  const DOHandle local = DOCore::GetLocalStation();
+  const DOHandle named(endPoint_->GetConnectionID());
+  if ((!source_.IsEmpty() && source_ != local) || named == source_ || named == local) return;
+  source_ = named;
+  station_ = named;
 }
 
 PRUDPEndPoint* ReceivedMessage::GetPRUDPEndPoint() const {

@@ -34,6 +34,9 @@ class ReceivedMessage {
   /// The end point as the PRUDP end point it is, or null.
   PRUDPEndPoint* GetPRUDPEndPoint() const;
   Time GetReceived() const { return received_; }
+  /// A message that came from no station takes the one its end point names now (a joiner
+  /// learns the host's handle from the welcome that came in the same bundle).
+  void FollowEndPoint();
 
  private:
   ByteStream stream_;

@@ -122,7 +122,11 @@ void JobJoinSession::InitiateConnection() {
   const bool started = connections->Connect(*call_, data, nullptr, urls_, &endPoint_, GetConnectionTimeout());
   data->Release();
   if (!started) return SetNextStep(JOIN_STEP(JoinFailed));
-  if (call_->GetState() == CallContext::kCallInProgress) return ContinueWhenDone(call_, JOIN_STEP(ProcessConnectionResult));
+  if (call_->GetState() == CallContext::kCallInProgress) {
+    // Waits for the connection: run again meanwhile, the step would start a second one.
+    ContinueWhenDone(call_, JOIN_STEP(ProcessConnectionResult));
+    return Suspend();
+  }
   SetNextStep(JOIN_STEP(ProcessConnectionResult));
 }
 
@@ -268,7 +272,8 @@ void JobJoinSession::InitiateDisconnect() {
   const bool started = connections != nullptr && endPoint != nullptr && connections->Disconnect(*call_, endPoint);
   if (endPoint != nullptr) endPoint->GetStream()->ReleaseEndPoint(endPoint);
   if (started && call_->GetState() == CallContext::kCallInProgress) {
-    return ContinueWhenDone(call_, JOIN_STEP(CompleteDisconnect));
+    ContinueWhenDone(call_, JOIN_STEP(CompleteDisconnect));
+    return Suspend();
   }
   SetNextStep(JOIN_STEP(CompleteDisconnect));
 }

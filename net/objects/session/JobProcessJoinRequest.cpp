@@ -56,7 +56,9 @@ void JobProcessJoinRequest::BeforeStep() {
   MainLockHold hold;
   const std::u16string_view step = GetCurrentStep().name != nullptr ? GetCurrentStep().name : u"";
   if (step == u"JobProcessJoinRequest::JoinFailed") return;
-  if (endPoint_ == nullptr || endPoint_->IsFaulty() || endPoint_->IsNotConnected()) {
+  // The joiner's end point is open while the joiner's connection stands (accepted here)
+  // or this side's own connection over it does.
+  if (endPoint_ == nullptr || endPoint_->IsFaulty() || (endPoint_->IsNotConnected() && !endPoint_->IsAccepted())) {
     return SetNextStep(HOST_STEP(JoinFailed));
   }
   if (participatingWait_ || DOCore::GetInstance() == nullptr) return;

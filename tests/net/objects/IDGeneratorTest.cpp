@@ -28,14 +28,8 @@ class IDGeneratorTest : public ::testing::Test {
     Corvane::ExecuteOperation(*d, arrive);
     return static_cast<IDGenerator*>(d);
   }
-  static void Answer(IDGenerator& g, uint32_t begin, uint32_t end) {
-    Corvane::Buffer buffer;
-    Corvane::ByteStream stream(&buffer);
-    stream.AppendValue(begin);
-    stream.AppendValue(end);
-    stream.Seek(0);
-    ASSERT_TRUE(g.ReadRangeResponse(stream));
-  }
+  /// The master's answer to the oldest open range request.
+  void Answer(uint32_t begin, uint32_t end) { world.outbox.AnswerCall({begin, end}); }
   size_t Requests() const { return world.outbox.Sent("CALL").size(); }
 
   ObjectWorld world;
@@ -55,7 +49,7 @@ TEST_F(IDGeneratorTest, ADuplicaAsksItsMasterOnArrivalAndHandsOutTheAnsweredRang
   EXPECT_EQ(id, 0u);
   EXPECT_EQ(Requests(), 1u);
 
-  Answer(*g, 1000, 1256);
+  Answer(1000, 1256);
   EXPECT_FALSE(g->IsRequestInProgress());
   for (uint32_t expected = 1000; expected < 1000 + 192; ++expected) {
     ASSERT_TRUE(g->GenerateID(&id, 0));
@@ -65,7 +59,7 @@ TEST_F(IDGeneratorTest, ADuplicaAsksItsMasterOnArrivalAndHandsOutTheAnsweredRang
   EXPECT_EQ(Requests(), 1u);  // 64 left: no request
   ASSERT_TRUE(g->GenerateID(&id, 0));
   EXPECT_EQ(Requests(), 2u);  // 63 left: the next range is asked for
-  Answer(*g, 5000, 5256);
+  Answer(5000, 5256);
   for (int i = 0; i < 63; ++i) g->GenerateID(&id, 0);
   ASSERT_TRUE(g->GenerateID(&id, 0));
   EXPECT_EQ(id, 5000u);  // the next range follows the used-up one
@@ -99,7 +93,7 @@ TEST_F(IDGeneratorTest, AStationThatBecomesMasterSkipsTheIdsItsPredecessorMayHav
   EXPECT_FALSE(g->SetMasterRange(1, 2));  // not on a duplica
   g->GetMasterRange().next = 1000;
   g->GetMasterRange().end = IDGenerator::kLastIdEnd;
-  Answer(*g, 1, 1);  // the answer to the arrival's request: nothing
+  Answer(1, 1);  // the answer to the arrival's request: nothing
   Corvane::ChangeMasterStationOperation change(g, DOHandle(), StationHandle(2), Corvane::MasterStationRef(world.local, 3),
                                                {}, Corvane::ChangeMasterStationOperation::kReasonFaultRecovery);
   ASSERT_TRUE(Corvane::ExecuteOperation(*g, change));
@@ -178,25 +172,19 @@ TEST_F(IDGeneratorTest, TheClassReadsAnAnswersTwoIdsWholeAndLeavesOtherMethodsAn
   EXPECT_FALSE(generators.ReadRMCReturn(foreign));
   EXPECT_EQ(stream.GetPosition(), 0u);
 
-  // An answer cut short: the stream reports its limit, the next range stays as it was
-  // and the request fails.
+  // An answer cut short: the next range stays as it was and the request fails.
   world.AddStation(2);
   IDGenerator* g = ArrivedGenerator();
   ASSERT_TRUE(g->IsRequestInProgress());
-  Corvane::Buffer shortBuffer;
-  Corvane::ByteStream shortAnswer(&shortBuffer);
-  shortAnswer.AppendValue<uint32_t>(2000);
-  shortAnswer.AppendValue<uint16_t>(7);
-  shortAnswer.Seek(0);
-  EXPECT_FALSE(g->ReadRangeResponse(shortAnswer));
-  EXPECT_TRUE(shortAnswer.HasError());
+  world.outbox.AnswerCall({2000});
   EXPECT_EQ(g->GetNextBegin(), 0u);
   EXPECT_EQ(g->GetNextEnd(), 0u);
-  EXPECT_EQ(g->GetRequest().GetState(), Corvane::CallContext::kFailed);
-  EXPECT_EQ(g->GetRequest().GetOutcome().GetCode(), Corvane::kOutcomeErrorInvalidParameters);
+  ASSERT_NE(g->GetRequest(), nullptr);
+  EXPECT_EQ(g->GetRequest()->GetState(), Corvane::CallContext::kFailed);
+  EXPECT_EQ(g->GetRequest()->GetOutcome().GetCode(), Corvane::kOutcomeErrorInvalidParameters);
   // The next request asks again and its whole answer is taken.
   ASSERT_TRUE(g->RequestRange());
-  Answer(*g, 2000, 2256);
+  Answer(2000, 2256);
   EXPECT_EQ(g->GetNextBegin(), 2000u);
   EXPECT_EQ(g->GetNextEnd(), 2256u);
 }

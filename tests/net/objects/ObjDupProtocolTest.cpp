@@ -2,7 +2,7 @@
 // message type dispatched in its job (updates only on duplicas, deletions, actions, calls
 // answered or not, fetches, bundles ahead of queued work, participants, joins, end of
 // stream), what a closing or closed core still processes, messages that wait for a
-// station still connecting, and the trace texts.
+// station still connecting, a migration ended by its CALL_OUTCOME, and the trace texts.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "net/kit/calls/CallContext.h"
 #include "net/kit/components/SystemComponent.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/session/AuthenticationInfo.h"
 #include "net/kit/streams/Buffer.h"
+#include "net/objects/MigrationContext.h"
 #include "net/objects/protocol/JoinSide.h"
 #include "net/objects/protocol/ObjDupMessages.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
@@ -301,6 +303,29 @@ TEST_F(ObjDupProtocolTest, OutcomesAndResponsesCompleteTheirCallsAndUnknownIdsAr
   EXPECT_EQ(byOutcome.GetOutcome().GetCode(), 0x80060004u);
   EXPECT_EQ(byResponse.GetState(), Corvane::CallContext::kSucceeded);
   EXPECT_EQ(protocol.GetCallRegister().GetCount(), 0u);
+}
+
+TEST_F(ObjDupProtocolTest, AMigrationEndsWithTheNewMastersCallOutcomeAndOtherRegisteredCallsHearNone) {
+  auto* master = static_cast<DatasetObject*>(DuplicatedObject::CreateWithID(world.local, kReceivingClass, 6));
+  ASSERT_TRUE(master->Publish(0));
+  ObjectWorld::Duplicate(*master, StationHandle(2));
+  auto* migration = new Corvane::MigrationContext(*master, StationHandle(2));
+  ASSERT_TRUE(migration->StartMigration());
+  ASSERT_EQ(migration->GetState(), Corvane::CallContext::kCallInProgress);
+  // A plain call of the same register under the next key is no migration: its key in a
+  // CALL_OUTCOME leaves it as it was.
+  auto* plain = new Corvane::CallContext;
+  ASSERT_TRUE(plain->StartAndRegister());
+
+  ReceiveAndRun(*Corvane::NewCallOutcome(static_cast<uint16_t>(plain->GetRegisterKey()), 0x00060001u), StationHandle(2));
+  EXPECT_EQ(plain->GetState(), Corvane::CallContext::kCallInProgress);
+  ReceiveAndRun(*Corvane::NewCallOutcome(static_cast<uint16_t>(migration->GetRegisterKey()), 0x00060001u),
+                StationHandle(2));
+  EXPECT_EQ(migration->GetState(), Corvane::CallContext::kSucceeded);
+  EXPECT_EQ(master->GetMasterStation().GetHandle(), StationHandle(2));  // the copy here follows
+  migration->Release();
+  plain->SetStateOnly(Corvane::CallContext::kCancelled);
+  plain->Release();
 }
 
 TEST_F(ObjDupProtocolTest, AClosingCoreSkipsUpdatesButStillCompletesCalls) {

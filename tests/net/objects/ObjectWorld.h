@@ -3,6 +3,8 @@
 // thing class, the local station 1, a scripted environment (session, connections) and an outbox
 // that records what would be sent.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <set>
@@ -12,17 +14,21 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "net/kit/calls/CallContext.h"
 #include "net/kit/core/Core.h"
+#include "net/kit/errors/ResultCodes.h"
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/jobs/Scheduler.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/kit/streams/Buffer.h"
+#include "net/kit/streams/ByteStream.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
+#include "net/objects/RMCReturn.h"
 #include "net/objects/builtin/RootDO.h"
 
 namespace objects_test {
@@ -162,10 +168,39 @@ class RecordingOutbox : public Corvane::DOOutbox {
     migrationTargets.push_back(newMaster);
     migrationSets.push_back(duplicationSet);
   }
-  void SendCall(uint32_t callId, DOHandle object, uint16_t methodId, const Corvane::Buffer& arguments, DOHandle station,
-                uint32_t) override {
-    Record({"CALL", object, station, callId, Bytes(arguments)});
+  /// Records the call and keeps it in progress until the test answers it.
+  Corvane::CallContext* StartCall(DOHandle object, uint16_t methodId, const Corvane::Buffer& arguments,
+                                  DOHandle station, const std::vector<void*>& returnSlots) override {
+    Record({"CALL", object, station, methodId, Bytes(arguments)});
     callMethods.push_back(methodId);
+    auto* call = new Corvane::CallContext;
+    call->Start();
+    call->AddRef();  // the outbox's, until the test answers
+    calls.push_back({call, object, methodId, returnSlots});
+    return call;
+  }
+  /// Answers the oldest open call with the response bytes as its master would: the target's
+  /// class reads them into the call's return slots, and the call succeeds when it could.
+  void AnswerCall(const std::vector<uint32_t>& words) {
+    ASSERT_FALSE(calls.empty());
+    OpenCall open = calls.front();
+    calls.erase(calls.begin());
+    Corvane::Buffer buffer;
+    Corvane::ByteStream stream(&buffer);
+    for (uint32_t word : words) stream.AppendValue(word);
+    stream.Seek(0);
+    Corvane::RMCReturn answer(open.methodId);
+    for (void* slot : open.returnSlots) answer.AddReturnSlot(slot);
+    answer.SetResponseStream(&stream);
+    Corvane::DOClass* target = Corvane::DOClass::FromClassID(open.object.GetClassId());
+    if (open.call->GetState() == Corvane::CallContext::kCallInProgress) {
+      const bool read = target != nullptr && target->ReadRMCReturn(answer);
+      open.call->SetOutcome(Corvane::Result(read ? Corvane::kOutcomeCallSuccess : Corvane::kOutcomeErrorInvalidParameters));
+    }
+    open.call->Release();
+  }
+  ~RecordingOutbox() override {
+    for (OpenCall& open : calls) open.call->Release();
   }
   void SendResponse(uint16_t callId, const Corvane::Buffer& response, DOHandle station, uint32_t) override {
     Record({"RESPONSE", DOHandle(), station, callId, Bytes(response)});
@@ -190,6 +225,13 @@ class RecordingOutbox : public Corvane::DOOutbox {
   std::function<void(const SentMessage&)> onSent;
   std::vector<DOHandle> migrationTargets;
   std::vector<uint16_t> callMethods;
+  struct OpenCall {
+    Corvane::CallContext* call;
+    DOHandle object;
+    uint16_t methodId;
+    std::vector<void*> returnSlots;
+  };
+  std::vector<OpenCall> calls;  // started, not yet answered
   std::vector<std::vector<DOHandle>> migrationSets;
   int updateMessages = 0;
 

@@ -5,7 +5,9 @@
 // end point, and one cancelled by a newer connection leaves a held station connected; a
 // connection to a departed station fails at once, one without any way to the station
 // tries every technique and fails with its parked work unrun, and one through the join's
-// end point makes the station object and runs the parked work.
+// end point makes the station object and runs the parked work; through the station
+// environment, work for a connecting station waits in its connection job and runs once it
+// is connected, even work for a station whose object did not exist yet.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +16,14 @@
 
 #include "net/kit/log/Log.h"
 #include "net/kit/streams/Buffer.h"
+#include "net/objects/DOOperations.h"
 #include "net/objects/builtin/Session.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/protocol/JobConnectStation.h"
 #include "net/objects/protocol/JobDisconnectStation.h"
 #include "net/objects/protocol/ObjDupMessages.h"
 #include "net/objects/protocol/StationConnectionManager.h"
+#include "net/objects/session/StationEnvironment.h"
 #include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/ObjectWorld.h"
 #include "tests/net/transport/PRUDPPair.h"
@@ -246,6 +250,40 @@ TEST_F(StationConnectionTest, AConnectionThroughTheJoinsEndPointMakesTheStationO
   EXPECT_EQ(manager.Connect(StationHandle(7)), Corvane::StationManager::kUsable);  // connected now
   parked->Release();
   job->Release();
+  manager.SetIncomingEndPoint(DOHandle(), nullptr);
+  pair.streamA.ReleaseEndPoint(joined);
+}
+
+TEST_F(StationConnectionTest, ThroughTheStationEnvironmentWorkForAConnectingStationWaitsInItsJobAndRunsOnceConnected) {
+  Corvane::StationManager& manager = protocols.GetStationManager();
+  manager.SetState(Corvane::SystemComponent::kReady, true);
+  Corvane::PRUDPEndPoint* joined = pair.Connect();
+  manager.SetIncomingEndPoint(StationHandle(7), joined);
+  DuplicatedObject* thing = world.AddThing(5);
+  {
+    Corvane::StationEnvironment environment(protocols);
+    using Connection = Corvane::DOEnvironment::Connection;
+    EXPECT_EQ(Corvane::GetDOEnvironment().ConnectStation(world.local), Connection::kConnected);
+    // Adding station 7, whose object is not here yet, to the thing's duplication set
+    // waits for the connection it starts.
+    Corvane::ChangeDupSetOperation add(thing, StationHandle(7), true, 0, false);
+    ASSERT_TRUE(Corvane::ExecuteOperation(*thing, add));
+    auto* job = static_cast<Corvane::JobConnectStation*>(manager.GetConnectionJob(StationHandle(7)));
+    ASSERT_NE(job, nullptr);
+    job->AddRef();
+    EXPECT_EQ(job->GetParkedCount(), 1u);
+    EXPECT_EQ(environment.ConnectStation(StationHandle(7)), Connection::kConnecting);
+    EXPECT_FALSE(thing->GetDuplicationSet().Contains(StationHandle(7)));
+    ASSERT_TRUE(Drive(*job));
+    EXPECT_TRUE(thing->GetDuplicationSet().Contains(StationHandle(7)));
+    EXPECT_EQ(environment.ConnectStation(StationHandle(7)), Connection::kConnected);
+    job->Release();
+
+    // Without a connection job the work has nothing to wait in and goes.
+    environment.QueueOnStation(StationHandle(9), new Corvane::ChangeDupSetOperation(thing, StationHandle(9), true, 0, false));
+    EXPECT_EQ(manager.GetConnectionJob(StationHandle(9)), nullptr);
+  }
+  EXPECT_EQ(&Corvane::GetDOEnvironment(), &world.env);  // the fake is back
   manager.SetIncomingEndPoint(DOHandle(), nullptr);
   pair.streamA.ReleaseEndPoint(joined);
 }

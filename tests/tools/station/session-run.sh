@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# A session across vallorn-station processes on the loopback: one hosts, JOINERS others
+# join it from the port it printed, every station calls the counter of every other, and
+# each joiner leaves cleanly. Options after the joiner count go to every process (loss,
+# latency, jitter through the network emulator). Each process has its own deadline; the
+# script waits for all of them and fails when any did.
+#   session-run.sh STATION JOINERS [options...]
+set -euo pipefail
+station=$1
+joiners=$2
+shift 2
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+"$station" --host --stations $((joiners + 1)) --deadline-ms 60000 --seed 3 "$@" >"$out/host" 2>&1 &
+host=$!
+port=""
+for _ in $(seq 1 400); do
+  port=$(sed -n 's/^PORT \([0-9]*\)$/\1/p' "$out/host")
+  [ -n "$port" ] && break
+  kill -0 "$host" 2>/dev/null || break
+  sleep 0.05
+done
+if [ -z "$port" ]; then
+  echo "the host printed no port"; cat "$out/host"; kill "$host" 2>/dev/null || true; exit 1
+fi
+pids=()
+for n in $(seq 1 "$joiners"); do
+  "$station" --join "127.0.0.1:$port" --stations $((joiners + 1)) --amount $((n + 6)) --deadline-ms 50000 --seed $((n + 10)) "$@" \
+    >"$out/joiner$n" 2>&1 &
+  pids+=($!)
+done
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+wait "$host" || status=1
+echo "--- host"; cat "$out/host"
+for n in $(seq 1 "$joiners"); do echo "--- joiner $n"; cat "$out/joiner$n"; done
+grep -q '^RESULT ok host' "$out/host" || status=1
+for n in $(seq 1 "$joiners"); do grep -q '^RESULT ok joiner' "$out/joiner$n" || status=1; done
+# A host outside the loopback is refused before anything is sent.
+if "$station" --join 10.1.2.3:9103 --deadline-ms 1000 2>/dev/null; then status=1; fi
+exit $status
