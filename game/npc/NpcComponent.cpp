@@ -144,7 +144,7 @@ void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
 
   BattleConductor::Get().AddIndividual(owner);
   perception.InstallDamageCallbacks(*this);
-  perception.SetUpThreat(*this);
+  threat.Setup(*this, data->threatConfig);
   zyn::BallisticComponent& flight = zyn::CreateBallisticComponent(*owner);
   flight.velocity = {};
   flight.acceleration = {};

@@ -29,6 +29,7 @@
 #include "game/npc/markers/NpcMarkerRefs.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/npc/statecontrol/NpcStateFlags.h"
+#include "game/npc/threat/NpcThreat.h"
 
 namespace zyn {
 class Instance;
@@ -799,6 +800,7 @@ class NpcComponent final : public zyn::ISavableComponent {
 
   /// The NPC's senses and sense memory.
   SenSys::SenseSystem senses;
+  NpcThreat threat;
   static constexpr uint32_t kTargetInfoEntries = 4;
   TargetInfoCache targetInfo[kTargetInfoEntries];
 

@@ -17,6 +17,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Curves.h"
 #include "engine/core/variables/VariableRecords.h"
+#include "game/npc/threat/ThreatStateDef.h"
 
 namespace zyn {
 struct StateControlDefinition;
@@ -366,7 +367,7 @@ struct NpcData {
   uint8_t unread17a[0x84];
   float hitReactionSeconds;  ///< how long a plain hit's reaction holds
   uint8_t unread17b[0x10];
-  uint8_t threatConfig[0x24];  ///< threat configuration
+  NpcThreatConfig threatConfig;
   uint32_t assignmentCount;  ///< initial variable assignments
   Ptr32<const zyn::StoredVariableAssignment> assignments;  ///< their 28-byte records
   float randomPauseMin;  ///< random pause bounds (seconds)

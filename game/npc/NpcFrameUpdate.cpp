@@ -103,7 +103,7 @@ void NpcComponent::Update(float dt) {
       UpdateAllyBlocking(now);
       UpdateCommandTickets();
     }
-    steps.UpdateThreat(*this, dt);
+    threat.Update(dt);
     if (stateControl != nullptr) stateControl->Update();
     ExpireTimedRecords(dt);
     NpcNetwork& network = GetNpcNetwork();

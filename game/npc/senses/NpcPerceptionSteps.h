@@ -1,5 +1,5 @@
 #pragma once
-// What an NPC's birth and frame ask of the subsystems that own its perception, threat, guard
+// What an NPC's birth and frame ask of the subsystems that own its perception, guard
 // mode, armour, items and weapons. The NPC component calls each at its place; each subsystem
 // fills its step when it lands. The least steps sense nothing, wear no armour and carry no
 // items: an NPC born under them only stands, watches its clock and dies.
@@ -30,8 +30,6 @@ class NpcPerceptionSteps {
   virtual void SetUpSenses(NpcComponent& npc, const NpcSenseShapeList* shapes, float durationSeconds) = 0;
   /// Adds the local player's instance to the senses' always-sensed list.
   virtual void SenseLocalPlayerAlways(NpcComponent& npc) = 0;
-  /// Sets up the threat record from the definition's threat configuration.
-  virtual void SetUpThreat(NpcComponent& npc) = 0;
   /// Installs the damage filter and the damage callback in the instance's health component.
   virtual void InstallDamageCallbacks(NpcComponent& npc) = 0;
   /// Enters guard mode (at `position`, none: where it stands) with the two limits.
@@ -72,7 +70,6 @@ class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
  public:
   void SetUpSenses(NpcComponent&, const NpcSenseShapeList*, float) override {}
   void SenseLocalPlayerAlways(NpcComponent&) override {}
-  void SetUpThreat(NpcComponent&) override {}
   void InstallDamageCallbacks(NpcComponent&) override {}
   void EnterGuardMode(NpcComponent&, const zyn::Vector3*, float, float) override {}
   bool CheckArmour(NpcComponent&, int32_t) override { return true; }

@@ -56,7 +56,7 @@ TEST_F(NpcBirthAndDeathTest, BirthRunsItsStepsInOrderAndStartsTheMover) {
   ASSERT_NE(npc, nullptr);
   const std::vector<const char*> order = {"CreateMover",   "IsMoverOnGraph",         "StartMover",
                                           "InitLocomotion", "CorrectPositionToMover", "SetUpSenses",
-                                          "InstallDamageCallbacks", "SetUpThreat",  "EquipInitialItems",
+                                          "InstallDamageCallbacks", "EquipInitialItems",
                                           "SelectWeapon",  "CheckArmour",            "ResetTossAndShields",
                                           "OrientLocomotionToSurface"};
   for (size_t i = 0; i + 1 < order.size(); ++i)

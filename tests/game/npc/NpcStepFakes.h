@@ -98,7 +98,6 @@ class RecordingPerception final : public NpcPerceptionSteps {
     senseSeconds = seconds;
   }
   void SenseLocalPlayerAlways(NpcComponent&) override { Note("SenseLocalPlayerAlways"); }
-  void SetUpThreat(NpcComponent&) override { Note("SetUpThreat"); }
   void InstallDamageCallbacks(NpcComponent&) override { Note("InstallDamageCallbacks"); }
   void EnterGuardMode(NpcComponent&, const zyn::Vector3* position, float a, float b) override {
     Note("EnterGuardMode");

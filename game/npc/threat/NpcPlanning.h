@@ -1,0 +1,25 @@
+#pragma once
+// What the threat record asks of the NPC's planner: a re-plan when the threat state changes.
+// The AI controller's planning step fills it when it lands; the least planner has no plan to
+// redo, so it does nothing.
+//
+//   GetNpcPlanning().RequestReplan(npc, false, "Threat State Changed");
+
+#include "engine/core/statics/Service.h"
+
+class NpcComponent;
+
+class NpcPlanning {
+ public:
+  virtual ~NpcPlanning() = default;
+  /// Asks the NPC's planner to choose its plan again (`urgent`: at once), naming why.
+  virtual void RequestReplan(NpcComponent& npc, bool urgent, const char* reason) = 0;
+};
+
+class LeastNpcPlanning final : public NpcPlanning {
+ public:
+  void RequestReplan(NpcComponent&, bool, const char*) override {}
+};
+
+zyn::ServiceSlot<NpcPlanning>& NpcPlanningSlot();
+inline NpcPlanning& GetNpcPlanning() { return NpcPlanningSlot().Get(); }
