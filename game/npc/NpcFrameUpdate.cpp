@@ -73,7 +73,7 @@ void NpcComponent::Update(float dt) {
     if (!dead) steps.LocomotionPreStep(*this);
     UpdateCoverCheck(now);
   }
-  const bool thinking = !dead;
+  const bool thinking = !dead && threat.SensesActive();
   if (!dead) UpdatePlayerView();
 
   if (active && now >= nextThinkTime) {

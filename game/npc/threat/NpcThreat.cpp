@@ -87,6 +87,13 @@ zyn::Vector3 NpcThreat::OwnerPosition() const {
 
 zyn::Instance* NpcThreat::Source() const { return lastSource.IsSet() ? zyn::GetInstance(lastSource) : nullptr; }
 
+zyn::Instance* NpcThreat::PanicSource(zyn::Vector3* lastPosition) const {
+  if (enabled == 0 || state == nullptr || state->moodKey != zyn::kThreatMoodKeys[zyn::kThreatMoodPanicked]) return nullptr;
+  zyn::Instance* source = Source();
+  if (source != nullptr && lastPosition != nullptr) *lastPosition = lastThreatPosition;
+  return source;
+}
+
 bool NpcThreat::IsCarefree() const {
   return state != nullptr && state->moodKey == zyn::kThreatMoodKeys[zyn::kThreatMoodCarefree];
 }

@@ -68,9 +68,15 @@ class NpcThreat {
   /// True when the current state's mood is "carefree"; false without a state.
   bool IsCarefree() const;
   bool IsEnabled() const { return enabled; }
+  /// Whether the NPC senses and chooses targets: true unless the record is enabled and its
+  /// state's senses-active byte is clear.
+  bool SensesActive() const { return enabled == 0 || state == nullptr || state->sensesActive != 0; }
   const ThreatStateDef* State() const { return state; }
   /// The blamed source, or null when none or stale.
   zyn::Instance* Source() const;
+  /// While enabled in a panicked state: the blamed source, `lastPosition` getting where the
+  /// threat was last; else null.
+  zyn::Instance* PanicSource(zyn::Vector3* lastPosition) const;
 
   uint8_t enabled = 0;
   NpcComponent* owner = nullptr;

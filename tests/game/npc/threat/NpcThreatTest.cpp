@@ -13,12 +13,16 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/script/values/ScriptConstants.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/threat/NpcPlanning.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace {
 
@@ -30,10 +34,16 @@ const std::string kThreatLines = std::string(test::kSentryLines) +
                                  "npc-threat memory 2\n"
                                  "npc-threat clamps 0 10 0 10\n"
                                  "npc-threat stimulus-factors 2 3 0.5\n"
+                                 "npc-threat proximity-rate 30\n"
+                                 "npc-threat distances 100 500\n"
+                                 "npc-threat receding-factor 0.5\n"
+                                 "npc-threat wound-threat 3\n"
+                                 "npc-threat wound-factor 2\n"
                                  "npc-threat-state alert\n"
                                  "npc-threat up-threshold 50\n"
                                  "npc-threat down-threshold 8\n"
                                  "npc-threat max-time 4\n"
+                                 "npc-threat wound-threat 4\n"
                                  "npc-threat memory 2\n"
                                  "npc-threat clamps 0 10 0 10\n";
 
@@ -267,6 +277,78 @@ TEST_F(NpcThreatTest, APendingChangeIsCancelledWhenTheUpConditionsFail) {
   EXPECT_EQ(threat.pendingState, nullptr);
   EXPECT_EQ(threat.pendingTime, world.clock.now);
   EXPECT_TRUE(threat.IsCarefree());
+}
+
+TEST_F(NpcThreatTest, RecordedSourcesNearbyAddProximityThreatLessWhileTheyMoveAway) {
+  NpcComponent& npc = Born();
+  NpcThreat& threat = npc.threat;
+  zyn::Instance& lurker = world.AddInstance(20, {0, 300, 0, 0});
+  ASSERT_TRUE(threat.RecordSource(lurker, 0.0f));
+  constexpr float kFrame = 1.0f / 30.0f;
+  threat.Update(kFrame);
+  EXPECT_NEAR(threat.transient, 15.0f * kFrame, 1e-5f) << "half-way through the band: half the rate";
+  EXPECT_FLOAT_EQ(threat.closestSourceDistance, 300.0f);
+  lurker.position.y = 400.0f;
+  const float before = threat.transient;
+  threat.Update(kFrame);
+  EXPECT_NEAR(threat.transient - before, 7.5f * kFrame * 0.5f, 1e-5f) << "receding: the factor applies";
+  lurker.position.y = 600.0f;
+  const float beyond = threat.transient;
+  threat.Update(kFrame);
+  EXPECT_FLOAT_EQ(threat.transient, beyond) << "beyond the far distance";
+}
+
+TEST_F(NpcThreatTest, AWoundAddsItsThreatOnceAndHealingTakesItAwayAndDeathDisables) {
+  zyn::HealthComponentArray().Construct("HealthComponentArray");
+  packer::ByteLayout healthLayout;
+  packer::AppendHealthData(healthLayout, {});
+  const test::PlacedLayout healthData(healthLayout);
+  NpcComponent& npc = Born();
+  zyn::HealthComponent* health = zyn::CreateHealthComponent(*npc.instance, healthData.As<zyn::HealthData>(0));
+  ASSERT_NE(health, nullptr);
+  ASSERT_GT(health->maximumHealth, 1);
+  NpcThreat& threat = npc.threat;
+  constexpr float kFrame = 1.0f / 30.0f;
+
+  health->currentHealth = health->maximumHealth - 1;
+  threat.Update(kFrame);
+  threat.Update(kFrame);
+  EXPECT_FLOAT_EQ(threat.level, 3.0f) << "once";
+  EXPECT_FLOAT_EQ(threat.woundFactor, 2.0f);
+  health->currentHealth = health->maximumHealth;
+  threat.Update(kFrame);
+  EXPECT_FLOAT_EQ(threat.level, 0.0f);
+  EXPECT_FLOAT_EQ(threat.woundFactor, 1.0f);
+  health->currentHealth = health->maximumHealth - 1;
+  threat.Update(kFrame);
+  EXPECT_FLOAT_EQ(threat.level, 3.0f) << "wounded again";
+
+  // Climbing while wounded brings the alert state's larger wound threat.
+  threat.AddThreatAt(20.0f, {100, 0, 0, 0}, false, false, true);
+  threat.Update(kFrame);
+  ASSERT_FALSE(threat.IsCarefree());
+  EXPECT_FLOAT_EQ(threat.level, 4.0f);
+
+  health->currentHealth = 0;
+  threat.Update(kFrame);
+  EXPECT_FALSE(threat.IsEnabled());
+  EXPECT_EQ(threat.level + threat.transient, 0.0f);
+  zyn::HealthComponentArray().RemoveAll();
+}
+
+TEST_F(NpcThreatTest, AStateWithoutSensesStopsTheNpcsThinkingAndAPanickedOneNamesItsSource) {
+  NpcComponent& npc = Born();
+  EXPECT_FALSE(npc.threat.SensesActive()) << "the carefree state of these lines has no senses";
+  const_cast<ThreatStateDef*>(npc.threat.State())->sensesActive = 1;
+  EXPECT_TRUE(npc.threat.SensesActive());
+
+  zyn::Instance& dread = world.AddInstance(20, {0, 300, 0, 0});
+  npc.threat.AddThreatFrom(1.0f, dread, false, false, true);
+  zyn::Vector3 at = {};
+  EXPECT_EQ(npc.threat.PanicSource(&at), nullptr) << "carefree: no panic";
+  const_cast<ThreatStateDef*>(npc.threat.State())->moodKey = zyn::kThreatMoodKeys[zyn::kThreatMoodPanicked];
+  EXPECT_EQ(npc.threat.PanicSource(&at), &dread);
+  EXPECT_FLOAT_EQ(at.y, 300.0f);
 }
 
 }  // namespace
