@@ -7,10 +7,12 @@
 //   ThreatStimulus s = {};
 //   s.position = where; s.source = me; s.amount = 5.0f; s.outerRadius = 800.0f;
 //   s.hasPosition = s.radiusLimit = s.distanceFalloff = 1;
-//   zyn::GetEventManager()->SendByName(kThreatenNpcEvent, me, sizeof s, &s, 0);
+//   SendThreatStimulus(me, s);
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Curves.h"
 #include "engine/core/math/Vector.h"
 
@@ -38,3 +40,9 @@ struct ThreatStimulus {
   uint8_t applyBoost;
   const zyn::LinearCurve* falloffCurve;  ///< null: linear
 };
+
+/// Broadcasts the stimulus from `sender` (null: from no instance) to every listener.
+inline void SendThreatStimulus(const zyn::Instance* sender, const ThreatStimulus& stimulus) {
+  if (zyn::EventManager* events = zyn::GetEventManager())
+    events->BroadcastByName(kThreatenNpcEvent, sender, static_cast<int32_t>(sizeof stimulus), &stimulus, 0);
+}
