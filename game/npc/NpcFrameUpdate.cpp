@@ -48,12 +48,12 @@ class NpcUpdater final : public zyn::ComponentUpdater {
   }
 };
 
+}  // namespace
+
 bool QueuedForRemoval(const zyn::Instance& instance) {
   return (instance.flags & zyn::Instance::kQueuedForRemoval) != 0 ||
          (instance.parent != nullptr && (instance.parent->flags & zyn::Instance::kQueuedForRemoval) != 0);
 }
-
-}  // namespace
 
 zyn::ComponentUpdater& NpcFrameUpdater() {
   static NpcUpdater updater;

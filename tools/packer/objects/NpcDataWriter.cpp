@@ -158,6 +158,7 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"cover-length-factor-angled", offsetof(NpcData, coverPaths[1].lengthFactor), NpcWord::kFloat},
     {"flank-angle", offsetof(NpcData, flankAngle), NpcWord::kFloat},
     {"flank-factor", offsetof(NpcData, flankFactor), NpcWord::kFloat},
+    {"heard-reach-distance", offsetof(NpcData, heardReachDistance), NpcWord::kFloat},
 };
 
 /// The fields of a movement tuning record that "npc-tuning KIND FIELD ..." lines give: float

@@ -50,6 +50,7 @@ const std::string kThreatLines = std::string(test::kSentryLines) +
 class ReplanRecorder final : public NpcPlanning {
  public:
   void RequestReplan(NpcComponent&, bool, const char* reason) override { reasons.emplace_back(reason); }
+  void RaiseReactionDelay(NpcComponent&, float) override {}
   std::vector<std::string> reasons;
 };
 
