@@ -55,6 +55,7 @@ void BattleConductor::Reset() {
   flankAngleDegrees = kDefaultFlankAngleDegrees;
   suppressionMode = 0;
   nextAssaultTime = 0;
+  alarmUntil = 0;
 }
 
 void BattleConductor::AddIndividual(zyn::Instance* instance) {

@@ -16,6 +16,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
+#include "game/physics/effects/BattleStimulus.h"
 
 namespace zyn {
 class Instance;
@@ -41,6 +42,13 @@ class BattleConductor {
   /// of them when it is not listed); the last entry moves into each freed place.
   void RemoveIndividual(zyn::Instance* instance);
   uint32_t GetNumIndividuals() const { return individualCount_; }
+  /// Sends the named event to every live individual (with `point`, only to those strictly
+  /// within `radius` of it).
+  void SendEventToIndividuals(const char* eventName, const zyn::Vector3* point, float radius) const;
+  /// Passes the stimulus to every individual with a live NPC component, in list order; an
+  /// alarm (kind 2) with a source also starts the alarm time. The record is shared: a listener
+  /// may change its kind for those after it.
+  void BroadcastStimulus(zyn::BattleStimulus stimulus);
   /// The instance of entry i, or null (stale, zero, or i not below the count).
   zyn::Instance* GetIndividualAt(uint32_t i) const;
   /// Lists a squad's object (nothing for null; a full list takes nothing).
@@ -73,6 +81,7 @@ class BattleConductor {
   /// find, 1 from their target.
   uint32_t suppressionMode = 0;
   uint32_t nextAssaultTime = 0;  ///< game milliseconds from which an NPC may enter assault mode
+  uint32_t alarmUntil = 0;       ///< game milliseconds until which an alarm holds new targets back
 
  private:
   zyn::InstanceHandle squads_[kMaxSquads] = {};

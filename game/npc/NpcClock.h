@@ -27,6 +27,7 @@ enum NpcStatusKind : int32_t {
   kNpcStarted = 0,
   kNpcDied = 1,
   kNpcDestroyed = 3,
+  kNpcStimulus = 4,
   kNpcDamaged = 6,
   kNpcHighAlertOn = 10,
   kNpcHighAlertOff = 11,

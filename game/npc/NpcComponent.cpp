@@ -146,7 +146,7 @@ void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
   // The NPC's damage filter (the health component's damage callback) is not installed: no
   // NPC step filters hits yet, so every hit lands as its health component computes it.
   if (zyn::HealthComponent* health = zyn::FindHealthComponent(owner)) health->healthCallback = &NpcComponent::OnDamage;
-  perception.SetUpThreat(*this);
+  threat.Setup(*this, data->threatConfig);
   zyn::BallisticComponent& flight = zyn::CreateBallisticComponent(*owner);
   flight.velocity = {};
   flight.acceleration = {};

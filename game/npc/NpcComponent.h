@@ -29,10 +29,13 @@
 #include "game/npc/markers/NpcMarkerRefs.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/npc/statecontrol/NpcStateFlags.h"
+#include "game/npc/threat/NpcStimulusMarks.h"
+#include "game/npc/threat/NpcThreat.h"
 
 namespace zyn {
 class Instance;
 struct DamageSummary;
+struct BattleStimulus;
 struct StateControlCondition;
 }  // namespace zyn
 
@@ -344,6 +347,13 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool IsFriendlyTo(const zyn::Instance* other) const;
   /// Broadcasts the hit-NPC notification that names the other NPC's relation to this one.
   void NotifyHitNpc(const NpcComponent& other) const;
+
+  // --- Stimuli (threat/NpcStimuli.cpp) ---
+  /// One NPC's answer to a stimulus the battle conductor passes on: whether it cares (by kind
+  /// and the alliances of source and subject), whether it notices it, and what it remembers
+  /// (a heard entry with a reaction delay), or the few times some kinds stamp. Kind 10 becomes
+  /// 14 near an NPC on high alert, for the listeners after it too.
+  void OnStimulus(zyn::BattleStimulus& stimulus);
 
   // --- Senses (senses/) ---
   /// Whether a friendly character stands near the line from the NPC (its muzzle, or
@@ -848,6 +858,8 @@ class NpcComponent final : public zyn::ISavableComponent {
 
   /// The NPC's senses and sense memory.
   SenSys::SenseSystem senses;
+  NpcThreat threat;
+  NpcStimulusMarks stimulusMarks;
   static constexpr uint32_t kTargetInfoEntries = 4;
   TargetInfoCache targetInfo[kTargetInfoEntries];
 
@@ -1070,6 +1082,8 @@ bool NavigablePointNear(const zyn::Vector3& point, int32_t layer);
 /// Whether the route keeps to the filter.
 bool PassesPathFilter(const zyn::NavRoute& route, const NpcPathFilter& filter);
 
+/// Whether the instance or its parent is queued for removal.
+bool QueuedForRemoval(const zyn::Instance& instance);
 /// Sends NpcStatusEvent of `kind` about the NPC, with a second instance (or none).
 void SendNpcStatus(zyn::Instance* npc, int32_t kind, const zyn::Instance* second);
 

@@ -7,6 +7,7 @@
 #include "engine/instance/objects/LoadedSpan.h"
 #include "game/components/inventory/LoadedDataChecks.h"
 #include "game/npc/statecontrol/NpcStateControlDefinitions.h"
+#include "game/npc/threat/ThreatStateDef.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ bool CheckNpcData(const NpcData* data, const void* section, size_t size, const c
   if (data->turnCurve.pointCount < 0 ||
       !zyn::LoadedListFits(data->turnCurve.points.Get(), static_cast<uint32_t>(data->turnCurve.pointCount), section, size))
     return zyn::RefuseLoaded(why, "NPC data: the turn curve's points lie outside the section");
+  if (!CheckThreatConfig(data->threatConfig, section, size, why)) return false;
   return CheckNpcStateControlDefinitions(*data, section, size, why);
 }
 

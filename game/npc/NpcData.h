@@ -17,6 +17,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Curves.h"
 #include "engine/core/variables/VariableRecords.h"
+#include "game/npc/threat/ThreatStateDef.h"
 
 namespace zyn {
 struct StateControlDefinition;
@@ -272,7 +273,9 @@ struct NpcData {
   uint8_t unread6[0x138];
   int32_t movementProfileCount;
   Ptr32<const NpcMovementProfile> movementProfiles;
-  uint8_t unread6b[0x6C];
+  uint8_t unread6b[0x54];
+  float heardReachDistance;  ///< a heard point farther than this from the navigation is slow to react to
+  uint8_t unread6d[0x14];
   Ptr32<const int8_t> reactionKinds;  ///< the stimulus kinds it reacts to (besides kind 2)
   uint32_t reactionKindCount;
   uint8_t unread6c[0x4C];
@@ -366,7 +369,7 @@ struct NpcData {
   uint8_t unread17a[0x84];
   float hitReactionSeconds;  ///< how long a plain hit's reaction holds
   uint8_t unread17b[0x10];
-  uint8_t threatConfig[0x24];  ///< threat configuration
+  NpcThreatConfig threatConfig;
   uint32_t assignmentCount;  ///< initial variable assignments
   Ptr32<const zyn::StoredVariableAssignment> assignments;  ///< their 28-byte records
   float randomPauseMin;  ///< random pause bounds (seconds)
@@ -556,6 +559,7 @@ static_assert(offsetof(NpcData, locomotionFlags) == 0x103C);
 static_assert(offsetof(NpcData, flightTuning) == 0x1040);
 static_assert(offsetof(NpcData, turnCurve) == 0x107C && offsetof(NpcData, defaultTurnSpeed) == 0x1094);
 static_assert(offsetof(NpcData, pathMaxStep) == 0x1098 && offsetof(NpcData, pathMaxLength) == 0x109C);
+static_assert(offsetof(NpcData, heardReachDistance) == 0x2F8);
 static_assert(offsetof(NpcData, reactionKinds) == 0x310 && offsetof(NpcData, reactionKindCount) == 0x314);
 static_assert(offsetof(NpcData, battleClassId) == 0x3AC);
 static_assert(offsetof(NpcData, characterRadius) == 0x58C);

@@ -48,12 +48,12 @@ class NpcUpdater final : public zyn::ComponentUpdater {
   }
 };
 
+}  // namespace
+
 bool QueuedForRemoval(const zyn::Instance& instance) {
   return (instance.flags & zyn::Instance::kQueuedForRemoval) != 0 ||
          (instance.parent != nullptr && (instance.parent->flags & zyn::Instance::kQueuedForRemoval) != 0);
 }
-
-}  // namespace
 
 zyn::ComponentUpdater& NpcFrameUpdater() {
   static NpcUpdater updater;
@@ -73,7 +73,7 @@ void NpcComponent::Update(float dt) {
     if (!dead) steps.LocomotionPreStep(*this);
     UpdateCoverCheck(now);
   }
-  const bool thinking = !dead;
+  const bool thinking = !dead && threat.SensesActive();
   if (!dead) UpdatePlayerView();
 
   if (active && now >= nextThinkTime) {
@@ -103,7 +103,7 @@ void NpcComponent::Update(float dt) {
       UpdateAllyBlocking(now);
       UpdateCommandTickets();
     }
-    steps.UpdateThreat(*this, dt);
+    threat.Update(dt);
     if (stateControl != nullptr) stateControl->Update();
     ExpireTimedRecords(dt);
     NpcNetwork& network = GetNpcNetwork();

@@ -1,6 +1,6 @@
 #pragma once
 // The steps of an NPC's life and frame that later NPC subsystems own: its senses' target
-// choice, its threat record, its locomotion, its items and its squad. The NPC component calls
+// choice, its locomotion, its items and its squad. The NPC component calls
 // them at their places in its initialisation, update and death; each
 // subsystem fills its step when it lands. The least steps do nothing and choose nothing, but
 // read the NPC's state-control properties as they stand.
@@ -25,8 +25,6 @@ class NpcSteps {
   virtual ~NpcSteps() = default;
   /// The locomotion pre-step.
   virtual void LocomotionPreStep(NpcComponent& npc) = 0;
-  /// The threat record's update.
-  virtual void UpdateThreat(NpcComponent& npc, float dt) = 0;
   /// The best target among what the NPC senses; null for none.
   virtual zyn::Instance* ChooseSensedTarget(NpcComponent& npc, bool noObjects) = 0;
   /// The NPC senses `target` (kind 1, for `seconds`).
@@ -64,7 +62,6 @@ inline constexpr float kNoPlayerViewAngle = 2.2165682f;
 class LeastNpcSteps final : public NpcSteps {
  public:
   void LocomotionPreStep(NpcComponent&) override {}
-  void UpdateThreat(NpcComponent&, float) override {}
   zyn::Instance* ChooseSensedTarget(NpcComponent&, bool) override { return nullptr; }
   void Sense(NpcComponent&, zyn::Instance&, float) override {}
   void PutAwayItems(NpcComponent&, bool) override {}

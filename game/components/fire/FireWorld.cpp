@@ -4,7 +4,7 @@
 #include "engine/collision/components/InstanceMarkers.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/components/neighbours/WeaponFireNeighbour.h"
+#include "game/components/neighbours/ThreatStimulus.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
 #include "game/physics/collision/ShapeClosestPoint.h"
@@ -55,12 +55,14 @@ Instance* DefaultFireWorld::Carrier(Instance& owner) { return ExplosionPartsSlot
 uint32_t DefaultFireWorld::NowMs() { return FamilyGamePartsSlot().Get().GameTimeMs(); }
 
 void DefaultFireWorld::Threaten(Instance& owner, float rangeA, float rangeB) {
-  ThreatPayload payload{};
-  payload.position = owner.position;
-  payload.radius = rangeA;
-  payload.value = rangeB;
-  payload.cappedValue = rangeB * kHalf;
-  GetWeaponFireNeighbour().ThreatenNpc(owner, payload);
+  // Amount A from the fire, full within half of range B and falling off to nothing at B.
+  ThreatStimulus stimulus = {};
+  stimulus.position = owner.position;
+  stimulus.amount = rangeA;
+  stimulus.outerRadius = rangeB;
+  stimulus.innerRadius = rangeB * kHalf;
+  stimulus.hasPosition = stimulus.radiusLimit = stimulus.distanceFalloff = 1;
+  SendThreatStimulus(&owner, stimulus);
 }
 
 ServiceSlot<FireWorld>& FireWorldSlot() {

@@ -1,8 +1,7 @@
 #pragma once
 // What a weapon's shot asks of the code above the gameplay components: the players (their
 // aim-target search, lock-on target, use requests, shot observers and statistics), the NPCs
-// (filling an NPC's shot request, events to the NPCs around a point, the "threatenNpc"
-// warning), the HUD's hit feedback, the effects a shot plays, spawning an ammunition object at
+// (filling an NPC's shot request, events to the NPCs around a point), the HUD's hit feedback, the effects a shot plays, spawning an ammunition object at
 // the weapon's mount, the projectile celebration of the target's game flags, the NPC
 // component and a player's stored aim point. The least neighbour is a game without players or
 // NPCs, effects or celebrations; spawning gives nothing.
@@ -20,17 +19,6 @@ namespace zyn {
 class Instance;
 struct WeaponShotParams;
 
-/// The 48-byte payload of "threatenNpc" (a run-time record).
-struct ThreatPayload {
-  Vector3 position;
-  uint32_t zero;
-  float radius;
-  float value;
-  float cappedValue;
-  uint8_t bytes[12];
-  float extraValue;
-};
-static_assert(sizeof(ThreatPayload) == 48);
 
 class WeaponFireNeighbour {
  public:
@@ -49,8 +37,6 @@ class WeaponFireNeighbour {
   virtual void CountPlayerShot(Instance& player, Instance& weapon) = 0;
   /// Object-transition event `transition` to every NPC within `radius` of `centre`.
   virtual void SendNpcEventInRadius(const Vector3& centre, float radius, int32_t transition) = 0;
-  /// Sends "threatenNpc" to no target, the weapon as its source.
-  virtual void ThreatenNpc(Instance& weapon, const ThreatPayload& payload) = 0;
   /// The HUD's reticule hit feedback of a hostile player hit.
   virtual void ShowReticuleHitFeedback(Instance& shooter, Instance& victim) = 0;
   /// The weapon's muzzle effect.
@@ -91,7 +77,6 @@ class LeastWeaponFireNeighbour : public WeaponFireNeighbour {
   void NotifyShotObservers(Instance&, Instance&, Instance*) override {}
   void CountPlayerShot(Instance&, Instance&) override {}
   void SendNpcEventInRadius(const Vector3&, float, int32_t) override {}
-  void ThreatenNpc(Instance&, const ThreatPayload&) override {}
   void ShowReticuleHitFeedback(Instance&, Instance&) override {}
   void PlayMuzzleEffect(Instance&) override {}
   void PlayImpactEffect(Instance&, uint32_t, const Vector3&) override {}

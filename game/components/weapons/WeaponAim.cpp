@@ -20,6 +20,7 @@
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/neighbours/ThreatStimulus.h"
 #include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/weapons/ShotData.h"
 #include "game/components/weapons/WeaponComponent.h"
@@ -291,15 +292,22 @@ int32_t WeaponComponent::GetRangeFactor(float distance) const { return TruncateS
 
 void WeaponComponent::SendThreat(const WeaponThreatParams* record, const Vector3& position, float value) {
   if (record == nullptr || instance == nullptr) return;
-  ThreatPayload payload{};
-  payload.position = position;
-  payload.radius = record->radius;
-  payload.value = record->useCallerValue != 0 && value > record->baseValue ? value : record->baseValue;
-  payload.cappedValue = record->useCallerValue != 0 ? std::fmin(value, record->baseValue) : 0.0f;
-  const uint8_t bytes[12] = {0, 1, 1, record->hasExtraValue, 0, 0, record->byte5, record->byte4, record->byte6, 1, 1, 1};
-  std::memcpy(payload.bytes, bytes, sizeof bytes);
-  payload.extraValue = record->hasExtraValue != 0 ? record->extraValue : 0.0f;
-  GetWeaponFireNeighbour().ThreatenNpc(*instance, payload);
+  // A positional stimulus from the weapon. The record's extra value has no place in it: the
+  // stimulus keeps its falloff curve where that float once stood, and a float read as a curve's
+  // address would send the listeners anywhere, so its falloff is linear.
+  ThreatStimulus stimulus = {};
+  stimulus.position = position;
+  stimulus.amount = record->radius;
+  stimulus.outerRadius = record->useCallerValue != 0 && value > record->baseValue ? value : record->baseValue;
+  stimulus.innerRadius = record->useCallerValue != 0 ? std::fmin(value, record->baseValue) : 0.0f;
+  stimulus.hasPosition = 1;
+  stimulus.radiusLimit = 1;
+  stimulus.distanceFalloff = record->hasExtraValue;
+  stimulus.factorFlags[0] = record->byte5;
+  stimulus.factorFlags[1] = record->byte4;
+  stimulus.factorFlags[2] = record->byte6;
+  stimulus.picky = stimulus.subtractFloor = stimulus.applyBoost = 1;
+  SendThreatStimulus(instance, stimulus);
   if (record == pendingThreat) pendingThreat = nullptr;  // one announcement per arming
 }
 

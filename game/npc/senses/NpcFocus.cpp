@@ -72,7 +72,7 @@ bool NpcComponent::GetFocus(zyn::Instance** outInstance, zyn::Vector3* outPositi
   if (found == nullptr && allowSenses && npcData->senseFocusRange > 0.0f) found = NearestSensedHostile();
   if (found != nullptr) {
     at = found->position;
-  } else if (zyn::Instance* panic = GetNpcFocusSources().PanicSource(*this, &at)) {
+  } else if (zyn::Instance* panic = threat.PanicSource(&at)) {
     found = panic;
   } else if (zyn::Instance* damager = zyn::GetInstance(lastAttacker)) {
     const zyn::HealthComponent* health = zyn::FindHealthComponent(instance);

@@ -1,8 +1,8 @@
 #pragma once
 // What an NPC's choice of focus asks of the subsystems that own squads' settings, visibility,
-// paths and the threat record. The least answers share no squad target, see nothing, find no
-// path and know no panic: such an NPC focuses only on what its senses, its target's sight
-// line and its damage tell it.
+// and paths. The least answers share no squad target, see nothing and find no path: such an
+// NPC focuses only on what its senses, its target's sight line, its panic and its damage tell
+// it.
 //
 //   if (GetNpcFocusSources().PathCost(npc, *candidate) < kFocusPathCost) ...
 
@@ -27,9 +27,6 @@ class NpcFocusSources {
   virtual bool IsVisibleTo(NpcComponent& npc, zyn::Instance& candidate) = 0;
   /// The cost of the NPC's path to the candidate; kNoFocusPath without one.
   virtual float PathCost(NpcComponent& npc, zyn::Instance& candidate) = 0;
-  /// While the NPC's threat record is enabled and its state's mood is panicked: the record's
-  /// remembered source, `lastPosition` getting where the threat was last; else null.
-  virtual zyn::Instance* PanicSource(NpcComponent& npc, zyn::Vector3* lastPosition) = 0;
 };
 
 class LeastNpcFocusSources final : public NpcFocusSources {
@@ -37,7 +34,6 @@ class LeastNpcFocusSources final : public NpcFocusSources {
   bool SquadSharesTarget(zyn::Instance&) override { return false; }
   bool IsVisibleTo(NpcComponent&, zyn::Instance&) override { return false; }
   float PathCost(NpcComponent&, zyn::Instance&) override { return kNoFocusPath; }
-  zyn::Instance* PanicSource(NpcComponent&, zyn::Vector3*) override { return nullptr; }
 };
 
 zyn::ServiceSlot<NpcFocusSources>& NpcFocusSourcesSlot();

@@ -1,8 +1,8 @@
 #pragma once
-// What an NPC's birth and frame ask of the subsystems that own its threat, guard mode,
-// weapons, toss state and fire tests, and of the senses' clients. The NPC component calls each
-// at its place; each subsystem fills its step when it lands. The least steps set up no threat
-// and select no weapon: an NPC born under them only stands, watches its clock and dies.
+// What an NPC's birth and frame ask of the subsystems that own its guard mode, weapons,
+// toss state and fire tests, and of the senses' clients. The NPC component calls each at its
+// place; each subsystem fills its step when it lands. The least steps sense nothing and select
+// no weapon: an NPC born under them only stands, watches its clock and dies.
 //
 //   GetNpcPerceptionSteps().SetUpSenses(npc, shapes, npc.npcData->senseDurationSeconds);
 //   GetNpcPerceptionSteps().SelectWeapon(npc, npc.npcData->initialWeaponId);
@@ -27,8 +27,6 @@ class NpcPerceptionSteps {
   virtual void SetUpSenses(NpcComponent& npc, const NpcSenseShapeList* shapes, float durationSeconds) = 0;
   /// Adds the local player's instance to the senses' always-sensed list.
   virtual void SenseLocalPlayerAlways(NpcComponent& npc) = 0;
-  /// Sets up the threat record from the definition's threat configuration.
-  virtual void SetUpThreat(NpcComponent& npc) = 0;
   /// Enters guard mode (at `position`, none: where it stands) with the two limits.
   virtual void EnterGuardMode(NpcComponent& npc, const zyn::Vector3* position, float limitA, float limitB) = 0;
   /// Selects weapon `weaponId` (draws it into item slot 0).
@@ -63,7 +61,6 @@ class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
  public:
   void SetUpSenses(NpcComponent&, const NpcSenseShapeList*, float) override {}
   void SenseLocalPlayerAlways(NpcComponent&) override {}
-  void SetUpThreat(NpcComponent&) override {}
   void EnterGuardMode(NpcComponent&, const zyn::Vector3*, float, float) override {}
   void SelectWeapon(NpcComponent&, int32_t) override {}
   void ResetTossAndShields(NpcComponent&) override {}

@@ -5,6 +5,7 @@
 #include "game/npc/statecontrol/NpcConditions.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
 #include "game/npc/statecontrol/NpcStateHandlers.h"
+#include "game/npc/threat/ThreatEmitter.h"
 #include "game/player/conditions/TransitionActionConditions.h"
 #include "game/player/melee/MotionTargetSetUp.h"
 #include "game/player/melee/conditions/SharedConditions.h"
@@ -78,7 +79,9 @@ constexpr StateHandlerRecord kNpcStates[] = {
     {228, nullptr, nullptr, &npc_handlers::TargetCooldown1_Exit, nullptr, nullptr, nullptr},
     {229, nullptr, nullptr, &npc_handlers::TargetCooldown2_Exit, nullptr, nullptr, nullptr},
     {230, &npc_handlers::ReevaluateTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
-    Pending(233, kEnterOnly), Pending(264, kEnterResumeUpdate),
+    Pending(233, kEnterOnly),
+    {264, &npc_threat::EmitThreat_Enter, &npc_threat::EmitThreat_Enter, nullptr, &npc_threat::EmitThreat_Update,
+     nullptr, nullptr},
     {366, &npc_handlers::JoinTimeScale_Enter, nullptr, &npc_handlers::LeaveTimeScale_Exit, nullptr, nullptr, nullptr},
     {367, &npc_handlers::JoinTimeScale_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     {368, nullptr, nullptr, &npc_handlers::LeaveTimeScale_Exit, nullptr, nullptr, nullptr},

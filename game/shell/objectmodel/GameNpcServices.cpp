@@ -7,6 +7,7 @@
 #include "game/npc/locomotion/NpcInstanceStep.h"
 #include "game/npc/locomotion/NpcProjectileMotion.h"
 #include "game/npc/senses/NpcSenseServices.h"
+#include "game/npc/threat/NpcStimuli.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
 #include "game/sound/BarkComponent.h"
@@ -53,6 +54,7 @@ void InstallGameNpcServices() {
   InstallNpcBodyTurns();
   InstallNpcInstanceStep();
   InstallNpcSenseServices();
+  InstallConductorStimulusSink();
 }
 
 }  // namespace zyn

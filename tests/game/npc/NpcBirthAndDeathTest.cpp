@@ -54,10 +54,9 @@ class NpcBirthAndDeathTest : public ::testing::Test {
 TEST_F(NpcBirthAndDeathTest, BirthRunsItsStepsInOrderAndStartsTheMover) {
   NpcComponent* npc = world.Spawn(10, Where(5, 6, 7));
   ASSERT_NE(npc, nullptr);
-  const std::vector<const char*> order = {"CreateMover",         "IsMoverOnGraph", "StartMover",
-                                          "InitLocomotion",      "CorrectPositionToMover", "SetUpSenses",
-                                          "SetUpThreat",         "SelectWeapon",   "ResetTossAndShields",
-                                          "OrientLocomotionToSurface"};
+  const std::vector<const char*> order = {"CreateMover",    "IsMoverOnGraph",         "StartMover",
+                                          "InitLocomotion", "CorrectPositionToMover", "SetUpSenses",
+                                          "SelectWeapon",   "ResetTossAndShields",    "OrientLocomotionToSurface"};
   for (size_t i = 0; i + 1 < order.size(); ++i)
     EXPECT_LT(IndexOf(order[i]), IndexOf(order[i + 1])) << order[i] << " before " << order[i + 1];
   EXPECT_EQ(IndexOf("OrientLocomotionToSurface"), log.size() - 1);

@@ -46,7 +46,6 @@ class SuppressedShell final : public NpcShell {
 class RecordingSteps final : public NpcSteps {
  public:
   void LocomotionPreStep(NpcComponent&) override {}
-  void UpdateThreat(NpcComponent&, float) override {}
   zyn::Instance* ChooseSensedTarget(NpcComponent&, bool) override { return zyn::GetInstance(sensed); }
   void Sense(NpcComponent& npc, zyn::Instance& target, float seconds) override {
     senses.push_back({npc.instance->handle, target.handle});

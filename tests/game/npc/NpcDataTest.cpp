@@ -191,6 +191,9 @@ TEST(NpcData, TheSampleSentryPacksIntoAnAcceptedDefinition) {
   EXPECT_EQ(data->moveTuning[NpcData::kCombatTuning].linkMask[2], 1);
   EXPECT_FLOAT_EQ(data->maximumSpeedScale, 1.5f);
   EXPECT_NE(data->moverFlags & NpcData::kHasMoverTuning, 0u);
+  ASSERT_EQ(data->threatConfig.stateCount, 4) << "carefree, alert, about to panic, panicked";
+  for (int32_t i = 0; i < data->threatConfig.stateCount; ++i)
+    EXPECT_NE(data->threatConfig.states.Get()[i].sensesActive, 0) << "state " << i << " keeps the senses on";
   std::string problem;
   packer::ObjectContents broken;
   EXPECT_FALSE(packer::ParseObjectSource("id 64\nrecord npc\nnpc wobble 3\n", "x.object.txt", &broken, &problem));

@@ -112,7 +112,6 @@ class RecordingPerception final : public NpcPerceptionSteps {
     senseSeconds = seconds;
   }
   void SenseLocalPlayerAlways(NpcComponent&) override { Note("SenseLocalPlayerAlways"); }
-  void SetUpThreat(NpcComponent&) override { Note("SetUpThreat"); }
   void EnterGuardMode(NpcComponent&, const zyn::Vector3* position, float a, float b) override {
     Note("EnterGuardMode");
     guardAtPlace = position == nullptr && a == -1.0f && b == -1.0f;

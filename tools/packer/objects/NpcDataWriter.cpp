@@ -162,6 +162,7 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"cover-length-factor-angled", offsetof(NpcData, coverPaths[1].lengthFactor), NpcWord::kFloat},
     {"flank-angle", offsetof(NpcData, flankAngle), NpcWord::kFloat},
     {"flank-factor", offsetof(NpcData, flankFactor), NpcWord::kFloat},
+    {"heard-reach-distance", offsetof(NpcData, heardReachDistance), NpcWord::kFloat},
 };
 
 /// The fields of a movement tuning record that "npc-tuning KIND FIELD ..." lines give: float
@@ -401,6 +402,148 @@ bool ReadNpcCoverPose(std::istringstream& in, NpcDataContents* npc, std::string*
   return true;
 }
 
+// The values "npc-threat FIELD VALUES" lines give: float fields, counted, and byte fields.
+struct NpcThreatField {
+  const char* name;
+  uint32_t offset;
+  uint32_t floats;  ///< 0: one byte (0 to 255)
+};
+constexpr NpcThreatField kNpcThreatFields[] = {
+    {"down-threshold", offsetof(ThreatStateDef, downThreshold), 1},
+    {"up-threshold", offsetof(ThreatStateDef, upThreshold), 1},
+    {"max-rise-down", offsetof(ThreatStateDef, maxRiseDown), 1},
+    {"min-rise-up", offsetof(ThreatStateDef, minRiseUp), 1},
+    {"up-delay", offsetof(ThreatStateDef, upDelay), 1},
+    {"down-delay", offsetof(ThreatStateDef, downDelay), 1},
+    {"min-time", offsetof(ThreatStateDef, minTime), 1},
+    {"max-time", offsetof(ThreatStateDef, maxTime), 1},
+    {"decay", offsetof(ThreatStateDef, decay), 1},
+    {"memory", offsetof(ThreatStateDef, memory), 1},
+    {"watch-seconds", offsetof(ThreatStateDef, watchSeconds), 1},
+    {"awareness-amount", offsetof(ThreatStateDef, awarenessAmount), 1},
+    {"second-stamp-amount", offsetof(ThreatStateDef, secondStampAmount), 1},
+    {"senses-active", offsetof(ThreatStateDef, sensesActive), 0},
+    {"picky-only", offsetof(ThreatStateDef, pickyOnly), 0},
+    {"chain", offsetof(ThreatStateDef, chain), 0},
+    {"stimulus-factors", offsetof(ThreatStateDef, stimulusFactors), 3},
+    {"receding-factor", offsetof(ThreatStateDef, recedingFactor), 1},
+    {"easy-scales", offsetof(ThreatStateDef, easyScales), 2},
+    {"hard-scales", offsetof(ThreatStateDef, hardScales), 2},
+    {"clamps", offsetof(ThreatStateDef, lowerClamp), 4},
+    {"wound-factor", offsetof(ThreatStateDef, woundFactor), 1},
+    {"wound-threat", offsetof(ThreatStateDef, woundThreat), 1},
+    {"proximity-rate", offsetof(ThreatStateDef, proximityRate), 1},
+    {"distances", offsetof(ThreatStateDef, nearDistance), 2},
+    {"vision-reference", offsetof(ThreatStateDef, visionReference), 1},
+    {"wounded-distances", offsetof(ThreatStateDef, woundedNearDistance), 2},
+    {"wounded-vision-reference", offsetof(ThreatStateDef, woundedVisionReference), 1},
+    {"obstacle-size", offsetof(ThreatStateDef, obstacleSize), 1},
+};
+constexpr const char* kNpcThreatCurves[] = {"proximity", "elevation", "vision"};
+
+bool ReadNpcThreatState(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  std::string mood;
+  if (!(in >> mood) || !AtEnd(in)) return Fail(problem, "expected npc-threat-state MOOD");
+  NpcThreatStateSource source;
+  source.state.moodKey = zyn::NameHash("ThreatMood", mood.c_str());
+  source.state.woundFactor = 1.0f;
+  npc->threatStates.push_back(source);
+  return true;
+}
+
+bool ReadNpcThreatValue(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  if (npc->threatStates.empty()) return Fail(problem, "npc-threat comes after npc-threat-state");
+  std::string field;
+  in >> field;
+  auto* state = reinterpret_cast<uint8_t*>(&npc->threatStates.back().state);
+  for (const NpcThreatField& entry : kNpcThreatFields) {
+    if (field != entry.name) continue;
+    bool read = true;
+    if (entry.floats == 0) {
+      read = Read(in, &state[entry.offset], 0, 255);
+    } else {
+      for (uint32_t i = 0; i < entry.floats && read; ++i) {
+        float f = 0.0f;
+        read = ReadFloat(in, &f);
+        std::memcpy(state + entry.offset + 4 * i, &f, sizeof f);
+      }
+    }
+    if (!read || !AtEnd(in)) return Fail(problem, "expected npc-threat " + field + " and its value(s)");
+    return true;
+  }
+  if (field == "obstacles") {
+    int32_t on = 0;
+    if (!Read(in, &on, 0, 1) || !AtEnd(in)) return Fail(problem, "expected npc-threat obstacles 0|1");
+    npc->threatStates.back().state.obstacles = on;
+    return true;
+  }
+  return Fail(problem, "unknown npc-threat field " + field);
+}
+
+bool ReadNpcThreatCurve(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  const std::string expected = "expected npc-threat-curve proximity|elevation|vision and pairs of X Y";
+  if (npc->threatStates.empty()) return Fail(problem, "npc-threat-curve comes after npc-threat-state");
+  std::string which;
+  in >> which;
+  size_t curve = std::size(kNpcThreatCurves);
+  for (size_t i = 0; i < std::size(kNpcThreatCurves); ++i)
+    if (which == kNpcThreatCurves[i]) curve = i;
+  if (curve == std::size(kNpcThreatCurves)) return Fail(problem, expected);
+  std::vector<float> values;
+  for (std::string token; in >> token;) {
+    std::istringstream one(token);
+    float value = 0.0f;
+    if (!ReadFloat(one, &value)) return Fail(problem, expected);
+    values.push_back(value);
+  }
+  if (values.empty() || values.size() % 2 != 0) return Fail(problem, expected);
+  std::vector<zyn::CurvePoint>& points = npc->threatStates.back().curves[curve];
+  points.clear();
+  for (size_t i = 0; i < values.size(); i += 2) points.push_back({values[i], values[i + 1]});
+  return true;
+}
+
+bool ReadNpcThreatProbe(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  ThreatProbeRow row = {};
+  if (!Read(in, &row.segment, INT16_MIN, INT16_MAX) || !ReadFloat(in, &row.scale) ||
+      !Read(in, &row.sampleThreshold, INT32_MIN, INT32_MAX) || !ReadFloat(in, &row.weight) || !AtEnd(in))
+    return Fail(problem, "expected npc-threat-probe SEGMENT SCALE SAMPLES WEIGHT");
+  npc->threatProbes.push_back(row);
+  return true;
+}
+
+// The states in order, each the more alert one of the state before it; curves over 0..1.
+void LayOutThreat(ByteLayout& out, uint32_t at, const NpcDataContents& npc) {
+  const uint32_t config = at + offsetof(NpcData, threatConfig);
+  if (!npc.threatProbes.empty()) {
+    out.Put<int32_t>(config + offsetof(NpcThreatConfig, probeCount), static_cast<int32_t>(npc.threatProbes.size()));
+    out.Point(config + offsetof(NpcThreatConfig, probes), out.AppendArray(npc.threatProbes));
+  }
+  if (npc.threatStates.empty()) return;
+  std::vector<ThreatStateDef> rows;
+  for (const NpcThreatStateSource& source : npc.threatStates) rows.push_back(source.state);
+  const uint32_t states = out.AppendArray(rows);
+  out.Put<int32_t>(config + offsetof(NpcThreatConfig, stateCount), static_cast<int32_t>(rows.size()));
+  out.Point(config + offsetof(NpcThreatConfig, states), states);
+  constexpr uint32_t kCurveWords[] = {offsetof(ThreatStateDef, proximityCurve), offsetof(ThreatStateDef, elevationCurve),
+                                      offsetof(ThreatStateDef, visionCurve)};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto row = static_cast<uint32_t>(states + i * sizeof(ThreatStateDef));
+    if (i > 0) out.Point(row + offsetof(ThreatStateDef, calmer), row - static_cast<uint32_t>(sizeof(ThreatStateDef)));
+    if (i + 1 < rows.size())
+      out.Point(row + offsetof(ThreatStateDef, moreAlert), row + static_cast<uint32_t>(sizeof(ThreatStateDef)));
+    for (size_t c = 0; c < std::size(kCurveWords); ++c) {
+      const std::vector<zyn::CurvePoint>& points = npc.threatStates[i].curves[c];
+      if (points.empty()) continue;
+      const uint32_t curve = out.Append(sizeof(zyn::LinearCurve));
+      out.Put<float>(curve + offsetof(zyn::LinearCurve, xMax), 1.0f);
+      out.Put<int32_t>(curve + offsetof(zyn::LinearCurve, pointCount), static_cast<int32_t>(points.size()));
+      out.Point(curve + offsetof(zyn::LinearCurve, points), out.AppendArray(points));
+      out.Point(row + kCurveWords[c], curve);
+    }
+  }
+}
+
 void LayOutProfiles(ByteLayout& out, uint32_t at, const NpcDataContents& npc) {
   if (npc.profiles.empty()) return;
   out.Put<int32_t>(at + offsetof(NpcData, movementProfileCount), static_cast<int32_t>(npc.profiles.size()));
@@ -469,6 +612,10 @@ bool ReadNpcDataLine(const std::string& keyword, std::istringstream& in, NpcData
   if (keyword == "npc-profile") return ReadNpcProfile(in, npc, problem);
   if (keyword == "npc-profile-variable") return ReadNpcProfileVariable(in, npc, problem);
   if (keyword == "npc-cover-pose") return ReadNpcCoverPose(in, npc, problem);
+  if (keyword == "npc-threat-state") return ReadNpcThreatState(in, npc, problem);
+  if (keyword == "npc-threat") return ReadNpcThreatValue(in, npc, problem);
+  if (keyword == "npc-threat-curve") return ReadNpcThreatCurve(in, npc, problem);
+  if (keyword == "npc-threat-probe") return ReadNpcThreatProbe(in, npc, problem);
   if (keyword == "npc-control") {
     std::string rest;
     std::getline(in, rest);
@@ -512,6 +659,7 @@ uint32_t AppendNpcData(ByteLayout& out, const NpcDataContents& npc) {
     out.Point(curve + offsetof(zyn::LinearCurve, points), out.AppendArray(npc.turnCurve));
   }
   LayOutProfiles(out, at, npc);
+  LayOutThreat(out, at, npc);
   LayOutCoverPoses(out, at, npc);
   LayOutMuzzles(out, at, npc);
   if (!npc.reactionKinds.empty()) {

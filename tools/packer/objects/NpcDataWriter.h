@@ -15,6 +15,11 @@
 //               HURT-MIN HURT-MAX STAMP-MIN STAMP-MAX O0 .. O6     # a movement profile
 //   npc-profile-variable SYMBOL-ID 0|1    # a variable condition of the profile above
 //   npc-cover-pose NAME POSE-TYPE FLAGS [X Y Z W ...]   # a cover pose with its offsets
+//   npc-threat-state MOOD                # a threat state ("carefree", "alert", ...), chained
+//                                        # more alert than the one before it
+//   npc-threat FIELD VALUES              # a value of the last threat state
+//   npc-threat-curve proximity|elevation|vision X Y ...   # a curve of the last state over 0..1
+//   npc-threat-probe SEGMENT SCALE SAMPLES WEIGHT          # a vision probe row
 //   npc-control LINE                     # a line of its state-control definition (the source
 //                                        # form of StateControlSource.cpp); one definition
 //
@@ -48,6 +53,11 @@ struct NpcMuzzleSource {
   std::vector<float> offsets;  ///< four floats per offset (the fourth 0)
 };
 
+struct NpcThreatStateSource {
+  ThreatStateDef state = {};  ///< its references and curve words unset
+  std::vector<zyn::CurvePoint> curves[3];  ///< proximity, elevation, vision; empty: none
+};
+
 struct NpcDataContents {
   std::map<uint32_t, uint32_t> words;  ///< {offset, the 32-bit word there} of the named values
   uint8_t steering = 0;
@@ -64,6 +74,8 @@ struct NpcDataContents {
   std::vector<std::vector<NpcProfileVariableCondition>> profileVariables;  ///< per profile
   std::vector<NpcCoverPoseSource> coverPoses;
   std::vector<zyn::CurvePoint> turnCurve;  ///< the turn curve's points; empty: none
+  std::vector<NpcThreatStateSource> threatStates;
+  std::vector<ThreatProbeRow> threatProbes;
   std::string controlText;  ///< the npc-control lines
   std::vector<StateControlDefinitionSource> controllers;  ///< parsed by FinishNpcData
 };

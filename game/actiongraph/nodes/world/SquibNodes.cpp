@@ -14,7 +14,7 @@
 #include "engine/instance/objects/ObjectTable.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/components/inventory/InventoryArrays.h"
-#include "game/components/neighbours/WeaponFireNeighbour.h"
+#include "game/components/neighbours/ThreatStimulus.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
@@ -147,17 +147,15 @@ class AGSpawnSquib final : public ActionGraphNode {
   // A threat from the point to every listener: whole within the blast's radius, falling off
   // to nothing at five times it.
   void Threaten(const Vector3& at) const {
-    ThreatPayload payload{};
-    payload.position = at;
-    payload.zero = 0;             // no threat source: the point is the source
-    payload.radius = threat_;     // strength
-    payload.value = squib::kThreatReach * radius_;
-    payload.cappedValue = radius_;  // inner radius
-    // Position given, broadcast, falloff; no curve.
-    const uint8_t bytes[sizeof payload.bytes] = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1};
-    std::memcpy(payload.bytes, bytes, sizeof bytes);
+    ThreatStimulus stimulus = {};
+    stimulus.position = at;  // no threat source: the point is the source
+    stimulus.amount = threat_;
+    stimulus.outerRadius = squib::kThreatReach * radius_;
+    stimulus.innerRadius = radius_;
+    stimulus.hasPosition = stimulus.radiusLimit = stimulus.distanceFalloff = 1;
+    stimulus.subtractFloor = stimulus.applyBoost = 1;
     if (EventManager* events = GetEventManager()) {
-      events->SendByName("threatenNpc", nullptr, sizeof payload, &payload, GetOwnerInstanceId());
+      events->SendByName(kThreatenNpcEvent, nullptr, sizeof stimulus, &stimulus, GetOwnerInstanceId());
     }
   }
 

@@ -4,6 +4,7 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/components/neighbours/ThreatStimulus.h"
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/combat/PlayerCombat.h"
@@ -16,7 +17,6 @@ namespace threaten_npc {
 
 constexpr int16_t kEntryStrength = 309, kEntryStickScales = 310, kEntryCoverFactor = 311;
 constexpr int16_t kEntryFarDistance = 313, kEntryNearDistance = 314, kEntryInterval = 315;
-constexpr const char* kThreatEvent = "threatenNpc";
 constexpr uint32_t kThreatMsPerSecond = 1000, kThreatFramesPerSecond = 30;
 
 bool InCover(const Player& player) {
@@ -49,10 +49,21 @@ void Broadcast(StateControl* ctx, uint32_t t, bool fromUpdate) {
   s *= factor;
   if (!(s > 0.0f) || !(far + near > 0.0f)) return;
   ctx->work.threat.threatTime = t;
-  const ThreatenNpcPayload payload{ctx->owner->position, ctx->owner, s, near, far, exposed};
-  if (EventManager* events = GetEventManager()) {
-    events->BroadcastByName(kThreatEvent, nullptr, static_cast<int32_t>(sizeof payload), &payload, 0);
-  }
+  // Her position and instance, the strength, the near distance as the outer radius and the
+  // far one as the inner; her exposure makes the threat lasting. The fixed bytes are those of
+  // an NPC's own threat: weighed by distance within the radius, by elevation and by factors
+  // F1 and F2, the listener's floor taken off and its boost applied.
+  ThreatStimulus stimulus = {};
+  stimulus.position = ctx->owner->position;
+  stimulus.source = ctx->owner;
+  stimulus.amount = s;
+  stimulus.outerRadius = near;
+  stimulus.innerRadius = far;
+  stimulus.toLevel = exposed;
+  stimulus.hasPosition = stimulus.radiusLimit = stimulus.distanceFalloff = stimulus.recordSource = 1;
+  stimulus.elevation = stimulus.factorFlags[0] = stimulus.factorFlags[1] = 1;
+  stimulus.subtractFloor = stimulus.applyBoost = 1;
+  SendThreatStimulus(nullptr, stimulus);
 }
 
 }  // namespace threaten_npc

@@ -7,22 +7,11 @@
 
 #include <cstdint>
 
-#include "engine/core/math/Vector.h"
 
 namespace zyn {
 
 class Instance;
 class StateControl;
-
-/// The payload of "threatenNpc": a runtime record, so the instance is a real pointer.
-struct ThreatenNpcPayload {
-  Vector3 position;    ///< hers
-  Instance* instance;  ///< her instance
-  float strength;
-  float nearDistance;
-  float farDistance;
-  uint8_t exposed;  ///< 0 while she is in cover
-};
 
 /// What the broadcast keeps in the work area.
 struct ThreatenNpcState {

@@ -45,10 +45,6 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   void SendNpcEventInRadius(const zyn::Vector3&, float radius, int32_t transition) override {
     log.push_back("npc event " + std::to_string(transition) + " r" + std::to_string(static_cast<int>(radius)));
   }
-  void ThreatenNpc(Instance&, const zyn::ThreatPayload& payload) override {
-    log.push_back("threaten");
-    threats.push_back(payload);
-  }
   void ShowReticuleHitFeedback(Instance&, Instance&) override { log.push_back("hit feedback"); }
   void PlayMuzzleEffect(Instance&) override { log.push_back("muzzle"); }
   void PlayImpactEffect(Instance&, uint32_t list, const zyn::Vector3&) override {
@@ -89,7 +85,6 @@ class RecordingFire final : public zyn::WeaponFireNeighbour {
   std::vector<zyn::Vector3> trailEnds;
   Instance* spawn = nullptr;
   bool replicatedClass = false;
-  std::vector<zyn::ThreatPayload> threats;
   std::vector<std::string> log;
 };
 

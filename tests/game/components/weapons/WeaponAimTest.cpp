@@ -5,8 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/events/EventListener.h"
+#include "engine/core/events/EventMessages.h"
+#include "engine/core/events/EventWorld.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/InstancePlacementParts.h"
+#include "game/components/neighbours/ThreatStimulus.h"
 #include "tests/game/components/weapons/FireFixtures.h"
 
 namespace weapon_test {
@@ -15,6 +19,25 @@ namespace aim_test {
 using zyn::Vector3;
 
 constexpr float kDegrees = 0.017453292f;
+
+/// Every "threatenNpc" sent, with the instance it was sent from.
+class ThreatHeard final : public zyn::EventListener {
+ public:
+  ThreatHeard() {
+    global = 1;
+    Register(zyn::MakeEventId(kThreatenNpcEvent), 0, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate);
+  }
+  void HandleEvent(zyn::EventId id, zyn::Msg* msg) override {
+    if (id != eventId) return;
+    heard.push_back({*static_cast<const ThreatStimulus*>(msg->GetPayload()),
+                     zyn::GetEventInstances().FindInstanceByIntroID(msg->instanceId)});
+  }
+  struct Heard {
+    ThreatStimulus stimulus;
+    const zyn::Instance* sender;
+  };
+  std::vector<Heard> heard;
+};
 
 class WeaponAim : public FireWorld {
  protected:
@@ -206,24 +229,30 @@ TEST_F(WeaponAim, AThreatAnnouncesItsRecordOnceWithTheCallersValueWhenAsked) {
   record.hasExtraValue = 1;
   record.extraValue = 9.0f;
   bow.pendingThreat = &record;
+  ThreatHeard threats;
   bow.SendThreat(&record, {1, 2, 3, 0}, 5.0f);
-  ASSERT_EQ(fire.threats.size(), 1u);
-  const zyn::ThreatPayload& sent = fire.threats[0];
+  ASSERT_EQ(threats.heard.size(), 1u);
+  const ThreatStimulus& sent = threats.heard[0].stimulus;
+  EXPECT_EQ(threats.heard[0].sender, bow.instance);
   EXPECT_EQ(sent.position.y, 2.0f);
-  EXPECT_EQ(sent.radius, 12.0f);
-  EXPECT_EQ(sent.value, 5.0f);        // the caller's value, above the base
-  EXPECT_EQ(sent.cappedValue, 2.0f);  // min(value, base)
-  EXPECT_EQ(sent.extraValue, 9.0f);
-  const uint8_t bytes[12] = {0, 1, 1, 1, 0, 0, 5, 4, 6, 1, 1, 1};
-  EXPECT_EQ(std::memcmp(sent.bytes, bytes, sizeof bytes), 0);
+  EXPECT_EQ(sent.source, nullptr) << "positional";
+  EXPECT_EQ(sent.amount, 12.0f);
+  EXPECT_EQ(sent.outerRadius, 5.0f);  // the caller's value, above the base
+  EXPECT_EQ(sent.innerRadius, 2.0f);  // min(value, base)
+  EXPECT_EQ(sent.distanceFalloff, 1) << "with the extra value";
+  EXPECT_EQ(sent.falloffCurve, nullptr) << "the extra value is no curve";
+  const uint8_t flags[3] = {5, 4, 6};
+  EXPECT_EQ(std::memcmp(sent.factorFlags, flags, sizeof flags), 0);
+  EXPECT_EQ(sent.hasPosition + sent.radiusLimit + sent.picky + sent.subtractFloor + sent.applyBoost, 5);
+  EXPECT_EQ(sent.toLevel + sent.recordSource + sent.elevation, 0);
   EXPECT_EQ(bow.pendingThreat, nullptr) << "one announcement per arming";
 
   record.useCallerValue = 0;
   bow.SendThreat(&record, {}, 5.0f);
-  EXPECT_EQ(fire.threats[1].value, 2.0f);
-  EXPECT_EQ(fire.threats[1].cappedValue, 0.0f);
+  EXPECT_EQ(threats.heard[1].stimulus.outerRadius, 2.0f);
+  EXPECT_EQ(threats.heard[1].stimulus.innerRadius, 0.0f);
   bow.SendThreat(nullptr, {}, 5.0f);
-  EXPECT_EQ(fire.threats.size(), 2u);
+  EXPECT_EQ(threats.heard.size(), 2u);
 }
 
 TEST_F(WeaponAim, RecoilKicksFollowTheirCurvesAndTheHorizontalOnesSignIsDrawnAgainstItsBlock) {

@@ -20,20 +20,17 @@ constexpr const char* kFocusLines =
     "npc sense-duration 5\n"
     "npc sense-focus-range 1000\n"
     "npc focus-range 500\n"
-    "npc-sense-shape 1500 120 30 30 0 0\n";
+    "npc-sense-shape 1500 120 30 30 0 0\n"
+    "npc-threat-state panicked\n"
+    "npc-threat senses-active 1\n"
+    "npc-threat memory 5\n";
 
-/// Panics the NPC at a scripted source; everything else as the least answers.
-class PanickingSources final : public NpcFocusSources {
+/// Scripted path costs; everything else as the least answers.
+class ScriptedSources final : public NpcFocusSources {
  public:
   bool SquadSharesTarget(zyn::Instance&) override { return false; }
   bool IsVisibleTo(NpcComponent&, zyn::Instance&) override { return false; }
   float PathCost(NpcComponent&, zyn::Instance&) override { return pathCost; }
-  zyn::Instance* PanicSource(NpcComponent&, zyn::Vector3* lastPosition) override {
-    if (panic != nullptr) *lastPosition = panicAt;
-    return panic;
-  }
-  zyn::Instance* panic = nullptr;
-  zyn::Vector3 panicAt = {};
   float pathCost = kNoFocusPath;
 };
 
@@ -63,7 +60,7 @@ class NpcFocusTest : public ::testing::Test {
   }
 
   test::NpcWorld world{kFocusLines};
-  PanickingSources sources;
+  ScriptedSources sources;
   zyn::ScopedService<NpcFocusSources> useSources{NpcFocusSourcesSlot(), sources};
   packer::ByteLayout healthLayout;
   std::unique_ptr<test::PlacedLayout> healthData;
@@ -109,11 +106,12 @@ TEST_F(NpcFocusTest, PanicThenTheLastAttackerOfABadlyHurtNpc) {
   EXPECT_EQ(Focus(true), &attacker) << "at the threshold";
 
   zyn::Instance& dread = world.AddInstance(21, {0, 3000, 0, 0});
-  sources.panic = &dread;
-  sources.panicAt = {40, 50, 0, 0};
+  ASSERT_TRUE(npc->threat.IsEnabled());
+  npc->threat.AddThreatFrom(1.0f, dread, false, false, true);
+  dread.position = {40, 50, 0, 0};
   zyn::Vector3 at = {};
-  EXPECT_EQ(Focus(true, &at), &dread) << "panic comes first";
-  EXPECT_FLOAT_EQ(at.x, 40.0f) << "at the threat's last position";
+  EXPECT_EQ(Focus(true, &at), &dread) << "the panicked NPC's threat source comes first";
+  EXPECT_FLOAT_EQ(at.y, 3000.0f) << "at the threat's last position";
 }
 
 }  // namespace

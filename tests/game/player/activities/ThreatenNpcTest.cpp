@@ -9,6 +9,7 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventMessages.h"
+#include "game/components/neighbours/ThreatStimulus.h"
 #include "game/player/activities/weapon/ThreatenNpc.h"
 #include "tests/game/player/activities/ActivityRig.h"
 
@@ -18,13 +19,13 @@ using test_activities::ActivityRig;
 using test_activities::BoundHandler;
 using test_activities::Role;
 
-std::vector<zyn::ThreatenNpcPayload>& Heard() {
-  static std::vector<zyn::ThreatenNpcPayload> heard;
+std::vector<ThreatStimulus>& Heard() {
+  static std::vector<ThreatStimulus> heard;
   return heard;
 }
 
 void Hear(zyn::EventListener*, zyn::EventId, zyn::Msg* msg) {
-  zyn::ThreatenNpcPayload p{};
+  ThreatStimulus p{};
   ASSERT_NE(msg, nullptr);
   ASSERT_NE(msg->GetPayload(), nullptr);
   std::memcpy(&p, msg->GetPayload(), sizeof p);
@@ -55,11 +56,11 @@ TEST(ThreatenNpc, EnterBroadcastsStrengthAndDistances) {
   rig.clock.playMs = 5000;
   zyn::ThreatenNpc_Enter(rig.sc);
   ASSERT_EQ(Heard().size(), 1u);
-  EXPECT_EQ(Heard()[0].instance, rig.hero);
-  EXPECT_EQ(Heard()[0].strength, 2.0f);
-  EXPECT_EQ(Heard()[0].nearDistance, 20.0f);
-  EXPECT_EQ(Heard()[0].farDistance, 100.0f);
-  EXPECT_EQ(Heard()[0].exposed, 1);
+  EXPECT_EQ(Heard()[0].source, rig.hero);
+  EXPECT_EQ(Heard()[0].amount, 2.0f);
+  EXPECT_EQ(Heard()[0].outerRadius, 20.0f);
+  EXPECT_EQ(Heard()[0].innerRadius, 100.0f);
+  EXPECT_EQ(Heard()[0].toLevel, 1);
   EXPECT_EQ(rig.sc->work.threat.threatTime, 5000u);
 }
 
@@ -95,9 +96,9 @@ TEST(ThreatenNpc, StickScalesTheFarDistanceAtTheUpdateEvenBelowTheNear) {
   rig.clock.playMs = 2000;
   zyn::ThreatenNpc_Update(rig.sc);
   ASSERT_EQ(Heard().size(), 2u);
-  EXPECT_EQ(Heard()[0].farDistance, 10.0f);
-  EXPECT_EQ(Heard()[0].strength, 1.0f);
-  EXPECT_EQ(Heard()[1].farDistance, 15.0f);
+  EXPECT_EQ(Heard()[0].innerRadius, 10.0f);
+  EXPECT_EQ(Heard()[0].amount, 1.0f);
+  EXPECT_EQ(Heard()[1].innerRadius, 15.0f);
 }
 
 TEST(ThreatenNpc, NothingWithoutStrengthOrDistance) {

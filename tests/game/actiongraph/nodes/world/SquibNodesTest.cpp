@@ -12,6 +12,7 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/components/neighbours/ThreatStimulus.h"
 #include "game/physics/effects/ExplosionDesc.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
@@ -32,27 +33,17 @@ class RecordingBlasts final : public test::QuietMultibodyClient {
   std::vector<zyn::ExplosionDesc> blasts;
 };
 
-/// Keeps the raw payloads of "threatenNpc" sent to no instance.
+/// Keeps the stimuli of "threatenNpc" sent to no instance.
 class ThreatProbe final : public zyn::EventListener {
  public:
   ThreatProbe()
-      : EventListener("threatenNpc", kNoInstance, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate) {}
+      : EventListener(kThreatenNpcEvent, kNoInstance, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate) {}
   void HandleEvent(zyn::EventId, zyn::Msg* msg) override {
-    std::vector<uint8_t> bytes(kPayloadBytes);
-    std::memcpy(bytes.data(), msg->GetPayload(), kPayloadBytes);
-    payloads.push_back(bytes);
+    payloads.push_back(*static_cast<const ThreatStimulus*>(msg->GetPayload()));
   }
-  static constexpr size_t kPayloadBytes = 48;
   static constexpr uint32_t kNoInstance = 0;
-  std::vector<std::vector<uint8_t>> payloads;
+  std::vector<ThreatStimulus> payloads;
 };
-
-template <class T>
-T At(const std::vector<uint8_t>& bytes, size_t offset) {
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
 
 class SquibNodesTest : public ::testing::Test, public NodeHarness {
  protected:
@@ -142,16 +133,20 @@ TEST_F(SquibNodesTest, AThreatFromThePointReachesFiveRadiiAndIsWholeWithinOne) {
   ASSERT_NE(Build(490, Squib(2.0f), 19, 2), nullptr);
   Fire();
   ASSERT_EQ(threats.payloads.size(), 1u);
-  const std::vector<uint8_t>& payload = threats.payloads[0];
-  EXPECT_EQ(At<float>(payload, 0), 1.0f);
-  EXPECT_EQ(At<float>(payload, 8), 3.0f);
-  EXPECT_EQ(At<uint32_t>(payload, 16), 0u) << "no threat source";
-  EXPECT_EQ(At<float>(payload, 20), 2.0f) << "strength";
-  EXPECT_EQ(At<float>(payload, 24), 20.0f) << "radius";
-  EXPECT_EQ(At<float>(payload, 28), 4.0f) << "inner radius";
-  EXPECT_EQ(std::vector<uint8_t>(payload.begin() + 32, payload.begin() + 44),
-            (std::vector<uint8_t>{0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1}));
-  EXPECT_EQ(At<uint32_t>(payload, 44), 0u) << "no curve";
+  const ThreatStimulus& payload = threats.payloads[0];
+  EXPECT_EQ(payload.position.x, 1.0f);
+  EXPECT_EQ(payload.position.z, 3.0f);
+  EXPECT_EQ(payload.source, nullptr) << "no threat source";
+  EXPECT_EQ(payload.amount, 2.0f) << "strength";
+  EXPECT_EQ(payload.outerRadius, 20.0f);
+  EXPECT_EQ(payload.innerRadius, 4.0f);
+  EXPECT_EQ(payload.toLevel, 0);
+  EXPECT_EQ(payload.hasPosition + payload.radiusLimit + payload.distanceFalloff, 3) << "weighed by distance within reach";
+  EXPECT_EQ(payload.recordSource + payload.elevation + payload.factorFlags[0] + payload.factorFlags[1] +
+                payload.factorFlags[2] + payload.picky,
+            0);
+  EXPECT_EQ(payload.subtractFloor + payload.applyBoost, 2);
+  EXPECT_EQ(payload.falloffCurve, nullptr) << "no curve";
 
   Write(18, AGValue::Float(0.0f));
   Fire();
