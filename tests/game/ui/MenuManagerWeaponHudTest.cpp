@@ -344,8 +344,9 @@ TEST_F(WeaponHudTest, OnlineLeavingTheAimKeepsACounterStillDrawingOrFlashingUpWi
     menus_.UpdateAim(record_);
     EXPECT_FALSE(record_.aiming);
     EXPECT_EQ(Full(counter)->ShowCount(), c.showCount) << c.what;
-    if (c.showCount == 1)
+    if (c.showCount == 1) {
       EXPECT_EQ(Full(counter)->View()->ClipFrame("_root.ac_mc.health_warning_mc"), 1u) << c.what;
+    }
     // Let the timers run out so the next case starts from a hidden counter.
     element.ammoDirty = false;
     for (int frame = 0; frame < 100 && Full(counter)->ShowCount() > 0; ++frame) menus_.UpdateAim(record_);
