@@ -473,6 +473,9 @@ class RecordingObjectives : public zyn::MissionObjectiveManager {
   uint32_t SubObjectiveCount() override { return 0; }
   int32_t SubObjectiveState(uint32_t) override { return 0; }
   zyn::Vector3 SubObjectiveWorldPosition(uint32_t) override { return {}; }
+  uint32_t GetSaveSize() override { return 0; }
+  void WriteSave(uint8_t*, uint32_t) override {}
+  bool ReadSave(const uint8_t*, uint32_t) override { return false; }
 };
 
 class RecordingCamps : public zyn::BaseCampRegistry {

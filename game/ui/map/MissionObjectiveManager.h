@@ -2,8 +2,9 @@
 // The objective and tutorial manager and the base-camp registry as the in-game frame and
 // level changes drive them: the objectives' per-frame update, their resets and release,
 // the camps' reset and release, and what the HUD's objective markers read of the current
-// objective and its sub-objectives. The menus and HUD are not built yet: their least
-// objects (LeastMissionObjectives.h) do nothing.
+// objective and its sub-objectives, and the objectives' save block. The objective manager in
+// force by default is MissionObjectiveManagerImpl; the camps' least registry
+// (LeastBaseCampRegistry.h) does nothing.
 //
 //   per in-game frame: zyn::GetMissionObjectiveManager().Update();
 //   zyn::GetBaseCampRegistry().Reset();                  // a level teardown
@@ -36,6 +37,13 @@ class MissionObjectiveManager {
   /// world position, an offset from the focus instance.
   virtual int32_t SubObjectiveState(uint32_t j) = 0;
   virtual Vector3 SubObjectiveWorldPosition(uint32_t j) = 0;
+
+  // The save block (ObjectiveSaveBlock.h).
+  virtual uint32_t GetSaveSize() = 0;
+  /// Fills a block of that many bytes; its first word is left to the save code.
+  virtual void WriteSave(uint8_t* block, uint32_t bytes) = 0;
+  /// False, changing nothing, for a block whose count its bytes cannot hold.
+  virtual bool ReadSave(const uint8_t* block, uint32_t bytes) = 0;
 };
 
 class BaseCampRegistry {
@@ -47,7 +55,7 @@ class BaseCampRegistry {
   virtual void Release() = 0;
 };
 
-/// The slot of the objective manager (the least one until another is installed).
+/// The slot of the objective manager.
 ServiceSlot<MissionObjectiveManager>& MissionObjectiveManagerSlot();
 /// The objective manager in force; never null.
 MissionObjectiveManager& GetMissionObjectiveManager();

@@ -332,6 +332,9 @@ class ObjectiveFake final : public MissionObjectiveManager {
   uint32_t SubObjectiveCount() override { return static_cast<uint32_t>(subStates.size()); }
   int32_t SubObjectiveState(uint32_t j) override { return subStates[j]; }
   Vector3 SubObjectiveWorldPosition(uint32_t j) override { return offsets[j]; }
+  uint32_t GetSaveSize() override { return 0; }
+  void WriteSave(uint8_t*, uint32_t) override {}
+  bool ReadSave(const uint8_t*, uint32_t) override { return false; }
   bool current = true;
   int32_t state = kObjectiveRunning;
   std::vector<int32_t> subStates;

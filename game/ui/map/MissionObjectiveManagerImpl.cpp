@@ -1,0 +1,212 @@
+#include "game/ui/map/MissionObjectiveManagerImpl.h"
+
+#include <cstring>
+#include <utility>
+
+#include "engine/core/events/EventListener.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/log/Log.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/ui/map/ObjectiveSaveBlock.h"
+
+namespace zyn {
+
+// Releases the channel it was made for once the HUD has hidden the message. Each channel's
+// own listener frees it, so a counted objective shown on the main channel cannot leave the
+// main channel waiting on the secondary one.
+class MissionObjectiveManagerImpl::HiddenListener final : public EventListener {
+ public:
+  HiddenListener(const Instance& instance, MissionObjectiveManagerImpl& manager, Channel channel)
+      : EventListener(kHiddenEvent, &instance, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate),
+        manager_(manager),
+        channel_(channel) {}
+  void HandleEvent(EventId, Msg*) override { manager_.OnHidden(channel_); }
+
+ private:
+  MissionObjectiveManagerImpl& manager_;
+  Channel channel_;
+};
+
+MissionObjectiveManagerImpl::MissionObjectiveManagerImpl() = default;
+MissionObjectiveManagerImpl::~MissionObjectiveManagerImpl() = default;
+
+MissionObjective* MissionObjectiveManagerImpl::Insert(std::unique_ptr<MissionObjective> objective) {
+  MissionObjective* placed = objective.get();
+  objectives_[placed->Id()] = std::move(objective);
+  return placed;
+}
+
+MissionObjective* MissionObjectiveManagerImpl::AddObjective(const ObjectiveData& data) {
+  MissionObjective* objective = Insert(std::make_unique<MissionObjective>(data, *this));
+  const uint32_t subObjectives = data.SubObjectiveCount();
+  for (uint32_t i = 0; i < subObjectives; ++i) {
+    MissionObjective* sub = Insert(std::make_unique<MissionObjective>(data.SubObjective(i), *this));
+    objective->AddSubObjective(*sub);
+  }
+  return objective;
+}
+
+MissionTutorial* MissionObjectiveManagerImpl::AddTutorial(const ObjectiveData& data) {
+  auto tutorial = std::make_unique<MissionTutorial>(data, *this);
+  MissionTutorial* placed = tutorial.get();
+  Insert(std::move(tutorial));
+  return placed;
+}
+
+void MissionObjectiveManagerImpl::Clear() {
+  if (EventManager* events = GetEventManager())
+    events->SendByName("Objective_Getting_Removed_UsedByCodeOnly", nullptr, 0, nullptr, 0);
+  activeSecondary_.clear();
+  objectives_.clear();
+  for (auto& queue : queues_) queue.clear();
+  DropMessageListeners();
+}
+
+void MissionObjectiveManagerImpl::Reset() {
+  currentId_ = kNoObjective;
+  for (auto& [id, objective] : objectives_) {
+    objective->SetState(MissionObjective::kInactive, false);
+    objective->count = 0;
+    objective->SetLocation(0, 0.0f, 0.0f);
+  }
+}
+
+MissionObjective* MissionObjectiveManagerImpl::Find(uint32_t id) const {
+  const auto found = objectives_.find(id);
+  return found != objectives_.end() ? found->second.get() : nullptr;
+}
+
+MissionObjective* MissionObjectiveManagerImpl::GetActiveSecondary(uint32_t index) const {
+  for (const auto& [id, objective] : activeSecondary_)
+    if (index-- == 0) return objective;
+  return nullptr;
+}
+
+MissionObjective* MissionObjectiveManagerImpl::GetCurrentObjective() const {
+  return currentId_ != kNoObjective ? Find(currentId_) : nullptr;
+}
+
+void MissionObjectiveManagerImpl::ClearCurrentObjective(uint32_t id) {
+  if (currentId_ == id) currentId_ = kNoObjective;
+}
+
+void MissionObjectiveManagerImpl::AddActiveSecondary(MissionObjective& objective) {
+  activeSecondary_.emplace(objective.Id(), &objective);
+}
+
+void MissionObjectiveManagerImpl::RemoveActiveSecondary(uint32_t id) { activeSecondary_.erase(id); }
+
+int32_t MissionObjectiveManagerImpl::CurrentObjectiveState() {
+  const MissionObjective* current = GetCurrentObjective();
+  return current != nullptr ? current->State() : MissionObjective::kInactive;
+}
+
+uint32_t MissionObjectiveManagerImpl::SubObjectiveCount() {
+  const MissionObjective* current = GetCurrentObjective();
+  return current != nullptr ? current->SubObjectiveCount() : 0;
+}
+
+int32_t MissionObjectiveManagerImpl::SubObjectiveState(uint32_t j) {
+  const MissionObjective* current = GetCurrentObjective();
+  const MissionObjective* sub = current != nullptr ? current->GetSubObjective(j) : nullptr;
+  return sub != nullptr ? sub->State() : MissionObjective::kInactive;
+}
+
+Vector3 MissionObjectiveManagerImpl::SubObjectiveWorldPosition(uint32_t j) {
+  const MissionObjective* current = GetCurrentObjective();
+  const MissionObjective* sub = current != nullptr ? current->GetSubObjective(j) : nullptr;
+  return sub != nullptr ? sub->GetWorldPosition() : Vector3{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+void MissionObjectiveManagerImpl::ApplyUnitObjectiveEvents(const UnitObjectiveEvent* events, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    MissionObjective* objective = Find(events[i].id);
+    if (objective == nullptr) continue;
+    const uint32_t type = objective->Type();
+    if (events[i].action == UnitObjectiveEvent::kStart) {
+      if (type == kPrimaryObjective) {
+        objective->SetState(MissionObjective::kActive, false);
+        currentId_ = objective->Id();
+      } else if (type == kSubObjective) {
+        // A sub-objective's start brings its primary up; the sub-objective itself waits.
+        MissionObjective* parent = objective->Parent();
+        if (parent == nullptr || parent->State() == MissionObjective::kActive) continue;
+        if (parent->Type() == kPrimaryObjective) currentId_ = parent->Id();
+        parent->SetState(MissionObjective::kActive, false);
+      }
+    } else if (events[i].action == UnitObjectiveEvent::kComplete) {
+      if (type == kPrimaryObjective) {
+        objective->SetState(MissionObjective::kComplete, false);
+        ClearCurrentObjective(objective->Id());
+      } else if (type == kSubObjective) {
+        objective->SetState(MissionObjective::kComplete, false);
+      } else if (IsCountedObjective(type)) {
+        ++objective->count;
+        if (static_cast<uint32_t>(objective->count) == objective->Data().TotalCount())
+          objective->SetState(MissionObjective::kComplete, false);
+      }
+    }
+  }
+}
+
+uint32_t MissionObjectiveManagerImpl::GetSaveSize() {
+  return static_cast<uint32_t>(sizeof(ObjectiveSaveHead) + sizeof(ObjectiveSaveRow) * objectives_.size());
+}
+
+void MissionObjectiveManagerImpl::WriteSave(uint8_t* block, uint32_t bytes) {
+  if (bytes < sizeof(ObjectiveSaveHead)) return;
+  const uint32_t room = static_cast<uint32_t>((bytes - sizeof(ObjectiveSaveHead)) / sizeof(ObjectiveSaveRow));
+  ObjectiveSaveHead head;
+  std::memcpy(&head.entryHead, block, sizeof(head.entryHead));  // the save code's word stays
+  head.reserved = 0;
+  head.count = 0;
+  head.currentId = currentId_;
+  uint8_t* rows = block + sizeof(head);
+  for (const auto& [id, objective] : objectives_) {
+    if (head.count == room) break;
+    const MapPosition map = objective->GetMapPosition();
+    const ObjectiveSaveRow row = {id, objective->State(), objective->count, map.x, map.y, objective->GetUnitId()};
+    std::memcpy(rows + sizeof(row) * head.count++, &row, sizeof(row));
+  }
+  std::memcpy(block, &head, sizeof(head));
+}
+
+bool MissionObjectiveManagerImpl::ReadSave(const uint8_t* block, uint32_t bytes) {
+  ObjectiveSaveHead head;
+  if (block == nullptr || bytes < sizeof(head)) return false;
+  std::memcpy(&head, block, sizeof(head));
+  if (head.count > (bytes - sizeof(head)) / sizeof(ObjectiveSaveRow)) {
+    Log("Objective save block refused: %u rows in %u bytes", head.count, bytes);
+    return false;
+  }
+  currentId_ = head.currentId;
+  for (uint32_t i = 0; i < head.count; ++i) {
+    ObjectiveSaveRow row;
+    std::memcpy(&row, block + sizeof(head) + sizeof(row) * i, sizeof(row));
+    ApplyRows(&row, 1);
+  }
+  return true;
+}
+
+void MissionObjectiveManagerImpl::ApplyRows(const ObjectiveSaveRow* rows, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    MissionObjective* objective = Find(rows[i].id);
+    if (objective == nullptr) continue;
+    objective->SetState(rows[i].state, true);
+    objective->count = rows[i].count;
+    objective->SetLocation(static_cast<uint16_t>(rows[i].unitId), rows[i].mapX, rows[i].mapY);
+  }
+}
+
+uint32_t MissionObjectiveManagerImpl::ListObjectives(ObjectiveSaveRow* rows, uint32_t maximum) const {
+  uint32_t written = 0;
+  for (const auto& [id, objective] : objectives_) {
+    if (written == maximum) break;
+    if (!objective->Data().Listed()) continue;
+    const MapPosition map = objective->GetMapPosition();
+    rows[written++] = {id, objective->State(), objective->count, map.x, map.y, objective->GetUnitId()};
+  }
+  return written;
+}
+
+}  // namespace zyn
