@@ -96,6 +96,25 @@ void MissionObjectiveManagerImpl::AddActiveSecondary(MissionObjective& objective
 
 void MissionObjectiveManagerImpl::RemoveActiveSecondary(uint32_t id) { activeSecondary_.erase(id); }
 
+void MissionObjectiveManagerImpl::RegisterNode(ObjectiveWatcher& node, uint32_t id) { nodes_.push_back({id, &node}); }
+
+void MissionObjectiveManagerImpl::UnregisterNode(const ObjectiveWatcher& node) {
+  for (size_t i = 0; i < nodes_.size();) {
+    if (nodes_[i].node != &node) {
+      ++i;
+      continue;
+    }
+    nodes_[i] = nodes_.back();
+    nodes_.pop_back();
+  }
+}
+
+void MissionObjectiveManagerImpl::NotifyNodes(int32_t value, uint32_t id) {
+  // By index: a node may register or unregister others while it is told.
+  for (size_t i = 0; i < nodes_.size(); ++i)
+    if (nodes_[i].id == id) nodes_[i].node->OnObjectiveEvent(value);
+}
+
 int32_t MissionObjectiveManagerImpl::CurrentObjectiveState() {
   const MissionObjective* current = GetCurrentObjective();
   return current != nullptr ? current->State() : MissionObjective::kInactive;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/core/events/EventManager.h"
 #include "game/ui/map/MissionObjective.h"
@@ -34,6 +35,13 @@ struct ObjectiveMessageRequest {
   uint32_t kind;
   InstanceHandle instance;
   uint32_t id;
+};
+
+/// A node that follows one objective's events (0 to 4) while it is registered.
+class ObjectiveWatcher {
+ public:
+  virtual ~ObjectiveWatcher() = default;
+  virtual void OnObjectiveEvent(int32_t event) = 0;
 };
 
 /// What a unit's data asks of one objective.
@@ -96,8 +104,11 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   // Kept by the objectives' SetState.
   void AddActiveSecondary(MissionObjective& objective);
   void RemoveActiveSecondary(uint32_t id);
-  /// Nodes of objective ids are not wired yet: nothing listens.
-  void NotifyNodes(int32_t value, uint32_t id) { (void)value, (void)id; }
+  void RegisterNode(ObjectiveWatcher& node, uint32_t id);
+  /// Every registration of the node goes; the last pair takes a removed pair's place.
+  void UnregisterNode(const ObjectiveWatcher& node);
+  /// Every node registered for the id receives the value.
+  void NotifyNodes(int32_t value, uint32_t id);
 
  private:
   class HiddenListener;
@@ -112,7 +123,13 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   bool ShowObjectiveCompletion(Instance& instance, const MissionObjective& objective);
   void OnHidden(Channel channel);
 
+  struct NodeRegistration {
+    uint32_t id;
+    ObjectiveWatcher* node;
+  };
+
   std::map<uint32_t, std::unique_ptr<MissionObjective>> objectives_;
+  std::vector<NodeRegistration> nodes_;
   std::map<uint32_t, MissionObjective*> activeSecondary_;
   uint32_t currentId_ = kNoObjective;
   std::deque<ObjectiveMessageRequest> queues_[kChannelCount];

@@ -137,6 +137,30 @@ TEST_F(MissionObjectivesTest, ABlockWhoseCountItsBytesCannotHoldChangesNothing) 
   EXPECT_EQ(head.count, 2u);
 }
 
+struct Watcher final : ObjectiveWatcher {
+  void OnObjectiveEvent(int32_t event) override { events.push_back(event); }
+  std::vector<int32_t> events;
+};
+
+TEST_F(MissionObjectivesTest, NodesOfAnAutoStartSubObjectiveHearItStartUntilTheyLeave) {
+  Watcher second, first, twice;
+  manager_.RegisterNode(second, kSecondSub);
+  manager_.RegisterNode(first, kFirstSub);
+  manager_.RegisterNode(twice, kSecondSub);
+  manager_.RegisterNode(twice, kSecondSub);
+  Apply({{kPrimary, kStart}});
+  EXPECT_EQ(second.events, (std::vector<int32_t>{0}));
+  EXPECT_TRUE(first.events.empty()) << "not an auto-start sub-objective";
+  EXPECT_EQ(twice.events.size(), 2u);
+  manager_.UnregisterNode(twice);
+  manager_.UnregisterNode(twice);  // no longer there: nothing
+  manager_.NotifyNodes(3, kSecondSub);
+  EXPECT_EQ(second.events, (std::vector<int32_t>{0, 3}));
+  EXPECT_EQ(twice.events.size(), 2u);
+  manager_.UnregisterNode(second);
+  manager_.UnregisterNode(first);
+}
+
 TEST(ObjectiveDataTest, ARecordIsReadOnlyAsFarAsItsBytesGo) {
   // A primary claiming 40 sub-objectives holds 16.
   ::test::ObjectiveRecord primary(kPrimaryObjective, 1);
