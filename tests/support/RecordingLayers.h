@@ -467,6 +467,7 @@ class RecordingObjectives : public zyn::MissionObjectiveManager {
   void Reset() override { Record("objectives reset"); }
   void ResetLevelData() override { Record("objective level data"); }
   void Release() override { Record("release objectives"); }
+  void CreateFromGameRules(const zyn::GameRulesObjectives&) override {}
   void PostLoadStep() override { Record("objectives post-load"); }
   bool HasCurrentObjective() override { return false; }
   int32_t CurrentObjectiveState() override { return 0; }

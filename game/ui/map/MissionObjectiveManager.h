@@ -13,6 +13,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
+#include "game/ui/map/ObjectiveData.h"
 
 namespace zyn {
 
@@ -26,6 +27,9 @@ class MissionObjectiveManager {
   virtual void PostLoadStep() = 0;
   /// Releases the objectives of the game mode that was played.
   virtual void Release() = 0;
+  /// Builds the objectives of the game mode's rules unless they are built already (they stay
+  /// until Release).
+  virtual void CreateFromGameRules(const GameRulesObjectives& rules) = 0;
 
   // The current objective as the HUD's markers see it.
   static constexpr int32_t kObjectiveRunning = 1;

@@ -32,6 +32,7 @@ MissionObjectiveManagerImpl::~MissionObjectiveManagerImpl() = default;
 
 MissionObjective* MissionObjectiveManagerImpl::Insert(std::unique_ptr<MissionObjective> objective) {
   MissionObjective* placed = objective.get();
+  activeSecondary_.erase(placed->Id());  // a record of an id met before replaces its objective
   objectives_[placed->Id()] = std::move(objective);
   return placed;
 }
@@ -44,6 +45,18 @@ MissionObjective* MissionObjectiveManagerImpl::AddObjective(const ObjectiveData&
     objective->AddSubObjective(*sub);
   }
   return objective;
+}
+
+void MissionObjectiveManagerImpl::CreateFromGameRules(const GameRulesObjectives& rules) {
+  if (!objectives_.empty()) return;
+  const auto addAll = [this](const ObjectiveRecordList& list, uint32_t recordBytes) {
+    for (uint32_t i = 0; i < list.count; ++i) AddObjective(ObjectiveData(list.records + i * recordBytes, recordBytes));
+  };
+  addAll(rules.primaries, ObjectiveData::kPrimaryBytes);
+  addAll(rules.challenges, ObjectiveData::kRecordBytes);
+  addAll(rules.secondPrimaries, ObjectiveData::kPrimaryBytes);
+  for (uint32_t i = 0; i < rules.tutorials.count; ++i)
+    AddTutorial(ObjectiveData(rules.tutorials.records + i * ObjectiveData::kTutorialBytes, ObjectiveData::kTutorialBytes));
 }
 
 MissionTutorial* MissionObjectiveManagerImpl::AddTutorial(const ObjectiveData& data) {

@@ -67,6 +67,7 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   void ResetLevelData() override {}
   void PostLoadStep() override {}
   void Release() override { Clear(); }
+  void CreateFromGameRules(const GameRulesObjectives& rules) override;
   bool HasCurrentObjective() override { return GetCurrentObjective() != nullptr; }
   int32_t CurrentObjectiveState() override;
   uint32_t SubObjectiveCount() override;

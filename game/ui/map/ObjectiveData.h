@@ -88,4 +88,18 @@ class ObjectiveData {
   uint32_t size_ = 0;
 };
 
+/// The objective records of a game mode's rules: plain arrays, each of its list's record size
+/// (primaries and second primaries kPrimaryBytes, challenges kRecordBytes, tutorials
+/// kTutorialBytes).
+struct ObjectiveRecordList {
+  const uint8_t* records;
+  uint32_t count;
+};
+struct GameRulesObjectives {
+  ObjectiveRecordList primaries;
+  ObjectiveRecordList challenges;
+  ObjectiveRecordList secondPrimaries;
+  ObjectiveRecordList tutorials;
+};
+
 }  // namespace zyn

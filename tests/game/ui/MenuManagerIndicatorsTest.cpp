@@ -328,6 +328,7 @@ class ObjectiveFake final : public MissionObjectiveManager {
   void PostLoadStep() override {}
   void Release() override {}
   bool HasCurrentObjective() override { return current; }
+  void CreateFromGameRules(const zyn::GameRulesObjectives&) override {}
   int32_t CurrentObjectiveState() override { return state; }
   uint32_t SubObjectiveCount() override { return static_cast<uint32_t>(subStates.size()); }
   int32_t SubObjectiveState(uint32_t j) override { return subStates[j]; }
