@@ -3,29 +3,12 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
-#include "engine/instance/InstanceArray.h"
+#include "game/ui/map/ObjectiveHiddenListener.h"
 #include "game/ui/map/ObjectiveSaveBlock.h"
 
 namespace zyn {
-
-// Releases the channel it was made for once the HUD has hidden the message. Each channel's
-// own listener frees it, so a counted objective shown on the main channel cannot leave the
-// main channel waiting on the secondary one.
-class MissionObjectiveManagerImpl::HiddenListener final : public EventListener {
- public:
-  HiddenListener(const Instance& instance, MissionObjectiveManagerImpl& manager, Channel channel)
-      : EventListener(kHiddenEvent, &instance, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate),
-        manager_(manager),
-        channel_(channel) {}
-  void HandleEvent(EventId, Msg*) override { manager_.OnHidden(channel_); }
-
- private:
-  MissionObjectiveManagerImpl& manager_;
-  Channel channel_;
-};
 
 MissionObjectiveManagerImpl::MissionObjectiveManagerImpl() = default;
 MissionObjectiveManagerImpl::~MissionObjectiveManagerImpl() = default;

@@ -21,7 +21,7 @@
 
 namespace zyn {
 
-class EventListener;
+class ObjectiveHiddenListener;
 struct ObjectiveSaveRow;
 class Instance;
 
@@ -101,6 +101,8 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   /// Queues a message of a known objective unless an equal request waits already.
   void QueueMessage(uint32_t kind, const Instance* instance, uint32_t id);
   void DropMessageListeners();
+  /// The HUD has hidden the message of the channel: its next may show.
+  void ReleaseMessageChannel(uint32_t channel);
 
   // Kept by the objectives' SetState.
   void AddActiveSecondary(MissionObjective& objective);
@@ -112,7 +114,6 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   void NotifyNodes(int32_t value, uint32_t id);
 
  private:
-  class HiddenListener;
   enum Channel : uint32_t { kMainChannel, kSecondaryChannel, kChannelCount };
 
   MissionObjective* Insert(std::unique_ptr<MissionObjective> objective);
@@ -122,7 +123,6 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   bool ShowObjectiveMessage(Instance& instance, const MissionObjective& objective);
   bool ShowObjectiveProgress(Instance& instance, const MissionObjective& objective);
   bool ShowObjectiveCompletion(Instance& instance, const MissionObjective& objective);
-  void OnHidden(Channel channel);
 
   struct NodeRegistration {
     uint32_t id;
@@ -134,7 +134,7 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   std::map<uint32_t, MissionObjective*> activeSecondary_;
   uint32_t currentId_ = kNoObjective;
   std::deque<ObjectiveMessageRequest> queues_[kChannelCount];
-  std::unique_ptr<HiddenListener> listeners_[kChannelCount];
+  std::unique_ptr<ObjectiveHiddenListener> listeners_[kChannelCount];
 };
 
 }  // namespace zyn

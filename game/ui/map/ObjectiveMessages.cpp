@@ -8,6 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/ui/hud/HudMessageCalls.h"
 #include "game/ui/map/MissionObjectiveManagerImpl.h"
+#include "game/ui/map/ObjectiveHiddenListener.h"
 
 namespace zyn {
 
@@ -103,7 +104,7 @@ bool MissionObjectiveManagerImpl::ShowNextMessage(Channel channel) {
     sent = ShowObjectiveCompletion(*instance, *objective);
   // Nothing shown: nothing will be hidden, so the channel stays free.
   if (!sent) return false;
-  listeners_[channel] = std::make_unique<HiddenListener>(*instance, *this, channel);
+  listeners_[channel] = std::make_unique<ObjectiveHiddenListener>(*instance, *this, channel);
   return true;
 }
 
@@ -156,7 +157,9 @@ bool MissionObjectiveManagerImpl::ShowObjectiveCompletion(Instance& to, const Mi
   return true;
 }
 
-void MissionObjectiveManagerImpl::OnHidden(Channel channel) { listeners_[channel].reset(); }
+void MissionObjectiveManagerImpl::ReleaseMessageChannel(uint32_t channel) {
+  if (channel < kChannelCount) listeners_[channel].reset();
+}
 
 void MissionObjectiveManagerImpl::DropMessageListeners() {
   for (auto& listener : listeners_) listener.reset();
