@@ -5,6 +5,7 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
+#include "game/player/Player.h"
 #include "game/ui/map/ObjectiveHiddenListener.h"
 #include "game/ui/map/ObjectiveSaveBlock.h"
 
@@ -37,6 +38,10 @@ void MissionObjectiveManagerImpl::CreateFromGameRules(const GameRulesObjectives&
   };
   addAll(rules.primaries, ObjectiveData::kPrimaryBytes);
   addAll(rules.challenges, ObjectiveData::kRecordBytes);
+  for (uint32_t i = 0; i < rules.challenges.count; ++i)
+    challengeIds_.push_back(ObjectiveData(rules.challenges.records + i * ObjectiveData::kRecordBytes,
+                                          ObjectiveData::kRecordBytes)
+                                .Id());
   addAll(rules.secondPrimaries, ObjectiveData::kPrimaryBytes);
   for (uint32_t i = 0; i < rules.tutorials.count; ++i)
     AddTutorial(ObjectiveData(rules.tutorials.records + i * ObjectiveData::kTutorialBytes, ObjectiveData::kTutorialBytes));
@@ -54,6 +59,7 @@ void MissionObjectiveManagerImpl::Clear() {
     events->SendByName("Objective_Getting_Removed_UsedByCodeOnly", nullptr, 0, nullptr, 0);
   activeSecondary_.clear();
   objectives_.clear();
+  challengeIds_.clear();
   for (auto& queue : queues_) queue.clear();
   DropMessageListeners();
 }
@@ -162,6 +168,18 @@ void MissionObjectiveManagerImpl::ApplyUnitObjectiveEvents(const UnitObjectiveEv
       }
     }
   }
+}
+
+void MissionObjectiveManagerImpl::AwardObjectiveAchievements(Player& player) {
+  // The awards advance in single player only (the progression checks that itself).
+  player.progression.AddAwardProgressByName("Unfinished_Business", nullptr, 1, 0);
+  // A mode without challenges has none to complete all of.
+  if (challengeIds_.empty()) return;
+  for (uint32_t id : challengeIds_) {
+    const MissionObjective* challenge = Find(id);
+    if (challenge == nullptr || challenge->State() != MissionObjective::kComplete) return;
+  }
+  player.progression.AddAwardProgressByName("Inconceivable", nullptr, 1, 0);
 }
 
 uint32_t MissionObjectiveManagerImpl::GetSaveSize() {

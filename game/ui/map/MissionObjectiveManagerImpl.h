@@ -22,6 +22,7 @@
 namespace zyn {
 
 class ObjectiveHiddenListener;
+class Player;
 struct ObjectiveSaveRow;
 class Instance;
 
@@ -98,6 +99,9 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   void ClearCurrentObjective(uint32_t id);
 
   void ApplyUnitObjectiveEvents(const UnitObjectiveEvent* events, uint32_t count);
+  /// An objective was completed (single player only): "Unfinished_Business" advances, and
+  /// "Inconceivable" once every challenge of the rules is complete.
+  void AwardObjectiveAchievements(Player& player);
   /// Queues a message of a known objective unless an equal request waits already.
   void QueueMessage(uint32_t kind, const Instance* instance, uint32_t id);
   void DropMessageListeners();
@@ -131,6 +135,7 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
 
   std::map<uint32_t, std::unique_ptr<MissionObjective>> objectives_;
   std::vector<NodeRegistration> nodes_;
+  std::vector<uint32_t> challengeIds_;  ///< the rules' challenge list
   std::map<uint32_t, MissionObjective*> activeSecondary_;
   uint32_t currentId_ = kNoObjective;
   std::deque<ObjectiveMessageRequest> queues_[kChannelCount];
