@@ -404,7 +404,9 @@ void MenuManagerImpl::UpdateAim(HudPlayerRecord& record) {
     }
     AmmoCounterElement& counter = BoundAmmoCounter(record);
     if (online && counter.Movie() != nullptr) {
-      if (counter.flashTimer > 0.0f)
+      // A counter still waiting to draw its weapon part, or flashing, stays up: only its
+      // ammunition part goes.
+      if (counter.ammoDirty || counter.flashTimer > 0.0f)
         counter.HideAmmoPart();
       else
         HideAmmoCounter(record);

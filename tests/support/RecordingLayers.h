@@ -467,12 +467,16 @@ class RecordingObjectives : public zyn::MissionObjectiveManager {
   void Reset() override { Record("objectives reset"); }
   void ResetLevelData() override { Record("objective level data"); }
   void Release() override { Record("release objectives"); }
+  void CreateFromGameRules(const zyn::GameRulesObjectives&) override {}
   void PostLoadStep() override { Record("objectives post-load"); }
   bool HasCurrentObjective() override { return false; }
   int32_t CurrentObjectiveState() override { return 0; }
   uint32_t SubObjectiveCount() override { return 0; }
   int32_t SubObjectiveState(uint32_t) override { return 0; }
   zyn::Vector3 SubObjectiveWorldPosition(uint32_t) override { return {}; }
+  uint32_t GetSaveSize() override { return 0; }
+  void WriteSave(uint8_t*, uint32_t) override {}
+  bool ReadSave(const uint8_t*, uint32_t) override { return false; }
 };
 
 class RecordingCamps : public zyn::BaseCampRegistry {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "game/ui/map/ObjectiveData.h"
+
 namespace zyn {
 namespace {
 
@@ -50,6 +52,13 @@ const char* ValidateEntry(const GameModeEntry& entry, const RecordBounds& bounds
     if (!bounds.Holds(rules, 1, sizeof(GameRulesRecord))) return "a rules record lies outside the data";
     if (!bounds.Holds(rules->resourceIds, rules->resourceCount, sizeof(uint16_t)))
       return "a rules resource list lies outside the data";
+    if (!bounds.Holds(rules->primaryObjectives.records, rules->primaryObjectives.count, ObjectiveData::kPrimaryBytes) ||
+        !bounds.Holds(rules->challengeObjectives.records, rules->challengeObjectives.count,
+                      ObjectiveData::kRecordBytes) ||
+        !bounds.Holds(rules->secondPrimaryObjectives.records, rules->secondPrimaryObjectives.count,
+                      ObjectiveData::kPrimaryBytes) ||
+        !bounds.Holds(rules->tutorials.records, rules->tutorials.count, ObjectiveData::kTutorialBytes))
+      return "an objective list lies outside the data";
   }
   if (!bounds.Holds(entry.levels.entries, entry.levels.count, sizeof(ProgressionLevelEntry)))
     return "a level table lies outside the data";

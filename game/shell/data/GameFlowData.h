@@ -23,14 +23,28 @@ namespace zyn {
 inline constexpr uint32_t kMapListedAlways = 1;
 inline constexpr uint32_t kMapListedForPacks = 2;
 
+/// A counted list of objective records of one size (ObjectiveData.h gives the sizes).
+struct GameRulesObjectiveList {
+  uint32_t count;
+  Ptr32<const uint8_t> records;
+};
+static_assert(sizeof(GameRulesObjectiveList) == 8);
+
 struct GameRulesRecord {
   uint32_t reserved;
   uint16_t mainResourceId;
   uint16_t reserved2;
   uint32_t resourceCount;
   Ptr32<uint16_t> resourceIds;
+  // The mode's objectives: 1544-byte primary records, 68-byte challenge records, a second
+  // primary list and 184-byte tutorial records.
+  GameRulesObjectiveList primaryObjectives;
+  GameRulesObjectiveList challengeObjectives;
+  GameRulesObjectiveList secondPrimaryObjectives;
+  GameRulesObjectiveList tutorials;
 };
-static_assert(sizeof(GameRulesRecord) == 16);
+static_assert(sizeof(GameRulesRecord) == 48);
+static_assert(offsetof(GameRulesRecord, primaryObjectives) == 16 && offsetof(GameRulesRecord, tutorials) == 40);
 
 struct MapRecord {
   int16_t displayNameId;  // 0 or below: the unit's object-list name is shown

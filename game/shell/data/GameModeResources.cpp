@@ -6,6 +6,7 @@
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/map/MissionObjectiveManager.h"
 
 namespace zyn {
 namespace {
@@ -85,7 +86,14 @@ void ReleaseGameModeResources() {
 void PrepareGameModeRules() {
   GameRulesManager& rulesManager = GameRulesManager::GetInstance();
   rulesManager.Refresh();
-  if (const GameRulesRecord* rules = GetCurrentGameModeRules()) rulesManager.InitFromRules(rules);
+  const GameRulesRecord* rules = GetCurrentGameModeRules();
+  if (rules == nullptr) return;
+  rulesManager.InitFromRules(rules);
+  const auto list = [](const GameRulesObjectiveList& objectives) {
+    return ObjectiveRecordList{objectives.records.Get(), objectives.count};
+  };
+  GetMissionObjectiveManager().CreateFromGameRules({list(rules->primaryObjectives), list(rules->challengeObjectives),
+                                                    list(rules->secondPrimaryObjectives), list(rules->tutorials)});
 }
 
 }  // namespace zyn

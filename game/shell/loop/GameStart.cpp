@@ -67,6 +67,7 @@
 #include "game/shell/level/GameUnitStreaming.h"
 #include "game/shell/level/GameWorldScene.h"
 #include "game/shell/level/LevelUnitFiles.h"
+#include "game/shell/level/ObjectiveSaves.h"
 #include "game/shell/level/PlayerInfoSaves.h"
 #include "game/shell/level/PlayerSpawnShell.h"
 #include "game/shell/level/RegionSaves.h"
@@ -304,6 +305,7 @@ void InitGame(uint32_t word) {
   InstallUnitActivationSaves();
   InstallPlayerInfoSaves();
   InstallRegionSaves();
+  InstallObjectiveSaves();
   InstallCinematicServices(&GetGameFlowState().cinematicHandler);
   InstallGameCinematicHost();
   InstallGameMovieHost();

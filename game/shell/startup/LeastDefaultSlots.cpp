@@ -106,7 +106,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"InteractPromptTable", kMenusAndHud},
     {"MapCollectibleCatalogue", kMenusAndHud},
     {"MenuLoadingScreen", kMenusAndHud},
-    {"MissionObjectiveManager", kMenusAndHud},
     {"PadShockOutput", kMenusAndHud},
     {"PlayerAppearanceService", kMenusAndHud},
     {"PlayerCampsites", kMenusAndHud},

@@ -1,12 +1,13 @@
 #include "game/ui/map/MissionObjectiveManager.h"
 
-#include "game/ui/map/LeastMissionObjectives.h"
+#include "game/ui/map/LeastBaseCampRegistry.h"
+#include "game/ui/map/MissionObjectiveManagerImpl.h"
 
 namespace zyn {
 
 ServiceSlot<MissionObjectiveManager>& MissionObjectiveManagerSlot() {
-  static LeastMissionObjectiveManager least;
-  static ServiceSlot<MissionObjectiveManager> slot(least);
+  static MissionObjectiveManagerImpl manager;
+  static ServiceSlot<MissionObjectiveManager> slot(manager);
   return slot;
 }
 

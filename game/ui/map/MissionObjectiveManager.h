@@ -2,8 +2,9 @@
 // The objective and tutorial manager and the base-camp registry as the in-game frame and
 // level changes drive them: the objectives' per-frame update, their resets and release,
 // the camps' reset and release, and what the HUD's objective markers read of the current
-// objective and its sub-objectives. The menus and HUD are not built yet: their least
-// objects (LeastMissionObjectives.h) do nothing.
+// objective and its sub-objectives, and the objectives' save block. The objective manager in
+// force by default is MissionObjectiveManagerImpl; the camps' least registry
+// (LeastBaseCampRegistry.h) does nothing.
 //
 //   per in-game frame: zyn::GetMissionObjectiveManager().Update();
 //   zyn::GetBaseCampRegistry().Reset();                  // a level teardown
@@ -12,6 +13,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
+#include "game/ui/map/ObjectiveData.h"
 
 namespace zyn {
 
@@ -25,6 +27,9 @@ class MissionObjectiveManager {
   virtual void PostLoadStep() = 0;
   /// Releases the objectives of the game mode that was played.
   virtual void Release() = 0;
+  /// Builds the objectives of the game mode's rules unless they are built already (they stay
+  /// until Release).
+  virtual void CreateFromGameRules(const GameRulesObjectives& rules) = 0;
 
   // The current objective as the HUD's markers see it.
   static constexpr int32_t kObjectiveRunning = 1;
@@ -36,6 +41,13 @@ class MissionObjectiveManager {
   /// world position, an offset from the focus instance.
   virtual int32_t SubObjectiveState(uint32_t j) = 0;
   virtual Vector3 SubObjectiveWorldPosition(uint32_t j) = 0;
+
+  // The save block (ObjectiveSaveBlock.h).
+  virtual uint32_t GetSaveSize() = 0;
+  /// Fills a block of that many bytes; its first word is left to the save code.
+  virtual void WriteSave(uint8_t* block, uint32_t bytes) = 0;
+  /// False, changing nothing, for a block whose count its bytes cannot hold.
+  virtual bool ReadSave(const uint8_t* block, uint32_t bytes) = 0;
 };
 
 class BaseCampRegistry {
@@ -47,7 +59,7 @@ class BaseCampRegistry {
   virtual void Release() = 0;
 };
 
-/// The slot of the objective manager (the least one until another is installed).
+/// The slot of the objective manager.
 ServiceSlot<MissionObjectiveManager>& MissionObjectiveManagerSlot();
 /// The objective manager in force; never null.
 MissionObjectiveManager& GetMissionObjectiveManager();

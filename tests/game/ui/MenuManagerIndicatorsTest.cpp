@@ -328,10 +328,14 @@ class ObjectiveFake final : public MissionObjectiveManager {
   void PostLoadStep() override {}
   void Release() override {}
   bool HasCurrentObjective() override { return current; }
+  void CreateFromGameRules(const zyn::GameRulesObjectives&) override {}
   int32_t CurrentObjectiveState() override { return state; }
   uint32_t SubObjectiveCount() override { return static_cast<uint32_t>(subStates.size()); }
   int32_t SubObjectiveState(uint32_t j) override { return subStates[j]; }
   Vector3 SubObjectiveWorldPosition(uint32_t j) override { return offsets[j]; }
+  uint32_t GetSaveSize() override { return 0; }
+  void WriteSave(uint8_t*, uint32_t) override {}
+  bool ReadSave(const uint8_t*, uint32_t) override { return false; }
   bool current = true;
   int32_t state = kObjectiveRunning;
   std::vector<int32_t> subStates;

@@ -318,6 +318,42 @@ TEST_F(WeaponHudTest, AimingBringsTheReticleAndTheCounterUpAndLeavingTakesThemAw
   EXPECT_EQ(CountInvokes(reticle, "_root.FadeInReticle"), 1u);
 }
 
+TEST_F(WeaponHudTest, OnlineLeavingTheAimKeepsACounterStillDrawingOrFlashingUpWithoutItsAmmunition) {
+  ArmWithMachineGun();
+  local_.instance = armed_.hero_;
+  match_.online = true;
+  AmmoCounterElement& element = menus_.BoundAmmoCounter(record_);
+  struct Case {
+    const char* what;
+    bool dirty;
+    float flash;
+    int32_t showCount;  // after leaving the aim
+  };
+  for (const Case& c : {Case{"drawn and idle: the counter hides", false, 0.0f, 0},
+                        Case{"its weapon part still to draw", true, 0.0f, 1},
+                        Case{"flashing", false, 1.0f, 1}}) {
+    game_.stateFlags = {{MenuManagerImpl::kAimFlag, Player::kMergedController}};
+    menus_.UpdateAim(record_);
+    ASSERT_TRUE(record_.aiming) << c.what;
+    IScaleformMovieInstance* counter = menus_.GetHudMovie(kLocalId, kHudMovieAmmoCounter);
+    ASSERT_NE(counter, nullptr);
+    ASSERT_EQ(Full(counter)->ShowCount(), 1) << c.what;
+    element.ammoDirty = c.dirty;
+    element.flashTimer = c.flash;
+    game_.stateFlags.insert({MenuManagerImpl::kAimCancelFlag, MenuManagerImpl::kAimCancelController});
+    menus_.UpdateAim(record_);
+    EXPECT_FALSE(record_.aiming);
+    EXPECT_EQ(Full(counter)->ShowCount(), c.showCount) << c.what;
+    if (c.showCount == 1) {
+      EXPECT_EQ(Full(counter)->View()->ClipFrame("_root.ac_mc.health_warning_mc"), 1u) << c.what;
+    }
+    // Let the timers run out so the next case starts from a hidden counter.
+    element.ammoDirty = false;
+    for (int frame = 0; frame < 100 && Full(counter)->ShowCount() > 0; ++frame) menus_.UpdateAim(record_);
+    ASSERT_EQ(Full(counter)->ShowCount(), 0) << c.what;
+  }
+}
+
 TEST_F(WeaponHudTest, WithoutAWeaponPromptTheReticleGoesAndBetweenNetworkRoundsNothingChanges) {
   ArmWithMachineGun();
   local_.instance = armed_.hero_;

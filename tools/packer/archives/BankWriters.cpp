@@ -1,6 +1,9 @@
 #include "tools/packer/archives/BankWriters.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/data/GeneralBank.h"
@@ -8,6 +11,7 @@
 #include "game/player/progression/PlayerProgression.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/ProgressionIndex.h"
+#include "game/ui/map/ObjectiveData.h"
 
 namespace packer {
 namespace {
@@ -22,12 +26,32 @@ void Take(ByteLayout& out, ObjectContents* object) {
   object->recordPointers = std::move(out.pointers);
 }
 
+// One objective list of the rules at `at`: its count and its records, each cut or padded
+// with zeros to the list's record size.
+void WriteObjectiveList(ByteLayout& out, uint32_t at, const std::vector<std::vector<uint8_t>>& records,
+                        uint32_t recordBytes) {
+  out.Put<uint32_t>(at + offsetof(zyn::GameRulesObjectiveList, count), static_cast<uint32_t>(records.size()));
+  if (records.empty()) return;
+  std::vector<uint8_t> bytes(records.size() * recordBytes, 0);
+  for (size_t i = 0; i < records.size(); ++i)
+    std::memcpy(bytes.data() + i * recordBytes, records[i].data(), std::min<size_t>(records[i].size(), recordBytes));
+  out.Point(at + offsetof(zyn::GameRulesObjectiveList, records), out.AppendArray(bytes));
+}
+
 uint32_t WriteRules(ByteLayout& out, const GameModeSource& mode) {
   const uint32_t rules = out.Append(sizeof(zyn::GameRulesRecord));
   out.Put<uint16_t>(rules + offsetof(zyn::GameRulesRecord, mainResourceId), mode.mainResourceId);
   out.Put<uint32_t>(rules + offsetof(zyn::GameRulesRecord, resourceCount), static_cast<uint32_t>(mode.resourceIds.size()));
   if (!mode.resourceIds.empty())
     out.Point(rules + offsetof(zyn::GameRulesRecord, resourceIds), out.AppendArray(mode.resourceIds));
+  WriteObjectiveList(out, rules + offsetof(zyn::GameRulesRecord, primaryObjectives), mode.primaryObjectives,
+                     zyn::ObjectiveData::kPrimaryBytes);
+  WriteObjectiveList(out, rules + offsetof(zyn::GameRulesRecord, challengeObjectives), mode.challengeObjectives,
+                     zyn::ObjectiveData::kRecordBytes);
+  WriteObjectiveList(out, rules + offsetof(zyn::GameRulesRecord, secondPrimaryObjectives),
+                     mode.secondPrimaryObjectives, zyn::ObjectiveData::kPrimaryBytes);
+  WriteObjectiveList(out, rules + offsetof(zyn::GameRulesRecord, tutorials), mode.tutorials,
+                     zyn::ObjectiveData::kTutorialBytes);
   return rules;
 }
 

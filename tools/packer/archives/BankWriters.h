@@ -62,6 +62,11 @@ struct GameModeSource {
   bool hasRules = false;
   uint16_t mainResourceId = 0;
   std::vector<uint16_t> resourceIds;
+  // Objective records of the rules, each of its list's record size.
+  std::vector<std::vector<uint8_t>> primaryObjectives = {};
+  std::vector<std::vector<uint8_t>> challengeObjectives = {};
+  std::vector<std::vector<uint8_t>> secondPrimaryObjectives = {};
+  std::vector<std::vector<uint8_t>> tutorials = {};
   std::vector<LevelSource> levels = {};
   int32_t maxPrestige = 0;
 };

@@ -9,7 +9,9 @@
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/map/MissionObjectiveManagerImpl.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
+#include "tests/game/ui/map/ObjectiveRecords.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/QuietServices.h"
@@ -37,6 +39,8 @@ class KeptRules : public ::test::QuietGameRulesManager {
 
 using ::test::ObjectOf;
 
+constexpr uint32_t kRulesPrimary = 40, kRulesChallenge = 50, kRulesTutorial = 60;
+
 // Mode 5: map den (resource 20), rules with main resource 30 and resources 21 and 22.
 class GameModeResourcesTest : public ObjectTest {
  protected:
@@ -53,6 +57,11 @@ class GameModeResourcesTest : public ObjectTest {
     mode.hasRules = true;
     mode.mainResourceId = 30;
     mode.resourceIds = {21, 22};
+    ::test::ObjectiveRecord primary(kPrimaryObjective, kRulesPrimary);
+    primary.AddSubObjective(::test::ObjectiveRecord(kSubObjective, kRulesPrimary + 1).AutoStart());
+    mode.primaryObjectives = {primary.Bytes()};
+    mode.challengeObjectives = {::test::ObjectiveRecord(kCountedObjective, kRulesChallenge).Bytes()};
+    mode.tutorials = {::test::ObjectiveRecord(4, kRulesTutorial, ObjectiveData::kTutorialBytes).Bytes()};
     flow.modes.push_back(mode);
     packer::ObjectContents object = ObjectOf(7);
     packer::WriteGameFlowRecord(flow, &object);
@@ -106,6 +115,22 @@ TEST_F(GameModeResourcesTest, PreloadingTheSelectedModeHandsItsResourcesOn) {
   EXPECT_EQ(FindObjectRecord(21), nullptr);
   EXPECT_EQ(FindObjectRecord(22), nullptr);
   EXPECT_FALSE(GetMenuManager().IsRulesResourceLoaded(30));
+}
+
+TEST_F(GameModeResourcesTest, TheRulesBuildTheModesObjectivesOnceUntilTheyAreReleased) {
+  MissionObjectiveManagerImpl objectives;
+  ScopedService<MissionObjectiveManager> use(MissionObjectiveManagerSlot(), objectives);
+  PrepareGameModeRules();
+  EXPECT_EQ(objectives.ObjectiveCount(), 4u) << "the primary, its sub-objective, the challenge, the tutorial";
+  ASSERT_NE(objectives.Find(kRulesPrimary), nullptr);
+  EXPECT_EQ(objectives.Find(kRulesPrimary)->GetSubObjective(0), objectives.Find(kRulesPrimary + 1));
+  EXPECT_NE(dynamic_cast<MissionTutorial*>(objectives.Find(kRulesTutorial)), nullptr);
+  objectives.Find(kRulesChallenge)->count = 2;
+  PrepareGameModeRules();  // a level load: the objectives stay as they are
+  EXPECT_EQ(objectives.Find(kRulesChallenge)->count, 2);
+  objectives.Release();
+  PrepareGameModeRules();
+  EXPECT_EQ(objectives.Find(kRulesChallenge)->count, 0);
 }
 
 TEST_F(GameModeResourcesTest, ASynchronousPreloadWaitsForItsResources) {
