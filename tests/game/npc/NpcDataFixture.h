@@ -22,18 +22,9 @@ namespace test {
 class PackedNpcData {
  public:
   /// `lines`: the lines of an NPC record (after "record npc").
-  explicit PackedNpcData(const std::string& lines) {
-    packer::NpcDataContents contents;
-    std::istringstream text(lines);
-    for (std::string line; std::getline(text, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream in(line);
-      std::string keyword;
-      in >> keyword;
-      bool known = false;
-      std::string problem;
-      if (!packer::ReadNpcDataLine(keyword, in, &contents, &known, &problem)) throw std::invalid_argument(line + ": " + problem);
-    }
+  explicit PackedNpcData(const std::string& lines) : PackedNpcData(Read(lines)) {}
+  /// A definition already read, as an object source's NPC record.
+  explicit PackedNpcData(const packer::NpcDataContents& contents) {
     packer::ByteLayout layout;
     packer::AppendNpcData(layout, contents);
     size_ = static_cast<uint32_t>(layout.bytes.size());
@@ -47,6 +38,21 @@ class PackedNpcData {
   uint32_t Size() const { return size_; }
 
  private:
+  static packer::NpcDataContents Read(const std::string& lines) {
+    packer::NpcDataContents contents;
+    std::istringstream text(lines);
+    for (std::string line; std::getline(text, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream in(line);
+      std::string keyword;
+      in >> keyword;
+      bool known = false;
+      std::string problem;
+      if (!packer::ReadNpcDataLine(keyword, in, &contents, &known, &problem)) throw std::invalid_argument(line + ": " + problem);
+    }
+    return contents;
+  }
+
   std::unique_ptr<uint8_t[]> bytes_;
   uint8_t* section_ = nullptr;
   uint32_t size_ = 0;

@@ -177,14 +177,10 @@ TEST(NpcData, TheSampleSentryPacksIntoAnAcceptedDefinition) {
   std::string error;
   ASSERT_TRUE(packer::ParseObjectSource(text.str(), "sentry.object.txt", &object, &error)) << error;
   ASSERT_TRUE(object.npc.has_value());
-  packer::ByteLayout layout;
-  packer::AppendNpcData(layout, *object.npc);
-  std::unique_ptr<uint8_t[]> placed(new uint8_t[layout.bytes.size()]);
-  std::memcpy(placed.get(), layout.bytes.data(), layout.bytes.size());
-  layout.FixUpPointers(placed.get());
-  const auto* data = reinterpret_cast<const NpcData*>(placed.get());
+  const test::PackedNpcData placed(*object.npc);
+  const NpcData* data = &placed.Data();
   const char* why = nullptr;
-  EXPECT_TRUE(CheckNpcData(data, placed.get(), layout.bytes.size(), &why)) << why;
+  EXPECT_TRUE(CheckNpcData(data, placed.Section(), placed.Size(), &why)) << why;
   EXPECT_EQ(data->alliance, 2);
   EXPECT_EQ(data->variantCount, 3u);
   EXPECT_FLOAT_EQ(data->moveTuning[NpcData::kCombatTuning].turnRate, 270.0f) << "the locomotion tail";

@@ -1,0 +1,88 @@
+// The benchmark unit's NPCs as placed: the watch and the smugglers stand where the sentry's
+// sense shapes reach each other, so the benchmark run has NPCs sensing NPCs. Sight lines are
+// left to the run; this checks the placements against the shapes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/math/Matrix.h"
+#include "game/npc/NpcData.h"
+#include "game/npc/senses/NpcSightQuery.h"
+#include "game/npc/senses/SenseSystem.h"
+#include "tests/game/npc/NpcDataFixture.h"
+#include "tools/packer/PackToolConverters.h"
+#include "tools/packer/objects/ObjectSources.h"
+
+namespace {
+
+constexpr uint16_t kSentryObjectId = 64;
+constexpr int32_t kWatchAlliance = 2;
+constexpr int32_t kSmugglerAlliance = 3;
+// The point of a candidate the sweeps test, this far up from where it stands.
+constexpr float kCandidatePointHeight = 100.0f;
+
+std::string ReadDataFile(const std::string& relative) {
+  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/" + relative);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+struct PlacedSentry {
+  uint32_t uniqueId;
+  int32_t alliance;
+  zyn::Vector3 position;
+};
+
+// A placed sentry's eye: it stands unturned, so it looks along -y from its eye height.
+zyn::Matrix EyeOf(const PlacedSentry& sentry) {
+  zyn::Matrix eye;
+  eye.SetIdentity();
+  eye.SetTranslation({sentry.position.x, sentry.position.y, sentry.position.z + NpcSightQuery::kDefaultEyeHeight, 0});
+  return eye;
+}
+
+bool Senses(const PlacedSentry& from, const PlacedSentry& to, const NpcSenseShapeList* shapes) {
+  const zyn::Vector3 point = {to.position.x, to.position.y, to.position.z + kCandidatePointHeight, 0};
+  return SenSys::FindContainingCone(point, EyeOf(from), shapes, 0.0f) != nullptr;
+}
+
+TEST(SampleYardSenses, TheWatchAndTheSmugglersStandWithinEachOthersSenses) {
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource(ReadDataFile("objects/sentry.object.txt"), "sentry.object.txt", &object, &error))
+      << error;
+  ASSERT_TRUE(object.npc.has_value());
+  const test::PackedNpcData sentry(*object.npc);
+  const NpcSenseShapeList* shapes = sentry.Data().defaultSenseShapes.Get();
+  ASSERT_NE(shapes, nullptr);
+
+  packer::UnitSource unit;
+  ASSERT_TRUE(packer::ParseUnitSource(ReadDataFile("units/oceanvista.unit.txt"), "oceanvista", &unit, &error)) << error;
+  std::vector<PlacedSentry> placed;
+  for (const packer::IntroSource& intro : unit.intros) {
+    if (intro.objectId != kSentryObjectId || intro.birthData.size() < sizeof(NpcPlacementOverride)) continue;
+    NpcPlacementOverride placement;
+    std::memcpy(&placement, intro.birthData.data(), sizeof placement);
+    placed.push_back({intro.uniqueId, placement.alliance, {intro.position[0], intro.position[1], intro.position[2], 0}});
+  }
+
+  uint32_t watchSensingSmugglers = 0;
+  uint32_t smugglersSensingWatch = 0;
+  for (const PlacedSentry& from : placed) {
+    for (const PlacedSentry& to : placed) {
+      if (from.alliance == kWatchAlliance && to.alliance == kSmugglerAlliance && Senses(from, to, shapes))
+        ++watchSensingSmugglers;
+      if (from.alliance == kSmugglerAlliance && to.alliance == kWatchAlliance && Senses(from, to, shapes))
+        ++smugglersSensingWatch;
+    }
+  }
+  EXPECT_GT(watchSensingSmugglers, 0u) << "no sentry of the watch has a smuggler within its senses";
+  EXPECT_GT(smugglersSensingWatch, 0u) << "no smuggler has a sentry of the watch within his senses";
+}
+
+}  // namespace
