@@ -57,12 +57,6 @@ GameViewParams OverlayParamsOf(const GameViewParams& params) {
   return overlay;
 }
 
-// Opens a scene of the parameters; the caller ends it when this returns true.
-bool BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params) {
-  const SceneViewDesc desc = SceneViewOf(params);
-  return device.BeginScene(&desc, nullptr, nullptr, 0, 0, 0) != nullptr;
-}
-
 // The camera of a view in its own space, and the tangent of its half field of view.
 struct ViewSpace {
   explicit ViewSpace(const CameraState& camera) : shown(camera) {
@@ -115,12 +109,16 @@ void GameRenderFront::InitViews() {
 }
 
 void GameRenderFront::ResetViewEffects() {
-  for (GameRenderView& view : views_) view.applyCameraEffects = true;
+  for (GameRenderView& view : views_) {
+    view.applyCameraEffects = true;
+    view.overrides.Reset();
+  }
 }
 
 void GameRenderFront::Update(float frameTime, float secondValue) {
   frameTime_ = frameTime;
   frameSeconds_ = secondValue;
+  for (GameRenderView& view : views_) view.overrides.Advance(frameTime);
 }
 
 int32_t GameRenderFront::ViewIndex(int32_t view) const {
@@ -196,13 +194,20 @@ float GameRenderFront::ComputeAspectRatio(int32_t view) const {
   return GetGameRenderHost().AspectRatio() * layout + views_[index].aspectOffset;
 }
 
-float GameRenderFront::ComputeLodScale(int32_t view) const {
+float GameRenderFront::ComputeLodScale(int32_t view) {
   const int32_t index = ViewIndex(view);
   // A match keeps every machine's models at most as fine as the default.
   const bool match = GetGameRenderHost().GameMode() != 0;
   LodFactor = match ? std::fmin(DefaultLodFactor, 1.0f) : DefaultLodFactor;
   if (match) return 1.0f;
   float scale = 1.0f;
+  const OverrideLayers layers = views_[index].overrides.GetLayers(kOverrideLODScale);
+  for (int32_t layer = kOverrideLayerCount - 1; layer >= 0; --layer) {
+    if (!(layers.weights[layer] > 0.0f)) continue;
+    float layerScale = 0.0f;
+    memcpy(&layerScale, layers.data[layer], sizeof(layerScale));
+    scale += (layerScale - scale) * layers.weights[layer];
+  }
   // A zoomed camera sees farther: its models keep their detail for longer.
   const float fieldOfView = views_[index].params.fieldOfView;
   if (fieldOfView > 0.0f) {
@@ -242,6 +247,13 @@ void GameRenderFront::SetupViews() {
 
 void GameRenderFront::SetCurrentView(int32_t view) { current_ = view; }
 
+bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params) {
+  const SceneViewDesc desc = SceneViewOf(params);
+  if (device.BeginScene(&desc, nullptr, nullptr, 0, 0, 0) == nullptr) return false;
+  ++totals_.scenes;
+  return true;
+}
+
 bool GameRenderFront::BeginViewScene(CommonRenderDevice& device, const GameRenderView& view) {
   if (!BeginParamsScene(device, view.params)) return false;
   int32_t width = 0;
@@ -277,17 +289,20 @@ void GameRenderFront::Render() {
   CommonRenderDevice* device = g_renderDevice;
   // A device without a usable back end skips the frame.
   if (device == nullptr || !device->BeginFrame(frameSeconds_)) return;
+  ++totals_.frames;
   GameRenderHost& host = GetGameRenderHost();
   for (int32_t i = 0; i < kViewCount; ++i) {
     GameRenderView& view = views_[i];
     if (!view.active) continue;
     SetCurrentView(i);
+    ++totals_.views;
     const bool sceneOpen = BeginViewScene(*device, view);
     if (sceneOpen && view.camera != nullptr) {
       device->SetStateVectorComponent(kLightScaleRegister, 3, kViewLightScale);
       SubmitActiveSceneLights(*device);
       GetScene().ComputeVisibility(RenderParamsOfSceneView(*device->GetSceneViewData()), nullptr, 0, nullptr);
       host.DrawGameWorld(view.cameraSettings);
+      ++totals_.worldDraws;
     }
     FinishView(*device, view, sceneOpen);
     current_ = kNoView;

@@ -19,6 +19,14 @@ namespace zyn {
 class CameraComponent;
 class CommonRenderDevice;
 
+/// What the front rendered since it was made.
+struct GameRenderTotals {
+  uint64_t frames = 0;      ///< device frames begun
+  uint64_t views = 0;       ///< views rendered
+  uint64_t scenes = 0;      ///< scenes begun, the overlay scenes too
+  uint64_t worldDraws = 0;  ///< views whose camera drew the world
+};
+
 class GameRenderFront final : public GameRender {
  public:
   /// The current view index outside a view's part of the frame.
@@ -77,6 +85,7 @@ class GameRenderFront final : public GameRender {
   CameraComponent* GetCurrentCamera();
   int32_t CurrentViewIndex() const { return current_; }
   float FrameTime() const { return frameTime_; }
+  const GameRenderTotals& GetTotals() const { return totals_; }
 
   /// The view (0-8) draws and view 0 stops drawing; other indices are ignored.
   void ActivateView(int32_t view);
@@ -85,12 +94,15 @@ class GameRenderFront final : public GameRender {
   /// The display's aspect ratio shaped by the view's layout plus its offset.
   float ComputeAspectRatio(int32_t view) const;
   /// The view's level-of-detail scale (at most 1), and the process-wide factor for it.
-  float ComputeLodScale(int32_t view) const;
+  /// The LOD scale override layers are mixed in; those faded out go inactive.
+  float ComputeLodScale(int32_t view);
 
  private:
   int32_t ViewIndex(int32_t view) const;
   void SetupViews();
   void SetCurrentView(int32_t view);
+  // Opens a scene of the parameters; the caller ends it when this returns true.
+  bool BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params);
   bool BeginViewScene(CommonRenderDevice& device, const GameRenderView& view);
   void FinishView(CommonRenderDevice& device, GameRenderView& view, bool sceneOpen);
   void RenderOverlays(CommonRenderDevice& device);
@@ -101,6 +113,7 @@ class GameRenderFront final : public GameRender {
   // The game frame hands its length as the second value; the device's clock runs on it.
   float frameSeconds_ = 0.0f;
   int32_t renders_ = 0;
+  GameRenderTotals totals_;
 };
 
 }  // namespace zyn

@@ -12,6 +12,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "game/render/GameRender.h"
+#include "game/render/GraphicsOverrideBlock.h"
 
 namespace zyn {
 
@@ -77,6 +78,7 @@ struct GameRenderView {
   CameraState cameraSettings;
   CameraComponent* camera = nullptr;  ///< of the view's key, looked up every set-up
   Matrix projection;                  ///< of the view's scene, kept when the view finishes
+  GraphicsOverrideBlock overrides;
 };
 
 }  // namespace zyn

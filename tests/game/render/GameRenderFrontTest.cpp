@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "game/render/GameRenderHost.h"
+#include "game/render/RenderOverrides.h"
 #include "tests/support/TestRenderDevice.h"
 
 namespace game_render_front_test {
@@ -89,6 +91,10 @@ TEST_F(GameRenderFrontTest, AnActiveFullViewHidesTheSplitViewsAndIsTheOnlyOneRen
   const std::vector<std::string> expected = {"flash1@0",   "text0@0", "stream@0", "overlays@10", "flash0@10",
                                              "text1@10",  "stream@10", "endtext@10"};
   EXPECT_EQ(host.steps, expected);
+  EXPECT_EQ(front.GetTotals().frames, 1u);
+  EXPECT_EQ(front.GetTotals().views, 1u);
+  EXPECT_EQ(front.GetTotals().scenes, 5u);
+  EXPECT_EQ(front.GetTotals().worldDraws, 0u) << "view 0 has no camera";
   EXPECT_FALSE(device.IsInFrame());
   EXPECT_FALSE(device.IsInScene());
 }
@@ -177,6 +183,24 @@ TEST_F(GameRenderFrontTest, LodScaleFallsForAZoomedCameraAndNeverPassesOne) {
   }
 }
 
+TEST_F(GameRenderFrontTest, LodScaleLayersMixFromLayerThreeDownAndUpdateFadesThem) {
+  zyn::GraphicsOverrideBlock& block = front.GetViewRecord(0).overrides;
+  float half = 0.5f;
+  float quarter = 0.25f;
+  block.Find(zyn::kOverrideLODScale, 3)->Set(&quarter, 1);
+  block.Find(zyn::kOverrideLODScale, 3)->active = true;
+  block.Find(zyn::kOverrideLODScale, 3)->weight.SetTarget(1.0f, 0.0f, zyn::kBlendLinear);
+  block.Find(zyn::kOverrideLODScale, 0)->Set(&half, 1);
+  block.Find(zyn::kOverrideLODScale, 0)->active = true;
+  block.Find(zyn::kOverrideLODScale, 0)->weight.SetTarget(1.0f, 2.0f, zyn::kBlendLinear);
+  front.GetViewRecord(0).params.fieldOfView = 0.0f;
+  front.Update(1.0f, 0.0f);
+  // 1 -> 0.25 by layer 3 at full weight, then halfway to 0.5 by layer 0.
+  EXPECT_FLOAT_EQ(front.ComputeLodScale(0), 0.375f);
+  front.ResetViewEffects();
+  EXPECT_FLOAT_EQ(front.ComputeLodScale(0), 1.0f);
+}
+
 TEST_F(GameRenderFrontTest, AMatchClampsTheLodFactorToOneAndKeepsFullDetail) {
   const float savedDefault = zyn::DefaultLodFactor;
   const float savedFactor = zyn::LodFactor;
@@ -220,6 +244,41 @@ TEST_F(GameRenderFrontTest, ADeviceWithoutABackEndSkipsTheFrame) {
   EXPECT_EQ(front.DrawViews(), 1);
   EXPECT_TRUE(recorder.scenes.empty());
   EXPECT_TRUE(host.steps.empty());
+}
+
+// The level logic's override sets land in the front's views, in the layer their header names.
+TEST(GameRenderOverridesTest, ASetGoesToItsViewsLayerOwnedByItsIdAndOtherViewsAreIgnored) {
+  std::vector<uint8_t> bytes(zyn::GraphicsOverrideResource::kHeaderBytes + zyn::GraphicsOverrideEntry::kBytes);
+  const uint32_t count = 1;
+  const int32_t layer = 2;
+  const int32_t kind = zyn::kOverrideLODScale;
+  const float scale = 0.5f;
+  memcpy(bytes.data(), &count, sizeof(count));
+  memcpy(bytes.data() + zyn::GraphicsOverrideResource::kLayerOffset, &layer, sizeof(layer));
+  memcpy(bytes.data() + zyn::GraphicsOverrideResource::kHeaderBytes, &kind, sizeof(kind));
+  memcpy(bytes.data() + zyn::GraphicsOverrideResource::kHeaderBytes + zyn::GraphicsOverrideEntry::kDataOffset,
+         &scale, sizeof(scale));
+  const zyn::OverrideSetData set = {77, bytes.data(), static_cast<uint32_t>(bytes.size())};
+  GameRenderFront& front = GameRenderFront::Get();
+  zyn::RenderOverrides& looks = zyn::GetRenderOverrides();
+  looks.ApplyOverrideSet(9, set, nullptr, 0, 0.0f, 0);
+  looks.ApplyOverrideSet(-1, set, nullptr, 0, 0.0f, 0);
+  for (int view = 0; view < zyn::GameRender::kViewCount; ++view)
+    EXPECT_EQ(front.GetViewRecord(view).overrides.CountActive(), 0u) << view;
+  looks.ApplyOverrideSetAt(4, set, nullptr, 0, 0.5f);
+  const zyn::GraphicsOverride* placed = front.GetViewRecord(4).overrides.Find(kind, layer);
+  EXPECT_TRUE(placed->active);
+  EXPECT_EQ(placed->owner, 77);
+  EXPECT_FLOAT_EQ(placed->weight.GetValue(), 0.5f);
+  looks.ReleaseOverrideSet(4, set, 0.0f, 0, true);
+  EXPECT_FLOAT_EQ(placed->weight.target, 0.0f);
+  const float splits[4] = {0.1f, 0.2f, 0.3f, 1.0f};
+  looks.OverrideShadowSplits(4, true, 0.0f, splits);
+  EXPECT_TRUE(front.GetViewRecord(0).overrides.shadowSplits.active);
+  EXPECT_EQ(front.GetViewRecord(0).overrides.shadowSplits.count, 4);
+  looks.SwitchOffShadowSplits();
+  EXPECT_FALSE(front.GetViewRecord(0).overrides.shadowSplits.active);
+  front.ResetViewEffects();
 }
 
 }  // namespace game_render_front_test
