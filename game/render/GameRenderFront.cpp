@@ -12,6 +12,7 @@
 #include "engine/scene/IScene.h"
 #include "game/render/GameRenderHost.h"
 #include "game/render/LeastSceneView.h"
+#include "game/render/ShaderConstants.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -259,12 +260,7 @@ bool GameRenderFront::BeginViewScene(CommonRenderDevice& device, const GameRende
   int32_t width = 0;
   int32_t height = 0;
   device.GetBackBufferSize(&width, &height);
-  if (width > 0 && height > 0) {
-    const float inverseWidth = 1.0f / static_cast<float>(width);
-    const float inverseHeight = 1.0f / static_cast<float>(height);
-    const Vector4 targetSize = {inverseWidth, inverseHeight, 0.0f, -inverseHeight};
-    device.SetStateVectors(kTargetSizeRegister, 1, &targetSize);
-  }
+  if (width > 0 && height > 0) SetScreenSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
   return true;
 }
 
@@ -316,9 +312,7 @@ void GameRenderFront::RenderOverlays(CommonRenderDevice& device) {
   GameRenderHost& host = GetGameRenderHost();
   const GameViewParams overlay = OverlayParamsOf(views_[0].params);
   if (BeginParamsScene(device, overlay)) {
-    device.SetStateVectorComponent(1, 3, 1.0f);
-    device.SetStateVectorComponent(2, 3, 0.0f);
-    device.SetStateVectorComponent(3, 3, 0.0f);
+    SetDepthParams(1.0f, 0.0f, 0.0f);
     host.DrawOverlayEntries();
     device.EndScene();
   }

@@ -37,8 +37,6 @@ class GameRenderFront final : public GameRender {
   /// Shader constant register of the lighting scale and the scale drawn views use.
   static constexpr uint32_t kLightScaleRegister = 10;
   static constexpr float kViewLightScale = 3.0f;
-  /// Shader constant register of the scene target's inverse size.
-  static constexpr uint32_t kTargetSizeRegister = 14;
 
   /// The one object, made on first use.
   static GameRenderFront& Get();
