@@ -64,7 +64,7 @@ void GraphicsOverrideBlock::Reset() {
   lensValueB.SetBoth(1.0f);
   depthOfField.SetBoth(DepthOfFieldParams{});
   for (const std::unique_ptr<GraphicsOverride>& entry : overrides_) entry->Reset();
-  shadowSplits = ShadowSplitOverride{};
+  shadowSplits = ShadowSplitSetting{};
 }
 
 void GraphicsOverrideBlock::Advance(float frameTime) {
@@ -271,7 +271,7 @@ void GraphicsOverrideBlock::OverrideShadowSplits(int32_t flag, int32_t count, co
   shadowSplits.fade.SetBoth(0.0f);
   shadowSplits.fade.SetTarget(1.0f, fadeTime, kBlendLinear);
   shadowSplits.count = count;
-  for (int i = 0; i < ShadowSplitOverride::kSplitCount; ++i) shadowSplits.fractions[i] = fractions[i];
+  for (int i = 0; i < ShadowSplitSetting::kSplitCount; ++i) shadowSplits.fractions[i] = fractions[i];
 }
 
 void GraphicsOverrideBlock::ReleaseShadowSplits(float fadeTime) {

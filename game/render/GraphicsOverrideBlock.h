@@ -57,7 +57,7 @@ struct OverrideLayers {
 };
 
 /// view 0's shadow split override.
-struct ShadowSplitOverride {
+struct ShadowSplitSetting {
   static constexpr int kSplitCount = 4;
   static constexpr int32_t kDefaultCount = 3;
   bool active = false;
@@ -118,7 +118,7 @@ class GraphicsOverrideBlock {
   BlendedFloat lensValueA = BlendedFloat::At(0.0f);
   BlendedFloat lensValueB = BlendedFloat::At(1.0f);
   BlendedDepthOfField depthOfField = BlendedDepthOfField::At(DepthOfFieldParams{});
-  ShadowSplitOverride shadowSplits;
+  ShadowSplitSetting shadowSplits;
 
  private:
   // Reset, then the fresh data of a setter written into the override, on at full weight.
