@@ -1,8 +1,7 @@
 #pragma once
-// The game render object: the game's per-frame render update and its draw step. The
-// renderer is not built yet: the least object in force until it is draws nothing but
-// counts its draws. The event system runs its update inside the event step
-// (engine/core/events/EventSystem.h).
+// The game render object: the game's per-frame render update and its draw step. The render
+// front (GameRenderFront.h) is the object in force; tests put fakes in its slot. The event
+// system runs its update inside the event step (engine/core/events/EventSystem.h).
 //
 //   zyn::UpdateEventSystem(dt, t);     // ... after the queued events: GameRender::Update
 //   zyn::DrawGameRender();             // GameRender::DrawViews

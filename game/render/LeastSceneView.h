@@ -1,5 +1,5 @@
 #pragma once
-// What the least game render hands the device for its one view of the world's scene while the
+// What the render front hands the device for each view of the world's scene while the
 // level's drawables are not of the lit draw kind (the view's own lights reach only drawables
 // of that kind): every active light of the scene (the device lists them for the frame, so
 // their draw records, falloff rows and shadow maps are made).

@@ -1,9 +1,9 @@
 #pragma once
 // What level logic changes of the game renderer's look: graphics override sets (DTP data of
 // override entries) applied to a view's override blocks with a fade or at a weight and
-// released again, view 0's shadow split override, and the current skydome. The renderer
-// keeps the blocks and reads the entries; until it lands, the least one keeps nothing and
-// has no skydome.
+// released again, view 0's shadow split override, and the current skydome. The render
+// front's views keep the blocks (GraphicsOverrideBlock.h); a set is placed in the layer its
+// header names, owned by its id. Views outside 0-8 change nothing.
 //
 //   zyn::RenderOverrides& looks = zyn::GetRenderOverrides();
 //   looks.ApplyOverrideSet(0, set, nullptr, 0, 1.5f, 3);     // fade in over 1.5 s, curve 3
@@ -48,16 +48,6 @@ class RenderOverrides {
   virtual uint32_t CurrentSkydomeId() = 0;
 };
 
-class LeastRenderOverrides final : public RenderOverrides {
- public:
-  void ApplyOverrideSet(int32_t, const OverrideSetData&, Instance*, uint32_t, float, int32_t) override {}
-  void ApplyOverrideSetAt(int32_t, const OverrideSetData&, Instance*, uint32_t, float) override {}
-  void ReleaseOverrideSet(int32_t, const OverrideSetData&, float, int32_t, bool) override {}
-  void OverrideShadowSplits(int32_t, bool, float, const float (&)[4]) override {}
-  void FadeOutShadowSplits(float) override {}
-  void SwitchOffShadowSplits() override {}
-  uint32_t CurrentSkydomeId() override { return 0; }
-};
 
 ServiceSlot<RenderOverrides>& RenderOverridesSlot();
 inline RenderOverrides& GetRenderOverrides() { return RenderOverridesSlot().Get(); }

@@ -78,6 +78,7 @@
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameMovieHost.h"
+#include "game/shell/loop/GameRenderServices.h"
 #include "game/shell/loop/GameProfileServices.h"
 #include "game/shell/loop/GameProgressionServices.h"
 #include "game/shell/loop/GameSaveServices.h"
@@ -338,6 +339,7 @@ void InitGame(uint32_t word) {
   InstallGameSoundServices();
   GetSoundLayer().Start(word);
   world.CreateSceneObjects();
+  InstallGameRenderServices();
   renderGlue.SetUpGameRender(GetGameRender());
   world.RegisterStreamingCallback();
   if (shell.GetSettings().benchmark) {

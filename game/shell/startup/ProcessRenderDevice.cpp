@@ -9,6 +9,7 @@
 #include "engine/render/null/NullDrawableDevice.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/resources/RenderSections.h"
+#include "game/render/GameRenderFront.h"
 #include "game/shell/window/WindowDevice.h"
 
 namespace zyn {
@@ -36,6 +37,14 @@ void LogDX11Draws(const PCDX11RenderDevice& device) {
       perFrame(totals.passesRun), perFrame(totals.shadowMaps), perFrame(totals.lights));
 }
 
+void LogGameRenderTotals() {
+  const GameRenderTotals& totals = GameRenderFront::Get().GetTotals();
+  const auto perFrame = [&totals](uint64_t total) { return totals.frames != 0 ? total / totals.frames : 0; };
+  Log("[GameRender] frames %" PRIu64 ", views per frame %" PRIu64 ", scenes per frame %" PRIu64
+      ", world draws per frame %" PRIu64,
+      totals.frames, perFrame(totals.views), perFrame(totals.scenes), perFrame(totals.worldDraws));
+}
+
 }  // namespace
 
 void CreateProcessRenderDevice() {
@@ -61,6 +70,7 @@ void LogRenderTotals() {
       frames, totals.scenes, totals.drawables, totals.released, CountBuiltMaterials(), CountBuiltRenderModels(),
       totals.modelInstances, modelDrawablesPerFrame);
   if (const auto* dx11 = dynamic_cast<const PCDX11RenderDevice*>(device)) LogDX11Draws(*dx11);
+  LogGameRenderTotals();
 }
 
 }  // namespace zyn

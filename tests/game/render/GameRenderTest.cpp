@@ -35,7 +35,7 @@ TEST(GameRenderTest, TheEventStepUpdatesItAfterTheQueuedEventsAndDrawsIt) {
   EXPECT_EQ(zyn::DrawGameRender(), 2);
 }
 
-TEST(GameRenderTest, TheLeastObjectDrawsTheFirstViewOnlyAndCountsItsDraws) {
+TEST(GameRenderTest, TheFrontInForceDrawsTheFirstViewOnlyAndCountsItsDraws) {
   zyn::GameRender& render = zyn::GetGameRender();
   EXPECT_TRUE(render.IsViewInUse(0));
   for (int view = 1; view < zyn::GameRender::kViewCount; ++view) EXPECT_FALSE(render.IsViewInUse(view)) << view;
@@ -56,7 +56,7 @@ struct SceneWatcher final : zyn::FrameListener {
   int scenesEnded = 0;
 };
 
-TEST(GameRenderTest, EachDrawStepOfTheLeastObjectOpensAndEndsOneDeviceFrameWithOneScene) {
+TEST(GameRenderTest, EachDrawStepOpensAndEndsOneDeviceFrameWithTheViewAndOverlayScenes) {
   zyn::test::TestRenderDevice device;
   SceneWatcher watcher;
   const int32_t entry = device.AddFrameListener(&watcher);
@@ -64,10 +64,12 @@ TEST(GameRenderTest, EachDrawStepOfTheLeastObjectOpensAndEndsOneDeviceFrameWithO
   render.Update(0.0f, 0.05f);
   render.DrawViews();
   render.DrawViews();
+  // View 0's scene and the one after it, then the overlay, light-rig and text scenes.
+  constexpr uint64_t kScenesPerFrame = 5;
   EXPECT_EQ(device.GetFrameIndex(), 2u);
-  EXPECT_EQ(device.GetTotals().scenes, 2u);
+  EXPECT_EQ(device.GetTotals().scenes, 2 * kScenesPerFrame);
   EXPECT_EQ(watcher.framesEnded, 2);
-  EXPECT_EQ(watcher.scenesEnded, 2);
+  EXPECT_EQ(watcher.scenesEnded, static_cast<int>(2 * kScenesPerFrame));
   EXPECT_FLOAT_EQ(watcher.frameSeconds, 0.05f);
   EXPECT_FLOAT_EQ(watcher.fieldOfView, render.CurrentFieldOfView());  // view 0's camera
   EXPECT_FALSE(device.IsInFrame());
@@ -75,7 +77,7 @@ TEST(GameRenderTest, EachDrawStepOfTheLeastObjectOpensAndEndsOneDeviceFrameWithO
 
   device.failBeginFrame = true;  // no usable back end: the frame is skipped
   render.DrawViews();
-  EXPECT_EQ(device.GetTotals().scenes, 2u);
+  EXPECT_EQ(device.GetTotals().scenes, 2 * kScenesPerFrame);
   device.RemoveFrameListener(entry);
 }
 

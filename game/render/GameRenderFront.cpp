@@ -1,0 +1,384 @@
+#include "game/render/GameRenderFront.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/camera/components/CameraComponentArray.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/models/LodFactor.h"
+#include "engine/render/params/RenderParams.h"
+#include "engine/render/scene/IRenderScene.h"
+#include "engine/render/scene/SceneViewDesc.h"
+#include "engine/scene/IScene.h"
+#include "game/render/GameRenderHost.h"
+#include "game/render/LeastSceneView.h"
+#include "game/render/ShaderConstants.h"
+#include "platform/processor/PortableMath.h"
+
+namespace zyn {
+namespace {
+
+// The virtual screen ProjectToView scales to without its unit range.
+constexpr float kScreenWidth = 512.0f;
+constexpr float kScreenHeight = 448.0f;
+// The passes a view's scene draws: every one the device runs.
+constexpr uint32_t kEveryPass = 0xFFFFFFFFu;
+// The fixed camera of the dynamic light rig's scene.
+constexpr float kLightRigCameraBack = -250.0f;
+constexpr float kLightRigFar = 25000.0f;
+
+bool IsSideBySide(int32_t view) { return view == 5 || view == 6; }
+bool IsStacked(int32_t view) { return view == 7 || view == 8; }
+
+// What the device is told of a view's scene.
+SceneViewDesc SceneViewOf(const GameViewParams& params) {
+  SceneViewDesc desc;
+  memset(&desc, 0, sizeof(desc));
+  desc.offsetX = params.projectionOffsetX;
+  desc.offsetY = params.projectionOffsetY;
+  desc.nearDistance = params.nearPlane;
+  desc.farDistance = params.farPlane;
+  desc.fieldOfView = params.fieldOfView;
+  desc.aspect = params.aspectRatio;
+  desc.orthoWidth = params.orthoWidth;
+  desc.orthoHeight = params.orthoHeight;
+  desc.camera = params.viewMatrix;
+  desc.passMask = kEveryPass;
+  desc.clipPlane = params.clipPlaneOn != 0 ? params.clipPlane : Vector4{};
+  desc.fogColor.w = 1.0f;
+  desc.alpha = 1.0f;
+  return desc;
+}
+
+// A view's parameters for the scenes after its own: the set-up flags off, the overlay mode.
+GameViewParams OverlayParamsOf(const GameViewParams& params) {
+  GameViewParams overlay = params;
+  overlay.flags &= ~GameViewParams::kViewSetUpFlags;
+  overlay.modeWord = GameViewParams::kOverlayMode;
+  return overlay;
+}
+
+// The camera of a view in its own space, and the tangent of its half field of view.
+struct ViewSpace {
+  explicit ViewSpace(const CameraState& camera) : shown(camera) {
+    const float halfAngle = shown.fieldOfView * 0.5f;
+    tangent = Sin(halfAngle) / Cos(halfAngle);
+  }
+  // The point in the camera's space: x right, y down the screen, z along the view.
+  Vector3 Transform(const Vector3& point) const {
+    return TransformPoint({point.x, point.y, point.z, 1.0f}, shown.viewTransform);
+  }
+  const CameraState& shown;
+  float tangent = 0.0f;
+};
+
+// The camera a view shows as the camera system gives it now (9 or more: view 0).
+CameraState LiveCamera(int32_t view) {
+  CameraState shown;
+  const int32_t key = view < 0 || view >= GameRender::kViewCount ? 0 : view;
+  GetCameraComponentArray().GetViewRenderState(&shown, static_cast<uint32_t>(key));
+  return shown;
+}
+
+}  // namespace
+
+GameRenderFront& GameRenderFront::Get() {
+  static GameRenderFront front;
+  return front;
+}
+
+GameRenderFront::GameRenderFront() { InitViews(); }
+
+void GameRenderFront::InitViews() {
+  current_ = kNoView;
+  frameTime_ = 0.0f;
+  for (GameRenderView& view : views_) {
+    view.active = false;
+    view.applyCameraEffects = true;
+    view.params.nearPlane = GameViewParams::kDefaultNear;
+    view.params.farPlane = GameViewParams::kDefaultFar;
+    view.ClearLighting();
+  }
+  ResetViewEffects();
+  GameRenderView& full = views_[0];
+  full.viewport = GetViewRect(0);
+  full.active = true;
+  full.params.previousViewMatrix.SetIdentity();
+  full.aspectOffset = 0.0f;
+  full.fieldOfViewOffset = 0.0f;
+  SetupViews();
+}
+
+void GameRenderFront::ResetViewEffects() {
+  for (GameRenderView& view : views_) {
+    view.applyCameraEffects = true;
+    view.overrides.Reset();
+  }
+}
+
+void GameRenderFront::Update(float frameTime, float secondValue) {
+  frameTime_ = frameTime;
+  frameSeconds_ = secondValue;
+  for (GameRenderView& view : views_) view.overrides.Advance(frameTime);
+}
+
+int32_t GameRenderFront::ViewIndex(int32_t view) const {
+  if (view < 0) view = current_;
+  return view >= 0 && view < kViewCount ? view : 0;
+}
+
+bool GameRenderFront::IsViewInUse(int view) const {
+  if (view < 0 || view >= kViewCount || !views_[view].active) return false;
+  return view == 0 || !views_[0].active;
+}
+
+float GameRenderFront::CurrentFieldOfView() const { return LiveCamera(current_).fieldOfView; }
+
+void GameRenderFront::ResetSplitViews() {
+  for (int view = 1; view < kViewCount; ++view) views_[view].active = false;
+  views_[0].active = true;
+}
+
+void GameRenderFront::EnableView(int32_t view, const ViewRect& viewport) {
+  if (view < 0) view = current_;
+  // View 0 always covers the screen; indices past the split views name no view.
+  if (view <= 0 || view >= kViewCount) return;
+  GameRenderView& record = views_[view];
+  record.viewport = viewport;
+  record.active = true;
+  record.params.previousViewMatrix.SetIdentity();
+  record.aspectOffset = 0.0f;
+  record.fieldOfViewOffset = 0.0f;
+}
+
+void GameRenderFront::ActivateView(int32_t view) {
+  if (view < 0 || view >= kViewCount) return;
+  views_[view].active = true;
+  views_[0].active = false;
+}
+
+void GameRenderFront::DeactivateView(int32_t view) {
+  if (view < 0) view = current_;
+  if (view < 0 || view >= kViewCount) return;
+  views_[view].active = false;
+  for (const GameRenderView& record : views_)
+    if (record.active) return;
+  views_[0].active = true;
+}
+
+const CameraState* GameRenderFront::GetCurrentCameraSettings() const {
+  if (current_ < 0 || current_ >= kViewCount) return nullptr;
+  const GameRenderView& view = views_[current_];
+  return view.camera != nullptr ? &view.cameraSettings : nullptr;
+}
+
+CameraComponent* GameRenderFront::GetCurrentCamera() {
+  if (current_ >= 0 && current_ < kViewCount) return views_[current_].camera;
+  return GetCameraComponentArray().Find(0);
+}
+
+float GameRenderFront::ComputeFieldOfView(int32_t view, bool useDefault) const {
+  if (view < 0) view = current_;
+  if (view >= kViewCount) return CameraState::kDefaultFieldOfView;
+  const GameRenderView& record = views_[view];
+  if (IsSideBySide(view)) return kSideBySideFieldOfView + record.fieldOfViewOffset;
+  if (IsStacked(view)) return kStackedFieldOfView + record.fieldOfViewOffset;
+  const float camera = useDefault ? CameraState::kDefaultFieldOfView : record.cameraSettings.fieldOfView;
+  return camera + record.fieldOfViewOffset;
+}
+
+float GameRenderFront::ComputeAspectRatio(int32_t view) const {
+  const int32_t index = ViewIndex(view);
+  float layout = 1.0f;
+  if (IsSideBySide(index)) layout = 0.5f;
+  if (IsStacked(index)) layout = 2.0f;
+  return GetGameRenderHost().AspectRatio() * layout + views_[index].aspectOffset;
+}
+
+float GameRenderFront::ComputeLodScale(int32_t view) {
+  const int32_t index = ViewIndex(view);
+  // A match keeps every machine's models at most as fine as the default.
+  const bool match = GetGameRenderHost().GameMode() != 0;
+  LodFactor = match ? std::fmin(DefaultLodFactor, 1.0f) : DefaultLodFactor;
+  if (match) return 1.0f;
+  float scale = 1.0f;
+  const OverrideLayers layers = views_[index].overrides.GetLayers(kOverrideLODScale);
+  for (int32_t layer = kOverrideLayerCount - 1; layer >= 0; --layer) {
+    if (!(layers.weights[layer] > 0.0f)) continue;
+    float layerScale = 0.0f;
+    memcpy(&layerScale, layers.data[layer], sizeof(layerScale));
+    scale += (layerScale - scale) * layers.weights[layer];
+  }
+  // A zoomed camera sees farther: its models keep their detail for longer.
+  const float fieldOfView = views_[index].params.fieldOfView;
+  if (fieldOfView > 0.0f) {
+    const float reference = ComputeFieldOfView(index, true);
+    if (reference == 0.0f) return 1.0f;
+    const float referenceTangent = std::tan(reference * 0.5f);
+    if (referenceTangent != 0.0f)
+      scale = std::fmin(scale * std::fabs(std::tan(fieldOfView * 0.5f) / referenceTangent), 1.0f);
+  }
+  return scale;
+}
+
+void GameRenderFront::SetupViews() {
+  CameraComponentArray& cameras = GetCameraComponentArray();
+  for (int32_t i = 0; i < kViewCount; ++i) {
+    GameRenderView& view = views_[i];
+    if (!view.active) continue;
+    GameViewParams& params = view.params;
+    params.flags |= GameViewParams::kViewSetUpFlags;
+    params.previousViewMatrix = params.viewMatrix;
+    const uint32_t key = static_cast<uint32_t>(i);
+    view.camera = cameras.Find(key);
+    // The camera system's render state already carries the view's camera shakes.
+    cameras.GetViewRenderState(&view.cameraSettings, key);
+    params.viewMatrix = view.cameraSettings.transform;
+    params.fieldOfView = ComputeFieldOfView(i, false);
+    params.lodScale = ComputeLodScale(i);
+    params.projectionOffsetX = 0.0f;
+    params.projectionOffsetY = 0.0f;
+    memset(view.fogBlock, 0, sizeof(view.fogBlock));
+    view.fogOffWeights[0] = view.fogOffWeights[1] = 0.0f;
+    params.aspectRatio = ComputeAspectRatio(i);
+    params.clearAlphaOff = 1;
+    if (i == 0) break;
+  }
+}
+
+void GameRenderFront::SetCurrentView(int32_t view) { current_ = view; }
+
+bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params) {
+  const SceneViewDesc desc = SceneViewOf(params);
+  if (device.BeginScene(&desc, nullptr, nullptr, 0, 0, 0) == nullptr) return false;
+  ++totals_.scenes;
+  return true;
+}
+
+bool GameRenderFront::BeginViewScene(CommonRenderDevice& device, const GameRenderView& view) {
+  if (!BeginParamsScene(device, view.params)) return false;
+  int32_t width = 0;
+  int32_t height = 0;
+  device.GetBackBufferSize(&width, &height);
+  if (width > 0 && height > 0) SetScreenSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+  return true;
+}
+
+void GameRenderFront::FinishView(CommonRenderDevice& device, GameRenderView& view, bool sceneOpen) {
+  GameRenderHost& host = GetGameRenderHost();
+  if (sceneOpen) {
+    if (const IRenderScene* scene = device.GetCurrentScene()) view.projection = *scene->GetProjectionMatrix();
+    host.RenderFlashPass(GameRenderHost::kFlashPassView);
+    device.EndScene();
+  }
+  if (BeginParamsScene(device, OverlayParamsOf(view.params))) {
+    host.FlushDebugText(0);
+    host.RunStreamingCallback();
+    device.EndScene();
+  }
+}
+
+void GameRenderFront::Render() {
+  SetupViews();
+  current_ = kNoView;
+  ++renders_;
+  CommonRenderDevice* device = g_renderDevice;
+  // A device without a usable back end skips the frame.
+  if (device == nullptr || !device->BeginFrame(frameSeconds_)) return;
+  ++totals_.frames;
+  GameRenderHost& host = GetGameRenderHost();
+  for (int32_t i = 0; i < kViewCount; ++i) {
+    GameRenderView& view = views_[i];
+    if (!view.active) continue;
+    SetCurrentView(i);
+    ++totals_.views;
+    const bool sceneOpen = BeginViewScene(*device, view);
+    if (sceneOpen && view.camera != nullptr) {
+      device->SetStateVectorComponent(kLightScaleRegister, 3, kViewLightScale);
+      SubmitActiveSceneLights(*device);
+      GetScene().ComputeVisibility(RenderParamsOfSceneView(*device->GetSceneViewData()), nullptr, 0, nullptr);
+      host.DrawGameWorld(view.cameraSettings);
+      ++totals_.worldDraws;
+    }
+    FinishView(*device, view, sceneOpen);
+    current_ = kNoView;
+    if (i == 0) break;
+  }
+  RenderOverlays(*device);
+  current_ = kNoView;
+}
+
+void GameRenderFront::RenderOverlays(CommonRenderDevice& device) {
+  GameRenderHost& host = GetGameRenderHost();
+  const GameViewParams overlay = OverlayParamsOf(views_[0].params);
+  if (BeginParamsScene(device, overlay)) {
+    SetDepthParams(1.0f, 0.0f, 0.0f);
+    host.DrawOverlayEntries();
+    device.EndScene();
+  }
+  // The dynamic light rig's scene looks at the world's origin from a fixed camera.
+  GameViewParams rig = overlay;
+  rig.viewMatrix = {{{1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, kLightRigCameraBack, 0, 1}}};
+  rig.previousViewMatrix = rig.viewMatrix;
+  rig.nearPlane = GameViewParams::kDefaultNear;
+  rig.farPlane = kLightRigFar;
+  rig.lodScale = 1.0f;
+  rig.modeWord = GameViewParams::kDynamicLightMode;
+  if (BeginParamsScene(device, rig)) device.EndScene();
+  host.RenderFlashPass(GameRenderHost::kFlashPassOverlay);
+  if (BeginParamsScene(device, overlay)) {
+    host.FlushDebugText(1);
+    host.RunStreamingCallback();
+    device.EndScene();
+  }
+  device.EndFrame();
+  host.EndFrameText();
+}
+
+int32_t GameRenderFront::DrawViews() {
+  Render();
+  return renders_;
+}
+
+// The view's camera as the camera system shows it, through a perspective of its field of
+// view and aspect ratio; the camera's second axis points down the screen.
+bool GameRenderFront::ProjectToView(Vector3* out, const Vector3& point, int32_t view, bool unitRange) const {
+  const CameraState camera = LiveCamera(view);
+  const ViewSpace space(camera);
+  const Vector3 v = space.Transform(point);
+  if (v.z == 0.0f) return false;
+  float x = 0.5f * v.x / (v.z * space.tangent * camera.aspectRatio) + 0.5f;
+  float y = 0.5f * v.y / (v.z * space.tangent) + 0.5f;
+  if (!unitRange) {
+    x *= kScreenWidth;
+    y *= kScreenHeight;
+  }
+  *out = {x, y, v.z, 0.0f};
+  return true;
+}
+
+// The sphere against each side plane through the camera: its distance from the plane
+// |v.x| - v.z * h over the plane's normal length sqrt(1 + h^2) may not pass the radius.
+bool GameRenderFront::IsPointInView(int32_t view, const Vector3& point, float radius) const {
+  const CameraState camera = LiveCamera(view);
+  const ViewSpace space(camera);
+  const Vector3 v = space.Transform(point);
+  if (!(v.z > GetNearPlane(view < 0 ? 0 : view))) return false;
+  const float w = space.tangent * camera.aspectRatio;
+  const float h = space.tangent;
+  return std::fabs(v.x) - v.z * w <= radius * std::sqrt(1.0f + w * w) &&
+         std::fabs(v.y) - v.z * h <= radius * std::sqrt(1.0f + h * h);
+}
+
+GameView GameRenderFront::GetView(int32_t view) const {
+  const CameraState camera = LiveCamera(view);
+  GameView out;
+  out.worldToCamera = camera.viewTransform;
+  out.fieldOfView = camera.fieldOfView;
+  out.aspect = camera.aspectRatio;
+  out.position = camera.transform.GetTranslation();
+  out.position.w = 1.0f;
+  return out;
+}
+
+}  // namespace zyn

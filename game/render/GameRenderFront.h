@@ -1,0 +1,117 @@
+#pragma once
+// The game's render front: nine views (0 full screen, 1-4 quarters, 5-6 halves side by side,
+// 7-8 halves one above the other), each set up from its camera every frame and drawn into
+// scenes of the render device, then the overlay scenes. An active view 0 hides the split
+// views. Outside a view the current view index is kNoView.
+//
+//   zyn::GameRenderFront& render = zyn::GameRenderFront::Get();
+//   render.Update(frameTime, seconds);        // once per frame, before drawing
+//   render.Render();                          // views, then overlays
+//   float far = render.GetFarPlane(-1);       // the view being drawn
+
+#include <cstdint>
+
+#include "game/render/GameRender.h"
+#include "game/render/GameRenderView.h"
+
+namespace zyn {
+
+class CameraComponent;
+class CommonRenderDevice;
+
+/// What the front rendered since it was made.
+struct GameRenderTotals {
+  uint64_t frames = 0;      ///< device frames begun
+  uint64_t views = 0;       ///< views rendered
+  uint64_t scenes = 0;      ///< scenes begun, the overlay scenes too
+  uint64_t worldDraws = 0;  ///< views whose camera drew the world
+};
+
+class GameRenderFront final : public GameRender {
+ public:
+  /// The current view index outside a view's part of the frame.
+  static constexpr int32_t kNoView = 10;
+  /// The field of view of the side-by-side halves and of the stacked halves.
+  static constexpr float kSideBySideFieldOfView = 1.134464f;
+  static constexpr float kStackedFieldOfView = 0.9599311f;
+  /// Shader constant register of the lighting scale and the scale drawn views use.
+  static constexpr uint32_t kLightScaleRegister = 10;
+  static constexpr float kViewLightScale = 3.0f;
+
+  /// The one object, made on first use.
+  static GameRenderFront& Get();
+
+  GameRenderFront();
+
+  // The game render object's operations.
+  void Update(float frameTime, float secondValue) override;
+  /// Render; returns the number of renders so far.
+  int32_t DrawViews() override;
+  void OnLevelStart() override {}
+  void LevelReset() override { ResetViewEffects(); }
+  void SetUpFrame() override {}
+  bool IsViewInUse(int view) const override;
+  uint32_t FrameSlot() const override { return 0; }
+  float CurrentFieldOfView() const override;
+  void ResetSplitViews() override;
+  void EnableView(int32_t view, const ViewRect& viewport) override;
+  void DeactivateView(int32_t view) override;
+  ViewRect GetViewport(int32_t view) const override { return ViewAt(view).viewport; }
+  float GetNearPlane(int32_t view) const override { return ViewAt(view).params.nearPlane; }
+  bool ProjectToView(Vector3* out, const Vector3& point, int32_t view, bool unitRange) const override;
+  bool IsPointInView(int32_t view, const Vector3& point, float radius) const override;
+  GameView GetView(int32_t view) const override;
+
+  /// Every view to its start: inactive but view 0, lighting cleared, then set up.
+  void InitViews();
+  /// Camera effects applied again and the views' overrides reset.
+  void ResetViewEffects();
+  /// Sets the views up, renders each active one and then the overlays.
+  void Render();
+
+  /// The view record (negative: the current view; 9 or more: view 0).
+  GameRenderView& GetViewRecord(int32_t view) { return views_[ViewIndex(view)]; }
+  const GameRenderView& ViewAt(int32_t view) const { return views_[ViewIndex(view)]; }
+  float GetFarPlane(int32_t view) const { return ViewAt(view).params.farPlane; }
+  void SetFarPlane(int32_t view, float value) { GetViewRecord(view).params.farPlane = value; }
+  float GetAspectRatio(int32_t view) const { return ViewAt(view).params.aspectRatio; }
+  float GetFieldOfView(int32_t view) const { return ViewAt(view).params.fieldOfView; }
+  const CameraState& GetCameraSettings(int32_t view) const { return ViewAt(view).cameraSettings; }
+  /// The current view's camera settings while it has a camera; null otherwise.
+  const CameraState* GetCurrentCameraSettings() const;
+  /// The current view's camera; outside a view the camera of key 0.
+  CameraComponent* GetCurrentCamera();
+  int32_t CurrentViewIndex() const { return current_; }
+  float FrameTime() const { return frameTime_; }
+  const GameRenderTotals& GetTotals() const { return totals_; }
+
+  /// The view (0-8) draws and view 0 stops drawing; other indices are ignored.
+  void ActivateView(int32_t view);
+  /// Negative: the current view; 9 or more: the default camera's, without offset.
+  float ComputeFieldOfView(int32_t view, bool useDefault) const;
+  /// The display's aspect ratio shaped by the view's layout plus its offset.
+  float ComputeAspectRatio(int32_t view) const;
+  /// The view's level-of-detail scale (at most 1), and the process-wide factor for it.
+  /// The LOD scale override layers are mixed in; those faded out go inactive.
+  float ComputeLodScale(int32_t view);
+
+ private:
+  int32_t ViewIndex(int32_t view) const;
+  void SetupViews();
+  void SetCurrentView(int32_t view);
+  // Opens a scene of the parameters; the caller ends it when this returns true.
+  bool BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params);
+  bool BeginViewScene(CommonRenderDevice& device, const GameRenderView& view);
+  void FinishView(CommonRenderDevice& device, GameRenderView& view, bool sceneOpen);
+  void RenderOverlays(CommonRenderDevice& device);
+
+  GameRenderView views_[kViewCount];
+  int32_t current_ = kNoView;
+  float frameTime_ = 0.0f;
+  // The game frame hands its length as the second value; the device's clock runs on it.
+  float frameSeconds_ = 0.0f;
+  int32_t renders_ = 0;
+  GameRenderTotals totals_;
+};
+
+}  // namespace zyn

@@ -1,0 +1,26 @@
+#include "game/render/GameRenderView.h"
+
+#include <cstring>
+
+namespace zyn {
+
+GameViewParams::GameViewParams() {
+  viewMatrix.SetIdentity();
+  previousViewMatrix.SetIdentity();
+}
+
+GameRenderView::GameRenderView() { projection.SetIdentity(); }
+
+void GameRenderView::ClearLighting() {
+  params.clearColour = {};
+  exposure = 1.0f;
+  ambientColour = {};
+  skyColour = {};
+  for (Vector4& coefficient : ambientCoefficients) coefficient = {};
+  for (Vector4& vector : lightVectors) vector = {};
+  memset(fogRange, 0, sizeof(fogRange));
+  memset(fogBlock, 0, sizeof(fogBlock));
+  fogOffWeights[0] = fogOffWeights[1] = 0.0f;
+}
+
+}  // namespace zyn

@@ -1,0 +1,84 @@
+#pragma once
+// One of the render front's nine views: what the device is told when the view's scene
+// begins (depth range, projection, view matrices, clear colour, mode and flags), the view's
+// rectangle and offsets, its lighting and fog, whether it draws, and the camera settings
+// copied from the camera system each frame. The camera settings record is the camera
+// system's CameraState (its depth-of-field settings are DepthOfFieldParams). A runtime
+// record, never stored.
+
+#include <cstdint>
+
+#include "engine/camera/CameraState.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
+#include "game/render/GameRender.h"
+#include "game/render/GraphicsOverrideBlock.h"
+
+namespace zyn {
+
+class CameraComponent;
+
+/// The parameters a view's scene begins with.
+struct GameViewParams {
+  static constexpr float kDefaultNear = 5.0f;
+  static constexpr float kDefaultFar = 316455.0f;
+  /// The mode word of a view's own scene; the end-of-frame scenes use kOverlayMode.
+  static constexpr uint32_t kViewMode = 26;
+  static constexpr uint32_t kOverlayMode = 0;
+  static constexpr uint32_t kDynamicLightMode = 24;
+  static constexpr uint32_t kDefaultFlags = 0xFFFF2FFFu;
+  /// Set by every view set-up, cleared for the scenes after a view's own.
+  static constexpr uint32_t kViewSetUpFlags = 0xD000u;
+
+  GameViewParams();
+
+  float projectionOffsetX = 0.0f;
+  float projectionOffsetY = 0.0f;
+  float nearPlane = kDefaultNear;
+  float farPlane = kDefaultFar;
+  float fieldOfView = 0.0f;  ///< vertical, radians; 0 or below: orthographic
+  float aspectRatio = 1.0f;
+  float lodScale = 1.0f;
+  float orthoWidth = 1.0f;
+  float orthoHeight = 1.0f;
+  Matrix viewMatrix;          ///< the camera's placement, camera to world
+  Matrix previousViewMatrix;  ///< last frame's
+  Vector4 clearColour = {};
+  uint32_t modeWord = kViewMode;
+  uint8_t clipPlaneOn = 0;
+  uint8_t clearAlphaOff = 0;
+  Vector4 clipPlane = {0.0f, 0.0f, 1.0f, 0.0f};
+  uint32_t flags = kDefaultFlags;
+};
+
+struct GameRenderView {
+  static constexpr int kAmbientCoefficientCount = 9;
+  static constexpr int kLightVectorCount = 3;
+  static constexpr int kFogRangeWords = 6;
+  static constexpr int kFogHalfBytes = 272;
+
+  GameRenderView();
+  /// Lighting, fog and clear colour back to zero and exposure 1.
+  void ClearLighting();
+
+  GameViewParams params;
+  ViewRect viewport = {0.0f, 0.0f, 0.0f, 0.0f};
+  float aspectOffset = 0.0f;
+  float fieldOfViewOffset = 0.0f;
+  float exposure = 1.0f;  ///< multiplies the clear colour
+  Vector4 ambientColour = {};
+  Vector4 skyColour = {};
+  Vector4 ambientCoefficients[kAmbientCoefficientCount] = {};
+  Vector4 lightVectors[kLightVectorCount] = {};  ///< colour, then two directions
+  uint32_t fogRange[kFogRangeWords] = {};
+  uint8_t fogBlock[2][kFogHalfBytes] = {};
+  float fogOffWeights[2] = {};
+  bool active = false;
+  bool applyCameraEffects = true;
+  CameraState cameraSettings;
+  CameraComponent* camera = nullptr;  ///< of the view's key, looked up every set-up
+  Matrix projection;                  ///< of the view's scene, kept when the view finishes
+  GraphicsOverrideBlock overrides;
+};
+
+}  // namespace zyn

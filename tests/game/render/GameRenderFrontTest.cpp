@@ -1,0 +1,284 @@
+#include "game/render/GameRenderFront.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/render/device/FrameListener.h"
+#include "engine/render/models/LodFactor.h"
+#include "engine/render/scene/IRenderScene.h"
+#include "engine/render/scene/SceneViewDesc.h"
+#include "game/render/GameRenderHost.h"
+#include "game/render/RenderOverrides.h"
+#include "tests/support/TestRenderDevice.h"
+
+namespace game_render_front_test {
+
+using zyn::GameRenderFront;
+using zyn::GameRenderView;
+
+// Records what the front asks of the layers above it, with the current view at each step.
+class RecordingHost final : public zyn::GameRenderHost {
+ public:
+  explicit RecordingHost(const GameRenderFront& front) : front_(front) {}
+
+  float AspectRatio() override { return aspect; }
+  int32_t GameMode() override { return mode; }
+  void DrawGameWorld(const zyn::CameraState&) override { Note("world"); }
+  void DrawOverlayEntries() override { Note("overlays"); }
+  void RenderFlashPass(int32_t pass) override { Note("flash" + std::to_string(pass)); }
+  void FlushDebugText(int32_t queue) override {
+    Note("text" + std::to_string(queue));
+    if (queue == 0) viewRecordsSeen.push_back(&const_cast<GameRenderFront&>(front_).GetViewRecord(-1));
+  }
+  void RunStreamingCallback() override { Note("stream"); }
+  void EndFrameText() override { Note("endtext"); }
+
+  float aspect = 2.0f;
+  int32_t mode = 0;
+  std::vector<std::string> steps;
+  std::vector<GameRenderView*> viewRecordsSeen;
+
+ private:
+  void Note(const std::string& step) {
+    steps.push_back(step + "@" + std::to_string(front_.CurrentViewIndex()));
+  }
+  const GameRenderFront& front_;
+};
+
+// Keeps the view of every scene the device begins.
+struct SceneRecorder final : zyn::FrameListener {
+  void OnFrameBegin(float seconds) override { frameSeconds.push_back(seconds); }
+  void OnFrameEnd() override {}
+  void OnSceneBegin(zyn::IRenderScene* scene) override { scenes.push_back(*scene->GetViewDesc()); }
+  void OnSceneEnd(zyn::IRenderScene*) override {}
+  std::vector<float> frameSeconds;
+  std::vector<zyn::SceneViewDesc> scenes;
+};
+
+// A front of its own on a recording device, with a host that records its calls.
+class GameRenderFrontTest : public testing::Test {
+ protected:
+  GameRenderFrontTest() { listener_ = device.AddFrameListener(&recorder); }
+  ~GameRenderFrontTest() override { device.RemoveFrameListener(listener_); }
+
+  zyn::test::TestRenderDevice device;
+  SceneRecorder recorder;
+  GameRenderFront front;
+  RecordingHost host{front};
+  zyn::ScopedService<zyn::GameRenderHost> useHost{zyn::GameRenderHostSlot(), host};
+
+ private:
+  int32_t listener_ = -1;
+};
+
+TEST_F(GameRenderFrontTest, AnActiveFullViewHidesTheSplitViewsAndIsTheOnlyOneRendered) {
+  front.EnableView(3, zyn::GetViewRect(3));
+  front.Update(0.0f, 0.25f);
+  front.Render();
+  // View 0's scene and the scene after it, then the overlay, light-rig and text scenes.
+  ASSERT_EQ(recorder.scenes.size(), 5u);
+  EXPECT_EQ(recorder.frameSeconds, std::vector<float>{0.25f});
+  EXPECT_FLOAT_EQ(recorder.scenes[0].aspect, host.aspect);
+  EXPECT_EQ(front.GetViewRecord(3).params.flags, zyn::GameViewParams::kDefaultFlags) << "view 3 was not set up";
+  EXPECT_EQ(front.GetViewRecord(0).params.flags & zyn::GameViewParams::kViewSetUpFlags,
+            zyn::GameViewParams::kViewSetUpFlags);
+  EXPECT_EQ(front.GetViewRecord(0).params.clearAlphaOff, 1);
+  EXPECT_EQ(front.CurrentViewIndex(), GameRenderFront::kNoView);
+  const std::vector<std::string> expected = {"flash1@0",   "text0@0", "stream@0", "overlays@10", "flash0@10",
+                                             "text1@10",  "stream@10", "endtext@10"};
+  EXPECT_EQ(host.steps, expected);
+  EXPECT_EQ(front.GetTotals().frames, 1u);
+  EXPECT_EQ(front.GetTotals().views, 1u);
+  EXPECT_EQ(front.GetTotals().scenes, 5u);
+  EXPECT_EQ(front.GetTotals().worldDraws, 0u) << "view 0 has no camera";
+  EXPECT_FALSE(device.IsInFrame());
+  EXPECT_FALSE(device.IsInScene());
+}
+
+TEST_F(GameRenderFrontTest, SideBySideViewsRenderInOrderWithTheirAspectAndFieldOfView) {
+  front.EnableView(6, zyn::GetViewRect(6));
+  front.EnableView(5, zyn::GetViewRect(5));
+  front.ActivateView(5);
+  front.GetViewRecord(6).fieldOfViewOffset = 0.1f;  // kept until the view is enabled again
+  front.GetViewRecord(6).aspectOffset = 0.25f;
+  front.Render();
+  ASSERT_EQ(recorder.scenes.size(), 7u);
+  EXPECT_FLOAT_EQ(recorder.scenes[0].aspect, host.aspect * 0.5f);
+  EXPECT_FLOAT_EQ(recorder.scenes[0].fieldOfView, GameRenderFront::kSideBySideFieldOfView);
+  EXPECT_FLOAT_EQ(recorder.scenes[2].aspect, host.aspect * 0.5f + 0.25f);
+  EXPECT_FLOAT_EQ(recorder.scenes[2].fieldOfView, GameRenderFront::kSideBySideFieldOfView + 0.1f);
+  ASSERT_EQ(host.viewRecordsSeen.size(), 2u);
+  EXPECT_EQ(host.viewRecordsSeen[0], &front.GetViewRecord(5)) << "the current view during view 5";
+  EXPECT_EQ(host.viewRecordsSeen[1], &front.GetViewRecord(6));
+  EXPECT_EQ(&front.GetViewRecord(-1), &front.GetViewRecord(0)) << "outside a view";
+  EXPECT_EQ(&front.GetViewRecord(12), &front.GetViewRecord(0));
+}
+
+TEST_F(GameRenderFrontTest, ViewActivationFallsBackToTheFullViewAndIgnoresIndicesItHasNot) {
+  front.EnableView(3, zyn::GetViewRect(3));
+  front.ActivateView(3);
+  EXPECT_TRUE(front.IsViewInUse(3));
+  EXPECT_FALSE(front.IsViewInUse(0));
+  front.DeactivateView(3);
+  EXPECT_TRUE(front.IsViewInUse(0)) << "no view left: view 0 draws";
+
+  const zyn::ViewRect before = front.GetViewport(0);
+  front.EnableView(0, {0.5f, 0.5f, 0.25f, 0.25f});
+  EXPECT_FLOAT_EQ(front.GetViewport(0).width, before.width);
+  for (int32_t index : {9, 10, 64, -2}) {
+    front.EnableView(index, zyn::GetViewRect(1));
+    front.ActivateView(index);
+    front.DeactivateView(index);
+    EXPECT_TRUE(front.IsViewInUse(0)) << index;
+  }
+  for (int view = 1; view < zyn::GameRender::kViewCount; ++view) EXPECT_FALSE(front.IsViewInUse(view)) << view;
+
+  front.EnableView(2, zyn::GetViewRect(2));
+  front.ActivateView(2);
+  front.ResetSplitViews();
+  EXPECT_TRUE(front.IsViewInUse(0));
+  EXPECT_FALSE(front.IsViewInUse(2));
+}
+
+TEST_F(GameRenderFrontTest, FieldOfViewFollowsTheLayoutTheCameraAndTheOffset) {
+  front.GetViewRecord(2).cameraSettings.fieldOfView = 0.5f;
+  front.GetViewRecord(2).fieldOfViewOffset = 0.125f;
+  front.GetViewRecord(7).fieldOfViewOffset = -0.25f;
+  struct Case {
+    int32_t view;
+    bool useDefault;
+    float expected;
+  };
+  const Case cases[] = {
+      {2, false, 0.625f},
+      {2, true, zyn::CameraState::kDefaultFieldOfView + 0.125f},
+      {7, false, GameRenderFront::kStackedFieldOfView - 0.25f},
+      {5, true, GameRenderFront::kSideBySideFieldOfView},
+      {9, false, zyn::CameraState::kDefaultFieldOfView},
+      {-1, false, zyn::CameraState::kDefaultFieldOfView},  // no current view
+  };
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(front.ComputeFieldOfView(c.view, c.useDefault), c.expected) << c.view;
+}
+
+TEST_F(GameRenderFrontTest, LodScaleFallsForAZoomedCameraAndNeverPassesOne) {
+  GameRenderView& view = front.GetViewRecord(0);
+  struct Case {
+    float fieldOfView;
+    float expected;
+  };
+  const float half = std::tan(zyn::CameraState::kDefaultFieldOfView * 0.5f);
+  const Case cases[] = {
+      {zyn::CameraState::kDefaultFieldOfView, 1.0f},
+      {0.3f, std::tan(0.15f) / half},
+      {1.5f, 1.0f},  // wider than the default
+      {0.0f, 1.0f},  // orthographic
+  };
+  for (const Case& c : cases) {
+    view.params.fieldOfView = c.fieldOfView;
+    EXPECT_NEAR(front.ComputeLodScale(0), c.expected, 1e-5f) << c.fieldOfView;
+  }
+}
+
+TEST_F(GameRenderFrontTest, LodScaleLayersMixFromLayerThreeDownAndUpdateFadesThem) {
+  zyn::GraphicsOverrideBlock& block = front.GetViewRecord(0).overrides;
+  float half = 0.5f;
+  float quarter = 0.25f;
+  block.Find(zyn::kOverrideLODScale, 3)->Set(&quarter, 1);
+  block.Find(zyn::kOverrideLODScale, 3)->active = true;
+  block.Find(zyn::kOverrideLODScale, 3)->weight.SetTarget(1.0f, 0.0f, zyn::kBlendLinear);
+  block.Find(zyn::kOverrideLODScale, 0)->Set(&half, 1);
+  block.Find(zyn::kOverrideLODScale, 0)->active = true;
+  block.Find(zyn::kOverrideLODScale, 0)->weight.SetTarget(1.0f, 2.0f, zyn::kBlendLinear);
+  front.GetViewRecord(0).params.fieldOfView = 0.0f;
+  front.Update(1.0f, 0.0f);
+  // 1 -> 0.25 by layer 3 at full weight, then halfway to 0.5 by layer 0.
+  EXPECT_FLOAT_EQ(front.ComputeLodScale(0), 0.375f);
+  front.ResetViewEffects();
+  EXPECT_FLOAT_EQ(front.ComputeLodScale(0), 1.0f);
+}
+
+TEST_F(GameRenderFrontTest, AMatchClampsTheLodFactorToOneAndKeepsFullDetail) {
+  const float savedDefault = zyn::DefaultLodFactor;
+  const float savedFactor = zyn::LodFactor;
+  zyn::DefaultLodFactor = 1.5f;
+  front.GetViewRecord(0).params.fieldOfView = 0.3f;
+  host.mode = 1;
+  EXPECT_FLOAT_EQ(front.ComputeLodScale(0), 1.0f);
+  EXPECT_FLOAT_EQ(zyn::LodFactor, 1.0f);
+  host.mode = 0;
+  EXPECT_LT(front.ComputeLodScale(0), 1.0f);
+  EXPECT_FLOAT_EQ(zyn::LodFactor, 1.5f);
+  zyn::DefaultLodFactor = savedDefault;
+  zyn::LodFactor = savedFactor;
+}
+
+TEST_F(GameRenderFrontTest, SetUpCopiesTheViewMatrixIntoThePreviousOneAndClearsTheFog) {
+  GameRenderView& view = front.GetViewRecord(0);
+  view.params.viewMatrix.m[3][0] = 42.0f;
+  view.fogBlock[1][7] = 9;
+  view.fogOffWeights[0] = 0.5f;
+  front.Render();
+  EXPECT_FLOAT_EQ(view.params.previousViewMatrix.m[3][0], 42.0f);
+  EXPECT_EQ(view.fogBlock[1][7], 0);
+  EXPECT_FLOAT_EQ(view.fogOffWeights[0], 0.0f);
+  EXPECT_EQ(front.GetCurrentCameraSettings(), nullptr) << "no view is current";
+}
+
+TEST_F(GameRenderFrontTest, TheOverlayScenesFollowViewZeroAndTheLightRigLooksFromItsFixedCamera) {
+  front.SetFarPlane(0, 9000.0f);
+  front.Render();
+  ASSERT_EQ(recorder.scenes.size(), 5u);
+  EXPECT_FLOAT_EQ(recorder.scenes[0].farDistance, 9000.0f);
+  EXPECT_FLOAT_EQ(recorder.scenes[2].farDistance, 9000.0f);
+  EXPECT_FLOAT_EQ(recorder.scenes[3].farDistance, 25000.0f);
+  EXPECT_FLOAT_EQ(recorder.scenes[3].camera.m[3][1], -250.0f);
+  EXPECT_FLOAT_EQ(recorder.scenes[4].farDistance, 9000.0f);
+}
+
+TEST_F(GameRenderFrontTest, ADeviceWithoutABackEndSkipsTheFrame) {
+  device.failBeginFrame = true;
+  EXPECT_EQ(front.DrawViews(), 1);
+  EXPECT_TRUE(recorder.scenes.empty());
+  EXPECT_TRUE(host.steps.empty());
+}
+
+// The level logic's override sets land in the front's views, in the layer their header names.
+TEST(GameRenderOverridesTest, ASetGoesToItsViewsLayerOwnedByItsIdAndOtherViewsAreIgnored) {
+  std::vector<uint8_t> bytes(zyn::GraphicsOverrideResource::kHeaderBytes + zyn::GraphicsOverrideEntry::kBytes);
+  const uint32_t count = 1;
+  const int32_t layer = 2;
+  const int32_t kind = zyn::kOverrideLODScale;
+  const float scale = 0.5f;
+  memcpy(bytes.data(), &count, sizeof(count));
+  memcpy(bytes.data() + zyn::GraphicsOverrideResource::kLayerOffset, &layer, sizeof(layer));
+  memcpy(bytes.data() + zyn::GraphicsOverrideResource::kHeaderBytes, &kind, sizeof(kind));
+  memcpy(bytes.data() + zyn::GraphicsOverrideResource::kHeaderBytes + zyn::GraphicsOverrideEntry::kDataOffset,
+         &scale, sizeof(scale));
+  const zyn::OverrideSetData set = {77, bytes.data(), static_cast<uint32_t>(bytes.size())};
+  GameRenderFront& front = GameRenderFront::Get();
+  zyn::RenderOverrides& looks = zyn::GetRenderOverrides();
+  looks.ApplyOverrideSet(9, set, nullptr, 0, 0.0f, 0);
+  looks.ApplyOverrideSet(-1, set, nullptr, 0, 0.0f, 0);
+  for (int view = 0; view < zyn::GameRender::kViewCount; ++view)
+    EXPECT_EQ(front.GetViewRecord(view).overrides.CountActive(), 0u) << view;
+  looks.ApplyOverrideSetAt(4, set, nullptr, 0, 0.5f);
+  const zyn::GraphicsOverride* placed = front.GetViewRecord(4).overrides.Find(kind, layer);
+  EXPECT_TRUE(placed->active);
+  EXPECT_EQ(placed->owner, 77);
+  EXPECT_FLOAT_EQ(placed->weight.GetValue(), 0.5f);
+  looks.ReleaseOverrideSet(4, set, 0.0f, 0, true);
+  EXPECT_FLOAT_EQ(placed->weight.target, 0.0f);
+  const float splits[4] = {0.1f, 0.2f, 0.3f, 1.0f};
+  looks.OverrideShadowSplits(4, true, 0.0f, splits);
+  EXPECT_TRUE(front.GetViewRecord(0).overrides.shadowSplits.active);
+  EXPECT_EQ(front.GetViewRecord(0).overrides.shadowSplits.count, 4);
+  looks.SwitchOffShadowSplits();
+  EXPECT_FALSE(front.GetViewRecord(0).overrides.shadowSplits.active);
+  front.ResetViewEffects();
+}
+
+}  // namespace game_render_front_test
