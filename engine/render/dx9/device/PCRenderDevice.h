@@ -32,6 +32,7 @@
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/dx9/drawables/PCImmediateDraws.h"
 #include "engine/render/dx9/models/PCModelSubmission.h"
+#include "engine/render/dx9/scene/PCLetterbox.h"
 #include "engine/render/passes/RenderTargetPassCallback.h"
 #include "platform/threads/Event.h"
 
@@ -160,6 +161,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// The scene being drawn mirrors its winding (its drawables swap their cull modes).
   bool IsSceneMirrored() const { return sceneMirrored_; }
   void SetSceneMirrored(bool mirrored) { sceneMirrored_ = mirrored; }
+  /// The letterbox scenes flagged for it draw (off until set).
+  const PCLetterbox& GetLetterbox() const { return letterbox_; }
+  void SetLetterbox(const PCLetterbox& letterbox) { letterbox_ = letterbox; }
   /// The drawable type ids the device registered at construction.
   const PCDrawableTypes& GetDrawableTypes() const { return drawableTypes_; }
   /// The passes model submission keeps instances out of (none until set).
@@ -443,6 +447,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::unique_ptr<PCDeviceMaterials> materials_;
   std::unique_ptr<PCLightManager> lightManager_;
   std::unique_ptr<PCShadowTiles> shadowTiles_;
+  PCLetterbox letterbox_;
   PCDrawableTypes drawableTypes_;
   PCModelPassMasks modelPassMasks_;
   PCPassScene* passScene_ = nullptr;

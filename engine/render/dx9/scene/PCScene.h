@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
 #include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/scene/CommonScene.h"
 
@@ -36,6 +38,26 @@ inline constexpr uint32_t kSceneViewProjectionRegister = 16;
 inline constexpr uint32_t kSceneCameraVertexRegister = 24;
 inline constexpr uint32_t kSceneCameraPixelRegister = 12;
 inline constexpr uint32_t kSceneCameraColumnRegister = 49;
+/// The scene's user block (its state block's sixteen vectors): pixel 29, vertex 65.
+inline constexpr uint32_t kSceneUserBlockPixelRegister = 29;
+inline constexpr uint32_t kSceneUserBlockVertexRegister = 65;
+
+/// Clear flags of a scene's view kind: the colour target, the depth buffer, the stencil.
+inline constexpr uint32_t kSceneClearTarget = 1u << 1;
+inline constexpr uint32_t kSceneClearDepth = 1u << 3;
+inline constexpr uint32_t kSceneClearStencil = 1u << 4;
+/// The letterbox bands' colour.
+inline constexpr uint32_t kLetterboxBandColour = 0xFF000000;
+
+/// What the game sets for a scene beyond its view: its clears, and the auxiliary matrix and
+/// direction its shaders read.
+struct PCSceneParameters {
+  uint32_t viewKind = 0;  ///< clear flags above; a scene without depth target loses 0x18
+  uint32_t clearColour = 0;
+  uint32_t stencilValue = 0;
+  Matrix auxiliary = Matrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  Vector4 direction{0.0f, 0.0f, 0.0f, 0.0f};
+};
 
 /// What the pass-mask reduction knows of a scene's targets.
 struct PCSceneTargetsInfo {
@@ -62,14 +84,27 @@ class PCScene final : public CommonScene {
   uint32_t GetPlacementSortedPasses() const { return placementSortedPasses_; }
   PCRenderDevice* GetRenderDevice() const { return device_; }
 
-  /// Draws the scene: targets, view constants, passes, targets back.
+  PCSceneParameters& Parameters() { return parameters_; }
+  const PCSceneParameters& GetParameters() const { return parameters_; }
+  /// Letterbox bands the last Draw filled.
+  uint32_t GetLetterboxBandsDrawn() const { return letterboxBands_; }
+
+  /// Draws the scene: targets, view constants, user block, clears, passes, letterbox,
+  /// targets back and the colour target resolved.
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
   /// The camera and projection to the state manager, the view constants uploaded.
-  void SetViewConstants(PCStateManager& states) const;
+  void SetViewConstants(PCStateManager& states);
+  /// The parameters' view kind, less the depth and stencil clears without a depth target.
+  uint32_t GetViewKind() const;
 
  private:
   /// Binds the scene's own targets (true when a colour target was pushed).
   bool BindTargets(PCStateManager& states);
+  /// The view's clears the bound targets can honour.
+  void Clear() const;
+  void DrawLetterbox(PCStateManager& states);
+  /// The depth, screen and reconstruction constants of the table beyond the camera.
+  void SetScreenConstants(PCStateManager& states) const;
 
   PCRenderDevice* device_;
   // What the state manager keeps the addresses of while the scene draws.
@@ -77,6 +112,8 @@ class PCScene final : public CommonScene {
   PCBoundDepthBuffer depthRecord_;
   uint32_t passMask_ = 0;
   uint32_t placementSortedPasses_ = 0;
+  PCSceneParameters parameters_;
+  uint32_t letterboxBands_ = 0;
 };
 
 }  // namespace zyn

@@ -195,6 +195,72 @@ TEST_F(PCRenderDeviceScenesTest, ADrawnSceneBindsItsTargetsUploadsItsViewAndPuts
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 
+TEST_F(PCRenderDeviceScenesTest, ASceneClearsWhatItsTargetsHoldUploadsItsUserBlockAndDrawsItsLetterbox) {
+  auto* target = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(64, 32, 0, 0));
+  auto* depth = static_cast<PCHeapDepthBuffer*>(device_->CreateDepthBuffer(64, 32, 0, 0));
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(depth, nullptr);
+  device_->SetLetterbox({true, {8, 4, 56, 28}});
+  struct Case {
+    bool withDepth;
+    uint32_t sceneFlags;
+    bool letterboxOn;
+    uint32_t expectedClear;
+    uint32_t expectedBands;
+  };
+  const Case cases[] = {
+      {true, kPCSceneLetterbox, true, d3d::kClear9Target | d3d::kClear9ZBuffer, 4},
+      // Without a depth target only the colour clears, though the view asks for depth.
+      {false, kPCSceneLetterbox, true, d3d::kClear9Target, 4},
+      {true, 0, true, d3d::kClear9Target | d3d::kClear9ZBuffer, 0},
+      // Letterboxing off draws no bands even for a flagged scene.
+      {true, kPCSceneLetterbox, false, d3d::kClear9Target | d3d::kClear9ZBuffer, 0},
+  };
+  for (const Case& c : cases) {
+    device_->SetLetterbox({c.letterboxOn, {8, 4, 56, 28}});
+    const SceneViewDesc view = View(0x2);
+    auto* scene = dynamic_cast<PCScene*>(
+        device_->BeginScene(&view, target, c.withDepth ? depth : nullptr, 0, 0, c.sceneFlags));
+    ASSERT_NE(scene, nullptr);
+    scene->Parameters().viewKind = kSceneClearTarget | kSceneClearDepth;
+    scene->Parameters().clearColour = 0xFF203040;
+    scene->GetStateBlock()->vectorRegisters[3] = Vector4{7.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(device_->EndScene());
+    d3d_->ClearCalls();
+    scene->Draw(0, nullptr);
+    const auto clears = Calls(d3d::Call9::Clear);
+    ASSERT_FALSE(clears.empty());
+    EXPECT_EQ(clears[0].a, c.expectedClear) << c.withDepth;
+    EXPECT_EQ(clears[0].b, 0xFF203040u);
+    EXPECT_EQ(scene->GetLetterboxBandsDrawn(), c.expectedBands);
+    if (c.expectedBands != 0) {
+      ASSERT_EQ(clears.size(), 2u);
+      EXPECT_EQ(clears[1].b, kLetterboxBandColour);
+      ASSERT_EQ(d3d_->GetLastClearRects().size(), 4u);
+      EXPECT_EQ(d3d_->GetLastClearRects()[1], (d3d::Rect9{0, 28, 64, 32})) << "the band below the box";
+    } else {
+      EXPECT_EQ(clears.size(), 1u);
+    }
+    EXPECT_EQ(d3d_->GetPixelShaderConstantF(kSceneUserBlockPixelRegister + 3)[0], 7.0f);
+    EXPECT_EQ(d3d_->GetVertexShaderConstantF(kSceneUserBlockVertexRegister + 3)[0], 7.0f);
+  }
+  device_->EndFrame();
+  target->Release();
+  depth->Release();
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+TEST(PCLetterboxTest, BandsLieOnlyWhereTheBoxLeavesAStrip) {
+  PCLetterboxRect bands[kMaxLetterboxBands];
+  EXPECT_EQ(LetterboxBands({0, 0, 64, 32}, 64, 32, bands), 0u) << "a box over the whole target";
+  ASSERT_EQ(LetterboxBands({0, 4, 64, 28}, 64, 32, bands), 2u);
+  EXPECT_EQ(bands[0].bottom, 4);
+  EXPECT_EQ(bands[1].top, 28);
+  ASSERT_EQ(LetterboxBands({10, 0, 54, 32}, 64, 32, bands), 2u);
+  EXPECT_EQ(bands[0].right, 10);
+  EXPECT_EQ(bands[1].left, 54);
+}
+
 TEST_F(PCRenderDeviceScenesTest, ScenesOpenInFrameMemoryTakeDrawablesAndAreQueuedWhenTheyEnd) {
   const SceneViewDesc view = View(0xFFFF);
   EXPECT_EQ(device_->BeginScene(nullptr, nullptr, nullptr, 0, 0, 0), nullptr) << "no view, no scene";
