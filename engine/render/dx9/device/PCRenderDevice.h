@@ -16,6 +16,7 @@
 // the main thread; the internal heap is locked, so present jobs may use it too.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -85,6 +86,7 @@ struct PCRenderDeviceCounts {
   uint32_t depthBuffers = 0;
   uint32_t framesDrawn = 0;  ///< frames whose scenes were drawn
   uint32_t scenesDrawn = 0;
+  uint64_t passesDrawn = 0;  ///< render passes the scenes executed
 };
 
 class PCRenderDevice final : public PCInternalResource, public CommonRenderDevice {
@@ -161,6 +163,10 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// The scene being drawn mirrors its winding (its drawables swap their cull modes).
   bool IsSceneMirrored() const { return sceneMirrored_; }
   void SetSceneMirrored(bool mirrored) { sceneMirrored_ = mirrored; }
+  /// A scene's draw executed these passes (the mask it ran).
+  void CountScenePasses(uint32_t executedMask) {
+    counts_.passesDrawn += static_cast<uint64_t>(std::popcount(executedMask));
+  }
   /// The letterbox scenes flagged for it draw (off until set).
   const PCLetterbox& GetLetterbox() const { return letterbox_; }
   void SetLetterbox(const PCLetterbox& letterbox) { letterbox_ = letterbox; }

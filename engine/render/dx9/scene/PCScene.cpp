@@ -8,6 +8,7 @@
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/dx9/targets/PCTargetFlags.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/resources/IRenderSurface.h"
 #include "platform/d3d/RecordingSwapChain9.h"
@@ -191,7 +192,7 @@ void PCScene::DrawLetterbox(PCStateManager& states) {
   letterboxBands_ = count;
 }
 
-void PCScene::Draw(uint32_t functionSet, IRenderDrawable* previous) {
+void PCScene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
   PCStateManager* states = device_->GetManager()->GetStateManager();
   if (states == nullptr) return;
   const PCBoundDepthBuffer* outerDepth = states->GetDepthBuffer();
@@ -205,7 +206,10 @@ void PCScene::Draw(uint32_t functionSet, IRenderDrawable* previous) {
   Clear();
   const bool outerMirrored = device_->IsSceneMirrored();
   device_->SetSceneMirrored(GetViewDesc()->viewDeterminant < 0.0f);
-  CommonScene::Draw(functionSet, previous);
+  if (PassDrawableLists* lists = GetPassLists(); lists != nullptr) {
+    device_->CountScenePasses(lists->table->ExecutePasses(lists->kind, lists, device_, device_->GetHeldObjects(),
+                                                          lists->mask, false, false, nullptr));
+  }
   DrawLetterbox(*states);
   device_->SetSceneMirrored(outerMirrored);
   if (pushed) {

@@ -225,9 +225,12 @@ TEST_F(PCRenderDeviceScenesTest, ASceneClearsWhatItsTargetsHoldUploadsItsUserBlo
     scene->Parameters().viewKind = kSceneClearTarget | kSceneClearDepth;
     scene->Parameters().clearColour = 0xFF203040;
     scene->GetStateBlock()->vectorRegisters[3] = Vector4{7.0f, 0.0f, 0.0f, 0.0f};
+    device_->AddDrawable(MakeInArena<MirrorProbe>(*device_->GetFrameArena(), device_), 0x2);
     ASSERT_TRUE(device_->EndScene());
     d3d_->ClearCalls();
+    const uint64_t passesBefore = device_->GetCounts().passesDrawn;
     scene->Draw(0, nullptr);
+    EXPECT_EQ(device_->GetCounts().passesDrawn, passesBefore + 1) << "its one pass is counted";
     const auto clears = Calls(d3d::Call9::Clear);
     ASSERT_FALSE(clears.empty());
     EXPECT_EQ(clears[0].a, c.expectedClear) << c.withDepth;
