@@ -49,6 +49,7 @@ class PCLightManager;
 class PCMaterial;
 class PCNormalPassHook;
 class PCShaderTable;
+class PCScene;
 class PCShadowTiles;
 class PCMatrixState;
 class PCRenderContext;
@@ -273,6 +274,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// Draws the frame's queued scenes inside one Direct3D scene (nothing for a skipped frame
   /// or a lost device), run by EndFrame; -1.
   int32_t RenderFrame(bool skipped);
+  /// A scene's shadow maps, before it draws: the shadow tiles fit directional cascades to its
+  /// view, and the light manager renders the current view's shadow lights into the atlas.
+  void RenderSceneShadowMaps(const PCScene& scene);
   /// True while BeginFrame refused the frame (the device not ready): draws make nothing.
   bool IsFrameSkipped() const { return frameSkipped_; }
 

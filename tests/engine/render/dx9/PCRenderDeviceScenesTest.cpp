@@ -335,6 +335,26 @@ TEST_F(PCRenderDeviceScenesTest, EndFrameDrawsTheQueuedScenesInsideOneDirect3DSc
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 
+TEST_F(PCRenderDeviceScenesTest, EachSceneRendersItsShadowMapsBeforeItDraws) {
+  const SceneViewDesc view = View(0x2);
+  ASSERT_NE(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  device_->AddDrawable(MakeInArena<MirrorProbe>(*device_->GetFrameArena(), device_), 0x2);
+  ASSERT_TRUE(device_->EndScene());
+  states_->SetRenderState(d3d::kRenderState9DepthBias, 5);
+  d3d_->ClearCalls();
+  ASSERT_TRUE(device_->EndFrame());
+  // The shadow step puts the depth biases back before the scene's passes run.
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9DepthBias), 0u);
+  std::vector<d3d::Call9> order;
+  for (const d3d::CallRecord9& record : d3d_->GetCalls()) {
+    if (record.call == d3d::Call9::SetRenderState && record.a == d3d::kRenderState9DepthBias) order.push_back(record.call);
+    if (record.call == d3d::Call9::SetRenderTarget) order.push_back(record.call);
+  }
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.front(), d3d::Call9::SetRenderState) << "shadows first, then the scene binds its target";
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
 class PCBufferDrawsTest : public PCFrameFixture {
  protected:
   void SetUp() override {
