@@ -275,7 +275,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// or a lost device), run by EndFrame; -1.
   int32_t RenderFrame(bool skipped);
   /// A scene's shadow maps, before it draws: the shadow tiles fit directional cascades to its
-  /// view, and the light manager renders the current view's shadow lights into the atlas.
+  /// view, and the light manager renders the shadow lights of the scene's light view into
+  /// the atlas.
   void RenderSceneShadowMaps(const PCScene& scene);
   /// True while BeginFrame refused the frame (the device not ready): draws make nothing.
   bool IsFrameSkipped() const { return frameSkipped_; }

@@ -43,7 +43,9 @@ void PCRenderDevice::RenderSceneShadowMaps(const PCScene& scene) {
   const uint32_t viewSize = HalfPerimeterOf(scene.GetColorTarget());
   const uint32_t mainSize = context != nullptr ? HalfPerimeterOf(context->GetDefaultTargets().screen) : viewSize;
   const Matrix& camera = *scene.GetCameraMatrix();
+  lightManager_->SetDrawnView(scene.GetLightView());
   lightManager_->RenderShadowMaps(viewSize, mainSize, Vector4{camera.m[3][0], camera.m[3][1], camera.m[3][2], 1.0f});
+  lightManager_->SetDrawnView(nullptr);
   shadowTiles_->SetCascadeView(nullptr);
 }
 

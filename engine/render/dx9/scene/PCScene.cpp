@@ -4,13 +4,17 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/device/ArenaBytes.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/lights/PCLightFrame.h"
+#include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/dx9/targets/PCTargetFlags.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/resources/IRenderSurface.h"
+#include "engine/render/scene/FogVolume.h"
 #include "platform/d3d/RecordingSwapChain9.h"
 #include "platform/d3d/States9.h"
 
@@ -30,6 +34,8 @@ constexpr uint32_t kScenePassKind = 0;
 /// The view-kind clears that need a depth buffer.
 constexpr uint32_t kDepthStencilClears = kSceneClearDepth | kSceneClearStencil;
 constexpr float kClearDepth = 1.0f;
+/// The light-table row of a scene without lights or shadows.
+constexpr uint32_t kLightTableClearedRow = kLightTableSlots;
 // The rest of the view constants.
 constexpr uint32_t kAuxiliaryPixelRegister = 45;
 constexpr uint32_t kDirectionPixelRegister = 13;
@@ -79,6 +85,28 @@ PCScene::PCScene(PCRenderDevice* device, uintptr_t number, uint32_t flags, Commo
     SetPassLists(table->CreateLists(kScenePassKind, passMask_, device->GetFrameArena()), 0);
     placementSortedPasses_ = passMask_ & table->GetPlacementSortMask();
   }
+  PCLightManager& lights = device->GetLightManager();
+  if (lights.BeginView(nullptr, 0, nullptr, 0, reinterpret_cast<uintptr_t>(this),
+                       (flags & kPCSceneSharesLightRecords) != 0)) {
+    lightView_ = lights.GetCurrentView();
+  }
+}
+
+uint32_t PCScene::FinishLightView() {
+  PCLightManager& lights = device_->GetLightManager();
+  uint32_t row = kLightTableClearedRow;
+  if (lightView_ != nullptr && lightView_->lightCount + lightView_->shadowCount != 0) {
+    // The row is read when the light table is uploaded, so it lives in frame memory.
+    auto* texels = static_cast<uint32_t*>(
+        TakeArenaBytes(*device_->GetFrameArena(), sizeof(uint32_t) * FogVolume::kTableSize));
+    if (texels != nullptr) {
+      BuildFogTexels(texels);
+      const int32_t added = lights.AddSceneRow(reinterpret_cast<const uint8_t*>(texels));
+      if (added >= 0) row = static_cast<uint32_t>(added);
+    }
+  }
+  if (lightView_ != nullptr) lights.PopView();
+  return row;
 }
 
 bool PCScene::BindTargets(PCStateManager& states) {

@@ -26,11 +26,14 @@
 namespace zyn {
 
 class PCRenderDevice;
+struct PCLightViewRecord;
 
 /// Scene flags of the Direct3D 9 device: the scene draws a bloom mask (pass 4), and its
 /// letterbox bands are drawn.
 inline constexpr uint32_t kPCSceneBloom = 1u << 5;
 inline constexpr uint32_t kPCSceneLetterbox = 1u << 4;
+/// The scene's light view shares its parent's light records.
+inline constexpr uint32_t kPCSceneSharesLightRecords = 1u << 3;
 
 /// View constants of a scene draw: the view-projection (vertex 16-19), the camera position
 /// (vertex 24, pixel 12) and the camera matrix's third column (pixel 49).
@@ -83,6 +86,12 @@ class PCScene final : public CommonScene {
   /// Those of its passes whose lists keep the order drawables were added in.
   uint32_t GetPlacementSortedPasses() const { return placementSortedPasses_; }
   PCRenderDevice* GetRenderDevice() const { return device_; }
+  /// The light manager's view record the scene opened (null when refused).
+  const PCLightViewRecord* GetLightView() const { return lightView_; }
+  /// At EndScene: the scene's light-table row (225 + its place among the frame's scene rows)
+  /// when its view has lights or shadows, else the cleared row 224; then its light view
+  /// closes. Returns the row.
+  uint32_t FinishLightView();
 
   PCSceneParameters& Parameters() { return parameters_; }
   const PCSceneParameters& GetParameters() const { return parameters_; }
@@ -114,6 +123,7 @@ class PCScene final : public CommonScene {
   uint32_t placementSortedPasses_ = 0;
   PCSceneParameters parameters_;
   uint32_t letterboxBands_ = 0;
+  const PCLightViewRecord* lightView_ = nullptr;
 };
 
 }  // namespace zyn

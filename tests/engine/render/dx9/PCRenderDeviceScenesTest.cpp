@@ -16,6 +16,8 @@
 #include "engine/render/dx9/device/PCFrameRecords.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCNGAPrimitive.h"
+#include "engine/render/dx9/lights/PCLightFrame.h"
+#include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/scene/PCScene.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
@@ -332,6 +334,27 @@ TEST_F(PCRenderDeviceScenesTest, EndFrameDrawsTheQueuedScenesInsideOneDirect3DSc
   ASSERT_TRUE(device_->EndFrame());
   EXPECT_TRUE(Calls(d3d::Call9::BeginScene).empty());
   EXPECT_EQ(device_->GetCounts().framesDrawn, framesBefore + 1);
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+TEST_F(PCRenderDeviceScenesTest, ScenesOpenLightViewsThatCloseWhenTheyEndAndTakeTheClearedRowWithoutLights) {
+  PCLightManager& lights = device_->GetLightManager();
+  const SceneViewDesc view = View(0x2);
+  auto* outer = dynamic_cast<PCScene*>(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0));
+  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(outer->GetLightView(), nullptr);
+  EXPECT_EQ(lights.GetCurrentView(), outer->GetLightView());
+  auto* inner = dynamic_cast<PCScene*>(device_->BeginScene(&view, nullptr, nullptr, 0, 0, kPCSceneSharesLightRecords));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_TRUE(inner->GetLightView()->sharesRecords);
+  EXPECT_EQ(lights.GetViewDepth(), 2u);
+  ASSERT_TRUE(device_->EndScene());
+  EXPECT_EQ(lights.GetCurrentView(), outer->GetLightView()) << "the inner view popped";
+  ASSERT_TRUE(device_->EndScene());
+  EXPECT_EQ(lights.GetViewDepth(), 0u);
+  // Without lights or shadows the scenes take row 224 and leave the scene rows free.
+  EXPECT_EQ(lights.AddSceneRow(nullptr), int32_t(kLightTableFirstSceneRow));
+  ASSERT_TRUE(device_->EndFrame());
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 
