@@ -158,8 +158,8 @@ void PCScene::SetScreenConstants(PCStateManager& states) const {
   const float farPart = f - (f - n) * kNearLayerDepthShare;
   const float range = farPart - n;
   if (range != 0.0f && q != 0.0f) {
-    states.SetPixelShaderConstant(kDepthReconstructionPixelRegister, 1.0f / (range * q), ((n - farPart) * p - n) / (range * q),
-                                  1.0f / range, -n / range);
+    states.SetPixelShaderConstant(kDepthReconstructionPixelRegister, 1.0f / (range * q),
+                                  ((n - farPart) * p - n) / (range * q), 1.0f / range, -n / range);
   }
   const IRenderSurface* colour = GetColorTarget();
   if (colour == nullptr || colour->GetWidth() <= 0 || colour->GetHeight() <= 0) return;
@@ -215,8 +215,8 @@ void PCScene::DrawLetterbox(PCStateManager& states) {
   states.ApplyViewport(false);
   platform::d3d::Rect9 rects[kMaxLetterboxBands];
   for (uint32_t i = 0; i < count; ++i) rects[i] = {bands[i].left, bands[i].top, bands[i].right, bands[i].bottom};
-  device_->GetManager()->GetDevice()->Clear(count, rects, platform::d3d::kClear9Target, kLetterboxBandColour, kClearDepth,
-                                            0);
+  device_->GetManager()->GetDevice()->Clear(count, rects, platform::d3d::kClear9Target, kLetterboxBandColour,
+                                            kClearDepth, 0);
   letterboxBands_ = count;
 }
 

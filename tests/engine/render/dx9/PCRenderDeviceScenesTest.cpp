@@ -370,7 +370,8 @@ TEST_F(PCRenderDeviceScenesTest, EachSceneRendersItsShadowMapsBeforeItDraws) {
   EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9DepthBias), 0u);
   std::vector<d3d::Call9> order;
   for (const d3d::CallRecord9& record : d3d_->GetCalls()) {
-    if (record.call == d3d::Call9::SetRenderState && record.a == d3d::kRenderState9DepthBias) order.push_back(record.call);
+    const bool bias = record.call == d3d::Call9::SetRenderState && record.a == d3d::kRenderState9DepthBias;
+    if (bias) order.push_back(record.call);
     if (record.call == d3d::Call9::SetRenderTarget) order.push_back(record.call);
   }
   ASSERT_FALSE(order.empty());
