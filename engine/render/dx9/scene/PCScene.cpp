@@ -192,6 +192,17 @@ uint32_t PCScene::GetViewKind() const {
   return GetDepthTarget() != nullptr ? parameters_.viewKind : parameters_.viewKind & ~kDepthStencilClears;
 }
 
+void PCScene::CopySourceSurface() const {
+  auto* source = dynamic_cast<PCDefaultRenderTarget*>(parameters_.sourceSurface);
+  if (source == nullptr || source == GetColorTarget() || colourRecord_.surface == nullptr) return;
+  PCDeviceManager* manager = device_->GetManager();
+  platform::d3d::Surface9* surface = source->GetSurface();
+  if (manager->GetDevice() == nullptr || surface == nullptr) return;
+  const PCDeviceManager::AdapterInfo* adapter = manager->GetCurrentAdapter();
+  const uint32_t filter = adapter != nullptr ? adapter->stretchRectFilter : platform::d3d::kTextureFilter9None;
+  manager->GetDevice()->StretchRect(surface, nullptr, colourRecord_.surface, nullptr, filter);
+}
+
 void PCScene::Clear() const {
   uint32_t d3dFlags = 0;
   const uint32_t kind = GetViewKind();
@@ -231,6 +242,7 @@ void PCScene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
                                   RenderStateBlock::kVectorRegisterCount);
   states->SetVertexShaderConstants(kSceneUserBlockVertexRegister, &block.vectorRegisters[0].x,
                                    RenderStateBlock::kVectorRegisterCount);
+  if (pushed) CopySourceSurface();
   Clear();
   const bool outerMirrored = device_->IsSceneMirrored();
   device_->SetSceneMirrored(GetViewDesc()->viewDeterminant < 0.0f);

@@ -62,6 +62,8 @@ struct PCSceneParameters {
   uint32_t stencilValue = 0;
   Matrix auxiliary = Matrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
   Vector4 direction{0.0f, 0.0f, 0.0f, 0.0f};
+  /// Stretched over the scene's colour target before its clears (null: none).
+  IRenderSurface* sourceSurface = nullptr;
 };
 
 /// What the pass-mask reduction knows of a scene's targets.
@@ -111,6 +113,8 @@ class PCScene final : public CommonScene {
  private:
   /// Binds the scene's own targets (true when a colour target was pushed).
   bool BindTargets(PCStateManager& states);
+  /// The source surface stretched over the bound colour target with the adapter's filter.
+  void CopySourceSurface() const;
   /// The view's clears the bound targets can honour.
   void Clear() const;
   void DrawLetterbox(PCStateManager& states);

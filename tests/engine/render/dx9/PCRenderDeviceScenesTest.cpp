@@ -255,6 +255,35 @@ TEST_F(PCRenderDeviceScenesTest, ASceneClearsWhatItsTargetsHoldUploadsItsUserBlo
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 
+TEST_F(PCRenderDeviceScenesTest, ASourceSurfaceIsStretchedOverTheTargetBeforeTheClears) {
+  auto* target = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(64, 32, 0, 0));
+  auto* source = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(32, 16, 0, 0));
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(source, nullptr);
+  for (IRenderSurface* given : {static_cast<IRenderSurface*>(source), static_cast<IRenderSurface*>(nullptr)}) {
+    const SceneViewDesc view = View(0x2);
+    auto* scene = dynamic_cast<PCScene*>(device_->BeginScene(&view, target, nullptr, 0, 0, 0));
+    ASSERT_NE(scene, nullptr);
+    scene->Parameters().sourceSurface = given;
+    scene->Parameters().viewKind = kSceneClearTarget;
+    ASSERT_TRUE(device_->EndScene());
+    d3d_->ClearCalls();
+    scene->Draw(0, nullptr);
+    std::vector<d3d::Call9> order;
+    for (const d3d::CallRecord9& record : d3d_->GetCalls()) {
+      if (record.call == d3d::Call9::StretchRect || record.call == d3d::Call9::Clear) order.push_back(record.call);
+    }
+    const std::vector<d3d::Call9> expected =
+        given != nullptr ? std::vector<d3d::Call9>{d3d::Call9::StretchRect, d3d::Call9::Clear}
+                         : std::vector<d3d::Call9>{d3d::Call9::Clear};
+    EXPECT_EQ(order, expected) << (given != nullptr);
+  }
+  device_->EndFrame();
+  target->Release();
+  source->Release();
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
 TEST(PCLetterboxTest, BandsLieOnlyWhereTheBoxLeavesAStrip) {
   PCLetterboxRect bands[kMaxLetterboxBands];
   EXPECT_EQ(LetterboxBands({0, 0, 64, 32}, 64, 32, bands), 0u) << "a box over the whole target";
