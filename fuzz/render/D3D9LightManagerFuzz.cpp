@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at + 3 <= restBytes; at += 3) {
     const uint32_t first = count != 0 ? rest[at] % count : 0;
     const uint32_t length = count != 0 ? std::min<uint32_t>(rest[at + 1] % (count + 1), count - first) : 0;
-    manager.BeginView(lights.data() + first, length, nullptr, 0, at);
+    // Odd view bytes open a view of its own records, inside the last one.
+    manager.BeginView(lights.data() + first, length, nullptr, 0, at, (rest[at + 1] & 1) == 0);
     manager.AddCasterToShadowLights(nullptr, rest[at + 2]);
     std::vector<zyn::LightFrameRecord*> records;
     for (uint32_t i = first; i < first + length; ++i) {
@@ -108,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     manager.RenderShadowMaps(rest[at] * 16u, rest[at + 1] * 16u, zyn::Vector4{rest[at + 2] * 4.0f, 0.0f, 0.0f, 1.0f});
     if (manager.GetAtlasRequests().GetTileCount() > zyn::kShadowAtlasTiles) abort();
     if (manager.GetAtlasRequests().GetBudget() > uint64_t{zyn::kShadowAtlasWidth} * zyn::kShadowAtlasHeight) abort();
+    if ((rest[at + 2] & 0x80) != 0) manager.PopView();
   }
   manager.UploadLightTable();
   manager.EndFrame();

@@ -122,10 +122,14 @@ Result Device9::SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp
   return kOk;
 }
 
-Result Device9::Clear(uint32_t rectCount, const void*, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
+Result Device9::Clear(uint32_t rectCount, const void* rects, uint32_t flags, uint32_t colour, float depth,
+                      uint32_t stencil) {
   Touch();
   Log({Call9::Clear, flags, colour, stencil, depth});
-  return rectCount == 0 ? kOk : kError9InvalidCall;
+  if (rectCount != 0 && rects == nullptr) return kError9InvalidCall;
+  const auto* first = static_cast<const Rect9*>(rects);
+  lastClearRects_.assign(first, first + rectCount);
+  return kOk;
 }
 
 Result Device9::SetViewport(const Viewport9& viewport) {

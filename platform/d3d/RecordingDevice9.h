@@ -147,7 +147,10 @@ class Device9 final : public RecordedObject {
 
   Result SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp9& ramp);
   const GammaRamp9& GetGammaRamp() const { return gamma_; }
+  /// `rects` holds `rectCount` Rect9s (none: the whole viewport); a count without rects is
+  /// refused. The rectangles of the last clear are kept.
   Result Clear(uint32_t rectCount, const void* rects, uint32_t flags, uint32_t colour, float depth, uint32_t stencil);
+  const std::vector<Rect9>& GetLastClearRects() const { return lastClearRects_; }
   /// Logged as (x, y, width | height << 16, minimum depth); the last one is kept whole.
   Result SetViewport(const Viewport9& viewport);
   const Viewport9& GetViewport() const { return viewport_; }
@@ -319,6 +322,7 @@ class Device9 final : public RecordedObject {
   Buffer9* indices_ = nullptr;
   GammaRamp9 gamma_ = {};
   Viewport9 viewport_;
+  std::vector<Rect9> lastClearRects_;
   bool inScene_ = false;
   StateBlock9* recording_ = nullptr;
 };

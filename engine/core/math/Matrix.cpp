@@ -178,6 +178,12 @@ void Matrix::FromRotationVector(const Vector3& rotation) {
 
 void CopyMatrix(Matrix* out, const Matrix& m) { std::memmove(out, &m, sizeof(Matrix)); }
 
+float MatrixDeterminant3x3(const Matrix& m) {
+  return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
+         m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
+         m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
+}
+
 void MatrixMultiply3x3(Matrix* out, const Matrix& a, const Matrix& b) {
   Matrix result;
   for (int i = 0; i < 3; ++i) {

@@ -106,6 +106,8 @@ inline Matrix* MatrixMultiplyOut(Matrix* out, const Matrix& a, const Matrix& b) 
 
 /// MatrixMultiply over the 3x3 parts; out row 3 = (0, 0, 0, 1), w lanes 0.
 void MatrixMultiply3x3(Matrix* out, const Matrix& a, const Matrix& b);
+/// Determinant of the 3x3 part; negative for a transform that mirrors.
+float MatrixDeterminant3x3(const Matrix& m);
 /// Full transpose. out may alias m.
 void MatrixTranspose(Matrix* out, const Matrix& m);
 /// All sixteen elements times s.

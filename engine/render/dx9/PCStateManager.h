@@ -159,6 +159,22 @@ class PCStateManager final : public PCInternalResource {
   void CommitTransforms();
   const Matrix& GetViewProjection() const { return viewProjection_; }
 
+  // Viewport. The rectangle is kept in fractions of the bound target and the depth range as
+  // the scene gives it; with the near-depth partition on, the nearest 2% of the range (its
+  // far end, so near-layer drawables win every depth test) goes to drawables flagged near and
+  // the rest to all others.
+  void SetViewportRect(float x, float y, float width, float height);
+  void SetDepthRange(float minimum, float maximum);
+  void SetDepthPartition(bool on) { depthPartition_ = on; }
+  /// Whether the drawables now drawing are near-layer ones (used while partitioned).
+  void SetNearLayer(bool nearLayer) { nearLayer_ = nearLayer; }
+  /// The depth range drawables get now: [n, f] unpartitioned, else their share of it.
+  void GetAppliedDepthRange(float* minimum, float* maximum) const;
+  /// Sets the device viewport: with `depthOnly` the pixel rectangle last applied is kept and
+  /// only the depth range changes, else the rectangle is placed on the bound target (pixel
+  /// constant 3 its half-pixel terms); pixel constant 23 = (max - min, min, 0, 0).
+  void ApplyViewport(bool depthOnly);
+
   /// Unbinds the pixel shader and applies fixed-function block 0 (modulate twice) or 1
   /// (modulate), recording it on first use.
   void SelectFixedFunctionBlock(uint32_t index);
@@ -225,6 +241,11 @@ class PCStateManager final : public PCInternalResource {
   uint16_t firstTargetHeight_ = 0;
   uint32_t firstTargetFormat_ = 0;
   bool depthBoundsOn_ = false;
+  float viewportRect_[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  float depthRange_[2] = {0.0f, 1.0f};
+  bool depthPartition_ = false;
+  bool nearLayer_ = false;
+  platform::d3d::Viewport9 appliedViewport_{};
   uint32_t colourWriteMask_ = 15;
   uint32_t allowedColourWriteMask_ = 15;
 };

@@ -110,7 +110,7 @@ bool CommonRenderLight::AreShadowsActive() const {
   return (flags_ & kFlagShadowsEnabled) != 0 && resource_ != nullptr && resource_->GetParameters().castsShadows;
 }
 
-bool CommonRenderLight::GetCascadeView(const IRenderScene* scene, CascadeView* out) const {
+bool CommonRenderLight::GetCascadeView(const IRenderScene* scene, CascadeView* out) {
   const auto* common = dynamic_cast<const CommonScene*>(scene);
   if (common == nullptr || common->GetDevice() == nullptr) return false;
   const CommonRenderDevice& device = *common->GetDevice();

@@ -57,8 +57,9 @@ class CommonRenderLight : public IRenderLight {
   /// view's near distance); nothing for a scene of another kind.
   void ComputeCascadeBounds(const IRenderScene* scene, Vector4* bounds) override;
   /// The scene's view as the cascades cut it (camera, projection scales, near distance and
-  /// the device's split distances); false for a scene of no device.
-  bool GetCascadeView(const IRenderScene* scene, CascadeView* out) const;
+  /// the device's split distances); false for a scene of no device. Needs no light: a back
+  /// end's frame fits the cascades of every directional light to it.
+  static bool GetCascadeView(const IRenderScene* scene, CascadeView* out);
   void SetName(const char* name) override;
   void ReloadFromResource() override;
 

@@ -20,12 +20,6 @@ namespace {
 // The grey a back end can ask the scene colour to be.
 constexpr float kGreySceneColor = 0.7f;
 
-float Determinant3x3(const Matrix& m) {
-  return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
-         m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
-         m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
-}
-
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
 float Dot3(const Vector4& a, const Vector4& b) { return a.x * b.x + (a.y * b.y + a.z * b.z); }
@@ -61,7 +55,7 @@ CommonScene::CommonScene(uintptr_t word, uint32_t flags, CommonRenderDevice* dev
     depthTarget_ = device_->GetSubFrameDepthTarget(false);
   }
   MatrixOrthoInverse(&view_, viewDesc_.camera);
-  viewDesc_.viewDeterminant = Determinant3x3(view_);
+  viewDesc_.viewDeterminant = MatrixDeterminant3x3(view_);
   BuildProjection(window);
   if (RenderMode == kRenderModeD3D11 && (flags_ & kShadowViewFlag) != 0) ApplyObliqueClipPlane();
   MatrixMultiply(&viewProjection_, projection_, view_);

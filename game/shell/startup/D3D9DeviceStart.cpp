@@ -38,9 +38,10 @@ void StopD3D9RenderDevice() {
       counts.indexBuffers, counts.renderTargets, counts.depthBuffers, device->CountDeclarations(),
       device->GetBuiltInShaderTables().size());
   const RenderDeviceTotals& totals = device->GetTotals();
-  Log("[Render] Direct3D 9 frames drawn %u, scenes %u, shadow tiles %u, model instances %llu, model drawables %llu, "
-      "device errors %u",
-      counts.framesDrawn, counts.scenesDrawn, device->GetShadowTiles().GetRenderedTiles(),
+  Log("[Render] Direct3D 9 frames drawn %u, scenes %u, passes %llu, shadow tiles %u, model instances %llu, model "
+      "drawables %llu, device errors %u",
+      counts.framesDrawn, counts.scenesDrawn, static_cast<unsigned long long>(counts.passesDrawn),
+      device->GetShadowTiles().GetRenderedTiles(),
       static_cast<unsigned long long>(totals.modelInstances), static_cast<unsigned long long>(totals.modelDrawables),
       device->GetManager()->GetDeviceErrors());
   DestroyD3D9CommonRenderDevice();

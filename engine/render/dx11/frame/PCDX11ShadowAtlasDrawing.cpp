@@ -16,6 +16,7 @@
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/dx11/textures/PCDX11SurfaceViews.h"
+#include "engine/render/lights/CommonRenderLight.h"
 #include "engine/render/lights/ShadowFitting.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/scene/IRenderScene.h"
@@ -82,7 +83,7 @@ void MapProjection(const LightDrawRecord& record, const PCDX11RenderLight& light
   *projection = record.projection;
   if (light.GetType() == kLightTypeDirectional) {
     CascadeView cascades;
-    if (!light.GetCascadeView(record.scene, &cascades)) return;
+    if (!CommonRenderLight::GetCascadeView(record.scene, &cascades)) return;
     cascades.count = maps;
     const Vector4 direction = {record.lightMatrix.m[2][0], record.lightMatrix.m[2][1], record.lightMatrix.m[2][2], 0.0f};
     Vector4 bounds[kCascadeBoundsCount];

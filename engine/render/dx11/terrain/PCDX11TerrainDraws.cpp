@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
@@ -36,12 +37,6 @@ template <typename T, typename... Args>
 T* NewInFrame(PCDX11RenderDevice* device, Args&&... args) {
   void* memory = device->AllocFrame(sizeof(T), kFrameTag);
   return memory != nullptr ? new (memory) T(static_cast<Args&&>(args)...) : nullptr;
-}
-
-float Determinant3(const Matrix& m) {
-  return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
-         m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
-         m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
 }
 
 /// The group box's centre placed by the transform (rows: right, up, forward, position).
@@ -158,7 +153,7 @@ TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest
       fade[g] = std::clamp((request.fadeEnd - distance) / (request.fadeEnd - request.fadeStart), 0.0f, 1.0f);
     }
   }
-  const bool mirrored = Determinant3(request.transform) < 0.0f;
+  const bool mirrored = MatrixDeterminant3x3(request.transform) < 0.0f;
   const uint32_t drawFlags = mirrored ? kFrontFaceFlags : 0;
   const uint16_t excluded = (sceneFlags & kSceneExclusionChoice) != 0 ? kBatchExcludedWithChoice : kBatchExcludedOtherwise;
   const bool ownMasks = request.nodeLightMasks != nullptr && (request.flags & PCDX11TerrainDrawRequest::kSharedLights) == 0;

@@ -16,6 +16,7 @@
 // the main thread; the internal heap is locked, so present jobs may use it too.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -33,6 +34,7 @@
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/dx9/drawables/PCImmediateDraws.h"
 #include "engine/render/dx9/models/PCModelSubmission.h"
+#include "engine/render/dx9/scene/PCLetterbox.h"
 #include "engine/render/passes/RenderTargetPassCallback.h"
 #include "platform/threads/Event.h"
 
@@ -48,6 +50,7 @@ class PCLightManager;
 class PCMaterial;
 class PCNormalPassHook;
 class PCShaderTable;
+class PCScene;
 class PCShadowTiles;
 class PCMatrixState;
 class PCRenderContext;
@@ -85,6 +88,7 @@ struct PCRenderDeviceCounts {
   uint32_t depthBuffers = 0;
   uint32_t framesDrawn = 0;  ///< frames whose scenes were drawn
   uint32_t scenesDrawn = 0;
+  uint64_t passesDrawn = 0;  ///< render passes the scenes executed
 };
 
 class PCRenderDevice final : public PCInternalResource, public CommonRenderDevice {
@@ -161,6 +165,13 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// The scene being drawn mirrors its winding (its drawables swap their cull modes).
   bool IsSceneMirrored() const { return sceneMirrored_; }
   void SetSceneMirrored(bool mirrored) { sceneMirrored_ = mirrored; }
+  /// A scene's draw executed these passes (the mask it ran).
+  void CountScenePasses(uint32_t executedMask) {
+    counts_.passesDrawn += static_cast<uint64_t>(std::popcount(executedMask));
+  }
+  /// The letterbox scenes flagged for it draw (off until set).
+  const PCLetterbox& GetLetterbox() const { return letterbox_; }
+  void SetLetterbox(const PCLetterbox& letterbox) { letterbox_ = letterbox; }
   /// The drawable type ids the device registered at construction.
   const PCDrawableTypes& GetDrawableTypes() const { return drawableTypes_; }
   /// The passes model submission keeps instances out of (none until set).
@@ -264,6 +275,10 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// Draws the frame's queued scenes inside one Direct3D scene (nothing for a skipped frame
   /// or a lost device), run by EndFrame; -1.
   int32_t RenderFrame(bool skipped);
+  /// A scene's shadow maps, before it draws: the shadow tiles fit directional cascades to its
+  /// view, and the light manager renders the shadow lights of the scene's light view into
+  /// the atlas.
+  void RenderSceneShadowMaps(const PCScene& scene);
   /// True while BeginFrame refused the frame (the device not ready): draws make nothing.
   bool IsFrameSkipped() const { return frameSkipped_; }
 
@@ -445,6 +460,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::unique_ptr<PCDeviceMaterials> materials_;
   std::unique_ptr<PCLightManager> lightManager_;
   std::unique_ptr<PCShadowTiles> shadowTiles_;
+  PCLetterbox letterbox_;
   PCDrawableTypes drawableTypes_;
   PCModelPassMasks modelPassMasks_;
   PCPassScene* passScene_ = nullptr;

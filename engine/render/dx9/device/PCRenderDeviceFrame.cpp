@@ -1,14 +1,21 @@
 // The Direct3D 9 device's frame routine: at the end of each frame the scenes the frame
 // queued are drawn inside one Direct3D scene, after the frame-time constants and the light
-// table, and every sampler is unbound afterwards. A lost device or a refused frame draws
+// table, each after its shadow maps (directional cascades fitted to its view), and every
+// sampler is unbound afterwards. A lost device or a refused frame draws
 // nothing; the frame event is set as soon as the frame's data has been taken over.
 #include <cstdint>
 
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/dx9/lights/PCShadowTiles.h"
+#include "engine/render/dx9/scene/PCScene.h"
+#include "engine/render/lights/CascadeBounds.h"
+#include "engine/render/lights/CommonRenderLight.h"
 #include "engine/render/passes/PassDrawableLists.h"
+#include "engine/render/resources/IRenderSurface.h"
 #include "platform/d3d/RecordingDevice9.h"
 
 namespace zyn {
@@ -20,7 +27,27 @@ constexpr uint32_t kFrameTimeVertexRegister = 23;
 constexpr uint32_t kFrameTimeWrap = 1000000;
 constexpr float kSecondsPerMillisecond = 0.001f;
 constexpr uint32_t kSamplerCount = 16;
+
+/// The half perimeter the shadow budget compares views by; 0 without a target.
+uint32_t HalfPerimeterOf(const IRenderSurface* target) {
+  if (target == nullptr || target->GetWidth() <= 0 || target->GetHeight() <= 0) return 0;
+  return static_cast<uint32_t>(target->GetWidth() + target->GetHeight()) / 2;
+}
 }  // namespace
+
+void PCRenderDevice::RenderSceneShadowMaps(const PCScene& scene) {
+  CascadeView cascades{};
+  const bool hasCascades = CommonRenderLight::GetCascadeView(&scene, &cascades);
+  shadowTiles_->SetCascadeView(hasCascades ? &cascades : nullptr);
+  const PCRenderContext* context = GetCurrentContext();
+  const uint32_t viewSize = HalfPerimeterOf(scene.GetColorTarget());
+  const uint32_t mainSize = context != nullptr ? HalfPerimeterOf(context->GetDefaultTargets().screen) : viewSize;
+  const Matrix& camera = *scene.GetCameraMatrix();
+  lightManager_->SetDrawnView(scene.GetLightView());
+  lightManager_->RenderShadowMaps(viewSize, mainSize, Vector4{camera.m[3][0], camera.m[3][1], camera.m[3][2], 1.0f});
+  lightManager_->SetDrawnView(nullptr);
+  shadowTiles_->SetCascadeView(nullptr);
+}
 
 int32_t PCRenderDevice::RenderFrame(bool skipped) {
   SetDrawingFrame(true);
@@ -36,6 +63,7 @@ int32_t PCRenderDevice::RenderFrame(bool skipped) {
     states->SetVertexShaderConstants(kFrameTimeVertexRegister, frameTime, 1);
     lightManager_->UploadLightTable();
     for (const PassNode* node = frameScenes_.head; node != nullptr; node = node->next) {
+      if (const auto* scene = dynamic_cast<const PCScene*>(node->drawable)) RenderSceneShadowMaps(*scene);
       node->drawable->Draw(0, nullptr);
       ++counts_.scenesDrawn;
     }

@@ -4,14 +4,10 @@
 #include "engine/render/device/ArenaBytes.h"
 #include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/lights/PCLightFrame.h"
 #include "engine/render/dx9/scene/PCScene.h"
 
 namespace zyn {
-
-namespace {
-/// The light-table row of a scene with no row of its own: the cleared row 224.
-constexpr float kSceneFogRow = (224.0f + 0.5f) / 256.0f;
-}  // namespace
 
 IRenderSurface* PCRenderDevice::GetSubFrameColorTarget(bool shown) const {
   const PCFrameRecord* record = frameRecords_.GetCurrent(shown);
@@ -50,7 +46,9 @@ bool PCRenderDevice::EndScene() {
   auto* scene = static_cast<CommonScene*>(GetCurrentScene());
   if (scene == nullptr) return true;
   CloseCurrentScene();
-  scene->FinishFog(&frameScenes_, kSceneFogRow, false);
+  // Only this device's scenes are ever current on it.
+  const uint32_t row = static_cast<PCScene*>(scene)->FinishLightView();
+  scene->FinishFog(&frameScenes_, PCLightFrame::TableCoordinate(static_cast<int32_t>(row)), false);
   return true;
 }
 

@@ -185,7 +185,7 @@ void PCLightManager::BeginFrame(LinearArena* arena, uint32_t frameTimeMs, bool f
 
 void PCLightManager::EndFrame() {
   for (uint32_t i = 0; i < frame_.GetRecordCount(); ++i) {
-    if (PCRenderLight* light = frame_.GetRecord(i)->renderLight) light->SetFrameRecord(nullptr);
+    if (PCRenderLight* light = frame_.GetRecord(i)->renderLight) light->ForgetFrameRecords();
   }
   for (uint32_t slot = 0; slot < frame_.GetTableSlotCount(); ++slot) {
     if (tableLights_[slot] != nullptr) *tableLights_[slot]->GetTableSlotWord() = kNoLightTableSlot;
@@ -201,6 +201,8 @@ void PCLightManager::EndFrame() {
   binder_.Forget();
   views_ = {};
   viewCount_ = droppedViews_ = 0;
+  viewDepth_ = 0;
+  drawnView_ = nullptr;
   sceneRowCount_ = droppedSceneRows_ = 0;
   arena_ = nullptr;
 }
@@ -286,7 +288,7 @@ void PCLightManager::RemoveLight(PCRenderLight* light) {
 }
 
 bool PCLightManager::BeginView(PCRenderLight* const* lights, uint32_t count, LightFrameRecord* const* extra,
-                               uint32_t extraCount, uintptr_t tag) {
+                               uint32_t extraCount, uintptr_t tag, bool sharesRecords) {
   if (viewCount_ >= kViewRecords || arena_ == nullptr) {
     ++droppedViews_;
     return false;
@@ -299,11 +301,17 @@ bool PCLightManager::BeginView(PCRenderLight* const* lights, uint32_t count, Lig
     ++droppedViews_;
     return false;
   }
-  ++viewCount_;
+  viewStack_[viewDepth_++] = viewCount_++;
   for (uint32_t i = 0; i < count; ++i) {
     if (lights[i] == nullptr) continue;
+    // A light whose stack is full stays out of the view.
+    const bool saved = !sharesRecords && lights[i]->SaveFrameRecord();
+    if (!sharesRecords && !saved) continue;
     LightFrameRecord* record = PrepareFrameRecord(*lights[i]);
-    if (record == nullptr) continue;
+    if (record == nullptr) {
+      if (saved) lights[i]->RestoreFrameRecord();
+      continue;
+    }
     list[view.lightCount++] = record;
     if (lights[i]->JoinsShadowList()) shadows[view.shadowCount++] = record;
   }
@@ -314,7 +322,17 @@ bool PCLightManager::BeginView(PCRenderLight* const* lights, uint32_t count, Lig
   view.extra = extra;
   view.extraCount = extra != nullptr ? extraCount : 0;
   view.tag = tag;
+  view.sharesRecords = sharesRecords;
   return true;
+}
+
+void PCLightManager::PopView() {
+  if (viewDepth_ == 0) return;
+  const PCLightViewRecord& view = views_[viewStack_[--viewDepth_]];
+  if (view.sharesRecords) return;
+  for (uint32_t i = 0; i < view.lightCount; ++i) {
+    if (PCRenderLight* light = view.lights[i]->renderLight) light->RestoreFrameRecord();
+  }
 }
 
 bool PCLightManager::AddCaster(LightFrameRecord& record, IRenderDrawable* drawable, uint32_t mask) {

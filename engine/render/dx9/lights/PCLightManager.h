@@ -7,7 +7,8 @@
 //
 //   zyn::PCLightManager lights(manager, &materialStates);
 //   lights.BeginFrame(&frameArena, timeMs, flickerOption);
-//   lights.BeginView(viewLights, count, nullptr, 0, tag);      // frame records made on need
+//   lights.BeginView(lights, count, nullptr, 0, tag, false);     // frame records made on need
+//   lights.PopView();                                            // when the view's scene ends
 //   lights.AddToLightLists(scene, drawable, passMask, cascadeMask, records, n);
 //   const zyn::LightSet* set = lights.InternLightSet(records, n, 0, 0);
 //   lights.UploadLightTable();                                   // once, before the scenes
@@ -52,6 +53,8 @@ struct PCLightViewRecord {
   LightFrameRecord** shadows = nullptr;
   uint32_t shadowCount = 0;
   uintptr_t tag = 0;
+  /// The view shares the records of the view outside it (its lights saved none).
+  bool sharesRecords = false;
 };
 
 class PCLightManager final : public PCInternalResource {
@@ -99,12 +102,23 @@ class PCLightManager final : public PCInternalResource {
   void RemoveLight(PCRenderLight* light);
   uint32_t GetLightCount() const { return lightCount_; }
 
-  /// Starts the next view: its light list holds the lights' frame records, its shadow list
-  /// the records of those that join shadow lists. False (counted) past 16 views.
+  /// Starts the next view, inside the current one until PopView: its light list holds the
+  /// lights' frame records, its shadow list the records of those that join shadow lists.
+  /// Unless it `sharesRecords` with the view outside, each light saves its record and makes
+  /// a new one for this view. False (counted) past 16 views.
   bool BeginView(PCRenderLight* const* lights, uint32_t count, LightFrameRecord* const* extra, uint32_t extraCount,
-                 uintptr_t tag);
-  /// The current view's record; null before the frame's first view.
-  const PCLightViewRecord* GetCurrentView() const { return viewCount_ != 0 ? &views_[viewCount_ - 1] : nullptr; }
+                 uintptr_t tag, bool sharesRecords);
+  /// Ends the current view: the view outside it is current again, and unless the view shared
+  /// its records, each of its lights takes back the record it saved.
+  void PopView();
+  /// The current view's record: the innermost open view, else (while the frame draws) the
+  /// view being drawn; null outside every view.
+  const PCLightViewRecord* GetCurrentView() const {
+    return viewDepth_ != 0 ? &views_[viewStack_[viewDepth_ - 1]] : drawnView_;
+  }
+  /// The view whose scene the frame draws now (null: none), once its views are closed.
+  void SetDrawnView(const PCLightViewRecord* view) { drawnView_ = view; }
+  uint32_t GetViewDepth() const { return viewDepth_; }
   /// Adds the drawable to the caster lists (`mask`: a directional light's cascades) of every
   /// shadow light of the current view.
   void AddCasterToShadowLights(IRenderDrawable* drawable, uint32_t mask);
@@ -166,6 +180,10 @@ class PCLightManager final : public PCInternalResource {
   bool flickerOption_ = true;
   std::array<PCLightViewRecord, kViewRecords> views_{};
   uint32_t viewCount_ = 0;
+  /// The open views, outermost first, as indices of views_.
+  std::array<uint32_t, kViewRecords> viewStack_{};
+  uint32_t viewDepth_ = 0;
+  const PCLightViewRecord* drawnView_ = nullptr;
   uint32_t droppedViews_ = 0;
   std::array<PCRenderLight*, kLightTableSlots> tableLights_{};
   std::array<const uint8_t*, kSceneRows> sceneRows_{};

@@ -68,4 +68,21 @@ void PCRenderLight::GetFadeConstants(float out[4]) const {
   out[3] = 1.0f - f;
 }
 
+bool PCRenderLight::SaveFrameRecord() {
+  if (savedDepth_ >= kSavedRecords) return false;
+  savedRecords_[savedDepth_++] = frameRecord_;
+  frameRecord_ = nullptr;
+  return true;
+}
+
+void PCRenderLight::RestoreFrameRecord() {
+  if (savedDepth_ == 0) return;
+  frameRecord_ = savedRecords_[--savedDepth_];
+}
+
+void PCRenderLight::ForgetFrameRecords() {
+  frameRecord_ = nullptr;
+  savedDepth_ = 0;
+}
+
 }  // namespace zyn

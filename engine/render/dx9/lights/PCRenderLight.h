@@ -55,6 +55,14 @@ class PCRenderLight final : public CommonRenderLight, public PCRenderExternalRes
 
   LightFrameRecord* GetFrameRecord() const { return frameRecord_; }
   void SetFrameRecord(LightFrameRecord* record) { frameRecord_ = record; }
+  /// A view that does not share its parent's records starts: the light's record is saved
+  /// and the view makes its own. False, nothing saved, past the stack's depth.
+  bool SaveFrameRecord();
+  /// That view ended: the saved record of the view outside it is the light's again.
+  void RestoreFrameRecord();
+  /// The frame ended: no record, none saved.
+  void ForgetFrameRecords();
+  uint32_t GetSavedRecordDepth() const { return savedDepth_; }
   /// The light's light-table slot word (kNoLightTableSlot for none).
   int32_t* GetTableSlotWord() { return &tableSlot_; }
   int32_t GetTableSlot() const { return tableSlot_; }
@@ -74,6 +82,10 @@ class PCRenderLight final : public CommonRenderLight, public PCRenderExternalRes
  private:
   PCLightManager* manager_;
   LightFrameRecord* frameRecord_ = nullptr;
+  /// One saved record per open view, as deep as the manager's views go.
+  static constexpr uint32_t kSavedRecords = 16;
+  LightFrameRecord* savedRecords_[kSavedRecords] = {};
+  uint32_t savedDepth_ = 0;
   int32_t tableSlot_ = kNoLightTableSlot;
   uint32_t shadowResolution_ = kDefaultShadowResolution;
 };

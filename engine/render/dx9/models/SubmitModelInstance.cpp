@@ -26,12 +26,6 @@ constexpr uint16_t kSortedInEveryFunctionSet = 0xFFFF;
 constexpr uint8_t kFullPassesKind = 1;
 constexpr uint8_t kSimplePassesKind = 0;
 
-float Determinant3(const Matrix& m) {
-  return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
-         m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
-         m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
-}
-
 /// The view depth of a mesh-space point placed by `world`.
 float ViewDepthOf(const float* point, const Matrix& world, const Matrix& view) {
   const Vector4 placed = TransformPointByMatrix(world, {point[0], point[1], point[2], 1.0f});
@@ -143,7 +137,7 @@ uint32_t ModelSubmitter::Run() {
   world_ = &matrices->GetMatrices()[0];
   nearLayer_ = (header.flags & kModelMeshNoShadow) != 0;
   sortByGroupCentre_ = (header.flags & MeshHeader::kSortByGroupCentre) != 0;
-  mirrored_ = Determinant3(*world_) < 0.0f;
+  mirrored_ = MatrixDeterminant3x3(*world_) < 0.0f;
   instanceDepth_ = ViewDepthOf(header.sphereCentre, *world_, *scene->GetViewMatrix()) + header.sortOffset;
 
   // Fade factors: 0 the instance's opacity, k entry k of the fade table.

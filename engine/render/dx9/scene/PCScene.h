@@ -10,25 +10,32 @@
 //   scene->GetPassMask();        // what its lists hold
 //
 // Drawing a scene (its drawable entry, run by the frame) binds its colour and depth targets,
-// hands the state manager its camera and projection, uploads its view constants, marks the
-// device mirrored for a mirrored view, runs its passes, then puts the targets back and
-// resets the material state cache.
+// hands the state manager its camera, projection and viewport, uploads its view constants
+// and user block, clears what its view kind asks and its targets hold, marks the device
+// mirrored for a mirrored view, runs its passes, fills its letterbox bands black, then puts
+// the targets back, resolves its colour target and resets the material state cache. Each
+// scene opens a light view of its own when made and closes it when it ends.
 //
 // Scenes are never deleted, only forgotten with their frame.
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
 #include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/scene/CommonScene.h"
 
 namespace zyn {
 
 class PCRenderDevice;
+struct PCLightViewRecord;
 
 /// Scene flags of the Direct3D 9 device: the scene draws a bloom mask (pass 4), and its
 /// letterbox bands are drawn.
 inline constexpr uint32_t kPCSceneBloom = 1u << 5;
 inline constexpr uint32_t kPCSceneLetterbox = 1u << 4;
+/// The scene's light view shares its parent's light records.
+inline constexpr uint32_t kPCSceneSharesLightRecords = 1u << 3;
 
 /// View constants of a scene draw: the view-projection (vertex 16-19), the camera position
 /// (vertex 24, pixel 12) and the camera matrix's third column (pixel 49).
@@ -36,6 +43,28 @@ inline constexpr uint32_t kSceneViewProjectionRegister = 16;
 inline constexpr uint32_t kSceneCameraVertexRegister = 24;
 inline constexpr uint32_t kSceneCameraPixelRegister = 12;
 inline constexpr uint32_t kSceneCameraColumnRegister = 49;
+/// The scene's user block (its state block's sixteen vectors): pixel 29, vertex 65.
+inline constexpr uint32_t kSceneUserBlockPixelRegister = 29;
+inline constexpr uint32_t kSceneUserBlockVertexRegister = 65;
+
+/// Clear flags of a scene's view kind: the colour target, the depth buffer, the stencil.
+inline constexpr uint32_t kSceneClearTarget = 1u << 1;
+inline constexpr uint32_t kSceneClearDepth = 1u << 3;
+inline constexpr uint32_t kSceneClearStencil = 1u << 4;
+/// The letterbox bands' colour.
+inline constexpr uint32_t kLetterboxBandColour = 0xFF000000;
+
+/// What the game sets for a scene beyond its view: its clears, and the auxiliary matrix and
+/// direction its shaders read.
+struct PCSceneParameters {
+  uint32_t viewKind = 0;  ///< clear flags above; a scene without depth target loses 0x18
+  uint32_t clearColour = 0;
+  uint32_t stencilValue = 0;
+  Matrix auxiliary = Matrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  Vector4 direction{0.0f, 0.0f, 0.0f, 0.0f};
+  /// Stretched over the scene's colour target before its clears (null: none).
+  IRenderSurface* sourceSurface = nullptr;
+};
 
 /// What the pass-mask reduction knows of a scene's targets.
 struct PCSceneTargetsInfo {
@@ -61,15 +90,36 @@ class PCScene final : public CommonScene {
   /// Those of its passes whose lists keep the order drawables were added in.
   uint32_t GetPlacementSortedPasses() const { return placementSortedPasses_; }
   PCRenderDevice* GetRenderDevice() const { return device_; }
+  /// The light manager's view record the scene opened (null when refused).
+  const PCLightViewRecord* GetLightView() const { return lightView_; }
+  /// At EndScene: the scene's light-table row (225 + its place among the frame's scene rows)
+  /// when its view has lights or shadows, else the cleared row 224; then its light view
+  /// closes. Returns the row.
+  uint32_t FinishLightView();
 
-  /// Draws the scene: targets, view constants, passes, targets back.
+  PCSceneParameters& Parameters() { return parameters_; }
+  const PCSceneParameters& GetParameters() const { return parameters_; }
+  /// Letterbox bands the last Draw filled.
+  uint32_t GetLetterboxBandsDrawn() const { return letterboxBands_; }
+
+  /// Draws the scene: targets, view constants, user block, clears, passes, letterbox,
+  /// targets back and the colour target resolved.
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
   /// The camera and projection to the state manager, the view constants uploaded.
-  void SetViewConstants(PCStateManager& states) const;
+  void SetViewConstants(PCStateManager& states);
+  /// The parameters' view kind, less the depth and stencil clears without a depth target.
+  uint32_t GetViewKind() const;
 
  private:
   /// Binds the scene's own targets (true when a colour target was pushed).
   bool BindTargets(PCStateManager& states);
+  /// The source surface stretched over the bound colour target with the adapter's filter.
+  void CopySourceSurface() const;
+  /// The view's clears the bound targets can honour.
+  void Clear() const;
+  void DrawLetterbox(PCStateManager& states);
+  /// The depth, screen and reconstruction constants of the table beyond the camera.
+  void SetScreenConstants(PCStateManager& states) const;
 
   PCRenderDevice* device_;
   // What the state manager keeps the addresses of while the scene draws.
@@ -77,6 +127,9 @@ class PCScene final : public CommonScene {
   PCBoundDepthBuffer depthRecord_;
   uint32_t passMask_ = 0;
   uint32_t placementSortedPasses_ = 0;
+  PCSceneParameters parameters_;
+  uint32_t letterboxBands_ = 0;
+  const PCLightViewRecord* lightView_ = nullptr;
 };
 
 }  // namespace zyn

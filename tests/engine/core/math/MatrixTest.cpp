@@ -201,6 +201,22 @@ TEST(MatrixTest, BuildersAndElementWiseOperations) {
   EXPECT_TRUE(copy.Equals(axes));
 }
 
+TEST(MatrixTest, Determinant3x3IgnoresTranslationAndIsNegativeForAMirror) {
+  Matrix m;
+  m.BuildScale(2, 3, 4);
+  m.SetTranslation(Vector3{50, -60, 70, 1});
+  EXPECT_FLOAT_EQ(24.0f, MatrixDeterminant3x3(m));
+  Matrix mirror;
+  mirror.BuildScale(-1, 1, 1);
+  EXPECT_FLOAT_EQ(-1.0f, MatrixDeterminant3x3(mirror));
+  Matrix rotation;
+  rotation.SetAxes(Vector3{0, 1, 0, 0}, Vector3{-1, 0, 0, 0}, Vector3{0, 0, 1, 0});
+  EXPECT_FLOAT_EQ(1.0f, MatrixDeterminant3x3(rotation));
+  Matrix flat;
+  flat.Build(Vector3{1, 2, 3, 0}, Vector3{2, 4, 6, 0}, Vector3{0, 0, 1, 0}, Vector3{0, 0, 0, 1});
+  EXPECT_FLOAT_EQ(0.0f, MatrixDeterminant3x3(flat));
+}
+
 TEST(MatrixTest, PerspectiveMapsTheFrustumToClipSpace) {
   Matrix projection;
   BuildPerspectiveMatrix(&projection, kHalfPi, 2.0f, 1.0f, 101.0f);

@@ -200,7 +200,7 @@ TEST_F(PCLightManagerTest, ViewsListTheirShadowLightsAndCastersGoToTheCascadesOf
   local->SetLocalShadowCasting(true);
   PCRenderLight* plain = Light(kLightTypePoint);
   PCRenderLight* view[3] = {sun, local, plain};
-  ASSERT_TRUE(lights_->BeginView(view, 3, nullptr, 0, 77));
+  ASSERT_TRUE(lights_->BeginView(view, 3, nullptr, 0, 77, true));
   const PCLightViewRecord* record = lights_->GetCurrentView();
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->lightCount, 3u);
@@ -235,9 +235,39 @@ TEST_F(PCLightManagerTest, ViewsListTheirShadowLightsAndCastersGoToTheCascadesOf
   lights_->SetCurrentLight(plain->GetFrameRecord());
   EXPECT_EQ(lights_->GetCurrentLightVariantOffset(), 0u);
 
-  for (uint32_t i = 1; i < PCLightManager::kViewRecords; ++i) EXPECT_TRUE(lights_->BeginView(view, 1, nullptr, 0, i));
-  EXPECT_FALSE(lights_->BeginView(view, 1, nullptr, 0, 17)) << "the 17th view";
+  for (uint32_t i = 1; i < PCLightManager::kViewRecords; ++i) {
+    EXPECT_TRUE(lights_->BeginView(view, 1, nullptr, 0, i, true));
+  }
+  EXPECT_FALSE(lights_->BeginView(view, 1, nullptr, 0, 17, true)) << "the 17th view";
   EXPECT_EQ(lights_->GetDroppedViews(), 1u);
+}
+
+TEST_F(PCLightManagerTest, AnInnerViewOfItsOwnRecordsGivesTheLightsTheirOuterRecordsBackWhenPopped) {
+  Start(kShadowsOn);
+  PCRenderLight* sun = Light(kLightTypeDirectional);
+  PCRenderLight* view[1] = {sun};
+  lights_->PopView();  // outside every view: nothing to pop
+  ASSERT_TRUE(lights_->BeginView(view, 1, nullptr, 0, 1, false));
+  LightFrameRecord* outer = sun->GetFrameRecord();
+  ASSERT_NE(outer, nullptr);
+
+  ASSERT_TRUE(lights_->BeginView(view, 1, nullptr, 0, 2, false));
+  EXPECT_NE(sun->GetFrameRecord(), outer) << "the inner view makes its own record";
+  EXPECT_EQ(lights_->GetCurrentView()->tag, 2u);
+  lights_->PopView();
+  EXPECT_EQ(sun->GetFrameRecord(), outer);
+  EXPECT_EQ(lights_->GetCurrentView()->tag, 1u) << "the outer view is current again";
+
+  // A view sharing its parent's records reuses them and gives nothing back.
+  ASSERT_TRUE(lights_->BeginView(view, 1, nullptr, 0, 3, true));
+  EXPECT_EQ(sun->GetFrameRecord(), outer);
+  lights_->PopView();
+  EXPECT_EQ(sun->GetFrameRecord(), outer);
+  EXPECT_EQ(sun->GetSavedRecordDepth(), 1u) << "only the outer view's save is left";
+  lights_->PopView();
+  EXPECT_EQ(lights_->GetCurrentView(), nullptr);
+  EXPECT_EQ(sun->GetSavedRecordDepth(), 0u);
+  EXPECT_EQ(lights_->GetViewCount(), 3u) << "the records of all three views stay for the frame";
 }
 
 TEST_F(PCLightManagerTest, TheLightTableHoldsEachLightsRowAClearedRowAndTheSceneRows) {
@@ -293,7 +323,7 @@ TEST_F(PCLightManagerTest, ShadowLightsRenderIntoTheAtlasWhichIsThenBoundClamped
   PCRenderLight* sun = Light(kLightTypeDirectional);
   sun->SetShadowResolution(512);
   PCRenderLight* view[1] = {sun};
-  ASSERT_TRUE(lights_->BeginView(view, 1, nullptr, 0, 0));
+  ASSERT_TRUE(lights_->BeginView(view, 1, nullptr, 0, 0, true));
   LightFrameRecord* one[1] = {sun->GetFrameRecord()};
   lights_->InternLightSet(one, 1, 0, 0);
 
@@ -325,7 +355,7 @@ TEST_F(PCLightManagerTest, TheFetch4PathAsksForFetch4AndShadowsOffMakeNoAtlas) {
   PCRenderLight* spot = Light(kLightTypeSpot, 0.0f, 50.0f);
   spot->SetLocalShadowCasting(true);
   PCRenderLight* view[1] = {spot};
-  ASSERT_TRUE(lights_->BeginView(view, 1, nullptr, 0, 0));
+  ASSERT_TRUE(lights_->BeginView(view, 1, nullptr, 0, 0, true));
   LightFrameRecord* one[1] = {spot->GetFrameRecord()};
   lights_->InternLightSet(one, 1, 0, 0);
   lights_->AddCasterToShadowLights(nullptr, 1);
@@ -340,7 +370,7 @@ TEST_F(PCLightManagerTest, TheFetch4PathAsksForFetch4AndShadowsOffMakeNoAtlas) {
   EXPECT_EQ(lights_->GetShadowMode(), PCShadowMode::None);
   PCRenderLight* sun = Light(kLightTypeDirectional);
   PCRenderLight* sunView[1] = {sun};
-  lights_->BeginView(sunView, 1, nullptr, 0, 0);
+  lights_->BeginView(sunView, 1, nullptr, 0, 0, true);
   lights_->AddCasterToShadowLights(nullptr, 1);
   lights_->RenderShadowMaps(1000, 1000, Vector4{0, 0, 0, 1});
   EXPECT_EQ(lights_->GetAtlasRequests().GetTileCount(), 0u) << "no atlas, no tiles";

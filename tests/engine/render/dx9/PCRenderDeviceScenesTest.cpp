@@ -16,6 +16,8 @@
 #include "engine/render/dx9/device/PCFrameRecords.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCNGAPrimitive.h"
+#include "engine/render/dx9/lights/PCLightFrame.h"
+#include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/scene/PCScene.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
@@ -195,6 +197,104 @@ TEST_F(PCRenderDeviceScenesTest, ADrawnSceneBindsItsTargetsUploadsItsViewAndPuts
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 
+TEST_F(PCRenderDeviceScenesTest, ASceneClearsWhatItsTargetsHoldUploadsItsUserBlockAndDrawsItsLetterbox) {
+  auto* target = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(64, 32, 0, 0));
+  auto* depth = static_cast<PCHeapDepthBuffer*>(device_->CreateDepthBuffer(64, 32, 0, 0));
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(depth, nullptr);
+  device_->SetLetterbox({true, {8, 4, 56, 28}});
+  struct Case {
+    bool withDepth;
+    uint32_t sceneFlags;
+    bool letterboxOn;
+    uint32_t expectedClear;
+    uint32_t expectedBands;
+  };
+  const Case cases[] = {
+      {true, kPCSceneLetterbox, true, d3d::kClear9Target | d3d::kClear9ZBuffer, 4},
+      // Without a depth target only the colour clears, though the view asks for depth.
+      {false, kPCSceneLetterbox, true, d3d::kClear9Target, 4},
+      {true, 0, true, d3d::kClear9Target | d3d::kClear9ZBuffer, 0},
+      // Letterboxing off draws no bands even for a flagged scene.
+      {true, kPCSceneLetterbox, false, d3d::kClear9Target | d3d::kClear9ZBuffer, 0},
+  };
+  for (const Case& c : cases) {
+    device_->SetLetterbox({c.letterboxOn, {8, 4, 56, 28}});
+    const SceneViewDesc view = View(0x2);
+    auto* scene = dynamic_cast<PCScene*>(
+        device_->BeginScene(&view, target, c.withDepth ? depth : nullptr, 0, 0, c.sceneFlags));
+    ASSERT_NE(scene, nullptr);
+    scene->Parameters().viewKind = kSceneClearTarget | kSceneClearDepth;
+    scene->Parameters().clearColour = 0xFF203040;
+    scene->GetStateBlock()->vectorRegisters[3] = Vector4{7.0f, 0.0f, 0.0f, 0.0f};
+    device_->AddDrawable(MakeInArena<MirrorProbe>(*device_->GetFrameArena(), device_), 0x2);
+    ASSERT_TRUE(device_->EndScene());
+    d3d_->ClearCalls();
+    const uint64_t passesBefore = device_->GetCounts().passesDrawn;
+    scene->Draw(0, nullptr);
+    EXPECT_EQ(device_->GetCounts().passesDrawn, passesBefore + 1) << "its one pass is counted";
+    const auto clears = Calls(d3d::Call9::Clear);
+    ASSERT_FALSE(clears.empty());
+    EXPECT_EQ(clears[0].a, c.expectedClear) << c.withDepth;
+    EXPECT_EQ(clears[0].b, 0xFF203040u);
+    EXPECT_EQ(scene->GetLetterboxBandsDrawn(), c.expectedBands);
+    if (c.expectedBands != 0) {
+      ASSERT_EQ(clears.size(), 2u);
+      EXPECT_EQ(clears[1].b, kLetterboxBandColour);
+      ASSERT_EQ(d3d_->GetLastClearRects().size(), 4u);
+      EXPECT_EQ(d3d_->GetLastClearRects()[1], (d3d::Rect9{0, 28, 64, 32})) << "the band below the box";
+    } else {
+      EXPECT_EQ(clears.size(), 1u);
+    }
+    EXPECT_EQ(d3d_->GetPixelShaderConstantF(kSceneUserBlockPixelRegister + 3)[0], 7.0f);
+    EXPECT_EQ(d3d_->GetVertexShaderConstantF(kSceneUserBlockVertexRegister + 3)[0], 7.0f);
+  }
+  device_->EndFrame();
+  target->Release();
+  depth->Release();
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+TEST_F(PCRenderDeviceScenesTest, ASourceSurfaceIsStretchedOverTheTargetBeforeTheClears) {
+  auto* target = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(64, 32, 0, 0));
+  auto* source = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(32, 16, 0, 0));
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(source, nullptr);
+  for (IRenderSurface* given : {static_cast<IRenderSurface*>(source), static_cast<IRenderSurface*>(nullptr)}) {
+    const SceneViewDesc view = View(0x2);
+    auto* scene = dynamic_cast<PCScene*>(device_->BeginScene(&view, target, nullptr, 0, 0, 0));
+    ASSERT_NE(scene, nullptr);
+    scene->Parameters().sourceSurface = given;
+    scene->Parameters().viewKind = kSceneClearTarget;
+    ASSERT_TRUE(device_->EndScene());
+    d3d_->ClearCalls();
+    scene->Draw(0, nullptr);
+    std::vector<d3d::Call9> order;
+    for (const d3d::CallRecord9& record : d3d_->GetCalls()) {
+      if (record.call == d3d::Call9::StretchRect || record.call == d3d::Call9::Clear) order.push_back(record.call);
+    }
+    const std::vector<d3d::Call9> expected =
+        given != nullptr ? std::vector<d3d::Call9>{d3d::Call9::StretchRect, d3d::Call9::Clear}
+                         : std::vector<d3d::Call9>{d3d::Call9::Clear};
+    EXPECT_EQ(order, expected) << (given != nullptr);
+  }
+  device_->EndFrame();
+  target->Release();
+  source->Release();
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+TEST(PCLetterboxTest, BandsLieOnlyWhereTheBoxLeavesAStrip) {
+  PCLetterboxRect bands[kMaxLetterboxBands];
+  EXPECT_EQ(LetterboxBands({0, 0, 64, 32}, 64, 32, bands), 0u) << "a box over the whole target";
+  ASSERT_EQ(LetterboxBands({0, 4, 64, 28}, 64, 32, bands), 2u);
+  EXPECT_EQ(bands[0].bottom, 4);
+  EXPECT_EQ(bands[1].top, 28);
+  ASSERT_EQ(LetterboxBands({10, 0, 54, 32}, 64, 32, bands), 2u);
+  EXPECT_EQ(bands[0].right, 10);
+  EXPECT_EQ(bands[1].left, 54);
+}
+
 TEST_F(PCRenderDeviceScenesTest, ScenesOpenInFrameMemoryTakeDrawablesAndAreQueuedWhenTheyEnd) {
   const SceneViewDesc view = View(0xFFFF);
   EXPECT_EQ(device_->BeginScene(nullptr, nullptr, nullptr, 0, 0, 0), nullptr) << "no view, no scene";
@@ -263,6 +363,48 @@ TEST_F(PCRenderDeviceScenesTest, EndFrameDrawsTheQueuedScenesInsideOneDirect3DSc
   ASSERT_TRUE(device_->EndFrame());
   EXPECT_TRUE(Calls(d3d::Call9::BeginScene).empty());
   EXPECT_EQ(device_->GetCounts().framesDrawn, framesBefore + 1);
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+TEST_F(PCRenderDeviceScenesTest, ScenesOpenLightViewsThatCloseWhenTheyEndAndTakeTheClearedRowWithoutLights) {
+  PCLightManager& lights = device_->GetLightManager();
+  const SceneViewDesc view = View(0x2);
+  auto* outer = dynamic_cast<PCScene*>(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0));
+  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(outer->GetLightView(), nullptr);
+  EXPECT_EQ(lights.GetCurrentView(), outer->GetLightView());
+  auto* inner = dynamic_cast<PCScene*>(device_->BeginScene(&view, nullptr, nullptr, 0, 0, kPCSceneSharesLightRecords));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_TRUE(inner->GetLightView()->sharesRecords);
+  EXPECT_EQ(lights.GetViewDepth(), 2u);
+  ASSERT_TRUE(device_->EndScene());
+  EXPECT_EQ(lights.GetCurrentView(), outer->GetLightView()) << "the inner view popped";
+  ASSERT_TRUE(device_->EndScene());
+  EXPECT_EQ(lights.GetViewDepth(), 0u);
+  // Without lights or shadows the scenes take row 224 and leave the scene rows free.
+  EXPECT_EQ(lights.AddSceneRow(nullptr), int32_t(kLightTableFirstSceneRow));
+  ASSERT_TRUE(device_->EndFrame());
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+TEST_F(PCRenderDeviceScenesTest, EachSceneRendersItsShadowMapsBeforeItDraws) {
+  const SceneViewDesc view = View(0x2);
+  ASSERT_NE(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  device_->AddDrawable(MakeInArena<MirrorProbe>(*device_->GetFrameArena(), device_), 0x2);
+  ASSERT_TRUE(device_->EndScene());
+  states_->SetRenderState(d3d::kRenderState9DepthBias, 5);
+  d3d_->ClearCalls();
+  ASSERT_TRUE(device_->EndFrame());
+  // The shadow step puts the depth biases back before the scene's passes run.
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9DepthBias), 0u);
+  std::vector<d3d::Call9> order;
+  for (const d3d::CallRecord9& record : d3d_->GetCalls()) {
+    const bool bias = record.call == d3d::Call9::SetRenderState && record.a == d3d::kRenderState9DepthBias;
+    if (bias) order.push_back(record.call);
+    if (record.call == d3d::Call9::SetRenderTarget) order.push_back(record.call);
+  }
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.front(), d3d::Call9::SetRenderState) << "shadows first, then the scene binds its target";
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 

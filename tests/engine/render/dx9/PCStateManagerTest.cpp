@@ -337,5 +337,52 @@ TEST_F(PCStateManagerTest, AResetForgetsTheCacheAndClipPlanesNeedBothFlags) {
   EXPECT_EQ(RenderStateCalls(), calls);
 }
 
+TEST_F(PCStateManagerTest, TheViewportPlacesItsRectangleOnTheTargetAndPartitionsTheNearLayer) {
+  const PCBoundTarget target = Target(200);
+  ASSERT_TRUE(states_->SetRenderTargets(&target, nullptr, nullptr, nullptr, 1));
+  states_->SetViewportRect(0.25f, 0.0f, 0.5f, 1.0f);
+  states_->SetDepthRange(0.0f, 1.0f);
+  states_->ApplyViewport(false);
+  EXPECT_EQ(device_->GetViewport().x, 50u);
+  EXPECT_EQ(device_->GetViewport().width, 100u);
+  EXPECT_EQ(device_->GetViewport().height, 200u);
+  const float* half = device_->GetPixelShaderConstantF(3);
+  EXPECT_FLOAT_EQ(half[0], (0.5f - 50.0f) / 100.0f);
+  EXPECT_FLOAT_EQ(half[1], 0.5f / 200.0f);
+  EXPECT_FLOAT_EQ(half[2], 0.01f);
+  EXPECT_FLOAT_EQ(device_->GetPixelShaderConstantF(23)[0], 1.0f);
+
+  // Partitioned with n 0 and f 1: the near layer gets [0.98, 1], the others [0, 0.98].
+  struct Case {
+    bool nearLayer;
+    float minimum, maximum;
+  };
+  states_->SetDepthPartition(true);
+  for (const Case c : {Case{true, 0.98f, 1.0f}, Case{false, 0.0f, 0.98f}}) {
+    states_->SetNearLayer(c.nearLayer);
+    states_->ApplyViewport(true);
+    EXPECT_FLOAT_EQ(device_->GetViewport().minZ, c.minimum) << c.nearLayer;
+    EXPECT_FLOAT_EQ(device_->GetViewport().maxZ, c.maximum) << c.nearLayer;
+    EXPECT_EQ(device_->GetViewport().x, 50u) << "a depth-only apply keeps the rectangle";
+    EXPECT_FLOAT_EQ(device_->GetPixelShaderConstantF(23)[0], c.maximum - c.minimum);
+    EXPECT_FLOAT_EQ(device_->GetPixelShaderConstantF(23)[1], c.minimum);
+  }
+  states_->SetDepthPartition(false);
+  states_->ApplyViewport(true);
+  EXPECT_FLOAT_EQ(device_->GetViewport().minZ, 0.0f);
+  EXPECT_FLOAT_EQ(device_->GetViewport().maxZ, 1.0f);
+}
+
+TEST_F(PCStateManagerTest, AViewportRectanglePastTheTargetIsCutToIt) {
+  const PCBoundTarget target = Target(64);
+  ASSERT_TRUE(states_->SetRenderTargets(&target, nullptr, nullptr, nullptr, 1));
+  states_->SetViewportRect(0.5f, 0.75f, 1.0f, 1.0f);
+  states_->ApplyViewport(false);
+  EXPECT_EQ(device_->GetViewport().x, 32u);
+  EXPECT_EQ(device_->GetViewport().width, 32u);
+  EXPECT_EQ(device_->GetViewport().y, 48u);
+  EXPECT_EQ(device_->GetViewport().height, 16u);
+}
+
 }  // namespace
 }  // namespace zyn
