@@ -1,6 +1,8 @@
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 
 #include "engine/core/log/Log.h"
 #include "game/ui/menus/MenuInputCodes.h"
@@ -21,6 +23,8 @@ constexpr uint32_t kMenuBackSound = 15;
 constexpr uint32_t kMenuReplaceSound = 18;
 // The screens shown over the live front-end scene.
 constexpr int32_t kFrontEndSceneStates[] = {5, 6, 7, 19, 44, 61, 62, 80};
+// States kept for the summary line (a long session logs the first ones).
+constexpr size_t kSummaryEntriesKept = 64;
 // The id without a screen of its own.
 constexpr int32_t kCounterState = 13;
 // The multiplayer menu and the search screen opened over it by an invitation.
@@ -163,7 +167,17 @@ bool UiMenuStateManagerImpl::ApplyPendingState() {
   return true;
 }
 
-void UiMenuStateManagerImpl::LogEntered(int32_t id) const { Log("MenuState: entered %s", StateName(id)); }
+void UiMenuStateManagerImpl::LogEntered(int32_t id) {
+  Log("MenuState: entered %s", StateName(id));
+  if (enteredInOrder_.size() < kSummaryEntriesKept) enteredInOrder_.push_back(id);
+}
+
+void UiMenuStateManagerImpl::LogSummary() const {
+  std::string entered;
+  for (int32_t id : enteredInOrder_) entered += (entered.empty() ? "" : " ") + std::to_string(id);
+  Log("Menus: states entered in order [%s], %u requests, %u pops, %u input codes routed", entered.c_str(),
+      counts_.requests, counts_.pops, counts_.inputCodesRouted);
+}
 
 void UiMenuStateManagerImpl::ExitAllStates() {
   UiMenuStateBase* current = GetState(currentId_);

@@ -82,6 +82,8 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
     uint32_t inputCodesRouted = 0;
   };
   const Counts& GetCounts() const { return counts_; }
+  /// Logs the "Menus:" line: the states entered in order, the requests, pops and routed codes.
+  void LogSummary() const;
 
   // UiMenuStateManager: the game flow's view.
   void Update() override;
@@ -102,7 +104,7 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
   void DispatchInput();
   void RouteCode(UiMenuStateBase& state, int32_t code, uint64_t now);
   void StepLingeringMovies(float seconds);
-  void LogEntered(int32_t id) const;
+  void LogEntered(int32_t id);
   void RegisterWatchedInputs();
 
   MenuStateHost& host_;
@@ -118,6 +120,7 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
   float transitionDelay_ = 0.0f;
   int32_t updateDepth_ = 0;
   Counts counts_;
+  std::vector<int32_t> enteredInOrder_;
 };
 
 /// Builds the manager with the game's host once and fills its states; installs it as the
