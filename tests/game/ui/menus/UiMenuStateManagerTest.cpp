@@ -82,6 +82,17 @@ TEST_F(MenuStateManagerTest, TheSecondRequestOfAFrameReplacesTheFirstAndBothPush
   EXPECT_EQ(calls, (std::vector<std::string>{"22 exit 22 29", "29 enter 22 29", "22 drop movie"}));
 }
 
+TEST_F(MenuStateManagerTest, TheCountsTakeAcceptedRequestsAndEveryPop) {
+  Show(kA);
+  states.PushState(kA, 0.0f);  // already current: not a request
+  states.PushState(85, 0.0f);  // refused
+  states.PushState(kB, 0.0f);
+  states.PopState(false, 0.0f);
+  states.PopState(true, 0.0f);
+  EXPECT_EQ(states.GetCounts().requests, 2u);
+  EXPECT_EQ(states.GetCounts().pops, 2u);
+}
+
 TEST_F(MenuStateManagerTest, ReplaceOnAnEmptyStackWritesTheBottomAndOtherwiseTheTop) {
   EXPECT_TRUE(states.ReplaceTopState(kA, 0.0f));
   EXPECT_EQ(Stack(), std::vector<int32_t>{kA});
