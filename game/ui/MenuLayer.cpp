@@ -10,10 +10,11 @@ namespace {
 class LeastUiMenuStateManager final : public UiMenuStateManager {
  public:
   void Update() override { states_.ApplyPending(); }
-  void PushState(int32_t id, float /*blendTime*/) override {
+  bool PushState(int32_t id, float /*delay*/) override {
     const int32_t below = states_.Top();
     states_.Push(id);
     if (states_.Top() == id) BroadcastMenuStateChange(MenuStateChange::kMenuStateEntered, below, id);
+    return true;
   }
   bool PopState() override {
     const int32_t leaving = states_.Top();

@@ -48,8 +48,9 @@ class UiMenuStateManager {
   virtual ~UiMenuStateManager() = default;
   /// The per-frame update: applies the pending exit.
   virtual void Update() = 0;
-  /// Pushes menu state `id` with a blend time.
-  virtual void PushState(int32_t id, float blendTime) = 0;
+  /// Asks for menu state `id`, pushed on the stack, after `delay` seconds; false when `id`
+  /// names no state.
+  virtual bool PushState(int32_t id, float delay) = 0;
   /// Leaves the top menu state; false when none is shown.
   virtual bool PopState() = 0;
   /// Puts menu state `id` in place of the top one without a transition; false when none is

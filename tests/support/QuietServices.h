@@ -413,7 +413,7 @@ class QuietMenuManager : public zyn::MenuManager {
 class KeptMenuStates : public zyn::UiMenuStateManager {
  public:
   void Update() override { ids.ApplyPending(); }
-  void PushState(int32_t id, float /*blendTime*/) override { ids.Push(id); }
+  bool PushState(int32_t id, float /*delay*/) override { return ids.Push(id), true; }
   bool PopState() override { return ids.Pop(); }
   bool ReplaceTopState(int32_t id) override { return ids.ReplaceTop(id); }
   void ExitAllStates() override { ids.Clear(); }

@@ -309,9 +309,9 @@ class RecordingMenuStates : public KeptMenuStates {
     Record("menu states");
     KeptMenuStates::Update();
   }
-  void PushState(int32_t id, float blend) override {
+  bool PushState(int32_t id, float blend) override {
     Record("push menu " + std::to_string(id));
-    KeptMenuStates::PushState(id, blend);
+    return KeptMenuStates::PushState(id, blend);
   }
   bool CloseState(int32_t id) override {
     const bool open = KeptMenuStates::CloseState(id);

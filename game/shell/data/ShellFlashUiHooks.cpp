@@ -10,6 +10,8 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/GameWindow.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/menus/MenuStateTable.h"
 
 namespace zyn {
 namespace {
@@ -63,5 +65,11 @@ float ShellFlashUiHooks::InputValue(int32_t slot, int32_t input) {
 bool ShellFlashUiHooks::InputDevicePresent(int32_t slot) { return Input::IsDevicePresent(slot); }
 
 bool ShellFlashUiHooks::InMainMenuState() { return GetMainTracker().currentState == MainTracker::kMainMenu; }
+
+int32_t ShellFlashUiHooks::CurrentMenuStateId() {
+  return static_cast<int16_t>(GetUiMenuStateManager().CurrentIndex());  // kMenuStateNone reads as -1
+}
+
+int32_t ShellFlashUiHooks::FindMenuStateId(const char* name) { return FindMenuStateIdByName(name); }
 
 }  // namespace zyn

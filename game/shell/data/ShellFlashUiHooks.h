@@ -29,6 +29,8 @@ class ShellFlashUiHooks : public LeastFlashUiHooks {
   float GameFrameUnits() override;
   bool FullScreenUiActive() override;
   bool InMainMenuState() override;
+  int32_t CurrentMenuStateId() override;
+  int32_t FindMenuStateId(const char* name) override;
   bool MouseKeyboardActive() override;
   bool InputSuspended() override;
   void CursorPosition(float* u, float* v) override;

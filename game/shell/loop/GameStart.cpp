@@ -115,6 +115,7 @@
 #include "game/shell/window/GameWindow.h"
 #include "game/sound/GameSound.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "game/ui/map/WorldMap.h"
 #include "online/Leaderboards.h"
 #include "online/OLAPI.h"
@@ -374,6 +375,7 @@ void InitGame(uint32_t word) {
   SetUpSaveStorage();
   InstallGameUiServices();
   GetMenuManager().Initialise();
+  CreateMenuStateManager();
   SetUpSaveLoad();
   LoadGlobalGameFlow();
   // A new game's regions come from the game-flow data (a loaded save replaces them).

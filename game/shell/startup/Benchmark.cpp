@@ -30,6 +30,7 @@
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/data/FlashUiBank.h"
 #include "game/ui/MenuManagerImpl.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "game/shell/level/QuayCheckpoint.h"
 #include "game/shell/level/BowPractice.h"
 #include "game/shell/level/CrateCarry.h"
@@ -312,6 +313,7 @@ void FinishBenchmark() {
     LogEffectsSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();
+    CreateMenuStateManager().LogSummary();
     LogGameWorldScene();
     LogNavigationSummary();
     LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);

@@ -117,7 +117,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"ScriptDebugText", kMenusAndHud},
     {"SubtitleDisplay", kMenusAndHud},
     {"UiImageTextures", kMenusAndHud},
-    {"UiMenuStateManager", kMenusAndHud},
     {"BirthQueueNetwork", kMultiplayer},
     {"NpcNetwork", kMultiplayer},
     {"CameraSessionServices", kMultiplayer},

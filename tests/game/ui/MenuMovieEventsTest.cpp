@@ -13,7 +13,7 @@ namespace {
 class FakeMenuStates final : public UiMenuStateManager {
  public:
   void Update() override {}
-  void PushState(int32_t, float) override {}
+  bool PushState(int32_t, float) override { return true; }
   bool PopState() override { return ++pops, true; }
   bool ReplaceTopState(int32_t) override { return false; }
   void ExitAllStates() override {}

@@ -1,5 +1,5 @@
 // The shell's answers to the Flash UI: the pause manager's pause and its holds, the game
-// flow's pause and frame step, the input mode and the stick codes.
+// flow's pause and frame step, the input mode and the stick codes, the menu states' ids.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include "game/shell/data/ShellFlashUiHooks.h"
 #include "game/shell/input/InputMode.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/ui/MenuLayer.h"
+#include "tests/support/QuietServices.h"
 
 namespace zyn {
 namespace {
@@ -62,6 +64,16 @@ TEST_F(ShellFlashUiHooksTest, TheInputModeAndStickCodesComeFromTheInputLayer) {
   for (int32_t code : {0, 268, 273}) EXPECT_EQ(hooks_.InputValue(0, code), 0.0f) << "not a stick code: " << code;
   EXPECT_EQ(hooks_.InputValue(7, 269), 0.0f) << "no such player";
   EXPECT_FALSE(hooks_.FullScreenUiActive()) << "no movie and no cinematic";
+}
+
+TEST_F(ShellFlashUiHooksTest, TheMoviesAskTheMenuStatesForTheCurrentIdAndNamesIds) {
+  ::test::KeptMenuStates states;
+  ScopedService<UiMenuStateManager> use(UiMenuStateManagerSlot(), states);
+  EXPECT_EQ(hooks_.CurrentMenuStateId(), -1);
+  states.PushState(kMenuStatePause, 0.0f);
+  EXPECT_EQ(hooks_.CurrentMenuStateId(), kMenuStatePause);
+  EXPECT_EQ(hooks_.FindMenuStateId("dtp::MENU_STATE_PAUSE"), kMenuStatePause);
+  EXPECT_EQ(hooks_.FindMenuStateId("no such state"), -1);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// What the menu-state manager asks of the game around it: the clock, the frame's length, the
+// menu input codes held down, whether input may reach the menus at all, the mouse pointer's
+// capture and the menu sounds. GameMenuStateHost answers from the running game; tests hand the
+// manager their own.
+//
+//   zyn::GameMenuStateHost host;
+//   zyn::UiMenuStateManagerImpl states(host);
+
+#include <cstdint>
+
+namespace zyn {
+
+class MenuStateHost {
+ public:
+  virtual ~MenuStateHost() = default;
+  /// The game clock in milliseconds.
+  virtual uint64_t NowMs() = 0;
+  /// The length of this frame in seconds (the frame time scale of a 30 Hz frame).
+  virtual float FrameSeconds() = 0;
+  /// True while input code `code` is held down on the first input device.
+  virtual bool IsInputDown(int32_t code) = 0;
+  /// False while something above the menus takes the input (a notification, the text chat).
+  virtual bool MenusMayTakeInput() = 0;
+  /// Captures the mouse pointer for play (true) or frees it for the menus (false).
+  virtual void SetCursorCapture(bool captured) = 0;
+  /// True while the first local player's HUD still shows a screen that keeps the pointer.
+  virtual bool HudKeepsPointer() = 0;
+  /// Plays entry `entry` of the global menu sounds; nothing when there is no such entry.
+  virtual void PlayMenuSound(uint32_t entry) = 0;
+};
+
+/// The host of the running game: its clock, frame time scale, the game services' input and
+/// pointer, the menu manager's notification and HUD questions and the global sound data.
+class GameMenuStateHost final : public MenuStateHost {
+ public:
+  uint64_t NowMs() override;
+  float FrameSeconds() override;
+  bool IsInputDown(int32_t code) override;
+  bool MenusMayTakeInput() override;
+  void SetCursorCapture(bool captured) override;
+  bool HudKeepsPointer() override;
+  void PlayMenuSound(uint32_t entry) override;
+};
+
+}  // namespace zyn

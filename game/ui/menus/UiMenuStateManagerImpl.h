@@ -1,0 +1,130 @@
+#pragma once
+// The menu-state manager: owns the 85 screens by id, the stack of the states the player
+// walked through, the current, pending and previous ids, the transition delay and the two
+// input locks. Requests only record a pending change (and push or replace on the stack); the
+// per-frame Update applies it, steps the current screen and routes the held input codes to it.
+//
+//   zyn::UiMenuStateManagerImpl& states = zyn::CreateMenuStateManager();   // once, at start-up
+//   states.PushState(zyn::kMenuStatePause, 0.0f);
+//   states.Update();                       // the pause screen is entered now
+//   states.PopState(true, 0.5f);           // back, once its panel has animated out
+//
+// Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/ui/MenuLayer.h"
+#include "game/ui/menus/MenuStateTable.h"
+#include "game/ui/menus/UiMenuStateBase.h"
+
+namespace zyn {
+
+class MenuStateHost;
+
+/// Entries of the state stack.
+inline constexpr int32_t kMenuStateStackSize = 32;
+/// The pending id that closes every menu and hands control back to the game.
+inline constexpr int32_t kMenuStateResumePlay = kMenuPendingExitAll;
+
+class UiMenuStateManagerImpl final : public UiMenuStateManager {
+ public:
+  explicit UiMenuStateManagerImpl(MenuStateHost& host);
+  ~UiMenuStateManagerImpl() override;
+  UiMenuStateManagerImpl(const UiMenuStateManagerImpl&) = delete;
+  UiMenuStateManagerImpl& operator=(const UiMenuStateManagerImpl&) = delete;
+
+  /// Fills the 85 ids from the state table (generic screens until their own are built) and
+  /// registers the watched input codes. Run once, right after construction.
+  void CreateStates();
+  /// Puts `state` in the slot of its id in place of the one there (a screen built later).
+  void SetState(std::unique_ptr<UiMenuStateBase> state);
+
+  /// The request core: false only for an id that is no state (or none).
+  bool RequestState(int32_t id, bool push, bool replaceTop, float delay);
+  bool PushState(int32_t id, float delay) override;
+  bool ReplaceTopState(int32_t id, float delay);
+  /// Back one step on the stack; false when there is nowhere to go back to.
+  bool PopState(bool playSound, float delay);
+  /// Applies the pending request; true when the current state changed.
+  bool ApplyPendingState();
+
+  UiMenuStateBase* GetState(int32_t id) const { return IsValidMenuStateId(id) ? states_[id].get() : nullptr; }
+  UiMenuStateBase& GetStateUnchecked(int32_t id) const { return *states_[id]; }
+  bool IsStateOnStack(int32_t id) const;
+  int32_t FindStateByName(const char* name) const;
+  /// The state's name as the table gives it ("counter" for the id without a screen).
+  const char* StateName(int32_t id) const { return GetMenuStateEntry(id).name; }
+
+  /// Holds back the repeat codes for `seconds` (the later of this and an earlier lock holds).
+  void LockInput(float seconds);
+  /// Holds back every code for `seconds`.
+  void LockTransitionInput(float seconds);
+  double GetInputLockUntil() const { return static_cast<double>(inputLockUntil_); }
+  float GetTransitionLockTime() const { return static_cast<float>(transitionLockUntil_); }
+  void NotifySaveOperationDone();
+  /// Closes the menus and walks to the multiplayer search screen over the multiplayer menu.
+  void JumpToMultiplayerSearch();
+
+  int32_t CurrentId() const { return currentId_; }
+  int32_t PendingId() const { return pendingId_; }
+  int32_t PreviousId() const { return previousId_; }
+  float TransitionDelay() const { return transitionDelay_; }
+  int32_t StackEntry(int32_t slot) const { return stack_[slot]; }
+  const std::vector<int32_t>& WatchedInputCodes() const { return inputCodes_; }
+
+  /// What the menus did since start-up, for the log's closing line.
+  struct Counts {
+    uint32_t requests = 0;
+    uint32_t pops = 0;
+    uint32_t inputCodesRouted = 0;
+  };
+  const Counts& GetCounts() const { return counts_; }
+  /// Logs the "Menus:" line: the states entered in order, the requests, pops and routed codes.
+  void LogSummary() const;
+
+  // UiMenuStateManager: the game flow's view.
+  void Update() override;
+  bool PopState() override { return PopState(false, 0.0f); }
+  bool ReplaceTopState(int32_t id) override { return ReplaceTopState(id, 0.0f); }
+  void ExitAllStates() override;
+  bool IsOnStack(int32_t id) const override { return IsStateOnStack(id); }
+  bool CloseState(int32_t id) override;
+  void InputStep() override {}  // input is routed by Update, after the pending change
+  uint16_t CurrentIndex() const override { return static_cast<uint16_t>(currentId_); }
+  void RequestExitAll() override { pendingId_ = kMenuStateResumePlay; }
+
+ private:
+  void ResumePlay();
+  /// Frees every stack entry above the topmost one holding `id`.
+  void TrimStackAbove(int32_t id);
+  void UpdateCursorCapture();
+  void DispatchInput();
+  void RouteCode(UiMenuStateBase& state, int32_t code, uint64_t now);
+  void StepLingeringMovies(float seconds);
+  void LogEntered(int32_t id);
+  void RegisterWatchedInputs();
+
+  MenuStateHost& host_;
+  std::array<std::unique_ptr<UiMenuStateBase>, kMenuStateCount> states_;
+  std::array<int32_t, kMenuStateStackSize> stack_;
+  int32_t currentId_ = -1;
+  int32_t pendingId_ = -1;
+  int32_t previousId_ = -1;
+  std::vector<int32_t> inputCodes_;
+  std::vector<bool> codeWasDown_;
+  uint64_t inputLockUntil_ = 0;
+  uint64_t transitionLockUntil_ = 0;
+  float transitionDelay_ = 0.0f;
+  int32_t updateDepth_ = 0;
+  Counts counts_;
+  std::vector<int32_t> enteredInOrder_;
+};
+
+/// Builds the manager with the game's host once and fills its states; installs it as the
+/// game's menu-state manager where no other has been put in place. Later calls build nothing.
+UiMenuStateManagerImpl& CreateMenuStateManager();
+
+}  // namespace zyn
