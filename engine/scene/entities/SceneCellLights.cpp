@@ -14,6 +14,7 @@
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/entities/SceneLightPath.h"
+#include "engine/scene/visibility/FrameViewVolume.h"
 #include "engine/scene/volumes/ViewVolume.h"
 
 namespace zyn {
@@ -197,15 +198,27 @@ void SceneCell::PropagateLight(SceneLight* light, SceneLightPath& path, ViewVolu
   }
   // Cells reached inside an open link walk stay on the path for its opener.
   if (path.linkStart == SceneLightPath::kNoLinkStart) path.entries.resize(static_cast<size_t>(entry));
-  if (cutsByOccluders && data_ != nullptr) {
-    for (uint32_t o = 0; o < data_->header->occluderCount; ++o) --data_->occluders.Get()[o]->visitCounter;
-  }
+  if (cutsByOccluders) ReleaseOccluderVisits();
   if (carved != nullptr) ReleaseViewVolume(carved);
 }
 
-ViewVolume* SceneCell::AddOccludersToViewVolume(ViewVolume* volume, uint32_t key, const SceneLight& light) {
+void SceneCell::ReleaseOccluderVisits() {
+  if (data_ == nullptr) return;
+  for (uint32_t o = 0; o < data_->header->occluderCount; ++o) --data_->occluders.Get()[o]->visitCounter;
+}
+
+ViewVolume* SceneCell::AddOccludersToViewVolume(ViewVolume* volume, uint32_t key, const SceneLight& light,
+                                                Scene* frameMemory) {
   if (data_ == nullptr || data_->header->occluderCount == 0) return volume;
-  ViewVolume* cut = volume != nullptr ? CopyHeapViewVolume(*volume) : light.MakeViewVolume();
+  ViewVolume* cut;
+  if (volume == nullptr) {
+    cut = light.MakeViewVolume(frameMemory);
+  } else if (frameMemory != nullptr) {
+    cut = NewFrameViewVolume(*frameMemory);
+    cut->CopyFrom(*volume);
+  } else {
+    cut = CopyHeapViewVolume(*volume);
+  }
   const Vector4& eye = cut->eye;
   SceneOccluder* kept[kMaxCellOccluders];
   uint32_t count = 0;
