@@ -12,6 +12,7 @@
 
 #include "engine/instance/drawing/Drawable.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/culling/Polytope.h"
@@ -154,6 +155,51 @@ TEST_F(LightWalksTest, TheSunReachesASeenCellOnlyThroughPortalsItShinesThroughFr
     EXPECT_EQ(hall->GetStaticPortal(0).visiting, 0);
     row->GetCell(1)->GetStaticPortal(0).SetOpen(true);
     sun->Release();
+  }
+}
+
+TEST_F(LightWalksTest, TheWalksGiveBackEveryOccluderTheyCarvedAlsoWhenTheSunsShadowMapIsOff) {
+  packer::CellGroupSource source = Row();
+  source.cells[0].occluders.push_back(packer::BoxHullOccluder(611, {-6, 4, 2}, {1, 1, 1}));
+  source.cells[1].occluders.push_back(packer::BoxHullOccluder(612, {20, 4, 2}, {1, 1, 1}));
+  zyn::SceneCellGroup* row = AddGroup(source);
+  ASSERT_NE(row, nullptr);
+  Place(-5, 0, 1.5f);
+  const zyn::SceneCell* cells[] = {row->GetCell(0), row->GetCell(1)};
+  auto counters = [&] {
+    std::vector<int32_t> out;
+    for (const zyn::SceneCell* cell : cells) {
+      const zyn::SceneCellData* data = cell->GetData();
+      for (uint32_t o = 0; o < data->header->occluderCount; ++o) out.push_back(data->occluders.Get()[o]->visitCounter);
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    bool sun;
+    bool renderShadows;
+  };
+  for (const Case& c : {Case{"the sun with its shadow map", true, true}, Case{"the sun without it", true, false},
+                        Case{"a lamp near enough for its shadows", false, true}}) {
+    SCOPED_TRACE(c.what);
+    SceneLight* light;
+    if (c.sun) {
+      zyn::Matrix sunAt;
+      sunAt.SetRows({0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {40, 0, 5, 1});
+      light = MakeLight(SceneLight::kDirectional, 4.0f, sunAt, kStatic, true);
+      light->SetScope(SceneLight::kScopeOwnGroup);
+      light->SetHomeGroup(row);
+    } else {
+      light = MakeLight(0, 30.0f, At(-2, 0, 2), kStatic, true);
+      light->SetShadowDistances(true, 100.0f, 200.0f);
+    }
+    // The scene light keeps casting shadows; its render light stops drawing them.
+    resources.back().parameters.castsShadows = c.renderShadows;
+    for (int round = 0; round < 2; ++round) {
+      View(LookWest(0, 0, 1.5f));
+      EXPECT_EQ(counters(), (std::vector<int32_t>{0, 0})) << "round " << round;
+    }
+    light->Release();
   }
 }
 
