@@ -20,6 +20,7 @@
 #include "engine/scene/visibility/ShadowTestingJob.h"
 #include "engine/scene/visibility/TraversalList.h"
 #include "engine/scene/visibility/VisibilityStages.h"
+#include "engine/world/terrain/SceneTerrainCallback.h"
 
 namespace zyn {
 
@@ -208,6 +209,11 @@ void SelectLights(Scene& scene, VisibilityRequest& request) {
   for (uint32_t i = 0; i < state.visibleLights.count; ++i) {
     SceneLight& light = *state.visibleLights.data[i];
     if ((light.viewLightFlags & SceneLight::kViewLights) == 0 || light.HomeCell() == nullptr) continue;
+    ISceneTerrainCallback* terrain = scene.GetTerrainCallback();
+    if (terrain != nullptr && !terrain->AdmitsLight(light)) {
+      light.viewLightFlags &= static_cast<uint8_t>(~SceneLight::kViewReached);
+      continue;
+    }
     const uint32_t sharedCount = state.visibleSharedTerrain.count;
     if (light.IsDirectional()) {
       GatherSunCells(scene, light, request.visitedCells, request.litCells);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/scene/visibility/OcclusionBatcher.h"
 #include "engine/scene/visibility/TraversalList.h"
 #include "engine/scene/visibility/VisibilityStages.h"
+#include "engine/world/terrain/SceneTerrainCallback.h"
 #include "tests/engine/scene/cells/CellGroupFixtures.h"
 #include "tests/engine/scene/entities/EntityFixtures.h"
 #include "tests/engine/scene/visibility/LightingFixtures.h"
@@ -250,6 +252,39 @@ TEST_F(LightWalksTest, ADynamicLightsUnlitEntitiesGoToDynamicEntityJobsInBatches
     for (SceneEntity* entity : placed) entity->Release();
   }
   lamp->Release();
+}
+
+/// A terrain callback that lets the lights it is told of light nothing.
+class RefusingLights final : public zyn::ISceneTerrainCallback {
+ public:
+  bool PrepareNode(const zyn::TerrainCallbackQuery&, zyn::TerrainDrawRecord&) override { return true; }
+  bool PrepareNodeBlend(const zyn::TerrainCallbackQuery&) override { return true; }
+  void BindNodeMaterial(const zyn::TerrainCallbackQuery&) override {}
+  bool IsEnabled() const override { return true; }
+  bool AdmitsLight(const zyn::ISceneLight& light) override { return &light != refused; }
+  const zyn::ISceneLight* refused = nullptr;
+};
+
+TEST_F(LightWalksTest, ALightTheTerrainCallbackRefusesLightsNothingInTheView) {
+  ASSERT_NE(AddGroup(entities_test::Yard()), nullptr);
+  RefusingLights callback;
+  scene.SetTerrainCallback(&callback);
+  Place(5, 0, 1.5f, entities_test::kTakesLights, kLit);
+  Place(5, 0.5f, 1.5f, entities_test::kTakesLights, kStatic);
+  for (const int32_t mode : {kLit, kStatic}) {
+    SCOPED_TRACE(mode);
+    SceneLight* lamp = MakeLight(0, 3.0f, At(5, 0, 1.5f), mode, false);
+    const std::vector<IRenderLight*> mine{lamp->GetRenderLight()};
+    callback.refused = nullptr;
+    View(LookEast(0, 0, 1.5f));
+    std::vector<std::vector<IRenderLight*>> lit = VisibleLights();
+    EXPECT_NE(std::find(lit.begin(), lit.end(), mine), lit.end()) << "admitted, it lights an entity";
+    callback.refused = lamp;
+    View(LookEast(0, 0, 1.5f));
+    EXPECT_EQ(VisibleLights(), (std::vector<std::vector<IRenderLight*>>{{}, {}}));
+    lamp->Release();
+  }
+  scene.SetTerrainCallback(nullptr);
 }
 
 /// A view of the yard whose per-view state the completions are then fed by hand.
