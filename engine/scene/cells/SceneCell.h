@@ -72,6 +72,7 @@ class SceneCell : public SceneCellContainer {
   SceneUserObject* GetUserData() const { return userData_; }
   /// Whether the cell has bounds; writes its centre and half extent.
   bool GetBounds(Vector4* centre, Vector4* halfExtent) const;
+  bool HasBounds() const { return hasBounds_; }
   uint32_t GetBinCount() const { return static_cast<uint32_t>(bins_.size()); }
   const SceneCellBin& GetBin(uint32_t index) const { return bins_[index]; }
   SceneCellBin& GetBin(uint32_t index) { return bins_[index]; }
@@ -100,6 +101,7 @@ class SceneCell : public SceneCellContainer {
   void RemoveDynamicPortal(const SceneDynamicPortal* portal);
   /// Portals of other cells whose target is this cell.
   uint32_t GetIncomingPortalCount() const { return static_cast<uint32_t>(incomingPortals_.size()); }
+  ScenePortal* GetIncomingPortal(uint32_t index) const { return incomingPortals_[index]; }
   void AddIncomingPortal(ScenePortal* portal) { incomingPortals_.push_back(portal); }
   void RemoveIncomingPortal(const ScenePortal* portal);
   /// Updates the lights of this (active) cell that touch the portal's box, at most 512, or
@@ -154,6 +156,9 @@ class SceneCell : public SceneCellContainer {
   bool HasLinks() const { return !linkedCells_.empty() || !outgoingLinks_.empty(); }
   uint32_t GetOutgoingLinkCount() const { return static_cast<uint32_t>(outgoingLinks_.size()); }
   SceneCell* GetOutgoingLink(uint32_t index) const { return outgoingLinks_[index]; }
+  /// Cells with an outgoing link into this one.
+  uint32_t GetIncomingLinkCount() const { return static_cast<uint32_t>(incomingLinks_.size()); }
+  SceneCell* GetIncomingLink(uint32_t index) const { return incomingLinks_[index]; }
 
   /// Places terrain of `owner` in the cell, with a transform or none: its record gets its
   /// world box, render instance and node blocks, and, unless it ignores lights, the cell's
@@ -231,10 +236,12 @@ class SceneCell : public SceneCellContainer {
   void PropagateLight(SceneLight* light, SceneLightPath& path, ViewVolume* volume);
   void PropagateLightThroughPortals(SceneLight* light, SceneLightPath& path, ViewVolume* volume);
   void PropagateLightThroughPortal(uint32_t k, SceneLightPath& path, SceneLight* light, ViewVolume* volume);
-  /// A light casting near shadows is cut by the cell's occluders: a volume (one use) of
-  /// `volume` or of the light with them carved in, or `volume` itself when the cell has none.
-  /// Every occluder's visit counter rises by one.
-  ViewVolume* AddOccludersToViewVolume(ViewVolume* volume, uint32_t key, const SceneLight& light);
+  /// A light casting near shadows is cut by the cell's occluders: a volume of `volume` or of
+  /// the light with them carved in (one use on the heap, or in the frame memory of
+  /// `frameMemory` when given), or `volume` itself when the cell has none. Every occluder's
+  /// visit counter rises by one.
+  ViewVolume* AddOccludersToViewVolume(ViewVolume* volume, uint32_t key, const SceneLight& light,
+                                       Scene* frameMemory = nullptr);
   /// The most occluders one volume is carved by.
   static constexpr uint32_t kMaxCellOccluders = 64;
   /// Raises the visit counter of every occluder of the cell and lists, nearest first, those

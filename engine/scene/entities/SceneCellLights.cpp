@@ -14,6 +14,7 @@
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/entities/SceneLightPath.h"
+#include "engine/scene/visibility/FrameViewVolume.h"
 #include "engine/scene/volumes/ViewVolume.h"
 
 namespace zyn {
@@ -222,9 +223,18 @@ void SceneCell::LowerOccluderVisits() {
   for (uint32_t o = 0; o < data_->header->occluderCount; ++o) --data_->occluders.Get()[o]->visitCounter;
 }
 
-ViewVolume* SceneCell::AddOccludersToViewVolume(ViewVolume* volume, uint32_t key, const SceneLight& light) {
+ViewVolume* SceneCell::AddOccludersToViewVolume(ViewVolume* volume, uint32_t key, const SceneLight& light,
+                                                Scene* frameMemory) {
   if (data_ == nullptr || data_->header->occluderCount == 0) return volume;
-  ViewVolume* cut = volume != nullptr ? CopyHeapViewVolume(*volume) : light.MakeViewVolume();
+  ViewVolume* cut;
+  if (volume == nullptr) {
+    cut = light.MakeViewVolume(frameMemory);
+  } else if (frameMemory != nullptr) {
+    cut = NewFrameViewVolume(*frameMemory);
+    cut->CopyFrom(*volume);
+  } else {
+    cut = CopyHeapViewVolume(*volume);
+  }
   SceneOccluder* kept[kMaxCellOccluders];
   const uint32_t count = SelectOccluders(cut->eye, key, kept);
   for (uint32_t i = 0; i < count; ++i) cut->AddOccluder(*kept[i]);

@@ -13,6 +13,11 @@
 
 namespace zyn {
 
+// The drawable bits are the cull record's bits: "answered its draw distances" is "uses the
+// visibility record", "focus on the bounds" is "distance to the bounds".
+static_assert(SceneEntity::kHasDrawDistances == EntityCullData::kUsesVisibilityRecord);
+static_assert(SceneEntity::kFocusOnBounds == EntityCullData::kDistanceToBounds);
+
 namespace {
 
 /// The drawable's bounds as the scene's culling volume.
@@ -43,7 +48,7 @@ void ToCullingVolume(const BoundingVolume& bounds, BasicCullingVolume* out) {
 
 SceneEntity::SceneEntity(Scene* scene, bool isLight) : scene_(scene), isLight_(isLight), interface_(this) {
   localBounds_.kind = kVolumeEmpty;
-  worldBounds_.kind = kVolumeUnbounded;
+  cull_.worldBounds.kind = kVolumeUnbounded;
   index_ = static_cast<int32_t>(scene->AddEntity(this));
   UpdatePlacement(true);
   scene_->NoteEntityBins(this);
@@ -75,22 +80,22 @@ void SceneEntity::ResetVisibilityState() {
 }
 
 void SceneEntity::UpdateWorldBounds() {
-  worldBounds_ = localBounds_;
-  worldBounds_.Transform(public_.matrix);
+  cull_.worldBounds = localBounds_;
+  cull_.worldBounds.Transform(public_.matrix);
   if (FocusMode() == kFocusTranslation) {
     const Vector3 t = public_.matrix.GetTranslation();
-    focusPoint_ = {t.x, t.y, t.z, 1.0f};
+    cull_.focusPoint = {t.x, t.y, t.z, 1.0f};
   } else if (FocusMode() == kFocusBoundsCentre) {
-    focusPoint_ = worldBounds_.GetCenter();
+    cull_.focusPoint = cull_.worldBounds.GetCenter();
   }
 }
 
 void SceneEntity::RefreshBounds() {
   IDrawable* drawable = public_.drawable;
   if (drawable == nullptr) {
-    drawableBits_ = static_cast<uint8_t>(drawableBits_ & ~kHasDrawDistances);
+    cull_.bits = static_cast<uint8_t>(cull_.bits & ~kHasDrawDistances);
     localBounds_.kind = kVolumeEmpty;
-    worldBounds_.kind = kVolumeEmpty;
+    cull_.worldBounds.kind = kVolumeEmpty;
     return;
   }
   const float r0 = localBounds_.GetRadiusSquared();
@@ -99,14 +104,14 @@ void SceneEntity::RefreshBounds() {
   ToCullingVolume(bounds, &localBounds_);
   DrawDistances distances;
   const bool answered = drawable->GetDrawDistances(distances);
-  fade_[0] = distances.fadeMinimum;
-  fade_[1] = distances.fadeMaximum;
-  fade_[2] = distances.fadeScale;
-  fade_[3] = distances.fadeBias;
-  drawableBits_ = static_cast<uint8_t>((answered ? kHasDrawDistances : 0) |
+  cull_.fadeMinimum = distances.fadeMinimum;
+  cull_.fadeMaximum = distances.fadeMaximum;
+  cull_.fadeScale = distances.fadeScale;
+  cull_.fadeBias = distances.fadeBias;
+  cull_.bits = static_cast<uint8_t>((answered ? kHasDrawDistances : 0) |
                                        (distances.focusMode == kFocusDistanceToBounds ? kFocusOnBounds : 0));
-  packed_ = (distances.focusMode & 0xFu) | ((distances.lodDistanceMode & 0x3u) << 4);
-  if (distances.focusMode == kFocusPoint) focusPoint_ = distances.point;
+  cull_.packedWord = (distances.focusMode & 0xFu) | ((distances.lodDistanceMode & 0x3u) << 4);
+  if (distances.focusMode == kFocusPoint) cull_.focusPoint = distances.point;
   UpdateWorldBounds();
   const float r1 = localBounds_.GetRadiusSquared();
   // A bound that grew eats into the distance the entity may move unplaced.
@@ -116,9 +121,9 @@ void SceneEntity::RefreshBounds() {
 void SceneEntity::RefreshFlagsFromDrawable() {
   IDrawable* drawable = public_.drawable;
   if (drawable == nullptr) return;
-  kindFlags_ = drawable->GetDrawFlags();
-  passMask_ = drawable->GetLightMask();
-  entityMask_ = drawable->GetEntityMask();
+  cull_.kindFlags = drawable->GetDrawFlags();
+  cull_.passMask = drawable->GetLightMask();
+  cull_.entityMask = drawable->GetEntityMask();
 }
 
 void SceneEntity::SetMatrix(const Matrix& matrix) {
@@ -270,8 +275,8 @@ void SceneEntity::ShiftOrigin(const Vector4& delta) {
   public_.matrix.m[3][0] += delta.x;
   public_.matrix.m[3][1] += delta.y;
   public_.matrix.m[3][2] += delta.z;
-  worldBounds_.Translate(delta);
-  focusPoint_ = {focusPoint_.x + delta.x, focusPoint_.y + delta.y, focusPoint_.z + delta.z, focusPoint_.w};
+  cull_.worldBounds.Translate(delta);
+  cull_.focusPoint = {cull_.focusPoint.x + delta.x, cull_.focusPoint.y + delta.y, cull_.focusPoint.z + delta.z, cull_.focusPoint.w};
   if (public_.drawable != nullptr) public_.drawable->ShiftOrigin({delta.x, delta.y, delta.z, 0.0f});
 }
 

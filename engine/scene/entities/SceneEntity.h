@@ -111,7 +111,7 @@ class SceneEntity : public ISceneEntity {
   SceneCellGroup* GetHomeGroup() const override { return public_.homeGroup; }
   IScene* GetScene() const override;
   uint32_t GetCells(SceneCell** out, uint32_t max) override;
-  void GetBounds(BasicCullingVolume* out) const override { *out = worldBounds_; }
+  void GetBounds(BasicCullingVolume* out) const override { *out = cull_.worldBounds; }
   const char* GetName() const override { return name_; }
   void SetName(const char* name) override { name_ = name; }
   void SetUserValue(uint32_t value) override { public_.userValue = value; }
@@ -129,19 +129,18 @@ class SceneEntity : public ISceneEntity {
   void* Interface() const { return interface_; }
   void SetInterface(void* face) { interface_ = face; }
   bool IsLit() const { return public_.lightMode != SceneEntityPublicData::kUnlit; }
-  const BasicCullingVolume& WorldBounds() const { return worldBounds_; }
+  const BasicCullingVolume& WorldBounds() const { return cull_.worldBounds; }
   const BasicCullingVolume& LocalBounds() const { return localBounds_; }
-  const Vector4& FocusPoint() const { return focusPoint_; }
-  uint32_t KindFlags() const { return kindFlags_; }
-  uint32_t PassMask() const { return passMask_; }
-  uint32_t EntityMask() const { return entityMask_; }
-  uint8_t DrawableBits() const { return drawableBits_; }
-  /// The fields the culling jobs test, in their own record.
-  EntityCullData CullData() const;
-  uint32_t FocusMode() const { return packed_ & 0xFu; }
-  uint32_t LodDistanceMode() const { return (packed_ >> 4) & 0x3u; }
-  /// The fade floats of the drawable: minimum, maximum, scale and bias.
-  const float* FadeDistances() const { return fade_; }
+  const Vector4& FocusPoint() const { return cull_.focusPoint; }
+  uint32_t KindFlags() const { return cull_.kindFlags; }
+  uint32_t PassMask() const { return cull_.passMask; }
+  uint32_t EntityMask() const { return cull_.entityMask; }
+  uint8_t DrawableBits() const { return cull_.bits; }
+  /// The fields the culling jobs test, in one record inside the entity, so that a job reads
+  /// them in place.
+  const EntityCullData& CullData() const { return cull_; }
+  uint32_t FocusMode() const { return cull_.packedWord & 0xFu; }
+  uint32_t LodDistanceMode() const { return (cull_.packedWord >> 4) & 0x3u; }
   float SafeRadiusSquared() const { return safeRadiusSq_; }
   const Vector4& LastPlacementCentre() const { return lastPlacement_; }
   /// The safe radius a placement or a new group leaves.
@@ -216,14 +215,17 @@ class SceneEntity : public ISceneEntity {
   void* interface_;
   SceneEntityPublicData public_;
   BasicCullingVolume localBounds_;
-  BasicCullingVolume worldBounds_;
-  Vector4 focusPoint_{0.0f, 0.0f, 0.0f, 1.0f};
-  uint32_t kindFlags_ = 0;
-  uint32_t passMask_ = 0;
-  uint32_t entityMask_ = 0;
-  float fade_[4] = {0.0f, 1e20f, 1.0f, 0.0f};
-  uint8_t drawableBits_ = 0;
-  uint32_t packed_ = 0;
+  EntityCullData cull_{.worldBounds = {},
+                       .focusPoint = {0.0f, 0.0f, 0.0f, 1.0f},
+                       .kindFlags = 0,
+                       .passMask = 0,
+                       .entityMask = 0,
+                       .fadeMinimum = 0.0f,
+                       .fadeMaximum = 1e20f,
+                       .fadeScale = 1.0f,
+                       .fadeBias = 0.0f,
+                       .bits = 0,
+                       .packedWord = 0};
   Vector4 lastPlacement_{0.0f, 0.0f, 0.0f, 0.0f};
   float safeRadiusSq_ = 0.0f;
   std::vector<SceneLight*> lights_;

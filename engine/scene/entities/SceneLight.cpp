@@ -11,6 +11,7 @@
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/entities/LightViewVolumes.h"
+#include "engine/scene/visibility/FrameViewVolume.h"
 #include "engine/scene/volumes/ViewVolume.h"
 
 namespace zyn {
@@ -107,8 +108,8 @@ void SceneLight::ComputeVolume() {
   }
 }
 
-ViewVolume* SceneLight::MakeViewVolume() const {
-  ViewVolume* volume = NewHeapViewVolume();
+ViewVolume* SceneLight::MakeViewVolume(Scene* frameMemory) const {
+  ViewVolume* volume = frameMemory != nullptr ? NewFrameViewVolume(*frameMemory) : NewHeapViewVolume();
   if (kind_ == kSpot && volume_.kind == kVolumeCone) {
     volume->SetSpot(volume_);
   } else if (kind_ == kDirectional || kind_ == kDirectionalSphere) {
@@ -117,6 +118,12 @@ ViewVolume* SceneLight::MakeViewVolume() const {
     volume->SetPointOrDirection(Position(), true);
   }
   volume->useCount = 1;
+  if (frameMemory != nullptr && frameMemory->HasClipPlane()) {
+    // The scene keeps the plane with its distance negated.
+    const Vector4& clip = frameMemory->ClipPlane();
+    volume->userPlane = Plane{clip.x, clip.y, clip.z, -clip.w};
+    volume->flags |= ViewVolume::kUserPlane;
+  }
   return volume;
 }
 

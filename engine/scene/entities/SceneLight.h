@@ -101,9 +101,10 @@ class SceneLight final : public SceneEntity, public ISceneLight {
 
   /// Rebuilds the light volume and the light's cell relations.
   void UpdateLight(bool forced);
-  /// The first view volume the light carries (one use, on the heap): a spot's pyramid, a
-  /// direction volume for directional kinds, else a point volume at the light.
-  ViewVolume* MakeViewVolume() const;
+  /// The first view volume the light carries (one use, on the heap, or in the frame memory
+  /// of `frameMemory`, where it takes the scene's clip plane): a spot's pyramid, a direction
+  /// volume for directional kinds, else a point volume at the light.
+  ViewVolume* MakeViewVolume(Scene* frameMemory = nullptr) const;
   /// Kind and range, cone angle and the derived radii from the resource.
   void RefreshFromResource();
 
@@ -142,6 +143,9 @@ class SceneLight final : public SceneEntity, public ISceneLight {
   /// until first asked for in a frame.
   const PolytopeBlock* viewShadowVolume = nullptr;
   uint32_t viewShadowVolumeBytes = 0;
+  /// A copy of it moved by the offset, null until first asked for in a frame.
+  const PolytopeBlock* viewMovedShadowVolume = nullptr;
+  Vector4 viewMovedShadowOffset{0.0f, 0.0f, 0.0f, 0.0f};
   /// Sets the per-view state afresh on the first call of a frame (by the scene's frame
   /// counter): masks, whether it lights the view and whether it casts shadows in it.
   void UpdateForView(const Scene& scene);

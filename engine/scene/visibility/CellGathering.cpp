@@ -1,7 +1,6 @@
 // The gathering of a seen cell: its bins' entities go in batches to occlusion-tree jobs that
 // test them against the cell's view volume, and the jobs' results mark and list what passed.
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/scene/Scene.h"
@@ -36,15 +35,7 @@ void SceneCell::GatherForOcclusion(Scene& scene, ViewVolume& volume) {
   uint32_t items = static_cast<uint32_t>(lights_.size() + sharedInstances_.size() + lightRecords_.size());
   for (const SceneCellBin& bin : bins_) items += static_cast<uint32_t>(bin.entities.size());
   batcher.SetRemaining(items);
-  for (uint32_t b = 0; b < bins_.size(); ++b) {
-    const SceneCellBin& bin = bins_[b];
-    const uint32_t size = static_cast<uint32_t>(bin.entities.size());
-    for (uint32_t first = 0; first < size;) {
-      const uint32_t run = std::min(size - first, batcher.Room());
-      batcher.AddSlice(bin, b, first, run);
-      first += run;
-    }
-  }
+  batcher.AddBins(*this);
   // Lights registered in the cell go as loose volumes; a light already on the view's list
   // needs no test, and leaves the room it would have taken to the rest.
   for (uint32_t k = 0; k < lights_.size(); ++k) {

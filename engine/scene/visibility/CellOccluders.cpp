@@ -2,10 +2,9 @@
 // cell is entered with, and the cell's whole set carved into its own volume when a traversal
 // job merged a new view into it.
 
-#include "engine/scene/Scene.h"
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/cells/SceneCell.h"
-#include "engine/scene/visibility/FrameArenaBlock.h"
+#include "engine/scene/visibility/FrameViewVolume.h"
 #include "engine/scene/volumes/ViewVolume.h"
 
 namespace zyn {
@@ -18,8 +17,7 @@ ViewVolume* SceneCell::AdmitThroughOccluders(Scene& scene, ViewVolume* volume) {
   SceneOccluder* kept[kMaxCellOccluders];
   const uint32_t count = SelectOccluders(volume->eye, kViewOccluderKey, kept);
   if (count == 0) return volume;
-  auto* cut = TakeArenaBlock<ViewVolume>(scene.FrameArena());
-  *cut = ViewVolume{};
+  ViewVolume* cut = NewFrameViewVolume(scene);
   cut->CopyFrom(*volume);
   for (uint32_t i = 0; i < count; ++i) cut->AddOccluder(*kept[i]);
   return cut;

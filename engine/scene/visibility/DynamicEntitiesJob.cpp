@@ -47,7 +47,7 @@ void JobHarness_JobFindDynamicEntities::Run() {
       const bool shadowCandidate = casters != nullptr && (entity.KindFlags() & EntityCullData::kCastsShadows) != 0 &&
                                    (entity.PassMask() & request.shadowCategoryMask) != 0;
       if (!viewCandidate && !shadowCandidate) continue;
-      const EntityCullData data = entity.CullData();
+      const EntityCullData& data = entity.CullData();
       if (!PassesEntityDistanceFilter(entity, data, *completion.context)) continue;
       uint32_t flags = FindDynamicEntitiesRequest::kSeen;
       if (test) {

@@ -3,7 +3,7 @@
 // distance is stored when it passes. Two jobs of one view that test the same entity store the
 // same distance, so the stores are relaxed; the scene's thread reads it after the drain.
 //
-//   const zyn::EntityCullData data = entity.CullData();
+//   const zyn::EntityCullData& data = entity.CullData();
 //   if (!zyn::PassesEntityDistanceFilter(entity, data, context)) continue;
 
 #include <atomic>

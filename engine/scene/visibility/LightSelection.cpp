@@ -1,23 +1,26 @@
 // The light stage of a view: the unbounded lights join the lights the cells brought, the
-// first enabled directional light with a home cell becomes the sun, each light is decided
-// to reach the view or not, and the shadow casters of the lights that shadow it are found
-// by shadow-testing jobs. An entity drawn into a light's shadow map is listed with that
-// light's render light; the sun, and each static light whose volume meets them, light the
-// visible entities of the cells they reached.
+// first enabled directional light with a home cell becomes the sun, and each light that may
+// light the view walks the cells it reaches: the sun back from the cells the view saw to its
+// home cell, a static light out from its home cell, a dynamic light over the cells it was
+// carried into. What the walks batch for the culling jobs links entities with the lights
+// that light them and draws the shadow casters of each light into its shadow map.
+
+#include <cstring>
 
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/resources/IRenderLight.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
-#include "engine/scene/cells/SceneCellBin.h"
 #include "engine/scene/culling/Polytope.h"
-#include "engine/scene/culling/VolumePairTests.h"
 #include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/terrain/SharedTerrainInstance.h"
+#include "engine/scene/visibility/DynamicEntityBatcher.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
+#include "engine/scene/visibility/LightCellWalks.h"
 #include "engine/scene/visibility/ShadowTestingJob.h"
 #include "engine/scene/visibility/TraversalList.h"
 #include "engine/scene/visibility/VisibilityStages.h"
+#include "engine/world/terrain/SceneTerrainCallback.h"
 
 namespace zyn {
 
@@ -39,101 +42,89 @@ struct ShadowCastersBlock {
   ShadowTestingResults* results;
 };
 
-/// Notes the light on a cell the view saw; the first light of a cell lists it as lit.
-void NoteLightOnCell(Scene& scene, VisibilityRequest& request, SceneCell& cell, SceneLight* light) {
-  CellViewState& view = cell.view;
-  if (view.lastNotedLight == light) return;
-  view.lastNotedLight = light;
-  if (view.lights.count == 0) request.litCells.Append(scene.FrameArena(), &cell);
-  if (!view.lights.Contains(light)) view.lights.Append(scene.FrameArena(), light);
-}
-
-bool SeenThisView(const Scene& scene, const SceneCell& cell) {
-  return cell.view.frameStamp == scene.FrameCounter() && cell.view.frustums.count != 0;
-}
-
-bool MeetsAFrustum(const SceneLight& light, const SceneCell& cell) {
-  for (uint32_t f = 0; f < cell.view.frustums.count; ++f) {
-    if (light.Volume().IntersectsFrustum(cell.view.frustums.data[f])) return true;
-  }
-  return false;
-}
-
-/// A directional light reaches every visited cell that is active, lets directional lights
-/// in and, for a dynamic light, is one of its cells.
-void ReachVisitedCellsBySun(Scene& scene, VisibilityRequest& request, SceneLight& light) {
-  for (uint32_t i = 0; i < request.visitedCells.count; ++i) {
-    SceneCell& cell = *request.visitedCells.data[i];
-    if (!cell.IsActive() || cell.BarsDirectionalLights()) continue;
-    if (!light.IsStatic() && !light.HasCell(&cell)) continue;
-    NoteLightOnCell(scene, request, cell, &light);
-    light.viewLightFlags |= SceneLight::kViewReached;
-  }
-}
-
-/// A static light reaches the view when its volume meets a frustum through which the view
-/// saw one of its cells.
-void ReachRegisteredCells(Scene& scene, VisibilityRequest& request, SceneLight& light, bool dynamic) {
-  for (SceneCell* cell : light.Cells()) {
-    if (cell == nullptr || !SeenThisView(scene, *cell)) continue;
-    if (dynamic) {
-      NoteLightOnCell(scene, request, *cell, &light);
-    } else if (MeetsAFrustum(light, *cell)) {
-      NoteLightOnCell(scene, request, *cell, &light);
-      light.viewLightFlags |= SceneLight::kViewReached;
-    }
-  }
-}
-
-void ListEntity(Scene& scene, SceneEntity& entity) {
-  if ((entity.viewFlags & SceneEntity::kViewListed) != 0) return;
-  entity.viewFlags |= SceneEntity::kViewListed;
-  scene.ViewState().visibleEntities.Append(scene.FrameArena(), &entity);
-}
-
-}  // namespace
-
-const PolytopeBlock* ViewShadowVolume(Scene& scene, SceneLight& light) {
-  if (light.viewShadowVolume != nullptr) return light.viewShadowVolume;
-  const SceneViewState& state = scene.ViewState();
-  Vector4 l;
+/// The region that can cast shadows into the view: the hull of the view frustum (or of its
+/// part before the clip plane) and the light, or the frustum swept towards a directional one.
+void BuildShadowVolume(Scene& scene, const SceneLight& light, Polytope* casters) {
   const bool local = !light.IsDirectional();
+  Vector4 l;
   if (!local) {
     const Vector4 d = light.Direction();
     l = {-d.x * kSunDistance, -d.y * kSunDistance, -d.z * kSunDistance, 0.0f};
   } else {
     l = light.Position();
     if (light.Kind() == SceneLight::kSpot && light.DerivedRadii()[0] > 0.0f) {
+      // A spot's apex lies behind its position by the near radius over the cone's slope.
       const Vector4 d = light.Direction();
       const float back = light.DerivedRadii()[1] / light.DerivedRadii()[0];
       l = {l.x - d.x * back, l.y - d.y * back, l.z - d.z * back, l.w};
     }
   }
+  const Frustum& frustum = scene.ViewState().viewFrustum;
+  if (scene.HasClipPlane()) {
+    const Vector4& c = scene.ClipPlane();
+    casters->BuildClippedShadowCaster(frustum, Plane{c.x, c.y, c.z, -c.w}, l, local);
+  } else {
+    casters->BuildShadowCaster(frustum, l, local);
+  }
+}
+
+}  // namespace
+
+const PolytopeBlock* GetFlatShadowVolume(Scene& scene, SceneLight& light) {
+  if (light.viewShadowVolume != nullptr) return light.viewShadowVolume;
   Polytope casters;
   casters.Init();
   casters.allocator = &scene.ArenaAllocator();
-  if (scene.HasClipPlane()) {
-    const Vector4& c = scene.ClipPlane();
-    casters.BuildClippedShadowCaster(state.viewFrustum, Plane{c.x, c.y, c.z, -c.w}, l, local);
-  } else {
-    casters.BuildShadowCaster(state.viewFrustum, l, local);
-  }
-  auto* block = TakeArenaBlock<PolytopeBlock>(scene.FrameArena(), static_cast<uint32_t>(casters.FlattenedBytes()));
+  if (!light.unculledShadows) BuildShadowVolume(scene, light, &casters);
+  const auto bytes = static_cast<uint32_t>(casters.FlattenedBytes());
+  auto* block = TakeArenaBlock<PolytopeBlock>(scene.FrameArena(), bytes);
   casters.Flatten(block);
   light.viewShadowVolume = block;
-  light.viewShadowVolumeBytes = static_cast<uint32_t>(casters.FlattenedBytes());
+  light.viewShadowVolumeBytes = bytes;
+  light.viewMovedShadowVolume = nullptr;
+  light.viewMovedShadowOffset = {0.0f, 0.0f, 0.0f, 0.0f};
   return block;
+}
+
+const PolytopeBlock* GetFlatShadowVolumeAt(Scene& scene, SceneLight& light, const Vector4& offset) {
+  const PolytopeBlock* flat = GetFlatShadowVolume(scene, light);
+  const Vector4& cached = light.viewMovedShadowOffset;
+  if (light.viewMovedShadowVolume != nullptr && cached.x == offset.x && cached.y == offset.y && cached.z == offset.z)
+    return light.viewMovedShadowVolume;
+  auto* moved = TakeArenaBlock<PolytopeBlock>(scene.FrameArena(), light.viewShadowVolumeBytes);
+  std::memcpy(static_cast<void*>(moved), flat, light.viewShadowVolumeBytes);
+  moved->Translate(offset);
+  light.viewMovedShadowVolume = moved;
+  light.viewMovedShadowOffset = offset;
+  return moved;
+}
+
+EntityLightLink& LinkEntityToLight(Scene& scene, SceneEntity& entity, SceneLight& light) {
+  const uint32_t pass = entity.PassMask();
+  const bool lit = (light.viewLightMask & pass) != 0 &&
+                   (entity.KindFlags() & EntityCullData::kDrawnInViewsMask) == EntityCullData::kDrawnInViewsValue &&
+                   (entity.viewFlags & SceneEntity::kViewVisible) != 0;
+  const bool shadowed = (light.viewShadowMask & pass) != 0 &&
+                        (light.viewLightFlags & SceneLight::kViewCastsShadows) != 0 &&
+                        (entity.KindFlags() & EntityCullData::kCastsShadows) != 0;
+  return entity.viewLights.FindOrAdd(scene.FrameArena(), &light, lit, shadowed);
+}
+
+void ListForView(Scene& scene, SceneEntity& entity) {
+  if ((entity.viewFlags & SceneEntity::kViewListed) != 0) return;
+  entity.viewFlags |= SceneEntity::kViewListed;
+  scene.ViewState().visibleEntities.Append(scene.FrameArena(), &entity);
 }
 
 void AddShadowCaster(Scene& scene, SceneEntity& entity, SceneLight& light) {
   LinearArena& arena = scene.FrameArena();
-  EntityLightLink& link = entity.viewLights.FindOrAdd(arena, &light, false, true);
+  EntityLightLink& link = LinkEntityToLight(scene, entity, light);
   if ((link.state & EntityLightLink::kOnShadowList) == 0) {
     link.state |= EntityLightLink::kOnShadowList;
     if (light.GetRenderLight() != nullptr) entity.viewLights.shadowLights.Append(arena, light.GetRenderLight());
     ++scene.ViewState().shadowCasters;
   }
-  ListEntity(scene, entity);
+  ListForView(scene, entity);
 }
 
 void ShadowCastersDone(void*, void* block, void* argument) {
@@ -150,7 +141,7 @@ void QueueShadowCasterJobs(Scene& scene, SceneLight& light) {
     for (SceneEntity* entity : lit) AddShadowCaster(scene, *entity, light);
     return;
   }
-  const PolytopeBlock* casters = ViewShadowVolume(scene, light);
+  const PolytopeBlock* casters = GetFlatShadowVolume(scene, light);
   const uint32_t casterBytes = light.viewShadowVolumeBytes;
   LinearArena& arena = scene.FrameArena();
   SceneViewState& state = scene.ViewState();
@@ -218,18 +209,27 @@ void SelectLights(Scene& scene, VisibilityRequest& request) {
   for (uint32_t i = 0; i < state.visibleLights.count; ++i) {
     SceneLight& light = *state.visibleLights.data[i];
     if ((light.viewLightFlags & SceneLight::kViewLights) == 0 || light.HomeCell() == nullptr) continue;
+    ISceneTerrainCallback* terrain = scene.GetTerrainCallback();
+    if (terrain != nullptr && !terrain->AdmitsLight(light)) {
+      light.viewLightFlags &= static_cast<uint8_t>(~SceneLight::kViewReached);
+      continue;
+    }
     const uint32_t sharedCount = state.visibleSharedTerrain.count;
     if (light.IsDirectional()) {
-      ReachVisitedCellsBySun(scene, request, light);
-    } else {
+      GatherSunCells(scene, light, request.visitedCells, request.litCells);
+    } else if (light.IsStatic()) {
+      GatherStaticLightCells(scene, light, request.litCells);
+    } else if ((light.viewLightFlags & SceneLight::kViewReached) != 0) {
       // A dynamic light reached the view already when a cell's light record let it through.
-      const bool dynamic = !light.IsStatic();
-      if (!dynamic || (light.viewLightFlags & SceneLight::kViewReached) != 0)
-        ReachRegisteredCells(scene, request, light, dynamic);
-    }
-    if ((light.viewLightFlags & SceneLight::kViewReached) != 0) {
+      QueueDynamicEntityJobs(scene, light);
+      for (SceneCell* cell : light.Cells()) {
+        if (cell == nullptr) continue;
+        cell->view.ResetFrameState(scene.FrameCounter());
+        NoteLightOnCell(scene, request.litCells, *cell, light);
+      }
       QueueShadowCasterJobs(scene, light);
-    } else {
+    }
+    if ((light.viewLightFlags & SceneLight::kViewReached) == 0) {
       for (uint32_t s = sharedCount; s < state.visibleSharedTerrain.count; ++s)
         state.visibleSharedTerrain.data[s]->view.listed = 0;
       state.visibleSharedTerrain.count = sharedCount;
@@ -237,36 +237,6 @@ void SelectLights(Scene& scene, VisibilityRequest& request) {
   }
   TraversalDrain drain{&scene, &request};
   state.queueA.Drain(&drain);
-  LightVisibleEntitiesInLitCells(scene);
-}
-
-void LightVisibleEntitiesInLitCells(Scene& scene) {
-  SceneViewState& state = scene.ViewState();
-  LinearArena& arena = scene.FrameArena();
-  for (uint32_t i = 0; i < state.visibleEntities.count; ++i) {
-    SceneEntity& entity = *state.visibleEntities.data[i];
-    if ((entity.viewFlags & SceneEntity::kViewVisible) == 0) continue;
-    if ((entity.KindFlags() & EntityCullData::kDrawnInViewsMask) != EntityCullData::kDrawnInViewsValue) continue;
-    for (const SceneCellBin* bin : entity.Bins()) {
-      if (bin->owner == nullptr) continue;
-      const ArenaList<SceneLight*>& noted = bin->owner->view.lights;
-      for (uint32_t l = 0; l < noted.count; ++l) {
-        SceneLight* light = noted.data[l];
-        // Dynamic lights reach their entities through their own links.
-        if (!light->IsStatic() && !light->IsDirectional()) continue;
-        if ((light->viewLightFlags & SceneLight::kViewReached) == 0) continue;
-        if ((light->viewLightMask & entity.PassMask()) == 0) continue;
-        if (light->IsDirectional() ? light != state.sun : !VolumesOverlap(light->Volume(), entity.WorldBounds()))
-          continue;
-        EntityLightLink& link = entity.viewLights.FindOrAdd(arena, light, true, false);
-        link.state |= EntityLightLink::kReaches;
-        if ((link.state & EntityLightLink::kOnLightList) == 0) {
-          link.state |= EntityLightLink::kOnLightList;
-          entity.viewLights.lights.Append(arena, light);
-        }
-      }
-    }
-  }
 }
 
 }  // namespace zyn

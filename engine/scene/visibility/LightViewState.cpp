@@ -14,6 +14,7 @@ void SceneLight::UpdateForView(const Scene& scene) {
   viewLightFlags = lights ? kViewLights : 0;
   viewShadowVolume = nullptr;
   viewShadowVolumeBytes = 0;
+  viewMovedShadowVolume = nullptr;
 
   const bool localShadows = renderLight_ != nullptr && renderLight_->CastsLocalShadows();
   unculledShadows = noShadowOverride_ && shadowsEnabled_ && !IsDirectional() && !localShadows;

@@ -1,11 +1,14 @@
 #include "engine/scene/visibility/OcclusionBatcher.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellBin.h"
+#include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
+#include "engine/scene/visibility/LightCellWalks.h"
 
 namespace zyn {
 
@@ -23,6 +26,23 @@ OcclusionBatcher::OcclusionBatcher(Scene& scene, SceneCell* cell, const PackedOc
     : scene_(scene), cell_(cell), tree_(tree), treeBytes_(treeAndPointBytes) {
   request_.queryVolume.kind = kVolumeUnbounded;
   request_.flags = static_cast<uint8_t>(OcclTreeRequest::kHasTree | (classifyGroups ? OcclTreeRequest::kClassifyGroups : 0));
+}
+
+OcclusionBatcher::OcclusionBatcher(Scene& scene, SceneCell* cell, SceneLight& light, const PackedOcclusionTree* tree,
+                                   uint32_t treeBytes, const PolytopeBlock* casters, uint32_t casterBytes)
+    : scene_(scene),
+      cell_(cell),
+      light_(&light),
+      tree_(tree),
+      treeBytes_(treeBytes),
+      casters_(casters),
+      casterBytes_(casterBytes) {
+  request_.queryVolume = light.Volume();
+  uint8_t flags = OcclTreeRequest::kQueryMode;
+  if (tree != nullptr) flags |= OcclTreeRequest::kHasTree;
+  if (cell->HasBounds()) flags |= OcclTreeRequest::kClassifyGroups;
+  if (casters != nullptr) flags |= OcclTreeRequest::kShadowTest;
+  request_.flags = flags;
 }
 
 void OcclusionBatcher::SetRemaining(uint32_t items) {
@@ -45,6 +65,18 @@ void OcclusionBatcher::AddSlice(const SceneCellBin& bin, uint32_t binIndex, uint
   room_ -= count;
   remaining_ -= count;
   if (room_ == 0 || sliceCount_ == kMaxSlices) Flush(remaining_ == 0);
+}
+
+void OcclusionBatcher::AddBins(const SceneCell& cell) {
+  for (uint32_t b = 0; b < cell.GetBinCount(); ++b) {
+    const SceneCellBin& bin = cell.GetBin(b);
+    const auto size = static_cast<uint32_t>(bin.entities.size());
+    for (uint32_t first = 0; first < size;) {
+      const uint32_t run = std::min(size - first, room_);
+      AddSlice(bin, b, first, run);
+      first += run;
+    }
+  }
 }
 
 void OcclusionBatcher::AddLooseVolume(uint32_t key, const BasicCullingVolume* volume) {
@@ -118,7 +150,8 @@ void OcclusionBatcher::Flush(bool last) {
   auto* results = TakeArenaBlock<CullingResultBlock>(arena, entryBytes);
   results->count = 0;
 
-  const OcclusionResultsBlock block{{&SceneCell::ApplyOcclusionResults}, cell_, results};
+  const CompletionCallback done = light_ != nullptr ? &LightOcclusionDone : &SceneCell::ApplyOcclusionResults;
+  const OcclusionResultsBlock block{{done}, cell_, results, light_};
   Job job;
   CompletionRecord* record = state.queueA.BeginJob(arena, state.context, &job, &block, sizeof(block));
   job.run = &RunJobHarness<JobHarness_JobOcclTreeIntersections>;
@@ -126,7 +159,8 @@ void OcclusionBatcher::Flush(bool last) {
   job.PushParam(0u, 0u);
   job.AddInput(request, requestBytes);
   for (uint32_t s = 0; s < sliceCount_; ++s) job.AddInput(lists_[s], listBytes_[s]);
-  job.AddOutput(const_cast<PackedOcclusionTree*>(tree_), treeBytes_);
+  if (tree_ != nullptr) job.AddOutput(const_cast<PackedOcclusionTree*>(tree_), treeBytes_);
+  if (casters_ != nullptr) job.AddOutput(const_cast<PolytopeBlock*>(casters_), casterBytes_);
   job.SetScratch(results, entryBytes);
   state.queueA.AddJob(job, record);
 

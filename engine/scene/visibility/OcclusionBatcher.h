@@ -1,7 +1,8 @@
 #pragma once
 // Packs one cell's items into occlusion-tree jobs: runs of a bin's entities (at most ten per
 // job) with their bin's box, then loose volumes, each job holding at most `Room` items. A
-// cell with fewer than 384 items goes out in one job; a larger one in jobs of 256.
+// cell with fewer than 384 items goes out in one job; a larger one in jobs of 256. The view
+// tests them against the cell's volume, a light against its own volume.
 //
 //   OcclusionBatcher batcher(scene, cell, tree, treeBytes, cellHasBounds);
 //   batcher.SetRemaining(items);
@@ -19,14 +20,18 @@ namespace zyn {
 
 class Scene;
 class SceneCell;
+class SceneLight;
 struct PackedOcclusionTree;
+struct PolytopeBlock;
 struct SceneCellBin;
 
-/// What an occlusion-tree job's completion hands back.
+/// What an occlusion-tree job's completion hands back; `light` is the light whose volume a
+/// light's batch was tested against (null for the view's own gathering).
 struct OcclusionResultsBlock {
   CompletionCallbackBlock head;
   SceneCell* cell;
   CullingResultBlock* results;
+  SceneLight* light;
 };
 
 class OcclusionBatcher {
@@ -49,11 +54,18 @@ class OcclusionBatcher {
 
   OcclusionBatcher(Scene& scene, SceneCell* cell, const PackedOcclusionTree* tree, uint32_t treeAndPointBytes,
                    bool classifyGroups);
+  /// A light's batches of the cell: query mode against the light's volume, also through
+  /// `tree` (no point set behind it) when given, and with the shadow test against `casters`
+  /// when given; the results go to LightOcclusionDone.
+  OcclusionBatcher(Scene& scene, SceneCell* cell, SceneLight& light, const PackedOcclusionTree* tree,
+                   uint32_t treeBytes, const PolytopeBlock* casters, uint32_t casterBytes);
   /// The items still to batch; the room of the first batch follows from it.
   void SetRemaining(uint32_t items);
   uint32_t Room() const { return room_; }
   /// `count` entities of the bin from `first` (count at most Room, not 0).
   void AddSlice(const SceneCellBin& bin, uint32_t binIndex, uint32_t first, uint32_t count);
+  /// Every bin's entities of the cell, in slices that fit the room.
+  void AddBins(const SceneCell& cell);
   /// A volume whose key is reported when the cell's volume lets it through.
   void AddLooseVolume(uint32_t key, const BasicCullingVolume* volume);
   /// A volume with its own packed trees (`count` of them, `bytes` in all, copied into the
@@ -82,8 +94,11 @@ class OcclusionBatcher {
 
   Scene& scene_;
   SceneCell* cell_;
+  SceneLight* light_ = nullptr;
   const PackedOcclusionTree* tree_;
   uint32_t treeBytes_;
+  const PolytopeBlock* casters_ = nullptr;
+  uint32_t casterBytes_ = 0;
   OcclTreeRequest request_{};
   OcclTreeGroup slices_[kMaxSlices];
   SceneEntity* const* lists_[kMaxSlices];

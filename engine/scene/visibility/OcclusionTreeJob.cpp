@@ -114,7 +114,7 @@ void JobHarness_JobOcclTreeIntersections::Run() {
         // Both tests must pass; the volume test reads the entity in place and rejects most,
         // so the record for the distance filter is made only for what it keeps.
         if (cls != kCullingInside && !EntityPasses(work, entity.WorldBounds())) continue;
-        const EntityCullData data = entity.CullData();
+        const EntityCullData& data = entity.CullData();
         if (!work.PassesDistance(entity, data)) continue;
         work.Append((group.firstResultIndex + i) | work.ShadowFlag(data));
       }

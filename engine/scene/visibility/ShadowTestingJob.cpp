@@ -17,7 +17,7 @@ void JobHarness_JobShadowTesting::Run() {
     SceneEntity& entity = *entities[i];
     if ((entity.KindFlags() & EntityCullData::kCastsShadows) == 0) continue;
     if ((request.categoryMask & entity.PassMask()) == 0) continue;
-    const EntityCullData data = entity.CullData();
+    const EntityCullData& data = entity.CullData();
     if (!PassesEntityDistanceFilter(entity, data, *completion.context)) continue;
     if (!ShadowVolumeTest(data.worldBounds, casters)) continue;
     results->Entities()[kept++] = &entity;

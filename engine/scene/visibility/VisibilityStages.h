@@ -13,6 +13,7 @@ class SceneCell;
 class SceneEntity;
 class SceneLight;
 struct BasicCullingVolume;
+struct EntityLightLink;
 struct PolytopeBlock;
 struct ViewVolume;
 
@@ -31,14 +32,19 @@ void StartCellTraversal(Scene& scene, SceneCell* const* cells, uint32_t count, c
 /// Stage 3: the unbounded lights, the sun, which lights reach the view and which entities
 /// they light and shadow.
 void SelectLights(Scene& scene, VisibilityRequest& request);
-/// The sun and the static lights whose volumes meet them light the visible entities of the
-/// cells they reached in the view.
-void LightVisibleEntitiesInLitCells(Scene& scene);
 /// The light's shadow casters: every lit entity when its shadows are unculled, else those the
 /// shadow-testing jobs find inside its shadow volume (queued on queue A).
 void QueueShadowCasterJobs(Scene& scene, SceneLight& light);
-/// The region that can cast shadows into the view, flattened into the frame arena once a frame.
-const PolytopeBlock* ViewShadowVolume(Scene& scene, SceneLight& light);
+/// The region that can cast shadows into the view, flattened into the frame arena once a
+/// frame (empty, so that nothing is culled, for a light whose shadows are unculled).
+const PolytopeBlock* GetFlatShadowVolume(Scene& scene, SceneLight& light);
+/// The same moved by the offset (x, y, z), kept until a call with another offset.
+const PolytopeBlock* GetFlatShadowVolumeAt(Scene& scene, SceneLight& light, const Vector4& offset);
+/// The entity's link to the light, made (lit and shadowed as the view's masks say) when it
+/// has none.
+EntityLightLink& LinkEntityToLight(Scene& scene, SceneEntity& entity, SceneLight& light);
+/// Puts the entity on the view's entity list once.
+void ListForView(Scene& scene, SceneEntity& entity);
 /// Lists the entity to be drawn into the light's shadow map.
 void AddShadowCaster(Scene& scene, SceneEntity& entity, SceneLight& light);
 /// The four-bit mask of the sun's cascades the bounds touch: 0 without a sun.

@@ -1,8 +1,8 @@
 #pragma once
 // The scene's questions about each terrain node it draws: may the node be drawn and how, does
 // it need its instance-driven blend texture, and which textures and constants its material
-// binds. The scene keeps one registered callback; the game's own one keeps the engine's
-// TerrainCallback and calls it.
+// binds; and whether a light may light the view. The scene keeps one registered callback;
+// the game's own one keeps the engine's TerrainCallback and calls it.
 //
 //   zyn::TerrainDrawRecord draw;
 //   if (zyn::GetTerrainCallback().PrepareNode(node, draw)) ...
@@ -10,6 +10,8 @@
 #include "engine/world/terrain/TerrainNodes.h"
 
 namespace zyn {
+
+class ISceneLight;
 
 class ISceneTerrainCallback {
  public:
@@ -21,6 +23,8 @@ class ISceneTerrainCallback {
   /// Binds the node's material textures and constants.
   virtual void BindNodeMaterial(const TerrainCallbackQuery& node) = 0;
   virtual bool IsEnabled() const = 0;
+  /// Whether the light may light the view at all; the engine's terrain lets every light.
+  virtual bool AdmitsLight(const ISceneLight&) { return true; }
 };
 
 /// The engine's answer from the unit data alone.

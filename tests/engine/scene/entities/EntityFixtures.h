@@ -49,7 +49,12 @@ class SphereDrawable final : public zyn::IDrawable {
   uint32_t GetLightMask() override { return 1; }
   void ShiftOrigin(const zyn::Vector3&) override {}
   bool SubmitSkinning(const zyn::Matrix&, const zyn::DrawFrame&) override { return false; }
-  void Draw(const zyn::Matrix&, const zyn::DrawFrame&) override { ++draws; }
+  void Draw(const zyn::Matrix&, const zyn::DrawFrame& frame) override {
+    ++draws;
+    if ((frame.flags & kDrawnVisible) != 0) ++visibleDraws;
+    if ((frame.flags & kDrawnWithLights) != 0) ++litDraws;
+    if ((frame.flags & kDrawnWithShadowLights) != 0) ++shadowDraws;
+  }
   void Capture(zyn::CapturedModel*, const zyn::Matrix& world) override {
     ++captures;
     capturedWith = world;
@@ -57,8 +62,16 @@ class SphereDrawable final : public zyn::IDrawable {
   bool GetFocusPosition(zyn::Vector3&) override { return false; }
   void SetRadius(float radius) { radius_ = radius; }
 
+  /// Bits of the frame's flags: seen by the view, handed lights, handed shadow lights.
+  static constexpr uint32_t kDrawnVisible = 0x1;
+  static constexpr uint32_t kDrawnWithLights = 0x2;
+  static constexpr uint32_t kDrawnWithShadowLights = 0x4;
+
   int released = 0;
   int draws = 0;
+  int visibleDraws = 0;
+  int litDraws = 0;
+  int shadowDraws = 0;
   int captures = 0;
   zyn::Matrix capturedWith{};
 

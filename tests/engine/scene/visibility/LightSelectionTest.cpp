@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "engine/instance/drawing/Drawable.h"
-#include "engine/render/lights/CommonRenderLight.h"
-#include "engine/render/null/NullRenderDevice.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/visibility/VisibilityStages.h"
 #include "tests/engine/scene/cells/CellGroupFixtures.h"
 #include "tests/engine/scene/entities/EntityFixtures.h"
+#include "tests/engine/scene/visibility/LightingFixtures.h"
 
 namespace light_selection_test {
 
@@ -28,57 +27,14 @@ using entities_test::SphereDrawable;
 using zyn::IRenderLight;
 using zyn::SceneLight;
 using zyn::VisibilityFigures;
+using lighting_test::LightingDevice;
+using lighting_test::LookEast;
+using lighting_test::Submission;
 
 constexpr int32_t kStatic = 2;
 constexpr int32_t kLit = 0;
 /// Lit draw kind and casting shadows.
 constexpr uint32_t kLitCaster = entities_test::kTakesLights | zyn::EntityCullData::kCastsShadows;
-
-class TestRenderLight final : public zyn::CommonRenderLight {
- public:
-  using CommonRenderLight::CommonRenderLight;
-  void Release() override {}
-  bool HasShadowMapThisFrame() const override { return false; }
-  uintptr_t GetDrawRecordWord() const override { return 0; }
-  uint32_t GetObjectSize() const override { return sizeof(*this); }
-  void AddReceiverBounds(const zyn::Vector4&, const zyn::Vector4&) override {}
-};
-
-/// What one SetViewSubmission was given.
-struct Submission {
-  bool visible;
-  std::vector<IRenderLight*> lights;
-  std::vector<IRenderLight*> shadowLights;
-  uint32_t cascades;
-};
-
-class LightingDevice final : public zyn::NullRenderDevice {
- public:
-  IRenderLight* CreateRenderLight(const void* resource) override {
-    auto* light = new TestRenderLight(static_cast<zyn::LightResource*>(const_cast<void*>(resource)));
-    lights.emplace_back(light);
-    return light;
-  }
-  void SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA, uintptr_t wordB,
-                         uint32_t limit, uint32_t mirrorFlags) override {
-    NullRenderDevice::SetViewSubmission(enable, array, count, wordA, wordB, limit, mirrorFlags);
-    auto* const* handed = static_cast<IRenderLight* const*>(array);
-    auto* const* shadows = reinterpret_cast<IRenderLight* const*>(wordA);
-    submissions.push_back({enable, {handed, handed + count}, {shadows, shadows + wordB}, limit});
-  }
-  std::vector<std::unique_ptr<TestRenderLight>> lights;
-  std::vector<Submission> submissions;
-};
-
-/// A camera at the point looking along +x (right -y, up +z), square, 60 degrees high.
-zyn::RenderParams LookEast(float x, float y, float z) {
-  zyn::RenderParams view;
-  view.fieldOfView = 1.0f;
-  view.nearDistance = 0.5f;
-  view.farDistance = 500.0f;
-  view.camera.SetRows({0, -1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 0}, {x, y, z, 1});
-  return view;
-}
 
 class LightSelectionTest : public ::testing::Test {
  protected:
@@ -143,8 +99,9 @@ TEST_F(LightSelectionTest, TheFirstEnabledDirectionalLightWithAHomeCellIsTheSunA
   ASSERT_EQ(device.submissions.size(), 1u);
   const Submission& drawn = device.submissions.back();
   EXPECT_TRUE(drawn.visible);
-  EXPECT_EQ(drawn.lights, std::vector<IRenderLight*>{first->GetRenderLight()})
-      << "the first such light is the sun though it casts no shadows; the other directional light lights nothing";
+  EXPECT_EQ(scene.ViewState().figures.maxima[VisibilityFigures::kLights], 2u);
+  EXPECT_EQ(drawn.lights, (std::vector<IRenderLight*>{first->GetRenderLight(), second->GetRenderLight()}))
+      << "both directional lights walk to what is seen; the first is the sun though it casts no shadows";
   EXPECT_EQ(seen.draws, 2);
 
   first->SetEnabled(false);

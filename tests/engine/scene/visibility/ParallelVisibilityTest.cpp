@@ -1,7 +1,8 @@
 // A view's jobs on several workers at once: the occlusion-tree batches of one crowded cell
 // store the entities' LOD distances side by side, a traversal job merges into a cell's
-// volume under its lock, the node jobs of a large terrain instance's blocks mark its nodes
-// side by side, and the view keeps the same entities and terrain at every worker count.
+// volume under its lock, lights' batches, dynamic-entity and shadow jobs read the same
+// entities, the node jobs of a large terrain instance's blocks mark its nodes side by side,
+// and the view keeps the same entities and terrain at every worker count.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,11 @@
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/entities/SceneEntity.h"
+#include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/visibility/SceneViewState.h"
 #include "engine/world/terrain/SceneTerrainCallback.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
+#include "tests/engine/scene/entities/EntityFixtures.h"
 #include "tests/engine/scene/terrain/TerrainFixtures.h"
 #include "tests/engine/scene/visibility/TerrainDrawFixtures.h"
 
@@ -30,7 +33,7 @@ class Ball final : public zyn::IDrawable {
     out.centre = {0, 0, 0, 0};
     out.radius = 0.25f;
   }
-  uint32_t GetDrawFlags() override { return 0x40; }
+  uint32_t GetDrawFlags() override { return flags; }
   uint32_t GetKind() override { return 1; }
   uint32_t GetLightMask() override { return 1; }
   void ShiftOrigin(const zyn::Vector3&) override {}
@@ -38,6 +41,8 @@ class Ball final : public zyn::IDrawable {
   void Draw(const zyn::Matrix&, const zyn::DrawFrame&) override { ++draws; }
   bool GetFocusPosition(zyn::Vector3&) override { return false; }
   int draws = 0;
+  /// Lit draw kind; bit 0 casts shadows.
+  uint32_t flags = 0x40;
 };
 
 zyn::RenderParams LookAlongX(float x, float sign) {
@@ -52,10 +57,13 @@ zyn::RenderParams LookAlongX(float x, float sign) {
 /// The built-in cells: every entity in the default cell's one bin, a door from it into the
 /// exterior cell.
 struct Crowd {
-  explicit Crowd(uint32_t count) {
+  /// Mixed: every second entity casts shadows and every third takes no scene lights.
+  explicit Crowd(uint32_t count, bool mixed = false) {
     for (uint32_t n = 0; n < count; ++n) {
       Ball& ball = balls.emplace_back();
+      if (mixed && n % 2 == 0) ball.flags |= zyn::EntityCullData::kCastsShadows;
       zyn::SceneEntity* entity = scene.CreateEntity();
+      if (mixed && n % 3 == 0) entity->SetLightMode(2);
       zyn::Matrix at;
       at.BuildTranslation({static_cast<float>(n % 40) - 20.0f, static_cast<float>(n / 40) - 10.0f, 1.5f, 1.0f});
       entity->SetMatrix(at);
@@ -71,7 +79,17 @@ struct Crowd {
     for (const Ball& b : balls) draws.push_back(b.draws);
     return draws;
   }
+  /// A lamp over the crowd casting shadows; mode 2 is a static one.
+  void AddLamp(float x, int32_t mode) {
+    entities_test::FakeLightResource& resource = resources.emplace_back(0, 12.0f);
+    zyn::SceneLight* lamp = scene.CreateSceneLight(&resource);
+    lamp->SetMatrix(entities_test::At(x, 0, 1.5f));
+    lamp->SetLightMode(mode);
+    lamp->SetEnabled(true);
+    lamp->SetShadowsEnabled(true);
+  }
   std::deque<Ball> balls;
+  std::deque<entities_test::FakeLightResource> resources;
   zyn::Scene scene{nullptr};
 };
 
@@ -134,6 +152,19 @@ TEST(ParallelVisibilityTest, TheBlocksOfALargeTerrainInstanceAreMarkedTogetherAn
     jobs.push_back(scene.ViewState().figures.sums[zyn::VisibilityFigures::kJobs]);
   }
   for (size_t i = 1; i < jobs.size(); ++i) EXPECT_EQ(jobs[i], jobs[0]) << "run " << i;
+}
+
+TEST(ParallelVisibilityTest, LightsBatchesOverACrowdRunTogetherAndDrawTheSameEntities) {
+  std::vector<std::vector<int>> results;
+  for (const uint32_t workers : {0u, 1u, 4u, 7u}) {
+    jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers));
+    Crowd crowd(900, true);
+    crowd.AddLamp(-10, 2);
+    crowd.AddLamp(5, 0);
+    for (int round = 0; round < 3; ++round) crowd.scene.ComputeVisibility(LookAlongX(-22, 1), nullptr, 0, nullptr);
+    results.push_back(crowd.Draws());
+  }
+  for (size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << "run " << i;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The same views of the yard give the same visible entities and the same terrain draws
-// whether the culling jobs run on the adding thread, on one worker or on several, and
-// requests queued during a view keep their order. (Loaded cell groups need the low heap, so this runs beside the other scene
+// The same views of the yard give the same visible entities, lit and shadowed by the same
+// lights, and the same terrain draws whether the culling jobs run on the adding thread, on
+// one worker or on several, and requests queued during a view keep their order. (Loaded cell groups need the low heap, so this runs beside the other scene
 // tests; the threaded checks of the jobs' shared words are in the job tests.)
 
 #include <gtest/gtest.h>
@@ -11,17 +11,20 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/entities/SceneEntity.h"
+#include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/visibility/VisibilityRequest.h"
 #include "engine/world/terrain/SceneTerrainCallback.h"
 #include "tests/engine/core/jobs/JobTestSupport.h"
 #include "tests/engine/scene/cells/CellGroupFixtures.h"
 #include "tests/engine/scene/entities/EntityFixtures.h"
 #include "tests/engine/scene/terrain/TerrainFixtures.h"
+#include "tests/engine/scene/visibility/LightingFixtures.h"
 #include "tests/engine/scene/visibility/TerrainDrawFixtures.h"
 
 namespace {
 
 using entities_test::SphereDrawable;
+using zyn::SceneLight;
 
 zyn::RenderParams LookAlongX(float x, float y, float z, float sign) {
   zyn::RenderParams view;
@@ -32,8 +35,12 @@ zyn::RenderParams LookAlongX(float x, float y, float z, float sign) {
   return view;
 }
 
-/// The yard with a grid of small entities over both cells and the cellar, and a terrain
-/// tree placed in each of its cells.
+/// Lit draw kind and casting shadows.
+constexpr uint32_t kLitCaster = entities_test::kTakesLights | zyn::EntityCullData::kCastsShadows;
+
+/// The yard with a grid of small entities over both cells and the cellar, every third of
+/// them taking no scene lights, lit by a sun, a static lamp and a dynamic lamp with shadows,
+/// and a terrain tree placed in each of its cells.
 struct GridYard {
   GridYard() {
     const char* why = nullptr;
@@ -50,18 +57,37 @@ struct GridYard {
           group->GetCell(c)->AddPlacement(terrains.Add(terrain_test::Tree({4, 2})), &transform, group);
       instances.push_back(static_cast<visibility_test::CountingTerrainInstance*>(record.renderInstance));
     }
+    uint32_t n = 0;
     for (float x = -48; x < 30; x += 1.5f) {
       for (float y = -9; y < 10; y += 1.5f) {
-        SphereDrawable& drawable = drawables.emplace_back(zyn::Vector3{0, 0, 0, 0}, 0.2f);
+        SphereDrawable& drawable = drawables.emplace_back(zyn::Vector3{0, 0, 0, 0}, 0.2f, kLitCaster);
         zyn::SceneEntity* entity = scene.CreateEntity();
+        entity->SetLightMode(n++ % 3 == 0 ? kStaticMode : 0);
         entity->SetMatrix(entities_test::At(x, y, 1.5f));
         entity->SetDrawable(&drawable);
       }
     }
+    AddLight(SceneLight::kDirectional, 4.0f, entities_test::At(0, 0, 50), kStaticMode, true);
+    AddLight(0, 6.0f, entities_test::At(-4, 2, 1.5f), kStaticMode, true);
+    AddLight(0, 8.0f, entities_test::At(15, -3, 1.5f), 0, true);
   }
+  void AddLight(uint32_t kind, float range, const zyn::Matrix& at, int32_t mode, bool shadows) {
+    entities_test::FakeLightResource& resource = resources.emplace_back(kind, range);
+    resource.parameters.castsShadows = true;
+    SceneLight* light = scene.CreateSceneLight(&resource);
+    light->SetMatrix(at);
+    light->SetLightMode(mode);
+    light->SetEnabled(true);
+    light->SetShadowsEnabled(shadows);
+  }
+  /// Per entity: its draws as seen, those with lights, those with shadow lights.
   std::vector<int> Draws() const {
     std::vector<int> draws;
-    for (const SphereDrawable& d : drawables) draws.push_back(d.draws);
+    for (const SphereDrawable& d : drawables) {
+      draws.push_back(d.visibleDraws);
+      draws.push_back(d.litDraws);
+      draws.push_back(d.shadowDraws);
+    }
     return draws;
   }
   std::vector<int> TerrainDraws() const {
@@ -69,9 +95,12 @@ struct GridYard {
     for (const visibility_test::CountingTerrainInstance* instance : instances) draws.push_back(instance->draws);
     return draws;
   }
+  static constexpr int32_t kStaticMode = 2;
   terrain_test::Terrains terrains;
-  visibility_test::TerrainDrawDevice device;
+  // The scene goes first: its cells, entities and lights still use these.
+  lighting_test::LightingDevice device;
   cells_test::PlacedGroup data{packer::LayOutCellGroup(entities_test::Yard())};
+  std::deque<entities_test::FakeLightResource> resources;
   std::deque<SphereDrawable> drawables;
   zyn::Scene scene{&device};
   zyn::SceneCellGroup* group = nullptr;
@@ -132,10 +161,16 @@ TEST(WorkerCountVisibilityTest, TheVisibleSetDoesNotDependOnTheWorkerCount) {
   int terrainDraws = 0;
   for (int d : terrain[0]) terrainDraws += d;
   EXPECT_GT(terrainDraws, 0) << "the views draw terrain";
-  int seen = 0;
-  for (int d : results[0]) seen += d != 0;
+  int seen = 0, lit = 0, shadowing = 0;
+  for (size_t i = 0; i < results[0].size(); i += 3) {
+    seen += results[0][i] != 0;
+    lit += results[0][i + 1] != 0;
+    shadowing += results[0][i + 2] != 0;
+  }
   EXPECT_GT(seen, 20) << "the views see a good part of the grid";
-  EXPECT_LT(seen, static_cast<int>(results[0].size())) << "and not all of it";
+  EXPECT_LT(seen, static_cast<int>(results[0].size() / 3)) << "and not all of it";
+  EXPECT_GT(lit, 20) << "the lights reach many of them";
+  EXPECT_GT(shadowing, 5) << "and draw some into their shadow maps";
 }
 
 }  // namespace
