@@ -15,6 +15,8 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/npc/threat/NpcThreatCounts.h"
+#include "game/npc/NpcSeams.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 
 namespace {
@@ -177,6 +179,25 @@ TEST_F(NpcSightingTest, BeforeItsFirstUpdateAnNpcHoldsItsTargetEventsBack) {
   EXPECT_EQ(events.seen, (std::vector<std::string>{"NpcOnNewTarget"}));
   const std::vector<int32_t> kinds = world.status.Kinds(&guard);
   EXPECT_EQ(kinds.back(), int32_t{kNpcTargetChanged});
+}
+
+TEST_F(NpcSightingTest, ASessionHostSharesTheNewTargetAndAClientLeavesItToReplication) {
+  test::StepLog log;
+  test::StationNetwork network(log);
+  zyn::ScopedService<NpcNetwork> useNetwork(NpcNetworkSlot(), network);
+  NpcComponent& guard = Guard(10, {0, 0, 0, 0});
+  zyn::Instance& enemy = Hostile(20, {500, 0, 0, 0});
+  Update(guard);
+
+  network.role = NpcNetRole::kClient;
+  guard.SetTarget(&enemy);
+  EXPECT_EQ(guard.GetTarget(), nullptr);
+  EXPECT_TRUE(network.sharedTargets.empty());
+
+  network.role = NpcNetRole::kHost;
+  guard.SetTarget(&enemy);
+  EXPECT_EQ(guard.GetTarget(), &enemy);
+  EXPECT_EQ(network.sharedTargets, (std::vector<zyn::Instance*>{&enemy}));
 }
 
 }  // namespace
