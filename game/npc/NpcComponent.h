@@ -29,6 +29,7 @@
 #include "game/npc/markers/NpcMarkerRefs.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/npc/statecontrol/NpcStateFlags.h"
+#include "game/npc/threat/NpcAttackers.h"
 #include "game/npc/threat/NpcSightingState.h"
 #include "game/npc/threat/NpcStimulusMarks.h"
 #include "game/npc/threat/NpcThreat.h"
@@ -826,6 +827,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   NpcThreat threat;
   NpcStimulusMarks stimulusMarks;
   NpcSightingState sighting;
+  NpcAttackers attackers;
   static constexpr uint32_t kTargetInfoEntries = 4;
   TargetInfoCache targetInfo[kTargetInfoEntries];
 
