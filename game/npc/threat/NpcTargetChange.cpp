@@ -4,6 +4,7 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
