@@ -29,6 +29,7 @@ enum NpcStatusKind : int32_t {
   kNpcDestroyed = 3,
   kNpcStimulus = 4,
   kNpcDamaged = 6,
+  kNpcTargetChanged = 9,
   kNpcHighAlertOn = 10,
   kNpcHighAlertOff = 11,
   kNpcDespawned = 17,

@@ -26,6 +26,7 @@
 #include "game/npc/NpcStatusEvent.h"
 #include "game/npc/NpcSteps.h"
 #include "game/npc/statecontrol/NpcStateControl.h"
+#include "game/npc/threat/NpcSighting.h"
 #include "game/npc/squads/NpcSquads.h"
 
 namespace {
@@ -58,7 +59,6 @@ constexpr zyn::EventId kActionReactivate = zyn::MakeEventId("evActionReactivate"
 constexpr const char* kBowDrawAnimName = "evWeaponBowDrawAnim";
 constexpr zyn::EventId kBowDrawAnim = zyn::MakeEventId(kBowDrawAnimName);
 constexpr const char* kAnimGoalChangedName = "Instance_AnimGoal_Changed";
-constexpr zyn::EventId kNewTarget = zyn::MakeEventId("NpcOnNewTarget");
 constexpr zyn::EventId kInFireEvent = zyn::MakeEventId("evNpcInFire");
 constexpr const char* kHighAlertVariable = "npc_high_alert";
 constexpr const char* kShieldDestroyedVariable = "shield_destroyed";
@@ -70,12 +70,11 @@ constexpr int32_t kNoCoverVariation = -1;
 // The in-fire check runs this often.
 constexpr uint32_t kInFireCheckIntervalMs = 330;
 
+}  // namespace
 
 void SetNpcBoolVariable(const zyn::Instance* instance, const char* name, bool value) {
   if (instance != nullptr) zyn::VariableRef(instance->handle, name).SetBool(value ? 1 : 0);
 }
-
-}  // namespace
 
 void SendNpcStatus(zyn::Instance* npc, int32_t kind, const zyn::Instance* second) {
   zyn::EventManager* events = zyn::GetEventManager();
@@ -199,6 +198,8 @@ void NpcComponent::InitSenses() {
   }
   const NpcSenseShapeList* shapes = senseProfileIds[0] != nullptr ? senseProfileIds[0] : npcData->defaultSenseShapes.Get();
   SenSys::SetUpNpcSenses(*this, shapes);
+  senses.onSensed = &ReportNpcSensed;
+  senses.sensedUser = this;
   GetNpcPerceptionSteps().SetUpSenses(*this, shapes, npcData->senseDurationSeconds);
   rangeSetting = placement != nullptr && placement->rangeOverride != 0.0f ? placement->rangeOverride : npcData->rangeSetting;
 }
@@ -373,15 +374,6 @@ zyn::Instance* NpcComponent::SelectTarget(bool noObjects) {
   }
   if (result != nullptr && IsHostileTo(result)) SetHighAlert(true);
   return result;
-}
-
-void NpcComponent::SetTarget(zyn::Instance* newTarget) {
-  const zyn::InstanceHandle handle = zyn::HandleOf(newTarget);
-  if (newTarget != nullptr) lastTargetTime = NpcNow();
-  if (handle == target) return;
-  target = handle;
-  if (zyn::EventManager* events = zyn::GetEventManager(); events != nullptr && instance != nullptr)
-    events->SendMessage(instance, kNewTarget, 0);
 }
 
 void NpcComponent::SetHighAlert(bool on) {

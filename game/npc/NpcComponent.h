@@ -29,6 +29,8 @@
 #include "game/npc/markers/NpcMarkerRefs.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/npc/statecontrol/NpcStateFlags.h"
+#include "game/npc/threat/NpcAttackers.h"
+#include "game/npc/threat/NpcSightingState.h"
 #include "game/npc/threat/NpcStimulusMarks.h"
 #include "game/npc/threat/NpcThreat.h"
 
@@ -264,8 +266,21 @@ class NpcComponent final : public zyn::ISavableComponent {
   // --- Handles (each the resolved instance, or null) ---
   zyn::Instance* GetInstance() const { return instance; }
   zyn::Instance* GetTarget() const;
-  /// Stores the target; a change raises "NpcOnNewTarget" on the instance.
+  /// Makes the instance (or null) the target: keeps its reachability, replicates it and, on a
+  /// change, raises "NpcOnNewTarget" and the target-changed status (pending before the first
+  /// update). Setting the current target again only updates the reachability bookkeeping.
   void SetTarget(zyn::Instance* target);
+  /// The sense memory's report of a new or upgraded perception: a hostile seen puts the NPC in
+  /// combat, may make it its target, shouts to its friends and raises the sighting events.
+  void OnSensed(zyn::Instance* sensed, int32_t kind, bool informed, bool firstPerception);
+  /// The instance the NPC should engage now (`candidate`, else its squad's or its own target),
+  /// or null; without `force` only inside the reaction window.
+  zyn::Instance* GetEngageTarget(zyn::Instance* candidate, bool force);
+  void SetCombatActive(bool on);
+  /// Sends the target events recorded before the first update.
+  void SendPendingTargetEvents();
+  /// The sound cues for the player target's watched state properties.
+  void PlayTargetStateCues(const zyn::Instance& player);
   zyn::Instance* GetAttackTarget() const;
   void SetAttackTarget(zyn::Instance* target);
   zyn::Instance* GetItemInstance(uint32_t slot) const;
@@ -860,6 +875,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   SenSys::SenseSystem senses;
   NpcThreat threat;
   NpcStimulusMarks stimulusMarks;
+  NpcSightingState sighting;
+  NpcAttackers attackers;
   static constexpr uint32_t kTargetInfoEntries = 4;
   TargetInfoCache targetInfo[kTargetInfoEntries];
 
@@ -1086,6 +1103,8 @@ bool PassesPathFilter(const zyn::NavRoute& route, const NpcPathFilter& filter);
 bool QueuedForRemoval(const zyn::Instance& instance);
 /// Sends NpcStatusEvent of `kind` about the NPC, with a second instance (or none).
 void SendNpcStatus(zyn::Instance* npc, int32_t kind, const zyn::Instance* second);
+/// Sets the instance's boolean variable `name` (nothing for no instance).
+void SetNpcBoolVariable(const zyn::Instance* instance, const char* name, bool value);
 
 /// The NPC component of an instance that carries the NPC flag (0x800), else null (null-safe).
 NpcComponent* GetInstanceNpcComponent(const zyn::Instance* instance);

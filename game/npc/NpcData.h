@@ -278,7 +278,11 @@ struct NpcData {
   uint8_t unread6d[0x14];
   Ptr32<const int8_t> reactionKinds;  ///< the stimulus kinds it reacts to (besides kind 2)
   uint32_t reactionKindCount;
-  uint8_t unread6c[0x4C];
+  static constexpr uint32_t kEngagesOnSight = 0x1;  ///< of `engageFlags`
+  static constexpr uint32_t kEngagesOnlyOffNavigation = 0x2;  ///< of `engageFlags`: without a squad
+  uint32_t engageFlags;
+  float engageDistance;  ///< a sighted hostile farther than this is not engaged
+  uint8_t unread6c[0x44];
   static constexpr uint32_t kFocusTargetOnly = 0x4;  ///< of `focusOptions`: a target focuses only when shared
   uint32_t focusOptions;
   float senseFocusRange;  ///< the nearest sensed hostile within it is a focus; not positive: none
@@ -297,7 +301,11 @@ struct NpcData {
   float deathStimulusValue;  ///< death stimulus value
   int32_t dropCount;  ///< the death drop: its count (handed on as a float), value and record
   float dropValue;
-  uint8_t dropRecord[0x4C];
+  uint8_t dropRecord[0x2C];
+  int32_t interactionCountLimit;  ///< an object-use interaction in state 3 with this many users is full
+  uint8_t unread10b[0x14];
+  float sightingStimulusRadius;  ///< the reach of the shout that tells friends of a sighted enemy; 0: none
+  uint8_t unread10c[0x4];
   float damageStimulusRadius;  ///< radius of the stimulus a hit sends; 0: none
   uint8_t unread11[0x14];
   /// The state-control definitions (84-byte records) and their count; one is built.
@@ -348,7 +356,15 @@ struct NpcData {
   Ptr32<const NpcCoverPose> coverPoses;
   uint8_t unread15b[0x90];
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
-  uint8_t unread16[0x158];
+  uint8_t unread16j[0x1C];
+  int32_t detectionSoundCue;  ///< sound cue when a sighted hostile is detected
+  uint8_t unread16k[0x5C];
+  int32_t firstTargetStateSoundCue;  ///< cue while the player target's first watched state property holds
+  uint8_t unread16i[0xC];
+  int32_t secondTargetStateSoundCue;  ///< the same for the second
+  uint8_t unread16m[0x1C];
+  int32_t sightingSoundCue;  ///< sound cue when a hostile is first perceived
+  uint8_t unread16n[0xA8];
   uint32_t suppressionFlags;  ///< bit 0: can be suppressed; bit 1: not by the conductor's exempt shooters
   uint8_t unread16b[0xC];
   float suppressionSeconds;  ///< how long suppression lasts once no shooter threatens
@@ -442,7 +458,7 @@ struct NpcData {
   float senseCheckDistance;
   /// When it may be despawned: once hidden from every player this long (seconds); once
   /// hidden longer than the second time, beyond the long-hidden distance from the camera,
-  /// else beyond the plain distance (not positive: no distance test). These words follow the death drop record, which fills 0x3F8-0x444.
+  /// else beyond the plain distance (not positive: no distance test). These words follow the death drop record, which fills 0x3F8-0x424.
   float despawnHiddenSeconds;
   float despawnLongHiddenSeconds;
   float despawnLongHiddenDistance;
@@ -561,6 +577,10 @@ static_assert(offsetof(NpcData, turnCurve) == 0x107C && offsetof(NpcData, defaul
 static_assert(offsetof(NpcData, pathMaxStep) == 0x1098 && offsetof(NpcData, pathMaxLength) == 0x109C);
 static_assert(offsetof(NpcData, heardReachDistance) == 0x2F8);
 static_assert(offsetof(NpcData, reactionKinds) == 0x310 && offsetof(NpcData, reactionKindCount) == 0x314);
+static_assert(offsetof(NpcData, engageFlags) == 0x318 && offsetof(NpcData, engageDistance) == 0x31C);
+static_assert(offsetof(NpcData, interactionCountLimit) == 0x424 && offsetof(NpcData, sightingStimulusRadius) == 0x43C);
+static_assert(offsetof(NpcData, detectionSoundCue) == 0xB28 && offsetof(NpcData, sightingSoundCue) == 0xBB8);
+static_assert(offsetof(NpcData, firstTargetStateSoundCue) == 0xB88 && offsetof(NpcData, secondTargetStateSoundCue) == 0xB98);
 static_assert(offsetof(NpcData, battleClassId) == 0x3AC);
 static_assert(offsetof(NpcData, characterRadius) == 0x58C);
 static_assert(offsetof(NpcData, armourPieces) == 0x6BC && offsetof(NpcData, armourPieceCount) == 0x6C0);

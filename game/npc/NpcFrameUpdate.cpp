@@ -68,6 +68,7 @@ void NpcComponent::Update(float dt) {
     SendNpcStatus(instance, kNpcStarted, nullptr);
   }
   lastFrameTime = dt;
+  SendPendingTargetEvents();
   NpcSteps& steps = GetNpcSteps();
   if (RunsNpcMovement()) {
     if (!dead) steps.LocomotionPreStep(*this);

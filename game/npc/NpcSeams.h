@@ -47,6 +47,8 @@ class NpcNetwork {
   /// On a client, the use reference the NPC's replicated object carries into `out`; false
   /// (the NPC's own reference serves) without one or while its object is a settled master.
   virtual bool ReplicatedUseReference(const zyn::Instance& instance, zyn::UnitMarkerRef* out) = 0;
+  /// Hands the NPC's new target (null: none) to its replicated object, when it has one.
+  virtual void ShareTarget(zyn::Instance& instance, zyn::Instance* target) = 0;
 };
 
 class NpcSounds {
@@ -106,6 +108,7 @@ class LeastNpcNetwork final : public NpcNetwork {
   void ShareTurnAngle(zyn::Instance&, float) override {}
   void ShareFacingMode(zyn::Instance&, int32_t) override {}
   bool ReplicatedUseReference(const zyn::Instance&, zyn::UnitMarkerRef*) override { return false; }
+  void ShareTarget(zyn::Instance&, zyn::Instance*) override {}
 };
 
 class LeastNpcSounds final : public NpcSounds {

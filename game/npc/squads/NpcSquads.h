@@ -66,6 +66,8 @@ class NpcSquads {
   virtual float LeaderPathPenalty(zyn::Instance& squadObject) = 0;
   /// The waypoint set the squad walks and its current point; false when it walks none.
   virtual bool Waypoints(zyn::Instance& squadObject, zyn::UnitMarkerRef* set, int32_t* index) = 0;
+  /// Whether the squad lets one more of its members engage a sighted enemy.
+  virtual bool AllowsEngagingMember(zyn::Instance& squadObject) = 0;
 };
 
 class LeastNpcSquads final : public NpcSquads {
@@ -84,6 +86,7 @@ class LeastNpcSquads final : public NpcSquads {
   bool IsLeader(zyn::Instance&, const NpcComponent&) override { return false; }
   float LeaderPathPenalty(zyn::Instance&) override { return -1.0f; }
   bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
+  bool AllowsEngagingMember(zyn::Instance&) override { return true; }
 };
 
 zyn::ServiceSlot<NpcSquads>& NpcSquadsSlot();

@@ -17,12 +17,15 @@ class NpcPlanning {
   virtual void RequestReplan(NpcComponent& npc, bool urgent, const char* reason) = 0;
   /// Raises the controller's reaction delay to at least `seconds`.
   virtual void RaiseReactionDelay(NpcComponent& npc, float seconds) = 0;
+  /// Drops the controller's reaction delay, so it acts on a sighted enemy at once.
+  virtual void ClearReactionDelay(NpcComponent& npc) = 0;
 };
 
 class LeastNpcPlanning final : public NpcPlanning {
  public:
   void RequestReplan(NpcComponent&, bool, const char*) override {}
   void RaiseReactionDelay(NpcComponent&, float) override {}
+  void ClearReactionDelay(NpcComponent&) override {}
 };
 
 zyn::ServiceSlot<NpcPlanning>& NpcPlanningSlot();

@@ -17,6 +17,7 @@
 #include "game/npc/NpcFacing.h"
 #include "game/npc/threat/NpcPlanning.h"
 #include "game/npc/threat/NpcStimuli.h"
+#include "game/npc/threat/NpcThreatCounts.h"
 #include "game/physics/effects/BattleStimulus.h"
 
 namespace {
@@ -195,6 +196,7 @@ void NpcComponent::OnStimulus(zyn::BattleStimulus& s) {
   SenSys::SenseMemoryEntry* entry = senses.Sense(rule.entity, SenSys::kSenseHeard, rule.seconds, &at, 0, false, false,
                                                  static_cast<int16_t>(s.kind & 0xFFFF));
   SetHighAlert(true);
+  if (entry != nullptr) GetNpcThreatCounts().NoteHeard(s.kind);
   if (entry == nullptr || !rule.alert) return;
 
   float delay = std::sqrt(d2) * kDelaySecondsPerUnit;

@@ -15,6 +15,7 @@
 #include "game/npc/NpcGeometry.h"
 #include "game/npc/threat/NpcPlanning.h"
 #include "game/npc/threat/NpcThreat.h"
+#include "game/npc/threat/NpcThreatCounts.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ void NpcThreat::EnterState(const ThreatStateDef* next) {
   const float oldWound = state->woundThreat;
   state = next;
   pendingState = nullptr;
+  ++GetNpcThreatCounts().stateChanges;
   stateChangeTime = NpcNow();
   if (wounded != 0 && next->woundThreat - oldWound != 0.0f) Rise(next->woundThreat - oldWound, true);
 }

@@ -24,6 +24,7 @@
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/senses/SenseSweeps.h"
 #include "game/npc/statecontrol/NpcStateControlSummary.h"
+#include "game/npc/threat/NpcThreatCounts.h"
 #include "game/shell/level/GameWorldScene.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/shell/actiongraph/GameActionGraphHooks.h"
@@ -310,6 +311,7 @@ void FinishBenchmark() {
         GetNpcBirthCounts().movers, GetNpcBirthCounts().moverless);
     LogNpcStateControlSummary();
     SenSys::LogNpcSenseSummary();
+    LogNpcThreatSummary();
     LogEffectsSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();

@@ -42,6 +42,7 @@ class FlaggedSquads final : public NpcSquads {
   bool IsLeader(zyn::Instance&, const NpcComponent&) override { return false; }
   float LeaderPathPenalty(zyn::Instance&) override { return -1.0f; }
   bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
+  bool AllowsEngagingMember(zyn::Instance&) override { return true; }
   uint32_t flags = 0;
 };
 

@@ -281,10 +281,12 @@ TEST_F(NpcComponentTest, TheFrameUpdateStartsThinksAndDespawnsAfterTheWalk) {
   leaving->SetActive(false);
   leaving->despawnRequested = true;
   UpdateAllNpcs(kStep);
-  // High alert went on at birth (its first target is hostile), then the first update started it.
-  EXPECT_EQ(world.status.Kinds(first), (std::vector<int32_t>{int32_t{kNpcHighAlertOn}, int32_t{kNpcStarted}}));
+  // High alert went on at birth (its first target is hostile), then the first update started it
+  // and sent the target change it held back.
+  EXPECT_EQ(world.status.Kinds(first),
+            (std::vector<int32_t>{int32_t{kNpcHighAlertOn}, int32_t{kNpcStarted}, int32_t{kNpcTargetChanged}}));
   EXPECT_EQ(world.status.Kinds(leaving), (std::vector<int32_t>{int32_t{kNpcHighAlertOn}, int32_t{kNpcStarted},
-                                                               int32_t{kNpcDespawned}}));
+                                                               int32_t{kNpcTargetChanged}, int32_t{kNpcDespawned}}));
   EXPECT_NE(leaving->instance->flags & zyn::Instance::kQueuedForRemoval, 0);
   EXPECT_EQ(last->frameCount, 1u) << "the walk went on past the despawning NPC";
   // High alert outlives its time while the target stays hostile, and ends once it is gone.

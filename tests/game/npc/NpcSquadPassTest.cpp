@@ -63,6 +63,7 @@ class ScriptedSquads final : public NpcSquads {
   uint32_t Flags(zyn::Instance&) override { return flags; }
   bool IsLeader(zyn::Instance&, const NpcComponent& npc) override { return &npc == leader; }
   float LeaderPathPenalty(zyn::Instance&) override { return leaderPenalty; }
+  bool AllowsEngagingMember(zyn::Instance&) override { return true; }
   bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef* set, int32_t* index) override {
     *set = squadSet;
     *index = squadIndex;

@@ -173,7 +173,9 @@ class StationNetwork final : public NpcNetwork {
     *out = replicatedUseRef;
     return true;
   }
+  void ShareTarget(zyn::Instance&, zyn::Instance* target) override { sharedTargets.push_back(target); }
   int fullUpdates = 0;
+  std::vector<zyn::Instance*> sharedTargets;
   bool replicatedUse = false;
   zyn::UnitMarkerRef replicatedUseRef;
   NpcNetRole role = NpcNetRole::kOffline;

@@ -163,6 +163,14 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"flank-angle", offsetof(NpcData, flankAngle), NpcWord::kFloat},
     {"flank-factor", offsetof(NpcData, flankFactor), NpcWord::kFloat},
     {"heard-reach-distance", offsetof(NpcData, heardReachDistance), NpcWord::kFloat},
+    {"engage-flags", offsetof(NpcData, engageFlags), NpcWord::kUint},
+    {"engage-distance", offsetof(NpcData, engageDistance), NpcWord::kFloat},
+    {"interaction-count-limit", offsetof(NpcData, interactionCountLimit), NpcWord::kInt},
+    {"sighting-stimulus-radius", offsetof(NpcData, sightingStimulusRadius), NpcWord::kFloat},
+    {"detection-sound-cue", offsetof(NpcData, detectionSoundCue), NpcWord::kInt},
+    {"sighting-sound-cue", offsetof(NpcData, sightingSoundCue), NpcWord::kInt},
+    {"target-state-sound-cue-1", offsetof(NpcData, firstTargetStateSoundCue), NpcWord::kInt},
+    {"target-state-sound-cue-2", offsetof(NpcData, secondTargetStateSoundCue), NpcWord::kInt},
 };
 
 /// The fields of a movement tuning record that "npc-tuning KIND FIELD ..." lines give: float

@@ -81,6 +81,8 @@ class NpcCommandsTest : public ::testing::Test {
   FakeMover* fake = nullptr;  ///< the first NPC's mover
   RecordingCommandSteps steps;
   zyn::ScopedService<NpcCommandSteps> use{NpcCommandStepsSlot(), steps};
+  test::FakeNavigation navigation;  // a target's reachability asks the navigation
+  test::UseFakeNavigation useNavigation{navigation};
   NpcWorld world;
 };
 

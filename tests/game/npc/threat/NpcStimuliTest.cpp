@@ -21,6 +21,7 @@ class DelayRecorder final : public NpcPlanning {
  public:
   void RequestReplan(NpcComponent&, bool, const char*) override {}
   void RaiseReactionDelay(NpcComponent& npc, float seconds) override { delays.push_back({&npc, seconds}); }
+  void ClearReactionDelay(NpcComponent&) override {}
   struct Raised {
     NpcComponent* npc;
     float seconds;

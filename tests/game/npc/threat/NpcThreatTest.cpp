@@ -51,6 +51,7 @@ class ReplanRecorder final : public NpcPlanning {
  public:
   void RequestReplan(NpcComponent&, bool, const char* reason) override { reasons.emplace_back(reason); }
   void RaiseReactionDelay(NpcComponent&, float) override {}
+  void ClearReactionDelay(NpcComponent&) override {}
   std::vector<std::string> reasons;
 };
 

@@ -1,0 +1,25 @@
+#include "game/npc/threat/NpcThreatCounts.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/log/Log.h"
+
+NpcThreatCounts& GetNpcThreatCounts() {
+  static NpcThreatCounts counts;
+  return counts;
+}
+
+void LogNpcThreatSummary() {
+  const NpcThreatCounts& counts = GetNpcThreatCounts();
+  std::string heard;
+  for (uint32_t kind = 0; kind < NpcThreatCounts::kStimulusKinds; ++kind) {
+    if (counts.heardByKind[kind] == 0) continue;
+    char item[32];
+    std::snprintf(item, sizeof item, "%s%u: %u", heard.empty() ? "" : ", ", kind, counts.heardByKind[kind]);
+    heard += item;
+  }
+  zyn::Log("[NPC] threat: state changes %u, stimuli heard by kind (%s), targets set %u, combat starts %u, contacts %u",
+           counts.stateChanges, heard.empty() ? "none" : heard.c_str(), counts.targetsSet, counts.combatStarts,
+           counts.contacts);
+}

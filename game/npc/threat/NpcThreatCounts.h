@@ -1,0 +1,26 @@
+#pragma once
+// What the NPCs' threat and reactions did in a run, for the log's summary line: threat state
+// changes, stimuli heard by kind, targets set, combat starts and body contacts.
+//
+//   ++GetNpcThreatCounts().targetsSet;
+//   LogNpcThreatSummary();
+
+#include <cstdint>
+
+struct NpcThreatCounts {
+  static constexpr uint32_t kStimulusKinds = 16;  ///< kinds 0..15; a larger kind counts as the last
+  uint32_t stateChanges = 0;
+  uint32_t heardByKind[kStimulusKinds] = {};
+  uint32_t targetsSet = 0;
+  uint32_t combatStarts = 0;
+  uint32_t contacts = 0;
+
+  void NoteHeard(int32_t kind) {
+    const uint32_t slot = kind < 0 ? 0u : static_cast<uint32_t>(kind);
+    ++heardByKind[slot < kStimulusKinds ? slot : kStimulusKinds - 1];
+  }
+};
+
+NpcThreatCounts& GetNpcThreatCounts();
+/// "[NPC] threat: state changes C, stimuli heard by kind (K: N, ...), targets set T, combat starts S, contacts K".
+void LogNpcThreatSummary();
