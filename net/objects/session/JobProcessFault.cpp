@@ -24,7 +24,8 @@ bool JobProcessFault::ShouldAbort() const {
   if (core == nullptr || core->GetCoreState().GetSetState() == SystemComponent::kTerminated) return true;
   if (DOCore::FindObject(DOCore::GetLocalStation()) == nullptr) return true;
   if (DOCore::FindObject(failed_) == nullptr) return true;
-  return Session::GetSessionState() == Session::kTerminating;
+  // The state is a process-wide mirror that outlives the session object: no session, no end.
+  return Session::GetInstance() != nullptr && Session::GetSessionState() == Session::kTerminating;
 }
 
 void JobProcessFault::Start(DOHandle failedStation) {

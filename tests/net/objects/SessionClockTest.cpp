@@ -12,6 +12,7 @@
 #include "net/kit/time/KitClock.h"
 #include "net/objects/ObjectErrors.h"
 #include "net/objects/builtin/SessionClock.h"
+#include "net/objects/session/SessionClockExtension.h"
 #include "tests/net/kit/ManualTimeSource.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -213,6 +214,22 @@ TEST_F(SessionClockTest, ANewSessionsClockStartsAtZeroAndNeedsItsClass) {
   unknown.Register(kThingClass + 1);
   EXPECT_FALSE(SessionClock::CreateForNewSession(unknown));
   EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorNotCreatedThroughClass);
+}
+
+TEST_F(SessionClockTest, TheExtensionIsReadyOnlyOnceTheLocalClockIsSynchronised) {
+  auto* extension = new Corvane::SessionClockExtension;
+  EXPECT_EQ(std::u16string(extension->GetTypeName()), u"SessionClockExtension");
+  EXPECT_FALSE(extension->IsReady());
+  extension->Initialize();
+  EXPECT_FALSE(extension->IsReady());  // no clock
+  SessionClock* clock = ArrivedClock();
+  extension->Initialize();
+  EXPECT_FALSE(extension->IsReady());  // not synchronised
+  for (uint32_t i = 0; i < SessionClock::kSynchronisationThreshold; ++i) Respond(*clock, 1000, 0, 0, 0);
+  extension->Initialize();
+  EXPECT_TRUE(extension->IsReady());
+  extension->Terminate();
+  extension->Release();
 }
 
 }  // namespace
