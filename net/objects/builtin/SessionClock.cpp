@@ -18,6 +18,7 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/ObjectErrors.h"
+#include "net/objects/RMCReturn.h"
 
 namespace Corvane {
 

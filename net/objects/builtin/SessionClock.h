@@ -89,6 +89,8 @@ class SessionClock : public RootDO {
   bool IsSynchronised() const { return synchronised_; }
   Time GetLastPulseTime() const { return lastPulseTime_; }
   bool IsPulsing() const { return pulseJob_ != nullptr; }
+  /// The clock's rate against kit time; 1 in this system.
+  float GetSpeed() const { return speed_; }
 
  private:
   float smoothedOffset_ = 0;
