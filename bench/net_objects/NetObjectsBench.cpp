@@ -102,6 +102,9 @@ class CountingOutbox final : public Corvane::DOOutbox {
     call->Start();  // nobody answers: the call stays in progress, as one on its way would
     return call;
   }
+  bool SendOneWayCall(Corvane::DOHandle, uint16_t, const Corvane::Buffer&, Corvane::DOHandle, uint32_t) override {
+    return true;
+  }
   void SendResponse(uint16_t, const Corvane::Buffer& response, Corvane::DOHandle, uint32_t) override {
     Count(Length(response));
   }

@@ -11,6 +11,7 @@
 
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
+#include "net/kit/time/Time.h"
 
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/MasterStationRef.h"
@@ -126,6 +127,9 @@ class CallMethodOperation final : public DOOperation {
   uint32_t GetRMCFlags() const { return rmcFlags_; }
   uint32_t GetResult() const { return result_; }
   void SetResult(uint32_t result) { result_ = result; }
+  /// When the message of the call was received (kit time; 0 for a call made here).
+  Time GetReceived() const { return received_; }
+  void SetReceived(Time received) { received_ = received; }
 
   /// The argument bytes, read by the class's dispatcher.
   Buffer& GetArgumentBuffer() { return arguments_; }
@@ -157,6 +161,7 @@ class CallMethodOperation final : public DOOperation {
   bool postponed_ = false;
   uint32_t result_ = 0x80010001u;  // unknown outcome until dispatched
   uint32_t postponeDelay_ = 0;
+  Time received_;
   uint16_t callId_;
   uint16_t methodId_;
   Buffer arguments_;

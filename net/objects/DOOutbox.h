@@ -51,6 +51,11 @@ class DOOutbox {
   /// not be sent has ended already.
   virtual CallContext* StartCall(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
                                  const std::vector<void*>& returnSlots) = 0;
+  /// A one-way RMC_CALL of the method on `object` with its argument bytes, for `station`
+  /// (or the targets the call flags name: CallContext's kToMaster and the like, with
+  /// kUnreliable and kSendImmediately); nobody answers it. False when it could not go.
+  virtual bool SendOneWayCall(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
+                              uint32_t callFlags) = 0;
   /// The RMC_RESPONSE of call `callId`: its outcome and return values, for `station`.
   virtual void SendResponse(uint16_t callId, const Buffer& response, DOHandle station, uint32_t flags) = 0;
   /// A whole framed message (length field, type and fields) through the station's send path,
@@ -77,6 +82,10 @@ class LeastDOOutbox final : public DOOutbox {
   }
   /// The call ends failed at once: nobody would answer it.
   CallContext* StartCall(DOHandle, uint16_t, const Buffer&, DOHandle, const std::vector<void*>&) override;
+  bool SendOneWayCall(DOHandle, uint16_t, const Buffer&, DOHandle, uint32_t) override {
+    ++dropped_;
+    return false;
+  }
   void SendResponse(uint16_t, const Buffer&, DOHandle, uint32_t) override { ++dropped_; }
   bool SendMessage(DOHandle, const Buffer&, uint32_t) override {
     ++dropped_;

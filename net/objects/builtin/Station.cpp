@@ -19,6 +19,7 @@
 #include "net/objects/DataSetDescriptor.h"
 #include "net/objects/DataSetText.h"
 #include "net/objects/UpdateProtocol.h"
+#include "net/objects/builtin/PromotionReferee.h"
 #include "net/objects/builtin/SessionOperations.h"
 #include "net/objects/builtin/StationHooks.h"
 #include "net/transport/adapter/TransportAdapter.h"
@@ -229,6 +230,8 @@ void Station::OperationEnd(DOOperation& operation) {
 
 void Station::EndRemoval() {
   MainLockHold hold;
+  // Elections it was the candidate of would keep every other asker waiting.
+  PromotionReferee::OnStationRemoved(PeekHandle());
   const uint16_t state = GetState();
   if (fetchingWhenRemoved_ && state != kLeaving && state != kFaulted) SetState(kLeaving);
   const bool reported = GetMasterStation().GetHandle() == DOCore::GetLocalStation();

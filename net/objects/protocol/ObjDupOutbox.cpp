@@ -77,6 +77,15 @@ CallContext* ObjDupOutbox::StartCall(DOHandle object, uint16_t methodId, const B
   return call;
 }
 
+bool ObjDupOutbox::SendOneWayCall(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
+                                  uint32_t callFlags) {
+  RMCContext call(station, false);
+  call.AddFlags(callFlags | CallContext::kOneWay);
+  if (!call.PrepareCall(object, methodId)) return false;
+  AppendBytes(*call.GetMessage(), arguments);
+  return call.Send();
+}
+
 void ObjDupOutbox::SendResponse(uint16_t callId, const Buffer& response, DOHandle station, uint32_t flags) {
   auto message = NewRMCResponse(callId);
   AppendBytes(*message, response);

@@ -31,6 +31,8 @@ class ObjDupOutbox final : public DOOutbox {
                      const std::vector<DOHandle>& duplicationSet, DOHandle station, uint32_t flags) override;
   CallContext* StartCall(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
                          const std::vector<void*>& returnSlots) override;
+  bool SendOneWayCall(DOHandle object, uint16_t methodId, const Buffer& arguments, DOHandle station,
+                      uint32_t callFlags) override;
   void SendResponse(uint16_t callId, const Buffer& response, DOHandle station, uint32_t flags) override;
   bool SendMessage(DOHandle station, const Buffer& message, uint32_t options) override;
 

@@ -325,6 +325,7 @@ void ObjDupProtocol::ProcessRMCCall(ReceivedMessage& message) {
   if (!ReadRMCCall(in, fields)) return;
   auto* call = new CallMethodOperation(DOCore::FindObject(fields.target), fields.methodId, message.GetSource(), fields.callId,
                                        fields.flags);
+  call->SetReceived(message.GetReceived());
   Buffer& received = *in.GetBuffer();
   const uint32_t length = received.GetLength();
   if (in.GetPosition() < length) {

@@ -8,6 +8,7 @@
 #include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/protocol/JobConnectStation.h"
+#include "net/objects/session/JobProcessFault.h"
 
 namespace Corvane {
 
@@ -71,5 +72,7 @@ DOHandle StationEnvironment::GetSessionMasterStation() {
   Session* session = Session::GetInstance();
   return session != nullptr ? session->GetMasterStation().GetHandle() : DOHandle();
 }
+
+void StationEnvironment::StationFaulted(DOHandle station, uint32_t /*reason*/) { JobProcessFault::Start(station); }
 
 }  // namespace Corvane

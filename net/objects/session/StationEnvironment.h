@@ -38,7 +38,8 @@ class StationEnvironment final : public DOEnvironment {
   bool IsStationLeaving(DOHandle station) override;
   DOHandle FindStationToTakeOver() override;
   void ObjectLeftBehind(DuplicatedObject&) override {}
-  void StationFaulted(DOHandle, uint32_t) override {}
+  /// The station's objects get new masters, or go, in a fault job of their own.
+  void StationFaulted(DOHandle station, uint32_t reason) override;
   /// The station's end point fails at its next check.
   void SignalEndPointFault(DOHandle station, uint32_t reason) override;
   DOHandle GetSessionMasterStation() override;

@@ -11,6 +11,7 @@
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/CoreClasses.h"
 #include "net/objects/DDLDeclarations.h"
+#include "net/objects/session/SessionClockExtension.h"
 #include "net/objects/ObjectErrors.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -90,6 +91,22 @@ TEST_F(DeclarationsTest, TheCoreDeclarationsComeFirstAndTheGameTakesIdsAfterThem
   DDLDeclarations::ReleaseAll();
   EXPECT_EQ(core.GetInitCount(), 1);
   EXPECT_EQ(game.GetInitCount(), 1);
+}
+
+TEST_F(DeclarationsTest, TheSessionClockTakesClassTwelveAndTheGameStartsAtThirteen) {
+  Corvane::SessionClockExtDDLDeclarations& clock = Corvane::SessionClockExtDDLDeclarations::Get();
+  game.Link();   // the game's registration links first,
+  clock.Link();  // then the extensions,
+  core.Link();   // and the core heads the list
+  DDLDeclarations::InitAll();
+  ASSERT_NE(DOClass::FromClassID(12), nullptr);
+  EXPECT_EQ(std::u16string(DOClass::FromClassID(12)->GetClassName()), u"SessionClock");
+  EXPECT_EQ(DOClass::FromClassID(7), nullptr);
+  EXPECT_EQ(DDLDeclarations::GetFirstUserClassID(), 13u);
+  EXPECT_EQ(std::u16string(DOClass::FromClassID(13)->GetClassName()), u"RootDO");  // the game's first
+  EXPECT_EQ(DDLDeclarations::GetNextClassID(), 15u);
+  // The third well-known handle, after the referee's and the session's.
+  EXPECT_EQ(Corvane::SessionClockExtDDLDeclarations::ClockEntry().GetHandle(), Corvane::DOHandle::Make(12, 3));
 }
 
 TEST_F(DeclarationsTest, TheKitsClassesAnswerForSessionSpaceFaultsAndJoiningStations) {

@@ -202,6 +202,12 @@ class RecordingOutbox : public Corvane::DOOutbox {
   ~RecordingOutbox() override {
     for (OpenCall& open : calls) open.call->Release();
   }
+  bool SendOneWayCall(DOHandle object, uint16_t methodId, const Corvane::Buffer& arguments, DOHandle station,
+                      uint32_t callFlags) override {
+    Record({"ONEWAY", object, station, methodId, Bytes(arguments)});
+    oneWayFlags.push_back(callFlags);
+    return true;
+  }
   void SendResponse(uint16_t callId, const Corvane::Buffer& response, DOHandle station, uint32_t) override {
     Record({"RESPONSE", DOHandle(), station, callId, Bytes(response)});
   }
@@ -225,6 +231,7 @@ class RecordingOutbox : public Corvane::DOOutbox {
   std::function<void(const SentMessage&)> onSent;
   std::vector<DOHandle> migrationTargets;
   std::vector<uint16_t> callMethods;
+  std::vector<uint32_t> oneWayFlags;
   struct OpenCall {
     Corvane::CallContext* call;
     DOHandle object;
