@@ -11,6 +11,7 @@
 #include "game/render/GameRenderView.h"
 #include "game/render/GraphicsOverride.h"
 #include "game/render/GraphicsOverrideBlock.h"
+#include "game/render/RenderOverrides.h"
 #include "game/shell/scripts/natives/NtCameraThunks.h"
 
 namespace zyn {
@@ -189,6 +190,40 @@ void ViewportShakeSetScale(void* self, uint32_t n, const uint32_t* a, void*) {
   if (CameraShakePlayer* shakes = ViewportShakes(self)) shakes->globalScale = FloatArgument(n, a, 0);
 }
 
+// The override set a graphics-override value (its DTP id, handed by address) names; no bytes
+// for a missing value or a set that is not loaded.
+OverrideSetData OverrideSetArgument(uint32_t n, const uint32_t* a, uint32_t at) {
+  const uint8_t* value = ScriptAddress(WordArgument(n, a, at));
+  if (value == nullptr) return {};
+  uint32_t id = 0;
+  std::memcpy(&id, value, sizeof id);
+  return FindOverrideSet(id);
+}
+
+// The view's index for the override sets, or -1 when the value names no view.
+int32_t OverrideSetView(void* self) { return ViewportView(self) != nullptr ? ViewportIndex(self) : -1; }
+
+void ViewportApplyOverrideSet(void* self, uint32_t n, const uint32_t* a, void*) {
+  const int32_t view = OverrideSetView(self);
+  const OverrideSetData set = OverrideSetArgument(n, a, 0);
+  if (view < 0 || set.bytes == nullptr) return;
+  GetRenderOverrides().ApplyOverrideSet(view, set, nullptr, 0, FloatArgument(n, a, 1), IntArgument(n, a, 2));
+}
+
+void ViewportApplyOverrideSetPercent(void* self, uint32_t n, const uint32_t* a, void*) {
+  const int32_t view = OverrideSetView(self);
+  const OverrideSetData set = OverrideSetArgument(n, a, 0);
+  if (view < 0 || set.bytes == nullptr) return;
+  GetRenderOverrides().ApplyOverrideSetAt(view, set, nullptr, 0, FloatArgument(n, a, 1) * kScriptPercent);
+}
+
+void ViewportReleaseOverrideSet(void* self, uint32_t n, const uint32_t* a, void*) {
+  const int32_t view = OverrideSetView(self);
+  const OverrideSetData set = OverrideSetArgument(n, a, 0);
+  if (view < 0 || set.bytes == nullptr) return;
+  GetRenderOverrides().ReleaseOverrideSet(view, set, FloatArgument(n, a, 1), IntArgument(n, a, 2), false);
+}
+
 constexpr BuiltNative kViewportNatives[] = {
     {0, &ViewportSame},
     {1, &ViewportGetIndex},
@@ -214,6 +249,9 @@ constexpr BuiltNative kViewportNatives[] = {
     {28, &ViewportStopAllShakes},
     {29, &ViewportShakeScale},
     {30, &ViewportShakeSetScale},
+    {31, &ViewportApplyOverrideSet},
+    {32, &ViewportApplyOverrideSetPercent},
+    {33, &ViewportReleaseOverrideSet},
 };
 
 }  // namespace

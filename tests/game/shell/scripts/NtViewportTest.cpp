@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/camera/components/CameraComponent.h"
@@ -17,6 +18,7 @@
 #include "game/render/GameRenderFront.h"
 #include "game/render/GameRenderView.h"
 #include "game/render/GraphicsOverride.h"
+#include "game/render/RenderOverrides.h"
 #include "tests/engine/resource/RecordingSection.h"
 #include "tests/game/shell/scripts/NativeWords.h"
 #include "tools/packer/CameraShakeWriter.h"
@@ -28,6 +30,35 @@ constexpr uint32_t kViewShakeId = 0x5B0001;
 constexpr uint32_t kViewDesignDataType = 7;
 constexpr uint8_t kViewDesignSubtype = 41;
 constexpr int32_t kLayer = 2;
+constexpr uint32_t kViewSetId = 0x5B0101;
+constexpr uint32_t kViewSetBytes = 16;
+
+// Override-set calls as text: what, view, set id, amount, curve.
+class NoteOverrideSets final : public zyn::RenderOverrides {
+ public:
+  void ApplyOverrideSet(int32_t view, const zyn::OverrideSetData& set, zyn::Instance*, uint32_t, float fadeTime,
+                        int32_t curve) override {
+    Note("apply", view, set, fadeTime, curve);
+  }
+  void ApplyOverrideSetAt(int32_t view, const zyn::OverrideSetData& set, zyn::Instance*, uint32_t,
+                          float weight) override {
+    Note("at", view, set, weight, 0);
+  }
+  void ReleaseOverrideSet(int32_t view, const zyn::OverrideSetData& set, float fadeTime, int32_t curve,
+                          bool onlyOwn) override {
+    Note(onlyOwn ? "release own" : "release", view, set, fadeTime, curve);
+  }
+  void OverrideShadowSplits(int32_t, bool, float, const float (&)[4]) override {}
+  void FadeOutShadowSplits(float) override {}
+  void SwitchOffShadowSplits() override {}
+  uint32_t CurrentSkydomeId() override { return 0; }
+
+  void Note(const char* what, int32_t view, const zyn::OverrideSetData& set, float amount, int32_t curve) {
+    notes.push_back(std::string(what) + " " + std::to_string(view) + " " + std::to_string(set.id) + " " +
+                    std::to_string(amount) + " " + std::to_string(curve));
+  }
+  std::vector<std::string> notes;
+};
 
 class NtViewportTest : public ::testing::Test {
  protected:
@@ -41,6 +72,9 @@ class NtViewportTest : public ::testing::Test {
     designData_.AllocateTyped(kViewShakeId, kViewDesignSubtype, 0, static_cast<uint32_t>(bytes.size()), &existed);
     memcpy(designData_.GetData(static_cast<zyn::ResolveHandle>(kViewShakeId)), bytes.data(), bytes.size());
     designData_.Construct(static_cast<zyn::ResolveHandle>(kViewShakeId), zyn::ResolveSectionRecord{});
+    designData_.AllocateTyped(kViewSetId, 0, 0, kViewSetBytes, &existed);
+    memset(designData_.GetData(static_cast<zyn::ResolveHandle>(kViewSetId)), 0, kViewSetBytes);
+    designData_.Construct(static_cast<zyn::ResolveHandle>(kViewSetId), zyn::ResolveSectionRecord{});
     for (int32_t view = 0; view < zyn::GameRender::kViewCount; ++view)
       render_.FindViewRecord(view)->camera = &cameras_[view];
   }
@@ -54,6 +88,7 @@ class NtViewportTest : public ::testing::Test {
     blocks_.push_back(value);
     return value;
   }
+  uint32_t IdWord(uint32_t id) { return zyn::Ptr32<uint8_t>(Viewport(static_cast<int32_t>(id))).Word(); }
   uint32_t VectorWord(float x, float y, float z) {
     const float words[4] = {x, y, z, 0.0f};
     void* row = zyn::ScriptAlloc(sizeof words);
@@ -81,6 +116,7 @@ class NtViewportTest : public ::testing::Test {
       if (native.position <= 2) continue;  // the index itself
       std::vector<uint32_t> args = {one, one, colour, one, colour, one, colour, one, 0, layer};
       if (native.position >= 25) args = {kViewShakeId, one};
+      if (native.position >= 31) args = {IdWord(kViewSetId), one, 0};
       On(value, native.position, args);
     }
   }
@@ -89,6 +125,8 @@ class NtViewportTest : public ::testing::Test {
   zyn::test::ScopedSectionHandler designHandler_{kViewDesignDataType, &designData_};
   zyn::GameRenderFront render_;
   zyn::ScopedService<zyn::GameRender> useRender_{zyn::GameRenderSlot(), render_};
+  NoteOverrideSets sets_;
+  zyn::ScopedService<zyn::RenderOverrides> useSets_{zyn::RenderOverridesSlot(), sets_};
   zyn::CameraComponent cameras_[zyn::GameRender::kViewCount];
   std::vector<void*> blocks_;
 };
@@ -106,6 +144,7 @@ TEST_F(NtViewportTest, AnIndexOutsideTheNineViewsChangesNothing) {
       EXPECT_FALSE(Shakes(view).HasActiveSlots());
     }
   }
+  EXPECT_TRUE(sets_.notes.empty());
   uint8_t* value = Viewport(9);
   On(value, 2, {4u});
   EXPECT_EQ(On(value, 1), 4u);
@@ -191,6 +230,21 @@ TEST_F(NtViewportTest, ShakesRunOnTheViewsCamera) {
   Shakes(2).Step(0.2f, 0.2f);
   On(value, 27, {static_cast<uint32_t>(again)});
   EXPECT_TRUE(Shakes(2).IsSlotActive(again)) << "a shake with a fade-out fades";
+}
+
+TEST_F(NtViewportTest, GraphicsOverridesApplyToTheViewWhileTheirSetIsLoaded) {
+  uint8_t* value = Viewport(5);
+  On(value, 31, {IdWord(kViewSetId), FloatWord(1.5f), 3});
+  On(value, 32, {IdWord(kViewSetId), FloatWord(50.0f)});
+  On(value, 33, {IdWord(kViewSetId), FloatWord(2.0f), 1});
+  On(value, 31, {IdWord(kViewSetId + 1), FloatWord(1.5f), 3});
+  On(value, 31, {0u, FloatWord(1.5f), 3});
+  const std::vector<std::string> expected = {
+      "apply 5 " + std::to_string(kViewSetId) + " 1.500000 3",
+      "at 5 " + std::to_string(kViewSetId) + " 0.500000 0",
+      "release 5 " + std::to_string(kViewSetId) + " 2.000000 1",
+  };
+  EXPECT_EQ(sets_.notes, expected) << "a set that is not loaded or a missing value applies nothing";
 }
 
 }  // namespace
