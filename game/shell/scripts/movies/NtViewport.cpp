@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "engine/camera/CameraOverrides.h"
 #include "engine/camera/components/CameraComponent.h"
 #include "engine/camera/shake/CameraShakePlayer.h"
 #include "engine/core/math/Vector.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "game/render/GameRender.h"
@@ -68,6 +71,66 @@ void ViewportFirstChannel(void* self, uint32_t n, const uint32_t* a, void*) {
 
 void ViewportSecondChannel(void* self, uint32_t n, const uint32_t* a, void*) {
   BlendChannel(self, n, a, &GraphicsOverrideBlock::lensValueB);
+}
+
+// The focus settings a view was last asked to blend to; new settings keep its blur values.
+constexpr float kFocusOn = 1.0f;
+constexpr float kFocusOff = 0.0f;
+
+void BlendFocus(GraphicsOverrideBlock& block, const DepthOfFieldParams& settings, float duration, int32_t curve) {
+  block.depthOfField.SetTarget(settings, duration, curve);
+}
+
+// (instance object, marker, duration, curve): focus on the instance at the marker.
+void ViewportFocusOnObject(void* self, uint32_t n, const uint32_t* a, void*) {
+  GraphicsOverrideBlock* block = ViewportOverrides(self);
+  const Instance* instance = InstanceOfObjectWord(WordArgument(n, a, 0));
+  if (block == nullptr || instance == nullptr) return;
+  const DepthOfFieldParams& now = block->depthOfField.target;
+  BlendFocus(*block,
+             DepthOfFieldParams::MakeForInstance(instance, IntArgument(n, a, 1), now.nearBlurStrength,
+                                                 now.nearBlurDistance, now.nearDepthOfField, now.farBlurStrength,
+                                                 now.farBlurDistance, now.farDepthOfField, kFocusOn),
+             FloatArgument(n, a, 2), IntArgument(n, a, 3));
+}
+
+// (distance, duration, curve): focus at a fixed distance.
+void ViewportFocusAtDistance(void* self, uint32_t n, const uint32_t* a, void*) {
+  GraphicsOverrideBlock* block = ViewportOverrides(self);
+  if (block == nullptr) return;
+  const DepthOfFieldParams& now = block->depthOfField.target;
+  BlendFocus(*block,
+             DepthOfFieldParams::MakeForDistance(FloatArgument(n, a, 0), now.nearBlurStrength, now.nearBlurDistance,
+                                                 now.nearDepthOfField, now.farBlurStrength, now.farBlurDistance,
+                                                 now.farDepthOfField, kFocusOn),
+             FloatArgument(n, a, 1), IntArgument(n, a, 2));
+}
+
+// (near percent, near start, near end, far percent, far start, far end, duration, curve):
+// new blur values; the focus stays on its instance while that instance lives.
+void ViewportFocusBlur(void* self, uint32_t n, const uint32_t* a, void*) {
+  GraphicsOverrideBlock* block = ViewportOverrides(self);
+  if (block == nullptr) return;
+  const DepthOfFieldParams& now = block->depthOfField.target;
+  const Instance* target = GetInstance(now.instance);
+  const float blur[6] = {FloatArgument(n, a, 0), FloatArgument(n, a, 1), FloatArgument(n, a, 2),
+                         FloatArgument(n, a, 3), FloatArgument(n, a, 4), FloatArgument(n, a, 5)};
+  const DepthOfFieldParams settings =
+      target != nullptr
+          ? DepthOfFieldParams::MakeForInstance(target, now.bone, blur[0], blur[1], blur[2], blur[3], blur[4], blur[5],
+                                                kFocusOn)
+          : DepthOfFieldParams::MakeForDistance(now.targetDistance, blur[0], blur[1], blur[2], blur[3], blur[4],
+                                                blur[5], kFocusOn);
+  BlendFocus(*block, settings, FloatArgument(n, a, 6), IntArgument(n, a, 7));
+}
+
+// (duration, curve): the focus fades off, its settings kept.
+void ViewportFocusOff(void* self, uint32_t n, const uint32_t* a, void*) {
+  GraphicsOverrideBlock* block = ViewportOverrides(self);
+  if (block == nullptr) return;
+  DepthOfFieldParams settings = block->depthOfField.target;
+  settings.enable = kFocusOff;
+  BlendFocus(*block, settings, FloatArgument(n, a, 0), IntArgument(n, a, 1));
 }
 
 void ViewportBlurVignette(void* self, uint32_t n, const uint32_t* a, void*) {
@@ -230,11 +293,16 @@ constexpr BuiltNative kViewportNatives[] = {
     {2, &ViewportSetIndex},
     {3, &ViewportFirstChannel},
     {4, &ViewportSecondChannel},
+    {5, &ViewportFocusOnObject},
+    {6, &ViewportFocusAtDistance},
+    {7, &ViewportFocusBlur},
     {8, &ViewportBlurVignette},
     {9, &ViewportColorVignette},
     {10, &ViewportColorVignetteFull},
     {11, &ViewportMotionBlur},
     {13, &ViewportDepthBlur},
+    {14, &ViewportFocusOff},
+    {15, &ViewportFocusOff},
     {16, &ViewportRelease<kOverrideColorCorrect>},
     {17, &ViewportRelease<kOverrideBlurVignette>},
     {18, &ViewportRelease<kOverrideColorVignette>},

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/CameraBlends.h"
 #include "engine/camera/components/CameraComponent.h"
 #include "engine/camera/shake/CameraShakePlayer.h"
 #include "engine/core/Ptr32.h"
@@ -141,6 +142,7 @@ TEST_F(NtViewportTest, AnIndexOutsideTheNineViewsChangesNothing) {
     for (int32_t view = 0; view < zyn::GameRender::kViewCount; ++view) {
       EXPECT_EQ(Block(view).CountActive(), 0u) << "view " << view;
       EXPECT_FLOAT_EQ(Block(view).lensValueA.target, 0.0f);
+      EXPECT_FLOAT_EQ(Block(view).depthOfField.target.enable, 0.0f);
       EXPECT_FALSE(Shakes(view).HasActiveSlots());
     }
   }
@@ -209,6 +211,34 @@ TEST_F(NtViewportTest, ChannelsBlendToTheirValues) {
   EXPECT_FLOAT_EQ(Block(6).lensValueA.target, 0.75f);
   EXPECT_FLOAT_EQ(Block(6).lensValueA.duration, 1.5f);
   EXPECT_FLOAT_EQ(Block(6).lensValueB.GetValue(), 0.25f);
+}
+
+TEST_F(NtViewportTest, FocusBlendsKeepTheBlurOrTheDistanceTheyDoNotSet) {
+  uint8_t* value = Viewport(1);
+  const zyn::BlendedDepthOfField& focus = Block(1).depthOfField;
+  On(value, 5, {0u, 3, FloatWord(1.0f), 0});
+  EXPECT_FLOAT_EQ(focus.target.enable, 0.0f) << "no object focuses on nothing";
+
+  On(value, 7, {FloatWord(150.0f), FloatWord(1), FloatWord(2), FloatWord(30), FloatWord(4), FloatWord(5),
+                FloatWord(0.5f), 1});
+  EXPECT_FLOAT_EQ(focus.target.nearBlurStrength, 100.0f) << "percentages are clamped";
+  EXPECT_FLOAT_EQ(focus.target.farBlurStrength, 30.0f);
+  EXPECT_FLOAT_EQ(focus.target.enable, 1.0f);
+  EXPECT_FLOAT_EQ(focus.duration, 0.5f);
+
+  On(value, 6, {FloatWord(250.0f), FloatWord(1.0f), 2});
+  EXPECT_FLOAT_EQ(focus.target.targetDistance, 250.0f);
+  EXPECT_FLOAT_EQ(focus.target.farBlurStrength, 30.0f) << "the blur values stay";
+  EXPECT_EQ(focus.target.instance.uniqueId, 0u);
+
+  On(value, 7, {FloatWord(10), FloatWord(1), FloatWord(2), FloatWord(20), FloatWord(4), FloatWord(5), 0, 0});
+  EXPECT_FLOAT_EQ(focus.target.targetDistance, 250.0f) << "without a live target the distance stays";
+  EXPECT_FLOAT_EQ(focus.target.nearBlurStrength, 10.0f);
+
+  On(value, 15, {FloatWord(2.0f), 0});
+  EXPECT_FLOAT_EQ(focus.target.enable, 0.0f);
+  EXPECT_FLOAT_EQ(focus.target.nearBlurStrength, 10.0f);
+  EXPECT_FLOAT_EQ(focus.duration, 2.0f);
 }
 
 TEST_F(NtViewportTest, ShakesRunOnTheViewsCamera) {
