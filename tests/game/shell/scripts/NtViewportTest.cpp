@@ -197,8 +197,9 @@ TEST_F(NtViewportTest, HalfOpacityGivesTheOuterColourHalfAlphaAndTheInnerNone) {
       Block(0).Find(zyn::kOverrideColorVignette, kLayer)->GetData());
   const uint32_t outer = zyn::PackOverrideColour(1.0f, 0.5f, 0.25f, 0.5f);
   const uint32_t inner = zyn::PackOverrideColour(1.0f, 0.5f, 0.25f, 0.0f);
-  EXPECT_TRUE((data->firstColour == outer && data->secondColour == inner) ||
-              (data->firstColour == inner && data->secondColour == outer));
+  EXPECT_EQ(data->firstColour, outer);
+  EXPECT_EQ(data->secondColour, inner);
+  EXPECT_FLOAT_EQ(data->c, 50.0f);
   EXPECT_EQ(outer >> 24, 127u);
   EXPECT_FLOAT_EQ(data->e, 0.5f);
   EXPECT_FLOAT_EQ(data->f, 0.5f);
