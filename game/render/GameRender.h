@@ -20,6 +20,8 @@
 
 namespace zyn {
 
+struct GameRenderView;
+
 /// A view's rectangle as fractions of the render target.
 struct ViewRect {
   float x = 0.0f;
@@ -82,6 +84,9 @@ class GameRender {
   virtual bool IsPointInView(int32_t view, const Vector3& point, float radius) const = 0;
   /// The camera of a view (negative or 9 or more: view 0) as it is drawn.
   virtual GameView GetView(int32_t view) const = 0;
+  /// The record of view `view` (0-8) that scripts change; null outside 0-8 or when the
+  /// object keeps no records.
+  virtual GameRenderView* FindViewRecord(int32_t view) = 0;
 };
 
 /// The game render object in force.

@@ -127,6 +127,10 @@ int32_t GameRenderFront::ViewIndex(int32_t view) const {
   return view >= 0 && view < kViewCount ? view : 0;
 }
 
+GameRenderView* GameRenderFront::FindViewRecord(int32_t view) {
+  return view >= 0 && view < kViewCount ? &views_[view] : nullptr;
+}
+
 bool GameRenderFront::IsViewInUse(int view) const {
   if (view < 0 || view >= kViewCount || !views_[view].active) return false;
   return view == 0 || !views_[0].active;

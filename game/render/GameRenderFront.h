@@ -61,6 +61,7 @@ class GameRenderFront final : public GameRender {
   bool ProjectToView(Vector3* out, const Vector3& point, int32_t view, bool unitRange) const override;
   bool IsPointInView(int32_t view, const Vector3& point, float radius) const override;
   GameView GetView(int32_t view) const override;
+  GameRenderView* FindViewRecord(int32_t view) override;
 
   /// Every view to its start: inactive but view 0, lighting cleared, then set up.
   void InitViews();

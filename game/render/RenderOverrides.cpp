@@ -1,6 +1,7 @@
 #include "game/render/RenderOverrides.h"
 
 #include "engine/instance/Instance.h"
+#include "engine/resource/DTPDataSection.h"
 #include "game/render/GameRenderFront.h"
 #include "game/render/GraphicsOverrideBlock.h"
 
@@ -57,6 +58,13 @@ class GameRenderOverrides final : public RenderOverrides {
 };
 
 }  // namespace
+
+OverrideSetData FindOverrideSet(uint32_t id) {
+  OverrideSetData set;
+  set.id = id;
+  set.bytes = static_cast<const uint8_t*>(FindDTPData(id, &set.size));
+  return set;
+}
 
 ServiceSlot<RenderOverrides>& RenderOverridesSlot() {
   static GameRenderOverrides overrides;

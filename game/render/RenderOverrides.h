@@ -49,6 +49,9 @@ class RenderOverrides {
 };
 
 
+/// The override set of a DTP id while its data is loaded; no bytes otherwise.
+OverrideSetData FindOverrideSet(uint32_t id);
+
 ServiceSlot<RenderOverrides>& RenderOverridesSlot();
 inline RenderOverrides& GetRenderOverrides() { return RenderOverridesSlot().Get(); }
 

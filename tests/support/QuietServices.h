@@ -449,6 +449,7 @@ class CountingGameRender : public zyn::GameRender {
   bool ProjectToView(zyn::Vector3*, const zyn::Vector3&, int32_t, bool) const override { return false; }
   bool IsPointInView(int32_t, const zyn::Vector3&, float) const override { return false; }
   zyn::GameView GetView(int32_t) const override { return view; }
+  zyn::GameRenderView* FindViewRecord(int32_t) override { return nullptr; }
 
   zyn::GameView view{};  ///< what every view shows
   uint32_t updateCount = 0;

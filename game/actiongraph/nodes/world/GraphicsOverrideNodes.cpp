@@ -8,23 +8,10 @@
 
 #include <algorithm>
 
-#include "engine/resource/DTPDataSection.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/render/RenderOverrides.h"
 
 namespace zyn::nodes {
-
-namespace {
-
-// The set of the id while its data is loaded; no bytes otherwise.
-OverrideSetData FindOverrideSet(uint32_t id) {
-  OverrideSetData set;
-  set.id = id;
-  set.bytes = static_cast<const uint8_t*>(FindDTPData(id, &set.size));
-  return set;
-}
-
-}  // namespace
 
 /// A node that reports on output 0 once its fade time has passed since it acted, counting the
 /// game clock in its per-frame activations.

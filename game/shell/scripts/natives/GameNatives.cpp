@@ -23,6 +23,7 @@
 #include "game/shell/scripts/natives/NtSoundGroup.h"
 #include "game/shell/scripts/movies/NtMenu.h"
 #include "game/shell/scripts/movies/NtScaleformMovie.h"
+#include "game/shell/scripts/movies/NtViewport.h"
 #include "game/shell/scripts/natives/ScaleformControllerNatives.h"
 #include "game/shell/scripts/natives/ScaleformDirectValueNatives.h"
 #include "game/shell/scripts/natives/ScaleformValueNatives.h"
@@ -87,6 +88,7 @@ constexpr NativeList kNativeLists[] = {
     // Menus and Flash movies scripts open.
     {"NtMenu", &MenuNatives},
     {"NtScaleformMovie", &ScaleformMovieNatives},
+    {"NtViewport", &ViewportNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {

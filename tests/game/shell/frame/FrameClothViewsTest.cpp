@@ -38,6 +38,7 @@ class ViewsInUseRender final : public GameRender {
   bool ProjectToView(zyn::Vector3*, const zyn::Vector3&, int32_t, bool) const override { return false; }
   bool IsPointInView(int32_t, const zyn::Vector3&, float) const override { return false; }
   zyn::GameView GetView(int32_t) const override { return {}; }
+  zyn::GameRenderView* FindViewRecord(int32_t) override { return nullptr; }
 
   uint32_t inUse = 1;
 };
