@@ -15,18 +15,25 @@ MissionObjectiveManagerImpl::MissionObjectiveManagerImpl() = default;
 MissionObjectiveManagerImpl::~MissionObjectiveManagerImpl() = default;
 
 MissionObjective* MissionObjectiveManagerImpl::Insert(std::unique_ptr<MissionObjective> objective) {
-  MissionObjective* placed = objective.get();
-  activeSecondary_.erase(placed->Id());  // a record of an id met before replaces its objective
-  objectives_[placed->Id()] = std::move(objective);
-  return placed;
+  // The first record of an id stays: a primary holds its sub-objectives and they their
+  // primary, so a later record of the same id (even one of its own sub-objectives) must not
+  // free an objective still named.
+  const uint32_t id = objective->Id();
+  const auto [at, added] = objectives_.try_emplace(id, std::move(objective));
+  if (!added) {
+    Log("Objective %u is filed already: a later record of it is ignored", id);
+    return nullptr;
+  }
+  return at->second.get();
 }
 
 MissionObjective* MissionObjectiveManagerImpl::AddObjective(const ObjectiveData& data) {
   MissionObjective* objective = Insert(std::make_unique<MissionObjective>(data, *this));
+  if (objective == nullptr) return nullptr;
   const uint32_t subObjectives = data.SubObjectiveCount();
   for (uint32_t i = 0; i < subObjectives; ++i) {
-    MissionObjective* sub = Insert(std::make_unique<MissionObjective>(data.SubObjective(i), *this));
-    objective->AddSubObjective(*sub);
+    if (MissionObjective* sub = Insert(std::make_unique<MissionObjective>(data.SubObjective(i), *this)))
+      objective->AddSubObjective(*sub);
   }
   return objective;
 }
@@ -50,8 +57,7 @@ void MissionObjectiveManagerImpl::CreateFromGameRules(const GameRulesObjectives&
 MissionTutorial* MissionObjectiveManagerImpl::AddTutorial(const ObjectiveData& data) {
   auto tutorial = std::make_unique<MissionTutorial>(data, *this);
   MissionTutorial* placed = tutorial.get();
-  Insert(std::move(tutorial));
-  return placed;
+  return Insert(std::move(tutorial)) != nullptr ? placed : nullptr;
 }
 
 void MissionObjectiveManagerImpl::Clear() {

@@ -78,7 +78,8 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   void WriteSave(uint8_t* block, uint32_t bytes) override;
   bool ReadSave(const uint8_t* block, uint32_t bytes) override;
 
-  /// The objective (and, for a primary record, each inline sub-objective) under its id.
+  /// The objective (and, for a primary record, each inline sub-objective) under its id; a
+  /// record of an id filed already is ignored (null).
   MissionObjective* AddObjective(const ObjectiveData& data);
   MissionTutorial* AddTutorial(const ObjectiveData& data);
   /// Tells the HUD the objectives go, then frees them, the queues and the listeners.

@@ -24,6 +24,7 @@
 #include "game/shell/data/ItemNameId.h"
 #include "game/shell/data/MultiplayerItemLoad.h"
 #include "game/shell/data/ProgressionIndex.h"
+#include "game/ui/map/ObjectiveData.h"
 #include "online/DLCManager.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/game/player/PackedProgressionRecord.h"
@@ -434,6 +435,49 @@ TEST(GameFlowDataCheck, GameModesOffTheirAlignmentAreRefused) {
       EXPECT_EQ(problem, nullptr);
     } else {
       EXPECT_STREQ(problem, "the game modes lie outside the data");
+    }
+  }
+}
+
+// A mode's rules name four objective lists, each of its own record size: a list that ends
+// past the data, or starts outside it, is refused.
+TEST(GameFlowDataCheck, ObjectiveListsMustLieInsideTheData) {
+  constexpr uint32_t kRecordsAt = sizeof(GameFlowData) + sizeof(GameModeEntry) + sizeof(GameRulesRecord);
+  constexpr uint32_t kSize = kRecordsAt + ObjectiveData::kPrimaryBytes;
+  struct Case {
+    size_t listAt;
+    uint32_t recordBytes;
+  };
+  const Case cases[] = {{offsetof(GameRulesRecord, primaryObjectives), ObjectiveData::kPrimaryBytes},
+                        {offsetof(GameRulesRecord, challengeObjectives), ObjectiveData::kRecordBytes},
+                        {offsetof(GameRulesRecord, secondPrimaryObjectives), ObjectiveData::kPrimaryBytes},
+                        {offsetof(GameRulesRecord, tutorials), ObjectiveData::kTutorialBytes}};
+  std::vector<uint8_t> record(kSize);  // the game heap, low as loaded data is
+  const auto address = [&record](uint32_t at) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record.data() + at));
+  };
+  for (size_t c = 0; c < std::size(cases); ++c) {
+    SCOPED_TRACE(c);
+    const uint32_t fitting = ObjectiveData::kPrimaryBytes / cases[c].recordBytes;
+    const struct {
+      uint32_t count;
+      uint32_t at;
+      bool holds;
+    } lists[] = {{fitting, kRecordsAt, true}, {fitting + 1, kRecordsAt, false}, {1, kSize, false}, {0, kSize, true}};
+    for (const auto& list : lists) {
+      std::fill(record.begin(), record.end(), 0);
+      const uint32_t modes[] = {1, address(sizeof(GameFlowData))};
+      memcpy(record.data() + offsetof(GameFlowData, modes), modes, sizeof(modes));
+      const uint32_t rules = address(sizeof(GameFlowData) + sizeof(GameModeEntry));
+      memcpy(record.data() + sizeof(GameFlowData) + offsetof(GameModeEntry, rules), &rules, 4);
+      const uint32_t words[] = {list.count, address(list.at)};
+      memcpy(record.data() + sizeof(GameFlowData) + sizeof(GameModeEntry) + cases[c].listAt, words, sizeof(words));
+      const char* problem = ValidateGameFlowData(record.data(), kSize);
+      if (list.holds) {
+        EXPECT_EQ(problem, nullptr) << list.count << " records";
+      } else {
+        EXPECT_STREQ(problem, "an objective list lies outside the data") << list.count << " records";
+      }
     }
   }
 }

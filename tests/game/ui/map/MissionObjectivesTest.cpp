@@ -137,6 +137,25 @@ TEST_F(MissionObjectivesTest, ABlockWhoseCountItsBytesCannotHoldChangesNothing) 
   EXPECT_EQ(head.count, 2u);
 }
 
+// Records naming an id filed already: the first objective stays, so a primary is never freed
+// while its sub-objectives name it (a sub-objective of its own id, or a later record of it).
+TEST_F(MissionObjectivesTest, ALaterRecordOfAFiledIdIsIgnored) {
+  ::test::ObjectiveRecord selfNamed(kPrimaryObjective, 500);
+  selfNamed.AddSubObjective(::test::ObjectiveRecord(kSubObjective, 500))
+      .AddSubObjective(::test::ObjectiveRecord(kSubObjective, 501));
+  MissionObjective* primary = manager_.AddObjective(selfNamed.Data());
+  ASSERT_NE(primary, nullptr);
+  EXPECT_EQ(manager_.Find(500), primary);
+  EXPECT_EQ(primary->Type(), kPrimaryObjective);
+  EXPECT_EQ(manager_.Find(501)->Parent(), primary);
+
+  EXPECT_EQ(manager_.AddObjective(::test::ObjectiveRecord(kCountedObjective, kPrimary).Data()), nullptr);
+  EXPECT_EQ(manager_.Find(kPrimary)->Type(), kPrimaryObjective) << "the first record of the id stays";
+  Apply({{501, kStart}, {kFirstSub, kStart}});
+  EXPECT_EQ(manager_.CurrentObjectiveId(), kPrimary) << "each sub-objective still reaches its primary";
+  EXPECT_EQ(StateOf(500), MissionObjective::kActive);
+}
+
 struct Watcher final : ObjectiveWatcher {
   void OnObjectiveEvent(int32_t event) override { events.push_back(event); }
   std::vector<int32_t> events;
