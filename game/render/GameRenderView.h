@@ -75,6 +75,7 @@ struct GameRenderView {
   float fogOffWeights[2] = {};
   bool active = false;
   bool applyCameraEffects = true;
+  bool scriptFlag = false;  ///< set by the scripts; what it drives lies with the render services
   CameraState cameraSettings;
   CameraComponent* camera = nullptr;  ///< of the view's key, looked up every set-up
   Matrix projection;                  ///< of the view's scene, kept when the view finishes

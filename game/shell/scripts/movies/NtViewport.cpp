@@ -10,6 +10,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
+#include "game/render/ColorCorrectionPresets.h"
 #include "game/render/GameRender.h"
 #include "game/render/GameRenderView.h"
 #include "game/render/GraphicsOverride.h"
@@ -138,6 +139,18 @@ void ViewportBlurVignette(void* self, uint32_t n, const uint32_t* a, void*) {
   if (block == nullptr) return;
   block->SetBlurVignette(FloatArgument(n, a, 0), FloatArgument(n, a, 1), FloatArgument(n, a, 2),
                          FloatArgument(n, a, 3), IntArgument(n, a, 4), IntArgument(n, a, 5));
+}
+
+// (preset key, duration, curve, layer): the colour-correct layer from the preset with that key.
+void ViewportColorCorrection(void* self, uint32_t n, const uint32_t* a, void*) {
+  GraphicsOverrideBlock* block = ViewportOverrides(self);
+  const void* preset = GetColorCorrectionPresets().Find(WordArgument(n, a, 0));
+  if (block == nullptr || preset == nullptr) return;
+  block->SetColorCorrection(preset, FloatArgument(n, a, 1), IntArgument(n, a, 2), IntArgument(n, a, 3));
+}
+
+void ViewportSetScriptFlag(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (GameRenderView* view = ViewportView(self)) view->scriptFlag = BoolArgument(n, a, 0);
 }
 
 Vector4 WithAlpha(const Vector3& colour, float alpha) { return {colour.x, colour.y, colour.z, alpha}; }
@@ -300,6 +313,7 @@ constexpr BuiltNative kViewportNatives[] = {
     {9, &ViewportColorVignette},
     {10, &ViewportColorVignetteFull},
     {11, &ViewportMotionBlur},
+    {12, &ViewportColorCorrection},
     {13, &ViewportDepthBlur},
     {14, &ViewportFocusOff},
     {15, &ViewportFocusOff},
@@ -311,6 +325,7 @@ constexpr BuiltNative kViewportNatives[] = {
     {21, &ViewportAmbient},
     {22, &ViewportAmbientSecond},
     {23, &ViewportRelease<kOverrideAmbient>},
+    {24, &ViewportSetScriptFlag},
     {25, &ViewportStartShake},
     {26, &ViewportStopShakeNow},
     {27, &ViewportStopShakeSlot},

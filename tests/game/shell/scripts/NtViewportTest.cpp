@@ -16,6 +16,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/resource/DTPDataSection.h"
 #include "engine/script/gc/ScriptHeap.h"
+#include "game/render/ColorCorrectionPresets.h"
 #include "game/render/GameRenderFront.h"
 #include "game/render/GameRenderView.h"
 #include "game/render/GraphicsOverride.h"
@@ -189,6 +190,37 @@ TEST_F(NtViewportTest, OverridesGoToTheLayerOfTheViewsOwnBlock) {
     EXPECT_FLOAT_EQ(entry->weight.target, 0.0f) << "released layers fade out";
     EXPECT_FLOAT_EQ(entry->weight.duration, 2.0f);
   }
+}
+
+// One preset, key 7: a colour-correction record with its first word marked.
+class OnePreset final : public zyn::ColorCorrectionPresets {
+ public:
+  static constexpr uint32_t kKey = 7;
+  OnePreset() { record[0] = 0x5A; }
+  const void* Find(uint32_t key) override { return key == kKey ? record : nullptr; }
+  uint8_t record[4096] = {};
+};
+
+TEST_F(NtViewportTest, AColourCorrectionPresetSetsTheLayerAndTheScriptFlagIsKept) {
+  OnePreset presets;
+  zyn::ScopedService<zyn::ColorCorrectionPresets> usePresets(zyn::ColorCorrectionPresetsSlot(), presets);
+  uint8_t* value = Viewport(2);
+  On(value, 12, {OnePreset::kKey + 1, 0, 0, kLayer});
+  EXPECT_EQ(Block(2).CountActive(), 0u) << "a key no preset has does nothing";
+  On(value, 12, {OnePreset::kKey, 0, 0, kLayer});
+  zyn::GraphicsOverride* entry = Block(2).Find(zyn::kOverrideColorCorrect, kLayer);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->active);
+  EXPECT_FLOAT_EQ(entry->weight.GetValue(), 1.0f);
+  EXPECT_EQ(Block(3).CountActive(), 0u);
+
+  On(value, 24, {1});
+  EXPECT_TRUE(render_.FindViewRecord(2)->scriptFlag);
+  On(value, 24, {0});
+  EXPECT_FALSE(render_.FindViewRecord(2)->scriptFlag);
+  On(Viewport(9), 24, {1});
+  for (int32_t view = 0; view < zyn::GameRender::kViewCount; ++view)
+    EXPECT_FALSE(render_.FindViewRecord(view)->scriptFlag) << view;
 }
 
 TEST_F(NtViewportTest, HalfOpacityGivesTheOuterColourHalfAlphaAndTheInnerNone) {
