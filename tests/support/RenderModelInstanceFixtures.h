@@ -102,21 +102,8 @@ class FixtureModelInstance final : public CommonRenderModelInstance {
  public:
   using CommonRenderModelInstance::CommonRenderModelInstance;
   uint32_t MatrixCount() const override { return 1; }
-  int32_t KindWord() const override { return 0; }
   uint32_t MeshFlags() const override { return 0; }
   void MeshRange(float& nearRange, float& farRange) const override { nearRange = farRange = 0.0f; }
-  void SetFade(float, int32_t) override {}
-  void SetOverlayValue(float) override {}
-  void ResetState() override {}
-  void Advance() override {}
-  uint32_t MaterialCount() const override { return 0; }
-  uint8_t MaterialFlags(uint32_t) const override { return 0; }
-  uint32_t MaterialPassWord(uint32_t) const override { return 0; }
-  void SetMaterialPassWord(uint32_t, uint32_t) override {}
-  void SetHighlight(bool) override {}
-  void SetCameraCentred(bool) override {}
-  void SetStencil(const StencilState*) override {}
-  bool WantsAlternativeStencil() const override { return false; }
   void Draw(IMatrixState&, float) override {}
   void DrawWithMatrices(const Matrix&, float) override {}
   void Release() override {}

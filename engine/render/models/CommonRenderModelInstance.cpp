@@ -219,6 +219,13 @@ uint32_t CommonRenderModelInstance::GetGroupWord(int32_t key) {
   return 0;
 }
 
+void CommonRenderModelInstance::MeshRange(float& nearRange, float& farRange) const {
+  float pair[2];
+  model_->GetDistancePair(pair);
+  nearRange = pair[0];
+  farRange = pair[1];
+}
+
 void CommonRenderModelInstance::Capture(CapturedModel* model, const Matrix& world) {
   if (model == nullptr || groupCount_ == 0) return;
   const RenderMesh& mesh = model_->GetMesh();

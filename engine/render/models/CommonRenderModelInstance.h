@@ -73,6 +73,23 @@ class CommonRenderModelInstance : public RenderModelInstance, public PendingRend
   GroupState* GetGroupState(uint32_t index) override { return index < groupCount_ ? &groupStates_[index] : nullptr; }
   void Capture(CapturedModel* model, const Matrix& world) override;
   uint32_t GetPassUnion() const override { return passUnion_; }
+  /// The model's two draw distances, near then far.
+  void MeshRange(float& nearRange, float& farRange) const override;
+  // The answers of an instance without fades, overlays, highlights, per-material state or
+  // stencils of its own, as the back ends' instances are; a back end with them overrides.
+  int32_t KindWord() const override { return 0; }
+  void SetFade(float, int32_t) override {}
+  void SetOverlayValue(float) override {}
+  void ResetState() override {}
+  void Advance() override {}
+  uint32_t MaterialCount() const override { return 0; }
+  uint8_t MaterialFlags(uint32_t) const override { return 0; }
+  uint32_t MaterialPassWord(uint32_t) const override { return 0; }
+  void SetMaterialPassWord(uint32_t, uint32_t) override {}
+  void SetHighlight(bool) override {}
+  void SetCameraCentred(bool) override {}
+  void SetStencil(const StencilState*) override {}
+  bool WantsAlternativeStencil() const override { return false; }
   /// The back end's draw placed by one world matrix: the device's matrix state for the
   /// model's matrix count holding it, then the draw with that state (Draw).
   virtual void DrawWithMatrices(const Matrix& world, float weight) = 0;

@@ -58,13 +58,6 @@ NullRenderModelInstance::NullRenderModelInstance(CommonRenderModel* model, NullR
 
 uint32_t NullRenderModelInstance::MeshFlags() const { return model_->GetMesh().flags; }
 
-void NullRenderModelInstance::MeshRange(float& nearRange, float& farRange) const {
-  float pair[2];
-  model_->GetDistancePair(pair);
-  nearRange = pair[0];
-  farRange = pair[1];
-}
-
 uint32_t NullRenderModelInstance::MaterialCount() const { return GetGroupCount(); }
 
 uint32_t NullRenderModelInstance::MaterialPassWord(uint32_t material) const {

@@ -36,22 +36,10 @@ class NullRenderModelInstance final : public CommonRenderModelInstance, public R
   NullRenderModelInstance(CommonRenderModel* model, NullRenderDevice* device);
 
   uint32_t MatrixCount() const override { return 1; }
-  int32_t KindWord() const override { return 0; }
   uint32_t MeshFlags() const override;
-  void MeshRange(float& nearRange, float& farRange) const override;
-  void SetFade(float, int32_t) override {}
-  void SetOverlayValue(float) override {}
-  void ResetState() override {}
-  void Advance() override {}
   /// One material per group.
   uint32_t MaterialCount() const override;
-  uint8_t MaterialFlags(uint32_t) const override { return 0; }
   uint32_t MaterialPassWord(uint32_t material) const override;
-  void SetMaterialPassWord(uint32_t, uint32_t) override {}
-  void SetHighlight(bool) override {}
-  void SetCameraCentred(bool) override {}
-  void SetStencil(const StencilState*) override {}
-  bool WantsAlternativeStencil() const override { return false; }
   /// Queues the instance's drawable into the current scene's passes of its pass mask that its
   /// materials draw in, with this frame's group records.
   void Draw(IMatrixState& state, float weight) override;

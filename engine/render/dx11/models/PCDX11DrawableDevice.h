@@ -1,10 +1,7 @@
 #pragma once
-// What instance drawables ask of the render side, answered by the Direct3D 11 device: model
-// instances of loaded render models (by an object model's render-model id or a resource id),
-// draw parameters copied into frame memory at each draw, the device's frame index, LOD
-// scaling, stencil packing, skinning records in frame memory and their job. The scenes'
-// views are not there yet, so the view's LOD factor is 1, the camera is at the origin and
-// pass lists draw nothing.
+// What instance drawables ask of the render side, answered by the Direct3D 11 device: the
+// common answers (CommonDrawableDevice) and draw parameters copied into frame memory at each
+// draw.
 //
 //   zyn::PCDX11DrawableDevice drawing(device);
 //   zyn::ScopedService<zyn::DrawableRenderDevice> use(zyn::DrawableRenderDeviceSlot(), drawing);
@@ -15,36 +12,21 @@
 #include "engine/instance/drawing/DrawableRender.h"
 #include "engine/render/dx11/draws/PCDX11ImmediateDrawDevice.h"
 #include "engine/render/dx11/models/PCDX11RenderModelFactory.h"
+#include "engine/render/models/CommonDrawableDevice.h"
 
 namespace zyn {
 
 class PCDX11RenderDevice;
 
-class PCDX11DrawableDevice final : public DrawableRenderDevice {
+class PCDX11DrawableDevice final : public CommonDrawableDevice {
  public:
   /// The section type whose resources hold the loaded render models.
   static constexpr uint32_t kRenderResourceSectionType = 12;
-  /// The render-model id of a model record that has none.
-  static constexpr uint32_t kNoRenderModel = 0;
 
-  explicit PCDX11DrawableDevice(PCDX11RenderDevice* device) : device_(device) {}
+  explicit PCDX11DrawableDevice(PCDX11RenderDevice* device);
 
-  RenderModelInstance* CreateRenderModelInstance(const ObjectModel& model) override;
-  RenderModelInstance* CreateRenderModelInstanceOfResource(uint32_t resourceId) override;
+  /// Draw parameters (PCDX11DrawMatrices) copied into frame memory at each draw.
   IMatrixState* CreateMatrixState() override;
-  uint32_t CurrentFrameIndex() override;
-  float ViewLodFactor() override { return 1.0f; }
-  Vector3 CameraPosition() override { return {}; }
-  float ScaleLodDistance(float distance, float factor) override;
-  uint32_t MaterialPassBit(uint32_t which) override { return RenderCoreMaterialPassBit(which); }
-  bool IsHighlightModeActive() override { return false; }
-  bool HidesPlayerHairGroupsLow() override { return false; }
-  StencilState PackStencil(uint32_t comparison, uint32_t passOperation, uint32_t reference) override {
-    return PackRenderCoreStencil(comparison, passOperation, reference);
-  }
-  SkinningRecord* AllocateSkinningRecord() override;
-  void QueueSkinningJob(SkinningRecord& record) override;
-  void DrawList(const DrawListCall&, const uint32_t*, uint32_t) override {}
 
  private:
   PCDX11RenderDevice* device_;

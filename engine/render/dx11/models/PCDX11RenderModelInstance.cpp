@@ -16,13 +16,6 @@ uint32_t PCDX11RenderModelInstance::MeshFlags() const {
   return header != nullptr ? header->flags : 0;
 }
 
-void PCDX11RenderModelInstance::MeshRange(float& nearRange, float& farRange) const {
-  float pair[2];
-  model_->GetDistancePair(pair);
-  nearRange = pair[0];
-  farRange = pair[1];
-}
-
 void PCDX11RenderModelInstance::DrawWithMatrices(const Matrix& world, float weight) {
   // The drawables read the state until the frame is drawn: it lives in frame memory too.
   void* memory = device_->AllocFrame(sizeof(PCDX11MatrixState), 0);

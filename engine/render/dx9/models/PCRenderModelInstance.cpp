@@ -26,10 +26,6 @@ uint32_t PCRenderModelInstance::MeshFlags() const {
   return header != nullptr ? header->flags : 0;
 }
 
-void PCRenderModelInstance::MeshRange(float& nearRange, float& farRange) const {
-  model_->GetDrawDistances(&nearRange, &farRange);
-}
-
 void PCRenderModelInstance::Stamp(uint32_t frame) {
   frameStamp_ = frame;
   MarkDrawn(frame);

@@ -52,21 +52,7 @@ class PCRenderModelInstance final : public CommonRenderModelInstance, public PCR
 
   // The render core's operations, answered from the model.
   uint32_t MatrixCount() const override { return model_->GetMatrixCount(); }
-  int32_t KindWord() const override { return 0; }
   uint32_t MeshFlags() const override;
-  void MeshRange(float& nearRange, float& farRange) const override;
-  void SetFade(float, int32_t) override {}
-  void SetOverlayValue(float) override {}
-  void ResetState() override {}
-  void Advance() override {}
-  uint32_t MaterialCount() const override { return 0; }
-  uint8_t MaterialFlags(uint32_t) const override { return 0; }
-  uint32_t MaterialPassWord(uint32_t) const override { return 0; }
-  void SetMaterialPassWord(uint32_t, uint32_t) override {}
-  void SetHighlight(bool) override {}
-  void SetCameraCentred(bool) override {}
-  void SetStencil(const StencilState*) override {}
-  bool WantsAlternativeStencil() const override { return false; }
   /// Submits with the kept draw parameters (DrawMatrices) copied into a matrix state of the
   /// frame's memory; other parameters, or none bound, draw nothing.
   void Draw(IMatrixState& params, float weight) override;

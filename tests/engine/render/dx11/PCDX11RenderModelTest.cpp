@@ -17,6 +17,7 @@
 #include "engine/render/resources/RenderResourceStandIns.h"
 #include "platform/d3d/RecordingDevice.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
+#include "tests/support/RenderMeshCrate.h"
 #include "tests/support/RenderMeshLoading.h"
 #include "tests/support/RenderModelInstanceFixtures.h"
 #include "tools/packer/models/RenderMeshShapes.h"
@@ -24,9 +25,9 @@
 namespace zyn {
 namespace {
 
-constexpr uint32_t kStoneId = 0x2001;
-constexpr uint32_t kBarkId = 0x2002;
-constexpr uint32_t kTextureId = 0x3001;
+using test::kBarkId;
+using test::kStoneId;
+using test::kTextureId;
 
 /// A fixture material in low memory, where loaded data words can point at it.
 test::FixtureMaterial* NewLowMaterial(uint32_t id) {
@@ -55,15 +56,7 @@ class PCDX11RenderModelTest : public RenderDeviceOnFullHdTest {
     RenderDeviceOnFullHdTest::TearDown();
   }
 
-  static packer::RenderMeshSource Crate() {
-    packer::RenderMeshSource mesh;
-    mesh.materials = {kStoneId, kBarkId};
-    mesh.textures = {kTextureId};
-    packer::AddMeshBox(mesh, {100.0f, 50.0f, 80.0f}, 0);
-    mesh.buffers[0].groups[0].textures[2] = 0;
-    packer::AddMeshCylinder(mesh, 10.0f, 200.0f, 8, 1);
-    return mesh;
-  }
+  static packer::RenderMeshSource Crate() { return test::CrateMesh(); }
   PCDX11RenderModel* Build(const packer::RenderMeshData& data) {
     PCDX11RenderModel* model =
         test::LoadRenderMesh(device_.get(), data, {{kStoneId, stone_}, {kBarkId, bark_}, {kTextureId, texture_}});

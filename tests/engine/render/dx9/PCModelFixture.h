@@ -14,15 +14,11 @@
 #include "engine/render/resources/RenderResources.h"
 #include "tests/engine/render/dx9/LoadedMaterials.h"
 #include "tests/engine/render/dx9/PCFrameFixture.h"
+#include "tests/support/RenderMeshCrate.h"
 #include "tests/support/RenderMeshLoading.h"
-#include "tools/packer/models/RenderMeshShapes.h"
 #include "tools/packer/models/RenderMeshWriter.h"
 
 namespace zyn::test {
-
-constexpr uint32_t kStoneId = 0x2001;
-constexpr uint32_t kBarkId = 0x2002;
-constexpr uint32_t kTextureId = 0x3001;
 
 class PCModelFixture : public PCFrameFixture {
  protected:
@@ -45,15 +41,7 @@ class PCModelFixture : public PCFrameFixture {
     PCFrameFixture::TearDown();
   }
 
-  static packer::RenderMeshSource Crate() {
-    packer::RenderMeshSource mesh;
-    mesh.materials = {kStoneId, kBarkId};
-    mesh.textures = {kTextureId};
-    packer::AddMeshBox(mesh, {100.0f, 50.0f, 80.0f}, 0);
-    mesh.buffers[0].groups[0].textures[2] = 0;
-    packer::AddMeshCylinder(mesh, 10.0f, 200.0f, 8, 1);
-    return mesh;
-  }
+  static packer::RenderMeshSource Crate() { return CrateMesh(); }
   PCRenderModel* Load(const packer::RenderMeshData& data, std::map<uint32_t, void*> objects = {}) {
     if (objects.empty()) objects = {{kStoneId, stone_}, {kBarkId, bark_}, {kTextureId, texture_}};
     auto* model = static_cast<PCRenderModel*>(
