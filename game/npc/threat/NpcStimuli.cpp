@@ -13,6 +13,7 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "platform/processor/PortableMath.h"
 #include "engine/core/math/Scalar.h"
 #include "game/npc/NpcFacing.h"
 #include "game/npc/threat/NpcPlanning.h"
@@ -107,7 +108,7 @@ void NpcComponent::OnStimulus(zyn::BattleStimulus& s) {
     if (locomotion.mover == nullptr) return;
     const float angle = GetFacingAngleTo(at);
     const float away = zyn::HeadingOfForward(*instance) + angle;
-    const zyn::Vector3 flight = {-std::sin(away), std::cos(away), 0.0f, 0.0f};
+    const zyn::Vector3 flight = {-zyn::Sin(away), zyn::Cos(away), 0.0f, 0.0f};
     bfx::AreaHandle area;
     locomotion.mover->GetCurrentArea(&area);
     const bfx::AreaFilter filter;
