@@ -50,6 +50,7 @@ void DeviceContext::Log(ContextOp op, Args args, const void* object) {
   if (hook_ != nullptr && hookThread_ == self) hook_(hookUser_);
   {
     std::lock_guard<std::mutex> lock(logMutex_);
+    if (log_.size() == kLoggedContextCalls) log_.erase(log_.begin(), log_.begin() + kLoggedContextCalls / 2);
     log_.push_back(ContextCall{op, {args.a, args.b, args.c, args.d}, object});
     ++counts_[static_cast<int>(op)];
   }

@@ -79,6 +79,10 @@ struct Box {
   uint32_t left, top, front, right, bottom, back;
 };
 
+/// The most calls a context's log keeps: a long run drops the older half when it is full, so
+/// the log never outgrows the heap; the counts go on counting every call.
+constexpr size_t kLoggedContextCalls = size_t{1} << 20;
+
 class DeviceContext {
  public:
   explicit DeviceContext(Device* device) : device_(device) {}
@@ -152,7 +156,7 @@ class DeviceContext {
 
   /// Calls of an operation so far.
   uint32_t GetCallCount(ContextOp op) const;
-  /// The log so far (a copy).
+  /// The latest calls, oldest first (a copy; at most kLoggedContextCalls).
   std::vector<ContextCall> GetLog() const;
   void ClearLog();
   /// Times a call began while another thread was inside a call.

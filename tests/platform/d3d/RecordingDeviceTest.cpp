@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/FormatBlocks.h"
@@ -66,6 +68,17 @@ TEST_F(RecordingDeviceTest, DeviceTakesTheFirstRequestedLevelTheAdapterReaches) 
       device->Release();
     }
   }
+}
+
+TEST_F(RecordingDeviceTest, ALongRunKeepsTheContextsLatestCallsAndCountsThemAll) {
+  context_->ClearLog();
+  const uint32_t calls = static_cast<uint32_t>(kLoggedContextCalls) + 1;
+  for (uint32_t i = 0; i < calls; ++i) context_->SetViewport(0.0f, 0.0f, static_cast<float>(i), 1.0f);
+  EXPECT_EQ(context_->GetCallCount(ContextOp::SetViewport), calls);
+  const std::vector<ContextCall> log = context_->GetLog();
+  ASSERT_EQ(log.size(), kLoggedContextCalls / 2 + 1);
+  EXPECT_EQ(std::bit_cast<float>(log.back().args[2]), static_cast<float>(calls - 1));
+  EXPECT_EQ(std::bit_cast<float>(log.front().args[2]), static_cast<float>(kLoggedContextCalls / 2));
 }
 
 TEST_F(RecordingDeviceTest, BuffersKeepTheirBytesThroughMapUpdateAndCopy) {
