@@ -6,6 +6,7 @@
 
 #include "platform/d3d/FormatBlocks.h"
 #include "platform/d3d/InjectedFailures.h"
+#include "platform/d3d/LatestCalls.h"
 #include "platform/d3d/RecordingDevice.h"
 #include "platform/threads/Thread.h"
 
@@ -50,8 +51,7 @@ void DeviceContext::Log(ContextOp op, Args args, const void* object) {
   if (hook_ != nullptr && hookThread_ == self) hook_(hookUser_);
   {
     std::lock_guard<std::mutex> lock(logMutex_);
-    if (log_.size() == kLoggedContextCalls) log_.erase(log_.begin(), log_.begin() + kLoggedContextCalls / 2);
-    log_.push_back(ContextCall{op, {args.a, args.b, args.c, args.d}, object});
+    AppendKeepingLatest(log_, ContextCall{op, {args.a, args.b, args.c, args.d}, object}, kLoggedContextCalls);
     ++counts_[static_cast<int>(op)];
   }
   if (entered) user_.store(0, std::memory_order_release);

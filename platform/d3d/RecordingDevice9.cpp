@@ -6,6 +6,7 @@
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/Formats9.h"
 #include "platform/d3d/InjectedFailures.h"
+#include "platform/d3d/LatestCalls.h"
 
 namespace platform::d3d {
 namespace {
@@ -35,9 +36,8 @@ void Device9::Touch() const {
 }
 
 void Device9::Log(const CallRecord9& record) {
-  // A long run keeps its latest calls only; the counts go on counting every call.
-  if (calls_.size() == kLoggedCalls9) calls_.erase(calls_.begin(), calls_.begin() + kLoggedCalls9 / 2);
-  calls_.push_back(record);
+  // The counts go on counting every call.
+  AppendKeepingLatest(calls_, record, kLoggedCalls9);
   ++callCounts_[static_cast<int>(record.call)];
 }
 

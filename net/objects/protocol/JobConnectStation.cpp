@@ -28,9 +28,6 @@ namespace {
 
 /// A connected station object is traced with this flag when the job finds it.
 constexpr uint32_t kFoundStationTrace = 1;
-/// The stream type and id every URL of a station is given.
-constexpr uint32_t kDOStreamType = 1;
-constexpr uint8_t kDOStreamId = 1;
 
 #define CONNECT_STEP(name) Step(&JobConnectStation::name, u"JobConnectStation::" #name)
 
@@ -261,8 +258,8 @@ void JobConnectStation::WaitForURLs() {
 
 void JobConnectStation::PrepareURLs() {
   for (StationURL& url : urls_) {
-    url.SetStreamType(kDOStreamType);
-    url.SetStreamID(kDOStreamId);
+    url.SetStreamType(ObjDupProtocol::kDOStreamType);
+    url.SetStreamID(ObjDupProtocol::kDOStreamId);
   }
   SetNextStep(CONNECT_STEP(DirectConnectViaURLs));
 }

@@ -57,7 +57,9 @@ class ObjDupProtocol : public EndPointEventHandler {
   /// The transport refused both the session port and an automatic one.
   static constexpr uint32_t kErrorCannotStart = 0xE0030019u;
 
-  /// The stream id under which the DO stream takes its connections on the transport.
+  /// The stream type and id under which the DO stream takes its connections on the
+  /// transport (the stream part of a station URL).
+  static constexpr uint32_t kDOStreamType = 1;
   static constexpr uint8_t kDOStreamId = 1;
 
   /// Listens on the session port of the transport, else on a port the transport chooses,

@@ -27,8 +27,6 @@ namespace Corvane {
 
 namespace {
 
-constexpr uint32_t kDOStreamType = 1;
-constexpr uint8_t kDOStreamId = 1;
 /// Connection mode 0: every station connects to every other directly.
 constexpr uint32_t kDirectMode = 0;
 
@@ -56,8 +54,8 @@ JobJoinSession::~JobJoinSession() {
 void JobJoinSession::Normalise(StationURLList& urls) {
   for (StationURL& url : urls) {
     if (url.GetPortNumber() == 0) url.SetPortNumber(DefaultPort.Get());
-    url.SetStreamType(kDOStreamType);
-    url.SetStreamID(kDOStreamId);
+    url.SetStreamType(ObjDupProtocol::kDOStreamType);
+    url.SetStreamID(ObjDupProtocol::kDOStreamId);
   }
 }
 

@@ -9,6 +9,8 @@
 //   UpdateAllNpcs(1.0f / 30.0f);
 //   EXPECT_EQ(world.status.Kinds(guard), (std::vector<int32_t>{0}));
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -117,6 +119,15 @@ class NpcWorld {
     zyn::Instance& instance = AddInstance(uniqueId, position);
     status.Watch(instance);
     return CreateNpcComponentWith(instance.handle.slotIndex, instance.handle.uniqueId, &data.Data(), placement);
+  }
+  /// The alliance the world's NPCs are hostile to (the definition's own is 2).
+  static constexpr int32_t kHostileAlliance = 5;
+  /// An NPC of the world's definition in the hostile alliance; its instance.
+  zyn::Instance& SpawnHostile(uint32_t uniqueId, const zyn::Vector3& position) {
+    NpcComponent* npc = Spawn(uniqueId, position);
+    EXPECT_NE(npc, nullptr);
+    npc->alliance = kHostileAlliance;
+    return *npc->instance;
   }
 
   struct EventsUp {

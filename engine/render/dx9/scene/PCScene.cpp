@@ -86,8 +86,8 @@ PCScene::PCScene(PCRenderDevice* device, uintptr_t number, uint32_t flags, Commo
     placementSortedPasses_ = passMask_ & table->GetPlacementSortMask();
   }
   PCLightManager& lights = device->GetLightManager();
-  if (lights.BeginView(nullptr, 0, nullptr, 0, reinterpret_cast<uintptr_t>(this),
-                       (flags & kPCSceneSharesLightRecords) != 0)) {
+  // A child scene's light view shares its parent's light records.
+  if (lights.BeginView(nullptr, 0, nullptr, 0, reinterpret_cast<uintptr_t>(this), (flags & kChildSceneFlag) != 0)) {
     lightView_ = lights.GetCurrentView();
   }
 }

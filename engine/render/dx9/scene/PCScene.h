@@ -34,8 +34,6 @@ struct PCLightViewRecord;
 /// letterbox bands are drawn.
 inline constexpr uint32_t kPCSceneBloom = 1u << 5;
 inline constexpr uint32_t kPCSceneLetterbox = 1u << 4;
-/// The scene's light view shares its parent's light records.
-inline constexpr uint32_t kPCSceneSharesLightRecords = 1u << 3;
 
 /// View constants of a scene draw: the view-projection (vertex 16-19), the camera position
 /// (vertex 24, pixel 12) and the camera matrix's third column (pixel 49).

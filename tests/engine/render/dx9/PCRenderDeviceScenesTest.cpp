@@ -373,7 +373,7 @@ TEST_F(PCRenderDeviceScenesTest, ScenesOpenLightViewsThatCloseWhenTheyEndAndTake
   ASSERT_NE(outer, nullptr);
   ASSERT_NE(outer->GetLightView(), nullptr);
   EXPECT_EQ(lights.GetCurrentView(), outer->GetLightView());
-  auto* inner = dynamic_cast<PCScene*>(device_->BeginScene(&view, nullptr, nullptr, 0, 0, kPCSceneSharesLightRecords));
+  auto* inner = dynamic_cast<PCScene*>(device_->BeginScene(&view, nullptr, nullptr, 0, 0, CommonScene::kChildSceneFlag));
   ASSERT_NE(inner, nullptr);
   EXPECT_TRUE(inner->GetLightView()->sharesRecords);
   EXPECT_EQ(lights.GetViewDepth(), 2u);

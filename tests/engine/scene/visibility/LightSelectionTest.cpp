@@ -43,14 +43,7 @@ class LightSelectionTest : public ::testing::Test {
     yard = scene.CreateCellGroup(yardData.record(), yardData.bytes.get(), yardData.size, &why);
   }
   SceneLight* MakeLight(uint32_t kind, float range, const entities_test::Point& at, int32_t mode, bool shadows) {
-    FakeLightResource& resource = resources.emplace_back(kind, range);
-    resource.parameters.castsShadows = true;
-    SceneLight* light = scene.CreateSceneLight(&resource);
-    light->SetMatrix(At(at.x, at.y, at.z));
-    light->SetLightMode(mode);
-    light->SetEnabled(true);
-    light->SetShadowsEnabled(shadows);
-    return light;
+    return lighting_test::MakeShadowingLight(scene, resources, kind, range, At(at.x, at.y, at.z), mode, shadows);
   }
   SphereDrawable& Place(float x, float y, float z, uint32_t flags = kLitCaster, int32_t mode = kLit) {
     SphereDrawable& drawable = drawables.emplace_back(zyn::Vector3{0, 0, 0, 0}, 0.05f, flags);

@@ -83,14 +83,7 @@ class LightWalksTest : public ::testing::Test {
     return group;
   }
   SceneLight* MakeLight(uint32_t kind, float range, const zyn::Matrix& at, int32_t mode, bool shadows) {
-    FakeLightResource& resource = resources.emplace_back(kind, range);
-    resource.parameters.castsShadows = true;
-    SceneLight* light = scene.CreateSceneLight(&resource);
-    light->SetMatrix(at);
-    light->SetLightMode(mode);
-    light->SetEnabled(true);
-    light->SetShadowsEnabled(shadows);
-    return light;
+    return lighting_test::MakeShadowingLight(scene, resources, kind, range, at, mode, shadows);
   }
   SceneEntity* Place(float x, float y, float z, uint32_t flags = entities_test::kTakesLights, int32_t mode = kStatic) {
     SphereDrawable& drawable = drawables.emplace_back(zyn::Vector3{0, 0, 0, 0}, 0.05f, flags);

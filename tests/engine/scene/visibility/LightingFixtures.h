@@ -9,12 +9,16 @@
 //   scene.ComputeVisibility(lighting_test::LookEast(0, 0, 1.5f), nullptr, 0, nullptr);
 //   device.submissions ...
 
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/render/lights/CommonRenderLight.h"
 #include "engine/render/params/RenderParams.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/entities/SceneLight.h"
+#include "tests/engine/scene/entities/EntityFixtures.h"
 #include "tests/engine/scene/visibility/TerrainDrawFixtures.h"
 
 namespace lighting_test {
@@ -66,6 +70,21 @@ inline zyn::RenderParams LookEast(float x, float y, float z) {
   view.farDistance = 500.0f;
   view.camera.SetRows({0, -1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 0}, {x, y, z, 1});
   return view;
+}
+
+/// A light of its own resource (kept in `resources`) whose resource casts shadows: placed,
+/// enabled, in its light mode, with its shadows switched on or off.
+inline zyn::SceneLight* MakeShadowingLight(zyn::Scene& scene, std::deque<entities_test::FakeLightResource>& resources,
+                                           uint32_t kind, float range, const zyn::Matrix& at, int32_t mode,
+                                           bool shadows) {
+  entities_test::FakeLightResource& resource = resources.emplace_back(kind, range);
+  resource.parameters.castsShadows = true;
+  zyn::SceneLight* light = scene.CreateSceneLight(&resource);
+  light->SetMatrix(at);
+  light->SetLightMode(mode);
+  light->SetEnabled(true);
+  light->SetShadowsEnabled(shadows);
+  return light;
 }
 
 }  // namespace lighting_test

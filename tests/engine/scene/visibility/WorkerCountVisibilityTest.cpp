@@ -72,13 +72,7 @@ struct GridYard {
     AddLight(0, 8.0f, entities_test::At(15, -3, 1.5f), 0, true);
   }
   void AddLight(uint32_t kind, float range, const zyn::Matrix& at, int32_t mode, bool shadows) {
-    entities_test::FakeLightResource& resource = resources.emplace_back(kind, range);
-    resource.parameters.castsShadows = true;
-    SceneLight* light = scene.CreateSceneLight(&resource);
-    light->SetMatrix(at);
-    light->SetLightMode(mode);
-    light->SetEnabled(true);
-    light->SetShadowsEnabled(shadows);
+    lighting_test::MakeShadowingLight(scene, resources, kind, range, at, mode, shadows);
   }
   /// Per entity: its draws as seen, those with lights, those with shadow lights.
   std::vector<int> Draws() const {

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kEnemyAlliance = 5;
 constexpr const char* kFighterLines =
     "npc engage-flags 1\n"
     "npc engage-distance 1000\n"
@@ -60,11 +59,7 @@ class NpcSightingTest : public ::testing::Test {
     EXPECT_NE(npc, nullptr);
     return *npc;
   }
-  zyn::Instance& Hostile(uint32_t id, const zyn::Vector3& at) {
-    NpcComponent& npc = Guard(id, at);
-    npc.alliance = kEnemyAlliance;
-    return *npc.instance;
-  }
+  zyn::Instance& Hostile(uint32_t id, const zyn::Vector3& at) { return world.SpawnHostile(id, at); }
   /// The guard's senses see `who` (first report, then again as a detection).
   static void See(NpcComponent& npc, zyn::Instance& who, bool firstPerception) {
     npc.OnSensed(&who, SenSys::kSenseSeen, false, firstPerception);

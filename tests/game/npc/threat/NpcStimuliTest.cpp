@@ -29,7 +29,6 @@ class DelayRecorder final : public NpcPlanning {
   std::vector<Raised> delays;
 };
 
-constexpr int32_t kHostileAlliance = 5;
 constexpr float kEverywhere = 100000.0f;
 
 class NpcStimuliTest : public ::testing::Test {
@@ -39,11 +38,7 @@ class NpcStimuliTest : public ::testing::Test {
     EXPECT_NE(npc, nullptr);
     return *npc;
   }
-  zyn::Instance& Hostile(uint32_t id, const zyn::Vector3& at) {
-    NpcComponent& npc = Guard(id, at);
-    npc.alliance = kHostileAlliance;
-    return *npc.instance;
-  }
+  zyn::Instance& Hostile(uint32_t id, const zyn::Vector3& at) { return world.SpawnHostile(id, at); }
   static zyn::BattleStimulus Stimulus(int32_t kind, zyn::Instance* source, zyn::Instance* subject = nullptr) {
     zyn::BattleStimulus s;
     s.Init(kind, source, kEverywhere);
