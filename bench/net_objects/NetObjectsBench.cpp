@@ -68,6 +68,7 @@ class BenchEnvironment final : public Corvane::DOEnvironment {
   Corvane::DOHandle GetSessionMasterStation() override { return Corvane::DOHandle(); }
   void StopRoutingThrough(Corvane::DOHandle) override {}
   void ListenOnWellKnown() override {}
+  uint16_t GetPublicPort() override { return 0; }
 };
 
 class CountingOutbox final : public Corvane::DOOutbox {

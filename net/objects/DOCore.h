@@ -2,7 +2,7 @@
 // The owner of the duplicated-object machinery of a kit instance, in slot 4 of its
 // context: the operation approval, the store, the operation registry, the state components
 // ("Join processing", "Fault processing", "DOCore state"), the "UserDOs" subset that empties
-// the game's objects when the station leaves, and the join data.
+// the game's objects when the station leaves, the join data and the session discovery.
 //
 //   Corvane::DOCore core;                          // DOCore::GetInstance() == &core, ready
 //   core.GetOperationApproval().SetApprovalFunction(&Approve);
@@ -22,6 +22,7 @@
 #include "net/objects/DOStore.h"
 #include "net/objects/OperationApproval.h"
 #include "net/objects/OperationRegistry.h"
+#include "net/objects/discovery/SessionDiscoveryTable.h"
 
 namespace Corvane {
 
@@ -76,6 +77,7 @@ class DOCore {
   ComponentState& GetCoreState() { return *coreState_; }
   DOSubset& GetUserDOs() { return *userDOs_; }
   JoinData& GetJoinData() { return joinData_; }
+  SessionDiscoveryTable& GetSessionDiscoveryTable() { return discovery_; }
 
   /// Terminating, Terminated or Faulty.
   bool IsClosing();
@@ -111,6 +113,7 @@ class DOCore {
   ComponentState* coreState_;
   DOSubset* userDOs_;
   JoinData joinData_;
+  SessionDiscoveryTable discovery_;
   std::vector<FetchContext*> pendingFetches_;
 };
 

@@ -60,11 +60,13 @@ class DOEnvironment {
   /// A station object was destroyed: the local station takes the kit's well-known port
   /// when no station of its machine with a smaller handle holds it.
   virtual void ListenOnWellKnown() = 0;
+  /// The port the object-duplication protocol takes connections on (0: not listening).
+  virtual uint16_t GetPublicPort() = 0;
 };
 
 /// The session role and master come from the session object; connections are
 /// unreachable, queued operations are dropped, no station leaves or takes over, no end point faults and none is closed,
-/// and nothing listens on the well-known port.
+/// and nothing listens on the well-known port or any other.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
   uint32_t GetSessionRole() override;
@@ -81,6 +83,7 @@ class LeastDOEnvironment final : public DOEnvironment {
   DOHandle GetSessionMasterStation() override;
   void StopRoutingThrough(DOHandle) override {}
   void ListenOnWellKnown() override {}
+  uint16_t GetPublicPort() override { return 0; }
 };
 
 zyn::ServiceSlot<DOEnvironment>& DOEnvironmentSlot();

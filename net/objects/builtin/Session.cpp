@@ -8,16 +8,21 @@
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
+#include "net/kit/errors/LastError.h"
+#include "net/kit/session/KitSettings.h"
+#include "net/kit/session/SessionDescription.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOCore.h"
+#include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DataSetDescriptor.h"
 #include "net/objects/DataSetText.h"
 #include "net/objects/RMCReturn.h"
 #include "net/objects/UpdateProtocol.h"
 #include "net/objects/builtin/Station.h"
+#include "net/objects/discovery/SessionDiscoveryTable.h"
 #include "net/transport/urls/StationURLList.h"
 
 namespace Corvane {
@@ -30,11 +35,21 @@ constexpr uint32_t kReasonSessionEnded = 5;
 constexpr uint32_t kMasterOnlyMode = 1;
 /// The trace flag of a leaving station the session master's own departure waits for.
 constexpr uint32_t kTraceWaitedForStation = 0x1000;
+/// The trace flag of the session master's station when the description is refreshed.
+constexpr uint32_t kTraceDescriptionMaster = 0x2000;
+/// The URL slot the description's host URL comes from.
+constexpr uint32_t kHostURLSlot = 0;
 
 /// The session state of this station, kept when the session object goes.
 std::atomic<uint8_t>& SessionStateMirror() {
   static std::atomic<uint8_t> state{0};
   return state;
+}
+
+/// Whether the local station was the old or is the new master of the change.
+bool ConcernsLocalStation(const ChangeMasterStationOperation& change) {
+  const DOHandle local = DOCore::GetLocalStation();
+  return !local.IsEmpty() && (change.GetOldMaster() == local || change.GetNewMaster().GetHandle() == local);
 }
 
 DataSet& DataSetOf(Session& session, uint8_t index) {
@@ -90,8 +105,108 @@ uint32_t Session::GetLocalRole() {
 
 uint8_t Session::GetSessionState() { return SessionStateMirror().load(std::memory_order_relaxed); }
 
+void Session::OperationBegin(DOOperation& operation) {
+  SessionDiscoveryTable* table = SessionDiscoveryTable::GetInstance();
+  if (operation.GetID() == kOpAddToStore && static_cast<AddToStoreOperation&>(operation).IsPublishedByMaster()) {
+    if (table != nullptr) CopyDescriptionToDataSet(table->GetDescription());
+    return;
+  }
+  if (operation.GetID() != kOpChangeMasterStation || IsADuplicationMaster()) return;
+  auto& change = static_cast<ChangeMasterStationOperation&>(operation);
+  if (!ConcernsLocalStation(change)) return;
+  auto* old = dynamic_cast<Station*>(DOCore::FindObject(change.GetOldMaster()));
+  if (old != nullptr && (old->GetState() == Station::kLeaving || old->GetState() == Station::kFaulted)) {
+    departingMaster_ = change.GetOldMaster();
+  }
+}
+
 void Session::OperationEnd(DOOperation& operation) {
-  if (operation.GetID() == kOpAddToStore) SessionStateMirror().store(m_dsSessionState.m_bySessionState);
+  SessionDiscoveryTable* table = SessionDiscoveryTable::GetInstance();
+  if (operation.GetID() == kOpAddToStore) {
+    SessionStateMirror().store(m_dsSessionState.m_bySessionState);
+    if (table == nullptr) return;
+    table->SetSessionMaster(IsADuplicationMaster());
+    table->SetHasSession(true);
+    if (IsADuplica()) CopyDataSetToDescription(table->GetDescription());
+    RefreshDiscoveryDescription(true);
+    table->SetDescriptionChangeCallback(&Session::PublishChangedDescription);
+    return;
+  }
+  if (operation.GetID() != kOpChangeMasterStation || table == nullptr) return;
+  RefreshDiscoveryDescription(true);
+  if (!ConcernsLocalStation(static_cast<ChangeMasterStationOperation&>(operation))) return;
+  if (!IsADuplicationMaster()) {
+    table->SetSessionMaster(false);
+    return;
+  }
+  table->SetSessionMaster(true);
+  table->ActivateCurrent();
+  becameMasterAt_ = GetKitTimeNow();
+}
+
+bool Session::DiscoverSessions(CallContext& context, std::vector<SessionDescription>* list, bool sameProduct,
+                               uint32_t timeLimitMs) {
+  if (list == nullptr) {
+    SignalErrorCode(kErrorNoResultList);
+    return false;
+  }
+  SessionDiscoveryTable* table = SessionDiscoveryTable::GetInstance();
+  if (table == nullptr) return false;
+  return table->DiscoverSessions(context, list, sameProduct ? &SessionDiscoveryTable::IsSameProduct : nullptr,
+                                 timeLimitMs);
+}
+
+void Session::RefreshDiscoveryDescription(bool withURL) {
+  MainLockHold hold;
+  SessionDiscoveryTable* table = SessionDiscoveryTable::GetInstance();
+  if (table == nullptr) return;
+  SessionDescription& description = table->GetDescription();
+  description.SetProductName(GetProductTag());
+  description.SetSecondNumber(kKitVersionWord);
+  description.SetThirdNumber(kKitBuildWord);
+  if (m_dsSessionInfo.m_szSessionName.Length() != 0) description.SetSessionName(m_dsSessionInfo.m_szSessionName.GetText());
+  description.SetFourthNumber(m_dsSessionInfo.m_uiSessionID);
+  auto* master = dynamic_cast<Station*>(DOCore::FindObject(GetMasterStation().GetHandle()));
+  if (master == nullptr) return;
+  master->Trace(kTraceDescriptionMaster);
+  if (!withURL) return;
+  StationURL host(master->GetURL(kHostURLSlot));
+  const uint16_t port = GetDOEnvironment().GetPublicPort();
+  if (master->PeekHandle() == DOCore::GetLocalStation() && port != 0) host.SetPortNumber(port);
+  if (host.IsValid() && !host.GetURL().IsNull()) description.SetHostURL(host.GetURL().GetText());
+}
+
+void Session::PublishDescription() {
+  MainLockHold hold;
+  SessionDiscoveryTable* table = SessionDiscoveryTable::GetInstance();
+  if (table == nullptr) return;
+  m_dsSessionInfo.m_uiSessionID = table->GetDescription().GetFourthNumber();
+  CopyDescriptionToDataSet(table->GetDescription());
+  UpdateDataSet(&m_dsSessionDiscoveryDescription, GetKitTimeNow());
+}
+
+void Session::PublishChangedDescription() {
+  MainLockHold hold;
+  Session* session = GetInstance();
+  if (session != nullptr && session->IsADuplicationMaster()) session->PublishDescription();
+}
+
+void Session::CopyDescriptionToDataSet(const SessionDescription& description) {
+  char16_t attributes[SharedSessionDescription::kAttributesBuffer];
+  description.GetAttributesText(attributes, SharedSessionDescription::kAttributesBuffer);
+  m_dsSessionDiscoveryDescription.m_szAttributes = attributes;
+  // The protocol that announces the session is its discovery type; the detail its context.
+  m_dsSessionDiscoveryDescription.m_szSessionDiscoveryType =
+      CutText(description.GetOrigin(), SharedSessionDescription::kTextBuffer);
+  m_dsSessionDiscoveryDescription.m_szSessionDiscoveryContext =
+      CutText(description.GetDetail(), SharedSessionDescription::kTextBuffer);
+}
+
+void Session::CopyDataSetToDescription(SessionDescription& description) const {
+  const SharedSessionDescription& shared = m_dsSessionDiscoveryDescription;
+  description.ParseAttributesText(shared.m_szAttributes.GetText());
+  description.SetOrigin(shared.m_szSessionDiscoveryType.GetText());
+  description.SetDetail(shared.m_szSessionDiscoveryContext.GetText());
 }
 
 void Session::SetSessionState(uint8_t state) {

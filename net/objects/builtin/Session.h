@@ -2,7 +2,9 @@
 // The duplicated object that stands for the session, on every station of it: its master
 // is the session master, which accepts joins and grants departures. Its discovery
 // description, name and id, state and the game's own word travel as four datasets; its
-// three methods end the session, give a station's URLs and synchronise a departure.
+// three methods end the session, give a station's URLs and synchronise a departure. It
+// keeps the DOCore's session discovery up to date: whether a session exists and this
+// station masters it, and the description that discovery announces.
 //
 //   if (Corvane::Session::GetLocalRole() == Corvane::Session::kRoleMaster) ...
 //   Corvane::Session::GetInstance()->SetSessionState(Corvane::Session::kTerminating);
@@ -12,12 +14,16 @@
 
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/text/String.h"
+#include "net/kit/time/Time.h"
 #include "net/objects/DataSet.h"
 #include "net/objects/builtin/RootDOClass.h"
 
 namespace Corvane {
 
 class ByteStream;
+class CallContext;
+class SessionDescription;
+class SessionDiscoveryTable;
 
 struct SharedSessionDescription : DataSet {
   static constexpr uint32_t kAttributesBuffer = 1024;
@@ -72,7 +78,11 @@ class Session : public RootDO {
   Session() { SetClassId(kClassId); }
   bool BelongsToSessionSpace() override { return true; }
   bool IsDuplicatedToJoiningStations() override { return true; }
-  /// Entering the store mirrors the session state.
+  /// A publication copies the discovery description into its dataset; a change of master
+  /// away from a leaving or faulted station remembers that station.
+  void OperationBegin(DOOperation& operation) override;
+  /// Entering the store mirrors the session state and tells discovery of the session; a
+  /// change of master refreshes the description and tells discovery who masters it now.
   void OperationEnd(DOOperation& operation) override;
 
   /// The session object in the store, or null.
@@ -81,6 +91,21 @@ class Session : public RootDO {
   static uint32_t GetLocalRole();
   /// The session state last stored or received here (0 before any session).
   static uint8_t GetSessionState();
+
+  /// The error of a search without a list to fill.
+  static constexpr uint32_t kErrorNoResultList = 0xE0000016u;
+  /// Searches for sessions for the time limit; with `sameProduct` only sessions of this
+  /// product and build line are kept. The context succeeds when the time is up. False
+  /// (with 0xE0000016 for a null list) when the search did not start.
+  static bool DiscoverSessions(CallContext& context, std::vector<SessionDescription>* list, bool sameProduct,
+                               uint32_t timeLimitMs);
+  /// The discovery description takes the product, version, build, session name and id
+  /// and, with `withURL`, the session master's first URL on the protocol's port.
+  void RefreshDiscoveryDescription(bool withURL);
+  /// The session id and the discovery description go out in dataset 1.
+  void PublishDescription();
+  /// The kit time at which this station last became the session master (0: never).
+  Time GetBecameMasterAt() const { return becameMasterAt_; }
 
   /// Stored and published to the duplicas (a duplica only stores it).
   void SetSessionState(uint8_t state);
@@ -111,11 +136,16 @@ class Session : public RootDO {
  private:
   /// Clears the recorded handle once its station is gone; true while it is still there.
   static bool StillThere(DOHandle& station);
+  /// The description's change callback: publishes it from the session master.
+  static void PublishChangedDescription();
+  void CopyDescriptionToDataSet(const SessionDescription& description);
+  void CopyDataSetToDescription(SessionDescription& description) const;
 
   std::vector<DOHandle> leavingStations_;
   DOHandle departingMaster_;
   DOHandle terminatingStation_;
   bool left_ = false;
+  Time becameMasterAt_{0};
 };
 
 class _DOC_Session : public DOClassTemplate<Session, _DOC_RootDO> {

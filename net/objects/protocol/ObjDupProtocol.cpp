@@ -150,6 +150,24 @@ bool ObjDupProtocol::Start(RootTransport& transport, uint16_t sessionPort) {
   return true;
 }
 
+bool ObjDupProtocol::ListenOnSessionPort(RootTransport& transport, uint16_t port) {
+  MainLockHold hold;
+  if (onSessionPort_) return true;
+  constexpr bool kPublished = true;
+  constexpr uint32_t kOwner = 0;
+  uint16_t bound = 0;
+  if (!transport.Listen(port, &bound, kPublished, kOwner)) return false;
+  onSessionPort_ = true;
+  sessionPort_ = bound;
+  if (transport_ == nullptr) transport_ = &transport;
+  if (doStream_ != nullptr && doStream_->GetTransport() == &transport && !doStream_->IsRegistered()) {
+    uint8_t id = 0;
+    doStream_->Register(kDOStreamId, id);
+    doStream_->SetLocalPortOverride(bound);
+  }
+  return true;
+}
+
 void ObjDupProtocol::Stop() {
   MainLockHold hold;
   if (transport_ == nullptr) return;

@@ -66,8 +66,13 @@ class ObjDupProtocol : public EndPointEventHandler {
   /// and registers the DO stream there (when it runs on that transport); true at once when
   /// started already. Neither port: error 0xE0030019 and false.
   bool Start(RootTransport& transport, uint16_t sessionPort);
-  /// Stops listening on whichever port Start took, and unregisters the DO stream.
+  /// Stops listening on whichever ports it took, and unregisters the DO stream.
   void Stop();
+  /// Takes the kit's well-known port as well (a station of this machine that held it
+  /// left); the DO stream is registered on the transport unless it runs already. False
+  /// when the transport cannot open the port.
+  bool ListenOnSessionPort(RootTransport& transport, uint16_t port);
+  bool IsListeningOnSessionPort() const { return onSessionPort_; }
   /// The DO stream, whose connections the protocol takes while it is started.
   void SetDOStream(PRUDPStream* stream) { doStream_ = stream; }
   bool IsStarted() const { return onSessionPort_ || onAutomaticPort_; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "net/kit/calls/CallContext.h"
+#include "net/kit/components/SystemComponent.h"
+#include "net/kit/core/Core.h"
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
@@ -20,6 +22,7 @@
 #include "net/objects/builtin/Station.h"
 #include "net/objects/builtin/StationHooks.h"
 #include "net/objects/builtin/WellKnownObjects.h"
+#include "net/objects/discovery/SessionDiscoveryTable.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "net/objects/protocol/SessionMethodCalls.h"
@@ -135,6 +138,12 @@ bool SessionControl::CreateSession(const String& name, bool startProtocol) {
     local->UpdateDataSet(&local->m_dsConnectionInfo, GetKitTimeNow());
   }
   core->GetCoreState().Initialize();
+  // The session is announced once its station can be named in it.
+  session->RefreshDiscoveryDescription(startProtocol);
+  core->GetSessionDiscoveryTable().RegisterSession();
+  session->PublishDescription();
+  SystemComponents* components = Core::GetInstance() != nullptr ? Core::GetInstance()->GetSystemComponents() : nullptr;
+  if (SystemComponentGroup* group = components != nullptr ? components->GetSessionGroup() : nullptr) group->Initialize();
   return true;
 }
 

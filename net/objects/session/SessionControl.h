@@ -1,7 +1,8 @@
 #pragma once
 // Hosting and ending a session: the first station of a session becomes its master (its
 // station object takes id 1, the session and promotion referee objects are made and
-// published, every class gets its ID generator); the session master ends the session for
+// published, every class gets its ID generator, the session is announced through the current
+// discovery protocol); the session master ends the session for
 // every station at once.
 //
 //   if (!Corvane::SessionControl::CreateSession(u"harbour", true)) ...   // no session

@@ -8,6 +8,7 @@
 #include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/protocol/JobConnectStation.h"
+#include "net/objects/session/JobListenOnWellKnown.h"
 #include "net/objects/session/JobProcessFault.h"
 
 namespace Corvane {
@@ -74,5 +75,11 @@ DOHandle StationEnvironment::GetSessionMasterStation() {
 }
 
 void StationEnvironment::StationFaulted(DOHandle station, uint32_t /*reason*/) { JobProcessFault::Start(station); }
+
+void StationEnvironment::ListenOnWellKnown() {
+  protocols_.GetProtocol().GetScheduler().Queue(new JobListenOnWellKnown);
+}
+
+uint16_t StationEnvironment::GetPublicPort() { return protocols_.GetProtocol().GetPort(); }
 
 }  // namespace Corvane

@@ -114,6 +114,7 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   DOHandle GetSessionMasterStation() override { return sessionMaster; }
   void StopRoutingThrough(DOHandle station) override { routingStopped.push_back(station); }
   void ListenOnWellKnown() override { ++wellKnownListens; }
+  uint16_t GetPublicPort() override { return publicPort; }
 
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
@@ -129,6 +130,7 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   int stationsAdded = 0;
   int stationsRemoved = 0;
   int wellKnownListens = 0;
+  uint16_t publicPort = 0;
 };
 
 struct SentMessage {

@@ -12,6 +12,8 @@
 #include "engine/core/statics/Service.h"
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/session/KitSettings.h"
+#include "net/kit/session/SessionDescription.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/CoreClasses.h"
@@ -23,6 +25,8 @@
 #include "net/objects/builtin/SessionOperations.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/builtin/StationHooks.h"
+#include "net/objects/discovery/SessionDiscoveryProtocol.h"
+#include "net/objects/discovery/SessionDiscoveryTable.h"
 #include "net/objects/protocol/CallRegister.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "net/objects/protocol/SessionMethodCalls.h"
@@ -341,6 +345,103 @@ TEST_F(SessionTest, AJoinIsApprovedUnlessTheHookDecidesAndAskedAgainWithTheSameO
   EXPECT_EQ(heard, (std::vector<std::string>{"begin JoinSession", "end LeaveSession"}));
   SessionOperations::SetOperationBeginHook(begin);
   SessionOperations::SetOperationEndHook(end);
+}
+
+}  // namespace
+}  // namespace objects_test
+
+namespace objects_test {
+namespace {
+
+/// A discovery protocol that counts what the session asks of it.
+class CountingProtocol : public Corvane::SessionDiscoveryProtocol {
+ public:
+  const char16_t* GetName() const override { return u"LAN"; }
+  void StartDiscovery() override {}
+  void Activate(const Corvane::SessionDescription&) override { ++activations; }
+  int activations = 0;
+};
+
+class SessionDiscoveryHooksTest : public SessionTest {
+ protected:
+  SessionDiscoveryHooksTest() : savedTag_(Corvane::GetProductTag()) {
+    Corvane::SetProductTag(u"VN9");
+    Table().AddProtocol(&protocol, true);
+  }
+  ~SessionDiscoveryHooksTest() override { Corvane::SetProductTag(savedTag_); }
+  Corvane::SessionDiscoveryTable& Table() { return core.GetSessionDiscoveryTable(); }
+  static std::u16string Text(const Corvane::String& s) { return s.IsNull() ? u"" : s.GetText(); }
+
+  CountingProtocol protocol;
+  const char16_t* savedTag_;
+};
+
+TEST_F(SessionDiscoveryHooksTest, ThePublishedSessionCarriesTheDescriptionAndTellsDiscoveryItIsMastered) {
+  Table().GetDescription().SetOrigin(u"LAN");
+  Table().GetDescription().SetDetail(u"lobby");
+  Table().GetDescription().SetAttribute(u"MapID", u"3");
+  Station* local = AddStation(1);
+  local->SetURL(0, u"prudp:/address=127.0.0.1;port=5000");
+  env.publicPort = 6100;
+  Session* session = HostSession();
+  EXPECT_TRUE(Table().HasSession());
+  EXPECT_TRUE(Table().IsSessionMaster());
+  EXPECT_EQ(Text(session->m_dsSessionDiscoveryDescription.m_szAttributes), u"MapID=3|");
+  EXPECT_EQ(Text(session->m_dsSessionDiscoveryDescription.m_szSessionDiscoveryType), u"LAN");
+  EXPECT_EQ(Text(session->m_dsSessionDiscoveryDescription.m_szSessionDiscoveryContext), u"lobby");
+
+  // The description names the product, the kit and this station on the protocol's port.
+  session->m_dsSessionInfo.m_uiSessionID = 4711;
+  session->SetSessionName(u"harbour");
+  session->RefreshDiscoveryDescription(true);
+  const Corvane::SessionDescription& d = Table().GetDescription();
+  EXPECT_EQ(Text(d.GetProductName()), u"VN9");
+  EXPECT_EQ(d.GetSecondNumber(), Corvane::kKitVersionWord);
+  EXPECT_EQ(d.GetThirdNumber(), Corvane::kKitBuildWord);
+  EXPECT_EQ(Text(d.GetSessionName()), u"harbour");
+  EXPECT_EQ(d.GetFourthNumber(), 4711u);
+  const StationURL host(d.GetHostURL());
+  EXPECT_EQ(host.GetAddress(), Corvane::String(u"127.0.0.1"));
+  EXPECT_EQ(host.GetPortNumber(), 6100);
+
+  // A change of the game's attributes goes out in dataset 1, with the session id.
+  outbox.sent.clear();
+  Table().GetDescription().SetAttribute(u"Mode", u"2");
+  Table().GetDescription().SetFourthNumber(99);
+  Table().DescriptionChanged();
+  EXPECT_EQ(Text(session->m_dsSessionDiscoveryDescription.m_szAttributes), u"MapID=3|Mode=2|");
+  EXPECT_EQ(session->m_dsSessionInfo.m_uiSessionID, 99u);
+}
+
+TEST_F(SessionDiscoveryHooksTest, ADuplicaFillsTheDescriptionFromTheSessionAndBecomesMasterByPromotion) {
+  AddStation(1);
+  Station* host = AddStation(2);
+  DuplicatedObject* d = DuplicatedObject::MakeDuplica(SessionHandle(), Corvane::MasterStationRef(StationHandle(2), 1));
+  auto* session = static_cast<Session*>(d);
+  session->m_dsSessionDiscoveryDescription.m_szAttributes = u"MapID=5|";
+  session->m_dsSessionDiscoveryDescription.m_szSessionDiscoveryType = u"LAN";
+  Corvane::AddToStoreOperation add(d, StationHandle(2), false);
+  ASSERT_TRUE(Corvane::ExecuteOperation(*d, add));
+  EXPECT_TRUE(Table().HasSession());
+  EXPECT_FALSE(Table().IsSessionMaster());
+  char16_t map[8] = {};
+  EXPECT_TRUE(Table().GetDescription().GetAttribute(u"MapID", map, 8));
+  EXPECT_EQ(std::u16string(map), u"5");
+  EXPECT_EQ(Text(Table().GetDescription().GetOrigin()), u"LAN");
+
+  // The host leaves and this station takes the session over: discovery announces it from
+  // here, and the leaving host is waited for before this station's own departure.
+  host->SetLeaving();
+  Corvane::ChangeMasterStationOperation promote(session, StationHandle(2), StationHandle(2),
+                                                Corvane::MasterStationRef(StationHandle(1), 2), {},
+                                                Corvane::ChangeMasterStationOperation::kReasonFaultRecovery);
+  ASSERT_TRUE(Corvane::ExecuteOperation(*session, promote));
+  ASSERT_TRUE(session->IsADuplicationMaster());
+  EXPECT_TRUE(Table().IsSessionMaster());
+  EXPECT_EQ(protocol.activations, 1);
+  EXPECT_NE(session->GetBecameMasterAt(), Corvane::Time{0});
+  AddReferee();
+  EXPECT_FALSE(session->ExecuteSynchronizeTermination(StationHandle(3)));  // the departing host is still here
 }
 
 }  // namespace
