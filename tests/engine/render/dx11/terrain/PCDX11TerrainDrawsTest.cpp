@@ -224,8 +224,8 @@ TEST_F(PCDX11TerrainDrawsTest, NodesWithTheSameLightBitsShareOneLightSet) {
 
 TEST_F(PCDX11TerrainDrawsTest, ALitDrawKeepsAtMost128LightsAndCountsTheRest) {
   CommonRenderTerrainInstance* instance = Instance(TwoNodes());
-  std::vector<PCDX11RenderLight*> many(130, nullptr);
-  for (PCDX11RenderLight*& light : many) light = Light();
+  std::vector<IRenderLight*> many(130, nullptr);
+  for (IRenderLight*& light : many) light = Light();
   PCDX11TerrainDrawRequest request = Request(instance);
   TerrainDrawArgs args{};
   args.words[PCDX11TerrainDrawRequest::kLightsArg] = reinterpret_cast<uintptr_t>(many.data());
@@ -241,6 +241,11 @@ TEST_F(PCDX11TerrainDrawsTest, ALitDrawKeepsAtMost128LightsAndCountsTheRest) {
   args.words[PCDX11TerrainDrawRequest::kShadowViewsArg] = reinterpret_cast<uintptr_t>(views);
   FillTerrainDrawRequest(&request, args);
   EXPECT_EQ(request.nodeShadowViews, views) << "the scene's per-node shadow views";
+  EXPECT_EQ(request.nodeLightMasks, nullptr) << "no node masks given: every node takes every light";
+  const uint16_t masks[2 * PCDX11TerrainDrawRequest::kNodeMaskWords] = {PCDX11TerrainDrawRequest::kOwnMaskBit | 0x1};
+  args.words[PCDX11TerrainDrawRequest::kNodeLightMasksArg] = reinterpret_cast<uintptr_t>(masks);
+  FillTerrainDrawRequest(&request, args);
+  EXPECT_EQ(request.nodeLightMasks, masks) << "the scene's per-node light masks";
 }
 
 TEST_F(PCDX11TerrainDrawsTest, CastingBatchesReachTheShadowListsOfTheirNodesShadowingLights) {
