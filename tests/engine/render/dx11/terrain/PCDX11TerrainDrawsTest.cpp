@@ -32,6 +32,17 @@ namespace {
 constexpr uint32_t kQuayMaterialId = 9600;
 constexpr uint32_t kEveryPass = 0xFFFFFFFF;
 
+/// A light of another back end, as a scene built over another device would hand it.
+class OtherBackEndLight final : public CommonRenderLight {
+ public:
+  using CommonRenderLight::CommonRenderLight;
+  void Release() override {}
+  void AddReceiverBounds(const Vector4&, const Vector4&) override {}
+  bool HasShadowMapThisFrame() const override { return false; }
+  uintptr_t GetDrawRecordWord() const override { return 0; }
+  uint32_t GetObjectSize() const override { return 0; }
+};
+
 class PCDX11TerrainDrawsTest : public RenderDeviceOnFullHdTest {
  protected:
   void SetUp() override {
@@ -246,6 +257,29 @@ TEST_F(PCDX11TerrainDrawsTest, ALitDrawKeepsAtMost128LightsAndCountsTheRest) {
   args.words[PCDX11TerrainDrawRequest::kNodeLightMasksArg] = reinterpret_cast<uintptr_t>(masks);
   FillTerrainDrawRequest(&request, args);
   EXPECT_EQ(request.nodeLightMasks, masks) << "the scene's per-node light masks";
+}
+
+TEST_F(PCDX11TerrainDrawsTest, AQueuedDrawsLightsGetTheirRecordsWithTheFrameAndOtherBackEndsLightsNone) {
+  CommonRenderTerrainInstance* instance = Instance(TwoNodes());
+  PCDX11RenderLight* lamp = Light();
+  light_test::LightRecordFixture record;
+  record.Put<uint32_t>(light_data::kType, kLightTypePoint);
+  resources_.emplace_back(NewCommonLightResource(record.Bytes(), light_test::LightRecordFixture::kBlockSize),
+                          [](CommonLightResource* r) { r->Release(); });
+  OtherBackEndLight foreign(resources_.back().get());
+  IRenderLight* handed[] = {&foreign, lamp};
+  auto* request = new (device_->AllocFrame(sizeof(PCDX11TerrainDrawRequest), 0)) PCDX11TerrainDrawRequest(Request(instance));
+  TerrainDrawArgs args{};
+  args.words[TerrainDrawArgs::kLightsArg] = reinterpret_cast<uintptr_t>(handed);
+  args.words[TerrainDrawArgs::kLightCountArg] = 2;
+  EXPECT_EQ(FillTerrainDrawRequest(request, args), 0u);
+  EXPECT_EQ(request->lights[0], nullptr) << "another back end's light keeps its place and lights nothing";
+  EXPECT_EQ(request->lights[1], lamp);
+  const uint32_t before = device_->GetBuildingFrameLights().count;
+  device_->QueueTerrainDraw(request, 0);
+  const PCDX11FrameLights& frame = device_->GetBuildingFrameLights();
+  ASSERT_EQ(frame.count, before + 1);
+  EXPECT_EQ(frame.lights[frame.count - 1], lamp);
 }
 
 TEST_F(PCDX11TerrainDrawsTest, CastingBatchesReachTheShadowListsOfTheirNodesShadowingLights) {
