@@ -2,7 +2,8 @@
 // terrain-node job per block and query marks the nodes the view sees through each volume,
 // those each of the view's lights reaches and the sun's shadow cascades each node touches;
 // once the last job of an instance reported, the instance is drawn with the shadow views of
-// its nodes.
+// its nodes, its lights (the sun first) and each node's bits of the lights that reach it, in
+// the device's layout.
 
 #include <algorithm>
 #include <cstddef>
