@@ -22,6 +22,7 @@
 #include "engine/scene/IScene.h"
 #include "engine/scene/SceneKey.h"
 #include "engine/scene/culling/CullingArray.h"
+#include "engine/scene/culling/Plane.h"
 #include "engine/scene/culling/SeparatingAxisSet.h"
 #include "engine/scene/jobs/JobTHAllocator.h"
 #include "engine/scene/visibility/SceneViewState.h"
@@ -218,6 +219,8 @@ class Scene final : public IScene {
   /// Whether the next traversal clips by the plane, and the plane (its offset negated).
   bool HasClipPlane() const { return clipPlaneSet_; }
   const Vector4& ClipPlane() const { return clipPlane_; }
+  /// The clip plane as a view volume's user plane: its offset as the view gave it.
+  Plane ClipPlaneAsUserPlane() const { return {clipPlane_.x, clipPlane_.y, clipPlane_.z, -clipPlane_.w}; }
   /// A traversal that used the clip plane ends it.
   void ClearClipPlane();
   void SetAttachedObject(RCObject* object) override { attached_ = object; }

@@ -40,10 +40,35 @@ struct TerrainGroup {
   RenderTexture* textures[GroupTextureSet::kTextureCount];
 };
 
-/// The arguments of a terrain instance's lit draw, handed to the back end untouched: five
-/// words, then the per-node shadow-view words of the view (null for none).
+/// The arguments of a terrain instance's lit draw, handed to the back end untouched: the pass
+/// word, the light table (IRenderLight* const*) and its count, the transform (const Matrix*,
+/// null for the instance's world matrix), the flags, the per-node shadow-view words (one
+/// uint32_t per node, bit i for the frame's shadow view i; null for none) and the per-node
+/// light masks (kNodeLightWords 16-bit words per node; null: every node takes every light).
+/// What the words point at lives in the device's frame memory until the frame is built.
 struct TerrainDrawArgs {
-  uintptr_t words[6];
+  static constexpr uint32_t kPassWordArg = 0;
+  static constexpr uint32_t kLightsArg = 1;
+  static constexpr uint32_t kLightCountArg = 2;
+  static constexpr uint32_t kTransformArg = 3;
+  static constexpr uint32_t kFlagsArg = 4;
+  static constexpr uint32_t kShadowViewsArg = 5;
+  static constexpr uint32_t kNodeLightMasksArg = 6;
+  static constexpr uint32_t kWordCount = 7;
+  /// Flag bits: the nodes' own masks are not used; the instance is distant (casts no shadow).
+  static constexpr uint32_t kSharedLights = 0x1;
+  static constexpr uint32_t kDistant = 0x2;
+  /// Lights one draw can name.
+  static constexpr uint32_t kMaxLights = 128;
+  /// A node's light mask: light i is bit i of the first word for i below 12, else bit
+  /// (i - 12) % 16 of word 1 + (i - 12) / 16; bit 12 of the first word says the node has a
+  /// mask of its own.
+  static constexpr uint32_t kNodeLightWords = 9;
+  static constexpr uint32_t kFirstWordLights = 12;
+  static constexpr uint32_t kWordLights = 16;
+  static constexpr uint16_t kOwnMaskBit = 0x1000;
+
+  uintptr_t words[kWordCount];
 };
 
 class CommonRenderTerrain : public IRenderTerrain {

@@ -230,8 +230,7 @@ ViewVolume* SceneCell::AddOccludersToViewVolume(ViewVolume* volume, uint32_t key
   if (volume == nullptr) {
     cut = light.MakeViewVolume(frameMemory);
   } else if (frameMemory != nullptr) {
-    cut = NewFrameViewVolume(*frameMemory);
-    cut->CopyFrom(*volume);
+    cut = CopyToFrameViewVolume(*frameMemory, *volume);
   } else {
     cut = CopyHeapViewVolume(*volume);
   }

@@ -1,6 +1,7 @@
 #include "engine/scene/entities/SceneEntity.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/instance/drawing/Drawable.h"
 #include "engine/scene/EntityFade.h"
@@ -75,7 +76,8 @@ EntityFade& SceneEntity::MakeFade() {
 void SceneEntity::ResetVisibilityState() {
   viewWords[0] = viewWords[1] = 0;
   viewFlags = static_cast<uint8_t>(viewFlags & ~kViewFlagsReset);
-  lodDistance = 0.0f;
+  // Relaxed: the view's jobs have all reported before its state is reset.
+  lodDistance.store(0.0f, std::memory_order_relaxed);
   viewLights.Reset();
 }
 

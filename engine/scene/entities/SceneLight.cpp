@@ -119,9 +119,7 @@ ViewVolume* SceneLight::MakeViewVolume(Scene* frameMemory) const {
   }
   volume->useCount = 1;
   if (frameMemory != nullptr && frameMemory->HasClipPlane()) {
-    // The scene keeps the plane with its distance negated.
-    const Vector4& clip = frameMemory->ClipPlane();
-    volume->userPlane = Plane{clip.x, clip.y, clip.z, -clip.w};
+    volume->userPlane = frameMemory->ClipPlaneAsUserPlane();
     volume->flags |= ViewVolume::kUserPlane;
   }
   return volume;

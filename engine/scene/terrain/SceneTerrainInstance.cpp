@@ -155,7 +155,14 @@ bool SceneTerrainInstance::LinkLight(SceneLight* light, const BasicCullingVolume
   const auto bit = static_cast<uint32_t>(lights.size());
   lights.push_back(light);
   MarkNodes(local, bit);
+  RefreshAncestorMasks();
   return true;
+}
+
+void SceneTerrainInstance::RefreshAncestorMasks() {
+  for (TerrainNodeBlock& block : blocks) {
+    for (uint32_t a = 0; a < block.headerCount; ++a) block.ancestorMasks[a] = masks[block.ancestors[a]];
+  }
 }
 
 void SceneTerrainInstance::MarkNodes(const BasicCullingVolume& local, uint32_t bit) {
@@ -186,6 +193,7 @@ bool SceneTerrainInstance::UnlinkLight(const SceneLight* light) {
   const auto k = static_cast<uint32_t>(it - lights.begin());
   const auto j = static_cast<uint32_t>(lights.size() - 1);
   MoveLightBit(k, j);
+  RefreshAncestorMasks();
   lights[k] = lights[j];
   lights.pop_back();
   return true;

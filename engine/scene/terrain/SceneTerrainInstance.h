@@ -100,6 +100,9 @@ struct SceneTerrainInstance {
   void MarkNodes(const BasicCullingVolume& local, uint32_t bit);
   /// Bit k takes bit j's value and bit j is cleared, over the nodes where either was set.
   void MoveLightBit(uint32_t k, uint32_t j);
+  /// The blocks' copies of their ancestors' masks follow the masks: the node jobs stop at an
+  /// ancestor whose copy lacks a light's bit.
+  void RefreshAncestorMasks();
   bool CutBlocks(std::vector<TerrainNodeBlock>* out) const;
 };
 

@@ -14,17 +14,23 @@
 namespace zyn {
 
 class SceneCell;
+class SceneLight;
 class SharedTerrainContainer;
 struct ViewVolume;
 
-/// What one view knew of a shared instance: listed on the view's shared terrain, seen, and
-/// the volumes of the cells it was seen through; a stamp other than the scene's frame makes
-/// its first user in a frame reset the rest (the draw record is the record's own).
+/// What one view knew of a shared instance: listed on the view's shared terrain, seen, the
+/// volumes of the cells it was seen through, and the lights whose walks reached it (lit by
+/// any, shadowed by one that casts shadows in the view); a stamp other than the scene's frame
+/// makes its first user in a frame reset the rest (the draw record is the record's own).
 struct SharedTerrainViewState {
   uint32_t frameStamp = 0;
   uint8_t listed = 0;
   uint8_t visible = 0;
+  uint8_t lit = 0;
+  uint8_t shadowed = 0;
   ArenaList<ViewVolume*> volumes;
+  ArenaList<SceneLight*> lights;
+  const SceneLight* lastNotedLight = nullptr;
   /// Clears the rest when the frame moved on since the stamp.
   void ResetFrameState(uint32_t frame) {
     if (frameStamp == frame) return;

@@ -48,19 +48,7 @@ void SceneCell::GatherForOcclusion(Scene& scene, ViewVolume& volume) {
     }
   }
   // Shared terrain not yet seen in the view goes as its world box.
-  const uint32_t frame = scene.FrameCounter();
-  for (uint32_t k = 0; k < sharedInstances_.size(); ++k) {
-    SharedTerrainInstance* shared = sharedInstances_[k];
-    shared->view.ResetFrameState(frame);
-    if (shared->view.visible != 0) {
-      batcher.SkipItem();
-      continue;
-    }
-    auto* box = TakeArenaBlock<BasicCullingVolume>(arena);
-    box->box = shared->record.worldBox;
-    box->kind = kVolumeOrientedBox;
-    batcher.AddLooseVolume(OcclusionBatcher::kSharedTerrain | k, box);
-  }
+  batcher.AddSharedTerrain(*this);
   // Dynamic lights carried into the cell: tested with the trees of the views that brought
   // them here, unless the light is listed already and reaches the cell unclipped.
   for (uint32_t r = 0; r < lightRecords_.size(); ++r) {

@@ -17,8 +17,7 @@ ViewVolume* SceneCell::AdmitThroughOccluders(Scene& scene, ViewVolume* volume) {
   SceneOccluder* kept[kMaxCellOccluders];
   const uint32_t count = SelectOccluders(volume->eye, kViewOccluderKey, kept);
   if (count == 0) return volume;
-  ViewVolume* cut = NewFrameViewVolume(scene);
-  cut->CopyFrom(*volume);
+  ViewVolume* cut = CopyToFrameViewVolume(scene, *volume);
   for (uint32_t i = 0; i < count; ++i) cut->AddOccluder(*kept[i]);
   return cut;
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/cells/SceneDynamicPortal.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
+#include "engine/scene/visibility/FrameViewVolume.h"
 #include "engine/scene/visibility/TraversalList.h"
 #include "engine/scene/visibility/VisibilityStages.h"
 #include "engine/scene/volumes/ViewVolume.h"
@@ -87,10 +88,7 @@ void SceneCell::Visit(Scene& scene, const Vector4& eye, TraversalList& list, Vie
   ViewVolume* admitted = AdmitThroughOccluders(scene, volume);
   view.Lock();
   if (view.volume == nullptr) {
-    auto* own = TakeArenaBlock<ViewVolume>(arena);
-    *own = ViewVolume{};
-    own->CopyFrom(*admitted);
-    view.volume = own;
+    view.volume = CopyToFrameViewVolume(scene, *admitted);
   } else if (list.groupStart == TraversalList::kNoGroup) {
     // The traversal job has merged this view into the volume under the lock already.
     view.flags |= CellViewState::kOccludersPending;

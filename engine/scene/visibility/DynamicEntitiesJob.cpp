@@ -40,6 +40,7 @@ void JobHarness_JobFindDynamicEntities::Run() {
     const bool test = (cell.testFlag & DynamicEntityCell::kTest) != 0;
     auto* const* list = static_cast<SceneEntity* const*>(job_.GetInput(kFirstCellInput + r).data);
     for (uint32_t i = 0; i < cell.entityCount; ++i) {
+      if (i + 1 < cell.entityCount) PrefetchCullData(*list[cell.firstPosition + i + 1]);
       SceneEntity& entity = *list[cell.firstPosition + i];
       const bool viewCandidate = (entity.KindFlags() & EntityCullData::kDrawnInViewsMask) ==
                                      EntityCullData::kDrawnInViewsValue &&
@@ -48,23 +49,22 @@ void JobHarness_JobFindDynamicEntities::Run() {
                                    (entity.PassMask() & request.shadowCategoryMask) != 0;
       if (!viewCandidate && !shadowCandidate) continue;
       const EntityCullData& data = entity.CullData();
+      // Both must pass: the light's volume first, as it rejects most and costs least.
+      if (test && !VolumesOverlap(request.queryVolume, data.worldBounds)) continue;
       if (!PassesEntityDistanceFilter(entity, data, *completion.context)) continue;
-      uint32_t flags = FindDynamicEntitiesRequest::kSeen;
-      if (test) {
-        if (!VolumesOverlap(request.queryVolume, data.worldBounds)) continue;
-        if (treesGiven) flags = 0;
-      }
+      const uint32_t flags = test && treesGiven ? 0u : FindDynamicEntitiesRequest::kSeen;
+      uint32_t found = flags;
       if (shadowCandidate) {
         if (ShadowVolumeTest(data.worldBounds, *casters)) {
-          flags |= FindDynamicEntitiesRequest::kCastsShadow;
+          found |= FindDynamicEntitiesRequest::kCastsShadow;
         } else if (!viewCandidate) {
           continue;
         }
       }
       if (test && treesGiven && AnyTreeAccepts(trees, request.treeCount, data.worldBounds)) {
-        flags |= FindDynamicEntitiesRequest::kSeen;
+        found |= FindDynamicEntitiesRequest::kSeen;
       }
-      if (flags != 0) entries[count++] = (cell.firstResultIndex + i) | flags;
+      if (found != 0) entries[count++] = (cell.firstResultIndex + i) | found;
     }
   }
   FinishCullingJob(completion, results, count);

@@ -13,4 +13,11 @@ ViewVolume* NewFrameViewVolume(Scene& scene) {
   return volume;
 }
 
+ViewVolume* CopyToFrameViewVolume(Scene& scene, const ViewVolume& source) {
+  auto* volume = TakeArenaBlock<ViewVolume>(scene.FrameArena());
+  *volume = ViewVolume{};
+  volume->CopyFrom(source, &scene.ArenaAllocator());
+  return volume;
+}
+
 }  // namespace zyn

@@ -12,6 +12,7 @@
 #include "engine/scene/culling/PackedOcclusionTree.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
+#include "engine/scene/terrain/SharedTerrainInstance.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
 #include "engine/scene/visibility/LightCellWalks.h"
 #include "engine/scene/visibility/OcclusionBatcher.h"
@@ -24,9 +25,28 @@ namespace zyn {
 namespace {
 
 /// A light batch's entry of a bin entity, and its flag: the job found it casting a shadow
-/// into the view.
+/// into the view. An entry with only the flag's bit names a shared terrain instance.
 constexpr uint32_t kLitBinEntity = 0x40000000u;
 constexpr uint32_t kCastsIntoView = 0x80000000u;
+static_assert(kLitBinEntity == OcclusionBatcher::kBinEntity && kCastsIntoView == OcclusionBatcher::kSharedTerrain);
+
+/// A light's walk reached the shared instance: the light goes on its list for the view, and
+/// the instance on the view's shared terrain, so that it is drawn lit or into the shadows.
+void ApplyLightToSharedTerrain(Scene& scene, SceneLight& light, SharedTerrainInstance& shared) {
+  SceneViewState& state = scene.ViewState();
+  SharedTerrainViewState& view = shared.view;
+  view.ResetFrameState(scene.FrameCounter());
+  if (view.lastNotedLight != &light) {
+    view.lastNotedLight = &light;
+    view.lit = 1;
+    if ((light.viewLightFlags & SceneLight::kViewCastsShadows) != 0) view.shadowed = 1;
+    if (!view.lights.Contains(&light)) view.lights.Append(scene.FrameArena(), &light);
+  }
+  if (view.listed == 0) {
+    view.listed = 1;
+    state.visibleSharedTerrain.Append(scene.FrameArena(), &shared);
+  }
+}
 
 /// How one light's batch result touches one entity.
 void ApplyLightToEntity(Scene& scene, SceneLight& light, SceneEntity& entity, bool castsIntoView) {
@@ -70,7 +90,7 @@ void NoteLightOnCell(Scene& scene, ArenaList<SceneCell*>& litCells, SceneCell& c
 }
 
 void BatchCellForLight(Scene& scene, SceneCell& cell, SceneLight& light, const ViewVolume* volume) {
-  uint32_t items = 0;
+  uint32_t items = cell.GetSharedInstanceCount();
   for (uint32_t b = 0; b < cell.GetBinCount(); ++b) items += static_cast<uint32_t>(cell.GetBin(b).entities.size());
   if (items == 0) return;
   PackedOcclusionTree* tree = nullptr;
@@ -89,6 +109,7 @@ void BatchCellForLight(Scene& scene, SceneCell& cell, SceneLight& light, const V
   OcclusionBatcher batcher(scene, &cell, light, tree, treeBytes, casters, casterBytes);
   batcher.SetRemaining(items);
   batcher.AddBins(cell);
+  batcher.AddSharedTerrain(cell);
   batcher.FlushLast();
 }
 
@@ -100,8 +121,12 @@ void LightOcclusionDone(void*, void* block, void* argument) {
   for (uint32_t i = 0; i < count; ++i) {
     if (i + 3 < count) __builtin_prefetch(&entries[i + 3]);
     const uint32_t entry = entries[i];
-    // Only bin entities are batched for lights.
-    if ((entry & kLitBinEntity) == 0) continue;
+    if ((entry & kLitBinEntity) == 0) {
+      // Lights are not batched for lights: the rest name shared terrain.
+      if ((entry & kCastsIntoView) != 0)
+        ApplyLightToSharedTerrain(scene, *done.light, *done.cell->GetSharedInstance(entry & OcclusionBatcher::kIndexMask));
+      continue;
+    }
     const uint32_t bin = (entry >> OcclusionBatcher::kBinShift) & OcclusionBatcher::kBinMask;
     SceneEntity* entity = done.cell->GetBin(bin).entities[entry & OcclusionBatcher::kIndexMask];
     ApplyLightToEntity(scene, *done.light, *entity, (entry & kCastsIntoView) != 0);

@@ -7,6 +7,7 @@
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellBin.h"
 #include "engine/scene/entities/SceneLight.h"
+#include "engine/scene/terrain/SharedTerrainInstance.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
 #include "engine/scene/visibility/LightCellWalks.h"
 
@@ -76,6 +77,22 @@ void OcclusionBatcher::AddBins(const SceneCell& cell) {
       AddSlice(bin, b, first, run);
       first += run;
     }
+  }
+}
+
+void OcclusionBatcher::AddSharedTerrain(const SceneCell& cell) {
+  const uint32_t frame = scene_.FrameCounter();
+  for (uint32_t k = 0; k < cell.GetSharedInstanceCount(); ++k) {
+    SharedTerrainInstance* shared = cell.GetSharedInstance(k);
+    shared->view.ResetFrameState(frame);
+    if (shared->view.visible != 0) {
+      SkipItem();
+      continue;
+    }
+    auto* box = TakeArenaBlock<BasicCullingVolume>(scene_.FrameArena());
+    box->box = shared->record.worldBox;
+    box->kind = kVolumeOrientedBox;
+    AddLooseVolume(kSharedTerrain | k, box);
   }
 }
 

@@ -66,6 +66,9 @@ class OcclusionBatcher {
   void AddSlice(const SceneCellBin& bin, uint32_t binIndex, uint32_t first, uint32_t count);
   /// Every bin's entities of the cell, in slices that fit the room.
   void AddBins(const SceneCell& cell);
+  /// Each shared terrain instance of the cell not seen in the view yet, as its world box
+  /// (bounds records in the frame arena); one seen already needs no test.
+  void AddSharedTerrain(const SceneCell& cell);
   /// A volume whose key is reported when the cell's volume lets it through.
   void AddLooseVolume(uint32_t key, const BasicCullingVolume* volume);
   /// A volume with its own packed trees (`count` of them, `bytes` in all, copied into the

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/render/terrain/RenderTerrain.h"
 #include "engine/scene/visibility/VisibilityRequest.h"
 
 namespace zyn {
@@ -17,8 +18,32 @@ namespace zyn {
 class Scene;
 class SceneCell;
 class SceneLight;
+struct PackedOcclusionTree;
 struct SceneTerrainInstance;
 struct ViewVolume;
+
+/// The lights of one terrain draw in the order the device numbers them (light i owns bit i
+/// of the nodes' light masks), each with its index in the instance's own light list, whose
+/// per-node masks say which nodes it reaches (kNotLinked: it reaches them all).
+struct TerrainDrawLights {
+  static constexpr int32_t kNotLinked = -1;
+  SceneLight* lights[TerrainDrawArgs::kMaxLights];
+  int32_t linked[TerrainDrawArgs::kMaxLights];
+  uint32_t count = 0;
+};
+/// Of the view's lights of the instance (a cell's, or a shared instance's own), a directional
+/// light goes first (the one first before it moves to the end) and static lights follow;
+/// then of the lights linked to the instance, a directional one goes first when none is
+/// there yet and the rest follow. A light listed twice keeps its first place and takes its
+/// link. Lights past kMaxLights are left out.
+void OrderTerrainLights(const SceneTerrainInstance& instance, SceneLight* const* viewLights, uint32_t viewLightCount,
+                        TerrainDrawLights* out);
+
+/// A view volume in the instance's own space, packed for the terrain-node jobs in the frame
+/// arena (`bytes` its size); in a clipped view it carries the clip plane as its user plane,
+/// in the same space.
+const PackedOcclusionTree* PackTerrainVolume(Scene& scene, const ViewVolume& volume,
+                                             const SceneTerrainInstance& instance, uint32_t* bytes);
 
 /// Stage 4: asks the terrain callback about the terrain of the seen cells, of the cells only
 /// lit in the view and the view's shared terrain, then drops the entities whose drawables

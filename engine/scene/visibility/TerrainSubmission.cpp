@@ -2,14 +2,18 @@
 // terrain-node job per block and query marks the nodes the view sees through each volume,
 // those each of the view's lights reaches and the sun's shadow cascades each node touches;
 // once the last job of an instance reported, the instance is drawn with the shadow views of
-// its nodes.
+// its nodes, its lights (the sun first) and each node's bits of the lights that reach it, in
+// the device's layout.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/jobs/JobHarness.h"
 #include "engine/instance/drawing/DrawableRender.h"
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/resources/IRenderLight.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 #include "engine/render/terrain/RenderTerrain.h"
 #include "engine/scene/Scene.h"
@@ -34,8 +38,12 @@ constexpr uint32_t kTerrainJobStackWord = 0x8000;
 constexpr uint32_t kMarkMemoryTag = 10;
 /// Bytes before the mark words in their block: the node count.
 constexpr uint32_t kMarkHeaderBytes = 32;
-/// Lights with a bit of their own in the nodes' first mark word.
-constexpr uint32_t kFirstWordLightBits = 12;
+/// The device's per-node light words, and where a light's bit lies in them.
+constexpr uint32_t kLightWords = TerrainDrawArgs::kNodeLightWords;
+constexpr uint32_t kFirstWordLights = TerrainDrawArgs::kFirstWordLights;
+constexpr uint32_t kWordLights = TerrainDrawArgs::kWordLights;
+constexpr uint32_t kLightBitsMask = 0xFFFF;
+constexpr uint32_t kFirstWordLightMask = (1u << kFirstWordLights) - 1;
 /// Where the rectangle query leaves the cascades a node touches in its mark word; the sun's
 /// cascades are the frame's first shadow views.
 constexpr uint32_t kCascadeShift = 28;
@@ -55,9 +63,15 @@ constexpr uint32_t kShadowPass = 0x80;
 /// reported.
 struct TerrainSubmission {
   IRenderTerrainInstance* renderInstance;
-  uint32_t* marks;
+  /// The nodes' mark words: the first also holds the view's marks, the first 12 lights' bits
+  /// and the cascades; each further one (null until a light needs it) 16 lights' bits.
+  uint32_t* marks[kLightWords];
   /// The device's per-node shadow-view words, or null when the sun's cascades were not asked.
   uint32_t* shadowViews;
+  /// The draw's render lights in the order of their bits, and whether any light marks nodes.
+  IRenderLight** lights;
+  uint32_t lightCount;
+  bool nodeLights;
   uint32_t nodeCount;
   uint32_t pendingJobs;
   uint32_t passWord;
@@ -71,13 +85,35 @@ struct TerrainJobBlock {
   TerrainSubmission* submission;
 };
 
+/// The nodes' light bits in the device's layout (device frame memory): every node has a mask
+/// of its own, so a node no light reached takes none. Null without a device frame.
+uint16_t* NodeLightMasks(Scene& scene, const TerrainSubmission& submission) {
+  if (!submission.nodeLights || scene.Device() == nullptr) return nullptr;
+  const uint32_t bytes = submission.nodeCount * kLightWords * static_cast<uint32_t>(sizeof(uint16_t));
+  auto* masks = static_cast<uint16_t*>(scene.Device()->AllocFrame(bytes, kMarkMemoryTag));
+  if (masks == nullptr) return nullptr;
+  for (uint32_t n = 0; n < submission.nodeCount; ++n) {
+    uint16_t* node = masks + size_t{n} * kLightWords;
+    node[0] = static_cast<uint16_t>((submission.marks[0][n] & kFirstWordLightMask) | TerrainDrawArgs::kOwnMaskBit);
+    for (uint32_t w = 1; w < kLightWords; ++w) {
+      node[w] = static_cast<uint16_t>(submission.marks[w] != nullptr ? submission.marks[w][n] & kLightBitsMask : 0);
+    }
+  }
+  return masks;
+}
+
 void DrawSubmission(Scene& scene, TerrainSubmission& submission) {
   if (submission.shadowViews != nullptr) {
     for (uint32_t n = 0; n < submission.nodeCount; ++n)
-      submission.shadowViews[n] = submission.marks[n] >> kCascadeShift & kCascadeBits;
+      submission.shadowViews[n] = submission.marks[0][n] >> kCascadeShift & kCascadeBits;
   }
-  const TerrainDrawArgs args{{submission.passWord, 0, 0, reinterpret_cast<uintptr_t>(&submission.world), 0,
-                              reinterpret_cast<uintptr_t>(submission.shadowViews)}};
+  TerrainDrawArgs args{};
+  args.words[TerrainDrawArgs::kPassWordArg] = submission.passWord;
+  args.words[TerrainDrawArgs::kLightsArg] = reinterpret_cast<uintptr_t>(submission.lights);
+  args.words[TerrainDrawArgs::kLightCountArg] = submission.lightCount;
+  args.words[TerrainDrawArgs::kTransformArg] = reinterpret_cast<uintptr_t>(&submission.world);
+  args.words[TerrainDrawArgs::kShadowViewsArg] = reinterpret_cast<uintptr_t>(submission.shadowViews);
+  args.words[TerrainDrawArgs::kNodeLightMasksArg] = reinterpret_cast<uintptr_t>(NodeLightMasks(scene, submission));
   submission.renderInstance->Draw(args);
   ++scene.ViewState().submittedTerrain;
 }
@@ -106,21 +142,24 @@ uint32_t* TakeShadowViews(Scene& scene, uint32_t nodeCount) {
       scene.Device()->AllocFrame(nodeCount * static_cast<uint32_t>(sizeof(uint32_t)), kMarkMemoryTag));
 }
 
-/// Queues the job of one block and query; `extra` (null for none) is its fourth output.
-void QueueBlockJob(Scene& scene, TerrainSubmission* submission, TerrainNodeQuery* query, const TerrainNodeBlock& block,
+/// Queues the job of one block and query; `extra` (null for none) is its fourth output. A
+/// query that marks every node takes no block (null): its header is its only output.
+void QueueBlockJob(Scene& scene, TerrainSubmission* submission, TerrainNodeQuery* query, const TerrainNodeBlock* block,
                    const void* extra, uint32_t extraBytes) {
   SceneViewState& state = scene.ViewState();
   const TerrainJobBlock callback{{&TerrainJobDone}, &scene, submission};
   Job job;
   CompletionRecord* record = state.queueA.BeginJob(scene.FrameArena(), state.context, &job, &callback, sizeof(callback));
   job.run = &RunJobHarness<JobHarness_JobTerrainNodeIntersections>;
-  job.sizeHint = kTerrainJobStackWord;
   job.PushParam(0u, 0u);
   job.AddOutput(query, static_cast<uint32_t>(sizeof(TerrainNodeQuery)));
-  job.AddOutput(const_cast<TerrainNodeBlock*>(&block), static_cast<uint32_t>(offsetof(TerrainNodeBlock, root)));
-  job.AddOutput(const_cast<TerrainNode*>(block.root),
-                block.root->SubtreeSize() * static_cast<uint32_t>(sizeof(TerrainNode)));
-  if (extra != nullptr) job.AddOutput(const_cast<void*>(extra), extraBytes);
+  if (block != nullptr) {
+    job.sizeHint = kTerrainJobStackWord;
+    job.AddOutput(const_cast<TerrainNodeBlock*>(block), static_cast<uint32_t>(offsetof(TerrainNodeBlock, root)));
+    job.AddOutput(const_cast<TerrainNode*>(block->root),
+                  block->root->SubtreeSize() * static_cast<uint32_t>(sizeof(TerrainNode)));
+    if (extra != nullptr) job.AddOutput(const_cast<void*>(extra), extraBytes);
+  }
   ++submission->pendingJobs;
   state.queueA.AddJob(job, record);
 }
@@ -133,17 +172,28 @@ TerrainNodeQuery* TakeQuery(Scene& scene, uint32_t kind, uint32_t* marks) {
   return query;
 }
 
-/// The volume in the object's own space, packed for the jobs.
-const PackedOcclusionTree* PackVolume(Scene& scene, const ViewVolume& volume, const SceneTerrainInstance& instance,
-                                      uint32_t* bytes) {
+}  // namespace
+
+const PackedOcclusionTree* PackTerrainVolume(Scene& scene, const ViewVolume& volume,
+                                             const SceneTerrainInstance& instance, uint32_t* bytes) {
   ViewVolume& local = scene.OwnedViewVolume(0);
-  local.CopyTransformed(volume, instance.WorldToLocal());
+  const Matrix toLocal = instance.WorldToLocal();
+  local.CopyTransformed(volume, toLocal);
+  if (scene.HasClipPlane()) {
+    // The clipped view's plane goes with the volume into the object's space, so nodes
+    // wholly behind it are not marked as seen.
+    local.userPlane = scene.ClipPlaneAsUserPlane();
+    Plane::Transform(&local.userPlane, toLocal);
+    local.flags |= ViewVolume::kUserPlane;
+  }
   *bytes = local.SerialisedSize();
   auto* packed = TakeArenaBlock<PackedOcclusionTree>(scene.FrameArena(), *bytes);
   local.Serialise(packed);
   local.ReleaseNodes();
   return packed;
 }
+
+namespace {
 
 /// The rectangle query of the sun's cascades, its axes and rectangles in the object's own
 /// space: a world axis a is the local axis (a.R0, a.R1, a.R2), offset by a.t.
@@ -199,11 +249,65 @@ void SubmitCellModel(Scene& scene, SceneCell& cell) {
   cell.DrawRenderModel();
 }
 
-/// Whether the light lights the instance in this view.
+/// Whether the light lights the instance in this view; one drawn for its shadows only must
+/// cast them.
 bool LightsInstance(const SceneLight& light, const TerrainDrawRecord& draw, bool lightPass) {
   if (!light.IsEnabled() || (light.viewLightFlags & SceneLight::kViewReached) == 0) return false;
+  if (lightPass && (light.viewLightFlags & SceneLight::kViewCastsShadows) == 0) return false;
   const uint32_t mask = lightPass ? light.viewShadowMask : (light.viewLightMask | light.viewShadowMask);
   return (mask & draw.mask) != 0;
+}
+
+/// The mark words of light bit `bit`, taken when first needed; its mask within them.
+uint32_t* LightWord(Scene& scene, TerrainSubmission* submission, uint32_t bit, uint16_t* mask) {
+  const uint32_t word = bit < kFirstWordLights ? 0 : 1 + (bit - kFirstWordLights) / kWordLights;
+  const uint32_t within = bit < kFirstWordLights ? bit : (bit - kFirstWordLights) % kWordLights;
+  *mask = static_cast<uint16_t>(1u << within);
+  if (submission->marks[word] == nullptr) submission->marks[word] = TakeMarks(scene, submission->nodeCount);
+  return submission->marks[word];
+}
+
+/// Each light of the draw that reaches the instance marks the nodes it lights with its bit:
+/// a light linked to the instance by its nodes' masks, any other every node.
+void QueueLightJobs(Scene& scene, TerrainSubmission* submission, const SceneTerrainInstance& instance,
+                    const TerrainDrawLights& order, const TerrainDrawRecord& draw, bool lightPass) {
+  for (uint32_t bit = 0; bit < order.count; ++bit) {
+    if (!LightsInstance(*order.lights[bit], draw, lightPass)) continue;
+    uint16_t mask = 0;
+    uint32_t* marks = LightWord(scene, submission, bit, &mask);
+    submission->nodeLights = true;
+    const int32_t linked = order.linked[bit];
+    if (linked == TerrainDrawLights::kNotLinked) {
+      TerrainNodeQuery* query = TakeQuery(scene, TerrainNodeQuery::kMarkAll, marks);
+      query->markMask = mask;
+      query->nodeCount = instance.nodeCount;
+      QueueBlockJob(scene, submission, query, nullptr, nullptr, 0);
+      continue;
+    }
+    TerrainNodeQuery* query = TakeQuery(scene, TerrainNodeQuery::kLightBit, marks);
+    query->bitIndex = static_cast<uint32_t>(linked);
+    query->markMask = mask;
+    for (const TerrainNodeBlock& block : instance.blocks) {
+      const uint32_t stretch = RoundUpToArenaStep(
+          (block.root->SubtreeSize() + block.rootIndexOdd) * static_cast<uint32_t>(sizeof(uint64_t)));
+      QueueBlockJob(scene, submission, query, &block, instance.masks.data() + block.rootIndexEven, stretch);
+    }
+  }
+}
+
+/// The draw's light table: every ordered light's render light (in the frame arena; the
+/// device copies it) when any of them marks nodes; without nodes, those that light the
+/// instance at all.
+void TakeDrawLights(Scene& scene, TerrainSubmission* submission, const TerrainDrawLights& order,
+                    const TerrainDrawRecord& draw, bool lightPass) {
+  submission->lights = TakeArenaBlock<IRenderLight*>(
+      scene.FrameArena(), std::max(order.count, 1u) * static_cast<uint32_t>(sizeof(IRenderLight*)));
+  submission->lightCount = 0;
+  for (uint32_t i = 0; i < order.count; ++i) {
+    if (!submission->nodeLights && !LightsInstance(*order.lights[i], draw, lightPass)) continue;
+    submission->lights[submission->lightCount++] = order.lights[i]->GetRenderLight();
+  }
+  if (submission->nodeLights) submission->lightCount = order.count;
 }
 
 }  // namespace
@@ -215,44 +319,34 @@ void SubmitTerrainBatch(Scene& scene, SceneTerrainInstance& instance, ViewVolume
   if ((draw->passFlags & TerrainDrawRecord::kHiddenInPass) != 0 || !scene.PassesDrawFilter(draw->mask)) return;
   auto* submission = TakeArenaBlock<TerrainSubmission>(scene.FrameArena());
   submission->renderInstance = instance.renderInstance;
-  submission->marks = nullptr;
+  std::fill(std::begin(submission->marks), std::end(submission->marks), nullptr);
   submission->shadowViews = nullptr;
+  submission->lights = nullptr;
+  submission->lightCount = 0;
+  submission->nodeLights = false;
   submission->nodeCount = instance.nodeCount;
   submission->pendingJobs = 0;
   submission->passWord = lightPass ? kShadowPass : kAllPasses;
   submission->world = instance.LocalToWorld();
+  auto* order = TakeArenaBlock<TerrainDrawLights>(scene.FrameArena());
+  OrderTerrainLights(instance, lights, lightCount, order);
   if (instance.nodes != nullptr && !instance.blocks.empty()) {
-    submission->marks = TakeMarks(scene, instance.nodeCount);
+    submission->marks[0] = TakeMarks(scene, instance.nodeCount);
     for (uint32_t v = 0; v < volumeCount; ++v) {
       if (volumes[v] == nullptr) continue;
       uint32_t bytes = 0;
-      const PackedOcclusionTree* packed = PackVolume(scene, *volumes[v], instance, &bytes);
-      TerrainNodeQuery* query = TakeQuery(scene, TerrainNodeQuery::kViewTree, submission->marks);
-      for (const TerrainNodeBlock& block : instance.blocks) QueueBlockJob(scene, submission, query, block, packed, bytes);
+      const PackedOcclusionTree* packed = PackTerrainVolume(scene, *volumes[v], instance, &bytes);
+      TerrainNodeQuery* query = TakeQuery(scene, TerrainNodeQuery::kViewTree, submission->marks[0]);
+      for (const TerrainNodeBlock& block : instance.blocks) QueueBlockJob(scene, submission, query, &block, packed, bytes);
     }
     if (SunShadowsInstance(scene, *draw)) {
       submission->shadowViews = TakeShadowViews(scene, instance.nodeCount);
-      TerrainNodeQuery* query = CascadeQuery(scene, instance, submission->marks);
-      for (const TerrainNodeBlock& block : instance.blocks) QueueBlockJob(scene, submission, query, block, nullptr, 0);
+      TerrainNodeQuery* query = CascadeQuery(scene, instance, submission->marks[0]);
+      for (const TerrainNodeBlock& block : instance.blocks) QueueBlockJob(scene, submission, query, &block, nullptr, 0);
     }
-    // Each light of the view that reaches the instance marks its nodes with its own bit.
-    uint32_t bit = 0;
-    for (uint32_t l = 0; l < lightCount && bit < kFirstWordLightBits; ++l) {
-      const SceneLight* light = lights[l];
-      if (!LightsInstance(*light, *draw, lightPass)) continue;
-      uint32_t linked = 0;
-      while (linked < instance.lights.size() && instance.lights[linked] != light) ++linked;
-      if (linked == instance.lights.size()) continue;
-      TerrainNodeQuery* query = TakeQuery(scene, TerrainNodeQuery::kLightBit, submission->marks);
-      query->bitIndex = linked;
-      query->markMask = static_cast<uint16_t>(1u << bit++);
-      for (const TerrainNodeBlock& block : instance.blocks) {
-        const uint32_t stretch = RoundUpToArenaStep(
-            (block.root->SubtreeSize() + block.rootIndexOdd) * static_cast<uint32_t>(sizeof(uint64_t)));
-        QueueBlockJob(scene, submission, query, block, instance.masks.data() + block.rootIndexEven, stretch);
-      }
-    }
+    QueueLightJobs(scene, submission, instance, *order, *draw, lightPass);
   }
+  TakeDrawLights(scene, submission, *order, *draw, lightPass);
   if (submission->pendingJobs == 0) DrawSubmission(scene, *submission);
 }
 
@@ -263,7 +357,9 @@ void SubmitCellTerrain(Scene& scene, SceneCell& cell, bool lightPass) {
     for (uint32_t i = 0; i < cell.GetSharedInstanceCount(); ++i) {
       SharedTerrainInstance* shared = cell.GetSharedInstance(i);
       shared->view.ResetFrameState(scene.FrameCounter());
-      if (shared->view.listed != 0 || shared->record.lights.empty()) continue;
+      const bool shadowObject = (shared->record.entry.words[0] & TerrainCallbackQuery::kHasShadowObject) != 0;
+      if (shared->view.listed != 0 || (shared->view.lit == 0 && shared->record.lights.empty() && !shadowObject))
+        continue;
       shared->view.listed = 1;
       state.visibleSharedTerrain.Append(scene.FrameArena(), shared);
     }
@@ -291,10 +387,11 @@ void SubmitGeometry(Scene& scene, VisibilityRequest& request) {
   for (uint32_t i = 0; i < state.visibleSharedTerrain.count; ++i) {
     SharedTerrainInstance* shared = state.visibleSharedTerrain.data[i];
     if (shared->record.viewDrawBlock == nullptr) continue;
+    // Shared terrain only a light brought into the view is drawn for its shadows.
     const ArenaList<ViewVolume*>& volumes = shared->view.volumes;
-    const std::vector<SceneLight*>& lights = shared->record.lights;
-    SubmitTerrainBatch(scene, shared->record, volumes.data, volumes.count, lights.data(),
-                       static_cast<uint32_t>(lights.size()), false);
+    const ArenaList<SceneLight*>& lights = shared->view.lights;
+    SubmitTerrainBatch(scene, shared->record, volumes.data, volumes.count, lights.data, lights.count,
+                       shared->view.visible == 0);
   }
   TraversalDrain drain{&scene, &request};
   state.queueA.Drain(&drain);

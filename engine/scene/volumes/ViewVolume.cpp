@@ -70,8 +70,10 @@ void ViewVolume::ReleaseNodes() {
   root = nullptr;
 }
 
-void ViewVolume::CopyFrom(const ViewVolume& source) {
-  allocator = source.allocator;
+void ViewVolume::CopyFrom(const ViewVolume& source) { CopyFrom(source, source.allocator); }
+
+void ViewVolume::CopyFrom(const ViewVolume& source, CullingAllocator* nodes) {
+  allocator = nodes;
   nodeBlocks = CullingArray{};
   blockCursor = 0;
   nodeCursor = 0;

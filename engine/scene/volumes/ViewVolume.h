@@ -105,6 +105,8 @@ struct ViewVolume {
 
   /// This volume as a copy of `source` (its allocator, parameters and tree).
   void CopyFrom(const ViewVolume& source);
+  /// The same with the tree's nodes from `nodes`, which stays this volume's allocator.
+  void CopyFrom(const ViewVolume& source, CullingAllocator* nodes);
   /// Copies the subtree at `source` into `destination`, taking nodes from this volume.
   void CopySubtree(ViewVolumeNode* destination, const ViewVolumeNode* source);
   /// A copy of this volume in storage from `from` whose nodes come from `from` and whose

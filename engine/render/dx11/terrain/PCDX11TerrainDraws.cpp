@@ -4,10 +4,12 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "engine/core/math/Matrix.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/lights/PCDX11FrameLights.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
@@ -21,9 +23,9 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kFrameTag = 0;
-constexpr uint32_t kFirstWordLightBits = 12;
-constexpr uint32_t kWordLightBits = 16;
-constexpr uint16_t kFirstWordMask = 0x0FFF;
+constexpr uint32_t kFirstWordLightBits = TerrainDrawArgs::kFirstWordLights;
+constexpr uint32_t kWordLightBits = TerrainDrawArgs::kWordLights;
+constexpr uint16_t kFirstWordMask = (1u << kFirstWordLightBits) - 1;
 /// Light-set ids fit the key's low nine bits.
 constexpr uint32_t kMaxLightSetId = 0x1FF;
 constexpr uint32_t kFrontFaceFlags = 0x2;
@@ -79,14 +81,16 @@ uint32_t FillTerrainDrawRequest(PCDX11TerrainDrawRequest* request, const Terrain
   using Request = PCDX11TerrainDrawRequest;
   request->passWord = static_cast<uint32_t>(args.words[Request::kPassWordArg]);
   request->flags = static_cast<uint32_t>(args.words[Request::kFlagsArg]);
-  const auto* lights = reinterpret_cast<PCDX11RenderLight* const*>(args.words[Request::kLightsArg]);
+  const auto* lights = reinterpret_cast<IRenderLight* const*>(args.words[Request::kLightsArg]);
   const auto lightCount = lights != nullptr ? static_cast<uint32_t>(args.words[Request::kLightCountArg]) : 0u;
-  // A lit draw has room for 128 lights: the rest are dropped.
+  // A lit draw has room for 128 lights: the rest are dropped. Another back end's light keeps
+  // its place, so the nodes' bits still name the lights after it, but lights nothing.
   request->lightCount = std::min(lightCount, Request::kMaxLights);
-  if (request->lightCount != 0) std::copy_n(lights, request->lightCount, request->lights);
+  for (uint32_t i = 0; i < request->lightCount; ++i) request->lights[i] = dynamic_cast<PCDX11RenderLight*>(lights[i]);
   const auto* transform = reinterpret_cast<const Matrix*>(args.words[Request::kTransformArg]);
   request->transform = transform != nullptr ? *transform : request->instance->GetWorldMatrix();
   request->nodeShadowViews = reinterpret_cast<const uint32_t*>(args.words[Request::kShadowViewsArg]);
+  request->nodeLightMasks = reinterpret_cast<const uint16_t*>(args.words[Request::kNodeLightMasksArg]);
   return lightCount - request->lightCount;
 }
 
@@ -98,15 +102,17 @@ const PCDX11LightSet* PCDX11TerrainDrawBuilder::LightSetOf(const PCDX11TerrainDr
   PCDX11RenderLight* chosen[PCDX11TerrainDrawRequest::kMaxLights];
   uint32_t count = 0;
   if (mask == nullptr) {
-    count = request.lightCount;
-    std::copy_n(request.lights, count, chosen);
+    for (uint32_t i = 0; i < request.lightCount; ++i) {
+      if (request.lights[i] != nullptr) chosen[count++] = request.lights[i];
+    }
   } else {
     for (uint32_t w = 0; w < PCDX11TerrainDrawRequest::kNodeMaskWords; ++w) {
       const uint32_t bits = w == 0 ? (mask[0] & kFirstWordMask) : mask[w];
       const uint32_t first = w == 0 ? 0 : kFirstWordLightBits + (w - 1) * kWordLightBits;
       for (uint32_t b = 0; b < kWordLightBits; ++b) {
         const uint32_t light = first + b;
-        if ((bits & (1u << b)) != 0 && light < request.lightCount) chosen[count++] = request.lights[light];
+        if ((bits & (1u << b)) != 0 && light < request.lightCount && request.lights[light] != nullptr)
+          chosen[count++] = request.lights[light];
       }
     }
   }
@@ -375,6 +381,11 @@ void PCDX11TerrainDrawBuilder::EmitFades(const PCDX11TerrainDrawRequest& request
 }
 
 void PCDX11RenderDevice::QueueTerrainDraw(PCDX11TerrainDrawRequest* request, uint32_t droppedLights) {
+  // The draw's lights get their records with the frame, as a view submission's do.
+  for (PCDX11RenderLight* light : std::span(request->lights, request->lightCount)) {
+    IRenderLight* listed = light;
+    buildLights_->Add(&listed, light != nullptr ? 1 : 0);
+  }
   request->next = queuedTerrainDraws_;
   queuedTerrainDraws_ = request;
   terrainLightsDropped_ += droppedLights;

@@ -5,13 +5,11 @@
 // the fade, the exclusion and the pass mask, fills the main and fade entry arrays, sorts the
 // main entries by the low 20 bits of their keys and groups them into drawable runs.
 //
-//   zyn::TerrainDrawArgs args{{passWord, lights, lightCount, transform, flags}};
+//   zyn::TerrainDrawArgs args{{passWord, lights, lightCount, transform, flags, views, masks}};
 //   instance->Draw(args);                    // main thread, in the frame
 //   builder.Build(*request, device, lights);  // building side, once per request
 //
-// The draw words are the pass word, the light table (PCDX11RenderLight* const*), the light
-// count, the transform (const Matrix*, null for the instance's world matrix), the flags
-// (kSharedLights, kDistant) and the per-node shadow-view words (null for none).
+// The draw words are TerrainDrawArgs'; the lights of other back ends stay empty entries.
 
 #include <cstdint>
 #include <vector>
@@ -32,21 +30,22 @@ struct PCDX11LightSet;
 
 /// One queued lit draw (frame memory).
 struct PCDX11TerrainDrawRequest {
-  /// The words of TerrainDrawArgs, and the flag bits of its last word.
-  static constexpr uint32_t kPassWordArg = 0;
-  static constexpr uint32_t kLightsArg = 1;
-  static constexpr uint32_t kLightCountArg = 2;
-  static constexpr uint32_t kTransformArg = 3;
-  static constexpr uint32_t kFlagsArg = 4;
-  static constexpr uint32_t kShadowViewsArg = 5;
-  static constexpr uint32_t kSharedLights = 0x1;
-  static constexpr uint32_t kDistant = 0x2;
+  /// The words of TerrainDrawArgs, and the flag bits of its flags word.
+  static constexpr uint32_t kPassWordArg = TerrainDrawArgs::kPassWordArg;
+  static constexpr uint32_t kLightsArg = TerrainDrawArgs::kLightsArg;
+  static constexpr uint32_t kLightCountArg = TerrainDrawArgs::kLightCountArg;
+  static constexpr uint32_t kTransformArg = TerrainDrawArgs::kTransformArg;
+  static constexpr uint32_t kFlagsArg = TerrainDrawArgs::kFlagsArg;
+  static constexpr uint32_t kShadowViewsArg = TerrainDrawArgs::kShadowViewsArg;
+  static constexpr uint32_t kNodeLightMasksArg = TerrainDrawArgs::kNodeLightMasksArg;
+  static constexpr uint32_t kSharedLights = TerrainDrawArgs::kSharedLights;
+  static constexpr uint32_t kDistant = TerrainDrawArgs::kDistant;
   /// Lights a request keeps; the rest are dropped (counted).
-  static constexpr uint32_t kMaxLights = 128;
+  static constexpr uint32_t kMaxLights = TerrainDrawArgs::kMaxLights;
   /// Words of each node's light mask: bit 12 of the first says the node has its own mask,
   /// its bits 0-11 and 16 of each following word are light bits.
-  static constexpr uint32_t kNodeMaskWords = 9;
-  static constexpr uint16_t kOwnMaskBit = 0x1000;
+  static constexpr uint32_t kNodeMaskWords = TerrainDrawArgs::kNodeLightWords;
+  static constexpr uint16_t kOwnMaskBit = TerrainDrawArgs::kOwnMaskBit;
   /// Shadow views of a frame the nodes' view words can name (bit i: view i).
   static constexpr uint32_t kMaxShadowViews = 32;
 

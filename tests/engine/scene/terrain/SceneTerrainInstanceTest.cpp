@@ -189,6 +189,19 @@ TEST_F(SceneTerrainInstanceTest, UnlinkingMovesTheLastLightIntoThePlaceAndBitOfT
   EXPECT_EQ(record.masks, std::vector<uint64_t>(kSmallNodes, 0)) << "removing the only light clears bit 0";
 }
 
+TEST_F(SceneTerrainInstanceTest, TheBlocksCopiesOfTheirAncestorsMasksFollowLightsThatComeAndGo) {
+  SceneTerrainInstance& record = Place(Tree({8, 8, 8, 8}));
+  ASSERT_EQ(record.blocks.size(), 8u);
+  SceneLight* lamp = lights.Sphere({-56, 0, 0, 0}, 4);
+  ASSERT_TRUE(record.LinkLight(lamp, lights.VolumeOf(lamp), false));
+  ASSERT_EQ(record.masks[0], 1u);
+  for (const TerrainNodeBlock& block : record.blocks) {
+    EXPECT_EQ(block.ancestorMasks[0], 1u) << "a light linked after the blocks were cut reaches their jobs";
+  }
+  ASSERT_TRUE(record.UnlinkLight(lamp));
+  for (const TerrainNodeBlock& block : record.blocks) EXPECT_EQ(block.ancestorMasks[0], 0u);
+}
+
 TEST_F(SceneTerrainInstanceTest, APlacedInstanceTakesLightsInItsOwnSpaceAfterItsGroupMoved) {
   zyn::ScenePlacementTransform transform;
   transform.effective.SetIdentity();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/instance/drawing/Drawable.h"
+#include "engine/render/terrain/RenderTerrain.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
@@ -136,22 +137,39 @@ class LargeTerrain final : public zyn::SceneTerrainObjects {
 
 TEST(ParallelVisibilityTest, TheBlocksOfALargeTerrainInstanceAreMarkedTogetherAndDrawnOnce) {
   std::vector<uint64_t> jobs;
+  std::vector<std::vector<uint16_t>> lightMasks;
   for (const uint32_t workers : {0u, 1u, 4u, 7u}) {
     jobtest::ScopedJobSystem system(jobtest::LogicalForWorkers(workers));
     LargeTerrain terrain;
     visibility_test::TerrainDrawDevice device;
+    std::deque<entities_test::FakeLightResource> resources;
     zyn::Scene scene{&device};
     scene.SetTerrainCallback(&zyn::GetTerrainCallback());
     zyn::SceneCellGroup* global = scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup);
     // 2341 nodes: the root's four children of 585 become blocks of their own.
     zyn::SceneTerrainInstance& record = global->GetCell(0)->AddPlacement(terrain.Entry(), nullptr, global);
     ASSERT_EQ(record.blocks.size(), 4u);
+    // A lamp over part of the terrain: its bit is marked in every block's jobs at once.
+    zyn::SceneLight* lamp = scene.CreateSceneLight(&resources.emplace_back(0, 20.0f));
+    lamp->SetMatrix(entities_test::At(-40, 0, 1.5f));
+    lamp->SetLightMode(0);  // dynamic: linked to the terrain by its nodes' masks
+    lamp->SetEnabled(true);
     auto* instance = static_cast<visibility_test::CountingTerrainInstance*>(record.renderInstance);
     for (int round = 0; round < 4; ++round) scene.ComputeVisibility(LookAlongX(-100, 1), nullptr, 0, nullptr);
     EXPECT_EQ(instance->draws, 4) << workers << " workers";
     jobs.push_back(scene.ViewState().figures.sums[zyn::VisibilityFigures::kJobs]);
+    lightMasks.push_back(instance->nodeLightMasks);
+    lamp->Release();
   }
   for (size_t i = 1; i < jobs.size(); ++i) EXPECT_EQ(jobs[i], jobs[0]) << "run " << i;
+  for (size_t i = 1; i < lightMasks.size(); ++i) EXPECT_EQ(lightMasks[i], lightMasks[0]) << "run " << i;
+  ASSERT_FALSE(lightMasks[0].empty()) << "the lamp lights the instance";
+  size_t lit = 0;
+  for (size_t at = 0; at < lightMasks[0].size(); at += zyn::TerrainDrawArgs::kNodeLightWords) {
+    lit += (lightMasks[0][at] & 1u) != 0 ? 1 : 0;
+  }
+  EXPECT_GT(lit, 0u);
+  EXPECT_LT(lit, lightMasks[0].size() / zyn::TerrainDrawArgs::kNodeLightWords) << "the lamp reaches part of it";
 }
 
 TEST(ParallelVisibilityTest, LightsBatchesOverACrowdRunTogetherAndDrawTheSameEntities) {

@@ -1,6 +1,7 @@
 #pragma once
 // A render device for the view tests whose terrain instances count their draws and keep what
-// the last draw was handed: the pass word and the per-node shadow views.
+// the last draw was handed: the pass word, the lights, the per-node shadow views and the
+// per-node light masks.
 
 #include <cstdint>
 #include <vector>
@@ -13,18 +14,25 @@ namespace visibility_test {
 
 class CountingTerrainInstance final : public zyn::CommonRenderTerrainInstance {
  public:
-  /// The draw word of the per-node shadow views.
-  static constexpr uint32_t kShadowViewsWord = 5;
+  using Args = zyn::TerrainDrawArgs;
   using CommonRenderTerrainInstance::CommonRenderTerrainInstance;
-  void Draw(const zyn::TerrainDrawArgs& args) override {
+  void Draw(const Args& args) override {
     ++draws;
-    passWord = args.words[0];
-    const auto* views = reinterpret_cast<const uint32_t*>(args.words[kShadowViewsWord]);
-    shadowViews.assign(views, views != nullptr ? views + GetTerrain()->GetNodeCount() : views);
+    passWord = args.words[Args::kPassWordArg];
+    const uint32_t nodes = GetTerrain()->GetNodeCount();
+    const auto* views = reinterpret_cast<const uint32_t*>(args.words[Args::kShadowViewsArg]);
+    shadowViews.assign(views, views != nullptr ? views + nodes : views);
+    const auto* handed = reinterpret_cast<zyn::IRenderLight* const*>(args.words[Args::kLightsArg]);
+    lights.assign(handed, handed != nullptr ? handed + args.words[Args::kLightCountArg] : handed);
+    const auto* masks = reinterpret_cast<const uint16_t*>(args.words[Args::kNodeLightMasksArg]);
+    nodeLightMasks.assign(masks, masks != nullptr ? masks + nodes * Args::kNodeLightWords : masks);
   }
   int draws = 0;
   uintptr_t passWord = 0;
   std::vector<uint32_t> shadowViews;
+  std::vector<zyn::IRenderLight*> lights;
+  /// Args::kNodeLightWords words per node, or none.
+  std::vector<uint16_t> nodeLightMasks;
 };
 
 class TerrainDrawDevice : public zyn::NullRenderDevice {

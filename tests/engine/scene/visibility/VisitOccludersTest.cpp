@@ -1,6 +1,7 @@
 // A cell's occluders are carved into the volume a view enters the cell with: an entity
 // behind an enabled wall is not drawn, one before it is, and a wall switched off hides
-// nothing.
+// nothing. A walk's copy in frame memory takes its nodes from the frame, whatever the volume
+// it copies.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,10 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/entities/LightViewVolumes.h"
 #include "engine/scene/entities/SceneEntity.h"
+#include "engine/scene/entities/SceneLight.h"
+#include "engine/scene/volumes/ViewVolume.h"
 #include "tests/engine/scene/cells/CellGroupFixtures.h"
 #include "tests/engine/scene/entities/EntityFixtures.h"
 
@@ -59,6 +63,30 @@ TEST(VisitOccludersTest, AnEnabledWallOfTheCellHidesWhatLiesBehindIt) {
   scene.ComputeVisibility(LookEastFrom(-6), nullptr, 0, nullptr);
   EXPECT_EQ(before.draws, 2);
   EXPECT_EQ(behind.draws, 1) << "a wall switched off hides nothing";
+}
+
+TEST(VisitOccludersTest, AFrameCopyOfALastingVolumeTakesItsNodesFromTheFrame) {
+  cells_test::PlacedGroup data{packer::LayOutCellGroup(WalledCell())};
+  zyn::Scene scene{nullptr};
+  const char* why = nullptr;
+  zyn::SceneCellGroup* group = scene.CreateCellGroup(data.record(), data.bytes.get(), data.size, &why);
+  ASSERT_NE(group, nullptr) << why;
+  zyn::SceneCell* hall = group->GetCell(0);
+  entities_test::FakeLightResource resource;
+  zyn::SceneLight* light = scene.CreateSceneLight(&resource);
+  zyn::ViewVolume* lasting = zyn::NewHeapViewVolume();
+  lasting->SetPointOrDirection({-6, 0, 5, 1}, true);
+  zyn::CullingAllocator* heap = lasting->allocator;
+  ASSERT_NE(heap, &scene.ArenaAllocator());
+
+  zyn::ViewVolume* cut = hall->AddOccludersToViewVolume(lasting, 0, *light, &scene);
+  ASSERT_NE(cut, lasting) << "the wall is carved into a copy";
+  EXPECT_NE(cut->root, nullptr);
+  EXPECT_EQ(cut->allocator, &scene.ArenaAllocator()) << "the frame copy is never released: its nodes are the frame's";
+  EXPECT_EQ(lasting->allocator, heap);
+  hall->LowerOccluderVisits();
+  zyn::ReleaseViewVolume(lasting);
+  light->Release();
 }
 
 }  // namespace visit_occluders_test

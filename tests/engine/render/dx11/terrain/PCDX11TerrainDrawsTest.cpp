@@ -32,6 +32,17 @@ namespace {
 constexpr uint32_t kQuayMaterialId = 9600;
 constexpr uint32_t kEveryPass = 0xFFFFFFFF;
 
+/// A light of another back end, as a scene built over another device would hand it.
+class OtherBackEndLight final : public CommonRenderLight {
+ public:
+  using CommonRenderLight::CommonRenderLight;
+  void Release() override {}
+  void AddReceiverBounds(const Vector4&, const Vector4&) override {}
+  bool HasShadowMapThisFrame() const override { return false; }
+  uintptr_t GetDrawRecordWord() const override { return 0; }
+  uint32_t GetObjectSize() const override { return 0; }
+};
+
 class PCDX11TerrainDrawsTest : public RenderDeviceOnFullHdTest {
  protected:
   void SetUp() override {
@@ -224,8 +235,8 @@ TEST_F(PCDX11TerrainDrawsTest, NodesWithTheSameLightBitsShareOneLightSet) {
 
 TEST_F(PCDX11TerrainDrawsTest, ALitDrawKeepsAtMost128LightsAndCountsTheRest) {
   CommonRenderTerrainInstance* instance = Instance(TwoNodes());
-  std::vector<PCDX11RenderLight*> many(130, nullptr);
-  for (PCDX11RenderLight*& light : many) light = Light();
+  std::vector<IRenderLight*> many(130, nullptr);
+  for (IRenderLight*& light : many) light = Light();
   PCDX11TerrainDrawRequest request = Request(instance);
   TerrainDrawArgs args{};
   args.words[PCDX11TerrainDrawRequest::kLightsArg] = reinterpret_cast<uintptr_t>(many.data());
@@ -241,6 +252,34 @@ TEST_F(PCDX11TerrainDrawsTest, ALitDrawKeepsAtMost128LightsAndCountsTheRest) {
   args.words[PCDX11TerrainDrawRequest::kShadowViewsArg] = reinterpret_cast<uintptr_t>(views);
   FillTerrainDrawRequest(&request, args);
   EXPECT_EQ(request.nodeShadowViews, views) << "the scene's per-node shadow views";
+  EXPECT_EQ(request.nodeLightMasks, nullptr) << "no node masks given: every node takes every light";
+  const uint16_t masks[2 * PCDX11TerrainDrawRequest::kNodeMaskWords] = {PCDX11TerrainDrawRequest::kOwnMaskBit | 0x1};
+  args.words[PCDX11TerrainDrawRequest::kNodeLightMasksArg] = reinterpret_cast<uintptr_t>(masks);
+  FillTerrainDrawRequest(&request, args);
+  EXPECT_EQ(request.nodeLightMasks, masks) << "the scene's per-node light masks";
+}
+
+TEST_F(PCDX11TerrainDrawsTest, AQueuedDrawsLightsGetTheirRecordsWithTheFrameAndOtherBackEndsLightsNone) {
+  CommonRenderTerrainInstance* instance = Instance(TwoNodes());
+  PCDX11RenderLight* lamp = Light();
+  light_test::LightRecordFixture record;
+  record.Put<uint32_t>(light_data::kType, kLightTypePoint);
+  resources_.emplace_back(NewCommonLightResource(record.Bytes(), light_test::LightRecordFixture::kBlockSize),
+                          [](CommonLightResource* r) { r->Release(); });
+  OtherBackEndLight foreign(resources_.back().get());
+  IRenderLight* handed[] = {&foreign, lamp};
+  auto* request = new (device_->AllocFrame(sizeof(PCDX11TerrainDrawRequest), 0)) PCDX11TerrainDrawRequest(Request(instance));
+  TerrainDrawArgs args{};
+  args.words[TerrainDrawArgs::kLightsArg] = reinterpret_cast<uintptr_t>(handed);
+  args.words[TerrainDrawArgs::kLightCountArg] = 2;
+  EXPECT_EQ(FillTerrainDrawRequest(request, args), 0u);
+  EXPECT_EQ(request->lights[0], nullptr) << "another back end's light keeps its place and lights nothing";
+  EXPECT_EQ(request->lights[1], lamp);
+  const uint32_t before = device_->GetBuildingFrameLights().count;
+  device_->QueueTerrainDraw(request, 0);
+  const PCDX11FrameLights& frame = device_->GetBuildingFrameLights();
+  ASSERT_EQ(frame.count, before + 1);
+  EXPECT_EQ(frame.lights[frame.count - 1], lamp);
 }
 
 TEST_F(PCDX11TerrainDrawsTest, CastingBatchesReachTheShadowListsOfTheirNodesShadowingLights) {
