@@ -242,15 +242,25 @@ void GameRenderFront::SetupViews() {
     params.lodScale = ComputeLodScale(i);
     params.projectionOffsetX = 0.0f;
     params.projectionOffsetY = 0.0f;
-    memset(view.fogBlock, 0, sizeof(view.fogBlock));
-    view.fogOffWeights[0] = view.fogOffWeights[1] = 0.0f;
     params.aspectRatio = ComputeAspectRatio(i);
     params.clearAlphaOff = 1;
     if (i == 0) break;
   }
 }
 
-void GameRenderFront::SetCurrentView(int32_t view) { current_ = view; }
+void GameRenderFront::SetCurrentView(int32_t view) {
+  current_ = view;
+  const GameRenderView& record = ViewAt(view);
+  if (g_renderDevice != nullptr) {
+    const RenderFogOverride& fog = record.fogRange;
+    g_renderDevice->SetFogOverride(fog.start, fog.end, fog.red, fog.green, fog.blue, fog.enabled);
+    g_renderDevice->SetLightVectors(record.lightVectors[0], record.lightVectors[1], record.lightVectors[2]);
+  }
+  UploadAmbient(record);
+  UploadSky(record);
+  UploadAmbientCoefficients(record);
+  UploadLightDirection(record);
+}
 
 bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params) {
   const SceneViewDesc desc = SceneViewOf(params);
@@ -272,6 +282,7 @@ void GameRenderFront::FinishView(CommonRenderDevice& device, GameRenderView& vie
   GameRenderHost& host = GetGameRenderHost();
   if (sceneOpen) {
     if (const IRenderScene* scene = device.GetCurrentScene()) view.projection = *scene->GetProjectionMatrix();
+    ApplyFog(view);
     host.RenderFlashPass(GameRenderHost::kFlashPassView);
     device.EndScene();
   }
@@ -310,6 +321,9 @@ void GameRenderFront::Render() {
   }
   RenderOverlays(*device);
   current_ = kNoView;
+  // The lighting code accumulates each frame's fog before the frame is drawn: once drawn, it
+  // starts again from nothing.
+  for (GameRenderView& view : views_) view.ClearFog();
 }
 
 void GameRenderFront::RenderOverlays(CommonRenderDevice& device) {

@@ -177,6 +177,10 @@ class CommonRenderDevice : public RenderDevice {
   RenderStateBlock* SetStateVectorsFixed(const Vector4* vectors) override;
   /// An index outside 0..7 changes nothing.
   void SetStateWord(uint32_t index, uintptr_t word) override;
+  /// The current scene's (or the device's default) ambient colour; its fourth component 0.
+  void SetAmbientColour(float red, float green, float blue);
+  /// The current scene's (or the default) three light vectors.
+  void SetLightVectors(const Vector4& a, const Vector4& b, const Vector4& c);
 
   void* AllocAligned(uint32_t size, uint32_t alignment, const char* name) override;
   void FreeAligned(void* pointer) override;

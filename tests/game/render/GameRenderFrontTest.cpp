@@ -216,14 +216,14 @@ TEST_F(GameRenderFrontTest, AMatchClampsTheLodFactorToOneAndKeepsFullDetail) {
   zyn::LodFactor = savedFactor;
 }
 
-TEST_F(GameRenderFrontTest, SetUpCopiesTheViewMatrixIntoThePreviousOneAndClearsTheFog) {
+TEST_F(GameRenderFrontTest, SetUpCopiesTheViewMatrixIntoThePreviousOneAndTheDrawnFrameClearsTheFog) {
   GameRenderView& view = front.GetViewRecord(0);
   view.params.viewMatrix.m[3][0] = 42.0f;
-  view.fogBlock[1][7] = 9;
+  view.fog.halves[1].table[3] = 9;
   view.fogOffWeights[0] = 0.5f;
   front.Render();
   EXPECT_FLOAT_EQ(view.params.previousViewMatrix.m[3][0], 42.0f);
-  EXPECT_EQ(view.fogBlock[1][7], 0);
+  EXPECT_EQ(view.fog.halves[1].table[3], 0);
   EXPECT_FLOAT_EQ(view.fogOffWeights[0], 0.0f);
   EXPECT_EQ(front.GetCurrentCameraSettings(), nullptr) << "no view is current";
 }

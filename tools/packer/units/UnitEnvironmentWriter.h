@@ -25,6 +25,10 @@ struct UnitEnvironmentSource {
   float secondAmbientIntensity = 0.0f;
   float lightVectors[9][3] = {};
   float lightVectorScale = 0.0f;
+  uint8_t unitLightColour[3] = {};
+  float unitLightPitch = 0.0f;    // degrees
+  float unitLightHeading = 0.0f;  // degrees
+  bool unitLightFollowsCamera = false;
   uint32_t shadowSplitCount = 0;
   bool shadowSplitsAbsolute = false;
   float shadowSplits[4] = {};
