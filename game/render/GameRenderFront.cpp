@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/render/device/CommonRenderDevice.h"
@@ -244,6 +245,7 @@ void GameRenderFront::SetupViews() {
     params.projectionOffsetY = 0.0f;
     params.aspectRatio = ComputeAspectRatio(i);
     params.clearAlphaOff = 1;
+    if (view.screenEffects == nullptr) view.screenEffects = std::make_unique<ScreenRenderMgr>();
     if (i == 0) break;
   }
 }
@@ -309,11 +311,13 @@ void GameRenderFront::Render() {
     ++totals_.views;
     const bool sceneOpen = BeginViewScene(*device, view);
     if (sceneOpen && view.camera != nullptr) {
+      view.screenEffects->Update(frameTime_, view.camera, view.cameraSettings);
       device->SetStateVectorComponent(kLightScaleRegister, 3, kViewLightScale);
       SubmitActiveSceneLights(*device);
       GetScene().ComputeVisibility(RenderParamsOfSceneView(*device->GetSceneViewData()), nullptr, 0, nullptr);
       host.DrawGameWorld(view.cameraSettings);
       ++totals_.worldDraws;
+      view.screenEffects->Render(frameTime_, view.camera, view.cameraSettings);
     }
     FinishView(*device, view, sceneOpen);
     current_ = kNoView;

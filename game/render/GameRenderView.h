@@ -7,6 +7,7 @@
 // record, never stored.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/camera/CameraState.h"
 #include "engine/core/math/Matrix.h"
@@ -15,6 +16,7 @@
 #include "game/render/GameRender.h"
 #include "game/render/GraphicsOverrideBlock.h"
 #include "game/render/ViewFog.h"
+#include "game/render/screen/ScreenRenderMgr.h"
 
 namespace zyn {
 
@@ -85,6 +87,8 @@ struct GameRenderView {
   CameraComponent* camera = nullptr;  ///< of the view's key, looked up every set-up
   Matrix projection;                  ///< of the view's scene, kept when the view finishes
   GraphicsOverrideBlock overrides;
+  /// The view's screen effects, made the first time the view is set up while active.
+  std::unique_ptr<ScreenRenderMgr> screenEffects;
 };
 
 }  // namespace zyn

@@ -282,3 +282,15 @@ TEST(GameRenderOverridesTest, ASetGoesToItsViewsLayerOwnedByItsIdAndOtherViewsAr
 }
 
 }  // namespace game_render_front_test
+
+namespace game_render_front_test {
+
+TEST_F(GameRenderFrontTest, AnActiveViewGetsItsScreenEffectsAtItsFirstSetUp) {
+  EXPECT_NE(front.GetViewRecord(0).screenEffects, nullptr) << "view 0 is set up as the front starts";
+  EXPECT_EQ(front.GetViewRecord(3).screenEffects, nullptr);
+  zyn::ScreenRenderMgr* manager = front.GetViewRecord(0).screenEffects.get();
+  front.Render();
+  EXPECT_EQ(front.GetViewRecord(0).screenEffects.get(), manager) << "and keeps them";
+}
+
+}  // namespace game_render_front_test
