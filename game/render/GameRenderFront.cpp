@@ -8,6 +8,8 @@
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/models/LodFactor.h"
 #include "engine/render/params/RenderParams.h"
+#include "engine/render/passes/PassDrawableLists.h"
+#include "engine/render/scene/CommonScene.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "engine/scene/IScene.h"
@@ -285,6 +287,7 @@ void GameRenderFront::FinishView(CommonRenderDevice& device, GameRenderView& vie
   if (sceneOpen) {
     if (const IRenderScene* scene = device.GetCurrentScene()) view.projection = *scene->GetProjectionMatrix();
     ApplyFog(view);
+    CountPostProcessDrawables(device);
     host.RenderFlashPass(GameRenderHost::kFlashPassView);
     device.EndScene();
   }
@@ -293,6 +296,19 @@ void GameRenderFront::FinishView(CommonRenderDevice& device, GameRenderView& vie
     host.RunStreamingCallback();
     device.EndScene();
   }
+}
+
+// Every scene the device begins is a common scene.
+void GameRenderFront::CountPostProcessDrawables(const CommonRenderDevice& device) {
+  const auto* scene = static_cast<const CommonScene*>(device.GetCurrentScene());
+  const PassDrawableLists* lists = scene != nullptr ? scene->GetPassLists() : nullptr;
+  if (lists == nullptr) return;
+  const auto count = [lists](int32_t pass) -> uint64_t {
+    return pass >= 0 && lists->HasPass(static_cast<uint32_t>(pass)) ? lists->BucketOf(static_cast<uint32_t>(pass)).count
+                                                                     : 0;
+  };
+  totals_.depthPostProcessDrawables += count(ScreenRenderMgr::GetDepthPass());
+  totals_.colourPostProcessDrawables += count(ScreenRenderMgr::GetColourPass());
 }
 
 void GameRenderFront::Render() {
@@ -309,6 +325,7 @@ void GameRenderFront::Render() {
     if (!view.active) continue;
     SetCurrentView(i);
     ++totals_.views;
+    totals_.overrideLayers += view.overrides.CountActive();
     const bool sceneOpen = BeginViewScene(*device, view);
     if (sceneOpen && view.camera != nullptr) {
       view.screenEffects->Update(frameTime_, view.camera, view.cameraSettings);

@@ -27,6 +27,10 @@ struct GameRenderTotals {
   uint64_t views = 0;       ///< views rendered
   uint64_t scenes = 0;      ///< scenes begun, the overlay scenes too
   uint64_t worldDraws = 0;  ///< views whose camera drew the world
+  uint64_t depthPostProcessDrawables = 0;   ///< in the views' depth post-process passes
+  uint64_t colourPostProcessDrawables = 0;  ///< in the views' colour post-process passes
+  uint64_t overrideLayers = 0;              ///< active override layers of the views rendered
+  uint64_t fogContributions = 0;            ///< lighting zones' fog added to the views
 };
 
 class GameRenderFront final : public GameRender {
@@ -141,6 +145,7 @@ class GameRenderFront final : public GameRender {
   bool BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params);
   bool BeginViewScene(CommonRenderDevice& device, const GameRenderView& view);
   void FinishView(CommonRenderDevice& device, GameRenderView& view, bool sceneOpen);
+  void CountPostProcessDrawables(const CommonRenderDevice& device);
   void RenderOverlays(CommonRenderDevice& device);
 
   GameRenderView views_[kViewCount];

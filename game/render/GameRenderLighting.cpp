@@ -125,6 +125,7 @@ void GameRenderFront::SetFogRange(int32_t view, uint32_t mode, const Vector4& rg
 
 void GameRenderFront::AddFogContribution(int32_t view, const FogBlock& fog, float weight, const Vector3& origin) {
   zyn::AddFogContribution(GetViewRecord(view), fog, weight, origin);
+  ++totals_.fogContributions;
 }
 
 void GameRenderFront::UploadAmbient(const GameRenderView& view) {

@@ -10,8 +10,8 @@ void DeviceRenderStates::SetGlobalTexture(uint32_t slot, RenderTexture* texture)
   if (slot < kGlobalTextureSlots) globalTextures[slot] = texture;
 }
 
-void DeviceRenderStates::CaptureBackBuffer(IRenderSurface* target) {
-  backBufferCopy = target;
+void DeviceRenderStates::CaptureBackBuffer() {
+  backBufferCopy = boundColourTarget;
   ++backBufferCaptures;
 }
 

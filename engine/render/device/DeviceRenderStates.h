@@ -47,8 +47,9 @@ class DeviceRenderStates {
   /// A slot of 8 or more is ignored.
   void SetGlobalTexture(uint32_t slot, RenderTexture* texture);
 
-  /// Keeps `target` as the back-buffer copy (the back end makes the copy's contents).
-  void CaptureBackBuffer(IRenderSurface* target);
+  /// Keeps the bound colour target as the back-buffer copy (the back end makes the copy's
+  /// contents).
+  void CaptureBackBuffer();
   void InvalidateCachedState() { ++cachedStateInvalidations; }
 
   /// The blend state, unless the blend lock is raised; with the source-alpha lock the word's
@@ -83,9 +84,12 @@ class DeviceRenderStates {
   uint8_t clipPlaneEnable = 0;
   uint32_t clipPlaneApplications = 0;
 
-  /// The targets a pass has bound at this point of its drawing (the back end keeps them).
+  /// The targets a pass has bound at this point of its drawing, and the textures of the
+  /// drawing scene's own colour and depth (the back end keeps them as it draws).
   IRenderSurface* boundColourTarget = nullptr;
   IRenderSurface* boundDepthTarget = nullptr;
+  RenderTexture* sceneColourTexture = nullptr;
+  RenderTexture* sceneDepthTexture = nullptr;
   /// The reduced depth and scene textures of frame `reducedFrame`: kept for the rest of the
   /// frame once recorded.
   void RecordReducedTexture(bool depth, RenderTexture* texture, uint32_t frameIndex);

@@ -23,9 +23,11 @@ Vector4 DownsampleConstants(int32_t width, int32_t height) {
 }
 
 void DownsampleDrawable::Draw(uint32_t, IRenderDrawable*) {
+  // Drawn on the device's thread: only the state the drawing keeps is read.
   CommonRenderDevice* device = g_renderDevice;
-  if (device == nullptr || device->GetSceneColorTarget() == nullptr || device->GetSceneDepthTarget() == nullptr) return;
+  if (device == nullptr) return;
   DeviceRenderStates& states = device->GetRenderStates();
+  if (states.sceneColourTexture == nullptr || states.sceneDepthTexture == nullptr) return;
   IRenderSurface* destination = states.boundDepthTarget != nullptr ? states.boundDepthTarget : states.boundColourTarget;
   if (destination == nullptr || destination->GetWidth() <= 0 || destination->GetHeight() <= 0) return;
   states.ApplyBlend(kBlendWord, kAlphaReference, 0);

@@ -20,7 +20,7 @@ class DownsampleDrawable final : public IRenderDrawable {
   static constexpr uint8_t kAlphaReference = 128;
 
   explicit DownsampleDrawable(uint32_t mode) : mode(mode) {}
-  /// Nothing without both source targets or a bound destination. Otherwise the state, the
+  /// Nothing without both source textures or a bound destination. Otherwise the state, the
   /// constants for the destination's size and, on Direct3D 11, the destination's texture as
   /// the frame's reduced depth or scene texture (the first one of the frame is kept).
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;

@@ -63,7 +63,7 @@ class BindBackBufferDrawable final : public IRenderDrawable {
   void Draw(uint32_t, IRenderDrawable*) override {
     DeviceRenderStates* states = States();
     if (states == nullptr) return;
-    states->CaptureBackBuffer(g_renderDevice->GetSceneColorTarget());
+    states->CaptureBackBuffer();
     states->InvalidateCachedState();
   }
 };
@@ -74,7 +74,7 @@ class NeedPredatorTextureDrawable final : public IRenderDrawable {
   void Draw(uint32_t, IRenderDrawable*) override {
     DeviceRenderStates* states = States();
     if (states != nullptr && states->backBufferCopy == nullptr)
-      states->CaptureBackBuffer(g_renderDevice->GetSceneColorTarget());
+      states->CaptureBackBuffer();
   }
 };
 

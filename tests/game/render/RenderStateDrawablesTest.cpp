@@ -113,14 +113,16 @@ TEST_F(RenderStateDrawablesTest, BackEndSwitchesApplyOnlyOnTheirBackEnd) {
 }
 
 TEST_F(RenderStateDrawablesTest, TheBackBufferCopyAndTargetCopiesGoToTheDevice) {
+  States().boundColourTarget = &target;
   zyn::QueueNeedPredatorTexture(DepthMask(), 0.0f)->Draw(0, nullptr);
   EXPECT_EQ(States().backBufferCaptures, 1u);
+  EXPECT_EQ(States().backBufferCopy, &target);
   zyn::QueueNeedPredatorTexture(DepthMask(), 0.0f)->Draw(0, nullptr);
-  States().backBufferCopy = &target;
-  zyn::QueueNeedPredatorTexture(DepthMask(), 0.0f)->Draw(0, nullptr);
-  EXPECT_EQ(States().backBufferCaptures, 2u) << "a copy that exists is kept";
+  EXPECT_EQ(States().backBufferCaptures, 1u) << "a copy that exists is kept";
+  const uint32_t invalidations = States().cachedStateInvalidations;
   zyn::QueueBindBackBuffer(DepthMask(), 0.0f)->Draw(0, nullptr);
-  EXPECT_EQ(States().backBufferCaptures, 3u);
+  EXPECT_EQ(States().backBufferCaptures, 2u);
+  EXPECT_EQ(States().cachedStateInvalidations, invalidations + 1);
   zyn::QueueCopyRenderTarget(&target, nullptr, DepthMask(), 0.0f)->Draw(0, nullptr);
   EXPECT_EQ(device.CountCalls("CopyRenderTarget"), 0u);
   zyn::QueueCopyRenderTarget(&target, &target, DepthMask(), 0.0f)->Draw(0, nullptr);

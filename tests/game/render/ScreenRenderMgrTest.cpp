@@ -158,12 +158,12 @@ TEST_F(ScreenRenderMgrTest, DownsamplesAreQueuedOnlyOnTheTwoBackEndsAndRecordThe
   zyn::NullRenderSurface half{640, 360, zyn::NullRenderDevice::kTemporaryTarget, 0, false};
   zyn::NullRenderSurface quarter{320, 180, zyn::NullRenderDevice::kTemporaryTarget, 0, false};
   zyn::NullRenderSurface depth{1280, 720, zyn::NullRenderDevice::kTemporaryTarget, 0, true};
-  device.EndScene();
-  zyn::SceneViewDesc view = zyn::test::PerspectiveView(1.0f, 10.0f);
-  view.passMask = 0xFFFFFFFFu;
-  device.BeginScene(&view, &scene, &depth, 0, 0, 0);
   zyn::DeviceRenderStates& states = device.GetRenderStates();
   states.boundColourTarget = &half;
+  states.sceneColourTexture = scene.GetRenderTexture();
+  zyn::QueueDownsampleDepth(DepthMask(), 0.0f)->Draw(0, nullptr);
+  EXPECT_EQ(states.reducedDepthTexture, nullptr) << "without the scene's depth there is nothing to reduce";
+  states.sceneDepthTexture = depth.GetRenderTexture();
   auto* first = static_cast<zyn::DownsampleDrawable*>(zyn::QueueDownsampleDepth(DepthMask(), 0.0f));
   ASSERT_NE(first, nullptr);
   first->Draw(0, nullptr);

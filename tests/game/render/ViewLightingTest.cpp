@@ -197,6 +197,7 @@ TEST_F(ViewLightingTest, AFinishedViewHandsItsFogToTheSceneAndTheColourRegisters
   EXPECT_FLOAT_EQ(distanceColour.x, 0x33 / 255.0f);
   EXPECT_FLOAT_EQ(distanceColour.w, 1.0f) << "the height fog is on";
   EXPECT_EQ(front.GetViewRecord(0).fog.halves[0].table[0], 0) << "the drawn frame's fog is cleared";
+  EXPECT_EQ(front.GetTotals().fogContributions, 1u);
 }
 
 TEST_F(ViewLightingTest, TheClearColourTakesTheExposureButNotItsAlpha) {
