@@ -319,6 +319,9 @@ void GameRenderFront::Render() {
   // A device without a usable back end skips the frame.
   if (device == nullptr || !device->BeginFrame(frameSeconds_)) return;
   ++totals_.frames;
+  // Once the previous frame is handed over: what a frame binds starts from nothing.
+  for (uint32_t slot = 0; slot < kClearedGlobalTextureSlots; ++slot)
+    device->GetRenderStates().SetGlobalTexture(slot, nullptr);
   GameRenderHost& host = GetGameRenderHost();
   for (int32_t i = 0; i < kViewCount; ++i) {
     GameRenderView& view = views_[i];
@@ -372,6 +375,16 @@ void GameRenderFront::RenderOverlays(CommonRenderDevice& device) {
   }
   device.EndFrame();
   host.EndFrameText();
+}
+
+void GameRenderFront::RenderViewToTarget(const GameViewParams& params, IRenderSurface* target) {
+  CommonRenderDevice* device = g_renderDevice;
+  if (device == nullptr) return;
+  const SceneViewDesc desc = SceneViewOf(params);
+  if (device->BeginScene(&desc, target, nullptr, 0, 0, 0) == nullptr) return;
+  ++totals_.scenes;
+  GetScene().ComputeVisibility(RenderParamsOfSceneView(desc), nullptr, 0, nullptr);
+  device->EndScene();
 }
 
 int32_t GameRenderFront::DrawViews() {

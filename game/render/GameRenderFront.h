@@ -18,6 +18,7 @@ namespace zyn {
 
 class CameraComponent;
 class CommonRenderDevice;
+class IRenderSurface;
 class Player;
 struct FogBlock;
 
@@ -40,6 +41,8 @@ class GameRenderFront final : public GameRender {
   /// The field of view of the side-by-side halves and of the stacked halves.
   static constexpr float kSideBySideFieldOfView = 1.134464f;
   static constexpr float kStackedFieldOfView = 0.9599311f;
+  /// The global texture slots a frame starts with nothing bound to.
+  static constexpr uint32_t kClearedGlobalTextureSlots = 4;
   /// Shader constant register of the lighting scale and the scale drawn views use.
   static constexpr uint32_t kLightScaleRegister = 10;
   static constexpr float kViewLightScale = 3.0f;
@@ -128,6 +131,10 @@ class GameRenderFront final : public GameRender {
   /// Normalises the view's fog, mixes the NLHFog layers in and hands it to the current scene
   /// and registers 7 and 9.
   void ApplyFog(GameRenderView& view);
+  /// Renders the world for a secondary view (a monitor) into the target (null: the back
+  /// buffer): a scene of the parameters, its visibility computed and drawn.
+  void RenderViewToTarget(const GameViewParams& params, IRenderSurface* target);
+
   /// The first player drawn in the current view; null outside a view or when none is.
   Player* GetCurrentPlayer() const;
 

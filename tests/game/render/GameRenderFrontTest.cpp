@@ -9,6 +9,7 @@
 
 #include "engine/render/device/FrameListener.h"
 #include "engine/render/models/LodFactor.h"
+#include "engine/render/null/NullRenderSurface.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "game/render/GameRenderHost.h"
@@ -53,10 +54,14 @@ class RecordingHost final : public zyn::GameRenderHost {
 struct SceneRecorder final : zyn::FrameListener {
   void OnFrameBegin(float seconds) override { frameSeconds.push_back(seconds); }
   void OnFrameEnd() override {}
-  void OnSceneBegin(zyn::IRenderScene* scene) override { scenes.push_back(*scene->GetViewDesc()); }
+  void OnSceneBegin(zyn::IRenderScene* scene) override {
+    scenes.push_back(*scene->GetViewDesc());
+    colourTargets.push_back(scene->GetColorTarget());
+  }
   void OnSceneEnd(zyn::IRenderScene*) override {}
   std::vector<float> frameSeconds;
   std::vector<zyn::SceneViewDesc> scenes;
+  std::vector<zyn::IRenderSurface*> colourTargets;
 };
 
 // A front of its own on a recording device, with a host that records its calls.
@@ -284,6 +289,25 @@ TEST(GameRenderOverridesTest, ASetGoesToItsViewsLayerOwnedByItsIdAndOtherViewsAr
 }  // namespace game_render_front_test
 
 namespace game_render_front_test {
+
+TEST_F(GameRenderFrontTest, ASecondaryViewRendersIntoItsTargetAndAFrameStartsWithNoGlobalTextures) {
+  zyn::NullRenderSurface monitor{256, 128, zyn::NullRenderDevice::kTemporaryTarget, 0, false};
+  zyn::NullRenderTexture kept{1, 1};
+  device.GetRenderStates().SetGlobalTexture(2, &kept);
+  device.GetRenderStates().SetGlobalTexture(4, &kept);
+  front.Render();
+  EXPECT_EQ(device.GetRenderStates().GetGlobalTexture(2), nullptr);
+  EXPECT_EQ(device.GetRenderStates().GetGlobalTexture(4), &kept) << "slots 4 and up are left";
+  device.BeginFrame(zyn::test::TestRenderDevice::kFrameSeconds);
+  zyn::GameViewParams params;
+  params.farPlane = 777.0f;
+  front.RenderViewToTarget(params, &monitor);
+  device.EndFrame();
+  ASSERT_FALSE(recorder.scenes.empty());
+  EXPECT_FLOAT_EQ(recorder.scenes.back().farDistance, 777.0f);
+  EXPECT_EQ(recorder.colourTargets.back(), &monitor);
+  EXPECT_FALSE(device.IsInScene());
+}
 
 TEST_F(GameRenderFrontTest, AnActiveViewGetsItsScreenEffectsAtItsFirstSetUp) {
   EXPECT_NE(front.GetViewRecord(0).screenEffects, nullptr) << "view 0 is set up as the front starts";
