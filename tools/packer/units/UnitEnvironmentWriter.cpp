@@ -18,6 +18,10 @@ void LayOutUnitEnvironment(ByteLayout& out, uint32_t settings, const UnitEnviron
   }
   out.Put<float>(block + offsetof(UnitEnvironment, ambientIntensity), environment.ambientIntensity);
   out.Put<uint8_t>(block + offsetof(UnitEnvironment, postProcess), environment.postProcessFirstByte);
+  if (environment.fogBlockGiven) {
+    for (uint32_t i = 0; i < UnitEnvironment::kPostProcessBytes; ++i)
+      out.Put<uint8_t>(block + offsetof(UnitEnvironment, postProcess) + i, environment.fogBlock[i]);
+  }
   for (int i = 0; i < 2; ++i) out.Put<float>(block + offsetof(UnitEnvironment, thirdPair) + 4 * i, environment.thirdPair[i]);
   for (int i = 0; i < 4; ++i) out.Put<float>(block + offsetof(UnitEnvironment, thirdQuad) + 4 * i, environment.thirdQuad[i]);
   out.Put<uint8_t>(block + offsetof(UnitEnvironment, hasSecondAmbient), environment.hasSecondAmbient ? 1 : 0);
