@@ -4,9 +4,6 @@
 #include <cstring>
 
 #include "engine/camera/components/CameraComponent.h"
-#include "engine/core/math/Euler.h"
-#include "engine/core/math/Matrix.h"
-#include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
@@ -20,8 +17,8 @@
 #include "game/render/GameRenderFront.h"
 #include "game/render/GraphicsOverride.h"
 #include "game/render/ShaderConstants.h"
+#include "game/render/UnitLight.h"
 #include "game/render/ViewFog.h"
-#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 namespace {
@@ -162,21 +159,10 @@ void GameRenderFront::UploadAmbientCoefficients(const GameRenderView& view) {
 void GameRenderFront::UploadLightDirection(const GameRenderView& view) {
   const StreamUnit* unit = LoadedUnitOf(view.camera != nullptr ? view.camera->GetInstance() : nullptr);
   if (unit == nullptr || unit->partSettings == nullptr) return;
-  const auto& environment = *reinterpret_cast<const UnitEnvironment*>(unit->partSettings);
-  Matrix rotation;
-  rotation.FromEuler(Euler{environment.unitLightPitch * kRadiansPerDegree, 0.0f,
-                           -environment.unitLightHeading * kRadiansPerDegree, kEulerOrderDefault});
-  Vector4 direction = {rotation.m[1][0], rotation.m[1][1], rotation.m[1][2], rotation.m[1][3]};
-  if (environment.unitLightFollowsCamera != 0) {
-    direction.x = view.params.viewMatrix.m[2][0];
-    direction.y = view.params.viewMatrix.m[2][1];
-  }
-  const float inverse = InverseSqrtEstimate(direction.x * direction.x + direction.y * direction.y +
-                                            direction.z * direction.z);
-  SetShaderVector(kLightDirectionRegister, {direction.x * inverse, direction.y * inverse, direction.z * inverse,
-                                            direction.w * inverse});
-  const uint8_t(&c)[3] = environment.unitLightColour;
-  SetShaderVector(kLightColourRegister, {c[0] / kLightByteScale, c[1] / kLightByteScale, c[2] / kLightByteScale, 0.0f});
+  const UnitLightConstants light =
+      UnitLightConstantsOf(*reinterpret_cast<const UnitEnvironment*>(unit->partSettings), view.params.viewMatrix);
+  SetShaderVector(kLightDirectionRegister, light.direction);
+  SetShaderVector(kLightColourRegister, light.colour);
 }
 
 void GameRenderFront::ApplyFog(GameRenderView& view) {

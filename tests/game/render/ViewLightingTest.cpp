@@ -9,6 +9,8 @@
 #include "game/render/GameRenderFront.h"
 #include "game/render/GameRenderHost.h"
 #include "game/render/GameViewEnvironment.h"
+#include "game/render/UnitLight.h"
+#include "engine/instance/units/UnitEnvironment.h"
 #include "game/render/ViewFog.h"
 #include "tests/support/TestRenderDevice.h"
 
@@ -211,6 +213,28 @@ TEST_F(ViewLightingTest, TheClearColourTakesTheExposureButNotItsAlpha) {
   view.params.clearAlphaOff = 1;
   front.SetClearColour(2, {0.25f, 0.5f, 0.1f, 0.5f});
   EXPECT_FLOAT_EQ(view.params.clearColour.w, 0.0f);
+}
+
+TEST(UnitLight, TheDirectionIsTheRotationsSecondRowOrFollowsTheCameraAndIsNormalised) {
+  zyn::UnitEnvironment environment = {};
+  environment.unitLightColour[0] = 255;
+  environment.unitLightColour[1] = 51;
+  zyn::Matrix camera;
+  camera.SetIdentity();
+  camera.m[2][0] = 3.0f;  // a view axis with x and y of 3 and 4
+  camera.m[2][1] = 4.0f;
+  camera.m[2][2] = 0.0f;
+  const zyn::UnitLightConstants level = zyn::UnitLightConstantsOf(environment, camera);
+  EXPECT_NEAR(level.direction.y, 1.0f, 1e-3f) << "no turn: the second row of the identity";
+  EXPECT_NEAR(level.direction.x, 0.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(level.colour.x, 1.0f);
+  EXPECT_FLOAT_EQ(level.colour.y, 0.2f);
+  EXPECT_FLOAT_EQ(level.colour.w, 0.0f);
+  environment.unitLightFollowsCamera = 1;
+  const zyn::UnitLightConstants follows = zyn::UnitLightConstantsOf(environment, camera);
+  EXPECT_NEAR(follows.direction.x, 0.6f, 1e-3f);
+  EXPECT_NEAR(follows.direction.y, 0.8f, 1e-3f);
+  EXPECT_NEAR(follows.direction.z, 0.0f, 1e-6f);
 }
 
 TEST_F(ViewLightingTest, AViewWithoutALoadedUnitKeepsTheLightDirection) {
