@@ -319,9 +319,6 @@ void GameRenderFront::Render() {
   // A device without a usable back end skips the frame.
   if (device == nullptr || !device->BeginFrame(frameSeconds_)) return;
   ++totals_.frames;
-  // Once the previous frame is handed over: what a frame binds starts from nothing.
-  for (uint32_t slot = 0; slot < kClearedGlobalTextureSlots; ++slot)
-    device->GetRenderStates().SetGlobalTexture(slot, nullptr);
   GameRenderHost& host = GetGameRenderHost();
   for (int32_t i = 0; i < kViewCount; ++i) {
     GameRenderView& view = views_[i];

@@ -41,8 +41,6 @@ class GameRenderFront final : public GameRender {
   /// The field of view of the side-by-side halves and of the stacked halves.
   static constexpr float kSideBySideFieldOfView = 1.134464f;
   static constexpr float kStackedFieldOfView = 0.9599311f;
-  /// The global texture slots a frame starts with nothing bound to.
-  static constexpr uint32_t kClearedGlobalTextureSlots = 4;
   /// Shader constant register of the lighting scale and the scale drawn views use.
   static constexpr uint32_t kLightScaleRegister = 10;
   static constexpr float kViewLightScale = 3.0f;

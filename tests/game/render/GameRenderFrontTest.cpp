@@ -290,14 +290,8 @@ TEST(GameRenderOverridesTest, ASetGoesToItsViewsLayerOwnedByItsIdAndOtherViewsAr
 
 namespace game_render_front_test {
 
-TEST_F(GameRenderFrontTest, ASecondaryViewRendersIntoItsTargetAndAFrameStartsWithNoGlobalTextures) {
+TEST_F(GameRenderFrontTest, ASecondaryViewRendersIntoItsTarget) {
   zyn::NullRenderSurface monitor{256, 128, zyn::NullRenderDevice::kTemporaryTarget, 0, false};
-  zyn::NullRenderTexture kept{1, 1};
-  device.GetRenderStates().SetGlobalTexture(2, &kept);
-  device.GetRenderStates().SetGlobalTexture(4, &kept);
-  front.Render();
-  EXPECT_EQ(device.GetRenderStates().GetGlobalTexture(2), nullptr);
-  EXPECT_EQ(device.GetRenderStates().GetGlobalTexture(4), &kept) << "slots 4 and up are left";
   device.BeginFrame(zyn::test::TestRenderDevice::kFrameSeconds);
   zyn::GameViewParams params;
   params.farPlane = 777.0f;
