@@ -197,3 +197,26 @@ TEST(BokehBlur, TheKernelsThreeRingsAndTheComputePathsRules) {
 }
 
 }  // namespace screen_render_mgr_test
+
+namespace screen_render_mgr_test {
+
+TEST(ScreenRenderMgrPasses, AFullPassTableLeavesThePostProcessMasksEmptyAndTheFrameSound) {
+  zyn::test::TestRenderDevice device;
+  while (device.RegisterPass(0, 0x100, 2, 5) >= 0) {
+  }
+  device.BeginFrame(zyn::test::TestRenderDevice::kFrameSeconds);
+  zyn::SceneViewDesc view = zyn::test::PerspectiveView(1.0f, 100.0f);
+  view.passMask = 0xFFFFFFFFu;
+  device.BeginScene(&view, nullptr, nullptr, 0, 0, 0);
+  ScreenRenderMgr manager;
+  const zyn::CameraState settings;
+  manager.Update(0.0f, nullptr, settings);
+  EXPECT_EQ(ScreenRenderMgr::GetDepthPass(), -1);
+  EXPECT_EQ(ScreenRenderMgr::GetDepthPassMask(), 0u) << "no pass: no bit, and nothing shifted by -1";
+  EXPECT_EQ(ScreenRenderMgr::GetColourPassMask(), 0u);
+  manager.Render(0.0f, nullptr, settings);
+  device.EndScene();
+  device.EndFrame();
+}
+
+}  // namespace screen_render_mgr_test
