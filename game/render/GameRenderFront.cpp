@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/models/LodFactor.h"
 #include "engine/render/params/RenderParams.h"
+#include "engine/render/passes/PassDrawableLists.h"
+#include "engine/render/scene/CommonScene.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "engine/scene/IScene.h"
@@ -242,15 +245,26 @@ void GameRenderFront::SetupViews() {
     params.lodScale = ComputeLodScale(i);
     params.projectionOffsetX = 0.0f;
     params.projectionOffsetY = 0.0f;
-    memset(view.fogBlock, 0, sizeof(view.fogBlock));
-    view.fogOffWeights[0] = view.fogOffWeights[1] = 0.0f;
     params.aspectRatio = ComputeAspectRatio(i);
     params.clearAlphaOff = 1;
+    if (view.screenEffects == nullptr) view.screenEffects = std::make_unique<ScreenRenderMgr>();
     if (i == 0) break;
   }
 }
 
-void GameRenderFront::SetCurrentView(int32_t view) { current_ = view; }
+void GameRenderFront::SetCurrentView(int32_t view) {
+  current_ = view;
+  const GameRenderView& record = ViewAt(view);
+  if (g_renderDevice != nullptr) {
+    const RenderFogOverride& fog = record.fogRange;
+    g_renderDevice->SetFogOverride(fog.start, fog.end, fog.red, fog.green, fog.blue, fog.enabled);
+    g_renderDevice->SetLightVectors(record.lightVectors[0], record.lightVectors[1], record.lightVectors[2]);
+  }
+  UploadAmbient(record);
+  UploadSky(record);
+  UploadAmbientCoefficients(record);
+  UploadLightDirection(record);
+}
 
 bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params) {
   const SceneViewDesc desc = SceneViewOf(params);
@@ -272,6 +286,8 @@ void GameRenderFront::FinishView(CommonRenderDevice& device, GameRenderView& vie
   GameRenderHost& host = GetGameRenderHost();
   if (sceneOpen) {
     if (const IRenderScene* scene = device.GetCurrentScene()) view.projection = *scene->GetProjectionMatrix();
+    ApplyFog(view);
+    CountPostProcessDrawables(device);
     host.RenderFlashPass(GameRenderHost::kFlashPassView);
     device.EndScene();
   }
@@ -280,6 +296,19 @@ void GameRenderFront::FinishView(CommonRenderDevice& device, GameRenderView& vie
     host.RunStreamingCallback();
     device.EndScene();
   }
+}
+
+// Every scene the device begins is a common scene.
+void GameRenderFront::CountPostProcessDrawables(const CommonRenderDevice& device) {
+  const auto* scene = static_cast<const CommonScene*>(device.GetCurrentScene());
+  const PassDrawableLists* lists = scene != nullptr ? scene->GetPassLists() : nullptr;
+  if (lists == nullptr) return;
+  const auto count = [lists](int32_t pass) -> uint64_t {
+    return pass >= 0 && lists->HasPass(static_cast<uint32_t>(pass)) ? lists->BucketOf(static_cast<uint32_t>(pass)).count
+                                                                     : 0;
+  };
+  totals_.depthPostProcessDrawables += count(ScreenRenderMgr::GetDepthPass());
+  totals_.colourPostProcessDrawables += count(ScreenRenderMgr::GetColourPass());
 }
 
 void GameRenderFront::Render() {
@@ -296,13 +325,16 @@ void GameRenderFront::Render() {
     if (!view.active) continue;
     SetCurrentView(i);
     ++totals_.views;
+    totals_.overrideLayers += view.overrides.CountActive();
     const bool sceneOpen = BeginViewScene(*device, view);
     if (sceneOpen && view.camera != nullptr) {
+      view.screenEffects->Update(frameTime_, view.camera, view.cameraSettings);
       device->SetStateVectorComponent(kLightScaleRegister, 3, kViewLightScale);
       SubmitActiveSceneLights(*device);
       GetScene().ComputeVisibility(RenderParamsOfSceneView(*device->GetSceneViewData()), nullptr, 0, nullptr);
       host.DrawGameWorld(view.cameraSettings);
       ++totals_.worldDraws;
+      view.screenEffects->Render(frameTime_, view.camera, view.cameraSettings);
     }
     FinishView(*device, view, sceneOpen);
     current_ = kNoView;
@@ -310,6 +342,9 @@ void GameRenderFront::Render() {
   }
   RenderOverlays(*device);
   current_ = kNoView;
+  // The lighting code accumulates each frame's fog before the frame is drawn: once drawn, it
+  // starts again from nothing.
+  for (GameRenderView& view : views_) view.ClearFog();
 }
 
 void GameRenderFront::RenderOverlays(CommonRenderDevice& device) {
@@ -337,6 +372,16 @@ void GameRenderFront::RenderOverlays(CommonRenderDevice& device) {
   }
   device.EndFrame();
   host.EndFrameText();
+}
+
+void GameRenderFront::RenderViewToTarget(const GameViewParams& params, IRenderSurface* target) {
+  CommonRenderDevice* device = g_renderDevice;
+  if (device == nullptr) return;
+  const SceneViewDesc desc = SceneViewOf(params);
+  if (device->BeginScene(&desc, target, nullptr, 0, 0, 0) == nullptr) return;
+  ++totals_.scenes;
+  GetScene().ComputeVisibility(RenderParamsOfSceneView(desc), nullptr, 0, nullptr);
+  device->EndScene();
 }
 
 int32_t GameRenderFront::DrawViews() {

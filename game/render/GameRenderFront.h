@@ -18,6 +18,9 @@ namespace zyn {
 
 class CameraComponent;
 class CommonRenderDevice;
+class IRenderSurface;
+class Player;
+struct FogBlock;
 
 /// What the front rendered since it was made.
 struct GameRenderTotals {
@@ -25,6 +28,10 @@ struct GameRenderTotals {
   uint64_t views = 0;       ///< views rendered
   uint64_t scenes = 0;      ///< scenes begun, the overlay scenes too
   uint64_t worldDraws = 0;  ///< views whose camera drew the world
+  uint64_t depthPostProcessDrawables = 0;   ///< in the views' depth post-process passes
+  uint64_t colourPostProcessDrawables = 0;  ///< in the views' colour post-process passes
+  uint64_t overrideLayers = 0;              ///< active override layers of the views rendered
+  uint64_t fogContributions = 0;            ///< lighting zones' fog added to the views
 };
 
 class GameRenderFront final : public GameRender {
@@ -92,18 +99,58 @@ class GameRenderFront final : public GameRender {
   float ComputeFieldOfView(int32_t view, bool useDefault) const;
   /// The display's aspect ratio shaped by the view's layout plus its offset.
   float ComputeAspectRatio(int32_t view) const;
+  // The views' lighting environment (GameRenderLighting.cpp). A view index below 0 is the
+  // current view, 9 or more view 0; what a setter changes goes to the device at once only
+  // for the current view, and for every view when it is made current.
+
+  /// The clear colour = rgba x exposure; alpha unscaled, or 0 with the view's clear-alpha-off.
+  void SetClearColour(int32_t view, const Vector4& rgba);
+  /// Colours 0..255.
+  void SetAmbientColour(int32_t view, const Vector4& rgba);
+  void SetSkyColour(int32_t view, const Vector4& rgba);
+  /// Nine rgb vectors, four floats each.
+  void SetAmbientCoefficients(int32_t view, const Vector4 (&values)[GameRenderView::kAmbientCoefficientCount]);
+  /// Exposure multiplies the clear colour; the current view's depth parameters take it with b, c.
+  void SetExposure(int32_t view, float exposure, float b, float c);
+  /// The light colour (0..255) and the two light vectors.
+  void SetLightVectors(int32_t view, const Vector4& colour, const Vector4& a, const Vector4& b);
+  /// The fog range record (rgb 0..255); it ends no nearer than the first fog half's b.
+  void SetFogRange(int32_t view, uint32_t mode, const Vector4& rgb, float start, float end);
+  /// One lighting zone's fog at its weight (the weights of a frame sum to 1).
+  void AddFogContribution(int32_t view, const FogBlock& fog, float weight, const Vector3& origin);
+  /// The ambient colour mixed with the ambient override layers, to the device.
+  void UploadAmbient(const GameRenderView& view);
+  /// The sky colour mixed with the layers' sky colours, to register 10's x, y and z.
+  void UploadSky(const GameRenderView& view);
+  void UploadAmbientCoefficients(const GameRenderView& view);
+  /// The camera's stream unit's light to registers 5 (direction) and 6 (colour); nothing
+  /// when the camera's unit is not loaded.
+  void UploadLightDirection(const GameRenderView& view);
+  /// Normalises the view's fog, mixes the NLHFog layers in and hands it to the current scene
+  /// and registers 7 and 9.
+  void ApplyFog(GameRenderView& view);
+  /// Renders the world for a secondary view (a monitor) into the target (null: the back
+  /// buffer): a scene of the parameters, its visibility computed and drawn.
+  void RenderViewToTarget(const GameViewParams& params, IRenderSurface* target);
+
+  /// The first player drawn in the current view; null outside a view or when none is.
+  Player* GetCurrentPlayer() const;
+
   /// The view's level-of-detail scale (at most 1), and the process-wide factor for it.
   /// The LOD scale override layers are mixed in; those faded out go inactive.
   float ComputeLodScale(int32_t view);
 
  private:
   int32_t ViewIndex(int32_t view) const;
+  // True when the index names the view being rendered.
+  bool IsCurrentView(int32_t view) const;
   void SetupViews();
   void SetCurrentView(int32_t view);
   // Opens a scene of the parameters; the caller ends it when this returns true.
   bool BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params);
   bool BeginViewScene(CommonRenderDevice& device, const GameRenderView& view);
   void FinishView(CommonRenderDevice& device, GameRenderView& view, bool sceneOpen);
+  void CountPostProcessDrawables(const CommonRenderDevice& device);
   void RenderOverlays(CommonRenderDevice& device);
 
   GameRenderView views_[kViewCount];

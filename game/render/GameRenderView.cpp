@@ -11,6 +11,11 @@ GameViewParams::GameViewParams() {
 
 GameRenderView::GameRenderView() { projection.SetIdentity(); }
 
+void GameRenderView::ClearFog() {
+  memset(&fog, 0, sizeof(fog));
+  fogOffWeights[0] = fogOffWeights[1] = 0.0f;
+}
+
 void GameRenderView::ClearLighting() {
   params.clearColour = {};
   exposure = 1.0f;
@@ -18,9 +23,8 @@ void GameRenderView::ClearLighting() {
   skyColour = {};
   for (Vector4& coefficient : ambientCoefficients) coefficient = {};
   for (Vector4& vector : lightVectors) vector = {};
-  memset(fogRange, 0, sizeof(fogRange));
-  memset(fogBlock, 0, sizeof(fogBlock));
-  fogOffWeights[0] = fogOffWeights[1] = 0.0f;
+  fogRange = {};
+  ClearFog();
 }
 
 }  // namespace zyn

@@ -7,12 +7,16 @@
 // record, never stored.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/camera/CameraState.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/render/device/RenderStateBlock.h"
 #include "game/render/GameRender.h"
 #include "game/render/GraphicsOverrideBlock.h"
+#include "game/render/ViewFog.h"
+#include "game/render/screen/ScreenRenderMgr.h"
 
 namespace zyn {
 
@@ -54,25 +58,28 @@ struct GameViewParams {
 struct GameRenderView {
   static constexpr int kAmbientCoefficientCount = 9;
   static constexpr int kLightVectorCount = 3;
-  static constexpr int kFogRangeWords = 6;
-  static constexpr int kFogHalfBytes = 272;
 
   GameRenderView();
   /// Lighting, fog and clear colour back to zero and exposure 1.
   void ClearLighting();
+  /// Both fog halves and fog-off weights to zero.
+  void ClearFog();
 
   GameViewParams params;
   ViewRect viewport = {0.0f, 0.0f, 0.0f, 0.0f};
   float aspectOffset = 0.0f;
   float fieldOfViewOffset = 0.0f;
   float exposure = 1.0f;  ///< multiplies the clear colour
-  Vector4 ambientColour = {};
-  Vector4 skyColour = {};
-  Vector4 ambientCoefficients[kAmbientCoefficientCount] = {};
-  Vector4 lightVectors[kLightVectorCount] = {};  ///< colour, then two directions
-  uint32_t fogRange[kFogRangeWords] = {};
-  uint8_t fogBlock[2][kFogHalfBytes] = {};
-  float fogOffWeights[2] = {};
+  Vector4 ambientColour = {};  ///< 0..1
+  Vector4 skyColour = {};      ///< 0..1
+  Vector4 ambientCoefficients[kAmbientCoefficientCount] = {};  ///< rgb in the first three
+  Vector4 lightVectors[kLightVectorCount] = {};  ///< colour (0..1), then two directions
+  /// Start, end, colour (0..1) and mode, as the device takes it.
+  RenderFogOverride fogRange = {};
+  /// What the lighting code accumulated this frame, then mixed with the NLHFog layers.
+  FogBlock fog = {};
+  /// The summed weight of the contributions whose half was off.
+  float fogOffWeights[FogBlock::kHalfCount] = {};
   bool active = false;
   bool applyCameraEffects = true;
   bool scriptFlag = false;  ///< set by the scripts; what it drives lies with the render services
@@ -80,6 +87,8 @@ struct GameRenderView {
   CameraComponent* camera = nullptr;  ///< of the view's key, looked up every set-up
   Matrix projection;                  ///< of the view's scene, kept when the view finishes
   GraphicsOverrideBlock overrides;
+  /// The view's screen effects, made the first time the view is set up while active.
+  std::unique_ptr<ScreenRenderMgr> screenEffects;
 };
 
 }  // namespace zyn

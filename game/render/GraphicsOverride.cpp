@@ -8,14 +8,14 @@ namespace {
 constexpr float kByteScale = 255.0f;
 constexpr uint32_t kByteMax = 255;
 
-uint32_t ColourByte(float component) {
+}  // namespace
+
+uint32_t ColourToByte(float component) {
   const float scaled = component * kByteScale;
   if (!(scaled > 0.0f)) return 0;
   if (scaled >= static_cast<float>(kByteMax)) return kByteMax;
   return static_cast<uint32_t>(scaled);
 }
-
-}  // namespace
 
 GraphicsOverride::GraphicsOverride(int32_t kind)
     : kind_(kind), data_(std::make_unique<uint8_t[]>(kGraphicsOverrideDataBytes[kind])) {}
@@ -34,7 +34,7 @@ void GraphicsOverride::Set(const void* from, int32_t newOwner) {
 }
 
 uint32_t PackOverrideColour(float r, float g, float b, float a) {
-  return ColourByte(a) << 24 | ColourByte(b) << 16 | ColourByte(g) << 8 | ColourByte(r);
+  return ColourToByte(a) << 24 | ColourToByte(b) << 16 | ColourToByte(g) << 8 | ColourToByte(r);
 }
 
 }  // namespace zyn

@@ -113,6 +113,8 @@ struct AmbientOverrideData {
 };
 static_assert(sizeof(AmbientOverrideData) == kGraphicsOverrideDataBytes[kOverrideAmbient]);
 
+/// A colour component (0..1) x 255 truncated, limited to 0..255 (not a number: 0).
+uint32_t ColourToByte(float component);
 /// r, g, b, a (0..1) as bytes of 255 at most (a in the top byte, r in the low one); below 0
 /// packs as 0.
 uint32_t PackOverrideColour(float r, float g, float b, float a);

@@ -27,6 +27,7 @@
 #include "tools/packer/objects/ObjectSources.h"
 #include "tools/packer/textures/PCD9TextureWriter.h"
 #include "tools/packer/units/CellGroupSourceReader.h"
+#include "tools/packer/units/UnitRenderLines.h"
 
 namespace packer {
 namespace {
@@ -574,15 +575,16 @@ bool ReadUnitCameraSpline(const std::string& key, std::istringstream& tokens, Un
 // "link UNIT ID SIGNAL PEER MINX MINY MINZ MAXX MAXY MAXZ [auto]": a link to the neighbour
 // unit UNIT (unit id ID) through the portal SIGNAL, which the neighbour's link SIGNAL-PEER
 // faces; the box is the opening, flat along one axis (the portal's plane). It gives the
-// link, its settings (`auto`: the streaming pass loads the neighbour), the portal record and
-// the opening in the unit's portal tree.
+// link, its settings (`auto`: the streaming pass loads the neighbour; `blend D`: the
+// neighbour's environment blends in within D of the portal), the portal record and the
+// opening in the unit's portal tree.
 bool ReadUnitLink(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
   constexpr uint32_t kMaxLinkValue = 0x7FFF;  // ids and signals are 16-bit words of the link
   static const char* const kExpected =
-      "expected link UNIT ID SIGNAL PEER MINX MINY MINZ MAXX MAXY MAXZ [auto] with a box flat along one axis and "
-      "a signal not used before";
+      "expected link UNIT ID SIGNAL PEER MINX MINY MINZ MAXX MAXY MAXZ [auto] [blend DISTANCE] with a box flat along "
+      "one axis and a signal not used before";
   UnitLinkSource link;
-  std::string id, own, peer, extra;
+  std::string id, own, peer;
   uint32_t idValue = 0, ownValue = 0, peerValue = 0;
   float low[3] = {}, high[3] = {};
   if (!(tokens >> link.unitName >> id >> own >> peer >> low[0] >> low[1] >> low[2] >> high[0] >> high[1] >> high[2]) ||
@@ -590,9 +592,15 @@ bool ReadUnitLink(std::istringstream& tokens, UnitSource* unit, std::string* pro
       !ParseDecimal(peer, kMaxLinkValue, &peerValue) || link.unitName.size() >= sizeof(zyn::UnitLink::unitName))
     return (*problem = kExpected, false);
   bool automatic = false;
-  if (tokens >> extra) {
-    if (extra != "auto" || (tokens >> extra)) return (*problem = kExpected, false);
-    automatic = true;
+  float blendDistance = 0.0f;  // the neighbour's environment blends in this near its portal
+  std::string option;
+  while (tokens >> option) {
+    if (option == "auto" && !automatic) {
+      automatic = true;
+      continue;
+    }
+    if (option == "blend" && (tokens >> blendDistance) && blendDistance >= 0.0f) continue;
+    return (*problem = kExpected, false);
   }
   int flat = -1, flatCount = 0;
   for (int axis = 0; axis < 3; ++axis) {
@@ -626,7 +634,9 @@ bool ReadUnitLink(std::istringstream& tokens, UnitSource* unit, std::string* pro
   }
   link.normal[flat] = 1.0f;
   unit->links.push_back(link);
-  unit->linkSettings.push_back({.unitId = static_cast<uint16_t>(idValue), .flags = uint16_t(automatic ? 1 : 0)});
+  unit->linkSettings.push_back({.unitId = static_cast<uint16_t>(idValue),
+                                .flags = uint16_t(automatic ? 1 : 0),
+                                .blendDistance = blendDistance});
   unit->portals.push_back({.id = static_cast<uint16_t>(ownValue)});
   unit->portalOpenings.push_back(opening);
   return true;
@@ -899,6 +909,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   if (key == "tether") return ReadUnitTether(tokens, unit, problem);
   if (key == "npc-placement") return ReadUnitNpcPlacement(tokens, unit, problem);
   if (key == "link") return ReadUnitLink(tokens, unit, problem);
+  if (key == "render") return ReadUnitRenderLine(tokens, unit, problem);
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);
   if (key == "markup-traversal" || key == "markup-rule") return ReadUnitMarkupTraversal(key, tokens, unit, problem);
   if (key == "sound-object" || key == "sound-trigger") return ReadUnitSoundObject(key, tokens, unit, problem);

@@ -29,6 +29,9 @@ inline constexpr uint32_t kUnitEnvironmentSize = 12;
 inline constexpr uint32_t kUnitPortalBlendSize = sizeof(UnitPortalBlend);
 inline constexpr uint32_t kUnitPartFlagSize = 36;
 inline constexpr uint32_t kUnitPartSettingsSize = 3328;
+// An environment is read in place from a part settings record and from the default part block.
+static_assert(sizeof(UnitEnvironment) <= kUnitPartSettingsSize);
+static_assert(sizeof(UnitSettings::partBlock) >= sizeof(UnitEnvironment));
 inline constexpr uint32_t kPlacementLinkSize = 8;
 
 /// A portal tree or a cell item's model (a collision model, the collision layer's record,

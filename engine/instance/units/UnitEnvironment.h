@@ -28,13 +28,22 @@ struct UnitEnvironment {
   float secondAmbientIntensity;       // +3176
   float lightVectors[kLightVectorCount][3];  // +3180
   float lightVectorScale;             // +3288
+  uint8_t unitLightColour[3];         // +3292 the unit light's red, green, blue
+  uint8_t reserved3295;
+  float unitLightPitch;               // +3296 degrees
+  float unitLightHeading;             // +3300 degrees
+  uint8_t unitLightFollowsCamera;     // +3304 1: the light's x and y follow the camera's view
+  uint8_t reserved3305[3];
 };
 static_assert(offsetof(UnitEnvironment, ambientIntensity) == 4 && offsetof(UnitEnvironment, postProcess) == 8);
 static_assert(offsetof(UnitEnvironment, thirdColour) == 3140 && offsetof(UnitEnvironment, thirdPair) == 3144);
 static_assert(offsetof(UnitEnvironment, thirdQuad) == 3152 && offsetof(UnitEnvironment, hasSecondAmbient) == 3172);
 static_assert(offsetof(UnitEnvironment, secondAmbient) == 3173 && offsetof(UnitEnvironment, secondAmbientIntensity) == 3176);
 static_assert(offsetof(UnitEnvironment, lightVectors) == 3180 && offsetof(UnitEnvironment, lightVectorScale) == 3288);
-static_assert(sizeof(UnitEnvironment) == 3292);
+static_assert(offsetof(UnitEnvironment, unitLightColour) == 3292 && offsetof(UnitEnvironment, unitLightPitch) == 3296);
+static_assert(offsetof(UnitEnvironment, unitLightHeading) == 3300);
+static_assert(offsetof(UnitEnvironment, unitLightFollowsCamera) == 3304);
+static_assert(sizeof(UnitEnvironment) == 3308);
 
 /// How near a neighbour's portal its environment blends in (32 bytes).
 struct UnitPortalBlend {

@@ -312,6 +312,17 @@ void CommonRenderDevice::SetStateWord(uint32_t index, uintptr_t word) {
   if (index < RenderStateBlock::kStateWordCount) CurrentStateBlock()->stateWords[index] = word;
 }
 
+void CommonRenderDevice::SetAmbientColour(float red, float green, float blue) {
+  CurrentStateBlock()->ambientColour = {red, green, blue, 0.0f};
+}
+
+void CommonRenderDevice::SetLightVectors(const Vector4& a, const Vector4& b, const Vector4& c) {
+  Vector4* vectors = CurrentStateBlock()->lightVectors;
+  vectors[0] = a;
+  vectors[1] = b;
+  vectors[2] = c;
+}
+
 // Memory ---------------------------------------------------------------------------------
 
 void* CommonRenderDevice::AllocAligned(uint32_t size, uint32_t alignment, const char*) {

@@ -20,6 +20,7 @@
 
 #include "engine/core/memory/LinearArena.h"
 #include "engine/render/device/ArenaBytes.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/device/RenderDevice.h"
 #include "engine/render/device/RenderStateBlock.h"
 
@@ -177,6 +178,15 @@ class CommonRenderDevice : public RenderDevice {
   RenderStateBlock* SetStateVectorsFixed(const Vector4* vectors) override;
   /// An index outside 0..7 changes nothing.
   void SetStateWord(uint32_t index, uintptr_t word) override;
+  /// The current scene's (or the device's default) ambient colour; its fourth component 0.
+  void SetAmbientColour(float red, float green, float blue);
+  /// The current scene's (or the default) three light vectors.
+  void SetLightVectors(const Vector4& a, const Vector4& b, const Vector4& c);
+  /// The state drawables change at their point of a pass (global textures, blend, stencil,
+  /// colour write, clip planes and the screen effects' switches).
+  DeviceRenderStates& GetRenderStates() { return renderStates_; }
+  /// Copies the source target's contents into the destination (the back end's copy).
+  virtual void CopyRenderTarget(IRenderSurface* /*destination*/, IRenderSurface* /*source*/) {}
 
   void* AllocAligned(uint32_t size, uint32_t alignment, const char* name) override;
   void FreeAligned(void* pointer) override;
@@ -317,6 +327,7 @@ class CommonRenderDevice : public RenderDevice {
   bool scenePassesEnabled_ = true;
   bool mirrorToChildScene_ = false;
   RenderStateBlock defaultState_;
+  DeviceRenderStates renderStates_;
   // Released two frames ago, one frame ago, and this frame (head and last link).
   RenderExternalResource* releasedTwoFramesAgo_ = nullptr;
   RenderExternalResource* releasedOneFrameAgo_ = nullptr;

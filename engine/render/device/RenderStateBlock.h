@@ -1,7 +1,8 @@
 #pragma once
 // The render state that a render scene copies when it is created, and that the device's own
-// copy holds between scenes: targets, fog override, fixed vectors, state words and the
-// sixteen vector registers. A runtime record, never stored.
+// copy holds between scenes: targets, fog override, fixed vectors, state words, the sixteen
+// vector registers, and the view's ambient colour and light vectors. A runtime record,
+// never stored.
 
 #include <cstdint>
 
@@ -25,6 +26,7 @@ struct RenderStateBlock {
   static constexpr uint32_t kFixedVectorCount = 3;
   static constexpr uint32_t kStateWordCount = 8;
   static constexpr uint32_t kVectorRegisterCount = 16;
+  static constexpr uint32_t kLightVectorCount = 3;
 
   IRenderSurface* colorTarget;
   IRenderSurface* depthTarget;
@@ -36,6 +38,8 @@ struct RenderStateBlock {
   /// pointer-sized.
   uintptr_t stateWords[kStateWordCount];
   Vector4 vectorRegisters[kVectorRegisterCount];
+  Vector4 ambientColour;  ///< r, g, b, 0
+  Vector4 lightVectors[kLightVectorCount];
 
   /// Everything zero: no targets, no fog override.
   void Clear();

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/render/lights/CommonLightResource.h"
+#include "engine/render/null/NullRenderSurface.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/params/VertexDecl.h"
 #include "engine/render/passes/RenderPassTable.h"
@@ -235,6 +236,24 @@ void NullRenderDevice::DrawWithMatrixB(const Matrix* matrix, Material* material,
 Material* NullRenderDevice::CreateMaterial() {
   Record("CreateMaterial");
   return NewStandInMaterial();
+}
+
+IRenderSurface* NullRenderDevice::CreateTemporarySurface(uint32_t width, uint32_t height, uint32_t flags,
+                                                         uint32_t format, bool depth) {
+  if ((flags & kTemporaryTarget) == 0) return nullptr;
+  void* memory = AllocFrame(sizeof(NullRenderSurface), 0);
+  return memory != nullptr ? new (memory) NullRenderSurface(width, height, flags, format, depth) : nullptr;
+}
+
+IRenderSurface* NullRenderDevice::CreateRenderTarget(uint32_t width, uint32_t height, uint32_t flags,
+                                                     uint32_t format) {
+  Record("CreateRenderTarget");
+  return CreateTemporarySurface(width, height, flags, format, false);
+}
+
+IRenderSurface* NullRenderDevice::CreateDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) {
+  Record("CreateDepthBuffer");
+  return CreateTemporarySurface(width, height, flags, format, true);
 }
 
 ShaderLibrary* NullRenderDevice::CreateShaderLib(uint32_t size) {

@@ -37,6 +37,9 @@ class NullRenderTexture : public RenderTexture {
 
 class NullRenderDevice : public CommonRenderDevice {
  public:
+  /// The target flag of a per-frame temporary.
+  static constexpr uint32_t kTemporaryTarget = 0x10;
+
   /// One screen-quad draw as it was handed over (the vertices copied).
   struct ScreenQuadDraw {
     RenderTexture* texture;
@@ -141,12 +144,11 @@ class NullRenderDevice : public CommonRenderDevice {
     return RecordNull<RenderResource>("CreateVertexBuffer");
   }
   RenderResource* CreateIndexBuffer(uint32_t, uint32_t) override { return RecordNull<RenderResource>("CreateIndexBuffer"); }
-  IRenderSurface* CreateRenderTarget(uint32_t, uint32_t, uint32_t, uint32_t) override {
-    return RecordNull<IRenderSurface>("CreateRenderTarget");
-  }
-  IRenderSurface* CreateDepthBuffer(uint32_t, uint32_t, uint32_t, uint32_t) override {
-    return RecordNull<IRenderSurface>("CreateDepthBuffer");
-  }
+  /// A per-frame temporary (flag kTemporaryTarget) in frame memory (NullRenderSurface.h);
+  /// null for any other and when frame memory is full.
+  IRenderSurface* CreateRenderTarget(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
+  IRenderSurface* CreateDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
+  void CopyRenderTarget(IRenderSurface*, IRenderSurface*) override { Record("CopyRenderTarget"); }
   void GetWindowSize(int32_t* width, int32_t* height) const override { GetBackBufferSize(width, height); }
   void* GetPlatformDevice() override { return nullptr; }
 
@@ -187,6 +189,7 @@ class NullRenderDevice : public CommonRenderDevice {
   int32_t backBufferHeight = 720;
 
  private:
+  IRenderSurface* CreateTemporarySurface(uint32_t width, uint32_t height, uint32_t flags, uint32_t format, bool depth);
   template <class T>
   T* RecordNull(const char* operation) {
     Record(operation);

@@ -1,8 +1,9 @@
 #pragma once
 // Where the blended environment of the current view goes: the render device's shadow
 // splits and the game renderer's current view, with the environment overrides that view 0
-// keeps. Until the game renderer lands, the least target keeps no overrides and takes
-// nothing.
+// keeps. The game's render front installs its target (game/render/GameViewEnvironment.h)
+// before the program's entry; a program without the game's renderer keeps the least one,
+// which keeps no overrides and takes nothing.
 //
 //   zyn::ScopedService<zyn::ViewEnvironmentTarget> use(zyn::ViewEnvironmentTargetSlot(), fake);
 

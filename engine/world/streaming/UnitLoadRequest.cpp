@@ -166,6 +166,8 @@ StreamUnit* RequestStreamUnitLoad(const char* name, UnitLink* link, StreamUnit* 
 
 void OnLevelUnitLoaded(UnitData* data, StreamUnit* requester, StreamUnit* slot) {
   if (!TakeArrivedData(data, *slot)) return;
+  // The level unit lights the views with its default part's environment, as a neighbour does.
+  if (data->settings != nullptr) slot->partSettings = data->settings->partBlock;
   Runnable::ApplyToUnit(GetRunnableHolder(), *data, slot->unitDataSize);
   ApplyPendingStartIntro(*data);
   slot->unitId = data->unitId;

@@ -18,7 +18,9 @@
 #include "game/player/records/PlayerList.h"
 #include "game/player/senses/TrackedObjects.h"
 #include "game/render/GameRender.h"
+#include "game/render/GameRenderFront.h"
 #include "game/render/TerrainRender.h"
+#include "game/render/screen/ScreenRenderMgr.h"
 #include "game/sound/UnitSounds.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/UnitStaticCollision.h"
@@ -115,6 +117,9 @@ void VNGameNotifier::OnUnitMoved(StreamUnit& unit, const Vector3& offset) {
 
 void VNGameNotifier::OnWorldShifted(const Vector3& offset) {
   CameraComponentArray::Get().ShiftOrigin(offset);
+  // The full view's screen effects keep world positions of their own (the lens effect's).
+  if (ScreenRenderMgr* effects = GameRenderFront::Get().GetViewRecord(0).screenEffects.get())
+    effects->ShiftOrigin(offset);
   RunGameLevelStart();
 }
 

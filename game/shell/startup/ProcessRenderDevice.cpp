@@ -41,8 +41,11 @@ void LogGameRenderTotals() {
   const GameRenderTotals& totals = GameRenderFront::Get().GetTotals();
   const auto perFrame = [&totals](uint64_t total) { return totals.frames != 0 ? total / totals.frames : 0; };
   Log("[GameRender] frames %" PRIu64 ", views per frame %" PRIu64 ", scenes per frame %" PRIu64
-      ", world draws per frame %" PRIu64,
-      totals.frames, perFrame(totals.views), perFrame(totals.scenes), perFrame(totals.worldDraws));
+      ", world draws per frame %" PRIu64 ", post-process drawables per frame (depth %" PRIu64 ", colour %" PRIu64
+      "), active override layers per frame %" PRIu64 ", fog contributions per frame %" PRIu64,
+      totals.frames, perFrame(totals.views), perFrame(totals.scenes), perFrame(totals.worldDraws),
+      perFrame(totals.depthPostProcessDrawables), perFrame(totals.colourPostProcessDrawables),
+      perFrame(totals.overrideLayers), perFrame(totals.fogContributions));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/render/device/FrameListener.h"
 #include "engine/render/models/LodFactor.h"
+#include "engine/render/null/NullRenderSurface.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "game/render/GameRenderHost.h"
@@ -53,10 +54,14 @@ class RecordingHost final : public zyn::GameRenderHost {
 struct SceneRecorder final : zyn::FrameListener {
   void OnFrameBegin(float seconds) override { frameSeconds.push_back(seconds); }
   void OnFrameEnd() override {}
-  void OnSceneBegin(zyn::IRenderScene* scene) override { scenes.push_back(*scene->GetViewDesc()); }
+  void OnSceneBegin(zyn::IRenderScene* scene) override {
+    scenes.push_back(*scene->GetViewDesc());
+    colourTargets.push_back(scene->GetColorTarget());
+  }
   void OnSceneEnd(zyn::IRenderScene*) override {}
   std::vector<float> frameSeconds;
   std::vector<zyn::SceneViewDesc> scenes;
+  std::vector<zyn::IRenderSurface*> colourTargets;
 };
 
 // A front of its own on a recording device, with a host that records its calls.
@@ -216,14 +221,14 @@ TEST_F(GameRenderFrontTest, AMatchClampsTheLodFactorToOneAndKeepsFullDetail) {
   zyn::LodFactor = savedFactor;
 }
 
-TEST_F(GameRenderFrontTest, SetUpCopiesTheViewMatrixIntoThePreviousOneAndClearsTheFog) {
+TEST_F(GameRenderFrontTest, SetUpCopiesTheViewMatrixIntoThePreviousOneAndTheDrawnFrameClearsTheFog) {
   GameRenderView& view = front.GetViewRecord(0);
   view.params.viewMatrix.m[3][0] = 42.0f;
-  view.fogBlock[1][7] = 9;
+  view.fog.halves[1].table[3] = 9;
   view.fogOffWeights[0] = 0.5f;
   front.Render();
   EXPECT_FLOAT_EQ(view.params.previousViewMatrix.m[3][0], 42.0f);
-  EXPECT_EQ(view.fogBlock[1][7], 0);
+  EXPECT_EQ(view.fog.halves[1].table[3], 0);
   EXPECT_FLOAT_EQ(view.fogOffWeights[0], 0.0f);
   EXPECT_EQ(front.GetCurrentCameraSettings(), nullptr) << "no view is current";
 }
@@ -279,6 +284,31 @@ TEST(GameRenderOverridesTest, ASetGoesToItsViewsLayerOwnedByItsIdAndOtherViewsAr
   looks.SwitchOffShadowSplits();
   EXPECT_FALSE(front.GetViewRecord(0).overrides.shadowSplits.active);
   front.ResetViewEffects();
+}
+
+}  // namespace game_render_front_test
+
+namespace game_render_front_test {
+
+TEST_F(GameRenderFrontTest, ASecondaryViewRendersIntoItsTarget) {
+  zyn::NullRenderSurface monitor{256, 128, zyn::NullRenderDevice::kTemporaryTarget, 0, false};
+  device.BeginFrame(zyn::test::TestRenderDevice::kFrameSeconds);
+  zyn::GameViewParams params;
+  params.farPlane = 777.0f;
+  front.RenderViewToTarget(params, &monitor);
+  device.EndFrame();
+  ASSERT_FALSE(recorder.scenes.empty());
+  EXPECT_FLOAT_EQ(recorder.scenes.back().farDistance, 777.0f);
+  EXPECT_EQ(recorder.colourTargets.back(), &monitor);
+  EXPECT_FALSE(device.IsInScene());
+}
+
+TEST_F(GameRenderFrontTest, AnActiveViewGetsItsScreenEffectsAtItsFirstSetUp) {
+  EXPECT_NE(front.GetViewRecord(0).screenEffects, nullptr) << "view 0 is set up as the front starts";
+  EXPECT_EQ(front.GetViewRecord(3).screenEffects, nullptr);
+  zyn::ScreenRenderMgr* manager = front.GetViewRecord(0).screenEffects.get();
+  front.Render();
+  EXPECT_EQ(front.GetViewRecord(0).screenEffects.get(), manager) << "and keeps them";
 }
 
 }  // namespace game_render_front_test

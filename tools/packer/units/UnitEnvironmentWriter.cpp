@@ -14,9 +14,14 @@ void LayOutUnitEnvironment(ByteLayout& out, uint32_t settings, const UnitEnviron
     out.Put<uint8_t>(block + offsetof(UnitEnvironment, ambient) + c, environment.ambient[c]);
     out.Put<uint8_t>(block + offsetof(UnitEnvironment, thirdColour) + c, environment.thirdColour[c]);
     out.Put<uint8_t>(block + offsetof(UnitEnvironment, secondAmbient) + c, environment.secondAmbient[c]);
+    out.Put<uint8_t>(block + offsetof(UnitEnvironment, unitLightColour) + c, environment.unitLightColour[c]);
   }
   out.Put<float>(block + offsetof(UnitEnvironment, ambientIntensity), environment.ambientIntensity);
   out.Put<uint8_t>(block + offsetof(UnitEnvironment, postProcess), environment.postProcessFirstByte);
+  if (environment.fogBlockGiven) {
+    for (uint32_t i = 0; i < UnitEnvironment::kPostProcessBytes; ++i)
+      out.Put<uint8_t>(block + offsetof(UnitEnvironment, postProcess) + i, environment.fogBlock[i]);
+  }
   for (int i = 0; i < 2; ++i) out.Put<float>(block + offsetof(UnitEnvironment, thirdPair) + 4 * i, environment.thirdPair[i]);
   for (int i = 0; i < 4; ++i) out.Put<float>(block + offsetof(UnitEnvironment, thirdQuad) + 4 * i, environment.thirdQuad[i]);
   out.Put<uint8_t>(block + offsetof(UnitEnvironment, hasSecondAmbient), environment.hasSecondAmbient ? 1 : 0);
@@ -27,6 +32,9 @@ void LayOutUnitEnvironment(ByteLayout& out, uint32_t settings, const UnitEnviron
     }
   }
   out.Put<float>(block + offsetof(UnitEnvironment, lightVectorScale), environment.lightVectorScale);
+  out.Put<float>(block + offsetof(UnitEnvironment, unitLightPitch), environment.unitLightPitch);
+  out.Put<float>(block + offsetof(UnitEnvironment, unitLightHeading), environment.unitLightHeading);
+  out.Put<uint8_t>(block + offsetof(UnitEnvironment, unitLightFollowsCamera), environment.unitLightFollowsCamera ? 1 : 0);
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, shadowSplitCount), environment.shadowSplitCount);
   out.Put<uint8_t>(settings + offsetof(zyn::UnitSettings, shadowSplitsAbsolute), environment.shadowSplitsAbsolute ? 1 : 0);
   for (int i = 0; i < 4; ++i) out.Put<float>(settings + offsetof(zyn::UnitSettings, shadowSplits) + 4 * i, environment.shadowSplits[i]);

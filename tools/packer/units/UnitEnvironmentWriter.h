@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/instance/units/UnitEnvironment.h"
 #include "tools/packer/archives/ByteLayout.h"
 
 namespace packer {
@@ -17,6 +18,8 @@ struct UnitEnvironmentSource {
   uint8_t ambient[3] = {};
   float ambientIntensity = 0.0f;
   uint8_t postProcessFirstByte = 0;  // marks the block the renderer is handed
+  bool fogBlockGiven = false;        // the fog block below, in place of the first byte
+  uint8_t fogBlock[zyn::UnitEnvironment::kPostProcessBytes] = {};  // the renderer's two fog halves
   uint8_t thirdColour[3] = {};
   float thirdPair[2] = {};  // as stored: second component first
   float thirdQuad[4] = {};  // as stored: last component first
@@ -25,6 +28,10 @@ struct UnitEnvironmentSource {
   float secondAmbientIntensity = 0.0f;
   float lightVectors[9][3] = {};
   float lightVectorScale = 0.0f;
+  uint8_t unitLightColour[3] = {};
+  float unitLightPitch = 0.0f;    // degrees
+  float unitLightHeading = 0.0f;  // degrees
+  bool unitLightFollowsCamera = false;
   uint32_t shadowSplitCount = 0;
   bool shadowSplitsAbsolute = false;
   float shadowSplits[4] = {};

@@ -188,6 +188,8 @@ TEST_F(UnitLoadRequestTest, ALevelUnitsArrivalResetsRawInputBeforeItsRelocationA
   Arrive(1, campData);
   EXPECT_EQ(notices.log.size(), 2u) << "a neighbour starts nothing";
   EXPECT_EQ(camp->partSettings, campData.As<UnitData>(0)->settings->partBlock);
+  EXPECT_EQ(harbour->partSettings, harbourData.As<UnitData>(0)->settings->partBlock)
+      << "the level unit's environment lights the views too";
   EXPECT_EQ(g_becameCurrent, (std::vector<int32_t>{10})) << "the level unit became current, the neighbour did not";
   SetUnitBecameCurrentHook(nullptr);
 }

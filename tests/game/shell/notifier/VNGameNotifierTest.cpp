@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/CameraData.h"
 #include "engine/instance/lifecycle/BirthDataHandlers.h"
@@ -20,6 +22,8 @@
 #include "tests/support/QuietServices.h"
 #include "game/shell/markup/VNMarkupManager.h"
 #include "game/ui/map/WorldMap.h"
+#include "game/render/GameRenderFront.h"
+#include "game/render/screen/ScreenRenderMgr.h"
 
 namespace zyn {
 namespace {
@@ -186,6 +190,14 @@ TEST_F(VNGameNotifierTest, UnitChangesOfPlayersReachTheWorldMap) {
   EXPECT_EQ(map.lastUnit, 9);
 }
 
+// A lens effect that keeps the last origin shift it was told.
+class ShiftedLens final : public ScreenRenderMgr::IScreenRenderEffect {
+ public:
+  void Render(float, const CameraState&, int32_t, ScreenRenderMgr&, uint32_t) override {}
+  void ShiftOrigin(const Vector3& by) override { offset = by; }
+  Vector3 offset = {};
+};
+
 TEST_F(VNGameNotifierTest, QueriesAndLevelStart) {
   ObjectData data;
   Instance instance;
@@ -203,8 +215,14 @@ TEST_F(VNGameNotifierTest, QueriesAndLevelStart) {
     CameraComponentArray& cameras = CameraComponentArray::Get();
     cameras.Clear();
     ASSERT_NE(cameras.RegisterCameraData(InstanceHandle{2999, 0x77}, &free), nullptr);  // shown in view 0
+    ScreenRenderMgr& effects = *GameRenderFront::Get().GetViewRecord(0).screenEffects;
+    auto lens = std::make_unique<ShiftedLens>();
+    const ShiftedLens* shifted = lens.get();
+    effects.SetEffect(ScreenRenderMgr::kLensEffectSlot, std::move(lens));
     notifier.OnWorldShifted(Vector3{1, 2, 3, 0});  // the cameras move, then the level-start body
     EXPECT_EQ(render.levelStarts, 1u);
+    EXPECT_EQ(shifted->offset.z, 3.0f) << "the full view's lens effect moves with the world";
+    effects.SetEffect(ScreenRenderMgr::kLensEffectSlot, nullptr);
     CameraState view;
     cameras.GetStoredCameraState(&view, 0);
     EXPECT_EQ(view.position.z, 3.0f);

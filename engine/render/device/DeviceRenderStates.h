@@ -1,0 +1,108 @@
+#pragma once
+// The device state that drawables queued between full-screen draws change at their point of
+// a pass: the eight global texture slots, the back-buffer copy, and the blend, stencil,
+// colour-write and clip-plane state with their locks, beside a few switches of the screen
+// effects. The back ends read it when they draw; a change counts as an invalidation of the
+// back end's cached state where the caller says so.
+//
+//   DeviceRenderStates& states = device->GetRenderStates();
+//   states.ApplyBlend(word, reference, factor);   // ignored while the blend lock is raised
+//   states.blendLocked = true;                    // later blend changes are ignored
+//
+// Main thread while the frame is built, the device's thread while it draws: never both.
+
+#include <cstdint>
+
+namespace zyn {
+
+class IRenderSurface;
+class RenderTexture;
+
+/// The render core's stencil record: four 32-bit words as the back ends encode them.
+struct StencilRecord {
+  uint32_t words[4];
+};
+
+/// A blend word's fields (bit 0 on; 1-3 colour operation; 4-7 and 8-11 colour factors; 12
+/// separate alpha; 13-15, 16-19 and 20-23 alpha operation and factors; 24-26 alpha test).
+struct BlendWordFields {
+  static constexpr uint32_t kSeparateAlpha = 1u << 12;
+  static constexpr uint32_t kColourDestinationShift = 8;
+  static constexpr uint32_t kAlphaSourceShift = 16;
+  static constexpr uint32_t kAlphaDestinationShift = 20;
+  static constexpr uint32_t kFactorMask = 0xF;
+};
+
+class DeviceRenderStates {
+ public:
+  static constexpr uint32_t kGlobalTextureSlots = 8;
+  static constexpr uint32_t kAllChannels = 15;
+  /// Source-alpha blending with the alpha test greater-equal against 0x80.
+  static constexpr uint32_t kDefaultBlendWord = 0x06540541u;
+  static constexpr uint8_t kDefaultAlphaReference = 0x80;
+  static constexpr StencilRecord kDefaultStencil = {{0xFF00000Eu, 0xFF00000Eu, 0x0000FFFFu, 0u}};
+
+  /// The texture bound to a slot; null for none and for slots of 8 or more.
+  RenderTexture* GetGlobalTexture(uint32_t slot) const;
+  /// A slot of 8 or more is ignored.
+  void SetGlobalTexture(uint32_t slot, RenderTexture* texture);
+
+  /// Keeps the bound colour target as the back-buffer copy (the back end makes the copy's
+  /// contents).
+  void CaptureBackBuffer();
+  void InvalidateCachedState() { ++cachedStateInvalidations; }
+
+  /// The blend state, unless the blend lock is raised; with the source-alpha lock the word's
+  /// alpha source factor is the forced one (and a word without separate alpha gets it, its
+  /// alpha destination factor copied from the colour destination factor).
+  void ApplyBlend(uint32_t word, uint8_t alphaReference, uint32_t factorColour);
+  /// The stencil record, unless the stencil lock is raised.
+  void ApplyStencil(const StencilRecord& record);
+  /// The mask combined with the forced mask.
+  void ApplyColourWriteMask(uint32_t mask) { colourWriteMask = mask & forcedColourWriteMask; }
+  /// The clip planes as they are enabled now (the back end applies them).
+  void ApplyClipPlanes() { ++clipPlaneApplications; }
+
+  RenderTexture* globalTextures[kGlobalTextureSlots] = {};
+  IRenderSurface* backBufferCopy = nullptr;
+  uint32_t backBufferCaptures = 0;
+  uint32_t cachedStateInvalidations = 0;
+
+  uint32_t blendWord = kDefaultBlendWord;
+  uint8_t alphaReference = kDefaultAlphaReference;
+  uint32_t blendFactorColour = 0;
+  bool blendLocked = false;
+  bool lockBlendSourceAlpha = false;
+  uint32_t forcedAlphaSourceFactor = 0;
+
+  StencilRecord stencil = kDefaultStencil;
+  bool stencilLocked = false;
+
+  uint32_t colourWriteMask = kAllChannels;
+  uint32_t forcedColourWriteMask = kAllChannels;
+
+  uint8_t clipPlaneEnable = 0;
+  uint32_t clipPlaneApplications = 0;
+
+  /// The targets a pass has bound at this point of its drawing, and the textures of the
+  /// drawing scene's own colour and depth (the back end keeps them as it draws).
+  IRenderSurface* boundColourTarget = nullptr;
+  IRenderSurface* boundDepthTarget = nullptr;
+  RenderTexture* sceneColourTexture = nullptr;
+  RenderTexture* sceneDepthTexture = nullptr;
+  /// The reduced depth and scene textures of frame `reducedFrame`: kept for the rest of the
+  /// frame once recorded.
+  void RecordReducedTexture(bool depth, RenderTexture* texture, uint32_t frameIndex);
+  RenderTexture* reducedDepthTexture = nullptr;
+  RenderTexture* reducedSceneTexture = nullptr;
+  uint32_t reducedDepthFrame = 0;
+  uint32_t reducedSceneFrame = 0;
+
+  bool supersampling = false;
+  bool useDestinationAlphaForBloom = false;
+  uint8_t destinationAlphaCapable = 0;
+  bool offscreenAlphaAdditive = false;
+  float materialTextureMipBias = 0.0f;
+};
+
+}  // namespace zyn

@@ -1,0 +1,59 @@
+// The unit source's render lines and its links' blend distances: what the renderer's view
+// environment mixes across a portal.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/render/ViewFog.h"
+#include "tools/packer/PackToolConverters.h"
+
+namespace unit_render_source {
+
+TEST(UnitRenderSourceTest, RenderLinesFillTheEnvironmentAndTheFogBlock) {
+  packer::UnitSource unit;
+  std::string error;
+  ASSERT_TRUE(packer::ParseUnitSource("id 3\n"
+                                      "render fog 10 20 30 5 500\n"
+                                      "render ambient 100 110 120 0.5\n"
+                                      "render sky 1 2 3 0.25\n"
+                                      "render light 255 128 0 30 60 follow\n"
+                                      "render height-fog 40 50 60 -2 8 77\n"
+                                      "link other 4 1 2 -1 5 -1 1 5 1 auto blend 12.5\n",
+                                      "u.unit.txt", &unit, &error))
+      << error;
+  EXPECT_EQ(unit.fogColour[2], 30);
+  EXPECT_FLOAT_EQ(unit.fogFar, 500.0f);
+  EXPECT_EQ(unit.environment.ambient[1], 110);
+  EXPECT_TRUE(unit.environment.hasSecondAmbient);
+  EXPECT_FLOAT_EQ(unit.environment.secondAmbientIntensity, 0.25f);
+  EXPECT_EQ(unit.environment.unitLightColour[1], 128);
+  EXPECT_FLOAT_EQ(unit.environment.unitLightHeading, 60.0f);
+  EXPECT_TRUE(unit.environment.unitLightFollowsCamera);
+  ASSERT_TRUE(unit.environment.fogBlockGiven);
+  zyn::FogBlock block;
+  memcpy(&block, unit.environment.fogBlock, sizeof(block));
+  EXPECT_EQ(block.halves[0].enabled, 0) << "only the height fog was given";
+  EXPECT_EQ(block.halves[1].enabled, 1);
+  EXPECT_EQ(block.halves[1].colour, 0x0028323Cu) << "r, g, b below the alpha byte";
+  EXPECT_FLOAT_EQ(block.halves[1].b, 8.0f);
+  EXPECT_EQ(block.halves[1].table[255], 77);
+  ASSERT_EQ(unit.linkSettings.size(), 1u);
+  EXPECT_FLOAT_EQ(unit.linkSettings[0].blendDistance, 12.5f);
+  EXPECT_EQ(unit.linkSettings[0].flags, 1u);
+}
+
+TEST(UnitRenderSourceTest, BrokenRenderAndLinkLinesAreRefused) {
+  for (const char* text : {"id 3\nrender fog 10 20 30 5\n", "id 3\nrender ambient 300 0 0 1\n",
+                           "id 3\nrender light 1 2 3 4 5 sideways\n", "id 3\nrender mist 1 2 3\n",
+                           "id 3\nrender distance-fog 1 2 3 4 5 256\n",
+                           "id 3\nlink other 4 1 2 -1 5 -1 1 5 1 blend -1\n",
+                           "id 3\nlink other 4 1 2 -1 5 -1 1 5 1 auto auto\n"}) {
+    packer::UnitSource refused;
+    std::string error;
+    EXPECT_FALSE(packer::ParseUnitSource(text, "u.unit.txt", &refused, &error)) << text;
+    EXPECT_NE(error.find("expected"), std::string::npos) << error;
+  }
+}
+
+}  // namespace unit_render_source

@@ -1,0 +1,85 @@
+#include "tools/packer/units/UnitRenderLines.h"
+
+#include <cstring>
+
+#include "game/render/ViewFog.h"
+#include "tools/packer/script/SourceLines.h"
+#include "tools/packer/units/UnitContentsWriter.h"
+
+namespace packer {
+namespace {
+
+constexpr float kRenderByteMax = 255.0f;
+
+bool ReadRenderColour(std::istringstream& tokens, uint8_t (&colour)[3]) {
+  for (uint8_t& channel : colour) {
+    float value = 0.0f;
+    if (!(tokens >> value) || value < 0.0f || value > kRenderByteMax) return false;
+    channel = static_cast<uint8_t>(value);
+  }
+  return true;
+}
+
+// One half of the fog block: on, its colour, its two values and a table of one density.
+bool ReadFogHalf(std::istringstream& tokens, uint8_t* half) {
+  uint8_t colour[3] = {};
+  float a = 0.0f, b = 0.0f, density = 0.0f;
+  if (!ReadRenderColour(tokens, colour) || !(tokens >> a >> b >> density) || density < 0.0f || density > kRenderByteMax ||
+      !AtEnd(tokens))
+    return false;
+  zyn::FogHalf record;
+  memset(&record, 0, sizeof(record));
+  record.enabled = 1;
+  record.colour = uint32_t(colour[0]) << 16 | uint32_t(colour[1]) << 8 | colour[2];
+  record.a = a;
+  record.b = b;
+  memset(record.table, static_cast<uint8_t>(density), sizeof(record.table));
+  memcpy(half, &record, sizeof(record));
+  return true;
+}
+
+}  // namespace
+
+bool ReadUnitRenderLine(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  std::string what;
+  tokens >> what;
+  UnitEnvironmentSource& environment = unit->environment;
+  if (what == "fog") {
+    if (!ReadRenderColour(tokens, unit->fogColour) || !(tokens >> unit->fogNear >> unit->fogFar) || !AtEnd(tokens))
+      return (*problem = "expected render fog R G B NEAR FAR", false);
+    return true;
+  }
+  if (what == "ambient") {
+    if (!ReadRenderColour(tokens, environment.ambient) || !(tokens >> environment.ambientIntensity) || !AtEnd(tokens))
+      return (*problem = "expected render ambient R G B INTENSITY", false);
+    return true;
+  }
+  if (what == "sky") {
+    if (!ReadRenderColour(tokens, environment.secondAmbient) || !(tokens >> environment.secondAmbientIntensity) ||
+        !AtEnd(tokens))
+      return (*problem = "expected render sky R G B INTENSITY", false);
+    environment.hasSecondAmbient = true;
+    return true;
+  }
+  if (what == "light") {
+    std::string follow;
+    if (!ReadRenderColour(tokens, environment.unitLightColour) ||
+        !(tokens >> environment.unitLightPitch >> environment.unitLightHeading))
+      return (*problem = "expected render light R G B PITCH HEADING [follow]", false);
+    if (tokens >> follow) {
+      if (follow != "follow" || !AtEnd(tokens))
+        return (*problem = "expected render light R G B PITCH HEADING [follow]", false);
+      environment.unitLightFollowsCamera = true;
+    }
+    return true;
+  }
+  if (what == "distance-fog" || what == "height-fog") {
+    uint8_t* half = environment.fogBlock + (what == "distance-fog" ? 0 : sizeof(zyn::FogHalf));
+    if (!ReadFogHalf(tokens, half)) return (*problem = "expected render " + what + " R G B A B DENSITY", false);
+    environment.fogBlockGiven = true;
+    return true;
+  }
+  return (*problem = "expected render fog, ambient, sky, light, distance-fog or height-fog, not " + what, false);
+}
+
+}  // namespace packer
