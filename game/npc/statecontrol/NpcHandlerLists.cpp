@@ -73,7 +73,7 @@ constexpr StateHandlerRecord kNpcStates[] = {
     {32, &zyn::Move_SetMotionTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     // Command tickets, attacks, goals, threats and the time-scale manager.
     {188, nullptr, nullptr, &npc_handlers::CommandTicket_Exit, nullptr, nullptr, nullptr},
-    Pending(207, kEnterOnly), {209, nullptr, nullptr, nullptr, &npc_handlers::SetUpdateMark_Update, nullptr, nullptr},
+    Pending(207, kEnterOnly), {209, nullptr, nullptr, nullptr, &npc_handlers::RequestAimEvade_Update, nullptr, nullptr},
     Pending(219, kEnterExitUpdate), Pending(225, kEnterExitUpdate), Pending(226, kEnterResumeExit),
     {227, nullptr, nullptr, &npc_handlers::TargetCooldown0_Exit, nullptr, nullptr, nullptr},
     {228, nullptr, nullptr, &npc_handlers::TargetCooldown1_Exit, nullptr, nullptr, nullptr},

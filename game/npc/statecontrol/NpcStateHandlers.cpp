@@ -28,8 +28,8 @@ void SetThreatTuning(zyn::StateControl* ctx, const zyn::StateControlValue* value
 
 }  // namespace
 
-void SetUpdateMark_Update(zyn::StateControl* ctx) {
-  if (NpcComponent* npc = Npc(ctx)) npc->stateFlags.updateMark = true;
+void RequestAimEvade_Update(zyn::StateControl* ctx) {
+  if (NpcComponent* npc = Npc(ctx)) npc->stateFlags.aimEvadeRequest = true;
 }
 
 void TargetCooldown0_Exit(zyn::StateControl* ctx) { StartCooldown(ctx, 0); }

@@ -15,8 +15,8 @@ void ClearTimedRecordB_Exit(zyn::StateControl* ctx);
 /// Entry 230, Enter: the NPC re-evaluates its target (not on a network client).
 void ReevaluateTarget_Enter(zyn::StateControl* ctx);
 
-/// Entry 209, Update: the NPC's update mark is set.
-void SetUpdateMark_Update(zyn::StateControl* ctx);
+/// Entry 209, Update: the NPC watches for a player aiming at it (UpdateAimEvade).
+void RequestAimEvade_Update(zyn::StateControl* ctx);
 /// Entries 227, 228 and 229, Exit: the target cooldown of an attack of kind 0, 1 and 2.
 void TargetCooldown0_Exit(zyn::StateControl* ctx);
 void TargetCooldown1_Exit(zyn::StateControl* ctx);
