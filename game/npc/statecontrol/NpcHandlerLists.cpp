@@ -92,12 +92,13 @@ constexpr OnSetHandlerRecord Stored(int32_t id) { return {id, kStoreOnly}; }
 constexpr OnSetHandlerRecord kNpcOnSets[] = {
     // Entries whose effects are not built yet.
     {260, &npc_locomotion_handlers::MoverState_OnSet}, {261, &npc_locomotion_handlers::GroundFollow_OnSet},
-    Stored(280), Stored(287), Stored(295), Stored(318), Stored(279), Stored(292),
+    Stored(280), Stored(287), Stored(295), Stored(279), Stored(292),
     Stored(610), Stored(611),
     // The NPC's own effects.
     {278, &npc_handlers::AbortCommands_OnSet}, {299, &npc_handlers::TurnRate_OnSet},
     {285, &npc_handlers::Entry285Bit_OnSet}, {286, &npc_handlers::Entry286Bit_OnSet},
     {300, &npc_handlers::StrafeSuppressed_OnSet}, {543, &npc_handlers::ProxyNear_OnSet},
+    {318, &npc_handlers::HeadTracking_OnSet},
     {72, &npc_handlers::WatchedKey_OnSet}, {289, &npc_handlers::ModeWords_OnSet},
     {272, &npc_handlers::ArmDataInterval_OnSet}, {316, &npc_handlers::ThreatTuning0_OnSet},
     {317, &npc_handlers::ThreatTuning1_OnSet},

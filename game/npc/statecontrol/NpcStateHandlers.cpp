@@ -85,6 +85,10 @@ void TurnRate_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value)
 void ThreatTuning0_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value) { SetThreatTuning(ctx, value, 0); }
 void ThreatTuning1_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value) { SetThreatTuning(ctx, value, 1); }
 
+void HeadTracking_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value) {
+  if (NpcComponent* npc = Npc(ctx)) npc->threat.SetHeadTracking(IsTrue(ctx, value));
+}
+
 void ProxyNear_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value) {
   if (NpcComponent* npc = Npc(ctx)) npc->SetProxyMaskBit(!IsTrue(ctx, value), kProxyStateBit);
 }

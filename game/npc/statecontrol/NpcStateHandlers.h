@@ -40,6 +40,8 @@ void TurnRate_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value)
 /// Entries 316 and 317, on set: the NPC's two threat tuning values.
 void ThreatTuning0_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
 void ThreatTuning1_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+/// Entry 318, on set: the threat record's head-tracking switch.
+void HeadTracking_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
 /// Entry 543, on set: the proxy's near state is the negated truth value (its mask bit 2 the
 /// truth value).
 void ProxyNear_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);

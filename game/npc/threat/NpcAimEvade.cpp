@@ -28,7 +28,6 @@
 namespace {
 
 constexpr uint32_t kAimEvadeCheckMs = 125;
-constexpr float kDegreesPerRadian = 57.29578f;
 /// The state-control property that gives the dodge's chance in percent (absent: always).
 constexpr int16_t kDodgeChanceProperty = 284;
 constexpr float kCertainDodge = 100.0f;
@@ -58,9 +57,9 @@ bool AimOf(const zyn::Instance& player, PlayerAim* out) {
 }
 
 /// The heading from `from` toward `to` minus that of `facing`, wrapped, in degrees.
-float HeadingDegrees(const zyn::Vector3& facing, const zyn::Vector3& from, const zyn::Vector3& to) {
+float AimHeadingDegrees(const zyn::Vector3& facing, const zyn::Vector3& from, const zyn::Vector3& to) {
   const zyn::Vector3 toward = {to.x - from.x, to.y - from.y, to.z - from.z, 0.0f};
-  return zyn::WrapAnglePi(zyn::HeadingDifference(facing, toward)) * kDegreesPerRadian;
+  return zyn::WrapAnglePi(zyn::HeadingDifference(facing, toward)) * kNpcDegreesPerRadian;
 }
 
 }  // namespace
@@ -94,8 +93,8 @@ bool NpcComponent::FindAimingPlayer(float* outAngle, int32_t* outHitPrimitive) {
     if (tuning.hitPrimitive != NpcAimEvadeTuning::kAnyHitPrimitive && aim.hitPrimitive != tuning.hitPrimitive) continue;
     const float d2 = zyn::DistanceSquared3(player->position, at);
     if (!(d2 < tuning.maxDistance * tuning.maxDistance) || d2 < tuning.minDistance * tuning.minDistance) continue;
-    if (!(std::fabs(HeadingDegrees(facing, at, player->position)) < tuning.angle)) continue;
-    *outAngle = HeadingDegrees(facing, at, aim.point);
+    if (!(std::fabs(AimHeadingDegrees(facing, at, player->position)) < tuning.angle)) continue;
+    *outAngle = AimHeadingDegrees(facing, at, aim.point);
     *outHitPrimitive = aim.hitPrimitive;
     return true;
   }

@@ -457,6 +457,7 @@ constexpr NpcThreatField kNpcThreatFields[] = {
     {"wounded-distances", offsetof(ThreatStateDef, woundedNearDistance), 2},
     {"wounded-vision-reference", offsetof(ThreatStateDef, woundedVisionReference), 1},
     {"obstacle-size", offsetof(ThreatStateDef, obstacleSize), 1},
+    {"obstacle-angles", offsetof(ThreatStateDef, obstaclePlacement) + offsetof(ThreatObstaclePlacement, angles), 3},
 };
 constexpr const char* kNpcThreatCurves[] = {"proximity", "elevation", "vision"};
 

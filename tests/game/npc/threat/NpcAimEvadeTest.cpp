@@ -164,6 +164,8 @@ TEST_F(NpcAimEvadeTest, TheWatchReactsDodgesAndCoolsDownFromTheFirstSighting) {
   Check(500, true);
   EXPECT_EQ(State(), NpcAwareness::kIdle) << "2 s after the first sighting, not after the dodge";
   EXPECT_FALSE(npc->stateFlags.aimEvadeRequest) << "every check clears the request";
+  zyn::VariableRef(npc->instance->handle, "npc_aimevadeangle").Remove();
+  zyn::VariableRef(npc->instance->handle, "npc_aimevadehprim").Remove();
 }
 
 TEST_F(NpcAimEvadeTest, ALostAimIsKeptThroughTheGraceAndARequestNotRenewedEndsTheWatch) {

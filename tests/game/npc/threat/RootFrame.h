@@ -1,6 +1,7 @@
 #pragma once
 // Gives a test instance the root matrix NPC code reads its facing from: the identity turned
-// to the instance's position, so it faces -y.
+// to the instance's position, so it faces -y. The transform table outlives the test's
+// instances: a test that gives frames constructs the table again when it ends.
 //
 //   test::GiveRootFrame(*npc->instance);   // after TransformComponentTable().Construct(...)
 
