@@ -226,6 +226,7 @@ void NpcThreat::AddThreatAt(float x, const zyn::Vector3& p, bool toLevel, bool e
   channelA += x;
   lastThreatPosition = p;
   lastThreatTime = now;
+  threatPlaced = true;
   Rise(x, toLevel);
 }
 

@@ -128,6 +128,9 @@ class NpcThreat {
   const ThreatStateDef* pendingState = nullptr;
   uint32_t pendingTime = 0;
   uint8_t headTracking = 0;  ///< the NPC writes its head-tracking variables toward the threat
+  /// Some threat has placed `lastThreatPosition`: until then there is nothing to turn the head
+  /// to or to keep an obstacle around, however fresh the creation stamps are.
+  bool threatPlaced = false;
   float nearestSeen = 0.0f;  ///< the nearest sighting of the probes in the previous frame
 
  private:

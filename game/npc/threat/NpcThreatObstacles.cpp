@@ -42,7 +42,7 @@ void NpcThreat::PlaceObstacle(zyn::NavAgentGlue** glue, float size) {
 }
 
 void NpcThreat::UpdateObstacle() {
-  if (enabled == 0 || state == nullptr || owner == nullptr || state->obstacles == 0) return;
+  if (enabled == 0 || state == nullptr || owner == nullptr || state->obstacles == 0 || !threatPlaced) return;
   if (!(state->memory > NpcSecondsSince(lastThreatTime))) return;
   ThreatObstaclePool& pool = GetThreatObstaclePool();
   pool.FreeGoneSources();

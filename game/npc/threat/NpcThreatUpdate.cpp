@@ -153,7 +153,7 @@ void NpcThreat::Update(float dt) {
     zyn::VariableRef(self, "npc_threatcharge").SetFloat(charge * kDegreesPerRadian);
     zyn::VariableRef(self, "npc_threataware").SetFloat(NpcSecondsSince(awareTime));
   }
-  const bool remembered = NpcSecondsSince(lastThreatTime) < s.memory;
+  const bool remembered = threatPlaced && NpcSecondsSince(lastThreatTime) < s.memory;
   UpdateHeadTracking(remembered, dt);
   if (!remembered) ReleaseObstacle();
   else if (s.obstacles != 0) UpdateObstacle();

@@ -256,12 +256,18 @@ TEST_F(NpcThreatVisionTest, AFullPoolFallsBackToTheNpcsOwnObstacle) {
 }
 
 TEST_F(NpcThreatVisionTest, AForgottenThreatReleasesTheObstacleAndCentresATrackingHead) {
-  NpcComponent& npc = Born(10, {0, 0, 0, 0});
-  zyn::Instance& source = world.AddInstance(20, {400, 0, 0, 0});  // 90 degrees off the facing
+  NpcComponent& npc = Born(10, {300, 300, 0, 0});
+  zyn::Instance& source = world.AddInstance(20, {700, 300, 0, 0});  // 90 degrees off the facing
   npc.threat.SetHeadTracking(true);
-  Threaten(npc, source);
   const zyn::VariableRef angle(npc.instance->handle, "npcheadtrack_angletotarget");
   const zyn::VariableRef since(npc.instance->handle, "npcheadtrack_timesincemajoryawchange");
+  // Newborn, its creation stamps are fresh but no threat has placed a position: nothing is
+  // kept around the world's origin and the head stays centred.
+  npc.threat.Update(0.5f);
+  EXPECT_TRUE(planner.placements.empty());
+  EXPECT_FLOAT_EQ(angle.GetFloat(), 0.0f);
+
+  Threaten(npc, source);
   npc.threat.Update(0.5f);
   EXPECT_NEAR(std::fabs(angle.GetFloat()), 90.0f, 0.01f);
   EXPECT_FLOAT_EQ(since.GetFloat(), 0.0f) << "a major change of yaw";
