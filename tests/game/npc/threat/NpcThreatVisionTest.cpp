@@ -16,6 +16,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/NavAgentGlue.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcData.h"
 #include "game/npc/threat/NpcVision.h"
 #include "game/npc/threat/ThreatObstaclePool.h"
 #include "game/player/profile/PlayerProfile.h"
@@ -291,6 +292,26 @@ TEST_F(NpcThreatVisionTest, AForgottenThreatReleasesTheObstacleAndCentresATracki
   // The variables live with the handle, which later tests make again.
   angle.Remove();
   since.Remove();
+}
+
+TEST_F(NpcThreatVisionTest, ListsTheDataNamesOutsideItsSectionAreRefusedAtLoad) {
+  const char* why = nullptr;
+  ASSERT_TRUE(CheckNpcData(&world.data.Data(), world.data.Section(), world.data.Size(), &why)) << why;
+  // Just past the section's end: one element there lies outside it.
+  const auto* past = static_cast<const uint8_t*>(world.data.Section()) + world.data.Size();
+
+  auto& obstacle = const_cast<ThreatStateDef&>(world.data.Data().threatConfig.states.Get()[0]).obstacleDescription;
+  obstacle.layers = reinterpret_cast<const int32_t*>(past);
+  obstacle.layerCount = 1;
+  EXPECT_FALSE(CheckNpcData(&world.data.Data(), world.data.Section(), world.data.Size(), &why));
+  obstacle.layerCount = 0;
+  EXPECT_TRUE(CheckNpcData(&world.data.Data(), world.data.Section(), world.data.Size(), &why)) << "an empty list";
+
+  NpcAimEvadeTuning& aim = world.data.Data().aimEvade;
+  aim.armour = reinterpret_cast<const NpcArmourPiece*>(past);
+  aim.armourCount = 1;
+  EXPECT_FALSE(CheckNpcData(&world.data.Data(), world.data.Section(), world.data.Size(), &why));
+  aim.armourCount = 0;
 }
 
 }  // namespace
