@@ -30,12 +30,14 @@
 #include "game/npc/senses/SenseSystem.h"
 #include "game/npc/statecontrol/NpcStateFlags.h"
 #include "game/npc/threat/NpcAttackers.h"
+#include "game/npc/threat/NpcAwareness.h"
 #include "game/npc/threat/NpcSightingState.h"
 #include "game/npc/threat/NpcStimulusMarks.h"
 #include "game/npc/threat/NpcThreat.h"
 
 namespace zyn {
 class Instance;
+class ProxyComponent;
 struct DamageSummary;
 struct BattleStimulus;
 struct StateControlCondition;
@@ -369,6 +371,30 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// (a heard entry with a reaction delay), or the few times some kinds stamp. Kind 10 becomes
   /// 14 near an NPC on high alert, for the listeners after it too.
   void OnStimulus(zyn::BattleStimulus& stimulus);
+
+  // --- Contact and aim awareness (threat/NpcContacts.cpp, NpcAimEvade.cpp, NpcShieldWatch.cpp) ---
+  /// The characters the proxy touches: the player-ahead and NPC-ahead flags, a hostile player
+  /// remembered as seen; true when the proxy may push the NPC out of its contacts.
+  bool EvaluateProxyContacts(const zyn::ProxyComponent& proxy);
+  /// One ballistic step of the instance with its flight record's velocity and acceleration.
+  void StepFreeMotion();
+  /// The first player in the sense memory whose aim lies on the NPC within the definition's
+  /// distances and angle: the angle (degrees) from the facing to the aim point and the aimed
+  /// hit primitive; false for none.
+  bool FindAimingPlayer(float* outAngle, int32_t* outHitPrimitive);
+  /// Every 125 ms while the state asks for it: noticing an aiming player, the reaction time,
+  /// the dodge ("NpcAimEvade") and the cooldown.
+  void UpdateAimEvade();
+  /// The cooldown and the reaction time from the definition's random ranges; the grace.
+  void StartAimEvadeCooldown();
+  void StartAimEvadeReaction();
+  void StartAimEvadeGrace(float seconds);
+  /// The shield watch: `lookForShield` notices a live shield in item slot 1; a present shield
+  /// whose "shield_destroyed" is true is destroyed, and the NPC re-plans.
+  void UpdateShield(bool lookForShield);
+  NpcAwareness awareness;
+  bool shieldPresent = false;
+  bool shieldBroken = false;
 
   // --- Senses (senses/) ---
   /// Whether a friendly character stands near the line from the NPC (its muzzle, or
@@ -1080,6 +1106,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The in-fire check: follows the test (cleared for a fire-immune NPC), raising
   /// "evNpcInFire" when it turns true; next due in 330 ms.
   void CheckInFire(uint32_t now);
+  /// Whether the state's aim-evasion request is dropped (disabled, out of combat, boosted, no
+  /// mover, or a rule of the definition's options).
+  bool AimEvadeRefused();
+  /// The dodge: by the state's chance, sideways away from the aim where the navigation is clear.
+  void DecideAimEvadeDodge(float angle, int32_t hitPrimitive);
   /// Death's stimulus, drop and kill statistics.
   void BroadcastDeathStimulus(zyn::Instance* killer);
   void DropAtDeath();

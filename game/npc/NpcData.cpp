@@ -87,6 +87,8 @@ bool CheckNpcData(const NpcData* data, const void* section, size_t size, const c
   }
   if (!zyn::LoadedListFits(data->armourPieces.Get(), data->armourPieceCount, section, size))
     return zyn::RefuseLoaded(why, "NPC data: the armour list lies outside the section");
+  if (!zyn::LoadedListFits(data->aimEvade.armour.Get(), data->aimEvade.armourCount, section, size))
+    return zyn::RefuseLoaded(why, "NPC data: the aim evasion's armour list lies outside the section");
   if (!MuzzleTablesFit(*data, section, size))
     return zyn::RefuseLoaded(why, "NPC data: a muzzle table or its offsets lie outside the section");
   if (data->turnCurve.pointCount < 0 ||

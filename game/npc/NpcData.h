@@ -68,6 +68,28 @@ struct NpcArmourPiece {
 };
 static_assert(sizeof(NpcArmourPiece) == 8);
 
+/// When an NPC dodges a player who aims at it (a stored layout, at 0x498).
+struct NpcAimEvadeTuning {
+  static constexpr uint32_t kNotOnceShieldDestroyed = 0x1;
+  static constexpr uint32_t kNotWhileAttacking = 0x2;
+  static constexpr uint32_t kNotAtLowWaypoint = 0x4;
+  static constexpr uint32_t kNotWhileArmoured = 0x8;
+  /// `hitPrimitive` that accepts an aim at any primitive.
+  static constexpr int32_t kAnyHitPrimitive = -1;
+  uint32_t options;
+  float angle;        ///< degrees: the player stands within this of the NPC's facing
+  float maxDistance;  ///< the player is nearer than this ...
+  float minDistance;  ///< ... and at least this far
+  float reactMin, reactMax;  ///< seconds before the dodge
+  float graceSeconds;        ///< an aim lost this long is still the same aim
+  float cooldownMin, cooldownMax;  ///< seconds from the first sighting to the next
+  int32_t hitPrimitive;      ///< the primitive the player must aim at, or kAnyHitPrimitive
+  float room;                ///< how far the navigation must stay clear aside for the dodge
+  zyn::Ptr32<const NpcArmourPiece> armour;  ///< no dodge while a piece of it is intact
+  uint32_t armourCount;      ///< 0: the armour rule is off
+};
+static_assert(sizeof(NpcAimEvadeTuning) == 0x34 && offsetof(NpcAimEvadeTuning, room) == 0x28);
+
 /// The muzzle offsets of one weapon attachment: the attachment's name and two ids, and its
 /// offset vectors (16 bytes each: x, y, z and an unread word).
 struct NpcMuzzleTable {
@@ -311,7 +333,8 @@ struct NpcData {
   /// The state-control definitions (84-byte records) and their count; one is built.
   Ptr32<zyn::StateControlDefinition> stateControlDefinitions;
   int32_t stateControlCount;
-  uint8_t unread11b[0x68];
+  uint8_t unread11b[0x34];
+  NpcAimEvadeTuning aimEvade;
   uint8_t steering;  ///< non-zero: the NPC steers (its record follows)
   uint8_t unread12[0xF];
   uint8_t hitFlags;  ///< bit 4: a heavy hit drops as a death does
@@ -511,6 +534,7 @@ static_assert(offsetof(NpcData, dropRecord) == 0x3F8);
 static_assert(offsetof(NpcData, damageStimulusRadius) == 0x444);
 static_assert(offsetof(NpcData, stateControlDefinitions) == 0x45C);
 static_assert(offsetof(NpcData, stateControlCount) == 0x460);
+static_assert(offsetof(NpcData, aimEvade) == 0x498);
 static_assert(offsetof(NpcData, steering) == 0x4CC);
 static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
 static_assert(offsetof(NpcData, hitDropCount) == 0x544);

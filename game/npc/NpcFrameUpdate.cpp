@@ -106,6 +106,7 @@ void NpcComponent::Update(float dt) {
     }
     threat.Update(dt);
     if (stateControl != nullptr) stateControl->Update();
+    UpdateAimEvade();
     ExpireTimedRecords(dt);
     NpcNetwork& network = GetNpcNetwork();
     if (network.MastersObjectOf(*instance)) network.UpdateObjectOf(*instance, dt * kNpcFramesPerSecond);

@@ -12,10 +12,16 @@ namespace zyn {
 namespace {
 
 InstanceSoundParameterHook g_soundParameterHook = nullptr;
+NpcProxyHook g_npcProxyHook = nullptr;
 
 }  // namespace
 
 void SetInstanceSoundParameterHook(InstanceSoundParameterHook hook) { g_soundParameterHook = hook; }
+void SetNpcProxyHook(NpcProxyHook hook) { g_npcProxyHook = hook; }
+
+void GameInstanceLinks::RunNpcProxyHooks(Instance& instance) {
+  if (g_npcProxyHook != nullptr) g_npcProxyHook(instance);
+}
 
 bool GameInstanceLinks::SetSoundParameter(Instance& instance, uint32_t parameter, float value) {
   return g_soundParameterHook != nullptr && g_soundParameterHook(instance, parameter, value);

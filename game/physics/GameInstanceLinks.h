@@ -3,10 +3,11 @@
 // component's collision sets, its filter words as the three group mask words, the field
 // that holds the instance's fixed shapes and the world matrices of its segments. The skeleton, marker, character, sound and wind
 // answers stay empty until those components exist; the sound parameters go to the hook the
-// sound layer sets.
+// sound layer sets, an NPC's proxy hooks to the one the NPC layer sets.
 //
 //   zyn::MultibodyInstanceLinksSlot().Install(links);   // InstallGamePhysicsServices does this
 //   zyn::SetInstanceSoundParameterHook(&SetObjectSoundParameter);   // the sound layer
+//   zyn::SetNpcProxyHook(&RunNpcProxyHooks);                        // the NPC layer
 
 #include "game/physics/multibody/MultibodyInstanceLinks.h"
 
@@ -33,7 +34,7 @@ class GameInstanceLinks final : public MultibodyInstanceLinks {
   bool GetPlayerAnchorMatrix(Instance&, Matrix*) override { return false; }
   bool InAlternateStance(Instance&) override { return false; }
   bool NpcStatePropertyHolds(Instance&) override { return false; }
-  void RunNpcProxyHooks(Instance&) override {}
+  void RunNpcProxyHooks(Instance& instance) override;
   bool SetSoundParameter(Instance& instance, uint32_t parameter, float value) override;
   Vector3 WindAt(Instance&, const Vector3&) override { return Vector3{}; }
 };
@@ -42,5 +43,9 @@ class GameInstanceLinks final : public MultibodyInstanceLinks {
 using InstanceSoundParameterHook = bool (*)(Instance& instance, uint32_t parameter, float value);
 /// The sound layer's answer to SetSoundParameter (null, the start: no instance has sounds).
 void SetInstanceSoundParameterHook(InstanceSoundParameterHook hook);
+
+/// The NPC layer's proxy hooks of an NPC's proxy update (null, the start: none run).
+using NpcProxyHook = void (*)(Instance& npc);
+void SetNpcProxyHook(NpcProxyHook hook);
 
 }  // namespace zyn

@@ -23,6 +23,13 @@ void GluePlannerObstacles::RegisterRepulsor(NavAgentGlue& glue, Instance& instan
 
 void GluePlannerObstacles::UpdateObstacle(NavAgentGlue& glue, Instance& instance) { glue.Sync(instance); }
 
+void GluePlannerObstacles::PlaceBoxObstacle(NavAgentGlue& glue, const Vector3& centre, const Euler& angles,
+                                            const Vector3& halfExtents, const NavObstacleSetup* setup,
+                                            uint32_t classMask) {
+  glue.CreateBoxObstacle(centre, angles, halfExtents, setup, classMask);
+  glue.active = 1;
+}
+
 void GluePlannerObstacles::ReleaseGlue(NavAgentGlue* glue) {
   if (glue == nullptr) return;
   glue->ReleaseNavObjects();

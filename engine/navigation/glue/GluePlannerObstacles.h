@@ -18,6 +18,8 @@ class GluePlannerObstacles final : public PlannerObstacles {
   void RegisterRepulsor(NavAgentGlue& glue, Instance& instance, const CollideObstacleDesc& desc,
                         uint16_t key) override;
   void UpdateObstacle(NavAgentGlue& glue, Instance& instance) override;
+  void PlaceBoxObstacle(NavAgentGlue& glue, const Vector3& centre, const Euler& angles, const Vector3& halfExtents,
+                        const NavObstacleSetup* setup, uint32_t classMask) override;
   void ReleaseGlue(NavAgentGlue* glue) override;
 };
 

@@ -1,5 +1,5 @@
 // The NPC's proxy push: the displacement its proxy takes moves the body through the
-// correction log.
+// correction log, while its contacts let the proxy push it.
 
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
@@ -20,7 +20,7 @@ zyn::ServiceSlot<NpcProxyPushes>& NpcProxyPushesSlot() {
 }
 
 void NpcComponent::ProxyUpdate() {
-  if (instance == nullptr || !active || NpcNow() < nextThinkTime) return;
+  if (instance == nullptr || !active || NpcNow() < nextThinkTime || !awareness.proxyMayPush) return;
   zyn::Vector3 push = {};
   if (!GetNpcProxyPushes().TakePush(*instance, !airborne, &push)) return;
   const zyn::Vector3& at = instance->position;

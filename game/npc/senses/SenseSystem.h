@@ -96,6 +96,8 @@ class SenseSystem {
  public:
   /// `flags` bit: `watched` is registered in the global watch list.
   static constexpr uint8_t kWatchedRegistered = 0x02;
+  /// `flags` bit: a one-off sweep walks the registered lists rather than the collision world.
+  static constexpr uint8_t kFastSweep = 0x04;
   /// `stateFlags` bits.
   static constexpr uint8_t kEyeUpdated = 0x01;
   static constexpr uint8_t kSetUpA = 0x02;

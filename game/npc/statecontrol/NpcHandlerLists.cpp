@@ -73,7 +73,7 @@ constexpr StateHandlerRecord kNpcStates[] = {
     {32, &zyn::Move_SetMotionTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     // Command tickets, attacks, goals, threats and the time-scale manager.
     {188, nullptr, nullptr, &npc_handlers::CommandTicket_Exit, nullptr, nullptr, nullptr},
-    Pending(207, kEnterOnly), {209, nullptr, nullptr, nullptr, &npc_handlers::SetUpdateMark_Update, nullptr, nullptr},
+    Pending(207, kEnterOnly), {209, nullptr, nullptr, nullptr, &npc_handlers::RequestAimEvade_Update, nullptr, nullptr},
     Pending(219, kEnterExitUpdate), Pending(225, kEnterExitUpdate), Pending(226, kEnterResumeExit),
     {227, nullptr, nullptr, &npc_handlers::TargetCooldown0_Exit, nullptr, nullptr, nullptr},
     {228, nullptr, nullptr, &npc_handlers::TargetCooldown1_Exit, nullptr, nullptr, nullptr},
@@ -92,12 +92,13 @@ constexpr OnSetHandlerRecord Stored(int32_t id) { return {id, kStoreOnly}; }
 constexpr OnSetHandlerRecord kNpcOnSets[] = {
     // Entries whose effects are not built yet.
     {260, &npc_locomotion_handlers::MoverState_OnSet}, {261, &npc_locomotion_handlers::GroundFollow_OnSet},
-    Stored(280), Stored(287), Stored(295), Stored(318), Stored(279), Stored(292),
+    Stored(280), Stored(287), Stored(295), Stored(279), Stored(292),
     Stored(610), Stored(611),
     // The NPC's own effects.
     {278, &npc_handlers::AbortCommands_OnSet}, {299, &npc_handlers::TurnRate_OnSet},
     {285, &npc_handlers::Entry285Bit_OnSet}, {286, &npc_handlers::Entry286Bit_OnSet},
     {300, &npc_handlers::StrafeSuppressed_OnSet}, {543, &npc_handlers::ProxyNear_OnSet},
+    {318, &npc_handlers::HeadTracking_OnSet},
     {72, &npc_handlers::WatchedKey_OnSet}, {289, &npc_handlers::ModeWords_OnSet},
     {272, &npc_handlers::ArmDataInterval_OnSet}, {316, &npc_handlers::ThreatTuning0_OnSet},
     {317, &npc_handlers::ThreatTuning1_OnSet},

@@ -10,7 +10,7 @@ struct NpcStateFlags {
   static constexpr int32_t kModeFirst = 1;
   static constexpr int32_t kModeSecond = 2;
 
-  bool updateMark = false;        ///< set by every update of a state holding entry 209
+  bool aimEvadeRequest = false;   ///< set by every update of a state holding entry 209: watch for aim
   bool modeBit4 = false;          ///< read by condition 486
   bool entry285Bit = false;       ///< follows entry 285's truth value
   bool entry286Bit = false;       ///< follows entry 286's truth value

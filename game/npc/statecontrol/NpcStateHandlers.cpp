@@ -28,8 +28,8 @@ void SetThreatTuning(zyn::StateControl* ctx, const zyn::StateControlValue* value
 
 }  // namespace
 
-void SetUpdateMark_Update(zyn::StateControl* ctx) {
-  if (NpcComponent* npc = Npc(ctx)) npc->stateFlags.updateMark = true;
+void RequestAimEvade_Update(zyn::StateControl* ctx) {
+  if (NpcComponent* npc = Npc(ctx)) npc->stateFlags.aimEvadeRequest = true;
 }
 
 void TargetCooldown0_Exit(zyn::StateControl* ctx) { StartCooldown(ctx, 0); }
@@ -84,6 +84,10 @@ void TurnRate_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value)
 
 void ThreatTuning0_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value) { SetThreatTuning(ctx, value, 0); }
 void ThreatTuning1_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value) { SetThreatTuning(ctx, value, 1); }
+
+void HeadTracking_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value) {
+  if (NpcComponent* npc = Npc(ctx)) npc->threat.SetHeadTracking(IsTrue(ctx, value));
+}
 
 void ProxyNear_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value) {
   if (NpcComponent* npc = Npc(ctx)) npc->SetProxyMaskBit(!IsTrue(ctx, value), kProxyStateBit);

@@ -15,8 +15,8 @@ void ClearTimedRecordB_Exit(zyn::StateControl* ctx);
 /// Entry 230, Enter: the NPC re-evaluates its target (not on a network client).
 void ReevaluateTarget_Enter(zyn::StateControl* ctx);
 
-/// Entry 209, Update: the NPC's update mark is set.
-void SetUpdateMark_Update(zyn::StateControl* ctx);
+/// Entry 209, Update: the NPC watches for a player aiming at it (UpdateAimEvade).
+void RequestAimEvade_Update(zyn::StateControl* ctx);
 /// Entries 227, 228 and 229, Exit: the target cooldown of an attack of kind 0, 1 and 2.
 void TargetCooldown0_Exit(zyn::StateControl* ctx);
 void TargetCooldown1_Exit(zyn::StateControl* ctx);
@@ -40,6 +40,8 @@ void TurnRate_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value)
 /// Entries 316 and 317, on set: the NPC's two threat tuning values.
 void ThreatTuning0_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
 void ThreatTuning1_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
+/// Entry 318, on set: the threat record's head-tracking switch.
+void HeadTracking_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);
 /// Entry 543, on set: the proxy's near state is the negated truth value (its mask bit 2 the
 /// truth value).
 void ProxyNear_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value);

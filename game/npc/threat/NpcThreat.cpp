@@ -12,6 +12,8 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/threat/NpcPlanning.h"
+#include "game/npc/threat/NpcVision.h"
+#include "game/npc/threat/ThreatObstaclePool.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 
@@ -63,13 +65,23 @@ NpcThreat::NpcThreat() {
   const uint32_t now = NpcNow();
   stateChangeTime = lastRiseTime = secondStampTime = lastSourceTime = lastThreatTime = now;
   awareTime = now - kAwareAtCreationMs;
+  GetThreatObstaclePool().AddTracker();
 }
 
-NpcThreat::~NpcThreat() = default;
+NpcThreat::~NpcThreat() {
+  listener_.reset();
+  ReleaseObstacle();
+  GetThreatObstaclePool().RemoveTracker();
+  ReleaseProbes();
+}
 
 void NpcThreat::Setup(NpcComponent& ownerIn, const NpcThreatConfig& configIn) {
   owner = &ownerIn;
   config = &configIn;
+  ReleaseProbes();
+  if (ownerIn.instance != nullptr && configIn.probes.Get() != nullptr) {
+    for (int32_t i = 0; i < configIn.probeCount; ++i) probes_.push_back(GetNpcVision().CreateProbe(*ownerIn.instance));
+  }
   const ThreatStateDef* states = configIn.states.Get();
   for (int32_t i = 0; states != nullptr && i < configIn.stateCount; ++i) {
     if (states[i].calmer.Get() != nullptr) continue;
@@ -214,6 +226,7 @@ void NpcThreat::AddThreatAt(float x, const zyn::Vector3& p, bool toLevel, bool e
   channelA += x;
   lastThreatPosition = p;
   lastThreatTime = now;
+  threatPlaced = true;
   Rise(x, toLevel);
 }
 

@@ -9,10 +9,16 @@
 //   npc.threat.Update(dt);                               // every thinking frame
 //   if (npc.threat.IsCarefree()) ...
 //
+// While the threat is remembered the record also turns the NPC's head toward it (when its
+// state asks) and keeps a navigation obstacle around it (when the state has one), shared
+// with the NPCs that blame the same source. Its vision probes on the NPC's body add threat
+// from the player that camera 0 shows them to.
+//
 // The record keeps handles, never instance pointers; a stale source counts as none.
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
@@ -22,6 +28,7 @@
 namespace zyn {
 class Instance;
 class EventListener;
+struct NavAgentGlue;
 }  // namespace zyn
 
 class NpcComponent;
@@ -64,6 +71,16 @@ class NpcThreat {
   float AdjustAmount(float x, bool subtractFloor, bool applyBoost) const;
   /// The proximity rate at distance `d` (0 while disabled).
   float ProximityRate(float d) const;
+  /// The vision probes of this frame: each that sees enough samples of the player adds threat
+  /// from her (or from the camera without one); true when any saw her.
+  bool UpdateVision(float dt);
+  /// While the threat is fresh and the state keeps an obstacle: the shared obstacle of the
+  /// blamed source (else the record's own) placed at the threat, at most every 500 ms.
+  void UpdateObstacle();
+  /// Lets go of the shared obstacle (the last user destroys it) and destroys its own.
+  void ReleaseObstacle();
+  /// The head-tracking switch (state property 318); switching off centres the head.
+  void SetHeadTracking(bool on);
 
   /// True when the current state's mood is "carefree"; false without a state.
   bool IsCarefree() const;
@@ -110,6 +127,11 @@ class NpcThreat {
   const ThreatStateDef* state = nullptr;
   const ThreatStateDef* pendingState = nullptr;
   uint32_t pendingTime = 0;
+  uint8_t headTracking = 0;  ///< the NPC writes its head-tracking variables toward the threat
+  /// Some threat has placed `lastThreatPosition`: until then there is nothing to turn the head
+  /// to or to keep an obstacle around, however fresh the creation stamps are.
+  bool threatPlaced = false;
+  float nearestSeen = 0.0f;  ///< the nearest sighting of the probes in the previous frame
 
  private:
   class Listener;
@@ -124,6 +146,16 @@ class NpcThreat {
   /// The state choice of one frame; true on a change.
   bool ChooseState(bool forced, bool mayChange, bool noTransient, uint32_t now);
   zyn::Vector3 OwnerPosition() const;
+  /// The head toward the remembered threat, or centred once it is forgotten.
+  void UpdateHeadTracking(bool remembered, float dt);
+  /// Places `glue` (made first when null) as the state's obstacle box of `size` at the threat.
+  void PlaceObstacle(zyn::NavAgentGlue** glue, float size);
+  void ReleaseProbes();
 
   std::unique_ptr<Listener> listener_;
+  std::vector<uint32_t> probes_;  ///< one vision probe per probe row (none: NpcVision::kNoProbe)
+  zyn::NavAgentGlue* ownObstacle_ = nullptr;
+  int32_t sharedSlot_ = -1;
+  uint32_t sharedSerial_ = 0;
+  uint32_t ownObstacleTime_ = 0;
 };

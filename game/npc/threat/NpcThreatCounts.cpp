@@ -19,7 +19,8 @@ void LogNpcThreatSummary() {
     std::snprintf(item, sizeof item, "%s%u: %u", heard.empty() ? "" : ", ", kind, counts.heardByKind[kind]);
     heard += item;
   }
-  zyn::Log("[NPC] threat: state changes %u, stimuli heard by kind (%s), targets set %u, combat starts %u, contacts %u",
+  zyn::Log("[NPC] threat: state changes %u, stimuli heard by kind (%s), targets set %u, combat starts %u, contacts %u, "
+           "aim dodges %u",
            counts.stateChanges, heard.empty() ? "none" : heard.c_str(), counts.targetsSet, counts.combatStarts,
-           counts.contacts);
+           counts.contacts, counts.aimEvasions);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the NPCs' threat and reactions did in a run, for the log's summary line: threat state
-// changes, stimuli heard by kind, targets set, combat starts and body contacts.
+// changes, stimuli heard by kind, targets set, combat starts, body contacts and aim dodges.
 //
 //   ++GetNpcThreatCounts().targetsSet;
 //   LogNpcThreatSummary();
@@ -14,6 +14,7 @@ struct NpcThreatCounts {
   uint32_t targetsSet = 0;
   uint32_t combatStarts = 0;
   uint32_t contacts = 0;
+  uint32_t aimEvasions = 0;  ///< dodges of an aiming player
 
   void NoteHeard(int32_t kind) {
     const uint32_t slot = kind < 0 ? 0u : static_cast<uint32_t>(kind);
@@ -22,5 +23,6 @@ struct NpcThreatCounts {
 };
 
 NpcThreatCounts& GetNpcThreatCounts();
-/// "[NPC] threat: state changes C, stimuli heard by kind (K: N, ...), targets set T, combat starts S, contacts K".
+/// "[NPC] threat: state changes C, stimuli heard by kind (K: N, ...), targets set T, combat starts S, contacts K,
+/// aim dodges D".
 void LogNpcThreatSummary();

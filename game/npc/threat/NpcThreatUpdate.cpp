@@ -1,5 +1,6 @@
-// The threat record's frame: caps, proximity threat of the recorded sources, forgetting the
-// source, wounds, decay and smoothing, then the choice of the threat state.
+// The threat record's frame: caps, vision, proximity threat of the recorded sources,
+// forgetting the source, the head and the obstacle toward a remembered threat, wounds, decay
+// and smoothing, then the choice of the threat state.
 
 #include <cmath>
 
@@ -138,6 +139,7 @@ bool NpcThreat::ChooseState(bool forced, bool mayChange, bool noTransient, uint3
 void NpcThreat::Update(float dt) {
   if (enabled == 0 || state == nullptr || owner == nullptr) return;
   ApplyDifficulty();
+  UpdateVision(dt);
   const ThreatStateDef& s = *state;
   const uint32_t now = NpcNow();
   const float p = s.memory > 0.0f ? std::fmin(dt / s.memory, kMostSmoothingPerFrame) : 1.0f;
@@ -151,6 +153,10 @@ void NpcThreat::Update(float dt) {
     zyn::VariableRef(self, "npc_threatcharge").SetFloat(charge * kDegreesPerRadian);
     zyn::VariableRef(self, "npc_threataware").SetFloat(NpcSecondsSince(awareTime));
   }
+  const bool remembered = threatPlaced && NpcSecondsSince(lastThreatTime) < s.memory;
+  UpdateHeadTracking(remembered, dt);
+  if (!remembered) ReleaseObstacle();
+  else if (s.obstacles != 0) UpdateObstacle();
   if (!UpdateWounds()) return;
 
   const float inState = NpcSecondsSince(stateChangeTime);

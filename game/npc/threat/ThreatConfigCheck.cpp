@@ -41,6 +41,9 @@ bool CheckThreatConfig(const NpcThreatConfig& config, const void* section, size_
     if (!CurveFits(state.proximityCurve.Get(), section, size) || !CurveFits(state.elevationCurve.Get(), section, size) ||
         !CurveFits(state.visionCurve.Get(), section, size))
       return zyn::RefuseLoaded(why, "NPC data: a threat curve or its points lie outside the section");
+    const ThreatObstacleDescription& obstacle = state.obstacleDescription;
+    if (!zyn::LoadedListFits(obstacle.layers.Get(), obstacle.layerCount, section, size))
+      return zyn::RefuseLoaded(why, "NPC data: a threat obstacle's layer list lies outside the section");
   }
   return true;
 }

@@ -13,6 +13,20 @@
 #include "engine/core/hash/NameHash.h"
 #include "engine/core/math/Curves.h"
 
+/// How a state's threat obstacle is turned and whom it keeps out (a stored layout).
+struct ThreatObstaclePlacement {
+  float angles[3];     ///< Euler angles of the box
+  uint32_t classMask;  ///< the agent classes it keeps out; 0: every class
+};
+
+/// The planner set-up of a state's threat obstacle (a stored layout): its penalty and the
+/// planner layers it leaves alone.
+struct ThreatObstacleDescription {
+  int32_t penalty;
+  uint32_t layerCount;
+  zyn::Ptr32<const int32_t> layers;
+};
+
 /// One threat state (a stored layout).
 struct ThreatStateDef {
   zyn::NameHash moodKey;  ///< a key of scope "ThreatMood": "carefree", "alert", "abouttopanic", "panicked"
@@ -54,8 +68,8 @@ struct ThreatStateDef {
   float woundedVisionReference;
   int32_t obstacles;          ///< the threat obstacle is kept while the threat is remembered
   float obstacleSize;         ///< above 0: the obstacle's size, else near distance + spread
-  uint8_t obstaclePlacement[16];
-  uint8_t obstacleDescription[12];
+  ThreatObstaclePlacement obstaclePlacement;
+  ThreatObstacleDescription obstacleDescription;
   zyn::Ptr32<const zyn::LinearCurve> proximityCurve;  ///< falloff of the proximity rate (null: linear)
   zyn::Ptr32<const zyn::LinearCurve> elevationCurve;  ///< weight of stimuli that ask for elevation
   zyn::Ptr32<const zyn::LinearCurve> visionCurve;     ///< weight over the angle off the camera axis
@@ -92,10 +106,11 @@ static_assert(offsetof(ThreatStateDef, visionReference) == 0x88 && offsetof(Thre
 static_assert(offsetof(ThreatStateDef, obstacles) == 0x98 && offsetof(ThreatStateDef, obstaclePlacement) == 0xA0 &&
               offsetof(ThreatStateDef, obstacleDescription) == 0xB0);
 static_assert(offsetof(ThreatStateDef, proximityCurve) == 0xBC && offsetof(ThreatStateDef, visionCurve) == 0xC4);
+static_assert(sizeof(ThreatObstaclePlacement) == 16 && sizeof(ThreatObstacleDescription) == 12);
 static_assert(sizeof(ThreatProbeRow) == 16 && offsetof(ThreatProbeRow, weight) == 12);
 static_assert(sizeof(NpcThreatConfig) == 0x24 && offsetof(NpcThreatConfig, probes) == 12);
 
 /// Whether the configuration may be read: its states and probe rows inside the section, every
 /// calmer and more-alert reference null or naming a state of the array, every curve and its
-/// points inside the section. False with `why` set otherwise.
+/// points and every obstacle layer list inside the section. False with `why` set otherwise.
 bool CheckThreatConfig(const NpcThreatConfig& config, const void* section, size_t size, const char** why);

@@ -7,6 +7,7 @@
 #include "game/npc/locomotion/NpcInstanceStep.h"
 #include "game/npc/locomotion/NpcProjectileMotion.h"
 #include "game/npc/senses/NpcSenseServices.h"
+#include "game/npc/threat/NpcContacts.h"
 #include "game/npc/threat/NpcStimuli.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -55,6 +56,7 @@ void InstallGameNpcServices() {
   InstallNpcInstanceStep();
   InstallNpcSenseServices();
   InstallConductorStimulusSink();
+  InstallNpcProxyHooks();
 }
 
 }  // namespace zyn

@@ -171,6 +171,17 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"sighting-sound-cue", offsetof(NpcData, sightingSoundCue), NpcWord::kInt},
     {"target-state-sound-cue-1", offsetof(NpcData, firstTargetStateSoundCue), NpcWord::kInt},
     {"target-state-sound-cue-2", offsetof(NpcData, secondTargetStateSoundCue), NpcWord::kInt},
+    {"aim-evade-options", offsetof(NpcData, aimEvade) + offsetof(NpcAimEvadeTuning, options), NpcWord::kUint},
+    {"aim-evade-angle", offsetof(NpcData, aimEvade) + offsetof(NpcAimEvadeTuning, angle), NpcWord::kFloat},
+    {"aim-evade-max-distance", offsetof(NpcData, aimEvade) + offsetof(NpcAimEvadeTuning, maxDistance), NpcWord::kFloat},
+    {"aim-evade-min-distance", offsetof(NpcData, aimEvade) + offsetof(NpcAimEvadeTuning, minDistance), NpcWord::kFloat},
+    {"aim-evade-react-min", offsetof(NpcData, aimEvade) + offsetof(NpcAimEvadeTuning, reactMin), NpcWord::kFloat},
+    {"aim-evade-react-max", offsetof(NpcData, aimEvade) + offsetof(NpcAimEvadeTuning, reactMax), NpcWord::kFloat},
+    {"aim-evade-grace", offsetof(NpcData, aimEvade) + offsetof(NpcAimEvadeTuning, graceSeconds), NpcWord::kFloat},
+    {"aim-evade-cooldown-min", offsetof(NpcData, aimEvade) + offsetof(NpcAimEvadeTuning, cooldownMin), NpcWord::kFloat},
+    {"aim-evade-cooldown-max", offsetof(NpcData, aimEvade) + offsetof(NpcAimEvadeTuning, cooldownMax), NpcWord::kFloat},
+    {"aim-evade-hit-primitive", offsetof(NpcData, aimEvade) + offsetof(NpcAimEvadeTuning, hitPrimitive), NpcWord::kInt},
+    {"aim-evade-room", offsetof(NpcData, aimEvade) + offsetof(NpcAimEvadeTuning, room), NpcWord::kFloat},
 };
 
 /// The fields of a movement tuning record that "npc-tuning KIND FIELD ..." lines give: float
@@ -446,6 +457,7 @@ constexpr NpcThreatField kNpcThreatFields[] = {
     {"wounded-distances", offsetof(ThreatStateDef, woundedNearDistance), 2},
     {"wounded-vision-reference", offsetof(ThreatStateDef, woundedVisionReference), 1},
     {"obstacle-size", offsetof(ThreatStateDef, obstacleSize), 1},
+    {"obstacle-angles", offsetof(ThreatStateDef, obstaclePlacement) + offsetof(ThreatObstaclePlacement, angles), 3},
 };
 constexpr const char* kNpcThreatCurves[] = {"proximity", "elevation", "vision"};
 

@@ -118,6 +118,8 @@ class FakePlanner final : public zyn::PlannerObstacles {
     registrations.push_back({2, key, desc.values[0]});
   }
   void UpdateObstacle(zyn::NavAgentGlue&, zyn::Instance&) override { ++updates; }
+  void PlaceBoxObstacle(zyn::NavAgentGlue&, const zyn::Vector3&, const zyn::Euler&, const zyn::Vector3&,
+                        const zyn::NavObstacleSetup*, uint32_t) override {}
   void ReleaseGlue(zyn::NavAgentGlue*) override { ++released; }
 
   int glue = 0;

@@ -486,6 +486,8 @@ class ObstacleCount final : public zyn::PlannerObstacles {
   void RegisterObstacle(zyn::NavAgentGlue&, Instance&, const zyn::CollideObstacleDesc&, uint16_t) override {}
   void RegisterRepulsor(zyn::NavAgentGlue&, Instance&, const zyn::CollideObstacleDesc&, uint16_t) override {}
   void UpdateObstacle(zyn::NavAgentGlue&, Instance&) override {}
+  void PlaceBoxObstacle(zyn::NavAgentGlue&, const zyn::Vector3&, const zyn::Euler&, const zyn::Vector3&,
+                        const zyn::NavObstacleSetup*, uint32_t) override {}
   void ReleaseGlue(zyn::NavAgentGlue*) override { ++released; }
   int glue = 0;
   int made = 0;

@@ -211,8 +211,8 @@ TEST_F(NpcStateQueriesTest, StateHandlersMarkTheNpcAndKeepTheTimeScaleList) {
   zyn::ScopedService<NpcShell> use{NpcShellSlot(), shell};
   NpcComponent* npc = Spawn(rig.Load({Holding({})}), 1);
   zyn::StateControl& control = *npc->stateControl->Controller(0);
-  npc_handlers::SetUpdateMark_Update(&control);
-  EXPECT_TRUE(npc->stateFlags.updateMark);
+  npc_handlers::RequestAimEvade_Update(&control);
+  EXPECT_TRUE(npc->stateFlags.aimEvadeRequest);
   const zyn::HandlerSetLists& lists = NpcHandlerLists();
   auto stateOf = [&](int32_t id) {
     const zyn::StateHandlerRecord* r = lists.states;

@@ -334,6 +334,8 @@ class ObstacleCount final : public PlannerObstacles {
   void RegisterObstacle(NavAgentGlue&, Instance&, const CollideObstacleDesc&, uint16_t) override {}
   void RegisterRepulsor(NavAgentGlue&, Instance&, const CollideObstacleDesc&, uint16_t) override {}
   void UpdateObstacle(NavAgentGlue&, Instance&) override {}
+  void PlaceBoxObstacle(NavAgentGlue&, const Vector3&, const Euler&, const Vector3&, const NavObstacleSetup*,
+                        uint32_t) override {}
   void ReleaseGlue(NavAgentGlue*) override { ++released; }
   int glue = 0;
   int made = 0;
