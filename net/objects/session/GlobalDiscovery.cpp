@@ -9,6 +9,7 @@
 #include "net/objects/DOStore.h"
 #include "net/objects/builtin/RootDO.h"
 #include "net/objects/builtin/Station.h"
+#include "net/objects/spaces/SessionSpace.h"
 
 namespace Corvane {
 
@@ -38,9 +39,7 @@ void DiscoverAndConnect(Station& station) {
 
 }  // namespace
 
-bool GlobalDiscovery::IsSessionSpaceObject(DuplicatedObject& object) {
-  return object.IsWellKnown() || (object.BelongsToSessionSpace() && !object.IsExemptFromSessionSpace());
-}
+bool GlobalDiscovery::IsSessionSpaceObject(DuplicatedObject& object) { return IsInSessionSpace(object); }
 
 void GlobalDiscovery::OnOperation(Operation& operation) {
   const uint16_t kind = operation.GetID();
