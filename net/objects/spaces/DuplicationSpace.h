@@ -177,6 +177,9 @@ class DuplicationSpace {
   void ReleaseFilters();
   void MatchAllPairs();
   void MatchCells();
+  /// The members of this run, each with the list its role puts it in: walked once for
+  /// every cell of the run (the run changes duplication sets only, never the store).
+  void CollectCellMembers();
   /// Sorts the members lying in the cell into the three lists.
   void SortCellMembers(DuplicatedObject& cell);
   void MatchCellLists();
@@ -191,6 +194,11 @@ class DuplicationSpace {
   bool symmetric_ = false;
   bool refreshBeforeMatching_ = true;
   uint32_t cellListRoom_[kCellListCount] = {kInitialCellListRoom, kInitialCellListRoom, kInitialCellListRoom};
+  struct CellMember {
+    DuplicatedObject* object;
+    CellList list;
+  };
+  std::vector<CellMember> cellMembers_;
   std::vector<DuplicatedObject*> cellLists_[kCellListCount];
   MatchStatistics statistics_;
 };

@@ -107,6 +107,7 @@ void DuplicationSpace::MatchCells() {
     cellLists_[list].clear();
     cellLists_[list].reserve(cellListRoom_[list]);
   }
+  CollectCellMembers();
   uint32_t largest[kCellListCount] = {};
   ForEach(WalkRole(cells_, kMasterCells, kMasterCells, kDuplicaCells), [&](DuplicatedObject& cell) {
     SortCellMembers(cell);
@@ -118,16 +119,16 @@ void DuplicationSpace::MatchCells() {
       largest[list] = std::max(largest[list], static_cast<uint32_t>(cellLists_[list].size()));
     }
   });
+  cellMembers_.clear();
   for (uint32_t list = 0; list < kCellListCount; ++list) cellListRoom_[list] = largest[list];
 }
 
-void DuplicationSpace::SortCellMembers(DuplicatedObject& cell) {
-  for (auto& list : cellLists_) list.clear();  // emptied, keeping their room
+void DuplicationSpace::CollectCellMembers() {
+  cellMembers_.clear();
   uint32_t runClass = 0;
   CellList runList = kObjectsOnly;
   ForEach(WalkRole(members_, kMasterMembers | kDuplicaMembers, kMasterMembers, kDuplicaMembers),
           [&](DuplicatedObject& member) {
-            if (!IsInCell(member, cell, kMatching)) return;
             // Members come in handle order, so a class's members come together: one role
             // decision serves each run of them.
             const uint32_t classId = member.PeekHandle().GetClassId();
@@ -137,8 +138,15 @@ void DuplicationSpace::SortCellMembers(DuplicatedObject& cell) {
               const bool isObserver = Accepts(observers_, member);
               runList = !isObject ? kObserversOnly : isObserver ? kBoth : kObjectsOnly;
             }
-            cellLists_[runList].push_back(&member);
+            cellMembers_.push_back({&member, runList});
           });
+}
+
+void DuplicationSpace::SortCellMembers(DuplicatedObject& cell) {
+  for (auto& list : cellLists_) list.clear();  // emptied, keeping their room
+  for (const CellMember& member : cellMembers_) {
+    if (IsInCell(*member.object, cell, kMatching)) cellLists_[member.list].push_back(member.object);
+  }
 }
 
 void DuplicationSpace::MatchCellLists() {

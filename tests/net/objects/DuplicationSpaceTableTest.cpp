@@ -18,6 +18,7 @@
 #include "net/objects/DOClassTemplate.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/RefTemplate.h"
+#include "net/objects/builtin/Session.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/builtin/StationHooks.h"
 #include "net/objects/spaces/DefaultCell.h"
@@ -149,6 +150,7 @@ class DuplicationSpaceTableTest : public ::testing::Test {
   zyn::ScopedService<Corvane::StationHooks> useHooks{Corvane::StationHooksSlot(), hooks};
   Corvane::_DOC_Station stations{Station::kClassId};
   SessionThingClass sessionThings{kSessionThingClass};
+  SessionThingClass sessions{Corvane::Session::kClassId};  // objects standing for the session
   GridClass viewers{kGridViewerClass, u"Viewer", Corvane::DuplicationSpace::kRoleObserver};
   GridClass markers{kMarkerClass, u"Marker", Corvane::DuplicationSpace::kRoleObject};
   CountingSpace space;  // made before the extension registers the spaces
@@ -174,7 +176,6 @@ TEST(DuplicationSpacesSwitch, OffNothingIsDeclaredOrMadeAndOnTheDeclarationsBuil
   Corvane::SetDuplicationSpacesEnabled(true);
   DupSpaceExtension::LinkDeclarationsWhenEnabled();
   const uint32_t counter = DDLDeclarations::GetNextClassID();
-  const uint32_t nextSpaceId = SessionSpace::Get().GetID() + 1;
   DDLDeclarations::InitAll();
   Corvane::SetDuplicationSpacesEnabled(false);
   ASSERT_TRUE(Corvane::DefaultCell::IsDeclared());
@@ -182,7 +183,6 @@ TEST(DuplicationSpacesSwitch, OffNothingIsDeclaredOrMadeAndOnTheDeclarationsBuil
   EXPECT_EQ(cellClass, counter + Corvane::DupSpaceExtDDLDeclarations::kClassOffset);
   EXPECT_EQ(DDLDeclarations::GetNextClassID(), counter + Corvane::DupSpaceExtDDLDeclarations::kClassIdsTaken);
   EXPECT_NE(SessionSpace::Get().GetID(), 0u);
-  (void)nextSpaceId;
   Corvane::DOClass* c = Corvane::DOClass::FromClassID(cellClass);
   EXPECT_EQ(std::u16string(c->GetClassName()), u"DefaultCell");
   EXPECT_EQ(std::u16string(c->GetDataSetName(Corvane::DefaultCell::kParameterDataSet)), u"DefaultCellParameter");
@@ -200,6 +200,16 @@ TEST(DuplicationSpacesSwitch, OffNothingIsDeclaredOrMadeAndOnTheDeclarationsBuil
   auto* copy = static_cast<Corvane::DefaultCell*>(c->CreateObject());
   c->ReadAllDataSets(*copy, stream);
   EXPECT_EQ(copy->m_dsParam.m_idDupSpace, 9u);
+
+  // Default cells are the cells of a space that matches all pairs.
+  GridSpace grid;
+  grid.Acquire();
+  EXPECT_FALSE(grid.IsCell(*cell, Corvane::DuplicationSpace::kMasterCells));
+  grid.Release();
+  grid.allPairs = true;
+  grid.Acquire();
+  EXPECT_TRUE(grid.IsCell(*cell, Corvane::DuplicationSpace::kMasterCells));
+  grid.Release();
   c->DeleteObject(copy);
   c->DeleteObject(cell);
   delete c;
@@ -241,6 +251,34 @@ TEST_F(DuplicationSpaceTableTest, AnObjectArrivingIsMatchedSoonWhenItsSpaceIsMat
   Dispatch();
   EXPECT_EQ(space.matchOperations, matched);
   EXPECT_FALSE(m6->GetDuplicationSet().Contains(StationHandle(2)));
+}
+
+TEST_F(DuplicationSpaceTableTest, AMatchRunsAfterItsDelayAndSkipsAnObjectThatIsGone) {
+  space.GetTriggers().onOperations = false;
+  Arrive(2, Station::kParticipating);
+  Remote(kGridViewerClass, 1, 2);
+  DuplicatedObject* m5 = Local(kMarkerClass, 5);
+  Dispatch();
+  const int before = space.matchOperations;
+  Corvane::ScheduleMatch(&space, Corvane::MatchOperation::kMatchObject, DOHandle::Make(kMarkerClass, 99), 0);
+  Corvane::ScheduleMatch(&space, Corvane::MatchOperation::kNothing, DOHandle(), 0);
+  Dispatch();
+  EXPECT_EQ(space.matchOperations, before + 2);  // each begins and ends, neither matches anything
+  EXPECT_TRUE(space.ranges.empty());
+
+  Corvane::ScheduleMatch(&space, Corvane::MatchOperation::kMatchAsObject, m5->GetHandle(), 30);
+  Dispatch();
+  EXPECT_TRUE(space.ranges.empty());
+  clock.now += 30;
+  Dispatch();
+  EXPECT_EQ(space.ranges, (std::vector<std::string>{"m5-v1"}));
+}
+
+TEST_F(DuplicationSpaceTableTest, EverySpaceHearsOfTheSessionWhenItsObjectIsMadeHere) {
+  Remote(Corvane::Session::kClassId, 1, 2);  // a session joined
+  EXPECT_EQ(space.sessionsCreated, 0);
+  Local(Corvane::Session::kClassId, 2);
+  EXPECT_EQ(space.sessionsCreated, 1);
 }
 
 TEST_F(DuplicationSpaceTableTest, OnlySpacesWithAPeriodAreMatchedPeriodically) {
