@@ -62,9 +62,7 @@ void GlobalDiscovery::DuplicateTo(DuplicatedObject& object, Station& station) {
   const DOHandle handle = station.GetHandle();  // an invalid one is signalled and taken as 0
   Selection& holders = object.IsADuplicationMaster() ? object.GetDuplicationSet() : object.GetCachedDuplicationSet();
   if (holders.Contains(handle)) return;
-  const uint16_t state = station.GetState();
-  const bool joiningMayHave = object.IsWellKnown() || object.IsDuplicatedToJoiningStations();
-  if (state != Station::kParticipating && !(state == Station::kJoining && joiningMayHave)) return;
+  if (!station.MayReceive(object)) return;
   constexpr uint16_t kNoCall = 0;
   constexpr bool kAdd = true;
   constexpr bool kCached = true;

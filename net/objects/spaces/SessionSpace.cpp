@@ -52,10 +52,7 @@ void SessionSpace::SetDefaultFilters() {
 
 bool SessionSpace::IsInRange(DuplicatedObject& object, DuplicatedObject& station, uint32_t) {
   if (!IsSessionSpaceActive() || !IsInSessionSpace(object)) return false;
-  if (station.PeekHandle().GetClassId() != Station::kClassId) return false;
-  const uint16_t state = static_cast<Station&>(station).GetState();
-  if (state == Station::kParticipating) return true;
-  return state == Station::kJoining && (object.IsWellKnown() || object.IsDuplicatedToJoiningStations());
+  return station.IsAKindOf(Station::kClassId) && static_cast<Station&>(station).MayReceive(object);
 }
 
 }  // namespace Corvane

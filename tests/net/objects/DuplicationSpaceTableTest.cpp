@@ -13,6 +13,7 @@
 #include "net/kit/components/SystemComponent.h"
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/log/MethodIDGenerator.h"
+#include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClassTemplate.h"
@@ -97,6 +98,7 @@ class DuplicationSpaceTableTest : public ::testing::Test {
     Corvane::SetDuplicationSpacesEnabled(false);
     Corvane::SetSessionSpaceActive(true);
     Corvane::GlobalMatchTriggers().Get() = savedTriggers;
+    Corvane::WellKnownDOHandle::ResetAll();
   }
   void Dispatch() {
     for (int i = 0; i < kMaxDispatches; ++i) kit.GetScheduler().Dispatch(0, 0);
@@ -155,6 +157,7 @@ class DuplicationSpaceTableTest : public ::testing::Test {
   GridClass markers{kMarkerClass, u"Marker", Corvane::DuplicationSpace::kRoleObject};
   CountingSpace space;  // made before the extension registers the spaces
   Corvane::MatchOperationTriggers savedTriggers = Corvane::GlobalMatchTriggers().Get();
+  Corvane::WellKnownDOHandle wellKnown;  // registered by the test that needs one
   Corvane::DOCore core;
   Corvane::SystemComponentGroup group{u"DOCore"};
   DupSpaceExtension* extension = nullptr;
@@ -372,6 +375,22 @@ TEST_F(DuplicationSpaceTableTest, TheGlobalCheckKeepsWhatIsHeldOrNeededAndDiscar
   EXPECT_TRUE(resident(laterThing));
   EXPECT_TRUE(resident(StationHandle(2)));  // its objects hold it
   EXPECT_TRUE(resident(held->PeekHandle()));
+}
+
+TEST_F(DuplicationSpaceTableTest, AWellKnownDuplicaIsKeptUntilTheCoreCloses) {
+  wellKnown.Register(kMarkerClass);
+  ActivateSessionSpace();
+  self->m_dsStationState.m_ui16State = Station::kLeaving;  // the session space needs nothing now
+  Arrive(2, Station::kParticipating);
+  const DOHandle known = Remote(kMarkerClass, wellKnown.GetHandle().GetObjectId(), 2)->PeekHandle();
+  const DOHandle plain = Remote(kMarkerClass, 60, 2)->PeekHandle();
+  Table().CheckAllObjects();
+  EXPECT_EQ(DeleteDuplicaRequests(), (std::vector<uint32_t>{plain.GetObjectId()}));
+  EXPECT_NE(Corvane::DOCore::FindObject(known), nullptr);
+  core.GetCoreState().SetState(Corvane::SystemComponent::kTerminating);
+  Table().CheckAllObjects();
+  EXPECT_EQ(Corvane::DOCore::FindObject(known), nullptr);
+  core.GetCoreState().SetState(Corvane::SystemComponent::kReady, true);
 }
 
 TEST_F(DuplicationSpaceTableTest, AStationMasteringASessionObjectKeepsEveryStation) {
