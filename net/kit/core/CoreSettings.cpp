@@ -14,6 +14,7 @@ constexpr uint32_t kDefaultConnectionTimeoutMs = 30000;
 std::atomic<uint32_t> gConnectionTimeout{kDefaultConnectionTimeoutMs};
 constexpr uint32_t kDefaultJoinCompletionTimeoutMs = 60000;
 std::atomic<uint32_t> gJoinCompletionTimeout{kDefaultJoinCompletionTimeoutMs};
+std::atomic<bool> gDuplicationSpacesEnabled{false};
 }  // namespace
 
 bool IsSchedulerThreadEnabled() { return gSchedulerThreadEnabled.load(std::memory_order_relaxed); }
@@ -32,5 +33,7 @@ uint32_t GetConnectionTimeout() { return gConnectionTimeout.load(std::memory_ord
 void SetConnectionTimeout(uint32_t ms) { gConnectionTimeout.store(ms, std::memory_order_relaxed); }
 uint32_t GetJoinCompletionTimeout() { return gJoinCompletionTimeout.load(std::memory_order_relaxed); }
 void SetJoinCompletionTimeout(uint32_t ms) { gJoinCompletionTimeout.store(ms, std::memory_order_relaxed); }
+bool IsDuplicationSpacesEnabled() { return gDuplicationSpacesEnabled.load(std::memory_order_relaxed); }
+void SetDuplicationSpacesEnabled(bool enabled) { gDuplicationSpacesEnabled.store(enabled, std::memory_order_relaxed); }
 
 }  // namespace Corvane

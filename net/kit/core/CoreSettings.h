@@ -28,5 +28,9 @@ void SetConnectionTimeout(uint32_t ms);
 /// the host stays connected (60000 by default).
 uint32_t GetJoinCompletionTimeout();
 void SetJoinCompletionTimeout(uint32_t ms);
+/// Whether the kit links the duplication spaces' declarations and makes their extension
+/// (false by default; the game leaves it off).
+bool IsDuplicationSpacesEnabled();
+void SetDuplicationSpacesEnabled(bool enabled);
 
 }  // namespace Corvane

@@ -132,6 +132,12 @@ Station::~Station() {
 
 bool Station::IsLocal() const { return PeekHandle() == DOCore::GetLocalStation(); }
 
+bool Station::MayReceive(DuplicatedObject& object) const {
+  const uint16_t state = GetState();
+  if (state == kParticipating) return true;
+  return state == kJoining && (object.IsWellKnown() || object.IsDuplicatedToJoiningStations());
+}
+
 bool Station::IsConnected() const { return GetStationHooks().IsConnected(PeekHandle()); }
 
 Station* Station::GetLocalStation() {

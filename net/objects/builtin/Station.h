@@ -108,6 +108,9 @@ class Station : public RootDO {
   void Trace(uint32_t flags) override;
 
   bool IsLocal() const;
+  /// Whether the station may receive the object now: a participating one anything, a
+  /// joining one only well-known objects and those that go to joining stations.
+  bool MayReceive(DuplicatedObject& object) const;
   bool IsRemote() const { return !IsLocal(); }
   /// True while the end point to the station is set and connected.
   bool IsConnected() const;

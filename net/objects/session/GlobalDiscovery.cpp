@@ -9,6 +9,7 @@
 #include "net/objects/DOStore.h"
 #include "net/objects/builtin/RootDO.h"
 #include "net/objects/builtin/Station.h"
+#include "net/objects/spaces/SessionSpace.h"
 
 namespace Corvane {
 
@@ -38,9 +39,7 @@ void DiscoverAndConnect(Station& station) {
 
 }  // namespace
 
-bool GlobalDiscovery::IsSessionSpaceObject(DuplicatedObject& object) {
-  return object.IsWellKnown() || (object.BelongsToSessionSpace() && !object.IsExemptFromSessionSpace());
-}
+bool GlobalDiscovery::IsSessionSpaceObject(DuplicatedObject& object) { return IsInSessionSpace(object); }
 
 void GlobalDiscovery::OnOperation(Operation& operation) {
   const uint16_t kind = operation.GetID();
@@ -63,9 +62,7 @@ void GlobalDiscovery::DuplicateTo(DuplicatedObject& object, Station& station) {
   const DOHandle handle = station.GetHandle();  // an invalid one is signalled and taken as 0
   Selection& holders = object.IsADuplicationMaster() ? object.GetDuplicationSet() : object.GetCachedDuplicationSet();
   if (holders.Contains(handle)) return;
-  const uint16_t state = station.GetState();
-  const bool joiningMayHave = object.IsWellKnown() || object.IsDuplicatedToJoiningStations();
-  if (state != Station::kParticipating && !(state == Station::kJoining && joiningMayHave)) return;
+  if (!station.MayReceive(object)) return;
   constexpr uint16_t kNoCall = 0;
   constexpr bool kAdd = true;
   constexpr bool kCached = true;

@@ -1,8 +1,11 @@
 #include "net/objects/spaces/DuplicationSpace.h"
 
+#include <atomic>
 #include <vector>
 
 #include "net/kit/core/MainLockHold.h"
+#include "net/kit/instances/InstanceControl.h"
+#include "net/kit/threads/CriticalSection.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOFilter.h"
@@ -10,6 +13,7 @@
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/builtin/RootDO.h"
 #include "net/objects/builtin/Station.h"
+#include "net/objects/spaces/DefaultCell.h"
 
 namespace Corvane {
 
@@ -19,6 +23,14 @@ namespace {
 constexpr uint32_t kProbeObjectId = 1;
 /// A trace flag of an object whose station is not known.
 constexpr uint32_t kTraceUnknownStation = 1;
+/// The id the first space takes.
+constexpr uint32_t kFirstSpaceId = 1;
+
+std::atomic<uint32_t> gNextSpaceId{kFirstSpaceId};
+
+/// The process-wide list, headed by the latest space made. Spaces are made and destroyed
+/// while the kit is not running (static objects, tests), under the instance lock.
+DuplicationSpace* gFirstSpace = nullptr;
 
 DOFilter* OrInto(DOFilter* filter, DOFilter* more) {
   if (more == nullptr) return filter;
@@ -28,29 +40,58 @@ DOFilter* OrInto(DOFilter* filter, DOFilter* more) {
 
 }  // namespace
 
-DuplicationSpace::~DuplicationSpace() { ReleaseFilters(); }
+DuplicationSpace::DuplicationSpace() {
+  ScopedCS hold(GetInstanceLock());
+  next_ = gFirstSpace;
+  gFirstSpace = this;
+}
+
+DuplicationSpace::~DuplicationSpace() {
+  ReleaseFilters();
+  ScopedCS hold(GetInstanceLock());
+  for (DuplicationSpace** link = &gFirstSpace; *link != nullptr; link = &(*link)->next_) {
+    if (*link == this) {
+      *link = next_;
+      break;
+    }
+  }
+}
+
+DuplicationSpace* DuplicationSpace::GetFirst() { return gFirstSpace; }
+
+uint32_t DuplicationSpace::AssignID() {
+  id_ = gNextSpaceId.fetch_add(1, std::memory_order_relaxed);
+  return id_;
+}
+
+void DuplicationSpace::ResetIDCounter() { gNextSpaceId.store(kFirstSpaceId, std::memory_order_relaxed); }
 
 DOFilter* DuplicationSpace::BuildRoleFilter(uint32_t role) {
   DOFilter* filter = nullptr;
+  auto addClass = [&filter](uint32_t classId) {
+    if (filter != nullptr && filter->MatchesHandle(DOHandle::Make(classId, kProbeObjectId))) return;
+    filter = OrInto(filter, new IsADOFilter(classId));
+  };
+  // Default cells serve every space that matches all pairs, whose classes name no cells.
+  const bool defaultCells = role == kRoleCell && MatchesAllPairs() && DefaultCell::IsDeclared();
   for (uint32_t classId = DOClass::kFirstClassId; classId <= DOClass::GetHighestClassID(); ++classId) {
     DOClass* c = DOClass::FromClassID(classId);
     if (c == nullptr) continue;
+    if (defaultCells && c->IsAKindOf(DefaultCell::GetClassId())) addClass(classId);
     uint32_t count = 0;
     c->GetDuplicationSpaces(role, nullptr, &count);
     if (count == 0) continue;
     std::vector<uint32_t> ids(count);
     c->GetDuplicationSpaces(role, ids.data(), &count);
     for (uint32_t i = 0; i < count && i < ids.size(); ++i) {
-      if (ids[i] != id_) continue;
-      if (filter != nullptr && filter->MatchesHandle(DOHandle::Make(classId, kProbeObjectId))) continue;
-      filter = OrInto(filter, new IsADOFilter(classId));
+      if (ids[i] == id_) addClass(classId);
     }
   }
   return filter;
 }
 
 void DuplicationSpace::Acquire() {
-  MainLockHold hold;
+  ScopedCS hold(GetInstanceLock());
   if (useCount_ == 0) {
     cells_ = BuildRoleFilter(kRoleCell);
     objects_ = BuildRoleFilter(kRoleObject);
@@ -61,7 +102,7 @@ void DuplicationSpace::Acquire() {
 }
 
 void DuplicationSpace::Release() {
-  MainLockHold hold;
+  ScopedCS hold(GetInstanceLock());
   if (useCount_ == 0) return;
   if (--useCount_ == 0) ReleaseFilters();
 }
@@ -75,6 +116,7 @@ void DuplicationSpace::ReleaseFilters() {
 
 bool DuplicationSpace::Tests(DOFilter* filter, DuplicatedObject& object, uint32_t flags, uint32_t masterBit,
                              uint32_t duplicaBit) {
+  ScopedCS hold(GetInstanceLock());
   if (filter == nullptr) return false;
   if ((flags & (object.IsADuplica() ? duplicaBit : masterBit)) == 0) return false;
   return filter->MatchesObject(&object);
@@ -109,7 +151,6 @@ void DuplicationSpace::MatchPair(DuplicatedObject& a, DuplicatedObject& b, bool 
     return;
   }
   if (stationOfB == nullptr) return;
-  constexpr uint32_t kMatching = 0;
   if (!(cellTest ? IsInCell(a, b, kMatching) : IsInRange(a, b, kMatching))) return;
   AddDuplica(a, *stationOfB);
   if (bothWays) AddDuplica(b, *stationOfA);

@@ -10,20 +10,28 @@
 //     bool IsInRange(DuplicatedObject& object, DuplicatedObject& observer, uint32_t) override;
 //     ...
 //   };
+//   space.AssignID();                         // before the table registers it
 //   space.Acquire();                          // the role filters are built
-//   space.MatchPair(object, observer, false, false);
+//   space.Match();                            // every object against the observers, or cell by cell
 //
 // Matching runs on the thread that dispatches the kit, under its main lock; the filters are
-// built, released and tested under the instance lock.
+// built, released and tested under the instance lock. Every space joins a process-wide
+// list when made, which the duplication-space table registers from.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "net/objects/DOIterator.h"
 #include "net/objects/spaces/MatchOperationTriggers.h"
+#include "net/objects/spaces/MatchStatistics.h"
 
 namespace Corvane {
 
 class DOFilter;
 class DuplicatedObject;
+class DupSpaceOperation;
+class Operation;
 
 class DuplicationSpace {
  public:
@@ -45,19 +53,67 @@ class DuplicationSpace {
   /// (remote stations); members that are masters and cells mastered elsewhere.
   static constexpr uint32_t kInitialObjectObserverFlags = 0x0B;
   static constexpr uint32_t kInitialCellMemberFlags = 0x90;
+  /// The flag of the range and cell tests.
+  static constexpr uint32_t kMatching = 0;
+  static constexpr uint32_t kCheckingNeed = 1;
+  /// The room each role list of the cell match starts with.
+  static constexpr uint32_t kInitialCellListRoom = 100;
 
-  DuplicationSpace() = default;
+  /// A walk of one role's objects; null when the role is empty or no kind is asked for.
+  using Walk = std::unique_ptr<DOIterator>;
+
+  /// Joins the head of the process-wide list.
+  DuplicationSpace();
+  /// Leaves the list, so that a space made for a while leaves nothing dangling.
   virtual ~DuplicationSpace();
   DuplicationSpace(const DuplicationSpace&) = delete;
   DuplicationSpace& operator=(const DuplicationSpace&) = delete;
 
+  /// The first space of the process-wide list (the latest made) and the next one.
+  static DuplicationSpace* GetFirst();
+  DuplicationSpace* GetNext() const { return next_; }
+  /// Ids come from one process-wide counter: the space takes it and the counter moves on.
+  uint32_t AssignID();
+  /// The next id becomes 1 again (the extension is being made).
+  static void ResetIDCounter();
+
   virtual const char16_t* GetName() const = 0;
   /// Whether every object is matched against every observer (no cells).
   virtual bool MatchesAllPairs() { return false; }
-  /// The range and cell tests; `flag` is 0 when a pair is matched and 1 when a duplica's
-  /// need is checked.
+  /// The observers (objects) of the kinds `flags` asks for: the masters, duplicas or all
+  /// of the store, through the role's filter.
+  virtual Walk GetObservers(uint32_t flags);
+  virtual Walk GetObjects(uint32_t flags);
+  /// An operation ran: on AddToStore and ChangeMasterStation its object is matched soon,
+  /// when the space is matched on operations.
+  virtual bool OnOperation(Operation& operation);
+  virtual void OnMatchBegin(DupSpaceOperation& /*operation*/) {}
+  virtual void OnMatchEnd(DupSpaceOperation& /*operation*/) {}
+  /// The range and cell tests; `flag` is kMatching when a pair is matched and
+  /// kCheckingNeed when a duplica's need is checked.
   virtual bool IsInRange(DuplicatedObject& object, DuplicatedObject& observer, uint32_t flag) = 0;
   virtual bool IsInCell(DuplicatedObject& member, DuplicatedObject& cell, uint32_t flag) = 0;
+  /// The session was created on this station.
+  virtual void OnSessionCreated() = 0;
+  /// Whether a duplica here is still in range of an observer, or in a cell, mastered here.
+  virtual bool IsDuplicaStillNeeded(DuplicatedObject& object);
+  /// Whether the space holds the object by a rule of its own (none by default).
+  virtual bool IsInSpace(DuplicatedObject& /*object*/) { return false; }
+
+  /// The cells of the kinds `flags` asks for, and the members of the kinds the space's
+  /// cell/member word asks for.
+  Walk GetCells(uint32_t flags);
+  Walk GetMembers();
+
+  /// One run: refresh the members' duplicas, match every pair or cell by cell, then
+  /// duplicate each member on the station of the cell it lies in.
+  void Match();
+  /// Every role the object has, matched against the other side of it.
+  void MatchObject(DuplicatedObject& object);
+  void MatchAsObject(DuplicatedObject& object);
+  void MatchAsObserver(DuplicatedObject& observer);
+  void MatchAsCell(DuplicatedObject& cell);
+  void MatchAsMember(DuplicatedObject& member);
 
   /// The first use builds the four role filters from the registered classes; the last
   /// release lets them go.
@@ -92,6 +148,11 @@ class DuplicationSpace {
   void SetCellMemberFlags(uint32_t flags) { cellMemberFlags_ = flags; }
   void SetSymmetric(bool symmetric) { symmetric_ = symmetric; }
   bool IsSymmetric() const { return symmetric_; }
+  void SetRefreshBeforeMatching(bool refresh) { refreshBeforeMatching_ = refresh; }
+  bool RefreshesBeforeMatching() const { return refreshBeforeMatching_; }
+  const MatchStatistics& GetStatistics() const { return statistics_; }
+  /// The room the cell match's lists (objects, observers, both) are given next run.
+  uint32_t GetCellListRoom(uint32_t list) const { return cellListRoom_[list]; }
 
  protected:
   /// A role filter: the classes that declare the space in the role, one IsA filter each
@@ -99,6 +160,10 @@ class DuplicationSpace {
   DOFilter* BuildRoleFilter(uint32_t role);
   static bool Tests(DOFilter* filter, DuplicatedObject& object, uint32_t flags, uint32_t masterBit,
                     uint32_t duplicaBit);
+  /// The walk of a role: the masters, the duplicas or all of the store by the two bits.
+  static Walk WalkRole(DOFilter* filter, uint32_t flags, uint32_t masterBit, uint32_t duplicaBit);
+  /// Every duplica of the members brought to the session time.
+  void RefreshMembers();
 
   DOFilter* cells_ = nullptr;
   DOFilter* objects_ = nullptr;
@@ -106,14 +171,36 @@ class DuplicationSpace {
   DOFilter* members_ = nullptr;
 
  private:
-  void ReleaseFilters();
+  /// The lists of the cell match, by role.
+  enum CellList : uint32_t { kObjectsOnly = 0, kObserversOnly = 1, kBoth = 2, kCellListCount = 3 };
 
+  void ReleaseFilters();
+  void MatchAllPairs();
+  void MatchCells();
+  /// The members of this run, each with the list its role puts it in: walked once for
+  /// every cell of the run (the run changes duplication sets only, never the store).
+  void CollectCellMembers();
+  /// Sorts the members lying in the cell into the three lists.
+  void SortCellMembers(DuplicatedObject& cell);
+  void MatchCellLists();
+  void MatchMembersToCells();
+
+  DuplicationSpace* next_ = nullptr;
   uint32_t id_ = 0;
   uint32_t useCount_ = 0;
   MatchOperationTriggers triggers_;
   uint32_t objectObserverFlags_ = kInitialObjectObserverFlags;
   uint32_t cellMemberFlags_ = kInitialCellMemberFlags;
   bool symmetric_ = false;
+  bool refreshBeforeMatching_ = true;
+  uint32_t cellListRoom_[kCellListCount] = {kInitialCellListRoom, kInitialCellListRoom, kInitialCellListRoom};
+  struct CellMember {
+    DuplicatedObject* object;
+    CellList list;
+  };
+  std::vector<CellMember> cellMembers_;
+  std::vector<DuplicatedObject*> cellLists_[kCellListCount];
+  MatchStatistics statistics_;
 };
 
 }  // namespace Corvane
