@@ -20,6 +20,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "online/OLAPI.h"
 #include "tests/support/TempFolder.h"
 
 namespace test {
@@ -47,7 +48,10 @@ class HeadlessGame {
     zyn::RunMainLoopFrame();                     // LoadLevel: the level is live at once
     zyn::SetBenchmarkState(zyn::kBenchmarkOff);  // its end would quit and take a checkpoint
   }
-  ~HeadlessGame() { zyn::SetPCGameShell(nullptr); }
+  ~HeadlessGame() {
+    zyn::DestroyOLAPI();
+    zyn::SetPCGameShell(nullptr);
+  }
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 

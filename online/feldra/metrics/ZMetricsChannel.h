@@ -53,6 +53,7 @@ class ZMetricsChannel : public ZObject {
   uint32_t GetByteLimit() const { return byteLimit_; }
   /// The data service sets it from its client configuration.
   void SetByteLimit(uint32_t bytes) { byteLimit_ = bytes; }
+  void SetFlushInterval(int64_t seconds) { flushIntervalSeconds_ = seconds; }
   int64_t GetFlushInterval() const { return flushIntervalSeconds_; }
   const ZString& GetDestinationTable() const { return destinationTable_; }
   IMetricsSender& GetSender() { return *sender_; }
