@@ -9,9 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -30,12 +28,8 @@
 
 namespace online_test {
 
-inline std::string OnlineMetadataText() {
-  std::ifstream file(VALLORN_ONLINE_METADATA_FIXTURE);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+/// The metadata document the fake service answers with (the test program's fixture file).
+std::string OnlineMetadataText();
 
 /// A clock that moves only when told; the data services' status-check spacing reads it too
 /// (from the library's thread).
