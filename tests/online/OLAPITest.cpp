@@ -67,6 +67,19 @@ TEST(OLAPI, CreateLeavesAReplacementInForce) {
   EXPECT_EQ(&zyn::GetOLAPI(), &replacement);
 }
 
+TEST(OLAPI, TheAccountMadeToAnswerAQueryByIndex255IsNoSlotsAndGoesAfterIt) {
+  feldra_test::MakeThreadErrorRecord();
+  feldra_test::CountingAllocator allocator;  // outlives the layer, which frees its slot's account
+  zyn::OLAPIWin32 layer(nullptr);
+  layer.SignInUser(OLAPI::kNoUser);
+  EXPECT_EQ(layer.GetSigninState(OLAPI::kNoUser), OLAPI::kSignedInOnline) << "an account made always online";
+  for (uint8_t slot = 0; slot < OLAPI::kUserSlots; ++slot) EXPECT_EQ(layer.GetAccount(slot), nullptr);
+  EXPECT_EQ(allocator.LiveBlocks(), 0u) << "the query's account was destroyed";
+  layer.SignInUser(0);
+  EXPECT_NE(layer.GetAccount(0), nullptr) << "a slot's sign-in keeps its account";
+  EXPECT_STREQ(layer.GetUserName(0), "User0");
+}
+
 TEST(OLAPI, SigninChangeListenersAreAddedOnceAndRemovedByCallback) {
   struct Nothing final : zyn::SigninChangeCallback {
     void Call() override {}
