@@ -9,6 +9,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files/DurableFile.h"
 #include "platform/store/StoreAppTicket.h"
@@ -28,6 +30,8 @@ std::set<std::string> g_achievements;
 bool g_achievementsRead = false;
 std::string g_overlayDialog;
 uint64_t g_overlayRequestUser = 0;
+std::vector<std::pair<StoreClient::EventListener, void*>> g_eventListeners;
+std::vector<int32_t> g_pendingEvents;
 constexpr uint64_t kDefaultUserId = 1;
 constexpr size_t kMaxAchievementName = 128;
 
@@ -86,6 +90,7 @@ void StoreClient::Shutdown() {
   g_achievementsRead = false;
   g_overlayListener = nullptr;
   g_overlayPending = false;
+  g_pendingEvents.clear();
   StoreAppTicket::Reset();
 }
 
@@ -94,10 +99,35 @@ bool StoreClient::IsRunning() { return g_running; }
 void StoreClient::RunCallbacks() {
   if (!g_running) return;
   StoreAppTicket::Deliver();
+  std::vector<int32_t> events;
+  events.swap(g_pendingEvents);
+  for (const int32_t event : events) {
+    const auto listeners = g_eventListeners;  // a listener may remove itself
+    for (const auto& [listener, user] : listeners) listener(event, user);
+  }
   if (!g_overlayPending) return;
   g_overlayPending = false;
   if (g_overlayListener != nullptr) g_overlayListener(g_overlayShown, g_overlayUser);
 }
+
+void StoreClient::AddEventListener(EventListener listener, void* user) {
+  if (listener == nullptr) return;
+  for (const auto& entry : g_eventListeners) {
+    if (entry.first == listener && entry.second == user) return;
+  }
+  g_eventListeners.emplace_back(listener, user);
+}
+
+void StoreClient::RemoveEventListener(EventListener listener, void* user) {
+  for (auto it = g_eventListeners.begin(); it != g_eventListeners.end(); ++it) {
+    if (it->first == listener && it->second == user) {
+      g_eventListeners.erase(it);
+      return;
+    }
+  }
+}
+
+void StoreClient::QueueEvent(int32_t event) { g_pendingEvents.push_back(event); }
 
 const char* StoreClient::GetCurrentGameLanguage() {
   return g_running ? EnvironmentOr("VALLORN_STORE_LANGUAGE", "english") : nullptr;

@@ -8,8 +8,12 @@
 //   ::test::HeadlessGame game(VALLORN_DATA_PATH, ::test::HeadlessGame::Timing::kFixedStep);
 //   if (game.IsPlaying()) zyn::RunMainLoopFrame();
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/time/Clock.h"
 #include "engine/file/FileSystemHooks.h"
@@ -23,6 +27,26 @@
 #include "tests/support/TempFolder.h"
 
 namespace test {
+
+// A started game ends its process without exit handlers, as the game's own exit does: the
+// static component arrays would otherwise free the last components after the services
+// their destructors call. The program's result stands as the tests left it.
+class EndLikeTheGame final : public testing::EmptyTestEventListener {
+ public:
+  void OnTestProgramEnd(const testing::UnitTest& tests) override {
+    std::fflush(nullptr);
+    std::_Exit(tests.Passed() ? EXIT_SUCCESS : EXIT_FAILURE);
+  }
+};
+/// Makes the test program end like the game (once; a program that starts the game calls it
+/// from a static initialiser).
+inline bool EndTestProgramLikeTheGame() {
+  static const bool appended = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new EndLikeTheGame);
+    return true;
+  }();
+  return appended;
+}
 
 class HeadlessGame {
  public:

@@ -6,8 +6,6 @@
 namespace feldra_test {
 namespace {
 
-constexpr const char* kHost = "services.test";
-
 std::string ReasonOf(int status) {
   switch (status) {
     case 200: return "OK";
@@ -42,8 +40,8 @@ std::string JsonAnswer(int status, const std::string& body, const std::string& e
          extraHeaders + "\r\n" + body;
 }
 
-LoopbackDataService::LoopbackDataService(const std::string& metadataText, int deadlineSeconds)
-    : server_({.tls = true, .deadlineSeconds = deadlineSeconds}) {
+LoopbackDataService::LoopbackDataService(const std::string& metadataText, int deadlineSeconds, const std::string& host)
+    : host_(host), server_({.tls = true, .host = host, .deadlineSeconds = deadlineSeconds}) {
   Script("fl_GetStatus", JsonAnswer(200, std::string(R"({"d":{"fl_GetStatus":{"ClientIP":")") + kClientAddress + "\"}}}"));
   Script("$fl_metadata", JsonAnswer(200, metadataText));
   Script(kMetricsPath, JsonAnswer(204, ""));
@@ -57,7 +55,7 @@ void LoopbackDataService::Script(const std::string& path, const std::vector<std:
 }
 
 std::string LoopbackDataService::RootUrl() const {
-  return std::string("https://") + kHost + ":" + std::to_string(Port()) + "/" + kServiceName + "/";
+  return std::string("https://") + host_ + ":" + std::to_string(Port()) + "/" + kServiceName + "/";
 }
 
 std::vector<LoopbackDataService::Request> LoopbackDataService::Requests() const {

@@ -26,6 +26,7 @@ std::string JsonAnswer(int status, const std::string& body, const std::string& e
 class LoopbackDataService {
  public:
   static constexpr const char* kServiceName = "kolv";
+  static constexpr const char* kDefaultHost = "services.test";
   static constexpr const char* kClientAddress = "203.0.113.7";
   static constexpr const char* kMetricsPath = "AddMetrics";
   /// The answer that never comes (the connection stays open until the deadline).
@@ -38,7 +39,9 @@ class LoopbackDataService {
     std::string body;
   };
 
-  explicit LoopbackDataService(const std::string& metadataText, int deadlineSeconds = 30);
+  /// `host`: the name the server's certificate is made for.
+  explicit LoopbackDataService(const std::string& metadataText, int deadlineSeconds = 30,
+                               const std::string& host = kDefaultHost);
 
   /// Replaces the path's answers; the last one is repeated.
   void Script(const std::string& path, const std::vector<std::string>& answers);
@@ -46,7 +49,7 @@ class LoopbackDataService {
 
   uint16_t Port() const { return server_.Port(); }
   const std::string& AuthorityPem() const { return server_.AuthorityPem(); }
-  /// "https://services.test:<port>/kolv/".
+  /// "https://<host>:<port>/kolv/".
   std::string RootUrl() const;
   std::vector<Request> Requests() const;
   std::vector<Request> RequestsTo(const std::string& path) const;
@@ -56,6 +59,7 @@ class LoopbackDataService {
  private:
   std::string Answer(const std::string& raw);
 
+  std::string host_;
   LoopbackHttpServer server_;
   mutable std::mutex lock_;
   std::map<std::string, std::vector<std::string>> answers_;

@@ -562,19 +562,16 @@ class RecordingMovies : public QuietMovieLayer {
 
 class RecordingOnline : public zyn::OLAPI {
  public:
-  void TakeIdentity(const zyn::ProductIdentity& identity) override {
-    Record("online identity");
-    title = identity.title;
-    projectCode = identity.projectCode;
-    productId = identity.productId;
-    for (int i = 0; i < 3; ++i) identityWords[i] = identity.words[i];
+  RecordingOnline() : zyn::OLAPI(nullptr) {}
+  bool WantsSigninListener() override { return false; }
+  void OnSigninListenerStopped() override {}
+  bool ConsumeSigninChange() override { return false; }
+  bool Initialise() override {
+    Record("online initialise");
+    return false;
   }
-  void Start() override { Record("online start"); }
-  void* GetMetricsSession() const override { return nullptr; }
-  std::string title;
-  std::string projectCode;
-  std::string productId;
-  uint32_t identityWords[3] = {};
+  void Update() override { Record("online"); }
+  void CopyUserText(const char*, char* destination) override { destination[0] = '\0'; }
 };
 
 class RecordingTextChat : public zyn::TextChatDisplayManager {
@@ -588,7 +585,7 @@ class RecordingNotifications : public zyn::NotificationDisplayManagerBase {
   void Update() override { Record("notifications"); }
 };
 
-class RecordingUsers : public zyn::UserManagerPC {
+class RecordingUsers : public zyn::UserManager {
  public:
   void Update() override { Record("user manager"); }
   bool IsSignedInAndConnected() const override { return false; }

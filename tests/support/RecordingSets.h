@@ -59,7 +59,7 @@ class LoopLayers {
   zyn::ScopedService<zyn::MenuManager> useMenuManager_{zyn::MenuManagerSlot(), menus};
   zyn::ScopedService<zyn::TextChatDisplayManager> useTextChat_{zyn::TextChatDisplayManagerSlot(), textChat};
   zyn::ScopedService<zyn::NetManager> useNetManager_{zyn::NetManagerSlot(), net};
-  zyn::ScopedService<zyn::UserManagerPC> useUserManager_{zyn::UserManagerPCSlot(), users};
+  zyn::ScopedService<zyn::UserManager> useUserManager_{zyn::UserManagerSlot(), users};
   zyn::ScopedService<zyn::MovieLayer> useMovieLayer_{zyn::MovieLayerSlot(), movies};
   zyn::ScopedService<zyn::FlashManager> useFlashManager_{zyn::FlashManagerSlot(), flash};
   zyn::ScopedService<zyn::StreamUnitFiles> useStreamUnitFiles_{zyn::StreamUnitFilesSlot(), units};

@@ -78,6 +78,7 @@
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameMovieHost.h"
+#include "game/shell/loop/GameOnline.h"
 #include "game/shell/loop/GameRenderServices.h"
 #include "game/shell/loop/GameProfileServices.h"
 #include "game/shell/loop/GameProgressionServices.h"
@@ -118,7 +119,6 @@
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "game/ui/map/WorldMap.h"
 #include "online/Leaderboards.h"
-#include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
 #include "platform/store/RemoteStorage.h"
 #include "platform/system/MessageBox.h"
@@ -143,7 +143,6 @@ constexpr int32_t kNoInputDeviceText = 13;
 // The development menu's root: a title and the end of the menu.
 constexpr DebugMenuEntry kDevelopmentMenuRoot[] = {{kDebugMenuTitle, 0, 0, "Development", nullptr, 0},
                                                    {kDebugMenuEnd, 0, 0, nullptr, nullptr, 0}};
-constexpr ProductIdentity kProductIdentity = {"Vallorn 9", "kolv", "VN9ProductID_G4W", {0, 1, 0}};
 
 uint8_t g_startUnitFlag = 1;
 bool g_quitHandled = false;
@@ -368,8 +367,7 @@ void InitGame(uint32_t word) {
   RuntimeSeedRand(0);
   if (!Input::Init()) return;  // StartGame ends the process
 
-  OLAPIWin32::Create(kProductIdentity);
-  GetOLAPI().Start();
+  StartGameOnline();
   OutfitManager::Create();
   GetOutfitManager().LoadData();
   SetUpSaveStorage();
@@ -505,6 +503,7 @@ void ExitGame() {
   LogObjectStateComponentCounts();
   LogUberComposites();
   LogSplineRiders();
+  StopGameOnline();  // logs the online line
   ShutDownGameScripts();
   GetSoundLayer().Shutdown();  // logs the sound line; the output stops before the process ends
   LogRenderTotals();

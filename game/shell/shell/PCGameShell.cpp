@@ -28,6 +28,7 @@
 #include "game/shell/window/WindowDevice.h"
 #include "game/ui/flash/ScaleformTexture.h"
 #include "game/ui/MenuLayer.h"
+#include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
 #include "platform/registry/SettingsFile.h"
 #include "platform/store/StoreClient.h"
@@ -146,6 +147,7 @@ bool PCGameShell::Update(float frameTime) {
     collector.Step(std::max(collector.GetLiveCount() / 16, kMinCollectionBudget));
   }
   EndFrameStep(FrameStep::kScripts);
+  GetOLAPI().Update();  // the online library's completions arrive here, on the main thread
   NetManager::GetInstance().RunPendingLobbyJoin();
   for (auto* node = updateLoopCallbacks_.Begin(); node != updateLoopCallbacks_.End();) {
     auto* next = node->next;  // a callback may remove itself
@@ -166,6 +168,7 @@ bool PCGameShell::UpdateForMovie(float frameTime) {
   sound.UpdateSound(t);
   UpdateRumble(t);
   GetUiMenuStateManager().Update();
+  GetOLAPI().Update();
   UserManagerPC::GetInstance().Update();
   if (NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager()) notifications->Update();
   g_shellRunning = ServiceStep(t);

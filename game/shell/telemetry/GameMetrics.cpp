@@ -1,7 +1,8 @@
 #include "game/shell/telemetry/GameMetrics.h"
 
 #include "game/shell/loop/GameFlowState.h"
-#include "online/MetricSession.h"
+#include "online/OLAPI.h"
+#include "online/OLMetricsContext.h"
 
 namespace zyn {
 
@@ -33,7 +34,7 @@ GameMetrics::RoundStartListener* GameMetrics::GetRoundStartListener() { return g
 
 void GameMetrics::SendUsageAndFlush() {
   ++g_usageSends;
-  FlushMetricSession();
+  if (OLMetricsContext* metrics = GetOLAPI().GetMetricsContext()) metrics->Flush();
 }
 
 uint32_t GameMetrics::UsageSends() { return g_usageSends; }

@@ -5,13 +5,15 @@
 
 #include "online/feldra/core/ZCallback.h"
 #include "online/feldra/core/text/ZString.h"
+#include "online/feldra/net/ZRequestStatus.h"
 
 namespace Feldra {
 
 class ZDataService;
 
-/// Hears the data service once it has opened (null when it could not).
-using ZDataServiceHandler = ZCallback<ZDataService*>;
+/// Hears the data service once it has opened (null when it could not), with the status of
+/// the open's last step.
+using ZDataServiceHandler = ZCallback<const ZRequestStatus&, ZDataService*>;
 
 class IServiceRegistry {
  public:

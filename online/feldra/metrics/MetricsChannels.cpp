@@ -74,6 +74,8 @@ void FlushDueMetricsChannels() {
   ZLockGuard guard(registry.lock);
   for (auto it = registry.channels.Iterate(); it.Next();) {
     ZMetricsChannel* channel = it.Current();
+    // The game's thread adds and flushes under the channel's lock, restarting the stopwatch.
+    ZLockGuard channelGuard(channel->GetLock());
     if (channel->GetSender().GetStopwatch().Elapsed(ZStopwatch::kSeconds) > channel->GetFlushInterval())
       channel->Flush();
   }

@@ -9,6 +9,7 @@
 //   channel->AddEvent(event, true);
 //   channel->SetUserId("42");        // the next event carries it in a Metadata object
 
+#include <atomic>
 #include <cstdint>
 
 #include "online/feldra/core/ZCriticalSection.h"
@@ -50,10 +51,12 @@ class ZMetricsChannel : public ZObject {
   /// The header field "s__Region" again from the game interface, after each batch.
   void RefreshRegion();
 
-  uint32_t GetByteLimit() const { return byteLimit_; }
+  uint32_t GetByteLimit() const { return byteLimit_.load(); }
   /// The data service sets it from its client configuration.
-  void SetByteLimit(uint32_t bytes) { byteLimit_ = bytes; }
-  int64_t GetFlushInterval() const { return flushIntervalSeconds_; }
+  // The game sets the limit and the interval while the service thread reads them.
+  void SetByteLimit(uint32_t bytes) { byteLimit_.store(bytes); }
+  void SetFlushInterval(int64_t seconds) { flushIntervalSeconds_.store(seconds); }
+  int64_t GetFlushInterval() const { return flushIntervalSeconds_.load(); }
   const ZString& GetDestinationTable() const { return destinationTable_; }
   IMetricsSender& GetSender() { return *sender_; }
   ZMetricsHeader& GetHeader() { return header_; }
@@ -64,8 +67,8 @@ class ZMetricsChannel : public ZObject {
   ZCriticalSection lock_;
   ZMetricsHeader header_;
   ZString destinationTable_{"0"};
-  uint32_t byteLimit_ = kDefaultByteLimit;
-  int64_t flushIntervalSeconds_ = kFlushIntervalSeconds;
+  std::atomic<uint32_t> byteLimit_{kDefaultByteLimit};
+  std::atomic<int64_t> flushIntervalSeconds_{kFlushIntervalSeconds};
   IMetricsSender* sender_;
   ZGameInterface* gameInterface_;
 };

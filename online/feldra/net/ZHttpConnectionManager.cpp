@@ -1,5 +1,7 @@
 #include "online/feldra/net/ZHttpConnectionManager.h"
 
+#include <utility>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -11,9 +13,19 @@ namespace {
 
 CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
 
+// Written by tests on the main thread before the library starts the thread that reads it.
+std::vector<std::string>& DefaultResolveList() {
+  static std::vector<std::string> entries;
+  return entries;
+}
+
 }  // namespace
 
-ZHttpConnectionManager::ZHttpConnectionManager() {
+void ZHttpConnectionManager::SetDefaultResolveList(std::vector<std::string> entries) {
+  DefaultResolveList() = std::move(entries);
+}
+
+ZHttpConnectionManager::ZHttpConnectionManager() : resolveList_(DefaultResolveList()) {
   multi_ = curl_multi_init();
   if (multi_ != nullptr) curl_multi_setopt(Multi(multi_), CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
 }

@@ -41,6 +41,9 @@ class ZHttpConnectionManager {
   /// Tests: names answered without asking a resolver ("host:port:127.0.0.1" entries).
   void SetResolveList(std::vector<std::string> entries) { resolveList_ = std::move(entries); }
   const std::vector<std::string>& GetResolveList() const { return resolveList_; }
+  /// Tests: the resolve list every manager made later starts with (the library's own,
+  /// made inside its start-up). Set it before the library starts.
+  static void SetDefaultResolveList(std::vector<std::string> entries);
   /// Tests: the seconds without progress after which a transfer is given up.
   void SetStallSeconds(long seconds) { stallSeconds_ = seconds; }
   long GetStallSeconds() const { return stallSeconds_; }

@@ -91,13 +91,19 @@ int32_t ZServiceRegistry::ReferenceCount(const IDataService* service) {
   return entry ? entry->count.load(std::memory_order_relaxed) : 0;
 }
 
+// The services are destroyed outside the lock: a service's cache takes its own lock, which
+// the service thread holds while it looks metadata up here.
 void ZServiceRegistry::Clear() {
-  ZLockGuard guard(lock_);
-  for (Entry* entry : entries_) {
+  TList<Entry*> taken;
+  {
+    ZLockGuard guard(lock_);
+    for (Entry* entry : entries_) taken.Add(entry);
+    entries_.Reset(0);
+  }
+  for (Entry* entry : taken) {
     Delete(entry->service);
     Delete(entry);
   }
-  entries_.Reset(0);
 }
 
 ZServiceMetadata* ZServiceRegistry::FindMetadata(const ZString& serviceRoot) {

@@ -1,11 +1,20 @@
 #include "online/feldra/service/ZDataServiceRegistry.h"
 
+#include <atomic>
+
 #include "online/feldra/core/LibraryObjects.h"
 #include "online/feldra/core/Runtime.h"
 #include "online/feldra/core/ZServiceThread.h"
 #include "online/feldra/net/ZHttpService.h"
 
 namespace Feldra {
+namespace {
+
+std::atomic<int64_t (*)()> runtimeServiceClock{nullptr};
+
+}  // namespace
+
+void SetRuntimeServiceClock(int64_t (*clock)()) { runtimeServiceClock.store(clock); }
 
 ZDataServiceEnvironment RuntimeServiceEnvironment() {
   ZDataServiceEnvironment environment;
@@ -16,6 +25,7 @@ ZDataServiceEnvironment RuntimeServiceEnvironment() {
   environment.requests = &http->GetRequestManager();
   environment.notices = &thread->GetNoticeQueue();
   environment.gameInterface = GetGameInterface();
+  environment.clock = runtimeServiceClock.load();
   return environment;
 }
 
@@ -39,7 +49,7 @@ ZDataService* ZDataServiceRegistry::GetDataService(const ZString& url, const ZDa
   return static_cast<ZDataService*>(service);
 }
 
-void ZDataServiceRegistry::OnOpened(const ZRequestStatus&, IDataService* service) {
+void ZDataServiceRegistry::OnOpened(const ZRequestStatus& status, IDataService* service) {
   TList<Waiting> heard;
   {
     ZLockGuard guard(lock_);
@@ -53,7 +63,7 @@ void ZDataServiceRegistry::OnOpened(const ZRequestStatus&, IDataService* service
     }
   }
   const bool ready = service->GetState() == IDataService::kReady;
-  for (uint32_t i = 0; i < heard.Count(); ++i) heard[i].handler(ready ? static_cast<ZDataService*>(service) : nullptr);
+  for (uint32_t i = 0; i < heard.Count(); ++i) heard[i].handler(status, ready ? static_cast<ZDataService*>(service) : nullptr);
 }
 
 void ZDataServiceRegistry::ReleaseDataService(ZDataService* service) {

@@ -47,7 +47,11 @@ class ZDataServiceRegistry final : public IServiceRegistry, public IDataServiceF
 };
 
 /// The runtime's environment for data services: its request manager, the service thread's
-/// notice queue and the game interface; null members while the library is not running.
+/// notice queue, the game interface and the status-check clock; null members while the
+/// library is not running.
 ZDataServiceEnvironment RuntimeServiceEnvironment();
+/// Tests: the seconds clock of the data services made later for the runtime (null: the
+/// system's).
+void SetRuntimeServiceClock(int64_t (*clock)());
 
 }  // namespace Feldra

@@ -14,6 +14,7 @@
 #include "game/shell/scripts/sensors/CharacterSensors.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/loop/GameOnline.h"
 #include "game/shell/loop/GameStart.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -39,8 +40,8 @@ const Steps kAfterTracker = {"menu states", "user manager", "movies", "pump reso
 
 // The shell update with its service step.
 const Steps kShellUpdate = {"sound streams", "sound",         "world instances", "scripts",         "gc begin",
-                            "gc step 100",   "lobby join",    "update-loop callback", "script destroy queue",
-                            "store callbacks", "pump messages"};
+                            "gc step 100",   "online",        "lobby join",      "update-loop callback",
+                            "script destroy queue", "store callbacks", "pump messages"};
 
 // The in-game frame, from the menus' input step to the unit loader's focus step, stands
 // here as one step: the frame tests follow each of its steps.
@@ -129,8 +130,8 @@ const Steps kGameStartSetUp = {
     // game initialisation
     "world pending list", "script singletons", "unit activation manager", "script layer list", "native script types",
     "animation set-up", "stream slots", "shader library", "object list clear", "sound start", "scene objects",
-    "game render set-up", "streaming callback", "sound settings", "per-unit records", "online identity",
-    "online start", "menu manager init", "hud", "script global objects", "bank script object", "render overrides",
+    "game render set-up", "streaming callback", "sound settings", "per-unit records", "online initialise",
+    "menu manager init", "hud", "script global objects", "bank script object", "render overrides",
     "create vision mode", "instance lookups", "animation hook", "level-start hook",
     // back in the game start: the default level, the first shell update, the AI middleware's finish
     "load runnable ", "sound streams", "ai finish"};
@@ -147,11 +148,12 @@ TEST_F(MainLoopFrameOrderTest, GameStartAndInitialisationSetUpInTheirOrder) {
   EXPECT_EQ(OnlyThoseOf(TakeCalls(), kGameStartSetUp), kGameStartSetUp);
   EXPECT_EQ(layers.ai.registration, &RegisterNavigationModules);  // handed to the middleware's start
   EXPECT_FLOAT_EQ(layers.renderGlue.frameSeconds, 1.0f / 30.0f);
-  EXPECT_EQ(layers.online.title, "Vallorn 9");
-  EXPECT_EQ(layers.online.projectCode, "kolv");
-  EXPECT_EQ(layers.online.productId, "VN9ProductID_G4W");
-  EXPECT_EQ(std::vector<uint32_t>(layers.online.identityWords, layers.online.identityWords + 3),
-            (std::vector<uint32_t>{0, 1, 0}));
+  const OLConfig& online = GameOnlineConfig();
+  EXPECT_STREQ(online.gameName, "Vallorn 9");
+  EXPECT_STREQ(online.serviceName, "kolv");
+  EXPECT_STREQ(online.productId, "VN9ProductID_G4W");
+  EXPECT_EQ(online.maxLocalUsers, 1u);
+  EXPECT_EQ(online.environment, OLConfig::kGame);
 }
 
 TEST_F(MainLoopFrameOrderTest, BenchmarkStartLoadsNoRunnable) {

@@ -26,7 +26,7 @@ namespace profile_save_services_test {
 
 using namespace zyn;
 
-class Users final : public UserManagerPC {
+class Users final : public UserManager {
  public:
   void Update() override {}
   bool IsSignedInAndConnected() const override { return false; }
@@ -56,7 +56,7 @@ class ProfileSaveServicesTest : public testing::Test {
     ClearSaveRequests();
   }
   Users users;
-  ScopedService<UserManagerPC> useUsers{UserManagerPCSlot(), users};
+  ScopedService<UserManager> useUsers{UserManagerSlot(), users};
   ScopedService<ProfileServices> useProfile{ProfileServicesSlot(), GetGameProfileServices()};
   SaveServices& saves = GetGameSaveServices();
 };

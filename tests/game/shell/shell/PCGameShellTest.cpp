@@ -255,8 +255,8 @@ TEST_F(PCGameShellTest, DataRootMakesThePathsAndTheBuildersStayInsideTheirBuffer
 
 TEST_F(PCGameShellTest, MovieUpdateSkipsTheWorldAndScripts) {
   shell.UpdateForMovie(1.0f);
-  std::vector<std::string> expected = {"sound streams", "sound", "menu states", "user manager",
-                                       "notifications", "store callbacks", "pump messages"};
+  std::vector<std::string> expected = {"sound streams", "sound",         "menu states",     "online",
+                                       "user manager",  "notifications", "store callbacks", "pump messages"};
   if (GetNotificationDisplayManager() != &layers.notifications) std::erase(expected, "notifications");
   EXPECT_EQ(TakeCalls(), expected);
   EXPECT_EQ(layers.sound.lastStreamStep, -100.0f);

@@ -17,7 +17,7 @@ Feldra::ZDataServiceEnvironment currentEnvironment;
 Feldra::ZDataServiceEnvironment CurrentEnvironment() { return currentEnvironment; }
 
 struct HandlerRecorder {
-  void OnService(ZDataService* service) { heard.push_back(service); }
+  void OnService(const Feldra::ZRequestStatus&, ZDataService* service) { heard.push_back(service); }
   Feldra::ZDataServiceHandler Handler() { return Feldra::ZDataServiceHandler::Of<&HandlerRecorder::OnService>(this); }
   std::vector<ZDataService*> heard;
 };

@@ -215,20 +215,7 @@ std::vector<PlankPose> PlankPoses(const PartObjectState& state) {
   return poses;
 }
 
-// A started game ends its process without exit handlers, as the game's own exit does: the
-// static component arrays would otherwise free the last components after the services
-// their destructors call. The program's result stands as the tests left it.
-class EndLikeTheGame final : public testing::EmptyTestEventListener {
- public:
-  void OnTestProgramEnd(const testing::UnitTest& tests) override {
-    std::fflush(nullptr);
-    std::_Exit(tests.Passed() ? EXIT_SUCCESS : EXIT_FAILURE);
-  }
-};
-const bool kEndsLikeTheGame = [] {
-  testing::UnitTest::GetInstance()->listeners().Append(new EndLikeTheGame);
-  return true;
-}();
+const bool kEndsLikeTheGame = ::test::EndTestProgramLikeTheGame();
 
 // The game as the main job runs it, in fixed steps. Started once per process and kept to its
 // end (a repeated run goes on playing it): the start installs the game's services for good,
