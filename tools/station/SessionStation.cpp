@@ -40,6 +40,7 @@
 #include "net/transport/emulation/EmulationDevice.h"
 #include "net/transport/inet/InetAddress.h"
 #include "net/transport/network/Network.h"
+#include "net/transport/statistics/TransportStatistics.h"
 #include "net/transport/udp/UDPTransport.h"
 #include "net/transport/urls/StationURL.h"
 #include "platform/net/NetworkInterfaces.h"
@@ -80,6 +81,7 @@ class StationKit {
     Corvane::SetThreadSafetyEnabled(false);
     Corvane::SetThreadedMode(false);
     Corvane::SetConnectionTimeout(kConnectionTimeoutMs);
+    Corvane::SetConnectionMode(options.connectionMode);
     Corvane::BindAddress.Get() = u"127.0.0.1";
     Corvane::DefaultPort.Get() = 0;  // the transport chooses; the host prints it
     Corvane::SeedRandomNumbers(options.seed);
@@ -115,6 +117,14 @@ class StationKit {
   _DOC_StationCounter& GetCounters() { return *counters_; }
   Corvane::DOCoreProtocols& GetProtocols() { return *protocols_; }
   Corvane::DOStore& GetStore() { return doCore_->GetStore(); }
+  /// What went through a relay: packets this station sent routed, and packets it forwarded
+  /// as the relay of others.
+  void PrintRouting() {
+    Corvane::TransportStatistics& statistics = network_->GetTransport()->GetStatistics();
+    std::printf("ROUTING routed %u forwarded %u\n",
+                statistics.Get(Corvane::TransportStatistics::kRoutedPacketsXmit).GetTotal(),
+                statistics.Get(Corvane::TransportStatistics::kForwardedPacketsXmit).GetTotal());
+  }
 
  private:
   platform::ScopedInterfaceList interfaces_{LoopbackInterface()};
@@ -390,6 +400,8 @@ bool ParseSessionOptions(int argc, char** argv, SessionOptions& options, std::st
       options.jitterMs = number;
     } else if (key == "--seed") {
       options.seed = number;
+    } else if (key == "--connection-mode" && number <= Corvane::kConnectionModeBoth) {
+      options.connectionMode = number;
     } else if (key == "--deadline-ms") {
       options.deadlineMs = number;
     } else if (key == "--log-level") {
@@ -414,7 +426,9 @@ bool ParseSessionOptions(int argc, char** argv, SessionOptions& options, std::st
 
 void RunSessionStation(const SessionOptions& options) {
   auto* kit = new StationKit(options);  // kept to the end of the process
-  EndRun(options.host ? RunHost(*kit, options) : RunJoiner(*kit, options));
+  const int code = options.host ? RunHost(*kit, options) : RunJoiner(*kit, options);
+  kit->PrintRouting();
+  EndRun(code);
 }
 
 }  // namespace station

@@ -75,4 +75,6 @@ DOHandle StationEnvironment::GetSessionMasterStation() {
 
 void StationEnvironment::StationFaulted(DOHandle station, uint32_t /*reason*/) { JobProcessFault::Start(station); }
 
+void StationEnvironment::StopRoutingThrough(DOHandle) { protocols_.GetConnectionManager().StopRouting(); }
+
 }  // namespace Corvane

@@ -9,8 +9,8 @@
 //   Corvane::DOCoreProtocols protocols(scheduler, transport);
 //   Corvane::StationEnvironment environment(protocols);   // installed until it goes
 //
-// Fault processing, routing and the well-known port belong to the kit's facade: those
-// notices do what a kit without them does.
+// The well-known port belongs to the kit's facade: that notice does what a kit without it
+// does.
 
 #include "engine/core/statics/Service.h"
 #include "net/objects/DOEnvironment.h"
@@ -43,7 +43,8 @@ class StationEnvironment final : public DOEnvironment {
   /// The station's end point fails at its next check.
   void SignalEndPointFault(DOHandle station, uint32_t reason) override;
   DOHandle GetSessionMasterStation() override;
-  void StopRoutingThrough(DOHandle) override {}
+  /// The session master failed: the transport routes nothing any more.
+  void StopRoutingThrough(DOHandle station) override;
   void ListenOnWellKnown() override {}
 
  private:
