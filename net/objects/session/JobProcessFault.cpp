@@ -6,6 +6,7 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/jobs/Scheduler.h"
 #include "net/objects/DOCore.h"
+#include "net/objects/DOOperations.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/builtin/Session.h"
@@ -82,7 +83,8 @@ bool JobProcessFault::FillContexts() {
   std::vector<DuplicatedObject*> objects;
   std::vector<DuplicatedObject*> stations;
   for (DuplicatedObject* object : DOStore::GetInstance()->GetAll()) {
-    if (object->GetMasterStation().GetHandle() != failed_) continue;
+    // One whose main reference went is out of the store, though still referenced.
+    if (!object->HasFlag(DuplicatedObject::kFlagMainRef) || object->GetMasterStation().GetHandle() != failed_) continue;
     (object->PeekHandle().GetClassId() == Station::kClassId ? stations : objects).push_back(object);
   }
   const std::vector<DuplicatedObject*>& batch = objects.empty() ? stations : objects;
@@ -92,7 +94,10 @@ bool JobProcessFault::FillContexts() {
 
 void JobProcessFault::Add(DuplicatedObject& object) {
   if (!object.IsWellKnown() && !object.SurvivesMasterFault()) {
-    object.DeleteMain();
+    // Its main reference goes, here alone: a duplica cannot delete its object, and the
+    // other stations drop theirs in their own fault processing.
+    RemoveFromStoreOperation drop(&object, true, false, DOCore::GetLocalStation());
+    ExecuteOperation(object, drop);
     return;
   }
   auto context = std::make_unique<FaultProcessingContext>();
