@@ -24,7 +24,7 @@
 #include "net/objects/MigrationContext.h"
 #include "net/objects/builtin/RootDO.h"
 #include "net/objects/builtin/Station.h"
-#include "net/objects/protocol/DOCallContext.h"
+#include "net/objects/calls/DOCallContext.h"
 #include "net/objects/protocol/DOProtocolServer.h"
 #include "net/objects/protocol/JobProcessMessage.h"
 #include "net/objects/protocol/JoinSide.h"

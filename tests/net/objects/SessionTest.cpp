@@ -23,7 +23,7 @@
 #include "net/objects/builtin/SessionOperations.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/builtin/StationHooks.h"
-#include "net/objects/protocol/CallRegister.h"
+#include "net/objects/calls/CallRegister.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "net/objects/protocol/SessionMethodCalls.h"
 #include "net/transport/urls/StationURL.h"
