@@ -349,20 +349,20 @@ TEST_F(ObjDupProtocolTest, AMigrationEndsWithTheNewMastersCallOutcomeAndOtherReg
   auto* migration = new Corvane::MigrationContext(*master, StationHandle(2));
   ASSERT_TRUE(migration->StartMigration());
   ASSERT_EQ(migration->GetState(), Corvane::CallContext::kCallInProgress);
-  // A plain call of the same register under the next key is no migration: its key in a
-  // CALL_OUTCOME leaves it as it was.
-  auto* plain = new Corvane::CallContext;
-  ASSERT_TRUE(plain->StartAndRegister());
+  const std::vector<SentMessage> sent = world.outbox.Sent("MIGRATE");
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().extra, migration->GetCallID());  // the id the stations answer under
+  // Another call of the register hears nothing of the migration's answer.
+  RMCContext other(DOHandle(), false);
+  other.AddFlags(Corvane::CallContext::kToMaster);
+  ASSERT_TRUE(other.PrepareCall(AddDuplica(7, StationHandle(2))->PeekHandle(), kCalledMethod));
+  ASSERT_TRUE(other.Send());
 
-  ReceiveAndRun(*Corvane::NewCallOutcome(static_cast<uint16_t>(plain->GetRegisterKey()), 0x00060001u), StationHandle(2));
-  EXPECT_EQ(plain->GetState(), Corvane::CallContext::kCallInProgress);
-  ReceiveAndRun(*Corvane::NewCallOutcome(static_cast<uint16_t>(migration->GetRegisterKey()), 0x00060001u),
-                StationHandle(2));
+  ReceiveAndRun(*Corvane::NewCallOutcome(migration->GetCallID(), 0x00060001u), StationHandle(2));
   EXPECT_EQ(migration->GetState(), Corvane::CallContext::kSucceeded);
   EXPECT_EQ(master->GetMasterStation().GetHandle(), StationHandle(2));  // the copy here follows
+  EXPECT_EQ(other.GetState(), Corvane::CallContext::kCallInProgress);
   migration->Release();
-  plain->SetStateOnly(Corvane::CallContext::kCancelled);
-  plain->Release();
 }
 
 TEST_F(ObjDupProtocolTest, AClosingCoreSkipsUpdatesButStillCompletesCalls) {
