@@ -143,7 +143,7 @@ void JobJoinSession::ProcessConnectionResult() {
   Network* network = Network::GetInstance();
   const bool tester = network != nullptr && network->GetConnectivityManager().GetTester() != nullptr;
   SetNextStep(tester && GetConnectionMode() == kConnectionModeDirect ? JOIN_STEP(InitiateConnectivityTests)
-                                                          : JOIN_STEP(SendJoinRequest));
+                                                                      : JOIN_STEP(SendJoinRequest));
 }
 
 void JobJoinSession::InitiateConnectivityTests() {

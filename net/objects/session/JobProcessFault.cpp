@@ -84,25 +84,30 @@ bool JobProcessFault::FillContexts() {
   std::vector<DuplicatedObject*> stations;
   for (DuplicatedObject* object : DOStore::GetInstance()->GetAll()) {
     // One whose main reference went is out of the store, though still referenced.
-    if (!object->HasFlag(DuplicatedObject::kFlagMainRef) || object->GetMasterStation().GetHandle() != failed_) continue;
+    if (!object->HasFlag(DuplicatedObject::kFlagMainRef) || object->GetMasterStation().GetHandle() != failed_) {
+      continue;
+    }
     (object->PeekHandle().GetClassId() == Station::kClassId ? stations : objects).push_back(object);
   }
   const std::vector<DuplicatedObject*>& batch = objects.empty() ? stations : objects;
-  for (DuplicatedObject* object : batch) Add(*object);
-  return !batch.empty();
+  // A batch that neither made a context nor dropped an object would be found again for ever.
+  bool changed = false;
+  for (DuplicatedObject* object : batch) changed = Add(*object) || changed;
+  return changed;
 }
 
-void JobProcessFault::Add(DuplicatedObject& object) {
+bool JobProcessFault::Add(DuplicatedObject& object) {
   if (!object.IsWellKnown() && !object.SurvivesMasterFault()) {
     // Its main reference goes, here alone: a duplica cannot delete its object, and the
     // other stations drop theirs in their own fault processing.
     RemoveFromStoreOperation drop(&object, true, false, DOCore::GetLocalStation());
     ExecuteOperation(object, drop);
-    return;
+    return !object.HasFlag(DuplicatedObject::kFlagMainRef);
   }
   auto context = std::make_unique<FaultProcessingContext>();
   context->Init(object);
   contexts_.push_back(std::move(context));
+  return true;
 }
 
 }  // namespace Corvane
