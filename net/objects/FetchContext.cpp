@@ -10,12 +10,13 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/ObjectErrors.h"
+#include "net/objects/calls/CallRegister.h"
 
 namespace Corvane {
 
 FetchContext::FetchContext(DOHandle object, DOHandle master, bool removeOnFailure, bool synchronous)
-    : object_(object), master_(master), removeOnFailure_(removeOnFailure) {
-  if (synchronous) AddFlags(kSynchronous);
+    : DOCallContext(master, synchronous), object_(object), master_(master), removeOnFailure_(removeOnFailure) {
+  SetTargetObject(object);
 }
 
 FetchContext::~FetchContext() {
@@ -37,6 +38,14 @@ bool FetchContext::Begin() {
     SignalErrorCode(kErrorInvalidHandleOrState);
     return false;
   }
+  // The master answers under the call id: the answer finds the fetch there. Without the
+  // object-duplication protocol's register no answer can come, and only the object's
+  // arrival or the deadline ends the fetch.
+  CallRegister* calls = CallRegister::GetInstance();
+  if (calls != nullptr && !calls->Register(*this)) {
+    SetFailure(Result(kOutcomeErrorAccessDenied));
+    return false;
+  }
   if (GetDeadline() == 0) SetDeadline(GetKitTime() + kTimeoutMs);
   core->AddPendingFetch(*this);
   DuplicatedObject* object = core->GetStore().Find(object_);
@@ -48,7 +57,7 @@ bool FetchContext::Begin() {
     if (GetState() == kCallInProgress) SetSuccess(Result(kOutcomeCallSuccess));
     return true;
   }
-  GetDOOutbox().SendFetch(GetRegisterKey(), object_, DOCore::GetLocalStation(), master_, DOOutbox::kSendReliable);
+  GetDOOutbox().SendFetch(GetCallID(), object_, DOCore::GetLocalStation(), master_, DOOutbox::kSendReliable);
   return true;
 }
 
@@ -83,6 +92,7 @@ void FetchContext::DescribeCall(StringStream& text) const {
 }
 
 void FetchContext::OnCompletion() {
+  DOCallContext::OnCompletion();
   MainLockHold hold;
   DOCore* core = DOCore::GetInstance();
   if (core == nullptr) return;

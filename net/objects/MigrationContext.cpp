@@ -11,12 +11,16 @@
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/ObjectErrors.h"
+#include "net/objects/calls/CallRegister.h"
 
 namespace Corvane {
 
 MigrationContext::MigrationContext(DuplicatedObject& object, DOHandle target, bool synchronous)
-    : object_(&object), target_(target), version_(static_cast<uint8_t>(object.GetMasterStation().GetVersion() + 1)) {
-  if (synchronous) AddFlags(kSynchronous);
+    : DOCallContext(target, synchronous),
+      object_(&object),
+      target_(target),
+      version_(static_cast<uint8_t>(object.GetMasterStation().GetVersion() + 1)) {
+  SetTargetObject(object.PeekHandle());
 }
 
 MigrationContext::~MigrationContext() {
@@ -48,6 +52,12 @@ bool MigrationContext::Begin() {
     SignalErrorCode(kErrorInvalidHandleOrState);
     return false;
   }
+  // The stations answer under the call id: the answer finds the migration there.
+  CallRegister* calls = CallRegister::GetInstance();
+  if (calls != nullptr && !calls->Register(*this)) {
+    SetFailure(Result(kOutcomeErrorStationNotReached));
+    return false;
+  }
   oldMaster_ = local;
   started_ = true;
   object->SetMigrationInProgress(true);
@@ -65,7 +75,7 @@ bool MigrationContext::Send(DuplicatedObject& object) {
   Selection& duplicationSet = object.GetDuplicationSet();
   if (!duplicationSet.Contains(target_)) {
     // The target receives the whole object with the call.
-    ChangeDupSetOperation add(&object, target_, true, static_cast<uint16_t>(GetRegisterKey()), true);
+    ChangeDupSetOperation add(&object, target_, true, GetCallID(), true);
     if (!ExecuteOperation(object, add) || !duplicationSet.Contains(target_)) return false;
   }
   std::vector<DOHandle> stations;
@@ -73,7 +83,7 @@ bool MigrationContext::Send(DuplicatedObject& object) {
   for (DuplicatedObject* member : duplicationSet) stations.push_back(member->PeekHandle());
   DOOutbox& outbox = GetDOOutbox();
   for (DOHandle member : stations) {
-    outbox.SendMigration(GetRegisterKey(), oldMaster_, object.PeekHandle(), target_, version_, stations, member,
+    outbox.SendMigration(GetCallID(), oldMaster_, object.PeekHandle(), target_, version_, stations, member,
                          DOOutbox::kSendReliable);
   }
   return true;
@@ -88,12 +98,14 @@ void MigrationContext::DescribeCall(StringStream& text) const {
 }
 
 void MigrationContext::OnCompletion() {
+  DOCallContext::OnCompletion();
   if (!started_) return;
   MainLockHold hold;
   DuplicatedObject* object = object_.Get();
   if (object == nullptr) return;
   object->SetMigrationInProgress(false);
-  if (GetState() != kSucceeded || GetOutcome().GetCode() != kOutcomeCallSuccess) return;
+  // Success is the stations' 0x00060001, which a CALL_OUTCOME turns into a plain success.
+  if (GetState() != kSucceeded) return;
   if (target_ == object->GetMasterStation().GetHandle()) return;
   ChangeMasterStationOperation change(object, oldMaster_, oldMaster_, MasterStationRef(target_, version_), {},
                                       ChangeMasterStationOperation::kReasonMigration);

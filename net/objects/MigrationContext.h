@@ -1,7 +1,8 @@
 #pragma once
 // The call by which a master hands its object to another station: the target receives
 // the whole object first when it lacks a duplica, then every station of the duplication
-// set hears of the new master and version; on success the local copy follows.
+// set hears of the new master and version; the answer comes back under the call id the
+// object-duplication call register gave it. On success the local copy follows.
 //
 //   auto* migration = new Corvane::MigrationContext(*master, station);
 //   if (migration->StartMigration()) ...   // completes when the stations answer
@@ -12,25 +13,22 @@
 
 #include <cstdint>
 
-#include "net/kit/calls/CallContext.h"
 #include "net/kit/objects/DOHandle.h"
 #include "net/objects/RefTemplate.h"
+#include "net/objects/calls/DOCallContext.h"
 
 namespace Corvane {
 
 class DuplicatedObject;
 
-class MigrationContext final : public CallContext {
+class MigrationContext final : public DOCallContext {
  public:
-  /// The kind of call context a migration is.
-  static constexpr uint32_t kKind = 2;
-
   /// The master version the object takes is its own + 1. A synchronous migration makes
   /// its start wait for the outcome.
   MigrationContext(DuplicatedObject& object, DOHandle target, bool synchronous = false);
   /// A call still in progress ends cancelled, so the core and the object forget it.
   ~MigrationContext() override;
-  uint32_t GetKind() const { return kKind; }
+  uint32_t GetKind() const override { return kKindMigration; }
   DOHandle GetTarget() const { return target_; }
   uint8_t GetNewVersion() const { return version_; }
 

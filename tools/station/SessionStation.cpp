@@ -25,6 +25,7 @@
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOCore.h"
+#include "net/objects/DOEnvironment.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/IDGenerator.h"
@@ -40,6 +41,7 @@
 #include "net/transport/emulation/EmulationDevice.h"
 #include "net/transport/inet/InetAddress.h"
 #include "net/transport/network/Network.h"
+#include "net/transport/statistics/TransportStatistics.h"
 #include "net/transport/udp/UDPTransport.h"
 #include "net/transport/urls/StationURL.h"
 #include "platform/net/NetworkInterfaces.h"
@@ -80,6 +82,7 @@ class StationKit {
     Corvane::SetThreadSafetyEnabled(false);
     Corvane::SetThreadedMode(false);
     Corvane::SetConnectionTimeout(kConnectionTimeoutMs);
+    Corvane::SetConnectionMode(options.connectionMode);
     Corvane::BindAddress.Get() = u"127.0.0.1";
     Corvane::DefaultPort.Get() = 0;  // the transport chooses; the host prints it
     Corvane::SeedRandomNumbers(options.seed);
@@ -115,6 +118,14 @@ class StationKit {
   _DOC_StationCounter& GetCounters() { return *counters_; }
   Corvane::DOCoreProtocols& GetProtocols() { return *protocols_; }
   Corvane::DOStore& GetStore() { return doCore_->GetStore(); }
+  /// What went through a relay: packets this station sent routed, and packets it forwarded
+  /// as the relay of others.
+  void PrintRouting() {
+    Corvane::TransportStatistics& statistics = network_->GetTransport()->GetStatistics();
+    std::printf("ROUTING routed %u forwarded %u\n",
+                statistics.Get(Corvane::TransportStatistics::kRoutedPacketsXmit).GetTotal(),
+                statistics.Get(Corvane::TransportStatistics::kForwardedPacketsXmit).GetTotal());
+  }
 
  private:
   platform::ScopedInterfaceList interfaces_{LoopbackInterface()};
@@ -221,6 +232,74 @@ class OwnCounter {
 };
 
 
+/// The other stations' objects as this station sees them: every one seen, those still
+/// here, and those that went without leaving. On the session master a station left
+/// cleanly when the master granted its termination; elsewhere every station that goes is
+/// counted as vanished (the runs have no other joiner leave first).
+class StationsPresent {
+ public:
+  explicit StationsPresent(StationKit& kit) : kit_(kit) {}
+  void Update() {
+    Corvane::MainLockHold hold;
+    Corvane::Session* session = Corvane::Session::GetInstance();
+    const bool master = session != nullptr && session->IsADuplicationMaster();
+    if (master) {
+      for (DOHandle station : session->GetLeavingStations()) granted_.insert(station.GetValue());
+    }
+    std::set<uint32_t> present;
+    for (Corvane::DuplicatedObject* object : kit_.GetStore().GetDuplicas()) {
+      // A removed station whose last references are still let go is gone all the same.
+      if (object->PeekHandle().GetClassId() != Corvane::Station::kClassId ||
+          !object->HasFlag(Corvane::DuplicatedObject::kFlagMainRef)) {
+        continue;
+      }
+      present.insert(object->PeekHandle().GetValue());
+      seen_.insert(object->PeekHandle().GetValue());
+    }
+    for (uint32_t handle : seen_) {
+      if (present.count(handle) != 0 || !gone_.insert(handle).second || granted_.count(handle) != 0) continue;
+      ++vanished_;
+      std::printf(master ? "GONE without leaving: station 0x%08x\n" : "GONE: station 0x%08x\n", handle);
+    }
+    present_ = static_cast<uint32_t>(present.size());
+  }
+  uint32_t CountSeen() const { return static_cast<uint32_t>(seen_.size()); }
+  uint32_t CountPresent() const { return present_; }
+  uint32_t CountVanished() const { return vanished_; }
+
+ private:
+  StationKit& kit_;
+  std::set<uint32_t> seen_;
+  std::set<uint32_t> gone_;
+  std::set<uint32_t> granted_;
+  uint32_t present_ = 0;
+  uint32_t vanished_ = 0;
+};
+
+/// One more call of the session master's counter after the others' vanishing, answered
+/// before the deadline.
+bool CallHostCounterAgain(StationKit& kit, uint32_t amount, Clock::time_point deadline) {
+  Corvane::RMCContext call(DOHandle(), false);
+  uint32_t answer = 0;
+  {
+    Corvane::MainLockHold hold;
+    Corvane::DuplicatedObject* counter = nullptr;
+    for (Corvane::DuplicatedObject* object : kit.GetStore().GetDuplicas()) {
+      if (object->PeekHandle().GetClassId() == kit.GetCounters().GetClassID() &&
+          object->GetMasterStation().GetHandle() == Corvane::GetDOEnvironment().GetSessionMasterStation()) {
+        counter = object;
+      }
+    }
+    call.AddFlags(Corvane::CallContext::kToMaster);
+    if (counter == nullptr || !call.PrepareCall(counter->PeekHandle(), kit.GetCounters().GetAddID())) return false;
+    call.GetMessage()->AppendValue(amount);
+    call.AddReturnSlot(&answer);
+    call.Send();
+  }
+  while (call.GetState() == Corvane::CallContext::kCallInProgress && Clock::now() < deadline) kit.Pump();
+  return call.GetState() == Corvane::CallContext::kSucceeded && answer >= amount;
+}
+
 /// Ends the process with the run's exit code once its lines are out.
 [[noreturn]] void EndRun(int code) {
   std::fflush(stdout);
@@ -237,34 +316,28 @@ int RunHost(StationKit& kit, const SessionOptions& options) {
   std::fflush(stdout);
   OwnCounter own(kit);
   CounterCalls calls(kit, options.amount);
-  // Every joiner's station object arrives here and goes again when it leaves.
+  // Every joiner's station object arrives here and goes again when it leaves, or when the
+  // fault processing removes a station that vanished.
   const uint32_t others = options.stations - 1;
-  std::set<uint32_t> joined;
-  uint32_t present = 0;
+  StationsPresent stations(kit);
   bool done = false;
   while (!done && Clock::now() < deadline) {
     kit.Pump();
     own.TryPublish();
     calls.CallNewCounters();
-    present = 0;
-    for (Corvane::DuplicatedObject* object : kit.GetStore().GetDuplicas()) {
-      // A removed station whose last references are still let go is gone all the same.
-      if (object->PeekHandle().GetClassId() != Corvane::Station::kClassId ||
-          !object->HasFlag(Corvane::DuplicatedObject::kFlagMainRef)) {
-        continue;
-      }
-      joined.insert(object->PeekHandle().GetValue());
-      ++present;
-    }
-    const bool served = own.Get() != nullptr && own.Get()->GetCallsServed() >= others;
-    done = served && calls.CountAnswered() >= others && joined.size() >= others && present == 0;
+    stations.Update();
+    // Each joiner calls once; when some vanish, each staying one calls again afterwards.
+    const uint32_t expectedCalls = others + (options.vanished > 0 ? others - options.vanished : 0);
+    const bool served = own.Get() != nullptr && own.Get()->GetCallsServed() >= expectedCalls;
+    done = served && calls.CountAnswered() >= others && stations.CountSeen() >= others && stations.CountPresent() == 0 &&
+           stations.CountVanished() >= options.vanished;
     std::fflush(stdout);
   }
-  std::printf("RESULT %s host: %u joined, %u counters called (%u answered), %u calls served, count %u, %u left\n",
-              done ? "ok" : "failed", static_cast<unsigned>(joined.size()), static_cast<unsigned>(calls.Count()),
-              calls.CountAnswered(),
+  std::printf("RESULT %s host: %u joined, %u counters called (%u answered), %u calls served, count %u, %u left, "
+              "%u vanished\n",
+              done ? "ok" : "failed", stations.CountSeen(), static_cast<unsigned>(calls.Count()), calls.CountAnswered(),
               own.Get() != nullptr ? own.Get()->GetCallsServed() : 0, own.Get() != nullptr ? own.Get()->GetCount() : 0,
-              static_cast<unsigned>(joined.size()) - present);
+              stations.CountSeen() - stations.CountPresent() - stations.CountVanished(), stations.CountVanished());
   return done ? 0 : 1;
 }
 
@@ -322,23 +395,46 @@ int RunJoiner(StationKit& kit, const SessionOptions& options) {
   CounterCalls calls(kit, options.amount);
   // Every other station calls this one's counter, and this one every other's.
   const uint32_t others = options.stations - 1;
+  // Watched from the start: a station may vanish before this one's own calls are done.
+  StationsPresent stations(kit);
   bool served = false;
   while (Clock::now() < deadline && !(served && calls.CountAnswered() >= others) && !calls.AnyFailed()) {
     kit.Pump();
     own.TryPublish();
     calls.CallNewCounters();
     served = own.Get() != nullptr && own.Get()->GetCallsServed() >= others;
+    stations.Update();
     std::fflush(stdout);
   }
   const bool called = calls.CountAnswered() >= others && !calls.AnyFailed();
+  if (options.vanish && served && called) {
+    // Gone without a word (no termination, no deletions, no end of stream) once the answers
+    // to the calls it served are out.
+    const auto drained = std::min(deadline, Clock::now() + std::chrono::milliseconds(kLeaveDrainMs));
+    while (Clock::now() < drained) kit.Pump();
+    std::printf("RESULT ok joiner: vanishing after %u counters called and served\n", calls.CountAnswered());
+    EndRun(0);
+  }
+  // The stations that vanish go through the fault processing here too; then the session
+  // goes on: the master still answers.
+  const uint32_t staying = others - options.vanished;
+  bool sawVanishing = options.vanished == 0;
+  while (!sawVanishing && Clock::now() < deadline) {
+    kit.Pump();
+    stations.Update();
+    sawVanishing = stations.CountVanished() >= options.vanished && stations.CountPresent() <= staying;
+  }
+  const bool wentOn = options.vanished == 0 || (sawVanishing && CallHostCounterAgain(kit, options.amount, deadline));
   // The counter's id came from a range its class's generator here asked the master for.
   Corvane::IDGenerator* generator = Corvane::IDGenerator::Find(kit.GetCounters().GetClassID());
   const bool rangeFromMaster = generator != nullptr && !generator->IsADuplicationMaster() && own.Get() != nullptr;
-  const bool left = served && called && Leave(kit, own, deadline);
-  const bool ok = rangeFromMaster && served && called && left;
-  std::printf("RESULT %s joiner: id from the master's range %s, %u counters called (%u answered), served %s, left %s\n",
+  const bool left = served && called && wentOn && Leave(kit, own, deadline);
+  const bool ok = rangeFromMaster && served && called && wentOn && left;
+  std::printf("RESULT %s joiner: id from the master's range %s, %u counters called (%u answered), served %s, "
+              "%u vanished and the master still answered %s, left %s\n",
               ok ? "ok" : "failed", rangeFromMaster ? "yes" : "no", static_cast<unsigned>(calls.Count()),
-              calls.CountAnswered(), served ? "yes" : "no", left ? "yes" : "no");
+              calls.CountAnswered(), served ? "yes" : "no", stations.CountVanished(), wentOn ? "yes" : "no",
+              left ? "yes" : "no");
   return ok ? 0 : 1;
 }
 
@@ -390,6 +486,12 @@ bool ParseSessionOptions(int argc, char** argv, SessionOptions& options, std::st
       options.jitterMs = number;
     } else if (key == "--seed") {
       options.seed = number;
+    } else if (key == "--vanish") {
+      options.vanish = number != 0;
+    } else if (key == "--vanished") {
+      options.vanished = number;
+    } else if (key == "--connection-mode" && number <= Corvane::kConnectionModeBoth) {
+      options.connectionMode = number;
     } else if (key == "--deadline-ms") {
       options.deadlineMs = number;
     } else if (key == "--log-level") {
@@ -414,7 +516,9 @@ bool ParseSessionOptions(int argc, char** argv, SessionOptions& options, std::st
 
 void RunSessionStation(const SessionOptions& options) {
   auto* kit = new StationKit(options);  // kept to the end of the process
-  EndRun(options.host ? RunHost(*kit, options) : RunJoiner(*kit, options));
+  const int code = options.host ? RunHost(*kit, options) : RunJoiner(*kit, options);
+  kit->PrintRouting();
+  EndRun(code);
 }
 
 }  // namespace station

@@ -7,6 +7,8 @@
 //
 //   vallorn-station --host [--stations n]                 // prints "PORT n", then RESULT
 //   vallorn-station --join 127.0.0.1:PORT [--stations n]  // JOINED ..., then RESULT
+//   ... --connection-mode 1        // every connection through the host; ROUTING counts
+//   ... --vanish 1 / --vanished n  // one joiner ends without a word, the others go on
 //
 //   SessionOptions options;
 //   if (!ParseSessionOptions(argc, argv, options, error)) return 2;
@@ -32,6 +34,14 @@ struct SessionOptions {
   uint32_t jitterMs = 0;
   uint32_t seed = 1;
   uint32_t deadlineMs = 30000;
+  /// The kit's connection mode: 0 every station connects to every other directly, 1 all
+  /// through the session master as relay.
+  uint32_t connectionMode = 0;
+  /// A joiner that vanishes: once its calls are answered and served it ends without a word.
+  bool vanish = false;
+  /// How many of the other stations vanish: the host counts them gone through the fault
+  /// processing, and a joiner waits for them to go, calls the host again and then leaves.
+  uint32_t vanished = 0;
   /// The kit's event log writes from this level on (1 Debug ... 5 Fatal); its trace log
   /// the areas of these flags (0: none).
   uint32_t logLevel = 4;

@@ -16,6 +16,11 @@ void SetSchedulerThreadEnabled(bool enabled);
 /// turns it on when the core is built.
 bool IsThreadSafetyEnabled();
 void SetThreadSafetyEnabled(bool enabled);
+/// The stations' connection modes: each connects to each directly; all through the session
+/// master as relay; both ways.
+constexpr uint32_t kConnectionModeDirect = 0;
+constexpr uint32_t kConnectionModeRouted = 1;
+constexpr uint32_t kConnectionModeBoth = 2;
 /// A mode of 0, 1 or 2 for the stations' connections.
 uint32_t GetConnectionMode();
 /// Sets the mode and whether it is not 0.

@@ -30,7 +30,7 @@ bool SameNameIgnoringCase(const char16_t* a, const char16_t* b) {
   return *a == *b;
 }
 
-CallContextRegister* CallRegister() {
+CallContextRegister* CoreCallRegister() {
   Core* core = Core::GetInstance();
   return core != nullptr ? core->GetCallContextRegister() : nullptr;
 }
@@ -126,7 +126,7 @@ bool SessionDiscoveryTable::DiscoverSessions(CallContext& context, ResultList* l
 
 bool SessionDiscoveryTable::EndSearch(Job*, uintptr_t* registerKey) {
   MainLockHold hold;
-  CallContextRegister* calls = CallRegister();
+  CallContextRegister* calls = CoreCallRegister();
   CallContext* context = calls != nullptr ? calls->Find(static_cast<uint32_t>(*registerKey)) : nullptr;
   if (context == nullptr || context->GetState() != CallContext::kCallInProgress) return true;
   if (SessionDiscoveryTable* table = GetInstance()) {

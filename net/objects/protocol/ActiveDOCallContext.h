@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "net/kit/streams/ByteStream.h"
-#include "net/objects/protocol/DOCallContext.h"
+#include "net/objects/calls/DOCallContext.h"
 
 namespace Corvane {
 

@@ -1,5 +1,7 @@
 #include "net/objects/protocol/DOCoreProtocols.h"
 
+#include "net/transport/network/Network.h"
+#include "net/transport/udp/UDPTransport.h"
 #include "net/transport/streams/StreamSettings.h"
 
 namespace Corvane {
@@ -14,17 +16,24 @@ uint32_t ConfigureDOStreamType() {
   return kStreamTypeDO;
 }
 
+/// The transport the DO stream runs on: the given one, else the network's when there is one.
+RootTransport* ChooseTransport(RootTransport* given) {
+  if (given != nullptr) return given;
+  Network* network = Network::GetInstance();
+  return network != nullptr ? network->GetTransport() : nullptr;
+}
+
 }  // namespace
 
 DOCoreProtocols::DOCoreProtocols(Scheduler& scheduler, RootTransport* transport)
     : bundling_(scheduler),
-      doStream_(ConfigureDOStreamType(), transport),
+      doStream_(ConfigureDOStreamType(), ChooseTransport(transport)),
       protocol_(scheduler),
       links_(protocol_, &bundling_),
       stations_(scheduler, links_),
       outbox_(links_, server_),
       useOutbox_(DOOutboxSlot(), outbox_),
-      connections_(protocol_, stations_),
+      connections_(protocol_, stations_, doStream_.GetTransport()),
       useFlush_(&links_),
       useStationHooks_(StationHooksSlot(), stations_) {
   doStream_.Initialize();

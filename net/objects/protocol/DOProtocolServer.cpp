@@ -10,7 +10,7 @@
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
-#include "net/objects/protocol/CallRegister.h"
+#include "net/objects/calls/CallRegister.h"
 #include "net/objects/protocol/ObjDupMessages.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/ProtocolRequestBroker.h"

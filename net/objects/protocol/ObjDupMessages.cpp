@@ -8,7 +8,7 @@
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/qBuffer.h"
 #include "net/objects/DOCore.h"
-#include "net/objects/protocol/CallRegister.h"
+#include "net/objects/calls/CallRegister.h"
 #include "net/objects/protocol/RMCContext.h"
 
 namespace Corvane {

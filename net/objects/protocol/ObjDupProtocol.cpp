@@ -4,9 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/kit/calls/CallContextRegister.h"
 #include "net/kit/components/SystemComponent.h"
-#include "net/kit/core/Core.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
@@ -21,10 +19,9 @@
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/Selection.h"
-#include "net/objects/MigrationContext.h"
 #include "net/objects/builtin/RootDO.h"
 #include "net/objects/builtin/Station.h"
-#include "net/objects/protocol/DOCallContext.h"
+#include "net/objects/calls/DOCallContext.h"
 #include "net/objects/protocol/DOProtocolServer.h"
 #include "net/objects/protocol/JobProcessMessage.h"
 #include "net/objects/protocol/JoinSide.h"
@@ -324,17 +321,7 @@ void ObjDupProtocol::ProcessCallOutcome(ReceivedMessage& message) {
   if (DOCallContext* call = calls_.Find(fields.callId)) {
     call->ProcessCallOutcome(message.GetSource(), fields.outcome);
     call->Release();
-    return;
   }
-  // Migrations are calls of the core's call-context register, sent under its key: their
-  // answers complete them there.
-  Core* core = Core::GetInstance();
-  CallContextRegister* contexts = core != nullptr ? core->GetCallContextRegister() : nullptr;
-  CallContext* call = contexts != nullptr ? contexts->Find(fields.callId) : nullptr;
-  if (dynamic_cast<MigrationContext*>(call) == nullptr || call->GetState() != CallContext::kCallInProgress) return;
-  call->AddRef();  // its completion may let the last other reference go
-  call->SetOutcome(Result(fields.outcome));  // they read the wire's outcome as it came
-  call->Release();
 }
 
 void ObjDupProtocol::ProcessRMCCall(ReceivedMessage& message) {

@@ -22,7 +22,7 @@
 
 #include "net/kit/errors/Result.h"
 #include "net/kit/objects/DOHandle.h"
-#include "net/objects/protocol/CallRegister.h"
+#include "net/objects/calls/CallRegister.h"
 #include "net/objects/protocol/ParticipationManager.h"
 #include "net/objects/protocol/ReceivedMessage.h"
 #include "net/transport/prudp/EndPoint.h"

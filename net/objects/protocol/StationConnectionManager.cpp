@@ -10,14 +10,16 @@
 #include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/StationManager.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
+#include "net/transport/routing/RoutingTable.h"
+#include "net/transport/udp/RootTransport.h"
 
 namespace Corvane {
 
 namespace {
 
 /// Connection modes that connect directly, and through the relay.
-bool ConnectsDirectly(uint32_t mode) { return mode == 0 || mode == 2; }
-bool ConnectsRouted(uint32_t mode) { return mode == 1 || mode == 2; }
+bool ConnectsDirectly(uint32_t mode) { return mode == kConnectionModeDirect || mode == kConnectionModeBoth; }
+bool ConnectsRouted(uint32_t mode) { return mode == kConnectionModeRouted || mode == kConnectionModeBoth; }
 
 constexpr uint32_t kNoBufferLogLevel = kLogWarning;
 constexpr uint32_t kUnreadableLogLevel = kLogError;
@@ -25,9 +27,39 @@ constexpr uint32_t kWrongTargetLogLevel = kLogFatal;
 
 }  // namespace
 
-StationConnectionManager::StationConnectionManager(ObjDupProtocol& protocol, StationManager& stations)
-    : ConnectionManager(ConnectsDirectly(GetConnectionMode()), ConnectsRouted(GetConnectionMode())), stations_(stations) {
+StationConnectionManager::StationConnectionManager(ObjDupProtocol& protocol, StationManager& stations,
+                                                   RootTransport* transport)
+    : ConnectionManager(ConnectsDirectly(GetConnectionMode()), ConnectsRouted(GetConnectionMode())),
+      stations_(stations),
+      transport_(transport) {
   SetEndPointHandler(&protocol);
+  if (RoutingTable* routes = GetRoutingTable(); routes != nullptr && AllowsRoutedConnections()) {
+    MainLockHold hold;
+    routes->SetEnabled(true);
+  }
+}
+
+RoutingTable* StationConnectionManager::GetRoutingTable() const {
+  return transport_ != nullptr ? transport_->GetRoutingTable() : nullptr;
+}
+
+uint16_t StationConnectionManager::GetRouteNumber(DOHandle station) {
+  const uint32_t id = station.GetObjectId();
+  return id <= UINT16_MAX ? static_cast<uint16_t>(id) : 0;
+}
+
+bool StationConnectionManager::RegisterStationAddress(DOHandle station, const InetAddress& address) {
+  MainLockHold hold;
+  RoutingTable* routes = GetRoutingTable();
+  const uint16_t number = GetRouteNumber(station);
+  if (!AllowsRoutedConnections() || routes == nullptr || number == 0) return false;
+  routes->AddRoute(number, address);
+  return true;
+}
+
+void StationConnectionManager::StopRouting() {
+  MainLockHold hold;
+  if (RoutingTable* routes = GetRoutingTable()) routes->SetEnabled(false);
 }
 
 Buffer* StationConnectionManager::MakeConnectionData(DOHandle source, DOHandle target) {

@@ -11,7 +11,7 @@
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/builtin/Station.h"
-#include "net/objects/protocol/CallRegister.h"
+#include "net/objects/calls/CallRegister.h"
 #include "net/objects/protocol/JobChangeConnection.h"
 #include "net/objects/protocol/JobConnectStation.h"
 #include "net/objects/protocol/JobDisconnectStation.h"

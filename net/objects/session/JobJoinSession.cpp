@@ -27,9 +27,6 @@ namespace Corvane {
 
 namespace {
 
-/// Connection mode 0: every station connects to every other directly.
-constexpr uint32_t kDirectMode = 0;
-
 #define JOIN_STEP(name) Step(&JobJoinSession::name, u"JobJoinSession::" #name)
 
 }  // namespace
@@ -71,6 +68,7 @@ void JobJoinSession::OnJoinResponse(uint8_t response, uint32_t first, uint32_t s
     if (DOCore* core = DOCore::GetInstance()) core->SetLocalStation(DOHandle(first));
     if (endPoint_ != nullptr) {
       endPoint_->SetConnectionID(second);
+      if (GetConnectionMode() == kConnectionModeRouted) RouteThroughHost();
       stations_.SetIncomingEndPoint(DOHandle(second), endPoint_);
     }
     response_ = kWelcome;
@@ -78,6 +76,15 @@ void JobJoinSession::OnJoinResponse(uint8_t response, uint32_t first, uint32_t s
   }
   response_ = response;
   outcome_ = Result(response == kRedirect ? 0 : first);
+}
+
+void JobJoinSession::RouteThroughHost() {
+  // Every other station is reached through the host; the host's own link carries the
+  // whole session, so silence does not end it.
+  if (StationConnectionManager* connections = stations_.GetConnectionManager()) {
+    connections->SetRoutingAddress(endPoint_->GetURL().GetInetAddress());
+  }
+  endPoint_->SetMaxSilence(PRUDPEndPoint::kDisabled);
 }
 
 void JobJoinSession::RedirectTo(const String& url) {
@@ -135,8 +142,8 @@ void JobJoinSession::ProcessConnectionResult() {
   if (!succeeded) return SetNextStep(JOIN_STEP(JoinFailed));
   Network* network = Network::GetInstance();
   const bool tester = network != nullptr && network->GetConnectivityManager().GetTester() != nullptr;
-  SetNextStep(tester && GetConnectionMode() == kDirectMode ? JOIN_STEP(InitiateConnectivityTests)
-                                                          : JOIN_STEP(SendJoinRequest));
+  SetNextStep(tester && GetConnectionMode() == kConnectionModeDirect ? JOIN_STEP(InitiateConnectivityTests)
+                                                                      : JOIN_STEP(SendJoinRequest));
 }
 
 void JobJoinSession::InitiateConnectivityTests() {

@@ -89,6 +89,8 @@ class JobJoinSession final : public StepSequenceJob, public JoinJob {
 
  private:
   void ReleaseEndPoint();
+  /// In the routed connection mode: the host becomes the relay of every other connection.
+  void RouteThroughHost();
 
   StationManager& stations_;
   StationURLList urls_;

@@ -6,6 +6,7 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/jobs/Scheduler.h"
 #include "net/objects/DOCore.h"
+#include "net/objects/DOOperations.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/builtin/Session.h"
@@ -82,22 +83,31 @@ bool JobProcessFault::FillContexts() {
   std::vector<DuplicatedObject*> objects;
   std::vector<DuplicatedObject*> stations;
   for (DuplicatedObject* object : DOStore::GetInstance()->GetAll()) {
-    if (object->GetMasterStation().GetHandle() != failed_) continue;
+    // One whose main reference went is out of the store, though still referenced.
+    if (!object->HasFlag(DuplicatedObject::kFlagMainRef) || object->GetMasterStation().GetHandle() != failed_) {
+      continue;
+    }
     (object->PeekHandle().GetClassId() == Station::kClassId ? stations : objects).push_back(object);
   }
   const std::vector<DuplicatedObject*>& batch = objects.empty() ? stations : objects;
-  for (DuplicatedObject* object : batch) Add(*object);
-  return !batch.empty();
+  // A batch that neither made a context nor dropped an object would be found again for ever.
+  bool changed = false;
+  for (DuplicatedObject* object : batch) changed = Add(*object) || changed;
+  return changed;
 }
 
-void JobProcessFault::Add(DuplicatedObject& object) {
+bool JobProcessFault::Add(DuplicatedObject& object) {
   if (!object.IsWellKnown() && !object.SurvivesMasterFault()) {
-    object.DeleteMain();
-    return;
+    // Its main reference goes, here alone: a duplica cannot delete its object, and the
+    // other stations drop theirs in their own fault processing.
+    RemoveFromStoreOperation drop(&object, true, false, DOCore::GetLocalStation());
+    ExecuteOperation(object, drop);
+    return !object.HasFlag(DuplicatedObject::kFlagMainRef);
   }
   auto context = std::make_unique<FaultProcessingContext>();
   context->Init(object);
   contexts_.push_back(std::move(context));
+  return true;
 }
 
 }  // namespace Corvane

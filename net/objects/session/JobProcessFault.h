@@ -39,9 +39,11 @@ class JobProcessFault final : public Job {
  private:
   /// Steps every context; true when one changed.
   bool StepContexts();
-  /// The next batch; false when nothing was added.
+  /// The next batch; false when nothing was added or dropped.
   bool FillContexts();
-  void Add(DuplicatedObject& object);
+  /// A context for the object, or its main reference dropped when it cannot survive;
+  /// false when neither happened.
+  bool Add(DuplicatedObject& object);
 
   DOHandle failed_;
   std::list<std::unique_ptr<FaultProcessingContext>> contexts_;

@@ -111,7 +111,12 @@ void JobProcessJoinRequest::CreateStation() {
   identity.m_uiProductVersion = identification_.secondWord;
   station->SetIdentification(identity);
   station->m_dsStationState.m_ui16State = Station::kJoining;
-  if (endPoint_ != nullptr && GetTransportAdapter().IsSourceURLUsable(endPoint_->GetURL())) {
+  StationConnectionManager* connections = stations_.GetConnectionManager();
+  if (endPoint_ != nullptr && GetConnectionMode() == kConnectionModeRouted) {
+    // Every station is reached through this one: its route leads to where it joined from.
+    if (connections != nullptr) connections->RegisterStationAddress(newStation_, endPoint_->GetURL().GetInetAddress());
+    station->AddURL(endPoint_->GetURL());
+  } else if (endPoint_ != nullptr && GetTransportAdapter().IsSourceURLUsable(endPoint_->GetURL())) {
     station->AddURL(endPoint_->GetURL());
   }
   if (endPoint_ != nullptr) endPoint_->SetConnectionID(newStation_.GetValue());
@@ -132,6 +137,8 @@ void JobProcessJoinRequest::ApproveJoinOperation() {
 void JobProcessJoinRequest::InitiateConnection() {
   MainLockHold hold;
   Buffer* data = StationConnectionManager::MakeConnectionData(DOCore::GetLocalStation(), newStation_);
+  StationConnectionManager* connections = stations_.GetConnectionManager();
+  if (connections != nullptr && connections->AllowsRoutedConnections()) connections->PrepareRoutedConnect(endPoint_);
   Result result;
   AddRef();  // the completion's
   endPoint_->Connect(result, data, nullptr, &JobProcessJoinRequest::Connected, this, GetConnectionTimeout());

@@ -38,9 +38,6 @@ namespace Corvane {
 
 namespace {
 
-/// The connection mode in which stations reach each other through the session master and
-/// no connectivity test is asked for.
-constexpr uint32_t kRoutedMode = 1;
 /// The first station of a session.
 constexpr uint32_t kHostStationId = 1;
 /// A session id is drawn from the generator's whole range.
@@ -78,7 +75,9 @@ bool SessionControl::ConnectivityAllows() {
   Network* network = Network::GetInstance();
   if (network == nullptr || network->GetTransport() == nullptr) return true;
   const bool secured = network->GetTransport()->GetStreamSlotTable().HasStreamType(kStreamTypeRVSec);
-  if (!secured || FindNamedParameter(u"RunningAsBackEnd") != nullptr || GetConnectionMode() == kRoutedMode) return true;
+  if (!secured || FindNamedParameter(u"RunningAsBackEnd") != nullptr || GetConnectionMode() == kConnectionModeRouted) {
+    return true;
+  }
   return network->GetConnectivityManager().GetFlag();
 }
 

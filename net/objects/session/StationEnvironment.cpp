@@ -82,4 +82,6 @@ void StationEnvironment::ListenOnWellKnown() {
 
 uint16_t StationEnvironment::GetPublicPort() { return protocols_.GetProtocol().GetPort(); }
 
+void StationEnvironment::StopRoutingThrough(DOHandle) { protocols_.GetConnectionManager().StopRouting(); }
+
 }  // namespace Corvane

@@ -8,8 +8,6 @@
 //
 //   Corvane::DOCoreProtocols protocols(scheduler, transport);
 //   Corvane::StationEnvironment environment(protocols);   // installed until it goes
-//
-// Routing belongs to the kit's facade: its notice does what a kit without it does.
 
 #include "engine/core/statics/Service.h"
 #include "net/objects/DOEnvironment.h"
@@ -42,7 +40,8 @@ class StationEnvironment final : public DOEnvironment {
   /// The station's end point fails at its next check.
   void SignalEndPointFault(DOHandle station, uint32_t reason) override;
   DOHandle GetSessionMasterStation() override;
-  void StopRoutingThrough(DOHandle) override {}
+  /// The session master failed: the transport routes nothing any more.
+  void StopRoutingThrough(DOHandle station) override;
   /// Queues a JobListenOnWellKnown.
   void ListenOnWellKnown() override;
   /// The port the protocol listens on.

@@ -11,7 +11,7 @@
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/time/KitClock.h"
-#include "net/objects/protocol/CallRegister.h"
+#include "net/objects/calls/CallRegister.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "tests/net/kit/ManualTimeSource.h"
 #include "tests/net/objects/ObjectWorld.h"

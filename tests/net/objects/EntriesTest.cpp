@@ -14,6 +14,7 @@
 #include "net/objects/DuplicatedObjectStates.h"
 #include "net/objects/FetchContext.h"
 #include "net/objects/MigrationContext.h"
+#include "net/objects/calls/DOCallContext.h"
 #include "net/objects/ObjectErrors.h"
 #include "net/objects/RefTemplate.h"
 #include "tests/net/objects/ObjectWorld.h"
@@ -41,8 +42,12 @@ class EntriesTest : public ::testing::Test {
     Corvane::ExecuteOperation(*d, add);
     return d;
   }
+  /// The call of the id a message carries: the one the object-duplication call register
+  /// gave it (the register still holds it).
   Corvane::CallContext* Registered(const SentMessage& message) {
-    return kit.core->GetCallContextRegister()->Find(message.extra);
+    Corvane::DOCallContext* call = world.calls->Find(static_cast<uint16_t>(message.extra));
+    if (call != nullptr) call->Release();
+    return call;
   }
 
   DispatchedCore kit;

@@ -47,6 +47,22 @@ TEST_F(FaultProcessingTest, WithoutARefereeThisStationTakesTheSurvivorsAndTheRes
   job->Release();
 }
 
+TEST_F(FaultProcessingTest, ANonSurvivorStillReferencedAfterItWentIsNotDoneAgainAndTheJobEnds) {
+  world.AddStation(1);
+  world.AddStation(9);
+  // Out of the store once its main reference goes, though still referenced: the job found
+  // it again for ever.
+  TestObject* held = ArrivedThing(43, false);
+  held->AcquireUserReference();
+  auto* job = new Corvane::JobProcessFault(StationHandle(9));
+  job->RunOnce(Corvane::Time{0});
+  EXPECT_EQ(job->GetState(), Corvane::Job::kCompleted);
+  EXPECT_FALSE(held->HasFlag(DuplicatedObject::kFlagMainRef));
+  EXPECT_TRUE(world.outbox.Sent("DELETE").empty());  // no station is told: each drops its own
+  held->ReleaseUserReference();
+  job->Release();
+}
+
 TEST_F(FaultProcessingTest, NothingIsDoneForAStationThatIsGoneOrWithoutTheLocalStation) {
   world.AddStation(9);
   Corvane::JobProcessFault noLocal(StationHandle(9));

@@ -19,6 +19,8 @@
 #include "net/kit/session/AuthenticationInfo.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/objects/MigrationContext.h"
+#include "net/objects/calls/CallRegister.h"
+#include "net/objects/calls/DOCallContext.h"
 #include "net/objects/protocol/JoinSide.h"
 #include "net/objects/protocol/ObjDupMessages.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
@@ -283,6 +285,7 @@ TEST_F(ObjDupProtocolTest, AFetchOfAMasterAddsTheAskingStationToItsDuplicationSe
 
 TEST_F(ObjDupProtocolTest, OutcomesAndResponsesCompleteTheirCallsAndUnknownIdsAreIgnored) {
   DatasetObject* copy = AddDuplica(4, StationHandle(2));
+  const size_t fetches = protocol.GetCallRegister().GetCount();  // the world's own
   RMCContext byOutcome(DOHandle(), false);
   byOutcome.AddFlags(Corvane::CallContext::kToMaster);
   ASSERT_TRUE(byOutcome.PrepareCall(copy->PeekHandle(), kCalledMethod));
@@ -291,7 +294,7 @@ TEST_F(ObjDupProtocolTest, OutcomesAndResponsesCompleteTheirCallsAndUnknownIdsAr
   byResponse.AddFlags(Corvane::CallContext::kToMaster);
   ASSERT_TRUE(byResponse.PrepareCall(copy->PeekHandle(), kCalledMethod));
   ASSERT_TRUE(byResponse.Send());
-  ASSERT_EQ(protocol.GetCallRegister().GetCount(), 2u);
+  ASSERT_EQ(protocol.GetCallRegister().GetCount(), fetches + 2);
 
   ReceiveAndRun(*Corvane::NewCallOutcome(999, 0x00060001u), StationHandle(2));  // nobody waits for 999
   ReceiveAndRun(*Corvane::NewCallOutcome(byOutcome.GetCallID(), 0x80060004u), StationHandle(2));
@@ -302,7 +305,41 @@ TEST_F(ObjDupProtocolTest, OutcomesAndResponsesCompleteTheirCallsAndUnknownIdsAr
   EXPECT_EQ(byOutcome.GetState(), Corvane::CallContext::kFailed);
   EXPECT_EQ(byOutcome.GetOutcome().GetCode(), 0x80060004u);
   EXPECT_EQ(byResponse.GetState(), Corvane::CallContext::kSucceeded);
-  EXPECT_EQ(protocol.GetCallRegister().GetCount(), 0u);
+  EXPECT_EQ(protocol.GetCallRegister().GetCount(), fetches);
+}
+
+TEST_F(ObjDupProtocolTest, AFetchHearsItsMastersRefusalUnderItsOwnCallIdAndNoOtherCallDoes) {
+  DatasetObject* copy = AddDuplica(4, StationHandle(2));
+  RMCContext other(DOHandle(), false);
+  other.AddFlags(Corvane::CallContext::kToMaster);
+  ASSERT_TRUE(other.PrepareCall(copy->PeekHandle(), kCalledMethod));
+  ASSERT_TRUE(other.Send());
+  // A duplica added here fetches the whole object from its master.
+  const DOHandle handle = DOHandle::Make(kThingClass, 9);
+  DuplicatedObject* half = DuplicatedObject::MakeDuplica(handle, Corvane::MasterStationRef(StationHandle(2), 2));
+  Corvane::AddToStoreOperation here(half, world.local, false);
+  ASSERT_TRUE(Corvane::ExecuteOperation(*half, here));
+  const std::vector<SentMessage> fetches = world.outbox.Sent("FETCH");
+  ASSERT_FALSE(fetches.empty());
+  ASSERT_EQ(fetches.back().object, handle);
+  const auto id = static_cast<uint16_t>(fetches.back().extra);
+  Corvane::DOCallContext* fetch = protocol.GetCallRegister().FindPendingFetch(handle, StationHandle(2));
+  ASSERT_NE(fetch, nullptr);
+  EXPECT_EQ(fetch->GetCallID(), id);  // the id the answer comes back under
+  EXPECT_NE(id, other.GetCallID());
+  fetch->AddRef();
+  protocol.GetCallRegister().Find(id)->Release();
+
+  ReceiveAndRun(*Corvane::NewCallOutcome(id, Corvane::kOutcomeErrorAccessDenied), StationHandle(2));
+  EXPECT_EQ(fetch->GetState(), Corvane::CallContext::kFailed);
+  EXPECT_EQ(fetch->GetOutcome().GetCode(), Corvane::kOutcomeErrorAccessDenied);
+  fetch->Release();
+  fetch->Release();
+  EXPECT_EQ(protocol.GetCallRegister().FindPendingFetch(handle, DOHandle()), nullptr);
+  // The half-made duplica went with its failed fetch; the other call still waits.
+  DuplicatedObject* left = Corvane::DOCore::FindObject(handle);
+  EXPECT_TRUE(left == nullptr || !left->HasFlag(DuplicatedObject::kFlagMainRef));
+  EXPECT_EQ(other.GetState(), Corvane::CallContext::kCallInProgress);
 }
 
 TEST_F(ObjDupProtocolTest, AMigrationEndsWithTheNewMastersCallOutcomeAndOtherRegisteredCallsHearNone) {
@@ -312,20 +349,20 @@ TEST_F(ObjDupProtocolTest, AMigrationEndsWithTheNewMastersCallOutcomeAndOtherReg
   auto* migration = new Corvane::MigrationContext(*master, StationHandle(2));
   ASSERT_TRUE(migration->StartMigration());
   ASSERT_EQ(migration->GetState(), Corvane::CallContext::kCallInProgress);
-  // A plain call of the same register under the next key is no migration: its key in a
-  // CALL_OUTCOME leaves it as it was.
-  auto* plain = new Corvane::CallContext;
-  ASSERT_TRUE(plain->StartAndRegister());
+  const std::vector<SentMessage> sent = world.outbox.Sent("MIGRATE");
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().extra, migration->GetCallID());  // the id the stations answer under
+  // Another call of the register hears nothing of the migration's answer.
+  RMCContext other(DOHandle(), false);
+  other.AddFlags(Corvane::CallContext::kToMaster);
+  ASSERT_TRUE(other.PrepareCall(AddDuplica(7, StationHandle(2))->PeekHandle(), kCalledMethod));
+  ASSERT_TRUE(other.Send());
 
-  ReceiveAndRun(*Corvane::NewCallOutcome(static_cast<uint16_t>(plain->GetRegisterKey()), 0x00060001u), StationHandle(2));
-  EXPECT_EQ(plain->GetState(), Corvane::CallContext::kCallInProgress);
-  ReceiveAndRun(*Corvane::NewCallOutcome(static_cast<uint16_t>(migration->GetRegisterKey()), 0x00060001u),
-                StationHandle(2));
+  ReceiveAndRun(*Corvane::NewCallOutcome(migration->GetCallID(), 0x00060001u), StationHandle(2));
   EXPECT_EQ(migration->GetState(), Corvane::CallContext::kSucceeded);
   EXPECT_EQ(master->GetMasterStation().GetHandle(), StationHandle(2));  // the copy here follows
+  EXPECT_EQ(other.GetState(), Corvane::CallContext::kCallInProgress);
   migration->Release();
-  plain->SetStateOnly(Corvane::CallContext::kCancelled);
-  plain->Release();
 }
 
 TEST_F(ObjDupProtocolTest, AClosingCoreSkipsUpdatesButStillCompletesCalls) {

@@ -13,7 +13,7 @@
 #include "net/kit/jobs/Scheduler.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/FetchContext.h"
-#include "net/objects/protocol/CallRegister.h"
+#include "net/objects/calls/CallRegister.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "platform/threads/Thread.h"
 #include "tests/net/objects/ObjectWorld.h"

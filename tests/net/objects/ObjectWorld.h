@@ -28,6 +28,7 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
+#include "net/objects/calls/CallRegister.h"
 #include "net/objects/RMCReturn.h"
 #include "net/objects/builtin/RootDO.h"
 
@@ -304,6 +305,12 @@ struct ObjectWorld {
   TestClass things{kThingClass, u"Thing", &journal};
   Corvane::DOCore core;
   Corvane::DOStore& store = core.GetStore();
+  /// Where fetches take their call ids and their answers find them, as the
+  /// object-duplication protocol's register does (with a kit core to run its jobs).
+  std::unique_ptr<Corvane::CallRegister> calls =
+      Corvane::Core::GetInstance() != nullptr
+          ? std::make_unique<Corvane::CallRegister>(*Corvane::Core::GetInstance()->GetScheduler())
+          : nullptr;
 };
 
 /// Runs a function from the scheduler: work that stands in the queue beside a test's.

@@ -10,7 +10,7 @@
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/streams/qBuffer.h"
-#include "net/objects/protocol/CallRegister.h"
+#include "net/objects/calls/CallRegister.h"
 #include "net/objects/protocol/ObjDupMessages.h"
 #include "net/objects/protocol/ProtocolCallContext.h"
 #include "net/objects/protocol/RMCContext.h"
@@ -55,6 +55,7 @@ class RemoteCallTest : public ::testing::Test {
                                             Corvane::MasterStationRef(StationHandle(2), 2));
     Corvane::AddToStoreOperation arrive(duplica, StationHandle(2), false);
     Corvane::ExecuteOperation(*duplica, arrive);
+    fetches = calls.GetCount();
   }
   std::vector<SentMessage> Messages() const { return world.outbox.Sent("MESSAGE"); }
   void Answer(RMCContext& call, uint32_t outcome, std::initializer_list<uint32_t> values = {}) {
@@ -67,6 +68,8 @@ class RemoteCallTest : public ::testing::Test {
   ObjectWorld world;
   Corvane::CallRegister calls{kit.GetScheduler()};
   DuplicatedObject* duplica = nullptr;
+  /// The calls of the world itself: the local station's own object, added here, fetches.
+  size_t fetches = 0;
 };
 
 TEST_F(RemoteCallTest, EachFlagSetReachesItsTargetsOrFailsWithItsOutcomeAndSendsNothing) {
@@ -112,7 +115,7 @@ TEST_F(RemoteCallTest, EachFlagSetReachesItsTargetsOrFailsWithItsOutcomeAndSends
     EXPECT_EQ(call.GetOutcome().GetCode(), c.outcome);
     // Completed either way: the register let go.
     EXPECT_EQ(call.GetCallID(), 0);
-    EXPECT_EQ(calls.GetCount(), 0u);
+    EXPECT_EQ(calls.GetCount(), fetches);
     std::vector<uint32_t> reached;
     for (const SentMessage& m : Messages()) reached.push_back(m.station.GetObjectId());
     EXPECT_EQ(reached, c.reached);
@@ -203,7 +206,7 @@ TEST_F(RemoteCallTest, ASynchronousCallWaitsForItsAnswerAndReadsTheReturnValueIn
   world.outbox.onSent = nullptr;
   EXPECT_EQ(answer, kReturned);
   EXPECT_EQ(Messages().size(), 2u);
-  EXPECT_EQ(calls.GetCount(), 0u);
+  EXPECT_EQ(calls.GetCount(), fetches);
 }
 
 TEST_F(RemoteCallTest, OutcomesAndAnswersEndTheCallAsTheyShould) {
@@ -236,7 +239,7 @@ TEST_F(RemoteCallTest, OutcomesAndAnswersEndTheCallAsTheyShould) {
     c.answer(call);
     EXPECT_EQ(call.GetState(), c.state);
     EXPECT_EQ(call.GetOutcome().GetCode(), c.outcome);
-    EXPECT_EQ(calls.GetCount(), 0u);
+    EXPECT_EQ(calls.GetCount(), fetches);
     EXPECT_TRUE(call.Wait(0));
   }
 }
@@ -253,7 +256,7 @@ TEST_F(RemoteCallTest, AOneWayFireAndForgetCallRunsItsCallbacksAndLetsItselfGo) 
   }, &completed, true);
   EXPECT_TRUE(call->Send());  // the last reference goes with the completion
   EXPECT_EQ(completed, 1);
-  EXPECT_EQ(calls.GetCount(), 0u);
+  EXPECT_EQ(calls.GetCount(), fetches);
 }
 
 TEST_F(RemoteCallTest, RestartingResetsAFinishedCallAndAStartedOneCannotBePreparedAgain) {
@@ -295,7 +298,7 @@ TEST_F(RemoteCallTest, ANoCancelCallDestroyedInProgressWaitsForItsAnswerAndOther
     ASSERT_TRUE(call.Send());
   }
   EXPECT_EQ(ended, CallContext::kCancelled);
-  EXPECT_EQ(calls.GetCount(), 0u);
+  EXPECT_EQ(calls.GetCount(), fetches);
 }
 
 TEST_F(RemoteCallTest, AnArgumentTooLongForItsCountFailsTheCallAtSendWithNothingSent) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,16 +45,31 @@ class StationConnectionTest : public ::testing::Test {
     made.push_back(pair.streamB.CreateEndPoint(prudp_test::PRUDPPair::URLOf(pair.addressA)));
     return made.back();
   }
-  /// Runs the kit, the link and the clock until the job completes; false when it never does.
-  bool Drive(Corvane::Job& job) {
+  /// Runs the kit, the link and the clock until the condition holds; false when it never does.
+  bool DriveUntil(const std::function<bool()>& done) {
     constexpr int kRounds = 400;
     constexpr uint64_t kStepMs = 50;
-    for (int i = 0; i < kRounds && job.GetState() != Corvane::Job::kCompleted; ++i) {
+    for (int i = 0; i < kRounds && !done(); ++i) {
       kit.GetScheduler().Dispatch(Corvane::Scheduler::kNoTimeout, 0);
       pair.Exchange();
       pair.Advance(kStepMs);
     }
-    return job.GetState() == Corvane::Job::kCompleted;
+    return done();
+  }
+  bool Drive(Corvane::Job& job) {
+    return DriveUntil([&job] { return job.GetState() == Corvane::Job::kCompleted; });
+  }
+  /// Connected, the job waits for the station's own object, which it fetched from the
+  /// station; it arrives from there.
+  void ArriveFromItself(Corvane::JobConnectStation& job, DOHandle station) {
+    ASSERT_TRUE(DriveUntil([&job] {
+      return job.GetCurrentStep().name == std::u16string(u"JobConnectStation::ConnectOrphanStation") &&
+             job.GetState() == Corvane::Job::kWaiting;
+    }));
+    DuplicatedObject* object = Corvane::DOCore::FindObject(station);
+    ASSERT_NE(object, nullptr);
+    Corvane::AddToStoreOperation arrived(object, station, false);
+    ASSERT_TRUE(Corvane::ExecuteOperation(*object, arrived));
   }
   /// Station 2's end point, connected and held by its link.
   Corvane::PRUDPEndPoint* Link() {
@@ -238,8 +254,9 @@ TEST_F(StationConnectionTest, AConnectionThroughTheJoinsEndPointMakesTheStationO
   bool ran = false;
   auto* parked = new RunJob([&ran] { ran = true; });
   job->ParkMessage(parked);
+  ArriveFromItself(*job, StationHandle(7));
+  EXPECT_TRUE(ran);  // run as soon as the connection was made
   ASSERT_TRUE(Drive(*job));
-  EXPECT_TRUE(ran);
   EXPECT_EQ(protocols.GetProtocol().GetPostponedCount(StationHandle(7)), 0u);  // run once connected
   DuplicatedObject* station = Corvane::DOCore::FindObject(StationHandle(7));
   ASSERT_NE(station, nullptr);
@@ -274,6 +291,7 @@ TEST_F(StationConnectionTest, ThroughTheStationEnvironmentWorkForAConnectingStat
     EXPECT_EQ(job->GetParkedCount(), 1u);
     EXPECT_EQ(environment.ConnectStation(StationHandle(7)), Connection::kConnecting);
     EXPECT_FALSE(thing->GetDuplicationSet().Contains(StationHandle(7)));
+    ArriveFromItself(*job, StationHandle(7));
     ASSERT_TRUE(Drive(*job));
     EXPECT_TRUE(thing->GetDuplicationSet().Contains(StationHandle(7)));
     EXPECT_EQ(environment.ConnectStation(StationHandle(7)), Connection::kConnected);

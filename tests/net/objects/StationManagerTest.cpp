@@ -12,7 +12,7 @@
 #include "net/kit/components/SystemComponent.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/Log.h"
-#include "net/objects/protocol/DOCallContext.h"
+#include "net/objects/calls/DOCallContext.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/protocol/JobChangeConnection.h"
 #include "net/objects/protocol/ObjDupMessages.h"

@@ -23,7 +23,7 @@
 #include "net/objects/builtin/SessionOperations.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/builtin/StationHooks.h"
-#include "net/objects/protocol/DOCallContext.h"
+#include "net/objects/calls/DOCallContext.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/protocol/JobConnectStation.h"
 #include "net/objects/protocol/JobDisconnectStation.h"
@@ -460,10 +460,12 @@ TEST_F(StationTest, PendingWorkForAStationIsCancelledOnceAndItsIncomingEndPointL
 
 TEST_F(StationTest, ADestroyedStationTakesItsConnectionWithItTracedWhileConnectedAndADepartedOneIsRemembered) {
   prudp_test::PRUDPPair pair;
+  // Added from itself, the local station's object fetches itself; made before the
+  // protocols, that fetch goes nowhere (the protocol would refuse it, which removes it).
+  Station* local = AddStation(1);
   Corvane::DOCoreProtocols protocols(kit.GetScheduler());
   Corvane::StationManager& manager = protocols.GetStationManager();
   Corvane::StationLinks& links = protocols.GetStationLinks();
-  Station* local = AddStation(1);
   Station* leaving = AddStation(2);
   Station* participating = AddStation(3);
   leaving->SetURL(0, Corvane::String(u"prudp:/address=127.0.0.20;port=2"));

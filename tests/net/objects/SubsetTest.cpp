@@ -6,6 +6,8 @@
 #include "net/objects/DOFilter.h"
 #include "net/objects/DOSubset.h"
 #include "net/objects/RefTemplate.h"
+#include "net/objects/calls/CallRegister.h"
+#include "net/objects/calls/DOCallContext.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace objects_test {
@@ -53,6 +55,7 @@ TEST_F(SubsetTest, MastersGoFirstThenDuplicasThenTheStepFinishes) {
 
 TEST_F(SubsetTest, AMasterThatMigratesOnLeavingGoesToTheStationThatTakesOverAndIsLeftAloneMeanwhile) {
   DispatchedCore kit;
+  Corvane::CallRegister calls(kit.GetScheduler());  // where the migration's answer finds it
   DuplicatedObject* station = world.AddStation(2);
   DuplicatedObject* thing = world.AddThing(1);
   DOHandle stays = world.AddThing(2)->PeekHandle();
@@ -68,7 +71,10 @@ TEST_F(SubsetTest, AMasterThatMigratesOnLeavingGoesToTheStationThatTakesOverAndI
   EXPECT_EQ(world.outbox.Sent("CREATE").size(), 1u);  // the target received the whole object first
 
   // Station 2 accepts: the master is now a duplica, which the next steps remove.
-  kit.core->GetCallContextRegister()->Find(migrations[0].extra)->SetOutcome(Corvane::Result(Corvane::kOutcomeCallSuccess));
+  Corvane::DOCallContext* accepted = calls.Find(static_cast<uint16_t>(migrations[0].extra));
+  ASSERT_NE(accepted, nullptr);
+  accepted->SetOutcome(Corvane::Result(Corvane::kOutcomeCallSuccess));
+  accepted->Release();
   EXPECT_TRUE(thing->IsADuplica());
   EXPECT_EQ(thing->GetMasterStation().GetHandle(), station->PeekHandle());
   EXPECT_TRUE(subset->TerminationStep());

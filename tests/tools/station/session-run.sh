@@ -2,7 +2,8 @@
 # A session across vallorn-station processes on the loopback: one hosts, JOINERS others
 # join it from the port it printed, every station calls the counter of every other, and
 # each joiner leaves cleanly. Options after the joiner count go to every process (loss,
-# latency, jitter through the network emulator). Each process has its own deadline; the
+# latency, jitter through the network emulator; the connection mode, where 1 also checks
+# that the host relayed what the joiners routed). Each process has its own deadline; the
 # script waits for all of them and fails when any did.
 #   session-run.sh STATION JOINERS [options...]
 set -euo pipefail
@@ -36,6 +37,16 @@ echo "--- host"; cat "$out/host"
 for n in $(seq 1 "$joiners"); do echo "--- joiner $n"; cat "$out/joiner$n"; done
 grep -q '^RESULT ok host' "$out/host" || status=1
 for n in $(seq 1 "$joiners"); do grep -q '^RESULT ok joiner' "$out/joiner$n" || status=1; done
+# Routed through the host: the host relayed the joiners' traffic, and every joiner sent
+# some of it through the relay (the link to the host itself is direct).
+if [[ " $* " == *" --connection-mode 1 "* ]]; then
+  forwarded=$(sed -n 's/^ROUTING routed [0-9]* forwarded \([0-9]*\)$/\1/p' "$out/host")
+  [ "${forwarded:-0}" -gt 0 ] || { echo "the host forwarded nothing"; status=1; }
+  for n in $(seq 1 "$joiners"); do
+    routed=$(sed -n 's/^ROUTING routed \([0-9]*\) forwarded [0-9]*$/\1/p' "$out/joiner$n")
+    [ "${routed:-0}" -gt 0 ] || { echo "joiner $n routed nothing"; status=1; }
+  done
+fi
 # A host outside the loopback is refused before anything is sent.
 if "$station" --join 10.1.2.3:9103 --deadline-ms 1000 2>/dev/null; then status=1; fi
 exit $status

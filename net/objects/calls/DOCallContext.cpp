@@ -1,4 +1,4 @@
-#include "net/objects/protocol/DOCallContext.h"
+#include "net/objects/calls/DOCallContext.h"
 
 #include "net/kit/core/Core.h"
 #include "net/kit/core/MainLockHold.h"
@@ -9,7 +9,7 @@
 #include "net/kit/threads/SpinTest.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DuplicatedObject.h"
-#include "net/objects/protocol/CallRegister.h"
+#include "net/objects/calls/CallRegister.h"
 
 namespace Corvane {
 

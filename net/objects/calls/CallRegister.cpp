@@ -1,4 +1,4 @@
-#include "net/objects/protocol/CallRegister.h"
+#include "net/objects/calls/CallRegister.h"
 
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
@@ -6,7 +6,7 @@
 #include "net/kit/jobs/Scheduler.h"
 #include "net/kit/settings/NamedParameter.h"
 #include "net/kit/time/KitClock.h"
-#include "net/objects/protocol/DOCallContext.h"
+#include "net/objects/calls/DOCallContext.h"
 
 namespace Corvane {
 

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Three vallorn-station processes on the loopback: a host and two joiners call each other's
+# counters, then one joiner vanishes (ends without leaving). The host and the other joiner
+# see its station go through the fault processing and go on: the joiner calls the host
+# once more and leaves cleanly, and the host ends when both are gone. Each process has its
+# own deadline; the script waits for all of them and fails when any did.
+#   session-vanish.sh STATION [options...]
+set -euo pipefail
+station=$1
+shift
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+"$station" --host --stations 3 --vanished 1 --deadline-ms 90000 --seed 5 "$@" >"$out/host" 2>&1 &
+host=$!
+port=""
+for _ in $(seq 1 400); do
+  port=$(sed -n 's/^PORT \([0-9]*\)$/\1/p' "$out/host")
+  [ -n "$port" ] && break
+  kill -0 "$host" 2>/dev/null || break
+  sleep 0.05
+done
+if [ -z "$port" ]; then
+  echo "the host printed no port"; cat "$out/host"; kill "$host" 2>/dev/null || true; exit 1
+fi
+"$station" --join "127.0.0.1:$port" --stations 3 --vanished 1 --amount 7 --deadline-ms 80000 --seed 11 "$@" \
+  >"$out/staying" 2>&1 &
+staying=$!
+"$station" --join "127.0.0.1:$port" --stations 3 --vanish 1 --amount 8 --deadline-ms 60000 --seed 12 "$@" \
+  >"$out/vanishing" 2>&1 &
+vanishing=$!
+status=0
+for pid in "$vanishing" "$staying" "$host"; do wait "$pid" || status=1; done
+for name in host staying vanishing; do echo "--- $name"; cat "$out/$name"; done
+grep -q '^RESULT ok host: 2 joined.* 1 left, 1 vanished$' "$out/host" || status=1
+grep -q '^RESULT ok joiner: .* 1 vanished and the master still answered yes, left yes$' "$out/staying" || status=1
+grep -q '^RESULT ok joiner: vanishing' "$out/vanishing" || status=1
+# The vanished station went through the fault processing at both that stayed; the host
+# tells it from the joiner whose termination it granted.
+[ "$(grep -c '^GONE without leaving' "$out/host")" -eq 1 ] || status=1
+[ "$(grep -c '^GONE: ' "$out/staying")" -eq 1 ] || status=1
+exit $status
