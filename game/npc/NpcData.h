@@ -116,6 +116,17 @@ static_assert(offsetof(NpcMovementTuning, blockMask) == 48);
 static_assert(offsetof(NpcMovementTuning, allowedFlags) == 112);
 static_assert(offsetof(NpcMovementTuning, extraMaskBytes) == 128);
 
+/// Whether and for how long an NPC may be incapacitated: the allow flag (bit 0), the base
+/// seconds and their easy and hard additions.
+struct NpcIncapacitationSettings {
+  static constexpr uint32_t kAllowed = 0x1;
+  uint32_t flags;
+  float baseSeconds;
+  float easySeconds;
+  float hardSeconds;
+};
+static_assert(sizeof(NpcIncapacitationSettings) == 16);
+
 /// The flight tuning a flying NPC hands to its flight settings: 15 words.
 struct NpcFlightTuning {
   static constexpr uint32_t kValues = 15;
@@ -319,6 +330,13 @@ struct NpcData {
   int32_t hitDropCount;  ///< the heavy hit's drop: count (handed on as a float), value and record
   float hitDropValue;
   uint8_t hitDropRecord[0x14];  ///< handed on by address; the fields after it are read on their own
+  /// Byte 0x55C, inside the heavy hit's drop record: bit 0 leaves the NPC out of the battle
+  /// conductor's filtered counts.
+  static constexpr uint32_t kCountFlagsOffset = 0x55C;
+  static constexpr uint8_t kLeftOutOfCounts = 0x1;
+  bool LeftOutOfCounts() const {
+    return (reinterpret_cast<const uint8_t*>(this)[kCountFlagsOffset] & kLeftOutOfCounts) != 0;
+  }
   uint8_t unread12c[0x18];
   float approachedSpeed;    ///< IsApproachedBy: the least speed (per frame) of an approacher
   float approachedDegrees;  ///< the widest angle between its motion and the NPC; not positive: any
@@ -373,7 +391,8 @@ struct NpcData {
   float flankAngle;   ///< degrees: the least yaw from the threat's facing of a flanking point
   float flankFactor;  ///< the greatest yaw is the least times this
   uint8_t unread16d[0x8];
-  uint8_t assaultOptions;  ///< bit 3: a near miss rates a firing spot in assault mode
+  static constexpr uint8_t kAlwaysAssaults = 0x2;  ///< of `assaultOptions`
+  uint8_t assaultOptions;  ///< bit 1: always assaults; bit 3: a near miss rates a firing spot in assault mode
   uint8_t unread16e[0x13];
   NpcVariationGroup variations0;
   uint8_t unread16f[0x4];
@@ -463,6 +482,7 @@ struct NpcData {
   float despawnLongHiddenSeconds;
   float despawnLongHiddenDistance;
   float despawnDistance;
+  NpcIncapacitationSettings incapacitation;
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -590,7 +610,8 @@ static_assert(offsetof(NpcData, assaultOptions) == 0xC98);
 static_assert(offsetof(NpcData, muzzleTableCount) == 0x10A0 && offsetof(NpcData, muzzleTables) == 0x10A4);
 static_assert(offsetof(NpcData, observeFlags) == 0x10A8 && offsetof(NpcData, senseCheckDistance) == 0x10B0);
 static_assert(offsetof(NpcData, despawnHiddenSeconds) == 0x10B4 && offsetof(NpcData, despawnDistance) == 0x10C0);
-static_assert(sizeof(NpcData) == 0x10C4);
+static_assert(offsetof(NpcData, incapacitation) == 0x10C4);
+static_assert(sizeof(NpcData) == 0x10D4);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

@@ -14,6 +14,9 @@ struct NpcThreatCounts {
   uint32_t targetsSet = 0;
   uint32_t combatStarts = 0;
   uint32_t contacts = 0;
+  uint32_t assaults = 0;          ///< turns to assault
+  uint32_t incapacitations = 0;
+  uint32_t attackersRecorded = 0;  ///< hits noted among an NPC's recent attackers
 
   void NoteHeard(int32_t kind) {
     const uint32_t slot = kind < 0 ? 0u : static_cast<uint32_t>(kind);
@@ -22,5 +25,6 @@ struct NpcThreatCounts {
 };
 
 NpcThreatCounts& GetNpcThreatCounts();
-/// "[NPC] threat: state changes C, stimuli heard by kind (K: N, ...), targets set T, combat starts S, contacts K".
+/// "[NPC] threat: state changes C, stimuli heard by kind (K: N, ...), targets set T, combat
+/// starts S, contacts K, assaults A, incapacitations I, attackers recorded R, recent threats N".
 void LogNpcThreatSummary();
