@@ -231,6 +231,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   void NotifyHitPlayer(const zyn::Instance& player) const;
   /// Sends the NPC notification of kind 17, then queues the parent and the instance for removal.
   void Remove();
+  /// Hands its seize record, its attack target and that target's position (zero without one)
+  /// to the melee seize to apply; the pending seize is answered and the record's first word
+  /// kept.
+  void ApplySeize();
   /// The damage reaction, once per hit: the damager is remembered, a hit stimulus or the
   /// melee reaction time, the damaged status, the armour check and a heavy hit's drop.
   void ReactToDamage(uint32_t now);

@@ -536,6 +536,8 @@ static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
 static_assert(offsetof(NpcData, hitDropCount) == 0x544);
 static_assert(offsetof(NpcData, hitDropValue) == 0x548);
 static_assert(offsetof(NpcData, hitDropRecord) == 0x54C);
+static_assert(NpcData::kCountFlagsOffset >= offsetof(NpcData, hitDropRecord) &&
+              NpcData::kCountFlagsOffset < offsetof(NpcData, hitDropRecord) + sizeof(NpcData::hitDropRecord));
 static_assert(offsetof(NpcData, approachedSpeed) == 0x578);
 static_assert(offsetof(NpcData, approachedDegrees) == 0x57C);
 static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);

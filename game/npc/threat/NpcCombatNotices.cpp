@@ -1,5 +1,5 @@
 // The notifications an NPC sends about its fight: incapacitation and its end, hitting a
-// player, and its removal.
+// player, and its removal; and the seize it applies.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -12,6 +12,7 @@
 #include "game/npc/NpcSmallQueries.h"
 #include "game/npc/threat/NpcThreatCounts.h"
 #include "game/player/Player.h"
+#include "game/player/melee/seize/MeleeSeizeService.h"
 #include "game/player/senses/SenseWorld.h"
 
 namespace {
@@ -66,4 +67,13 @@ void NpcComponent::NotifyHitPlayer(const zyn::Instance& player) const {
 void NpcComponent::Remove() {
   SendNpcNotification(instance, kNpcNoteRemoved, nullptr);
   RemoveInstance();
+}
+
+void NpcComponent::ApplySeize() {
+  if (instance == nullptr) return;
+  zyn::Instance* attacked = GetAttackTarget();
+  const zyn::Vector3 at = attacked != nullptr ? attacked->position : zyn::Vector3{};
+  zyn::GetMeleeSeizeService().Run(*instance, combatFlags.seizeRecord, attacked, at, true);
+  combatFlags.seizePending = false;
+  StoreRecordId(combatFlags.seizeRecord, recordFlag);
 }

@@ -313,6 +313,7 @@ TEST_F(NpcComponentTest, DamageIsReactedToOnceAndItsMemoryDecays) {
   const std::vector<int32_t> kinds = world.status.Kinds(npc);
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kNpcDamaged), 1);
   EXPECT_EQ(world.status.seen.back().object, player.handle) << "a hostile damager is named";
+  EXPECT_EQ(npc->attackers.lastReaction, player.handle) << "its reaction entries keep whom it answered";
   EXPECT_FALSE(npc->damage.slots[0].handle.IsSet()) << "decayed to nothing";
 }
 

@@ -13,9 +13,11 @@
 #include "engine/instance/Instance.h"
 #include "engine/navigation/NavMover.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcSmallQueries.h"
 #include "game/npc/senses/NpcPerceptionSteps.h"
+#include "game/player/melee/seize/MeleeSeizeService.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 
@@ -43,6 +45,22 @@ class NotificationLog final : public zyn::EventListener {
   }
   std::vector<int32_t> kinds;
   std::vector<zyn::InstanceHandle> seconds;
+};
+
+/// The seizes NPCs hand over: the record, the attacker and where it stood.
+class RecordingSeize final : public zyn::MeleeSeizeService {
+ public:
+  void Run(zyn::Instance&, const void* record, zyn::Instance* attacker, const zyn::Vector3& position,
+           bool apply) override {
+    records.push_back(record);
+    attackers.push_back(attacker);
+    positions.push_back(position);
+    applied = apply;
+  }
+  std::vector<const void*> records;
+  std::vector<zyn::Instance*> attackers;
+  std::vector<zyn::Vector3> positions;
+  bool applied = false;
 };
 
 class NpcCombatNoticesTest : public ::testing::Test {
@@ -106,7 +124,8 @@ TEST_F(NpcCombatNoticesTest, ATargetChangeIsAnnouncedAndNotifiedOnlyAsItsFlagsAs
 
   guard.combatFlags.announceTarget = true;
   guard.combatFlags.notifyTarget = true;
-  guard.OnTargetChanged();
+  EXPECT_FALSE(NotifyNpcTargetChanged(enemy.handle.slotIndex, enemy.handle.uniqueId + 1)) << "no such NPC";
+  EXPECT_TRUE(NotifyNpcTargetChanged(guard.instance->handle.slotIndex, guard.instance->handle.uniqueId));
   EXPECT_EQ(announced.count, 1);
   EXPECT_EQ(announced.words[0], enemy.handle.slotIndex) << "the target's handle";
   ASSERT_EQ(notes.kinds, (std::vector<int32_t>{kNpcNoteTargetChanged}));
@@ -214,6 +233,32 @@ TEST_F(NpcCombatNoticesTest, HittingAPlayerNamesTheirRelationAndRemovalIsNotifie
   guard.Remove();
   EXPECT_EQ(notes.kinds, (std::vector<int32_t>{kNpcNoteRemoved}));
   EXPECT_TRUE(QueuedForRemoval(*guard.instance));
+}
+
+TEST_F(NpcCombatNoticesTest, ASeizeGoesToTheMeleeSeizeWithTheAttackTargetAndWhereItStands) {
+  NpcComponent& guard = Guard();
+  zyn::Instance& victim = world.SpawnHostile(20, {250, 40, 0, 0});
+  RecordingSeize seize;
+  zyn::ScopedService<zyn::MeleeSeizeService> useSeize(zyn::MeleeSeizeServiceSlot(), seize);
+  const uint32_t record[2] = {0x5EA5, 7};
+
+  guard.ApplySeize();
+  ASSERT_EQ(seize.attackers.size(), 1u);
+  EXPECT_EQ(seize.attackers[0], nullptr);
+  EXPECT_EQ(seize.positions[0].x, 0.0f) << "no attack target: the zero position";
+  EXPECT_EQ(guard.storedRecordId, 0u) << "no record: no word";
+
+  guard.SetAttackTarget(&victim);
+  guard.combatFlags.seizeRecord = record;
+  guard.combatFlags.seizePending = true;
+  guard.ApplySeize();
+  EXPECT_TRUE(seize.applied);
+  EXPECT_EQ(seize.records.back(), record);
+  EXPECT_EQ(seize.attackers.back(), &victim);
+  EXPECT_EQ(seize.positions.back().x, 250.0f);
+  EXPECT_EQ(seize.positions.back().y, 40.0f);
+  EXPECT_FALSE(guard.combatFlags.seizePending);
+  EXPECT_EQ(guard.storedRecordId, 0x5EA5u) << "the record's first word is kept";
 }
 
 }  // namespace
