@@ -3,7 +3,8 @@
 // Each NPC judges the shot by its source's alliance, notices it within its awareness radius
 // plus the shot's range, records a heard entry and works out its reaction delay (its distance,
 // a friendly NPC nearer the shot, a spot off the navigation). The reference does the same
-// tests as one loop over position and alliance arrays. Both print the entries written and
+// tests as one loop over position and alliance arrays (the listeners' sight starts, where
+// their awareness is measured from, taken once: they stand still). Both print the entries written and
 // the delays handed to the planner; the reference also counts the delays equal to the
 // broadcast's, which must be all of them.
 
@@ -20,6 +21,7 @@
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/senses/NpcSightQuery.h"
 #include "game/npc/threat/NpcPlanning.h"
 #include "game/physics/effects/BattleStimulus.h"
 #include "game/player/senses/SenseWorld.h"
@@ -143,18 +145,22 @@ void BM_StimulusBroadcastReference(benchmark::State& state) {
   const BattleConductor& conductor = BattleConductor::Get();
   const uint32_t count = conductor.GetNumIndividuals();
   // The individuals as arrays: position, alliance, whether a live NPC, and the listeners'
-  // awareness radius (their range setting).
+  // awareness radius (their range setting) and where their sight starts (they stand still).
   std::vector<float> x(count), y(count), z(count), awareness(count);
+  std::vector<zyn::Vector3> eye(count);
   std::vector<int32_t> alliance(count);
   std::vector<uint32_t> layer(count);
   std::vector<uint8_t> liveNpc(count);
   for (uint32_t i = 0; i < count; ++i) {
-    const zyn::Instance* individual = conductor.GetIndividualAt(i);
+    zyn::Instance* individual = conductor.GetIndividualAt(i);
     const NpcComponent* npc = GetInstanceNpcComponent(individual);
     alliance[i] = AllianceOf(individual);
     liveNpc[i] = npc != nullptr && !npc->dead ? 1 : 0;
     awareness[i] = npc != nullptr ? npc->rangeSetting : 0.0f;
     layer[i] = npc != nullptr ? npc->QueryLayer() : 0;
+    NpcSightQuery query;
+    query.Init(individual, nullptr);
+    eye[i] = query.GetStartPoint();
   }
   zyn::SenseWorld& relations = zyn::GetSenseWorld();
   std::vector<float> delays(count);
@@ -176,10 +182,11 @@ void BM_StimulusBroadcastReference(benchmark::State& state) {
     for (uint32_t i = 0; i < count; ++i) {
       delays[i] = -1.0f;
       if (liveNpc[i] == 0 || relations.AreAlliancesFriendly(alliance[i], source)) continue;
+      const float ex = eye[i].x - shot.x, ey = eye[i].y - shot.y, ez = eye[i].z - shot.z;
+      const float reach = awareness[i] + kShotRange;
+      if (!(reach > 0.0f && reach * reach >= ex * ex + ey * ey + ez * ez)) continue;
       const float dx = x[i] - shot.x, dy = y[i] - shot.y, dz = z[i] - shot.z;
       const float d2 = dx * dx + dy * dy + dz * dz;
-      const float reach = awareness[i] + kShotRange;
-      if (!(reach > 0.0f && reach * reach >= d2)) continue;
       ++round.entries;
       float delay = std::sqrt(d2) * kDelaySecondsPerUnit;
       bool friendNearer = false;
