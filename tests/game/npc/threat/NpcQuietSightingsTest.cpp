@@ -12,6 +12,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcData.h"
 #include "game/npc/NpcTargetPoints.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/npc/markers/UnitAiRegistry.h"
@@ -180,6 +181,11 @@ TEST(BattleConductorCountTest, FiltersCountNpcsByGroupDespawnDeathAndOtherInstan
                                           k.skipDead),
               k.expected);
   }
+  auto& bytes = reinterpret_cast<uint8_t(&)[sizeof(NpcData)]>(const_cast<NpcData&>(world.data.Data()));
+  bytes[NpcData::kCountFlagsOffset] |= NpcData::kLeftOutOfCounts;
+  EXPECT_EQ(conductor.GetNumIndividuals(-1, true, false, false, true, false), 0) << "all three are left out";
+  EXPECT_EQ(conductor.GetNumIndividuals(-1, true, false, false, false, false), 3);
+  bytes[NpcData::kCountFlagsOffset] &= static_cast<uint8_t>(~NpcData::kLeftOutOfCounts);
   zyn::GetObjectComponent(&crate)->stateFlags |= zyn::ObjectComponent::kInitialised;
   const int32_t despawnableNpcs = conductor.GetNumIndividuals(-1, true, false, true, false, false);
   EXPECT_EQ(conductor.GetNumIndividuals(-1, false, false, true, false, false), despawnableNpcs)
