@@ -4,6 +4,7 @@
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/npc/NpcClock.h"
@@ -145,4 +146,27 @@ void BattleConductor::ShareGroupTargets(NpcComponent& npc) const {
     if (mate == nullptr || mate->spawnGroupId != npc.spawnGroupId || mate->alliance != npc.alliance) continue;
     if (zyn::Instance* target = mate->GetTarget()) GetNpcSteps().Sense(npc, *target, kSharedTargetSeconds);
   }
+}
+
+int32_t BattleConductor::GetNumIndividuals(int32_t spawnGroup, bool npcsOnly, bool skipDespawning,
+                                           bool despawnableOnly, bool skipFlagged, bool skipDead) const {
+  if (spawnGroup < 0 && !npcsOnly && !skipDespawning && !despawnableOnly) return individualCount_;
+  int32_t count = 0;
+  for (uint32_t i = 0; i < individualCount_; ++i) {
+    zyn::Instance* individual = GetIndividualAt(i);
+    if (individual == nullptr) continue;
+    const NpcComponent* npc = NpcOf(individual);
+    if (npc == nullptr) {
+      const zyn::ObjectComponent* object = zyn::GetObjectComponent(individual);
+      const bool settled = object != nullptr && (object->stateFlags & zyn::ObjectComponent::kInitialised) != 0;
+      if (!npcsOnly && spawnGroup <= 0 && !(despawnableOnly && settled)) ++count;
+      continue;
+    }
+    const bool excluded = (skipFlagged && npc->npcData->LeftOutOfCounts()) ||
+                          (spawnGroup >= 0 && npc->spawnGroupId != spawnGroup) ||
+                          (skipDespawning && npc->despawnRequested) || (despawnableOnly && !npc->IsDespawnable()) ||
+                          (skipDead && npc->dead);
+    if (!excluded) ++count;
+  }
+  return count;
 }

@@ -42,6 +42,13 @@ class BattleConductor {
   /// of them when it is not listed); the last entry moves into each freed place.
   void RemoveIndividual(zyn::Instance* instance);
   uint32_t GetNumIndividuals() const { return individualCount_; }
+  /// The individuals that pass the filters: NPCs of the spawn group (negative: any), not
+  /// despawning, despawnable, not flagged to be left out and not dead, each test only when
+  /// asked; other instances unless only NPCs are asked, or a spawn group above 0, or (when
+  /// only despawnable ones are asked) their object's first state bit is set. Without a group
+  /// and the first three filters, the stored count.
+  int32_t GetNumIndividuals(int32_t spawnGroup, bool npcsOnly, bool skipDespawning, bool despawnableOnly,
+                            bool skipFlagged, bool skipDead) const;
   /// Sends the named event to every live individual (with `point`, only to those strictly
   /// within `radius` of it).
   void SendEventToIndividuals(const char* eventName, const zyn::Vector3* point, float radius) const;

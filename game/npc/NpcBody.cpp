@@ -50,12 +50,6 @@ void ApplyVariant(zyn::Instance& instance, const NpcVariant* variant) {
   GetNpcSounds().SetVoice(instance, variant->voiceId);
 }
 
-float ByDifficulty(float base, float easy, float hard) {
-  const int32_t difficulty = zyn::PlayerProfileManager::GetCurrentProfile().GetDifficulty();
-  float speed = base + (difficulty == kEasy ? easy : difficulty == kHard ? hard : 0.0f);
-  return speed;
-}
-
 float WithIntensity(float speed, float factor) {
   const float intensity = BattleConductor::Get().intensity;
   return intensity > 0.0f ? speed * (1.0f + intensity * (factor - 1.0f)) : speed;
@@ -81,6 +75,11 @@ void LimitMotion(zyn::Vector3* v, float horizontal, float vertical) {
 
 }  // namespace
 
+float NpcByDifficulty(float base, float easy, float hard) {
+  const int32_t difficulty = zyn::PlayerProfileManager::GetCurrentProfile().GetDifficulty();
+  return base + (difficulty == kEasy ? easy : difficulty == kHard ? hard : 0.0f);
+}
+
 void NpcComponent::ApplySpawnRecord(const NpcPlacementOverride* record) {
   if (instance == nullptr || npcData == nullptr) return;
   const NpcVariant* dataVariants = npcData->variants.Get();
@@ -104,12 +103,12 @@ void NpcComponent::ApplySpawnRecord(const NpcPlacementOverride* record) {
 }
 
 float NpcComponent::GetWalkSpeed() const {
-  return WithIntensity(ByDifficulty(npcData->walkSpeed, npcData->walkSpeedEasy, npcData->walkSpeedHard),
+  return WithIntensity(NpcByDifficulty(npcData->walkSpeed, npcData->walkSpeedEasy, npcData->walkSpeedHard),
                        npcData->intensityFactor);
 }
 
 float NpcComponent::GetRunSpeed() const {
-  return WithIntensity(ByDifficulty(npcData->runSpeed, npcData->runSpeedEasy, npcData->runSpeedHard),
+  return WithIntensity(NpcByDifficulty(npcData->runSpeed, npcData->runSpeedEasy, npcData->runSpeedHard),
                        npcData->intensityFactor);
 }
 

@@ -4,6 +4,7 @@
 // NPC code sends with NpcStatusEvent.
 
 #include <cstdint>
+#include <limits>
 
 #include "game/components/neighbours/ShellNeighbour.h"
 
@@ -15,9 +16,21 @@ inline constexpr uint32_t kNpcTargetSelectIntervalMs = 500;
 
 /// Now on the NPC clock.
 inline uint32_t NpcNow() { return zyn::GetShellNeighbour().GameClockMs(); }
-/// Now plus `seconds`, truncated to milliseconds.
+/// Milliseconds of `seconds` from data, truncated and read as a clock step (a negative one
+/// steps back); beyond the clock's range it saturates (NaN and far negative: 0, far positive:
+/// kNpcForeverMs), where a plain conversion would be undefined.
+inline constexpr uint32_t kNpcForeverMs = std::numeric_limits<uint32_t>::max();
+inline uint32_t NpcMsOf(float seconds) {
+  constexpr float kClockRange = 4294967296.0f;
+  const float ms = seconds * kNpcSecondsToMs;
+  if (!(ms > -kClockRange)) return 0;
+  if (ms >= kClockRange) return kNpcForeverMs;
+  return static_cast<uint32_t>(static_cast<int64_t>(ms));
+}
+/// Now plus `seconds`, truncated to milliseconds; a saturated duration lasts to the clock's end.
 inline uint32_t NpcArmFor(float seconds) {
-  return NpcNow() + static_cast<uint32_t>(static_cast<int64_t>(seconds * kNpcSecondsToMs));
+  const uint32_t ms = NpcMsOf(seconds);
+  return ms == kNpcForeverMs ? kNpcForeverMs : NpcNow() + ms;
 }
 /// Seconds since `time` (the difference read unsigned).
 inline float NpcSecondsSince(uint32_t time) { return static_cast<float>(NpcNow() - time) * kNpcMsToSeconds; }

@@ -15,12 +15,14 @@
 #include "game/npc/NpcMovementSteps.h"
 #include "game/npc/senses/NpcPerceptionSteps.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/threat/NpcThreatCounts.h"
 
 namespace {
 
 constexpr zyn::EventId kSuppressedStarted = zyn::MakeEventId("evActionSuppressedStarted");
 constexpr zyn::EventId kSuppressedEnded = zyn::MakeEventId("evActionSuppressedEnded");
 constexpr const char* kFiredUponVariable = "npc_fired_upon";
+constexpr const char* kBecomingAssaultEvent = "evActionBecomingAssault";
 constexpr const char* kAllyBlockingVariable = "npc_ally_blocking_me";
 constexpr const char* kSidewaysVelocityVariable = "npc_sideways_velocity";
 // The suppression events' kind word.
@@ -117,16 +119,26 @@ void NpcComponent::BeginSuppression(zyn::Instance* shooter) {
   suppressed = true;
 }
 
-void NpcComponent::BeginAssault() {
-  assaultMode = true;
+bool NpcComponent::BeginAssault() {
+  if (assaultMode) return true;
+  assaultMode = assaultRequest == kAssaultStart || (npcData->assaultOptions & NpcData::kAlwaysAssaults) != 0 ||
+                GetNpcPerceptionSteps().AdmitAssaulter(*this);
+  if (!assaultMode) return false;
   assaultBegin = NpcNow();
+  ++GetNpcThreatCounts().assaults;
+  if (zyn::EventManager* events = zyn::GetEventManager(); events != nullptr && instance != nullptr)
+    events->SendByName(kBecomingAssaultEvent, instance, 0, nullptr, 0);
+  return true;
 }
 
 void NpcComponent::EndAssault(float seconds) {
-  if (!assaultMode) return;
-  assaultMode = false;
-  assaultEnd = NpcNow();
-  assaultAllowedFrom = NpcArmFor(seconds);
+  if (assaultRequest == kAssaultStart) return;
+  if (assaultMode) {
+    assaultMode = false;
+    assaultEnd = NpcNow();
+    GetNpcPerceptionSteps().DropAssaulter(*this);
+  }
+  if (seconds > 0.0f) assaultAllowedFrom = NpcArmFor(seconds);
 }
 
 void NpcComponent::UpdateAllyBlocking(uint32_t now) {

@@ -108,6 +108,7 @@ NpcComponent::~NpcComponent() {
 void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
   npcData = data;
   instance = owner;
+  damage.settings = &data->damageDecayRate;
   for (uint32_t i = 0; i < data->assignmentCount; ++i)
     zyn::ApplyStoredVariableAssignment(data->assignments.Get()[i], owner, false);
   alliance = data->alliance;
@@ -291,10 +292,11 @@ void NpcComponent::ShutDown(bool silent) {
   if (shutDown) return;
   shutDown = true;
   if (assaultMode) {
-    EndAssault(kShutDownAssaultCooldownSeconds);
+    // A forced assault would refuse to end: the request is dropped first.
     if (assaultRequest == kAssaultStart) assaultRequest = kAssaultAsDecided;
+    EndAssault(kShutDownAssaultCooldownSeconds);
   }
-  for (zyn::InstanceHandle& handle : damageMemory) handle = {0, 0};
+  damage.ForgetAll();
   sensingEnabled = false;
   NpcSteps& steps = GetNpcSteps();
   steps.PutAwayItems(*this, silent);

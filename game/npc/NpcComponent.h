@@ -29,8 +29,10 @@
 #include "game/npc/markers/NpcMarkerRefs.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/npc/statecontrol/NpcStateFlags.h"
+#include "game/npc/threat/DamageTable.h"
 #include "game/npc/threat/NpcAttackers.h"
 #include "game/npc/threat/NpcAwareness.h"
+#include "game/npc/threat/NpcCombatFlags.h"
 #include "game/npc/threat/NpcSightingState.h"
 #include "game/npc/threat/NpcStimulusMarks.h"
 #include "game/npc/threat/NpcThreat.h"
@@ -164,7 +166,6 @@ class NpcComponent final : public zyn::ISavableComponent {
   static constexpr uint32_t kRequestSlots = 4;
   static constexpr uint32_t kItemSlots = 3;
   static constexpr uint32_t kTargetListEntries = 4;
-  static constexpr uint32_t kDamageEntries = 8;
   /// Reasons of Die.
   static constexpr int32_t kDieFromHealth = 0;
   static constexpr int32_t kDieKilled = 1;
@@ -214,9 +215,28 @@ class NpcComponent final : public zyn::ISavableComponent {
   void UpdateSuppressionAndAssault(uint32_t now);
   /// Suppression by `shooter` begins now.
   void BeginSuppression(zyn::Instance* shooter);
-  /// Assault mode starts; EndAssault ends it, allowing no new start for `seconds`.
-  void BeginAssault();
+  /// Turns to assault unless already assaulting: when forced, when the definition always
+  /// assaults, or when the battle conductor admits the NPC as an assaulter; a turn raises
+  /// "evActionBecomingAssault". Whether the NPC assaults.
+  bool BeginAssault();
+  /// Unless assault is forced: leaves assault (the conductor drops the assaulter), and a
+  /// positive `seconds` allows no new start for that long.
   void EndAssault(float seconds);
+  /// Incapacitation, where the definition allows it: the mover stands still for the
+  /// definition's time by difficulty and the NPC notification of kind 7 goes out;
+  /// EndIncapacitation (by the watcher of `incapacitatedUntil`) restores the mover's values
+  /// and sends kind 8.
+  void SetIncapacitated();
+  void EndIncapacitation();
+  /// Broadcasts the hit-player notification that names the player's alliance relation to the
+  /// NPC's (by the player record's alliance).
+  void NotifyHitPlayer(const zyn::Instance& player) const;
+  /// Sends the NPC notification of kind 17, then queues the parent and the instance for removal.
+  void Remove();
+  /// Hands its seize record, its attack target and that target's position (zero without one)
+  /// to the melee seize to apply; the pending seize is answered and the record's first word
+  /// kept.
+  void ApplySeize();
   /// The damage reaction, once per hit: the damager is remembered, a hit stimulus or the
   /// melee reaction time, the damaged status, the armour check and a heavy hit's drop.
   void ReactToDamage(uint32_t now);
@@ -270,8 +290,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::Instance* GetTarget() const;
   /// Makes the instance (or null) the target: keeps its reachability, replicates it and, on a
   /// change, raises "NpcOnNewTarget" and the target-changed status (pending before the first
-  /// update). Setting the current target again only updates the reachability bookkeeping.
-  void SetTarget(zyn::Instance* target);
+  /// update). Setting the current target again only updates the reachability bookkeeping. On a
+  /// network client nothing changes unless `force`, and a forced target is not replicated.
+  void SetTarget(zyn::Instance* target, bool force = false);
+  /// Announces the current target: "NpcOnNewTarget" while `announceTarget`, the NPC
+  /// notification of kind 9 while `notifyTarget` (a client's replication calls it).
+  void OnTargetChanged();
   /// The sense memory's report of a new or upgraded perception: a hostile seen puts the NPC in
   /// combat, may make it its target, shouts to its friends and raises the sighting events.
   void OnSensed(zyn::Instance* sensed, int32_t kind, bool informed, bool firstPerception);
@@ -284,7 +308,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The sound cues for the player target's watched state properties.
   void PlayTargetStateCues(const zyn::Instance& player);
   zyn::Instance* GetAttackTarget() const;
-  void SetAttackTarget(zyn::Instance* target);
+  /// Stores what the NPC attacks or throws at (null: nothing), replicated from the host; on a
+  /// network client only with `force`, and then not replicated.
+  void SetAttackTarget(zyn::Instance* target, bool force = false);
   zyn::Instance* GetItemInstance(uint32_t slot) const;
   /// The flag word of the item definition of the weapon in item slot 0;
   /// kNoWeaponDefinitionFlags without a weapon or a definition.
@@ -415,12 +441,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   void RememberInstance(zyn::Instance* instance, float seconds);
   /// The health component's callback for the NPC's instance: a hit of damage type 1 arms the
   /// hit reaction for the definition's time, and the attacker (the hit's source, else the
-  /// source's owner) is charged the amount in the damage memory. Nothing without an NPC or a
-  /// damaging instance.
+  /// source's owner) is charged the amount in the damage table and noted among the recent
+  /// attackers. Nothing without an NPC or a damaging instance.
   static void OnDamage(zyn::Instance* instance, const zyn::DamageSummary& damage);
-  /// Adds `amount` to the attacker's damage-memory entry; a new attacker takes the first free
-  /// entry, else the entry of least damage when that is below `amount`.
-  void ChargeDamage(zyn::Instance& attacker, float amount);
   /// True unless some armour piece of the list (count below 0 or no list: the definition's,
   /// and then the answer is also written to "npc_armordestroyed") is on the instance and
   /// still intact.
@@ -883,6 +906,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool WaypointAllowsRun(bool checkMode, bool ownSetOnly) const;
   /// The current point becomes `index`, no point pending.
   void SetWaypointIndex(int32_t index);
+  /// Whether its current waypoint point (without one, its squad's) is of a low level (1 or
+  /// below); false without a point.
+  bool IsAtLowLevelPoint() const;
   void ClearWaypointSet();
   /// Kinds of RelatedInstance.
   static constexpr int32_t kRelatedUsedObject = 3;
@@ -903,6 +929,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   NpcStimulusMarks stimulusMarks;
   NpcSightingState sighting;
   NpcAttackers attackers;
+  NpcCombatFlags combatFlags;
   static constexpr uint32_t kTargetInfoEntries = 4;
   TargetInfoCache targetInfo[kTargetInfoEntries];
 
@@ -934,8 +961,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   int32_t lastAttackKind = 0;
   bool lastAttackSeized = false;
   NpcLastDamage lastDamage;
-  zyn::InstanceHandle damageMemory[kDamageEntries] = {};
-  float damageValues[kDamageEntries] = {};
+  DamageTable damage;  ///< who hurt it and how much, ageing at the definition's rate
 
   // Identity.
   int32_t spawnGroupId = -1;
@@ -1134,6 +1160,9 @@ bool PassesPathFilter(const zyn::NavRoute& route, const NpcPathFilter& filter);
 bool QueuedForRemoval(const zyn::Instance& instance);
 /// Sends NpcStatusEvent of `kind` about the NPC, with a second instance (or none).
 void SendNpcStatus(zyn::Instance* npc, int32_t kind, const zyn::Instance* second);
+/// Sends the NPC notification (id kNpcNotificationEventId) of `kind` about the NPC, with a
+/// second instance (or none).
+void SendNpcNotification(zyn::Instance* npc, int32_t kind, const zyn::Instance* second);
 /// Sets the instance's boolean variable `name` (nothing for no instance).
 void SetNpcBoolVariable(const zyn::Instance* instance, const char* name, bool value);
 
@@ -1141,3 +1170,5 @@ void SetNpcBoolVariable(const zyn::Instance* instance, const char* name, bool va
 NpcComponent* GetInstanceNpcComponent(const zyn::Instance* instance);
 /// The alliance of any instance: an NPC's own, a player character's, else none (0).
 int32_t AllianceOf(const zyn::Instance* instance);
+/// `base` plus the easy or the hard addition by the game difficulty (0 easy, 2 hard).
+float NpcByDifficulty(float base, float easy, float hard);

@@ -98,6 +98,13 @@ void DispatchNpcMessage(uint32_t slot, uint32_t ownerId, uint32_t messageId, con
   if (NpcComponent* npc = NpcComponentArray().Find(slot, ownerId)) npc->HandleMessage(messageId, data);
 }
 
+bool NotifyNpcTargetChanged(uint32_t slot, uint32_t ownerId) {
+  NpcComponent* npc = NpcComponentArray().Find(slot, ownerId);
+  if (npc == nullptr) return false;
+  npc->OnTargetChanged();
+  return true;
+}
+
 void InstallNpcComponentRoutines() {
   zyn::SetDefaultMessageRoutine(zyn::DefaultMessageSlot::kNpc, [](zyn::Instance* instance, uint32_t messageId,
                                                                   const void* data) {

@@ -40,6 +40,9 @@ NpcComponent* CreateNpcComponentAtBirth(zyn::Instance& instance, const void* def
 void RemoveNpcComponent(zyn::Instance& instance);
 /// Hands an instance message to the component of {slot, ownerId}; nothing when it has none.
 void DispatchNpcMessage(uint32_t slot, uint32_t ownerId, uint32_t messageId, const void* data);
+/// The replication's word that the target of the NPC of {slot, ownerId} changed: its
+/// OnTargetChanged; false when there is no such NPC.
+bool NotifyNpcTargetChanged(uint32_t slot, uint32_t ownerId);
 /// Installs the default message routine of NPC instances.
 void InstallNpcComponentRoutines();
 

@@ -27,7 +27,6 @@ constexpr const char* kEmptyText = "";
 constexpr const char* kHitOpposing = "combat_notify_npc_hit_opposing_npc";
 constexpr const char* kHitFriendly = "combat_notify_npc_hit_friendly_npc";
 constexpr const char* kHitNeutral = "combat_notify_npc_hit_neutral_npc";
-constexpr int32_t kRaisedNotification = 2;
 constexpr uint8_t kTargetListFirstBit = 0x1;
 constexpr uint8_t kTargetListSecondBit = 0x4;
 
@@ -47,7 +46,6 @@ void NpcRequestSlot::Report(int32_t newStatus, const char* text) {
 
 zyn::Instance* NpcComponent::GetTarget() const { return zyn::GetInstance(target); }
 zyn::Instance* NpcComponent::GetAttackTarget() const { return zyn::GetInstance(attackTarget); }
-void NpcComponent::SetAttackTarget(zyn::Instance* object) { attackTarget = zyn::HandleOf(object); }
 zyn::Instance* NpcComponent::GetItemInstance(uint32_t slot) const {
   return slot < kItemSlots ? zyn::GetInstance(itemHandles[slot]) : nullptr;
 }
@@ -206,16 +204,21 @@ void NpcComponent::NotifyHitNpc(const NpcComponent& other) const {
   events->BroadcastByName(name, instance, 0, nullptr, 0);
 }
 
-void NpcComponent::RaiseOnce(bool flag) {
-  if (raised) return;
-  raised = true;
-  raisedMode = flag;
+void SendNpcNotification(zyn::Instance* npc, int32_t kind, const zyn::Instance* second) {
   zyn::EventManager* events = zyn::GetEventManager();
   if (events == nullptr) return;
   NpcNotification note;
   note.unwritten = 0;
-  note.Init(kRaisedNotification, instance);
-  events->Send(kNpcNotificationEventId, instance, sizeof note, &note, 0);
+  note.Init(kind, npc);
+  note.second = zyn::HandleOf(second);
+  events->Send(kNpcNotificationEventId, npc, sizeof note, &note, 0);
+}
+
+void NpcComponent::RaiseOnce(bool flag) {
+  if (raised) return;
+  raised = true;
+  raisedMode = flag;
+  SendNpcNotification(instance, kNpcNoteRaised, nullptr);
 }
 
 void NpcComponent::RemoveInstance() {

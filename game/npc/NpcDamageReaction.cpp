@@ -19,6 +19,7 @@ namespace {
 constexpr uint32_t kIgnoresHitsEntry = 304;
 // A hostile damager is remembered this long; a melee hit is answered for this long.
 constexpr float kRememberDamagerSeconds = 15.0f;
+constexpr int32_t kRememberDamagerFrames = 450;  // the same 15 s at 30 frames a second
 constexpr uint32_t kMeleeReactionMs = 7500;
 // The stimulus a hit sends to the NPC's friends.
 constexpr int32_t kHitStimulusKind = 8;
@@ -35,6 +36,8 @@ void NpcComponent::ReactToDamage(uint32_t now) {
   zyn::Instance* damager = zyn::GetInstance(lastDamage.damager);
   const bool hostile = damager != nullptr && IsHostileTo(damager);
   if (hostile) {
+    // The reaction entries keep whom it answered (the last and the one before).
+    attackers.RegisterReaction(damager, NpcAttackers::kReactAlways, false, false, kRememberDamagerFrames);
     if (!(lastDamage.melee && zyn::IsSeizeInProgress(instance))) steps.Sense(*this, *damager, kRememberDamagerSeconds);
     if (lastDamage.melee) {
       meleeReactionUntil = now + kMeleeReactionMs;

@@ -138,6 +138,17 @@ static_assert(offsetof(NpcMovementTuning, blockMask) == 48);
 static_assert(offsetof(NpcMovementTuning, allowedFlags) == 112);
 static_assert(offsetof(NpcMovementTuning, extraMaskBytes) == 128);
 
+/// Whether and for how long an NPC may be incapacitated: the allow flag (bit 0), the base
+/// seconds and their easy and hard additions.
+struct NpcIncapacitationSettings {
+  static constexpr uint32_t kAllowed = 0x1;
+  uint32_t flags;
+  float baseSeconds;
+  float easySeconds;
+  float hardSeconds;
+};
+static_assert(sizeof(NpcIncapacitationSettings) == 16);
+
 /// The flight tuning a flying NPC hands to its flight settings: 15 words.
 struct NpcFlightTuning {
   static constexpr uint32_t kValues = 15;
@@ -342,6 +353,13 @@ struct NpcData {
   int32_t hitDropCount;  ///< the heavy hit's drop: count (handed on as a float), value and record
   float hitDropValue;
   uint8_t hitDropRecord[0x14];  ///< handed on by address; the fields after it are read on their own
+  /// Byte 0x55C, inside the heavy hit's drop record: bit 0 leaves the NPC out of the battle
+  /// conductor's filtered counts.
+  static constexpr uint32_t kCountFlagsOffset = 0x55C;
+  static constexpr uint8_t kLeftOutOfCounts = 0x1;
+  bool LeftOutOfCounts() const {
+    return (reinterpret_cast<const uint8_t*>(this)[kCountFlagsOffset] & kLeftOutOfCounts) != 0;
+  }
   uint8_t unread12c[0x18];
   float approachedSpeed;    ///< IsApproachedBy: the least speed (per frame) of an approacher
   float approachedDegrees;  ///< the widest angle between its motion and the NPC; not positive: any
@@ -396,7 +414,8 @@ struct NpcData {
   float flankAngle;   ///< degrees: the least yaw from the threat's facing of a flanking point
   float flankFactor;  ///< the greatest yaw is the least times this
   uint8_t unread16d[0x8];
-  uint8_t assaultOptions;  ///< bit 3: a near miss rates a firing spot in assault mode
+  static constexpr uint8_t kAlwaysAssaults = 0x2;  ///< of `assaultOptions`
+  uint8_t assaultOptions;  ///< bit 1: always assaults; bit 3: a near miss rates a firing spot in assault mode
   uint8_t unread16e[0x13];
   NpcVariationGroup variations0;
   uint8_t unread16f[0x4];
@@ -486,6 +505,7 @@ struct NpcData {
   float despawnLongHiddenSeconds;
   float despawnLongHiddenDistance;
   float despawnDistance;
+  NpcIncapacitationSettings incapacitation;
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -540,6 +560,8 @@ static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
 static_assert(offsetof(NpcData, hitDropCount) == 0x544);
 static_assert(offsetof(NpcData, hitDropValue) == 0x548);
 static_assert(offsetof(NpcData, hitDropRecord) == 0x54C);
+static_assert(NpcData::kCountFlagsOffset >= offsetof(NpcData, hitDropRecord) &&
+              NpcData::kCountFlagsOffset < offsetof(NpcData, hitDropRecord) + sizeof(NpcData::hitDropRecord));
 static_assert(offsetof(NpcData, approachedSpeed) == 0x578);
 static_assert(offsetof(NpcData, approachedDegrees) == 0x57C);
 static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
@@ -614,7 +636,8 @@ static_assert(offsetof(NpcData, assaultOptions) == 0xC98);
 static_assert(offsetof(NpcData, muzzleTableCount) == 0x10A0 && offsetof(NpcData, muzzleTables) == 0x10A4);
 static_assert(offsetof(NpcData, observeFlags) == 0x10A8 && offsetof(NpcData, senseCheckDistance) == 0x10B0);
 static_assert(offsetof(NpcData, despawnHiddenSeconds) == 0x10B4 && offsetof(NpcData, despawnDistance) == 0x10C0);
-static_assert(sizeof(NpcData) == 0x10C4);
+static_assert(offsetof(NpcData, incapacitation) == 0x10C4);
+static_assert(sizeof(NpcData) == 0x10D4);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

@@ -83,14 +83,7 @@ void NpcComponent::Update(float dt) {
     UpdateProximityTimer(dt);
     UpdateLocomotion(dt);
     if (thinking) {
-      for (uint32_t i = 0; i < kDamageEntries; ++i) {
-        if (!damageMemory[i].IsSet()) continue;
-        damageValues[i] += npcData->damageDecayRate * dt;
-        if (damageValues[i] <= 0.0f) {
-          damageValues[i] = 0.0f;
-          damageMemory[i] = {0, 0};
-        }
-      }
+      damage.Age(dt);
       CheckInFireWhenDue(now);
       SenSys::UpdateNpcSenses(*this);
       if (now >= nextTargetSelectTime) {

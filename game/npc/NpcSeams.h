@@ -49,6 +49,8 @@ class NpcNetwork {
   virtual bool ReplicatedUseReference(const zyn::Instance& instance, zyn::UnitMarkerRef* out) = 0;
   /// Hands the NPC's new target (null: none) to its replicated object, when it has one.
   virtual void ShareTarget(zyn::Instance& instance, zyn::Instance* target) = 0;
+  /// The same for what it attacks or throws at.
+  virtual void ShareAttackTarget(zyn::Instance& instance, zyn::Instance* target) = 0;
 };
 
 class NpcSounds {
@@ -109,6 +111,7 @@ class LeastNpcNetwork final : public NpcNetwork {
   void ShareFacingMode(zyn::Instance&, int32_t) override {}
   bool ReplicatedUseReference(const zyn::Instance&, zyn::UnitMarkerRef*) override { return false; }
   void ShareTarget(zyn::Instance&, zyn::Instance*) override {}
+  void ShareAttackTarget(zyn::Instance&, zyn::Instance*) override {}
 };
 
 class LeastNpcSounds final : public NpcSounds {

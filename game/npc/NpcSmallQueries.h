@@ -110,6 +110,14 @@ static_assert(sizeof(NpcNotification) == 24, "the NPC notification payload");
 
 /// Id of the NPC notification event (fixed, not hashed from a name).
 inline constexpr uint32_t kNpcNotificationEventId = 0xFFE78716u;
+/// Kinds of the NPC notification.
+enum NpcNotificationKind : int32_t {
+  kNpcNoteRaised = 2,
+  kNpcNoteIncapacitated = 7,
+  kNpcNoteRecovered = 8,
+  kNpcNoteTargetChanged = 9,
+  kNpcNoteRemoved = 17,
+};
 
 /// A value with six past values.
 struct MovingAverage {

@@ -22,6 +22,8 @@ class Instance;
 /// A point of a waypoint set.
 struct WaypointPoint {
   static constexpr int8_t kUseSetMode = -1;  ///< any negative override: the set's mode
+  static constexpr int8_t kHighestLowLevel = 1;  ///< a point of this level or below is low
+  static constexpr int8_t kDefaultLevel = 2;     ///< what the packer writes without a level
 
   float position[4];        // +0
   uint32_t assignmentCount;  // +16 applied arriving at the point, inverted leaving it
@@ -29,9 +31,11 @@ struct WaypointPoint {
   uint32_t introId;         // +24 the instance the point names (0: none)
   uint8_t reserved28[36];
   int8_t modeOverride;      // +64
-  uint8_t reserved65[47];
+  int8_t level;             // +65 a low one keeps a patrolling NPC's sightings to itself
+  uint8_t reserved66[46];
 };
 static_assert(sizeof(WaypointPoint) == 112 && offsetof(WaypointPoint, modeOverride) == 64);
+static_assert(offsetof(WaypointPoint, level) == 65);
 static_assert(offsetof(WaypointPoint, assignmentCount) == 16 && offsetof(WaypointPoint, assignments) == 20);
 static_assert(offsetof(WaypointPoint, introId) == 24);
 
@@ -223,8 +227,13 @@ struct CoverDescriptor {
   int32_t squadSlot;       // +4 -1: none
   float maxUseDistance;    // +8 0: none
   float coverAngle;        // +12 degrees; 179 or more: any direction
+  uint8_t reserved16[28];
+  uint32_t shootingPosition;  // +44 non-zero: a post its holder keeps, quiet about sightings
+  uint8_t reserved48[24];
+  uint32_t holdsEngagement;   // +72 non-zero: its holder engages no sighted enemy from it
 };
-static_assert(sizeof(CoverDescriptor) == 16 && offsetof(CoverDescriptor, coverAngle) == 12);
+static_assert(sizeof(CoverDescriptor) == 76 && offsetof(CoverDescriptor, coverAngle) == 12);
+static_assert(offsetof(CoverDescriptor, shootingPosition) == 44 && offsetof(CoverDescriptor, holdsEngagement) == 72);
 
 struct CoverPoint {
   static constexpr uint32_t kMostOccupants = 8;

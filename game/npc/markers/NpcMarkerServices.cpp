@@ -86,6 +86,16 @@ bool NpcComponent::WaypointAllowsRun(bool checkMode, bool ownSetOnly) const {
   return mode <= kRunMode;
 }
 
+bool NpcComponent::IsAtLowLevelPoint() const {
+  const zyn::WaypointPoint* point = PointOf(zyn::ResolveWaypointSet(markers.waypointSet), markers.waypointIndex);
+  zyn::Instance* squad = point == nullptr ? GetSquadInstance() : nullptr;
+  zyn::UnitMarkerRef squadSet;
+  int32_t squadIndex = -1;
+  if (squad != nullptr && GetNpcSquads().Waypoints(*squad, &squadSet, &squadIndex))
+    point = PointOf(zyn::ResolveWaypointSet(squadSet), squadIndex);
+  return point != nullptr && point->level <= zyn::WaypointPoint::kHighestLowLevel;
+}
+
 void NpcComponent::SetWaypointIndex(int32_t index) {
   const zyn::WaypointSet* set = zyn::ResolveWaypointSet(markers.waypointSet);
   ApplyPointAssignments(PointOf(set, markers.waypointIndex), instance, true);

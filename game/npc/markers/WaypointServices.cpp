@@ -7,7 +7,6 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/npc/NpcClock.h"
-#include "game/npc/markers/NpcWaypointLevels.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 
 namespace zyn {
@@ -108,9 +107,3 @@ void ApplyUsableAssignments(UnitMarkerRef object, const Instance& instance, bool
 }
 
 }  // namespace zyn
-
-zyn::ServiceSlot<NpcWaypointLevels>& NpcWaypointLevelsSlot() {
-  static LeastNpcWaypointLevels least;
-  static zyn::ServiceSlot<NpcWaypointLevels> slot(least);
-  return slot;
-}

@@ -1,9 +1,10 @@
-// What an NPC keeps of the hits it takes: the plain hit's reaction time and the damage each
-// attacker has done.
+// What an NPC keeps of the hits it takes: the plain hit's reaction time, the damage each
+// attacker has done and its latest attackers.
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/health/DamageInfo.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/threat/NpcThreatCounts.h"
 
 namespace {
 
@@ -20,25 +21,7 @@ void NpcComponent::OnDamage(zyn::Instance* instance, const zyn::DamageSummary& d
   // A hit from an attached part (a held weapon) is charged to the instance that carries it.
   zyn::Instance* source = damage.source;
   zyn::Instance* attacker = (source->flags & zyn::Instance::kAttached) != 0 && source->parent != nullptr ? source->parent : source;
-  npc->ChargeDamage(*attacker, static_cast<float>(damage.amount));
-}
-
-void NpcComponent::ChargeDamage(zyn::Instance& attacker, float amount) {
-  uint32_t freeEntry = kDamageEntries;
-  uint32_t least = 0;  // meaningful only once every entry is taken
-  for (uint32_t i = 0; i < kDamageEntries; ++i) {
-    if (damageMemory[i] == attacker.handle) {
-      damageValues[i] += amount;
-      return;
-    }
-    if (!damageMemory[i].IsSet()) {
-      if (freeEntry == kDamageEntries) freeEntry = i;
-    } else if (damageValues[i] < damageValues[least]) {
-      least = i;
-    }
-  }
-  const uint32_t chosen = freeEntry != kDamageEntries ? freeEntry : least;
-  if (freeEntry == kDamageEntries && damageValues[least] >= amount) return;
-  damageMemory[chosen] = attacker.handle;
-  damageValues[chosen] = amount;
+  npc->damage.Add(attacker, static_cast<float>(damage.amount));
+  npc->attackers.RecordAttacker(attacker, damage.amount, static_cast<float>(damage.amount));
+  ++GetNpcThreatCounts().attackersRecorded;
 }

@@ -47,6 +47,8 @@ struct NpcInteractionOffer {
   const NpcUseCondition* conditions = nullptr;
   uint32_t conditionCount = 0;
   const char* variable = nullptr;  ///< the variable the record names; null: none
+  int32_t state = 0;       ///< the use state the record stands in
+  uint32_t userCount = 0;  ///< the users that hold it now
 };
 
 class NpcInteractionOffers {

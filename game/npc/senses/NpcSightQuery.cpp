@@ -87,9 +87,15 @@ const NpcMuzzleTable* FindMuzzleTable(const NpcData& data, const MuzzleMarkerDef
 }  // namespace
 
 void NpcSightQuery::Init(zyn::Instance* looker, zyn::Instance* towards) {
+  Start(looker, GetInstanceNpcComponent(looker), towards);
+}
+
+void NpcSightQuery::Init(NpcComponent& looker, zyn::Instance* towards) { Start(looker.instance, &looker, towards); }
+
+void NpcSightQuery::Start(zyn::Instance* looker, NpcComponent* component, zyn::Instance* towards) {
   npc = looker;
   target = towards;
-  npcComponent = GetInstanceNpcComponent(looker);
+  npcComponent = component;
   nearTargetInstance = nullptr;
   eyeMarker = nullptr;
   muzzleMarker = nullptr;

@@ -75,6 +75,8 @@ struct NpcSightQuery {
 
   /// A new test from `looker` towards `towards` (either may be null).
   void Init(zyn::Instance* looker, zyn::Instance* towards);
+  /// The same from an NPC whose component the caller holds (no look-up of it).
+  void Init(NpcComponent& looker, zyn::Instance* towards);
   /// Whether the query has a defined result: an aimed point and a start source.
   bool IsDefined() const;
   /// The point the test starts from.
@@ -82,6 +84,9 @@ struct NpcSightQuery {
   /// True when the line is clear; `outPoint` (optional) receives the aimed point when clear
   /// or when a hit named no instance, else the blocking hit point.
   bool Test(zyn::Vector3* outPoint);
+
+ private:
+  void Start(zyn::Instance* looker, NpcComponent* component, zyn::Instance* towards);
 };
 
 /// The world offset from a weapon marker's origin to its muzzle; false only without a marker,

@@ -43,3 +43,17 @@ float DamageTable::Get(const zyn::Instance* instance) const {
   const uint32_t index = IndexOf(instance);
   return index == kAbsent ? 0.0f : slots[index].amount;
 }
+
+void DamageTable::Age(float dt) {
+  if (settings == nullptr) return;
+  const float change = *settings * dt;
+  for (Slot& slot : slots) {
+    if (!slot.handle.IsSet()) continue;
+    slot.amount += change;
+    if (slot.amount <= 0.0f) slot.handle = {0, 0};
+  }
+}
+
+void DamageTable::ForgetAll() {
+  for (Slot& slot : slots) slot.handle = {0, 0};
+}

@@ -19,7 +19,6 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
-#include "game/npc/markers/NpcWaypointLevels.h"
 #include "game/npc/statecontrol/NpcStateControl.h"
 #include "game/npc/threat/NpcThreatCounts.h"
 #include "game/player/Player.h"
@@ -109,8 +108,7 @@ bool NpcComponent::AimEvadeRefused() {
   if ((tuning.options & NpcAimEvadeTuning::kNotWhileArmoured) != 0 && tuning.armourCount != 0 &&
       !CheckArmour(static_cast<int32_t>(tuning.armourCount), tuning.armour.Get()))
     return true;
-  if ((tuning.options & NpcAimEvadeTuning::kNotAtLowWaypoint) != 0 && followingWaypoints &&
-      GetNpcWaypointLevels().IsAtLowLevelPoint(*this, false, false))
+  if ((tuning.options & NpcAimEvadeTuning::kNotAtLowWaypoint) != 0 && followingWaypoints && IsAtLowLevelPoint())
     return true;
   if ((tuning.options & NpcAimEvadeTuning::kNotOnceShieldDestroyed) != 0) {
     if (shieldPresent) UpdateShield(false);

@@ -8,11 +8,14 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/units/UnitAiData.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/cover/CoverServices.h"
+#include "game/npc/senses/NpcInteractionOffers.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/npc/squads/NpcSquads.h"
 #include "game/npc/threat/NpcPlanning.h"
@@ -29,6 +32,9 @@ constexpr const char* kCombatActiveVariable = "npc_combat_active";
 constexpr const char* kFriendInvestigatingVariable = "npc_friend_investigating_nearby";
 /// A placement with this flag keeps its NPC's sightings to itself.
 constexpr uint32_t kQuietSightings = 0x10;
+/// The use states of a follow interaction in which its user keeps quiet: taken, and full.
+constexpr int32_t kFollowTaken = 2;
+constexpr int32_t kFollowFull = 3;
 /// The stimulus kind of a friend's shout about a sighted enemy.
 constexpr int32_t kEnemySightedStimulus = 6;
 /// How long a detection keeps the NPC open to a new target, in a seize much longer.
@@ -43,6 +49,29 @@ struct SightingEventPayload {
   uint32_t unused;
   zyn::InstanceHandle enemy;
 };
+
+/// The descriptor of the cover point the NPC holds, or null.
+const zyn::CoverDescriptor* HeldCoverDescriptor(const NpcComponent& npc) {
+  if (!npc.commands.coverReserved) return nullptr;
+  const zyn::CoverPoint* point = ResolveNpcCover(npc.coverRefs[NpcComponent::kReservedCover]);
+  return point != nullptr ? point->descriptor.Get() : nullptr;
+}
+
+/// Whether the NPC keeps its sightings to itself: a quiet placement, a low patrol point, an
+/// object use that holds it, or a shooting post.
+bool KeepsSightingsQuiet(const NpcComponent& npc) {
+  if (npc.placement != nullptr && (npc.placement->flags & kQuietSightings) != 0) return true;
+  if (npc.followingWaypoints && npc.IsAtLowLevelPoint()) return true;
+  if (zyn::Instance* used = npc.RelatedInstance(NpcComponent::kRelatedUsedObject)) {
+    NpcInteractionOffer offer;
+    if (GetNpcInteractionOffers().Find(*used, npc.npcData->battleClassId, kNpcFollowInteraction, &offer) &&
+        (offer.state == kFollowTaken ||
+         (offer.state == kFollowFull && static_cast<int64_t>(offer.userCount) >= npc.npcData->interactionCountLimit)))
+      return true;
+  }
+  const zyn::CoverDescriptor* cover = HeldCoverDescriptor(npc);
+  return cover != nullptr && cover->shootingPosition != 0;
+}
 
 void SendSightingEvent(zyn::Instance& npc, const char* name, const zyn::Instance& enemy) {
   zyn::EventManager* events = zyn::GetEventManager();
@@ -63,7 +92,7 @@ void NpcComponent::OnSensed(zyn::Instance* sensed, int32_t kind, bool informed, 
   const uint32_t now = NpcNow();
   if (!sighting.combatActive) SetCombatActive(true);
   nextTargetSelectTime = now;
-  const bool announce = placement == nullptr || (placement->flags & kQuietSightings) == 0;
+  const bool announce = !KeepsSightingsQuiet(*this);
   NpcSounds& sounds = GetNpcSounds();
 
   if (firstPerception) {
@@ -104,6 +133,11 @@ zyn::Instance* NpcComponent::GetEngageTarget(zyn::Instance* candidate, bool forc
   const uint32_t now = NpcNow();
   if (!force && (sighting.reactionWindowUntil == 0 || now >= sighting.reactionWindowUntil)) return nullptr;
   if (now <= BattleConductor::Get().alarmUntil) return nullptr;
+  if (IsAtLowLevelPoint()) return nullptr;
+  if (inCover) {
+    const zyn::CoverDescriptor* cover = HeldCoverDescriptor(*this);
+    if (cover != nullptr && cover->holdsEngagement != 0) return nullptr;
+  }
   zyn::Instance* squad = GetSquadInstance();
   zyn::Instance* engaged = candidate;
   if (engaged == nullptr && squad != nullptr) engaged = GetNpcSquads().Target(*squad);

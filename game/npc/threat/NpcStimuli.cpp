@@ -20,6 +20,7 @@
 #include "game/npc/threat/NpcStimuli.h"
 #include "game/npc/threat/NpcThreatCounts.h"
 #include "game/physics/effects/BattleStimulus.h"
+#include "game/player/senses/SenseWorld.h"
 
 namespace {
 
@@ -203,11 +204,13 @@ void NpcComponent::OnStimulus(zyn::BattleStimulus& s) {
   float delay = std::sqrt(d2) * kDelaySecondsPerUnit;
   bool friendNearer = false;
   BattleConductor& conductor = BattleConductor::Get();
+  zyn::SenseWorld& relations = zyn::GetSenseWorld();
   for (uint32_t i = 0; i < conductor.GetNumIndividuals() && !friendNearer; ++i) {
-    zyn::Instance* other = conductor.GetIndividualAt(i);
+    // The distance first: it rules most individuals out before their component is looked up.
+    const zyn::Instance* other = conductor.GetIndividualAt(i);
+    if (other == nullptr || !(zyn::DistanceSquared3(other->position, at) < d2)) continue;
     const NpcComponent* npc = GetInstanceNpcComponent(other);
-    friendNearer = npc != nullptr && npc != this && !npc->dead && IsFriendlyTo(other) &&
-                   zyn::DistanceSquared3(other->position, at) < d2;
+    friendNearer = npc != nullptr && npc != this && !npc->dead && relations.AreAlliancesFriendly(alliance, npc->alliance);
   }
   const bool reacts = ReactsToStimulus(entry->subId);
   if (friendNearer) delay += kNearerFriendDelay;

@@ -1,5 +1,6 @@
-// How an NPC's target changes: its reachability bookkeeping, its replication in a session and
-// the events that report a new target (held back until the NPC's first update).
+// How an NPC's target and attack target change: the target's reachability bookkeeping, their
+// replication in a session and the events that report a new target (held back until the
+// NPC's first update).
 #include <cstdint>
 
 #include "engine/core/events/EventSystem.h"
@@ -8,6 +9,7 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/NpcSmallQueries.h"
 #include "game/npc/threat/NpcThreatCounts.h"
 #include "game/player/Player.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -42,7 +44,11 @@ void SendNewTargetEvent(zyn::Instance& npc, const zyn::Instance* target) {
 
 }  // namespace
 
-void NpcComponent::SetTarget(zyn::Instance* newTarget) {
+void NpcComponent::SetTarget(zyn::Instance* newTarget, bool force) {
+  NpcNetwork& network = GetNpcNetwork();
+  const bool client = network.Role() == NpcNetRole::kClient;
+  // A client's target comes from its host's replication, unless forced.
+  if (client && !force) return;
   const uint32_t now = NpcNow();
   sighting.targetUnreachable = newTarget != nullptr && IsTargetUnreachable(newTarget, 0.0f, false);
   SetNpcBoolVariable(instance, kTargetUnreachableVariable, sighting.targetUnreachable);
@@ -73,11 +79,8 @@ void NpcComponent::SetTarget(zyn::Instance* newTarget) {
   const bool updated = lastFrameTime != 0.0f;
   if (updated && instance != nullptr) SendNewTargetEvent(*instance, newTarget);
   else sighting.newTargetEventPending = true;
-  NpcNetwork& network = GetNpcNetwork();
-  if (network.Role() != NpcNetRole::kClient) {
-    if (instance != nullptr) network.ShareTarget(*instance, newTarget);
-    target = zyn::HandleOf(newTarget);
-  }
+  if (!client && instance != nullptr) network.ShareTarget(*instance, newTarget);
+  target = zyn::HandleOf(newTarget);
   sighting.targetCueCheckTime = 0;
   if (newTarget != nullptr) {
     ++GetNpcThreatCounts().targetsSet;
@@ -114,4 +117,18 @@ void NpcComponent::SendPendingTargetEvents() {
   if (sighting.hostileTargetEventPending && current != nullptr) SendNpcStatus(instance, kNpcTargetChanged, current);
   sighting.newTargetEventPending = false;
   sighting.hostileTargetEventPending = false;
+}
+
+void NpcComponent::OnTargetChanged() {
+  zyn::Instance* current = GetTarget();
+  if (combatFlags.announceTarget && instance != nullptr) SendNewTargetEvent(*instance, current);
+  if (combatFlags.notifyTarget) SendNpcNotification(instance, kNpcNoteTargetChanged, current);
+}
+
+void NpcComponent::SetAttackTarget(zyn::Instance* newTarget, bool force) {
+  NpcNetwork& network = GetNpcNetwork();
+  const bool client = network.Role() == NpcNetRole::kClient;
+  if (client && !force) return;
+  if (!client && instance != nullptr) network.ShareAttackTarget(*instance, newTarget);
+  attackTarget = zyn::HandleOf(newTarget);
 }

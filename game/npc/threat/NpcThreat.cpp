@@ -13,6 +13,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/threat/NpcPlanning.h"
 #include "game/npc/threat/NpcVision.h"
+#include "game/npc/threat/RecentThreats.h"
 #include "game/npc/threat/ThreatObstaclePool.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
@@ -237,6 +238,7 @@ void NpcThreat::AddThreatFrom(float x, zyn::Instance& source, bool toLevel, bool
       x > smoothedRise) {
     lastSource = source.handle;
     lastSourceTime = NpcNow();
+    RecentThreats::Get().Note(&source);
   }
   AddThreatAt(x, source.position, toLevel, elevation, force);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log/Log.h"
+#include "game/npc/threat/RecentThreats.h"
 
 NpcThreatCounts& GetNpcThreatCounts() {
   static NpcThreatCounts counts;
@@ -19,8 +20,9 @@ void LogNpcThreatSummary() {
     std::snprintf(item, sizeof item, "%s%u: %u", heard.empty() ? "" : ", ", kind, counts.heardByKind[kind]);
     heard += item;
   }
-  zyn::Log("[NPC] threat: state changes %u, stimuli heard by kind (%s), targets set %u, combat starts %u, contacts %u, "
-           "aim dodges %u",
+  zyn::Log("[NPC] threat: state changes %u, stimuli heard by kind (%s), targets set %u, combat starts %u, contacts %u"
+           ", aim dodges %u, assaults %u, incapacitations %u, attackers recorded %u, recent threats %u",
            counts.stateChanges, heard.empty() ? "none" : heard.c_str(), counts.targetsSet, counts.combatStarts,
-           counts.contacts, counts.aimEvasions);
+           counts.contacts, counts.aimEvasions, counts.assaults, counts.incapacitations, counts.attackersRecorded,
+           RecentThreats::Get().used);
 }

@@ -27,7 +27,7 @@ constexpr const char* kReplanReason = "Threat State Changed";
 
 /// A random delay below `seconds`, in milliseconds (0 for none).
 uint32_t RandomDelayMs(float seconds) {
-  const auto range = static_cast<uint32_t>(static_cast<int64_t>(seconds * kNpcSecondsToMs));
+  const auto range = NpcMsOf(seconds);
   return range > 0 ? zyn::RandomBelow(range) : 0;
 }
 
@@ -92,7 +92,7 @@ bool NpcThreat::ChooseState(bool forced, bool mayChange, bool noTransient, uint3
   const bool downPossible = !owner->despawnRequested && calmer != nullptr && level < s.downThreshold;
   const float total = level + transient;
   if (forced) {
-    const bool quiet = now - lastRiseTime > static_cast<uint32_t>(static_cast<int64_t>(s.memory * kNpcSecondsToMs));
+    const bool quiet = now - lastRiseTime > NpcMsOf(s.memory);
     if (downPossible && (moreAlert == nullptr || smoothedRise <= 0.0f || quiet || noTransient)) {
       if (total > s.downThreshold) Rise(s.downThreshold - total - 1.0f, false);
       EnterState(calmer);
@@ -144,7 +144,7 @@ void NpcThreat::Update(float dt) {
   const uint32_t now = NpcNow();
   const float p = s.memory > 0.0f ? std::fmin(dt / s.memory, kMostSmoothingPerFrame) : 1.0f;
   if (lastSource.IsSet() && Source() != nullptr &&
-      now - lastSourceTime > static_cast<uint32_t>(static_cast<int64_t>(s.memory * kNpcSecondsToMs)))
+      now - lastSourceTime > NpcMsOf(s.memory))
     lastSource = {0, 0};
 
   const float charge = UpdateProximity(dt);

@@ -307,14 +307,14 @@ TEST_F(NpcComponentTest, DamageIsReactedToOnceAndItsMemoryDecays) {
   player.flags |= zyn::Instance::kPlayerFlag;
   NpcComponent* npc = world.Spawn(10, At(0, 0));
   npc->NoteDamage(&player, 12.0f, 1, false);
-  npc->damageMemory[0] = player.handle;
-  npc->damageValues[0] = 0.01f;
+  npc->damage.Add(&player, 0.01f);
   UpdateAllNpcs(kStep);
   UpdateAllNpcs(kStep);
   const std::vector<int32_t> kinds = world.status.Kinds(npc);
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kNpcDamaged), 1);
   EXPECT_EQ(world.status.seen.back().object, player.handle) << "a hostile damager is named";
-  EXPECT_FALSE(npc->damageMemory[0].IsSet()) << "decayed to nothing";
+  EXPECT_EQ(npc->attackers.lastReaction, player.handle) << "its reaction entries keep whom it answered";
+  EXPECT_FALSE(npc->damage.slots[0].handle.IsSet()) << "decayed to nothing";
 }
 
 TEST(BattleConductorTest, RemovalDropsStaleEntriesMetOnTheWay) {

@@ -132,6 +132,11 @@ class RecordingPerception final : public NpcPerceptionSteps {
   bool IsSuppressionExempt(zyn::Instance&) override { return exempt; }
   bool IsSuppressorDisarmed(zyn::Instance&) override { return disarmed; }
   bool CanAssault(NpcComponent&, zyn::Instance*) override { return canAssault; }
+  bool AdmitAssaulter(NpcComponent& npc) override {
+    assaulterRequests.push_back(npc.instance->handle);
+    return admitsAssaulters;
+  }
+  void DropAssaulter(NpcComponent& npc) override { droppedAssaulters.push_back(npc.instance->handle); }
   float StartChannelCooldown(int32_t channel, zyn::Instance*) override {
     cooldowns.push_back(channel);
     return cooldownSeconds;
@@ -148,6 +153,9 @@ class RecordingPerception final : public NpcPerceptionSteps {
   bool exempt = false;
   bool disarmed = false;
   bool canAssault = false;
+  bool admitsAssaulters = true;
+  std::vector<zyn::InstanceHandle> assaulterRequests;
+  std::vector<zyn::InstanceHandle> droppedAssaulters;
   float cooldownSeconds = 0.0f;
   std::vector<int32_t> cooldowns;
 
@@ -174,8 +182,10 @@ class StationNetwork final : public NpcNetwork {
     return true;
   }
   void ShareTarget(zyn::Instance&, zyn::Instance* target) override { sharedTargets.push_back(target); }
+  void ShareAttackTarget(zyn::Instance&, zyn::Instance* target) override { sharedAttackTargets.push_back(target); }
   int fullUpdates = 0;
   std::vector<zyn::Instance*> sharedTargets;
+  std::vector<zyn::Instance*> sharedAttackTargets;
   bool replicatedUse = false;
   zyn::UnitMarkerRef replicatedUseRef;
   NpcNetRole role = NpcNetRole::kOffline;

@@ -116,6 +116,8 @@ void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai)
       PutPoint(out, point + offsetof(WaypointPoint, position),
                {world[0] - origin[0], world[1] - origin[1], world[2] - origin[2]});
       out.Put<int8_t>(point + offsetof(WaypointPoint, modeOverride), WaypointPoint::kUseSetMode);
+      out.Put<int8_t>(point + offsetof(WaypointPoint, level),
+                      p < source.levels.size() ? source.levels[p] : WaypointPoint::kDefaultLevel);
       if (p < source.introIds.size()) out.Put<uint32_t>(point + offsetof(WaypointPoint, introId), source.introIds[p]);
       if (p < source.assignments.size() && !source.assignments[p].empty()) {
         out.Put<uint32_t>(point + offsetof(WaypointPoint, assignmentCount),
@@ -218,6 +220,9 @@ void LayOutCoverPoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai, 
       out.Put<int32_t>(descriptor + offsetof(zyn::CoverDescriptor, squadSlot), source.descriptor.squadSlot);
       out.Put<float>(descriptor + offsetof(zyn::CoverDescriptor, maxUseDistance), source.descriptor.maxUseDistance);
       out.Put<float>(descriptor + offsetof(zyn::CoverDescriptor, coverAngle), source.descriptor.coverAngle);
+      out.Put<uint32_t>(descriptor + offsetof(zyn::CoverDescriptor, shootingPosition),
+                        source.descriptor.shootingPosition);
+      out.Put<uint32_t>(descriptor + offsetof(zyn::CoverDescriptor, holdsEngagement), source.descriptor.holdsEngagement);
       out.Point(at + offsetof(CoverPoint, descriptor), descriptor);
     }
     out.Put<uint16_t>(at + offsetof(CoverPoint, linkCount), static_cast<uint16_t>(source.links.size()));
@@ -248,6 +253,25 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
     std::vector<uint32_t>& ids = ai->waypointSets.back().introIds;
     ids.resize(ai->waypointSets.back().points.size(), 0);
     ids[point] = introId;
+    return true;
+  }
+  if (key == "waypoint-levels") {
+    if (ai->waypointSets.empty()) return Fail(problem, "waypoint-levels comes after waypoints");
+    WaypointSetSource& set = ai->waypointSets.back();
+    set.levels.clear();
+    int32_t level = 0;
+    while (Read(tokens, &level, INT8_MIN, INT8_MAX)) set.levels.push_back(static_cast<int8_t>(level));
+    if (!tokens.eof() || set.levels.size() != set.points.size())
+      return Fail(problem, "expected waypoint-levels LEVEL for each point of the set started last");
+    return true;
+  }
+  if (key == "cover-post") {
+    if (ai->coverPoints.empty() || !ai->coverPoints.back().described)
+      return Fail(problem, "cover-post comes after cover-kind");
+    zyn::CoverDescriptor& d = ai->coverPoints.back().descriptor;
+    if (!Read(tokens, &d.shootingPosition, 0, UINT32_MAX) || !Read(tokens, &d.holdsEngagement, 0, UINT32_MAX) ||
+        !AtEnd(tokens))
+      return Fail(problem, "expected cover-post SHOOTING-POSITION HOLDS-ENGAGEMENT");
     return true;
   }
   if (key == "waypoint-assign") {

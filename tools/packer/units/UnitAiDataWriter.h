@@ -33,6 +33,7 @@ struct WaypointSetSource {
   int8_t mode = 0;
   std::vector<AiPoint> points;
   std::vector<uint32_t> introIds;  ///< per point, 0: none (as many as points once laid out)
+  std::vector<int8_t> levels;      ///< per point; a point without one gets the default level
   std::vector<std::vector<AssignmentSource>> assignments;  ///< per point (as many as points once laid out)
 };
 
@@ -74,7 +75,7 @@ struct SquadMarkerSource {
 struct CoverPointSource {
   AiPoint position = {};
   bool described = false;  ///< a descriptor follows
-  zyn::CoverDescriptor descriptor = {0, -1, 0.0f, 180.0f};
+  zyn::CoverDescriptor descriptor = {0, -1, 0.0f, 180.0f, {}, 0, {}, 0};
   std::array<float, 2> direction = {0.0f, 1.0f};
   int16_t group = 0;
   int16_t alliance = 0;

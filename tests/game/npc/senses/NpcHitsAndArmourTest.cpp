@@ -5,6 +5,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/health/DamageInfo.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/threat/DamageTable.h"
 #include "game/npc/senses/NpcArmourPieces.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kArmouredLines =
     "npc alliance 2\n"
     "npc hit-reaction-seconds 1.5\n"
+    "npc damage-decay -0.5\n"
     "npc-armour 11 2\n"
     "npc-armour 12 2\n";
 
@@ -28,9 +30,8 @@ class NpcHitsAndArmourTest : public ::testing::Test {
     return hit;
   }
   float Charged(const zyn::Instance& attacker) const {
-    for (uint32_t i = 0; i < NpcComponent::kDamageEntries; ++i)
-      if (npc->damageMemory[i] == attacker.handle) return npc->damageValues[i];
-    return -1.0f;
+    const uint32_t slot = npc->damage.IndexOf(&attacker);
+    return slot == DamageTable::kAbsent ? -1.0f : npc->damage.slots[slot].amount;
   }
 
   test::NpcWorld world{kArmouredLines};
@@ -52,24 +53,37 @@ TEST_F(NpcHitsAndArmourTest, HitsArmTheReactionAndChargeTheirAttackers) {
   EXPECT_EQ(npc->lastHitReactionTime, world.clock.now + 1500u);
   EXPECT_FLOAT_EQ(Charged(shooter), 25.0f) << "the carried weapon's hit is the carrier's";
   EXPECT_FLOAT_EQ(Charged(rifle), -1.0f);
+  const NpcAttackerSlot* latest = npc->attackers.LatestAttackerSlot();
+  ASSERT_NE(latest, nullptr);
+  EXPECT_EQ(latest->handle, shooter.handle) << "the carrier is its latest attacker";
+  EXPECT_EQ(latest->value, 15.0f);
 
   NpcComponent::OnDamage(npc->instance, Hit(nullptr, 50, 1));
   NpcComponent::OnDamage(&shooter, Hit(&rifle, 50, 1));
   EXPECT_FLOAT_EQ(Charged(shooter), 25.0f) << "no damaging instance, or no NPC hit";
 }
 
-TEST_F(NpcHitsAndArmourTest, AFullDamageMemoryGivesUpItsLeastDamagingAttacker) {
+TEST_F(NpcHitsAndArmourTest, HitsGoIntoTheDamageTableWhichAgesAtTheDefinitionsRate) {
   ASSERT_NE(npc, nullptr);
-  for (uint32_t i = 0; i < NpcComponent::kDamageEntries; ++i)
-    npc->ChargeDamage(world.AddInstance(30 + i, {0, 0, 0, 0}), 10.0f + static_cast<float>(i));
-  zyn::Instance& weak = world.AddInstance(50, {0, 0, 0, 0});
-  npc->ChargeDamage(weak, 5.0f);
-  EXPECT_FLOAT_EQ(Charged(weak), -1.0f) << "less than every remembered attacker";
-  zyn::Instance& strong = world.AddInstance(51, {0, 0, 0, 0});
-  npc->ChargeDamage(strong, 40.0f);
-  EXPECT_FLOAT_EQ(Charged(strong), 40.0f);
-  EXPECT_FLOAT_EQ(Charged(*zyn::GetInstance(npc->damageMemory[1])), 11.0f);
-  for (const zyn::InstanceHandle& kept : npc->damageMemory) EXPECT_NE(kept.uniqueId, 30u) << "the 10 was given up";
+  zyn::Instance* eight[DamageTable::kSlots];
+  for (uint32_t i = 0; i < DamageTable::kSlots; ++i) {
+    eight[i] = &world.AddInstance(30 + i, {0, 0, 0, 0});
+    NpcComponent::OnDamage(npc->instance, Hit(eight[i], 10 + static_cast<int32_t>(i), 2));
+  }
+  zyn::Instance& ninth = world.AddInstance(50, {0, 0, 0, 0});
+  NpcComponent::OnDamage(npc->instance, Hit(&ninth, 5, 2));
+  EXPECT_FLOAT_EQ(Charged(ninth), 5.0f) << "a newcomer takes the lowest slot from its own amount";
+  EXPECT_FLOAT_EQ(Charged(*eight[0]), -1.0f) << "the 10 was given up";
+
+  ASSERT_EQ(npc->damage.settings, &npc->npcData->damageDecayRate);
+  const float rate = *npc->damage.settings;
+  ASSERT_LT(rate, 0.0f) << "the fixture's damage fades";
+  npc->damage.Age(-6.0f / rate);
+  EXPECT_FLOAT_EQ(Charged(*eight[1]), 5.0f);
+  EXPECT_FLOAT_EQ(Charged(ninth), -1.0f) << "aged to nothing, it lets go";
+
+  npc->ShutDown(true);
+  for (const DamageTable::Slot& slot : npc->damage.slots) EXPECT_FALSE(slot.handle.IsSet());
 }
 
 TEST_F(NpcHitsAndArmourTest, ArmourHoldsWhileAListedPieceIsWornAndIntact) {

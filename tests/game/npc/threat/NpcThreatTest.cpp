@@ -18,6 +18,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/threat/NpcPlanning.h"
+#include "game/npc/threat/RecentThreats.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "tests/game/npc/NpcWorld.h"
@@ -238,6 +239,17 @@ TEST_F(NpcThreatTest, AWeakStimulusFromElsewhereAddsThreatButKeepsTheFreshPositi
   EXPECT_FLOAT_EQ(threat.lastThreatPosition.y, 50.0f) << "near the old position: adopted";
 }
 
+TEST_F(NpcThreatTest, AMemoryBeyondTheClocksRangeNeverForgetsAndStaysDefined) {
+  NpcThreat& threat = Threat();
+  zyn::Instance& dread = world.AddInstance(20, {0, 300, 0, 0});
+  threat.AddThreatFrom(1.0f, dread, false, false, true);
+  StateAt(world.data, 0).memory = 1.75e22f;  // no whole number of milliseconds holds it
+  world.clock.now += 60000;
+  threat.Update(1.0f / 30.0f);
+  EXPECT_EQ(threat.Source(), &dread);
+  StateAt(world.data, 0).memory = 2.0f;
+}
+
 TEST_F(NpcThreatTest, RisingThreatClimbsAStateAndTheTopHoldsItsThreshold) {
   NpcThreat& threat = Threat();
   constexpr float kFrame = 1.0f / 30.0f;
@@ -345,7 +357,11 @@ TEST_F(NpcThreatTest, AStateWithoutSensesStopsTheNpcsThinkingAndAPanickedOneName
   EXPECT_TRUE(npc.threat.SensesActive());
 
   zyn::Instance& dread = world.AddInstance(20, {0, 300, 0, 0});
+  RecentThreats::Get().Reset();
   npc.threat.AddThreatFrom(1.0f, dread, false, false, true);
+  EXPECT_EQ(RecentThreats::Get().used, 1u) << "the blamed source is a recent threat";
+  EXPECT_EQ(RecentThreats::Get().entries[0].handle, dread.handle);
+  RecentThreats::Get().Reset();
   zyn::Vector3 at = {};
   EXPECT_EQ(npc.threat.PanicSource(&at), nullptr) << "carefree: no panic";
   const_cast<ThreatStateDef*>(npc.threat.State())->moodKey = zyn::kThreatMoodKeys[zyn::kThreatMoodPanicked];
