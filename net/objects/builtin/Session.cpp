@@ -19,6 +19,7 @@
 #include "net/objects/UpdateProtocol.h"
 #include "net/objects/builtin/Station.h"
 #include "net/transport/urls/StationURLList.h"
+#include "net/objects/builtin/SessionTimeHooks.h"
 
 namespace Corvane {
 
@@ -98,13 +99,13 @@ void Session::SetSessionState(uint8_t state) {
   MainLockHold hold;
   m_dsSessionState.m_bySessionState = state;
   SessionStateMirror().store(state);
-  if (IsADuplicationMaster()) UpdateDataSet(&m_dsSessionState, GetKitTimeNow());
+  if (IsADuplicationMaster()) UpdateDataSet(&m_dsSessionState, GetDataSetUpdateTime());
 }
 
 void Session::SetUserDefinedState(uint32_t value) {
   MainLockHold hold;
   m_dsUserDefinedState.m_uiUserDefinedState = value;
-  if (IsADuplicationMaster()) UpdateDataSet(&m_dsUserDefinedState, GetKitTimeNow());
+  if (IsADuplicationMaster()) UpdateDataSet(&m_dsUserDefinedState, GetDataSetUpdateTime());
 }
 
 void Session::SetSessionName(const String& name) {
@@ -188,7 +189,7 @@ void _DOC_Session::RegisterUpdateProtocols(uint32_t phase) {
 void _DOC_Session::WriteAllDataSets(DuplicatedObject& object, DOHandle, ByteStream& stream) {
   auto& session = static_cast<Session&>(object);
   for (uint8_t i = Session::kDescription; i <= Session::kUserDefined; ++i) {
-    GetDataSetDescriptor(i)->WriteForStation(session, DataSetOf(session, i), i, stream, Time{0});
+    GetDataSetDescriptor(i)->WriteForStation(session, DataSetOf(session, i), i, stream, GetDataSetUpdateTime());
   }
 }
 

@@ -30,6 +30,7 @@
 #include "net/transport/streams/StreamSettings.h"
 #include "net/transport/urls/StationURL.h"
 #include "net/transport/udp/UDPTransport.h"
+#include "net/objects/builtin/SessionTimeHooks.h"
 
 namespace Corvane {
 
@@ -132,7 +133,7 @@ bool SessionControl::CreateSession(const String& name, bool startProtocol) {
   if (Station* local = Station::GetLocalStation()) {
     local->SetState(Station::kParticipating);
     local->m_dsConnectionInfo.m_bURLInitialized = true;
-    local->UpdateDataSet(&local->m_dsConnectionInfo, GetKitTimeNow());
+    local->UpdateDataSet(&local->m_dsConnectionInfo, GetDataSetUpdateTime());
   }
   core->GetCoreState().Initialize();
   return true;
