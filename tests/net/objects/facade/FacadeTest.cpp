@@ -40,16 +40,17 @@ class GameDeclarations final : public Corvane::DDLDeclarations {
   uint32_t firstId = 0;
 };
 
-/// The game's declarations are linked before any kit starts (the game's registration is
-/// in place from static initialisation), so the kit's own always head the list.
 GameDeclarations& Game() {
-  static GameDeclarations game;
+  static GameDeclarations game;  // linked declarations stay for the process, as the game's do
   return game;
 }
-[[maybe_unused]] const bool gGameLinked = (Game().Link(), true);
 
+/// The game's registration, installed for a test as the game installs its own before any
+/// kit starts: the list is begun again, so the kit's declarations, linked after the game's
+/// at the first start, head it as they do in the game.
 class CountingRegistration final : public Corvane::GameDDLRegistration {
  public:
+  CountingRegistration() { Corvane::DDLDeclarations::ResetAll(); }
   void RegisterDeclarations() override {
     ++runs;
     Game().Link();
