@@ -21,11 +21,10 @@
 #include "net/objects/builtin/Session.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/facade/FacadeDiscovery.h"
-#include "net/objects/facade/KitDOCore.h"
-#include "net/objects/facade/ProductFacade.h"
 #include "net/objects/protocol/CallRegister.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "net/objects/protocol/SessionMethodCalls.h"
+#include "net/objects/protocol/StationManager.h"
 
 namespace Corvane {
 
@@ -57,8 +56,8 @@ bool AnyMatching(DOFilter* filter) {
 
 }  // namespace
 
-JobTerminateDOCore::JobTerminateDOCore()
-    : StepSequenceJob(u"JobTerminateDOCore", kFlags), sync_(new RMCContext(DOHandle(), false)) {
+JobTerminateDOCore::JobTerminateDOCore(StationManager* stations)
+    : StepSequenceJob(u"JobTerminateDOCore", kFlags), stations_(stations), sync_(new RMCContext(DOHandle(), false)) {
   SetNextStep(DOCORE_STEP(WaitUntilReadyToTerminate));
 }
 
@@ -180,18 +179,12 @@ bool JobTerminateDOCore::RunSubStep() {
     case kStMigrateSession:
       if (!MigrateSession()) return false;
       break;
-    case kStTerminateStationManager: {
-      ProductFacade* facade = ProductFacade::GetInstance();
-      KitDOCore* doCore = facade != nullptr ? facade->GetKitDOCore() : nullptr;
-      if (doCore != nullptr) {
-        StationManager& stations = doCore->GetProtocols().GetStationManager();
-        if (stations.Terminate() != SystemComponent::kTerminated) {
-          stations.Trace(kStationManagerTraceFlags);
-          return false;
-        }
+    case kStTerminateStationManager:
+      if (stations_ != nullptr && stations_->Terminate() != SystemComponent::kTerminated) {
+        stations_->Trace(kStationManagerTraceFlags);
+        return false;
       }
       break;
-    }
     case kStDeleteLocalStation:
       if (!DeleteMatching(new AndDOFilter(new IsADOFilter(Station::kClassId), new IsADuplicationMasterDOFilter), false)) {
         return false;

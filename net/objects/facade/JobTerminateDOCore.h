@@ -6,7 +6,7 @@
 // stations, the session, every station). A sub-step that does not end within the time-out
 // leaves the DOCore faulty with "UnfreedReferences" naming it.
 //
-//   scheduler->Queue(new Corvane::JobTerminateDOCore);   // queued by JobTerminateFacade
+//   scheduler->Queue(new Corvane::JobTerminateDOCore(&stations));   // by JobTerminateFacade
 
 #include <cstdint>
 
@@ -16,6 +16,7 @@ namespace Corvane {
 
 class DOFilter;
 class RMCContext;
+class StationManager;
 
 class JobTerminateDOCore final : public StepSequenceJob {
  public:
@@ -40,7 +41,8 @@ class JobTerminateDOCore final : public StepSequenceJob {
     kStStoreIsCleared = 13,
   };
 
-  JobTerminateDOCore();
+  /// Terminates the station manager (none: nothing to terminate) in its sub-step.
+  explicit JobTerminateDOCore(StationManager* stations);
   ~JobTerminateDOCore() override;
   const char16_t* GetName() const override { return u"JobTerminateDOCore"; }
 
@@ -74,6 +76,7 @@ class JobTerminateDOCore final : public StepSequenceJob {
   static bool DeleteMatching(DOFilter* filter, bool wholeStore);
   bool MigrateSession();
 
+  StationManager* stations_;
   uint32_t subStep_ = kStNotGeneric;
   RMCContext* sync_;
   bool granted_ = false;

@@ -56,7 +56,8 @@ void JobTerminateFacade::TerminateSystemComponents() {
 
 void JobTerminateFacade::ClearTheStore() {
   if (storeJob_ == nullptr) {
-    storeJob_ = new JobTerminateDOCore;
+    KitDOCore* doCore = facade_.GetKitDOCore();
+    storeJob_ = new JobTerminateDOCore(doCore != nullptr ? &doCore->GetProtocols().GetStationManager() : nullptr);
     storeJob_->AddRef();  // the scheduler holds one, this job the other
     Core::GetInstance()->GetScheduler()->Queue(storeJob_);
   }

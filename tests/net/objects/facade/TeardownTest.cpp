@@ -26,6 +26,7 @@
 #include "net/objects/builtin/SessionTimeHooks.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/facade/JobTerminateDOCore.h"
+#include "net/objects/facade/KitDOCore.h"
 #include "net/objects/facade/NetKit.h"
 #include "net/objects/session/SessionControl.h"
 #include "tests/net/kit/ManualTimeSource.h"
@@ -92,7 +93,7 @@ TEST(TeardownTest, WithoutASessionTheStoreJobRunsEverySubStepAtOnce) {
   {
     kit_test::ManualTimeSource source;
     Corvane::ScopedKitTimeSource use(&source);
-    auto* job = new JobTerminateDOCore;
+    auto* job = new JobTerminateDOCore(&kit.GetKitDOCore()->GetProtocols().GetStationManager());
     job->AddRef();
     Corvane::Core::GetInstance()->GetScheduler()->Queue(job);
     FacadeWorld::Dispatch(0);  // one pass, with the time standing still
