@@ -41,6 +41,9 @@ namespace Corvane {
 namespace {
 
 constexpr uint32_t kStationSessionMaster = 1;
+/// How the protocol's ports are opened: published in the station's URLs, owned by nobody.
+constexpr bool kPublished = true;
+constexpr uint32_t kOwner = 0;
 
 /// Types a closing core still processes: answers, bundles, protocol calls, end of stream.
 bool IsProcessedWhileClosing(uint8_t type) {
@@ -126,8 +129,6 @@ void ObjDupProtocol::OnReceive(DOHandle station, Buffer* buffer, EndPoint* from)
 bool ObjDupProtocol::Start(RootTransport& transport, uint16_t sessionPort) {
   MainLockHold hold;
   if (IsStarted()) return true;
-  constexpr bool kPublished = true;
-  constexpr uint32_t kOwner = 0;
   constexpr uint16_t kAnyPort = 0;
   uint16_t bound = 0;
   if (sessionPort != kAnyPort && transport.Listen(sessionPort, &bound, kPublished, kOwner)) {
@@ -141,13 +142,28 @@ bool ObjDupProtocol::Start(RootTransport& transport, uint16_t sessionPort) {
     return false;
   }
   transport_ = &transport;
+  RegisterDOStream(bound);
+  return true;
+}
+
+bool ObjDupProtocol::ListenOnSessionPort(uint16_t sessionPort) {
+  MainLockHold hold;
+  if (onSessionPort_) return true;
+  uint16_t bound = 0;
+  if (transport_ == nullptr || !transport_->Listen(sessionPort, &bound, kPublished, kOwner)) return false;
+  onSessionPort_ = true;
+  sessionPort_ = bound;
+  RegisterDOStream(bound);
+  return true;
+}
+
+void ObjDupProtocol::RegisterDOStream(uint16_t port) {
   // Connections to this station arrive on the DO stream, sent from the port listened on.
-  if (doStream_ != nullptr && doStream_->GetTransport() == &transport && !doStream_->IsRegistered()) {
+  if (doStream_ != nullptr && doStream_->GetTransport() == transport_ && !doStream_->IsRegistered()) {
     uint8_t id = 0;
     doStream_->Register(kDOStreamId, id);
-    doStream_->SetLocalPortOverride(bound);
+    doStream_->SetLocalPortOverride(port);
   }
-  return true;
 }
 
 void ObjDupProtocol::Stop() {

@@ -68,6 +68,11 @@ class ObjDupProtocol : public EndPointEventHandler {
   bool Start(RootTransport& transport, uint16_t sessionPort);
   /// Stops listening on whichever port Start took, and unregisters the DO stream.
   void Stop();
+  /// Listens on the session port too, on the transport Start took (a station on the same
+  /// machine that held it has gone); the DO stream is registered there unless it is
+  /// already. False when not started or the port cannot be opened.
+  bool ListenOnSessionPort(uint16_t sessionPort);
+  bool IsOnSessionPort() const { return onSessionPort_; }
   /// The DO stream, whose connections the protocol takes while it is started.
   void SetDOStream(PRUDPStream* stream) { doStream_ = stream; }
   bool IsStarted() const { return onSessionPort_ || onAutomaticPort_; }
@@ -153,6 +158,9 @@ class ObjDupProtocol : public EndPointEventHandler {
   DOProtocolServer* server_ = nullptr;
   RootTransport* transport_ = nullptr;
   PRUDPStream* doStream_ = nullptr;
+  /// Registers the DO stream on the port listened on, when it runs on that transport.
+  void RegisterDOStream(uint16_t port);
+
   std::optional<uint32_t> rerunDelayMs_;  // set while the request just run was postponed
   bool onSessionPort_ = false;
   bool onAutomaticPort_ = false;

@@ -1,6 +1,8 @@
 #include "net/objects/session/StationEnvironment.h"
 
+#include "net/kit/core/Core.h"
 #include "net/kit/core/MainLockHold.h"
+#include "net/kit/jobs/Scheduler.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOStore.h"
@@ -8,6 +10,7 @@
 #include "net/objects/builtin/Station.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/protocol/JobConnectStation.h"
+#include "net/objects/session/JobListenOnWellKnown.h"
 #include "net/objects/session/JobProcessFault.h"
 
 namespace Corvane {
@@ -74,5 +77,10 @@ DOHandle StationEnvironment::GetSessionMasterStation() {
 }
 
 void StationEnvironment::StationFaulted(DOHandle station, uint32_t /*reason*/) { JobProcessFault::Start(station); }
+
+void StationEnvironment::ListenOnWellKnown() {
+  Core* kit = Core::GetInstance();
+  if (kit != nullptr && kit->GetScheduler() != nullptr) kit->GetScheduler()->Queue(new JobListenOnWellKnown);
+}
 
 }  // namespace Corvane

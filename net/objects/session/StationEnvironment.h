@@ -9,8 +9,7 @@
 //   Corvane::DOCoreProtocols protocols(scheduler, transport);
 //   Corvane::StationEnvironment environment(protocols);   // installed until it goes
 //
-// Fault processing, routing and the well-known port belong to the kit's facade: those
-// notices do what a kit without them does.
+// Routing belongs to the kit's facade: that notice does what a kit without it does.
 
 #include "engine/core/statics/Service.h"
 #include "net/objects/DOEnvironment.h"
@@ -44,7 +43,9 @@ class StationEnvironment final : public DOEnvironment {
   void SignalEndPointFault(DOHandle station, uint32_t reason) override;
   DOHandle GetSessionMasterStation() override;
   void StopRoutingThrough(DOHandle) override {}
-  void ListenOnWellKnown() override {}
+  /// Queues a job that takes the well-known port over when this station is now the
+  /// lowest of its machine.
+  void ListenOnWellKnown() override;
 
  private:
   DOCoreProtocols& protocols_;

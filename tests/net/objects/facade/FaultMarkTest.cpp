@@ -24,51 +24,15 @@
 #include "net/objects/builtin/Station.h"
 #include "net/objects/session/JobProcessFault.h"
 #include "tests/net/kit/ManualTimeSource.h"
+#include "tests/net/objects/facade/StationWorld.h"
 
 namespace facade_test {
 namespace {
 
+class FaultMarkTest : public StationWorld {};
+
 /// Passes of the scheduler a fault job may take (its first run waits for no time here).
 constexpr int kMaxPasses = 50;
-
-/// The kit's classes over a DOCore of its own, with the local station 1.
-class FaultMarkTest : public ::testing::Test {
- protected:
-  FaultMarkTest() {
-    Corvane::SetSchedulerThreadEnabled(false);
-    Corvane::SetThreadSafetyEnabled(false);
-    Corvane::SetThreadedMode(false);
-    kit_ = Corvane::Core::Acquire();
-    Corvane::DDLDeclarations::ResetAll();  // a facade's declarations are its own to link
-    declarations_.Link();
-    Corvane::DDLDeclarations::InitAll();
-    core_ = std::make_unique<Corvane::DOCore>();
-    Arrive(kLocal);
-    core_->SetLocalStation(kLocal);
-  }
-  ~FaultMarkTest() override {
-    std::vector<Corvane::DuplicatedObject*> left;
-    for (Corvane::DuplicatedObject* o : core_->GetStore().GetAll()) left.push_back(o);
-    for (Corvane::DuplicatedObject* o : left) o->DeleteMain();
-    core_.reset();
-    Corvane::DOClass::DeleteAll();
-    Corvane::DDLDeclarations::ResetAll();
-    Corvane::WellKnownDOHandle::ResetAll();
-    Corvane::Core::ReleaseInstance();
-  }
-  /// A station object mastered by itself, arrived here.
-  static Corvane::Station* Arrive(Corvane::DOHandle handle) {
-    Corvane::DuplicatedObject* object = Corvane::DuplicatedObject::MakeDuplica(handle, Corvane::MasterStationRef(handle, 1));
-    Corvane::AddToStoreOperation arrive(object, handle, false);
-    Corvane::ExecuteOperation(*object, arrive);
-    return dynamic_cast<Corvane::Station*>(object);
-  }
-
-  static inline const Corvane::DOHandle kLocal = Corvane::DOHandle::Make(Corvane::Station::kClassId, 1);
-  Corvane::Core* kit_ = nullptr;
-  Corvane::DOCoreDDLDeclarations declarations_;
-  std::unique_ptr<Corvane::DOCore> core_;
-};
 
 /// Runs a fault job for the station until it ends.
 void ProcessFault(Corvane::Scheduler& scheduler, Corvane::DOHandle station) {
