@@ -284,13 +284,6 @@ bool JobTerminateDOCore::CheckTimeout() {
   return true;
 }
 
-void JobTerminateDOCore::ReportDOCoreCorruption() {
-  const uint64_t timeout = GetSubStepTimeout();
-  if (timeout == 0 || GetKitTime() - static_cast<uint64_t>(GetStepStartTime().value) <= timeout) return;
-  EventLog::GetInstance().Print(kLogError, "%s", "JobTerminateDOCore timed out");
-  SetNextStep(DOCORE_STEP(MarkCorrupted));
-}
-
 void JobTerminateDOCore::MarkCorrupted() {
   DOCore::GetInstance()->ReportError();
   Finish();

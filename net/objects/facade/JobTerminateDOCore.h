@@ -52,8 +52,6 @@ class JobTerminateDOCore final : public StepSequenceJob {
   /// The milliseconds a sub-step may take: the larger of the connection time-out + 5 s and
   /// the termination time-out; 0 (no limit) when the termination time-out is 0.
   static uint64_t GetSubStepTimeout();
-  /// When the time-out has passed: "JobTerminateDOCore timed out", then the DOCore faulty.
-  void ReportDOCoreCorruption();
 
  private:
   void WaitUntilReadyToTerminate();

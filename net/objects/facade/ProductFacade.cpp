@@ -12,7 +12,7 @@
 #include "net/objects/facade/GameDDLRegistration.h"
 #include "net/objects/facade/JobTerminateFacade.h"
 #include "net/objects/facade/KitDOCore.h"
-#include "net/objects/facade/ProductInfo.h"
+#include "net/kit/core/ProductInfo.h"
 #include "net/objects/facade/ProductSpecifics.h"
 #include "net/transport/network/Network.h"
 

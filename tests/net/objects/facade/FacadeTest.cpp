@@ -18,7 +18,7 @@
 #include "net/objects/builtin/SessionTimeHooks.h"
 #include "net/objects/facade/GameDDLRegistration.h"
 #include "net/objects/facade/NetKit.h"
-#include "net/objects/facade/ProductInfo.h"
+#include "net/kit/core/ProductInfo.h"
 #include "tests/net/kit/RecordingLogDevice.h"
 #include "tests/net/objects/facade/FacadeWorld.h"
 

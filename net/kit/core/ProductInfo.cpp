@@ -1,4 +1,4 @@
-#include "net/objects/facade/ProductInfo.h"
+#include "net/kit/core/ProductInfo.h"
 
 #include <cstdio>
 

@@ -60,9 +60,11 @@ class NetKitProductInfo final : public ProductInfo {
   NetKitProductInfo();
   const char16_t* GetProductCode() const override { return u"NETKIT"; }
   /// Major in the high half, minor in the low one (0x00130000).
-  uint32_t GetVersion() const { return uint32_t{kVersionMajor} << 16 | kVersionMinor; }
+  static constexpr uint32_t kVersion = uint32_t{kVersionMajor} << 16 | kVersionMinor;
   /// 0x08DB07D4.
-  uint32_t GetBuild() const { return uint32_t{kBuildMajor} << 16 | kBuildMinor; }
+  static constexpr uint32_t kBuild = uint32_t{kBuildMajor} << 16 | kBuildMinor;
+  uint32_t GetVersion() const { return kVersion; }
+  uint32_t GetBuild() const { return kBuild; }
   const char* GetVersionText() const { return "Version 2011.3"; }
   /// "Version 2011.3 (Build 2267.2004)".
   const std::string& GetShortDescription() const { return shortDescription_; }
