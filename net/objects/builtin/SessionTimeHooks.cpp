@@ -10,15 +10,15 @@ namespace {
 std::atomic<SessionTimeHook> gDataSetHook{nullptr};
 std::atomic<SessionTimeHook> gStationStateHook{nullptr};
 
-Time Read(const std::atomic<SessionTimeHook>& hook) {
+Time ReadHook(const std::atomic<SessionTimeHook>& hook) {
   SessionTimeHook function = hook.load(std::memory_order_acquire);
   return function != nullptr ? function() : Time{0};
 }
 }  // namespace
 
-Time GetDataSetUpdateTime() { return Read(gDataSetHook); }
+Time GetDataSetUpdateTime() { return ReadHook(gDataSetHook); }
 
-Time GetStationStateTime() { return Read(gStationStateHook); }
+Time GetStationStateTime() { return ReadHook(gStationStateHook); }
 
 void SetSessionTimeHooks(SessionTimeHook dataSets, SessionTimeHook stationStates) {
   gDataSetHook.store(dataSets, std::memory_order_release);
