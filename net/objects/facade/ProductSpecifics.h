@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "net/kit/core/ProductInfo.h"
 #include "net/kit/memory/RootObject.h"
 
 namespace Corvane {
@@ -26,7 +27,7 @@ class ProductSpecifics : public RootObject {
 /// The network kit's: product 1 with the session-clock and global-discovery extensions.
 class NetKitSpecifics final : public ProductSpecifics {
  public:
-  uint32_t GetProductID() const override { return 1; }
+  uint32_t GetProductID() const override { return NetKitProductInfo::kProductId; }
   /// Links the session clock's declarations.
   void LinkExtensionDeclarations() override;
   /// Global discovery in the "DOCore" group, then the session clock in the "Session" group.
