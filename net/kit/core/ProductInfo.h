@@ -42,7 +42,7 @@ class ProductInfo : public RootObject {
  private:
   uint32_t productId_;
   std::u16string name_;
-  int32_t values_[3];
+  [[maybe_unused]] int32_t values_[3];  // kept as given; nothing in this program reads them
   ProductInfo* next_ = nullptr;
 };
 

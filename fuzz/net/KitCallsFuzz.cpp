@@ -1,0 +1,111 @@
+// Remote calls with any arguments on the kit's own objects of a hosted session: the
+// session, the promotion referee, the session clock, the local station and an ID
+// generator, each call run as the operation a received RMC_CALL becomes, from any of four
+// stations, then the jobs it queued. No crash, no hang, no read beyond the arguments.
+//
+// Input: calls one after another, each {object byte, method byte, caller byte, length
+// byte, that many argument bytes}; the object byte picks one of the five objects, the
+// method byte one of the first 48 method ids.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "fuzz/net/DiscardedEventLog.h"
+#include "net/kit/core/Core.h"
+#include "net/kit/core/CoreSettings.h"
+#include "net/kit/jobs/Scheduler.h"
+#include "net/kit/objects/WellKnownDOHandle.h"
+#include "net/kit/threads/ThreadedMode.h"
+#include "net/objects/DDLDeclarations.h"
+#include "net/objects/DOClass.h"
+#include "net/objects/DOCore.h"
+#include "net/objects/DOOperations.h"
+#include "net/objects/DuplicatedObject.h"
+#include "net/objects/builtin/SessionClock.h"
+#include "net/objects/builtin/Station.h"
+#include "net/objects/protocol/DOCoreProtocols.h"
+#include "net/objects/session/SessionClockExtension.h"
+#include "net/objects/session/SessionControl.h"
+
+namespace {
+
+constexpr size_t kCallHeader = 4;
+constexpr uint32_t kMethodIds = 48;
+constexpr uint32_t kCallers = 4;
+constexpr int kJobPasses = 8;
+enum Target : uint32_t { kSession, kReferee, kClock, kLocalStation, kGenerator, kTargets };
+
+/// The kit's core, for the process, with the clock extension making each session's clock.
+Corvane::Core& Kit() {
+  static Corvane::Core* core = [] {
+    fuzz_net::DiscardEventLog();
+    Corvane::SetSchedulerThreadEnabled(false);
+    Corvane::SetThreadSafetyEnabled(false);
+    Corvane::SetThreadedMode(false);
+    Corvane::Core* made = Corvane::Core::Acquire();
+    new Corvane::SessionClockExtension;  // kept for the process
+    return made;
+  }();
+  return *core;
+}
+
+/// The kit's classes, built afresh for each input as a kit start builds them.
+void BuildClasses() {
+  static Corvane::DOCoreDDLDeclarations declarations;
+  Corvane::SessionClockExtDDLDeclarations::Get().Link();
+  declarations.Link();
+  Corvane::DDLDeclarations::InitAll();
+}
+
+void DeleteClasses() {
+  Corvane::DOClass::DeleteAll();
+  Corvane::DDLDeclarations::ResetAll();
+  Corvane::WellKnownDOHandle::ResetAll();
+}
+
+Corvane::DuplicatedObject* FindTarget(uint32_t target) {
+  switch (target) {
+    case kSession: return Corvane::DOCore::FindObject(Corvane::DOCoreDDLDeclarations::SessionEntry().GetHandle());
+    case kReferee: return Corvane::DOCore::FindObject(Corvane::DOCoreDDLDeclarations::PromotionRefereeEntry().GetHandle());
+    case kClock: return Corvane::SessionClock::GetCurrent();
+    case kLocalStation: return Corvane::Station::GetLocalStation();
+    default:
+      for (Corvane::DuplicatedObject* object : Corvane::DOCore::GetInstance()->GetStore().GetAll()) {
+        if (object->PeekHandle().GetClassId() == Corvane::DOClass::kIDGeneratorClassId) return object;
+      }
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Corvane::Core& kit = Kit();
+  BuildClasses();
+  auto core = std::make_unique<Corvane::DOCore>();
+  auto protocols = std::make_unique<Corvane::DOCoreProtocols>(*kit.GetScheduler());
+  Corvane::SessionControl::CreateSession(u"fuzz", false);
+  for (size_t at = 0; at + kCallHeader <= size;) {
+    const uint32_t target = data[at] % kTargets;
+    const auto method = static_cast<uint16_t>(1 + data[at + 1] % kMethodIds);
+    const Corvane::DOHandle caller = Corvane::DOHandle::Make(Corvane::Station::kClassId, 1 + data[at + 2] % kCallers);
+    const size_t length = std::min<size_t>(data[at + 3], size - at - kCallHeader);
+    at += kCallHeader;
+    if (Corvane::DuplicatedObject* object = FindTarget(target)) {
+      Corvane::CallMethodOperation call(object, method, caller);
+      call.GetArguments().Append(data + at, static_cast<uint32_t>(length));
+      call.GetArguments().Seek(0);
+      Corvane::ExecuteOperation(*object, call);
+    }
+    at += length;
+  }
+  for (int pass = 0; pass < kJobPasses; ++pass) kit.GetScheduler()->Dispatch(0, 0);
+  std::vector<Corvane::DuplicatedObject*> left;
+  for (Corvane::DuplicatedObject* object : core->GetStore().GetAll()) left.push_back(object);
+  for (Corvane::DuplicatedObject* object : left) object->DeleteMain();
+  protocols.reset();
+  core.reset();
+  DeleteClasses();
+  return 0;
+}
