@@ -33,21 +33,19 @@ namespace {
 constexpr size_t kCallHeader = 4;
 constexpr uint32_t kMethodIds = 48;
 constexpr uint32_t kCallers = 4;
-constexpr int kJobPasses = 8;
+constexpr int kJobPasses = 64;
 enum Target : uint32_t { kSession, kReferee, kClock, kLocalStation, kGenerator, kTargets };
 
-/// The kit's core, for the process, with the clock extension making each session's clock.
-Corvane::Core& Kit() {
-  static Corvane::Core* core = [] {
+/// The log is quiet and the kit runs on this thread alone.
+void Configure() {
+  static bool configured = [] {
     fuzz_net::DiscardEventLog();
     Corvane::SetSchedulerThreadEnabled(false);
     Corvane::SetThreadSafetyEnabled(false);
     Corvane::SetThreadedMode(false);
-    Corvane::Core* made = Corvane::Core::Acquire();
-    new Corvane::SessionClockExtension;  // kept for the process
-    return made;
+    return true;
   }();
-  return *core;
+  (void)configured;
 }
 
 /// The kit's classes, built afresh for each input as a kit start builds them.
@@ -81,10 +79,14 @@ Corvane::DuplicatedObject* FindTarget(uint32_t target) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Corvane::Core& kit = Kit();
+  Configure();
+  Corvane::Core* kit = Corvane::Core::Acquire();
+  Corvane::Scheduler& scheduler = *kit->GetScheduler();
+  const uint32_t ownJobs = scheduler.CountJobs();
   BuildClasses();
   auto core = std::make_unique<Corvane::DOCore>();
-  auto protocols = std::make_unique<Corvane::DOCoreProtocols>(*kit.GetScheduler());
+  auto protocols = std::make_unique<Corvane::DOCoreProtocols>(scheduler);
+  auto* clocks = new Corvane::SessionClockExtension;  // makes the session's clock
   Corvane::SessionControl::CreateSession(u"fuzz", false);
   for (size_t at = 0; at + kCallHeader <= size;) {
     const uint32_t target = data[at] % kTargets;
@@ -100,12 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     at += length;
   }
-  for (int pass = 0; pass < kJobPasses; ++pass) kit.GetScheduler()->Dispatch(0, 0);
+  // What the calls queued runs before the protocols go, as the kit's teardown waits for it.
+  for (int pass = 0; pass < kJobPasses && scheduler.CountJobs() > ownJobs; ++pass) scheduler.Dispatch(0, 0);
   std::vector<Corvane::DuplicatedObject*> left;
   for (Corvane::DuplicatedObject* object : core->GetStore().GetAll()) left.push_back(object);
   for (Corvane::DuplicatedObject* object : left) object->DeleteMain();
+  for (int pass = 0; pass < kJobPasses && scheduler.CountJobs() > ownJobs; ++pass) scheduler.Dispatch(0, 0);
+  clocks->Release();
   protocols.reset();
   core.reset();
   DeleteClasses();
+  Corvane::Core::ReleaseInstance();  // jobs still delayed go with the scheduler, unrun
   return 0;
 }
