@@ -57,6 +57,11 @@ void DDLDeclarations::ResetAll() {
   List() = DeclarationsList();
 }
 
+void DDLDeclarations::RestartClassIDs() {
+  List().nextClassId = DOClass::kFirstClassId;
+  List().firstUserClassId = 0;
+}
+
 uint32_t DDLDeclarations::GetNextClassID() { return List().nextClassId; }
 
 void DDLDeclarations::AdvanceClassID(uint32_t count) { List().nextClassId += count; }

@@ -31,8 +31,10 @@ class DDLDeclarations {
   static void InitAll();
   /// One initialisation less for every listed object.
   static void ReleaseAll();
-  /// Empties the list and starts the class ids at 2 again (the kit's last teardown).
+  /// Empties the list and starts the class ids at 2 again.
   static void ResetAll();
+  /// Starts the class ids at 2 again, the list kept (the end of the kit's last start).
+  static void RestartClassIDs();
   /// The id the next class takes; advanced by each Init.
   static uint32_t GetNextClassID();
   static void AdvanceClassID(uint32_t count);

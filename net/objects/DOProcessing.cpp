@@ -15,6 +15,7 @@
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/DuplicatedObjectStates.h"
 #include "net/objects/builtin/RootDO.h"
+#include "net/objects/builtin/SessionTimeHooks.h"
 
 namespace Corvane {
 
@@ -30,7 +31,7 @@ DuplicatedObject* Resident(DOHandle handle) {
 void DuplicatedObject::AddToStore(AddToStoreOperation& operation) {
   DOClass* c = GetClass();
   if (operation.GetStream() != nullptr && c != nullptr) c->ReadAllDataSets(*this, *operation.GetStream());
-  if (!operation.IsPublishedByMaster() && c != nullptr) c->RefreshDataSets(*this, nullptr, GetKitTimeNow());
+  if (!operation.IsPublishedByMaster() && c != nullptr) c->RefreshDataSets(*this, nullptr, GetDataSetUpdateTime());
   if (HasFlag(kFlagMainRef)) {
     DOStore* store = DOStore::GetInstance();
     if (store != nullptr && store->Add(*this)) {

@@ -15,6 +15,7 @@
 #include "net/objects/DOStore.h"
 #include "net/objects/DataSetDescriptor.h"
 #include "net/objects/UpdateProtocol.h"
+#include "net/objects/builtin/SessionTimeHooks.h"
 
 namespace Corvane {
 
@@ -86,7 +87,7 @@ bool IDGenerator::SetMasterRange(uint32_t a, uint32_t b) {
   if (!IsADuplicationMaster()) return false;
   masterRange_.next = std::min(a, b);
   masterRange_.end = std::max(a, b);
-  return UpdateDataSet(nullptr, GetKitTimeNow());
+  return UpdateDataSet(nullptr, GetDataSetUpdateTime());
 }
 
 bool IDGenerator::AllocateFromMaster(uint32_t size, uint32_t* begin, uint32_t* end) {
@@ -98,7 +99,7 @@ bool IDGenerator::AllocateFromMaster(uint32_t size, uint32_t* begin, uint32_t* e
   *begin = masterRange_.next;
   *end = *begin + size;
   masterRange_.next += size;
-  UpdateDataSet(nullptr, GetKitTimeNow());
+  UpdateDataSet(nullptr, GetDataSetUpdateTime());
   return true;
 }
 
@@ -150,7 +151,7 @@ void _DOC_IDGenerator::RegisterUpdateProtocols(uint32_t phase) {
 void _DOC_IDGenerator::WriteAllDataSets(DuplicatedObject& object, DOHandle, ByteStream& stream) {
   auto& g = static_cast<IDGenerator&>(object);
   GetDataSetDescriptor(IDGenerator::kRangeDataSet)
-      ->WriteForStation(g, g.GetMasterRange(), IDGenerator::kRangeDataSet, stream, Time{0});
+      ->WriteForStation(g, g.GetMasterRange(), IDGenerator::kRangeDataSet, stream, GetDataSetUpdateTime());
 }
 
 void _DOC_IDGenerator::ReadAllDataSets(DuplicatedObject& object, ByteStream& stream) {

@@ -101,6 +101,8 @@ class SystemComponentGroup : public SystemComponent {
   /// The state the members' states add up to.
   State GetAggregateState();
   size_t GetComponentCount() const { return members_.size(); }
+  /// The member at the index, in the order they were added.
+  SystemComponent* GetComponent(size_t index) const { return members_[index]; }
 
  protected:
   bool BeginInitialization() override { return GetAggregateState() == kReady; }

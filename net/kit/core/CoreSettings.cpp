@@ -12,6 +12,8 @@ std::atomic<uint32_t> gConnectionMode{0};
 std::atomic<bool> gConnectionModeNonZero{false};
 constexpr uint32_t kDefaultConnectionTimeoutMs = 30000;
 std::atomic<uint32_t> gConnectionTimeout{kDefaultConnectionTimeoutMs};
+constexpr uint32_t kDefaultTerminationTimeoutMs = 30000;
+std::atomic<uint32_t> gTerminationTimeout{kDefaultTerminationTimeoutMs};
 constexpr uint32_t kDefaultJoinCompletionTimeoutMs = 60000;
 std::atomic<uint32_t> gJoinCompletionTimeout{kDefaultJoinCompletionTimeoutMs};
 std::atomic<bool> gDuplicationSpacesEnabled{false};
@@ -31,6 +33,8 @@ void SetConnectionMode(uint32_t mode) {
 bool IsConnectionModeNonZero() { return gConnectionModeNonZero.load(std::memory_order_relaxed); }
 uint32_t GetConnectionTimeout() { return gConnectionTimeout.load(std::memory_order_relaxed); }
 void SetConnectionTimeout(uint32_t ms) { gConnectionTimeout.store(ms, std::memory_order_relaxed); }
+uint32_t GetTerminationTimeout() { return gTerminationTimeout.load(std::memory_order_relaxed); }
+void SetTerminationTimeout(uint32_t ms) { gTerminationTimeout.store(ms, std::memory_order_relaxed); }
 uint32_t GetJoinCompletionTimeout() { return gJoinCompletionTimeout.load(std::memory_order_relaxed); }
 void SetJoinCompletionTimeout(uint32_t ms) { gJoinCompletionTimeout.store(ms, std::memory_order_relaxed); }
 bool IsDuplicationSpacesEnabled() { return gDuplicationSpacesEnabled.load(std::memory_order_relaxed); }

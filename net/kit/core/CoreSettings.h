@@ -29,6 +29,10 @@ bool IsConnectionModeNonZero();
 /// The milliseconds every station connect and join connect is given (30000 by default).
 uint32_t GetConnectionTimeout();
 void SetConnectionTimeout(uint32_t ms);
+/// The milliseconds each step of the kit's teardown may take before the store counts as
+/// corrupted (30000 by default; 0: no limit).
+uint32_t GetTerminationTimeout();
+void SetTerminationTimeout(uint32_t ms);
 /// The milliseconds a welcomed station waits for its side of the join to complete while
 /// the host stays connected (60000 by default).
 uint32_t GetJoinCompletionTimeout();

@@ -25,7 +25,7 @@ void StepSequenceJob::SetNextStep(const Step& step) {
   step_ = step;
 }
 
-void StepSequenceJob::TerminateGroupThen(SystemComponentGroup* group, const Step& step) {
+void StepSequenceJob::TerminateGroupThen(SystemComponent* group, const Step& step) {
   if (group->Terminate() == SystemComponent::kTerminated) {
     SetNextStep(step);
   } else {

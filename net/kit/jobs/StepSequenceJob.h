@@ -20,7 +20,7 @@
 namespace Corvane {
 
 class CallContext;
-class SystemComponentGroup;
+class SystemComponent;
 
 class StepSequenceJob : public Job {
  public:
@@ -47,9 +47,9 @@ class StepSequenceJob : public Job {
 
   /// Makes `step` the current one, from now.
   void SetNextStep(const Step& step);
-  /// Asks the group to terminate; once it has, `step` is next, else the job tries again
+  /// Asks the component (a group, say) to terminate; once it has, `step` is next, else the job tries again
   /// in 50 ms.
-  void TerminateGroupThen(SystemComponentGroup* group, const Step& step);
+  void TerminateGroupThen(SystemComponent* group, const Step& step);
   /// When the call context completes, the job becomes Ready with `step` as its current
   /// step; the job keeps a reference on itself until then. The caller then suspends.
   void ContinueWhenDone(CallContext* context, const Step& step);

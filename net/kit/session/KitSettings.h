@@ -6,10 +6,6 @@
 
 namespace Corvane {
 
-/// The kit's version and build words, which joins compare and session descriptions carry.
-constexpr uint32_t kKitVersionWord = 0x00130000u;
-constexpr uint32_t kKitBuildWord = 0x08DB07D4u;
-
 struct KitSettings {
   /// The options this station runs with.
   uint32_t localOptionMask = 0;

@@ -5,10 +5,11 @@
 
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/core/MainLockHold.h"
+#include "net/kit/core/ProductInfo.h"
+#include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
-#include "net/kit/errors/LastError.h"
 #include "net/kit/session/KitSettings.h"
 #include "net/kit/session/SessionDescription.h"
 #include "net/kit/streams/ByteStream.h"
@@ -21,6 +22,7 @@
 #include "net/objects/DataSetText.h"
 #include "net/objects/RMCReturn.h"
 #include "net/objects/UpdateProtocol.h"
+#include "net/objects/builtin/SessionTimeHooks.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/discovery/SessionDiscoveryTable.h"
 #include "net/transport/urls/StationURLList.h"
@@ -162,8 +164,8 @@ void Session::RefreshDiscoveryDescription(bool withURL) {
   if (table == nullptr) return;
   SessionDescription& description = table->GetDescription();
   description.SetProductName(GetProductTag());
-  description.SetSecondNumber(kKitVersionWord);
-  description.SetThirdNumber(kKitBuildWord);
+  description.SetSecondNumber(NetKitProductInfo::kVersion);
+  description.SetThirdNumber(NetKitProductInfo::kBuild);
   if (m_dsSessionInfo.m_szSessionName.Length() != 0) description.SetSessionName(m_dsSessionInfo.m_szSessionName.GetText());
   description.SetFourthNumber(m_dsSessionInfo.m_uiSessionID);
   auto* master = dynamic_cast<Station*>(DOCore::FindObject(GetMasterStation().GetHandle()));
@@ -213,13 +215,13 @@ void Session::SetSessionState(uint8_t state) {
   MainLockHold hold;
   m_dsSessionState.m_bySessionState = state;
   SessionStateMirror().store(state);
-  if (IsADuplicationMaster()) UpdateDataSet(&m_dsSessionState, GetKitTimeNow());
+  if (IsADuplicationMaster()) UpdateDataSet(&m_dsSessionState, GetDataSetUpdateTime());
 }
 
 void Session::SetUserDefinedState(uint32_t value) {
   MainLockHold hold;
   m_dsUserDefinedState.m_uiUserDefinedState = value;
-  if (IsADuplicationMaster()) UpdateDataSet(&m_dsUserDefinedState, GetKitTimeNow());
+  if (IsADuplicationMaster()) UpdateDataSet(&m_dsUserDefinedState, GetDataSetUpdateTime());
 }
 
 void Session::SetSessionName(const String& name) {
@@ -303,7 +305,7 @@ void _DOC_Session::RegisterUpdateProtocols(uint32_t phase) {
 void _DOC_Session::WriteAllDataSets(DuplicatedObject& object, DOHandle, ByteStream& stream) {
   auto& session = static_cast<Session&>(object);
   for (uint8_t i = Session::kDescription; i <= Session::kUserDefined; ++i) {
-    GetDataSetDescriptor(i)->WriteForStation(session, DataSetOf(session, i), i, stream, Time{0});
+    GetDataSetDescriptor(i)->WriteForStation(session, DataSetOf(session, i), i, stream, GetDataSetUpdateTime());
   }
 }
 

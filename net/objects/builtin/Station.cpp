@@ -26,6 +26,7 @@
 #include "net/transport/network/Network.h"
 #include "net/transport/urls/StationURL.h"
 #include "net/transport/urls/StationURLList.h"
+#include "net/objects/builtin/SessionTimeHooks.h"
 
 namespace Corvane {
 
@@ -201,7 +202,7 @@ float Station::GetObserverPriority(DOHandle object) {
 void Station::SetState(State state) {
   MainLockHold hold;
   m_dsStationState.m_ui16State = state;
-  if (!IsADuplica()) UpdateDataSet(&m_dsStationState, GetKitTimeNow());
+  if (!IsADuplica()) UpdateDataSet(&m_dsStationState, GetStationStateTime());
   if (state == kParticipating) {
     if (DOCore* core = DOCore::GetInstance()) core->GetJoinProcessing().Initialize();
   }
@@ -304,6 +305,13 @@ bool Station::MarkCallsCancelled() {
   return was;
 }
 
+bool Station::MarkFaultProcessed() {
+  std::lock_guard<std::mutex> hold(lock_);
+  const bool was = faultProcessed_;
+  faultProcessed_ = true;
+  return was;
+}
+
 void Station::FillFromTransport() {
   MainLockHold hold;
   constexpr uint32_t kRoutedMode = 1;
@@ -367,7 +375,7 @@ DataSet& DataSetOf(Station& station, uint8_t index) {
 void _DOC_Station::WriteAllDataSets(DuplicatedObject& object, DOHandle, ByteStream& stream) {
   auto& station = static_cast<Station&>(object);
   for (uint8_t i = Station::kConnectionInfo; i <= Station::kState; ++i) {
-    GetDataSetDescriptor(i)->WriteForStation(station, DataSetOf(station, i), i, stream, Time{0});
+    GetDataSetDescriptor(i)->WriteForStation(station, DataSetOf(station, i), i, stream, GetDataSetUpdateTime());
   }
 }
 

@@ -152,6 +152,9 @@ class Station : public RootDO {
   void SignalAsFaulty(uint32_t errorCode);
   /// Sets the calls-cancelled flag under the station's lock; returns whether it was set.
   bool MarkCallsCancelled();
+  /// Sets the fault-processed flag under the station's lock; returns whether it was set
+  /// (the station's fault is processed once, whatever cancelled its calls before).
+  bool MarkFaultProcessed();
 
   /// The URL slots from the transport's local URLs (a first URL whose "type" has bit 0x2
   /// goes to slot 0), and the machine id the transport adapter gives for the first one.
@@ -176,6 +179,7 @@ class Station : public RootDO {
   bool fetchingWhenRemoved_ = false;
   std::mutex lock_;  // guards the flag below
   bool callsCancelled_ = false;
+  bool faultProcessed_ = false;
 };
 
 class _DOC_Station : public DOClassTemplate<Station, _DOC_RootDO> {

@@ -24,11 +24,7 @@ CallRegister::CallRegister(Scheduler& scheduler)
     : previous_(current_.exchange(this, std::memory_order_acq_rel)), scheduler_(scheduler) {}
 
 CallRegister::~CallRegister() {
-  if (expiryJob_ != nullptr) {
-    scheduler_.Remove(expiryJob_);
-    expiryJob_->SetState(Job::kCompleted);
-    expiryJob_->Release();
-  }
+  StopExpiryJob();
   {
     MainLockHold hold;
     for (auto& [id, context] : calls_) {
@@ -111,6 +107,14 @@ void CallRegister::StartExpiryJob() {
   expiryJob_ = new ExpiryJob(this, &CallRegister::CheckExpiredCalls, 0, ExpiryPeriod(), u"CallRegister::CheckExpiredCalls");
   expiryJob_->AddRef();  // the scheduler holds one, the register the other
   scheduler_.Queue(expiryJob_);
+}
+
+void CallRegister::StopExpiryJob() {
+  if (expiryJob_ == nullptr) return;
+  scheduler_.Remove(expiryJob_);
+  expiryJob_->SetState(Job::kCompleted);
+  expiryJob_->Release();
+  expiryJob_ = nullptr;
 }
 
 void CallRegister::CheckExpiredCalls(int /*unused*/) {

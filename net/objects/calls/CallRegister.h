@@ -48,6 +48,8 @@ class CallRegister {
 
   /// Queues the periodic expiry check ("CallRegister::CheckExpiredCalls").
   void StartExpiryJob();
+  /// Takes the expiry check off the scheduler (the kit's termination).
+  void StopExpiryJob();
   /// Fails every call in progress whose deadline lies before now with ErrorCallTimeout.
   void CheckExpiredCalls(int unused);
   /// Queues a job that fails the calls aimed at the station.

@@ -38,6 +38,9 @@ namespace Corvane {
 namespace {
 
 constexpr uint32_t kStationSessionMaster = 1;
+/// How the protocol's ports are opened: published in the station's URLs, owned by nobody.
+constexpr bool kPublished = true;
+constexpr uint32_t kOwner = 0;
 
 /// Types a closing core still processes: answers, bundles, protocol calls, end of stream.
 bool IsProcessedWhileClosing(uint8_t type) {
@@ -123,8 +126,6 @@ void ObjDupProtocol::OnReceive(DOHandle station, Buffer* buffer, EndPoint* from)
 bool ObjDupProtocol::Start(RootTransport& transport, uint16_t sessionPort) {
   MainLockHold hold;
   if (IsStarted()) return true;
-  constexpr bool kPublished = true;
-  constexpr uint32_t kOwner = 0;
   constexpr uint16_t kAnyPort = 0;
   uint16_t bound = 0;
   if (sessionPort != kAnyPort && transport.Listen(sessionPort, &bound, kPublished, kOwner)) {
@@ -138,30 +139,28 @@ bool ObjDupProtocol::Start(RootTransport& transport, uint16_t sessionPort) {
     return false;
   }
   transport_ = &transport;
+  RegisterDOStream(bound);
+  return true;
+}
+
+void ObjDupProtocol::RegisterDOStream(uint16_t port) {
   // Connections to this station arrive on the DO stream, sent from the port listened on.
-  if (doStream_ != nullptr && doStream_->GetTransport() == &transport && !doStream_->IsRegistered()) {
+  if (doStream_ != nullptr && doStream_->GetTransport() == transport_ && !doStream_->IsRegistered()) {
     uint8_t id = 0;
     doStream_->Register(kDOStreamId, id);
-    doStream_->SetLocalPortOverride(bound);
+    doStream_->SetLocalPortOverride(port);
   }
-  return true;
 }
 
 bool ObjDupProtocol::ListenOnSessionPort(RootTransport& transport, uint16_t port) {
   MainLockHold hold;
   if (onSessionPort_) return true;
-  constexpr bool kPublished = true;
-  constexpr uint32_t kOwner = 0;
   uint16_t bound = 0;
   if (!transport.Listen(port, &bound, kPublished, kOwner)) return false;
   onSessionPort_ = true;
   sessionPort_ = bound;
   if (transport_ == nullptr) transport_ = &transport;
-  if (doStream_ != nullptr && doStream_->GetTransport() == &transport && !doStream_->IsRegistered()) {
-    uint8_t id = 0;
-    doStream_->Register(kDOStreamId, id);
-    doStream_->SetLocalPortOverride(bound);
-  }
+  RegisterDOStream(bound);
   return true;
 }
 

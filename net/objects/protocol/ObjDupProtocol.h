@@ -158,6 +158,9 @@ class ObjDupProtocol : public EndPointEventHandler {
   DOProtocolServer* server_ = nullptr;
   RootTransport* transport_ = nullptr;
   PRUDPStream* doStream_ = nullptr;
+  /// Registers the DO stream on the port listened on, when it runs on that transport.
+  void RegisterDOStream(uint16_t port);
+
   std::optional<uint32_t> rerunDelayMs_;  // set while the request just run was postponed
   bool onSessionPort_ = false;
   bool onAutomaticPort_ = false;

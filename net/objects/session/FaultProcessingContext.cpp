@@ -14,11 +14,6 @@
 
 namespace Corvane {
 
-namespace {
-// Fault traces of the objects concerned.
-constexpr uint32_t kTraceFault = 32;
-}  // namespace
-
 DuplicatedObject* FaultProcessingContext::FindReferee() {
   return DOCore::FindObject(DOCoreDDLDeclarations::PromotionRefereeEntry().GetHandle());
 }

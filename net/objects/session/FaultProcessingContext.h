@@ -20,6 +20,8 @@ class DuplicatedObject;
 
 class FaultProcessingContext {
  public:
+  /// The trace flag of objects and stations whose fault is processed.
+  static constexpr uint32_t kTraceFault = 32;
   enum State : uint32_t {
     kNotStarted = 0,
     kElectionRequested = 1,

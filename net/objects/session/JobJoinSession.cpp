@@ -22,6 +22,7 @@
 #include "net/transport/prudp/PRUDPEndPoint.h"
 #include "net/transport/prudp/PRUDPStream.h"
 #include "net/transport/urls/StationURL.h"
+#include "net/objects/builtin/SessionTimeHooks.h"
 
 namespace Corvane {
 
@@ -247,7 +248,7 @@ void JobJoinSession::JoinSuccess() {
   outcome_ = Result(kOutcomeCallSuccess);
   if (Station* local = Station::GetLocalStation()) {
     local->m_dsConnectionInfo.m_bURLInitialized = true;
-    local->UpdateDataSet(&local->m_dsConnectionInfo, GetKitTimeNow());
+    local->UpdateDataSet(&local->m_dsConnectionInfo, GetDataSetUpdateTime());
   }
   SetNextStep(JOIN_STEP(CompleteJob));
 }

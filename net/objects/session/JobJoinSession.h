@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "net/kit/core/ProductInfo.h"
 #include "net/kit/errors/Result.h"
 #include "net/kit/jobs/StepSequenceJob.h"
-#include "net/kit/session/KitSettings.h"
 #include "net/objects/protocol/JoinSide.h"
 #include "net/objects/protocol/ObjDupMessages.h"
 #include "net/transport/adapter/ConnectivityManager.h"
@@ -51,8 +51,8 @@ class JobJoinSession final : public StepSequenceJob, public JoinJob {
   static constexpr uint32_t kResponseLimitMs = 10000;
   static constexpr uint32_t kTestLimitMs = 5000;
   /// The kit's version and build words, which a host compares before it lets a station join.
-  static constexpr uint32_t kKitVersion = kKitVersionWord;
-  static constexpr uint32_t kKitBuild = kKitBuildWord;
+  static constexpr uint32_t kKitVersion = NetKitProductInfo::kVersion;
+  static constexpr uint32_t kKitBuild = NetKitProductInfo::kBuild;
 
   JobJoinSession(StationManager& stations, const StationURLList& urls, uint32_t callerKey);
   ~JobJoinSession() override;

@@ -9,8 +9,10 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
+#include "net/objects/builtin/PromotionReferee.h"
 #include "net/objects/builtin/Session.h"
 #include "net/objects/builtin/Station.h"
+#include "net/objects/calls/CallRegister.h"
 
 namespace Corvane {
 
@@ -44,7 +46,7 @@ void JobProcessFault::Execute() {
   MainLockHold hold;
   if (!started_) {
     started_ = true;
-    if (DOCore::FindObject(failed_) == nullptr) return Complete();
+    if (!MarkFaultProcessed()) return Complete();
   }
   if (ShouldAbort()) {
     contexts_.clear();
@@ -57,6 +59,23 @@ void JobProcessFault::Execute() {
     }
     if (!FillContexts()) return Complete();
   }
+}
+
+bool JobProcessFault::MarkFaultProcessed() {
+  DuplicatedObject* object = DOCore::FindObject(failed_);
+  if (object == nullptr) return false;
+  auto* station = dynamic_cast<Station*>(object);
+  if (station == nullptr) return true;  // an object of another class carries no mark
+  if (station->MarkFaultProcessed()) {
+    station->Trace(FaultProcessingContext::kTraceFault);
+    return false;
+  }
+  // Calls still waiting for the station would never hear from it.
+  if (!station->MarkCallsCancelled()) {
+    if (CallRegister* calls = CallRegister::GetInstance()) calls->QueueCancelCallToStation(failed_);
+  }
+  PromotionReferee::OnStationRemoved(failed_);
+  return true;
 }
 
 bool JobProcessFault::StepContexts() {

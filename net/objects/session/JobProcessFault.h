@@ -37,6 +37,9 @@ class JobProcessFault final : public Job {
   size_t CountContexts() const { return contexts_.size(); }
 
  private:
+  /// The first run's mark on the failed station: its calls are cancelled and its
+  /// elections forgotten; false when the station is gone or was marked already.
+  bool MarkFaultProcessed();
   /// Steps every context; true when one changed.
   bool StepContexts();
   /// The next batch; false when nothing was added or dropped.

@@ -3,6 +3,7 @@
 #include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/builtin/SessionClock.h"
+#include "net/objects/builtin/SessionTimeHooks.h"
 #include "net/objects/session/SessionControl.h"
 
 namespace Corvane {
@@ -27,6 +28,11 @@ WellKnownDOHandle& SessionClockExtDDLDeclarations::ClockEntry() {
 
 SessionClockExtension::SessionClockExtension() : SystemComponent(u"SessionClock extension") {
   SessionControl::AddSessionStartHook(&CreateClock);
+  SetSessionTimeHooks(&SessionClock::GetTime, &SessionClock::GetTime);
+}
+
+SessionClockExtension::~SessionClockExtension() {
+  if (GetDataSetTimeHook() == &SessionClock::GetTime) SetSessionTimeHooks(nullptr, nullptr);
 }
 
 bool SessionClockExtension::BeginTermination() {

@@ -6,7 +6,6 @@
 //   Corvane::SessionClockExtDDLDeclarations::Get().Link();   // before the declarations start
 //   group.AddComponent(new Corvane::SessionClockExtension);   // the facade's extensions
 //
-// It also makes the session time the time of dataset updates and station states.
 
 #include <cstdint>
 
@@ -33,8 +32,11 @@ class SessionClockExtDDLDeclarations final : public DDLDeclarations {
 
 class SessionClockExtension final : public SystemComponent {
  public:
-  /// Registers the session-creation hook.
+  /// Registers the session-creation hook and makes the clock's time the session time of
+  /// dataset updates and station states.
   SessionClockExtension();
+  /// The session time is 0 again.
+  ~SessionClockExtension() override;
   const char16_t* GetTypeName() const override { return u"SessionClockExtension"; }
 
  protected:

@@ -9,8 +9,8 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
-#include "net/kit/jobs/Scheduler.h"
 #include "net/kit/instances/KitGlobals.h"
+#include "net/kit/jobs/Scheduler.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/settings/NamedParameter.h"
 #include "net/kit/time/KitClock.h"
@@ -19,6 +19,7 @@
 #include "net/objects/DOCore.h"
 #include "net/objects/IDGenerator.h"
 #include "net/objects/builtin/Session.h"
+#include "net/objects/builtin/SessionTimeHooks.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/builtin/StationHooks.h"
 #include "net/objects/builtin/WellKnownObjects.h"
@@ -31,8 +32,8 @@
 #include "net/transport/adapter/ConnectivityManager.h"
 #include "net/transport/network/Network.h"
 #include "net/transport/streams/StreamSettings.h"
-#include "net/transport/urls/StationURL.h"
 #include "net/transport/udp/UDPTransport.h"
+#include "net/transport/urls/StationURL.h"
 
 namespace Corvane {
 
@@ -134,7 +135,7 @@ bool SessionControl::CreateSession(const String& name, bool startProtocol) {
   if (Station* local = Station::GetLocalStation()) {
     local->SetState(Station::kParticipating);
     local->m_dsConnectionInfo.m_bURLInitialized = true;
-    local->UpdateDataSet(&local->m_dsConnectionInfo, GetKitTimeNow());
+    local->UpdateDataSet(&local->m_dsConnectionInfo, GetDataSetUpdateTime());
   }
   core->GetCoreState().Initialize();
   // The session is announced once its station can be named in it.

@@ -1,6 +1,7 @@
 #include "net/objects/session/StationEnvironment.h"
 
 #include "net/kit/core/MainLockHold.h"
+#include "net/kit/jobs/Scheduler.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOStore.h"

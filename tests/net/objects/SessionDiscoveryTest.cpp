@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "net/kit/calls/CallContext.h"
+#include "net/kit/core/ProductInfo.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/instances/KitGlobals.h"
-#include "net/kit/session/KitSettings.h"
 #include "net/kit/session/SessionDescription.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
@@ -70,11 +70,11 @@ class RecordingProtocol : public Corvane::SessionDiscoveryProtocol {
 };
 
 SessionDescription Described(uint32_t sessionId, const char16_t* product = u"VN9",
-                             uint32_t build = Corvane::kKitBuildWord) {
+                             uint32_t build = Corvane::NetKitProductInfo::kBuild) {
   SessionDescription d;
   d.SetProductName(product);
   d.SetSessionName(u"harbour");
-  d.SetSecondNumber(Corvane::kKitVersionWord);
+  d.SetSecondNumber(Corvane::NetKitProductInfo::kVersion);
   d.SetThirdNumber(build);
   d.SetFourthNumber(sessionId);
   d.SetHostURL(u"prudp:/address=10.1.2.3;port=3074");
@@ -229,7 +229,7 @@ TEST_F(SessionDiscoveryTest, OneEntryPerSessionAndTheProductFilterKeepsOnlyThisP
   Table().AddResult(Described(7));                                            // the same session again
   Table().AddResult(Described(8, u"VN8"));                                    // another product
   Table().AddResult(Described(9, u"VN9", (2268u << 16) | 2004));            // another build line
-  Table().AddResult(Described(10, u"VN9", (Corvane::kKitBuildWord & 0xFFFF0000u) | 1));  // same line
+  Table().AddResult(Described(10, u"VN9", (Corvane::NetKitProductInfo::kBuild & 0xFFFF0000u) | 1));  // same line
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].GetFourthNumber(), 7u);
   EXPECT_EQ(found[1].GetFourthNumber(), 10u);

@@ -11,6 +11,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "net/kit/core/CoreSettings.h"
+#include "net/kit/core/ProductInfo.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/session/KitSettings.h"
 #include "net/kit/session/SessionDescription.h"
@@ -396,8 +397,8 @@ TEST_F(SessionDiscoveryHooksTest, ThePublishedSessionCarriesTheDescriptionAndTel
   session->RefreshDiscoveryDescription(true);
   const Corvane::SessionDescription& d = Table().GetDescription();
   EXPECT_EQ(Text(d.GetProductName()), u"VN9");
-  EXPECT_EQ(d.GetSecondNumber(), Corvane::kKitVersionWord);
-  EXPECT_EQ(d.GetThirdNumber(), Corvane::kKitBuildWord);
+  EXPECT_EQ(d.GetSecondNumber(), Corvane::NetKitProductInfo::kVersion);
+  EXPECT_EQ(d.GetThirdNumber(), Corvane::NetKitProductInfo::kBuild);
   EXPECT_EQ(Text(d.GetSessionName()), u"harbour");
   EXPECT_EQ(d.GetFourthNumber(), 4711u);
   const StationURL host(d.GetHostURL());
