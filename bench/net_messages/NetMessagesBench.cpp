@@ -185,8 +185,10 @@ struct Kit {
     uint8_t id = 0;
     stream.Register(kStreamId, id);
     doCore.SetLocalStation(Station(1));
-    protocols = std::make_unique<Corvane::DOCoreProtocols>(*core->GetScheduler());
+    // The local station's object is in the store before the protocols start, so it is
+    // never fetched from its own station.
     AddStation(Station(1), nullptr);
+    protocols = std::make_unique<Corvane::DOCoreProtocols>(*core->GetScheduler());
     for (uint32_t s = 0; s < kStations; ++s) {
       Corvane::StationURL url;
       const std::u16string address = u"127.0.0." + std::u16string(1, static_cast<char16_t>(u'2' + s));
