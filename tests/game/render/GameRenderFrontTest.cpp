@@ -244,6 +244,25 @@ TEST_F(GameRenderFrontTest, TheOverlayScenesFollowViewZeroAndTheLightRigLooksFro
   EXPECT_FLOAT_EQ(recorder.scenes[4].farDistance, 9000.0f);
 }
 
+TEST_F(GameRenderFrontTest, AFinishedViewKeepsItsScenesProjectionAndProjectsThroughIt) {
+  zyn::Vector3 out = {};
+  ASSERT_TRUE(front.ProjectToView(&out, {0.0f, 100.0f, 0.0f, 0.0f}, 0, true));
+  EXPECT_FLOAT_EQ(out.x, 0.5f) << "an identity projection before the first frame";
+  front.Render();
+  zyn::Matrix expected;
+  zyn::BuildPerspectiveMatrix(&expected, recorder.scenes[0].fieldOfView, recorder.scenes[0].aspect,
+                              recorder.scenes[0].nearDistance, recorder.scenes[0].farDistance);
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column)
+      EXPECT_FLOAT_EQ(front.GetViewRecord(0).projection.m[row][column], expected.m[row][column]) << row << column;
+  // The top edge of the field of view at depth 100 is the top of the screen.
+  const float top = 100.0f * std::tan(recorder.scenes[0].fieldOfView * 0.5f);
+  ASSERT_TRUE(front.ProjectToView(&out, {0.0f, 100.0f, top, 0.0f}, 0, false));
+  EXPECT_NEAR(out.x, 256.0f, 1e-3f);
+  EXPECT_NEAR(out.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(out.z, 100.0f, 1e-3f);
+}
+
 TEST_F(GameRenderFrontTest, ADeviceWithoutABackEndSkipsTheFrame) {
   device.failBeginFrame = true;
   EXPECT_EQ(front.DrawViews(), 1);
