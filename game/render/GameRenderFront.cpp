@@ -250,6 +250,11 @@ void GameRenderFront::SetCurrentView(int32_t view) {
   UploadSky(record);
   UploadAmbientCoefficients(record);
   UploadLightDirection(record);
+  // View 0 keeps the whole target; a split view draws into its rectangle.
+  if (g_renderDevice != nullptr && ViewIndex(view) != 0) {
+    const ViewRect& rect = record.viewport;
+    g_renderDevice->SetViewport({rect.x, rect.y, rect.width, rect.height});
+  }
 }
 
 bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params) {
@@ -323,6 +328,7 @@ void GameRenderFront::Render() {
       view.screenEffects->Render(frameTime_, view.camera, view.cameraSettings);
     }
     FinishView(*device, view, sceneOpen);
+    if (i != 0) device->LinkPendingDrawables();
     current_ = kNoView;
     if (i == 0) break;
   }

@@ -102,6 +102,8 @@ TEST_F(GameRenderFrontTest, AnActiveFullViewHidesTheSplitViewsAndIsTheOnlyOneRen
   EXPECT_EQ(front.GetTotals().worldDraws, 0u) << "view 0 has no camera";
   EXPECT_FALSE(device.IsInFrame());
   EXPECT_FALSE(device.IsInScene());
+  EXPECT_EQ(device.CountCalls("SetViewport"), 0u) << "view 0 keeps the whole target";
+  EXPECT_EQ(device.CountCalls("LinkPendingDrawables"), 0u);
 }
 
 TEST_F(GameRenderFrontTest, SideBySideViewsRenderInOrderWithTheirAspectAndFieldOfView) {
@@ -121,6 +123,15 @@ TEST_F(GameRenderFrontTest, SideBySideViewsRenderInOrderWithTheirAspectAndFieldO
   EXPECT_EQ(host.viewRecordsSeen[1], &front.GetViewRecord(6));
   EXPECT_EQ(&front.GetViewRecord(-1), &front.GetViewRecord(0)) << "outside a view";
   EXPECT_EQ(&front.GetViewRecord(12), &front.GetViewRecord(0));
+  // Each view set its rectangle of the 1280 x 720 back buffer, the right half last, and had
+  // its drawables linked after it.
+  EXPECT_EQ(device.CountCalls("SetViewport"), 2u);
+  EXPECT_EQ(device.CountCalls("LinkPendingDrawables"), 2u);
+  const zyn::DeviceViewport& last = device.GetViewport();
+  EXPECT_EQ(last.x, 640);
+  EXPECT_EQ(last.y, 0);
+  EXPECT_EQ(last.width, 640);
+  EXPECT_EQ(last.height, 720);
 }
 
 TEST_F(GameRenderFrontTest, ViewActivationFallsBackToTheFullViewAndIgnoresIndicesItHasNot) {
