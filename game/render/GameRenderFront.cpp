@@ -283,6 +283,7 @@ void GameRenderFront::FinishView(CommonRenderDevice& device, GameRenderView& vie
     device.EndScene();
   }
   if (BeginParamsScene(device, OverlayParamsOf(view.params))) {
+    SelectPlayerViews();
     host.FlushDebugText(0);
     host.RunStreamingCallback();
     device.EndScene();

@@ -12,6 +12,8 @@
 #include "engine/render/null/NullRenderSurface.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
 #include "game/render/RenderOverrides.h"
 #include "tests/support/TestRenderDevice.h"
@@ -37,9 +39,11 @@ class RecordingHost final : public zyn::GameRenderHost {
   }
   void RunStreamingCallback() override { Note("stream"); }
   void EndFrameText() override { Note("endtext"); }
+  bool IsDebugViewActive() override { return debugView; }
 
   float aspect = 2.0f;
   int32_t mode = 0;
+  bool debugView = false;
   std::vector<std::string> steps;
   std::vector<GameRenderView*> viewRecordsSeen;
 
@@ -132,6 +136,35 @@ TEST_F(GameRenderFrontTest, SideBySideViewsRenderInOrderWithTheirAspectAndFieldO
   EXPECT_EQ(last.y, 0);
   EXPECT_EQ(last.width, 640);
   EXPECT_EQ(last.height, 720);
+}
+
+TEST_F(GameRenderFrontTest, TheViewsTextGoesToTheLastPlayersViewOrTheFirstPlayersWhenShared) {
+  zyn::PlayerList& players = zyn::GetPlayerList();
+  players.Clear();
+  zyn::Player* first = players.Append(new zyn::Player());
+  zyn::Player* second = players.Append(new zyn::Player());
+  first->viewIndex = 5;
+  second->viewIndex = 6;
+  front.EnableView(5, zyn::GetViewRect(5));
+  front.EnableView(6, zyn::GetViewRect(6));
+  front.DeactivateView(0);
+  const auto textViews = [this] {
+    std::vector<std::string> text;
+    for (const std::string& step : host.steps)
+      if (step.rfind("text0@", 0) == 0) text.push_back(step);
+    host.steps.clear();
+    return text;
+  };
+  front.Render();
+  EXPECT_EQ(textViews(), (std::vector<std::string>{"text0@6", "text0@6"}));
+  second->sharesView = true;
+  front.Render();
+  EXPECT_EQ(textViews(), (std::vector<std::string>{"text0@5", "text0@5"}));
+  host.debugView = true;
+  front.Render();
+  EXPECT_EQ(textViews(), (std::vector<std::string>{"text0@5", "text0@6"})) << "each view keeps its own";
+  EXPECT_EQ(front.CurrentViewIndex(), GameRenderFront::kNoView);
+  players.Clear();
 }
 
 TEST_F(GameRenderFrontTest, ViewActivationFallsBackToTheFullViewAndIgnoresIndicesItHasNot) {
