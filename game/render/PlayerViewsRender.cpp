@@ -12,8 +12,13 @@ class GameRenderPlayerViews final : public PlayerViewRender {
   // A split view draws in its layout's rectangle.
   void EnableView(int32_t view) override { GetGameRender().EnableView(view, GetViewRect(view)); }
   float GetNearPlane(int32_t view) override { return GetGameRender().GetNearPlane(view); }
+  // The game render gives the depth even when it projects nothing; the player's views leave
+  // out untouched then.
   bool ProjectToView(Vector3* out, const Vector3& point, int32_t view) override {
-    return GetGameRender().ProjectToView(out, point, view, false);
+    Vector3 projected;
+    if (!GetGameRender().ProjectToView(&projected, point, view, false)) return false;
+    *out = projected;
+    return true;
   }
   // The screen edge's offset, except that the player's senses take a point nearer than the
   // near plane as no offset at all.

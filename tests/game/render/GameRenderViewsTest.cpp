@@ -185,6 +185,9 @@ TEST_F(GameRenderViewsTest, ThePlayersViewRequestsReachTheGameRender) {
   ASSERT_TRUE(views.ProjectToView(&out, {0.0f, 100.0f, 0.0f, 0.0f}, 0));
   EXPECT_NEAR(out.x, 256.0f, 1e-3f) << "on the 512 x 448 screen";
   EXPECT_EQ(views.GetNearPlane(0), 5.0f);
+  out = {7.0f, 7.0f, 7.0f, 0.0f};
+  EXPECT_FALSE(views.ProjectToView(&out, {50.0f, 0.0f, 0.0f, 0.0f}, 0)) << "in the camera's plane";
+  EXPECT_EQ(out.z, 7.0f) << "untouched";
 }
 
 TEST_F(GameRenderViewsTest, TheScreenOffsetStaysOnTheViewAndKeepsItsDirection) {
