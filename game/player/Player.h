@@ -825,6 +825,7 @@ class Player final : public InstanceUserData {
   // and her camera lock.
   static constexpr int32_t kNoView = 10;
   int32_t viewIndex = kNoView;     ///< the game-render view she is drawn in (0 full screen); kNoView: none
+  bool sharesView = false;         ///< she is drawn in the first player's view, not her own
   PlayerLookFrame lookFrame;       ///< her look frame and cover target
   float fadeOpacity = 1.0f;        ///< the opacity last given to her drawable and held items
   /// Her own input mapping (the camera's controls type, made and deleted by the layer that

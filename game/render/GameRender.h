@@ -11,6 +11,7 @@
 //
 //   render.EnableView(3, zyn::GetViewRect(3));
 //   if (render.ProjectToView(&screen, point, 3, false)) ...   // 512 x 448, origin top left
+//   render.ProjectToScreenEdge(&marker, &visible, 3, point, radius);   // -0.5..0.5 each way
 
 #include <cstdint>
 
@@ -75,19 +76,31 @@ class GameRender {
   virtual ViewRect GetViewport(int32_t view) const = 0;
   /// The near clip distance of a view (negative: the current view; 9 or more: view 0).
   virtual float GetNearPlane(int32_t view) const = 0;
-  /// Projects a world point through the camera of a view (9 or more: view 0): x and y from 0
-  /// to 1 with `unitRange`, else on a 512 x 448 screen, the origin top left; z the view
-  /// depth. False (out untouched) when the point lies in the camera's plane.
+  /// Projects a world point through the camera and projection a view was last drawn with (9
+  /// or more: view 0): x and y from 0 to 1 with `unitRange`, else on a 512 x 448 screen, the
+  /// origin top left; z the view depth. False (x and y untouched) when the projection's w is 0.
   virtual bool ProjectToView(Vector3* out, const Vector3& point, int32_t view, bool unitRange) const = 0;
-  /// True when a sphere of the radius at the point lies beyond the view's near plane and
-  /// reaches inside the four side planes of its camera (9 or more: view 0).
+  /// True when the point projects beyond view 0's near plane and a sphere of the radius at it
+  /// passes the frustum planes of the view's camera (9 or more: view 0).
   virtual bool IsPointInView(int32_t view, const Vector3& point, float radius) const = 0;
   /// The camera of a view (negative or 9 or more: view 0) as it is drawn.
   virtual GameView GetView(int32_t view) const = 0;
   /// The record of view `view` (0-8) that scripts change; null outside 0-8 or when the
   /// object keeps no records.
   virtual GameRenderView* FindViewRecord(int32_t view) = 0;
+
+  /// ProjectToView in unit range, true only when the point lies at or beyond view 0's near
+  /// plane.
+  bool ProjectBeyondNearPlane(Vector3* out, const Vector3& point, int32_t view) const;
+  /// The point's offset from the view's centre kept on the view (ClampToViewBorder), z its
+  /// depth; `visible` from IsPointInView. A point nearer than the near plane is not visible
+  /// and gives (-0.5, -0.5, 0, 0), the offset of the projection's origin.
+  void ProjectToScreenEdge(Vector3* out, bool* visible, int32_t view, const Vector3& point, float radius) const;
 };
+
+/// A unit-range projection's offset from the view's centre, (x - 0.5, y - 0.5, z, 0); an offset
+/// beyond the view is scaled along its direction until its larger coordinate is -0.5 or 0.5.
+Vector3 ClampToViewBorder(const Vector3& projected);
 
 /// The game render object in force.
 ServiceSlot<GameRender>& GameRenderSlot();

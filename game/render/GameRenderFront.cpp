@@ -12,11 +12,11 @@
 #include "engine/render/scene/CommonScene.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
+#include "engine/render/scene/TransformPointByMatrix.h"
 #include "engine/scene/IScene.h"
 #include "game/render/GameRenderHost.h"
 #include "game/render/LeastSceneView.h"
 #include "game/render/ShaderConstants.h"
-#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 namespace {
@@ -60,20 +60,6 @@ GameViewParams OverlayParamsOf(const GameViewParams& params) {
   overlay.modeWord = GameViewParams::kOverlayMode;
   return overlay;
 }
-
-// The camera of a view in its own space, and the tangent of its half field of view.
-struct ViewSpace {
-  explicit ViewSpace(const CameraState& camera) : shown(camera) {
-    const float halfAngle = shown.fieldOfView * 0.5f;
-    tangent = Sin(halfAngle) / Cos(halfAngle);
-  }
-  // The point in the camera's space: x right, y down the screen, z along the view.
-  Vector3 Transform(const Vector3& point) const {
-    return TransformPoint({point.x, point.y, point.z, 1.0f}, shown.viewTransform);
-  }
-  const CameraState& shown;
-  float tangent = 0.0f;
-};
 
 // The camera a view shows as the camera system gives it now (9 or more: view 0).
 CameraState LiveCamera(int32_t view) {
@@ -264,6 +250,11 @@ void GameRenderFront::SetCurrentView(int32_t view) {
   UploadSky(record);
   UploadAmbientCoefficients(record);
   UploadLightDirection(record);
+  // View 0 keeps the whole target; a split view draws into its rectangle.
+  if (g_renderDevice != nullptr && ViewIndex(view) != 0) {
+    const ViewRect& rect = record.viewport;
+    g_renderDevice->SetViewport({rect.x, rect.y, rect.width, rect.height});
+  }
 }
 
 bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params) {
@@ -292,6 +283,7 @@ void GameRenderFront::FinishView(CommonRenderDevice& device, GameRenderView& vie
     device.EndScene();
   }
   if (BeginParamsScene(device, OverlayParamsOf(view.params))) {
+    SelectPlayerViews();
     host.FlushDebugText(0);
     host.RunStreamingCallback();
     device.EndScene();
@@ -337,6 +329,7 @@ void GameRenderFront::Render() {
       view.screenEffects->Render(frameTime_, view.camera, view.cameraSettings);
     }
     FinishView(*device, view, sceneOpen);
+    if (i != 0) device->LinkPendingDrawables();
     current_ = kNoView;
     if (i == 0) break;
   }
@@ -389,34 +382,28 @@ int32_t GameRenderFront::DrawViews() {
   return renders_;
 }
 
-// The view's camera as the camera system shows it, through a perspective of its field of
-// view and aspect ratio; the camera's second axis points down the screen.
+// The camera settings' view matrix, then the projection the view's scene was drawn with;
+// the camera's second axis points down the screen.
 bool GameRenderFront::ProjectToView(Vector3* out, const Vector3& point, int32_t view, bool unitRange) const {
-  const CameraState camera = LiveCamera(view);
-  const ViewSpace space(camera);
-  const Vector3 v = space.Transform(point);
-  if (v.z == 0.0f) return false;
-  float x = 0.5f * v.x / (v.z * space.tangent * camera.aspectRatio) + 0.5f;
-  float y = 0.5f * v.y / (v.z * space.tangent) + 0.5f;
+  const GameRenderView& record = ViewAt(view);
+  const Vector4 inCamera = TransformPointByMatrix(record.cameraSettings.viewTransform, {point.x, point.y, point.z, 1.0f});
+  out->z = inCamera.z;
+  const Vector4 clip = TransformPointByMatrix(record.projection, inCamera);
+  if (clip.w == 0.0f) return false;
+  out->x = 0.5f * clip.x / clip.w + 0.5f;
+  out->y = 0.5f * clip.y / clip.w + 0.5f;
   if (!unitRange) {
-    x *= kScreenWidth;
-    y *= kScreenHeight;
+    out->x *= kScreenWidth;
+    out->y *= kScreenHeight;
   }
-  *out = {x, y, v.z, 0.0f};
   return true;
 }
 
-// The sphere against each side plane through the camera: its distance from the plane
-// |v.x| - v.z * h over the plane's normal length sqrt(1 + h^2) may not pass the radius.
 bool GameRenderFront::IsPointInView(int32_t view, const Vector3& point, float radius) const {
-  const CameraState camera = LiveCamera(view);
-  const ViewSpace space(camera);
-  const Vector3 v = space.Transform(point);
-  if (!(v.z > GetNearPlane(view < 0 ? 0 : view))) return false;
-  const float w = space.tangent * camera.aspectRatio;
-  const float h = space.tangent;
-  return std::fabs(v.x) - v.z * w <= radius * std::sqrt(1.0f + w * w) &&
-         std::fabs(v.y) - v.z * h <= radius * std::sqrt(1.0f + h * h);
+  Vector3 projected;
+  if (!ProjectBeyondNearPlane(&projected, point, view)) return false;
+  const CameraState& camera = ViewAt(view).cameraSettings;
+  return camera.IsSphereVisible(camera.frustumPlanes, point, radius, nullptr);
 }
 
 GameView GameRenderFront::GetView(int32_t view) const {

@@ -135,6 +135,9 @@ class GameRenderFront final : public GameRender {
 
   /// The first player drawn in the current view; null outside a view or when none is.
   Player* GetCurrentPlayer() const;
+  /// Unless the debug view is on, the current view becomes each player's in turn (the first
+  /// player's for one who shares it), so the view's text after it is the last player's.
+  void SelectPlayerViews();
 
   /// The view's level-of-detail scale (at most 1), and the process-wide factor for it.
   /// The LOD scale override layers are mixed in; those faded out go inactive.

@@ -39,6 +39,8 @@ class GameRenderHost {
   virtual void RunStreamingCallback() = 0;
   /// Empties the world's per-frame text buffer after the device frame ended.
   virtual void EndFrameText() = 0;
+  /// True while the world's debug view is on: the views' text then stays with the view drawn.
+  virtual bool IsDebugViewActive() = 0;
 };
 
 class LeastGameRenderHost final : public GameRenderHost {
@@ -53,6 +55,7 @@ class LeastGameRenderHost final : public GameRenderHost {
   void FlushDebugText(int32_t) override {}
   void RunStreamingCallback() override {}
   void EndFrameText() override {}
+  bool IsDebugViewActive() override { return false; }
 };
 
 ServiceSlot<GameRenderHost>& GameRenderHostSlot();

@@ -15,6 +15,7 @@
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderFront.h"
+#include "game/render/GameRenderHost.h"
 #include "game/render/GraphicsOverride.h"
 #include "game/render/ShaderConstants.h"
 #include "game/render/UnitLight.h"
@@ -179,6 +180,16 @@ void GameRenderFront::ApplyFog(GameRenderView& view) {
   if (IRenderScene* scene = device->GetCurrentScene()) {
     const FogVolume settings = FogSettingsOf(view);
     scene->AddFogVolume(&settings, 1.0f);
+  }
+}
+
+void GameRenderFront::SelectPlayerViews() {
+  if (GetGameRenderHost().IsDebugViewActive()) return;
+  PlayerList& players = GetPlayerList();
+  const int32_t first = players.Count() > 0 ? players.At(0).viewIndex : kNoView;
+  for (uint32_t i = 0; i < players.Count(); ++i) {
+    const Player& player = players.At(i);
+    current_ = player.sharesView ? first : player.viewIndex;
   }
 }
 

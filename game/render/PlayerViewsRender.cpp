@@ -1,15 +1,9 @@
 #include "game/render/PlayerViewsRender.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "game/render/GameRender.h"
 
 namespace zyn {
 namespace {
-
-// The half extent of the view in unit range, around its centre.
-constexpr float kHalfView = 0.5f;
 
 class GameRenderPlayerViews final : public PlayerViewRender {
  public:
@@ -18,22 +12,25 @@ class GameRenderPlayerViews final : public PlayerViewRender {
   // A split view draws in its layout's rectangle.
   void EnableView(int32_t view) override { GetGameRender().EnableView(view, GetViewRect(view)); }
   float GetNearPlane(int32_t view) override { return GetGameRender().GetNearPlane(view); }
+  // The game render gives the depth even when it projects nothing; the player's views leave
+  // out untouched then.
   bool ProjectToView(Vector3* out, const Vector3& point, int32_t view) override {
-    return GetGameRender().ProjectToView(out, point, view, false);
-  }
-  Vector3 ProjectToViewOffset(bool* visible, const Vector3& point, int32_t view, float margin) override {
-    GameRender& render = GetGameRender();
-    *visible = false;
     Vector3 projected;
-    if (!render.ProjectToView(&projected, point, view, true) || !(projected.z >= render.GetNearPlane(view))) return {};
-    Vector3 offset = {projected.x - kHalfView, projected.y - kHalfView, projected.z, 0.0f};
-    const float largest = std::max(std::fabs(offset.x), std::fabs(offset.y));
-    if (largest > kHalfView) {
-      offset.x *= kHalfView / largest;
-      offset.y *= kHalfView / largest;
+    if (!GetGameRender().ProjectToView(&projected, point, view, false)) return false;
+    *out = projected;
+    return true;
+  }
+  // The screen edge's offset, except that the player's senses take a point nearer than the
+  // near plane as no offset at all.
+  Vector3 ProjectToViewOffset(bool* visible, const Vector3& point, int32_t view, float margin) override {
+    const GameRender& render = GetGameRender();
+    Vector3 projected;
+    if (!render.ProjectBeyondNearPlane(&projected, point, view)) {
+      *visible = false;
+      return {};
     }
     *visible = render.IsPointInView(view, point, margin);
-    return offset;
+    return ClampToViewBorder(projected);
   }
 };
 

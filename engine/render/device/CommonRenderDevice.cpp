@@ -1,6 +1,7 @@
 #include "engine/render/device/CommonRenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"
@@ -215,6 +216,24 @@ IRenderScene* CommonRenderDevice::BeginChildScene(const SceneViewDesc* view, IRe
 
 IRenderSurface* CommonRenderDevice::GetSceneColorTarget() const {
   return currentScene_ != nullptr ? currentScene_->GetColorTarget() : nullptr;
+}
+
+void CommonRenderDevice::SetViewport(const NormalizedRect& rect) {
+  int32_t width = 0;
+  int32_t height = 0;
+  if (const IRenderSurface* target = GetSceneColorTarget()) {
+    width = target->GetWidth();
+    height = target->GetHeight();
+  } else {
+    GetBackBufferSize(&width, &height);
+  }
+  const auto pixels = [](float fraction, int32_t size) {
+    return static_cast<int32_t>(std::lround(fraction * static_cast<float>(size)));
+  };
+  viewport_.x = pixels(rect.x, width);
+  viewport_.y = pixels(rect.y, height);
+  viewport_.width = pixels(rect.width, width);
+  viewport_.height = pixels(rect.height, height);
 }
 
 IRenderSurface* CommonRenderDevice::GetSceneDepthTarget() const {

@@ -81,6 +81,14 @@ struct RenderDeviceTotals {
   uint64_t modelDrawables = 0;  ///< model drawables built from them
 };
 
+/// A viewport in whole pixels of the target it was set for.
+struct DeviceViewport {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
 class CommonRenderDevice : public RenderDevice {
  public:
   static constexpr uint32_t kFrameArenaBytes = 10 * 1024 * 1024;
@@ -187,6 +195,14 @@ class CommonRenderDevice : public RenderDevice {
   DeviceRenderStates& GetRenderStates() { return renderStates_; }
   /// Copies the source target's contents into the destination (the back end's copy).
   virtual void CopyRenderTarget(IRenderSurface* /*destination*/, IRenderSurface* /*source*/) {}
+  /// The viewport as fractions of the current scene's target (of the back buffer outside a
+  /// scene), kept in whole pixels of it, rounded to the nearest.
+  virtual void SetViewport(const NormalizedRect& rect);
+  const DeviceViewport& GetViewport() const { return viewport_; }
+  /// Closes what was queued since the last call into the frame. Drawables join their scene's
+  /// pass lists as they are queued, so the common device has nothing left to link; a back end
+  /// that gathers them apart links them here.
+  virtual void LinkPendingDrawables() {}
 
   void* AllocAligned(uint32_t size, uint32_t alignment, const char* name) override;
   void FreeAligned(void* pointer) override;
@@ -328,6 +344,7 @@ class CommonRenderDevice : public RenderDevice {
   bool mirrorToChildScene_ = false;
   RenderStateBlock defaultState_;
   DeviceRenderStates renderStates_;
+  DeviceViewport viewport_;
   // Released two frames ago, one frame ago, and this frame (head and last link).
   RenderExternalResource* releasedTwoFramesAgo_ = nullptr;
   RenderExternalResource* releasedOneFrameAgo_ = nullptr;

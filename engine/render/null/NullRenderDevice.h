@@ -149,6 +149,12 @@ class NullRenderDevice : public CommonRenderDevice {
   IRenderSurface* CreateRenderTarget(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
   IRenderSurface* CreateDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
   void CopyRenderTarget(IRenderSurface*, IRenderSurface*) override { Record("CopyRenderTarget"); }
+  /// Keeps the viewport (GetViewport) and records the call.
+  void SetViewport(const NormalizedRect& rect) override {
+    Record("SetViewport");
+    CommonRenderDevice::SetViewport(rect);
+  }
+  void LinkPendingDrawables() override { Record("LinkPendingDrawables"); }
   void GetWindowSize(int32_t* width, int32_t* height) const override { GetBackBufferSize(width, height); }
   void* GetPlatformDevice() override { return nullptr; }
 

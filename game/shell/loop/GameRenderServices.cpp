@@ -17,6 +17,8 @@ class ShellGameRenderHost final : public GameRenderHost {
   void FlushDebugText(int32_t) override {}
   void RunStreamingCallback() override {}
   void EndFrameText() override {}
+  // The world keeps no debug view yet.
+  bool IsDebugViewActive() override { return false; }
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/render/null/NullRenderSurface.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
 #include "game/render/RenderOverrides.h"
 #include "tests/support/TestRenderDevice.h"
@@ -37,9 +39,11 @@ class RecordingHost final : public zyn::GameRenderHost {
   }
   void RunStreamingCallback() override { Note("stream"); }
   void EndFrameText() override { Note("endtext"); }
+  bool IsDebugViewActive() override { return debugView; }
 
   float aspect = 2.0f;
   int32_t mode = 0;
+  bool debugView = false;
   std::vector<std::string> steps;
   std::vector<GameRenderView*> viewRecordsSeen;
 
@@ -102,6 +106,8 @@ TEST_F(GameRenderFrontTest, AnActiveFullViewHidesTheSplitViewsAndIsTheOnlyOneRen
   EXPECT_EQ(front.GetTotals().worldDraws, 0u) << "view 0 has no camera";
   EXPECT_FALSE(device.IsInFrame());
   EXPECT_FALSE(device.IsInScene());
+  EXPECT_EQ(device.CountCalls("SetViewport"), 0u) << "view 0 keeps the whole target";
+  EXPECT_EQ(device.CountCalls("LinkPendingDrawables"), 0u);
 }
 
 TEST_F(GameRenderFrontTest, SideBySideViewsRenderInOrderWithTheirAspectAndFieldOfView) {
@@ -121,6 +127,44 @@ TEST_F(GameRenderFrontTest, SideBySideViewsRenderInOrderWithTheirAspectAndFieldO
   EXPECT_EQ(host.viewRecordsSeen[1], &front.GetViewRecord(6));
   EXPECT_EQ(&front.GetViewRecord(-1), &front.GetViewRecord(0)) << "outside a view";
   EXPECT_EQ(&front.GetViewRecord(12), &front.GetViewRecord(0));
+  // Each view set its rectangle of the 1280 x 720 back buffer, the right half last, and had
+  // its drawables linked after it.
+  EXPECT_EQ(device.CountCalls("SetViewport"), 2u);
+  EXPECT_EQ(device.CountCalls("LinkPendingDrawables"), 2u);
+  const zyn::DeviceViewport& last = device.GetViewport();
+  EXPECT_EQ(last.x, 640);
+  EXPECT_EQ(last.y, 0);
+  EXPECT_EQ(last.width, 640);
+  EXPECT_EQ(last.height, 720);
+}
+
+TEST_F(GameRenderFrontTest, TheViewsTextGoesToTheLastPlayersViewOrTheFirstPlayersWhenShared) {
+  zyn::PlayerList& players = zyn::GetPlayerList();
+  players.Clear();
+  zyn::Player* first = players.Append(new zyn::Player());
+  zyn::Player* second = players.Append(new zyn::Player());
+  first->viewIndex = 5;
+  second->viewIndex = 6;
+  front.EnableView(5, zyn::GetViewRect(5));
+  front.EnableView(6, zyn::GetViewRect(6));
+  front.DeactivateView(0);
+  const auto textViews = [this] {
+    std::vector<std::string> text;
+    for (const std::string& step : host.steps)
+      if (step.rfind("text0@", 0) == 0) text.push_back(step);
+    host.steps.clear();
+    return text;
+  };
+  front.Render();
+  EXPECT_EQ(textViews(), (std::vector<std::string>{"text0@6", "text0@6"}));
+  second->sharesView = true;
+  front.Render();
+  EXPECT_EQ(textViews(), (std::vector<std::string>{"text0@5", "text0@5"}));
+  host.debugView = true;
+  front.Render();
+  EXPECT_EQ(textViews(), (std::vector<std::string>{"text0@5", "text0@6"})) << "each view keeps its own";
+  EXPECT_EQ(front.CurrentViewIndex(), GameRenderFront::kNoView);
+  players.Clear();
 }
 
 TEST_F(GameRenderFrontTest, ViewActivationFallsBackToTheFullViewAndIgnoresIndicesItHasNot) {
@@ -242,6 +286,25 @@ TEST_F(GameRenderFrontTest, TheOverlayScenesFollowViewZeroAndTheLightRigLooksFro
   EXPECT_FLOAT_EQ(recorder.scenes[3].farDistance, 25000.0f);
   EXPECT_FLOAT_EQ(recorder.scenes[3].camera.m[3][1], -250.0f);
   EXPECT_FLOAT_EQ(recorder.scenes[4].farDistance, 9000.0f);
+}
+
+TEST_F(GameRenderFrontTest, AFinishedViewKeepsItsScenesProjectionAndProjectsThroughIt) {
+  zyn::Vector3 out = {};
+  ASSERT_TRUE(front.ProjectToView(&out, {0.0f, 100.0f, 0.0f, 0.0f}, 0, true));
+  EXPECT_FLOAT_EQ(out.x, 0.5f) << "an identity projection before the first frame";
+  front.Render();
+  zyn::Matrix expected;
+  zyn::BuildPerspectiveMatrix(&expected, recorder.scenes[0].fieldOfView, recorder.scenes[0].aspect,
+                              recorder.scenes[0].nearDistance, recorder.scenes[0].farDistance);
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column)
+      EXPECT_FLOAT_EQ(front.GetViewRecord(0).projection.m[row][column], expected.m[row][column]) << row << column;
+  // The top edge of the field of view at depth 100 is the top of the screen.
+  const float top = 100.0f * std::tan(recorder.scenes[0].fieldOfView * 0.5f);
+  ASSERT_TRUE(front.ProjectToView(&out, {0.0f, 100.0f, top, 0.0f}, 0, false));
+  EXPECT_NEAR(out.x, 256.0f, 1e-3f);
+  EXPECT_NEAR(out.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(out.z, 100.0f, 1e-3f);
 }
 
 TEST_F(GameRenderFrontTest, ADeviceWithoutABackEndSkipsTheFrame) {

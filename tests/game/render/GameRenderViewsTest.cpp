@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/camera/CameraState.h"
 #include "game/render/GameRender.h"
+#include "game/render/GameRenderView.h"
 #include "game/render/PlayerViewsRender.h"
 
 namespace game_render_views_test {
@@ -10,10 +12,25 @@ namespace game_render_views_test {
 using zyn::GameRender;
 using zyn::ViewRect;
 
-// The least object's views, put back as they start after each test.
+// The game render's views, put back as they start after each test. Points project through
+// view 0 as a frame of the default camera left it: at the origin, looking along +y, its
+// second axis down, its frustum planes built, drawn at 16:9 between the default planes.
 class GameRenderViewsTest : public testing::Test {
  protected:
-  ~GameRenderViewsTest() override { render.ResetSplitViews(); }
+  GameRenderViewsTest() {
+    zyn::GameRenderView& full = *render.FindViewRecord(0);
+    full.cameraSettings = zyn::CameraState();
+    full.cameraSettings.UpdateFrustumPlanes();
+    zyn::BuildPerspectiveMatrix(&full.projection, zyn::CameraState::kDefaultFieldOfView,
+                                zyn::CameraState::kDefaultAspectRatio, zyn::GameViewParams::kDefaultNear,
+                                zyn::GameViewParams::kDefaultFar);
+  }
+  ~GameRenderViewsTest() override {
+    render.ResetSplitViews();
+    zyn::GameRenderView& full = *render.FindViewRecord(0);
+    full.cameraSettings = zyn::CameraState();
+    full.projection.SetIdentity();
+  }
 
   bool Drawn(int view) const { return render.IsViewInUse(view); }
 
@@ -68,8 +85,6 @@ TEST(GameRenderViewRectTest, TheLayoutTable) {
 }
 
 TEST_F(GameRenderViewsTest, ProjectionThroughTheDefaultCamera) {
-  // Without a camera source the view shows the default camera: at the origin, looking
-  // along +y, its second axis down.
   zyn::Vector3 out = {};
   ASSERT_TRUE(render.ProjectToView(&out, {0.0f, 100.0f, 0.0f, 0.0f}, 0, false));
   EXPECT_NEAR(out.x, 256.0f, 1e-3f);
@@ -92,6 +107,22 @@ TEST_F(GameRenderViewsTest, ProjectionThroughTheDefaultCamera) {
   EXPECT_FALSE(render.ProjectToView(&out, {50.0f, 0.0f, 0.0f, 0.0f}, 0, false)) << "in the camera's plane";
   EXPECT_EQ(out.x, 7.0f);
   EXPECT_EQ(render.GetNearPlane(0), 5.0f);
+}
+
+TEST_F(GameRenderViewsTest, ProjectionFollowsTheMatrixTheViewWasDrawnWith) {
+  zyn::GameRenderView& full = *render.FindViewRecord(0);
+  zyn::Vector3 out = {};
+  // Twice the field of view's scale on x: the same point lands twice as far from the centre.
+  const zyn::Vector3 point = {10.0f, 100.0f, 0.0f, 0.0f};
+  ASSERT_TRUE(render.ProjectToView(&out, point, 0, true));
+  const float before = out.x - 0.5f;
+  full.projection.m[0][0] *= 2.0f;
+  ASSERT_TRUE(render.ProjectToView(&out, point, 0, true));
+  EXPECT_NEAR(out.x - 0.5f, 2.0f * before, 1e-5f);
+  // The camera settings the view copied, not the camera system's: a camera moved 50 along +y.
+  full.cameraSettings.viewTransform.m[3][2] = -50.0f;
+  ASSERT_TRUE(render.ProjectToView(&out, {0.0f, 100.0f, 0.0f, 0.0f}, 0, true));
+  EXPECT_NEAR(out.z, 50.0f, 1e-4f);
 }
 
 TEST_F(GameRenderViewsTest, TheViewGivesTheCameraItProjectsThrough) {
@@ -154,6 +185,9 @@ TEST_F(GameRenderViewsTest, ThePlayersViewRequestsReachTheGameRender) {
   ASSERT_TRUE(views.ProjectToView(&out, {0.0f, 100.0f, 0.0f, 0.0f}, 0));
   EXPECT_NEAR(out.x, 256.0f, 1e-3f) << "on the 512 x 448 screen";
   EXPECT_EQ(views.GetNearPlane(0), 5.0f);
+  out = {7.0f, 7.0f, 7.0f, 0.0f};
+  EXPECT_FALSE(views.ProjectToView(&out, {50.0f, 0.0f, 0.0f, 0.0f}, 0)) << "in the camera's plane";
+  EXPECT_EQ(out.z, 7.0f) << "untouched";
 }
 
 TEST_F(GameRenderViewsTest, TheScreenOffsetStaysOnTheViewAndKeepsItsDirection) {
@@ -184,6 +218,35 @@ TEST_F(GameRenderViewsTest, TheScreenOffsetStaysOnTheViewAndKeepsItsDirection) {
   bool visible = false;
   views.ProjectToViewOffset(&visible, {0.0f, 100.0f, 100.0f * t + 5.0f, 0.0f}, 0, 10.0f);
   EXPECT_TRUE(visible) << "just off the view but within the margin";
+}
+
+TEST_F(GameRenderViewsTest, TheScreenEdgePushesAPointOntoTheBorderAndABehindOneToTheOrigin) {
+  const float t = std::tan(0.959931f * 0.5f);
+  const float a = 1.7777778f;
+  struct Case {
+    const char* what;
+    zyn::Vector3 point;
+    zyn::Vector3 out;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"straight ahead", {0.0f, 100.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 100.0f, 0.0f}, true},
+      // Four view widths right and one view height up: x becomes 0.5, y shrinks by as much.
+      {"far right, slightly up", {400.0f * t * a, 100.0f, 100.0f * t, 0.0f}, {0.5f, -0.125f, 100.0f, 0.0f}, false},
+      {"far below", {0.0f, 100.0f, -300.0f * t, 0.0f}, {0.0f, 0.5f, 100.0f, 0.0f}, false},
+      {"behind", {0.0f, -100.0f, 0.0f, 0.0f}, {-0.5f, -0.5f, 0.0f, 0.0f}, false},
+      {"nearer than the near plane", {0.0f, 4.0f, 0.0f, 0.0f}, {-0.5f, -0.5f, 0.0f, 0.0f}, false},
+  };
+  for (const Case& c : cases) {
+    zyn::Vector3 out = {9.0f, 9.0f, 9.0f, 9.0f};
+    bool visible = !c.visible;
+    render.ProjectToScreenEdge(&out, &visible, 0, c.point, 1.0f);
+    EXPECT_NEAR(out.x, c.out.x, 1e-4f) << c.what;
+    EXPECT_NEAR(out.y, c.out.y, 1e-4f) << c.what;
+    EXPECT_NEAR(out.z, c.out.z, 1e-3f) << c.what;
+    EXPECT_EQ(out.w, 0.0f) << c.what;
+    EXPECT_EQ(visible, c.visible) << c.what;
+  }
 }
 
 }  // namespace game_render_views_test

@@ -9,6 +9,7 @@
 
 #include "engine/render/device/FrameListener.h"
 #include "engine/render/device/HeldObjectTable.h"
+#include "engine/render/null/NullRenderSurface.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/resources/IRenderSurface.h"
@@ -281,6 +282,27 @@ TEST(CommonRenderDeviceTest, ProjectToScreenNeedsASceneAndFollowsItsProjection) 
   EXPECT_FLOAT_EQ(flat.x, 0.75f);
   EXPECT_FLOAT_EQ(flat.y, 0.25f);
   EXPECT_FLOAT_EQ(flat.z, (7.0f + 1.0f) / 99.0f);  // the projected depth
+  device.EndScene();
+  device.EndFrame();
+}
+
+TEST(CommonRenderDeviceTest, AViewportIsKeptInWholePixelsOfTheSceneTargetOrTheBackBuffer) {
+  TestRenderDevice device;
+  device.SetViewport({0.5f, 0.0f, 0.5f, 1.0f});  // outside a scene: the 1280 x 720 back buffer
+  EXPECT_EQ(device.GetViewport().x, 640);
+  EXPECT_EQ(device.GetViewport().height, 720);
+  EXPECT_EQ(device.CountCalls("SetViewport"), 1u);
+
+  NullRenderSurface target{333, 101, NullRenderDevice::kTemporaryTarget, 0, false};
+  device.BeginFrame(TestRenderDevice::kFrameSeconds);
+  SceneViewDesc view = test::PerspectiveView(1.0f, 100.0f);
+  device.BeginScene(&view, &target, nullptr, 0, 0, 0);
+  device.SetViewport({0.5f, 0.5f, 0.5f, 0.5f});
+  const DeviceViewport& quarter = device.GetViewport();
+  EXPECT_EQ(quarter.x, 167);  // 166.5 rounds to the nearest
+  EXPECT_EQ(quarter.y, 51);
+  EXPECT_EQ(quarter.width, 167);
+  EXPECT_EQ(quarter.height, 51);
   device.EndScene();
   device.EndFrame();
 }
