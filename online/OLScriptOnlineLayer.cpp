@@ -24,12 +24,10 @@ void OLScriptOnlineLayer::EndMessageRefresh() {
   if (OLSharedContent* content = GetOLAPI().GetSharedContent()) content->StopFriendsEnumeration();
 }
 
-ScriptObject* OLScriptOnlineLayer::FindOnlineObject(const char* name) {
-  if (OLSharedContent* content = GetOLAPI().GetSharedContent()) {
-    RCObjectRef<OLFriend> found;
-    content->FindFriendByName(name, &found, OLAPI::kNoUser);
-  }
-  return nullptr;
+RCObjectRef<OnlineFriendRecord> OLScriptOnlineLayer::FindOnlineFriend(const char* name) {
+  RCObjectRef<OLFriend> found;
+  if (OLSharedContent* content = GetOLAPI().GetSharedContent()) content->FindFriendByName(name, &found, OLAPI::kNoUser);
+  return RCObjectRef<OnlineFriendRecord>(found.Get());
 }
 
 void OLScriptOnlineLayer::SendMessage(const char*, const char*, ScriptObject* const*, uint32_t, uint32_t* request) {

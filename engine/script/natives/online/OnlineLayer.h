@@ -37,8 +37,9 @@ class ScriptOnlineLayer {
   virtual bool StartMessageRefresh() = 0;
   virtual void EndMessageRefresh() = 0;
   virtual void MessageServiceThirdOperation() = 0;
-  /// The first object of the user's online list with the name, paged 20 at a time; null none.
-  virtual ScriptObject* FindOnlineObject(const char* name) = 0;
+  /// The first friend of the user's online list with the name, paged 20 at a time; null when
+  /// none. The natives hand it to scripts as an online object.
+  virtual RCObjectRef<OnlineFriendRecord> FindOnlineFriend(const char* name) = 0;
   /// Hands two texts and objects to the message service's send; the request word goes to
   /// `request` (the object's current-request word).
   virtual void SendMessage(const char* first, const char* second, ScriptObject* const* objects, uint32_t count,

@@ -26,7 +26,7 @@ class AbsentOnlineLayer final : public ScriptOnlineLayer {
   bool StartMessageRefresh() override { return false; }
   void EndMessageRefresh() override {}
   void MessageServiceThirdOperation() override {}
-  ScriptObject* FindOnlineObject(const char*) override { return nullptr; }
+  RCObjectRef<OnlineFriendRecord> FindOnlineFriend(const char*) override { return {}; }
   void SendMessage(const char*, const char*, ScriptObject* const*, uint32_t, uint32_t*) override {}
   void SetNotifications(bool) override {}
   const char* ProfileName() override { return nullptr; }
@@ -58,7 +58,9 @@ void ThirdOperation(void*, uint32_t, const uint32_t*, void*) {
   if (OnlinePresent()) OnlineLayer().MessageServiceThirdOperation();
 }
 void FindObject(void*, uint32_t n, const uint32_t* a, void* result) {
-  StoreObjectResult(result, OnlinePresent() ? OnlineLayer().FindOnlineObject(TextArgument(n, a, 0)) : nullptr);
+  RCObjectRef<OnlineFriendRecord> found;
+  if (OnlinePresent()) found = OnlineLayer().FindOnlineFriend(TextArgument(n, a, 0));
+  StoreObjectResult(result, found ? NewOnlineFriendObject(found.Get()) : nullptr);
 }
 void NoObject(void*, uint32_t, const uint32_t*, void* result) { StoreObjectResult(result, nullptr); }
 void ListQuery(void*, uint32_t, const uint32_t*, void* result) { StoreIntResult(result, 0); }

@@ -1,8 +1,11 @@
 #include "engine/script/natives/online/OnlineObjects.h"
 
 #include "engine/core/log/Log.h"
+#include "engine/core/symbols/Symbol.h"
 #include "engine/script/gc/GCObject.h"
 #include "engine/script/natives/events/TypeEvents.h"
+#include "engine/script/types/ScriptRegistry.h"
+#include "engine/script/types/ScriptType.h"
 #include "platform/threads/CriticalSection.h"
 
 namespace zyn {
@@ -34,6 +37,8 @@ class OnlineObjectList {
 
 namespace {
 
+constexpr const char* kOnlineBasePackage = "game";
+constexpr const char* kOnlineBaseTypeName = "olbase";
 constexpr uint32_t kMaxWalked = 256;
 constexpr uint32_t kMaxQueuedNotices = 64;
 
@@ -84,6 +89,19 @@ NsOLBase::~NsOLBase() { OnlineObjectList::Remove(this); }
 ScriptObject* OnlineBaseNativeType::CreateObject(ScriptType* type) {
   auto* object = new NsOLBase(type);
   object->SetExpansion(new NeCoreBase(object));
+  return object;
+}
+
+NsOLBase* NewOnlineFriendObject(OnlineFriendRecord* record) {
+  if (record == nullptr) return nullptr;
+  Symbol package;
+  Symbol name;
+  Symbol::FromName(package, kOnlineBasePackage, false);
+  Symbol::FromName(name, kOnlineBaseTypeName, false);
+  auto* object = dynamic_cast<NsOLBase*>(GetScriptRegistry().CreateObject(package.Id(), name.Id()));
+  if (object == nullptr) return nullptr;
+  object->onlineFriend = record;
+  object->Init();
   return object;
 }
 
