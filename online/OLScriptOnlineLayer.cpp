@@ -30,6 +30,14 @@ RCObjectRef<OnlineFriendRecord> OLScriptOnlineLayer::FindOnlineFriend(const char
   return RCObjectRef<OnlineFriendRecord>(found.Get());
 }
 
+bool OLScriptOnlineLayer::ListOnlineFriends(uint32_t first, uint32_t count, const char* filter, OnlineFriendList* list) {
+  OLSharedContent* content = GetOLAPI().GetSharedContent();
+  FriendList friends;
+  if (content == nullptr || !content->EnumerateFriends(first, count, filter, &friends, OLAPI::kNoUser)) return false;
+  for (const RCObjectRef<OLFriend>& buddy : friends) list->emplace_back(buddy.Get());
+  return true;
+}
+
 void OLScriptOnlineLayer::SendMessage(const char*, const char*, ScriptObject* const*, uint32_t, uint32_t* request) {
   OLSharedContent* content = GetOLAPI().GetSharedContent();
   const int32_t answer = content != nullptr ? content->RequestContent(OLAPI::kNoUser) : kContentNotSignedIn;

@@ -146,7 +146,7 @@ TEST_F(OLSharedContentTest, FindingAFriendByAnyNameGivesTheFirstAndAnEmptyNameNo
   EXPECT_FALSE(found);
 }
 
-TEST_F(OLSharedContentTest, TheScriptsFindTheFirstFriendAsARecordNamedByDisplayNameWithItsStoreIdText) {
+TEST_F(OLSharedContentTest, TheScriptsFindAndListFriendsAsRecordsNamedByDisplayNameWithTheirStoreIdText) {
   ASSERT_TRUE(StartLayer());
   zyn::OLScriptOnlineLayer scripts;
   EXPECT_FALSE(scripts.FindOnlineFriend("Ada")) << "no friends";
@@ -162,6 +162,13 @@ TEST_F(OLSharedContentTest, TheScriptsFindTheFirstFriendAsARecordNamedByDisplayN
   EXPECT_TRUE(found->SameId(same));
   EXPECT_FALSE(found->SameId(other));
   EXPECT_STREQ(other.IdText(), "18446744073709551615");
+
+  zyn::OnlineFriendList listed;
+  EXPECT_FALSE(scripts.ListOnlineFriends(3, 5, "*", &listed));
+  ASSERT_TRUE(scripts.ListOnlineFriends(1, 5, "*", &listed));
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_STREQ(listed[0]->Name(), "Bo");
+  EXPECT_STREQ(listed[1]->IdText(), "102");
 }
 
 TEST_F(OLSharedContentTest, TheFriendsEnumerationRunsItsStepsOnceAtATime) {

@@ -3,7 +3,9 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/symbols/Symbol.h"
 #include "engine/script/gc/GCObject.h"
+#include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/events/TypeEvents.h"
+#include "engine/script/types/NativeScriptType.h"
 #include "engine/script/types/ScriptRegistry.h"
 #include "engine/script/types/ScriptType.h"
 #include "platform/threads/CriticalSection.h"
@@ -92,13 +94,20 @@ ScriptObject* OnlineBaseNativeType::CreateObject(ScriptType* type) {
   return object;
 }
 
-NsOLBase* NewOnlineFriendObject(OnlineFriendRecord* record) {
-  if (record == nullptr) return nullptr;
+// Looked up among the loaded packages each time: a type that unloaded is gone from them.
+ScriptType* OnlineBaseScriptType() {
   Symbol package;
   Symbol name;
   Symbol::FromName(package, kOnlineBasePackage, false);
   Symbol::FromName(name, kOnlineBaseTypeName, false);
-  auto* object = dynamic_cast<NsOLBase*>(GetScriptRegistry().CreateObject(package.Id(), name.Id()));
+  ScriptType* type = package.Id() != 0 && name.Id() != 0 ? GetScriptRegistry().FindType(package.Id(), name.Id()) : nullptr;
+  const NativeScriptType* native = GetScriptRegistry().FindNativeType(kGameScriptPackage, kOnlineBaseTypeName);
+  return type != nullptr && type->IsLinked() && native != nullptr && type->NativeType() == native ? type : nullptr;
+}
+
+NsOLBase* NewOnlineFriendObject(OnlineFriendRecord* record) {
+  ScriptType* type = record != nullptr ? OnlineBaseScriptType() : nullptr;
+  auto* object = type != nullptr ? dynamic_cast<NsOLBase*>(type->CreateObject()) : nullptr;
   if (object == nullptr) return nullptr;
   object->onlineFriend = record;
   object->Init();

@@ -42,9 +42,10 @@ class OnlineBaseNativeType final : public TableNativeType {
   ScriptObject* CreateObject(ScriptType* type) override;
 };
 
-/// A new online object of the scripts' online base type ("olbase" of the game package)
-/// holding the friend, left to the collector like any new object; null when that type is
-/// not loaded or there is no friend.
+/// The linked script type bound to the online base's descriptor ("olbase"), or null.
+ScriptType* OnlineBaseScriptType();
+/// A new online object of that type holding the friend, started and left to the collector
+/// like any new object; null when the type is not loaded or there is no friend.
 NsOLBase* NewOnlineFriendObject(OnlineFriendRecord* record);
 
 /// Each listed object, in list order, hears its sign-in-changed event (main thread).

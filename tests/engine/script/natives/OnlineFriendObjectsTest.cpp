@@ -1,7 +1,7 @@
-// The online objects the scripts get for friends: the friend search by name hands out an
-// object of the online base type holding the friend's record, which the friend values read
-// and which the collector releases with the object; no friend, no layer or no loaded type
-// give null.
+// The online objects the scripts get for friends: the friend search by name and the list
+// query hand out objects of the online base type holding the friends' records, which the
+// friend values read and which the collector releases with the objects; no friend, no
+// layer, no loaded type or an array that cannot hold them give nothing.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "engine/script/natives/online/OnlineLayer.h"
 #include "engine/script/natives/online/OnlineNatives.h"
 #include "engine/script/natives/online/OnlineObjects.h"
+#include "engine/script/values/ScriptContainers.h"
 #include "engine/script/values/ScriptObject.h"
 #include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr uint32_t kFindOnlineObject = 6;
 constexpr uint32_t kNoOnlineObject = 7;
+constexpr uint32_t kListQuery = 8;
 constexpr uint32_t kFriendEquals = 0;
 constexpr uint32_t kFriendName = 1;
 constexpr uint32_t kFriendId = 2;
@@ -71,6 +73,15 @@ class OneFriendLayer final : public ScriptOnlineLayer {
     asked += std::string(name) + ";";
     return RCObjectRef<OnlineFriendRecord>(strcmp(name, "Ada") == 0 ? new CountedFriend("Ada", "76561", &gone) : nullptr);
   }
+  // Three friends, the filter ignored.
+  bool ListOnlineFriends(uint32_t first, uint32_t count, const char* filter, OnlineFriendList* list) override {
+    static const char* const kNames[] = {"Ada", "Bo", "Cy"};
+    static const char* const kIds[] = {"1", "2", "3"};
+    asked += std::string(filter) + ";";
+    if (first >= 3) return false;
+    for (uint32_t i = first; i < 3 && i < first + count; ++i) list->emplace_back(new CountedFriend(kNames[i], kIds[i], &gone));
+    return true;
+  }
   void SendMessage(const char*, const char*, ScriptObject* const*, uint32_t, uint32_t*) override {}
   void SetNotifications(bool) override {}
   const char* ProfileName() override { return "Me"; }
@@ -101,6 +112,26 @@ class OnlineFriendObjectsTest : public ::test::ScriptTypeTest {
     uint32_t result = 0xFFFFFFFFu;
     ::test::NativeAt(OnlineBaseNatives(), kFindOnlineObject)(nullptr, 1, &argument, &result);
     return Ptr32<ScriptObject>::FromWord(result).Get();
+  }
+  /// Native 8 into the array: how many it appended.
+  int32_t List(int32_t first, int32_t count, ScriptDynArrayImpl* array) {
+    const uint32_t arguments[4] = {static_cast<uint32_t>(first), static_cast<uint32_t>(count), Text("*"),
+                                   Ptr32<ScriptDynArrayImpl>(array).Word()};
+    int32_t result = -1;
+    ::test::NativeAt(OnlineBaseNatives(), kListQuery)(nullptr, 4, arguments, &result);
+    return result;
+  }
+  static ScriptDynArrayImpl* ArrayOf(ValueKind kind, ScriptType* type) {
+    TypeDescriptor element{};
+    element.typeWord = static_cast<uint32_t>(kind);
+    element.pointer = Ptr32<void>(type);
+    return ScriptDynArrayImpl::Create(&element);
+  }
+  static const char* NameAt(const ScriptDynArrayImpl& array, uint32_t i) {
+    uint32_t word = 0;
+    memcpy(&word, array.At(i), sizeof word);
+    auto* object = dynamic_cast<NsOLBase*>(Ptr32<ScriptObject>::FromWord(word).Get());
+    return object != nullptr && object->onlineFriend ? object->onlineFriend->Name() : "<none>";
   }
   /// A friend value in the game heap, as a script holds one.
   uint8_t* FriendValue() {
@@ -159,6 +190,37 @@ TEST_F(OnlineFriendObjectsTest, TheFoundFriendIsAnOnlineObjectWhoseRecordTheFrie
   EXPECT_EQ(gc.GetLiveCount(), before);
   EXPECT_EQ(layer_.gone, 1) << "the friend goes with the last object holding it";
   EXPECT_EQ(CountOnlineObjects(), 0u);
+}
+
+TEST_F(OnlineFriendObjectsTest, TheListQueryAppendsTheFriendsFromTheFirstIndexAsOnlineObjects) {
+  const uint32_t before = gc.GetLiveCount();
+  GCObjectRef held(ArrayOf(ValueKind::kObjectReference, types_.Find(7962)));
+  auto* friends = static_cast<ScriptDynArrayImpl*>(held.Get());
+  EXPECT_EQ(List(1, 5, friends), 2) << "as many as are left from the first index";
+  ASSERT_EQ(friends->Count(), 2u);
+  EXPECT_STREQ(NameAt(*friends, 0), "Bo");
+  EXPECT_STREQ(NameAt(*friends, 1), "Cy");
+  EXPECT_EQ(List(0, 1, friends), 1) << "appended after what the array held";
+  EXPECT_STREQ(NameAt(*friends, 2), "Ada");
+  EXPECT_EQ(layer_.asked, "*;*;") << "the text goes to the layer as the filter";
+  EXPECT_EQ(List(3, 5, friends), 0) << "none past the last";
+  EXPECT_EQ(List(-1, 5, friends), 0);
+  EXPECT_EQ(List(0, 0, friends), 0);
+  EXPECT_EQ(friends->Count(), 3u);
+  EXPECT_EQ(CountOnlineObjects(), 3u);
+  gc.FullCollect();
+  EXPECT_EQ(layer_.gone, 0) << "the array keeps its objects";
+
+  GCObjectRef numbers(ArrayOf(ValueKind::kInt, nullptr));
+  EXPECT_EQ(List(0, 3, static_cast<ScriptDynArrayImpl*>(numbers.Get())), 0) << "no objects in an array of integers";
+  EXPECT_EQ(static_cast<ScriptDynArrayImpl*>(numbers.Get())->Count(), 0u);
+  EXPECT_EQ(List(0, 3, nullptr), 0);
+
+  held = GCObjectRef();
+  numbers = GCObjectRef();
+  gc.FullCollect();
+  EXPECT_EQ(gc.GetLiveCount(), before);
+  EXPECT_EQ(layer_.gone, 3) << "every friend goes with its object";
 }
 
 TEST_F(OnlineFriendObjectsTest, NoFriendNoLayerOrNoOnlineTypeAnswerNull) {
