@@ -1,5 +1,7 @@
 #include "online/OLFriend.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/store/StoreFriends.h"
@@ -18,6 +20,12 @@ void CopyName(const char* text, char* destination) {
 bool OLFriend::NameEquals(const char* text) {
   if (text == nullptr || text[0] == '\0') return false;
   return std::strcmp(text, GetDisplayName()) == 0;
+}
+
+bool OLFriend::SameId(const OnlineFriendRecord& other) const { return std::strcmp(IdText(), other.IdText()) == 0; }
+
+WFriend::WFriend(uint64_t storeId) : storeId_(storeId) {
+  std::snprintf(idText_, sizeof idText_, "%" PRIu64, storeId_);
 }
 
 const char* WFriend::GetName() {

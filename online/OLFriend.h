@@ -1,19 +1,24 @@
 #pragma once
 // One store friend as the online layer hands it to scripts: its persona name (kept once
-// read, or set) and whether it is online. WFriend is the store's kind.
+// read, or set) and whether it is online. WFriend is the store's kind. To the script
+// natives it is an online friend record: its name is the display name, its id text the
+// store id in decimal.
 //
 //   zyn::RCObjectRef<zyn::OLFriend> buddy(new zyn::WFriend(storeId));
 //   if (buddy->IsOnline()) ... buddy->GetDisplayName() ...
 
 #include <cstdint>
 
-#include "engine/core/refcount/RCObject.h"
+#include "engine/script/natives/online/OnlineLayer.h"
 
 namespace zyn {
 
-class OLFriend : public RCObject {
+class OLFriend : public OnlineFriendRecord {
  public:
   static constexpr uint32_t kNameSize = 193;
+
+  const char* Name() const override { return const_cast<OLFriend*>(this)->GetDisplayName(); }
+  bool SameId(const OnlineFriendRecord& other) const override;
 
   virtual OLFriend* Clone() const = 0;
   virtual const char* GetName() = 0;
@@ -29,7 +34,7 @@ class OLFriend : public RCObject {
 
 class WFriend final : public OLFriend {
  public:
-  explicit WFriend(uint64_t storeId) : storeId_(storeId) {}
+  explicit WFriend(uint64_t storeId);
 
   /// The same store id with an empty name.
   OLFriend* Clone() const override { return new WFriend(storeId_); }
@@ -41,10 +46,14 @@ class WFriend final : public OLFriend {
   /// The store's persona state of the id is not offline.
   bool IsOnline() const override;
   uint64_t GetStoreId() const { return storeId_; }
+  const char* IdText() const override { return idText_; }
 
  private:
+  static constexpr uint32_t kIdTextSize = 21;  // the longest 64-bit decimal and terminator
+
   uint64_t storeId_;
   char name_[kNameSize] = {};
+  char idText_[kIdTextSize] = {};
 };
 
 /// The process-wide friend standing for the services' test account (made by the shared

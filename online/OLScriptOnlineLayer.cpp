@@ -24,12 +24,18 @@ void OLScriptOnlineLayer::EndMessageRefresh() {
   if (OLSharedContent* content = GetOLAPI().GetSharedContent()) content->StopFriendsEnumeration();
 }
 
-ScriptObject* OLScriptOnlineLayer::FindOnlineObject(const char* name) {
-  if (OLSharedContent* content = GetOLAPI().GetSharedContent()) {
-    RCObjectRef<OLFriend> found;
-    content->FindFriendByName(name, &found, OLAPI::kNoUser);
-  }
-  return nullptr;
+RCObjectRef<OnlineFriendRecord> OLScriptOnlineLayer::FindOnlineFriend(const char* name) {
+  RCObjectRef<OLFriend> found;
+  if (OLSharedContent* content = GetOLAPI().GetSharedContent()) content->FindFriendByName(name, &found, OLAPI::kNoUser);
+  return RCObjectRef<OnlineFriendRecord>(found.Get());
+}
+
+bool OLScriptOnlineLayer::ListOnlineFriends(uint32_t first, uint32_t count, const char* filter, OnlineFriendList* list) {
+  OLSharedContent* content = GetOLAPI().GetSharedContent();
+  FriendList friends;
+  if (content == nullptr || !content->EnumerateFriends(first, count, filter, &friends, OLAPI::kNoUser)) return false;
+  for (const RCObjectRef<OLFriend>& buddy : friends) list->emplace_back(buddy.Get());
+  return true;
 }
 
 void OLScriptOnlineLayer::SendMessage(const char*, const char*, ScriptObject* const*, uint32_t, uint32_t* request) {

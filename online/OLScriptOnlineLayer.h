@@ -3,8 +3,9 @@
 // the sign-in test is GetSigninState(255) == 2; RaisePendingRequestFlag is ShowSignin(255);
 // SendMetricsSelfTest the metrics context's RunSelfTest; StartMessageRefresh and
 // EndMessageRefresh the shared content's StartFriendsEnumeration and StopFriendsEnumeration;
-// MessageServiceThirdOperation its operation that does nothing; FindOnlineObject is
-// FindFriendByName; SendMessage the content request; SetNotifications is SetOnlineFlag;
+// MessageServiceThirdOperation its operation that does nothing; FindOnlineFriend (the
+// natives' FindOnlineObject) is FindFriendByName for the active user; ListOnlineFriends
+// (the natives' list query) is EnumerateFriends for the active user; SendMessage the content request; SetNotifications is SetOnlineFlag;
 // ProfileName and ProfileIdText the active user's name and store id text.
 //
 //   zyn::InstallScriptOnlineLayer();     // game start-up, once the online layer exists
@@ -24,8 +25,9 @@ class OLScriptOnlineLayer final : public ScriptOnlineLayer {
   bool StartMessageRefresh() override;
   void EndMessageRefresh() override;
   void MessageServiceThirdOperation() override {}
-  /// The friend is found, but this platform makes no script object of it: null.
-  ScriptObject* FindOnlineObject(const char* name) override;
+  /// The first friend FindFriendByName finds, or null.
+  RCObjectRef<OnlineFriendRecord> FindOnlineFriend(const char* name) override;
+  bool ListOnlineFriends(uint32_t first, uint32_t count, const char* filter, OnlineFriendList* list) override;
   /// The content request: its answer (-6 not available, -8 not signed in) goes to `request`.
   void SendMessage(const char* first, const char* second, ScriptObject* const* objects, uint32_t count,
                    uint32_t* request) override;

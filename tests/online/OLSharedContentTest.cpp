@@ -5,6 +5,7 @@
 #include "engine/file/Language.h"
 #include "online/OLAPI.h"
 #include "online/OLInfocast.h"
+#include "online/OLScriptOnlineLayer.h"
 #include "online/feldra/core/ZGameHooks.h"
 #include "platform/store/StoreFriends.h"
 #include "tests/online/OnlineFixture.h"
@@ -143,6 +144,31 @@ TEST_F(OLSharedContentTest, FindingAFriendByAnyNameGivesTheFirstAndAnEmptyNameNo
   GiveFriends(0);
   EXPECT_FALSE(Content().FindFriendByName("Ada", &found, 255));
   EXPECT_FALSE(found);
+}
+
+TEST_F(OLSharedContentTest, TheScriptsFindAndListFriendsAsRecordsNamedByDisplayNameWithTheirStoreIdText) {
+  ASSERT_TRUE(StartLayer());
+  zyn::OLScriptOnlineLayer scripts;
+  EXPECT_FALSE(scripts.FindOnlineFriend("Ada")) << "no friends";
+  GiveFriends(3);
+  EXPECT_FALSE(scripts.FindOnlineFriend("")) << "an empty name finds none";
+  RCObjectRef<zyn::OnlineFriendRecord> found = scripts.FindOnlineFriend("Cy");
+  ASSERT_TRUE(found);
+  EXPECT_STREQ(found->Name(), "Ada") << "the name filter is not applied: the first friend";
+  EXPECT_STREQ(found->IdText(), "100");
+  EXPECT_EQ(found->GetRefCount(), 1u) << "the caller's reference only";
+  zyn::WFriend same(100);
+  zyn::WFriend other(18446744073709551615u);
+  EXPECT_TRUE(found->SameId(same));
+  EXPECT_FALSE(found->SameId(other));
+  EXPECT_STREQ(other.IdText(), "18446744073709551615");
+
+  zyn::OnlineFriendList listed;
+  EXPECT_FALSE(scripts.ListOnlineFriends(3, 5, "*", &listed));
+  ASSERT_TRUE(scripts.ListOnlineFriends(1, 5, "*", &listed));
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_STREQ(listed[0]->Name(), "Bo");
+  EXPECT_STREQ(listed[1]->IdText(), "102");
 }
 
 TEST_F(OLSharedContentTest, TheFriendsEnumerationRunsItsStepsOnceAtATime) {

@@ -20,8 +20,8 @@ GameMetrics::RoundStartListener::RoundStartListener()
     : EventListener("OnRoundStart", static_cast<const Instance*>(nullptr), nullptr, kUnsetUserWord, kUnsetUserWord,
                     kRegistered) {}
 
-// The loadout report needs the online layer's metrics session, which the least online
-// layer never has: the round start is only counted.
+// The loadout report (the local player's loadouts as metric events of the online layer's
+// metrics context) is not sent yet: the round start is only counted.
 void GameMetrics::RoundStartListener::HandleEvent(EventId, Msg*) { ++roundStarts; }
 
 void GameMetrics::Init() {

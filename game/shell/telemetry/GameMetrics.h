@@ -2,8 +2,8 @@
 // The game's telemetry as game initialisation sets it up and level changes send it: the
 // listener of the round start (which reports the local player's loadouts), the pending
 // unit-statistics record, and the ammunition- and weapon-usage events of the level being
-// left, then a flush of the online metric session. The usage counts are not kept yet: the
-// least form sends no event and only flushes.
+// left, then a flush of the online layer's metrics context. The usage counts are not kept
+// yet: no usage event is sent, only the flush.
 //
 // The in-game frame sends the pending unit record five frames after its last
 // accumulation, or at once when the unit changes; a sent record is kept and counted.

@@ -7,6 +7,7 @@
 //   zyn::ScopedService<zyn::ScriptOnlineLayer> use(zyn::ScriptOnlineLayerSlot(), fake);
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/refcount/RCObject.h"
 #include "engine/core/statics/Service.h"
@@ -24,6 +25,8 @@ class OnlineFriendRecord : public RCObject {
   virtual bool SameId(const OnlineFriendRecord& other) const = 0;
 };
 
+using OnlineFriendList = std::vector<RCObjectRef<OnlineFriendRecord>>;
+
 class ScriptOnlineLayer {
  public:
   virtual ~ScriptOnlineLayer() = default;
@@ -37,8 +40,12 @@ class ScriptOnlineLayer {
   virtual bool StartMessageRefresh() = 0;
   virtual void EndMessageRefresh() = 0;
   virtual void MessageServiceThirdOperation() = 0;
-  /// The first object of the user's online list with the name, paged 20 at a time; null none.
-  virtual ScriptObject* FindOnlineObject(const char* name) = 0;
+  /// The first friend of the user's online list with the name, paged 20 at a time; null when
+  /// none. The natives hand it to scripts as an online object.
+  virtual RCObjectRef<OnlineFriendRecord> FindOnlineFriend(const char* name) = 0;
+  /// Appends up to `count` friends of the user's online list from the first index to the
+  /// list (the filter is the layer's to apply or not); false when there are none there.
+  virtual bool ListOnlineFriends(uint32_t first, uint32_t count, const char* filter, OnlineFriendList* list) = 0;
   /// Hands two texts and objects to the message service's send; the request word goes to
   /// `request` (the object's current-request word).
   virtual void SendMessage(const char* first, const char* second, ScriptObject* const* objects, uint32_t count,

@@ -5,6 +5,9 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/script/execution/ScriptAddress.h"
+#include "engine/script/execution/ScriptWordChecks.h"
+#include "engine/script/types/ScriptType.h"
+#include "engine/script/values/ScriptContainers.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/NativeArguments.h"
@@ -26,7 +29,8 @@ class AbsentOnlineLayer final : public ScriptOnlineLayer {
   bool StartMessageRefresh() override { return false; }
   void EndMessageRefresh() override {}
   void MessageServiceThirdOperation() override {}
-  ScriptObject* FindOnlineObject(const char*) override { return nullptr; }
+  RCObjectRef<OnlineFriendRecord> FindOnlineFriend(const char*) override { return {}; }
+  bool ListOnlineFriends(uint32_t, uint32_t, const char*, OnlineFriendList*) override { return false; }
   void SendMessage(const char*, const char*, ScriptObject* const*, uint32_t, uint32_t*) override {}
   void SetNotifications(bool) override {}
   const char* ProfileName() override { return nullptr; }
@@ -58,10 +62,40 @@ void ThirdOperation(void*, uint32_t, const uint32_t*, void*) {
   if (OnlinePresent()) OnlineLayer().MessageServiceThirdOperation();
 }
 void FindObject(void*, uint32_t n, const uint32_t* a, void* result) {
-  StoreObjectResult(result, OnlinePresent() ? OnlineLayer().FindOnlineObject(TextArgument(n, a, 0)) : nullptr);
+  RCObjectRef<OnlineFriendRecord> found;
+  if (OnlinePresent()) found = OnlineLayer().FindOnlineFriend(TextArgument(n, a, 0));
+  StoreObjectResult(result, found ? NewOnlineFriendObject(found.Get()) : nullptr);
 }
 void NoObject(void*, uint32_t, const uint32_t*, void* result) { StoreObjectResult(result, nullptr); }
-void ListQuery(void*, uint32_t, const uint32_t*, void* result) { StoreIntResult(result, 0); }
+// Online objects go only into an array whose elements may hold them.
+bool TakesOnlineObjects(const ScriptDynArrayImpl& array) {
+  const TypeDescriptor& element = array.ElementType();
+  if (element.Kind() != ValueKind::kObjectReference) return false;
+  const ScriptType* wanted = element.ReferencedType();
+  const ScriptType* online = OnlineBaseScriptType();
+  return online != nullptr && (wanted == nullptr || online->IsA(wanted->PackageSymbol(), wanted->NameSymbol()));
+}
+
+// The friends of the user's online list from the first index, each as a new online object.
+void ListQuery(void*, uint32_t n, const uint32_t* a, void* result) {
+  ScriptDynArrayImpl* array = ObjectOf<ScriptDynArrayImpl>(WordArgument(n, a, 3));
+  const int32_t first = IntArgument(n, a, 0);
+  const int32_t count = IntArgument(n, a, 1);
+  int32_t appended = 0;
+  OnlineFriendList friends;
+  if (OnlinePresent() && array != nullptr && first >= 0 && count > 0 && TakesOnlineObjects(*array) &&
+      OnlineLayer().ListOnlineFriends(static_cast<uint32_t>(first), static_cast<uint32_t>(count), TextArgument(n, a, 2),
+                                      &friends)) {
+    for (const RCObjectRef<OnlineFriendRecord>& record : friends) {
+      NsOLBase* object = NewOnlineFriendObject(record.Get());
+      if (object == nullptr) break;
+      const uint32_t word = Ptr32<ScriptObject>(object).Word();
+      array->PushBack(reinterpret_cast<const uint8_t*>(&word));
+      ++appended;
+    }
+  }
+  StoreIntResult(result, appended);
+}
 
 // The request word the send writes lives in the object; the message value gets a copy.
 void SendMessage(void* self, uint32_t n, const uint32_t* a, void*) {

@@ -1,8 +1,13 @@
 #include "engine/script/natives/online/OnlineObjects.h"
 
 #include "engine/core/log/Log.h"
+#include "engine/core/symbols/Symbol.h"
 #include "engine/script/gc/GCObject.h"
+#include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/events/TypeEvents.h"
+#include "engine/script/types/NativeScriptType.h"
+#include "engine/script/types/ScriptRegistry.h"
+#include "engine/script/types/ScriptType.h"
 #include "platform/threads/CriticalSection.h"
 
 namespace zyn {
@@ -34,6 +39,8 @@ class OnlineObjectList {
 
 namespace {
 
+constexpr const char* kOnlineBasePackage = "game";
+constexpr const char* kOnlineBaseTypeName = "olbase";
 constexpr uint32_t kMaxWalked = 256;
 constexpr uint32_t kMaxQueuedNotices = 64;
 
@@ -84,6 +91,26 @@ NsOLBase::~NsOLBase() { OnlineObjectList::Remove(this); }
 ScriptObject* OnlineBaseNativeType::CreateObject(ScriptType* type) {
   auto* object = new NsOLBase(type);
   object->SetExpansion(new NeCoreBase(object));
+  return object;
+}
+
+// Looked up among the loaded packages each time: a type that unloaded is gone from them.
+ScriptType* OnlineBaseScriptType() {
+  Symbol package;
+  Symbol name;
+  Symbol::FromName(package, kOnlineBasePackage, false);
+  Symbol::FromName(name, kOnlineBaseTypeName, false);
+  ScriptType* type = package.Id() != 0 && name.Id() != 0 ? GetScriptRegistry().FindType(package.Id(), name.Id()) : nullptr;
+  const NativeScriptType* native = GetScriptRegistry().FindNativeType(kGameScriptPackage, kOnlineBaseTypeName);
+  return type != nullptr && type->IsLinked() && native != nullptr && type->NativeType() == native ? type : nullptr;
+}
+
+NsOLBase* NewOnlineFriendObject(OnlineFriendRecord* record) {
+  ScriptType* type = record != nullptr ? OnlineBaseScriptType() : nullptr;
+  auto* object = type != nullptr ? dynamic_cast<NsOLBase*>(type->CreateObject()) : nullptr;
+  if (object == nullptr) return nullptr;
+  object->onlineFriend = record;
+  object->Init();
   return object;
 }
 

@@ -9,12 +9,15 @@
 
 #include <cstdint>
 
+#include "engine/core/refcount/RCObject.h"
 #include "engine/script/natives/NsCoreBase.h"
+#include "engine/script/natives/online/OnlineLayer.h"
 #include "engine/script/natives/TableNativeType.h"
 
 namespace zyn {
 
-/// An online script object: a core object with the word its current request is kept in.
+/// An online script object: a core object with the word its current request is kept in;
+/// one the online natives hand out for a friend also holds that friend's record.
 class NsOLBase : public NsCoreBase {
  public:
   explicit NsOLBase(ScriptType* type);
@@ -22,6 +25,9 @@ class NsOLBase : public NsCoreBase {
 
   /// Written by the online service when a request of this object starts.
   uint32_t currentRequest = 0;
+  /// The friend this object stands for (counted, dropped with the object); null for the
+  /// scripts' own online objects.
+  RCObjectRef<OnlineFriendRecord> onlineFriend;
 
  private:
   friend class OnlineObjectList;
@@ -35,6 +41,12 @@ class OnlineBaseNativeType final : public TableNativeType {
   using TableNativeType::TableNativeType;
   ScriptObject* CreateObject(ScriptType* type) override;
 };
+
+/// The linked script type bound to the online base's descriptor ("olbase"), or null.
+ScriptType* OnlineBaseScriptType();
+/// A new online object of that type holding the friend, started and left to the collector
+/// like any new object; null when the type is not loaded or there is no friend.
+NsOLBase* NewOnlineFriendObject(OnlineFriendRecord* record);
 
 /// Each listed object, in list order, hears its sign-in-changed event (main thread).
 void NotifyOnlineSigninChanged();
