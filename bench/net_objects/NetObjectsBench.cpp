@@ -24,6 +24,7 @@
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DOStore.h"
 #include "net/objects/OperationRegistry.h"
+#include "tests/support/ConnectedDOEnvironment.h"
 #include "tests/support/DatasetObject.h"
 
 namespace {
@@ -50,25 +51,6 @@ class OperationCounter final : public Corvane::OperationCallback {
  private:
   static constexpr int kFirstPriority = -1024;
   Tally& tally_;
-};
-
-class BenchEnvironment final : public Corvane::DOEnvironment {
- public:
-  uint32_t GetSessionRole() override { return 1; }
-  Connection ConnectStation(Corvane::DOHandle) override { return Connection::kConnected; }
-  void QueueOnStation(Corvane::DOHandle, Corvane::DOOperation* operation) override { delete operation; }
-  void StationAdded(Corvane::DuplicatedObject&) override {}
-  void StationRemoved(Corvane::DuplicatedObject&) override {}
-  bool IsSessionDestroying() override { return false; }
-  bool IsStationLeaving(Corvane::DOHandle) override { return false; }
-  Corvane::DOHandle FindStationToTakeOver() override { return Corvane::DOHandle(); }
-  void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
-  void StationFaulted(Corvane::DOHandle, uint32_t) override {}
-  void SignalEndPointFault(Corvane::DOHandle, uint32_t) override {}
-  Corvane::DOHandle GetSessionMasterStation() override { return Corvane::DOHandle(); }
-  void StopRoutingThrough(Corvane::DOHandle) override {}
-  void ListenOnWellKnown() override {}
-  uint16_t GetPublicPort() override { return 0; }
 };
 
 class CountingOutbox final : public Corvane::DOOutbox {
@@ -134,7 +116,7 @@ void Report(benchmark::State& state, const Tally& tally, uint64_t iterations) {
 void BM_DuplicatedObjects(benchmark::State& state) {
   Corvane::SetThreadedMode(false);
   Tally tally;
-  BenchEnvironment env;
+  ::test::ConnectedDOEnvironment env;
   CountingOutbox outbox(tally);
   zyn::ScopedService<Corvane::DOEnvironment> useEnv(Corvane::DOEnvironmentSlot(), env);
   zyn::ScopedService<Corvane::DOOutbox> useOutbox(Corvane::DOOutboxSlot(), outbox);

@@ -21,6 +21,7 @@
 #include "net/objects/builtin/RootDOClass.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/spaces/DuplicationSpace.h"
+#include "tests/support/ConnectedDOEnvironment.h"
 
 namespace {
 
@@ -91,25 +92,6 @@ class GridSpace final : public Corvane::DuplicationSpace {
   Tally& tally_;
 };
 
-class BenchEnvironment final : public Corvane::DOEnvironment {
- public:
-  uint32_t GetSessionRole() override { return 1; }
-  Connection ConnectStation(Corvane::DOHandle) override { return Connection::kConnected; }
-  void QueueOnStation(Corvane::DOHandle, Corvane::DOOperation* operation) override { delete operation; }
-  void StationAdded(Corvane::DuplicatedObject&) override {}
-  void StationRemoved(Corvane::DuplicatedObject&) override {}
-  bool IsSessionDestroying() override { return false; }
-  bool IsStationLeaving(Corvane::DOHandle) override { return false; }
-  Corvane::DOHandle FindStationToTakeOver() override { return Corvane::DOHandle(); }
-  void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
-  void StationFaulted(Corvane::DOHandle, uint32_t) override {}
-  void SignalEndPointFault(Corvane::DOHandle, uint32_t) override {}
-  Corvane::DOHandle GetSessionMasterStation() override { return Corvane::DOHandle(); }
-  void StopRoutingThrough(Corvane::DOHandle) override {}
-  void ListenOnWellKnown() override {}
-  uint16_t GetPublicPort() override { return 0; }
-};
-
 /// Sends nothing: the duplicas asked for once are all this benchmark causes.
 class SilentOutbox final : public Corvane::DOOutbox {
  public:
@@ -168,7 +150,7 @@ void Report(benchmark::State& state, const Tally& tally, uint64_t iterations) {
 void BM_CellMatch(benchmark::State& state) {
   Corvane::SetThreadedMode(false);
   Tally tally;
-  BenchEnvironment env;
+  ::test::ConnectedDOEnvironment env;
   SilentOutbox outbox;
   zyn::ScopedService<Corvane::DOEnvironment> useEnv(Corvane::DOEnvironmentSlot(), env);
   zyn::ScopedService<Corvane::DOOutbox> useOutbox(Corvane::DOOutboxSlot(), outbox);

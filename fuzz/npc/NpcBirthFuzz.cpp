@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +36,7 @@
 #include "game/npc/senses/SenseSweeps.h"
 #include "game/npc/statecontrol/NpcStateControl.h"
 #include "tests/game/npc/UnitAiFixture.h"
+#include "fuzz/npc/MarkedNpcData.h"
 #include "tools/packer/objects/NpcDataWriter.h"
 
 namespace {
@@ -44,7 +44,6 @@ namespace {
 constexpr size_t kMaxSection = 1 << 16;
 constexpr uint32_t kFrames = 8;
 constexpr float kStep = 1.0f / 30.0f;
-constexpr uint32_t kAddressMark = 0x80000000u;
 constexpr int32_t kRequests[] = {363, 372, 374, 375};
 
 // A cover point by the NPC, with a descriptor and pose type 1.
@@ -109,20 +108,7 @@ std::vector<uint8_t> Sample() {
       "npc-control transition target=0\n"
       "npc-control   condition entry=3 operand=2\n"
       "npc-control event key=0x2394C6DB listen=0 result=0 candidates=0\n";
-  packer::NpcDataContents contents;
-  std::istringstream text(lines);
-  for (std::string line; std::getline(text, line);) {
-    std::istringstream in(line);
-    std::string keyword, problem;
-    bool known = false;
-    in >> keyword;
-    packer::ReadNpcDataLine(keyword, in, &contents, &known, &problem);
-  }
-  std::string problem;
-  packer::FinishNpcData(&contents, &problem);
-  packer::ByteLayout layout;
-  packer::AppendNpcData(layout, contents);
-  for (const packer::RecordPointer& p : layout.pointers) layout.Put<uint32_t>(p.offset, kAddressMark | p.target);
+  const packer::ByteLayout layout = PackMarkedNpcData(lines);
   std::vector<uint8_t> input(sizeof(uint32_t), 0);
   input.insert(input.end(), layout.bytes.begin(), layout.bytes.end());
   return input;

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,12 +31,12 @@
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "tests/support/SettableShell.h"
+#include "fuzz/npc/MarkedNpcData.h"
 #include "tools/packer/objects/NpcDataWriter.h"
 
 namespace {
 
 constexpr size_t kMaxTail = 1 << 14;
-constexpr uint32_t kAddressMark = 0x80000000u;
 constexpr uint32_t kReachPast = 64;
 constexpr size_t kConfigAt = offsetof(NpcData, threatConfig);
 constexpr size_t kConfigSize = sizeof(NpcThreatConfig);
@@ -65,29 +64,10 @@ constexpr const char* kSampleLines =
     "npc-threat-probe 1 20 3 0.5\n"
     "npc-threat-probe -2 10 1 1\n";
 
-/// The packer's definition for the lines, its pointer words marked with their targets.
-packer::ByteLayout SampleLayout(const char* lines) {
-  packer::NpcDataContents contents;
-  std::istringstream text(lines);
-  for (std::string line; std::getline(text, line);) {
-    std::istringstream in(line);
-    std::string keyword, problem;
-    bool known = false;
-    in >> keyword;
-    packer::ReadNpcDataLine(keyword, in, &contents, &known, &problem);
-  }
-  std::string problem;
-  packer::FinishNpcData(&contents, &problem);
-  packer::ByteLayout layout;
-  packer::AppendNpcData(layout, contents);
-  for (const packer::RecordPointer& p : layout.pointers) layout.Put<uint32_t>(p.offset, kAddressMark | p.target);
-  return layout;
-}
-
 /// The definition every input is set in: the packer's, without a threat configuration.
 const std::vector<uint8_t>& Head() {
   static const std::vector<uint8_t> head = [] {
-    const packer::ByteLayout layout = SampleLayout("npc alliance 2\nnpc high-alert-seconds 4\n");
+    const packer::ByteLayout layout = PackMarkedNpcData("npc alliance 2\nnpc high-alert-seconds 4\n");
     return std::vector<uint8_t>(layout.bytes.begin(), layout.bytes.begin() + sizeof(NpcData));
   }();
   return head;
@@ -95,7 +75,7 @@ const std::vector<uint8_t>& Head() {
 
 /// The sample input: the sample's configuration block, then everything after its definition.
 std::vector<uint8_t> Sample() {
-  const packer::ByteLayout layout = SampleLayout(kSampleLines);
+  const packer::ByteLayout layout = PackMarkedNpcData(kSampleLines);
   std::vector<uint8_t> input(layout.bytes.begin() + kConfigAt, layout.bytes.begin() + kConfigAt + kConfigSize);
   input.insert(input.end(), layout.bytes.begin() + sizeof(NpcData), layout.bytes.end());
   return input;
@@ -109,8 +89,8 @@ void Relocate(uint8_t* block, size_t blockSize, size_t from, size_t size) {
   for (size_t at = from; at + sizeof(uint32_t) <= from + size; at += sizeof(uint32_t)) {
     uint32_t word;
     std::memcpy(&word, block + at, sizeof word);
-    if ((word & kAddressMark) == 0) continue;
-    word = base + (word & ~kAddressMark) % reach;
+    if ((word & kNpcDataAddressMark) == 0) continue;
+    word = base + (word & ~kNpcDataAddressMark) % reach;
     std::memcpy(block + at, &word, sizeof word);
   }
 }
