@@ -10,6 +10,7 @@
 #include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/terrain/SharedTerrainInstance.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
+#include "engine/scene/visibility/FrameViewVolume.h"
 #include "engine/scene/visibility/OcclusionBatcher.h"
 #include "engine/scene/visibility/TraversalList.h"
 #include "engine/scene/volumes/ViewVolume.h"
@@ -75,12 +76,22 @@ void SceneCell::GatherForOcclusion(Scene& scene, ViewVolume& volume) {
   batcher.FlushLast();
 }
 
+ViewVolume* SceneCell::OccludedVolume(Scene& scene) const {
+  if (!HasOccluderPolygons()) return view.volume;
+  ViewVolume* occluded = CopyToFrameViewVolume(scene, *view.volume);
+  ApplyOccluderPolygons(*occluded);
+  return occluded;
+}
+
 void SceneCell::ApplyOcclusionResults(void*, void* block, void* argument) {
   const auto& done = *static_cast<const OcclusionResultsBlock*>(block);
   Scene& scene = *static_cast<TraversalDrain*>(argument)->scene;
   SceneViewState& state = scene.ViewState();
   const uint32_t count = done.results->count;
   const auto* entries = reinterpret_cast<const uint32_t*>(done.results + 1);
+  // Shared terrain is drawn through the cell's volume with the cell's occluder polygons
+  // carved in: one copy for the batch, made when its first instance is met.
+  ViewVolume* occluded = nullptr;
   for (uint32_t i = 0; i < count; ++i) {
     if (i + 3 < count) __builtin_prefetch(&entries[i + 3]);
     const uint32_t entry = entries[i];
@@ -100,7 +111,8 @@ void SceneCell::ApplyOcclusionResults(void*, void* block, void* argument) {
       // Seen through this cell: it is drawn through the cell's volume too.
       SharedTerrainInstance* shared = done.cell->sharedInstances_[entry & OcclusionBatcher::kIndexMask];
       shared->view.visible = 1;
-      if (done.cell->view.volume != nullptr) shared->view.volumes.Append(scene.FrameArena(), done.cell->view.volume);
+      if (occluded == nullptr && done.cell->view.volume != nullptr) occluded = done.cell->OccludedVolume(scene);
+      if (occluded != nullptr) shared->view.volumes.Append(scene.FrameArena(), occluded);
       if (shared->view.listed == 0) {
         shared->view.listed = 1;
         state.visibleSharedTerrain.Append(scene.FrameArena(), shared);

@@ -1,9 +1,10 @@
 // The occluders of a cell against the view's volumes: those a walk carves into the volume a
-// cell is entered with, and the cell's whole set carved into its own volume when a traversal
-// job merged a new view into it.
+// cell is entered with, the cell's whole set carved into its own volume when a traversal
+// job merged a new view into it, and its occluder polygons, which hide shared terrain.
 
 #include "engine/scene/cells/CellGroupData.h"
 #include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/visibility/FrameViewVolume.h"
 #include "engine/scene/volumes/ViewVolume.h"
 
@@ -36,6 +37,30 @@ void SceneCell::ApplyOccluders(ViewVolume& volume) {
   SortOccludersByDistance(count, sorted);
   for (uint32_t i = 0; i < count; ++i) {
     if ((sorted[i]->flags & SceneOccluder::kEnabled) != 0) volume.AddOccluder(*sorted[i]);
+  }
+}
+
+bool SceneCell::HasOccluderPolygons() const {
+  const SceneOccluderPolygonSet* set = data_ != nullptr ? data_->header->occluderPolygons.Get() : nullptr;
+  return set != nullptr && set->polygonCount != 0;
+}
+
+void SceneCell::ApplyOccluderPolygons(ViewVolume& volume) const {
+  if (!HasOccluderPolygons()) return;
+  const SceneOccluderPolygonSet& set = *data_->header->occluderPolygons;
+  const Vector4& origin = group_->GetOrigin();
+  const auto* offsets = reinterpret_cast<const Vector4*>(set.vertices.Get());
+  const uint8_t* sizes = set.polygonSizes.Get();
+  const uint16_t* index = set.indices.Get();
+  Vector4 polygon[kMaxPortalDataVertices];
+  for (uint32_t p = 0; p < set.polygonCount; ++p) {
+    const uint32_t count = sizes[p];
+    for (uint32_t v = 0; v < count; ++v) {
+      const Vector4& offset = offsets[index[v]];
+      polygon[v] = {origin.x + offset.x, origin.y + offset.y, origin.z + offset.z, 0.0f};
+    }
+    volume.AddOccluderPolygon(polygon, count);
+    index += count;
   }
 }
 
