@@ -177,12 +177,13 @@ struct SceneTerrainGroupList {
 };
 static_assert(sizeof(SceneTerrainGroupList) == 184 && offsetof(SceneTerrainGroupList, count) == 176);
 
-/// The cell's polygon occluders: one-sided polygons that shapes other than its occluders use
-/// to hide what lies behind them (a wall's faces, say). A byte per polygon gives its vertex
-/// count, then come the polygons' 16-bit vertex indices one after the other, and the vertices,
-/// four floats each, are offsets from the cell's origin (its group's, which origin shifts
-/// move, so the vertices themselves never move). A polygon hides what lies behind it only
-/// from its front, the side its first three vertices wind counter-clockwise round.
+/// The cell's occluder polygons: one-sided polygons, apart from its occluders, that hide the
+/// shared terrain seen through the cell behind them (a wall's faces, say). A byte per polygon
+/// gives its vertex count, then come the polygons' 16-bit vertex indices one after the other,
+/// and the vertices, four floats each, are offsets from the cell's origin (its group's, which
+/// origin shifts move, so the vertices themselves never move). A polygon hides what lies
+/// behind it only from its front, the side its first three vertices wind counter-clockwise
+/// round.
 struct SceneOccluderPolygonSet {
   uint32_t polygonCount;
   uint32_t vertexCount;

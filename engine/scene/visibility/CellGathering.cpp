@@ -10,7 +10,6 @@
 #include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/terrain/SharedTerrainInstance.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
-#include "engine/scene/visibility/FrameViewVolume.h"
 #include "engine/scene/visibility/OcclusionBatcher.h"
 #include "engine/scene/visibility/TraversalList.h"
 #include "engine/scene/volumes/ViewVolume.h"
@@ -74,13 +73,6 @@ void SceneCell::GatherForOcclusion(Scene& scene, ViewVolume& volume) {
     }
   }
   batcher.FlushLast();
-}
-
-ViewVolume* SceneCell::OccludedVolume(Scene& scene) const {
-  if (!HasOccluderPolygons()) return view.volume;
-  ViewVolume* occluded = CopyToFrameViewVolume(scene, *view.volume);
-  ApplyOccluderPolygons(*occluded);
-  return occluded;
 }
 
 void SceneCell::ApplyOcclusionResults(void*, void* block, void* argument) {

@@ -64,6 +64,13 @@ void SceneCell::ApplyOccluderPolygons(ViewVolume& volume) const {
   }
 }
 
+ViewVolume* SceneCell::OccludedVolume(Scene& scene) const {
+  if (!HasOccluderPolygons()) return view.volume;
+  ViewVolume* occluded = CopyToFrameViewVolume(scene, *view.volume);
+  ApplyOccluderPolygons(*occluded);
+  return occluded;
+}
+
 ViewVolume* SceneCell::GetViewVolume() {
   if (view.volume != nullptr && (view.flags & CellViewState::kOccludersPending) != 0) ApplyOccluders(*view.volume);
   view.flags = static_cast<uint8_t>(view.flags & ~CellViewState::kOccludersPending);
