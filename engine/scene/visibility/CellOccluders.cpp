@@ -10,6 +10,8 @@
 
 namespace zyn {
 
+/// The floats of one occluder polygon vertex in the cell's data.
+constexpr uint32_t kVertexFloats = 4;
 /// The key of the occluder selection of a view (a light's would skip some).
 constexpr uint32_t kViewOccluderKey = 0;
 
@@ -49,15 +51,16 @@ void SceneCell::ApplyOccluderPolygons(ViewVolume& volume) const {
   if (!HasOccluderPolygons()) return;
   const SceneOccluderPolygonSet& set = *data_->header->occluderPolygons;
   const Vector4& origin = group_->GetOrigin();
-  const auto* offsets = reinterpret_cast<const Vector4*>(set.vertices.Get());
+  // Four floats a vertex, on a float's alignment only: read as floats.
+  const float* offsets = set.vertices.Get();
   const uint8_t* sizes = set.polygonSizes.Get();
   const uint16_t* index = set.indices.Get();
   Vector4 polygon[kMaxPortalDataVertices];
   for (uint32_t p = 0; p < set.polygonCount; ++p) {
     const uint32_t count = sizes[p];
     for (uint32_t v = 0; v < count; ++v) {
-      const Vector4& offset = offsets[index[v]];
-      polygon[v] = {origin.x + offset.x, origin.y + offset.y, origin.z + offset.z, 0.0f};
+      const float* offset = offsets + kVertexFloats * index[v];
+      polygon[v] = {origin.x + offset[0], origin.y + offset[1], origin.z + offset[2], 0.0f};
     }
     volume.AddOccluderPolygon(polygon, count);
     index += count;
