@@ -1,7 +1,8 @@
 // A cell's occluder polygons against the shared terrain seen through it: the terrain is drawn
 // through a copy of the cell's volume with the polygons carved in, so the nodes behind a wall
 // that faces the eye are not marked as seen, while a wall seen from behind hides nothing; the
-// cell's own volume keeps what it saw, and the marks are the same at every worker count.
+// cell's own volume keeps what it saw, the polygons move with their group's origin, and the
+// marks are the same at every worker count.
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,26 @@ TEST(OccluderPolygonsTest, ACellWithoutPolygonsHandsSharedTerrainItsOwnVolume) {
   EXPECT_EQ(open.shared().view.volumes.data[0], open.hall->view.volume);
   const std::vector<bool> seen = open.device.SeenNodes();
   EXPECT_EQ(seen, std::vector<bool>(kNodes, true));
+}
+
+TEST(OccluderPolygonsTest, ThePolygonsMoveWithTheirGroupsOrigin) {
+  cells_test::PlacedGroup data(packer::LayOutCellGroup(Hall(true)));
+  zyn::Scene scene{nullptr};
+  const char* why = nullptr;
+  zyn::SceneCellGroup* group = scene.CreateCellGroup(data.record(), data.bytes.get(), data.size, &why);
+  ASSERT_NE(group, nullptr) << why;
+  constexpr float kLift = 100.0f;
+  group->ShiftOrigin({0, 0, kLift, 0});
+  volume_test::CountingAllocator allocator;
+  zyn::ViewVolume volume;
+  volume_test::InitOpenVolume(&volume, &allocator);
+  volume.eye = volume_test::P(kEyeX, 0, kHeight + kLift);
+  volume.forward = volume_test::P(1, 0, 0);
+  volume.right = volume_test::P(0, -1, 0);
+  group->GetCell(0)->ApplyOccluderPolygons(volume);
+  EXPECT_FALSE(volume_test::SeesPoint(volume, volume_test::P(kTerrainX, 0, kHeight + kLift))) << "behind the moved wall";
+  EXPECT_TRUE(volume_test::SeesPoint(volume, volume_test::P(kTerrainX, 0, kHeight))) << "where the wall stood";
+  volume.Reset();
 }
 
 TEST(OccluderPolygonsTest, TheWallHidesTheSameNodesAtEveryWorkerCount) {
