@@ -162,7 +162,8 @@ class Floors final : public zyn::SceneTerrainObjects {
 
 int CellIndex(int i, int j) { return j * kGrid + i; }
 
-/// The grid: each cell opens a door into each neighbour, wound to face into its own cell.
+/// The grid: each cell opens a door into each neighbour, wound to face into its own cell, and
+/// lists the two parts of its east wall beside the door as its occluder polygons.
 packer::CellGroupSource GridSource() {
   packer::CellGroupSource group{.name = "grid"};
   for (int j = 0; j < kGrid; ++j) {
@@ -173,6 +174,10 @@ packer::CellGroupSource GridSource() {
                                        .centre = {cx, cy, kCellHeight * 0.5f},
                                        .halfExtent = {kCellSize * 0.5f, kCellSize * 0.5f, kCellHeight * 0.5f}};
       const float h = kDoorHalfWidth, top = kDoorHeight, e = kCellSize * 0.5f;
+      // The east wall beside its door, facing into the cell: the cell's occluder polygons.
+      const float east = cx + e, ceiling = kCellHeight;
+      cell.occluderPolygons.AddPolygon({{east, cy + e, 0}, {east, cy + h, 0}, {east, cy + h, ceiling}, {east, cy + e, ceiling}});
+      cell.occluderPolygons.AddPolygon({{east, cy - h, 0}, {east, cy - e, 0}, {east, cy - e, ceiling}, {east, cy - h, ceiling}});
       if (i + 1 < kGrid) {  // east door, facing -x
         const float x = cx + e;
         cell.portals.push_back({.vertices = {{x, cy + h, 0}, {x, cy - h, 0}, {x, cy - h, top}, {x, cy + h, top}},

@@ -1,7 +1,7 @@
 // A cell group's data as the packer lays it out (cells with portals to their own group and
 // to another, linked cells, occluders, bin grids, placements, instance placements with a
 // scaled terrain-group entry, a back-pointer table, exterior placements, a box hull and a
-// polygon set occluder, a written BSP, a cell with two child cells and a cell whose own tree
+// polygon set occluder, two occluder polygons, a written BSP, a cell with two child cells and a cell whose own tree
 // selects its bins), placed in a low block and
 // mutated by (offset, word) pairs. The check must refuse what does not fit; over an accepted
 // record every name, BSP path, portal vertex run, linked cell and occluder point is read as
@@ -54,6 +54,8 @@ const packer::ByteLayout& GroupLayout() {
         set.edges = {{0, 1, 0, none}, {1, 2, 0, 1}, {2, 3, 0, none}, {3, 0, 0, none},
                      {1, 4, 1, none}, {4, 5, 1, none}, {5, 2, 1, none}};
         cell.occluders.push_back(set);
+        cell.occluderPolygons.AddPolygon({{8, -2, 0}, {8, 2, 0}, {8, 2, 3}, {8, -2, 3}});
+        cell.occluderPolygons.AddPolygon({{8, 2, 0}, {4, 2, 0}, {4, 2, 3}, {8, 2, 3}});
         cell.placements = {{.words = {1, 2, 3}}, {.hasObject = false}};
         cell.instancePlacements = {{}};
         cell.terrainGroup = 0;
@@ -218,6 +220,12 @@ void ReadAccepted(const zyn::SceneCellGroupRecord& record) {
       for (uint32_t k = 0; k < zyn::OccluderVertexCount(occluder); ++k) total += occluder.points.Get()[4 * k];
       for (uint32_t k = 0; k < occluder.planeCount; ++k) total += occluder.planes.Get()[4 * k + 3];
     }
+    if (const zyn::SceneOccluderPolygonSet* walls = cellHeader.occluderPolygons.Get()) {
+      const uint16_t* index = walls->indices.Get();
+      for (uint32_t p = 0; p < walls->polygonCount; ++p) {
+        for (uint32_t v = 0; v < walls->polygonSizes.Get()[p]; ++v) total += walls->vertices.Get()[4 * *index++];
+      }
+    }
     for (uint32_t k = 0; k < cellHeader.placementCount; ++k) total += static_cast<float>(cell.placements.Get()[k].words[0]);
     // The entry is the cell's only with instance placements.
     const zyn::SceneTerrainGroupEntry* entry =
@@ -268,6 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t c = 0; c < group->GetCellCount(); ++c) {
       const zyn::SceneCellData& cell = *group->GetCell(c)->GetData();
       for (uint32_t o = 0; o < cell.header->occluderCount; ++o) sink = volume.AddOccluder(*cell.occluders.Get()[o]) ? 1.0f : 0.0f;
+      group->GetCell(c)->ApplyOccluderPolygons(volume);
     }
     volume.Reset();
   }

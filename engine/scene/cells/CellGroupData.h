@@ -177,6 +177,23 @@ struct SceneTerrainGroupList {
 };
 static_assert(sizeof(SceneTerrainGroupList) == 184 && offsetof(SceneTerrainGroupList, count) == 176);
 
+/// The cell's occluder polygons: one-sided polygons, apart from its occluders, that hide the
+/// shared terrain seen through the cell behind them (a wall's faces, say). A byte per polygon
+/// gives its vertex count, then come the polygons' 16-bit vertex indices one after the other,
+/// and the vertices, four floats each, are offsets from the cell's origin (its group's, which
+/// origin shifts move, so the vertices themselves never move). A polygon hides what lies
+/// behind it only from its front, the side its first three vertices wind counter-clockwise
+/// round.
+struct SceneOccluderPolygonSet {
+  uint32_t polygonCount;
+  uint32_t vertexCount;
+  Ptr32<uint8_t> polygonSizes;
+  Ptr32<uint16_t> indices;
+  Ptr32<float> vertices;
+};
+static_assert(sizeof(SceneOccluderPolygonSet) == 20);
+static_assert(offsetof(SceneOccluderPolygonSet, indices) == 12 && offsetof(SceneOccluderPolygonSet, vertices) == 16);
+
 struct SceneCellHeader {
   Ptr32<const char> name;
   uint32_t unused4[3];
@@ -198,11 +215,11 @@ struct SceneCellHeader {
   uint8_t flags;
   uint8_t unused75[5];
   Ptr32<SceneCellBackPointers> backPointers;
-  uint32_t unused84;
+  Ptr32<SceneOccluderPolygonSet> occluderPolygons;  ///< null: none
   Ptr32<SceneInstancePlacements> instancePlacements;
   Ptr32<SceneTerrainGroupEntry> terrainGroupEntry;
 };
-static_assert(sizeof(SceneCellHeader) == 96);
+static_assert(sizeof(SceneCellHeader) == 96 && offsetof(SceneCellHeader, occluderPolygons) == 84);
 
 struct SceneCellData {
   Ptr32<SceneCellHeader> header;
@@ -234,7 +251,7 @@ inline const SceneCellPlacement* PlacementListEntries(const uint32_t* list) {
   return reinterpret_cast<const SceneCellPlacement*>(list + 1);
 }
 
-/// The most vertices of one portal.
+/// The most vertices of one portal, and of one occluder polygon.
 inline constexpr uint32_t kMaxPortalDataVertices = 64;
 /// The most nodes on one path from a BSP's root to a leaf: volume walks keep their pending
 /// sides on a stack of this depth.
@@ -247,6 +264,7 @@ inline constexpr uint32_t kMaxBinBits = 12;
 /// before anything is converted: name-table offsets and texts, BSP children, leaves and
 /// depth (at most kMaxBspDepth), cells and their headers, portal vertex runs (at most 64 vertices) and targets
 /// (cells of the group or external references), linked cells and link records, occluders,
+/// occluder polygons (3 to 64 vertices each, every index naming one of the set's vertices),
 /// bin grids, child cells, placement lists and terrain groups; and that nothing an origin shift or a switch
 /// writes in place (portal vertices, occluder planes, points, counters, flags and centres)
 /// overlaps another record, list or text. False, with the reason in *why, for the first fault.

@@ -199,6 +199,33 @@ bool OccluderShapeFits(const SceneOccluder& occluder, uint32_t vertices, const S
   return true;
 }
 
+/// Every polygon of 3 to 64 vertices, its indices naming vertices of the set, and the sizes,
+/// indices and vertices inside the section.
+bool OccluderPolygonsFit(const SceneOccluderPolygonSet* set, const Section& section, const char** why) {
+  if (!section.Holds(set, 1)) return Refuse(why, "Cell group: a cell's occluder polygons lie outside the section");
+  if (set->polygonCount == 0) return true;
+  const uint8_t* sizes = set->polygonSizes.Get();
+  if (!section.Holds(sizes, set->polygonCount)) {
+    return Refuse(why, "Cell group: an occluder polygon's vertex count lies outside the section");
+  }
+  uint64_t indexCount = 0;
+  for (uint32_t p = 0; p < set->polygonCount; ++p) {
+    if (sizes[p] < 3 || sizes[p] > kMaxPortalDataVertices) {
+      return Refuse(why, "Cell group: an occluder polygon has fewer than 3 or more than 64 vertices");
+    }
+    indexCount += sizes[p];
+  }
+  const uint16_t* indices = set->indices.Get();
+  if (!section.Holds(indices, indexCount) ||
+      !section.Holds(set->vertices.Get(), uint64_t{set->vertexCount} * kVertexBytes / sizeof(float))) {
+    return Refuse(why, "Cell group: an occluder polygon's indices or vertices lie outside the section");
+  }
+  for (uint64_t i = 0; i < indexCount; ++i) {
+    if (indices[i] >= set->vertexCount) return Refuse(why, "Cell group: an occluder polygon names a vertex the set lacks");
+  }
+  return true;
+}
+
 bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHeader& group, const uint32_t* names,
               const Section& section, const char** why) {
   if (!section.Holds(cell, 1)) return Refuse(why, "Cell group: a cell's data lies outside the section");
@@ -283,6 +310,9 @@ bool CellFits(const SceneCellData* cell, uint32_t index, const SceneCellGroupHea
       }
       if (!OccluderShapeFits(*occluder, vertices, section)) return Refuse(why, "Cell group: an occluder's shape does not fit");
     }
+  }
+  if (const SceneOccluderPolygonSet* polygons = header->occluderPolygons.Get()) {
+    if (!OccluderPolygonsFit(polygons, section, why)) return false;
   }
   if (const SceneCellBackPointers* table = header->backPointers.Get()) {
     if (!section.Holds(table, 1) || (table->slotCount != 0 && !section.HoldsWrittenWords(table->slots.Get(), table->slotCount))) {

@@ -152,6 +152,9 @@ class SceneCell : public SceneCellContainer {
   void GatherForOcclusion(Scene& scene, ViewVolume& volume);
   /// An occlusion-tree job's results: what passed is marked and listed for the view.
   static void ApplyOcclusionResults(void* owner, void* block, void* argument);
+  /// The cell's view volume as shared terrain is seen through it: a copy in the frame arena
+  /// with the cell's occluder polygons carved in, or the volume itself when it has none.
+  ViewVolume* OccludedVolume(Scene& scene) const;
   /// Whether the cell has linked cells or outgoing links: a group visited as one.
   bool HasLinks() const { return !linkedCells_.empty() || !outgoingLinks_.empty(); }
   uint32_t GetOutgoingLinkCount() const { return static_cast<uint32_t>(outgoingLinks_.size()); }
@@ -258,6 +261,11 @@ class SceneCell : public SceneCellContainer {
   ViewVolume* AdmitThroughOccluders(Scene& scene, ViewVolume* volume);
   /// Carves every enabled occluder of the cell into the volume, nearest the volume's eye first.
   void ApplyOccluders(ViewVolume& volume);
+  /// Whether the cell's data lists occluder polygons.
+  bool HasOccluderPolygons() const;
+  /// Carves each of the cell's occluder polygons, placed at its group's origin, into the
+  /// volume; a polygon whose back the volume's eye sees hides nothing.
+  void ApplyOccluderPolygons(ViewVolume& volume) const;
   /// The cell's view volume of the view, with its pending occluders carved in first; null
   /// when the view did not reach the cell.
   ViewVolume* GetViewVolume();

@@ -81,6 +81,9 @@ void SceneCell::ApplyOcclusionResults(void*, void* block, void* argument) {
   SceneViewState& state = scene.ViewState();
   const uint32_t count = done.results->count;
   const auto* entries = reinterpret_cast<const uint32_t*>(done.results + 1);
+  // Shared terrain is drawn through the cell's volume with the cell's occluder polygons
+  // carved in: one copy for the batch, made when its first instance is met.
+  ViewVolume* occluded = nullptr;
   for (uint32_t i = 0; i < count; ++i) {
     if (i + 3 < count) __builtin_prefetch(&entries[i + 3]);
     const uint32_t entry = entries[i];
@@ -100,7 +103,8 @@ void SceneCell::ApplyOcclusionResults(void*, void* block, void* argument) {
       // Seen through this cell: it is drawn through the cell's volume too.
       SharedTerrainInstance* shared = done.cell->sharedInstances_[entry & OcclusionBatcher::kIndexMask];
       shared->view.visible = 1;
-      if (done.cell->view.volume != nullptr) shared->view.volumes.Append(scene.FrameArena(), done.cell->view.volume);
+      if (occluded == nullptr && done.cell->view.volume != nullptr) occluded = done.cell->OccludedVolume(scene);
+      if (occluded != nullptr) shared->view.volumes.Append(scene.FrameArena(), occluded);
       if (shared->view.listed == 0) {
         shared->view.listed = 1;
         state.visibleSharedTerrain.Append(scene.FrameArena(), shared);

@@ -56,7 +56,8 @@ const char* const kHarbour =
     "scene-link quay seawall\n"
     "scene-link seawall quay\n"
     "scene-occluder quay 901 5 12 0 9 12 0 9 12 3 5 12 3\n"
-    "scene-occluder-box seawall 905 0 60 2 1 1 1\n";
+    "scene-occluder-box seawall 905 0 60 2 1 1 1\n"
+    "scene-occluder-polygon quay -6 -16 0 -6 0 0 -6 0 4 -6 -16 4\n";
 const char* const kNorthQuay =
     "id 11\n"
     "scene-group northquay\n"
@@ -98,6 +99,9 @@ TEST_F(SceneUnitCellGroupsTest, AUnitsRecordPassesBothChecksAndBuildsItsCellsPor
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->data->shapeKind, zyn::SceneOccluderData::kConvexHull);
   EXPECT_EQ(seawall->GetPortalTarget(0), nullptr) << "the north quay is not loaded yet";
+  ASSERT_NE(quay->GetData()->header->occluderPolygons.Get(), nullptr);
+  EXPECT_EQ(quay->GetData()->header->occluderPolygons->polygonCount, 1u);
+  EXPECT_EQ(seawall->GetData()->header->occluderPolygons.Get(), nullptr);
 
   const zyn::SceneContentCounts counts = zyn::CountSceneContents(scene);
   EXPECT_EQ(counts.groups, 3u);
@@ -278,6 +282,9 @@ TEST(CellGroupSourceTest, FaultyLinesAreRefusedWithTheirForm) {
       "scene-cell a 1 0 0 0 1 1 1\nscene-terrain a 12x",   // not a number
       "scene-cell a 1 0 0 0 1 1 1\nscene-terrain a -5",    // negative
       "scene-cell a 1 0 0 0 1 1 1\nscene-terrain a 5 6",   // a word too many
+      "scene-cell a 1 0 0 0 1 1 1\nscene-occluder-polygon a 0 0 0 1 0 0 2 0 0",  // a degenerate polygon
+      "scene-cell a 1 0 0 0 1 1 1\nscene-occluder-polygon a 0 0 0 1 0 0",        // two vertices
+      "scene-occluder-polygon a 0 0 0 1 0 0 1 1 0",    // cell not named before
   };
   for (const char* line : lines) {
     packer::UnitSource source;

@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t kMaxBinBitsPerAxis = 8;
 constexpr size_t kMinPolygonVertices = 3;
 constexpr size_t kMaxPolygonVertices = 64;
+/// The 16-bit indices of a cell's occluder polygons name at most this many vertices.
+constexpr size_t kMaxPolygonSetVertices = 65536;
 
 /// The index of the cell named `name`, or -1.
 int32_t CellNamed(const CellGroupSource& group, const std::string& name) {
@@ -120,6 +122,26 @@ bool ReadOccluder(std::istringstream& tokens, CellGroupSource* group, std::strin
   return true;
 }
 
+/// One polygon of the cell's occluder polygons, its vertices offsets from the cell's origin.
+bool ReadOccluderPolygon(std::istringstream& tokens, CellGroupSource* group, std::string* problem) {
+  static const char* const kExpected =
+      "expected scene-occluder-polygon CELL X Y Z X Y Z X Y Z ... with 3 to 64 vertices of a polygon that is not "
+      "degenerate, CELL named before";
+  std::string owner;
+  std::vector<std::array<float, 3>> points;
+  std::array<float, 4> plane{};
+  if (!(tokens >> owner) || !ReadPolygon(tokens, &points) || !PolygonPlane(points, &plane))
+    return (*problem = kExpected, false);
+  const int32_t cell = CellNamed(*group, owner);
+  if (cell < 0) return (*problem = kExpected, false);
+  CellGroupOccluderPolygonsSource& set = group->cells[static_cast<size_t>(cell)].occluderPolygons;
+  if (set.vertices.size() + points.size() > kMaxPolygonSetVertices) {
+    return (*problem = "expected at most 65536 vertices among a cell's occluder polygons", false);
+  }
+  set.AddPolygon(points);
+  return true;
+}
+
 bool ReadBoxOccluder(std::istringstream& tokens, CellGroupSource* group, std::string* problem) {
   static const char* const kExpected =
       "expected scene-occluder-box CELL ID CX CY CZ HX HY HZ with half extents above 0, CELL named before";
@@ -158,7 +180,8 @@ bool ReadTerrainPlacement(std::istringstream& tokens, CellGroupSource* group, st
 
 bool IsCellGroupLine(const std::string& key) {
   return key == "scene-group" || key == "scene-cell" || key == "scene-portal" || key == "scene-link" ||
-         key == "scene-occluder" || key == "scene-occluder-box" || key == "scene-terrain";
+         key == "scene-occluder" || key == "scene-occluder-box" || key == "scene-occluder-polygon" ||
+         key == "scene-terrain";
 }
 
 bool ReadCellGroupLine(const std::string& key, std::istringstream& tokens, CellGroupSource* group, std::string* problem) {
@@ -172,6 +195,7 @@ bool ReadCellGroupLine(const std::string& key, std::istringstream& tokens, CellG
   if (key == "scene-portal") return ReadPortal(tokens, group, problem);
   if (key == "scene-link") return ReadLink(tokens, group, problem);
   if (key == "scene-occluder-box") return ReadBoxOccluder(tokens, group, problem);
+  if (key == "scene-occluder-polygon") return ReadOccluderPolygon(tokens, group, problem);
   if (key == "scene-terrain") return ReadTerrainPlacement(tokens, group, problem);
   return ReadOccluder(tokens, group, problem);
 }

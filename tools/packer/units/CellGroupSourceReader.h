@@ -10,6 +10,9 @@
 //   scene-link CELL OTHER                              CELL lists OTHER among its linked cells
 //   scene-occluder CELL ID X Y Z X Y Z X Y Z ...       a convex polygon occluder of CELL
 //   scene-occluder-box CELL ID CX CY CZ HX HY HZ       a box occluder of CELL (a convex hull)
+//   scene-occluder-polygon CELL X Y Z X Y Z X Y Z ...  one of CELL's occluder polygons, offsets
+//                                                      from its origin wound counter-clockwise
+//                                                      seen from the side it hides things from
 //
 // Cells are named before the lines that name them.
 

@@ -161,6 +161,29 @@ uint32_t AppendOccluder(ByteLayout& out, const CellGroupOccluderSource& source) 
   return at;
 }
 
+/// The set's record, the vertex count of each polygon, their indices and the vertices.
+uint32_t AppendOccluderPolygons(ByteLayout& out, const CellGroupOccluderPolygonsSource& source) {
+  const uint32_t at = out.Append(sizeof(zyn::SceneOccluderPolygonSet), true);
+  std::vector<uint8_t> sizes;
+  std::vector<uint16_t> indices;
+  for (const std::vector<uint16_t>& polygon : source.polygons) {
+    sizes.push_back(static_cast<uint8_t>(polygon.size()));
+    indices.insert(indices.end(), polygon.begin(), polygon.end());
+  }
+  out.Put<uint32_t>(at + offsetof(zyn::SceneOccluderPolygonSet, polygonCount), static_cast<uint32_t>(sizes.size()));
+  out.Put<uint32_t>(at + offsetof(zyn::SceneOccluderPolygonSet, vertexCount), static_cast<uint32_t>(source.vertices.size()));
+  out.Point(at + offsetof(zyn::SceneOccluderPolygonSet, polygonSizes), out.AppendArray(sizes));
+  out.Point(at + offsetof(zyn::SceneOccluderPolygonSet, indices), out.AppendArray(indices));
+  const uint32_t vertices = out.Append(source.vertices.size() * kVertexBytes, true);
+  for (size_t v = 0; v < source.vertices.size(); ++v) {
+    for (size_t a = 0; a < 3; ++a) {
+      out.Put<float>(vertices + static_cast<uint32_t>(v * kVertexBytes + 4 * a), source.vertices[v][a]);
+    }
+  }
+  out.Point(at + offsetof(zyn::SceneOccluderPolygonSet, vertices), vertices);
+  return at;
+}
+
 constexpr uint32_t kPlacementObjectBytes = sizeof(zyn::SceneTerrainPlacementObject);
 
 /// The entries of the placements (with their objects) at one place; returns their offset.
@@ -332,6 +355,9 @@ uint32_t AppendCell(ByteLayout& out, const CellGroupSource& group, size_t index,
     out.Point(table + offsetof(zyn::SceneCellBackPointers, slots), out.Append(cell.backPointerSlots * sizeof(uint32_t)));
     out.Point(header + offsetof(zyn::SceneCellHeader, backPointers), table);
   }
+  if (!cell.occluderPolygons.polygons.empty()) {
+    out.Point(header + offsetof(zyn::SceneCellHeader, occluderPolygons), AppendOccluderPolygons(out, cell.occluderPolygons));
+  }
   if (!cell.occluders.empty()) {
     const uint32_t list = out.Append(cell.occluders.size() * 4);
     for (size_t o = 0; o < cell.occluders.size(); ++o) {
@@ -343,6 +369,15 @@ uint32_t AppendCell(ByteLayout& out, const CellGroupSource& group, size_t index,
 }
 
 }  // namespace
+
+void CellGroupOccluderPolygonsSource::AddPolygon(const std::vector<std::array<float, 3>>& points) {
+  std::vector<uint16_t>& polygon = polygons.emplace_back();
+  for (const std::array<float, 3>& point : points) {
+    const auto index = static_cast<size_t>(std::find(vertices.begin(), vertices.end(), point) - vertices.begin());
+    if (index == vertices.size()) vertices.push_back(point);
+    polygon.push_back(static_cast<uint16_t>(index));
+  }
+}
 
 CellGroupOccluderSource BoxHullOccluder(uint16_t id, const std::array<float, 3>& centre,
                                         const std::array<float, 3>& halfExtent) {

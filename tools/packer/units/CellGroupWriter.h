@@ -2,8 +2,8 @@
 // Writes a cell group's loaded data from its readable source: the group record and header,
 // the name table (cell names as an implicit search tree, then external references), the
 // top-level BSP (built over the top-level cells' boxes unless given), and per cell its
-// header, static portals with their vertex runs, linked cells with their link records and
-// occluders.
+// header, static portals with their vertex runs, linked cells with their link records,
+// occluders and occluder polygons.
 //
 //   packer::CellGroupSource harbour{.name = "harbour"};
 //   harbour.cells.push_back({.name = "quay", .id = 101, .centre = {0, 0, 5}, .halfExtent = {20, 20, 5}});
@@ -43,6 +43,16 @@ struct CellGroupOccluderSource {
   /// from, to, left face, right face (0xFFFF: none, on a polygon set's outline).
   std::vector<std::array<uint16_t, 4>> edges = {};
   float radius = 0.0f;
+};
+
+/// A cell's occluder polygons (zyn::SceneOccluderPolygonSet): each polygon lists indices into
+/// the set's vertices, which are offsets from the cell's origin, wound counter-clockwise seen
+/// from the side whose view it blocks.
+struct CellGroupOccluderPolygonsSource {
+  std::vector<std::array<float, 3>> vertices = {};
+  std::vector<std::vector<uint16_t>> polygons = {};
+  /// Adds the polygon of the points, each point that is already a vertex taking its index.
+  void AddPolygon(const std::vector<std::array<float, 3>>& points);
 };
 
 /// The box with the centre and half extent as a convex-hull occluder.
@@ -92,6 +102,7 @@ struct CellGroupCellSource {
   std::vector<CellGroupPortalSource> portals = {};
   std::vector<uint32_t> linkedCells = {};
   std::vector<CellGroupOccluderSource> occluders = {};
+  CellGroupOccluderPolygonsSource occluderPolygons = {};
   std::vector<CellGroupPlacementSource> placements = {};
   /// Placed with the transform of `terrainEntry`.
   std::vector<CellGroupPlacementSource> instancePlacements = {};

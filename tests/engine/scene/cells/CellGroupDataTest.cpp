@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/engine/scene/cells/CellGroupFixtures.h"
 #include "tools/packer/units/CellGroupWriter.h"
@@ -51,6 +52,14 @@ TEST(CellGroupDataTest, TheWritersHarbourPassesAndReadsAsLaidOut) {
   EXPECT_FLOAT_EQ(quay.portals.Get()[0].plane[0], 1.0f) << "the doorway faces +x";
   EXPECT_EQ(quay.linkRecords.Get()[0]->kind, zyn::ScenePortalLink::kCellLink);
   EXPECT_EQ(quay.occluders.Get()[0]->data->id, 900);
+  const zyn::SceneOccluderPolygonSet& walls = *quay.header->occluderPolygons;
+  EXPECT_EQ(walls.polygonCount, 2u);
+  EXPECT_EQ(walls.vertexCount, 6u) << "the shared edge's two vertices are written once";
+  EXPECT_EQ(walls.polygonSizes.Get()[1], 4);
+  const uint16_t* second = walls.indices.Get() + 4;
+  EXPECT_EQ(std::vector<uint16_t>(second, second + 4), (std::vector<uint16_t>{1, 4, 5, 2}));
+  EXPECT_FLOAT_EQ(walls.vertices.Get()[4 * 4 + 0], 1.0f) << "vertex 4 is (1, 2, 0), four floats each";
+  EXPECT_FLOAT_EQ(walls.vertices.Get()[4 * 4 + 1], 2.0f);
   EXPECT_EQ(record.header->bspNodeCount, 1u);
   EXPECT_EQ(record.bsp->backValue, 0);
   EXPECT_EQ(record.bsp->frontValue, 1);
@@ -158,6 +167,23 @@ TEST(CellGroupDataTest, EveryFaultyCountOffsetOrIndexIsRefusedWhole) {
        [&](SceneCellGroupRecord& r) { cell(r, 1).occluders.Get()[0]->planeCount = 14; }, "fewer edges"},
       {"a polygon occluder of 65 vertices",
        [&](SceneCellGroupRecord& r) { cell(r, 0).occluders.Get()[0]->pointCount = 65; }, "occluder"},
+      {"an occluder polygon of 2 vertices",
+       [&](SceneCellGroupRecord& r) { cell(r, 0).header->occluderPolygons->polygonSizes.Get()[1] = 2; }, "fewer than 3"},
+      {"an occluder polygon of 65 vertices",
+       [&](SceneCellGroupRecord& r) { cell(r, 0).header->occluderPolygons->polygonSizes.Get()[0] = 65; }, "fewer than 3"},
+      {"an occluder polygon naming a vertex past the set",
+       [&](SceneCellGroupRecord& r) { cell(r, 0).header->occluderPolygons->indices.Get()[7] = 6; }, "names a vertex"},
+      {"more occluder polygons than their counts hold",
+       [&](SceneCellGroupRecord& r) { cell(r, 0).header->occluderPolygons->polygonCount = 0x7FFFFFFF; }, "vertex count lies"},
+      {"more occluder polygon vertices than the section holds",
+       [&](SceneCellGroupRecord& r) { cell(r, 0).header->occluderPolygons->vertexCount = 0x1000000; }, "indices or vertices"},
+      {"occluder polygon indices off their alignment", [&](SceneCellGroupRecord& r) {
+         zyn::SceneOccluderPolygonSet& set = *cell(r, 0).header->occluderPolygons;
+         set.indices = zyn::Ptr32<uint16_t>::FromWord(set.indices.Word() + 1);
+       }, "indices or vertices"},
+      {"an occluder polygon set outside the section", [&](SceneCellGroupRecord& r) {
+         cell(r, 0).header->occluderPolygons = zyn::Ptr32<zyn::SceneOccluderPolygonSet>::FromWord(0x7FFFFF00);
+       }, "occluder polygons lie outside"},
       {"placements without their entries", [&](SceneCellGroupRecord& r) { cell(r, 0).header->placementCount = 0x7FFF; }, "placements"},
       {"a header pointing outside", [](SceneCellGroupRecord& r) { r.header = zyn::Ptr32<zyn::SceneCellGroupHeader>::FromWord(16); }, "header"},
   };

@@ -1,6 +1,6 @@
 #pragma once
 // Cell groups of the tests from the packer's writer: the harbour (a quay and a shed joined by
-// a doorway and a link, a polygon occluder, a box hull occluder in the shed, a portal to the north quay's pier, placements of the
+// a doorway and a link, a polygon occluder, two occluder polygons, a box hull occluder in the shed, a portal to the north quay's pier, placements of the
 // quay's own, instance placements with a scaled terrain-group entry, a back-pointer table,
 // two exterior placements and a terrain group of an unloaded resource) and the north quay, placed as the section loader leaves them.
 
@@ -29,6 +29,9 @@ inline packer::CellGroupSource Harbour() {
                           .externalTarget = "north_quay:0pier"});
   quay.linkedCells = {1};
   quay.occluders.push_back({.id = kOccluderId, .planes = {{1, 0, 0, 2}}, .points = {{2, 0, 0}, {2, 1, 0}, {2, 1, 1}}});
+  // A corner of two walls, facing +x and +y, that share an edge.
+  quay.occluderPolygons.AddPolygon({{5, -2, 0}, {5, 2, 0}, {5, 2, 3}, {5, -2, 3}});
+  quay.occluderPolygons.AddPolygon({{5, 2, 0}, {1, 2, 0}, {1, 2, 3}, {5, 2, 3}});
   quay.placements = {{.words = {1, 2, 3}}, {.hasObject = false}};
   quay.instancePlacements = {{.words = {4, 0, 0}}};
   quay.terrainEntry.scaled = true;
