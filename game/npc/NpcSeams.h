@@ -1,9 +1,10 @@
 #pragma once
 // What the NPC component asks of the subsystems above it: the network (this station's role
-// and the NPC's replicated object), sound (cues and voices), presentation (tint and the
-// drawable's NPC marker), the shell (the AI-suppressed flag, the time-scale list and the
+// and the NPC's replicated object), sound (cues and voices), presentation (tint, the
+// drawable's NPC marker and the occlusion probes of the threat vision), the shell (the AI-suppressed flag, the time-scale list and the
 // run's readings) and an instance's secondary health. Each has a least default: offline with
-// no replicated objects, silent, nothing drawn, AI never suppressed, no secondary health. The shell installs sound and shell over the landed
+// no replicated objects, silent, nothing drawn (so no probe sees a sample), AI never
+// suppressed, no secondary health. The shell installs sound and shell over the landed
 // game/sound and game/shell; the network and rendering subsystems install theirs.
 //
 //   if (GetNpcNetwork().Role() == NpcNetRole::kClient) return;
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 #include "game/npc/markers/UnitMarkers.h"
@@ -66,12 +68,22 @@ class NpcSounds {
 
 class NpcPresentation {
  public:
+  /// The probe id that names none.
+  static constexpr uint32_t kNoProbe = 0;
+
   virtual ~NpcPresentation() = default;
   /// Tints the NPC's drawable with the masks and four colour vectors.
   virtual void SetTint(zyn::Instance& npc, int32_t mask0, int32_t mask1, const zyn::Vector4 colours[4]) = 0;
   /// Whether the drawable carries the NPC marker; shows it and sets or clears the marker.
   virtual bool HasNpcMarker(zyn::Instance& npc) = 0;
   virtual void ShowWithMarker(zyn::Instance& npc, bool marker) = 0;
+  /// A new occlusion-query probe for the NPC's instance; kNoProbe when none can be made.
+  virtual uint32_t CreateProbe(zyn::Instance& npc) = 0;
+  /// Places the probe at the matrix (its axes scaled to the probe's extent) for this frame.
+  virtual void SubmitProbe(uint32_t probe, const zyn::Matrix& matrix) = 0;
+  /// The probe's last visible-sample count.
+  virtual uint32_t ProbeSamples(uint32_t probe) = 0;
+  virtual void ReleaseProbe(uint32_t probe) = 0;
 };
 
 class NpcShell {
@@ -126,6 +138,10 @@ class LeastNpcPresentation final : public NpcPresentation {
   void SetTint(zyn::Instance&, int32_t, int32_t, const zyn::Vector4[4]) override {}
   bool HasNpcMarker(zyn::Instance&) override { return false; }
   void ShowWithMarker(zyn::Instance&, bool) override {}
+  uint32_t CreateProbe(zyn::Instance&) override { return kNoProbe; }
+  void SubmitProbe(uint32_t, const zyn::Matrix&) override {}
+  uint32_t ProbeSamples(uint32_t) override { return 0; }
+  void ReleaseProbe(uint32_t) override {}
 };
 
 class LeastNpcShell final : public NpcShell {

@@ -126,7 +126,8 @@ void NpcComponent::OnStimulus(zyn::BattleStimulus& s) {
   zyn::Instance* senseSource = source;
   switch (s.kind) {
     case kGunshot:
-      if (source != nullptr && IsFriendlyTo(source)) return;
+      // The source's friendship is known already unless the NPC fired the shot itself.
+      if (source != nullptr && (source != instance ? friendlySource : IsFriendlyTo(source))) return;
       rule.entity = source;
       stimulusMarks.gunshotHeardTime = now;
       break;

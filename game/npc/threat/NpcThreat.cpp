@@ -11,8 +11,8 @@
 #include "engine/script/values/ScriptConstants.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcSeams.h"
 #include "game/npc/threat/NpcPlanning.h"
-#include "game/npc/threat/NpcVision.h"
 #include "game/npc/threat/RecentThreats.h"
 #include "game/npc/threat/ThreatObstaclePool.h"
 #include "game/player/profile/PlayerProfile.h"
@@ -81,7 +81,7 @@ void NpcThreat::Setup(NpcComponent& ownerIn, const NpcThreatConfig& configIn) {
   config = &configIn;
   ReleaseProbes();
   if (ownerIn.instance != nullptr && configIn.probes.Get() != nullptr) {
-    for (int32_t i = 0; i < configIn.probeCount; ++i) probes_.push_back(GetNpcVision().CreateProbe(*ownerIn.instance));
+    for (int32_t i = 0; i < configIn.probeCount; ++i) probes_.push_back(GetNpcPresentation().CreateProbe(*ownerIn.instance));
   }
   const ThreatStateDef* states = configIn.states.Get();
   for (int32_t i = 0; states != nullptr && i < configIn.stateCount; ++i) {

@@ -153,7 +153,7 @@ class NpcThreat {
   void ReleaseProbes();
 
   std::unique_ptr<Listener> listener_;
-  std::vector<uint32_t> probes_;  ///< one vision probe per probe row (none: NpcVision::kNoProbe)
+  std::vector<uint32_t> probes_;  ///< one vision probe per probe row (none: NpcPresentation::kNoProbe)
   zyn::NavAgentGlue* ownObstacle_ = nullptr;
   int32_t sharedSlot_ = -1;
   uint32_t sharedSerial_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
+#include "game/npc/NpcSeams.h"
 #include "game/npc/threat/NpcThreat.h"
 #include "game/npc/threat/NpcVision.h"
 
@@ -45,9 +46,9 @@ zyn::ServiceSlot<NpcVision>& NpcVisionSlot() {
 }
 
 void NpcThreat::ReleaseProbes() {
-  NpcVision& vision = GetNpcVision();
+  NpcPresentation& presentation = GetNpcPresentation();
   for (uint32_t probe : probes_)
-    if (probe != NpcVision::kNoProbe) vision.ReleaseProbe(probe);
+    if (probe != NpcPresentation::kNoProbe) presentation.ReleaseProbe(probe);
   probes_.clear();
 }
 
@@ -57,6 +58,7 @@ bool NpcThreat::UpdateVision(float dt) {
     return false;
   zyn::Instance& npc = *owner->instance;
   NpcVision& vision = GetNpcVision();
+  NpcPresentation& presentation = GetNpcPresentation();
   const ThreatObserver observer = vision.Observer();
   float r = woundFactor * capLow;
   if (observer.player != nullptr) r *= observer.visibility;
@@ -67,10 +69,10 @@ bool NpcThreat::UpdateVision(float dt) {
   for (uint32_t i = 0; present && i < probes_.size() && i < static_cast<uint32_t>(config->probeCount); ++i) {
     const ThreatProbeRow& row = rows[i];
     zyn::Matrix matrix;
-    if (probes_[i] == NpcVision::kNoProbe || !ProbeMatrix(npc, row.segment, &matrix)) continue;
+    if (probes_[i] == NpcPresentation::kNoProbe || !ProbeMatrix(npc, row.segment, &matrix)) continue;
     matrix.ScaleRows(row.scale, row.scale, row.scale);
-    vision.SubmitProbe(probes_[i], matrix);
-    uint32_t samples = vision.ProbeSamples(probes_[i]);
+    presentation.SubmitProbe(probes_[i], matrix);
+    uint32_t samples = presentation.ProbeSamples(probes_[i]);
     if (samples > kMostSamples) samples = 0;
     if (!(static_cast<int64_t>(samples) > row.sampleThreshold)) continue;
     seen = true;

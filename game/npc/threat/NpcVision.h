@@ -1,13 +1,11 @@
 #pragma once
-// What the threat record's vision asks of game rendering and the players: occlusion-query
-// probes placed on the NPC's body (how many samples of each were visible last), the camera
-// that looks (camera 0, its player and that player's visibility), the NPC's collision
-// sections, and telling a player that an NPC watches her. Game rendering fills it; the least
-// vision makes no probes, so no NPC sees a threat until then.
+// What the threat record's vision asks of the camera, collision and the players beside its
+// occlusion probes (those are the presentation seam's): the camera that looks (camera 0, its
+// player and that player's visibility), the NPC's collision sections, and telling a player
+// that an NPC watches her. The least vision has no player and no sections.
 //
-//   uint32_t probe = GetNpcVision().CreateProbe(*npc.instance);
-//   GetNpcVision().SubmitProbe(probe, matrix);
-//   if (GetNpcVision().ProbeSamples(probe) > threshold) ...
+//   const ThreatObserver observer = GetNpcVision().Observer();
+//   if (GetNpcVision().SectionMatrix(*npc.instance, section, &matrix)) ...
 
 #include <cstdint>
 
@@ -29,17 +27,7 @@ struct ThreatObserver {
 
 class NpcVision {
  public:
-  /// The probe id that names none.
-  static constexpr uint32_t kNoProbe = 0;
-
   virtual ~NpcVision() = default;
-  /// A new occlusion-query probe for the NPC's instance; kNoProbe when none can be made.
-  virtual uint32_t CreateProbe(zyn::Instance& npc) = 0;
-  /// Places the probe at the matrix (its axes scaled to the probe's extent) for this frame.
-  virtual void SubmitProbe(uint32_t probe, const zyn::Matrix& matrix) = 0;
-  /// The probe's last visible-sample count.
-  virtual uint32_t ProbeSamples(uint32_t probe) = 0;
-  virtual void ReleaseProbe(uint32_t probe) = 0;
   /// Camera 0 as it stands.
   virtual ThreatObserver Observer() = 0;
   /// The matrix of the NPC's collision section `section` with its offset applied; false
@@ -51,10 +39,6 @@ class NpcVision {
 
 class LeastNpcVision final : public NpcVision {
  public:
-  uint32_t CreateProbe(zyn::Instance&) override { return kNoProbe; }
-  void SubmitProbe(uint32_t, const zyn::Matrix&) override {}
-  uint32_t ProbeSamples(uint32_t) override { return 0; }
-  void ReleaseProbe(uint32_t) override {}
   ThreatObserver Observer() override { return {}; }
   bool SectionMatrix(zyn::Instance&, uint32_t, zyn::Matrix*) override { return false; }
   void TellWatched(zyn::Instance&, float) override {}

@@ -63,6 +63,8 @@ TEST_F(NpcStimuliTest, AShotIsHeardFromAHostileOrNeutralSourceButNotFromAFriend)
 
   conductor.BroadcastStimulus(Stimulus(1, friendly.instance));
   EXPECT_EQ(Heard(guard, friendly.instance, 1), nullptr);
+  conductor.BroadcastStimulus(Stimulus(1, guard.instance));
+  EXPECT_EQ(Heard(guard, guard.instance, 1), nullptr) << "its own shot";
   EXPECT_EQ(guard.stimulusMarks.gunshotHeardTime, 0u);
 
   world.clock.now += 100;

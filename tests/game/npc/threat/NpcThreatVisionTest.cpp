@@ -17,6 +17,7 @@
 #include "engine/instance/components/NavAgentGlue.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/NpcSeams.h"
 #include "game/npc/threat/NpcVision.h"
 #include "game/npc/threat/ThreatObstaclePool.h"
 #include "game/player/profile/PlayerProfile.h"
@@ -44,12 +45,25 @@ const std::string kVisionLines = std::string(test::kSentryLines) +
                                  "npc-threat-probe 5 2 10 3\n"
                                  "npc-threat-probe -2 2 10 3\n";
 
-class ScriptedVision final : public NpcVision {
+// Probes with scripted sample counts; the rest draws nothing.
+class ScriptedPresentation final : public NpcPresentation {
  public:
+  void SetTint(zyn::Instance&, int32_t, int32_t, const zyn::Vector4[4]) override {}
+  bool HasNpcMarker(zyn::Instance&) override { return false; }
+  void ShowWithMarker(zyn::Instance&, bool) override {}
   uint32_t CreateProbe(zyn::Instance&) override { return ++made; }
   void SubmitProbe(uint32_t probe, const zyn::Matrix& matrix) override { submitted[probe] = matrix; }
   uint32_t ProbeSamples(uint32_t probe) override { return samples[probe]; }
   void ReleaseProbe(uint32_t probe) override { released.push_back(probe); }
+
+  uint32_t made = 0;
+  std::map<uint32_t, zyn::Matrix> submitted;
+  std::map<uint32_t, uint32_t> samples;
+  std::vector<uint32_t> released;
+};
+
+class ScriptedVision final : public NpcVision {
+ public:
   ThreatObserver Observer() override { return observer; }
   bool SectionMatrix(zyn::Instance&, uint32_t section, zyn::Matrix* out) override {
     if (section != 2) return false;
@@ -59,10 +73,6 @@ class ScriptedVision final : public NpcVision {
   }
   void TellWatched(zyn::Instance& player, float seconds) override { watched.push_back({player.handle, seconds}); }
 
-  uint32_t made = 0;
-  std::map<uint32_t, zyn::Matrix> submitted;
-  std::map<uint32_t, uint32_t> samples;
-  std::vector<uint32_t> released;
   ThreatObserver observer;
   std::vector<std::pair<zyn::InstanceHandle, float>> watched;
 };
@@ -120,6 +130,8 @@ class NpcThreatVisionTest : public ::testing::Test {
   // Threat from `source` now, forced so that the source is blamed and the position adopted.
   static void Threaten(NpcComponent& npc, zyn::Instance& source) { npc.threat.AddThreatFrom(1.0f, source, false, false, true); }
 
+  ScriptedPresentation presentation;
+  zyn::ScopedService<NpcPresentation> usePresentation{NpcPresentationSlot(), presentation};
   ScriptedVision vision;
   zyn::ScopedService<NpcVision> useVision{NpcVisionSlot(), vision};
   RecordingPlanner planner;
@@ -129,16 +141,16 @@ class NpcThreatVisionTest : public ::testing::Test {
 
 TEST_F(NpcThreatVisionTest, AProbeThatSeesThePlayerAddsThreatFromHerByVisibilityDistanceAndApproach) {
   NpcComponent& npc = Born(10, {0, 0, 0, 0});
-  ASSERT_EQ(vision.made, 3u) << "one probe per row";
+  ASSERT_EQ(presentation.made, 3u) << "one probe per row";
   zyn::Instance& player = Player(20, {0, -1000, 0, 0});
   vision.observer = {&player, 0.5f, {0, -1000, 0, 0}, {0, 1, 0, 0}};
   const uint32_t first = 1;
 
-  vision.samples[first] = 10;
+  presentation.samples[first] = 10;
   EXPECT_FALSE(npc.threat.UpdateVision(1.0f)) << "not above the threshold";
   EXPECT_EQ(npc.threat.transient, 0.0f);
 
-  vision.samples[first] = 11;
+  presentation.samples[first] = 11;
   ASSERT_TRUE(npc.threat.UpdateVision(1.0f));
   // Visibility 0.5, straight along the camera axis (1), 500 / 1000 beyond the reference,
   // nearer than anything the frame before saw; weight 3 a second.
@@ -147,7 +159,7 @@ TEST_F(NpcThreatVisionTest, AProbeThatSeesThePlayerAddsThreatFromHerByVisibility
   ASSERT_EQ(vision.watched.size(), 1u);
   EXPECT_FLOAT_EQ(vision.watched[0].second, 4.0f);
   EXPECT_FLOAT_EQ(npc.threat.nearestSeen, 1000.0f);
-  EXPECT_FLOAT_EQ(vision.submitted[first].m[0][0], 2.0f) << "the probe's axes take its scale";
+  EXPECT_FLOAT_EQ(presentation.submitted[first].m[0][0], 2.0f) << "the probe's axes take its scale";
 
   npc.threat.transient = 0.0f;
   player.position = {0, -800, 0, 0};
@@ -158,7 +170,7 @@ TEST_F(NpcThreatVisionTest, AProbeThatSeesThePlayerAddsThreatFromHerByVisibility
   EXPECT_FLOAT_EQ(npc.threat.transient, 3.0f * 0.5f * (500.0f / 800.0f) * 0.5f) << "no nearer: the receding factor";
 
   npc.threat.transient = 0.0f;
-  vision.samples[first] = 100001;
+  presentation.samples[first] = 100001;
   EXPECT_FALSE(npc.threat.UpdateVision(1.0f)) << "a count past 100000 is no answer";
   EXPECT_EQ(npc.threat.transient, 0.0f);
 }
@@ -167,13 +179,13 @@ TEST_F(NpcThreatVisionTest, ProbeRowsOutsideTheSkeletonOrModelAreSkippedAndSecti
   NpcComponent& npc = Born(10, {0, 0, 0, 0});
   vision.observer = {nullptr, 1.0f, {0, -400, 0, 0}, {0, 1, 0, 0}};
   npc.threat.UpdateVision(1.0f);
-  EXPECT_EQ(vision.submitted.count(1), 1u) << "bone 0";
-  EXPECT_EQ(vision.submitted.count(2), 0u) << "bone 5 of a one-bone skeleton";
-  ASSERT_EQ(vision.submitted.count(3), 1u) << "collision section 2";
-  EXPECT_FLOAT_EQ(vision.submitted[3].m[3][2], 80.0f);
+  EXPECT_EQ(presentation.submitted.count(1), 1u) << "bone 0";
+  EXPECT_EQ(presentation.submitted.count(2), 0u) << "bone 5 of a one-bone skeleton";
+  ASSERT_EQ(presentation.submitted.count(3), 1u) << "collision section 2";
+  EXPECT_FLOAT_EQ(presentation.submitted[3].m[3][2], 80.0f);
 
   // Without a player the threat comes from just below the camera.
-  vision.samples[3] = 50;
+  presentation.samples[3] = 50;
   ASSERT_TRUE(npc.threat.UpdateVision(1.0f));
   EXPECT_GT(npc.threat.transient, 0.0f);
   EXPECT_FLOAT_EQ(npc.threat.lastThreatPosition.y, -400.0f);
@@ -181,7 +193,7 @@ TEST_F(NpcThreatVisionTest, ProbeRowsOutsideTheSkeletonOrModelAreSkippedAndSecti
   EXPECT_TRUE(vision.watched.empty());
 
   NpcComponentArray().RemoveAll();
-  EXPECT_EQ(vision.released, (std::vector<uint32_t>{1, 2, 3})) << "the NPC's end releases its probes";
+  EXPECT_EQ(presentation.released, (std::vector<uint32_t>{1, 2, 3})) << "the NPC's end releases its probes";
 }
 
 TEST_F(NpcThreatVisionTest, NpcsThreatenedByOneSourceShareOnePoolObstacleUntilTheLastLetsGo) {
