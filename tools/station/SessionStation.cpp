@@ -34,6 +34,8 @@
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "net/objects/protocol/SessionMethodCalls.h"
+#include "net/objects/protocol/StationLinks.h"
+#include "net/objects/protocol/StationManager.h"
 #include "net/objects/session/GlobalDiscovery.h"
 #include "net/objects/session/SessionControl.h"
 #include "net/objects/session/SessionJoinSide.h"
@@ -41,10 +43,12 @@
 #include "net/transport/emulation/EmulationDevice.h"
 #include "net/transport/inet/InetAddress.h"
 #include "net/transport/network/Network.h"
+#include "net/transport/prudp/PRUDPEndPoint.h"
 #include "net/transport/statistics/TransportStatistics.h"
 #include "net/transport/udp/UDPTransport.h"
 #include "net/transport/urls/StationURL.h"
 #include "platform/net/NetworkInterfaces.h"
+#include "tools/station/JoinDenials.h"
 #include "tools/station/StationArguments.h"
 #include "tools/station/StationCounter.h"
 
@@ -248,9 +252,11 @@ class StationsPresent {
     }
     std::set<uint32_t> present;
     for (Corvane::DuplicatedObject* object : kit_.GetStore().GetDuplicas()) {
-      // A removed station whose last references are still let go is gone all the same.
+      // A removed station whose last references are still let go is gone all the same; one
+      // still joining is not here yet (the host makes one for every request, denied or not).
       if (object->PeekHandle().GetClassId() != Corvane::Station::kClassId ||
-          !object->HasFlag(Corvane::DuplicatedObject::kFlagMainRef)) {
+          !object->HasFlag(Corvane::DuplicatedObject::kFlagMainRef) ||
+          static_cast<Corvane::Station*>(object)->GetState() == Corvane::Station::kJoining) {
         continue;
       }
       present.insert(object->PeekHandle().GetValue());
@@ -308,6 +314,7 @@ bool CallHostCounterAgain(StationKit& kit, uint32_t amount, Clock::time_point de
 
 int RunHost(StationKit& kit, const SessionOptions& options) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(options.deadlineMs);
+  JoinDenials::Install(options.deny);
   if (!Corvane::SessionControl::CreateSession(u"vallorn-station", true)) {
     std::printf("RESULT failed: the session could not be created\n");
     return 1;
@@ -330,12 +337,12 @@ int RunHost(StationKit& kit, const SessionOptions& options) {
     const uint32_t expectedCalls = others + (options.vanished > 0 ? others - options.vanished : 0);
     const bool served = own.Get() != nullptr && own.Get()->GetCallsServed() >= expectedCalls;
     done = served && calls.CountAnswered() >= others && stations.CountSeen() >= others && stations.CountPresent() == 0 &&
-           stations.CountVanished() >= options.vanished;
+           stations.CountVanished() >= options.vanished && JoinDenials::CountDenied() >= options.deny;
     std::fflush(stdout);
   }
-  std::printf("RESULT %s host: %u joined, %u counters called (%u answered), %u calls served, count %u, %u left, "
+  std::printf("RESULT %s host: %u joined, %u denied, %u counters called (%u answered), %u calls served, count %u, %u left, "
               "%u vanished\n",
-              done ? "ok" : "failed", stations.CountSeen(), static_cast<unsigned>(calls.Count()), calls.CountAnswered(),
+              done ? "ok" : "failed", stations.CountSeen(), JoinDenials::CountDenied(), static_cast<unsigned>(calls.Count()), calls.CountAnswered(),
               own.Get() != nullptr ? own.Get()->GetCallsServed() : 0, own.Get() != nullptr ? own.Get()->GetCount() : 0,
               stations.CountSeen() - stations.CountPresent() - stations.CountVanished(), stations.CountVanished());
   return done ? 0 : 1;
@@ -370,6 +377,19 @@ bool Leave(StationKit& kit, OwnCounter& own, Clock::time_point deadline) {
   return true;
 }
 
+/// The station this one joined as, the port of the station that welcomed it (the session
+/// master's, after a redirect), and the port this station takes joins on, which a redirect
+/// run joins through.
+void PrintJoined(StationKit& kit) {
+  Corvane::MainLockHold hold;
+  Corvane::StationManager& stations = kit.GetProtocols().GetStationManager();
+  Corvane::PRUDPEndPoint* host = stations.GetLinks().GetEndPoint(stations.GetIncomingStation());
+  std::printf("JOINED as station 0x%08x through port %u\n", Corvane::DOCore::GetLocalStation().GetValue(),
+              host != nullptr ? static_cast<unsigned>(host->GetURL().GetPortNumber()) : 0u);
+  std::printf("PORT %u\n", static_cast<unsigned>(kit.GetProtocols().GetProtocol().GetPort()));
+  std::fflush(stdout);
+}
+
 int RunJoiner(StationKit& kit, const SessionOptions& options) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(options.deadlineMs);
   const std::string text = "prudp:/address=" + options.address + ";port=" + std::to_string(options.port);
@@ -385,12 +405,18 @@ int RunJoiner(StationKit& kit, const SessionOptions& options) {
   const bool joinedOk = join->GetState() == Corvane::CallContext::kSucceeded;
   const uint32_t outcome = join->GetOutcome().GetCode();
   join->Release();
+  if (!joinedOk) Corvane::SessionControl::ReportJoinFailure(outcome);
+  if (options.expectDenial) {
+    const bool denied = !joinedOk && outcome == JoinDenials::kDeniedOutcome;
+    std::printf("RESULT %s joiner: %s with outcome 0x%08x\n", denied ? "ok" : "failed",
+                joinedOk ? "joined" : "denied", outcome);
+    return denied ? 0 : 1;
+  }
   if (!joinedOk) {
     std::printf("RESULT join-failed 0x%08x\n", outcome);
     return 1;
   }
-  std::printf("JOINED as station 0x%08x\n", Corvane::DOCore::GetLocalStation().GetValue());
-  std::fflush(stdout);
+  PrintJoined(kit);
   OwnCounter own(kit);
   CounterCalls calls(kit, options.amount);
   // Every other station calls this one's counter, and this one every other's.
@@ -492,6 +518,10 @@ bool ParseSessionOptions(int argc, char** argv, SessionOptions& options, std::st
       options.vanished = number;
     } else if (key == "--connection-mode" && number <= Corvane::kConnectionModeBoth) {
       options.connectionMode = number;
+    } else if (key == "--deny") {
+      options.deny = number;
+    } else if (key == "--expect-denial") {
+      options.expectDenial = number != 0;
     } else if (key == "--deadline-ms") {
       options.deadlineMs = number;
     } else if (key == "--log-level") {

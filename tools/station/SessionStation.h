@@ -6,7 +6,9 @@
 // go). Every run ends by itself at its deadline.
 //
 //   vallorn-station --host [--stations n]                 // prints "PORT n", then RESULT
-//   vallorn-station --join 127.0.0.1:PORT [--stations n]  // JOINED ..., then RESULT
+//   vallorn-station --join 127.0.0.1:PORT [--stations n]  // JOINED ..., PORT n, then RESULT
+//   ... --deny n                   // the host denies the first n joins with its own outcome
+//   ... --expect-denial 1          // a joiner that succeeds only when it was denied so
 //   ... --connection-mode 1        // every connection through the host; ROUTING counts
 //   ... --vanish 1 / --vanished n  // one joiner ends without a word, the others go on
 //
@@ -45,6 +47,11 @@ struct SessionOptions {
   /// The kit's event log writes from this level on (1 Debug ... 5 Fatal); its trace log
   /// the areas of these flags (0: none).
   uint32_t logLevel = 4;
+  /// The host denies the first joins it is asked to approve (the game's denial, with an
+  /// outcome of the tool's own) and approves the others.
+  uint32_t deny = 0;
+  /// A joiner whose run succeeds only when the host denied it with the tool's outcome.
+  bool expectDenial = false;
   uint32_t traceFlags = 0;
 };
 

@@ -276,7 +276,8 @@ void JobJoinSession::InitiateDisconnect() {
   PRUDPEndPoint* endPoint = endPoint_;
   endPoint_ = nullptr;
   const bool started = connections != nullptr && endPoint != nullptr && connections->Disconnect(*call_, endPoint);
-  if (endPoint != nullptr) endPoint->GetStream()->ReleaseEndPoint(endPoint);
+  // A started disconnection takes the job's reference over: its completion releases it.
+  if (endPoint != nullptr && !started) endPoint->GetStream()->ReleaseEndPoint(endPoint);
   if (started && call_->GetState() == CallContext::kCallInProgress) {
     ContinueWhenDone(call_, JOIN_STEP(CompleteDisconnect));
     return Suspend();

@@ -8,17 +8,12 @@
 set -euo pipefail
 station=$1
 shift
+source "$(dirname "$0")/station-common.sh"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$station" --host --stations 3 --vanished 1 --deadline-ms 90000 --seed 5 "$@" >"$out/host" 2>&1 &
 host=$!
-port=""
-for _ in $(seq 1 400); do
-  port=$(sed -n 's/^PORT \([0-9]*\)$/\1/p' "$out/host")
-  [ -n "$port" ] && break
-  kill -0 "$host" 2>/dev/null || break
-  sleep 0.05
-done
+port=$(wait_for_port "$out/host" "$host")
 if [ -z "$port" ]; then
   echo "the host printed no port"; cat "$out/host"; kill "$host" 2>/dev/null || true; exit 1
 fi
