@@ -93,6 +93,7 @@ class StationKit {
     core_ = Corvane::Core::Acquire();
     Corvane::EventLog::GetInstance().SetLevel(options.logLevel);
     Corvane::TraceLog::GetInstance().SetLevel(options.traceFlags);
+    Corvane::TraceLog::GetInstance().SetOutputEnabled(true);  // as a kit's first start does
     declarations_.Link();
     Corvane::DDLDeclarations::InitAll();
     counters_ = std::make_unique<_DOC_StationCounter>(Corvane::DOClass::GetHighestClassID() + 1);

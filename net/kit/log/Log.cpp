@@ -124,7 +124,7 @@ bool Log::Compose(LogLine& line, uint32_t level, const char16_t* text, uint32_t 
 }
 
 void Log::PrintText(uint32_t level, const char16_t* text) {
-  if (device_ == nullptr || format_ == nullptr) return;
+  if (!outputEnabled_ || device_ == nullptr || format_ == nullptr) return;
   if (filter_ != nullptr && !filter_->IsOutputAllowed()) return;
   if (text == nullptr) text = u"";
   const uint32_t length = TextLength16(text);

@@ -62,6 +62,9 @@ class Log {
   OutputFormat* GetOutputFormat() const { return format_; }
   /// Installs a filter (the log owns it, null: none); the previous one is deleted.
   void SetFilter(LogFilter* filter);
+  /// Nothing is written while the output is off (the trace log's, until the kit starts).
+  void SetOutputEnabled(bool on) { outputEnabled_ = on; }
+  bool IsOutputEnabled() const { return outputEnabled_; }
   /// The event log's level threshold or the trace log's flag mask.
   uint32_t GetLevel() const { return levelOrFlags_; }
   void SetLevel(uint32_t levelOrFlags) { levelOrFlags_ = levelOrFlags; }
@@ -86,6 +89,7 @@ class Log {
   OutputFormat* format_;
   LogFilter* filter_ = nullptr;
   uint32_t levelOrFlags_;
+  bool outputEnabled_ = true;
 };
 
 class EventLog : public Log {
@@ -114,7 +118,8 @@ class EventLog : public Log {
 
 class TraceLog : public Log {
  public:
-  TraceLog() : Log(kInitialFlags) {}
+  /// Its output stays off until the first kit start switches it on.
+  TraceLog() : Log(kInitialFlags) { SetOutputEnabled(false); }
   static TraceLog& GetInstance();
   /// True when every bit of the flags is in the mask.
   bool IsEnabled(uint32_t flags) const { return (GetLevel() & flags) == flags; }

@@ -19,6 +19,7 @@ LogHeaderCallback gElapsedTimeCallback = nullptr;
 LogHeaderCallback gCIDCallback = nullptr;
 LogHeaderCallback gPIDCallback = nullptr;
 LogHeaderCallback gConnectionCallback = nullptr;
+LogNameCallback gThreadNameCallback = nullptr;
 
 void AppendNumber(LogLine& line, const char* format, uint32_t value) {
   char piece[kHeaderPieceArea];
@@ -35,6 +36,14 @@ void AppendKnown(LogLine& line, const char* label, const char* format, LogHeader
   } else {
     AppendNumber(line, format, value);
   }
+}
+
+// "Th:<name>|", or "Th:unknown|" when the callback is missing or names nothing.
+void AppendThreadName(LogLine& line) {
+  const char16_t* name = gThreadNameCallback != nullptr ? gThreadNameCallback() : nullptr;
+  line.Append("Th:");
+  line.Append(name != nullptr && *name != u'\0' ? name : u"unknown");
+  line.Append("|");
 }
 
 uint32_t LowKitTime() { return static_cast<uint32_t>(GetKitTime()); }
@@ -54,6 +63,7 @@ void OutputFormat::AppendHeader(LogLine& line) {
   }
   if (processId_) AppendNumber(line, "P:%x|", platform::GetCurrentProcessId());
   if (threadId_) AppendNumber(line, "%x,", GetCurrentThreadID());
+  if (threadName_) AppendThreadName(line);
   if (lineCount_ != 0) AppendNumber(line, "#:%d|", lineCount_++);
   if (date_) {
     const DateTime now = DateTime::GetLocalDateTime();
@@ -90,5 +100,6 @@ void OutputFormat::SetElapsedTimeCallback(LogHeaderCallback callback) { gElapsed
 void OutputFormat::SetCIDCallback(LogHeaderCallback callback) { gCIDCallback = callback; }
 void OutputFormat::SetPIDCallback(LogHeaderCallback callback) { gPIDCallback = callback; }
 void OutputFormat::SetConnectionCallback(LogHeaderCallback callback) { gConnectionCallback = callback; }
+void OutputFormat::SetThreadNameCallback(LogNameCallback callback) { gThreadNameCallback = callback; }
 
 }  // namespace Corvane

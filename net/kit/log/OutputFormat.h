@@ -8,7 +8,7 @@
 //   format.SetStation(true);
 //   Corvane::OutputFormat::SetStationCallback(&CurrentStationId);
 //
-// The header callbacks are process-wide and answer 0 for "unknown".
+// The header callbacks are process-wide and answer 0 (a name: null) for "unknown".
 
 #include <cstdint>
 
@@ -19,6 +19,8 @@ namespace Corvane {
 
 /// A value for a header piece; 0 means unknown.
 using LogHeaderCallback = uint32_t (*)();
+/// A name for a header piece; null or empty means unknown.
+using LogNameCallback = const char16_t* (*)();
 
 class OutputFormat : public RootObject {
  public:
@@ -52,6 +54,8 @@ class OutputFormat : public RootObject {
   void SetConnection(bool on) { connection_ = on; }
   void SetCID(bool on) { cid_ = on; }
   void SetPID(bool on) { pid_ = on; }
+  /// "Th:<name>|" with the thread-name callback's name, after the thread id.
+  void SetThreadName(bool on) { threadName_ = on; }
   /// A name written first in the header (null: none); not copied.
   void SetName(const char16_t* name) { name_ = name; }
   /// Numbers the lines from `first` on; 0 writes no number.
@@ -68,6 +72,7 @@ class OutputFormat : public RootObject {
   static void SetCIDCallback(LogHeaderCallback callback);
   static void SetPIDCallback(LogHeaderCallback callback);
   static void SetConnectionCallback(LogHeaderCallback callback);
+  static void SetThreadNameCallback(LogNameCallback callback);
 
  private:
   uint32_t indent_ = 0;
@@ -81,6 +86,7 @@ class OutputFormat : public RootObject {
   bool connection_ = false;
   bool cid_ = false;
   bool pid_ = false;
+  bool threadName_ = false;
   const char16_t* name_ = nullptr;
   uint32_t creationTime_;  // low word of the kit clock
 };

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/text/Utf16.h"
+#include "net/kit/core/ProductInfo.h"
+#include "net/kit/session/KitSettings.h"
 #include "net/kit/text/StringStream.h"
 
 namespace Corvane {
@@ -55,6 +57,13 @@ bool ReadText(ByteStream& stream, String& field) {
 }
 
 }  // namespace
+
+void SessionDescription::DescribeProduct() {
+  SetProductName(GetProductTag());
+  const NetKitProductInfo& kit = NetKitProductInfo::Get();
+  SetSecondNumber(kit.GetVersion());
+  SetThirdNumber(kit.GetBuild());
+}
 
 bool SessionDescription::SetAttribute(const char16_t* key, const char16_t* value) {
   if (key == nullptr || value == nullptr) return false;

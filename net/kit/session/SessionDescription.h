@@ -55,6 +55,10 @@ class SessionDescription {
   uint32_t GetThirdNumber() const { return third_; }
   uint32_t GetFourthNumber() const { return fourth_; }
 
+  /// The product's part: the name the game registered and the version and build of the
+  /// kit's first product (0x00130000 and 0x08DB07D4), which the product filter compares.
+  void DescribeProduct();
+
   /// Stores or replaces an attribute that keeps the rules; false otherwise.
   bool SetAttribute(const char16_t* key, const char16_t* value);
   bool HasAttribute(const char16_t* key) const;

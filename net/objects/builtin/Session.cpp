@@ -5,12 +5,10 @@
 
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/core/MainLockHold.h"
-#include "net/kit/core/ProductInfo.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
-#include "net/kit/session/KitSettings.h"
 #include "net/kit/session/SessionDescription.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/kit/time/KitClock.h"
@@ -163,9 +161,7 @@ void Session::RefreshDiscoveryDescription(bool withURL) {
   SessionDiscoveryTable* table = SessionDiscoveryTable::GetInstance();
   if (table == nullptr) return;
   SessionDescription& description = table->GetDescription();
-  description.SetProductName(GetProductTag());
-  description.SetSecondNumber(NetKitProductInfo::kVersion);
-  description.SetThirdNumber(NetKitProductInfo::kBuild);
+  description.DescribeProduct();
   if (m_dsSessionInfo.m_szSessionName.Length() != 0) description.SetSessionName(m_dsSessionInfo.m_szSessionName.GetText());
   description.SetFourthNumber(m_dsSessionInfo.m_uiSessionID);
   auto* master = dynamic_cast<Station*>(DOCore::FindObject(GetMasterStation().GetHandle()));

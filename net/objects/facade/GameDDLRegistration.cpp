@@ -1,5 +1,7 @@
 #include "net/objects/facade/GameDDLRegistration.h"
 
+#include "net/kit/session/KitSettings.h"
+
 namespace Corvane {
 
 zyn::ServiceSlot<GameDDLRegistration>& GameDDLRegistrationSlot() {
@@ -8,6 +10,10 @@ zyn::ServiceSlot<GameDDLRegistration>& GameDDLRegistrationSlot() {
   return slot;
 }
 
-void RegisterGameDDLDeclarations() { GameDDLRegistrationSlot().Get().RegisterDeclarations(); }
+void RegisterGameDDLDeclarations() {
+  GameDDLRegistration& registration = GameDDLRegistrationSlot().Get();
+  SetProductTag(registration.GetProductName());
+  registration.RegisterDeclarations();
+}
 
 }  // namespace Corvane

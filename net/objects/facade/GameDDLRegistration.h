@@ -15,9 +15,9 @@ namespace Corvane {
 class GameDDLRegistration {
  public:
   virtual ~GameDDLRegistration() = default;
-  /// Links the game's declarations objects and sets its product name.
+  /// Links the game's declarations objects.
   virtual void RegisterDeclarations() = 0;
-  /// The game's product name (empty before any).
+  /// The game's product name (empty before any); the kit keeps the pointer.
   virtual const char16_t* GetProductName() const = 0;
 };
 
@@ -29,7 +29,8 @@ class LeastGameDDLRegistration final : public GameDDLRegistration {
 };
 
 zyn::ServiceSlot<GameDDLRegistration>& GameDDLRegistrationSlot();
-/// The installed registration's RegisterDeclarations.
+/// Names the kit's product after the installed registration, then runs its
+/// RegisterDeclarations.
 void RegisterGameDDLDeclarations();
 
 }  // namespace Corvane

@@ -252,12 +252,28 @@ bool JobTerminateDOCore::MigrateSession() {
   return true;
 }
 
-bool JobTerminateDOCore::CheckTimeout() {
+uint64_t JobTerminateDOCore::GetTimeInStep() const {
+  return GetKitTime() - static_cast<uint64_t>(GetStepStartTime().value);
+}
+
+bool JobTerminateDOCore::HasTimedOut() const {
   const uint64_t timeout = GetSubStepTimeout();
-  if (timeout == 0) return true;
-  const uint64_t spent = GetKitTime() - static_cast<uint64_t>(GetStepStartTime().value);
+  return timeout != 0 && GetTimeInStep() > timeout;
+}
+
+bool JobTerminateDOCore::ReportDOCoreCorruption() {
+  if (!HasTimedOut()) return false;
   EventLog& log = EventLog::GetInstance();
-  if (spent > timeout) {
+  if (log.Passes(kLogError)) log.PrintText(kLogError, u"JobTerminateDOCore timed out");
+  SetNextStep(Step(&JobTerminateDOCore::MarkCorrupted, u"JobTerminateDOCore::ReportDOCoreCorruption"));
+  return true;
+}
+
+bool JobTerminateDOCore::CheckTimeout() {
+  if (GetSubStepTimeout() == 0) return true;
+  const uint64_t spent = GetTimeInStep();
+  EventLog& log = EventLog::GetInstance();
+  if (HasTimedOut()) {
     if (log.Passes(kLogError)) {
       std::u16string text = u"[[Error Code == DOCore::UnfreedReferences (";
       char code[16];

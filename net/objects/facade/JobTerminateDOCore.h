@@ -53,6 +53,12 @@ class JobTerminateDOCore final : public StepSequenceJob {
   /// the termination time-out; 0 (no limit) when the termination time-out is 0.
   static uint64_t GetSubStepTimeout();
 
+  /// When the current step has taken longer than the sub-steps' time-out: writes
+  /// "JobTerminateDOCore timed out" (level 4) and makes the next step
+  /// "JobTerminateDOCore::ReportDOCoreCorruption", which marks the DOCore faulty and
+  /// finishes the job. True when it did.
+  bool ReportDOCoreCorruption();
+
  private:
   void WaitUntilReadyToTerminate();
   void SyncTermination();
@@ -63,6 +69,10 @@ class JobTerminateDOCore final : public StepSequenceJob {
   void GenericExecutionStep();
   void MarkCorrupted();
 
+  /// Milliseconds since the current step began.
+  uint64_t GetTimeInStep() const;
+  /// True when the sub-steps' time-out is on and the current step took longer.
+  bool HasTimedOut() const;
   /// False when the job ended on a time-out.
   bool CheckTimeout();
   /// Runs the current sub-step; true when it advanced.

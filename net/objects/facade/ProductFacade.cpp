@@ -6,6 +6,7 @@
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/jobs/Scheduler.h"
 #include "net/kit/log/Log.h"
+#include "net/kit/log/LogContext.h"
 #include "net/kit/threads/CriticalSection.h"
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/discovery/LANDiscoverySettings.h"
@@ -14,7 +15,6 @@
 #include "net/objects/facade/GameDDLRegistration.h"
 #include "net/objects/facade/JobTerminateFacade.h"
 #include "net/objects/facade/KitDOCore.h"
-#include "net/kit/core/ProductInfo.h"
 #include "net/objects/facade/ProductSpecifics.h"
 #include "net/transport/network/Network.h"
 
@@ -53,7 +53,10 @@ void ProductFacade::Start() {
   {
     ScopedCS hold(FacadeLock());
     // The kit's time base is the kit clock's first reading, process-wide already.
-    ++gFacadeCount;
+    if (++gFacadeCount == 1) {
+      InstallKitLogContext();
+      TraceLog::GetInstance().SetOutputEnabled(true);
+    }
     LinkAndBuildClasses();
   }
   Network::AcquireNetwork();
@@ -75,8 +78,12 @@ void ProductFacade::Start() {
     doCoreGroup->Initialize();
     doCoreGroup->GetState();  // members follow as the group's state is read
   }
-  NetKitProductInfo::Get();  // the first product's entry stands before anything describes it
+  DescribeProduct();
   StartLANDiscovery();
+}
+
+void ProductFacade::DescribeProduct() {
+  if (SessionDiscoveryTable* table = SessionDiscoveryTable::GetInstance()) table->GetDescription().DescribeProduct();
 }
 
 void ProductFacade::StartLANDiscovery() {
@@ -105,10 +112,11 @@ ProductFacade::~ProductFacade() {
   if (valid_) {
     if (networkAcquired_) Network::ReleaseNetwork();
     ScopedCS hold(FacadeLock());
-    --gFacadeCount;
+    if (--gFacadeCount == 0) RemoveKitLogContext();
   }
   specifics_.reset();
   Core::ReleaseInstance();
+  if (valid_) LogContextValue.Get() = 0;
   Core* core = Core::GetInstance();
   if (valid_ && core != nullptr && core->GetSystemComponents() != nullptr) {
     SystemComponents* components = core->GetSystemComponents();

@@ -62,6 +62,9 @@ class ProductFacade : public RootObject {
 
  private:
   void Start();
+  /// The discovery table's description, before any session: the product's name, version
+  /// and build, so that a search's product filter compares with them.
+  void DescribeProduct();
   /// Adds a LAN discovery to the DOCore's session discovery table (not as the current
   /// protocol) when the LAN setting allows it; Stop takes it out and deletes it.
   void StartLANDiscovery();

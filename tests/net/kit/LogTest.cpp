@@ -6,6 +6,7 @@
 
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/LogContext.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/log/StackTracer.h"
 #include "tests/net/kit/RecordingLogDevice.h"
@@ -19,8 +20,9 @@ class EventLogFormatTest : public ::testing::Test {
     log_.SetOutputFormat(new Corvane::OutputFormat);
     log_.SetEcho(0);
     log_.SetFilter(nullptr);
-    Corvane::OutputFormat::SetStationCallback(nullptr);
+    Corvane::RemoveKitLogContext();
     Corvane::OutputFormat::SetCIDCallback(nullptr);
+    Corvane::LogContextValue.Get() = 0;
   }
   Corvane::EventLog& log_ = Corvane::EventLog::GetInstance();
   Corvane::OutputFormat& format_ = *log_.GetOutputFormat();
@@ -44,6 +46,42 @@ TEST_F(EventLogFormatTest, HeaderPiecesFollowTheirSwitchesInOrder) {
   EXPECT_EQ(recording.Lines()[0], u"(Warning|S:unknown) no station yet");
   EXPECT_EQ(recording.Lines()[1], u"(Error|Net|#:7|S:7a|CID:unknown) count 3");
   EXPECT_EQ(recording.Lines()[2], u"(Error|Net|#:8|S:7a|CID:unknown) again");
+}
+
+TEST_F(EventLogFormatTest, TheKitsContextGivesTheStationThreadAndConnectionPieces) {
+  kit_test::ScopedLogRecording recording(log_, Corvane::kLogInfo);
+  format_.SetStation(true);
+  format_.SetThreadName(true);
+  format_.SetConnection(true);
+  log_.Print(Corvane::kLogInfo, "before");
+  Corvane::InstallKitLogContext();
+  log_.Print(Corvane::kLogInfo, "no context yet");
+  Corvane::LogContextValue.Get() = 0x3f;
+  log_.Print(Corvane::kLogInfo, "station known");
+  Corvane::RemoveKitLogContext();
+  log_.Print(Corvane::kLogInfo, "after");
+  ASSERT_EQ(recording.Lines().size(), 4u);
+  // The test's thread is no kit thread; the connection is never known.
+  EXPECT_EQ(recording.Lines()[0], u"(Info|Th:unknown|S:unknown|Co:unknown) before");
+  EXPECT_EQ(recording.Lines()[1], u"(Info|Th:unknown|S:unknown|Co:unknown) no context yet");
+  EXPECT_EQ(recording.Lines()[2], u"(Info|Th:unknown|S:3f|Co:unknown) station known");
+  EXPECT_EQ(recording.Lines()[3], u"(Info|Th:unknown|S:unknown|Co:unknown) after");
+  EXPECT_EQ(Corvane::GetNoLogContext(), 0u);
+  EXPECT_EQ(Corvane::GetKitThreadLogName(), nullptr);
+}
+
+TEST(KitLog, ALogWritesNothingWhileItsOutputIsOff) {
+  Corvane::TraceLog& trace = Corvane::TraceLog::GetInstance();
+  Corvane::EventLog events;
+  EXPECT_TRUE(events.IsOutputEnabled());
+  kit_test::ScopedLogRecording recording(trace, 1);
+  EXPECT_TRUE(trace.IsOutputEnabled());  // recording a log shows what it writes
+  trace.SetOutputEnabled(false);
+  trace.Print("held back");
+  trace.SetOutputEnabled(true);
+  trace.Print("written");
+  ASSERT_EQ(recording.Lines().size(), 1u);
+  EXPECT_EQ(recording.Lines()[0], u"written");
 }
 
 TEST_F(EventLogFormatTest, ThreadProcessAndDatePiecesHaveTheirShapes) {

@@ -7,8 +7,11 @@
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/ExceptionFilter.h"
+#include "net/kit/log/Log.h"
+#include "net/kit/log/LogContext.h"
 #include "net/kit/threads/EventPool.h"
 #include "net/kit/threads/ThreadVariable.h"
+#include "tests/net/kit/RecordingLogDevice.h"
 
 namespace {
 
@@ -27,6 +30,28 @@ struct Worker {
   Corvane::EventPool::Waiter* quit;
   std::atomic<Corvane::ObjectThreadRoot*> self{nullptr};
 };
+
+// Writes one line from the thread it runs on.
+struct LineWriter {
+  void Run(int) { log.Print(Corvane::kLogInfo, "%s", "from the thread"); }
+  Corvane::EventLog& log;
+};
+
+TEST(KitObjectThreads, TheKitsLogContextNamesTheKitThreadThatWrites) {
+  Corvane::EventLog log;
+  kit_test::ScopedLogRecording recording(log, Corvane::kLogInfo);
+  log.GetOutputFormat()->SetThreadName(true);
+  Corvane::InstallKitLogContext();
+  LineWriter writer{log};
+  Corvane::ObjectThread<LineWriter, int> thread(u"Transport Thread", &LineWriter::Run, &writer, 0);
+  ASSERT_TRUE(thread.Start());
+  ASSERT_TRUE(thread.Join(Corvane::ObjectThreadRoot::kInfinite));
+  log.Print(Corvane::kLogInfo, "%s", "from the test");
+  Corvane::RemoveKitLogContext();
+  ASSERT_EQ(recording.Lines().size(), 2u);
+  EXPECT_EQ(recording.Lines()[0], u"(Info|Th:Transport Thread) from the thread");
+  EXPECT_EQ(recording.Lines()[1], u"(Info|Th:unknown) from the test");
+}
 
 TEST(KitObjectThreads, AThreadRunsItsMemberAndLeavesNoThreadValuesBehind) {
   Corvane::ThreadVariable<int> variable(0);

@@ -17,14 +17,18 @@ class RecordingLogDevice : public Corvane::LogDevice {
 /// Installs a recording device and a level on a log, and puts back what was there.
 class ScopedLogRecording {
  public:
-  explicit ScopedLogRecording(Corvane::Log& log, uint32_t level) : log_(log), oldDevice_(log.GetDevice()), oldLevel_(log.GetLevel()) {
+  /// Records what the log writes, its output switched on.
+  explicit ScopedLogRecording(Corvane::Log& log, uint32_t level)
+      : log_(log), oldDevice_(log.GetDevice()), oldLevel_(log.GetLevel()), oldOutput_(log.IsOutputEnabled()) {
     device_ = new RecordingLogDevice;
     log_.SetDevice(device_, false);
     log_.SetLevel(level);
+    log_.SetOutputEnabled(true);
   }
   ~ScopedLogRecording() {
     log_.SetDevice(oldDevice_, false);
     log_.SetLevel(oldLevel_);
+    log_.SetOutputEnabled(oldOutput_);
     delete device_;
   }
   ScopedLogRecording(const ScopedLogRecording&) = delete;
@@ -36,6 +40,7 @@ class ScopedLogRecording {
   Corvane::Log& log_;
   Corvane::LogDevice* oldDevice_;
   uint32_t oldLevel_;
+  bool oldOutput_;
   RecordingLogDevice* device_;
 };
 

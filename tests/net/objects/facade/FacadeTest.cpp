@@ -12,6 +12,7 @@
 #include "net/kit/core/ProductInfo.h"
 #include "net/kit/jobs/Scheduler.h"
 #include "net/kit/log/Log.h"
+#include "net/kit/log/LogContext.h"
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOCore.h"
@@ -169,6 +170,64 @@ TEST(FacadeTest, TheKitOffersLANDiscoveryWhileItRunsAndOnlyWhenTheSettingAllowsI
     }
   }
   lan.enabled = saved;
+}
+
+TEST(FacadeTest, TheFirstStartGivesTheLogItsContextAndSwitchesTheTraceOutputOn) {
+  FacadeWorld world;
+  Corvane::TraceLog& trace = Corvane::TraceLog::GetInstance();
+  const bool traced = trace.IsOutputEnabled();
+  trace.SetOutputEnabled(false);
+  Corvane::EventLog log;
+  kit_test::ScopedLogRecording recording(log, Corvane::kLogInfo);
+  log.GetOutputFormat()->SetStation(true);
+  log.GetOutputFormat()->SetConnection(true);
+  {
+    NetKit kit;
+    ASSERT_TRUE(kit.IsValid());
+    EXPECT_TRUE(trace.IsOutputEnabled());
+    Corvane::LogContextValue.Get() = 0x2a;
+    log.Print(Corvane::kLogInfo, "%s", "running");
+    EXPECT_TRUE(kit.Terminate());
+  }
+  EXPECT_EQ(Corvane::LogContextValue.Get(), 0u);  // the facade's end clears its instance's value
+  Corvane::LogContextValue.Get() = 0x2a;
+  log.Print(Corvane::kLogInfo, "%s", "stopped");  // and the last one's takes the providers out
+  Corvane::LogContextValue.Get() = 0;
+  ASSERT_EQ(recording.Lines().size(), 2u);
+  EXPECT_EQ(recording.Lines()[0], u"(Info|S:2a|Co:unknown) running");
+  EXPECT_EQ(recording.Lines()[1], u"(Info|S:unknown|Co:unknown) stopped");
+  trace.SetOutputEnabled(traced);
+}
+
+TEST(FacadeTest, BeforeAnySessionTheDiscoveryDescriptionCarriesTheProduct) {
+  FacadeWorld world;
+  CountingRegistration registration;
+  zyn::ScopedService<Corvane::GameDDLRegistration> use(Corvane::GameDDLRegistrationSlot(), registration);
+  NetKit kit;
+  ASSERT_TRUE(kit.IsValid());
+  Corvane::SessionDiscoveryTable* table = Corvane::SessionDiscoveryTable::GetInstance();
+  ASSERT_NE(table, nullptr);
+  const Corvane::SessionDescription& local = table->GetDescription();
+  EXPECT_EQ(std::u16string(local.GetProductName().GetText()), u"Vallorn");
+  EXPECT_EQ(local.GetSecondNumber(), Corvane::NetKitProductInfo::kVersion);
+  EXPECT_EQ(local.GetThirdNumber(), Corvane::NetKitProductInfo::kBuild);
+
+  // A search's product filter: the same name and the upper half of the build.
+  struct Case {
+    const char16_t* product;
+    uint32_t build;
+    bool accepted;
+  };
+  for (const Case& c : {Case{u"Vallorn", Corvane::NetKitProductInfo::kBuild, true},
+                        Case{u"Vallorn", Corvane::NetKitProductInfo::kBuild + 1, true},
+                        Case{u"Vallorn", Corvane::NetKitProductInfo::kBuild + 0x10000, false},
+                        Case{u"Other", Corvane::NetKitProductInfo::kBuild, false}}) {
+    Corvane::SessionDescription found;
+    found.SetProductName(c.product);
+    found.SetThirdNumber(c.build);
+    EXPECT_EQ(Corvane::SessionDiscoveryTable::IsSameProduct(*table, found), c.accepted) << c.build;
+  }
+  EXPECT_TRUE(kit.Terminate());
 }
 
 TEST(FacadeTest, TheKitsProductIsDescribedFirstInTheList) {

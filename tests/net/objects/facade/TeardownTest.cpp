@@ -39,6 +39,7 @@ namespace {
 using Corvane::CallContext;
 using Corvane::JobTerminateDOCore;
 using Corvane::NetKit;
+using Corvane::SystemComponent;
 
 /// A component that counts the traces of the tree it stands in.
 class TracedComponent final : public Corvane::SystemComponent {
@@ -171,6 +172,46 @@ TEST(TeardownTest, AReferencedStationMakesTheLastSubStepTimeOutNamingIt) {
   EXPECT_TRUE(Contains(log.Lines(), u"An error has been detected in the DOCore."));
   EXPECT_EQ(context->GetState(), CallContext::kSucceeded);
   held.Release();
+  context->Release();
+}
+
+TEST(TeardownTest, ACorruptionIsReportedOnlyOnceTheStepHasTimedOutAndLeavesTheDOCoreFaulty) {
+  FacadeWorld world;
+  kit_test::ScopedLogRecording log(Corvane::EventLog::GetInstance(), Corvane::kLogWarning);
+  kit_test::ManualTimeSource source;
+  Corvane::ScopedKitTimeSource use(&source);
+  NetKit kit;
+  Corvane::DOCore* core = Corvane::DOCore::GetInstance();
+  ASSERT_NE(core, nullptr);
+  auto* job = new JobTerminateDOCore(nullptr);
+  const uint64_t timeout = JobTerminateDOCore::GetSubStepTimeout();
+  source.now += timeout;  // at the time-out, not past it
+  EXPECT_FALSE(job->ReportDOCoreCorruption());
+  EXPECT_FALSE(Contains(log.Lines(), u"JobTerminateDOCore timed out"));
+  EXPECT_EQ(std::u16string(job->GetCurrentStep().name), u"JobTerminateDOCore::WaitUntilReadyToTerminate");
+
+  source.now += 1;
+  EXPECT_TRUE(job->ReportDOCoreCorruption());
+  EXPECT_TRUE(Contains(log.Lines(), u"JobTerminateDOCore timed out"));
+  EXPECT_EQ(std::u16string(job->GetCurrentStep().name), u"JobTerminateDOCore::ReportDOCoreCorruption");
+  EXPECT_NE(core->GetCoreState().GetSetState(), SystemComponent::kFaulty);  // marked when the step runs
+
+  job->AddRef();
+  Corvane::Core::GetInstance()->GetScheduler()->Queue(job);
+  for (int turn = 0; turn < 10 && job->GetState() != Corvane::Job::kCompleted; ++turn) FacadeWorld::Dispatch(0);
+  EXPECT_EQ(job->GetState(), Corvane::Job::kCompleted);
+  EXPECT_EQ(core->GetCoreState().GetSetState(), SystemComponent::kFaulty);
+  EXPECT_TRUE(Contains(log.Lines(), u"An error has been detected in the DOCore."));
+  job->Release();
+
+  // A faulty DOCore still comes down.
+  auto* context = new CallContext;
+  ASSERT_TRUE(kit.Terminate(context));
+  for (int turn = 0; turn < 800 && context->GetState() == CallContext::kCallInProgress; ++turn) {
+    FacadeWorld::Dispatch(0);
+    source.now += 50;
+  }
+  EXPECT_EQ(context->GetState(), CallContext::kSucceeded);
   context->Release();
 }
 
