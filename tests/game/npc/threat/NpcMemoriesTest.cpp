@@ -13,6 +13,8 @@ namespace {
 class NpcMemoriesTest : public ::testing::Test {
  protected:
   zyn::Instance& Someone(uint32_t id) { return world.AddInstance(id, {0, 0, 0, 0}); }
+  // The ring is the process's: threats other tests raised may have noted sources in it.
+  void SetUp() override { RecentThreats::Get().Reset(); }
   void TearDown() override { RecentThreats::Get().Reset(); }
   test::NpcWorld world;
 };
