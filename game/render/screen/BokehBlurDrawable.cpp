@@ -1,10 +1,9 @@
 #include "game/render/screen/BokehBlurDrawable.h"
 
-#include <cmath>
-
 #include "engine/core/math/Scalar.h"
 #include "game/render/screen/QueueFrameDrawable.h"
 #include "game/render/screen/ScreenEffectShaderLib.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 namespace {
@@ -28,8 +27,8 @@ BokehKernel MakeBokehKernel() {
     const float step = kFullTurnDegrees / static_cast<float>(ring.points);
     for (uint32_t k = 1; k <= ring.points; ++k) {
       const float angle = static_cast<float>(k) * step * kRadiansPerDegree;
-      *out++ = ring.radius * std::cos(angle);
-      *out++ = ring.radius * std::sin(angle);
+      *out++ = ring.radius * Cos(angle);
+      *out++ = ring.radius * Sin(angle);
     }
   }
   return kernel;
