@@ -1,6 +1,6 @@
 #include "net/objects/facade/NetKit.h"
 
-#include "net/objects/facade/ProductSpecifics.h"
+#include "net/objects/facade/ProductExtensions.h"
 
 namespace Corvane {
 

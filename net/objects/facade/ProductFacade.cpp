@@ -15,7 +15,7 @@
 #include "net/objects/facade/GameDDLRegistration.h"
 #include "net/objects/facade/JobTerminateFacade.h"
 #include "net/objects/facade/KitDOCore.h"
-#include "net/objects/facade/ProductSpecifics.h"
+#include "net/objects/facade/ProductExtensions.h"
 #include "net/transport/network/Network.h"
 
 namespace Corvane {

@@ -1,4 +1,4 @@
-#include "net/objects/facade/ProductSpecifics.h"
+#include "net/objects/facade/ProductExtensions.h"
 
 #include "net/kit/components/SystemComponent.h"
 #include "net/objects/session/GlobalDiscovery.h"
