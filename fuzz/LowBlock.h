@@ -24,10 +24,12 @@ class LowBlock {
   // Turns every word with the top bit set into an address inside the block (or a little past
   // its end, so the checks meet pointers that run out of it), as a section's relocations
   // would: the rest of the word picks the offset.
-  void RelocateMarkedWords(size_t size) const {
+  void RelocateMarkedWords(size_t size) const { RelocateMarkedWords(size, 0, size); }
+  /// The same for the words of [from, from + count) only, in a block of `size` bytes.
+  void RelocateMarkedWords(size_t size, size_t from, size_t count) const {
     const auto base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes_));
     const auto reach = static_cast<uint32_t>(size) + kReachPastBlock;
-    for (size_t at = 0; at + sizeof(uint32_t) <= size; at += sizeof(uint32_t)) {
+    for (size_t at = from; at + sizeof(uint32_t) <= from + count; at += sizeof(uint32_t)) {
       uint32_t word;
       std::memcpy(&word, bytes_ + at, sizeof word);
       if ((word & kAddressMark) == 0) continue;

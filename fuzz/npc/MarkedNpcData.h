@@ -4,15 +4,14 @@
 // section it builds, so a mutated input still points inside it.
 //
 //   packer::ByteLayout layout = PackMarkedNpcData("npc alliance 2\n");
-//   if ((word & kNpcDataAddressMark) != 0) word = base + (word & ~kNpcDataAddressMark);
+//   block.RelocateMarkedWords(size);   // fuzz::LowBlock, once the bytes are in it
 
 #include <cstdint>
 #include <sstream>
 #include <string>
 
+#include "fuzz/LowBlock.h"
 #include "tools/packer/objects/NpcDataWriter.h"
-
-inline constexpr uint32_t kNpcDataAddressMark = 0x80000000u;
 
 inline packer::ByteLayout PackMarkedNpcData(const char* lines) {
   packer::NpcDataContents contents;
@@ -28,6 +27,6 @@ inline packer::ByteLayout PackMarkedNpcData(const char* lines) {
   packer::FinishNpcData(&contents, &problem);
   packer::ByteLayout layout;
   packer::AppendNpcData(layout, contents);
-  for (const packer::RecordPointer& p : layout.pointers) layout.Put<uint32_t>(p.offset, kNpcDataAddressMark | p.target);
+  for (const packer::RecordPointer& p : layout.pointers) layout.Put<uint32_t>(p.offset, fuzz::LowBlock::kAddressMark | p.target);
   return layout;
 }

@@ -26,6 +26,8 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "fuzz/LowBlock.h"
+#include "fuzz/npc/MarkedNpcData.h"
+#include "fuzz/npc/NpcFuzzWorld.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
@@ -36,7 +38,6 @@
 #include "game/npc/senses/SenseSweeps.h"
 #include "game/npc/statecontrol/NpcStateControl.h"
 #include "tests/game/npc/UnitAiFixture.h"
-#include "fuzz/npc/MarkedNpcData.h"
 #include "tools/packer/objects/NpcDataWriter.h"
 
 namespace {
@@ -156,19 +157,10 @@ void RunSenseSteps(NpcComponent& npc, zyn::Instance& mate) {
 
 void LiveAFewFrames(const NpcData& data, const NpcPlacementOverride* placement, const uint8_t* section,
                     size_t sectionSize) {
-  zyn::InitEventSystem();
-  zyn::InitInstanceArray();
-  zyn::ConstructInstanceComponentTables();
-  NpcComponentArray().Construct("NpcComponentArray");
-  BattleConductor::Get().Reset();
-  SenSys::ResetSensables();
-  zyn::Instance* owner = zyn::AllocateInstance();
-  zyn::Instance* mate = zyn::AllocateInstance();
+  const NpcFuzzPair pair = StartNpcFuzzWorld();
+  zyn::Instance* owner = pair.owner;
+  zyn::Instance* mate = pair.other;
   if (owner != nullptr && mate != nullptr) {
-    owner->uniqueId = 100;
-    mate->uniqueId = 101;
-    zyn::CreateObjectComponent(*owner);
-    zyn::CreateObjectComponent(*mate);
     NpcComponent* npc = CreateNpcComponentWith(owner->handle.slotIndex, owner->handle.uniqueId, &data, placement);
     NpcComponent* other = CreateNpcComponentWith(mate->handle.slotIndex, mate->handle.uniqueId, &data, nullptr);
     if (npc != nullptr && other != nullptr) {

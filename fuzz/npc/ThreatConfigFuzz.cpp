@@ -22,6 +22,8 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "fuzz/LowBlock.h"
+#include "fuzz/npc/MarkedNpcData.h"
+#include "fuzz/npc/NpcFuzzWorld.h"
 #include "game/components/neighbours/ThreatStimulus.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
@@ -31,13 +33,11 @@
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "tests/support/SettableShell.h"
-#include "fuzz/npc/MarkedNpcData.h"
 #include "tools/packer/objects/NpcDataWriter.h"
 
 namespace {
 
 constexpr size_t kMaxTail = 1 << 14;
-constexpr uint32_t kReachPast = 64;
 constexpr size_t kConfigAt = offsetof(NpcData, threatConfig);
 constexpr size_t kConfigSize = sizeof(NpcThreatConfig);
 constexpr uint32_t kFrames = 24;
@@ -81,20 +81,6 @@ std::vector<uint8_t> Sample() {
   return input;
 }
 
-// Turns the marked words of [from, from + size) into addresses inside the block (or a little
-// past its end).
-void Relocate(uint8_t* block, size_t blockSize, size_t from, size_t size) {
-  const auto base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block));
-  const auto reach = static_cast<uint32_t>(blockSize) + kReachPast;
-  for (size_t at = from; at + sizeof(uint32_t) <= from + size; at += sizeof(uint32_t)) {
-    uint32_t word;
-    std::memcpy(&word, block + at, sizeof word);
-    if ((word & kNpcDataAddressMark) == 0) continue;
-    word = base + (word & ~kNpcDataAddressMark) % reach;
-    std::memcpy(block + at, &word, sizeof word);
-  }
-}
-
 /// The stimuli of one frame: every flag combination the frame's number picks, at an amount
 /// from the input.
 ThreatStimulus FrameStimulus(uint32_t frame, zyn::Instance* source, const zyn::LinearCurve* curve, float amount) {
@@ -121,20 +107,11 @@ ThreatStimulus FrameStimulus(uint32_t frame, zyn::Instance* source, const zyn::L
 void LiveUnderThreat(const NpcData& data, float amount) {
   ::test::SettableShell clock{10000};
   zyn::ScopedService<zyn::ShellNeighbour> useClock(zyn::ShellNeighbourSlot(), clock);
-  zyn::InitEventSystem();
-  zyn::InitInstanceArray();
-  zyn::ConstructInstanceComponentTables();
-  NpcComponentArray().Construct("NpcComponentArray");
-  BattleConductor::Get().Reset();
-  SenSys::ResetSensables();
-  zyn::Instance* owner = zyn::AllocateInstance();
-  zyn::Instance* source = zyn::AllocateInstance();
+  const NpcFuzzPair pair = StartNpcFuzzWorld();
+  zyn::Instance* owner = pair.owner;
+  zyn::Instance* source = pair.other;
   if (owner != nullptr && source != nullptr) {
-    owner->uniqueId = 100;
-    source->uniqueId = 101;
     source->position = {300.0f, 0.0f, 0.0f, 0.0f};
-    zyn::CreateObjectComponent(*owner);
-    zyn::CreateObjectComponent(*source);
     for (const int32_t difficulty : kDifficulties) {
       zyn::PlayerProfileManager::GetCurrentProfile().SetDifficulty(difficulty);
       NpcComponent* npc = CreateNpcComponentWith(owner->handle.slotIndex, owner->handle.uniqueId, &data, nullptr);
@@ -194,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(bytes.data() + kConfigAt, data, kConfigSize);
   bytes.insert(bytes.end(), data + kConfigSize, data + kConfigSize + tail);
   const fuzz::LowBlock section(bytes.data(), bytes.size());
-  Relocate(section.get(), bytes.size(), kConfigAt, kConfigSize);
-  Relocate(section.get(), bytes.size(), sizeof(NpcData), tail);
+  section.RelocateMarkedWords(bytes.size(), kConfigAt, kConfigSize);
+  section.RelocateMarkedWords(bytes.size(), sizeof(NpcData), tail);
   const auto& npcData = *reinterpret_cast<const NpcData*>(section.get());
   const char* why = nullptr;
   if (!CheckNpcData(&npcData, section.get(), bytes.size(), &why)) return 0;
