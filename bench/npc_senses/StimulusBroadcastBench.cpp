@@ -23,6 +23,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "game/npc/threat/NpcPlanning.h"
+#include "game/npc/threat/StimulusReactionDelays.h"
 #include "game/physics/effects/BattleStimulus.h"
 #include "game/player/senses/SenseWorld.h"
 #include "tests/game/npc/NpcWorld.h"
@@ -36,10 +37,6 @@ constexpr float kSpread = 2000.0f;
 constexpr uint32_t kRoundMs = 100;
 constexpr int32_t kGunshot = 1;
 constexpr float kShotRange = 1200.0f;
-constexpr float kDelaySecondsPerUnit = 0.01f * 0.01f;
-constexpr float kNearerFriendDelay = 0.25f;
-constexpr float kFarFromNavigationDelay = 0.5f;
-constexpr float kReachSearchRadius = 50.0f;
 constexpr uint32_t kFirstListenerId = 100;
 
 const std::string kListenerLines =
@@ -188,17 +185,17 @@ void BM_StimulusBroadcastReference(benchmark::State& state) {
       const float dx = x[i] - shot.x, dy = y[i] - shot.y, dz = z[i] - shot.z;
       const float d2 = dx * dx + dy * dy + dz * dz;
       ++round.entries;
-      float delay = std::sqrt(d2) * kDelaySecondsPerUnit;
+      float delay = std::sqrt(d2) * kStimulusDelaySecondsPerUnit;
       bool friendNearer = false;
       for (uint32_t j = 0; j < count && !friendNearer; ++j) {
         if (j == i || liveNpc[j] == 0 || !relations.AreAlliancesFriendly(alliance[i], alliance[j])) continue;
         const float fx = x[j] - shot.x, fy = y[j] - shot.y, fz = z[j] - shot.z;
         friendNearer = fx * fx + fy * fy + fz * fz < d2;
       }
-      if (friendNearer) delay += kNearerFriendDelay;
+      if (friendNearer) delay += kStimulusNearerFriendDelay;
       zyn::Vector3 reachable;
-      if (!zyn::GetNavigationQueries().NearestNavigablePoint(shot, layer[i], kReachSearchRadius, &reachable))
-        delay += kFarFromNavigationDelay;
+      if (!zyn::GetNavigationQueries().NearestNavigablePoint(shot, layer[i], kStimulusReachSearchRadius, &reachable))
+        delay += kStimulusOffNavigationDelay;
       delays[i] = delay;
       ++round.delays;
     }

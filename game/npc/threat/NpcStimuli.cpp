@@ -6,6 +6,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/navigation/NavMover.h"
@@ -13,14 +14,14 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
-#include "platform/processor/PortableMath.h"
-#include "engine/core/math/Scalar.h"
 #include "game/npc/NpcFacing.h"
 #include "game/npc/threat/NpcPlanning.h"
 #include "game/npc/threat/NpcStimuli.h"
 #include "game/npc/threat/NpcThreatCounts.h"
+#include "game/npc/threat/StimulusReactionDelays.h"
 #include "game/physics/effects/BattleStimulus.h"
 #include "game/player/senses/SenseWorld.h"
+#include "platform/processor/PortableMath.h"
 
 namespace {
 
@@ -49,10 +50,6 @@ constexpr float kAlertedSeconds = 7.5f;
 constexpr float kInvestigatedRadiusSquared = 10000.0f;
 /// A noise this near (squared) an NPC on high alert becomes an alert for it and those after it.
 constexpr float kAlertNoiseRadiusSquared = 40000.0f;
-constexpr float kDelaySecondsPerUnit = 0.01f * 0.01f;
-constexpr float kNearerFriendDelay = 0.25f;
-constexpr float kFarFromNavigationDelay = 0.5f;
-constexpr float kReachSearchRadius = 50.0f;
 constexpr float kExplosiveFlight = 250.0f;
 constexpr uint32_t kExplosiveBlockMs = 5000;
 constexpr uint8_t kNoticeBySenses = 0x2;
@@ -202,7 +199,7 @@ void NpcComponent::OnStimulus(zyn::BattleStimulus& s) {
   if (entry != nullptr) GetNpcThreatCounts().NoteHeard(s.kind);
   if (entry == nullptr || !rule.alert) return;
 
-  float delay = std::sqrt(d2) * kDelaySecondsPerUnit;
+  float delay = std::sqrt(d2) * kStimulusDelaySecondsPerUnit;
   bool friendNearer = false;
   BattleConductor& conductor = BattleConductor::Get();
   zyn::SenseWorld& relations = zyn::GetSenseWorld();
@@ -214,14 +211,15 @@ void NpcComponent::OnStimulus(zyn::BattleStimulus& s) {
     friendNearer = npc != nullptr && npc != this && !npc->dead && relations.AreAlliancesFriendly(alliance, npc->alliance);
   }
   const bool reacts = ReactsToStimulus(entry->subId);
-  if (friendNearer) delay += kNearerFriendDelay;
+  if (friendNearer) delay += kStimulusNearerFriendDelay;
   else if (s.kind == kFriendKilled && !reacts) delay = 0.0f;
   if (!reacts) {
     zyn::Vector3 reachable;
     const float most = npcData->heardReachDistance;
-    if (!zyn::GetNavigationQueries().NearestNavigablePoint(entry->position, QueryLayer(), kReachSearchRadius, &reachable) ||
+    if (!zyn::GetNavigationQueries().NearestNavigablePoint(entry->position, QueryLayer(), kStimulusReachSearchRadius,
+                                                           &reachable) ||
         zyn::DistanceSquared3(reachable, entry->position) > most * most)
-      delay += kFarFromNavigationDelay;
+      delay += kStimulusOffNavigationDelay;
   }
   GetNpcPlanning().RaiseReactionDelay(*this, delay);
   if (entry->firstTime >= now) entry->firstTime = now + static_cast<uint32_t>(static_cast<int64_t>(delay * kNpcSecondsToMs)) - 1;
