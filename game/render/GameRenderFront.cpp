@@ -333,6 +333,8 @@ void GameRenderFront::Render() {
     current_ = kNoView;
     if (i == 0) break;
   }
+  // The overlays cover the whole screen, whichever views drew before them.
+  device->ResetViewport();
   RenderOverlays(*device);
   current_ = kNoView;
   // The lighting code accumulates each frame's fog before the frame is drawn: once drawn, it

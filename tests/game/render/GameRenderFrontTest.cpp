@@ -10,6 +10,7 @@
 #include "engine/render/device/FrameListener.h"
 #include "engine/render/models/LodFactor.h"
 #include "engine/render/null/NullRenderSurface.h"
+#include "engine/render/scene/CommonScene.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "game/player/Player.h"
@@ -61,11 +62,14 @@ struct SceneRecorder final : zyn::FrameListener {
   void OnSceneBegin(zyn::IRenderScene* scene) override {
     scenes.push_back(*scene->GetViewDesc());
     colourTargets.push_back(scene->GetColorTarget());
+    // Every scene the device begins is a common scene.
+    viewports.push_back(static_cast<zyn::CommonScene*>(scene)->GetKeptViewport());
   }
   void OnSceneEnd(zyn::IRenderScene*) override {}
   std::vector<float> frameSeconds;
   std::vector<zyn::SceneViewDesc> scenes;
   std::vector<zyn::IRenderSurface*> colourTargets;
+  std::vector<zyn::DeviceViewport> viewports;
 };
 
 // A front of its own on a recording device, with a host that records its calls.
@@ -127,15 +131,19 @@ TEST_F(GameRenderFrontTest, SideBySideViewsRenderInOrderWithTheirAspectAndFieldO
   EXPECT_EQ(host.viewRecordsSeen[1], &front.GetViewRecord(6));
   EXPECT_EQ(&front.GetViewRecord(-1), &front.GetViewRecord(0)) << "outside a view";
   EXPECT_EQ(&front.GetViewRecord(12), &front.GetViewRecord(0));
-  // Each view set its rectangle of the 1280 x 720 back buffer, the right half last, and had
-  // its drawables linked after it.
+  // Each view set its rectangle of the 1280 x 720 back buffer and had its drawables linked
+  // after it; its two scenes keep the rectangle for the back end, the overlays none.
   EXPECT_EQ(device.CountCalls("SetViewport"), 2u);
   EXPECT_EQ(device.CountCalls("LinkPendingDrawables"), 2u);
-  const zyn::DeviceViewport& last = device.GetViewport();
-  EXPECT_EQ(last.x, 640);
-  EXPECT_EQ(last.y, 0);
-  EXPECT_EQ(last.width, 640);
-  EXPECT_EQ(last.height, 720);
+  const auto rectangle = [](const zyn::DeviceViewport& v) {
+    return std::vector<int32_t>{v.x, v.y, v.width, v.height};
+  };
+  ASSERT_EQ(recorder.viewports.size(), 7u);
+  for (size_t scene : {0u, 1u}) EXPECT_EQ(rectangle(recorder.viewports[scene]), (std::vector<int32_t>{0, 0, 640, 720}));
+  for (size_t scene : {2u, 3u})
+    EXPECT_EQ(rectangle(recorder.viewports[scene]), (std::vector<int32_t>{640, 0, 640, 720}));
+  for (size_t scene : {4u, 5u, 6u}) EXPECT_FALSE(recorder.viewports[scene].IsSet()) << "overlay scene " << scene;
+  EXPECT_FALSE(device.GetViewport().IsSet()) << "the next frame's view 0 draws into the whole target";
 }
 
 TEST_F(GameRenderFrontTest, TheViewsTextGoesToTheLastPlayersViewOrTheFirstPlayersWhenShared) {
