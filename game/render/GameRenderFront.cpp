@@ -14,9 +14,12 @@
 #include "engine/render/scene/SceneViewDesc.h"
 #include "engine/render/scene/TransformPointByMatrix.h"
 #include "engine/scene/IScene.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
 #include "game/render/LeastSceneView.h"
 #include "game/render/ShaderConstants.h"
+#include "game/render/ViewUnits.h"
 
 namespace zyn {
 namespace {
@@ -194,7 +197,10 @@ float GameRenderFront::ComputeLodScale(int32_t view) {
   const bool match = GetGameRenderHost().GameMode() != 0;
   LodFactor = match ? std::fmin(DefaultLodFactor, 1.0f) : DefaultLodFactor;
   if (match) return 1.0f;
-  float scale = 1.0f;
+  // The first player's unit sets the detail, blended toward the neighbours near its portals.
+  PlayerList& players = GetPlayerList();
+  const StreamUnit* unit = players.Count() > 0 ? LoadedUnitOf(players.At(0).instance) : nullptr;
+  float scale = unit != nullptr ? BlendedUnitLodValue(*unit) : 1.0f;
   const OverrideLayers layers = views_[index].overrides.GetLayers(kOverrideLODScale);
   for (int32_t layer = kOverrideLayerCount - 1; layer >= 0; --layer) {
     if (!(layers.weights[layer] > 0.0f)) continue;
