@@ -103,6 +103,8 @@ void GameRenderFront::InitViews() {
 
 void GameRenderFront::ResetViewEffects() {
   for (GameRenderView& view : views_) {
+    view.cameraEffects.StopAllNow();
+    view.cameraEffects.globalScale = 1.0f;
     view.applyCameraEffects = true;
     view.overrides.Reset();
   }
@@ -111,7 +113,10 @@ void GameRenderFront::ResetViewEffects() {
 void GameRenderFront::Update(float frameTime, float secondValue) {
   frameTime_ = frameTime;
   frameSeconds_ = secondValue;
-  for (GameRenderView& view : views_) view.overrides.Advance(frameTime);
+  for (GameRenderView& view : views_) {
+    view.overrides.Advance(frameTime);
+    if (view.active && view.applyCameraEffects) view.cameraEffects.Step(frameTime, secondValue);
+  }
 }
 
 int32_t GameRenderFront::ViewIndex(int32_t view) const {
@@ -230,8 +235,11 @@ void GameRenderFront::SetupViews() {
     params.previousViewMatrix = params.viewMatrix;
     const uint32_t key = static_cast<uint32_t>(i);
     view.camera = cameras.Find(key);
-    // The camera system's render state already carries the view's camera shakes.
+    // The camera system's render state carries its cameras' shakes; the view adds its own
+    // once, to this copy, so neither set is applied twice.
     cameras.GetViewRenderState(&view.cameraSettings, key);
+    if (view.applyCameraEffects && view.cameraEffects.HasActiveSlots())
+      view.cameraSettings.Finalize(&view.cameraEffects);
     params.viewMatrix = view.cameraSettings.transform;
     params.fieldOfView = ComputeFieldOfView(i, false);
     params.lodScale = ComputeLodScale(i);

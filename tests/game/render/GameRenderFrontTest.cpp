@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/components/CameraComponentArray.h"
+#include "engine/camera/shake/CameraShakeRecord.h"
 #include "engine/render/device/FrameListener.h"
 #include "engine/render/models/LodFactor.h"
 #include "engine/render/null/NullRenderSurface.h"
@@ -18,6 +20,7 @@
 #include "game/render/GameRenderHost.h"
 #include "game/render/RenderOverrides.h"
 #include "tests/support/TestRenderDevice.h"
+#include "tools/packer/CameraShakeWriter.h"
 
 namespace game_render_front_test {
 
@@ -271,6 +274,52 @@ TEST_F(GameRenderFrontTest, AMatchClampsTheLodFactorToOneAndKeepsFullDetail) {
   EXPECT_FLOAT_EQ(zyn::LodFactor, 1.5f);
   zyn::DefaultLodFactor = savedDefault;
   zyn::LodFactor = savedFactor;
+}
+
+// A shake that moves the camera along x from its first tick, until stopped.
+std::vector<uint8_t> SidewaysShake() {
+  packer::CameraShakeSource source;
+  source.positionX = {2.0f, false};
+  source.positionSpring = {30.0f, 0.4f, 1.0f, 0.01f, 0.0f};
+  source.fieldOfView = {1.0f, false};
+  source.fieldOfViewSpring = {20.0f, 0.5f, 1.0f, 0.01f, 0.0f};
+  return packer::WriteCameraShakeRecord(source);
+}
+
+TEST_F(GameRenderFrontTest, TheViewsCameraEffectsShakeItsCopiedCameraOnceWhileApplied) {
+  const std::vector<uint8_t> bytes = SidewaysShake();
+  const char* error = nullptr;
+  const zyn::CameraShakeRecord* shake = zyn::ReadCameraShakeRecord(bytes.data(), bytes.size(), &error);
+  ASSERT_NE(shake, nullptr) << error;
+  GameRenderView& view = front.GetViewRecord(0);
+  ASSERT_GE(view.cameraEffects.Start(shake, 1.0f), 0);
+  constexpr float kStep = 1.0f / 30.0f;
+  for (int frame = 0; frame < 4; ++frame) front.Update(kStep, kStep);
+  zyn::CameraState expected;
+  zyn::GetCameraComponentArray().GetViewRenderState(&expected, 0);
+  const zyn::CameraState unshaken = expected;
+  expected.Finalize(&view.cameraEffects);
+  ASSERT_NE(expected.position.x, unshaken.position.x) << "the shake has moved the camera";
+  front.Render();
+  EXPECT_FLOAT_EQ(view.cameraSettings.position.x, expected.position.x) << "shaken once, over the camera's state";
+  EXPECT_FLOAT_EQ(view.cameraSettings.fieldOfView, expected.fieldOfView);
+  EXPECT_FLOAT_EQ(view.params.viewMatrix.m[3][0], expected.transform.m[3][0]);
+
+  // Without apply-camera-effects the set neither steps nor shakes the view.
+  view.applyCameraEffects = false;
+  const float remainder = view.cameraEffects.GetRemainder(0);
+  const zyn::Vector4 offset = view.cameraEffects.GetSlot(0).positionOffset;
+  front.Update(kStep, kStep);
+  EXPECT_EQ(view.cameraEffects.GetSlot(0).positionOffset.x, offset.x);
+  EXPECT_EQ(view.cameraEffects.GetRemainder(0), remainder);
+  front.Render();
+  EXPECT_FLOAT_EQ(view.cameraSettings.position.x, unshaken.position.x);
+
+  view.cameraEffects.globalScale = 0.5f;
+  front.ResetViewEffects();
+  EXPECT_TRUE(view.applyCameraEffects);
+  EXPECT_FALSE(view.cameraEffects.HasActiveSlots());
+  EXPECT_FLOAT_EQ(view.cameraEffects.globalScale, 1.0f);
 }
 
 TEST_F(GameRenderFrontTest, SetUpCopiesTheViewMatrixIntoThePreviousOneAndTheDrawnFrameClearsTheFog) {
