@@ -79,7 +79,10 @@ GameRenderFront& GameRenderFront::Get() {
   return front;
 }
 
-GameRenderFront::GameRenderFront() { InitViews(); }
+GameRenderFront::GameRenderFront() {
+  globalProjection_.SetIdentity();
+  InitViews();
+}
 
 void GameRenderFront::InitViews() {
   current_ = kNoView;
@@ -278,8 +281,24 @@ bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameVie
   return true;
 }
 
+void GameRenderFront::SetSceneDrawMasks(int32_t set) {
+  if (set >= 0 && set < kSceneDrawMaskSetCount) drawMaskSet_ = set;
+}
+
+void GameRenderFront::SetWorldCameraFromSettings(const GameRenderView& view) {
+  // The settings' transform is already in the view convention the scene takes (second axis
+  // down the screen), as the view's own matrix is.
+  worldCamera_.matrix = view.cameraSettings.transform;
+  worldCamera_.nearPlane = views_[0].params.nearPlane;
+  worldCamera_.farPlane = views_[0].params.farPlane;
+  worldCamera_.fieldOfView = view.cameraSettings.fieldOfView;
+  worldCamera_.aspectRatio = GetGameRenderHost().AspectRatio();
+}
+
 bool GameRenderFront::BeginViewScene(CommonRenderDevice& device, const GameRenderView& view) {
   if (!BeginParamsScene(device, view.params)) return false;
+  SetWorldCameraFromSettings(view);
+  SetSceneDrawMasks(0);
   int32_t width = 0;
   int32_t height = 0;
   device.GetBackBufferSize(&width, &height);
@@ -291,12 +310,14 @@ void GameRenderFront::FinishView(CommonRenderDevice& device, GameRenderView& vie
   GameRenderHost& host = GetGameRenderHost();
   if (sceneOpen) {
     if (const IRenderScene* scene = device.GetCurrentScene()) view.projection = *scene->GetProjectionMatrix();
+    globalProjection_ = view.projection;
     ApplyFog(view);
     CountPostProcessDrawables(device);
     host.RenderFlashPass(GameRenderHost::kFlashPassView);
     device.EndScene();
   }
   if (BeginParamsScene(device, OverlayParamsOf(view.params))) {
+    SetSceneDrawMasks(0);
     SelectPlayerViews();
     host.FlushDebugText(0);
     host.RunStreamingCallback();

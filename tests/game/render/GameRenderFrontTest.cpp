@@ -276,6 +276,29 @@ TEST_F(GameRenderFrontTest, AMatchClampsTheLodFactorToOneAndKeepsFullDetail) {
   zyn::LodFactor = savedFactor;
 }
 
+TEST_F(GameRenderFrontTest, AViewsSceneSetsTheWorldCameraAndMaskSetAndItsFinishTheGlobalProjection) {
+  EXPECT_EQ(front.GetSceneDrawMaskSet(), -1) << "before any view";
+  front.SetFarPlane(0, 1000.0f);
+  host.aspect = 1.5f;
+  front.Render();
+  const GameRenderView& view = front.GetViewRecord(0);
+  const zyn::WorldCameraRecord& camera = front.GetWorldCamera();
+  EXPECT_EQ(std::memcmp(&camera.matrix, &view.params.viewMatrix, sizeof(zyn::Matrix)), 0)
+      << "the matrix the view's scene takes";
+  EXPECT_FLOAT_EQ(camera.nearPlane, zyn::GameViewParams::kDefaultNear);
+  EXPECT_FLOAT_EQ(camera.farPlane, 1000.0f);
+  EXPECT_FLOAT_EQ(camera.fieldOfView, view.cameraSettings.fieldOfView);
+  EXPECT_FLOAT_EQ(camera.aspectRatio, 1.5f) << "the display's, not the view's";
+  EXPECT_EQ(std::memcmp(&front.GetGlobalProjection(), &view.projection, sizeof(zyn::Matrix)), 0);
+  EXPECT_NE(front.GetGlobalProjection().m[2][3], 0.0f) << "the scene's perspective, not the identity";
+  EXPECT_EQ(front.GetSceneDrawMaskSet(), 0);
+  EXPECT_EQ(zyn::kSceneDrawMaskSets[0].first, 0x1000000u);
+  front.SetSceneDrawMasks(2);
+  front.SetSceneDrawMasks(3);  // no such set
+  front.SetSceneDrawMasks(-1);
+  EXPECT_EQ(front.GetSceneDrawMaskSet(), 2);
+}
+
 // A shake that moves the camera along x from its first tick, until stopped.
 std::vector<uint8_t> SidewaysShake() {
   packer::CameraShakeSource source;
