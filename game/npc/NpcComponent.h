@@ -416,6 +416,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// `range` grown by the horizontal speed of an `other` moving faster than 25 a second
   /// within 45 degrees of towards `point`.
   float ApproachRange(const zyn::Vector3& point, zyn::Instance* other, float range);
+  /// Whether the NPC may fire from `mount` at `other` (null: the squad's target, else its
+  /// own; none: yes): beyond the minimum range (negative: the definition's), within its
+  /// attack range, the mount's yaw limit and the definition's pitch limit.
+  bool CanFireFrom(zyn::Instance* mount, zyn::Instance* other, float minRange);
   /// The data block of `other`'s interaction entry: ids 2 (20 first) and 20, 12, 21, 22;
   /// null for another id or without the entry.
   const NpcInteractionEntry* InteractionData(zyn::Instance* other, uint32_t id) const;

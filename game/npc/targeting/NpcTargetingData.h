@@ -37,6 +37,13 @@ inline constexpr uint32_t kNpcFinisherGate = 0x20;
 /// The share of her maximum health at or below which a player counts as weakened.
 inline constexpr uint32_t kNpcWeakenedShareOffset = 0x7C4;
 
+/// A mounted shot's minimum range: plain, with the long-range flag (bit 1), and with bit 18
+/// too; its pitch limit in degrees.
+inline constexpr uint32_t kNpcMountMinimumRangeOffset = 0x9E0;
+inline constexpr uint32_t kNpcLongMinimumRangeOffset = 0x838;
+inline constexpr uint32_t kNpcMountAlternativeRangeOffset = 0xAA0;
+inline constexpr uint32_t kNpcMountPitchLimitOffset = 0x814;
+
 /// A target faster than this (units per second, horizontally) is led and grows an approach range.
 inline constexpr float kNpcMovingTargetSpeed = 25.0f;
 

@@ -11,6 +11,7 @@
 #include "engine/instance/InstancePlacementParts.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/targeting/NpcTargetEntries.h"
+#include "game/npc/targeting/NpcWeaponMounts.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "tests/game/npc/NpcWorld.h"
@@ -286,6 +287,60 @@ TEST_F(NpcTargetScoringTest, AFastTargetIsLedAndItsApproachGrowsTheRange) {
     EXPECT_FLOAT_EQ(npc->ApproachRange(mount, &runner, 300.0f), c.range) << c.why;
   }
   EXPECT_EQ(npc->ApproachRange(mount, nullptr, 300.0f), 300.0f);
+}
+
+TEST(NpcMountedFireTest, AMountFiresBeyondItsGrownMinimumRangeWithinItsLimits) {
+  test::NpcWorld world{std::string(kScorerLines) +
+                       "npc attack-range 2000\n"
+                       "npc mount-minimum-range 300\n"
+                       "npc mount-pitch-limit 30\n"};
+  MovingBodies bodies;
+  zyn::ScopedService<zyn::InstancePlacementParts> useBodies{zyn::InstancePlacementPartsSlot(), bodies};
+  NpcComponent* gunner = world.Spawn(10, {0, 0, 0, 0});
+  ASSERT_NE(gunner, nullptr);
+  zyn::Instance& mount = world.AddInstance(20, {0, 0, 0, 0});  // faces -y, as placed without rotation
+  EXPECT_TRUE(gunner->CanFireFrom(&mount, nullptr, -1.0f)) << "no target at all";
+  const struct {
+    zyn::Vector3 at;
+    zyn::Vector3 velocity;
+    bool fires;
+    const char* why;
+  } cases[] = {
+      {{0, -300, 0, 0}, {}, false, "at the minimum range"},
+      {{0, -301, 0, 0}, {}, true, "just beyond it"},
+      {{0, -340, 0, 0}, {0, 40, 0, 0}, false, "approaching at 40: 40 more"},
+      {{0, -341, 0, 0}, {0, 40, 0, 0}, true, "beyond the grown range"},
+      {{0, -2001, 0, 0}, {}, false, "beyond the attack range"},
+      {{0, -1000, 600, 0}, {}, false, "pitched above 30 degrees"},
+      {{0, -1000, 500, 0}, {}, true, "below it"},
+  };
+  uint32_t id = 30;
+  for (const auto& c : cases) {
+    bodies.velocity = c.velocity;
+    zyn::Instance& target = world.SpawnHostile(id++, c.at);
+    EXPECT_EQ(gunner->CanFireFrom(&mount, &target, -1.0f), c.fires) << c.why;
+  }
+}
+
+// A mount that turns at most 30 degrees either way.
+class NarrowMounts final : public NpcWeaponMounts {
+ public:
+  zyn::Instance& FiringMount(zyn::Instance& mount) override { return mount; }
+  float YawLimitDegrees(zyn::Instance&) override { return 30.0f; }
+};
+
+TEST(NpcMountedFireTest, AMountsYawLimitKeepsTargetsToItsSide) {
+  test::NpcWorld world{std::string(kScorerLines) + "npc attack-range 2000\nnpc mount-pitch-limit 90\n"};
+  NarrowMounts narrow;
+  zyn::ScopedService<NpcWeaponMounts> useMounts{NpcWeaponMountsSlot(), narrow};
+  NpcComponent* gunner = world.Spawn(10, {0, 0, 0, 0});
+  zyn::Instance& mount = world.AddInstance(20, {0, 0, 0, 0});
+  zyn::Instance& ahead = world.SpawnHostile(30, {500, -1000, 0, 0});  // about 26.6 degrees aside
+  zyn::Instance& aside = world.SpawnHostile(31, {700, -1000, 0, 0});  // about 35 degrees
+  EXPECT_TRUE(gunner->CanFireFrom(&mount, &ahead, 100.0f));
+  EXPECT_FALSE(gunner->CanFireFrom(&mount, &aside, 100.0f));
+  gunner->SetTarget(&aside);
+  EXPECT_FALSE(gunner->CanFireFrom(&mount, nullptr, 100.0f)) << "no target given: its own";
 }
 
 TEST_F(NpcTargetScoringTest, InteractionDataAndUseLimitsByIdAndKind) {
