@@ -14,6 +14,7 @@
 #include "game/npc/targeting/NpcWeaponMounts.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
+#include "game/player/services/camera/PlayerCameraService.h"
 #include "tests/game/npc/NpcWorld.h"
 #include "tests/support/InstanceFrameFakes.h"
 
@@ -238,6 +239,36 @@ TEST_F(NpcTargetScoringTest, AimPartsOfAMarkerNameSegmentsAndAPartPastTheListAim
   npc->AimAt(&tank, &point, &direction);
   EXPECT_EQ(point.x, 1000.0f) << "not the local player: its position";
   EXPECT_EQ(direction.y, 1.0f) << "and the direction of its first aim part";
+}
+
+// One camera view for every player: at (0, 0, 170) looking along +x.
+class FixedView final : public zyn::PlayerCameraService {
+ public:
+  void SetFreeMode(zyn::Instance&, bool) override {}
+  bool GetView(zyn::Instance&, zyn::PlayerCameraView* out) override {
+    *out = {};
+    out->world.Build({0, -1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 0}, {0, 0, 170, 0});
+    return true;
+  }
+  void BindView(zyn::Instance&, int32_t, int32_t) override {}
+  void RemoveCamera(zyn::Instance&) override {}
+};
+
+TEST_F(NpcTargetScoringTest, TheOnlyLocalPlayerIsAimedAtThroughHerView) {
+  FixedView camera;
+  zyn::ScopedService<zyn::PlayerCameraService> useCamera{zyn::PlayerCameraServiceSlot(), camera};
+  zyn::Instance& hero = Player(40, {500, 0, 0, 0});
+  zyn::Vector3 point{}, direction{};
+  npc->AimAt(&hero, &point, &direction);
+  EXPECT_EQ(point.z, 170.0f) << "her view's point";
+  EXPECT_EQ(direction.x, 1.0f) << "her view's axis";
+  zyn::Instance& crate = Neutral(20, {300, 0, 0, 0});
+  npc->AimAt(&crate, &point, nullptr);
+  EXPECT_EQ(point.x, 300.0f) << "another target: its position";
+
+  Player(41, {900, 0, 0, 0});
+  npc->AimAt(&hero, &point, &direction);
+  EXPECT_EQ(point.x, 500.0f) << "two local players: her position";
 }
 
 // One body velocity for every instance.
