@@ -75,12 +75,6 @@ void FreeInstanceSlot(uint32_t slotIndex) {
   pool.Free(instance);
 }
 
-Instance* GetInstance(InstanceHandle handle) { return FindInstance(handle.slotIndex, handle.uniqueId); }
-
-Instance* FindInstance(uint32_t slotIndex, uint32_t uniqueId) {
-  return GetInstancePool().Get(MakeHandle(slotIndex, uniqueId));
-}
-
 InstanceHandle HandleOf(const Instance* instance) { return instance != nullptr ? instance->handle : InstanceHandle{0, 0}; }
 
 uint32_t GetInstanceCount() { return GetInstancePool().Count(); }

@@ -45,10 +45,12 @@ Instance* AllocateInstance();
 /// Clears the slot's birth serial and handle and frees it; nothing for a free slot.
 void FreeInstanceSlot(uint32_t slotIndex);
 
+/// GetInstance({slotIndex, uniqueId}). Inline: handle look-ups run in the game's hot loops.
+inline Instance* FindInstance(uint32_t slotIndex, uint32_t uniqueId) {
+  return g_instancePool.Get(MakeHandle(slotIndex, uniqueId));
+}
 /// The instance of a handle, or null when the handle is {0, 0}, out of range or stale.
-Instance* GetInstance(InstanceHandle handle);
-/// GetInstance({slotIndex, uniqueId}).
-Instance* FindInstance(uint32_t slotIndex, uint32_t uniqueId);
+inline Instance* GetInstance(InstanceHandle handle) { return FindInstance(handle.slotIndex, handle.uniqueId); }
 /// The handle of an instance; {0, 0} for null.
 InstanceHandle HandleOf(const Instance* instance);
 

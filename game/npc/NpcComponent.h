@@ -49,6 +49,7 @@ class NpcEventListener;
 class NpcStateControl;
 struct MuzzleMarker;
 struct NpcInteractionOffer;
+struct NpcInteractionEntry;
 
 /// What a command of scripts and level logic asks (IssueCommand): a move's goal and its two
 /// flags and floats, a turn's point, a follow's mode and instance, a state request's value.
@@ -390,6 +391,42 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool IsFriendlyTo(const zyn::Instance* other) const;
   /// Broadcasts the hit-NPC notification that names the other NPC's relation to this one.
   void NotifyHitNpc(const NpcComponent& other) const;
+
+  // --- Target scoring and aiming (targeting/) ---
+  /// How attractive `other` is as a target, lower is better; the largest finite float for
+  /// one that is no target (a non-hostile without an attack priority marker).
+  float ThreatScore(zyn::Instance* other);
+  /// Whether the NPC may attack `other` with the attack kind: a player's state control
+  /// forbids by property, another target's attack priority marker allows by its flags.
+  bool CanAttackWith(zyn::Instance* other, int32_t attackKind);
+  /// Whether `other` is within the definition's attack range (the squad's cap, the extra
+  /// range just after a shot), or offers the NPC an interaction entry.
+  bool InAttackRange(zyn::Instance* other);
+  /// Whether the NPC's health lets it take on `candidate` (never while its squad walks waypoints).
+  bool HealthAllows(const zyn::Instance* candidate);
+  /// Where to aim at `other`: the segment of aim part `part` (0 when negative) of its attack
+  /// priority marker, else its aim point; and the forward direction there.
+  zyn::Vector3 AimPoint(zyn::Instance* other, int32_t part);
+  zyn::Vector3 AimDirection(zyn::Instance* other, int32_t part);
+  /// The point and direction to aim at `other`: the only local player's view when she is
+  /// the target, else its position and AimDirection(other, -1).
+  void AimAt(zyn::Instance* other, zyn::Vector3* outPoint, zyn::Vector3* outDirection);
+  /// AimPoint(other, -1) run ahead along the velocity of a target moving faster than 25 a second.
+  zyn::Vector3 LeadPoint(zyn::Instance* other);
+  /// `range` grown by the horizontal speed of an `other` moving faster than 25 a second
+  /// within 45 degrees of towards `point`.
+  float ApproachRange(const zyn::Vector3& point, zyn::Instance* other, float range);
+  /// Whether the NPC may fire from `mount` at `other` (null: the squad's target, else its
+  /// own; none: yes): beyond the minimum range (negative: the definition's), within its
+  /// attack range, the mount's yaw limit and the definition's pitch limit.
+  bool CanFireFrom(zyn::Instance* mount, zyn::Instance* other, float minRange);
+  /// The data block of `other`'s interaction entry: ids 2 (20 first) and 20, 12, 21, 22;
+  /// null for another id or without the entry.
+  const NpcInteractionEntry* InteractionData(zyn::Instance* other, uint32_t id) const;
+  /// How often the NPC may use the entry of that id.
+  int32_t UseLimit(const NpcInteractionEntry* entry, uint32_t id) const;
+  /// Stamps the NPC's shot: for a while its attack range reaches further.
+  void NoteShotFired();
 
   // --- Stimuli (threat/NpcStimuli.cpp) ---
   /// One NPC's answer to a stimulus the battle conductor passes on: whether it cares (by kind
@@ -990,6 +1027,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   uint32_t spawnTime = 0;
   uint32_t markTime = 0;
   uint32_t shotAtTime = 0;
+  uint32_t lastShotTime = 0;  ///< when the NPC last fired; 0: never
   uint32_t attackDelayUntil = 0;
   uint32_t aimEvadeUntil = 0;
   uint32_t aimEvadeChecks[2] = {0, 0};

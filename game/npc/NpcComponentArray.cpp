@@ -50,8 +50,13 @@ const NpcPlacementOverride* PlacementOf(const zyn::Instance& instance, bool* ref
 }  // namespace
 
 NpcComponentStore& NpcComponentArray() {
-  static NpcComponentStore array;
-  array.updater = &NpcFrameUpdater();  // the frame's pass finds the array by name and runs this
+  // The frame's pass finds the array by name and runs its updater. Set once: every component
+  // look-up comes through here.
+  static NpcComponentStore& array = []() -> NpcComponentStore& {
+    static NpcComponentStore store;
+    store.updater = &NpcFrameUpdater();
+    return store;
+  }();
   return array;
 }
 

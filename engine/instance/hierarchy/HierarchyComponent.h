@@ -127,6 +127,8 @@ inline constexpr uint8_t kPointSignedBone = 0;
 /// instance's segment with its key. False for a null instance, a bone outside the pose, a
 /// missing segment or another kind (out untouched).
 bool ResolvePointSpecMatrix(Matrix* out, Instance* instance, const MarkerReference& point);
+/// The translation of that matrix (w 0), read in place for a bone; false as above.
+bool ResolvePointSpecPosition(Vector3* out, Instance* instance, const MarkerReference& point);
 
 /// The instance's parent in the attachment tree; null without one or without a component.
 Instance* HierarchyParentOf(const Instance* instance);

@@ -60,14 +60,35 @@ void HierarchyComponent::ApplyAttachment(Matrix* pose, uint32_t count) const {
   ApplyAttachmentCorrection(pose, count, hasOwn ? &own : nullptr, target);
 }
 
-bool ResolvePointSpecMatrix(Matrix* out, Instance* instance, const MarkerReference& point) {
-  if (point.kind == kPointSignedBone) return FindInstanceSegmentMatrix(instance, kSegmentBone, point.index, *out);
-  if (point.kind == kMarkerReferenceKey) return FindInstanceSegmentMatrix(instance, kSegmentKey, point.index, *out);
-  if (point.kind != kMarkerReferenceBone || instance == nullptr) return false;
+namespace {
+
+// The matrix a point reference names: a bone's in place, a keyed segment's in `scratch`;
+// null when there is none.
+const Matrix* PointSpecMatrix(Instance* instance, const MarkerReference& point, Matrix& scratch) {
+  if (instance == nullptr) return nullptr;
+  if (point.kind == kPointSignedBone) return CurrentBoneMatrix(instance, point.index);
+  if (point.kind == kMarkerReferenceKey)
+    return FindInstanceSegmentMatrix(instance, kSegmentKey, point.index, scratch) ? &scratch : nullptr;
   // Kind 1 reads its index as unsigned: bones past 32767 stay reachable.
-  const Matrix* matrix = CurrentBoneMatrix(instance, static_cast<uint16_t>(point.index));
+  if (point.kind == kMarkerReferenceBone) return CurrentBoneMatrix(instance, static_cast<uint16_t>(point.index));
+  return nullptr;
+}
+
+}  // namespace
+
+bool ResolvePointSpecMatrix(Matrix* out, Instance* instance, const MarkerReference& point) {
+  Matrix scratch;
+  const Matrix* matrix = PointSpecMatrix(instance, point, scratch);
   if (matrix == nullptr) return false;
   *out = *matrix;
+  return true;
+}
+
+bool ResolvePointSpecPosition(Vector3* out, Instance* instance, const MarkerReference& point) {
+  Matrix scratch;
+  const Matrix* matrix = PointSpecMatrix(instance, point, scratch);
+  if (matrix == nullptr) return false;
+  *out = {matrix->m[3][0], matrix->m[3][1], matrix->m[3][2], 0.0f};
   return true;
 }
 

@@ -124,10 +124,7 @@ Matrix UsableObjectFrame(const UsableObject& object) {
 }
 
 bool MarkerPosition(Instance* instance, const MarkerReference& marker, Vector3* out) {
-  Matrix matrix;
-  if (!ResolvePointSpecMatrix(&matrix, instance, marker)) return false;
-  *out = {matrix.m[3][0], matrix.m[3][1], matrix.m[3][2], 0.0f};
-  return true;
+  return ResolvePointSpecPosition(out, instance, marker);
 }
 
 float NearestPlayerDistance(const Vector3& point) {

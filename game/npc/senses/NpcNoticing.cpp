@@ -72,9 +72,7 @@ void NpcComponent::RememberInstance(zyn::Instance* remembered, float seconds) {
 
 bool NpcComponent::CanSense(const zyn::Vector3& point, float extraAwareness, float extraRange, zyn::Instance* source,
                             bool useSenses, int32_t stimulusKind) {
-  NpcSightQuery query;
-  query.Init(*this, nullptr);
-  const zyn::Vector3 from = query.GetStartPoint();
+  const zyn::Vector3 from = NpcEyePoint(*this);
   const float awareness = rangeSetting + extraAwareness;
   if (awareness > 0.0f && awareness * awareness >= zyn::DistanceSquared3(from, point)) return true;
   if (!useSenses) return false;

@@ -137,11 +137,7 @@ zyn::Vector3 NpcSightQuery::GetStartPoint() const {
     return Plus(base, zyn::TransformVector(body, world));
   }
   const uint32_t* marker = eyeMarker != nullptr ? eyeMarker : data != nullptr ? &data->eyeMarker : nullptr;
-  zyn::Vector3 eye;
-  if (npc != nullptr && marker != nullptr && GetMarkerRefPosition(*npc, *marker, &eye))
-    return Plus(base, Minus(eye, npc->position));
-  base.z += eyeHeight;
-  return base;
+  return AtEyeOf(base, npc, marker, eyeHeight);
 }
 
 bool NpcSightQuery::Test(zyn::Vector3* outPoint) {
@@ -225,6 +221,21 @@ bool GetMuzzleOffset(const MuzzleMarker* marker, const NpcComponent* npc, zyn::V
   offset.w = 0.0f;
   *out = zyn::TransformVector(offset, marker->world);
   return true;
+}
+
+zyn::Vector3 AtEyeOf(zyn::Vector3 base, zyn::Instance* looker, const uint32_t* marker, float eyeHeight) {
+  base.w = 0.0f;
+  zyn::Vector3 eye;
+  if (looker != nullptr && marker != nullptr && GetMarkerRefPosition(*looker, *marker, &eye))
+    return Plus(base, Minus(eye, looker->position));
+  base.z += eyeHeight;
+  return base;
+}
+
+zyn::Vector3 NpcEyePoint(const NpcComponent& npc) {
+  const zyn::Vector3 base = npc.instance != nullptr ? npc.instance->position : zyn::Vector3{};
+  const uint32_t* marker = npc.npcData != nullptr ? &npc.npcData->eyeMarker : nullptr;
+  return AtEyeOf(base, npc.instance, marker, NpcSightQuery::kDefaultEyeHeight);
 }
 
 bool GetMarkerRefPosition(zyn::Instance& instance, uint32_t markerWord, zyn::Vector3* out) {

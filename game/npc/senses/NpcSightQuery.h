@@ -89,6 +89,13 @@ struct NpcSightQuery {
   void Start(zyn::Instance* looker, NpcComponent* component, zyn::Instance* towards);
 };
 
+/// `base` moved by the looker's eye: by the eye marker's offset from the looker's position when
+/// the marker resolves, else `eyeHeight` up (null looker or marker: up).
+zyn::Vector3 AtEyeOf(zyn::Vector3 base, zyn::Instance* looker, const uint32_t* marker, float eyeHeight);
+/// Where an NPC's own sight starts: the start point of a query from it with no options, the
+/// same point without building one (every listener of a stimulus asks it).
+zyn::Vector3 NpcEyePoint(const NpcComponent& npc);
+
 /// The world offset from a weapon marker's origin to its muzzle; false only without a marker,
 /// or when it has no definition and there is no NPC component.
 bool GetMuzzleOffset(const MuzzleMarker* marker, const NpcComponent* npc, zyn::Vector3* out, int32_t index);

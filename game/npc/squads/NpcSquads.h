@@ -30,6 +30,14 @@ struct NpcSquadJoinData {
   int32_t spawnGroup = -1;  ///< the founded squad's group; negative: the NPC's own
 };
 
+/// What a squad's settings say of its members' attack range.
+struct NpcSquadAttackSettings {
+  static constexpr uint32_t kRefusesHangingPlayer = 0x4;  ///< of `flags`
+  static constexpr uint32_t kMembersInRange = 0x10;       ///< of `flags`: members may count as in range
+  uint32_t flags = 0;
+  float rangeCap = 0.0f;  ///< the most a member's attack range may be
+};
+
 class NpcSquads {
  public:
   virtual ~NpcSquads() = default;
@@ -68,6 +76,8 @@ class NpcSquads {
   virtual bool Waypoints(zyn::Instance& squadObject, zyn::UnitMarkerRef* set, int32_t* index) = 0;
   /// Whether the squad lets one more of its members engage a sighted enemy.
   virtual bool AllowsEngagingMember(zyn::Instance& squadObject) = 0;
+  /// Its settings of its members' attack range.
+  virtual NpcSquadAttackSettings AttackSettings(zyn::Instance& squadObject) = 0;
 };
 
 class LeastNpcSquads final : public NpcSquads {
@@ -87,6 +97,7 @@ class LeastNpcSquads final : public NpcSquads {
   float LeaderPathPenalty(zyn::Instance&) override { return -1.0f; }
   bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
   bool AllowsEngagingMember(zyn::Instance&) override { return true; }
+  NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
 };
 
 zyn::ServiceSlot<NpcSquads>& NpcSquadsSlot();

@@ -204,9 +204,12 @@ void NpcComponent::OnStimulus(zyn::BattleStimulus& s) {
   BattleConductor& conductor = BattleConductor::Get();
   zyn::SenseWorld& relations = zyn::GetSenseWorld();
   for (uint32_t i = 0; i < conductor.GetNumIndividuals() && !friendNearer; ++i) {
-    // The distance first: it rules most individuals out before their component is looked up.
+    // Only NPCs count, then the distance: together they rule most individuals out before
+    // their component is looked up.
     const zyn::Instance* other = conductor.GetIndividualAt(i);
-    if (other == nullptr || !(zyn::DistanceSquared3(other->position, at) < d2)) continue;
+    if (other == nullptr || (other->flags & zyn::Instance::kNpcFlag) == 0 ||
+        !(zyn::DistanceSquared3(other->position, at) < d2))
+      continue;
     const NpcComponent* npc = GetInstanceNpcComponent(other);
     friendNearer = npc != nullptr && npc != this && !npc->dead && relations.AreAlliancesFriendly(alliance, npc->alliance);
   }

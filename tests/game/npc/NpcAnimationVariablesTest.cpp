@@ -43,6 +43,7 @@ class FlaggedSquads final : public NpcSquads {
   float LeaderPathPenalty(zyn::Instance&) override { return -1.0f; }
   bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
   bool AllowsEngagingMember(zyn::Instance&) override { return true; }
+  NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
   uint32_t flags = 0;
 };
 

@@ -64,6 +64,7 @@ class ScriptedSquads final : public NpcSquads {
   bool IsLeader(zyn::Instance&, const NpcComponent& npc) override { return &npc == leader; }
   float LeaderPathPenalty(zyn::Instance&) override { return leaderPenalty; }
   bool AllowsEngagingMember(zyn::Instance&) override { return true; }
+  NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
   bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef* set, int32_t* index) override {
     *set = squadSet;
     *index = squadIndex;

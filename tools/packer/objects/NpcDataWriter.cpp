@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "game/npc/targeting/NpcTargetingData.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {
@@ -170,6 +171,21 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"engage-flags", offsetof(NpcData, engageFlags), NpcWord::kUint},
     {"engage-distance", offsetof(NpcData, engageDistance), NpcWord::kFloat},
     {"interaction-count-limit", offsetof(NpcData, interactionCountLimit), NpcWord::kInt},
+    {"lead-seconds", kNpcLeadSecondsOffset, NpcWord::kFloat},
+    {"damage-window-near", kNpcDamageWindowNearOffset, NpcWord::kFloat},
+    {"damage-window-far", kNpcDamageWindowFarOffset, NpcWord::kFloat},
+    {"damage-threshold", kNpcDamageThresholdOffset, NpcWord::kInt},
+    {"attack-flags", kNpcAttackFlagsOffset, NpcWord::kUint},
+    {"health-floor", kNpcHealthFloorOffset, NpcWord::kFloat},
+    {"attack-range-value", kNpcAttackRangeValueOffset, NpcWord::kFloat},
+    {"attack-extra-range", kNpcAttackExtraRangeOffset, NpcWord::kFloat},
+    {"player-score-factor", kNpcPlayerScoreFactorOffset, NpcWord::kFloat},
+    {"attack-kind-flags", kNpcAttackKindFlagsOffset, NpcWord::kUint},
+    {"weakened-share", kNpcWeakenedShareOffset, NpcWord::kFloat},
+    {"mount-minimum-range", kNpcMountMinimumRangeOffset, NpcWord::kFloat},
+    {"long-minimum-range", kNpcLongMinimumRangeOffset, NpcWord::kFloat},
+    {"mount-alternative-range", kNpcMountAlternativeRangeOffset, NpcWord::kFloat},
+    {"mount-pitch-limit", kNpcMountPitchLimitOffset, NpcWord::kFloat},
     {"sighting-stimulus-radius", offsetof(NpcData, sightingStimulusRadius), NpcWord::kFloat},
     {"detection-sound-cue", offsetof(NpcData, detectionSoundCue), NpcWord::kInt},
     {"sighting-sound-cue", offsetof(NpcData, sightingSoundCue), NpcWord::kInt},

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/senses/NpcSightQuery.h"
 #include "game/npc/senses/SenseSweeps.h"
 #include "tests/game/npc/NpcWorld.h"
 
@@ -109,6 +111,40 @@ TEST_F(NpcPerceptionTest, NoticingByAwarenessOrBySight) {
   EXPECT_TRUE(watch->CanSense(behind, 0.0f, 0.0f, &source, true, 0)) << "the source's point is tested";
   source.flags |= zyn::Instance::kQueuedForRemoval;
   EXPECT_FALSE(watch->CanSense(behind, 0.0f, 0.0f, &source, true, 0)) << "a source on its way out";
+}
+
+TEST(NpcEyeTest, AwarenessIsMeasuredFromTheEyeBoneWhereverTheNpcNowStands) {
+  // Its eye is bone 1 (marker kind 1 in the low byte, the index in the high half).
+  test::NpcWorld world{std::string(kWatchLines) + "npc eye-marker 65537\n"};
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+  NpcComponent* watch = world.Spawn(10, {0, 0, 0, 0});
+  ASSERT_NE(watch, nullptr);
+  const auto startOfQuery = [&] {
+    NpcSightQuery query;
+    query.Init(watch->instance, nullptr);
+    return query.GetStartPoint();
+  };
+  const auto expectEyeAt = [&](float x, float z, const char* why) {
+    const zyn::Vector3 eye = NpcEyePoint(*watch);
+    const zyn::Vector3 query = startOfQuery();
+    EXPECT_EQ(eye.x, x) << why;
+    EXPECT_EQ(eye.z, z) << why;
+    EXPECT_TRUE(eye.x == query.x && eye.y == query.y && eye.z == query.z) << why << ": the query's own start";
+  };
+  expectEyeAt(0, 150, "no pose: 150 above it");
+
+  zyn::TransformComponent* pose = zyn::TransformComponent::Create(*watch->instance);
+  pose->AllocateMatrices(2, false);
+  pose->current[1].BuildTranslation({0, 0, 170, 0});
+  expectEyeAt(0, 170, "at its eye bone");
+  EXPECT_TRUE(watch->CanSense({0, 0, 265, 0}, 0.0f, 0.0f, nullptr, false, 0)) << "95 above the bone";
+
+  watch->instance->position = {400, 0, 0, 0};
+  pose->current[1].BuildTranslation({400, 0, 120, 0});
+  expectEyeAt(400, 120, "moved and crouched: the bone's new place");
+  EXPECT_FALSE(watch->CanSense({0, 0, 265, 0}, 0.0f, 0.0f, nullptr, false, 0)) << "where it stood";
+  EXPECT_TRUE(watch->CanSense({400, 0, 215, 0}, 0.0f, 0.0f, nullptr, false, 0));
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
 }
 
 TEST_F(NpcPerceptionTest, AFriendFarOrBehindIsHiddenWhateverTheLine) {

@@ -1,0 +1,7 @@
+#include "game/npc/targeting/NpcWeaponMounts.h"
+
+zyn::ServiceSlot<NpcWeaponMounts>& NpcWeaponMountsSlot() {
+  static LeastNpcWeaponMounts least;
+  static zyn::ServiceSlot<NpcWeaponMounts> slot(least);
+  return slot;
+}
