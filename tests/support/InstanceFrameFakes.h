@@ -80,8 +80,11 @@ class FakeTransformParts final : public zyn::InstanceTransformParts {
   uint32_t ModelBoneCount(zyn::Instance&) override { return static_cast<uint32_t>(bones.size()); }
   zyn::RestBone ModelRestBone(zyn::Instance&, uint32_t index) override { return bones[index]; }
   bool FindSegmentMatrix(zyn::Instance&, uint8_t kind, int16_t index, zyn::Matrix& out) override {
-    const auto found = modelSegments.find(index);
-    if (kind != zyn::kSegmentModel || found == modelSegments.end()) return false;
+    const std::map<int16_t, zyn::Matrix>* segments =
+        kind == zyn::kSegmentModel ? &modelSegments : kind == zyn::kSegmentKey ? &keySegments : nullptr;
+    if (segments == nullptr) return false;
+    const auto found = segments->find(index);
+    if (found == segments->end()) return false;
     out = found->second;
     return true;
   }
@@ -96,6 +99,7 @@ class FakeTransformParts final : public zyn::InstanceTransformParts {
   std::set<zyn::Instance*> animated;
   std::vector<zyn::RestBone> bones;  ///< every model's rest pose
   std::map<int16_t, zyn::Matrix> modelSegments;  ///< every instance's model segments
+  std::map<int16_t, zyn::Matrix> keySegments;    ///< every instance's segments by key
   std::vector<zyn::Instance*> evaluated;
   std::vector<zyn::Instance*> finished;  ///< in FinishTransformUpdate order
   std::vector<zyn::Instance*> refreshed;  ///< drawables marked, in order
