@@ -2,6 +2,7 @@
 // component where it has one (the entry found by the NPC's class and the interaction id), else
 // through the object's family.
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/npc/NpcComponent.h"

@@ -2,6 +2,7 @@
 // the one that counts as "the object it uses". Entries hold handles; one whose object is gone
 // drops out the next time the list is searched.
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/interact/NpcFamilyInteractions.h"
