@@ -5,6 +5,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcSeams.h"
 #include "game/npc/interact/NpcFamilyInteractions.h"
 #include "game/npc/interact/NpcUsedObjects.h"
 
@@ -116,5 +117,6 @@ bool NpcComponent::AddUsedObject(zyn::Instance* object, int32_t id, bool primary
   entry.flags = static_cast<uint8_t>(kept | (primary ? NpcUsedObject::kPrimary : 0) |
                                      (reserved ? NpcUsedObject::kReserved : 0) |
                                      (keepBusy ? NpcUsedObject::kKeepBusy : 0));
+  if (NpcNetwork& network = GetNpcNetwork(); network.MastersObjectOf(*instance)) network.ShareUsedObject(*instance, *object);
   return true;
 }

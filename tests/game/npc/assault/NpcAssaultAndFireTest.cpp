@@ -289,6 +289,39 @@ TEST_F(NpcGuardModeTest, WithoutAPointToGuardTheNpcGuardsWhereItStandsWithItsLim
   EXPECT_EQ(npc->coverCheckUntil, 0u) << "no time limit";
 }
 
+TEST_F(NpcGuardModeTest, ADestroyedShieldIsReportedOnceWithItsReason) {
+  npc->shieldPresent = true;
+  zyn::VariableRef(npc->instance->handle, "shield_destroyed").SetBool(1);
+  npc->UpdateShield(false);
+  npc->UpdateShield(true);
+  EXPECT_TRUE(npc->shieldDestroyed);
+  EXPECT_FALSE(npc->shieldPresent);
+  EXPECT_EQ(planning.reasons, (std::vector<std::string>{"Shield Destroyed"})) << "once";
+}
+
+TEST(NpcAssaultWordsTest, ThePackerWritesTheDefinitionsAssaultTakingFireAndGuardWords) {
+  test::NpcWorld world{std::string(test::kSentryLines) +
+                       "npc assault-options 5\n"
+                       "npc assault-crowd-radius 250\n"
+                       "npc assault-on-screen-ms 1500\n"
+                       "npc taking-fire-angle 12\n"
+                       "npc taking-fire-cover-factor 0.5\n"
+                       "npc npc-shot-memory 1.5\n"
+                       "npc shooter-shot-limit 30\n"
+                       "npc guard-search-radius 800\n"
+                       "npc guard-sound-cue 44\n"};
+  const NpcData& data = world.data.Data();
+  EXPECT_EQ(data.assaultOptions, NpcData::kAssaultAllowed | NpcData::kNoAssaultSuppressed);
+  EXPECT_EQ(data.assaultCrowdRadius, 250.0f);
+  EXPECT_EQ(data.assaultOnScreenMs, 1500.0f);
+  EXPECT_EQ(data.takingFireDegrees, 12.0f);
+  EXPECT_EQ(data.takingFireCoverFactor, 0.5f);
+  EXPECT_EQ(data.npcShotMemorySeconds, 1.5f);
+  EXPECT_EQ(data.shooterShotLimit, 30);
+  EXPECT_EQ(data.guardSearchRadius, 800.0f);
+  EXPECT_EQ(data.guardSoundCue, 44);
+}
+
 // Two plain cover points of unit 12: at the origin and 200 along x.
 constexpr const char* kGuardCoverLines =
     "cover 0 0 0 1\n"

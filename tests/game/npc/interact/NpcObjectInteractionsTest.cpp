@@ -73,6 +73,9 @@ class NpcObjectInteractionsTest : public ::testing::Test {
   test::NpcWorld world;
   RecordingFamily family;
   zyn::ScopedService<NpcFamilyInteractions> useFamily{NpcFamilyInteractionsSlot(), family};
+  test::StepLog log;
+  test::StationNetwork network{log};
+  zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
   NpcComponent* npc = nullptr;
   NpcComponent* other = nullptr;
 };
@@ -182,6 +185,11 @@ TEST_F(NpcObjectInteractionsTest, TheListHoldsFourObjectsAndTheFifthReleasesTheF
   EXPECT_EQ(npc->UsedObjectIndex(doors[1]), 2);
   EXPECT_EQ(npc->FirstUsedObject(), doors[2]);
   EXPECT_EQ(npc->InteractionSlotOf(doors[2], 21), 1) << "its own entry's slot";
+
+  EXPECT_TRUE(network.sharedUsedObjects.empty()) << "offline nothing is announced";
+  network.masters = true;
+  ASSERT_TRUE(npc->AddUsedObject(doors[0], 21, false, false, -1, -1, false, false));
+  EXPECT_EQ(network.sharedUsedObjects, (std::vector<zyn::Instance*>{doors[0]})) << "the master announces it";
 
   zyn::Instance& plain = world.AddInstance(60, {0, 0, 0, 0});
   EXPECT_FALSE(npc->AddUsedObject(&plain, 20, false, false, -1, -1, false, false))
