@@ -80,7 +80,7 @@ void NpcComponent::UpdateSuppressionAndAssault(uint32_t now) {
     starts = shooter != nullptr;
   }
   if (threatened) {
-    if (shooter != nullptr) perception.CheckTakingFire(*this, *shooter);
+    if (shooter != nullptr) CheckTakingFire(shooter);
     else zyn::VariableRef(instance->handle, kFiredUponVariable).SetBool(0);
   } else if (!starts && suppressed) {
     zyn::Instance* suppressor = zyn::GetInstance(suppressorHandle);
@@ -104,11 +104,11 @@ void NpcComponent::UpdateSuppressionAndAssault(uint32_t now) {
   zyn::Instance* assaultTarget = GetAttackTarget();
   if (assaultTarget == nullptr) assaultTarget = GetTarget();
   if (assaultMode) {
-    if (!perception.CanAssault(*this, assaultTarget)) EndAssault(kAssaultCooldownSeconds);
+    if (!CanAssault(assaultTarget, true)) EndAssault(kAssaultCooldownSeconds);
   } else if (assaultRequest == kAssaultStart) {
     BeginAssault();
   } else if (assaultRequest != kAssaultNever && now >= conductor.nextAssaultTime && now >= assaultAllowedFrom &&
-             perception.CanAssault(*this, assaultTarget)) {
+             CanAssault(assaultTarget, true)) {
     BeginAssault();
   }
 }

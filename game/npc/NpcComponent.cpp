@@ -161,7 +161,7 @@ void NpcComponent::Init(const NpcData* data, zyn::Instance* owner) {
   const int32_t b = data->lowHealthB;
   lowHealthThreshold = a <= b ? static_cast<float>(a)
                               : static_cast<float>(b) + zyn::RandomFloatInRange(0.0f, 1.0f) * static_cast<float>(a - b);
-  if ((data->guardFlags & NpcData::kGuardAtStart) != 0) perception.EnterGuardMode(*this, nullptr, -1.0f, -1.0f);
+  if ((data->guardFlags & NpcData::kGuardAtStart) != 0) EnterGuardMode(nullptr, -1.0f, -1.0f, -1.0f);
 
   armourFlag = !CheckArmour(kOwnArmourList, nullptr);
   SetNpcBoolVariable(owner, kShieldDestroyedVariable, shieldDestroyed);

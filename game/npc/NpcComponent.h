@@ -25,6 +25,7 @@
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/commands/NpcCommandState.h"
+#include "game/npc/interact/NpcUsedObjects.h"
 #include "game/npc/locomotion/NpcLocomotion.h"
 #include "game/npc/markers/NpcMarkerRefs.h"
 #include "game/npc/senses/SenseSystem.h"
@@ -40,6 +41,7 @@
 namespace zyn {
 class Instance;
 class ProxyComponent;
+struct InteractionRecord;
 struct DamageSummary;
 struct BattleStimulus;
 struct StateControlCondition;
@@ -425,7 +427,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   const NpcInteractionEntry* InteractionData(zyn::Instance* other, uint32_t id) const;
   /// How often the NPC may use the entry of that id.
   int32_t UseLimit(const NpcInteractionEntry* entry, uint32_t id) const;
-  /// Stamps the NPC's shot: for a while its attack range reaches further.
+  /// Counts and stamps the NPC's shot: for a while its attack range reaches further.
   void NoteShotFired();
 
   // --- Stimuli (threat/NpcStimuli.cpp) ---
@@ -920,6 +922,87 @@ class NpcComponent final : public zyn::ISavableComponent {
   bfx::AreaFilter QueryFilter() const;
   /// The layer of its planner questions: the settings', else its own.
   uint32_t QueryLayer() const;
+
+  // --- Assault, taking fire and guard mode (assault/) ---
+  /// Whether the NPC may turn to assault `target`: allowed by its definition and not barred by
+  /// its state, on screen long enough, using no object and heading for no cover, with no friend
+  /// in its line of fire or crowding the target, the target near the navigation and, with
+  /// `checkOthers`, no nearer friend that could assault it instead. A dead or shut-down NPC
+  /// drops a forced request and never assaults.
+  bool CanAssault(zyn::Instance* target, bool checkOthers);
+  /// Whether `shooter` (a player by her weapon's last shot, an NPC by its own) is firing at the
+  /// NPC within the definition's angle; writes "npc_fired_upon" and raises "evNpcTakingFire"
+  /// for a player's recent shot aimed within 3 degrees of it.
+  bool CheckTakingFire(zyn::Instance* shooter);
+  /// Guards the cover point `coverRef` names (null: the one it holds, or one the definition
+  /// lets it search for) within the limits (not positive: none; `seconds` 0 or less: no time
+  /// limit), the per-frame cover check enforcing them.
+  void EnterGuardMode(const NpcCoverRef* coverRef, float maxDistance, float maxAngle, float seconds);
+  /// The shots the NPC fired (`NoteShotFired` counts them; `lastShotTime` says when the last was).
+  int32_t shotCount = 0;
+  /// Two states of other steps that bar assault: a hold on the NPC's place, and a bar the
+  /// steps that own it set.
+  bool holdPosition = false;
+  bool assaultBarred = false;
+
+  // --- Object interactions (interact/) ---
+  // The entry of an object is found by the NPC's class and an interaction id (0: the first the
+  // class may take) in the object's interact component; an object without one answers through
+  // its family (NpcFamilyInteractions). Null objects give the neutral answers.
+  /// The interaction entry, or null.
+  const zyn::InteractionRecord* FindInteraction(zyn::Instance* object, int32_t id) const;
+  /// The entry's flag byte; true (1) for a null object or one without the entry.
+  uint8_t InteractionFlag(zyn::Instance* object, int32_t id) const;
+  /// Whether the NPC's instance is among the entry's users (HoldsInteraction says the same).
+  bool IsInteractionUser(zyn::Instance* object, int32_t id) const;
+  bool HoldsInteraction(zyn::Instance* object, int32_t id) const { return IsInteractionUser(object, id); }
+  /// Occupied user slots of the entry's first four (only those marked active, when asked).
+  uint32_t InteractionUserCount(zyn::Instance* object, int32_t id, bool onlyActive) const;
+  /// The slot of the NPC's own used-object entry for the object when it has chosen one, else
+  /// the NPC's place among the entry's users; -1 when absent.
+  int32_t InteractionSlotOf(zyn::Instance* object, int32_t id) const;
+  /// Enabled, its cooldown passed and a user slot free (the key's slot not another's).
+  bool CanUseInteraction(zyn::Instance* object, int32_t id, int32_t slotKey) const;
+  /// Reserve: takes a user slot with the key (checking CanUseInteraction first unless already
+  /// a user); false when refused. Release (`reserve` false): the NPC's interaction is no longer
+  /// busy and it leaves the entry's users; false.
+  bool ReserveInteraction(bool reserve, zyn::Instance* object, int32_t id, int32_t slotKey);
+  /// The slot of `keys` (the slots' segment keys, `count` of them) the NPC holds, else the free
+  /// one nearest to it within `range`; -1 for none. `out` (optional) gets that slot's place,
+  /// the point 300 ahead of it and its index.
+  struct InteractionSlotPlace {
+    zyn::Vector3 position = {};
+    zyn::Vector3 ahead = {};
+    int32_t slot = -1;
+  };
+  int32_t NearestInteractionSlot(zyn::Instance* object, int32_t id, float range, uint32_t count, const int32_t* keys,
+                                 InteractionSlotPlace* out) const;
+  /// Codes of NotifyInteraction.
+  static constexpr int32_t kInteractionHeld = 25;
+  static constexpr int32_t kInteractionAborted = 27;
+  static constexpr int32_t kInteractionCompleted = 28;
+  /// The object tells of `other`'s interaction: "ObjTrans_<code>" with its handle.
+  void NotifyInteraction(zyn::Instance* object, zyn::Instance* other, int32_t code) const;
+  /// The object's first entry for the NPC may not be used again for `seconds`.
+  void SetInteractionCooldown(zyn::Instance* object, float seconds) const;
+  /// Puts the object in the used-object list (see interact/NpcUsedObjectList.cpp); false when
+  /// its interaction is missing or can be neither reserved nor taken.
+  bool AddUsedObject(zyn::Instance* object, int32_t id, bool primary, bool reserve, int32_t slot, int32_t limit,
+                     bool keepBusy, bool inFront);
+  /// The object's place in the list (entries whose objects are gone are dropped on the way);
+  /// -1 when absent.
+  int32_t UsedObjectIndex(const zyn::Instance* object);
+  /// Counts one use: true when the list is empty or the object null, or when its limit (not
+  /// negative) is reached; false for an object not in the list.
+  bool CountUse(const zyn::Instance* object);
+  /// Lets go of the object: a reservation is released; with `keep` the entry stays unreserved
+  /// and not in use, else it leaves the list.
+  void RemoveUsedObject(zyn::Instance* object, bool keep);
+  /// An entry in use is released once its use ends (release pending); others at once.
+  void ReleaseUsedObjectLater(zyn::Instance* object);
+  /// The instance of the first used-object entry, or null.
+  zyn::Instance* FirstUsedObject() const;
+  NpcUsedObjectList usedObjects;
 
   // --- Level markers (markers/NpcMarkerServices.cpp) ---
   zyn::UnitMarkerRef GetWaypointSet() const { return markers.waypointSet; }

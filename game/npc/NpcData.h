@@ -260,6 +260,7 @@ struct NpcData {
   using Ptr32 = zyn::Ptr32<T>;
   /// Bits of `flagWord`, `guardFlags`, `deathFlags`.
   static constexpr uint32_t kCopiedFlag = 0x20;
+  static constexpr uint32_t kGuardSearchPoint = 0x1;
   static constexpr uint32_t kGuardAtStart = 0x2;
   static constexpr uint32_t kGuardAfterCoverCheck = 0x4;
   static constexpr uint32_t kRangeMode = 0x2;  ///< of `flags`: the attack range by mode
@@ -370,8 +371,11 @@ struct NpcData {
   Ptr32<const NpcArmourPiece> armourPieces;
   uint32_t armourPieceCount;
   uint8_t unread13b[0x12C];
+  static constexpr uint32_t kAssaultsThroughFriends = 0x100000;  ///< of `flagWord`: no friendly-fire test before assault
   uint32_t flagWord;  ///< bit 5 copied into the component
-  uint8_t unread14[0x38];
+  uint8_t unread14[0xC];
+  int32_t shooterShotLimit;  ///< shots after which this NPC as a shooter no longer counts as firing; below 0: none
+  uint8_t unread14a[0x28];
   float bodyRadius;  ///< the sphere of body-shaped sight sweeps; 0 or less: a plain ray
   uint8_t unread14b[0x7C];
   uint32_t headMarker;  ///< the sight start of head-marker tests {8-bit kind, 8-bit, 16-bit index}
@@ -381,7 +385,8 @@ struct NpcData {
   uint8_t unread14d[0xF8];
   uint32_t guardFlags;  ///< bit 1: guard mode at initialisation; bit 2: again after a cover check
   float coverLeaveDistance;  ///< distance from a cover point that leaves it
-  uint8_t unread15[0x20];
+  float guardSearchRadius;  ///< how far guard mode searches for a point to guard
+  uint8_t unread15[0x1C];
   /// The same words as a use approach's speed, range and turn values (other modes, mode 1) and
   /// as a cover search's reachability limits (without and with the angle test).
   union {
@@ -399,7 +404,9 @@ struct NpcData {
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
   uint8_t unread16j[0x1C];
   int32_t detectionSoundCue;  ///< sound cue when a sighted hostile is detected
-  uint8_t unread16k[0x5C];
+  uint8_t unread16k[0x3C];
+  int32_t guardSoundCue;  ///< sound cue when guard mode takes a point
+  uint8_t unread16k2[0x1C];
   int32_t firstTargetStateSoundCue;  ///< cue while the player target's first watched state property holds
   uint8_t unread16i[0xC];
   int32_t secondTargetStateSoundCue;  ///< the same for the second
@@ -407,16 +414,23 @@ struct NpcData {
   int32_t sightingSoundCue;  ///< sound cue when a hostile is first perceived
   uint8_t unread16n[0xA8];
   uint32_t suppressionFlags;  ///< bit 0: can be suppressed; bit 1: not by the conductor's exempt shooters
-  uint8_t unread16b[0xC];
+  float takingFireDegrees;  ///< a shot counts as aimed at the NPC within this angle
+  float takingFireCoverFactor;  ///< its factor in cover (1: none)
+  float npcShotMemorySeconds;  ///< how long an NPC shooter's last shot counts as firing; below 0: always
   float suppressionSeconds;  ///< how long suppression lasts once no shooter threatens
   float suppressionCoverFactor;  ///< its factor in cover (1: none)
   uint8_t unread16c[0xC];
   float flankAngle;   ///< degrees: the least yaw from the threat's facing of a flanking point
   float flankFactor;  ///< the greatest yaw is the least times this
   uint8_t unread16d[0x8];
-  static constexpr uint8_t kAlwaysAssaults = 0x2;  ///< of `assaultOptions`
-  uint8_t assaultOptions;  ///< bit 1: always assaults; bit 3: a near miss rates a firing spot in assault mode
-  uint8_t unread16e[0x13];
+  static constexpr uint8_t kAssaultAllowed = 0x1;  ///< of `assaultOptions`
+  static constexpr uint8_t kAlwaysAssaults = 0x2;
+  static constexpr uint8_t kNoAssaultSuppressed = 0x4;
+  uint8_t assaultOptions;  ///< bits 0-2 as named; bit 3: a near miss rates a firing spot in assault mode
+  uint8_t unread16e[0x3];
+  float assaultCrowdRadius;  ///< a friend this near the target keeps the NPC from assaulting it
+  float assaultOnScreenMs;   ///< the NPC assaults only once on screen this long; not positive: any time
+  uint8_t unread16e2[0x8];
   NpcVariationGroup variations0;
   uint8_t unread16f[0x4];
   int32_t defaultWeaponId;  ///< default (primary) weapon id
@@ -633,6 +647,10 @@ static_assert(offsetof(NpcData, armourPieces) == 0x6BC && offsetof(NpcData, armo
 static_assert(offsetof(NpcData, bodyRadius) == 0x82C && offsetof(NpcData, headMarker) == 0x8AC);
 static_assert(offsetof(NpcData, muzzleCorrection) == 0x90C && offsetof(NpcData, bodyOffset) == 0x918);
 static_assert(offsetof(NpcData, assaultOptions) == 0xC98);
+static_assert(offsetof(NpcData, assaultCrowdRadius) == 0xC9C && offsetof(NpcData, assaultOnScreenMs) == 0xCA0);
+static_assert(offsetof(NpcData, takingFireDegrees) == 0xC68 && offsetof(NpcData, npcShotMemorySeconds) == 0xC70);
+static_assert(offsetof(NpcData, shooterShotLimit) == 0x800 && offsetof(NpcData, guardSearchRadius) == 0xA24);
+static_assert(offsetof(NpcData, guardSoundCue) == 0xB68);
 static_assert(offsetof(NpcData, muzzleTableCount) == 0x10A0 && offsetof(NpcData, muzzleTables) == 0x10A4);
 static_assert(offsetof(NpcData, observeFlags) == 0x10A8 && offsetof(NpcData, senseCheckDistance) == 0x10B0);
 static_assert(offsetof(NpcData, despawnHiddenSeconds) == 0x10B4 && offsetof(NpcData, despawnDistance) == 0x10C0);

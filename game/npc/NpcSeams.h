@@ -53,6 +53,8 @@ class NpcNetwork {
   virtual void ShareTarget(zyn::Instance& instance, zyn::Instance* target) = 0;
   /// The same for what it attacks or throws at.
   virtual void ShareAttackTarget(zyn::Instance& instance, zyn::Instance* target) = 0;
+  /// Announces an object the NPC has taken into its used-object list to its replicated object.
+  virtual void ShareUsedObject(zyn::Instance& instance, zyn::Instance& object) = 0;
 };
 
 class NpcSounds {
@@ -124,6 +126,7 @@ class LeastNpcNetwork final : public NpcNetwork {
   bool ReplicatedUseReference(const zyn::Instance&, zyn::UnitMarkerRef*) override { return false; }
   void ShareTarget(zyn::Instance&, zyn::Instance*) override {}
   void ShareAttackTarget(zyn::Instance&, zyn::Instance*) override {}
+  void ShareUsedObject(zyn::Instance&, zyn::Instance&) override {}
 };
 
 class LeastNpcSounds final : public NpcSounds {

@@ -42,14 +42,11 @@ class NpcObjectInteractions {
   virtual ~NpcObjectInteractions() = default;
   /// Whether the instance carries an object interaction other than "none".
   virtual bool HasInteraction(const zyn::Instance& instance) = 0;
-  /// The instance of the NPC's first used-object entry; null without one.
-  virtual zyn::Instance* FirstUsedObject(const NpcComponent& npc) = 0;
 };
 
 class LeastNpcObjectInteractions final : public NpcObjectInteractions {
  public:
   bool HasInteraction(const zyn::Instance&) override { return false; }
-  zyn::Instance* FirstUsedObject(const NpcComponent&) override { return nullptr; }
 };
 
 zyn::ServiceSlot<NpcAimOffsets>& NpcAimOffsetsSlot();

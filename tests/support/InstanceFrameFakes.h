@@ -80,11 +80,11 @@ class FakeTransformParts final : public zyn::InstanceTransformParts {
   uint32_t ModelBoneCount(zyn::Instance&) override { return static_cast<uint32_t>(bones.size()); }
   zyn::RestBone ModelRestBone(zyn::Instance&, uint32_t index) override { return bones[index]; }
   bool FindSegmentMatrix(zyn::Instance&, uint8_t kind, int16_t index, zyn::Matrix& out) override {
-    const std::map<int16_t, zyn::Matrix>* segments = kind == zyn::kSegmentModel ? &modelSegments
-                                                     : kind == zyn::kSegmentKey ? &keySegments
-                                                                                : nullptr;
-    const auto found = segments != nullptr ? segments->find(index) : modelSegments.end();
-    if (segments == nullptr || found == segments->end()) return false;
+    const std::map<int16_t, zyn::Matrix>* segments =
+        kind == zyn::kSegmentModel ? &modelSegments : kind == zyn::kSegmentKey ? &keySegments : nullptr;
+    if (segments == nullptr) return false;
+    const auto found = segments->find(index);
+    if (found == segments->end()) return false;
     out = found->second;
     return true;
   }

@@ -7,7 +7,6 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/cover/NpcCoverSteps.h"
 #include "game/npc/NpcGeometry.h"
-#include "game/npc/senses/NpcPerceptionSteps.h"
 #include "game/npc/UnitNpcPoints.h"
 
 namespace {
@@ -60,6 +59,6 @@ void NpcComponent::UpdateCoverCheck(uint32_t now) {
   if (guardAfterCoverCheck && !coverCheckActive && !coverCheckArmed &&
       (npcData->guardFlags & NpcData::kGuardAfterCoverCheck) != 0) {
     guardAfterCoverCheck = false;  // entered again once, not every frame
-    GetNpcPerceptionSteps().EnterGuardMode(*this, nullptr, -1.0f, -1.0f);
+    EnterGuardMode(nullptr, -1.0f, -1.0f, -1.0f);
   }
 }

@@ -4,7 +4,6 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
-#include "game/npc/NpcTargetPoints.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/NpcSquads.h"
 
@@ -114,7 +113,7 @@ void NpcComponent::ClearWaypointSet() {
 zyn::Instance* NpcComponent::RelatedInstance(int32_t kind) const {
   switch (kind) {
     case kRelatedUsedObject:
-      return GetNpcObjectInteractions().FirstUsedObject(*this);
+      return FirstUsedObject();
     case kRelatedNavAttachment: {
       const NpcNavAttachment& attachment = locomotion.navAttachment;
       const bool attached = (attachment.flags & (NpcNavAttachment::kRiding | NpcNavAttachment::kOnLink)) != 0;

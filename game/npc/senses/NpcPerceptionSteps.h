@@ -1,6 +1,6 @@
 #pragma once
-// What an NPC's birth and frame ask of the subsystems that own its guard mode, weapons,
-// toss state and fire tests, and of the senses' clients. The NPC component calls each at its
+// What an NPC's birth and frame ask of the subsystems that own its weapons, toss state and
+// fire tests, and of the senses' clients. The NPC component calls each at its
 // place; each subsystem fills its step when it lands. The least steps sense nothing and select
 // no weapon: an NPC born under them only stands, watches its clock and dies.
 //
@@ -27,8 +27,6 @@ class NpcPerceptionSteps {
   virtual void SetUpSenses(NpcComponent& npc, const NpcSenseShapeList* shapes, float durationSeconds) = 0;
   /// Adds the local player's instance to the senses' always-sensed list.
   virtual void SenseLocalPlayerAlways(NpcComponent& npc) = 0;
-  /// Enters guard mode (at `position`, none: where it stands) with the two limits.
-  virtual void EnterGuardMode(NpcComponent& npc, const zyn::Vector3* position, float limitA, float limitB) = 0;
   /// Selects weapon `weaponId` (draws it into item slot 0).
   virtual void SelectWeapon(NpcComponent& npc, int32_t weaponId) = 0;
   /// Resets the toss state, installs the NPC hook of the object component and switches the
@@ -43,15 +41,11 @@ class NpcPerceptionSteps {
   /// Refreshes and (while sensing is enabled) sweeps the senses; the first sensed hostile
   /// player or NPC that passes the taking-fire test, or null.
   virtual zyn::Instance* FindShooter(NpcComponent& npc) = 0;
-  /// The taking-fire test against `shooter` (it keeps the NPC's fired-upon state).
-  virtual bool CheckTakingFire(NpcComponent& npc, zyn::Instance& shooter) = 0;
   /// Whether the battle conductor exempts `shooter` from suppressing NPCs.
   virtual bool IsSuppressionExempt(zyn::Instance& shooter) = 0;
   /// Whether `suppressor` is a player whose current weapon record is missing, or empty while
   /// its other count is above 1 (such a player suppresses no longer).
   virtual bool IsSuppressorDisarmed(zyn::Instance& suppressor) = 0;
-  /// The assault test against `target` (null: none).
-  virtual bool CanAssault(NpcComponent& npc, zyn::Instance* target) = 0;
   /// Whether the battle conductor admits the NPC to its assaulters (taking a slot).
   virtual bool AdmitAssaulter(NpcComponent& npc) = 0;
   /// The battle conductor drops the NPC from its assaulters.
@@ -65,7 +59,6 @@ class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
  public:
   void SetUpSenses(NpcComponent&, const NpcSenseShapeList*, float) override {}
   void SenseLocalPlayerAlways(NpcComponent&) override {}
-  void EnterGuardMode(NpcComponent&, const zyn::Vector3*, float, float) override {}
   void SelectWeapon(NpcComponent&, int32_t) override {}
   void ResetTossAndShields(NpcComponent&) override {}
   void CreateSteering(NpcComponent&) override {}
@@ -73,10 +66,8 @@ class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
   /// The instance's position.
   zyn::Vector3 SightStartPoint(NpcComponent& npc) override;
   zyn::Instance* FindShooter(NpcComponent&) override { return nullptr; }
-  bool CheckTakingFire(NpcComponent&, zyn::Instance&) override { return false; }
   bool IsSuppressionExempt(zyn::Instance&) override { return false; }
   bool IsSuppressorDisarmed(zyn::Instance&) override { return false; }
-  bool CanAssault(NpcComponent&, zyn::Instance*) override { return false; }
   /// Without the conductor's assault slots every NPC is admitted.
   bool AdmitAssaulter(NpcComponent&) override { return true; }
   void DropAssaulter(NpcComponent&) override {}

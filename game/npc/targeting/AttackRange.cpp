@@ -67,6 +67,7 @@ float NpcComponent::ApproachRange(const zyn::Vector3& point, zyn::Instance* othe
 }
 
 void NpcComponent::NoteShotFired() {
+  ++shotCount;
   lastShotTime = NpcNow();
   if (lastShotTime == 0) lastShotTime = 1;  // 0 reads as never
 }

@@ -17,7 +17,6 @@ zyn::Vector3 Point(float x, float y, float z) { return {x, y, z, 0.0f}; }
 class ScriptedTargetPoints final : public NpcObjectInteractions, public NpcMeleePoints {
  public:
   bool HasInteraction(const zyn::Instance& instance) override { return instance.handle == interacting; }
-  zyn::Instance* FirstUsedObject(const NpcComponent&) override { return nullptr; }
   zyn::Vector3 MeleePoint(const zyn::Instance& target) override {
     return Point(target.position.x, target.position.y, target.position.z + meleeHeight);
   }

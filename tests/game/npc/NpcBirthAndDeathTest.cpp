@@ -62,7 +62,7 @@ TEST_F(NpcBirthAndDeathTest, BirthRunsItsStepsInOrderAndStartsTheMover) {
   EXPECT_EQ(IndexOf("OrientLocomotionToSurface"), log.size() - 1);
   EXPECT_TRUE(npc->commands.walkMode) << "born walking";
   EXPECT_EQ(CountOf("BindObject"), 0u) << "offline binds no replicated object";
-  EXPECT_EQ(CountOf("EnterGuardMode"), 0u);
+  EXPECT_FALSE(npc->coverCheckActive) << "no guard mode";
   EXPECT_EQ(CountOf("CreateSteering"), 0u);
 
   EXPECT_TRUE(npc->hasMover);
@@ -136,8 +136,9 @@ class NpcGuardTest : public NpcBirthAndDeathTest {
 TEST_F(NpcGuardTest, TheDefinitionAsksForGuardModeAndTheInitialWeaponAndIntactArmourIsNoted) {
   armour.states = {{11, 1}};
   NpcComponent* npc = world.Spawn(10, Where(0, 0));
-  EXPECT_EQ(CountOf("EnterGuardMode"), 1u);
-  EXPECT_TRUE(perception.guardAtPlace) << "where it stands, without limits";
+  EXPECT_TRUE(npc->coverCheckActive) << "guards where it stands";
+  EXPECT_EQ(npc->coverCheckMaxDistance, -1.0f) << "without limits";
+  EXPECT_EQ(npc->coverCheckUntil, 0u);
   EXPECT_EQ(perception.weapon, 3);
   EXPECT_EQ(perception.senseSeconds, 4.5f);
   EXPECT_TRUE(npc->armourFlag);

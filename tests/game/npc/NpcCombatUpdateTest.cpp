@@ -80,8 +80,10 @@ TEST_F(NpcCombatUpdateTest, AShooterWhoFiredUponTheNpcOrItsTargetThreatensIt) {
   zyn::Instance& shooter = world.AddInstance(20, Spot(500, 0));
   npc->shooterHandle = shooter.handle;
   npc->firedUponUntil = npc->nextSuppressionCheck + 100;
+  zyn::VariableRef(npc->instance->handle, "npc_fired_upon").SetBool(1);
   CheckAfter(0);
-  EXPECT_EQ(perception.takingFire, (std::vector<zyn::InstanceHandle>{shooter.handle}));
+  EXPECT_FALSE(zyn::VariableRef(npc->instance->handle, "npc_fired_upon").GetBool())
+      << "the taking-fire test ran: a shooter that is no character is not firing";
   EXPECT_EQ(npc->suppressorHandle, shooter.handle);
   EXPECT_EQ(std::count(log.begin(), log.end(), "FindShooter"), 0) << "a threatened NPC does not look for one";
 
@@ -130,22 +132,27 @@ TEST_F(NpcCombatUpdateTest, AssaultModeStartsByRequestOrTestAndEndsWithACooldown
       {NpcComponent::kAssaultAsDecided, false, 0, false},
       {NpcComponent::kAssaultAsDecided, true, 1000, false},
   };
+  // The definition that always assaults passes the assault test; without assault allowed it fails.
+  NpcData& data = world.data.Data();
+  const auto allowAssault = [&data](bool on) {
+    data.assaultOptions = on ? NpcData::kAlwaysAssaults : 0;
+  };
   for (const Case& c : cases) {
     npc->assaultMode = false;
     npc->assaultAllowedFrom = 0;
     npc->assaultRequest = c.request;
-    perception.canAssault = c.canAssault;
+    allowAssault(c.canAssault);
     BattleConductor::Get().nextAssaultTime = npc->nextSuppressionCheck + c.conductorDelay;
     CheckAfter(0);
     EXPECT_EQ(npc->assaultMode, c.starts) << c.request << " " << c.canAssault << " " << c.conductorDelay;
   }
   BattleConductor::Get().nextAssaultTime = 0;
   npc->assaultRequest = NpcComponent::kAssaultAsDecided;
-  perception.canAssault = false;
+  allowAssault(false);
   npc->assaultMode = true;
   CheckAfter(0);
   EXPECT_FALSE(npc->assaultMode) << "a failed test ends it";
-  perception.canAssault = true;
+  allowAssault(true);
   CheckAfter(0);
   EXPECT_FALSE(npc->assaultMode) << "not within 2.5 s";
   world.clock.now = npc->assaultAllowedFrom;
@@ -302,11 +309,14 @@ TEST_F(NpcCoverCheckTest, TheCheckStopsOnEachOfItsEnds) {
 TEST_F(NpcCoverCheckTest, GuardModeResumesOnceAfterTheCheck) {
   npc->guardAfterCoverCheck = true;
   npc->UpdateCoverCheck(world.clock.now);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "EnterGuardMode"), 0) << "not while the check runs";
+  EXPECT_TRUE(npc->guardAfterCoverCheck) << "not while the check runs";
   npc->coverCheckUntil = world.clock.now;
   npc->UpdateCoverCheck(world.clock.now);
+  EXPECT_FALSE(npc->guardAfterCoverCheck);
+  EXPECT_TRUE(npc->coverCheckActive) << "guard mode resumed where the NPC stands";
+  npc->coverCheckActive = false;
   npc->UpdateCoverCheck(world.clock.now);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "EnterGuardMode"), 1);
+  EXPECT_FALSE(npc->coverCheckActive) << "only once";
 }
 
 }  // namespace

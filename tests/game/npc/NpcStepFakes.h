@@ -112,10 +112,6 @@ class RecordingPerception final : public NpcPerceptionSteps {
     senseSeconds = seconds;
   }
   void SenseLocalPlayerAlways(NpcComponent&) override { Note("SenseLocalPlayerAlways"); }
-  void EnterGuardMode(NpcComponent&, const zyn::Vector3* position, float a, float b) override {
-    Note("EnterGuardMode");
-    guardAtPlace = position == nullptr && a == -1.0f && b == -1.0f;
-  }
   void SelectWeapon(NpcComponent&, int32_t id) override {
     Note("SelectWeapon");
     weapon = id;
@@ -125,13 +121,8 @@ class RecordingPerception final : public NpcPerceptionSteps {
   bool InFireTest(NpcComponent&) override { return burning; }
   zyn::Vector3 SightStartPoint(NpcComponent&) override { return eye; }
   zyn::Instance* FindShooter(NpcComponent&) override { return Note("FindShooter"), zyn::GetInstance(shooter); }
-  bool CheckTakingFire(NpcComponent&, zyn::Instance& who) override {
-    takingFire.push_back(who.handle);
-    return true;
-  }
   bool IsSuppressionExempt(zyn::Instance&) override { return exempt; }
   bool IsSuppressorDisarmed(zyn::Instance&) override { return disarmed; }
-  bool CanAssault(NpcComponent&, zyn::Instance*) override { return canAssault; }
   bool AdmitAssaulter(NpcComponent& npc) override {
     assaulterRequests.push_back(npc.instance->handle);
     return admitsAssaulters;
@@ -144,15 +135,12 @@ class RecordingPerception final : public NpcPerceptionSteps {
 
   const NpcSenseShapeList* shapes = nullptr;
   float senseSeconds = 0.0f;
-  bool guardAtPlace = false;
   int32_t weapon = 0;
   bool burning = false;
   zyn::Vector3 eye = {};
   zyn::InstanceHandle shooter = {0, 0};  ///< what FindShooter finds
-  std::vector<zyn::InstanceHandle> takingFire;
   bool exempt = false;
   bool disarmed = false;
-  bool canAssault = false;
   bool admitsAssaulters = true;
   std::vector<zyn::InstanceHandle> assaulterRequests;
   std::vector<zyn::InstanceHandle> droppedAssaulters;
@@ -183,7 +171,9 @@ class StationNetwork final : public NpcNetwork {
   }
   void ShareTarget(zyn::Instance&, zyn::Instance* target) override { sharedTargets.push_back(target); }
   void ShareAttackTarget(zyn::Instance&, zyn::Instance* target) override { sharedAttackTargets.push_back(target); }
+  void ShareUsedObject(zyn::Instance&, zyn::Instance& object) override { sharedUsedObjects.push_back(&object); }
   int fullUpdates = 0;
+  std::vector<zyn::Instance*> sharedUsedObjects;
   std::vector<zyn::Instance*> sharedTargets;
   std::vector<zyn::Instance*> sharedAttackTargets;
   bool replicatedUse = false;

@@ -44,7 +44,6 @@ constexpr const char* kPostLines =
 class ScriptedUse final : public NpcObjectInteractions, public NpcInteractionOffers {
  public:
   bool HasInteraction(const zyn::Instance&) override { return used != nullptr; }
-  zyn::Instance* FirstUsedObject(const NpcComponent&) override { return used; }
   bool Find(const zyn::Instance&, int32_t classId, int32_t kind, NpcInteractionOffer* out) override {
     if (!offers || classId != 6 || kind != kNpcFollowInteraction) return false;
     out->state = state;
@@ -111,6 +110,8 @@ TEST_F(NpcQuietSightingsTest, APatrolAtALowPointKeepsQuietAndEngagesNone) {
 TEST_F(NpcQuietSightingsTest, AFollowUseThatHoldsTheNpcKeepsItQuiet) {
   zyn::Instance& followed = world.AddInstance(40, {0, 0, 0, 0});
   use.used = &followed;
+  guard->usedObjects.entries[0].object = followed.handle;
+  guard->usedObjects.count = 1;
   struct Case {
     bool offers;
     int32_t state;
