@@ -83,20 +83,36 @@ bool PassesHeader(const PackedOcclusionTree& tree, const ShapeInterval& interval
   return true;
 }
 
+/// Whether some leaf the shape reaches below node k lets it through: the inner side first.
+/// Only a shape across a plane needs the call stack (for its inner side); one side alone,
+/// the most common case for each node on the way, is a step of the loop.
 template <typename ShapeInterval>
 bool TreeWalk(const PackedOcclusionTree& tree, uint32_t k, const ShapeInterval& interval) {
-  const Node& node = tree.Nodes()[k];
-  const float d = node.plane.w;
-  if (!IsLeafNode(node)) {
+  const Node* nodes = tree.Nodes();
+  for (;;) {
+    const Node& node = nodes[k];
+    const float d = node.plane.w;
+    if (IsLeafNode(node)) {
+      // Only an occluder leaf's plane means anything.
+      if (!IsBlockedNode(node)) return true;
+      if (!IsOccluderNode(node)) return false;
+      return d < interval(AsVector(node.plane)).hi;
+    }
     const NormalInterval on = interval(AsVector(node.plane));
     const uint32_t inner = InnerChild(node);
-    if (on.lo <= d && TreeWalk(tree, inner, interval)) return true;
-    return d <= on.hi && TreeWalk(tree, inner + 1, interval);
+    const bool reachesInner = on.lo <= d;
+    const bool reachesOuter = d <= on.hi;
+    if (reachesInner && reachesOuter) {
+      if (TreeWalk(tree, inner, interval)) return true;
+      k = inner + 1;
+    } else if (reachesInner) {
+      k = inner;
+    } else if (reachesOuter) {
+      k = inner + 1;
+    } else {
+      return false;  // an interval of NaNs reaches neither side
+    }
   }
-  // Only an occluder leaf's plane means anything.
-  if (!IsBlockedNode(node)) return true;
-  if (!IsOccluderNode(node)) return false;
-  return d < interval(AsVector(node.plane)).hi;
 }
 
 template <typename ShapeInterval>

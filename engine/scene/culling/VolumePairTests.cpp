@@ -59,12 +59,6 @@ bool SweptOrientedBox(const Vector4& p, const Vector4& u, float length, const Or
 
 }  // namespace
 
-bool SpheresOverlap(const Vector4& a, const Vector4& b) {
-  const Vector4 d = cull::Sub(a, b);
-  const float reach = a.w + b.w;
-  return cull::Dot3(d, d) < reach * reach;
-}
-
 bool SphereCapsule(const Vector4& sphere, const CapsuleShape& capsule) {
   const float h = std::clamp(cull::Dot3(capsule.u, cull::Sub(sphere, capsule.p)), 0.0f, capsule.length);
   const Vector4 off = cull::Sub(sphere, cull::Add(capsule.p, cull::Scale(capsule.u, h)));
@@ -196,7 +190,7 @@ int OrientedBoxAgainstVolume(const BasicCullingVolume& query, const BasicCulling
   }
 }
 
-bool VolumesOverlap(const BasicCullingVolume& query, const BasicCullingVolume& candidate) {
+bool VolumesOverlapOfKinds(const BasicCullingVolume& query, const BasicCullingVolume& candidate) {
   switch (candidate.kind) {
     case kVolumeSphere:
       return SphereAgainstVolume(query, candidate);

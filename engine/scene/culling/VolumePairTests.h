@@ -16,8 +16,20 @@ namespace zyn {
 
 struct PolytopeBlock;
 
-/// May the candidate overlap the query? By the candidate's kind, then the query's.
-bool VolumesOverlap(const BasicCullingVolume& query, const BasicCullingVolume& candidate);
+/// |c1 - c2|^2 < (r1 + r2)^2, the dot product summed x + (y + z) in plain floats.
+inline bool SpheresOverlap(const Vector4& a, const Vector4& b) {
+  const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  const float reach = a.w + b.w;
+  return dx * dx + (dy * dy + dz * dz) < reach * reach;
+}
+/// VolumesOverlap for any pair of kinds.
+bool VolumesOverlapOfKinds(const BasicCullingVolume& query, const BasicCullingVolume& candidate);
+/// May the candidate overlap the query? By the candidate's kind, then the query's. Two
+/// spheres, the pair the light jobs test entity after entity, are tested here inline.
+inline bool VolumesOverlap(const BasicCullingVolume& query, const BasicCullingVolume& candidate) {
+  if (query.kind == kVolumeSphere && candidate.kind == kVolumeSphere) return SpheresOverlap(query.sphere, candidate.sphere);
+  return VolumesOverlapOfKinds(query, candidate);
+}
 /// 0, 1 or 2 for an axis-aligned box against a query of any kind.
 int ClassifyBoxAgainstVolume(const BasicCullingVolume& query, const CentreExtentBox& box);
 /// 0, 1 or 2 for an oriented-box candidate against a query of any kind.
@@ -31,8 +43,6 @@ bool ConeAgainstVolume(const BasicCullingVolume& query, const BasicCullingVolume
 bool CapsuleAgainstVolume(const BasicCullingVolume& query, const BasicCullingVolume& capsule);
 
 // Kernels. Spheres are {centre, radius in w}; cones and capsules their volume kinds.
-/// |c1 - c2|^2 < (r1 + r2)^2.
-bool SpheresOverlap(const Vector4& a, const Vector4& b);
 /// The sphere against the capsule's segment (round ends), strict.
 bool SphereCapsule(const Vector4& sphere, const CapsuleShape& capsule);
 /// The sphere against the box's closest point to its centre, strict.

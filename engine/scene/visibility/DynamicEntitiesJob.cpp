@@ -40,7 +40,7 @@ void JobHarness_JobFindDynamicEntities::Run() {
     const bool test = (cell.testFlag & DynamicEntityCell::kTest) != 0;
     auto* const* list = static_cast<SceneEntity* const*>(job_.GetInput(kFirstCellInput + r).data);
     for (uint32_t i = 0; i < cell.entityCount; ++i) {
-      if (i + 1 < cell.entityCount) PrefetchCullData(*list[cell.firstPosition + i + 1]);
+      PrefetchCullDataAhead(list + cell.firstPosition, i, cell.entityCount);
       SceneEntity& entity = *list[cell.firstPosition + i];
       const bool viewCandidate = (entity.KindFlags() & EntityCullData::kDrawnInViewsMask) ==
                                      EntityCullData::kDrawnInViewsValue &&

@@ -5,7 +5,7 @@
 // distance already stored is not stored again: the many jobs of a view's lights that test one
 // entity would otherwise pass its cache line from core to core with every test.
 //
-//   zyn::PrefetchCullData(*next);                       // while this one is tested
+//   zyn::PrefetchCullDataAhead(list, i, count);         // while entity i is tested
 //   const zyn::EntityCullData& data = entity.CullData();
 //   if (!zyn::PassesEntityDistanceFilter(entity, data, context)) continue;
 
@@ -21,6 +21,9 @@ namespace zyn {
 
 /// The cache line size the culling part is fetched by.
 inline constexpr size_t kCullDataFetchStep = 64;
+/// How far down its list a culling loop fetches ahead: one entity's tests take less time than
+/// a fetch from memory, so the next entity alone would still be on its way.
+inline constexpr uint32_t kCullDataPrefetchAhead = 4;
 
 inline bool PassesEntityDistanceFilter(SceneEntity& entity, const EntityCullData& data, const CullingContext& context) {
   const float stored = entity.lodDistance.load(std::memory_order_relaxed);
@@ -37,6 +40,12 @@ inline bool PassesEntityDistanceFilter(SceneEntity& entity, const EntityCullData
 inline void PrefetchCullData(const SceneEntity& entity) {
   const auto* bytes = reinterpret_cast<const char*>(&entity.CullData());
   for (size_t at = 0; at < sizeof(EntityCullData); at += kCullDataFetchStep) __builtin_prefetch(bytes + at);
+}
+
+/// Fetches the culling part of the entity kCullDataPrefetchAhead places after entry `at` of a
+/// list of `count`, when there is one.
+inline void PrefetchCullDataAhead(SceneEntity* const* list, uint32_t at, uint32_t count) {
+  if (at + kCullDataPrefetchAhead < count) PrefetchCullData(*list[at + kCullDataPrefetchAhead]);
 }
 
 }  // namespace zyn

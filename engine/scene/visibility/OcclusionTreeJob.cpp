@@ -110,7 +110,7 @@ void JobHarness_JobOcclTreeIntersections::Run() {
       if (cls == kCullingApart) continue;
       auto* const* list = static_cast<SceneEntity* const*>(job_.GetInput(kFirstGroupInput + g).data);
       for (uint32_t i = 0; i < group.entityCount; ++i) {
-        if (i + 1 < group.entityCount) PrefetchCullData(*list[group.firstPosition + i + 1]);
+        PrefetchCullDataAhead(list + group.firstPosition, i, group.entityCount);
         SceneEntity& entity = *list[group.firstPosition + i];
         // Both tests must pass; the volume test reads the entity in place and rejects most,
         // so the record for the distance filter is made only for what it keeps.

@@ -101,6 +101,8 @@ TEST(PackedOcclusionTreeTest, TiesGoWhollyToOneSide) {
   // The boolean walk visits both sides of a tie (lo <= d and d <= hi), so the seen outer side
   // keeps the sphere.
   EXPECT_TRUE(PackedOcclusionTree::TestSphere(tree, Sphere(V(-1, -5, 0), 1)));
+  // A sphere of NaNs lies on neither side of the first plane.
+  EXPECT_FALSE(PackedOcclusionTree::TestSphere(tree, Sphere(V(std::nanf(""), 0, 0), 1)));
   // lo = d: wholly to the outer side.
   const zyn::OcclusionClass outer = PackedOcclusionTree::ClassifyBox(tree, {V(1, -2, 0), V(1, 1, 1)});
   EXPECT_EQ(outer.visibility, zyn::kOcclusionWhollyVisible);
