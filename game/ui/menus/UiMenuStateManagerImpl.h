@@ -22,6 +22,7 @@
 
 namespace zyn {
 
+class IScaleformMovieInstance;
 class MenuStateHost;
 
 /// Entries of the state stack.
@@ -31,8 +32,12 @@ inline constexpr int32_t kMenuStateResumePlay = kMenuPendingExitAll;
 
 class UiMenuStateManagerImpl final : public UiMenuStateManager {
  public:
+  /// The manager made last (null once it is gone): the movies' calls find their screens by it.
   explicit UiMenuStateManagerImpl(MenuStateHost& host);
   ~UiMenuStateManagerImpl() override;
+  static UiMenuStateManagerImpl* Instance() { return instance_; }
+  /// The game the screens ask for their movies, sounds and captions.
+  MenuStateHost& Host() const { return host_; }
   UiMenuStateManagerImpl(const UiMenuStateManagerImpl&) = delete;
   UiMenuStateManagerImpl& operator=(const UiMenuStateManagerImpl&) = delete;
 
@@ -65,6 +70,8 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
   double GetInputLockUntil() const { return static_cast<double>(inputLockUntil_); }
   float GetTransitionLockTime() const { return static_cast<float>(transitionLockUntil_); }
   void NotifySaveOperationDone();
+  /// `dying` is being destroyed: every state that runs it or lets it linger lets it go.
+  void ForgetMovie(const IScaleformMovieInstance* dying);
   /// Closes the menus and walks to the multiplayer search screen over the multiplayer menu.
   void JumpToMultiplayerSearch();
 
@@ -107,6 +114,7 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
   void LogEntered(int32_t id);
   void RegisterWatchedInputs();
 
+  static UiMenuStateManagerImpl* instance_;
   MenuStateHost& host_;
   std::array<std::unique_ptr<UiMenuStateBase>, kMenuStateCount> states_;
   std::array<int32_t, kMenuStateStackSize> stack_;
