@@ -8,6 +8,7 @@
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/menus/MenuInputCodes.h"
+#include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/MenuStateHost.h"
 #include "game/ui/menus/MenuStateTable.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
@@ -36,8 +37,6 @@ constexpr int32_t kOkButton = 0;
 constexpr int32_t kCancelButton = 1;
 // The panel's answer when it has no back button.
 constexpr int32_t kNoBackButton = -1;
-
-bool IsTarget(const char* target, const char* name) { return target != nullptr && std::strcmp(target, name) == 0; }
 
 // The key bit "DoKeyEvents" gives the panel for a code; -1 for codes without one.
 int32_t KeyEventBit(int32_t code) {
@@ -86,18 +85,18 @@ void UiMenuStateBase::SetHighlight(int32_t index, int32_t direction) {
 }
 
 void UiMenuStateBase::OnMouseEvent(int32_t kind, int32_t index, const char* target) {
-  if (IsTarget(target, kTargetNavButton)) {
+  if (IsPanelTarget(target, kTargetNavButton)) {
     if (index >= 0 && index < static_cast<int32_t>(std::size(kNavButtonCodes))) OnButtonDown(kNavButtonCodes[index], 0);
-  } else if (IsTarget(target, kTargetMenuLabel)) {
+  } else if (IsPanelTarget(target, kTargetMenuLabel)) {
     SetSelectedIndex(index);
     if (kind == kBackLabelKind)
       OnButtonDown(kMenuCodeBack, 0);
     else
       OnAccept(0);
-  } else if (IsTarget(target, kTargetListboxItem)) {
+  } else if (IsPanelTarget(target, kTargetListboxItem)) {
     OnListboxItem(kind, index);
     PlayMenuSound(kMenuSoundSelect);
-  } else if (IsTarget(target, kTargetOkCancel)) {
+  } else if (IsPanelTarget(target, kTargetOkCancel)) {
     if (index == kOkButton) {
       OnAccept(0);
       PlayMenuSound(kMenuSoundSelect);
@@ -109,10 +108,10 @@ void UiMenuStateBase::OnMouseEvent(int32_t kind, int32_t index, const char* targ
 }
 
 void UiMenuStateBase::OnListboxHighlight(int32_t kind, int32_t index, const char* target) {
-  if (IsTarget(target, kTargetMenuLabel)) {
+  if (IsPanelTarget(target, kTargetMenuLabel)) {
     SetSelectedIndex(index);
     SetHighlight(index, 0);
-  } else if (IsTarget(target, kTargetListboxItem) && ActiveMovie() != nullptr) {
+  } else if (IsPanelTarget(target, kTargetListboxItem) && ActiveMovie() != nullptr) {
     CallPanel("OnListboxHighlight", {flashkit::Value(static_cast<double>(kind)), flashkit::Value(static_cast<double>(index))});
   }
 }
@@ -178,6 +177,11 @@ bool UiMenuStateBase::Invoke(const char* function, flashkit::Value* result, cons
   if (result != nullptr) result->SetUndefined();
   if (function == nullptr) return false;
   if (!panelValue.IsUndefined()) return panelValue.Invoke(function, result, args, count);
+  return InvokeByPath(function, result, args, count);
+}
+
+bool UiMenuStateBase::InvokeByPath(const char* function, flashkit::Value* result, const flashkit::Value* args,
+                                   uint32_t count) {
   IScaleformMovieInstance* target = ActiveMovie();
   if (target == nullptr || panelClip == nullptr) return false;
   char path[kMaxPanelPath + 1];
@@ -190,6 +194,20 @@ flashkit::Value UiMenuStateBase::CallPanel(const char* function, std::initialize
   flashkit::Value result;
   Invoke(function, &result, args.begin(), static_cast<uint32_t>(args.size()));
   return result;
+}
+
+flashkit::Value UiMenuStateBase::CallPanelByPath(const char* function, std::initializer_list<flashkit::Value> args) {
+  flashkit::Value result;
+  if (function != nullptr) InvokeByPath(function, &result, args.begin(), static_cast<uint32_t>(args.size()));
+  return result;
+}
+
+void UiMenuStateBase::UpdateOptionFlag(bool on) {
+  CallPanelByPath("UpdateOption", {flashkit::Value(static_cast<double>(selectedIndex)), flashkit::Value(on)});
+}
+
+void UiMenuStateBase::UpdateSlider(const char* name, uint32_t value) {
+  CallPanelByPath("UpdateSlider", {flashkit::Value(name != nullptr ? name : ""), flashkit::Value(static_cast<double>(value))});
 }
 
 std::string UiMenuStateBase::MakePanelPath(const char* name) const {

@@ -100,6 +100,8 @@ class UiMenuStateBase : public MenuScreenOperations {
   bool Invoke(const char* function, flashkit::Value* result, const flashkit::Value* args, uint32_t count);
   /// Invoke with the arguments given in order; the call's answer (undefined for none).
   flashkit::Value CallPanel(const char* function, std::initializer_list<flashkit::Value> args = {});
+  /// Invoke always by the panel path, whether or not the panel object was looked up.
+  flashkit::Value CallPanelByPath(const char* function, std::initializer_list<flashkit::Value> args = {});
   /// "_root.<clip>.<name>": the path of a panel member.
   std::string MakePanelPath(const char* name) const;
   /// Reads the movie's "_root" into the root value; on failure the panel values are let go.
@@ -113,6 +115,10 @@ class UiMenuStateBase : public MenuScreenOperations {
   void ShowWaiting(bool on);
   /// Sets the panel's "ShowBackButton" variable.
   void ShowBackButton(bool on);
+  /// The selected option row shows the switch ("UpdateOption"(selectedIndex, on)).
+  void UpdateOptionFlag(bool on);
+  /// The named slider shows the value ("UpdateSlider"(name, value)).
+  void UpdateSlider(const char* name, uint32_t value);
 
   // MenuScreenOperations: what the menu manager asks before routing a mouse event.
   int32_t Id() const override { return stateId_; }
@@ -174,6 +180,8 @@ class UiMenuStateBase : public MenuScreenOperations {
   bool NavigateList(int32_t code, bool repeat);
   /// A repeat reaching the edge pauses there once: true while it holds.
   bool HoldAtEdge(bool repeat);
+  /// The call by path on the active movie; false when there is none or the path is too long.
+  bool InvokeByPath(const char* function, flashkit::Value* result, const flashkit::Value* args, uint32_t count);
 
   int32_t stateId_;
   UiMenuStateManagerImpl* manager_ = nullptr;

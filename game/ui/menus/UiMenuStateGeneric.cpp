@@ -5,6 +5,7 @@
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/menus/MenuInputCodes.h"
+#include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/MenuStateHost.h"
 #include "game/ui/menus/MenuStateTable.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
@@ -20,8 +21,6 @@ constexpr float kEnterInputDelaySeconds = 0.75f;
 // The safe-frame size the panels are laid out for on this platform.
 constexpr double kSafeFrameSize = 1.0;
 constexpr int32_t kNoMovie = -1;
-
-flashkit::Value Number(int32_t value) { return flashkit::Value(static_cast<double>(value)); }
 
 }  // namespace
 
@@ -59,7 +58,7 @@ bool UiMenuStateGeneric::OnEnter(int32_t from, int32_t to) {
   if (ActiveMovie() == nullptr) return true;
   if (!rootValue.IsUndefined() && (panelClip == nullptr || !rootValue.GetMember(panelClip, &panelValue)))
     ReleasePanelValues();
-  CallPanel("OnEnter", {Number(from), Number(to)});
+  CallPanel("OnEnter", {PanelNumber(from), PanelNumber(to)});
   GetNumNavItems();
   if (!gridNavigation) BuildNavGrid();
   RegisterMouseHandler();
@@ -73,7 +72,7 @@ bool UiMenuStateGeneric::OnEnter(int32_t from, int32_t to) {
 void UiMenuStateGeneric::OnPreExit(int32_t from, int32_t to, float delay) {
   BroadcastMenuStateChange(MenuStateChange::kMenuStateLeaving, from, to);
   if (ActiveMovie() != nullptr)
-    CallPanel("OnPreExit", {Number(from), Number(to), flashkit::Value(static_cast<double>(delay))});
+    CallPanel("OnPreExit", {PanelNumber(from), PanelNumber(to), flashkit::Value(static_cast<double>(delay))});
 }
 
 bool UiMenuStateGeneric::OnExit(int32_t from, int32_t to) {
@@ -85,7 +84,7 @@ bool UiMenuStateGeneric::OnExit(int32_t from, int32_t to) {
   BroadcastMenuStateChange(MenuStateChange::kMenuStateLeft, from, to);
   if (ActiveMovie() != nullptr) {
     SetHighlight(-1, 0);
-    CallPanel("OnExit", {Number(from), Number(to)});
+    CallPanel("OnExit", {PanelNumber(from), PanelNumber(to)});
   }
   ReleasePanelValues();
   if (movie != nullptr && GetScaleformManager().IsInstanceAlive(movie)) {
