@@ -120,6 +120,26 @@ class UiMenuStateBase : public MenuScreenOperations {
   /// The named slider shows the value ("UpdateSlider"(name, value)).
   void UpdateSlider(const char* name, uint32_t value);
 
+  // Shared panel setters (any screen may fill its panel with them).
+  /// "SetTeamName"(4, name) and "SetTeamName"(5, name) from the global UI information.
+  void SendTeamNames();
+  /// "SetPlayerInfo"(level, prestige, salvage) of the current profile; all 0 without one.
+  void SendPlayerInfo();
+  /// "StartInfocast"(text); nothing for an empty or missing text.
+  void StartInfocast(const char* text);
+  void DisplayBreadcrumb(bool on);
+  /// Clears the selection panel of the kind: 1 the map selection, 2 the lobby's, 3 the
+  /// profile's; other kinds nothing.
+  void ClearSelectionPanel(int32_t kind);
+  /// "SetSelection"(number).
+  void SendSelection(int32_t number);
+  /// Empties a leaderboard-style table and shows it loading; the table is then requested.
+  void ResetTablePanel();
+  /// Stores the loadout index and tells the panel ("SetLoadoutIndex").
+  void SetLoadoutIndex(int32_t index);
+  /// "ForceContentRefresh"(the stored loadout index).
+  void ForceContentRefresh();
+
   // MenuScreenOperations: what the menu manager asks before routing a mouse event.
   int32_t Id() const override { return stateId_; }
   int32_t SelectionIndex() const override { return selectedIndex; }
@@ -168,6 +188,8 @@ class UiMenuStateBase : public MenuScreenOperations {
   float gridWidth = 0.0f;
   float gridHeight = 0.0f;
   int32_t listOrientation = 0;
+  int32_t loadoutIndex = 0;
+  bool tableRequested = false;  ///< a reset table waits for its rows
 
  protected:
   /// Holds back the repeat codes for `seconds` through the manager.

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/file/Language.h"
 #include "game/ui/UiGameServices.h"
 
 namespace zyn {
 namespace {
 
-constexpr int32_t kLanguageCount = 16;
 // Languages the language row never offers.
 constexpr int32_t kSkippedLanguages[] = {8, 12};
 // The screens that leave the options open: no save while the player moves between them.
