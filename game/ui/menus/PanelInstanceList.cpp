@@ -1,5 +1,7 @@
 #include "game/ui/menus/PanelInstanceList.h"
 
+#include <cstddef>
+
 namespace zyn {
 
 void PanelInstanceList::Init() {
