@@ -16,6 +16,7 @@
 
 #include "game/ui/MenuScreenOperations.h"
 #include "game/ui/menus/MenuNavigation.h"
+#include "game/ui/menus/PanelInstanceList.h"
 #include "platform/flash/KitValue.h"
 
 namespace zyn {
@@ -32,7 +33,7 @@ enum MenuSoundKind : int32_t {
   kMenuSoundBack = 4,
 };
 
-class UiMenuStateBase : public MenuScreenOperations {
+class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceiver {
  public:
   /// Longest panel path formed ("_root.<clip>.<name>").
   static constexpr uint32_t kMaxPanelPath = 255;
@@ -140,6 +141,9 @@ class UiMenuStateBase : public MenuScreenOperations {
   /// "ForceContentRefresh"(the stored loadout index).
   void ForceContentRefresh();
 
+  /// The instance spawned for the panel's header arrived (the manager's panel instances).
+  void OnPanelInstance(Instance* instance, uint32_t /*objectId*/) override { panelInstance = instance; }
+
   // MenuScreenOperations: what the menu manager asks before routing a mouse event.
   int32_t Id() const override { return stateId_; }
   int32_t SelectionIndex() const override { return selectedIndex; }
@@ -187,6 +191,7 @@ class UiMenuStateBase : public MenuScreenOperations {
   bool navigationEnabled = true;
   float gridWidth = 0.0f;
   float gridHeight = 0.0f;
+  Instance* panelInstance = nullptr;  ///< the panel header's scene instance, when one was spawned
   int32_t listOrientation = 0;
   int32_t loadoutIndex = 0;
   bool tableRequested = false;  ///< a reset table waits for its rows

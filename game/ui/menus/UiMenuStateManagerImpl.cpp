@@ -41,7 +41,8 @@ constexpr CodeRange kWatchedCodeRanges[] = {{273, 287}, {289, 303}, {72, 88}, {2
 
 UiMenuStateManagerImpl* UiMenuStateManagerImpl::instance_ = nullptr;
 
-UiMenuStateManagerImpl::UiMenuStateManagerImpl(MenuStateHost& host) : host_(host) {
+UiMenuStateManagerImpl::UiMenuStateManagerImpl(MenuStateHost& host, PanelObjects& objects)
+    : host_(host), panelInstances_(objects) {
   stack_.fill(kNone);
   instance_ = this;
 }
@@ -211,6 +212,12 @@ bool UiMenuStateManagerImpl::CloseState(int32_t id) {
   pendingId_ = kNone;  // asked for but not yet shown: the request is taken back
   TrimStackAbove(currentId_);
   return true;
+}
+
+void UiMenuStateManagerImpl::ClearPanelInstances() {
+  panelInstances_.RemoveAll();
+  for (const std::unique_ptr<UiMenuStateBase>& state : states_)
+    if (state != nullptr) state->panelInstance = nullptr;
 }
 
 void UiMenuStateManagerImpl::ForgetMovie(const IScaleformMovieInstance* dying) {

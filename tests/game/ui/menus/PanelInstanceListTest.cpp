@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/ui/menus/PanelInstanceList.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
+#include "tests/game/ui/menus/MenuStateFakes.h"
 
 namespace zyn::test {
 namespace {
@@ -100,6 +102,21 @@ TEST(PanelInstanceListTest, RemoveAllQueuesEveryInstanceProcessesOnceAndDoesNoth
   list.Init();
   list.Add(7, 0, nullptr, true, kPanelInstancePriority);
   EXPECT_EQ(list.At(0).requestNumber, 1u);  // the counter starts again
+}
+
+TEST(PanelInstanceListTest, TheManagersPanelInstancesReachTheirStatesAndAreClearedTogether) {
+  ScriptedPanelObjects objects;
+  objects.resident = {7};
+  ScriptedMenuHost host;
+  UiMenuStateManagerImpl states(host, objects);
+  states.CreateStates();
+  UiMenuStateBase& lobby = *states.GetState(34);
+  states.PanelInstances().Add(7, 1, &lobby, true, kPanelInstancePriority);
+  ASSERT_NE(lobby.panelInstance, nullptr);
+  objects.log.clear();
+  states.ClearPanelInstances();
+  EXPECT_EQ(lobby.panelInstance, nullptr);
+  EXPECT_EQ(objects.log, std::vector<std::string>({"queue 0", "process", "release 7"}));
 }
 
 }  // namespace
