@@ -6,7 +6,11 @@
 #include <iterator>
 
 #include "game/ui/flash/IScaleformMovieInstance.h"
+#include "engine/core/log/Log.h"
 #include "game/ui/flash/ScaleformManager.h"
+#include "game/ui/flash/ScaleformMovieInstance.h"
+#include "platform/flash/MovieData.h"
+#include "platform/flash/MovieView.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/MenuStateHost.h"
@@ -203,10 +207,12 @@ flashkit::Value UiMenuStateBase::CallPanelByPath(const char* function, std::init
 }
 
 void UiMenuStateBase::UpdateOptionFlag(bool on) {
+  Log("MenuState: %s row %d shows %s", GetMenuStateEntry(Id()).name, selectedIndex, on ? "on" : "off");
   CallPanelByPath("UpdateOption", {flashkit::Value(static_cast<double>(selectedIndex)), flashkit::Value(on)});
 }
 
 void UiMenuStateBase::UpdateSlider(const char* name, uint32_t value) {
+  Log("MenuState: %s slider %s shows %u", GetMenuStateEntry(Id()).name, name != nullptr ? name : "", value);
   CallPanelByPath("UpdateSlider", {flashkit::Value(name != nullptr ? name : ""), flashkit::Value(static_cast<double>(value))});
 }
 
@@ -218,6 +224,16 @@ void UiMenuStateBase::GetRootValue() {
   rootValue.SetUndefined();
   IScaleformMovieInstance* source = ActiveMovie();
   if (source == nullptr || !source->GetVariable(&rootValue, "_root", "")) ReleasePanelValues();
+}
+
+const char* UiMenuStateBase::ItemLabel(int32_t index) const {
+  const IScaleformMovieInstance* source = ActiveMovie();
+  if (source == nullptr) return "";
+  // Every running copy of a movie is made by the Flash manager as its full instance.
+  const flashkit::MovieView* view = static_cast<const ScaleformMovieInstance*>(source)->View();
+  for (const flashkit::MovieItemLabel& item : view->GetMovieDef()->Data().items)
+    if (item.item == index) return item.label.c_str();
+  return "";
 }
 
 void UiMenuStateBase::SendSelect(int32_t index) {

@@ -109,6 +109,8 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   void GetRootValue();
   /// The movie the panel lives in: the shared one with usesSharedMovie, else the own one.
   IScaleformMovieInstance* ActiveMovie() const { return usesSharedMovie ? sharedMovie : movie; }
+  /// The label the movie declares for item `index` ("" for none), for the log.
+  const char* ItemLabel(int32_t index) const;
   /// "OnSelect"(index) when the movie is there.
   void SendSelect(int32_t index);
   /// "DoKeyEvents" with the key bit of the code (-1 for codes without one).

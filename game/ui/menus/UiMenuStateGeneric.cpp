@@ -141,7 +141,7 @@ void UiMenuStateGeneric::AfterMoveFeedback(bool repeat) {
   SetHighlight(selectedIndex, 0);
   LockInput(repeat ? kRepeatRateSeconds : kRepeatDelaySeconds);
   PlayMenuSound(kMenuSoundMove);
-  Log("MenuState: %s highlights item %d", GetMenuStateEntry(Id()).name, selectedIndex);
+  Log("MenuState: %s highlights item %d \"%s\"", GetMenuStateEntry(Id()).name, selectedIndex, ItemLabel(selectedIndex));
 }
 
 void UiMenuStateGeneric::RegisterMouseHandler() {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/core/log/Log.h"
 #include "engine/file/Language.h"
 #include "game/ui/UiGameServices.h"
+#include "game/ui/menus/MenuStateTable.h"
 
 namespace zyn {
 namespace {
@@ -22,6 +24,7 @@ bool Lists(const int32_t* first, const int32_t* last, int32_t value) { return st
 }  // namespace
 
 void UiMenuStateOptionsParent::UpdateOption(int32_t value) {
+  Log("MenuState: %s row %d shows %d", GetMenuStateEntry(Id()).name, selectedIndex, value);
   CallPanelByPath("UpdateOption", {flashkit::Value(static_cast<double>(selectedIndex)),
                                    flashkit::Value(static_cast<double>(value))});
 }

@@ -20,7 +20,7 @@ class MenuScreenMovieTest : public MenuScreenFixture {
   MenuScreenMovieTest() {
     movieBodies_[64] =
         "clip _root\nclip _root.controls_mc\nclip _root.display_mc\n"
-        "function _root.controls_mc.GetNumNavItems 4\nfunction _root.display_mc.GetNumNavItems 2\n";
+        "function _root.controls_mc.GetNumNavItems 4\nfunction _root.display_mc.GetNumNavItems 2\nitem 2 Gamma\n";
     // Three items at (0, 0), (10, 0) and (9, 3): a grid.
     movieBodies_[70] =
         "clip _root\nclip _root.credits_mc\nfunction _root.credits_mc.GetNumNavItems 3\n"
@@ -50,6 +50,8 @@ TEST_F(MenuScreenMovieTest, EnteringLoadsTheMovieAndWalksThePanelThroughItsEnter
                                              p + "SetSafeFrame", p + "OnHighlight"}));
   EXPECT_EQ(State(kControls).navItemCount, 4);
   EXPECT_FALSE(State(kControls).gridNavigation);  // the panel gave no positions: a list
+  EXPECT_STREQ(State(kControls).ItemLabel(2), "Gamma");  // what the log names the highlight by
+  EXPECT_STREQ(State(kControls).ItemLabel(3), "");
 }
 
 TEST_F(MenuScreenMovieTest, AStateOfTheSameMovieTakesItOverAndTheMovieIsLoadedOnce) {
