@@ -220,6 +220,20 @@ TEST_F(MenuScreenMovieTest, SelectReachesThePanelUnlessItsBackButtonIsTheSelecti
   }
 }
 
+TEST_F(MenuScreenMovieTest, ADelayedChangeWarnsThePanelAndAnAnimatedEnterHoldsInputBack) {
+  Show(kControls);
+  IScaleformMovieInstance* movie = State(kControls).movie;
+  TakeInvokes(movie);
+  states_.PushState(kCredits, 0.5f);
+  EXPECT_TRUE(Contains(TakeInvokes(movie), "_root.controls_mc.OnPreExit"));
+  EXPECT_EQ(states_.CurrentId(), kControls);  // still shown while the panel animates out
+
+  ASSERT_TRUE(Generic(kDisplay).EnterWithInputDelay(kControls, kDisplay));
+  EXPECT_FLOAT_EQ(states_.GetTransitionLockTime(), static_cast<float>(host_.nowMs + 750));
+  EXPECT_TRUE(State(kDisplay).lingerMovieOnExit);
+  EXPECT_FALSE(Generic(kDisplay).EnterWithInputDelay(kControls, 85));  // no such state
+}
+
 TEST_F(MenuScreenMovieTest, KeyEventsSendTheKeyBitOfTheirCode) {
   Show(kControls);
   IScaleformMovieInstance* movie = State(kControls).movie;
