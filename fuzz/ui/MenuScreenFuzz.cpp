@@ -119,6 +119,7 @@ class FuzzHost final : public zyn::MenuStateHost {
     return -1;
   }
   const char* LocalizeString(const char* key) override { return key; }
+  void SetHudElementVisible(uint32_t, int32_t, bool) override {}
 
   uint64_t now = 10000;
   int32_t held = 0;

@@ -58,4 +58,8 @@ int32_t GameMenuStateHost::RouteMovieCall(IScaleformMovieInstance* movie, const 
 
 const char* GameMenuStateHost::LocalizeString(const char* key) { return GetMenuManager().LocalizeString(key); }
 
+void GameMenuStateHost::SetHudElementVisible(uint32_t playerInstanceId, int32_t element, bool visible) {
+  GetMenuManagerImpl().SetHudElementVisible(playerInstanceId, element, visible);
+}
+
 }  // namespace zyn

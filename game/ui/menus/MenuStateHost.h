@@ -46,6 +46,8 @@ class MenuStateHost {
                                  uint32_t count, MenuScreenOperations* screen) = 0;
   /// The text of a caption key of the menu string table; the key itself when it has none.
   virtual const char* LocalizeString(const char* key) = 0;
+  /// Shows or hides a HUD element (by its movie number) of the player of that instance.
+  virtual void SetHudElementVisible(uint32_t playerInstanceId, int32_t element, bool visible) = 0;
 };
 
 /// The host of the running game: its clock, frame time scale, the game services' input and
@@ -64,6 +66,7 @@ class GameMenuStateHost final : public MenuStateHost {
   int32_t RouteMovieCall(IScaleformMovieInstance* movie, const char* method, const flashkit::Value* args,
                          uint32_t count, MenuScreenOperations* screen) override;
   const char* LocalizeString(const char* key) override;
+  void SetHudElementVisible(uint32_t playerInstanceId, int32_t element, bool visible) override;
 };
 
 }  // namespace zyn

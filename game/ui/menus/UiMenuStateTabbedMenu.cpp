@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/MenuStateHost.h"
@@ -18,6 +20,8 @@ constexpr int32_t kLastTabCode = kMenuCodeNextTab;
 constexpr int32_t kNoLegend = -1;
 constexpr const char* kTargetTab = "Tab";
 constexpr const char* kTargetButtonGrid = "ButtonGrid";
+// The HUD elements a tabbed screen covers.
+constexpr int32_t kCoveredHudElements[] = {35, 36, 37, 38, 82, 90};
 
 }  // namespace
 
@@ -132,6 +136,12 @@ bool UiMenuStateTabbedMenu::HandleTabButtons(int32_t code) {
 bool UiMenuStateTabbedMenu::AllowsSideRepeat(int32_t code) const {
   if (code != kMenuCodeLeftRepeat && code != kMenuCodeRightRepeat) return false;
   return FocusOnTab() || FocusOnLegend();
+}
+
+void UiMenuStateTabbedMenu::SetMenuHudHidden(const Player* player, bool hidden) {
+  if (player == nullptr || player->instance == nullptr || Manager() == nullptr) return;
+  for (const int32_t element : kCoveredHudElements)
+    Manager()->Host().SetHudElementVisible(player->instance->uniqueId, element, !hidden);
 }
 
 }  // namespace zyn

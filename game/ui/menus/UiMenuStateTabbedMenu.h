@@ -17,6 +17,8 @@
 
 namespace zyn {
 
+class Player;
+
 class UiMenuStateTabbedMenu : public UiMenuStateGeneric {
  public:
   using UiMenuStateGeneric::UiMenuStateGeneric;
@@ -55,6 +57,9 @@ class UiMenuStateTabbedMenu : public UiMenuStateGeneric {
   bool HandleTabButtons(int32_t code);
   /// True for a held left or right while the focus is on a tab or a legend.
   bool AllowsSideRepeat(int32_t code) const;
+  /// Hides (or shows again) the player's HUD elements a tabbed screen covers; nothing without
+  /// a player.
+  void SetMenuHudHidden(const Player* player, bool hidden);
 
   bool FocusOnTab() const { return focusPosition >= 0 && focusPosition <= lastTabPosition; }
   bool FocusOnLegend() const { return focusPosition >= firstLegendPosition; }

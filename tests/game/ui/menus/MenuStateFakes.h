@@ -34,6 +34,9 @@ class ScriptedMenuHost final : public MenuStateHost {
     return routeMovieCall ? routeMovieCall(movie, method, args, count, screen) : -1;
   }
   const char* LocalizeString(const char* key) override { return key; }
+  void SetHudElementVisible(uint32_t player, int32_t element, bool visible) override {
+    hudElements.push_back(std::to_string(player) + " " + std::to_string(element) + (visible ? " shown" : " hidden"));
+  }
 
   uint64_t nowMs = 10000;
   float frameSeconds = 1.0f / 30.0f;
@@ -43,6 +46,7 @@ class ScriptedMenuHost final : public MenuStateHost {
   std::vector<bool> captures;
   std::vector<uint32_t> sounds;
   std::vector<int32_t> loads;
+  std::vector<std::string> hudElements;
   std::function<IScaleformMovieInstance*(int32_t)> loadMovie;
   std::function<IScaleformMovieInstance*(int32_t)> findOpenMovie;
   std::function<int32_t(IScaleformMovieInstance*, const char*, const flashkit::Value*, uint32_t, MenuScreenOperations*)>

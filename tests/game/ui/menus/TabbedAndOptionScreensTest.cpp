@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
 #include "game/ui/menus/UiMenuStateOptionsParent.h"
 #include "game/ui/menus/UiMenuStateTabbedMenu.h"
 #include "tests/game/ui/UiServiceFakes.h"
@@ -154,6 +156,20 @@ TEST_F(TabbedAndOptionScreensTest, ThePointerPicksTabsAndEnabledLegends) {
   EXPECT_EQ(tabbed_->focusPosition, 2);
   Mouse(movie, "onmouserollover", 0, 1, "ButtonGrid");
   EXPECT_EQ(tabbed_->focusPosition, tabbed_->firstLegendPosition + 1);
+}
+
+TEST_F(TabbedAndOptionScreensTest, ATabbedScreenHidesThePlayersCoveredHudElements) {
+  tabbed_->SetMenuHudHidden(nullptr, true);
+  EXPECT_TRUE(host_.hudElements.empty());
+  Instance body;
+  body.uniqueId = 77;
+  Player player(&body);
+  tabbed_->SetMenuHudHidden(&player, true);
+  EXPECT_EQ(host_.hudElements, std::vector<std::string>({"77 35 hidden", "77 36 hidden", "77 37 hidden", "77 38 hidden",
+                                                         "77 82 hidden", "77 90 hidden"}));
+  host_.hudElements.clear();
+  tabbed_->SetMenuHudHidden(&player, false);
+  EXPECT_EQ(host_.hudElements.front(), "77 35 shown");
 }
 
 TEST_F(TabbedAndOptionScreensTest, TheLanguageRowWalksToTheNextLanguageWithItsVoice) {
