@@ -234,6 +234,25 @@ TEST_F(MenuScreenMovieTest, ADelayedChangeWarnsThePanelAndAnAnimatedEnterHoldsIn
   EXPECT_FALSE(Generic(kDisplay).EnterWithInputDelay(kControls, 85));  // no such state
 }
 
+TEST_F(MenuScreenMovieTest, AMouseEventsItemOutsideTheModelIsNeverReadAndAnOverlongPathNeverCalled) {
+  Show(kCredits);
+  UiMenuStateBase& credits = State(kCredits);
+  for (const int32_t item : {-1, 105, 1000, -100000}) EXPECT_TRUE(credits.IsItemEnabled(item)) << item;
+  Full(credits.movie)->View()->SetAnswerFor("_root.credits_mc.GetNavItemIsAccessible", "2", flashkit::Value(false));
+  credits.BuildNavGrid();
+  EXPECT_FALSE(credits.IsItemEnabled(2));
+  EXPECT_TRUE(credits.IsItemEnabled(1));
+
+  // A path cut at its length would name another function: the call is not made at all.
+  const std::string longClip(300, 'c');
+  UiMenuStateGeneric overlong(kCredits, 70, longClip.c_str());
+  overlong.movie = credits.movie;
+  TakeInvokes(credits.movie);
+  EXPECT_FALSE(overlong.Invoke("OnEnter", nullptr, nullptr, 0));
+  EXPECT_TRUE(TakeInvokes(credits.movie).empty());
+  overlong.movie = nullptr;
+}
+
 TEST_F(MenuScreenMovieTest, KeyEventsSendTheKeyBitOfTheirCode) {
   Show(kControls);
   IScaleformMovieInstance* movie = State(kControls).movie;
