@@ -48,7 +48,7 @@ int32_t MenuManagerImpl::OnMovieEvent(IScaleformMovieInstance* movie, const char
   const uint32_t kind = GetMovieEventKind(name);
   if (kind == kMovieEventOther) {
     // The movie's external interface answers the call itself once the handler leaves it.
-    if (IsCurrent(screen)) screen->OnMovieCommand(name, args, count);
+    if (IsCurrent(screen)) screen->OnPanelCall(name, args, count);
     return kMovieEventNotTaken;
   }
   if (ScaleformUserData* data = UserDataOf(movie);
@@ -109,7 +109,7 @@ bool MenuManagerImpl::RouteMouseEvent(uint32_t kind, IScaleformMovieInstance* mo
       }
       return true;
     default:
-      if (onScreen) screen->OnMouseRelease(button, item, label);
+      if (onScreen) screen->OnMouseReleased(button, item, label);
       return false;
   }
 }

@@ -23,8 +23,8 @@ class MenuScreenOperations {
   virtual void OnMouseEvent(int32_t button, int32_t item, const char* label) = 0;
   virtual void OnListboxHighlight(int32_t button, int32_t item, const char* label) = 0;
   virtual void OnMouseRollOut(int32_t button, int32_t item, const char* label) = 0;
-  virtual void OnMouseRelease(int32_t button, int32_t item, const char* label) = 0;
-  virtual void OnMovieCommand(const char* name, const flashkit::Value* args, uint32_t count) = 0;
+  virtual void OnMouseReleased(int32_t button, int32_t item, const char* label) = 0;
+  virtual void OnPanelCall(const char* name, const flashkit::Value* args, uint32_t count) = 0;
   virtual void PlayMenuSound(int32_t kind) = 0;
 };
 

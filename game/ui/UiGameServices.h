@@ -2,7 +2,8 @@
 // What the menu manager asks of the game flow above it: the pause state, whether a cinematic
 // runs, the player's buttons and script variables, the cursor's capture, the quit request,
 // the save storage's state and its activity, the names of the game modes, the profile's
-// progress and the player's control-action states.
+// progress and the player's control-action states; for the option screens the profile's save
+// request, its chosen language and which languages have their voice archive.
 // The game shell installs the real answers; the least one answers as a single-player game with
 // no input, no cinematic and no script variables set.
 //
@@ -58,6 +59,13 @@ class UiGameServices {
   virtual bool PlayerStateFlag(const Player& player, int16_t entry, uint32_t controller) = 0;
   /// The share of the screen (0-1) the current profile keeps the HUD's markers inside.
   virtual float SafeFrame() = 0;
+  /// Asks the save system to write the player profile (`flag` as the save request takes it).
+  virtual void RequestProfileSave(bool flag) = 0;
+  /// The language the profile has chosen (a language number).
+  virtual int32_t ChosenLanguage() = 0;
+  virtual void SetChosenLanguage(int32_t language) = 0;
+  /// True when the voice archive of the language is installed.
+  virtual bool HasVoiceArchive(int32_t language) = 0;
 };
 
 class LeastUiGameServices final : public UiGameServices {
@@ -78,6 +86,10 @@ class LeastUiGameServices final : public UiGameServices {
   void InstallSaveActivityCallback(SaveActivityCallback) override {}
   const InputActionState* PlayerActionStates(const Player&) override { return nullptr; }
   bool IsEndingNetRound() override { return false; }
+  void RequestProfileSave(bool) override {}
+  int32_t ChosenLanguage() override { return 0; }
+  void SetChosenLanguage(int32_t) override {}
+  bool HasVoiceArchive(int32_t) override { return false; }
 };
 
 ServiceSlot<UiGameServices>& UiGameServicesSlot();

@@ -12,6 +12,7 @@
 #include "game/shell/window/GameWindow.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/MenuStateTable.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
 
 namespace zyn {
 namespace {
@@ -71,5 +72,9 @@ int32_t ShellFlashUiHooks::CurrentMenuStateId() {
 }
 
 int32_t ShellFlashUiHooks::FindMenuStateId(const char* name) { return FindMenuStateIdByName(name); }
+
+void ShellFlashUiHooks::ForgetMovie(IScaleformMovieInstance* instance) {
+  if (UiMenuStateManagerImpl* states = UiMenuStateManagerImpl::Instance(); states != nullptr) states->ForgetMovie(instance);
+}
 
 }  // namespace zyn

@@ -31,6 +31,8 @@ class ShellFlashUiHooks : public LeastFlashUiHooks {
   bool InMainMenuState() override;
   int32_t CurrentMenuStateId() override;
   int32_t FindMenuStateId(const char* name) override;
+  /// The menu states let go of a movie being destroyed.
+  void ForgetMovie(IScaleformMovieInstance* instance) override;
   bool MouseKeyboardActive() override;
   bool InputSuspended() override;
   void CursorPosition(float* u, float* v) override;

@@ -1,5 +1,6 @@
 #include "game/shell/loop/GameUiServices.h"
 
+#include "engine/file/Language.h"
 #include "engine/instance/Instance.h"
 #include "engine/core/text/Utf16.h"
 #include "engine/script/natives/instances/NsInstance.h"
@@ -14,6 +15,7 @@
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -44,6 +46,11 @@ class GameUi final : public UiGameServices {
   }
   // The profiles keep no safe-frame setting yet: the markers may use the whole screen.
   float SafeFrame() override { return 1.0f; }
+  void RequestProfileSave(bool flag) override { zyn::RequestProfileSave(flag); }
+  // The profile's language option reads the current text language.
+  int32_t ChosenLanguage() override { return GetCurrentLanguage(); }
+  void SetChosenLanguage(int32_t language) override { SetTextLanguage(language); }
+  bool HasVoiceArchive(int32_t language) override { return zyn::HasVoiceArchive(language); }
   void SetCursorCapture(bool captured) override { zyn::SetCursorCapture(captured); }
   void RequestQuit() override {
     if (PCGameShell* shell = GetPCGameShell()) shell->RequestQuit();

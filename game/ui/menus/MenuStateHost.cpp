@@ -4,7 +4,10 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/sound/GlobalSoundInfo.h"
 #include "engine/sound/SoundOwner.h"
+#include "game/ui/flash/ScaleformManager.h"
+#include "game/ui/flash/ScaleformMovie.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiGameServices.h"
 
 namespace zyn {
@@ -34,6 +37,29 @@ void GameMenuStateHost::PlayMenuSound(uint32_t entry) {
   if (info == nullptr || entry >= info->menuSoundCount) return;
   SoundHandle dropped;  // the sound plays on; nothing holds it
   PlaySoundById(&dropped, info->menuSounds.Get()[entry]);
+}
+
+IScaleformMovieInstance* GameMenuStateHost::LoadMenuMovie(int32_t movieNumber) {
+  return GetMenuManagerImpl().LoadMovie(movieNumber, kAnyPlayerFilter, nullptr, 0);
+}
+
+IScaleformMovieInstance* GameMenuStateHost::FindOpenMenuMovie(int32_t movieNumber) {
+  const MenuMovieDefinition* definition = GetMenuManagerImpl().FindMovieDefinition(movieNumber, kAnyPlayerFilter);
+  if (definition == nullptr) return nullptr;
+  const ScaleformMovie* open = GetScaleformManager().FindMovieByName(definition->desc.name.Get());
+  if (open == nullptr || open->Instances().IsEmpty()) return nullptr;
+  return open->Instances()[0];
+}
+
+int32_t GameMenuStateHost::RouteMovieCall(IScaleformMovieInstance* movie, const char* method,
+                                          const flashkit::Value* args, uint32_t count, MenuScreenOperations* screen) {
+  return GetMenuManagerImpl().OnMovieEvent(movie, method, args, count, screen);
+}
+
+const char* GameMenuStateHost::LocalizeString(const char* key) { return GetMenuManager().LocalizeString(key); }
+
+void GameMenuStateHost::SetHudElementVisible(uint32_t playerInstanceId, int32_t element, bool visible) {
+  GetMenuManagerImpl().SetHudElementVisible(playerInstanceId, element, visible);
 }
 
 }  // namespace zyn

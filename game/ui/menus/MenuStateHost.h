@@ -1,15 +1,21 @@
 #pragma once
-// What the menu-state manager asks of the game around it: the clock, the frame's length, the
-// menu input codes held down, whether input may reach the menus at all, the mouse pointer's
-// capture and the menu sounds. GameMenuStateHost answers from the running game; tests hand the
-// manager their own.
+// What the menu-state manager and its screens ask of the game around them: the clock, the
+// frame's length, the menu input codes held down, whether input may reach the menus at all,
+// the mouse pointer's capture, the menu sounds, and the menu manager's movies (loading a
+// screen's movie by number, finding one it keeps open, routing a movie's calls, localising
+// captions). GameMenuStateHost answers from the running game; tests hand the manager their own.
 //
 //   zyn::GameMenuStateHost host;
 //   zyn::UiMenuStateManagerImpl states(host);
 
 #include <cstdint>
 
+#include "platform/flash/KitValue.h"
+
 namespace zyn {
+
+class IScaleformMovieInstance;
+class MenuScreenOperations;
 
 class MenuStateHost {
  public:
@@ -28,10 +34,24 @@ class MenuStateHost {
   virtual bool HudKeepsPointer() = 0;
   /// Plays entry `entry` of the global menu sounds; nothing when there is no such entry.
   virtual void PlayMenuSound(uint32_t entry) = 0;
+
+  /// A new copy of the menu movie of that number; null when it has no definition or cannot
+  /// be made.
+  virtual IScaleformMovieInstance* LoadMenuMovie(int32_t movieNumber) = 0;
+  /// The first running copy of the menu movie of that number that is open already; null for
+  /// none.
+  virtual IScaleformMovieInstance* FindOpenMenuMovie(int32_t movieNumber) = 0;
+  /// A call a screen's movie made, for the screen (mouse events, commands); 1 taken, -1 not.
+  virtual int32_t RouteMovieCall(IScaleformMovieInstance* movie, const char* method, const flashkit::Value* args,
+                                 uint32_t count, MenuScreenOperations* screen) = 0;
+  /// The text of a caption key of the menu string table; the key itself when it has none.
+  virtual const char* LocalizeString(const char* key) = 0;
+  /// Shows or hides a HUD element (by its movie number) of the player of that instance.
+  virtual void SetHudElementVisible(uint32_t playerInstanceId, int32_t element, bool visible) = 0;
 };
 
 /// The host of the running game: its clock, frame time scale, the game services' input and
-/// pointer, the menu manager's notification and HUD questions and the global sound data.
+/// pointer, the menu manager's notification, HUD and movie services and the global sound data.
 class GameMenuStateHost final : public MenuStateHost {
  public:
   uint64_t NowMs() override;
@@ -41,6 +61,12 @@ class GameMenuStateHost final : public MenuStateHost {
   void SetCursorCapture(bool captured) override;
   bool HudKeepsPointer() override;
   void PlayMenuSound(uint32_t entry) override;
+  IScaleformMovieInstance* LoadMenuMovie(int32_t movieNumber) override;
+  IScaleformMovieInstance* FindOpenMenuMovie(int32_t movieNumber) override;
+  int32_t RouteMovieCall(IScaleformMovieInstance* movie, const char* method, const flashkit::Value* args,
+                         uint32_t count, MenuScreenOperations* screen) override;
+  const char* LocalizeString(const char* key) override;
+  void SetHudElementVisible(uint32_t playerInstanceId, int32_t element, bool visible) override;
 };
 
 }  // namespace zyn

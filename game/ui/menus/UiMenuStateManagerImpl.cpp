@@ -39,9 +39,17 @@ constexpr CodeRange kWatchedCodeRanges[] = {{273, 287}, {289, 303}, {72, 88}, {2
 
 }  // namespace
 
-UiMenuStateManagerImpl::UiMenuStateManagerImpl(MenuStateHost& host) : host_(host) { stack_.fill(kNone); }
+UiMenuStateManagerImpl* UiMenuStateManagerImpl::instance_ = nullptr;
 
-UiMenuStateManagerImpl::~UiMenuStateManagerImpl() = default;
+UiMenuStateManagerImpl::UiMenuStateManagerImpl(MenuStateHost& host, PanelObjects& objects)
+    : host_(host), panelInstances_(objects) {
+  stack_.fill(kNone);
+  instance_ = this;
+}
+
+UiMenuStateManagerImpl::~UiMenuStateManagerImpl() {
+  if (instance_ == this) instance_ = nullptr;
+}
 
 void UiMenuStateManagerImpl::CreateStates() {
   for (int32_t id = 0; id < kMenuStateCount; ++id) {
@@ -204,6 +212,17 @@ bool UiMenuStateManagerImpl::CloseState(int32_t id) {
   pendingId_ = kNone;  // asked for but not yet shown: the request is taken back
   TrimStackAbove(currentId_);
   return true;
+}
+
+void UiMenuStateManagerImpl::ClearPanelInstances() {
+  panelInstances_.RemoveAll();
+  for (const std::unique_ptr<UiMenuStateBase>& state : states_)
+    if (state != nullptr) state->panelInstance = nullptr;
+}
+
+void UiMenuStateManagerImpl::ForgetMovie(const IScaleformMovieInstance* dying) {
+  for (const std::unique_ptr<UiMenuStateBase>& state : states_)
+    if (state != nullptr) state->ForgetMovie(dying);
 }
 
 bool UiMenuStateManagerImpl::IsStateOnStack(int32_t id) const {

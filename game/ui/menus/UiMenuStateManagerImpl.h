@@ -18,10 +18,12 @@
 
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/MenuStateTable.h"
+#include "game/ui/menus/PanelInstanceList.h"
 #include "game/ui/menus/UiMenuStateBase.h"
 
 namespace zyn {
 
+class IScaleformMovieInstance;
 class MenuStateHost;
 
 /// Entries of the state stack.
@@ -31,8 +33,13 @@ inline constexpr int32_t kMenuStateResumePlay = kMenuPendingExitAll;
 
 class UiMenuStateManagerImpl final : public UiMenuStateManager {
  public:
-  explicit UiMenuStateManagerImpl(MenuStateHost& host);
+  /// The manager made last (null once it is gone): the movies' calls find their screens by it.
+  /// `objects` serve the panel instances.
+  explicit UiMenuStateManagerImpl(MenuStateHost& host, PanelObjects& objects = GamePanelObjects());
   ~UiMenuStateManagerImpl() override;
+  static UiMenuStateManagerImpl* Instance() { return instance_; }
+  /// The game the screens ask for their movies, sounds and captions.
+  MenuStateHost& Host() const { return host_; }
   UiMenuStateManagerImpl(const UiMenuStateManagerImpl&) = delete;
   UiMenuStateManagerImpl& operator=(const UiMenuStateManagerImpl&) = delete;
 
@@ -65,6 +72,12 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
   double GetInputLockUntil() const { return static_cast<double>(inputLockUntil_); }
   float GetTransitionLockTime() const { return static_cast<float>(transitionLockUntil_); }
   void NotifySaveOperationDone();
+  /// The scene instances spawned for the screens' panels.
+  PanelInstanceList& PanelInstances() { return panelInstances_; }
+  /// Removes every panel instance; no state holds one after.
+  void ClearPanelInstances();
+  /// `dying` is being destroyed: every state that runs it or lets it linger lets it go.
+  void ForgetMovie(const IScaleformMovieInstance* dying);
   /// Closes the menus and walks to the multiplayer search screen over the multiplayer menu.
   void JumpToMultiplayerSearch();
 
@@ -107,6 +120,7 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
   void LogEntered(int32_t id);
   void RegisterWatchedInputs();
 
+  static UiMenuStateManagerImpl* instance_;
   MenuStateHost& host_;
   std::array<std::unique_ptr<UiMenuStateBase>, kMenuStateCount> states_;
   std::array<int32_t, kMenuStateStackSize> stack_;
@@ -121,6 +135,7 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
   int32_t updateDepth_ = 0;
   Counts counts_;
   std::vector<int32_t> enteredInOrder_;
+  PanelInstanceList panelInstances_;
 };
 
 /// Builds the manager with the game's host once and fills its states; installs it as the

@@ -38,8 +38,8 @@ class FakeScreen final : public MenuScreenOperations {
   void OnMouseEvent(int32_t b, int32_t i, const char* l) override { Note("press", b, i, l); }
   void OnListboxHighlight(int32_t b, int32_t i, const char* l) override { Note("over", b, i, l); }
   void OnMouseRollOut(int32_t b, int32_t i, const char* l) override { Note("out", b, i, l); }
-  void OnMouseRelease(int32_t b, int32_t i, const char* l) override { Note("release", b, i, l); }
-  void OnMovieCommand(const char* name, const flashkit::Value*, uint32_t) override {
+  void OnMouseReleased(int32_t b, int32_t i, const char* l) override { Note("release", b, i, l); }
+  void OnPanelCall(const char* name, const flashkit::Value*, uint32_t) override {
     calls.push_back(std::string("command ") + name);
   }
   void PlayMenuSound(int32_t kind) override { calls.push_back("sound " + std::to_string(kind)); }

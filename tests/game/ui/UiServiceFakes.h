@@ -40,8 +40,15 @@ class FakeUiGameServices final : public UiGameServices {
     return stateFlags.count({entry, controller}) != 0;
   }
   float SafeFrame() override { return safeFrame; }
+  void RequestProfileSave(bool flag) override { profileSaves.push_back(flag); }
+  int32_t ChosenLanguage() override { return language; }
+  void SetChosenLanguage(int32_t chosen) override { language = chosen; }
+  bool HasVoiceArchive(int32_t id) override { return voiceArchives.count(id) != 0; }
 
   int32_t pauseState = 0, saveState = 0;
+  std::vector<bool> profileSaves;
+  int32_t language = 0;
+  std::set<int32_t> voiceArchives;
   float safeFrame = 1.0f;
   bool cinematic = false, endingRound = false;
   std::set<int32_t> down;

@@ -8,6 +8,8 @@
 #include "game/shell/input/InputMode.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
+#include "tests/game/ui/menus/MenuStateFakes.h"
 #include "tests/support/QuietServices.h"
 
 namespace zyn {
@@ -74,6 +76,20 @@ TEST_F(ShellFlashUiHooksTest, TheMoviesAskTheMenuStatesForTheCurrentIdAndNamesId
   EXPECT_EQ(hooks_.CurrentMenuStateId(), kMenuStatePause);
   EXPECT_EQ(hooks_.FindMenuStateId("dtp::MENU_STATE_PAUSE"), kMenuStatePause);
   EXPECT_EQ(hooks_.FindMenuStateId("no such state"), -1);
+}
+
+TEST_F(ShellFlashUiHooksTest, AMovieBeingDestroyedIsForgottenByTheMenuStates) {
+  hooks_.ForgetMovie(nullptr);  // no menu states yet: nothing to tell
+  test::ScriptedMenuHost host;
+  UiMenuStateManagerImpl states(host);
+  states.CreateStates();
+  struct alignas(16) StandIn {
+    char bytes[16];
+  } standIn{};  // a movie's address, never read
+  auto* movie = reinterpret_cast<IScaleformMovieInstance*>(&standIn);
+  states.GetState(kMenuStatePause)->movie = movie;
+  hooks_.ForgetMovie(movie);
+  EXPECT_EQ(states.GetState(kMenuStatePause)->movie, nullptr);
 }
 
 }  // namespace

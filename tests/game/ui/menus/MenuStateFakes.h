@@ -3,6 +3,7 @@
 // that writes what the manager asks of it into a shared list.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,21 @@ class ScriptedMenuHost final : public MenuStateHost {
   void SetCursorCapture(bool captured) override { captures.push_back(captured); }
   bool HudKeepsPointer() override { return hudKeepsPointer; }
   void PlayMenuSound(uint32_t entry) override { sounds.push_back(entry); }
+  IScaleformMovieInstance* LoadMenuMovie(int32_t movieNumber) override {
+    loads.push_back(movieNumber);
+    return loadMovie ? loadMovie(movieNumber) : nullptr;
+  }
+  IScaleformMovieInstance* FindOpenMenuMovie(int32_t movieNumber) override {
+    return findOpenMovie ? findOpenMovie(movieNumber) : nullptr;
+  }
+  int32_t RouteMovieCall(IScaleformMovieInstance* movie, const char* method, const flashkit::Value* args,
+                         uint32_t count, MenuScreenOperations* screen) override {
+    return routeMovieCall ? routeMovieCall(movie, method, args, count, screen) : -1;
+  }
+  const char* LocalizeString(const char* key) override { return key; }
+  void SetHudElementVisible(uint32_t player, int32_t element, bool visible) override {
+    hudElements.push_back(std::to_string(player) + " " + std::to_string(element) + (visible ? " shown" : " hidden"));
+  }
 
   uint64_t nowMs = 10000;
   float frameSeconds = 1.0f / 30.0f;
@@ -29,6 +45,12 @@ class ScriptedMenuHost final : public MenuStateHost {
   bool hudKeepsPointer = false;
   std::vector<bool> captures;
   std::vector<uint32_t> sounds;
+  std::vector<int32_t> loads;
+  std::vector<std::string> hudElements;
+  std::function<IScaleformMovieInstance*(int32_t)> loadMovie;
+  std::function<IScaleformMovieInstance*(int32_t)> findOpenMovie;
+  std::function<int32_t(IScaleformMovieInstance*, const char*, const flashkit::Value*, uint32_t, MenuScreenOperations*)>
+      routeMovieCall;
 };
 
 class RecordingScreen final : public UiMenuStateGeneric {

@@ -1,0 +1,30 @@
+#pragma once
+// The base of the option screens whose rows each hold one value changed with left and right:
+// the selected row shows its value ("UpdateOption"), the language row walks the languages
+// whose voice is installed, and leaving the options for anything but another option screen
+// asks for the profile to be saved.
+//
+//   OnButtonDown(281 / 285) on the language row: CycleLanguage(-1 / +1);
+//   OnExit(from, to): return OptionsExit(from, to);
+
+#include <cstdint>
+
+#include "game/ui/menus/UiMenuStateGeneric.h"
+
+namespace zyn {
+
+class UiMenuStateOptionsParent : public UiMenuStateGeneric {
+ public:
+  using UiMenuStateGeneric::UiMenuStateGeneric;
+
+  /// The selected row shows the value ("UpdateOption"(selectedIndex, value)).
+  void UpdateOption(int32_t value);
+  /// Steps the profile's language by `step` (+1 or -1) to the next one with its voice archive
+  /// (never 8 or 12), wrapping over 0-15; stays when no other has one. Shows the result.
+  void CycleLanguage(int32_t step);
+  /// The exit of the option screens: the profile is saved unless another option screen
+  /// follows; the movie goes at once when the pause screen follows. Then the generic exit.
+  bool OptionsExit(int32_t from, int32_t to);
+};
+
+}  // namespace zyn

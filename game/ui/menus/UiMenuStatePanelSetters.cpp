@@ -1,0 +1,65 @@
+// The panel setters every screen shares: team names, the player's level, infocasts,
+// breadcrumbs, selections, tables and loadout indexes.
+#include "game/player/profile/PlayerProfileManager.h"
+#include "game/ui/menus/MenuLookups.h"
+#include "game/ui/menus/PanelValues.h"
+#include "game/ui/menus/UiMenuStateBase.h"
+
+namespace zyn {
+namespace {
+
+// The two teams of the multiplayer modes.
+constexpr int32_t kSurvivorTeam = 4;
+constexpr int32_t kScavengerTeam = 5;
+
+enum SelectionPanel : int32_t { kMapSelection = 1, kLobbySelection = 2, kProfileSelection = 3 };
+
+}  // namespace
+
+void UiMenuStateBase::SendTeamNames() {
+  for (const int32_t team : {kSurvivorTeam, kScavengerTeam})
+    CallPanel("SetTeamName", {PanelNumber(team), flashkit::Value(GetTeamName(team))});
+}
+
+void UiMenuStateBase::SendPlayerInfo() {
+  PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+  const int32_t level = profile != nullptr ? static_cast<int32_t>(profile->GetMpLevel()) : 0;
+  const int32_t prestige = profile != nullptr ? profile->GetMpPrestige() : 0;
+  const int32_t salvage = profile != nullptr ? profile->GetMpSalvage() : 0;
+  CallPanel("SetPlayerInfo", {PanelNumber(level), PanelNumber(prestige), PanelNumber(salvage)});
+}
+
+void UiMenuStateBase::StartInfocast(const char* text) {
+  if (text == nullptr || text[0] == '\0') return;
+  CallPanel("StartInfocast", {flashkit::Value(text)});
+}
+
+void UiMenuStateBase::DisplayBreadcrumb(bool on) { CallPanel("DisplayBreadcrumb", {flashkit::Value(on)}); }
+
+void UiMenuStateBase::ClearSelectionPanel(int32_t kind) {
+  switch (kind) {
+    case kMapSelection: CallPanel("ShowMapSelection", {flashkit::Value(false)}); return;
+    case kLobbySelection: CallPanel("ClearLobbyMenuSelection"); return;
+    case kProfileSelection: CallPanel("ClearProfileSelection"); return;
+    default: return;
+  }
+}
+
+void UiMenuStateBase::SendSelection(int32_t number) { CallPanel("SetSelection", {PanelNumber(number)}); }
+
+void UiMenuStateBase::ResetTablePanel() {
+  CallPanel("ClearTable");
+  CallPanel("SetPageNb");
+  CallPanel("SetLoading", {flashkit::Value(true)});
+  CallPanel("SetColumnNames");
+  tableRequested = true;
+}
+
+void UiMenuStateBase::SetLoadoutIndex(int32_t index) {
+  loadoutIndex = index;
+  CallPanel("SetLoadoutIndex", {PanelNumber(index)});
+}
+
+void UiMenuStateBase::ForceContentRefresh() { CallPanel("ForceContentRefresh", {PanelNumber(loadoutIndex)}); }
+
+}  // namespace zyn
