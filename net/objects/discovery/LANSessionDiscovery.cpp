@@ -48,7 +48,8 @@ UDPTransport* LANSessionDiscovery::GetTransport() const {
 
 void LANSessionDiscovery::Refresh() {
   const LANDiscoverySettings& settings = GetLANDiscoverySettings();
-  if (!settings.enabled || port_ == settings.port) return;
+  // Port 0 asks for any free port, which an open discovery is on already.
+  if (!settings.enabled || (IsOpen() && (port_ == settings.port || settings.port == kAnyPort))) return;
   Close();
   port_ = settings.port;
   Open();

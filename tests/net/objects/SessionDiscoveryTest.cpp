@@ -343,7 +343,7 @@ TEST_F(SessionDiscoveryTest, WhatDoesNotDecipherOrCheckIsRefusedAndAnUnknownType
   Transport().SetFlushOnSend(true);
 }
 
-TEST_F(SessionDiscoveryTest, WhenTheLANPortIsTakenAFreePortIsUsedAndEachRefreshTriesTheLANPortAgain) {
+TEST_F(SessionDiscoveryTest, WhenTheLANPortIsTakenOrZeroAFreePortIsUsedAndEachRefreshTriesTheLANPortAgain) {
   const uint16_t lanPort = Corvane::GetLANDiscoverySettings().port;
   {
     platform::UdpSocket taken;
@@ -359,6 +359,20 @@ TEST_F(SessionDiscoveryTest, WhenTheLANPortIsTakenAFreePortIsUsedAndEachRefreshT
   lan->Close();
   EXPECT_FALSE(lan->IsOpen());
   EXPECT_EQ(lan->GetBoundPort(), 0);
+
+  // Port 0 asks for any free port: the discovery opens on one and stays there.
+  Table().RemoveProtocol(lan.get());
+  lan.reset();
+  Corvane::GetLANDiscoverySettings().port = 0;
+  OpenLAN();
+  ASSERT_TRUE(lan->IsOpen());
+  const uint16_t freePort = lan->GetBoundPort();
+  EXPECT_NE(freePort, 0);
+  lan->Refresh();
+  EXPECT_EQ(lan->GetBoundPort(), freePort);
+  lan->Close();
+  lan->Refresh();  // closed, it opens again
+  EXPECT_TRUE(lan->IsOpen());
 
   // Switched off: nothing opens and a probe goes nowhere.
   Table().RemoveProtocol(lan.get());
