@@ -61,6 +61,10 @@ void DuplicatedObject::RemoveFromStoreStep(RemoveFromStoreOperation& operation) 
   }
   if (!HasFlag(kFlagMainRef)) return;
   SetFlag(kFlagMainRef, false);
+  // Out of the store the master is named by handle only: a copy that references keep a
+  // while longer must not keep its master's station (nor a station that masters itself,
+  // itself) alive with it.
+  master_.LetGoOfStation();
   ReleaseUserReference();
   if (IsStation()) GetDOEnvironment().StationRemoved(*this);
 }
