@@ -75,6 +75,8 @@ StationKit::StationKit(const SessionOptions& options) : interfaces_(LoopbackInte
   lan.port = options.lanPort;
   lan.broadcastAddress = kLoopbackBroadcast;
   Corvane::EventLog::GetInstance().SetLevel(options.logLevel);
+  // The processes of a run write their lines side by side: each names its station.
+  Corvane::EventLog::GetInstance().GetOutputFormat()->SetStation(true);
   Corvane::TraceLog::GetInstance().SetLevel(options.traceFlags);
   Corvane::GameDDLRegistrationSlot().Install(registration_);
   kit_ = std::make_unique<Corvane::NetKit>();
