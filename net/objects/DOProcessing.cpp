@@ -47,6 +47,8 @@ void DuplicatedObject::AddToStore(AddToStoreOperation& operation) {
   } else {
     AcquireUserReference();
     SetFlag(kFlagMainRef, true);
+    // Back in the store, it holds its master's station again (let go at its removal).
+    if (master_.GetStation() == nullptr) master_ = MasterStationRef(master_.GetHandle(), master_.GetVersion());
   }
   if (IsStation()) GetDOEnvironment().StationAdded(*this);
   if (!operation.IsPublishedByMaster()) DOCore::CompleteFetchesOf(handle_, kOutcomeCallSuccess);

@@ -118,8 +118,7 @@ class StationRun {
   /// The kit's teardown: the session master first waits until every other station has
   /// left; a joiner's teardown leaves the session.
   bool End() {
-    // The calls hold references of their targets' stations, which would keep a station
-    // that left, and this station's own teardown, waiting.
+    // A call still in progress would hold its target and its station through the teardown.
     calls_.StartNewRound();
     const bool master = IsSessionMaster();
     while (master && InTime() && stations_.CountPresent() > 0) {

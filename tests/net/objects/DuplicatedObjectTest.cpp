@@ -163,6 +163,12 @@ TEST_F(DuplicatedObjectTest, ACopyOutOfTheStoreNoLongerHoldsItsMastersStation) {
   EXPECT_EQ(d->GetMasterStation().GetHandle(), s3->PeekHandle());
   EXPECT_EQ(d->GetMasterStation().GetVersion(), 4);
   EXPECT_EQ(s3->GetTotalReferences(), stationReferences);
+  // Taken back into the store, it holds its master's station again.
+  Corvane::AddToStoreOperation back(d, s3->PeekHandle(), false);
+  ASSERT_TRUE(Corvane::ExecuteOperation(*d, back));
+  EXPECT_TRUE(d->HasFlag(DuplicatedObject::kFlagMainRef));
+  EXPECT_EQ(d->GetMasterStation().GetStation(), s3);
+  EXPECT_EQ(d->GetMasterStation().GetVersion(), 4);
 }
 
 TEST_F(DuplicatedObjectTest, ADuplicaArrivesIsFetchedWhenAddedLocallyAndRefusesDeletion) {
