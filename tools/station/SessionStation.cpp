@@ -61,7 +61,7 @@ class StationRun {
   /// One turn: the scheduler, the own counter, calls of new counters, the stations.
   void Turn() {
     kit_.Pump();
-    own_.TryPublish();
+    own_.TryPublish(options_.vanish);
     calls_.CallNewCounters();
     stations_.Update();
     PrintClockOnce();
@@ -103,6 +103,7 @@ class StationRun {
     while (InTime() && !IsSettled()) Turn();
     if (!IsSettled()) return false;
     PrintMasters(kit_);
+    calls_.PrintMortalsGone();
     calls_.StartNewRound();
     // Every other station called the own counter once in the first round; every other
     // survivor calls it once more (perhaps before this station settled).

@@ -53,6 +53,10 @@ void CounterCalls::CallNewCounters() {
         calls_.count(object->PeekHandle().GetValue()) != 0) {
       continue;
     }
+    if (static_cast<StationCounter*>(object)->IsMortal()) {
+      mortals_.insert(object->PeekHandle().GetValue());
+      continue;
+    }
     CounterCall& entry = calls_[object->PeekHandle().GetValue()];
     entry.call = new Corvane::RMCContext(DOHandle(), false);
     entry.call->AddFlags(Corvane::CallContext::kToMaster);
@@ -66,6 +70,15 @@ void CounterCalls::CallNewCounters() {
 }
 
 void CounterCalls::StartNewRound() { ReleaseCalls(); }
+
+void CounterCalls::PrintMortalsGone() const {
+  Corvane::MainLockHold hold;
+  for (uint32_t handle : mortals_) {
+    Corvane::DuplicatedObject* object = Corvane::DOCore::FindObject(DOHandle(handle));
+    if (object != nullptr && object->HasFlag(Corvane::DuplicatedObject::kFlagMainRef)) continue;
+    std::printf("GONE counter 0x%08x, which did not survive its master\n", handle);
+  }
+}
 
 uint32_t CounterCalls::CountAnswered() const {
   uint32_t answered = 0;
@@ -83,17 +96,24 @@ bool CounterCalls::AnyFailed() const {
   return false;
 }
 
-bool OwnCounter::TryPublish() {
-  if (counter_ != nullptr) return true;
+bool OwnCounter::TryPublish(bool mortal) {
+  // The mortal one first: the others have it before they can call the lasting one.
+  if (mortal && !Publish(mortal_, true)) return false;
+  return Publish(counter_, false);
+}
+
+bool OwnCounter::Publish(StationCounter*& counter, bool mortal) {
+  if (counter != nullptr) return true;
   Corvane::MainLockHold hold;
   auto* made = static_cast<StationCounter*>(Corvane::DuplicatedObject::Create(kit_.GetCounters().GetClassID(), 0));
   if (made == nullptr) return false;
+  made->m_dsCount.m_uiSurvives = mortal ? 0 : 1;
   if (!made->Publish(0)) {
     made->DeleteMain();
     return false;
   }
-  counter_ = made;
-  std::printf("PUBLISHED counter 0x%08x\n", counter_->PeekHandle().GetValue());
+  counter = made;
+  std::printf("PUBLISHED %scounter 0x%08x\n", mortal ? "mortal " : "", counter->PeekHandle().GetValue());
   return true;
 }
 
@@ -134,7 +154,10 @@ void StationsPresent::Update() {
 bool StationsPresent::AreVanishedMastersReplaced() const {
   Corvane::MainLockHold hold;
   for (Corvane::DuplicatedObject* object : kit_.GetStore().GetAll()) {
-    if (vanishedStations_.count(object->GetMasterStation().GetHandle().GetValue()) != 0) return false;
+    if (object->HasFlag(Corvane::DuplicatedObject::kFlagMainRef) &&
+        vanishedStations_.count(object->GetMasterStation().GetHandle().GetValue()) != 0) {
+      return false;
+    }
   }
   return true;
 }

@@ -37,8 +37,11 @@ class CounterCalls {
   CounterCalls(const CounterCalls&) = delete;
   CounterCalls& operator=(const CounterCalls&) = delete;
 
-  /// Starts a call on every counter another station masters that has none yet.
+  /// Starts a call on every counter another station masters that has none yet; mortal
+  /// counters are only noted.
   void CallNewCounters();
+  /// Prints every mortal counter noted that is gone now (its master vanished).
+  void PrintMortalsGone() const;
   /// Forgets the calls made: the next CallNewCounters calls every counter again (a round
   /// after a fault, to the counters' new masters).
   void StartNewRound();
@@ -54,6 +57,7 @@ class CounterCalls {
   StationKit& kit_;
   uint32_t amount_;
   std::map<uint32_t, CounterCall> calls_;
+  std::set<uint32_t> mortals_;
 };
 
 /// The local station's counter, made and published as soon as the class's generator
@@ -61,7 +65,8 @@ class CounterCalls {
 class OwnCounter {
  public:
   explicit OwnCounter(StationKit& kit) : kit_(kit) {}
-  bool TryPublish();
+  /// With `mortal`, a counter that does not survive its master is published first.
+  bool TryPublish(bool mortal);
   StationCounter* Get() const { return counter_; }
   uint32_t GetCallsServed() const;
   uint32_t GetCount() const;
@@ -69,8 +74,11 @@ class OwnCounter {
   void Forget();
 
  private:
+  bool Publish(StationCounter*& counter, bool mortal);
+
   StationKit& kit_;
   StationCounter* counter_ = nullptr;
+  StationCounter* mortal_ = nullptr;
   uint32_t served_ = 0;
   uint32_t count_ = 0;
 };

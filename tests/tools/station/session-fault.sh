@@ -7,8 +7,9 @@
 #   referee  the joiner the host handed the promotion referee to: the host and the other
 #            joiner give the referee a new master, then that joiner's objects.
 # Every survivor then holds every object under the same master and version (compared
-# here), none under the vanished station, calls every counter once more and ends through
-# the kit's teardown without a time-out. Each process has its own deadline; the script
+# here), none under the vanished station, and no longer the vanished station's mortal
+# counter (one that does not survive its master's fault); it calls every counter once
+# more and ends through the kit's teardown without a time-out. Each process has its own deadline; the script
 # waits for all of them and fails when any did.
 #   session-fault.sh STATION host|referee [options...]
 set -euo pipefail
@@ -53,8 +54,13 @@ if [ "$mode" = referee ]; then
 else
   vanished=$(sed -n "s/^HOSTING as station \(0x[0-9a-f]*\)$/\1/p" "$out/host")
 fi
+# The vanished station's mortal counter went with it at every survivor.
+mortal=$(sed -n 's/^PUBLISHED mortal counter \(0x[0-9a-f]*\)$/\1/p' "$out/$vanisher")
+[ -n "$mortal" ] || { echo "the vanishing station published no mortal counter"; status=1; }
 for name in "${survivors[@]}"; do
-  [ "$(grep -c '^GONE' "$out/$name")" -eq 1 ] || { echo "$name did not see one station go"; status=1; }
+  [ "$(grep -c '^GONE.*station' "$out/$name")" -eq 1 ] || { echo "$name did not see one station go"; status=1; }
+  grep -q "^GONE counter $mortal, which did not survive its master\$" "$out/$name" ||
+    { echo "$name still holds the mortal counter $mortal"; status=1; }
 done
 check_same_masters "$vanished" "$out/${survivors[0]}" "$out/${survivors[1]}" || status=1
 check_clean_teardown "$out/${survivors[0]}" "$out/${survivors[1]}" || status=1

@@ -35,7 +35,12 @@ grep -q '^RESULT ok joiner: vanishing' "$out/vanishing" || status=1
 # tells it from the joiner whose termination it granted.
 [ "$(grep -c '^GONE without leaving' "$out/host")" -eq 1 ] || status=1
 [ "$(grep -c '^GONE: ' "$out/staying")" -eq 1 ] || status=1
+# Its mortal counter went with it; its lasting one has a new master.
 vanished=$(sed -n 's/^JOINED as station \(0x[0-9a-f]*\) .*/\1/p' "$out/vanishing")
+mortal=$(sed -n 's/^PUBLISHED mortal counter \(0x[0-9a-f]*\)$/\1/p' "$out/vanishing")
+for name in host staying; do
+  grep -q "^GONE counter $mortal, which did not survive its master\$" "$out/$name" || status=1
+done
 check_same_masters "$vanished" "$out/host" "$out/staying" || status=1
 check_clean_teardown "$out/host" "$out/staying" || status=1
 exit $status
