@@ -7,6 +7,7 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/Result.h"
 #include "net/kit/log/Log.h"
+#include "net/kit/log/LogContext.h"
 #include "net/objects/DOFilter.h"
 #include "net/objects/DOSubset.h"
 #include "net/objects/DuplicatedObject.h"
@@ -33,6 +34,11 @@ DOCore::DOCore()
   coreState_->SetState(SystemComponent::kReady, true);
 }
 
+void DOCore::SetLocalStation(DOHandle station) {
+  localStation_ = station;
+  LogContextValue.Get() = station.GetValue();
+}
+
 DOCore::~DOCore() {
   // Fetches nobody will answer now end here, without touching their objects.
   while (!pendingFetches_.empty()) {
@@ -53,6 +59,8 @@ DOCore::~DOCore() {
   if (registration_.IsRegistered()) {
     registration_.SetObject(nullptr);
     registered_.store(nullptr, std::memory_order_relaxed);
+    // Its station is nobody's context any more.
+    if (!localStation_.IsEmpty() && LogContextValue.Get() == localStation_.GetValue()) LogContextValue.Get() = 0;
   }
   gLiveCount.fetch_sub(1, std::memory_order_relaxed);
 }

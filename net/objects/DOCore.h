@@ -66,8 +66,9 @@ class DOCore {
   }
   /// The object of the handle in the current DOCore's store; null without one.
   static DuplicatedObject* FindObject(DOHandle handle);
-  /// Set once the local station is known (its session was created or joined).
-  void SetLocalStation(DOHandle station) { localStation_ = station; }
+  /// Set once the local station is known (its session was created or joined); the kit
+  /// log's station context ("S:") names it from then on.
+  void SetLocalStation(DOHandle station);
 
   OperationApproval& GetOperationApproval() { return approval_; }
   DOStore& GetStore() { return store_; }

@@ -47,6 +47,8 @@ void DuplicatedObject::AddToStore(AddToStoreOperation& operation) {
   } else {
     AcquireUserReference();
     SetFlag(kFlagMainRef, true);
+    // Back in the store, it holds its master's station again (let go at its removal).
+    if (master_.GetStation() == nullptr) master_ = MasterStationRef(master_.GetHandle(), master_.GetVersion());
   }
   if (IsStation()) GetDOEnvironment().StationAdded(*this);
   if (!operation.IsPublishedByMaster()) DOCore::CompleteFetchesOf(handle_, kOutcomeCallSuccess);
@@ -61,6 +63,10 @@ void DuplicatedObject::RemoveFromStoreStep(RemoveFromStoreOperation& operation) 
   }
   if (!HasFlag(kFlagMainRef)) return;
   SetFlag(kFlagMainRef, false);
+  // Out of the store the master is named by handle only: a copy that references keep a
+  // while longer must not keep its master's station (nor a station that masters itself,
+  // itself) alive with it.
+  master_.LetGoOfStation();
   ReleaseUserReference();
   if (IsStation()) GetDOEnvironment().StationRemoved(*this);
 }

@@ -27,6 +27,8 @@ class MasterStationRef {
   DuplicatedObject* GetStation() const { return m_refMasterStationRef.Get(); }
   uint8_t GetVersion() const { return m_byVersion; }
   void SetVersion(uint8_t version) { m_byVersion = version; }
+  /// Gives up the held station and keeps its handle and the version.
+  void LetGoOfStation() { m_refMasterStationRef.LetGoOfObject(); }
 
   /// True when `incoming` is newer than `current` modulo 256: a difference below 128 that
   /// is positive, or one of 128 and more taken across the wrap.

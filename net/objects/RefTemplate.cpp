@@ -93,6 +93,12 @@ void DORef::Release() {
   }
 }
 
+void DORef::LetGoOfObject() {
+  const DOHandle handle = handle_;
+  Release();
+  handle_ = handle;
+}
+
 bool DORef::IsValid(uint32_t classId) const {
   if (object_ == nullptr) {
     SignalErrorCode(kWarningEmptyReference);

@@ -39,6 +39,8 @@ class DORef {
   void SetKind(uint8_t kind);
   /// Drops the object and the handle.
   void Release();
+  /// Drops the object and keeps the handle, as a reference to an object not resident.
+  void LetGoOfObject();
   /// True when the object is set and is of the class (or derives from it); otherwise
   /// records 0xE003000C (wrong class) or 0xA0030004 (empty).
   bool IsValid(uint32_t classId) const;

@@ -1,16 +1,23 @@
 #pragma once
 // The session runs of the station tool: one process hosts a session, others join it from
-// the host's URL over the loopback. Each station publishes a counter of the tool's own
-// class, calls the counter method of every other station's counter, and a joiner then
-// leaves cleanly (the session master grants its termination, its objects and its station
-// go). Every run ends by itself at its deadline.
+// the host's URL over the loopback, or from what LAN discovery finds there. Each station
+// publishes a counter of the tool's own class and calls the counter method of every other
+// station's counter; a joiner prints its clock's offset once synchronised. Every station
+// ends through the kit's teardown: a joiner leaves (the session master grants its
+// termination, its objects and its station go), the session master terminates once the
+// others have left. Every run ends by itself at its deadline.
 //
-//   vallorn-station --host [--stations n]                 // prints "PORT n", then RESULT
-//   vallorn-station --join 127.0.0.1:PORT [--stations n]  // JOINED ..., PORT n, then RESULT
+//   vallorn-station --host [--stations n]     // "PORT n", "LAN PORT n", then RESULT
+//   vallorn-station --join 127.0.0.1:PORT [--stations n]  // JOINED ..., PORT n, CLOCK ..., RESULT
+//   vallorn-station --discover LANPORT ...    // DISCOVERED ..., then as --join
 //   ... --deny n                   // the host denies the first n joins with its own outcome
 //   ... --expect-denial 1          // a joiner that succeeds only when it was denied so
 //   ... --connection-mode 1        // every connection through the host; ROUTING counts
-//   ... --vanish 1 / --vanished n  // one joiner ends without a word, the others go on
+//   ... --vanish 1 / --vanished n  // a station (the host too) ends without a word; the
+//                                  // others see n go, print their MASTER lines, call
+//                                  // every counter again and end
+//   ... --hand-referee 1           // the host moves the promotion referee to the first joiner
+//   ... --vanish-with-referee 1    // a vanishing station waits until it masters the referee
 //
 //   SessionOptions options;
 //   if (!ParseSessionOptions(argc, argv, options, error)) return 2;
@@ -23,6 +30,10 @@ namespace station {
 
 struct SessionOptions {
   bool host = false;
+  /// A joiner that finds the host through LAN discovery on `lanPort`.
+  bool discover = false;
+  /// The LAN discovery port: the host's (0: a free one, printed), or a discoverer's target.
+  uint16_t lanPort = 0;
   std::string address = "127.0.0.1";  // the host's, for a joiner
   uint16_t port = 0;                  // the host's, for a joiner
   /// The stations of the run, the host among them: each calls every other's counter, and
@@ -39,10 +50,15 @@ struct SessionOptions {
   /// The kit's connection mode: 0 every station connects to every other directly, 1 all
   /// through the session master as relay.
   uint32_t connectionMode = 0;
-  /// A joiner that vanishes: once its calls are answered and served it ends without a word.
+  /// A station that vanishes: once its calls are answered and served it ends without a word.
   bool vanish = false;
-  /// How many of the other stations vanish: the host counts them gone through the fault
-  /// processing, and a joiner waits for them to go, calls the host again and then leaves.
+  /// A vanishing station that first waits until it masters the promotion referee.
+  bool vanishWithReferee = false;
+  /// The host moves the promotion referee to the first joiner once every call is answered.
+  bool handReferee = false;
+  /// How many of the other stations vanish: a survivor waits until they are gone and every
+  /// object they mastered has another master, prints the masters it holds, calls every
+  /// counter again and ends once every other survivor has called its own again.
   uint32_t vanished = 0;
   /// The kit's event log writes from this level on (1 Debug ... 5 Fatal); its trace log
   /// the areas of these flags (0: none).
@@ -55,7 +71,7 @@ struct SessionOptions {
   uint32_t traceFlags = 0;
 };
 
-/// True when the arguments ask for a session run ("--host" or "--join").
+/// True when the arguments ask for a session run ("--host", "--join" or "--discover").
 bool IsSessionRun(int argc, char** argv);
 /// Reads the options; false with the reason in `error` (an address outside 127.0.0.0/8
 /// is refused).

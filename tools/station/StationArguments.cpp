@@ -20,6 +20,12 @@ bool IsLoopbackAddress(const std::string& address) {
          (parsed.GetAddress() & kLoopbackMask) == kLoopbackNet;
 }
 
+std::string Narrow(const char16_t* text) {
+  std::string narrow;
+  for (; text != nullptr && *text != 0; ++text) narrow += *text < 0x80 ? static_cast<char>(*text) : '?';
+  return narrow;
+}
+
 bool ParseNumber(const char* text, uint32_t& value) {
   char* end = nullptr;
   const unsigned long parsed = std::strtoul(text, &end, 10);

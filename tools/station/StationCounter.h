@@ -1,10 +1,11 @@
 #pragma once
 // The station tool's own duplicated-object class: a counter of the session's space with
 // one dataset (its count) and one remote method, "AddToCounter"(amount) → the new count,
-// which only its master runs. Every station of a run registers the class under the same
-// id, the first after the kit's own classes.
+// which only its master runs. It survives its master's fault, unless it is made mortal.
+// Every station of a run registers the class under the same id, the first after the
+// kit's own classes.
 //
-//   station::_DOC_StationCounter counters(Corvane::DOClass::GetHighestClassID() + 1);
+//   station::_DOC_StationCounter counters(Corvane::DDLDeclarations::GetNextClassID());
 //   auto* counter = static_cast<station::StationCounter*>(Corvane::DuplicatedObject::Create(id, 0));
 //   counter->Publish(0);      // every other station receives it
 
@@ -20,8 +21,13 @@ namespace station {
 
 struct CounterValue : Corvane::DataSet {
   uint32_t m_uiCount = 0;
-  void Write(Corvane::ByteStream& stream) const { stream.AppendValue(m_uiCount); }
-  bool Read(Corvane::ByteStream& stream) { return stream.ExtractValue(m_uiCount); }
+  /// 0 for a counter that goes with its master (a vanishing run's mortal one).
+  uint32_t m_uiSurvives = 1;
+  void Write(Corvane::ByteStream& stream) const {
+    stream.AppendValue(m_uiCount);
+    stream.AppendValue(m_uiSurvives);
+  }
+  bool Read(Corvane::ByteStream& stream) { return stream.ExtractValue(m_uiCount) && stream.ExtractValue(m_uiSurvives); }
 };
 
 class StationCounter : public Corvane::RootDO {
@@ -30,6 +36,10 @@ class StationCounter : public Corvane::RootDO {
   static constexpr const char16_t* kAddName = u"AddToCounter";
 
   bool BelongsToSessionSpace() override { return true; }
+  /// Every station calls it: it outlives its master, which the fault processing replaces,
+  /// unless it was made mortal.
+  bool SurvivesMasterFault() override { return m_dsCount.m_uiSurvives != 0; }
+  bool IsMortal() const { return m_dsCount.m_uiSurvives == 0; }
   /// On the master: the count grows by the amount and is sent to the duplicas.
   uint32_t Add(uint32_t amount);
   uint32_t GetCount() const { return m_dsCount.m_uiCount; }

@@ -109,6 +109,10 @@ void DOCallContext::OnCompletion() {
     if (CallRegister* calls = CallRegister::GetInstance()) calls->Unregister(*this);
   }
   targetStation_.Release();
+  // An ended call names its target by handle only: a context kept after its answer (a
+  // generator's last range request, a caller's record) must not keep the object, and with
+  // it its master's station, in the store.
+  targetObject_.LetGoOfObject();
   completed_.Signal();
 }
 

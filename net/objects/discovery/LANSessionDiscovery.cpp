@@ -25,7 +25,9 @@ constexpr uint32_t kCipherBlockBytes = 16;
 constexpr uint16_t kAnyPort = 0;
 /// Discovery's port is not one of the station's URLs.
 constexpr bool kPublishPort = false;
-constexpr uint32_t kPortOwner = 0;
+/// Discovery's sockets are its own: a free port it asks for is never the one the station's
+/// object-duplication protocol took (whose owner is 0), whose streams it would share.
+constexpr uint32_t kPortOwner = 0x4C414E;  // "LAN"
 
 }  // namespace
 
@@ -48,7 +50,8 @@ UDPTransport* LANSessionDiscovery::GetTransport() const {
 
 void LANSessionDiscovery::Refresh() {
   const LANDiscoverySettings& settings = GetLANDiscoverySettings();
-  if (!settings.enabled || port_ == settings.port) return;
+  // Port 0 asks for any free port, which an open discovery is on already.
+  if (!settings.enabled || (IsOpen() && (port_ == settings.port || settings.port == kAnyPort))) return;
   Close();
   port_ = settings.port;
   Open();

@@ -106,8 +106,6 @@ void JobTerminateDOCore::SyncTermination() {
     return Delay(kRetryMs);
   }
   if (sync_->GetState() == CallContext::kCallInProgress) return Delay(kRetryMs);
-  // Answered: the call lets go of the session, which would otherwise stay in the store.
-  sync_->SetTargetObject(DOHandle());
   if (sync_->GetState() == CallContext::kSucceeded && granted_) return SetNextStep(DOCORE_STEP(SetTerminatingState));
   // Refused or failed: asked again.
   sync_->Reset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/errors/ResultCodes.h"
@@ -9,6 +10,7 @@
 #include "net/kit/log/TraceBlock.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
+#include "net/objects/DOStore.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/builtin/Station.h"
 #include "net/objects/calls/CallRegister.h"
@@ -157,6 +159,17 @@ void StationManager::CancelPendingWork(Station& station) {
   MainLockHold hold;
   const DOHandle handle = station.PeekHandle();
   if (!station.MarkCallsCancelled()) links_.GetProtocol().GetCallRegister().QueueCancelCallToStation(handle);
+  // The duplication sets of the masters here and the cached sets of the other copies hold
+  // the station; until they let it go its object outlives its disconnection, and the
+  // disconnection waits for it without end. The objects are collected first: a master's
+  // change of its set runs operations that may change the store.
+  std::vector<DOHandle> objects;
+  if (DOCore* core = DOCore::GetInstance()) {
+    for (DuplicatedObject* object : core->GetStore().GetAll()) objects.push_back(object->PeekHandle());
+  }
+  for (DOHandle object : objects) {
+    if (DuplicatedObject* resident = DOCore::FindObject(object)) resident->RemoveStation(handle);
+  }
   if (handle == incomingStation_) incomingEndPoint_ = nullptr;
 }
 

@@ -65,8 +65,9 @@ class StationManager : public SystemComponent, public StationHooks {
   bool IsDeparted(DOHandle station) const;
   /// The host through which the local station joined, and that join's end point.
   void SetIncomingEndPoint(DOHandle station, EndPoint* endPoint);
-  /// The first time for the station, the cancellation of every call to it is queued; the
-  /// incoming end point goes when it was the station's.
+  /// The first time for the station, the cancellation of every call to it is queued; every
+  /// object of the store lets go of it (a master takes it out of its duplication set, any
+  /// other copy out of its cached one); the incoming end point goes when it was the station's.
   void CancelPendingWork(Station& station);
   DOHandle GetIncomingStation() const { return incomingStation_; }
   StationLinks& GetLinks() const { return links_; }

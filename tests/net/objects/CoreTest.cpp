@@ -10,6 +10,7 @@
 #include "net/kit/core/Core.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/log/Log.h"
+#include "net/kit/log/LogContext.h"
 #include "net/objects/DOSubset.h"
 #include "net/objects/DuplicatedObjectStates.h"
 #include "net/objects/FetchContext.h"
@@ -52,6 +53,28 @@ TEST_F(CoreTest, TheCoreStandsInItsSlotReadyWithItsComponentsAndClosesOnTerminat
     EXPECT_EQ(world.core.IsClosing(), c.closing) << c.state;
     EXPECT_EQ(Corvane::DOCore::IsCoreClosing(), c.closing) << c.state;
   }
+}
+
+TEST_F(CoreTest, TheLocalStationBecomesTheLogsStationContext) {
+  Corvane::EventLog log;
+  kit_test::ScopedLogRecording recording(log, Corvane::kLogInfo);
+  log.GetOutputFormat()->SetStation(true);
+  Corvane::InstallKitLogContext();
+  world.core.SetLocalStation(StationHandle(5));
+  EXPECT_EQ(Corvane::LogContextValue.Get(), StationHandle(5).GetValue());
+  log.Print(Corvane::kLogInfo, "%s", "joined");
+  Corvane::RemoveKitLogContext();
+  ASSERT_EQ(recording.Lines().size(), 1u);
+  EXPECT_EQ(recording.Lines()[0], u"(Info|S:c00005) joined");
+}
+
+TEST(CoreContextTest, TheInstancesCoreTakesItsStationContextWithIt) {
+  {
+    Corvane::DOCore core;
+    core.SetLocalStation(StationHandle(6));
+    EXPECT_EQ(Corvane::LogContextValue.Get(), StationHandle(6).GetValue());
+  }
+  EXPECT_EQ(Corvane::LogContextValue.Get(), 0u);
 }
 
 TEST_F(CoreTest, ASecondCoreLeavesTheFirstInItsSlot) {

@@ -132,6 +132,45 @@ TEST_F(DuplicatedObjectTest, APublishedMasterLivesByItsMainReferenceAndDiesAtIts
   EXPECT_FALSE(store.GetMasters().Contains(DOHandle::Make(kThingClass, 9)));
 }
 
+TEST_F(DuplicatedObjectTest, ACopyOutOfTheStoreNoLongerHoldsItsMastersStation) {
+  // A station that masters itself, as a joiner's own station does once migrated to it,
+  // goes when it leaves the store.
+  DuplicatedObject* s2 = world.AddStation(2);
+  s2->SetMasterStation(MasterStationRef(s2->PeekHandle(), 2));
+  ASSERT_EQ(s2->GetMasterStation().GetStation(), s2);
+  const int stationsDeleted = world.stations.deleted;
+  {
+    Corvane::RemoveFromStoreOperation remove(s2, true, false, world.local);
+    ASSERT_TRUE(Corvane::ExecuteOperation(*s2, remove));
+  }
+  EXPECT_EQ(store.Find(StationHandle(2)), nullptr);
+  EXPECT_EQ(world.stations.deleted, stationsDeleted + 1);
+
+  // A removed duplica that something still references keeps its master's handle and
+  // version, and lets the station go.
+  DuplicatedObject* s3 = world.AddStation(3);
+  const uint16_t stationReferences = s3->GetTotalReferences();
+  DuplicatedObject* d = DuplicatedObject::MakeDuplica(DOHandle::Make(kThingClass, 41), MasterStationRef(s3->PeekHandle(), 4));
+  Corvane::AddToStoreOperation arrive(d, s3->PeekHandle(), false);
+  ASSERT_TRUE(Corvane::ExecuteOperation(*d, arrive));
+  ASSERT_EQ(d->GetMasterStation().GetStation(), s3);
+  RefTemplate<> kept(d->PeekHandle());
+  {
+    Corvane::RemoveFromStoreOperation remove(d, true, false, world.local);
+    ASSERT_TRUE(Corvane::ExecuteOperation(*d, remove));
+  }
+  EXPECT_EQ(kept.Get(), d);
+  EXPECT_EQ(d->GetMasterStation().GetHandle(), s3->PeekHandle());
+  EXPECT_EQ(d->GetMasterStation().GetVersion(), 4);
+  EXPECT_EQ(s3->GetTotalReferences(), stationReferences);
+  // Taken back into the store, it holds its master's station again.
+  Corvane::AddToStoreOperation back(d, s3->PeekHandle(), false);
+  ASSERT_TRUE(Corvane::ExecuteOperation(*d, back));
+  EXPECT_TRUE(d->HasFlag(DuplicatedObject::kFlagMainRef));
+  EXPECT_EQ(d->GetMasterStation().GetStation(), s3);
+  EXPECT_EQ(d->GetMasterStation().GetVersion(), 4);
+}
+
 TEST_F(DuplicatedObjectTest, ADuplicaArrivesIsFetchedWhenAddedLocallyAndRefusesDeletion) {
   MasterStationRef master(StationHandle(2), 2);
   DuplicatedObject* remote = DuplicatedObject::MakeDuplica(DOHandle::Make(kThingClass, 40), master);

@@ -230,15 +230,20 @@ TEST_F(RemoteCallTest, OutcomesAndAnswersEndTheCallAsTheyShould) {
        CallContext::kFailed, Corvane::kOutcomeErrorInvalidParameters},
       {"dispatch failed", [this](RMCContext& c) { Answer(c, 0x80060007u); }, CallContext::kFailed, 0x80060007u},
   };
+  const uint16_t references = duplica->GetTotalReferences();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RMCContext call(DOHandle(), false);
     call.AddFlags(CallContext::kToMaster);
     ASSERT_TRUE(call.PrepareCall(duplica->PeekHandle(), kMethod));
     ASSERT_TRUE(call.Send());
+    EXPECT_GT(duplica->GetTotalReferences(), references);
     c.answer(call);
     EXPECT_EQ(call.GetState(), c.state);
     EXPECT_EQ(call.GetOutcome().GetCode(), c.outcome);
+    // The ended call, still kept, names its target without holding it.
+    EXPECT_EQ(duplica->GetTotalReferences(), references);
+    EXPECT_EQ(call.GetTargetObject(), duplica->PeekHandle());
     EXPECT_EQ(calls.GetCount(), fetches);
     EXPECT_TRUE(call.Wait(0));
   }

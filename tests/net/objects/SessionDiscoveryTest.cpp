@@ -343,7 +343,7 @@ TEST_F(SessionDiscoveryTest, WhatDoesNotDecipherOrCheckIsRefusedAndAnUnknownType
   Transport().SetFlushOnSend(true);
 }
 
-TEST_F(SessionDiscoveryTest, WhenTheLANPortIsTakenAFreePortIsUsedAndEachRefreshTriesTheLANPortAgain) {
+TEST_F(SessionDiscoveryTest, WhenTheLANPortIsTakenOrZeroAFreePortIsUsedAndEachRefreshTriesTheLANPortAgain) {
   const uint16_t lanPort = Corvane::GetLANDiscoverySettings().port;
   {
     platform::UdpSocket taken;
@@ -359,6 +359,27 @@ TEST_F(SessionDiscoveryTest, WhenTheLANPortIsTakenAFreePortIsUsedAndEachRefreshT
   lan->Close();
   EXPECT_FALSE(lan->IsOpen());
   EXPECT_EQ(lan->GetBoundPort(), 0);
+
+  // Port 0 asks for any free port: the discovery opens on one of its own (never the
+  // station's protocol socket) and stays there.
+  Corvane::Network::AcquireNetwork();  // the station's socket outlives this discovery
+  Table().RemoveProtocol(lan.get());
+  lan.reset();
+  uint16_t stationPort = 0;
+  ASSERT_TRUE(Transport().Listen(0, &stationPort, false, 0));
+  Corvane::GetLANDiscoverySettings().port = 0;
+  OpenLAN();
+  ASSERT_TRUE(lan->IsOpen());
+  const uint16_t freePort = lan->GetBoundPort();
+  EXPECT_NE(freePort, 0);
+  EXPECT_NE(freePort, stationPort);
+  lan->Refresh();
+  EXPECT_EQ(lan->GetBoundPort(), freePort);
+  lan->Close();
+  lan->Refresh();  // closed, it opens again
+  EXPECT_TRUE(lan->IsOpen());
+  Transport().StopListening(stationPort);
+  Corvane::Network::ReleaseNetwork();
 
   // Switched off: nothing opens and a probe goes nowhere.
   Table().RemoveProtocol(lan.get());

@@ -440,9 +440,20 @@ TEST_F(StationTest, AStationFaultIsSpreadOutsideConnectionModeZeroAndAlwaysStart
 }
 
 TEST_F(StationTest, PendingWorkForAStationIsCancelledOnceAndItsIncomingEndPointLetGo) {
+  Station* local = AddStation(1);  // before the protocols: its fetch of itself goes nowhere
   Corvane::DOCoreProtocols protocols(kit.GetScheduler());
   Corvane::StationManager& manager = protocols.GetStationManager();
   Station* s = AddStation(2);
+  Station* other = AddStation(3);
+  const uint16_t references = s->GetTotalReferences();
+  // The local station's master holds it in its duplication set, another copy in its cached set.
+  env.connections[StationHandle(2).GetValue()] = Corvane::DOEnvironment::Connection::kConnected;
+  {
+    Corvane::ChangeDupSetOperation duplicate(local, StationHandle(2), true, 0, false);
+    ASSERT_TRUE(Corvane::ExecuteOperation(*local, duplicate));
+  }
+  other->GetCachedDuplicationSet().Add(*s);
+  ASSERT_GT(s->GetTotalReferences(), references);
   Corvane::DOCallContext call(StationHandle(2), false);
   call.Start();
   ASSERT_TRUE(protocols.GetProtocol().GetCallRegister().Register(call));
@@ -453,9 +464,12 @@ TEST_F(StationTest, PendingWorkForAStationIsCancelledOnceAndItsIncomingEndPointL
   manager.CancelPendingWork(*s);
   EXPECT_EQ(kit.GetScheduler().CountJobs(), before + 1);  // one cancellation, however often asked
   EXPECT_EQ(manager.GetIncomingEndPoint(), nullptr);
+  EXPECT_FALSE(local->GetDuplicationSet().Contains(StationHandle(2)));
+  EXPECT_FALSE(other->GetCachedDuplicationSet().Contains(StationHandle(2)));
   EXPECT_TRUE(kit.RunUntilIdle());
   EXPECT_EQ(call.GetState(), Corvane::CallContext::kFailed);
   EXPECT_EQ(call.GetOutcome().GetCode(), Corvane::kOutcomeErrorTargetStationDisconnect);
+  EXPECT_EQ(s->GetTotalReferences(), references);  // nothing of the core holds it any more
 }
 
 TEST_F(StationTest, ADestroyedStationTakesItsConnectionWithItTracedWhileConnectedAndADepartedOneIsRemembered) {

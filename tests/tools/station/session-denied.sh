@@ -26,4 +26,5 @@ grep -q '^RESULT ok host: 1 joined, 1 denied,' "$out/host" || status=1
 [ "$(grep -c '^DENIED station 0x[0-9a-f]* with outcome 0x8006f001$' "$out/host")" -eq 1 ] || status=1
 grep -q '^RESULT ok joiner: denied with outcome 0x8006f001$' "$out/denied" || status=1
 grep -q '^RESULT ok joiner' "$out/joiner" || status=1
+check_clean_teardown "$out/host" "$out/joiner" || status=1
 exit $status

@@ -33,6 +33,7 @@ for name in host first redirected; do echo "--- $name"; cat "$out/$name" 2>/dev/
 grep -q '^RESULT ok host: 2 joined, 0 denied, 2 counters called (2 answered), 2 calls served' "$out/host" || status=1
 grep -q '^RESULT ok joiner' "$out/first" || status=1
 grep -q '^RESULT ok joiner' "$out/redirected" || status=1
+check_clean_teardown "$out/host" "$out/first" "$out/redirected" || status=1
 # Asked at the first joiner's port, welcomed through the session master's.
 grep -q "^JOINED as station 0x[0-9a-f]* through port $port\$" "$out/redirected" || status=1
 [ "$relay" != "$port" ] || status=1

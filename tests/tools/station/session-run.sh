@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A session across vallorn-station processes on the loopback: one hosts, JOINERS others
-# join it from the port it printed, every station calls the counter of every other, and
-# each joiner leaves cleanly. Options after the joiner count go to every process (loss,
+# join it from the port it printed, every station calls the counter of every other, each
+# joiner prints its synchronised clock's offset and leaves cleanly through the kit's
+# teardown, and the host then terminates, all without a time-out. Options after the joiner count go to every process (loss,
 # latency, jitter through the network emulator; the connection mode, where 1 also checks
 # that the host relayed what the joiners routed). Each process has its own deadline; the
 # script waits for all of them and fails when any did.
@@ -32,6 +33,12 @@ echo "--- host"; cat "$out/host"
 for n in $(seq 1 "$joiners"); do echo "--- joiner $n"; cat "$out/joiner$n"; done
 grep -q '^RESULT ok host' "$out/host" || status=1
 for n in $(seq 1 "$joiners"); do grep -q '^RESULT ok joiner' "$out/joiner$n" || status=1; done
+# Every joiner's clock was synchronised with the host's, and every station ended through
+# the kit's teardown without a time-out.
+for n in $(seq 1 "$joiners"); do grep -q '^CLOCK offset -\?[0-9]* ms after [0-9]* responses, synchronised$' "$out/joiner$n" || status=1; done
+joined=()
+for n in $(seq 1 "$joiners"); do joined+=("$out/joiner$n"); done
+check_clean_teardown "$out/host" "${joined[@]}" || status=1
 # Routed through the host: the host relayed the joiners' traffic, and every joiner sent
 # some of it through the relay (the link to the host itself is direct).
 if [[ " $* " == *" --connection-mode 1 "* ]]; then

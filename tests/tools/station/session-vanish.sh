@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Three vallorn-station processes on the loopback: a host and two joiners call each other's
 # counters, then one joiner vanishes (ends without leaving). The host and the other joiner
-# see its station go through the fault processing and go on: the joiner calls the host
-# once more and leaves cleanly, and the host ends when both are gone. Each process has its
-# own deadline; the script waits for all of them and fails when any did.
+# see its station go through the fault processing: both then hold every object under the
+# same master and version (the vanished joiner's counter now has one of them as master),
+# call every counter once more and end through the teardown, the joiner leaving first,
+# with no time-out on the way. Each process has its own deadline; the script waits for
+# all of them and fails when any did.
 #   session-vanish.sh STATION [options...]
 set -euo pipefail
 station=$1
@@ -26,11 +28,19 @@ vanishing=$!
 status=0
 for pid in "$vanishing" "$staying" "$host"; do wait "$pid" || status=1; done
 for name in host staying vanishing; do echo "--- $name"; cat "$out/$name"; done
-grep -q '^RESULT ok host: 2 joined.* 1 left, 1 vanished$' "$out/host" || status=1
-grep -q '^RESULT ok joiner: .* 1 vanished and the master still answered yes, left yes$' "$out/staying" || status=1
+grep -q '^RESULT ok host: 2 joined.* 1 left, 1 vanished, terminated yes$' "$out/host" || status=1
+grep -q '^RESULT ok joiner: .* 1 vanished and the counters still answered yes, terminated yes$' "$out/staying" || status=1
 grep -q '^RESULT ok joiner: vanishing' "$out/vanishing" || status=1
 # The vanished station went through the fault processing at both that stayed; the host
 # tells it from the joiner whose termination it granted.
 [ "$(grep -c '^GONE without leaving' "$out/host")" -eq 1 ] || status=1
 [ "$(grep -c '^GONE: ' "$out/staying")" -eq 1 ] || status=1
+# Its mortal counter went with it; its lasting one has a new master.
+vanished=$(sed -n 's/^JOINED as station \(0x[0-9a-f]*\) .*/\1/p' "$out/vanishing")
+mortal=$(sed -n 's/^PUBLISHED mortal counter \(0x[0-9a-f]*\)$/\1/p' "$out/vanishing")
+for name in host staying; do
+  grep -q "^GONE counter $mortal, which did not survive its master\$" "$out/$name" || status=1
+done
+check_same_masters "$vanished" "$out/host" "$out/staying" || status=1
+check_clean_teardown "$out/host" "$out/staying" || status=1
 exit $status
