@@ -4,7 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/senses/NpcPerceptionSteps.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/statecontrol/NpcStateControl.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
@@ -115,5 +115,6 @@ void NpcComponent::StartTargetCooldown(int32_t mode) {
   zyn::Instance* on = GetAttackTarget();
   if (on == nullptr) on = GetTarget();
   if (on == nullptr || npcData->cooldownChannel < 0) return;
-  GetNpcPerceptionSteps().StartChannelCooldown(npcData->cooldownChannel, on);
+  // The definition's durations: the NPC data names the channel only.
+  BattleConductor::Get().SetCooldowns(on, npcData->cooldownChannel, -1.0f, -1.0f, false, false);
 }

@@ -132,15 +132,6 @@ class RecordingPerception final : public NpcPerceptionSteps {
   bool IsSuppressionExempt(zyn::Instance&) override { return exempt; }
   bool IsSuppressorDisarmed(zyn::Instance&) override { return disarmed; }
   bool CanAssault(NpcComponent&, zyn::Instance*) override { return canAssault; }
-  bool AdmitAssaulter(NpcComponent& npc) override {
-    assaulterRequests.push_back(npc.instance->handle);
-    return admitsAssaulters;
-  }
-  void DropAssaulter(NpcComponent& npc) override { droppedAssaulters.push_back(npc.instance->handle); }
-  float StartChannelCooldown(int32_t channel, zyn::Instance*) override {
-    cooldowns.push_back(channel);
-    return cooldownSeconds;
-  }
 
   const NpcSenseShapeList* shapes = nullptr;
   float senseSeconds = 0.0f;
@@ -153,11 +144,6 @@ class RecordingPerception final : public NpcPerceptionSteps {
   bool exempt = false;
   bool disarmed = false;
   bool canAssault = false;
-  bool admitsAssaulters = true;
-  std::vector<zyn::InstanceHandle> assaulterRequests;
-  std::vector<zyn::InstanceHandle> droppedAssaulters;
-  float cooldownSeconds = 0.0f;
-  std::vector<int32_t> cooldowns;
 
  private:
   void Note(const char* step) { log_.push_back(step); }

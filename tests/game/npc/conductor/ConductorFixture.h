@@ -21,6 +21,21 @@
 
 namespace test {
 
+/// Settings packed by the packer's writer, in words like design data.
+struct PackedConductorSettings {
+  explicit PackedConductorSettings(const packer::ConductorSettingsSource& source) {
+    const std::vector<uint8_t> bytes = packer::WriteConductorSettings(source);
+    size = static_cast<uint32_t>(bytes.size());
+    words.resize((bytes.size() + 3) / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+  }
+  ConductorSettingsBlock& Block() { return *reinterpret_cast<ConductorSettingsBlock*>(words.data()); }
+  bool Check() const { return CheckConductorSettings(words.data(), size, nullptr); }
+  void MakeCurrent() const { BattleConductor::Get().SetSettings(words.data(), size); }
+  std::vector<uint32_t> words;
+  uint32_t size = 0;
+};
+
 /// Channels 3 (2 s, global 0.5 s, linked 4 and the bad key 40), 4 (1 s) and 5 (shared, 3 s);
 /// two active claimants.
 inline packer::ConductorSettingsSource Channels() {
@@ -46,11 +61,8 @@ class ConductorTest : public ::testing::Test {
 
   /// Packs the source and makes it the conductor's settings (kept for the test's length).
   void Use(const packer::ConductorSettingsSource& source) {
-    bytes_ = std::make_unique<std::vector<uint32_t>>();
-    const std::vector<uint8_t> packed = packer::WriteConductorSettings(source);
-    bytes_->resize((packed.size() + 3) / 4);
-    std::memcpy(bytes_->data(), packed.data(), packed.size());
-    conductor.SetSettings(bytes_->data(), static_cast<uint32_t>(packed.size()));
+    settings_ = std::make_unique<PackedConductorSettings>(source);
+    settings_->MakeCurrent();
   }
 
   const CooldownChannel& Channel(zyn::Instance& object, int32_t key) {
@@ -63,7 +75,7 @@ class ConductorTest : public ::testing::Test {
   BattleConductor& conductor = BattleConductor::Get();
 
  private:
-  std::unique_ptr<std::vector<uint32_t>> bytes_;  // word-aligned like design data
+  std::unique_ptr<PackedConductorSettings> settings_;
 };
 
 }  // namespace test

@@ -11,19 +11,7 @@ namespace {
 
 using ConductorSettingsTest = ConductorTest;
 
-// The packed bytes of a source, in words (design data is word-aligned).
-struct Packed {
-  explicit Packed(const packer::ConductorSettingsSource& source) {
-    const std::vector<uint8_t> bytes = packer::WriteConductorSettings(source);
-    size = static_cast<uint32_t>(bytes.size());
-    words.resize((bytes.size() + 3) / 4);
-    std::memcpy(words.data(), bytes.data(), bytes.size());
-  }
-  ConductorSettingsBlock& Block() { return *reinterpret_cast<ConductorSettingsBlock*>(words.data()); }
-  bool Check() const { return CheckConductorSettings(words.data(), size, nullptr); }
-  std::vector<uint32_t> words;
-  uint32_t size = 0;
-};
+using Packed = PackedConductorSettings;
 
 packer::ConductorSettingsSource Grouped() {
   packer::ConductorSettingsSource source = Channels();
