@@ -14,6 +14,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/npc/BattleConductor.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/SettableShell.h"
@@ -57,7 +58,10 @@ class ConductorTest : public ::testing::Test {
     instance.position = position;
     return instance;
   }
-  static void Forget(zyn::Instance& instance) { zyn::FreeInstanceSlot(instance.handle.slotIndex); }
+  static void Forget(zyn::Instance& instance) {
+    zyn::ObjectComponentTable().Remove(zyn::GetObjectComponent(&instance));
+    zyn::FreeInstanceSlot(instance.handle.slotIndex);
+  }
 
   /// Packs the source and makes it the conductor's settings (kept for the test's length).
   void Use(const packer::ConductorSettingsSource& source) {
