@@ -63,7 +63,7 @@ bool BattleConductor::RequestAttackChannel(zyn::Instance* attacker, zyn::Instanc
     const AttackQuery query = {zyn::HandleOf(attacker), channel};
     if (zyn::Instance::QueryWithData(target, kRefuseAttackQuery, &query) != 0) return false;
     // The target's answer may have changed the records.
-    r = FindRecord(target);
+    if (r >= 0 && (r >= recordCount_ || records_[r].object != target->handle)) r = FindRecord(target);
     if (r < 0 || def == nullptr) return true;
     if (mode == AttackChannelMode::kTakeBriefly && (def->flags & CooldownChannelDef::kShared) == 0) {
       SetCooldowns(target, channel, cooldownSeconds, -1.0f, false, false);

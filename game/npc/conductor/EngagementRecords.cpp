@@ -32,16 +32,17 @@ int32_t BattleConductor::AddRecord(zyn::Instance* object) {
 
 int32_t BattleConductor::FindRecord(zyn::Instance* object) {
   if (object == nullptr) return -1;
-  const uint32_t now = NpcNow();
   uint32_t i = 0;
   while (i < recordCount_) {
     EngagementRecord& record = records_[i];
+    // The live object's own handle needs no look-up.
+    if (record.object == object->handle) return static_cast<int32_t>(i);
     const zyn::Instance* engaged = zyn::GetInstance(record.object);
-    if (engaged == object) return static_cast<int32_t>(i);
     bool keep = false;
     if (engaged != nullptr) {
       keep = record.claimantCount > 0;
       if (!keep && settings_ != nullptr) {
+        const uint32_t now = NpcNow();
         for (CooldownChannel& channel : record.channels) {
           if ((channel.flags & CooldownChannel::kHeld) != 0) {
             if (zyn::GetInstance(channel.holder) == nullptr) channel.flags &= ~CooldownChannel::kHeld;

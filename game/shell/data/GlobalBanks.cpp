@@ -1,3 +1,4 @@
+#include "game/npc/BattleConductor.h"
 #include "game/shell/data/GlobalBanks.h"
 
 #include "engine/core/log/Log.h"
@@ -59,6 +60,9 @@ void LoadGlobalBanks() {
     return;
   }
   if (const char* problem = InstallGeneralBankInputData()) Log("General bank input data not installed: %s", problem);
+  // The conductor's settings travel with the bank and hold for every level.
+  BattleConductor::Get().SetLevelSettingsId(GetGeneralBankConductorSettingsId());
+  BattleConductor::Get().SetSettings(nullptr, 0);
   Log("[Banks] Global data banks loaded: general bank of %u bytes with %u action maps", general.size,
       GetGeneralBankInputData().mapCount);
   for (uint32_t i = 0; i < kGeneralBankMaterialCount; ++i) {
