@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/npc/NpcCombatAnswers.h"
+#include "game/player/combat/CombatNpcs.h"
 #include "tests/game/npc/conductor/ConductorFixture.h"
 
 namespace test {
@@ -141,6 +143,21 @@ TEST_F(EngagementRecordsTest, ReleasingGivesTheChannelBackAndFreesAGoneHoldersCh
   EXPECT_EQ(Channel(player, 4).flags & CooldownChannel::kHeld, 0u);
   EXPECT_EQ(conductor.FindClaimant(&npc, conductor.FindRecord(&player)), -1);
   conductor.ReleaseInstance(&npc, &player, 99);  // a key past the channels touches none
+}
+
+TEST_F(EngagementRecordsTest, AnInstanceThatGoesLeavesItsClaimsChannelsAndAssaultSlot) {
+  InstallNpcCombatAnswers();
+  Use(Channels());
+  zyn::Instance& player = Add(1);
+  zyn::Instance& npc = Add(11);
+  zyn::Instance& other = Add(12);
+  ASSERT_TRUE(conductor.RequestAttackChannel(&npc, &player, 4, AttackChannelMode::kTakeAndHold, false, 0.0f));
+  conductor.RequestEngagement(&other, &player, true);
+  ASSERT_TRUE(conductor.TryAddAssaulter(&npc));
+  zyn::GetCombatNpcs().ForgetInstance(npc);
+  EXPECT_EQ(conductor.FindClaimant(&npc, conductor.FindRecord(&player)), -1);
+  EXPECT_EQ(Channel(player, 4).flags & CooldownChannel::kHeld, 0u);
+  EXPECT_EQ(conductor.AssaulterCount(), 0u);
 }
 
 }  // namespace
