@@ -19,6 +19,8 @@
 // Channel keys from callers and data outside 0..16 name no channel and touch none.
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
@@ -26,9 +28,6 @@
 #include "game/npc/conductor/ConductorSettings.h"
 #include "game/npc/conductor/EngagementRecord.h"
 #include "game/physics/effects/BattleStimulus.h"
-
-#include <memory>
-#include <unordered_map>
 
 namespace zyn {
 class Instance;

@@ -100,6 +100,24 @@ TEST_F(AssaultSlotsTest, TheLevelsSettingsComeFromDesignDataAndAResetKeepsTheirL
   conductor.Reset();
 }
 
+TEST_F(AssaultSlotsTest, TheInvestigationGateHoldsForATenthToAThirdOfASecondAndTheHoldTimeGatesHelp) {
+  for (int i = 0; i < 20; ++i) {
+    conductor.ArmInvestigationGate();
+    EXPECT_FALSE(conductor.InvestigationGateOpen());
+    shell.now += 99;
+    EXPECT_FALSE(conductor.InvestigationGateOpen()) << "at least 100 ms";
+    shell.now += 251;
+    EXPECT_TRUE(conductor.InvestigationGateOpen()) << "at most 350 ms";
+  }
+  zyn::Instance& helper = Add(20);
+  conductor.holdTime = shell.now;
+  EXPECT_FALSE(conductor.IsLiveAfterHold(helper.handle)) << "not past the hold time";
+  shell.now += 1;
+  EXPECT_TRUE(conductor.IsLiveAfterHold(helper.handle));
+  Forget(helper);
+  EXPECT_FALSE(conductor.IsLiveAfterHold(helper.handle));
+}
+
 // Records the box placements; makes glues while `makes` is set.
 class RecordingObstacles final : public zyn::PlannerObstacles {
  public:
