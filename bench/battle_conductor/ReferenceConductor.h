@@ -3,6 +3,7 @@
 // records, claimants, channels and definitions in growable arrays, found by linear search,
 // instances by id with a liveness list and positions. Same answers as the conductor.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int32_t kEasyDifficulty = 0;
-constexpr int32_t kHardDifficulty = 2;
+constexpr int32_t kAssaultEasyDifficulty = 0;
+constexpr int32_t kAssaultHardDifficulty = 2;
 /// The investigation gate holds for 100 ms plus up to 250 ms more.
 constexpr float kGateBaseSeconds = 0.1f;
 constexpr float kGateSpreadSeconds = 0.25f;
@@ -18,8 +18,8 @@ constexpr float kGateSpreadSeconds = 0.25f;
 int32_t AssaultLimitBonus(const ConductorSettingsBlock* settings) {
   if (settings == nullptr) return 0;
   const int32_t difficulty = zyn::PlayerProfileManager::GetCurrentProfile().GetDifficulty();
-  if (difficulty == kEasyDifficulty) return settings->assaultBonusEasy;
-  return difficulty == kHardDifficulty ? settings->assaultBonusHard : 0;
+  if (difficulty == kAssaultEasyDifficulty) return settings->assaultBonusEasy;
+  return difficulty == kAssaultHardDifficulty ? settings->assaultBonusHard : 0;
 }
 
 }  // namespace

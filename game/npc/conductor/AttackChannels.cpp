@@ -7,6 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/BattleConductor.h"
+#include "game/npc/NpcClock.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/components/NavAgentGlue.h"
 #include "game/npc/BattleConductor.h"
+#include "game/npc/NpcClock.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr float kZoneRaise = 0.33f;
 /// The box is turned this much about its third axis (45 degrees).
 constexpr float kZoneTurn = 0.7853982f;
 /// Every agent class avoids a zone.
-constexpr uint32_t kEveryClass = 0xFFFF;
+constexpr uint32_t kZoneClassMask = 0xFFFF;
 
 }  // namespace
 
@@ -30,7 +31,7 @@ bool BattleConductor::AddDangerZone(const zyn::Vector3& position, const zyn::Eul
   const zyn::Vector3 centre = {position.x, position.y, position.z + radius * kZoneRaise, 0.0f};
   zyn::Euler turned = angles;
   turned.z += kZoneTurn;
-  planner.PlaceBoxObstacle(*glue, centre, turned, {radius, radius, radius, 0.0f}, setup, kEveryClass);
+  planner.PlaceBoxObstacle(*glue, centre, turned, {radius, radius, radius, 0.0f}, setup, kZoneClassMask);
   ++zoneCount_;
   return true;
 }
