@@ -24,6 +24,8 @@ class PlannerObstacles {
   virtual ~PlannerObstacles() = default;
   /// A new glue object for the instance, or null.
   virtual NavAgentGlue* CreateGlue(Instance& instance) = 0;
+  /// A new glue object of no instance, for a box obstacle of its own, or null.
+  virtual NavAgentGlue* CreateBoxGlue() = 0;
   /// Registers the glue as an obstacle of the instance's shape with the description's value
   /// and layer bits.
   virtual void RegisterObstacle(NavAgentGlue& glue, Instance& instance, const CollideObstacleDesc& desc,
@@ -44,6 +46,7 @@ class PlannerObstacles {
 class NoPlannerObstacles final : public PlannerObstacles {
  public:
   NavAgentGlue* CreateGlue(Instance&) override { return nullptr; }
+  NavAgentGlue* CreateBoxGlue() override { return nullptr; }
   void RegisterObstacle(NavAgentGlue&, Instance&, const CollideObstacleDesc&, uint16_t) override {}
   void RegisterRepulsor(NavAgentGlue&, Instance&, const CollideObstacleDesc&, uint16_t) override {}
   void UpdateObstacle(NavAgentGlue&, Instance&) override {}

@@ -39,11 +39,6 @@ bool SelectLinkTraversal(const LinkTraversalSettings* settings, LinkTraversalCho
   return true;
 }
 
-const LinkTraversalEntry* LeastLinkTraversal::SelectLinkTraversal(const Vector3& from, const Vector3& to) {
-  LinkTraversalChoice choice;
-  return zyn::SelectLinkTraversal(GetSettings(), &choice, from, to) ? choice.entry : nullptr;
-}
-
 ServiceSlot<LinkTraversal>& LinkTraversalSlot() {
   static LeastLinkTraversal least;
   static ServiceSlot<LinkTraversal> slot(least);

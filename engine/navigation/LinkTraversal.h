@@ -3,8 +3,9 @@
 // links are checked against the traversal entries, whether the entries' plain ranges decide
 // which directions get special handling, the pitches that make a climb or a drop, and the
 // three entries), the entry for a direction, and the link template markup objects are made
-// from. The least source has no settings and no template, so no link is checked and markup
-// objects make no links; its entries come from the one choice by pitch below.
+// from. The battle conductor installs its source at start-up; until then (and in this layer's
+// tests) the least source has no settings and no template, so no link is checked and markup
+// objects make no links. Entries come from the one choice by pitch below.
 //
 //   zyn::LinkTraversalSlot().Install(conductorTraversal);
 //   zyn::LinkTraversalChoice choice;
@@ -72,7 +73,8 @@ class LinkTraversal {
 class LeastLinkTraversal final : public LinkTraversal {
  public:
   const LinkTraversalSettings* GetSettings() override { return nullptr; }
-  const LinkTraversalEntry* SelectLinkTraversal(const Vector3& from, const Vector3& to) override;
+  /// Without settings no entry is chosen.
+  const LinkTraversalEntry* SelectLinkTraversal(const Vector3&, const Vector3&) override { return nullptr; }
   const LinkMarkupRecord* GetLinkTemplate() override { return nullptr; }
 };
 

@@ -48,15 +48,29 @@ BattleConductor& BattleConductor::Get() {
 }
 
 void BattleConductor::Reset() {
+  ReleaseDangerZones();
   for (zyn::InstanceHandle& handle : individuals_) handle = {0, 0};
   for (zyn::InstanceHandle& handle : squads_) handle = {0, 0};
+  for (zyn::InstanceHandle& handle : assaulters_) handle = {0, 0};
+  for (EngagementRecord& record : records_) record = {};
   individualCount_ = 0;
   squadCount_ = 0;
+  assaulterCount_ = 0;
+  recordCount_ = 0;
   intensity = 0.0f;
   flankAngleDegrees = kDefaultFlankAngleDegrees;
   suppressionMode = 0;
   nextAssaultTime = 0;
   alarmUntil = 0;
+  holdTime = 0;
+  investigationGateTime_ = 0;
+  suppression_ = 0;
+  for (int32_t i = 0; i < tokenCount_; ++i) tokens_[i] = 0;
+  controlFlags = static_cast<uint8_t>((controlFlags | kAttacksOnPlayers) & ~(kExplicitSettings | kResetFlagBits));
+  baseAssaultLimit_ = 1;
+  SetSettings(nullptr, 0);
+  // The level's limit holds again after every reset, also when its settings stay the same.
+  if (settings_ != nullptr) baseAssaultLimit_ = settings_->baseAssaultLimit;
 }
 
 void BattleConductor::AddIndividual(zyn::Instance* instance) {

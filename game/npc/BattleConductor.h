@@ -2,39 +2,172 @@
 // The one object that knows every instance taking part in fights: each NPC and each player
 // character registers as an individual at birth and leaves at removal. NPC code asks it who is
 // around (allies near a point, the targets of a spawn group), and level logic which NPC to
-// take away when a fight must be thinned out. Its pacing (intensity, stimuli, squads,
-// engagement records) belongs to the Parts that build them; `intensity` is read by the speeds.
+// take away when a fight must be thinned out. It paces fights from the level's settings: per
+// fought object an engagement record with active and waiting claimants and seventeen cooldown
+// channels, the attack channels an NPC's attack must be granted, a limited number of NPCs in
+// assault mode, short-lived danger zones, rate-limited tokens and groups of ids.
 //
 //   BattleConductor& conductor = BattleConductor::Get();
 //   conductor.AddIndividual(npc);                                // birth
 //   if (conductor.IsAllyNear(npc, point, 300.0f)) ...
-//   zyn::Instance* gone = conductor.FindNpcToDespawn(-1, 10.0f, false, false);
+//   if (conductor.RequestEngagement(squad, player, true)) ...    // a squad engages
+//   if (conductor.RequestAttackChannel(npc, player, 3, AttackChannelMode::kTakeAndHold, true, -1.0f)) ...
+//   conductor.SetCooldowns(player, 3, -1.0f, -1.0f, false, false);  // the definition's durations
+//   if (conductor.TryAddAssaulter(npc)) ...   conductor.RemoveAssaulter(npc);
 //
 // The listed handles are in no order, may be zero or stale; every query skips such entries.
+// Channel keys from callers and data outside 0..16 name no channel and touch none.
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
+#include "game/npc/conductor/ConductorCounts.h"
+#include "game/npc/conductor/ConductorSettings.h"
+#include "game/npc/conductor/EngagementRecord.h"
 #include "game/physics/effects/BattleStimulus.h"
 
 namespace zyn {
 class Instance;
+struct Euler;
+struct NavAgentGlue;
+struct NavObstacleSetup;
 }
 
 class NpcComponent;
+
+/// How an attack asks for its channel.
+enum class AttackChannelMode : int32_t {
+  kAskOnly = 0,     ///< answers only: no record made, no target asked, no channel changed
+  kTakeAndHold = 1,  ///< takes the channel and holds it until released
+  kTakeBriefly = 2,  ///< takes it for the attack (an unshared channel only starts its cooldown)
+};
 
 class BattleConductor {
  public:
   static constexpr uint32_t kMaxIndividuals = 255;
   static constexpr uint32_t kMaxSquads = 32;
+  static constexpr uint32_t kMaxRecords = 8;
+  static constexpr uint32_t kMaxAssaulters = 8;
+  static constexpr uint32_t kMaxDangerZones = 32;
+  /// Bits of `controlFlags`.
+  static constexpr uint8_t kAttacksOnPlayers = 0x1;
+  static constexpr uint8_t kExplicitSettings = 0x2;
+  static constexpr uint8_t kResetFlagBits = 0xC;  ///< cleared by every reset
+  /// The query a target answers before an attack channel is granted (non-zero refuses).
+  static constexpr uint32_t kRefuseAttackQuery = 4106;
+  /// The argument record of that query.
+  struct AttackQuery {
+    zyn::InstanceHandle attacker;
+    int32_t channel;
+  };
 
   /// The one conductor (built on first use, alive for the whole run).
   static BattleConductor& Get();
   virtual ~BattleConductor() = default;
 
-  /// Forgets every individual and squad and the intensity (a level's start, and tests).
+  /// Forgets every individual, squad, record, assaulter, zone (releasing its obstacle), token
+  /// time and the intensity, and makes the current level's settings current (a level's start,
+  /// and tests).
   void Reset();
+
+  // Settings (conductor/ConductorSettingsUse.cpp).
+  /// The design data id of the level's settings (0: none); read by Reset and SetSettings(null).
+  void SetLevelSettingsId(uint32_t id) { levelSettingsId_ = id; }
+  /// Makes the block current (given explicitly) after checking it; null makes the level's
+  /// settings current. A refused block counts as none. With a new block the base assault
+  /// limit is copied from it.
+  void SetSettings(const void* data, uint32_t size);
+  const ConductorSettingsBlock* Settings() const { return settings_; }
+  /// Claimants that may engage one object at once (1 without settings).
+  int32_t MaxActive() const { return settings_ != nullptr ? settings_->maxActive : 1; }
+  float GetCrowdRadius() const { return settings_ != nullptr ? settings_->crowdRadius : 0.0f; }
+  /// Seconds an alarm holds new targets back (5 without settings).
+  float AlarmSeconds() const;
+  /// The channel's definition, or null.
+  const CooldownChannelDef* FindChannelDef(int32_t key) const;
+  /// The markup objects' link template, or null.
+  const zyn::LinkMarkupRecord* GetSettingsSubBlock() const;
+
+  // Engagement records (conductor/EngagementRecords.cpp).
+  /// Appends a cleared record for the object; its index, or -1 when all 8 are in use.
+  int32_t AddRecord(zyn::Instance* object);
+  /// The object's record, or -1; drops dead records and finished ones on the way.
+  int32_t FindRecord(zyn::Instance* object);
+  /// Enrols (join) or asks to be active now (not join); whether the claimant is active after.
+  bool RequestEngagement(zyn::Instance* claimant, zyn::Instance* object, bool join);
+  bool TryActivate(zyn::Instance* claimant, int32_t recordIndex);
+  int32_t FindClaimant(zyn::Instance* claimant, int32_t recordIndex);
+  bool TryActivateOn(zyn::Instance* claimant, zyn::Instance* object) {
+    return TryActivate(claimant, FindRecord(object));
+  }
+  bool HasClaimantRoom(zyn::Instance* object);
+  void RefreshClaimant(zyn::Instance* claimant, zyn::Instance* object);
+  bool IsWaiting(zyn::Instance* claimant, zyn::Instance* object);
+  uint32_t CountWaiting(zyn::Instance* object);
+  /// The record's claimants and their count, or null and 0.
+  const EngagementClaimant* GetClaimants(zyn::Instance* object, uint32_t* count);
+  void PruneClaimants(EngagementRecord& record);
+  /// Drops the instance as a claimant everywhere and frees the channels it holds (of `object`'s
+  /// record, or of every record for null; `channel` negative: all); the records visited.
+  uint32_t ReleaseInstance(zyn::Instance* instance, zyn::Instance* object, int32_t channel);
+  /// Starts the channel's cooldown (negative durations: the definition's) with its linked
+  /// channels and, unless skipped, the global duration on every channel; on the object's
+  /// record, or on every record for null.
+  void SetCooldowns(zyn::Instance* object, int32_t channel, float duration, float globalDuration, bool skipGlobal,
+                    bool overwrite);
+  /// SetCooldowns for a shared channel (or with force); 0 when it applied.
+  int32_t SetCooldownsShared(zyn::Instance* object, int32_t channel, float duration, float globalDuration, bool force);
+  /// The holder gives the channel back: its cooldown and its linked ones end now.
+  void ReleaseChannel(zyn::Instance* holder, zyn::Instance* object, int32_t channel);
+  uint32_t RecordCount() const { return recordCount_; }
+  const EngagementRecord& RecordAt(uint32_t i) const { return records_[i]; }
+
+  // Attack channels (conductor/AttackChannels.cpp).
+  /// Whether the attacker may use the channel on the target now; modes 1 and 2 also take it.
+  bool RequestAttackChannel(zyn::Instance* attacker, zyn::Instance* target, int32_t channel, AttackChannelMode mode,
+                            bool takeOverAllowed, float cooldownSeconds);
+
+  // Assault slots, tokens, groups and gates (conductor/AssaultAndTokens.cpp).
+  bool TryAddAssaulter(zyn::Instance* instance);
+  void RemoveAssaulter(zyn::Instance* instance);
+  uint32_t AssaulterCount() const { return assaulterCount_; }
+  bool TryTakeToken();
+  /// Whether `id` belongs to group `group` (negative), through member groups too.
+  bool IsInGroup(int32_t id, int32_t group) const;
+  void RemoveSquad(zyn::Instance* squadInstance);
+  /// Holds the investigation goal back for 100 to 350 ms.
+  void ArmInvestigationGate();
+  bool InvestigationGateOpen() const;
+  /// Whether the hold time has passed and the handle resolves (the call-for-help precondition).
+  bool IsLiveAfterHold(zyn::InstanceHandle handle) const;
+  uint32_t holdTime = 0;  ///< game milliseconds
+
+  // Danger zones (conductor/DangerZones.cpp).
+  /// A zone NPCs avoid for `seconds`: a box obstacle of half size `radius` around the point
+  /// raised by a third of it, turned 45 degrees. False for a bad size or duration, without a
+  /// set-up, with the table full or where no obstacle can be made.
+  bool AddDangerZone(const zyn::Vector3& position, const zyn::Euler& angles, float radius, float seconds,
+                     const zyn::NavObstacleSetup* setup);
+  /// Releases the zones whose time has run out.
+  void RemoveExpiredDangerZones();
+  uint32_t DangerZoneCount() const { return zoneCount_; }
+
+  // Intensity and suppression (conductor/IntensityAndGroups.cpp).
+  /// The value stored for the key (0 when absent); subsystem 16 fills the table.
+  int32_t Intensity(int32_t key) const;
+  int32_t AverageIntensity() const;
+  void SetIntensity(int32_t key, int32_t value) { intensityTable_[key] = value; }
+  /// Stores the value and clears every individual NPC's suppression.
+  void SetSuppression(int32_t value);
+  int32_t Suppression() const { return suppression_; }
+  /// Despawns up to 255 NPC individuals of the spawn group (negative: any); their number.
+  uint32_t DespawnGroup(int32_t group);
+
+  uint8_t controlFlags = kAttacksOnPlayers;
+  ConductorCounts counts;  ///< what the conductor granted and refused, for the log
 
   /// Appends the instance's handle (nothing for null; a full list takes nothing).
   void AddIndividual(zyn::Instance* instance);
@@ -91,11 +224,43 @@ class BattleConductor {
   uint32_t alarmUntil = 0;       ///< game milliseconds until which an alarm holds new targets back
 
  private:
+  struct DangerZone {
+    uint32_t endTime = 0;
+    zyn::NavAgentGlue* glue = nullptr;
+  };
+  void ReleaseDangerZones();
+  void RemoveRecordAt(uint32_t i);
+  bool ClaimantResolves(const EngagementClaimant& claimant) const;
+  void RemoveClaimantElsewhere(zyn::Instance* claimant, uint32_t keep);
+  void ApplyCooldowns(EngagementRecord& record, const CooldownChannelDef* def, int32_t channel, float duration,
+                      float globalDuration, bool skipGlobal, bool overwrite, uint32_t now);
+  bool ChannelOpen(EngagementRecord& record, const CooldownChannelDef& def, int32_t channel, zyn::Instance* attacker,
+                   zyn::Instance* target, uint32_t now);
+
   zyn::InstanceHandle squads_[kMaxSquads] = {};
   zyn::InstanceHandle individuals_[kMaxIndividuals] = {};
   uint8_t squadCount_ = 0;
   uint8_t individualCount_ = 0;
+
+  const ConductorSettingsBlock* settings_ = nullptr;
+  uint32_t levelSettingsId_ = 0;
+  uint8_t baseAssaultLimit_ = 1;
+  zyn::InstanceHandle assaulters_[kMaxAssaulters] = {};
+  uint8_t assaulterCount_ = 0;
+  EngagementRecord records_[kMaxRecords] = {};
+  uint8_t recordCount_ = 0;
+  DangerZone zones_[kMaxDangerZones] = {};
+  uint8_t zoneCount_ = 0;
+  std::unique_ptr<uint32_t[]> tokens_;
+  int32_t tokenCount_ = 0;
+  bool tokensMade_ = false;
+  uint32_t investigationGateTime_ = 0;
+  std::unordered_map<int32_t, int32_t> intensityTable_;
+  int32_t suppression_ = 0;
 };
+
+/// 10 for a player character, an NPC's battle class, 0 otherwise: the id groups list.
+int32_t SightKind(const zyn::Instance* instance);
 
 /// The squared distance from the point to the camera of the nearest view into `out`; false
 /// without a view.

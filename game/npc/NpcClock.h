@@ -10,7 +10,8 @@
 
 inline constexpr float kNpcSecondsToMs = 1000.0f;
 inline constexpr float kNpcMsToSeconds = 0.001f;
-inline constexpr float kNpcFramesPerSecond = 30.0f;
+inline constexpr uint32_t kNpcFrameRate = 30;  ///< frames per second, for whole-number sums
+inline constexpr float kNpcFramesPerSecond = static_cast<float>(kNpcFrameRate);
 /// Target choice runs at most this often.
 inline constexpr uint32_t kNpcTargetSelectIntervalMs = 500;
 

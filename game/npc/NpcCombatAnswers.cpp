@@ -29,7 +29,12 @@ class NpcCombatAnswers final : public zyn::CombatNpcs {
   bool IsAmbushing(zyn::Instance&) override { return false; }  // ambushes belong to the actions
   bool AreAlliancesHostile(int32_t a, int32_t b) override { return zyn::GetSenseWorld().AreAlliancesHostile(a, b); }
   bool StateTruth(zyn::Instance&, int16_t, bool*) override { return false; }  // no NPC state control yet
-  void ForgetInstance(zyn::Instance& instance) override { BattleConductor::Get().RemoveIndividual(&instance); }
+  void ForgetInstance(zyn::Instance& instance) override {
+    BattleConductor& conductor = BattleConductor::Get();
+    conductor.ReleaseInstance(&instance, nullptr, -1);
+    conductor.RemoveAssaulter(&instance);
+    conductor.RemoveIndividual(&instance);
+  }
 };
 
 }  // namespace

@@ -122,7 +122,7 @@ void NpcComponent::BeginSuppression(zyn::Instance* shooter) {
 bool NpcComponent::BeginAssault() {
   if (assaultMode) return true;
   assaultMode = assaultRequest == kAssaultStart || (npcData->assaultOptions & NpcData::kAlwaysAssaults) != 0 ||
-                GetNpcPerceptionSteps().AdmitAssaulter(*this);
+                BattleConductor::Get().TryAddAssaulter(instance);
   if (!assaultMode) return false;
   assaultBegin = NpcNow();
   ++GetNpcThreatCounts().assaults;
@@ -136,7 +136,7 @@ void NpcComponent::EndAssault(float seconds) {
   if (assaultMode) {
     assaultMode = false;
     assaultEnd = NpcNow();
-    GetNpcPerceptionSteps().DropAssaulter(*this);
+    BattleConductor::Get().RemoveAssaulter(instance);
   }
   if (seconds > 0.0f) assaultAllowedFrom = NpcArmFor(seconds);
 }

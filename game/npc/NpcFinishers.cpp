@@ -5,7 +5,8 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcDeathSteps.h"
-#include "game/npc/senses/NpcPerceptionSteps.h"
+#include "game/npc/BattleConductor.h"
+#include "game/npc/conductor/ConductorTime.h"
 #include "game/npc/NpcSteps.h"
 #include "game/physics/ProxyComponent.h"
 #include "game/physics/ProxyComponentArray.h"
@@ -72,8 +73,10 @@ void NpcComponent::StartOwnCooldown(zyn::Instance* target) {
   const int32_t channel = npcData->cooldownChannel;
   const uint32_t now = NpcNow();
   if (channel < 0 || now < ownCooldownUntil) return;
-  const float seconds = GetNpcPerceptionSteps().StartChannelCooldown(channel, target);
-  ownCooldownUntil = now + static_cast<uint32_t>(seconds * kNpcSecondsToMs);
+  BattleConductor& conductor = BattleConductor::Get();
+  conductor.SetCooldowns(target, channel, -1.0f, -1.0f, false, false);
+  const CooldownChannelDef* def = conductor.FindChannelDef(channel);
+  ownCooldownUntil = ConductorTimeAfter(now, def != nullptr ? def->duration : 0.0f);
 }
 
 void NpcComponent::UpdateProxyDistance() {

@@ -2,6 +2,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/actions/NpcExitAreaCache.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponentArray.h"
@@ -129,4 +130,5 @@ void UpdateAllNpcs(float dt, zyn::ComponentArrayBase* array) {
   g_walking = false;
   RemoveDespawned();
   SweepExitAreaCache(NpcNow());
+  BattleConductor::Get().RemoveExpiredDangerZones();
 }

@@ -8,6 +8,8 @@ namespace zyn {
 
 NavAgentGlue* GluePlannerObstacles::CreateGlue(Instance& /*instance*/) { return new NavAgentGlue; }
 
+NavAgentGlue* GluePlannerObstacles::CreateBoxGlue() { return new NavAgentGlue; }
+
 void GluePlannerObstacles::RegisterObstacle(NavAgentGlue& glue, Instance& instance, const CollideObstacleDesc& desc,
                                             uint16_t key) {
   const NavObstacleSetup setup = ObstacleSetupOf(desc);

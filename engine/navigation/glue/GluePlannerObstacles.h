@@ -13,6 +13,7 @@ namespace zyn {
 class GluePlannerObstacles final : public PlannerObstacles {
  public:
   NavAgentGlue* CreateGlue(Instance& instance) override;
+  NavAgentGlue* CreateBoxGlue() override;
   void RegisterObstacle(NavAgentGlue& glue, Instance& instance, const CollideObstacleDesc& desc,
                         uint16_t key) override;
   void RegisterRepulsor(NavAgentGlue& glue, Instance& instance, const CollideObstacleDesc& desc,

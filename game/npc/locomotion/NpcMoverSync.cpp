@@ -19,8 +19,6 @@ namespace {
 constexpr float kOffMeshSquared = 90000.0f;
 /// The drift the check lets pass.
 constexpr float kDriftAllowed = 75.0f;
-/// Per-frame vectors are per 30 Hz frame.
-constexpr float kFramesPerSecond = 30.0f;
 /// A projection within this (squared: 100) serves.
 constexpr float kProjectionServesSquared = 10000.0f;
 /// The nearest navigable point counts within this (squared: 300) of the NPC.
@@ -125,7 +123,8 @@ void NpcComponent::PushMover(const zyn::Vector3& v) {
   else
     direction.NormalizeOrZero();
   if (locomotion.mover->IsTraversing()) return;
-  locomotion.mover->Move(direction, v.Length() * kFramesPerSecond, 0);
+  // Per-frame vectors are per 30 Hz frame.
+  locomotion.mover->Move(direction, v.Length() * kNpcFramesPerSecond, 0);
   locomotion.mover->SetFacing(forward);
 }
 

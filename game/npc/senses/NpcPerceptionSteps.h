@@ -46,13 +46,6 @@ class NpcPerceptionSteps {
   /// Whether `suppressor` is a player whose current weapon record is missing, or empty while
   /// its other count is above 1 (such a player suppresses no longer).
   virtual bool IsSuppressorDisarmed(zyn::Instance& suppressor) = 0;
-  /// Whether the battle conductor admits the NPC to its assaulters (taking a slot).
-  virtual bool AdmitAssaulter(NpcComponent& npc) = 0;
-  /// The battle conductor drops the NPC from its assaulters.
-  virtual void DropAssaulter(NpcComponent& npc) = 0;
-  /// The battle conductor starts the cooldown of `channel` on `target`; the channel's
-  /// duration in seconds.
-  virtual float StartChannelCooldown(int32_t channel, zyn::Instance* target) = 0;
 };
 
 class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
@@ -68,10 +61,6 @@ class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
   zyn::Instance* FindShooter(NpcComponent&) override { return nullptr; }
   bool IsSuppressionExempt(zyn::Instance&) override { return false; }
   bool IsSuppressorDisarmed(zyn::Instance&) override { return false; }
-  /// Without the conductor's assault slots every NPC is admitted.
-  bool AdmitAssaulter(NpcComponent&) override { return true; }
-  void DropAssaulter(NpcComponent&) override {}
-  float StartChannelCooldown(int32_t, zyn::Instance*) override { return 0.0f; }
 };
 
 zyn::ServiceSlot<NpcPerceptionSteps>& NpcPerceptionStepsSlot();

@@ -4,7 +4,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/senses/NpcPerceptionSteps.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/statecontrol/NpcStateControl.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kFramesPerSecond = 30;
 constexpr int32_t kConditionFramesSince = 20;
 constexpr int32_t kConditionStateControl = 21;
 // Motion slot kinds and animated-component channels.
@@ -105,7 +104,7 @@ bool NpcComponent::EvaluateCondition(int32_t kind, const zyn::StateControlCondit
   if (!*handled || control == nullptr) return false;
   if (kind == kConditionStateControl) return control->EvaluateCondition(&record, record.HandlerEntry());
   const uint32_t elapsedMs = NpcNow() - stampMs;
-  const auto frames = static_cast<int32_t>(static_cast<int64_t>(elapsedMs) * kFramesPerSecond / 1000);
+  const auto frames = static_cast<int32_t>(static_cast<int64_t>(elapsedMs) * kNpcFrameRate / 1000);
   // The record's second flag word carries its comparison (0 equal, 1 at least, 2 at most).
   return zyn::StateControl::CompareInt(control, nullptr, &record, frames, static_cast<int32_t>(record.flagWord));
 }
@@ -115,5 +114,6 @@ void NpcComponent::StartTargetCooldown(int32_t mode) {
   zyn::Instance* on = GetAttackTarget();
   if (on == nullptr) on = GetTarget();
   if (on == nullptr || npcData->cooldownChannel < 0) return;
-  GetNpcPerceptionSteps().StartChannelCooldown(npcData->cooldownChannel, on);
+  // The definition's durations: the NPC data names the channel only.
+  BattleConductor::Get().SetCooldowns(on, npcData->cooldownChannel, -1.0f, -1.0f, false, false);
 }

@@ -42,8 +42,6 @@ enum StimulusKind : int32_t {
   kNoiseNearAlert = 14,
 };
 
-/// The conductor keeps no settings record yet, so an alarm lasts its default.
-constexpr float kAlarmSeconds = 5.0f;
 constexpr float kHeardSeconds = 5.0f;
 constexpr float kAlertedSeconds = 7.5f;
 /// A heard spot already investigated within this distance (squared) is not heard again.
@@ -67,7 +65,7 @@ struct KindRule {
 
 void BattleConductor::BroadcastStimulus(zyn::BattleStimulus stimulus) {
   if (stimulus.kind == kAlarm && stimulus.source != nullptr) {
-    alarmUntil = NpcNow() + static_cast<uint32_t>(static_cast<int64_t>(kAlarmSeconds * kNpcSecondsToMs));
+    alarmUntil = NpcNow() + NpcMsOf(AlarmSeconds());
     SendNpcStatus(stimulus.source, kNpcStimulus, nullptr);
   }
   for (uint32_t i = 0; i < individualCount_; ++i) {

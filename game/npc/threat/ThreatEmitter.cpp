@@ -14,7 +14,6 @@ namespace npc_threat {
 namespace {
 
 constexpr uint32_t kMsPerSecond = 1000;
-constexpr uint32_t kFramesPerSecond = 30;
 
 // The active threat record of the state control's NPC, or null.
 const NpcThreat* ActiveThreatOf(const zyn::StateControl* ctx) {
@@ -74,7 +73,7 @@ void EmitThreat_Enter(zyn::StateControl* ctx) { EmitByMood(ctx, NpcNow()); }
 void EmitThreat_Update(zyn::StateControl* ctx) {
   const int32_t period = zyn::activity::ReadInt(ctx, kEntryPeriodFrames, 0);
   if (period <= 0) return;
-  const uint32_t due = ctx->work.threat.threatTime + static_cast<uint32_t>(period) * kMsPerSecond / kFramesPerSecond;
+  const uint32_t due = ctx->work.threat.threatTime + static_cast<uint32_t>(period) * kMsPerSecond / kNpcFrameRate;
   if (NpcNow() >= due) EmitByMood(ctx, due);
 }
 

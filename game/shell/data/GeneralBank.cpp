@@ -86,6 +86,10 @@ uint32_t GetGeneralBankScriptWord(uint32_t offset) {
   return WordAt(offset);
 }
 
+uint32_t GetGeneralBankConductorSettingsId() {
+  return g_bank != nullptr && g_bankSize >= kGeneralBankConductorWordsEnd ? WordAt(kGeneralBankConductorSettings) : 0;
+}
+
 uint32_t GetGeneralBankGlobalsSection() { return GetGeneralBankScriptWord(kGeneralBankGlobalsSection); }
 
 const GeneralBankInputData& GetGeneralBankInputData() { return g_inputData; }

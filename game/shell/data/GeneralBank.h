@@ -39,6 +39,9 @@ enum : uint32_t {
   kGeneralBankDefaultScriptSection = 236,  // script section of instances that name none (0: none)
   kGeneralBankDefaultInstanceType = 240,   // symbol id: the default instance class, in the package
   kGeneralBankScriptWordsEnd = 244,
+  // The design-data id of the battle conductor's settings follows in banks that carry it.
+  kGeneralBankConductorSettings = 244,
+  kGeneralBankConductorWordsEnd = 248,
 };
 inline constexpr uint32_t kGeneralBankMaterialCount = 2;
 /// The kept sub-record's layout belongs to its readers; it must hold at least one word.
@@ -73,6 +76,8 @@ Material* GetGeneralBankMaterial(uint32_t index);
 /// The bank's kept sub-record, null when absent or not inside the bank's data.
 const void* GetGeneralBankSubRecord();
 
+/// The design-data id of the battle conductor's settings (0: none, or a bank too short).
+uint32_t GetGeneralBankConductorSettingsId();
 /// The script words of the bank (0 when it is too short to hold them).
 uint32_t GetGeneralBankGlobalsSection();
 /// A script word by its offset (220 to 240).

@@ -1,3 +1,4 @@
+#include "game/npc/BattleConductor.h"
 #include "game/shell/data/GlobalBanks.h"
 
 #include "engine/core/log/Log.h"
@@ -59,6 +60,13 @@ void LoadGlobalBanks() {
     return;
   }
   if (const char* problem = InstallGeneralBankInputData()) Log("General bank input data not installed: %s", problem);
+  // The conductor's settings travel with the bank and hold for every level.
+  BattleConductor& conductor = BattleConductor::Get();
+  conductor.SetLevelSettingsId(GetGeneralBankConductorSettingsId());
+  conductor.SetSettings(nullptr, 0);
+  if (const ConductorSettingsBlock* settings = conductor.Settings())
+    Log("[NPC] conductor settings %u: max active %d, %u channels, %u groups", GetGeneralBankConductorSettingsId(),
+        settings->maxActive, settings->channelDefCount, static_cast<uint32_t>(settings->groupCount));
   Log("[Banks] Global data banks loaded: general bank of %u bytes with %u action maps", general.size,
       GetGeneralBankInputData().mapCount);
   for (uint32_t i = 0; i < kGeneralBankMaterialCount; ++i) {

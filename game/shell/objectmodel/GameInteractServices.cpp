@@ -4,6 +4,7 @@
 
 #include "engine/instance/Instance.h"
 #include "game/components/interact/InteractServices.h"
+#include "game/npc/BattleConductor.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/progression/ProgressionRewards.h"
 #include "game/player/regions/RegionManager.h"
@@ -21,7 +22,9 @@ class GameInteractServices final : public InteractServices {
   void CallScript(Instance& scriptOwner, InteractScriptEvent event, Instance& user, const char* profile) override {
     least_.CallScript(scriptOwner, event, user, profile);
   }
-  bool IsInGroup(int32_t group, int32_t characterType) override { return least_.IsInGroup(group, characterType); }
+  bool IsInGroup(int32_t group, int32_t characterType) override {
+    return BattleConductor::Get().IsInGroup(characterType, group);
+  }
   bool InHeldItemRegistry(const Instance& instance) override { return least_.InHeldItemRegistry(instance); }
   void AddToHeldItemRegistry(Instance& instance) override { least_.AddToHeldItemRegistry(instance); }
   void RemoveFromHeldItemRegistry(Instance& instance) override { least_.RemoveFromHeldItemRegistry(instance); }

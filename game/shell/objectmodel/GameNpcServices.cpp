@@ -3,6 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/conductor/ConductorLinkTraversal.h"
 #include "game/npc/locomotion/NpcBodyTurnsInstall.h"
 #include "game/npc/locomotion/NpcInstanceStep.h"
 #include "game/npc/locomotion/NpcProjectileMotion.h"
@@ -51,6 +52,7 @@ void InstallGameNpcServices() {
   NpcShellSlot().Install(shell);
   NpcSoundsSlot().Install(sounds);
   InstallNpcCombatAnswers();
+  InstallConductorLinkTraversal();
   InstallNpcProjectileMotion();
   InstallNpcBodyTurns();
   InstallNpcInstanceStep();

@@ -312,6 +312,7 @@ void FinishBenchmark() {
     LogNpcStateControlSummary();
     SenSys::LogNpcSenseSummary();
     LogNpcThreatSummary();
+    LogConductorSummary(BattleConductor::Get());
     LogEffectsSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();

@@ -25,6 +25,7 @@
 #include "game/player/records/PlayerList.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tests/game/npc/conductor/ConductorFixture.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/combat/HealthDataWriter.h"
 
@@ -756,27 +757,33 @@ TEST_F(NpcFinisherAvailabilityTest, TheIconFollowsEachChangeOfAvailabilityAndSta
 }
 
 TEST_F(NpcComponentTest, TheOwnCooldownStartsOnlyWithAChannelAndOnceItsTimerRanOut) {
-  test::StepLog log;
-  test::RecordingPerception perception{log};
-  zyn::ScopedService<NpcPerceptionSteps> use{NpcPerceptionStepsSlot(), perception};
-  perception.cooldownSeconds = 1.5f;
+  packer::ConductorSettingsSource source;
+  source.channels.push_back({0, 0, 1.5f, 0.0f, {}});
+  const test::PackedConductorSettings settings(source);
+  settings.MakeCurrent();
+  BattleConductor& conductor = BattleConductor::Get();
   NpcComponent* npc = world.Spawn(10, At(0, 0));
   zyn::Instance& target = world.AddInstance(20, At(0, 0));
+  ASSERT_EQ(conductor.AddRecord(&target), 0);
+  const auto end = [&conductor] { return conductor.RecordAt(0).channels[0].cooldownEnd; };
   npc->StartOwnCooldown(&target);
-  EXPECT_EQ(perception.cooldowns, (std::vector<int32_t>{0}));
-  EXPECT_EQ(npc->ownCooldownUntil, world.clock.now + 1500);
+  EXPECT_EQ(end(), world.clock.now + 1500) << "the conductor's channel 0 on the target";
+  EXPECT_EQ(npc->ownCooldownUntil, world.clock.now + 1500) << "its own timer: the channel's duration";
+  conductor.SetCooldowns(&target, 0, 0.0f, 0.0f, true, true);  // cleared
   world.clock.now += 1499;
   npc->StartOwnCooldown(&target);
-  EXPECT_EQ(perception.cooldowns.size(), 1u) << "its own timer still runs";
+  EXPECT_EQ(end(), 0u) << "its own timer still runs";
   world.clock.now += 1;
   npc->StartOwnCooldown(&target);
-  EXPECT_EQ(perception.cooldowns.size(), 2u);
+  EXPECT_EQ(end(), world.clock.now + 1500);
 
+  conductor.SetCooldowns(&target, 0, 0.0f, 0.0f, true, true);  // cleared
   const test::PackedNpcData none(std::string(test::kSentryLines) + "npc cooldown-channel -1\n");
   world.clock.now += 2000;
   npc->npcData = &none.Data();
   npc->StartOwnCooldown(&target);
-  EXPECT_EQ(perception.cooldowns.size(), 2u) << "no channel, no cooldown";
+  EXPECT_EQ(end(), 0u) << "no channel, no cooldown";
+  conductor.Reset();  // before its settings go
 }
 
 }  // namespace

@@ -123,15 +123,6 @@ class RecordingPerception final : public NpcPerceptionSteps {
   zyn::Instance* FindShooter(NpcComponent&) override { return Note("FindShooter"), zyn::GetInstance(shooter); }
   bool IsSuppressionExempt(zyn::Instance&) override { return exempt; }
   bool IsSuppressorDisarmed(zyn::Instance&) override { return disarmed; }
-  bool AdmitAssaulter(NpcComponent& npc) override {
-    assaulterRequests.push_back(npc.instance->handle);
-    return admitsAssaulters;
-  }
-  void DropAssaulter(NpcComponent& npc) override { droppedAssaulters.push_back(npc.instance->handle); }
-  float StartChannelCooldown(int32_t channel, zyn::Instance*) override {
-    cooldowns.push_back(channel);
-    return cooldownSeconds;
-  }
 
   const NpcSenseShapeList* shapes = nullptr;
   float senseSeconds = 0.0f;
@@ -141,11 +132,6 @@ class RecordingPerception final : public NpcPerceptionSteps {
   zyn::InstanceHandle shooter = {0, 0};  ///< what FindShooter finds
   bool exempt = false;
   bool disarmed = false;
-  bool admitsAssaulters = true;
-  std::vector<zyn::InstanceHandle> assaulterRequests;
-  std::vector<zyn::InstanceHandle> droppedAssaulters;
-  float cooldownSeconds = 0.0f;
-  std::vector<int32_t> cooldowns;
 
  private:
   void Note(const char* step) { log_.push_back(step); }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/resource/SectionFormat.h"
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/data/GeneralBank.h"
 #include "engine/core/hash/NameHash.h"
@@ -89,7 +90,14 @@ uint32_t WriteMap(ByteLayout& out, const MapSource& source) {
 
 void WriteGeneralBankRecord(const GeneralBankSource& bank, ObjectContents* object) {
   ByteLayout out;
-  out.Append(zyn::kGeneralBankScriptWordsEnd);
+  out.Append(bank.conductorSettingsId != 0 ? zyn::kGeneralBankConductorWordsEnd : zyn::kGeneralBankScriptWordsEnd);
+  if (bank.conductorSettingsId != 0) {
+    out.Put<uint32_t>(zyn::kGeneralBankConductorSettings, bank.conductorSettingsId);
+    SectionFileSection& design = object->designSections.emplace_back();
+    design.type = zyn::kDesignDataSectionType;
+    design.id = bank.conductorSettingsId;
+    design.data = WriteConductorSettings(bank.conductor);
+  }
   out.Put<uint32_t>(zyn::kGeneralBankGlobalsSection, bank.globalsSection);
   for (uint32_t i = 0; i < 3; ++i) out.Put<uint32_t>(zyn::kGeneralBankScriptPackage + 4 * i, bank.scriptSymbols[i]);
   out.Put<uint32_t>(zyn::kGeneralBankDefaultScriptSection, bank.defaultScriptSection);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/packer/ConductorSettingsWriter.h"
 #include "tools/packer/archives/ObjectFileWriter.h"
 
 namespace packer {
@@ -34,6 +35,8 @@ struct GeneralBankSource {
   uint32_t scriptSymbols[3] = {0, 0, 0};         // package, instance class, game-base class
   uint32_t defaultScriptSection = 0;             // script section of instances that name none
   uint32_t defaultInstanceClass = 0;             // symbol of the default instance class
+  uint32_t conductorSettingsId = 0;              // design-data id of the conductor's settings; 0: none
+  ConductorSettingsSource conductor;             // the settings, carried by the bank's file
 };
 
 struct MapSource {

@@ -338,6 +338,7 @@ SectionFileContents ObjectSectionFile(const ObjectContents& object) {
   }
   for (SectionFileSection& clip : ClipSections(object.graphClips)) file.sections.push_back(std::move(clip));
   for (const SectionFileSection& wave : object.waves) file.sections.push_back(wave);
+  for (const SectionFileSection& design : object.designSections) file.sections.push_back(design);
   if (object.effectSet) {
     const ByteLayout set = WriteEffectSet(*object.effectSet);
     SectionFileSection& design = file.sections.emplace_back();

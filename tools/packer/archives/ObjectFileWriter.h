@@ -184,6 +184,7 @@ struct ObjectContents {
   uint16_t defaultAnimation = zyn::kNoDefaultAnimation;  // its first animation-list row
   std::optional<std::array<uint8_t, 4>> skinOverlay;   // the overlay's colour bytes; none: no overlay
   std::optional<EffectSetSource> effectSet;  // the default effect set of its instances; none: no set
+  std::vector<SectionFileSection> designSections;  // plain design-data blocks its file carries
   int16_t effectValue = 0;                   // copied into its instances' effects components
   float instinctHoldTime = 0.0f;             // seconds the instinct overlay holds
   std::vector<SoftAccessorySource> softAccessories;  // its soft accessory records, in order

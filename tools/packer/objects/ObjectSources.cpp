@@ -842,6 +842,14 @@ class ObjectSourceReader {
         if (!Read(in, &symbol, 0, 0xFFFF)) return Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");
       return AtEnd(in) ? true : Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");
     }
+    if (keyword == "conductor-settings")
+      return Read(in, &bank_.conductorSettingsId, 1, 0xFFFFFFFF) && AtEnd(in) ? true
+                                                                           : Fail(problem, "expected conductor-settings ID");
+    if (keyword == "conductor" || keyword == "conductor-channel" || keyword == "conductor-group") {
+      if (bank_.conductorSettingsId == 0) return Fail(problem, keyword + " before conductor-settings");
+      std::string why;
+      return ReadConductorLine(keyword, in, &bank_.conductor, &why) ? true : Fail(problem, why);
+    }
     if (keyword == "action-map") {
       if (map_ != nullptr) bank_.actionMaps.push_back(map_->Write());
       map_ = std::make_unique<InputActionMapWriter>();

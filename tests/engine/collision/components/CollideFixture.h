@@ -105,6 +105,7 @@ class FakePlanner final : public zyn::PlannerObstacles {
     uint16_t key;
     float value;
   };
+  zyn::NavAgentGlue* CreateBoxGlue() override { return nullptr; }
   zyn::NavAgentGlue* CreateGlue(zyn::Instance&) override {
     ++created;
     return reinterpret_cast<zyn::NavAgentGlue*>(&glue);

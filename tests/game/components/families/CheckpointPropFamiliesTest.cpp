@@ -479,6 +479,7 @@ namespace checkpoint_prop_families_test {
 
 class ObstacleCount final : public zyn::PlannerObstacles {
  public:
+  zyn::NavAgentGlue* CreateBoxGlue() override { return nullptr; }
   zyn::NavAgentGlue* CreateGlue(Instance&) override {
     ++made;
     return reinterpret_cast<zyn::NavAgentGlue*>(&glue);

@@ -12,6 +12,7 @@
 #include "game/npc/statecontrol/NpcHandlerLists.h"
 #include "game/npc/statecontrol/NpcStateHandlers.h"
 #include "tests/game/npc/NpcStepFakes.h"
+#include "tests/game/npc/conductor/ConductorFixture.h"
 #include "tests/game/npc/statecontrol/NpcStateControlFixture.h"
 
 namespace test {
@@ -126,26 +127,35 @@ TEST_F(NpcStateQueriesTest, ConditionKinds20And21AreTheNpcsOthersAreNot) {
 }
 
 TEST_F(NpcStateQueriesTest, AttackExitsStartTheTargetCooldownOnTheAttackTargetElseTheTarget) {
-  StepLog log;
-  RecordingPerception perception(log);
-  zyn::ScopedService<NpcPerceptionSteps> use{NpcPerceptionStepsSlot(), perception};
+  packer::ConductorSettingsSource source;
+  source.channels.push_back({3, 0, 2.0f, 0.0f, {}});
+  const test::PackedConductorSettings settings(source);
+  settings.MakeCurrent();
+  BattleConductor& conductor = BattleConductor::Get();
   NpcComponent* npc = Spawn(rig.Load({Holding({})}), 1);
   zyn::StateControl& control = *npc->stateControl->Controller(0);
   data.Data().cooldownChannel = 3;
   data.Data().flags &= ~0x100u;
   npc_handlers::TargetCooldown0_Exit(&control);
-  EXPECT_TRUE(perception.cooldowns.empty()) << "no target";
-  npc->SetTarget(&rig.world.Add(7300));
+  EXPECT_EQ(conductor.RecordCount(), 0u) << "no target";
+  zyn::Instance& target = rig.world.Add(7300);
+  npc->SetTarget(&target);
+  ASSERT_EQ(conductor.AddRecord(&target), 0);
+  const auto end = [&conductor] { return conductor.RecordAt(0).channels[3].cooldownEnd; };
   npc_handlers::TargetCooldown1_Exit(&control);
   npc_handlers::TargetCooldown2_Exit(&control);
-  EXPECT_TRUE(perception.cooldowns.empty()) << "kinds 1 and 2 need the definition's leave";
+  EXPECT_EQ(end(), 0u) << "kinds 1 and 2 need the definition's leave";
   npc_handlers::TargetCooldown0_Exit(&control);
+  EXPECT_EQ(end(), NpcNow() + 2000u) << "the channel's own duration";
+  conductor.SetCooldowns(&target, 3, 0.0f, 0.0f, true, true);  // cleared
   data.Data().flags |= 0x100u;
   npc_handlers::TargetCooldown2_Exit(&control);
-  EXPECT_EQ(perception.cooldowns, (std::vector<int32_t>{3, 3}));
+  EXPECT_EQ(end(), NpcNow() + 2000u);
+  conductor.SetCooldowns(&target, 3, 0.0f, 0.0f, true, true);  // cleared
   data.Data().cooldownChannel = -1;
   npc_handlers::TargetCooldown0_Exit(&control);
-  EXPECT_EQ(perception.cooldowns.size(), 2u) << "no channel";
+  EXPECT_EQ(end(), 0u) << "no channel";
+  conductor.Reset();
 }
 
 TEST_F(NpcStateQueriesTest, OnSetsWriteTheNpcsMarksModesAndTuning) {

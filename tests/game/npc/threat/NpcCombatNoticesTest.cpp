@@ -143,27 +143,28 @@ TEST_F(NpcCombatNoticesTest, AssaultTurnsWhenForcedOrAdmittedAndItsEndDropsTheSl
   NpcComponent& guard = Guard();
   test::MessageCounter becoming("evActionBecomingAssault", *guard.instance);
 
-  perception.admitsAssaulters = false;
+  // Without settings the conductor has one assault slot.
+  BattleConductor& conductor = BattleConductor::Get();
+  zyn::Instance& other = world.AddInstance(90, {0, 0, 0, 0});
+  ASSERT_TRUE(conductor.TryAddAssaulter(&other));
   EXPECT_FALSE(guard.BeginAssault());
   EXPECT_FALSE(guard.assaultMode);
-  EXPECT_EQ(perception.assaulterRequests.size(), 1u);
 
-  perception.admitsAssaulters = true;
+  conductor.RemoveAssaulter(&other);
   EXPECT_TRUE(guard.BeginAssault());
   EXPECT_TRUE(guard.BeginAssault()) << "already assaulting";
   EXPECT_EQ(becoming.count, 1) << "one turn, one event";
-  EXPECT_EQ(perception.assaulterRequests.size(), 2u);
+  EXPECT_EQ(conductor.AssaulterCount(), 1u);
 
   guard.EndAssault(0.0f);
   EXPECT_FALSE(guard.assaultMode);
-  EXPECT_EQ(perception.droppedAssaulters, (std::vector<zyn::InstanceHandle>{guard.instance->handle}));
+  EXPECT_EQ(conductor.AssaulterCount(), 0u) << "its slot is free";
   EXPECT_EQ(guard.assaultAllowedFrom, 0u) << "no seconds, no cooldown";
   guard.EndAssault(3.0f);
   EXPECT_EQ(guard.assaultAllowedFrom, world.clock.now + 3000u) << "the cooldown holds even when not assaulting";
-  EXPECT_EQ(perception.droppedAssaulters.size(), 1u);
 
   guard.assaultRequest = NpcComponent::kAssaultStart;
-  perception.admitsAssaulters = false;
+  ASSERT_TRUE(conductor.TryAddAssaulter(&other));
   EXPECT_TRUE(guard.BeginAssault()) << "a forced assault needs no slot";
   guard.EndAssault(5.0f);
   EXPECT_TRUE(guard.assaultMode) << "a forced assault does not end";

@@ -86,6 +86,7 @@ class RecordingPlanner final : public zyn::PlannerObstacles {
     zyn::Vector3 half;
     uint32_t classMask;
   };
+  zyn::NavAgentGlue* CreateBoxGlue() override { return nullptr; }
   zyn::NavAgentGlue* CreateGlue(zyn::Instance&) override {
     glues.push_back(std::make_unique<zyn::NavAgentGlue>());
     return glues.back().get();

@@ -327,6 +327,7 @@ TEST(PortableCarryPose, APlayerHoldsTheCarryPoseOnHerCarryLayerUntilItLeavesHerH
 /// Counts the navigation obstacles made and let go.
 class ObstacleCount final : public PlannerObstacles {
  public:
+  NavAgentGlue* CreateBoxGlue() override { return nullptr; }
   NavAgentGlue* CreateGlue(Instance&) override {
     ++made;
     return reinterpret_cast<NavAgentGlue*>(&glue);
