@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
+
 namespace zyn {
 
 class IRenderSurface;
@@ -97,6 +99,10 @@ class DeviceRenderStates {
   RenderTexture* reducedSceneTexture = nullptr;
   uint32_t reducedDepthFrame = 0;
   uint32_t reducedSceneFrame = 0;
+  /// The drawing scene's depth conversions the screen effects read: device depth to view w
+  /// and to view position (the back end keeps them as it draws).
+  Vector4 sceneDepthToW = {};
+  Vector4 sceneDepthToView = {};
 
   bool supersampling = false;
   bool useDestinationAlphaForBloom = false;

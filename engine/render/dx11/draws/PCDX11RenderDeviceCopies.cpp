@@ -37,9 +37,16 @@ void PCDX11RenderDevice::DrawTexturedQuad(PCDX11BaseTexture* texture, float x0, 
   states->SetBlendMode(blendWord, states->GetAlphaReference(), states->GetBlendColour());
   states->SetDepthBias(0);
   states->SetSlopeScaledDepthBias(0.0f);
+  DrawQuadWithShaders(pixelShader != nullptr ? pixelShader : BuiltInD3DShader(kTexturedPixelLibrary, 0), x0, y0, x1,
+                      y1, p, q, r, s, argb);
+}
+
+void PCDX11RenderDevice::DrawQuadWithShaders(platform::d3d::Shader* pixelShader, float x0, float y0, float x1,
+                                             float y1, float p, float q, float r, float s, uint32_t argb) {
+  PCDX11StateManager* states = GetManager()->GetStateManager();
   PCDX11Shader* vertexShader = BuiltInShader(kScreenQuadVertexLibrary, 0);
   states->SetVertexShader(vertexShader != nullptr ? vertexShader->GetD3DShader() : nullptr);
-  states->SetPixelShader(pixelShader != nullptr ? pixelShader : BuiltInD3DShader(kTexturedPixelLibrary, 0));
+  states->SetPixelShader(pixelShader);
   states->SetHullShader(nullptr);
   states->SetDomainShader(nullptr);
   if (vertexShader != nullptr) {
