@@ -18,8 +18,10 @@
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
+#include "engine/render/dx11/PCDX11ShaderLib.h"
 #include "engine/render/dx11/PCDX11ThreadMode.h"
 #include "engine/render/dx11/streams/StreamDeclCache.h"
+#include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/RenderBufferHeap.h"
 #include "platform/d3d/RecordedResources.h"
 

@@ -23,6 +23,7 @@
 #include "engine/core/memory/LinearArena.h"
 #include "engine/core/memory/ThreadSafeMemHeapAllocator.h"
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/device/ScreenEffectDraws.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderTargetPassCallback.h"
 #include "engine/render/dx11/PCDX11DeferredUpdate.h"
@@ -52,6 +53,7 @@ class Shader;
 namespace zyn {
 
 class PCDX11BaseTexture;
+class PCDX11DefaultRenderTarget;
 class PCDX11DeviceManager;
 struct DrawParamBlock;
 struct RenderStateBlock;
@@ -254,6 +256,12 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   /// culling; the constants in a frame buffer bound in place of the register's for the draw.
   void DrawScreenEffectQuad(const ScreenEffectQuad& quad) override;
   uint32_t GetFeatureLevel() const override;
+  /// The bokeh compute programs of the built-in libraries (feature level 11.0 alone) over the
+  /// inputs' shader views into the output's unordered-access view; false, with nothing run,
+  /// without the program or an output view.
+  bool DispatchScreenEffect(const ScreenEffectDispatch& dispatch) override;
+  /// A kept target with unordered access of the work target's format.
+  IRenderSurface* GetBokehWorkTarget(uint32_t which, uint32_t width, uint32_t height) override;
   /// One of the five one-texel textures made at construction.
   PCDX11Texture* GetDefaultTexture(PCDX11DefaultTexture which) const { return defaultTextures_->Get(which); }
   /// The lights' falloff rows, frame records, light sets and states, and the shadow atlas.
@@ -483,6 +491,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   float lineParameter_ = 0.0f;
   PCDX11BuiltInFormats builtInFormats_;
   std::unique_ptr<PCDX11ShaderLib> screenEffectLib_;
+  std::unique_ptr<PCDX11DefaultRenderTarget> bokehWorkTargets_[kBokehWorkTargets];
   std::unique_ptr<PCDX11SimpleStaticVertexBuffer> fullScreenQuad_;
   std::unique_ptr<PCDX11SimpleDynamicVertexBuffer> dynamicQuad_;
   std::unique_ptr<PCDX11SimpleStaticIndexBuffer> quadIndexBuffer_;

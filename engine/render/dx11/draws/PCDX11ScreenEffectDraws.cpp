@@ -1,7 +1,9 @@
 // The quads the screen effects draw with the device directly: the screen-effect shader
 // library's programs (or the built-in bokeh composite) over a full-screen quad, drawn at once
 // on the immediate context at the effect's point of its pass.
+#include <iterator>
 #include <memory>
+#include <span>
 #include <new>
 
 #include "engine/render/device/ScreenEffectDraws.h"
@@ -11,9 +13,11 @@
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/PCDX11ShaderLib.h"
 #include "engine/render/dx11/constants/PCDX11DynamicConstantBuffer.h"
+#include "engine/render/dx11/constants/PCDX11UberConstantBuffer.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11BaseTexture.h"
+#include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 
 namespace zyn {
 
@@ -26,6 +30,48 @@ constexpr uint32_t kScreenEffectVertexColour = 0xFFFFFFFFu;
 constexpr uint32_t kScreenEffectCullNone = 0;
 // The screen-effect library's shaders are made when first drawn.
 constexpr bool kLazyLibrary = true;
+
+// The built-in libraries of the bokeh compute programs: the gather alone, then the horizontal
+// and vertical passes as entries 0 and 1; and the unordered-access slot each writes.
+struct ComputeProgramSource {
+  int32_t library;
+  uint32_t entry;
+  uint32_t outputSlot;
+};
+constexpr ComputeProgramSource kComputePrograms[] = {{18, 0, 0}, {36, 0, 1}, {36, 1, 1}};
+constexpr uint32_t kWorkTargetFlags = kRenderTargetGivenFormat | kRenderTextureUnorderedAccess | kRenderTextureKeep;
+
+// A frame-memory constant buffer holding the vectors, or null when there is none to make.
+PCDX11DynamicConstantBuffer* FrameConstants(PCDX11RenderDevice* device, platform::d3d::DeviceContext* context,
+                                            const Vector4* vectors, uint32_t count) {
+  if (vectors == nullptr || count == 0) return nullptr;
+  void* memory = device->AllocFrame(sizeof(PCDX11DynamicConstantBuffer), kScreenEffectConstantsTag);
+  if (memory == nullptr) return nullptr;
+  const auto registers = static_cast<int32_t>(count);
+  auto* constants = new (memory) PCDX11DynamicConstantBuffer(device->GetConstantBufferPool(), registers);
+  constants->Map(context);
+  constants->SetRegisters(0, vectors, registers);
+  constants->Unmap();
+  return constants;
+}
+
+// What the pixel stage reads at a constant register: the buffer bound through the state manager,
+// else the uber constant buffer bound there for good.
+platform::d3d::Resource* PixelConstantsAt(PCDX11StateManager* states, uint32_t reg) {
+  if (platform::d3d::Resource* bound = states->GetPixelConstantBuffer(reg)) return bound;
+  for (int32_t i = 0; i < kUberConstantBufferCount; ++i) {
+    if (kUberConstantBufferLayouts[i].pixelSlot == static_cast<int32_t>(reg)) {
+      PCDX11UberConstantBuffer* uber = states->GetUberConstantBuffer(i);
+      return uber != nullptr ? uber->GetBuffer() : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+platform::d3d::View* ShaderView(RenderTexture* texture) {
+  auto* base = dynamic_cast<PCDX11BaseTexture*>(texture);
+  return base != nullptr ? base->GetShaderResourceView() : nullptr;
+}
 
 }  // namespace
 
@@ -72,24 +118,53 @@ void PCDX11RenderDevice::DrawScreenEffectQuad(const ScreenEffectQuad& quad) {
     const bool filtered = texture != nullptr && texture->GetFilterCode() != 0;
     states->GetStage(kStagePixel).SetTexture(slot, texture, filtered ? kLargestFilterCode : 0, false, false);
   }
-  platform::d3d::Resource* previousConstants = states->GetPixelConstantBuffer(quad.constantRegister);
-  PCDX11DynamicConstantBuffer* constants = nullptr;
-  if (quad.constants != nullptr && quad.constantVectors != 0) {
-    void* memory = AllocFrame(sizeof(PCDX11DynamicConstantBuffer), kScreenEffectConstantsTag);
-    const auto registers = static_cast<int32_t>(quad.constantVectors);
-    constants = memory != nullptr ? new (memory) PCDX11DynamicConstantBuffer(GetConstantBufferPool(), registers)
-                                  : nullptr;
-    if (constants != nullptr) {
-      constants->Map(context);
-      constants->SetRegisters(0, quad.constants, registers);
-      constants->Unmap();
-      states->SetPixelConstantBuffer(quad.constantRegister, constants->GetBuffer());
-    }
-  }
+  // The uber buffers bind themselves when first uploaded: done now, so the draw keeps ours.
+  states->FlushUberConstantBuffers();
+  platform::d3d::Resource* previousConstants = PixelConstantsAt(states, quad.constantRegister);
+  PCDX11DynamicConstantBuffer* constants = FrameConstants(this, context, quad.constants, quad.constantVectors);
+  if (constants != nullptr) states->SetPixelConstantBuffer(quad.constantRegister, constants->GetBuffer());
   DrawQuadWithShaders(shader->GetD3DShader(), quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3],
                       quad.texCoords[0], quad.texCoords[1], quad.texCoords[2], quad.texCoords[3], kScreenEffectVertexColour);
   if (constants != nullptr) states->SetPixelConstantBuffer(quad.constantRegister, previousConstants);
   if (quad.depthClipOff && clipWasOn) states->SetDepthClip(true);
+}
+
+bool PCDX11RenderDevice::DispatchScreenEffect(const ScreenEffectDispatch& dispatch) {
+  PCDX11StateManager* states = GetManager()->GetStateManager();
+  platform::d3d::DeviceContext* context = GetManager()->GetImmediateContext();
+  if (states == nullptr || context == nullptr || dispatch.program >= std::size(kComputePrograms)) return false;
+  const ComputeProgramSource& source = kComputePrograms[dispatch.program];
+  PCDX11Shader* shader = BuiltInShader(source.library, source.entry);
+  auto* output = dynamic_cast<PCDX11DefaultRenderTarget*>(dispatch.output);
+  platform::d3d::View* outputView = output != nullptr ? output->GetTexture().GetUnorderedAccessView() : nullptr;
+  if (shader == nullptr || shader->GetD3DShader() == nullptr || outputView == nullptr) return false;
+  // The output may not stay readable by the pixel stage while it is written.
+  states->GetStage(kStagePixel).UnbindResource(output->GetResource());
+  states->SetComputeShader(shader->GetD3DShader());
+  for (uint32_t slot = 0; slot < ScreenEffectDispatch::kInputs; ++slot)
+    states->SetComputeResource(slot, ShaderView(dispatch.inputs[slot]));
+  states->SetComputeUnorderedAccess(source.outputSlot, outputView);
+  PCDX11DynamicConstantBuffer* constants = FrameConstants(this, context, dispatch.constants, dispatch.constantVectors);
+  states->SetComputeConstantBuffer(kScreenEffectConstantRegister, constants != nullptr ? constants->GetBuffer() : nullptr);
+  states->Dispatch(dispatch.groups[0], dispatch.groups[1], dispatch.groups[2]);
+  // Unbound again, so the next pass may read what was written.
+  states->SetComputeUnorderedAccess(source.outputSlot, nullptr);
+  for (uint32_t slot = 0; slot < ScreenEffectDispatch::kInputs; ++slot) states->SetComputeResource(slot, nullptr);
+  states->SetComputeConstantBuffer(kScreenEffectConstantRegister, nullptr);
+  return true;
+}
+
+IRenderSurface* PCDX11RenderDevice::GetBokehWorkTarget(uint32_t which, uint32_t width, uint32_t height) {
+  if (which >= kBokehWorkTargets || width == 0 || height == 0) return nullptr;
+  std::unique_ptr<PCDX11DefaultRenderTarget>& target = bokehWorkTargets_[which];
+  if (target == nullptr || static_cast<uint32_t>(target->GetWidth()) != width ||
+      static_cast<uint32_t>(target->GetHeight()) != height) {
+    if (target != nullptr) target->Discard();
+    target = std::make_unique<PCDX11DefaultRenderTarget>(width, height, kWorkTargetFlags, kBokehWorkFormats[which],
+                                                         this, nullptr);
+    target->MarkUsed();
+  }
+  return target.get();
 }
 
 }  // namespace zyn
