@@ -27,15 +27,15 @@ constexpr float kFullTurnDegrees = 360.0f;
 // Thread-group sizes of the three compute programs.
 constexpr uint32_t kGroupSizes[3][2] = {{16, 16}, {128, 2}, {2, 128}};
 
-constexpr uint32_t kBlendWord = 0x07010010u;
-constexpr uint8_t kAlphaReference = 128;
+constexpr uint32_t kBokehBlendWord = 0x07010010u;
+constexpr uint8_t kBokehAlphaReference = 128;
 // The work targets are half the size of the scene colour they blur.
-constexpr int32_t kWorkSizeShift = 1;
+constexpr int32_t kBokehWorkSizeShift = 1;
 
-enum ParameterIndex : uint32_t { kCoc, kNearFocus, kFarFocus, kVignette, kMultipliers };
+enum BokehParameter : uint32_t { kCoc, kNearFocus, kFarFocus, kVignette, kMultipliers };
 
 // (width, height, 0, 0) as the integers the compute programs read.
-Vector4 IntegerSize(int32_t width, int32_t height) {
+Vector4 BokehIntegerSize(int32_t width, int32_t height) {
   return {std::bit_cast<float>(width), std::bit_cast<float>(height), 0.0f, 0.0f};
 }
 
@@ -45,7 +45,7 @@ int32_t DofQualitySetting() {
   return settings != nullptr ? settings->dofQuality : 0;
 }
 
-void DrawPixelPath(CommonRenderDevice* device, const BokehBlurDrawable& blur) {
+void DrawBokehPixelPath(CommonRenderDevice* device, const BokehBlurDrawable& blur) {
   if (blur.colourTexture == nullptr || blur.depthTexture == nullptr || blur.kernel == nullptr) return;
   const int32_t width = blur.depthTexture->GetWidth();
   const int32_t height = blur.depthTexture->GetHeight();
@@ -67,21 +67,21 @@ void DrawPixelPath(CommonRenderDevice* device, const BokehBlurDrawable& blur) {
 }
 
 // False, with nothing drawn, when the device cannot run the compute path.
-bool DrawComputePath(CommonRenderDevice* device, const BokehBlurDrawable& blur) {
+bool DrawBokehComputePath(CommonRenderDevice* device, const BokehBlurDrawable& blur) {
   const DeviceRenderStates& states = device->GetRenderStates();
   RenderTexture* colour = states.sceneColourTexture;
   RenderTexture* depth = states.sceneDepthTexture;
   if (colour == nullptr || depth == nullptr || colour->GetWidth() <= 0 || colour->GetHeight() <= 0) return false;
-  const int32_t workWidth = std::max(colour->GetWidth() >> kWorkSizeShift, 1);
-  const int32_t workHeight = std::max(colour->GetHeight() >> kWorkSizeShift, 1);
+  const int32_t workWidth = std::max(colour->GetWidth() >> kBokehWorkSizeShift, 1);
+  const int32_t workHeight = std::max(colour->GetHeight() >> kBokehWorkSizeShift, 1);
   IRenderSurface* work[kBokehWorkTargets];
   for (uint32_t i = 0; i < kBokehWorkTargets; ++i) {
     work[i] = device->GetBokehWorkTarget(i, static_cast<uint32_t>(workWidth), static_cast<uint32_t>(workHeight));
     if (work[i] == nullptr) return false;
   }
   Vector4 constants[kBokehComputeConstantVectors] = {
-      IntegerSize(colour->GetWidth(), colour->GetHeight()),
-      IntegerSize(work[kBokehWorkA]->GetWidth(), work[kBokehWorkA]->GetHeight()),
+      BokehIntegerSize(colour->GetWidth(), colour->GetHeight()),
+      BokehIntegerSize(work[kBokehWorkA]->GetWidth(), work[kBokehWorkA]->GetHeight()),
       states.sceneDepthToW,
       blur.parameters[kCoc],
       blur.parameters[kNearFocus],
@@ -166,9 +166,9 @@ void BokehBlurDrawable::Draw(uint32_t, IRenderDrawable*) {
   DeviceRenderStates& states = device->GetRenderStates();
   states.ApplyColourWriteMask(DeviceRenderStates::kAllChannels);
   states.ApplyStencil(DeviceRenderStates::kDefaultStencil);
-  states.ApplyBlend(kBlendWord, kAlphaReference, 0);
-  if (UsesBokehComputePath(device->GetFeatureLevel(), DofQualitySetting()) && DrawComputePath(device, *this)) return;
-  DrawPixelPath(device, *this);
+  states.ApplyBlend(kBokehBlendWord, kBokehAlphaReference, 0);
+  if (UsesBokehComputePath(device->GetFeatureLevel(), DofQualitySetting()) && DrawBokehComputePath(device, *this)) return;
+  DrawBokehPixelPath(device, *this);
 }
 
 IRenderDrawable* QueueBokehBlur(const Vector4& cocParams, const Vector4& nearFocusParams,

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kHalfTexel = 0.5f;
 // Direct3D 9 takes the texel offsets in c0, not in a constant buffer.
-constexpr uint32_t kD3D9ConstantRegister = 0;
+constexpr uint32_t kDownsampleD3D9ConstantRegister = 0;
 
 IRenderDrawable* QueueDownsample(uint32_t mode, uint32_t passMask, float sortKey) {
   if (!EnsureScreenEffectShaderLib()) return nullptr;
@@ -47,7 +47,7 @@ void DownsampleDrawable::Draw(uint32_t, IRenderDrawable*) {
   quad.program = mode;
   quad.constants = &constants;
   quad.constantVectors = 1;
-  quad.constantRegister = d3d11 ? kScreenEffectConstantRegister : kD3D9ConstantRegister;
+  quad.constantRegister = d3d11 ? kScreenEffectConstantRegister : kDownsampleD3D9ConstantRegister;
   quad.textures[0] = states.sceneColourTexture;
   quad.textures[1] = states.sceneDepthTexture;  // slot 2 keeps the texture bound there
   quad.depthComparison = kDepthCompareAlways;
