@@ -167,7 +167,8 @@ void BokehBlurDrawable::Draw(uint32_t, IRenderDrawable*) {
   states.ApplyColourWriteMask(DeviceRenderStates::kAllChannels);
   states.ApplyStencil(DeviceRenderStates::kDefaultStencil);
   states.ApplyBlend(kBokehBlendWord, kBokehAlphaReference, 0);
-  if (UsesBokehComputePath(device->GetFeatureLevel(), DofQualitySetting()) && DrawBokehComputePath(device, *this)) return;
+  const bool compute = UsesBokehComputePath(device->GetFeatureLevel(), DofQualitySetting());
+  if (compute && DrawBokehComputePath(device, *this)) return;
   DrawBokehPixelPath(device, *this);
 }
 

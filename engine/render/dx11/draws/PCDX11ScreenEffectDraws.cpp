@@ -124,7 +124,8 @@ void PCDX11RenderDevice::DrawScreenEffectQuad(const ScreenEffectQuad& quad) {
   PCDX11DynamicConstantBuffer* constants = FrameConstants(this, context, quad.constants, quad.constantVectors);
   if (constants != nullptr) states->SetPixelConstantBuffer(quad.constantRegister, constants->GetBuffer());
   DrawQuadWithShaders(shader->GetD3DShader(), quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3],
-                      quad.texCoords[0], quad.texCoords[1], quad.texCoords[2], quad.texCoords[3], kScreenEffectVertexColour);
+                      quad.texCoords[0], quad.texCoords[1], quad.texCoords[2], quad.texCoords[3],
+                      kScreenEffectVertexColour);
   if (constants != nullptr) states->SetPixelConstantBuffer(quad.constantRegister, previousConstants);
   if (quad.depthClipOff && clipWasOn) states->SetDepthClip(true);
 }
@@ -145,7 +146,8 @@ bool PCDX11RenderDevice::DispatchScreenEffect(const ScreenEffectDispatch& dispat
     states->SetComputeResource(slot, ShaderView(dispatch.inputs[slot]));
   states->SetComputeUnorderedAccess(source.outputSlot, outputView);
   PCDX11DynamicConstantBuffer* constants = FrameConstants(this, context, dispatch.constants, dispatch.constantVectors);
-  states->SetComputeConstantBuffer(kScreenEffectConstantRegister, constants != nullptr ? constants->GetBuffer() : nullptr);
+  states->SetComputeConstantBuffer(kScreenEffectConstantRegister,
+                                   constants != nullptr ? constants->GetBuffer() : nullptr);
   states->Dispatch(dispatch.groups[0], dispatch.groups[1], dispatch.groups[2]);
   // Unbound again, so the next pass may read what was written.
   states->SetComputeUnorderedAccess(source.outputSlot, nullptr);
