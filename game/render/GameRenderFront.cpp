@@ -14,9 +14,12 @@
 #include "engine/render/scene/SceneViewDesc.h"
 #include "engine/render/scene/TransformPointByMatrix.h"
 #include "engine/scene/IScene.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
 #include "game/render/LeastSceneView.h"
 #include "game/render/ShaderConstants.h"
+#include "game/render/ViewUnits.h"
 
 namespace zyn {
 namespace {
@@ -76,7 +79,10 @@ GameRenderFront& GameRenderFront::Get() {
   return front;
 }
 
-GameRenderFront::GameRenderFront() { InitViews(); }
+GameRenderFront::GameRenderFront() {
+  globalProjection_.SetIdentity();
+  InitViews();
+}
 
 void GameRenderFront::InitViews() {
   current_ = kNoView;
@@ -100,6 +106,8 @@ void GameRenderFront::InitViews() {
 
 void GameRenderFront::ResetViewEffects() {
   for (GameRenderView& view : views_) {
+    view.cameraEffects.StopAllNow();
+    view.cameraEffects.globalScale = 1.0f;
     view.applyCameraEffects = true;
     view.overrides.Reset();
   }
@@ -108,7 +116,10 @@ void GameRenderFront::ResetViewEffects() {
 void GameRenderFront::Update(float frameTime, float secondValue) {
   frameTime_ = frameTime;
   frameSeconds_ = secondValue;
-  for (GameRenderView& view : views_) view.overrides.Advance(frameTime);
+  for (GameRenderView& view : views_) {
+    view.overrides.Advance(frameTime);
+    if (view.active && view.applyCameraEffects) view.cameraEffects.Step(frameTime, secondValue);
+  }
 }
 
 int32_t GameRenderFront::ViewIndex(int32_t view) const {
@@ -194,7 +205,10 @@ float GameRenderFront::ComputeLodScale(int32_t view) {
   const bool match = GetGameRenderHost().GameMode() != 0;
   LodFactor = match ? std::fmin(DefaultLodFactor, 1.0f) : DefaultLodFactor;
   if (match) return 1.0f;
-  float scale = 1.0f;
+  // The first player's unit sets the detail, blended toward the neighbours near its portals.
+  PlayerList& players = GetPlayerList();
+  const StreamUnit* unit = players.Count() > 0 ? LoadedUnitOf(players.At(0).instance) : nullptr;
+  float scale = unit != nullptr ? BlendedUnitLodValue(*unit) : 1.0f;
   const OverrideLayers layers = views_[index].overrides.GetLayers(kOverrideLODScale);
   for (int32_t layer = kOverrideLayerCount - 1; layer >= 0; --layer) {
     if (!(layers.weights[layer] > 0.0f)) continue;
@@ -224,8 +238,11 @@ void GameRenderFront::SetupViews() {
     params.previousViewMatrix = params.viewMatrix;
     const uint32_t key = static_cast<uint32_t>(i);
     view.camera = cameras.Find(key);
-    // The camera system's render state already carries the view's camera shakes.
+    // The camera system's render state carries its cameras' shakes; the view adds its own
+    // once, to this copy, so neither set is applied twice.
     cameras.GetViewRenderState(&view.cameraSettings, key);
+    if (view.applyCameraEffects && view.cameraEffects.HasActiveSlots())
+      view.cameraSettings.Finalize(&view.cameraEffects);
     params.viewMatrix = view.cameraSettings.transform;
     params.fieldOfView = ComputeFieldOfView(i, false);
     params.lodScale = ComputeLodScale(i);
@@ -264,8 +281,24 @@ bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameVie
   return true;
 }
 
+void GameRenderFront::SetSceneDrawMasks(int32_t set) {
+  if (set >= 0 && set < kSceneDrawMaskSetCount) drawMaskSet_ = set;
+}
+
+void GameRenderFront::SetWorldCameraFromSettings(const GameRenderView& view) {
+  // The settings' transform is already in the view convention the scene takes (second axis
+  // down the screen), as the view's own matrix is.
+  worldCamera_.matrix = view.cameraSettings.transform;
+  worldCamera_.nearPlane = views_[0].params.nearPlane;
+  worldCamera_.farPlane = views_[0].params.farPlane;
+  worldCamera_.fieldOfView = view.cameraSettings.fieldOfView;
+  worldCamera_.aspectRatio = GetGameRenderHost().AspectRatio();
+}
+
 bool GameRenderFront::BeginViewScene(CommonRenderDevice& device, const GameRenderView& view) {
   if (!BeginParamsScene(device, view.params)) return false;
+  SetWorldCameraFromSettings(view);
+  SetSceneDrawMasks(0);
   int32_t width = 0;
   int32_t height = 0;
   device.GetBackBufferSize(&width, &height);
@@ -277,12 +310,14 @@ void GameRenderFront::FinishView(CommonRenderDevice& device, GameRenderView& vie
   GameRenderHost& host = GetGameRenderHost();
   if (sceneOpen) {
     if (const IRenderScene* scene = device.GetCurrentScene()) view.projection = *scene->GetProjectionMatrix();
+    globalProjection_ = view.projection;
     ApplyFog(view);
     CountPostProcessDrawables(device);
     host.RenderFlashPass(GameRenderHost::kFlashPassView);
     device.EndScene();
   }
   if (BeginParamsScene(device, OverlayParamsOf(view.params))) {
+    SetSceneDrawMasks(0);
     SelectPlayerViews();
     host.FlushDebugText(0);
     host.RunStreamingCallback();
@@ -333,6 +368,8 @@ void GameRenderFront::Render() {
     current_ = kNoView;
     if (i == 0) break;
   }
+  // The overlays cover the whole screen, whichever views drew before them.
+  device->ResetViewport();
   RenderOverlays(*device);
   current_ = kNoView;
   // The lighting code accumulates each frame's fog before the frame is drawn: once drawn, it

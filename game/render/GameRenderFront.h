@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "game/render/GameRender.h"
+#include "game/render/GlobalViewRecords.h"
 #include "game/render/GameRenderView.h"
 
 namespace zyn {
@@ -139,6 +140,15 @@ class GameRenderFront final : public GameRender {
   /// player's for one who shares it), so the view's text after it is the last player's.
   void SelectPlayerViews();
 
+  /// The world's camera record: from the camera settings of the view whose scene began last.
+  const WorldCameraRecord& GetWorldCamera() const { return worldCamera_; }
+  /// The projection of the view finished last.
+  const Matrix& GetGlobalProjection() const { return globalProjection_; }
+  /// The scene draw-mask set the front chose last (-1 before any view) and its masks.
+  int32_t GetSceneDrawMaskSet() const { return drawMaskSet_; }
+  /// Chooses one of the three mask sets; another index changes nothing.
+  void SetSceneDrawMasks(int32_t set);
+
   /// The view's level-of-detail scale (at most 1), and the process-wide factor for it.
   /// The LOD scale override layers are mixed in; those faded out go inactive.
   float ComputeLodScale(int32_t view);
@@ -152,6 +162,8 @@ class GameRenderFront final : public GameRender {
   // Opens a scene of the parameters; the caller ends it when this returns true.
   bool BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params);
   bool BeginViewScene(CommonRenderDevice& device, const GameRenderView& view);
+  // The world's camera record from a view's camera settings.
+  void SetWorldCameraFromSettings(const GameRenderView& view);
   void FinishView(CommonRenderDevice& device, GameRenderView& view, bool sceneOpen);
   void CountPostProcessDrawables(const CommonRenderDevice& device);
   void RenderOverlays(CommonRenderDevice& device);
@@ -163,6 +175,9 @@ class GameRenderFront final : public GameRender {
   float frameSeconds_ = 0.0f;
   int32_t renders_ = 0;
   GameRenderTotals totals_;
+  WorldCameraRecord worldCamera_;
+  Matrix globalProjection_;
+  int32_t drawMaskSet_ = -1;
 };
 
 }  // namespace zyn

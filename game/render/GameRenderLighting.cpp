@@ -20,6 +20,7 @@
 #include "game/render/ShaderConstants.h"
 #include "game/render/UnitLight.h"
 #include "game/render/ViewFog.h"
+#include "game/render/ViewUnits.h"
 
 namespace zyn {
 namespace {
@@ -49,12 +50,6 @@ void ForEachAmbientLayer(const GameRenderView& view, Visit visit) {
     memcpy(&data, layers.data[layer], sizeof(data));
     visit(data, layers.weights[layer]);
   }
-}
-
-// The loaded unit the instance stands in; null when it has none loaded.
-const StreamUnit* LoadedUnitOf(const Instance* instance) {
-  const StreamComponent* stream = instance != nullptr ? GetStreamComponent(instance) : nullptr;
-  return stream != nullptr ? FindStreamUnit(stream->currentUnitId) : nullptr;
 }
 
 // The height of the origin of the current player's unit; 0 without player, instance or unit.

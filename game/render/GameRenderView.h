@@ -3,13 +3,15 @@
 // begins (depth range, projection, view matrices, clear colour, mode and flags), the view's
 // rectangle and offsets, its lighting and fog, whether it draws, and the camera settings
 // copied from the camera system each frame. The camera settings record is the camera
-// system's CameraState (its depth-of-field settings are DepthOfFieldParams). A runtime
-// record, never stored.
+// system's CameraState (its depth-of-field settings are DepthOfFieldParams); the view's
+// camera effect set is a shake player of its own, beside the camera components' players
+// whose shakes the copied state already carries. A runtime record, never stored.
 
 #include <cstdint>
 #include <memory>
 
 #include "engine/camera/CameraState.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/render/device/RenderStateBlock.h"
@@ -85,6 +87,9 @@ struct GameRenderView {
   bool scriptFlag = false;  ///< set by the scripts; what it drives lies with the render services
   CameraState cameraSettings;
   CameraComponent* camera = nullptr;  ///< of the view's key, looked up every set-up
+  /// Shakes of the view itself: stepped by the front's update and applied to the copied
+  /// camera settings while apply-camera-effects is set.
+  CameraShakePlayer cameraEffects;
   Matrix projection;                  ///< of the view's scene, kept when the view finishes
   GraphicsOverrideBlock overrides;
   /// The view's screen effects, made the first time the view is set up while active.

@@ -34,6 +34,9 @@ struct UnitEnvironment {
   float unitLightHeading;             // +3300 degrees
   uint8_t unitLightFollowsCamera;     // +3304 1: the light's x and y follow the camera's view
   uint8_t reserved3305[3];
+  // The unit's level-of-detail value: the models' detail scale while the player is in the
+  // unit, blended toward its neighbours' by their weights. Not above 0: none given (1).
+  float lodValue;                     // +3308
 };
 static_assert(offsetof(UnitEnvironment, ambientIntensity) == 4 && offsetof(UnitEnvironment, postProcess) == 8);
 static_assert(offsetof(UnitEnvironment, thirdColour) == 3140 && offsetof(UnitEnvironment, thirdPair) == 3144);
@@ -43,7 +46,7 @@ static_assert(offsetof(UnitEnvironment, lightVectors) == 3180 && offsetof(UnitEn
 static_assert(offsetof(UnitEnvironment, unitLightColour) == 3292 && offsetof(UnitEnvironment, unitLightPitch) == 3296);
 static_assert(offsetof(UnitEnvironment, unitLightHeading) == 3300);
 static_assert(offsetof(UnitEnvironment, unitLightFollowsCamera) == 3304);
-static_assert(sizeof(UnitEnvironment) == 3308);
+static_assert(offsetof(UnitEnvironment, lodValue) == 3308 && sizeof(UnitEnvironment) == 3312);
 
 /// How near a neighbour's portal its environment blends in (32 bytes).
 struct UnitPortalBlend {

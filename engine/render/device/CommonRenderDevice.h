@@ -21,6 +21,7 @@
 #include "engine/core/memory/LinearArena.h"
 #include "engine/render/device/ArenaBytes.h"
 #include "engine/render/device/DeviceRenderStates.h"
+#include "engine/render/device/DeviceViewport.h"
 #include "engine/render/device/RenderDevice.h"
 #include "engine/render/device/RenderStateBlock.h"
 
@@ -81,14 +82,6 @@ struct RenderDeviceTotals {
   uint64_t surfacesNotListed = 0;
   uint64_t modelInstances = 0;  ///< render model instances made
   uint64_t modelDrawables = 0;  ///< model drawables built from them
-};
-
-/// A viewport in whole pixels of the target it was set for.
-struct DeviceViewport {
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t width = 0;
-  int32_t height = 0;
 };
 
 class CommonRenderDevice : public RenderDevice {
@@ -195,12 +188,18 @@ class CommonRenderDevice : public RenderDevice {
   /// The state drawables change at their point of a pass (global textures, blend, stencil,
   /// colour write, clip planes and the screen effects' switches).
   DeviceRenderStates& GetRenderStates() { return renderStates_; }
+  /// The back end takes what a render-state drawable changed (`RenderStateChange` bits) into
+  /// its own state at the drawable's point of the pass; the common device only keeps them.
+  virtual void ApplyRenderStates(uint32_t /*changes*/) {}
   /// Copies the source target's contents into the destination (the back end's copy).
   virtual void CopyRenderTarget(IRenderSurface* /*destination*/, IRenderSurface* /*source*/) {}
   /// The viewport as fractions of the current scene's target (of the back buffer outside a
   /// scene), kept in whole pixels of it, rounded to the nearest.
+  /// Scenes begun afterwards into the frame's own target draw into it.
   virtual void SetViewport(const NormalizedRect& rect);
   const DeviceViewport& GetViewport() const { return viewport_; }
+  /// Scenes begun afterwards draw into the whole target again.
+  void ResetViewport() { viewport_ = DeviceViewport{}; }
   /// Closes what was queued since the last call into the frame. Drawables join their scene's
   /// pass lists as they are queued, so the common device has nothing left to link; a back end
   /// that gathers them apart links them here.

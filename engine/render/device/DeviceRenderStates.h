@@ -20,6 +20,18 @@ namespace zyn {
 class IRenderSurface;
 class RenderTexture;
 
+/// What a render-state drawable changed, for the back end to take into its own state at
+/// that point of the pass (CommonRenderDevice::ApplyRenderStates).
+struct RenderStateChange {
+  static constexpr uint32_t kBlend = 1u << 0;             ///< blend word, reference, factor, lock
+  static constexpr uint32_t kBlendSourceAlpha = 1u << 1;  ///< the forced alpha source factor
+  static constexpr uint32_t kStencil = 1u << 2;           ///< stencil record and lock
+  static constexpr uint32_t kColourWrite = 1u << 3;       ///< mask and forced mask
+  static constexpr uint32_t kClipPlanes = 1u << 4;        ///< clip-plane enable
+  static constexpr uint32_t kCachedState = 1u << 5;       ///< the back end's cached state is stale
+  static constexpr uint32_t kMipBias = 1u << 6;           ///< material texture mip bias
+};
+
 /// The render core's stencil record: four 32-bit words as the back ends encode them.
 struct StencilRecord {
   uint32_t words[4];

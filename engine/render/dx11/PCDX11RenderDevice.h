@@ -353,6 +353,10 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void DrawLines(const Matrix* matrix, const void* points, uint32_t lineCount, uint32_t flags,
                  float sortValue) override;
   void SetAmbientSH(const Vector4* coefficients) override;
+  /// Blend word and lock, forced alpha source, colour-write masks and the clip-plane switch
+  /// into the state manager; a stale cache has every material bound afresh
+  /// (PCDX11RenderDeviceStates.cpp).
+  void ApplyRenderStates(uint32_t changes) override;
   Material* CreateMaterial() override;
   RenderResource* CreateTexture() override;
   RenderResource* CreateProceduralTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,

@@ -184,10 +184,17 @@ class NullRenderDevice : public CommonRenderDevice {
   /// A kept surface of the work target's format; null for an unknown target or a zero size.
   IRenderSurface* GetBokehWorkTarget(uint32_t which, uint32_t width, uint32_t height) override;
   uint32_t GetFeatureLevel() const override { return featureLevel; }
+  /// Records the call and the changes it was told of.
+  void ApplyRenderStates(uint32_t changes) override {
+    Record("ApplyRenderStates");
+    appliedRenderStateChanges |= changes;
+  }
   void GetWindowSize(int32_t* width, int32_t* height) const override { GetBackBufferSize(width, height); }
   void* GetPlatformDevice() override { return nullptr; }
 
   bool IsSceneFlagged() const override { return sceneFlagged; }
+  /// Every `RenderStateChange` bit ApplyRenderStates was told of.
+  uint32_t appliedRenderStateChanges = 0;
   RenderResource* CreateRenderResource(uint32_t subType, uint32_t size) override;
   void* AllocMaterialData(uint32_t size) override;
   void FreeMaterialData(void* data) override;

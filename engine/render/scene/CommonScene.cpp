@@ -53,6 +53,8 @@ CommonScene::CommonScene(uintptr_t word, uint32_t flags, CommonRenderDevice* dev
   if (colorTarget_ == nullptr && depthTarget_ == nullptr && device_ != nullptr) {
     colorTarget_ = device_->GetSubFrameColorTarget(false);
     depthTarget_ = device_->GetSubFrameDepthTarget(false);
+    // A split view's scenes share the frame's target, each in its own rectangle.
+    keptViewport_ = device_->GetViewport();
   }
   MatrixOrthoInverse(&view_, viewDesc_.camera);
   viewDesc_.viewDeterminant = MatrixDeterminant3x3(view_);

@@ -19,6 +19,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/render/device/DeviceViewport.h"
 #include "engine/render/device/RenderStateBlock.h"
 #include "engine/render/passes/RenderDrawable.h"
 #include "engine/render/scene/FogVolume.h"
@@ -116,6 +117,9 @@ class CommonScene : public IRenderScene, public IRenderDrawable {
   uint32_t GetTrailingRefused() const { return trailingRefused_; }
   const float* GetCallerFloats() const { return callerFloats_; }
   CommonRenderDevice* GetDevice() const { return device_; }
+  /// The device's viewport when the scene began, for a scene that draws into the frame's
+  /// own target; unset (the whole target) for one given its own targets.
+  const DeviceViewport& GetKeptViewport() const { return keptViewport_; }
 
  private:
   void BuildProjection(const ProjectionWindow* window);
@@ -133,6 +137,7 @@ class CommonScene : public IRenderScene, public IRenderDrawable {
   Matrix viewProjection_;
   IRenderSurface* colorTarget_;
   IRenderSurface* depthTarget_;
+  DeviceViewport keptViewport_;
   uintptr_t callerWords_[kCallerWordCount];
   CommonScene* parent_;
   CommonScene* firstChild_ = nullptr;

@@ -12,6 +12,11 @@ namespace {
 // The state the drawables change lies with the device that draws them.
 DeviceRenderStates* States() { return g_renderDevice != nullptr ? &g_renderDevice->GetRenderStates() : nullptr; }
 
+// The back end takes the changed states into its own at this point of the pass.
+void ApplyChanges(uint32_t changes) {
+  if (g_renderDevice != nullptr) g_renderDevice->ApplyRenderStates(changes);
+}
+
 RenderTexture* g_savedGlobalTextures[DeviceRenderStates::kGlobalTextureSlots] = {};
 
 class EvictRenderTargetDrawable final : public IRenderDrawable {
@@ -65,6 +70,7 @@ class BindBackBufferDrawable final : public IRenderDrawable {
     if (states == nullptr) return;
     states->CaptureBackBuffer();
     states->InvalidateCachedState();
+    ApplyChanges(RenderStateChange::kCachedState);
   }
 };
 
@@ -116,11 +122,13 @@ class SetBlendModeDrawable final : public IRenderDrawable {
     if (lock_) {
       states->ApplyBlend(word_, reference_, factor_);
       states->blendLocked = true;
+      ApplyChanges(RenderStateChange::kBlend);
       return;
     }
     if (unlock_) states->blendLocked = false;
     states->ApplyBlend(word_, reference_, factor_);
     states->InvalidateCachedState();
+    ApplyChanges(RenderStateChange::kBlend | RenderStateChange::kCachedState);
   }
 
  private:
@@ -139,6 +147,7 @@ class LockBlendSrcAlphaDrawable final : public IRenderDrawable {
     if (states == nullptr) return;
     states->lockBlendSourceAlpha = lock_;
     states->forcedAlphaSourceFactor = factor_;
+    ApplyChanges(RenderStateChange::kBlendSourceAlpha);
   }
 
  private:
@@ -156,11 +165,13 @@ class SetStencilDrawable final : public IRenderDrawable {
     if (lock_) {
       states->ApplyStencil(record_);
       states->stencilLocked = true;
+      ApplyChanges(RenderStateChange::kStencil);
       return;
     }
     if (unlock_) states->stencilLocked = false;
     states->ApplyStencil(record_);
     states->InvalidateCachedState();
+    ApplyChanges(RenderStateChange::kStencil | RenderStateChange::kCachedState);
   }
 
  private:
@@ -178,11 +189,13 @@ class SetColorWriteModeDrawable final : public IRenderDrawable {
     if (lock_) {
       states->ApplyColourWriteMask(mask_);
       states->forcedColourWriteMask = states->colourWriteMask;
+      ApplyChanges(RenderStateChange::kColourWrite);
       return;
     }
     if (unlock_) states->forcedColourWriteMask = DeviceRenderStates::kAllChannels;
     states->ApplyColourWriteMask(mask_);
     states->InvalidateCachedState();
+    ApplyChanges(RenderStateChange::kColourWrite | RenderStateChange::kCachedState);
   }
 
  private:
@@ -197,11 +210,14 @@ class SetClipPlaneEnableDrawable final : public IRenderDrawable {
   void Draw(uint32_t, IRenderDrawable*) override {
     DeviceRenderStates* states = States();
     if (states == nullptr) return;
+    uint32_t changes = RenderStateChange::kCachedState;
     if (enable_ != states->clipPlaneEnable) {
       states->clipPlaneEnable = enable_;
       states->ApplyClipPlanes();
+      changes |= RenderStateChange::kClipPlanes;
     }
     states->InvalidateCachedState();
+    ApplyChanges(changes);
   }
 
  private:
@@ -226,7 +242,9 @@ class SetMaterialTextureMipBiasDrawable final : public IRenderDrawable {
  public:
   explicit SetMaterialTextureMipBiasDrawable(float bias) : bias_(bias) {}
   void Draw(uint32_t, IRenderDrawable*) override {
-    if (RenderMode == kRenderModeD3D9 && States() != nullptr) States()->materialTextureMipBias = bias_;
+    if (RenderMode != kRenderModeD3D9 || States() == nullptr) return;
+    States()->materialTextureMipBias = bias_;
+    ApplyChanges(RenderStateChange::kMipBias);
   }
 
  private:

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/components/CameraComponentArray.h"
+#include "engine/camera/shake/CameraShakeRecord.h"
 #include "engine/render/device/FrameListener.h"
 #include "engine/render/models/LodFactor.h"
 #include "engine/render/null/NullRenderSurface.h"
+#include "engine/render/scene/CommonScene.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "game/player/Player.h"
@@ -17,6 +20,7 @@
 #include "game/render/GameRenderHost.h"
 #include "game/render/RenderOverrides.h"
 #include "tests/support/TestRenderDevice.h"
+#include "tools/packer/CameraShakeWriter.h"
 
 namespace game_render_front_test {
 
@@ -61,11 +65,14 @@ struct SceneRecorder final : zyn::FrameListener {
   void OnSceneBegin(zyn::IRenderScene* scene) override {
     scenes.push_back(*scene->GetViewDesc());
     colourTargets.push_back(scene->GetColorTarget());
+    // Every scene the device begins is a common scene.
+    viewports.push_back(static_cast<zyn::CommonScene*>(scene)->GetKeptViewport());
   }
   void OnSceneEnd(zyn::IRenderScene*) override {}
   std::vector<float> frameSeconds;
   std::vector<zyn::SceneViewDesc> scenes;
   std::vector<zyn::IRenderSurface*> colourTargets;
+  std::vector<zyn::DeviceViewport> viewports;
 };
 
 // A front of its own on a recording device, with a host that records its calls.
@@ -127,15 +134,19 @@ TEST_F(GameRenderFrontTest, SideBySideViewsRenderInOrderWithTheirAspectAndFieldO
   EXPECT_EQ(host.viewRecordsSeen[1], &front.GetViewRecord(6));
   EXPECT_EQ(&front.GetViewRecord(-1), &front.GetViewRecord(0)) << "outside a view";
   EXPECT_EQ(&front.GetViewRecord(12), &front.GetViewRecord(0));
-  // Each view set its rectangle of the 1280 x 720 back buffer, the right half last, and had
-  // its drawables linked after it.
+  // Each view set its rectangle of the 1280 x 720 back buffer and had its drawables linked
+  // after it; its two scenes keep the rectangle for the back end, the overlays none.
   EXPECT_EQ(device.CountCalls("SetViewport"), 2u);
   EXPECT_EQ(device.CountCalls("LinkPendingDrawables"), 2u);
-  const zyn::DeviceViewport& last = device.GetViewport();
-  EXPECT_EQ(last.x, 640);
-  EXPECT_EQ(last.y, 0);
-  EXPECT_EQ(last.width, 640);
-  EXPECT_EQ(last.height, 720);
+  const auto rectangle = [](const zyn::DeviceViewport& v) {
+    return std::vector<int32_t>{v.x, v.y, v.width, v.height};
+  };
+  ASSERT_EQ(recorder.viewports.size(), 7u);
+  for (size_t scene : {0u, 1u}) EXPECT_EQ(rectangle(recorder.viewports[scene]), (std::vector<int32_t>{0, 0, 640, 720}));
+  for (size_t scene : {2u, 3u})
+    EXPECT_EQ(rectangle(recorder.viewports[scene]), (std::vector<int32_t>{640, 0, 640, 720}));
+  for (size_t scene : {4u, 5u, 6u}) EXPECT_FALSE(recorder.viewports[scene].IsSet()) << "overlay scene " << scene;
+  EXPECT_FALSE(device.GetViewport().IsSet()) << "the next frame's view 0 draws into the whole target";
 }
 
 TEST_F(GameRenderFrontTest, TheViewsTextGoesToTheLastPlayersViewOrTheFirstPlayersWhenShared) {
@@ -263,6 +274,75 @@ TEST_F(GameRenderFrontTest, AMatchClampsTheLodFactorToOneAndKeepsFullDetail) {
   EXPECT_FLOAT_EQ(zyn::LodFactor, 1.5f);
   zyn::DefaultLodFactor = savedDefault;
   zyn::LodFactor = savedFactor;
+}
+
+TEST_F(GameRenderFrontTest, AViewsSceneSetsTheWorldCameraAndMaskSetAndItsFinishTheGlobalProjection) {
+  EXPECT_EQ(front.GetSceneDrawMaskSet(), -1) << "before any view";
+  front.SetFarPlane(0, 1000.0f);
+  host.aspect = 1.5f;
+  front.Render();
+  const GameRenderView& view = front.GetViewRecord(0);
+  const zyn::WorldCameraRecord& camera = front.GetWorldCamera();
+  EXPECT_EQ(std::memcmp(&camera.matrix, &view.params.viewMatrix, sizeof(zyn::Matrix)), 0)
+      << "the matrix the view's scene takes";
+  EXPECT_FLOAT_EQ(camera.nearPlane, zyn::GameViewParams::kDefaultNear);
+  EXPECT_FLOAT_EQ(camera.farPlane, 1000.0f);
+  EXPECT_FLOAT_EQ(camera.fieldOfView, view.cameraSettings.fieldOfView);
+  EXPECT_FLOAT_EQ(camera.aspectRatio, 1.5f) << "the display's, not the view's";
+  EXPECT_EQ(std::memcmp(&front.GetGlobalProjection(), &view.projection, sizeof(zyn::Matrix)), 0);
+  EXPECT_NE(front.GetGlobalProjection().m[2][3], 0.0f) << "the scene's perspective, not the identity";
+  EXPECT_EQ(front.GetSceneDrawMaskSet(), 0);
+  EXPECT_EQ(zyn::kSceneDrawMaskSets[0].first, 0x1000000u);
+  front.SetSceneDrawMasks(2);
+  front.SetSceneDrawMasks(3);  // no such set
+  front.SetSceneDrawMasks(-1);
+  EXPECT_EQ(front.GetSceneDrawMaskSet(), 2);
+}
+
+// A shake that moves the camera along x from its first tick, until stopped.
+std::vector<uint8_t> SidewaysShake() {
+  packer::CameraShakeSource source;
+  source.positionX = {2.0f, false};
+  source.positionSpring = {30.0f, 0.4f, 1.0f, 0.01f, 0.0f};
+  source.fieldOfView = {1.0f, false};
+  source.fieldOfViewSpring = {20.0f, 0.5f, 1.0f, 0.01f, 0.0f};
+  return packer::WriteCameraShakeRecord(source);
+}
+
+TEST_F(GameRenderFrontTest, TheViewsCameraEffectsShakeItsCopiedCameraOnceWhileApplied) {
+  const std::vector<uint8_t> bytes = SidewaysShake();
+  const char* error = nullptr;
+  const zyn::CameraShakeRecord* shake = zyn::ReadCameraShakeRecord(bytes.data(), bytes.size(), &error);
+  ASSERT_NE(shake, nullptr) << error;
+  GameRenderView& view = front.GetViewRecord(0);
+  ASSERT_GE(view.cameraEffects.Start(shake, 1.0f), 0);
+  constexpr float kStep = 1.0f / 30.0f;
+  for (int frame = 0; frame < 4; ++frame) front.Update(kStep, kStep);
+  zyn::CameraState expected;
+  zyn::GetCameraComponentArray().GetViewRenderState(&expected, 0);
+  const zyn::CameraState unshaken = expected;
+  expected.Finalize(&view.cameraEffects);
+  ASSERT_NE(expected.position.x, unshaken.position.x) << "the shake has moved the camera";
+  front.Render();
+  EXPECT_FLOAT_EQ(view.cameraSettings.position.x, expected.position.x) << "shaken once, over the camera's state";
+  EXPECT_FLOAT_EQ(view.cameraSettings.fieldOfView, expected.fieldOfView);
+  EXPECT_FLOAT_EQ(view.params.viewMatrix.m[3][0], expected.transform.m[3][0]);
+
+  // Without apply-camera-effects the set neither steps nor shakes the view.
+  view.applyCameraEffects = false;
+  const float remainder = view.cameraEffects.GetRemainder(0);
+  const zyn::Vector4 offset = view.cameraEffects.GetSlot(0).positionOffset;
+  front.Update(kStep, kStep);
+  EXPECT_EQ(view.cameraEffects.GetSlot(0).positionOffset.x, offset.x);
+  EXPECT_EQ(view.cameraEffects.GetRemainder(0), remainder);
+  front.Render();
+  EXPECT_FLOAT_EQ(view.cameraSettings.position.x, unshaken.position.x);
+
+  view.cameraEffects.globalScale = 0.5f;
+  front.ResetViewEffects();
+  EXPECT_TRUE(view.applyCameraEffects);
+  EXPECT_FALSE(view.cameraEffects.HasActiveSlots());
+  EXPECT_FLOAT_EQ(view.cameraEffects.globalScale, 1.0f);
 }
 
 TEST_F(GameRenderFrontTest, SetUpCopiesTheViewMatrixIntoThePreviousOneAndTheDrawnFrameClearsTheFog) {

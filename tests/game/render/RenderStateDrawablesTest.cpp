@@ -51,6 +51,7 @@ TEST_F(RenderStateDrawablesTest, ALockedBlendHoldsUntilItsRestoreWhichInvalidate
   EXPECT_EQ(States().blendWord, 0x11u);
   EXPECT_TRUE(States().blendLocked);
   EXPECT_EQ(States().cachedStateInvalidations, before) << "a locked setter keeps the cache";
+  EXPECT_EQ(device.appliedRenderStateChanges, zyn::RenderStateChange::kBlend) << "the back end is told";
   States().ApplyBlend(0x33u, 0, 0);
   EXPECT_EQ(States().blendWord, 0x11u) << "the device ignores changes while locked";
   const size_t drawn = PassDrawables(DepthPass()).size();
@@ -62,6 +63,8 @@ TEST_F(RenderStateDrawablesTest, ALockedBlendHoldsUntilItsRestoreWhichInvalidate
   EXPECT_EQ(States().alphaReference, 0x80);
   EXPECT_EQ(States().stencil.words[2], 0x0000FFFFu);
   EXPECT_EQ(States().cachedStateInvalidations, before + 2);
+  using Change = zyn::RenderStateChange;
+  EXPECT_EQ(device.appliedRenderStateChanges, Change::kBlend | Change::kStencil | Change::kCachedState);
 }
 
 TEST_F(RenderStateDrawablesTest, AColourWriteLockLetsLaterDrawsOnlyDropChannels) {
@@ -93,6 +96,7 @@ TEST_F(RenderStateDrawablesTest, ClipPlanesAreReappliedOnlyWhenTheEnableChanges)
   EXPECT_EQ(States().clipPlaneApplications, 1u);
   EXPECT_EQ(States().clipPlaneEnable, 1);
   EXPECT_EQ(States().cachedStateInvalidations, invalidations + 2) << "the unchanged one invalidates too";
+  EXPECT_EQ(device.appliedRenderStateChanges, zyn::RenderStateChange::kClipPlanes | zyn::RenderStateChange::kCachedState);
 }
 
 TEST_F(RenderStateDrawablesTest, BackEndSwitchesApplyOnlyOnTheirBackEnd) {

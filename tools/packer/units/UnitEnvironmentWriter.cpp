@@ -35,6 +35,7 @@ void LayOutUnitEnvironment(ByteLayout& out, uint32_t settings, const UnitEnviron
   out.Put<float>(block + offsetof(UnitEnvironment, unitLightPitch), environment.unitLightPitch);
   out.Put<float>(block + offsetof(UnitEnvironment, unitLightHeading), environment.unitLightHeading);
   out.Put<uint8_t>(block + offsetof(UnitEnvironment, unitLightFollowsCamera), environment.unitLightFollowsCamera ? 1 : 0);
+  out.Put<float>(block + offsetof(UnitEnvironment, lodValue), environment.lodValue);
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, shadowSplitCount), environment.shadowSplitCount);
   out.Put<uint8_t>(settings + offsetof(zyn::UnitSettings, shadowSplitsAbsolute), environment.shadowSplitsAbsolute ? 1 : 0);
   for (int i = 0; i < 4; ++i) out.Put<float>(settings + offsetof(zyn::UnitSettings, shadowSplits) + 4 * i, environment.shadowSplits[i]);

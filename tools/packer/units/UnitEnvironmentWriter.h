@@ -32,6 +32,7 @@ struct UnitEnvironmentSource {
   float unitLightPitch = 0.0f;    // degrees
   float unitLightHeading = 0.0f;  // degrees
   bool unitLightFollowsCamera = false;
+  float lodValue = 1.0f;  // the models' detail scale in the unit
   uint32_t shadowSplitCount = 0;
   bool shadowSplitsAbsolute = false;
   float shadowSplits[4] = {};

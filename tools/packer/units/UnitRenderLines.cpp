@@ -79,7 +79,14 @@ bool ReadUnitRenderLine(std::istringstream& tokens, UnitSource* unit, std::strin
     environment.fogBlockGiven = true;
     return true;
   }
-  return (*problem = "expected render fog, ambient, sky, light, distance-fog or height-fog, not " + what, false);
+  if (what == "lod") {
+    float value = 0.0f;
+    if (!(tokens >> value) || !(value > 0.0f) || !AtEnd(tokens))
+      return (*problem = "expected render lod VALUE (above 0)", false);
+    environment.lodValue = value;
+    return true;
+  }
+  return (*problem = "expected render fog, ambient, sky, light, distance-fog, height-fog or lod, not " + what, false);
 }
 
 }  // namespace packer

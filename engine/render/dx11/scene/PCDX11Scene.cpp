@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/render/device/DeviceViewport.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/constants/PCDX11DynamicConstantBuffer.h"
@@ -13,6 +14,7 @@
 #include "engine/render/dx11/textures/PCDX11SurfaceViews.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/resources/IRenderSurface.h"
 #include "platform/d3d/RecordingContext.h"
 
 namespace zyn {
@@ -20,6 +22,30 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kScenePassKind = 0;
+
+// The scene's kept viewport (a split view's rectangle) while the scene draws; the viewport
+// before it afterwards. Nothing changes for a scene without one.
+class KeptViewportScope {
+ public:
+  KeptViewportScope(PCDX11StateManager& states, const DeviceViewport& kept, const IRenderSurface* target)
+      : states_(states), applied_(kept.IsSet() && target != nullptr) {
+    if (!applied_) return;
+    states_.GetViewport(previous_);
+    const NormalizedRect rect = ViewportFractions(kept, target->GetWidth(), target->GetHeight());
+    states_.SetViewport(rect.x, rect.y, rect.width, rect.height);
+  }
+  ~KeptViewportScope() {
+    if (applied_) states_.SetViewport(previous_[0], previous_[1], previous_[2], previous_[3]);
+  }
+  KeptViewportScope(const KeptViewportScope&) = delete;
+  KeptViewportScope& operator=(const KeptViewportScope&) = delete;
+
+ private:
+  PCDX11StateManager& states_;
+  bool applied_;
+  float previous_[4] = {};
+};
+
 constexpr uint32_t kNoDepthStencilBits = 0x18;
 /// The colour copy, the quarter-size pair and the half-size targets live with the frame.
 constexpr uint32_t kCopyFlags = 0x11;
@@ -98,6 +124,7 @@ void PCDX11Scene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) 
   lights.SetCurrentScene(this);
 
   states->PushAndSetRenderTargets(PCDX11TargetsOf(colour_, depth_));
+  const KeptViewportScope viewport(*states, GetKeptViewport(), colour_);
   states->ApplyViewport();
   states->SetViewMatrices(*GetViewMatrix(), *GetCameraMatrix());
   states->SetProjection(*GetProjectionMatrix());

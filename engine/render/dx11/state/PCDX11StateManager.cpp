@@ -267,6 +267,8 @@ void PCDX11StateManager::SetAlphaOverride(bool on, uint32_t factor) {
 }
 
 void PCDX11StateManager::SetBlendMode(uint32_t word, uint32_t alphaReference, uint32_t argbColour) {
+  // A pass or a render-state drawable holds the blend state for the draws below it.
+  if (blendLocked_) return;
   if (alphaOverride_) {
     word = (word & ~kAlphaOverrideFields) | (alphaOverrideFactor_ << kBlendAlphaSourceShift);
     if ((word & kBlendSeparateAlphaBit) == 0) {
@@ -301,6 +303,11 @@ void PCDX11StateManager::SetClipPlane(bool enabled, const float* plane) {
   clipEnabled_ = enabled;
   hasClipPlane_ = plane != nullptr;
   if (hasClipPlane_) std::memcpy(clipPlane_, plane, sizeof(clipPlane_));
+  SetUberRegister(kUberFrame, kClipPlaneRegister, clipEnabled_ && hasClipPlane_ ? clipPlane_ : kDefaultClipPlane);
+}
+
+void PCDX11StateManager::SetClipPlaneEnabled(bool enabled) {
+  clipEnabled_ = enabled;
   SetUberRegister(kUberFrame, kClipPlaneRegister, clipEnabled_ && hasClipPlane_ ? clipPlane_ : kDefaultClipPlane);
 }
 

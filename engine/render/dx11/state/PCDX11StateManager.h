@@ -161,6 +161,9 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// Replaces the alpha source factor of every later blend word (and gives it separate alpha).
   void SetAlphaOverride(bool on, uint32_t factor);
   void SetClipPlane(bool enabled, const float* plane);
+  /// Switches the clip plane last given on or off.
+  void SetClipPlaneEnabled(bool enabled);
+  bool IsClipPlaneEnabled() const { return clipEnabled_; }
   /// The driver's depth-bounds test, where the device manager reports it: on unless the bounds
   /// are the whole range [0, 1].
   void SetDepthBounds(float minimum, float maximum);
@@ -170,6 +173,7 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void LockDepthBias(bool locked) { biasLocked_ = locked; }
   void LockBlendState(bool locked) { blendLocked_ = locked; }
   bool IsDepthStateLocked() const { return depthLocked_; }
+  bool IsBlendStateLocked() const { return blendLocked_; }
   bool IsDepthBiasLocked() const { return biasLocked_; }
   /// The stencil bits later stencil writes may change.
   void SetStencilWriteMask(uint8_t mask);
@@ -201,6 +205,10 @@ class PCDX11StateManager final : public PCDX11InternalResource {
                  uint32_t stride, uint32_t vertexCount);
   /// The viewport as a share of the target (0..1) and its depth range.
   void SetViewport(float x, float y, float width, float height);
+  /// x, y, width and height as SetViewport took them.
+  void GetViewport(float out[4]) const {
+    for (int i = 0; i < 4; ++i) out[i] = viewport_[i];
+  }
   void SetDepthRange(float nearDepth, float farDepth);
   /// Selects the far layer of the depth range or the rest of it.
   void SetFarDepthSlice(bool on);

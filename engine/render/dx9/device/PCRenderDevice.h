@@ -216,6 +216,10 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// The irradiance constants of nine coefficients (four floats each); between frames into a
   /// block of the frame arena that becomes current until the frame ends.
   void SetAmbientSH(const Vector4* coefficients) override;
+  /// Blend, stencil and their locks, the forced alpha source, colour-write masks and the
+  /// material mip bias into the state manager; a stale cache is forgotten
+  /// (PCRenderDeviceStates.cpp).
+  void ApplyRenderStates(uint32_t changes) override;
   const float* GetAmbientSHConstants() const { return currentAmbient_; }
   /// The same constants as the seven-register block drawables of lit materials upload.
   const Vector4* GetSharedConstantBlock() const { return reinterpret_cast<const Vector4*>(currentAmbient_); }

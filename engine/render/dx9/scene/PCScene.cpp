@@ -5,6 +5,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/device/ArenaBytes.h"
+#include "engine/render/device/DeviceViewport.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/lights/PCLightFrame.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
@@ -125,7 +126,12 @@ bool PCScene::BindTargets(PCStateManager& states) {
 
 void PCScene::SetViewConstants(PCStateManager& states) {
   const Matrix& camera = *GetCameraMatrix();
-  states.SetViewportRect(0.0f, 0.0f, 1.0f, 1.0f);
+  // A split view's scene draws into its rectangle of the frame's target.
+  const IRenderSurface* colour = GetColorTarget();
+  const NormalizedRect rect = GetKeptViewport().IsSet() && colour != nullptr
+                                  ? ViewportFractions(GetKeptViewport(), colour->GetWidth(), colour->GetHeight())
+                                  : NormalizedRect{0.0f, 0.0f, 1.0f, 1.0f};
+  states.SetViewportRect(rect.x, rect.y, rect.width, rect.height);
   states.SetDepthRange(kSceneDepthMinimum, kSceneDepthMaximum);
   states.ApplyViewport(false);
   states.SetProjection(*GetProjectionMatrix());

@@ -2,7 +2,8 @@
 // vertex and index buffers: records with their viewports, targets and light
 // blocks chained per frame and shown the frame after; scenes opened in frame
 // memory with their reduced pass masks and queued when they end; indexed draws
-// and the matrix draws made into batch drawables.
+// and the matrix draws made into batch drawables; a split view's kept viewport and the
+// render-state drawables' states reaching the state manager.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,8 @@
 
 #include "engine/core/memory/LinearArena.h"
 #include "engine/render/device/ArenaBytes.h"
+#include "engine/render/device/DeviceRenderStates.h"
+#include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/PCDeviceBuffer.h"
 #include "engine/render/dx9/buffers/PCRenderBuffers.h"
 #include "engine/render/dx9/device/PCFrameRecords.h"
@@ -18,6 +21,7 @@
 #include "engine/render/dx9/drawables/PCNGAPrimitive.h"
 #include "engine/render/dx9/lights/PCLightFrame.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/dx9/materials/PCDeviceMaterials.h"
 #include "engine/render/dx9/scene/PCScene.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
@@ -406,6 +410,68 @@ TEST_F(PCRenderDeviceScenesTest, EachSceneRendersItsShadowMapsBeforeItDraws) {
   ASSERT_FALSE(order.empty());
   EXPECT_EQ(order.front(), d3d::Call9::SetRenderState) << "shadows first, then the scene binds its target";
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+TEST_F(PCRenderDeviceScenesTest, ASplitViewsSceneDrawsIntoItsRectangleAndTheNextSceneIntoTheWholeTarget) {
+  device_->SetViewport({0.5f, 0.5f, 0.5f, 0.5f});  // the lower right quarter of 640 x 360
+  SceneViewDesc view = View(0xFFFF);
+  auto* quarter = dynamic_cast<PCScene*>(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0));
+  ASSERT_NE(quarter, nullptr);
+  ASSERT_TRUE(device_->EndScene());
+  device_->ResetViewport();
+  auto* whole = dynamic_cast<PCScene*>(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0));
+  ASSERT_NE(whole, nullptr);
+  ASSERT_TRUE(device_->EndScene());
+  const auto rectangle = [this] {
+    const d3d::Viewport9& v = d3d_->GetViewport();
+    return std::vector<uint32_t>{v.x, v.y, v.width, v.height};
+  };
+  quarter->Draw(0, nullptr);
+  EXPECT_EQ(rectangle(), (std::vector<uint32_t>{320, 180, 320, 180}));
+  whole->Draw(0, nullptr);
+  EXPECT_EQ(rectangle(), (std::vector<uint32_t>{0, 0, 640, 360}));
+}
+
+TEST_F(PCRenderDeviceScenesTest, RenderStatesTheDrawablesLeftReachTheStateManagerWithTheirLocks) {
+  DeviceRenderStates& kept = device_->GetRenderStates();
+  constexpr uint32_t kAdditive = 0x00000111u | (7u << 24);  // one + one, no alpha test
+  constexpr uint32_t kOpaque = 7u << 24;
+  constexpr uint32_t kBlendOne = 2;                         // the device's "one" factor
+  kept.ApplyBlend(kAdditive, 0, 0);
+  kept.blendLocked = true;
+  device_->ApplyRenderStates(RenderStateChange::kBlend);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9SourceBlend), kBlendOne);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9DestinationBlend), kBlendOne);
+  states_->SetBlendState(kOpaque, 0, 0);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9AlphaBlendEnable), 1u) << "a material's blend while locked";
+
+  const StencilRecord marked = {{0x8080000Bu, 0x8080000Bu, 0x0000FF80u, 0u}};
+  kept.ApplyStencil(marked);
+  kept.stencilLocked = true;
+  device_->ApplyRenderStates(RenderStateChange::kStencil);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9StencilEnable), 1u);
+  states_->SetStencilState(kInitialStencilKey);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9StencilEnable), 1u) << "a material's stencil while locked";
+
+  kept.ApplyColourWriteMask(0x7);
+  kept.forcedColourWriteMask = kept.colourWriteMask;
+  device_->ApplyRenderStates(RenderStateChange::kColourWrite);
+  states_->SetColourWriteMask(0xF);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ColourWriteEnable), 0x7u) << "later draws only drop channels";
+
+  kept.materialTextureMipBias = 0.5f;
+  device_->ApplyRenderStates(RenderStateChange::kMipBias);
+  EXPECT_FLOAT_EQ(device_->GetMaterials().GetStageStates().GetGlobalMipBias(), 0.5f);
+
+  // The restores drop the locks; a stale cache sends the next draw's state to the device.
+  kept.blendLocked = false;
+  kept.ApplyBlend(kOpaque, 0, 0);
+  device_->ApplyRenderStates(RenderStateChange::kBlend);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9AlphaBlendEnable), 0u);
+  const uint32_t sets = d3d_->GetRenderStateSets(d3d::kRenderState9AlphaBlendEnable);
+  device_->ApplyRenderStates(RenderStateChange::kCachedState);
+  states_->SetBlendState(kOpaque, 0, 0);
+  EXPECT_EQ(d3d_->GetRenderStateSets(d3d::kRenderState9AlphaBlendEnable), sets + 1);
 }
 
 class PCBufferDrawsTest : public PCFrameFixture {

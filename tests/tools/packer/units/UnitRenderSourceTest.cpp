@@ -19,6 +19,7 @@ TEST(UnitRenderSourceTest, RenderLinesFillTheEnvironmentAndTheFogBlock) {
                                       "render sky 1 2 3 0.25\n"
                                       "render light 255 128 0 30 60 follow\n"
                                       "render height-fog 40 50 60 -2 8 77\n"
+                                      "render lod 0.75\n"
                                       "link other 4 1 2 -1 5 -1 1 5 1 auto blend 12.5\n",
                                       "u.unit.txt", &unit, &error))
       << error;
@@ -30,6 +31,8 @@ TEST(UnitRenderSourceTest, RenderLinesFillTheEnvironmentAndTheFogBlock) {
   EXPECT_EQ(unit.environment.unitLightColour[1], 128);
   EXPECT_FLOAT_EQ(unit.environment.unitLightHeading, 60.0f);
   EXPECT_TRUE(unit.environment.unitLightFollowsCamera);
+  EXPECT_FLOAT_EQ(unit.environment.lodValue, 0.75f);
+  EXPECT_FLOAT_EQ(packer::UnitSource().environment.lodValue, 1.0f) << "a unit without the line";
   ASSERT_TRUE(unit.environment.fogBlockGiven);
   zyn::FogBlock block;
   memcpy(&block, unit.environment.fogBlock, sizeof(block));
@@ -46,7 +49,8 @@ TEST(UnitRenderSourceTest, RenderLinesFillTheEnvironmentAndTheFogBlock) {
 TEST(UnitRenderSourceTest, BrokenRenderAndLinkLinesAreRefused) {
   for (const char* text : {"id 3\nrender fog 10 20 30 5\n", "id 3\nrender ambient 300 0 0 1\n",
                            "id 3\nrender light 1 2 3 4 5 sideways\n", "id 3\nrender mist 1 2 3\n",
-                           "id 3\nrender distance-fog 1 2 3 4 5 256\n",
+                           "id 3\nrender distance-fog 1 2 3 4 5 256\n", "id 3\nrender lod 0\n",
+                           "id 3\nrender lod -1\n", "id 3\nrender lod 1 2\n",
                            "id 3\nlink other 4 1 2 -1 5 -1 1 5 1 blend -1\n",
                            "id 3\nlink other 4 1 2 -1 5 -1 1 5 1 auto auto\n"}) {
     packer::UnitSource refused;

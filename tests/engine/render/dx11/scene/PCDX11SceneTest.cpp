@@ -1,13 +1,17 @@
 // The Direct3D 11 scene and its passes: the passes the device registers with their
 // callbacks, the pass mask a scene draws with, the colour copy of pass 5 (and none for 6),
 // the alternate targets of shadow views, depth copies, clears, the deferred shading pass's
-// need of the normal pass, and the letterbox bands; asserted on the recording device.
+// need of the normal pass, the letterbox bands, a split view's kept viewport and the
+// render-state drawables' states reaching the state manager; asserted on the recording
+// device.
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
 #include <vector>
 
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
@@ -297,6 +301,89 @@ TEST_F(PCDX11SceneTest, DeferredShadingRunsOnlyAfterTheNormalPassAndPublishesIts
   EXPECT_NE(scene->GetStateBlock()->stateWords[7], 0u);
   EXPECT_NE(scene->GetFirstLightTexture(), nullptr);
   device_->SetDrawingScene(nullptr);
+}
+
+std::vector<float> ViewportOf(const platform::d3d::ContextCall& call) {
+  std::vector<float> out;
+  for (uint32_t word : call.args) out.push_back(std::bit_cast<float>(word));
+  return out;
+}
+
+TEST_F(PCDX11SceneTest, ASplitViewsSceneDrawsIntoItsRectangleAndTheNextSceneIntoTheWholeTarget) {
+  Make();
+  device_->SetViewport({0.5f, 0.0f, 0.5f, 1.0f});  // the right half of the 1280 x 720 frame
+  PCDX11Scene* split = Begin(1u << 1);
+  device_->EndScene();
+  device_->ResetViewport();
+  PCDX11Scene* whole = Begin(1u << 1);
+  device_->EndScene();
+  const IRenderSurface* target = split->GetColorTarget();
+  ASSERT_NE(target, nullptr);
+  const float width = static_cast<float>(target->GetWidth());
+  const float height = static_cast<float>(target->GetHeight());
+  const auto viewports = [this] {
+    std::vector<std::vector<float>> out;
+    for (const auto& call : manager_->GetImmediateContext()->GetLog())
+      if (call.op == ContextOp::SetViewport) out.push_back(ViewportOf(call));
+    return out;
+  };
+  manager_->GetImmediateContext()->ClearLog();
+  split->Draw(0, nullptr);
+  ASSERT_FALSE(viewports().empty());
+  EXPECT_EQ(viewports().front(), (std::vector<float>{width * 0.5f, 0.0f, width * 0.5f, height}));
+  float after[4];
+  manager_->GetStateManager()->GetViewport(after);
+  EXPECT_EQ(std::vector<float>(after, after + 4), (std::vector<float>{0.0f, 0.0f, 1.0f, 1.0f})) << "restored";
+  manager_->GetImmediateContext()->ClearLog();
+  whole->Draw(0, nullptr);
+  ASSERT_FALSE(viewports().empty());
+  EXPECT_EQ(viewports().front(), (std::vector<float>{0.0f, 0.0f, width, height}));
+}
+
+TEST_F(PCDX11SceneTest, RenderStatesTheDrawablesLeftReachTheStateManagerWithTheirLocks) {
+  Make();
+  PCDX11StateManager* states = manager_->GetStateManager();
+  DeviceRenderStates& kept = device_->GetRenderStates();
+  constexpr uint32_t kAdditive = 0x00000111u | (7u << 24);  // one + one, no alpha test
+  constexpr uint32_t kOpaque = 7u << 24;
+  // A locked blend holds against the material draws after it until the restore.
+  kept.ApplyBlend(kAdditive, 0, 0);
+  kept.blendLocked = true;
+  device_->ApplyRenderStates(RenderStateChange::kBlend);
+  EXPECT_EQ(states->GetBlendWord(), kAdditive);
+  EXPECT_TRUE(states->IsBlendStateLocked());
+  states->SetBlendMode(kOpaque, 0, 0);
+  EXPECT_EQ(states->GetBlendWord(), kAdditive) << "a material's blend while locked";
+  kept.blendLocked = false;
+  kept.ApplyBlend(DeviceRenderStates::kDefaultBlendWord, DeviceRenderStates::kDefaultAlphaReference, 0);
+  const uint32_t resets = device_->GetMaterialBindingResets();
+  device_->ApplyRenderStates(RenderStateChange::kBlend | RenderStateChange::kCachedState);
+  EXPECT_EQ(states->GetBlendWord(), DeviceRenderStates::kDefaultBlendWord);
+  EXPECT_EQ(states->GetAlphaReference(), DeviceRenderStates::kDefaultAlphaReference);
+  EXPECT_FALSE(states->IsBlendStateLocked());
+  EXPECT_EQ(device_->GetMaterialBindingResets(), resets + 1) << "the next draw binds its material afresh";
+  states->SetBlendMode(kOpaque, 0, 0);
+  EXPECT_EQ(states->GetBlendWord(), kOpaque);
+
+  // A forced colour-write mask lets later draws only drop channels.
+  kept.ApplyColourWriteMask(0x7);
+  kept.forcedColourWriteMask = kept.colourWriteMask;
+  device_->ApplyRenderStates(RenderStateChange::kColourWrite);
+  EXPECT_EQ(states->GetColorWriteMask(), 0x7u);
+  states->SetColorWriteMask(0xF);
+  EXPECT_EQ(states->GetColorWriteMask(), 0x7u);
+
+  // The forced alpha source factor reaches every later blend word.
+  kept.lockBlendSourceAlpha = true;
+  kept.forcedAlphaSourceFactor = 1;
+  device_->ApplyRenderStates(RenderStateChange::kBlendSourceAlpha);
+  states->SetBlendMode(kOpaque, 0, 0);
+  EXPECT_EQ(states->GetBlendWord() >> BlendWordFields::kAlphaSourceShift & BlendWordFields::kFactorMask, 1u);
+  EXPECT_NE(states->GetBlendWord() & BlendWordFields::kSeparateAlpha, 0u);
+
+  kept.clipPlaneEnable = 1;
+  device_->ApplyRenderStates(RenderStateChange::kClipPlanes);
+  EXPECT_TRUE(states->IsClipPlaneEnabled());
 }
 
 TEST(LetterboxQuadsTest, BandsOutsideTheViewRectangle) {

@@ -1,0 +1,32 @@
+// What the render-state drawables change reaches the Direct3D 11 state manager at their
+// point of the pass. The stencil record and the screen effects' other switches have no
+// Direct3D 11 state here: the device keeps them for whoever reads them.
+#include "engine/render/device/DeviceRenderStates.h"
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/state/PCDX11StateManager.h"
+
+namespace zyn {
+
+void PCDX11RenderDevice::ApplyRenderStates(uint32_t changes) {
+  PCDX11StateManager* states = GetManager() != nullptr ? GetManager()->GetStateManager() : nullptr;
+  if (states == nullptr) return;
+  const DeviceRenderStates& kept = GetRenderStates();
+  if ((changes & RenderStateChange::kBlendSourceAlpha) != 0)
+    states->SetAlphaOverride(kept.lockBlendSourceAlpha, kept.forcedAlphaSourceFactor);
+  if ((changes & RenderStateChange::kBlend) != 0) {
+    // The kept word is what the drawables left after their own lock; it replaces the state
+    // manager's, whose lock then follows theirs.
+    states->LockBlendState(false);
+    states->SetBlendMode(kept.blendWord, kept.alphaReference, kept.blendFactorColour);
+    states->LockBlendState(kept.blendLocked);
+  }
+  if ((changes & RenderStateChange::kColourWrite) != 0) {
+    states->SetAllowedColorWriteMask(kept.forcedColourWriteMask);
+    states->SetColorWriteMask(kept.colourWriteMask);
+  }
+  if ((changes & RenderStateChange::kClipPlanes) != 0) states->SetClipPlaneEnabled(kept.clipPlaneEnable != 0);
+  if ((changes & RenderStateChange::kCachedState) != 0) InvalidateMaterialBinding();
+}
+
+}  // namespace zyn

@@ -1,0 +1,41 @@
+// What the render-state drawables change reaches the Direct3D 9 state manager and the
+// material stages at their point of the pass.
+#include "engine/render/device/DeviceRenderStates.h"
+#include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCStateManager.h"
+#include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/materials/PCDeviceMaterials.h"
+
+namespace zyn {
+
+void PCRenderDevice::ApplyRenderStates(uint32_t changes) {
+  PCStateManager* states = GetManager() != nullptr ? GetManager()->GetStateManager() : nullptr;
+  if (states == nullptr) return;
+  const DeviceRenderStates& kept = GetRenderStates();
+  if ((changes & RenderStateChange::kBlendSourceAlpha) != 0) {
+    states->blendOverride = kept.lockBlendSourceAlpha;
+    states->blendOverrideAlphaSource = kept.forcedAlphaSourceFactor;
+  }
+  // The kept states are what the drawables left after their own locks: they replace the
+  // state manager's, whose locks then follow theirs.
+  if ((changes & RenderStateChange::kBlend) != 0) {
+    states->lockBlend = false;
+    states->SetBlendState(kept.blendWord, kept.alphaReference, kept.blendFactorColour);
+    states->lockBlend = kept.blendLocked;
+  }
+  if ((changes & RenderStateChange::kStencil) != 0) {
+    states->lockStencil = false;
+    const StencilRecord& record = kept.stencil;
+    states->SetStencilState({record.words[0], record.words[1], record.words[2], record.words[3]});
+    states->lockStencil = kept.stencilLocked;
+  }
+  if ((changes & RenderStateChange::kColourWrite) != 0) {
+    states->SetAllowedColourWriteMask(kept.forcedColourWriteMask);
+    states->SetColourWriteMask(kept.colourWriteMask);
+  }
+  if ((changes & RenderStateChange::kMipBias) != 0 && materials_ != nullptr)
+    materials_->GetStageStates().SetGlobalMipBias(kept.materialTextureMipBias);
+  if ((changes & RenderStateChange::kCachedState) != 0) states->ForgetCachedState();
+}
+
+}  // namespace zyn
