@@ -68,7 +68,12 @@ void PCDX11RenderDevice::FullScreenCopy(uint32_t mode, PCDX11BaseTexture* source
     states->SetDepthRange(0.0f, 1.0f);
     states->SetFarDepthSlice(false);
   }
+  // The stencil copy's value takes slot 7 for the draw only: what was bound there comes back.
+  platform::d3d::Resource* previousValue = nullptr;
+  bool valueBound = false;
   if (mode == kCopyStencil) {
+    states->FlushUberConstantBuffers();
+    previousValue = states->GetPixelConstantsInForce(kCopyValueSlot);
     void* memory = AllocFrame(sizeof(PCDX11DynamicConstantBuffer), kCopyConstantsTag);
     auto* constants =
         memory != nullptr ? new (memory) PCDX11DynamicConstantBuffer(GetConstantBufferPool(), kCopyValueRegisters) : nullptr;
@@ -78,12 +83,14 @@ void PCDX11RenderDevice::FullScreenCopy(uint32_t mode, PCDX11BaseTexture* source
       constants->SetRegisters(0, registers, kCopyValueRegisters);
       constants->Unmap();
       states->SetPixelConstantBuffer(kCopyValueSlot, constants->GetBuffer());
+      valueBound = true;
     }
     states->SetStencilWrite(true);
   }
   DrawTexturedQuad(source, -1.0f, -1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, kOpaqueWhite, kCopyBlendWord, depth,
                    BuiltInD3DShader(kSurfaceCopyLibrary, kCopyShaderEntries[mode]));
   if (mode == kCopyStencil) states->SetStencilWrite(false);
+  if (valueBound) states->SetPixelConstantBuffer(kCopyValueSlot, previousValue);
   if (depth) {
     states->SetDepthRange(nearDepth, farDepth);
     states->SetFarDepthSlice(farSlice);

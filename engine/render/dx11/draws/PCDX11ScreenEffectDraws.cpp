@@ -13,7 +13,6 @@
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/PCDX11ShaderLib.h"
 #include "engine/render/dx11/constants/PCDX11DynamicConstantBuffer.h"
-#include "engine/render/dx11/constants/PCDX11UberConstantBuffer.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11BaseTexture.h"
@@ -53,19 +52,6 @@ PCDX11DynamicConstantBuffer* FrameConstants(PCDX11RenderDevice* device, platform
   constants->SetRegisters(0, vectors, registers);
   constants->Unmap();
   return constants;
-}
-
-// What the pixel stage reads at a constant register: the buffer bound through the state manager,
-// else the uber constant buffer bound there for good.
-platform::d3d::Resource* PixelConstantsAt(PCDX11StateManager* states, uint32_t reg) {
-  if (platform::d3d::Resource* bound = states->GetPixelConstantBuffer(reg)) return bound;
-  for (int32_t i = 0; i < kUberConstantBufferCount; ++i) {
-    if (kUberConstantBufferLayouts[i].pixelSlot == static_cast<int32_t>(reg)) {
-      PCDX11UberConstantBuffer* uber = states->GetUberConstantBuffer(i);
-      return uber != nullptr ? uber->GetBuffer() : nullptr;
-    }
-  }
-  return nullptr;
 }
 
 platform::d3d::View* ShaderView(RenderTexture* texture) {
@@ -112,15 +98,17 @@ void PCDX11RenderDevice::DrawScreenEffectQuad(const ScreenEffectQuad& quad) {
   states->SetCullMode(kScreenEffectCullNone, false);
   const bool clipWasOn = states->GetRasterizerDesc().depthClipEnable != 0;
   if (quad.depthClipOff && clipWasOn) states->SetDepthClip(false);
+  states->SetStencilRecord(renderStates.stencil);
   for (uint32_t slot = 0; slot < kScreenEffectTextureSlots; ++slot) {
     if (quad.textures[slot] == nullptr) continue;
     auto* texture = dynamic_cast<PCDX11BaseTexture*>(quad.textures[slot]);
-    const bool filtered = texture != nullptr && texture->GetFilterCode() != 0;
-    states->GetStage(kStagePixel).SetTexture(slot, texture, filtered ? kLargestFilterCode : 0, false, false);
+    // A sampler mode caps the texture's own filter; none leaves the texture its own.
+    const uint32_t mode = quad.samplerModes[slot];
+    states->GetStage(kStagePixel).SetTexture(slot, texture, mode != 0 ? mode : kLargestFilterCode, false, false);
   }
   // The uber buffers bind themselves when first uploaded: done now, so the draw keeps ours.
   states->FlushUberConstantBuffers();
-  platform::d3d::Resource* previousConstants = PixelConstantsAt(states, quad.constantRegister);
+  platform::d3d::Resource* previousConstants = states->GetPixelConstantsInForce(quad.constantRegister);
   PCDX11DynamicConstantBuffer* constants = FrameConstants(this, context, quad.constants, quad.constantVectors);
   if (constants != nullptr) states->SetPixelConstantBuffer(quad.constantRegister, constants->GetBuffer());
   DrawQuadWithShaders(shader->GetD3DShader(), quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3],

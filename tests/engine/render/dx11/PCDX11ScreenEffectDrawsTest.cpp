@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/device/ScreenEffectDraws.h"
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11Shader.h"
@@ -13,6 +14,7 @@
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11RenderTexture.h"
+#include "platform/d3d/RecordedResources.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 
@@ -144,6 +146,52 @@ TEST_F(PCDX11ScreenEffectDrawsTest, AQuadDrawsTheSlotsProgramWithItsConstantsAnd
   Context()->ClearLog();
   device_->DrawScreenEffectQuad(quad);
   EXPECT_TRUE(Calls(ContextOp::Draw).empty()) << "an unknown program draws nothing";
+}
+
+// The description of the sampler bound at a pixel slot when the first draw ran.
+PCDX11SamplerDesc PixelSamplerAtDraw(const std::vector<ContextCall>& log, uint32_t slot) {
+  const void* bound = nullptr;
+  for (const ContextCall& call : log) {
+    if (call.op == ContextOp::Draw) break;
+    if (call.op == ContextOp::SetSampler && call.args[0] == static_cast<uint32_t>(ShaderStage::Pixel) &&
+        call.args[1] == slot)
+      bound = call.object;
+  }
+  PCDX11SamplerDesc description;
+  if (bound == nullptr) return description;
+  const auto& bytes = static_cast<const platform::d3d::StateObject*>(bound)->Description();
+  if (bytes.size() == sizeof(description)) std::memcpy(&description, bytes.data(), sizeof(description));
+  return description;
+}
+
+TEST_F(PCDX11ScreenEffectDrawsTest, AQuadSamplesAsItsModesSayAndDrawsUnderTheKeptStencilRecord) {
+  Build(platform::d3d::kFeatureLevel11_0);
+  ASSERT_NE(device_->GetScreenEffectShaderLib(), nullptr);
+  ScreenEffectQuad quad;
+  quad.program = kScreenProgramColourCopy;
+  quad.textures[0] = source_.get();
+  struct Case {
+    uint32_t mode;
+    uint32_t filter;
+  };
+  // No mode leaves the texture its own (linear) filter; a mode caps it.
+  const Case cases[] = {{0, kFilterLinear}, {1, kFilterLinearMipPoint}, {2, kFilterLinear}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    // A different texture first, so the slot binds again.
+    states_->GetStage(kStagePixel).SetTexture(0, nullptr, 0, false, false);
+    Context()->ClearLog();
+    quad.samplerModes[0] = c.mode;
+    device_->DrawScreenEffectQuad(quad);
+    EXPECT_EQ(PixelSamplerAtDraw(Context()->GetLog(), 0).filter, c.filter);
+  }
+  device_->GetRenderStates().ApplyStencil({{0x8080000Bu, 0xFF00000Eu, 0x0000FF80u, 0u}});
+  device_->DrawScreenEffectQuad(quad);
+  EXPECT_EQ(states_->GetDepthStencilDesc().stencilEnable, 1);
+  EXPECT_EQ(states_->GetDepthStencilDesc().stencilWriteMask, 0x80);
+  device_->GetRenderStates().ApplyStencil(DeviceRenderStates::kDefaultStencil);
+  device_->DrawScreenEffectQuad(quad);
+  EXPECT_EQ(states_->GetDepthStencilDesc().stencilEnable, 0) << "the default record draws without stencil";
 }
 
 TEST_F(PCDX11ScreenEffectDrawsTest, TheComputeProgramsWriteTheWorkTargetsUnorderedViewAndUnbindIt) {
