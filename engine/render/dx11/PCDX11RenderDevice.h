@@ -88,6 +88,8 @@ struct PCDX11DrawTotals {
   uint64_t shadowMaps = 0;  ///< maps placed in the shadow atlas
   uint64_t lights = 0;      ///< light draw records
   uint64_t atlasRetries = 0;
+  uint64_t screenEffectQuads = 0;       ///< the screen effects' quads drawn
+  uint64_t screenEffectDispatches = 0;  ///< and their compute programs run
 };
 
 /// One sub-frame of a frame being built: its rectangle in pixels of the current context and

@@ -114,6 +114,7 @@ void PCDX11RenderDevice::DrawScreenEffectQuad(const ScreenEffectQuad& quad) {
   DrawQuadWithShaders(shader->GetD3DShader(), quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3],
                       quad.texCoords[0], quad.texCoords[1], quad.texCoords[2], quad.texCoords[3],
                       kScreenEffectVertexColour);
+  ++drawTotals_.screenEffectQuads;
   if (constants != nullptr) states->SetPixelConstantBuffer(quad.constantRegister, previousConstants);
   if (quad.depthClipOff && clipWasOn) states->SetDepthClip(true);
 }
@@ -137,6 +138,7 @@ bool PCDX11RenderDevice::DispatchScreenEffect(const ScreenEffectDispatch& dispat
   states->SetComputeConstantBuffer(kScreenEffectConstantRegister,
                                    constants != nullptr ? constants->GetBuffer() : nullptr);
   states->Dispatch(dispatch.groups[0], dispatch.groups[1], dispatch.groups[2]);
+  ++drawTotals_.screenEffectDispatches;
   // Unbound again, so the next pass may read what was written.
   states->SetComputeUnorderedAccess(source.outputSlot, nullptr);
   for (uint32_t slot = 0; slot < ScreenEffectDispatch::kInputs; ++slot) states->SetComputeResource(slot, nullptr);

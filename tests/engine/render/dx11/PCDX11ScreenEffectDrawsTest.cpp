@@ -192,6 +192,7 @@ TEST_F(PCDX11ScreenEffectDrawsTest, AQuadSamplesAsItsModesSayAndDrawsUnderTheKep
   device_->GetRenderStates().ApplyStencil(DeviceRenderStates::kDefaultStencil);
   device_->DrawScreenEffectQuad(quad);
   EXPECT_EQ(states_->GetDepthStencilDesc().stencilEnable, 0) << "the default record draws without stencil";
+  EXPECT_EQ(device_->GetDrawTotals().screenEffectQuads, 5u) << "the quads drawn, for the log";
 }
 
 TEST_F(PCDX11ScreenEffectDrawsTest, TheComputeProgramsWriteTheWorkTargetsUnorderedViewAndUnbindIt) {
@@ -228,6 +229,7 @@ TEST_F(PCDX11ScreenEffectDrawsTest, TheComputeProgramsWriteTheWorkTargetsUnorder
 
   dispatch.output = nullptr;
   EXPECT_FALSE(device_->DispatchScreenEffect(dispatch)) << "no output view";
+  EXPECT_EQ(device_->GetDrawTotals().screenEffectDispatches, 1u) << "the runs made, for the log";
   EXPECT_EQ(device_->GetBokehWorkTarget(kBokehWorkTargets, 320, 240), nullptr);
   for (uint32_t which = 0; which < kBokehWorkTargets; ++which) device_->GetBokehWorkTarget(which, 320, 240)->Discard();
 }
