@@ -31,6 +31,7 @@ struct RenderDeviceSettings {
   int32_t antiAliasingMode = 0;        // "AntiAliasingMode": 2 and 3 super-sample
   bool tessellation = false;           // "EnableTessellation"
   int32_t shadowResolution = 1;        // "ShadowResolution": the shadow atlas doubles per step above 1
+  int32_t dofQuality = 0;              // "DOFQuality": 2 blurs the depth of field by compute programs
 
   // Read by the Direct3D 9 back end alone (the registry value names).
   int32_t aspectRatio = 0;                  // "AspectRatio"

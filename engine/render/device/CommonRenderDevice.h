@@ -33,6 +33,8 @@ class RenderTargetBinding;
 struct HeldObjectTable;
 struct LodEntry;
 struct MaterialParamBlock;
+struct ScreenEffectDispatch;
+struct ScreenEffectQuad;
 
 /// The back end's object that receives the visibility results of each view and every
 /// drawable added to the device.
@@ -202,6 +204,23 @@ class CommonRenderDevice : public RenderDevice {
   /// pass lists as they are queued, so the common device has nothing left to link; a back end
   /// that gathers them apart links them here.
   virtual void LinkPendingDrawables() {}
+
+  // The screen effects that draw with the device directly (ScreenEffectDraws.h), called at
+  // their drawing point of a pass.
+  /// The screen-effect shader library, made on first use and kept for the device's life;
+  /// null on back ends without one.
+  virtual ShaderLibrary* GetScreenEffectShaderLib() { return nullptr; }
+  /// Draws the quad at once with the render states in force.
+  virtual void DrawScreenEffectQuad(const ScreenEffectQuad& /*quad*/) {}
+  /// Runs the dispatch at once; false where the back end has no such program.
+  virtual bool DispatchScreenEffect(const ScreenEffectDispatch& /*dispatch*/) { return false; }
+  /// Bokeh work target `which` (BokehWorkTarget) of that size, made on first use and kept
+  /// (made again for another size); null where the back end has none.
+  virtual IRenderSurface* GetBokehWorkTarget(uint32_t /*which*/, uint32_t /*width*/, uint32_t /*height*/) {
+    return nullptr;
+  }
+  /// The feature level of the device's adapter (0x9100 ... 0xB000; 0 where it has none).
+  virtual uint32_t GetFeatureLevel() const { return 0; }
 
   void* AllocAligned(uint32_t size, uint32_t alignment, const char* name) override;
   void FreeAligned(void* pointer) override;

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
+
 namespace zyn {
 
 class IRenderSurface;
@@ -33,6 +35,33 @@ struct RenderStateChange {
 /// The render core's stencil record: four 32-bit words as the back ends encode them.
 struct StencilRecord {
   uint32_t words[4];
+};
+
+/// A stencil record's fields: words 0 and 1 the front and back faces (bit 0 on; 1-3
+/// function; 4-7 pass, 8-11 fail and 12-15 depth-fail operations; 16-23 reference; 24-31
+/// read mask), word 2's low byte the write mask. Word 1 on makes the stencil two-sided; off,
+/// the back faces take the front's. Codes read through the tables in the Direct3D numbering
+/// both back ends share.
+struct StencilRecordFields {
+  static constexpr uint32_t kEnable = 1u << 0;
+  static constexpr uint32_t kFunctionShift = 1;
+  static constexpr uint32_t kFunctionMask = 0x7;
+  static constexpr uint32_t kPassShift = 4;
+  static constexpr uint32_t kFailShift = 8;
+  static constexpr uint32_t kDepthFailShift = 12;
+  static constexpr uint32_t kOperationMask = 0xF;
+  static constexpr uint32_t kReferenceShift = 16;
+  static constexpr uint32_t kReadMaskShift = 24;
+  static constexpr uint32_t kByteMask = 0xFF;
+  static constexpr uint32_t kFront = 0;
+  static constexpr uint32_t kBack = 1;
+  static constexpr uint32_t kWriteMaskWord = 2;
+  static constexpr uint32_t kFunctions[kFunctionMask + 1] = {1, 2, 3, 4, 5, 6, 7, 8};
+  static constexpr uint32_t kOperations[kOperationMask + 1] = {1, 2, 3, 7, 4, 8, 5, 6, 1, 1, 1, 1, 1, 1, 1, 1};
+
+  static uint32_t Function(uint32_t word) { return kFunctions[word >> kFunctionShift & kFunctionMask]; }
+  static uint32_t Operation(uint32_t word, uint32_t shift) { return kOperations[word >> shift & kOperationMask]; }
+  static uint32_t Byte(uint32_t word, uint32_t shift) { return word >> shift & kByteMask; }
 };
 
 /// A blend word's fields (bit 0 on; 1-3 colour operation; 4-7 and 8-11 colour factors; 12
@@ -109,6 +138,10 @@ class DeviceRenderStates {
   RenderTexture* reducedSceneTexture = nullptr;
   uint32_t reducedDepthFrame = 0;
   uint32_t reducedSceneFrame = 0;
+  /// The drawing scene's depth conversions the screen effects read: device depth to view w
+  /// and to view position (the back end keeps them as it draws).
+  Vector4 sceneDepthToW = {};
+  Vector4 sceneDepthToView = {};
 
   bool supersampling = false;
   bool useDestinationAlphaForBloom = false;

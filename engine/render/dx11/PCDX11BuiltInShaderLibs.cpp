@@ -87,6 +87,8 @@ bool PCDX11BuiltInShaderLibs::Build(std::span<const uint8_t> section, PCDX11Shad
         reason.c_str());
     return false;
   }
+  const BuiltInShaderTableRecord& screenEffect = *records[kScreenEffectLibraryNumber - 1];
+  screenEffectBlob_ = section.subspan(screenEffect.offset, screenEffect.bytes);
   const bool level11 = featureLevel == platform::d3d::kFeatureLevel11_0;
   for (uint32_t i = 0; i < kBuiltInLibraryCount; ++i) {
     const BuiltInLibraryRow& row = kBuiltInLibraryRows[i];
@@ -110,6 +112,7 @@ void PCDX11BuiltInShaderLibs::Release() {
   for (auto& slot : slots_) slot.reset();
   errorPixel_.reset();
   errorVertex_.reset();
+  screenEffectBlob_ = {};
 }
 
 const PCDX11ShaderLib* PCDX11BuiltInShaderLibs::GetLibrary(int32_t slot) const {

@@ -26,6 +26,9 @@ constexpr uint32_t kBuiltInLibrarySlotCount = 44;
 constexpr int32_t kErrorMaterialSlot = -1;
 /// The "HairQuality" value whose hair libraries are created at start-up.
 constexpr int32_t kHairQualityEager = 1;
+/// The built-in library (numbered from 1 in build order) whose six downsampling pixel programs
+/// the screen-effect shader library is made over.
+constexpr uint32_t kScreenEffectLibraryNumber = 38;
 
 enum class BuiltInLaziness : uint8_t { Eager, Lazy, LazyUnlessHairQualityEager };
 
@@ -62,12 +65,15 @@ class PCDX11BuiltInShaderLibs {
   const PCDX11BuiltInMaterials* GetMaterials() const { return materials_.get(); }
   /// Number of libraries built.
   uint32_t GetBuiltCount() const;
+  /// The blob of the downsampling library, kept on every device (empty before Build).
+  std::span<const uint8_t> GetScreenEffectBlob() const { return screenEffectBlob_; }
 
  private:
   std::array<std::unique_ptr<PCDX11ShaderLib>, kBuiltInLibrarySlotCount> slots_;
   std::unique_ptr<PCDX11ShaderLib> errorPixel_;
   std::unique_ptr<PCDX11ShaderLib> errorVertex_;
   std::unique_ptr<PCDX11BuiltInMaterials> materials_;
+  std::span<const uint8_t> screenEffectBlob_;
 };
 
 /// The device's built-in resources, made once while the device is made: the libraries, then

@@ -18,8 +18,11 @@
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderContext.h"
+#include "engine/render/dx11/PCDX11ShaderLib.h"
 #include "engine/render/dx11/PCDX11ThreadMode.h"
+#include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/streams/StreamDeclCache.h"
+#include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/RenderBufferHeap.h"
 #include "platform/d3d/RecordedResources.h"
 
@@ -128,12 +131,15 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
       std::make_unique<PCDX11StaticPool>(manager, platform::d3d::kBindIndexBuffer, kStaticPoolPageBytes, nullptr);
   defaultTextures_ = std::make_unique<PCDX11DefaultTextures>(this);
   lightManager_ = std::make_unique<PCDX11LightManager>();
+  // The screen effects read the targets bound at their point of a pass.
+  if (PCDX11StateManager* states = manager->GetStateManager()) states->SetBoundTargetsRecord(&GetRenderStates());
   CreateIfDeviceExists();
 }
 
 PCDX11RenderDevice::~PCDX11RenderDevice() {
   WaitForIdle();
   StopThreads();
+  if (PCDX11StateManager* states = GetManager()->GetStateManager()) states->SetBoundTargetsRecord(nullptr);
   defaultTextures_.reset();
   lightManager_.reset();
   if (GetPassTable() != nullptr) GetPassTable()->SetInstancing(NoRenderInstancing());

@@ -23,6 +23,7 @@
 #include "engine/core/memory/LinearArena.h"
 #include "engine/core/memory/ThreadSafeMemHeapAllocator.h"
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/device/ScreenEffectDraws.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderTargetPassCallback.h"
 #include "engine/render/dx11/PCDX11DeferredUpdate.h"
@@ -52,6 +53,7 @@ class Shader;
 namespace zyn {
 
 class PCDX11BaseTexture;
+class PCDX11DefaultRenderTarget;
 class PCDX11DeviceManager;
 struct DrawParamBlock;
 struct RenderStateBlock;
@@ -63,6 +65,7 @@ class PCDX11LightDataTexture;
 class PCDX11LightManager;
 class PCDX11RenderContext;
 class PCDX11Scene;
+class PCDX11ShaderLib;
 class RenderBufferHeap;
 class StreamDeclCache;
 
@@ -85,6 +88,8 @@ struct PCDX11DrawTotals {
   uint64_t shadowMaps = 0;  ///< maps placed in the shadow atlas
   uint64_t lights = 0;      ///< light draw records
   uint64_t atlasRetries = 0;
+  uint64_t screenEffectQuads = 0;       ///< the screen effects' quads drawn
+  uint64_t screenEffectDispatches = 0;  ///< and their compute programs run
 };
 
 /// One sub-frame of a frame being built: its rectangle in pixels of the current context and
@@ -245,6 +250,20 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   /// written where the shader keeps a pixel for `value`, given at pixel constant slot 7). The
   /// depth copies draw over the whole depth range.
   void FullScreenCopy(uint32_t mode, PCDX11BaseTexture* source, float value);
+  // The screen effects' own draws (draws/PCDX11ScreenEffectDraws.cpp).
+  /// A lazy library over the built-in downsampling blob, made on first use; null without the
+  /// built-in libraries.
+  ShaderLibrary* GetScreenEffectShaderLib() override;
+  /// Blend word, alpha reference and colour-write mask from the device's render states; no
+  /// culling; the constants in a frame buffer bound in place of the register's for the draw.
+  void DrawScreenEffectQuad(const ScreenEffectQuad& quad) override;
+  uint32_t GetFeatureLevel() const override;
+  /// The bokeh compute programs of the built-in libraries (feature level 11.0 alone) over the
+  /// inputs' shader views into the output's unordered-access view; false, with nothing run,
+  /// without the program or an output view.
+  bool DispatchScreenEffect(const ScreenEffectDispatch& dispatch) override;
+  /// A kept target with unordered access of the work target's format.
+  IRenderSurface* GetBokehWorkTarget(uint32_t which, uint32_t width, uint32_t height) override;
   /// One of the five one-texel textures made at construction.
   PCDX11Texture* GetDefaultTexture(PCDX11DefaultTexture which) const { return defaultTextures_->Get(which); }
   /// The lights' falloff rows, frame records, light sets and states, and the shadow atlas.
@@ -406,6 +425,10 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   void ResolveMono();
   void ResolveStereo(bool firstEye);
   void CopyEyeImage(bool firstEye, uint32_t x, uint32_t y, uint32_t boxWidth, uint32_t boxHeight);
+  /// Binds the screen-quad vertex shader and `pixelShader` and draws the rectangle as a strip
+  /// (DrawQuadVertices).
+  void DrawQuadWithShaders(platform::d3d::Shader* pixelShader, float x0, float y0, float x1, float y1, float p,
+                           float q, float r, float s, uint32_t argb);
   /// Draws the scene colour over the back buffer with entry `entry` of a built-in pixel
   /// library (-1: the default pixel shader), the brightness constants when asked.
   void DrawToBackBuffer(int32_t librarySlot, uint32_t entry, uint32_t blendWord, bool brightness);
@@ -473,6 +496,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   PCDX11ModelInstancing modelInstancing_{GetManager()};
   float lineParameter_ = 0.0f;
   PCDX11BuiltInFormats builtInFormats_;
+  std::unique_ptr<PCDX11ShaderLib> screenEffectLib_;
+  std::unique_ptr<PCDX11DefaultRenderTarget> bokehWorkTargets_[kBokehWorkTargets];
   std::unique_ptr<PCDX11SimpleStaticVertexBuffer> fullScreenQuad_;
   std::unique_ptr<PCDX11SimpleDynamicVertexBuffer> dynamicQuad_;
   std::unique_ptr<PCDX11SimpleStaticIndexBuffer> quadIndexBuffer_;

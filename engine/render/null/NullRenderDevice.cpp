@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <utility>
 
 #include "engine/render/lights/CommonLightResource.h"
 #include "engine/render/null/NullRenderSurface.h"
@@ -101,6 +102,7 @@ NullRenderDevice::NullRenderDevice()
 }
 
 NullRenderDevice::~NullRenderDevice() {
+  if (screenEffectLib_ != nullptr) screenEffectLib_->Release();
   VertexDecl::Free(texturedNormalDecl_);
   VertexDecl::Free(coloredNormalDecl_);
 }
@@ -259,6 +261,44 @@ IRenderSurface* NullRenderDevice::CreateDepthBuffer(uint32_t width, uint32_t hei
 ShaderLibrary* NullRenderDevice::CreateShaderLib(uint32_t size) {
   Record("CreateShaderLib");
   return NewResidentShaderLibrary(size);
+}
+
+ShaderLibrary* NullRenderDevice::GetScreenEffectShaderLib() {
+  if (screenEffectLib_ == nullptr) {
+    Record("CreateScreenEffectShaderLib");
+    screenEffectLib_ = NewResidentShaderLibrary(0);
+  }
+  return screenEffectLib_;
+}
+
+void NullRenderDevice::DrawScreenEffectQuad(const ScreenEffectQuad& quad) {
+  Record("DrawScreenEffectQuad");
+  const DeviceRenderStates& states = GetRenderStates();
+  ScreenEffectQuadDraw draw{quad, {}, states.blendWord, states.alphaReference, states.colourWriteMask, states.stencil};
+  if (quad.constants != nullptr) draw.constants.assign(quad.constants, quad.constants + quad.constantVectors);
+  draw.quad.constants = nullptr;  // the caller's memory is gone with its frame
+  screenEffectQuads_.push_back(std::move(draw));
+}
+
+bool NullRenderDevice::DispatchScreenEffect(const ScreenEffectDispatch& dispatch) {
+  Record("DispatchScreenEffect");
+  ScreenEffectDispatchRun run{dispatch, {}};
+  if (dispatch.constants != nullptr)
+    run.constants.assign(dispatch.constants, dispatch.constants + dispatch.constantVectors);
+  run.dispatch.constants = nullptr;
+  screenEffectDispatches_.push_back(std::move(run));
+  return true;
+}
+
+IRenderSurface* NullRenderDevice::GetBokehWorkTarget(uint32_t which, uint32_t width, uint32_t height) {
+  if (which >= kBokehWorkTargets || width == 0 || height == 0) return nullptr;
+  std::unique_ptr<NullRenderSurface>& target = bokehWorkTargets_[which];
+  if (target == nullptr || static_cast<uint32_t>(target->GetWidth()) != width ||
+      static_cast<uint32_t>(target->GetHeight()) != height) {
+    Record("CreateBokehWorkTarget");
+    target = std::make_unique<NullRenderSurface>(width, height, 0, kBokehWorkFormats[which], false);
+  }
+  return target.get();
 }
 
 LightResource* NullRenderDevice::CreateLightResource(const void* data, uint32_t size) {

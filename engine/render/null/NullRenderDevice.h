@@ -12,16 +12,20 @@
 //   EXPECT_EQ(device.CountCalls("DrawLines"), 0u);
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/device/ScreenEffectDraws.h"
 #include "engine/render/null/NullPassBackEnd.h"
 #include "engine/render/null/NullRenderInstances.h"
 #include "engine/render/params/DrawParamBlock.h"
 #include "engine/render/resources/RenderTexture.h"
 
 namespace zyn {
+
+class NullRenderSurface;
 
 /// A texture of a given size that holds no texels.
 class NullRenderTexture : public RenderTexture {
@@ -67,6 +71,22 @@ class NullRenderDevice : public CommonRenderDevice {
     const uint16_t* indices;
     uint32_t primitiveCount;
     float sortValue;
+  };
+
+  /// One screen-effect quad as it was drawn, with its constants and the render states in
+  /// force then.
+  struct ScreenEffectQuadDraw {
+    ScreenEffectQuad quad;
+    std::vector<Vector4> constants;
+    uint32_t blendWord;
+    uint8_t alphaReference;
+    uint32_t colourWriteMask;
+    StencilRecord stencil;
+  };
+  /// One screen-effect dispatch as it was run, its constants copied.
+  struct ScreenEffectDispatchRun {
+    ScreenEffectDispatch dispatch;
+    std::vector<Vector4> constants;
   };
 
   NullRenderDevice();
@@ -155,6 +175,15 @@ class NullRenderDevice : public CommonRenderDevice {
     CommonRenderDevice::SetViewport(rect);
   }
   void LinkPendingDrawables() override { Record("LinkPendingDrawables"); }
+  /// A resident stand-in, made (and recorded) once.
+  ShaderLibrary* GetScreenEffectShaderLib() override;
+  /// Keeps the draw (GetScreenEffectQuads).
+  void DrawScreenEffectQuad(const ScreenEffectQuad& quad) override;
+  /// Keeps the run (GetScreenEffectDispatches); true.
+  bool DispatchScreenEffect(const ScreenEffectDispatch& dispatch) override;
+  /// A kept surface of the work target's format; null for an unknown target or a zero size.
+  IRenderSurface* GetBokehWorkTarget(uint32_t which, uint32_t width, uint32_t height) override;
+  uint32_t GetFeatureLevel() const override { return featureLevel; }
   /// Records the call and the changes it was told of.
   void ApplyRenderStates(uint32_t changes) override {
     Record("ApplyRenderStates");
@@ -195,11 +224,15 @@ class NullRenderDevice : public CommonRenderDevice {
   /// The instance drawables the passes drew this frame (NullRenderInstances.h), oldest first.
   const std::vector<NullInstanceDraw>& GetInstanceDraws() const { return instanceDraws_; }
   void RecordInstanceDraw(const NullInstanceDraw& draw) { instanceDraws_.push_back(draw); }
+  /// The screen-effect quads and dispatches since the device was made, oldest first.
+  const std::vector<ScreenEffectQuadDraw>& GetScreenEffectQuads() const { return screenEffectQuads_; }
+  const std::vector<ScreenEffectDispatchRun>& GetScreenEffectDispatches() const { return screenEffectDispatches_; }
 
   bool failBeginFrame = false;
   bool sceneFlagged = false;
   int32_t backBufferWidth = 1280;
   int32_t backBufferHeight = 720;
+  uint32_t featureLevel = 0;
 
  private:
   IRenderSurface* CreateTemporarySurface(uint32_t width, uint32_t height, uint32_t flags, uint32_t format, bool depth);
@@ -220,6 +253,10 @@ class NullRenderDevice : public CommonRenderDevice {
   std::vector<LineDraw> lineDraws_;
   std::vector<VertexDraw> vertexDraws_;
   std::vector<NullInstanceDraw> instanceDraws_;
+  std::vector<ScreenEffectQuadDraw> screenEffectQuads_;
+  std::vector<ScreenEffectDispatchRun> screenEffectDispatches_;
+  ShaderLibrary* screenEffectLib_ = nullptr;
+  std::unique_ptr<NullRenderSurface> bokehWorkTargets_[kBokehWorkTargets];
   VertexDecl* texturedNormalDecl_;
   VertexDecl* coloredNormalDecl_;
   uintptr_t sceneNumber_ = 0;  ///< scenes begun in this frame

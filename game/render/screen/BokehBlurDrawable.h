@@ -38,13 +38,25 @@ struct BokehDispatches {
 };
 BokehDispatches BokehDispatchSizes(uint32_t width, uint32_t height);
 
+/// The constant vectors of the two paths: the pixel path's 288 bytes (c0 circle of confusion,
+/// c1 buffer parameters, c2..c17 the kernel) and the compute path's 144 (c0 input size, c1
+/// work size, c2 depth to w, c3..c6 the first four parameters, c7 depth to view, c8 the
+/// multipliers); the composite reads the compute path's first 64 bytes.
+inline constexpr uint32_t kBokehPixelConstantVectors = 18;
+inline constexpr uint32_t kBokehComputeConstantVectors = 9;
+inline constexpr uint32_t kBokehCompositeConstantVectors = 4;
+/// The sampler mode the pixel path reads the colour with.
+inline constexpr uint32_t kBokehColourSamplerMode = 2;
+
 class BokehBlurDrawable final : public IRenderDrawable {
  public:
   static constexpr uint32_t kParameterCount = 5;
   BokehBlurDrawable(const Vector4 (&parameters)[kParameterCount], const BokehKernel* kernel, RenderTexture* colour,
                     RenderTexture* depth);
-  /// The blur itself is the back end's programs' work.
-  void Draw(uint32_t, IRenderDrawable*) override {}
+  /// Direct3D 11 alone: the state, then the compute path (three dispatches over the device's
+  /// work targets and the composite quad) or the pixel path (one quad of the library's bokeh
+  /// program). Nothing without the library, or the pixel path's textures.
+  void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
 
   /// cocParams, nearFocusParams, farFocusParams, vignetteParams, multipliers.
   Vector4 parameters[kParameterCount];

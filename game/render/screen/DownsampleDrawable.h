@@ -20,9 +20,10 @@ class DownsampleDrawable final : public IRenderDrawable {
   static constexpr uint8_t kAlphaReference = 128;
 
   explicit DownsampleDrawable(uint32_t mode) : mode(mode) {}
-  /// Nothing without both source textures or a bound destination. Otherwise the state, the
-  /// constants for the destination's size and, on Direct3D 11, the destination's texture as
-  /// the frame's reduced depth or scene texture (the first one of the frame is kept).
+  /// Nothing without both source textures, a bound destination or the library. Otherwise
+  /// the state, the constants for the destination's size, one quad of the library's program
+  /// of the mode over the destination and, on Direct3D 11, the destination's texture as the
+  /// frame's reduced depth or scene texture (the first one of the frame is kept).
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
 
   const uint32_t mode;            ///< also the program slot

@@ -32,6 +32,7 @@ RenderDeviceSettings ToRenderDeviceSettings(const GraphicsSettings& settings) {
   device.enablePostProcess = settings.quality.postProcess;
   device.shadowMode = settings.quality.shadowMode;
   device.shadowResolution = settings.quality.shadowResolution;
+  device.dofQuality = settings.quality.dofQuality;
   device.enableMotionBlur = settings.motionBlur;
   device.disablePureDevice = settings.disablePureDevice;
   device.useRefDevice = settings.useReferenceDevice;

@@ -32,9 +32,11 @@ void LogDX11Draws(const PCDX11RenderDevice& device) {
   const uint64_t frames = device.GetCounts().framesRendered;
   const auto perFrame = [frames](uint64_t total) { return frames != 0 ? total / frames : 0; };
   Log("[Render] draws per frame %" PRIu64 " (model %" PRIu64 ", terrain %" PRIu64 ", primitive %" PRIu64
-      "), passes run %" PRIu64 ", shadow maps %" PRIu64 ", lights %" PRIu64,
+      "), passes run %" PRIu64 ", shadow maps %" PRIu64 ", lights %" PRIu64 ", screen-effect quads %" PRIu64
+      ", screen-effect compute runs %" PRIu64,
       perFrame(totals.drawables), perFrame(totals.models), perFrame(totals.terrain), perFrame(totals.primitives),
-      perFrame(totals.passesRun), perFrame(totals.shadowMaps), perFrame(totals.lights));
+      perFrame(totals.passesRun), perFrame(totals.shadowMaps), perFrame(totals.lights),
+      perFrame(totals.screenEffectQuads), perFrame(totals.screenEffectDispatches));
 }
 
 void LogGameRenderTotals() {

@@ -12,11 +12,6 @@ namespace {
 constexpr uint32_t kRigidMeshEntry = 0;
 constexpr uint32_t kSkinnedMeshEntry = 1;
 
-const PCDX11BuiltInShaderLibs* CurrentLibraries() {
-  const PCDX11BuiltInMaterials* materials = CurrentPCDX11BuiltInMaterials();
-  return materials != nullptr ? materials->GetHost().libraries : nullptr;
-}
-
 PCDX11Shader* EntryOf(const PCDX11ShaderLib* library, uint32_t entry) {
   const PCDX11ShaderTable* table = library != nullptr ? library->GetTable() : nullptr;
   return table != nullptr ? table->GetShader(entry) : nullptr;
@@ -24,8 +19,13 @@ PCDX11Shader* EntryOf(const PCDX11ShaderLib* library, uint32_t entry) {
 
 }  // namespace
 
+const PCDX11BuiltInShaderLibs* CurrentBuiltInShaderLibs() {
+  const PCDX11BuiltInMaterials* materials = CurrentPCDX11BuiltInMaterials();
+  return materials != nullptr ? materials->GetHost().libraries : nullptr;
+}
+
 PCDX11Shader* BuiltInShader(int32_t slot, uint32_t entry) {
-  const PCDX11BuiltInShaderLibs* libraries = CurrentLibraries();
+  const PCDX11BuiltInShaderLibs* libraries = CurrentBuiltInShaderLibs();
   return EntryOf(libraries != nullptr ? libraries->GetLibrary(slot) : nullptr, entry);
 }
 
@@ -35,13 +35,13 @@ platform::d3d::Shader* BuiltInD3DShader(int32_t slot, uint32_t entry) {
 }
 
 PCDX11Shader* DefaultMeshVertexShader(bool skinned) {
-  const PCDX11BuiltInShaderLibs* libraries = CurrentLibraries();
+  const PCDX11BuiltInShaderLibs* libraries = CurrentBuiltInShaderLibs();
   return EntryOf(libraries != nullptr ? libraries->GetErrorVertexLibrary() : nullptr,
                  skinned ? kSkinnedMeshEntry : kRigidMeshEntry);
 }
 
 PCDX11Shader* DefaultMeshPixelShader() {
-  const PCDX11BuiltInShaderLibs* libraries = CurrentLibraries();
+  const PCDX11BuiltInShaderLibs* libraries = CurrentBuiltInShaderLibs();
   return EntryOf(libraries != nullptr ? libraries->GetErrorPixelLibrary() : nullptr, kRigidMeshEntry);
 }
 

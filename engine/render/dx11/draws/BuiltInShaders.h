@@ -13,6 +13,7 @@ class Shader;
 
 namespace zyn {
 
+class PCDX11BuiltInShaderLibs;
 class PCDX11Shader;
 
 /// The built-in library slots of the device's screen draws: the screen-quad vertex shaders,
@@ -21,6 +22,8 @@ constexpr int32_t kScreenQuadVertexLibrary = 3;
 constexpr int32_t kTexturedPixelLibrary = 0;
 constexpr int32_t kSurfaceCopyLibrary = 5;
 
+/// The libraries the device was made with, or null.
+const PCDX11BuiltInShaderLibs* CurrentBuiltInShaderLibs();
 /// Entry `entry` of the built-in library in `slot`, or null.
 PCDX11Shader* BuiltInShader(int32_t slot, uint32_t entry);
 /// The device object of entry `entry` of the built-in library in `slot`, or null.

@@ -37,9 +37,16 @@ void PCDX11RenderDevice::DrawTexturedQuad(PCDX11BaseTexture* texture, float x0, 
   states->SetBlendMode(blendWord, states->GetAlphaReference(), states->GetBlendColour());
   states->SetDepthBias(0);
   states->SetSlopeScaledDepthBias(0.0f);
+  DrawQuadWithShaders(pixelShader != nullptr ? pixelShader : BuiltInD3DShader(kTexturedPixelLibrary, 0), x0, y0, x1,
+                      y1, p, q, r, s, argb);
+}
+
+void PCDX11RenderDevice::DrawQuadWithShaders(platform::d3d::Shader* pixelShader, float x0, float y0, float x1,
+                                             float y1, float p, float q, float r, float s, uint32_t argb) {
+  PCDX11StateManager* states = GetManager()->GetStateManager();
   PCDX11Shader* vertexShader = BuiltInShader(kScreenQuadVertexLibrary, 0);
   states->SetVertexShader(vertexShader != nullptr ? vertexShader->GetD3DShader() : nullptr);
-  states->SetPixelShader(pixelShader != nullptr ? pixelShader : BuiltInD3DShader(kTexturedPixelLibrary, 0));
+  states->SetPixelShader(pixelShader);
   states->SetHullShader(nullptr);
   states->SetDomainShader(nullptr);
   if (vertexShader != nullptr) {
@@ -61,7 +68,12 @@ void PCDX11RenderDevice::FullScreenCopy(uint32_t mode, PCDX11BaseTexture* source
     states->SetDepthRange(0.0f, 1.0f);
     states->SetFarDepthSlice(false);
   }
+  // The stencil copy's value takes slot 7 for the draw only: what was bound there comes back.
+  platform::d3d::Resource* previousValue = nullptr;
+  bool valueBound = false;
   if (mode == kCopyStencil) {
+    states->FlushUberConstantBuffers();
+    previousValue = states->GetPixelConstantsInForce(kCopyValueSlot);
     void* memory = AllocFrame(sizeof(PCDX11DynamicConstantBuffer), kCopyConstantsTag);
     auto* constants =
         memory != nullptr ? new (memory) PCDX11DynamicConstantBuffer(GetConstantBufferPool(), kCopyValueRegisters) : nullptr;
@@ -71,12 +83,14 @@ void PCDX11RenderDevice::FullScreenCopy(uint32_t mode, PCDX11BaseTexture* source
       constants->SetRegisters(0, registers, kCopyValueRegisters);
       constants->Unmap();
       states->SetPixelConstantBuffer(kCopyValueSlot, constants->GetBuffer());
+      valueBound = true;
     }
     states->SetStencilWrite(true);
   }
   DrawTexturedQuad(source, -1.0f, -1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, kOpaqueWhite, kCopyBlendWord, depth,
                    BuiltInD3DShader(kSurfaceCopyLibrary, kCopyShaderEntries[mode]));
   if (mode == kCopyStencil) states->SetStencilWrite(false);
+  if (valueBound) states->SetPixelConstantBuffer(kCopyValueSlot, previousValue);
   if (depth) {
     states->SetDepthRange(nearDepth, farDepth);
     states->SetFarDepthSlice(farSlice);

@@ -1,6 +1,6 @@
 // What the render-state drawables change reaches the Direct3D 11 state manager at their
-// point of the pass. The stencil record and the screen effects' other switches have no
-// Direct3D 11 state here: the device keeps them for whoever reads them.
+// point of the pass. The screen effects' other switches have no Direct3D 11 state here: the
+// device keeps them for whoever reads them.
 #include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
@@ -25,6 +25,8 @@ void PCDX11RenderDevice::ApplyRenderStates(uint32_t changes) {
     states->SetAllowedColorWriteMask(kept.forcedColourWriteMask);
     states->SetColorWriteMask(kept.colourWriteMask);
   }
+  // The kept record already honours the stencil lock.
+  if ((changes & RenderStateChange::kStencil) != 0) states->SetStencilRecord(kept.stencil);
   if ((changes & RenderStateChange::kClipPlanes) != 0) states->SetClipPlaneEnabled(kept.clipPlaneEnable != 0);
   if ((changes & RenderStateChange::kCachedState) != 0) InvalidateMaterialBinding();
 }

@@ -46,10 +46,7 @@ void PCDX11ClearDrawable::Draw(uint32_t, IRenderDrawable*) {
 
 void PCDX11SetRTDrawable::Draw(uint32_t, IRenderDrawable*) {
   PCDX11StateManager* states = device_->GetManager()->GetStateManager();
-  PCDX11TargetPair pair;
-  pair.colour = PCDX11ColourView(target_);
-  pair.depth = PCDX11DepthView(depthBuffer_);
-  states->SetRenderTargets(pair, false);
+  states->SetRenderTargets(PCDX11TargetsOf(target_, depthBuffer_), false);
   if (wholeTarget_ || target_ == nullptr || target_->GetWidth() <= 0 || target_->GetHeight() <= 0) {
     states->SetViewport(0.0f, 0.0f, 1.0f, 1.0f);
   } else {

@@ -12,6 +12,7 @@
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11RenderTexture.h"
 #include "engine/render/dx11/textures/PCDX11SurfaceViews.h"
+#include "engine/render/scene/DrawingSceneStates.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/resources/IRenderSurface.h"
@@ -124,6 +125,7 @@ void PCDX11Scene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) 
   lights.SetCurrentScene(this);
 
   states->PushAndSetRenderTargets(PCDX11TargetsOf(colour_, depth_));
+  const ScopedDrawingSceneStates sceneStates(device_->GetRenderStates(), colour_, depth_, *GetProjectionMatrix());
   const KeptViewportScope viewport(*states, GetKeptViewport(), colour_);
   states->ApplyViewport();
   states->SetViewMatrices(*GetViewMatrix(), *GetCameraMatrix());
@@ -296,6 +298,7 @@ void PCDX11Scene::UseAlternateTargets(bool on) {
   alternate_ = on;
   colour_ = on ? alternateColour : mainColour;
   depth_ = on ? device_->GetAlternateDepthBuffer() : device_->GetMainDepthBuffer();
+  if (device_->GetDrawingScene() == this) PublishSceneTargets(device_->GetRenderStates(), colour_, depth_);
   device_->InvalidateMaterialBinding();
   BindOwnTargets();
   if (on) Clear(kSceneClearColour, Vector4{0.0f, 0.0f, 0.0f, 0.0f}, 1.0f, 0);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/state/MurmurHash2.h"
 #include "engine/render/scene/SceneProjections.h"
@@ -211,6 +212,36 @@ void PCDX11StateManager::SetStencilReference(uint8_t reference) {
   depthStencilDirty_ = true;
 }
 
+void PCDX11StateManager::SetStencilRecord(const StencilRecord& record) {
+  using Fields = StencilRecordFields;
+  const uint32_t front = record.words[Fields::kFront];
+  const uint32_t back = record.words[Fields::kBack];
+  const auto faceOf = [](uint32_t word) {
+    return PCDX11StencilOpDesc{static_cast<int32_t>(Fields::Operation(word, Fields::kFailShift)),
+                               static_cast<int32_t>(Fields::Operation(word, Fields::kDepthFailShift)),
+                               static_cast<int32_t>(Fields::Operation(word, Fields::kPassShift)),
+                               static_cast<int32_t>(Fields::Function(word))};
+  };
+  const bool frontOn = (front & Fields::kEnable) != 0;
+  const bool backOn = (back & Fields::kEnable) != 0;
+  PCDX11DepthStencilDesc wanted = depthStencil_;
+  wanted.stencilEnable = frontOn || backOn ? 1 : 0;
+  if (wanted.stencilEnable != 0) {
+    wanted.frontFace = frontOn ? faceOf(front) : PCDX11StencilOpDesc{};
+    wanted.backFace = backOn ? faceOf(back) : wanted.frontFace;
+    wanted.stencilReadMask = static_cast<uint8_t>(Fields::Byte(front, Fields::kReadMaskShift));
+    wanted.stencilWriteMask = static_cast<uint8_t>(record.words[Fields::kWriteMaskWord] & Fields::kByteMask);
+    SetStencilReference(static_cast<uint8_t>(Fields::Byte(front, Fields::kReferenceShift)));
+  } else {
+    // Off as the device starts, so the description hashes as that one.
+    wanted.frontFace = PCDX11StencilOpDesc{0, 0, 0, 0};
+    wanted.backFace = PCDX11StencilOpDesc{0, 0, 0, 0};
+  }
+  if (std::memcmp(&wanted, &depthStencil_, sizeof(wanted)) == 0) return;
+  depthStencil_ = wanted;
+  depthStencilDirty_ = true;
+}
+
 void PCDX11StateManager::SetStencilWrite(bool on) {
   const int32_t enable = on ? 1 : 0;
   if (enable == depthStencil_.stencilEnable) return;
@@ -324,6 +355,10 @@ void PCDX11StateManager::SetDepthBounds(float minimum, float maximum) {
 bool PCDX11StateManager::SetRenderTargets(const PCDX11TargetPair& targets, bool force) {
   const bool changed = targets.colour != targets_.colour || targets.depth != targets_.depth ||
                        targets.depthReadOnly != targets_.depthReadOnly;
+  // A sub-frame shares its parent's view: the surface may change while the views do not.
+  targets_.colourSurface = targets.colourSurface;
+  targets_.depthSurface = targets.depthSurface;
+  RecordBoundSurfaces();
   if (!changed && !force) return true;
   targets_ = targets;
   platform::d3d::View* sized = targets.colour != nullptr ? targets.colour : targets.depth;
@@ -337,6 +372,17 @@ bool PCDX11StateManager::SetRenderTargets(const PCDX11TargetPair& targets, bool 
   }
   BindTargets();
   return true;
+}
+
+void PCDX11StateManager::SetBoundTargetsRecord(DeviceRenderStates* record) {
+  boundTargetsRecord_ = record;
+  RecordBoundSurfaces();
+}
+
+void PCDX11StateManager::RecordBoundSurfaces() {
+  if (boundTargetsRecord_ == nullptr) return;
+  boundTargetsRecord_->boundColourTarget = targets_.colourSurface;
+  boundTargetsRecord_->boundDepthTarget = targets_.depthSurface;
 }
 
 void PCDX11StateManager::BindTargets() {
@@ -363,6 +409,8 @@ void PCDX11StateManager::PopRenderTargets(bool force) {
 void PCDX11StateManager::UnbindTargetTexture(platform::d3d::Resource* resource) {
   if (resource == nullptr || targets_.colour == nullptr || targets_.colour->GetResource() != resource) return;
   targets_.colour = nullptr;
+  targets_.colourSurface = nullptr;
+  RecordBoundSurfaces();
   BindTargets();
 }
 
@@ -529,6 +577,7 @@ void PCDX11StateManager::ResetState() {
   rasterizer_.multisampleEnable = GetManager()->GetSettings()->multisampleCount > 1 ? 1 : 0;
   for (auto& stage : stages_) stage->Clear();
   targets_ = PCDX11TargetPair{};
+  RecordBoundSurfaces();
   stackDepth_ = 0;
   inputLayout_ = nullptr;
   topology_ = 0;
@@ -577,6 +626,15 @@ void PCDX11StateManager::SetInstanceCount(int32_t count) {
     uberDirty_[i] = true;
     anyUberDirty_ = true;
   }
+}
+
+platform::d3d::Resource* PCDX11StateManager::GetPixelConstantsInForce(uint32_t slot) const {
+  if (platform::d3d::Resource* bound = GetPixelConstantBuffer(slot)) return bound;
+  for (int32_t i = 0; i < kUberConstantBufferCount; ++i) {
+    if (kUberConstantBufferLayouts[i].pixelSlot == static_cast<int32_t>(slot))
+      return uberBuffers_[i] != nullptr ? uberBuffers_[i]->GetBuffer() : nullptr;
+  }
+  return nullptr;
 }
 
 void PCDX11StateManager::FlushUberConstantBuffers() {

@@ -33,6 +33,10 @@ class Shader;
 
 namespace zyn {
 
+class DeviceRenderStates;
+class IRenderSurface;
+struct StencilRecord;
+
 /// The four stages with cached resource bindings.
 enum PCDX11Stage : uint8_t { kStagePixel, kStageVertex, kStageHull, kStageDomain, kStageCount };
 
@@ -87,11 +91,14 @@ constexpr Matrix kIdentityTransform = {{{1.0f, 0.0f, 0.0f, 0.0f},
 /// The per-draw stereo depth that means none.
 constexpr float kNoStereoDepth = FLT_MAX;
 
-/// A colour target and a depth view bound together (either may be null).
+/// A colour target and a depth view bound together (either may be null), with the device's
+/// surfaces they are views of where the binder has them (PCDX11TargetsOf).
 struct PCDX11TargetPair {
   platform::d3d::View* colour = nullptr;
   platform::d3d::View* depth = nullptr;
   bool depthReadOnly = false;
+  IRenderSurface* colourSurface = nullptr;
+  IRenderSurface* depthSurface = nullptr;
 };
 
 class PCDX11StateManager final : public PCDX11InternalResource {
@@ -132,6 +139,9 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   platform::d3d::Resource* GetPixelConstantBuffer(uint32_t slot) const {
     return slot < kPixelConstantSlots ? pixelConstants_[slot] : nullptr;
   }
+  /// What the pixel stage reads at a slot: the buffer bound here, else the uber buffer that
+  /// binds itself there when first uploaded (call FlushUberConstantBuffers first, so it has).
+  platform::d3d::Resource* GetPixelConstantsInForce(uint32_t slot) const;
 
   // Compute, never cached.
   void SetComputeShader(platform::d3d::Shader* shader);
@@ -156,6 +166,9 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// The slope-scaled part of the bias; ignored while the bias is locked, as the other.
   void SetSlopeScaledDepthBias(float bias);
   void SetStencilReference(uint8_t reference);
+  /// The render core's stencil record: enable, function, operations, reference and read mask
+  /// of the front (word 0) and back (word 1) faces, the write mask in word 2's low byte.
+  void SetStencilRecord(const StencilRecord& record);
   void SetBlendMode(uint32_t word, uint32_t alphaReference, uint32_t argbColour);
   void SetAlphaReference(uint32_t reference);
   /// Replaces the alpha source factor of every later blend word (and gives it separate alpha).
@@ -195,6 +208,8 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// Binds the pair saved last; with an empty stack, no targets.
   void PopRenderTargets(bool force = false);
   const PCDX11TargetPair& GetRenderTargets() const { return targets_; }
+  /// The render states whose bound targets follow the surfaces bound here (none: null).
+  void SetBoundTargetsRecord(DeviceRenderStates* record);
   int32_t GetTargetStackDepth() const { return stackDepth_; }
   /// Binds no colour target when the resource is the bound one (the depth stays).
   void UnbindTargetTexture(platform::d3d::Resource* resource);
@@ -298,6 +313,8 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void ApplyRasterizerState();
   void ApplyBlendState();
   void BindTargets();
+  /// The bound surfaces into the record, where there is one.
+  void RecordBoundSurfaces();
   void SetFrameVector(int32_t index, float x, float y, float z, float w);
   void SetUberMatrix(int32_t buffer, int32_t firstRegister, const Matrix& matrix);
   /// The projection the view-projection is built from, shifted for the eye while stereo is on.
@@ -351,6 +368,7 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   uint32_t topology_ = 0;
 
   PCDX11TargetPair targets_;
+  DeviceRenderStates* boundTargetsRecord_ = nullptr;
   PCDX11TargetPair targetStack_[kTargetStackDepth];
   int32_t stackDepth_ = 0;
   float viewport_[4] = {0.0f, 0.0f, 1.0f, 1.0f};

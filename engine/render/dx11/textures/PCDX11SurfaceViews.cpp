@@ -28,6 +28,8 @@ PCDX11TargetPair PCDX11TargetsOf(IRenderSurface* colour, IRenderSurface* depth) 
   PCDX11TargetPair pair;
   pair.colour = PCDX11ColourView(colour);
   pair.depth = PCDX11DepthView(depth);
+  pair.colourSurface = pair.colour != nullptr ? colour : nullptr;
+  pair.depthSurface = pair.depth != nullptr ? depth : nullptr;
   auto* buffer = dynamic_cast<PCDX11DepthBuffer*>(depth);
   pair.depthReadOnly = buffer != nullptr && buffer->IsReadable() && pair.depth != nullptr &&
                        pair.depth == buffer->GetDepthTexture().GetReadOnlyDepthView();

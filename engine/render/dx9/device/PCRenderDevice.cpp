@@ -12,6 +12,7 @@
 #include "engine/render/dx9/PCIndexPool.h"
 #include "engine/render/dx9/PCQuadIndices.h"
 #include "engine/render/dx9/PCRenderContext.h"
+#include "engine/render/dx9/PCShaderLib.h"
 #include "engine/render/dx9/PCShaderTable.h"
 #include "engine/render/dx9/PCStaticIndexBuffer.h"
 #include "engine/render/dx9/PCStreamDecl.h"
@@ -133,6 +134,8 @@ PCRenderDevice::~PCRenderDevice() {
   shadowTiles_.reset();
   materials_.reset();
   for (auto& texture : builtInTextures_) texture.reset();
+  screenEffectLib_.reset();
+  screenEffectBlob_.clear();
   shaderTables_.clear();
   shaderBlobs_.clear();
   vertexShaderTables_ = 0;

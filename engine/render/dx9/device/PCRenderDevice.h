@@ -49,6 +49,7 @@ class PCIndexPool;
 class PCLightManager;
 class PCMaterial;
 class PCNormalPassHook;
+class PCShaderLib;
 class PCShaderTable;
 class PCScene;
 class PCShadowTiles;
@@ -142,6 +143,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// and error materials over them; false, with the reason and no tables, when the section
   /// is damaged or does not hold them.
   bool CreateBuiltInShaderTables(std::span<const uint8_t> section, std::string* reason);
+  /// The screen-effect shader library over a copy of the section's downsampling table,
+  /// made on first use; null until the built-in tables were made.
+  ShaderLibrary* GetScreenEffectShaderLib() override;
   /// The device's own tables, in the section's order (empty until made).
   const std::vector<std::unique_ptr<PCShaderTable>>& GetBuiltInShaderTables() const { return shaderTables_; }
   /// True when no vertex shader table is live.
@@ -478,6 +482,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   uint32_t lightTimeMs_ = 0;
   std::vector<std::vector<uint8_t>> shaderBlobs_;
   std::vector<std::unique_ptr<PCShaderTable>> shaderTables_;
+  std::vector<uint8_t> screenEffectBlob_;
+  std::unique_ptr<PCShaderLib> screenEffectLib_;
   uint16_t* quadIndices_ = nullptr;  // game heap
   std::unique_ptr<PCStaticIndexBuffer> quadIndexBuffer_;
   PCFrameRecordChain frameRecords_;

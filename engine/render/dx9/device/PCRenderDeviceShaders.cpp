@@ -1,9 +1,11 @@
 // The Direct3D 9 render device's own shader tables and built-in materials, built from the
 // built-in shader section.
 #include <cstring>
+#include <memory>
 
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCShaderLib.h"
 #include "engine/render/dx9/PCShaderTable.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
@@ -33,9 +35,15 @@ bool PCRenderDevice::CreateBuiltInShaderTables(std::span<const uint8_t> section,
   }
   shaderTables_.clear();
   shaderBlobs_.clear();
+  screenEffectLib_.reset();
+  screenEffectBlob_.clear();
   PCShaderManager* shaders = GetManager()->GetShaderManager();
   for (uint32_t i = 0; i < view.tableCount; ++i) {
     const BuiltInShaderTableRecord& table = view.tables[i];
+    if (table.group == static_cast<uint32_t>(BuiltInShaderGroup::D3D9Downsample)) {
+      screenEffectBlob_.assign(view.Blob(i), view.Blob(i) + table.bytes);
+      continue;
+    }
     if (table.group != static_cast<uint32_t>(BuiltInShaderGroup::D3D9Device)) continue;
     // The section is read-only; a pixel table that copies its records writes into its blob.
     std::vector<uint8_t>& blob = shaderBlobs_.emplace_back(view.Blob(i), view.Blob(i) + table.bytes);
@@ -51,6 +59,14 @@ bool PCRenderDevice::CreateBuiltInShaderTables(std::span<const uint8_t> section,
     return false;
   }
   return true;
+}
+
+ShaderLibrary* PCRenderDevice::GetScreenEffectShaderLib() {
+  if (screenEffectLib_ == nullptr && !screenEffectBlob_.empty()) {
+    screenEffectLib_ = std::make_unique<PCShaderLib>(screenEffectBlob_.data(), screenEffectBlob_.size(), true,
+                                                     GetManager()->GetShaderManager());
+  }
+  return screenEffectLib_.get();
 }
 
 }  // namespace zyn

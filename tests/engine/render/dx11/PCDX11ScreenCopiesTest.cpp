@@ -8,6 +8,7 @@
 #include "engine/render/dx11/PCDX11SimpleBuffers.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/PCDX11Shader.h"
+#include "engine/render/dx11/constants/PCDX11DynamicConstantBuffer.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/streams/PCDX11StreamDecl.h"
 #include "engine/render/dx11/streams/StreamDeclCache.h"
@@ -127,9 +128,25 @@ TEST_F(PCDX11ScreenCopiesTest, CopyModesTakeTheirShadersAndDepthCopiesTheWholeRa
 }
 
 TEST_F(PCDX11ScreenCopiesTest, AStencilCopyGivesItsValueAtPixelSlotSevenAndWritesTheStencil) {
+  // A pass's own buffer at slot 7 is bound there again after the copy.
+  PCDX11DynamicConstantBuffer passConstants(device_->GetConstantBufferPool(), 1);
+  passConstants.Map(Context());
+  passConstants.Unmap();
+  states_->SetPixelConstantBuffer(7, passConstants.GetBuffer());
+  Context()->ClearLog();
   device_->FullScreenCopy(PCDX11RenderDevice::kCopyStencil, source_.get(), 0.125f);
-  platform::d3d::Resource* constants = states_->GetPixelConstantBuffer(7);
-  ASSERT_NE(constants, nullptr);
+  const void* drawnConstants = nullptr;
+  for (const ContextCall& call : Context()->GetLog()) {
+    if (call.op == ContextOp::Draw) break;
+    if (call.op == ContextOp::SetConstantBuffer && call.args[0] == static_cast<uint32_t>(ShaderStage::Pixel) &&
+        call.args[1] == 7)
+      drawnConstants = call.object;
+  }
+  ASSERT_NE(drawnConstants, nullptr);
+  ASSERT_NE(drawnConstants, passConstants.GetBuffer());
+  const auto* constants = static_cast<const platform::d3d::Resource*>(drawnConstants);
+  EXPECT_EQ(states_->GetPixelConstantBuffer(7), passConstants.GetBuffer());
+  EXPECT_EQ(Calls(ContextOp::SetConstantBuffer).back().object, passConstants.GetBuffer());
   float value[4];
   std::memcpy(value, constants->GetSubresource(0)->bytes.data(), sizeof(value));
   EXPECT_EQ(value[0], 0.125f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FullHdMachineTest.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
@@ -127,6 +128,9 @@ TEST_F(PCDX11TargetDrawablesTest, DrawnTheyBindTargetsSetTheViewportAndClearWhat
   const PCDX11TargetPair& bound = manager_->GetStateManager()->GetRenderTargets();
   EXPECT_EQ(bound.colour, TargetView());
   EXPECT_EQ(bound.depth, DepthView());
+  const DeviceRenderStates& kept = device_->GetRenderStates();
+  EXPECT_EQ(kept.boundColourTarget, target_) << "for the screen effects drawn next";
+  EXPECT_EQ(kept.boundDepthTarget, depth_);
   std::vector<ContextCall> viewports = Calls(ContextOp::SetViewport);
   ASSERT_EQ(viewports.size(), 1u);
   EXPECT_EQ(std::bit_cast<float>(viewports[0].args[0]), 16.0f);
@@ -151,6 +155,8 @@ TEST_F(PCDX11TargetDrawablesTest, DrawnTheyBindTargetsSetTheViewportAndClearWhat
   log_.drawables[2]->Draw(0, nullptr);
   EXPECT_EQ(bound.colour, TargetView());
   EXPECT_EQ(bound.depth, nullptr);
+  EXPECT_EQ(kept.boundColourTarget, target_);
+  EXPECT_EQ(kept.boundDepthTarget, nullptr);
   viewports = Calls(ContextOp::SetViewport);
   ASSERT_EQ(viewports.size(), 1u);
   EXPECT_EQ(std::bit_cast<float>(viewports[0].args[2]), 64.0f) << "the whole target";

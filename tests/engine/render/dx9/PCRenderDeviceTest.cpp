@@ -9,6 +9,8 @@
 
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/device/ScreenEffectDraws.h"
+#include "engine/render/dx9/PCShaderLib.h"
 #include "engine/render/dx9/PCShaderTable.h"
 #include "engine/render/dx9/PCIndexPool.h"
 #include "engine/render/dx9/PCRenderContext.h"
@@ -401,6 +403,20 @@ TEST_F(PCRenderDeviceTest, TheDevicesShaderTablesComeFromTheBuiltInSectionAndADa
   EXPECT_FALSE(device->CreateBuiltInShaderTables(section.first(section.size() / 2), &reason));
   EXPECT_FALSE(reason.empty());
   EXPECT_EQ(device->GetBuiltInShaderTables().size(), 9u) << "a damaged section leaves what was built";
+}
+
+TEST_F(PCRenderDeviceTest, TheScreenEffectLibraryIsTheSectionsDownsamplingTableMadeOnce) {
+  PCRenderDevice* device = Create();
+  EXPECT_EQ(device->GetScreenEffectShaderLib(), nullptr) << "nothing before the built-in tables";
+  std::string reason;
+  ASSERT_TRUE(device->CreateBuiltInShaderTables(BuiltInShaderSectionBytes(), &reason)) << reason;
+  ShaderLibrary* library = device->GetScreenEffectShaderLib();
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(device->GetScreenEffectShaderLib(), library);
+  const PCShaderTable* table = dynamic_cast<PCShaderLib*>(library)->GetTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(table->IsPixel());
+  EXPECT_EQ(table->GetCount(), kScreenEffectLibrarySlots);
 }
 
 TEST_F(PCRenderDeviceTest, TheInternalHeapServesBlocksAndItsExhaustionIsFatal) {

@@ -27,6 +27,7 @@ TEST(RenderDeviceSettingsConversionTest, TheManagersRecordCarriesTheFieldsItRead
   settings.quality.highPrecisionTargets = true;
   settings.quality.antiAliasingMode = 2;
   settings.quality.tessellation = true;
+  settings.quality.dofQuality = 2;
   const RenderDeviceSettings device = ToRenderDeviceSettings(settings);
   EXPECT_EQ(device.renderApi, 10);
   EXPECT_EQ(device.fullscreenWidth, 1600);
@@ -46,6 +47,7 @@ TEST(RenderDeviceSettingsConversionTest, TheManagersRecordCarriesTheFieldsItRead
   EXPECT_TRUE(device.highPrecisionTargets);
   EXPECT_EQ(device.antiAliasingMode, 2);
   EXPECT_TRUE(device.tessellation);
+  EXPECT_EQ(device.dofQuality, 2);
 }
 
 TEST(RenderDeviceSettingsConversionTest, WhatTheManagerSettledComesBackToTheShell) {

@@ -24,6 +24,7 @@
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassCallback.h"
 #include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/scene/DrawingSceneStates.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tests/engine/render/dx11/FullHdMachineTest.h"
 
@@ -40,6 +41,17 @@ class NothingDrawn final : public IRenderDrawable {
  public:
   void Draw(uint32_t, IRenderDrawable*) override { ++draws; }
   uint32_t draws = 0;
+};
+
+// What the device's render states held for the screen effects when the drawable drew.
+class StatesSeen final : public IRenderDrawable {
+ public:
+  explicit StatesSeen(CommonRenderDevice* device) : device_(device) {}
+  void Draw(uint32_t, IRenderDrawable*) override { seen = device_->GetRenderStates(); }
+  DeviceRenderStates seen;
+
+ private:
+  CommonRenderDevice* device_;
 };
 
 class PCDX11SceneTest : public FullHdMachineTest {
@@ -78,6 +90,7 @@ class PCDX11SceneTest : public FullHdMachineTest {
   std::vector<SceneViewDesc> views_ = std::vector<SceneViewDesc>();
   // The frame draws its ended scenes again at its end: what they hold outlives them.
   NothingDrawn drawables_[PassDrawableLists::kPassCount];
+  std::vector<std::unique_ptr<StatesSeen>> seen_;
   std::unique_ptr<PCDX11DeviceManager> manager_;
   std::unique_ptr<PCDX11RenderDevice> device_;
 };
@@ -384,6 +397,90 @@ TEST_F(PCDX11SceneTest, RenderStatesTheDrawablesLeftReachTheStateManagerWithThei
   kept.clipPlaneEnable = 1;
   device_->ApplyRenderStates(RenderStateChange::kClipPlanes);
   EXPECT_TRUE(states->IsClipPlaneEnabled());
+}
+
+TEST_F(PCDX11SceneTest, ASceneDrawsWithItsTargetsBoundAndItsTexturesAndDepthConversionsKept) {
+  Make();
+  constexpr uint32_t kComposite = 1;
+  constexpr uint32_t kNormal = 12;
+  PCDX11Scene* scene = Begin((1u << kComposite) | (1u << kNormal));
+  ASSERT_NE(scene, nullptr);
+  // The frame draws the scene again at its end: the drawables outlive the test's body.
+  StatesSeen& composite = *seen_.emplace_back(std::make_unique<StatesSeen>(device_.get()));
+  StatesSeen& normal = *seen_.emplace_back(std::make_unique<StatesSeen>(device_.get()));
+  scene->AddDrawable(&composite, 1u << kComposite, false);
+  scene->AddDrawable(&normal, 1u << kNormal, false);
+  device_->EndScene();
+  IRenderSurface* colour = scene->GetColorTarget();
+  IRenderSurface* depth = scene->GetDepthTarget();
+  ASSERT_NE(colour, nullptr) << "the frame's targets";
+  ASSERT_NE(depth, nullptr);
+  scene->Draw(0, nullptr);
+
+  EXPECT_EQ(composite.seen.boundColourTarget, colour);
+  EXPECT_EQ(composite.seen.boundDepthTarget, depth);
+  EXPECT_EQ(composite.seen.sceneColourTexture, colour->GetRenderTexture());
+  EXPECT_EQ(composite.seen.sceneDepthTexture, depth->GetRenderTexture());
+  EXPECT_EQ(composite.seen.sceneDepthToW.x, DepthToWOf(*scene->GetProjectionMatrix()).x);
+  EXPECT_NE(composite.seen.sceneDepthToW.x, 0.0f);
+  EXPECT_EQ(composite.seen.sceneDepthToView.y, DepthToViewOf(*scene->GetProjectionMatrix()).y);
+  // The normal pass draws into a target of its own over the scene's depth.
+  ASSERT_NE(normal.seen.boundColourTarget, nullptr);
+  EXPECT_NE(normal.seen.boundColourTarget, colour);
+  EXPECT_EQ(normal.seen.boundDepthTarget, depth);
+  EXPECT_EQ(normal.seen.sceneColourTexture, colour->GetRenderTexture()) << "still the scene's";
+
+  const DeviceRenderStates& after = device_->GetRenderStates();
+  EXPECT_EQ(after.sceneColourTexture, nullptr) << "nothing draws now";
+  EXPECT_EQ(after.sceneDepthTexture, nullptr);
+  EXPECT_EQ(after.sceneDepthToW.x, 0.0f);
+  EXPECT_EQ(after.boundColourTarget, nullptr) << "the targets before the scene are bound again";
+}
+
+TEST_F(PCDX11SceneTest, TheKeptStencilRecordReachesTheStateManager) {
+  Make();
+  PCDX11StateManager* states = manager_->GetStateManager();
+  DeviceRenderStates& kept = device_->GetRenderStates();
+  struct Case {
+    StencilRecord record;
+    int32_t enable;
+    PCDX11StencilOpDesc front;
+    PCDX11StencilOpDesc back;
+    uint8_t readMask;
+    uint8_t writeMask;
+  };
+  const PCDX11StencilOpDesc off{0, 0, 0, 0};
+  const Case cases[] = {
+      // Not-equal against 0x80 through read mask 0x80, writing bit 7; one-sided.
+      {{{0x8080000Bu, 0xFF00000Eu, 0x0000FF80u, 0u}}, 1, {1, 1, 1, 6}, {1, 1, 1, 6}, 0x80, 0x80},
+      // Always, replacing on pass; the back face its own (two-sided): greater-equal,
+      // replacing on fail, incrementing on depth fail.
+      {{{0x0440002Fu, 0x0000320Du, 0x0000FF40u, 0u}}, 1, {1, 1, 3, 8}, {3, 7, 1, 7}, 0x04, 0x40},
+      {DeviceRenderStates::kDefaultStencil, 0, off, off, 0x04, 0x40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record.words[0]);
+    kept.ApplyStencil(c.record);
+    device_->ApplyRenderStates(RenderStateChange::kStencil);
+    const PCDX11DepthStencilDesc& desc = states->GetDepthStencilDesc();
+    EXPECT_EQ(desc.stencilEnable, c.enable);
+    EXPECT_EQ(desc.frontFace.failOp, c.front.failOp);
+    EXPECT_EQ(desc.frontFace.depthFailOp, c.front.depthFailOp);
+    EXPECT_EQ(desc.frontFace.passOp, c.front.passOp);
+    EXPECT_EQ(desc.frontFace.function, c.front.function);
+    EXPECT_EQ(desc.backFace.failOp, c.back.failOp);
+    EXPECT_EQ(desc.backFace.depthFailOp, c.back.depthFailOp);
+    EXPECT_EQ(desc.backFace.passOp, c.back.passOp);
+    EXPECT_EQ(desc.backFace.function, c.back.function);
+    EXPECT_EQ(desc.stencilReadMask, c.readMask);
+    EXPECT_EQ(desc.stencilWriteMask, c.writeMask);
+  }
+  // A locked record holds: the next one never reaches the kept states.
+  kept.ApplyStencil({{0x8080000Bu, 0xFF00000Eu, 0x0000FF80u, 0u}});
+  kept.stencilLocked = true;
+  kept.ApplyStencil(DeviceRenderStates::kDefaultStencil);
+  device_->ApplyRenderStates(RenderStateChange::kStencil);
+  EXPECT_EQ(states->GetDepthStencilDesc().stencilEnable, 1);
 }
 
 TEST(LetterboxQuadsTest, BandsOutsideTheViewRectangle) {
