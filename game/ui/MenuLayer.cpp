@@ -5,43 +5,20 @@
 namespace zyn {
 namespace {
 
-// No menu screens: the ids of the states pushed are kept, nothing is shown; pushes, pops and
-// replacements are announced as the screens would announce them.
+// Before game initialisation creates the menus no screen exists: none is open and every
+// request is refused, so a caller never takes a state for shown that nothing can show.
 class LeastUiMenuStateManager final : public UiMenuStateManager {
  public:
-  void Update() override { states_.ApplyPending(); }
-  bool PushState(int32_t id, float /*delay*/) override {
-    const int32_t below = states_.Top();
-    states_.Push(id);
-    if (states_.Top() == id) BroadcastMenuStateChange(MenuStateChange::kMenuStateEntered, below, id);
-    return true;
-  }
-  bool PopState() override {
-    const int32_t leaving = states_.Top();
-    if (leaving == kNoMenuState) return false;
-    BroadcastMenuStateChange(MenuStateChange::kMenuStateLeaving, leaving, kNoMenuState);
-    states_.Pop();
-    BroadcastMenuStateChange(MenuStateChange::kMenuStateLeft, leaving, states_.Top());
-    return true;
-  }
-  bool ReplaceTopState(int32_t id) override {
-    const int32_t leaving = states_.Top();
-    if (leaving == kNoMenuState) return false;
-    BroadcastMenuStateChange(MenuStateChange::kMenuStateLeaving, leaving, id);
-    states_.ReplaceTop(id);
-    BroadcastMenuStateChange(MenuStateChange::kMenuStateLeft, leaving, id);
-    BroadcastMenuStateChange(MenuStateChange::kMenuStateEntered, leaving, id);
-    return true;
-  }
-  void ExitAllStates() override { states_.Clear(); }
-  bool IsOnStack(int32_t id) const override { return states_.Contains(id); }
-  bool CloseState(int32_t id) override { return states_.Close(id); }
+  void Update() override {}
+  bool PushState(int32_t, float) override { return false; }
+  bool PopState() override { return false; }
+  bool ReplaceTopState(int32_t) override { return false; }
+  void ExitAllStates() override {}
+  bool IsOnStack(int32_t) const override { return false; }
+  bool CloseState(int32_t) override { return false; }
   void InputStep() override {}
-  uint16_t CurrentIndex() const override { return states_.currentIndex; }
-  void RequestExitAll() override { states_.pendingIndex = kMenuPendingExitAll; }
-
- private:
-  MenuStateStack states_;
+  uint16_t CurrentIndex() const override { return kMenuStateNone; }
+  void RequestExitAll() override {}
 };
 
 class LeastHudKillFeed final : public HudKillFeed {

@@ -1,10 +1,9 @@
 #pragma once
 // The menu layer as the game flow drives it: the menu-state manager (a stack of menu
 // screens by id, with a current and a pending state), the menu manager (HUD modes,
-// popups, its idle step) and the text-chat display. The menu screens are not built yet:
-// until they are, the least menu-state manager keeps the current and pending states and
-// the stack of pushed ids, the least menu manager keeps the rules resource it was given,
-// and neither does anything else.
+// popups, its idle step) and the text-chat display. The menu screens install their manager
+// when game initialisation creates them; until then no state is open and requests are
+// refused.
 //
 //   GetUiMenuStateManager().PushState(zyn::kMenuStateMainMenu, 0.0f);
 //   per frame: GetUiMenuStateManager().Update();  GetTextChatDisplayManager().Update();
@@ -13,7 +12,7 @@
 
 #include "engine/core/callbacks/Callback.h"
 #include "engine/core/statics/Service.h"
-#include "game/ui/MenuStateStack.h"
+#include "game/ui/MenuStateChange.h"
 
 namespace zyn {
 

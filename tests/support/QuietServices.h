@@ -12,7 +12,9 @@
 //     int resets = 0;
 //   };
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/cinematic/MovieLayer.h"
@@ -29,7 +31,7 @@
 #include "game/render/GameRender.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
-#include "game/ui/MenuStateStack.h"
+#include "game/ui/MenuStateChange.h"
 #include "tests/support/QuietGameNotifier.h"
 
 namespace test {
@@ -409,21 +411,53 @@ class QuietMenuManager : public zyn::MenuManager {
   int32_t hudMode = -1;
 };
 
-/// The menu states as ids on a stack, without screens.
+/// The menu states as ids on a stack, without screens: a push shows its id, a pop or close
+/// shows the one below, a pending exit-all leaves them all at the next Update.
 class KeptMenuStates : public zyn::UiMenuStateManager {
  public:
-  void Update() override { ids.ApplyPending(); }
-  bool PushState(int32_t id, float /*delay*/) override { return ids.Push(id), true; }
-  bool PopState() override { return ids.Pop(); }
-  bool ReplaceTopState(int32_t id) override { return ids.ReplaceTop(id); }
-  void ExitAllStates() override { ids.Clear(); }
-  bool IsOnStack(int32_t id) const override { return ids.Contains(id); }
-  bool CloseState(int32_t id) override { return ids.Close(id); }
+  void Update() override {
+    if (pendingIndex == zyn::kMenuPendingExitAll) ExitAllStates();
+    pendingIndex = zyn::kMenuStateNone;
+  }
+  bool PushState(int32_t id, float /*delay*/) override {
+    stack.push_back(id);
+    ShowTop();
+    return true;
+  }
+  bool PopState() override {
+    if (stack.empty()) return false;
+    stack.pop_back();
+    ShowTop();
+    return true;
+  }
+  bool ReplaceTopState(int32_t id) override {
+    if (stack.empty()) return false;
+    stack.back() = id;
+    ShowTop();
+    return true;
+  }
+  void ExitAllStates() override {
+    stack.clear();
+    ShowTop();
+  }
+  bool IsOnStack(int32_t id) const override { return std::find(stack.begin(), stack.end(), id) != stack.end(); }
+  bool CloseState(int32_t id) override {
+    const auto at = std::find(stack.begin(), stack.end(), id);
+    if (at == stack.end()) return false;
+    stack.erase(at);
+    ShowTop();
+    return true;
+  }
   void InputStep() override {}
-  uint16_t CurrentIndex() const override { return ids.currentIndex; }
-  void RequestExitAll() override { ids.pendingIndex = zyn::kMenuPendingExitAll; }
+  uint16_t CurrentIndex() const override { return currentIndex; }
+  void RequestExitAll() override { pendingIndex = zyn::kMenuPendingExitAll; }
 
-  zyn::MenuStateStack ids;
+  std::vector<int32_t> stack;
+  uint16_t currentIndex = zyn::kMenuStateNone;  ///< tests may set it to stand for a shown screen
+  uint16_t pendingIndex = zyn::kMenuStateNone;
+
+ private:
+  void ShowTop() { currentIndex = stack.empty() ? zyn::kMenuStateNone : static_cast<uint16_t>(stack.back()); }
 };
 
 /// Counts its steps for tests to read; the first view draws.

@@ -176,11 +176,18 @@ void UiMenuStateBase::ForgetMovie(const IScaleformMovieInstance* dying) {
   if (sharedMovie == dying) sharedMovie = nullptr;  // the menu manager's copy went
 }
 
+void UiMenuStateBase::CountPanelCall() const {
+  if (manager_ != nullptr) manager_->CountPanelCall();
+}
+
 bool UiMenuStateBase::Invoke(const char* function, flashkit::Value* result, const flashkit::Value* args,
                              uint32_t count) {
   if (result != nullptr) result->SetUndefined();
   if (function == nullptr) return false;
-  if (!panelValue.IsUndefined()) return panelValue.Invoke(function, result, args, count);
+  if (!panelValue.IsUndefined()) {
+    CountPanelCall();
+    return panelValue.Invoke(function, result, args, count);
+  }
   return InvokeByPath(function, result, args, count);
 }
 
@@ -191,6 +198,7 @@ bool UiMenuStateBase::InvokeByPath(const char* function, flashkit::Value* result
   char path[kMaxPanelPath + 1];
   const int length = std::snprintf(path, sizeof(path), "_root.%s.%s", panelClip, function);
   if (length < 0 || length > static_cast<int>(kMaxPanelPath)) return false;  // a cut path would name another function
+  CountPanelCall();
   return target->Invoke(path, result, args, count, "");
 }
 

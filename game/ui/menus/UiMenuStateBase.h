@@ -211,6 +211,8 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   bool HoldAtEdge(bool repeat);
   /// The call by path on the active movie; false when there is none or the path is too long.
   bool InvokeByPath(const char* function, flashkit::Value* result, const flashkit::Value* args, uint32_t count);
+  /// Tells the owning manager that a call reached the panel's movie.
+  void CountPanelCall() const;
 
   int32_t stateId_;
   UiMenuStateManagerImpl* manager_ = nullptr;

@@ -1,7 +1,7 @@
 #include "game/ui/menus/UiMenuStateGeneric.h"
 
 #include "engine/core/log/Log.h"
-#include "game/ui/MenuStateStack.h"
+#include "game/ui/MenuStateChange.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/menus/MenuInputCodes.h"

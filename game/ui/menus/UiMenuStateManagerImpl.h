@@ -93,9 +93,13 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
     uint32_t requests = 0;
     uint32_t pops = 0;
     uint32_t inputCodesRouted = 0;
+    uint32_t panelCalls = 0;
   };
   const Counts& GetCounts() const { return counts_; }
-  /// Logs the "Menus:" line: the states entered in order, the requests, pops and routed codes.
+  /// A screen's call reached its panel's movie.
+  void CountPanelCall() { ++counts_.panelCalls; }
+  /// Logs the "Menus:" line: the states entered in order, the requests, pops, routed codes and
+  /// panel calls.
   void LogSummary() const;
 
   // UiMenuStateManager: the game flow's view.

@@ -108,7 +108,7 @@ TEST_F(PCGameShellTest, BackgroundPausesFromTheSecondStepUnlessSomethingForbidsI
     PCGameShell inBackground(&background);
     layers.net.sessionState = c.sessionState;
     GetMainTracker().currentState = c.topState;
-    layers.menuStates.ids.currentIndex = c.menuState;
+    layers.menuStates.currentIndex = c.menuState;
 
     // The first step in the background sleeps once and returns to the loop.
     background.backgroundAsks = 1;
@@ -126,7 +126,7 @@ TEST_F(PCGameShellTest, BackgroundPausesFromTheSecondStepUnlessSomethingForbidsI
     EXPECT_EQ(Count(second, "sound resume"), c.pauses ? 1 : 0) << c.name;
     EXPECT_EQ(Count(second, "pump messages"), c.pauses ? 4 : 1) << c.name;
   }
-  layers.menuStates.ids.currentIndex = kMenuStateNone;
+  layers.menuStates.currentIndex = kMenuStateNone;
   layers.net.sessionState = 0;
 }
 

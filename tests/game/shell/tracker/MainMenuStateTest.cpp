@@ -92,7 +92,7 @@ TEST_F(MainMenuStateTest, FirstStartQueuesTheLegalScreensAndShowsThemInAPlainFra
                                              "end display frame"}));
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "push menu 0"), 2) << "shown again once the front end is set up";
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "world instances"), 0);
-  EXPECT_EQ(layers.menuStates.ids.currentIndex, kMenuStateLegal);
+  EXPECT_EQ(layers.menuStates.currentIndex, kMenuStateLegal);
   EXPECT_EQ(mainMenu.entryReason, 1) << "kept for the first frame's menus";
   ReleaseFrontEndObject();
 }

@@ -54,6 +54,19 @@ TEST_F(MenuScreenMovieTest, EnteringLoadsTheMovieAndWalksThePanelThroughItsEnter
   EXPECT_STREQ(State(kControls).ItemLabel(3), "");
 }
 
+TEST_F(MenuScreenMovieTest, ThePanelCallCountTakesEveryCallThatReachedAMovieAndNoOther) {
+  constexpr int32_t kTestState = 22;  // a screen without movie: its calls reach nothing
+  Show(kTestState);
+  State(kTestState).CallPanel("OnSelect");
+  EXPECT_EQ(states_.GetCounts().panelCalls, 0u);
+
+  states_.PopState();
+  Show(kControls);
+  const size_t reached = Invokes(State(kControls).movie).size();
+  EXPECT_GT(reached, 0u);
+  EXPECT_EQ(states_.GetCounts().panelCalls, reached);
+}
+
 TEST_F(MenuScreenMovieTest, AStateOfTheSameMovieTakesItOverAndTheMovieIsLoadedOnce) {
   Show(kControls);
   IScaleformMovieInstance* movie = State(kControls).movie;

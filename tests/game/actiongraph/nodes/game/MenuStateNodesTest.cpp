@@ -1,5 +1,6 @@
-// Menu-state nodes over the least menu-state manager: the changes a watcher hears by phase
-// and states, and pushes, pops and replacements with their success.
+// Menu-state nodes over kept menu states that announce their changes as the screens do: the
+// changes a watcher hears by phase and states, and pushes, pops and replacements with their
+// success.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,9 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/MenuStateChange.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
+#include "tests/support/QuietServices.h"
 
 namespace nodetest {
 namespace menu_state_nodes {
@@ -15,15 +18,47 @@ namespace menu_state_nodes {
 using zyn::AGValue;
 using zyn::GetUiMenuStateManager;
 
+using zyn::BroadcastMenuStateChange;
+using zyn::MenuStateChange;
+
 constexpr int32_t kAny = -2;
+
+/// Entered (below, entered); leaving (left, for); left (left, now shown).
+class AnnouncingMenuStates final : public ::test::KeptMenuStates {
+ public:
+  bool PushState(int32_t id, float delay) override {
+    const int32_t below = Top();
+    KeptMenuStates::PushState(id, delay);
+    BroadcastMenuStateChange(MenuStateChange::kMenuStateEntered, below, id);
+    return true;
+  }
+  bool PopState() override {
+    const int32_t leaving = Top();
+    if (leaving == zyn::kNoMenuState) return false;
+    BroadcastMenuStateChange(MenuStateChange::kMenuStateLeaving, leaving, zyn::kNoMenuState);
+    KeptMenuStates::PopState();
+    BroadcastMenuStateChange(MenuStateChange::kMenuStateLeft, leaving, Top());
+    return true;
+  }
+  bool ReplaceTopState(int32_t id) override {
+    const int32_t leaving = Top();
+    if (leaving == zyn::kNoMenuState) return false;
+    BroadcastMenuStateChange(MenuStateChange::kMenuStateLeaving, leaving, id);
+    KeptMenuStates::ReplaceTopState(id);
+    BroadcastMenuStateChange(MenuStateChange::kMenuStateLeft, leaving, id);
+    BroadcastMenuStateChange(MenuStateChange::kMenuStateEntered, leaving, id);
+    return true;
+  }
+
+ private:
+  int32_t Top() const { return stack.empty() ? zyn::kNoMenuState : stack.back(); }
+};
 
 class MenuStateNodesTest : public ::testing::Test, public NodeHarness {
  protected:
-  MenuStateNodesTest() {
-    zyn::InitEventSystem();
-    GetUiMenuStateManager().ExitAllStates();
-  }
-  ~MenuStateNodesTest() override { GetUiMenuStateManager().ExitAllStates(); }
+  MenuStateNodesTest() { zyn::InitEventSystem(); }
+  AnnouncingMenuStates states_;
+  zyn::ScopedService<zyn::UiMenuStateManager> useStates_{zyn::UiMenuStateManagerSlot(), states_};
   static Record Watch(int32_t phase, int32_t first, int32_t second) {
     return Record().I32(0, phase).I32(4, first).I32(8, second);
   }
