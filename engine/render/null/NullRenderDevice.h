@@ -17,6 +17,7 @@
 
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/null/NullPassBackEnd.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/null/NullRenderInstances.h"
 #include "engine/render/params/DrawParamBlock.h"
 #include "engine/render/resources/RenderTexture.h"
@@ -155,6 +156,8 @@ class NullRenderDevice : public CommonRenderDevice {
     CommonRenderDevice::SetViewport(rect);
   }
   void LinkPendingDrawables() override { Record("LinkPendingDrawables"); }
+  /// Drawn when the frame ends, before anything else of it is given back.
+  bool QueuePreDraw(IRenderDrawable* drawable) override;
   /// Records the call and the changes it was told of.
   void ApplyRenderStates(uint32_t changes) override {
     Record("ApplyRenderStates");
@@ -220,6 +223,7 @@ class NullRenderDevice : public CommonRenderDevice {
   std::vector<LineDraw> lineDraws_;
   std::vector<VertexDraw> vertexDraws_;
   std::vector<NullInstanceDraw> instanceDraws_;
+  PassBucket preDraw_;
   VertexDecl* texturedNormalDecl_;
   VertexDecl* coloredNormalDecl_;
   uintptr_t sceneNumber_ = 0;  ///< scenes begun in this frame

@@ -314,6 +314,8 @@ bool PCRenderDevice::BeginFrame(float frameSeconds) {
   frameRecords_.Clear();
   frameScenes_ = PassBucket{};
   frameScenes_.arena = GetFrameArena();
+  preDraw_ = PassBucket{};
+  preDraw_.arena = GetFrameArena();
   sceneNumber_ = 0;
   lightTimeMs_ += static_cast<uint32_t>(frameSeconds * kMillisecondsPerSecond);
   lightManager_->BeginFrame(GetFrameArena(), lightTimeMs_, true);
@@ -356,6 +358,7 @@ bool PCRenderDevice::EndFrame() {
   // The shown records stay in the arena just swapped out, untouched until the next frame ends.
   frameRecords_.Swap();
   frameScenes_ = PassBucket{};
+  preDraw_ = PassBucket{};
   RunEndOfFrameObjects();
   return true;
 }

@@ -268,6 +268,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   const PCFrameRecord* GetFrameTarget(bool shown) const { return frameRecords_.GetCurrent(shown); }
   /// The scenes this frame ended, in the order they are drawn.
   const PassBucket& GetFrameScenes() const { return frameScenes_; }
+  /// Drawn first inside the frame's Direct3D scene, before its constants and scenes.
+  bool QueuePreDraw(IRenderDrawable* drawable) override;
   int32_t GetSubFrameWidth() const override { return static_cast<int32_t>(GetWidth()); }
   int32_t GetSubFrameHeight() const override { return static_cast<int32_t>(GetHeight()); }
   bool IsSubFrameWholeBuffer() const override { return true; }
@@ -482,6 +484,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::unique_ptr<PCStaticIndexBuffer> quadIndexBuffer_;
   PCFrameRecordChain frameRecords_;
   PassBucket frameScenes_;
+  PassBucket preDraw_;
   uint32_t sceneNumber_ = 0;
   bool sceneMirrored_ = false;
   PCNormalPassHook* normalPassHook_ = nullptr;

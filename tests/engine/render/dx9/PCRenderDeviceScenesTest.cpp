@@ -27,7 +27,9 @@
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/params/DrawParamBlock.h"
 #include "engine/render/params/DrawParams.h"
+#include "engine/render/passes/RenderDrawable.h"
 #include "engine/render/scene/SceneViewDesc.h"
+#include "platform/d3d/RecordingDevice9.h"
 #include "platform/d3d/States9.h"
 #include "tests/engine/render/dx9/PCFrameFixture.h"
 
@@ -367,6 +369,40 @@ TEST_F(PCRenderDeviceScenesTest, EndFrameDrawsTheQueuedScenesInsideOneDirect3DSc
   ASSERT_TRUE(device_->EndFrame());
   EXPECT_TRUE(Calls(d3d::Call9::BeginScene).empty());
   EXPECT_EQ(device_->GetCounts().framesDrawn, framesBefore + 1);
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+TEST_F(PCRenderDeviceScenesTest, ThePreDrawListIsDrawnFirstInsideTheFramesDirect3DScene) {
+  // Draws when the drawing side reaches it, and records whether a Direct3D scene was open.
+  struct InSceneProbe final : IRenderDrawable {
+    explicit InSceneProbe(const d3d::Device9& device) : device(device) {}
+    void Draw(uint32_t, IRenderDrawable*) override {
+      inScene = device.IsInScene();
+      callsBefore = device.GetCalls().size();
+      ++draws;
+    }
+    const d3d::Device9& device;
+    bool inScene = false;
+    size_t callsBefore = 0;
+    int draws = 0;
+  };
+  InSceneProbe probe{*d3d_};
+  const SceneViewDesc view = View(0xFFFF);
+  ASSERT_NE(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  device_->AddClear(kEngineClearColour, 0x2, 0.0f, Vector4{}, 1.0f, 0);
+  ASSERT_TRUE(device_->EndScene());
+  ASSERT_TRUE(device_->QueuePreDraw(&probe));
+  EXPECT_EQ(probe.draws, 0) << "nothing is drawn while the frame is built";
+  d3d_->ClearCalls();
+  ASSERT_TRUE(device_->EndFrame());
+  EXPECT_EQ(probe.draws, 1);
+  EXPECT_TRUE(probe.inScene);
+  EXPECT_EQ(probe.callsBefore, 1u) << "only BeginScene came before it";
+  EXPECT_FALSE(device_->QueuePreDraw(&probe)) << "no frame is open";
+
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+  ASSERT_TRUE(device_->EndFrame());
+  EXPECT_EQ(probe.draws, 1) << "a frame's list goes with it";
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 
