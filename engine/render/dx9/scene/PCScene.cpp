@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/MatrixInverse.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/device/ArenaBytes.h"
 #include "engine/render/device/DeviceViewport.h"
@@ -153,6 +154,28 @@ void PCScene::SetViewConstants(PCStateManager& states) {
   const float pair[4] = {block.fixedVectors[1].x, block.fixedVectors[0].x, 0.0f, 0.0f};
   states.SetVertexShaderConstants(kParameterPairVertexRegister, pair, 1);
   SetScreenConstants(states);
+  SetClipPlane(states);
+}
+
+void PCScene::SetClipPlane(PCStateManager& states) const {
+  const Vector4& world = GetViewDesc()->clipPlane;
+  Matrix clipToWorld;
+  const bool present = (world.x != 0.0f || world.y != 0.0f || world.z != 0.0f) &&
+                       MatrixInverse(&clipToWorld, *GetViewProjectionMatrix());
+  if (!present) {
+    states.SetClipPlane(nullptr);
+  } else {
+    // A world point is its clip point times the inverse, so the clip-space plane is the
+    // inverse times the world plane.
+    const float plane[4] = {world.x, world.y, world.z, world.w};
+    float clip[4];
+    for (int row = 0; row < 4; ++row) {
+      clip[row] = clipToWorld.m[row][0] * plane[0] + clipToWorld.m[row][1] * plane[1] +
+                  clipToWorld.m[row][2] * plane[2] + clipToWorld.m[row][3] * plane[3];
+    }
+    states.SetClipPlane(clip);
+  }
+  states.ApplyClipPlaneEnable();
 }
 
 void PCScene::SetScreenConstants(PCStateManager& states) const {

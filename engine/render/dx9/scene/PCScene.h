@@ -103,7 +103,8 @@ class PCScene final : public CommonScene {
   /// Draws the scene: targets, view constants, user block, clears, passes, letterbox,
   /// targets back and the colour target resolved.
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
-  /// The camera and projection to the state manager, the view constants uploaded.
+  /// The camera and projection to the state manager, the view constants uploaded, the
+  /// view's clip plane set.
   void SetViewConstants(PCStateManager& states);
   /// The parameters' view kind, less the depth and stencil clears without a depth target.
   uint32_t GetViewKind() const;
@@ -118,6 +119,9 @@ class PCScene final : public CommonScene {
   void DrawLetterbox(PCStateManager& states);
   /// The depth, screen and reconstruction constants of the table beyond the camera.
   void SetScreenConstants(PCStateManager& states) const;
+  /// The view's world plane (none when its normal is zero) as user clip plane 0 in clip
+  /// space, and the clip-plane enable.
+  void SetClipPlane(PCStateManager& states) const;
 
   PCRenderDevice* device_;
   // What the state manager keeps the addresses of while the scene draws.
