@@ -182,6 +182,8 @@ class PCStateManager final : public PCInternalResource {
   /// only the depth range changes, else the rectangle is placed on the bound target (pixel
   /// constant 3 its half-pixel terms); pixel constant 23 = (max - min, min, 0, 0).
   void ApplyViewport(bool depthOnly);
+  /// The device viewport ApplyViewport set last.
+  const platform::d3d::Viewport9& GetAppliedViewport() const { return appliedViewport_; }
 
   /// Unbinds the pixel shader and applies fixed-function block 0 (modulate twice) or 1
   /// (modulate), recording it on first use.

@@ -121,6 +121,8 @@ PCRenderDevice::~PCRenderDevice() {
   currentContext_ = nullptr;
   presentedContext_ = nullptr;
   mainContext_.reset();
+  if (sceneColourCopy_ != nullptr) sceneColourCopy_->Release();
+  sceneColourCopy_ = nullptr;
   // Released targets (the main context's among them) give their surfaces back to the cache,
   // which goes below.
   DestroyReleased();

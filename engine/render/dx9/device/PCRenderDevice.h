@@ -42,6 +42,7 @@ namespace zyn {
 
 class PCBufferTextureCache;
 struct PCBatchRecord;
+class PCDefaultRenderTarget;
 class PCDeviceMaterials;
 class PCPassScene;
 class PCDeviceManager;
@@ -51,6 +52,7 @@ class PCMaterial;
 class PCNormalPassHook;
 class PCShaderTable;
 class PCScene;
+struct PCScreenQuad;
 class PCShadowTiles;
 class PCMatrixState;
 class PCRenderContext;
@@ -315,6 +317,14 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// format, drawn with the default material of the flags in passes 0, 1, 3, 10 and 15.
   void DrawScreenQuad(const Matrix* matrix, RenderTexture* texture, const void* vertices, uint32_t count,
                       uint32_t flags, float sortValue) override;
+  /// Draws a quad over pixels of the bound target at once (PCScreenQuads.cpp): textures at
+  /// samplers 0 and 1, depth test always without writes, all channels, the quad's blend word
+  /// and pixel shader, no depth bias. False, drawing nothing, while the device is lost or the
+  /// frame is skipped.
+  bool DrawScreenQuad(const PCScreenQuad& quad);
+  /// The target scenes whose colour target has no texture copy their colour into: made on
+  /// first use at the size asked for, kept, and made again when a size differs.
+  PCDefaultRenderTarget* GetSceneColourCopy(uint32_t width, uint32_t height);
   /// The parameters' own vertex and index buffers of this device: `count` triangles from
   /// index `firstIndex` (without index buffer, primitives of the flags' kind from the first
   /// vertex), drawn as a batch drawable like DrawVertices. Nothing when the buffers are not
@@ -485,6 +495,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCFrameRecordChain frameRecords_;
   PassBucket frameScenes_;
   PassBucket preDraw_;
+  PCDefaultRenderTarget* sceneColourCopy_ = nullptr;
   uint32_t sceneNumber_ = 0;
   bool sceneMirrored_ = false;
   PCNormalPassHook* normalPassHook_ = nullptr;

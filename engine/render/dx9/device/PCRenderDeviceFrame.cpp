@@ -77,6 +77,10 @@ int32_t PCRenderDevice::RenderFrame(bool skipped) {
     d3d->EndScene();
     ++counts_.framesDrawn;
   }
+  // The next frame's start refuses a frame once the device has stayed lost too long.
+  if (PCRenderContext* context = GetCurrentContext(); context != nullptr) {
+    context->SetLostFrames(manager->GetStatus() == kD3D9StatusLost ? context->GetLostFrames() + 1 : 0);
+  }
   SetDrawingFrame(false);
   return -1;
 }

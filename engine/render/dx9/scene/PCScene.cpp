@@ -10,9 +10,13 @@
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/lights/PCLightFrame.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/dx9/materials/PCDeviceMaterials.h"
+#include "engine/render/dx9/materials/PCMaterialDeviceStates.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/dx9/targets/PCTargetFlags.h"
+#include "engine/render/dx9/targets/PCWrapperTexture.h"
+#include "engine/render/dx9/PCDeviceBaseTexture.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/resources/IRenderSurface.h"
@@ -49,6 +53,8 @@ constexpr uint32_t kScreenToClipPixelRegister = 21;
 constexpr uint32_t kClipToScreenPixelRegister = 44;
 constexpr uint32_t kScreenToWorldPixelRegister = 17;
 constexpr uint32_t kScreenToWorldRows = 3;
+/// The scene texture the captured colour is read from.
+constexpr uint32_t kSceneColourTexture = 10;
 /// The share of the depth range the near layer keeps; depth is reconstructed over the rest.
 constexpr float kNearLayerDepthShare = 0.02f;
 /// A scene draws over its whole target with the full depth range.
@@ -232,6 +238,35 @@ void PCScene::CopySourceSurface() const {
   manager->GetDevice()->StretchRect(surface, nullptr, colourRecord_.surface, nullptr, filter);
 }
 
+void PCScene::CaptureSceneColour() {
+  auto* colour = dynamic_cast<PCDefaultRenderTarget*>(GetColorTarget());
+  if (colour == nullptr) return;
+  PCDefaultRenderTarget* source = colour;
+  if (colour->GetRenderTexture() == nullptr) {
+    PCDeviceManager* manager = device_->GetManager();
+    PCDefaultRenderTarget* copy = colour->GetWidth() > 0 && colour->GetHeight() > 0
+                                      ? device_->GetSceneColourCopy(static_cast<uint32_t>(colour->GetWidth()),
+                                                                    static_cast<uint32_t>(colour->GetHeight()))
+                                      : nullptr;
+    platform::d3d::Surface9* from = colour->GetSurface();
+    platform::d3d::Surface9* to = copy != nullptr ? copy->GetSurface() : nullptr;
+    if (manager->GetDevice() == nullptr || from == nullptr || to == nullptr) return;
+    const PCDeviceManager::AdapterInfo* adapter = manager->GetCurrentAdapter();
+    const uint32_t filter = adapter != nullptr ? adapter->stretchRectFilter : platform::d3d::kTextureFilter9None;
+    manager->GetDevice()->StretchRect(from, nullptr, to, nullptr, filter);
+    source = copy;
+  }
+  // The surface is acquired first: only then does the target hold its texture.
+  if (source->GetSurface() == nullptr) return;
+  source->Resolve();
+  const auto* wrapper = dynamic_cast<const PCWrapperTexture*>(source->GetRenderTexture());
+  PCDeviceBaseTexture* texture = wrapper != nullptr ? wrapper->GetDeviceTexture() : nullptr;
+  if (texture == nullptr || texture->GetD3DTexture() == nullptr) return;
+  capturedColour_ = PCBoundTexture{texture->GetD3DTexture(), static_cast<int32_t>(texture->GetFilterLevel()),
+                                   texture->IsSRGB(), 0.0f};
+  device_->GetMaterials().GetStageStates().SetSceneTarget(kSceneColourTexture, &capturedColour_);
+}
+
 void PCScene::Clear() const {
   uint32_t d3dFlags = 0;
   const uint32_t kind = GetViewKind();
@@ -286,6 +321,8 @@ void PCScene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
     states->SetDepthBuffer(outerDepth);
   }
   if (auto* colour = dynamic_cast<PCDefaultRenderTarget*>(GetColorTarget())) colour->Resolve();
+  // What the scene captured lives with it.
+  device_->GetMaterials().GetStageStates().SetSceneTarget(kSceneColourTexture, nullptr);
   device_->ResetMaterialStateCache();
 }
 

@@ -106,6 +106,9 @@ class PCScene final : public CommonScene {
   /// The camera and projection to the state manager, the view constants uploaded, the
   /// view's clip plane set.
   void SetViewConstants(PCStateManager& states);
+  /// Makes the colour drawn so far scene texture 10: the colour target's own texture once
+  /// resolved, else the device's copy target stretched from it.
+  void CaptureSceneColour();
   /// The parameters' view kind, less the depth and stencil clears without a depth target.
   uint32_t GetViewKind() const;
 
@@ -132,6 +135,8 @@ class PCScene final : public CommonScene {
   PCSceneParameters parameters_;
   uint32_t letterboxBands_ = 0;
   const PCLightViewRecord* lightView_ = nullptr;
+  /// The colour CaptureSceneColour made scene texture 10, while the scene draws.
+  PCBoundTexture capturedColour_;
 };
 
 }  // namespace zyn
