@@ -53,6 +53,7 @@ class PCNormalPassHook;
 class PCShaderTable;
 class PCScene;
 struct PCScreenQuad;
+struct PCBoundTexture;
 class PCShadowTiles;
 class PCMatrixState;
 class PCRenderContext;
@@ -322,6 +323,14 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// and pixel shader, no depth bias. False, drawing nothing, while the device is lost or the
   /// frame is skipped.
   bool DrawScreenQuad(const PCScreenQuad& quad);
+  /// A quad from pixel corners of the bound target (else of the viewport) made into clip
+  /// space, drawn with the first built-in declaration and the clip-quad library's first
+  /// vertex shader; the pixel shader stays the one bound. False, drawing nothing, while the
+  /// device is lost, the frame skipped, or without the shader or a size.
+  bool DrawClipQuad(float x0, float y0, float x1, float y1, const float textureRect[4], uint32_t colour);
+  /// Writes the depth texture's values over the whole bound target: depth test always with
+  /// writes, colour writes off, opaque blending, the device's depth-copy pixel shader.
+  bool RestoreDepthFromTexture(const PCBoundTexture* texture);
   /// The target scenes whose colour target has no texture copy their colour into: made on
   /// first use at the size asked for, kept, and made again when a size differs.
   PCDefaultRenderTarget* GetSceneColourCopy(uint32_t width, uint32_t height);
@@ -439,6 +448,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// The held debug lines become one drawable; the batch is emptied.
   void FlushLines();
   PCVertexShader* LineShader(uint32_t variant) const;
+  /// DrawScreenQuad with the depth writes and colour channels given.
+  bool DrawPixelQuad(const PCScreenQuad& quad, bool depthWrites, uint32_t colourWriteMask);
 
   /// Pass targets are bound by the state manager once this device draws; until then nothing.
   class UnboundTargets final : public RenderTargetBinding {

@@ -307,6 +307,7 @@ void PCScene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
   states->SetVertexShaderConstants(kSceneUserBlockVertexRegister, &block.vectorRegisters[0].x,
                                    RenderStateBlock::kVectorRegisterCount);
   if (pushed) CopySourceSurface();
+  if (parameters_.restoreDepth != nullptr) device_->RestoreDepthFromTexture(parameters_.restoreDepth);
   Clear();
   const bool outerMirrored = device_->IsSceneMirrored();
   device_->SetSceneMirrored(GetViewDesc()->viewDeterminant < 0.0f);

@@ -62,6 +62,8 @@ struct PCSceneParameters {
   Vector4 direction{0.0f, 0.0f, 0.0f, 0.0f};
   /// Stretched over the scene's colour target before its clears (null: none).
   IRenderSurface* sourceSurface = nullptr;
+  /// Its depth written over the scene's depth target before the clears (null: none).
+  const PCBoundTexture* restoreDepth = nullptr;
 };
 
 /// What the pass-mask reduction knows of a scene's targets.
@@ -100,7 +102,8 @@ class PCScene final : public CommonScene {
   /// Letterbox bands the last Draw filled.
   uint32_t GetLetterboxBandsDrawn() const { return letterboxBands_; }
 
-  /// Draws the scene: targets, view constants, user block, clears, passes, letterbox,
+  /// Draws the scene: targets, view constants, user block, source copy, depth restore,
+  /// clears, passes, letterbox,
   /// targets back and the colour target resolved.
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
   /// The camera and projection to the state manager, the view constants uploaded, the

@@ -6,7 +6,10 @@
 
 #include "engine/render/dx9/PCDeviceBaseTexture.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCShaderLib.h"
+#include "engine/render/dx9/PCShaderTable.h"
 #include "engine/render/dx9/PCStateManager.h"
+#include "engine/render/dx9/PCShader.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/device/PCScreenQuad.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
@@ -99,6 +102,62 @@ TEST_F(PCScreenQuadsTest, AScreenQuadIsAStripOfTwoTrianglesHalfATexelAndHalfAPix
   EXPECT_FALSE(device_->DrawScreenQuad(quad));
   EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawPrimitiveUP), 0u);
   d3d::SafeRelease(texture);
+}
+
+TEST_F(PCScreenQuadsTest, AClipQuadTurnsPixelCornersIntoClipSpaceWithTheClipQuadShaderAndKeepsThePixelShader) {
+  target_.width = 200;
+  target_.height = 100;
+  const PCShaderLib* library = device_->GetMaterials().GetLibrary(PCBuiltInLibraryRole::ClipQuadVertex);
+  ASSERT_NE(library, nullptr);
+  ASSERT_NE(library->GetTable(), nullptr);
+  d3d::Shader9* pixelBefore = d3d_->GetPixelShader();
+  const float texture[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+  d3d_->ClearCalls();
+  ASSERT_TRUE(device_->DrawClipQuad(50.0f, 25.0f, 150.0f, 100.0f, texture, 0xFF00FF00u));
+  const d3d::CallRecord9 last = d3d_->GetCalls().back();
+  EXPECT_EQ(last.call, d3d::Call9::DrawPrimitiveUP);
+  EXPECT_EQ(last.a, 5u);
+  EXPECT_EQ(last.c, 32u) << "the first built-in declaration's stride";
+  EXPECT_NE(d3d_->GetVertexDeclaration(), nullptr);
+  auto* shader = static_cast<PCVertexShader*>(library->GetTable()->GetShader(0));
+  ASSERT_NE(shader, nullptr);
+  EXPECT_EQ(d3d_->GetVertexShader(), shader->GetDeviceShader());
+  EXPECT_EQ(d3d_->GetPixelShader(), pixelBefore);
+  struct ClipVertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v, u2, v2;
+  };
+  const std::vector<uint8_t>& bytes = d3d_->GetLastUserVertices();
+  ASSERT_EQ(bytes.size(), 4 * sizeof(ClipVertex));
+  ClipVertex corners[4];
+  std::memcpy(corners, bytes.data(), sizeof(corners));
+  EXPECT_FLOAT_EQ(corners[0].x, -0.5f);
+  EXPECT_FLOAT_EQ(corners[0].y, 0.5f);
+  EXPECT_FLOAT_EQ(corners[3].x, 0.5f);
+  EXPECT_FLOAT_EQ(corners[3].y, -1.0f);
+  EXPECT_FLOAT_EQ(corners[0].u, 0.25f);
+  EXPECT_FLOAT_EQ(corners[3].v, 1.0f);
+  EXPECT_EQ(corners[2].colour, 0xFF00FF00u);
+}
+
+TEST_F(PCScreenQuadsTest, DepthIsRestoredOverTheWholeTargetWritingDepthWithoutColour) {
+  d3d::Texture9* depth = nullptr;
+  ASSERT_EQ(d3d_->CreateTexture(320, 180, 1, 0, d3d::kFormat9A8R8G8B8, d3d::kPool9Managed, &depth), d3d::kOk);
+  const PCBoundTexture binding{depth, 0, false, 0.0f};
+  target_.width = 320;
+  target_.height = 180;
+  EXPECT_FALSE(device_->RestoreDepthFromTexture(nullptr));
+  ASSERT_TRUE(device_->RestoreDepthFromTexture(&binding));
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ZFunction), d3d::kCompare9Always);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ZWriteEnable), 1u);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ColourWriteEnable), 0u);
+  EXPECT_EQ(d3d_->GetTexture(0), depth);
+  EXPECT_NE(d3d_->GetPixelShader(), nullptr) << "the depth-copy shader";
+  const Vertex bottomRight = DrawnVertex(3);
+  EXPECT_FLOAT_EQ(bottomRight.x, 320.0f - 0.5f / 320.0f);
+  EXPECT_FLOAT_EQ(bottomRight.y, 180.0f - 0.5f / 180.0f);
+  d3d::SafeRelease(depth);
 }
 
 TEST_F(PCScreenQuadsTest, ASceneCapturesItsColourFromItsOwnTextureOrThroughTheDevicesKeptCopy) {
