@@ -25,6 +25,7 @@
 #include "engine/render/dx9/models/PCDrawableDevice.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "engine/render/dx9/targets/PCContextTargets.h"
+#include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/params/VertexDecl.h"
 #include "engine/render/resources/IRenderSurface.h"
 #include "platform/d3d/Formats9.h"
