@@ -37,13 +37,7 @@ class PCDX11DrawableDevice final : public CommonDrawableDevice {
 /// for as long as the device lives; what was in force before comes back after.
 class PCDX11DrawableDeviceInstall {
  public:
-  explicit PCDX11DrawableDeviceInstall(PCDX11RenderDevice* device)
-      : drawables_(device),
-        models_(device, &MakeDrawMatrices),
-        immediate_(device),
-        useDrawables_(DrawableRenderDeviceSlot(), drawables_),
-        useModels_(RenderModelFactorySlot(), models_),
-        useImmediate_(ImmediateDrawDeviceSlot(), immediate_) {}
+  explicit PCDX11DrawableDeviceInstall(PCDX11RenderDevice* device);
 
   /// The device's kept draw parameters for a placed model (the device is this back end's).
   static std::unique_ptr<DrawMatrices> MakeDrawMatrices(CommonRenderDevice* device);
