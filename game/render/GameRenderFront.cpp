@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/models/LodFactor.h"
 #include "engine/render/params/RenderParams.h"
 #include "engine/render/passes/PassDrawableLists.h"
+#include "engine/render/passes/RenderDrawable.h"
 #include "engine/render/scene/CommonScene.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
@@ -70,6 +73,27 @@ CameraState LiveCamera(int32_t view) {
   const int32_t key = view < 0 || view >= GameRender::kViewCount ? 0 : view;
   GetCameraComponentArray().GetViewRenderState(&shown, static_cast<uint32_t>(key));
   return shown;
+}
+
+/// The global texture slots a frame starts with nothing bound to.
+constexpr uint32_t kClearedGlobalTextureSlots = 4;
+
+// Cleared by the drawing side as it starts the frame: the previous frame may still be drawing
+// with its textures while this one is built.
+class ClearGlobalTexturesDrawable final : public IRenderDrawable {
+ public:
+  explicit ClearGlobalTexturesDrawable(DeviceRenderStates& states) : states_(states) {}
+  void Draw(uint32_t, IRenderDrawable*) override {
+    for (uint32_t slot = 0; slot < kClearedGlobalTextureSlots; ++slot) states_.SetGlobalTexture(slot, nullptr);
+  }
+
+ private:
+  DeviceRenderStates& states_;
+};
+
+void QueueGlobalTextureClear(CommonRenderDevice& device) {
+  void* memory = device.AllocFrame(sizeof(ClearGlobalTexturesDrawable), 0);
+  if (memory != nullptr) device.QueuePreDraw(new (memory) ClearGlobalTexturesDrawable(device.GetRenderStates()));
 }
 
 }  // namespace
@@ -346,6 +370,7 @@ void GameRenderFront::Render() {
   // A device without a usable back end skips the frame.
   if (device == nullptr || !device->BeginFrame(frameSeconds_)) return;
   ++totals_.frames;
+  QueueGlobalTextureClear(*device);
   GameRenderHost& host = GetGameRenderHost();
   for (int32_t i = 0; i < kViewCount; ++i) {
     GameRenderView& view = views_[i];

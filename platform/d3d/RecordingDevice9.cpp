@@ -7,6 +7,7 @@
 #include "platform/d3d/Formats9.h"
 #include "platform/d3d/InjectedFailures.h"
 #include "platform/d3d/LatestCalls.h"
+#include "platform/d3d/States9.h"
 
 namespace platform::d3d {
 namespace {
@@ -88,6 +89,7 @@ Result Device9::Reset(const PresentParameters9* parameters) {
   declaration_ = nullptr;
   streams_ = {};
   indices_ = nullptr;
+  clipPlanes_ = {};
   return kOk;
 }
 
@@ -447,6 +449,45 @@ Result Device9::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t prim
   Touch();
   Log({Call9::DrawPrimitive, type, primitives, startVertex, 0.0f});
   return declaration_ != nullptr ? kOk : kError9InvalidCall;
+}
+
+namespace {
+/// Vertices a draw of `primitives` primitives of the type reads; 0 for an unknown type.
+uint32_t VerticesOfPrimitives(uint32_t type, uint32_t primitives) {
+  switch (type) {
+    case kPrimitive9PointList: return primitives;
+    case kPrimitive9LineList: return primitives * 2;
+    case kPrimitive9LineStrip: return primitives + 1;
+    case kPrimitive9TriangleList: return primitives * 3;
+    case kPrimitive9TriangleStrip:
+    case kPrimitive9TriangleFan: return primitives + 2;
+    default: return 0;
+  }
+}
+}  // namespace
+
+Result Device9::DrawPrimitiveUP(uint32_t type, uint32_t primitives, const void* vertices, uint32_t stride) {
+  Touch();
+  Log({Call9::DrawPrimitiveUP, type, primitives, stride, 0.0f});
+  const uint32_t vertexCount = VerticesOfPrimitives(type, primitives);
+  if ((declaration_ == nullptr && fvf_ == 0) || vertices == nullptr || primitives == 0 || stride == 0 ||
+      vertexCount == 0) {
+    return kError9InvalidCall;
+  }
+  const auto* bytes = static_cast<const uint8_t*>(vertices);
+  lastUserVertices_.assign(bytes, bytes + static_cast<size_t>(vertexCount) * stride);
+  // The user pointer draw leaves no stream behind it.
+  streams_[0] = StreamSource9{};
+  indices_ = nullptr;
+  return kOk;
+}
+
+Result Device9::SetClipPlane(uint32_t index, const float* plane) {
+  Touch();
+  Log({Call9::SetClipPlane, index, 0, 0, 0.0f});
+  if (index >= kClipPlanes9 || plane == nullptr) return kError9InvalidCall;
+  for (size_t i = 0; i < 4; ++i) clipPlanes_[index][i] = plane[i];
+  return kOk;
 }
 
 Result Device9::StretchRect(Surface9* source, const Rect9* sourceRect, Surface9* destination,

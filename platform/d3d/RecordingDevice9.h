@@ -75,6 +75,8 @@ enum class Call9 : uint8_t {
   SetViewport,
   BeginScene,
   EndScene,
+  SetClipPlane,
+  DrawPrimitiveUP,
   Count
 };
 constexpr int kCall9Count = static_cast<int>(Call9::Count);
@@ -94,6 +96,8 @@ constexpr uint32_t kVertexConstants9 = 256;
 constexpr uint32_t kPixelConstants9 = 224;
 constexpr uint32_t kBoolConstants9 = 16;
 constexpr uint32_t kRenderTargets9 = 4;
+/// User clip planes the device keeps.
+constexpr uint32_t kClipPlanes9 = 6;
 constexpr uint32_t kStreams9 = 16;
 /// Device sampler numbers: pixel samplers 0-15, vertex samplers from 257.
 constexpr uint32_t kVertexSampler9First = 257;
@@ -241,6 +245,17 @@ class Device9 final : public RecordedObject {
   /// Logs the draw (a: primitive type, b: primitive count, c: start vertex); nothing is drawn.
   /// kError9InvalidCall without a vertex declaration.
   Result DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitives);
+  /// Logs the draw (a: primitive type, b: primitive count, c: stride) and keeps the vertices'
+  /// bytes; stream 0 and the indices are unbound afterwards. kError9InvalidCall without a
+  /// vertex declaration or FVF, without vertices, for no primitives or a zero stride, or for an
+  /// unknown primitive type.
+  Result DrawPrimitiveUP(uint32_t type, uint32_t primitives, const void* vertices, uint32_t stride);
+  /// The vertex bytes of the last accepted DrawPrimitiveUP.
+  const std::vector<uint8_t>& GetLastUserVertices() const { return lastUserVertices_; }
+  /// Logged (a: index); kError9InvalidCall past the last plane or without a plane.
+  Result SetClipPlane(uint32_t index, const float* plane);
+  /// The plane's four coefficients (all 0 until set).
+  const std::array<float, 4>& GetClipPlane(uint32_t index) const { return clipPlanes_[index % kClipPlanes9]; }
   Result EvictManagedResources();
   /// Copies a rectangle of a system-memory surface (null: all of it) to a point of a surface of
   /// another pool with the same format (null: its corner); kError9InvalidCall for anything
@@ -323,6 +338,8 @@ class Device9 final : public RecordedObject {
   GammaRamp9 gamma_ = {};
   Viewport9 viewport_;
   std::vector<Rect9> lastClearRects_;
+  std::vector<uint8_t> lastUserVertices_;
+  std::array<std::array<float, 4>, kClipPlanes9> clipPlanes_ = {};
   bool inScene_ = false;
   StateBlock9* recording_ = nullptr;
 };

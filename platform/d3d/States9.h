@@ -89,7 +89,12 @@ constexpr uint32_t kCull9None = 1;
 constexpr uint32_t kCull9Clockwise = 2;
 constexpr uint32_t kCull9CounterClockwise = 3;
 // Primitive types.
+constexpr uint32_t kPrimitive9PointList = 1;
+constexpr uint32_t kPrimitive9LineList = 2;
+constexpr uint32_t kPrimitive9LineStrip = 3;
 constexpr uint32_t kPrimitive9TriangleList = 4;
+constexpr uint32_t kPrimitive9TriangleStrip = 5;
+constexpr uint32_t kPrimitive9TriangleFan = 6;
 
 constexpr uint32_t kCompare9Less = 2;
 constexpr uint32_t kCompare9Equal = 3;

@@ -35,6 +35,7 @@ struct LodEntry;
 struct MaterialParamBlock;
 struct ScreenEffectDispatch;
 struct ScreenEffectQuad;
+struct PassBucket;
 
 /// The back end's object that receives the visibility results of each view and every
 /// drawable added to the device.
@@ -204,6 +205,10 @@ class CommonRenderDevice : public RenderDevice {
   /// pass lists as they are queued, so the common device has nothing left to link; a back end
   /// that gathers them apart links them here.
   virtual void LinkPendingDrawables() {}
+  /// Queues a drawable the drawing side draws, on its own thread, before the frame's scenes
+  /// (frame memory, building side): the start state of what the frame draws. False when the
+  /// back end keeps no such list or the frame's memory is full.
+  virtual bool QueuePreDraw(IRenderDrawable* /*drawable*/) { return false; }
 
   // The screen effects that draw with the device directly (ScreenEffectDraws.h), called at
   // their drawing point of a pass.
@@ -331,6 +336,9 @@ class CommonRenderDevice : public RenderDevice {
   void SetDrawingFrame(bool drawing) { drawingFrame_ = drawing; }
   void SetDeviceThread(uint32_t threadId) { deviceThreadId_ = threadId; }
   void SetOwnerIsMainThread(bool mainThread) { ownerIsMainThread_ = mainThread; }
+  /// Draws a pre-draw list in order through the pass table's default function set (a
+  /// drawable without a function there draws itself).
+  void DrawPreDrawList(const PassBucket& list) const;
 
  private:
   // The pass table is built in by the passes' own file.

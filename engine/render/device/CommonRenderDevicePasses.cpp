@@ -4,6 +4,7 @@
 
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/passes/ExecuteRenderPassesDrawable.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/scene/IRenderScene.h"
 
@@ -69,6 +70,21 @@ void CommonRenderDevice::SetDrawUserData(uint32_t typeId, uint32_t functionSet, 
 
 uintptr_t CommonRenderDevice::GetDrawUserData(uint32_t typeId, uint32_t functionSet) const {
   return passTable_->GetDrawUserData(typeId, functionSet);
+}
+
+void CommonRenderDevice::DrawPreDrawList(const PassBucket& list) const {
+  constexpr uint32_t kPreDrawFunctionSet = 0;
+  IRenderDrawable* previous = nullptr;
+  for (const PassNode* node = list.head; node != nullptr; node = node->next) {
+    IRenderDrawable* drawable = node->drawable;
+    const RenderDrawFunction draw = passTable_->GetDrawFunction(drawable->type, kPreDrawFunctionSet);
+    if (draw != nullptr) {
+      draw(kPreDrawFunctionSet, drawable, previous);
+    } else {
+      drawable->Draw(kPreDrawFunctionSet, previous);
+    }
+    previous = drawable;
+  }
 }
 
 uint32_t CommonRenderDevice::ExecuteRenderPasses(PassDrawableLists* lists, uint32_t passMask, float sortValue) {

@@ -285,7 +285,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   const PCDX11SubFrame* GetDrawSubFrames() const { return drawSubFrames_; }
   /// Queues a drawable that the frame draws before its first sub-frame's shadow atlas and
   /// scenes (building side, frame memory); false when the frame's memory is full.
-  bool QueuePreDraw(IRenderDrawable* drawable);
+  bool QueuePreDraw(IRenderDrawable* drawable) override;
 
   // Scenes as they are drawn (scene/PCDX11RenderDeviceScenes.cpp).
   /// The scene the drawing side draws now; null between scenes.

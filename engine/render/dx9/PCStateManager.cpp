@@ -139,6 +139,11 @@ void PCStateManager::UpdateClipPlaneState(bool clipPlanesSet, bool clipPlanesWan
   SetRenderState(kRenderState9ClipPlaneEnable, clipPlanesSet && clipPlanesWanted ? 1u : 0u);
 }
 
+void PCStateManager::SetClipPlane(const float* clipSpacePlane) {
+  clipPlanePresent_ = clipSpacePlane != nullptr;
+  if (clipSpacePlane != nullptr && device_ != nullptr) device_->SetClipPlane(0, clipSpacePlane);
+}
+
 void PCStateManager::SetBlendState(uint32_t key, uint32_t alphaReference, uint32_t blendFactor) {
   if (lockBlend || device_ == nullptr) return;
   if (blendOverride) {

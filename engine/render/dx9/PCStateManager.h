@@ -100,6 +100,14 @@ class PCStateManager final : public PCInternalResource {
   void SetCachedRenderState(uint32_t state, uint32_t value) { SetRenderState(state, value); }
   /// Clip planes are on when the render context has both its flags set.
   void UpdateClipPlaneState(bool clipPlanesSet, bool clipPlanesWanted);
+  /// User clip plane 0 in clip space, given to the device; null: the scene has none.
+  void SetClipPlane(const float* clipSpacePlane);
+  bool IsClipPlanePresent() const { return clipPlanePresent_; }
+  /// Whether drawing may clip by the plane now (off for the shadow maps and the near layer).
+  void SetClippingAllowed(bool allowed) { clippingAllowed_ = allowed; }
+  bool IsClippingAllowed() const { return clippingAllowed_; }
+  /// D3DRS_CLIPPLANEENABLE = plane present and clipping allowed (cached).
+  void ApplyClipPlaneEnable() { UpdateClipPlaneState(clipPlanePresent_, clippingAllowed_); }
 
   void SetBlendState(uint32_t key, uint32_t alphaReference, uint32_t blendFactor);
   void SetStencilState(const StencilKey& key);
@@ -174,6 +182,8 @@ class PCStateManager final : public PCInternalResource {
   /// only the depth range changes, else the rectangle is placed on the bound target (pixel
   /// constant 3 its half-pixel terms); pixel constant 23 = (max - min, min, 0, 0).
   void ApplyViewport(bool depthOnly);
+  /// The device viewport ApplyViewport set last.
+  const platform::d3d::Viewport9& GetAppliedViewport() const { return appliedViewport_; }
 
   /// Unbinds the pixel shader and applies fixed-function block 0 (modulate twice) or 1
   /// (modulate), recording it on first use.
@@ -245,6 +255,8 @@ class PCStateManager final : public PCInternalResource {
   float depthRange_[2] = {0.0f, 1.0f};
   bool depthPartition_ = false;
   bool nearLayer_ = false;
+  bool clipPlanePresent_ = false;
+  bool clippingAllowed_ = true;
   platform::d3d::Viewport9 appliedViewport_{};
   uint32_t colourWriteMask_ = 15;
   uint32_t allowedColourWriteMask_ = 15;

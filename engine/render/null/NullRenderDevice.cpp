@@ -118,12 +118,22 @@ bool NullRenderDevice::BeginFrame(float frameSeconds) {
   frameOpening_ = true;
   OpenFrame(frameSeconds);
   frameOpening_ = false;
+  preDraw_ = PassBucket{};
+  preDraw_.arena = GetFrameArena();
   return true;
+}
+
+bool NullRenderDevice::QueuePreDraw(IRenderDrawable* drawable) {
+  Record("QueuePreDraw");
+  if (drawable == nullptr || !IsInFrame() || preDraw_.arena == nullptr) return false;
+  return preDraw_.Append(drawable);
 }
 
 bool NullRenderDevice::EndFrame() {
   Record("EndFrame");
   if (subFrameOpen_) EndSubFrame();
+  DrawPreDrawList(preDraw_);
+  preDraw_ = PassBucket{};
   CloseFrame(true);
   // The frame is drawn at once: what it used is given back now. It is taken over as a
   // threaded back end takes a built frame, so its memory stays whole while the next frame

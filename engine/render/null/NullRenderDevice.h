@@ -21,6 +21,7 @@
 #include "engine/render/null/NullPassBackEnd.h"
 #include "engine/render/null/NullRenderInstances.h"
 #include "engine/render/params/DrawParamBlock.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/resources/RenderTexture.h"
 
 namespace zyn {
@@ -184,6 +185,8 @@ class NullRenderDevice : public CommonRenderDevice {
   /// A kept surface of the work target's format; null for an unknown target or a zero size.
   IRenderSurface* GetBokehWorkTarget(uint32_t which, uint32_t width, uint32_t height) override;
   uint32_t GetFeatureLevel() const override { return featureLevel; }
+  /// Drawn when the frame ends, before anything else of it is given back.
+  bool QueuePreDraw(IRenderDrawable* drawable) override;
   /// Records the call and the changes it was told of.
   void ApplyRenderStates(uint32_t changes) override {
     Record("ApplyRenderStates");
@@ -257,6 +260,7 @@ class NullRenderDevice : public CommonRenderDevice {
   std::vector<ScreenEffectDispatchRun> screenEffectDispatches_;
   ShaderLibrary* screenEffectLib_ = nullptr;
   std::unique_ptr<NullRenderSurface> bokehWorkTargets_[kBokehWorkTargets];
+  PassBucket preDraw_;
   VertexDecl* texturedNormalDecl_;
   VertexDecl* coloredNormalDecl_;
   uintptr_t sceneNumber_ = 0;  ///< scenes begun in this frame

@@ -446,6 +446,17 @@ TEST_F(GameRenderFrontTest, ASecondaryViewRendersIntoItsTarget) {
   EXPECT_FALSE(device.IsInScene());
 }
 
+TEST_F(GameRenderFrontTest, TheDrawingSideStartsEachFrameWithTheFirstFourGlobalTexturesEmpty) {
+  zyn::NullRenderTexture kept{1, 1};
+  zyn::DeviceRenderStates& states = device.GetRenderStates();
+  states.SetGlobalTexture(2, &kept);
+  states.SetGlobalTexture(4, &kept);
+  front.Render();
+  EXPECT_EQ(device.CountCalls("QueuePreDraw"), 1u) << "queued for the drawing side, not cleared while building";
+  EXPECT_EQ(states.GetGlobalTexture(2), nullptr);
+  EXPECT_EQ(states.GetGlobalTexture(4), &kept) << "slots 4 and up are left";
+}
+
 TEST_F(GameRenderFrontTest, AnActiveViewGetsItsScreenEffectsAtItsFirstSetUp) {
   EXPECT_NE(front.GetViewRecord(0).screenEffects, nullptr) << "view 0 is set up as the front starts";
   EXPECT_EQ(front.GetViewRecord(3).screenEffects, nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 #include "platform/d3d/D3DSystem.h"
@@ -375,6 +376,60 @@ TEST_F(RecordingDevice9Test, IndexedDrawsAreLoggedAndNeedADeclaration) {
   EXPECT_EQ(last.c, 6u);
   device->SetVertexDeclaration(nullptr);
   SafeRelease(declaration);
+}
+
+TEST_F(RecordingDevice9Test, UserPointerDrawsKeepTheirVerticesAndUnbindStreamZeroAndTheIndices) {
+  Device9* device = MakeDevice();
+  const float strip[4][4] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}};
+  EXPECT_EQ(device->DrawPrimitiveUP(kPrimitive9TriangleStrip, 2, strip, 16), kError9InvalidCall)
+      << "no declaration and no FVF";
+  ASSERT_EQ(device->SetFVF(kFvf9Xyz), kOk);
+  Buffer9* vertices = nullptr;
+  Buffer9* indices = nullptr;
+  ASSERT_EQ(device->CreateVertexBuffer(64, 0, 0, kPool9Managed, &vertices), kOk);
+  ASSERT_EQ(device->CreateIndexBuffer(64, 0, kFormat9Index16, kPool9Managed, &indices), kOk);
+  device->SetStreamSource(0, vertices, 0, 16);
+  device->SetIndices(indices);
+  struct Case {
+    uint32_t type;
+    uint32_t primitives;
+    Result result;
+    size_t bytes;  // kept when accepted
+  };
+  const Case cases[] = {{kPrimitive9TriangleStrip, 2, kOk, 4 * 16}, {kPrimitive9TriangleList, 1, kOk, 3 * 16},
+                        {kPrimitive9LineStrip, 3, kOk, 4 * 16},     {kPrimitive9TriangleFan, 0, kError9InvalidCall, 0},
+                        {99, 1, kError9InvalidCall, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(device->DrawPrimitiveUP(c.type, c.primitives, strip, 16), c.result) << c.type;
+    if (c.result == kOk) {
+      EXPECT_EQ(device->GetLastUserVertices().size(), c.bytes) << c.type;
+    }
+    const CallRecord9& last = device->GetCalls().back();
+    EXPECT_EQ(last.call, Call9::DrawPrimitiveUP);
+    EXPECT_EQ(last.a, c.type);
+    EXPECT_EQ(last.b, c.primitives);
+    EXPECT_EQ(last.c, 16u);
+  }
+  EXPECT_EQ(device->GetStreamSource(0).buffer, nullptr);
+  EXPECT_EQ(device->GetIndices(), nullptr);
+  float corner[4];
+  std::memcpy(corner, device->GetLastUserVertices().data() + 16, sizeof(corner));
+  EXPECT_EQ(corner[0], 1.0f) << "the bytes are the caller's";
+  SafeRelease(vertices);
+  SafeRelease(indices);
+}
+
+TEST_F(RecordingDevice9Test, ClipPlanesAreKeptUntilAResetAndRefusedPastTheSixth) {
+  Device9* device = MakeDevice();
+  const float plane[4] = {0.0f, 1.0f, 0.0f, -2.0f};
+  EXPECT_EQ(device->SetClipPlane(0, plane), kOk);
+  EXPECT_EQ(device->GetClipPlane(0)[3], -2.0f);
+  EXPECT_EQ(device->SetClipPlane(kClipPlanes9, plane), kError9InvalidCall);
+  EXPECT_EQ(device->SetClipPlane(1, nullptr), kError9InvalidCall);
+  EXPECT_EQ(device->CountCalls(Call9::SetClipPlane), 3u);
+  PresentParameters9 parameters = device->GetPresentParameters();
+  ASSERT_EQ(device->Reset(&parameters), kOk);
+  EXPECT_EQ(device->GetClipPlane(0)[3], 0.0f);
 }
 
 TEST_F(RecordingDevice9Test, ALongRunKeepsItsLatestCallsAndCountsThemAll) {

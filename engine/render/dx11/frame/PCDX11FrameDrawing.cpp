@@ -25,8 +25,6 @@ constexpr float kFrameFirstValues[4] = {3.0f, 0.0f, 500.0f, 500.0f};
 constexpr uint32_t kLightDataSlot = 15;
 constexpr int32_t kDrawLeftEye = 2;
 constexpr int32_t kDrawRightEye = 1;
-/// The pre-draw list draws through the default function set: drawables draw themselves.
-constexpr uint32_t kPreDrawFunctionSet = 0;
 /// The drawable types the device registers first: models, terrain, primitives.
 constexpr uint16_t kModelType = 1;
 constexpr uint16_t kTerrainType = 2;
@@ -132,18 +130,7 @@ bool PCDX11RenderDevice::QueuePreDraw(IRenderDrawable* drawable) {
 }
 
 void PCDX11RenderDevice::RunPreDrawList() {
-  const RenderPassTable* table = GetPassTable();
-  IRenderDrawable* previous = nullptr;
-  for (const PassNode* node = drawPreDraw_.head; node != nullptr; node = node->next) {
-    IRenderDrawable* drawable = node->drawable;
-    const RenderDrawFunction draw = table != nullptr ? table->GetDrawFunction(drawable->type, kPreDrawFunctionSet) : nullptr;
-    if (draw != nullptr) {
-      draw(kPreDrawFunctionSet, drawable, previous);
-    } else {
-      drawable->Draw(kPreDrawFunctionSet, previous);
-    }
-    previous = drawable;
-  }
+  DrawPreDrawList(drawPreDraw_);
   drawPreDraw_ = PassBucket{};
 }
 

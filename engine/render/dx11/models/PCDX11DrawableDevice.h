@@ -7,11 +7,12 @@
 //   zyn::ScopedService<zyn::DrawableRenderDevice> use(zyn::DrawableRenderDeviceSlot(), drawing);
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/drawing/DrawableRender.h"
 #include "engine/render/dx11/draws/PCDX11ImmediateDrawDevice.h"
-#include "engine/render/dx11/models/PCDX11RenderModelFactory.h"
+#include "engine/render/models/CommonRenderModelFactory.h"
 #include "engine/render/models/CommonDrawableDevice.h"
 
 namespace zyn {
@@ -36,17 +37,14 @@ class PCDX11DrawableDevice final : public CommonDrawableDevice {
 /// for as long as the device lives; what was in force before comes back after.
 class PCDX11DrawableDeviceInstall {
  public:
-  explicit PCDX11DrawableDeviceInstall(PCDX11RenderDevice* device)
-      : drawables_(device),
-        models_(device),
-        immediate_(device),
-        useDrawables_(DrawableRenderDeviceSlot(), drawables_),
-        useModels_(RenderModelFactorySlot(), models_),
-        useImmediate_(ImmediateDrawDeviceSlot(), immediate_) {}
+  explicit PCDX11DrawableDeviceInstall(PCDX11RenderDevice* device);
+
+  /// The device's kept draw parameters for a placed model (the device is this back end's).
+  static std::unique_ptr<DrawMatrices> MakeDrawMatrices(CommonRenderDevice* device);
 
  private:
   PCDX11DrawableDevice drawables_;
-  PCDX11RenderModelFactory models_;
+  CommonRenderModelFactory models_;
   PCDX11ImmediateDrawDevice immediate_;
   ScopedService<DrawableRenderDevice> useDrawables_;
   ScopedService<RenderModelFactory> useModels_;

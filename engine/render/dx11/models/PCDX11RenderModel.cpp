@@ -197,11 +197,7 @@ bool PCDX11RenderModel::GetBoundingSphere(float centre[3], float* radius) const 
 }
 
 bool PCDX11RenderModel::GetBoundingBox(float minimum[3], float maximum[3]) const {
-  for (uint32_t i = 0; i < 3; ++i) {
-    minimum[i] = header_ != nullptr ? header_->boxMinimum[i] : 0.0f;
-    maximum[i] = header_ != nullptr ? header_->boxMaximum[i] : 0.0f;
-  }
-  return header_ != nullptr;
+  return MeshBoundingBox(header_, minimum, maximum);
 }
 
 uint32_t PCDX11RenderModel::GetBoneCount() const { return header_ != nullptr ? header_->boneCount : 0; }

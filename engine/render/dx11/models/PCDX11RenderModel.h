@@ -62,7 +62,7 @@ class PCDX11RenderModel final : public RenderResource,
   uint32_t GetMemorySize() const;
   /// False and zeros without a mesh.
   bool GetBoundingSphere(float centre[3], float* radius) const;
-  bool GetBoundingBox(float minimum[3], float maximum[3]) const;
+  bool GetBoundingBox(float minimum[3], float maximum[3]) const override;
   uint32_t GetBoneCount() const;
   uint32_t GetBoneMapEntry(uint32_t bone) const;
   /// The bone count when skinned, else 1.

@@ -62,6 +62,15 @@ struct MeshHeader {
   uint32_t lodOffset;      // kNoOffset for none
   uint32_t extraOffset;    // 0 for none
 };
+
+/// The mesh's box; false, with zeros, without a header.
+inline bool MeshBoundingBox(const MeshHeader* header, float minimum[3], float maximum[3]) {
+  for (uint32_t i = 0; i < 3; ++i) {
+    minimum[i] = header != nullptr ? header->boxMinimum[i] : 0.0f;
+    maximum[i] = header != nullptr ? header->boxMaximum[i] : 0.0f;
+  }
+  return header != nullptr;
+}
 static_assert(sizeof(MeshHeader) == 152);
 static_assert(offsetof(MeshHeader, state) == 76 && offsetof(MeshHeader, sortOffset) == 80);
 static_assert(offsetof(MeshHeader, groupsOffset) == 116 && offsetof(MeshHeader, groupCount) == 136);

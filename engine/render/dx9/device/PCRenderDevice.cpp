@@ -26,6 +26,7 @@
 #include "engine/render/dx9/models/PCDrawableDevice.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "engine/render/dx9/targets/PCContextTargets.h"
+#include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/params/VertexDecl.h"
 #include "engine/render/resources/IRenderSurface.h"
 #include "platform/d3d/Formats9.h"
@@ -122,6 +123,8 @@ PCRenderDevice::~PCRenderDevice() {
   currentContext_ = nullptr;
   presentedContext_ = nullptr;
   mainContext_.reset();
+  if (sceneColourCopy_ != nullptr) sceneColourCopy_->Release();
+  sceneColourCopy_ = nullptr;
   // Released targets (the main context's among them) give their surfaces back to the cache,
   // which goes below.
   DestroyReleased();
@@ -317,6 +320,8 @@ bool PCRenderDevice::BeginFrame(float frameSeconds) {
   frameRecords_.Clear();
   frameScenes_ = PassBucket{};
   frameScenes_.arena = GetFrameArena();
+  preDraw_ = PassBucket{};
+  preDraw_.arena = GetFrameArena();
   sceneNumber_ = 0;
   lightTimeMs_ += static_cast<uint32_t>(frameSeconds * kMillisecondsPerSecond);
   lightManager_->BeginFrame(GetFrameArena(), lightTimeMs_, true);
@@ -359,6 +364,7 @@ bool PCRenderDevice::EndFrame() {
   // The shown records stay in the arena just swapped out, untouched until the next frame ends.
   frameRecords_.Swap();
   frameScenes_ = PassBucket{};
+  preDraw_ = PassBucket{};
   RunEndOfFrameObjects();
   return true;
 }

@@ -42,6 +42,7 @@ namespace zyn {
 
 class PCBufferTextureCache;
 struct PCBatchRecord;
+class PCDefaultRenderTarget;
 class PCDeviceMaterials;
 class PCPassScene;
 class PCDeviceManager;
@@ -52,6 +53,8 @@ class PCNormalPassHook;
 class PCShaderLib;
 class PCShaderTable;
 class PCScene;
+struct PCScreenQuad;
+struct PCBoundTexture;
 class PCShadowTiles;
 class PCMatrixState;
 class PCRenderContext;
@@ -272,6 +275,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   const PCFrameRecord* GetFrameTarget(bool shown) const { return frameRecords_.GetCurrent(shown); }
   /// The scenes this frame ended, in the order they are drawn.
   const PassBucket& GetFrameScenes() const { return frameScenes_; }
+  /// Drawn first inside the frame's Direct3D scene, before its constants and scenes.
+  bool QueuePreDraw(IRenderDrawable* drawable) override;
   int32_t GetSubFrameWidth() const override { return static_cast<int32_t>(GetWidth()); }
   int32_t GetSubFrameHeight() const override { return static_cast<int32_t>(GetHeight()); }
   bool IsSubFrameWholeBuffer() const override { return true; }
@@ -317,6 +322,22 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// format, drawn with the default material of the flags in passes 0, 1, 3, 10 and 15.
   void DrawScreenQuad(const Matrix* matrix, RenderTexture* texture, const void* vertices, uint32_t count,
                       uint32_t flags, float sortValue) override;
+  /// Draws a quad over pixels of the bound target at once (PCScreenQuads.cpp): textures at
+  /// samplers 0 and 1, depth test always without writes, all channels, the quad's blend word
+  /// and pixel shader, no depth bias. False, drawing nothing, while the device is lost or the
+  /// frame is skipped.
+  bool DrawScreenQuad(const PCScreenQuad& quad);
+  /// A quad from pixel corners of the bound target (else of the viewport) made into clip
+  /// space, drawn with the first built-in declaration and the clip-quad library's first
+  /// vertex shader; the pixel shader stays the one bound. False, drawing nothing, while the
+  /// device is lost, the frame skipped, or without the shader or a size.
+  bool DrawClipQuad(float x0, float y0, float x1, float y1, const float textureRect[4], uint32_t colour);
+  /// Writes the depth texture's values over the whole bound target: depth test always with
+  /// writes, colour writes off, opaque blending, the device's depth-copy pixel shader.
+  bool RestoreDepthFromTexture(const PCBoundTexture* texture);
+  /// The target scenes whose colour target has no texture copy their colour into: made on
+  /// first use at the size asked for, kept, and made again when a size differs.
+  PCDefaultRenderTarget* GetSceneColourCopy(uint32_t width, uint32_t height);
   /// The parameters' own vertex and index buffers of this device: `count` triangles from
   /// index `firstIndex` (without index buffer, primitives of the flags' kind from the first
   /// vertex), drawn as a batch drawable like DrawVertices. Nothing when the buffers are not
@@ -431,6 +452,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// The held debug lines become one drawable; the batch is emptied.
   void FlushLines();
   PCVertexShader* LineShader(uint32_t variant) const;
+  /// DrawScreenQuad with the depth writes and colour channels given.
+  bool DrawPixelQuad(const PCScreenQuad& quad, bool depthWrites, uint32_t colourWriteMask);
 
   /// Pass targets are bound by the state manager once this device draws; until then nothing.
   class UnboundTargets final : public RenderTargetBinding {
@@ -488,6 +511,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::unique_ptr<PCStaticIndexBuffer> quadIndexBuffer_;
   PCFrameRecordChain frameRecords_;
   PassBucket frameScenes_;
+  PassBucket preDraw_;
+  PCDefaultRenderTarget* sceneColourCopy_ = nullptr;
   uint32_t sceneNumber_ = 0;
   bool sceneMirrored_ = false;
   PCNormalPassHook* normalPassHook_ = nullptr;

@@ -1,6 +1,6 @@
 // The Direct3D 9 device's frame routine: at the end of each frame the scenes the frame
 // queued are drawn inside one Direct3D scene, after the frame-time constants and the light
-// table, each after its shadow maps (directional cascades fitted to its view), and every
+// table (after the frame's pre-draw list), each after its shadow maps (directional cascades fitted to its view), and every
 // sampler is unbound afterwards. A lost device or a refused frame draws
 // nothing; the frame event is set as soon as the frame's data has been taken over.
 #include <cstdint>
@@ -49,6 +49,11 @@ void PCRenderDevice::RenderSceneShadowMaps(const PCScene& scene) {
   shadowTiles_->SetCascadeView(nullptr);
 }
 
+bool PCRenderDevice::QueuePreDraw(IRenderDrawable* drawable) {
+  if (drawable == nullptr || !IsInFrame() || preDraw_.arena == nullptr) return false;
+  return preDraw_.Append(drawable);
+}
+
 int32_t PCRenderDevice::RenderFrame(bool skipped) {
   SetDrawingFrame(true);
   frameEvent_.Signal();
@@ -59,6 +64,7 @@ int32_t PCRenderDevice::RenderFrame(bool skipped) {
     const float frameTime[4] = {
         static_cast<float>(GetTotalMilliseconds() % kFrameTimeWrap) * kSecondsPerMillisecond, GetFrameSeconds(), 0.0f,
         0.0f};
+    DrawPreDrawList(preDraw_);
     states->SetPixelShaderConstants(kFrameTimePixelRegister, frameTime, 1);
     states->SetVertexShaderConstants(kFrameTimeVertexRegister, frameTime, 1);
     lightManager_->UploadLightTable();
@@ -70,6 +76,10 @@ int32_t PCRenderDevice::RenderFrame(bool skipped) {
     for (uint32_t sampler = 0; sampler < kSamplerCount; ++sampler) states->SetTexture(sampler, nullptr, 0, 0.0f);
     d3d->EndScene();
     ++counts_.framesDrawn;
+  }
+  // The next frame's start refuses a frame once the device has stayed lost too long.
+  if (PCRenderContext* context = GetCurrentContext(); context != nullptr) {
+    context->SetLostFrames(manager->GetStatus() == kD3D9StatusLost ? context->GetLostFrames() + 1 : 0);
   }
   SetDrawingFrame(false);
   return -1;

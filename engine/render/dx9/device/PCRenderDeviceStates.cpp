@@ -1,5 +1,6 @@
 // What the render-state drawables change reaches the Direct3D 9 state manager and the
-// material stages at their point of the pass.
+// material stages at their point of the pass; the clip-plane switch allows clipping by the
+// scene's plane.
 #include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCStateManager.h"
@@ -32,6 +33,10 @@ void PCRenderDevice::ApplyRenderStates(uint32_t changes) {
   if ((changes & RenderStateChange::kColourWrite) != 0) {
     states->SetAllowedColourWriteMask(kept.forcedColourWriteMask);
     states->SetColourWriteMask(kept.colourWriteMask);
+  }
+  if ((changes & RenderStateChange::kClipPlanes) != 0) {
+    states->SetClippingAllowed(kept.clipPlaneEnable != 0);
+    states->ApplyClipPlaneEnable();
   }
   if ((changes & RenderStateChange::kMipBias) != 0 && materials_ != nullptr)
     materials_->GetStageStates().SetGlobalMipBias(kept.materialTextureMipBias);

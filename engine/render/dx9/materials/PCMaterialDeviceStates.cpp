@@ -11,16 +11,33 @@ namespace {
 constexpr uint32_t kMaterialTextureAddressBits = 7;
 }  // namespace
 
+namespace {
+/// The state manager's sampler of a device sampler; false for one it does not keep.
+bool StateSamplerOf(uint32_t deviceSampler, uint32_t* sampler) {
+  if (deviceSampler >= kMaterialVertexSamplerBase) {
+    *sampler = deviceSampler - kMaterialVertexSamplerBase;
+    if (*sampler >= kMaterialVertexSamplers) return false;
+    *sampler += kStateVertexSamplerBase;
+    return true;
+  }
+  *sampler = deviceSampler;
+  return deviceSampler < kMaterialPixelSamplers;
+}
+}  // namespace
+
+bool PCMaterialDeviceStates::BindSceneTarget(uint32_t deviceSampler, uint32_t category, uint32_t filter,
+                                             float mipBias) {
+  const PCBoundTexture* target = GetSceneTarget(category);
+  uint32_t sampler = 0;
+  if (target == nullptr) return false;
+  if (StateSamplerOf(deviceSampler, &sampler)) states_->SetTexture(sampler, target, static_cast<int32_t>(filter), mipBias);
+  return true;
+}
+
 void PCMaterialDeviceStates::BindTexture(uint32_t deviceSampler, RenderResource* texture, uint32_t filter,
                                          float mipBias) {
-  uint32_t sampler = deviceSampler;
-  if (deviceSampler >= kMaterialVertexSamplerBase) {
-    sampler = deviceSampler - kMaterialVertexSamplerBase;
-    if (sampler >= kMaterialVertexSamplers) return;
-    sampler += kStateVertexSamplerBase;
-  } else if (deviceSampler >= kMaterialPixelSamplers) {
-    return;
-  }
+  uint32_t sampler = 0;
+  if (!StateSamplerOf(deviceSampler, &sampler)) return;
   auto* own = dynamic_cast<PCTexture*>(texture);
   if (own == nullptr) own = defaultTexture_;
   if (own == nullptr) {

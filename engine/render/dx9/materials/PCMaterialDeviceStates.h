@@ -17,6 +17,7 @@ namespace zyn {
 
 class PCStateManager;
 class PCTexture;
+struct PCBoundTexture;
 
 /// Scene texture categories a scene can fill (the binding's low five bits).
 constexpr uint32_t kMaterialSceneCategories = 32;
@@ -36,12 +37,24 @@ class PCMaterialDeviceStates final : public PCMaterialStates {
     return category < kMaterialSceneCategories ? sceneTextures_[category] : nullptr;
   }
   float GetGlobalMipBias() const override { return globalMipBias_; }
+  bool BindSceneTarget(uint32_t deviceSampler, uint32_t category, uint32_t filter, float mipBias) override;
 
   /// The scene's texture of a category (null clears it); categories past the table are ignored.
   void SetSceneTexture(uint32_t category, RenderResource* texture) {
     if (category < kMaterialSceneCategories) sceneTextures_[category] = texture;
   }
-  void ClearSceneTextures() { sceneTextures_ = {}; }
+  /// A render target's texture as the scene's texture of a category (null clears it); it
+  /// is bound before any texture of the category.
+  void SetSceneTarget(uint32_t category, const PCBoundTexture* texture) {
+    if (category < kMaterialSceneCategories) sceneTargets_[category] = texture;
+  }
+  const PCBoundTexture* GetSceneTarget(uint32_t category) const {
+    return category < kMaterialSceneCategories ? sceneTargets_[category] : nullptr;
+  }
+  void ClearSceneTextures() {
+    sceneTextures_ = {};
+    sceneTargets_ = {};
+  }
   void SetGlobalMipBias(float bias) { globalMipBias_ = bias; }
   PCStateManager* GetStateManager() const { return states_; }
 
@@ -49,6 +62,7 @@ class PCMaterialDeviceStates final : public PCMaterialStates {
   PCStateManager* states_;
   PCTexture* defaultTexture_;
   std::array<RenderResource*, kMaterialSceneCategories> sceneTextures_ = {};
+  std::array<const PCBoundTexture*, kMaterialSceneCategories> sceneTargets_ = {};
   float globalMipBias_ = 0.0f;
 };
 

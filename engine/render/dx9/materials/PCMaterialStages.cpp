@@ -46,12 +46,18 @@ void Upload(MaterialStage stage, uint32_t first, const float* data, uint32_t cou
   }
 }
 
+/// The device sampler of a binding's slot; false past the stage's samplers.
+bool DeviceSamplerOf(MaterialStage stage, const MaterialTextureBinding& binding, uint32_t* sampler) {
+  const uint32_t limit = stage == MaterialStage::Pixel ? kMaterialPixelSamplers : kMaterialVertexSamplers;
+  if (binding.slot >= limit) return false;
+  *sampler = stage == MaterialStage::Pixel ? binding.slot : kMaterialVertexSamplerBase + binding.slot;
+  return true;
+}
+
 void Bind(MaterialStage stage, const MaterialTextureBinding& binding, RenderResource* texture, uint32_t filter,
           float mipBias, PCMaterialStates& states) {
-  const uint32_t limit = stage == MaterialStage::Pixel ? kMaterialPixelSamplers : kMaterialVertexSamplers;
-  if (binding.slot >= limit) return;
-  const uint32_t sampler = stage == MaterialStage::Pixel ? binding.slot : kMaterialVertexSamplerBase + binding.slot;
-  states.BindTexture(sampler, texture, filter, mipBias);
+  uint32_t sampler = 0;
+  if (DeviceSamplerOf(stage, binding, &sampler)) states.BindTexture(sampler, texture, filter, mipBias);
 }
 
 /// Instance constants: `count` registers at `base + first` from parameter vectors
@@ -97,10 +103,15 @@ void BindMaterialStage(MaterialStage stage, const MaterialPassRecord& record, co
     for (uint32_t i = ownEnd; i < sceneEnd; ++i) {
       const MaterialTextureBinding& binding = view.bindings[i];
       const uint32_t category = binding.kind & kCategoryMask;
-      RenderResource* texture = states.GetSceneTexture(category);
-      if (texture == nullptr) texture = binding.texture.Get();
       const bool swapped = category == kMaterialSwappedFilterCategory;
       const uint32_t filter = (pixel != swapped) ? binding.filter : 0u;
+      uint32_t sampler = 0;
+      if (DeviceSamplerOf(stage, binding, &sampler) &&
+          states.BindSceneTarget(sampler, category, filter, binding.mipBias)) {
+        continue;
+      }
+      RenderResource* texture = states.GetSceneTexture(category);
+      if (texture == nullptr) texture = binding.texture.Get();
       Bind(stage, binding, texture, filter, binding.mipBias, states);
     }
   }

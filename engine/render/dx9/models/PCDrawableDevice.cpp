@@ -1,5 +1,6 @@
 #include "engine/render/dx9/models/PCDrawableDevice.h"
 
+#include <memory>
 #include <new>
 
 #include "engine/render/dx9/device/PCRenderDevice.h"
@@ -10,5 +11,15 @@ namespace zyn {
 PCDrawableDevice::PCDrawableDevice(PCRenderDevice* device) : CommonDrawableDevice(device), device_(device) {}
 
 IMatrixState* PCDrawableDevice::CreateMatrixState() { return new (std::nothrow) DrawMatrices(device_); }
+
+PCDrawableDeviceInstall::PCDrawableDeviceInstall(PCRenderDevice* device)
+    : drawables_(device),
+      models_(device, &MakeDrawMatrices),
+      use_(DrawableRenderDeviceSlot(), drawables_),
+      useModels_(RenderModelFactorySlot(), models_) {}
+
+std::unique_ptr<DrawMatrices> PCDrawableDeviceInstall::MakeDrawMatrices(CommonRenderDevice* device) {
+  return std::make_unique<DrawMatrices>(device);
+}
 
 }  // namespace zyn

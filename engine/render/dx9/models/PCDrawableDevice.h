@@ -1,13 +1,16 @@
 #pragma once
-// What instance drawables ask of the render side, answered by the Direct3D 9 device: the
-// common answers (CommonDrawableDevice) and draw parameters kept from frame to frame, copied
-// into frame memory at each draw.
+// What instance drawables and placed models ask of the render side, answered by the
+// Direct3D 9 device: the common answers (CommonDrawableDevice), draw parameters kept from
+// frame to frame and copied into frame memory at each draw, and the placed-model factory.
 //
 //   zyn::PCDrawableDeviceInstall install(device);   // in force while the device lives
+
+#include <memory>
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/drawing/DrawableRender.h"
 #include "engine/render/models/CommonDrawableDevice.h"
+#include "engine/render/models/CommonRenderModelFactory.h"
 
 namespace zyn {
 
@@ -28,11 +31,16 @@ class PCDrawableDevice final : public CommonDrawableDevice {
 /// force before comes back after.
 class PCDrawableDeviceInstall {
  public:
-  explicit PCDrawableDeviceInstall(PCRenderDevice* device) : drawables_(device), use_(DrawableRenderDeviceSlot(), drawables_) {}
+  explicit PCDrawableDeviceInstall(PCRenderDevice* device);
 
  private:
+  /// Kept draw parameters for a placed model.
+  static std::unique_ptr<DrawMatrices> MakeDrawMatrices(CommonRenderDevice* device);
+
   PCDrawableDevice drawables_;
+  CommonRenderModelFactory models_;
   ScopedService<DrawableRenderDevice> use_;
+  ScopedService<RenderModelFactory> useModels_;
 };
 
 }  // namespace zyn

@@ -61,6 +61,9 @@ class PCRenderModel final : public RenderResource, public CommonRenderModel, pub
   GroupState* GetDefaultGroupStates() override { return groupStates_.get(); }
   GroupRecord* GetDefaultGroupRecords() override { return groupRecords_.get(); }
   void GetDistancePair(float out[2]) override { GetDrawDistances(&out[0], &out[1]); }
+  bool GetBoundingBox(float minimum[3], float maximum[3]) const override {
+    return MeshBoundingBox(header_, minimum, maximum);
+  }
 
   /// Constructed from a mesh it can draw.
   bool IsUsable() const { return header_ != nullptr && header_->state != MeshHeader::kNeverDrawn; }

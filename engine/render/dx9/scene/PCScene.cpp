@@ -3,15 +3,20 @@
 #include <algorithm>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/MatrixInverse.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/device/ArenaBytes.h"
 #include "engine/render/device/DeviceViewport.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/lights/PCLightFrame.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/dx9/materials/PCDeviceMaterials.h"
+#include "engine/render/dx9/materials/PCMaterialDeviceStates.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/dx9/targets/PCTargetFlags.h"
+#include "engine/render/dx9/targets/PCWrapperTexture.h"
+#include "engine/render/dx9/PCDeviceBaseTexture.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/resources/IRenderSurface.h"
@@ -48,6 +53,8 @@ constexpr uint32_t kScreenToClipPixelRegister = 21;
 constexpr uint32_t kClipToScreenPixelRegister = 44;
 constexpr uint32_t kScreenToWorldPixelRegister = 17;
 constexpr uint32_t kScreenToWorldRows = 3;
+/// The scene texture the captured colour is read from.
+constexpr uint32_t kSceneColourTexture = 10;
 /// The share of the depth range the near layer keeps; depth is reconstructed over the rest.
 constexpr float kNearLayerDepthShare = 0.02f;
 /// A scene draws over its whole target with the full depth range.
@@ -153,6 +160,28 @@ void PCScene::SetViewConstants(PCStateManager& states) {
   const float pair[4] = {block.fixedVectors[1].x, block.fixedVectors[0].x, 0.0f, 0.0f};
   states.SetVertexShaderConstants(kParameterPairVertexRegister, pair, 1);
   SetScreenConstants(states);
+  SetClipPlane(states);
+}
+
+void PCScene::SetClipPlane(PCStateManager& states) const {
+  const Vector4& world = GetViewDesc()->clipPlane;
+  Matrix clipToWorld;
+  const bool present = (world.x != 0.0f || world.y != 0.0f || world.z != 0.0f) &&
+                       MatrixInverse(&clipToWorld, *GetViewProjectionMatrix());
+  if (!present) {
+    states.SetClipPlane(nullptr);
+  } else {
+    // A world point is its clip point times the inverse, so the clip-space plane is the
+    // inverse times the world plane.
+    const float plane[4] = {world.x, world.y, world.z, world.w};
+    float clip[4];
+    for (int row = 0; row < 4; ++row) {
+      clip[row] = clipToWorld.m[row][0] * plane[0] + clipToWorld.m[row][1] * plane[1] +
+                  clipToWorld.m[row][2] * plane[2] + clipToWorld.m[row][3] * plane[3];
+    }
+    states.SetClipPlane(clip);
+  }
+  states.ApplyClipPlaneEnable();
 }
 
 void PCScene::SetScreenConstants(PCStateManager& states) const {
@@ -209,6 +238,35 @@ void PCScene::CopySourceSurface() const {
   manager->GetDevice()->StretchRect(surface, nullptr, colourRecord_.surface, nullptr, filter);
 }
 
+void PCScene::CaptureSceneColour() {
+  auto* colour = dynamic_cast<PCDefaultRenderTarget*>(GetColorTarget());
+  if (colour == nullptr) return;
+  PCDefaultRenderTarget* source = colour;
+  if (colour->GetRenderTexture() == nullptr) {
+    PCDeviceManager* manager = device_->GetManager();
+    PCDefaultRenderTarget* copy = colour->GetWidth() > 0 && colour->GetHeight() > 0
+                                      ? device_->GetSceneColourCopy(static_cast<uint32_t>(colour->GetWidth()),
+                                                                    static_cast<uint32_t>(colour->GetHeight()))
+                                      : nullptr;
+    platform::d3d::Surface9* from = colour->GetSurface();
+    platform::d3d::Surface9* to = copy != nullptr ? copy->GetSurface() : nullptr;
+    if (manager->GetDevice() == nullptr || from == nullptr || to == nullptr) return;
+    const PCDeviceManager::AdapterInfo* adapter = manager->GetCurrentAdapter();
+    const uint32_t filter = adapter != nullptr ? adapter->stretchRectFilter : platform::d3d::kTextureFilter9None;
+    manager->GetDevice()->StretchRect(from, nullptr, to, nullptr, filter);
+    source = copy;
+  }
+  // The surface is acquired first: only then does the target hold its texture.
+  if (source->GetSurface() == nullptr) return;
+  source->Resolve();
+  const auto* wrapper = dynamic_cast<const PCWrapperTexture*>(source->GetRenderTexture());
+  PCDeviceBaseTexture* texture = wrapper != nullptr ? wrapper->GetDeviceTexture() : nullptr;
+  if (texture == nullptr || texture->GetD3DTexture() == nullptr) return;
+  capturedColour_ = PCBoundTexture{texture->GetD3DTexture(), static_cast<int32_t>(texture->GetFilterLevel()),
+                                   texture->IsSRGB(), 0.0f};
+  device_->GetMaterials().GetStageStates().SetSceneTarget(kSceneColourTexture, &capturedColour_);
+}
+
 void PCScene::Clear() const {
   uint32_t d3dFlags = 0;
   const uint32_t kind = GetViewKind();
@@ -249,6 +307,7 @@ void PCScene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
   states->SetVertexShaderConstants(kSceneUserBlockVertexRegister, &block.vectorRegisters[0].x,
                                    RenderStateBlock::kVectorRegisterCount);
   if (pushed) CopySourceSurface();
+  if (parameters_.restoreDepth != nullptr) device_->RestoreDepthFromTexture(parameters_.restoreDepth);
   Clear();
   const bool outerMirrored = device_->IsSceneMirrored();
   device_->SetSceneMirrored(GetViewDesc()->viewDeterminant < 0.0f);
@@ -263,6 +322,8 @@ void PCScene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
     states->SetDepthBuffer(outerDepth);
   }
   if (auto* colour = dynamic_cast<PCDefaultRenderTarget*>(GetColorTarget())) colour->Resolve();
+  // What the scene captured lives with it.
+  device_->GetMaterials().GetStageStates().SetSceneTarget(kSceneColourTexture, nullptr);
   device_->ResetMaterialStateCache();
 }
 

@@ -62,6 +62,8 @@ struct PCSceneParameters {
   Vector4 direction{0.0f, 0.0f, 0.0f, 0.0f};
   /// Stretched over the scene's colour target before its clears (null: none).
   IRenderSurface* sourceSurface = nullptr;
+  /// Its depth written over the scene's depth target before the clears (null: none).
+  const PCBoundTexture* restoreDepth = nullptr;
 };
 
 /// What the pass-mask reduction knows of a scene's targets.
@@ -100,11 +102,16 @@ class PCScene final : public CommonScene {
   /// Letterbox bands the last Draw filled.
   uint32_t GetLetterboxBandsDrawn() const { return letterboxBands_; }
 
-  /// Draws the scene: targets, view constants, user block, clears, passes, letterbox,
+  /// Draws the scene: targets, view constants, user block, source copy, depth restore,
+  /// clears, passes, letterbox,
   /// targets back and the colour target resolved.
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
-  /// The camera and projection to the state manager, the view constants uploaded.
+  /// The camera and projection to the state manager, the view constants uploaded, the
+  /// view's clip plane set.
   void SetViewConstants(PCStateManager& states);
+  /// Makes the colour drawn so far scene texture 10: the colour target's own texture once
+  /// resolved, else the device's copy target stretched from it.
+  void CaptureSceneColour();
   /// The parameters' view kind, less the depth and stencil clears without a depth target.
   uint32_t GetViewKind() const;
 
@@ -118,6 +125,9 @@ class PCScene final : public CommonScene {
   void DrawLetterbox(PCStateManager& states);
   /// The depth, screen and reconstruction constants of the table beyond the camera.
   void SetScreenConstants(PCStateManager& states) const;
+  /// The view's world plane (none when its normal is zero) as user clip plane 0 in clip
+  /// space, and the clip-plane enable.
+  void SetClipPlane(PCStateManager& states) const;
 
   PCRenderDevice* device_;
   // What the state manager keeps the addresses of while the scene draws.
@@ -128,6 +138,8 @@ class PCScene final : public CommonScene {
   PCSceneParameters parameters_;
   uint32_t letterboxBands_ = 0;
   const PCLightViewRecord* lightView_ = nullptr;
+  /// The colour CaptureSceneColour made scene texture 10, while the scene draws.
+  PCBoundTexture capturedColour_;
 };
 
 }  // namespace zyn

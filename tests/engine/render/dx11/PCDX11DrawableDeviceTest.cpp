@@ -11,7 +11,7 @@
 #include "engine/render/dx11/models/PCDX11DrawableDevice.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
-#include "engine/render/dx11/models/PCDX11RenderModelFactory.h"
+#include "engine/render/models/CommonRenderModelFactory.h"
 #include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
 #include "engine/render/models/LodFactor.h"
 #include "engine/resource/ResolveSection.h"
@@ -200,7 +200,7 @@ TEST_F(PCDX11DrawableDeviceTest, FrameIndexAndLodScalingAreTheDevices) {
 
 TEST_F(PCDX11DrawableDeviceTest, PlacedModelsDrawTheirRenderModelWithTheirMatrixState) {
   BoxInstance();
-  PCDX11RenderModelFactory factory(device_.get());
+  CommonRenderModelFactory factory(device_.get(), &PCDX11DrawableDeviceInstall::MakeDrawMatrices);
   std::unique_ptr<PlacedModelInstance> placed = factory.CreateModelInstance(static_cast<RenderResource*>(model_));
   std::unique_ptr<RenderMatrixState> state = factory.CreateMatrixState();
   Vector3 low;
@@ -232,7 +232,7 @@ TEST_F(PCDX11DrawableDeviceTest, PlacedModelsDrawTheirRenderModelWithTheirMatrix
 }
 
 TEST_F(PCDX11DrawableDeviceTest, PlacedModelsOfNothingThisDeviceBuiltHaveNoMesh) {
-  PCDX11RenderModelFactory factory(device_.get());
+  CommonRenderModelFactory factory(device_.get(), &PCDX11DrawableDeviceInstall::MakeDrawMatrices);
   RenderResource* texture = device_->CreateTexture();
   for (const void* resource : {static_cast<const void*>(nullptr), static_cast<const void*>(texture)}) {
     std::unique_ptr<PlacedModelInstance> placed = factory.CreateModelInstance(resource);
@@ -259,7 +259,7 @@ TEST_F(PCDX11DrawableDeviceInstallTest, TheProcessDeviceAnswersDrawablesWhileItL
   CommonRenderDevice* device = PCDX11RenderDevice::Create(0, 640, 480, 4);
   ASSERT_NE(device, nullptr);
   EXPECT_NE(dynamic_cast<PCDX11DrawableDevice*>(&DrawableRenderDeviceSlot().Get()), nullptr);
-  EXPECT_NE(dynamic_cast<PCDX11RenderModelFactory*>(&RenderModelFactorySlot().Get()), nullptr);
+  EXPECT_NE(dynamic_cast<CommonRenderModelFactory*>(&RenderModelFactorySlot().Get()), nullptr);
   EXPECT_NE(dynamic_cast<PCDX11ImmediateDrawDevice*>(&ImmediateDrawDeviceSlot().Get()), nullptr);
   EXPECT_EQ(GetImmediateDrawDevice().GetTexture(0x7777), nullptr) << "no section holds it";
   PCDX11RenderDevice::Destroy(device);

@@ -47,6 +47,7 @@ class RecordingStates final : public PCMaterialStates {
     return category < 8 ? scene[category] : nullptr;
   }
   float GetGlobalMipBias() const override { return 0.25f; }
+  bool BindSceneTarget(uint32_t, uint32_t, uint32_t, float) override { return false; }
 
   RenderResource* scene[8] = {};
   std::vector<BoundTexture> textures;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/render/dx9/device/PCMatrixState.h"
@@ -15,6 +16,7 @@
 #include "engine/render/dx9/models/PCModelSubmission.h"
 #include "engine/render/dx9/models/PCRenderModelInstance.h"
 #include "engine/render/dx9/models/SubmitModelInstance.h"
+#include "engine/render/models/CommonRenderModelFactory.h"
 #include "engine/render/dx9/scene/PCScene.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/scene/SceneViewDesc.h"
@@ -124,6 +126,32 @@ TEST_F(PCModelInstanceTest, TheDeviceMakesInstancesOnlyOfItsOwnModels) {
   EXPECT_EQ(instance->GetMaterialInstance(0)->material, stone_);
   EXPECT_EQ(device_->CreateRenderModelInstance(nullptr), nullptr);
   EXPECT_EQ(device_->CreateRenderModelInstance(texture_), nullptr) << "a texture is no model";
+}
+
+TEST_F(PCModelInstanceTest, ThePlacedModelFactoryWhileTheDeviceLivesWrapsItsModelsAndNothingElse) {
+  RenderModelFactory& factory = RenderModelFactorySlot().Get();
+  ASSERT_NE(dynamic_cast<CommonRenderModelFactory*>(&factory), nullptr) << "installed with the device";
+  PCRenderModel* model = Build(SplitBox({0}));
+  std::unique_ptr<PlacedModelInstance> placed = factory.CreateModelInstance(static_cast<RenderResource*>(model));
+  ASSERT_NE(placed, nullptr);
+  Vector3 low{};
+  Vector3 high{};
+  ASSERT_TRUE(placed->GetMeshBox(low, high));
+  float boxLow[3];
+  float boxHigh[3];
+  ASSERT_TRUE(model->GetBoundingBox(boxLow, boxHigh));
+  EXPECT_EQ(low.x, boxLow[0]);
+  EXPECT_EQ(high.z, boxHigh[2]);
+  EXPECT_LT(low.x, high.x);
+  EXPECT_EQ(placed->GetMatrixCount(), static_cast<int>(model->GetMatrixCount()));
+  std::unique_ptr<RenderMatrixState> state = factory.CreateMatrixState();
+  ASSERT_NE(state, nullptr);
+  EXPECT_FALSE(state->IsValid());
+
+  std::unique_ptr<PlacedModelInstance> none = factory.CreateModelInstance(texture_);
+  ASSERT_NE(none, nullptr) << "a record naming no model gives a placed model without a mesh";
+  EXPECT_FALSE(none->GetMeshBox(low, high));
+  EXPECT_EQ(none->GetPassMask(), 0u);
 }
 
 TEST_F(PCModelInstanceTest, ConsecutiveGroupsShareOneMergedDrawableUntilTheirCascadesChange) {

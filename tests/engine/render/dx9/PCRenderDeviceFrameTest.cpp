@@ -63,6 +63,22 @@ TEST_F(PCRenderDeviceFrameTest, ARefusedFrameDrawsNothingAndTheNextBeginFrameEnd
   EXPECT_FALSE(device_->IsFrameSkipped());
 }
 
+TEST_F(PCRenderDeviceFrameTest, FramesEndedWhileTheDeviceIsLostCountUpAndADrawnFrameStartsTheCountAgain) {
+  PCRenderContext* context = device_->GetCurrentContext();
+  ASSERT_NE(context, nullptr);
+  context->SetLostFrames(2);
+  ASSERT_TRUE(device_->EndFrame());
+  EXPECT_EQ(context->GetLostFrames(), 0u) << "a frame on a working device";
+
+  ASSERT_TRUE(device_->BeginFrame(0.0f));
+  GetPCDeviceManager()->MarkLost();
+  for (uint32_t lost = 1; lost <= 3; ++lost) {
+    ASSERT_TRUE(device_->EndFrame());
+    EXPECT_EQ(context->GetLostFrames(), lost);
+    EXPECT_FALSE(device_->BeginFrame(0.0f)) << "refused while lost; the count is read once it is back";
+  }
+}
+
 TEST_F(PCRenderDeviceFrameTest, TheFrameClockAddsEachFramesTruncatedMilliseconds) {
   const uint32_t before = device_->GetTotalMilliseconds();
   device_->EndFrame();

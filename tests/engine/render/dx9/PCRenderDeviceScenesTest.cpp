@@ -6,6 +6,7 @@
 // render-state drawables' states reaching the state manager.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -27,7 +28,9 @@
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/params/DrawParamBlock.h"
 #include "engine/render/params/DrawParams.h"
+#include "engine/render/passes/RenderDrawable.h"
 #include "engine/render/scene/SceneViewDesc.h"
+#include "platform/d3d/RecordingDevice9.h"
 #include "platform/d3d/States9.h"
 #include "tests/engine/render/dx9/PCFrameFixture.h"
 
@@ -201,6 +204,48 @@ TEST_F(PCRenderDeviceScenesTest, ADrawnSceneBindsItsTargetsUploadsItsViewAndPuts
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 
+TEST_F(PCRenderDeviceScenesTest, AScenesWorldClipPlaneBecomesUserClipPlaneZeroInClipSpace) {
+  SceneViewDesc view = View(0xFFFF);
+  view.clipPlane = Vector4{0.0f, 1.0f, 0.0f, -2.0f};  // y = 2, keeping what lies above
+  auto* scene = dynamic_cast<PCScene*>(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0));
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(device_->EndScene());
+  scene->Draw(0, nullptr);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ClipPlaneEnable), 1u);
+  const std::array<float, 4>& plane = d3d_->GetClipPlane(0);
+  const Matrix& viewProjection = *scene->GetViewProjectionMatrix();
+  // Each world point's clip position keeps its side of the plane, and points on it lie on it.
+  const struct {
+    Vector4 world;
+    float side;  // the world plane's distance
+  } points[] = {{{0.0f, 2.0f, 10.0f, 1.0f}, 0.0f}, {{1.0f, 5.0f, 20.0f, 1.0f}, 3.0f}, {{-1.0f, 0.0f, 30.0f, 1.0f}, -2.0f}};
+  for (const auto& point : points) {
+    float clip[4];
+    for (int column = 0; column < 4; ++column) {
+      clip[column] = point.world.x * viewProjection.m[0][column] + point.world.y * viewProjection.m[1][column] +
+                     point.world.z * viewProjection.m[2][column] + point.world.w * viewProjection.m[3][column];
+    }
+    const float distance = plane[0] * clip[0] + plane[1] * clip[1] + plane[2] * clip[2] + plane[3] * clip[3];
+    EXPECT_NEAR(distance, point.side, 1e-3f);
+  }
+
+  // The clip-plane switch of the render states allows clipping or not.
+  device_->GetRenderStates().clipPlaneEnable = 0;
+  device_->ApplyRenderStates(RenderStateChange::kClipPlanes);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ClipPlaneEnable), 0u);
+  device_->GetRenderStates().clipPlaneEnable = 1;
+  device_->ApplyRenderStates(RenderStateChange::kClipPlanes);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ClipPlaneEnable), 1u);
+
+  // A view without a plane clips by none.
+  const SceneViewDesc plain = View(0xFFFF);
+  auto* unclipped = dynamic_cast<PCScene*>(device_->BeginScene(&plain, nullptr, nullptr, 0, 0, 0));
+  ASSERT_NE(unclipped, nullptr);
+  ASSERT_TRUE(device_->EndScene());
+  unclipped->Draw(0, nullptr);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ClipPlaneEnable), 0u);
+}
+
 TEST_F(PCRenderDeviceScenesTest, ASceneClearsWhatItsTargetsHoldUploadsItsUserBlockAndDrawsItsLetterbox) {
   auto* target = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(64, 32, 0, 0));
   auto* depth = static_cast<PCHeapDepthBuffer*>(device_->CreateDepthBuffer(64, 32, 0, 0));
@@ -367,6 +412,40 @@ TEST_F(PCRenderDeviceScenesTest, EndFrameDrawsTheQueuedScenesInsideOneDirect3DSc
   ASSERT_TRUE(device_->EndFrame());
   EXPECT_TRUE(Calls(d3d::Call9::BeginScene).empty());
   EXPECT_EQ(device_->GetCounts().framesDrawn, framesBefore + 1);
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+TEST_F(PCRenderDeviceScenesTest, ThePreDrawListIsDrawnFirstInsideTheFramesDirect3DScene) {
+  // Draws when the drawing side reaches it, and records whether a Direct3D scene was open.
+  struct InSceneProbe final : IRenderDrawable {
+    explicit InSceneProbe(const d3d::Device9& device) : device(device) {}
+    void Draw(uint32_t, IRenderDrawable*) override {
+      inScene = device.IsInScene();
+      callsBefore = device.GetCalls().size();
+      ++draws;
+    }
+    const d3d::Device9& device;
+    bool inScene = false;
+    size_t callsBefore = 0;
+    int draws = 0;
+  };
+  InSceneProbe probe{*d3d_};
+  const SceneViewDesc view = View(0xFFFF);
+  ASSERT_NE(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  device_->AddClear(kEngineClearColour, 0x2, 0.0f, Vector4{}, 1.0f, 0);
+  ASSERT_TRUE(device_->EndScene());
+  ASSERT_TRUE(device_->QueuePreDraw(&probe));
+  EXPECT_EQ(probe.draws, 0) << "nothing is drawn while the frame is built";
+  d3d_->ClearCalls();
+  ASSERT_TRUE(device_->EndFrame());
+  EXPECT_EQ(probe.draws, 1);
+  EXPECT_TRUE(probe.inScene);
+  EXPECT_EQ(probe.callsBefore, 1u) << "only BeginScene came before it";
+  EXPECT_FALSE(device_->QueuePreDraw(&probe)) << "no frame is open";
+
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+  ASSERT_TRUE(device_->EndFrame());
+  EXPECT_EQ(probe.draws, 1) << "a frame's list goes with it";
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 

@@ -1,8 +1,9 @@
-#include "engine/render/dx11/models/PCDX11RenderModelFactory.h"
+#include "engine/render/models/CommonRenderModelFactory.h"
 
-#include "engine/render/dx11/PCDX11RenderDevice.h"
-#include "engine/render/dx11/models/PCDX11DrawMatrices.h"
-#include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
+#include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/models/CommonRenderModel.h"
+#include "engine/render/models/CommonRenderModelInstance.h"
+#include "engine/render/models/DrawMatrices.h"
 
 namespace zyn {
 namespace {
@@ -10,40 +11,44 @@ namespace {
 /// The parameter vector a placed model's highlight lives in.
 constexpr uint32_t kHighlightVector = 1;
 
-class PCDX11PlacedMatrices final : public RenderMatrixState {
+class PlacedMatrices final : public RenderMatrixState {
  public:
-  explicit PCDX11PlacedMatrices(PCDX11RenderDevice* device) : params_(device) {}
-  bool IsValid() const override { return params_.GetMatrixCount() != 0; }
-  void Reset() override { params_.SetMatrixCount(0); }
+  explicit PlacedMatrices(std::unique_ptr<DrawMatrices> params) : params_(params.release()) {}
+  bool IsValid() const override { return params_->GetMatrixCount() != 0; }
+  void Reset() override { params_->SetMatrixCount(0); }
   void SetMatrices(const Matrix* matrices, int count) override {
-    params_.BindMatrices(matrices, nullptr, count > 0 ? static_cast<uint32_t>(count) : 0);
+    params_->BindMatrices(matrices, nullptr, count > 0 ? static_cast<uint32_t>(count) : 0);
   }
-  void Commit() override { params_.Finish(); }
+  void Commit() override { params_->Finish(); }
   void SetSlotVector(int slot, const Vector4& value) override {
-    if (slot >= 0) params_.SetVector(static_cast<uint32_t>(slot), value);
+    if (slot >= 0) params_->SetVector(static_cast<uint32_t>(slot), value);
   }
-  PCDX11DrawMatrices& Params() { return params_; }
+  DrawMatrices& Params() { return *params_; }
 
  private:
-  PCDX11DrawMatrices params_;
+  // Kept draw parameters release themselves.
+  struct Releaser {
+    void operator()(DrawMatrices* params) const { params->Release(); }
+  };
+  std::unique_ptr<DrawMatrices, Releaser> params_;
 };
 
 /// Operations whose meaning for this device's models is not settled (group switches, the
 /// placed scale and offset, material swaps, shader inputs, pass modes) change nothing.
-class PCDX11PlacedModel final : public PlacedModelInstance {
+class PlacedModel final : public PlacedModelInstance {
  public:
   /// `instance` null: a placed model without a mesh.
-  explicit PCDX11PlacedModel(PCDX11RenderModelInstance* instance) : instance_(instance) {}
-  ~PCDX11PlacedModel() override {
+  explicit PlacedModel(CommonRenderModelInstance* instance) : instance_(instance) {}
+  ~PlacedModel() override {
     if (instance_ != nullptr) instance_->Release();
   }
-  PCDX11PlacedModel(const PCDX11PlacedModel&) = delete;
-  PCDX11PlacedModel& operator=(const PCDX11PlacedModel&) = delete;
+  PlacedModel(const PlacedModel&) = delete;
+  PlacedModel& operator=(const PlacedModel&) = delete;
 
   bool GetMeshBox(Vector3& minimum, Vector3& maximum) const override {
     float low[3] = {};
     float high[3] = {};
-    if (instance_ == nullptr || !instance_->GetRenderModel()->GetBoundingBox(low, high)) return false;
+    if (instance_ == nullptr || !instance_->GetModel()->GetBoundingBox(low, high)) return false;
     minimum = {low[0], low[1], low[2], 0.0f};
     maximum = {high[0], high[1], high[2], 0.0f};
     return true;
@@ -54,7 +59,7 @@ class PCDX11PlacedModel final : public PlacedModelInstance {
   }
   int32_t GetKindWord() const override { return instance_ != nullptr ? instance_->KindWord() : 0; }
   void Draw(RenderMatrixState& state, float fade) override {
-    auto* placed = dynamic_cast<PCDX11PlacedMatrices*>(&state);
+    auto* placed = dynamic_cast<PlacedMatrices*>(&state);
     if (instance_ != nullptr && placed != nullptr) instance_->Draw(placed->Params(), fade);
   }
   void DrawWithMode(uint32_t, RenderMatrixState&) override {}
@@ -83,21 +88,23 @@ class PCDX11PlacedModel final : public PlacedModelInstance {
   }
 
  private:
-  PCDX11RenderModelInstance* instance_;
+  CommonRenderModelInstance* instance_;
 };
 
 }  // namespace
 
-std::unique_ptr<PlacedModelInstance> PCDX11RenderModelFactory::CreateModelInstance(const void* modelResource) {
+std::unique_ptr<PlacedModelInstance> CommonRenderModelFactory::CreateModelInstance(const void* modelResource) {
   // The record's word points at the section's resource object; only a render model of this
   // device makes an instance (anything else gives none).
   auto* resource = static_cast<RenderResource*>(const_cast<void*>(modelResource));
   RenderModelInstance* instance = resource != nullptr ? device_->CreateRenderModelInstance(resource) : nullptr;
-  return std::make_unique<PCDX11PlacedModel>(static_cast<PCDX11RenderModelInstance*>(instance));
+  auto* own = dynamic_cast<CommonRenderModelInstance*>(instance);
+  if (own == nullptr && instance != nullptr) instance->Release();
+  return std::make_unique<PlacedModel>(own);
 }
 
-std::unique_ptr<RenderMatrixState> PCDX11RenderModelFactory::CreateMatrixState() {
-  return std::make_unique<PCDX11PlacedMatrices>(device_);
+std::unique_ptr<RenderMatrixState> CommonRenderModelFactory::CreateMatrixState() {
+  return std::make_unique<PlacedMatrices>(makeMatrices_(device_));
 }
 
 }  // namespace zyn

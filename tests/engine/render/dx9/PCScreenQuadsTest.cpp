@@ -1,0 +1,209 @@
+// Quads the Direct3D 9 device draws at once over pixels of the bound target, and a scene's
+// colour captured as scene texture 10, on the recording device.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/render/dx9/PCDeviceBaseTexture.h"
+#include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCShaderLib.h"
+#include "engine/render/dx9/PCShaderTable.h"
+#include "engine/render/dx9/PCStateManager.h"
+#include "engine/render/dx9/PCShader.h"
+#include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/device/PCScreenQuad.h"
+#include "engine/render/dx9/materials/PCDeviceMaterials.h"
+#include "engine/render/dx9/materials/PCMaterialDeviceStates.h"
+#include "engine/render/dx9/scene/PCScene.h"
+#include "engine/render/dx9/targets/PCRenderTargets.h"
+#include "engine/render/dx9/targets/PCTargetFlags.h"
+#include "engine/render/dx9/targets/PCWrapperTexture.h"
+#include "engine/render/scene/SceneViewDesc.h"
+#include "platform/d3d/Formats9.h"
+#include "platform/d3d/RecordingDevice9.h"
+#include "platform/d3d/States9.h"
+#include "tests/engine/render/dx9/PCFrameFixture.h"
+
+namespace zyn {
+namespace {
+
+namespace d3d = platform::d3d;
+
+class PCScreenQuadsTest : public PCFrameFixture {
+ protected:
+  struct Vertex {
+    float x, y, z, rhw;
+    uint32_t colour;
+    float uv[2][2];
+  };
+  Vertex DrawnVertex(uint32_t index) const {
+    Vertex vertex{};
+    const std::vector<uint8_t>& bytes = d3d_->GetLastUserVertices();
+    EXPECT_GE(bytes.size(), (index + 1) * sizeof(Vertex));
+    if (bytes.size() >= (index + 1) * sizeof(Vertex)) std::memcpy(&vertex, bytes.data() + index * sizeof(Vertex), sizeof(Vertex));
+    return vertex;
+  }
+};
+
+TEST_F(PCScreenQuadsTest, AScreenQuadIsAStripOfTwoTrianglesHalfATexelAndHalfAPixelIn) {
+  d3d::Texture9* texture = nullptr;
+  ASSERT_EQ(d3d_->CreateTexture(64, 32, 1, 0, d3d::kFormat9A8R8G8B8, d3d::kPool9Managed, &texture), d3d::kOk);
+  const PCBoundTexture binding{texture, 0, false, 0.0f};
+  target_.width = 640;
+  target_.height = 360;
+  states_->SetViewportRect(0.0f, 0.0f, 1.0f, 1.0f);
+  states_->ApplyViewport(false);
+  PCScreenQuad quad;
+  quad.textures[0] = &binding;
+  quad.x0 = 10.0f;
+  quad.y0 = 20.0f;
+  quad.x1 = 110.0f;
+  quad.y1 = 70.0f;
+  quad.colour = 0x0FFFFFFFu;
+  quad.blendWord = 0x07010010u;
+  d3d_->ClearCalls();
+  ASSERT_TRUE(device_->DrawScreenQuad(quad));
+
+  const d3d::CallRecord9 last = d3d_->GetCalls().back();
+  EXPECT_EQ(last.call, d3d::Call9::DrawPrimitiveUP);
+  EXPECT_EQ(last.a, 5u) << "a triangle strip";
+  EXPECT_EQ(last.b, 2u);
+  EXPECT_EQ(last.c, PCScreenQuad::kVertexBytes);
+  EXPECT_EQ(d3d_->GetFVF(), PCScreenQuad::kFvf);
+  EXPECT_EQ(d3d_->GetTexture(0), texture);
+  EXPECT_EQ(d3d_->GetTexture(1), nullptr);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ZFunction), d3d::kCompare9Always);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ZWriteEnable), 0u);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9DepthBias), 0u);
+  EXPECT_EQ(d3d_->GetStreamSource(0).buffer, nullptr);
+
+  const Vertex topLeft = DrawnVertex(0);
+  EXPECT_FLOAT_EQ(topLeft.x, 10.0f - 0.5f / 640.0f);
+  EXPECT_FLOAT_EQ(topLeft.y, 20.0f - 0.5f / 360.0f);
+  EXPECT_FLOAT_EQ(topLeft.z, 0.0001f);
+  EXPECT_FLOAT_EQ(topLeft.rhw, 1.0f);
+  EXPECT_EQ(topLeft.colour, 0x0FFFFFFFu);
+  EXPECT_FLOAT_EQ(topLeft.uv[0][0], 0.5f / 64.0f);
+  EXPECT_FLOAT_EQ(topLeft.uv[0][1], 0.5f / 32.0f);
+  EXPECT_FLOAT_EQ(topLeft.uv[1][0], 0.0f) << "no second texture, no shift";
+  const Vertex bottomRight = DrawnVertex(3);
+  EXPECT_FLOAT_EQ(bottomRight.x, 110.0f - 0.5f / 640.0f);
+  EXPECT_FLOAT_EQ(bottomRight.y, 70.0f - 0.5f / 360.0f);
+  EXPECT_FLOAT_EQ(bottomRight.uv[0][0], 1.0f + 0.5f / 64.0f);
+  EXPECT_FLOAT_EQ(DrawnVertex(1).x, bottomRight.x) << "top right second";
+  EXPECT_FLOAT_EQ(DrawnVertex(1).y, topLeft.y);
+
+  // Without a sized target the offset is half a pixel of 256; a lost device draws nothing.
+  target_.width = 0;
+  ASSERT_TRUE(device_->DrawScreenQuad(quad));
+  EXPECT_FLOAT_EQ(DrawnVertex(0).x, 10.0f - 1.0f / 512.0f);
+  GetPCDeviceManager()->MarkLost();
+  d3d_->ClearCalls();
+  EXPECT_FALSE(device_->DrawScreenQuad(quad));
+  EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawPrimitiveUP), 0u);
+  d3d::SafeRelease(texture);
+}
+
+TEST_F(PCScreenQuadsTest, AClipQuadTurnsPixelCornersIntoClipSpaceWithTheClipQuadShaderAndKeepsThePixelShader) {
+  target_.width = 200;
+  target_.height = 100;
+  const PCShaderLib* library = device_->GetMaterials().GetLibrary(PCBuiltInLibraryRole::ClipQuadVertex);
+  ASSERT_NE(library, nullptr);
+  ASSERT_NE(library->GetTable(), nullptr);
+  d3d::Shader9* pixelBefore = d3d_->GetPixelShader();
+  const float texture[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+  d3d_->ClearCalls();
+  ASSERT_TRUE(device_->DrawClipQuad(50.0f, 25.0f, 150.0f, 100.0f, texture, 0xFF00FF00u));
+  const d3d::CallRecord9 last = d3d_->GetCalls().back();
+  EXPECT_EQ(last.call, d3d::Call9::DrawPrimitiveUP);
+  EXPECT_EQ(last.a, 5u);
+  EXPECT_EQ(last.c, 32u) << "the first built-in declaration's stride";
+  EXPECT_NE(d3d_->GetVertexDeclaration(), nullptr);
+  auto* shader = static_cast<PCVertexShader*>(library->GetTable()->GetShader(0));
+  ASSERT_NE(shader, nullptr);
+  EXPECT_EQ(d3d_->GetVertexShader(), shader->GetDeviceShader());
+  EXPECT_EQ(d3d_->GetPixelShader(), pixelBefore);
+  struct ClipVertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v, u2, v2;
+  };
+  const std::vector<uint8_t>& bytes = d3d_->GetLastUserVertices();
+  ASSERT_EQ(bytes.size(), 4 * sizeof(ClipVertex));
+  ClipVertex corners[4];
+  std::memcpy(corners, bytes.data(), sizeof(corners));
+  EXPECT_FLOAT_EQ(corners[0].x, -0.5f);
+  EXPECT_FLOAT_EQ(corners[0].y, 0.5f);
+  EXPECT_FLOAT_EQ(corners[3].x, 0.5f);
+  EXPECT_FLOAT_EQ(corners[3].y, -1.0f);
+  EXPECT_FLOAT_EQ(corners[0].u, 0.25f);
+  EXPECT_FLOAT_EQ(corners[3].v, 1.0f);
+  EXPECT_EQ(corners[2].colour, 0xFF00FF00u);
+}
+
+TEST_F(PCScreenQuadsTest, DepthIsRestoredOverTheWholeTargetWritingDepthWithoutColour) {
+  d3d::Texture9* depth = nullptr;
+  ASSERT_EQ(d3d_->CreateTexture(320, 180, 1, 0, d3d::kFormat9A8R8G8B8, d3d::kPool9Managed, &depth), d3d::kOk);
+  const PCBoundTexture binding{depth, 0, false, 0.0f};
+  target_.width = 320;
+  target_.height = 180;
+  EXPECT_FALSE(device_->RestoreDepthFromTexture(nullptr));
+  ASSERT_TRUE(device_->RestoreDepthFromTexture(&binding));
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ZFunction), d3d::kCompare9Always);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ZWriteEnable), 1u);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ColourWriteEnable), 0u);
+  EXPECT_EQ(d3d_->GetTexture(0), depth);
+  EXPECT_NE(d3d_->GetPixelShader(), nullptr) << "the depth-copy shader";
+  const Vertex bottomRight = DrawnVertex(3);
+  EXPECT_FLOAT_EQ(bottomRight.x, 320.0f - 0.5f / 320.0f);
+  EXPECT_FLOAT_EQ(bottomRight.y, 180.0f - 0.5f / 180.0f);
+  d3d::SafeRelease(depth);
+}
+
+TEST_F(PCScreenQuadsTest, ASceneCapturesItsColourFromItsOwnTextureOrThroughTheDevicesKeptCopy) {
+  struct Case {
+    uint32_t targetFlags;
+    bool copied;
+  };
+  const Case cases[] = {{0, true}, {kTargetHasTexture, false}};
+  for (const Case& c : cases) {
+    auto* colour = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(64, 32, c.targetFlags, 0));
+    ASSERT_NE(colour, nullptr);
+    SceneViewDesc view{};
+    view.nearDistance = 1.0f;
+    view.farDistance = 100.0f;
+    view.fieldOfView = 1.0f;
+    view.aspect = 2.0f;
+    view.camera.SetIdentity();
+    view.passMask = 0xFFFF;
+    auto* scene = dynamic_cast<PCScene*>(device_->BeginScene(&view, colour, nullptr, 0, 0, 0));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(device_->EndScene());
+    d3d_->ClearCalls();
+    scene->CaptureSceneColour();
+    EXPECT_EQ(Calls(d3d::Call9::StretchRect).size(), c.copied ? 1u : 0u) << c.targetFlags;
+    PCDefaultRenderTarget* read = c.copied ? device_->GetSceneColourCopy(64, 32) : colour;
+    const auto* wrapper = dynamic_cast<const PCWrapperTexture*>(read->GetRenderTexture());
+    ASSERT_NE(wrapper, nullptr);
+    const PCBoundTexture* captured = device_->GetMaterials().GetStageStates().GetSceneTarget(10);
+    ASSERT_NE(captured, nullptr) << c.targetFlags;
+    EXPECT_EQ(captured->texture, wrapper->GetDeviceTexture()->GetD3DTexture());
+    // A material's scene binding of category 10 reads it; other categories do not.
+    PCMaterialDeviceStates& stages = device_->GetMaterials().GetStageStates();
+    EXPECT_TRUE(stages.BindSceneTarget(3, 10, 0, 0.0f));
+    EXPECT_EQ(d3d_->GetTexture(3), captured->texture);
+    EXPECT_FALSE(stages.BindSceneTarget(3, 9, 0, 0.0f));
+    if (c.copied) {
+      scene->CaptureSceneColour();
+      EXPECT_EQ(device_->GetSceneColourCopy(64, 32), read) << "the copy is kept";
+    }
+    scene->Draw(0, nullptr);
+    EXPECT_EQ(device_->GetMaterials().GetStageStates().GetSceneTarget(10), nullptr) << "the capture ends with the scene";
+    device_->EndFrame();
+    colour->Release();
+    ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+  }
+}
+
+}  // namespace
+}  // namespace zyn
