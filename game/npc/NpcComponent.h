@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Matrix.h"
@@ -30,6 +31,7 @@
 #include "game/npc/markers/NpcMarkerRefs.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/npc/statecontrol/NpcStateFlags.h"
+#include "game/npc/targeting/NpcUseRequest.h"
 #include "game/npc/threat/DamageTable.h"
 #include "game/npc/threat/NpcAttackers.h"
 #include "game/npc/threat/NpcAwareness.h"
@@ -429,6 +431,25 @@ class NpcComponent final : public zyn::ISavableComponent {
   int32_t UseLimit(const NpcInteractionEntry* entry, uint32_t id) const;
   /// Counts and stamps the NPC's shot: for a while its attack range reaches further.
   void NoteShotFired();
+  /// Whether the NPC may go on using `other`'s entry of that id: a place flagged so not while
+  /// mode bit 1 is set, a limited place not past its limit without a current target.
+  bool CanKeepUsing(zyn::Instance* other, uint32_t id) const;
+  /// Writes a request to use `other`'s entry of that id: refused without the entry, while the
+  /// request test fails, and for a squad member beyond its use range (unless forced, the entry
+  /// is used from any range or has more than one user).
+  bool MakeUseRequest(NpcUseRequest* out, zyn::Instance* other, uint32_t id, bool force) const;
+  /// The same for the designated object once its uses reach the definition's limit.
+  bool MakeUseRequestForObject(NpcUseRequest* out) const;
+  /// The same for the target, unless mode bits 2 or 3 are set.
+  bool MakeUseRequestForTarget(NpcUseRequest* out) const;
+  /// True unless the request flag is set and the request record is missing or of an old round.
+  bool PassesRequestTest() const;
+  /// Bits of modeByte.
+  static constexpr uint8_t kModeBit1 = 0x02;
+  static constexpr uint8_t kModeBits2And3 = 0x0C;
+  uint8_t modeByte = 0;
+  bool requestFlag = false;
+  std::optional<NpcRequestRecord> requestRecord;
 
   // --- Stimuli (threat/NpcStimuli.cpp) ---
   /// One NPC's answer to a stimulus the battle conductor passes on: whether it cares (by kind
@@ -1068,6 +1089,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::InstanceHandle investigated = {0, 0};
   zyn::InstanceHandle stimulusFriend = {0, 0};
   zyn::InstanceHandle designatedObject = {0, 0};
+  int32_t designatedObjectUses = 0;
   zyn::InstanceHandle lookAtTarget = {0, 0};
   uint32_t senseConeOverrides[3] = {0, 0, 0};  ///< calm, alert, combat; 0: the default
   int16_t lookAtValues[2] = {0, 0};

@@ -8,6 +8,7 @@
 #include "game/npc/NpcSeams.h"
 #include "game/npc/interact/NpcFamilyInteractions.h"
 #include "game/npc/interact/NpcUsedObjects.h"
+#include "game/npc/targeting/NpcTargetEntries.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ constexpr int32_t kDefaultUseInteraction = 20;
 // Interactions whose entry must exist for the object to be used.
 constexpr int32_t kTurretInteraction = 2;
 constexpr int32_t kFollowInteraction = 20;
+// A primary use searches the entry's user slots this far; others as far as the entry says.
+constexpr float kPrimarySlotRange = 1000000.0f;
 
 }  // namespace
 
@@ -82,12 +85,16 @@ bool NpcComponent::AddUsedObject(zyn::Instance* object, int32_t id, bool primary
     const zyn::InteractionRecord* first = FindInteraction(object, 0);
     id = first != nullptr ? static_cast<int32_t>(first->id) : kDefaultUseInteraction;
   }
-  if ((id == kFollowInteraction || id == kTurretInteraction) && FindInteraction(object, id) == nullptr) return false;
+  const NpcInteractionEntry* data = InteractionEntryOf(FindInteraction(object, id));
+  if ((id == kFollowInteraction || id == kTurretInteraction) && data == nullptr) return false;
 
   int32_t place = UsedObjectIndex(object);
   bool reserved = false;
   if (reserve) {
     if (place == 0) slot = usedObjects.entries[0].slot;  // the primary use keeps its slot
+    else if (slot < 0 && data != nullptr)
+      slot = NearestInteractionSlot(object, id, primary ? kPrimarySlotRange : data->SlotRange(), data->aimPartCount,
+                                    data->aimParts.Get(), nullptr);
     reserved = ReserveInteraction(true, object, id, slot);
     if (!reserved && !CanUseInteraction(object, id, slot)) return false;
   }

@@ -16,6 +16,7 @@
 struct NpcUsedObject {
   static constexpr uint8_t kPrimary = 0x01;
   static constexpr uint8_t kReserved = 0x02;
+  /// Set while a use runs. Adding an object in front only moves it first: nothing records that.
   static constexpr uint8_t kInUse = 0x04;
   static constexpr uint8_t kReleasePending = 0x08;
   static constexpr uint8_t kKeepBusy = 0x10;

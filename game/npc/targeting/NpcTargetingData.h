@@ -29,6 +29,10 @@ inline constexpr uint32_t kNpcAttackRangeValueOffset = kNpcAttackRangeOffset + 2
 inline constexpr uint32_t kNpcAttackExtraRangeOffset = kNpcAttackRangeOffset + 24;
 /// Bit of the attack-range flags: ranged attacks reach a hanging player.
 inline constexpr uint32_t kNpcRangedOnHanging = 0x2;
+/// How near an object must be for a squad member to ask to use it: while the squad has a
+/// target, and otherwise.
+inline constexpr uint32_t kNpcUseRangeEngagedOffset = 0x508;
+inline constexpr uint32_t kNpcUseRangeOffset = 0x50C;
 /// A player target's score is multiplied by this (1: unchanged).
 inline constexpr uint32_t kNpcPlayerScoreFactorOffset = 0x584;
 /// Bit 5 of this word lets attack kind 7 read the finisher property of a weakened player.

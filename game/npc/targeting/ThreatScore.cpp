@@ -48,7 +48,7 @@ zyn::Player* PlayerTarget(const zyn::Instance& other) {
 }
 
 // The target's attack priority marker (its first entry for the NPC), or null.
-const NpcInteractionEntry* PriorityMarker(const NpcComponent& npc, const zyn::Instance& other) {
+const NpcInteractionEntry* PriorityMarker(const NpcComponent& npc, zyn::Instance& other) {
   const NpcInteractionEntry* first = GetNpcTargetEntries().Find(npc, other, kAnyInteraction);
   return IsAttackPriorityMarker(first) ? first : nullptr;
 }

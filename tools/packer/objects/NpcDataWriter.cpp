@@ -189,6 +189,8 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"attack-range-value", kNpcAttackRangeValueOffset, NpcWord::kFloat},
     {"attack-extra-range", kNpcAttackExtraRangeOffset, NpcWord::kFloat},
     {"player-score-factor", kNpcPlayerScoreFactorOffset, NpcWord::kFloat},
+    {"use-range-engaged", kNpcUseRangeEngagedOffset, NpcWord::kFloat},
+    {"use-range", kNpcUseRangeOffset, NpcWord::kFloat},
     {"attack-kind-flags", kNpcAttackKindFlagsOffset, NpcWord::kUint},
     {"weakened-share", kNpcWeakenedShareOffset, NpcWord::kFloat},
     {"mount-minimum-range", kNpcMountMinimumRangeOffset, NpcWord::kFloat},

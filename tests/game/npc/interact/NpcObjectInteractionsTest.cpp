@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "game/components/interact/InteractComponent.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/interact/NpcFamilyInteractions.h"
+#include "game/npc/targeting/NpcTargetEntries.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 #include "tests/support/InstanceFrameFakes.h"
@@ -194,6 +197,41 @@ TEST_F(NpcObjectInteractionsTest, TheListHoldsFourObjectsAndTheFifthReleasesTheF
   zyn::Instance& plain = world.AddInstance(60, {0, 0, 0, 0});
   EXPECT_FALSE(npc->AddUsedObject(&plain, 20, false, false, -1, -1, false, false))
       << "a follow use needs its entry";
+}
+
+TEST_F(NpcObjectInteractionsTest, AReservedUseWithoutASlotTakesTheNearestWithinThePrimaryOrTheEntrysRange) {
+  test::FakeTransformParts transforms;
+  zyn::ScopedService<zyn::InstanceTransformParts> useTransforms{zyn::InstanceTransformPartsSlot(), transforms};
+  const auto at = [](float x) {
+    zyn::Matrix m;
+    m.SetIdentity();
+    m.SetTranslation({x, 0, 0, 1});
+    return m;
+  };
+  transforms.keySegments = {{3, at(900)}, {4, at(300)}, {5, at(250)}};
+  static const int32_t keys[] = {3, 4, 5};
+  const struct {
+    float entryRange;
+    bool primary;
+    int32_t slot;
+    const char* why;
+  } cases[] = {
+      {400.0f, false, 2, "the nearest slot within the entry's range"},
+      {100.0f, false, -1, "none within the entry's range: no slot"},
+      {100.0f, true, 2, "a primary use searches as far as it must"},
+  };
+  uint32_t id = 40;
+  for (const auto& c : cases) {
+    NpcInteractionEntry place;
+    std::memcpy(&place, &gDoorRecords[0], sizeof place);
+    place.aimPartCount = 3;
+    place.aimParts = keys;
+    place.value36 = std::bit_cast<int32_t>(c.entryRange);
+    std::memcpy(&gDoorRecords[0], &place, sizeof place);
+    zyn::Instance& door = Door(id++);
+    ASSERT_TRUE(npc->AddUsedObject(&door, 20, c.primary, true, -1, -1, false, false)) << c.why;
+    EXPECT_EQ(npc->usedObjects.entries[npc->UsedObjectIndex(&door)].slot, c.slot) << c.why;
+  }
 }
 
 TEST_F(NpcObjectInteractionsTest, EntriesOfGoneObjectsDropOutAndUsesCountToTheLimit) {

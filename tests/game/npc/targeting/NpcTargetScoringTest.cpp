@@ -2,6 +2,7 @@
 // attack kinds a marker or a player allows, the attack range, and the aim and lead points.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstancePlacementParts.h"
+#include "game/components/interact/InteractComponent.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/targeting/NpcTargetEntries.h"
 #include "game/npc/targeting/NpcWeaponMounts.h"
@@ -31,7 +33,7 @@ constexpr const char* kScorerLines =
 // The entries each target offers: its first is also its entry of that id.
 class ScriptedEntries final : public NpcTargetEntries {
  public:
-  const NpcInteractionEntry* Find(const NpcComponent&, const zyn::Instance& target, uint32_t id) override {
+  const NpcInteractionEntry* Find(const NpcComponent&, zyn::Instance& target, uint32_t id) override {
     const auto found = offered.find(&target);
     if (found == offered.end()) return nullptr;
     return id == kAnyInteraction || found->second->id == id ? found->second : nullptr;
@@ -89,6 +91,44 @@ TEST_F(NpcTargetScoringTest, AMarkedNeutralOutranksFarHostilesAndAPlainOneIsNoTa
   entries.offered[&hostile] = &Marker(1, 150);
   EXPECT_FLOAT_EQ(npc->ThreatScore(&hostile), -25.5f - 150.0f) << "a weight is taken off";
   EXPECT_EQ(npc->ThreatScore(nullptr), std::numeric_limits<float>::max());
+}
+
+// Without a scripted answer the NPC reads a target's own interact component.
+TEST(NpcInteractEntryTargetTest, AnInteractComponentsEntry21MarksAnAttackPriorityTarget) {
+  static zyn::InteractionRecord records[2];
+  static zyn::InteractBlock block;
+  records[0] = {};
+  records[0].id = kAttackPriorityInteraction;
+  NpcInteractionEntry marker;
+  std::memcpy(&marker, &records[0], sizeof marker);
+  marker.priority = 150;
+  marker.attackKinds = NpcInteractionEntry::kPlainAttacks;
+  std::memcpy(&records[0], &marker, sizeof marker);
+  records[1] = {};
+  records[1].id = kUsePlaceInteraction;
+  block = {};
+  block.interactionCount = 2;
+  block.interactions = records;
+
+  zyn::InteractComponentArray().Construct("InteractComponentArray");
+  {
+    test::NpcWorld world{kScorerLines};
+    NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+    ASSERT_NE(npc, nullptr);
+    zyn::Instance& statue = world.AddInstance(20, {5000, 0, 0, 0});
+    EXPECT_EQ(npc->ThreatScore(&statue), std::numeric_limits<float>::max()) << "no component: no target";
+    ASSERT_NE(zyn::CreateInteractComponent(statue, &block), nullptr);
+    EXPECT_FLOAT_EQ(npc->ThreatScore(&statue), 0.85f) << "its first entry is a marker of weight 150";
+    EXPECT_TRUE(npc->CanAttackWith(&statue, 0));
+    EXPECT_FALSE(npc->CanAttackWith(&statue, 6)) << "heavy attacks are not allowed by the marker";
+    EXPECT_TRUE(npc->InAttackRange(&statue)) << "an entry for the NPC is in range at once";
+    EXPECT_EQ(npc->UseLimit(npc->InteractionData(&statue, kAttackPriorityInteraction), kAttackPriorityInteraction),
+              150);
+    EXPECT_EQ(npc->InteractionData(&statue, kAttackPlaceInteraction)->id, kUsePlaceInteraction)
+        << "an attack place is looked for as a use place first";
+    EXPECT_EQ(npc->InteractionData(&statue, kGuardInteraction), nullptr);
+  }
+  zyn::InteractComponentArray().Reset();
 }
 
 TEST(NpcDistanceScoringTest, DistanceLessTheDamageDealtWithinTheWindow) {
