@@ -910,6 +910,17 @@ class ObjectSourceReader {
       return true;
     }
     if (keyword == "camps") return Read(in, &flow_.campCount, 0, 1024) && AtEnd(in) ? true : Fail(problem, "expected camps COUNT");
+    if (keyword == "world-map") {
+      WorldMapSource map;
+      uint32_t discovered = 0;
+      if (!Read(in, &map.mapId, 0, 0xFFFF) || !Read(in, &map.mapNumber, 0, 0xFFFFFFFF) ||
+          !Read(in, &map.cornerA, 0, 0xFFFF) || !Read(in, &map.cornerB, 0, 0xFFFF) || !Read(in, &discovered, 0, 1) ||
+          !(in >> map.imageName) || !AtEnd(in))
+        return Fail(problem, "expected world-map MAP-ID MAP-NUMBER CORNER-A CORNER-B DISCOVERED IMAGE");
+      map.initiallyDiscovered = discovered != 0;
+      flow_.worldMaps.push_back(map);
+      return true;
+    }
     if (keyword == "region") {
       RegionSource region;
       std::string name;

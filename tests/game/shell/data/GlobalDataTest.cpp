@@ -392,6 +392,31 @@ TEST_F(GlobalDataTest, AGameFlowSourceLoadsAsItReads) {
   EXPECT_EQ(FindGameModeMapId(4, "harbour"), 0xFF01);
 }
 
+TEST_F(GlobalDataTest, TheWorldMapsAreasLoadAsTheSourceListsThem) {
+  const std::string text =
+      "id 7\nrecord game-flow\nworld-map 10 1 4 5 0 null\nworld-map 12 3 0 0 1 map_cliffs\n";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("GlobalGameFlow.object.txt", {text.begin(), text.end()}, &bytes, &error)) << error;
+  files.Add("data\\GlobalGameFlow.drm", bytes);
+  LoadGlobalGameFlow();
+  const GameFlowData& flow = *GetGlobalGameFlow();
+  ASSERT_EQ(flow.worldMapCount, 2u);
+  const WorldMapRecord& harbour = flow.worldMaps[0];
+  EXPECT_EQ(harbour.mapId, 10);
+  EXPECT_EQ(harbour.cornerA, 4);
+  EXPECT_EQ(harbour.cornerB, 5);
+  EXPECT_EQ(harbour.initiallyDiscovered, 0);
+  EXPECT_STREQ(harbour.imageName, "null");
+  EXPECT_EQ(flow.worldMaps[1].mapNumber, 3u);
+  EXPECT_EQ(flow.worldMaps[1].initiallyDiscovered, 1);
+  EXPECT_STREQ(flow.worldMaps[1].imageName, "map_cliffs");
+
+  const std::string broken = "id 7\nrecord game-flow\nworld-map 10 1 4 5 2 null\n";
+  EXPECT_FALSE(packer::ConvertSource("GlobalGameFlow.object.txt", {broken.begin(), broken.end()}, &bytes, &error));
+  EXPECT_NE(error.find("expected world-map"), std::string::npos) << error;
+}
+
 TEST_F(GlobalDataTest, BrokenGameFlowDataIsFatal) {
   EXPECT_EXIT(
       {
@@ -478,6 +503,49 @@ TEST(GameFlowDataCheck, ObjectiveListsMustLieInsideTheData) {
       } else {
         EXPECT_STREQ(problem, "an objective list lies outside the data") << list.count << " records";
       }
+    }
+  }
+}
+
+// The world map's table, each map's image name and its three lists lie inside the data.
+TEST(GameFlowDataCheck, WorldMapTablesNamesAndListsMustLieInsideTheData) {
+  constexpr uint32_t kMapAt = sizeof(GameFlowData);
+  constexpr uint32_t kSize = kMapAt + sizeof(WorldMapRecord) + 8;
+  std::vector<uint8_t> record(kSize);  // the game heap, low as loaded data is
+  const auto address = [&record](uint32_t at) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record.data() + at));
+  };
+  struct Case {
+    uint32_t tableCount;
+    size_t wordAt;  ///< a word of the map record to set (0: none)
+    uint32_t words[2];
+    const char* problem;
+  };
+  const uint32_t textAt = kMapAt + sizeof(WorldMapRecord);
+  const Case cases[] = {
+      {1, 0, {0, 0}, nullptr},
+      {2, 0, {0, 0}, "the world map's table lies outside the data"},
+      {1, offsetof(WorldMapRecord, imageName), {address(textAt), 0}, nullptr},
+      {1, offsetof(WorldMapRecord, imageName), {address(kSize), 0}, "a world map's image name lies outside the data"},
+      {1, offsetof(WorldMapRecord, camps), {2, address(textAt)}, nullptr},
+      {1, offsetof(WorldMapRecord, camps), {3, address(textAt)}, "a world map's list lies outside the data"},
+      {1, offsetof(WorldMapRecord, semiVisibleRegions), {1, address(kSize)}, "a world map's list lies outside the data"},
+  };
+  for (size_t c = 0; c < std::size(cases); ++c) {
+    SCOPED_TRACE(c);
+    std::fill(record.begin(), record.end(), 0);
+    record[textAt] = 'm';  // "m": an image name ending inside the data
+    const uint32_t table[] = {cases[c].tableCount, address(kMapAt)};
+    memcpy(record.data() + offsetof(GameFlowData, worldMapCount), table, sizeof(table));
+    if (cases[c].wordAt != 0) {
+      const size_t bytes = cases[c].wordAt == offsetof(WorldMapRecord, imageName) ? 4 : 8;
+      memcpy(record.data() + kMapAt + cases[c].wordAt, cases[c].words, bytes);
+    }
+    const char* problem = ValidateGameFlowData(record.data(), kSize);
+    if (cases[c].problem == nullptr) {
+      EXPECT_EQ(problem, nullptr);
+    } else {
+      EXPECT_STREQ(problem, cases[c].problem);
     }
   }
 }
