@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/hash/NameHash.h"
@@ -415,6 +416,52 @@ TEST_F(GlobalDataTest, TheWorldMapsAreasLoadAsTheSourceListsThem) {
   const std::string broken = "id 7\nrecord game-flow\nworld-map 10 1 4 5 2 null\n";
   EXPECT_FALSE(packer::ConvertSource("GlobalGameFlow.object.txt", {broken.begin(), broken.end()}, &bytes, &error));
   EXPECT_NE(error.find("expected world-map"), std::string::npos) << error;
+}
+
+TEST_F(GlobalDataTest, AModesObjectivesLoadAsTheSourceListsThem) {
+  const std::string text =
+      "id 7\nrecord game-flow\nmode 0 0 0\nrules 0\nobjective 1 20 21 10\nsub-objective 2 22 0 1\n"
+      "sub-objective 3 23 5 0\ntutorial 4 24 25\n";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("GlobalGameFlow.object.txt", {text.begin(), text.end()}, &bytes, &error)) << error;
+  files.Add("data\\GlobalGameFlow.drm", bytes);
+  LoadGlobalGameFlow();
+  const GameRulesRecord& rules = *GetGameModeEntryAt(0)->rules;
+  ASSERT_EQ(rules.primaryObjectives.count, 1u);
+  const ObjectiveData primary(rules.primaryObjectives.records, ObjectiveData::kPrimaryBytes);
+  EXPECT_EQ(primary.Type(), kPrimaryObjective);
+  EXPECT_EQ(primary.Id(), 1u);
+  EXPECT_EQ(primary.TitleId(), 20);
+  EXPECT_EQ(primary.DescriptionId(), 21);
+  EXPECT_EQ(primary.UnitId(), 10);
+  EXPECT_TRUE(primary.Listed());
+  ASSERT_TRUE(primary.HasSubObjectives());
+  ASSERT_EQ(primary.SubObjectiveCount(), 2u);
+  EXPECT_EQ(primary.SubObjective(0).Id(), 2u);
+  EXPECT_TRUE(primary.SubObjective(0).AutoStart());
+  EXPECT_EQ(primary.SubObjective(1).Type(), kSubObjective);
+  EXPECT_EQ(primary.SubObjective(1).TotalCount(), 5u);
+  EXPECT_FALSE(primary.SubObjective(1).AutoStart());
+  ASSERT_EQ(rules.tutorials.count, 1u);
+  const ObjectiveData tutorial(rules.tutorials.records, ObjectiveData::kTutorialBytes);
+  EXPECT_EQ(tutorial.Id(), 4u);
+  EXPECT_EQ(tutorial.DescriptionId(), 25);
+
+  std::string seventeen = "id 7\nrecord game-flow\nmode 0 0 0\nobjective 1 0 0 0\n";
+  for (int i = 0; i < 17; ++i) seventeen += "sub-objective " + std::to_string(10 + i) + " 0 0 0\n";
+  const struct {
+    std::string text;
+    const char* reason;
+  } broken[] = {{"id 7\nrecord game-flow\nmode 0 0 0\nsub-objective 2 0 0 0\n", "before any objective"},
+                {seventeen, "at most 16 sub-objectives"},
+                {"id 7\nrecord game-flow\nmode 0 0 0\nobjective 0 0 0 0\n", "expected objective ID"},
+                {"id 7\nrecord game-flow\nmode 0 0 0\ntutorial 4 0 0 9\n", "expected tutorial ID"}};
+  for (const auto& source : broken) {
+    EXPECT_FALSE(packer::ConvertSource("GlobalGameFlow.object.txt", {source.text.begin(), source.text.end()}, &bytes,
+                                       &error));
+    EXPECT_NE(error.find(source.reason), std::string::npos) << error;
+  }
 }
 
 TEST_F(GlobalDataTest, BrokenGameFlowDataIsFatal) {
