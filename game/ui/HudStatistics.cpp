@@ -23,13 +23,13 @@ void HudStatistics::Format(uint32_t openMovies, const HudAimCounters& aim, const
                 "[HUD] frames driven %llu, movie calls a frame %.2f (most %llu), HUD movies open %u, "
                 "images requested %llu and arrived %llu, events handled %llu, prompts shown %llu and closed %llu, "
                 "reticle frames %llu, writes skipped as unchanged %llu, ammunition updates %llu, "
-                "objectives active %u and complete %u, objective messages shown %llu, maps discovered %u",
+                "objectives loaded %u, active %u and complete %u, objective messages shown %llu, maps discovered %u",
                 static_cast<unsigned long long>(framesDriven), mean, static_cast<unsigned long long>(mostMovieCalls),
                 openMovies, static_cast<unsigned long long>(imagesRequested),
                 static_cast<unsigned long long>(imagesArrived), static_cast<unsigned long long>(eventsHandled),
                 static_cast<unsigned long long>(promptsShown), static_cast<unsigned long long>(promptsClosed),
                 static_cast<unsigned long long>(aim.reticleFrames), static_cast<unsigned long long>(aim.writesSkipped),
-                static_cast<unsigned long long>(aim.ammoUpdates), progress.objectivesActive,
+                static_cast<unsigned long long>(aim.ammoUpdates), progress.objectivesLoaded, progress.objectivesActive,
                 progress.objectivesComplete, static_cast<unsigned long long>(progress.objectiveMessagesShown),
                 progress.mapsDiscovered);
 }

@@ -14,6 +14,7 @@ namespace zyn {
 
 /// The objectives and maps as the HUD line shows them.
 struct HudProgressCounts {
+  uint32_t objectivesLoaded = 0;
   uint32_t objectivesActive = 0;
   uint32_t objectivesComplete = 0;
   uint64_t objectiveMessagesShown = 0;

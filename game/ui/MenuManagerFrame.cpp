@@ -337,8 +337,8 @@ uint32_t MenuManagerImpl::CountOpenHudMovies() const {
 void MenuManagerImpl::LogHudSummary() const {
   char line[kHudLineSize];
   const ObjectiveTally objectives = GetMissionObjectiveManager().Tally();
-  const HudProgressCounts progress = {objectives.active, objectives.complete, objectives.messagesShown,
-                                      GetWorldMap().DiscoveredCount()};
+  const HudProgressCounts progress = {objectives.loaded, objectives.active, objectives.complete,
+                                      objectives.messagesShown, GetWorldMap().DiscoveredCount()};
   statistics_.Format(CountOpenHudMovies(), GetHudAimCounters(), progress, line, sizeof line);
   Log("%s", line);
 }

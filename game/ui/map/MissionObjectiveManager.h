@@ -19,6 +19,7 @@ namespace zyn {
 
 /// What the objectives did, for the log's HUD line.
 struct ObjectiveTally {
+  uint32_t loaded = 0;    ///< objectives and tutorials filed
   uint32_t active = 0;    ///< objectives running now
   uint32_t complete = 0;  ///< objectives completed
   uint64_t messagesShown = 0;

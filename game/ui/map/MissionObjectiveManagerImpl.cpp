@@ -190,6 +190,7 @@ void MissionObjectiveManagerImpl::AwardObjectiveAchievements(Player& player) {
 
 ObjectiveTally MissionObjectiveManagerImpl::Tally() {
   ObjectiveTally tally;
+  tally.loaded = ObjectiveCount();
   for (const auto& [id, objective] : objectives_) {
     if (objective->State() == MissionObjective::kActive) ++tally.active;
     if (objective->State() == MissionObjective::kComplete) ++tally.complete;

@@ -67,6 +67,7 @@ TEST_F(MissionObjectivesTest, ACountedObjectiveCompletesOnItsTotalAndJoinsTheAct
   Apply({{kRelics, kComplete}});
   EXPECT_EQ(StateOf(kRelics), MissionObjective::kComplete) << "the third of three";
   EXPECT_EQ(manager_.Tally().complete, 1u);
+  EXPECT_EQ(manager_.Tally().loaded, 5u) << "the primary, its two sub-objectives and the two counted ones";
   EXPECT_EQ(manager_.Tally().active, 0u);
 
   manager_.Find(kOther)->SetState(MissionObjective::kActive, false);
