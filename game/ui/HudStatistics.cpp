@@ -15,19 +15,23 @@ void HudStatistics::CountFrame(uint64_t callsSoFar) {
   mostMovieCalls = std::max(mostMovieCalls, calls);
 }
 
-void HudStatistics::Format(uint32_t openMovies, const HudAimCounters& aim, char* out, uint32_t size) const {
+void HudStatistics::Format(uint32_t openMovies, const HudAimCounters& aim, const HudProgressCounts& progress,
+                           char* out, uint32_t size) const {
   if (size == 0) return;
   const double mean = framesDriven == 0 ? 0.0 : static_cast<double>(movieCalls) / static_cast<double>(framesDriven);
   std::snprintf(out, size,
                 "[HUD] frames driven %llu, movie calls a frame %.2f (most %llu), HUD movies open %u, "
                 "images requested %llu and arrived %llu, events handled %llu, prompts shown %llu and closed %llu, "
-                "reticle frames %llu, writes skipped as unchanged %llu, ammunition updates %llu",
+                "reticle frames %llu, writes skipped as unchanged %llu, ammunition updates %llu, "
+                "objectives loaded %u, active %u and complete %u, objective messages shown %llu, maps discovered %u",
                 static_cast<unsigned long long>(framesDriven), mean, static_cast<unsigned long long>(mostMovieCalls),
                 openMovies, static_cast<unsigned long long>(imagesRequested),
                 static_cast<unsigned long long>(imagesArrived), static_cast<unsigned long long>(eventsHandled),
                 static_cast<unsigned long long>(promptsShown), static_cast<unsigned long long>(promptsClosed),
                 static_cast<unsigned long long>(aim.reticleFrames), static_cast<unsigned long long>(aim.writesSkipped),
-                static_cast<unsigned long long>(aim.ammoUpdates));
+                static_cast<unsigned long long>(aim.ammoUpdates), progress.objectivesLoaded, progress.objectivesActive,
+                progress.objectivesComplete, static_cast<unsigned long long>(progress.objectiveMessagesShown),
+                progress.mapsDiscovered);
 }
 
 }  // namespace zyn

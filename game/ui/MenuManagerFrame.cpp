@@ -18,12 +18,14 @@
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
+#include "game/ui/map/MissionObjectiveManager.h"
+#include "game/ui/map/WorldMap.h"
 #include "platform/flash/MovieView.h"
 
 namespace zyn {
 namespace {
 
-constexpr uint32_t kHudLineSize = 256;
+constexpr uint32_t kHudLineSize = 512;
 constexpr int32_t kFirstRequestableMovie = 13, kLastRequestableMovie = 90;
 constexpr int32_t kStatusButtonInput = 204;
 constexpr int32_t kStatusOpenFrames = 5;
@@ -334,7 +336,10 @@ uint32_t MenuManagerImpl::CountOpenHudMovies() const {
 
 void MenuManagerImpl::LogHudSummary() const {
   char line[kHudLineSize];
-  statistics_.Format(CountOpenHudMovies(), GetHudAimCounters(), line, sizeof line);
+  const ObjectiveTally objectives = GetMissionObjectiveManager().Tally();
+  const HudProgressCounts progress = {objectives.loaded, objectives.active, objectives.complete,
+                                      objectives.messagesShown, GetWorldMap().DiscoveredCount()};
+  statistics_.Format(CountOpenHudMovies(), GetHudAimCounters(), progress, line, sizeof line);
   Log("%s", line);
 }
 

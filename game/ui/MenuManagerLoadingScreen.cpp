@@ -150,7 +150,7 @@ bool MenuManagerImpl::RequestRelicThumbnail(uint32_t playerInstanceId, int32_t r
 }
 
 bool MenuManagerImpl::RequestHeightmap(uint32_t playerInstanceId, bool large) {
-  return RequestPanelImage(playerInstanceId, GetWorldMap().CurrentMapImage(),
+  return RequestPanelImage(playerInstanceId, GetWorldMap().GetCurrentMapImage(),
                            large ? kHudMovieTravelPanel : kHudMovieStatusMenu, kHeightmapLabel);
 }
 

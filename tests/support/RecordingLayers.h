@@ -477,6 +477,7 @@ class RecordingObjectives : public zyn::MissionObjectiveManager {
   uint32_t GetSaveSize() override { return 0; }
   void WriteSave(uint8_t*, uint32_t) override {}
   bool ReadSave(const uint8_t*, uint32_t) override { return false; }
+  zyn::ObjectiveTally Tally() override { return {}; }
 };
 
 class RecordingCamps : public zyn::BaseCampRegistry {

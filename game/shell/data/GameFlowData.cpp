@@ -65,6 +65,19 @@ const char* ValidateEntry(const GameModeEntry& entry, const RecordBounds& bounds
   return nullptr;
 }
 
+const char* ValidateWorldMaps(const GameFlowData& flow, const RecordBounds& bounds) {
+  if (!bounds.Holds(flow.worldMaps, flow.worldMapCount, sizeof(WorldMapRecord)))
+    return "the world map's table lies outside the data";
+  for (uint32_t i = 0; i < flow.worldMapCount; ++i) {
+    const WorldMapRecord& map = flow.worldMaps[i];
+    if (!bounds.HoldsText(map.imageName)) return "a world map's image name lies outside the data";
+    for (const WorldMapWordList* list : {&map.camps, &map.visibleRegions, &map.semiVisibleRegions}) {
+      if (!bounds.Holds(list->words, list->count, sizeof(uint32_t))) return "a world map's list lies outside the data";
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const char* ValidateGameModeTable(const GameModeTable* table, const void* record, uint32_t size) {
@@ -85,6 +98,7 @@ const char* ValidateGameFlowData(const void* record, uint32_t size) {
     return "the sense table lies outside the data";
   if (!bounds.Holds(flow->camps, flow->campCount, sizeof(CampRecord))) return "the camp table lies outside the data";
   if (const char* problem = ValidateRegionTable(flow->regions.Get(), flow->regionCount, record, size)) return problem;
+  if (const char* problem = ValidateWorldMaps(*flow, bounds)) return problem;
   return ValidateGameModeTable(&flow->modes, record, size);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The loaded layout of the "GlobalGameFlow" object's data record: the NPC sense layer's
 // table, the game-mode table (each mode with its rules record, its maps and its level
-// table), the camp table and the region table (each region with its stages, ammunition
-// pacing and id lists). Content packs carry game-mode tables of the same layout. Every
+// table), the camp table, the region table (each region with its stages, ammunition
+// pacing and id lists) and the world map's area maps. Content packs carry game-mode tables of the same layout. Every
 // pointer is a relocated 32-bit word; ValidateGameFlowData checks that everything lies in
 // the record.
 //
@@ -16,6 +16,7 @@
 #include "game/player/progression/LevelTable.h"
 #include "game/player/regions/RegionData.h"
 #include "game/shell/scenario/BaseCampEntry.h"
+#include "game/ui/map/WorldMapRecord.h"
 
 namespace zyn {
 
@@ -93,8 +94,11 @@ struct GameFlowData {
   Ptr32<CampRecord> camps;
   uint32_t regionCount;  // the single-player regions (at most kMaxRegions)
   Ptr32<const RegionDataRecord> regions;
+  uint32_t worldMapCount;  // the area maps of the world map (it reads at most 150)
+  Ptr32<const WorldMapRecord> worldMaps;
 };
-static_assert(offsetof(GameFlowData, regionCount) == 24 && sizeof(GameFlowData) == 32);
+static_assert(offsetof(GameFlowData, regionCount) == 24 && offsetof(GameFlowData, worldMaps) == 36);
+static_assert(sizeof(GameFlowData) == 40);
 
 /// Null when the record holds the layout with every table, map, rules record and name
 /// inside it; else what is wrong.

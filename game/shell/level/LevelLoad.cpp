@@ -18,6 +18,7 @@
 #include "game/player/records/PlayerLevelLog.h"
 #include "game/player/records/PlayerLevelSteps.h"
 #include "game/render/VisionMode.h"
+#include "game/shell/data/GameModeResources.h"
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/level/BalanceSwim.h"
@@ -99,6 +100,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
     world.StartUnit(unit);
   }
   unit.flags |= StreamUnit::kFlagLevelUnit;
+  PrepareGameModeRules();  // the mode's rules and objectives are there when the level starts
   RunGameLevelStart();  // no world event announces a level start: the load runs it
   LogPlayersAtLevelStart();
   GivePlayerStartingItems();

@@ -3,6 +3,7 @@
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SavedState.h"
 #include "game/ui/map/MissionObjectiveManager.h"
+#include "game/ui/map/WorldMap.h"
 
 namespace zyn {
 
@@ -20,6 +21,15 @@ class ObjectiveOwner final : public SaveEntryOwner {
   }
 };
 
+class WorldMapOwner final : public SaveEntryOwner {
+ public:
+  uint32_t GetEntryBytes(uint32_t) override { return GetWorldMap().GetSaveSize(); }
+  void WriteEntry(uint32_t, uint8_t* entry, uint32_t bytes) override { GetWorldMap().SaveDiscovery(entry, bytes); }
+  void ApplyEntry(uint32_t, const uint8_t* entry, uint32_t bytes) override {
+    GetWorldMap().LoadDiscovery(entry, bytes);
+  }
+};
+
 }  // namespace
 
 SaveEntryOwner& ObjectiveSaveOwner() {
@@ -27,6 +37,14 @@ SaveEntryOwner& ObjectiveSaveOwner() {
   return owner;
 }
 
-void InstallObjectiveSaves() { RegisterSaveEntryOwner(kSaveEntryMissionObjectives, &ObjectiveSaveOwner()); }
+SaveEntryOwner& WorldMapSaveOwner() {
+  static WorldMapOwner owner;
+  return owner;
+}
+
+void InstallObjectiveSaves() {
+  RegisterSaveEntryOwner(kSaveEntryMissionObjectives, &ObjectiveSaveOwner());
+  RegisterSaveEntryOwner(kSaveEntryWorldMap, &WorldMapSaveOwner());
+}
 
 }  // namespace zyn

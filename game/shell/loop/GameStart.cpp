@@ -376,9 +376,13 @@ void InitGame(uint32_t word) {
   CreateMenuStateManager();
   SetUpSaveLoad();
   LoadGlobalGameFlow();
-  // A new game's regions come from the game-flow data (a loaded save replaces them).
-  if (const GameFlowData* flow = GetGlobalGameFlow())
+  // A new game's regions and map discoveries come from the game-flow data (a loaded save
+  // replaces them).
+  if (const GameFlowData* flow = GetGlobalGameFlow()) {
     RegionManager::GetInstance().InitFromGameFlow(flow->regions.Get(), flow->regionCount);
+    GetWorldMap().SetMapTable({flow->worldMaps.Get(), flow->worldMapCount});
+    GetWorldMap().ResetDiscovery();
+  }
   LoadProgressionData();
   LoadMultiplayerItemData();
   Leaderboards::LeaderboardsManager::Create();

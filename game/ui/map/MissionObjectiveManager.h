@@ -17,6 +17,14 @@
 
 namespace zyn {
 
+/// What the objectives did, for the log's HUD line.
+struct ObjectiveTally {
+  uint32_t loaded = 0;    ///< objectives and tutorials filed
+  uint32_t active = 0;    ///< objectives running now
+  uint32_t complete = 0;  ///< objectives completed
+  uint64_t messagesShown = 0;
+};
+
 class MissionObjectiveManager {
  public:
   virtual ~MissionObjectiveManager() = default;
@@ -48,6 +56,8 @@ class MissionObjectiveManager {
   virtual void WriteSave(uint8_t* block, uint32_t bytes) = 0;
   /// False, changing nothing, for a block whose count its bytes cannot hold.
   virtual bool ReadSave(const uint8_t* block, uint32_t bytes) = 0;
+
+  virtual ObjectiveTally Tally() = 0;
 };
 
 class BaseCampRegistry {

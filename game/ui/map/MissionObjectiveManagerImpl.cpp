@@ -188,6 +188,17 @@ void MissionObjectiveManagerImpl::AwardObjectiveAchievements(Player& player) {
   player.progression.AddAwardProgressByName("Inconceivable", nullptr, 1, 0);
 }
 
+ObjectiveTally MissionObjectiveManagerImpl::Tally() {
+  ObjectiveTally tally;
+  tally.loaded = ObjectiveCount();
+  for (const auto& [id, objective] : objectives_) {
+    if (objective->State() == MissionObjective::kActive) ++tally.active;
+    if (objective->State() == MissionObjective::kComplete) ++tally.complete;
+  }
+  tally.messagesShown = messagesShown_;
+  return tally;
+}
+
 uint32_t MissionObjectiveManagerImpl::GetSaveSize() {
   return static_cast<uint32_t>(sizeof(ObjectiveSaveHead) + sizeof(ObjectiveSaveRow) * objectives_.size());
 }

@@ -77,6 +77,7 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   uint32_t GetSaveSize() override;
   void WriteSave(uint8_t* block, uint32_t bytes) override;
   bool ReadSave(const uint8_t* block, uint32_t bytes) override;
+  ObjectiveTally Tally() override;
 
   /// The objective (and, for a primary record, each inline sub-objective) under its id; a
   /// record of an id filed already is ignored (null).
@@ -141,6 +142,7 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   uint32_t currentId_ = kNoObjective;
   std::deque<ObjectiveMessageRequest> queues_[kChannelCount];
   std::unique_ptr<ObjectiveHiddenListener> listeners_[kChannelCount];
+  uint64_t messagesShown_ = 0;
 };
 
 }  // namespace zyn

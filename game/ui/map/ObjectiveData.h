@@ -69,12 +69,14 @@ class ObjectiveData {
   const uint8_t* ExtraTarget() const { return HasExtra() ? bytes_ + kExtraTargetAt : nullptr; }
   const uint8_t* ExtraRecord() const { return HasExtra() ? bytes_ + kExtraRecordAt : nullptr; }
 
- private:
+  // Where each field lies (the packer writes records by them).
   static constexpr uint32_t kTypeAt = 0, kHasSubObjectivesAt = 4, kIdAt = 8, kTitleAt = 12, kDescriptionAt = 14,
                             kImagePathAt = 16, kTotalAt = 44, kCountTextAt = 48, kCompletionTextAt = 56,
                             kHiddenAt = 64, kListedAt = 65, kUnitAt = 66, kWorldAt = 68, kSubCountAt = 68,
                             kMapAt = 80, kAutoStartAt = 88, kExtraFlagAt = 90, kExtraTargetAt = 92,
                             kExtraRecordAt = 144;
+
+ private:
 
   /// How many sub-objective records fit: 16, or fewer in a record cut short.
   uint32_t SubObjectiveRoom() const;

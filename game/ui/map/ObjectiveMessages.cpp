@@ -104,6 +104,7 @@ bool MissionObjectiveManagerImpl::ShowNextMessage(Channel channel) {
     sent = ShowObjectiveCompletion(*instance, *objective);
   // Nothing shown: nothing will be hidden, so the channel stays free.
   if (!sent) return false;
+  ++messagesShown_;
   listeners_[channel] = std::make_unique<ObjectiveHiddenListener>(*instance, *this, channel);
   return true;
 }

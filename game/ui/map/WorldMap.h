@@ -1,30 +1,88 @@
 #pragma once
-// The world map and fast-travel screen as the game notifier feeds it: the unit the game
-// is in, and the image of the map page. The menu screens are not built yet: the least map
-// keeps the last unit it heard and the image it is given.
+// The world map: which area maps the player has discovered (saved with the game), the map
+// records behind them, and the conversion between world positions and map ratios through
+// each map's two reference objects. The game notifier tells it the unit the game enters;
+// the map page reads the image of the newest discovered map.
 //
-//   zyn::GetWorldMap().OnUnit(unitId);
+//   zyn::GetWorldMap().SetMapTable({records, count});   // the game-flow data is loaded
+//   zyn::GetWorldMap().OnUnit(unitId);                   // marks that unit's map discovered
+//   const char* image = zyn::GetWorldMap().GetCurrentMapImage();
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
+#include "game/ui/map/WorldMapRecord.h"
+
 namespace zyn {
+
+/// A position on a map, each axis a ratio of the span between the map's corners.
+struct MapRatio {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
+/// The ratio of `position` between corners `a` and `b`; (0, 0) when the corners share an x
+/// or a y coordinate.
+MapRatio MapRatioBetween(const Vector3& a, const Vector3& b, const Vector3& position);
 
 class WorldMap {
  public:
-  /// The game is now in that unit.
-  void OnUnit(int32_t unitId) {
-    lastUnit = unitId;
-    ++unitsHeard;
-  }
-  /// Forgets the unit (a level load).
-  void Reset() { lastUnit = -1; }
-  /// The image of the map page (its height map); null until a map is discovered.
-  const char* CurrentMapImage() const { return mapImage[0] != '\0' ? mapImage : nullptr; }
+  /// The game-flow data lists at most this many maps.
+  static constexpr uint32_t kMaxMaps = 150;
 
-  static constexpr uint32_t kMapImageSize = 128;
-  char mapImage[kMapImageSize] = {};  ///< the discovered map whose image the map page shows
+  struct DiscoveryRow {
+    uint32_t mapId = 0;
+    bool discovered = false;
+    uint32_t order = 0;  ///< 1 for the first map discovered
+  };
+
+  /// The map table of the game-flow data (an empty table: none). Maps past kMaxMaps are
+  /// ignored.
+  void SetMapTable(WorldMapTable table);
+  /// The image shown when no discovered map has one (null: none).
+  void SetDefaultMapImage(const char* name) { defaultImage_ = name; }
+
+  /// The game is now in that unit: its map is discovered.
+  void OnUnit(int32_t unitId);
+  /// Forgets the unit (a level load); the discoveries stay.
+  void Reset() { lastUnit = -1; }
+
+  /// Discovers the map of that unit; a map discovered for the first time gets the next order.
+  void MarkMapDiscovered(uint32_t unitId);
+  /// Each row back to its map's id and initially-discovered flag (a new game); orders stay.
+  void ResetDiscovery();
+
+  /// The save block (WorldMapSaveBlock.h): 12 bytes per map and a 12-byte head.
+  uint32_t GetSaveSize() const;
+  /// Fills a block of that many bytes; its first word is left to the save code. A smaller
+  /// block keeps the rows that fit.
+  void SaveDiscovery(uint8_t* block, uint32_t bytes) const;
+  /// Replaces the rows; false, changing nothing, for a block whose count its bytes cannot hold.
+  bool LoadDiscovery(const uint8_t* block, uint32_t bytes);
+
+  /// The image of the discovered map with the highest order that has one (the first of
+  /// equal ones); else the default image.
+  const char* GetCurrentMapImage() const;
+  /// The record of that map, or null.
+  const WorldMapRecord* FindMapRecord(uint32_t mapId) const;
+  /// Whether the region is in that map's visible regions.
+  bool IsRegionInMap(uint32_t regionKey, uint32_t mapId) const;
+  /// The ratio of a world position on a map, through the live instances born from its two
+  /// corner objects; (0, 0) when the map, a corner or a span is missing.
+  MapRatio GetMapRatio(const Vector3& position, uint32_t mapId) const;
+
+  uint32_t MapCount() const { return mapCount_; }
+  uint32_t DiscoveredCount() const;
+  const DiscoveryRow& Row(uint32_t i) const { return rows_[i]; }
+
   int32_t lastUnit = -1;
   uint32_t unitsHeard = 0;
+
+ private:
+  WorldMapTable table_;
+  uint32_t mapCount_ = 0;
+  const char* defaultImage_ = nullptr;
+  DiscoveryRow rows_[kMaxMaps];
 };
 
 /// The world map.

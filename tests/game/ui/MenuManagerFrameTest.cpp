@@ -192,12 +192,16 @@ TEST_F(MenuManagerFrameTest, TheHudLineCountsFramesMovieCallsAndOpenMovies) {
   EXPECT_EQ(statistics.framesDriven, 4u);
   EXPECT_GE(statistics.mostMovieCalls, 3u);
   EXPECT_GE(statistics.movieCalls, 3u);
-  char line[256];
-  statistics.Format(menus_.CountOpenHudMovies(), HudAimCounters{3, 5, 2}, line, sizeof line);
+  char line[512];
+  statistics.Format(menus_.CountOpenHudMovies(), HudAimCounters{3, 5, 2}, HudProgressCounts{6, 2, 1, 4, 3}, line,
+                    sizeof line);
   EXPECT_NE(std::string(line).find("[HUD] frames driven 4, "), std::string::npos) << line;
   EXPECT_NE(std::string(line).find("HUD movies open 1,"), std::string::npos) << line;
   EXPECT_NE(std::string(line).find(", prompts shown 0 and closed 0"), std::string::npos) << line;
   EXPECT_NE(std::string(line).find(", reticle frames 3, writes skipped as unchanged 5, ammunition updates 2"),
+            std::string::npos)
+      << line;
+  EXPECT_NE(std::string(line).find(", objectives loaded 6, active 2 and complete 1, objective messages shown 4, maps discovered 3"),
             std::string::npos)
       << line;
 }

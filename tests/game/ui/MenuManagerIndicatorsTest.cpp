@@ -336,6 +336,7 @@ class ObjectiveFake final : public MissionObjectiveManager {
   uint32_t GetSaveSize() override { return 0; }
   void WriteSave(uint8_t*, uint32_t) override {}
   bool ReadSave(const uint8_t*, uint32_t) override { return false; }
+  zyn::ObjectiveTally Tally() override { return {}; }
   bool current = true;
   int32_t state = kObjectiveRunning;
   std::vector<int32_t> subStates;

@@ -65,7 +65,7 @@ class LoadingScreenTest : public MenuManagerFixture {
   }
   ~LoadingScreenTest() override {
     menus_.ResetHudRecord(menus_.GetPlayerHud(0));
-    GetWorldMap().mapImage[0] = '\0';
+    GetWorldMap().SetDefaultMapImage(nullptr);
     GlobalUiInfo::SetCurrent(GlobalUiInfo());
   }
   /// The loading movie (whose child movie loads, or never answers), the main HUD and the status menu.
@@ -281,7 +281,7 @@ TEST_F(LoadingScreenTest, RelicAndHeightMapImagesGoToTheStatusMenuUnderTheirName
   EXPECT_STREQ(relic->data.label, MenuManagerImpl::kRelicThumbnailLabel);
 
   EXPECT_FALSE(menus_.RequestHeightmap(kLocalId, false)) << "no map discovered";
-  std::strcpy(GetWorldMap().mapImage, "map_harbour");
+  GetWorldMap().SetDefaultMapImage("map_harbour");
   EXPECT_TRUE(menus_.RequestHeightmap(kLocalId, true));
   ImageRegistry::Request* map = menus_.Images().Find("map_harbour");
   ASSERT_NE(map, nullptr);

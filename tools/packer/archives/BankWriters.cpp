@@ -175,6 +175,23 @@ void WriteRegions(ByteLayout& out, uint32_t head, const std::vector<RegionSource
     }
   }
 }
+void WriteWorldMaps(ByteLayout& out, uint32_t head, const std::vector<WorldMapSource>& maps) {
+  using zyn::WorldMapRecord;
+  out.Put<uint32_t>(head + offsetof(zyn::GameFlowData, worldMapCount), static_cast<uint32_t>(maps.size()));
+  if (maps.empty()) return;
+  const uint32_t table = out.Append(sizeof(WorldMapRecord) * maps.size());
+  out.Point(head + offsetof(zyn::GameFlowData, worldMaps), table);
+  for (size_t i = 0; i < maps.size(); ++i) {
+    const uint32_t at = table + static_cast<uint32_t>(i * sizeof(WorldMapRecord));
+    out.Put<uint16_t>(at + offsetof(WorldMapRecord, mapId), maps[i].mapId);
+    out.Put<uint16_t>(at + offsetof(WorldMapRecord, cornerA), maps[i].cornerA);
+    out.Put<uint16_t>(at + offsetof(WorldMapRecord, cornerB), maps[i].cornerB);
+    out.Put<uint8_t>(at + offsetof(WorldMapRecord, initiallyDiscovered), maps[i].initiallyDiscovered ? 1 : 0);
+    out.Put<uint32_t>(at + offsetof(WorldMapRecord, mapNumber), maps[i].mapNumber);
+    out.Point(at + offsetof(WorldMapRecord, imageName), out.AppendText(maps[i].imageName));
+  }
+}
+
 }  // namespace
 
 void WriteGameFlowRecord(const GameFlowSource& flow, ObjectContents* object) {
@@ -204,6 +221,7 @@ void WriteGameFlowRecord(const GameFlowSource& flow, ObjectContents* object) {
   if (flow.campCount != 0)
     out.Point(head + offsetof(zyn::GameFlowData, camps), out.Append(sizeof(zyn::CampRecord) * flow.campCount));
   WriteRegions(out, head, flow.regions);
+  WriteWorldMaps(out, head, flow.worldMaps);
   Take(out, object);
 }
 

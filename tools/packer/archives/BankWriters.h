@@ -99,10 +99,21 @@ struct RegionSource {
   std::vector<Pacing> pacing = {};
 };
 
+/// An area map of the world map; its camp and region lists stay empty.
+struct WorldMapSource {
+  uint16_t mapId = 0;
+  uint32_t mapNumber = 0;
+  uint16_t cornerA = 0;
+  uint16_t cornerB = 0;
+  bool initiallyDiscovered = false;
+  std::string imageName = "null";
+};
+
 struct GameFlowSource {
   std::vector<GameModeSource> modes;
   uint32_t campCount = 0;  // zeroed camp records
   std::vector<RegionSource> regions = {};
+  std::vector<WorldMapSource> worldMaps = {};
 };
 
 struct ProgressionEntry {

@@ -14,6 +14,7 @@
 #include "engine/script/natives/world/TriggerData.h"
 #include "engine/sound/plex/SoundPlexData.h"
 #include "tools/packer/archives/BankWriters.h"
+#include "tools/packer/archives/ObjectiveRecordWriter.h"
 #include "tools/packer/objects/AnimSetupObjectSources.h"
 #include "tools/packer/objects/SoftAccessoryObjectSources.h"
 #include "tools/packer/objects/EffectObjectSources.h"
@@ -908,6 +909,37 @@ class ObjectSourceReader {
     return true;
   }
 
+  // A mode's objectives: "objective ID TITLE-ID DESCRIPTION-ID UNIT-ID" (a primary, listed),
+  // "sub-objective ID TITLE-ID TOTAL AUTO-START" (inline in the last primary, at most 16) and
+  // "tutorial ID TITLE-ID DESCRIPTION-ID".
+  static bool ObjectiveLine(const std::string& keyword, std::istringstream& in, GameModeSource& mode,
+                            std::string* problem) {
+    uint32_t id = 0;
+    uint16_t title = 0;
+    if (!Read(in, &id, 1, 0xFFFFFFFF) || !Read(in, &title, 0, 0xFFFF)) return Fail(problem, "expected " + keyword + " ID TITLE-ID ...");
+    if (keyword == "sub-objective") {
+      uint32_t total = 0;
+      uint32_t autoStart = 0;
+      if (!Read(in, &total, 0, 0xFFFFFFFF) || !Read(in, &autoStart, 0, 1) || !AtEnd(in))
+        return Fail(problem, "expected sub-objective ID TITLE-ID TOTAL AUTO-START");
+      if (mode.primaryObjectives.empty()) return Fail(problem, "a sub-objective before any objective");
+      return AddSubObjectiveRecord(mode.primaryObjectives.back(), id, title, total, autoStart != 0)
+                 ? true
+                 : Fail(problem, "an objective holds at most 16 sub-objectives");
+    }
+    uint16_t description = 0;
+    uint16_t unit = 0;
+    if (!Read(in, &description, 0, 0xFFFF)) return Fail(problem, "expected " + keyword + " ID TITLE-ID DESCRIPTION-ID");
+    if (keyword == "tutorial") {
+      if (!AtEnd(in)) return Fail(problem, "expected tutorial ID TITLE-ID DESCRIPTION-ID");
+      mode.tutorials.push_back(TutorialRecord(id, title, description));
+      return true;
+    }
+    if (!Read(in, &unit, 0, 0xFFFF) || !AtEnd(in)) return Fail(problem, "expected objective ID TITLE-ID DESCRIPTION-ID UNIT-ID");
+    mode.primaryObjectives.push_back(PrimaryObjectiveRecord(id, title, description, unit));
+    return true;
+  }
+
   bool GameFlowLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
     if (keyword == "mode") {
       GameModeSource mode;
@@ -918,6 +950,17 @@ class ObjectSourceReader {
       return true;
     }
     if (keyword == "camps") return Read(in, &flow_.campCount, 0, 1024) && AtEnd(in) ? true : Fail(problem, "expected camps COUNT");
+    if (keyword == "world-map") {
+      WorldMapSource map;
+      uint32_t discovered = 0;
+      if (!Read(in, &map.mapId, 0, 0xFFFF) || !Read(in, &map.mapNumber, 0, 0xFFFFFFFF) ||
+          !Read(in, &map.cornerA, 0, 0xFFFF) || !Read(in, &map.cornerB, 0, 0xFFFF) || !Read(in, &discovered, 0, 1) ||
+          !(in >> map.imageName) || !AtEnd(in))
+        return Fail(problem, "expected world-map MAP-ID MAP-NUMBER CORNER-A CORNER-B DISCOVERED IMAGE");
+      map.initiallyDiscovered = discovered != 0;
+      flow_.worldMaps.push_back(map);
+      return true;
+    }
     if (keyword == "region") {
       RegionSource region;
       std::string name;
@@ -982,6 +1025,7 @@ class ObjectSourceReader {
     if (keyword == "prestige") {
       return Read(in, &mode.maxPrestige, 0, 0x7FFFFFFF) && AtEnd(in) ? true : Fail(problem, "expected prestige MAXIMUM");
     }
+    if (keyword == "objective" || keyword == "sub-objective" || keyword == "tutorial") return ObjectiveLine(keyword, in, mode, problem);
     if (keyword == "rules") {
       if (mode.hasRules || !Read(in, &mode.mainResourceId, 0, 0xFFFF)) return Fail(problem, "expected one rules MAIN-ID [RESOURCE-ID ...]");
       mode.hasRules = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/hash/NameHash.h"
@@ -392,6 +393,77 @@ TEST_F(GlobalDataTest, AGameFlowSourceLoadsAsItReads) {
   EXPECT_EQ(FindGameModeMapId(4, "harbour"), 0xFF01);
 }
 
+TEST_F(GlobalDataTest, TheWorldMapsAreasLoadAsTheSourceListsThem) {
+  const std::string text =
+      "id 7\nrecord game-flow\nworld-map 10 1 4 5 0 null\nworld-map 12 3 0 0 1 map_cliffs\n";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("GlobalGameFlow.object.txt", {text.begin(), text.end()}, &bytes, &error)) << error;
+  files.Add("data\\GlobalGameFlow.drm", bytes);
+  LoadGlobalGameFlow();
+  const GameFlowData& flow = *GetGlobalGameFlow();
+  ASSERT_EQ(flow.worldMapCount, 2u);
+  const WorldMapRecord& harbour = flow.worldMaps[0];
+  EXPECT_EQ(harbour.mapId, 10);
+  EXPECT_EQ(harbour.cornerA, 4);
+  EXPECT_EQ(harbour.cornerB, 5);
+  EXPECT_EQ(harbour.initiallyDiscovered, 0);
+  EXPECT_STREQ(harbour.imageName, "null");
+  EXPECT_EQ(flow.worldMaps[1].mapNumber, 3u);
+  EXPECT_EQ(flow.worldMaps[1].initiallyDiscovered, 1);
+  EXPECT_STREQ(flow.worldMaps[1].imageName, "map_cliffs");
+
+  const std::string broken = "id 7\nrecord game-flow\nworld-map 10 1 4 5 2 null\n";
+  EXPECT_FALSE(packer::ConvertSource("GlobalGameFlow.object.txt", {broken.begin(), broken.end()}, &bytes, &error));
+  EXPECT_NE(error.find("expected world-map"), std::string::npos) << error;
+}
+
+TEST_F(GlobalDataTest, AModesObjectivesLoadAsTheSourceListsThem) {
+  const std::string text =
+      "id 7\nrecord game-flow\nmode 0 0 0\nrules 0\nobjective 1 20 21 10\nsub-objective 2 22 0 1\n"
+      "sub-objective 3 23 5 0\ntutorial 4 24 25\n";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("GlobalGameFlow.object.txt", {text.begin(), text.end()}, &bytes, &error)) << error;
+  files.Add("data\\GlobalGameFlow.drm", bytes);
+  LoadGlobalGameFlow();
+  const GameRulesRecord& rules = *GetGameModeEntryAt(0)->rules;
+  ASSERT_EQ(rules.primaryObjectives.count, 1u);
+  const ObjectiveData primary(rules.primaryObjectives.records, ObjectiveData::kPrimaryBytes);
+  EXPECT_EQ(primary.Type(), kPrimaryObjective);
+  EXPECT_EQ(primary.Id(), 1u);
+  EXPECT_EQ(primary.TitleId(), 20);
+  EXPECT_EQ(primary.DescriptionId(), 21);
+  EXPECT_EQ(primary.UnitId(), 10);
+  EXPECT_TRUE(primary.Listed());
+  ASSERT_TRUE(primary.HasSubObjectives());
+  ASSERT_EQ(primary.SubObjectiveCount(), 2u);
+  EXPECT_EQ(primary.SubObjective(0).Id(), 2u);
+  EXPECT_TRUE(primary.SubObjective(0).AutoStart());
+  EXPECT_EQ(primary.SubObjective(1).Type(), kSubObjective);
+  EXPECT_EQ(primary.SubObjective(1).TotalCount(), 5u);
+  EXPECT_FALSE(primary.SubObjective(1).AutoStart());
+  ASSERT_EQ(rules.tutorials.count, 1u);
+  const ObjectiveData tutorial(rules.tutorials.records, ObjectiveData::kTutorialBytes);
+  EXPECT_EQ(tutorial.Id(), 4u);
+  EXPECT_EQ(tutorial.DescriptionId(), 25);
+
+  std::string seventeen = "id 7\nrecord game-flow\nmode 0 0 0\nobjective 1 0 0 0\n";
+  for (int i = 0; i < 17; ++i) seventeen += "sub-objective " + std::to_string(10 + i) + " 0 0 0\n";
+  const struct {
+    std::string text;
+    const char* reason;
+  } broken[] = {{"id 7\nrecord game-flow\nmode 0 0 0\nsub-objective 2 0 0 0\n", "before any objective"},
+                {seventeen, "at most 16 sub-objectives"},
+                {"id 7\nrecord game-flow\nmode 0 0 0\nobjective 0 0 0 0\n", "expected objective ID"},
+                {"id 7\nrecord game-flow\nmode 0 0 0\ntutorial 4 0 0 9\n", "expected tutorial ID"}};
+  for (const auto& source : broken) {
+    EXPECT_FALSE(packer::ConvertSource("GlobalGameFlow.object.txt", {source.text.begin(), source.text.end()}, &bytes,
+                                       &error));
+    EXPECT_NE(error.find(source.reason), std::string::npos) << error;
+  }
+}
+
 TEST_F(GlobalDataTest, BrokenGameFlowDataIsFatal) {
   EXPECT_EXIT(
       {
@@ -478,6 +550,49 @@ TEST(GameFlowDataCheck, ObjectiveListsMustLieInsideTheData) {
       } else {
         EXPECT_STREQ(problem, "an objective list lies outside the data") << list.count << " records";
       }
+    }
+  }
+}
+
+// The world map's table, each map's image name and its three lists lie inside the data.
+TEST(GameFlowDataCheck, WorldMapTablesNamesAndListsMustLieInsideTheData) {
+  constexpr uint32_t kMapAt = sizeof(GameFlowData);
+  constexpr uint32_t kSize = kMapAt + sizeof(WorldMapRecord) + 8;
+  std::vector<uint8_t> record(kSize);  // the game heap, low as loaded data is
+  const auto address = [&record](uint32_t at) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record.data() + at));
+  };
+  struct Case {
+    uint32_t tableCount;
+    size_t wordAt;  ///< a word of the map record to set (0: none)
+    uint32_t words[2];
+    const char* problem;
+  };
+  const uint32_t textAt = kMapAt + sizeof(WorldMapRecord);
+  const Case cases[] = {
+      {1, 0, {0, 0}, nullptr},
+      {2, 0, {0, 0}, "the world map's table lies outside the data"},
+      {1, offsetof(WorldMapRecord, imageName), {address(textAt), 0}, nullptr},
+      {1, offsetof(WorldMapRecord, imageName), {address(kSize), 0}, "a world map's image name lies outside the data"},
+      {1, offsetof(WorldMapRecord, camps), {2, address(textAt)}, nullptr},
+      {1, offsetof(WorldMapRecord, camps), {3, address(textAt)}, "a world map's list lies outside the data"},
+      {1, offsetof(WorldMapRecord, semiVisibleRegions), {1, address(kSize)}, "a world map's list lies outside the data"},
+  };
+  for (size_t c = 0; c < std::size(cases); ++c) {
+    SCOPED_TRACE(c);
+    std::fill(record.begin(), record.end(), 0);
+    record[textAt] = 'm';  // "m": an image name ending inside the data
+    const uint32_t table[] = {cases[c].tableCount, address(kMapAt)};
+    memcpy(record.data() + offsetof(GameFlowData, worldMapCount), table, sizeof(table));
+    if (cases[c].wordAt != 0) {
+      const size_t bytes = cases[c].wordAt == offsetof(WorldMapRecord, imageName) ? 4 : 8;
+      memcpy(record.data() + kMapAt + cases[c].wordAt, cases[c].words, bytes);
+    }
+    const char* problem = ValidateGameFlowData(record.data(), kSize);
+    if (cases[c].problem == nullptr) {
+      EXPECT_EQ(problem, nullptr);
+    } else {
+      EXPECT_STREQ(problem, cases[c].problem);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SavedState.h"
 #include "game/ui/map/MissionObjectiveManagerImpl.h"
+#include "game/ui/map/WorldMap.h"
 #include "tests/game/ui/map/ObjectiveRecords.h"
 
 namespace objective_saves_test {
@@ -37,6 +38,43 @@ TEST(ObjectiveSavesTest, TheEntryCarriesTheObjectivesBehindTheEntryHead) {
   manager.Reset();
   owner.ApplyEntry(zyn::kSaveEntryMissionObjectives, entry.data(), bytes);
   EXPECT_EQ(manager.Find(20)->count, 0) << "a broken entry changes nothing";
+}
+
+}  // namespace objective_saves_test
+
+namespace objective_saves_test {
+
+zyn::WorldMapRecord gSavedMaps[2];
+
+TEST(ObjectiveSavesTest, TheWorldMapEntryCarriesTheDiscoveriesBehindTheEntryHead) {
+  gSavedMaps[0] = {};
+  gSavedMaps[0].mapId = 30;
+  gSavedMaps[1] = {};
+  gSavedMaps[1].mapId = 31;
+  zyn::WorldMap& map = zyn::GetWorldMap();
+  map.SetMapTable({gSavedMaps, 2});
+  map.ResetDiscovery();
+  map.MarkMapDiscovered(31);
+  zyn::SaveEntryOwner& owner = zyn::WorldMapSaveOwner();
+  const uint32_t bytes = owner.GetEntryBytes(zyn::kSaveEntryWorldMap);
+  ASSERT_EQ(bytes, 12u + 2u * 12u);
+  std::vector<uint8_t> entry(bytes);
+  const uint32_t head = zyn::MakeSaveEntryHeader(zyn::kSaveEntryWorldMap, bytes);
+  std::memcpy(entry.data(), &head, sizeof head);
+  owner.WriteEntry(zyn::kSaveEntryWorldMap, entry.data(), bytes);
+  uint32_t kept = 0;
+  std::memcpy(&kept, entry.data(), sizeof kept);
+  EXPECT_EQ(kept, head) << "the save code's entry head stays";
+
+  map.ResetDiscovery();
+  EXPECT_EQ(map.DiscoveredCount(), 0u);
+  owner.ApplyEntry(zyn::kSaveEntryWorldMap, entry.data(), bytes);
+  EXPECT_TRUE(map.Row(1).discovered);
+  EXPECT_EQ(map.Row(1).order, 1u);
+
+  const uint32_t cleared[3] = {};
+  map.LoadDiscovery(reinterpret_cast<const uint8_t*>(cleared), sizeof cleared);
+  map.SetMapTable({});
 }
 
 }  // namespace objective_saves_test

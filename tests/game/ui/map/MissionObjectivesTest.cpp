@@ -66,12 +66,17 @@ TEST_F(MissionObjectivesTest, ACountedObjectiveCompletesOnItsTotalAndJoinsTheAct
   EXPECT_EQ(StateOf(kRelics), MissionObjective::kInactive);
   Apply({{kRelics, kComplete}});
   EXPECT_EQ(StateOf(kRelics), MissionObjective::kComplete) << "the third of three";
+  EXPECT_EQ(manager_.Tally().complete, 1u);
+  EXPECT_EQ(manager_.Tally().loaded, 5u) << "the primary, its two sub-objectives and the two counted ones";
+  EXPECT_EQ(manager_.Tally().active, 0u);
 
   manager_.Find(kOther)->SetState(MissionObjective::kActive, false);
   manager_.Find(kRelics)->SetState(MissionObjective::kActive, false);
   EXPECT_EQ(manager_.GetActiveSecondary(0), manager_.Find(kRelics));
   EXPECT_EQ(manager_.GetActiveSecondary(1), manager_.Find(kOther));
   EXPECT_EQ(manager_.GetActiveSecondary(2), nullptr);
+  EXPECT_EQ(manager_.Tally().active, 2u);
+  EXPECT_EQ(manager_.Tally().complete, 0u);
   manager_.Find(kRelics)->SetState(MissionObjective::kInactive, false);
   EXPECT_EQ(manager_.GetActiveSecondary(0), manager_.Find(kOther));
 

@@ -129,6 +129,7 @@ TEST_F(ObjectiveMessagesTest, ACountedObjectiveShowsOnBothChannelsAndNeitherStay
   Hidden();
   manager_.Update();
   EXPECT_EQ(Shown(), (std::vector<std::string>{"primary_objective"})) << "the main channel was released";
+  EXPECT_EQ(manager_.Tally().messagesShown, 5u) << "a message a channel";
 }
 
 TEST_F(ObjectiveMessagesTest, HiddenObjectivesAndGoneInstancesLeaveTheChannelFree) {
@@ -141,6 +142,7 @@ TEST_F(ObjectiveMessagesTest, HiddenObjectivesAndGoneInstancesLeaveTheChannelFre
   manager_.Update();
   EXPECT_NE(std::find(sent_.begin(), sent_.end(), "uiplus_objective_secondary_desc=Far north"), sent_.end());
   EXPECT_EQ(Shown(), (std::vector<std::string>{"secondary_objective_start", "secondary_objective_start"}));
+  EXPECT_EQ(manager_.Tally().messagesShown, 2u) << "requests that show nothing are not counted";
   manager_.Clear();
   EXPECT_EQ(manager_.ObjectiveCount(), 0u);
   Hidden();  // no listener left

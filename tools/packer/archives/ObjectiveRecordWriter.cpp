@@ -1,0 +1,57 @@
+#include "tools/packer/archives/ObjectiveRecordWriter.h"
+
+#include <cstring>
+
+#include "game/ui/map/ObjectiveData.h"
+
+namespace packer {
+namespace {
+
+using zyn::ObjectiveData;
+
+template <typename T>
+void Put(uint8_t* record, uint32_t at, T value) {
+  std::memcpy(record + at, &value, sizeof(value));
+}
+
+// The fields every kind shares: type, id and the two texts.
+std::vector<uint8_t> RecordOf(uint32_t bytes, uint32_t type, uint32_t id, uint16_t titleId, uint16_t descriptionId) {
+  std::vector<uint8_t> record(bytes, 0);
+  Put<uint32_t>(record.data(), ObjectiveData::kTypeAt, type);
+  Put<uint32_t>(record.data(), ObjectiveData::kIdAt, id);
+  Put<uint16_t>(record.data(), ObjectiveData::kTitleAt, titleId);
+  Put<uint16_t>(record.data(), ObjectiveData::kDescriptionAt, descriptionId);
+  return record;
+}
+
+}  // namespace
+
+std::vector<uint8_t> PrimaryObjectiveRecord(uint32_t id, uint16_t titleId, uint16_t descriptionId, uint16_t unitId) {
+  std::vector<uint8_t> record = RecordOf(ObjectiveData::kPrimaryBytes, zyn::kPrimaryObjective, id, titleId, descriptionId);
+  record[ObjectiveData::kListedAt] = 1;
+  Put<uint16_t>(record.data(), ObjectiveData::kUnitAt, unitId);
+  return record;
+}
+
+bool AddSubObjectiveRecord(std::vector<uint8_t>& primary, uint32_t id, uint16_t titleId, uint32_t total,
+                           bool autoStart) {
+  uint32_t index = 0;
+  std::memcpy(&index, primary.data() + ObjectiveData::kSubCountAt, sizeof(index));
+  if (index >= ObjectiveData::kMaxSubObjectives) return false;
+  uint8_t* sub = primary.data() + ObjectiveData::kPrimaryHeadBytes + index * ObjectiveData::kSubObjectiveBytes;
+  Put<uint32_t>(sub, ObjectiveData::kTypeAt, zyn::kSubObjective);
+  Put<uint32_t>(sub, ObjectiveData::kIdAt, id);
+  Put<uint16_t>(sub, ObjectiveData::kTitleAt, titleId);
+  Put<uint32_t>(sub, ObjectiveData::kTotalAt, total);
+  sub[ObjectiveData::kListedAt] = 1;
+  sub[ObjectiveData::kAutoStartAt] = autoStart ? 1 : 0;
+  primary[ObjectiveData::kHasSubObjectivesAt] = 1;
+  Put<uint32_t>(primary.data(), ObjectiveData::kSubCountAt, index + 1);
+  return true;
+}
+
+std::vector<uint8_t> TutorialRecord(uint32_t id, uint16_t titleId, uint16_t descriptionId) {
+  return RecordOf(ObjectiveData::kTutorialBytes, zyn::kPrimaryObjective, id, titleId, descriptionId);
+}
+
+}  // namespace packer

@@ -1,0 +1,21 @@
+#pragma once
+// Objective records of a game mode's rules, written field by field at the places the
+// objective manager reads them (game/ui/map/ObjectiveData.h).
+//
+//   std::vector<uint8_t> primary = packer::PrimaryObjectiveRecord(100, 12, 13, 10);
+//   packer::AddSubObjectiveRecord(primary, 101, 14, 0, true);
+
+#include <cstdint>
+#include <vector>
+
+namespace packer {
+
+/// A primary objective (1544 bytes, room for 16 inline sub-objectives), listed, in that unit.
+std::vector<uint8_t> PrimaryObjectiveRecord(uint32_t id, uint16_t titleId, uint16_t descriptionId, uint16_t unitId);
+/// Places a sub-objective inline in the primary and counts it; false when 16 are there.
+bool AddSubObjectiveRecord(std::vector<uint8_t>& primary, uint32_t id, uint16_t titleId, uint32_t total,
+                           bool autoStart);
+/// A tutorial (184 bytes) without an extra target.
+std::vector<uint8_t> TutorialRecord(uint32_t id, uint16_t titleId, uint16_t descriptionId);
+
+}  // namespace packer
