@@ -25,7 +25,7 @@ using zyn::SceneCellBin;
 using zyn::SceneCellGroup;
 using zyn::Vector4;
 
-constexpr uint16_t kHall = 301, kCourt = 302, kLeft = 303, kRight = 304, kVault = 401, kCrypt = 402, kStalls = 501;
+constexpr uint16_t kHall = 301, kCourt = 302, kLeft = 303, kRight = 304, kVault = 401, kCrypt = 402;
 constexpr int32_t kCourtEastBin = static_cast<int32_t>(0x80000001u);
 constexpr int32_t kMissingBin = static_cast<int32_t>(0x80000007u);
 
@@ -50,16 +50,6 @@ packer::CellGroupSource Yard() {
               {.normal = {1, 0, 0}, .d = 10, .front = 2, .frontValue = 0, .backValue = 0},
               {.normal = {1, 0, 0}, .d = 40, .frontValue = -1, .backValue = 1}};
   return yard;
-}
-
-// One cell over x -20..20, y -10..10 with a grid of 4 by 2 bins and no tree over them: bin
-// x | y << 2 spans x from -20 + 10x and y from -10 + 10y.
-packer::CellGroupSource Market() {
-  packer::CellGroupSource market{.name = "market"};
-  packer::CellGroupCellSource stalls{.name = "stalls", .id = kStalls, .centre = {0, 0, 5}, .halfExtent = {20, 10, 5}};
-  stalls.binBits = {2, 1, 0};
-  market.cells = {stalls};
-  return market;
 }
 
 packer::CellGroupSource Cellar() {
@@ -107,7 +97,7 @@ class CellBspQueriesTest : public ::testing::Test {
 
   PlacedGroup yardData{packer::LayOutCellGroup(::Yard())};
   PlacedGroup cellarData{packer::LayOutCellGroup(Cellar())};
-  PlacedGroup marketData{packer::LayOutCellGroup(Market())};
+  PlacedGroup marketData{packer::LayOutCellGroup(cells_test::Market())};
   zyn::Scene scene{nullptr};
 };
 
@@ -227,7 +217,7 @@ TEST_F(CellBspQueriesTest, BinQueriesSelectBinsByTheCellsTreesAndNoteTheNearestP
 TEST_F(CellBspQueriesTest, ACellWithoutATreeOverItsBinsPlacesVolumesByItsGrid) {
   SceneCellGroup* market = Create(marketData);
   ASSERT_NE(market, nullptr);
-  SceneCell* stalls = Cell(kStalls);
+  SceneCell* stalls = Cell(cells_test::kStallsId);
   ASSERT_EQ(stalls->GetBinCount(), 8u);
   auto bins = [&](const BasicCullingVolume& v, float* nearest) {
     SceneCellBin* out[8];
