@@ -8,6 +8,9 @@
 // which must be 0 (the portals only narrow the frustum). The terrain run places a floor of
 // 85 nodes in every cell: "terrain" counts the instances drawn per view and
 // "terrain_scene_only" those drawn whose box the brute force rejects (0).
+//
+// The scene's CPU time is the whole process's, the workers' included: beside the wall time
+// it shows what handing jobs over costs.
 
 #include <benchmark/benchmark.h>
 
@@ -366,7 +369,7 @@ void CullLevel(benchmark::State& state, bool withTerrain) {
 }
 
 void BM_SceneVisibility(benchmark::State& state) { CullLevel(state, false); }
-BENCHMARK(BM_SceneVisibility)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneVisibility)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_BruteForceFrustum(benchmark::State& state) {
   StartWorkers(0);
@@ -390,7 +393,7 @@ void BM_BruteForceFrustum(benchmark::State& state) {
   zyn::ShutdownJobSystem();
 }
 void BM_SceneVisibilityWithTerrain(benchmark::State& state) { CullLevel(state, true); }
-BENCHMARK(BM_SceneVisibilityWithTerrain)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneVisibilityWithTerrain)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_BruteForceFrustum)->UseRealTime()->Unit(benchmark::kMillisecond);
 

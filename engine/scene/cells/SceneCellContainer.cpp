@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/cells/CellBinGrid.h"
 #include "engine/scene/cells/SceneBspTraversal.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
@@ -123,6 +124,30 @@ void SceneCellContainer::TraverseParams::SwitchOrigin(const Vector4& newOrigin) 
   }
 }
 
+void SceneCellContainer::TraverseParams::BoundingSphere(Vector4* centre, float* radius) const {
+  switch (shape) {
+    case Shape::kSphere:
+      *centre = OffsetBy(points[0], origin);
+      *radius = radii[0];
+      return;
+    case Shape::kBox:
+      *centre = OffsetBy(box.centre, origin);
+      *radius = boundingRadius;
+      return;
+    case Shape::kSegment: {
+      const Vector4 half{(points[1].x - points[0].x) * 0.5f, (points[1].y - points[0].y) * 0.5f,
+                         (points[1].z - points[0].z) * 0.5f, 0.0f};
+      *centre = OffsetBy(OffsetBy(points[0], half), origin);
+      *radius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z) + std::max(radii[0], radii[1]);
+      return;
+    }
+    case Shape::kNone:
+      *centre = origin;
+      *radius = kFarthest;
+      return;
+  }
+}
+
 bool SceneCellContainer::InternalGetCellsFromVolume(TraverseParams& params) {
   if (params.traverse == nullptr) return true;
   if (!params.skipChildGroups && cell_ != nullptr) {
@@ -143,7 +168,16 @@ bool SceneCellContainer::InternalGetCellsFromVolume(TraverseParams& params) {
     return false;
   }
   if (params.collectBins) {
-    receiver.VisitBin(0);
+    if (cell_ != nullptr && cell_->GetBinCount() > 1) {
+      // No BSP over the bins: the grid places the volume. Bin 0 for everything would let a
+      // bin wholly in view draw entities that lie in another part of the cell.
+      Vector4 centre;
+      float radius = 0.0f;
+      params.BoundingSphere(&centre, &radius);
+      VisitGridBins(*cell_, centre, radius, receiver, &params.nearest);
+    } else {
+      receiver.VisitBin(0);
+    }
     return false;
   }
   return true;

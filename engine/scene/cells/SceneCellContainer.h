@@ -53,6 +53,8 @@ class SceneCellContainer {
     void Init(const BasicCullingVolume& volume, const Vector4& groupOrigin, bool skip);
     /// Makes the volume relative to another group origin.
     void SwitchOrigin(const Vector4& newOrigin);
+    /// A sphere around the volume, in world space.
+    void BoundingSphere(Vector4* centre, float* radius) const;
 
     Shape shape = Shape::kNone;
     Vector4 points[2] = {};  ///< sphere centre (w the radius) or the segment's ends

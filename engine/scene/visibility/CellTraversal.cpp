@@ -72,7 +72,8 @@ void QueueTraversalJob(Scene& scene, SceneCell* cell, const Vector4& eye, const 
   job.SetScratch(results, resultBytes);
   job.AddInput(request, PortalTraversalRequest::BytesFor(count));
   job.AddInput(excluded, excludedCount * static_cast<uint32_t>(sizeof(TraversalEntry)));
-  state.queueA.AddJob(job, record);
+  // A cell's walk goes on from what its job reached: a chain, so it never leaves this thread.
+  state.queueA.RunJobHere(job, record);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ CompletionRecord* CompletionQueue::BeginJob(LinearArena& arena, CullingContext& 
   return record;
 }
 
-void CompletionQueue::AddJob(const Job& job, CompletionRecord* record) {
+void CompletionQueue::List(CompletionRecord* record) {
   if (tail_ == nullptr) {
     head_ = record;
   } else {
@@ -123,7 +123,22 @@ void CompletionQueue::AddJob(const Job& job, CompletionRecord* record) {
   tail_ = record;
   ++count_;
   ++jobsQueued_;
+}
+
+void CompletionQueue::AddJob(const Job& job, CompletionRecord* record, uint32_t items) {
+  if (items < kItemsWorthAHandOver) {
+    RunJobHere(job, record);
+    return;
+  }
+  List(record);
   chain_->AddJob(job);
+}
+
+void CompletionQueue::RunJobHere(const Job& job, CompletionRecord* record) {
+  List(record);
+  Job copy;
+  copy.CopyFrom(job);  // the run function may change its record
+  copy.run(&copy);
 }
 
 }  // namespace zyn

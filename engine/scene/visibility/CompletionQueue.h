@@ -7,11 +7,13 @@
 //   queue.Init(&owner);                                         // once per scene
 //   CompletionRecord* record = queue.BeginJob(arena, context, &job, &block, sizeof(block));
 //   job.AddInput(...); job.SetScratch(...); job.run = ...;      // the job's other blocks
-//   queue.AddJob(job, record);
+//   queue.AddJob(job, record, items);                           // or RunJobHere(job, record)
 //   queue.Drain(&argument);                                     // runs every callback
 //
 // One thread queues, takes and drains; only the done words and the semaphore are shared
-// with the workers.
+// with the workers. A job too small to pay for its hand-over to a worker (its wake, and its
+// results coming back from another core's cache) runs on the queuing thread at once: its
+// record is listed and drained the same way, so the results do not depend on where it ran.
 
 #include <cstdint>
 
@@ -75,8 +77,16 @@ class CompletionQueue {
   /// is the job's first input.
   CompletionRecord* BeginJob(LinearArena& arena, CullingContext& context, Job* job, const void* block,
                              uint32_t blockBytes);
-  /// Lists the record at the tail (not done) and queues the job on the chain.
-  void AddJob(const Job& job, CompletionRecord* record);
+  /// A job over fewer work items (entities, volumes, terrain nodes) than this runs on the
+  /// queuing thread: a worker would spend longer being handed it than running it.
+  static constexpr uint32_t kItemsWorthAHandOver = 128;
+
+  /// Lists the record at the tail (not done) and queues the job on the chain, or runs it
+  /// here at once when its `items` are fewer than kItemsWorthAHandOver.
+  void AddJob(const Job& job, CompletionRecord* record, uint32_t items);
+  /// Lists the record at the tail and runs the job on this thread at once: for a job whose
+  /// results the thread needs before it can queue the next (a walk handed along as a chain).
+  void RunJobHere(const Job& job, CompletionRecord* record);
 
   platform::Semaphore* Semaphore() const { return semaphore_; }
   JobChain* Chain() const { return chain_; }
@@ -86,6 +96,8 @@ class CompletionQueue {
   uint64_t JobsQueued() const { return jobsQueued_; }
 
  private:
+  /// Appends the record to the list and counts its job.
+  void List(CompletionRecord* record);
   /// Unlinks the record that follows `previous` (the head when previous is null).
   CompletionCallbackBlock* Unlink(CompletionRecord* previous, CompletionRecord* record);
 

@@ -113,7 +113,7 @@ void DynamicEntityBatcher::Flush() {
   for (uint32_t r = 0; r < runCount_; ++r) job.AddInput(lists_[r], listBytes_[r]);
   if (casters_ != nullptr) job.AddOutput(const_cast<PolytopeBlock*>(casters_), casterBytes_);
   job.SetScratch(results, resultBytes);
-  state.queueA.AddJob(job, record);
+  state.queueA.AddJob(job, record, entities_);
   runCount_ = 0;
   entities_ = 0;
 }

@@ -168,7 +168,7 @@ void QueueShadowCasterJobs(Scene& scene, SceneLight& light) {
     job.AddInput(pointers, pointerBytes);
     job.AddOutput(const_cast<PolytopeBlock*>(casters), casterBytes);
     job.SetScratch(results, resultBytes);
-    state.queueA.AddJob(job, record);
+    state.queueA.AddJob(job, record, count);
     first += count;
   }
 }

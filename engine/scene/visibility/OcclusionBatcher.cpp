@@ -179,7 +179,7 @@ void OcclusionBatcher::Flush(bool last) {
   if (tree_ != nullptr) job.AddOutput(const_cast<PackedOcclusionTree*>(tree_), treeBytes_);
   if (casters_ != nullptr) job.AddOutput(const_cast<PolytopeBlock*>(casters_), casterBytes_);
   job.SetScratch(results, entryBytes);
-  state.queueA.AddJob(job, record);
+  state.queueA.AddJob(job, record, entities_ + volumes);
 
   sliceCount_ = 0;
   entities_ = 0;

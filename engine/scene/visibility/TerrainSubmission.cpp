@@ -147,6 +147,7 @@ uint32_t* TakeShadowViews(Scene& scene, uint32_t nodeCount) {
 void QueueBlockJob(Scene& scene, TerrainSubmission* submission, TerrainNodeQuery* query, const TerrainNodeBlock* block,
                    const void* extra, uint32_t extraBytes) {
   SceneViewState& state = scene.ViewState();
+  uint32_t nodes = 0;
   const TerrainJobBlock callback{{&TerrainJobDone}, &scene, submission};
   Job job;
   CompletionRecord* record = state.queueA.BeginJob(scene.FrameArena(), state.context, &job, &callback, sizeof(callback));
@@ -155,13 +156,14 @@ void QueueBlockJob(Scene& scene, TerrainSubmission* submission, TerrainNodeQuery
   job.AddOutput(query, static_cast<uint32_t>(sizeof(TerrainNodeQuery)));
   if (block != nullptr) {
     job.sizeHint = kTerrainJobStackWord;
+    nodes = block->root->SubtreeSize();
     job.AddOutput(const_cast<TerrainNodeBlock*>(block), static_cast<uint32_t>(offsetof(TerrainNodeBlock, root)));
     job.AddOutput(const_cast<TerrainNode*>(block->root),
                   block->root->SubtreeSize() * static_cast<uint32_t>(sizeof(TerrainNode)));
     if (extra != nullptr) job.AddOutput(const_cast<void*>(extra), extraBytes);
   }
   ++submission->pendingJobs;
-  state.queueA.AddJob(job, record);
+  state.queueA.AddJob(job, record, nodes);
 }
 
 TerrainNodeQuery* TakeQuery(Scene& scene, uint32_t kind, uint32_t* marks) {

@@ -1,12 +1,13 @@
 // Point lookups and volume queries over the cell BSPs: a yard whose hall holds two child
 // cells under its own tree, a court whose tree selects its bins, space outside every cell on
-// both ends, and a cellar group hung beneath the hall.
+// both ends, a cellar group hung beneath the hall, and a market whose bin grid has no tree.
 
 #include "engine/scene/cells/SceneCellContainer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/scene/Scene.h"
@@ -96,6 +97,7 @@ class CellBspQueriesTest : public ::testing::Test {
 
   PlacedGroup yardData{packer::LayOutCellGroup(::Yard())};
   PlacedGroup cellarData{packer::LayOutCellGroup(Cellar())};
+  PlacedGroup marketData{packer::LayOutCellGroup(cells_test::Market())};
   zyn::Scene scene{nullptr};
 };
 
@@ -210,6 +212,46 @@ TEST_F(CellBspQueriesTest, BinQueriesSelectBinsByTheCellsTreesAndNoteTheNearestP
   EXPECT_TRUE(bins(Sphere(35, 8, 5, 1)).empty()) << "a leaf naming a bin the court lacks gives none";
   EXPECT_EQ(bins(Sphere(-4, 0, 5, 2)), (std::set<SceneCellBin*>{&Cell(kLeft)->GetBin(0), &hall->GetBin(0)}));
   EXPECT_TRUE(NoCellMarked());
+}
+
+TEST_F(CellBspQueriesTest, ACellWithoutATreeOverItsBinsPlacesVolumesByItsGrid) {
+  SceneCellGroup* market = Create(marketData);
+  ASSERT_NE(market, nullptr);
+  SceneCell* stalls = Cell(cells_test::kStallsId);
+  ASSERT_EQ(stalls->GetBinCount(), 8u);
+  auto bins = [&](const BasicCullingVolume& v, float* nearest) {
+    SceneCellBin* out[8];
+    uint32_t count = 0;
+    market->GetBinsFromVolume(v, out, &count, 8, nearest, true);
+    std::set<uint32_t> indices;
+    for (uint32_t i = 0; i < std::min(count, 8u); ++i) indices.insert(static_cast<uint32_t>(out[i] - &stalls->GetBin(0)));
+    return indices;
+  };
+  BasicCullingVolume box{};
+  box.kind = zyn::kVolumeOrientedBox;
+  box.box = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}, {-15, -5, 5, 0}};
+  struct Case {
+    const char* what;
+    BasicCullingVolume volume;
+    std::set<uint32_t> bins;
+    float nearest;
+  } cases[] = {
+      {"within the north-east bin", Sphere(15, 5, 5, 1), {7}, 4.0f},
+      {"across the plane at x 0", Sphere(0, -5, 5, 1), {1, 2}, 1.0f},
+      {"across both planes at a corner", Sphere(10, 0, 5, 2), {2, 3, 6, 7}, 2.0f},
+      {"a box in the south-west bin", box, {0}, 5.0f - std::sqrt(3.0f)},
+      {"beyond the cell's west side, in the edge bin", Sphere(-30, 3, 5, 1), {4}, 2.0f},
+  };
+  for (const Case& c : cases) {
+    float nearest = 100.0f;
+    EXPECT_EQ(bins(c.volume, &nearest), c.bins) << c.what;
+    EXPECT_NEAR(nearest, c.nearest, 1e-5f) << c.what << ": the distance before the bins change";
+  }
+  float nearest = 100.0f;
+  EXPECT_EQ(bins(Sphere(std::nanf(""), 0, 5, 1), &nearest).size(), 2u) << "a NaN still lands in the grid";
+  market->ShiftOrigin({100, 0, 0, 0});
+  EXPECT_EQ(bins(Sphere(115, 5, 5, 1), &nearest), (std::set<uint32_t>{7})) << "the grid moves with its group";
+  for (uint32_t b = 0; b < stalls->GetBinCount(); ++b) EXPECT_EQ(stalls->GetBin(b).queryMark, 0) << b;
 }
 
 TEST_F(CellBspQueriesTest, AVolumeIsInTheVoidWhenItReachesSpaceOutsideEveryCell) {

@@ -19,6 +19,7 @@ inline constexpr uint16_t kOccluderId = 900;
 inline constexpr uint16_t kHullId = 903;
 /// The harbour's terrain group names a resource no test loads.
 inline constexpr uint32_t kUnloadedTerrainId = 7001;
+inline constexpr uint16_t kStallsId = 501;
 
 inline packer::CellGroupSource Harbour() {
   packer::CellGroupSource group{.name = "harbour"};
@@ -46,6 +47,16 @@ inline packer::CellGroupSource Harbour() {
   group.exteriorPlacements = {{.words = {7, 0, 0}}, {.words = {8, 0, 0}}};
   group.terrainGroups = {{.resourceId = kUnloadedTerrainId}};
   return group;
+}
+
+/// One cell over x -20..20, y -10..10, z 0..10 with a grid of 4 by 2 bins and no tree over
+/// them: bin x | y << 2 spans x from -20 + 10x and y from -10 + 10y.
+inline packer::CellGroupSource Market() {
+  packer::CellGroupSource market{.name = "market"};
+  packer::CellGroupCellSource stalls{.name = "stalls", .id = kStallsId, .centre = {0, 0, 5}, .halfExtent = {20, 10, 5}};
+  stalls.binBits = {2, 1, 0};
+  market.cells = {stalls};
+  return market;
 }
 
 inline packer::CellGroupSource NorthQuay() {

@@ -1,11 +1,13 @@
 // Completion queue A on real workers and without them: every finished job is taken once,
 // also one that finishes behind the first 32 listed, callbacks may queue more jobs while the
-// queue drains, and the drain returns once nothing is left.
+// queue drains, the drain returns once nothing is left, and a job too small to hand over
+// runs at once on the queuing thread.
 
 #include "engine/scene/visibility/CompletionQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -38,6 +40,10 @@ struct Tally {
   std::vector<uint32_t> taken;
 };
 
+/// Work items of a job the queue hands to the workers, and of one it runs at once.
+constexpr uint32_t kHandedOver = CompletionQueue::kItemsWorthAHandOver;
+constexpr uint32_t kRunHere = CompletionQueue::kItemsWorthAHandOver - 1;
+
 /// The callback block: the tally, the job's number and how many jobs it queues when taken.
 struct FinishBlock {
   CompletionCallbackBlock head;
@@ -45,22 +51,25 @@ struct FinishBlock {
   uint32_t children;
 };
 
-void QueueFinish(Tally& tally, uint32_t number, uint32_t children);
+CompletionRecord* QueueFinish(Tally& tally, uint32_t number, uint32_t children, uint32_t items);
 
 void OnFinished(void* owner, void* block, void* argument) {
   auto& tally = *static_cast<Tally*>(argument);
   EXPECT_EQ(owner, &tally);
   const auto& finished = *static_cast<const FinishBlock*>(block);
   tally.taken.push_back(finished.number);
-  for (uint32_t i = 0; i < finished.children; ++i) QueueFinish(tally, finished.number * 10 + i + 1, 0);
+  for (uint32_t i = 0; i < finished.children; ++i) {
+    QueueFinish(tally, finished.number * 10 + i + 1, 0, i % 2 == 0 ? kRunHere : kHandedOver);
+  }
 }
 
-void QueueFinish(Tally& tally, uint32_t number, uint32_t children) {
+CompletionRecord* QueueFinish(Tally& tally, uint32_t number, uint32_t children, uint32_t items) {
   const FinishBlock block{{&OnFinished}, number, children};
   zyn::Job job;
   CompletionRecord* record = tally.queue->BeginJob(*tally.arena, *tally.context, &job, &block, sizeof(block));
   job.run = &zyn::RunJobHarness<JobHarness_JobTestFinish>;
-  tally.queue->AddJob(job, record);
+  tally.queue->AddJob(job, record, items);
+  return record;
 }
 
 class CompletionQueueTest : public ::testing::TestWithParam<uint32_t> {
@@ -78,7 +87,7 @@ class CompletionQueueTest : public ::testing::TestWithParam<uint32_t> {
 
 TEST_P(CompletionQueueTest, EveryJobAndEveryJobItsCallbackQueuesIsTakenOnceAndTheDrainEnds) {
   constexpr uint32_t kJobs = 100;
-  for (uint32_t i = 1; i <= kJobs; ++i) QueueFinish(tally_, i * 100, i % 3);
+  for (uint32_t i = 1; i <= kJobs; ++i) QueueFinish(tally_, i * 100, i % 3, i % 4 == 0 ? kRunHere : kHandedOver);
   queue_.Drain(&tally_);
   EXPECT_TRUE(queue_.Empty());
   EXPECT_EQ(queue_.Count(), 0u);
@@ -92,6 +101,24 @@ TEST_P(CompletionQueueTest, EveryJobAndEveryJobItsCallbackQueuesIsTakenOnceAndTh
   EXPECT_EQ(tally_.taken, expected);
   EXPECT_EQ(queue_.Semaphore()->GetCount(), 0) << "one count per job, each taken once";
   EXPECT_EQ(queue_.JobsQueued(), expected.size());
+}
+
+TEST_P(CompletionQueueTest, AJobTooSmallToHandOverOrRunHereHasFinishedWhenAddedAndIsTakenOnce) {
+  EXPECT_TRUE(zyn::IsCullingJobDone(QueueFinish(tally_, 1, 0, 0)->job));
+  EXPECT_TRUE(zyn::IsCullingJobDone(QueueFinish(tally_, 2, 1, kRunHere)->job));
+  const FinishBlock block{{&OnFinished}, 3, 0};
+  zyn::Job job;
+  CompletionRecord* record = queue_.BeginJob(arena_, context_, &job, &block, sizeof(block));
+  job.run = &zyn::RunJobHarness<JobHarness_JobTestFinish>;
+  queue_.RunJobHere(job, record);
+  EXPECT_TRUE(zyn::IsCullingJobDone(record->job));
+  QueueFinish(tally_, 4, 0, kHandedOver);
+  EXPECT_EQ(queue_.Count(), 4u);
+  queue_.Drain(&tally_);
+  std::sort(tally_.taken.begin(), tally_.taken.end());
+  EXPECT_EQ(tally_.taken, (std::vector<uint32_t>{1, 2, 3, 4, 21}));
+  EXPECT_EQ(queue_.Semaphore()->GetCount(), 0);
+  EXPECT_EQ(queue_.JobsQueued(), 5u) << "jobs run here count as queued jobs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, CompletionQueueTest, ::testing::Values(0u, 1u, 4u));
@@ -108,7 +135,7 @@ class CompletionQueueScanTest : public ::testing::Test {
     zyn::Job job;
     CompletionRecord* record = queue_.BeginJob(arena_, context_, &job, &block, sizeof(block));
     job.run = [](zyn::Job*) {};  // the test finishes the record itself
-    queue_.AddJob(job, record);
+    queue_.AddJob(job, record, kHandedOver);
     records_.push_back(record);
     return record;
   }
