@@ -37,6 +37,14 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
  public:
   /// Longest panel path formed ("_root.<clip>.<name>").
   static constexpr uint32_t kMaxPanelPath = 255;
+  /// The gamer tag's room, its terminating zero included.
+  static constexpr uint32_t kMaxGamerTagBytes = 193;
+  /// The party text's room, its terminating zero included.
+  static constexpr uint32_t kMaxPartyTextBytes = 125;
+  /// The screen's team before a screen sets one.
+  static constexpr int32_t kNoTeam = -1;
+  /// The vote offset while no vote runs.
+  static constexpr float kNoVoteOffset = -1.0f;
   /// How long a left screen's movie is kept for a quick return.
   static constexpr float kLingerSeconds = 0.5f;
 
@@ -142,6 +150,23 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   void SetLoadoutIndex(int32_t index);
   /// "ForceContentRefresh"(the stored loadout index).
   void ForceContentRefresh();
+  /// "SetGamerTag"(the active user's name, "default" without one), at most kMaxGamerTagBytes.
+  void SendGamerTag();
+  /// "SetNumPartyMembers"(the localised party text with the party's size in it).
+  void SendNumPartyMembers();
+  /// "SetCountDown"(show, seconds) of the session's timer; once the seconds left reach the
+  /// close threshold the screen is left instead.
+  void SendCountDown();
+  /// "SetTeamVotes"(first, second), by path.
+  void SendTeamVotes();
+  /// "SetObjective"(first text, second text, the game mode's key for the screen's team), by
+  /// path; nothing without a current objective of kind 0 or 1.
+  void SendObjective();
+  /// "SetAccoladesAndAchievements"(accolades, achievements, then each accolade's text and
+  /// description, then each achievement's).
+  void SendAccoladesAndAchievements();
+  /// Stores the sub-state, resets the vote and tells the panel ("SetSubState").
+  void SetSubState(int32_t state);
 
   /// The instance spawned for the panel's header arrived (the manager's panel instances).
   void OnPanelInstance(Instance* instance, uint32_t /*objectId*/) override { panelInstance = instance; }
@@ -197,6 +222,14 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   int32_t listOrientation = 0;
   int32_t loadoutIndex = 0;
   bool tableRequested = false;  ///< a reset table waits for its rows
+  int32_t team = kNoTeam;       ///< the team whose view the screen shows (4 survivors, 5 scavengers)
+  int32_t subState = 0;         ///< 0 the scoreboard, 1 the team vote
+  bool voteOpen = false;
+  bool hasVoted = false;
+  bool voteEligible = false;
+  int32_t voteChoice = 0;        ///< 0 or 1
+  int32_t lastVoteSecond = -1;   ///< the vote second last shown; -1 none yet
+  float voteOffset = kNoVoteOffset;  ///< seconds between the round timer and the vote's
 
  protected:
   /// Holds back the repeat codes for `seconds` through the manager.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,7 +34,10 @@ class ScriptedMenuHost final : public MenuStateHost {
                          uint32_t count, MenuScreenOperations* screen) override {
     return routeMovieCall ? routeMovieCall(movie, method, args, count, screen) : -1;
   }
-  const char* LocalizeString(const char* key) override { return key; }
+  const char* LocalizeString(const char* key) override {
+    const auto found = captions.find(key);
+    return found != captions.end() ? found->second.c_str() : key;
+  }
   void SetHudElementVisible(uint32_t player, int32_t element, bool visible) override {
     hudElements.push_back(std::to_string(player) + " " + std::to_string(element) + (visible ? " shown" : " hidden"));
   }
@@ -47,6 +51,7 @@ class ScriptedMenuHost final : public MenuStateHost {
   std::vector<uint32_t> sounds;
   std::vector<int32_t> loads;
   std::vector<std::string> hudElements;
+  std::map<std::string, std::string> captions;  ///< the menu string table; other keys answer themselves
   std::function<IScaleformMovieInstance*(int32_t)> loadMovie;
   std::function<IScaleformMovieInstance*(int32_t)> findOpenMovie;
   std::function<int32_t(IScaleformMovieInstance*, const char*, const flashkit::Value*, uint32_t, MenuScreenOperations*)>
