@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
+#include "engine/core/callbacks/Callback.h"
 #include "game/ui/MenuScreenOperations.h"
 #include "game/ui/menus/MenuNavigation.h"
 #include "game/ui/menus/PanelInstanceList.h"
@@ -22,6 +24,7 @@
 namespace zyn {
 
 class IScaleformMovieInstance;
+class Player;
 class UiMenuStateManagerImpl;
 
 /// The kinds of menu sound a screen plays.
@@ -49,7 +52,8 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   static constexpr float kLingerSeconds = 0.5f;
 
   UiMenuStateBase(int32_t id, int32_t movieNumber, const char* panelClip);
-  /// Lets go of the panel values; the movie is the manager's (ForgetMovie, the linger count).
+  /// Lets go of the panel values and the session callback; the movie is the manager's
+  /// (ForgetMovie, the linger count).
   ~UiMenuStateBase() override;
   UiMenuStateBase(const UiMenuStateBase&) = delete;
   UiMenuStateBase& operator=(const UiMenuStateBase&) = delete;
@@ -69,6 +73,8 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   virtual void OnMenuDataLoaded() {}
   /// The stack this state was on was emptied by an exit of every state.
   virtual void OnStackCleared() {}
+  /// A session event of the subscribed mask arrived (while the state is entered).
+  virtual void OnSessionEvent(uint32_t /*event*/, void* /*data*/) {}
   /// Lets go of the movie's root and panel objects; later calls go by path.
   virtual void ReleasePanelValues();
   /// Selects `index` when 0 <= index <= navItemCount (one past the last item is accepted).
@@ -126,6 +132,12 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   void ShowWaiting(bool on);
   /// Sets the panel's "ShowBackButton" variable.
   void ShowBackButton(bool on);
+  /// Listens to the session events of the mask from the next enter on, until exit. A mask of 0,
+  /// or the mask already listened to, changes nothing but the stored mask.
+  void SubscribeSessionEvents(uint32_t mask);
+  /// Hides or shows the player's HUD while a full-screen menu covers play; nothing without a
+  /// player.
+  void SetPlayerHudHidden(const Player* player, bool hidden);
   /// The selected option row shows the switch ("UpdateOption"(selectedIndex, on)).
   void UpdateOptionFlag(bool on);
   /// The named slider shows the value ("UpdateSlider"(name, value)).
@@ -193,6 +205,7 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   /// The manager that owns the state (for its input locks); set when the manager takes it.
   void AttachTo(UiMenuStateManagerImpl* manager) { manager_ = manager; }
   UiMenuStateManagerImpl* Manager() const { return manager_; }
+  uint32_t SessionEventMask() const { return sessionEventMask_; }
 
   bool notStackable = false;
   bool inputAllowed = true;
@@ -247,6 +260,15 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   /// Tells the owning manager that a call reached the panel's movie.
   void CountPanelCall() const;
 
+  /// Registers the session callback, when there is one, with the session (once).
+  void ListenToSession();
+  /// Removes the session callback from the session when it is registered.
+  void StopListeningToSession();
+
+  using SessionCallback = Callback2P<UiMenuStateBase, void, uint32_t, void*>;
+  std::unique_ptr<SessionCallback> sessionCallback_;
+  uint32_t sessionEventMask_ = 0;
+  bool sessionCallbackRegistered_ = false;
   int32_t stateId_;
   UiMenuStateManagerImpl* manager_ = nullptr;
   MenuNavItem navItems_[kMaxNavItems];

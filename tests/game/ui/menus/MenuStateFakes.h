@@ -41,6 +41,9 @@ class ScriptedMenuHost final : public MenuStateHost {
   void SetHudElementVisible(uint32_t player, int32_t element, bool visible) override {
     hudElements.push_back(std::to_string(player) + " " + std::to_string(element) + (visible ? " shown" : " hidden"));
   }
+  void SetPlayerHudVisible(uint32_t player, bool visible) override {
+    hudElements.push_back(std::to_string(player) + " hud" + (visible ? " shown" : " hidden"));
+  }
 
   uint64_t nowMs = 10000;
   float frameSeconds = 1.0f / 30.0f;
@@ -77,6 +80,7 @@ class RecordingScreen final : public UiMenuStateGeneric {
     return left;
   }
   void OnStackCleared() override { Note("cleared"); }
+  void OnSessionEvent(uint32_t event, void*) override { Note("session", static_cast<int32_t>(event)); }
   void DestroyMovie() override { Note("destroy movie"); }
   void DropHandedOverMovie() override {
     if (hasExited) Note("drop movie");
