@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/file/LocalizedText.h"
+#include "game/player/progression/ProgressionData.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/MenuLookups.h"
 #include "game/ui/menus/UiOnlineServices.h"
+#include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
 #include "tests/support/PlacedLayout.h"
@@ -286,6 +289,29 @@ TEST(MenuLookupsTest, APlayerIsInTheRootListOnlyWhenTheRootObjectHoldsHerPair) {
   EXPECT_FALSE(IsPlayerInRootList({7, 2})) << "both halves must match";
   EXPECT_FALSE(IsPlayerInRootList({1, 7}));
   EXPECT_STREQ(FindLevelDescription("Marksman"), "") << "no progression data";
+}
+
+// The round's items hold the very text the award's name localises to: the lookup compares
+// pointers, and walks only the second award table.
+TEST(MenuLookupsTest, ALevelDescriptionIsFoundByTheVeryTextOfTheAwardsNameInTheSecondTable) {
+  constexpr int32_t kNameText = 5;
+  packer::ProgressionSource source;
+  source.levels[0].resize(1);
+  source.levels[1].resize(2);
+  source.levels[1][1].nameText = kNameText;
+  source.levels[1][1].descriptionText = 6;
+  const ::test::PackedProgressionRecord record(source);
+  ProgressionData::SetCurrent(record.View());
+  const char* name = GetLocalizedString(kNameText);
+  const std::string sameLetters = name;
+  EXPECT_STREQ(FindLevelDescription(name), GetLocalizedString(6));
+  EXPECT_STREQ(FindLevelDescription(sameLetters.c_str()), "") << "the same letters elsewhere are no award's name";
+  source.levels[1].clear();
+  source.levels[0].resize(2, source.levels[0][0]);
+  const ::test::PackedProgressionRecord firstTableOnly(source);
+  ProgressionData::SetCurrent(firstTableOnly.View());
+  EXPECT_STREQ(FindLevelDescription(name), "") << "the first table is not walked";
+  ProgressionData::SetCurrent(ProgressionData());
 }
 
 }  // namespace
