@@ -120,6 +120,7 @@ class FuzzHost final : public zyn::MenuStateHost {
   }
   const char* LocalizeString(const char* key) override { return key; }
   void SetHudElementVisible(uint32_t, int32_t, bool) override {}
+  void SetPlayerHudVisible(uint32_t, bool) override {}
 
   uint64_t now = 10000;
   int32_t held = 0;

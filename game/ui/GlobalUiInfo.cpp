@@ -153,6 +153,10 @@ uint16_t GlobalUiInfo::FindThumbnail(int32_t key, int32_t language) const {
   return kNoResource;
 }
 
+UiCountDownThresholds GlobalUiInfo::CountDownThresholds() const {
+  return base_ == nullptr ? UiCountDownThresholds{0, 0} : ReadUiInfoAt<UiCountDownThresholds>(base_ + kGlobalUiInfoCountDown);
+}
+
 bool GlobalUiInfo::GetCampsitePosition(uint32_t index, float out[3]) const {
   if (base_ == nullptr || index >= kGlobalUiInfoCampsitePositionCount) return false;
   std::memcpy(out, base_ + kGlobalUiInfoCampsitePositions + index * kGlobalUiInfoPositionBytes, 3 * sizeof(float));

@@ -2,7 +2,7 @@
 // The global UI information record ("globaluiinfo", loaded with the global banks and valid for
 // the program's life): every byte offset the game reads in it is named here. Bytes 112-260 hold
 // the collectible catalogue (read through UiInfo); the menu manager's fields follow it, then
-// the HUD's tuning, its trait-number list and its team tables. The view checks the record
+// the HUD's tuning, its trait-number list, its team tables and the round countdown's thresholds. The view checks the record
 // once: a record too short, whose tables or texts do not lie inside it, or whose refresh
 // interval, campsite positions or HUD tuning values are not finite (the interval also not
 // negative), is refused (IsValid false) and every query then answers its "none".
@@ -103,6 +103,15 @@ struct UiTeamObjectiveRow {
 static_assert(offsetof(UiTeamObjectiveRow, texts) == 4 && offsetof(UiTeamObjectiveRow, textCount) == 8 &&
               sizeof(UiTeamObjectiveRow) == 12);
 
+/// When a round's countdown shows and when it closes the screen (8 bytes), in whole seconds
+/// left: the countdown is shown at showSeconds or fewer, and at closeSeconds or fewer the screen
+/// is left.
+struct UiCountDownThresholds {
+  int32_t showSeconds;
+  int32_t closeSeconds;
+};
+static_assert(offsetof(UiCountDownThresholds, closeSeconds) == 4 && sizeof(UiCountDownThresholds) == 8);
+
 /// The HUD's tuning (76 bytes): the reticle's spread steps and fade, the instinct message's
 /// view angles, the world indicators' ranges, traits and aim volume, and the traits that let
 /// a player use a target with a weapon in hand. Angles in degrees, times in seconds.
@@ -157,13 +166,15 @@ enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoTraitNumbers = 424,                  ///< u16 trait-number table, by entry
   kGlobalUiInfoTeams = 432,                         ///< UiTeamRow table
   kGlobalUiInfoTeamObjectives = 440,                ///< UiTeamObjectiveRow table
-  kGlobalUiInfoSize = 448,
+  kGlobalUiInfoCountDown = 448,                     ///< UiCountDownThresholds
+  kGlobalUiInfoSize = 456,
 };
 inline constexpr uint32_t kGlobalUiInfoCampsitePositionCount = 2;
 inline constexpr uint32_t kGlobalUiInfoPositionBytes = 16;
 static_assert(kGlobalUiInfoCampsitePositions + kGlobalUiInfoCampsitePositionCount * kGlobalUiInfoPositionBytes ==
               kGlobalUiInfoNetHudObject);
 static_assert(kGlobalUiInfoHudTuning + sizeof(GlobalUiHudTuning) == kGlobalUiInfoTraitNumbers);
+static_assert(kGlobalUiInfoCountDown + sizeof(UiCountDownThresholds) == kGlobalUiInfoSize);
 
 /// The HUD's tuning without a record: the reticle's spread steps, nothing else.
 inline constexpr GlobalUiHudTuning kDefaultHudTuning = [] {
@@ -230,6 +241,8 @@ class GlobalUiInfo {
   uint32_t TeamObjectiveCount() const { return teamObjectiveCount_; }
   /// A row below TeamObjectiveCount; its texts lie inside the record.
   const UiTeamObjectiveRow& TeamObjective(uint32_t index) const { return teamObjectives_[index]; }
+  /// The round countdown's thresholds; both 0 without a record.
+  UiCountDownThresholds CountDownThresholds() const;
 
  private:
   uint16_t Half(uint32_t offset) const;

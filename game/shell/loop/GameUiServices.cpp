@@ -22,6 +22,9 @@
 #include "game/shell/window/GameWindow.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/menus/UiOnlineServices.h"
+#include "online/OLAPI.h"
+#include "online/UserManagerPC.h"
 
 namespace zyn {
 namespace {
@@ -140,6 +143,24 @@ class GameUiMatch final : public UiMatchServices {
   char name_[PlayerInfo::kMaxNameCharacters * 3 + 1] = {};
 };
 
+// The menus' online answers: the user manager's active user, her name and the party from the
+// online layer. The session's timer, the vote counts, the earned items, the objective display,
+// the game flow's vote times and the root object's player list are not kept yet: those answer
+// as no session.
+class GameUiOnline final : public UiOnlineServices {
+ public:
+  uint8_t ActiveUserSlot() override { return UserManagerPC::GetInstance().ActiveUser(); }
+  const char* UserName(uint8_t slot) override { return GetOLAPI().GetUserName(slot); }
+  int32_t PartySize() override { return GetOLAPI().GetPartySize(); }
+  SessionTimer CurrentTimer() override { return {}; }
+  void TeamVotes(int32_t* first, int32_t* second) override { *first = *second = 0; }
+  uint32_t EarnedItemCount() override { return 0; }
+  EarnedItem EarnedItemAt(uint32_t) override { return {}; }
+  bool CurrentObjective(Objective*) override { return false; }
+  bool CurrentFlowVoteTimes(float*, float*) override { return false; }
+  bool RootPlayers(const PlayerIdPair**, uint32_t*) override { return false; }
+};
+
 }  // namespace
 
 UiGameServices& GetGameUiServices() {
@@ -155,6 +176,8 @@ UiMatchServices& GetGameUiMatchServices() {
 void InstallGameUiServices() {
   UiGameServicesSlot().Install(GetGameUiServices());
   UiMatchServicesSlot().Install(GetGameUiMatchServices());
+  static GameUiOnline online;
+  UiOnlineServicesSlot().Install(online);
 }
 
 }  // namespace zyn

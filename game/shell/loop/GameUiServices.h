@@ -16,7 +16,8 @@ class UiMatchServices;
 /// The game's answers (a test puts them in force for a scope).
 UiGameServices& GetGameUiServices();
 UiMatchServices& GetGameUiMatchServices();
-/// Installs both in their slots.
+/// Installs both in their slots, and the menus' online answers (the user manager's active user,
+/// her name and the party of the online layer) in theirs.
 void InstallGameUiServices();
 
 }  // namespace zyn

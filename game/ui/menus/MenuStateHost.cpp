@@ -62,4 +62,8 @@ void GameMenuStateHost::SetHudElementVisible(uint32_t playerInstanceId, int32_t 
   GetMenuManagerImpl().SetHudElementVisible(playerInstanceId, element, visible);
 }
 
+void GameMenuStateHost::SetPlayerHudVisible(uint32_t playerInstanceId, bool visible) {
+  GetMenuManagerImpl().SetHudVisible(playerInstanceId, visible);
+}
+
 }  // namespace zyn

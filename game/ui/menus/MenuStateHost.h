@@ -48,6 +48,8 @@ class MenuStateHost {
   virtual const char* LocalizeString(const char* key) = 0;
   /// Shows or hides a HUD element (by its movie number) of the player of that instance.
   virtual void SetHudElementVisible(uint32_t playerInstanceId, int32_t element, bool visible) = 0;
+  /// Shows or hides the whole HUD of the player of that instance.
+  virtual void SetPlayerHudVisible(uint32_t playerInstanceId, bool visible) = 0;
 };
 
 /// The host of the running game: its clock, frame time scale, the game services' input and
@@ -67,6 +69,7 @@ class GameMenuStateHost final : public MenuStateHost {
                          uint32_t count, MenuScreenOperations* screen) override;
   const char* LocalizeString(const char* key) override;
   void SetHudElementVisible(uint32_t playerInstanceId, int32_t element, bool visible) override;
+  void SetPlayerHudVisible(uint32_t playerInstanceId, bool visible) override;
 };
 
 }  // namespace zyn

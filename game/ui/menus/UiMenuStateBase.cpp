@@ -7,6 +7,9 @@
 
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "engine/core/log/Log.h"
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
+#include "game/ui/UiMatchServices.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 #include "platform/flash/MovieData.h"
@@ -60,11 +63,47 @@ int32_t KeyEventBit(int32_t code) {
 UiMenuStateBase::UiMenuStateBase(int32_t id, int32_t movieNumberOfPanel, const char* clip)
     : movieNumber(movieNumberOfPanel), panelClip(clip), stateId_(id) {}
 
-UiMenuStateBase::~UiMenuStateBase() { ReleasePanelValues(); }
+UiMenuStateBase::~UiMenuStateBase() {
+  StopListeningToSession();
+  ReleasePanelValues();
+}
 
-bool UiMenuStateBase::OnEnter(int32_t /*from*/, int32_t to) { return IsValidMenuStateId(to); }
+bool UiMenuStateBase::OnEnter(int32_t /*from*/, int32_t to) {
+  if (!IsValidMenuStateId(to)) return false;
+  ListenToSession();
+  return true;
+}
 
-bool UiMenuStateBase::OnExit(int32_t from, int32_t /*to*/) { return IsValidMenuStateId(from); }
+bool UiMenuStateBase::OnExit(int32_t from, int32_t /*to*/) {
+  if (!IsValidMenuStateId(from)) return false;
+  StopListeningToSession();
+  return true;
+}
+
+void UiMenuStateBase::SubscribeSessionEvents(uint32_t mask) {
+  const bool unchanged = mask == sessionEventMask_ && sessionCallback_ != nullptr;
+  sessionEventMask_ = mask;
+  if (mask == 0 || unchanged) return;
+  StopListeningToSession();
+  sessionCallback_ = std::make_unique<SessionCallback>(this, &UiMenuStateBase::OnSessionEvent);
+}
+
+void UiMenuStateBase::ListenToSession() {
+  if (sessionCallback_ == nullptr || sessionCallbackRegistered_) return;
+  GetUiMatchServices().AddSessionListener(sessionEventMask_, sessionCallback_.get());
+  sessionCallbackRegistered_ = true;
+}
+
+void UiMenuStateBase::StopListeningToSession() {
+  if (!sessionCallbackRegistered_) return;
+  GetUiMatchServices().RemoveSessionListener(sessionCallback_.get());
+  sessionCallbackRegistered_ = false;
+}
+
+void UiMenuStateBase::SetPlayerHudHidden(const Player* player, bool hidden) {
+  if (player == nullptr || player->instance == nullptr || manager_ == nullptr) return;
+  manager_->Host().SetPlayerHudVisible(player->instance->uniqueId, !hidden);
+}
 
 void UiMenuStateBase::SetSelectedIndex(int32_t index) {
   if (index >= 0 && index <= navItemCount) selectedIndex = index;

@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
+#include "engine/core/callbacks/Callback.h"
 #include "game/ui/MenuScreenOperations.h"
 #include "game/ui/menus/MenuNavigation.h"
 #include "game/ui/menus/PanelInstanceList.h"
@@ -22,6 +24,7 @@
 namespace zyn {
 
 class IScaleformMovieInstance;
+class Player;
 class UiMenuStateManagerImpl;
 
 /// The kinds of menu sound a screen plays.
@@ -37,11 +40,20 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
  public:
   /// Longest panel path formed ("_root.<clip>.<name>").
   static constexpr uint32_t kMaxPanelPath = 255;
+  /// The gamer tag's room, its terminating zero included.
+  static constexpr uint32_t kMaxGamerTagBytes = 193;
+  /// The party text's room, its terminating zero included.
+  static constexpr uint32_t kMaxPartyTextBytes = 125;
+  /// The screen's team before a screen sets one.
+  static constexpr int32_t kNoTeam = -1;
+  /// The vote offset while no vote runs.
+  static constexpr float kNoVoteOffset = -1.0f;
   /// How long a left screen's movie is kept for a quick return.
   static constexpr float kLingerSeconds = 0.5f;
 
   UiMenuStateBase(int32_t id, int32_t movieNumber, const char* panelClip);
-  /// Lets go of the panel values; the movie is the manager's (ForgetMovie, the linger count).
+  /// Lets go of the panel values and the session callback; the movie is the manager's
+  /// (ForgetMovie, the linger count).
   ~UiMenuStateBase() override;
   UiMenuStateBase(const UiMenuStateBase&) = delete;
   UiMenuStateBase& operator=(const UiMenuStateBase&) = delete;
@@ -61,6 +73,8 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   virtual void OnMenuDataLoaded() {}
   /// The stack this state was on was emptied by an exit of every state.
   virtual void OnStackCleared() {}
+  /// A session event of the subscribed mask arrived (while the state is entered).
+  virtual void OnSessionEvent(uint32_t /*event*/, void* /*data*/) {}
   /// Lets go of the movie's root and panel objects; later calls go by path.
   virtual void ReleasePanelValues();
   /// Selects `index` when 0 <= index <= navItemCount (one past the last item is accepted).
@@ -118,6 +132,12 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   void ShowWaiting(bool on);
   /// Sets the panel's "ShowBackButton" variable.
   void ShowBackButton(bool on);
+  /// Listens to the session events of the mask from the next enter on, until exit. A mask of 0,
+  /// or the mask already listened to, changes nothing but the stored mask.
+  void SubscribeSessionEvents(uint32_t mask);
+  /// Hides or shows the player's HUD while a full-screen menu covers play; nothing without a
+  /// player.
+  void SetPlayerHudHidden(const Player* player, bool hidden);
   /// The selected option row shows the switch ("UpdateOption"(selectedIndex, on)).
   void UpdateOptionFlag(bool on);
   /// The named slider shows the value ("UpdateSlider"(name, value)).
@@ -142,6 +162,23 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   void SetLoadoutIndex(int32_t index);
   /// "ForceContentRefresh"(the stored loadout index).
   void ForceContentRefresh();
+  /// "SetGamerTag"(the active user's name, "default" without one), at most kMaxGamerTagBytes.
+  void SendGamerTag();
+  /// "SetNumPartyMembers"(the localised party text with the party's size in it).
+  void SendNumPartyMembers();
+  /// "SetCountDown"(show, seconds) of the session's timer; once the seconds left reach the
+  /// close threshold the screen is left instead.
+  void SendCountDown();
+  /// "SetTeamVotes"(first, second), by path.
+  void SendTeamVotes();
+  /// "SetObjective"(first text, second text, the game mode's key for the screen's team), by
+  /// path; nothing without a current objective of kind 0 or 1.
+  void SendObjective();
+  /// "SetAccoladesAndAchievements"(accolades, achievements, then each accolade's text and
+  /// description, then each achievement's).
+  void SendAccoladesAndAchievements();
+  /// Stores the sub-state, resets the vote and tells the panel ("SetSubState").
+  void SetSubState(int32_t state);
 
   /// The instance spawned for the panel's header arrived (the manager's panel instances).
   void OnPanelInstance(Instance* instance, uint32_t /*objectId*/) override { panelInstance = instance; }
@@ -168,6 +205,7 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   /// The manager that owns the state (for its input locks); set when the manager takes it.
   void AttachTo(UiMenuStateManagerImpl* manager) { manager_ = manager; }
   UiMenuStateManagerImpl* Manager() const { return manager_; }
+  uint32_t SessionEventMask() const { return sessionEventMask_; }
 
   bool notStackable = false;
   bool inputAllowed = true;
@@ -197,6 +235,14 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   int32_t listOrientation = 0;
   int32_t loadoutIndex = 0;
   bool tableRequested = false;  ///< a reset table waits for its rows
+  int32_t team = kNoTeam;       ///< the team whose view the screen shows (4 survivors, 5 scavengers)
+  int32_t subState = 0;         ///< 0 the scoreboard, 1 the team vote
+  bool voteOpen = false;
+  bool hasVoted = false;
+  bool voteEligible = false;
+  int32_t voteChoice = 0;        ///< 0 or 1
+  int32_t lastVoteSecond = -1;   ///< the vote second last shown; -1 none yet
+  float voteOffset = kNoVoteOffset;  ///< seconds between the round timer and the vote's
 
  protected:
   /// Holds back the repeat codes for `seconds` through the manager.
@@ -214,6 +260,15 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   /// Tells the owning manager that a call reached the panel's movie.
   void CountPanelCall() const;
 
+  /// Registers the session callback, when there is one, with the session (once).
+  void ListenToSession();
+  /// Removes the session callback from the session when it is registered.
+  void StopListeningToSession();
+
+  using SessionCallback = Callback2P<UiMenuStateBase, void, uint32_t, void*>;
+  std::unique_ptr<SessionCallback> sessionCallback_;
+  uint32_t sessionEventMask_ = 0;
+  bool sessionCallbackRegistered_ = false;
   int32_t stateId_;
   UiMenuStateManagerImpl* manager_ = nullptr;
   MenuNavItem navItems_[kMaxNavItems];

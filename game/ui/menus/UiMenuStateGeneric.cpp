@@ -7,7 +7,6 @@
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/MenuStateHost.h"
-#include "game/ui/menus/MenuStateTable.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 
 namespace zyn {
@@ -77,7 +76,7 @@ void UiMenuStateGeneric::OnPreExit(int32_t from, int32_t to, float delay) {
 
 bool UiMenuStateGeneric::OnExit(int32_t from, int32_t to) {
   mouseHandlerRegistered_ = false;
-  if (!IsValidMenuStateId(from)) return false;
+  if (!UiMenuStateBase::OnExit(from, to)) return false;
   // An overlay closes only back to the state it was opened over, or to none.
   const int32_t under = Manager() != nullptr ? Manager()->PreviousId() : -1;
   if (!coversScreen && to != under && to != -1) return false;

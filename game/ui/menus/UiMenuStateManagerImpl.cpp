@@ -27,6 +27,9 @@ constexpr int32_t kFrontEndSceneStates[] = {5, 6, 7, 19, 44, 61, 62, 80};
 constexpr size_t kSummaryEntriesKept = 64;
 // The id without a screen of its own.
 constexpr int32_t kCounterState = 13;
+// The custom match's options listen to the session's ready flags (its warning and arrows).
+constexpr int32_t kCustomMatchOptionsState = 31;
+constexpr uint32_t kReadyFlagsChangedEvent = 0x80000;
 // The multiplayer menu and the search screen opened over it by an invitation.
 constexpr int32_t kMultiplayerMenuState = 19;
 constexpr int32_t kMultiplayerSearchState = 32;
@@ -64,6 +67,7 @@ void UiMenuStateManagerImpl::CreateStates() {
     state->resetSelectionOnLeave = (entry.flags & kMenuStateKeepsSelection) == 0;
     state->lingerMovieOnExit = (entry.flags & kMenuStateReleasesMovieAtOnce) == 0;
     state->coversScreen = (entry.flags & kMenuStateOverlay) == 0;
+    if (id == kCustomMatchOptionsState) state->SubscribeSessionEvents(kReadyFlagsChangedEvent);
     SetState(std::move(state));
   }
   RegisterWatchedInputs();

@@ -117,6 +117,8 @@ TEST(GlobalUiInfoTest, ReadsWhatThePackerWrote) {
   EXPECT_EQ(info.TeamObjective(0).texts.Get()[1].stringId, 24);
   EXPECT_EQ(info.TeamObjective(0).texts.Get()[1].teamIndex, 1);
   EXPECT_EQ(info.TeamObjective(1).textCount, 0u);
+  EXPECT_EQ(info.CountDownThresholds().showSeconds, packer::kDefaultCountDownShowSeconds);
+  EXPECT_EQ(info.CountDownThresholds().closeSeconds, packer::kDefaultCountDownCloseSeconds);
   // The catalogue's tables are empty, so its view takes the record too.
   EXPECT_TRUE(UiInfo(placed.data(), static_cast<uint32_t>(placed.size())).IsValid());
 }
@@ -139,6 +141,7 @@ TEST(GlobalUiInfoTest, NoRecordAnswersNone) {
   EXPECT_EQ(none.TraitNumber(188), kGlobalUiNoTrait);
   EXPECT_EQ(none.TeamCount(), 0u);
   EXPECT_EQ(none.TeamObjectiveCount(), 0u);
+  EXPECT_EQ(none.CountDownThresholds().showSeconds, 0);
 }
 
 // Each damage is done to a fresh copy of the sample; the record must then be refused.
@@ -238,7 +241,8 @@ TEST(GlobalUiInfoTest, WriterReadsItsSourceLines) {
       {"hud-tuning extended-marker-flag 1", true}, {"hud-tuning extended-marker-flag 256", false},
       {"trait-number 188 120", true},     {"trait-number 188", false},       {"trait-number 5000 1", false},
       {"team 4 Settlers -1", true},       {"team 4 Settlers", false},        {"team-objective 6 16 0", true},
-      {"team-objective 6 16", false},
+      {"team-objective 6 16", false},     {"countdown-thresholds 15 3", true}, {"countdown-thresholds 3 15", false},
+      {"countdown-thresholds 15", false},
   };
   for (const Line& line : lines) {
     std::istringstream in(line.text);
@@ -260,7 +264,8 @@ TEST(GlobalUiInfoTest, WriterReadsItsSourceLines) {
 
   packer::GlobalUiInfoSource hud;
   for (const char* text : {"trait-number 190 7", "team-objective 6 16 0", "team-objective 11 17 1", "team-objective 6 24 1",
-                           "hud-tuning object-indicator-trait 9", "hud-tuning reticle-fade 0.25"}) {
+                           "hud-tuning object-indicator-trait 9", "hud-tuning reticle-fade 0.25",
+                           "countdown-thresholds 15 3"}) {
     std::istringstream line(text);
     std::string keyword;
     line >> keyword;
@@ -274,6 +279,8 @@ TEST(GlobalUiInfoTest, WriterReadsItsSourceLines) {
   EXPECT_EQ(hud.teamObjectives[0].texts[1].stringId, 24);
   EXPECT_EQ(hud.hudTuning.objectIndicatorTrait, 9);
   EXPECT_FLOAT_EQ(hud.hudTuning.reticleFadeSeconds, 0.25f);
+  EXPECT_EQ(hud.countDown.showSeconds, 15);
+  EXPECT_EQ(hud.countDown.closeSeconds, 3);
 }
 
 class UiStringKeysTest : public ::testing::Test {

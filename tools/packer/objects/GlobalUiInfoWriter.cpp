@@ -1,6 +1,7 @@
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -125,6 +126,10 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
   out.Put<uint16_t>(header + zyn::kGlobalUiInfoMarkerObject, info.markerObject);
   out.Put<float>(header + zyn::kGlobalUiInfoRefreshSeconds, info.refreshSeconds);
   out.Put<uint16_t>(header + zyn::kGlobalUiInfoNetHudObject, info.netHudObject);
+  out.Put<int32_t>(header + zyn::kGlobalUiInfoCountDown + offsetof(zyn::UiCountDownThresholds, showSeconds),
+                   info.countDown.showSeconds);
+  out.Put<int32_t>(header + zyn::kGlobalUiInfoCountDown + offsetof(zyn::UiCountDownThresholds, closeSeconds),
+                   info.countDown.closeSeconds);
   for (uint32_t p = 0; p < zyn::kGlobalUiInfoCampsitePositionCount; ++p)
     for (uint32_t axis = 0; axis < 3; ++axis)
       out.Put<float>(header + zyn::kGlobalUiInfoCampsitePositions + p * zyn::kGlobalUiInfoPositionBytes + axis * 4,
@@ -349,6 +354,14 @@ bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUi
       row = &info->teamObjectives.back();
     }
     row->texts.push_back({stringId, static_cast<uint16_t>(teamIndex)});
+    return true;
+  }
+  if (keyword == "countdown-thresholds") {
+    zyn::UiCountDownThresholds thresholds{};
+    if (!(in >> thresholds.showSeconds >> thresholds.closeSeconds) || thresholds.closeSeconds > thresholds.showSeconds ||
+        !UiInfoLineEnds(in))
+      return RefuseUiInfoLine(problem, "expected countdown-thresholds SHOW CLOSE (CLOSE not above SHOW)");
+    info->countDown = thresholds;
     return true;
   }
   return RefuseUiInfoLine(problem, "unknown statement " + keyword);

@@ -69,6 +69,10 @@ struct UiTeamObjectiveSource {
   std::vector<UiTeamObjectiveTextSource> texts;
 };
 
+/// A round's countdown shows in its last ten seconds and closes the screen when it runs out.
+inline constexpr int32_t kDefaultCountDownShowSeconds = 10;
+inline constexpr int32_t kDefaultCountDownCloseSeconds = 0;
+
 struct GlobalUiInfoSource {
   uint16_t frontEndObject = 0;
   uint16_t hudObject = 0;
@@ -86,6 +90,7 @@ struct GlobalUiInfoSource {
   std::vector<uint16_t> traitNumbers;  ///< by entry; entries never set hold zyn::kGlobalUiNoTrait
   std::vector<UiTeamSource> teams;
   std::vector<UiTeamObjectiveSource> teamObjectives;  ///< one row a game mode
+  zyn::UiCountDownThresholds countDown = {kDefaultCountDownShowSeconds, kDefaultCountDownCloseSeconds};
 };
 
 ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
@@ -96,7 +101,8 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
 /// net-hud-object ID, loading-image MODE NAME, hint KEY MODE TEAM
 /// PROGRESS [IMAGE] (mode and team -1: any), character-model ID single|multi|both,
 /// hud-tuning NAME VALUE (NAME one of HudTuningNames), trait-number ENTRY NUMBER, team ID NAME
-/// TEXT-ID, team-objective MODE STRING-ID TEAM-INDEX (the mode's row grows by the text).
+/// TEXT-ID, team-objective MODE STRING-ID TEAM-INDEX (the mode's row grows by the text),
+/// countdown-thresholds SHOW CLOSE (whole seconds left, CLOSE not above SHOW).
 /// False with a problem when the line is wrong.
 bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUiInfoSource* info, std::string* problem);
 

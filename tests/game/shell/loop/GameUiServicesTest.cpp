@@ -16,6 +16,9 @@
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/menus/UiOnlineServices.h"
+#include "online/OLAPI.h"
+#include "online/UserManagerPC.h"
 #include "platform/store/RemoteStorage.h"
 #include "tests/game/player/profile/ProfileFakes.h"
 #include "tests/support/TempFolder.h"
@@ -127,12 +130,18 @@ TEST(GameUiServicesTest, TheProfilesProgressAndAPlayersLevelComeFromTheProfileAn
   infos.Release(info);
 }
 
-TEST(GameUiServicesTest, InstallingPutsBothInForce) {
+TEST(GameUiServicesTest, InstallingPutsBothInForceAndTheMenusOnlineAnswersComeFromTheOnlineLayer) {
   ScopedService<UiGameServices> keepGame(UiGameServicesSlot(), GetUiGameServices());
   ScopedService<UiMatchServices> keepMatch(UiMatchServicesSlot(), GetUiMatchServices());
+  ScopedService<UiOnlineServices> keepOnline(UiOnlineServicesSlot(), GetUiOnlineServices());
   InstallGameUiServices();
   EXPECT_EQ(&GetUiGameServices(), &GetGameUiServices());
   EXPECT_EQ(&GetUiMatchServices(), &GetGameUiMatchServices());
+  UiOnlineServices& online = GetUiOnlineServices();
+  EXPECT_EQ(online.ActiveUserSlot(), UserManagerPC::GetInstance().ActiveUser());
+  EXPECT_STREQ(online.UserName(0), GetOLAPI().GetUserName(0));
+  EXPECT_EQ(online.PartySize(), GetOLAPI().GetPartySize());
+  EXPECT_FALSE(online.CurrentTimer().exists) << "the session's timer is not kept yet";
 }
 
 }  // namespace

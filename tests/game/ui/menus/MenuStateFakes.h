@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,9 +34,15 @@ class ScriptedMenuHost final : public MenuStateHost {
                          uint32_t count, MenuScreenOperations* screen) override {
     return routeMovieCall ? routeMovieCall(movie, method, args, count, screen) : -1;
   }
-  const char* LocalizeString(const char* key) override { return key; }
+  const char* LocalizeString(const char* key) override {
+    const auto found = captions.find(key);
+    return found != captions.end() ? found->second.c_str() : key;
+  }
   void SetHudElementVisible(uint32_t player, int32_t element, bool visible) override {
     hudElements.push_back(std::to_string(player) + " " + std::to_string(element) + (visible ? " shown" : " hidden"));
+  }
+  void SetPlayerHudVisible(uint32_t player, bool visible) override {
+    hudElements.push_back(std::to_string(player) + " hud" + (visible ? " shown" : " hidden"));
   }
 
   uint64_t nowMs = 10000;
@@ -47,6 +54,7 @@ class ScriptedMenuHost final : public MenuStateHost {
   std::vector<uint32_t> sounds;
   std::vector<int32_t> loads;
   std::vector<std::string> hudElements;
+  std::map<std::string, std::string> captions;  ///< the menu string table; other keys answer themselves
   std::function<IScaleformMovieInstance*(int32_t)> loadMovie;
   std::function<IScaleformMovieInstance*(int32_t)> findOpenMovie;
   std::function<int32_t(IScaleformMovieInstance*, const char*, const flashkit::Value*, uint32_t, MenuScreenOperations*)>
@@ -72,6 +80,7 @@ class RecordingScreen final : public UiMenuStateGeneric {
     return left;
   }
   void OnStackCleared() override { Note("cleared"); }
+  void OnSessionEvent(uint32_t event, void*) override { Note("session", static_cast<int32_t>(event)); }
   void DestroyMovie() override { Note("destroy movie"); }
   void DropHandedOverMovie() override {
     if (hasExited) Note("drop movie");

@@ -3,8 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/statics/Service.h"
+#include "engine/file/LocalizedText.h"
+#include "game/player/progression/ProgressionData.h"
 #include "game/ui/GlobalUiInfo.h"
+#include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/MenuLookups.h"
+#include "game/ui/menus/UiOnlineServices.h"
+#include "tests/game/player/PackedProgressionRecord.h"
+#include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
@@ -14,6 +21,53 @@ namespace {
 
 constexpr int32_t kSetterScreen = 9;  // movie 64, "controls_mc"
 
+// The online side a test scripts: every answer is a field.
+class ScriptedOnline final : public UiOnlineServices {
+ public:
+  uint8_t ActiveUserSlot() override { return slot; }
+  const char* UserName(uint8_t index) override { return index == slot ? name : nullptr; }
+  int32_t PartySize() override { return partySize; }
+  SessionTimer CurrentTimer() override { return timer; }
+  void TeamVotes(int32_t* first, int32_t* second) override {
+    *first = votes[0];
+    *second = votes[1];
+  }
+  uint32_t EarnedItemCount() override { return static_cast<uint32_t>(earned.size()); }
+  EarnedItem EarnedItemAt(uint32_t index) override { return earned[index]; }
+  bool CurrentObjective(Objective* out) override {
+    if (!hasObjective) return false;
+    *out = objective;
+    return true;
+  }
+  bool CurrentFlowVoteTimes(float* voteTime, float* voteCountdown) override {
+    if (!hasFlowEntry) return false;
+    *voteTime = flowVoteTime;
+    *voteCountdown = flowVoteCountdown;
+    return true;
+  }
+  bool RootPlayers(const PlayerIdPair** players, uint32_t* count) override {
+    if (!hasRoot) return false;
+    *players = rootPlayers.data();
+    *count = static_cast<uint32_t>(rootPlayers.size());
+    return true;
+  }
+
+  uint8_t slot = kNoUser;
+  const char* name = nullptr;
+  int32_t partySize = 1;
+  SessionTimer timer;
+  int32_t votes[2] = {0, 0};
+  std::vector<EarnedItem> earned;
+  bool hasObjective = false;
+  Objective objective;
+  bool hasFlowEntry = false;
+  float flowVoteTime = 0.0f;
+  float flowVoteCountdown = 0.0f;
+  bool hasRoot = false;
+  std::vector<PlayerIdPair> rootPlayers;
+};
+
+
 class PanelSettersTest : public MenuScreenFixture {
  protected:
   PanelSettersTest() {
@@ -21,6 +75,7 @@ class PanelSettersTest : public MenuScreenFixture {
     DefineMovies({64});
     packer::GlobalUiInfoSource info;
     info.teams = {{4, "Survivors", 0}, {5, "Scavengers", 0}, {6, "", 0}};
+    info.countDown = {kShowSeconds, kCloseSeconds};
     uiInfo_ = std::make_unique<::test::PlacedLayout>(packer::GlobalUiInfoRecord(info));
     GlobalUiInfo::SetCurrent(GlobalUiInfo(uiInfo_->data(), static_cast<uint32_t>(uiInfo_->size())));
     Show(kSetterScreen);
@@ -46,6 +101,13 @@ class PanelSettersTest : public MenuScreenFixture {
     return sent;
   }
 
+  static constexpr int32_t kShowSeconds = 10;
+  static constexpr int32_t kCloseSeconds = 2;
+
+  ScriptedOnline online_;
+  ScopedService<UiOnlineServices> onlineInForce_{UiOnlineServicesSlot(), online_};
+  FakeUiMatchServices match_;
+  ScopedService<UiMatchServices> matchInForce_{UiMatchServicesSlot(), match_};
   std::unique_ptr<::test::PlacedLayout> uiInfo_;
   UiMenuStateBase* screen_ = nullptr;
 };
@@ -76,6 +138,180 @@ TEST_F(PanelSettersTest, EachSetterSendsItsCallWithItsArguments) {
   screen_->ResetTablePanel();
   EXPECT_EQ(Sent(), std::vector<std::string>({"ClearTable", "SetPageNb", "SetLoading true", "SetColumnNames"}));
   EXPECT_TRUE(screen_->tableRequested);
+}
+
+TEST_F(PanelSettersTest, TheGamerTagIsTheActiveUsersNameOrDefault) {
+  struct Case {
+    uint8_t slot;
+    const char* name;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {0, "Marek", "SetGamerTag Marek"},
+      {3, "Ilse", "SetGamerTag Ilse"},
+      {4, "Ilse", "SetGamerTag default"},  // a slot above 3
+      {UiOnlineServices::kNoUser, "Ilse", "SetGamerTag default"},
+      {1, nullptr, "SetGamerTag default"},
+  };
+  for (const Case& c : cases) {
+    online_.slot = c.slot;
+    online_.name = c.name;
+    screen_->SendGamerTag();
+    EXPECT_EQ(Sent(), std::vector<std::string>({c.sent})) << int(c.slot);
+  }
+}
+
+TEST_F(PanelSettersTest, ThePartyTextIsSingularForOneMemberAndTakesTheCountInItsPattern) {
+  host_.captions["MultiMenu_PlayersInParty"] = "%d players in party";
+  host_.captions["MultiMenu_PlayerInParty"] = "%d player in party";
+  struct Case {
+    int32_t members;
+    const char* sent;
+  };
+  for (const Case& c : {Case{1, "SetNumPartyMembers 1 player in party"}, Case{0, "SetNumPartyMembers 0 player in party"},
+                        Case{4, "SetNumPartyMembers 4 players in party"}}) {
+    online_.partySize = c.members;
+    screen_->SendNumPartyMembers();
+    EXPECT_EQ(Sent(), std::vector<std::string>({c.sent})) << c.members;
+  }
+  // The text is never a format: other conversions stay as they are.
+  host_.captions["MultiMenu_PlayersInParty"] = "%s%n party of %d";
+  online_.partySize = 2;
+  screen_->SendNumPartyMembers();
+  EXPECT_EQ(Sent(), std::vector<std::string>({"SetNumPartyMembers %s%n party of 2"}));
+  host_.captions["MultiMenu_PlayersInParty"] = "Party";
+  screen_->SendNumPartyMembers();
+  EXPECT_EQ(Sent(), std::vector<std::string>({"SetNumPartyMembers Party"})) << "a text without a number";
+}
+
+TEST_F(PanelSettersTest, TheCountdownShowsBelowItsThresholdAndLeavesTheScreenAtTheCloseOne) {
+  struct Case {
+    UiOnlineServices::SessionTimer timer;
+    const char* sent;  ///< null: the screen is left instead
+  };
+  const Case cases[] = {
+      {{false, false, 30.0}, "SetCountDown false 0"},  // no timer
+      {{true, false, 30.0}, "SetCountDown false 0"},   // target unset
+      {{true, true, -0.5}, "SetCountDown false 0"},    // passed
+      {{true, true, 30.0}, "SetCountDown false 30"},
+      {{true, true, 10.9}, "SetCountDown true 10"},    // floored to the show threshold
+      {{true, true, 3.0}, "SetCountDown true 3"},
+      {{true, true, 2.99}, nullptr},                   // at the close threshold
+  };
+  for (const Case& c : cases) {
+    online_.timer = c.timer;
+    const uint32_t pops = states_.GetCounts().pops;
+    screen_->SendCountDown();
+    if (c.sent != nullptr) {
+      EXPECT_EQ(Sent(), std::vector<std::string>({c.sent})) << c.timer.secondsLeft;
+      EXPECT_EQ(states_.GetCounts().pops, pops);
+    } else {
+      EXPECT_TRUE(Sent().empty()) << "nothing sent once expired";
+      EXPECT_EQ(states_.GetCounts().pops, pops + 1) << "the screen is left";
+    }
+  }
+}
+
+TEST_F(PanelSettersTest, TheObjectiveTakesItsTextsByKindAndTheModeKeyByTeam) {
+  match_.mode = 6;
+  online_.hasObjective = true;
+  struct Case {
+    UiOnlineServices::Objective objective;
+    int32_t team;
+    int32_t mode;
+    const char* sent;  ///< null: nothing sent
+  };
+  const Case cases[] = {
+      {{0, "Hold the pier", "Guard the boat", "Win"}, 4, 6, "SetObjective Hold the pier Guard the boat survivor_rescue"},
+      {{0, "Hold the pier", nullptr, nullptr}, 5, 6, "SetObjective Hold the pier  scavenger_rescue"},
+      {{1, "Guard the boat", nullptr, "Hold the pier"}, 4, 2, "SetObjective Hold the pier Guard the boat survivor_deathmatch"},
+      {{1, "Guard the boat", nullptr, nullptr}, 5, 10, "SetObjective  Guard the boat scavenger_cry_for_help"},
+      {{0, "Last one standing", nullptr, nullptr}, 4, 11, "SetObjective Last one standing  survivor_freeforall"},
+      {{0, "Explore", nullptr, nullptr}, 4, 3, "SetObjective Explore  "},  // a mode without a key
+      {{2, "Hidden", "a", "b"}, 4, 6, nullptr},
+  };
+  for (const Case& c : cases) {
+    online_.objective = c.objective;
+    screen_->team = c.team;
+    match_.mode = c.mode;
+    screen_->SendObjective();
+    const std::vector<std::string> sent = Sent();
+    if (c.sent == nullptr) EXPECT_TRUE(sent.empty()) << "kind 2 sends nothing";
+    else EXPECT_EQ(sent, std::vector<std::string>({c.sent}));
+  }
+  online_.hasObjective = false;
+  screen_->SendObjective();
+  EXPECT_TRUE(Sent().empty()) << "no objective";
+}
+
+TEST_F(PanelSettersTest, VotesAccoladesAndAchievementsAreCountedAndListedByKind) {
+  online_.votes[0] = 3;
+  online_.votes[1] = 5;
+  screen_->SendTeamVotes();
+  screen_->SendAccoladesAndAchievements();
+  EXPECT_EQ(Sent(), std::vector<std::string>({"SetTeamVotes 3 5", "SetAccoladesAndAchievements 0 0"}))
+      << "a round without earned items still sends both counters";
+  online_.earned = {{2, "Untouched"}, {1, "Marksman"}, {3, "Other"}};
+  screen_->SendAccoladesAndAchievements();
+  // Without progression data no award describes them.
+  EXPECT_EQ(Sent(), std::vector<std::string>({"SetAccoladesAndAchievements 1 1 Marksman  Untouched "}));
+}
+
+TEST_F(PanelSettersTest, TheSubStateResetsTheVoteAndSetsItsOffset) {
+  screen_->voteOpen = screen_->hasVoted = screen_->voteEligible = true;
+  screen_->voteChoice = 1;
+  screen_->lastVoteSecond = 7;
+  online_.hasFlowEntry = true;
+  online_.flowVoteTime = 40.0f;
+  online_.flowVoteCountdown = 15.0f;
+  screen_->SetSubState(1);
+  EXPECT_EQ(screen_->subState, 1);
+  EXPECT_FALSE(screen_->voteOpen);
+  EXPECT_FALSE(screen_->hasVoted);
+  EXPECT_EQ(screen_->voteChoice, 0);
+  EXPECT_EQ(screen_->lastVoteSecond, -1);
+  EXPECT_TRUE(screen_->voteEligible) << "only sub-state 0 clears the eligibility";
+  EXPECT_FLOAT_EQ(screen_->voteOffset, 25.0f);
+  screen_->SetSubState(0);
+  EXPECT_FALSE(screen_->voteEligible);
+  EXPECT_FLOAT_EQ(screen_->voteOffset, UiMenuStateBase::kNoVoteOffset);
+  EXPECT_EQ(Sent(), std::vector<std::string>({"SetSubState 1", "SetSubState 0"}));
+}
+
+TEST(MenuLookupsTest, APlayerIsInTheRootListOnlyWhenTheRootObjectHoldsHerPair) {
+  ScriptedOnline online;
+  ScopedService<UiOnlineServices> inForce(UiOnlineServicesSlot(), online);
+  online.rootPlayers = {{7, 1}, {9, 2}};
+  EXPECT_FALSE(IsPlayerInRootList({7, 1})) << "no root object";
+  online.hasRoot = true;
+  EXPECT_TRUE(IsPlayerInRootList({7, 1}));
+  EXPECT_TRUE(IsPlayerInRootList({9, 2}));
+  EXPECT_FALSE(IsPlayerInRootList({7, 2})) << "both halves must match";
+  EXPECT_FALSE(IsPlayerInRootList({1, 7}));
+  EXPECT_STREQ(FindLevelDescription("Marksman"), "") << "no progression data";
+}
+
+// The round's items hold the very text the award's name localises to: the lookup compares
+// pointers, and walks only the second award table.
+TEST(MenuLookupsTest, ALevelDescriptionIsFoundByTheVeryTextOfTheAwardsNameInTheSecondTable) {
+  constexpr int32_t kNameText = 5;
+  packer::ProgressionSource source;
+  source.levels[0].resize(1);
+  source.levels[1].resize(2);
+  source.levels[1][1].nameText = kNameText;
+  source.levels[1][1].descriptionText = 6;
+  const ::test::PackedProgressionRecord record(source);
+  ProgressionData::SetCurrent(record.View());
+  const char* name = GetLocalizedString(kNameText);
+  const std::string sameLetters = name;
+  EXPECT_STREQ(FindLevelDescription(name), GetLocalizedString(6));
+  EXPECT_STREQ(FindLevelDescription(sameLetters.c_str()), "") << "the same letters elsewhere are no award's name";
+  source.levels[1].clear();
+  source.levels[0].resize(2, source.levels[0][0]);
+  const ::test::PackedProgressionRecord firstTableOnly(source);
+  ProgressionData::SetCurrent(firstTableOnly.View());
+  EXPECT_STREQ(FindLevelDescription(name), "") << "the first table is not walked";
+  ProgressionData::SetCurrent(ProgressionData());
 }
 
 }  // namespace

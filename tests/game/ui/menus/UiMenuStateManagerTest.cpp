@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/statics/Service.h"
+#include "engine/instance/Instance.h"
+#include "game/player/Player.h"
+#include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
+#include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuStateFakes.h"
 
 namespace zyn::test {
@@ -285,6 +290,57 @@ TEST_F(MenuStateManagerTest, JumpingToTheSearchLeavesTheMultiplayerMenuEnteredBe
   EXPECT_EQ(more, (std::vector<std::string>{"5 enter -1 5", "5 exit 5 19", "19 enter 5 19", "5 drop movie"}));
   EXPECT_EQ(calls, (std::vector<std::string>{"22 cleared", "22 exit 22 -1", "32 enter 19 32"}));
   EXPECT_EQ(Stack(), (std::vector<int32_t>{5, 19}));
+}
+
+TEST_F(MenuStateManagerTest, AStateListensToItsSessionEventsOnlyWhileEntered) {
+  FakeUiMatchServices session;
+  ScopedService<UiMatchServices> inForce(UiMatchServicesSlot(), session);
+  RecordingScreen& screen = *screens[kA];
+  Show(kB);
+  screen.SubscribeSessionEvents(0);
+  Show(kA);
+  EXPECT_EQ(session.sessionListener, nullptr) << "a mask of 0 makes no callback";
+  states.PopState();
+  states.Update();
+
+  screen.SubscribeSessionEvents(0x80000);
+  EXPECT_EQ(session.sessionListener, nullptr) << "registered on the next enter";
+  Show(kA);
+  ASSERT_NE(session.sessionListener, nullptr);
+  EXPECT_EQ(session.sessionMask, 0x80000u);
+  session.sessionListener->Call(0x80000, nullptr);
+  EXPECT_EQ(calls, std::vector<std::string>({std::to_string(kA) + " session 524288"}));
+  UiMatchServices::SessionListener* first = session.sessionListener;
+  screen.SubscribeSessionEvents(0x80000);
+  EXPECT_EQ(session.sessionListener, first) << "the same mask keeps the callback";
+  Show(kC);
+  EXPECT_EQ(session.sessionListener, nullptr) << "removed on exit";
+
+  screen.SubscribeSessionEvents(8);
+  states.PopState();
+  states.Update();
+  ASSERT_NE(session.sessionListener, nullptr);
+  EXPECT_EQ(session.sessionMask, 8u) << "a new mask makes a new callback";
+  EXPECT_EQ(screen.SessionEventMask(), 8u);
+}
+
+TEST_F(MenuStateManagerTest, TheCustomMatchOptionsListenToTheReadyFlags) {
+  UiMenuStateManagerImpl fresh{host};
+  fresh.CreateStates();
+  EXPECT_STREQ(GetMenuStateEntry(31).name, "dtp::MENU_STATE_CUSTOM_MATCH_OPTIONS");
+  EXPECT_EQ(fresh.GetState(31)->SessionEventMask(), 0x80000u);
+  EXPECT_EQ(fresh.GetState(30)->SessionEventMask(), 0u);
+}
+
+TEST_F(MenuStateManagerTest, APlayersHudIsHiddenAndShownWholeAndNothingHappensWithoutAPlayer) {
+  screens[kA]->SetPlayerHudHidden(nullptr, true);
+  EXPECT_TRUE(host.hudElements.empty());
+  Instance body;
+  body.uniqueId = 41;
+  Player player(&body);
+  screens[kA]->SetPlayerHudHidden(&player, true);
+  screens[kA]->SetPlayerHudHidden(&player, false);
+  EXPECT_EQ(host.hudElements, std::vector<std::string>({"41 hud hidden", "41 hud shown"}));
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+// What the menus' shared panel setters ask of the online side of the game: the online layer's
+// active user and her name, the party's size, the session manager's current timer, the network
+// game's two vote counts, the local player's items earned in the round, the objective display's
+// current objective, the game flow's vote times and the root duplicated object's player list.
+// The least answers are those of a game with no user signed in, no session and no network
+// game; the game shell puts the real ones in force.
+//
+//   zyn::UiOnlineServices::SessionTimer timer = zyn::GetUiOnlineServices().CurrentTimer();
+//   if (timer.exists && timer.targetSet) ... timer.secondsLeft ...
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class UiOnlineServices {
+ public:
+  /// The online layer's index of no user (and of the active user when asked for a slot).
+  static constexpr uint8_t kNoUser = 255;
+
+  /// The session manager's current timer: whether there is one, whether its target time was set
+  /// and the seconds left to it (negative once passed).
+  struct SessionTimer {
+    bool exists = false;
+    bool targetSet = false;
+    double secondsLeft = 0.0;
+  };
+  /// An item the local player earned in the round: its kind (1 an accolade, 2 an achievement)
+  /// and its text.
+  struct EarnedItem {
+    int32_t kind = 0;
+    const char* text = nullptr;
+  };
+  /// The objective display's current objective: its kind (0 a main objective, 1 a
+  /// sub-objective), its text, its sub-objective's text and its parent's text (null for none).
+  struct Objective {
+    int32_t kind = 0;
+    const char* text = nullptr;
+    const char* subObjectiveText = nullptr;
+    const char* parentText = nullptr;
+  };
+  /// A player's id pair as the duplicated objects name her.
+  struct PlayerIdPair {
+    uint32_t first = 0;
+    uint32_t second = 0;
+    bool operator==(const PlayerIdPair&) const = default;
+  };
+
+  virtual ~UiOnlineServices() = default;
+  /// The user manager's active user slot; kNoUser for none.
+  virtual uint8_t ActiveUserSlot() = 0;
+  /// The online layer's display name of the user in slot 0-3 (null when it has none).
+  virtual const char* UserName(uint8_t slot) = 0;
+  /// The number of players in the online layer's party.
+  virtual int32_t PartySize() = 0;
+  virtual SessionTimer CurrentTimer() = 0;
+  /// The network game's votes for the first and the second choice.
+  virtual void TeamVotes(int32_t* first, int32_t* second) = 0;
+  /// The local player's earned items of the round, by index below EarnedItemCount.
+  virtual uint32_t EarnedItemCount() = 0;
+  virtual EarnedItem EarnedItemAt(uint32_t index) = 0;
+  /// Fills the current objective; false when there is none.
+  virtual bool CurrentObjective(Objective* out) = 0;
+  /// The current game-flow entry's vote time and vote countdown (seconds); false without an
+  /// entry.
+  virtual bool CurrentFlowVoteTimes(float* voteTime, float* voteCountdown) = 0;
+  /// The root duplicated object's player list; false when there is no root object.
+  virtual bool RootPlayers(const PlayerIdPair** players, uint32_t* count) = 0;
+};
+
+class LeastUiOnlineServices final : public UiOnlineServices {
+ public:
+  uint8_t ActiveUserSlot() override { return kNoUser; }
+  const char* UserName(uint8_t) override { return nullptr; }
+  int32_t PartySize() override { return 0; }
+  SessionTimer CurrentTimer() override { return {}; }
+  void TeamVotes(int32_t* first, int32_t* second) override { *first = *second = 0; }
+  uint32_t EarnedItemCount() override { return 0; }
+  EarnedItem EarnedItemAt(uint32_t) override { return {}; }
+  bool CurrentObjective(Objective*) override { return false; }
+  bool CurrentFlowVoteTimes(float*, float*) override { return false; }
+  bool RootPlayers(const PlayerIdPair**, uint32_t*) override { return false; }
+};
+
+ServiceSlot<UiOnlineServices>& UiOnlineServicesSlot();
+/// UiOnlineServicesSlot().Get().
+UiOnlineServices& GetUiOnlineServices();
+
+}  // namespace zyn
