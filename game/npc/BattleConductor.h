@@ -261,6 +261,16 @@ class BattleConductor {
 
 /// 10 for a player character, an NPC's battle class, 0 otherwise: the id groups list.
 int32_t SightKind(const zyn::Instance* instance);
+/// Whether the instance's sight kind belongs to the settings' group -8, -6 or -7.
+bool IsGroupMinus8(const zyn::Instance* instance);
+bool IsGroupMinus6(const zyn::Instance* instance);
+bool IsGroupMinus7(const zyn::Instance* instance);
+/// The truth property of the instance's main state control (the player's for a player
+/// character, else the NPC's) that the conductor's tests read; false without one.
+inline constexpr int16_t kConductorStateFlagProperty = 411;
+bool IsStateFlagSet(const zyn::Instance* instance);
+/// IsStateFlagSet, or a player character hanging (her state 2).
+bool IsStateFlagSetOrHanging(const zyn::Instance* instance);
 
 /// The squared distance from the point to the camera of the nearest view into `out`; false
 /// without a view.
