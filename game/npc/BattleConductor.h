@@ -38,6 +38,16 @@ struct NavObstacleSetup;
 
 class NpcComponent;
 
+/// How battle intensity rises and fades (the intensity step reads them; every reset restores
+/// these values).
+struct ConductorIntensitySettings {
+  int32_t threshold = 100;          ///< the intensity that counts as a fight
+  int32_t killIntensity = 20;       ///< added for a kill
+  float decay = 10.0f;              ///< lost per second
+  float scale = 1.0f;               ///< factor on every addition
+  float killRadiusSquared = 2500.0f;  ///< a kill this near (squared distance) counts
+};
+
 /// How an attack asks for its channel.
 enum class AttackChannelMode : int32_t {
   kAskOnly = 0,     ///< answers only: no record made, no target asked, no channel changed
@@ -214,6 +224,7 @@ class BattleConductor {
   void ShareGroupTargets(NpcComponent& npc) const;
 
   float intensity = 0.0f;  ///< battle intensity, 0 when calm
+  ConductorIntensitySettings intensitySettings;
   /// Degrees either side of square to a threat that a cover search counts as its side zone.
   float flankAngleDegrees = kDefaultFlankAngleDegrees;
   static constexpr float kDefaultFlankAngleDegrees = 45.0f;
