@@ -8,11 +8,14 @@
 #include "bfx/planner/planner/Connectivity.h"
 #include "bfx/planner/planner/NavProbe.h"
 #include "bfx/planner/planner/NearestWall.h"
+#include "bfx/planner/planner/PlannerQueries.h"
 #include "bfx/planner/planner/PolylineQueries.h"
+#include "bfx/planner/search/AreaFilter.h"
 #include "bfx/planner3d/planner/Planner3D.h"
 #include "bfx/planner3d/queries/VolumeQueries.h"
 #include "bfx/planner3d/volumes/Volume.h"
 #include "bfx/runtime/geometry/Vec3.h"
+#include "bfx/runtime/handles/AreaHandle.h"
 #include "bfx/runtime/handles/ResourceHandle.h"
 #include "bfx/runtime/system/MiddlewareLock.h"
 #include "bfx/runtime/system/Simulation.h"
@@ -73,6 +76,23 @@ Vector3 PlannerNavigationQueries::ClosestPoint(const bfx::AreaHandle& area, cons
   bfx::Vec3 out = {};
   area.GetClosestPoint(&out, ToVec3(point), nullptr);
   return ToVector3(out);
+}
+
+bool PlannerNavigationQueries::NearestNavigablePoint(const Vector3& point, uint32_t layer, float radius,
+                                                     Vector3* out) {
+  bfx::Space* space = bfx::GetDefaultSpace();
+  if (space == nullptr || !(radius > 0.0f)) return false;
+  bfx::AreaHandle area;
+  if (bfx::FindAreasInRadius(bfx::ResourceHandle::To(space), ToVec3(point), layer, bfx::AreaFilter{}, radius, 1,
+                             &area) == 0 ||
+      !area.IsValid())
+    return false;
+  bfx::Vec3 closest = {};
+  area.GetClosestPoint(&closest, ToVec3(point), nullptr);
+  const Vector3 found = ToVector3(closest);
+  if (DistanceSquared3(found, point) > radius * radius) return false;
+  *out = found;
+  return true;
 }
 
 Vector3 PlannerNavigationQueries::Normal(const bfx::AreaHandle& area) {

@@ -1,8 +1,9 @@
 #pragma once
 // The navigation queries over the planner: the questions about areas a handle names go to
-// the planner's own queries; questions from a bare position (routes and clearance on a layer,
-// the nearest navigable point) find nothing until the middleware host names the planner's
-// space, and there are no flight volumes. Movers are the middleware's, in its default space.
+// the planner's own queries, and the nearest navigable point to the areas of the default
+// space; the other questions from a bare position (routes and clearance on a layer) find
+// nothing until the middleware host names the planner's space, and there are no flight
+// volumes. Movers are the middleware's, in its default space.
 
 #include "engine/navigation/NavigationQueries.h"
 
@@ -32,7 +33,7 @@ class PlannerNavigationQueries final : public NavigationQueries {
   }
   bool NearestWall(const bfx::AreaHandle& area, const Vector3& point, float radius, const bfx::AreaFilter& filter,
                    NavClearance* out) override;
-  bool NearestNavigablePoint(const Vector3&, uint32_t, float, Vector3*) override { return false; }
+  bool NearestNavigablePoint(const Vector3& point, uint32_t layer, float radius, Vector3* out) override;
   /// The default space's volume planner's answers; a volume is named by its set's id and its
   /// index in the set, so a name whose set unloaded names nothing.
   NavVolume FindClosestVolume(const Vector3& point, uint32_t mask) override;

@@ -58,6 +58,7 @@ void BattleConductor::Reset() {
   assaulterCount_ = 0;
   recordCount_ = 0;
   intensity = 0.0f;
+  intensitySettings = {};
   flankAngleDegrees = kDefaultFlankAngleDegrees;
   suppressionMode = 0;
   nextAssaultTime = 0;

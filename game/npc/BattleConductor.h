@@ -38,6 +38,16 @@ struct NavObstacleSetup;
 
 class NpcComponent;
 
+/// How battle intensity rises and fades (the intensity step reads them; every reset restores
+/// these values).
+struct ConductorIntensitySettings {
+  int32_t threshold = 100;          ///< the intensity that counts as a fight
+  int32_t killIntensity = 20;       ///< added for a kill
+  float decay = 10.0f;              ///< lost per second
+  float scale = 1.0f;               ///< factor on every addition
+  float killRadiusSquared = 2500.0f;  ///< a kill this near (squared distance) counts
+};
+
 /// How an attack asks for its channel.
 enum class AttackChannelMode : int32_t {
   kAskOnly = 0,     ///< answers only: no record made, no target asked, no channel changed
@@ -214,6 +224,7 @@ class BattleConductor {
   void ShareGroupTargets(NpcComponent& npc) const;
 
   float intensity = 0.0f;  ///< battle intensity, 0 when calm
+  ConductorIntensitySettings intensitySettings;
   /// Degrees either side of square to a threat that a cover search counts as its side zone.
   float flankAngleDegrees = kDefaultFlankAngleDegrees;
   static constexpr float kDefaultFlankAngleDegrees = 45.0f;
@@ -261,6 +272,16 @@ class BattleConductor {
 
 /// 10 for a player character, an NPC's battle class, 0 otherwise: the id groups list.
 int32_t SightKind(const zyn::Instance* instance);
+/// Whether the instance's sight kind belongs to the settings' group -8, -6 or -7.
+bool IsGroupMinus8(const zyn::Instance* instance);
+bool IsGroupMinus6(const zyn::Instance* instance);
+bool IsGroupMinus7(const zyn::Instance* instance);
+/// The truth property of the instance's main state control (the player's for a player
+/// character, else the NPC's) that the conductor's tests read; false without one.
+inline constexpr int16_t kConductorStateFlagProperty = 411;
+bool IsStateFlagSet(const zyn::Instance* instance);
+/// IsStateFlagSet, or a player character hanging (her state 2).
+bool IsStateFlagSetOrHanging(const zyn::Instance* instance);
 
 /// The squared distance from the point to the camera of the nearest view into `out`; false
 /// without a view.

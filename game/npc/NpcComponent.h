@@ -959,6 +959,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// lets it search for) within the limits (not positive: none; `seconds` 0 or less: no time
   /// limit), the per-frame cover check enforcing them.
   void EnterGuardMode(const NpcCoverRef* coverRef, float maxDistance, float maxAngle, float seconds);
+  /// With its definition's danger flag, leaves two danger zones of its danger block: where the
+  /// NPC stands, and at `position` with the second zone's kind (both turned as the NPC is).
+  void LeaveDangerZones(const zyn::Vector3& position);
   /// The shots the NPC fired (`NoteShotFired` counts them; `lastShotTime` says when the last was).
   int32_t shotCount = 0;
   /// Two states of other steps that bar assault: a hold on the NPC's place, and a bar the

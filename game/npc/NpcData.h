@@ -68,6 +68,19 @@ struct NpcArmourPiece {
 };
 static_assert(sizeof(NpcArmourPiece) == 8);
 
+/// The danger zones an NPC leaves behind (a stored layout, at 0xBBC): one where it stands and one
+/// at the point it names, for the whole seconds given; the planner set-up's first word is its
+/// kind, which the second zone's copy sets to kSecondZoneKind.
+struct NpcDangerBlock {
+  static constexpr uint8_t kLeavesZones = 0x1;  ///< of `flags`
+  static constexpr int32_t kSecondZoneKind = 2;
+  uint8_t flags;
+  uint8_t unused[3];
+  float radius;
+  int32_t seconds;
+  ThreatObstacleDescription obstacle;
+};
+
 /// When an NPC dodges a player who aims at it (a stored layout, at 0x498).
 struct NpcAimEvadeTuning {
   static constexpr uint32_t kNotOnceShieldDestroyed = 0x1;
@@ -412,7 +425,8 @@ struct NpcData {
   int32_t secondTargetStateSoundCue;  ///< the same for the second
   uint8_t unread16m[0x1C];
   int32_t sightingSoundCue;  ///< sound cue when a hostile is first perceived
-  uint8_t unread16n[0xA8];
+  NpcDangerBlock danger;
+  uint8_t unread16n[0x90];
   uint32_t suppressionFlags;  ///< bit 0: can be suppressed; bit 1: not by the conductor's exempt shooters
   float takingFireDegrees;  ///< a shot counts as aimed at the NPC within this angle
   float takingFireCoverFactor;  ///< its factor in cover (1: none)
@@ -651,6 +665,7 @@ static_assert(offsetof(NpcData, assaultCrowdRadius) == 0xC9C && offsetof(NpcData
 static_assert(offsetof(NpcData, takingFireDegrees) == 0xC68 && offsetof(NpcData, npcShotMemorySeconds) == 0xC70);
 static_assert(offsetof(NpcData, shooterShotLimit) == 0x800 && offsetof(NpcData, guardSearchRadius) == 0xA24);
 static_assert(offsetof(NpcData, guardSoundCue) == 0xB68);
+static_assert(offsetof(NpcData, danger) == 0xBBC && sizeof(NpcDangerBlock) == 0x18);
 static_assert(offsetof(NpcData, muzzleTableCount) == 0x10A0 && offsetof(NpcData, muzzleTables) == 0x10A4);
 static_assert(offsetof(NpcData, observeFlags) == 0x10A8 && offsetof(NpcData, senseCheckDistance) == 0x10B0);
 static_assert(offsetof(NpcData, despawnHiddenSeconds) == 0x10B4 && offsetof(NpcData, despawnDistance) == 0x10C0);

@@ -4,9 +4,13 @@
 #include "engine/collision/PlannerObstacles.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Scalar.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceOrientation.h"
 #include "engine/instance/components/NavAgentGlue.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/NpcData.h"
 
 namespace {
 
@@ -55,4 +59,16 @@ void BattleConductor::ReleaseDangerZones() {
   for (uint32_t i = 0; i < zoneCount_; ++i) zyn::GetPlannerObstacles().ReleaseGlue(zones_[i].glue);
   for (DangerZone& zone : zones_) zone = {};
   zoneCount_ = 0;
+}
+
+void NpcComponent::LeaveDangerZones(const zyn::Vector3& position) {
+  const NpcDangerBlock& danger = npcData->danger;
+  if ((danger.flags & NpcDangerBlock::kLeavesZones) == 0 || instance == nullptr) return;
+  const zyn::Euler angles = zyn::GetInstanceHeadingAngles(*instance);
+  const auto seconds = static_cast<float>(danger.seconds);
+  zyn::NavObstacleSetup setup = {danger.obstacle.penalty, danger.obstacle.layerCount, danger.obstacle.layers.Get()};
+  BattleConductor& conductor = BattleConductor::Get();
+  conductor.AddDangerZone(instance->position, angles, danger.radius, seconds, &setup);
+  setup.penalty = NpcDangerBlock::kSecondZoneKind;
+  conductor.AddDangerZone(position, angles, danger.radius, seconds, &setup);
 }

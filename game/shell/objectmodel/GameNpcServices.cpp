@@ -4,6 +4,7 @@
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/conductor/ConductorLinkTraversal.h"
+#include "game/npc/conductor/ConductorMeleeAnswers.h"
 #include "game/npc/locomotion/NpcBodyTurnsInstall.h"
 #include "game/npc/locomotion/NpcInstanceStep.h"
 #include "game/npc/locomotion/NpcProjectileMotion.h"
@@ -53,6 +54,7 @@ void InstallGameNpcServices() {
   NpcSoundsSlot().Install(sounds);
   InstallNpcCombatAnswers();
   InstallConductorLinkTraversal();
+  InstallConductorMeleeAnswers();
   InstallNpcProjectileMotion();
   InstallNpcBodyTurns();
   InstallNpcInstanceStep();

@@ -23,7 +23,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"AiControllerObjects", kNpcs},
     {"CoverSearchChecks", kNpcs},
     {"FamilyElements", kNpcs},
-    {"MeleeNpcs", kNpcs},
     {"MeleeSeizeAlarm", kNpcs},
     {"NoticeableActionManager", kNpcs},
     {"NpcItemSlots", kNpcs},

@@ -13,6 +13,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/navigation/LinkTraversal.h"
 #include "engine/navigation/MarkupNavigationElements.h"
+#include "engine/navigation/PlannerNavigationQueries.h"
 #include "bfx/planner/links/LinkBase.h"
 #include "tests/engine/navigation/UnitNavigationFixture.h"
 #include "tests/support/MarkupFixtures.h"
@@ -367,6 +368,36 @@ TEST_F(UnitNavigationTest, AMarkupObjectWithoutDataTemplateOrSegmentMakesNoLink)
   EXPECT_FALSE(zyn::CreateMarkupLink(&point, &traversal.record, 1)) << "no segment";
   EXPECT_EQ(zyn::GetUnitNavigationCounts().links, 0u);
   zyn::RemoveMarkupObjectLinks(&markup);  // none to remove
+}
+
+TEST_F(UnitNavigationTest, TheNearestNavigablePointLiesOnTheUnitsGroundWithinTheRadius) {
+  zyn::StreamUnit& unit = Load("navmesh ground\n");
+  zyn::ActivateUnitNavigation(unit, zyn::kWholeUnitPart);
+  zyn::PlannerNavigationQueries queries;
+  const struct {
+    zyn::Vector3 point;
+    uint32_t layer;
+    float radius;
+    bool found;
+    float x;
+  } cases[] = {
+      {{1000, 1000, 50, 0}, 0, 300.0f, true, 1000.0f},  // straight down onto the ground
+      {{-200, 1000, 0, 0}, 0, 300.0f, true, 0.0f},      // off its edge, within the radius
+      {{-400, 1000, 0, 0}, 0, 300.0f, false, 0.0f},     // beyond it
+      {{1000, 1000, 0, 0}, 0, 0.0f, false, 0.0f},       // no radius
+      {{1000, 1000, 0, 0}, 1, 300.0f, false, 0.0f},     // a layer without tiles
+  };
+  for (const auto& c : cases) {
+    zyn::Vector3 out = {7, 7, 7, 0};
+    EXPECT_EQ(queries.NearestNavigablePoint(c.point, c.layer, c.radius, &out), c.found) << c.point.x;
+    if (c.found) {
+      EXPECT_NEAR(out.x, c.x, 1.0f);
+      EXPECT_NEAR(out.y, 1000.0f, 1.0f);
+      EXPECT_NEAR(out.z, 0.0f, 1.0f);
+    } else {
+      EXPECT_EQ(out.x, 7.0f) << "untouched";
+    }
+  }
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"assault-options", offsetof(NpcData, assaultOptions), NpcWord::kUint},  // the byte and its three spare ones
     {"assault-crowd-radius", offsetof(NpcData, assaultCrowdRadius), NpcWord::kFloat},
     {"assault-on-screen-ms", offsetof(NpcData, assaultOnScreenMs), NpcWord::kFloat},
+    {"danger-flags", offsetof(NpcData, danger) + offsetof(NpcDangerBlock, flags), NpcWord::kUint},  // with its spare bytes
+    {"danger-radius", offsetof(NpcData, danger) + offsetof(NpcDangerBlock, radius), NpcWord::kFloat},
+    {"danger-seconds", offsetof(NpcData, danger) + offsetof(NpcDangerBlock, seconds), NpcWord::kInt},
+    {"danger-obstacle-kind", offsetof(NpcData, danger) + offsetof(NpcDangerBlock, obstacle) + offsetof(ThreatObstacleDescription, penalty), NpcWord::kInt},
     {"taking-fire-angle", offsetof(NpcData, takingFireDegrees), NpcWord::kFloat},
     {"taking-fire-cover-factor", offsetof(NpcData, takingFireCoverFactor), NpcWord::kFloat},
     {"npc-shot-memory", offsetof(NpcData, npcShotMemorySeconds), NpcWord::kFloat},

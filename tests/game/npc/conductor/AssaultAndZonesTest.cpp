@@ -3,9 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/collision/PlannerObstacles.h"
 #include "engine/core/math/Euler.h"
-#include "engine/instance/components/NavAgentGlue.h"
 #include "engine/resource/DTPDataSection.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "tests/engine/resource/RecordingSection.h"
@@ -117,33 +115,6 @@ TEST_F(AssaultSlotsTest, TheInvestigationGateHoldsForATenthToAThirdOfASecondAndT
   Forget(helper);
   EXPECT_FALSE(conductor.IsLiveAfterHold(helper.handle));
 }
-
-// Records the box placements; makes glues while `makes` is set.
-class RecordingObstacles final : public zyn::PlannerObstacles {
- public:
-  zyn::NavAgentGlue* CreateGlue(zyn::Instance&) override { return nullptr; }
-  zyn::NavAgentGlue* CreateBoxGlue() override { return makes ? new zyn::NavAgentGlue : nullptr; }
-  void RegisterObstacle(zyn::NavAgentGlue&, zyn::Instance&, const zyn::CollideObstacleDesc&, uint16_t) override {}
-  void RegisterRepulsor(zyn::NavAgentGlue&, zyn::Instance&, const zyn::CollideObstacleDesc&, uint16_t) override {}
-  void UpdateObstacle(zyn::NavAgentGlue&, zyn::Instance&) override {}
-  void PlaceBoxObstacle(zyn::NavAgentGlue&, const zyn::Vector3& centre, const zyn::Euler& angles,
-                        const zyn::Vector3& halfExtents, const zyn::NavObstacleSetup*, uint32_t classMask) override {
-    placed.push_back({centre, angles, halfExtents, classMask});
-  }
-  void ReleaseGlue(zyn::NavAgentGlue* glue) override {
-    delete glue;
-    ++released;
-  }
-  struct Placement {
-    zyn::Vector3 centre;
-    zyn::Euler angles;
-    zyn::Vector3 halfExtents;
-    uint32_t classMask;
-  };
-  bool makes = true;
-  std::vector<Placement> placed;
-  uint32_t released = 0;
-};
 
 class DangerZonesTest : public ConductorTest {
  protected:

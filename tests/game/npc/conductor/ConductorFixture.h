@@ -12,7 +12,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/collision/PlannerObstacles.h"
+#include "engine/core/math/Euler.h"
 #include "engine/core/statics/Service.h"
+#include "engine/instance/components/NavAgentGlue.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/npc/BattleConductor.h"
@@ -47,6 +50,34 @@ inline packer::ConductorSettingsSource Channels() {
   source.channels.push_back({5, CooldownChannelDef::kShared, 3.0f, 0.0f, {}});
   return source;
 }
+
+/// Records the box placements of danger zones; makes glues while `makes` is set.
+class RecordingObstacles final : public zyn::PlannerObstacles {
+ public:
+  zyn::NavAgentGlue* CreateGlue(zyn::Instance&) override { return nullptr; }
+  zyn::NavAgentGlue* CreateBoxGlue() override { return makes ? new zyn::NavAgentGlue : nullptr; }
+  void RegisterObstacle(zyn::NavAgentGlue&, zyn::Instance&, const zyn::CollideObstacleDesc&, uint16_t) override {}
+  void RegisterRepulsor(zyn::NavAgentGlue&, zyn::Instance&, const zyn::CollideObstacleDesc&, uint16_t) override {}
+  void UpdateObstacle(zyn::NavAgentGlue&, zyn::Instance&) override {}
+  void PlaceBoxObstacle(zyn::NavAgentGlue&, const zyn::Vector3& centre, const zyn::Euler& angles,
+                        const zyn::Vector3& halfExtents, const zyn::NavObstacleSetup* setup, uint32_t classMask) override {
+    placed.push_back({centre, angles, halfExtents, classMask, setup != nullptr ? setup->penalty : 0});
+  }
+  void ReleaseGlue(zyn::NavAgentGlue* glue) override {
+    delete glue;
+    ++released;
+  }
+  struct Placement {
+    zyn::Vector3 centre;
+    zyn::Euler angles;
+    zyn::Vector3 halfExtents;
+    uint32_t classMask;
+    int32_t kind;  ///< the set-up's first word
+  };
+  bool makes = true;
+  std::vector<Placement> placed;
+  uint32_t released = 0;
+};
 
 class ConductorTest : public ::testing::Test {
  protected:

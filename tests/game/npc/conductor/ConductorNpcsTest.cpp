@@ -36,5 +36,17 @@ TEST(ConductorNpcsTest, SuppressionClearsEveryNpcAndAGroupsDespawnTakesOnlyItsNp
   EXPECT_EQ(stays->instance->flags & zyn::Instance::kQueuedForRemoval, 0u);
 }
 
+TEST(ConductorNpcsTest, AResetRestoresTheIntensitySettings) {
+  BattleConductor& conductor = BattleConductor::Get();
+  conductor.intensitySettings = {1, 2, 3.0f, 4.0f, 5.0f};
+  conductor.Reset();
+  const ConductorIntensitySettings& settings = conductor.intensitySettings;
+  EXPECT_EQ(settings.threshold, 100);
+  EXPECT_EQ(settings.killIntensity, 20);
+  EXPECT_EQ(settings.decay, 10.0f);
+  EXPECT_EQ(settings.scale, 1.0f);
+  EXPECT_EQ(settings.killRadiusSquared, 2500.0f);
+}
+
 }  // namespace
 }  // namespace test

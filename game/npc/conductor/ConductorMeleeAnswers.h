@@ -1,0 +1,14 @@
+#pragma once
+// The NPC side's answers to the melee code's conductor questions: a character's id in the
+// battle conductor's groups and whether an id belongs to a group. The melee code's other NPC
+// questions keep their least answers until the NPC side answers them.
+//
+//   InstallConductorMeleeAnswers();   // the game's start-up
+
+namespace zyn {
+class MeleeNpcs;
+}
+
+/// The NPC side the game installs for the melee code (lives for the whole run).
+zyn::MeleeNpcs& ConductorMeleeAnswers();
+void InstallConductorMeleeAnswers();
