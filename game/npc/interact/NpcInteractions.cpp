@@ -116,7 +116,7 @@ int32_t NpcComponent::NearestInteractionSlot(zyn::Instance* object, int32_t id, 
   if (!entry.Valid()) return -1;
   int32_t best = -1;
   float bestDistance = range * range;
-  zyn::Matrix bestMatrix;
+  zyn::Matrix bestMatrix{};  // read only once a slot is found
   for (uint32_t i = 0; i < count; ++i) {
     const zyn::InteractComponent::UserSlot* holder = entry.component->FindUserByKey(entry.index, keys[i]);
     const bool mine = holder != nullptr && holder->user == instance->handle;
