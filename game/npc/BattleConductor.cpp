@@ -57,6 +57,7 @@ void BattleConductor::Reset() {
   squadCount_ = 0;
   assaulterCount_ = 0;
   recordCount_ = 0;
+  intensityTable_.clear();
   intensity = 0.0f;
   intensitySettings = {};
   flankAngleDegrees = kDefaultFlankAngleDegrees;

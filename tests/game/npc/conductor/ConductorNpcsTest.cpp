@@ -36,10 +36,12 @@ TEST(ConductorNpcsTest, SuppressionClearsEveryNpcAndAGroupsDespawnTakesOnlyItsNp
   EXPECT_EQ(stays->instance->flags & zyn::Instance::kQueuedForRemoval, 0u);
 }
 
-TEST(ConductorNpcsTest, AResetRestoresTheIntensitySettings) {
+TEST(ConductorNpcsTest, AResetRestoresTheIntensitySettingsAndEmptiesTheTable) {
   BattleConductor& conductor = BattleConductor::Get();
   conductor.intensitySettings = {1, 2, 3.0f, 4.0f, 5.0f};
+  conductor.SetIntensity(7, 40);
   conductor.Reset();
+  EXPECT_EQ(conductor.Intensity(7), 0);
   const ConductorIntensitySettings& settings = conductor.intensitySettings;
   EXPECT_EQ(settings.threshold, 100);
   EXPECT_EQ(settings.killIntensity, 20);
