@@ -49,6 +49,12 @@ bool Refuse(const char* typeName, const char* fieldName) {
   return false;
 }
 
+bool RefuseRead(const char* typeName) {
+  Corvane::Trace(kLogError, "%s refused: a container count or journal entry the message cannot hold; nothing applied",
+                 typeName);
+  return false;
+}
+
 bool IsNamed(const char16_t* asked, const char16_t* field) {
   return asked != nullptr && std::u16string_view(asked) == std::u16string_view(field);
 }

@@ -54,6 +54,10 @@ void Read(ByteStream& in, String& text, WireEncoding encoding = GetConnectionEnc
 /// being written must not be sent.
 bool Refuse(const char* typeName, const char* fieldName);
 
+/// Logs that a message for the type was refused (a container count or journal entry it
+/// cannot hold) and answers false: nothing of it is applied.
+bool RefuseRead(const char* typeName);
+
 /// Exact, case-sensitive comparison of two field names.
 bool IsNamed(const char16_t* asked, const char16_t* field);
 

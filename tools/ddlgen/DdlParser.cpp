@@ -14,6 +14,8 @@ constexpr std::array<std::string_view, 11> kScalarTypes = {"bool",  "byte",   "i
 constexpr std::array<std::string_view, 1> kRecordProperties = {"concrete"};
 constexpr std::array<std::string_view, 6> kDataSetProperties = {
     "concrete", "basic_update_protocol", "update_perf_counter", "upon_request_filter", "constant", "unreliable"};
+constexpr std::array<std::string_view, 2> kContainerTemplates = {"membervector", "memberlist"};
+constexpr std::array<std::string_view, 4> kContainerElements = {"int8", "uint16", "int32", "float"};
 /// Fixed arrays beyond this are a typing mistake rather than a wire layout.
 constexpr uint32_t kMaxArrayLength = 4096;
 
@@ -124,7 +126,9 @@ class Parser {
     if (!IsIdentifier(name)) return Fail(line, "'" + name + "' is not a field name");
     for (const DdlField& other : open_->fields)
       if (other.name == name) return Fail(line, "field '" + name + "' is declared twice");
-    if (!IsScalarType(field.type)) {
+    if (IsContainerType(field.type)) {
+      if (field.arrayLength != 0) return Fail(line, "a container cannot be an array");
+    } else if (!IsScalarType(field.type)) {
       const DdlType* record = FindRecord(result_.file, known_, field.type);
       if (record == nullptr || record == open_) return Fail(line, "unknown type '" + field.type + "'");
     }
@@ -149,6 +153,18 @@ bool DdlType::HasProperty(const std::string& property) const {
 }
 
 bool IsScalarType(std::string_view type) { return Contains(kScalarTypes, type); }
+
+bool IsContainerType(std::string_view type) {
+  const size_t open = type.find('<');
+  if (open == std::string_view::npos || type.back() != '>') return false;
+  return Contains(kContainerTemplates, type.substr(0, open)) && Contains(kContainerElements, ContainerElement(type));
+}
+
+std::string ContainerElement(std::string_view type) {
+  const size_t open = type.find('<');
+  if (open == std::string_view::npos || type.size() < open + 2) return "";
+  return std::string(type.substr(open + 1, type.size() - open - 2));
+}
 
 DdlParseResult ParseDdl(std::string_view text, const std::string& fileName, const std::vector<DdlFile>& known) {
   return Parser(fileName, known).Run(text);

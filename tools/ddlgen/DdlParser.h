@@ -21,6 +21,11 @@ struct DdlParseResult {
 
 /// The scalar types of the definition language.
 bool IsScalarType(std::string_view type);
+/// "membervector<T>" or "memberlist<T>" of one of the kit's element types (int8, uint16,
+/// int32, float).
+bool IsContainerType(std::string_view type);
+/// The element type of a container type.
+std::string ContainerElement(std::string_view type);
 
 /// Parses one file; `known` holds the files it may use, read before it.
 DdlParseResult ParseDdl(std::string_view text, const std::string& fileName, const std::vector<DdlFile>& known);

@@ -88,6 +88,9 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
       {"record A\n  float m_x m_y\nend\n", "Bad.ddl:2: a field is a type and a name"},
       {"uses Nothing\n", "Bad.ddl:1: unknown file 'Nothing'"},
       {"record\n", "Bad.ddl:1: 'record' needs a name"},
+      {"record A\n  membervector<int32> m_v[2]\nend\n", "Bad.ddl:2: a container cannot be an array"},
+      {"record A\n  memberlist<int16> m_v\nend\n", "Bad.ddl:2: unknown type 'memberlist<int16>'"},
+      {"record A\n  qvector<int32> m_v\nend\n", "Bad.ddl:2: unknown type 'qvector<int32>'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
