@@ -1,5 +1,6 @@
 #include "game/net/FieldWire.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -8,13 +9,12 @@
 
 namespace Corvane::FieldWire {
 
-uint32_t BytesLeft(const ByteStream& in) {
-  const uint32_t length = in.GetBuffer() != nullptr ? in.GetBuffer()->GetLength() : 0;
-  return in.GetPosition() < length ? length - in.GetPosition() : 0;
-}
-
 void SkipRest(ByteStream& in) {
   if (in.GetBuffer() != nullptr) in.Seek(in.GetBuffer()->GetLength());
+}
+
+void Skip(ByteStream& in, uint32_t n) {
+  if (in.GetBuffer() != nullptr) in.Seek(in.GetPosition() + std::min(n, BytesLeft(in)));
 }
 
 bool Write(ByteStream& out, const String& text, WireEncoding encoding) {

@@ -26,8 +26,13 @@ concept WireNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 
 /// Uses up whatever is left of the message; the readers' answer to a cut field.
 void SkipRest(ByteStream& in);
+/// Moves the read position n bytes on, or to the end.
+void Skip(ByteStream& in, uint32_t n);
 /// Bytes between the read position and the end of the message.
-uint32_t BytesLeft(const ByteStream& in);
+inline uint32_t BytesLeft(const ByteStream& in) {
+  const uint32_t length = in.GetBuffer() != nullptr ? in.GetBuffer()->GetLength() : 0;
+  return in.GetPosition() < length ? length - in.GetPosition() : 0;
+}
 
 template <WireNumber T>
 bool Write(ByteStream& out, T value) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "game/net/FieldWire.h"
@@ -43,6 +44,8 @@ inline constexpr uint32_t kMaxJournalElements = 1u << 20;
 
 template <typename T>
 class MemberContainer {
+  static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, "elements are the kit's plain element types");
+
  public:
   struct JournalEntry {
     JournalKind kind;
@@ -112,16 +115,63 @@ class MemberContainer {
 
   /// False when the message is refused: the elements are as they were.
   bool Read(ByteStream& in) {
+    const uint32_t start = in.GetPosition();
+    if (!Validate(in)) return false;
+    in.Seek(start);
+    ReadValidated(in);
+    return true;
+  }
+
+  /// Reads past the container's form and answers whether it may be applied: every count
+  /// within the message and every journal entry inside the elements it finds.
+  bool Validate(ByteStream& in) const {
     uint8_t mode = 0;
     FieldWire::Read(in, mode);
-    if (mode == static_cast<uint8_t>(Mode::kWhole)) return ReadAll(in);
+    uint32_t count = 0;
+    if (mode == static_cast<uint8_t>(Mode::kWhole)) {
+      FieldWire::Read(in, count);
+      if (count > FieldWire::BytesLeft(in) / sizeof(T)) return false;
+      FieldWire::Skip(in, count * static_cast<uint32_t>(sizeof(T)));
+      return true;
+    }
     if (mode != static_cast<uint8_t>(Mode::kJournal)) return true;  // nothing more to read
-    std::vector<JournalEntry> entries;
-    if (!ReadJournal(in, entries)) return false;
-    std::vector<T> replayed = elements_;
-    if (!Replay(entries, replayed)) return false;
-    elements_ = std::move(replayed);
+    FieldWire::Read(in, count);
+    if (count > FieldWire::BytesLeft(in) / kEntryWireBytes) return false;
+    uint32_t size = Size();
+    bool stopped = false;
+    for (uint32_t i = 0; i < count; ++i) {
+      const JournalEntry entry = ReadEntry(in);
+      if (stopped) continue;
+      const Step step = Classify(entry, size);
+      if (step == Step::kRefuse) return false;
+      stopped = step == Step::kStop;
+    }
     return true;
+  }
+
+  /// Applies a form Validate accepted.
+  void ReadValidated(ByteStream& in) {
+    uint8_t mode = 0;
+    FieldWire::Read(in, mode);
+    uint32_t count = 0;
+    if (mode == static_cast<uint8_t>(Mode::kWhole)) {
+      FieldWire::Read(in, count);
+      elements_.resize(count);
+      // Elements are plain little-endian words, as the host keeps them: one copy for all.
+      if (count != 0) in.Extract(elements_.data(), sizeof(T), count);
+      return;
+    }
+    if (mode != static_cast<uint8_t>(Mode::kJournal)) return;
+    FieldWire::Read(in, count);
+    uint32_t size = Size();
+    bool stopped = false;
+    for (uint32_t i = 0; i < count; ++i) {
+      const JournalEntry entry = ReadEntry(in);
+      if (stopped) continue;
+      const Step step = Classify(entry, size);
+      if (step == Step::kApply) Apply(entry);
+      stopped = step == Step::kStop;
+    }
   }
 
  protected:
@@ -145,9 +195,9 @@ class MemberContainer {
   static constexpr uint32_t kEntryWireBytes = 1 + 4 + sizeof(T) + 4;
 
   bool WriteAll(ByteStream& out) const {
-    bool ok = FieldWire::Write(out, Size());
-    for (const T& element : elements_) ok = ok && FieldWire::Write(out, element);
-    return ok;
+    // Elements are plain little-endian words, as the host keeps them: one copy for all.
+    return FieldWire::Write(out, Size()) &&
+           (elements_.empty() || out.Append(elements_.data(), sizeof(T), Size()));
   }
   bool WriteJournal(ByteStream& out) const {
     bool ok = FieldWire::Write(out, static_cast<uint32_t>(journal_.size()));
@@ -157,79 +207,94 @@ class MemberContainer {
     }
     return ok;
   }
-  bool ReadAll(ByteStream& in) {
-    uint32_t count = 0;
-    FieldWire::Read(in, count);
-    if (count > FieldWire::BytesLeft(in) / sizeof(T)) return false;
-    std::vector<T> read(count);
-    for (T& element : read) FieldWire::Read(in, element);
-    elements_ = std::move(read);
-    return true;
-  }
-  static bool ReadJournal(ByteStream& in, std::vector<JournalEntry>& entries) {
-    uint32_t count = 0;
-    FieldWire::Read(in, count);
-    if (count > FieldWire::BytesLeft(in) / kEntryWireBytes) return false;
-    entries.resize(count);
-    for (JournalEntry& entry : entries) {
-      uint8_t kind = 0;
-      FieldWire::Read(in, kind);
-      entry.kind = static_cast<JournalKind>(kind);
-      FieldWire::Read(in, entry.index);
-      FieldWire::Read(in, entry.element);
-      FieldWire::Read(in, entry.extra);
-    }
-    return true;
+  static JournalEntry ReadEntry(ByteStream& in) {
+    JournalEntry entry{};
+    uint8_t kind = 0;
+    FieldWire::Read(in, kind);
+    entry.kind = static_cast<JournalKind>(kind);
+    FieldWire::Read(in, entry.index);
+    FieldWire::Read(in, entry.element);
+    FieldWire::Read(in, entry.extra);
+    return entry;
   }
 
-  /// Applies the entries in order; false at the first one outside the elements. A vector
-  /// skips a kind it does not know; a list stops there.
-  bool Replay(const std::vector<JournalEntry>& entries, std::vector<T>& elements) const {
-    for (const JournalEntry& entry : entries) {
-      const uint32_t size = static_cast<uint32_t>(elements.size());
-      switch (entry.kind) {
-        case JournalKind::kPushFront:
-        case JournalKind::kPopFront:
-        case JournalKind::kNothing:
-          if (!IsList()) continue;
-          if (entry.kind == JournalKind::kPushFront) {
-            if (size >= kMaxJournalElements) return false;
-            elements.insert(elements.begin(), entry.element);
-          } else if (entry.kind == JournalKind::kPopFront) {
-            if (size == 0) return false;
-            elements.erase(elements.begin());
-          }
-          continue;
-        case JournalKind::kPushBack:
-          if (size >= kMaxJournalElements) return false;
-          elements.push_back(entry.element);
-          continue;
-        case JournalKind::kPopBack:
-          if (size == 0) return false;
-          elements.pop_back();
-          continue;
-        case JournalKind::kInsert:
-        case JournalKind::kInsertCopies: {
-          const uint32_t copies = entry.kind == JournalKind::kInsert ? 1 : entry.extra;
-          if (entry.index > size || copies > kMaxJournalElements - size) return false;
-          elements.insert(elements.begin() + entry.index, copies, entry.element);
-          continue;
-        }
-        case JournalKind::kErase:
-          if (entry.index >= size) return false;
-          elements.erase(elements.begin() + entry.index);
-          continue;
-        case JournalKind::kClear:
-          elements.clear();
-          continue;
-        case JournalKind::kAssign:
-          if (entry.index >= size) return false;
-          elements[entry.index] = entry.element;
-          continue;
-      }
-      if (IsList()) return true;  // an unknown kind ends a list's replay
+  enum class Step { kApply, kSkip, kStop, kRefuse };
+
+  /// What the entry does to a container of `size` elements, and the size after it. A vector
+  /// skips a kind it does not know (the list-only ones among them); a list stops there.
+  Step Classify(const JournalEntry& entry, uint32_t& size) const {
+    switch (entry.kind) {
+      case JournalKind::kPushFront:
+      case JournalKind::kPopFront:
+      case JournalKind::kNothing:
+        if (!IsList()) return Step::kSkip;
+        if (entry.kind == JournalKind::kNothing) return Step::kSkip;
+        if (entry.kind == JournalKind::kPushFront) return Grow(size, 1);
+        return Shrink(size);
+      case JournalKind::kPushBack:
+        return Grow(size, 1);
+      case JournalKind::kPopBack:
+        return Shrink(size);
+      case JournalKind::kInsert:
+      case JournalKind::kInsertCopies:
+        if (entry.index > size) return Step::kRefuse;
+        return Grow(size, entry.kind == JournalKind::kInsert ? 1 : entry.extra);
+      case JournalKind::kErase:
+        if (entry.index >= size) return Step::kRefuse;
+        --size;
+        return Step::kApply;
+      case JournalKind::kClear:
+        size = 0;
+        return Step::kApply;
+      case JournalKind::kAssign:
+        return entry.index < size ? Step::kApply : Step::kRefuse;
     }
-    return true;
+    return IsList() ? Step::kStop : Step::kSkip;
+  }
+  static Step Grow(uint32_t& size, uint32_t count) {
+    if (count > kMaxJournalElements - size) return Step::kRefuse;
+    size += count;
+    return Step::kApply;
+  }
+  static Step Shrink(uint32_t& size) {
+    if (size == 0) return Step::kRefuse;
+    --size;
+    return Step::kApply;
+  }
+
+  /// Replays one entry Classify accepted.
+  void Apply(const JournalEntry& entry) {
+    switch (entry.kind) {
+      case JournalKind::kPushFront:
+        elements_.insert(elements_.begin(), entry.element);
+        return;
+      case JournalKind::kPopFront:
+        elements_.erase(elements_.begin());
+        return;
+      case JournalKind::kPushBack:
+        elements_.push_back(entry.element);
+        return;
+      case JournalKind::kPopBack:
+        elements_.pop_back();
+        return;
+      case JournalKind::kInsert:
+        elements_.insert(elements_.begin() + entry.index, entry.element);
+        return;
+      case JournalKind::kInsertCopies:
+        elements_.insert(elements_.begin() + entry.index, entry.extra, entry.element);
+        return;
+      case JournalKind::kErase:
+        elements_.erase(elements_.begin() + entry.index);
+        return;
+      case JournalKind::kClear:
+        elements_.clear();
+        return;
+      case JournalKind::kAssign:
+        elements_[entry.index] = entry.element;
+        return;
+      case JournalKind::kNothing:
+        return;
+    }
   }
 
   mutable std::vector<JournalEntry> journal_;
