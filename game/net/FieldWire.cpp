@@ -1,0 +1,74 @@
+#include "game/net/FieldWire.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "net/kit/log/Log.h"
+#include "net/objects/DOClass.h"
+
+namespace Corvane::FieldWire {
+
+void SkipRest(ByteStream& in) {
+  if (in.GetBuffer() != nullptr) in.Seek(in.GetBuffer()->GetLength());
+}
+
+void Skip(ByteStream& in, uint32_t n) {
+  if (in.GetBuffer() != nullptr) in.Seek(in.GetPosition() + std::min(n, BytesLeft(in)));
+}
+
+bool Write(ByteStream& out, const String& text, WireEncoding encoding) {
+  // The empty string travels as the null one: the count 0 alone.
+  if (text.Length() == 0) return out.AppendValue<uint16_t>(0);
+  if (text.Length() >= ByteStream::kMaxStringBytes) return false;
+  return AppendWireString(out, text, encoding);
+}
+
+void Read(ByteStream& in, bool& value) {
+  uint8_t byte = 0;
+  Read(in, byte);
+  value = byte != 0;
+}
+
+void Read(ByteStream& in, DOHandle& handle) {
+  uint32_t value = 0;
+  Read(in, value);
+  handle = DOHandle(value);
+}
+
+void Read(ByteStream& in, String& text, WireEncoding encoding) {
+  if (!ReadWireString(in, text, encoding)) {
+    text = String();
+    SkipRest(in);
+  }
+}
+
+bool Refuse(const char* typeName, const char* fieldName) {
+  Corvane::Trace(kLogError, "%s::%s cannot be marshalled: its 16-bit count cannot hold it; the message is not sent", typeName,
+        fieldName);
+  return false;
+}
+
+bool RefuseRead(const char* typeName) {
+  Corvane::Trace(kLogError, "%s refused: a container count or journal entry the message cannot hold; nothing applied",
+                 typeName);
+  return false;
+}
+
+bool IsNamed(const char16_t* asked, const char16_t* field) {
+  return asked != nullptr && std::u16string_view(asked) == std::u16string_view(field);
+}
+
+bool Trace(bool value, String& text) { return Trace(static_cast<int32_t>(value ? 1 : 0), text); }
+
+bool Trace(DOHandle handle, String& text) {
+  text = DOClass::FormatHandle(handle).c_str();
+  return true;
+}
+
+bool Trace(const String& value, String& text) {
+  text = value.IsNull() ? String(u"") : value;
+  return true;
+}
+
+}  // namespace Corvane::FieldWire

@@ -1,0 +1,86 @@
+#pragma once
+// The wire forms of the scalar fields of generated records and datasets, and their field
+// trace: integers and floats little-endian at their own width, a bool as one byte 0 or 1,
+// a handle as its 32-bit value, a string as its 16-bit count and units in the kit's
+// "ConnectionEncoding" (the empty string is the count 0 alone).
+//
+//   if (!FieldWire::Write(out, m_loginStationID)) return FieldWire::Refuse("NetOwner", "m_loginStationID");
+//   FieldWire::Read(in, m_loginStationID);        // zero when the message ends before it
+//   if (FieldWire::IsNamed(field, u"m_xp")) return FieldWire::Trace(m_xp, text);
+//
+// Readers never fail: a field the message ends before becomes zero (empty), and the bytes
+// left of a cut field are used up so that the fields after it are zero too.
+
+#include <cstdint>
+#include <type_traits>
+
+#include "net/kit/objects/DOHandle.h"
+#include "net/kit/streams/ByteStream.h"
+#include "net/kit/text/String.h"
+#include "net/objects/protocol/ObjDupMessages.h"
+
+namespace Corvane::FieldWire {
+
+template <typename T>
+concept WireNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
+
+/// Uses up whatever is left of the message; the readers' answer to a cut field.
+void SkipRest(ByteStream& in);
+/// Moves the read position n bytes on, or to the end.
+void Skip(ByteStream& in, uint32_t n);
+/// Bytes between the read position and the end of the message.
+inline uint32_t BytesLeft(const ByteStream& in) {
+  const uint32_t length = in.GetBuffer() != nullptr ? in.GetBuffer()->GetLength() : 0;
+  return in.GetPosition() < length ? length - in.GetPosition() : 0;
+}
+
+template <WireNumber T>
+bool Write(ByteStream& out, T value) {
+  return out.AppendValue(value);
+}
+inline bool Write(ByteStream& out, bool value) { return out.AppendValue<uint8_t>(value ? 1 : 0); }
+inline bool Write(ByteStream& out, DOHandle handle) { return out.AppendValue<uint32_t>(handle.GetValue()); }
+/// False, writing nothing, for a string of 65535 characters or more: its count has no
+/// 16-bit form.
+bool Write(ByteStream& out, const String& text, WireEncoding encoding = GetConnectionEncoding());
+
+template <WireNumber T>
+void Read(ByteStream& in, T& value) {
+  value = T{};
+  if (BytesLeft(in) < sizeof(T)) return SkipRest(in);
+  in.ExtractValue(value);
+}
+/// Any non-zero byte is true.
+void Read(ByteStream& in, bool& value);
+void Read(ByteStream& in, DOHandle& handle);
+void Read(ByteStream& in, String& text, WireEncoding encoding = GetConnectionEncoding());
+
+/// Logs that the field of the type cannot be marshalled and answers false: the message
+/// being written must not be sent.
+bool Refuse(const char* typeName, const char* fieldName);
+
+/// Logs that a message for the type was refused (a container count or journal entry it
+/// cannot hold) and answers false: nothing of it is applied.
+bool RefuseRead(const char* typeName);
+
+/// Exact, case-sensitive comparison of two field names.
+bool IsNamed(const char16_t* asked, const char16_t* field);
+
+/// Integers and bools "%d", a 64-bit word in decimal, floats "%f", a handle as its class
+/// name and hexadecimal value, a string as itself; all answer true.
+template <WireNumber T>
+bool Trace(T value, String& text) {
+  if constexpr (std::is_floating_point_v<T>) {
+    text.Format("%f", static_cast<double>(value));
+  } else if constexpr (sizeof(T) == sizeof(uint64_t)) {
+    text.Format("%I64u", static_cast<unsigned long long>(value));
+  } else {
+    text.Format("%d", static_cast<int>(value));
+  }
+  return true;
+}
+bool Trace(bool value, String& text);
+bool Trace(DOHandle handle, String& text);
+bool Trace(const String& value, String& text);
+
+}  // namespace Corvane::FieldWire

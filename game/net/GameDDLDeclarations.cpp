@@ -1,0 +1,83 @@
+#include "game/net/GameDDLDeclarations.h"
+
+#include <array>
+#include <string_view>
+
+#include "game/net/generated/NetBasicTypes_DDL.h"
+#include "game/net/generated/NetBirth_DDL.h"
+#include "game/net/generated/NetOwner_DDL.h"
+#include "game/net/generated/NetPlayerInfoAlliance_DDL.h"
+#include "game/net/generated/NetPlayerInfoStats_DDL.h"
+
+namespace Corvane {
+namespace {
+
+/// Files whose classes a later part of the game generates, with the ids their class lists count.
+std::array<PlaceholderDDLDeclarations, 22>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 22> placeholders = {{
+      {u"NetGame", 30},         {u"NetAI", 3},
+      {u"NetComponentBase", 5}, {u"NetComponent", 11},
+      {u"NetDebuggerCom", 2},   {u"NetFXComponent", 6},
+      {u"NetGameRules", 2},     {u"NetInSightSensors", 2},
+      {u"NetInstance", 2},      {u"NetInventory", 2},
+      {u"NetMarkupManager", 2}, {u"NetObject", 1},
+      {u"NetPlayerInfo", 2},    {u"NetPlayerPreferences", 2},
+      {u"NetPlayer", 3},        {u"NetPortableComponent", 6},
+      {u"NetProjectile", 3},    {u"NetSeize", 2},
+      {u"NetSessionCom", 2},    {u"NetTextCom", 1},
+      {u"NetVoiceComBase", 2},  {u"NetVoiceCom", 3},
+  }};
+  return placeholders;
+}
+
+PlaceholderDDLDeclarations* Placeholder(std::u16string_view fileName) {
+  for (PlaceholderDDLDeclarations& placeholder : Placeholders())
+    if (placeholder.GetFileName() == fileName) return &placeholder;
+  return nullptr;
+}
+
+}  // namespace
+
+void PlaceholderDDLDeclarations::Init() {
+  firstClassId_ = GetNextClassID();
+  AdvanceClassID(idCount_);
+}
+
+void LinkGameDDLDeclarations() {
+  DDLDeclarations* const order[] = {
+      Placeholder(u"NetGame"),
+      Placeholder(u"NetAI"),
+      &GetNetBasicTypes_DDLDeclarations(),
+      &GetNetBirth_DDLDeclarations(),
+      Placeholder(u"NetComponentBase"),
+      Placeholder(u"NetComponent"),
+      Placeholder(u"NetDebuggerCom"),
+      Placeholder(u"NetFXComponent"),
+      Placeholder(u"NetGameRules"),
+      Placeholder(u"NetInSightSensors"),
+      Placeholder(u"NetInstance"),
+      Placeholder(u"NetInventory"),
+      Placeholder(u"NetMarkupManager"),
+      Placeholder(u"NetObject"),
+      &GetNetOwner_DDLDeclarations(),
+      &GetNetPlayerInfoAlliance_DDLDeclarations(),
+      &GetNetPlayerInfoStats_DDLDeclarations(),
+      Placeholder(u"NetPlayerInfo"),
+      Placeholder(u"NetPlayerPreferences"),
+      Placeholder(u"NetPlayer"),
+      Placeholder(u"NetPortableComponent"),
+      Placeholder(u"NetProjectile"),
+      Placeholder(u"NetSeize"),
+      Placeholder(u"NetSessionCom"),
+      Placeholder(u"NetTextCom"),
+      Placeholder(u"NetVoiceComBase"),
+      Placeholder(u"NetVoiceCom"),
+  };
+  for (DDLDeclarations* declarations : order) declarations->Link();
+}
+
+const PlaceholderDDLDeclarations* FindPlaceholderDDLDeclarations(const char16_t* fileName) {
+  return Placeholder(fileName);
+}
+
+}  // namespace Corvane

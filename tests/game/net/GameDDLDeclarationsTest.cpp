@@ -1,0 +1,75 @@
+// The game's declarations objects: their link order, the class ids every station computes
+// from it, linking twice, and the registration the program installs.
+
+#include "game/net/GameDDLDeclarations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/net/generated/NetBirth_DDL.h"
+
+namespace {
+
+using Corvane::DDLDeclarations;
+
+// The kit's own declarations leave the counter at 13; this stands in for them.
+constexpr uint32_t kAfterKitClasses = 13;
+
+class GameDDLDeclarationsTest : public ::testing::Test {
+ protected:
+  GameDDLDeclarationsTest() {
+    DDLDeclarations::ResetAll();
+    DDLDeclarations::AdvanceClassID(kAfterKitClasses - DDLDeclarations::GetNextClassID());
+  }
+  ~GameDDLDeclarationsTest() override { DDLDeclarations::ResetAll(); }
+
+  static uint32_t ClassID(const char16_t* file, uint32_t position) {
+    const Corvane::PlaceholderDDLDeclarations* placeholder = Corvane::FindPlaceholderDDLDeclarations(file);
+    EXPECT_NE(placeholder, nullptr);
+    return placeholder != nullptr ? placeholder->GetFirstClassID() + position : 0;
+  }
+};
+
+TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
+  Corvane::LinkGameDDLDeclarations();
+  DDLDeclarations::InitAll();
+  struct Case {
+    const char16_t* file;
+    uint32_t position;
+    uint32_t id;
+  };
+  const Case cases[] = {
+      {u"NetVoiceCom", 2, 15},    {u"NetVoiceComBase", 1, 17}, {u"NetTextCom", 0, 18},
+      {u"NetSeize", 1, 22},       {u"NetPlayerInfo", 1, 38},   {u"NetObject", 0, 39},
+      {u"NetMarkupManager", 1, 41}, {u"NetInventory", 1, 43},  {u"NetDebuggerCom", 1, 57},
+      {u"NetComponent", 10, 68},  {u"NetComponentBase", 4, 73}, {u"NetAI", 2, 76},
+      {u"NetGame", 29, 106},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file, c.file + std::char_traits<char16_t>::length(c.file)));
+    EXPECT_EQ(ClassID(c.file, c.position), c.id);
+  }
+  EXPECT_EQ(DDLDeclarations::GetNextClassID(), 107u);
+  EXPECT_EQ(Corvane::GetNetBirth_DDLDeclarations().GetInitCount(), 1);
+}
+
+TEST_F(GameDDLDeclarationsTest, LinkingTwiceLeavesEachObjectOnceInTheList) {
+  Corvane::LinkGameDDLDeclarations();
+  Corvane::LinkGameDDLDeclarations();
+  DDLDeclarations::InitAll();
+  EXPECT_EQ(DDLDeclarations::GetNextClassID(), 107u);
+  EXPECT_EQ(Corvane::FindPlaceholderDDLDeclarations(u"NetGame")->GetInitCount(), 1);
+  EXPECT_EQ(Corvane::FindPlaceholderDDLDeclarations(u"NetBirth"), nullptr);  // generated
+}
+
+TEST_F(GameDDLDeclarationsTest, ProgramInstallsTheGameRegistrationNamedVN9) {
+  Corvane::GameDDLRegistration& installed = Corvane::GameDDLRegistrationSlot().Get();
+  EXPECT_NE(dynamic_cast<Corvane::GameNetDDLRegistration*>(&installed), nullptr);
+  EXPECT_EQ(std::u16string(installed.GetProductName()), u"VN9");
+  installed.RegisterDeclarations();
+  DDLDeclarations::InitAll();
+  EXPECT_EQ(DDLDeclarations::GetNextClassID(), 107u);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Writes the C++ classes of one parsed definition file: per record its field class with
+// copy, equality, writer, reader and field trace; per dataset its field class with writer,
+// reader and field trace; the file's declarations object.
+//
+//   DdlSources sources = EmitDdl(file, known);
+//   Write(outDir / (file.name + "_DDL.h"), sources.header);
+
+#include <string>
+#include <vector>
+
+#include "tools/ddlgen/DdlModel.h"
+
+namespace vallorn::ddlgen {
+
+struct DdlSources {
+  std::string header;  // "<File>_DDL.h"
+  std::string source;  // "<File>_DDL.cpp"
+};
+
+/// `known` holds the files `file` uses.
+DdlSources EmitDdl(const DdlFile& file, const std::vector<DdlFile>& known);
+
+}  // namespace vallorn::ddlgen

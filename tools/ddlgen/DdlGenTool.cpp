@@ -1,0 +1,63 @@
+#include "tools/ddlgen/DdlGenTool.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "tools/ddlgen/DdlEmitter.h"
+#include "tools/ddlgen/DdlParser.h"
+
+namespace vallorn::ddlgen {
+namespace {
+
+bool ReadText(const std::filesystem::path& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+/// Keeps the file's time stamp when the text is the same, so nothing that includes it rebuilds.
+bool WriteIfChanged(const std::filesystem::path& path, const std::string& text) {
+  std::string old;
+  if (ReadText(path, old) && old == text) return true;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool GenerateDdlSources(const std::vector<std::filesystem::path>& definitions, const std::filesystem::path& outDir,
+                        std::string& error) {
+  std::vector<DdlFile> files;
+  for (const std::filesystem::path& path : definitions) {
+    std::string text;
+    if (!ReadText(path, text)) {
+      error = path.string() + ": cannot be read";
+      return false;
+    }
+    DdlParseResult parsed = ParseDdl(text, path.stem().string(), files);
+    if (!parsed.error.empty()) {
+      error = parsed.error;
+      return false;
+    }
+    files.push_back(std::move(parsed.file));
+  }
+  std::error_code made;
+  std::filesystem::create_directories(outDir, made);
+  for (const DdlFile& file : files) {
+    const DdlSources sources = EmitDdl(file, files);
+    for (const auto& [suffix, text] : {std::pair{"_DDL.h", &sources.header}, std::pair{"_DDL.cpp", &sources.source}}) {
+      const std::filesystem::path target = outDir / (file.name + suffix);
+      if (!WriteIfChanged(target, *text)) {
+        error = target.string() + ": cannot be written";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace vallorn::ddlgen

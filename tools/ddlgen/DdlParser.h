@@ -1,0 +1,37 @@
+#pragma once
+// Reads the text form of a network definition file (tools/ddlgen/README.md gives the
+// syntax). An ill-formed file is refused with a message naming the file and its line.
+//
+//   std::vector<DdlFile> known;           // files read before, for "uses"
+//   DdlParseResult result = ParseDdl(text, "NetBirth", known);
+//   if (!result.error.empty()) { report(result.error); return; }
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/ddlgen/DdlModel.h"
+
+namespace vallorn::ddlgen {
+
+struct DdlParseResult {
+  DdlFile file;
+  std::string error;  // "NetBirth.ddl:4: ..." when the file was refused, else empty
+};
+
+/// The scalar types of the definition language.
+bool IsScalarType(std::string_view type);
+/// "membervector<T>" or "memberlist<T>" of one of the kit's element types (int8, uint16,
+/// int32, float).
+bool IsContainerType(std::string_view type);
+/// The element type of a container type.
+std::string ContainerElement(std::string_view type);
+
+/// Parses one file; `known` holds the files it may use, read before it.
+DdlParseResult ParseDdl(std::string_view text, const std::string& fileName, const std::vector<DdlFile>& known);
+
+/// The record named `name` among the file's own declarations and those of the files it
+/// uses, or null.
+const DdlType* FindRecord(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
+
+}  // namespace vallorn::ddlgen
