@@ -4,6 +4,7 @@
 
 #include "engine/core/jobs/Job.h"
 #include "engine/core/jobs/JobChain.h"
+#include "engine/render/water/WaterRowKernels.h"
 
 namespace zyn {
 
@@ -18,16 +19,39 @@ int32_t GridCells(float size, float cellsPerUnit, int32_t minCells, int32_t maxC
   return (cells + multiple - 1) / multiple * multiple;
 }
 
-void RunSimulationJob(Job* job) {
-  auto* record = ParamPointer<WaterSimulationRecord>(job->GetParam(0));
+enum class WaterStepKind : uint32_t { kSimulate = 0, kSlopes = 1 };
+
+// Parameters: the record copy; the band's first and last rows; the time step and the kind.
+void RunWaterSurfaceJob(Job* job) {
+  const auto* record = ParamPointer<WaterSimulationRecord>(job->GetParam(0));
+  const uint64_t rows = job->GetParam(1);
+  const auto firstRow = static_cast<int32_t>(static_cast<uint32_t>(rows));
+  const auto lastRow = static_cast<int32_t>(static_cast<uint32_t>(rows >> 32));
+  const uint64_t stepAndKind = job->GetParam(2);
   float step = 0.0f;
-  const auto bits = static_cast<uint32_t>(job->GetParam(1));
-  std::memcpy(&step, &bits, sizeof step);
-  GetWaterSurfaceJobs().Simulate(*record, step);
+  const auto stepBits = static_cast<uint32_t>(stepAndKind);
+  std::memcpy(&step, &stepBits, sizeof step);
+  if (static_cast<WaterStepKind>(stepAndKind >> 32) == WaterStepKind::kSimulate) {
+    GetWaterSurfaceJobs().Simulate(*record, firstRow, lastRow, step);
+  } else {
+    GetWaterSurfaceJobs().FillTexture(*record, firstRow, lastRow);
+  }
 }
 
-void RunTextureFillJob(Job* job) {
-  GetWaterSurfaceJobs().FillTexture(*ParamPointer<WaterSimulationRecord>(job->GetParam(0)));
+void QueueBandJobs(JobChain& chain, const WaterSimulationRecord* copy, float step, WaterStepKind kind) {
+  uint32_t stepBits = 0;
+  std::memcpy(&stepBits, &step, sizeof stepBits);
+  const int32_t bands = WaterBandCount(*copy);
+  for (int32_t i = 0; i < bands; ++i) {
+    const WaterRowBand band = GetWaterRowBand(*copy, i);
+    Job job;
+    job.Reset();
+    job.PushParam(PointerParam(copy));
+    job.PushParam(static_cast<uint32_t>(band.firstRow), static_cast<uint32_t>(band.lastRow));
+    job.PushParam(stepBits, static_cast<uint32_t>(kind));
+    job.run = &RunWaterSurfaceJob;
+    chain.AddJob(job);
+  }
 }
 
 }  // namespace
@@ -51,23 +75,12 @@ CommonWaterSurface::CommonWaterSurface(uint32_t kind, float minStep, float maxSt
 
 CommonWaterSurface::~CommonWaterSurface() = default;
 
-void CommonWaterSurface::QueueSimulationJob(JobChain& chain, WaterSimulationRecord* copy, float step) {
-  Job job;
-  job.Reset();
-  job.PushParam(PointerParam(copy));
-  uint32_t bits = 0;
-  std::memcpy(&bits, &step, sizeof bits);
-  job.PushParam(bits, 0);
-  job.run = &RunSimulationJob;
-  chain.AddJob(job);
+void CommonWaterSurface::QueueSimulationJobs(JobChain& chain, const WaterSimulationRecord* copy, float step) {
+  QueueBandJobs(chain, copy, step, WaterStepKind::kSimulate);
 }
 
-void CommonWaterSurface::QueueTextureFillJob(JobChain& chain, WaterSimulationRecord* copy) {
-  Job job;
-  job.Reset();
-  job.PushParam(PointerParam(copy));
-  job.run = &RunTextureFillJob;
-  chain.AddJob(job);
+void CommonWaterSurface::QueueTextureFillJobs(JobChain& chain, const WaterSimulationRecord* copy) {
+  QueueBandJobs(chain, copy, 0.0f, WaterStepKind::kSlopes);
 }
 
 }  // namespace zyn

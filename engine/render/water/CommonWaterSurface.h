@@ -1,13 +1,15 @@
 #pragma once
 // The common part of a water surface: the height-field grid over the surface's rectangle,
 // its two 16-bit height buffers (zeroed), the simulation values and the two jobs every back
-// end queues on its job chain with a copy of the simulation record: the wave step and the
-// fill of a locked texture level. The steps themselves are the installed WaterSurfaceJobs.
+// end queues on its job chain with a copy of the simulation record, one per band of rows: the
+// wave step and the fill of the locked slope texture level. The steps themselves are the
+// installed WaterSurfaceJobs.
 //
 //   zyn::CommonWaterSurface surface(1, 0.01f, 1.0f / 30, 400, 200, values, 0.5f, 16, 512);
 //   zyn::WaterSimulationRecord* copy = ...frame memory... = surface.GetSimulation();
-//   zyn::CommonWaterSurface::QueueSimulationJob(chain, copy, step);
-//   zyn::CommonWaterSurface::QueueTextureFillJob(chain, copy);   // after copy->bits is set
+//   zyn::CommonWaterSurface::QueueSimulationJobs(chain, copy, step);
+//   chain.Sync();                                                   // the fill reads the step's heights
+//   zyn::CommonWaterSurface::QueueTextureFillJobs(chain, copy);     // after copy->bits is set
 
 #include <cstdint>
 #include <memory>
@@ -41,10 +43,11 @@ class CommonWaterSurface {
   int32_t GetGridHeight() const { return simulation_.height; }
   const WaterSimulationRecord& GetSimulation() const { return simulation_; }
 
-  /// Queues the wave step over `copy` (kept alive by the caller until the chain is waited for).
-  static void QueueSimulationJob(JobChain& chain, WaterSimulationRecord* copy, float step);
-  /// Queues the fill of copy->bits from the heights.
-  static void QueueTextureFillJob(JobChain& chain, WaterSimulationRecord* copy);
+  /// Queues the wave step's band jobs over `copy` (kept alive by the caller until the chain
+  /// is waited for).
+  static void QueueSimulationJobs(JobChain& chain, const WaterSimulationRecord* copy, float step);
+  /// Queues the band jobs that fill copy->bits from the heights.
+  static void QueueTextureFillJobs(JobChain& chain, const WaterSimulationRecord* copy);
 
  private:
   uint32_t kind_;

@@ -89,7 +89,7 @@ bool PCWaterSurface::Update(float step, float extraDamping) {
   copy->damping += extraDamping;
   bool stepped = false;
   if (step != 0.0f) {
-    QueueSimulationJob(*g_chain, copy, step);
+    QueueSimulationJobs(*g_chain, copy, step);
     stepped = true;
   }
   const bool locked = ripple_->Lock();
@@ -99,7 +99,7 @@ bool PCWaterSurface::Update(float step, float extraDamping) {
     copy->pitch = pitch;
     // The fill reads the heights the step writes.
     g_chain->Sync();
-    if (copy->bits != nullptr) QueueTextureFillJob(*g_chain, copy);
+    if (copy->bits != nullptr) QueueTextureFillJobs(*g_chain, copy);
   }
   g_chain->WaitAll();
   if (locked) ripple_->Unlock();
