@@ -146,7 +146,7 @@ TEST_P(PCWaterSurfaceTest, AnUpdateStepsWithTheExtraDampingThenRewritesTheRipple
   PCWaterSurface* surface = Surface(64.0f, 32.0f);
   device_->BeginFrame(1.0f / 30.0f);
   recorded_.expectedSteps = 1;
-  EXPECT_TRUE(surface->Update(0.02f, 0.5f));
+  EXPECT_TRUE(surface->Simulate(0.02f, 0.5f));
   device_->EndFrame();
   EXPECT_EQ(recorded_.steps.load(), 1u);
   EXPECT_EQ(recorded_.fills.load(), 1u);
@@ -165,7 +165,7 @@ TEST_P(PCWaterSurfaceTest, AZeroTimeStepDoesNotSimulateButStillRewritesTheTextur
   MakeDevice();
   PCWaterSurface* surface = Surface(64.0f, 32.0f);
   device_->BeginFrame(1.0f / 30.0f);
-  EXPECT_FALSE(surface->Update(0.0f, 0.0f));
+  EXPECT_FALSE(surface->Simulate(0.0f, 0.0f));
   device_->EndFrame();
   EXPECT_EQ(recorded_.steps.load(), 0u);
   EXPECT_EQ(recorded_.fills.load(), 1u);
@@ -180,7 +180,7 @@ TEST_P(PCWaterSurfaceTest, WithoutG16R16TexturesTheSurfaceHasNoRipplesAndUpdateI
   EXPECT_EQ(surface->GetRippleTexture(), nullptr);
   EXPECT_EQ(surface->GetNeutralTexture(), nullptr);
   device_->BeginFrame(1.0f / 30.0f);
-  for (const float step : {0.02f, 0.0f}) EXPECT_FALSE(surface->Update(step, 0.0f));
+  for (const float step : {0.02f, 0.0f}) EXPECT_FALSE(surface->Simulate(step, 0.0f));
   device_->EndFrame();
   EXPECT_EQ(recorded_.steps.load() + recorded_.fills.load(), 0u);
 }
@@ -196,8 +196,8 @@ TEST_P(PCWaterSurfaceTest, TwoSurfacesShareOneChainThatGoesWithTheLastOfThem) {
   EXPECT_EQ(PCWaterSurface::GetLiveCount(), 2u);
   // Both update on the one chain; the row kernels fill a surface without ripples flat.
   device_->BeginFrame(1.0f / 30.0f);
-  EXPECT_TRUE(first->Update(0.02f, 0.0f));
-  EXPECT_TRUE(second->Update(0.02f, 0.0f));
+  EXPECT_TRUE(first->Simulate(0.02f, 0.0f));
+  EXPECT_TRUE(second->Simulate(0.02f, 0.0f));
   device_->EndFrame();
   EXPECT_EQ(RippleTexels(*second).front(), kWaterFlatTexel);
   surfaces_.clear();
