@@ -19,8 +19,8 @@ constexpr Vector4 kCentre = {0.0f, 0.0f, 5.0f, 0.0f};
 /// 64 x 32 units at half a cell a unit: 32 x 16 cells, origin (-32, -16).
 class RecordedSurface final : public CommonWaterSurface {
  public:
-  explicit RecordedSurface(uint32_t kind = 1, float sizeX = 64.0f, float sizeY = 32.0f)
-      : CommonWaterSurface(kind, kMinStep, kMaxStep, sizeX, sizeY, kValues, 0.5f, 16, 512) {}
+  explicit RecordedSurface(uint32_t kind = 1, float sizeX = 64.0f, float sizeY = 32.0f, const float* values = kValues)
+      : CommonWaterSurface(kind, kMinStep, kMaxStep, sizeX, sizeY, values, 0.5f, 16, 512) {}
   int16_t Height(int32_t x, int32_t y) const { return GetSimulation().current[y * GetGridWidth() + x]; }
   int32_t RippledCells() const {
     int32_t count = 0;
@@ -100,6 +100,15 @@ TEST(CommonWaterSurfaceTest, RipplesOnTheBorderOrOutsideTheGridAreIgnored) {
   surface.Point(-31.0f, 0.0f, 1.0f);  // half in column 0, half in column 1
   EXPECT_EQ(surface.Height(1, 8), 16384);
   EXPECT_EQ(surface.RippledCells(), 1);
+}
+
+TEST(CommonWaterSurfaceTest, ASurfaceWithoutSlopeStrengthTakesNoRipples) {
+  // Its amplitude has no finite value: no cell may take it.
+  constexpr float kFlat[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+  RecordedSurface surface(1, 64.0f, 32.0f, kFlat);
+  surface.Point(-12.0f, 0.0f, 0.5f);
+  surface.Point(-12.0f, 0.0f, 0.0f);
+  EXPECT_EQ(surface.RippledCells(), 0);
 }
 
 TEST(CommonWaterSurfaceTest, ASegmentRipplesWhereItCrossesTheSurfaceHeight) {
