@@ -5,8 +5,10 @@
 // the common device's callers expect of a full frame arena or a failed creation.
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 
+#include <cstring>
 #include <new>
 
+#include "engine/core/Ptr32.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11Formats.h"
 #include "engine/render/dx11/PCDX11ShaderLib.h"
@@ -24,6 +26,7 @@
 #include "engine/render/dx11/textures/PCDX11RenderImage.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
+#include "engine/render/dx11/water/PCDX11WaterSurface.h"
 #include "engine/render/params/RenderColor.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 
@@ -111,8 +114,13 @@ IRenderTerrainInstance* PCDX11RenderDevice::CreateRenderTerrainInstance(IRenderT
   return new (std::nothrow) CommonRenderTerrainInstance(static_cast<CommonRenderTerrain*>(terrain), this);
 }
 RenderResource* PCDX11RenderDevice::CreateRenderImage(const void*) { return new (std::nothrow) PCDX11RenderImage(this); }
-RenderResource* PCDX11RenderDevice::CreateWaterSurface(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
-  return nullptr;
+RenderResource* PCDX11RenderDevice::CreateWaterSurface(uint32_t size, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  const float* sizes = Ptr32<const float>::FromWord(size).Get();
+  if (sizes == nullptr) return nullptr;
+  const uint32_t words[] = {a, b, c, d};
+  float values[4];
+  std::memcpy(values, words, sizeof values);
+  return new (std::nothrow) PCDX11WaterSurface(sizes[0], sizes[1], values, this);
 }
 LightResource* PCDX11RenderDevice::CreateLightResource(const void* data, uint32_t size) {
   return NewPCDX11LightResource(data, size);

@@ -1,30 +1,24 @@
 #include "engine/render/water/WaterSurfaceJobs.h"
 
-#include <cstddef>
-#include <cstring>
+#include "engine/render/water/WaterRowKernels.h"
 
 namespace zyn {
 
 namespace {
 
-/// No wave step yet: the heights stay; the texture shows a flat surface.
-class LeastWaterSurfaceJobs final : public IWaterSurfaceJobs {
+class RowKernelWaterSurfaceJobs final : public IWaterSurfaceJobs {
  public:
-  void Simulate(WaterSimulationRecord&, float) override {}
-  void FillTexture(const WaterSimulationRecord& record) override {
-    if (record.bits == nullptr) return;
-    for (int32_t y = 0; y < record.height; ++y) {
-      uint8_t* row = record.bits + static_cast<std::ptrdiff_t>(y) * record.pitch;
-      for (int32_t x = 0; x < record.width; ++x) {
-        std::memcpy(row + x * sizeof(uint32_t), &kWaterFlatTexel, sizeof(uint32_t));
-      }
-    }
+  void Simulate(const WaterSimulationRecord& record, int32_t firstRow, int32_t lastRow, float step) override {
+    WaterWaveStep(record, firstRow, lastRow, step);
+  }
+  void FillTexture(const WaterSimulationRecord& record, int32_t firstRow, int32_t lastRow) override {
+    WaterSlopeStep(record, firstRow, lastRow);
   }
 };
 
-IWaterSurfaceJobs* LeastJobs() {
+IWaterSurfaceJobs* RowKernelJobs() {
   // Lives as long as the process: it holds nothing.
-  static auto* jobs = new LeastWaterSurfaceJobs;
+  static auto* jobs = new RowKernelWaterSurfaceJobs;
   return jobs;
 }
 
@@ -32,7 +26,7 @@ IWaterSurfaceJobs* g_jobs = nullptr;
 
 }  // namespace
 
-IWaterSurfaceJobs& GetWaterSurfaceJobs() { return g_jobs != nullptr ? *g_jobs : *LeastJobs(); }
+IWaterSurfaceJobs& GetWaterSurfaceJobs() { return g_jobs != nullptr ? *g_jobs : *RowKernelJobs(); }
 
 ScopedWaterSurfaceJobs::ScopedWaterSurfaceJobs(IWaterSurfaceJobs* jobs) : previous_(g_jobs) { g_jobs = jobs; }
 

@@ -1,10 +1,9 @@
 #pragma once
-// The two steps a water surface's jobs run on a copy of its simulation record: the wave step
-// that advances the height field and the fill that writes the heights into a locked texture
-// level. The ripple simulation installs its row kernels here; until then the least steps
-// keep the heights as they are and fill the texture flat (both channels at half range).
+// The two steps a water surface's band jobs run on a copy of its simulation record: the wave
+// step that advances the height field and the fill of the locked slope texture level. The
+// installed steps are the row kernels (WaterRowKernels.h) unless a test installs others.
 //
-//   zyn::GetWaterSurfaceJobs().Simulate(record, step);   // a job worker
+//   zyn::GetWaterSurfaceJobs().Simulate(record, firstRow, lastRow, step);   // a job worker
 //   MyWaterJobs jobs;  zyn::ScopedWaterSurfaceJobs install(&jobs);   // restored at scope end
 
 #include <cstdint>
@@ -34,13 +33,15 @@ inline constexpr uint32_t kWaterFlatTexel = 0x80008000u;
 class IWaterSurfaceJobs {
  public:
   virtual ~IWaterSurfaceJobs() = default;
-  /// Advances the heights by `step` seconds. May run on any job worker.
-  virtual void Simulate(WaterSimulationRecord& record, float step) = 0;
-  /// Writes width x height 32-bit texels into record.bits. May run on any job worker.
-  virtual void FillTexture(const WaterSimulationRecord& record) = 0;
+  /// Advances rows firstRow..lastRow (inclusive) by `step` seconds. May run on any job
+  /// worker, beside the other bands of the same step.
+  virtual void Simulate(const WaterSimulationRecord& record, int32_t firstRow, int32_t lastRow, float step) = 0;
+  /// Writes the 32-bit texels of rows firstRow..lastRow into record.bits. May run on any
+  /// job worker, beside the other bands.
+  virtual void FillTexture(const WaterSimulationRecord& record, int32_t firstRow, int32_t lastRow) = 0;
 };
 
-/// The installed steps (the least ones unless another is installed).
+/// The installed steps (the row kernels unless another is installed).
 IWaterSurfaceJobs& GetWaterSurfaceJobs();
 
 /// Installs steps for a scope and restores the previous ones.

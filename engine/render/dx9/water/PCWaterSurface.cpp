@@ -28,7 +28,7 @@ PCWaterSurface::PCWaterSurface(float sizeX, float sizeY, const float values[4], 
 }
 
 PCWaterSurface::~PCWaterSurface() {
-  Sync();
+  WaitForJobs();
   if (--g_liveSurfaces == 0) {
     delete g_chain;
     g_chain = nullptr;
@@ -41,12 +41,12 @@ uint32_t PCWaterSurface::GetLiveCount() { return g_liveSurfaces; }
 JobChain* PCWaterSurface::GetSharedChain() { return g_chain; }
 
 void PCWaterSurface::Release() {
-  Sync();
+  WaitForJobs();
   DropTextures();
   QueueRelease();
 }
 
-void PCWaterSurface::Sync() {
+void PCWaterSurface::WaitForJobs() {
   if (g_chain != nullptr) g_chain->WaitAll();
 }
 
@@ -77,11 +77,15 @@ bool PCWaterSurface::OnCreateDevice() {
 }
 
 void PCWaterSurface::OnReleaseDevice() {
-  Sync();
+  WaitForJobs();
   DropTextures();
 }
 
-bool PCWaterSurface::Update(float step, float extraDamping) {
+WaterFrame PCWaterSurface::GetCurrentFrame() const {
+  return WaterFrame{device_->GetFrameIndex(), device_->GetFrameSeconds()};
+}
+
+bool PCWaterSurface::Simulate(float step, float extraDamping) {
   if (ripple_ == nullptr || g_chain == nullptr) return false;
   void* memory = device_->AllocFrame(sizeof(WaterSimulationRecord), 0);
   if (memory == nullptr) return false;
@@ -89,7 +93,7 @@ bool PCWaterSurface::Update(float step, float extraDamping) {
   copy->damping += extraDamping;
   bool stepped = false;
   if (step != 0.0f) {
-    QueueSimulationJob(*g_chain, copy, step);
+    QueueSimulationJobs(*g_chain, copy, step);
     stepped = true;
   }
   const bool locked = ripple_->Lock();
@@ -99,7 +103,7 @@ bool PCWaterSurface::Update(float step, float extraDamping) {
     copy->pitch = pitch;
     // The fill reads the heights the step writes.
     g_chain->Sync();
-    if (copy->bits != nullptr) QueueTextureFillJob(*g_chain, copy);
+    if (copy->bits != nullptr) QueueTextureFillJobs(*g_chain, copy);
   }
   g_chain->WaitAll();
   if (locked) ripple_->Unlock();

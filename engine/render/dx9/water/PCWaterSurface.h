@@ -6,7 +6,7 @@
 // share one job chain, made with the first surface and destroyed with the last.
 //
 //   auto* water = static_cast<zyn::PCWaterSurface*>(device->CreateWaterSurface(...));
-//   water->Update(frameSeconds, extraDamping);   // simulate, fill the texture, wait
+//   water->Update(points, n, segments, m, centre, extraDamping);   // ripple, simulate, fill, wait
 //   water->Release();                            // destroyed through the device's pending list
 
 #include <cstdint>
@@ -41,11 +41,11 @@ class PCWaterSurface final : public CommonWaterSurface,
   /// Drops both textures and hands the surface to the device's pending list.
   void Release() override;
   /// Waits for the shared job chain.
-  void Sync();
+  void WaitForJobs() override;
   /// Runs the wave step for `step` seconds (none for 0) on a copy of the simulation with
   /// `extraDamping` added to its damping, rewrites the ripple texture from the heights and
   /// waits for both; true when a step was taken. False without a ripple texture.
-  bool Update(float step, float extraDamping);
+  bool Simulate(float step, float extraDamping) override;
 
   // As a device-dependent resource.
   bool OnCreateDevice() override;
@@ -57,6 +57,9 @@ class PCWaterSurface final : public CommonWaterSurface,
   /// The surfaces alive and their shared chain (null without surfaces).
   static uint32_t GetLiveCount();
   static JobChain* GetSharedChain();
+
+ protected:
+  WaterFrame GetCurrentFrame() const override;
 
  private:
   ~PCWaterSurface() override;

@@ -39,14 +39,14 @@ float g_sizes[kMostSurfaces][2];
 /// Steps that record what they were given; the fill writes kFilledTexel plus the row.
 class RecordedWaterJobs final : public IWaterSurfaceJobs {
  public:
-  void Simulate(WaterSimulationRecord& record, float step) override {
+  void Simulate(const WaterSimulationRecord& record, int32_t, int32_t, float step) override {
     lastStep = step;
     lastDamping = record.damping;
     simulatedBeforeFill = fills.load() == 0 || simulatedBeforeFill;
     ++steps;
   }
-  void FillTexture(const WaterSimulationRecord& record) override {
-    for (int32_t y = 0; y < record.height; ++y) {
+  void FillTexture(const WaterSimulationRecord& record, int32_t firstRow, int32_t lastRow) override {
+    for (int32_t y = firstRow; y <= lastRow; ++y) {
       const uint32_t texel = kFilledTexel + static_cast<uint32_t>(y);
       for (int32_t x = 0; x < record.width; ++x) {
         std::memcpy(record.bits + static_cast<std::ptrdiff_t>(y) * record.pitch + x * 4, &texel, sizeof texel);
@@ -146,7 +146,7 @@ TEST_P(PCWaterSurfaceTest, AnUpdateStepsWithTheExtraDampingThenRewritesTheRipple
   PCWaterSurface* surface = Surface(64.0f, 32.0f);
   device_->BeginFrame(1.0f / 30.0f);
   recorded_.expectedSteps = 1;
-  EXPECT_TRUE(surface->Update(0.02f, 0.5f));
+  EXPECT_TRUE(surface->Simulate(0.02f, 0.5f));
   device_->EndFrame();
   EXPECT_EQ(recorded_.steps.load(), 1u);
   EXPECT_EQ(recorded_.fills.load(), 1u);
@@ -165,7 +165,7 @@ TEST_P(PCWaterSurfaceTest, AZeroTimeStepDoesNotSimulateButStillRewritesTheTextur
   MakeDevice();
   PCWaterSurface* surface = Surface(64.0f, 32.0f);
   device_->BeginFrame(1.0f / 30.0f);
-  EXPECT_FALSE(surface->Update(0.0f, 0.0f));
+  EXPECT_FALSE(surface->Simulate(0.0f, 0.0f));
   device_->EndFrame();
   EXPECT_EQ(recorded_.steps.load(), 0u);
   EXPECT_EQ(recorded_.fills.load(), 1u);
@@ -180,7 +180,7 @@ TEST_P(PCWaterSurfaceTest, WithoutG16R16TexturesTheSurfaceHasNoRipplesAndUpdateI
   EXPECT_EQ(surface->GetRippleTexture(), nullptr);
   EXPECT_EQ(surface->GetNeutralTexture(), nullptr);
   device_->BeginFrame(1.0f / 30.0f);
-  for (const float step : {0.02f, 0.0f}) EXPECT_FALSE(surface->Update(step, 0.0f));
+  for (const float step : {0.02f, 0.0f}) EXPECT_FALSE(surface->Simulate(step, 0.0f));
   device_->EndFrame();
   EXPECT_EQ(recorded_.steps.load() + recorded_.fills.load(), 0u);
 }
@@ -194,10 +194,10 @@ TEST_P(PCWaterSurfaceTest, TwoSurfacesShareOneChainThatGoesWithTheLastOfThem) {
   PCWaterSurface* second = Surface(32.0f, 64.0f);
   EXPECT_EQ(PCWaterSurface::GetSharedChain(), chain);
   EXPECT_EQ(PCWaterSurface::GetLiveCount(), 2u);
-  // Both update on the one chain, the least steps filling their textures flat.
+  // Both update on the one chain; the row kernels fill a surface without ripples flat.
   device_->BeginFrame(1.0f / 30.0f);
-  EXPECT_TRUE(first->Update(0.02f, 0.0f));
-  EXPECT_TRUE(second->Update(0.02f, 0.0f));
+  EXPECT_TRUE(first->Simulate(0.02f, 0.0f));
+  EXPECT_TRUE(second->Simulate(0.02f, 0.0f));
   device_->EndFrame();
   EXPECT_EQ(RippleTexels(*second).front(), kWaterFlatTexel);
   surfaces_.clear();
