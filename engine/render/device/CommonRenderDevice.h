@@ -23,6 +23,7 @@
 #include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/device/DeviceViewport.h"
 #include "engine/render/device/RenderDevice.h"
+#include "engine/render/device/RenderQuery.h"
 #include "engine/render/device/RenderStateBlock.h"
 
 namespace zyn {
@@ -226,6 +227,22 @@ class CommonRenderDevice : public RenderDevice {
   }
   /// The feature level of the device's adapter (0x9100 ... 0xB000; 0 where it has none).
   virtual uint32_t GetFeatureLevel() const { return 0; }
+
+  // Hardware queries (RenderQuery.h); the begin, end and result calls run on the drawing side.
+  /// Makes a query of the kind; the result code, and the query (null unless it was made).
+  virtual int32_t CreateQuery(uint32_t /*kind*/, uint32_t /*flags*/, RenderQuery** query) {
+    *query = nullptr;
+    return kRenderQueryUnsupported;
+  }
+  virtual void ReleaseQuery(RenderQuery* /*query*/) {}
+  virtual void BeginQuery(RenderQuery* /*query*/) {}
+  virtual void EndQuery(RenderQuery* /*query*/) {}
+  /// Copies `size` bytes of the result without waiting; false while it is not ready.
+  virtual bool GetQueryData(RenderQuery* /*query*/, void* /*data*/, uint32_t /*size*/, uint32_t /*flags*/) {
+    return false;
+  }
+  /// The colour target the drawing side draws into at this point of a pass; null without one.
+  virtual IRenderSurface* GetDrawingColorTarget() const { return nullptr; }
 
   void* AllocAligned(uint32_t size, uint32_t alignment, const char* name) override;
   void FreeAligned(void* pointer) override;

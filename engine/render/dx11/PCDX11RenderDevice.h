@@ -258,6 +258,15 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   /// culling; the constants in a frame buffer bound in place of the register's for the draw.
   void DrawScreenEffectQuad(const ScreenEffectQuad& quad) override;
   uint32_t GetFeatureLevel() const override;
+  // Occlusion queries on the device and its immediate context (PCDX11Queries.cpp).
+  /// The device's result code; null when there is no device.
+  int32_t CreateQuery(uint32_t kind, uint32_t flags, RenderQuery** query) override;
+  void ReleaseQuery(RenderQuery* query) override;
+  void BeginQuery(RenderQuery* query) override;
+  void EndQuery(RenderQuery* query) override;
+  bool GetQueryData(RenderQuery* query, void* data, uint32_t size, uint32_t flags) override;
+  /// The state manager's bound colour target.
+  IRenderSurface* GetDrawingColorTarget() const override;
   /// The bokeh compute programs of the built-in libraries (feature level 11.0 alone) over the
   /// inputs' shader views into the output's unordered-access view; false, with nothing run,
   /// without the program or an output view.

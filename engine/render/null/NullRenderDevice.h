@@ -20,6 +20,7 @@
 #include "engine/render/device/ScreenEffectDraws.h"
 #include "engine/render/null/NullPassBackEnd.h"
 #include "engine/render/null/NullRenderInstances.h"
+#include "engine/render/null/NullRenderQuery.h"
 #include "engine/render/params/DrawParamBlock.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/resources/RenderTexture.h"
@@ -185,6 +186,17 @@ class NullRenderDevice : public CommonRenderDevice {
   /// A kept surface of the work target's format; null for an unknown target or a zero size.
   IRenderSurface* GetBokehWorkTarget(uint32_t which, uint32_t width, uint32_t height) override;
   uint32_t GetFeatureLevel() const override { return featureLevel; }
+  /// Queries are kept (and recorded) until the device goes; `failCreateQuery` makes the
+  /// next that many fail.
+  int32_t CreateQuery(uint32_t kind, uint32_t flags, RenderQuery** query) override;
+  void ReleaseQuery(RenderQuery* query) override;
+  void BeginQuery(RenderQuery* query) override;
+  void EndQuery(RenderQuery* query) override;
+  /// The query's next scripted answer (NullRenderQuery.h); only sizes 4 and 8 are answered.
+  bool GetQueryData(RenderQuery* query, void* data, uint32_t size, uint32_t flags) override;
+  IRenderSurface* GetDrawingColorTarget() const override { return drawingColorTarget; }
+  /// The queries made so far, oldest first.
+  const std::vector<std::unique_ptr<NullRenderQuery>>& GetQueries() const { return queries_; }
   /// Drawn when the frame ends, before anything else of it is given back.
   bool QueuePreDraw(IRenderDrawable* drawable) override;
   /// Records the call and the changes it was told of.
@@ -236,6 +248,8 @@ class NullRenderDevice : public CommonRenderDevice {
   int32_t backBufferWidth = 1280;
   int32_t backBufferHeight = 720;
   uint32_t featureLevel = 0;
+  uint32_t failCreateQuery = 0;
+  IRenderSurface* drawingColorTarget = nullptr;
 
  private:
   IRenderSurface* CreateTemporarySurface(uint32_t width, uint32_t height, uint32_t flags, uint32_t format, bool depth);
@@ -258,6 +272,7 @@ class NullRenderDevice : public CommonRenderDevice {
   std::vector<NullInstanceDraw> instanceDraws_;
   std::vector<ScreenEffectQuadDraw> screenEffectQuads_;
   std::vector<ScreenEffectDispatchRun> screenEffectDispatches_;
+  std::vector<std::unique_ptr<NullRenderQuery>> queries_;
   ShaderLibrary* screenEffectLib_ = nullptr;
   std::unique_ptr<NullRenderSurface> bokehWorkTargets_[kBokehWorkTargets];
   PassBucket preDraw_;
