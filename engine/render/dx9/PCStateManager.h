@@ -19,6 +19,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx9/PCInternalResource.h"
 #include "platform/d3d/RecordingDevice9.h"
 
@@ -54,7 +55,9 @@ constexpr uint32_t kAlphaTestShift = 24;
 /// The four words of a stencil key: front faces, back faces (bit 0 two-sided), write mask,
 /// and a word kept but not compared.
 using StencilKey = std::array<uint32_t, 4>;
-constexpr StencilKey kInitialStencilKey = {0xFF00000Eu, 0xFF00000Eu, 0xFFFFu, 0};
+constexpr StencilKey kInitialStencilKey = {
+    DeviceRenderStates::kDefaultStencil.words[0], DeviceRenderStates::kDefaultStencil.words[1],
+    DeviceRenderStates::kDefaultStencil.words[2], DeviceRenderStates::kDefaultStencil.words[3]};
 
 /// What a texture binds with: its Direct3D texture (none: the sampler is unbound), the best
 /// filter level it allows, its sRGB flag and its mip LOD bias.
