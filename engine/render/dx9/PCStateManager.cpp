@@ -98,6 +98,7 @@ bool PCStateManager::OnCreateDevice() {
     device_->SetDepthStencilSurface(nullptr);
     SetRenderState(kRenderState9ZEnable, 0);
   }
+  RecordBoundTargets();
   depthBoundsOn_ = false;
   return true;
 }

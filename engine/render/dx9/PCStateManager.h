@@ -25,6 +25,7 @@
 
 namespace zyn {
 
+class IRenderSurface;
 class PCPixelShader;
 class PCShader;
 class PCVertexShader;
@@ -68,8 +69,9 @@ struct PCBoundTexture {
   float lodBias = 0.0f;
 };
 
-/// What a render target binds with: its surface, size and format, its sRGB flag and the
-/// texture it renders into (none for a plain surface).
+/// What a render target binds with: its surface, size and format, its sRGB flag, the
+/// texture it renders into (none for a plain surface) and the render core's target it is
+/// (none for the device's own surfaces), which the screen effects read back as bound.
 struct PCBoundTarget {
   platform::d3d::Surface9* surface = nullptr;
   uint16_t width = 0;
@@ -77,10 +79,12 @@ struct PCBoundTarget {
   uint32_t format = 0;
   bool srgb = false;
   const PCBoundTexture* texture = nullptr;
+  IRenderSurface* owner = nullptr;
 };
 
 struct PCBoundDepthBuffer {
   platform::d3d::Surface9* surface = nullptr;
+  IRenderSurface* owner = nullptr;
 };
 
 class PCStateManager final : public PCInternalResource {
@@ -135,6 +139,13 @@ class PCStateManager final : public PCInternalResource {
   bool PopRenderTargets();
   bool SetDepthBuffer(const PCBoundDepthBuffer* buffer);
   const PCBoundDepthBuffer* GetDepthBuffer() const { return depthBuffer_; }
+  /// The render states whose bound colour and depth targets follow every binding here (the
+  /// owners of target 0 and of the depth buffer); null stops it.
+  void SetBoundTargetsRecord(DeviceRenderStates* record);
+  /// What sampler `sampler` holds now (null out of range).
+  const PCBoundTexture* GetTexture(uint32_t sampler) const {
+    return sampler < kStateSamplers ? samplers_[sampler].texture : nullptr;
+  }
 
   /// Sampler numbers 16-19 are the vertex samplers.
   void SetTexture(uint32_t sampler, const PCBoundTexture* texture, int32_t filterCap, float lodBiasOffset);
@@ -176,6 +187,11 @@ class PCStateManager final : public PCInternalResource {
   // the rest to all others.
   void SetViewportRect(float x, float y, float width, float height);
   void SetDepthRange(float minimum, float maximum);
+  /// The depth range as last set (before any partition).
+  void GetDepthRange(float* minimum, float* maximum) const {
+    *minimum = depthRange_[0];
+    *maximum = depthRange_[1];
+  }
   void SetDepthPartition(bool on) { depthPartition_ = on; }
   /// Whether the drawables now drawing are near-layer ones (used while partitioned).
   void SetNearLayer(bool nearLayer) { nearLayer_ = nearLayer; }
@@ -223,6 +239,7 @@ class PCStateManager final : public PCInternalResource {
 
   static uint32_t DeviceSampler(uint32_t sampler);
   void ApplyColourWrite(uint32_t slot, bool bound);
+  void RecordBoundTargets();
 
   platform::d3d::Device9* device_ = nullptr;
   PCPixelShader* pixelShader_ = nullptr;
@@ -234,6 +251,7 @@ class PCStateManager final : public PCInternalResource {
   std::array<const PCBoundTarget*, kBoundTargets> targets_ = {};
   uint32_t targetCount_ = 0;
   const PCBoundDepthBuffer* depthBuffer_ = nullptr;
+  DeviceRenderStates* boundTargetsRecord_ = nullptr;
   TargetSet stack_[kRenderTargetStackDepth] = {};
   uint32_t stackDepth_ = 0;
   platform::d3d::StateBlock9* blocks_[2] = {};
