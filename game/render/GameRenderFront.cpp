@@ -321,6 +321,7 @@ void GameRenderFront::SetWorldCameraFromSettings(const GameRenderView& view) {
 
 bool GameRenderFront::BeginViewScene(CommonRenderDevice& device, const GameRenderView& view) {
   if (!BeginParamsScene(device, view.params)) return false;
+  reflection_.view = &view;
   SetWorldCameraFromSettings(view);
   SetSceneDrawMasks(0);
   int32_t width = 0;

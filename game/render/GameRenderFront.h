@@ -14,6 +14,7 @@
 #include "game/render/GameRender.h"
 #include "game/render/GlobalViewRecords.h"
 #include "game/render/GameRenderView.h"
+#include "game/render/ReflectionPlaneState.h"
 
 namespace zyn {
 
@@ -142,6 +143,9 @@ class GameRenderFront final : public GameRender {
 
   /// The world's camera record: from the camera settings of the view whose scene began last.
   const WorldCameraRecord& GetWorldCamera() const { return worldCamera_; }
+  /// The reflection-plane record, made with the front (view none, no planes, flags clear);
+  /// each view's scene points it at its view.
+  const ReflectionPlaneState& GetReflection() const { return reflection_; }
   /// The projection of the view finished last.
   const Matrix& GetGlobalProjection() const { return globalProjection_; }
   /// The scene draw-mask set the front chose last (-1 before any view) and its masks.
@@ -177,6 +181,7 @@ class GameRenderFront final : public GameRender {
   GameRenderTotals totals_;
   WorldCameraRecord worldCamera_;
   Matrix globalProjection_;
+  ReflectionPlaneState reflection_;
   int32_t drawMaskSet_ = -1;
 };
 

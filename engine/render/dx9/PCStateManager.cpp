@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/log/Log.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCShader.h"
 #include "platform/d3d/Formats9.h"
@@ -20,19 +21,13 @@ constexpr uint32_t kFieldMask3 = 0x7;
 constexpr uint32_t kFieldMask4 = 0xF;
 constexpr uint32_t kByteMask = 0xFF;
 constexpr uint32_t kFixedStages = 5;
-// Stencil key fields of words 0 and 1.
-constexpr uint32_t kStencilComparisonShift = 1;
-constexpr uint32_t kStencilPassShift = 4;
-constexpr uint32_t kStencilFailShift = 8;
-constexpr uint32_t kStencilDepthFailShift = 12;
-constexpr uint32_t kStencilReferenceShift = 16;
-constexpr uint32_t kStencilReadMaskShift = 24;
 
 // Code tables: index in a key to the Direct3D 9 value.
 constexpr uint32_t kBlendOps[] = {1, 2, 3, 4, 5, 1, 1, 1};  // add, subtract, reverse subtract, min, max, add
 constexpr uint32_t kBlendFactors[] = {1, 2, 3, 4, 5, 6, 9, 10, 7, 8, 14, 15, 1, 1, 1, 1};
-constexpr uint32_t kComparisons[] = {1, 2, 3, 4, 5, 6, 7, 8};
-constexpr uint32_t kStencilOps[] = {1, 2, 3, 7, 4, 8, 5, 6, 1, 1, 1, 1, 1, 1, 1, 1};
+// The alpha test's comparison codes are the stencil record's.
+constexpr const auto& kComparisons = StencilRecordFields::kFunctions;
+using Stencil = StencilRecordFields;
 
 uint32_t Field(uint32_t word, uint32_t shift, uint32_t mask) { return word >> shift & mask; }
 
@@ -103,6 +98,7 @@ bool PCStateManager::OnCreateDevice() {
     device_->SetDepthStencilSurface(nullptr);
     SetRenderState(kRenderState9ZEnable, 0);
   }
+  RecordBoundTargets();
   depthBoundsOn_ = false;
   return true;
 }
@@ -189,17 +185,19 @@ void PCStateManager::SetBlendState(uint32_t key, uint32_t alphaReference, uint32
 void PCStateManager::SetStencilState(const StencilKey& key) {
   if (lockStencil || device_ == nullptr) return;
   if (key[0] == stencilKey_[0] && key[1] == stencilKey_[1] && key[2] == stencilKey_[2]) return;
-  const bool front = (key[0] & 1) != 0;
-  const bool twoSided = (key[1] & 1) != 0;
+  const uint32_t frontWord = key[Stencil::kFront];
+  const uint32_t backWord = key[Stencil::kBack];
+  const bool front = (frontWord & Stencil::kEnable) != 0;
+  const bool twoSided = (backWord & Stencil::kEnable) != 0;
   SetRenderState(kRenderState9StencilEnable, front || twoSided ? 1u : 0u);
   if (front) {
-    SetRenderState(kRenderState9StencilZFail, kStencilOps[Field(key[0], kStencilDepthFailShift, kFieldMask4)]);
-    SetRenderState(kRenderState9StencilFail, kStencilOps[Field(key[0], kStencilFailShift, kFieldMask4)]);
-    SetRenderState(kRenderState9StencilPass, kStencilOps[Field(key[0], kStencilPassShift, kFieldMask4)]);
-    SetRenderState(kRenderState9StencilFunction, kComparisons[Field(key[0], kStencilComparisonShift, kFieldMask3)]);
-    SetRenderState(kRenderState9StencilReference, Field(key[0], kStencilReferenceShift, kByteMask));
-    SetRenderState(kRenderState9StencilMask, Field(key[0], kStencilReadMaskShift, kByteMask));
-    SetRenderState(kRenderState9StencilWriteMask, key[2] & kByteMask);
+    SetRenderState(kRenderState9StencilZFail, Stencil::Operation(frontWord, Stencil::kDepthFailShift));
+    SetRenderState(kRenderState9StencilFail, Stencil::Operation(frontWord, Stencil::kFailShift));
+    SetRenderState(kRenderState9StencilPass, Stencil::Operation(frontWord, Stencil::kPassShift));
+    SetRenderState(kRenderState9StencilFunction, Stencil::Function(frontWord));
+    SetRenderState(kRenderState9StencilReference, Stencil::Byte(frontWord, Stencil::kReferenceShift));
+    SetRenderState(kRenderState9StencilMask, Stencil::Byte(frontWord, Stencil::kReadMaskShift));
+    SetRenderState(kRenderState9StencilWriteMask, Stencil::Byte(key[Stencil::kWriteMaskWord], 0));
   }
   if (twoSided) {
     if (!front) {
@@ -209,10 +207,10 @@ void PCStateManager::SetStencilState(const StencilKey& key) {
       SetRenderState(kRenderState9StencilFunction, kCompare9Always);
     }
     SetRenderState(kRenderState9TwoSidedStencilMode, 1);
-    SetRenderState(kRenderState9CcwStencilZFail, kStencilOps[Field(key[1], kStencilDepthFailShift, kFieldMask4)]);
-    SetRenderState(kRenderState9CcwStencilFail, kStencilOps[Field(key[1], kStencilFailShift, kFieldMask4)]);
-    SetRenderState(kRenderState9CcwStencilPass, kStencilOps[Field(key[1], kStencilPassShift, kFieldMask4)]);
-    SetRenderState(kRenderState9CcwStencilFunction, kComparisons[Field(key[1], kStencilComparisonShift, kFieldMask3)]);
+    SetRenderState(kRenderState9CcwStencilZFail, Stencil::Operation(backWord, Stencil::kDepthFailShift));
+    SetRenderState(kRenderState9CcwStencilFail, Stencil::Operation(backWord, Stencil::kFailShift));
+    SetRenderState(kRenderState9CcwStencilPass, Stencil::Operation(backWord, Stencil::kPassShift));
+    SetRenderState(kRenderState9CcwStencilFunction, Stencil::Function(backWord));
   } else if (renderStates_[kRenderState9TwoSidedStencilMode] == 1) {
     SetRenderState(kRenderState9TwoSidedStencilMode, 0);
   }

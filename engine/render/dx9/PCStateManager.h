@@ -19,11 +19,13 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx9/PCInternalResource.h"
 #include "platform/d3d/RecordingDevice9.h"
 
 namespace zyn {
 
+class IRenderSurface;
 class PCPixelShader;
 class PCShader;
 class PCVertexShader;
@@ -54,7 +56,9 @@ constexpr uint32_t kAlphaTestShift = 24;
 /// The four words of a stencil key: front faces, back faces (bit 0 two-sided), write mask,
 /// and a word kept but not compared.
 using StencilKey = std::array<uint32_t, 4>;
-constexpr StencilKey kInitialStencilKey = {0xFF00000Eu, 0xFF00000Eu, 0xFFFFu, 0};
+constexpr StencilKey kInitialStencilKey = {
+    DeviceRenderStates::kDefaultStencil.words[0], DeviceRenderStates::kDefaultStencil.words[1],
+    DeviceRenderStates::kDefaultStencil.words[2], DeviceRenderStates::kDefaultStencil.words[3]};
 
 /// What a texture binds with: its Direct3D texture (none: the sampler is unbound), the best
 /// filter level it allows, its sRGB flag and its mip LOD bias.
@@ -65,8 +69,9 @@ struct PCBoundTexture {
   float lodBias = 0.0f;
 };
 
-/// What a render target binds with: its surface, size and format, its sRGB flag and the
-/// texture it renders into (none for a plain surface).
+/// What a render target binds with: its surface, size and format, its sRGB flag, the
+/// texture it renders into (none for a plain surface) and the render core's target it is
+/// (none for the device's own surfaces), which the screen effects read back as bound.
 struct PCBoundTarget {
   platform::d3d::Surface9* surface = nullptr;
   uint16_t width = 0;
@@ -74,10 +79,12 @@ struct PCBoundTarget {
   uint32_t format = 0;
   bool srgb = false;
   const PCBoundTexture* texture = nullptr;
+  IRenderSurface* owner = nullptr;
 };
 
 struct PCBoundDepthBuffer {
   platform::d3d::Surface9* surface = nullptr;
+  IRenderSurface* owner = nullptr;
 };
 
 class PCStateManager final : public PCInternalResource {
@@ -132,6 +139,13 @@ class PCStateManager final : public PCInternalResource {
   bool PopRenderTargets();
   bool SetDepthBuffer(const PCBoundDepthBuffer* buffer);
   const PCBoundDepthBuffer* GetDepthBuffer() const { return depthBuffer_; }
+  /// The render states whose bound colour and depth targets follow every binding here (the
+  /// owners of target 0 and of the depth buffer); null stops it.
+  void SetBoundTargetsRecord(DeviceRenderStates* record);
+  /// What sampler `sampler` holds now (null out of range).
+  const PCBoundTexture* GetTexture(uint32_t sampler) const {
+    return sampler < kStateSamplers ? samplers_[sampler].texture : nullptr;
+  }
 
   /// Sampler numbers 16-19 are the vertex samplers.
   void SetTexture(uint32_t sampler, const PCBoundTexture* texture, int32_t filterCap, float lodBiasOffset);
@@ -173,6 +187,11 @@ class PCStateManager final : public PCInternalResource {
   // the rest to all others.
   void SetViewportRect(float x, float y, float width, float height);
   void SetDepthRange(float minimum, float maximum);
+  /// The depth range as last set (before any partition).
+  void GetDepthRange(float* minimum, float* maximum) const {
+    *minimum = depthRange_[0];
+    *maximum = depthRange_[1];
+  }
   void SetDepthPartition(bool on) { depthPartition_ = on; }
   /// Whether the drawables now drawing are near-layer ones (used while partitioned).
   void SetNearLayer(bool nearLayer) { nearLayer_ = nearLayer; }
@@ -220,6 +239,7 @@ class PCStateManager final : public PCInternalResource {
 
   static uint32_t DeviceSampler(uint32_t sampler);
   void ApplyColourWrite(uint32_t slot, bool bound);
+  void RecordBoundTargets();
 
   platform::d3d::Device9* device_ = nullptr;
   PCPixelShader* pixelShader_ = nullptr;
@@ -231,6 +251,7 @@ class PCStateManager final : public PCInternalResource {
   std::array<const PCBoundTarget*, kBoundTargets> targets_ = {};
   uint32_t targetCount_ = 0;
   const PCBoundDepthBuffer* depthBuffer_ = nullptr;
+  DeviceRenderStates* boundTargetsRecord_ = nullptr;
   TargetSet stack_[kRenderTargetStackDepth] = {};
   uint32_t stackDepth_ = 0;
   platform::d3d::StateBlock9* blocks_[2] = {};

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/log/Log.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCStateManager.h"
 #include "platform/d3d/States9.h"
@@ -150,6 +151,7 @@ bool PCStateManager::SetRenderTargets(const PCBoundTarget* t0, const PCBoundTarg
     succeeded &= Succeeded(device_->SetRenderTarget(slot, target->surface));
   }
   targetCount_ = count;
+  RecordBoundTargets();
   return succeeded;
 }
 
@@ -186,7 +188,20 @@ bool PCStateManager::SetDepthBuffer(const PCBoundDepthBuffer* buffer) {
   depthBuffer_ = buffer;
   const bool set = Succeeded(device_->SetDepthStencilSurface(buffer != nullptr ? buffer->surface : nullptr));
   SetRenderState(kRenderState9ZEnable, buffer != nullptr ? 1u : 0u);
+  RecordBoundTargets();
   return set;
+}
+
+void PCStateManager::SetBoundTargetsRecord(DeviceRenderStates* record) {
+  boundTargetsRecord_ = record;
+  RecordBoundTargets();
+}
+
+void PCStateManager::RecordBoundTargets() {
+  if (boundTargetsRecord_ == nullptr) return;
+  const PCBoundTarget* colour = targetCount_ > 0 ? targets_[0] : nullptr;
+  boundTargetsRecord_->boundColourTarget = colour != nullptr ? colour->owner : nullptr;
+  boundTargetsRecord_->boundDepthTarget = depthBuffer_ != nullptr ? depthBuffer_->owner : nullptr;
 }
 
 void PCStateManager::SetProjection(const Matrix& projection) {

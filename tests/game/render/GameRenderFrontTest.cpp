@@ -39,7 +39,9 @@ class RecordingHost final : public zyn::GameRenderHost {
   void RenderFlashPass(int32_t pass) override { Note("flash" + std::to_string(pass)); }
   void FlushDebugText(int32_t queue) override {
     Note("text" + std::to_string(queue));
-    if (queue == 0) viewRecordsSeen.push_back(&const_cast<GameRenderFront&>(front_).GetViewRecord(-1));
+    if (queue != 0) return;
+    viewRecordsSeen.push_back(&const_cast<GameRenderFront&>(front_).GetViewRecord(-1));
+    reflectionViews.push_back(front_.GetReflection().view);
   }
   void RunStreamingCallback() override { Note("stream"); }
   void EndFrameText() override { Note("endtext"); }
@@ -50,6 +52,7 @@ class RecordingHost final : public zyn::GameRenderHost {
   bool debugView = false;
   std::vector<std::string> steps;
   std::vector<GameRenderView*> viewRecordsSeen;
+  std::vector<const GameRenderView*> reflectionViews;
 
  private:
   void Note(const std::string& step) {
@@ -297,6 +300,21 @@ TEST_F(GameRenderFrontTest, AViewsSceneSetsTheWorldCameraAndMaskSetAndItsFinishT
   front.SetSceneDrawMasks(3);  // no such set
   front.SetSceneDrawMasks(-1);
   EXPECT_EQ(front.GetSceneDrawMaskSet(), 2);
+}
+
+TEST_F(GameRenderFrontTest, TheReflectionRecordStartsEmptyAndFollowsTheViewWhoseWorldIsDrawn) {
+  const zyn::ReflectionPlaneState& reflection = front.GetReflection();
+  EXPECT_EQ(reflection.view, nullptr);
+  EXPECT_EQ(reflection.planeCount, 0);
+  EXPECT_EQ(reflection.rendering | reflection.flip | reflection.fullResolution, 0);
+  front.EnableView(6, zyn::GetViewRect(6));
+  front.EnableView(5, zyn::GetViewRect(5));
+  front.ActivateView(5);
+  front.Render();
+  EXPECT_EQ(host.reflectionViews,
+            (std::vector<const GameRenderView*>{&front.GetViewRecord(5), &front.GetViewRecord(6)}));
+  EXPECT_EQ(reflection.view, &front.GetViewRecord(6)) << "the last view's until the next view's scene";
+  EXPECT_EQ(reflection.planeCount, 0);
 }
 
 // A shake that moves the camera along x from its first tick, until stopped.

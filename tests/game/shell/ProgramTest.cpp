@@ -633,18 +633,19 @@ TEST(ProgramTest, RenderApi9RunsTheBenchmarkLevelOnTheDirect3D9RenderDevice) {
   // The level's frames were drawn, each with its scenes and the level's models.
   const size_t frames = log.find("[Render] Direct3D 9 frames drawn ");
   ASSERT_NE(frames, std::string::npos) << log;
-  unsigned drawn = 0, scenes = 0, passes = 0, tiles = 0, instances = 0, drawables = 0, errors = 0;
+  unsigned drawn = 0, scenes = 0, passes = 0, tiles = 0, instances = 0, drawables = 0, screenQuads = 0, errors = 0;
   ASSERT_EQ(std::sscanf(log.c_str() + frames,
                         "[Render] Direct3D 9 frames drawn %u, scenes %u, passes %u, shadow tiles %u, model instances "
-                        "%u, model drawables %u, device errors %u",
-                        &drawn, &scenes, &passes, &tiles, &instances, &drawables, &errors),
-            7)
+                        "%u, model drawables %u, screen-effect quads %u, device errors %u",
+                        &drawn, &scenes, &passes, &tiles, &instances, &drawables, &screenQuads, &errors),
+            8)
       << log.substr(frames, 200);
   EXPECT_GT(drawn, 0u);
   EXPECT_GE(scenes, drawn);
   EXPECT_GE(passes, scenes) << "every scene runs at least one pass";
   EXPECT_GT(instances, 0u);
   EXPECT_GE(drawables, drawn) << "the level's models are drawn every frame";
+  EXPECT_GE(screenQuads, drawn) << "the view's reduced targets are drawn every frame";
   EXPECT_EQ(errors, 0u);
   EXPECT_NE(log.find("Exiting the game."), std::string::npos) << log;
 }

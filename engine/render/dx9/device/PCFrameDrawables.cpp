@@ -46,11 +46,13 @@ void PCSetRTDrawable::Draw(uint32_t, IRenderDrawable*) {
     boundTargets_[i].width = static_cast<uint16_t>(target->GetWidth());
     boundTargets_[i].height = static_cast<uint16_t>(target->GetHeight());
     boundTargets_[i].format = target->GetFormat();
+    boundTargets_[i].owner = target;
     binding[i] = &boundTargets_[i];
   }
   states->SetRenderTargets(binding[0], binding[1], binding[2], binding[3], count_);
   auto* depth = dynamic_cast<PCDepthBuffer*>(depthBuffer_);
   depthRecord_.surface = depth != nullptr ? depth->GetSurface() : nullptr;
+  depthRecord_.owner = depth;
   states->SetDepthBuffer(depth != nullptr ? &depthRecord_ : nullptr);
 }
 

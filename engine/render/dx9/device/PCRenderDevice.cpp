@@ -113,6 +113,8 @@ PCRenderDevice::PCRenderDevice(PCDeviceManager* manager, uint32_t window, uint32
   lightManager_->SetShadowTileRenderer(shadowTiles_.get());
   globalTextures_[kGreyGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Grey);
   globalTextures_[kBlackGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Black);
+  // The screen effects read the targets bound at their point of a pass.
+  if (PCStateManager* states = manager->GetStateManager()) states->SetBoundTargetsRecord(&GetRenderStates());
   CreateIfReady();
 }
 
@@ -120,6 +122,7 @@ PCRenderDevice::~PCRenderDevice() {
   // A frame still open is ended first: its targets go back to the cache and its pools rewind.
   if (IsInFrame()) EndFrame();
   WaitForPresent();
+  if (PCStateManager* states = GetManager()->GetStateManager()) states->SetBoundTargetsRecord(nullptr);
   currentContext_ = nullptr;
   presentedContext_ = nullptr;
   mainContext_.reset();

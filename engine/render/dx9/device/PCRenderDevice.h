@@ -93,6 +93,7 @@ struct PCRenderDeviceCounts {
   uint32_t framesDrawn = 0;  ///< frames whose scenes were drawn
   uint32_t scenesDrawn = 0;
   uint64_t passesDrawn = 0;  ///< render passes the scenes executed
+  uint64_t screenEffectQuads = 0;  ///< quads the screen effects drew with the device
 };
 
 class PCRenderDevice final : public PCInternalResource, public CommonRenderDevice {
@@ -149,6 +150,11 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// The screen-effect shader library over a copy of the section's downsampling table,
   /// made on first use; null until the built-in tables were made.
   ShaderLibrary* GetScreenEffectShaderLib() override;
+  /// One quad of a screen-effect library program over pixels of the bound target (clip-space
+  /// corners are taken to its pixels), constants at the quad's pixel register, culling off
+  /// and the viewport's depth range 0..1 while it draws; the textures it binds are put back
+  /// after. Nothing while the device is lost or without the library or the program.
+  void DrawScreenEffectQuad(const ScreenEffectQuad& quad) override;
   /// The device's own tables, in the section's order (empty until made).
   const std::vector<std::unique_ptr<PCShaderTable>>& GetBuiltInShaderTables() const { return shaderTables_; }
   /// True when no vertex shader table is live.

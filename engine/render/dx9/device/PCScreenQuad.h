@@ -29,6 +29,7 @@ struct PCScreenQuad {
   float textureRects[2][4] = {{0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}};
   uint32_t colour = 0xFFFFFFFFu;
   uint32_t blendWord = 0;
+  uint32_t alphaReference = 1;
   /// Null unbinds the pixel shader.
   PCPixelShader* pixelShader = nullptr;
 };

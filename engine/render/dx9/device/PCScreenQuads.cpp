@@ -1,22 +1,27 @@
 // Quads the Direct3D 9 device draws at once while a frame is drawn: over pixels of the bound
 // target, with two textures, half a texel and half a pixel in so texels land on pixels; in
 // clip space with the clip-quad vertex shader; and over the whole target writing depth from a
-// depth texture.
+// depth texture; and the screen effects' quads of the screen-effect library's programs.
 #include <cstring>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "engine/render/device/DeviceRenderStates.h"
+#include "engine/render/device/ScreenEffectDraws.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCShaderLib.h"
 #include "engine/render/dx9/PCShaderTable.h"
 #include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/PCStreamDecl.h"
+#include "engine/render/dx9/PCTexture.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/device/PCScreenQuad.h"
+#include "engine/render/dx9/drawables/PCPrimitiveDraws.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/dx9/targets/PCTargetFlags.h"
+#include "engine/render/dx9/targets/PCWrapperTexture.h"
 #include "platform/d3d/RecordingDevice9.h"
 #include "platform/d3d/States9.h"
 
@@ -26,7 +31,6 @@ namespace {
 
 namespace d3d = platform::d3d;
 
-constexpr uint32_t kQuadAlphaReference = 1;
 constexpr uint32_t kQuadAddressMode = 0;
 constexpr uint32_t kAllChannels = 15;
 constexpr float kQuadDepth = 0.0001f;
@@ -40,6 +44,9 @@ constexpr uint32_t kSceneColourCopyFormat = 17;
 
 constexpr uint32_t kOpaqueBlendWord = 0x07010010u;
 constexpr size_t kDepthCopyTable = static_cast<size_t>(PCDeviceTableRole::DepthCopy);
+constexpr float kFullDepthMinimum = 0.0f;
+constexpr float kFullDepthMaximum = 1.0f;
+
 /// The built-in declaration of position, colour and two texture coordinates.
 constexpr uint32_t kClipQuadDeclaration = 0;
 
@@ -84,6 +91,24 @@ bool BoundTargetSize(const PCStateManager& states, uint32_t* width, uint32_t* he
   return *width != 0 && *height != 0;
 }
 
+/// What a render-core texture binds with: a target's or depth buffer's view over its device
+/// texture, or a texture resource's own record; false for anything else.
+bool BindingOf(RenderTexture* texture, PCBoundTexture* record, const PCBoundTexture** binding) {
+  if (auto* wrapper = dynamic_cast<PCWrapperTexture*>(texture)) {
+    PCDeviceBaseTexture* device = wrapper->GetDeviceTexture();
+    if (device == nullptr || device->GetD3DTexture() == nullptr) return false;
+    *record = PCBoundTexture{device->GetD3DTexture(), static_cast<int32_t>(device->GetFilterLevel()), device->IsSRGB(),
+                             0.0f};
+    *binding = record;
+    return true;
+  }
+  if (auto* own = dynamic_cast<PCTexture*>(texture)) {
+    *binding = own->GetBinding();
+    return *binding != nullptr;
+  }
+  return false;
+}
+
 /// The first shader of one of the device's own tables, when the table is of the shader's kind.
 template <class Shader>
 Shader* DeviceTableShader(const std::vector<std::unique_ptr<PCShaderTable>>& tables, size_t index) {
@@ -107,7 +132,7 @@ bool PCRenderDevice::DrawPixelQuad(const PCScreenQuad& quad, bool depthWrites, u
   }
   states->SetDepthState(d3d::kCompare9Always, depthWrites ? 1u : 0u);
   states->SetColourWriteMask(colourWriteMask);
-  states->SetBlendState(quad.blendWord, kQuadAlphaReference, 0);
+  states->SetBlendState(quad.blendWord, quad.alphaReference, 0);
   states->SetPixelShader(quad.pixelShader);
   device->SetStreamSource(0, nullptr, 0, 0);
   device->SetIndices(nullptr);
@@ -189,6 +214,64 @@ bool PCRenderDevice::DrawClipQuad(float x0, float y0, float x1, float y1, const 
   declaration->Apply();
   states->SetVertexShader(shader);
   return device->DrawPrimitiveUP(d3d::kPrimitive9TriangleStrip, kQuadTriangles, vertices, sizeof(ClipVertex)) >= 0;
+}
+
+void PCRenderDevice::DrawScreenEffectQuad(const ScreenEffectQuad& quad) {
+  PCStateManager* states = GetManager()->GetStateManager();
+  const PCShaderTable* table = screenEffectLib_ != nullptr ? screenEffectLib_->GetTable() : nullptr;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  if (states == nullptr || table == nullptr || !table->IsPixel() || quad.program >= kScreenEffectLibrarySlots ||
+      !BoundTargetSize(*states, &width, &height)) {
+    return;
+  }
+  auto* shader = static_cast<PCPixelShader*>(table->GetShader(quad.program));
+  if (shader == nullptr) return;
+
+  // The state manager keeps the records' addresses: what each sampler held is put back after.
+  PCBoundTexture records[kScreenEffectTextureSlots];
+  const PCBoundTexture* previous[kScreenEffectTextureSlots];
+  const PCBoundTexture* bound[kScreenEffectTextureSlots];
+  for (uint32_t slot = 0; slot < kScreenEffectTextureSlots; ++slot) {
+    previous[slot] = states->GetTexture(slot);
+    if (!BindingOf(quad.textures[slot], &records[slot], &bound[slot])) bound[slot] = previous[slot];
+  }
+  const DeviceRenderStates& renderStates = GetRenderStates();
+  PCScreenQuad pixels;
+  pixels.textures[0] = bound[0];
+  pixels.textures[1] = bound[1];
+  pixels.blendWord = renderStates.blendWord;
+  pixels.alphaReference = renderStates.alphaReference;
+  pixels.pixelShader = shader;
+  if (quad.pixelCorners) {
+    pixels.x0 = quad.corners[0];
+    pixels.y0 = quad.corners[1];
+    pixels.x1 = quad.corners[2];
+    pixels.y1 = quad.corners[3];
+  } else {
+    // Clip space to pixels: x from -1 at the left edge, y from +1 at the top.
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    pixels.x0 = (quad.corners[0] + 1.0f) * kHalf * w;
+    pixels.x1 = (quad.corners[2] + 1.0f) * kHalf * w;
+    pixels.y0 = (1.0f - quad.corners[3]) * kHalf * h;
+    pixels.y1 = (1.0f - quad.corners[1]) * kHalf * h;
+  }
+  for (float* rect : pixels.textureRects) std::memcpy(rect, quad.texCoords, sizeof(quad.texCoords));
+  states->SetTexture(2, bound[2], kFilterBest, 0.0f);
+  if (quad.constants != nullptr && quad.constantVectors != 0)
+    states->SetPixelShaderConstants(quad.constantRegister, &quad.constants[0].x, quad.constantVectors);
+  states->SetCullMode(kCullNone, false);
+  float depthMinimum = 0.0f;
+  float depthMaximum = 0.0f;
+  states->GetDepthRange(&depthMinimum, &depthMaximum);
+  states->SetDepthRange(kFullDepthMinimum, kFullDepthMaximum);
+  states->ApplyViewport(true);
+  if (DrawPixelQuad(pixels, quad.depthWrite, renderStates.colourWriteMask)) ++counts_.screenEffectQuads;
+  states->SetDepthRange(depthMinimum, depthMaximum);
+  states->ApplyViewport(true);
+  for (uint32_t slot = 0; slot < kScreenEffectTextureSlots; ++slot)
+    states->SetTexture(slot, previous[slot], kFilterBest, 0.0f);
 }
 
 PCDefaultRenderTarget* PCRenderDevice::GetSceneColourCopy(uint32_t width, uint32_t height) {

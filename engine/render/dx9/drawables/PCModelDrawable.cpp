@@ -119,7 +119,7 @@ uint32_t PCModelDrawable::DrawGroups(PCStreamDecl* declaration, bool twoSided) c
   const uint32_t primitives = GetPrimitiveCount();
   auto draw = [&] {
     return d3d::Succeeded(d3d9->DrawIndexedPrimitive(
-        kD3DPrimitiveTriangleList, static_cast<int32_t>(mesh->vertices->GetBaseVertex()), 0,
+        platform::d3d::kPrimitive9TriangleList, static_cast<int32_t>(mesh->vertices->GetBaseVertex()), 0,
         mesh->vertices->GetVertexCount(), firstGroup->firstIndex + mesh->indices->GetBaseIndex(), primitives));
   };
   if (twoSided) states->SetCullMode(kCullClockwise, Mirrored());

@@ -121,7 +121,7 @@ void PCNGAPrimitive::DrawBuffers() {
   const PCPrimitiveKind kind = PrimitiveKindOf(record_->flags);
   if (record_->indices != nullptr) {
     device.SetIndices(record_->indices->GetD3DBuffer());
-    device.DrawIndexedPrimitive(kD3DPrimitiveTriangleList, static_cast<int32_t>(base), 0,
+    device.DrawIndexedPrimitive(platform::d3d::kPrimitive9TriangleList, static_cast<int32_t>(base), 0,
                                 record_->vertices->GetVertexCount(), record_->indices->GetBaseIndex() + record_->firstIndex,
                                 record_->primitiveCount);
   } else if (kind == PCPrimitiveKind::Quads) {

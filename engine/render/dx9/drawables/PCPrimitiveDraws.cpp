@@ -5,6 +5,7 @@
 #include "engine/render/dx9/PCStaticIndexBuffer.h"
 #include "platform/d3d/RecordingDevice9.h"
 #include "platform/d3d/ResultCodes.h"
+#include "platform/d3d/States9.h"
 
 namespace zyn {
 
@@ -27,9 +28,9 @@ uint32_t VerticesForPrimitives(PCPrimitiveKind kind, uint32_t count) {
 
 uint32_t D3DPrimitiveTypeOf(PCPrimitiveKind kind) {
   switch (kind) {
-    case PCPrimitiveKind::TriangleStrip: return kD3DPrimitiveTriangleStrip;
-    case PCPrimitiveKind::LineList: return kD3DPrimitiveLineList;
-    default: return kD3DPrimitiveTriangleList;
+    case PCPrimitiveKind::TriangleStrip: return platform::d3d::kPrimitive9TriangleStrip;
+    case PCPrimitiveKind::LineList: return platform::d3d::kPrimitive9LineList;
+    default: return platform::d3d::kPrimitive9TriangleList;
   }
 }
 
@@ -52,7 +53,7 @@ bool DrawQuadRuns(platform::d3d::Device9& device, const PCStaticIndexBuffer& qua
   for (uint32_t done = 0; done < quads;) {
     const uint32_t run = std::min(quads - done, kQuadsPerDraw);
     drawn &= platform::d3d::Succeeded(device.DrawIndexedPrimitive(
-        kD3DPrimitiveTriangleList, static_cast<int32_t>(baseVertex + kVerticesPerQuad * done), 0,
+        platform::d3d::kPrimitive9TriangleList, static_cast<int32_t>(baseVertex + kVerticesPerQuad * done), 0,
         kVerticesPerQuad * run, firstIndex, kTrianglesPerQuad * run));
     done += run;
   }

@@ -28,7 +28,7 @@ constexpr uint32_t kPrimitiveSecondQuadHalf = 0x800000;
 constexpr uint32_t kPrimitiveSharedBlock = 0x1000000;
 constexpr uint32_t kPrimitiveDepthBias = 0x20000000;
 
-/// Primitive kinds (flag bits 16-17).
+/// Primitive kinds (flag bits 16-17); the device types they draw as are platform/d3d/States9.h's.
 enum class PCPrimitiveKind : uint32_t { TriangleList = 0, Quads = 1, TriangleStrip = 2, LineList = 3 };
 inline PCPrimitiveKind PrimitiveKindOf(uint32_t flags) {
   return static_cast<PCPrimitiveKind>(flags >> kPrimitiveKindShift & kPrimitiveKindMask);
@@ -38,9 +38,6 @@ uint32_t VerticesForPrimitives(PCPrimitiveKind kind, uint32_t count);
 /// The Direct3D primitive type a kind draws as (quads as triangle lists).
 uint32_t D3DPrimitiveTypeOf(PCPrimitiveKind kind);
 
-constexpr uint32_t kD3DPrimitiveLineList = 2;
-constexpr uint32_t kD3DPrimitiveTriangleList = 4;
-constexpr uint32_t kD3DPrimitiveTriangleStrip = 5;
 // Depth comparisons.
 constexpr uint32_t kDepthLessEqual = 4;
 constexpr uint32_t kDepthGreaterEqual = 7;

@@ -11,6 +11,7 @@
 #include "engine/render/dx9/materials/PCMaterial.h"
 #include "engine/render/dx9/materials/PCMaterialPassState.h"
 #include "platform/d3d/RecordingDevice9.h"
+#include "platform/d3d/States9.h"
 
 namespace zyn {
 
@@ -53,7 +54,7 @@ uint32_t PCTerrainDrawable::DrawInPass(uint32_t pass) {
 
   const bool twoSided = DrawsTwoSidedIn(pass) && (material.GetFlagsA() & kMaterialTwoSidedFlag) != 0;
   auto draw = [&](uint32_t firstIndex, uint32_t triangles) {
-    d3d9->DrawIndexedPrimitive(kD3DPrimitiveTriangleList, static_cast<int32_t>(vertices->GetBaseVertex()), 0,
+    d3d9->DrawIndexedPrimitive(platform::d3d::kPrimitive9TriangleList, static_cast<int32_t>(vertices->GetBaseVertex()), 0,
                                vertices->GetVertexCount(), firstIndex + terrain->indices->GetBaseIndex(), triangles);
   };
   uint32_t drawn = 0;

@@ -156,7 +156,8 @@ bool PCLightManager::MakeAtlas() {
                                static_cast<uint16_t>(plan_.colourHeight),
                                plan_.colourFormat,
                                false,
-                               &atlasColourTexture_};
+                               &atlasColourTexture_,
+                               nullptr};
   // A device lost while the atlas was made keeps none of it.
   return d3d::Succeeded(device->TestCooperativeLevel());
 }

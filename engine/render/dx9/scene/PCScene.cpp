@@ -20,6 +20,7 @@
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/resources/IRenderSurface.h"
+#include "engine/render/scene/DrawingSceneStates.h"
 #include "engine/render/scene/FogVolume.h"
 #include "platform/d3d/RecordingSwapChain9.h"
 #include "platform/d3d/States9.h"
@@ -124,9 +125,11 @@ bool PCScene::BindTargets(PCStateManager& states) {
   colourRecord_.width = static_cast<uint16_t>(colour->GetWidth());
   colourRecord_.height = static_cast<uint16_t>(colour->GetHeight());
   colourRecord_.format = colour->GetFormat();
+  colourRecord_.owner = colour;
   if (!states.PushRenderTargets(&colourRecord_, nullptr, nullptr, nullptr, 1)) return false;
   auto* depth = dynamic_cast<PCDepthBuffer*>(GetDepthTarget());
   depthRecord_.surface = depth != nullptr ? depth->GetSurface() : nullptr;
+  depthRecord_.owner = depth;
   states.SetDepthBuffer(depth != nullptr ? &depthRecord_ : nullptr);
   return true;
 }
@@ -300,6 +303,8 @@ void PCScene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
   if (states == nullptr) return;
   const PCBoundDepthBuffer* outerDepth = states->GetDepthBuffer();
   const bool pushed = BindTargets(*states);
+  const ScopedDrawingSceneStates sceneStates(device_->GetRenderStates(), GetColorTarget(), GetDepthTarget(),
+                                             *GetProjectionMatrix());
   SetViewConstants(*states);
   const RenderStateBlock& block = *GetStateBlock();
   states->SetPixelShaderConstants(kSceneUserBlockPixelRegister, &block.vectorRegisters[0].x,

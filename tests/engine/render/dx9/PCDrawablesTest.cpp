@@ -133,7 +133,7 @@ TEST_F(PCDrawablesTest, PrimitivesUploadTheirKindsVerticesAndQuadsDrawInRunsOf10
   strip->DrawInPass(kTranslucentPass);
   const auto draws = Calls(d3d::Call9::DrawPrimitive);
   ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0].a, kD3DPrimitiveTriangleStrip);
+  EXPECT_EQ(draws[0].a, platform::d3d::kPrimitive9TriangleStrip);
   EXPECT_EQ(draws[0].b, 5u);
 
   PCPrimitive* quads = Primitive(2500, kQuadKind);
@@ -171,7 +171,7 @@ TEST_F(PCDrawablesTest, APrimitiveWritesDepthOutsidePass1OnlyWhenItsModeSaysSo) 
     PCPrimitive* primitive = Primitive(1, kListKind | c.flags);
     primitive->DrawInPass(kTranslucentPass);
     EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ZWriteEnable), c.depthWrite) << std::hex << c.flags;
-    EXPECT_EQ(Calls(d3d::Call9::DrawPrimitive).back().a, kD3DPrimitiveTriangleList);
+    EXPECT_EQ(Calls(d3d::Call9::DrawPrimitive).back().a, platform::d3d::kPrimitive9TriangleList);
   }
   PCPrimitive* noColour = Primitive(1, kPrimitiveNoColourWrites | kPrimitiveDepthAlways | kPrimitiveTwoSided);
   noColour->DrawInPass(kTranslucentPass);

@@ -11,6 +11,7 @@
 
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx11/draws/ImmediateLineBatch.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCDynamicBuffers.h"
@@ -135,8 +136,12 @@ TEST_F(PCRenderDeviceFrameTest, TargetChangesBindTheirTargetsAndDepthBuffer) {
   EXPECT_EQ(Calls(d3d::Call9::SetRenderTarget).size(), 1u);
   EXPECT_EQ(Calls(d3d::Call9::SetDepthStencilSurface).size(), 1u);
   EXPECT_NE(states_->GetDepthBuffer(), &depth_);
+  // The screen effects drawn after the change read its targets as bound.
+  EXPECT_EQ(device_->GetRenderStates().boundColourTarget, target);
+  EXPECT_EQ(device_->GetRenderStates().boundDepthTarget, depth);
   states_->SetRenderTargets(&target_, nullptr, nullptr, nullptr, 1);
   states_->SetDepthBuffer(&depth_);
+  EXPECT_EQ(device_->GetRenderStates().boundColourTarget, nullptr) << "the device's own surface";
   target->Release();
   depth->Release();
 }

@@ -26,9 +26,11 @@
 #include "engine/render/dx9/scene/PCScene.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
+#include "engine/render/dx9/targets/PCTargetFlags.h"
 #include "engine/render/params/DrawParamBlock.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/passes/RenderDrawable.h"
+#include "engine/render/scene/DrawingSceneStates.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "platform/d3d/RecordingDevice9.h"
 #include "platform/d3d/States9.h"
@@ -161,6 +163,49 @@ class MirrorProbe final : public IRenderDrawable {
   uint32_t draws = 0;
   bool mirrored = false;
 };
+
+/// What the screen effects would read of the device's render states while it is drawn.
+class SceneStatesProbe final : public IRenderDrawable {
+ public:
+  explicit SceneStatesProbe(PCRenderDevice* device) : device_(device) {}
+  void Draw(uint32_t, IRenderDrawable*) override { seen = device_->GetRenderStates(); }
+  PCRenderDevice* device_;
+  DeviceRenderStates seen;
+};
+
+TEST_F(PCRenderDeviceScenesTest, WhileASceneDrawsTheDeviceStatesHoldItsTargetsTexturesAndDepthConversions) {
+  auto* target = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(64, 32, kTargetHasTexture, 0));
+  auto* depth = static_cast<PCHeapDepthBuffer*>(device_->CreateDepthBuffer(64, 32, 0, 0));
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(depth, nullptr);
+  const DeviceRenderStates& states = device_->GetRenderStates();
+  EXPECT_EQ(states.boundColourTarget, nullptr) << "the fixture binds the device's own surface";
+  SceneViewDesc view = View(0xFFFF);
+  auto* scene = dynamic_cast<PCScene*>(device_->BeginScene(&view, target, depth, 0, 0, 0));
+  ASSERT_NE(scene, nullptr);
+  SceneStatesProbe& probe = *MakeInArena<SceneStatesProbe>(*device_->GetFrameArena(), device_);
+  device_->AddDrawable(&probe, 0x2);
+  ASSERT_TRUE(device_->EndScene());
+  scene->Draw(0, nullptr);
+
+  EXPECT_EQ(probe.seen.boundColourTarget, target);
+  EXPECT_EQ(probe.seen.boundDepthTarget, depth);
+  ASSERT_NE(target->GetRenderTexture(), nullptr);
+  EXPECT_EQ(probe.seen.sceneColourTexture, target->GetRenderTexture());
+  EXPECT_EQ(probe.seen.sceneDepthTexture, depth->GetRenderTexture());
+  const Vector4 toW = DepthToWOf(*scene->GetProjectionMatrix());
+  EXPECT_FLOAT_EQ(probe.seen.sceneDepthToW.x, toW.x);
+  EXPECT_FLOAT_EQ(probe.seen.sceneDepthToW.y, toW.y);
+  EXPECT_NE(toW.x, 0.0f) << "a perspective scene";
+  EXPECT_FLOAT_EQ(probe.seen.sceneDepthToView.x, DepthToViewOf(*scene->GetProjectionMatrix()).x);
+
+  // Done, the device states are the outer ones again.
+  EXPECT_EQ(states.boundColourTarget, nullptr);
+  EXPECT_EQ(states.boundDepthTarget, nullptr);
+  EXPECT_EQ(states.sceneColourTexture, nullptr);
+  EXPECT_EQ(states.sceneDepthTexture, nullptr);
+  EXPECT_FLOAT_EQ(states.sceneDepthToW.x, 0.0f);
+}
 
 TEST_F(PCRenderDeviceScenesTest, ADrawnSceneBindsItsTargetsUploadsItsViewAndPutsTheTargetsBack) {
   auto* target = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(64, 32, 0, 0));

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "engine/render/device/DeviceRenderStates.h"
+#include "engine/render/device/ScreenEffectDraws.h"
 #include "engine/render/dx9/PCDeviceBaseTexture.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCShaderLib.h"
@@ -203,6 +205,77 @@ TEST_F(PCScreenQuadsTest, ASceneCapturesItsColourFromItsOwnTextureOrThroughTheDe
     colour->Release();
     ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
   }
+}
+
+TEST_F(PCScreenQuadsTest, AScreenEffectQuadDrawsItsLibraryProgramOverTheTargetAndPutsBackWhatItChanged) {
+  auto* colour = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(64, 32, kTargetHasTexture, 0));
+  ASSERT_NE(colour, nullptr);
+  ASSERT_NE(colour->GetSurface(), nullptr) << "acquired: the target holds its texture";
+  ASSERT_NE(device_->GetScreenEffectShaderLib(), nullptr);
+  const PCShaderTable* table = static_cast<PCShaderLib*>(device_->GetScreenEffectShaderLib())->GetTable();
+  ASSERT_NE(table, nullptr);
+  auto* program = static_cast<PCPixelShader*>(table->GetShader(kScreenProgramDepthDownsample));
+  ASSERT_NE(program, nullptr);
+  target_.width = 320;
+  target_.height = 160;
+  states_->SetViewportRect(0.0f, 0.0f, 1.0f, 1.0f);
+  states_->SetDepthRange(0.25f, 0.5f);
+  states_->ApplyViewport(false);
+  states_->SetCullMode(2, false);
+  DeviceRenderStates& kept = device_->GetRenderStates();
+  kept.blendWord = 0x07010010u;
+  kept.alphaReference = 128;
+  kept.colourWriteMask = 15;
+  const Vector4 constants = {0.5f / 320.0f, 0.5f / 160.0f, 1.0f, 0.0f};
+
+  struct Case {
+    bool pixelCorners;
+    float corners[4];
+  };
+  // The same quad over the whole target, in pixels and in clip space.
+  const Case cases[] = {{true, {0.0f, 0.0f, 320.0f, 160.0f}}, {false, {-1.0f, -1.0f, 1.0f, 1.0f}}};
+  uint64_t drawn = device_->GetCounts().screenEffectQuads;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pixelCorners ? "pixel corners" : "clip-space corners");
+    ScreenEffectQuad quad;
+    quad.program = kScreenProgramDepthDownsample;
+    quad.constants = &constants;
+    quad.constantVectors = 1;
+    quad.constantRegister = 0;
+    quad.textures[0] = colour->GetRenderTexture();
+    quad.depthWrite = true;
+    quad.pixelCorners = c.pixelCorners;
+    std::memcpy(quad.corners, c.corners, sizeof(c.corners));
+    d3d::Texture9* before = d3d_->GetTexture(0);
+    d3d_->ClearCalls();
+    device_->DrawScreenEffectQuad(quad);
+
+    ASSERT_EQ(Calls(d3d::Call9::DrawPrimitiveUP).size(), 1u);
+    EXPECT_EQ(device_->GetCounts().screenEffectQuads, ++drawn);
+    EXPECT_EQ(d3d_->GetPixelShader(), program->GetDeviceShader()) << "library slot 0";
+    EXPECT_EQ(std::memcmp(d3d_->GetPixelShaderConstantF(0), &constants.x, sizeof(constants)), 0) << "c0";
+    EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9CullMode), d3d::kCull9None);
+    EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ZWriteEnable), 1u);
+    EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9AlphaReference), 128u);
+    const auto viewports = Calls(d3d::Call9::SetViewport);
+    ASSERT_EQ(viewports.size(), 2u) << "depth 0..1 for the quad, then the scene's range again";
+    EXPECT_FLOAT_EQ(d3d_->GetViewport().minZ, 0.25f);
+    EXPECT_FLOAT_EQ(d3d_->GetViewport().maxZ, 0.5f);
+    EXPECT_EQ(d3d_->GetTexture(0), before) << "the sampler holds what it held";
+    const Vertex bottomRight = DrawnVertex(3);
+    EXPECT_NEAR(bottomRight.x, 320.0f, 0.01f);
+    EXPECT_NEAR(bottomRight.y, 160.0f, 0.01f);
+    EXPECT_NEAR(bottomRight.uv[0][0], 1.0f, 0.02f) << "texture coordinates 0..1 (half a texel in)";
+  }
+
+  // A program the library does not hold, or the composite Direct3D 9 has not, draws nothing.
+  ScreenEffectQuad composite;
+  composite.program = kScreenProgramBokehComposite;
+  d3d_->ClearCalls();
+  device_->DrawScreenEffectQuad(composite);
+  EXPECT_TRUE(Calls(d3d::Call9::DrawPrimitiveUP).empty());
+  EXPECT_EQ(device_->GetCounts().screenEffectQuads, drawn);
+  colour->Release();
 }
 
 }  // namespace
