@@ -23,16 +23,19 @@ uint32_t AppendPointerList(ByteLayout& out, const std::vector<uint32_t>& indices
 
 std::vector<LightProbeNodeSource> FlatProbeTree(const LightProbeSource& probes, float radius) {
   std::vector<LightProbeNodeSource> nodes(1);
-  if (probes.groups.empty()) return nodes;
-  const std::vector<uint32_t>& cells = probes.groups[0].cells;
-  for (uint32_t i = 0; i < cells.size(); ++i) {
-    nodes[0].children.push_back(static_cast<uint32_t>(nodes.size()));
-    nodes.push_back({.centre = probes.cells[cells[i]].centre, .radius = radius, .group = 0, .cellIndex = i});
+  for (uint32_t g = 0; g < probes.groups.size(); ++g) {
+    const std::vector<uint32_t>& cells = probes.groups[g].cells;
+    for (uint32_t i = 0; i < cells.size(); ++i) {
+      nodes[0].children.push_back(static_cast<uint32_t>(nodes.size()));
+      nodes.push_back({.centre = probes.cells[cells[i]].centre, .radius = radius, .group = g, .cellIndex = i});
+    }
   }
   return nodes;
 }
 
-uint32_t AppendLightProbes(ByteLayout& out, const LightProbeSource& probes) {
+uint32_t AppendLightProbes(ByteLayout& out, const LightProbeSource& source) {
+  LightProbeSource probes = source;
+  if (probes.nodes.empty() && !probes.cells.empty()) probes.nodes = FlatProbeTree(probes, 0.0f);
   using zyn::SceneLightProbeSet, zyn::SceneProbeCell, zyn::SceneProbeGroup, zyn::SceneProbeTreeNode;
   const auto cellCount = static_cast<uint32_t>(probes.cells.size());
   const auto groupCount = static_cast<uint32_t>(probes.groups.size());

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/packer/archives/ByteLayout.h"
@@ -18,12 +19,14 @@
 namespace packer {
 
 struct LightProbeCellSource {
+  std::string name = {};  ///< of the source lines; not written
   std::array<float, 3> centre = {};
   std::array<float, 27> coefficients = {};
   std::vector<uint32_t> neighbours = {};  ///< cell indices
 };
 
 struct LightProbeGroupSource {
+  std::string name = {};  ///< of the source lines; not written
   std::array<uint8_t, 3> tint = {255, 255, 255};
   float value1 = 0.0f;
   float value2 = 0.0f;
@@ -42,11 +45,12 @@ struct LightProbeNodeSource {
 struct LightProbeSource {
   std::vector<LightProbeCellSource> cells = {};
   std::vector<LightProbeGroupSource> groups = {};
-  std::vector<LightProbeNodeSource> nodes = {};  ///< node 0 is the root
+  /// Node 0 is the root; none: FlatProbeTree's of radius 0.
+  std::vector<LightProbeNodeSource> nodes = {};
   bool empty() const { return cells.empty() && nodes.empty(); }
 };
 
-/// A tree of one root over a leaf per cell of group 0 (each a sphere of `radius` round the
+/// A tree of one root over a leaf per cell of each group (each a sphere of `radius` round the
 /// cell's centre), for probe sets whose lookups need no deeper tree.
 std::vector<LightProbeNodeSource> FlatProbeTree(const LightProbeSource& probes, float radius);
 
