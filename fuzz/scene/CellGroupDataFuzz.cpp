@@ -1,14 +1,14 @@
 // A cell group's data as the packer lays it out (cells with portals to their own group and
 // to another, linked cells, occluders, bin grids, placements, instance placements with a
 // scaled terrain-group entry, a back-pointer table, exterior placements, a box hull and a
-// polygon set occluder, two occluder polygons, a written BSP, a cell with two child cells and a cell whose own tree
+// polygon set occluder, two occluder polygons, light probes under a two-level tree, a written BSP, a cell with two child cells and a cell whose own tree
 // selects its bins), placed in a low block and
 // mutated by (offset, word) pairs. The check must refuse what does not fit; over an accepted
 // record every name, BSP path, portal vertex run, linked cell and occluder point is read as
 // a group build and point lookups read them; then the scene builds the group, looks points
 // up, walks volumes of every kind through its trees for cells, bins and the void, carves
 // every occluder into a view volume, places entities and carries static, dynamic and spot
-// lights through its bins, links and portals, shifts its origin, hangs it beneath the
+// lights through its bins, links and portals, samples its light probes, shifts its origin, hangs it beneath the
 // global cell and tears it down under them.
 
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "engine/scene/culling/BasicCullingVolume.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
+#include "engine/scene/queries/LightProbeLookup.h"
 #include "engine/scene/volumes/ViewVolume.h"
 #include "fuzz/LowBlock.h"
 #include "fuzz/PlacedLayout.h"
@@ -75,6 +76,22 @@ const packer::ByteLayout& GroupLayout() {
     group.hasSharedPlacements = true;
     group.sharedPlacements = {{.words = {5, 0, 0}}, {.words = {6, 0, 0}}};
     group.terrainGroups = {{.scaled = true, .resourceId = 1}, {.resourceId = 2, .flags = 2}};
+    // Light probes in two groups under a tree two levels deep.
+    packer::LightProbeSource& probes = group.lightProbes;
+    for (int i = 0; i < 4; ++i) {
+      packer::LightProbeCellSource probe{.centre = {20.0f * static_cast<float>(i), 0, 2}};
+      probe.coefficients[0] = static_cast<float>(i);
+      probe.neighbours = {static_cast<uint32_t>((i + 1) % 4), static_cast<uint32_t>((i + 3) % 4)};
+      probes.cells.push_back(probe);
+    }
+    probes.groups = {{.tintIndex = 1, .cells = {0, 1}}, {.tintIndex = 2, .cells = {2, 3}}};
+    probes.nodes = {{.children = {1, 2}},
+                    {.centre = {10, 0, 2}, .radius = 11, .children = {3, 4}},
+                    {.centre = {50, 0, 2}, .radius = 11, .children = {5, 6}},
+                    {.centre = {0, 0, 2}, .group = 0, .cellIndex = 0},
+                    {.centre = {20, 0, 2}, .group = 0, .cellIndex = 1},
+                    {.centre = {40, 0, 2}, .group = 1, .cellIndex = 0},
+                    {.centre = {60, 0, 2}, .group = 1, .cellIndex = 1}};
     return packer::LayOutCellGroup(group);
   }();
   return layout;
@@ -265,6 +282,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (zyn::SceneCell* cell = group->FindCell(p)) sink = static_cast<float>(cell->GetPortalCount());
   }
   WalkVolumes(*group);
+  // The probe lookup descends the tree and blends through the neighbours it was given.
+  if (zyn::HasLightProbes(group)) {
+    float coefficients[zyn::SceneProbeCell::kCoefficientCount];
+    zyn::Vector4 tint{};
+    float value2 = 0.0f, value1 = 0.0f;
+    for (const zyn::Vector4& p : points) {
+      if (zyn::SampleLightProbes(p, coefficients, group, &tint, &value2, &value1)) sink = coefficients[0] + tint.x + value2;
+    }
+  }
   Contents contents(*scene);
   // Every occluder carved into a volume seeing everything from two eyes: the shapes' edges,
   // faces and hull adjacency are walked.

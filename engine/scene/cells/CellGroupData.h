@@ -1,7 +1,7 @@
 #pragma once
 // Cell-group data as loaded: one 32-byte record per group with its header, name table, BSP,
 // per-cell data (header, placements, static portals with their vertices, linked cells, link
-// records, occluders, child BSP), placements and occluders. Every pointer word is already an
+// records, occluders, child BSP), placements, occluders and light probes. Every pointer word is already an
 // address when the group is created, except the name-table entries (offsets from the table's
 // end) and the BSP child fields (node indices), which the group converts itself.
 //
@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/scene/cells/LightProbeData.h"
 
 namespace zyn {
 
@@ -238,7 +239,7 @@ struct SceneCellGroupRecord {
   Ptr32<SceneCellGroupHeader> header;
   Ptr32<SceneTerrainGroupList> terrainGroups;
   Ptr32<SceneBspNode> bsp;
-  uint32_t unused12;
+  Ptr32<SceneLightProbeSet> lightProbes;  ///< null: the group has no probes
   Ptr32<uint32_t> nameTable;
   Ptr32<Ptr32<SceneCellData>> cells;
   Ptr32<uint32_t> sharedTerrainPlacements;
@@ -265,7 +266,8 @@ inline constexpr uint32_t kMaxBinBits = 12;
 /// depth (at most kMaxBspDepth), cells and their headers, portal vertex runs (at most 64 vertices) and targets
 /// (cells of the group or external references), linked cells and link records, occluders,
 /// occluder polygons (3 to 64 vertices each, every index naming one of the set's vertices),
-/// bin grids, child cells, placement lists and terrain groups; and that nothing an origin shift or a switch
+/// bin grids, child cells, placement lists, terrain groups and light probes
+/// (CheckLightProbeSet); and that nothing an origin shift or a switch
 /// writes in place (portal vertices, occluder planes, points, counters, flags and centres)
 /// overlaps another record, list or text. False, with the reason in *why, for the first fault.
 bool CheckCellGroupData(const SceneCellGroupRecord* record, const void* section, size_t size, const char** why);

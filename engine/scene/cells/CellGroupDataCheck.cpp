@@ -392,6 +392,7 @@ bool CheckCellGroupData(const SceneCellGroupRecord* record, const void* base, si
       }
     }
   }
+  if (record->lightProbes.Get() != nullptr && !CheckLightProbeSet(record->lightProbes.Get(), base, size, why)) return false;
   if (section.MovedOverlapsStructure()) {
     return Refuse(why, "Cell group: portal vertices, occluder planes or points, link slots or back pointers overlap other records");
   }

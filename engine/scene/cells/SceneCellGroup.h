@@ -81,7 +81,10 @@ class SceneCellGroup : public SceneCellContainer {
   const char* NameEntry(uint32_t index) const;
 
   void ShiftOrigin(const Vector4& delta);
+  /// The point from which the group's probe positions count.
   const Vector4& GetOrigin() const { return origin_; }
+  /// The probe set of the group's data (checked with it), or null.
+  const SceneLightProbeSet* GetLightProbes() const { return data_ != nullptr ? data_->lightProbes.Get() : nullptr; }
 
   /// A tag and a float that game code keeps with the group (the float is read, not copied).
   void SetTaggedFloat(int32_t tag, const float* value) {

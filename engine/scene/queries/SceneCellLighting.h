@@ -1,9 +1,8 @@
 #pragma once
 // The lighting a cell's data carries for ambient-light queries: its nine baked red-green-blue
-// spherical-harmonic coefficients with their scale, and the light probes baked into its
-// lighting object with their sampler. The lighting data and probe lookup answer here where
-// they are built; until then no cell has coefficients or probes, and ambient light is
-// neutral.
+// spherical-harmonic coefficients with their scale, and the light probes of its cell group
+// with their sampler (LightProbeLookup.h). The cells' own coefficients answer here where
+// they are built; until then no cell has them.
 //
 //   zyn::ScopedService<zyn::SceneCellLighting> use(zyn::SceneCellLightingSlot(), fake);
 //

@@ -1,14 +1,16 @@
 // Units' cell groups from their readable source: the packer reads the scene lines and writes
 // the group record the unit data leads to; the unit check and the scene's own check pass it;
 // the scene builds it when the unit arrives, binds portals across units by name, counts what
-// it holds and lets the group go when the unit unloads.
+// it holds and lets the group go when the unit unloads; probe lines light its cells.
 
 #include "engine/scene/SceneUnitCellGroups.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/instance/units/SectionSpan.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/SceneUnitSignals.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/queries/LightProbeLookup.h"
 #include "engine/scene/cells/SceneDynamicPortal.h"
 #include "engine/scene/entities/SceneEntityCounts.h"
 #include "engine/instance/streaming/StreamUnit.h"
@@ -285,6 +288,12 @@ TEST(CellGroupSourceTest, FaultyLinesAreRefusedWithTheirForm) {
       "scene-cell a 1 0 0 0 1 1 1\nscene-occluder-polygon a 0 0 0 1 0 0 2 0 0",  // a degenerate polygon
       "scene-cell a 1 0 0 0 1 1 1\nscene-occluder-polygon a 0 0 0 1 0 0",        // two vertices
       "scene-occluder-polygon a 0 0 0 1 0 0 1 1 0",    // cell not named before
+      "scene-probe-group g 3 255 255 255 1 1",         // a tint index past the table
+      "scene-probe-group g 0 256 255 255 1 1",         // a tint byte past 255
+      "scene-probe-group g 0 1 1 1 1 1\nscene-probe-group g 0 1 1 1 1 1",  // named twice
+      "scene-probe p g 0 0 0",                          // group not named before
+      "scene-probe-group g 0 1 1 1 1 1\nscene-probe p g 0 0 0 1 2 3",  // too few coefficients
+      "scene-probe-group g 0 1 1 1 1 1\nscene-probe-neighbours p q",  // probes not named before
   };
   for (const char* line : lines) {
     packer::UnitSource source;
@@ -292,6 +301,52 @@ TEST(CellGroupSourceTest, FaultyLinesAreRefusedWithTheirForm) {
     EXPECT_FALSE(packer::ParseUnitSource(std::string("id 1\n") + line + "\n", "test.unit.txt", &source, &error)) << line;
     EXPECT_NE(error.find("scene-"), std::string::npos) << error;
   }
+}
+
+TEST(SceneUnitProbesTest, AUnitsProbeLinesGiveItsGroupProbesThatLightItsCells) {
+  std::string text = "id 12\nscene-group hut\nscene-cell room 121 0 0 0 20 20 20\nscene-probe-group inside 0 255 255 255 0.5 2\n";
+  for (const char* probe : {"scene-probe near inside 0 0 0", "scene-probe east inside 10 0 0"}) {
+    text += probe;
+    for (int k = 0; k < 27; ++k) text += probe[12] == 'n' ? " 1" : " 3";
+    text += "\n";
+  }
+  text += "scene-probe-neighbours near east\n";
+  PlacedUnit hut{text};
+  zyn::Scene scene{nullptr};
+  zyn::SceneUnitCellGroups units{&scene};
+  auto* group = static_cast<zyn::SceneCellGroup*>(units.CreateCellGroup(hut.data(), hut.size));
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(group->GetLightProbes(), nullptr);
+  EXPECT_EQ(group->GetLightProbes()->probeCount, 2u);
+  zyn::Vector4 sh[9] = {};
+  zyn::Vector4 colour{};
+  uint32_t word = 0;
+  float value = 0.0f;
+  ASSERT_TRUE(scene.SampleAmbientLight({4, 0, 0, 0}, sh, &colour, &word, &value));
+  EXPECT_FLOAT_EQ(sh[8].z, 1.8f) << "0.4 of the way from the near probe to the east one";
+  EXPECT_EQ(value, 0.5f);
+}
+
+TEST(SceneUnitProbesTest, TheBenchmarkUnitsQuayIsLitByItsProbes) {
+  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/units/oceanvista.unit.txt");
+  std::stringstream text;
+  text << file.rdbuf();
+  PlacedUnit unit{text.str()};
+  zyn::Scene scene{nullptr};
+  zyn::SceneUnitCellGroups units{&scene};
+  auto* group = static_cast<zyn::SceneCellGroup*>(units.CreateCellGroup(unit.data(), unit.size));
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(zyn::HasLightProbes(group));
+  EXPECT_EQ(group->GetLightProbes()->probeCount, 5u);
+  zyn::Vector4 sh[9] = {};
+  zyn::Vector4 colour{};
+  uint32_t word = 0;
+  float value = 0.0f;
+  // Halfway up towards the probe above the crates from the south-west corner's.
+  ASSERT_TRUE(scene.SampleAmbientLight({-25, -35, 5, 0}, sh, &colour, &word, &value));
+  EXPECT_GT(sh[0].x, 0.55f);
+  EXPECT_LT(sh[0].x, 0.9f);
+  EXPECT_EQ(value, 1.0f);
 }
 
 /// The render-resource section as far as the terrain loader reads it: one resource by id.

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#include "engine/scene/cells/LightProbeData.h"
 
 namespace packer {
 
@@ -176,12 +179,82 @@ bool ReadTerrainPlacement(std::istringstream& tokens, CellGroupSource* group, st
   return true;
 }
 
+/// The index of the named entry (a probe or a probe group), or -1.
+template <typename T>
+int32_t EntryNamed(const std::vector<T>& entries, const std::string& name) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].name == name) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+bool ReadProbeGroup(std::istringstream& tokens, CellGroupSource* group, std::string* problem) {
+  static const char* const kExpected =
+      "expected scene-probe-group NAME TINT-INDEX R G B VALUE1 VALUE2 with a new NAME, a tint index 0 to 2 and tint "
+      "bytes 0 to 255";
+  LightProbeGroupSource probeGroup;
+  uint32_t tint[3] = {};
+  std::string extra;
+  if (!(tokens >> probeGroup.name >> probeGroup.tintIndex >> tint[0] >> tint[1] >> tint[2] >> probeGroup.value1 >>
+        probeGroup.value2) ||
+      (tokens >> extra) || probeGroup.tintIndex >= zyn::SceneProbeGroup::kTintEntries ||
+      EntryNamed(group->lightProbes.groups, probeGroup.name) >= 0) {
+    return (*problem = kExpected, false);
+  }
+  for (uint32_t i = 0; i < 3; ++i) {
+    if (tint[i] > UINT8_MAX) return (*problem = kExpected, false);
+    probeGroup.tint[i] = static_cast<uint8_t>(tint[i]);
+  }
+  group->lightProbes.groups.push_back(probeGroup);
+  return true;
+}
+
+bool ReadProbe(std::istringstream& tokens, CellGroupSource* group, std::string* problem) {
+  static const char* const kExpected =
+      "expected scene-probe NAME GROUP X Y Z and 27 coefficients (nine red-green-blue triples), with a new NAME and "
+      "GROUP named before";
+  LightProbeCellSource probe;
+  std::string groupName, extra;
+  if (!(tokens >> probe.name >> groupName)) return (*problem = kExpected, false);
+  for (float& v : probe.centre) {
+    if (!(tokens >> v)) return (*problem = kExpected, false);
+  }
+  for (float& v : probe.coefficients) {
+    if (!(tokens >> v)) return (*problem = kExpected, false);
+  }
+  LightProbeSource& probes = group->lightProbes;
+  const int32_t owner = EntryNamed(probes.groups, groupName);
+  if ((tokens >> extra) || owner < 0 || EntryNamed(probes.cells, probe.name) >= 0) return (*problem = kExpected, false);
+  probes.groups[static_cast<size_t>(owner)].cells.push_back(static_cast<uint32_t>(probes.cells.size()));
+  probes.cells.push_back(probe);
+  return true;
+}
+
+bool ReadProbeNeighbours(std::istringstream& tokens, CellGroupSource* group, std::string* problem) {
+  static const char* const kExpected = "expected scene-probe-neighbours PROBE OTHER ... with probes named before";
+  LightProbeSource& probes = group->lightProbes;
+  std::string name;
+  if (!(tokens >> name)) return (*problem = kExpected, false);
+  const int32_t probe = EntryNamed(probes.cells, name);
+  if (probe < 0) return (*problem = kExpected, false);
+  std::vector<uint32_t> neighbours;
+  for (std::string other; tokens >> other;) {
+    const int32_t index = EntryNamed(probes.cells, other);
+    if (index < 0) return (*problem = kExpected, false);
+    neighbours.push_back(static_cast<uint32_t>(index));
+  }
+  if (neighbours.empty()) return (*problem = kExpected, false);
+  std::vector<uint32_t>& list = probes.cells[static_cast<size_t>(probe)].neighbours;
+  list.insert(list.end(), neighbours.begin(), neighbours.end());
+  return true;
+}
+
 }  // namespace
 
 bool IsCellGroupLine(const std::string& key) {
   return key == "scene-group" || key == "scene-cell" || key == "scene-portal" || key == "scene-link" ||
          key == "scene-occluder" || key == "scene-occluder-box" || key == "scene-occluder-polygon" ||
-         key == "scene-terrain";
+         key == "scene-terrain" || key == "scene-probe-group" || key == "scene-probe" || key == "scene-probe-neighbours";
 }
 
 bool ReadCellGroupLine(const std::string& key, std::istringstream& tokens, CellGroupSource* group, std::string* problem) {
@@ -197,6 +270,9 @@ bool ReadCellGroupLine(const std::string& key, std::istringstream& tokens, CellG
   if (key == "scene-occluder-box") return ReadBoxOccluder(tokens, group, problem);
   if (key == "scene-occluder-polygon") return ReadOccluderPolygon(tokens, group, problem);
   if (key == "scene-terrain") return ReadTerrainPlacement(tokens, group, problem);
+  if (key == "scene-probe-group") return ReadProbeGroup(tokens, group, problem);
+  if (key == "scene-probe") return ReadProbe(tokens, group, problem);
+  if (key == "scene-probe-neighbours") return ReadProbeNeighbours(tokens, group, problem);
   return ReadOccluder(tokens, group, problem);
 }
 

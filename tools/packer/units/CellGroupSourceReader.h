@@ -13,8 +13,15 @@
 //   scene-occluder-polygon CELL X Y Z X Y Z X Y Z ...  one of CELL's occluder polygons, offsets
 //                                                      from its origin wound counter-clockwise
 //                                                      seen from the side it hides things from
+//   scene-probe-group NAME TINT-INDEX R G B V1 V2      a group of light probes: its entry of
+//                                                      the probe tint table, tint bytes and
+//                                                      two lighting values
+//   scene-probe NAME GROUP X Y Z C0 ... C26            a light probe of GROUP at a point (from
+//                                                      the group's origin) with nine
+//                                                      red-green-blue coefficients
+//   scene-probe-neighbours PROBE OTHER ...             probes PROBE blends towards
 //
-// Cells are named before the lines that name them.
+// Cells, probe groups and probes are named before the lines that name them.
 
 #include <sstream>
 #include <string>

@@ -495,6 +495,9 @@ ByteLayout LayOutCellGroup(const CellGroupSource& group) {
     out.Point(record + offsetof(zyn::SceneCellGroupRecord, sharedTerrainPlacements),
               AppendPlacementList(out, group.sharedPlacements));
   }
+  if (!group.lightProbes.empty()) {
+    out.Point(record + offsetof(zyn::SceneCellGroupRecord, lightProbes), AppendLightProbes(out, group.lightProbes));
+  }
   return out;
 }
 

@@ -3,7 +3,7 @@
 // the name table (cell names as an implicit search tree, then external references), the
 // top-level BSP (built over the top-level cells' boxes unless given), and per cell its
 // header, static portals with their vertex runs, linked cells with their link records,
-// occluders and occluder polygons.
+// occluders and occluder polygons; and the group's light probes.
 //
 //   packer::CellGroupSource harbour{.name = "harbour"};
 //   harbour.cells.push_back({.name = "quay", .id = 101, .centre = {0, 0, 5}, .halfExtent = {20, 20, 5}});
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/units/LightProbeWriter.h"
 
 namespace packer {
 
@@ -136,6 +137,7 @@ struct CellGroupSource {
   std::vector<CellGroupPlacementSource> sharedPlacements = {};
   /// The terrain-group list; empty: none.
   std::vector<CellGroupTerrainEntrySource> terrainGroups = {};
+  LightProbeSource lightProbes = {};  ///< empty: the group has no probes
 };
 
 /// The BSP over the boxes: each node splits the cells at the widest gap between their
