@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/processor/PortableMath.h"
+
 namespace zyn {
 
 namespace {
@@ -129,7 +131,7 @@ WaterWaveWeights GetWaterWaveWeights(const WaterSimulationRecord& record, float 
   const float cellX = record.sizeX / static_cast<float>(record.width);
   const float cellY = record.sizeY / static_cast<float>(record.height);
   WaterWaveWeights weights;
-  weights.decay = std::pow(std::clamp(1.0f - record.damping, 0.0f, 1.0f), scaledStep);
+  weights.decay = zyn::Pow(std::clamp(1.0f - record.damping, 0.0f, 1.0f), scaledStep);
   weights.horizontal = scaledStep * scaledStep * SquaredWeight(record.speed, cellX);
   weights.vertical = scaledStep * scaledStep * SquaredWeight(record.speed, cellY);
   weights.centre = 2.0f - 2.0f * weights.horizontal - 2.0f * weights.vertical;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/water/WaterSurfaceJobs.h"
+#include "platform/processor/PortableMath.h"
 
 namespace test {
 
@@ -57,7 +58,7 @@ inline void ScalarWaveStep(const zyn::WaterSimulationRecord& r, float step) {
   const float wx = t * t * kx;
   const float wy = t * t * ky;
   const float wc = 2.0f - 2.0f * wx - 2.0f * wy;
-  const float decay = std::pow(std::clamp(1.0f - r.damping, 0.0f, 1.0f), t);
+  const float decay = zyn::Pow(std::clamp(1.0f - r.damping, 0.0f, 1.0f), t);
   for (int32_t y = 0; y < r.height; ++y) {
     for (int32_t x = 0; x < r.width; ++x) {
       int16_t& out = r.previous[y * r.width + x];
