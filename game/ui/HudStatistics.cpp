@@ -23,7 +23,8 @@ void HudStatistics::Format(uint32_t openMovies, const HudAimCounters& aim, const
                 "[HUD] frames driven %llu, movie calls a frame %.2f (most %llu), HUD movies open %u, "
                 "images requested %llu and arrived %llu, events handled %llu, prompts shown %llu and closed %llu, "
                 "reticle frames %llu, writes skipped as unchanged %llu, ammunition updates %llu, "
-                "objectives loaded %u, active %u and complete %u, objective messages shown %llu, maps discovered %u",
+                "objectives loaded %u, active %u and complete %u, objective messages shown %llu, maps discovered %u, "
+                "camps registered %u",
                 static_cast<unsigned long long>(framesDriven), mean, static_cast<unsigned long long>(mostMovieCalls),
                 openMovies, static_cast<unsigned long long>(imagesRequested),
                 static_cast<unsigned long long>(imagesArrived), static_cast<unsigned long long>(eventsHandled),
@@ -31,7 +32,7 @@ void HudStatistics::Format(uint32_t openMovies, const HudAimCounters& aim, const
                 static_cast<unsigned long long>(aim.reticleFrames), static_cast<unsigned long long>(aim.writesSkipped),
                 static_cast<unsigned long long>(aim.ammoUpdates), progress.objectivesLoaded, progress.objectivesActive,
                 progress.objectivesComplete, static_cast<unsigned long long>(progress.objectiveMessagesShown),
-                progress.mapsDiscovered);
+                progress.mapsDiscovered, progress.campsRegistered);
 }
 
 }  // namespace zyn

@@ -19,6 +19,7 @@ struct HudProgressCounts {
   uint32_t objectivesComplete = 0;
   uint64_t objectiveMessagesShown = 0;
   uint32_t mapsDiscovered = 0;
+  uint32_t campsRegistered = 0;
 };
 
 struct HudStatistics {

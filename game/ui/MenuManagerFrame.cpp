@@ -18,6 +18,7 @@
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
+#include "game/ui/map/BaseCampRegistry.h"
 #include "game/ui/map/MissionObjectiveManager.h"
 #include "game/ui/map/WorldMap.h"
 #include "platform/flash/MovieView.h"
@@ -338,7 +339,8 @@ void MenuManagerImpl::LogHudSummary() const {
   char line[kHudLineSize];
   const ObjectiveTally objectives = GetMissionObjectiveManager().Tally();
   const HudProgressCounts progress = {objectives.loaded, objectives.active, objectives.complete,
-                                      objectives.messagesShown, GetWorldMap().DiscoveredCount()};
+                                      objectives.messagesShown, GetWorldMap().DiscoveredCount(),
+                                      GetBaseCampRegistry().EntryCount()};
   statistics_.Format(CountOpenHudMovies(), GetHudAimCounters(), progress, line, sizeof line);
   Log("%s", line);
 }

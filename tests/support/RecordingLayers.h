@@ -48,6 +48,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/map/BaseCampRegistry.h"
 #include "game/ui/map/MissionObjectiveManager.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
@@ -482,8 +483,24 @@ class RecordingObjectives : public zyn::MissionObjectiveManager {
 
 class RecordingCamps : public zyn::BaseCampRegistry {
  public:
-  void Reset() override { Record("camps"); }
-  void Release() override { Record("release camps"); }
+  void Build(zyn::CampTable table) override {
+    Record("build camps");
+    built = table;
+  }
+  void Clear() override { Record("release camps"); }
+  void ResetStates() override { Record("camps"); }
+  const zyn::CampRecord* FindCampRecordByNumber(int32_t) override { return nullptr; }
+  zyn::BaseCampEntry* FindEntry(uint32_t) override { return nullptr; }
+  uint32_t EntryCount() override { return entryCount; }
+  uint32_t CurrentBaseCamp() override { return 0; }
+  void SetCurrentBaseCamp(uint32_t) override {}
+  uint32_t ForwardBaseCamp() override { return 0; }
+  void SetForwardBaseCamp(uint32_t) override {}
+  uint32_t GetSavedSize() override { return 0; }
+  void Save(uint8_t*, uint32_t) override {}
+  bool Load(const uint8_t*, uint32_t) override { return false; }
+  zyn::CampTable built;
+  uint32_t entryCount = 1;  ///< a built registry: a level load does not build it again
 };
 
 class RecordingNoticeableActions : public zyn::NoticeableActionManager {

@@ -97,6 +97,12 @@ const char* ValidateGameFlowData(const void* record, uint32_t size) {
   if (!bounds.Holds(flow->senseEntries, flow->senseCount, kGameFlowSenseEntryMinimumSize))
     return "the sense table lies outside the data";
   if (!bounds.Holds(flow->camps, flow->campCount, sizeof(CampRecord))) return "the camp table lies outside the data";
+  for (uint32_t i = 0; i < flow->campCount; ++i) {
+    const CampRecord& camp = flow->camps[i];
+    for (const char* text : {camp.latitude.Get(), camp.longitude.Get(), camp.contentName.Get()}) {
+      if (!bounds.HoldsText(text)) return "a camp's text lies outside the data";
+    }
+  }
   if (const char* problem = ValidateRegionTable(flow->regions.Get(), flow->regionCount, record, size)) return problem;
   if (const char* problem = ValidateWorldMaps(*flow, bounds)) return problem;
   return ValidateGameModeTable(&flow->modes, record, size);

@@ -15,7 +15,7 @@
 #include "engine/core/Ptr32.h"
 #include "game/player/progression/LevelTable.h"
 #include "game/player/regions/RegionData.h"
-#include "game/shell/scenario/BaseCampEntry.h"
+#include "game/ui/map/CampRecord.h"
 #include "game/ui/map/WorldMapRecord.h"
 
 namespace zyn {

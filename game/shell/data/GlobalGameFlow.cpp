@@ -52,6 +52,11 @@ void LoadGlobalGameFlow() {
 
 const GameFlowData* GetGlobalGameFlow() { return static_cast<const GameFlowData*>(g_gameFlow.data); }
 
+CampTable GetGameFlowCamps() {
+  const GameFlowData* flow = GetGlobalGameFlow();
+  return flow != nullptr ? CampTable{flow->camps.Get(), flow->campCount} : CampTable{};
+}
+
 void ForgetGlobalGameFlow() {
   g_gameFlow = {};
   g_gameFlowLoaded = false;

@@ -38,6 +38,8 @@ struct GameModeMapItem {
 void LoadGlobalGameFlow();
 /// The game-flow data, null when not loaded.
 const GameFlowData* GetGlobalGameFlow();
+/// The camp table of the game-flow data, empty when not loaded.
+CampTable GetGameFlowCamps();
 /// Forgets the data and the selection (tests).
 void ForgetGlobalGameFlow();
 

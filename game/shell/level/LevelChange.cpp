@@ -41,6 +41,7 @@
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/map/BaseCampRegistry.h"
 #include "game/ui/map/MissionObjectiveManager.h"
 
 namespace zyn {
@@ -99,7 +100,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
 void ResetLevelProgress() {
   GetWorldLayer().ResetUnitActivation();
   GetMissionObjectiveManager().Reset();
-  GetBaseCampRegistry().Reset();
+  GetBaseCampRegistry().ResetStates();
   GetPlayerLevelSteps().Reset();
 }
 
@@ -225,7 +226,7 @@ void ReleaseGameModeData() {
   ReleaseGameModeResources();
   GetNoticeableActionManager().ClearDefinitions();
   GetMissionObjectiveManager().Release();
-  GetBaseCampRegistry().Release();
+  GetBaseCampRegistry().Clear();
   NpcLayer& npcs = GetNpcLayer();
   if (npcs.IsCorpseSenseTableFilled()) npcs.ClearCorpseSenseTable();
 }

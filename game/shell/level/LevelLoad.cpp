@@ -18,6 +18,7 @@
 #include "game/player/records/PlayerLevelLog.h"
 #include "game/player/records/PlayerLevelSteps.h"
 #include "game/render/VisionMode.h"
+#include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/data/GameModeResources.h"
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/frame/GameFrame.h"
@@ -46,6 +47,7 @@
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/map/BaseCampRegistry.h"
 #include "game/ui/map/MissionObjectiveManager.h"
 #include "game/ui/map/WorldMap.h"
 #include "online/DLCManager.h"
@@ -197,7 +199,11 @@ LoadResult LoadPendingLevelBody(const char* name, GameFlowState& state) {
     SetCurrentGameMode(mode);
   }
   GetMissionObjectiveManager().ResetLevelData();
-  GetBaseCampRegistry().Reset();
+  // A level change clears the camps with the game mode's data while the game-flow data
+  // stays: they are built again before a save restores their states.
+  BaseCampRegistry& camps = GetBaseCampRegistry();
+  if (camps.EntryCount() == 0) camps.Build(GetGameFlowCamps());
+  camps.ResetStates();
   GetPlayerLevelSteps().ResetRegions();
   GetWorldMap().Reset();
   ApplySavedProgressEntries();

@@ -2,6 +2,7 @@
 
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SavedState.h"
+#include "game/ui/map/BaseCampRegistry.h"
 #include "game/ui/map/MissionObjectiveManager.h"
 #include "game/ui/map/WorldMap.h"
 
@@ -30,6 +31,16 @@ class WorldMapOwner final : public SaveEntryOwner {
   }
 };
 
+// The entry is the registry's block: its first 8 bytes are the save code's entry head.
+class BaseCampOwner final : public SaveEntryOwner {
+ public:
+  uint32_t GetEntryBytes(uint32_t) override { return GetBaseCampRegistry().GetSavedSize(); }
+  void WriteEntry(uint32_t, uint8_t* entry, uint32_t bytes) override { GetBaseCampRegistry().Save(entry, bytes); }
+  void ApplyEntry(uint32_t, const uint8_t* entry, uint32_t bytes) override {
+    GetBaseCampRegistry().Load(entry, bytes);
+  }
+};
+
 }  // namespace
 
 SaveEntryOwner& ObjectiveSaveOwner() {
@@ -42,9 +53,15 @@ SaveEntryOwner& WorldMapSaveOwner() {
   return owner;
 }
 
+SaveEntryOwner& BaseCampSaveOwner() {
+  static BaseCampOwner owner;
+  return owner;
+}
+
 void InstallObjectiveSaves() {
   RegisterSaveEntryOwner(kSaveEntryMissionObjectives, &ObjectiveSaveOwner());
   RegisterSaveEntryOwner(kSaveEntryWorldMap, &WorldMapSaveOwner());
+  RegisterSaveEntryOwner(kSaveEntryBaseCamps, &BaseCampSaveOwner());
 }
 
 }  // namespace zyn

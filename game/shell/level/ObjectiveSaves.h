@@ -1,7 +1,7 @@
 #pragma once
-// The mission objectives and the world map's discoveries in a game save: registered at
-// start-up as the owners of their entries, so a save holds the objective manager's and the
-// world map's blocks and a restore hands them back (a block whose count its bytes cannot
+// The mission objectives, the world map's discoveries and the base camps in a game save:
+// registered at start-up as the owners of their entries, so a save holds the objective
+// manager's, the world map's and the base-camp registry's blocks and a restore hands them back (a block whose count its bytes cannot
 // hold is logged and left unapplied).
 //
 //   zyn::InstallObjectiveSaves();   // start-up
@@ -14,7 +14,9 @@ class SaveEntryOwner;
 SaveEntryOwner& ObjectiveSaveOwner();
 /// The owner of the world map's entry.
 SaveEntryOwner& WorldMapSaveOwner();
-/// Registers ObjectiveSaveOwner and WorldMapSaveOwner for their entries.
+/// The owner of the base camps' entry.
+SaveEntryOwner& BaseCampSaveOwner();
+/// Registers ObjectiveSaveOwner, WorldMapSaveOwner and BaseCampSaveOwner for their entries.
 void InstallObjectiveSaves();
 
 }  // namespace zyn

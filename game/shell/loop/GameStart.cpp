@@ -117,6 +117,7 @@
 #include "game/sound/GameSound.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
+#include "game/ui/map/BaseCampRegistry.h"
 #include "game/ui/map/WorldMap.h"
 #include "online/Leaderboards.h"
 #include "online/UserManagerPC.h"
@@ -376,6 +377,7 @@ void InitGame(uint32_t word) {
   CreateMenuStateManager();
   SetUpSaveLoad();
   LoadGlobalGameFlow();
+  GetBaseCampRegistry().Build(GetGameFlowCamps());
   // A new game's regions and map discoveries come from the game-flow data (a loaded save
   // replaces them).
   if (const GameFlowData* flow = GetGlobalGameFlow()) {

@@ -93,7 +93,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"TrailQuadDrawer", kEffects},
     {"WindRecords", kEffects},
     {"WindService", kEffects},
-    {"BaseCampRegistry", kMenusAndHud},
     {"BikeRiderNotices", kMenusAndHud},
     {"CheckpointPlaces", kMenusAndHud},
     {"CollectibleCatalog", kMenusAndHud},

@@ -1,6 +1,5 @@
 #include "game/ui/map/MissionObjectiveManager.h"
 
-#include "game/ui/map/LeastBaseCampRegistry.h"
 #include "game/ui/map/MissionObjectiveManagerImpl.h"
 
 namespace zyn {
@@ -12,13 +11,5 @@ ServiceSlot<MissionObjectiveManager>& MissionObjectiveManagerSlot() {
 }
 
 MissionObjectiveManager& GetMissionObjectiveManager() { return MissionObjectiveManagerSlot().Get(); }
-
-ServiceSlot<BaseCampRegistry>& BaseCampRegistrySlot() {
-  static LeastBaseCampRegistry least;
-  static ServiceSlot<BaseCampRegistry> slot(least);
-  return slot;
-}
-
-BaseCampRegistry& GetBaseCampRegistry() { return BaseCampRegistrySlot().Get(); }
 
 }  // namespace zyn

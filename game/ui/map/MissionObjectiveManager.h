@@ -1,13 +1,10 @@
 #pragma once
-// The objective and tutorial manager and the base-camp registry as the in-game frame and
-// level changes drive them: the objectives' per-frame update, their resets and release,
-// the camps' reset and release, and what the HUD's objective markers read of the current
-// objective and its sub-objectives, and the objectives' save block. The objective manager in
-// force by default is MissionObjectiveManagerImpl; the camps' least registry
-// (LeastBaseCampRegistry.h) does nothing.
+// The objective and tutorial manager as the in-game frame and level changes drive it: the
+// objectives' per-frame update, their resets and release, what the HUD's objective markers
+// read of the current objective and its sub-objectives, and the objectives' save block. The
+// objective manager in force by default is MissionObjectiveManagerImpl.
 //
 //   per in-game frame: zyn::GetMissionObjectiveManager().Update();
-//   zyn::GetBaseCampRegistry().Reset();                  // a level teardown
 
 #include <cstdint>
 
@@ -60,22 +57,9 @@ class MissionObjectiveManager {
   virtual ObjectiveTally Tally() = 0;
 };
 
-class BaseCampRegistry {
- public:
-  virtual ~BaseCampRegistry() = default;
-  /// Every camp's state back to 0.
-  virtual void Reset() = 0;
-  /// Frees every entry.
-  virtual void Release() = 0;
-};
-
 /// The slot of the objective manager.
 ServiceSlot<MissionObjectiveManager>& MissionObjectiveManagerSlot();
 /// The objective manager in force; never null.
 MissionObjectiveManager& GetMissionObjectiveManager();
-/// The slot of the base-camp registry (the least one until another is installed).
-ServiceSlot<BaseCampRegistry>& BaseCampRegistrySlot();
-/// The base-camp registry in force; never null.
-BaseCampRegistry& GetBaseCampRegistry();
 
 }  // namespace zyn

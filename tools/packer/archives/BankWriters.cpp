@@ -175,6 +175,28 @@ void WriteRegions(ByteLayout& out, uint32_t head, const std::vector<RegionSource
     }
   }
 }
+constexpr const char* kNoCampText = "-";
+void WriteCamps(ByteLayout& out, uint32_t head, const std::vector<CampSource>& camps) {
+  using zyn::CampRecord;
+  out.Put<uint32_t>(head + offsetof(zyn::GameFlowData, campCount), static_cast<uint32_t>(camps.size()));
+  if (camps.empty()) return;
+  const uint32_t table = out.Append(sizeof(CampRecord) * camps.size());
+  out.Point(head + offsetof(zyn::GameFlowData, camps), table);
+  for (size_t i = 0; i < camps.size(); ++i) {
+    const CampSource& camp = camps[i];
+    const uint32_t at = table + static_cast<uint32_t>(i * sizeof(CampRecord));
+    out.Put<uint32_t>(at + offsetof(CampRecord, campId), camp.campId);
+    out.Put<int32_t>(at + offsetof(CampRecord, campsiteNumber), camp.campsiteNumber);
+    out.Put<uint16_t>(at + offsetof(CampRecord, nameTextKey), camp.nameTextKey);
+    if (camp.latitude != kNoCampText) out.Point(at + offsetof(CampRecord, latitude), out.AppendText(camp.latitude));
+    if (camp.longitude != kNoCampText) out.Point(at + offsetof(CampRecord, longitude), out.AppendText(camp.longitude));
+    out.Put<float>(at + offsetof(CampRecord, mapX), camp.mapX);
+    out.Put<float>(at + offsetof(CampRecord, mapY), camp.mapY);
+    out.Put<int32_t>(at + offsetof(CampRecord, initialState), camp.initialState);
+    out.Put<uint8_t>(at + offsetof(CampRecord, crypt), camp.crypt ? 1 : 0);
+  }
+}
+
 void WriteWorldMaps(ByteLayout& out, uint32_t head, const std::vector<WorldMapSource>& maps) {
   using zyn::WorldMapRecord;
   out.Put<uint32_t>(head + offsetof(zyn::GameFlowData, worldMapCount), static_cast<uint32_t>(maps.size()));
@@ -217,9 +239,7 @@ void WriteGameFlowRecord(const GameFlowSource& flow, ObjectContents* object) {
     out.Point(entry + offsetof(zyn::GameModeEntry, maps), list);
     for (size_t i = 0; i < mode.maps.size(); ++i) out.Point(list + 4 * static_cast<uint32_t>(i), WriteMap(out, mode.maps[i]));
   }
-  out.Put<uint32_t>(head + offsetof(zyn::GameFlowData, campCount), flow.campCount);
-  if (flow.campCount != 0)
-    out.Point(head + offsetof(zyn::GameFlowData, camps), out.Append(sizeof(zyn::CampRecord) * flow.campCount));
+  WriteCamps(out, head, flow.camps);
   WriteRegions(out, head, flow.regions);
   WriteWorldMaps(out, head, flow.worldMaps);
   Take(out, object);

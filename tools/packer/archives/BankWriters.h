@@ -109,9 +109,22 @@ struct WorldMapSource {
   std::string imageName = "null";
 };
 
+/// A camp of the camp table; latitude and longitude "-" for none.
+struct CampSource {
+  uint32_t campId = 0;
+  int32_t campsiteNumber = 0;
+  uint16_t nameTextKey = 0;
+  std::string latitude = "-";
+  std::string longitude = "-";
+  float mapX = 0.0f;
+  float mapY = 0.0f;
+  int32_t initialState = 0;
+  bool crypt = false;
+};
+
 struct GameFlowSource {
   std::vector<GameModeSource> modes;
-  uint32_t campCount = 0;  // zeroed camp records
+  std::vector<CampSource> camps = {};  // "camps COUNT" adds zeroed ones
   std::vector<RegionSource> regions = {};
   std::vector<WorldMapSource> worldMaps = {};
 };

@@ -949,7 +949,24 @@ class ObjectSourceReader {
       flow_.modes.push_back(mode);
       return true;
     }
-    if (keyword == "camps") return Read(in, &flow_.campCount, 0, 1024) && AtEnd(in) ? true : Fail(problem, "expected camps COUNT");
+    if (keyword == "camps") {
+      uint32_t count = 0;
+      if (!Read(in, &count, 0, 1024) || !AtEnd(in)) return Fail(problem, "expected camps COUNT");
+      flow_.camps.resize(flow_.camps.size() + count);
+      return true;
+    }
+    if (keyword == "camp") {
+      CampSource camp;
+      uint32_t crypt = 0;
+      if (!Read(in, &camp.campId, 0, 0xFFFFFFFF) || !Read(in, &camp.campsiteNumber, -0x80000000LL, 0x7FFFFFFF) ||
+          !Read(in, &camp.nameTextKey, 0, 0xFFFF) || !(in >> camp.latitude) || !(in >> camp.longitude) ||
+          !ReadFloat(in, &camp.mapX) || !ReadFloat(in, &camp.mapY) || !Read(in, &camp.initialState, 0, 2) ||
+          !Read(in, &crypt, 0, 1) || !AtEnd(in))
+        return Fail(problem, "expected camp ID NUMBER NAME-KEY LATITUDE LONGITUDE MAP-X MAP-Y STATE CRYPT");
+      camp.crypt = crypt != 0;
+      flow_.camps.push_back(camp);
+      return true;
+    }
     if (keyword == "world-map") {
       WorldMapSource map;
       uint32_t discovered = 0;

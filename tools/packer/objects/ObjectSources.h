@@ -44,6 +44,7 @@
 //   map UNIT-ID RESOURCE-ID TYPE NAME-ID SECOND-NAME-ID [CONTENT-NAME]    a map of the mode
 //   rules MAIN-ID [RESOURCE-ID ...]                                      the mode's rules
 //   camps COUNT                    zeroed camp records
+//   camp ID NUMBER NAME-KEY LATITUDE LONGITUDE MAP-X MAP-Y STATE CRYPT    a camp (texts "-": none)
 // progression: the statements of ProgressionObjectSources.h
 // mp-items: the statements of MultiplayerItemObjectSources.h
 // player (the player object's tagged record, family 130):

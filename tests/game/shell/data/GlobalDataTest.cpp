@@ -418,6 +418,64 @@ TEST_F(GlobalDataTest, TheWorldMapsAreasLoadAsTheSourceListsThem) {
   EXPECT_NE(error.find("expected world-map"), std::string::npos) << error;
 }
 
+TEST_F(GlobalDataTest, TheCampsLoadAsTheSourceListsThem) {
+  const std::string text =
+      "id 7\nrecord game-flow\ncamp 9 4 31 N41.2 - 0.25 0.75 1 0\ncamp 12 5 0 - W8.6 0.5 0.25 2 1\n";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("GlobalGameFlow.object.txt", {text.begin(), text.end()}, &bytes, &error)) << error;
+  files.Add("data\\GlobalGameFlow.drm", bytes);
+  LoadGlobalGameFlow();
+  const CampTable camps = GetGameFlowCamps();
+  ASSERT_EQ(camps.count, 2u);
+  const CampRecord& harbour = camps.records[0];
+  EXPECT_EQ(harbour.campId, 9u);
+  EXPECT_EQ(harbour.campsiteNumber, 4);
+  EXPECT_EQ(harbour.nameTextKey, 31);
+  EXPECT_STREQ(harbour.latitude, "N41.2");
+  EXPECT_EQ(harbour.longitude.Get(), nullptr);
+  EXPECT_EQ(harbour.mapY, 0.75f);
+  EXPECT_EQ(harbour.initialState, 1);
+  EXPECT_EQ(harbour.crypt, 0);
+  EXPECT_EQ(camps.records[1].latitude.Get(), nullptr);
+  EXPECT_STREQ(camps.records[1].longitude, "W8.6");
+  EXPECT_EQ(camps.records[1].initialState, 2);
+  EXPECT_EQ(camps.records[1].crypt, 1);
+
+  const std::string broken = "id 7\nrecord game-flow\ncamp 9 4 31 N41.2 - 0.25 0.75 3 0\n";
+  EXPECT_FALSE(packer::ConvertSource("GlobalGameFlow.object.txt", {broken.begin(), broken.end()}, &bytes, &error));
+  EXPECT_NE(error.find("expected camp ID"), std::string::npos) << error;
+}
+
+// A camp's latitude, longitude and content name lie inside the data.
+TEST(GameFlowDataCheck, CampTextsMustLieInsideTheData) {
+  constexpr uint32_t kCampAt = sizeof(GameFlowData);
+  constexpr uint32_t kTextAt = kCampAt + sizeof(CampRecord);
+  constexpr uint32_t kSize = kTextAt + 4;
+  std::vector<uint8_t> record(kSize);  // the game heap, low as loaded data is
+  const auto address = [&record](uint32_t at) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record.data() + at));
+  };
+  // The field 0 sets none; the others point past the data.
+  for (size_t field : {size_t{0}, offsetof(CampRecord, latitude), offsetof(CampRecord, longitude),
+                       offsetof(CampRecord, contentName)}) {
+    SCOPED_TRACE(field);
+    std::fill(record.begin(), record.end(), 0);
+    const uint32_t table[] = {1, address(kCampAt)};
+    memcpy(record.data() + offsetof(GameFlowData, campCount), table, sizeof(table));
+    record[kTextAt] = 'N';
+    const uint32_t inside = address(kTextAt);
+    memcpy(record.data() + kCampAt + offsetof(CampRecord, latitude), &inside, 4);
+    if (field == 0) {
+      EXPECT_EQ(ValidateGameFlowData(record.data(), kSize), nullptr);
+      continue;
+    }
+    const uint32_t outside = address(kSize);
+    memcpy(record.data() + kCampAt + field, &outside, 4);
+    EXPECT_STREQ(ValidateGameFlowData(record.data(), kSize), "a camp's text lies outside the data");
+  }
+}
+
 TEST_F(GlobalDataTest, AModesObjectivesLoadAsTheSourceListsThem) {
   const std::string text =
       "id 7\nrecord game-flow\nmode 0 0 0\nrules 0\nobjective 1 20 21 10\nsub-objective 2 22 0 1\n"

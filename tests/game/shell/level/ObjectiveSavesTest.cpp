@@ -7,6 +7,7 @@
 #include "game/shell/level/ObjectiveSaves.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/save/SavedState.h"
+#include "game/ui/map/BaseCampRegistryImpl.h"
 #include "game/ui/map/MissionObjectiveManagerImpl.h"
 #include "game/ui/map/WorldMap.h"
 #include "tests/game/ui/map/ObjectiveRecords.h"
@@ -75,6 +76,37 @@ TEST(ObjectiveSavesTest, TheWorldMapEntryCarriesTheDiscoveriesBehindTheEntryHead
   const uint32_t cleared[3] = {};
   map.LoadDiscovery(reinterpret_cast<const uint8_t*>(cleared), sizeof cleared);
   map.SetMapTable({});
+}
+
+}  // namespace objective_saves_test
+
+namespace objective_saves_test {
+
+TEST(ObjectiveSavesTest, TheBaseCampEntryCarriesTheCampsBehindThePoolHead) {
+  zyn::CampRecord camps[2] = {};
+  camps[0].campId = 41;
+  camps[1].campId = 42;
+  zyn::BaseCampRegistryImpl registry;
+  zyn::ScopedService<zyn::BaseCampRegistry> use(zyn::BaseCampRegistrySlot(), registry);
+  registry.Build({camps, 2});
+  registry.FindEntry(42)->state = zyn::kCampCharted;
+  registry.SetForwardBaseCamp(42);
+  zyn::SaveEntryOwner* owner = &zyn::BaseCampSaveOwner();
+  const uint32_t bytes = owner->GetEntryBytes(zyn::kSaveEntryBaseCamps);
+  ASSERT_EQ(bytes, 20u + 2u * 8u);
+  std::vector<uint8_t> entry(bytes);
+  const uint32_t head = zyn::MakeSaveEntryHeader(zyn::kSaveEntryBaseCamps, bytes);
+  std::memcpy(entry.data(), &head, sizeof head);
+  owner->WriteEntry(zyn::kSaveEntryBaseCamps, entry.data(), bytes);
+  uint32_t kept = 0;
+  std::memcpy(&kept, entry.data(), sizeof kept);
+  EXPECT_EQ(kept, head) << "the save code's entry head stays";
+
+  registry.ResetStates();
+  registry.SetForwardBaseCamp(0);
+  owner->ApplyEntry(zyn::kSaveEntryBaseCamps, entry.data(), bytes);
+  EXPECT_EQ(registry.FindEntry(42)->state, zyn::kCampCharted);
+  EXPECT_EQ(registry.ForwardBaseCamp(), 42u);
 }
 
 }  // namespace objective_saves_test

@@ -1,4 +1,4 @@
-#include "game/shell/scenario/BaseCampEntry.h"
+#include "game/shell/scenario/CampContent.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +58,10 @@ TEST(BaseCampEntryTest, ContentCampListedOnlyOnceItsPackIsMounted) {
   packed.Init(&table[1], 1);
   GetDLCManager().ClearMountedContent();
 
-  EXPECT_TRUE(own.IsContentAvailable());
-  EXPECT_FALSE(packed.IsContentAvailable());
+  EXPECT_TRUE(IsCampContentAvailable(own));
+  EXPECT_FALSE(IsCampContentAvailable(packed));
   GetDLCManager().MarkContentMounted("Vintrel_Camps");
-  EXPECT_TRUE(packed.IsContentAvailable());
+  EXPECT_TRUE(IsCampContentAvailable(packed));
   GetDLCManager().ClearMountedContent();
 }
 

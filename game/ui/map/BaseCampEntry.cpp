@@ -1,6 +1,4 @@
-#include "game/shell/scenario/BaseCampEntry.h"
-
-#include "online/DLCManager.h"
+#include "game/ui/map/BaseCampEntry.h"
 
 namespace zyn {
 
@@ -14,17 +12,13 @@ void BaseCampEntry::Init(const CampRecord* record, int32_t recordIndex) {
 void BaseCampEntry::Clear() {
   campId = 0;
   campRecord = nullptr;
-  state = 0;
+  state = kCampUndiscovered;
   index = 0;
 }
 
 void BaseCampEntry::GetMapPosition(float* x, float* y) const {
   *x = campRecord->mapX;
   *y = campRecord->mapY;
-}
-
-bool BaseCampEntry::IsContentAvailable() const {
-  return GetDLCManager().IsContentAvailable(campRecord->contentName.Get(), campRecord->contentFlag);
 }
 
 }  // namespace zyn

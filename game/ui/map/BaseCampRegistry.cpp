@@ -1,0 +1,15 @@
+#include "game/ui/map/BaseCampRegistry.h"
+
+#include "game/ui/map/BaseCampRegistryImpl.h"
+
+namespace zyn {
+
+ServiceSlot<BaseCampRegistry>& BaseCampRegistrySlot() {
+  static BaseCampRegistryImpl registry;
+  static ServiceSlot<BaseCampRegistry> slot(registry);
+  return slot;
+}
+
+BaseCampRegistry& GetBaseCampRegistry() { return BaseCampRegistrySlot().Get(); }
+
+}  // namespace zyn
