@@ -6,7 +6,7 @@ namespace zyn {
 
 ServiceSlot<BaseCampRegistry>& BaseCampRegistrySlot() {
   static BaseCampRegistryImpl registry;
-  static ServiceSlot<BaseCampRegistry> slot(registry);
+  static ServiceSlot<BaseCampRegistry> slot(registry, ServiceDefault::kReal);
   return slot;
 }
 
