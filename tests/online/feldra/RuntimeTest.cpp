@@ -130,7 +130,11 @@ class RecordingWork : public Feldra::IServiceWork {
     }
     if (holdUntilStopping) {
       inTick.Signal();
-      while (Feldra::GetServiceThread() && Feldra::GetServiceThread()->GetState() == Feldra::ZServiceThread::kRunning) {
+      // One read of the thread a turn: shutting down clears the global before it joins this
+      // thread, so a second read could find it gone while the first still named it.
+      for (Feldra::ZServiceThread* thread = Feldra::GetServiceThread();
+           thread != nullptr && thread->GetState() == Feldra::ZServiceThread::kRunning;
+           thread = Feldra::GetServiceThread()) {
         platform::SleepMs(1);
       }
     }
