@@ -3,13 +3,14 @@
 #include <array>
 #include <string_view>
 
-#include "game/net/generated/NetBasicTypes_DDL.h"
-#include "game/net/generated/NetBirth_DDL.h"
-#include "game/net/generated/NetOwner_DDL.h"
-#include "game/net/generated/NetPlayerInfoAlliance_DDL.h"
-#include "game/net/generated/NetPlayerInfoStats_DDL.h"
-
 namespace Corvane {
+
+// The generated files' declarations objects (each defined in its generated source).
+DDLDeclarations& GetNetBasicTypes_DDLDeclarations();
+DDLDeclarations& GetNetBirth_DDLDeclarations();
+DDLDeclarations& GetNetOwner_DDLDeclarations();
+DDLDeclarations& GetNetPlayerInfoAlliance_DDLDeclarations();
+DDLDeclarations& GetNetPlayerInfoStats_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.

@@ -286,11 +286,11 @@ TEST_F(ObjDupProtocolTest, AFetchOfAMasterAddsTheAskingStationToItsDuplicationSe
 TEST_F(ObjDupProtocolTest, OutcomesAndResponsesCompleteTheirCallsAndUnknownIdsAreIgnored) {
   DatasetObject* copy = AddDuplica(4, StationHandle(2));
   const size_t fetches = protocol.GetCallRegister().GetCount();  // the world's own
-  RMCContext byOutcome(DOHandle(), false);
+  Corvane::RMCContext byOutcome(DOHandle(), false);
   byOutcome.AddFlags(Corvane::CallContext::kToMaster);
   ASSERT_TRUE(byOutcome.PrepareCall(copy->PeekHandle(), kCalledMethod));
   ASSERT_TRUE(byOutcome.Send());
-  RMCContext byResponse(DOHandle(), false);
+  Corvane::RMCContext byResponse(DOHandle(), false);
   byResponse.AddFlags(Corvane::CallContext::kToMaster);
   ASSERT_TRUE(byResponse.PrepareCall(copy->PeekHandle(), kCalledMethod));
   ASSERT_TRUE(byResponse.Send());
@@ -310,7 +310,7 @@ TEST_F(ObjDupProtocolTest, OutcomesAndResponsesCompleteTheirCallsAndUnknownIdsAr
 
 TEST_F(ObjDupProtocolTest, AFetchHearsItsMastersRefusalUnderItsOwnCallIdAndNoOtherCallDoes) {
   DatasetObject* copy = AddDuplica(4, StationHandle(2));
-  RMCContext other(DOHandle(), false);
+  Corvane::RMCContext other(DOHandle(), false);
   other.AddFlags(Corvane::CallContext::kToMaster);
   ASSERT_TRUE(other.PrepareCall(copy->PeekHandle(), kCalledMethod));
   ASSERT_TRUE(other.Send());
@@ -353,7 +353,7 @@ TEST_F(ObjDupProtocolTest, AMigrationEndsWithTheNewMastersCallOutcomeAndOtherReg
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().extra, migration->GetCallID());  // the id the stations answer under
   // Another call of the register hears nothing of the migration's answer.
-  RMCContext other(DOHandle(), false);
+  Corvane::RMCContext other(DOHandle(), false);
   other.AddFlags(Corvane::CallContext::kToMaster);
   ASSERT_TRUE(other.PrepareCall(AddDuplica(7, StationHandle(2))->PeekHandle(), kCalledMethod));
   ASSERT_TRUE(other.Send());
@@ -367,11 +367,11 @@ TEST_F(ObjDupProtocolTest, AMigrationEndsWithTheNewMastersCallOutcomeAndOtherReg
 
 TEST_F(ObjDupProtocolTest, AClosingCoreSkipsUpdatesButStillCompletesCalls) {
   DatasetObject* copy = AddDuplica(4, StationHandle(2));
-  RMCContext call(DOHandle(), false);
+  Corvane::RMCContext call(DOHandle(), false);
   call.AddFlags(Corvane::CallContext::kToMaster);
   ASSERT_TRUE(call.PrepareCall(copy->PeekHandle(), kCalledMethod));
   ASSERT_TRUE(call.Send());
-  RMCContext other(DOHandle(), false);
+  Corvane::RMCContext other(DOHandle(), false);
   other.AddFlags(Corvane::CallContext::kToMaster);
   ASSERT_TRUE(other.PrepareCall(copy->PeekHandle(), kCalledMethod));
   ASSERT_TRUE(other.Send());
@@ -389,7 +389,7 @@ TEST_F(ObjDupProtocolTest, AClosingCoreSkipsUpdatesButStillCompletesCalls) {
 
   // Closed, nothing at all is processed.
   world.core.GetCoreState().SetState(SystemComponent::kTerminated, true);
-  RMCContext late(DOHandle(), false);
+  Corvane::RMCContext late(DOHandle(), false);
   late.AddFlags(Corvane::CallContext::kToMaster);
   world.core.GetCoreState().SetState(SystemComponent::kReady, true);
   ASSERT_TRUE(late.PrepareCall(copy->PeekHandle(), kCalledMethod));

@@ -401,7 +401,7 @@ TEST_F(SessionDiscoveryHooksTest, ThePublishedSessionCarriesTheDescriptionAndTel
   EXPECT_EQ(d.GetThirdNumber(), Corvane::NetKitProductInfo::kBuild);
   EXPECT_EQ(Text(d.GetSessionName()), u"harbour");
   EXPECT_EQ(d.GetFourthNumber(), 4711u);
-  const StationURL host(d.GetHostURL());
+  const Corvane::StationURL host(d.GetHostURL());
   EXPECT_EQ(host.GetAddress(), Corvane::String(u"127.0.0.1"));
   EXPECT_EQ(host.GetPortNumber(), 6100);
 

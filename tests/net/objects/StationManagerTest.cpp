@@ -12,6 +12,7 @@
 #include "net/kit/components/SystemComponent.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/Log.h"
+#include "net/kit/streams/ByteStream.h"
 #include "net/objects/calls/DOCallContext.h"
 #include "net/objects/protocol/DOCoreProtocols.h"
 #include "net/objects/protocol/JobChangeConnection.h"
@@ -113,7 +114,7 @@ TEST_F(StationManagerTest, ANewJobReplacesTheQueuedOneAndTheRunningOneIsAskedToC
 }
 
 TEST_F(StationManagerTest, AWelcomesURLTableIsStoredByStationAndAnEmptyOneChangesNothing) {
-  ByteStream table;
+  Corvane::ByteStream table;
   table.AppendValue<uint16_t>(2);
   table.AppendValue<uint32_t>(StationHandle(2).GetValue());
   table.AppendValue<uint32_t>(1);
@@ -123,12 +124,12 @@ TEST_F(StationManagerTest, AWelcomesURLTableIsStoredByStationAndAnEmptyOneChange
   table.Seek(0);
   ASSERT_TRUE(manager.ReadURLTable(table));
 
-  ByteStream empty;
+  Corvane::ByteStream empty;
   empty.AppendValue<uint16_t>(0);
   empty.Seek(0);
   EXPECT_TRUE(manager.ReadURLTable(empty));
 
-  ByteStream tooMany;
+  Corvane::ByteStream tooMany;
   tooMany.AppendValue<uint16_t>(0xFFFF);
   tooMany.AppendValue<uint32_t>(StationHandle(3).GetValue());
   tooMany.AppendValue<uint32_t>(0);

@@ -21,6 +21,7 @@
 #include "net/objects/protocol/JobConnectStation.h"
 #include "net/objects/protocol/ObjDupProtocol.h"
 #include "net/objects/protocol/StationConnectionManager.h"
+#include "net/objects/session/JobJoinSession.h"
 #include "net/objects/session/JobProcessJoinRequest.h"
 #include "net/objects/session/SessionControl.h"
 #include "net/objects/session/StationEnvironment.h"

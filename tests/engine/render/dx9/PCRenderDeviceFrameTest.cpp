@@ -17,6 +17,7 @@
 #include "engine/render/dx9/PCDynamicBuffers.h"
 #include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/dx9/PCStateManager.h"
+#include "engine/render/dx9/PCTexture.h"
 #include "engine/render/dx9/device/PCFrameDrawables.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCNGAPrimitive.h"

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
 #include "engine/scene/entities/LightViewVolumes.h"
 #include "engine/scene/entities/SceneEntity.h"

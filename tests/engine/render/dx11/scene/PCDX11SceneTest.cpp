@@ -19,6 +19,7 @@
 #include "engine/render/dx11/constants/PCDX11UberConstantBuffer.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11BaseTexture.h"
+#include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/resources/RenderTexture.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/passes/PassDrawableLists.h"
