@@ -147,18 +147,11 @@ class GameUiMatch final : public UiMatchServices {
 // online layer. The session's timer, the vote counts, the earned items, the objective display,
 // the game flow's vote times and the root object's player list are not kept yet: those answer
 // as no session.
-class GameUiOnline final : public UiOnlineServices {
+class GameUiOnline final : public LeastUiOnlineServices {
  public:
   uint8_t ActiveUserSlot() override { return UserManagerPC::GetInstance().ActiveUser(); }
   const char* UserName(uint8_t slot) override { return GetOLAPI().GetUserName(slot); }
   int32_t PartySize() override { return GetOLAPI().GetPartySize(); }
-  SessionTimer CurrentTimer() override { return {}; }
-  void TeamVotes(int32_t* first, int32_t* second) override { *first = *second = 0; }
-  uint32_t EarnedItemCount() override { return 0; }
-  EarnedItem EarnedItemAt(uint32_t) override { return {}; }
-  bool CurrentObjective(Objective*) override { return false; }
-  bool CurrentFlowVoteTimes(float*, float*) override { return false; }
-  bool RootPlayers(const PlayerIdPair**, uint32_t*) override { return false; }
 };
 
 }  // namespace

@@ -70,7 +70,9 @@ class UiOnlineServices {
   virtual bool RootPlayers(const PlayerIdPair** players, uint32_t* count) = 0;
 };
 
-class LeastUiOnlineServices final : public UiOnlineServices {
+/// No session: the answers a program without the online layer gives (the shell's answer keeps
+/// those it has no service for yet).
+class LeastUiOnlineServices : public UiOnlineServices {
  public:
   uint8_t ActiveUserSlot() override { return kNoUser; }
   const char* UserName(uint8_t) override { return nullptr; }
