@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/render/world/ImfFrameSteps.h"
 #include "engine/render/world/ImfTreeBuild.h"
 #include "engine/render/world/ImfTreeInstance.h"
 
@@ -34,7 +35,10 @@ void IMFTree::Release() {
 }
 
 IRenderTerrainInstance* IMFTree::CreateTreeInstance(CommonRenderDevice* device) {
-  return new IMFTreeInstance(this, nullptr, device);
+  // Where the frame steps run, walks wait for their scene's end and levelled records are
+  // drawn instanced; elsewhere the walk runs at once.
+  const bool defer = device != nullptr && device == ImfFrameStepsDevice();
+  return new IMFTreeInstance(this, defer ? &DeferImfWalk : nullptr, device);
 }
 
 void IMFTree::ClearSlots() {

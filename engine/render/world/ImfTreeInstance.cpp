@@ -119,11 +119,15 @@ bool DeferImfWalk(IMFTreeInstance* instance, IMFDrawContext* context, void* devi
   void* memory = renderDevice != nullptr ? renderDevice->AllocFrame(sizeof(IMFWalkNode), kFrameMemoryTag) : nullptr;
   // Without room for the walk's node the walk runs at once rather than being lost.
   if (memory == nullptr) return true;
-  auto* walk = new (memory) IMFWalkNode{context, instance, nullptr};
+  RequeueDeferredImfWalk(new (memory) IMFWalkNode{context, instance, nullptr});
+  return false;
+}
+
+void RequeueDeferredImfWalk(IMFWalkNode* walk) {
   DeferredWalks& walks = Walks();
+  walk->next = nullptr;
   (walks.tail != nullptr ? walks.tail->next : walks.head) = walk;
   walks.tail = walk;
-  return false;
 }
 
 IMFWalkNode* TakeDeferredImfWalks() {

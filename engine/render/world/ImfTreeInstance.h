@@ -134,6 +134,8 @@ uint32_t MergeLights(IRenderLight** merged, uint32_t count, IRenderLight* const*
 bool DeferImfWalk(IMFTreeInstance* instance, IMFDrawContext* context, void* device);
 /// The frame's deferred walks, in the order they were queued; the list is emptied.
 IMFWalkNode* TakeDeferredImfWalks();
+/// Puts a taken walk back at the end of the list.
+void RequeueDeferredImfWalk(IMFWalkNode* walk);
 
 /// Draws one record with the context's arguments for its node: not drawn when its model
 /// went, when its flag a is clear and the node carries bit 13, or in a shadow view when its

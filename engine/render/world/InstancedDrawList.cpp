@@ -1,6 +1,7 @@
 #include "engine/render/world/InstancedDrawList.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <tuple>
 
 #include "engine/render/models/CommonRenderModelInstance.h"
@@ -46,18 +47,22 @@ void InstancedDrawList::Add(IMFRecord* record, IMFDrawContext* context, uint32_t
   ++totalAdded_;
 }
 
-void InstancedDrawList::Flush() {
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    return std::tie(a.contextKey, a.modelKey, a.recordKey) < std::tie(b.contextKey, b.modelKey, b.recordKey);
-  });
-  DrawRuns();
+void InstancedDrawList::Flush() { DrawRuns(0); }
+
+void InstancedDrawList::FlushScene(const IRenderScene* scene) {
+  const auto others = std::stable_partition(entries_.begin(), entries_.end(),
+                                            [scene](const Entry& entry) { return entry.context->scene != scene; });
+  DrawRuns(static_cast<size_t>(others - entries_.begin()));
 }
 
-void InstancedDrawList::DrawRuns() {
+void InstancedDrawList::DrawRuns(size_t begin) {
+  std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(begin), entries_.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.contextKey, a.modelKey, a.recordKey) < std::tie(b.contextKey, b.modelKey, b.recordKey);
+  });
   std::vector<IMFRecordDraw> draws;
   std::vector<IRenderLight*> entryLights;
   IRenderLight* merged[kImfMaxLights];
-  for (size_t first = 0; first < entries_.size();) {
+  for (size_t first = begin; first < entries_.size();) {
     const Entry& lead = entries_[first];
     size_t last = first + 1;
     while (last < entries_.size() && entries_[last].modelKey == lead.modelKey &&
@@ -90,6 +95,7 @@ void InstancedDrawList::DrawRuns() {
     GetImfRecordDrawer().DrawRun(run);
     ++totalRuns_;
   }
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(begin), entries_.end());
 }
 
 InstancedDrawList& GetInstancedDrawList() {

@@ -15,6 +15,7 @@
 
 namespace zyn {
 
+class IRenderScene;
 struct IMFDrawContext;
 struct IMFRecord;
 
@@ -37,8 +38,11 @@ class InstancedDrawList {
   void Reset();
   /// Adds an entry; past kMaxEntries counts an overflow instead.
   void Add(IMFRecord* record, IMFDrawContext* context, uint32_t node, float weight);
-  /// Sorts the entries and draws their runs; the entries stay until Reset.
+  /// Sorts the entries and draws their runs; the list is then empty (the counts stay until
+  /// Reset).
   void Flush();
+  /// Flush of the entries drawn into one scene only; the others stay.
+  void FlushScene(const IRenderScene* scene);
 
   uint32_t GetCount() const { return count_; }
   uint32_t GetLastCount() const { return lastCount_; }
@@ -51,7 +55,8 @@ class InstancedDrawList {
   uint64_t GetTotalRuns() const { return totalRuns_; }
 
  private:
-  void DrawRuns();
+  /// Sorts and draws entries [first, end) and drops them.
+  void DrawRuns(size_t first);
 
   std::vector<Entry> entries_;
   uint32_t count_ = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/render/models/LodFactor.h"
 #include "engine/render/scene/CommonScene.h"
+#include "engine/render/world/ImfFrameSteps.h"
 #include "engine/render/world/ImfTree.h"
 #include "engine/render/world/ImfTreeBuild.h"
 #include "engine/render/world/ImfTreeInstance.h"
@@ -231,6 +232,29 @@ TEST_F(ImfTreeDrawTest, DeferredWalksWaitAndLevelledRecordsGoToTheInstancedList)
   list.Reset();
   EXPECT_EQ(list.GetLastCount(), 2u);
   EXPECT_EQ(list.GetCount(), 0u);
+}
+
+TEST_F(ImfTreeDrawTest, OnADeviceWithTheFrameStepsWalksWaitForTheirScenesEnd) {
+  ASSERT_TRUE(InstallImfFrameSteps(device_));
+  EXPECT_EQ(ImfFrameStepsDevice(), &device_);
+  test::PlacedObjects objects(&device_, &model_);
+  objects.Add(0, 0, 0);
+  objects.Add(10, 0, 0, true, true, &levelledModel_);
+  BuildTree(objects);
+  BeginFrame();
+  IRenderScene* scene = scene_;
+  Draw(kLights, false, false);
+  EXPECT_TRUE(drawer_.records.empty());
+  EXPECT_EQ(GetInstancedDrawList().GetCount(), 0u);
+  EndFrame();
+  // The scene's end walked the tree: one record drawn alone, one as a run, both in it.
+  ASSERT_EQ(drawer_.records.size(), 1u);
+  EXPECT_EQ(drawer_.records[0].scene, scene);
+  ASSERT_EQ(drawer_.runs.size(), 1u);
+  EXPECT_EQ(drawer_.runs[0].entries[0].scene, scene);
+  EXPECT_EQ(GetInstancedDrawList().GetCount(), 1u);
+  RemoveImfFrameSteps(device_);
+  EXPECT_EQ(ImfFrameStepsDevice(), nullptr);
 }
 
 TEST_F(ImfTreeDrawTest, TheInstancedListCountsWhatPasses8192) {
