@@ -138,7 +138,7 @@ IMFWalkNode* TakeDeferredImfWalks() {
 }
 
 IMFTreeInstance::IMFTreeInstance(IMFTree* tree, VetoCallback veto, CommonRenderDevice* device)
-    : tree_(tree), lodTree_(tree != nullptr ? tree->GetLodTree() : nullptr), veto_(veto), device_(device) {
+    : tree_(tree), veto_(veto), device_(device) {
   world_.SetIdentity();
   ++g_liveInstances;
 }
@@ -207,7 +207,10 @@ void IMFTreeInstance::Draw(IRenderLight* const* lights, uint32_t lightCount, con
                            const uint16_t* nodeWords, bool testAll) {
   if (tree_ == nullptr || !tree_->IsEnabled() || device_ == nullptr || tree_->GetNodeCount() == 0) return;
   void* memory = device_->AllocFrame(sizeof(IMFDrawContext), kFrameMemoryTag);
-  const uint32_t weightCount = lodTree_ != nullptr ? lodTree_->GetCount() : 0;
+  // The level tree is the tree's current one: the tree may be given another after this
+  // instance was made.
+  const IMFLodTree* lodTree = tree_->GetLodTree();
+  const uint32_t weightCount = lodTree != nullptr ? lodTree->GetCount() : 0;
   float* weights = weightCount != 0 ? static_cast<float*>(device_->AllocFrame(
                                           weightCount * static_cast<uint32_t>(sizeof(float)), kFrameMemoryTag))
                                     : nullptr;
@@ -221,11 +224,12 @@ void IMFTreeInstance::Draw(IRenderLight* const* lights, uint32_t lightCount, con
   if (context->scene != nullptr) context->scene->GetCameraPosition(&context->camera);
   const auto* common = dynamic_cast<const CommonScene*>(context->scene);
   context->shadowView = common != nullptr && (common->GetFlags() & IMFDrawContext::kShadowViewSceneFlag) != 0;
-  context->lightCount = std::min(lightCount, kImfMaxLights);
+  context->lightCount = lights != nullptr ? std::min(lightCount, kImfMaxLights) : 0;
   std::copy_n(lights, context->lightCount, context->lights);
   context->nodeWords = nodeWords;
   context->testAll = testAll ? 1 : 0;
   context->weights = weights;
+  context->weightCount = weightCount;
   context->instance = this;
   if (veto_ != nullptr && !veto_(this, context, device_)) return;
   context->deferred = 0;
@@ -238,11 +242,15 @@ void IMFTreeInstance::WalkDeferred(IMFWalkNode* list) {
 
 void IMFTreeInstance::Walk(IMFDrawContext* context) {
   current_ = context;
-  if (lodTree_ != nullptr && context->weights != nullptr) {
+  const IMFLodTree* lodTree = tree_->GetLodTree();
+  // A level tree given to the tree after the draw took its weights' room does not fit them:
+  // the walk then draws without weights.
+  if (lodTree == nullptr || lodTree->GetCount() != context->weightCount) context->weights = nullptr;
+  if (context->weights != nullptr) {
     const Vector3 place = world_.GetTranslation();
     const Vector4 offset = {context->camera.x - place.x, context->camera.y - place.y, context->camera.z - place.z,
                             0.0f};
-    lodTree_->ComputeWeights(offset, kSceneDistanceFactor, context->weights);
+    lodTree->ComputeWeights(offset, kSceneDistanceFactor, context->weights);
   }
   const TerrainNode* nodes = tree_->Nodes();
   const uint32_t count = tree_->GetNodeCount();
@@ -271,7 +279,8 @@ void IMFTreeInstance::DrawLeaf(IMFDrawContext& context, uint32_t node) {
   IMFRecord* record = slot.record;
   if (record == nullptr || !record->CanDraw()) return;
   float weight = 1.0f;
-  if (slot.weightIndex != IMFRefSlot::kNoWeight && context.weights != nullptr)
+  if (slot.weightIndex >= 0 && static_cast<uint32_t>(slot.weightIndex) < context.weightCount &&
+      context.weights != nullptr)
     weight = context.weights[slot.weightIndex];
   if (weight == 0.0f) return;
   const CommonRenderModel* model = record->model->GetModel();

@@ -57,6 +57,7 @@ struct IMFDrawContext {
   uint8_t testAll;
   uint8_t shadowView;
   float* weights;
+  uint32_t weightCount;
   IMFTreeInstance* instance;
 };
 
@@ -115,7 +116,6 @@ class IMFTreeInstance final : public IRenderTerrainInstance, public RenderExtern
 
   Matrix world_;
   IMFTree* tree_;
-  const IMFLodTree* lodTree_;
   VetoCallback veto_;
   CommonRenderDevice* device_;
   IMFDrawContext* current_ = nullptr;

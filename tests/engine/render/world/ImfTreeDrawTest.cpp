@@ -192,6 +192,13 @@ TEST_F(ImfTreeDrawTest, LevelWeightsReachTheDrawsAndZeroWeightsAreSkipped) {
     EXPECT_NE(draw.record, objects.placements[2].record);
     EXPECT_FLOAT_EQ(draw.weight, 1.0f);
   }
+  // A level tree given after the instance was made is the one the next draw weighs with.
+  drawer_.records.clear();
+  const std::vector<uint32_t> all = objects.All();
+  objects.placements[2].level.firstLevel = 0;
+  tree_->SetLodTree(IMFLodTree::Build(objects.placements.data(), 3, all.data(), 3));
+  Draw(0, false, false);
+  EXPECT_EQ(drawer_.records.size(), 3u);
   LodFactor = factor;
 }
 
