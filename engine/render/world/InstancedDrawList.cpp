@@ -55,7 +55,7 @@ void InstancedDrawList::FlushScene(const IRenderScene* scene) {
   DrawRuns(static_cast<size_t>(others - entries_.begin()));
 }
 
-void InstancedDrawList::DrawRuns(size_t begin) {
+void InstancedDrawList::DrawRuns(std::size_t begin) {
   std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(begin), entries_.end(), [](const Entry& a, const Entry& b) {
     return std::tie(a.contextKey, a.modelKey, a.recordKey) < std::tie(b.contextKey, b.modelKey, b.recordKey);
   });

@@ -10,6 +10,7 @@
 //
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -56,7 +57,7 @@ class InstancedDrawList {
 
  private:
   /// Sorts and draws entries [first, end) and drops them.
-  void DrawRuns(size_t first);
+  void DrawRuns(std::size_t first);
 
   std::vector<Entry> entries_;
   uint32_t count_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/render/world/ImfRecord.h"
 #include "engine/render/world/ImfTree.h"
 #include "engine/render/world/ImfTreeBuild.h"
+#include "engine/scene/terrain/TerrainNodeTree.h"
 #include "tests/engine/render/world/ImfTreeFixtures.h"
 #include "tests/support/TestRenderDevice.h"
 
@@ -41,6 +42,8 @@ void ExpectConsistent(const IMFTree& tree, uint32_t records) {
   }
   EXPECT_EQ(leaves, records);
   EXPECT_EQ(nodes[0].SubtreeSize(), tree.GetNodeCount());
+  // The scene places the tree as it places any terrain's node tree.
+  EXPECT_EQ(CheckTerrainNodeTree(nodes, tree.GetNodeCount()), tree.GetNodeCount());
 }
 
 class ImfTreeBuildTest : public testing::Test {
@@ -238,6 +241,27 @@ TEST_F(ImfTreeBuildTest, ReleasingTheTreeDropsItsRecordsOnTheDeferredChain) {
   EXPECT_EQ(IMFTree::LiveCount(), trees);
   }
   EXPECT_EQ(IMFRecord::LiveCount(), records);
+}
+
+TEST_F(ImfTreeBuildTest, ABoundsCallbackAnswersForTheTreeAndCopiedNodesTakeTheirRecords) {
+  struct Answer {
+    static void Bounds(void* user, IMFBounds* out) { *out = *static_cast<const IMFBounds*>(user); }
+  };
+  IMFBounds given = {{-5, -5, -5}, {5, 5, 5}};
+  IMFTree tree(&Answer::Bounds, &given);
+  IMFBounds bounds;
+  ASSERT_TRUE(tree.GetBounds(&bounds));
+  EXPECT_EQ(bounds.maximum[2], 5.0f);
+
+  test::PlacedObjects objects(&device_, &smallModel_);
+  objects.Add(0, 0, 0);
+  objects.Add(10, 0, 0);
+  auto built = Build(objects);
+  std::vector<IMFRecord*> records;
+  for (uint32_t n = 0; n < built->GetNodeCount(); ++n) records.push_back(built->LeafRecord(n));
+  tree.CopyNodes(built->Nodes(), records.data(), built->GetNodeCount());
+  ExpectConsistent(tree, 2);
+  EXPECT_EQ(objects.placements[0].record->ownerRefs, 3);  // the object's and both trees'
 }
 
 }  // namespace
