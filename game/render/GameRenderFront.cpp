@@ -21,6 +21,7 @@
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
 #include "game/render/LeastSceneView.h"
+#include "game/render/ProbeTints.h"
 #include "game/render/ShaderConstants.h"
 #include "game/render/ViewUnits.h"
 
@@ -106,6 +107,7 @@ GameRenderFront& GameRenderFront::Get() {
 GameRenderFront::GameRenderFront() {
   globalProjection_.SetIdentity();
   InitViews();
+  SetNeutralProbeTints();
 }
 
 void GameRenderFront::InitViews() {

@@ -110,6 +110,7 @@ RenderModelInstance* PCDX11RenderDevice::CreateRenderModelInstance(RenderResourc
 }
 IRenderTerrain* PCDX11RenderDevice::CreateRenderTerrain(const void*) { return nullptr; }
 IRenderTerrainInstance* PCDX11RenderDevice::CreateRenderTerrainInstance(IRenderTerrain* terrain) {
+  if (terrain != nullptr && terrain->GetKind() == kTerrainKindTree) return terrain->CreateTreeInstance(this);
   if (terrain == nullptr || terrain->GetKind() != kTerrainKindCommon) return nullptr;
   return new (std::nothrow) CommonRenderTerrainInstance(static_cast<CommonRenderTerrain*>(terrain), this);
 }

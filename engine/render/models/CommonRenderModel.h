@@ -94,6 +94,8 @@ class CommonRenderModel {
   virtual GroupRecord* GetDefaultGroupRecords() = 0;
   /// The mesh's two draw distances.
   virtual void GetDistancePair(float out[2]) = 0;
+  /// The model's levels of detail (its fade groups); 1 for a model without them.
+  virtual uint32_t GetLevelCount() const { return 1; }
   /// The mesh's box; false, with zeros, when the model has no mesh.
   virtual bool GetBoundingBox(float minimum[3], float maximum[3]) const {
     for (uint32_t i = 0; i < 3; ++i) minimum[i] = maximum[i] = 0.0f;

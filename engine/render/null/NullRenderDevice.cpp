@@ -191,6 +191,7 @@ RenderModelInstance* NullRenderDevice::CreateRenderModelInstance(RenderResource*
 
 IRenderTerrainInstance* NullRenderDevice::CreateRenderTerrainInstance(IRenderTerrain* terrain) {
   Record("CreateRenderTerrainInstance");
+  if (terrain != nullptr && terrain->GetKind() == kTerrainKindTree) return terrain->CreateTreeInstance(this);
   if (terrain == nullptr || terrain->GetKind() != kTerrainKindCommon) return nullptr;
   return new CommonRenderTerrainInstance(static_cast<CommonRenderTerrain*>(terrain), this);
 }

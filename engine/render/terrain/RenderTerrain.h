@@ -14,6 +14,7 @@
 namespace zyn {
 
 class CapturedModel;
+class CommonRenderDevice;
 class IRenderTerrainInstance;
 
 /// The terrain kinds GetKind answers.
@@ -29,6 +30,9 @@ class IRenderTerrain : public RenderResource {
   /// Sets and clears terrain group flags by mask (nothing for IMF trees).
   virtual void SetGroupFlags(uint32_t mask) = 0;
   virtual void ClearGroupFlags(uint32_t mask) = 0;
+  /// A tree's own instance drawn on `device` (kind 1); null for the other kinds, whose
+  /// instances the back ends make.
+  virtual IRenderTerrainInstance* CreateTreeInstance(CommonRenderDevice* /*device*/) { return nullptr; }
 };
 
 /// One terrain group: its material, the word the batches compare, its flags and default

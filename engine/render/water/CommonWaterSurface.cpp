@@ -11,6 +11,8 @@
 
 namespace zyn {
 
+uint64_t CommonWaterSurface::stepsTaken_ = 0;
+
 namespace {
 
 int32_t GridCells(float size, float cellsPerUnit, int32_t minCells, int32_t maxCells, int32_t multiple) {
@@ -148,7 +150,10 @@ void CommonWaterSurface::Update(const Vector4* points, uint32_t pointCount, cons
     AddRipple(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, amplitude * (from.w + (to.w - from.w) * t),
               centre);
   }
-  if (Simulate(step, extraDamping)) std::swap(simulation_.current, simulation_.previous);
+  if (Simulate(step, extraDamping)) {
+    std::swap(simulation_.current, simulation_.previous);
+    ++stepsTaken_;
+  }
 }
 
 }  // namespace zyn

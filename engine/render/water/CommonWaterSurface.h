@@ -87,7 +87,13 @@ class CommonWaterSurface {
   /// Runs the steps on a copy of the simulation; true when a wave step was taken.
   virtual bool Simulate(float step, float extraDamping) = 0;
 
+ public:
+  /// Wave steps every surface took since the program started.
+  static uint64_t StepsTaken() { return stepsTaken_; }
+
  private:
+  static uint64_t stepsTaken_;
+
   void AddToCell(int32_t x, int32_t y, float amount);
 
   uint32_t kind_;

@@ -95,6 +95,7 @@ void EndOcclusionQueryDrawable::Draw(uint32_t /*functionSet*/, IRenderDrawable* 
   RenderQuery* query = record->queries[record->writeIndex];
   if (device == nullptr || !issue || query == nullptr) return;
   device->EndQuery(query);
+  OcclusionQueryPool::CountIssued();
   record->writeIndex = Advance(record->writeIndex);
   if (record->writeIndex == record->readIndex && record->issuePeriod < OcclusionQueryRecord::kMaxIssuePeriod) {
     ++record->issuePeriod;

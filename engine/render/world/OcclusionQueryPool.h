@@ -10,6 +10,7 @@
 //   zyn::OcclusionQueryPool::Free(record);
 //   zyn::OcclusionQueryPool::ReleaseAll(device);      // before the device goes
 
+#include <atomic>
 #include <cstdint>
 
 namespace zyn {
@@ -53,6 +54,9 @@ class OcclusionQueryPool {
   static void Free(OcclusionQueryRecord* record);
   static bool Contains(const OcclusionQueryRecord* record);
   static bool IsCreated() { return created_; }
+  /// Queries begun and ended since the program started (the drawing side counts them).
+  static uint64_t IssuedCount() { return issued_.load(std::memory_order_relaxed); }
+  static void CountIssued() { issued_.fetch_add(1, std::memory_order_relaxed); }
   /// The record at `index` (< kRecordCount).
   static OcclusionQueryRecord& Record(uint32_t index) { return records_[index]; }
 
@@ -62,6 +66,8 @@ class OcclusionQueryPool {
 
   static OcclusionQueryRecord records_[kRecordCount];
   static bool created_;
+  /// Only a tally: relaxed order is enough.
+  static std::atomic<uint64_t> issued_;
 };
 
 }  // namespace zyn

@@ -9,6 +9,11 @@
 #include "engine/render/null/NullDrawableDevice.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/resources/RenderSections.h"
+#include "engine/render/water/CommonWaterSurface.h"
+#include "engine/render/world/ImfFrameSteps.h"
+#include "engine/render/world/ImfTree.h"
+#include "engine/render/world/InstancedDrawList.h"
+#include "engine/render/world/OcclusionQueryPool.h"
 #include "game/render/GameRenderFront.h"
 #include "game/shell/window/WindowDevice.h"
 
@@ -39,6 +44,14 @@ void LogDX11Draws(const PCDX11RenderDevice& device) {
       perFrame(totals.screenEffectQuads), perFrame(totals.screenEffectDispatches));
 }
 
+void LogWorldRenderTotals() {
+  const InstancedDrawList& instanced = GetInstancedDrawList();
+  Log("[Render] IMF trees %u, instanced draws %" PRIu64 " (overflow %" PRIu64 "), occlusion queries issued %" PRIu64
+      ", water steps %" PRIu64,
+      IMFTree::BuiltCount(), instanced.GetTotalAdded(), instanced.GetTotalOverflow(), OcclusionQueryPool::IssuedCount(),
+      CommonWaterSurface::StepsTaken());
+}
+
 void LogGameRenderTotals() {
   const GameRenderTotals& totals = GameRenderFront::Get().GetTotals();
   const auto perFrame = [&totals](uint64_t total) { return totals.frames != 0 ? total / totals.frames : 0; };
@@ -55,13 +68,17 @@ void LogGameRenderTotals() {
 void CreateProcessRenderDevice() {
   if (g_renderDevice != nullptr) return;
   // Lives as long as the process, as the least back end does.
-  if (CreateDX11ProcessDevice() != nullptr) return;
+  if (CommonRenderDevice* dx11 = CreateDX11ProcessDevice()) {
+    InstallImfFrameSteps(*dx11);
+    return;
+  }
   // Lives as long as the process: the program ends without exit handlers.
   static NullRenderDevice* device = new NullRenderDevice();
   g_renderDevice = device;
   // Instance drawables make their model instances of it, for as long as the process lives.
   static NullDrawableDevice* drawing = new NullDrawableDevice(device, DrawableRenderDeviceSlot().Get());
   DrawableRenderDeviceSlot().Install(*drawing);
+  InstallImfFrameSteps(*device);
 }
 
 void LogRenderTotals() {
@@ -75,6 +92,7 @@ void LogRenderTotals() {
       frames, totals.scenes, totals.drawables, totals.released, CountBuiltMaterials(), CountBuiltRenderModels(),
       totals.modelInstances, modelDrawablesPerFrame);
   if (const auto* dx11 = dynamic_cast<const PCDX11RenderDevice*>(device)) LogDX11Draws(*dx11);
+  LogWorldRenderTotals();
   LogGameRenderTotals();
 }
 
