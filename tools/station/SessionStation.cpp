@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/kit/calls/CallContext.h"
+#include "net/kit/components/ComponentState.h"
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/objects/DOCore.h"
@@ -48,6 +49,14 @@ bool IsSessionMaster() {
   Corvane::MainLockHold hold;
   Corvane::Session* session = Corvane::Session::GetInstance();
   return session != nullptr && session->IsADuplicationMaster();
+}
+
+/// Whether a fault job still runs here: until it ends, an object may still take the
+/// version its election gives it.
+bool IsProcessingFaults() {
+  Corvane::MainLockHold hold;
+  Corvane::DOCore* core = Corvane::DOCore::GetInstance();
+  return core != nullptr && core->GetFaultProcessing().GetUseCount() != 0;
 }
 
 /// One station's part of a run from its first call to its end: the first round of calls,
@@ -150,11 +159,11 @@ class StationRun {
   bool IsFirstRoundDone() const {
     return own_.GetCallsServed() >= others_ && calls_.CountAnswered() >= others_;
   }
-  /// The vanished stations are gone, every survivor is here, and no object has a vanished
-  /// master any more.
+  /// The vanished stations are gone, every survivor is here, no object has a vanished
+  /// master any more, and the fault processing here has ended.
   bool IsSettled() const {
     return stations_.CountVanished() >= options_.vanished && stations_.CountPresent() + 1 >= survivors_ &&
-           stations_.AreVanishedMastersReplaced();
+           stations_.AreVanishedMastersReplaced() && !IsProcessingFaults();
   }
   /// A duplica of the session clock prints its offset once it is synchronised.
   void PrintClockOnce() {

@@ -91,6 +91,18 @@ void FaultProcessingContext::Retry() {
     state_ = kDone;
     return;
   }
+  if (state_ == kConfirming && object->IsADuplicationMaster()) {
+    // A winner that asked again would find itself master and never confirm: the others
+    // would wait out the election and elect a second master.
+    CallReferee(PromotionReferee::kConfirmElectionName, false, 0);
+    return;
+  }
+  if (object->GetMasterStation().GetHandle() != oldMaster_) {
+    // The new master's copy got here first, with the master and version the election gave
+    // it; asking again would send that version and raise the election's past the master's.
+    state_ = kDone;
+    return;
+  }
   Init(*object);
 }
 

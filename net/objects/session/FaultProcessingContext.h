@@ -53,7 +53,8 @@ class FaultProcessingContext {
   /// A new referee call; false when it could not be sent.
   bool CallReferee(const char16_t* method, bool withCandidate, uint8_t masterVersion);
   void Decide();
-  /// A referee call that failed: a new request while a referee exists, else done.
+  /// A referee call that failed: a new request while a referee exists and the object still
+  /// follows the failed master; a winner confirms again; otherwise done.
   void Retry();
 
   State state_ = kNotStarted;
