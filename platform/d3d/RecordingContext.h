@@ -50,6 +50,7 @@ enum class ContextOp : uint8_t {
   SetPrimitiveTopology,
   DrawIndexedInstanced,
   CopySubresourceRegion,
+  DrawInstanced,
   Count
 };
 constexpr int kContextOpCount = static_cast<int>(ContextOp::Count);
@@ -149,6 +150,9 @@ class DeviceContext {
   }
   void DrawIndexedInstanced(uint32_t indexCount, uint32_t instanceCount, uint32_t firstIndex, int32_t baseVertex) {
     Log(ContextOp::DrawIndexedInstanced, {indexCount, instanceCount, firstIndex, static_cast<uint32_t>(baseVertex)});
+  }
+  void DrawInstanced(uint32_t vertexCount, uint32_t instanceCount, uint32_t firstVertex, uint32_t firstInstance) {
+    Log(ContextOp::DrawInstanced, {vertexCount, instanceCount, firstVertex, firstInstance});
   }
   void Dispatch(uint32_t x, uint32_t y, uint32_t z) { Log(ContextOp::Dispatch, {x, y, z, 0}); }
   void ClearState() { Log(ContextOp::ClearState, {}); }
