@@ -25,7 +25,7 @@ constexpr uint32_t kLocalStiffnessConstant = 2;
 constexpr uint32_t kGlobalStiffnessConstant = 3;
 constexpr uint32_t kRangeConstant = 4;
 
-float Length3(const float v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+float VectorLength(const float v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 /// Turns `v` by the shortest rotation that takes +X to the unit vector `d`.
 void TurnFromX(const float d[3], const float v[3], float out[3]) {
@@ -36,7 +36,7 @@ void TurnFromX(const float d[3], const float v[3], float out[3]) {
   }
   // Axis X x d = (0, -d.z, d.y), turned by the angle between them (Rodrigues).
   float axis[3] = {0.0f, -d[2], d[1]};
-  const float axisLength = Length3(axis);
+  const float axisLength = VectorLength(axis);
   if (axisLength == 0.0f) {  // d is -X: half a turn about Z
     out[0] = -v[0];
     out[1] = -v[1];
@@ -55,7 +55,7 @@ void FillWind(const HairSimulationInput& input, HairSimulationBlock* block) {
   for (auto& vector : block->wind) vector[3] = 1.0f;
   const float scale = kWindStrength * input.profile.windScale;
   const float w[3] = {input.wind[0] * scale, input.wind[1] * scale, input.wind[2] * scale};
-  const float strength = Length3(w);
+  const float strength = VectorLength(w);
   if (!(strength > 0.0f) || !std::isfinite(strength)) return;
   const float wave = std::sin(static_cast<float>(input.gameMilliseconds) * kGustRate);
   const float gust = (wave * wave + kGustBase) * strength;
@@ -71,14 +71,14 @@ void FillWind(const HairSimulationInput& input, HairSimulationBlock* block) {
   }
 }
 
-int32_t Divided(int32_t iterations, float factor) {
+int32_t IterationsFor(int32_t iterations, float factor) {
   return std::max(1, static_cast<int32_t>(static_cast<float>(iterations) / factor));
 }
 
 }  // namespace
 
-void DefaultHairProfiles(HairProfile out[kHairProfileCount]) {
-  HairProfile profile{};
+void DefaultHairProfiles(HairProfileRecord out[kHairProfileCount]) {
+  HairProfileRecord profile{};
   profile.shadingA = 0.14f;
   profile.shadingB = 0.35f;
   profile.collision = 1;
@@ -121,7 +121,7 @@ HairSubSteps HairSubStepsOf(float frameSeconds) {
 HairSimulationResult BuildHairSimulationBlock(const HairSimulationInput& input, HairSimulationState* state,
                                               HairSimulationBlock* block) {
   std::memset(block, 0, sizeof(*block));
-  const HairProfile& profile = input.profile;
+  const HairProfileRecord& profile = input.profile;
   HairSimulationResult result{};
   FillWind(input, block);
 
@@ -139,8 +139,8 @@ HairSimulationResult BuildHairSimulationBlock(const HairSimulationInput& input, 
   for (int i = 0; i < 3; ++i) {
     result.rootVelocity[i] = (input.rootPosition[i] - input.previousRootPosition[i]) / block->timeStep;
   }
-  const float speed = Length3(result.rootVelocity);
-  const float speedChange = std::fabs(speed - Length3(input.previousRootVelocity));
+  const float speed = VectorLength(result.rootVelocity);
+  const float speedChange = std::fabs(speed - VectorLength(input.previousRootVelocity));
   if (speedChange > kHairTeleportSpeedChange || input.resetFlag) {
     state->resetCounter = kHairResetSimulations;
     result.resetWeight = 1.0f;
@@ -174,8 +174,8 @@ HairSimulationResult BuildHairSimulationBlock(const HairSimulationInput& input, 
   const float factor = input.millisecondsSinceLast == 0
                            ? kFullIterationMilliseconds
                            : std::max(1.0f, kFullIterationMilliseconds / static_cast<float>(input.millisecondsSinceLast));
-  block->lengthConstraintIterations = Divided(profile.simulationIterations, factor);
-  result.localIterations = static_cast<uint8_t>(Divided(profile.localIterations & 0xFF, factor));
+  block->lengthConstraintIterations = IterationsFor(profile.simulationIterations, factor);
+  result.localIterations = static_cast<uint8_t>(IterationsFor(profile.localIterations & 0xFF, factor));
   return result;
 }
 

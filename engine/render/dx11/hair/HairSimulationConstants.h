@@ -13,7 +13,7 @@
 namespace zyn {
 
 /// A hair profile (52 bytes; the level's hair profile node replaces all four with 208 bytes).
-struct HairProfile {
+struct HairProfileRecord {
   float shadingA;
   float shadingB;
   uint8_t unread0;
@@ -26,7 +26,7 @@ struct HairProfile {
   float timeStepScale;
   float windScale;
 };
-static_assert(sizeof(HairProfile) == 52);
+static_assert(sizeof(HairProfileRecord) == 52);
 
 constexpr uint32_t kHairProfileCount = 4;
 constexpr uint32_t kHairShadingFloats = 8;
@@ -59,7 +59,7 @@ struct HairSimulationBlock {
 static_assert(sizeof(HairSimulationBlock) == 464);
 
 /// The start-up profiles and shading records.
-void DefaultHairProfiles(HairProfile out[kHairProfileCount]);
+void DefaultHairProfiles(HairProfileRecord out[kHairProfileCount]);
 void DefaultHairShading(float out[kHairProfileCount][kHairShadingFloats]);
 
 /// Which profile the simulation of the frame's n-th hair object takes.
@@ -82,7 +82,7 @@ HairSubSteps HairSubStepsOf(float frameSeconds);
 
 /// What a compute draw knows of its object and frame.
 struct HairSimulationInput {
-  HairProfile profile;
+  HairProfileRecord profile;
   uint32_t objectNumber;
   float stepSeconds;                 ///< this sub-step's time
   uint32_t gameMilliseconds;         ///< for the gust

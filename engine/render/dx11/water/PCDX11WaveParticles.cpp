@@ -21,23 +21,20 @@ namespace {
 
 using platform::d3d::ShaderStage;
 
-// Blend factors and operation (Direct3D 11 numbering).
-constexpr int32_t kBlendOne = 2;
-constexpr int32_t kBlendOpAdd = 1;
-constexpr uint32_t kAllSamples = 0xFFFFFFFFu;
+constexpr uint32_t kEverySampleMask = 0xFFFFFFFFu;
 constexpr uint32_t kTopologyPointList = 1;
 constexpr uint32_t kFullScreenStripVertices = 4;
 constexpr uint32_t kKeptTargetFlags = kRenderTargetGivenFormat | kRenderTextureKeep;
 constexpr float kCleared[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
-platform::d3d::StateObject* MakeState(platform::d3d::Device* d3d, platform::d3d::StateKind kind, const void* description,
+platform::d3d::StateObject* MakeWaveState(platform::d3d::Device* d3d, platform::d3d::StateKind kind, const void* description,
                                       size_t bytes) {
   platform::d3d::StateObject* state = nullptr;
   return platform::d3d::Succeeded(d3d->CreateState(kind, description, bytes, &state)) ? state : nullptr;
 }
 
 /// A buffer with its bytes, or null with the creation step's failure logged.
-platform::d3d::Resource* MakeBuffer(platform::d3d::Device* d3d, const platform::d3d::BufferDescription& description,
+platform::d3d::Resource* MakeWaveBuffer(platform::d3d::Device* d3d, const platform::d3d::BufferDescription& description,
                                     const void* bytes, int step) {
   platform::d3d::Resource* buffer = nullptr;
   const platform::d3d::Result result = d3d->CreateBuffer(description, bytes, &buffer);
@@ -122,33 +119,33 @@ bool PCDX11WaveParticles::CreateObjects(PCDX11RenderDevice* device) {
     platform::d3d::BufferDescription description = {};
     description.byteWidth = particleCount_ * sizeof(WaveParticle);
     description.bindFlags = platform::d3d::kBindConstantBuffer;
-    particleBuffer_ = MakeBuffer(d3d, description, particles.data(), 1);
+    particleBuffer_ = MakeWaveBuffer(d3d, description, particles.data(), 1);
   }
   uint8_t padded[kSettingsBufferBytes] = {};
   std::memcpy(padded, &settings_, sizeof(settings_));
   platform::d3d::BufferDescription settingsDescription = {};
   settingsDescription.byteWidth = kSettingsBufferBytes;
   settingsDescription.bindFlags = platform::d3d::kBindConstantBuffer;
-  settingsBuffer_ = MakeBuffer(d3d, settingsDescription, padded, 2);
+  settingsBuffer_ = MakeWaveBuffer(d3d, settingsDescription, padded, 2);
 
   PCDX11BlendDesc blend;
   PCDX11TargetBlendDesc& target = blend.targets[0];
   target.blendEnable = 1;
-  target.sourceBlend = target.destinationBlend = kBlendOne;
-  target.sourceBlendAlpha = target.destinationBlendAlpha = kBlendOne;
-  target.blendOp = target.blendOpAlpha = kBlendOpAdd;
-  additiveBlend_ = MakeState(d3d, platform::d3d::StateKind::Blend, &blend, sizeof(blend));
+  target.sourceBlend = target.destinationBlend = kBlendFactorOne;
+  target.sourceBlendAlpha = target.destinationBlendAlpha = kBlendFactorOne;
+  target.blendOp = target.blendOpAlpha = kBlendOperationAdd;
+  additiveBlend_ = MakeWaveState(d3d, platform::d3d::StateKind::Blend, &blend, sizeof(blend));
   PCDX11SamplerDesc sampler;
   sampler.filter = kFilterLinearMipPoint;
   sampler.addressU = sampler.addressV = sampler.addressW = kAddressWrap;
-  sampler_ = MakeState(d3d, platform::d3d::StateKind::Sampler, &sampler, sizeof(sampler));
+  sampler_ = MakeWaveState(d3d, platform::d3d::StateKind::Sampler, &sampler, sizeof(sampler));
 
   platform::d3d::BufferDescription timeDescription = {};
   timeDescription.byteWidth = kTimeBufferBytes;
   timeDescription.usage = platform::d3d::kUsageDynamic;
   timeDescription.bindFlags = platform::d3d::kBindConstantBuffer;
   timeDescription.cpuAccessFlags = platform::d3d::kCpuAccessWrite;
-  timeBuffer_ = MakeBuffer(d3d, timeDescription, nullptr, 3);
+  timeBuffer_ = MakeWaveBuffer(d3d, timeDescription, nullptr, 3);
   made_ = true;
   return (particleCount_ == 0 || particleBuffer_ != nullptr) && settingsBuffer_ != nullptr && timeBuffer_ != nullptr;
 }
@@ -204,7 +201,7 @@ void PCDX11WaveParticles::DrawHeights(PCDX11RenderDevice* device) {
   context->SetPrimitiveTopology(kTopologyPointList);
   context->SetViewport(0.0f, 0.0f, static_cast<float>(target->GetWidth()), static_cast<float>(target->GetHeight()));
   // The state cache's blend object comes back at the next draw it sets up.
-  context->SetBlendState(additiveBlend_, kAllSamples);
+  context->SetBlendState(additiveBlend_, kEverySampleMask);
   if (particleCount_ != 0 && particleBuffer_ != nullptr) context->DrawInstanced(1, particleCount_, 0, 0);
   context->SetConstantBuffer(ShaderStage::Geometry, kTimeSlot, nullptr);
   context->SetConstantBuffer(ShaderStage::Pixel, kTimeSlot, nullptr);

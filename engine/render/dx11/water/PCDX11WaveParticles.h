@@ -77,11 +77,11 @@ class PCDX11WaveParticles {
   static constexpr uint32_t kDomainDerivedSlot = 17;
   static constexpr uint32_t kDomainSamplerSlot = 15;
   /// The built-in libraries of the five programs.
+  static constexpr int32_t kParticlePixelLibrary = 38;
   static constexpr int32_t kParticleVertexLibrary = 39;
   static constexpr int32_t kParticleGeometryLibrary = 40;
-  static constexpr int32_t kParticlePixelLibrary = 41;
+  static constexpr int32_t kDerivedPixelLibrary = 41;
   static constexpr int32_t kFullScreenVertexLibrary = 42;
-  static constexpr int32_t kDerivedPixelLibrary = 43;
   static constexpr uint32_t kNoFrame = 0xFFFFFFFFu;
 
   PCDX11WaveParticles();

@@ -14,6 +14,9 @@
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/water/PCDX11WaterSurface.h"
 #include "engine/render/dx11/water/PCDX11WaveParticles.h"
+#include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
+#include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "platform/d3d/InjectedFailures.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
@@ -55,10 +58,22 @@ class PCDX11WaveParticlesTest : public RenderDeviceOnFullHdTest {
   void SetUp() override {
     RenderDeviceOnFullHdTest::SetUp();
     MakeDevice(640, 480);
+    ASSERT_TRUE(CreateBuiltInResources(&libraries_, BuiltInShaderSectionBytes(), manager_->GetShaderManager(),
+                                       platform::d3d::kFeatureLevel11_0, 0));
   }
   void TearDown() override {
     particles_.Release();
+    libraries_.Release();
     RenderDeviceOnFullHdTest::TearDown();
+  }
+  /// The shader the calls bound last to a stage.
+  const void* ShaderOn(ShaderStage stage) const {
+    const void* bound = nullptr;
+    for (const platform::d3d::ContextCall& call : log_) {
+      if (call.op == ContextOp::SetShader && call.args[0] == static_cast<uint32_t>(stage)) bound = call.object;
+      if (call.op == ContextOp::DrawInstanced) return bound;
+    }
+    return bound;
   }
   /// One device frame of `seconds` in which the particles update `updates` times; the log
   /// keeps the calls the updates made.
@@ -93,6 +108,7 @@ class PCDX11WaveParticlesTest : public RenderDeviceOnFullHdTest {
     return nullptr;
   }
 
+  PCDX11BuiltInShaderLibs libraries_;
   PCDX11WaveParticles particles_;
   std::vector<platform::d3d::ContextCall> log_;
 };
@@ -132,6 +148,11 @@ TEST_F(PCDX11WaveParticlesTest, TheFirstUpdateMakesTheParticlesAndRunsBothPasses
   EXPECT_EQ(particles_.GetHeightTarget()->GetFormat(), PCDX11WaveParticles::kTargetFormat);
   ASSERT_NE(particles_.GetDerivedTarget(), nullptr);
 
+  // The splat draws with the particle programs, the geometry program expanding each point.
+  EXPECT_EQ(ShaderOn(ShaderStage::Geometry), BuiltInD3DShader(PCDX11WaveParticles::kParticleGeometryLibrary, 0));
+  EXPECT_NE(ShaderOn(ShaderStage::Geometry), nullptr);
+  EXPECT_EQ(ShaderOn(ShaderStage::Vertex), BuiltInD3DShader(PCDX11WaveParticles::kParticleVertexLibrary, 0));
+  EXPECT_EQ(ShaderOn(ShaderStage::Pixel), BuiltInD3DShader(PCDX11WaveParticles::kParticlePixelLibrary, 0));
   const platform::d3d::ContextCall* splat = First(ContextOp::DrawInstanced);
   ASSERT_NE(splat, nullptr);
   EXPECT_EQ(splat->args[0], 1u);

@@ -14,7 +14,7 @@ namespace {
 
 HairSimulationInput StillInput() {
   HairSimulationInput input{};
-  HairProfile profiles[kHairProfileCount];
+  HairProfileRecord profiles[kHairProfileCount];
   DefaultHairProfiles(profiles);
   input.profile = profiles[0];
   input.profile.timeStepScale = 1.0f;
@@ -33,9 +33,9 @@ TEST(HairSimulationConstants, TheBlockAndTheProfilesKeepTheirLayouts) {
   EXPECT_EQ(offsetof(HairSimulationBlock, strandCount), 100u);
   EXPECT_EQ(offsetof(HairSimulationBlock, collisionDampen), 108u);
   EXPECT_EQ(offsetof(HairSimulationBlock, capsules), 112u);
-  EXPECT_EQ(offsetof(HairProfile, collision), 9u);
-  EXPECT_EQ(offsetof(HairProfile, constants), 24u);
-  EXPECT_EQ(offsetof(HairProfile, windScale), 48u);
+  EXPECT_EQ(offsetof(HairProfileRecord, collision), 9u);
+  EXPECT_EQ(offsetof(HairProfileRecord, constants), 24u);
+  EXPECT_EQ(offsetof(HairProfileRecord, windScale), 48u);
 
   HairSimulationState state;
   HairSimulationBlock block;
