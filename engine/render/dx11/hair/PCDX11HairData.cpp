@@ -1,5 +1,6 @@
 #include "engine/render/dx11/hair/PCDX11HairData.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 
@@ -88,6 +89,15 @@ void WithStencil(PCDX11DepthStencilDesc* description, uint8_t read, uint8_t writ
 }
 
 }  // namespace
+
+PCDX11HairData::PCDX11HairData(PCDX11DeviceManager* manager) : PCDX11InternalResource(manager) {
+  DefaultHairProfiles(profiles_);
+  DefaultHairShading(shading_);
+}
+
+void PCDX11HairData::SetProfiles(const HairProfileRecord (&profiles)[kHairProfileCount]) {
+  std::copy(std::begin(profiles), std::end(profiles), profiles_);
+}
 
 PCDX11HairData::~PCDX11HairData() {
   ReleaseHairScreenData();

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/render/dx11/PCDX11InternalResource.h"
+#include "engine/render/dx11/hair/HairSimulationConstants.h"
 
 namespace platform::d3d {
 class InputLayout;
@@ -54,8 +55,16 @@ class PCDX11HairData final : public PCDX11InternalResource {
   static constexpr uint32_t kDepthStateCount = 6;
   static constexpr uint32_t kHeadClear = 0xFFFFFFFFu;
 
-  explicit PCDX11HairData(PCDX11DeviceManager* manager) : PCDX11InternalResource(manager) {}
+  explicit PCDX11HairData(PCDX11DeviceManager* manager);
   ~PCDX11HairData() override;
+
+  /// The four profiles in force: the start-up defaults until the level's replace them all.
+  const HairProfileRecord& GetProfile(uint32_t index) const { return profiles_[index]; }
+  const float* GetShading(uint32_t index) const { return shading_[index]; }
+  /// The level's 208 bytes of four profiles.
+  void SetProfiles(const HairProfileRecord (&profiles)[kHairProfileCount]);
+  /// The compute drawables' reset detection, shared by every hair object (building side).
+  HairResetDetector& GetResetDetector() { return resetDetector_; }
 
   /// Both groups go with the device; the next hair draw makes them again.
   void OnDestroyDevice() override;
@@ -103,6 +112,9 @@ class PCDX11HairData final : public PCDX11InternalResource {
   /// Hair is off from here on: the stored "HairQuality" becomes 0.
   void TurnHairOff();
 
+  HairProfileRecord profiles_[kHairProfileCount];
+  float shading_[kHairProfileCount][kHairShadingFloats];
+  HairResetDetector resetDetector_;
   uint8_t flags_ = 0;
   platform::d3d::Resource* perScene_ = nullptr;
   platform::d3d::Resource* simulation_ = nullptr;
