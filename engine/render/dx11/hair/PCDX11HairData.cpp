@@ -21,9 +21,9 @@ using platform::d3d::StateKind;
 constexpr uint8_t kNoWrites = 0;
 constexpr uint32_t kMaxAnisotropy = 16;
 constexpr uint32_t kMiscRawViews = 0x20;
-constexpr uint32_t kMiscStructured = 0x40;
+constexpr uint32_t kStructuredBufferFlag = 0x40;
 constexpr uint32_t kFormatR32Typeless = 39;
-constexpr uint32_t kFormatR32Float = 41;
+constexpr uint32_t kHairDepthFormat = 41;
 constexpr uint32_t kFormatR32Uint = 42;
 constexpr uint32_t kFormatFloat4 = 2;
 constexpr uint32_t kFormatFloat2 = 16;
@@ -204,7 +204,12 @@ bool PCDX11HairData::MakeConstantData() {
   quad.byteWidth = kQuadBytes;
   quad.bindFlags = platform::d3d::kBindVertexBuffer;
   quad_ = MakeHairBuffer(d3d, quad, kQuad, "InitConstantData(3)");
-  return quad_ != nullptr;
+  platform::d3d::BufferDescription offsets = {};
+  offsets.byteWidth = kCopyOffsetsBytes;
+  offsets.bindFlags = platform::d3d::kBindConstantBuffer;
+  const platform::d3d::Result made = d3d->CreateBuffer(offsets, nullptr, &copyOffsets_);
+  if (!platform::d3d::Succeeded(made)) copyOffsets_ = nullptr;
+  return quad_ != nullptr && copyOffsets_ != nullptr;
 }
 
 uint32_t PCDX11HairData::FragmentCountOf(uint32_t width, uint32_t height, const SurroundViewport* surround) {
@@ -244,7 +249,7 @@ bool PCDX11HairData::MakeScreenData(uint32_t width, uint32_t height) {
   platform::d3d::BufferDescription list = {};
   list.byteWidth = fragmentCount_ * kFragmentBytes;
   list.bindFlags = platform::d3d::kBindShaderResource | platform::d3d::kBindUnorderedAccess;
-  list.miscFlags = kMiscStructured;
+  list.miscFlags = kStructuredBufferFlag;
   list.structureByteStride = kFragmentBytes;
   fragments_ = MakeHairBuffer(d3d, list, nullptr, "InitVolatileData(1)");
   if (fragments_ == nullptr) return false;
@@ -265,7 +270,7 @@ bool PCDX11HairData::MakeScreenData(uint32_t width, uint32_t height) {
   depth.height = height;
   depth.mipLevels = 1;
   depth.arraySize = 1;
-  depth.format = kFormatR32Float;
+  depth.format = kHairDepthFormat;
   depth.sampleCount = 1;
   depth.bindFlags = platform::d3d::kBindRenderTarget | platform::d3d::kBindShaderResource;
   if (!platform::d3d::Succeeded(d3d->CreateTexture2D(depth, nullptr, &depthTexture_))) {
@@ -288,6 +293,8 @@ void PCDX11HairData::ReleaseHairConstantData() {
   platform::d3d::SafeRelease(pointSampler_);
   platform::d3d::SafeRelease(quadLayout_);
   platform::d3d::SafeRelease(quad_);
+  platform::d3d::SafeRelease(copyOffsets_);
+  depthWithHair_ = nullptr;
   flags_ &= static_cast<uint8_t>(~kConstantObjects);
 }
 

@@ -23,6 +23,7 @@ class View;
 
 namespace zyn {
 
+class PCDX11BaseTexture;
 class PCDX11DeviceManager;
 struct SurroundViewport;
 
@@ -47,6 +48,7 @@ class PCDX11HairData final : public PCDX11InternalResource {
   static constexpr uint32_t kSimulationBytes = 464;
   static constexpr uint32_t kQuadBytes = 96;
   static constexpr uint32_t kQuadStride = 24;
+  static constexpr uint32_t kCopyOffsetsBytes = 16;
   static constexpr uint32_t kFragmentBytes = 12;
   static constexpr uint32_t kFragmentsPerPixel = 8;
   /// A surround mode keeps fragments for its centre display only, but more of them.
@@ -93,6 +95,8 @@ class PCDX11HairData final : public PCDX11InternalResource {
   platform::d3d::StateObject* GetPointSampler() const { return pointSampler_; }
   platform::d3d::InputLayout* GetQuadLayout() const { return quadLayout_; }
   platform::d3d::Resource* GetQuadBuffer() const { return quad_; }
+  /// The depth copy's texel offsets (16 bytes), rewritten for each copy.
+  platform::d3d::Resource* GetCopyOffsetsBuffer() const { return copyOffsets_; }
   platform::d3d::Resource* GetFragmentBuffer() const { return fragments_; }
   platform::d3d::View* GetFragmentAccessView() const { return fragmentAccess_; }
   platform::d3d::View* GetFragmentShaderView() const { return fragmentShader_; }
@@ -105,6 +109,9 @@ class PCDX11HairData final : public PCDX11InternalResource {
   uint32_t GetScreenWidth() const { return width_; }
   uint32_t GetScreenHeight() const { return height_; }
   uint32_t GetFragmentCount() const { return fragmentCount_; }
+  /// The scene's depth with the hair written in, as the last application drawable left it.
+  void PublishDepthWithHair(PCDX11BaseTexture* texture) { depthWithHair_ = texture; }
+  PCDX11BaseTexture* GetDepthWithHair() const { return depthWithHair_; }
 
  private:
   bool MakeConstantData();
@@ -125,6 +132,8 @@ class PCDX11HairData final : public PCDX11InternalResource {
   platform::d3d::StateObject* pointSampler_ = nullptr;
   platform::d3d::InputLayout* quadLayout_ = nullptr;
   platform::d3d::Resource* quad_ = nullptr;
+  platform::d3d::Resource* copyOffsets_ = nullptr;
+  PCDX11BaseTexture* depthWithHair_ = nullptr;
   platform::d3d::Resource* fragments_ = nullptr;
   platform::d3d::View* fragmentAccess_ = nullptr;
   platform::d3d::View* fragmentShader_ = nullptr;
