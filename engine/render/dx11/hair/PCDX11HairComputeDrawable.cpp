@@ -8,11 +8,11 @@
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
+#include "engine/render/dx11/hair/HairPassSetup.h"
 #include "engine/render/dx11/hair/HairSceneBlock.h"
 #include "engine/render/dx11/hair/HairWorldServices.h"
 #include "engine/render/dx11/hair/PCDX11HairData.h"
 #include "engine/render/dx11/models/PCDX11HairObject.h"
-#include "engine/render/dx11/scene/PCDX11Scene.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "platform/d3d/RecordingContext.h"
 
@@ -39,43 +39,41 @@ float Distance(const float a[3], const Vector3& b) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-/// The eye of the scene being drawn, or the origin between scenes.
-Vector3 EyeOf(const PCDX11RenderDevice* device) {
-  const PCDX11Scene* scene = device->GetDrawingScene();
-  return scene != nullptr ? scene->GetViewDesc()->camera.GetTranslation() : Vector3{0.0f, 0.0f, 0.0f, 0.0f};
-}
-
 }  // namespace
 
 PCDX11HairComputeDrawable::PCDX11HairComputeDrawable(PCDX11RenderDevice* device, PCDX11HairObject* object,
                                                      const Matrix& world, bool first)
     : device_(device), object_(object), world_(world), first_(first) {
-  HairWorldServices& world_services = HairWorldServicesSlot().Get();
-  const Vector3 root = world.GetTranslation();
-  const float frame = device->GetFrameSeconds();
-  const float elapsed = std::max(frame, kSmallestFrame);
+  // What the world says is taken here, on the building side; the object itself is only
+  // touched when the drawable is drawn.
+  HairWorldServices& services = HairWorldServicesSlot().Get();
+  frameSeconds_ = device->GetFrameSeconds();
+  gameMilliseconds_ = device->GetTotalMilliseconds();
+  wind_ = services.WindAtRoot(world.GetTranslation());
+  sceneReset_ = services.IsSceneResetting();
+  cinematic_ = services.IsCinematicActive();
+  cinematicReset_ = cinematic_ && services.CinematicRequestsReset();
+  subSteps_ = HairSubStepsOf(frameSeconds_);
+}
+
+void PCDX11HairComputeDrawable::TakeFrame() {
+  PCDX11HairObject* object = object_;
+  const Vector3 root = world_.GetTranslation();
+  const float elapsed = std::max(frameSeconds_, kSmallestFrame);
   const float moved[3] = {root.x - object->rootPosition[0], root.y - object->rootPosition[1],
                           root.z - object->rootPosition[2]};
   const float speed = std::sqrt(moved[0] * moved[0] + moved[1] * moved[1] + moved[2] * moved[2]) / elapsed;
   const float* v = object->rootVelocity;
   const float previousSpeed = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  const bool cinematic = world_services.IsCinematicActive();
-  reset_ = device->GetHairData()->GetResetDetector().Detect(
-      world_services.IsSceneResetting(), cinematic, cinematic && world_services.CinematicRequestsReset(), speed,
-      cinematic ? previousSpeed : speed);
-
-  subSteps_ = HairSubStepsOf(frame);
+  reset_ = device_->GetHairData()->GetResetDetector().Detect(sceneReset_, cinematic_, cinematicReset_, speed,
+                                                             previousSpeed);
   object->stepSeconds = subSteps_.step;
-
-  const uint32_t now = device->GetTotalMilliseconds();
-  alreadySimulated_ = object->lastSimulationMilliseconds == now;
-  object->millisecondsSinceLast = now - object->lastSimulationMilliseconds;
-  object->lastSimulationMilliseconds = now;
-
-  const Vector3 wind = world_services.WindAtRoot(root);
-  object->wind[0] = wind.x;
-  object->wind[1] = wind.y;
-  object->wind[2] = wind.z;
+  alreadySimulated_ = object->lastSimulationMilliseconds == gameMilliseconds_;
+  object->millisecondsSinceLast = gameMilliseconds_ - object->lastSimulationMilliseconds;
+  object->lastSimulationMilliseconds = gameMilliseconds_;
+  object->wind[0] = wind_.x;
+  object->wind[1] = wind_.y;
+  object->wind[2] = wind_.z;
   object->wind[3] = 0.0f;
 }
 
@@ -140,9 +138,10 @@ void PCDX11HairComputeDrawable::Draw(uint32_t, IRenderDrawable*) {
     return;
   }
   if (manager->GetStateManager() == nullptr || !shared->InitConstantData()) return;
+  TakeFrame();
   g_computeObjectNumber = first_ ? 0 : g_computeObjectNumber + 1;
   objectNumber_ = g_computeObjectNumber;
-  object_->cameraDistance = Distance(object_->rootPosition, EyeOf(device_));
+  object_->cameraDistance = Distance(object_->rootPosition, HairEyeOf(device_));
 
   // The compute pass's share of the per-object block: identities, the world and its rotation.
   HairSceneBlock scene{};
@@ -163,7 +162,7 @@ void PCDX11HairComputeDrawable::Draw(uint32_t, IRenderDrawable*) {
   input.profile = shared->GetProfile(HairSimulationProfileOf(objectNumber_));
   input.objectNumber = objectNumber_;
   input.stepSeconds = object_->stepSeconds;
-  input.gameMilliseconds = device_->GetTotalMilliseconds();
+  input.gameMilliseconds = gameMilliseconds_;
   input.millisecondsSinceLast = object_->millisecondsSinceLast;
   std::copy_n(object_->wind, 3, input.wind);
   const float rootNow[3] = {root.x, root.y, root.z};

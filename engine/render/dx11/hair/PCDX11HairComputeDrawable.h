@@ -1,8 +1,8 @@
 #pragma once
 // The drawable that simulates one hair object on the GPU: made while the frame is built (it
-// detects resets, splits a long frame into two sub-steps, notes whether the object was
-// already simulated this millisecond and samples the wind at the root), it uploads the
-// simulation block and runs the five simulation programs when drawn.
+// takes the frame's time, the wind at the root and the world's reset requests), it detects
+// resets, splits a long frame into two sub-steps, skips an object already simulated this
+// millisecond, uploads the simulation block and runs the five simulation programs when drawn.
 //
 //   auto* compute = new (device->AllocFrame(sizeof(zyn::PCDX11HairComputeDrawable), 0))
 //       zyn::PCDX11HairComputeDrawable(device, object, world, first);
@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
 #include "engine/render/dx11/hair/HairSimulationConstants.h"
 #include "engine/render/passes/RenderDrawable.h"
 
@@ -37,6 +38,7 @@ class PCDX11HairComputeDrawable final : public IRenderDrawable {
 
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
 
+  /// What the last draw found.
   bool ResetsSimulation() const { return reset_; }
   bool WasAlreadySimulated() const { return alreadySimulated_; }
   HairSubSteps GetSubSteps() const { return subSteps_; }
@@ -49,11 +51,19 @@ class PCDX11HairComputeDrawable final : public IRenderDrawable {
   /// One sub-step's passes (and the reset's five more).
   void RunSubStep(HairSimulationBlock* block) const;
   void BindInputs() const;
+  /// The frame's share of the object's state: reset detection, step, timing and wind.
+  void TakeFrame();
 
   PCDX11RenderDevice* device_;
   PCDX11HairObject* object_;
   Matrix world_;
   bool first_;
+  float frameSeconds_;
+  uint32_t gameMilliseconds_;
+  Vector3 wind_;
+  bool sceneReset_;
+  bool cinematic_;
+  bool cinematicReset_;
   bool reset_ = false;
   bool alreadySimulated_ = false;
   HairSubSteps subSteps_{1, 0.0f};

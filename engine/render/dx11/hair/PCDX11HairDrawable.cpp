@@ -33,10 +33,6 @@ PCDX11HairDrawable::PCDX11HairDrawable(PCDX11RenderDevice* device, PCDX11HairObj
                                        bool first, bool secondTargets, float sortKey)
     : device_(device), object_(object), world_(world), first_(first), secondTargets_(secondTargets) {
   sortValue = sortKey;
-  const Vector3 root = world.GetTranslation();
-  const Vector3 eye = HairEyeOf(device);
-  const float d[3] = {root.x - eye.x, root.y - eye.y, root.z - eye.z};
-  object->cameraDistance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
 }
 
 void PCDX11HairDrawable::FillScene(HairSceneBlock* block, uint32_t width, uint32_t height) const {
@@ -106,8 +102,11 @@ void PCDX11HairDrawable::Draw(uint32_t, IRenderDrawable*) {
   g_gatherObjectNumber = first_ ? 0 : g_gatherObjectNumber + 1;
   objectNumber_ = g_gatherObjectNumber;
 
-  // The root's depth in clip space, which the resolve writes for the hair.
+  // The root's distance from the camera and its depth in clip space, which the resolve writes.
   const Vector3 root = world_.GetTranslation();
+  const Vector3 eye = HairEyeOf(device_);
+  const float d[3] = {root.x - eye.x, root.y - eye.y, root.z - eye.z};
+  object_->cameraDistance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   const Matrix& viewProjection = states->GetViewProjection();
   float clip[4];
   for (int c = 0; c < 4; ++c) {

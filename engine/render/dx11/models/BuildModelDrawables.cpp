@@ -249,7 +249,7 @@ uint32_t BuildModelDrawables(PCDX11RenderModelInstance* instance, const ModelDra
     }
     closeRun();
   }
-  return maker.Made();
+  return maker.Made() + BuildHairDrawables(instance, request, request.matrices->GetFirstSet()[0]);
 }
 
 }  // namespace zyn
