@@ -1,6 +1,7 @@
 #include "engine/render/dx11/hair/BuildHairDrawables.h"
 
 #include <new>
+#include <utility>
 
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"

@@ -1,5 +1,7 @@
 #include "engine/render/dx11/hair/HairPassSetup.h"
 
+#include <iterator>
+
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/hair/HairSceneBlock.h"

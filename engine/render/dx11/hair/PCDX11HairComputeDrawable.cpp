@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/math/Quaternion.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/core/log/Log.h"
 #include "engine/render/IPCDeviceManager.h"

@@ -1,6 +1,7 @@
 #include "engine/render/dx11/hair/PCDX11HairDrawable.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/math/MatrixInverse.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"

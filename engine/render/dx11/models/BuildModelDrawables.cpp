@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/hair/BuildHairDrawables.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/models/ModelLevelOfDetail.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
