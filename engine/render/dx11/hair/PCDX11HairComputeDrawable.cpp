@@ -185,6 +185,7 @@ void PCDX11HairComputeDrawable::Draw(uint32_t, IRenderDrawable*) {
   PCDX11StateManager* states = manager->GetStateManager();
   BindInputs();
   for (uint32_t step = 0; step < subSteps_.count; ++step) RunSubStep(&block);
+  ++shared->Counts().simulations;
   for (uint32_t slot = 0; slot < kAccessSlots; ++slot) states->SetComputeUnorderedAccess(slot, nullptr);
   for (uint32_t slot = 0; slot < kResourceSlots; ++slot) states->SetComputeResource(slot, nullptr);
 }

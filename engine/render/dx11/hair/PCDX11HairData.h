@@ -40,6 +40,13 @@ constexpr int32_t kHairDepthCopyPixelLibrary = 34;
 /// The only "HairQuality" with which hair runs.
 constexpr int32_t kHairQualityOn = 1;
 
+/// What the hair drawables did since the device was made (drawing side; read while idle).
+struct HairDrawCounts {
+  uint32_t simulations = 0;  ///< objects simulated (not those already simulated that millisecond)
+  uint32_t gathers = 0;      ///< objects whose fragments were gathered
+  uint32_t resolves = 0;     ///< fragment lists resolved into a scene
+};
+
 class PCDX11HairData final : public PCDX11InternalResource {
  public:
   static constexpr uint8_t kScreenObjects = 0x1;
@@ -65,7 +72,9 @@ class PCDX11HairData final : public PCDX11InternalResource {
   const float* GetShading(uint32_t index) const { return shading_[index]; }
   /// The level's 208 bytes of four profiles.
   void SetProfiles(const HairProfileRecord (&profiles)[kHairProfileCount]);
-  /// The compute drawables' reset detection, shared by every hair object (building side).
+  HairDrawCounts& Counts() { return counts_; }
+  const HairDrawCounts& GetCounts() const { return counts_; }
+  /// The compute drawables' reset detection, shared by every hair object (drawing side).
   HairResetDetector& GetResetDetector() { return resetDetector_; }
 
   /// Both groups go with the device; the next hair draw makes them again.
@@ -122,6 +131,7 @@ class PCDX11HairData final : public PCDX11InternalResource {
   HairProfileRecord profiles_[kHairProfileCount];
   float shading_[kHairProfileCount][kHairShadingFloats];
   HairResetDetector resetDetector_;
+  HairDrawCounts counts_;
   uint8_t flags_ = 0;
   platform::d3d::Resource* perScene_ = nullptr;
   platform::d3d::Resource* simulation_ = nullptr;

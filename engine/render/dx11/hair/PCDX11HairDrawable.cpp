@@ -135,6 +135,7 @@ void PCDX11HairDrawable::Draw(uint32_t, IRenderDrawable*) {
   context->SetVertexBuffer(0, nullptr, 0, 0);
   context->SetPrimitiveTopology(kTopologyTriangleList);
   context->Draw(object_->SegmentCount() * kVerticesPerSegment, 0);
+  ++shared->Counts().gathers;
   context->SetUnorderedAccess(kHeadAccessSlot, nullptr);
   context->SetUnorderedAccess(kFragmentAccessSlot, nullptr);
   context->SetRenderTargets(1, &targets.colour, targets.depth);

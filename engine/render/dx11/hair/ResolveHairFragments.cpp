@@ -65,6 +65,7 @@ void ResolveHairFragments(PCDX11RenderDevice* device) {
   DrawHairQuad(context, *shared);
   context->SetShaderResource(ShaderStage::Pixel, kResolveDepthSlot, nullptr);
   context->SetRenderTargets(1, &scene.colour, scene.depth);
+  ++shared->Counts().resolves;
 }
 
 }  // namespace zyn

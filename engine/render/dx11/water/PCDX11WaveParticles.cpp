@@ -47,6 +47,9 @@ platform::d3d::Resource* MakeWaveBuffer(platform::d3d::Device* d3d, const platfo
   return nullptr;
 }
 
+// Drawing side only.
+uint32_t g_passFrames = 0;
+
 /// A texture side from the block: a positive number up to the largest side, else 0.
 uint32_t SideOf(float value) {
   if (!(value >= 1.0f) || value > static_cast<float>(PCDX11WaveParticles::kMaxTextureSide)) return 0;
@@ -58,6 +61,8 @@ uint32_t SideOf(float value) {
 PCDX11WaveParticles::PCDX11WaveParticles() = default;
 
 PCDX11WaveParticles::~PCDX11WaveParticles() { Release(); }
+
+uint32_t PCDX11WaveParticles::GetPassFrameCount() { return g_passFrames; }
 
 uint32_t PCDX11WaveParticles::ParticleCountOf(const WaveParticleSettings& settings) {
   // The count is material data: anything but a number in range would size the constant buffer wrongly.
@@ -253,6 +258,7 @@ void PCDX11WaveParticles::Update(PCDX11RenderDevice* device, const WaveParticleS
       AdvanceTime(device);
       DrawHeights(device);
       DrawDerived(device);
+      ++g_passFrames;
       platform::d3d::DeviceContext* context = device->GetManager()->GetImmediateContext();
       PCDX11StateManager* states = device->GetManager()->GetStateManager();
       context->SetShaderResource(ShaderStage::Pixel, kHeightInputSlot, nullptr);

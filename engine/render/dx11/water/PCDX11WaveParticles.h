@@ -101,6 +101,10 @@ class PCDX11WaveParticles {
   /// direction, sizes, widths and sharpness from their ranges, time offsets in [0, 60).
   static void MakeParticles(const WaveParticleSettings& settings, Random* random, WaveParticle* out, uint32_t count);
 
+  /// Frames whose height and derived passes ran, over every set of particles (drawing side;
+  /// read while the device is idle).
+  static uint32_t GetPassFrameCount();
+
   float GetTime() const { return time_; }
   uint32_t GetLastFrame() const { return lastFrame_; }
   const WaveParticleSettings& GetSettings() const { return settings_; }

@@ -179,7 +179,9 @@ TEST_F(PCDX11WaveParticlesTest, TheFirstUpdateMakesTheParticlesAndRunsBothPasses
 
 TEST_F(PCDX11WaveParticlesTest, LaterCallsInTheFrameOnlyBindAndTheNextFrameDrawsAgain) {
   const WaveParticleSettings settings = BlockOf(8.0f);
+  const uint32_t passFrames = PCDX11WaveParticles::GetPassFrameCount();
   Frame(settings, 3);
+  EXPECT_EQ(PCDX11WaveParticles::GetPassFrameCount(), passFrames + 1);
   EXPECT_EQ(Count(ContextOp::DrawInstanced), 1u);
   EXPECT_EQ(Bindings(ContextOp::SetShaderResource, ShaderStage::Domain, 17), 3u);
   platform::d3d::Resource* first = particles_.GetParticleBuffer();

@@ -131,6 +131,7 @@ TEST_F(PCDX11HairComputeDrawableTest, AnObjectIsSimulatedOnceAMillisecondAndCoun
   const std::vector<Pass> passes = Frame(1.0f / 30.0f, 2);
   EXPECT_EQ(passes, Normal());
   EXPECT_EQ(number_, 1u);
+  EXPECT_EQ(device_->GetHairData()->GetCounts().simulations, 1u);
   EXPECT_FLOAT_EQ(UploadedBlock().gravityMagnitude, 100.0f);  // object 1 takes profile 1
 }
 

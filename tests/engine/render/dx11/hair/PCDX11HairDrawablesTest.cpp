@@ -174,6 +174,9 @@ TEST_F(PCDX11HairDrawablesTest, TheApplicationResolvesEmptiesTheHeadsAndCopiesTh
   EXPECT_EQ(offsets[2], 1.0f);
   EXPECT_EQ(UploadedScene().zWriteValue, object_.projectedDepth);
 
+  EXPECT_EQ(shared->GetCounts().gathers, 1u);
+  EXPECT_EQ(shared->GetCounts().resolves, 1u);
+
   manager_->GetSettings()->antiAliasingMode = 2;  // super-sampling copies elsewhere
   Context()->ClearLog();
   application.Draw(0, nullptr);
