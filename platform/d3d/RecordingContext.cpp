@@ -79,6 +79,16 @@ void DeviceContext::ClearRenderTargetView(View* target, const float colour[4]) {
   }
 }
 
+void DeviceContext::ClearUnorderedAccessViewUint(View* view, const uint32_t values[4]) {
+  Log(ContextOp::ClearUnorderedAccessUint, {values[0], values[1], values[2], values[3]}, view);
+  if (view == nullptr || view->Kind() != ViewKind::UnorderedAccess) return;
+  Subresource* bytes = view->GetResource()->GetSubresource(0);
+  if (bytes == nullptr) return;
+  for (size_t at = 0; at + sizeof(uint32_t) <= bytes->bytes.size(); at += sizeof(uint32_t)) {
+    std::memcpy(bytes->bytes.data() + at, &values[0], sizeof(uint32_t));
+  }
+}
+
 void DeviceContext::ClearDepthStencilView(View* depth, uint32_t flags, float value, uint8_t stencil) {
   Log(ContextOp::ClearDepthStencil, {flags, std::bit_cast<uint32_t>(value), stencil, 0}, depth);
 }

@@ -50,6 +50,8 @@ enum class ContextOp : uint8_t {
   SetPrimitiveTopology,
   DrawIndexedInstanced,
   CopySubresourceRegion,
+  DrawInstanced,
+  ClearUnorderedAccessUint,
   Count
 };
 constexpr int kContextOpCount = static_cast<int>(ContextOp::Count);
@@ -125,6 +127,8 @@ class DeviceContext {
   /// Fills the target's level with the colour (8-bit UNORM and 32-bit float formats keep it).
   void ClearRenderTargetView(View* target, const float colour[4]);
   void ClearDepthStencilView(View* depth, uint32_t flags, float value, uint8_t stencil);
+  /// Fills an unordered-access view's buffer with the first value, word by word.
+  void ClearUnorderedAccessViewUint(View* view, const uint32_t values[4]);
   /// Maps a subresource: write maps need CPU write access (or dynamic usage), read maps need
   /// read access; a subresource maps once at a time.
   Result Map(Resource* resource, uint32_t subresource, uint32_t mapKind, uint32_t flags, MappedSubresource* mapped);
@@ -149,6 +153,9 @@ class DeviceContext {
   }
   void DrawIndexedInstanced(uint32_t indexCount, uint32_t instanceCount, uint32_t firstIndex, int32_t baseVertex) {
     Log(ContextOp::DrawIndexedInstanced, {indexCount, instanceCount, firstIndex, static_cast<uint32_t>(baseVertex)});
+  }
+  void DrawInstanced(uint32_t vertexCount, uint32_t instanceCount, uint32_t firstVertex, uint32_t firstInstance) {
+    Log(ContextOp::DrawInstanced, {vertexCount, instanceCount, firstVertex, firstInstance});
   }
   void Dispatch(uint32_t x, uint32_t y, uint32_t z) { Log(ContextOp::Dispatch, {x, y, z, 0}); }
   void ClearState() { Log(ContextOp::ClearState, {}); }

@@ -9,6 +9,7 @@
 #include "engine/render/device/ArenaBytes.h"
 #include "engine/core/processor/ProcessorCount.h"
 #include "engine/render/dx11/frame/PCDX11LightDataTexture.h"
+#include "engine/render/dx11/hair/PCDX11HairData.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/lights/PCDX11ShadowViews.h"
 #include "engine/render/dx11/models/PCDX11DrawableDevice.h"
@@ -131,6 +132,7 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
       std::make_unique<PCDX11StaticPool>(manager, platform::d3d::kBindIndexBuffer, kStaticPoolPageBytes, nullptr);
   defaultTextures_ = std::make_unique<PCDX11DefaultTextures>(this);
   lightManager_ = std::make_unique<PCDX11LightManager>();
+  hairData_ = std::make_unique<PCDX11HairData>(manager);
   // The screen effects read the targets bound at their point of a pass.
   if (PCDX11StateManager* states = manager->GetStateManager()) states->SetBoundTargetsRecord(&GetRenderStates());
   CreateIfDeviceExists();
@@ -142,6 +144,7 @@ PCDX11RenderDevice::~PCDX11RenderDevice() {
   if (PCDX11StateManager* states = GetManager()->GetStateManager()) states->SetBoundTargetsRecord(nullptr);
   defaultTextures_.reset();
   lightManager_.reset();
+  hairData_.reset();
   if (GetPassTable() != nullptr) GetPassTable()->SetInstancing(NoRenderInstancing());
   streamDecls_.reset();
   renderBuffers_.reset();

@@ -62,6 +62,7 @@ struct PCDX11TerrainDrawRequest;
 class PCDX11TerrainDrawBuilder;
 class PCDX11DrawableDeviceInstall;
 class PCDX11LightDataTexture;
+class PCDX11HairData;
 class PCDX11LightManager;
 class PCDX11RenderContext;
 class PCDX11Scene;
@@ -277,6 +278,8 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   PCDX11Texture* GetDefaultTexture(PCDX11DefaultTexture which) const { return defaultTextures_->Get(which); }
   /// The lights' falloff rows, frame records, light sets and states, and the shadow atlas.
   PCDX11LightManager& GetLightManager() const { return *lightManager_; }
+  /// The GPU objects every hair object shares.
+  PCDX11HairData* GetHairData() const { return hairData_.get(); }
   /// The drawable type id "RenderModelDrawable" got at construction.
   uint32_t GetModelDrawableType() const { return modelDrawableType_; }
   /// The drawable type id "RenderTerrainDrawable" got at construction (the primitive
@@ -485,6 +488,7 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   std::unique_ptr<PCDX11StaticPool> staticIndexPool_;
   std::unique_ptr<PCDX11DefaultTextures> defaultTextures_;
   std::unique_ptr<PCDX11LightManager> lightManager_;
+  std::unique_ptr<PCDX11HairData> hairData_;
   std::unique_ptr<PCDX11LightDataTexture> lightData_;
   std::unique_ptr<PCDX11ShadowViews> shadowViews_;
   bool benchmarkRunning_ = false;

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "engine/render/dx11/models/PCDX11HairData.h"
+#include "engine/render/dx11/models/PCDX11HairObject.h"
 #include "platform/processor/PortableMath.h"
 #include "tools/packer/script/SourceLines.h"
 
@@ -129,7 +129,7 @@ void AddHairStrands(RenderMeshSource& mesh, uint32_t strands, uint32_t material)
                      MeshElement("Thickness", kMeshOneFloat, 24),  MeshElement("InvMass", kMeshOneFloat, 28),
                      MeshElement("RefVecs", kMeshThreeFloats, 32), MeshElement("LocalRot", kMeshFourFloats, 44),
                      MeshElement("GlobalRot", kMeshFourFloats, 60)};
-  const uint32_t perStrand = zyn::PCDX11HairData::kVerticesPerStrand;
+  const uint32_t perStrand = zyn::PCDX11HairObject::kVerticesPerStrand;
   for (uint32_t s = 0; s < strands; ++s) {
     for (uint32_t v = 0; v < perStrand; ++v) {
       const float z = static_cast<float>(v) * kMeshStrandSegment;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/hair/BuildHairDrawables.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/models/ModelLevelOfDetail.h"
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
@@ -249,7 +250,7 @@ uint32_t BuildModelDrawables(PCDX11RenderModelInstance* instance, const ModelDra
     }
     closeRun();
   }
-  return maker.Made();
+  return maker.Made() + BuildHairDrawables(instance, request, request.matrices->GetFirstSet()[0]);
 }
 
 }  // namespace zyn

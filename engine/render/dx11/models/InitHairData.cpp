@@ -5,7 +5,7 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/core/random/RuntimeRand.h"
-#include "engine/render/dx11/models/PCDX11HairData.h"
+#include "engine/render/dx11/models/PCDX11HairObject.h"
 #include "engine/render/dx11/models/RenderMeshLayout.h"
 #include "engine/render/params/VertexDecl.h"
 #include "platform/d3d/RecordingDevice.h"
@@ -22,7 +22,6 @@ constexpr uint32_t kMiscStructured = 64;
 constexpr uint32_t kFormatR32Float = 41;
 constexpr uint32_t kFormatR32G32B32Float = 6;
 constexpr uint32_t kCopies = 3;
-constexpr uint32_t kIndicesPerHairTriangle = 6;
 
 // Jitter of a strand's copies: three seeds per strand, each offset within [-0.2, 0.2].
 constexpr uint32_t kSeedStepY = 439;
@@ -134,7 +133,7 @@ void ReadVertices(const uint8_t* start, uint32_t stride, uint32_t count, HairArr
   arrays->localRot.resize(total);
   arrays->globalRot.resize(total);
   for (uint32_t i = 0; i < count; ++i) {
-    float w[PCDX11HairData::kVertexWords];
+    float w[PCDX11HairObject::kVertexWords];
     std::memcpy(w, start + size_t{stride} * i, sizeof(w));
     arrays->positions[i] = {w[kPositionWord], w[kPositionWord + 1], w[kPositionWord + 2], w[kInvMassWord]};
     arrays->tangents[i] = {w[kTangentWord], w[kTangentWord + 1], w[kTangentWord + 2]};
@@ -157,8 +156,8 @@ void ReadVertices(const uint8_t* start, uint32_t stride, uint32_t count, HairArr
 void JitterCopies(uint32_t count, std::vector<Float4>& positions) {
   const uint32_t total = count * kCopies;
   for (uint32_t first = count; first < total;) {
-    const uint32_t strand = first / PCDX11HairData::kVerticesPerStrand;
-    const uint32_t end = std::min(total, (strand + 1) * PCDX11HairData::kVerticesPerStrand);
+    const uint32_t strand = first / PCDX11HairObject::kVerticesPerStrand;
+    const uint32_t end = std::min(total, (strand + 1) * PCDX11HairObject::kVerticesPerStrand);
     const float dx = JitterOf(strand);
     const float dy = JitterOf(strand + kSeedStepY);
     const float dz = JitterOf(strand + kSeedStepZ);
@@ -174,8 +173,8 @@ void JitterCopies(uint32_t count, std::vector<Float4>& positions) {
 /// Rest frames from each strand's root, then the two rest lengths.
 void ComputeRestState(HairArrays* a) {
   const uint32_t total = static_cast<uint32_t>(a->positions.size());
-  for (uint32_t root = 0; root < total; root += PCDX11HairData::kVerticesPerStrand) {
-    const uint32_t end = std::min(total, root + PCDX11HairData::kVerticesPerStrand);
+  for (uint32_t root = 0; root < total; root += PCDX11HairObject::kVerticesPerStrand) {
+    const uint32_t end = std::min(total, root + PCDX11HairObject::kVerticesPerStrand);
     if (end - root < 2) {
       a->localRot[root] = a->globalRot[root] = kIdentity;
       continue;
@@ -204,8 +203,8 @@ struct BufferPlan {
   uint32_t viewFormat;  // of a plain buffer's shader view
 };
 
-void CreateBuffers(platform::d3d::Device* device, const HairArrays& a, uint32_t total, PCDX11HairData* record) {
-  const BufferPlan plans[PCDX11HairData::kBufferCount] = {
+void CreateBuffers(platform::d3d::Device* device, const HairArrays& a, uint32_t total, PCDX11HairObject* record) {
+  const BufferPlan plans[PCDX11HairObject::kBufferCount] = {
       {a.positions.data(), sizeof(Float4), true, true, true, 0},
       {a.positions.data(), sizeof(Float4), true, true, false, 0},
       {a.thickness.data(), sizeof(float), false, false, true, kFormatR32Float},
@@ -217,7 +216,7 @@ void CreateBuffers(platform::d3d::Device* device, const HairArrays& a, uint32_t 
       {a.localRot.data(), sizeof(Float4), true, true, false, 0},
       {a.globalRot.data(), sizeof(Float4), true, true, false, 0},
   };
-  for (uint32_t b = 0; b < PCDX11HairData::kBufferCount; ++b) {
+  for (uint32_t b = 0; b < PCDX11HairObject::kBufferCount; ++b) {
     const BufferPlan& plan = plans[b];
     platform::d3d::BufferDescription description = {};
     description.byteWidth = plan.elementBytes * total;
@@ -250,7 +249,7 @@ bool HasHairElements(const VertexDecl* format) {
 
 }  // namespace
 
-void PCDX11HairData::Release() {
+void PCDX11HairObject::Release() {
   for (uint32_t b = 0; b < kBufferCount; ++b) {
     platform::d3d::SafeRelease(shaderViews[b]);
     platform::d3d::SafeRelease(accessViews[b]);
@@ -261,11 +260,11 @@ void PCDX11HairData::Release() {
 }
 
 void InitHairData(platform::d3d::Device* device, const VertexDecl* format, const uint8_t* vertices,
-                  uint32_t bufferVertexCount, const PrimitiveGroup& group, PCDX11HairData* record) {
+                  uint32_t bufferVertexCount, const PrimitiveGroup& group, PCDX11HairObject* record) {
   if (device == nullptr || format == nullptr || !HasHairElements(format)) return;
   const uint32_t stride = format->stride0;
   const uint32_t count = group.vertexCount;
-  if (stride < PCDX11HairData::kVertexWords * sizeof(float) || count == 0 ||
+  if (stride < PCDX11HairObject::kVertexWords * sizeof(float) || count == 0 ||
       uint64_t{group.firstIndex} + count > bufferVertexCount) {
     return;
   }
@@ -275,8 +274,8 @@ void InitHairData(platform::d3d::Device* device, const VertexDecl* format, const
   ComputeRestState(&arrays);
   const uint32_t total = count * kCopies;
   CreateBuffers(device, arrays, total, record);
-  record->strandCount = total / PCDX11HairData::kVerticesPerStrand;
-  record->indexCount = group.triangleCount * kIndicesPerHairTriangle;
+  record->strandCount = total / PCDX11HairObject::kVerticesPerStrand;
+  record->indexCount = group.triangleCount * PCDX11HairObject::kIndicesPerSegment;
 }
 
 }  // namespace zyn

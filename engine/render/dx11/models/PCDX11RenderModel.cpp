@@ -113,7 +113,7 @@ bool PCDX11RenderModel::ResolveGroups(const RenderMeshSection& prefix) {
 
 void PCDX11RenderModel::BuildBuffers() {
   if (hairCount_ != 0) {
-    hairRecords_.reset(new (std::nothrow) PCDX11HairData[hairCount_]);
+    hairRecords_.reset(new (std::nothrow) PCDX11HairObject[hairCount_]);
     if (hairRecords_ == nullptr) hairCount_ = 0;
     header_->flags &= ~MeshHeader::kNotInShadowViews;
   }

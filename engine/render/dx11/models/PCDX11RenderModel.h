@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "engine/render/dx11/PCDX11RenderExternalResource.h"
-#include "engine/render/dx11/models/PCDX11HairData.h"
+#include "engine/render/dx11/models/PCDX11HairObject.h"
 #include "engine/render/dx11/models/RenderMeshLayout.h"
 #include "engine/render/dx11/models/RenderMeshView.h"
 #include "engine/render/models/CommonRenderModel.h"
@@ -88,7 +88,7 @@ class PCDX11RenderModel final : public RenderResource,
   const MeshLodTable* GetLodTable() const { return lodTable_; }
   const uint8_t* GetLevelMask() const { return levelMask_; }
   uint32_t GetHairGroupCount() const { return hairCount_; }
-  PCDX11HairData* GetHairRecords() const { return hairRecords_.get(); }
+  PCDX11HairObject* GetHairRecords() const { return hairRecords_.get(); }
   PCDX11RenderDevice* GetDevice() const { return device_; }
 
   /// The pass mask of a group from its flags and the mesh's.
@@ -111,7 +111,7 @@ class PCDX11RenderModel final : public RenderResource,
   uint8_t* data_;
   MeshHeader* header_ = nullptr;
   uint16_t hairCount_ = 0;
-  std::unique_ptr<PCDX11HairData[]> hairRecords_;
+  std::unique_ptr<PCDX11HairObject[]> hairRecords_;
   PrimitiveGroup* groups_ = nullptr;
   MeshBuffer* buffers_ = nullptr;
   std::unique_ptr<std::unique_ptr<PCDX11StaticVertexBuffer>[]> vertexBuffers_;

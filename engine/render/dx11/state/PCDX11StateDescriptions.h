@@ -18,6 +18,15 @@ constexpr int32_t kComparisonAlways = 8;
 constexpr int32_t kDepthWriteAll = 1;
 constexpr int32_t kStencilOpKeep = 1;
 constexpr int32_t kStencilOpReplace = 3;
+constexpr int32_t kStencilOpZero = 2;
+constexpr int32_t kComparisonEqual = 3;
+constexpr int32_t kComparisonLessEqual = 4;
+constexpr int32_t kDepthWriteNone = 0;
+/// Blend factors and the add operation of the device's state descriptions.
+constexpr int32_t kBlendFactorZero = 1;
+constexpr int32_t kBlendFactorOne = 2;
+constexpr int32_t kBlendFactorSourceAlpha = 5;
+constexpr int32_t kBlendOperationAdd = 1;
 constexpr uint32_t kFilterPoint = 0x0;
 constexpr uint32_t kFilterLinearMipPoint = 0x14;
 constexpr uint32_t kFilterLinear = 0x15;

@@ -573,6 +573,12 @@ void PCDX11StateManager::ApplyState() {
   if (anyUberDirty_) FlushUberConstantBuffers();
 }
 
+void PCDX11StateManager::ForgetDirectBindings() {
+  depthStencilDirty_ = rasterizerDirty_ = blendDirty_ = viewportDirty_ = true;
+  inputLayout_ = nullptr;
+  topology_ = kTopologyUnknown;
+}
+
 void PCDX11StateManager::ResetState() {
   rasterizer_.multisampleEnable = GetManager()->GetSettings()->multisampleCount > 1 ? 1 : 0;
   for (auto& stage : stages_) stage->Clear();

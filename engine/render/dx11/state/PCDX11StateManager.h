@@ -292,6 +292,9 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   /// uploads the dirty uber buffers; right before every draw.
   void ApplyState();
   void ResetState();
+  /// For a draw that bound blend, depth-stencil or rasterizer objects, a viewport, an input
+  /// layout or a topology on the context itself: the next ones set are bound again whatever the cache held.
+  void ForgetDirectBindings();
 
   // Uber constant buffers.
   PCDX11UberConstantBuffer* GetUberConstantBuffer(int32_t index) const;

@@ -6,6 +6,7 @@
 #include "engine/core/jobs/JobChain.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/materials/PCDX11MaterialData.h"
 #include "engine/render/dx11/textures/PCDX11ProceduralTexture.h"
 
 namespace zyn {
@@ -48,6 +49,7 @@ JobChain* PCDX11WaterSurface::GetSharedChain() { return g_chain; }
 void PCDX11WaterSurface::Release() {
   WaitForJobs();
   ReleaseTextures();
+  waveParticles_.Release();
   QueueRelease();
 }
 
@@ -84,6 +86,13 @@ void PCDX11WaterSurface::ReleaseTextures() {
 void PCDX11WaterSurface::OnDestroyDevice() {
   WaitForJobs();
   ReleaseTextures();
+  waveParticles_.Release();
+}
+
+void PCDX11WaterSurface::UpdateWaveParticles(uint32_t materialMode, const WaveParticleSettings& settings) {
+  if (!GetManager()->GetSettings()->tessellation) return;
+  if ((materialMode & kTessellationModeMask) != kTessellationModeSize) return;
+  waveParticles_.Update(device_, settings);
 }
 
 bool PCDX11WaterSurface::Simulate(float step, float extraDamping) {

@@ -12,6 +12,7 @@
 
 #include "engine/render/dx11/PCDX11InternalResource.h"
 #include "engine/render/dx11/PCDX11RenderExternalResource.h"
+#include "engine/render/dx11/water/PCDX11WaveParticles.h"
 #include "engine/render/resources/RenderResource.h"
 #include "engine/render/water/CommonWaterSurface.h"
 
@@ -50,6 +51,12 @@ class PCDX11WaterSurface final : public CommonWaterSurface,
   /// when a step was taken.
   bool Simulate(float step, float extraDamping) override;
 
+  /// While drawing with a material of mode `materialMode`: with "EnableTessellation" on and
+  /// the mode's tessellation bits selecting wave particles, brings the surface's particles up
+  /// to date for the frame and binds them for the domain stage.
+  void UpdateWaveParticles(uint32_t materialMode, const WaveParticleSettings& settings);
+  const PCDX11WaveParticles& GetWaveParticles() const { return waveParticles_; }
+
   /// Makes both textures when the device supports R16G16 (true without support: no ripples
   /// then); false, with neither kept, when one could not be made.
   bool CreateTextures();
@@ -71,6 +78,7 @@ class PCDX11WaterSurface final : public CommonWaterSurface,
   PCDX11RenderDevice* device_;
   PCDX11ProceduralTexture* slope_ = nullptr;
   PCDX11ProceduralTexture* flat_ = nullptr;
+  PCDX11WaveParticles waveParticles_;
 };
 
 }  // namespace zyn

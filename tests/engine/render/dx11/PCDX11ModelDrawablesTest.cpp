@@ -18,6 +18,7 @@
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/draws/PCDX11DrawingScene.h"
+#include "engine/render/dx11/hair/PCDX11HairData.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/state/StageBindings.h"
 #include "engine/render/dx11/streams/PCDX11StreamDecl.h"
@@ -588,6 +589,43 @@ TEST_F(PCDX11ModelDrawablesTest, ASimpleDrawWritesColourOnlyWhileTheSceneProtect
     record.textures.flags = c.writesOff ? 0x100u : 0u;
     drawable.Draw(1, nullptr);
     EXPECT_EQ(state->GetColorWriteMask(), c.expected) << c.protects << c.writesOff;
+  }
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+class PCDX11ModelHairDrawablesTest : public PCDX11ModelDrawablesTest {
+ protected:
+  /// A model of two hair groups.
+  PCDX11RenderModelInstance* HairInstance() {
+    packer::RenderMeshSource mesh;
+    mesh.materials = {kModelStoneId};
+    packer::AddHairStrands(mesh, 2, 0);
+    packer::AddHairStrands(mesh, 2, 0);
+    return Instance(mesh);
+  }
+};
+
+TEST_F(PCDX11ModelHairDrawablesTest, HairObjectsMakeTheirDrawablesByViewAndHairQuality) {
+  PCDX11RenderModelInstance* instance = HairInstance();
+  ASSERT_EQ(instance->GetRenderModel()->GetHairGroupCount(), 2u);
+  struct Case {
+    int32_t hairQuality;
+    bool shadowView;
+    uint32_t made;       // compute and gathering for each object and one resolve; shadows; the stand-in
+    uint32_t submitted;  // to the passes (the compute drawables run before the scenes)
+  };
+  const Case cases[] = {{kHairQualityOn, false, 5, 3}, {kHairQualityOn, true, 2, 2}, {0, false, 1, 1}, {2, true, 0, 0}};
+  for (const Case& c : cases) {
+    manager_->GetSettings()->hairQuality = c.hairQuality;
+    ModelDrawView view;
+    view.shadowView = c.shadowView;
+    EXPECT_EQ(Build(instance, 1.0f, view), c.made) << c.hairQuality << c.shadowView;
+    EXPECT_EQ(log_.drawables.size(), c.submitted) << c.hairQuality << c.shadowView;
   }
 }
 

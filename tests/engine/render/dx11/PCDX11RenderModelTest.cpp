@@ -12,7 +12,7 @@
 
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/render/dx11/PCDX11StaticBuffers.h"
-#include "engine/render/dx11/models/PCDX11HairData.h"
+#include "engine/render/dx11/models/PCDX11HairObject.h"
 #include "engine/render/dx11/models/RenderMeshCheck.h"
 #include "engine/render/resources/RenderResourceStandIns.h"
 #include "platform/d3d/RecordingDevice.h"
@@ -326,7 +326,7 @@ TEST(RenderMeshSourceTest, MalformedLinesAreRefusedWithTheirProblem) {
   EXPECT_FALSE(packer::ReadRenderMeshLine("level 4 0 1", &mesh, &problem));
 }
 
-class PCDX11HairDataTest : public PCDX11RenderModelTest {
+class PCDX11HairObjectTest : public PCDX11RenderModelTest {
  protected:
   static packer::RenderMeshSource Strands(uint32_t strands) {
     packer::RenderMeshSource mesh;
@@ -344,18 +344,18 @@ class PCDX11HairDataTest : public PCDX11RenderModelTest {
   }
 };
 
-TEST_F(PCDX11HairDataTest, AHairGroupGetsItsTenBuffersWithTheStrandsTripled) {
+TEST_F(PCDX11HairObjectTest, AHairGroupGetsItsTenBuffersWithTheStrandsTripled) {
   PCDX11RenderModel* model = Build(Strands(2));
   ASSERT_TRUE(model->IsDrawable());
   ASSERT_EQ(model->GetHairGroupCount(), 1u);
   EXPECT_EQ(model->GetMeshHeader()->flags & MeshHeader::kNotInShadowViews, 0u);
   EXPECT_EQ(model->GetGroups()[0].flags & PrimitiveGroup::kNotInShadowViews, 0u);
-  const PCDX11HairData& hair = model->GetHairRecords()[0];
+  const PCDX11HairObject& hair = model->GetHairRecords()[0];
   EXPECT_EQ(hair.strandCount, 6u);  // 3 x 32 vertices / 16
   EXPECT_EQ(hair.indexCount, 30u * 6u);
   const uint32_t elementBytes[] = {16, 16, 4, 16, 12, 4, 4, 12, 16, 16};
   const uint32_t bindFlags[] = {136, 136, 8, 136, 136, 8, 8, 8, 136, 136};
-  for (uint32_t b = 0; b < PCDX11HairData::kBufferCount; ++b) {
+  for (uint32_t b = 0; b < PCDX11HairObject::kBufferCount; ++b) {
     ASSERT_NE(hair.buffers[b], nullptr) << b;
     EXPECT_EQ(hair.buffers[b]->Buffer().byteWidth, elementBytes[b] * 96) << b;
     EXPECT_EQ(hair.buffers[b]->Buffer().bindFlags, bindFlags[b]) << b;
@@ -387,24 +387,24 @@ TEST_F(PCDX11HairDataTest, AHairGroupGetsItsTenBuffersWithTheStrandsTripled) {
   EXPECT_FLOAT_EQ(Floats(hair.buffers[6])[0], 3.0f);
 }
 
-TEST_F(PCDX11HairDataTest, AFailedBufferCreationIsSkippedAndTheOthersAreStillMade) {
+TEST_F(PCDX11HairObjectTest, AFailedBufferCreationIsSkippedAndTheOthersAreStillMade) {
   Build(Strands(1));  // the static pools' pages exist from here on
   platform::d3d::InjectFailure(platform::d3d::CallKind::CreateBuffer, platform::d3d::kErrorOutOfMemory);
-  const PCDX11HairData& hair = Build(Strands(1))->GetHairRecords()[0];
+  const PCDX11HairObject& hair = Build(Strands(1))->GetHairRecords()[0];
   EXPECT_EQ(hair.buffers[0], nullptr);
   EXPECT_EQ(hair.shaderViews[0], nullptr);
-  for (uint32_t b = 1; b < PCDX11HairData::kBufferCount; ++b) EXPECT_NE(hair.buffers[b], nullptr) << b;
+  for (uint32_t b = 1; b < PCDX11HairObject::kBufferCount; ++b) EXPECT_NE(hair.buffers[b], nullptr) << b;
   EXPECT_EQ(hair.strandCount, 3u);
 }
 
-TEST_F(PCDX11HairDataTest, TheJitterIsTheSameOnEveryBuild) {
-  const PCDX11HairData& first = Build(Strands(3))->GetHairRecords()[0];
-  const PCDX11HairData& second = Build(Strands(3))->GetHairRecords()[0];
+TEST_F(PCDX11HairObjectTest, TheJitterIsTheSameOnEveryBuild) {
+  const PCDX11HairObject& first = Build(Strands(3))->GetHairRecords()[0];
+  const PCDX11HairObject& second = Build(Strands(3))->GetHairRecords()[0];
   EXPECT_EQ(Floats(first.buffers[0]), Floats(second.buffers[0]));
   EXPECT_EQ(Floats(first.buffers[9]), Floats(second.buffers[9]));
 }
 
-TEST_F(PCDX11HairDataTest, AHairGroupItCannotReadGetsNoBuffersAndTheModelStillBuilds) {
+TEST_F(PCDX11HairObjectTest, AHairGroupItCannotReadGetsNoBuffersAndTheModelStillBuilds) {
   using Edit = std::function<void(packer::RenderMeshSource&)>;
   const std::pair<const char*, Edit> cases[] = {
       {"no RefVecs", [](auto& m) { std::erase_if(m.buffers[0].elements, [](const VertexDeclElement& e) {
@@ -422,7 +422,7 @@ TEST_F(PCDX11HairDataTest, AHairGroupItCannotReadGetsNoBuffersAndTheModelStillBu
     PCDX11RenderModel* model = Build(mesh);
     EXPECT_TRUE(model->IsDrawable()) << name;
     ASSERT_EQ(model->GetHairGroupCount(), 1u) << name;
-    const PCDX11HairData& hair = model->GetHairRecords()[0];
+    const PCDX11HairObject& hair = model->GetHairRecords()[0];
     EXPECT_EQ(hair.strandCount, 0u) << name;
     for (const auto* buffer : hair.buffers) EXPECT_EQ(buffer, nullptr) << name;
   }
