@@ -30,6 +30,7 @@ struct RenderStateChange {
   static constexpr uint32_t kClipPlanes = 1u << 4;        ///< clip-plane enable
   static constexpr uint32_t kCachedState = 1u << 5;       ///< the back end's cached state is stale
   static constexpr uint32_t kMipBias = 1u << 6;           ///< material texture mip bias
+  static constexpr uint32_t kGlobalTextures = 1u << 7;    ///< a global texture slot
 };
 
 /// The render core's stencil record: four 32-bit words as the back ends encode them.
@@ -82,6 +83,12 @@ class DeviceRenderStates {
   static constexpr uint32_t kDefaultBlendWord = 0x06540541u;
   static constexpr uint8_t kDefaultAlphaReference = 0x80;
   static constexpr StencilRecord kDefaultStencil = {{0xFF00000Eu, 0xFF00000Eu, 0x0000FFFFu, 0u}};
+
+  /// Materials read the global slots through their scene-texture references: entries 16-23
+  /// of the scene's texture table are slots 0-7, entries no pass of a scene publishes.
+  static constexpr uint32_t kFirstGlobalSceneEntry = 16;
+  /// The global slot a scene-table entry reads; false for an entry that reads none.
+  static bool GlobalSlotOfSceneEntry(uint32_t entry, uint32_t* slot);
 
   /// The texture bound to a slot; null for none and for slots of 8 or more.
   RenderTexture* GetGlobalTexture(uint32_t slot) const;

@@ -42,6 +42,7 @@ class BindGlobalTextureDrawable final : public IRenderDrawable {
     if (save_) g_savedGlobalTextures[slot_] = states->GetGlobalTexture(slot_);
     if (restore_) texture_ = g_savedGlobalTextures[slot_];
     states->SetGlobalTexture(slot_, texture_);
+    ApplyChanges(RenderStateChange::kGlobalTextures);
   }
 
  private:

@@ -28,7 +28,9 @@ void PCDX11RenderDevice::ApplyRenderStates(uint32_t changes) {
   // The kept record already honours the stencil lock.
   if ((changes & RenderStateChange::kStencil) != 0) states->SetStencilRecord(kept.stencil);
   if ((changes & RenderStateChange::kClipPlanes) != 0) states->SetClipPlaneEnabled(kept.clipPlaneEnable != 0);
-  if ((changes & RenderStateChange::kCachedState) != 0) InvalidateMaterialBinding();
+  // Materials read the global slots as they bind: those already bound must bind again.
+  if ((changes & (RenderStateChange::kCachedState | RenderStateChange::kGlobalTextures)) != 0)
+    InvalidateMaterialBinding();
 }
 
 }  // namespace zyn

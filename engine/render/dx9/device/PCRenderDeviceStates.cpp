@@ -41,6 +41,9 @@ void PCRenderDevice::ApplyRenderStates(uint32_t changes) {
   if ((changes & RenderStateChange::kMipBias) != 0 && materials_ != nullptr)
     materials_->GetStageStates().SetGlobalMipBias(kept.materialTextureMipBias);
   if ((changes & RenderStateChange::kCachedState) != 0) states->ForgetCachedState();
+  // Materials read the global slots as they bind their scene textures: the next draw binds
+  // them again.
+  if ((changes & RenderStateChange::kGlobalTextures) != 0 && materials_ != nullptr) materials_->ResetCache();
 }
 
 }  // namespace zyn
