@@ -133,6 +133,8 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
   lightManager_ = std::make_unique<PCDX11LightManager>();
   // The screen effects read the targets bound at their point of a pass.
   if (PCDX11StateManager* states = manager->GetStateManager()) states->SetBoundTargetsRecord(&GetRenderStates());
+  // Every colour format of the scene targets carries alpha, which can hold the bloom mask.
+  GetRenderStates().destinationAlphaCapable = 1;
   CreateIfDeviceExists();
 }
 
