@@ -22,7 +22,8 @@ class LeastCameraShellServices final : public CameraShellServices {
   float DisplayAspectRatio() override { return CameraRenderServices::kDefaultAspectRatio; }
 };
 
-// Every view has the least view's clip distances and 16:9; no scene is being rendered.
+// Programs without the game's renderer: every view has the least view's clip distances and
+// 16:9; no scene is being rendered.
 class LeastCameraRenderServices final : public CameraRenderServices {
  public:
   float GetNearPlane(int32_t) override { return kLeastNearPlane; }

@@ -308,7 +308,17 @@ bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameVie
 }
 
 void GameRenderFront::SetSceneDrawMasks(int32_t set) {
-  if (set >= 0 && set < kSceneDrawMaskSetCount) drawMaskSet_ = set;
+  if (set < 0 || set >= kSceneDrawMaskSetCount) return;
+  IScene& scene = GetScene();
+  // The scene's culling jobs read the filters: a set already in place is not written again.
+  if (set == drawMaskSet_ && &scene == maskedScene_) return;
+  drawMaskSet_ = set;
+  maskedScene_ = &scene;
+  const SceneDrawMaskSet& masks = kSceneDrawMaskSets[set];
+  scene.SetLightFilterMask(masks.lights);
+  scene.SetLightFilterValue(masks.lights);
+  scene.SetDrawFilterMask(masks.draws);
+  scene.SetDrawFilterValue(masks.draws);
 }
 
 void GameRenderFront::SetWorldCameraFromSettings(const GameRenderView& view) {
@@ -438,8 +448,11 @@ void GameRenderFront::RenderViewToTarget(const GameViewParams& params, IRenderSu
   const SceneViewDesc desc = SceneViewOf(params);
   if (device->BeginScene(&desc, target, nullptr, 0, 0, 0) == nullptr) return;
   ++totals_.scenes;
+  const int32_t previousSet = drawMaskSet_;
+  SetSceneDrawMasks(kTargetViewDrawMaskSet);
   GetScene().ComputeVisibility(RenderParamsOfSceneView(desc), nullptr, 0, nullptr);
   device->EndScene();
+  SetSceneDrawMasks(previousSet);
 }
 
 int32_t GameRenderFront::DrawViews() {

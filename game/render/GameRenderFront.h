@@ -21,6 +21,7 @@ namespace zyn {
 class CameraComponent;
 class CommonRenderDevice;
 class IRenderSurface;
+class IScene;
 class Player;
 struct FogBlock;
 
@@ -150,7 +151,8 @@ class GameRenderFront final : public GameRender {
   const Matrix& GetGlobalProjection() const { return globalProjection_; }
   /// The scene draw-mask set the front chose last (-1 before any view) and its masks.
   int32_t GetSceneDrawMaskSet() const { return drawMaskSet_; }
-  /// Chooses one of the three mask sets; another index changes nothing.
+  /// Chooses one of the three mask sets and gives its masks to the scene's light and draw
+  /// filters; another index changes nothing.
   void SetSceneDrawMasks(int32_t set);
 
   /// The view's level-of-detail scale (at most 1), and the process-wide factor for it.
@@ -183,6 +185,7 @@ class GameRenderFront final : public GameRender {
   Matrix globalProjection_;
   ReflectionPlaneState reflection_;
   int32_t drawMaskSet_ = -1;
+  const IScene* maskedScene_ = nullptr;  // the scene the set was given to
 };
 
 }  // namespace zyn

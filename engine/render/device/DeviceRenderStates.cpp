@@ -2,6 +2,12 @@
 
 namespace zyn {
 
+bool DeviceRenderStates::GlobalSlotOfSceneEntry(uint32_t entry, uint32_t* slot) {
+  if (entry < kFirstGlobalSceneEntry || entry >= kFirstGlobalSceneEntry + kGlobalTextureSlots) return false;
+  *slot = entry - kFirstGlobalSceneEntry;
+  return true;
+}
+
 RenderTexture* DeviceRenderStates::GetGlobalTexture(uint32_t slot) const {
   return slot < kGlobalTextureSlots ? globalTextures[slot] : nullptr;
 }

@@ -30,6 +30,10 @@ struct RenderStateChange {
   static constexpr uint32_t kClipPlanes = 1u << 4;        ///< clip-plane enable
   static constexpr uint32_t kCachedState = 1u << 5;       ///< the back end's cached state is stale
   static constexpr uint32_t kMipBias = 1u << 6;           ///< material texture mip bias
+  static constexpr uint32_t kGlobalTextures = 1u << 7;    ///< a global texture slot
+  static constexpr uint32_t kSupersampling = 1u << 8;     ///< the supersampling switch
+  static constexpr uint32_t kDestinationAlpha = 1u << 9;  ///< the use-destination-alpha-for-bloom switch
+  static constexpr uint32_t kOffscreenAlphaAdditive = 1u << 10;  ///< the offscreen-alpha additive switch
 };
 
 /// The render core's stencil record: four 32-bit words as the back ends encode them.
@@ -67,11 +71,24 @@ struct StencilRecordFields {
 /// A blend word's fields (bit 0 on; 1-3 colour operation; 4-7 and 8-11 colour factors; 12
 /// separate alpha; 13-15, 16-19 and 20-23 alpha operation and factors; 24-26 alpha test).
 struct BlendWordFields {
+  static constexpr uint32_t kBlendOn = 1u << 0;
   static constexpr uint32_t kSeparateAlpha = 1u << 12;
+  static constexpr uint32_t kColourSourceShift = 4;
   static constexpr uint32_t kColourDestinationShift = 8;
   static constexpr uint32_t kAlphaSourceShift = 16;
   static constexpr uint32_t kAlphaDestinationShift = 20;
   static constexpr uint32_t kFactorMask = 0xF;
+  static constexpr uint32_t kFactorOne = 1;
+  /// Bits 0-23: the blend itself; the alpha test above them.
+  static constexpr uint32_t kBlendBits = 0x00FFFFFFu;
+
+  /// What a draw into a target that accumulates (the offscreen alpha target while the
+  /// additive switch is on) takes: a word that does not blend adds its colour (one + one)
+  /// instead of replacing what is there, its alpha test kept; a blending word stays.
+  static uint32_t AdditiveUnlessBlending(uint32_t word) {
+    if ((word & kBlendOn) != 0) return word;
+    return (word & ~kBlendBits) | kBlendOn | kFactorOne << kColourSourceShift | kFactorOne << kColourDestinationShift;
+  }
 };
 
 class DeviceRenderStates {
@@ -82,6 +99,12 @@ class DeviceRenderStates {
   static constexpr uint32_t kDefaultBlendWord = 0x06540541u;
   static constexpr uint8_t kDefaultAlphaReference = 0x80;
   static constexpr StencilRecord kDefaultStencil = {{0xFF00000Eu, 0xFF00000Eu, 0x0000FFFFu, 0u}};
+
+  /// Materials read the global slots through their scene-texture references: entries 16-23
+  /// of the scene's texture table are slots 0-7, entries no pass of a scene publishes.
+  static constexpr uint32_t kFirstGlobalSceneEntry = 16;
+  /// The global slot a scene-table entry reads; false for an entry that reads none.
+  static bool GlobalSlotOfSceneEntry(uint32_t entry, uint32_t* slot);
 
   /// The texture bound to a slot; null for none and for slots of 8 or more.
   RenderTexture* GetGlobalTexture(uint32_t slot) const;
@@ -143,9 +166,13 @@ class DeviceRenderStates {
   Vector4 sceneDepthToW = {};
   Vector4 sceneDepthToView = {};
 
+  /// Direct3D 11: the drawing scene draws into the device's super-sampled targets.
   bool supersampling = false;
+  /// The drawing scene's alpha channel holds the bloom mask: later draws keep it (colour
+  /// only); the back end says whether its targets can hold it.
   bool useDestinationAlphaForBloom = false;
   uint8_t destinationAlphaCapable = 0;
+  /// Draws that do not blend add their colour (BlendWordFields::AdditiveUnlessBlending).
   bool offscreenAlphaAdditive = false;
   float materialTextureMipBias = 0.0f;
 };

@@ -135,6 +135,8 @@ PCDX11RenderDevice::PCDX11RenderDevice(PCDX11DeviceManager* manager, uint32_t wi
   hairData_ = std::make_unique<PCDX11HairData>(manager);
   // The screen effects read the targets bound at their point of a pass.
   if (PCDX11StateManager* states = manager->GetStateManager()) states->SetBoundTargetsRecord(&GetRenderStates());
+  // Every colour format of the scene targets carries alpha, which can hold the bloom mask.
+  GetRenderStates().destinationAlphaCapable = 1;
   CreateIfDeviceExists();
 }
 

@@ -142,6 +142,7 @@ void PCStateManager::SetClipPlane(const float* clipSpacePlane) {
 
 void PCStateManager::SetBlendState(uint32_t key, uint32_t alphaReference, uint32_t blendFactor) {
   if (lockBlend || device_ == nullptr) return;
+  if (blendOverrideAdditive) key = BlendWordFields::AdditiveUnlessBlending(key);
   if (blendOverride) {
     key = (key & ~(kFieldMask4 << kBlendAlphaSourceShift)) |
           (blendOverrideAlphaSource & kFieldMask4) << kBlendAlphaSourceShift;

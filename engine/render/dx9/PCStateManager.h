@@ -215,6 +215,9 @@ class PCStateManager final : public PCInternalResource {
   /// With it set, blend keys take this alpha source factor.
   bool blendOverride = false;
   uint32_t blendOverrideAlphaSource = 0;
+  /// While set, a blend word that does not blend adds its colour (the offscreen alpha target
+  /// accumulates); applied before the alpha-source override.
+  bool blendOverrideAdditive = false;
 
   // For the manager and tests.
   uint32_t GetRenderTargetCount() const { return targetCount_; }

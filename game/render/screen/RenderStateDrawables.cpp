@@ -42,6 +42,7 @@ class BindGlobalTextureDrawable final : public IRenderDrawable {
     if (save_) g_savedGlobalTextures[slot_] = states->GetGlobalTexture(slot_);
     if (restore_) texture_ = g_savedGlobalTextures[slot_];
     states->SetGlobalTexture(slot_, texture_);
+    ApplyChanges(RenderStateChange::kGlobalTextures);
   }
 
  private:
@@ -55,7 +56,9 @@ class ToggleSSAADrawable final : public IRenderDrawable {
  public:
   explicit ToggleSSAADrawable(bool on) : on_(on) {}
   void Draw(uint32_t, IRenderDrawable*) override {
-    if (RenderMode == kRenderModeD3D11 && States() != nullptr) States()->supersampling = on_;
+    if (RenderMode != kRenderModeD3D11 || States() == nullptr) return;
+    States()->supersampling = on_;
+    ApplyChanges(RenderStateChange::kSupersampling);
   }
 
  private:
@@ -93,8 +96,10 @@ class SetUseDestAlphaForBloomDrawable final : public IRenderDrawable {
  public:
   explicit SetUseDestAlphaForBloomDrawable(bool use) : use_(use) {}
   void Draw(uint32_t, IRenderDrawable*) override {
-    if (DeviceRenderStates* states = States())
+    if (DeviceRenderStates* states = States()) {
       states->useDestinationAlphaForBloom = use_ && states->destinationAlphaCapable != 0;
+      ApplyChanges(RenderStateChange::kDestinationAlpha);
+    }
   }
 
  private:
@@ -105,7 +110,10 @@ class SetOARAdditiveHackDrawable final : public IRenderDrawable {
  public:
   explicit SetOARAdditiveHackDrawable(bool on) : on_(on) {}
   void Draw(uint32_t, IRenderDrawable*) override {
-    if (DeviceRenderStates* states = States()) states->offscreenAlphaAdditive = on_;
+    if (DeviceRenderStates* states = States()) {
+      states->offscreenAlphaAdditive = on_;
+      ApplyChanges(RenderStateChange::kOffscreenAlphaAdditive);
+    }
   }
 
  private:

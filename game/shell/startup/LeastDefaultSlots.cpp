@@ -62,7 +62,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"UnitCellLocator", kScene},
     {"WorldLayer", kScene},
     {"BoneGroupTable", kRender},
-    {"CameraRenderServices", kRender},
     {"CollectibleViewer", kRender},
     {"DrawableHighlights", kRender},
     {"DrawingNeighbour", kRender},

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/camera/components/CameraComponentArray.h"
@@ -15,6 +16,7 @@
 #include "engine/render/scene/CommonScene.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
+#include "engine/scene/Scene.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
@@ -295,11 +297,6 @@ TEST_F(GameRenderFrontTest, AViewsSceneSetsTheWorldCameraAndMaskSetAndItsFinishT
   EXPECT_EQ(std::memcmp(&front.GetGlobalProjection(), &view.projection, sizeof(zyn::Matrix)), 0);
   EXPECT_NE(front.GetGlobalProjection().m[2][3], 0.0f) << "the scene's perspective, not the identity";
   EXPECT_EQ(front.GetSceneDrawMaskSet(), 0);
-  EXPECT_EQ(zyn::kSceneDrawMaskSets[0].first, 0x1000000u);
-  front.SetSceneDrawMasks(2);
-  front.SetSceneDrawMasks(3);  // no such set
-  front.SetSceneDrawMasks(-1);
-  EXPECT_EQ(front.GetSceneDrawMaskSet(), 2);
 }
 
 TEST_F(GameRenderFrontTest, TheReflectionRecordStartsEmptyAndFollowsTheViewWhoseWorldIsDrawn) {
@@ -462,6 +459,62 @@ TEST_F(GameRenderFrontTest, ASecondaryViewRendersIntoItsTarget) {
   EXPECT_FLOAT_EQ(recorder.scenes.back().farDistance, 777.0f);
   EXPECT_EQ(recorder.colourTargets.back(), &monitor);
   EXPECT_FALSE(device.IsInScene());
+}
+
+// Reads the scene's filters as each scene of the device ends.
+struct FilterRecorder final : zyn::FrameListener {
+  explicit FilterRecorder(const zyn::Scene& scene) : scene_(scene) {}
+  void OnFrameBegin(float) override {}
+  void OnFrameEnd() override {}
+  void OnSceneBegin(zyn::IRenderScene*) override {}
+  void OnSceneEnd(zyn::IRenderScene*) override {
+    filters.push_back({scene_.DrawFilterMask(), scene_.DrawFilterValue()});
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> filters;
+
+ private:
+  const zyn::Scene& scene_;
+};
+
+TEST_F(GameRenderFrontTest, TheMaskSetsLightAndDrawWhatCarriesTheirBitsAndATargetViewTakesSetOne) {
+  zyn::Scene scene{nullptr};
+  zyn::ScopedService<zyn::IScene> useScene{zyn::SceneSlot(), scene};
+  FilterRecorder filters{scene};
+  const int32_t listener = device.AddFrameListener(&filters);
+  front.Render();
+  EXPECT_EQ(front.GetSceneDrawMaskSet(), 0);
+  // Drawables carry every bit unless they say otherwise; lights only the bits of their mode.
+  const struct {
+    uint32_t mask;
+    bool drawn;
+    bool lit;
+  } cases[] = {
+      {~0u, true, true},          {0x1u, true, false},        {0x2u, false, false},
+      {0x1000000u, false, true},  {0x2000000u, false, false}, {0x80000000u, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(scene.PassesDrawFilter(c.mask), c.drawn) << std::hex << c.mask;
+    EXPECT_EQ(scene.PassesLightFilter(c.mask), c.lit) << std::hex << c.mask;
+  }
+
+  filters.filters.clear();
+  device.BeginFrame(zyn::test::TestRenderDevice::kFrameSeconds);
+  zyn::NullRenderSurface monitor{64, 64, zyn::NullRenderDevice::kTemporaryTarget, 0, false};
+  front.RenderViewToTarget(zyn::GameViewParams{}, &monitor);
+  device.EndFrame();
+  ASSERT_EQ(filters.filters.size(), 1u);
+  EXPECT_EQ(filters.filters[0], std::make_pair(0x2u, 0x2u)) << "set 1 while the target view is drawn";
+  EXPECT_EQ(front.GetSceneDrawMaskSet(), 0) << "and the set before it after";
+  EXPECT_TRUE(scene.PassesDrawFilter(0x1u));
+  EXPECT_TRUE(scene.PassesLightFilter(0x1000000u));
+
+  front.SetSceneDrawMasks(2);
+  front.SetSceneDrawMasks(3);  // no such set
+  front.SetSceneDrawMasks(-1);
+  EXPECT_EQ(front.GetSceneDrawMaskSet(), 2);
+  EXPECT_TRUE(scene.PassesDrawFilter(0x80000000u));
+  EXPECT_FALSE(scene.PassesDrawFilter(0x1u));
+  device.RemoveFrameListener(listener);
 }
 
 TEST_F(GameRenderFrontTest, TheDrawingSideStartsEachFrameWithTheFirstFourGlobalTexturesEmpty) {

@@ -2,14 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "engine/camera/CameraHostServices.h"
+#include "engine/camera/shake/CameraShakePlayer.h"
+#include "engine/camera/shake/CameraShakeRecord.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/render/device/FrameListener.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
+#include "engine/resource/DTPDataSection.h"
 #include "game/physics/cloth/RenderStatePackers.h"
+#include "game/render/GameRenderFront.h"
+#include "game/render/GameRenderView.h"
 #include "tests/support/QuietServices.h"
+#include "tests/engine/resource/RecordingSection.h"
 #include "tests/support/TestRenderDevice.h"
+#include "tools/packer/CameraShakeWriter.h"
 
 namespace {
 
@@ -98,3 +109,66 @@ TEST(GameRenderTest, TheDrawPathsBelowTheRenderCoreReachItsDrawParameters) {
 }
 
 }  // namespace
+
+namespace game_render_camera_test {
+
+constexpr uint32_t kShakeId = 0x5A4E;
+
+TEST(GameRenderCameraServicesTest, TheCameraReadsTheFrontsViewsAndTheDrawingScene) {
+  zyn::CameraRenderServices& services = zyn::CameraRenderServicesSlot().Get();
+  zyn::GameRenderFront& front = zyn::GameRenderFront::Get();
+  zyn::GameRenderView& view0 = front.GetViewRecord(0);
+  zyn::GameRenderView& view5 = front.GetViewRecord(5);
+  const zyn::GameViewParams saved0 = view0.params;
+  const zyn::GameViewParams saved5 = view5.params;
+  view0.params.farPlane = 1234.0f;
+  view5.params.nearPlane = 7.0f;
+  view5.params.aspectRatio = 0.75f;
+  EXPECT_FLOAT_EQ(services.GetFarPlane(0), 1234.0f);
+  EXPECT_FLOAT_EQ(services.GetFarPlane(12), 1234.0f) << "9 or more: view 0";
+  EXPECT_FLOAT_EQ(services.GetFarPlane(-1), 1234.0f) << "no view current: view 0";
+  EXPECT_FLOAT_EQ(services.GetNearPlane(5), 7.0f);
+  EXPECT_FLOAT_EQ(services.GetAspectRatio(5), 0.75f);
+  view0.params = saved0;
+  view5.params = saved5;
+
+  float near = -1.0f;
+  zyn::test::TestRenderDevice device;
+  EXPECT_FALSE(services.GetSceneNearDistance(&near)) << "no scene is drawn";
+  EXPECT_FLOAT_EQ(near, -1.0f);
+  device.BeginFrame(zyn::test::TestRenderDevice::kFrameSeconds);
+  const zyn::SceneViewDesc desc = zyn::test::PerspectiveView(3.5f, 100.0f);
+  device.BeginScene(&desc, nullptr, nullptr, 0, 0, 0);
+  EXPECT_TRUE(services.GetSceneNearDistance(&near));
+  EXPECT_FLOAT_EQ(near, 3.5f);
+  device.EndScene();
+  device.EndFrame();
+}
+
+TEST(GameRenderCameraServicesTest, AReleasedShakeStopsInEverySlotOfEveryView) {
+  packer::CameraShakeSource source;
+  source.positionX = {2.0f, false};
+  source.positionSpring = {30.0f, 0.4f, 1.0f, 0.01f, 0.0f};
+  source.repeatMode = zyn::CameraShakeRecord::kRepeatNewSlot;
+  const std::vector<uint8_t> bytes = packer::WriteCameraShakeRecord(source);
+  zyn::DTPDataSection designData;
+  zyn::test::ScopedSectionHandler designHandler{7, &designData};
+  bool existed = false;
+  const auto size = static_cast<uint32_t>(bytes.size());
+  designData.AllocateTyped(kShakeId, 42, 0, size, &existed);
+  std::memcpy(designData.GetData(static_cast<zyn::ResolveHandle>(kShakeId)), bytes.data(), size);
+  designData.Construct(static_cast<zyn::ResolveHandle>(kShakeId), zyn::ResolveSectionRecord{});
+
+  zyn::GameRenderFront& front = zyn::GameRenderFront::Get();
+  zyn::CameraShakePlayer& view0 = front.GetViewRecord(0).cameraEffects;
+  zyn::CameraShakePlayer& view4 = front.GetViewRecord(4).cameraEffects;
+  ASSERT_GE(view0.StartById(kShakeId, 1.0f), 0);
+  ASSERT_GE(view0.StartById(kShakeId, 1.0f), 0);
+  ASSERT_GE(view4.StartById(kShakeId, 1.0f), 0);
+  zyn::CameraRenderServicesSlot().Get().StopViewShakes(kShakeId);
+  EXPECT_FALSE(view0.HasActiveSlots()) << "both slots playing it";
+  EXPECT_FALSE(view4.HasActiveSlots());
+  front.ResetViewEffects();
+}
+
+}  // namespace game_render_camera_test

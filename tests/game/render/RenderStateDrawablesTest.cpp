@@ -41,6 +41,22 @@ TEST_F(RenderStateDrawablesTest, GlobalSlotsAreSavedBoundAndRestoredAndSlotsPast
   zyn::QueueRestoreGlobalTexture(6, DepthMask(), 2.0f);
   PassDrawables(DepthPass()).back()->Draw(0, nullptr);
   EXPECT_EQ(States().GetGlobalTexture(6), zyn::GetSavedGlobalTexture(6));
+  EXPECT_EQ(device.appliedRenderStateChanges, zyn::RenderStateChange::kGlobalTextures)
+      << "the back end's materials read the slots afresh";
+}
+
+TEST_F(RenderStateDrawablesTest, TheBloomAlphaSwitchNeedsTheDevicesCapabilityAndBothSwitchesReachTheBackEnd) {
+  for (const uint8_t capable : {0, 1}) {
+    States().destinationAlphaCapable = capable;
+    zyn::QueueSetUseDestAlphaForBloom(true, DepthMask(), 0.0f)->Draw(0, nullptr);
+    EXPECT_EQ(States().useDestinationAlphaForBloom, capable != 0);
+  }
+  zyn::QueueSetOARAdditiveHack(true, DepthMask(), 0.0f)->Draw(0, nullptr);
+  EXPECT_TRUE(States().offscreenAlphaAdditive);
+  EXPECT_EQ(device.appliedRenderStateChanges,
+            zyn::RenderStateChange::kDestinationAlpha | zyn::RenderStateChange::kOffscreenAlphaAdditive);
+  States().useDestinationAlphaForBloom = false;
+  States().offscreenAlphaAdditive = false;
 }
 
 TEST_F(RenderStateDrawablesTest, ALockedBlendHoldsUntilItsRestoreWhichInvalidatesTheCache) {
@@ -109,9 +125,12 @@ TEST_F(RenderStateDrawablesTest, BackEndSwitchesApplyOnlyOnTheirBackEnd) {
     zyn::test::ScopedRenderMode mode(c.mode);
     States().supersampling = false;
     States().materialTextureMipBias = 0.0f;
+    device.appliedRenderStateChanges = 0;
     zyn::QueueToggleSSAA(true, DepthMask(), 0.0f)->Draw(0, nullptr);
     zyn::QueueSetMaterialTextureMipBias(1.5f, DepthMask(), 0.0f)->Draw(0, nullptr);
     EXPECT_EQ(States().supersampling, c.supersampling) << c.mode;
+    EXPECT_EQ((device.appliedRenderStateChanges & zyn::RenderStateChange::kSupersampling) != 0, c.supersampling)
+        << "only the back end that has it is told";
     EXPECT_FLOAT_EQ(States().materialTextureMipBias, c.mipBias) << c.mode;
   }
 }

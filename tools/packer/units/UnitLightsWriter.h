@@ -22,7 +22,7 @@ struct PlacedLightSource {
   float intensity = 1.0f;
   float rangeScale = 1.0f;
   uint8_t colour[3] = {255, 255, 255};
-  uint8_t modeFlags = 0x1;  // lit in play
+  uint8_t modeFlags = 0x5;  // lit in play, in the ordinary views (mask set 0)
   uint16_t group = 0;
   uint8_t distanceFade = 0;
   uint8_t distanceFadeReversed = 0;
@@ -52,7 +52,7 @@ struct LightDescriptorSource {
   float intensity = 0.0f;
   bool hasRadius = false;
   float radius = 0.0f;
-  uint8_t modeBits = 0x1;  // lit in play
+  uint8_t modeBits = 0x5;  // lit in play, in the ordinary views (mask set 0)
   int16_t word = 0;        // written through the descriptor's word pointer when non-zero
   float position[3] = {};
 };

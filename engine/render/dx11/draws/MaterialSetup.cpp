@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11Shader.h"
@@ -66,6 +67,13 @@ constexpr float kSetupOpaqueFade = 1.0f;
 constexpr uint32_t kSetupSceneTargetBits = 0x1F;
 constexpr uint32_t kSetupParameterRangeCount = 2;
 constexpr int32_t kSetupParameterBuffer = 4;
+
+/// The texture of the global slot a scene-table entry reads, or null.
+PCDX11BaseTexture* GlobalSlotTexture(uint32_t entry, PCDX11RenderDevice& device) {
+  uint32_t slot = 0;
+  if (!DeviceRenderStates::GlobalSlotOfSceneEntry(entry, &slot)) return nullptr;
+  return dynamic_cast<PCDX11BaseTexture*>(device.GetRenderStates().GetGlobalTexture(slot));
+}
 
 bool FrontFace(const MaterialSetupRequest& request) { return (request.drawFlags & MaterialSetup::kFrontFace) != 0; }
 
@@ -281,9 +289,11 @@ void MaterialSetup::BindStages(const MaterialPassRecord& record, const MaterialS
                        false);
     }
     for (uint32_t i = textures.ownCount; i < textures.sceneEnd; ++i) {
-      // The reference's texture kind (1-32) names the scene's target table entry (0-31).
+      // The reference's texture kind (1-32) names the scene's target table entry (0-31);
+      // the entries of the global slots read the device's slot table.
       const uint32_t index = (bindings[i].kind - 1u) & kSetupSceneTargetBits;
       PCDX11BaseTexture* target = scene.GetTarget(index);
+      if (target == nullptr) target = GlobalSlotTexture(index, *device);
       stage.SetTexture(bindings[i].slot, target != nullptr ? target : device->GetDefaultTexture(kDefaultWhite),
                        kLargestFilterCode, false, false);
     }

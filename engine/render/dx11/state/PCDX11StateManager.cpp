@@ -297,9 +297,12 @@ void PCDX11StateManager::SetAlphaOverride(bool on, uint32_t factor) {
   alphaOverrideFactor_ = factor & kBlendFactorMask;
 }
 
+void PCDX11StateManager::SetAdditiveOverride(bool on) { additiveOverride_ = on; }
+
 void PCDX11StateManager::SetBlendMode(uint32_t word, uint32_t alphaReference, uint32_t argbColour) {
   // A pass or a render-state drawable holds the blend state for the draws below it.
   if (blendLocked_) return;
+  if (additiveOverride_) word = BlendWordFields::AdditiveUnlessBlending(word);
   if (alphaOverride_) {
     word = (word & ~kAlphaOverrideFields) | (alphaOverrideFactor_ << kBlendAlphaSourceShift);
     if ((word & kBlendSeparateAlphaBit) == 0) {

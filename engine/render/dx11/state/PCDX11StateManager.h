@@ -173,6 +173,9 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   void SetAlphaReference(uint32_t reference);
   /// Replaces the alpha source factor of every later blend word (and gives it separate alpha).
   void SetAlphaOverride(bool on, uint32_t factor);
+  /// While on, a blend word that does not blend adds its colour (the offscreen alpha target
+  /// accumulates); applied before the alpha override.
+  void SetAdditiveOverride(bool on);
   void SetClipPlane(bool enabled, const float* plane);
   /// Switches the clip plane last given on or off.
   void SetClipPlaneEnabled(bool enabled);
@@ -354,6 +357,7 @@ class PCDX11StateManager final : public PCDX11InternalResource {
   uint32_t alphaReference_ = 255;
   bool alphaOverride_ = false;
   uint32_t alphaOverrideFactor_ = 0;
+  bool additiveOverride_ = false;
   float fadeVectors_[kFadeVectorCount][4];
 
   platform::d3d::InputLayout* inputLayout_ = nullptr;

@@ -113,8 +113,11 @@ PCRenderDevice::PCRenderDevice(PCDeviceManager* manager, uint32_t window, uint32
   lightManager_->SetShadowTileRenderer(shadowTiles_.get());
   globalTextures_[kGreyGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Grey);
   globalTextures_[kBlackGlobalTexture] = GetBuiltInTexture(PCBuiltInTexture::Black);
+  materials_->GetStageStates().SetGlobalTextures(&GetRenderStates(), globalTextures_.data());
   // The screen effects read the targets bound at their point of a pass.
   if (PCStateManager* states = manager->GetStateManager()) states->SetBoundTargetsRecord(&GetRenderStates());
+  // The scene targets' A8R8G8B8 colour can hold the bloom mask in its alpha.
+  GetRenderStates().destinationAlphaCapable = 1;
   CreateIfReady();
 }
 

@@ -1,11 +1,12 @@
 // What the render-state drawables change reaches the Direct3D 9 state manager and the
 // material stages at their point of the pass; the clip-plane switch allows clipping by the
-// scene's plane.
+// scene's plane, the bloom's destination alpha reserves the scene's alpha channel.
 #include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
+#include "engine/render/dx9/passes/PCPassScene.h"
 
 namespace zyn {
 
@@ -17,6 +18,9 @@ void PCRenderDevice::ApplyRenderStates(uint32_t changes) {
     states->blendOverride = kept.lockBlendSourceAlpha;
     states->blendOverrideAlphaSource = kept.forcedAlphaSourceFactor;
   }
+  if ((changes & RenderStateChange::kOffscreenAlphaAdditive) != 0) states->blendOverrideAdditive = kept.offscreenAlphaAdditive;
+  // The scene's alpha channel holds the bloom mask: its drawables write colour only.
+  if ((changes & RenderStateChange::kDestinationAlpha) != 0) GetPassScene().SetAlphaReserved(kept.useDestinationAlphaForBloom);
   // The kept states are what the drawables left after their own locks: they replace the
   // state manager's, whose locks then follow theirs.
   if ((changes & RenderStateChange::kBlend) != 0) {
@@ -41,6 +45,9 @@ void PCRenderDevice::ApplyRenderStates(uint32_t changes) {
   if ((changes & RenderStateChange::kMipBias) != 0 && materials_ != nullptr)
     materials_->GetStageStates().SetGlobalMipBias(kept.materialTextureMipBias);
   if ((changes & RenderStateChange::kCachedState) != 0) states->ForgetCachedState();
+  // Materials read the global slots as they bind their scene textures: the next draw binds
+  // them again.
+  if ((changes & RenderStateChange::kGlobalTextures) != 0 && materials_ != nullptr) materials_->ResetCache();
 }
 
 }  // namespace zyn

@@ -21,7 +21,7 @@
 #include "engine/render/dx9/drawables/PCPrimitiveDraws.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/dx9/targets/PCTargetFlags.h"
-#include "engine/render/dx9/targets/PCWrapperTexture.h"
+#include "engine/render/dx9/textures/PCTextureBinding.h"
 #include "platform/d3d/RecordingDevice9.h"
 #include "platform/d3d/States9.h"
 
@@ -89,24 +89,6 @@ bool BoundTargetSize(const PCStateManager& states, uint32_t* width, uint32_t* he
     *height = states.GetAppliedViewport().height;
   }
   return *width != 0 && *height != 0;
-}
-
-/// What a render-core texture binds with: a target's or depth buffer's view over its device
-/// texture, or a texture resource's own record; false for anything else.
-bool BindingOf(RenderTexture* texture, PCBoundTexture* record, const PCBoundTexture** binding) {
-  if (auto* wrapper = dynamic_cast<PCWrapperTexture*>(texture)) {
-    PCDeviceBaseTexture* device = wrapper->GetDeviceTexture();
-    if (device == nullptr || device->GetD3DTexture() == nullptr) return false;
-    *record = PCBoundTexture{device->GetD3DTexture(), static_cast<int32_t>(device->GetFilterLevel()), device->IsSRGB(),
-                             0.0f};
-    *binding = record;
-    return true;
-  }
-  if (auto* own = dynamic_cast<PCTexture*>(texture)) {
-    *binding = own->GetBinding();
-    return *binding != nullptr;
-  }
-  return false;
 }
 
 /// The first shader of one of the device's own tables, when the table is of the shader's kind.
@@ -234,7 +216,7 @@ void PCRenderDevice::DrawScreenEffectQuad(const ScreenEffectQuad& quad) {
   const PCBoundTexture* bound[kScreenEffectTextureSlots];
   for (uint32_t slot = 0; slot < kScreenEffectTextureSlots; ++slot) {
     previous[slot] = states->GetTexture(slot);
-    if (!BindingOf(quad.textures[slot], &records[slot], &bound[slot])) bound[slot] = previous[slot];
+    if (!BindingOfRenderTexture(quad.textures[slot], &records[slot], &bound[slot])) bound[slot] = previous[slot];
   }
   const DeviceRenderStates& renderStates = GetRenderStates();
   PCScreenQuad pixels;

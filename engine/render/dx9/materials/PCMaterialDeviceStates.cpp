@@ -3,6 +3,7 @@
 #include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/PCTexture.h"
 #include "engine/render/dx9/materials/PCMaterialStages.h"
+#include "engine/render/dx9/textures/PCTextureBinding.h"
 
 namespace zyn {
 
@@ -28,10 +29,35 @@ bool StateSamplerOf(uint32_t deviceSampler, uint32_t* sampler) {
 bool PCMaterialDeviceStates::BindSceneTarget(uint32_t deviceSampler, uint32_t category, uint32_t filter,
                                              float mipBias) {
   const PCBoundTexture* target = GetSceneTarget(category);
+  uint32_t slot = 0;
+  if (target == nullptr && DeviceRenderStates::GlobalSlotOfSceneEntry(category, &slot)) {
+    target = GlobalSlotBinding(slot);
+    if (target == nullptr) {
+      PCTexture* own = deviceGlobals_ != nullptr ? deviceGlobals_[slot] : nullptr;
+      if (own == nullptr) return false;
+      BindTexture(deviceSampler, own, filter, mipBias);
+      return true;
+    }
+  }
   uint32_t sampler = 0;
   if (target == nullptr) return false;
   if (StateSamplerOf(deviceSampler, &sampler)) states_->SetTexture(sampler, target, static_cast<int32_t>(filter), mipBias);
   return true;
+}
+
+const PCBoundTexture* PCMaterialDeviceStates::GlobalSlotBinding(uint32_t slot) {
+  if (globals_ == nullptr) return nullptr;
+  PCBoundTexture record;
+  const PCBoundTexture* binding = nullptr;
+  if (!BindingOfRenderTexture(globals_->GetGlobalTexture(slot), &record, &binding)) return nullptr;
+  if (binding != &record) return binding;
+  // A target's record is kept per slot; a sampler holding it must let go before it changes.
+  PCBoundTexture& kept = globalRecords_[slot];
+  if (kept.texture != record.texture || kept.filterLevel != record.filterLevel || kept.srgb != record.srgb) {
+    states_->UnbindTexture(&kept);
+    kept = record;
+  }
+  return &kept;
 }
 
 void PCMaterialDeviceStates::BindTexture(uint32_t deviceSampler, RenderResource* texture, uint32_t filter,

@@ -2,7 +2,8 @@
 // The device's answer to what material stage binding asks: textures go through the state
 // manager with the texture's own record and address modes (the device's default texture for
 // none), constants go to the state manager's register files, and the scene's textures come
-// from the table the scene fills for the frame.
+// from the table the scene fills for the frame; the entries of the global slots from the
+// device's slot table, or the device's own texture of the slot when the table has none.
 //
 //   zyn::PCMaterialDeviceStates states(stateManager, whiteTexture);
 //   states.SetSceneTexture(11, depthCopy);
@@ -11,13 +12,14 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/render/device/DeviceRenderStates.h"
+#include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/materials/PCMaterialStates.h"
 
 namespace zyn {
 
 class PCStateManager;
 class PCTexture;
-struct PCBoundTexture;
 
 /// Scene texture categories a scene can fill (the binding's low five bits).
 constexpr uint32_t kMaterialSceneCategories = 32;
@@ -56,14 +58,26 @@ class PCMaterialDeviceStates final : public PCMaterialStates {
     sceneTargets_ = {};
   }
   void SetGlobalMipBias(float bias) { globalMipBias_ = bias; }
+  /// The device's global slot table and its own textures of the slots (either may be null).
+  void SetGlobalTextures(const DeviceRenderStates* globals, PCTexture* const* deviceGlobals) {
+    globals_ = globals;
+    deviceGlobals_ = deviceGlobals;
+  }
   PCStateManager* GetStateManager() const { return states_; }
 
  private:
+  // The binding of a global slot's texture from the table, or null.
+  const PCBoundTexture* GlobalSlotBinding(uint32_t slot);
+
   PCStateManager* states_;
   PCTexture* defaultTexture_;
   std::array<RenderResource*, kMaterialSceneCategories> sceneTextures_ = {};
   std::array<const PCBoundTexture*, kMaterialSceneCategories> sceneTargets_ = {};
   float globalMipBias_ = 0.0f;
+  const DeviceRenderStates* globals_ = nullptr;
+  PCTexture* const* deviceGlobals_ = nullptr;
+  // What the slots' targets bind with; the samplers keep the record, not its contents.
+  std::array<PCBoundTexture, DeviceRenderStates::kGlobalTextureSlots> globalRecords_ = {};
 };
 
 }  // namespace zyn

@@ -23,6 +23,7 @@
 #include "engine/render/dx9/lights/PCLightFrame.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
+#include "engine/render/dx9/passes/PCPassScene.h"
 #include "engine/render/dx9/scene/PCScene.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
@@ -289,6 +290,59 @@ TEST_F(PCRenderDeviceScenesTest, AScenesWorldClipPlaneBecomesUserClipPlaneZeroIn
   ASSERT_TRUE(device_->EndScene());
   unclipped->Draw(0, nullptr);
   EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ClipPlaneEnable), 0u);
+}
+
+// The pass scene's alpha reservation as the device sets it; everything else answers nothing.
+class ReservingPassScene final : public PCPassScene {
+ public:
+  uint32_t GetViewKind() const override { return 0; }
+  bool HasBloom() const override { return true; }
+  bool IsHighDynamicRange() const override { return false; }
+  void SetAlphaReserved(bool reserved) override { reservations.push_back(reserved); }
+  const PCBoundTarget* GetDepthColourTarget() const override { return nullptr; }
+  void SetDepthTargetActive(bool) override {}
+  bool IsDepthTargetActive() const override { return false; }
+  void ResolveDepthColour() override {}
+  void BindTargets() override {}
+  const PCBoundDepthBuffer* GetDepthBuffer() const override { return nullptr; }
+  void ApplyViewport(bool) override {}
+  void UpdateClipPlanes() override {}
+  void CaptureColour() override {}
+  void PrepareDepthTarget() override {}
+  const PCBoundTarget* AcquireTemporaryTarget(uint32_t, uint32_t) override { return nullptr; }
+  void SetSceneTexture(uint32_t, const PCBoundTarget*) override {}
+  void SetSceneDepthTexture(uint32_t) override {}
+  std::vector<bool> reservations;
+};
+
+TEST_F(PCRenderDeviceScenesTest, TheBloomAlphaSwitchReservesTheScenesAlphaAndTheAdditiveSwitchAddsWhatDoesNotBlend) {
+  DeviceRenderStates& kept = device_->GetRenderStates();
+  EXPECT_EQ(kept.destinationAlphaCapable, 1u) << "the scene targets carry alpha";
+  ReservingPassScene scene;
+  device_->SetPassScene(&scene);
+  kept.useDestinationAlphaForBloom = true;
+  device_->ApplyRenderStates(RenderStateChange::kDestinationAlpha);
+  kept.useDestinationAlphaForBloom = false;
+  device_->ApplyRenderStates(RenderStateChange::kDestinationAlpha);
+  EXPECT_EQ(scene.reservations, (std::vector<bool>{true, false}));
+  device_->SetPassScene(nullptr);
+
+  constexpr uint32_t kOpaque = 0x06000000u;     // no blending, alpha test greater-equal
+  constexpr uint32_t kOverBlend = 0x00000541u;  // source alpha, inverse source alpha
+  constexpr uint32_t kDeviceOne = 2;            // the device's factor "one"
+  constexpr uint32_t kDeviceInverseSourceAlpha = 6;
+  kept.offscreenAlphaAdditive = true;
+  device_->ApplyRenderStates(RenderStateChange::kOffscreenAlphaAdditive);
+  states_->SetBlendState(kOpaque, 128, 0);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9AlphaBlendEnable), 1u);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9SourceBlend), kDeviceOne);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9DestinationBlend), kDeviceOne);
+  states_->SetBlendState(kOverBlend, 0, 0);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9DestinationBlend), kDeviceInverseSourceAlpha) << "a blending word stays";
+  kept.offscreenAlphaAdditive = false;
+  device_->ApplyRenderStates(RenderStateChange::kOffscreenAlphaAdditive);
+  states_->SetBlendState(kOpaque, 128, 0);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9AlphaBlendEnable), 0u);
 }
 
 TEST_F(PCRenderDeviceScenesTest, ASceneClearsWhatItsTargetsHoldUploadsItsUserBlockAndDrawsItsLetterbox) {

@@ -11,9 +11,12 @@
 #include "engine/render/dx9/PCShaderLib.h"
 #include "engine/render/dx9/PCShaderTable.h"
 #include "engine/render/dx9/PCStateManager.h"
+#include "engine/render/dx9/PCTexture.h"
 #include "engine/render/dx9/PCShader.h"
+#include "engine/render/dx9/device/PCBuiltInTextures.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/device/PCScreenQuad.h"
+#include "engine/render/dx9/materials/MaterialStateCache.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
 #include "engine/render/dx9/materials/PCMaterialDeviceStates.h"
 #include "engine/render/dx9/scene/PCScene.h"
@@ -205,6 +208,42 @@ TEST_F(PCScreenQuadsTest, ASceneCapturesItsColourFromItsOwnTextureOrThroughTheDe
     colour->Release();
     ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
   }
+}
+
+TEST_F(PCScreenQuadsTest, AMaterialsSceneReferenceOfAGlobalSlotBindsTheSlotsTextureElseTheDevicesOwn) {
+  auto* first = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(64, 32, kTargetHasTexture, 0));
+  auto* second = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(32, 16, kTargetHasTexture, 0));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  // Acquired: the targets hold their textures.
+  ASSERT_NE(first->GetSurface(), nullptr);
+  ASSERT_NE(second->GetSurface(), nullptr);
+  const auto textureOf = [](PCHeapRenderTarget* target) {
+    return dynamic_cast<const PCWrapperTexture*>(target->GetRenderTexture())->GetDeviceTexture()->GetD3DTexture();
+  };
+  constexpr uint32_t kFirst = DeviceRenderStates::kFirstGlobalSceneEntry;
+  DeviceRenderStates& kept = device_->GetRenderStates();
+  PCMaterialDeviceStates& stages = device_->GetMaterials().GetStageStates();
+  kept.SetGlobalTexture(2, first->GetRenderTexture());
+  EXPECT_TRUE(stages.BindSceneTarget(3, kFirst + 2, 0, 0.0f));
+  EXPECT_EQ(d3d_->GetTexture(3), textureOf(first));
+  // The slot's texture changes between draws: the sampler takes the new one.
+  kept.SetGlobalTexture(2, second->GetRenderTexture());
+  EXPECT_TRUE(stages.BindSceneTarget(3, kFirst + 2, 0, 0.0f));
+  EXPECT_EQ(d3d_->GetTexture(3), textureOf(second));
+  // An empty slot the device fills itself (grey in 6), and one it does not (1).
+  EXPECT_TRUE(stages.BindSceneTarget(4, kFirst + 6, 0, 0.0f));
+  EXPECT_EQ(d3d_->GetTexture(4), device_->GetBuiltInTexture(PCBuiltInTexture::Grey)->GetBinding()->texture);
+  EXPECT_FALSE(stages.BindSceneTarget(4, kFirst + 1, 0, 0.0f));
+  EXPECT_FALSE(stages.BindSceneTarget(4, kFirst + DeviceRenderStates::kGlobalTextureSlots, 0, 0.0f)) << "past slot 7";
+
+  // A slot changed by a drawable makes the next material draw bind its stages again.
+  device_->GetMaterials().GetCache().kind = 3;
+  device_->ApplyRenderStates(RenderStateChange::kGlobalTextures);
+  EXPECT_EQ(device_->GetMaterials().GetCache().kind, kMaterialNoPassKind);
+  kept.SetGlobalTexture(2, nullptr);
+  first->Release();
+  second->Release();
 }
 
 TEST_F(PCScreenQuadsTest, AScreenEffectQuadDrawsItsLibraryProgramOverTheTargetAndPutsBackWhatItChanged) {

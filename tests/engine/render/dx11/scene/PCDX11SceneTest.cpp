@@ -55,6 +55,34 @@ class StatesSeen final : public IRenderDrawable {
   CommonRenderDevice* device_;
 };
 
+// Flips the screen effects' supersampling and destination-alpha switches while its scene
+// draws, keeping what the scene did at each step.
+class SwitchesSeen final : public IRenderDrawable {
+ public:
+  SwitchesSeen(PCDX11RenderDevice* device, PCDX11Scene* scene) : device_(device), scene_(scene) {}
+  void Draw(uint32_t, IRenderDrawable*) override {
+    DeviceRenderStates& kept = device_->GetRenderStates();
+    for (const bool on : {true, false}) {
+      kept.supersampling = on;
+      kept.useDestinationAlphaForBloom = on;
+      device_->ApplyRenderStates(RenderStateChange::kSupersampling | RenderStateChange::kDestinationAlpha);
+      steps.push_back({scene_->IsUsingAlternateTargets(), scene_->GetColorTarget(), kept.boundColourTarget,
+                       scene_->ProtectsAlpha()});
+    }
+  }
+  struct Step {
+    bool alternate;
+    IRenderSurface* colour;
+    IRenderSurface* bound;
+    bool protectsAlpha;
+  };
+  std::vector<Step> steps;
+
+ private:
+  PCDX11RenderDevice* device_;
+  PCDX11Scene* scene_;
+};
+
 class PCDX11SceneTest : public FullHdMachineTest {
  protected:
   void Make(int32_t antiAliasing = 0, int32_t hairQuality = 0) {
@@ -92,6 +120,7 @@ class PCDX11SceneTest : public FullHdMachineTest {
   // The frame draws its ended scenes again at its end: what they hold outlives them.
   NothingDrawn drawables_[PassDrawableLists::kPassCount];
   std::vector<std::unique_ptr<StatesSeen>> seen_;
+  std::vector<std::unique_ptr<SwitchesSeen>> keptDrawables_;
   std::unique_ptr<PCDX11DeviceManager> manager_;
   std::unique_ptr<PCDX11RenderDevice> device_;
 };
@@ -398,6 +427,60 @@ TEST_F(PCDX11SceneTest, RenderStatesTheDrawablesLeftReachTheStateManagerWithThei
   kept.clipPlaneEnable = 1;
   device_->ApplyRenderStates(RenderStateChange::kClipPlanes);
   EXPECT_TRUE(states->IsClipPlaneEnabled());
+}
+
+TEST_F(PCDX11SceneTest, TheSupersamplingAndBloomAlphaSwitchesMoveTheDrawingSceneAndKeepItsAlpha) {
+  Make(3);  // super-sampled: the alternate pair is its own
+  EXPECT_EQ(device_->GetRenderStates().destinationAlphaCapable, 1u) << "the scene targets carry alpha";
+  constexpr uint32_t kComposite = 1;
+  PCDX11Scene* scene = Begin(1u << kComposite);
+  ASSERT_NE(scene, nullptr);
+  auto switches = std::make_unique<SwitchesSeen>(device_.get(), scene);
+  SwitchesSeen& seen = *switches;
+  scene->AddDrawable(&seen, 1u << kComposite, false);
+  device_->EndScene();
+  IRenderSurface* main = device_->GetMainColorTarget();
+  IRenderSurface* alternate = device_->GetAlternateColorTarget();
+  ASSERT_NE(main, alternate);
+  scene->Draw(0, nullptr);
+  ASSERT_EQ(seen.steps.size(), 2u);
+  EXPECT_TRUE(seen.steps[0].alternate);
+  EXPECT_EQ(seen.steps[0].colour, alternate);
+  EXPECT_EQ(seen.steps[0].bound, alternate) << "bound at once";
+  EXPECT_TRUE(seen.steps[0].protectsAlpha);
+  EXPECT_FALSE(seen.steps[1].alternate);
+  EXPECT_EQ(seen.steps[1].colour, main);
+  EXPECT_EQ(seen.steps[1].bound, main);
+  EXPECT_FALSE(seen.steps[1].protectsAlpha);
+  // The frame draws its scenes again at its end: the drawable outlives the test's body.
+  keptDrawables_.push_back(std::move(switches));
+}
+
+TEST_F(PCDX11SceneTest, WithTheOffscreenAlphaAdditiveSwitchADrawThatDoesNotBlendAddsItsColour) {
+  Make();
+  PCDX11StateManager* states = manager_->GetStateManager();
+  DeviceRenderStates& kept = device_->GetRenderStates();
+  constexpr uint32_t kOpaque = 0x06000000u;          // no blending, alpha test greater-equal
+  constexpr uint32_t kOverBlend = 0x00000541u;       // source alpha, inverse source alpha
+  constexpr uint32_t kOnePlusOne = 0x06000111u;      // what the opaque word becomes
+  kept.offscreenAlphaAdditive = true;
+  device_->ApplyRenderStates(RenderStateChange::kOffscreenAlphaAdditive);
+  states->SetBlendMode(kOpaque, 128, 0);
+  EXPECT_EQ(states->GetBlendWord(), kOnePlusOne);
+  states->SetBlendMode(kOverBlend, 0, 0);
+  EXPECT_EQ(states->GetBlendWord(), kOverBlend) << "a blending word stays";
+  // With the forced alpha source of the offscreen pass, the added draw leaves alpha alone.
+  kept.lockBlendSourceAlpha = true;
+  kept.forcedAlphaSourceFactor = 0;
+  device_->ApplyRenderStates(RenderStateChange::kBlendSourceAlpha);
+  states->SetBlendMode(kOpaque, 128, 0);
+  EXPECT_EQ(states->GetBlendWord() >> BlendWordFields::kAlphaSourceShift & BlendWordFields::kFactorMask, 0u);
+  EXPECT_EQ(states->GetBlendWord() >> BlendWordFields::kAlphaDestinationShift & BlendWordFields::kFactorMask, 1u);
+  kept.offscreenAlphaAdditive = false;
+  kept.lockBlendSourceAlpha = false;
+  device_->ApplyRenderStates(RenderStateChange::kOffscreenAlphaAdditive | RenderStateChange::kBlendSourceAlpha);
+  states->SetBlendMode(kOpaque, 128, 0);
+  EXPECT_EQ(states->GetBlendWord(), kOpaque);
 }
 
 TEST_F(PCDX11SceneTest, ASceneDrawsWithItsTargetsBoundAndItsTexturesAndDepthConversionsKept) {

@@ -9,6 +9,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
@@ -361,6 +362,49 @@ TEST_F(PCDX11TerrainDrawTest, StagesBindTheScenesTargetsAndCopyTheDrawsConstantR
   MaterialSetup::Invalidate();
   own->Release();
   target->Release();
+}
+
+TEST_F(PCDX11TerrainDrawTest, TheGlobalSlotsEntriesOfTheSceneTableBindTheDevicesGlobalTextures) {
+  PCDX11Texture* own = static_cast<PCDX11Texture*>(device_->CreateTexture());
+  PCDX11Texture* first = static_cast<PCDX11Texture*>(device_->CreateTexture());
+  PCDX11Texture* second = static_cast<PCDX11Texture*>(device_->CreateTexture());
+  PCDX11MaterialHost host;
+  std::unique_ptr<PCDX11Material> material = TwoTextureMaterial(libraries_, manager_.get(), &host, own, own);
+  // The lit record's second reference is a scene reference of kind 19: entry 18, global slot 2.
+  auto* record = const_cast<MaterialPassRecord*>(material->GetPassRecord(3));
+  ASSERT_NE(record, nullptr);
+  record->pixelTextures.ownCount = 1;
+  record->pixelTextures.sceneEnd = 2;
+  auto* bindings = const_cast<MaterialTextureBinding*>(record->pixelBindings.Get());
+  constexpr uint32_t kSlot = 2;
+  bindings[1].kind = static_cast<uint8_t>(DeviceRenderStates::kFirstGlobalSceneEntry + kSlot + 1);
+  DeviceRenderStates& globals = device_->GetRenderStates();
+  globals.SetGlobalTexture(kSlot, first);
+
+  OneTargetScene scene;  // publishes entry 0 only
+  ScopedPCDX11DrawingScene inScene(&scene);
+  MaterialSetupRequest request;
+  request.material = material.get();
+  MaterialSetup::Invalidate();
+  MaterialSetup::Get().Setup(kLitSet, request, device_.get());
+  StageBindings& pixel = manager_->GetStateManager()->GetStage(kStagePixel);
+  EXPECT_EQ(pixel.GetView(1), first->GetShaderResourceView());
+
+  // A slot changed between draws binds at the next draw of the same material.
+  globals.SetGlobalTexture(kSlot, second);
+  device_->ApplyRenderStates(RenderStateChange::kGlobalTextures);
+  MaterialSetup::Get().Setup(kLitSet, request, device_.get());
+  EXPECT_EQ(pixel.GetView(1), second->GetShaderResourceView());
+
+  // An empty slot: the reference's default texture.
+  globals.SetGlobalTexture(kSlot, nullptr);
+  device_->ApplyRenderStates(RenderStateChange::kGlobalTextures);
+  MaterialSetup::Get().Setup(kLitSet, request, device_.get());
+  EXPECT_EQ(pixel.GetView(1), device_->GetDefaultTexture(kDefaultWhite)->GetShaderResourceView());
+  MaterialSetup::Invalidate();
+  own->Release();
+  first->Release();
+  second->Release();
 }
 
 TEST_F(PCDX11TerrainDrawTest, EachSetupKindSetsItsBlendDepthAndFadeState) {
