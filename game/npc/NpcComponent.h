@@ -1005,8 +1005,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   static constexpr int32_t kInteractionHeld = 25;
   static constexpr int32_t kInteractionAborted = 27;
   static constexpr int32_t kInteractionCompleted = 28;
-  /// The object tells of `other`'s interaction: "ObjTrans_<code>" with its handle.
+  /// The object tells of `other`'s interaction: "ObjTrans_<code>" with its handle; an aborted
+  /// or completed one also times the NPC's rope projectile out (ForceProjectileTimeout).
   void NotifyInteraction(zyn::Instance* object, zyn::Instance* other, int32_t code) const;
+  /// Sends "projectileForcedTimeout" to the live projectile when it resolves and its data
+  /// answers a hit with a rope in any of its three responses; nothing otherwise.
+  void ForceProjectileTimeout() const;
   /// The object's first entry for the NPC may not be used again for `seconds`.
   void SetInteractionCooldown(zyn::Instance* object, float seconds) const;
   /// Puts the object in the used-object list (see interact/NpcUsedObjectList.cpp); false when
@@ -1098,6 +1102,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   int16_t lookAtValues[2] = {0, 0};
   zyn::InstanceHandle squadHandle = {0, 0};
   zyn::InstanceHandle itemHandles[kItemSlots] = {};
+  zyn::InstanceHandle liveProjectile = {0, 0};  ///< the projectile it last fired that still flies or hangs
   NpcTargetListEntry targetList[kTargetListEntries] = {};
   uint32_t targetListCount = 0;
   zyn::InstanceHandle lastAttacker = {0, 0};
