@@ -303,6 +303,14 @@ bool IsStateFlagSet(const zyn::Instance* instance);
 /// IsStateFlagSet, or a player character hanging (her state 2).
 bool IsStateFlagSetOrHanging(const zyn::Instance* instance);
 
+/// The group test the vision mode's group view asks of an instance: whether another live NPC
+/// individual of the group (`groupKey` 0: of any group) stands within the conductor's crowd
+/// radius of it. An NPC beyond every other one of its group is what the view marks.
+bool NpcGroupTest(const zyn::Instance& instance, int32_t groupKey);
+/// NpcGroupTest of the owner with its NPC's spawn group; `hasNpc` says whether it has an NPC
+/// component (false, and the answer false, without one).
+bool NpcGroupTestOf(const zyn::Instance& owner, bool& hasNpc);
+
 /// The squared distance from the point to the camera of the nearest view into `out`; false
 /// without a view.
 bool NearestCameraDistanceSquared(const zyn::Vector3& position, float* out);

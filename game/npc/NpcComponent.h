@@ -442,6 +442,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool MakeUseRequestForObject(NpcUseRequest* out) const;
   /// The same for the target, unless mode bits 2 or 3 are set.
   bool MakeUseRequestForTarget(NpcUseRequest* out) const;
+  /// A walk along the NPC's waypoint set from its current point, with its speed value and loop
+  /// bit: only for an NPC with a mover whose definition and sync record allow it, whose set
+  /// resolves, whose point's mode is below 2 (WaypointModeBelow2), whose squad does not engage
+  /// and whose request passes (PassesRequestTest), while it follows the set. A set that bars
+  /// mode one is dropped (ClearWaypointSet) for an NPC in mode one.
+  bool MakeFollowWaypointsRequest(NpcFollowWaypointsRequest* out);
   /// True unless the request flag is set and the request record is missing or of an old round.
   bool PassesRequestTest() const;
   /// Bits of modeByte.
