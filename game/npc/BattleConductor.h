@@ -272,6 +272,8 @@ class BattleConductor {
   uint8_t individualCount_ = 0;
 
   const ConductorSettingsBlock* settings_ = nullptr;
+  /// The current settings' definition of each channel key (the first listed), or null.
+  const CooldownChannelDef* channelDefs_[EngagementRecord::kChannels] = {};
   uint32_t levelSettingsId_ = 0;
   uint8_t baseAssaultLimit_ = 1;
   zyn::InstanceHandle assaulters_[kMaxAssaulters] = {};
