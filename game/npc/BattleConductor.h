@@ -19,6 +19,7 @@
 // Channel keys from callers and data outside 0..16 name no channel and touch none.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 
@@ -46,6 +47,18 @@ struct ConductorIntensitySettings {
   float decay = 10.0f;              ///< lost per second
   float scale = 1.0f;               ///< factor on every addition
   float killRadiusSquared = 2500.0f;  ///< a kill this near (squared distance) counts
+};
+
+/// The highest intensity stored since the last reset and the key it was stored for.
+struct ConductorIntensityPeak {
+  int32_t value = std::numeric_limits<int32_t>::min();  ///< none stored yet
+  int32_t key = -1;                                     ///< none
+};
+
+/// An alarm the conductor passed on: when (0: none) and whose it was.
+struct ConductorAlarmMark {
+  uint32_t time = 0;
+  zyn::InstanceHandle source = {0, 0};
 };
 
 /// How an attack asks for its channel.
@@ -169,7 +182,9 @@ class BattleConductor {
   /// The value stored for the key (0 when absent); subsystem 16 fills the table.
   int32_t Intensity(int32_t key) const;
   int32_t AverageIntensity() const;
-  void SetIntensity(int32_t key, int32_t value) { intensityTable_[key] = value; }
+  /// Stores the value for the key, and notes it as the peak when no higher one was stored.
+  void SetIntensity(int32_t key, int32_t value);
+  const ConductorIntensityPeak& IntensityPeak() const { return intensityPeak_; }
   /// Stores the value and clears every individual NPC's suppression.
   void SetSuppression(int32_t value);
   int32_t Suppression() const { return suppression_; }
@@ -196,9 +211,12 @@ class BattleConductor {
   /// within `radius` of it).
   void SendEventToIndividuals(const char* eventName, const zyn::Vector3* point, float radius) const;
   /// Passes the stimulus to every individual with a live NPC component, in list order; an
-  /// alarm (kind 2) with a source also starts the alarm time. The record is shared: a listener
-  /// may change its kind for those after it.
+  /// alarm (kind 2) with a source also starts the alarm time and is marked first among the
+  /// recent alarms. The record is shared: a listener may change its kind for those after it.
   void BroadcastStimulus(zyn::BattleStimulus stimulus);
+  static constexpr uint32_t kRecentAlarms = 4;
+  /// The recent alarms, newest first; every reset clears them.
+  const ConductorAlarmMark& RecentAlarm(uint32_t i) const { return recentAlarms_[i]; }
   /// The instance of entry i, or null (stale, zero, or i not below the count).
   zyn::Instance* GetIndividualAt(uint32_t i) const;
   /// Lists a squad's object (nothing for null; a full list takes nothing).
@@ -229,7 +247,7 @@ class BattleConductor {
   float flankAngleDegrees = kDefaultFlankAngleDegrees;
   static constexpr float kDefaultFlankAngleDegrees = 45.0f;
   /// How NPCs with no shooter of their own take suppression: 0 from a shooter their senses
-  /// find, 1 from their target.
+  /// find, 1 from their target (0 again after every reset, with the suppression value).
   uint32_t suppressionMode = 0;
   uint32_t nextAssaultTime = 0;  ///< game milliseconds from which an NPC may enter assault mode
   uint32_t alarmUntil = 0;       ///< game milliseconds until which an alarm holds new targets back
@@ -254,6 +272,8 @@ class BattleConductor {
   uint8_t individualCount_ = 0;
 
   const ConductorSettingsBlock* settings_ = nullptr;
+  /// The current settings' definition of each channel key (the first listed), or null.
+  const CooldownChannelDef* channelDefs_[EngagementRecord::kChannels] = {};
   uint32_t levelSettingsId_ = 0;
   uint8_t baseAssaultLimit_ = 1;
   zyn::InstanceHandle assaulters_[kMaxAssaulters] = {};
@@ -267,7 +287,9 @@ class BattleConductor {
   bool tokensMade_ = false;
   uint32_t investigationGateTime_ = 0;
   std::unordered_map<int32_t, int32_t> intensityTable_;
+  ConductorIntensityPeak intensityPeak_;
   int32_t suppression_ = 0;
+  ConductorAlarmMark recentAlarms_[kRecentAlarms] = {};
 };
 
 /// 10 for a player character, an NPC's battle class, 0 otherwise: the id groups list.
@@ -282,6 +304,14 @@ inline constexpr int16_t kConductorStateFlagProperty = 411;
 bool IsStateFlagSet(const zyn::Instance* instance);
 /// IsStateFlagSet, or a player character hanging (her state 2).
 bool IsStateFlagSetOrHanging(const zyn::Instance* instance);
+
+/// The group test the vision mode's group view asks of an instance: whether another live NPC
+/// individual of the group (`groupKey` 0: of any group) stands within the conductor's crowd
+/// radius of it. An NPC beyond every other one of its group is what the view marks.
+bool NpcGroupTest(const zyn::Instance& instance, int32_t groupKey);
+/// NpcGroupTest of the owner with its NPC's spawn group; `hasNpc` says whether it has an NPC
+/// component (false, and the answer false, without one).
+bool NpcGroupTestOf(const zyn::Instance& owner, bool& hasNpc);
 
 /// The squared distance from the point to the camera of the nearest view into `out`; false
 /// without a view.

@@ -442,6 +442,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool MakeUseRequestForObject(NpcUseRequest* out) const;
   /// The same for the target, unless mode bits 2 or 3 are set.
   bool MakeUseRequestForTarget(NpcUseRequest* out) const;
+  /// A walk along the NPC's waypoint set from its current point, with its speed value and loop
+  /// bit: only for an NPC with a mover whose definition and sync record allow it, whose set
+  /// resolves, whose point's mode is below 2 (WaypointModeBelow2), whose squad does not engage
+  /// and whose request passes (PassesRequestTest), while it follows the set. A set that bars
+  /// mode one is dropped (ClearWaypointSet) for an NPC in mode one.
+  bool MakeFollowWaypointsRequest(NpcFollowWaypointsRequest* out);
   /// True unless the request flag is set and the request record is missing or of an old round.
   bool PassesRequestTest() const;
   /// Bits of modeByte.
@@ -1005,8 +1011,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   static constexpr int32_t kInteractionHeld = 25;
   static constexpr int32_t kInteractionAborted = 27;
   static constexpr int32_t kInteractionCompleted = 28;
-  /// The object tells of `other`'s interaction: "ObjTrans_<code>" with its handle.
+  /// The object tells of `other`'s interaction: "ObjTrans_<code>" with its handle; an aborted
+  /// or completed one also times the NPC's rope projectile out (ForceProjectileTimeout).
   void NotifyInteraction(zyn::Instance* object, zyn::Instance* other, int32_t code) const;
+  /// Sends "projectileForcedTimeout" to the live projectile when it resolves and its data
+  /// answers a hit with a rope in any of its three responses; nothing otherwise.
+  void ForceProjectileTimeout() const;
   /// The object's first entry for the NPC may not be used again for `seconds`.
   void SetInteractionCooldown(zyn::Instance* object, float seconds) const;
   /// Puts the object in the used-object list (see interact/NpcUsedObjectList.cpp); false when
@@ -1098,6 +1108,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   int16_t lookAtValues[2] = {0, 0};
   zyn::InstanceHandle squadHandle = {0, 0};
   zyn::InstanceHandle itemHandles[kItemSlots] = {};
+  zyn::InstanceHandle liveProjectile = {0, 0};  ///< the projectile it last fired that still flies or hangs
   NpcTargetListEntry targetList[kTargetListEntries] = {};
   uint32_t targetListCount = 0;
   zyn::InstanceHandle lastAttacker = {0, 0};

@@ -282,6 +282,7 @@ struct NpcData {
   static constexpr uint32_t kDeathDrop = 0x4;
   static constexpr uint32_t kFireImmune = 0x800;  ///< of `flags`
   static constexpr uint32_t kHasMoverTuning = 0x400;  ///< of `moverFlags`: the NPC walks with a mover
+  static constexpr uint8_t kNeverFollowsWaypoints = 0x01;  ///< of `hitFlags`: asks to follow no waypoint set
   static constexpr uint8_t kHeavyHitDrop = 0x10;  ///< of `hitFlags`
   static constexpr uint32_t kSuppressible = 0x1;  ///< of `suppressionFlags`
   static constexpr uint32_t kExemptShooters = 0x2;
@@ -362,7 +363,7 @@ struct NpcData {
   NpcAimEvadeTuning aimEvade;
   uint8_t steering;  ///< non-zero: the NPC steers (its record follows)
   uint8_t unread12[0xF];
-  uint8_t hitFlags;  ///< bit 4: a heavy hit drops as a death does
+  uint8_t hitFlags;  ///< bit 0: never asks to follow waypoints; bit 4: a heavy hit drops as a death does
   uint8_t unread12b[0x67];
   int32_t hitDropCount;  ///< the heavy hit's drop: count (handed on as a float), value and record
   float hitDropValue;

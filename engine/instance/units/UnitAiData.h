@@ -41,12 +41,15 @@ static_assert(offsetof(WaypointPoint, introId) == 24);
 
 struct WaypointSet {
   static constexpr int8_t kWalkOnce = 1;
+  static constexpr uint8_t kNotInModeOne = 0x2;  ///< of `flags`: an NPC in mode one drops the set
 
   uint8_t reserved0[48];
   float position[4];             // +48 moved with the unit
-  uint8_t reserved64[8];
+  float speed;                   // +64 the walking speed value it gives; 0: the NPC's default
+  uint8_t reserved68[4];
   int8_t mode;                   // +72 default mode of its points
-  uint8_t reserved73[3];
+  uint8_t flags;                 // +73 kNotInModeOne
+  uint8_t reserved74[2];
   uint32_t pointCount;           // +76
   Ptr32<WaypointPoint> points;   // +80
   uint8_t reserved84[44];
@@ -54,6 +57,7 @@ struct WaypointSet {
 static_assert(sizeof(WaypointSet) == 128 && offsetof(WaypointSet, position) == 48);
 static_assert(offsetof(WaypointSet, mode) == 72 && offsetof(WaypointSet, pointCount) == 76);
 static_assert(offsetof(WaypointSet, points) == 80);
+static_assert(offsetof(WaypointSet, speed) == 64 && offsetof(WaypointSet, flags) == 73);
 
 struct UseRecord;
 

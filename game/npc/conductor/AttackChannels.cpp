@@ -36,12 +36,12 @@ bool BattleConductor::ChannelOpen(EngagementRecord& record, const CooldownChanne
   if (!IsChannelKey(channel)) return true;
   CooldownChannel& wanted = record.channels[channel];
   if ((wanted.flags & CooldownChannel::kHeld) == 0) return true;
+  if (attacker != nullptr && wanted.holder == attacker->handle) return true;
   zyn::Instance* holder = zyn::GetInstance(wanted.holder);
   if (holder == nullptr) {
     wanted.flags &= ~CooldownChannel::kHeld;
     return true;
   }
-  if (holder == attacker) return true;
   if ((wanted.flags & CooldownChannel::kTakeOverAllowed) == 0 || attacker == nullptr) return false;
   return DistanceBetween(*holder, *target) - DistanceBetween(*attacker, *target) > kTakeOverMargin;
 }
@@ -72,7 +72,7 @@ bool BattleConductor::RequestAttackChannel(zyn::Instance* attacker, zyn::Instanc
     }
     if (!IsChannelKey(channel)) return true;
     CooldownChannel& taken = records_[r].channels[channel];
-    const bool holds = zyn::GetInstance(taken.holder) == attacker && attacker != nullptr;
+    const bool holds = attacker != nullptr && taken.holder == attacker->handle;
     if (holds && mode == AttackChannelMode::kTakeAndHold) return true;
     taken.flags = static_cast<uint8_t>((taken.flags & ~(CooldownChannel::kHeld | CooldownChannel::kTakeOverAllowed)) |
                                        (mode == AttackChannelMode::kTakeAndHold ? CooldownChannel::kHeld : 0) |

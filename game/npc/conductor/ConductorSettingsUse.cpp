@@ -6,6 +6,7 @@
 #include "engine/resource/DTPDataSection.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/conductor/ConductorLinkTraversal.h"
+#include "game/npc/conductor/EngagementRecord.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ void BattleConductor::SetSettings(const void* data, uint32_t size) {
     tokenCount_ = 0;
     tokensMade_ = false;
   }
+  // Every request looks up its channel and the linked ones: index them by key once.
+  for (const CooldownChannelDef*& def : channelDefs_) def = nullptr;
+  if (settings_ == nullptr) return;
+  const CooldownChannelDef* defs = ChannelDefsOf(*settings_);
+  for (uint32_t i = settings_->channelDefCount; i-- > 0;)
+    if (IsChannelKey(defs[i].key)) channelDefs_[defs[i].key] = &defs[i];
 }
 
 float BattleConductor::AlarmSeconds() const {
@@ -40,6 +47,7 @@ float BattleConductor::AlarmSeconds() const {
 }
 
 const CooldownChannelDef* BattleConductor::FindChannelDef(int32_t key) const {
+  if (IsChannelKey(key)) return channelDefs_[key];
   if (settings_ == nullptr) return nullptr;
   const CooldownChannelDef* defs = ChannelDefsOf(*settings_);
   for (uint32_t i = 0; i < settings_->channelDefCount; ++i)

@@ -59,12 +59,14 @@ int32_t BattleConductor::FindRecord(zyn::Instance* object) {
 }
 
 void BattleConductor::RemoveClaimantElsewhere(zyn::Instance* claimant, uint32_t keep) {
+  // The claimant is live, so only its own handle names it.
+  const zyn::InstanceHandle handle = claimant->handle;
   for (uint32_t r = 0; r < recordCount_; ++r) {
+    if (r == keep) continue;
     EngagementRecord& record = records_[r];
-    if (r == keep || zyn::GetInstance(record.object) == nullptr) continue;
     for (uint32_t i = 0; i < record.claimantCount; ++i) {
-      if (zyn::GetInstance(record.claimants[i].claimant) != claimant) continue;
-      record.RemoveClaimantAt(i);
+      if (record.claimants[i].claimant != handle) continue;
+      if (zyn::GetInstance(record.object) != nullptr) record.RemoveClaimantAt(i);
       break;
     }
   }
@@ -89,7 +91,7 @@ bool BattleConductor::RequestEngagement(zyn::Instance* claimant, zyn::Instance* 
     uint32_t i = 0;
     while (i < record.claimantCount) {
       const EngagementClaimant& entry = record.claimants[i];
-      const zyn::Instance* listed = zyn::GetInstance(entry.claimant);
+      const zyn::Instance* listed = entry.claimant == claimant->handle ? claimant : zyn::GetInstance(entry.claimant);
       const bool waiting = (entry.flags & EngagementClaimant::kWaiting) != 0;
       if (listed == nullptr || (listed != claimant && !waiting && lapsed)) {
         record.RemoveClaimantAt(i);
@@ -135,8 +137,9 @@ int32_t BattleConductor::FindClaimant(zyn::Instance* claimant, int32_t recordInd
   if (recordIndex < 0 || recordIndex >= recordCount_ || claimant == nullptr) return -1;
   EngagementRecord& record = records_[recordIndex];
   PruneClaimants(record);
+  // Every claimant left resolves: the live one's own handle names it.
   for (uint32_t i = 0; i < record.claimantCount; ++i)
-    if (zyn::GetInstance(record.claimants[i].claimant) == claimant) return static_cast<int32_t>(i);
+    if (record.claimants[i].claimant == claimant->handle) return static_cast<int32_t>(i);
   return -1;
 }
 
@@ -257,7 +260,7 @@ void BattleConductor::SetCooldowns(zyn::Instance* object, int32_t channel, float
   const uint32_t now = NpcNow();
   for (uint32_t r = 0; r < recordCount_; ++r) {
     EngagementRecord& record = records_[r];
-    if (object != nullptr && zyn::GetInstance(record.object) != object) continue;
+    if (object != nullptr && record.object != object->handle) continue;
     ApplyCooldowns(record, def, channel, duration, globalDuration, skipGlobal, overwrite, now);
     if (object != nullptr) return;
   }
@@ -277,8 +280,10 @@ void BattleConductor::ReleaseChannel(zyn::Instance* holder, zyn::Instance* objec
   if (r < 0 || def == nullptr || !IsChannelKey(channel)) return;
   EngagementRecord& record = records_[r];
   CooldownChannel& released = record.channels[channel];
-  const zyn::Instance* current = zyn::GetInstance(released.holder);
-  if (current != nullptr && current != holder) return;
+  if (holder == nullptr || released.holder != holder->handle) {
+    const zyn::Instance* current = zyn::GetInstance(released.holder);
+    if (current != nullptr && current != holder) return;
+  }
   const uint32_t now = NpcNow();
   released.holder = {0, 0};
   released.flags &= ~(CooldownChannel::kHeld | CooldownChannel::kTakeOverAllowed);

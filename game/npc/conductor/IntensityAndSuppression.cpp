@@ -19,6 +19,11 @@ int32_t BattleConductor::Intensity(int32_t key) const {
   return found != intensityTable_.end() ? found->second : 0;
 }
 
+void BattleConductor::SetIntensity(int32_t key, int32_t value) {
+  intensityTable_[key] = value;
+  if (value > intensityPeak_.value) intensityPeak_ = {value, key};
+}
+
 int32_t BattleConductor::AverageIntensity() const {
   if (intensityTable_.empty()) return 0;
   int64_t sum = 0;

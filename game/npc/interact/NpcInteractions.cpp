@@ -146,12 +146,13 @@ void NpcComponent::NotifyInteraction(zyn::Instance* object, zyn::Instance* other
   zyn::InteractComponent* component = zyn::FindInteractComponent(object);
   if (component == nullptr) {
     GetNpcFamilyInteractions().Notify(*object, other, code);
-    return;
+  } else if (other != nullptr) {
+    // The transition names its user; the entry only has to exist for the component to send it.
+    const int32_t index = component->FindInteraction(npcData->battleClassId, 0);
+    component->SendTransition(index, *other, code);
   }
-  if (other == nullptr) return;
-  // The transition names its user; the entry only has to exist for the component to send it.
-  const int32_t index = component->FindInteraction(npcData->battleClassId, 0);
-  component->SendTransition(index, *other, code);
+  // A rope the NPC shot for the use would otherwise keep hanging after it.
+  if (code == kInteractionAborted || code == kInteractionCompleted) ForceProjectileTimeout();
 }
 
 void NpcComponent::SetInteractionCooldown(zyn::Instance* object, float seconds) const {

@@ -14,6 +14,7 @@ struct MoverSyncRecord {
   bool takeFrameVelocity = false;  ///< without a running mover, take the frame's velocity
   bool moverHeld = false;          ///< leave a running mover where it is
   bool moverPinned = false;        ///< likewise, while the motion code places the NPC itself
+  bool waypointsHeld = false;      ///< the NPC asks to follow no waypoints meanwhile
 };
 
 /// How far aside, and to which side, a strafing NPC walks; the actions that strafe make one.

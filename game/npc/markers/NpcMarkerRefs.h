@@ -11,8 +11,11 @@ struct NpcMarkerRefs {
   zyn::UnitMarkerRef waypointSet;
   int32_t waypointIndex = -1;
   int32_t pendingWaypointIndex = -1;
-  bool followWaypoints = false;  ///< the two waypoint flags
-  bool waypointsRun = false;
+  /// Bits of `waypointFlags`.
+  static constexpr uint8_t kFollowWaypoints = 0x80;  ///< the NPC walks the set's points
+  static constexpr uint8_t kLoopWaypoints = 0x40;    ///< and starts again after the last
+  uint8_t waypointFlags = 0;
+  float waypointSpeed = 0.0f;  ///< the speed value it walks the set with
   zyn::UnitMarkerRef usedObject;
   bool usingObject = false;
   zyn::UnitMarkerRef usableObjectB;

@@ -106,8 +106,7 @@ void NpcComponent::SetWaypointIndex(int32_t index) {
 void NpcComponent::ClearWaypointSet() {
   SetWaypointIndex(-1);
   markers.waypointSet = {};
-  markers.followWaypoints = false;
-  markers.waypointsRun = false;
+  markers.waypointFlags &= static_cast<uint8_t>(~(NpcMarkerRefs::kFollowWaypoints | NpcMarkerRefs::kLoopWaypoints));
 }
 
 zyn::Instance* NpcComponent::RelatedInstance(int32_t kind) const {

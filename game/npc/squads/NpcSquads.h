@@ -78,6 +78,9 @@ class NpcSquads {
   virtual bool AllowsEngagingMember(zyn::Instance& squadObject) = 0;
   /// Its settings of its members' attack range.
   virtual NpcSquadAttackSettings AttackSettings(zyn::Instance& squadObject) = 0;
+  /// Whether the squad engages `target` (null: its own target) now, through the conductor's
+  /// engagement record of the target.
+  virtual bool TryEngage(zyn::Instance& squadObject, zyn::Instance* target) = 0;
 };
 
 class LeastNpcSquads final : public NpcSquads {
@@ -98,6 +101,7 @@ class LeastNpcSquads final : public NpcSquads {
   bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
   bool AllowsEngagingMember(zyn::Instance&) override { return true; }
   NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
+  bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
 };
 
 zyn::ServiceSlot<NpcSquads>& NpcSquadsSlot();

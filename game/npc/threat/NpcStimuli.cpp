@@ -66,6 +66,8 @@ struct KindRule {
 void BattleConductor::BroadcastStimulus(zyn::BattleStimulus stimulus) {
   if (stimulus.kind == kAlarm && stimulus.source != nullptr) {
     alarmUntil = NpcNow() + NpcMsOf(AlarmSeconds());
+    for (uint32_t i = kRecentAlarms - 1; i > 0; --i) recentAlarms_[i] = recentAlarms_[i - 1];
+    recentAlarms_[0] = {NpcNow(), stimulus.source->handle};
     SendNpcStatus(stimulus.source, kNpcStimulus, nullptr);
   }
   for (uint32_t i = 0; i < individualCount_; ++i) {

@@ -43,6 +43,7 @@ class FlaggedSquads final : public NpcSquads {
   bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
   bool AllowsEngagingMember(zyn::Instance&) override { return true; }
   NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
+  bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
   uint32_t flags = 0;
 };
 

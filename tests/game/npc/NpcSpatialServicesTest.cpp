@@ -106,11 +106,11 @@ TEST_F(NpcWaypointTest, ALoopingSetWrapsAndAOnceSetEndsWithNoPending) {
   Set(0).mode = 5;
   EXPECT_EQ(npc->NextWaypointIndex(-1, nullptr), -1) << "other modes";
 
-  npc->markers.followWaypoints = true;
+  npc->markers.waypointFlags = NpcMarkerRefs::kFollowWaypoints | NpcMarkerRefs::kLoopWaypoints;
   npc->ClearWaypointSet();
   EXPECT_EQ(npc->markers.waypointSet.unitId, -1);
   EXPECT_EQ(npc->markers.waypointIndex, -1);
-  EXPECT_FALSE(npc->markers.followWaypoints);
+  EXPECT_EQ(npc->markers.waypointFlags, 0);
   EXPECT_EQ(npc->NextWaypointIndex(-1, nullptr), -1) << "no set";
 }
 

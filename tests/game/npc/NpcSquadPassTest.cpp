@@ -65,6 +65,7 @@ class ScriptedSquads final : public NpcSquads {
   float LeaderPathPenalty(zyn::Instance&) override { return leaderPenalty; }
   bool AllowsEngagingMember(zyn::Instance&) override { return true; }
   NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
+  bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
   bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef* set, int32_t* index) override {
     *set = squadSet;
     *index = squadIndex;

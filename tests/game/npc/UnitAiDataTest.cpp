@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kQuay =
     "waypoints 0 0 0 0 100 0 0 200 0 0\n"
+    "waypoint-set 3.5 2\n"
     "waypoint-assign 1 wp_here 2 int 5\n"
     "use-record 10 20 0 5 2\n"
     "spot 1 0 0\n"
@@ -35,6 +36,8 @@ TEST(UnitAiDataTest, TheWriterLaysOutEveryMarkerWhereTheBlockSaysAndTheCheckTake
   ASSERT_EQ(ai.waypointSets.count, 1u);
   const WaypointSet& set = ai.waypointSets.elements.Get()[0];
   EXPECT_EQ(set.pointCount, 3u);
+  EXPECT_EQ(set.speed, 3.5f);
+  EXPECT_EQ(set.flags, WaypointSet::kNotInModeOne);
   EXPECT_EQ(set.points.Get()[2].position[0], 200.0f);
   EXPECT_EQ(set.points.Get()[1].modeOverride, WaypointPoint::kUseSetMode);
   ASSERT_EQ(set.points.Get()[1].assignmentCount, 1u);
@@ -212,6 +215,22 @@ TEST(UnitAiDataTest, TheWriterRefusesMalformedLines) {
     EXPECT_TRUE(handled) << line;
     EXPECT_FALSE(problem.empty()) << line;
   }
+  for (const char* line : {"waypoint-set -1 0", "waypoint-set inf 0", "waypoint-set nan 0", "waypoint-set 2 256",
+                           "waypoint-set 2", "waypoint-set 2 0 1"}) {
+    packer::UnitAiSource ai;
+    ai.waypointSets.emplace_back();
+    std::istringstream tokens(line);
+    std::string key, problem;
+    tokens >> key;
+    bool handled = false;
+    EXPECT_FALSE(packer::ReadUnitAiLine(key, tokens, &ai, &handled, &problem)) << line;
+    EXPECT_FALSE(problem.empty()) << line;
+  }
+  packer::UnitAiSource none;
+  std::istringstream tokens("2 0");
+  std::string problem;
+  bool handled = false;
+  EXPECT_FALSE(packer::ReadUnitAiLine("waypoint-set", tokens, &none, &handled, &problem)) << "no set started";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/packer/units/UnitAiDataWriter.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "engine/instance/units/UnitData.h"
@@ -107,6 +108,8 @@ void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai)
     const AiPoint& origin = source.points.front();
     PutIdentityFrame(out, at, origin);
     out.Put<int8_t>(at + offsetof(WaypointSet, mode), source.mode);
+    out.Put<float>(at + offsetof(WaypointSet, speed), source.speed);
+    out.Put<uint8_t>(at + offsetof(WaypointSet, flags), source.flags);
     out.Put<uint32_t>(at + offsetof(WaypointSet, pointCount), static_cast<uint32_t>(source.points.size()));
     const uint32_t points = out.Append(source.points.size() * sizeof(WaypointPoint));
     out.Point(at + offsetof(WaypointSet, points), points);
@@ -253,6 +256,16 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
     std::vector<uint32_t>& ids = ai->waypointSets.back().introIds;
     ids.resize(ai->waypointSets.back().points.size(), 0);
     ids[point] = introId;
+    return true;
+  }
+  if (key == "waypoint-set") {
+    float speed = 0.0f;
+    uint32_t flags = 0;
+    if (!ReadFloat(tokens, &speed) || !std::isfinite(speed) || speed < 0.0f || !Read(tokens, &flags, 0, UINT8_MAX) || !AtEnd(tokens))
+      return Fail(problem, "expected waypoint-set SPEED FLAGS (a speed of 0 or more)");
+    if (ai->waypointSets.empty()) return Fail(problem, "waypoint-set comes after waypoints");
+    ai->waypointSets.back().speed = speed;
+    ai->waypointSets.back().flags = static_cast<uint8_t>(flags);
     return true;
   }
   if (key == "waypoint-levels") {

@@ -31,6 +31,8 @@ using AiPoint = std::array<float, 3>;
 
 struct WaypointSetSource {
   int8_t mode = 0;
+  float speed = 0.0f;  ///< the speed value it gives its walkers; 0: theirs
+  uint8_t flags = 0;   ///< WaypointSet::kNotInModeOne
   std::vector<AiPoint> points;
   std::vector<uint32_t> introIds;  ///< per point, 0: none (as many as points once laid out)
   std::vector<int8_t> levels;      ///< per point; a point without one gets the default level

@@ -105,6 +105,42 @@ TEST_F(ConductorGroupAnswersTest, SightKindsBelongToTheSettingsGroupsThroughMemb
   EXPECT_FALSE(IsGroupMinus8(npc->instance));
 }
 
+TEST(ConductorGroupRangeTest, AnNpcCountsAsInItsGroupWhileAnotherLiveOneOfItStandsWithinTheCrowdRadius) {
+  NpcWorld world;
+  packer::ConductorSettingsSource source;
+  source.crowdRadius = 300.0f;
+  PackedConductorSettings settings{source};
+  settings.MakeCurrent();
+  NpcComponent* watched = world.Spawn(10, {0, 0, 0, 0});
+  NpcComponent* mate = world.Spawn(11, {300, 0, 0, 0});
+  NpcComponent* stranger = world.Spawn(12, {0, 100, 0, 0});
+  ASSERT_NE(watched, nullptr);
+  ASSERT_NE(mate, nullptr);
+  ASSERT_NE(stranger, nullptr);
+  watched->spawnGroupId = 4;
+  mate->spawnGroupId = 4;
+  stranger->spawnGroupId = 5;
+  bool hasNpc = false;
+  EXPECT_TRUE(NpcGroupTestOf(*watched->instance, hasNpc)) << "its mate at exactly the radius";
+  EXPECT_TRUE(hasNpc);
+  mate->instance->position.x = 300.5f;
+  EXPECT_FALSE(NpcGroupTest(*watched->instance, 4)) << "beyond it; the stranger is of group 5";
+  EXPECT_TRUE(NpcGroupTest(*watched->instance, 0)) << "key 0: any NPC";
+  EXPECT_TRUE(NpcGroupTest(*watched->instance, 5));
+  stranger->dead = true;
+  EXPECT_FALSE(NpcGroupTest(*watched->instance, 0)) << "a dead NPC is no company";
+  EXPECT_FALSE(NpcGroupTest(*mate->instance, 4)) << "nor is the NPC itself";
+
+  zyn::Instance& post = world.AddInstance(31, {0, 0, 0, 0});
+  EXPECT_FALSE(NpcGroupTestOf(post, hasNpc));
+  EXPECT_FALSE(hasNpc);
+  mate->instance->position.x = 100.0f;
+  EXPECT_TRUE(NpcGroupTest(post, 4)) << "any instance may be tested";
+  PackedConductorSettings tight{packer::ConductorSettingsSource{}};
+  tight.MakeCurrent();
+  EXPECT_FALSE(NpcGroupTest(*watched->instance, 4)) << "no crowd radius: nobody is near";
+}
+
 class ConductorStateFlagTest : public NpcWithStates {
  protected:
   ConductorStateFlagTest() { zyn::GetPlayerList().Clear(); }

@@ -114,6 +114,28 @@ TEST_F(ConductorSettingsTest, SettingsGiveTheValuesAndTheirDefaultsWithout) {
   EXPECT_EQ(conductor.Settings()->linkTraversal.climbDegrees, 30.0f);
 }
 
+TEST_F(ConductorSettingsTest, ChannelDefinitionsAreFoundByKeyFirstListedWinsAndANewBlockReplacesThem) {
+  packer::ConductorSettingsSource source;
+  source.channels = {{2, 0, 1.0f, 0.0f, {}}, {40, 0, 5.0f, 0.0f, {}}, {2, 0, 9.0f, 0.0f, {}}, {16, 0, 4.0f, 0.0f, {}}};
+  Use(source);
+  ASSERT_NE(conductor.FindChannelDef(2), nullptr);
+  EXPECT_EQ(conductor.FindChannelDef(2)->duration, 1.0f) << "the first definition of a key";
+  ASSERT_NE(conductor.FindChannelDef(16), nullptr);
+  EXPECT_EQ(conductor.FindChannelDef(16)->duration, 4.0f);
+  ASSERT_NE(conductor.FindChannelDef(40), nullptr) << "a key beyond the channels is still listed";
+  EXPECT_EQ(conductor.FindChannelDef(40)->duration, 5.0f);
+  EXPECT_EQ(conductor.FindChannelDef(0), nullptr);
+  EXPECT_EQ(conductor.FindChannelDef(-1), nullptr);
+  packer::ConductorSettingsSource other;
+  other.channels = {{0, 0, 3.0f, 0.0f, {}}};
+  Use(other);
+  EXPECT_EQ(conductor.FindChannelDef(2), nullptr) << "the old block's definitions are gone";
+  ASSERT_NE(conductor.FindChannelDef(0), nullptr);
+  EXPECT_EQ(conductor.FindChannelDef(0)->duration, 3.0f);
+  conductor.Reset();
+  EXPECT_EQ(conductor.FindChannelDef(0), nullptr) << "no settings, no channels";
+}
+
 TEST_F(ConductorSettingsTest, IntensityReadsWorkOnAnEmptyTable) {
   EXPECT_EQ(conductor.Intensity(12), 0) << "no buckets, no division";
   EXPECT_EQ(conductor.AverageIntensity(), 0);

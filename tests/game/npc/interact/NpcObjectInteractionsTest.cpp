@@ -9,9 +9,12 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/interact/InteractComponent.h"
+#include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/components/projectiles/ProjectileData.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/interact/NpcFamilyInteractions.h"
 #include "game/npc/targeting/NpcTargetEntries.h"
+#include "game/physics/families/projectiles/ProjectileComponent.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 #include "tests/support/InstanceFrameFakes.h"
@@ -267,6 +270,39 @@ TEST_F(NpcObjectInteractionsTest, AFamilysUseTestHearsWhetherTheObjectIsThePrima
   npc->usedObjects.entries[0].flags = 0;
   EXPECT_TRUE(npc->CanUseInteraction(&crate, 21, -1));
   EXPECT_EQ(family.primaries, (std::vector<bool>{true, false})) << "an unreserved use asks nothing";
+}
+
+TEST_F(NpcObjectInteractionsTest, AnEndedUseTimesOutTheNpcsRopeProjectileOnly) {
+  zyn::ProjectileComponentArray().Construct("ProjectileComponentArray");
+  zyn::ProjectileData rope = {};
+  rope.responses[2] = zyn::ProjectileResponse::kRope;
+  zyn::ProjectileData arrow = {};
+  arrow.responses[0] = zyn::ProjectileResponse::kStick;
+  zyn::Instance& door = Door(40);
+  zyn::Instance& crate = world.AddInstance(41, {0, 0, 0, 0});
+  zyn::Instance& shot = world.AddInstance(50, {0, 0, 0, 0});
+  zyn::ProjectileComponent* projectile = zyn::ProjectileComponentArray().Add(shot.handle.slotIndex, shot.handle.uniqueId);
+  ASSERT_NE(projectile, nullptr);
+  test::MessageCounter timeout("projectileForcedTimeout", shot);
+
+  npc->NotifyInteraction(&door, npc->instance, NpcComponent::kInteractionCompleted);
+  EXPECT_EQ(timeout.count, 0) << "no live projectile";
+  npc->liveProjectile = shot.handle;
+  projectile->data = &rope;
+  npc->NotifyInteraction(&door, npc->instance, NpcComponent::kInteractionHeld);
+  EXPECT_EQ(timeout.count, 0) << "a held use keeps the rope";
+  npc->NotifyInteraction(&door, npc->instance, NpcComponent::kInteractionAborted);
+  npc->NotifyInteraction(&crate, npc->instance, NpcComponent::kInteractionCompleted);
+  EXPECT_EQ(timeout.count, 2) << "aborted and completed, with or without an interact component";
+  projectile->data = &arrow;
+  npc->NotifyInteraction(&door, npc->instance, NpcComponent::kInteractionCompleted);
+  projectile->data = nullptr;
+  npc->ForceProjectileTimeout();
+  EXPECT_EQ(timeout.count, 2) << "only a rope projectile is timed out";
+  projectile->data = &rope;
+  zyn::ProjectileComponentArray().RemoveAll();
+  npc->ForceProjectileTimeout();
+  EXPECT_EQ(timeout.count, 2) << "an instance without its projectile component";
 }
 
 }  // namespace

@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/statics/Service.h"
 #include "game/components/interact/InteractComponent.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/squads/NpcSquads.h"
 #include "game/npc/targeting/NpcTargetEntries.h"
 #include "game/npc/targeting/NpcUseRequest.h"
+#include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tests/game/npc/UnitAiFixture.h"
 
 namespace {
 
@@ -56,7 +62,9 @@ class TargetedSquads final : public NpcSquads {
   bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
   bool AllowsEngagingMember(zyn::Instance&) override { return true; }
   NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
+  bool TryEngage(zyn::Instance&, zyn::Instance*) override { return engages; }
   zyn::Instance* target = nullptr;
+  bool engages = false;
 };
 
 class NpcUseRequestTest : public ::testing::Test {
@@ -182,6 +190,102 @@ TEST_F(NpcUseRequestTest, APlaceIsKeptUnlessItsModeOrItsUsedUpLimitSaysOtherwise
     EXPECT_EQ(npc->CanKeepUsing(&place, kUsePlaceInteraction), c.kept) << c.why;
   }
   EXPECT_FALSE(npc->CanKeepUsing(&enemy, kUsePlaceInteraction)) << "no entry";
+}
+
+// An NPC with a mover that follows set 0 of unit 12 from its point 1; set 1 bars mode one.
+class NpcFollowWaypointsTest : public NpcUseRequestTest {
+ protected:
+  void SetUp() override {
+    NpcUseRequestTest::SetUp();
+    unit.Load(3);
+    zyn::RegisterUnitAiData({12, &unit.Ai(), &zyn::GetStreamUnits()[3], {}});
+    npc->locomotion.mover = std::make_unique<test::FakeMover>();
+    npc->markers.waypointSet = {12, 0};
+    npc->markers.waypointIndex = 1;
+    npc->markers.waypointFlags = NpcMarkerRefs::kFollowWaypoints | NpcMarkerRefs::kLoopWaypoints;
+    npc->markers.waypointSpeed = 4.0f;
+  }
+  void TearDown() override { zyn::ClearLoadedAiData(); }
+  zyn::WaypointSet& Set(int i) { return unit.Ai().waypointSets.elements.Get()[i]; }
+
+  ::test::AiUnit unit{12,
+                      "waypoints 0 0 0 0 100 0 0 200 0 0\n"
+                      "waypoints 0 0 500 0 0 600 0\n"
+                      "waypoint-set 2.5 2\n"};
+};
+
+TEST_F(NpcFollowWaypointsTest, TheRequestNamesTheSetPointSpeedAndLoopOnlyWhenEveryGatePasses) {
+  NpcFollowWaypointsRequest request;
+  ASSERT_TRUE(npc->MakeFollowWaypointsRequest(&request));
+  EXPECT_EQ(request.set.unitId, 12);
+  EXPECT_EQ(request.set.index, 0);
+  EXPECT_EQ(request.index, 1);
+  EXPECT_EQ(request.speed, 4.0f);
+  EXPECT_TRUE(request.loop);
+  npc->markers.waypointFlags = NpcMarkerRefs::kFollowWaypoints;
+  ASSERT_TRUE(npc->MakeFollowWaypointsRequest(&request));
+  EXPECT_FALSE(request.loop);
+
+  zyn::Instance& squad = world.AddInstance(40, {0, 0, 0, 0});
+  NpcData definition = *npc->npcData;
+  definition.hitFlags |= NpcData::kNeverFollowsWaypoints;
+  const NpcData* own = npc->npcData;
+  const struct {
+    const char* why;
+    std::function<void()> spoil;
+    std::function<void()> mend;
+  } cases[] = {
+      {"no mover", [&] { npc->locomotion.mover.reset(); },
+       [&] { npc->locomotion.mover = std::make_unique<test::FakeMover>(); }},
+      {"a definition that never follows", [&] { npc->npcData = &definition; }, [&] { npc->npcData = own; }},
+      {"held off its waypoints", [&] { npc->locomotion.sync.waypointsHeld = true; },
+       [&] { npc->locomotion.sync.waypointsHeld = false; }},
+      {"a set that does not resolve", [&] { npc->markers.waypointSet = {12, 9}; },
+       [&] { npc->markers.waypointSet = {12, 0}; }},
+      {"the set's mode 2", [&] { Set(0).mode = 2; }, [&] { Set(0).mode = 0; }},
+      {"the point's own mode 3", [&] { Set(0).points.Get()[1].modeOverride = 3; },
+       [&] { Set(0).points.Get()[1].modeOverride = zyn::WaypointPoint::kUseSetMode; }},
+      {"a squad that engages",
+       [&] {
+         npc->squadHandle = squad.handle;
+         squads.engages = true;
+       },
+       [&] { squads.engages = false; }},
+      {"a request of an old round",
+       [&] {
+         npc->requestFlag = true;
+         npc->requestRecord = NpcRequestRecord{GetNpcRequestStamp().Current() + 1};
+       },
+       [&] { npc->requestRecord = NpcRequestRecord{GetNpcRequestStamp().Current()}; }},
+      {"not following", [&] { npc->markers.waypointFlags = 0; },
+       [&] { npc->markers.waypointFlags = NpcMarkerRefs::kFollowWaypoints; }},
+      {"no current point", [&] { npc->markers.waypointIndex = -1; }, [&] { npc->markers.waypointIndex = 1; }},
+  };
+  for (const auto& c : cases) {
+    c.spoil();
+    EXPECT_FALSE(npc->MakeFollowWaypointsRequest(&request)) << c.why;
+    c.mend();
+    EXPECT_TRUE(npc->MakeFollowWaypointsRequest(&request)) << "after " << c.why;
+  }
+  Set(0).points.Get()[1].modeOverride = 1;
+  Set(0).mode = 2;
+  EXPECT_TRUE(npc->MakeFollowWaypointsRequest(&request)) << "the point's mode 1 stands over the set's";
+  EXPECT_FALSE(npc->MakeFollowWaypointsRequest(nullptr));
+}
+
+TEST_F(NpcFollowWaypointsTest, ASetBarringModeOneIsDroppedByAnNpcInModeOne) {
+  npc->markers.waypointSet = {12, 1};
+  NpcFollowWaypointsRequest request;
+  EXPECT_TRUE(npc->MakeFollowWaypointsRequest(&request)) << "mode one is not set";
+  npc->modeByte = NpcComponent::kModeBit1;
+  EXPECT_FALSE(npc->MakeFollowWaypointsRequest(&request));
+  EXPECT_EQ(npc->markers.waypointSet.unitId, -1) << "the set is dropped";
+  EXPECT_EQ(npc->markers.waypointIndex, -1);
+  EXPECT_EQ(npc->markers.waypointFlags, 0);
+  npc->markers.waypointSet = {12, 0};
+  npc->markers.waypointIndex = 1;
+  npc->markers.waypointFlags = NpcMarkerRefs::kFollowWaypoints;
+  EXPECT_TRUE(npc->MakeFollowWaypointsRequest(&request)) << "a set without the bar";
 }
 
 }  // namespace
