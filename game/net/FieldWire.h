@@ -55,6 +55,12 @@ void Read(ByteStream& in, bool& value);
 void Read(ByteStream& in, DOHandle& handle);
 void Read(ByteStream& in, String& text, WireEncoding encoding = GetConnectionEncoding());
 
+/// The strict reading of a call's argument or result: false when the message ends before
+/// the string's count or units (or they do not decode), the value then being empty.
+bool ReadWhole(ByteStream& in, String& text, WireEncoding encoding = GetConnectionEncoding());
+/// Whether the message still holds a container's mode byte and 32-bit count.
+inline bool HoldsContainer(const ByteStream& in) { return BytesLeft(in) >= sizeof(uint8_t) + sizeof(uint32_t); }
+
 /// Logs that the field of the type cannot be marshalled and answers false: the message
 /// being written must not be sent.
 bool Refuse(const char* typeName, const char* fieldName);

@@ -8,24 +8,26 @@ namespace Corvane {
 // The generated files' declarations objects (each defined in its generated source).
 DDLDeclarations& GetNetBasicTypes_DDLDeclarations();
 DDLDeclarations& GetNetBirth_DDLDeclarations();
+DDLDeclarations& GetNetObject_DDLDeclarations();
 DDLDeclarations& GetNetOwner_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoAlliance_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoStats_DDLDeclarations();
+DDLDeclarations& GetNetTextCom_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.
-std::array<PlaceholderDDLDeclarations, 22>& Placeholders() {
-  static std::array<PlaceholderDDLDeclarations, 22> placeholders = {{
+std::array<PlaceholderDDLDeclarations, 20>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 20> placeholders = {{
       {u"NetGame", 30},         {u"NetAI", 3},
       {u"NetComponentBase", 5}, {u"NetComponent", 11},
       {u"NetDebuggerCom", 2},   {u"NetFXComponent", 6},
       {u"NetGameRules", 2},     {u"NetInSightSensors", 2},
       {u"NetInstance", 2},      {u"NetInventory", 2},
-      {u"NetMarkupManager", 2}, {u"NetObject", 1},
+      {u"NetMarkupManager", 2},
       {u"NetPlayerInfo", 2},    {u"NetPlayerPreferences", 2},
       {u"NetPlayer", 3},        {u"NetPortableComponent", 6},
       {u"NetProjectile", 3},    {u"NetSeize", 2},
-      {u"NetSessionCom", 2},    {u"NetTextCom", 1},
+      {u"NetSessionCom", 2},
       {u"NetVoiceComBase", 2},  {u"NetVoiceCom", 3},
   }};
   return placeholders;
@@ -59,7 +61,7 @@ void LinkGameDDLDeclarations() {
       Placeholder(u"NetInstance"),
       Placeholder(u"NetInventory"),
       Placeholder(u"NetMarkupManager"),
-      Placeholder(u"NetObject"),
+      &GetNetObject_DDLDeclarations(),
       &GetNetOwner_DDLDeclarations(),
       &GetNetPlayerInfoAlliance_DDLDeclarations(),
       &GetNetPlayerInfoStats_DDLDeclarations(),
@@ -70,7 +72,7 @@ void LinkGameDDLDeclarations() {
       Placeholder(u"NetProjectile"),
       Placeholder(u"NetSeize"),
       Placeholder(u"NetSessionCom"),
-      Placeholder(u"NetTextCom"),
+      &GetNetTextCom_DDLDeclarations(),
       Placeholder(u"NetVoiceComBase"),
       Placeholder(u"NetVoiceCom"),
   };

@@ -33,5 +33,12 @@ DdlParseResult ParseDdl(std::string_view text, const std::string& fileName, cons
 /// The record named `name` among the file's own declarations and those of the files it
 /// uses, or null.
 const DdlType* FindRecord(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
+/// The dataset named `name` among the file's own declarations and those of the files it uses, or null.
+const DdlType* FindDataSet(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
+/// The class named `name` among the file's own classes and those of the files it uses, or null.
+const DdlClass* FindClass(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
+/// Every class the file sees, in the order its class ids count them: those of the files it
+/// uses (each with the classes that file sees, first), then its own, in declaration order.
+std::vector<const DdlClass*> SeenClasses(const DdlFile& file, const std::vector<DdlFile>& known);
 
 }  // namespace vallorn::ddlgen

@@ -7,7 +7,11 @@
 
 #include <string>
 
+#include "game/net/NetObject.h"
+#include "game/net/NetTextCom.h"
 #include "game/net/generated/NetBirth_DDL.h"
+#include "net/kit/objects/WellKnownDOHandle.h"
+#include "net/objects/DOClass.h"
 
 namespace {
 
@@ -22,7 +26,11 @@ class GameDDLDeclarationsTest : public ::testing::Test {
     DDLDeclarations::ResetAll();
     DDLDeclarations::AdvanceClassID(kAfterKitClasses - DDLDeclarations::GetNextClassID());
   }
-  ~GameDDLDeclarationsTest() override { DDLDeclarations::ResetAll(); }
+  ~GameDDLDeclarationsTest() override {
+    Corvane::DOClass::DeleteAll();  // the generated files' class objects
+    Corvane::WellKnownDOHandle::ResetAll();
+    DDLDeclarations::ResetAll();
+  }
 
   static uint32_t ClassID(const char16_t* file, uint32_t position) {
     const Corvane::PlaceholderDDLDeclarations* placeholder = Corvane::FindPlaceholderDDLDeclarations(file);
@@ -40,8 +48,8 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
     uint32_t id;
   };
   const Case cases[] = {
-      {u"NetVoiceCom", 2, 15},    {u"NetVoiceComBase", 1, 17}, {u"NetTextCom", 0, 18},
-      {u"NetSeize", 1, 22},       {u"NetPlayerInfo", 1, 38},   {u"NetObject", 0, 39},
+      {u"NetVoiceCom", 2, 15},    {u"NetVoiceComBase", 1, 17},
+      {u"NetSeize", 1, 22},       {u"NetPlayerInfo", 1, 38},
       {u"NetMarkupManager", 1, 41}, {u"NetInventory", 1, 43},  {u"NetDebuggerCom", 1, 57},
       {u"NetComponent", 10, 68},  {u"NetComponentBase", 4, 73}, {u"NetAI", 2, 76},
       {u"NetGame", 29, 106},
@@ -50,6 +58,12 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
     SCOPED_TRACE(std::string(c.file, c.file + std::char_traits<char16_t>::length(c.file)));
     EXPECT_EQ(ClassID(c.file, c.position), c.id);
   }
+  // The generated classes take theirs from the same counter, with their class objects.
+  EXPECT_EQ(Corvane::_DO_NetTextCom::StaticClassId(), 18u);
+  EXPECT_EQ(Corvane::_DO_NetObject::StaticClassId(), 39u);
+  ASSERT_NE(Corvane::DOClass::FromClassID(18), nullptr);
+  EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(18)->GetClassName()), u"NetTextCom");
+  EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(39)->GetClassName()), u"NetObject");
   EXPECT_EQ(DDLDeclarations::GetNextClassID(), 107u);
   EXPECT_EQ(Corvane::GetNetBirth_DDLDeclarations().GetInitCount(), 1);
 }
