@@ -8,6 +8,7 @@ namespace Corvane {
 // The generated files' declarations objects (each defined in its generated source).
 DDLDeclarations& GetNetBasicTypes_DDLDeclarations();
 DDLDeclarations& GetNetBirth_DDLDeclarations();
+DDLDeclarations& GetNetInventory_DDLDeclarations();
 DDLDeclarations& GetNetObject_DDLDeclarations();
 DDLDeclarations& GetNetOwner_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoAlliance_DDLDeclarations();
@@ -16,13 +17,13 @@ DDLDeclarations& GetNetTextCom_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.
-std::array<PlaceholderDDLDeclarations, 20>& Placeholders() {
-  static std::array<PlaceholderDDLDeclarations, 20> placeholders = {{
+std::array<PlaceholderDDLDeclarations, 19>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 19> placeholders = {{
       {u"NetGame", 30},         {u"NetAI", 3},
       {u"NetComponentBase", 5}, {u"NetComponent", 11},
       {u"NetDebuggerCom", 2},   {u"NetFXComponent", 6},
       {u"NetGameRules", 2},     {u"NetInSightSensors", 2},
-      {u"NetInstance", 2},      {u"NetInventory", 2},
+      {u"NetInstance", 2},
       {u"NetMarkupManager", 2},
       {u"NetPlayerInfo", 2},    {u"NetPlayerPreferences", 2},
       {u"NetPlayer", 3},        {u"NetPortableComponent", 6},
@@ -59,7 +60,7 @@ void LinkGameDDLDeclarations() {
       Placeholder(u"NetGameRules"),
       Placeholder(u"NetInSightSensors"),
       Placeholder(u"NetInstance"),
-      Placeholder(u"NetInventory"),
+      &GetNetInventory_DDLDeclarations(),
       Placeholder(u"NetMarkupManager"),
       &GetNetObject_DDLDeclarations(),
       &GetNetOwner_DDLDeclarations(),

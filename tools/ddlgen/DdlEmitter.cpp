@@ -67,8 +67,8 @@ class Emitter {
       for (const DdlField& field : type.fields) {
         if (field.type == "dohandle") includes.insert("net/kit/objects/DOHandle.h");
         if (IsContainerType(field.type)) includes.insert("game/net/MemberContainer.h");
-        if (IsScalarType(field.type) || IsContainerType(field.type)) continue;
         const std::string header = names_.HeaderOf(field.type);
+        if (header.empty()) continue;
         if (header != std::string(kGeneratedFolder) + file_.name + "_DDL.h") includes.insert(header);
       }
       if (type.HasProperty("update_perf_counter")) includes.insert("game/net/DataSetStatistics.h");
@@ -88,6 +88,11 @@ class Emitter {
     const bool record = type.kind == DdlKind::kRecord;
     h_ << "class " << base << " : public " << (record ? "RootObject" : "DataSet") << " {\n public:\n";
     h_ << "  static constexpr const char16_t* kTypeName = u\"" << type.name << "\";\n";
+    if (record) {
+      if (const uint32_t bytes = names_.FixedWireBytes(type.name); bytes != 0)
+        h_ << "  /// The bytes the record takes on the wire, whatever its values.\n"
+           << "  static constexpr uint32_t kWireBytes = " << bytes << ";\n";
+    }
     if (!record) {
       for (const char* property :
            {"basic_update_protocol", "update_perf_counter", "upon_request_filter", "constant", "unreliable"})

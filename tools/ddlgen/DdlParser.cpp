@@ -41,6 +41,12 @@ bool IsIdentifier(std::string_view word) {
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
+const DdlType* FindTypeIn(const DdlFile& file, DdlKind kind, const std::string& name) {
+  for (const DdlType& type : file.types)
+    if (type.kind == kind && type.name == name) return &type;
+  return nullptr;
+}
+
 class Parser {
  public:
   Parser(const std::string& fileName, const std::vector<DdlFile>& known) : known_(known) {
@@ -176,7 +182,33 @@ class Parser {
 
   /// A scalar, a container or a record the file sees.
   bool IsValueType(const std::string& type) const {
-    return IsScalarType(type) || IsContainerType(type) || FindRecord(result_.file, known_, type) != nullptr;
+    if (IsContainerType(type)) return IsElementType(ContainerElement(type));
+    return IsScalarType(type) || FindRecord(result_.file, known_, type) != nullptr;
+  }
+
+  /// A plain element type, or a record of a fixed wire size the file sees.
+  bool IsElementType(const std::string& element) const {
+    if (IsPlainElement(element)) return true;
+    const DdlType* record = FindRecord(result_.file, known_, element);
+    return record != nullptr && record != open_ && HasFixedWireSize(*record);
+  }
+
+  /// No string and no container among the fields, those of its record fields included.
+  bool HasFixedWireSize(const DdlType& record) const {
+    return std::all_of(record.fields.begin(), record.fields.end(), [&](const DdlField& field) {
+      if (IsScalarType(field.type)) return field.type != "string";
+      if (IsContainerType(field.type)) return false;
+      const DdlType* inner = FindAnyRecord(field.type);
+      return inner != nullptr && HasFixedWireSize(*inner);
+    });
+  }
+
+  /// A record of any file read so far, this one's first.
+  const DdlType* FindAnyRecord(const std::string& name) const {
+    if (const DdlType* own = FindTypeIn(result_.file, DdlKind::kRecord, name)) return own;
+    for (const DdlFile& other : known_)
+      if (const DdlType* found = FindTypeIn(other, DdlKind::kRecord, name)) return found;
+    return nullptr;
   }
 
   const DdlClass* FindOwnClass(const std::string& name) const {
@@ -235,6 +267,7 @@ class Parser {
     for (const DdlField& other : open_->fields)
       if (other.name == name) return Fail(line, "field '" + name + "' is declared twice");
     if (IsContainerType(field.type)) {
+      if (!IsElementType(ContainerElement(field.type))) return Fail(line, "unknown type '" + field.type + "'");
       if (field.arrayLength != 0) return Fail(line, "a container cannot be an array");
     } else if (!IsScalarType(field.type)) {
       const DdlType* record = FindRecord(result_.file, known_, field.type);
@@ -256,11 +289,6 @@ class Parser {
   DdlClass* openClass_ = nullptr;  // the class whose members are being read
 };
 
-const DdlType* FindTypeIn(const DdlFile& file, DdlKind kind, const std::string& name) {
-  for (const DdlType& type : file.types)
-    if (type.kind == kind && type.name == name) return &type;
-  return nullptr;
-}
 
 template <typename T, typename Find>
 const T* FindSeen(const DdlFile& file, const std::vector<DdlFile>& known, Find find) {
@@ -287,8 +315,10 @@ bool IsScalarType(std::string_view type) { return Contains(kScalarTypes, type); 
 bool IsContainerType(std::string_view type) {
   const size_t open = type.find('<');
   if (open == std::string_view::npos || type.back() != '>') return false;
-  return Contains(kContainerTemplates, type.substr(0, open)) && Contains(kContainerElements, ContainerElement(type));
+  return Contains(kContainerTemplates, type.substr(0, open)) && IsIdentifier(ContainerElement(type));
 }
+
+bool IsPlainElement(std::string_view element) { return Contains(kContainerElements, element); }
 
 std::string ContainerElement(std::string_view type) {
   const size_t open = type.find('<');

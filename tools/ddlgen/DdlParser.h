@@ -21,9 +21,11 @@ struct DdlParseResult {
 
 /// The scalar types of the definition language.
 bool IsScalarType(std::string_view type);
-/// "membervector<T>" or "memberlist<T>" of one of the kit's element types (int8, uint16,
-/// int32, float).
+/// "membervector<T>" or "memberlist<T>" of an element: one of the kit's plain element types
+/// (int8, uint16, int32, float) or a record of a fixed wire size (the parser checks which).
 bool IsContainerType(std::string_view type);
+/// One of the kit's plain element types.
+bool IsPlainElement(std::string_view element);
 /// The element type of a container type.
 std::string ContainerElement(std::string_view type);
 

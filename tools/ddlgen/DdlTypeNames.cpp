@@ -38,7 +38,11 @@ std::string DdlTypeNames::MemberType(const std::string& type) const {
   if (IsScalarType(type)) return Scalars().at(type).member;
   if (IsContainerType(type)) {
     const bool list = type.rfind("memberlist<", 0) == 0;
-    return std::string(list ? "MemberList<" : "MemberVector<") + Scalars().at(ContainerElement(type)).member + ">";
+    const std::string element = ContainerElement(type);
+    const std::string elementType = IsPlainElement(element)
+                                        ? std::string(Scalars().at(element).member)
+                                        : "DDLClassMetaType<" + UsedClass(*Find(element, DdlKind::kRecord).type) + ">";
+    return std::string(list ? "MemberList<" : "MemberVector<") + elementType + ">";
   }
   return UsedClass(*Find(type, DdlKind::kRecord).type);
 }
@@ -91,7 +95,11 @@ uint32_t DdlTypeNames::FixedWireBytes(const std::string& type) const {
 }
 
 std::string DdlTypeNames::HeaderOf(const std::string& type) const {
-  if (IsScalarType(type) || IsContainerType(type)) return "";
+  if (IsContainerType(type)) {
+    const std::string element = ContainerElement(type);
+    return IsPlainElement(element) ? "" : HeaderOf(element);
+  }
+  if (IsScalarType(type)) return "";
   DdlPlace place = Find(type, DdlKind::kRecord);
   if (place.type == nullptr) place = Find(type, DdlKind::kDataSet);
   if (!place.type->HasProperty("concrete")) return std::string(kGameFolder) + type + ".h";

@@ -52,7 +52,8 @@ class DdlTypeNames {
   /// containers, records holding one).
   uint32_t FixedWireBytes(const std::string& type) const;
   /// The header that declares the type's class for code that uses it (empty for scalars
-  /// and containers): the game's header for a non-concrete one, else the generated one.
+  /// and containers of them; a container of records needs its record's): the game's header
+  /// for a non-concrete one, else the generated one.
   std::string HeaderOf(const std::string& type) const;
   /// "upon_request_filter" -> "UponRequestFilter".
   static std::string CamelCase(const std::string& words);

@@ -99,6 +99,9 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
       {"record A\n  membervector<int32> m_v[2]\nend\n", "Bad.ddl:2: a container cannot be an array"},
       {"record A\n  memberlist<int16> m_v\nend\n", "Bad.ddl:2: unknown type 'memberlist<int16>'"},
       {"record A\n  qvector<int32> m_v\nend\n", "Bad.ddl:2: unknown type 'qvector<int32>'"},
+      // Elements have a fixed wire size: no record holding a string.
+      {"record S\n  string m_s\nend\nrecord A\n  membervector<S> m_v\nend\n",
+       "Bad.ddl:5: unknown type 'membervector<S>'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
