@@ -9,6 +9,7 @@ namespace Corvane {
 DDLDeclarations& GetNetBasicTypes_DDLDeclarations();
 DDLDeclarations& GetNetBirth_DDLDeclarations();
 DDLDeclarations& GetNetInventory_DDLDeclarations();
+DDLDeclarations& GetNetMarkupManager_DDLDeclarations();
 DDLDeclarations& GetNetObject_DDLDeclarations();
 DDLDeclarations& GetNetOwner_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoAlliance_DDLDeclarations();
@@ -17,18 +18,16 @@ DDLDeclarations& GetNetTextCom_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.
-std::array<PlaceholderDDLDeclarations, 19>& Placeholders() {
-  static std::array<PlaceholderDDLDeclarations, 19> placeholders = {{
+std::array<PlaceholderDDLDeclarations, 18>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 18> placeholders = {{
       {u"NetGame", 30},         {u"NetAI", 3},
       {u"NetComponentBase", 5}, {u"NetComponent", 11},
       {u"NetDebuggerCom", 2},   {u"NetFXComponent", 6},
       {u"NetGameRules", 2},     {u"NetInSightSensors", 2},
-      {u"NetInstance", 2},
-      {u"NetMarkupManager", 2},
-      {u"NetPlayerInfo", 2},    {u"NetPlayerPreferences", 2},
-      {u"NetPlayer", 3},        {u"NetPortableComponent", 6},
-      {u"NetProjectile", 3},    {u"NetSeize", 2},
-      {u"NetSessionCom", 2},
+      {u"NetInstance", 2},      {u"NetPlayerInfo", 2},
+      {u"NetPlayerPreferences", 2}, {u"NetPlayer", 3},
+      {u"NetPortableComponent", 6}, {u"NetProjectile", 3},
+      {u"NetSeize", 2},         {u"NetSessionCom", 2},
       {u"NetVoiceComBase", 2},  {u"NetVoiceCom", 3},
   }};
   return placeholders;
@@ -61,7 +60,7 @@ void LinkGameDDLDeclarations() {
       Placeholder(u"NetInSightSensors"),
       Placeholder(u"NetInstance"),
       &GetNetInventory_DDLDeclarations(),
-      Placeholder(u"NetMarkupManager"),
+      &GetNetMarkupManager_DDLDeclarations(),
       &GetNetObject_DDLDeclarations(),
       &GetNetOwner_DDLDeclarations(),
       &GetNetPlayerInfoAlliance_DDLDeclarations(),

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/net/NetInventory.h"
+#include "game/net/NetMarkupManager.h"
 #include "game/net/NetObject.h"
 #include "game/net/NetTextCom.h"
 #include "game/net/generated/NetBirth_DDL.h"
@@ -51,7 +52,7 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
   const Case cases[] = {
       {u"NetVoiceCom", 2, 15},    {u"NetVoiceComBase", 1, 17},
       {u"NetSeize", 1, 22},       {u"NetPlayerInfo", 1, 38},
-      {u"NetMarkupManager", 1, 41}, {u"NetDebuggerCom", 1, 57},
+      {u"NetDebuggerCom", 1, 57},
       {u"NetComponent", 10, 68},  {u"NetComponentBase", 4, 73}, {u"NetAI", 2, 76},
       {u"NetGame", 29, 106},
   };
@@ -63,6 +64,7 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
   EXPECT_EQ(Corvane::_DO_NetTextCom::StaticClassId(), 18u);
   EXPECT_EQ(Corvane::_DO_NetObject::StaticClassId(), 39u);
   EXPECT_EQ(Corvane::_DO_NetInventory::StaticClassId(), 43u);
+  EXPECT_EQ(Corvane::_DO_NetMarkupManager::StaticClassId(), 41u);
   ASSERT_NE(Corvane::DOClass::FromClassID(18), nullptr);
   EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(18)->GetClassName()), u"NetTextCom");
   EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(39)->GetClassName()), u"NetObject");
