@@ -58,6 +58,20 @@ bool ReadWhole(ByteStream& in, String& text, WireEncoding encoding) {
   return false;
 }
 
+bool Write(ByteStream& out, const qBuffer& bytes) { return AppendQBuffer(out, bytes); }
+
+bool ReadWhole(ByteStream& in, qBuffer& bytes) {
+  bytes.Reset();
+  uint16_t count = 0;
+  if (BytesLeft(in) < sizeof(count)) return false;
+  Read(in, count);
+  if (count > BytesLeft(in)) return false;
+  if (count == 0) return true;
+  const bool appended = bytes.Append(in.GetBuffer()->GetData() + in.GetPosition(), count);
+  Skip(in, count);
+  return appended;
+}
+
 bool Refuse(const char* typeName, const char* fieldName) {
   Corvane::Trace(kLogError, "%s::%s cannot be marshalled: its 16-bit count cannot hold it; the message is not sent", typeName,
         fieldName);

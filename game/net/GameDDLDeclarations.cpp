@@ -8,6 +8,7 @@ namespace Corvane {
 // The generated files' declarations objects (each defined in its generated source).
 DDLDeclarations& GetNetBasicTypes_DDLDeclarations();
 DDLDeclarations& GetNetBirth_DDLDeclarations();
+DDLDeclarations& GetNetDebuggerCom_DDLDeclarations();
 DDLDeclarations& GetNetInventory_DDLDeclarations();
 DDLDeclarations& GetNetMarkupManager_DDLDeclarations();
 DDLDeclarations& GetNetObject_DDLDeclarations();
@@ -15,20 +16,21 @@ DDLDeclarations& GetNetOwner_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoAlliance_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoStats_DDLDeclarations();
 DDLDeclarations& GetNetTextCom_DDLDeclarations();
+DDLDeclarations& GetNetVoiceComBase_DDLDeclarations();
+DDLDeclarations& GetNetVoiceCom_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.
-std::array<PlaceholderDDLDeclarations, 18>& Placeholders() {
-  static std::array<PlaceholderDDLDeclarations, 18> placeholders = {{
+std::array<PlaceholderDDLDeclarations, 15>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 15> placeholders = {{
       {u"NetGame", 30},         {u"NetAI", 3},
       {u"NetComponentBase", 5}, {u"NetComponent", 11},
-      {u"NetDebuggerCom", 2},   {u"NetFXComponent", 6},
-      {u"NetGameRules", 2},     {u"NetInSightSensors", 2},
-      {u"NetInstance", 2},      {u"NetPlayerInfo", 2},
-      {u"NetPlayerPreferences", 2}, {u"NetPlayer", 3},
-      {u"NetPortableComponent", 6}, {u"NetProjectile", 3},
-      {u"NetSeize", 2},         {u"NetSessionCom", 2},
-      {u"NetVoiceComBase", 2},  {u"NetVoiceCom", 3},
+      {u"NetFXComponent", 6},   {u"NetGameRules", 2},
+      {u"NetInSightSensors", 2}, {u"NetInstance", 2},
+      {u"NetPlayerInfo", 2},    {u"NetPlayerPreferences", 2},
+      {u"NetPlayer", 3},        {u"NetPortableComponent", 6},
+      {u"NetProjectile", 3},    {u"NetSeize", 2},
+      {u"NetSessionCom", 2},
   }};
   return placeholders;
 }
@@ -54,7 +56,7 @@ void LinkGameDDLDeclarations() {
       &GetNetBirth_DDLDeclarations(),
       Placeholder(u"NetComponentBase"),
       Placeholder(u"NetComponent"),
-      Placeholder(u"NetDebuggerCom"),
+      &GetNetDebuggerCom_DDLDeclarations(),
       Placeholder(u"NetFXComponent"),
       Placeholder(u"NetGameRules"),
       Placeholder(u"NetInSightSensors"),
@@ -73,8 +75,8 @@ void LinkGameDDLDeclarations() {
       Placeholder(u"NetSeize"),
       Placeholder(u"NetSessionCom"),
       &GetNetTextCom_DDLDeclarations(),
-      Placeholder(u"NetVoiceComBase"),
-      Placeholder(u"NetVoiceCom"),
+      &GetNetVoiceComBase_DDLDeclarations(),
+      &GetNetVoiceCom_DDLDeclarations(),
   };
   for (DDLDeclarations* declarations : order) declarations->Link();
 }

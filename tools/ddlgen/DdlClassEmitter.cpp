@@ -138,7 +138,8 @@ class ClassEmitter {
         if (!method.returnType.empty()) AddTypeHeader(includes, method.returnType);
     }
     h_ << "#include <cstdint>\n\n";
-    for (const std::string& include : includes) h_ << "#include \"" << include << "\"\n";
+    for (const std::string& include : includes)
+      h_ << "#include " << (include.front() == '<' ? include : "\"" + include + "\"") << "\n";
     h_ << "\nnamespace zyn {\n";
     for (const DdlClass& type : file_.classes) h_ << "class " << type.name << ";\n";
     h_ << "}  // namespace zyn\n\nnamespace Corvane {\n\n";
@@ -177,6 +178,7 @@ class ClassEmitter {
       h_ << "  void DataSetOperationHook(DOOperation& operation, uint32_t phase) override;\n";
     }
     for (const DdlMethod* method : Sorted(type.rmcs)) {
+      if (!method->stub) continue;
       h_ << "  /// Calls \"" << method->name << "\" on this object through the context; its answer to the call.\n";
       if (!method->returnType.empty()) h_ << "  /// The result goes to `result` (null: read and dropped).\n";
       h_ << "  bool " << method->name << "(RMCContext& context";
@@ -255,7 +257,8 @@ class ClassEmitter {
       c_ << "  return static_cast<" << game << "*>(DuplicatedObject::CreateWellKnown(entry));\n}\n\n";
     }
     if (HooksDataSets(type)) EmitOperationHook(type);
-    for (const DdlMethod* method : Sorted(type.rmcs)) EmitStub(type, *method);
+    for (const DdlMethod* method : Sorted(type.rmcs))
+      if (method->stub) EmitStub(type, *method);
   }
 
   void EmitOperationHook(const DdlClass& type) {
@@ -402,8 +405,12 @@ class ClassEmitter {
   /// the emitted code run `refuse`.
   void EmitReadParameters(const DdlMethod& method, const std::string& indent, const std::string& refuse) {
     for (const DdlField& parameter : method.parameters) {
-      c_ << indent << names_.MemberType(parameter.type) << " " << parameter.name
-         << (IsScalarType(parameter.type) ? "{}" : "") << ";\n";
+      c_ << indent << names_.MemberType(parameter.type) << " " << parameter.name;
+      if (parameter.type == kByteQueueType)
+        c_ << "(qBuffer::kDefaultCapacity, 0)";  // grown as the read needs
+      else if (IsScalarType(parameter.type))
+        c_ << "{}";
+      c_ << ";\n";
       EmitReadValue(parameter.type, parameter.name, "in", indent, refuse);
     }
   }
@@ -414,7 +421,7 @@ class ClassEmitter {
     if (fixed != 0) {
       c_ << indent << "if (FieldWire::BytesLeft(" << stream << ") < " << fixed << ") " << refuse << "\n";
       c_ << indent << names_.ReadCall(type, value, stream) << ";\n";
-    } else if (type == "string") {
+    } else if (type == "string" || IsQueueType(type) || type == kByteQueueType) {
       c_ << indent << "if (!FieldWire::ReadWhole(" << stream << ", " << value << ")) " << refuse << "\n";
     } else if (IsContainerType(type)) {
       c_ << indent << "if (!FieldWire::HoldsContainer(" << stream << ") || !" << value << ".Read(" << stream << ")) "
@@ -427,6 +434,7 @@ class ClassEmitter {
   static std::string ArgumentList(const DdlMethod& method) {
     std::string list;
     for (const DdlField& parameter : method.parameters) list += (list.empty() ? "" : ", ") + parameter.name;
+    if (method.passesCall) list += list.empty() ? "call" : ", call";
     return list;
   }
 

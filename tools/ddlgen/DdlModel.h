@@ -34,6 +34,8 @@ struct DdlMethod {
   std::string name;
   std::vector<DdlField> parameters;  // in declaration order
   std::string returnType;            // empty: no result (actions never have one)
+  bool stub = true;                  // false: the game never calls it, no caller-side stub
+  bool passesCall = false;           // the game method also takes the call (its origin ...)
   int line = 0;
 };
 

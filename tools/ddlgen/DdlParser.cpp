@@ -20,6 +20,9 @@ constexpr std::array<std::string_view, 4> kClassProperties = {"userdo", "globald
 constexpr std::string_view kRemoteMethodPrefix = "RMC_";
 constexpr std::array<std::string_view, 2> kContainerTemplates = {"membervector", "memberlist"};
 constexpr std::array<std::string_view, 4> kContainerElements = {"int8", "uint16", "int32", "float"};
+constexpr std::array<std::string_view, 2> kQueueTemplates = {"qvector", "qlist"};
+constexpr std::array<std::string_view, 8> kQueueElements = {"byte",   "int8",   "int16", "uint16",
+                                                            "int32", "uint32", "float", "uint64"};
 /// Fixed arrays beyond this are a typing mistake rather than a wire layout.
 constexpr uint32_t kMaxArrayLength = 4096;
 
@@ -160,10 +163,20 @@ class Parser {
       if (other.name == method.name) return Fail(line, "method '" + method.name + "' is declared twice");
     std::string rest = text.substr(close + 1);
     const std::vector<std::string> after = SplitWords(rest);
-    if (!after.empty()) {
-      if (!remote || after.size() != 2 || after[0] != "->") return Fail(line, "after the parameters only '-> TYPE' of a remote method");
-      if (!IsValueType(after[1]) || IsContainerType(after[1])) return Fail(line, "unknown result type '" + after[1] + "'");
-      method.returnType = after[1];
+    for (size_t i = 0; i < after.size(); ++i) {
+      if (!remote) return Fail(line, "after the parameters only '-> TYPE', 'nostub' and 'withcall' of a remote method");
+      if (after[i] == "nostub") {
+        method.stub = false;
+      } else if (after[i] == "withcall") {
+        method.passesCall = true;
+      } else if (after[i] == "->" && i + 1 < after.size() && method.returnType.empty()) {
+        const std::string& result = after[++i];
+        if (!IsValueType(result) || IsContainerType(result) || IsQueueType(result) || result == kByteQueueType)
+          return Fail(line, "unknown result type '" + result + "'");
+        method.returnType = result;
+      } else {
+        return Fail(line, "after the parameters only '-> TYPE', 'nostub' and 'withcall' of a remote method");
+      }
     }
     std::string parameters = text.substr(open + 1, close - open - 1);
     std::replace(parameters.begin(), parameters.end(), ',', '\n');
@@ -172,7 +185,8 @@ class Parser {
       const std::vector<std::string> parts = SplitWords(entry);
       if (parts.empty() && method.parameters.empty() && SplitWords(parameters).empty()) break;
       if (parts.size() != 2 || !IsIdentifier(parts[1])) return Fail(line, "a parameter is 'TYPE name'");
-      if (!IsValueType(parts[0])) return Fail(line, "unknown type '" + parts[0] + "'");
+      if (!IsValueType(parts[0]) && !IsQueueType(parts[0]) && parts[0] != kByteQueueType)
+        return Fail(line, "unknown type '" + parts[0] + "'");
       for (const DdlField& other : method.parameters)
         if (other.name == parts[1]) return Fail(line, "parameter '" + parts[1] + "' is declared twice");
       method.parameters.push_back({parts[0], parts[1], 0, line});
@@ -319,6 +333,12 @@ bool IsContainerType(std::string_view type) {
 }
 
 bool IsPlainElement(std::string_view element) { return Contains(kContainerElements, element); }
+
+bool IsQueueType(std::string_view type) {
+  const size_t open = type.find('<');
+  if (open == std::string_view::npos || type.back() != '>') return false;
+  return Contains(kQueueTemplates, type.substr(0, open)) && Contains(kQueueElements, ContainerElement(type));
+}
 
 std::string ContainerElement(std::string_view type) {
   const size_t open = type.find('<');

@@ -26,6 +26,11 @@ bool IsScalarType(std::string_view type);
 bool IsContainerType(std::string_view type);
 /// One of the kit's plain element types.
 bool IsPlainElement(std::string_view element);
+/// "qvector<T>" or "qlist<T>" of a number type: a remote method's parameter, sent as its
+/// 32-bit count and elements.
+bool IsQueueType(std::string_view type);
+/// The byte queue, a remote method's parameter: a 16-bit count and the bytes.
+inline constexpr const char* kByteQueueType = "qBuffer";
 /// The element type of a container type.
 std::string ContainerElement(std::string_view type);
 

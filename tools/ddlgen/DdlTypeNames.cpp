@@ -36,6 +36,11 @@ DdlPlace DdlTypeNames::Find(const std::string& name, DdlKind kind) const {
 
 std::string DdlTypeNames::MemberType(const std::string& type) const {
   if (IsScalarType(type)) return Scalars().at(type).member;
+  if (type == kByteQueueType) return "qBuffer";
+  if (IsQueueType(type)) {
+    const bool list = type.rfind("qlist<", 0) == 0;
+    return std::string(list ? "std::list<" : "std::vector<") + Scalars().at(ContainerElement(type)).member + ">";
+  }
   if (IsContainerType(type)) {
     const bool list = type.rfind("memberlist<", 0) == 0;
     const std::string element = ContainerElement(type);
@@ -64,7 +69,8 @@ std::vector<DdlField> DdlTypeNames::WireOrder(const DdlType& type) {
 
 std::string DdlTypeNames::WriteCall(const std::string& type, const std::string& value, const std::string& stream,
                                     const std::string& full) const {
-  if (IsScalarType(type)) return "FieldWire::Write(" + stream + ", " + value + ")";
+  if (IsScalarType(type) || IsQueueType(type) || type == kByteQueueType)
+    return "FieldWire::Write(" + stream + ", " + value + ")";
   if (IsContainerType(type)) return value + ".Write(" + stream + ", " + full + ")";
   return value + ".Write(" + stream + ")";
 }
@@ -84,7 +90,7 @@ bool DdlTypeNames::HoldsContainers(const DdlType& type) const {
 
 uint32_t DdlTypeNames::FixedWireBytes(const std::string& type) const {
   if (IsScalarType(type)) return Scalars().at(type).wireBytes;
-  if (IsContainerType(type)) return 0;
+  if (IsContainerType(type) || IsQueueType(type) || type == kByteQueueType) return 0;
   uint32_t total = 0;
   for (const DdlField& field : Find(type, DdlKind::kRecord).type->fields) {
     const uint32_t bytes = FixedWireBytes(field.type);
@@ -100,6 +106,8 @@ std::string DdlTypeNames::HeaderOf(const std::string& type) const {
     return IsPlainElement(element) ? "" : HeaderOf(element);
   }
   if (IsScalarType(type)) return "";
+  if (type == kByteQueueType) return "net/kit/streams/qBuffer.h";
+  if (IsQueueType(type)) return type.rfind("qlist<", 0) == 0 ? "<list>" : "<vector>";
   DdlPlace place = Find(type, DdlKind::kRecord);
   if (place.type == nullptr) place = Find(type, DdlKind::kDataSet);
   if (!place.type->HasProperty("concrete")) return std::string(kGameFolder) + type + ".h";

@@ -7,10 +7,12 @@
 
 #include <string>
 
+#include "game/net/NetDebuggerCom.h"
 #include "game/net/NetInventory.h"
 #include "game/net/NetMarkupManager.h"
 #include "game/net/NetObject.h"
 #include "game/net/NetTextCom.h"
+#include "game/net/NetVoiceCom.h"
 #include "game/net/generated/NetBirth_DDL.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/objects/DOClass.h"
@@ -50,9 +52,7 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
     uint32_t id;
   };
   const Case cases[] = {
-      {u"NetVoiceCom", 2, 15},    {u"NetVoiceComBase", 1, 17},
       {u"NetSeize", 1, 22},       {u"NetPlayerInfo", 1, 38},
-      {u"NetDebuggerCom", 1, 57},
       {u"NetComponent", 10, 68},  {u"NetComponentBase", 4, 73}, {u"NetAI", 2, 76},
       {u"NetGame", 29, 106},
   };
@@ -65,6 +65,9 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
   EXPECT_EQ(Corvane::_DO_NetObject::StaticClassId(), 39u);
   EXPECT_EQ(Corvane::_DO_NetInventory::StaticClassId(), 43u);
   EXPECT_EQ(Corvane::_DO_NetMarkupManager::StaticClassId(), 41u);
+  EXPECT_EQ(Corvane::_DO_NetVoiceCom::StaticClassId(), 15u);
+  EXPECT_EQ(Corvane::_DO_NetVoiceComBase::StaticClassId(), 17u);
+  EXPECT_EQ(Corvane::_DO_NetDebuggerCom::StaticClassId(), 57u);
   ASSERT_NE(Corvane::DOClass::FromClassID(18), nullptr);
   EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(18)->GetClassName()), u"NetTextCom");
   EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(39)->GetClassName()), u"NetObject");

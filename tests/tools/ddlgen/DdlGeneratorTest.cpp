@@ -131,7 +131,12 @@ TEST(DdlParser, RefusesIllFormedClassesNamingTheLine) {
       {"doclass K : RootDO\n  rmc RMC_Go(int8 a, int8 a)\nend\n", "Bad.ddl:2: parameter 'a' is declared twice"},
       {"doclass K : RootDO\n  rmc RMC_Go int8 a\nend\n", "Bad.ddl:2: a method is 'NAME(TYPE name, ...)'"},
       {"doclass K : RootDO\n  rmc RMC_Go() -> quad\nend\n", "Bad.ddl:2: unknown result type 'quad'"},
-      {"doclass K : RootDO\n  action Go() -> int8\nend\n", "Bad.ddl:2: after the parameters only '-> TYPE' of a remote method"},
+      {"doclass K : RootDO\n  action Go() -> int8\nend\n",
+       "Bad.ddl:2: after the parameters only '-> TYPE', 'nostub' and 'withcall' of a remote method"},
+      {"doclass K : RootDO\n  rmc RMC_Go() sideways\nend\n",
+       "Bad.ddl:2: after the parameters only '-> TYPE', 'nostub' and 'withcall' of a remote method"},
+      {"doclass K : RootDO\n  rmc RMC_Go() -> qBuffer\nend\n", "Bad.ddl:2: unknown result type 'qBuffer'"},
+      {"doclass K : RootDO\n  rmc RMC_Go(qvector<string> s)\nend\n", "Bad.ddl:2: unknown type 'qvector<string>'"},
       {"doclass K : RootDO\n  rmc RMC_Go()\n  rmc RMC_Go()\nend\n", "Bad.ddl:3: method 'RMC_Go' is declared twice"},
       {"doclass K : RootDO\n  float m_x\nend\n",
        "Bad.ddl:2: expected 'dataset', 'rmc', 'action' or 'end' in doclass 'K', found 'float'"},
@@ -145,7 +150,7 @@ TEST(DdlParser, RefusesIllFormedClassesNamingTheLine) {
 TEST(DdlParser, ReadsClassesWithTheirMembersAndMethods) {
   const DdlParseResult result = ParseDdl(
       "dataset D\n  float m_x\nend\ndoclass K : RootDO wellknown\n  dataset D m_dsD\n"
-      "  rmc RMC_Go(int8 a, string b) -> uint16\n  rmc RMC_Stop()\n  action Wave( bool up )\nend\n",
+      "  rmc RMC_Go(int8 a, string b) -> uint16\n  rmc RMC_Stop() withcall\n  action Wave( bool up )\nend\n",
       "Classes", {});
   ASSERT_EQ(result.error, "");
   ASSERT_EQ(result.file.classes.size(), 1u);
@@ -159,6 +164,8 @@ TEST(DdlParser, ReadsClassesWithTheirMembersAndMethods) {
   EXPECT_EQ(type.rmcs[0].parameters[1].type, "string");
   EXPECT_EQ(type.rmcs[0].returnType, "uint16");
   EXPECT_TRUE(type.rmcs[1].parameters.empty());
+  EXPECT_TRUE(type.rmcs[1].stub);
+  EXPECT_TRUE(type.rmcs[1].passesCall);
   ASSERT_EQ(type.actions.size(), 1u);
   EXPECT_EQ(type.actions[0].parameters[0].name, "up");
 }
