@@ -2,7 +2,7 @@
 // datasets (the statistics with its whole and journal container forms), the inventory's and
 // the markup manager's arrays of records, bare change-tracked vectors and lists; and the
 // generated classes' operations on a received object: every dataset of a whole object, one
-// dataset by index, a remote call by method. No crash, no hang, no access outside the
+// dataset by index, a remote call by method (inventory, text chat, voice chat, debugger). No crash, no hang, no access outside the
 // message. A message that is read is written again, and what that writes reads back to the
 // same bytes: the readers and writers agree on every field.
 //
@@ -22,7 +22,9 @@
 #include "game/net/NetPlayerInfoAlliance.h"
 #include "game/net/NetPlayerInfoStats.h"
 #include "game/net/generated/NetBirth_DDL.h"
+#include "game/net/NetDebuggerCom.h"
 #include "game/net/NetTextCom.h"
+#include "game/net/NetVoiceComBase.h"
 #include "game/net/generated/NetOwner_DDL.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/objects/DDLDeclarations.h"
@@ -58,6 +60,8 @@ constexpr uint32_t kTextComCounter = 18;
 constexpr uint32_t kObjectCounter = 39;
 constexpr uint32_t kMarkupCounter = 40;
 constexpr uint32_t kInventoryCounter = 42;
+constexpr uint32_t kVoiceCounter = 16;
+constexpr uint32_t kDebuggerCounter = 56;
 
 void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
   Corvane::DDLDeclarations::ResetAll();
@@ -70,6 +74,8 @@ bool RegisterGeneratedClasses() {
   InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kObjectCounter);
   InitFileAt(Corvane::GetNetMarkupManager_DDLDeclarations(), kMarkupCounter);
   InitFileAt(Corvane::GetNetInventory_DDLDeclarations(), kInventoryCounter);
+  InitFileAt(Corvane::GetNetVoiceComBase_DDLDeclarations(), kVoiceCounter);
+  InitFileAt(Corvane::GetNetDebuggerCom_DDLDeclarations(), kDebuggerCounter);
   return true;
 }
 
@@ -123,6 +129,11 @@ void Dispatch(Corvane::DOClass& type, const char16_t* const* methods, size_t met
 constexpr const char16_t* kInventoryMethods[] = {u"RMC_GiveAmmo", u"RMC_GiveItem", u"RMC_RequestInventoryReload",
                                                  u"RMC_SetAmmo"};
 constexpr const char16_t* kTextComMethods[] = {u"RMC_SendMessage"};
+constexpr const char16_t* kVoiceMethods[] = {u"RMC_ProcessVoiceData", u"RMC_SetBlockedComm", u"RMC_SetUsersList"};
+constexpr const char16_t* kDebuggerMethods[] = {
+    u"RMC_BreakDetection",     u"RMC_ChangeOptionBool8",   u"RMC_ChangeOptionFloat32", u"RMC_ChangeOptionInt16",
+    u"RMC_ChangeOptionInt32",  u"RMC_ChangeOptionString",  u"RMC_ForceChangeHost",     u"RMC_IgnoreAssertForever",
+    u"RMC_IgnoreAssertOneTime"};
 
 }  // namespace
 
@@ -138,8 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Corvane::DOClass& inventory = *Corvane::DOClass::FromClassID(Corvane::_DO_NetInventory::StaticClassId());
   Corvane::DOClass& markup = *Corvane::DOClass::FromClassID(Corvane::_DO_NetMarkupManager::StaticClassId());
   Corvane::DOClass& chat = *Corvane::DOClass::FromClassID(Corvane::_DO_NetTextCom::StaticClassId());
+  Corvane::DOClass& voice = *Corvane::DOClass::FromClassID(Corvane::_DO_NetVoiceComBase::StaticClassId());
+  Corvane::DOClass& debugger = *Corvane::DOClass::FromClassID(Corvane::_DO_NetDebuggerCom::StaticClassId());
   const uint8_t second = size != 0 ? data[0] : 0;
-  switch (pick % 14) {
+  switch (pick % 16) {
     case 0:
       ReadWriteRead<Corvane::NetBirth>(data, size);
       break;
@@ -179,8 +192,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 12:
       if (size != 0) Dispatch(inventory, kInventoryMethods, std::size(kInventoryMethods), second % 5, data + 1, size - 1);
       break;
-    default:
+    case 13:
       if (size != 0) Dispatch(chat, kTextComMethods, std::size(kTextComMethods), second % 2, data + 1, size - 1);
+      break;
+    case 14:
+      if (size != 0) Dispatch(voice, kVoiceMethods, std::size(kVoiceMethods), second % 4, data + 1, size - 1);
+      break;
+    default:
+      if (size != 0) Dispatch(debugger, kDebuggerMethods, std::size(kDebuggerMethods), second % 10, data + 1, size - 1);
       break;
   }
   return 0;
