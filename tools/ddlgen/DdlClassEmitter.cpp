@@ -454,7 +454,7 @@ class ClassEmitter {
     const std::string object = ClassObject(type);
     c_ << "void " << object << "::DispatchRMCCall(CallMethodOperation& call) {\n";
     c_ << "  const uint16_t method = call.GetMethodID();\n";
-    c_ << "  auto& k = *static_cast<" << GameClass(type.name) << "*>(call.GetTarget());\n";
+    c_ << "  auto* k = static_cast<" << GameClass(type.name) << "*>(call.GetTarget());\n";
     if (std::any_of(type.rmcs.begin(), type.rmcs.end(), [](const DdlMethod& m) { return !m.parameters.empty(); }))
       c_ << "  ByteStream& in = call.GetArguments();\n";
     for (const DdlMethod* method : Sorted(type.rmcs)) {
@@ -463,10 +463,10 @@ class ClassEmitter {
       c_ << "  if (method == " << IdMember(*method) << ") {\n";
       EmitReadParameters(*method, "    ", refuse);
       if (method->returnType.empty()) {
-        c_ << "    k." << method->name << "(" << ArgumentList(*method) << ");\n";
+        c_ << "    k->" << method->name << "(" << ArgumentList(*method) << ");\n";
         c_ << "    return call.SetResult(kOutcomeCallSuccess);\n  }\n";
       } else {
-        c_ << "    const " << names_.MemberType(method->returnType) << " result = k." << method->name << "("
+        c_ << "    const " << names_.MemberType(method->returnType) << " result = k->" << method->name << "("
            << ArgumentList(*method) << ");\n";
         c_ << "    call.SetResult(kOutcomeCallSuccess);\n";
         c_ << "    ByteStream& out = call.GetResponseStream();\n";
