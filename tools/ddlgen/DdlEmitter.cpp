@@ -237,7 +237,9 @@ class Emitter {
     c_ << "  return false;\n}\n";
     if (!record && type.HasProperty("update_perf_counter")) {
       c_ << "\nDataSetStatistics& " << base << "::Statistics() {\n";
-      c_ << "  static DataSetStatistics statistics;\n";
+      c_ << "  // Never destroyed: counters the kit has not destroyed by the end of the process stay\n";
+      c_ << "  // listed with the kit's others rather than leave their list at exit, in no set order.\n";
+      c_ << "  static DataSetStatistics& statistics = *new DataSetStatistics;\n";
       c_ << "  return statistics;\n}\n";
     }
   }
