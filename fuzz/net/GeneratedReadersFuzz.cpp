@@ -1,22 +1,35 @@
-// Any message read by the generated dataset readers of the game's basic network types:
-// the birth, owner, alliance and statistics datasets (the statistics with its whole and
-// journal container forms) and a bare change-tracked vector and list. No crash, no hang, no
-// access outside the message. A message that is read is written again, and what that
-// writes reads back to the same bytes: the readers and writers agree on every field.
+// Any message read by the generated readers: the birth, owner, alliance and statistics
+// datasets (the statistics with its whole and journal container forms), the inventory's and
+// the markup manager's arrays of records, bare change-tracked vectors and lists; and the
+// generated classes' operations on a received object: every dataset of a whole object, one
+// dataset by index, a remote call by method (inventory, text chat, voice chat, debugger). No crash, no hang, no access outside the
+// message. A message that is read is written again, and what that writes reads back to the
+// same bytes: the readers and writers agree on every field.
 //
-// Input: byte 0 picks the reader; the rest is the message.
+// Input: byte 0 picks the reader (for the classes' operations byte 1 picks the index or the
+// method); the rest is the message.
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "fuzz/net/DiscardedEventLog.h"
 #include "game/net/MemberContainer.h"
+#include "game/net/NetInventory.h"
+#include "game/net/NetMarkupManager.h"
 #include "game/net/NetPlayerInfoAlliance.h"
 #include "game/net/NetPlayerInfoStats.h"
 #include "game/net/generated/NetBirth_DDL.h"
+#include "game/net/NetDebuggerCom.h"
+#include "game/net/NetTextCom.h"
+#include "game/net/NetVoiceComBase.h"
 #include "game/net/generated/NetOwner_DDL.h"
+#include "net/kit/log/MethodIDGenerator.h"
+#include "net/objects/DDLDeclarations.h"
+#include "net/objects/DOClass.h"
+#include "net/objects/DOOperations.h"
 
 namespace {
 
@@ -42,16 +55,104 @@ void ReadWriteRead(const uint8_t* data, size_t size) {
   if (!second.Write(twice, true) || Bytes(twice) != Bytes(once)) std::abort();
 }
 
+// The class ids the game's link order gives (the kit's own classes leave the counter at 13).
+constexpr uint32_t kTextComCounter = 18;
+constexpr uint32_t kObjectCounter = 39;
+constexpr uint32_t kMarkupCounter = 40;
+constexpr uint32_t kInventoryCounter = 42;
+constexpr uint32_t kVoiceCounter = 16;
+constexpr uint32_t kDebuggerCounter = 56;
+
+void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
+  Corvane::DDLDeclarations::ResetAll();
+  Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
+  declarations.Init();
+}
+
+bool RegisterGeneratedClasses() {
+  InitFileAt(Corvane::GetNetTextCom_DDLDeclarations(), kTextComCounter);
+  InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kObjectCounter);
+  InitFileAt(Corvane::GetNetMarkupManager_DDLDeclarations(), kMarkupCounter);
+  InitFileAt(Corvane::GetNetInventory_DDLDeclarations(), kInventoryCounter);
+  InitFileAt(Corvane::GetNetVoiceComBase_DDLDeclarations(), kVoiceCounter);
+  InitFileAt(Corvane::GetNetDebuggerCom_DDLDeclarations(), kDebuggerCounter);
+  return true;
+}
+
+/// A received object of the class, held by one reference: its release deletes it.
+Corvane::DuplicatedObject* Received(Corvane::DOClass& type) {
+  Corvane::DuplicatedObject* object = type.CreateObject();
+  object->AcquireUserReference();
+  return object;
+}
+
+/// Every dataset of a whole object read, then written again and read into a second object,
+/// which writes the same bytes.
+void ReadAllWriteRead(Corvane::DOClass& type, const uint8_t* data, size_t size) {
+  Corvane::ByteStream in;
+  in.Append(data, static_cast<uint32_t>(size));
+  Corvane::DuplicatedObject* first = Received(type);
+  Corvane::DuplicatedObject* second = Received(type);
+  type.ReadAllDataSets(*first, in);
+  Corvane::ByteStream once;
+  type.WriteAllDataSets(*first, Corvane::DOHandle(), once);
+  Corvane::ByteStream again(once.GetBuffer());
+  type.ReadAllDataSets(*second, again);
+  Corvane::ByteStream twice;
+  type.WriteAllDataSets(*second, Corvane::DOHandle(), twice);
+  if (Bytes(twice) != Bytes(once)) std::abort();
+  first->ReleaseUserReference();
+  second->ReleaseUserReference();
+}
+
+void ReadOneDataSet(Corvane::DOClass& type, uint8_t index, const uint8_t* data, size_t size) {
+  Corvane::ByteStream in;
+  in.Append(data, static_cast<uint32_t>(size));
+  Corvane::DuplicatedObject* object = Received(type);
+  type.ReadDataSet(*object, in, index);
+  object->ReleaseUserReference();
+}
+
+/// A call of one of the class's methods (or of none) with the message as its arguments.
+void Dispatch(Corvane::DOClass& type, const char16_t* const* methods, size_t methodCount, uint8_t pick,
+              const uint8_t* data, size_t size) {
+  const uint16_t methodId = pick < methodCount ? Corvane::MethodIDGenerator::GetID(methods[pick]) : pick;
+  Corvane::DuplicatedObject* object = Received(type);
+  {
+    Corvane::CallMethodOperation call(object, methodId, Corvane::DOHandle());
+    call.GetArguments().Append(data, static_cast<uint32_t>(size));
+    type.DispatchRMCCall(call);
+  }
+  object->ReleaseUserReference();
+}
+
+constexpr const char16_t* kInventoryMethods[] = {u"RMC_GiveAmmo", u"RMC_GiveItem", u"RMC_RequestInventoryReload",
+                                                 u"RMC_SetAmmo"};
+constexpr const char16_t* kTextComMethods[] = {u"RMC_SendMessage"};
+constexpr const char16_t* kVoiceMethods[] = {u"RMC_ProcessVoiceData", u"RMC_SetBlockedComm", u"RMC_SetUsersList"};
+constexpr const char16_t* kDebuggerMethods[] = {
+    u"RMC_BreakDetection",     u"RMC_ChangeOptionBool8",   u"RMC_ChangeOptionFloat32", u"RMC_ChangeOptionInt16",
+    u"RMC_ChangeOptionInt32",  u"RMC_ChangeOptionString",  u"RMC_ForceChangeHost",     u"RMC_IgnoreAssertForever",
+    u"RMC_IgnoreAssertOneTime"};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (fuzz_net::DiscardEventLog(), true);
   static_cast<void>(quiet);
+  static const bool registered = RegisterGeneratedClasses();
+  static_cast<void>(registered);
   if (size == 0 || size > 0xFFFF) return 0;
   const uint8_t pick = data[0];
   ++data;
   --size;
-  switch (pick % 6) {
+  Corvane::DOClass& inventory = *Corvane::DOClass::FromClassID(Corvane::_DO_NetInventory::StaticClassId());
+  Corvane::DOClass& markup = *Corvane::DOClass::FromClassID(Corvane::_DO_NetMarkupManager::StaticClassId());
+  Corvane::DOClass& chat = *Corvane::DOClass::FromClassID(Corvane::_DO_NetTextCom::StaticClassId());
+  Corvane::DOClass& voice = *Corvane::DOClass::FromClassID(Corvane::_DO_NetVoiceComBase::StaticClassId());
+  Corvane::DOClass& debugger = *Corvane::DOClass::FromClassID(Corvane::_DO_NetDebuggerCom::StaticClassId());
+  const uint8_t second = size != 0 ? data[0] : 0;
+  switch (pick % 16) {
     case 0:
       ReadWriteRead<Corvane::NetBirth>(data, size);
       break;
@@ -67,8 +168,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 4:
       ReadWriteRead<Corvane::MemberVector<int32_t>>(data, size);
       break;
-    default:
+    case 5:
       ReadWriteRead<Corvane::MemberList<uint16_t>>(data, size);
+      break;
+    case 6:
+      ReadWriteRead<zyn::NetInventoryArray>(data, size);
+      break;
+    case 7:
+      ReadWriteRead<zyn::NetMarkupArray>(data, size);
+      break;
+    case 8:
+      ReadWriteRead<Corvane::MemberList<Corvane::DDLClassMetaType<Corvane::NetInventoryAmmo>>>(data, size);
+      break;
+    case 9:
+      ReadAllWriteRead(inventory, data, size);
+      break;
+    case 10:
+      ReadAllWriteRead(markup, data, size);
+      break;
+    case 11:
+      if (size != 0) ReadOneDataSet(inventory, second % 6, data + 1, size - 1);
+      break;
+    case 12:
+      if (size != 0) Dispatch(inventory, kInventoryMethods, std::size(kInventoryMethods), second % 5, data + 1, size - 1);
+      break;
+    case 13:
+      if (size != 0) Dispatch(chat, kTextComMethods, std::size(kTextComMethods), second % 2, data + 1, size - 1);
+      break;
+    case 14:
+      if (size != 0) Dispatch(voice, kVoiceMethods, std::size(kVoiceMethods), second % 4, data + 1, size - 1);
+      break;
+    default:
+      if (size != 0) Dispatch(debugger, kDebuggerMethods, std::size(kDebuggerMethods), second % 10, data + 1, size - 1);
       break;
   }
   return 0;

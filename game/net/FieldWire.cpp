@@ -43,6 +43,35 @@ void Read(ByteStream& in, String& text, WireEncoding encoding) {
   }
 }
 
+bool ReadWhole(ByteStream& in, String& text, WireEncoding encoding) {
+  text = String();
+  uint16_t count = 0;
+  if (BytesLeft(in) < sizeof(count)) return false;
+  const uint32_t start = in.GetPosition();
+  in.ExtractValue(count);
+  const uint32_t unitBytes = encoding == WireEncoding::kUTF8 ? 1 : 2;
+  const bool fits = static_cast<uint32_t>(count) * unitBytes <= BytesLeft(in);
+  in.Seek(start);
+  if (!fits) return false;
+  if (ReadWireString(in, text, encoding)) return true;
+  text = String();
+  return false;
+}
+
+bool Write(ByteStream& out, const qBuffer& bytes) { return AppendQBuffer(out, bytes); }
+
+bool ReadWhole(ByteStream& in, qBuffer& bytes) {
+  bytes.Reset();
+  uint16_t count = 0;
+  if (BytesLeft(in) < sizeof(count)) return false;
+  Read(in, count);
+  if (count > BytesLeft(in)) return false;
+  if (count == 0) return true;
+  const bool appended = bytes.Append(in.GetBuffer()->GetData() + in.GetPosition(), count);
+  Skip(in, count);
+  return appended;
+}
+
 bool Refuse(const char* typeName, const char* fieldName) {
   Corvane::Trace(kLogError, "%s::%s cannot be marshalled: its 16-bit count cannot hold it; the message is not sent", typeName,
         fieldName);

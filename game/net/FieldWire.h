@@ -12,10 +12,13 @@
 // left of a cut field are used up so that the fields after it are zero too.
 
 #include <cstdint>
+#include <list>
 #include <type_traits>
+#include <vector>
 
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/streams/ByteStream.h"
+#include "net/kit/streams/qBuffer.h"
 #include "net/kit/text/String.h"
 #include "net/objects/protocol/ObjDupMessages.h"
 
@@ -54,6 +57,47 @@ void Read(ByteStream& in, T& value) {
 void Read(ByteStream& in, bool& value);
 void Read(ByteStream& in, DOHandle& handle);
 void Read(ByteStream& in, String& text, WireEncoding encoding = GetConnectionEncoding());
+
+/// The strict reading of a call's argument or result: false when the message ends before
+/// the string's count or units (or they do not decode), the value then being empty.
+bool ReadWhole(ByteStream& in, String& text, WireEncoding encoding = GetConnectionEncoding());
+/// False, with "The size of a qBuffer exceeds 16 bits." traced, for more than 65535 bytes.
+bool Write(ByteStream& out, const qBuffer& bytes);
+/// The 16-bit count and the bytes; false (the queue empty) when the message holds fewer.
+bool ReadWhole(ByteStream& in, qBuffer& bytes);
+
+/// A queue of numbers: its 32-bit count, then each element.
+template <typename Queue>
+concept NumberQueue = (std::is_same_v<Queue, std::vector<typename Queue::value_type>> ||
+                       std::is_same_v<Queue, std::list<typename Queue::value_type>>) &&
+                      WireNumber<typename Queue::value_type>;
+
+template <NumberQueue Queue>
+bool Write(ByteStream& out, const Queue& values) {
+  bool ok = Write(out, static_cast<uint32_t>(values.size()));
+  for (const auto& value : values) ok = ok && Write(out, value);
+  return ok;
+}
+/// False (the queue empty) when the count is more than the message holds: nothing is made
+/// for elements that are not there.
+template <NumberQueue Queue>
+bool ReadWhole(ByteStream& in, Queue& values) {
+  using Element = typename Queue::value_type;
+  values.clear();
+  uint32_t count = 0;
+  if (BytesLeft(in) < sizeof(count)) return false;
+  Read(in, count);
+  if (count > BytesLeft(in) / sizeof(Element)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    Element value{};
+    Read(in, value);
+    values.push_back(value);
+  }
+  return true;
+}
+
+/// Whether the message still holds a container's mode byte and 32-bit count.
+inline bool HoldsContainer(const ByteStream& in) { return BytesLeft(in) >= sizeof(uint8_t) + sizeof(uint32_t); }
 
 /// Logs that the field of the type cannot be marshalled and answers false: the message
 /// being written must not be sent.

@@ -8,25 +8,29 @@ namespace Corvane {
 // The generated files' declarations objects (each defined in its generated source).
 DDLDeclarations& GetNetBasicTypes_DDLDeclarations();
 DDLDeclarations& GetNetBirth_DDLDeclarations();
+DDLDeclarations& GetNetDebuggerCom_DDLDeclarations();
+DDLDeclarations& GetNetInventory_DDLDeclarations();
+DDLDeclarations& GetNetMarkupManager_DDLDeclarations();
+DDLDeclarations& GetNetObject_DDLDeclarations();
 DDLDeclarations& GetNetOwner_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoAlliance_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoStats_DDLDeclarations();
+DDLDeclarations& GetNetTextCom_DDLDeclarations();
+DDLDeclarations& GetNetVoiceComBase_DDLDeclarations();
+DDLDeclarations& GetNetVoiceCom_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.
-std::array<PlaceholderDDLDeclarations, 22>& Placeholders() {
-  static std::array<PlaceholderDDLDeclarations, 22> placeholders = {{
+std::array<PlaceholderDDLDeclarations, 15>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 15> placeholders = {{
       {u"NetGame", 30},         {u"NetAI", 3},
       {u"NetComponentBase", 5}, {u"NetComponent", 11},
-      {u"NetDebuggerCom", 2},   {u"NetFXComponent", 6},
-      {u"NetGameRules", 2},     {u"NetInSightSensors", 2},
-      {u"NetInstance", 2},      {u"NetInventory", 2},
-      {u"NetMarkupManager", 2}, {u"NetObject", 1},
+      {u"NetFXComponent", 6},   {u"NetGameRules", 2},
+      {u"NetInSightSensors", 2}, {u"NetInstance", 2},
       {u"NetPlayerInfo", 2},    {u"NetPlayerPreferences", 2},
       {u"NetPlayer", 3},        {u"NetPortableComponent", 6},
       {u"NetProjectile", 3},    {u"NetSeize", 2},
-      {u"NetSessionCom", 2},    {u"NetTextCom", 1},
-      {u"NetVoiceComBase", 2},  {u"NetVoiceCom", 3},
+      {u"NetSessionCom", 2},
   }};
   return placeholders;
 }
@@ -52,14 +56,14 @@ void LinkGameDDLDeclarations() {
       &GetNetBirth_DDLDeclarations(),
       Placeholder(u"NetComponentBase"),
       Placeholder(u"NetComponent"),
-      Placeholder(u"NetDebuggerCom"),
+      &GetNetDebuggerCom_DDLDeclarations(),
       Placeholder(u"NetFXComponent"),
       Placeholder(u"NetGameRules"),
       Placeholder(u"NetInSightSensors"),
       Placeholder(u"NetInstance"),
-      Placeholder(u"NetInventory"),
-      Placeholder(u"NetMarkupManager"),
-      Placeholder(u"NetObject"),
+      &GetNetInventory_DDLDeclarations(),
+      &GetNetMarkupManager_DDLDeclarations(),
+      &GetNetObject_DDLDeclarations(),
       &GetNetOwner_DDLDeclarations(),
       &GetNetPlayerInfoAlliance_DDLDeclarations(),
       &GetNetPlayerInfoStats_DDLDeclarations(),
@@ -70,9 +74,9 @@ void LinkGameDDLDeclarations() {
       Placeholder(u"NetProjectile"),
       Placeholder(u"NetSeize"),
       Placeholder(u"NetSessionCom"),
-      Placeholder(u"NetTextCom"),
-      Placeholder(u"NetVoiceComBase"),
-      Placeholder(u"NetVoiceCom"),
+      &GetNetTextCom_DDLDeclarations(),
+      &GetNetVoiceComBase_DDLDeclarations(),
+      &GetNetVoiceCom_DDLDeclarations(),
   };
   for (DDLDeclarations* declarations : order) declarations->Link();
 }

@@ -19,10 +19,31 @@
 #include <type_traits>
 #include <vector>
 
+#include "game/net/DDLClassMetaType.h"
 #include "game/net/FieldWire.h"
 #include "net/kit/streams/ByteStream.h"
 
 namespace Corvane {
+
+/// How a container element travels: a plain element type as its little-endian word, a
+/// record (through DDLClassMetaType) as its fields.
+template <typename T>
+struct ElementWire {
+  static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, "elements are the kit's plain element types");
+  static constexpr uint32_t kBytes = sizeof(T);
+  /// Plain words as the host keeps them: a run of them is copied in one block.
+  static constexpr bool kBlockCopy = true;
+  static bool Write(ByteStream& out, const T& element) { return FieldWire::Write(out, element); }
+  static void Read(ByteStream& in, T& element) { FieldWire::Read(in, element); }
+};
+
+template <class R>
+struct ElementWire<DDLClassMetaType<R>> {
+  static constexpr uint32_t kBytes = DDLClassMetaType<R>::kWireBytes;
+  static constexpr bool kBlockCopy = false;
+  static bool Write(ByteStream& out, const DDLClassMetaType<R>& element) { return element.Write(out); }
+  static void Read(ByteStream& in, DDLClassMetaType<R>& element) { element.Read(in); }
+};
 
 /// The journal's operation kinds, with the numbers they travel as.
 enum class JournalKind : uint8_t {
@@ -44,7 +65,7 @@ inline constexpr uint32_t kMaxJournalElements = 1u << 20;
 
 template <typename T>
 class MemberContainer {
-  static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, "elements are the kit's plain element types");
+  using Wire = ElementWire<T>;
 
  public:
   struct JournalEntry {
@@ -130,8 +151,8 @@ class MemberContainer {
     uint32_t count = 0;
     if (mode == static_cast<uint8_t>(Mode::kWhole)) {
       FieldWire::Read(in, count);
-      if (count > FieldWire::BytesLeft(in) / sizeof(T)) return false;
-      FieldWire::Skip(in, count * static_cast<uint32_t>(sizeof(T)));
+      if (count > FieldWire::BytesLeft(in) / Wire::kBytes) return false;
+      FieldWire::Skip(in, count * Wire::kBytes);
       return true;
     }
     if (mode != static_cast<uint8_t>(Mode::kJournal)) return true;  // nothing more to read
@@ -157,8 +178,11 @@ class MemberContainer {
     if (mode == static_cast<uint8_t>(Mode::kWhole)) {
       FieldWire::Read(in, count);
       elements_.resize(count);
-      // Elements are plain little-endian words, as the host keeps them: one copy for all.
-      if (count != 0) in.Extract(elements_.data(), sizeof(T), count);
+      if constexpr (Wire::kBlockCopy) {
+        if (count != 0) in.Extract(elements_.data(), sizeof(T), count);
+      } else {
+        for (T& element : elements_) Wire::Read(in, element);
+      }
       return;
     }
     if (mode != static_cast<uint8_t>(Mode::kJournal)) return;
@@ -192,18 +216,23 @@ class MemberContainer {
   std::vector<T> elements_;
 
  private:
-  static constexpr uint32_t kEntryWireBytes = 1 + 4 + sizeof(T) + 4;
+  static constexpr uint32_t kEntryWireBytes = 1 + 4 + Wire::kBytes + 4;
 
   bool WriteAll(ByteStream& out) const {
-    // Elements are plain little-endian words, as the host keeps them: one copy for all.
-    return FieldWire::Write(out, Size()) &&
-           (elements_.empty() || out.Append(elements_.data(), sizeof(T), Size()));
+    if (!FieldWire::Write(out, Size())) return false;
+    if constexpr (Wire::kBlockCopy) {
+      return elements_.empty() || out.Append(elements_.data(), sizeof(T), Size());
+    } else {
+      for (const T& element : elements_)
+        if (!Wire::Write(out, element)) return false;
+      return true;
+    }
   }
   bool WriteJournal(ByteStream& out) const {
     bool ok = FieldWire::Write(out, static_cast<uint32_t>(journal_.size()));
     for (const JournalEntry& entry : journal_) {
       ok = ok && FieldWire::Write(out, static_cast<uint8_t>(entry.kind)) && FieldWire::Write(out, entry.index) &&
-           FieldWire::Write(out, entry.element) && FieldWire::Write(out, entry.extra);
+           Wire::Write(out, entry.element) && FieldWire::Write(out, entry.extra);
     }
     return ok;
   }
@@ -213,7 +242,7 @@ class MemberContainer {
     FieldWire::Read(in, kind);
     entry.kind = static_cast<JournalKind>(kind);
     FieldWire::Read(in, entry.index);
-    FieldWire::Read(in, entry.element);
+    Wire::Read(in, entry.element);
     FieldWire::Read(in, entry.extra);
     return entry;
   }

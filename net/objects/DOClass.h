@@ -13,6 +13,7 @@
 #include <string>
 
 #include "net/kit/objects/DOHandle.h"
+#include "net/kit/text/String.h"
 #include "net/kit/time/Time.h"
 #include "net/objects/DataSetDescriptor.h"
 
@@ -61,7 +62,11 @@ class DOClass {
   virtual const char16_t* GetClassName() const = 0;
   /// u"Invalid dataset index" for an index the class lacks.
   virtual const char16_t* GetDataSetName(uint8_t index) const;
-  virtual bool TraceMember(DuplicatedObject&, const char16_t*, const char16_t*, char16_t*) { return false; }
+  /// Prints the field of the dataset member into the text; false for a member or field the
+  /// class does not print.
+  virtual bool TraceMember(DuplicatedObject&, const char16_t* /*member*/, const char16_t* /*field*/, String& /*text*/) {
+    return false;
+  }
   virtual bool ExecuteAction(DuplicatedObject& /*object*/, uint16_t /*methodId*/, ByteStream& /*stream*/) { return false; }
   /// Completes the call with 0x80060007 unless the class knows the method.
   virtual void DispatchRMCCall(CallMethodOperation& call);

@@ -31,26 +31,36 @@ void DataSetDescriptor::Update(DuplicatedObject& object, DataSet& dataset, uint8
     Buffer* fields = own ? new Buffer(kUpdateFirstCapacity) : fields_.get();
     fieldsInUse_ = true;
     fields->Clear();
+    bool written = false;
     {
       ByteStream stream(fields);
-      protocol_->WriteDataSet(object, dataset, index, time, stream, false);
+      written = protocol_->WriteDataSet(object, dataset, index, time, stream, false);
     }
-    uint32_t flags = protocol_->IsReliable(object, dataset, index) ? DOOutbox::kSendReliable : 0;
-    GetDOOutbox().SendUpdate(object.PeekHandle(), index, *fields, targets, flags);
-    sent = targets.Size();
+    // A dataset that cannot be marshalled is not sent (its writer logged why).
+    if (written) {
+      uint32_t flags = protocol_->IsReliable(object, dataset, index) ? DOOutbox::kSendReliable : 0;
+      GetDOOutbox().SendUpdate(object.PeekHandle(), index, *fields, targets, flags);
+      sent = targets.Size();
+    }
     if (own) {
       fields->Release();
     } else {
       fieldsInUse_ = false;
     }
+    if (!written) return;
   }
   for (auto& filter : filters_) filter->OnUpdateSent(object, dataset, time, sent);
 }
 
 void DataSetDescriptor::WriteForStation(DuplicatedObject& object, DataSet& dataset, uint8_t index, ByteStream& stream,
                                         Time time) {
+  const uint32_t start = stream.GetBuffer() != nullptr ? stream.GetBuffer()->GetLength() : 0;
   stream.AppendBool(true);
-  if (protocol_ != nullptr) protocol_->WriteDataSet(object, dataset, index, time, stream, true);
+  if (protocol_ == nullptr || protocol_->WriteDataSet(object, dataset, index, time, stream, true)) return;
+  // A dataset that cannot be marshalled goes out absent rather than cut: the object's
+  // other datasets still read.
+  stream.SetLength(start);
+  stream.AppendBool(false);
 }
 
 bool DataSetDescriptor::ReadWhole(DuplicatedObject& object, DataSet& dataset, uint8_t index, ByteStream& stream) {

@@ -5,9 +5,12 @@
 //   descriptor.SetUpdateProtocol(new BasicUpdateProtocol<PosData>());
 //   descriptor.AddGlobalUpdateFilter(new UponRequestFilter<PosData>());
 //
-// BasicUpdateProtocol<X> needs X::Write(ByteStream&) and X::Read(ByteStream&) -> bool;
-// UpdatePerfCounter<X> needs X::CountUpdateSent(uint32_t stations).
+// BasicUpdateProtocol<X> needs X::Read(ByteStream&) -> bool and X::Write(ByteStream&), or
+// X::Write(ByteStream&, bool full) -> bool for datasets that may fail to marshal or write
+// their containers whole only when asked; UpdatePerfCounter<X> needs
+// X::CountUpdateSent(uint32_t stations).
 
+#include <concepts>
 #include <cstdint>
 
 #include "net/kit/streams/ByteStream.h"
@@ -26,8 +29,9 @@ class UpdateProtocol {
   /// Sends by itself; answers the number of stations sent to.
   virtual uint32_t SendUpdate(DuplicatedObject&, DataSet&, uint8_t, Time) { return 0; }
   virtual bool IsReliable(DuplicatedObject&, DataSet&, uint8_t) { return true; }
-  /// `full` is true inside a whole object, false in an UPDATE message.
-  virtual void WriteDataSet(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time, ByteStream& stream,
+  /// `full` is true inside a whole object, false in an UPDATE message. False when the
+  /// dataset cannot be marshalled: what was written must not be sent.
+  virtual bool WriteDataSet(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time, ByteStream& stream,
                             bool full) = 0;
   virtual bool ReadDataSet(DuplicatedObject& object, DataSet& dataset, uint8_t index, ByteStream& stream, bool full) = 0;
 };
@@ -37,8 +41,14 @@ class BasicUpdateProtocol final : public UpdateProtocol {
  public:
   explicit BasicUpdateProtocol(bool reliable = true) : reliable_(reliable) {}
   bool IsReliable(DuplicatedObject&, DataSet&, uint8_t) override { return reliable_; }
-  void WriteDataSet(DuplicatedObject&, DataSet& dataset, uint8_t, Time, ByteStream& stream, bool) override {
-    static_cast<X&>(dataset).Write(stream);
+  bool WriteDataSet(DuplicatedObject&, DataSet& dataset, uint8_t, Time, ByteStream& stream, bool full) override {
+    X& typed = static_cast<X&>(dataset);
+    if constexpr (requires { { typed.Write(stream, full) } -> std::same_as<bool>; }) {
+      return typed.Write(stream, full);
+    } else {
+      typed.Write(stream);
+      return true;
+    }
   }
   bool ReadDataSet(DuplicatedObject&, DataSet& dataset, uint8_t, ByteStream& stream, bool) override {
     return static_cast<X&>(dataset).Read(stream);

@@ -6,38 +6,23 @@
 #include <set>
 #include <sstream>
 
+#include "tools/ddlgen/DdlClassEmitter.h"
 #include "tools/ddlgen/DdlParser.h"
+#include "tools/ddlgen/DdlTypeNames.h"
 
 namespace vallorn::ddlgen {
 namespace {
 
-/// Where the generated sources live, as the game's code includes them.
-constexpr const char* kGeneratedFolder = "game/net/generated/";
-/// Where the game's classes over non-concrete generated ones live, and their namespace.
-constexpr const char* kGameFolder = "game/net/";
-constexpr const char* kGameNamespace = "::zyn::";
-
-const std::map<std::string, std::string>& ScalarMemberTypes() {
-  static const std::map<std::string, std::string> types = {
-      {"bool", "bool"},       {"byte", "uint8_t"},    {"int8", "int8_t"},       {"int16", "int16_t"},
-      {"uint16", "uint16_t"}, {"int32", "int32_t"},   {"uint32", "uint32_t"},   {"float", "float"},
-      {"uint64", "uint64_t"}, {"dohandle", "DOHandle"}, {"string", "String"}};
-  return types;
-}
-
-struct RecordPlace {
-  const DdlType* record;
-  std::string fileName;
-};
-
 class Emitter {
  public:
-  Emitter(const DdlFile& file, const std::vector<DdlFile>& known) : file_(file), known_(known) {}
+  Emitter(const DdlFile& file, const std::vector<DdlFile>& known) : file_(file), names_(file, known), known_(known) {}
 
   DdlSources Run() {
+    const DdlClassSources classes = EmitDdlClasses(file_, known_);
     EmitHeaderTop();
     for (const DdlType& type : file_.types) EmitClass(type);
-    h_ << "class " << file_.name << "_DDLDeclarations final : public DataOnlyDDLDeclarations {};\n";
+    if (file_.classes.empty())
+      h_ << "class " << file_.name << "_DDLDeclarations final : public DataOnlyDDLDeclarations {};\n";
     h_ << "/// The file's declarations object, made on first use and linked by the registration (which\n";
     h_ << "/// declares it apart, as the base class, so the registration needs no generated header).\n";
     h_ << "DDLDeclarations& Get" << file_.name << "_DDLDeclarations();\n\n";
@@ -47,58 +32,34 @@ class Emitter {
     c_ << "#include \"" << kGeneratedFolder << file_.name << "_DDL.h\"\n\n";
     if (std::any_of(file_.types.begin(), file_.types.end(), [&](const DdlType& type) { return HoldsContainers(type); }))
       c_ << "#include <cstdint>\n\n";
+    if (!classes.header.empty()) {
+      c_ << "#include \"" << kGeneratedFolder << file_.name << "_DO.h\"\n";
+      for (const std::string& include : classes.sourceIncludes) c_ << "#include \"" << include << "\"\n";
+      c_ << "\n";
+    }
     c_ << "namespace Corvane {\n";
     for (const DdlType& type : file_.types) EmitOperations(type);
+    c_ << classes.source;
     c_ << "\nDDLDeclarations& Get" << file_.name << "_DDLDeclarations() {\n";
     c_ << "  static " << file_.name << "_DDLDeclarations declarations;\n";
     c_ << "  return declarations;\n}\n\n";
     c_ << "}  // namespace Corvane\n";
-    return {h_.str(), c_.str()};
+    return {h_.str(), c_.str(), classes.header};
   }
 
  private:
-  RecordPlace FindRecordPlace(const std::string& name) const {
-    for (const DdlType& type : file_.types)
-      if (type.kind == DdlKind::kRecord && type.name == name) return {&type, file_.name};
-    for (const DdlFile& other : known_)
-      for (const DdlType& type : other.types)
-        if (type.kind == DdlKind::kRecord && type.name == name) return {&type, other.name};
-    return {nullptr, ""};
-  }
-
-  /// The class the code uses for a record or dataset: the concrete generated one, or the
-  /// game's class over the generated base.
-  static std::string UsedClass(const DdlType& type) {
-    return type.HasProperty("concrete") ? "Corvane::" + type.name : kGameNamespace + type.name;
-  }
-
-  std::string MemberType(const DdlField& field) const {
-    if (IsScalarType(field.type)) return ScalarMemberTypes().at(field.type);
-    if (IsContainerType(field.type)) {
-      const bool list = field.type.rfind("memberlist<", 0) == 0;
-      return std::string(list ? "MemberList<" : "MemberVector<") + ScalarMemberTypes().at(ContainerElement(field.type)) +
-             ">";
-    }
-    return UsedClass(*FindRecordPlace(field.type).record);
-  }
-
-  static std::string BaseName(const DdlType& type) {
-    return (type.kind == DdlKind::kRecord ? "_DDL_" : "_DS_") + type.name;
-  }
-
-  /// Records keep their declaration order; datasets go in ASCII order of field names.
-  static std::vector<DdlField> WireOrder(const DdlType& type) {
-    std::vector<DdlField> fields = type.fields;
-    if (type.kind == DdlKind::kDataSet)
-      std::sort(fields.begin(), fields.end(), [](const DdlField& a, const DdlField& b) { return a.name < b.name; });
-    return fields;
-  }
+  std::string MemberType(const DdlField& field) const { return names_.MemberType(field.type); }
+  const DdlType& Record(const std::string& name) const { return *names_.Find(name, DdlKind::kRecord).type; }
+  bool HoldsContainers(const DdlType& type) const { return names_.HoldsContainers(type); }
+  static std::string BaseName(const DdlType& type) { return DdlTypeNames::BaseName(type); }
+  static std::vector<DdlField> WireOrder(const DdlType& type) { return DdlTypeNames::WireOrder(type); }
+  static std::string CamelCase(const std::string& words) { return DdlTypeNames::CamelCase(words); }
 
   void EmitHeaderTop() {
     h_ << "#pragma once\n";
     h_ << "// Generated by vallorn-ddlgen from " << file_.name << ".ddl: edit the definition, not this file.\n\n";
-    std::set<std::string> includes = {"game/net/DataOnlyDDLDeclarations.h", "game/net/FieldWire.h",
-                                      "net/kit/streams/ByteStream.h", "net/kit/text/String.h"};
+    std::set<std::string> includes = {"game/net/FieldWire.h", "net/kit/streams/ByteStream.h", "net/kit/text/String.h"};
+    includes.insert(file_.classes.empty() ? "game/net/DataOnlyDDLDeclarations.h" : "net/objects/DDLDeclarations.h");
     bool hasDataSet = false;
     for (const DdlType& type : file_.types) {
       hasDataSet = hasDataSet || type.kind == DdlKind::kDataSet;
@@ -106,18 +67,20 @@ class Emitter {
       for (const DdlField& field : type.fields) {
         if (field.type == "dohandle") includes.insert("net/kit/objects/DOHandle.h");
         if (IsContainerType(field.type)) includes.insert("game/net/MemberContainer.h");
-        if (IsScalarType(field.type) || IsContainerType(field.type)) continue;
-        const RecordPlace place = FindRecordPlace(field.type);
-        if (!place.record->HasProperty("concrete"))
-          includes.insert(std::string(kGameFolder) + field.type + ".h");
-        else if (place.fileName != file_.name)
-          includes.insert(std::string(kGeneratedFolder) + place.fileName + "_DDL.h");
+        const std::string header = names_.HeaderOf(field.type);
+        if (header.empty()) continue;
+        if (header != std::string(kGeneratedFolder) + file_.name + "_DDL.h") includes.insert(header);
       }
+      if (type.HasProperty("update_perf_counter")) includes.insert("game/net/DataSetStatistics.h");
     }
     if (hasDataSet) includes.insert("net/objects/DataSet.h");
     h_ << "#include <cstdint>\n\n";
     for (const std::string& include : includes) h_ << "#include \"" << include << "\"\n";
     h_ << "\nnamespace Corvane {\n\n";
+    const bool hooked = std::any_of(file_.types.begin(), file_.types.end(), [](const DdlType& type) {
+      return type.kind == DdlKind::kDataSet && !type.HasProperty("concrete");
+    });
+    if (hooked) h_ << "class DOOperation;\n\n";
   }
 
   void EmitClass(const DdlType& type) {
@@ -125,6 +88,11 @@ class Emitter {
     const bool record = type.kind == DdlKind::kRecord;
     h_ << "class " << base << " : public " << (record ? "RootObject" : "DataSet") << " {\n public:\n";
     h_ << "  static constexpr const char16_t* kTypeName = u\"" << type.name << "\";\n";
+    if (record) {
+      if (const uint32_t bytes = names_.FixedWireBytes(type.name); bytes != 0)
+        h_ << "  /// The bytes the record takes on the wire, whatever its values.\n"
+           << "  static constexpr uint32_t kWireBytes = " << bytes << ";\n";
+    }
     if (!record) {
       for (const char* property :
            {"basic_update_protocol", "update_perf_counter", "upon_request_filter", "constant", "unreliable"})
@@ -150,7 +118,22 @@ class Emitter {
       h_ << "  void ReadValidated(ByteStream& in);\n";
     }
     h_ << "  /// Prints a scalar field into the text; false for a record or array field and an unknown name.\n";
-    h_ << "  bool TraceField(const char16_t* fieldName, String& text) const;\n\n";
+    h_ << "  bool TraceField(const char16_t* fieldName, String& text) const;\n";
+    if (!record && type.HasProperty("update_perf_counter")) {
+      h_ << "  /// The dataset type's counters \"UpdatesThatTrigeredMessages\" and \"MessagesSent\".\n";
+      h_ << "  static DataSetStatistics& Statistics();\n";
+      h_ << "  /// An update went out to that many stations.\n";
+      h_ << "  void CountUpdateSent(uint32_t stations) const { Statistics().CountUpdateSent(stations); }\n";
+    }
+    if (!record && !type.HasProperty("concrete")) {
+      if (type.HasProperty("before_hook")) {
+        h_ << "  /// Called with every operation that concerns the dataset, before it runs.\n";
+        h_ << "  virtual void BeforeOperation(DOOperation& /*operation*/) {}\n";
+      }
+      h_ << "  /// Called with every operation that concerns the dataset, after it ran.\n";
+      h_ << "  virtual void AfterOperation(DOOperation& /*operation*/) {}\n";
+    }
+    h_ << "\n";
     for (const DdlField& field : WireOrder(type)) {
       h_ << "  " << MemberType(field) << " " << field.name;
       if (field.arrayLength != 0) h_ << "[" << field.arrayLength << "]";
@@ -216,7 +199,7 @@ class Emitter {
       c_ << "  return true;\n}\n\n";
       c_ << "bool " << base << "::Validate(ByteStream& in) const {\n";
       for (const DdlField& field : fields) {
-        if (IsContainerType(field.type) || (!IsScalarType(field.type) && HoldsContainers(*FindRecordPlace(field.type).record))) {
+        if (IsContainerType(field.type) || (!IsScalarType(field.type) && HoldsContainers(Record(field.type)))) {
           c_ << "  if (!" << field.name << ".Validate(in)) return false;\n";
         } else if (field.arrayLength != 0) {
           c_ << "  for (uint32_t i = 0; i < " << field.arrayLength << "; ++i) {\n";
@@ -231,7 +214,7 @@ class Emitter {
       c_ << "void " << base << "::ReadValidated(ByteStream& in) {\n";
       for (const DdlField& field : fields) {
         const bool checked =
-            IsContainerType(field.type) || (!IsScalarType(field.type) && HoldsContainers(*FindRecordPlace(field.type).record));
+            IsContainerType(field.type) || (!IsScalarType(field.type) && HoldsContainers(Record(field.type)));
         if (checked)
           c_ << "  " << field.name << ".ReadValidated(in);\n";
         else if (field.arrayLength != 0)
@@ -252,6 +235,13 @@ class Emitter {
          << ", text);\n";
     }
     c_ << "  return false;\n}\n";
+    if (!record && type.HasProperty("update_perf_counter")) {
+      c_ << "\nDataSetStatistics& " << base << "::Statistics() {\n";
+      c_ << "  // Never destroyed: counters the kit has not destroyed by the end of the process stay\n";
+      c_ << "  // listed with the kit's others rather than leave their list at exit, in no set order.\n";
+      c_ << "  static DataSetStatistics& statistics = *new DataSetStatistics;\n";
+      c_ << "  return statistics;\n}\n";
+    }
   }
 
   static std::string Copy(const DdlField& field, const std::string& index) {
@@ -265,40 +255,15 @@ class Emitter {
     return member + ".IsEqual(other." + member + ")";
   }
   /// A container of a record is always written whole; one of a dataset as the write asks.
-  static std::string WriteCall(const DdlField& field, const std::string& value, bool record) {
-    if (IsScalarType(field.type)) return "FieldWire::Write(out, " + value + ")";
-    if (IsContainerType(field.type)) return value + (record ? ".Write(out, true)" : ".Write(out, full)");
-    return value + ".Write(out)";
+  std::string WriteCall(const DdlField& field, const std::string& value, bool record) const {
+    return names_.WriteCall(field.type, value, "out", record ? "true" : "full");
   }
-  static std::string ReadCall(const DdlField& field, const std::string& value) {
-    if (IsScalarType(field.type)) return "FieldWire::Read(in, " + value + ")";
-    return value + ".Read(in)";
-  }
-
-  /// Whether a container is among the fields, or among those of its record fields.
-  bool HoldsContainers(const DdlType& type) const {
-    return std::any_of(type.fields.begin(), type.fields.end(), [&](const DdlField& field) {
-      if (IsContainerType(field.type)) return true;
-      if (IsScalarType(field.type)) return false;
-      return HoldsContainers(*FindRecordPlace(field.type).record);
-    });
-  }
-
-  static std::string CamelCase(const std::string& words) {
-    std::string name;
-    bool upper = true;
-    for (char c : words) {
-      if (c == '_') {
-        upper = true;
-        continue;
-      }
-      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-      upper = false;
-    }
-    return name;
+  std::string ReadCall(const DdlField& field, const std::string& value) const {
+    return names_.ReadCall(field.type, value, "in");
   }
 
   const DdlFile& file_;
+  DdlTypeNames names_;
   const std::vector<DdlFile>& known_;
   std::ostringstream h_;
   std::ostringstream c_;

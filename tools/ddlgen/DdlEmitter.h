@@ -1,7 +1,8 @@
 #pragma once
 // Writes the C++ classes of one parsed definition file: per record its field class with
 // copy, equality, writer, reader and field trace; per dataset its field class with writer,
-// reader and field trace; the file's declarations object.
+// reader and field trace; its duplicated-object classes (DdlClassEmitter.h); the file's
+// declarations object.
 //
 //   DdlSources sources = EmitDdl(file, known);
 //   Write(outDir / (file.name + "_DDL.h"), sources.header);
@@ -16,6 +17,7 @@ namespace vallorn::ddlgen {
 struct DdlSources {
   std::string header;  // "<File>_DDL.h"
   std::string source;  // "<File>_DDL.cpp"
+  std::string classHeader;  // "<File>_DO.h"; empty when the file declares no class
 };
 
 /// `known` holds the files `file` uses.

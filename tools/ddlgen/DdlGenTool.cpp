@@ -49,7 +49,9 @@ bool GenerateDdlSources(const std::vector<std::filesystem::path>& definitions, c
   std::filesystem::create_directories(outDir, made);
   for (const DdlFile& file : files) {
     const DdlSources sources = EmitDdl(file, files);
-    for (const auto& [suffix, text] : {std::pair{"_DDL.h", &sources.header}, std::pair{"_DDL.cpp", &sources.source}}) {
+    for (const auto& [suffix, text] : {std::pair{"_DDL.h", &sources.header}, std::pair{"_DDL.cpp", &sources.source},
+                                       std::pair{"_DO.h", &sources.classHeader}}) {
+      if (text->empty()) continue;  // no class of its own
       const std::filesystem::path target = outDir / (file.name + suffix);
       if (!WriteIfChanged(target, *text)) {
         error = target.string() + ": cannot be written";

@@ -12,10 +12,17 @@ namespace {
 constexpr std::array<std::string_view, 11> kScalarTypes = {"bool",  "byte",   "int8",  "int16",  "uint16",  "int32",
                                                            "uint32", "float", "uint64", "dohandle", "string"};
 constexpr std::array<std::string_view, 1> kRecordProperties = {"concrete"};
-constexpr std::array<std::string_view, 6> kDataSetProperties = {
-    "concrete", "basic_update_protocol", "update_perf_counter", "upon_request_filter", "constant", "unreliable"};
+constexpr std::array<std::string_view, 7> kDataSetProperties = {"concrete",    "basic_update_protocol",
+                                                                "update_perf_counter", "upon_request_filter",
+                                                                "constant",    "unreliable",
+                                                                "before_hook"};
+constexpr std::array<std::string_view, 4> kClassProperties = {"userdo", "globaldo", "wellknown", "game_root"};
+constexpr std::string_view kRemoteMethodPrefix = "RMC_";
 constexpr std::array<std::string_view, 2> kContainerTemplates = {"membervector", "memberlist"};
 constexpr std::array<std::string_view, 4> kContainerElements = {"int8", "uint16", "int32", "float"};
+constexpr std::array<std::string_view, 2> kQueueTemplates = {"qvector", "qlist"};
+constexpr std::array<std::string_view, 8> kQueueElements = {"byte",   "int8",   "int16", "uint16",
+                                                            "int32", "uint32", "float", "uint64"};
 /// Fixed arrays beyond this are a typing mistake rather than a wire layout.
 constexpr uint32_t kMaxArrayLength = 4096;
 
@@ -37,6 +44,12 @@ bool IsIdentifier(std::string_view word) {
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
+const DdlType* FindTypeIn(const DdlFile& file, DdlKind kind, const std::string& name) {
+  for (const DdlType& type : file.types)
+    if (type.kind == kind && type.name == name) return &type;
+  return nullptr;
+}
+
 class Parser {
  public:
   Parser(const std::string& fileName, const std::vector<DdlFile>& known) : known_(known) {
@@ -55,6 +68,8 @@ class Parser {
       start = end + 1;
     }
     if (result_.error.empty() && open_ != nullptr) Fail(open_->line, "'" + open_->name + "' has no 'end'");
+    if (result_.error.empty() && openClass_ != nullptr)
+      Fail(openClass_->line, "'" + openClass_->name + "' has no 'end'");
     return std::move(result_);
   }
 
@@ -68,13 +83,152 @@ class Parser {
     const std::string& keyword = words[0];
     if (open_ != nullptr) {
       if (keyword == "end" && words.size() == 1) return CloseType(line);
-      if (keyword == "record" || keyword == "dataset") return Fail(line, "'" + open_->name + "' has no 'end'");
+      if (keyword == "record" || keyword == "dataset" || keyword == "doclass")
+      return Fail(line, "'" + open_->name + "' has no 'end'");
       return ParseField(words, line);
+    }
+    if (openClass_ != nullptr) {
+      if (keyword == "end" && words.size() == 1) return CloseClass(line);
+      return ParseClassLine(words, line);
     }
     if (keyword == "uses") return ParseUses(words, line);
     if (keyword == "record") return OpenType(DdlKind::kRecord, words, line);
     if (keyword == "dataset") return OpenType(DdlKind::kDataSet, words, line);
-    Fail(line, "expected 'uses', 'record' or 'dataset', found '" + keyword + "'");
+    if (keyword == "doclass") return OpenClass(words, line);
+    Fail(line, "expected 'uses', 'record', 'dataset' or 'doclass', found '" + keyword + "'");
+  }
+
+  // --- Classes ---
+
+  void OpenClass(const std::vector<std::string>& words, int line) {
+    if (words.size() < 4 || words[2] != ":" || !IsIdentifier(words[1]) || !IsIdentifier(words[3]))
+      return Fail(line, "a class is 'doclass NAME : BASE [properties]'");
+    if (FindAnyType(words[1])) return Fail(line, "'" + words[1] + "' is declared twice");
+    const std::string& base = words[3];
+    if (base != DdlClass::kKitRoot) {
+      if (FindOwnClass(base) != nullptr)
+        return Fail(line, "the base '" + base + "' must come from a used file: a class of the same file cannot be one");
+      if (FindClass(result_.file, known_, base) == nullptr) return Fail(line, "unknown base class '" + base + "'");
+    }
+    DdlClass type;
+    type.name = words[1];
+    type.base = base;
+    type.line = line;
+    for (size_t i = 4; i < words.size(); ++i) {
+      if (!Contains(kClassProperties, words[i]))
+        return Fail(line, "unknown property '" + words[i] + "' of doclass '" + words[1] + "'");
+      if (type.HasProperty(words[i])) return Fail(line, "property '" + words[i] + "' given twice");
+      type.properties.push_back(words[i]);
+    }
+    result_.file.classes.push_back(std::move(type));
+    openClass_ = &result_.file.classes.back();
+  }
+
+  void CloseClass(int) { openClass_ = nullptr; }
+
+  void ParseClassLine(const std::vector<std::string>& words, int line) {
+    const std::string& keyword = words[0];
+    if (keyword == "dataset") return ParseMember(words, line);
+    if (keyword == "rmc" || keyword == "action") return ParseMethod(keyword == "rmc", words, line);
+    Fail(line, "expected 'dataset', 'rmc', 'action' or 'end' in doclass '" + openClass_->name + "', found '" + keyword +
+                   "'");
+  }
+
+  void ParseMember(const std::vector<std::string>& words, int line) {
+    if (words.size() != 3 || !IsIdentifier(words[2])) return Fail(line, "a dataset member is 'dataset TYPE NAME'");
+    const DdlType* dataset = FindDataSet(result_.file, known_, words[1]);
+    if (dataset == nullptr) return Fail(line, "unknown dataset '" + words[1] + "'");
+    for (const DdlMember& other : openClass_->datasets)
+      if (other.name == words[2]) return Fail(line, "member '" + words[2] + "' is declared twice");
+    openClass_->datasets.push_back({words[1], words[2], line});
+  }
+
+  /// rmc RMC_Name(TYPE name, ...) [-> TYPE]  or  action Name(TYPE name, ...)
+  void ParseMethod(bool remote, const std::vector<std::string>& words, int line) {
+    std::string text;
+    for (size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i];
+    const size_t open = text.find('(');
+    const size_t close = text.find(')');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+      return Fail(line, "a method is 'NAME(TYPE name, ...)'");
+    DdlMethod method;
+    method.line = line;
+    method.name = text.substr(0, open);
+    while (!method.name.empty() && method.name.back() == ' ') method.name.pop_back();
+    if (!IsIdentifier(method.name)) return Fail(line, "'" + method.name + "' is not a method name");
+    const bool prefixed = method.name.rfind(kRemoteMethodPrefix, 0) == 0;
+    if (remote && !prefixed) return Fail(line, "a remote method's name begins with 'RMC_'");
+    if (!remote && prefixed) return Fail(line, "an action's name has no 'RMC_'");
+    for (const DdlMethod& other : remote ? openClass_->rmcs : openClass_->actions)
+      if (other.name == method.name) return Fail(line, "method '" + method.name + "' is declared twice");
+    std::string rest = text.substr(close + 1);
+    const std::vector<std::string> after = SplitWords(rest);
+    for (size_t i = 0; i < after.size(); ++i) {
+      if (!remote) return Fail(line, "after the parameters only '-> TYPE', 'nostub' and 'withcall' of a remote method");
+      if (after[i] == "nostub") {
+        method.stub = false;
+      } else if (after[i] == "withcall") {
+        method.passesCall = true;
+      } else if (after[i] == "->" && i + 1 < after.size() && method.returnType.empty()) {
+        const std::string& result = after[++i];
+        if (!IsValueType(result) || IsContainerType(result) || IsQueueType(result) || result == kByteQueueType)
+          return Fail(line, "unknown result type '" + result + "'");
+        method.returnType = result;
+      } else {
+        return Fail(line, "after the parameters only '-> TYPE', 'nostub' and 'withcall' of a remote method");
+      }
+    }
+    std::string parameters = text.substr(open + 1, close - open - 1);
+    std::replace(parameters.begin(), parameters.end(), ',', '\n');
+    std::istringstream list(parameters);
+    for (std::string entry; std::getline(list, entry, '\n');) {
+      const std::vector<std::string> parts = SplitWords(entry);
+      if (parts.empty() && method.parameters.empty() && SplitWords(parameters).empty()) break;
+      if (parts.size() != 2 || !IsIdentifier(parts[1])) return Fail(line, "a parameter is 'TYPE name'");
+      if (!IsValueType(parts[0]) && !IsQueueType(parts[0]) && parts[0] != kByteQueueType)
+        return Fail(line, "unknown type '" + parts[0] + "'");
+      for (const DdlField& other : method.parameters)
+        if (other.name == parts[1]) return Fail(line, "parameter '" + parts[1] + "' is declared twice");
+      method.parameters.push_back({parts[0], parts[1], 0, line});
+    }
+    (remote ? openClass_->rmcs : openClass_->actions).push_back(std::move(method));
+  }
+
+  /// A scalar, a container or a record the file sees.
+  bool IsValueType(const std::string& type) const {
+    if (IsContainerType(type)) return IsElementType(ContainerElement(type));
+    return IsScalarType(type) || FindRecord(result_.file, known_, type) != nullptr;
+  }
+
+  /// A plain element type, or a record of a fixed wire size the file sees.
+  bool IsElementType(const std::string& element) const {
+    if (IsPlainElement(element)) return true;
+    const DdlType* record = FindRecord(result_.file, known_, element);
+    return record != nullptr && record != open_ && HasFixedWireSize(*record);
+  }
+
+  /// No string and no container among the fields, those of its record fields included.
+  bool HasFixedWireSize(const DdlType& record) const {
+    return std::all_of(record.fields.begin(), record.fields.end(), [&](const DdlField& field) {
+      if (IsScalarType(field.type)) return field.type != "string";
+      if (IsContainerType(field.type)) return false;
+      const DdlType* inner = FindAnyRecord(field.type);
+      return inner != nullptr && HasFixedWireSize(*inner);
+    });
+  }
+
+  /// A record of any file read so far, this one's first.
+  const DdlType* FindAnyRecord(const std::string& name) const {
+    if (const DdlType* own = FindTypeIn(result_.file, DdlKind::kRecord, name)) return own;
+    for (const DdlFile& other : known_)
+      if (const DdlType* found = FindTypeIn(other, DdlKind::kRecord, name)) return found;
+    return nullptr;
+  }
+
+  const DdlClass* FindOwnClass(const std::string& name) const {
+    for (const DdlClass& type : result_.file.classes)
+      if (type.name == name) return &type;
+    return nullptr;
   }
 
   void ParseUses(const std::vector<std::string>& words, int line) {
@@ -127,6 +281,7 @@ class Parser {
     for (const DdlField& other : open_->fields)
       if (other.name == name) return Fail(line, "field '" + name + "' is declared twice");
     if (IsContainerType(field.type)) {
+      if (!IsElementType(ContainerElement(field.type))) return Fail(line, "unknown type '" + field.type + "'");
       if (field.arrayLength != 0) return Fail(line, "a container cannot be an array");
     } else if (!IsScalarType(field.type)) {
       const DdlType* record = FindRecord(result_.file, known_, field.type);
@@ -138,17 +293,34 @@ class Parser {
 
   bool FindAnyType(const std::string& name) const {
     return std::any_of(result_.file.types.begin(), result_.file.types.end(),
-                       [&](const DdlType& t) { return t.name == name; });
+                       [&](const DdlType& t) { return t.name == name; }) ||
+           FindOwnClass(name) != nullptr;
   }
 
   const std::vector<DdlFile>& known_;
   DdlParseResult result_;
-  DdlType* open_ = nullptr;  // the record or dataset whose fields are being read
+  DdlType* open_ = nullptr;        // the record or dataset whose fields are being read
+  DdlClass* openClass_ = nullptr;  // the class whose members are being read
 };
+
+
+template <typename T, typename Find>
+const T* FindSeen(const DdlFile& file, const std::vector<DdlFile>& known, Find find) {
+  if (const T* own = find(file)) return own;
+  for (const std::string& used : file.uses)
+    for (const DdlFile& other : known)
+      if (other.name == used)
+        if (const T* found = find(other)) return found;
+  return nullptr;
+}
 
 }  // namespace
 
 bool DdlType::HasProperty(const std::string& property) const {
+  return std::find(properties.begin(), properties.end(), property) != properties.end();
+}
+
+bool DdlClass::HasProperty(const std::string& property) const {
   return std::find(properties.begin(), properties.end(), property) != properties.end();
 }
 
@@ -157,7 +329,15 @@ bool IsScalarType(std::string_view type) { return Contains(kScalarTypes, type); 
 bool IsContainerType(std::string_view type) {
   const size_t open = type.find('<');
   if (open == std::string_view::npos || type.back() != '>') return false;
-  return Contains(kContainerTemplates, type.substr(0, open)) && Contains(kContainerElements, ContainerElement(type));
+  return Contains(kContainerTemplates, type.substr(0, open)) && IsIdentifier(ContainerElement(type));
+}
+
+bool IsPlainElement(std::string_view element) { return Contains(kContainerElements, element); }
+
+bool IsQueueType(std::string_view type) {
+  const size_t open = type.find('<');
+  if (open == std::string_view::npos || type.back() != '>') return false;
+  return Contains(kQueueTemplates, type.substr(0, open)) && Contains(kQueueElements, ContainerElement(type));
 }
 
 std::string ContainerElement(std::string_view type) {
@@ -171,17 +351,32 @@ DdlParseResult ParseDdl(std::string_view text, const std::string& fileName, cons
 }
 
 const DdlType* FindRecord(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name) {
-  auto findIn = [&](const DdlFile& f) -> const DdlType* {
-    for (const DdlType& type : f.types)
-      if (type.kind == DdlKind::kRecord && type.name == name) return &type;
+  return FindSeen<DdlType>(file, known, [&](const DdlFile& f) { return FindTypeIn(f, DdlKind::kRecord, name); });
+}
+
+const DdlType* FindDataSet(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name) {
+  return FindSeen<DdlType>(file, known, [&](const DdlFile& f) { return FindTypeIn(f, DdlKind::kDataSet, name); });
+}
+
+const DdlClass* FindClass(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name) {
+  return FindSeen<DdlClass>(file, known, [&](const DdlFile& f) -> const DdlClass* {
+    for (const DdlClass& type : f.classes)
+      if (type.name == name) return &type;
     return nullptr;
+  });
+}
+
+std::vector<const DdlClass*> SeenClasses(const DdlFile& file, const std::vector<DdlFile>& known) {
+  std::vector<const DdlClass*> seen;
+  auto add = [&](const DdlClass& type) {
+    if (std::find(seen.begin(), seen.end(), &type) == seen.end()) seen.push_back(&type);
   };
-  if (const DdlType* own = findIn(file)) return own;
   for (const std::string& used : file.uses)
     for (const DdlFile& other : known)
-      if (other.name == used)
-        if (const DdlType* found = findIn(other)) return found;
-  return nullptr;
+      if (other.name == used && other.name != file.name)
+        for (const DdlClass* type : SeenClasses(other, known)) add(*type);
+  for (const DdlClass& type : file.classes) add(type);
+  return seen;
 }
 
 }  // namespace vallorn::ddlgen

@@ -21,9 +21,16 @@ struct DdlParseResult {
 
 /// The scalar types of the definition language.
 bool IsScalarType(std::string_view type);
-/// "membervector<T>" or "memberlist<T>" of one of the kit's element types (int8, uint16,
-/// int32, float).
+/// "membervector<T>" or "memberlist<T>" of an element: one of the kit's plain element types
+/// (int8, uint16, int32, float) or a record of a fixed wire size (the parser checks which).
 bool IsContainerType(std::string_view type);
+/// One of the kit's plain element types.
+bool IsPlainElement(std::string_view element);
+/// "qvector<T>" or "qlist<T>" of a number type: a remote method's parameter, sent as its
+/// 32-bit count and elements.
+bool IsQueueType(std::string_view type);
+/// The byte queue, a remote method's parameter: a 16-bit count and the bytes.
+inline constexpr const char* kByteQueueType = "qBuffer";
 /// The element type of a container type.
 std::string ContainerElement(std::string_view type);
 
@@ -33,5 +40,12 @@ DdlParseResult ParseDdl(std::string_view text, const std::string& fileName, cons
 /// The record named `name` among the file's own declarations and those of the files it
 /// uses, or null.
 const DdlType* FindRecord(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
+/// The dataset named `name` among the file's own declarations and those of the files it uses, or null.
+const DdlType* FindDataSet(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
+/// The class named `name` among the file's own classes and those of the files it uses, or null.
+const DdlClass* FindClass(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
+/// Every class the file sees, in the order its class ids count them: those of the files it
+/// uses (each with the classes that file sees, first), then its own, in declaration order.
+std::vector<const DdlClass*> SeenClasses(const DdlFile& file, const std::vector<DdlFile>& known);
 
 }  // namespace vallorn::ddlgen

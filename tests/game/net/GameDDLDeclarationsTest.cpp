@@ -7,7 +7,15 @@
 
 #include <string>
 
+#include "game/net/NetDebuggerCom.h"
+#include "game/net/NetInventory.h"
+#include "game/net/NetMarkupManager.h"
+#include "game/net/NetObject.h"
+#include "game/net/NetTextCom.h"
+#include "game/net/NetVoiceCom.h"
 #include "game/net/generated/NetBirth_DDL.h"
+#include "net/kit/objects/WellKnownDOHandle.h"
+#include "net/objects/DOClass.h"
 
 namespace {
 
@@ -22,7 +30,11 @@ class GameDDLDeclarationsTest : public ::testing::Test {
     DDLDeclarations::ResetAll();
     DDLDeclarations::AdvanceClassID(kAfterKitClasses - DDLDeclarations::GetNextClassID());
   }
-  ~GameDDLDeclarationsTest() override { DDLDeclarations::ResetAll(); }
+  ~GameDDLDeclarationsTest() override {
+    Corvane::DOClass::DeleteAll();  // the generated files' class objects
+    Corvane::WellKnownDOHandle::ResetAll();
+    DDLDeclarations::ResetAll();
+  }
 
   static uint32_t ClassID(const char16_t* file, uint32_t position) {
     const Corvane::PlaceholderDDLDeclarations* placeholder = Corvane::FindPlaceholderDDLDeclarations(file);
@@ -40,9 +52,7 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
     uint32_t id;
   };
   const Case cases[] = {
-      {u"NetVoiceCom", 2, 15},    {u"NetVoiceComBase", 1, 17}, {u"NetTextCom", 0, 18},
-      {u"NetSeize", 1, 22},       {u"NetPlayerInfo", 1, 38},   {u"NetObject", 0, 39},
-      {u"NetMarkupManager", 1, 41}, {u"NetInventory", 1, 43},  {u"NetDebuggerCom", 1, 57},
+      {u"NetSeize", 1, 22},       {u"NetPlayerInfo", 1, 38},
       {u"NetComponent", 10, 68},  {u"NetComponentBase", 4, 73}, {u"NetAI", 2, 76},
       {u"NetGame", 29, 106},
   };
@@ -50,6 +60,17 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
     SCOPED_TRACE(std::string(c.file, c.file + std::char_traits<char16_t>::length(c.file)));
     EXPECT_EQ(ClassID(c.file, c.position), c.id);
   }
+  // The generated classes take theirs from the same counter, with their class objects.
+  EXPECT_EQ(Corvane::_DO_NetTextCom::StaticClassId(), 18u);
+  EXPECT_EQ(Corvane::_DO_NetObject::StaticClassId(), 39u);
+  EXPECT_EQ(Corvane::_DO_NetInventory::StaticClassId(), 43u);
+  EXPECT_EQ(Corvane::_DO_NetMarkupManager::StaticClassId(), 41u);
+  EXPECT_EQ(Corvane::_DO_NetVoiceCom::StaticClassId(), 15u);
+  EXPECT_EQ(Corvane::_DO_NetVoiceComBase::StaticClassId(), 17u);
+  EXPECT_EQ(Corvane::_DO_NetDebuggerCom::StaticClassId(), 57u);
+  ASSERT_NE(Corvane::DOClass::FromClassID(18), nullptr);
+  EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(18)->GetClassName()), u"NetTextCom");
+  EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(39)->GetClassName()), u"NetObject");
   EXPECT_EQ(DDLDeclarations::GetNextClassID(), 107u);
   EXPECT_EQ(Corvane::GetNetBirth_DDLDeclarations().GetInitCount(), 1);
 }

@@ -35,11 +35,19 @@ class DdlGeneratorGolden : public ::testing::Test {
 
 // The emitted classes of a small definition match the reviewed sources word for word:
 // dataset fields in ASCII order (m_NPCisAttacker first), records in declaration order, the
-// game's record class included from game/net, arrays written without a count.
+// game's record class included from game/net, arrays written without a count; classes with
+// their datasets numbered by member name after the base's (Flagship's m_dsFlag is 4), ids
+// counting every class a file sees (Flagship: counter + 2), method ids in name order,
+// actions first, stubs writing each argument, dispatch refusing arguments cut short.
 TEST_F(DdlGeneratorGolden, SmallDefinitionMatchesTheReviewedSources) {
   std::string error;
-  ASSERT_TRUE(GenerateDdlSources({kGoldenDir / "Shapes.ddl", kGoldenDir / "Sample.ddl"}, outDir_, error)) << error;
-  for (const char* name : {"Shapes_DDL.h", "Shapes_DDL.cpp", "Sample_DDL.h", "Sample_DDL.cpp"}) {
+  ASSERT_TRUE(GenerateDdlSources({kGoldenDir / "Shapes.ddl", kGoldenDir / "Sample.ddl", kGoldenDir / "Fleet.ddl",
+                                  kGoldenDir / "Armada.ddl"},
+                                 outDir_, error))
+      << error;
+  EXPECT_FALSE(std::filesystem::exists(outDir_ / "Sample_DO.h")) << "a file without classes has no class header";
+  for (const char* name : {"Shapes_DDL.h", "Shapes_DDL.cpp", "Sample_DDL.h", "Sample_DDL.cpp", "Fleet_DDL.h",
+                           "Fleet_DDL.cpp", "Fleet_DO.h", "Armada_DDL.h", "Armada_DDL.cpp", "Armada_DO.h"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(ReadFile(outDir_ / name), ReadFile(kGoldenDir / (std::string(name) + ".golden")));
   }
@@ -71,7 +79,7 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
   const Case cases[] = {
       {"record A\n  float m_x\n", "Bad.ddl:1: 'A' has no 'end'"},
       {"record A\n  float m_x\nrecord B\n", "Bad.ddl:3: 'A' has no 'end'"},
-      {"\n\nstruct A\n", "Bad.ddl:3: expected 'uses', 'record' or 'dataset', found 'struct'"},
+      {"\n\nstruct A\n", "Bad.ddl:3: expected 'uses', 'record', 'dataset' or 'doclass', found 'struct'"},
       {"record A\n  quad m_x\nend\n", "Bad.ddl:2: unknown type 'quad'"},
       {"record A\n  A m_self\nend\n", "Bad.ddl:2: unknown type 'A'"},
       {"dataset D\n  float m_x\nend\ndataset E\n  D m_d\nend\n", "Bad.ddl:5: unknown type 'D'"},
@@ -91,11 +99,75 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
       {"record A\n  membervector<int32> m_v[2]\nend\n", "Bad.ddl:2: a container cannot be an array"},
       {"record A\n  memberlist<int16> m_v\nend\n", "Bad.ddl:2: unknown type 'memberlist<int16>'"},
       {"record A\n  qvector<int32> m_v\nend\n", "Bad.ddl:2: unknown type 'qvector<int32>'"},
+      // Elements have a fixed wire size: no record holding a string.
+      {"record S\n  string m_s\nend\nrecord A\n  membervector<S> m_v\nend\n",
+       "Bad.ddl:5: unknown type 'membervector<S>'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseDdl(c.text, "Bad", {}).error, c.error);
   }
+}
+
+TEST(DdlParser, RefusesIllFormedClassesNamingTheLine) {
+  const DdlFile base = ParseDdl("dataset D\n  float m_x\nend\ndoclass B : RootDO\nend\n", "Base", {}).file;
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"doclass K\nend\n", "Bad.ddl:1: a class is 'doclass NAME : BASE [properties]'"},
+      {"doclass K : Nowhere\nend\n", "Bad.ddl:1: unknown base class 'Nowhere'"},
+      {"doclass K : RootDO\nend\ndoclass L : K\nend\n",
+       "Bad.ddl:3: the base 'K' must come from a used file: a class of the same file cannot be one"},
+      {"doclass K : RootDO shiny\nend\n", "Bad.ddl:1: unknown property 'shiny' of doclass 'K'"},
+      {"doclass K : RootDO\n", "Bad.ddl:1: 'K' has no 'end'"},
+      {"uses Base\ndoclass K : B\n  dataset E m_dsE\nend\n", "Bad.ddl:3: unknown dataset 'E'"},
+      {"uses Base\ndoclass K : B\n  dataset D m_ds\n  dataset D m_ds\nend\n", "Bad.ddl:4: member 'm_ds' is declared twice"},
+      {"doclass K : RootDO\n  rmc Steer()\nend\n", "Bad.ddl:2: a remote method's name begins with 'RMC_'"},
+      {"doclass K : RootDO\n  action RMC_Go()\nend\n", "Bad.ddl:2: an action's name has no 'RMC_'"},
+      {"doclass K : RootDO\n  rmc RMC_Go(int8)\nend\n", "Bad.ddl:2: a parameter is 'TYPE name'"},
+      {"doclass K : RootDO\n  rmc RMC_Go(quad q)\nend\n", "Bad.ddl:2: unknown type 'quad'"},
+      {"doclass K : RootDO\n  rmc RMC_Go(int8 a, int8 a)\nend\n", "Bad.ddl:2: parameter 'a' is declared twice"},
+      {"doclass K : RootDO\n  rmc RMC_Go int8 a\nend\n", "Bad.ddl:2: a method is 'NAME(TYPE name, ...)'"},
+      {"doclass K : RootDO\n  rmc RMC_Go() -> quad\nend\n", "Bad.ddl:2: unknown result type 'quad'"},
+      {"doclass K : RootDO\n  action Go() -> int8\nend\n",
+       "Bad.ddl:2: after the parameters only '-> TYPE', 'nostub' and 'withcall' of a remote method"},
+      {"doclass K : RootDO\n  rmc RMC_Go() sideways\nend\n",
+       "Bad.ddl:2: after the parameters only '-> TYPE', 'nostub' and 'withcall' of a remote method"},
+      {"doclass K : RootDO\n  rmc RMC_Go() -> qBuffer\nend\n", "Bad.ddl:2: unknown result type 'qBuffer'"},
+      {"doclass K : RootDO\n  rmc RMC_Go(qvector<string> s)\nend\n", "Bad.ddl:2: unknown type 'qvector<string>'"},
+      {"doclass K : RootDO\n  rmc RMC_Go()\n  rmc RMC_Go()\nend\n", "Bad.ddl:3: method 'RMC_Go' is declared twice"},
+      {"doclass K : RootDO\n  float m_x\nend\n",
+       "Bad.ddl:2: expected 'dataset', 'rmc', 'action' or 'end' in doclass 'K', found 'float'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseDdl(c.text, "Bad", {base}).error, c.error);
+  }
+}
+
+TEST(DdlParser, ReadsClassesWithTheirMembersAndMethods) {
+  const DdlParseResult result = ParseDdl(
+      "dataset D\n  float m_x\nend\ndoclass K : RootDO wellknown\n  dataset D m_dsD\n"
+      "  rmc RMC_Go(int8 a, string b) -> uint16\n  rmc RMC_Stop() withcall\n  action Wave( bool up )\nend\n",
+      "Classes", {});
+  ASSERT_EQ(result.error, "");
+  ASSERT_EQ(result.file.classes.size(), 1u);
+  const DdlClass& type = result.file.classes[0];
+  EXPECT_EQ(type.base, "RootDO");
+  EXPECT_TRUE(type.HasProperty("wellknown"));
+  ASSERT_EQ(type.datasets.size(), 1u);
+  EXPECT_EQ(type.datasets[0].name, "m_dsD");
+  ASSERT_EQ(type.rmcs.size(), 2u);
+  ASSERT_EQ(type.rmcs[0].parameters.size(), 2u);
+  EXPECT_EQ(type.rmcs[0].parameters[1].type, "string");
+  EXPECT_EQ(type.rmcs[0].returnType, "uint16");
+  EXPECT_TRUE(type.rmcs[1].parameters.empty());
+  EXPECT_TRUE(type.rmcs[1].stub);
+  EXPECT_TRUE(type.rmcs[1].passesCall);
+  ASSERT_EQ(type.actions.size(), 1u);
+  EXPECT_EQ(type.actions[0].parameters[0].name, "up");
 }
 
 TEST(DdlParser, ReadsDeclarationsInOrderWithCommentsAndUses) {

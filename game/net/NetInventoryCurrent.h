@@ -1,0 +1,11 @@
+#pragma once
+// The item in hand of an inventory: the generated fields; the game's hook that applies a received
+// update to the inventory's component joins it with the game's inventory.
+
+#include "game/net/generated/NetInventory_DDL.h"
+
+namespace zyn {
+
+class NetInventoryCurrent : public Corvane::_DS_NetInventoryCurrent {};
+
+}  // namespace zyn

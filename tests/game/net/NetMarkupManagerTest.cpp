@@ -1,0 +1,83 @@
+// The generated markup manager: its array of slot states whole and after a change of
+// master, and the equality of its items.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/net/GeneratedCalls.h"
+#include "game/net/NetMarkupManager.h"
+#include "net/objects/DDLDeclarations.h"
+#include "net/objects/DOClass.h"
+#include "net/objects/DOOperations.h"
+#include "tests/game/net/WireTestBytes.h"
+#include "tests/net/objects/ObjectWorld.h"
+
+namespace {
+
+// NetObject's id, and the markup manager's after it.
+constexpr uint32_t kMarkupRootId = 39;
+constexpr uint32_t kMarkupManagerId = kMarkupRootId + 2;
+
+using MarkupItem = Corvane::DDLClassMetaType<Corvane::NetMarkupArrayItem>;
+
+MarkupItem MakeSlot(uint16_t id, uint64_t timeout) {
+  MarkupItem item;
+  item.value.m_IntroHandle = Corvane::DOHandle(0x01000002);
+  item.value.m_ID = id;
+  item.value.m_bState = true;
+  item.value.m_ziplineSlipperyTimeout = timeout;
+  return item;
+}
+
+class NetMarkupManagerTest : public ::testing::Test {
+ protected:
+  NetMarkupManagerTest() {
+    InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kMarkupRootId);
+    InitFileAt(Corvane::GetNetMarkupManager_DDLDeclarations(), kMarkupManagerId - 1);
+  }
+  ~NetMarkupManagerTest() override {
+    delete Corvane::DOClass::FromClassID(kMarkupManagerId);
+    delete Corvane::DOClass::FromClassID(kMarkupRootId);
+    Corvane::DDLDeclarations::ResetAll();
+  }
+  static void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
+    Corvane::DDLDeclarations::ResetAll();
+    Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
+    declarations.Init();
+  }
+  Corvane::DOClass& Class() { return *Corvane::DOClass::FromClassID(kMarkupManagerId); }
+
+  objects_test::DispatchedCore kit;
+  objects_test::ObjectWorld world;
+};
+
+TEST_F(NetMarkupManagerTest, AnArrayOfSlotsGoesWholeAsOneFourAndFifteenBytesEach) {
+  auto* manager = static_cast<zyn::NetMarkupManager*>(
+      Corvane::DuplicatedObject::CreateWithID(world.local, kMarkupManagerId, 1));
+  EXPECT_TRUE(manager->BelongsToSessionSpace());
+  EXPECT_FALSE(manager->IsACoreDO());
+  EXPECT_EQ(std::u16string(Class().GetDataSetName(1)), u"NetMarkupArray");
+  for (uint32_t n : {0u, 1u, 3u}) {
+    manager->m_dsMarkupStateArray.m_Vec.Clear();
+    for (uint32_t i = 0; i < n; ++i) manager->m_dsMarkupStateArray.m_Vec.PushBack(MakeSlot(static_cast<uint16_t>(i), 9));
+    Corvane::Buffer buffer;
+    Corvane::ByteStream stream(&buffer);
+    ASSERT_TRUE(manager->m_dsMarkupStateArray.Write(stream, true));
+    EXPECT_EQ(test::StreamBytes(stream).size(), 1 + 4 + 15 * n) << n;
+  }
+  // The change of master drops the journal: the next update is whole.
+  Corvane::ChangeMasterStationOperation change(manager, world.local, world.local,
+                                               Corvane::MasterStationRef(world.local, 3), {}, 0);
+  manager->DataSetOperationHook(change, Corvane::kHookAfter);
+  EXPECT_FALSE(manager->m_dsMarkupStateArray.m_Vec.IsJournalValid());
+  manager->DeleteMain();
+}
+
+TEST_F(NetMarkupManagerTest, ItemsDifferingInTheUpperHalfOfTheTimeoutAreUnequal) {
+  EXPECT_TRUE(MakeSlot(1, 0x0000000100000005ull) == MakeSlot(1, 0x0000000100000005ull));
+  EXPECT_FALSE(MakeSlot(1, 0x0000000100000005ull) == MakeSlot(1, 0x0000000200000005ull));
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The generated voice-chat and debugger classes: byte queues and vectors of user ids as
+// arguments (their counts bounded by the message), calls that pass the call to the game,
+// the well-known voice object over its carrier, and the debugger's assertion map.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/net/NetDebuggerCom.h"
+#include "game/net/NetVoiceCom.h"
+#include "net/kit/calls/CallContext.h"
+#include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/MethodIDGenerator.h"
+#include "net/kit/streams/qBuffer.h"
+#include "net/objects/DDLDeclarations.h"
+#include "net/objects/DOClass.h"
+#include "net/objects/DOOperations.h"
+#include "net/objects/protocol/RMCContext.h"
+#include "tests/game/net/WireTestBytes.h"
+#include "tests/net/objects/ObjectWorld.h"
+
+namespace {
+
+using Corvane::DOClass;
+using Corvane::DOHandle;
+
+constexpr uint32_t kVoiceComId = 15;
+constexpr uint32_t kVoiceComBaseId = 17;
+constexpr uint32_t kVoiceRootId = 39;
+constexpr uint32_t kDebuggerComId = 57;
+
+class VoiceAndDebuggerTest : public ::testing::Test {
+ protected:
+  VoiceAndDebuggerTest() {
+    world.AddStation(2);
+    InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kVoiceRootId);
+    InitFileAt(Corvane::GetNetVoiceComBase_DDLDeclarations(), kVoiceComBaseId - 1);
+    InitFileAt(Corvane::GetNetVoiceCom_DDLDeclarations(), kVoiceComId - 2);
+    InitFileAt(Corvane::GetNetDebuggerCom_DDLDeclarations(), kDebuggerComId - 1);
+  }
+  ~VoiceAndDebuggerTest() override {
+    for (uint32_t id : {kVoiceComId, kVoiceComBaseId, kVoiceRootId, kDebuggerComId}) delete DOClass::FromClassID(id);
+    Corvane::DDLDeclarations::ResetAll();
+  }
+  static void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
+    Corvane::DDLDeclarations::ResetAll();
+    Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
+    declarations.Init();
+  }
+  template <class Object>
+  Object* Master(uint32_t classId, uint32_t objectId) {
+    auto* object = static_cast<Object*>(Corvane::DuplicatedObject::CreateWithID(world.local, classId, objectId));
+    EXPECT_TRUE(object->Publish(0));
+    return object;
+  }
+  static Corvane::RMCContext* OneWayCall() {
+    auto* call = new Corvane::RMCContext(objects_test::StationHandle(2), false);
+    call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToStation);
+    return call;
+  }
+  std::vector<uint8_t> LastArguments(size_t count) {
+    const std::vector<objects_test::SentMessage> sent = world.outbox.Sent("MESSAGE");
+    if (sent.empty() || sent.back().bytes.size() < count) return {};
+    return {sent.back().bytes.end() - static_cast<std::ptrdiff_t>(count), sent.back().bytes.end()};
+  }
+  /// Dispatches the named method, received from station 2, on the object; the call's result.
+  static uint32_t Dispatch(Corvane::DuplicatedObject& object, const char16_t* method,
+                           const std::vector<uint8_t>& arguments) {
+    Corvane::CallMethodOperation call(&object, Corvane::MethodIDGenerator::GetID(method),
+                                      objects_test::StationHandle(2), 1);
+    test::FillStream(call.GetArguments(), arguments);
+    DOClass::FromClassID(object.PeekHandle().GetClassId())->DispatchRMCCall(call);
+    return call.GetResult();
+  }
+
+  objects_test::DispatchedCore kit;
+  objects_test::ObjectWorld world;
+};
+
+TEST_F(VoiceAndDebuggerTest, TheStubsWriteUserIdsAsACountAndWordsAndAPayloadAsItsCountAndBytes) {
+  auto* voice = Master<zyn::NetVoiceComBase>(kVoiceComBaseId, 1);
+  Corvane::RMCContext* call = OneWayCall();
+  EXPECT_TRUE(voice->RMC_SetUsersList(*call, {0x0102030405060708ull, 9}, true));
+  call->Release();
+  const std::vector<uint8_t> users = {0x02, 0x00, 0x00, 0x00, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02,
+                                      0x01, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
+  EXPECT_EQ(LastArguments(21), users);
+
+  call = OneWayCall();
+  Corvane::qBuffer empty(0, 0);
+  EXPECT_TRUE(voice->RMC_ProcessVoiceData(*call, 5, empty));
+  call->Release();
+  EXPECT_EQ(LastArguments(10), (std::vector<uint8_t>{0x05, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00}));
+}
+
+TEST_F(VoiceAndDebuggerTest, APayloadOfMoreThan65535BytesFailsTheCallWithoutSendingIt) {
+  auto* voice = Master<zyn::NetVoiceComBase>(kVoiceComBaseId, 1);
+  Corvane::qBuffer payload(0, 0);
+  const std::vector<unsigned char> bytes(65536, 0x5A);
+  ASSERT_TRUE(payload.Append(bytes.data(), bytes.size()));
+  Corvane::RMCContext* call = OneWayCall();
+  EXPECT_FALSE(voice->RMC_ProcessVoiceData(*call, 5, payload));
+  EXPECT_EQ(call->GetOutcome().GetCode(), Corvane::kOutcomeErrorInvalidParameters);
+  call->Release();
+  EXPECT_TRUE(world.outbox.Sent("MESSAGE").empty());
+}
+
+TEST_F(VoiceAndDebuggerTest, TheDispatchReadsQueuesAndPassesTheCallButRefusesCountsTheMessageCannotHold) {
+  auto* voice = Master<zyn::NetVoiceComBase>(kVoiceComBaseId, 1);
+  EXPECT_EQ(Dispatch(*voice, u"RMC_SetUsersList", {0x01, 0, 0, 0, 0x07, 0, 0, 0, 0, 0, 0, 0, 0x01}),
+            Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(voice->GetLastUsersList().users, std::vector<uint64_t>{7});
+  EXPECT_TRUE(voice->GetLastUsersList().devicePresent);
+  EXPECT_EQ(voice->GetLastUsersList().station, objects_test::StationHandle(2));
+
+  EXPECT_EQ(Dispatch(*voice, u"RMC_ProcessVoiceData", {0x03, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x00, 0xAA, 0xBB}),
+            Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(voice->GetLastVoiceData().senderXuid, 3u);
+  EXPECT_EQ(voice->GetLastVoiceData().payload, (std::vector<unsigned char>{0xAA, 0xBB}));
+
+  const uint32_t refused[] = {
+      Dispatch(*voice, u"RMC_SetUsersList", {0xFF, 0xFF, 0xFF, 0x0F, 0x07, 0, 0, 0, 0, 0, 0, 0, 0x01}),
+      Dispatch(*voice, u"RMC_SetBlockedComm", {0x03, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0x07}),
+      Dispatch(*voice, u"RMC_ProcessVoiceData", {0x03, 0, 0, 0, 0, 0, 0, 0, 0x09, 0x00, 0xAA}),
+  };
+  for (uint32_t result : refused) EXPECT_EQ(result, Corvane::kOutcomeErrorInvalidParameters);
+  EXPECT_EQ(voice->GetLastUsersList().users, std::vector<uint64_t>{7});  // unchanged
+  EXPECT_TRUE(voice->GetLastBlockedList().blocked.empty());
+}
+
+TEST_F(VoiceAndDebuggerTest, TheWellKnownVoiceObjectIsAKindOfItsCarrierWithNoDatasetOfItsOwn) {
+  DOClass& voice = *DOClass::FromClassID(kVoiceComId);
+  EXPECT_EQ(std::u16string(voice.GetClassName()), u"NetVoiceCom");
+  EXPECT_TRUE(voice.IsAKindOf(kVoiceComBaseId));
+  EXPECT_TRUE(voice.IsAKindOf(kVoiceRootId));
+  EXPECT_EQ(std::u16string(voice.GetDataSetName(1)), u"Invalid dataset index");
+  EXPECT_EQ(std::u16string(DOClass::FromClassID(kDebuggerComId)->GetDataSetName(1)), u"Invalid dataset index");
+  EXPECT_EQ(Corvane::_DO_NetVoiceCom::GetWellKnownHandle().GetHandle().GetClassId(), kVoiceComId);
+  zyn::NetVoiceCom* object = Corvane::_DO_NetVoiceCom::CreateWellKnown(Corvane::_DO_NetVoiceCom::GetWellKnownHandle());
+  ASSERT_NE(object, nullptr);
+  // Its carrier's calls reach it.
+  EXPECT_EQ(Dispatch(*object, u"RMC_SetUsersList", {0x00, 0, 0, 0, 0x00}), Corvane::kOutcomeCallSuccess);
+}
+
+TEST_F(VoiceAndDebuggerTest, TheDebuggerCountsIgnoredAssertionsAndActsForTheCallingStation) {
+  auto* debugger = Master<zyn::NetDebuggerCom>(kDebuggerComId, 1);
+  const std::vector<uint8_t> key = {0x2A, 0, 0, 0};
+  EXPECT_EQ(Dispatch(*debugger, u"RMC_IgnoreAssertOneTime", key), Corvane::kOutcomeCallSuccess);
+  Dispatch(*debugger, u"RMC_IgnoreAssertOneTime", key);
+  EXPECT_EQ(debugger->GetIgnoredAsserts().at(42), 2);
+  Dispatch(*debugger, u"RMC_IgnoreAssertForever", key);
+  Dispatch(*debugger, u"RMC_IgnoreAssertOneTime", key);
+  EXPECT_EQ(debugger->GetIgnoredAsserts().at(42), zyn::NetDebuggerCom::kIgnoredForever);
+
+  EXPECT_EQ(Dispatch(*debugger, u"RMC_BreakDetection", {}), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(debugger->GetBreakDetections().at(objects_test::StationHandle(2).GetValue()), 750u);
+  EXPECT_EQ(Dispatch(*debugger, u"RMC_ChangeOptionString", {0x02, 0, 'a', 0, 0x02, 0, 'b', 0}),
+            Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(Dispatch(*debugger, u"RMC_ForceChangeHost", {}), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(debugger->GetRequestedHost(), objects_test::StationHandle(2));
+
+  // Received on a duplica, the change of host does nothing.
+  auto* duplica = static_cast<zyn::NetDebuggerCom*>(Corvane::DuplicatedObject::MakeDuplica(
+      DOHandle::Make(kDebuggerComId, 2), Corvane::MasterStationRef(objects_test::StationHandle(2), 2)));
+  EXPECT_EQ(Dispatch(*duplica, u"RMC_ForceChangeHost", {}), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(duplica->GetRequestedHost(), DOHandle());
+  duplica->DeleteMain();
+}
+
+}  // namespace
