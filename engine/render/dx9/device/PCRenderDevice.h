@@ -31,6 +31,7 @@
 #include "engine/render/dx9/PCInternalResource.h"
 #include "engine/render/dx9/device/PCFrameDrawables.h"
 #include "engine/render/dx9/device/PCFrameRecords.h"
+#include "engine/render/dx9/device/PCShaderWarmUp.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/dx9/drawables/PCImmediateDraws.h"
 #include "engine/render/dx9/models/PCModelSubmission.h"
@@ -157,6 +158,12 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   void DrawScreenEffectQuad(const ScreenEffectQuad& quad) override;
   /// The device's own tables, in the section's order (empty until made).
   const std::vector<std::unique_ptr<PCShaderTable>>& GetBuiltInShaderTables() const { return shaderTables_; }
+  /// Shaders waiting to be drawn once before their first real draw (PCRenderDeviceWarmUp.cpp).
+  PCShaderWarmUp& GetShaderWarmUp() { return shaderWarmUp_; }
+  /// The settings' PrecreateShaders: requests are made and served only with it set.
+  bool IsShaderWarmUpOn() const;
+  /// The 16-byte (four-float position) declaration warm-up triangles are drawn with.
+  PCStreamDecl* GetWarmUpDeclaration() const { return warmUpDeclaration_; }
   /// True when no vertex shader table is live.
   bool HasNoVertexShaderTables() const { return vertexShaderTables_ == 0; }
   void AddVertexShaderTable() { ++vertexShaderTables_; }
@@ -298,6 +305,11 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// view, and the light manager renders the shadow lights of the scene's light view into
   /// the atlas.
   void RenderSceneShadowMaps(const PCScene& scene);
+  /// The newest warm-up request drawn before a scene: depth test equal without writes, opaque
+  /// blending, the warm-up declaration and the fallback vertex shader, the warm-up textures
+  /// in samplers 0-13 (cube where the request says), then one degenerate triangle per
+  /// light-mask value with that value as the pixel boolean mask. False when none was drawn.
+  bool ServeShaderWarmUp();
   /// True while BeginFrame refused the frame (the device not ready): draws make nothing.
   bool IsFrameSkipped() const { return frameSkipped_; }
 
@@ -468,6 +480,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
     void InvalidateMaterialBinding() override {}
   };
 
+  /// With warm-up on, every pixel shader of the device's own tables (light mask 0) and of the
+  /// built-in material libraries (every light mask) is asked to be drawn once.
+  void RequestBuiltInWarmUps();
   /// Registers the device's render passes and drawable types (PCRenderDevicePasses.cpp).
   void RegisterPasses();
   void BuildBuiltInFormats();
@@ -503,6 +518,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCPassScene* passScene_ = nullptr;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
   std::array<PCStreamDecl*, kBuiltInDeclarations> builtInDeclarations_ = {};
+  VertexDecl* warmUpFormat_ = nullptr;
+  PCStreamDecl* warmUpDeclaration_ = nullptr;
+  PCShaderWarmUp shaderWarmUp_;
   // Read as registers of four floats, like the frame arena's blocks.
   alignas(16) float ambientSH_[kAmbientSHConstantFloats] = {};
   float* currentAmbient_ = ambientSH_;

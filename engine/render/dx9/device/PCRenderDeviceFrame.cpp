@@ -1,7 +1,8 @@
 // The Direct3D 9 device's frame routine: at the end of each frame the scenes the frame
 // queued are drawn inside one Direct3D scene, after the frame-time constants and the light
-// table (after the frame's pre-draw list), each after its shadow maps (directional cascades fitted to its view), and every
-// sampler is unbound afterwards. A lost device or a refused frame draws
+// table (after the frame's pre-draw list), each after its shadow maps (directional cascades
+// fitted to its view) and the newest shader warm-up request, and every sampler is unbound
+// afterwards. A lost device or a refused frame draws
 // nothing; the frame event is set as soon as the frame's data has been taken over.
 #include <cstdint>
 
@@ -70,6 +71,7 @@ int32_t PCRenderDevice::RenderFrame(bool skipped) {
     lightManager_->UploadLightTable();
     for (const PassNode* node = frameScenes_.head; node != nullptr; node = node->next) {
       if (const auto* scene = dynamic_cast<const PCScene*>(node->drawable)) RenderSceneShadowMaps(*scene);
+      ServeShaderWarmUp();
       node->drawable->Draw(0, nullptr);
       ++counts_.scenesDrawn;
     }

@@ -58,6 +58,7 @@ bool PCRenderDevice::CreateBuiltInShaderTables(std::span<const uint8_t> section,
     *reason = "the section does not hold the nine built-in material libraries";
     return false;
   }
+  RequestBuiltInWarmUps();
   return true;
 }
 
