@@ -29,6 +29,7 @@
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/dx9/PCAmbientSH.h"
 #include "engine/render/dx9/PCInternalResource.h"
+#include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/device/PCFrameDrawables.h"
 #include "engine/render/dx9/device/PCFrameRecords.h"
 #include "engine/render/dx9/device/PCShaderWarmUp.h"
@@ -353,6 +354,11 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// Writes the depth texture's values over the whole bound target: depth test always with
   /// writes, colour writes off, opaque blending, the device's depth-copy pixel shader.
   bool RestoreDepthFromTexture(const PCBoundTexture* texture);
+  /// In borderless full screen the frame is drawn into the context's screen target, a texture
+  /// of the full-screen size: it is copied over the whole back buffer (the desktop's size)
+  /// with the screen-effect library's colour copy, opaque. False, copying nothing, in the
+  /// other modes, where the screen target is the back buffer itself.
+  bool CopyFrameToBackBuffer(PCRenderContext& context);
   /// The target scenes whose colour target has no texture copy their colour into: made on
   /// first use at the size asked for, kept, and made again when a size differs.
   PCDefaultRenderTarget* GetSceneColourCopy(uint32_t width, uint32_t height);
@@ -537,6 +543,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PassBucket frameScenes_;
   PassBucket preDraw_;
   PCDefaultRenderTarget* sceneColourCopy_ = nullptr;
+  PCBoundTarget frameCopyTarget_;
   uint32_t sceneNumber_ = 0;
   bool sceneMirrored_ = false;
   PCNormalPassHook* normalPassHook_ = nullptr;
