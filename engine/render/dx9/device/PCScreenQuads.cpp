@@ -268,10 +268,14 @@ void PCRenderDevice::DrawScreenEffectQuad(const ScreenEffectQuad& quad) {
   float depthMinimum = 0.0f;
   float depthMaximum = 0.0f;
   states->GetDepthRange(&depthMinimum, &depthMaximum);
+  // The whole range, not a share of the scene's partition.
+  const bool partitioned = states->IsDepthPartitioned();
+  states->SetDepthPartition(false);
   states->SetDepthRange(kFullDepthMinimum, kFullDepthMaximum);
   states->ApplyViewport(true);
   if (DrawPixelQuad(pixels, quad.depthWrite, renderStates.colourWriteMask)) ++counts_.screenEffectQuads;
   states->SetDepthRange(depthMinimum, depthMaximum);
+  states->SetDepthPartition(partitioned);
   states->ApplyViewport(true);
   for (uint32_t slot = 0; slot < kScreenEffectTextureSlots; ++slot)
     states->SetTexture(slot, previous[slot], kFilterBest, 0.0f);

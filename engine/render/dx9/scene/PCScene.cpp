@@ -316,10 +316,19 @@ void PCScene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
   Clear();
   const bool outerMirrored = device_->IsSceneMirrored();
   device_->SetSceneMirrored(GetViewDesc()->viewDeterminant < 0.0f);
+  // The passes draw partitioned, starting outside the near layer; the depth reconstruction
+  // constant reads the far part's end.
+  const bool outerPartition = states->IsDepthPartitioned();
+  states->SetNearLayer(false);
+  states->SetDepthPartition(true);
+  states->ApplyViewport(true);
   if (PassDrawableLists* lists = GetPassLists(); lists != nullptr) {
     device_->CountScenePasses(lists->table->ExecutePasses(lists->kind, lists, device_, device_->GetHeldObjects(),
                                                           lists->mask, false, false, nullptr));
   }
+  states->SetNearLayer(false);
+  states->SetDepthPartition(outerPartition);
+  states->ApplyClipPlaneEnable();
   DrawLetterbox(*states);
   device_->SetSceneMirrored(outerMirrored);
   if (pushed) {

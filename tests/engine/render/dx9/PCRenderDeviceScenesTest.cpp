@@ -460,6 +460,35 @@ TEST_F(PCRenderDeviceScenesTest, EndFrameDrawsTheQueuedScenesInsideOneDirect3DSc
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 
+TEST_F(PCRenderDeviceScenesTest, AScenesPassesDrawWithTheDepthPartitionedOutsideTheNearLayer) {
+  // Records the partition and the device's depth range while a pass draws it.
+  struct PartitionProbe final : IRenderDrawable {
+    PartitionProbe(const PCStateManager& states, const d3d::Device9& device) : states(states), device(device) {}
+    void Draw(uint32_t, IRenderDrawable*) override {
+      partitioned = states.IsDepthPartitioned();
+      inNearLayer = states.InNearLayer();
+      maxZ = device.GetViewport().maxZ;
+    }
+    const PCStateManager& states;
+    const d3d::Device9& device;
+    bool partitioned = false;
+    bool inNearLayer = true;
+    float maxZ = 0.0f;
+  };
+  PartitionProbe probe{*states_, *d3d_};
+  const SceneViewDesc view = View(0x2);
+  ASSERT_NE(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  device_->AddDrawable(&probe, 0x2);
+  ASSERT_TRUE(device_->EndScene());
+  states_->SetNearLayer(true);  // left over from elsewhere
+  ASSERT_TRUE(device_->EndFrame());
+  EXPECT_TRUE(probe.partitioned);
+  EXPECT_FALSE(probe.inNearLayer) << "a scene starts outside the near layer";
+  EXPECT_FLOAT_EQ(probe.maxZ, 0.98f) << "the far part of the scene's [0, 1]";
+  EXPECT_FALSE(states_->IsDepthPartitioned()) << "the partition ends with the scene";
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
 TEST_F(PCRenderDeviceScenesTest, ThePreDrawListIsDrawnFirstInsideTheFramesDirect3DScene) {
   // Draws when the drawing side reaches it, and records whether a Direct3D scene was open.
   struct InSceneProbe final : IRenderDrawable {
