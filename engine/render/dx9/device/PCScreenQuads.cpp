@@ -21,6 +21,7 @@
 #include "engine/render/dx9/device/PCScreenQuad.h"
 #include "engine/render/dx9/drawables/PCPrimitiveDraws.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
+#include "engine/render/dx9/targets/PCTargetBinding.h"
 #include "engine/render/dx9/targets/PCTargetFlags.h"
 #include "engine/render/dx9/targets/PCWrapperTexture.h"
 #include "platform/d3d/RecordingDevice9.h"
@@ -97,11 +98,8 @@ bool BoundTargetSize(const PCStateManager& states, uint32_t* width, uint32_t* he
 /// What a render-core texture binds with: a target's or depth buffer's view over its device
 /// texture, or a texture resource's own record; false for anything else.
 bool BindingOf(RenderTexture* texture, PCBoundTexture* record, const PCBoundTexture** binding) {
-  if (auto* wrapper = dynamic_cast<PCWrapperTexture*>(texture)) {
-    PCDeviceBaseTexture* device = wrapper->GetDeviceTexture();
-    if (device == nullptr || device->GetD3DTexture() == nullptr) return false;
-    *record = PCBoundTexture{device->GetD3DTexture(), static_cast<int32_t>(device->GetFilterLevel()), device->IsSRGB(),
-                             0.0f};
+  if (dynamic_cast<PCWrapperTexture*>(texture) != nullptr) {
+    if (!BoundTextureOf(texture, record)) return false;
     *binding = record;
     return true;
   }
