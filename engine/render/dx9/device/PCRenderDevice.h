@@ -401,7 +401,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// A PCRenderModelInstance of a model this device made; null for anything else.
   RenderModelInstance* CreateRenderModelInstance(RenderResource* model) override;
   IRenderTerrain* CreateRenderTerrain(const void*) override { return nullptr; }
-  IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain*) override { return nullptr; }
+  /// A common terrain instance of a terrain this device made; null for any other terrain.
+  IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain* terrain) override;
   /// A PCRenderImage with an empty texture (the data comes through its Fill).
   RenderResource* CreateRenderImage(const void* data) override;
   /// A PCWaterSurface: `size` is the 32-bit address of the surface's two sizes (x, y; null
