@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/dx9/PCDeviceManager.h"
@@ -158,6 +159,12 @@ TEST_F(PCShaderWarmUpTest, EachSceneOfAFrameServesOneRequestUntilNoneWaits) {
   d3d_->ClearCalls();
   DrawOneSceneFrame();
   EXPECT_TRUE(WarmUpTriangles().empty()) << "scenes draw no warm-up once none waits";
+
+  // Tables made again bring their shaders anew: they wait once more, and nothing of the old
+  // tables is left in the queue.
+  std::string reason;
+  ASSERT_TRUE(device_->CreateBuiltInShaderTables(BuiltInShaderSectionBytes(), &reason)) << reason;
+  EXPECT_EQ(warmUp.CountPending(), pending);
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 
