@@ -12,9 +12,10 @@
 // Drawing a scene (its drawable entry, run by the frame) binds its colour and depth targets,
 // hands the state manager its camera, projection and viewport, uploads its view constants
 // and user block, clears what its view kind asks and its targets hold, marks the device
-// mirrored for a mirrored view, runs its passes, fills its letterbox bands black, then puts
-// the targets back, resolves its colour target and resets the material state cache. Each
-// scene opens a light view of its own when made and closes it when it ends.
+// mirrored for a mirrored view, runs its passes (the depth range partitioned for the near
+// layer, the scene itself answering the pass callbacks), fills its letterbox bands black,
+// then puts the targets back, resolves its colour target and resets the material state
+// cache. Each scene opens a light view of its own when made and closes it when it ends.
 //
 // Scenes are never deleted, only forgotten with their frame.
 
