@@ -266,8 +266,12 @@ Result Device9::SetPixelShaderConstantF(uint32_t first, const float* data, uint3
 
 Result Device9::SetPixelShaderConstantB(uint32_t first, const int32_t* data, uint32_t count) {
   Touch();
-  Log({Call9::SetPixelShaderConstantB, first, count, 0, 0.0f});
-  if (data == nullptr || first > kBoolConstants9 || count > kBoolConstants9 - first) return kError9InvalidCall;
+  const bool valid = data != nullptr && first <= kBoolConstants9 && count <= kBoolConstants9 - first;
+  // The values ride in the record, one bit a register from `first`.
+  uint32_t bits = 0;
+  for (uint32_t i = 0; valid && i < count; ++i) bits |= data[i] != 0 ? 1u << i : 0u;
+  Log({Call9::SetPixelShaderConstantB, first, count, bits, 0.0f});
+  if (!valid) return kError9InvalidCall;
   std::copy(data, data + count, boolConstants_.begin() + first);
   return kOk;
 }

@@ -185,6 +185,7 @@ class Device9 final : public RecordedObject {
   /// `count` registers of four floats; kError9InvalidCall past the last register.
   Result SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count);
   Result SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count);
+  /// Logged with the values as bits (bit i: register first + i) in the record's third word.
   Result SetPixelShaderConstantB(uint32_t first, const int32_t* data, uint32_t count);
   const float* GetVertexShaderConstantF(uint32_t reg) const;
   const float* GetPixelShaderConstantF(uint32_t reg) const;

@@ -113,8 +113,9 @@ class PCStateManager final : public PCInternalResource {
   /// Whether drawing may clip by the plane now (off for the shadow maps and the near layer).
   void SetClippingAllowed(bool allowed) { clippingAllowed_ = allowed; }
   bool IsClippingAllowed() const { return clippingAllowed_; }
-  /// D3DRS_CLIPPLANEENABLE = plane present and clipping allowed (cached).
-  void ApplyClipPlaneEnable() { UpdateClipPlaneState(clipPlanePresent_, clippingAllowed_); }
+  /// D3DRS_CLIPPLANEENABLE = plane present and clipping allowed (cached); never while the
+  /// near layer draws, whose meshes sit in front of any plane a view clips by.
+  void ApplyClipPlaneEnable() { UpdateClipPlaneState(clipPlanePresent_, clippingAllowed_ && !InNearLayer()); }
 
   void SetBlendState(uint32_t key, uint32_t alphaReference, uint32_t blendFactor);
   void SetStencilState(const StencilKey& key);
@@ -193,8 +194,15 @@ class PCStateManager final : public PCInternalResource {
     *maximum = depthRange_[1];
   }
   void SetDepthPartition(bool on) { depthPartition_ = on; }
+  bool IsDepthPartitioned() const { return depthPartition_; }
   /// Whether the drawables now drawing are near-layer ones (used while partitioned).
   void SetNearLayer(bool nearLayer) { nearLayer_ = nearLayer; }
+  /// Near-layer drawables are drawing in the partition's near slice.
+  bool InNearLayer() const { return depthPartition_ && nearLayer_; }
+  /// A drawable's near-layer flag while the partition runs: when it differs from the current
+  /// one the layer switches, the clip-plane enable follows and the viewport's depth part is
+  /// applied again. False, changing nothing, unpartitioned or unchanged.
+  bool SwitchNearLayer(bool nearLayer);
   /// The depth range drawables get now: [n, f] unpartitioned, else their share of it.
   void GetAppliedDepthRange(float* minimum, float* maximum) const;
   /// Sets the device viewport: with `depthOnly` the pixel rectangle last applied is kept and

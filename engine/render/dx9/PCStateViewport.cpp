@@ -41,6 +41,14 @@ void PCStateManager::GetAppliedDepthRange(float* minimum, float* maximum) const 
   *maximum = !depthPartition_ ? f : (nearLayer_ ? f : split);
 }
 
+bool PCStateManager::SwitchNearLayer(bool nearLayer) {
+  if (!depthPartition_ || nearLayer == nearLayer_) return false;
+  nearLayer_ = nearLayer;
+  ApplyClipPlaneEnable();
+  ApplyViewport(true);
+  return true;
+}
+
 void PCStateManager::ApplyViewport(bool depthOnly) {
   if (device_ == nullptr) return;
   platform::d3d::Viewport9 viewport = appliedViewport_;

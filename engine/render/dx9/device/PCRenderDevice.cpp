@@ -183,6 +183,9 @@ void PCRenderDevice::BuildBuiltInFormats() {
   for (uint32_t i = 0; i < kBuiltInDeclarations; ++i) {
     builtInDeclarations_[i] = builtInFormats_[i] != nullptr ? streamDecls_->Get(*builtInFormats_[i]) : nullptr;
   }
+  const VertexDeclElement position[] = {Element("Position", kTypeFourFloats)};
+  warmUpFormat_ = VertexDecl::Create(position, std::size(position), VertexDecl::kStrideFromElements);
+  warmUpDeclaration_ = warmUpFormat_ != nullptr ? streamDecls_->Get(*warmUpFormat_) : nullptr;
 }
 
 void PCRenderDevice::FreeBuiltInFormats() {
@@ -190,6 +193,9 @@ void PCRenderDevice::FreeBuiltInFormats() {
     if (format != nullptr) VertexDecl::Free(format);
     format = nullptr;
   }
+  if (warmUpFormat_ != nullptr) VertexDecl::Free(warmUpFormat_);
+  warmUpFormat_ = nullptr;
+  warmUpDeclaration_ = nullptr;
 }
 
 PCTexture* PCRenderDevice::GetBuiltInTexture(PCBuiltInTexture which) const {

@@ -29,8 +29,10 @@
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/dx9/PCAmbientSH.h"
 #include "engine/render/dx9/PCInternalResource.h"
+#include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/device/PCFrameDrawables.h"
 #include "engine/render/dx9/device/PCFrameRecords.h"
+#include "engine/render/dx9/device/PCShaderWarmUp.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/dx9/drawables/PCImmediateDraws.h"
 #include "engine/render/dx9/models/PCModelSubmission.h"
@@ -157,6 +159,12 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   void DrawScreenEffectQuad(const ScreenEffectQuad& quad) override;
   /// The device's own tables, in the section's order (empty until made).
   const std::vector<std::unique_ptr<PCShaderTable>>& GetBuiltInShaderTables() const { return shaderTables_; }
+  /// Shaders waiting to be drawn once before their first real draw (PCRenderDeviceWarmUp.cpp).
+  PCShaderWarmUp& GetShaderWarmUp() { return shaderWarmUp_; }
+  /// The settings' PrecreateShaders: requests are made and served only with it set.
+  bool IsShaderWarmUpOn() const;
+  /// The 16-byte (four-float position) declaration warm-up triangles are drawn with.
+  PCStreamDecl* GetWarmUpDeclaration() const { return warmUpDeclaration_; }
   /// True when no vertex shader table is live.
   bool HasNoVertexShaderTables() const { return vertexShaderTables_ == 0; }
   void AddVertexShaderTable() { ++vertexShaderTables_; }
@@ -298,6 +306,11 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// view, and the light manager renders the shadow lights of the scene's light view into
   /// the atlas.
   void RenderSceneShadowMaps(const PCScene& scene);
+  /// The newest warm-up request drawn before a scene: depth test equal without writes, opaque
+  /// blending, the warm-up declaration and the fallback vertex shader, the warm-up textures
+  /// in samplers 0-13 (cube where the request says), then one degenerate triangle per
+  /// light-mask value with that value as the pixel boolean mask. False when none was drawn.
+  bool ServeShaderWarmUp();
   /// True while BeginFrame refused the frame (the device not ready): draws make nothing.
   bool IsFrameSkipped() const { return frameSkipped_; }
 
@@ -341,6 +354,11 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// Writes the depth texture's values over the whole bound target: depth test always with
   /// writes, colour writes off, opaque blending, the device's depth-copy pixel shader.
   bool RestoreDepthFromTexture(const PCBoundTexture* texture);
+  /// In borderless full screen the frame is drawn into the context's screen target, a texture
+  /// of the full-screen size: it is copied over the whole back buffer (the desktop's size)
+  /// with the screen-effect library's colour copy, opaque. False, copying nothing, in the
+  /// other modes, where the screen target is the back buffer itself.
+  bool CopyFrameToBackBuffer(PCRenderContext& context);
   /// The target scenes whose colour target has no texture copy their colour into: made on
   /// first use at the size asked for, kept, and made again when a size differs.
   PCDefaultRenderTarget* GetSceneColourCopy(uint32_t width, uint32_t height);
@@ -383,7 +401,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// A PCRenderModelInstance of a model this device made; null for anything else.
   RenderModelInstance* CreateRenderModelInstance(RenderResource* model) override;
   IRenderTerrain* CreateRenderTerrain(const void*) override { return nullptr; }
-  IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain*) override { return nullptr; }
+  /// A common terrain instance of a terrain this device made; null for any other terrain.
+  IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain* terrain) override;
   /// A PCRenderImage with an empty texture (the data comes through its Fill).
   RenderResource* CreateRenderImage(const void* data) override;
   /// A PCWaterSurface: `size` is the 32-bit address of the surface's two sizes (x, y; null
@@ -468,6 +487,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
     void InvalidateMaterialBinding() override {}
   };
 
+  /// With warm-up on, every pixel shader of the device's own tables (light mask 0) and of the
+  /// built-in material libraries (every light mask) is asked to be drawn once.
+  void RequestBuiltInWarmUps();
   /// Registers the device's render passes and drawable types (PCRenderDevicePasses.cpp).
   void RegisterPasses();
   void BuildBuiltInFormats();
@@ -503,6 +525,9 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCPassScene* passScene_ = nullptr;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
   std::array<PCStreamDecl*, kBuiltInDeclarations> builtInDeclarations_ = {};
+  VertexDecl* warmUpFormat_ = nullptr;
+  PCStreamDecl* warmUpDeclaration_ = nullptr;
+  PCShaderWarmUp shaderWarmUp_;
   // Read as registers of four floats, like the frame arena's blocks.
   alignas(16) float ambientSH_[kAmbientSHConstantFloats] = {};
   float* currentAmbient_ = ambientSH_;
@@ -519,6 +544,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PassBucket frameScenes_;
   PassBucket preDraw_;
   PCDefaultRenderTarget* sceneColourCopy_ = nullptr;
+  PCBoundTarget frameCopyTarget_;
   uint32_t sceneNumber_ = 0;
   bool sceneMirrored_ = false;
   PCNormalPassHook* normalPassHook_ = nullptr;

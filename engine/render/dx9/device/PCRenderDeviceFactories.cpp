@@ -25,6 +25,7 @@
 #include "platform/d3d/Formats9.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/resources/RenderResources.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
 
 namespace zyn {
 
@@ -51,6 +52,12 @@ RenderResource* PCRenderDevice::CreateTexture() {
   auto* texture = new (std::nothrow) PCTexture(GetManager());
   if (texture != nullptr) ++counts_.textures;
   return texture;
+}
+
+IRenderTerrainInstance* PCRenderDevice::CreateRenderTerrainInstance(IRenderTerrain* terrain) {
+  auto* own = dynamic_cast<PCRenderTerrain*>(terrain);
+  if (own == nullptr || own->GetDevice() != this) return nullptr;
+  return new (std::nothrow) CommonRenderTerrainInstance(own, this);
 }
 
 RenderResource* PCRenderDevice::CreateRenderImage(const void*) {

@@ -1,7 +1,8 @@
 // The Direct3D 9 device's frame routine: at the end of each frame the scenes the frame
 // queued are drawn inside one Direct3D scene, after the frame-time constants and the light
-// table (after the frame's pre-draw list), each after its shadow maps (directional cascades fitted to its view), and every
-// sampler is unbound afterwards. A lost device or a refused frame draws
+// table (after the frame's pre-draw list), each after its shadow maps (directional cascades
+// fitted to its view) and the newest shader warm-up request; in borderless full screen the
+// frame is then copied onto the back buffer, and every sampler and the target are unbound. A lost device or a refused frame draws
 // nothing; the frame event is set as soon as the frame's data has been taken over.
 #include <cstdint>
 
@@ -70,10 +71,14 @@ int32_t PCRenderDevice::RenderFrame(bool skipped) {
     lightManager_->UploadLightTable();
     for (const PassNode* node = frameScenes_.head; node != nullptr; node = node->next) {
       if (const auto* scene = dynamic_cast<const PCScene*>(node->drawable)) RenderSceneShadowMaps(*scene);
+      ServeShaderWarmUp();
       node->drawable->Draw(0, nullptr);
       ++counts_.scenesDrawn;
     }
+    if (PCRenderContext* context = GetCurrentContext(); context != nullptr) CopyFrameToBackBuffer(*context);
     for (uint32_t sampler = 0; sampler < kSamplerCount; ++sampler) states->SetTexture(sampler, nullptr, 0, 0.0f);
+    states->SetRenderTargets(nullptr, nullptr, nullptr, nullptr, 0);
+    states->ApplyViewport(false);
     d3d->EndScene();
     ++counts_.framesDrawn;
   }

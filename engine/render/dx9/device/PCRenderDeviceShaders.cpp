@@ -33,6 +33,8 @@ bool PCRenderDevice::CreateBuiltInShaderTables(std::span<const uint8_t> section,
               " pixel tables of the device, not 4 and 5";
     return false;
   }
+  // The waiting warm-ups name shaders of the tables about to go.
+  shaderWarmUp_ = PCShaderWarmUp{};
   shaderTables_.clear();
   shaderBlobs_.clear();
   screenEffectLib_.reset();
@@ -58,6 +60,7 @@ bool PCRenderDevice::CreateBuiltInShaderTables(std::span<const uint8_t> section,
     *reason = "the section does not hold the nine built-in material libraries";
     return false;
   }
+  RequestBuiltInWarmUps();
   return true;
 }
 

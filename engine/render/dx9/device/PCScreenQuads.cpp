@@ -10,6 +10,7 @@
 #include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/device/ScreenEffectDraws.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/dx9/PCShaderLib.h"
 #include "engine/render/dx9/PCShaderTable.h"
 #include "engine/render/dx9/PCStateManager.h"
@@ -43,6 +44,8 @@ constexpr uint32_t kQuadTriangles = 2;
 constexpr uint32_t kSceneColourCopyFormat = 17;
 
 constexpr uint32_t kOpaqueBlendWord = 0x07010010u;
+/// The frame copy's vertex colour.
+constexpr uint32_t kFrameCopyColour = 0x0FFFFFFFu;
 constexpr size_t kDepthCopyTable = static_cast<size_t>(PCDeviceTableRole::DepthCopy);
 constexpr float kFullDepthMinimum = 0.0f;
 constexpr float kFullDepthMaximum = 1.0f;
@@ -247,13 +250,58 @@ void PCRenderDevice::DrawScreenEffectQuad(const ScreenEffectQuad& quad) {
   float depthMinimum = 0.0f;
   float depthMaximum = 0.0f;
   states->GetDepthRange(&depthMinimum, &depthMaximum);
+  // The whole range, not a share of the scene's partition.
+  const bool partitioned = states->IsDepthPartitioned();
+  states->SetDepthPartition(false);
   states->SetDepthRange(kFullDepthMinimum, kFullDepthMaximum);
   states->ApplyViewport(true);
   if (DrawPixelQuad(pixels, quad.depthWrite, renderStates.colourWriteMask)) ++counts_.screenEffectQuads;
   states->SetDepthRange(depthMinimum, depthMaximum);
+  states->SetDepthPartition(partitioned);
   states->ApplyViewport(true);
   for (uint32_t slot = 0; slot < kScreenEffectTextureSlots; ++slot)
     states->SetTexture(slot, previous[slot], kFilterBest, 0.0f);
+}
+
+bool PCRenderDevice::CopyFrameToBackBuffer(PCRenderContext& context) {
+  PCStateManager* states = GetManager()->GetStateManager();
+  const PCContextTargets& targets = context.GetDefaultTargets();
+  auto* screen = dynamic_cast<PCDefaultRenderTarget*>(targets.screen);
+  d3d::Surface9* backBuffer = context.GetBackBufferSurface();
+  if (states == nullptr || !IsBorderlessFullscreen(*GetManager()->GetSettings()) || screen == nullptr ||
+      (screen->GetFlags() & kTargetNoSurface) != 0 || targets.backBuffer == nullptr || backBuffer == nullptr) {
+    return false;
+  }
+  // The surface is acquired first: only then does the target hold its texture.
+  if (screen->GetSurface() == nullptr) return false;
+  screen->Resolve();
+  PCBoundTexture record;
+  const PCBoundTexture* frame = nullptr;
+  if (!BindingOfRenderTexture(screen->GetRenderTexture(), &record, &frame)) return false;
+  // The state manager keeps the record's address until the frame unbinds it.
+  PCBoundTarget& target = frameCopyTarget_;
+  target = PCBoundTarget{};
+  target.surface = backBuffer;
+  target.width = static_cast<uint16_t>(targets.backBuffer->GetWidth());
+  target.height = static_cast<uint16_t>(targets.backBuffer->GetHeight());
+  target.owner = targets.backBuffer;
+  // The frame's depth buffer is the screen's size, not the back buffer's.
+  states->SetDepthBuffer(nullptr);
+  states->SetRenderTargets(&target, nullptr, nullptr, nullptr, 1);
+  states->SetViewportRect(0.0f, 0.0f, 1.0f, 1.0f);
+  states->ApplyViewport(false);
+  PCScreenQuad quad;
+  quad.textures[0] = frame;
+  quad.x1 = static_cast<float>(target.width);
+  quad.y1 = static_cast<float>(target.height);
+  quad.colour = kFrameCopyColour;
+  quad.blendWord = kOpaqueBlendWord;
+  GetScreenEffectShaderLib();
+  const PCShaderTable* table = screenEffectLib_ != nullptr ? screenEffectLib_->GetTable() : nullptr;
+  quad.pixelShader = table != nullptr && table->IsPixel()
+                         ? static_cast<PCPixelShader*>(table->GetShader(kScreenProgramColourCopy))
+                         : nullptr;
+  return DrawScreenQuad(quad);
 }
 
 PCDefaultRenderTarget* PCRenderDevice::GetSceneColourCopy(uint32_t width, uint32_t height) {

@@ -112,6 +112,7 @@ uint32_t PCModelDrawable::DrawGroups(PCStreamDecl* declaration, bool twoSided) c
       firstGroup == nullptr) {
     return 0;
   }
+  states->SwitchNearLayer(mesh->nearLayer);
   d3d9->SetIndices(mesh->indices->GetD3DBuffer());
   d3d9->SetStreamSource(0, mesh->vertices->GetD3DBuffer(), 0, mesh->vertices->GetStride());
   if (declaration != nullptr && d3d9->GetVertexDeclaration() != declaration->GetD3DDeclaration()) declaration->Apply();

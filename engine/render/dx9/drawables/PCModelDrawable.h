@@ -38,6 +38,8 @@ struct PCModelMesh {
   /// The matrix-state bones the vertices are skinned with (none: rigid).
   const uint16_t* bones = nullptr;
   uint32_t boneCount = 0;
+  /// Drawn in the near depth slice without user clip planes (mesh flag bit 1).
+  bool nearLayer = false;
 };
 
 /// One primitive group of a model: its indices and its tag.
@@ -75,8 +77,8 @@ class PCModelDrawable final : public IRenderDrawable {
 
   /// Skinning registers and world matrix, skipping what `previous` already set.
   void SetupTransforms(const PCModelDrawable* previous) const;
-  /// Binds the buffers and the declaration and draws the groups (back faces first when
-  /// two-sided). Returns the triangles drawn.
+  /// Switches the near layer to the mesh's, binds the buffers and the declaration and draws
+  /// the groups (back faces first when two-sided). Returns the triangles drawn.
   uint32_t DrawGroups(PCStreamDecl* declaration, bool twoSided) const;
   /// The device's routine for `pass`: transforms, the material's apply, the groups.
   void DrawInPass(uint32_t pass, const PCModelDrawable* previous);

@@ -47,6 +47,7 @@ uint32_t PCTerrainDrawable::DrawInPass(uint32_t pass) {
   PCDeviceManager* manager = device->GetManager();
   d3d::Device9* d3d9 = manager->GetDevice();
   PCStateManager* states = manager->GetStateManager();
+  states->SwitchNearLayer(nearLayer);
   d3d9->SetStreamSource(0, vertices->GetD3DBuffer(), 0, vertices->GetStride());
   if (d3d9->GetVertexDeclaration() != declaration->GetD3DDeclaration()) declaration->Apply();
   d3d9->SetIndices(terrain->indices->GetD3DBuffer());

@@ -75,6 +75,8 @@ class PCTerrainDrawable final : public IRenderDrawable {
   const PCTerrainBatch* const* batches = nullptr;
   uint32_t batchCount = 0;
   uint32_t cullFlags = 0;  ///< the view's winding value | 4
+  /// The node's near flag: drawn in the near depth slice without user clip planes.
+  bool nearLayer = false;
   float lodWeight = 1.0f;
   const void* viewMatrices = nullptr;
   uint32_t viewWord = 0;

@@ -41,7 +41,7 @@ constexpr uint32_t kModelGroupNotInPass6 = 1u << 2;
 constexpr uint32_t kModelGroupCascadeShift = 4;
 constexpr uint32_t kModelGroupCascadeBits = 0x3;
 /// Mesh flag bit 1: a near-layer mesh, which casts no shadow either.
-constexpr uint32_t kModelMeshNoShadow = 1u << 1;
+constexpr uint32_t kModelMeshNearLayer = 1u << 1;
 
 /// Passes 6 and 7: what a shadow-only group draws in.
 constexpr uint32_t kModelShadowPasses = 0xC0;

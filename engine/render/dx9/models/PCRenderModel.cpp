@@ -13,6 +13,7 @@
 #include "engine/render/dx9/PCStreamDecl.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/materials/PCMaterial.h"
+#include "engine/render/dx9/models/PCModelSubmission.h"
 #include "engine/render/resources/RenderTexture.h"
 
 namespace zyn {
@@ -175,6 +176,7 @@ void PCRenderModel::BuildDrawRecords() {
     const MeshBoneList* bones = skinned ? GetBoneList(b) : nullptr;
     mesh.bones = bones != nullptr ? bones->entries : nullptr;
     mesh.boneCount = bones != nullptr ? bones->count : 0;
+    mesh.nearLayer = (header_->flags & kModelMeshNearLayer) != 0;
   }
   drawGroups_.reset(new PCPrimitiveGroup[header_->groupCount]);
   for (uint32_t g = 0; g < header_->groupCount; ++g) {

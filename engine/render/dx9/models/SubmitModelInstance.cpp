@@ -135,7 +135,7 @@ uint32_t ModelSubmitter::Run() {
   const PCModelPassMasks& masks = device_.GetModelPassMasks();
   disabledPasses_ = masks.disabled[0] | masks.disabled[1];
   world_ = &matrices->GetMatrices()[0];
-  nearLayer_ = (header.flags & kModelMeshNoShadow) != 0;
+  nearLayer_ = (header.flags & kModelMeshNearLayer) != 0;
   sortByGroupCentre_ = (header.flags & MeshHeader::kSortByGroupCentre) != 0;
   mirrored_ = MatrixDeterminant3x3(*world_) < 0.0f;
   instanceDepth_ = ViewDepthOf(header.sphereCentre, *world_, *scene->GetViewMatrix()) + header.sortOffset;

@@ -15,8 +15,7 @@
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/dx9/targets/PCTargetFlags.h"
-#include "engine/render/dx9/targets/PCWrapperTexture.h"
-#include "engine/render/dx9/PCDeviceBaseTexture.h"
+#include "engine/render/dx9/targets/PCTargetBinding.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/resources/IRenderSurface.h"
@@ -118,7 +117,7 @@ uint32_t PCScene::FinishLightView() {
   return row;
 }
 
-bool PCScene::BindTargets(PCStateManager& states) {
+bool PCScene::PushTargets(PCStateManager& states) {
   auto* colour = dynamic_cast<PCDefaultRenderTarget*>(GetColorTarget());
   if (colour == nullptr) return false;
   colourRecord_.surface = colour->GetSurface();
@@ -262,11 +261,7 @@ void PCScene::CaptureSceneColour() {
   // The surface is acquired first: only then does the target hold its texture.
   if (source->GetSurface() == nullptr) return;
   source->Resolve();
-  const auto* wrapper = dynamic_cast<const PCWrapperTexture*>(source->GetRenderTexture());
-  PCDeviceBaseTexture* texture = wrapper != nullptr ? wrapper->GetDeviceTexture() : nullptr;
-  if (texture == nullptr || texture->GetD3DTexture() == nullptr) return;
-  capturedColour_ = PCBoundTexture{texture->GetD3DTexture(), static_cast<int32_t>(texture->GetFilterLevel()),
-                                   texture->IsSRGB(), 0.0f};
+  if (!BoundTextureOf(source->GetRenderTexture(), &capturedColour_)) return;
   device_->GetMaterials().GetStageStates().SetSceneTarget(kSceneColourTexture, &capturedColour_);
 }
 
@@ -302,7 +297,7 @@ void PCScene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
   PCStateManager* states = device_->GetManager()->GetStateManager();
   if (states == nullptr) return;
   const PCBoundDepthBuffer* outerDepth = states->GetDepthBuffer();
-  const bool pushed = BindTargets(*states);
+  const bool pushed = PushTargets(*states);
   const ScopedDrawingSceneStates sceneStates(device_->GetRenderStates(), GetColorTarget(), GetDepthTarget(),
                                              *GetProjectionMatrix());
   SetViewConstants(*states);
@@ -316,10 +311,26 @@ void PCScene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
   Clear();
   const bool outerMirrored = device_->IsSceneMirrored();
   device_->SetSceneMirrored(GetViewDesc()->viewDeterminant < 0.0f);
+  // The passes draw partitioned, starting outside the near layer; the depth reconstruction
+  // constant reads the far part's end.
+  const bool outerPartition = states->IsDepthPartitioned();
+  states->SetNearLayer(false);
+  states->SetDepthPartition(true);
+  states->ApplyViewport(true);
+  // The pass callbacks reach this scene through the device while its passes run.
+  PCPassScene* outerPassScene = &device_->GetPassScene();
+  device_->SetPassScene(this);
+  depthTargetActive_ = false;
+  temporaryTargets_ = 0;
   if (PassDrawableLists* lists = GetPassLists(); lists != nullptr) {
     device_->CountScenePasses(lists->table->ExecutePasses(lists->kind, lists, device_, device_->GetHeldObjects(),
                                                           lists->mask, false, false, nullptr));
   }
+  states->SetNearLayer(false);
+  states->SetDepthPartition(outerPartition);
+  states->ApplyClipPlaneEnable();
+  SetAlphaReserved(false);
+  device_->SetPassScene(outerPassScene);
   DrawLetterbox(*states);
   device_->SetSceneMirrored(outerMirrored);
   if (pushed) {
@@ -329,6 +340,7 @@ void PCScene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
   if (auto* colour = dynamic_cast<PCDefaultRenderTarget*>(GetColorTarget())) colour->Resolve();
   // What the scene captured lives with it.
   device_->GetMaterials().GetStageStates().SetSceneTarget(kSceneColourTexture, nullptr);
+  ClearPassTextures();
   device_->ResetMaterialStateCache();
 }
 

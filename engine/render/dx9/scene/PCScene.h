@@ -12,9 +12,10 @@
 // Drawing a scene (its drawable entry, run by the frame) binds its colour and depth targets,
 // hands the state manager its camera, projection and viewport, uploads its view constants
 // and user block, clears what its view kind asks and its targets hold, marks the device
-// mirrored for a mirrored view, runs its passes, fills its letterbox bands black, then puts
-// the targets back, resolves its colour target and resets the material state cache. Each
-// scene opens a light view of its own when made and closes it when it ends.
+// mirrored for a mirrored view, runs its passes (the depth range partitioned for the near
+// layer, the scene itself answering the pass callbacks), fills its letterbox bands black,
+// then puts the targets back, resolves its colour target and resets the material state
+// cache. Each scene opens a light view of its own when made and closes it when it ends.
 //
 // Scenes are never deleted, only forgotten with their frame.
 
@@ -22,7 +23,10 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include <array>
+
 #include "engine/render/dx9/PCStateManager.h"
+#include "engine/render/dx9/passes/PCPassScene.h"
 #include "engine/render/scene/CommonScene.h"
 
 namespace zyn {
@@ -79,7 +83,10 @@ struct PCSceneTargetsInfo {
 /// depth target is readable (else 0), and 11 always.
 uint32_t ReduceScenePassMask(uint32_t viewMask, const PCSceneTargetsInfo& targets);
 
-class PCScene final : public CommonScene {
+/// Scene-view kind flag: the view renders in high dynamic range (its temporary targets too).
+inline constexpr uint32_t kSceneHighDynamicRange = 0x20;
+
+class PCScene final : public CommonScene, public PCPassScene {
  public:
   PCScene(PCRenderDevice* device, uintptr_t number, uint32_t flags, CommonScene* parent, const SceneViewDesc& view,
           IRenderSurface* colourTarget, IRenderSurface* depthTarget, const uintptr_t words[kCallerWordCount],
@@ -113,11 +120,47 @@ class PCScene final : public CommonScene {
   /// resolved, else the device's copy target stretched from it.
   void CaptureSceneColour();
   /// The parameters' view kind, less the depth and stencil clears without a depth target.
-  uint32_t GetViewKind() const;
+  uint32_t GetViewKind() const override;
+
+  // What the pass callbacks ask of the scene while it draws (PCScenePasses.cpp).
+  bool HasBloom() const override { return (GetFlags() & kPCSceneBloom) != 0; }
+  bool IsHighDynamicRange() const override { return (GetViewKind() & kSceneHighDynamicRange) != 0; }
+  /// While set, every colour write is kept off the alpha channel (the bloom mask's).
+  void SetAlphaReserved(bool reserved) override;
+  /// The companion colour target of the depth target, acquired, or null.
+  const PCBoundTarget* GetDepthColourTarget() const override;
+  void SetDepthTargetActive(bool active) override { depthTargetActive_ = active; }
+  bool IsDepthTargetActive() const override { return depthTargetActive_; }
+  /// Resolves the depth target's companion and makes its texture the depth texture (5).
+  void ResolveDepthColour() override;
+  /// The colour target and the depth buffer bound again (not pushed).
+  void BindTargets() override;
+  const PCBoundDepthBuffer* GetDepthBuffer() const override;
+  void ApplyViewport(bool depthOnly) override;
+  void UpdateClipPlanes() override;
+  void CaptureColour() override { CaptureSceneColour(); }
+  /// Acquires the depth target's surface (and its texture) before passes read it.
+  void PrepareDepthTarget() override;
+  /// A frame-owned target of the colour target's size with its texture; null without a
+  /// colour target or past the two a scene can hold.
+  const PCBoundTarget* AcquireTemporaryTarget(uint32_t format, uint32_t flags) override;
+  /// The target's texture as the scene texture of the slot for the materials (null clears).
+  void SetSceneTexture(uint32_t slot, const PCBoundTarget* target) override;
+  void SetSceneDepthTexture(uint32_t slot) override;
 
  private:
-  /// Binds the scene's own targets (true when a colour target was pushed).
-  bool BindTargets(PCStateManager& states);
+  /// Scene-texture slots whose records the scene keeps while it draws.
+  static constexpr uint32_t kSceneTextureRecords = 8;
+  /// Temporary targets one scene's passes take (normals and light accumulation).
+  static constexpr uint32_t kTemporaryTargets = 2;
+
+  PCStateManager& States() const;
+  /// Pushes the scene's own targets (true when a colour target was pushed).
+  bool PushTargets(PCStateManager& states);
+  /// A target's texture as the scene texture of the slot (none clears it).
+  void SetSceneSurfaceTexture(uint32_t slot, IRenderSurface* surface);
+  /// Clears the scene textures the passes registered.
+  void ClearPassTextures();
   /// The source surface stretched over the bound colour target with the adapter's filter.
   void CopySourceSurface() const;
   /// The view's clears the bound targets can honour.
@@ -140,6 +183,12 @@ class PCScene final : public CommonScene {
   const PCLightViewRecord* lightView_ = nullptr;
   /// The colour CaptureSceneColour made scene texture 10, while the scene draws.
   PCBoundTexture capturedColour_;
+  bool depthTargetActive_ = false;
+  /// Filled when a depth pass asks for it.
+  mutable PCBoundTarget depthColourRecord_;
+  std::array<PCBoundTarget, kTemporaryTargets> temporaryRecords_ = {};
+  uint32_t temporaryTargets_ = 0;
+  std::array<PCBoundTexture, kSceneTextureRecords> passTextures_ = {};
 };
 
 }  // namespace zyn

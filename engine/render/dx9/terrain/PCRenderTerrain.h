@@ -79,7 +79,9 @@ class PCRenderTerrain final : public CommonRenderTerrain, public PCRenderExterna
   uint32_t GetNodeCount() const override { return resolved_ ? header_->nodeCount : 0; }
   /// Terrain instances of this back end draw through the per-view walk.
   void QueueLitDraw(IRenderTerrainInstance*, const TerrainDrawArgs&) override {}
-  void CollectTriangles(IRenderTerrainInstance*, CapturedModel*, const void*) override {}
+  /// The triangles of the node's batches below the group limit, less shadow-only groups, in
+  /// the instance's world (PCRenderTerrainCapture.cpp).
+  void CollectTriangles(IRenderTerrainInstance* instance, CapturedModel* model, const void* node) override;
   uint32_t GetSlotConstant() const { return kSlotConstant; }
 
   /// Makes the view's terrain drawables (both walks, the three work lists, the drawables).

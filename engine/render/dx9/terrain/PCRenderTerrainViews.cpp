@@ -77,6 +77,8 @@ class PCTerrainViewWalk {
   void LightOnlySubtree(uint32_t node);
   PCTerrainDrawable* MakeDrawable(const TerrainDrawEntry* entries, uint32_t count, float weight,
                                   const LightSet* lightSet);
+  /// Into the view's scene with the near flag of the entry's key.
+  void AddToScene(PCTerrainDrawable* drawable, uint32_t passMask, uint32_t key);
   void EmitMaterialList();
   void EmitSortedList();
   void EmitShadowList();
@@ -209,6 +211,12 @@ void PCTerrainViewWalk::LightOnlySubtree(uint32_t node) {
   }
 }
 
+void PCTerrainViewWalk::AddToScene(PCTerrainDrawable* drawable, uint32_t passMask, uint32_t key) {
+  // Near nodes draw in the near depth slice, and go to the scene's first child as well.
+  drawable->nearLayer = (key & kNearKey) != 0;
+  view_.scene->AddDrawable(drawable, passMask, drawable->nearLayer);
+}
+
 PCTerrainDrawable* PCTerrainViewWalk::MakeDrawable(const TerrainDrawEntry* entries, uint32_t count, float weight,
                                                    const LightSet* lightSet) {
   PCRenderDevice& device = *t_.device_;
@@ -264,7 +272,7 @@ void PCTerrainViewWalk::EmitMaterialList() {
     if (mask != 0 && end > gatherStart) {
       const auto* lightSet = static_cast<const LightSet*>(e[gatherStart].light);
       if (PCTerrainDrawable* d = MakeDrawable(e + gatherStart, end - gatherStart, 1.0f, lightSet)) {
-        view_.scene->AddDrawable(d, mask, (e[gatherStart].key & kNearKey) != 0);
+        AddToScene(d, mask, e[gatherStart].key);
         ++counts_.drawables;
       }
     }
@@ -280,7 +288,7 @@ void PCTerrainViewWalk::EmitMaterialList() {
     const uint32_t own = mask & ~kGatheredPasses;
     if (own != 0) {
       if (PCTerrainDrawable* d = MakeDrawable(e + i, j - i, 1.0f, static_cast<const LightSet*>(e[i].light))) {
-        view_.scene->AddDrawable(d, own, (e[i].key & kNearKey) != 0);
+        AddToScene(d, own, e[i].key);
         ++counts_.drawables;
       }
     }
@@ -305,7 +313,7 @@ void PCTerrainViewWalk::EmitSortedList() {
       d->sortValue = point[0] * view_.cameraRow.x + point[1] * view_.cameraRow.y + point[2] * view_.cameraRow.z +
                      view_.cameraOffset + far;
     }
-    view_.scene->AddDrawable(d, entry.passMask, (entry.key & kNearKey) != 0);
+    AddToScene(d, entry.passMask, entry.key);
     ++counts_.sortedDrawables;
   }
 }

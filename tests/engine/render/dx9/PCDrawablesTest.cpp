@@ -288,6 +288,29 @@ TEST_F(PCModelDrawableTest, TwoSidedGroupsDrawBackFacesFirstAndMergedGroupsDrawO
   EXPECT_EQ(draws[0].c, 60u + mesh_.indices->GetBaseIndex());
 }
 
+TEST_F(PCModelDrawableTest, ANearLayerMeshDrawsInTheNearSliceWhileTheDepthIsPartitioned) {
+  states_->SetDepthRange(0.0f, 1.0f);
+  states_->SetDepthPartition(true);
+  states_->SetNearLayer(false);
+  states_->ApplyViewport(true);  // as a scene does when its passes start
+  PCModelDrawable* plain = Drawable(Material());
+  PCModelMesh nearMesh = mesh_;
+  nearMesh.nearLayer = true;
+  PCModelDrawable* nearLayer = Drawable(Material());
+  nearLayer->mesh = &nearMesh;
+  struct Step {
+    PCModelDrawable* drawable;
+    float minimum, maximum;
+  };
+  for (const Step step : {Step{plain, 0.0f, 0.98f}, Step{nearLayer, 0.98f, 1.0f}, Step{plain, 0.0f, 0.98f}}) {
+    step.drawable->DrawGroups(declaration_, false);
+    EXPECT_FLOAT_EQ(d3d_->GetViewport().minZ, step.minimum);
+    EXPECT_FLOAT_EQ(d3d_->GetViewport().maxZ, step.maximum);
+  }
+  EXPECT_FALSE(states_->InNearLayer()) << "the plain mesh switched back";
+  states_->SetDepthPartition(false);
+}
+
 TEST_F(PCModelDrawableTest, AFailedDrawIsRedrawnOnceInTheErrorShader) {
   PCModelDrawable* drawable = Drawable(Material());
   d3d::GetD3DSystem().failedIndexedDraws9 = 1;
@@ -545,6 +568,27 @@ TEST_F(PCTerrainDrawableTest, BatchesEndToEndUnderOnePaletteEntryDrawAsOneRun) {
   d3d_->ClearCalls();
   EXPECT_EQ(second->DrawInPass(7), 0u);
   EXPECT_EQ(d3d_->CountCalls(d3d::Call9::DrawIndexedPrimitive), 0u) << "a lost device draws nothing";
+}
+
+TEST_F(PCTerrainDrawableTest, ANearNodesBatchesDrawInTheNearSliceWithoutTheUserClipPlane) {
+  const float plane[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+  states_->SetClipPlane(plane);
+  states_->SetClippingAllowed(true);
+  states_->SetDepthRange(0.0f, 1.0f);
+  states_->SetDepthPartition(true);
+  states_->SetNearLayer(false);
+  PCTerrainDrawable* drawable = Drawable(Material(), {{0, 30, 0}});
+  drawable->nearLayer = true;
+  d3d_->ClearCalls();
+  ASSERT_EQ(drawable->DrawInPass(7), 10u);
+  EXPECT_FLOAT_EQ(d3d_->GetViewport().minZ, 0.98f);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ClipPlaneEnable), 0u);
+  drawable->nearLayer = false;
+  drawable->DrawInPass(7);
+  EXPECT_FLOAT_EQ(d3d_->GetViewport().maxZ, 0.98f);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ClipPlaneEnable), 1u);
+  states_->SetDepthPartition(false);
+  states_->SetClipPlane(nullptr);
 }
 
 TEST_F(PCTerrainDrawableTest, TwoSidedRunsDrawTheOtherFacesFirstAndOnlyInTheTwoSidedPasses) {

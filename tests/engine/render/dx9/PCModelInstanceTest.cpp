@@ -236,7 +236,7 @@ TEST_F(PCModelInstanceTest, AShadowOnlyGroupIsDrawnOnlyInTheShadowPasses) {
 TEST_F(PCModelInstanceTest, AMirroredPlacementSwapsTheCullWindingAndANearLayerMeshSortsLast) {
   packer::RenderMeshSource plain = SplitBox({0});
   packer::RenderMeshSource nearLayer = plain;
-  nearLayer.flags |= kModelMeshNoShadow;
+  nearLayer.flags |= kModelMeshNearLayer;
   PCRenderModel* plainModel = BuildCasting(plain);
   PCRenderModel* nearModel = BuildCasting(nearLayer);
   PCRenderModelInstance* first = Instance(plainModel);

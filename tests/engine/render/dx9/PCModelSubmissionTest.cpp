@@ -21,10 +21,10 @@ TEST(PCModelSubmissionTest, DrawStatesFilterTheShadowPassesAndCountCascadesDownF
   const Case cases[] = {
       {0, kModelGroupShadowOnly, 0xC0, 0x8},
       {0, kModelGroupShadowOnly | kModelGroupNoShadow, 0x40, 0x8},
-      {kModelMeshNoShadow, kModelGroupShadowOnly, 0x40, 0x8},
+      {kModelMeshNearLayer, kModelGroupShadowOnly, 0x40, 0x8},
       {0, kModelGroupShadowOnly | kModelGroupNotInPass6, 0x80, 0x8},
       {0, 0, kEveryPass, 0x8},
-      {kModelMeshNoShadow, 0, kEveryPass & ~0x80u, 0x8},
+      {kModelMeshNearLayer, 0, kEveryPass & ~0x80u, 0x8},
       {0, kModelGroupNotInPass6, kEveryPass & ~0x40u, 0x8},
       {0, 1u << kModelGroupCascadeShift, kEveryPass, 0xC},
       {0, 2u << kModelGroupCascadeShift, kEveryPass, 0xE},

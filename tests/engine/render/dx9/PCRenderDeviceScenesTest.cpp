@@ -24,6 +24,7 @@
 #include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/materials/PCDeviceMaterials.h"
 #include "engine/render/dx9/passes/PCPassScene.h"
+#include "engine/render/dx9/materials/PCMaterialDeviceStates.h"
 #include "engine/render/dx9/scene/PCScene.h"
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
@@ -511,6 +512,91 @@ TEST_F(PCRenderDeviceScenesTest, EndFrameDrawsTheQueuedScenesInsideOneDirect3DSc
   ASSERT_TRUE(device_->EndFrame());
   EXPECT_TRUE(Calls(d3d::Call9::BeginScene).empty());
   EXPECT_EQ(device_->GetCounts().framesDrawn, framesBefore + 1);
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+TEST_F(PCRenderDeviceScenesTest, AScenesPassesDrawWithTheDepthPartitionedOutsideTheNearLayer) {
+  // Records the partition and the device's depth range while a pass draws it.
+  struct PartitionProbe final : IRenderDrawable {
+    PartitionProbe(const PCStateManager& states, const d3d::Device9& device) : states(states), device(device) {}
+    void Draw(uint32_t, IRenderDrawable*) override {
+      partitioned = states.IsDepthPartitioned();
+      inNearLayer = states.InNearLayer();
+      maxZ = device.GetViewport().maxZ;
+    }
+    const PCStateManager& states;
+    const d3d::Device9& device;
+    bool partitioned = false;
+    bool inNearLayer = true;
+    float maxZ = 0.0f;
+  };
+  PartitionProbe probe{*states_, *d3d_};
+  const SceneViewDesc view = View(0x2);
+  ASSERT_NE(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  device_->AddDrawable(&probe, 0x2);
+  ASSERT_TRUE(device_->EndScene());
+  states_->SetNearLayer(true);  // left over from elsewhere
+  ASSERT_TRUE(device_->EndFrame());
+  EXPECT_TRUE(probe.partitioned);
+  EXPECT_FALSE(probe.inNearLayer) << "a scene starts outside the near layer";
+  EXPECT_FLOAT_EQ(probe.maxZ, 0.98f) << "the far part of the scene's [0, 1]";
+  EXPECT_FALSE(states_->IsDepthPartitioned()) << "the partition ends with the scene";
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+TEST_F(PCRenderDeviceScenesTest, ThePassCallbacksReachTheDrawnSceneItsTargetsAndItsSceneTextures) {
+  // Records what a pass's drawables see of the scene the callbacks prepared.
+  struct PassProbe final : IRenderDrawable {
+    PassProbe(PCRenderDevice& device, PCStateManager& states, const d3d::Device9& d3d)
+        : device(device), states(states), d3d(d3d) {}
+    void Draw(uint32_t, IRenderDrawable*) override {
+      passScene = &device.GetPassScene();
+      const PCMaterialDeviceStates& stages = device.GetMaterials().GetStageStates();
+      normals = stages.GetSceneTarget(6);
+      light = stages.GetSceneTarget(7);
+      states.SetColourWriteMask(15);
+      colourWrites = d3d.GetRenderState(d3d::kRenderState9ColourWriteEnable);
+      target = d3d.GetRenderTarget(0);
+      ++draws;
+    }
+    PCRenderDevice& device;
+    PCStateManager& states;
+    const d3d::Device9& d3d;
+    const PCPassScene* passScene = nullptr;
+    const PCBoundTexture* normals = nullptr;
+    const PCBoundTexture* light = nullptr;
+    uint32_t colourWrites = 0;
+    const d3d::Surface9* target = nullptr;
+    int draws = 0;
+  };
+  auto* colour = static_cast<PCHeapRenderTarget*>(device_->CreateRenderTarget(64, 32, kTargetHasTexture, 0));
+  ASSERT_NE(colour, nullptr);
+  PassProbe inNormals{*device_, *states_, *d3d_};
+  PassProbe inLighting{*device_, *states_, *d3d_};
+  PassProbe inComposite{*device_, *states_, *d3d_};
+  const SceneViewDesc view = View(0x1000 | 0x4000 | 0x2);
+  auto* scene = dynamic_cast<PCScene*>(device_->BeginScene(&view, colour, nullptr, 0, 0, kPCSceneBloom));
+  ASSERT_NE(scene, nullptr);
+  device_->AddDrawable(&inNormals, 0x1000);
+  device_->AddDrawable(&inLighting, 0x4000);
+  device_->AddDrawable(&inComposite, 0x2);
+  ASSERT_TRUE(device_->EndScene());
+  ASSERT_TRUE(device_->EndFrame());
+
+  ASSERT_EQ(inNormals.draws, 1);
+  EXPECT_EQ(inNormals.passScene, scene) << "the callbacks draw for the scene being drawn";
+  EXPECT_NE(inNormals.target, colour->GetSurface()) << "the normals go to a temporary target";
+  ASSERT_EQ(inLighting.draws, 1);
+  EXPECT_NE(inLighting.normals, nullptr) << "pass 12 registered its target as scene texture 6";
+  EXPECT_NE(inLighting.light, nullptr) << "pass 14 registered its light target as scene texture 7";
+  ASSERT_EQ(inComposite.draws, 1);
+  EXPECT_EQ(inComposite.colourWrites, 7u) << "a bloom scene keeps the alpha channel for its mask";
+  EXPECT_EQ(&device_->GetPassScene(), &LeastPCPassScene()) << "no scene once the draw ends";
+  EXPECT_EQ(device_->GetMaterials().GetStageStates().GetSceneTarget(6), nullptr);
+  states_->SetRenderTargets(&target_, nullptr, nullptr, nullptr, 1);  // the frame unbound its target
+  states_->SetColourWriteMask(15);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9ColourWriteEnable), 15u) << "the alpha channel is free again";
+  colour->Release();
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 

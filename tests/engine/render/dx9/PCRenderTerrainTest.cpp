@@ -22,7 +22,9 @@
 #include "engine/render/dx9/terrain/PCRenderTerrain.h"
 #include "engine/render/dx9/terrain/PCTerrainView.h"
 #include "engine/render/dx9/terrain/PCTerrainWorkLists.h"
+#include "engine/render/models/CapturedModel.h"
 #include "engine/render/resources/RenderResources.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
 #include "platform/d3d/D3DSystem.h"
 #include "tests/engine/render/dx9/D3D9TerrainPassLog.h"
 #include "tests/engine/render/dx9/LoadedMaterials.h"
@@ -302,6 +304,48 @@ TEST_F(PCRenderTerrainTest, ReflectionViewsLeaveOutGroupsFlaggedForThem) {
     const TerrainBlockGroup* kept = &terrain->GetGroups()[reflection ? 1 : 0];
     for (const TerrainPassLog::Added& added : scene_.added) EXPECT_EQ(added.drawable->group, kept);
   }
+}
+
+TEST_F(PCRenderTerrainTest, ACapturedNodeGivesTheTrianglesOfItsDrawnGroupsInTheInstancesWorld) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> groupFlags;
+    bool limitOne;
+    uint32_t groupsCaptured;
+  };
+  const Case cases[] = {{"one group", {0}, false, 1},
+                        {"two groups", {0, 0}, false, 2},
+                        {"a shadow-only group", {0, TerrainBlockGroup::kShadowCasterOnly}, false, 1},
+                        {"a group past the limit", {0, 0}, true, 1}};
+  size_t oneGroup = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    packer::TerrainBlockSource source = SmallSource(c.groupFlags);
+    if (c.limitOne) source.layer = {true, 1, 0};
+    PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(source));
+    ASSERT_TRUE(terrain->IsResolved());
+    IRenderTerrainInstance* instance = device_->CreateRenderTerrainInstance(terrain);
+    ASSERT_NE(instance, nullptr);
+    // The quad lies in front of the capture's camera only once the instance moves it there.
+    Matrix world;
+    world.SetIdentity();
+    world.m[3][2] = 50.0f;
+    instance->SetMatrix(&world);
+    Matrix camera;
+    camera.SetIdentity();
+    auto* captured = new CapturedModel;  // deleted by its Release
+    CapturedModel& model = *captured;
+    model.SetProjection(camera, 1.5f, 1.0f, 1000.0f, 0);
+    instance->CaptureNode(&model, terrain->GetNodeArray());
+    if (oneGroup == 0) oneGroup = model.GetVertices().size();
+    ASSERT_GT(oneGroup, 0u);
+    EXPECT_EQ(model.GetVertices().size(), c.groupsCaptured * oneGroup);
+    instance->CaptureNode(&model, nullptr);  // no node: nothing more
+    EXPECT_EQ(model.GetVertices().size(), c.groupsCaptured * oneGroup);
+    captured->Release();
+    instance->Release();
+  }
+  EXPECT_EQ(device_->CreateRenderTerrainInstance(nullptr), nullptr);
 }
 
 class PCRenderTerrainLightsTest : public PCRenderTerrainTest {

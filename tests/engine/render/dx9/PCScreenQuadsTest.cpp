@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/device/ScreenEffectDraws.h"
 #include "engine/render/dx9/PCDeviceBaseTexture.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/dx9/PCShaderLib.h"
 #include "engine/render/dx9/PCShaderTable.h"
 #include "engine/render/dx9/PCStateManager.h"
@@ -315,6 +318,66 @@ TEST_F(PCScreenQuadsTest, AScreenEffectQuadDrawsItsLibraryProgramOverTheTargetAn
   EXPECT_TRUE(Calls(d3d::Call9::DrawPrimitiveUP).empty());
   EXPECT_EQ(device_->GetCounts().screenEffectQuads, drawn);
   colour->Release();
+}
+
+// In borderless full screen the frame is drawn into the screen target's texture at the
+// full-screen size and copied over the back buffer; in a window the screen is the back buffer.
+TEST(PCFrameCopyTest, BorderlessFullScreenCopiesTheFrameOverTheBackBufferBeforeTheSceneEnds) {
+  for (const bool borderless : {false, true}) {
+    SCOPED_TRACE(borderless ? "borderless full screen" : "windowed");
+    d3d::ResetD3DSystem();
+    RenderDeviceSettings settings;
+    settings.fullscreen = borderless;
+    settings.fullscreenWidth = 1280;
+    settings.fullscreenHeight = 720;
+    PCDeviceManager* manager = AcquirePCDeviceManager(settings);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->ApplySettings(kFrameWindow, settings));
+    ASSERT_NE(CreateD3D9CommonRenderDevice(kFrameWindow, 640, 360), nullptr);
+    PCRenderDevice* device = GetPCRenderDevice();
+    std::string reason;
+    ASSERT_TRUE(device->CreateBuiltInShaderTables(BuiltInShaderSectionBytes(), &reason)) << reason;
+    d3d::Device9* d3d = manager->GetDevice();
+    const PCContextTargets& targets = device->GetMainContext()->GetDefaultTargets();
+    ASSERT_TRUE(device->BeginFrame(1.0f / 30.0f));
+    d3d->ClearCalls();
+    ASSERT_TRUE(device->EndFrame());
+
+    std::vector<d3d::CallRecord9> quads;
+    bool backBufferBound = false;
+    for (const d3d::CallRecord9& record : d3d->GetCalls()) {
+      if (record.call == d3d::Call9::SetRenderTarget && record.a == 0 && record.b == 1) backBufferBound = true;
+      if (record.call == d3d::Call9::DrawPrimitiveUP && record.c == PCScreenQuad::kVertexBytes) quads.push_back(record);
+      if (record.call == d3d::Call9::EndScene) break;
+    }
+    if (!borderless) {
+      EXPECT_TRUE(quads.empty()) << "the window's screen target is its back buffer";
+    } else {
+      ASSERT_EQ(quads.size(), 1u);
+      EXPECT_TRUE(backBufferBound);
+      EXPECT_EQ(d3d->GetFVF(), PCScreenQuad::kFvf);
+      float corner[4] = {};
+      uint32_t colour = 0;
+      const std::vector<uint8_t>& vertices = d3d->GetLastUserVertices();
+      ASSERT_EQ(vertices.size(), 4 * PCScreenQuad::kVertexBytes);
+      // The last corner: the back buffer's far edge, less the half-pixel offset.
+      std::memcpy(corner, vertices.data() + 3 * PCScreenQuad::kVertexBytes, sizeof(corner));
+      std::memcpy(&colour, vertices.data() + 3 * PCScreenQuad::kVertexBytes + 16, sizeof(colour));
+      const float width = static_cast<float>(targets.backBuffer->GetWidth());
+      EXPECT_NEAR(corner[0], width - 0.5f / width, 1e-3f);
+      EXPECT_EQ(colour, 0x0FFFFFFFu);
+      const auto* library = static_cast<PCShaderLib*>(device->GetScreenEffectShaderLib());
+      ASSERT_NE(library, nullptr);
+      const PCShader* copy = library->GetTable()->GetShader(kScreenProgramColourCopy);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(d3d->GetPixelShader(), copy->GetDeviceShader()) << "the screen-effect library's colour copy";
+      EXPECT_EQ(d3d->GetDepthStencilSurface(), nullptr) << "the screen's depth buffer is not the back buffer's size";
+    }
+    EXPECT_EQ(d3d->GetTexture(0), nullptr) << "every sampler is unbound at the frame's end";
+    DestroyD3D9CommonRenderDevice();
+    ReleasePCDeviceManager();
+  }
+  d3d::ResetD3DSystem();
 }
 
 }  // namespace

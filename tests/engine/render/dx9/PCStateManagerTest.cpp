@@ -373,6 +373,40 @@ TEST_F(PCStateManagerTest, TheViewportPlacesItsRectangleOnTheTargetAndPartitions
   EXPECT_FLOAT_EQ(device_->GetViewport().maxZ, 1.0f);
 }
 
+TEST_F(PCStateManagerTest, TheNearLayerSwitchesOnlyWhilePartitionedAndTurnsUserClipPlanesOff) {
+  const PCBoundTarget target = Target(64);
+  ASSERT_TRUE(states_->SetRenderTargets(&target, nullptr, nullptr, nullptr, 1));
+  const float plane[4] = {0.0f, 1.0f, 0.0f, -2.0f};
+  states_->SetClipPlane(plane);
+  states_->SetClippingAllowed(true);
+  states_->ApplyClipPlaneEnable();
+  states_->SetDepthRange(0.0f, 1.0f);
+  states_->ApplyViewport(false);
+  EXPECT_FALSE(states_->SwitchNearLayer(true)) << "unpartitioned there is no near layer";
+  EXPECT_FLOAT_EQ(device_->GetViewport().maxZ, 1.0f);
+
+  states_->SetDepthPartition(true);
+  states_->ApplyViewport(true);
+  struct Step {
+    bool nearLayer;
+    bool switches;
+    float minimum, maximum;
+    uint32_t clipping;
+  };
+  for (const Step step : {Step{true, true, 0.98f, 1.0f, 0}, Step{true, false, 0.98f, 1.0f, 0},
+                          Step{false, true, 0.0f, 0.98f, 1}}) {
+    EXPECT_EQ(states_->SwitchNearLayer(step.nearLayer), step.switches) << step.nearLayer;
+    EXPECT_FLOAT_EQ(device_->GetViewport().minZ, step.minimum) << step.nearLayer;
+    EXPECT_FLOAT_EQ(device_->GetViewport().maxZ, step.maximum) << step.nearLayer;
+    EXPECT_EQ(device_->GetRenderState(kRenderState9ClipPlaneEnable), step.clipping) << step.nearLayer;
+  }
+  // Outside the near layer the render states' switch still decides.
+  states_->SetClippingAllowed(false);
+  states_->ApplyClipPlaneEnable();
+  EXPECT_EQ(device_->GetRenderState(kRenderState9ClipPlaneEnable), 0u);
+  states_->SetDepthPartition(false);
+}
+
 TEST_F(PCStateManagerTest, AViewportRectanglePastTheTargetIsCutToIt) {
   const PCBoundTarget target = Target(64);
   ASSERT_TRUE(states_->SetRenderTargets(&target, nullptr, nullptr, nullptr, 1));
