@@ -78,7 +78,8 @@ class BattleConductor {
   /// Bits of `controlFlags`.
   static constexpr uint8_t kAttacksOnPlayers = 0x1;
   static constexpr uint8_t kExplicitSettings = 0x2;
-  static constexpr uint8_t kResetFlagBits = 0xC;  ///< cleared by every reset
+  static constexpr uint8_t kWaveTargetSet = 0x4;
+  static constexpr uint8_t kResetFlagBits = 0xC;  ///< cleared by every reset (the wave target's among them)
   /// The query a target answers before an attack channel is granted (non-zero refuses).
   static constexpr uint32_t kRefuseAttackQuery = 4106;
   /// The argument record of that query.
@@ -190,6 +191,12 @@ class BattleConductor {
   int32_t Suppression() const { return suppression_; }
   /// Despawns up to 255 NPC individuals of the spawn group (negative: any); their number.
   uint32_t DespawnGroup(int32_t group);
+  /// The point level logic sends the next wave towards; every reset clears it.
+  void SetWaveTarget(const zyn::Vector3& position);
+  void ClearWaveTarget();
+  bool HasWaveTarget() const { return (controlFlags & kWaveTargetSet) != 0; }
+  /// The wave target's position (all zero while none is set).
+  const zyn::Vector3& WaveTarget() const { return waveTarget_; }
 
   uint8_t controlFlags = kAttacksOnPlayers;
   ConductorCounts counts;  ///< what the conductor granted and refused, for the log
@@ -289,6 +296,7 @@ class BattleConductor {
   std::unordered_map<int32_t, int32_t> intensityTable_;
   ConductorIntensityPeak intensityPeak_;
   int32_t suppression_ = 0;
+  zyn::Vector3 waveTarget_ = {0.0f, 0.0f, 0.0f, 0.0f};
   ConductorAlarmMark recentAlarms_[kRecentAlarms] = {};
 };
 
