@@ -306,6 +306,14 @@ int32_t SightKind(const zyn::Instance* instance);
 bool IsGroupMinus8(const zyn::Instance* instance);
 bool IsGroupMinus6(const zyn::Instance* instance);
 bool IsGroupMinus7(const zyn::Instance* instance);
+/// A count that design data tunes by the game difficulty: three consecutive words.
+struct DifficultyAdjustedValue {
+  int32_t base;
+  int32_t bonusAtEasy;  ///< added at difficulty 0
+  int32_t bonusAtHard;  ///< added at difficulty 2
+};
+/// The base plus the current difficulty's bonus (none at other difficulties), held in range.
+int32_t DifficultyAdjusted(const DifficultyAdjustedValue& value);
 /// The truth property of the instance's main state control (the player's for a player
 /// character, else the NPC's) that the conductor's tests read; false without one.
 inline constexpr int16_t kConductorStateFlagProperty = 411;
