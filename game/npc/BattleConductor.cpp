@@ -68,6 +68,7 @@ void BattleConductor::Reset() {
   holdTime = 0;
   investigationGateTime_ = 0;
   suppression_ = 0;
+  ClearWaveTarget();
   for (ConductorAlarmMark& alarm : recentAlarms_) alarm = {};
   for (int32_t i = 0; i < tokenCount_; ++i) tokens_[i] = 0;
   controlFlags = static_cast<uint8_t>((controlFlags | kAttacksOnPlayers) & ~(kExplicitSettings | kResetFlagBits));

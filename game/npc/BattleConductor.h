@@ -78,7 +78,8 @@ class BattleConductor {
   /// Bits of `controlFlags`.
   static constexpr uint8_t kAttacksOnPlayers = 0x1;
   static constexpr uint8_t kExplicitSettings = 0x2;
-  static constexpr uint8_t kResetFlagBits = 0xC;  ///< cleared by every reset
+  static constexpr uint8_t kWaveTargetSet = 0x4;
+  static constexpr uint8_t kResetFlagBits = 0xC;  ///< cleared by every reset (the wave target's among them)
   /// The query a target answers before an attack channel is granted (non-zero refuses).
   static constexpr uint32_t kRefuseAttackQuery = 4106;
   /// The argument record of that query.
@@ -190,6 +191,12 @@ class BattleConductor {
   int32_t Suppression() const { return suppression_; }
   /// Despawns up to 255 NPC individuals of the spawn group (negative: any); their number.
   uint32_t DespawnGroup(int32_t group);
+  /// The point level logic sends the next wave towards; every reset clears it.
+  void SetWaveTarget(const zyn::Vector3& position);
+  void ClearWaveTarget();
+  bool HasWaveTarget() const { return (controlFlags & kWaveTargetSet) != 0; }
+  /// The wave target's position (all zero while none is set).
+  const zyn::Vector3& WaveTarget() const { return waveTarget_; }
 
   uint8_t controlFlags = kAttacksOnPlayers;
   ConductorCounts counts;  ///< what the conductor granted and refused, for the log
@@ -289,6 +296,7 @@ class BattleConductor {
   std::unordered_map<int32_t, int32_t> intensityTable_;
   ConductorIntensityPeak intensityPeak_;
   int32_t suppression_ = 0;
+  zyn::Vector3 waveTarget_ = {0.0f, 0.0f, 0.0f, 0.0f};
   ConductorAlarmMark recentAlarms_[kRecentAlarms] = {};
 };
 
@@ -298,6 +306,14 @@ int32_t SightKind(const zyn::Instance* instance);
 bool IsGroupMinus8(const zyn::Instance* instance);
 bool IsGroupMinus6(const zyn::Instance* instance);
 bool IsGroupMinus7(const zyn::Instance* instance);
+/// A count that design data tunes by the game difficulty: three consecutive words.
+struct DifficultyAdjustedValue {
+  int32_t base;
+  int32_t bonusAtEasy;  ///< added at difficulty 0
+  int32_t bonusAtHard;  ///< added at difficulty 2
+};
+/// The base plus the current difficulty's bonus (none at other difficulties), held in range.
+int32_t DifficultyAdjusted(const DifficultyAdjustedValue& value);
 /// The truth property of the instance's main state control (the player's for a player
 /// character, else the NPC's) that the conductor's tests read; false without one.
 inline constexpr int16_t kConductorStateFlagProperty = 411;

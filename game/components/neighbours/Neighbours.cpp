@@ -8,6 +8,7 @@
 #include "game/components/neighbours/NetInventoryNeighbour.h"
 #include "game/components/neighbours/NetWeaponNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
+#include "game/components/neighbours/NpcGroupNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
@@ -90,6 +91,12 @@ namespace zyn {
 ServiceSlot<VisionNeighbour>& VisionNeighbourSlot() {
   static LeastVisionNeighbour least;
   static ServiceSlot<VisionNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<NpcGroupNeighbour>& NpcGroupNeighbourSlot() {
+  static LeastNpcGroupNeighbour least;
+  static ServiceSlot<NpcGroupNeighbour> slot(least);
   return slot;
 }
 

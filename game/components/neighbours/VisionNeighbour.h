@@ -1,7 +1,8 @@
 #pragma once
 // What survival-instinct vision asks of the game rendering and player code above the gameplay
 // components: the highlight draw passes on an instance's drawable, the vision mode's pass kinds,
-// intensity and group view, a player's instinct mode and range factor, and the NPC group test.
+// intensity and group view, a player's instinct mode and range factor, and the NPC group test
+// (answered by the NPC side through NpcGroupNeighbour).
 // The least vision draws nothing (every pass request gives handle -1), has the instinct off and
 // every range factor 1.
 //
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
+#include "game/components/neighbours/NpcGroupNeighbour.h"
 
 namespace zyn {
 
@@ -38,8 +40,9 @@ class VisionNeighbour {
   virtual float Intensity() = 0;
   /// The vision mode's group view (NPCs marked by the group test).
   virtual bool GroupViewOn() = 0;
-  /// The NPC group test of the owner with its NPC's group; false for one without an NPC.
-  virtual bool NpcGroupTest(const Instance& owner, bool& hasNpc) = 0;
+  /// The NPC group test of the owner with its NPC's group; false for one without an NPC. The
+  /// NPC side answers it for every vision mode.
+  bool NpcGroupTest(const Instance& owner, bool& hasNpc) { return GetNpcGroupNeighbour().NpcGroupTest(owner, hasNpc); }
   /// The player's instinct mode is on.
   virtual bool InstinctModeOn(const Instance& player) = 0;
   /// The player's instinct-range factor (1 when no entry applies).
@@ -63,10 +66,6 @@ class LeastVisionNeighbour final : public VisionNeighbour {
   int32_t EnhancedPassKind() override { return 0; }
   float Intensity() override { return 1.0f; }
   bool GroupViewOn() override { return false; }
-  bool NpcGroupTest(const Instance&, bool& hasNpc) override {
-    hasNpc = false;
-    return false;
-  }
   bool InstinctModeOn(const Instance&) override { return false; }
   float InstinctRangeFactor(const Instance&) override { return 1.0f; }
   bool TryDiscover(Instance&, Instance&) override { return false; }

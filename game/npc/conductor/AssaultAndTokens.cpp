@@ -1,6 +1,9 @@
 // The conductor's small limits: how many NPCs may be in assault mode at once, rate-limited
 // tokens, groups of ids from the settings, the squad list and the time gates of the planner.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/random/Random.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/BattleConductor.h"
@@ -9,23 +12,27 @@
 
 namespace {
 
-constexpr int32_t kAssaultEasyDifficulty = 0;
-constexpr int32_t kAssaultHardDifficulty = 2;
+constexpr int32_t kBonusDifficultyEasy = 0;
+constexpr int32_t kBonusDifficultyHard = 2;
 /// The investigation gate holds for 100 ms plus up to 250 ms more.
 constexpr float kGateBaseSeconds = 0.1f;
 constexpr float kGateSpreadSeconds = 0.25f;
 
-int32_t AssaultLimitBonus(const ConductorSettingsBlock* settings) {
-  if (settings == nullptr) return 0;
-  const int32_t difficulty = zyn::PlayerProfileManager::GetCurrentProfile().GetDifficulty();
-  if (difficulty == kAssaultEasyDifficulty) return settings->assaultBonusEasy;
-  return difficulty == kAssaultHardDifficulty ? settings->assaultBonusHard : 0;
-}
-
 }  // namespace
 
+int32_t DifficultyAdjusted(const DifficultyAdjustedValue& value) {
+  const int32_t difficulty = zyn::PlayerProfileManager::GetCurrentProfile().GetDifficulty();
+  const int32_t bonus = difficulty == kBonusDifficultyEasy   ? value.bonusAtEasy
+                        : difficulty == kBonusDifficultyHard ? value.bonusAtHard
+                                                             : 0;
+  const int64_t sum = static_cast<int64_t>(value.base) + bonus;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
 bool BattleConductor::TryAddAssaulter(zyn::Instance* instance) {
-  const int64_t limit = static_cast<int64_t>(baseAssaultLimit_) + AssaultLimitBonus(settings_);
+  const int32_t limit = settings_ == nullptr ? baseAssaultLimit_
+                                             : DifficultyAdjusted({baseAssaultLimit_, settings_->assaultBonusEasy,
+                                                                   settings_->assaultBonusHard});
   const bool admitted = instance != nullptr && NpcNow() >= nextAssaultTime && assaulterCount_ < limit &&
                         assaulterCount_ < kMaxAssaulters;
   if (admitted) assaulters_[assaulterCount_++] = instance->handle;

@@ -1,14 +1,22 @@
 // Whether an instance stands near the other NPCs of a group: the test behind the vision
 // mode's group view.
+#include "game/npc/conductor/ConductorGroupTest.h"
+
 #include "engine/core/math/Vector.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/BattleConductor.h"
+#include "game/components/neighbours/NpcGroupNeighbour.h"
 #include "game/npc/NpcComponent.h"
 
 namespace {
 
 // The key that names every group.
 constexpr int32_t kAnyGroup = 0;
+
+class ConductorGroupNeighbour final : public zyn::NpcGroupNeighbour {
+ public:
+  bool NpcGroupTest(const zyn::Instance& owner, bool& hasNpc) override { return NpcGroupTestOf(owner, hasNpc); }
+};
 
 }  // namespace
 
@@ -32,3 +40,10 @@ bool NpcGroupTestOf(const zyn::Instance& owner, bool& hasNpc) {
   hasNpc = npc != nullptr;
   return npc != nullptr && NpcGroupTest(owner, npc->spawnGroupId);
 }
+
+zyn::NpcGroupNeighbour& ConductorGroupAnswers() {
+  static ConductorGroupNeighbour answers;
+  return answers;
+}
+
+void InstallConductorGroupTest() { zyn::NpcGroupNeighbourSlot().Install(ConductorGroupAnswers()); }

@@ -1,6 +1,7 @@
 // What level logic reads and sets on the conductor: battle intensity by key, the suppression
-// value, taking a spawn group's NPCs away, and the ids that groups list.
+// value, the wave target, taking a spawn group's NPCs away, and the ids that groups list.
 
+#include "engine/core/math/Vector.h"
 #include "engine/instance/Instance.h"
 #include "game/components/families/FamilyDespawn.h"
 #include "game/npc/BattleConductor.h"
@@ -22,6 +23,16 @@ int32_t BattleConductor::Intensity(int32_t key) const {
 void BattleConductor::SetIntensity(int32_t key, int32_t value) {
   intensityTable_[key] = value;
   if (value > intensityPeak_.value) intensityPeak_ = {value, key};
+}
+
+void BattleConductor::SetWaveTarget(const zyn::Vector3& position) {
+  waveTarget_ = position;
+  controlFlags = static_cast<uint8_t>(controlFlags | kWaveTargetSet);
+}
+
+void BattleConductor::ClearWaveTarget() {
+  waveTarget_ = {0.0f, 0.0f, 0.0f, 0.0f};
+  controlFlags = static_cast<uint8_t>(controlFlags & ~kWaveTargetSet);
 }
 
 int32_t BattleConductor::AverageIntensity() const {

@@ -3,6 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/conductor/ConductorGroupTest.h"
 #include "game/npc/conductor/ConductorLinkTraversal.h"
 #include "game/npc/conductor/ConductorMeleeAnswers.h"
 #include "game/npc/locomotion/NpcBodyTurnsInstall.h"
@@ -55,6 +56,7 @@ void InstallGameNpcServices() {
   InstallNpcCombatAnswers();
   InstallConductorLinkTraversal();
   InstallConductorMeleeAnswers();
+  InstallConductorGroupTest();
   InstallNpcProjectileMotion();
   InstallNpcBodyTurns();
   InstallNpcInstanceStep();

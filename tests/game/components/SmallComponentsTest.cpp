@@ -34,10 +34,6 @@ class FakeVision final : public zyn::VisionNeighbour {
   int32_t EnhancedPassKind() override { return 2; }
   float Intensity() override { return 0.5f; }
   bool GroupViewOn() override { return false; }
-  bool NpcGroupTest(const Instance&, bool& hasNpc) override {
-    hasNpc = false;
-    return false;
-  }
   bool InstinctModeOn(const Instance&) override { return instinctOn; }
   float InstinctRangeFactor(const Instance&) override { return 2.0f; }
   bool TryDiscover(Instance&, Instance&) override {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "engine/core/math/Euler.h"
 #include "engine/resource/DTPDataSection.h"
+#include "game/npc/BattleConductor.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "tests/engine/resource/RecordingSection.h"
 #include "tests/game/npc/conductor/ConductorFixture.h"
@@ -25,6 +27,26 @@ class DifficultyScope {
  private:
   int32_t saved_;
 };
+
+TEST(DifficultyAdjustedTest, TheBaseTakesTheBonusOfDifficultyZeroOrTwoAndStaysInRange) {
+  const struct {
+    int32_t difficulty;
+    DifficultyAdjustedValue value;
+    int32_t expected;
+  } cases[] = {
+      {0, {5, 2, -3}, 7},
+      {1, {5, 2, -3}, 5},
+      {2, {5, 2, -3}, 2},
+      {3, {5, 2, -3}, 5},
+      {-1, {5, 2, -3}, 5},
+      {0, {INT32_MAX, 1, 0}, INT32_MAX},
+      {2, {INT32_MIN, 0, -1}, INT32_MIN},
+  };
+  for (const auto& c : cases) {
+    DifficultyScope difficulty(c.difficulty);
+    EXPECT_EQ(DifficultyAdjusted(c.value), c.expected) << "difficulty " << c.difficulty << ", base " << c.value.base;
+  }
+}
 
 TEST_F(AssaultSlotsTest, TheLimitGrowsByTheDifficultyBonus) {
   packer::ConductorSettingsSource source;

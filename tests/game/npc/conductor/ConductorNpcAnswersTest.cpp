@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/math/Euler.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceOrientation.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
+#include "game/components/SurvivalInstinctComponent.h"
+#include "game/components/neighbours/NpcGroupNeighbour.h"
+#include "game/components/neighbours/VisionNeighbour.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/conductor/ConductorGroupTest.h"
 #include "game/npc/conductor/ConductorMeleeAnswers.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
@@ -16,6 +23,8 @@
 #include "tests/game/npc/NpcWorld.h"
 #include "tests/game/npc/conductor/ConductorFixture.h"
 #include "tests/game/npc/statecontrol/NpcWithStates.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace test {
 namespace {
@@ -139,6 +148,75 @@ TEST(ConductorGroupRangeTest, AnNpcCountsAsInItsGroupWhileAnotherLiveOneOfItStan
   PackedConductorSettings tight{packer::ConductorSettingsSource{}};
   tight.MakeCurrent();
   EXPECT_FALSE(NpcGroupTest(*watched->instance, 4)) << "no crowd radius: nobody is near";
+}
+
+/// A vision mode with its group view on; it draws nothing.
+class GroupViewVision final : public zyn::VisionNeighbour {
+ public:
+  int32_t AddPass(zyn::Instance&, const zyn::VisionPassRequest&) override { return 1; }
+  void RemovePass(zyn::Instance&, int32_t) override {}
+  void SetPassStrength(zyn::Instance&, int32_t, const float*) override {}
+  int32_t NormalPassKind() override { return 1; }
+  int32_t EnhancedPassKind() override { return 2; }
+  float Intensity() override { return 1.0f; }
+  bool GroupViewOn() override { return true; }
+  bool InstinctModeOn(const zyn::Instance&) override { return true; }
+  float InstinctRangeFactor(const zyn::Instance&) override { return 1.0f; }
+  bool TryDiscover(zyn::Instance&, zyn::Instance&) override { return false; }
+  void JoinHighlightList(zyn::Instance&) override {}
+  void InstinctPinged(zyn::Instance&, zyn::Instance&, uint32_t, int32_t) override {}
+};
+
+class ConductorGroupViewTest : public ::testing::Test {
+ protected:
+  ConductorGroupViewTest() {
+    zyn::HealthComponentArray().Construct("HealthComponentArray");
+    packer::AppendHealthData(healthLayout, {});
+    healthData = std::make_unique<test::PlacedLayout>(healthLayout);
+  }
+  ~ConductorGroupViewTest() override { zyn::HealthComponentArray().RemoveAll(); }
+
+  /// The highlight's target status after a step of the held highlight on `npc`.
+  int32_t StatusOf(NpcComponent& npc) {
+    zyn::SurvivalInstinctComponent instinct;
+    zyn::SurvivalInstinctBlock block{};
+    block.enabled = 1;
+    instinct.Init(*npc.instance, block);
+    instinct.state = zyn::SurvivalInstinctComponent::kHold;
+    instinct.Update(0.0f);
+    return instinct.targetStatus;
+  }
+
+  NpcWorld world;
+  packer::ByteLayout healthLayout;
+  std::unique_ptr<test::PlacedLayout> healthData;
+  GroupViewVision vision;
+  zyn::ScopedService<zyn::VisionNeighbour> useVision{zyn::VisionNeighbourSlot(), vision};
+};
+
+TEST_F(ConductorGroupViewTest, TheGroupViewMarksAnNpcAwayFromItsGroupByTheConductorsAnswer) {
+  packer::ConductorSettingsSource source;
+  source.crowdRadius = 300.0f;
+  PackedConductorSettings settings{source};
+  settings.MakeCurrent();
+  NpcComponent* watched = world.Spawn(10, {0, 0, 0, 0});
+  NpcComponent* mate = world.Spawn(11, {200, 0, 0, 0});
+  ASSERT_NE(watched, nullptr);
+  ASSERT_NE(mate, nullptr);
+  watched->spawnGroupId = 4;
+  mate->spawnGroupId = 4;
+  ASSERT_NE(zyn::CreateHealthComponent(*watched->instance, healthData->As<zyn::HealthData>(0)), nullptr);
+  using Status = zyn::SurvivalInstinctComponent::Status;
+
+  EXPECT_EQ(StatusOf(*watched), Status::kNormal) << "the least group test knows no NPC: nothing is marked";
+  zyn::ScopedService<zyn::NpcGroupNeighbour> useGroups{zyn::NpcGroupNeighbourSlot(), ConductorGroupAnswers()};
+  mate->instance->position.x = 400.0f;
+  EXPECT_EQ(StatusOf(*watched), Status::kGroupMarked) << "away from its group, it is marked";
+  mate->instance->position.x = 200.0f;
+  EXPECT_EQ(StatusOf(*watched), Status::kNormal) << "its mate stands within the crowd radius";
+  bool hasNpc = false;
+  EXPECT_TRUE(zyn::GetVisionNeighbour().NpcGroupTest(*watched->instance, hasNpc));
+  EXPECT_TRUE(hasNpc);
 }
 
 class ConductorStateFlagTest : public NpcWithStates {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
@@ -64,6 +65,29 @@ TEST(ConductorNpcsTest, AResetRestoresTheIntensitySettingsAndEmptiesTheTable) {
   EXPECT_EQ(settings.decay, 10.0f);
   EXPECT_EQ(settings.scale, 1.0f);
   EXPECT_EQ(settings.killRadiusSquared, 2500.0f);
+}
+
+TEST(ConductorNpcsTest, TheWaveTargetIsSetAndClearedByLevelLogicAndEveryReset) {
+  BattleConductor& conductor = BattleConductor::Get();
+  conductor.Reset();
+  EXPECT_FALSE(conductor.HasWaveTarget());
+  conductor.SetWaveTarget({120.0f, -40.0f, 8.0f, 1.0f});
+  EXPECT_TRUE(conductor.HasWaveTarget());
+  EXPECT_NE(conductor.controlFlags & BattleConductor::kAttacksOnPlayers, 0) << "the other flags stay";
+  EXPECT_EQ(conductor.WaveTarget().x, 120.0f);
+  EXPECT_EQ(conductor.WaveTarget().w, 1.0f) << "all four words are kept";
+  conductor.ClearWaveTarget();
+  EXPECT_FALSE(conductor.HasWaveTarget());
+  EXPECT_EQ(conductor.WaveTarget().x, 0.0f);
+
+  conductor.SetWaveTarget({5.0f, 6.0f, 7.0f, 0.0f});
+  conductor.Reset();
+  EXPECT_FALSE(conductor.HasWaveTarget());
+  const zyn::Vector3& target = conductor.WaveTarget();
+  EXPECT_EQ(target.x, 0.0f);
+  EXPECT_EQ(target.y, 0.0f);
+  EXPECT_EQ(target.z, 0.0f);
+  EXPECT_NE(conductor.controlFlags & BattleConductor::kAttacksOnPlayers, 0);
 }
 
 TEST(ConductorNpcsTest, AlarmsAreMarkedNewestFirstAndAResetForgetsThem) {
