@@ -59,6 +59,13 @@ class UiGameServices {
   virtual bool PlayerStateFlag(const Player& player, int16_t entry, uint32_t controller) = 0;
   /// The share of the screen (0-1) the current profile keeps the HUD's markers inside.
   virtual float SafeFrame() = 0;
+  /// The current profile's picture brightness (1.0 without a profile).
+  virtual float Brightness() = 0;
+  virtual void SetBrightness(float brightness) = 0;
+  /// Stores the profile's safe-frame size (the movies are told when it changes).
+  virtual void SetSafeFrame(float size) = 0;
+  /// The display options' profile switch (true without a profile).
+  virtual bool DisplaySwitch() = 0;
   /// Asks the save system to write the player profile (`flag` as the save request takes it).
   virtual void RequestProfileSave(bool flag) = 0;
   /// The language the profile has chosen (a language number).
@@ -76,6 +83,10 @@ class LeastUiGameServices final : public UiGameServices {
   bool ScriptVariable(const Player&, const char*) override { return false; }
   bool PlayerStateFlag(const Player&, int16_t, uint32_t) override { return false; }
   float SafeFrame() override { return 1.0f; }
+  float Brightness() override { return 1.0f; }
+  void SetBrightness(float) override {}
+  void SetSafeFrame(float) override {}
+  bool DisplaySwitch() override { return true; }
   void SetCursorCapture(bool) override {}
   void RequestQuit() override {}
   void SetPauseState(int32_t) override {}

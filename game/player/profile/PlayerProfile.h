@@ -187,6 +187,11 @@ class PlayerProfile {
   void SetMouseSmoothing(bool on);
   void SetGamepadAimSensitivity(int32_t level);
   void SetContrast(float contrast);
+  /// The picture's brightness (1.0 without data).
+  float GetBrightness() const;
+  void SetBrightness(float brightness);
+  /// The display options' switch (true without data).
+  bool GetDisplayOption() const;
   void SetVolume(uint32_t option, float volume);
   void SetMouseSensitivity(float value);
   void SetMouseAimSensitivity(float value);

@@ -280,6 +280,18 @@ void PlayerProfile::SetMouseAimSensitivity(float value) {
   GetProfileServices().SetMouseAimRate(profile_options::MouseRate(value));
 }
 
+float PlayerProfile::GetBrightness() const {
+  return local_ != nullptr ? local_->options.brightness : profile_options::kDefaultBrightness;
+}
+
+void PlayerProfile::SetBrightness(float brightness) {
+  if (local_ != nullptr) local_->options.brightness = brightness;
+}
+
+bool PlayerProfile::GetDisplayOption() const {
+  return OptionBit(&ProfileOptions::bits1, profile_options::kDisplayOption, true);
+}
+
 void PlayerProfile::SetScreenSize(float size) {
   if (local_ == nullptr) return;
   const bool changed = local_->options.screenSize != size;

@@ -31,6 +31,8 @@ namespace {
 
 /// Input queries for any input context.
 constexpr int kAnyInputToken = -1;
+// The brightness the menus show without a profile.
+constexpr float kNoProfileBrightness = 1.0f;
 
 class GameUi final : public UiGameServices {
  public:
@@ -47,8 +49,23 @@ class GameUi final : public UiGameServices {
     bool value = false;
     return player.GetStateControlBool(entry, &value, controller) && value;
   }
-  // The profiles keep no safe-frame setting yet: the markers may use the whole screen.
+  // The platform's screen scale is fixed: the safe frame reads as the whole screen whatever
+  // the profile stores.
   float SafeFrame() override { return 1.0f; }
+  float Brightness() override {
+    const PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+    return profile != nullptr ? profile->GetBrightness() : kNoProfileBrightness;
+  }
+  void SetBrightness(float brightness) override {
+    if (PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile()) profile->SetBrightness(brightness);
+  }
+  void SetSafeFrame(float size) override {
+    if (PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile()) profile->SetScreenSize(size);
+  }
+  bool DisplaySwitch() override {
+    const PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+    return profile == nullptr || profile->GetDisplayOption();
+  }
   void RequestProfileSave(bool flag) override { zyn::RequestProfileSave(flag); }
   // The profile's language option reads the current text language.
   int32_t ChosenLanguage() override { return GetCurrentLanguage(); }

@@ -92,6 +92,10 @@ class IScaleformMovieInstance {
   virtual void SetReturnValue(const flashkit::Value& value) = 0;
   virtual void SetCallHandler(ScaleformCallHandler handler, uint32_t value) = 0;
   virtual void SetDepth(float depth) = 0;
+  /// A child instance of a movie hears the menu state shown in the movie change (from and to
+  /// ids) and that state leave; a full instance has nothing to do.
+  virtual void OnMenuStateChanged(int32_t /*from*/, int32_t /*to*/) {}
+  virtual void OnMenuStateExit(int32_t /*from*/, int32_t /*to*/) {}
 
   /// The instance's 32-bit live id (never 0; not reused while the program runs).
   uint32_t Id() const { return id_; }

@@ -2,6 +2,7 @@
 // births at the origin and the instance system's removal step.
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Vector.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/lifecycle/InstanceBirth.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectTable.h"
@@ -24,6 +25,14 @@ class EnginePanelObjects final : public PanelObjects {
     const ObjectRecord* record = IsObjectResident(objectId);
     if (record == nullptr) return nullptr;
     return BirthObjectInstanceAt(kNoUnit, Vector3{}, Euler{}, nullptr, &record->facts, spawnValue, true, true, nullptr);
+  }
+  void SetHidden(Instance& instance, bool hidden) override {
+    InstanceDrawable* drawable = InstanceDrawable::Of(&instance);
+    if (drawable == nullptr) return;
+    if (hidden)
+      drawable->Hide();
+    else
+      drawable->Show();
   }
   void QueueRemoval(Instance& instance) override { QueueInstanceRemoval(instance); }
   void ProcessRemovals() override { ProcessPendingInstanceRemovals(RemovalKind::kGone, false, false); }

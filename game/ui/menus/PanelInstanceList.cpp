@@ -37,6 +37,12 @@ const PanelInstanceList::Entry* PanelInstanceList::Find(uint32_t objectId) const
   return nullptr;
 }
 
+bool PanelInstanceList::Serves(const PanelInstanceReceiver* receiver) const {
+  for (const Entry& entry : entries_)
+    if (entry.receiver == receiver) return true;
+  return false;
+}
+
 void PanelInstanceList::RemoveAt(size_t index, bool queueRemoval) {
   const Entry entry = entries_[index];
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));

@@ -38,6 +38,8 @@ class PanelObjects {
   virtual bool IsResident(uint32_t objectId) = 0;
   /// A new instance of the resident object; null when none can be made.
   virtual Instance* Spawn(uint32_t objectId, uint32_t spawnValue) = 0;
+  /// Hides or shows the instance's drawing (its drawable's own hidden state).
+  virtual void SetHidden(Instance& instance, bool hidden) = 0;
   virtual void QueueRemoval(Instance& instance) = 0;
   /// Removes the queued instances now.
   virtual void ProcessRemovals() = 0;
@@ -76,6 +78,10 @@ class PanelInstanceList {
   void CompleteRequest(uint32_t requestNumber);
   /// The first entry of the object; null for none.
   const Entry* Find(uint32_t objectId) const;
+  /// True when an entry hands its instance to the receiver.
+  bool Serves(const PanelInstanceReceiver* receiver) const;
+  /// Hides or shows an instance of the list.
+  void SetHidden(Instance& instance, bool hidden) { objects_.SetHidden(instance, hidden); }
   /// The entry holding the instance goes: its instance removed (queued when asked), its object
   /// let go.
   void RemoveInstance(const Instance* instance, bool queueRemoval);

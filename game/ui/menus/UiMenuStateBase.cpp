@@ -63,6 +63,12 @@ int32_t KeyEventBit(int32_t code) {
 UiMenuStateBase::UiMenuStateBase(int32_t id, int32_t movieNumberOfPanel, const char* clip)
     : movieNumber(movieNumberOfPanel), panelClip(clip), stateId_(id) {}
 
+void UiMenuStateBase::OnPanelInstance(Instance* instance, uint32_t /*objectId*/) {
+  panelInstance = instance;
+  // Spawned instances are drawn: one the screen already wished hidden is hidden at once.
+  if (instance != nullptr && !panelInstanceVisible && manager_ != nullptr) manager_->SetPanelInstanceVisible(*this, false);
+}
+
 UiMenuStateBase::~UiMenuStateBase() {
   StopListeningToSession();
   ReleasePanelValues();

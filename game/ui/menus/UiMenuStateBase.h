@@ -180,8 +180,9 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   /// Stores the sub-state, resets the vote and tells the panel ("SetSubState").
   void SetSubState(int32_t state);
 
-  /// The instance spawned for the panel's header arrived (the manager's panel instances).
-  void OnPanelInstance(Instance* instance, uint32_t /*objectId*/) override { panelInstance = instance; }
+  /// The instance spawned for the panel's header arrived (the manager's panel instances): it
+  /// takes the screen's last visibility wish.
+  void OnPanelInstance(Instance* instance, uint32_t objectId) override;
 
   // MenuScreenOperations: what the menu manager asks before routing a mouse event.
   int32_t Id() const override { return stateId_; }
@@ -232,6 +233,7 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   float gridWidth = 0.0f;
   float gridHeight = 0.0f;
   Instance* panelInstance = nullptr;  ///< the panel header's scene instance, when one was spawned
+  bool panelInstanceVisible = true;   ///< the last wish of SetPanelInstanceVisible
   int32_t listOrientation = 0;
   int32_t loadoutIndex = 0;
   bool tableRequested = false;  ///< a reset table waits for its rows

@@ -1,9 +1,12 @@
 #include "game/ui/menus/UiMenuStateGeneric.h"
 
+#include <vector>
+
 #include "engine/core/log/Log.h"
 #include "game/ui/MenuStateChange.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformManager.h"
+#include "game/ui/flash/ScaleformMovie.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/MenuStateHost.h"
@@ -42,6 +45,21 @@ void UiMenuStateGeneric::TakeMovie(int32_t from) {
     movie = Manager()->Host().LoadMenuMovie(movieNumber);
 }
 
+void UiMenuStateGeneric::TellChildInstances(int32_t from, int32_t to, bool exiting) const {
+  const IScaleformMovieInstance* active = ActiveMovie();
+  if (active == nullptr || active->Movie() == nullptr) return;
+  // A child may open or close instances of the movie while it answers: walk a copy.
+  std::vector<IScaleformMovieInstance*> children;
+  for (IScaleformMovieInstance* instance : active->Movie()->Instances())
+    if (instance->IsChild()) children.push_back(instance);
+  for (IScaleformMovieInstance* child : children) {
+    if (exiting)
+      child->OnMenuStateExit(from, to);
+    else
+      child->OnMenuStateChanged(from, to);
+  }
+}
+
 bool UiMenuStateGeneric::OnEnter(int32_t from, int32_t to) {
   if (!UiMenuStateBase::OnEnter(from, to)) return false;
   if (movie != nullptr) {  // still held from an earlier visit
@@ -53,6 +71,7 @@ bool UiMenuStateGeneric::OnEnter(int32_t from, int32_t to) {
   }
   TakeMovie(from);
   GetRootValue();
+  TellChildInstances(from, to, false);
   BroadcastMenuStateChange(MenuStateChange::kMenuStateEntered, from, to);
   if (ActiveMovie() == nullptr) return true;
   if (!rootValue.IsUndefined() && (panelClip == nullptr || !rootValue.GetMember(panelClip, &panelValue)))
@@ -80,6 +99,7 @@ bool UiMenuStateGeneric::OnExit(int32_t from, int32_t to) {
   // An overlay closes only back to the state it was opened over, or to none.
   const int32_t under = Manager() != nullptr ? Manager()->PreviousId() : -1;
   if (!coversScreen && to != under && to != -1) return false;
+  TellChildInstances(from, to, true);
   BroadcastMenuStateChange(MenuStateChange::kMenuStateLeft, from, to);
   if (ActiveMovie() != nullptr) {
     SetHighlight(-1, 0);

@@ -46,6 +46,8 @@ class UiMenuStateGeneric : public UiMenuStateBase {
  private:
   /// The movie this entry runs in, taken as the enter protocol says.
   void TakeMovie(int32_t from);
+  /// Tells every child instance of the active movie that the state changed or is left.
+  void TellChildInstances(int32_t from, int32_t to, bool exiting) const;
   /// The movie handler of a screen's movie: the call goes to the screen of id `stateId`.
   static int32_t OnScreenMovieCall(IScaleformMovieInstance* movie, const char* method, const flashkit::Value* args,
                                    uint32_t count, uint32_t stateId);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/log/Log.h"
+#include "engine/file/Language.h"
+#include "game/ui/GlobalUiInfo.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/MenuStateHost.h"
 #include "game/ui/menus/UiMenuStateGeneric.h"
@@ -27,6 +29,8 @@ constexpr int32_t kFrontEndSceneStates[] = {5, 6, 7, 19, 44, 61, 62, 80};
 constexpr size_t kSummaryEntriesKept = 64;
 // The id without a screen of its own.
 constexpr int32_t kCounterState = 13;
+// A panel header's instance is the object as it is: no variant.
+constexpr uint32_t kPanelHeaderSpawnValue = 0;
 // The custom match's options listen to the session's ready flags (its warning and arrows).
 constexpr int32_t kCustomMatchOptionsState = 31;
 constexpr uint32_t kReadyFlagsChangedEvent = 0x80000;
@@ -216,6 +220,18 @@ bool UiMenuStateManagerImpl::CloseState(int32_t id) {
   pendingId_ = kNone;  // asked for but not yet shown: the request is taken back
   TrimStackAbove(currentId_);
   return true;
+}
+
+void UiMenuStateManagerImpl::SetPanelInstanceVisible(UiMenuStateBase& state, bool visible) {
+  state.panelInstanceVisible = visible;
+  if (state.panelInstance != nullptr) panelInstances_.SetHidden(*state.panelInstance, !visible);
+}
+
+void UiMenuStateManagerImpl::LoadPanelInstance(UiMenuStateBase& state, int32_t key) {
+  if (state.panelInstance != nullptr || panelInstances_.Serves(&state)) return;
+  const uint16_t object = GlobalUiInfo::Current().FindThumbnail(key, GetCurrentLanguage());
+  if (object == GlobalUiInfo::kNoResource) return;
+  panelInstances_.Add(object, kPanelHeaderSpawnValue, &state, true, kPanelInstancePriority);
 }
 
 void UiMenuStateManagerImpl::ClearPanelInstances() {

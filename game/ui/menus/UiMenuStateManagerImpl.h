@@ -74,6 +74,11 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
   void NotifySaveOperationDone();
   /// The scene instances spawned for the screens' panels.
   PanelInstanceList& PanelInstances() { return panelInstances_; }
+  /// Stores the state's wish and, when it has its panel instance, shows or hides it.
+  void SetPanelInstanceVisible(UiMenuStateBase& state, bool visible);
+  /// Unless the state has (or waits for) its panel instance: spawns the object of the key's
+  /// header in the current language for it. A key without a header adds nothing.
+  void LoadPanelInstance(UiMenuStateBase& state, int32_t key);
   /// Removes every panel instance; no state holds one after.
   void ClearPanelInstances();
   /// `dying` is being destroyed: every state that runs it or lets it linger lets it go.

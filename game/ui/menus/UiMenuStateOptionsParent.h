@@ -19,6 +19,12 @@ class UiMenuStateOptionsParent : public UiMenuStateGeneric {
 
   /// The selected row shows the value ("UpdateOption"(selectedIndex, value)).
   void UpdateOption(int32_t value);
+  /// A row shows the value ("UpdateOption"(row, value)).
+  void UpdateOptionRow(int32_t row, int32_t value);
+  /// The display options' rows from the profile: 0 the brightness and 1 the safe-frame size,
+  /// each clamped into its range (a clamped value is stored back) and shown as a whole
+  /// percentage of the range, and 3 the display switch.
+  void ShowDisplayOptionRows();
   /// Steps the profile's language by `step` (+1 or -1) to the next one with its voice archive
   /// (never 8 or 12), wrapping over 0-15; stays when no other has one. Shows the result.
   void CycleLanguage(int32_t step);

@@ -40,6 +40,10 @@ class FakeUiGameServices final : public UiGameServices {
     return stateFlags.count({entry, controller}) != 0;
   }
   float SafeFrame() override { return safeFrame; }
+  float Brightness() override { return brightness; }
+  void SetBrightness(float value) override { brightness = value; }
+  void SetSafeFrame(float size) override { safeFrame = size; }
+  bool DisplaySwitch() override { return displaySwitch; }
   void RequestProfileSave(bool flag) override { profileSaves.push_back(flag); }
   int32_t ChosenLanguage() override { return language; }
   void SetChosenLanguage(int32_t chosen) override { language = chosen; }
@@ -49,7 +53,8 @@ class FakeUiGameServices final : public UiGameServices {
   std::vector<bool> profileSaves;
   int32_t language = 0;
   std::set<int32_t> voiceArchives;
-  float safeFrame = 1.0f;
+  float safeFrame = 1.0f, brightness = 1.0f;
+  bool displaySwitch = true;
   bool cinematic = false, endingRound = false;
   std::set<int32_t> down;
   std::set<std::string> variables;

@@ -98,6 +98,9 @@ TEST_F(ProfileTest, WithoutLocalDataGettersAnswerDefaultsAndSomeSettersStillAppl
   PlayerProfile other(-1);
   EXPECT_TRUE(other.GetVibration());
   EXPECT_TRUE(other.IsMenuItemSeen(3));
+  other.SetBrightness(0.2f);
+  EXPECT_EQ(other.GetBrightness(), 1.0f);
+  EXPECT_TRUE(other.GetDisplayOption());
   EXPECT_EQ(other.GetOption(kProfileOptionShowButtonHints), 1.0f);
   EXPECT_EQ(other.GetOption(kProfileOptionVoiceAlwaysSend), 1.0f);
   EXPECT_EQ(other.GetOption(kProfileOptionMouseSmoothing), 0.0f);
@@ -115,6 +118,16 @@ TEST_F(ProfileTest, WithoutLocalDataGettersAnswerDefaultsAndSomeSettersStillAppl
   game.smoothing = true;
   other.SetMouseSmoothing(false);
   EXPECT_TRUE(game.smoothing) << "smoothing is not applied without data";
+}
+
+TEST_F(ProfileTest, TheDisplayValuesLiveInTheOptionsBlock) {
+  EXPECT_EQ(Current().GetBrightness(), 1.0f);  // a new profile's
+  EXPECT_TRUE(Current().GetDisplayOption());
+  Current().SetBrightness(1.2f);
+  EXPECT_EQ(Local().options.brightness, 1.2f);
+  ReloadWith(Local(), [](LocalPlayerProfileData& local) { local.options.bits1 &= static_cast<uint8_t>(~0x08u); });
+  EXPECT_EQ(Current().GetBrightness(), 1.2f);  // saved and loaded with the options
+  EXPECT_FALSE(Current().GetDisplayOption());
 }
 
 TEST_F(ProfileTest, WeaponChainsRaiseAndTheStoredIndexIsClamped) {

@@ -15,6 +15,50 @@ namespace {
 constexpr int32_t kControls = 9, kDisplay = 12, kCredits = 8, kPause = 49, kMainMenu = 5;
 constexpr uint32_t kMoveSoundId = 17, kSelectSoundId = 7, kBackSoundId = 15;
 
+// A child instance of a movie: it answers nothing and notes the menu states' hooks.
+class NotingChildInstance final : public IScaleformMovieInstance {
+ public:
+  static constexpr uint32_t kChildId = 0x7FFF0001;
+  explicit NotingChildInstance(ScaleformMovie* movie) : IScaleformMovieInstance(movie, kChildId) {}
+  void OnMenuStateChanged(int32_t from, int32_t to) override { heard.push_back("changed " + Ids(from, to)); }
+  void OnMenuStateExit(int32_t from, int32_t to) override { heard.push_back("exit " + Ids(from, to)); }
+  bool IsChild() const override { return true; }
+
+  void Close(bool) override {}
+  void SetVisible(bool, bool) override {}
+  bool IsVisible() const override { return true; }
+  bool IsAvailable(const char*, const char*) override { return false; }
+  bool IsLoaded() const override { return true; }
+  void GetFrameScale(float (&)[4]) const override {}
+  void GetFrameOffset(float (&)[4]) const override {}
+  void Layout() override {}
+  void SetDistanceScaling(bool) override {}
+  void GetMovieOrigin(float (&)[4]) const override {}
+  bool Invoke(const char*, flashkit::Value*, const flashkit::Value*, uint32_t, const char*) override { return false; }
+  bool SetVariableArraySize(const char*, uint32_t, const char*) override { return false; }
+  bool SetVariableArray(flashkit::ArrayKind, const char*, uint32_t, const void*, uint32_t, const char*) override {
+    return false;
+  }
+  bool SetVariableArray(const char*, uint32_t, const flashkit::Value*, uint32_t, const char*) override { return false; }
+  uint32_t GetVariableArraySize(const char*, const char*) override { return 0; }
+  bool GetValueArray(const char*, uint32_t, flashkit::Value*, uint32_t, const char*) override { return false; }
+  bool GetVariableArray(flashkit::ArrayKind, const char*, uint32_t, void*, uint32_t, const char*) override {
+    return false;
+  }
+  bool SetImage(const char*, const char*, const char*) override { return false; }
+  bool GetVariable(flashkit::Value*, const char*, const char*) override { return false; }
+  bool SetVariable(const char*, const flashkit::Value&, const char*) override { return false; }
+  void SendMouseEvent(const ScaleformMouseEvent&) override {}
+  void SetReturnValue(const flashkit::Value&) override {}
+  void SetCallHandler(ScaleformCallHandler, uint32_t) override {}
+  void SetDepth(float) override {}
+
+  std::vector<std::string> heard;
+
+ private:
+  static std::string Ids(int32_t from, int32_t to) { return std::to_string(from) + " " + std::to_string(to); }
+};
+
 class MenuScreenMovieTest : public MenuScreenFixture {
  protected:
   MenuScreenMovieTest() {
@@ -80,6 +124,15 @@ TEST_F(MenuScreenMovieTest, AStateOfTheSameMovieTakesItOverAndTheMovieIsLoadedOn
   const std::vector<std::string> calls = TakeInvokes(movie);
   EXPECT_TRUE(Contains(calls, "_root.controls_mc.OnExit"));
   EXPECT_TRUE(Contains(calls, "_root.display_mc.OnEnter"));
+}
+
+TEST_F(MenuScreenMovieTest, TheMoviesChildInstancesHearTheStateChangeAndTheExit) {
+  Show(kControls);
+  NotingChildInstance child(State(kControls).movie->Movie());
+  Show(kDisplay);  // the same movie: its child hears the controls leave and the display enter
+  states_.PopState(false, 0.0f);
+  states_.Update();
+  EXPECT_EQ(child.heard, std::vector<std::string>({"exit 9 12", "changed 9 12", "exit 12 9", "changed 12 9"}));
 }
 
 TEST_F(MenuScreenMovieTest, ALeftMovieLingersHalfASecondForAQuickReturnAndThenGoes) {

@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include "game/ui/GlobalUiInfo.h"
 #include "game/ui/menus/PanelInstanceList.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "tests/game/ui/menus/MenuStateFakes.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/GlobalUiInfoWriter.h"
 
 namespace zyn::test {
 namespace {
@@ -22,6 +27,9 @@ class ScriptedPanelObjects final : public PanelObjects {
   Instance* Spawn(uint32_t objectId, uint32_t spawnValue) override {
     log.push_back("spawn " + std::to_string(objectId) + " " + std::to_string(spawnValue));
     return reinterpret_cast<Instance*>(&slots[spawned++]);  // never dereferenced
+  }
+  void SetHidden(Instance& instance, bool hidden) override {
+    log.push_back((hidden ? "hide " : "show ") + std::to_string(SlotOf(&instance)));
   }
   void QueueRemoval(Instance& instance) override { log.push_back("queue " + std::to_string(SlotOf(&instance))); }
   void ProcessRemovals() override { log.push_back("process"); }
@@ -117,6 +125,57 @@ TEST(PanelInstanceListTest, TheManagersPanelInstancesReachTheirStatesAndAreClear
   states.ClearPanelInstances();
   EXPECT_EQ(lobby.panelInstance, nullptr);
   EXPECT_EQ(objects.log, std::vector<std::string>({"queue 0", "process", "release 7"}));
+}
+
+// The header table names object 500 for key 7 (with a French variant, 501) and 600 for key 8.
+class PanelHeaderInstanceTest : public ::testing::Test {
+ protected:
+  PanelHeaderInstanceTest() {
+    packer::GlobalUiInfoSource info;
+    info.thumbnails = {{7, 500, {{kFrenchLanguage, 501}}}, {8, 600, {}}};
+    uiInfo_ = std::make_unique<::test::PlacedLayout>(packer::GlobalUiInfoRecord(info));
+    GlobalUiInfo::SetCurrent(GlobalUiInfo(uiInfo_->data(), static_cast<uint32_t>(uiInfo_->size())));
+    states_.CreateStates();
+  }
+  ~PanelHeaderInstanceTest() override { GlobalUiInfo::SetCurrent(GlobalUiInfo()); }
+
+  static constexpr int32_t kFrenchLanguage = 1;
+  std::unique_ptr<::test::PlacedLayout> uiInfo_;
+  ScriptedPanelObjects objects_;
+  ScriptedMenuHost host_;
+  UiMenuStateManagerImpl states_{host_, objects_};
+  UiMenuStateBase& Screen() { return *states_.GetState(34); }
+};
+
+TEST_F(PanelHeaderInstanceTest, AHeaderKeySpawnsItsObjectOnceForTheScreen) {
+  objects_.resident = {500};
+  states_.LoadPanelInstance(Screen(), 9);  // no header
+  EXPECT_EQ(states_.PanelInstances().Count(), 0u);
+  states_.LoadPanelInstance(Screen(), 7);
+  ASSERT_NE(Screen().panelInstance, nullptr);
+  states_.LoadPanelInstance(Screen(), 7);  // it has its instance
+  states_.LoadPanelInstance(Screen(), 8);
+  EXPECT_EQ(objects_.log, std::vector<std::string>({"load 500 #1", "spawn 500 0"}));
+  // A screen still waiting for its object's load asks for no second one.
+  UiMenuStateBase& other = *states_.GetState(35);
+  states_.LoadPanelInstance(other, 8);
+  states_.LoadPanelInstance(other, 8);
+  EXPECT_EQ(states_.PanelInstances().Count(), 2u);
+  EXPECT_EQ(other.panelInstance, nullptr);
+}
+
+TEST_F(PanelHeaderInstanceTest, TheVisibilityWishHidesAndShowsTheInstanceAndWaitsForALateOne) {
+  states_.SetPanelInstanceVisible(Screen(), false);  // nothing to hide yet
+  EXPECT_FALSE(Screen().panelInstanceVisible);
+  states_.LoadPanelInstance(Screen(), 7);
+  EXPECT_EQ(Screen().panelInstance, nullptr);
+  objects_.resident = {500};
+  states_.PanelInstances().CompleteRequest(1);  // the object has loaded: drawn hidden
+  ASSERT_NE(Screen().panelInstance, nullptr);
+  states_.SetPanelInstanceVisible(Screen(), true);
+  states_.SetPanelInstanceVisible(Screen(), false);
+  EXPECT_EQ(objects_.log, std::vector<std::string>({"load 500 #1", "spawn 500 0", "hide 0", "show 0", "hide 0"}));
+  EXPECT_FALSE(Screen().panelInstanceVisible);
 }
 
 }  // namespace

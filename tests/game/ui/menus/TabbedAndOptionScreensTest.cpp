@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/instance/Instance.h"
@@ -194,6 +196,39 @@ TEST_F(TabbedAndOptionScreensTest, TheLanguageRowWalksToTheNextLanguageWithItsVo
     ASSERT_FALSE(log.empty());
     EXPECT_STREQ(log.back().path, "_root.options_mc.UpdateOption");
     EXPECT_EQ(log.back().args[1].number, c.chosen);
+  }
+}
+
+TEST_F(TabbedAndOptionScreensTest, TheDisplayRowsShowTheProfilesValuesAsPercentagesOfTheirRanges) {
+  Show(kOptionScreen);
+  const float notANumber = std::nanf("");
+  const struct {
+    float brightness, safeFrame;
+    bool displaySwitch;
+    int32_t brightnessShown, safeFrameShown;
+    float brightnessStored, safeFrameStored;
+  } cases[] = {
+      {1.0f, 1.0f, true, 54, 100, 1.0f, 1.0f},       // 54.5 is cut, not rounded
+      {1.25f, 0.85f, false, 100, 0, 1.25f, 0.85f},   // the ends stay
+      {2.0f, 1.2f, true, 100, 100, 1.25f, 1.0f},     // above: clamped and stored back
+      {0.1f, 0.5f, true, 0, 0, 0.7f, 0.85f},         // below: likewise
+      {notANumber, notANumber, true, 0, 0, 0.7f, 0.85f},
+  };
+  for (const auto& c : cases) {
+    game_.brightness = c.brightness;
+    game_.safeFrame = c.safeFrame;
+    game_.displaySwitch = c.displaySwitch;
+    TakeInvokes(options_->movie);
+    options_->ShowDisplayOptionRows();
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    for (const flashkit::CallRecord& call : Full(options_->movie)->View()->GetCallLog())
+      if (std::string(call.path) == "_root.options_mc.UpdateOption")
+        shown.emplace_back(static_cast<int32_t>(call.args[0].number), static_cast<int32_t>(call.args[1].number));
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {0, c.brightnessShown}, {1, c.safeFrameShown}, {3, c.displaySwitch ? 1 : 0}};
+    EXPECT_EQ(shown, expected) << c.brightness << " " << c.safeFrame;
+    EXPECT_EQ(game_.brightness, c.brightnessStored);
+    EXPECT_EQ(game_.safeFrame, c.safeFrameStored);
   }
 }
 
