@@ -1,8 +1,8 @@
 // The lights of a terrain draw: the order that numbers the nodes' light bits (the sun first,
 // the view's static lights, then the instance's own lights), the bits the terrain-node jobs
 // mark and hand to the device in its layout, shared terrain that only a light's walk reaches
-// drawn for that light's shadows, and a clipped view's plane carried into the instance's
-// space.
+// drawn for that light's shadows, a spot light's shadows carried by its nodes' bits, and a
+// clipped view's plane carried into the instance's space.
 
 #include <gtest/gtest.h>
 
@@ -182,6 +182,46 @@ TEST_F(TerrainLightsTest, EachNodeHandsTheDeviceTheBitsOfTheLightsThatReachItAtE
     }
     DefaultCell()->RemovePlacement(record.entry.object.Get());
   }
+}
+
+TEST_F(TerrainLightsTest, ASpotLightsShadowsReachTheDeviceAsTheBitsOfTheNodesItsConeReaches) {
+  // A spot light's shadow view is numbered by the device's light manager when it builds the
+  // frame; the nodes it takes are those of its light's bits. The per-node shadow-view words
+  // hold the sun's cascades alone, so without a sun there are none.
+  scene.SetTerrainCallback(&callback);
+  entities_test::FakeLightResource& resource = resources.emplace_back(SceneLight::kSpot, 30.0f);
+  resource.parameters.castsShadows = true;
+  resource.parameters.coneAngle = 1.2f;
+  SceneLight* spot = scene.CreateSceneLight(&resource);
+  Matrix down = At(155, 0, 10);  // looking down -z onto x in about [148, 162]
+  down.m[1][1] = -1.0f;
+  down.m[2][2] = -1.0f;
+  spot->SetMatrix(down);
+  spot->SetLightMode(kDynamic);
+  spot->SetEnabled(true);
+  spot->SetShadowsEnabled(true);
+  zyn::SceneTerrainInstance& record = Place(200);
+  if (std::find(record.lights.begin(), record.lights.end(), spot) == record.lights.end())
+    record.LinkLight(spot, spot->Volume(), false);
+  const auto spotAt = std::find(record.lights.begin(), record.lights.end(), spot);
+  ASSERT_NE(spotAt, record.lights.end());
+  const uint64_t spotBit = uint64_t{1} << (spotAt - record.lights.begin());
+  ReachesTheView(spot);
+  spot->viewLightFlags |= SceneLight::kViewCastsShadows;
+  spot->viewShadowMask = ~0u;
+
+  CountingInstance& drawn = Draw(record, {});
+  EXPECT_EQ(drawn.lights, std::vector<zyn::IRenderLight*>{spot->GetRenderLight()});
+  EXPECT_TRUE(drawn.shadowViews.empty());
+  ASSERT_EQ(drawn.nodeLightMasks.size(), record.nodeCount * Args::kNodeLightWords);
+  uint32_t reached = 0;
+  for (uint32_t n = 0; n < record.nodeCount; ++n) {
+    const bool reaches = (record.masks[n] & spotBit) != 0;
+    reached += reaches ? 1 : 0;
+    EXPECT_EQ(drawn.nodeLightMasks[n * Args::kNodeLightWords], Args::kOwnMaskBit | (reaches ? 1u : 0u)) << n;
+  }
+  EXPECT_GT(reached, 1u) << "the root and the nodes under the cone";
+  EXPECT_LT(reached, record.nodeCount) << "not the nodes beside it";
 }
 
 TEST_F(TerrainLightsTest, ALightThatReachesTheViewButNotTheInstanceGivesItNoLights) {
