@@ -238,4 +238,15 @@ void MoveImfCollision(UnitImfRecord& record, const Vector3& offset) {
   }
 }
 
+Matrix ImfPlacedMatrix(const UnitImfRecord& record, const StreamUnit& unit) {
+  Matrix placed;
+  std::memcpy(placed.m, record.override != nullptr ? record.override->matrix : record.matrix, sizeof placed.m);
+  if (const StoredVector* origin = GetUnitOrigin(unit)) {
+    placed.m[3][0] += origin->x;
+    placed.m[3][1] += origin->y;
+    placed.m[3][2] += origin->z;
+  }
+  return placed;
+}
+
 }  // namespace zyn
