@@ -8,10 +8,17 @@
 #include "engine/render/world/ImfRecord.h"
 #include "engine/render/world/ImfTree.h"
 #include "engine/render/world/ImfTreeInstancing.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/cells/SceneCell.h"
+#include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/terrain/LoadedSceneTerrains.h"
+#include "engine/scene/terrain/SceneTerrainInstance.h"
+#include "engine/scene/terrain/SceneTerrainObjects.h"
 #include "engine/world/imf/ImfJobs.h"
 #include "engine/world/imf/ImfModelResources.h"
 #include "engine/world/imf/ImfTreeLinks.h"
 #include "tests/engine/render/world/ImfTreeFixtures.h"
+#include "tests/engine/scene/cells/CellGroupFixtures.h"
 #include "tests/support/ImfFixtures.h"
 #include "tests/support/TestRenderDevice.h"
 
@@ -146,6 +153,50 @@ TEST_F(ImfTreeInstancingTest, RecordsGroupByTheCellGroupTheyLiveIn) {
   EXPECT_EQ(keys[0], zyn::ImfTreeInstancing::kGlobalGroupKey);
   trees_.RefreshRecord(unit_.Record(0), unit_.Unit());
   trees_.RefreshRecord(unit_.Record(1), unit_.Unit());
+  EXPECT_EQ(zyn::IMFRecord::LiveCount(), recordsBefore_);
+}
+
+// The same unit in a scene: its cell group is the market's one cell.
+class ImfTreePlacementTest : public ImfTreeInstancingTest {
+ protected:
+  ImfTreePlacementTest() {
+    group_ = scene_.CreateCellGroup(data_.record(), data_.bytes.get(), data_.size, nullptr);
+    unit_.Unit().cellGroup = group_;
+  }
+  ~ImfTreePlacementTest() override {
+    zyn::RemoveTreeLinksOfUnit(unit_.Unit());
+    unit_.Unit().cellGroup = nullptr;
+  }
+
+  zyn::ScopedService<zyn::SceneTerrainObjects> useTerrains_{zyn::SceneTerrainObjectsSlot(), zyn::LoadedSceneTerrains()};
+  // The group's data outlives the scene that reads it.
+  cells_test::PlacedGroup data_{packer::LayOutCellGroup(cells_test::Market())};
+  zyn::Scene scene_{&device_};
+  zyn::SceneCellGroup* group_ = nullptr;
+};
+
+TEST_F(ImfTreePlacementTest, AHandedOverTreeIsPlacedInTheCellThatHoldsItAndLeavesItWithItsLinks) {
+  ASSERT_NE(group_, nullptr);
+  zyn::SceneCell* stalls = group_->GetCell(0);
+  const uint32_t before = stalls->GetPlacedObjectCount();
+  zyn::QueueUnitPartImfJob(unit_.Unit(), kPart);
+  jobs_.Run(zyn::ImfJobBudget::kUnlimited);
+
+  ASSERT_EQ(stalls->GetPlacedObjectCount(), before + 1);
+  const zyn::SceneTerrainInstance& placed = stalls->GetPlacedObject(before);
+  ASSERT_NE(placed.terrain, nullptr);
+  EXPECT_EQ(placed.terrain->GetKind(), zyn::kTerrainKindTree);
+  EXPECT_EQ(placed.nodeCount, 3u);  // a root over the two records' leaves
+  EXPECT_NE(placed.renderInstance, nullptr) << "the scene's device makes the tree's instance";
+
+  // The part switched off: its tree stays placed and draws nothing.
+  zyn::SetTreeLinkValue(unit_.Unit(), static_cast<uint32_t>(kPart), 0);
+  EXPECT_FALSE(static_cast<const zyn::IMFTree*>(placed.terrain)->IsEnabled());
+
+  zyn::RemoveTreeLinksOfUnit(unit_.Unit());
+  EXPECT_EQ(stalls->GetPlacedObjectCount(), before);
+  SettleReleases();
+  EXPECT_EQ(zyn::IMFTree::LiveCount(), treesBefore_);
   EXPECT_EQ(zyn::IMFRecord::LiveCount(), recordsBefore_);
 }
 
