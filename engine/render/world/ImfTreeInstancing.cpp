@@ -80,7 +80,7 @@ void ImfTreeInstancing::MakeRenderObject(UnitImfRecord& record, StreamUnit& unit
   if ((record.flags & UnitImfRecord::kInactive) != 0 || placed_.count(&record) != 0) return;
   const auto held = held_.find(&record);
   if (held != held_.end()) {
-    held->second.record->world = ImfPlacedMatrix(record, unit);
+    held->second.record->world = ImfRecordMatrix(record);
     return;
   }
   const ImfModelResourceEntry* resource = ImfModelResource(record);
@@ -95,7 +95,8 @@ void ImfTreeInstancing::MakeRenderObject(UnitImfRecord& record, StreamUnit& unit
   }
   auto* render = new IMFRecord;
   // Every record's slot is attached; only records that keep the drawable flag cast shadows.
-  render->Init(nullptr, nullptr, instance, ImfPlacedMatrix(record, unit), true,
+  // Unit space: the tree's placement moves it by its cell group's origin, as other terrain.
+  render->Init(nullptr, nullptr, instance, ImfRecordMatrix(record), true,
                (record.flags & UnitImfRecord::kKeepsDrawableFlag) != 0);
   render->AddRefs();
   held_.emplace(&record, Hold{render, &unit});

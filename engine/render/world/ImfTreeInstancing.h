@@ -1,6 +1,6 @@
 #pragma once
 // The render core's side of the IMF instancing jobs: each active IMF record of a unit part
-// gets a render record (its model instance under its placed matrix), the records are
+// gets a render record (its model instance under its matrix in the unit's space), the records are
 // grouped by the cell group they live in, and each group's IMF tree is built in two of the
 // jobs' budgeted steps (build the tree, then place it in the scene cell that holds its
 // centre). A placed tree is a link of the unit's tree links: switching the part off

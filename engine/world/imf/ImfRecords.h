@@ -20,8 +20,9 @@ class UnitRuntime;
 struct StreamUnit;
 struct ImfModelResourceEntry;
 
-/// The record's matrix as placed in the world: its override's matrix when it has one, else
-/// its own, moved by the unit's origin when the unit has one.
+/// The record's matrix in its unit's space: its override's matrix when it has one, else its own.
+Matrix ImfRecordMatrix(const UnitImfRecord& record);
+/// ImfRecordMatrix as placed in the world: moved by the unit's origin when the unit has one.
 Matrix ImfPlacedMatrix(const UnitImfRecord& record, const StreamUnit& unit);
 
 /// Records a parent chain holds at most; a deeper chain has scale 0 and is never drawn.
