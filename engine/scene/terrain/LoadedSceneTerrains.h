@@ -20,8 +20,15 @@ struct SceneTerrainPlacementObject {
 };
 static_assert(sizeof(SceneTerrainPlacementObject) == 16);
 
-/// The process's loader answer: the loaded render terrain of the placed object's id, or null
-/// (none loaded under it, or a resource that is not a terrain).
+/// The process's loader answer: the terrain built at run time that the placed object block
+/// was registered with, else the loaded render terrain of the object's id, or null (none
+/// loaded under it, or a resource that is not a terrain).
 SceneTerrainObjects& LoadedSceneTerrains();
+
+/// A terrain built at run time (an IMF tree) is placed through an object block of its own,
+/// known by its address alone: no word read from data can name it. Unregister before the
+/// block or the terrain goes.
+void RegisterBuiltSceneTerrain(const void* placedObject, IRenderTerrain* terrain);
+void UnregisterBuiltSceneTerrain(const void* placedObject);
 
 }  // namespace zyn

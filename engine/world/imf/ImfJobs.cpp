@@ -23,7 +23,6 @@ constexpr uint32_t kBuild = 4;
 constexpr uint32_t kFinish = 5;
 
 // Work record states before kFree.
-constexpr uint32_t kWorkStarted = 1;
 constexpr uint32_t kWorkBuilding = 3;
 
 class LeastImfInstancingServices final : public ImfInstancingServices {
@@ -36,10 +35,6 @@ class LeastImfInstancingServices final : public ImfInstancingServices {
 };
 
 ImfInstancingServices& Services() { return ImfInstancingServicesSlot().Get(); }
-
-bool TestBit(const ImfRecordBits& bits, uint32_t index) {
-  return index < kImfJobRecordBits && (bits[index / 32] >> (index % 32) & 1u) != 0;
-}
 
 void SetBit(ImfRecordBits& bits, uint32_t index) {
   if (index < kImfJobRecordBits) bits[index / 32] |= 1u << (index % 32);
@@ -58,6 +53,10 @@ bool StepWork(ImfWorkRecord& work) {
 }
 
 }  // namespace
+
+bool TestImfRecordBit(const ImfRecordBits& bits, uint32_t index) {
+  return index < kImfJobRecordBits && (bits[index / 32] >> (index % 32) & 1u) != 0;
+}
 
 ServiceSlot<ImfInstancingServices>& ImfInstancingServicesSlot() {
   static LeastImfInstancingServices least;
@@ -81,7 +80,7 @@ bool ImfJobBudget::Allows(int64_t cost) {
 void ImfWorkRecord::Init(const Ptr32<UnitImfRecord>* records, uint32_t start, uint32_t bitCount, StreamUnit* unit,
                          const ImfRecordBits& groupBits, uint16_t groupKey, StreamUnit* secondUnit,
                          uint32_t userValue, const void* owner) {
-  state = kWorkStarted;
+  state = kStarted;
   this->records = records;
   this->start = start;
   this->bitCount = bitCount;
@@ -97,7 +96,7 @@ void ImfWorkRecord::Init(const Ptr32<UnitImfRecord>* records, uint32_t start, ui
 }
 
 int64_t ImfWorkRecord::Weight() const {
-  if (state >= kWorkStarted && state <= kWorkBuilding) return groupKey != 0 ? kGroupedWeight : 0;
+  if (state >= kStarted && state <= kWorkBuilding) return groupKey != 0 ? kGroupedWeight : 0;
   return 0;
 }
 
@@ -136,7 +135,7 @@ void ImfJobs::Group(ImfJob& job) {
   std::vector<GroupBits> groups;
   groups.reserve(kMaxGroups);
   for (uint32_t i = 0; i < job.recordCount; ++i) {
-    if (!TestBit(*job.bits, i)) continue;
+    if (!TestImfRecordBit(*job.bits, i)) continue;
     uint16_t keys[ImfInstancingServices::kMaxOverlaps];
     const uint32_t hits = std::min<uint32_t>(Services().QueryOverlaps(*job.records[i], keys),
                                              ImfInstancingServices::kMaxOverlaps);
@@ -190,7 +189,7 @@ void ImfJobs::Step(ImfJob& job, ImfJobBudget& budget) {
       if (job.secondUnit == nullptr && runtime != nullptr && slot < UnitRuntime::kPartSlots) {
         const UnitRuntime::PartRange range = runtime->imfRange[slot];
         for (uint32_t i = range.first; i < range.first + range.count && i < job.recordCount; ++i) {
-          if (TestBit(*job.bits, i)) continue;
+          if (TestImfRecordBit(*job.bits, i)) continue;
           Services().MakeRenderObject(*job.records[i], *job.unit);
           SetBit(*job.bits, i);
         }
@@ -213,7 +212,7 @@ void ImfJobs::Step(ImfJob& job, ImfJobBudget& budget) {
     }
     case kFinish:
       for (uint32_t i = 0; i < job.recordCount; ++i) {
-        if (!TestBit(*job.bits, i)) continue;
+        if (!TestImfRecordBit(*job.bits, i)) continue;
         Services().RefreshRecord(*job.records[i], *job.unit);
         job.nodes.push_back(job.records[i].Get());
       }

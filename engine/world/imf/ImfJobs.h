@@ -30,6 +30,8 @@ inline constexpr uint32_t kImfRunsSkippedAfterCommands = 2;
 /// Records a job's bit sets have room for.
 inline constexpr uint32_t kImfJobRecordBits = 16384;
 using ImfRecordBits = std::array<uint32_t, kImfJobRecordBits / 32>;
+/// Whether record `index` is in the set (false beyond its room).
+bool TestImfRecordBit(const ImfRecordBits& bits, uint32_t index);
 
 /// A time slice in milliseconds on the monotonic clock: -1 never runs out.
 struct ImfJobBudget {
@@ -43,6 +45,8 @@ struct ImfJobBudget {
 
 /// One group's tree being built, stepped by the job that owns it.
 struct ImfWorkRecord {
+  /// The state of its first step.
+  static constexpr uint32_t kStarted = 1;
   static constexpr uint32_t kFree = 4;
   static constexpr int64_t kGroupedWeight = 1000000;
   uint32_t state = kFree;
@@ -101,7 +105,8 @@ class ImfInstancingServices {
   virtual void NotifyNode(UnitImfRecord& record, StreamUnit& unit) = 0;
 };
 
-/// The services in force; the least ones build nothing (each tree is done at once).
+/// The services in force; the least ones build nothing (each tree is done at once) until the
+/// render core installs its trees' (engine/render/world's ImfTreeInstancing).
 ServiceSlot<ImfInstancingServices>& ImfInstancingServicesSlot();
 
 class ImfJobs {

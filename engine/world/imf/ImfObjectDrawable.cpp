@@ -59,13 +59,7 @@ IMFObjectDrawable::IMFObjectDrawable(UnitImfRecord& record, StreamUnit& unit, co
   scene.SetEnabled(entity_, false);
   scene.SetDrawable(entity_, this);
   scene.SetModeWord(entity_, 0);
-  Matrix placed = record.override != nullptr ? CopyMatrix(record.override->matrix) : matrix_;
-  if (const StoredVector* origin = GetUnitOrigin(unit)) {
-    placed.m[3][0] += origin->x;
-    placed.m[3][1] += origin->y;
-    placed.m[3][2] += origin->z;
-  }
-  scene.SetMatrix(entity_, placed);
+  scene.SetMatrix(entity_, ImfPlacedMatrix(record, unit));
   scene.SetCellGroup(entity_, (record.flags & UnitImfRecord::kGlobalCellGroup) != 0 ? scene.GlobalCellGroup()
                                                                                    : unit.cellGroup);
   scene.SetUpdateMode(entity_, kEntityUpdateMode, 0);

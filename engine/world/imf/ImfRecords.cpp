@@ -238,4 +238,20 @@ void MoveImfCollision(UnitImfRecord& record, const Vector3& offset) {
   }
 }
 
+Matrix ImfRecordMatrix(const UnitImfRecord& record) {
+  Matrix matrix;
+  std::memcpy(matrix.m, record.override != nullptr ? record.override->matrix : record.matrix, sizeof matrix.m);
+  return matrix;
+}
+
+Matrix ImfPlacedMatrix(const UnitImfRecord& record, const StreamUnit& unit) {
+  Matrix placed = ImfRecordMatrix(record);
+  if (const StoredVector* origin = GetUnitOrigin(unit)) {
+    placed.m[3][0] += origin->x;
+    placed.m[3][1] += origin->y;
+    placed.m[3][2] += origin->z;
+  }
+  return placed;
+}
+
 }  // namespace zyn

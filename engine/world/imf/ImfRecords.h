@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/units/UnitImfRecord.h"
 
@@ -18,6 +19,11 @@ class PlacedModelInstance;
 class UnitRuntime;
 struct StreamUnit;
 struct ImfModelResourceEntry;
+
+/// The record's matrix in its unit's space: its override's matrix when it has one, else its own.
+Matrix ImfRecordMatrix(const UnitImfRecord& record);
+/// ImfRecordMatrix as placed in the world: moved by the unit's origin when the unit has one.
+Matrix ImfPlacedMatrix(const UnitImfRecord& record, const StreamUnit& unit);
 
 /// Records a parent chain holds at most; a deeper chain has scale 0 and is never drawn.
 inline constexpr int kMaxImfChain = 64;

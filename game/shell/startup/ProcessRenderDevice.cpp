@@ -12,6 +12,7 @@
 #include "engine/render/water/CommonWaterSurface.h"
 #include "engine/render/world/ImfFrameSteps.h"
 #include "engine/render/world/ImfTree.h"
+#include "engine/render/world/ImfTreeInstancing.h"
 #include "engine/render/world/InstancedDrawList.h"
 #include "engine/render/world/OcclusionQueryPool.h"
 #include "game/render/GameRenderFront.h"
@@ -30,6 +31,14 @@ CommonRenderDevice* CreateDX11ProcessDevice() {
   }
   const DeviceParams& params = GetWindowDevice().GetDeviceParams();
   return PCDX11RenderDevice::Create(params.window, params.width, params.height);
+}
+
+/// The frame's tree steps and the instancing jobs' trees, both on the process's device.
+void InstallImfTrees(CommonRenderDevice& device) {
+  InstallImfFrameSteps(device);
+  // Lives as long as the process, as the device does.
+  static ImfTreeInstancing* trees = new ImfTreeInstancing(&device);
+  ImfInstancingServicesSlot().Install(*trees);
 }
 
 void LogDX11Draws(const PCDX11RenderDevice& device) {
@@ -69,7 +78,7 @@ void CreateProcessRenderDevice() {
   if (g_renderDevice != nullptr) return;
   // Lives as long as the process, as the least back end does.
   if (CommonRenderDevice* dx11 = CreateDX11ProcessDevice()) {
-    InstallImfFrameSteps(*dx11);
+    InstallImfTrees(*dx11);
     return;
   }
   // Lives as long as the process: the program ends without exit handlers.
@@ -78,7 +87,7 @@ void CreateProcessRenderDevice() {
   // Instance drawables make their model instances of it, for as long as the process lives.
   static NullDrawableDevice* drawing = new NullDrawableDevice(device, DrawableRenderDeviceSlot().Get());
   DrawableRenderDeviceSlot().Install(*drawing);
-  InstallImfFrameSteps(*device);
+  InstallImfTrees(*device);
 }
 
 void LogRenderTotals() {

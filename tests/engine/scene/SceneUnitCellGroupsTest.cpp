@@ -399,4 +399,32 @@ TEST(LoadedSceneTerrainsTest, ACellsTerrainLinePlacesTheRenderTerrainLoadedUnder
   zyn::SetResolveSection(kRenderResources, before);
 }
 
+TEST(LoadedSceneTerrainsTest, ATerrainBuiltAtRunTimeIsPlacedThroughItsOwnBlockAndNoStoredWordNamesIt) {
+  terrain_test::TreeTerrain built(terrain_test::Tree({2}));
+  zyn::ScopedService<zyn::SceneTerrainObjects> use(zyn::SceneTerrainObjectsSlot(), zyn::LoadedSceneTerrains());
+  // The placement's 32-bit word names the block: it lives on the low heap.
+  auto block = std::make_unique<zyn::SceneTerrainPlacementObject>();
+  zyn::RegisterBuiltSceneTerrain(block.get(), &built);
+  {
+    PlacedUnit unit{kHarbour};
+    zyn::Scene scene{nullptr};
+    zyn::SceneUnitCellGroups units{&scene};
+    auto* group = static_cast<zyn::SceneCellGroup*>(units.CreateCellGroup(unit.data(), unit.size));
+    ASSERT_NE(group, nullptr);
+    zyn::SceneCell* quay = scene.FindCellById(101);
+    ASSERT_NE(quay, nullptr);
+    zyn::SceneCellPlacement entry{};
+    entry.object = block.get();
+    const zyn::SceneTerrainInstance& placed = quay->AddPlacement(entry, nullptr, group);
+    EXPECT_EQ(placed.terrain, &built);
+    EXPECT_EQ(placed.nodeCount, 3u);
+    EXPECT_TRUE(quay->RemovePlacement(block.get()));
+  }
+  // The same words in another block name nothing, and the block names nothing once gone.
+  const zyn::SceneTerrainPlacementObject copy = *block;
+  EXPECT_EQ(zyn::LoadedSceneTerrains().TerrainOf(&copy), nullptr);
+  zyn::UnregisterBuiltSceneTerrain(block.get());
+  EXPECT_EQ(zyn::LoadedSceneTerrains().TerrainOf(block.get()), nullptr);
+}
+
 }  // namespace
