@@ -20,6 +20,7 @@
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11BaseTexture.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
+#include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "engine/render/resources/RenderTexture.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/passes/PassDrawableLists.h"
@@ -53,6 +54,19 @@ class StatesSeen final : public IRenderDrawable {
 
  private:
   CommonRenderDevice* device_;
+};
+
+// What the device's draws were told of the scene being drawn when the drawable drew.
+class DrawingSceneSeen final : public IRenderDrawable {
+ public:
+  void Draw(uint32_t, IRenderDrawable*) override {
+    const IPCDX11DrawingScene& scene = GetPCDX11DrawingScene();
+    answer = &scene;
+    target = scene.GetTarget(kEntry);
+  }
+  static constexpr uint32_t kEntry = 6;
+  const IPCDX11DrawingScene* answer = nullptr;
+  PCDX11BaseTexture* target = nullptr;
 };
 
 // Flips the screen effects' supersampling and destination-alpha switches while its scene
@@ -121,6 +135,7 @@ class PCDX11SceneTest : public FullHdMachineTest {
   NothingDrawn drawables_[PassDrawableLists::kPassCount];
   std::vector<std::unique_ptr<StatesSeen>> seen_;
   std::vector<std::unique_ptr<SwitchesSeen>> keptDrawables_;
+  std::vector<std::unique_ptr<DrawingSceneSeen>> keptSceneSeen_;
   std::unique_ptr<PCDX11DeviceManager> manager_;
   std::unique_ptr<PCDX11RenderDevice> device_;
 };
@@ -454,6 +469,28 @@ TEST_F(PCDX11SceneTest, TheSupersamplingAndBloomAlphaSwitchesMoveTheDrawingScene
   EXPECT_FALSE(seen.steps[1].protectsAlpha);
   // The frame draws its scenes again at its end: the drawable outlives the test's body.
   keptDrawables_.push_back(std::move(switches));
+}
+
+TEST_F(PCDX11SceneTest, MaterialsAndModelsAskTheSceneBeingDrawnForItsAlphaAndTargetsAndTheLeastAnswerOutsideIt) {
+  Make();
+  constexpr uint32_t kComposite = 1;
+  PCDX11Scene* scene = Begin(1u << kComposite);
+  ASSERT_NE(scene, nullptr);
+  auto drawable = std::make_unique<DrawingSceneSeen>();
+  scene->AddDrawable(drawable.get(), 1u << kComposite, false);
+  device_->EndScene();
+  auto* published = static_cast<PCDX11Texture*>(device_->CreateTexture());
+  scene->PublishTarget(DrawingSceneSeen::kEntry, published);
+  const IPCDX11DrawingScene* outside = &GetPCDX11DrawingScene();
+  EXPECT_NE(outside, static_cast<const IPCDX11DrawingScene*>(scene));
+  EXPECT_FALSE(outside->ProtectsAlpha());
+  EXPECT_EQ(outside->GetTarget(DrawingSceneSeen::kEntry), nullptr);
+  scene->Draw(0, nullptr);
+  EXPECT_EQ(drawable->answer, static_cast<const IPCDX11DrawingScene*>(scene));
+  EXPECT_EQ(drawable->target, published);
+  EXPECT_EQ(&GetPCDX11DrawingScene(), outside) << "the answer before the scene is back after it";
+  published->Release();
+  keptSceneSeen_.push_back(std::move(drawable));
 }
 
 TEST_F(PCDX11SceneTest, WithTheOffscreenAlphaAdditiveSwitchADrawThatDoesNotBlendAddsItsColour) {
