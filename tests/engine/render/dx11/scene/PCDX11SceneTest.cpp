@@ -56,17 +56,20 @@ class StatesSeen final : public IRenderDrawable {
   CommonRenderDevice* device_;
 };
 
-// What the device's draws were told of the scene being drawn when the drawable drew.
+// The scene the device's draws were told they draw in, and its target at one entry.
 class DrawingSceneSeen final : public IRenderDrawable {
  public:
+  explicit DrawingSceneSeen(PCDX11RenderDevice* device) : device_(device) {}
   void Draw(uint32_t, IRenderDrawable*) override {
-    const IPCDX11DrawingScene& scene = GetPCDX11DrawingScene();
-    answer = &scene;
-    target = scene.GetTarget(kEntry);
+    drawing = device_->GetDrawingScene();
+    target = drawing != nullptr ? drawing->GetTarget(kEntry) : nullptr;
   }
   static constexpr uint32_t kEntry = 6;
-  const IPCDX11DrawingScene* answer = nullptr;
+  const PCDX11Scene* drawing = nullptr;
   PCDX11BaseTexture* target = nullptr;
+
+ private:
+  PCDX11RenderDevice* device_;
 };
 
 // Flips the screen effects' supersampling and destination-alpha switches while its scene
@@ -471,24 +474,21 @@ TEST_F(PCDX11SceneTest, TheSupersamplingAndBloomAlphaSwitchesMoveTheDrawingScene
   keptDrawables_.push_back(std::move(switches));
 }
 
-TEST_F(PCDX11SceneTest, MaterialsAndModelsAskTheSceneBeingDrawnForItsAlphaAndTargetsAndTheLeastAnswerOutsideIt) {
+TEST_F(PCDX11SceneTest, TheDrawsInsideASceneSeeItAsTheDevicesDrawingSceneWithItsPublishedTargetsAndNoneOutsideIt) {
   Make();
   constexpr uint32_t kComposite = 1;
   PCDX11Scene* scene = Begin(1u << kComposite);
   ASSERT_NE(scene, nullptr);
-  auto drawable = std::make_unique<DrawingSceneSeen>();
+  auto drawable = std::make_unique<DrawingSceneSeen>(device_.get());
   scene->AddDrawable(drawable.get(), 1u << kComposite, false);
   device_->EndScene();
   auto* published = static_cast<PCDX11Texture*>(device_->CreateTexture());
   scene->PublishTarget(DrawingSceneSeen::kEntry, published);
-  const IPCDX11DrawingScene* outside = &GetPCDX11DrawingScene();
-  EXPECT_NE(outside, static_cast<const IPCDX11DrawingScene*>(scene));
-  EXPECT_FALSE(outside->ProtectsAlpha());
-  EXPECT_EQ(outside->GetTarget(DrawingSceneSeen::kEntry), nullptr);
+  EXPECT_EQ(device_->GetDrawingScene(), nullptr) << "no scene is drawn while the frame is built";
   scene->Draw(0, nullptr);
-  EXPECT_EQ(drawable->answer, static_cast<const IPCDX11DrawingScene*>(scene));
+  EXPECT_EQ(drawable->drawing, scene);
   EXPECT_EQ(drawable->target, published);
-  EXPECT_EQ(&GetPCDX11DrawingScene(), outside) << "the answer before the scene is back after it";
+  EXPECT_EQ(device_->GetDrawingScene(), nullptr) << "and none after it";
   published->Release();
   keptSceneSeen_.push_back(std::move(drawable));
 }
