@@ -56,6 +56,10 @@ class IScene {
   virtual void SetLightFilterValue(uint32_t value) = 0;
   virtual void SetDrawFilterMask(uint32_t mask) = 0;
   virtual void SetDrawFilterValue(uint32_t value) = 0;
+  virtual uint32_t LightFilterMask() const = 0;
+  virtual uint32_t LightFilterValue() const = 0;
+  virtual uint32_t DrawFilterMask() const = 0;
+  virtual uint32_t DrawFilterValue() const = 0;
   /// Moves every cell group by the offset.
   virtual void ShiftOrigin(const Vector4& offset) = 0;
   /// Sets the links-dirty flag; returns whether it was set before.

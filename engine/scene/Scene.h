@@ -137,8 +137,10 @@ class Scene final : public IScene {
   void SetLightFilterValue(uint32_t value) override { lightFilterValue_ = value; }
   void SetDrawFilterMask(uint32_t mask) override { drawFilterMask_ = mask; }
   void SetDrawFilterValue(uint32_t value) override { drawFilterValue_ = value; }
-  uint32_t DrawFilterMask() const { return drawFilterMask_; }
-  uint32_t DrawFilterValue() const { return drawFilterValue_; }
+  uint32_t LightFilterMask() const override { return lightFilterMask_; }
+  uint32_t LightFilterValue() const override { return lightFilterValue_; }
+  uint32_t DrawFilterMask() const override { return drawFilterMask_; }
+  uint32_t DrawFilterValue() const override { return drawFilterValue_; }
   /// Whether an item with the draw mask passes the view's draw filter.
   bool PassesDrawFilter(uint32_t itemMask) const { return (drawFilterMask_ & itemMask) == drawFilterValue_; }
   /// Whether a light with the mask is enabled for the view.

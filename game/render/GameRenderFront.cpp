@@ -310,11 +310,15 @@ bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameVie
 void GameRenderFront::SetSceneDrawMasks(int32_t set) {
   if (set < 0 || set >= kSceneDrawMaskSetCount) return;
   IScene& scene = GetScene();
-  // The scene's culling jobs read the filters: a set already in place is not written again.
-  if (set == drawMaskSet_ && &scene == maskedScene_) return;
   drawMaskSet_ = set;
-  maskedScene_ = &scene;
   const SceneDrawMaskSet& masks = kSceneDrawMaskSets[set];
+  // The scene's culling jobs read the filters: a set the scene already holds is not written
+  // again. The scene's own filters decide, so a new scene (even at a freed one's address)
+  // always takes its set.
+  if (scene.LightFilterMask() == masks.lights && scene.LightFilterValue() == masks.lights &&
+      scene.DrawFilterMask() == masks.draws && scene.DrawFilterValue() == masks.draws) {
+    return;
+  }
   scene.SetLightFilterMask(masks.lights);
   scene.SetLightFilterValue(masks.lights);
   scene.SetDrawFilterMask(masks.draws);

@@ -185,7 +185,6 @@ class GameRenderFront final : public GameRender {
   Matrix globalProjection_;
   ReflectionPlaneState reflection_;
   int32_t drawMaskSet_ = -1;
-  const IScene* maskedScene_ = nullptr;  // the scene the set was given to
 };
 
 }  // namespace zyn

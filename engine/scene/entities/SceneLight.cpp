@@ -232,6 +232,9 @@ void SceneLight::SetParameters(const SceneLightParameters& parameters) {
   SetIntensity(parameters.intensity);
   if (parameters.name != nullptr) SetName(parameters.name);
   SetRange(parameters.range);
+  // The render flag words carry the mode bits the views' light filters select by.
+  SetLightMask(parameters.flagWords[0]);
+  SetShadowMask(parameters.flagWords[1]);
 }
 
 bool SceneLight::Update(const SceneEntityUpdate& update) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -515,6 +516,27 @@ TEST_F(GameRenderFrontTest, TheMaskSetsLightAndDrawWhatCarriesTheirBitsAndATarge
   EXPECT_TRUE(scene.PassesDrawFilter(0x80000000u));
   EXPECT_FALSE(scene.PassesDrawFilter(0x1u));
   device.RemoveFrameListener(listener);
+}
+
+TEST_F(GameRenderFrontTest, ANewSceneMadeWhereAFreedOneWasTakesTheMaskSetAgain) {
+  std::optional<zyn::Scene> scene;
+  scene.emplace(nullptr);
+  const zyn::Scene* first = &*scene;
+  {
+    zyn::ScopedService<zyn::IScene> useScene{zyn::SceneSlot(), *scene};
+    front.Render();
+  }
+  ASSERT_TRUE(scene->PassesLightFilter(0x1000000u));
+  scene.reset();
+  scene.emplace(nullptr);
+  ASSERT_EQ(&*scene, first) << "the new scene lives at the freed one's address";
+  EXPECT_TRUE(scene->PassesLightFilter(0x2000000u)) << "a new scene's filters pass every light";
+  zyn::ScopedService<zyn::IScene> useScene{zyn::SceneSlot(), *scene};
+  front.Render();
+  EXPECT_EQ(front.GetSceneDrawMaskSet(), 0);
+  EXPECT_EQ(scene->LightFilterMask(), 0x1000000u);
+  EXPECT_EQ(scene->DrawFilterValue(), 0x1u);
+  EXPECT_FALSE(scene->PassesLightFilter(0x2000000u));
 }
 
 TEST_F(GameRenderFrontTest, TheDrawingSideStartsEachFrameWithTheFirstFourGlobalTexturesEmpty) {

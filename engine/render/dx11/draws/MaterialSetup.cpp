@@ -8,8 +8,8 @@
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/PCDX11ShaderLib.h"
 #include "engine/render/dx11/PCDX11ShaderTable.h"
-#include "engine/render/dx11/draws/PCDX11DrawingScene.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
+#include "engine/render/dx11/scene/PCDX11Scene.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/state/StageBindings.h"
 #include "engine/render/dx11/streams/StreamDeclCache.h"
@@ -279,7 +279,7 @@ void MaterialSetup::BindStages(const MaterialPassRecord& record, const MaterialS
   CopyParameterRanges(record, request, device);
   if (request.instanceSlot != 0) return;
   PCDX11StateManager* state = device->GetManager()->GetStateManager();
-  const IPCDX11DrawingScene& scene = GetPCDX11DrawingScene();
+  const PCDX11Scene* scene = device->GetDrawingScene();
   const auto bind = [&](StageBindings& stage, const MaterialStageTextures& textures,
                         const MaterialTextureBinding* bindings) {
     if (bindings == nullptr) return;
@@ -292,7 +292,7 @@ void MaterialSetup::BindStages(const MaterialPassRecord& record, const MaterialS
       // The reference's texture kind (1-32) names the scene's target table entry (0-31);
       // the entries of the global slots read the device's slot table.
       const uint32_t index = (bindings[i].kind - 1u) & kSetupSceneTargetBits;
-      PCDX11BaseTexture* target = scene.GetTarget(index);
+      PCDX11BaseTexture* target = scene != nullptr ? scene->GetTarget(index) : nullptr;
       if (target == nullptr) target = GlobalSlotTexture(index, *device);
       stage.SetTexture(bindings[i].slot, target != nullptr ? target : device->GetDefaultTexture(kDefaultWhite),
                        kLargestFilterCode, false, false);

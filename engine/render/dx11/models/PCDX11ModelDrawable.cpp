@@ -9,8 +9,8 @@
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/PCDX11StaticBuffers.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
-#include "engine/render/dx11/draws/PCDX11DrawingScene.h"
 #include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
+#include "engine/render/dx11/scene/PCDX11Scene.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/state/StageBindings.h"
 #include "engine/render/dx11/streams/PCDX11StreamDecl.h"
@@ -175,7 +175,8 @@ void PCDX11ModelDrawable::SetSimpleState(PCDX11StateManager* state) const {
   state->SetCullMode(kModelCullBack, (drawWord & kMirrored) != 0);
   state->SetDepthState(kLessEqual, (blend & kDrawBlendOn) == 0);
   const bool writesOff = record != nullptr && (record->textures.flags & kColourWritesOff) != 0;
-  const uint32_t channels = GetPCDX11DrawingScene().ProtectsAlpha() ? kDrawColourOnly : kDrawAllChannels;
+  const PCDX11Scene* scene = instance != nullptr ? instance->GetRenderDevice()->GetDrawingScene() : nullptr;
+  const uint32_t channels = scene != nullptr && scene->ProtectsAlpha() ? kDrawColourOnly : kDrawAllChannels;
   state->SetColorWriteMask(writesOff ? 0 : channels);
   state->SetDepthBias(0);
   state->SetSlopeScaledDepthBias(0.0f);

@@ -117,7 +117,6 @@ void PCDX11Scene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) 
   if (states == nullptr) return;
   PCDX11Scene* previousScene = device_->GetDrawingScene();
   device_->SetDrawingScene(this);
-  ScopedPCDX11DrawingScene drawing(this);
   PCDX11LightManager& lights = device_->GetLightManager();
   const bool keepLists = (GetFlags() & kSceneKeepShadowLists) != 0;
   const bool pushed = lights.PushLightState(keepLists);

@@ -16,11 +16,11 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
-#include "engine/render/dx11/draws/PCDX11DrawingScene.h"
 #include "engine/render/scene/CommonScene.h"
 
 namespace zyn {
 
+class PCDX11BaseTexture;
 class PCDX11DepthBuffer;
 class PCDX11RenderDevice;
 
@@ -84,7 +84,7 @@ inline constexpr uint32_t kMaxLetterboxQuads = 4;
 /// The bands outside the view rectangle {x0, x1, ya, yb} of a W x H target; their count.
 uint32_t LetterboxQuads(const float rect[4], float width, float height, LetterboxQuad out[kMaxLetterboxQuads]);
 
-class PCDX11Scene final : public CommonScene, public IPCDX11DrawingScene {
+class PCDX11Scene final : public CommonScene {
  public:
   static constexpr uint32_t kHalfSizeSlots = 9;
   static constexpr uint32_t kHalfSizeAltOffset = 3;
@@ -105,10 +105,11 @@ class PCDX11Scene final : public CommonScene, public IPCDX11DrawingScene {
   IRenderSurface* GetDepthTarget() const override { return depth_; }
   /// Draws the scene: targets bound, cleared, passes run, letterbox, targets given back.
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
-  bool ProtectsAlpha() const override { return protectAlpha_; }
+  /// True while the scene keeps its target's alpha (drawables then write colour only).
+  bool ProtectsAlpha() const { return protectAlpha_; }
   /// The texture a pass of this scene published at `index` of its target table; null for
   /// none or an index past the table.
-  PCDX11BaseTexture* GetTarget(uint32_t index) const override {
+  PCDX11BaseTexture* GetTarget(uint32_t index) const {
     return index < kTargetTableSize ? targets_[index] : nullptr;
   }
   /// Publishes `texture` at `index` of the target table for the scene's later draws.

@@ -17,7 +17,6 @@
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
-#include "engine/render/dx11/draws/PCDX11DrawingScene.h"
 #include "engine/render/dx11/hair/PCDX11HairData.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/state/StageBindings.h"
@@ -27,6 +26,7 @@
 #include "engine/render/passes/RenderPassTable.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
+#include "tests/engine/render/dx11/scene/BareDrawingScene.h"
 #include "tests/support/RenderMeshLoading.h"
 #include "tests/support/RenderModelInstanceFixtures.h"
 #include "tools/packer/models/RenderMeshShapes.h"
@@ -561,22 +561,13 @@ TEST_F(PCDX11ModelDrawablesTest, ASimpleDrawBindsTheMeshsDefaultShaderTexturesAn
   EXPECT_EQ(Calls(platform::d3d::ContextOp::DrawIndexed).size(), 0u);
 }
 
-/// A scene that keeps its target's alpha, or not.
-class AlphaScene final : public IPCDX11DrawingScene {
- public:
-  bool ProtectsAlpha() const override { return protects; }
-  PCDX11BaseTexture* GetTarget(uint32_t) const override { return nullptr; }
-  bool protects = false;
-};
-
 TEST_F(PCDX11ModelDrawablesTest, ASimpleDrawWritesColourOnlyWhileTheSceneProtectsAlphaAndNoneWhenItsTexturesSayNot) {
   PCDX11RenderModelInstance* instance = Instance(Mesh());
   ASSERT_GE(Build(instance, 1.0f), 1u);
   PCDX11ModelDrawable drawable = *log_.drawables[0];
   GroupRecord record = *drawable.record;
   drawable.record = &record;
-  AlphaScene scene;
-  ScopedPCDX11DrawingScene installed(&scene);
+  BareDrawingScene drawing(device_.get());
   PCDX11StateManager* state = manager_->GetStateManager();
   struct Case {
     bool protects;
@@ -585,7 +576,7 @@ TEST_F(PCDX11ModelDrawablesTest, ASimpleDrawWritesColourOnlyWhileTheSceneProtect
   };
   const Case cases[] = {{false, false, 15}, {true, false, 7}, {false, true, 0}, {true, true, 0}};
   for (const Case& c : cases) {
-    scene.protects = c.protects;
+    drawing.scene.SetProtectAlpha(c.protects);
     record.textures.flags = c.writesOff ? 0x100u : 0u;
     drawable.Draw(1, nullptr);
     EXPECT_EQ(state->GetColorWriteMask(), c.expected) << c.protects << c.writesOff;

@@ -1,6 +1,6 @@
 // Scene lights: created disabled, registered in the cells their volume touches by scope,
 // ranges from the resource, unbounded lights in groups that arrive, two-cell positions,
-// light-mode changes and teardown.
+// light-mode changes, the masks the world's flag words give and teardown.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +73,36 @@ TEST_F(SceneLightTest, RangeZeroTakesTheResourcesRangeAgain) {
   light->SetRange(0.0f);
   EXPECT_FLOAT_EQ(light->GetRange(), 4.0f);
   EXPECT_EQ(Ids(light->Cells()), (std::vector<int16_t>{kWestId}));
+}
+
+TEST_F(SceneLightTest, TheParametersFlagWordsBecomeTheLightAndShadowMasksTheViewsFilterBy) {
+  // Mode bits 2, 3 and 4 reach the flag words as 0x1000000, 0x2000000 and 0x80000000; the
+  // ordinary views filter lights by the first, views drawn into a target by the second.
+  constexpr uint32_t kOrdinaryViews = 0x1000000u, kTargetViews = 0x2000000u;
+  SceneLight* light = MakeLight(0, 4.0f, {5, 0, 5}, kStatic);
+  EXPECT_EQ(light->GetLightMask(), 0xFFFFFFFFu) << "every bit until the world places it";
+  struct Case {
+    uint32_t words[2];
+    bool ordinary, target;
+  };
+  const Case cases[] = {{{kOrdinaryViews | 0xFu, kOrdinaryViews}, true, false},
+                        {{kTargetViews | 0x8000u, kTargetViews}, false, true},
+                        {{0xFu, 0x8u}, false, false}};
+  for (const Case& c : cases) {
+    zyn::SceneLightParameters parameters;
+    parameters.range = 4.0f;
+    parameters.flagWords[0] = c.words[0];
+    parameters.flagWords[1] = c.words[1];
+    light->SetParameters(parameters);
+    EXPECT_EQ(light->GetLightMask(), c.words[0]);
+    EXPECT_EQ(light->GetShadowMask(), c.words[1]);
+    for (const uint32_t filter : {kOrdinaryViews, kTargetViews}) {
+      scene.SetLightFilterMask(filter);
+      scene.SetLightFilterValue(filter);
+      EXPECT_EQ(scene.PassesLightFilter(light->GetLightMask()), filter == kOrdinaryViews ? c.ordinary : c.target)
+          << std::hex << c.words[0] << " filter " << filter;
+    }
+  }
 }
 
 TEST_F(SceneLightTest, ADirectionalLightIsUnboundedAndJoinsEveryGroupThatArrives) {

@@ -20,6 +20,7 @@
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11BaseTexture.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
+#include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "engine/render/resources/RenderTexture.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
 #include "engine/render/passes/PassDrawableLists.h"
@@ -53,6 +54,22 @@ class StatesSeen final : public IRenderDrawable {
 
  private:
   CommonRenderDevice* device_;
+};
+
+// The scene the device's draws were told they draw in, and its target at one entry.
+class DrawingSceneSeen final : public IRenderDrawable {
+ public:
+  explicit DrawingSceneSeen(PCDX11RenderDevice* device) : device_(device) {}
+  void Draw(uint32_t, IRenderDrawable*) override {
+    drawing = device_->GetDrawingScene();
+    target = drawing != nullptr ? drawing->GetTarget(kEntry) : nullptr;
+  }
+  static constexpr uint32_t kEntry = 6;
+  const PCDX11Scene* drawing = nullptr;
+  PCDX11BaseTexture* target = nullptr;
+
+ private:
+  PCDX11RenderDevice* device_;
 };
 
 // Flips the screen effects' supersampling and destination-alpha switches while its scene
@@ -121,6 +138,7 @@ class PCDX11SceneTest : public FullHdMachineTest {
   NothingDrawn drawables_[PassDrawableLists::kPassCount];
   std::vector<std::unique_ptr<StatesSeen>> seen_;
   std::vector<std::unique_ptr<SwitchesSeen>> keptDrawables_;
+  std::vector<std::unique_ptr<DrawingSceneSeen>> keptSceneSeen_;
   std::unique_ptr<PCDX11DeviceManager> manager_;
   std::unique_ptr<PCDX11RenderDevice> device_;
 };
@@ -454,6 +472,25 @@ TEST_F(PCDX11SceneTest, TheSupersamplingAndBloomAlphaSwitchesMoveTheDrawingScene
   EXPECT_FALSE(seen.steps[1].protectsAlpha);
   // The frame draws its scenes again at its end: the drawable outlives the test's body.
   keptDrawables_.push_back(std::move(switches));
+}
+
+TEST_F(PCDX11SceneTest, TheDrawsInsideASceneSeeItAsTheDevicesDrawingSceneWithItsPublishedTargetsAndNoneOutsideIt) {
+  Make();
+  constexpr uint32_t kComposite = 1;
+  PCDX11Scene* scene = Begin(1u << kComposite);
+  ASSERT_NE(scene, nullptr);
+  auto drawable = std::make_unique<DrawingSceneSeen>(device_.get());
+  scene->AddDrawable(drawable.get(), 1u << kComposite, false);
+  device_->EndScene();
+  auto* published = static_cast<PCDX11Texture*>(device_->CreateTexture());
+  scene->PublishTarget(DrawingSceneSeen::kEntry, published);
+  EXPECT_EQ(device_->GetDrawingScene(), nullptr) << "no scene is drawn while the frame is built";
+  scene->Draw(0, nullptr);
+  EXPECT_EQ(drawable->drawing, scene);
+  EXPECT_EQ(drawable->target, published);
+  EXPECT_EQ(device_->GetDrawingScene(), nullptr) << "and none after it";
+  published->Release();
+  keptSceneSeen_.push_back(std::move(drawable));
 }
 
 TEST_F(PCDX11SceneTest, WithTheOffscreenAlphaAdditiveSwitchADrawThatDoesNotBlendAddsItsColour) {

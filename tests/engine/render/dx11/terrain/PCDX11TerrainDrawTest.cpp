@@ -14,7 +14,6 @@
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
-#include "engine/render/dx11/draws/PCDX11DrawingScene.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
@@ -32,6 +31,7 @@
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
+#include "tests/engine/render/dx11/scene/BareDrawingScene.h"
 #include "tests/support/PlacedMaterialSection.h"
 #include "tests/support/RenderMeshLoading.h"
 #include "tests/support/TestRenderDevice.h"
@@ -301,14 +301,6 @@ TEST_F(PCDX11TerrainDrawTest, ATextureStillLoadingIsDrawnWithTheDefaultTexture) 
   ready->Release();
 }
 
-/// A scene whose target table holds one texture at entry 0.
-class OneTargetScene final : public IPCDX11DrawingScene {
- public:
-  bool ProtectsAlpha() const override { return false; }
-  PCDX11BaseTexture* GetTarget(uint32_t index) const override { return index == 0 ? target : nullptr; }
-  PCDX11BaseTexture* target = nullptr;
-};
-
 TEST_F(PCDX11TerrainDrawTest, StagesBindTheScenesTargetsAndCopyTheDrawsConstantRangesIntoTheSlotsBlock) {
   PCDX11Texture* own = static_cast<PCDX11Texture*>(device_->CreateTexture());
   PCDX11Texture* target = static_cast<PCDX11Texture*>(device_->CreateTexture());
@@ -329,9 +321,8 @@ TEST_F(PCDX11TerrainDrawTest, StagesBindTheScenesTargetsAndCopyTheDrawsConstantR
   const auto* block = reinterpret_cast<const float*>(state->GetUberConstantBuffer(4)->GetData());
   const auto registerOf = [&](uint32_t slot, uint32_t r) { return block[(slot * MaterialSetup::kParameterRegisters + r) * 4]; };
 
-  OneTargetScene scene;
-  scene.target = target;
-  ScopedPCDX11DrawingScene inScene(&scene);
+  BareDrawingScene drawing(device_.get());
+  drawing.scene.PublishTarget(0, target);
   MaterialSetupRequest request;
   request.material = material.get();
   request.parameters = parameters;
@@ -354,7 +345,7 @@ TEST_F(PCDX11TerrainDrawTest, StagesBindTheScenesTargetsAndCopyTheDrawsConstantR
   EXPECT_EQ(registerOf(0, 10), 11.0f) << "slot 0's block is untouched";
 
   // No scene target: the slot's default texture.
-  scene.target = nullptr;
+  drawing.scene.PublishTarget(0, nullptr);
   MaterialSetup::Invalidate();
   request.instanceSlot = 0;
   MaterialSetup::Get().Setup(kLitSet, request, device_.get());
@@ -381,8 +372,7 @@ TEST_F(PCDX11TerrainDrawTest, TheGlobalSlotsEntriesOfTheSceneTableBindTheDevices
   DeviceRenderStates& globals = device_->GetRenderStates();
   globals.SetGlobalTexture(kSlot, first);
 
-  OneTargetScene scene;  // publishes entry 0 only
-  ScopedPCDX11DrawingScene inScene(&scene);
+  BareDrawingScene drawing(device_.get());  // publishes nothing at the global slots' entries
   MaterialSetupRequest request;
   request.material = material.get();
   MaterialSetup::Invalidate();
