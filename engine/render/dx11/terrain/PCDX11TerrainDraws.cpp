@@ -34,6 +34,17 @@ constexpr uint32_t kShadowKeyLights = 64;
 /// Where the shadow key keeps the light's cascades.
 constexpr uint32_t kShadowKeyCascadeShift = 16;
 constexpr uint32_t kShadowKeyCascadeField = 0xF;
+/// A spot shadow view whose light the request does not have.
+constexpr uint32_t kNoLight = 0xFFFFFFFF;
+
+/// Whether the node's mask holds the bit of light `index` (12 bits in the first word, 16 in
+/// each following one).
+bool MaskHasLight(const uint16_t* mask, uint32_t index) {
+  if (index < kFirstWordLightBits) return (mask[0] & (1u << index)) != 0;
+  const uint32_t rest = index - kFirstWordLightBits;
+  const uint32_t word = 1 + rest / kWordLightBits;
+  return word < PCDX11TerrainDrawRequest::kNodeMaskWords && (mask[word] & (1u << (rest % kWordLightBits))) != 0;
+}
 
 template <typename T, typename... Args>
 T* NewInFrame(PCDX11RenderDevice* device, Args&&... args) {
@@ -136,6 +147,7 @@ TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest
   fadeValues_.clear();
   setIds_.clear();
   positions_.assign(terrain->GetGroupCount(), 0);
+  MapSpotShadowViews(request);
   for (uint32_t g = 0; g < groupCount; ++g) positions_[g] = records[g].sortPosition;
 
   // Layer fades: base groups draw whole; layer groups (drawn only with tessellation on) fade
@@ -188,6 +200,8 @@ TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest
       requestSetMade = true;
       set = requestSet;
     }
+    const bool hasOwnMask = mask != nullptr && (mask[0] & PCDX11TerrainDrawRequest::kOwnMaskBit) != 0;
+    const uint32_t viewBits = NodeShadowViewBits(request, n, hasOwnMask ? mask : nullptr);
     for (uint32_t b = 0; b < list->count; ++b) {
       const TerrainBatch& batch = list->Batches()[b];
       const uint32_t g = batch.group;
@@ -196,13 +210,11 @@ TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest
       if (material == nullptr) continue;
       const uint32_t mask32 = material->GetPassWord() & terrain->GetGroup(g).flags & request.passWord;
       if (casts && (mask32 & PCDX11RenderTerrain::kShadowCasterPasses) != 0) {
-        AddShadowEntries(request, mask != nullptr && (mask[0] & PCDX11TerrainDrawRequest::kOwnMaskBit) != 0 ? mask : nullptr,
-                         batch, mask32, records[g].batch, records[g].sortPosition);
+        AddShadowEntries(request, hasOwnMask ? mask : nullptr, batch, mask32, records[g].batch, records[g].sortPosition);
       }
       // The shadow views this node casts into draw the batch in their own scenes.
-      if (request.nodeShadowViews != nullptr && request.nodeShadowViews[n] != 0) {
-        AddShadowViewEntries(request.nodeShadowViews[n], batch,
-                             material->GetPassWord() & terrain->GetGroup(g).flags, records[g].batch);
+      if (viewBits != 0) {
+        AddShadowViewEntries(viewBits, batch, material->GetPassWord() & terrain->GetGroup(g).flags, records[g].batch);
       }
       if (mask32 == 0) continue;
       uint32_t setId = 0;
@@ -230,8 +242,48 @@ TerrainDrawCounts PCDX11TerrainDrawBuilder::Build(const PCDX11TerrainDrawRequest
 }
 
 void PCDX11TerrainDrawBuilder::SetShadowViews(IRenderScene* const* scenes, uint32_t count) {
-  shadowViewCount_ = std::min(count, PCDX11TerrainDrawRequest::kMaxShadowViews);
-  std::copy_n(scenes, shadowViewCount_, shadowViews_);
+  directionalViewCount_ = std::min(count, PCDX11TerrainDrawRequest::kMaxShadowViews);
+  std::copy_n(scenes, directionalViewCount_, shadowViews_);
+  NumberSpotShadowViews();
+}
+
+void PCDX11TerrainDrawBuilder::NumberSpotShadowViews() {
+  const uint32_t spots = std::min(spotViewCount_, PCDX11TerrainDrawRequest::kMaxShadowViews - directionalViewCount_);
+  std::copy_n(spotScenes_, spots, shadowViews_ + directionalViewCount_);
+  shadowViewCount_ = directionalViewCount_ + spots;
+}
+
+void PCDX11TerrainDrawBuilder::SetSpotShadowViews(const PCDX11SpotShadowView* views, uint32_t count) {
+  spotViewCount_ = std::min(count, PCDX11TerrainDrawRequest::kMaxShadowViews);
+  for (uint32_t s = 0; s < spotViewCount_; ++s) {
+    spotScenes_[s] = views[s].scene;
+    spotLights_[s] = views[s].light;
+  }
+  NumberSpotShadowViews();
+}
+
+void PCDX11TerrainDrawBuilder::MapSpotShadowViews(const PCDX11TerrainDrawRequest& request) {
+  const uint32_t spots = shadowViewCount_ - directionalViewCount_;
+  for (uint32_t s = 0; s < spots; ++s) {
+    const auto* end = request.lights + request.lightCount;
+    const auto* found = spotLights_[s] != nullptr ? std::find(request.lights, end, spotLights_[s]) : end;
+    spotLightIndices_[s] = found != end ? static_cast<uint32_t>(found - request.lights) : kNoLight;
+  }
+}
+
+uint32_t PCDX11TerrainDrawBuilder::NodeShadowViewBits(const PCDX11TerrainDrawRequest& request, uint32_t node,
+                                                      const uint16_t* ownMask) const {
+  // The view words name the directional views alone; their higher bits name no spot view.
+  const uint32_t directionalBits =
+      directionalViewCount_ == 0 ? 0u : ~0u >> (PCDX11TerrainDrawRequest::kMaxShadowViews - directionalViewCount_);
+  uint32_t bits = request.nodeShadowViews != nullptr ? request.nodeShadowViews[node] & directionalBits : 0u;
+  const uint32_t spots = shadowViewCount_ - directionalViewCount_;
+  for (uint32_t s = 0; s < spots; ++s) {
+    const uint32_t light = spotLightIndices_[s];
+    if (light != kNoLight && (ownMask == nullptr || MaskHasLight(ownMask, light)))
+      bits |= 1u << (directionalViewCount_ + s);
+  }
+  return bits;
 }
 
 void PCDX11TerrainDrawBuilder::AddShadowViewEntries(uint32_t viewBits, const TerrainBatch& batch, uint32_t passMask,

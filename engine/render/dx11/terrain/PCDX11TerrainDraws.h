@@ -10,6 +10,8 @@
 //   builder.Build(*request, device, lights);  // building side, once per request
 //
 // The draw words are TerrainDrawArgs'; the lights of other back ends stay empty entries.
+// Casting batches also go to the frame's shadow views: a directional view takes the nodes
+// whose view words name it, a spot view the nodes whose light masks hold its light.
 
 #include <cstdint>
 #include <vector>
@@ -72,6 +74,13 @@ struct PCDX11TerrainDrawRequest {
 /// room.
 uint32_t FillTerrainDrawRequest(PCDX11TerrainDrawRequest* request, const TerrainDrawArgs& args);
 
+/// A spot light's shadow view of the frame: the scene it draws into and the light whose bits
+/// in the nodes' light masks choose the nodes it takes.
+struct PCDX11SpotShadowView {
+  IRenderScene* scene;
+  PCDX11RenderLight* light;
+};
+
 /// What one request made, for the render line and tests.
 struct TerrainDrawCounts {
   uint32_t entries = 0;
@@ -107,6 +116,9 @@ class PCDX11TerrainDrawBuilder {
   /// The scenes of the frame's shadow views, in the order the nodes' view bits name them
   /// (at most kMaxShadowViews; none until set).
   void SetShadowViews(IRenderScene* const* scenes, uint32_t count);
+  /// The frame's spot shadow views, numbered after the directional ones (those beyond
+  /// kMaxShadowViews in all are not drawn; none until set).
+  void SetSpotShadowViews(const PCDX11SpotShadowView* views, uint32_t count);
 
  private:
   const PCDX11LightSet* LightSetOf(const PCDX11TerrainDrawRequest& request, const uint16_t* mask,
@@ -124,14 +136,29 @@ class PCDX11TerrainDrawBuilder {
   void EmitShadows(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device, PCDX11LightManager* lights,
                    uint32_t drawFlags, TerrainDrawCounts* counts);
 
+  /// Numbers the spot views after the directional ones.
+  void NumberSpotShadowViews();
+  /// Finds each spot shadow view's light among the request's lights.
+  void MapSpotShadowViews(const PCDX11TerrainDrawRequest& request);
+  /// The view bits of a node: the directional views its view word names, and the spot views
+  /// whose light its mask holds (every spot view whose light the request has, for a node
+  /// without a mask of its own).
+  uint32_t NodeShadowViewBits(const PCDX11TerrainDrawRequest& request, uint32_t node, const uint16_t* ownMask) const;
   /// Adds an entry per shadow view the node casts into, for a batch that casts.
   void AddShadowViewEntries(uint32_t viewBits, const TerrainBatch& batch, uint32_t passMask, uint32_t batchId);
   /// Sorts the shadow-view entries and adds each run, as one drawable, to its view's scene.
   void EmitShadowViews(const PCDX11TerrainDrawRequest& request, PCDX11RenderDevice* device, uint32_t drawFlags,
                        TerrainDrawCounts* counts);
 
+  /// Directional views first, then spot views.
   IRenderScene* shadowViews_[PCDX11TerrainDrawRequest::kMaxShadowViews] = {};
   uint32_t shadowViewCount_ = 0;
+  uint32_t directionalViewCount_ = 0;
+  IRenderScene* spotScenes_[PCDX11TerrainDrawRequest::kMaxShadowViews] = {};
+  PCDX11RenderLight* spotLights_[PCDX11TerrainDrawRequest::kMaxShadowViews] = {};
+  uint32_t spotViewCount_ = 0;
+  /// Per spot view, its light's index in the current request's lights, or kNoLight.
+  uint32_t spotLightIndices_[PCDX11TerrainDrawRequest::kMaxShadowViews] = {};
   std::vector<TerrainDrawEntry> main_;
   std::vector<TerrainDrawEntry> fades_;
   std::vector<TerrainDrawEntry> shadows_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -397,6 +398,115 @@ TEST_F(PCDX11TerrainDrawsTest, NodesCastIntoTheShadowViewsTheirViewWordsName) {
     EXPECT_TRUE(scene_.added.size() > 0) << c.name << ": the main view still draws";
   }
   builder_.SetShadowViews(nullptr, 0);
+  error->SetPassMask(passes, false);
+}
+
+TEST_F(PCDX11TerrainDrawsTest, ASpotShadowViewDrawsTheNodesWhoseMasksHoldItsLight) {
+  CommonRenderTerrainInstance* instance = Instance(test::QuayTerrainSource());
+  auto* terrain = static_cast<PCDX11RenderTerrain*>(instance->GetTerrain());
+  PCDX11Material* error = libraries_.GetMaterials()->GetErrorMaterial();
+  const uint32_t passes = error->GetPassWord();
+  error->SetPassMask(passes | PCDX11RenderTerrain::kShadowCasterPasses, false);
+  PCDX11RenderLight* lamp = Light();
+  PCDX11RenderLight* spot = Light();  // request light 13: the second word's bit 1
+  PCDX11RenderLight* absent = Light();
+  constexpr uint32_t kSpotIndex = 13;
+  const uint32_t nodes = terrain->GetNodeCount();
+  // The batch pointers say which node a drawn batch came from.
+  std::map<const TerrainBatch*, uint32_t> nodeOf;
+  for (uint32_t n = 0; n < nodes; ++n) {
+    const TerrainBatchList* list = terrain->GetBatchList(n);
+    for (uint32_t b = 0; list != nullptr && b < list->count; ++b) nodeOf[&list->Batches()[b]] = n;
+  }
+  test::TerrainDrawableLog sunView, spotView;
+  IRenderScene* directional[] = {&sunView};
+  // Every node casts into the sun's cascade view.
+  const std::vector<uint32_t> viewWords(nodes, 0x1);
+  const auto batchesPerNode = [&](const test::TerrainDrawableLog& view) {
+    std::vector<uint32_t> perNode(nodes, 0);
+    for (const test::TerrainDrawableLog::Added& added : view.added) {
+      EXPECT_EQ(added.mask, PCDX11RenderTerrain::kShadowCasterPasses) << "drawn as shadow casters only";
+      for (uint32_t b = 0; b < added.drawable->batchCount; ++b) {
+        const auto found = nodeOf.find(added.drawable->batches[b]);
+        if (found != nodeOf.end()) ++perNode[found->second];
+        else ADD_FAILURE() << "a batch of no node";
+      }
+    }
+    return perNode;
+  };
+  const auto draw = [&](PCDX11RenderLight* viewLight, const std::vector<uint16_t>* masks) {
+    sunView.added.clear();
+    spotView.added.clear();
+    const PCDX11SpotShadowView spots[] = {{&spotView, viewLight}};
+    builder_.SetShadowViews(directional, 1);
+    builder_.SetSpotShadowViews(spots, viewLight != nullptr ? 1 : 0);
+    PCDX11TerrainDrawRequest request = Request(instance);
+    request.lightCount = kSpotIndex + 1;
+    request.lights[0] = lamp;
+    request.lights[kSpotIndex] = spot;
+    request.nodeShadowViews = viewWords.data();
+    request.nodeLightMasks = masks != nullptr ? masks->data() : nullptr;
+    const TerrainDrawCounts counts = builder_.Build(request, device_.get(), nullptr);
+    EXPECT_EQ(sunView.added.size() + spotView.added.size(), counts.shadowViewDrawables);
+    return counts;
+  };
+
+  // The sun's cascades alone: what every node casts.
+  draw(nullptr, nullptr);
+  const std::vector<uint32_t> sunAlone = batchesPerNode(sunView);
+  std::vector<uint32_t> castingNodes;
+  for (uint32_t n = 0; n < nodes; ++n) {
+    if (sunAlone[n] > 0) castingNodes.push_back(n);
+  }
+  ASSERT_GE(castingNodes.size(), 2u);
+
+  // Every other casting node holds the spot's bit; the rest only the lamp's.
+  std::vector<uint16_t> masks(size_t{nodes} * PCDX11TerrainDrawRequest::kNodeMaskWords, 0);
+  std::vector<bool> marked(nodes, false);
+  for (size_t i = 0; i < castingNodes.size(); ++i) {
+    uint16_t* mask = &masks[size_t{castingNodes[i]} * PCDX11TerrainDrawRequest::kNodeMaskWords];
+    mask[0] = PCDX11TerrainDrawRequest::kOwnMaskBit | 0x1;
+    if (i % 2 == 0) {
+      mask[1] = 1u << (kSpotIndex - 12);
+      marked[castingNodes[i]] = true;
+    }
+  }
+  struct Case {
+    const char* name;
+    PCDX11RenderLight* viewLight;
+    bool masks;
+    bool everyNode;
+    bool noNode;
+  };
+  const Case cases[] = {{"the nodes' bits choose", spot, true, false, false},
+                        {"nodes without masks of their own take the request's lights", spot, false, true, false},
+                        {"a spot whose light the draw has not", absent, true, false, true}};
+  for (const Case& c : cases) {
+    draw(c.viewLight, c.masks ? &masks : nullptr);
+    EXPECT_EQ(batchesPerNode(sunView), sunAlone) << c.name << ": the sun's cascades unchanged";
+    const std::vector<uint32_t> inSpot = batchesPerNode(spotView);
+    for (const uint32_t n : castingNodes) {
+      const bool takes = !c.noNode && (c.everyNode || marked[n]);
+      EXPECT_EQ(inSpot[n], takes ? sunAlone[n] : 0u) << c.name << ": node " << n;
+    }
+  }
+
+  // Without the sun's view the spot view is number 0 and the view words name no view.
+  sunView.added.clear();
+  spotView.added.clear();
+  const PCDX11SpotShadowView spots[] = {{&spotView, spot}};
+  builder_.SetShadowViews(nullptr, 0);
+  builder_.SetSpotShadowViews(spots, 1);
+  PCDX11TerrainDrawRequest request = Request(instance);
+  request.lightCount = kSpotIndex + 1;
+  request.lights[kSpotIndex] = spot;
+  request.nodeShadowViews = viewWords.data();
+  request.nodeLightMasks = masks.data();
+  builder_.Build(request, device_.get(), nullptr);
+  const std::vector<uint32_t> alone = batchesPerNode(spotView);
+  for (const uint32_t n : castingNodes) EXPECT_EQ(alone[n], marked[n] ? sunAlone[n] : 0u) << "alone: node " << n;
+
+  builder_.SetSpotShadowViews(nullptr, 0);
   error->SetPassMask(passes, false);
 }
 
