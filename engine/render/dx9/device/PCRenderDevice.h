@@ -396,7 +396,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// Format 0 is A8R8G8B8; null unless the adapter samples the format.
   RenderResource* CreateProceduralTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
                                           uint32_t flags) override;
-  ShaderLibrary* CreateShaderLib(uint32_t) override { return nullptr; }
+  /// A streamed library; with PrecreateShaders its pixel shaders join the warm-up when built.
+  ShaderLibrary* CreateShaderLib(uint32_t size) override;
   RenderResource* CreateRenderModel(const void*) override { return nullptr; }
   /// A PCRenderModelInstance of a model this device made; null for anything else.
   RenderModelInstance* CreateRenderModelInstance(RenderResource* model) override;
