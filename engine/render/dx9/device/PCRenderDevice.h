@@ -64,6 +64,7 @@ class PCStaticIndexBuffer;
 class PCStreamDecl;
 class PCStreamDeclCache;
 class PCTexture;
+struct PCTerrainDrawRequest;
 class PCVertexBufferMemPool;
 class PCVertexShader;
 class VertexDecl;
@@ -96,6 +97,8 @@ struct PCRenderDeviceCounts {
   uint32_t scenesDrawn = 0;
   uint64_t passesDrawn = 0;  ///< render passes the scenes executed
   uint64_t screenEffectQuads = 0;  ///< quads the screen effects drew with the device
+  uint64_t terrainDrawables = 0;  ///< drawables the queued lit terrain draws made
+  uint64_t terrainLightsDropped = 0;  ///< lights past a lit terrain draw's room
 };
 
 class PCRenderDevice final : public PCInternalResource, public CommonRenderDevice {
@@ -311,6 +314,11 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// in samplers 0-13 (cube where the request says), then one degenerate triangle per
   /// light-mask value with that value as the pixel boolean mask. False when none was drawn.
   bool ServeShaderWarmUp();
+  /// Puts a lit terrain draw (frame memory) at the head of the frame's node list.
+  void QueueTerrainDraw(PCTerrainDrawRequest* request, uint32_t droppedLights);
+  /// Walks the frame's queued terrain draws into their scenes and empties the list; the
+  /// frame's end does it before the scenes draw.
+  void BuildQueuedTerrainDraws();
   /// True while BeginFrame refused the frame (the device not ready): draws make nothing.
   bool IsFrameSkipped() const { return frameSkipped_; }
 
@@ -558,6 +566,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   float lineBatchWidth_ = 0.0f;
   std::vector<IRenderSurface*> frameSurfaces_;
   PCRenderDeviceCounts counts_;
+  PCTerrainDrawRequest* terrainDraws_ = nullptr;  // the frame's node list, newest first
   UnboundTargets targetBinding_;
   platform::Event frameEvent_{platform::EventReset::Auto, true};
 };

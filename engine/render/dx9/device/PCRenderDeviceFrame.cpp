@@ -13,6 +13,8 @@
 #include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/lights/PCShadowTiles.h"
 #include "engine/render/dx9/scene/PCScene.h"
+#include "engine/render/dx9/terrain/PCRenderTerrain.h"
+#include "engine/render/dx9/terrain/PCTerrainDrawRequest.h"
 #include "engine/render/lights/CascadeBounds.h"
 #include "engine/render/lights/CommonRenderLight.h"
 #include "engine/render/passes/PassDrawableLists.h"
@@ -48,6 +50,18 @@ void PCRenderDevice::RenderSceneShadowMaps(const PCScene& scene) {
   lightManager_->RenderShadowMaps(viewSize, mainSize, Vector4{camera.m[3][0], camera.m[3][1], camera.m[3][2], 1.0f});
   lightManager_->SetDrawnView(nullptr);
   shadowTiles_->SetCascadeView(nullptr);
+}
+
+void PCRenderDevice::QueueTerrainDraw(PCTerrainDrawRequest* request, uint32_t droppedLights) {
+  request->next = terrainDraws_;
+  terrainDraws_ = request;
+  counts_.terrainLightsDropped += droppedLights;
+}
+
+void PCRenderDevice::BuildQueuedTerrainDraws() {
+  const PCTerrainDrawRequest* head = terrainDraws_;
+  terrainDraws_ = nullptr;
+  counts_.terrainDrawables += BuildTerrainDrawRequests(*this, head).drawables;
 }
 
 bool PCRenderDevice::QueuePreDraw(IRenderDrawable* drawable) {
