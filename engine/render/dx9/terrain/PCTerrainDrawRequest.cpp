@@ -18,6 +18,8 @@ namespace zyn {
 namespace {
 
 constexpr uint32_t kRequestMaskBits = 64;
+/// A node's split value: the four cascades it casts into.
+constexpr uint32_t kRequestSplitBits = 0xF;
 /// The camera's forward axis is the third row of its world matrix, its place the fourth.
 constexpr int kCameraForwardRow = 2;
 constexpr int kCameraPlaceRow = 3;
@@ -48,6 +50,7 @@ uint32_t FillTerrainDrawRequest(PCTerrainDrawRequest* request, const TerrainDraw
   }
   const auto* transform = reinterpret_cast<const Matrix*>(args.words[TerrainDrawArgs::kTransformArg]);
   request->transform = transform != nullptr ? *transform : request->instance->GetWorldMatrix();
+  request->nodeShadowViews = reinterpret_cast<const uint32_t*>(args.words[TerrainDrawArgs::kShadowViewsArg]);
   if ((request->flags & TerrainDrawArgs::kSharedLights) == 0) {
     request->nodeLightMasks = reinterpret_cast<const uint16_t*>(args.words[TerrainDrawArgs::kNodeLightMasksArg]);
   }
@@ -74,6 +77,9 @@ PCTerrainView MakeTerrainRequestView(const PCTerrainDrawRequest& request, const 
     PCTerrainNodeView& node = nodes[n];
     node = PCTerrainNodeView{};
     node.flags = PCTerrainNodeView::kVisible;
+    if (request.nodeShadowViews != nullptr) {
+      node.splitWord = (request.nodeShadowViews[n] & kRequestSplitBits) << PCTerrainNodeView::kSplitShift;
+    }
     const uint16_t* own = request.nodeLightMasks != nullptr
                               ? request.nodeLightMasks + static_cast<size_t>(n) * TerrainDrawArgs::kNodeLightWords
                               : nullptr;

@@ -10,7 +10,8 @@
 //
 // What the front gives per draw is all a request knows: the nodes of a drawn instance count as
 // visible, a node's own light mask (TerrainDrawArgs) names its lights and any other node is
-// reached by every light of the draw, and only LOD level 0 is drawn.
+// reached by every light of the draw, a node's shadow cascades are its split value, and only
+// LOD level 0 is drawn.
 
 #include <cstdint>
 
@@ -44,6 +45,8 @@ struct PCTerrainDrawRequest {
   LightFrameRecord* lights[kMaxLights] = {};
   /// Null, or TerrainDrawArgs::kNodeLightWords words per node.
   const uint16_t* nodeLightMasks = nullptr;
+  /// Null, or one word per node: the shadow cascades (bits 0-3) the node casts into.
+  const uint32_t* nodeShadowViews = nullptr;
   Matrix transform{};
   PCTerrainDrawRequest* next = nullptr;
 };

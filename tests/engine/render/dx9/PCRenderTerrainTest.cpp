@@ -394,6 +394,8 @@ TEST_F(PCRenderTerrainTest, ARequestsViewSeesEveryNodeLitByItsOwnMaskOrByEveryLi
   masks[1] = 0x2;
   masks[2 * TerrainDrawArgs::kNodeLightWords] = 0x1;
   request.nodeLightMasks = masks.data();
+  const uint32_t cascades[4] = {0x3, 0, 0x18, 0};
+  request.nodeShadowViews = cascades;
   request.transform.SetIdentity();
   request.transform.m[3][2] = 5.0f;
   Matrix camera;
@@ -413,6 +415,7 @@ TEST_F(PCRenderTerrainTest, ARequestsViewSeesEveryNodeLitByItsOwnMaskOrByEveryLi
     EXPECT_EQ(nodes[n].flags, PCTerrainNodeView::kVisible);
     EXPECT_EQ(nodes[n].lightMasks[0], expected[n]);
     EXPECT_EQ(nodes[n].lightMasks[1], 0u);
+    EXPECT_EQ(nodes[n].splitWord >> PCTerrainNodeView::kSplitShift, cascades[n] & 0xF) << "four cascades kept";
   }
   EXPECT_TRUE(view.noFarDistance) << "a camera of no far distance";
   // Depth along the camera's forward axis of a point the transform placed 5 ahead of the
