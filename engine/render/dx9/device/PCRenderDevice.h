@@ -236,6 +236,11 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// The irradiance constants of nine coefficients (four floats each); between frames into a
   /// block of the frame arena that becomes current until the frame ends.
   void SetAmbientSH(const Vector4* coefficients) override;
+  /// The view's lights (`array`, `count`) and shadow lights (pointer and count in the two
+  /// words) join the light view of the scene being built, which gives it its light-table row
+  /// and its shadow maps.
+  void SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA, uintptr_t wordB,
+                         uint32_t limit, uint32_t mirrorFlags) override;
   /// Blend, stencil and their locks, the forced alpha source, colour-write masks and the
   /// material mip bias into the state manager; a stale cache is forgotten
   /// (PCRenderDeviceStates.cpp).
