@@ -1,5 +1,6 @@
 #include "engine/render/dx11/terrain/TerrainBatchCapture.h"
 
+#include "engine/render/dx11/terrain/TerrainBlockCheck.h"
 #include "engine/render/models/CapturedModel.h"
 #include "engine/render/params/VertexDecl.h"
 
