@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "engine/render/dx9/PCShaderManager.h"
+#include "engine/render/dx9/device/PCShaderWarmUp.h"
 
 namespace zyn {
-PCShaderLib::PCShaderLib(size_t size, PCShaderManager* shaders) : shaders_(shaders), data_(size / kShaderWordBytes, 0) {}
+PCShaderLib::PCShaderLib(size_t size, PCShaderManager* shaders, PCShaderWarmUp* warmUp)
+    : shaders_(shaders), warmUp_(warmUp), data_(size / kShaderWordBytes, 0) {}
 
 PCShaderLib::PCShaderLib(uint8_t* blob, size_t size, bool pixel, PCShaderManager* shaders) : shaders_(shaders) {
   if (pixel) {
@@ -31,10 +33,21 @@ void PCShaderLib::Fill(const uint8_t* bytes, uint32_t offset, uint32_t count, bo
     table_ = std::make_unique<PCVertexShaderTable>(blob, size, true, shaders_);
   } else {
     table_ = std::make_unique<PCPixelShaderTable>(blob, size, true, shaders_);
+    if (warmUp_ != nullptr) {
+      for (uint32_t entry = 0; entry < table_->GetCount(); ++entry) {
+        warmUp_->Request(static_cast<PCPixelShader*>(table_->GetShader(entry)), 0, PCShaderWarmUp::AllLightMasks());
+      }
+    }
   }
 }
 
 void PCShaderLib::Unload() {
+  // The manager may free a shader with its last table: no request may point at it then.
+  if (warmUp_ != nullptr && table_ != nullptr && table_->IsPixel()) {
+    for (uint32_t entry = 0; entry < table_->GetCount(); ++entry) {
+      warmUp_->Forget(static_cast<PCPixelShader*>(table_->GetShader(entry)));
+    }
+  }
   table_.reset();
   data_.clear();
   data_.shrink_to_fit();

@@ -3,8 +3,10 @@
 // receives a 32-bit kind (2 vertex shaders, anything else pixel shaders) and a table blob in
 // pieces and builds its table on the last one, copying the records; a built-in library is
 // built at once over a blob of the program's shader section, whose records stay in place.
+// A streamed library given the device's warm-up asks for its pixel shaders to be drawn once
+// with every light mask when its table is built, and takes the requests back when it unloads.
 //
-//   zyn::PCShaderLib library(size, &shaderManager);
+//   zyn::PCShaderLib library(size, &shaderManager, &warmUp);   // warm-up null: none asked
 //   library.Fill(piece, offset, count, last);
 //   if (library.GetTable() != nullptr) ...   // a library whose data was incomplete has none
 //   library.Release();
@@ -22,14 +24,16 @@
 namespace zyn {
 
 class PCShaderManager;
+class PCShaderWarmUp;
 
 /// The kind word of a library of vertex shaders.
 constexpr uint32_t kShaderLibVertexKind = 2;
 
 class PCShaderLib final : public ShaderLibrary, public IHighlightableResource, public RenderExternalResource {
  public:
-  /// A streamed library of `size` bytes (rounded down to whole words).
-  PCShaderLib(size_t size, PCShaderManager* shaders);
+  /// A streamed library of `size` bytes (rounded down to whole words); `warmUp` (may be null)
+  /// must outlive it.
+  PCShaderLib(size_t size, PCShaderManager* shaders, PCShaderWarmUp* warmUp = nullptr);
   /// A library over a built-in blob it does not copy.
   PCShaderLib(uint8_t* blob, size_t size, bool pixel, PCShaderManager* shaders);
   ~PCShaderLib() override;
@@ -46,6 +50,7 @@ class PCShaderLib final : public ShaderLibrary, public IHighlightableResource, p
 
  private:
   PCShaderManager* shaders_;
+  PCShaderWarmUp* warmUp_ = nullptr;
   std::vector<uint32_t> data_;  // words, so the blob inside is aligned
   bool refused_ = false;
   std::unique_ptr<PCShaderTable> table_;

@@ -39,11 +39,11 @@ void StopD3D9RenderDevice() {
       device->GetBuiltInShaderTables().size());
   const RenderDeviceTotals& totals = device->GetTotals();
   Log("[Render] Direct3D 9 frames drawn %u, scenes %u, passes %llu, shadow tiles %u, model instances %llu, model "
-      "drawables %llu, screen-effect quads %llu, device errors %u",
+      "drawables %llu, terrain drawables %llu, screen-effect quads %llu, device errors %u",
       counts.framesDrawn, counts.scenesDrawn, static_cast<unsigned long long>(counts.passesDrawn),
       device->GetShadowTiles().GetRenderedTiles(),
       static_cast<unsigned long long>(totals.modelInstances), static_cast<unsigned long long>(totals.modelDrawables),
-      static_cast<unsigned long long>(counts.screenEffectQuads), device->GetManager()->GetDeviceErrors());
+      static_cast<unsigned long long>(counts.terrainDrawables), static_cast<unsigned long long>(counts.screenEffectQuads), device->GetManager()->GetDeviceErrors());
   DestroyD3D9CommonRenderDevice();
 }
 

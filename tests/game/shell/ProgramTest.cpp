@@ -633,12 +633,13 @@ TEST(ProgramTest, RenderApi9RunsTheBenchmarkLevelOnTheDirect3D9RenderDevice) {
   // The level's frames were drawn, each with its scenes and the level's models.
   const size_t frames = log.find("[Render] Direct3D 9 frames drawn ");
   ASSERT_NE(frames, std::string::npos) << log;
-  unsigned drawn = 0, scenes = 0, passes = 0, tiles = 0, instances = 0, drawables = 0, screenQuads = 0, errors = 0;
+  unsigned drawn = 0, scenes = 0, passes = 0, tiles = 0, instances = 0, drawables = 0, terrain = 0, screenQuads = 0;
+  unsigned errors = 0;
   ASSERT_EQ(std::sscanf(log.c_str() + frames,
                         "[Render] Direct3D 9 frames drawn %u, scenes %u, passes %u, shadow tiles %u, model instances "
-                        "%u, model drawables %u, screen-effect quads %u, device errors %u",
-                        &drawn, &scenes, &passes, &tiles, &instances, &drawables, &screenQuads, &errors),
-            8)
+                        "%u, model drawables %u, terrain drawables %u, screen-effect quads %u, device errors %u",
+                        &drawn, &scenes, &passes, &tiles, &instances, &drawables, &terrain, &screenQuads, &errors),
+            9)
       << log.substr(frames, 200);
   EXPECT_GT(drawn, 0u);
   EXPECT_GE(scenes, drawn);

@@ -9,8 +9,8 @@
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11StaticBuffers.h"
 #include "engine/render/dx11/terrain/PCDX11TerrainDraws.h"
+#include "engine/render/dx11/terrain/TerrainBatchCapture.h"
 #include "engine/render/dx11/terrain/TerrainBlockCheck.h"
-#include "engine/render/models/CapturedModel.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/RecordingDevice.h"
@@ -180,33 +180,14 @@ void PCDX11RenderTerrain::BuildBuffers() {
 }
 
 void PCDX11RenderTerrain::CollectTriangles(IRenderTerrainInstance* instance, CapturedModel* model, const void* node) {
-  if (!built_ || model == nullptr || node == nullptr) return;
+  if (!built_ || instance == nullptr || model == nullptr || node == nullptr) return;
   const auto offset = static_cast<const uint8_t*>(node) - nodes_;
   if (offset < 0 || offset % kTerrainNodeBytes != 0) return;
   const TerrainBatchList* list = GetBatchList(static_cast<uint32_t>(offset / kTerrainNodeBytes));
   if (list == nullptr) return;
-  const Matrix& world = static_cast<CommonRenderTerrainInstance*>(instance)->GetWorldMatrix();
-  const uint32_t position = VertexDecl::SemanticId("Position");
-  for (uint32_t b = 0; b < list->count; ++b) {
-    const TerrainBatch& batch = list->Batches()[b];
-    const TerrainBlockGroup& group = blockGroups_[batch.group];
-    if ((group.flags & TerrainBlockGroup::kShadowCasterOnly) != 0) continue;
-    const TerrainVertexBufferRecord& record = records_[group.vertexBuffer];
-    const VertexDecl* format = formats_[group.vertexBuffer];
-    const uint16_t element = format->FindElement(position);
-    if (element == VertexDecl::kNotFound || record.vertexCount == 0) continue;
-    // The capture reads a vertex's position at its start: hand it the position's bytes.
-    const uint32_t at = format->Elements()[element].offset;
-    if (at + 3 * sizeof(float) > format->stride0) continue;
-    CaptureBatch capture{};
-    capture.triangleCount = batch.indexCount / kCaptureIndicesPerTriangle;
-    capture.indices = TerrainAt<const uint16_t>(header_, header_->indices) + batch.firstIndex;
-    capture.vertexStride = format->stride0;
-    capture.vertexCount = record.vertexCount;
-    capture.vertices = TerrainAt<const uint8_t>(header_, record.data) + at;
-    capture.world = &world;
-    model->AddTriangles(capture);
-  }
+  const TerrainCaptureSource source{header_, blockGroups_, header_->groupCount, records_, formats_.get()};
+  CaptureTerrainBatches(source, list->Batches(), list->count,
+                        static_cast<CommonRenderTerrainInstance*>(instance)->GetWorldMatrix(), model);
 }
 
 void PCDX11RenderTerrain::QueueLitDraw(IRenderTerrainInstance* instance, const TerrainDrawArgs& args) {

@@ -335,6 +335,7 @@ bool PCRenderDevice::BeginFrame(float frameSeconds) {
   preDraw_ = PassBucket{};
   preDraw_.arena = GetFrameArena();
   sceneNumber_ = 0;
+  terrainDraws_ = nullptr;
   lightTimeMs_ += static_cast<uint32_t>(frameSeconds * kMillisecondsPerSecond);
   lightManager_->BeginFrame(GetFrameArena(), lightTimeMs_, true);
   // Lines held from a frame that never flushed them go with it.
@@ -359,6 +360,8 @@ bool PCRenderDevice::EndFrame() {
   FlushLines();
   if (currentAmbient_ != ambientSH_) std::memcpy(ambientSH_, currentAmbient_, sizeof(ambientSH_));
   currentAmbient_ = ambientSH_;
+  if (!frameSkipped_) BuildQueuedTerrainDraws();
+  terrainDraws_ = nullptr;
   // Drawn while the frame's records, lights and scenes are still in place.
   RenderFrame(frameSkipped_);
   lightManager_->EndFrame();

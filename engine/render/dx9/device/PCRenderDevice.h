@@ -64,6 +64,7 @@ class PCStaticIndexBuffer;
 class PCStreamDecl;
 class PCStreamDeclCache;
 class PCTexture;
+struct PCTerrainDrawRequest;
 class PCVertexBufferMemPool;
 class PCVertexShader;
 class VertexDecl;
@@ -96,6 +97,8 @@ struct PCRenderDeviceCounts {
   uint32_t scenesDrawn = 0;
   uint64_t passesDrawn = 0;  ///< render passes the scenes executed
   uint64_t screenEffectQuads = 0;  ///< quads the screen effects drew with the device
+  uint64_t terrainDrawables = 0;  ///< drawables the queued lit terrain draws made
+  uint64_t terrainLightsDropped = 0;  ///< lights past a lit terrain draw's room
 };
 
 class PCRenderDevice final : public PCInternalResource, public CommonRenderDevice {
@@ -233,6 +236,11 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// The irradiance constants of nine coefficients (four floats each); between frames into a
   /// block of the frame arena that becomes current until the frame ends.
   void SetAmbientSH(const Vector4* coefficients) override;
+  /// The view's lights (`array`, `count`) and shadow lights (pointer and count in the two
+  /// words) join the light view of the scene being built, which gives it its light-table row
+  /// and its shadow maps.
+  void SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA, uintptr_t wordB,
+                         uint32_t limit, uint32_t mirrorFlags) override;
   /// Blend, stencil and their locks, the forced alpha source, colour-write masks and the
   /// material mip bias into the state manager; a stale cache is forgotten
   /// (PCRenderDeviceStates.cpp).
@@ -311,6 +319,11 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// in samplers 0-13 (cube where the request says), then one degenerate triangle per
   /// light-mask value with that value as the pixel boolean mask. False when none was drawn.
   bool ServeShaderWarmUp();
+  /// Puts a lit terrain draw (frame memory) at the head of the frame's node list.
+  void QueueTerrainDraw(PCTerrainDrawRequest* request, uint32_t droppedLights);
+  /// Walks the frame's queued terrain draws into their scenes and empties the list; the
+  /// frame's end does it before the scenes draw.
+  void BuildQueuedTerrainDraws();
   /// True while BeginFrame refused the frame (the device not ready): draws make nothing.
   bool IsFrameSkipped() const { return frameSkipped_; }
 
@@ -396,7 +409,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// Format 0 is A8R8G8B8; null unless the adapter samples the format.
   RenderResource* CreateProceduralTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
                                           uint32_t flags) override;
-  ShaderLibrary* CreateShaderLib(uint32_t) override { return nullptr; }
+  /// A streamed library; with PrecreateShaders its pixel shaders join the warm-up when built.
+  ShaderLibrary* CreateShaderLib(uint32_t size) override;
   RenderResource* CreateRenderModel(const void*) override { return nullptr; }
   /// A PCRenderModelInstance of a model this device made; null for anything else.
   RenderModelInstance* CreateRenderModelInstance(RenderResource* model) override;
@@ -557,6 +571,7 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   float lineBatchWidth_ = 0.0f;
   std::vector<IRenderSurface*> frameSurfaces_;
   PCRenderDeviceCounts counts_;
+  PCTerrainDrawRequest* terrainDraws_ = nullptr;  // the frame's node list, newest first
   UnboundTargets targetBinding_;
   platform::Event frameEvent_{platform::EventReset::Auto, true};
 };

@@ -4,15 +4,21 @@
 // fitted to its view) and the newest shader warm-up request; in borderless full screen the
 // frame is then copied onto the back buffer, and every sampler and the target are unbound. A lost device or a refused frame draws
 // nothing; the frame event is set as soon as the frame's data has been taken over.
+// The views' submitted lights join their scenes' light views, and the frame's queued terrain draws
+// become drawables before the scenes draw.
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCRenderContext.h"
 #include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/dx9/lights/PCRenderLight.h"
 #include "engine/render/dx9/lights/PCShadowTiles.h"
 #include "engine/render/dx9/scene/PCScene.h"
+#include "engine/render/dx9/terrain/PCRenderTerrain.h"
+#include "engine/render/dx9/terrain/PCTerrainDrawRequest.h"
 #include "engine/render/lights/CascadeBounds.h"
 #include "engine/render/lights/CommonRenderLight.h"
 #include "engine/render/passes/PassDrawableLists.h"
@@ -48,6 +54,37 @@ void PCRenderDevice::RenderSceneShadowMaps(const PCScene& scene) {
   lightManager_->RenderShadowMaps(viewSize, mainSize, Vector4{camera.m[3][0], camera.m[3][1], camera.m[3][2], 1.0f});
   lightManager_->SetDrawnView(nullptr);
   shadowTiles_->SetCascadeView(nullptr);
+}
+
+void PCRenderDevice::SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA,
+                                       uintptr_t wordB, uint32_t limit, uint32_t mirrorFlags) {
+  CommonRenderDevice::SetViewSubmission(enable, array, count, wordA, wordB, limit, mirrorFlags);
+  const auto* scene = dynamic_cast<const PCScene*>(GetCurrentScene());
+  // Only the scene's own view takes them: one opened inside it since is not the scene's.
+  if (scene == nullptr || scene->GetLightView() == nullptr || scene->GetLightView() != lightManager_->GetCurrentView()) {
+    return;
+  }
+  const auto admit = [this](IRenderLight* const* lights, uint32_t n) {
+    if (lights == nullptr) return;
+    std::vector<PCRenderLight*> own;
+    own.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) own.push_back(dynamic_cast<PCRenderLight*>(lights[i]));
+    lightManager_->AddViewLights(own.data(), n);
+  };
+  admit(static_cast<IRenderLight* const*>(array), count);
+  admit(reinterpret_cast<IRenderLight* const*>(wordA), static_cast<uint32_t>(wordB));
+}
+
+void PCRenderDevice::QueueTerrainDraw(PCTerrainDrawRequest* request, uint32_t droppedLights) {
+  request->next = terrainDraws_;
+  terrainDraws_ = request;
+  counts_.terrainLightsDropped += droppedLights;
+}
+
+void PCRenderDevice::BuildQueuedTerrainDraws() {
+  const PCTerrainDrawRequest* head = terrainDraws_;
+  terrainDraws_ = nullptr;
+  counts_.terrainDrawables += BuildTerrainDrawRequests(*this, head).drawables;
 }
 
 bool PCRenderDevice::QueuePreDraw(IRenderDrawable* drawable) {

@@ -1,7 +1,8 @@
 // The Direct3D 9 render device's own shader tables and built-in materials, built from the
-// built-in shader section.
+// built-in shader section, and the shader libraries streamed in.
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx9/PCDeviceManager.h"
@@ -62,6 +63,11 @@ bool PCRenderDevice::CreateBuiltInShaderTables(std::span<const uint8_t> section,
   }
   RequestBuiltInWarmUps();
   return true;
+}
+
+ShaderLibrary* PCRenderDevice::CreateShaderLib(uint32_t size) {
+  return new (std::nothrow)
+      PCShaderLib(size, GetManager()->GetShaderManager(), IsShaderWarmUpOn() ? &shaderWarmUp_ : nullptr);
 }
 
 ShaderLibrary* PCRenderDevice::GetScreenEffectShaderLib() {

@@ -1,5 +1,7 @@
 #include "engine/render/dx9/device/PCShaderWarmUp.h"
 
+#include <algorithm>
+
 namespace zyn {
 
 bool PCShaderWarmUp::Request(PCPixelShader* shader, uint32_t cubeSamplers, const PCWarmUpLightMasks& lightMasks) {
@@ -13,6 +15,13 @@ bool PCShaderWarmUp::Request(PCPixelShader* shader, uint32_t cubeSamplers, const
   bucket.queued = true;
   pending_.push_back(shader);
   return true;
+}
+
+void PCShaderWarmUp::Forget(PCPixelShader* shader) {
+  const auto found = buckets_.find(shader);
+  if (found == buckets_.end()) return;
+  if (found->second.queued) pending_.erase(std::find(pending_.begin(), pending_.end(), found->first));
+  buckets_.erase(found);
 }
 
 PCWarmUpRequest PCShaderWarmUp::PopNewest() {

@@ -47,6 +47,8 @@ class PCShaderWarmUp {
   /// it already waits; the cube samplers join the bucket's. False, queuing nothing, for no
   /// shader or when every mask asked for was drawn or waits already.
   bool Request(PCPixelShader* shader, uint32_t cubeSamplers, const PCWarmUpLightMasks& lightMasks);
+  /// Drops the shader's bucket and any request of it, for a shader that may go.
+  void Forget(PCPixelShader* shader);
   bool HasPending() const { return !pending_.empty(); }
   size_t CountPending() const { return pending_.size(); }
   /// Takes the newest waiting bucket off the queue; its masks count as drawn from now on.

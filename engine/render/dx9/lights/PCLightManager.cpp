@@ -1,5 +1,6 @@
 #include "engine/render/dx9/lights/PCLightManager.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -303,28 +304,54 @@ bool PCLightManager::BeginView(PCRenderLight* const* lights, uint32_t count, Lig
     return false;
   }
   viewStack_[viewDepth_++] = viewCount_++;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (lights[i] == nullptr) continue;
-    // A light whose stack is full stays out of the view.
-    const bool saved = !sharesRecords && lights[i]->SaveFrameRecord();
-    if (!sharesRecords && !saved) continue;
-    LightFrameRecord* record = PrepareFrameRecord(*lights[i]);
-    if (record == nullptr) {
-      if (saved) lights[i]->RestoreFrameRecord();
-      continue;
-    }
-    list[view.lightCount++] = record;
-    if (lights[i]->JoinsShadowList()) shadows[view.shadowCount++] = record;
-  }
-  list[view.lightCount] = nullptr;
-  shadows[view.shadowCount] = nullptr;
+  view.sharesRecords = sharesRecords;
   view.lights = list;
   view.shadows = shadows;
+  for (uint32_t i = 0; i < count; ++i) AdmitToView(view, lights[i]);
+  list[view.lightCount] = nullptr;
+  shadows[view.shadowCount] = nullptr;
   view.extra = extra;
   view.extraCount = extra != nullptr ? extraCount : 0;
   view.tag = tag;
-  view.sharesRecords = sharesRecords;
   return true;
+}
+
+void PCLightManager::AdmitToView(PCLightViewRecord& view, PCRenderLight* light) {
+  if (light == nullptr) return;
+  // A light whose stack is full stays out of the view.
+  const bool saved = !view.sharesRecords && light->SaveFrameRecord();
+  if (!view.sharesRecords && !saved) return;
+  LightFrameRecord* record = PrepareFrameRecord(*light);
+  if (record == nullptr) {
+    if (saved) light->RestoreFrameRecord();
+    return;
+  }
+  view.lights[view.lightCount++] = record;
+  if (light->JoinsShadowList()) view.shadows[view.shadowCount++] = record;
+}
+
+uint32_t PCLightManager::AddViewLights(PCRenderLight* const* lights, uint32_t count) {
+  if (viewDepth_ == 0 || arena_ == nullptr || lights == nullptr || count == 0) return 0;
+  PCLightViewRecord& view = views_[viewStack_[viewDepth_ - 1]];
+  const uint32_t room = view.lightCount + count + 1;
+  auto* list = static_cast<LightFrameRecord**>(TakeArenaBytes(*arena_, sizeof(LightFrameRecord*) * room));
+  auto* shadows = static_cast<LightFrameRecord**>(TakeArenaBytes(*arena_, sizeof(LightFrameRecord*) * room));
+  if (list == nullptr || shadows == nullptr) return 0;
+  std::copy_n(view.lights, view.lightCount, list);
+  std::copy_n(view.shadows, view.shadowCount, shadows);
+  view.lights = list;
+  view.shadows = shadows;
+  const uint32_t before = view.lightCount;
+  for (uint32_t i = 0; i < count; ++i) {
+    // A light listed twice would save its record twice and never get the first one back.
+    const bool listed = std::any_of(list, list + view.lightCount, [&](const LightFrameRecord* record) {
+      return lights[i] != nullptr && record->renderLight == lights[i];
+    });
+    if (!listed) AdmitToView(view, lights[i]);
+  }
+  list[view.lightCount] = nullptr;
+  shadows[view.shadowCount] = nullptr;
+  return view.lightCount - before;
 }
 
 void PCLightManager::PopView() {

@@ -108,6 +108,9 @@ class PCLightManager final : public PCInternalResource {
   /// a new one for this view. False (counted) past 16 views.
   bool BeginView(PCRenderLight* const* lights, uint32_t count, LightFrameRecord* const* extra, uint32_t extraCount,
                  uintptr_t tag, bool sharesRecords);
+  /// Adds the lights not listed yet to the innermost open view as BeginView would have;
+  /// answers how many joined (none outside every view).
+  uint32_t AddViewLights(PCRenderLight* const* lights, uint32_t count);
   /// Ends the current view: the view outside it is current again, and unless the view shared
   /// its records, each of its lights takes back the record it saved.
   void PopView();
@@ -165,6 +168,9 @@ class PCLightManager final : public PCInternalResource {
 
  private:
   void ReleaseAtlas();
+  /// Lists the light's record in the view (its shadow list too when it joins one), saving the
+  /// light's record first unless the view shares records.
+  void AdmitToView(PCLightViewRecord& view, PCRenderLight* light);
   bool MakeAtlas();
   void UploadShadowDefaults();
   void BindShadowTexture();

@@ -77,8 +77,10 @@ class PCRenderTerrain final : public CommonRenderTerrain, public PCRenderExterna
   // As a render terrain.
   const void* GetNodeArray() const override { return resolved_ ? nodes_ : nullptr; }
   uint32_t GetNodeCount() const override { return resolved_ ? header_->nodeCount : 0; }
-  /// Terrain instances of this back end draw through the per-view walk.
-  void QueueLitDraw(IRenderTerrainInstance*, const TerrainDrawArgs&) override {}
+  /// Queues the instance's draw in the current scene on the device's node list, walked into
+  /// drawables before the frame's scenes draw (PCTerrainDrawRequest.h); nothing outside a
+  /// frame or a scene.
+  void QueueLitDraw(IRenderTerrainInstance* instance, const TerrainDrawArgs& args) override;
   /// The triangles of the node's batches below the group limit, less shadow-only groups, in
   /// the instance's world (PCRenderTerrainCapture.cpp).
   void CollectTriangles(IRenderTerrainInstance* instance, CapturedModel* model, const void* node) override;

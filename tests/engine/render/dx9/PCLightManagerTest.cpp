@@ -270,6 +270,28 @@ TEST_F(PCLightManagerTest, AnInnerViewOfItsOwnRecordsGivesTheLightsTheirOuterRec
   EXPECT_EQ(lights_->GetViewCount(), 3u) << "the records of all three views stay for the frame";
 }
 
+TEST_F(PCLightManagerTest, LightsSubmittedLaterJoinTheInnermostViewOnceEach) {
+  Start(kShadowsOn);
+  PCRenderLight* sun = Light(kLightTypeDirectional);
+  PCRenderLight* lamp = Light(kLightTypePoint, 3.0f);
+  PCRenderLight* submitted[4] = {sun, nullptr, lamp, sun};
+  EXPECT_EQ(lights_->AddViewLights(submitted, 4), 0u) << "outside every view";
+  ASSERT_TRUE(lights_->BeginView(nullptr, 0, nullptr, 0, 1, false));
+  EXPECT_EQ(lights_->AddViewLights(submitted, 4), 2u) << "the null entry and the second sun stay out";
+  EXPECT_EQ(lights_->AddViewLights(submitted, 1), 0u) << "a light already listed";
+  const PCLightViewRecord* view = lights_->GetCurrentView();
+  ASSERT_EQ(view->lightCount, 2u);
+  EXPECT_EQ(view->lights[0], sun->GetFrameRecord());
+  EXPECT_EQ(view->lights[1], lamp->GetFrameRecord());
+  EXPECT_EQ(view->lights[2], nullptr) << "null-ended";
+  ASSERT_EQ(view->shadowCount, 1u);
+  EXPECT_EQ(view->shadows[0], sun->GetFrameRecord());
+  EXPECT_EQ(sun->GetSavedRecordDepth(), 1u) << "saved once, so the pop gives it back";
+  lights_->PopView();
+  EXPECT_EQ(sun->GetSavedRecordDepth(), 0u);
+  EXPECT_EQ(lamp->GetSavedRecordDepth(), 0u);
+}
+
 TEST_F(PCLightManagerTest, TheLightTableHoldsEachLightsRowAClearedRowAndTheSceneRows) {
   Start(kShadowsOn);
   PCRenderLight* first = Light(kLightTypePoint);

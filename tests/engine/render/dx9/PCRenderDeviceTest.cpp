@@ -22,11 +22,13 @@
 #include "engine/render/dx9/device/PCSurfaceReadBack.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/lights/PCRenderLight.h"
+#include "engine/render/dx9/scene/PCScene.h"
 #include "engine/render/dx9/targets/PCBufferTextureCache.h"
 #include "engine/render/params/VertexDecl.h"
 #include "engine/render/resources/IRenderLight.h"
 #include "tests/engine/render/lights/RenderLightShadowChecks.h"
 #include "engine/render/resources/IRenderSurface.h"
+#include "engine/render/scene/SceneViewDesc.h"
 #include "engine/render/resources/RenderResources.h"
 #include "engine/render/resources/RenderResources.h"
 #include "platform/d3d/D3DSystem.h"
@@ -91,6 +93,35 @@ TEST_F(PCRenderDeviceTest, RenderLightsTakeTheirFrameRecordsFromTheFrameAndLoseT
   device->EndFrame();
   EXPECT_EQ(d3d9Light->GetFrameRecord(), nullptr);
   EXPECT_EQ(device->GetLightManager().GetFrame().GetRecordCount(), 0u);
+  light->Release();
+}
+
+TEST_F(PCRenderDeviceTest, TheViewSubmissionsLightsJoinTheScenesLightViewWhichThenTakesASceneRow) {
+  PCRenderDevice* device = Create();
+  IRenderLight* light = device->CreateRenderLight(nullptr);
+  ASSERT_NE(light, nullptr);
+  device->BeginFrame(1.0f / 30.0f);
+  SceneViewDesc view{};
+  view.nearDistance = 1.0f;
+  view.farDistance = 100.0f;
+  view.fieldOfView = 1.0f;
+  view.aspect = 1.0f;
+  view.camera.SetIdentity();
+  view.passMask = 0x2;
+  // A scene of no lights takes the cleared row; one whose view lists a light takes row 225.
+  ASSERT_NE(device->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  ASSERT_TRUE(device->EndScene());
+  auto* scene = dynamic_cast<PCScene*>(device->BeginScene(&view, nullptr, nullptr, 0, 0, 0));
+  ASSERT_NE(scene, nullptr);
+  IRenderLight* submitted[1] = {light};
+  device->SetViewSubmission(true, submitted, 1, reinterpret_cast<uintptr_t>(submitted), 1, ~0u, 0);
+  ASSERT_NE(scene->GetLightView(), nullptr);
+  EXPECT_EQ(scene->GetLightView()->lightCount, 1u) << "listed once though submitted as a light and a shadow light";
+  ASSERT_TRUE(device->EndScene());
+  const std::vector<uint8_t> row(PCLightManager::kLightRowBytes, 0);
+  EXPECT_EQ(device->GetLightManager().AddSceneRow(row.data()), 226) << "the lit scene took row 225";
+  device->SetViewSubmission(true, submitted, 1, 0, 0, ~0u, 0);  // outside a scene: no view to join
+  device->EndFrame();
   light->Release();
 }
 

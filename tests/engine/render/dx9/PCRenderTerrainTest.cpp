@@ -20,10 +20,12 @@
 #include "engine/render/dx9/lights/LightFrameRecord.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/terrain/PCRenderTerrain.h"
+#include "engine/render/dx9/terrain/PCTerrainDrawRequest.h"
 #include "engine/render/dx9/terrain/PCTerrainView.h"
 #include "engine/render/dx9/terrain/PCTerrainWorkLists.h"
 #include "engine/render/models/CapturedModel.h"
 #include "engine/render/resources/RenderResources.h"
+#include "engine/render/scene/SceneViewDesc.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 #include "platform/d3d/D3DSystem.h"
 #include "tests/engine/render/dx9/D3D9TerrainPassLog.h"
@@ -346,6 +348,80 @@ TEST_F(PCRenderTerrainTest, ACapturedNodeGivesTheTrianglesOfItsDrawnGroupsInTheI
     instance->Release();
   }
   EXPECT_EQ(device_->CreateRenderTerrainInstance(nullptr), nullptr);
+}
+
+TEST_F(PCRenderTerrainTest, ALitDrawQueuedInASceneBecomesDrawablesBeforeTheFrameDraws) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(SmallSource({0})));
+  ASSERT_TRUE(terrain->IsResolved());
+  IRenderTerrainInstance* instance = device_->CreateRenderTerrainInstance(terrain);
+  ASSERT_NE(instance, nullptr);
+  const TerrainDrawArgs args{{kAllPasses, 0, 0, 0, 0, 0, 0}};
+  instance->Draw(args);
+  device_->BuildQueuedTerrainDraws();
+  EXPECT_EQ(device_->GetCounts().terrainDrawables, 0u) << "outside a scene nothing is queued";
+
+  SceneViewDesc view{};
+  view.nearDistance = 1.0f;
+  view.farDistance = 100.0f;
+  view.fieldOfView = 1.0f;
+  view.aspect = 16.0f / 9.0f;
+  view.camera.SetIdentity();
+  view.passMask = kAllPasses;
+  ASSERT_NE(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  instance->Draw(args);
+  instance->Draw(TerrainDrawArgs{{0, 0, 0, 0, 0, 0, 0}});  // a draw of no passes makes nothing
+  ASSERT_TRUE(device_->EndScene());
+  device_->BuildQueuedTerrainDraws();
+  EXPECT_GT(device_->GetCounts().terrainDrawables, 0u);
+  const uint64_t made = device_->GetCounts().terrainDrawables;
+  device_->BuildQueuedTerrainDraws();
+  EXPECT_EQ(device_->GetCounts().terrainDrawables, made) << "the list is walked once";
+  instance->Release();
+}
+
+TEST_F(PCRenderTerrainTest, ARequestsViewSeesEveryNodeLitByItsOwnMaskOrByEveryLightOfTheDraw) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(test::QuayTerrainSource()));
+  ASSERT_EQ(terrain->GetNodeCount(), 4u);
+  LightFrameRecord records[14];
+  PCTerrainDrawRequest request;
+  request.terrain = terrain;
+  request.lightCount = 14;
+  for (uint32_t i = 0; i < request.lightCount; ++i) request.lights[i] = &records[i];
+  request.lights[3] = nullptr;  // another back end's light keeps its place but lights nothing
+  // Node 0 names lights 1 and 13 (bit 1 of its second word); node 2's mask is not its own.
+  std::vector<uint16_t> masks(4 * TerrainDrawArgs::kNodeLightWords, 0);
+  masks[0] = TerrainDrawArgs::kOwnMaskBit | 0x2;
+  masks[1] = 0x2;
+  masks[2 * TerrainDrawArgs::kNodeLightWords] = 0x1;
+  request.nodeLightMasks = masks.data();
+  const uint32_t cascades[4] = {0x3, 0, 0x18, 0};
+  request.nodeShadowViews = cascades;
+  request.transform.SetIdentity();
+  request.transform.m[3][2] = 5.0f;
+  Matrix camera;
+  camera.SetIdentity();
+  camera.m[3][2] = -2.0f;
+
+  PCTerrainNodeView nodes[4];
+  PCTerrainViewLight lights[14];
+  const PCTerrainView view = MakeTerrainRequestView(request, camera, 0.0f, nodes, lights, nullptr);
+  EXPECT_EQ(view.nodeCount, 4u);
+  EXPECT_EQ(view.lightCount, 14u);
+  EXPECT_EQ(view.lights[13].record, &records[13]);
+  const uint64_t everyLight = ((uint64_t{1} << 14) - 1) & ~uint64_t{1 << 3};
+  const uint64_t expected[4] = {(1u << 1) | (1u << 13), everyLight, everyLight, everyLight};
+  for (uint32_t n = 0; n < 4; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(nodes[n].flags, PCTerrainNodeView::kVisible);
+    EXPECT_EQ(nodes[n].lightMasks[0], expected[n]);
+    EXPECT_EQ(nodes[n].lightMasks[1], 0u);
+    EXPECT_EQ(nodes[n].splitWord >> PCTerrainNodeView::kSplitShift, cascades[n] & 0xF) << "four cascades kept";
+  }
+  EXPECT_TRUE(view.noFarDistance) << "a camera of no far distance";
+  // Depth along the camera's forward axis of a point the transform placed 5 ahead of the
+  // origin, seen from 2 behind it: 7 + the point's own z.
+  EXPECT_FLOAT_EQ(view.cameraRow.z, 1.0f);
+  EXPECT_FLOAT_EQ(view.cameraOffset, 7.0f);
 }
 
 class PCRenderTerrainLightsTest : public PCRenderTerrainTest {

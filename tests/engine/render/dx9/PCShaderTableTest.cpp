@@ -8,6 +8,7 @@
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCShaderLib.h"
 #include "engine/render/dx9/PCShaderManager.h"
+#include "engine/render/dx9/device/PCShaderWarmUp.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/RecordingShader9.h"
 
@@ -65,8 +66,9 @@ class PCShaderTableTest : public ::testing::Test {
     ReleasePCDeviceManager();
     platform::d3d::ResetD3DSystem();
   }
-  static PCShaderLib* Streamed(const std::vector<uint8_t>& data, PCShaderManager* shaders, uint32_t piece = 7) {
-    auto* library = new PCShaderLib(data.size(), shaders);
+  static PCShaderLib* Streamed(const std::vector<uint8_t>& data, PCShaderManager* shaders, uint32_t piece = 7,
+                               PCShaderWarmUp* warmUp = nullptr) {
+    auto* library = new PCShaderLib(data.size(), shaders, warmUp);
     for (uint32_t offset = 0; offset < data.size(); offset += piece) {
       const uint32_t count = std::min<uint32_t>(piece, static_cast<uint32_t>(data.size()) - offset);
       library->Fill(data.data() + offset, offset, count, offset + count == data.size());
@@ -205,6 +207,31 @@ TEST_F(PCShaderTableTest, DeviceShadersAreMadeOnDemandAndDroppedWithTheDevice) {
   EXPECT_NE(shader->GetDeviceShader(), nullptr) << "a reset keeps shaders";
   manager_->ReleaseDevice(kD3D9StatusIdle);
   EXPECT_EQ(shader->GetDeviceShader(), nullptr);
+}
+
+TEST_F(PCShaderTableTest, AStreamedPixelLibraryAsksForItsWarmUpWhenBuiltAndTakesItBackWhenItGoes) {
+  TableBlob blob(3);
+  blob.Point(0, blob.AddRecord(0x51, kPixelVersion));
+  blob.Point(1, blob.AddRecord(0x52, kPixelVersion));
+  PCShaderWarmUp warmUp;
+  PCShaderLib* pixel = Streamed(blob.Library(1), shaders_, 7, &warmUp);
+  ASSERT_NE(pixel->GetTable(), nullptr);
+  EXPECT_EQ(warmUp.CountPending(), 2u) << "one request per shader, the empty entry none";
+  const PCWarmUpRequest newest = warmUp.PopNewest();
+  EXPECT_EQ(newest.shader, pixel->GetTable()->GetShader(1));
+  EXPECT_EQ(newest.lightMasks, PCShaderWarmUp::AllLightMasks()) << "library shaders meet every light set";
+
+  TableBlob vertexBlob(1);
+  vertexBlob.Point(0, vertexBlob.AddRecord(0x53, kVertexVersion));
+  PCShaderLib* vertex = Streamed(vertexBlob.Library(kShaderLibVertexKind), shaders_, 7, &warmUp);
+  ASSERT_NE(vertex->GetTable(), nullptr);
+  EXPECT_EQ(warmUp.CountPending(), 1u) << "vertex shaders are not warmed up";
+
+  // Its shaders may go with it: no request may be left pointing at them.
+  pixel->Release();
+  EXPECT_FALSE(warmUp.HasPending());
+  EXPECT_EQ(warmUp.PopNewest().shader, nullptr);
+  vertex->Release();
 }
 
 }  // namespace

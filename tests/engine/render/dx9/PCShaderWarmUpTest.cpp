@@ -9,6 +9,7 @@
 
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/PCShader.h"
+#include "engine/render/dx9/PCShaderLib.h"
 #include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/PCStreamDecl.h"
 #include "engine/render/dx9/PCTexture.h"
@@ -138,6 +139,13 @@ TEST_F(PCShaderWarmUpTest, ARequestDrawsOneHiddenTrianglePerLightMaskWithTheWarm
 
   EXPECT_FALSE(device_->ServeShaderWarmUp()) << "nothing waits";
   EXPECT_FALSE(warmUp.Request(shader, 0, masks)) << "drawn masks are not asked for again";
+}
+
+TEST_F(PCShaderWarmUpTest, TheDeviceStreamsShaderLibrariesOfItsOwn) {
+  ShaderLibrary* library = device_->CreateShaderLib(64);
+  ASSERT_NE(library, nullptr) << "loaded libraries need a library to fill";
+  EXPECT_NE(dynamic_cast<PCShaderLib*>(library), nullptr);
+  library->Release();
 }
 
 TEST_F(PCShaderWarmUpTest, EachSceneOfAFrameServesOneRequestUntilNoneWaits) {

@@ -1,0 +1,145 @@
+#include "engine/render/dx9/terrain/PCTerrainDrawRequest.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/dx9/lights/PCRenderLight.h"
+#include "engine/render/dx9/scene/PCScene.h"
+#include "engine/render/dx9/terrain/PCRenderTerrain.h"
+#include "engine/render/dx9/terrain/PCTerrainView.h"
+#include "engine/render/scene/SceneViewDesc.h"
+#include "engine/render/terrain/CommonRenderTerrainInstance.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr uint32_t kRequestMaskBits = 64;
+/// A node's split value: the four cascades it casts into.
+constexpr uint32_t kRequestSplitBits = 0xF;
+/// The camera's forward axis is the third row of its world matrix, its place the fourth.
+constexpr int kCameraForwardRow = 2;
+constexpr int kCameraPlaceRow = 3;
+
+/// Whether a node's own mask (TerrainDrawArgs' layout) names light `light`.
+bool NodeMaskNames(const uint16_t* mask, uint32_t light) {
+  if (light < TerrainDrawArgs::kFirstWordLights) return ((mask[0] >> light) & 1u) != 0;
+  const uint32_t rest = light - TerrainDrawArgs::kFirstWordLights;
+  const uint32_t word = 1 + rest / TerrainDrawArgs::kWordLights;
+  return word < TerrainDrawArgs::kNodeLightWords && ((mask[word] >> (rest % TerrainDrawArgs::kWordLights)) & 1u) != 0;
+}
+
+void AddLight(PCTerrainNodeView& node, uint32_t light) {
+  node.lightMasks[light / kRequestMaskBits] |= uint64_t{1} << (light % kRequestMaskBits);
+}
+
+}  // namespace
+
+uint32_t FillTerrainDrawRequest(PCTerrainDrawRequest* request, const TerrainDrawArgs& args, PCLightManager* lights) {
+  request->passWord = static_cast<uint32_t>(args.words[TerrainDrawArgs::kPassWordArg]);
+  request->flags = static_cast<uint32_t>(args.words[TerrainDrawArgs::kFlagsArg]);
+  const auto* given = reinterpret_cast<IRenderLight* const*>(args.words[TerrainDrawArgs::kLightsArg]);
+  const auto count = given != nullptr ? static_cast<uint32_t>(args.words[TerrainDrawArgs::kLightCountArg]) : 0u;
+  request->lightCount = std::min(count, PCTerrainDrawRequest::kMaxLights);
+  for (uint32_t i = 0; i < request->lightCount; ++i) {
+    auto* light = dynamic_cast<PCRenderLight*>(given[i]);
+    request->lights[i] = light != nullptr && lights != nullptr ? lights->PrepareFrameRecord(*light) : nullptr;
+  }
+  const auto* transform = reinterpret_cast<const Matrix*>(args.words[TerrainDrawArgs::kTransformArg]);
+  request->transform = transform != nullptr ? *transform : request->instance->GetWorldMatrix();
+  request->nodeShadowViews = reinterpret_cast<const uint32_t*>(args.words[TerrainDrawArgs::kShadowViewsArg]);
+  if ((request->flags & TerrainDrawArgs::kSharedLights) == 0) {
+    request->nodeLightMasks = reinterpret_cast<const uint16_t*>(args.words[TerrainDrawArgs::kNodeLightMasksArg]);
+  }
+  return count - request->lightCount;
+}
+
+void PCRenderTerrain::QueueLitDraw(IRenderTerrainInstance* instance, const TerrainDrawArgs& args) {
+  IRenderScene* scene = device_->GetCurrentScene();
+  if (!resolved_ || instance == nullptr || scene == nullptr || !device_->IsInFrame()) return;
+  void* memory = device_->AllocFrame(sizeof(PCTerrainDrawRequest), 0);
+  if (memory == nullptr) return;
+  auto* request = new (memory) PCTerrainDrawRequest{};
+  request->terrain = this;
+  request->instance = static_cast<CommonRenderTerrainInstance*>(instance);
+  request->scene = scene;
+  const uint32_t dropped = FillTerrainDrawRequest(request, args, &device_->GetLightManager());
+  device_->QueueTerrainDraw(request, dropped);
+}
+
+PCTerrainView MakeTerrainRequestView(const PCTerrainDrawRequest& request, const Matrix& camera, float farDistance,
+                                     PCTerrainNodeView* nodes, PCTerrainViewLight* lights, PCLightManager* manager) {
+  const uint32_t nodeCount = request.terrain->GetNodeCount();
+  for (uint32_t n = 0; n < nodeCount; ++n) {
+    PCTerrainNodeView& node = nodes[n];
+    node = PCTerrainNodeView{};
+    node.flags = PCTerrainNodeView::kVisible;
+    if (request.nodeShadowViews != nullptr) {
+      node.splitWord = (request.nodeShadowViews[n] & kRequestSplitBits) << PCTerrainNodeView::kSplitShift;
+    }
+    const uint16_t* own = request.nodeLightMasks != nullptr
+                              ? request.nodeLightMasks + static_cast<size_t>(n) * TerrainDrawArgs::kNodeLightWords
+                              : nullptr;
+    const bool hasOwn = own != nullptr && (own[0] & TerrainDrawArgs::kOwnMaskBit) != 0;
+    for (uint32_t light = 0; light < request.lightCount; ++light) {
+      if (request.lights[light] != nullptr && (!hasOwn || NodeMaskNames(own, light))) AddLight(node, light);
+    }
+  }
+  for (uint32_t light = 0; light < request.lightCount; ++light) {
+    lights[light] = PCTerrainViewLight{};
+    lights[light].record = request.lights[light];
+  }
+  PCTerrainView view;
+  view.nodes = nodes;
+  view.nodeCount = nodeCount;
+  view.lights = lights;
+  view.lightCount = request.lightCount;
+  view.lightManager = manager;
+  view.scene = request.scene;
+  view.viewMatrix = camera;
+  view.farDistance = farDistance;
+  view.noFarDistance = farDistance <= 0.0f;
+  // Depth along the camera's forward axis of a node point placed by the transform:
+  // dot(p T - c, f) = dot(p, T3x3 f) + dot(T3 - c, f).
+  const float(&f)[4] = camera.m[kCameraForwardRow];
+  const float(&c)[4] = camera.m[kCameraPlaceRow];
+  const float(&t)[4][4] = request.transform.m;
+  float row[3];
+  for (int i = 0; i < 3; ++i) row[i] = t[i][0] * f[0] + t[i][1] * f[1] + t[i][2] * f[2];
+  view.cameraRow = Vector4{row[0], row[1], row[2], 0.0f};
+  view.cameraOffset = (t[kCameraPlaceRow][0] - c[0]) * f[0] + (t[kCameraPlaceRow][1] - c[1]) * f[1] + (t[kCameraPlaceRow][2] - c[2]) * f[2];
+  return view;
+}
+
+PCTerrainViewCounts BuildTerrainDrawRequests(PCRenderDevice& device, const PCTerrainDrawRequest* head) {
+  PCTerrainViewCounts total;
+  std::unique_ptr<PCTerrainNodeView[]> nodes;
+  uint32_t nodeRoom = 0;
+  PCTerrainViewLight lights[PCTerrainDrawRequest::kMaxLights];
+  for (const PCTerrainDrawRequest* request = head; request != nullptr; request = request->next) {
+    const auto* scene = dynamic_cast<const PCScene*>(request->scene);
+    if (scene == nullptr || !request->terrain->IsResolved()) continue;
+    const uint32_t nodeCount = request->terrain->GetNodeCount();
+    if (nodeCount > nodeRoom) {
+      nodes = std::make_unique<PCTerrainNodeView[]>(nodeCount);
+      nodeRoom = nodeCount;
+    }
+    PCTerrainView view = MakeTerrainRequestView(*request, *scene->GetCameraMatrix(), scene->GetViewDesc()->farDistance,
+                                                nodes.get(), lights, &device.GetLightManager());
+    view.viewPassMask = scene->GetPassMask() & request->passWord;
+    view.sortedPassMask = scene->GetPlacementSortedPasses();
+    const PCTerrainViewCounts made = PCRenderTerrain::BuildViewDrawables(request->terrain, view);
+    total.drawables += made.drawables;
+    total.sortedDrawables += made.sortedDrawables;
+    total.casterDrawables += made.casterDrawables;
+    total.lightDrawables += made.lightDrawables;
+    total.lightSets += made.lightSets;
+    total.droppedEntries += made.droppedEntries;
+  }
+  return total;
+}
+
+}  // namespace zyn

@@ -1,0 +1,66 @@
+#pragma once
+// Queued lit terrain draws of the Direct3D 9 device: a visible terrain instance queues one
+// request per view (PCRenderTerrain::QueueLitDraw) at the head of the device's node list, and
+// before the frame is drawn each request becomes a terrain view over every node of its terrain
+// and is walked into drawables in the request's scene.
+//
+//   zyn::TerrainDrawArgs args{{passWord, lights, lightCount, transform, flags, views, masks}};
+//   instance->Draw(args);                         // main thread, in the frame
+//   zyn::BuildTerrainDrawRequests(device, head);  // at the frame's end, before its scenes draw
+//
+// What the front gives per draw is all a request knows: the nodes of a drawn instance count as
+// visible, a node's own light mask (TerrainDrawArgs) names its lights and any other node is
+// reached by every light of the draw, a node's shadow cascades are its split value, and only
+// LOD level 0 is drawn.
+
+#include <cstdint>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/render/terrain/RenderTerrain.h"
+
+namespace zyn {
+
+class CommonRenderTerrainInstance;
+class IRenderScene;
+class PCLightManager;
+class PCRenderDevice;
+class PCRenderTerrain;
+struct LightFrameRecord;
+struct PCTerrainNodeView;
+struct PCTerrainView;
+struct PCTerrainViewCounts;
+struct PCTerrainViewLight;
+
+/// One queued lit draw (frame memory).
+struct PCTerrainDrawRequest {
+  static constexpr uint32_t kMaxLights = TerrainDrawArgs::kMaxLights;
+
+  PCRenderTerrain* terrain = nullptr;
+  CommonRenderTerrainInstance* instance = nullptr;
+  IRenderScene* scene = nullptr;
+  uint32_t passWord = 0;
+  uint32_t flags = 0;
+  uint32_t lightCount = 0;
+  /// Each light's frame record; null for a light of another back end, which keeps its bit.
+  LightFrameRecord* lights[kMaxLights] = {};
+  /// Null, or TerrainDrawArgs::kNodeLightWords words per node.
+  const uint16_t* nodeLightMasks = nullptr;
+  /// Null, or one word per node: the shadow cascades (bits 0-3) the node casts into.
+  const uint32_t* nodeShadowViews = nullptr;
+  Matrix transform{};
+  PCTerrainDrawRequest* next = nullptr;
+};
+
+/// Fills the request's words, lights (their frame records made on first use, at most
+/// kMaxLights) and transform from the draw words and its instance; answers the lights dropped.
+uint32_t FillTerrainDrawRequest(PCTerrainDrawRequest* request, const TerrainDrawArgs& args, PCLightManager* lights);
+
+/// The view one request is walked with: `nodes` and `lights` (the terrain's node count and
+/// the request's light count of them) are filled here and must outlive the walk.
+PCTerrainView MakeTerrainRequestView(const PCTerrainDrawRequest& request, const Matrix& camera, float farDistance,
+                                     PCTerrainNodeView* nodes, PCTerrainViewLight* lights, PCLightManager* manager);
+
+/// Walks every request of the list into its scene; answers what the walks made together.
+PCTerrainViewCounts BuildTerrainDrawRequests(PCRenderDevice& device, const PCTerrainDrawRequest* head);
+
+}  // namespace zyn
