@@ -44,7 +44,7 @@ class Emitter {
     c_ << "  static " << file_.name << "_DDLDeclarations declarations;\n";
     c_ << "  return declarations;\n}\n\n";
     c_ << "}  // namespace Corvane\n";
-    return {h_.str(), c_.str(), classes.header};
+    return {h_.str(), c_.str(), classes.header, classes.ownHeaders};
   }
 
  private:

@@ -106,8 +106,6 @@ class Parser {
     if (FindAnyType(words[1])) return Fail(line, "'" + words[1] + "' is declared twice");
     const std::string& base = words[3];
     if (base != DdlClass::kKitRoot) {
-      if (FindOwnClass(base) != nullptr)
-        return Fail(line, "the base '" + base + "' must come from a used file: a class of the same file cannot be one");
       if (FindClass(result_.file, known_, base) == nullptr) return Fail(line, "unknown base class '" + base + "'");
     }
     DdlClass type;

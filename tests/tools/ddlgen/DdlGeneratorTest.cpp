@@ -47,7 +47,7 @@ TEST_F(DdlGeneratorGolden, SmallDefinitionMatchesTheReviewedSources) {
       << error;
   EXPECT_FALSE(std::filesystem::exists(outDir_ / "Sample_DO.h")) << "a file without classes has no class header";
   for (const char* name : {"Shapes_DDL.h", "Shapes_DDL.cpp", "Sample_DDL.h", "Sample_DDL.cpp", "Fleet_DDL.h",
-                           "Fleet_DDL.cpp", "Fleet_DO.h", "Armada_DDL.h", "Armada_DDL.cpp", "Armada_DO.h"}) {
+                           "Fleet_DDL.cpp", "Fleet_DO.h", "Armada_DDL.h", "Armada_DDL.cpp", "Armada_DO.h", "Armada_DO_Escort.h"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(ReadFile(outDir_ / name), ReadFile(kGoldenDir / (std::string(name) + ".golden")));
   }
@@ -118,8 +118,8 @@ TEST(DdlParser, RefusesIllFormedClassesNamingTheLine) {
   const Case cases[] = {
       {"doclass K\nend\n", "Bad.ddl:1: a class is 'doclass NAME : BASE [properties]'"},
       {"doclass K : Nowhere\nend\n", "Bad.ddl:1: unknown base class 'Nowhere'"},
-      {"doclass K : RootDO\nend\ndoclass L : K\nend\n",
-       "Bad.ddl:3: the base 'K' must come from a used file: a class of the same file cannot be one"},
+      // A base of the same file comes before the class over it.
+      {"doclass L : K\nend\ndoclass K : RootDO\nend\n", "Bad.ddl:1: unknown base class 'K'"},
       {"doclass K : RootDO shiny\nend\n", "Bad.ddl:1: unknown property 'shiny' of doclass 'K'"},
       {"doclass K : RootDO\n", "Bad.ddl:1: 'K' has no 'end'"},
       {"uses Base\ndoclass K : B\n  dataset E m_dsE\nend\n", "Bad.ddl:3: unknown dataset 'E'"},
