@@ -72,6 +72,24 @@ bool ReadWhole(ByteStream& in, qBuffer& bytes) {
   return appended;
 }
 
+bool SkipQueue(ByteStream& in, uint32_t countBytes, uint32_t elementBytes) {
+  if (BytesLeft(in) < countBytes) {
+    SkipRest(in);
+    return true;
+  }
+  uint32_t count = 0;
+  if (countBytes == sizeof(uint16_t)) {
+    uint16_t shortCount = 0;
+    Read(in, shortCount);
+    count = shortCount;
+  } else {
+    Read(in, count);
+  }
+  if (count > BytesLeft(in) / elementBytes) return false;
+  Skip(in, count * elementBytes);
+  return true;
+}
+
 bool Refuse(const char* typeName, const char* fieldName) {
   Corvane::Trace(kLogError, "%s::%s cannot be marshalled: its 16-bit count cannot hold it; the message is not sent", typeName,
         fieldName);

@@ -98,7 +98,10 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
       {"record\n", "Bad.ddl:1: 'record' needs a name"},
       {"record A\n  membervector<int32> m_v[2]\nend\n", "Bad.ddl:2: a container cannot be an array"},
       {"record A\n  memberlist<int16> m_v\nend\n", "Bad.ddl:2: unknown type 'memberlist<int16>'"},
-      {"record A\n  qvector<int32> m_v\nend\n", "Bad.ddl:2: unknown type 'qvector<int32>'"},
+      // Queues hold numbers or handles, and are no arrays.
+      {"record P\n  int8 m_x\nend\nrecord A\n  qvector<P> m_v\nend\n", "Bad.ddl:5: unknown type 'qvector<P>'"},
+      {"record A\n  qlist<string> m_v\nend\n", "Bad.ddl:2: unknown type 'qlist<string>'"},
+      {"record A\n  qvector<int32> m_v[2]\nend\n", "Bad.ddl:2: a container cannot be an array"},
       // Elements have a fixed wire size: no record holding a string.
       {"record S\n  string m_s\nend\nrecord A\n  membervector<S> m_v\nend\n",
        "Bad.ddl:5: unknown type 'membervector<S>'"},
