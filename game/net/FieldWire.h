@@ -31,7 +31,9 @@ concept WireNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 void SkipRest(ByteStream& in);
 /// Moves the read position n bytes on, or to the end.
 void Skip(ByteStream& in, uint32_t n);
-/// Bytes between the read position and the end of the message.
+/// Bytes between the read position and the end of the message. Called qualified: for a
+/// non-const stream, argument lookup would pick the kit's out-of-line one instead, a call
+/// per field read.
 inline uint32_t BytesLeft(const ByteStream& in) {
   const uint32_t length = in.GetBuffer() != nullptr ? in.GetBuffer()->GetLength() : 0;
   return in.GetPosition() < length ? length - in.GetPosition() : 0;
@@ -50,7 +52,7 @@ bool Write(ByteStream& out, const String& text, WireEncoding encoding = GetConne
 template <WireNumber T>
 void Read(ByteStream& in, T& value) {
   value = T{};
-  if (BytesLeft(in) < sizeof(T)) return SkipRest(in);
+  if (FieldWire::BytesLeft(in) < sizeof(T)) return SkipRest(in);
   in.ExtractValue(value);
 }
 /// Any non-zero byte is true.
@@ -92,9 +94,9 @@ bool ReadWhole(ByteStream& in, Queue& values) {
   using Element = typename Queue::value_type;
   values.clear();
   uint32_t count = 0;
-  if (BytesLeft(in) < sizeof(count)) return false;
+  if (FieldWire::BytesLeft(in) < sizeof(count)) return false;
   Read(in, count);
-  if (count > BytesLeft(in) / kQueueElementBytes<Element>) return false;
+  if (count > FieldWire::BytesLeft(in) / kQueueElementBytes<Element>) return false;
   for (uint32_t i = 0; i < count; ++i) {
     Element value{};
     Read(in, value);
@@ -116,7 +118,9 @@ void Read(ByteStream& in, Queue& values) {
 bool SkipQueue(ByteStream& in, uint32_t countBytes, uint32_t elementBytes);
 
 /// Whether the message still holds a container's mode byte and 32-bit count.
-inline bool HoldsContainer(const ByteStream& in) { return BytesLeft(in) >= sizeof(uint8_t) + sizeof(uint32_t); }
+inline bool HoldsContainer(const ByteStream& in) {
+  return FieldWire::BytesLeft(in) >= sizeof(uint8_t) + sizeof(uint32_t);
+}
 
 /// Logs that the field of the type cannot be marshalled and answers false: the message
 /// being written must not be sent.
