@@ -199,7 +199,18 @@ class Emitter {
       c_ << "  ReadValidated(in);\n";
       c_ << "  return true;\n}\n\n";
       c_ << "bool " << base << "::Validate(ByteStream& in) const {\n";
+      // Fields of a fixed wire size cannot be refused: a run of them is one skip.
+      uint32_t fixedRun = 0;
+      const auto skipRun = [&] {
+        if (fixedRun != 0) c_ << "  FieldWire::Skip(in, " << fixedRun << ");\n";
+        fixedRun = 0;
+      };
       for (const DdlField& field : fields) {
+        if (const uint32_t bytes = names_.FixedWireBytes(field.type); bytes != 0) {
+          fixedRun += bytes * std::max<uint32_t>(field.arrayLength, 1);
+          continue;
+        }
+        skipRun();
         if (IsQueueType(field.type)) {
           c_ << "  if (!" << DdlTypeNames::QueueSkipCall(field.type, "in") << ") return false;\n";
         } else if (IsContainerType(field.type) || (!IsScalarType(field.type) && HoldsContainers(Record(field.type)))) {
@@ -213,6 +224,7 @@ class Emitter {
           c_ << "    " << ReadCall(field, "scratch") << ";\n  }\n";
         }
       }
+      skipRun();
       c_ << "  return true;\n}\n\n";
       c_ << "void " << base << "::ReadValidated(ByteStream& in) {\n";
       for (const DdlField& field : fields) {
