@@ -38,7 +38,9 @@ class DdlGeneratorGolden : public ::testing::Test {
 // game's record class included from game/net, arrays written without a count; classes with
 // their datasets numbered by member name after the base's (Flagship's m_dsFlag is 4), ids
 // counting every class a file sees (Flagship: counter + 2), method ids in name order,
-// actions first, stubs writing each argument, dispatch refusing arguments cut short.
+// actions first, stubs writing each argument, dispatch refusing arguments cut short; queue
+// fields whose counts the check reads before anything is applied; a class over one of the
+// same file (Escort) in a header of its own.
 TEST_F(DdlGeneratorGolden, SmallDefinitionMatchesTheReviewedSources) {
   std::string error;
   ASSERT_TRUE(GenerateDdlSources({kGoldenDir / "Shapes.ddl", kGoldenDir / "Sample.ddl", kGoldenDir / "Fleet.ddl",
