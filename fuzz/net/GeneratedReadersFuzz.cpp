@@ -1,6 +1,7 @@
 // Any message read by the generated readers: the birth, owner, alliance and statistics
 // datasets (the statistics with its whole and journal container forms), the inventory's and
-// the markup manager's arrays of records, bare change-tracked vectors and lists; and the
+// the markup manager's arrays of records, bare change-tracked vectors and lists, a dataset
+// of queues (numbers and handles, and a record holding one); and the
 // generated classes' operations on a received object: every dataset of a whole object, one
 // dataset by index, a remote call by method (inventory, text chat, voice chat, debugger). No crash, no hang, no access outside the
 // message. A message that is read is written again, and what that writes reads back to the
@@ -26,6 +27,7 @@
 #include "game/net/NetTextCom.h"
 #include "game/net/NetVoiceComBase.h"
 #include "game/net/generated/NetOwner_DDL.h"
+#include "game/net/generated/QueueFields_DDL.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
@@ -152,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Corvane::DOClass& voice = *Corvane::DOClass::FromClassID(Corvane::_DO_NetVoiceComBase::StaticClassId());
   Corvane::DOClass& debugger = *Corvane::DOClass::FromClassID(Corvane::_DO_NetDebuggerCom::StaticClassId());
   const uint8_t second = size != 0 ? data[0] : 0;
-  switch (pick % 16) {
+  switch (pick % 17) {
     case 0:
       ReadWriteRead<Corvane::NetBirth>(data, size);
       break;
@@ -197,6 +199,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 14:
       if (size != 0) Dispatch(voice, kVoiceMethods, std::size(kVoiceMethods), second % 4, data + 1, size - 1);
+      break;
+    case 15:
+      ReadWriteRead<Corvane::QueueRoster>(data, size);
       break;
     default:
       if (size != 0) Dispatch(debugger, kDebuggerMethods, std::size(kDebuggerMethods), second % 10, data + 1, size - 1);

@@ -14,7 +14,7 @@ void SkipRest(ByteStream& in) {
 }
 
 void Skip(ByteStream& in, uint32_t n) {
-  if (in.GetBuffer() != nullptr) in.Seek(in.GetPosition() + std::min(n, BytesLeft(in)));
+  if (in.GetBuffer() != nullptr) in.Seek(in.GetPosition() + std::min(n, FieldWire::BytesLeft(in)));
 }
 
 bool Write(ByteStream& out, const String& text, WireEncoding encoding) {
@@ -46,11 +46,11 @@ void Read(ByteStream& in, String& text, WireEncoding encoding) {
 bool ReadWhole(ByteStream& in, String& text, WireEncoding encoding) {
   text = String();
   uint16_t count = 0;
-  if (BytesLeft(in) < sizeof(count)) return false;
+  if (FieldWire::BytesLeft(in) < sizeof(count)) return false;
   const uint32_t start = in.GetPosition();
   in.ExtractValue(count);
   const uint32_t unitBytes = encoding == WireEncoding::kUTF8 ? 1 : 2;
-  const bool fits = static_cast<uint32_t>(count) * unitBytes <= BytesLeft(in);
+  const bool fits = static_cast<uint32_t>(count) * unitBytes <= FieldWire::BytesLeft(in);
   in.Seek(start);
   if (!fits) return false;
   if (ReadWireString(in, text, encoding)) return true;
@@ -63,13 +63,31 @@ bool Write(ByteStream& out, const qBuffer& bytes) { return AppendQBuffer(out, by
 bool ReadWhole(ByteStream& in, qBuffer& bytes) {
   bytes.Reset();
   uint16_t count = 0;
-  if (BytesLeft(in) < sizeof(count)) return false;
+  if (FieldWire::BytesLeft(in) < sizeof(count)) return false;
   Read(in, count);
-  if (count > BytesLeft(in)) return false;
+  if (count > FieldWire::BytesLeft(in)) return false;
   if (count == 0) return true;
   const bool appended = bytes.Append(in.GetBuffer()->GetData() + in.GetPosition(), count);
   Skip(in, count);
   return appended;
+}
+
+bool SkipQueue(ByteStream& in, uint32_t countBytes, uint32_t elementBytes) {
+  if (FieldWire::BytesLeft(in) < countBytes) {
+    SkipRest(in);
+    return true;
+  }
+  uint32_t count = 0;
+  if (countBytes == sizeof(uint16_t)) {
+    uint16_t shortCount = 0;
+    Read(in, shortCount);
+    count = shortCount;
+  } else {
+    Read(in, count);
+  }
+  if (count > FieldWire::BytesLeft(in) / elementBytes) return false;
+  Skip(in, count * elementBytes);
+  return true;
 }
 
 bool Refuse(const char* typeName, const char* fieldName) {

@@ -31,7 +31,9 @@ concept WireNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 void SkipRest(ByteStream& in);
 /// Moves the read position n bytes on, or to the end.
 void Skip(ByteStream& in, uint32_t n);
-/// Bytes between the read position and the end of the message.
+/// Bytes between the read position and the end of the message. Called qualified: for a
+/// non-const stream, argument lookup would pick the kit's out-of-line one instead, a call
+/// per field read.
 inline uint32_t BytesLeft(const ByteStream& in) {
   const uint32_t length = in.GetBuffer() != nullptr ? in.GetBuffer()->GetLength() : 0;
   return in.GetPosition() < length ? length - in.GetPosition() : 0;
@@ -50,7 +52,7 @@ bool Write(ByteStream& out, const String& text, WireEncoding encoding = GetConne
 template <WireNumber T>
 void Read(ByteStream& in, T& value) {
   value = T{};
-  if (BytesLeft(in) < sizeof(T)) return SkipRest(in);
+  if (FieldWire::BytesLeft(in) < sizeof(T)) return SkipRest(in);
   in.ExtractValue(value);
 }
 /// Any non-zero byte is true.
@@ -66,11 +68,18 @@ bool Write(ByteStream& out, const qBuffer& bytes);
 /// The 16-bit count and the bytes; false (the queue empty) when the message holds fewer.
 bool ReadWhole(ByteStream& in, qBuffer& bytes);
 
-/// A queue of numbers: its 32-bit count, then each element.
+/// What a queue holds: numbers, or handles as their 32-bit values.
+template <typename T>
+concept QueueElement = WireNumber<T> || std::is_same_v<T, DOHandle>;
+/// The bytes an element of a queue takes on the wire.
+template <QueueElement T>
+inline constexpr uint32_t kQueueElementBytes = std::is_same_v<T, DOHandle> ? sizeof(uint32_t) : sizeof(T);
+
+/// A queue of numbers or handles: its 32-bit count, then each element.
 template <typename Queue>
 concept NumberQueue = (std::is_same_v<Queue, std::vector<typename Queue::value_type>> ||
                        std::is_same_v<Queue, std::list<typename Queue::value_type>>) &&
-                      WireNumber<typename Queue::value_type>;
+                      QueueElement<typename Queue::value_type>;
 
 template <NumberQueue Queue>
 bool Write(ByteStream& out, const Queue& values) {
@@ -85,9 +94,9 @@ bool ReadWhole(ByteStream& in, Queue& values) {
   using Element = typename Queue::value_type;
   values.clear();
   uint32_t count = 0;
-  if (BytesLeft(in) < sizeof(count)) return false;
+  if (FieldWire::BytesLeft(in) < sizeof(count)) return false;
   Read(in, count);
-  if (count > BytesLeft(in) / sizeof(Element)) return false;
+  if (count > FieldWire::BytesLeft(in) / kQueueElementBytes<Element>) return false;
   for (uint32_t i = 0; i < count; ++i) {
     Element value{};
     Read(in, value);
@@ -96,8 +105,22 @@ bool ReadWhole(ByteStream& in, Queue& values) {
   return true;
 }
 
+/// A queue field of a dataset or record, read after its type's Validate took the message:
+/// one the message ends before is empty, and the rest of the message is used up, as for a
+/// cut scalar.
+template <NumberQueue Queue>
+void Read(ByteStream& in, Queue& values) {
+  if (!ReadWhole(in, values)) SkipRest(in);
+}
+/// Moves past a queue field with a count of `countBytes` bytes and elements of
+/// `elementBytes`; false when the count is more than the message holds. A message that
+/// ends before the count is taken (the field reads as empty).
+bool SkipQueue(ByteStream& in, uint32_t countBytes, uint32_t elementBytes);
+
 /// Whether the message still holds a container's mode byte and 32-bit count.
-inline bool HoldsContainer(const ByteStream& in) { return BytesLeft(in) >= sizeof(uint8_t) + sizeof(uint32_t); }
+inline bool HoldsContainer(const ByteStream& in) {
+  return FieldWire::BytesLeft(in) >= sizeof(uint8_t) + sizeof(uint32_t);
+}
 
 /// Logs that the field of the type cannot be marshalled and answers false: the message
 /// being written must not be sent.

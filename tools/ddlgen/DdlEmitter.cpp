@@ -44,7 +44,7 @@ class Emitter {
     c_ << "  static " << file_.name << "_DDLDeclarations declarations;\n";
     c_ << "  return declarations;\n}\n\n";
     c_ << "}  // namespace Corvane\n";
-    return {h_.str(), c_.str(), classes.header};
+    return {h_.str(), c_.str(), classes.header, classes.ownHeaders};
   }
 
  private:
@@ -75,7 +75,8 @@ class Emitter {
     }
     if (hasDataSet) includes.insert("net/objects/DataSet.h");
     h_ << "#include <cstdint>\n\n";
-    for (const std::string& include : includes) h_ << "#include \"" << include << "\"\n";
+    for (const std::string& include : includes)
+      h_ << "#include " << (include.front() == '<' ? include : "\"" + include + "\"") << "\n";
     h_ << "\nnamespace Corvane {\n\n";
     const bool hooked = std::any_of(file_.types.begin(), file_.types.end(), [](const DdlType& type) {
       return type.kind == DdlKind::kDataSet && !type.HasProperty("concrete");
@@ -198,8 +199,21 @@ class Emitter {
       c_ << "  ReadValidated(in);\n";
       c_ << "  return true;\n}\n\n";
       c_ << "bool " << base << "::Validate(ByteStream& in) const {\n";
+      // Fields of a fixed wire size cannot be refused: a run of them is one skip.
+      uint32_t fixedRun = 0;
+      const auto skipRun = [&] {
+        if (fixedRun != 0) c_ << "  FieldWire::Skip(in, " << fixedRun << ");\n";
+        fixedRun = 0;
+      };
       for (const DdlField& field : fields) {
-        if (IsContainerType(field.type) || (!IsScalarType(field.type) && HoldsContainers(Record(field.type)))) {
+        if (const uint32_t bytes = names_.FixedWireBytes(field.type); bytes != 0) {
+          fixedRun += bytes * std::max<uint32_t>(field.arrayLength, 1);
+          continue;
+        }
+        skipRun();
+        if (IsQueueType(field.type)) {
+          c_ << "  if (!" << DdlTypeNames::QueueSkipCall(field.type, "in") << ") return false;\n";
+        } else if (IsContainerType(field.type) || (!IsScalarType(field.type) && HoldsContainers(Record(field.type)))) {
           c_ << "  if (!" << field.name << ".Validate(in)) return false;\n";
         } else if (field.arrayLength != 0) {
           c_ << "  for (uint32_t i = 0; i < " << field.arrayLength << "; ++i) {\n";
@@ -210,11 +224,12 @@ class Emitter {
           c_ << "    " << ReadCall(field, "scratch") << ";\n  }\n";
         }
       }
+      skipRun();
       c_ << "  return true;\n}\n\n";
       c_ << "void " << base << "::ReadValidated(ByteStream& in) {\n";
       for (const DdlField& field : fields) {
-        const bool checked =
-            IsContainerType(field.type) || (!IsScalarType(field.type) && HoldsContainers(Record(field.type)));
+        const bool checked = IsContainerType(field.type) || (!IsScalarType(field.type) && !IsQueueType(field.type) &&
+                                                             HoldsContainers(Record(field.type)));
         if (checked)
           c_ << "  " << field.name << ".ReadValidated(in);\n";
         else if (field.arrayLength != 0)
@@ -246,12 +261,13 @@ class Emitter {
 
   static std::string Copy(const DdlField& field, const std::string& index) {
     const std::string member = field.name + index;
-    if (IsScalarType(field.type) || IsContainerType(field.type)) return member + " = other." + member + ";";
+    if (IsScalarType(field.type) || IsContainerType(field.type) || IsQueueType(field.type))
+      return member + " = other." + member + ";";
     return member + ".CopyFrom(other." + member + ");";
   }
   static std::string Equal(const DdlField& field, const std::string& index) {
     const std::string member = field.name + index;
-    if (IsScalarType(field.type)) return member + " == other." + member;
+    if (IsScalarType(field.type) || IsQueueType(field.type)) return member + " == other." + member;
     return member + ".IsEqual(other." + member + ")";
   }
   /// A container of a record is always written whole; one of a dataset as the write asks.

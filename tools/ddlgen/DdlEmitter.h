@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/ddlgen/DdlClassEmitter.h"
 #include "tools/ddlgen/DdlModel.h"
 
 namespace vallorn::ddlgen {
@@ -18,6 +19,7 @@ struct DdlSources {
   std::string header;  // "<File>_DDL.h"
   std::string source;  // "<File>_DDL.cpp"
   std::string classHeader;  // "<File>_DO.h"; empty when the file declares no class
+  std::vector<DdlNamedSource> ownClassHeaders;  // "<File>_DO_<K>.h" of each class over one of the file
 };
 
 /// `known` holds the files `file` uses.

@@ -49,11 +49,14 @@ bool GenerateDdlSources(const std::vector<std::filesystem::path>& definitions, c
   std::filesystem::create_directories(outDir, made);
   for (const DdlFile& file : files) {
     const DdlSources sources = EmitDdl(file, files);
-    for (const auto& [suffix, text] : {std::pair{"_DDL.h", &sources.header}, std::pair{"_DDL.cpp", &sources.source},
-                                       std::pair{"_DO.h", &sources.classHeader}}) {
-      if (text->empty()) continue;  // no class of its own
-      const std::filesystem::path target = outDir / (file.name + suffix);
-      if (!WriteIfChanged(target, *text)) {
+    std::vector<DdlNamedSource> outputs = {{file.name + "_DDL.h", sources.header},
+                                           {file.name + "_DDL.cpp", sources.source},
+                                           {file.name + "_DO.h", sources.classHeader}};
+    outputs.insert(outputs.end(), sources.ownClassHeaders.begin(), sources.ownClassHeaders.end());
+    for (const DdlNamedSource& output : outputs) {
+      if (output.text.empty()) continue;  // no class of its own
+      const std::filesystem::path target = outDir / output.name;
+      if (!WriteIfChanged(target, output.text)) {
         error = target.string() + ": cannot be written";
         return false;
       }

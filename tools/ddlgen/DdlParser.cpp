@@ -21,8 +21,8 @@ constexpr std::string_view kRemoteMethodPrefix = "RMC_";
 constexpr std::array<std::string_view, 2> kContainerTemplates = {"membervector", "memberlist"};
 constexpr std::array<std::string_view, 4> kContainerElements = {"int8", "uint16", "int32", "float"};
 constexpr std::array<std::string_view, 2> kQueueTemplates = {"qvector", "qlist"};
-constexpr std::array<std::string_view, 8> kQueueElements = {"byte",   "int8",   "int16", "uint16",
-                                                            "int32", "uint32", "float", "uint64"};
+constexpr std::array<std::string_view, 9> kQueueElements = {"byte",  "int8",   "int16", "uint16",  "int32",
+                                                            "uint32", "float", "uint64", "dohandle"};
 /// Fixed arrays beyond this are a typing mistake rather than a wire layout.
 constexpr uint32_t kMaxArrayLength = 4096;
 
@@ -106,8 +106,6 @@ class Parser {
     if (FindAnyType(words[1])) return Fail(line, "'" + words[1] + "' is declared twice");
     const std::string& base = words[3];
     if (base != DdlClass::kKitRoot) {
-      if (FindOwnClass(base) != nullptr)
-        return Fail(line, "the base '" + base + "' must come from a used file: a class of the same file cannot be one");
       if (FindClass(result_.file, known_, base) == nullptr) return Fail(line, "unknown base class '" + base + "'");
     }
     DdlClass type;
@@ -280,8 +278,9 @@ class Parser {
     if (!IsIdentifier(name)) return Fail(line, "'" + name + "' is not a field name");
     for (const DdlField& other : open_->fields)
       if (other.name == name) return Fail(line, "field '" + name + "' is declared twice");
-    if (IsContainerType(field.type)) {
-      if (!IsElementType(ContainerElement(field.type))) return Fail(line, "unknown type '" + field.type + "'");
+    if (IsContainerType(field.type) || IsQueueType(field.type)) {
+      if (IsContainerType(field.type) && !IsElementType(ContainerElement(field.type)))
+        return Fail(line, "unknown type '" + field.type + "'");
       if (field.arrayLength != 0) return Fail(line, "a container cannot be an array");
     } else if (!IsScalarType(field.type)) {
       const DdlType* record = FindRecord(result_.file, known_, field.type);

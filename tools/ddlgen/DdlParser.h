@@ -26,8 +26,8 @@ bool IsScalarType(std::string_view type);
 bool IsContainerType(std::string_view type);
 /// One of the kit's plain element types.
 bool IsPlainElement(std::string_view element);
-/// "qvector<T>" or "qlist<T>" of a number type: a remote method's parameter, sent as its
-/// 32-bit count and elements.
+/// "qvector<T>" or "qlist<T>" of a number type or of handles: a field or a remote method's
+/// parameter, sent as its 32-bit count and elements, with no journal.
 bool IsQueueType(std::string_view type);
 /// The byte queue, a remote method's parameter: a 16-bit count and the bytes.
 inline constexpr const char* kByteQueueType = "qBuffer";

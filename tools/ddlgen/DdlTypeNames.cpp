@@ -76,13 +76,18 @@ std::string DdlTypeNames::WriteCall(const std::string& type, const std::string& 
 }
 
 std::string DdlTypeNames::ReadCall(const std::string& type, const std::string& value, const std::string& stream) const {
-  if (IsScalarType(type)) return "FieldWire::Read(" + stream + ", " + value + ")";
+  if (IsScalarType(type) || IsQueueType(type)) return "FieldWire::Read(" + stream + ", " + value + ")";
   return value + ".Read(" + stream + ")";
+}
+
+std::string DdlTypeNames::QueueSkipCall(const std::string& type, const std::string& stream) {
+  return "FieldWire::SkipQueue(" + stream + ", 4, " + std::to_string(Scalars().at(ContainerElement(type)).wireBytes) +
+         ")";
 }
 
 bool DdlTypeNames::HoldsContainers(const DdlType& type) const {
   return std::any_of(type.fields.begin(), type.fields.end(), [&](const DdlField& field) {
-    if (IsContainerType(field.type)) return true;
+    if (IsContainerType(field.type) || IsQueueType(field.type)) return true;
     if (IsScalarType(field.type)) return false;
     return HoldsContainers(*Find(field.type, DdlKind::kRecord).type);
   });

@@ -46,7 +46,11 @@ class DdlTypeNames {
   std::string WriteCall(const std::string& type, const std::string& value, const std::string& stream,
                         const std::string& full) const;
   std::string ReadCall(const std::string& type, const std::string& value, const std::string& stream) const;
-  /// Whether a container is among the fields, or among those of its record fields.
+  /// The call that moves past a queue field and answers false for a count the message
+  /// cannot hold.
+  static std::string QueueSkipCall(const std::string& type, const std::string& stream);
+  /// Whether a container or queue, whose counts the reader checks, is among the fields, or
+  /// among those of its record fields.
   bool HoldsContainers(const DdlType& type) const;
   /// The bytes a value of the type always takes on the wire; 0 when that varies (strings,
   /// containers, records holding one).

@@ -38,7 +38,9 @@ class DdlGeneratorGolden : public ::testing::Test {
 // game's record class included from game/net, arrays written without a count; classes with
 // their datasets numbered by member name after the base's (Flagship's m_dsFlag is 4), ids
 // counting every class a file sees (Flagship: counter + 2), method ids in name order,
-// actions first, stubs writing each argument, dispatch refusing arguments cut short.
+// actions first, stubs writing each argument, dispatch refusing arguments cut short; queue
+// fields whose counts the check reads before anything is applied; a class over one of the
+// same file (Escort) in a header of its own.
 TEST_F(DdlGeneratorGolden, SmallDefinitionMatchesTheReviewedSources) {
   std::string error;
   ASSERT_TRUE(GenerateDdlSources({kGoldenDir / "Shapes.ddl", kGoldenDir / "Sample.ddl", kGoldenDir / "Fleet.ddl",
@@ -47,7 +49,7 @@ TEST_F(DdlGeneratorGolden, SmallDefinitionMatchesTheReviewedSources) {
       << error;
   EXPECT_FALSE(std::filesystem::exists(outDir_ / "Sample_DO.h")) << "a file without classes has no class header";
   for (const char* name : {"Shapes_DDL.h", "Shapes_DDL.cpp", "Sample_DDL.h", "Sample_DDL.cpp", "Fleet_DDL.h",
-                           "Fleet_DDL.cpp", "Fleet_DO.h", "Armada_DDL.h", "Armada_DDL.cpp", "Armada_DO.h"}) {
+                           "Fleet_DDL.cpp", "Fleet_DO.h", "Armada_DDL.h", "Armada_DDL.cpp", "Armada_DO.h", "Armada_DO_Escort.h"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(ReadFile(outDir_ / name), ReadFile(kGoldenDir / (std::string(name) + ".golden")));
   }
@@ -98,7 +100,10 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
       {"record\n", "Bad.ddl:1: 'record' needs a name"},
       {"record A\n  membervector<int32> m_v[2]\nend\n", "Bad.ddl:2: a container cannot be an array"},
       {"record A\n  memberlist<int16> m_v\nend\n", "Bad.ddl:2: unknown type 'memberlist<int16>'"},
-      {"record A\n  qvector<int32> m_v\nend\n", "Bad.ddl:2: unknown type 'qvector<int32>'"},
+      // Queues hold numbers or handles, and are no arrays.
+      {"record P\n  int8 m_x\nend\nrecord A\n  qvector<P> m_v\nend\n", "Bad.ddl:5: unknown type 'qvector<P>'"},
+      {"record A\n  qlist<string> m_v\nend\n", "Bad.ddl:2: unknown type 'qlist<string>'"},
+      {"record A\n  qvector<int32> m_v[2]\nend\n", "Bad.ddl:2: a container cannot be an array"},
       // Elements have a fixed wire size: no record holding a string.
       {"record S\n  string m_s\nend\nrecord A\n  membervector<S> m_v\nend\n",
        "Bad.ddl:5: unknown type 'membervector<S>'"},
@@ -118,8 +123,8 @@ TEST(DdlParser, RefusesIllFormedClassesNamingTheLine) {
   const Case cases[] = {
       {"doclass K\nend\n", "Bad.ddl:1: a class is 'doclass NAME : BASE [properties]'"},
       {"doclass K : Nowhere\nend\n", "Bad.ddl:1: unknown base class 'Nowhere'"},
-      {"doclass K : RootDO\nend\ndoclass L : K\nend\n",
-       "Bad.ddl:3: the base 'K' must come from a used file: a class of the same file cannot be one"},
+      // A base of the same file comes before the class over it.
+      {"doclass L : K\nend\ndoclass K : RootDO\nend\n", "Bad.ddl:1: unknown base class 'K'"},
       {"doclass K : RootDO shiny\nend\n", "Bad.ddl:1: unknown property 'shiny' of doclass 'K'"},
       {"doclass K : RootDO\n", "Bad.ddl:1: 'K' has no 'end'"},
       {"uses Base\ndoclass K : B\n  dataset E m_dsE\nend\n", "Bad.ddl:3: unknown dataset 'E'"},
