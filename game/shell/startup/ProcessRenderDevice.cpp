@@ -6,6 +6,8 @@
 #include "engine/render/DeviceManager.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/hair/PCDX11HairData.h"
+#include "engine/render/dx11/water/PCDX11WaveParticles.h"
 #include "engine/render/null/NullDrawableDevice.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/resources/RenderSections.h"
@@ -37,6 +39,13 @@ void LogDX11Draws(const PCDX11RenderDevice& device) {
       perFrame(totals.drawables), perFrame(totals.models), perFrame(totals.terrain), perFrame(totals.primitives),
       perFrame(totals.passesRun), perFrame(totals.shadowMaps), perFrame(totals.lights),
       perFrame(totals.screenEffectQuads), perFrame(totals.screenEffectDispatches));
+}
+
+/// What the hair drawables and the wave particles ran over the whole run.
+void LogHairAndWaveParticles(const PCDX11RenderDevice& device) {
+  const HairDrawCounts& hair = device.GetHairData()->GetCounts();
+  Log("[Render] hair simulations %u, gathers %u, resolves %u, wave particle frames %u", hair.simulations,
+      hair.gathers, hair.resolves, PCDX11WaveParticles::GetPassFrameCount());
 }
 
 void LogGameRenderTotals() {
@@ -75,6 +84,7 @@ void LogRenderTotals() {
       frames, totals.scenes, totals.drawables, totals.released, CountBuiltMaterials(), CountBuiltRenderModels(),
       totals.modelInstances, modelDrawablesPerFrame);
   if (const auto* dx11 = dynamic_cast<const PCDX11RenderDevice*>(device)) LogDX11Draws(*dx11);
+  if (const auto* dx11 = dynamic_cast<const PCDX11RenderDevice*>(device)) LogHairAndWaveParticles(*dx11);
   LogGameRenderTotals();
 }
 
