@@ -29,7 +29,7 @@ class MaterialWaveParticles final : public PCDX11WaveParticleSystem {
 
 ServiceSlot<PCDX11WaveParticleSystem>& WaveParticleSystemSlot() {
   static MaterialWaveParticles particles;
-  static ServiceSlot<PCDX11WaveParticleSystem> slot(particles);
+  static ServiceSlot<PCDX11WaveParticleSystem> slot(particles, ServiceDefault::kReal);
   return slot;
 }
 

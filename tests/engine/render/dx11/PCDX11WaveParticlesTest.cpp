@@ -360,6 +360,7 @@ class PCDX11MaterialWaveParticlesTest : public PCDX11WaveParticlesTest {
 };
 
 TEST_F(PCDX11MaterialWaveParticlesTest, TheDrawStepRunsTheMaterialsOwnParticlesFromItsDomainConstants) {
+  EXPECT_FALSE(WaveParticleSystemSlot().OnLeastDefault()) << "the real particles are the default";
   const WaveParticleSettings block = BlockOf(12.0f);
   std::unique_ptr<PCDX11Material> sea = MaterialWith(block, kWaveParticleBlockRegisters);
   ASSERT_FALSE(sea->UsesDefaultData());
