@@ -20,6 +20,7 @@
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
+#include "game/render/HairProfileFeed.h"
 #include "game/render/LeastSceneView.h"
 #include "game/render/ProbeTints.h"
 #include "game/render/ShaderConstants.h"
@@ -442,6 +443,7 @@ void GameRenderFront::RenderOverlays(CommonRenderDevice& device) {
     host.RunStreamingCallback();
     device.EndScene();
   }
+  FeedHairProfiles(device);
   device.EndFrame();
   host.EndFrameText();
 }

@@ -395,6 +395,7 @@ void PCDX11RenderDevice::TakeOverFrame() {
   drawTotalMilliseconds_ = GetTotalMilliseconds();
   SetStateWord(0, 0);
   RunDeferredUpdates();
+  hairData_->OnFrameTaken();
   frameTakenEvent_.Signal();
 }
 

@@ -1,5 +1,6 @@
 #include "game/player/hair/HairSettings.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "engine/core/Ptr32.h"
@@ -11,12 +12,20 @@ namespace zyn {
 
 namespace {
 
-/// Past this weight a blend takes the target's switch byte and template flag.
+/// Past this weight a blend takes the target's collision byte and template flag.
 constexpr float kSwitchWeight = 0.5f;
 
 HairSettings g_hair;  // main thread only
 
 float Mix(float start, float target, float w) { return target * w + start * (1.0f - w); }
+
+/// The largest float below 2^31: counts near the top of the range would not convert back.
+constexpr float kLargestCount = 2147483520.0f;
+
+int32_t MixCount(int32_t start, int32_t target, float w) {
+  const float mixed = Mix(static_cast<float>(start), static_cast<float>(target), w);
+  return static_cast<int32_t>(std::clamp(mixed, -kLargestCount, kLargestCount));
+}
 
 }  // namespace
 
@@ -44,28 +53,31 @@ bool FindHairTemplates(const Player& player, HairTemplate (&out)[kHairTemplateCh
   return true;
 }
 
-const HairTemplate& TemplateForSection(const HairSection& section, const HairTemplate (&templates)[kHairTemplateChoices]) {
+const HairTemplate& TemplateForSection(const HairProfileRecord& section, const HairTemplate (&templates)[kHairTemplateChoices]) {
   return templates[section.templateFlag != 0 ? 1 : 0];
 }
 
 void ApplyHairProfile(const HairProfile& profile, const HairTemplate (&templates)[kHairTemplateChoices]) {
   g_hair.current = profile;
-  for (uint32_t s = 0; s < kHairSections; ++s) g_hair.sectionTemplates[s] = TemplateForSection(profile.sections[s], templates);
+  ++g_hair.revision;
+  for (uint32_t s = 0; s < kHairProfileCount; ++s) g_hair.sectionTemplates[s] = TemplateForSection(profile.sections[s], templates);
 }
 
 void BlendHairProfile(const HairProfile& start, const HairProfile& target, float w,
                       const HairTemplate (&templates)[kHairTemplateChoices]) {
-  for (uint32_t s = 0; s < kHairSections; ++s) {
-    const HairSection& from = start.sections[s];
-    const HairSection& to = target.sections[s];
-    HairSection& out = g_hair.current.sections[s];
-    out.first = Mix(from.first, to.first, w);
-    out.second = Mix(from.second, to.second, w);
-    for (uint32_t i = 0; i < std::size(out.floats); ++i) out.floats[i] = Mix(from.floats[i], to.floats[i], w);
-    for (uint32_t i = 0; i < std::size(out.values); ++i)
-      out.values[i] = static_cast<uint32_t>(Mix(static_cast<float>(from.values[i]), static_cast<float>(to.values[i]), w));
+  ++g_hair.revision;
+  for (uint32_t s = 0; s < kHairProfileCount; ++s) {
+    const HairProfileRecord& from = start.sections[s];
+    const HairProfileRecord& to = target.sections[s];
+    HairProfileRecord& out = g_hair.current.sections[s];
+    out.shadingA = Mix(from.shadingA, to.shadingA, w);
+    out.shadingB = Mix(from.shadingB, to.shadingB, w);
+    out.blendOnly = Mix(from.blendOnly, to.blendOnly, w);
+    for (uint32_t i = 0; i < std::size(out.constants); ++i) out.constants[i] = Mix(from.constants[i], to.constants[i], w);
+    out.simulationIterations = MixCount(from.simulationIterations, to.simulationIterations, w);
+    out.localIterations = MixCount(from.localIterations, to.localIterations, w);
     const bool past = w > kSwitchWeight;
-    out.switchByte = past ? to.switchByte : from.switchByte;
+    out.collision = past ? to.collision : from.collision;
     out.templateFlag = past ? to.templateFlag : from.templateFlag;
     const HairTemplate& a = TemplateForSection(from, templates);
     const HairTemplate& b = TemplateForSection(to, templates);

@@ -2,7 +2,9 @@
 // The player's hair profiles and the hair settings in force. Her object data carries a table
 // of profiles (four sections each) and the two section templates a section's flag picks from;
 // the settings hold the current record of four sections, each section's current template and
-// the profile last switched to. Graphs set a profile at once or blend to it over time.
+// the profile last switched to. Graphs set a profile at once or blend to it over time. A
+// profile's sections are the renderer's hair profile records; every change counts a revision,
+// so the frame can hand the record in force to the renderer when it changed.
 //
 //   const zyn::HairProfile* profile = zyn::FindHairProfile(player, index);
 //   zyn::HairTemplate templates[2];
@@ -13,31 +15,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/world/HairProfileRecord.h"
+
 namespace zyn {
 
 class Player;
-
-/// One section of a hair profile (stored in the player's object data).
-struct HairSection {
-  float first;
-  float second;
-  uint8_t templateFlag;  ///< +8: 0 the first template, otherwise the second
-  uint8_t switchByte;    ///< +9
-  uint8_t pad10[2];
-  uint32_t values[2];    ///< +12, +16
-  float floats[6];       ///< +20 to +40
-  uint8_t reserved44[8];
-};
-static_assert(sizeof(HairSection) == 52);
-static_assert(offsetof(HairSection, templateFlag) == 8 && offsetof(HairSection, switchByte) == 9);
-static_assert(offsetof(HairSection, values) == 12 && offsetof(HairSection, floats) == 20);
-
-inline constexpr uint32_t kHairSections = 4;
-/// A profile: four sections.
-struct HairProfile {
-  HairSection sections[kHairSections];
-};
-static_assert(sizeof(HairProfile) == 208);
 
 /// A section template: eight floats.
 inline constexpr uint32_t kHairTemplateFloats = 8;
@@ -53,8 +35,10 @@ inline constexpr int32_t kNoHairProfile = -1;
 
 struct HairSettings {
   HairProfile current = {};                      ///< the hair record in force
-  HairTemplate sectionTemplates[kHairSections] = {};  ///< each section's current template
+  HairTemplate sectionTemplates[kHairProfileCount] = {};  ///< each section's current template
   int32_t profileIndex = kNoHairProfile;
+  /// Counts the changes of `current`: 0 until a profile was applied or blended.
+  uint32_t revision = 0;
 };
 
 /// The hair settings in force.
@@ -69,14 +53,14 @@ const HairProfile* FindHairProfile(const Player& player, uint32_t index);
 bool FindHairTemplates(const Player& player, HairTemplate (&out)[kHairTemplateChoices]);
 
 /// The template a section's flag picks.
-const HairTemplate& TemplateForSection(const HairSection& section, const HairTemplate (&templates)[kHairTemplateChoices]);
+const HairTemplate& TemplateForSection(const HairProfileRecord& section, const HairTemplate (&templates)[kHairTemplateChoices]);
 /// The profile becomes the current record and each section takes the template its flag picks;
 /// the current profile index is left as it is.
 void ApplyHairProfile(const HairProfile& profile, const HairTemplate (&templates)[kHairTemplateChoices]);
 /// The current record and templates at weight w (0 the start, 1 the target) of a blend from
-/// `start` to `target`: floats and the two values in proportion, the switch byte and the
-/// template flag the target's past half way, each section's template between the ones the two
-/// flags pick.
+/// `start` to `target`: the floats and the two iteration counts in proportion, the collision
+/// byte and the template flag the target's past half way, each section's template between the
+/// ones the two flags pick; the time-step and wind scales stay as they are.
 void BlendHairProfile(const HairProfile& start, const HairProfile& target, float w,
                       const HairTemplate (&templates)[kHairTemplateChoices]);
 

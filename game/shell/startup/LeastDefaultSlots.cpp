@@ -72,7 +72,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MaterialTargets", kRender},
     {"MonitorServices", kRender},
     {"NpcPresentation", kRender},
-    {"PCDX11WaveParticleSystem", kRender},
     {"RenderGlue", kRender},
     {"ScreenQuads", kRender},
     {"SkinRegionSource", kRender},

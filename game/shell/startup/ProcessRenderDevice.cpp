@@ -6,6 +6,8 @@
 #include "engine/render/DeviceManager.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/hair/PCDX11HairData.h"
+#include "engine/render/dx11/water/PCDX11WaveParticles.h"
 #include "engine/render/null/NullDrawableDevice.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/resources/RenderSections.h"
@@ -61,6 +63,13 @@ void LogWorldRenderTotals() {
       CommonWaterSurface::StepsTaken());
 }
 
+/// What the hair drawables and the wave particles ran over the whole run.
+void LogHairAndWaveParticles(const PCDX11RenderDevice& device) {
+  const HairDrawCounts& hair = device.GetHairData()->GetCounts();
+  Log("[Render] hair simulations %u, gathers %u, resolves %u, wave particle frames %u", hair.simulations,
+      hair.gathers, hair.resolves, PCDX11WaveParticles::GetPassFrameCount());
+}
+
 void LogGameRenderTotals() {
   const GameRenderTotals& totals = GameRenderFront::Get().GetTotals();
   const auto perFrame = [&totals](uint64_t total) { return totals.frames != 0 ? total / totals.frames : 0; };
@@ -102,6 +111,7 @@ void LogRenderTotals() {
       totals.modelInstances, modelDrawablesPerFrame);
   if (const auto* dx11 = dynamic_cast<const PCDX11RenderDevice*>(device)) LogDX11Draws(*dx11);
   LogWorldRenderTotals();
+  if (const auto* dx11 = dynamic_cast<const PCDX11RenderDevice*>(device)) LogHairAndWaveParticles(*dx11);
   LogGameRenderTotals();
 }
 

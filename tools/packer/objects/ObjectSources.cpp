@@ -248,7 +248,7 @@ class ObjectSourceReader {
         return Fail(problem, "more than four controllers");
       if (const char* melee = CheckMeleeTable(player_.attacks)) return Fail(problem, melee);
       if (!AttackValuesInTable()) return Fail(problem, "a control value names an attack past the attack table");
-      if (player_.hairSections.size() % zyn::kHairSections != 0)
+      if (player_.hairSections.size() % zyn::kHairProfileCount != 0)
         return Fail(problem, "hair-section lines come four to a profile");
       const ByteLayout record = PlayerRecord(player_);
       object_->record = record.bytes;
@@ -760,14 +760,16 @@ class ObjectSourceReader {
   }
 
   // "hair-section FIRST SECOND TEMPLATE SWITCH VALUE VALUE F0 F1 F2 F3 F4 F5": the next section
-  // of her hair profiles, four to a profile: its two floats, its template flag (0 the first
-  // template, 1 the second) and switch byte, its two values and its six floats.
+  // of her hair profiles, four to a profile: its two shading floats, its template flag (0 the
+  // first template, 1 the second) and switch (collision) byte, its two iteration counts and its
+  // six floats; the time-step and wind scales after them are left 0.
   bool HairSectionLine(std::istringstream& in, std::string* problem) {
-    zyn::HairSection section{};
-    bool read = ReadFloat(in, &section.first) && ReadFloat(in, &section.second) &&
-                Read(in, &section.templateFlag, 0, 1) && Read(in, &section.switchByte, 0, 255) &&
-                Read(in, &section.values[0], 0, 0xFFFFFFFFll) && Read(in, &section.values[1], 0, 0xFFFFFFFFll);
-    for (float& value : section.floats) read = read && ReadFloat(in, &value);
+    zyn::HairProfileRecord section{};
+    bool read = ReadFloat(in, &section.shadingA) && ReadFloat(in, &section.shadingB) &&
+                Read(in, &section.templateFlag, 0, 1) && Read(in, &section.collision, 0, 255) &&
+                Read(in, &section.simulationIterations, 0, 0x7FFFFFFFll) &&
+                Read(in, &section.localIterations, 0, 0x7FFFFFFFll) && ReadFloat(in, &section.blendOnly);
+    for (float& value : section.constants) read = read && ReadFloat(in, &value);
     if (!read || !AtEnd(in))
       return Fail(problem, "expected hair-section FIRST SECOND TEMPLATE SWITCH VALUE VALUE and six floats, the template 0 or 1");
     player_.hairSections.push_back(section);

@@ -119,7 +119,7 @@ ByteLayout PlayerRecord(const PlayerRecordSource& player) {
   if (!player.hairSections.empty()) {
     out.Point(record + zyn::PlayerRecordField::kHairProfiles, out.AppendArray(player.hairSections));
     out.Put<uint32_t>(record + zyn::PlayerRecordField::kHairProfileCount,
-                      static_cast<uint32_t>(player.hairSections.size() / zyn::kHairSections));
+                      static_cast<uint32_t>(player.hairSections.size() / zyn::kHairProfileCount));
   }
   for (uint32_t i = 0; i < zyn::kHairTemplateChoices; ++i)
     out.Put(record + zyn::PlayerRecordField::kHairTemplates + i * static_cast<uint32_t>(sizeof(zyn::HairTemplate)),

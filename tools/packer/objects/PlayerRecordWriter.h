@@ -78,7 +78,7 @@ struct PlayerRecordSource {
   std::vector<zyn::StickFrameDesc> stickFrames;
   AdrenalineMeterSource adrenalineMeter;
   /// Her hair profiles' sections, four to a profile, and the two section templates.
-  std::vector<zyn::HairSection> hairSections;
+  std::vector<zyn::HairProfileRecord> hairSections;
   zyn::HairTemplate hairTemplates[zyn::kHairTemplateChoices] = {};
 };
 

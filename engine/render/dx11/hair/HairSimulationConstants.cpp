@@ -85,7 +85,7 @@ void DefaultHairProfiles(HairProfileRecord out[kHairProfileCount]) {
   profile.collision = 1;
   profile.simulationIterations = 5;
   profile.localIterations = 3;
-  profile.unread1 = 1.0f;
+  profile.blendOnly = 1.0f;
   const float constants[5] = {0.4f, 100.0f, 0.85f, 0.45f, 0.8f};
   std::copy(std::begin(constants), std::end(constants), profile.constants);
   std::fill(out, out + kHairProfileCount, profile);

@@ -10,25 +10,10 @@
 
 #include <cstdint>
 
+#include "engine/world/HairProfileRecord.h"
+
 namespace zyn {
 
-/// A hair profile (52 bytes; the level's hair profile node replaces all four with 208 bytes).
-struct HairProfileRecord {
-  float shadingA;
-  float shadingB;
-  uint8_t unread0;
-  uint8_t collision;
-  uint8_t padding[2];
-  int32_t simulationIterations;
-  int32_t localIterations;  ///< only the low byte is used
-  float unread1;
-  float constants[5];  ///< to the block's damping, gravity, local and global stiffness, range
-  float timeStepScale;
-  float windScale;
-};
-static_assert(sizeof(HairProfileRecord) == 52);
-
-constexpr uint32_t kHairProfileCount = 4;
 constexpr uint32_t kHairShadingFloats = 8;
 constexpr uint32_t kMaxHairCapsules = 11;
 

@@ -96,8 +96,24 @@ PCDX11HairData::PCDX11HairData(PCDX11DeviceManager* manager) : PCDX11InternalRes
   DefaultHairShading(shading_);
 }
 
-void PCDX11HairData::SetProfiles(const HairProfileRecord (&profiles)[kHairProfileCount]) {
-  std::copy(std::begin(profiles), std::end(profiles), profiles_);
+void PCDX11HairData::SetProfiles(const HairProfile& profiles) {
+  platform::ScopedLock hold(pendingLock_);
+  pendingProfiles_ = profiles;
+  profilesPending_ = true;
+}
+
+void PCDX11HairData::OnFrameTaken() {
+  {
+    platform::ScopedLock hold(pendingLock_);
+    if (profilesPending_) {
+      std::copy(std::begin(pendingProfiles_.sections), std::end(pendingProfiles_.sections), profiles_);
+      profilesPending_ = false;
+    }
+  }
+  if (HairDataReady() && GetManager()->GetSettings()->hairQuality != kHairQualityOn) {
+    ReleaseHairScreenData();
+    ReleaseHairConstantData();
+  }
 }
 
 PCDX11HairData::~PCDX11HairData() {

@@ -4,6 +4,9 @@
 // layout and vertex buffer), made on the first hair draw and kept; and the screen group (the
 // fragment buffer, the per-pixel head buffer and the hair depth texture), which follows the
 // render-target size. A creation failure turns "HairQuality" off and releases its group.
+// Both groups belong to the device, not to any model: releasing a model's hair leaves them;
+// they go with the device, or at the first frame take-over that finds "HairQuality" off. The
+// game's profiles are handed over at a take-over too, so no draw sees them change.
 //
 //   zyn::PCDX11HairData* shared = device->GetHairData();
 //   if (shared->InitConstantData() && shared->EnsureHairScreenData(width, height)) ...
@@ -12,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/render/dx11/PCDX11InternalResource.h"
+#include "platform/threads/CriticalSection.h"
 #include "engine/render/dx11/hair/HairSimulationConstants.h"
 
 namespace platform::d3d {
@@ -70,8 +74,12 @@ class PCDX11HairData final : public PCDX11InternalResource {
   /// The four profiles in force: the start-up defaults until the level's replace them all.
   const HairProfileRecord& GetProfile(uint32_t index) const { return profiles_[index]; }
   const float* GetShading(uint32_t index) const { return shading_[index]; }
-  /// The level's 208 bytes of four profiles.
-  void SetProfiles(const HairProfileRecord (&profiles)[kHairProfileCount]);
+  /// The game's profiles in force (any thread): they replace the four at the next frame
+  /// take-over; the last one handed over before it wins.
+  void SetProfiles(const HairProfile& profiles);
+  /// The drawing side's frame boundary (the device's take-over, no draw running): takes the
+  /// profiles handed over, and releases both groups while "HairQuality" is not 1.
+  void OnFrameTaken();
   HairDrawCounts& Counts() { return counts_; }
   const HairDrawCounts& GetCounts() const { return counts_; }
   /// The compute drawables' reset detection, shared by every hair object (drawing side).
@@ -129,6 +137,9 @@ class PCDX11HairData final : public PCDX11InternalResource {
   void TurnHairOff();
 
   HairProfileRecord profiles_[kHairProfileCount];
+  platform::CriticalSection pendingLock_;
+  HairProfile pendingProfiles_ = {};  // under pendingLock_
+  bool profilesPending_ = false;      // under pendingLock_
   float shading_[kHairProfileCount][kHairShadingFloats];
   HairResetDetector resetDetector_;
   HairDrawCounts counts_;

@@ -9,6 +9,7 @@
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11ShaderLib.h"
 #include "engine/render/dx11/constants/PCDX11StaticConstantBuffer.h"
+#include "engine/render/dx11/water/PCDX11WaveParticles.h"
 #include "engine/render/models/MaterialPassMask.h"
 #include "engine/render/models/TextureReadiness.h"
 #include "engine/render/resources/RenderSections.h"
@@ -226,6 +227,11 @@ float PCDX11Material::GetBoxDistance(const Vector3& boxMinimum, const Vector3& b
 
 PCDX11StaticConstantBuffer* PCDX11Material::GetConstantBuffer(uint32_t kind, uint32_t slot) const {
   return kind < kMaterialPassCount && slot < kConstantSlotsPerPass ? constants_[kind][slot].get() : nullptr;
+}
+
+PCDX11WaveParticles& PCDX11Material::GetWaveParticles() const {
+  if (waveParticles_ == nullptr) waveParticles_ = std::make_unique<PCDX11WaveParticles>();
+  return *waveParticles_;
 }
 
 }  // namespace zyn

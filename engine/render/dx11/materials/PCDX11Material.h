@@ -24,6 +24,7 @@ class PCDX11BuiltInShaderLibs;
 class PCDX11DeviceManager;
 class PCDX11ShaderLib;
 class PCDX11StaticConstantBuffer;
+class PCDX11WaveParticles;
 
 /// What materials ask of their device.
 struct PCDX11MaterialHost {
@@ -112,6 +113,9 @@ class PCDX11Material final : public CommonMaterial,
   uint32_t GetTextureKindMask() const { return textureKindMask_; }
   /// A pass record's constant buffer: slot 0 vertex, 1 pixel, 2 hull, 3 domain; or null.
   PCDX11StaticConstantBuffer* GetConstantBuffer(uint32_t kind, uint32_t slot) const;
+  /// The material's wave particles, made on the first call (drawing side): they go with the
+  /// material, so a reloaded or released material takes its particle buffers with it.
+  PCDX11WaveParticles& GetWaveParticles() const;
 
  private:
   bool ShaderIsLoaded(uint32_t word) const;
@@ -136,6 +140,8 @@ class PCDX11Material final : public CommonMaterial,
   std::unique_ptr<PCDX11StaticConstantBuffer> constants_[kMaterialPassCount][kConstantSlotsPerPass];
   const MaterialPassRecord* tessellationRecord_ = nullptr;
   const MaterialPassRecord* firstSecondary_ = nullptr;
+  // Drawing-side state of a const material, as the draw functions hold it.
+  mutable std::unique_ptr<PCDX11WaveParticles> waveParticles_;
 };
 
 }  // namespace zyn

@@ -2,7 +2,8 @@
 // states made on the first update, the height and derived passes once a frame, the domain
 // bindings on every call, the particle count the block asks for clamped to the constant
 // buffer, a changed block made afresh, the time that wraps at 60 s, and the water surface
-// that runs them only for wave-particle materials with tessellation on.
+// that runs them only for wave-particle materials with tessellation on; the draw functions'
+// step runs a material's own particles from the block at the start of its domain constants.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,9 @@
 #include <limits>
 #include <vector>
 
+#include "engine/render/dx11/draws/WaveParticles.h"
+#include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
+#include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/materials/PCDX11MaterialData.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/water/PCDX11WaterSurface.h"
@@ -20,6 +24,8 @@
 #include "platform/d3d/InjectedFailures.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
+#include "tests/support/PlacedMaterialSection.h"
+#include "tools/packer/materials/MaterialWriter.h"
 
 namespace zyn {
 namespace {
@@ -309,6 +315,80 @@ TEST_F(PCDX11WaterWaveParticlesTest, TheSurfaceRunsThemOnlyForWaveParticleMateri
   }
   surface->Release();  // the particles go with the surface's textures
   RunFrames(3);
+}
+
+class PCDX11MaterialWaveParticlesTest : public PCDX11WaveParticlesTest {
+ protected:
+  static constexpr uint32_t kVertexLibrary = 1;
+  static constexpr uint32_t kPixelLibrary = 2;
+
+  /// A material by size whose second pass carries `registers` domain registers of `block`.
+  std::unique_ptr<PCDX11Material> MaterialWith(const WaveParticleSettings& block, uint32_t registers) {
+    host_ = libraries_.GetMaterials()->GetHost();
+    host_.manager = manager_.get();
+    host_.tessellation = true;
+    packer::MaterialSource source;
+    source.id = 5;
+    source.name = "sea";
+    source.flagsA = kMaterialTessellated;
+    for (uint32_t kind : {0u, 1u}) {
+      packer::MaterialPassSource pass;
+      pass.kind = kind;
+      pass.vertex = kVertexLibrary;
+      pass.pixel = kPixelLibrary;
+      source.passes.push_back(pass);
+    }
+    source.passes[1].mode = kTessellationModeSize;
+    packer::MaterialTessellationSource tessellation;
+    tessellation.startDistance = 100.0f;
+    tessellation.fadeLength = 50.0f;
+    std::vector<float> words(kWaveParticleBlockRegisters * 4, 0.0f);
+    std::memcpy(words.data(), &block, sizeof(block));
+    words.resize(registers * 4);
+    tessellation.domainConstants = words;
+    source.passes[1].tessellation = tessellation;
+    const test::PlacedResources resources = {
+        {{packer::kShaderLibSectionType, kVertexLibrary}, static_cast<const ShaderLibrary*>(libraries_.GetLibrary(1))},
+        {{packer::kShaderLibSectionType, kPixelLibrary}, static_cast<const ShaderLibrary*>(libraries_.GetLibrary(0))}};
+    const packer::SectionFileSection section = packer::WriteMaterialSection(source);
+    auto material = std::make_unique<PCDX11Material>(&host_);
+    material->SetData(test::PlaceMaterialSection(section, resources), static_cast<uint32_t>(section.data.size()));
+    return material;
+  }
+
+  PCDX11MaterialHost host_;
+};
+
+TEST_F(PCDX11MaterialWaveParticlesTest, TheDrawStepRunsTheMaterialsOwnParticlesFromItsDomainConstants) {
+  EXPECT_FALSE(WaveParticleSystemSlot().OnLeastDefault()) << "the real particles are the default";
+  const WaveParticleSettings block = BlockOf(12.0f);
+  std::unique_ptr<PCDX11Material> sea = MaterialWith(block, kWaveParticleBlockRegisters);
+  ASSERT_FALSE(sea->UsesDefaultData());
+  const WaveParticleSettings* stored = WaveParticleSettingsOf(*sea);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(std::memcmp(stored, &block, sizeof(block)), 0);
+
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+  EXPECT_TRUE(UpdateWaveParticles(device_.get(), *sea));
+  EXPECT_TRUE(UpdateWaveParticles(device_.get(), *sea)) << "a second draw of the frame";
+  device_->EndFrame();
+  device_->WaitForIdle();
+  const PCDX11WaveParticles& particles = sea->GetWaveParticles();
+  ASSERT_NE(particles.GetParticleBuffer(), nullptr);
+  EXPECT_EQ(particles.GetParticleBuffer()->Buffer().byteWidth, 12u * sizeof(WaveParticle));
+  EXPECT_EQ(particles.GetSettings().height, block.height);
+  EXPECT_NE(particles.GetLastFrame(), PCDX11WaveParticles::kNoFrame) << "its passes ran in the frame";
+
+  // Five registers cannot hold the block: the material has no particles, though it tessellates.
+  std::unique_ptr<PCDX11Material> tooShort = MaterialWith(block, kWaveParticleBlockRegisters - 1);
+  EXPECT_EQ(WaveParticleSettingsOf(*tooShort), nullptr);
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+  EXPECT_TRUE(UpdateWaveParticles(device_.get(), *tooShort));
+  device_->EndFrame();
+  device_->WaitForIdle();
+  EXPECT_EQ(tooShort->GetWaveParticles().GetParticleBuffer(), nullptr);
+  sea.reset();  // the particles' buffers go with their material
+  tooShort.reset();
 }
 
 }  // namespace

@@ -53,11 +53,12 @@ class PCDX11HairComputeDrawableTest : public RenderDeviceOnFullHdTest {
     ASSERT_TRUE(CreateBuiltInResources(&libraries_, BuiltInShaderSectionBytes(), manager_->GetShaderManager(),
                                        platform::d3d::kFeatureLevel11_0, kHairQualityOn));
     object_.strandCount = kStrands;
-    HairProfileRecord profiles[kHairProfileCount];
-    DefaultHairProfiles(profiles);
-    for (HairProfileRecord& profile : profiles) profile.timeStepScale = 1.0f;
-    profiles[3].constants[1] = 33.0f;  // object 0's gravity
+    HairProfile profiles;
+    DefaultHairProfiles(profiles.sections);
+    for (HairProfileRecord& profile : profiles.sections) profile.timeStepScale = 1.0f;
+    profiles.sections[3].constants[1] = 33.0f;  // object 0's gravity
     device_->GetHairData()->SetProfiles(profiles);
+    device_->GetHairData()->OnFrameTaken();  // the frames below draw their drawables at once
     world_.SetIdentity();
   }
   void TearDown() override {
@@ -169,10 +170,11 @@ TEST_F(PCDX11HairComputeDrawableTest, TheWindAtTheRootReachesTheBlock) {
   ScopedService<HairWorldServices> use(HairWorldServicesSlot(), world);
   Frame(1.0f / 30.0f);
   EXPECT_EQ(UploadedBlock().wind[0][0], 0.0f);  // wind off
-  HairProfileRecord profiles[kHairProfileCount];
-  DefaultHairProfiles(profiles);
-  for (HairProfileRecord& profile : profiles) profile.windScale = profile.timeStepScale = 1.0f;
+  HairProfile profiles;
+  DefaultHairProfiles(profiles.sections);
+  for (HairProfileRecord& profile : profiles.sections) profile.windScale = profile.timeStepScale = 1.0f;
   device_->GetHairData()->SetProfiles(profiles);
+  device_->GetHairData()->OnFrameTaken();
   world.wind = Vector3{1.0f, 0.0f, 0.0f, 0.0f};
   Frame(1.0f / 30.0f);
   EXPECT_GT(UploadedBlock().wind[0][0], 0.0f);

@@ -1,7 +1,9 @@
 // The hair's shared GPU objects on the recording device: the constant group with its buffers,
 // states, quad and layout made once; the screen group sized by the target (or a surround
 // mode's centre display) and made again only when the size changes; and a failed creation
-// that turns "HairQuality" off and keeps nothing of its group.
+// that turns "HairQuality" off and keeps nothing of its group; both groups kept from frame
+// to frame while hair runs and released at the take-over after "HairQuality" leaves 1; and
+// the game's profiles taking effect only at a take-over.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -153,6 +155,43 @@ TEST_F(PCDX11HairDataTest, AFailedCreationTurnsHairOffAndKeepsNothingOfItsGroup)
   }
   // Made again once creations succeed.
   EXPECT_TRUE(Hair()->InitConstantData());
+}
+
+TEST_F(PCDX11HairDataTest, TheGroupsStayWithTheDeviceUntilATakeOverFindsHairOff) {
+  ASSERT_TRUE(Hair()->InitConstantData());
+  ASSERT_TRUE(Hair()->EnsureHairScreenData(64, 64));
+  RunFrames(2);
+  EXPECT_EQ(Hair()->GetFlags(), PCDX11HairData::kConstantObjects | PCDX11HairData::kScreenObjects)
+      << "no model's hair releases them";
+  const int32_t made = manager_->GetDevice()->GetLiveChildCount();
+
+  manager_->GetSettings()->hairQuality = 2;
+  EXPECT_TRUE(Hair()->HairDataReady()) << "not before the frame boundary";
+  RunFrames(1);
+  EXPECT_FALSE(Hair()->HairDataReady());
+  EXPECT_LT(manager_->GetDevice()->GetLiveChildCount(), made);
+
+  manager_->GetSettings()->hairQuality = kHairQualityOn;
+  EXPECT_TRUE(Hair()->InitConstantData()) << "made again when hair is back on";
+}
+
+TEST_F(PCDX11HairDataTest, HandedOverProfilesTakeEffectAtTheNextTakeOverTheLastOneWinning) {
+  const float startUp = Hair()->GetProfile(2).shadingA;
+  HairProfile first{};
+  HairProfile last{};
+  for (uint32_t i = 0; i < kHairProfileCount; ++i) {
+    first.sections[i].shadingA = 1.0f;
+    last.sections[i].shadingA = 2.0f + static_cast<float>(i);
+  }
+  Hair()->SetProfiles(first);
+  Hair()->SetProfiles(last);
+  EXPECT_EQ(Hair()->GetProfile(2).shadingA, startUp) << "the drawing side still has the old ones";
+  RunFrames(1);
+  for (uint32_t i = 0; i < kHairProfileCount; ++i) EXPECT_EQ(Hair()->GetProfile(i).shadingA, 2.0f + static_cast<float>(i));
+  Hair()->SetProfiles(first);
+  Hair()->OnFrameTaken();
+  Hair()->SetProfiles(last);  // after the boundary: waits for the next
+  EXPECT_EQ(Hair()->GetProfile(0).shadingA, 1.0f);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace hair_profile_node {
 
 using zyn::AGValue;
 using zyn::GetHairSettings;
-using zyn::HairSection;
+using zyn::HairProfileRecord;
 
 constexpr int16_t kHairNode = 485;
 constexpr uint32_t kHerId = 910;
@@ -77,7 +77,7 @@ class HairProfileNodeTest : public ::testing::Test, public NodeHarness {
     Write(0, AGValue::Signal());
     Drain();
   }
-  static const HairSection& Section(uint32_t s) { return GetHairSettings().current.sections[s]; }
+  static const HairProfileRecord& Section(uint32_t s) { return GetHairSettings().current.sections[s]; }
 
   std::unique_ptr<test::PlacedLayout> record_ = PackedRecord(kHerSource);
   zyn::ObjectData facts_;
@@ -86,11 +86,11 @@ class HairProfileNodeTest : public ::testing::Test, public NodeHarness {
 
 TEST_F(HairProfileNodeTest, AProfileSetAtOnceTakesItsRecordAndTemplatesButNotTheCurrentIndex) {
   Set(1, 0.0f);
-  EXPECT_FLOAT_EQ(Section(0).first, 8.0f);
-  EXPECT_EQ(Section(3).values[1], 600u);
-  EXPECT_FLOAT_EQ(Section(3).floats[5], 8.0f) << "section 3's own last float";
+  EXPECT_FLOAT_EQ(Section(0).shadingA, 8.0f);
+  EXPECT_EQ(Section(3).localIterations, 600);
+  EXPECT_FLOAT_EQ(Section(3).constants[4], 8.0f) << "section 3's own last float";
   EXPECT_EQ(Section(2).templateFlag, 1);
-  for (uint32_t s = 0; s < zyn::kHairSections; ++s)
+  for (uint32_t s = 0; s < zyn::kHairProfileCount; ++s)
     EXPECT_FLOAT_EQ(GetHairSettings().sectionTemplates[s].values[7], 3.0f) << "the second template, section " << s;
   EXPECT_EQ(GetHairSettings().profileIndex, zyn::kNoHairProfile);
   Frames(3);
@@ -100,31 +100,31 @@ TEST_F(HairProfileNodeTest, AProfileSetAtOnceTakesItsRecordAndTemplatesButNotThe
 TEST_F(HairProfileNodeTest, ABlendOfTwoSecondsSwitchesTheProfileAfterHalfASecondAndReportsAtItsEnd) {
   Set(0, 0.0f);
   Set(1, 2.0f);
-  EXPECT_FLOAT_EQ(Section(0).first, 0.0f) << "the blend starts at the next frame";
+  EXPECT_FLOAT_EQ(Section(0).shadingA, 0.0f) << "the blend starts at the next frame";
   Frames(14);
   EXPECT_EQ(GetHairSettings().profileIndex, zyn::kNoHairProfile) << "a quarter not yet passed";
   Frames(3);  // 17 of 60 frames
   EXPECT_EQ(GetHairSettings().profileIndex, 1);
-  EXPECT_EQ(Section(1).switchByte, 1) << "the start's until half way";
+  EXPECT_EQ(Section(1).collision, 1) << "the start's until half way";
   Frames(12);  // 29 of 60: each field in proportion, just short of half way
   constexpr float w = 29.0f / 60.0f;
-  EXPECT_NEAR(Section(0).first, 8.0f * w, 1e-3f);
-  EXPECT_NEAR(Section(0).second, 10.0f + 10.0f * w, 1e-3f);
-  EXPECT_NEAR(static_cast<float>(Section(0).values[0]), 100.0f + 200.0f * w, 1.0f);
-  EXPECT_NEAR(Section(3).floats[5], 8.0f * w, 1e-3f);
+  EXPECT_NEAR(Section(0).shadingA, 8.0f * w, 1e-3f);
+  EXPECT_NEAR(Section(0).shadingB, 10.0f + 10.0f * w, 1e-3f);
+  EXPECT_NEAR(static_cast<float>(Section(0).simulationIterations), 100.0f + 200.0f * w, 1.0f);
+  EXPECT_NEAR(Section(3).constants[4], 8.0f * w, 1e-3f);
   EXPECT_NEAR(GetHairSettings().sectionTemplates[2].values[0], 1.0f + 2.0f * w, 1e-3f) << "between the two templates";
-  EXPECT_EQ(Section(1).switchByte, 1);
+  EXPECT_EQ(Section(1).collision, 1);
   EXPECT_EQ(Section(1).templateFlag, 0);
   Frames(3);  // 32 of 60
-  EXPECT_EQ(Section(1).switchByte, 2) << "the target's past half way";
+  EXPECT_EQ(Section(1).collision, 2) << "the target's past half way";
   EXPECT_EQ(Section(1).templateFlag, 1);
   EXPECT_TRUE(Outputs().empty());
   Frames(27);  // 59 of 60
   EXPECT_TRUE(Outputs().empty());
   Frames(2);
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0})) << "once, after two seconds";
-  EXPECT_FLOAT_EQ(Section(0).first, 8.0f);
-  EXPECT_EQ(Section(3).values[1], 600u);
+  EXPECT_FLOAT_EQ(Section(0).shadingA, 8.0f);
+  EXPECT_EQ(Section(3).localIterations, 600);
   EXPECT_FLOAT_EQ(GetHairSettings().sectionTemplates[0].values[3], 3.0f);
   Frames(3);
   EXPECT_EQ(Outputs().size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(HairProfileNodeTest, WithoutHerOrHerProfileNothingChanges) {
     for (float seconds : {0.0f, 1.0f}) {
       Set(c.profile, seconds);
       Frames(40);
-      EXPECT_FLOAT_EQ(Section(0).first, 0.0f) << c.why;
+      EXPECT_FLOAT_EQ(Section(0).shadingA, 0.0f) << c.why;
       EXPECT_EQ(GetHairSettings().profileIndex, zyn::kNoHairProfile) << c.why;
       EXPECT_TRUE(Outputs().empty()) << c.why;
     }
