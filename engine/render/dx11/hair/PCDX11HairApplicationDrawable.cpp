@@ -77,11 +77,7 @@ void PCDX11HairApplicationDrawable::Draw(uint32_t, IRenderDrawable*) {
   PCDX11HairData* shared = device_->GetHairData();
   PCDX11StateManager* states = manager->GetStateManager();
   const uint8_t both = PCDX11HairData::kScreenObjects | PCDX11HairData::kConstantObjects;
-  if (manager->GetSettings()->hairQuality != kHairQualityOn) {
-    shared->ReleaseHairScreenData();
-    shared->ReleaseHairConstantData();
-    return;
-  }
+  if (!shared->KeepForQuality(manager->GetSettings()->hairQuality)) return;
   if (states == nullptr || (shared->GetFlags() & both) != both) return;
   ClearHairResourceSlots(device_, kClearedPixelSlots, kClearedVertexSlots);
   const HairPassState saved(device_);

@@ -133,11 +133,7 @@ void PCDX11HairComputeDrawable::RunSubStep(HairSimulationBlock* block) const {
 void PCDX11HairComputeDrawable::Draw(uint32_t, IRenderDrawable*) {
   PCDX11DeviceManager* manager = device_->GetManager();
   PCDX11HairData* shared = device_->GetHairData();
-  if (manager->GetSettings()->hairQuality != kHairQualityOn) {
-    shared->ReleaseHairScreenData();
-    shared->ReleaseHairConstantData();
-    return;
-  }
+  if (!shared->KeepForQuality(manager->GetSettings()->hairQuality)) return;
   if (manager->GetStateManager() == nullptr || !shared->InitConstantData()) return;
   TakeFrame();
   g_computeObjectNumber = first_ ? 0 : g_computeObjectNumber + 1;

@@ -315,6 +315,13 @@ void PCDX11HairData::ReleaseHairConstantData() {
   flags_ &= static_cast<uint8_t>(~kConstantObjects);
 }
 
+bool PCDX11HairData::KeepForQuality(int32_t hairQuality) {
+  if (hairQuality == kHairQualityOn) return true;
+  ReleaseHairScreenData();
+  ReleaseHairConstantData();
+  return false;
+}
+
 void PCDX11HairData::ReleaseHairScreenData() {
   platform::d3d::SafeRelease(fragmentAccess_);
   platform::d3d::SafeRelease(fragmentShader_);

@@ -96,6 +96,8 @@ class PCDX11HairData final : public PCDX11InternalResource {
   bool EnsureHairScreenData(uint32_t width, uint32_t height);
   void ReleaseHairConstantData();
   void ReleaseHairScreenData();
+  /// True while "HairQuality" is on; otherwise both groups are released and the hair draws nothing.
+  bool KeepForQuality(int32_t hairQuality);
   /// Fragment records for a target of `width` x `height`: eight a pixel, or twelve a pixel of
   /// the centre display of a surround mode; 0 when the buffer would not fit 32-bit bytes.
   static uint32_t FragmentCountOf(uint32_t width, uint32_t height, const SurroundViewport* surround);

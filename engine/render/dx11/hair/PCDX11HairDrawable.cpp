@@ -88,11 +88,7 @@ void PCDX11HairDrawable::Draw(uint32_t, IRenderDrawable*) {
   PCDX11DeviceManager* manager = device_->GetManager();
   PCDX11HairData* shared = device_->GetHairData();
   PCDX11StateManager* states = manager->GetStateManager();
-  if (manager->GetSettings()->hairQuality != kHairQualityOn) {
-    shared->ReleaseHairScreenData();
-    shared->ReleaseHairConstantData();
-    return;
-  }
+  if (!shared->KeepForQuality(manager->GetSettings()->hairQuality)) return;
   if (states == nullptr) return;
   const PCDX11TargetPair targets = states->GetRenderTargets();
   const uint32_t width = static_cast<uint32_t>(targets.colourSurface != nullptr ? targets.colourSurface->GetWidth()

@@ -28,11 +28,7 @@ void PCDX11HairShadowDrawable::Draw(uint32_t, IRenderDrawable*) {
   PCDX11DeviceManager* manager = device_->GetManager();
   PCDX11HairData* shared = device_->GetHairData();
   PCDX11StateManager* states = manager->GetStateManager();
-  if (manager->GetSettings()->hairQuality != kHairQualityOn) {
-    shared->ReleaseHairScreenData();
-    shared->ReleaseHairConstantData();
-    return;
-  }
+  if (!shared->KeepForQuality(manager->GetSettings()->hairQuality)) return;
   if (states == nullptr || !shared->InitConstantData()) return;
   g_shadowObjectNumber = first_ ? 0 : g_shadowObjectNumber + 1;
   objectNumber_ = g_shadowObjectNumber;

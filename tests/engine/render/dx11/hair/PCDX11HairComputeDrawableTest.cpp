@@ -16,7 +16,7 @@
 #include "engine/render/dx11/hair/PCDX11HairData.h"
 #include "engine/render/dx11/models/PCDX11HairObject.h"
 #include "platform/d3d/RecordingContext.h"
-#include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
+#include "tests/engine/render/dx11/hair/HairDeviceTest.h"
 
 namespace zyn {
 namespace {
@@ -41,17 +41,13 @@ struct Pass {
   bool operator==(const Pass&) const = default;
 };
 
-class PCDX11HairComputeDrawableTest : public RenderDeviceOnFullHdTest {
+class PCDX11HairComputeDrawableTest : public HairDeviceTest {
  protected:
   static constexpr uint32_t kStrands = 128;
 
   void SetUp() override {
-    RenderDeviceOnFullHdTest::SetUp();
-    RenderDeviceSettings settings = Settings();
-    settings.hairQuality = kHairQualityOn;
-    MakeDevice(640, 480, settings);
-    ASSERT_TRUE(CreateBuiltInResources(&libraries_, BuiltInShaderSectionBytes(), manager_->GetShaderManager(),
-                                       platform::d3d::kFeatureLevel11_0, kHairQualityOn));
+    HairDeviceTest::SetUp();
+    if (HasFatalFailure()) return;
     object_.strandCount = kStrands;
     HairProfile profiles;
     DefaultHairProfiles(profiles.sections);
@@ -60,11 +56,6 @@ class PCDX11HairComputeDrawableTest : public RenderDeviceOnFullHdTest {
     device_->GetHairData()->SetProfiles(profiles);
     device_->GetHairData()->OnFrameTaken();  // the frames below draw their drawables at once
     world_.SetIdentity();
-  }
-  void TearDown() override {
-    device_->GetHairData()->ReleaseHairConstantData();
-    libraries_.Release();
-    RenderDeviceOnFullHdTest::TearDown();
   }
   /// A frame of `seconds` whose hair drawables are made and drawn at once; the passes they ran.
   std::vector<Pass> Frame(float seconds, int drawables = 1) {
@@ -102,7 +93,6 @@ class PCDX11HairComputeDrawableTest : public RenderDeviceOnFullHdTest {
   }
   static std::vector<Pass> Normal() { return {{1, 32}, {2, 2}, {2, 2}, {2, 2}, {3, 32}, {4, 2}, {5, 32}}; }
 
-  PCDX11BuiltInShaderLibs libraries_;
   PCDX11HairObject object_;
   Matrix world_;
   HairSimulationResult last_{};

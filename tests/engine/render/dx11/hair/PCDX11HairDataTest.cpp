@@ -16,7 +16,7 @@
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "platform/d3d/InjectedFailures.h"
 #include "platform/d3d/RecordingDevice.h"
-#include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
+#include "tests/engine/render/dx11/hair/HairDeviceTest.h"
 
 namespace zyn {
 namespace {
@@ -29,26 +29,7 @@ T DescriptionOf(const platform::d3d::StateObject* state) {
   return description;
 }
 
-class PCDX11HairDataTest : public RenderDeviceOnFullHdTest {
- protected:
-  void SetUp() override {
-    RenderDeviceOnFullHdTest::SetUp();
-    RenderDeviceSettings settings = Settings();
-    settings.hairQuality = kHairQualityOn;
-    MakeDevice(640, 480, settings);
-    ASSERT_TRUE(CreateBuiltInResources(&libraries_, BuiltInShaderSectionBytes(), manager_->GetShaderManager(),
-                                       platform::d3d::kFeatureLevel11_0, kHairQualityOn));
-  }
-  void TearDown() override {
-    Hair()->ReleaseHairConstantData();
-    Hair()->ReleaseHairScreenData();
-    libraries_.Release();
-    RenderDeviceOnFullHdTest::TearDown();
-  }
-  PCDX11HairData* Hair() const { return device_->GetHairData(); }
-
-  PCDX11BuiltInShaderLibs libraries_;
-};
+class PCDX11HairDataTest : public HairDeviceTest {};
 
 TEST_F(PCDX11HairDataTest, TheConstantGroupIsMadeOnceWithItsBuffersStatesAndQuad) {
   ASSERT_TRUE(Hair()->InitConstantData());

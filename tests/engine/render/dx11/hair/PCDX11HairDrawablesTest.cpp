@@ -21,7 +21,7 @@
 #include "engine/render/dx11/textures/PCDX11RenderTexture.h"
 #include "engine/render/dx11/textures/PCDX11SurfaceViews.h"
 #include "platform/d3d/RecordingContext.h"
-#include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
+#include "tests/engine/render/dx11/hair/HairDeviceTest.h"
 
 namespace zyn {
 namespace {
@@ -30,15 +30,11 @@ using platform::d3d::ContextCall;
 using platform::d3d::ContextOp;
 using platform::d3d::ShaderStage;
 
-class PCDX11HairDrawablesTest : public RenderDeviceOnFullHdTest {
+class PCDX11HairDrawablesTest : public HairDeviceTest {
  protected:
   void SetUp() override {
-    RenderDeviceOnFullHdTest::SetUp();
-    RenderDeviceSettings settings = Settings();
-    settings.hairQuality = kHairQualityOn;
-    MakeDevice(640, 480, settings);
-    ASSERT_TRUE(CreateBuiltInResources(&libraries_, BuiltInShaderSectionBytes(), manager_->GetShaderManager(),
-                                       platform::d3d::kFeatureLevel11_0, kHairQualityOn));
+    HairDeviceTest::SetUp();
+    if (HasFatalFailure()) return;
     object_.strandCount = 64;
     object_.indexCount = 60 * PCDX11HairObject::kIndicesPerSegment;
     world_.SetIdentity();
@@ -53,10 +49,7 @@ class PCDX11HairDrawablesTest : public RenderDeviceOnFullHdTest {
     device_->WaitForIdle();
     if (target_ != nullptr) target_->Discard();
     target_.reset();
-    device_->GetHairData()->ReleaseHairConstantData();
-    device_->GetHairData()->ReleaseHairScreenData();
-    libraries_.Release();
-    RenderDeviceOnFullHdTest::TearDown();
+    HairDeviceTest::TearDown();
   }
   std::vector<ContextCall> Calls(ContextOp op) const {
     std::vector<ContextCall> calls;
@@ -84,7 +77,6 @@ class PCDX11HairDrawablesTest : public RenderDeviceOnFullHdTest {
     number_ = drawable.GetObjectNumber();
   }
 
-  PCDX11BuiltInShaderLibs libraries_;
   PCDX11HairObject object_;
   Matrix world_;
   PCDX11StateManager* states_ = nullptr;
