@@ -27,7 +27,7 @@ PointOverride MixPointOverride(const PointOverride& start, const PointOverride& 
 
 /// All four lanes blend alike.
 using BlendedVector = Blended<Vector4, MixVector>;
-using BlendedDepthOfField = Blended<DepthOfFieldParams, MixDepthOfField>;
+using BlendedDepthOfField = Blended<DepthOfFieldParams, MixDepthOfField>;  ///< the DepthOfFieldBlend
 using BlendedPointOverride = Blended<PointOverride, MixPointOverride>;
 
 /// An angle in radians that blends the shorter way round: the value stays within one turn of

@@ -16,7 +16,7 @@ namespace zyn {
 class Instance;
 
 /// A depth-of-field request: an instance to focus on (or a target distance), near and far blur
-/// and the weight (`enable`) it is applied with.
+/// and the weight (`enable`) it is applied with: the settings record of a DepthOfFieldBlend.
 struct DepthOfFieldParams {
   /// The focus distance of a record that focuses on an instance.
   static constexpr float kInstanceFocusDistance = 400.0f;

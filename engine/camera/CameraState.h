@@ -12,7 +12,7 @@
 //
 // Axes: world Z is up; the camera looks along its orientation's +Y with +Z up. In the
 // transform the rows are the camera's right axis, its negated up axis, its forward axis and
-// its position; the view space has z forward.
+// its position; the view space has z forward. The render front copies it as CameraSettings.
 
 #include <cstdint>
 

@@ -12,12 +12,29 @@ namespace zyn {
 struct UnitEnvironment {
   static constexpr int kLightVectorCount = 9;
   static constexpr uint32_t kPostProcessBytes = 544;
+  static constexpr uint32_t kAmbientOcclusionBytes = 48;
+  static constexpr uint32_t kRangeBytes = 16;
+  static constexpr uint32_t kColourVignetteBytes = 48;
+  static constexpr uint32_t kColourCorrectionBytes = 2224;
+  static constexpr uint32_t kMotionBlurBytes = 40;
+  static constexpr uint32_t kBloomBytes = 176;
 
   uint8_t ambient[3];                 // +0 red, green, blue
   uint8_t reserved3;
   float ambientIntensity;             // +4
   uint8_t postProcess[kPostProcessBytes];  // +8 handed to the renderer whole
-  uint8_t reserved552[2588];
+  uint8_t reserved552[8];
+  // The screen effects' blocks, read whole by their effects.
+  uint8_t ambientOcclusion[kAmbientOcclusionBytes];  // +560
+  uint8_t depthBlurRange[kRangeBytes];               // +608
+  uint8_t blurVignetteRange[kRangeBytes];            // +624
+  uint8_t colourVignette[kColourVignetteBytes];      // +640
+  uint8_t colourCorrection[kColourCorrectionBytes];  // +688
+  uint8_t motionBlur[kMotionBlurBytes];              // +2912
+  uint8_t cutTest;                                   // +2952
+  uint8_t reserved2953[3];
+  float cutTestValues[2];                            // +2956, +2960
+  uint8_t bloom[kBloomBytes];                        // +2964
   uint8_t thirdColour[3];             // +3140
   uint8_t reserved3143;
   float thirdPair[2];                 // +3144 stored second component first
@@ -39,6 +56,11 @@ struct UnitEnvironment {
   float lodValue;                     // +3308
 };
 static_assert(offsetof(UnitEnvironment, ambientIntensity) == 4 && offsetof(UnitEnvironment, postProcess) == 8);
+static_assert(offsetof(UnitEnvironment, ambientOcclusion) == 560 && offsetof(UnitEnvironment, depthBlurRange) == 608);
+static_assert(offsetof(UnitEnvironment, blurVignetteRange) == 624 && offsetof(UnitEnvironment, colourVignette) == 640);
+static_assert(offsetof(UnitEnvironment, colourCorrection) == 688 && offsetof(UnitEnvironment, motionBlur) == 2912);
+static_assert(offsetof(UnitEnvironment, cutTest) == 2952 && offsetof(UnitEnvironment, cutTestValues) == 2956);
+static_assert(offsetof(UnitEnvironment, bloom) == 2964);
 static_assert(offsetof(UnitEnvironment, thirdColour) == 3140 && offsetof(UnitEnvironment, thirdPair) == 3144);
 static_assert(offsetof(UnitEnvironment, thirdQuad) == 3152 && offsetof(UnitEnvironment, hasSecondAmbient) == 3172);
 static_assert(offsetof(UnitEnvironment, secondAmbient) == 3173 && offsetof(UnitEnvironment, secondAmbientIntensity) == 3176);
