@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/processor/PortableMath.h"
+
 namespace zyn {
 
 namespace {
@@ -58,11 +60,11 @@ void FillWind(const HairSimulationInput& input, HairSimulationBlock* block) {
   const float w[3] = {input.wind[0] * scale, input.wind[1] * scale, input.wind[2] * scale};
   const float strength = VectorLength(w);
   if (!(strength > 0.0f) || !std::isfinite(strength)) return;
-  const float wave = std::sin(static_cast<float>(input.gameMilliseconds) * kGustRate);
+  const float wave = zyn::Sin(static_cast<float>(input.gameMilliseconds) * kGustRate);
   const float gust = (wave * wave + kGustBase) * strength;
   const float d[3] = {w[0] / strength, w[1] / strength, w[2] / strength};
-  const float c = std::cos(kWindTurnRadians);
-  const float s = std::sin(kWindTurnRadians);
+  const float c = zyn::Cos(kWindTurnRadians);
+  const float s = zyn::Sin(kWindTurnRadians);
   // +X turned about +Y, -Y, +Z and -Z of the frame whose x axis is d.
   const float local[4][3] = {{c, 0.0f, -s}, {c, 0.0f, s}, {c, s, 0.0f}, {c, -s, 0.0f}};
   for (int i = 0; i < 4; ++i) {
