@@ -15,6 +15,7 @@
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
 #include "engine/render/dx11/materials/PCDX11MaterialData.h"
+#include "engine/render/dx11/state/PCDX11StateDescriptions.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
 #include "engine/render/dx11/water/PCDX11WaterSurface.h"
 #include "engine/render/dx11/water/PCDX11WaveParticles.h"

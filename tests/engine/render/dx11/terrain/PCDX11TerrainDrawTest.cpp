@@ -12,6 +12,7 @@
 #include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/PCDX11Shader.h"
+#include "engine/render/dx11/PCDX11StaticBuffers.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
