@@ -3,8 +3,9 @@
 // the markup manager's arrays of records, bare change-tracked vectors and lists, a dataset
 // of queues (numbers and handles, and a record holding one); and the
 // generated classes' operations on a received object: every dataset of a whole object, one
-// dataset by index, a remote call by method (inventory, text chat, voice chat, debugger). No crash, no hang, no access outside the
-// message. A message that is read is written again, and what that writes reads back to the
+// dataset by index, a remote call by method (inventory, text chat, voice chat, debugger). No
+// crash, no hang, no access outside the message, and no block left in the game heap when the
+// input ends. A message that is read is written again, and what that writes reads back to the
 // same bytes: the readers and writers agree on every field.
 //
 // Input: byte 0 picks the reader (for the classes' operations byte 1 picks the index or the
@@ -16,6 +17,8 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/core/memory/GameHeapAllocator.h"
+#include "engine/core/memory/MemorySystem.h"
 #include "fuzz/net/DiscardedEventLog.h"
 #include "game/net/MemberContainer.h"
 #include "game/net/NetInventory.h"
@@ -81,20 +84,29 @@ bool RegisterGeneratedClasses() {
   return true;
 }
 
-/// A received object of the class, held by one reference: its release deletes it.
-Corvane::DuplicatedObject* Received(Corvane::DOClass& type) {
-  Corvane::DuplicatedObject* object = type.CreateObject();
-  object->AcquireUserReference();
-  return object;
-}
+/// A received object of the class, out of any store. It is made holding its main reference
+/// (the one a store keeps); giving that up at the end of the input deletes it, so no input
+/// leaves an object behind in the game heap.
+class Received {
+ public:
+  explicit Received(Corvane::DOClass& type) : object_(type.CreateObject()) {}
+  ~Received() { object_->ReleaseUserReference(); }
+  Received(const Received&) = delete;
+  Received& operator=(const Received&) = delete;
+  Corvane::DuplicatedObject& operator*() const { return *object_; }
+  Corvane::DuplicatedObject* Get() const { return object_; }
+
+ private:
+  Corvane::DuplicatedObject* object_;
+};
 
 /// Every dataset of a whole object read, then written again and read into a second object,
 /// which writes the same bytes.
 void ReadAllWriteRead(Corvane::DOClass& type, const uint8_t* data, size_t size) {
   Corvane::ByteStream in;
   in.Append(data, static_cast<uint32_t>(size));
-  Corvane::DuplicatedObject* first = Received(type);
-  Corvane::DuplicatedObject* second = Received(type);
+  const Received first(type);
+  const Received second(type);
   type.ReadAllDataSets(*first, in);
   Corvane::ByteStream once;
   type.WriteAllDataSets(*first, Corvane::DOHandle(), once);
@@ -103,29 +115,23 @@ void ReadAllWriteRead(Corvane::DOClass& type, const uint8_t* data, size_t size) 
   Corvane::ByteStream twice;
   type.WriteAllDataSets(*second, Corvane::DOHandle(), twice);
   if (Bytes(twice) != Bytes(once)) std::abort();
-  first->ReleaseUserReference();
-  second->ReleaseUserReference();
 }
 
 void ReadOneDataSet(Corvane::DOClass& type, uint8_t index, const uint8_t* data, size_t size) {
   Corvane::ByteStream in;
   in.Append(data, static_cast<uint32_t>(size));
-  Corvane::DuplicatedObject* object = Received(type);
+  const Received object(type);
   type.ReadDataSet(*object, in, index);
-  object->ReleaseUserReference();
 }
 
 /// A call of one of the class's methods (or of none) with the message as its arguments.
 void Dispatch(Corvane::DOClass& type, const char16_t* const* methods, size_t methodCount, uint8_t pick,
               const uint8_t* data, size_t size) {
   const uint16_t methodId = pick < methodCount ? Corvane::MethodIDGenerator::GetID(methods[pick]) : pick;
-  Corvane::DuplicatedObject* object = Received(type);
-  {
-    Corvane::CallMethodOperation call(object, methodId, Corvane::DOHandle());
-    call.GetArguments().Append(data, static_cast<uint32_t>(size));
-    type.DispatchRMCCall(call);
-  }
-  object->ReleaseUserReference();
+  const Received object(type);
+  Corvane::CallMethodOperation call(object.Get(), methodId, Corvane::DOHandle());
+  call.GetArguments().Append(data, static_cast<uint32_t>(size));
+  type.DispatchRMCCall(call);
 }
 
 constexpr const char16_t* kInventoryMethods[] = {u"RMC_GiveAmmo", u"RMC_GiveItem", u"RMC_RequestInventoryReload",
@@ -137,14 +143,8 @@ constexpr const char16_t* kDebuggerMethods[] = {
     u"RMC_ChangeOptionInt32",  u"RMC_ChangeOptionString",  u"RMC_ForceChangeHost",     u"RMC_IgnoreAssertForever",
     u"RMC_IgnoreAssertOneTime"};
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (fuzz_net::DiscardEventLog(), true);
-  static_cast<void>(quiet);
-  static const bool registered = RegisterGeneratedClasses();
-  static_cast<void>(registered);
-  if (size == 0 || size > 0xFFFF) return 0;
+// Runs one input on the generated classes.
+void RunInput(const uint8_t* data, size_t size) {
   const uint8_t pick = data[0];
   ++data;
   --size;
@@ -207,5 +207,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (size != 0) Dispatch(debugger, kDebuggerMethods, std::size(kDebuggerMethods), second % 10, data + 1, size - 1);
       break;
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = (fuzz_net::DiscardEventLog(), true);
+  static_cast<void>(quiet);
+  static const bool registered = RegisterGeneratedClasses();
+  static_cast<void>(registered);
+  if (size == 0 || size > 0xFFFF) return 0;
+  // Everything an input makes is gone when it ends: a block left in the game heap is a leak
+  // that would run a long fuzzing run out of memory.
+  const int32_t liveBefore = zyn::GameHeap().GetLiveBlocks();
+  RunInput(data, size);
+  if (zyn::GameHeap().GetLiveBlocks() != liveBefore) std::abort();
   return 0;
 }
