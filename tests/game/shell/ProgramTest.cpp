@@ -647,6 +647,7 @@ TEST(ProgramTest, RenderApi9RunsTheBenchmarkLevelOnTheDirect3D9RenderDevice) {
   EXPECT_GT(instances, 0u);
   EXPECT_GE(drawables, drawn) << "the level's models are drawn every frame";
   EXPECT_GE(screenQuads, drawn) << "the view's reduced targets are drawn every frame";
+  EXPECT_GT(terrain, 0u) << "the quay's terrain is drawn with its ground material";
   EXPECT_EQ(errors, 0u);
   EXPECT_NE(log.find("Exiting the game."), std::string::npos) << log;
 }
