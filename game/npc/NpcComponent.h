@@ -768,6 +768,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// False outside single play and while disabled; true while entry 272 or 268 is set, else
   /// while the vulnerability timer runs.
   bool IsVulnerable() const;
+  /// Channels of the animated component a motion slot writes.
+  static constexpr int32_t kMotionRotationChannel = 2, kMotionTranslationChannel = 3;
   /// Whether a motion slot of `kind` may write `channel` of the animated component.
   bool MayWriteMotion(int32_t kind, int32_t channel) const;
   /// The NPC's answers to instance queries 221-224 and 229 (others 0); `vector` receives the
