@@ -317,6 +317,13 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// network client only with `force`, and then not replicated.
   void SetAttackTarget(zyn::Instance* target, bool force = false);
   zyn::Instance* GetItemInstance(uint32_t slot) const;
+  /// Puts `item` (null empties it) in item slot `slot` (0-2; others hold nothing) and tells
+  /// the replicated object its slots changed.
+  void SetItemSlot(uint32_t slot, zyn::Instance* item);
+  /// Empties every item slot holding `item`.
+  void ClearItemSlot(const zyn::Instance& item);
+  /// The replicated-object handle of the item in a slot, 0 when it does not resolve.
+  uint32_t ItemNetHandle(uint32_t slot) const;
   /// The flag word of the item definition of the weapon in item slot 0;
   /// kNoWeaponDefinitionFlags without a weapon or a definition.
   int32_t GetWeaponDefinitionFlags() const;
