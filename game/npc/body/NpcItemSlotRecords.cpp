@@ -1,6 +1,9 @@
 // What an NPC holds in its three item slots, as the replicated object sends it.
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryMemberComponent.h"
+#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
 
@@ -33,4 +36,9 @@ void NpcComponent::ClearItemSlot(const zyn::Instance& item) {
 uint32_t NpcComponent::ItemNetHandle(uint32_t slot) const {
   const zyn::Instance* item = GetItemInstance(slot);
   return item != nullptr ? item->netHandle : 0;
+}
+
+uint8_t NpcComponent::ItemFlag() const {
+  const zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(GetItemInstance(0));
+  return member != nullptr && member->definition != nullptr ? member->definition->flagByte : 0;
 }

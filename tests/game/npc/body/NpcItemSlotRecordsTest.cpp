@@ -6,6 +6,8 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
 #include "tests/game/npc/NpcStepFakes.h"
@@ -48,6 +50,24 @@ TEST(NpcItemSlotRecordsTest, SlotsTakeAndDropItemsAndMarkTheMasteredObject) {
 
   npc->SetItemSlot(1, nullptr);
   EXPECT_EQ(npc->GetItemInstance(1), nullptr);
+}
+
+TEST(NpcItemSlotRecordsTest, TheItemFlagIsTheFirstFlagByteOfTheWeaponsInventoryDefinition) {
+  NpcWorld world;
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  ASSERT_NE(npc, nullptr);
+  EXPECT_EQ(npc->ItemFlag(), 0) << "an empty slot 0";
+  zyn::Instance& bow = world.AddInstance(20, {0, 0, 0, 0});
+  npc->SetItemSlot(0, &bow);
+  EXPECT_EQ(npc->ItemFlag(), 0) << "an item that is no inventory member";
+  zyn::ItemDefinition definition = {};
+  definition.flagByte = 0x5A;
+  ASSERT_NE(zyn::CreateInventoryMemberComponent(bow, &definition), nullptr);
+  EXPECT_EQ(npc->ItemFlag(), 0x5A);
+  npc->SetItemSlot(0, nullptr);
+  npc->SetItemSlot(1, &bow);
+  EXPECT_EQ(npc->ItemFlag(), 0) << "only slot 0 is read";
+  zyn::RemoveInventoryMemberComponent(bow);
 }
 
 }  // namespace
