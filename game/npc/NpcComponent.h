@@ -317,6 +317,15 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// network client only with `force`, and then not replicated.
   void SetAttackTarget(zyn::Instance* target, bool force = false);
   zyn::Instance* GetItemInstance(uint32_t slot) const;
+  /// Puts `item` (null empties it) in item slot `slot` (0-2; others hold nothing) and tells
+  /// the replicated object its slots changed.
+  void SetItemSlot(uint32_t slot, zyn::Instance* item);
+  /// Empties every item slot holding `item`.
+  void ClearItemSlot(const zyn::Instance& item);
+  /// The replicated-object handle of the item in a slot, 0 when it does not resolve.
+  uint32_t ItemNetHandle(uint32_t slot) const;
+  /// The first flag byte of the inventory definition of the item in slot 0 (0 without one).
+  uint8_t ItemFlag() const;
   /// The flag word of the item definition of the weapon in item slot 0;
   /// kNoWeaponDefinitionFlags without a weapon or a definition.
   int32_t GetWeaponDefinitionFlags() const;
@@ -768,6 +777,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// False outside single play and while disabled; true while entry 272 or 268 is set, else
   /// while the vulnerability timer runs.
   bool IsVulnerable() const;
+  /// Channels of the animated component a motion slot writes.
+  static constexpr int32_t kMotionRotationChannel = 2, kMotionTranslationChannel = 3;
   /// Whether a motion slot of `kind` may write `channel` of the animated component.
   bool MayWriteMotion(int32_t kind, int32_t channel) const;
   /// The NPC's answers to instance queries 221-224 and 229 (others 0); `vector` receives the

@@ -75,12 +75,6 @@ void NpcNotification::Init(int32_t kindOf, const zyn::Instance* instance) {
   second = {0, 0};
 }
 
-void MovingAverage::Reset(const zyn::Vector3& v) {
-  value = v;
-  for (zyn::Vector3& past : history) past = v;
-  count = 0;
-}
-
 bool SecondaryHealthAtLeast(const zyn::Instance& instance, float fraction) {
   // A maximum below one health point counts as full.
   constexpr float kLeastMaximum = 1.0f;

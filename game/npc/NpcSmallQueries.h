@@ -119,16 +119,6 @@ enum NpcNotificationKind : int32_t {
   kNpcNoteRemoved = 17,
 };
 
-/// A value with six past values.
-struct MovingAverage {
-  static constexpr int kHistory = 6;
-  zyn::Vector3 value = {};
-  zyn::Vector3 history[kHistory] = {};
-  uint32_t count = 0;
-  /// The value and all past values set to `v`, count 0.
-  void Reset(const zyn::Vector3& v);
-};
-
 /// Whether the instance's secondary health is at least `fraction` of its maximum (the share
 /// counting as 1 when the maximum is below 1, or without a secondary health).
 bool SecondaryHealthAtLeast(const zyn::Instance& instance, float fraction);

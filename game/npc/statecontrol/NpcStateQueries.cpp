@@ -18,7 +18,7 @@ constexpr int32_t kConditionStateControl = 21;
 constexpr int32_t kFirstFreeKind = 6, kLastFreeKind = 10;
 constexpr int32_t kMoverKind = 1;
 constexpr int32_t kLocomotionKind = 0;
-constexpr int32_t kRotationChannel = 2, kTranslationChannel = 3, kRootChannel = 4;
+constexpr int32_t kRootChannel = 4;
 // Instance queries.
 constexpr int32_t kQueryEither = 221, kQueryFirst = 222, kQuerySecond = 223, kQueryVector = 229;
 constexpr float kQueryVectorHeight = 100.0f;
@@ -67,9 +67,9 @@ bool NpcComponent::MayWriteMotion(int32_t kind, int32_t channel) const {
   if (kind == kMoverKind) return true;
   if (kind == kLocomotionKind && Truth(Ready(*this), npc_entries::kRefuseLocomotionMotion)) return false;
   switch (channel) {
-    case kRotationChannel:
+    case NpcComponent::kMotionRotationChannel:
       return kind != kLocomotionKind;
-    case kTranslationChannel:
+    case NpcComponent::kMotionTranslationChannel:
       return kind == kLocomotionKind || kind == 12 || kind == 13 || kind == 14 || kind == 16;
     case kRootChannel:
       return kind == kLocomotionKind;

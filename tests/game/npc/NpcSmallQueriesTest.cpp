@@ -144,11 +144,6 @@ TEST(NpcSmallQueries, RecordInitialisersWriteTheirDefaults) {
   EXPECT_FALSE(note.npc.IsSet());
   EXPECT_FALSE(note.second.IsSet());
   EXPECT_EQ(note.unwritten, 0xABCDu) << "the word after the kind is not written";
-  MovingAverage average;
-  average.count = 3;
-  average.Reset({1, 2, 3, 0});
-  EXPECT_EQ(average.count, 0u);
-  for (const Vector3& past : average.history) EXPECT_EQ(past.z, 3.0f);
 }
 
 }  // namespace
