@@ -19,6 +19,7 @@
 #include "engine/render/scene/SceneViewDesc.h"
 #include "engine/render/scene/TransformPointByMatrix.h"
 #include "engine/scene/IScene.h"
+#include "engine/world/WorldCamera.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
@@ -420,6 +421,8 @@ void GameRenderFront::Render() {
   for (int32_t i = 0; i < kViewCount; ++i) {
     GameRenderView& view = views_[i];
     if (!view.active) continue;
+    // The world streams and places its markers around the camera this view draws from.
+    if (view.camera != nullptr) UpdateWorldCamera(view.cameraSettings.transform);
     SetCurrentView(i);
     ++totals_.views;
     totals_.overrideLayers += view.overrides.CountActive();
