@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/camera/components/CameraComponentArray.h"
+#include "engine/core/jobs/JobChain.h"
 #include "engine/core/math/MatrixInverse.h"
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/device/DeviceRenderStates.h"
@@ -388,6 +389,11 @@ void GameRenderFront::CountPostProcessDrawables(const CommonRenderDevice& device
   totals_.colourPostProcessDrawables += count(ScreenRenderMgr::GetColourPass());
 }
 
+JobChain& GameRenderFront::FrameJobChain() {
+  if (frameJobs_ == nullptr) frameJobs_ = std::make_unique<JobChain>();
+  return *frameJobs_;
+}
+
 void GameRenderFront::RegisterRenderEvents(CommonRenderDevice& device) {
   // The device may have been made again since (at the same address, too): its own table says.
   if (device.GetRenderEventCallback(renderEventHandle_) == this) return;
@@ -474,6 +480,8 @@ void GameRenderFront::RenderOverlays(CommonRenderDevice& device) {
     device.EndScene();
   }
   FeedHairProfiles(device);
+  // What the frame's jobs write, the frame draws: they finish before the device has it.
+  if (frameJobs_ != nullptr) frameJobs_->WaitAll();
   device.EndFrame();
   host.EndFrameText();
 }

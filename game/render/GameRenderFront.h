@@ -10,6 +10,7 @@
 //   float far = render.GetFarPlane(-1);       // the view being drawn
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/render/device/RenderEventCallback.h"
 #include "game/render/GameRender.h"
@@ -20,6 +21,7 @@
 namespace zyn {
 
 class CameraComponent;
+class JobChain;
 class CommonRenderDevice;
 class IRenderSurface;
 class IScene;
@@ -91,6 +93,10 @@ class GameRenderFront final : public GameRender, public IRenderEventCallback {
   void OnSceneEnd(IRenderScene*) override {}
   /// The handle the device returned when the front registered with it (kNoHandle before).
   int32_t RenderEventHandle() const { return renderEventHandle_; }
+
+  /// The chain of the jobs the frame's rendering hands to the workers, made on first use;
+  /// the frame waits for all of them before the device ends it.
+  JobChain& FrameJobChain();
 
   /// Every view to its start: inactive but view 0, lighting cleared, then set up.
   void InitViews();
@@ -207,6 +213,7 @@ class GameRenderFront final : public GameRender, public IRenderEventCallback {
   ReflectionPlaneState reflection_;
   int32_t drawMaskSet_ = -1;
   int32_t renderEventHandle_ = kNoHandle;
+  std::unique_ptr<JobChain> frameJobs_;
 };
 
 }  // namespace zyn

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -11,6 +12,8 @@
 
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/shake/CameraShakeRecord.h"
+#include "engine/core/jobs/Job.h"
+#include "engine/core/jobs/JobChain.h"
 #include "engine/core/math/MatrixInverse.h"
 #include "engine/render/device/RenderEventCallback.h"
 #include "engine/render/models/LodFactor.h"
@@ -510,6 +513,33 @@ TEST(GameRenderFrontEvents, AFrontGoneLeavesTheDeviceAndADeviceMadeAgainTakesThe
   EXPECT_NE(again.GetRenderEventCallback(front.RenderEventHandle()), &front);
   front.Render();
   EXPECT_EQ(again.GetRenderEventCallback(front.RenderEventHandle()), &front);
+}
+
+// Notes at each frame end whether the frame's job had run by then.
+struct FrameEndWatch final : zyn::IRenderEventCallback {
+  void OnFrameBegin(float) override {}
+  void OnFrameEnd() override { ranByFrameEnd.push_back(ran->load() != 0); }
+  void OnRenderEvent(zyn::IRenderScene*) override {}
+  void OnSceneEnd(zyn::IRenderScene*) override {}
+  const std::atomic<int>* ran = nullptr;
+  std::vector<bool> ranByFrameEnd;
+};
+
+TEST_F(GameRenderFrontTest, TheFramesJobsHaveFinishedWhenTheDeviceEndsTheFrame) {
+  std::atomic<int> ran{0};
+  FrameEndWatch watch;
+  watch.ran = &ran;
+  const int32_t handle = device.RegisterRenderEventCallback(&watch);
+  zyn::Job job;
+  job.Reset();
+  job.AddOutput(&ran, sizeof(ran));
+  job.run = [](zyn::Job* queued) { static_cast<std::atomic<int>*>(queued->GetOutput(0).data)->store(1); };
+  front.FrameJobChain().AddJob(job);
+  front.Render();
+  EXPECT_EQ(&front.FrameJobChain(), &front.FrameJobChain()) << "one chain, made once";
+  device.UnregisterRenderEventCallback(handle);
+  ASSERT_EQ(watch.ranByFrameEnd.size(), 1u);
+  EXPECT_TRUE(watch.ranByFrameEnd[0]);
 }
 
 TEST_F(GameRenderFrontTest, ASecondaryViewRendersIntoItsTarget) {
