@@ -6,8 +6,11 @@
 #include <new>
 
 #include "engine/camera/components/CameraComponentArray.h"
+#include "engine/core/jobs/JobChain.h"
+#include "engine/core/math/MatrixInverse.h"
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/device/DeviceRenderStates.h"
+#include "engine/render/device/RenderStateBlock.h"
 #include "engine/render/models/LodFactor.h"
 #include "engine/render/params/RenderParams.h"
 #include "engine/render/passes/PassDrawableLists.h"
@@ -17,6 +20,7 @@
 #include "engine/render/scene/SceneViewDesc.h"
 #include "engine/render/scene/TransformPointByMatrix.h"
 #include "engine/scene/IScene.h"
+#include "engine/world/WorldCamera.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
@@ -109,6 +113,11 @@ GameRenderFront::GameRenderFront() {
   globalProjection_.SetIdentity();
   InitViews();
   SetNeutralProbeTints();
+}
+
+GameRenderFront::~GameRenderFront() {
+  if (g_renderDevice != nullptr && g_renderDevice->GetRenderEventCallback(renderEventHandle_) == this)
+    g_renderDevice->UnregisterRenderEventCallback(renderEventHandle_);
 }
 
 void GameRenderFront::InitViews() {
@@ -380,11 +389,36 @@ void GameRenderFront::CountPostProcessDrawables(const CommonRenderDevice& device
   totals_.colourPostProcessDrawables += count(ScreenRenderMgr::GetColourPass());
 }
 
+JobChain& GameRenderFront::FrameJobChain() {
+  if (frameJobs_ == nullptr) frameJobs_ = std::make_unique<JobChain>();
+  return *frameJobs_;
+}
+
+void GameRenderFront::RegisterRenderEvents(CommonRenderDevice& device) {
+  // The device may have been made again since (at the same address, too): its own table says.
+  if (device.GetRenderEventCallback(renderEventHandle_) == this) return;
+  renderEventHandle_ = device.RegisterRenderEventCallback(this);
+}
+
+// The scene is current when its event is raised: its own state block is the device's state.
+void GameRenderFront::OnRenderEvent(IRenderScene* scene) {
+  if (scene == nullptr) return;
+  Vector4* registers = scene->GetStateBlock()->vectorRegisters;
+  const Matrix& view = *scene->GetViewMatrix();
+  for (uint32_t column = 0; column < kViewColumnsCount; ++column)
+    registers[kViewColumnsRegister + column] = {view.m[0][column], view.m[1][column], view.m[2][column],
+                                                view.m[3][column]};
+  Matrix inverse;
+  if (!MatrixInverse(&inverse, *scene->GetProjectionMatrix())) return;
+  registers[kInverseProjectionRegister] = {inverse.m[0][0], inverse.m[1][1], inverse.m[2][2], inverse.m[2][3]};
+}
+
 void GameRenderFront::Render() {
   SetupViews();
   current_ = kNoView;
   ++renders_;
   CommonRenderDevice* device = g_renderDevice;
+  if (device != nullptr) RegisterRenderEvents(*device);
   // A device without a usable back end skips the frame.
   if (device == nullptr || !device->BeginFrame(frameSeconds_)) return;
   ++totals_.frames;
@@ -393,6 +427,8 @@ void GameRenderFront::Render() {
   for (int32_t i = 0; i < kViewCount; ++i) {
     GameRenderView& view = views_[i];
     if (!view.active) continue;
+    // The world streams and places its markers around the camera this view draws from.
+    if (view.camera != nullptr) UpdateWorldCamera(view.cameraSettings.transform);
     SetCurrentView(i);
     ++totals_.views;
     totals_.overrideLayers += view.overrides.CountActive();
@@ -444,6 +480,8 @@ void GameRenderFront::RenderOverlays(CommonRenderDevice& device) {
     device.EndScene();
   }
   FeedHairProfiles(device);
+  // What the frame's jobs write, the frame draws: they finish before the device has it.
+  if (frameJobs_ != nullptr) frameJobs_->WaitAll();
   device.EndFrame();
   host.EndFrameText();
 }

@@ -10,7 +10,9 @@
 //   float far = render.GetFarPlane(-1);       // the view being drawn
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/render/device/RenderEventCallback.h"
 #include "game/render/GameRender.h"
 #include "game/render/GlobalViewRecords.h"
 #include "game/render/GameRenderView.h"
@@ -19,6 +21,7 @@
 namespace zyn {
 
 class CameraComponent;
+class JobChain;
 class CommonRenderDevice;
 class IRenderSurface;
 class IScene;
@@ -37,13 +40,19 @@ struct GameRenderTotals {
   uint64_t fogContributions = 0;            ///< lighting zones' fog added to the views
 };
 
-class GameRenderFront final : public GameRender {
+class GameRenderFront final : public GameRender, public IRenderEventCallback {
  public:
   /// The current view index outside a view's part of the frame.
   static constexpr int32_t kNoView = 10;
   /// The field of view of the side-by-side halves and of the stacked halves.
   static constexpr float kSideBySideFieldOfView = 1.134464f;
   static constexpr float kStackedFieldOfView = 0.9599311f;
+  /// The registers each scene begins with: its view matrix's first three columns as rows,
+  /// and the depth terms of its projection's inverse.
+  static constexpr uint32_t kViewColumnsRegister = 11;
+  static constexpr uint32_t kViewColumnsCount = 3;
+  static constexpr uint32_t kInverseProjectionRegister = 15;
+  static_assert(kViewColumnsRegister + kViewColumnsCount <= kInverseProjectionRegister);
   /// Shader constant register of the lighting scale and the scale drawn views use.
   static constexpr uint32_t kLightScaleRegister = 10;
   static constexpr float kViewLightScale = 3.0f;
@@ -52,6 +61,8 @@ class GameRenderFront final : public GameRender {
   static GameRenderFront& Get();
 
   GameRenderFront();
+  /// Leaves the process's device's render events when that device still holds it.
+  ~GameRenderFront() override;
 
   // The game render object's operations.
   void Update(float frameTime, float secondValue) override;
@@ -72,6 +83,20 @@ class GameRenderFront final : public GameRender {
   bool IsPointInView(int32_t view, const Vector3& point, float radius) const override;
   GameView GetView(int32_t view) const override;
   GameRenderView* FindViewRecord(int32_t view) override;
+
+  // The device's render events: only a scene's beginning is of use to the front.
+  void OnFrameBegin(float) override {}
+  void OnFrameEnd() override {}
+  /// Registers 11-13 = the scene's view matrix columns 0-2, register 15 = the diagonal and
+  /// the (2, 3) element of its projection's inverse (kept when the projection is singular).
+  void OnRenderEvent(IRenderScene* scene) override;
+  void OnSceneEnd(IRenderScene*) override {}
+  /// The handle the device returned when the front registered with it (kNoHandle before).
+  int32_t RenderEventHandle() const { return renderEventHandle_; }
+
+  /// The chain of the jobs the frame's rendering hands to the workers, made on first use;
+  /// the frame waits for all of them before the device ends it.
+  JobChain& FrameJobChain();
 
   /// Every view to its start: inactive but view 0, lighting cleared, then set up.
   void InitViews();
@@ -164,6 +189,8 @@ class GameRenderFront final : public GameRender {
   // True when the index names the view being rendered.
   bool IsCurrentView(int32_t view) const;
   void SetupViews();
+  // Registers the front's render events with the device unless it already holds them.
+  void RegisterRenderEvents(CommonRenderDevice& device);
   void SetCurrentView(int32_t view);
   // Opens a scene of the parameters; the caller ends it when this returns true.
   bool BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params);
@@ -185,6 +212,8 @@ class GameRenderFront final : public GameRender {
   Matrix globalProjection_;
   ReflectionPlaneState reflection_;
   int32_t drawMaskSet_ = -1;
+  int32_t renderEventHandle_ = kNoHandle;
+  std::unique_ptr<JobChain> frameJobs_;
 };
 
 }  // namespace zyn

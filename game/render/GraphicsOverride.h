@@ -3,7 +3,7 @@
 // that placed it and a weight that fades it in and out. Readers mix the data of the four
 // layers of a kind by weight (see GraphicsOverrideBlock.h).
 //
-//   zyn::GraphicsOverride fog(zyn::kOverrideNLHFog);
+//   zyn::NLHFogOverride fog;                  // one class per kind (GraphicsOverrideKinds.h)
 //   fog.Set(record, ownerId);  fog.active = true;
 //   fog.weight.SetTarget(1.0f, 2.0f, zyn::kBlendEaseIn);
 
@@ -41,10 +41,12 @@ inline constexpr uint32_t kGraphicsOverrideMaxDataBytes = 2224;
 /// True for 0 .. kGraphicsOverrideKindCount - 1.
 inline bool IsGraphicsOverrideKind(int32_t kind) { return kind >= 0 && kind < kGraphicsOverrideKindCount; }
 
+/// The base of the kinds' override classes.
 class GraphicsOverride {
  public:
-  /// An inactive override of the kind (0-12) with zeroed data and weight 0.
-  explicit GraphicsOverride(int32_t kind);
+  virtual ~GraphicsOverride() = default;
+  GraphicsOverride(const GraphicsOverride&) = delete;
+  GraphicsOverride& operator=(const GraphicsOverride&) = delete;
 
   /// Weight to 0 at once, inactive, no source, no owner; the data is kept.
   void Reset();
@@ -59,6 +61,10 @@ class GraphicsOverride {
   BlendedFloat weight = BlendedFloat::At(0.0f);
   int32_t owner = 0;               ///< who placed the override; 0 = none
   const void* source = nullptr;    ///< the record the data came from
+
+ protected:
+  /// An inactive override of the kind (0-12) with zeroed data and weight 0.
+  explicit GraphicsOverride(int32_t kind);
 
  private:
   int32_t kind_;

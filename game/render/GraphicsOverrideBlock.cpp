@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "game/render/GraphicsOverrideKinds.h"
+
 namespace zyn {
 namespace {
 
@@ -49,7 +51,7 @@ const uint8_t* GraphicsOverrideResource::EntryData(uint32_t index) const {
 GraphicsOverrideBlock::GraphicsOverrideBlock() {
   for (int32_t kind = 0; kind < kGraphicsOverrideKindCount; ++kind)
     for (int32_t layer = 0; layer < kOverrideLayerCount; ++layer)
-      overrides_[kind * kOverrideLayerCount + layer] = std::make_unique<GraphicsOverride>(kind);
+      overrides_[kind * kOverrideLayerCount + layer] = MakeGraphicsOverride(kind);
 }
 
 GraphicsOverride* GraphicsOverrideBlock::Find(int32_t kind, int32_t layer) {

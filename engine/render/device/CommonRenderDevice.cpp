@@ -6,7 +6,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/render/device/ArenaBytes.h"
-#include "engine/render/device/FrameListener.h"
+#include "engine/render/device/RenderEventCallback.h"
 #include "engine/render/resources/IRenderSurface.h"
 #include "engine/render/resources/RenderResource.h"
 #include "engine/render/scene/IRenderScene.h"
@@ -147,38 +147,42 @@ bool CommonRenderDevice::IsOwnerThread() const {
   return self == deviceThreadId_ && deviceThreadBusy_ == 0;
 }
 
-// Listeners ------------------------------------------------------------------------------
+// Render-event callbacks -----------------------------------------------------------------
 
-int32_t CommonRenderDevice::AddFrameListener(FrameListener* listener) {
-  for (uint32_t i = 0; i < kMaxFrameListeners; ++i) {
-    if (frameListeners_[i] != nullptr) continue;
-    frameListeners_[i] = listener;
+int32_t CommonRenderDevice::RegisterRenderEventCallback(IRenderEventCallback* callback) {
+  for (uint32_t i = 0; i < kMaxRenderEventCallbacks; ++i) {
+    if (renderEventCallbacks_[i] != nullptr) continue;
+    renderEventCallbacks_[i] = callback;
     return static_cast<int32_t>(i);
   }
-  return -1;
+  return IRenderEventCallback::kNoHandle;
 }
 
-void CommonRenderDevice::RemoveFrameListener(int32_t index) {
-  if (index >= 0 && static_cast<uint32_t>(index) < kMaxFrameListeners) frameListeners_[index] = nullptr;
+IRenderEventCallback* CommonRenderDevice::GetRenderEventCallback(int32_t index) const {
+  return index >= 0 && static_cast<uint32_t>(index) < kMaxRenderEventCallbacks ? renderEventCallbacks_[index] : nullptr;
+}
+
+void CommonRenderDevice::UnregisterRenderEventCallback(int32_t index) {
+  if (index >= 0 && static_cast<uint32_t>(index) < kMaxRenderEventCallbacks) renderEventCallbacks_[index] = nullptr;
 }
 
 void CommonRenderDevice::NotifyFrameBegin(float frameSeconds) {
-  for (FrameListener* listener : frameListeners_)
+  for (IRenderEventCallback* listener : renderEventCallbacks_)
     if (listener != nullptr) listener->OnFrameBegin(frameSeconds);
 }
 
 void CommonRenderDevice::NotifyFrameEnd() {
-  for (FrameListener* listener : frameListeners_)
+  for (IRenderEventCallback* listener : renderEventCallbacks_)
     if (listener != nullptr) listener->OnFrameEnd();
 }
 
-void CommonRenderDevice::NotifySceneBegin(IRenderScene* scene) {
-  for (FrameListener* listener : frameListeners_)
-    if (listener != nullptr) listener->OnSceneBegin(scene);
+void CommonRenderDevice::RaiseRenderEvent(IRenderScene* scene) {
+  for (IRenderEventCallback* listener : renderEventCallbacks_)
+    if (listener != nullptr) listener->OnRenderEvent(scene);
 }
 
 void CommonRenderDevice::NotifySceneEnd(IRenderScene* scene) {
-  for (FrameListener* listener : frameListeners_)
+  for (IRenderEventCallback* listener : renderEventCallbacks_)
     if (listener != nullptr) listener->OnSceneEnd(scene);
 }
 
@@ -188,7 +192,7 @@ void CommonRenderDevice::OpenScene(IRenderScene* scene) {
   currentScene_ = scene;
   inScene_ = true;
   ++totals_.scenes;
-  NotifySceneBegin(scene);
+  RaiseRenderEvent(scene);
 }
 
 void CommonRenderDevice::CloseCurrentScene() {

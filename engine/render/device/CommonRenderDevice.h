@@ -1,7 +1,7 @@
 #pragma once
 // The render device every back end derives from: frame memory, the deferred release of
 // back-end objects, the frame and scene flags, the render state block scenes copy, the pass
-// table, the frame listeners and the small shared operations. Exactly one device exists;
+// table, the render-event callbacks and the small shared operations. Exactly one device exists;
 // zyn::g_renderDevice names it (null until the back end has made it, or after a failure).
 //
 //   if (device->BeginFrame(seconds)) {                  // false: no usable device, skip
@@ -92,7 +92,7 @@ class CommonRenderDevice : public RenderDevice {
   static constexpr uint32_t kOutsideFrameArenaBytes = 0x60000;
   static constexpr uint32_t kFrameAlignment = kArenaStep;
   static constexpr uint32_t kMaxCascades = 4;
-  static constexpr uint32_t kMaxFrameListeners = 8;
+  static constexpr uint32_t kMaxRenderEventCallbacks = 8;
   static constexpr uint32_t kMaxSurfacesUsed = 128;
   static constexpr uint32_t kPassCount = 32;
   static constexpr uint32_t kDrawableTypeCount = 16;
@@ -147,10 +147,12 @@ class CommonRenderDevice : public RenderDevice {
   /// The pass table (null until the passes are built in).
   RenderPassTable* GetPassTable() const { return passTable_; }
 
-  /// The first free entry 0..7, or -1 when all eight are used.
-  int32_t AddFrameListener(FrameListener* listener) override;
+  /// The first free entry 0..7, or IRenderEventCallback::kNoHandle when all eight are used.
+  int32_t RegisterRenderEventCallback(IRenderEventCallback* callback) override;
   /// Clears the entry; an index outside 0..7 changes nothing.
-  void RemoveFrameListener(int32_t index) override;
+  void UnregisterRenderEventCallback(int32_t index) override;
+  /// The callback of the entry; null for a free entry or an index outside 0..7.
+  IRenderEventCallback* GetRenderEventCallback(int32_t index) const;
 
   /// All zeros without a current scene; else the point (w = 1) through the scene's view and
   /// projection: orthographic views give (x/2 + 1/2, 1/2 - y/2, z), perspective ones
@@ -309,7 +311,8 @@ class CommonRenderDevice : public RenderDevice {
   bool IsOwnerThread() const;
   void NotifyFrameBegin(float frameSeconds);
   void NotifyFrameEnd();
-  void NotifySceneBegin(IRenderScene* scene);
+  /// The render event of a scene that has begun and is current.
+  void RaiseRenderEvent(IRenderScene* scene);
   void NotifySceneEnd(IRenderScene* scene);
   /// Puts a released back-end object on the current release chain.
   void QueueRelease(RenderExternalResource* resource);
@@ -403,7 +406,7 @@ class CommonRenderDevice : public RenderDevice {
   uint32_t mainThreadBusy_ = 0;
   uint32_t deviceThreadId_ = UINT32_MAX;
   uint32_t deviceThreadBusy_ = 0;
-  FrameListener* frameListeners_[kMaxFrameListeners] = {};
+  IRenderEventCallback* renderEventCallbacks_[kMaxRenderEventCallbacks] = {};
   uint32_t frameAllocationsRefusedThisFrame_ = 0;
   RenderDeviceTotals totals_;
 };

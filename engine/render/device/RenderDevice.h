@@ -13,7 +13,7 @@ namespace zyn {
 
 class CapturedModel;
 class DrawParams;
-class FrameListener;
+class IRenderEventCallback;
 class IRenderDrawable;
 class IRenderLight;
 class IRenderPassCallback;
@@ -84,8 +84,8 @@ class RenderDevice {
   virtual void SetPassOrder(int32_t passId, uint32_t order) = 0;
   virtual IRenderPassCallback* SetPassCallbacks(int32_t passId, IRenderPassCallback* callbacks) = 0;
   virtual void Unused3(uintptr_t, uintptr_t, uintptr_t) {}
-  virtual int32_t AddFrameListener(FrameListener* listener) = 0;
-  virtual void RemoveFrameListener(int32_t index) = 0;
+  virtual int32_t RegisterRenderEventCallback(IRenderEventCallback* callback) = 0;
+  virtual void UnregisterRenderEventCallback(int32_t index) = 0;
   virtual uint32_t RegisterDrawableType(const char* name) = 0;
   virtual void UnregisterDrawableType(uint32_t typeId) = 0;
   virtual void SetDrawFunction(uint32_t typeId, uint32_t functionSet, RenderDrawFunction function) = 0;

@@ -1,14 +1,14 @@
 #include "engine/render/world/ImfFrameSteps.h"
 
 #include "engine/render/device/CommonRenderDevice.h"
-#include "engine/render/device/FrameListener.h"
+#include "engine/render/device/RenderEventCallback.h"
 #include "engine/render/world/ImfTreeInstance.h"
 #include "engine/render/world/InstancedDrawList.h"
 
 namespace zyn {
 namespace {
 
-class ImfFrameListener final : public FrameListener {
+class ImfFrameListener final : public IRenderEventCallback {
  public:
   void OnFrameBegin(float) override {
     GetInstancedDrawList().Reset();
@@ -16,7 +16,7 @@ class ImfFrameListener final : public FrameListener {
     TakeDeferredImfWalks();
   }
   void OnFrameEnd() override {}
-  void OnSceneBegin(IRenderScene*) override {}
+  void OnRenderEvent(IRenderScene*) override {}
   void OnSceneEnd(IRenderScene* scene) override {
     // The scene's walks run now; those of other scenes wait for theirs.
     IMFWalkNode* mine = nullptr;
@@ -51,7 +51,7 @@ bool InstallImfFrameSteps(CommonRenderDevice& device) {
   ImfFrameListener& listener = Listener();
   if (listener.device == &device) return true;
   if (listener.device != nullptr) RemoveImfFrameSteps(*listener.device);
-  listener.index = device.AddFrameListener(&listener);
+  listener.index = device.RegisterRenderEventCallback(&listener);
   if (listener.index < 0) return false;
   listener.device = &device;
   return true;
@@ -60,7 +60,7 @@ bool InstallImfFrameSteps(CommonRenderDevice& device) {
 void RemoveImfFrameSteps(CommonRenderDevice& device) {
   ImfFrameListener& listener = Listener();
   if (listener.device != &device) return;
-  device.RemoveFrameListener(listener.index);
+  device.UnregisterRenderEventCallback(listener.index);
   listener.device = nullptr;
   listener.index = -1;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -11,9 +12,13 @@
 
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/camera/shake/CameraShakeRecord.h"
-#include "engine/render/device/FrameListener.h"
+#include "engine/core/jobs/Job.h"
+#include "engine/core/jobs/JobChain.h"
+#include "engine/core/math/MatrixInverse.h"
+#include "engine/render/device/RenderEventCallback.h"
 #include "engine/render/models/LodFactor.h"
 #include "engine/render/null/NullRenderSurface.h"
+#include "engine/render/device/RenderStateBlock.h"
 #include "engine/render/scene/CommonScene.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
@@ -65,10 +70,10 @@ class RecordingHost final : public zyn::GameRenderHost {
 };
 
 // Keeps the view of every scene the device begins.
-struct SceneRecorder final : zyn::FrameListener {
+struct SceneRecorder final : zyn::IRenderEventCallback {
   void OnFrameBegin(float seconds) override { frameSeconds.push_back(seconds); }
   void OnFrameEnd() override {}
-  void OnSceneBegin(zyn::IRenderScene* scene) override {
+  void OnRenderEvent(zyn::IRenderScene* scene) override {
     scenes.push_back(*scene->GetViewDesc());
     colourTargets.push_back(scene->GetColorTarget());
     // Every scene the device begins is a common scene.
@@ -84,8 +89,8 @@ struct SceneRecorder final : zyn::FrameListener {
 // A front of its own on a recording device, with a host that records its calls.
 class GameRenderFrontTest : public testing::Test {
  protected:
-  GameRenderFrontTest() { listener_ = device.AddFrameListener(&recorder); }
-  ~GameRenderFrontTest() override { device.RemoveFrameListener(listener_); }
+  GameRenderFrontTest() { listener_ = device.RegisterRenderEventCallback(&recorder); }
+  ~GameRenderFrontTest() override { device.UnregisterRenderEventCallback(listener_); }
 
   zyn::test::TestRenderDevice device;
   SceneRecorder recorder;
@@ -449,6 +454,94 @@ TEST(GameRenderOverridesTest, ASetGoesToItsViewsLayerOwnedByItsIdAndOtherViewsAr
 
 namespace game_render_front_test {
 
+TEST_F(GameRenderFrontTest, EachSceneBeginsWithItsViewColumnsAndInverseProjectionTerms) {
+  EXPECT_EQ(front.RenderEventHandle(), zyn::IRenderEventCallback::kNoHandle);
+  front.Render();
+  const int32_t handle = front.RenderEventHandle();
+  ASSERT_NE(handle, zyn::IRenderEventCallback::kNoHandle);
+  EXPECT_EQ(device.GetRenderEventCallback(handle), &front);
+  front.Render();
+  EXPECT_EQ(front.RenderEventHandle(), handle) << "registered once";
+
+  zyn::SceneViewDesc view = zyn::test::PerspectiveView(5.0f, 1000.0f);
+  view.camera = {{{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {10, 20, 30, 1}}};
+  device.BeginFrame(zyn::test::TestRenderDevice::kFrameSeconds);
+  zyn::IRenderScene* scene = device.BeginScene(&view, nullptr, nullptr, 0, 0, 0);
+  ASSERT_NE(scene, nullptr);
+  const zyn::Matrix& viewMatrix = *scene->GetViewMatrix();
+  const zyn::Matrix& projection = *scene->GetProjectionMatrix();
+  const zyn::Vector4* registers = scene->GetStateBlock()->vectorRegisters;
+  for (int column = 0; column < 3; ++column) {
+    const zyn::Vector4& got = registers[GameRenderFront::kViewColumnsRegister + column];
+    EXPECT_FLOAT_EQ(got.x, viewMatrix.m[0][column]) << column;
+    EXPECT_FLOAT_EQ(got.y, viewMatrix.m[1][column]) << column;
+    EXPECT_FLOAT_EQ(got.z, viewMatrix.m[2][column]) << column;
+    EXPECT_FLOAT_EQ(got.w, viewMatrix.m[3][column]) << column;
+  }
+  // The terms rebuild view depth from the depth buffer: the inverse undoes the projection.
+  zyn::Matrix inverse;
+  ASSERT_TRUE(zyn::MatrixInverse(&inverse, projection));
+  const zyn::Vector4& terms = registers[GameRenderFront::kInverseProjectionRegister];
+  EXPECT_FLOAT_EQ(terms.x, inverse.m[0][0]);
+  EXPECT_FLOAT_EQ(terms.y, inverse.m[1][1]);
+  EXPECT_FLOAT_EQ(terms.z, inverse.m[2][2]);
+  EXPECT_FLOAT_EQ(terms.w, inverse.m[2][3]);
+  EXPECT_NEAR(terms.x * projection.m[0][0], 1.0f, 1e-5f);
+  device.EndScene();
+  device.EndFrame();
+}
+
+TEST(GameRenderFrontEvents, AFrontGoneLeavesTheDeviceAndADeviceMadeAgainTakesTheFrontAgain) {
+  zyn::test::TestRenderDevice device;
+  int32_t handle = zyn::IRenderEventCallback::kNoHandle;
+  {
+    GameRenderFront front;
+    front.Render();
+    handle = front.RenderEventHandle();
+    ASSERT_EQ(device.GetRenderEventCallback(handle), &front);
+  }
+  EXPECT_EQ(device.GetRenderEventCallback(handle), nullptr);
+
+  GameRenderFront front;
+  {
+    zyn::test::TestRenderDevice gone;
+    front.Render();
+    EXPECT_EQ(gone.GetRenderEventCallback(front.RenderEventHandle()), &front);
+  }
+  // Made again (possibly where the old one was), a device does not hold the front yet.
+  zyn::test::TestRenderDevice again;
+  EXPECT_NE(again.GetRenderEventCallback(front.RenderEventHandle()), &front);
+  front.Render();
+  EXPECT_EQ(again.GetRenderEventCallback(front.RenderEventHandle()), &front);
+}
+
+// Notes at each frame end whether the frame's job had run by then.
+struct FrameEndWatch final : zyn::IRenderEventCallback {
+  void OnFrameBegin(float) override {}
+  void OnFrameEnd() override { ranByFrameEnd.push_back(ran->load() != 0); }
+  void OnRenderEvent(zyn::IRenderScene*) override {}
+  void OnSceneEnd(zyn::IRenderScene*) override {}
+  const std::atomic<int>* ran = nullptr;
+  std::vector<bool> ranByFrameEnd;
+};
+
+TEST_F(GameRenderFrontTest, TheFramesJobsHaveFinishedWhenTheDeviceEndsTheFrame) {
+  std::atomic<int> ran{0};
+  FrameEndWatch watch;
+  watch.ran = &ran;
+  const int32_t handle = device.RegisterRenderEventCallback(&watch);
+  zyn::Job job;
+  job.Reset();
+  job.AddOutput(&ran, sizeof(ran));
+  job.run = [](zyn::Job* queued) { static_cast<std::atomic<int>*>(queued->GetOutput(0).data)->store(1); };
+  front.FrameJobChain().AddJob(job);
+  front.Render();
+  EXPECT_EQ(&front.FrameJobChain(), &front.FrameJobChain()) << "one chain, made once";
+  device.UnregisterRenderEventCallback(handle);
+  ASSERT_EQ(watch.ranByFrameEnd.size(), 1u);
+  EXPECT_TRUE(watch.ranByFrameEnd[0]);
+}
+
 TEST_F(GameRenderFrontTest, ASecondaryViewRendersIntoItsTarget) {
   zyn::NullRenderSurface monitor{256, 128, zyn::NullRenderDevice::kTemporaryTarget, 0, false};
   device.BeginFrame(zyn::test::TestRenderDevice::kFrameSeconds);
@@ -463,11 +556,11 @@ TEST_F(GameRenderFrontTest, ASecondaryViewRendersIntoItsTarget) {
 }
 
 // Reads the scene's filters as each scene of the device ends.
-struct FilterRecorder final : zyn::FrameListener {
+struct FilterRecorder final : zyn::IRenderEventCallback {
   explicit FilterRecorder(const zyn::Scene& scene) : scene_(scene) {}
   void OnFrameBegin(float) override {}
   void OnFrameEnd() override {}
-  void OnSceneBegin(zyn::IRenderScene*) override {}
+  void OnRenderEvent(zyn::IRenderScene*) override {}
   void OnSceneEnd(zyn::IRenderScene*) override {
     filters.push_back({scene_.DrawFilterMask(), scene_.DrawFilterValue()});
   }
@@ -481,7 +574,7 @@ TEST_F(GameRenderFrontTest, TheMaskSetsLightAndDrawWhatCarriesTheirBitsAndATarge
   zyn::Scene scene{nullptr};
   zyn::ScopedService<zyn::IScene> useScene{zyn::SceneSlot(), scene};
   FilterRecorder filters{scene};
-  const int32_t listener = device.AddFrameListener(&filters);
+  const int32_t listener = device.RegisterRenderEventCallback(&filters);
   front.Render();
   EXPECT_EQ(front.GetSceneDrawMaskSet(), 0);
   // Drawables carry every bit unless they say otherwise; lights only the bits of their mode.
@@ -515,7 +608,7 @@ TEST_F(GameRenderFrontTest, TheMaskSetsLightAndDrawWhatCarriesTheirBitsAndATarge
   EXPECT_EQ(front.GetSceneDrawMaskSet(), 2);
   EXPECT_TRUE(scene.PassesDrawFilter(0x80000000u));
   EXPECT_FALSE(scene.PassesDrawFilter(0x1u));
-  device.RemoveFrameListener(listener);
+  device.UnregisterRenderEventCallback(listener);
 }
 
 TEST_F(GameRenderFrontTest, ANewSceneMadeWhereAFreedOneWasTakesTheMaskSetAgain) {

@@ -9,7 +9,7 @@
 #include "engine/camera/shake/CameraShakePlayer.h"
 #include "engine/camera/shake/CameraShakeRecord.h"
 #include "engine/core/events/EventSystem.h"
-#include "engine/render/device/FrameListener.h"
+#include "engine/render/device/RenderEventCallback.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
@@ -56,10 +56,10 @@ TEST(GameRenderTest, TheFrontInForceDrawsTheFirstViewOnlyAndCountsItsDraws) {
 }
 
 // Listens to the device and keeps what each scene was opened with.
-struct SceneWatcher final : zyn::FrameListener {
+struct SceneWatcher final : zyn::IRenderEventCallback {
   void OnFrameBegin(float seconds) override { frameSeconds = seconds; }
   void OnFrameEnd() override { ++framesEnded; }
-  void OnSceneBegin(zyn::IRenderScene* scene) override { fieldOfView = scene->GetViewDesc()->fieldOfView; }
+  void OnRenderEvent(zyn::IRenderScene* scene) override { fieldOfView = scene->GetViewDesc()->fieldOfView; }
   void OnSceneEnd(zyn::IRenderScene*) override { ++scenesEnded; }
   float frameSeconds = -1.0f;
   float fieldOfView = 0.0f;
@@ -70,7 +70,7 @@ struct SceneWatcher final : zyn::FrameListener {
 TEST(GameRenderTest, EachDrawStepOpensAndEndsOneDeviceFrameWithTheViewAndOverlayScenes) {
   zyn::test::TestRenderDevice device;
   SceneWatcher watcher;
-  const int32_t entry = device.AddFrameListener(&watcher);
+  const int32_t entry = device.RegisterRenderEventCallback(&watcher);
   zyn::GameRender& render = zyn::GetGameRender();
   render.Update(0.0f, 0.05f);
   render.DrawViews();
@@ -89,7 +89,7 @@ TEST(GameRenderTest, EachDrawStepOpensAndEndsOneDeviceFrameWithTheViewAndOverlay
   device.failBeginFrame = true;  // no usable back end: the frame is skipped
   render.DrawViews();
   EXPECT_EQ(device.GetTotals().scenes, 2 * kScenesPerFrame);
-  device.RemoveFrameListener(entry);
+  device.UnregisterRenderEventCallback(entry);
 }
 
 TEST(GameRenderTest, TheDrawPathsBelowTheRenderCoreReachItsDrawParameters) {

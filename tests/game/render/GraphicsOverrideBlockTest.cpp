@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math/BlendedFloat.h"
+#include "game/render/GraphicsOverrideKinds.h"
 
 namespace graphics_override_block_test {
 
@@ -212,6 +213,38 @@ TEST(GraphicsOverrideBlockTest, TheSettersWriteTheirKindsData) {
   EXPECT_EQ(vignette.secondColour, 0xFF007FFFu) << "r in the low byte, g in the next";
   EXPECT_FLOAT_EQ(vignette.e, 8.0f);
   EXPECT_EQ(block.CountActive(), 5u);
+}
+
+TEST(GraphicsOverrideBlockTest, EveryKindAndLayerHoldsItsOwnClassAndUnknownKindsMakeNone) {
+  GraphicsOverrideBlock block;
+  for (int32_t kind = 0; kind < zyn::kGraphicsOverrideKindCount; ++kind)
+    for (int32_t layer = 0; layer < zyn::kOverrideLayerCount; ++layer) {
+      const zyn::GraphicsOverride* entry = block.Find(kind, layer);
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->GetKind(), kind);
+      EXPECT_EQ(entry->DataSize(), zyn::kGraphicsOverrideDataBytes[kind]);
+    }
+  EXPECT_NE(zyn::AsOverrideOf<zyn::ColorCorrectOverride>(block.Find(zyn::kOverrideColorCorrect, 0)), nullptr);
+  EXPECT_NE(zyn::AsOverrideOf<zyn::NLHFogOverride>(block.Find(zyn::kOverrideNLHFog, 3)), nullptr);
+  EXPECT_EQ(zyn::AsOverrideOf<zyn::SSAOOverride>(block.Find(zyn::kOverrideTonemap, 0)), nullptr);
+  EXPECT_EQ(zyn::AsOverrideOf<zyn::RimRenderOverride>(nullptr), nullptr);
+  for (int32_t kind : {-1, zyn::kGraphicsOverrideKindCount, 1000}) EXPECT_EQ(zyn::MakeGraphicsOverride(kind), nullptr);
+
+  // The typed classes read back what the setters wrote.
+  block.SetDepthBlur(1.0f, 2.0f, 3.0f, 0.0f, 0, 1);
+  block.SetAmbient(10.0f, 20.0f, 30.0f, 2.0f, true, 0, 0, 0, 0, true, 0.0f, 0, 2);
+  const auto* blur = zyn::AsOverrideOf<zyn::DepthBlurOverride>(block.Find(zyn::kOverrideDepthBlur, 1));
+  ASSERT_NE(blur, nullptr);
+  EXPECT_EQ(blur->Read().enabled, 1);
+  EXPECT_FLOAT_EQ(blur->Read().values[2], 3.0f);
+  const auto* ambient = zyn::AsOverrideOf<zyn::AmbientOverride>(block.Find(zyn::kOverrideAmbient, 2));
+  ASSERT_NE(ambient, nullptr);
+  EXPECT_EQ(ambient->Read().ambientColour[1], 20);
+  zyn::LODScaleOverride lod;
+  const float half = 0.5f;
+  lod.Set(&half, 7);
+  EXPECT_FLOAT_EQ(lod.Read(), 0.5f);
+  EXPECT_EQ(lod.owner, 7);
 }
 
 TEST(GraphicsOverrideBlockTest, TheShadowSplitOverrideFadesInAndGoesInactiveOnceFadedOut) {

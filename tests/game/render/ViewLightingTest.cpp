@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/render/device/FrameListener.h"
+#include "engine/render/device/RenderEventCallback.h"
 #include "engine/render/device/RenderStateBlock.h"
 #include "engine/render/scene/CommonScene.h"
 #include "game/render/GameRenderFront.h"
@@ -129,10 +129,10 @@ TEST(ViewFog, ColourAndTableOperationsRoundAndLimit) {
 }
 
 // Keeps the registers and fog of each scene as it ends.
-struct SceneEnds final : zyn::FrameListener {
+struct SceneEnds final : zyn::IRenderEventCallback {
   void OnFrameBegin(float) override {}
   void OnFrameEnd() override {}
-  void OnSceneBegin(zyn::IRenderScene*) override {}
+  void OnRenderEvent(zyn::IRenderScene*) override {}
   void OnSceneEnd(zyn::IRenderScene* scene) override {
     states.push_back(*scene->GetStateBlock());
     fogged.push_back(static_cast<zyn::CommonScene*>(scene)->HasFog());
@@ -143,8 +143,8 @@ struct SceneEnds final : zyn::FrameListener {
 
 class ViewLightingTest : public testing::Test {
  protected:
-  ViewLightingTest() { listener_ = device.AddFrameListener(&ends); }
-  ~ViewLightingTest() override { device.RemoveFrameListener(listener_); }
+  ViewLightingTest() { listener_ = device.RegisterRenderEventCallback(&ends); }
+  ~ViewLightingTest() override { device.UnregisterRenderEventCallback(listener_); }
 
   zyn::test::TestRenderDevice device;
   SceneEnds ends;

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/device/FrameListener.h"
+#include "engine/render/device/RenderEventCallback.h"
 #include "engine/render/device/HeldObjectTable.h"
 #include "engine/render/null/NullRenderSurface.h"
 #include "engine/render/passes/PassDrawableLists.h"
@@ -147,24 +147,29 @@ TEST(CommonRenderDeviceTest, StateSettersIgnoreOutOfRangeArgumentsAndTheNextScen
   device.EndFrame();
 }
 
-struct RecordingListener final : FrameListener {
+struct RecordingListener final : IRenderEventCallback {
   void OnFrameBegin(float seconds) override { events.push_back(seconds > 0.0f ? "frame+" : "frame?"); }
   void OnFrameEnd() override { events.push_back("frame-"); }
-  void OnSceneBegin(IRenderScene*) override { events.push_back("scene+"); }
+  // The event comes once the scene is the device's current one.
+  void OnRenderEvent(IRenderScene* scene) override {
+    events.push_back(g_renderDevice->GetCurrentScene() == scene ? "scene+" : "scene?");
+  }
   void OnSceneEnd(IRenderScene*) override { events.push_back("scene-"); }
   std::vector<std::string> events;
 };
 
-TEST(CommonRenderDeviceTest, EightListenersHearFramesAndScenesInEntryOrder) {
+TEST(CommonRenderDeviceTest, EightRenderEventCallbacksHearFramesAndScenesInEntryOrder) {
   TestRenderDevice device;
   RecordingListener listeners[9];
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(device.AddFrameListener(&listeners[i]), i);
-  EXPECT_EQ(device.AddFrameListener(&listeners[8]), -1);
-  device.RemoveFrameListener(8);
-  device.RemoveFrameListener(-1);
-  device.RemoveFrameListener(3);
-  EXPECT_EQ(device.AddFrameListener(&listeners[8]), 3);
-  device.RemoveFrameListener(5);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(device.RegisterRenderEventCallback(&listeners[i]), i);
+  EXPECT_EQ(device.RegisterRenderEventCallback(&listeners[8]), IRenderEventCallback::kNoHandle);
+  EXPECT_EQ(device.GetRenderEventCallback(7), &listeners[7]);
+  for (int32_t outside : {-1, 8}) EXPECT_EQ(device.GetRenderEventCallback(outside), nullptr);
+  device.UnregisterRenderEventCallback(8);
+  device.UnregisterRenderEventCallback(-1);
+  device.UnregisterRenderEventCallback(3);
+  EXPECT_EQ(device.RegisterRenderEventCallback(&listeners[8]), 3);
+  device.UnregisterRenderEventCallback(5);
 
   device.BeginFrame(TestRenderDevice::kFrameSeconds);
   device.BeginScene(nullptr, nullptr, nullptr, 0, 0, 0);
@@ -192,7 +197,7 @@ TEST(CommonRenderDeviceTest, ChildScenesEndBeforeTheirParentAndMirroredDrawables
   const int32_t opaque = device.RegisterPass(0, 0x100, RenderPassTable::kUnsorted, 0);
   const int32_t glow = device.RegisterPass(0, 0x200, RenderPassTable::kUnsorted, 0);
   RecordingListener listener;
-  device.AddFrameListener(&listener);
+  device.RegisterRenderEventCallback(&listener);
   device.BeginFrame(TestRenderDevice::kFrameSeconds);
   auto* parent = static_cast<CommonScene*>(device.BeginScene(nullptr, nullptr, nullptr, 0, 0, 0));
   auto* child = static_cast<CommonScene*>(device.BeginChildScene(nullptr, nullptr, nullptr, 0, 0, 2));
@@ -226,7 +231,7 @@ TEST(CommonRenderDeviceTest, ChildScenesEndBeforeTheirParentAndMirroredDrawables
   EXPECT_FALSE(device.EndScene());  // nothing open
   EXPECT_EQ(device.GetTotals().scenes, 2u);
   device.EndFrame();
-  device.RemoveFrameListener(0);
+  device.UnregisterRenderEventCallback(0);
 }
 
 TEST(CommonRenderDeviceTest, AScenesListsHoldTheViewsPassesOnly) {
