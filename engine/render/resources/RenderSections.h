@@ -6,7 +6,9 @@
 //   zyn::InstallRenderSections();    // after zyn::InitResolve, once the device exists
 //
 // Each keeps its objects per resource id with a use count, so a resource named by several
-// files is made once; objects come from zyn::g_renderDevice (none while it is null).
+// files is made once; objects come from zyn::g_renderDevice (none while it is null). The
+// shader library section also keeps data entries of its own kind (record parameter
+// kDataEntryParam): plain relocated bytes, such as the level model entries IMF records name.
 
 #include <cstdint>
 
@@ -169,9 +171,9 @@ uint32_t CountBuiltRenderModels();
 RenderModelInstance* CreateLoadedModelInstance(RenderDevice& device, uint32_t resourceId);
 /// The same for shader libraries of the loader's section type 9.
 bool IsLiveShaderLibrary(const ShaderLibrary* library);
-/// The loader's shader library section's fully loaded data entry of `id`; false when none.
-bool FindShaderLibDataEntry(uint32_t id, ShaderLibDataEntry* found);
 /// The same for render resources of section types 5 and 12 (textures, models).
 bool IsLiveRenderResource(const RenderResource* object);
+/// The loader's shader library section's fully loaded data entry of `id`; false when none.
+bool FindShaderLibDataEntry(uint32_t id, ShaderLibDataEntry* found);
 
 }  // namespace zyn
