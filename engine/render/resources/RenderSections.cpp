@@ -7,6 +7,7 @@
 #include "engine/core/memory/UnalignedWords.h"
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/resource/DTPDataSection.h"
+#include "engine/resource/SectionDataAllocator.h"
 
 namespace zyn {
 
@@ -110,18 +111,40 @@ void* RenderResourceSection::GetBase(ResolveHandle handle) {
 // Shader libraries ---------------------------------------------------------------------
 
 ShaderLibSection::~ShaderLibSection() {
-  for (auto& node : entries_)
+  for (auto& node : entries_) {
     if (node.value.library != nullptr) node.value.library->Release();
+    if (node.value.block != nullptr) SectionDataAllocator().Free(node.value.block);
+  }
 }
 
-ResolveHandle ShaderLibSection::Allocate(uint32_t id, uint16_t, uint32_t size, bool* existed) {
+namespace {
+ShaderLibEntry MakeShaderLibEntry(uint16_t param, uint32_t size) {
+  ShaderLibEntry entry{};
+  entry.useCount = 1;
+  entry.size = size;
+  if (param == ShaderLibSection::kDataEntryParam) {
+    entry.block = static_cast<uint8_t*>(SectionDataAllocator().Alloc(size != 0 ? size : 1, kMemMisc));
+  } else if (g_renderDevice != nullptr) {
+    entry.library = g_renderDevice->CreateShaderLib(size);
+  }
+  return entry;
+}
+
+void ReleaseShaderLibEntry(ShaderLibEntry& entry) {
+  if (entry.library != nullptr) entry.library->Release();
+  if (entry.block != nullptr) SectionDataAllocator().Free(entry.block);
+  entry.library = nullptr;
+  entry.block = nullptr;
+}
+}  // namespace
+
+ResolveHandle ShaderLibSection::Allocate(uint32_t id, uint16_t param, uint32_t size, bool* existed) {
   if (Entry* entry = EntryOf(static_cast<ResolveHandle>(id))) {
     ++entry->useCount;
     *existed = true;
     return static_cast<ResolveHandle>(id);
   }
-  ShaderLibrary* library = g_renderDevice != nullptr ? g_renderDevice->CreateShaderLib(size) : nullptr;
-  entries_.Insert(id, Entry{library, 1, size});
+  entries_.Insert(id, MakeShaderLibEntry(param, size));
   *existed = false;
   return static_cast<ResolveHandle>(id);
 }
@@ -129,30 +152,51 @@ ResolveHandle ShaderLibSection::Allocate(uint32_t id, uint16_t, uint32_t size, b
 void ShaderLibSection::Replace(ResolveHandle handle, const ResolveSectionRecord& record) {
   Entry* entry = EntryOf(handle);
   if (entry == nullptr) return;
-  if (entry->library != nullptr) entry->library->Release();
-  entry->library = g_renderDevice != nullptr ? g_renderDevice->CreateShaderLib(record.dataSize) : nullptr;
-  entry->size = record.dataSize;
+  const uint32_t uses = entry->useCount;
+  ReleaseShaderLibEntry(*entry);
+  *entry = MakeShaderLibEntry(record.param, record.dataSize);
+  entry->useCount = uses;
 }
 
 void ShaderLibSection::ReleaseResource(ResolveHandle handle) {
   Entry* entry = EntryOf(handle);
   if (entry == nullptr || --entry->useCount != 0) return;
-  if (entry->library != nullptr) entry->library->Release();
+  ReleaseShaderLibEntry(*entry);
   entries_.Remove(static_cast<uint32_t>(handle));
 }
 
 uint32_t ShaderLibSection::Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) {
   Entry* entry = EntryOf(handle);
+  if (entry->block != nullptr) {
+    // The loader never hands over more than the record's size; a piece past it is dropped.
+    if (offset <= entry->size && count <= entry->size - offset) memcpy(entry->block + offset, bytes, count);
+    return count;
+  }
   if (entry->library != nullptr) entry->library->Fill(bytes, offset, count, offset + count == entry->size);
   return count;
 }
 
-void ShaderLibSection::Loaded(ResolveHandle, const ResolveSectionRecord&) {}
+void ShaderLibSection::Loaded(ResolveHandle handle, const ResolveSectionRecord&) {
+  if (Entry* entry = EntryOf(handle)) entry->loaded = entry->block != nullptr;
+}
+
 bool ShaderLibSection::MatchesFirstRecordKind(const ResolveSectionRecord&) { return true; }
 
 void* ShaderLibSection::GetData(ResolveHandle handle) {
   Entry* entry = EntryOf(handle);
   return entry != nullptr ? entry->library : nullptr;
+}
+
+void* ShaderLibSection::GetBase(ResolveHandle handle) {
+  Entry* entry = EntryOf(handle);
+  return entry != nullptr ? entry->block : nullptr;
+}
+
+bool ShaderLibSection::FindDataEntry(uint32_t id, ShaderLibDataEntry* found) const {
+  Entry* entry = EntryOf(static_cast<ResolveHandle>(id));
+  if (entry == nullptr || entry->block == nullptr || !entry->loaded) return false;
+  *found = {entry->block, entry->size, &entry->verdict};
+  return true;
 }
 
 // Materials ----------------------------------------------------------------------------
@@ -309,6 +353,11 @@ bool ShaderLibSection::HoldsLibrary(const ShaderLibrary* library) const {
 bool IsLiveShaderLibrary(const ShaderLibrary* library) {
   const auto* section = dynamic_cast<const ShaderLibSection*>(GetResolveSection(9));
   return section != nullptr && section->HoldsLibrary(library);
+}
+
+bool FindShaderLibDataEntry(uint32_t id, ShaderLibDataEntry* found) {
+  const auto* section = dynamic_cast<const ShaderLibSection*>(GetResolveSection(9));
+  return section != nullptr && section->FindDataEntry(id, found);
 }
 
 bool IsLiveRenderResource(const RenderResource* object) {

@@ -6,7 +6,9 @@
 //   zyn::InstallRenderSections();    // after zyn::InitResolve, once the device exists
 //
 // Each keeps its objects per resource id with a use count, so a resource named by several
-// files is made once; objects come from zyn::g_renderDevice (none while it is null).
+// files is made once; objects come from zyn::g_renderDevice (none while it is null). The
+// shader library section also keeps data entries of its own kind (record parameter
+// kDataEntryParam): plain relocated bytes, such as the level model entries IMF records name.
 
 #include <cstdint>
 
@@ -64,10 +66,32 @@ struct ShaderLibEntry {
   ShaderLibrary* library;
   uint32_t useCount;
   uint32_t size;
+  /// A data entry's bytes (section data memory, so its words may hold addresses), else null.
+  uint8_t* block = nullptr;
+  /// A data entry: every byte arrived.
+  bool loaded = false;
+  /// What the entry's reader found when it first checked the bytes (kDataUnchecked until then).
+  uint8_t verdict = 0;
+};
+
+/// A data entry of the shader library section, as its reader sees it.
+struct ShaderLibDataEntry {
+  const uint8_t* bytes;
+  uint32_t size;
+  /// The reader's verdict on these bytes, kept with the entry until it is replaced or released.
+  uint8_t* verdict;
 };
 
 class ShaderLibSection final : public IdKeyedSection<ShaderLibEntry> {
  public:
+  /// Record parameter of a data entry: plain bytes the section keeps and relocates (level
+  /// model entries), no device library.
+  static constexpr uint16_t kDataEntryParam = 1;
+  /// Verdicts a reader keeps with a data entry.
+  static constexpr uint8_t kDataUnchecked = 0;
+  static constexpr uint8_t kDataSound = 1;
+  static constexpr uint8_t kDataBroken = 2;
+
   ~ShaderLibSection() override;
 
   ResolveHandle Allocate(uint32_t id, uint16_t param, uint32_t size, bool* existed) override;
@@ -76,9 +100,14 @@ class ShaderLibSection final : public IdKeyedSection<ShaderLibEntry> {
   uint32_t Fill(ResolveHandle handle, const uint8_t* bytes, uint32_t count, uint32_t offset) override;
   void Loaded(ResolveHandle handle, const ResolveSectionRecord& record) override;
   bool MatchesFirstRecordKind(const ResolveSectionRecord& record) override;
+  /// The library; null for a data entry, so no library word ever names one.
   void* GetData(ResolveHandle handle) override;
+  /// A data entry's bytes, which its relocations apply to.
+  void* GetBase(ResolveHandle handle) override;
   /// True when one of its entries holds this library (compares addresses only).
   bool HoldsLibrary(const ShaderLibrary* library) const;
+  /// The fully loaded data entry of `id`; false when there is none.
+  bool FindDataEntry(uint32_t id, ShaderLibDataEntry* found) const;
 };
 
 struct MaterialEntry {
@@ -144,5 +173,7 @@ RenderModelInstance* CreateLoadedModelInstance(RenderDevice& device, uint32_t re
 bool IsLiveShaderLibrary(const ShaderLibrary* library);
 /// The same for render resources of section types 5 and 12 (textures, models).
 bool IsLiveRenderResource(const RenderResource* object);
+/// The loader's shader library section's fully loaded data entry of `id`; false when none.
+bool FindShaderLibDataEntry(uint32_t id, ShaderLibDataEntry* found);
 
 }  // namespace zyn

@@ -66,7 +66,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"DrawableHighlights", kRender},
     {"DrawingNeighbour", kRender},
     {"GlobalRenderColours", kRender},
-    {"ImfRenderServices", kRender},
     {"IndicatorView", kRender},
     {"InstanceAnimations", kRender},
     {"MaterialTargets", kRender},

@@ -13,6 +13,7 @@
 #include "engine/render/resources/RenderSections.h"
 #include "engine/render/water/CommonWaterSurface.h"
 #include "engine/render/world/ImfFrameSteps.h"
+#include "engine/render/world/ImfModelResourceLookup.h"
 #include "engine/render/world/ImfTree.h"
 #include "engine/render/world/ImfTreeInstancing.h"
 #include "engine/render/world/InstancedDrawList.h"
@@ -41,6 +42,10 @@ void InstallImfTrees(CommonRenderDevice& device) {
   // Lives as long as the process, as the device does.
   static ImfTreeInstancing* trees = new ImfTreeInstancing(&device);
   ImfInstancingServicesSlot().Install(*trees);
+  // Model entries come from the loaded shader library sections; the view and physics answers
+  // stay with the services in force.
+  static ImfModelResourceServices* resources = new ImfModelResourceServices(ImfRenderServicesSlot().Get());
+  ImfRenderServicesSlot().Install(*resources);
 }
 
 void LogDX11Draws(const PCDX11RenderDevice& device) {
