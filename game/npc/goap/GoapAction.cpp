@@ -1,6 +1,7 @@
 #include "game/npc/goap/GoapAction.h"
 
 #include <bit>
+#include <optional>
 
 #include "engine/script/types/ScriptType.h"
 #include "engine/script/values/ScriptObject.h"
@@ -12,8 +13,10 @@ namespace GOAP {
 
 namespace {
 
-int32_t StatusOf(uint32_t word) { return static_cast<int32_t>(word); }
 constexpr uint32_t kNoStatusWord = static_cast<uint32_t>(kGoapNoStatus);
+
+/// The status a status method gave; running when the class has no such method.
+int32_t StatusOf(std::optional<uint32_t> word) { return word.has_value() ? static_cast<int32_t>(*word) : kGoapRunning; }
 
 }  // namespace
 
@@ -68,7 +71,8 @@ float Action::GetCost(float baseCost) {
   if (object == nullptr) return baseCost;
   const uint32_t arguments[] = {std::bit_cast<uint32_t>(baseCost)};
   // A cost method that gives nothing leaves the base cost.
-  return std::bit_cast<float>(CallGoapMethod(*object, GoapScriptMethod::kGetCost, 1, arguments, std::bit_cast<uint32_t>(baseCost)));
+  const uint32_t baseWord = std::bit_cast<uint32_t>(baseCost);
+  return std::bit_cast<float>(CallGoapMethod(*object, GoapScriptMethod::kGetCost, 1, arguments, baseWord).value_or(baseWord));
 }
 
 GoapActionParams* Action::GetParams() const {

@@ -35,14 +35,14 @@ uint16_t GoapMethodSymbol(GoapScriptMethod method) {
   return index < kMethodCount ? g_methodSymbols[index] : 0;
 }
 
-uint32_t CallGoapMethod(zyn::ScriptObject& object, GoapScriptMethod method, uint32_t argumentCount,
-                        const uint32_t* arguments, uint32_t initialResult) {
+std::optional<uint32_t> CallGoapMethod(zyn::ScriptObject& object, GoapScriptMethod method, uint32_t argumentCount,
+                                       const uint32_t* arguments, uint32_t initialResult) {
   const uint16_t symbol = GoapMethodSymbol(method);
-  if (symbol == 0 || object.Type() == nullptr || object.Members() == nullptr) return initialResult;
+  if (symbol == 0 || object.Type() == nullptr || object.Members() == nullptr) return std::nullopt;
   const zyn::MethodRecord* found = object.Type()->FindMethod(symbol);
-  if (found == nullptr) return initialResult;
+  if (found == nullptr) return std::nullopt;
   auto* result = static_cast<uint32_t*>(zyn::ScriptAlloc(sizeof(uint32_t)));
-  if (result == nullptr) return initialResult;
+  if (result == nullptr) return std::nullopt;
   *result = initialResult;
   object.CallMethod(found, argumentCount, arguments, result);
   const uint32_t word = *result;

@@ -6,9 +6,10 @@
 // unbound: the forwarding then gives the neutral result.
 //
 //   BindGoapActionMethods(*baseType);
-//   const int32_t status = CallGoapStatusMethod(object, GoapScriptMethod::kStart, 0, nullptr);
+//   std::optional<uint32_t> status = CallGoapMethod(object, GoapScriptMethod::kStart, 0, nullptr, 5);
 
 #include <cstdint>
+#include <optional>
 
 namespace zyn {
 class ScriptObject;
@@ -28,7 +29,7 @@ void UnbindGoapActionMethods();
 uint16_t GoapMethodSymbol(GoapScriptMethod method);
 
 /// Calls the bound method on the object with up to two argument words and returns the
-/// result word, which starts as `initialResult` (what a method that gives nothing leaves).
-/// `initialResult` also when the method is unbound or the object's class lacks it.
-uint32_t CallGoapMethod(zyn::ScriptObject& object, GoapScriptMethod method, uint32_t argumentCount,
+/// result word, which starts as `initialResult` (what a method that gives nothing leaves);
+/// nothing when the method is unbound or the object's class lacks it.
+std::optional<uint32_t> CallGoapMethod(zyn::ScriptObject& object, GoapScriptMethod method, uint32_t argumentCount,
                         const uint32_t* arguments, uint32_t initialResult);
