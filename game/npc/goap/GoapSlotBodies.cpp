@@ -1,6 +1,7 @@
 #include "game/npc/goap/GoapSlotBodies.h"
 
 #include "engine/core/random/Random.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/goap/GoapRecords.h"
 
@@ -56,4 +57,20 @@ bool UseObjectMayRetarget(bool enabled, std::span<const NpcTargetListEntry> targ
     if ((targets[i].flags & kPreferredTargetFlag) != 0) return true;
   }
   return false;
+}
+
+void UpdateTossTargetLatch(TossTargetLatch& latch, NpcComponent& npc) {
+  if ((latch.flags & TossTargetLatch::kLatched) == 0) {
+    if ((latch.flags & TossTargetLatch::kNeverLatch) != 0 || !npc.focus) return;
+    latch.flags |= TossTargetLatch::kLatched;
+    latch.stored = zyn::HandleOf(npc.GetFocusObject());
+    return;
+  }
+  zyn::Instance* current = npc.focus ? npc.GetFocusObject() : nullptr;
+  if (current != nullptr) {
+    latch.stored = current->handle;
+    npc.SetFocusObject(current);
+    return;
+  }
+  npc.SetFocusObject(zyn::GetInstance(latch.stored));
 }

@@ -49,6 +49,21 @@ struct TurretCommandState {
 /// to the secondary list.
 uint32_t NextTurretCommand(TurretCommandState& state, bool& skipPrimaryOnce, const TurretUseData* useData, uint32_t now);
 
+/// What the toss attack keeps of the object it throws at.
+struct TossTargetLatch {
+  /// Bits of `flags`: the action never latches; it has latched.
+  static constexpr uint8_t kNeverLatch = 1u << 7;
+  static constexpr uint8_t kLatched = 1u << 0;
+
+  uint8_t flags = 0;
+  zyn::InstanceHandle stored{0, 0};
+};
+
+/// The toss attack's latch: it latches onto the NPC's focus object once the NPC has one;
+/// once latched, each call gives the NPC back a focus object, its current one when it still
+/// has it (remembered), else the stored one (none when gone).
+void UpdateTossTargetLatch(TossTargetLatch& latch, NpcComponent& npc);
+
 /// True when the action may change to another target: it is enabled, the NPC's list holds at
 /// least two entries, the first without flag bit 0 and a later one with it.
 bool UseObjectMayRetarget(bool enabled, std::span<const NpcTargetListEntry> targets);

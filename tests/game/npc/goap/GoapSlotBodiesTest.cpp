@@ -2,10 +2,12 @@
 // stance's start, the turret's next command and the used object's target check.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/npc/goap/GoapRecords.h"
 #include "game/npc/goap/GoapSlotBodies.h"
+#include "tests/game/npc/NpcWorld.h"
 
 namespace {
 
@@ -101,6 +103,47 @@ TEST(GoapSlotBodiesTest, TheUsedObjectMayRetargetToALaterPreferredEntry) {
   EXPECT_FALSE(UseObjectMayRetarget(true, preferredFirst));
   EXPECT_FALSE(UseObjectMayRetarget(true, noneLater));
   EXPECT_FALSE(UseObjectMayRetarget(true, std::span(preferredLater).first(1)));
+}
+
+}  // namespace
+
+namespace {
+
+class TossLatchTest : public ::testing::Test {
+ protected:
+  ::test::NpcWorld world{std::string(::test::kSentryLines) + "npc focus-flags 1\n"};
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  zyn::Instance* rock = world.Spawn(11, {5, 0, 0, 0})->instance;
+  zyn::Instance* crate = world.Spawn(12, {9, 0, 0, 0})->instance;
+};
+
+TEST_F(TossLatchTest, LatchesOntoTheFocusObjectAndGivesItBackWhenTheNpcLosesIt) {
+  TossTargetLatch latch;
+  UpdateTossTargetLatch(latch, *npc);  // no focus yet: nothing
+  EXPECT_EQ(latch.flags, 0);
+  npc->SetFocusObject(rock);
+  UpdateTossTargetLatch(latch, *npc);
+  EXPECT_NE(latch.flags & TossTargetLatch::kLatched, 0);
+  EXPECT_EQ(latch.stored, rock->handle);
+
+  npc->focus = false;  // the NPC dropped its focus: the stored one comes back
+  UpdateTossTargetLatch(latch, *npc);
+  EXPECT_TRUE(npc->focus);
+  EXPECT_EQ(npc->GetFocusObject(), rock);
+
+  npc->SetFocusObject(crate);  // a new focus is followed and remembered
+  UpdateTossTargetLatch(latch, *npc);
+  EXPECT_EQ(latch.stored, crate->handle);
+  EXPECT_EQ(npc->GetFocusObject(), crate);
+}
+
+TEST_F(TossLatchTest, AnActionThatNeverLatchesLeavesTheFocusAlone) {
+  TossTargetLatch latch;
+  latch.flags = TossTargetLatch::kNeverLatch;
+  npc->SetFocusObject(rock);
+  UpdateTossTargetLatch(latch, *npc);
+  EXPECT_EQ(latch.flags, TossTargetLatch::kNeverLatch);
+  EXPECT_FALSE(latch.stored.IsSet());
 }
 
 }  // namespace
