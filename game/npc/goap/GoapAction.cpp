@@ -1,0 +1,86 @@
+#include "game/npc/goap/GoapAction.h"
+
+#include <bit>
+#include <optional>
+
+#include "engine/script/types/ScriptType.h"
+#include "engine/script/values/ScriptObject.h"
+#include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapPlan.h"
+#include "game/npc/goap/GoapScriptMethods.h"
+
+namespace GOAP {
+
+namespace {
+
+constexpr uint32_t kNoStatusWord = static_cast<uint32_t>(kGoapNoStatus);
+
+/// The status a status method gave; running when the class has no such method.
+int32_t StatusOf(std::optional<uint32_t> word) { return word.has_value() ? static_cast<int32_t>(*word) : kGoapRunning; }
+
+}  // namespace
+
+Action::Action(GoapPlan& plan, uint8_t step, int32_t actionType)
+    : owner_(plan.Agent() != nullptr ? plan.Agent()->Owner() : nullptr), plan_(plan), actionType_(actionType), step_(step) {
+  const GoapAgentDefinition* definition = plan.Agent() != nullptr ? plan.Agent()->Definition() : nullptr;
+  const GoapActionRow* row = definition != nullptr ? definition->Row(actionType) : nullptr;
+  if (row == nullptr || row->scriptClass == nullptr) return;
+  zyn::ScriptObject* object = row->scriptClass->CreateObject();
+  if (object == nullptr) return;
+  script_.Assign(object);
+  object->Init();
+}
+
+Action::~Action() { script_.Assign(nullptr); }
+
+zyn::ScriptObject* Action::ScriptObject() const { return static_cast<zyn::ScriptObject*>(script_.Get()); }
+
+int32_t Action::Start() {
+  zyn::ScriptObject* object = ScriptObject();
+  return object != nullptr ? StatusOf(CallGoapMethod(*object, GoapScriptMethod::kStart, 0, nullptr, kNoStatusWord)) : kGoapRunning;
+}
+
+int32_t Action::Update(float dt) {
+  zyn::ScriptObject* object = ScriptObject();
+  if (object == nullptr) return kGoapRunning;
+  const uint32_t arguments[] = {std::bit_cast<uint32_t>(dt)};
+  return StatusOf(CallGoapMethod(*object, GoapScriptMethod::kUpdate, 1, arguments, kNoStatusWord));
+}
+
+void Action::Stop() {
+  zyn::ScriptObject* object = ScriptObject();
+  if (object != nullptr) CallGoapMethod(*object, GoapScriptMethod::kStop, 0, nullptr, 0);
+}
+
+int32_t Action::OnEvent(int32_t code) {
+  zyn::ScriptObject* object = ScriptObject();
+  if (object == nullptr) return kGoapRunning;
+  const uint32_t arguments[] = {static_cast<uint32_t>(code)};
+  return StatusOf(CallGoapMethod(*object, GoapScriptMethod::kOnEvent, 1, arguments, kNoStatusWord));
+}
+
+int32_t Action::UpdateMotion(float dt, int32_t code) {
+  zyn::ScriptObject* object = ScriptObject();
+  if (object == nullptr) return kGoapRunning;
+  const uint32_t arguments[] = {std::bit_cast<uint32_t>(dt), static_cast<uint32_t>(code)};
+  return StatusOf(CallGoapMethod(*object, GoapScriptMethod::kUpdateMotion, 2, arguments, kNoStatusWord));
+}
+
+float Action::GetCost(float baseCost) {
+  zyn::ScriptObject* object = ScriptObject();
+  if (object == nullptr) return baseCost;
+  const uint32_t arguments[] = {std::bit_cast<uint32_t>(baseCost)};
+  // A cost method that gives nothing leaves the base cost.
+  const uint32_t baseWord = std::bit_cast<uint32_t>(baseCost);
+  return std::bit_cast<float>(CallGoapMethod(*object, GoapScriptMethod::kGetCost, 1, arguments, baseWord).value_or(baseWord));
+}
+
+GoapActionParams* Action::GetParams() const {
+  GoapPlanStep* step = plan_.StepAt(step_);
+  if (step == nullptr || step->parent < 0) return &plan_.DefaultParams();
+  GoapPlanStep* parent = plan_.StepAt(static_cast<uint8_t>(step->parent));
+  if (parent == nullptr || step->slotInParent >= kGoapParamSlots) return &plan_.DefaultParams();
+  return &parent->childParams[step->slotInParent];
+}
+
+}  // namespace GOAP

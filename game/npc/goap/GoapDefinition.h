@@ -1,0 +1,49 @@
+#pragma once
+// An agent definition: the world-state keys and their types, and the action rows a planner
+// of this kind chooses from. Shared by every agent of the kind; read-only here.
+
+#include <cstdint>
+
+#include "game/npc/goap/GoapRecords.h"
+
+namespace zyn {
+class ScriptType;
+}
+
+/// World-state key types.
+enum class GoapKeyType : int32_t { kTruth = 0, kInteger = 1, kFloat = 2 };
+
+/// A world-state condition or effect: the key and the value it takes.
+struct GoapCondition {
+  int32_t key = kGoapNoKey;
+  GoapValue value{};
+};
+
+struct GoapActionRow {
+  const GoapCondition* effect = nullptr;
+  uint32_t preconditionCount = 0;
+  const GoapCondition* preconditions = nullptr;
+  int8_t nativeClass = -1;                  // -1: no native class
+  zyn::ScriptType* scriptClass = nullptr;   // null: no script class
+  uint8_t alwaysPenalise = 0;               // every precondition costs the choice extra
+};
+
+/// The world-state key types of a definition.
+struct GoapKeyTypes {
+  /// A state holds at most this many keys, and one word of truth-value bits.
+  static constexpr uint32_t kMaxKeys = 32;
+
+  uint8_t boolBase = 0;                // the first key that is a truth value
+  uint32_t keyCount = kMaxKeys;        // keys at or beyond hold nothing
+  const int32_t* types = nullptr;      // by key; null: every key a truth value
+};
+
+struct GoapAgentDefinition {
+  GoapKeyTypes keys;
+  uint32_t actionCount = 0;
+  const GoapActionRow* actions = nullptr;
+
+  const GoapActionRow* Row(int32_t actionType) const {
+    return actionType >= 0 && static_cast<uint32_t>(actionType) < actionCount ? &actions[actionType] : nullptr;
+  }
+};

@@ -1,0 +1,76 @@
+#pragma once
+// A running plan: its steps, the action of the current step and the stack of live actions
+// (a parent step's action stays live while its children run). The plan owns its actions.
+//
+//   plan.Init(&agent, goal, defaults, cost, count, steps);
+//   plan.Push(new GOAP::Action(plan, 0, type));
+//   plan.Abort();   // stops the current action and destroys every live one
+
+#include <cstdint>
+
+#include "game/npc/goap/GoapRecords.h"
+
+class GoapAgent;
+namespace GOAP {
+class Action;
+}
+
+class GoapPlan {
+ public:
+  GoapPlan() = default;
+  ~GoapPlan() { ClearStack(); }
+  GoapPlan(const GoapPlan&) = delete;
+  GoapPlan& operator=(const GoapPlan&) = delete;
+
+  /// Starts the plan over: both costs `cost`, no current action, step 0, an empty stack; at
+  /// most eight steps are kept. Destroys actions a former use left on the stack.
+  void Init(GoapAgent* agent, int32_t goal, const GoapActionParams& defaultParams, float cost, uint8_t stepCount,
+            const GoapPlanStep* steps);
+
+  /// The live action carrying the step (the first from the bottom), or null.
+  GOAP::Action* FindAction(uint8_t step) const;
+  /// Puts a live action on top of the stack (the plan owns it); false, destroying it, when
+  /// the stack is full.
+  bool Push(GOAP::Action* action);
+  /// Destroys every live action from the top down; no Stop is called.
+  void ClearStack();
+  /// Stops the current action and takes it off the stack; nothing without one.
+  void StopCurrent();
+  /// The motion chain of step `step`'s ancestors, outermost first: the first non-zero status.
+  int32_t UpdateMotionChain(float dt, uint8_t step);
+  /// StopCurrent, then ClearStack.
+  void Abort();
+
+  GoapAgent* Agent() const { return agent_; }
+  int32_t Goal() const { return goal_; }
+  float TotalCost() const { return totalCost_; }
+  float RemainingCost() const { return remainingCost_; }
+  void SetRemainingCost(float cost) { remainingCost_ = cost; }
+  GOAP::Action* CurrentAction() const { return currentAction_; }
+  void SetCurrentAction(GOAP::Action* action) { currentAction_ = action; }
+  uint8_t CurrentStep() const { return currentStep_; }
+  void SetCurrentStep(uint8_t step) { currentStep_ = step; }
+  uint8_t StepCount() const { return stepCount_; }
+  uint8_t StackTop() const { return stackTop_; }
+  GOAP::Action* StackEntry(uint8_t index) const { return index < kGoapMaxSteps ? stack_[index] : nullptr; }
+  GoapActionParams& DefaultParams() { return defaultParams_; }
+  /// Step `index`, or null beyond the step count.
+  GoapPlanStep* StepAt(uint8_t index) { return index < stepCount_ ? &steps_[index] : nullptr; }
+
+ private:
+  /// Publishes the action's parameters to the agent before one of its operations runs.
+  void Publish(GOAP::Action& action) const;
+  int32_t MotionChainFrom(float dt, uint8_t step, uint32_t depth);
+
+  GoapAgent* agent_ = nullptr;
+  float totalCost_ = 0.0f;
+  float remainingCost_ = 0.0f;
+  GOAP::Action* currentAction_ = nullptr;
+  GOAP::Action* stack_[kGoapMaxSteps] = {};
+  int32_t goal_ = -1;
+  uint8_t currentStep_ = 0;
+  uint8_t stepCount_ = 0;
+  uint8_t stackTop_ = 0;
+  GoapActionParams defaultParams_{};
+  GoapPlanStep steps_[kGoapMaxSteps]{};
+};

@@ -1,0 +1,71 @@
+#pragma once
+// The records a plan is made of: an action's parameters, a plan step, and the per-action-type
+// settings an NPC gives its planner. Runtime records, filled by the planner search and read
+// by the actions.
+
+#include <cstdint>
+
+#include "engine/core/events/EventManager.h"
+
+/// Plans have at most this many steps, and as many live actions.
+inline constexpr uint32_t kGoapMaxSteps = 8;
+/// Parameter slots of a step, one per child (and per precondition of its action).
+inline constexpr uint32_t kGoapParamSlots = 4;
+/// A world-state key that names nothing.
+inline constexpr int32_t kGoapNoKey = -1;
+
+/// Action statuses: running, succeeded; any other value failed.
+inline constexpr int32_t kGoapRunning = 0;
+inline constexpr int32_t kGoapSucceeded = 1;
+/// What a forwarded status method yields when the script gives no status: a failure.
+inline constexpr int32_t kGoapNoStatus = 5;
+
+/// One 32-bit world-state cell: a truth-value byte, an integer or a float, by the key's type.
+union GoapValue {
+  uint8_t truth;
+  int32_t integer;
+  float number;
+  uint32_t word = 0;
+};
+static_assert(sizeof(GoapValue) == 4);
+
+struct GoapActionParams {
+  /// Bit of `flags`: `Action_Goto` heads for its own stored target, not `target`.
+  static constexpr uint8_t kGotoOwnTarget = 1u << 3;
+
+  zyn::InstanceHandle target{0, 0};
+  float arrivalRadius = 0.0f;
+  uint8_t flags = 0;
+  uint8_t reserved[3] = {0, 0, 0};  // zero, so facts compare their leading bytes alone
+  int32_t key = kGoapNoKey;         // the precondition this record stands for
+  GoapValue value{};
+};
+
+struct GoapPlanStep {
+  int8_t parent = -1;         // negative: a top-level step
+  uint8_t slotInParent = 0;   // parent's parameter slot, and the code for its OnEvent
+  uint8_t depth = 0;
+  uint8_t reserved = 0;
+  int32_t actionType = -1;
+  float cost = 0.0f;
+  uint32_t announcedMask = 0;  // slots whose children were announced to this step's action
+  GoapActionParams childParams[kGoapParamSlots]{};
+  int32_t status = kGoapRunning;
+};
+
+/// What one NPC gives one action type.
+struct GoapActionSettings {
+  /// Bit of `flags`: the action is not interrupted by a new plan.
+  static constexpr uint32_t kUninterruptible = 1u << 1;
+
+  int32_t actionType = -1;
+  float baseCost = 0.0f;
+  uint32_t flags = 0;
+  float commitValue = 0.0f;  // raised into the agent's commit value while the action runs
+};
+
+/// An NPC's settings list.
+struct GoapSettingsList {
+  uint32_t count = 0;
+  const GoapActionSettings* entries = nullptr;
+};

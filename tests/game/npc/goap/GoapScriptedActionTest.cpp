@@ -1,0 +1,109 @@
+// A plain action forwarding to its script object: the methods bound by position, a status
+// the script gives or leaves out, and a class that declares fewer methods.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/script/values/ScriptValue.h"
+#include "game/npc/goap/GoapAction.h"
+#include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapPlan.h"
+#include "game/npc/goap/GoapScriptMethods.h"
+#include "tests/engine/script/types/ScriptTypeFixture.h"
+
+namespace {
+
+constexpr uint32_t kFullActionId = 7601;
+constexpr uint32_t kShortActionId = 7602;
+
+/// A method storing what `body` pushes into the result, after `args` argument lines.
+std::string ResultMethod(const std::string& name, const std::string& args, const std::string& body) {
+  return "  method " + name + "\n" + args + "    result int\n    local.w 0\n" + body + "\n    store.w\n    ret\n  endmethod\n";
+}
+
+std::string Filler(int i) { return "  method filler" + std::to_string(i) + "\n    ret\n  endmethod\n"; }
+
+// Positions 0-3 are the class's own; 4-10 are what an action forwards to. Stop counts its
+// calls in the member at 4; UpdateMotion gives no status.
+std::string FullActionClass() {
+  std::string text = "type goapfull " + std::to_string(kFullActionId) + "\n  package gpk \"test/goap\"\n  membersize 16\n  member int stops 4\n";
+  for (int i = 0; i < 4; ++i) text += Filler(i);
+  text += ResultMethod("ActionInfo", "", "    int 1");
+  text += ResultMethod("Start", "", "    int 1");
+  text += ResultMethod("Update", "    arg float dt 4\n", "    int 2");
+  text += ResultMethod("OnEvent", "    arg int code 4\n", "    local.w 4\n    int 10\n    iadd");
+  text += "  method UpdateMotion\n    arg float dt 4\n    arg int code 8\n    result int\n    ret\n  endmethod\n";
+  text += "  method Stop\n    member.addr 4\n    member.w 4\n    int 1\n    iadd\n    store.w\n    ret\n  endmethod\n";
+  text += ResultMethod("GetCost", "    arg float base 4\n", "    local.w 4\n    lit 2.0\n    fmul");
+  return text + "end\n";
+}
+
+// Declares positions 0-5 only: ActionInfo and Start.
+std::string ShortActionClass() {
+  std::string text = "type goapshort " + std::to_string(kShortActionId) + "\n  package gpk \"test/goap\"\n  membersize 8\n";
+  for (int i = 0; i < 4; ++i) text += Filler(i);
+  text += ResultMethod("ActionInfo", "", "    int 1");
+  text += ResultMethod("Begin", "", "    int 3");
+  return text + "end\n";
+}
+
+class GoapScriptedActionTest : public ::test::ScriptTypeTest {
+ protected:
+  ~GoapScriptedActionTest() override { UnbindGoapActionMethods(); }
+
+  /// A plan of one step of action type 0 whose row names the class.
+  void Plan(zyn::ScriptType* type) {
+    row.scriptClass = type;
+    definition = GoapAgentDefinition{GoapKeyTypes{}, 1, &row};
+    agent->SetDefinition(0, &definition);
+    GoapPlanStep step;
+    step.actionType = 0;
+    plan.Init(agent.get(), 0, GoapActionParams{}, 1.0f, 1, &step);
+  }
+
+  GoapActionRow row{};
+  GoapAgentDefinition definition{};
+  std::unique_ptr<GoapAgent> agent = GoapAgent::Create(0.0f);
+  GoapPlan plan;
+};
+
+TEST_F(GoapScriptedActionTest, EachOperationCallsTheMethodAtItsPosition) {
+  ::test::LoadedScriptTypes types(Assemble(FullActionClass()));
+  zyn::ScriptType* type = types.Find(kFullActionId);
+  ASSERT_NE(type, nullptr);
+  BindGoapActionMethods(*type);
+  Plan(type);
+  {
+    GOAP::Action action(plan, 0, 0);
+    ASSERT_NE(action.ScriptObject(), nullptr);
+    EXPECT_EQ(action.Start(), 1);
+    EXPECT_EQ(action.Update(0.25f), 2);
+    EXPECT_EQ(action.OnEvent(5), 15);
+    EXPECT_EQ(action.UpdateMotion(0.25f, 1), kGoapNoStatus);  // gave nothing: failed
+    EXPECT_FLOAT_EQ(action.GetCost(7.5f), 15.0f);
+    action.Stop();
+    action.Stop();
+    EXPECT_EQ(zyn::LoadWord(action.ScriptObject()->Members() + 4), 2u);
+  }
+}
+
+TEST_F(GoapScriptedActionTest, PositionsTheClassDoesNotDeclareGiveTheNeutralResult) {
+  ::test::LoadedScriptTypes types(Assemble(ShortActionClass()));
+  zyn::ScriptType* type = types.Find(kShortActionId);
+  ASSERT_NE(type, nullptr);
+  BindGoapActionMethods(*type);
+  EXPECT_NE(GoapMethodSymbol(GoapScriptMethod::kStart), 0);
+  EXPECT_EQ(GoapMethodSymbol(GoapScriptMethod::kUpdate), 0);
+  Plan(type);
+  {
+    GOAP::Action action(plan, 0, 0);
+    EXPECT_EQ(action.Start(), 3);  // bound by position, whatever its name
+    EXPECT_EQ(action.Update(0.25f), kGoapRunning);
+    EXPECT_EQ(action.OnEvent(5), kGoapRunning);
+    EXPECT_FLOAT_EQ(action.GetCost(7.5f), 7.5f);
+    action.Stop();
+  }
+}
+
+}  // namespace
