@@ -1,14 +1,17 @@
 # Compiler and linker flags shared by every target.
 
 # "Check": the build type of CI's test trees. Optimised enough for the sanitizers to run the
-# tests quickly (-Og compiles as fast as -O0), debug information for their reports and for
-# scripts/check-one-definition.py (without the variables' locations, a third of -g's cost
-# that neither needs), and assertions on (no NDEBUG), so that the containers' bounds checks
-# and the 32-bit pointer checks run. Plain variables: project() has already made empty cache
-# entries for the build type named on the command line.
-set(CMAKE_C_FLAGS_CHECK "-Og -g -fno-var-tracking")
-set(CMAKE_CXX_FLAGS_CHECK "-Og -g -fno-var-tracking")
-set(CMAKE_EXE_LINKER_FLAGS_CHECK "")
+# tests quickly (-Og compiles as fast as -O0), and assertions on (no NDEBUG), so that the
+# containers' bounds checks and the 32-bit pointer checks run. Debug information is the line
+# tables and function names the sanitizers' reports need, compressed: every test and benchmark
+# links most of the code, and with full debug information the tree's two hundred executables
+# outgrow a CI machine's disk. VALLORN_CHECK_DEBUG_INFO=-g gives a tree for the debugger.
+# Plain variables: project() has already made empty cache entries for the build type named on
+# the command line.
+set(VALLORN_CHECK_DEBUG_INFO "-g1" CACHE STRING "Debug information of the Check build (-g1: line tables)")
+set(CMAKE_C_FLAGS_CHECK "-Og ${VALLORN_CHECK_DEBUG_INFO} -gz -fno-var-tracking")
+set(CMAKE_CXX_FLAGS_CHECK "-Og ${VALLORN_CHECK_DEBUG_INFO} -gz -fno-var-tracking")
+set(CMAKE_EXE_LINKER_FLAGS_CHECK "-gz")
 
 # Unity builds (-DCMAKE_UNITY_BUILD=ON, CI's test trees) compile a target's files in batches
 # of this many. Most of a batch's time goes to the headers it reads: batches of 64 cost a
