@@ -67,15 +67,22 @@ IDataService* ZServiceRegistry::GetOrCreateService(const ZString& rootText, cons
   return entry->service;
 }
 
+// A released service is destroyed outside the lock, as in Clear().
 void ZServiceRegistry::ReleaseService(IDataService* service, bool force) {
-  ZLockGuard guard(lock_);
-  Entry* entry = FindEntryOf(service);
-  if (!entry) return;
-  const int32_t left = entry->count.fetch_sub(1, std::memory_order_relaxed) - 1;
-  if (force || (service->GetState() == IDataService::kFailed && left == 0)) {
-    entries_.Remove(entry);
-    Delete(entry->service);
-    Delete(entry);
+  Entry* released = nullptr;
+  {
+    ZLockGuard guard(lock_);
+    Entry* entry = FindEntryOf(service);
+    if (!entry) return;
+    const int32_t left = entry->count.fetch_sub(1, std::memory_order_relaxed) - 1;
+    if (force || (service->GetState() == IDataService::kFailed && left == 0)) {
+      entries_.Remove(entry);
+      released = entry;
+    }
+  }
+  if (released) {
+    Delete(released->service);
+    Delete(released);
   }
 }
 
