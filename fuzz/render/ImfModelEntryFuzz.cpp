@@ -41,9 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (zyn::CheckImfModelResourceEntry(entry) != nullptr) return 0;
   zyn::ImfModelResourceEntry read;
   std::memcpy(&read, block.get(), sizeof(read));
-  volatile int32_t sum = read.fixedKind + read.lodMode;
+  // Unsigned: the ids are any words, and their sum only makes every item be read.
+  volatile uint32_t sum = read.fixedKind + read.lodMode;
   if (const zyn::ImfCollisionItems* items = read.collision.Get()) {
-    for (uint32_t i = 0; i < items->count; ++i) sum = sum + items->items[i].materialId;
+    for (uint32_t i = 0; i < items->count; ++i) sum = sum + static_cast<uint32_t>(items->items[i].materialId);
   }
   return 0;
 }

@@ -392,6 +392,25 @@ Result Device9::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t form
   return MakeBuffer({true, length, usage, format, pool}, buffer);
 }
 
+Result Device9::CreateQuery(uint32_t type, Query9** query) {
+  Touch();
+  *query = nullptr;
+  if (const Result injected = TakeInjectedFailure(CallKind::CreateQuery); injected != kOk) return injected;
+  if (type != kQueryType9Occlusion) return kError9NotAvailable;
+  *query = new Query9(this, type);
+  return kOk;
+}
+
+void Device9::ScriptQueryResult(uint32_t type, ScriptedQuery9Result result) { queryScripts_[type].push_back(result); }
+
+ScriptedQuery9Result Device9::TakeQueryResult(uint32_t type) {
+  auto found = queryScripts_.find(type);
+  if (found == queryScripts_.end() || found->second.empty()) return ScriptedQuery9Result{0, 0};
+  const ScriptedQuery9Result result = found->second.front();
+  found->second.pop_front();
+  return result;
+}
+
 Result Device9::CreateVertexDeclaration(const VertexElement9* elements, Declaration9** declaration) {
   Touch();
   *declaration = nullptr;

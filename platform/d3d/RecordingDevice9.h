@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <thread>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/d3d/DefaultPoolTally9.h"
 #include "platform/d3d/RecordingBuffer9.h"
 #include "platform/d3d/RecordingDeclaration9.h"
+#include "platform/d3d/RecordingQuery9.h"
 #include "platform/d3d/Direct3D9.h"
 #include "platform/d3d/RecordedObject.h"
 #include "platform/d3d/RecordingShader9.h"
@@ -272,6 +274,14 @@ class Device9 final : public RecordedObject {
   Result StretchRect(Surface9* source, const Rect9* sourceRect, Surface9* destination, const Rect9* destinationRect,
                      uint32_t filter);
 
+  // Queries (injected CreateQuery failures apply).
+  /// kError9NotAvailable for a type other than occlusion.
+  Result CreateQuery(uint32_t type, Query9** query);
+  /// Queues what the next query of the type to end answers (none queued: 0 at once).
+  void ScriptQueryResult(uint32_t type, ScriptedQuery9Result result);
+  /// The next queued answer of the type, taken off the queue.
+  ScriptedQuery9Result TakeQueryResult(uint32_t type);
+
   // State blocks: between the two calls the state setters record into the block instead of
   // changing the device.
   Result BeginStateBlock();
@@ -343,6 +353,7 @@ class Device9 final : public RecordedObject {
   std::array<std::array<float, 4>, kClipPlanes9> clipPlanes_ = {};
   bool inScene_ = false;
   StateBlock9* recording_ = nullptr;
+  std::map<uint32_t, std::deque<ScriptedQuery9Result>> queryScripts_;
 };
 
 /// The value of a state the device was never given.

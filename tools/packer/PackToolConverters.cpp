@@ -27,6 +27,7 @@
 #include "tools/packer/objects/ObjectSources.h"
 #include "tools/packer/textures/PCD9TextureWriter.h"
 #include "tools/packer/units/CellGroupSourceReader.h"
+#include "tools/packer/units/UnitImfLines.h"
 #include "tools/packer/units/UnitRenderLines.h"
 
 namespace packer {
@@ -903,6 +904,17 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->textures.push_back(texture);
     return true;
   }
+  if (key == "dependency") {
+    // dependency NAME: a file the unit's file waits for (the render models of its level
+    // model entries).
+    std::string name;
+    if (!(tokens >> name) || (tokens >> extra)) return (*problem = "expected dependency NAME", false);
+    unit->dependencies.push_back(name);
+    return true;
+  }
+  bool imfLine = false;
+  const bool imfRead = ReadUnitImfLine(key, tokens, unit, &imfLine, problem);
+  if (imfLine) return imfRead;
   if (key == "grid") return ReadUnitGrid(tokens, unit, problem);
   if (key == "collision") return ReadUnitCollisionBox(tokens, unit, problem);
   if (key == "rope") return ReadUnitRopeTuning(tokens, unit, problem);

@@ -1,5 +1,6 @@
 #include "engine/render/world/ImfTreeInstancing.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/instance/streaming/StreamUnit.h"
@@ -18,6 +19,37 @@
 #include "engine/world/imf/ImfSceneEntities.h"
 
 namespace zyn {
+namespace {
+
+/// A level entry whose fade-out ends here never fades.
+constexpr float kNeverFaded = 3.4028235e38f;
+
+}  // namespace
+
+IMFLevelDesc ImfLevelOfRecord(const UnitImfRecord& record, const ImfModelResourceEntry* entry, int32_t parent) {
+  IMFLevelDesc level;
+  level.parent = parent;
+  level.firstLevel = record.lodOwn;
+  level.lastLevel = record.lodFar;
+  level.multiplier = record.scale;
+  level.offset = record.offset;
+  if (entry == nullptr) return level;
+  for (int axis = 0; axis < 3; ++axis) level.centre[axis] = entry->centre[axis];
+  level.distanceFlags = entry->lodMode;
+  float farthest = 0.0f;
+  for (uint32_t pair = 0; pair < IMFLevelDesc::kMaxThresholds; ++pair) {
+    const ImfLodEntry& lod = entry->lods[pair];
+    // An empty range or one that never ends is no change of level.
+    if (!(lod.fadeOutEnd > lod.fadeOutStart) || !(lod.fadeOutEnd < kNeverFaded)) continue;
+    level.thresholds[pair][0] = lod.fadeOutStart;
+    level.thresholds[pair][1] = lod.fadeOutEnd;
+    level.thresholdMask |= static_cast<uint8_t>(1u << pair);
+    farthest = std::max(farthest, lod.fadeOutEnd);
+  }
+  // Past its last level's fade-out nothing of the object is shown.
+  if (level.thresholdMask != 0) level.maxDistance = farthest;
+  return level;
+}
 
 /// A group's tree as the scene holds it: its object block registered as built terrain and
 /// placed in one cell. The unit's tree links own it.
@@ -158,16 +190,25 @@ bool ImfTreeInstancing::BuildGroupTree(const ImfWorkRecord& work, PendingTree& p
     placement.record = held->second.record;
     pending.records.push_back(record);
   }
+  // Parents by their placement; a parent outside the group leaves its child a top object.
+  std::unordered_map<const UnitImfRecord*, int32_t> placementOf;
+  for (uint32_t i = 0; i < pending.records.size(); ++i) placementOf.emplace(pending.records[i], static_cast<int32_t>(i));
+  for (uint32_t i = 0; i < placements.size(); ++i) {
+    const UnitImfRecord& record = *pending.records[i];
+    const auto parent = placementOf.find(record.parent.Get());
+    placements[i].level = ImfLevelOfRecord(record, ImfModelResource(record),
+                                           parent != placementOf.end() ? parent->second : IMFLevelDesc::kNoParent);
+  }
   std::vector<uint32_t> selected(placements.size());
   for (uint32_t i = 0; i < selected.size(); ++i) selected[i] = i;
+  const auto count = static_cast<uint32_t>(selected.size());
   auto* tree = new IMFTree(nullptr, nullptr);
-  if (placements.empty() ||
-      !tree->Build(placements.data(), static_cast<uint32_t>(placements.size()), selected.data(),
-                   static_cast<uint32_t>(selected.size()))) {
+  if (placements.empty() || !tree->Build(placements.data(), count, selected.data(), count)) {
     tree->Release();
     pending.records.clear();
     return false;
   }
+  tree->SetLodTree(IMFLodTree::Build(placements.data(), count, selected.data(), count));
   pending.tree = tree;
   return true;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The render core's side of the IMF instancing jobs: each active IMF record of a unit part
-// gets a render record (its model instance under its matrix in the unit's space), the records are
-// grouped by the cell group they live in, and each group's IMF tree is built in two of the
-// jobs' budgeted steps (build the tree, then place it in the scene cell that holds its
-// centre). A placed tree is a link of the unit's tree links: switching the part off
-// disables it, and removing the links (the part or the unit goes) takes it out of its cell
-// and releases it.
+// gets a render record (its model instance under its matrix in the unit's space), the
+// records are grouped by the cell group they live in, and each group's IMF tree is built in
+// two of the jobs' budgeted steps (build the tree with its level tree from the records'
+// parent links and level entries, then place it in the scene cell that holds its centre). A
+// placed tree is a link of the unit's tree links: switching the part off disables it, and
+// removing the links (the part or the unit goes) takes it out of its cell and releases it.
 //
 //   static zyn::ImfTreeInstancing trees(device);
 //   zyn::ImfInstancingServicesSlot().Install(trees);   // at the world's start
@@ -21,11 +21,21 @@
 #include "engine/world/imf/ImfJobs.h"
 #include "engine/world/imf/ImfTreeLinks.h"
 
+#include "engine/render/world/ImfLodTree.h"
+
 namespace zyn {
 
 class IMFTree;
 class RenderDevice;
 struct IMFRecord;
+struct ImfModelResourceEntry;
+
+/// The level description of a record in its tree: its model entry's level centre and
+/// distance mode, its own level entries as the parent levels it shows in, its scale and
+/// offset, and as thresholds the fade-out ranges of the entry's level entries (each one the
+/// change from that level to the next). `parent`: the placement index of its parent record,
+/// or IMFLevelDesc::kNoParent.
+IMFLevelDesc ImfLevelOfRecord(const UnitImfRecord& record, const ImfModelResourceEntry* entry, int32_t parent);
 
 class ImfTreeInstancing final : public ImfInstancingServices, public ImfTreeLinkListener {
  public:

@@ -36,8 +36,10 @@ CommonRenderDevice* CreateDX11ProcessDevice() {
   return PCDX11RenderDevice::Create(params.window, params.width, params.height);
 }
 
-/// The frame's tree steps and the instancing jobs' trees, both on the process's device.
-void InstallImfTrees(CommonRenderDevice& device) {
+/// The frame's tree steps and the instancing jobs' trees, both on the process's device, and
+/// the occlusion queries' pool with the device's queries.
+void InstallWorldRendering(CommonRenderDevice& device) {
+  OcclusionQueryPool::CreateAll(device);
   InstallImfFrameSteps(device);
   // Lives as long as the process, as the device does.
   static ImfTreeInstancing* trees = new ImfTreeInstancing(&device);
@@ -92,7 +94,7 @@ void CreateProcessRenderDevice() {
   if (g_renderDevice != nullptr) return;
   // Lives as long as the process, as the least back end does.
   if (CommonRenderDevice* dx11 = CreateDX11ProcessDevice()) {
-    InstallImfTrees(*dx11);
+    InstallWorldRendering(*dx11);
     return;
   }
   // Lives as long as the process: the program ends without exit handlers.
@@ -101,7 +103,7 @@ void CreateProcessRenderDevice() {
   // Instance drawables make their model instances of it, for as long as the process lives.
   static NullDrawableDevice* drawing = new NullDrawableDevice(device, DrawableRenderDeviceSlot().Get());
   DrawableRenderDeviceSlot().Install(*drawing);
-  InstallImfTrees(*device);
+  InstallWorldRendering(*device);
 }
 
 void LogRenderTotals() {
@@ -128,6 +130,7 @@ void StopProcessRenderDevice() {
   auto* dx11 = dynamic_cast<PCDX11RenderDevice*>(g_renderDevice);
   if (dx11 == nullptr) return;
   dx11->WaitForIdle();
+  OcclusionQueryPool::ReleaseAll(*dx11);
   PCDX11RenderDevice::Destroy(dx11);
 }
 

@@ -453,5 +453,36 @@ TEST_F(RecordingDevice9Test, CallsFromASecondThreadAreReportedWithoutTheMultithr
   }
 }
 
+TEST_F(RecordingDevice9Test, AnOcclusionQueryAnswersItsScriptAfterItsEndAndRefusesMisuse) {
+  Device9* device = MakeDevice();
+  Query9* query = nullptr;
+  EXPECT_EQ(device->CreateQuery(kQueryType9Occlusion + 1, &query), kError9NotAvailable);
+  EXPECT_EQ(query, nullptr);
+  InjectFailure(CallKind::CreateQuery, kError9OutOfVideoMemory);
+  EXPECT_EQ(device->CreateQuery(kQueryType9Occlusion, &query), kError9OutOfVideoMemory);
+  EXPECT_EQ(query, nullptr);
+  ASSERT_EQ(device->CreateQuery(kQueryType9Occlusion, &query), kOk);
+
+  uint32_t pixels = 9;
+  EXPECT_EQ(query->GetData(&pixels, sizeof pixels, 0), kError9InvalidCall) << "never ended";
+  EXPECT_EQ(query->Issue(kIssue9End), kError9InvalidCall) << "never begun";
+  EXPECT_EQ(query->Issue(kIssue9Begin | kIssue9End), kError9InvalidCall);
+  device->ScriptQueryResult(kQueryType9Occlusion, {300, 2});
+  ASSERT_EQ(query->Issue(kIssue9Begin), kOk);
+  EXPECT_TRUE(query->IsBegun());
+  ASSERT_EQ(query->Issue(kIssue9End), kOk);
+  EXPECT_EQ(query->GetData(&pixels, sizeof pixels, 0), kFalse);
+  EXPECT_EQ(query->GetData(&pixels, sizeof pixels, 0), kFalse);
+  EXPECT_EQ(pixels, 9u) << "nothing written while not ready";
+  ASSERT_EQ(query->GetData(&pixels, sizeof pixels, 0), kOk);
+  EXPECT_EQ(pixels, 300u);
+  // Without a scripted answer the next end answers 0 at once.
+  ASSERT_EQ(query->Issue(kIssue9Begin), kOk);
+  ASSERT_EQ(query->Issue(kIssue9End), kOk);
+  ASSERT_EQ(query->GetData(&pixels, sizeof pixels, 0), kOk);
+  EXPECT_EQ(pixels, 0u);
+  query->Release();
+}
+
 }  // namespace
 }  // namespace platform::d3d

@@ -18,6 +18,7 @@
 #include "tools/packer/CameraShakeWriter.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/graphs/ActionGraphWriter.h"
+#include "tools/packer/models/ImfModelEntryWriter.h"
 #include "tools/packer/units/CameraSplineWriter.h"
 #include "tools/packer/units/CellGroupWriter.h"
 #include "tools/packer/units/UnitEnvironmentWriter.h"
@@ -175,6 +176,10 @@ struct UnitSource {
   std::vector<UnitTextureSource> textures = {};
   // The unit's cell group for the scene; none without cells.
   CellGroupSource sceneCells = {};
+  // The level model entries the unit's IMF records name (shader library data entries of its
+  // file), and the files its file waits for (the render models those entries draw).
+  std::vector<ImfModelEntrySource> imfModels = {};
+  std::vector<std::string> dependencies = {};
 };
 
 /// The unit's data with its root record at offset 0.

@@ -53,6 +53,8 @@ std::vector<uint8_t> WriteUnitFile(const UnitSource& unit) {
     resource.id = texture.resourceId;
     resource.data = texture.bytes;
   }
+  for (const ImfModelEntrySource& entry : unit.imfModels) file.sections.push_back(WriteImfModelEntrySection(entry));
+  file.dependencies = unit.dependencies;
   return WriteSectionFile(file);
 }
 

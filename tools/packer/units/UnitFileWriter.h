@@ -1,6 +1,7 @@
 #pragma once
 // Writes a unit's section file as the world reads it: one generic section, the primary,
-// holding the unit's data (UnitContentsWriter.h) with its pointers as internal relocations.
+// holding the unit's data (UnitContentsWriter.h) with its pointers as internal relocations,
+// then its graphs, camera blocks, textures and level model entries, and the files it waits for.
 //
 //   packer::UnitSource unit;  unit.unitId = 10;
 //   std::vector<uint8_t> drm = packer::WriteUnitFile(unit);

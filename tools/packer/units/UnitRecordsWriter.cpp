@@ -99,6 +99,17 @@ UnitRecordListOffsets AppendUnitRecordLists(ByteLayout& out, const std::vector<I
     out.Put<int32_t>(record + offsetof(zyn::UnitImfRecord, part), source.part);
     out.Put<uint32_t>(record + offsetof(zyn::UnitImfRecord, word136), source.word136);
     out.Put<float>(record + offsetof(zyn::UnitImfRecord, streamingRadius), source.streamingRadius);
+    for (int word = 0; word < 16; ++word) {
+      out.Put<float>(record + offsetof(zyn::UnitImfRecord, matrix) + word * sizeof(float), source.matrix[word]);
+    }
+    out.Put<uint32_t>(record + offsetof(zyn::UnitImfRecord, modelKey), source.modelKey);
+    // Its own level entry, and the same one to fade out with.
+    out.Put<int8_t>(record + offsetof(zyn::UnitImfRecord, lodFar), zyn::UnitImfRecord::kOwnLod);
+    out.Put<uint8_t>(record + offsetof(zyn::UnitImfRecord, flags), source.flags);
+    out.Put<float>(record + offsetof(zyn::UnitImfRecord, scale), source.scale);
+    out.Put<float>(record + offsetof(zyn::UnitImfRecord, offset), source.offset);
+    // Its collision takes each item's own material.
+    out.Put<int32_t>(record + offsetof(zyn::UnitImfRecord, collisionMaterial), -1);
     if (!source.modelFileName.empty()) {
       out.Point(record + offsetof(zyn::UnitImfRecord, modelFileName), out.AppendText(source.modelFileName));
     }

@@ -61,6 +61,16 @@ struct ImfSource {
   std::string modelFileName;  // empty: no model of its own
   uint32_t word136 = 0;
   float streamingRadius = 0.0f;
+  /// The level model entry it draws and collides with (the shader library section's data
+  /// entry of that key; 0: none).
+  uint32_t modelKey = 0;
+  /// Where it stands in its unit (rows: x, y, z axes, then the position).
+  float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  /// Its distance scale and offset as its level chain folds them (1 and 0: as measured).
+  float scale = 1.0f;
+  float offset = 0.0f;
+  /// Its flag byte (UnitImfRecord's bits).
+  uint8_t flags = 0;
 };
 
 /// Where the lists went in the layout.

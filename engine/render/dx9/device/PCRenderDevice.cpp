@@ -28,6 +28,7 @@
 #include "engine/render/dx9/targets/PCContextTargets.h"
 #include "engine/render/dx9/targets/PCRenderTargets.h"
 #include "engine/render/params/VertexDecl.h"
+#include "engine/render/world/OcclusionQueryPool.h"
 #include "engine/render/resources/IRenderSurface.h"
 #include "platform/d3d/Formats9.h"
 #include "platform/d3d/RecordingDevice9.h"
@@ -209,6 +210,8 @@ bool PCRenderDevice::OnCreateDevice() {
   const uint32_t height = settings.fullscreen ? settings.fullscreenHeight : height_;
   if (mainContext_ != nullptr) mainContext_->Resize(AtLeastOne(width), AtLeastOne(height));
   if (manager->GetStatus() != kD3D9StatusCreated) return true;
+  // The pool's hardware queries are device objects: made again whenever the device's are.
+  OcclusionQueryPool::RecreateAll(this);
   if (!ResizeBufferTextures(AtLeastOne(width), AtLeastOne(height))) {
     bufferTextures_->Empty();
     return false;

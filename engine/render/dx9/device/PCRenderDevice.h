@@ -415,7 +415,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   /// A PCRenderModelInstance of a model this device made; null for anything else.
   RenderModelInstance* CreateRenderModelInstance(RenderResource* model) override;
   IRenderTerrain* CreateRenderTerrain(const void*) override { return nullptr; }
-  /// A common terrain instance of a terrain this device made; null for any other terrain.
+  /// A common terrain instance of a terrain this device made, the tree's instance of an IMF
+  /// tree; null for any other terrain.
   IRenderTerrainInstance* CreateRenderTerrainInstance(IRenderTerrain* terrain) override;
   /// A PCRenderImage with an empty texture (the data comes through its Fill).
   RenderResource* CreateRenderImage(const void* data) override;
@@ -439,6 +440,15 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   void* AllocMaterialData(uint32_t size) override;
   void FreeMaterialData(void* data) override;
   RenderTargetBinding& GetTargetBinding() override { return targetBinding_; }
+
+  // Hardware queries: occlusion queries of the Direct3D 9 device (four-byte results).
+  int32_t CreateQuery(uint32_t kind, uint32_t flags, RenderQuery** query) override;
+  void ReleaseQuery(RenderQuery* query) override;
+  void BeginQuery(RenderQuery* query) override;
+  void EndQuery(RenderQuery* query) override;
+  bool GetQueryData(RenderQuery* query, void* data, uint32_t size, uint32_t flags) override;
+  /// The owner of the bound first colour target; null without one.
+  IRenderSurface* GetDrawingColorTarget() const override;
 
  private:
   static constexpr uint32_t kLinesPerBatch = 2000;

@@ -20,6 +20,7 @@
 #include "engine/render/dx9/targets/PCDepthBuffers.h"
 #include "engine/render/dx9/terrain/PCRenderTerrain.h"
 #include "engine/render/dx9/textures/PCProceduralTexture.h"
+#include "engine/render/terrain/RenderTerrain.h"
 #include "engine/render/dx9/water/PCWaterSurface.h"
 #include "engine/render/lights/CommonLightResource.h"
 #include "platform/d3d/Formats9.h"
@@ -55,6 +56,7 @@ RenderResource* PCRenderDevice::CreateTexture() {
 }
 
 IRenderTerrainInstance* PCRenderDevice::CreateRenderTerrainInstance(IRenderTerrain* terrain) {
+  if (terrain != nullptr && terrain->GetKind() == kTerrainKindTree) return terrain->CreateTreeInstance(this);
   auto* own = dynamic_cast<PCRenderTerrain*>(terrain);
   if (own == nullptr || own->GetDevice() != this) return nullptr;
   return new (std::nothrow) CommonRenderTerrainInstance(own, this);

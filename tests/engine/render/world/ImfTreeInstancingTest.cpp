@@ -200,4 +200,76 @@ TEST_F(ImfTreePlacementTest, AHandedOverTreeIsPlacedInTheCellThatHoldsItAndLeave
   EXPECT_EQ(zyn::IMFRecord::LiveCount(), recordsBefore_);
 }
 
+TEST_F(ImfTreePlacementTest, TheTreesLevelTreeLinksARecordToItsParentAndTakesTheEntrysLevels) {
+  ASSERT_NE(group_, nullptr);
+  entry_.lods[0] = {0.0f, 0.0f, 30.0f, 40.0f};
+  entry_.lods[1] = {30.0f, 40.0f, 90.0f, 100.0f};
+  zyn::UnitImfRecord& detail = unit_.Record(1);
+  detail.parent = &unit_.Record(0);
+  detail.lodOwn = 1;
+  zyn::SceneCell* stalls = group_->GetCell(0);
+  const uint32_t before = stalls->GetPlacedObjectCount();
+  zyn::QueueUnitPartImfJob(unit_.Unit(), kPart);
+  jobs_.Run(zyn::ImfJobBudget::kUnlimited);
+
+  ASSERT_EQ(stalls->GetPlacedObjectCount(), before + 1);
+  const auto* tree = static_cast<const zyn::IMFTree*>(stalls->GetPlacedObject(before).terrain);
+  const zyn::IMFLodTree* lod = tree->GetLodTree();
+  ASSERT_NE(lod, nullptr);
+  ASSERT_EQ(lod->GetCount(), 2u);
+  const zyn::IMFLodNode& top = lod->GetNode(0);
+  EXPECT_EQ(top.parentOffset, 0);
+  EXPECT_EQ(top.subtreeSize, 2u);
+  ASSERT_EQ(top.thresholdCount, 2u);
+  EXPECT_EQ(top.thresholds[0].start, 30.0f);
+  EXPECT_EQ(top.thresholds[1].end, 100.0f);
+  EXPECT_EQ(top.maxDistance, 100.0f);
+  const zyn::IMFLodNode& child = lod->GetNode(1);
+  EXPECT_EQ(child.parentOffset, -1);
+  EXPECT_EQ(child.firstLevel, 1);
+  EXPECT_EQ(child.lastLevel, 1) << "its far entry is its own";
+
+  // Every leaf's slot names its record's weight.
+  uint32_t weighted = 0;
+  for (uint32_t node = 0; node < tree->GetNodeCount(); ++node) weighted += tree->Slot(node).weightIndex >= 0 ? 1 : 0;
+  EXPECT_EQ(weighted, 2u);
+}
+
+TEST(ImfLevelOfRecordTest, TheRecordAndItsEntryGiveTheLevelDescription) {
+  zyn::UnitImfRecord record{};
+  record.lodOwn = 2;
+  record.lodFar = 3;
+  record.scale = 0.5f;
+  record.offset = 4.0f;
+  zyn::ImfModelResourceEntry entry{};
+  entry.centre[0] = 1.0f;
+  entry.centre[2] = 3.0f;
+  entry.lodMode = 2;
+  entry.lods[0] = {0.0f, 0.0f, 10.0f, 20.0f};
+  entry.lods[1] = {0.0f, 0.0f, 5.0f, 5.0f};                      // empty: no change of level
+  entry.lods[2] = {0.0f, 0.0f, 3.4028235e38f, 3.4028235e38f};    // never fades
+  entry.lods[4] = {0.0f, 0.0f, 50.0f, 80.0f};
+
+  const zyn::IMFLevelDesc level = zyn::ImfLevelOfRecord(record, &entry, 6);
+  EXPECT_EQ(level.parent, 6);
+  EXPECT_EQ(level.firstLevel, 2);
+  EXPECT_EQ(level.lastLevel, 3);
+  EXPECT_EQ(level.multiplier, 0.5f);
+  EXPECT_EQ(level.offset, 4.0f);
+  EXPECT_EQ(level.centre[0], 1.0f);
+  EXPECT_EQ(level.centre[2], 3.0f);
+  EXPECT_EQ(level.distanceFlags, 2u);
+  EXPECT_EQ(level.thresholdMask, 0x11u);
+  EXPECT_EQ(level.thresholds[4][0], 50.0f);
+  EXPECT_EQ(level.thresholds[4][1], 80.0f);
+  EXPECT_EQ(level.maxDistance, 80.0f);
+
+  // No entry, or one without a change of level: never out of range.
+  const zyn::IMFLevelDesc bare = zyn::ImfLevelOfRecord(record, nullptr, zyn::IMFLevelDesc::kNoParent);
+  EXPECT_EQ(bare.thresholdMask, 0u);
+  EXPECT_EQ(bare.maxDistance, zyn::IMFLevelDesc{}.maxDistance);
+  entry.lods[0] = entry.lods[4] = entry.lods[1];
+  EXPECT_EQ(zyn::ImfLevelOfRecord(record, &entry, 0).maxDistance, zyn::IMFLevelDesc{}.maxDistance);
+}
+
 }  // namespace
