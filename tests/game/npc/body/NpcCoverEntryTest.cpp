@@ -1,0 +1,96 @@
+// An NPC entering cover: the synchronisation's travel time within one and thirty frames, the
+// waits held on rotation until the body is within the threshold, the cover entry's markup
+// variables, and the end of a stay at cover.
+#include <gtest/gtest.h>
+
+#include "engine/core/math/Matrix.h"
+#include "engine/core/variables/VariableRef.h"
+#include "game/npc/body/CoverEntryMarkups.h"
+#include "game/npc/body/NpcCoverEntry.h"
+#include "tests/game/npc/statecontrol/NpcWithStates.h"
+
+namespace test {
+namespace {
+
+bool ReadBool(const zyn::Instance& instance, const char* name) {
+  return zyn::VariableRef::MakeInstanceVariable(instance, name).GetBool();
+}
+float ReadFloat(const zyn::Instance& instance, const char* name) {
+  return zyn::VariableRef::MakeInstanceVariable(instance, name).GetFloat();
+}
+
+zyn::Matrix At(float x, float y) {
+  zyn::Matrix m;
+  m.SetIdentity();
+  m.SetTranslation({x, y, 0.0f, 1.0f});
+  return m;
+}
+
+class NpcCoverEntryTest : public NpcWithStates {
+ protected:
+  NpcCoverEntryTest() { Spawn({}); }
+  NpcLocomotion& Locomotion() { return npc->locomotion; }
+};
+
+TEST_F(NpcCoverEntryTest, TheTravelTimeIsHeldWithinOneAndThirtyFrames) {
+  struct Case {
+    const char* what;
+    float pointX;
+    float speedPerTick;
+    float frames;
+  };
+  for (const Case& c : {Case{"already there", 0.0f, 5.0f, 1.0f}, Case{"standing still", 100.0f, 0.0f, 30.0f},
+                        Case{"ten frames away", 100.0f, 10.0f, 10.0f}, Case{"far and slow", 1000.0f, 1.0f, 30.0f}}) {
+    Locomotion().velocityAverage = {c.speedPerTick, 0.0f, 0.0f, 0.0f};
+    EXPECT_FLOAT_EQ(Locomotion().SyncTravelFrames({c.pointX, 0.0f, 0.0f, 0.0f}), c.frames) << c.what;
+  }
+}
+
+TEST_F(NpcCoverEntryTest, TheRotationWaitsUntilTheBodyIsWithinTheThreshold) {
+  Locomotion().velocityAverage = {10.0f, 0.0f, 0.0f, 0.0f};
+  Locomotion().BeginSyncAnim(At(200.0f, 0.0f), 50.0f);
+  const zyn::Instance& body = *npc->instance;
+  EXPECT_NE(Locomotion().stepFlags2 & NpcLocomotion::kSyncAnimActive, 0);
+  EXPECT_FLOAT_EQ(ReadFloat(body, "sync_anim_time"), 20.0f);
+  EXPECT_FALSE(ReadBool(body, "sync_anim_wait")) << "the whole wait is off";
+  EXPECT_FALSE(ReadBool(body, "sync_anim_wait_trans"));
+  EXPECT_TRUE(ReadBool(body, "sync_anim_wait_rot")) << "the rotation waits for the body";
+
+  npc->instance->position = {140.0f, 0.0f, 0.0f, 0.0f};
+  Locomotion().UpdateSyncAnim();
+  EXPECT_TRUE(ReadBool(body, "sync_anim_wait_rot")) << "60 away: outside the threshold";
+  npc->instance->position = {170.0f, 0.0f, 0.0f, 0.0f};
+  Locomotion().UpdateSyncAnim();
+  EXPECT_FALSE(ReadBool(body, "sync_anim_wait_rot")) << "within 30: released";
+  EXPECT_FLOAT_EQ(ReadFloat(body, "sync_anim_time_rot"), 3.0f);
+}
+
+TEST_F(NpcCoverEntryTest, LeavingCoverStampsTheTimeOnlyWhenInCover) {
+  rig.clock.playMs = 5000;
+  npc->leftCoverTime = 123;
+  zyn::VariableRef::MakeInstanceVariable(*npc->instance, "npc_at_cover").SetBool(1);
+  npc->ClearAtCover();
+  EXPECT_EQ(npc->leftCoverTime, 123u) << "not in cover: the time is kept";
+  EXPECT_FALSE(ReadBool(*npc->instance, "npc_at_cover"));
+  npc->inCover = true;
+  npc->ClearAtCover();
+  EXPECT_FALSE(npc->inCover);
+  EXPECT_EQ(npc->leftCoverTime, 5000u);
+}
+
+TEST_F(NpcCoverEntryTest, WithoutAHeldPointTheEntryDoesNothingAndItsEndClearsTheSynchronisation) {
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  npc_cover_entry::BeginCoverEntry(&control);
+  EXPECT_EQ(Locomotion().stepFlags2 & NpcLocomotion::kSyncAnimActive, 0) << "no cover point held";
+  Locomotion().BeginSyncAnim(At(10.0f, 0.0f), 50.0f);
+  zyn::VariableRef::MakeInstanceVariable(*npc->instance, "npc_using_markup_for_cover_enter").SetBool(1);
+  npc_cover_entry::EndCoverEntry(&control);
+  EXPECT_EQ(Locomotion().stepFlags2 & NpcLocomotion::kSyncAnimActive, 0);
+  EXPECT_FALSE(ReadBool(*npc->instance, "npc_using_markup_for_cover_enter"));
+  zyn::VariableRef::MakeInstanceVariable(*npc->instance, "sync_anim_wait").SetBool(1);
+  npc_cover_entry::ClearSyncWait(&control);
+  EXPECT_FALSE(ReadBool(*npc->instance, "sync_anim_wait"));
+}
+
+}  // namespace
+}  // namespace test

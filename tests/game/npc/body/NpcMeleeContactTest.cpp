@@ -1,0 +1,162 @@
+// An NPC's blow through its message filter: a melee contact of its current attack hurts the
+// struck victim, a contact without attack or with itself does nothing, a blow without damage
+// still sounds but leaves health alone, and a turned push never lifts by exactly 0. The
+// filter's other ids: the animation-done messages go to the action runner, the gravity
+// contact always passes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/core/events/EventId.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
+#include "engine/physics/contacts/ContactPoint.h"
+#include "game/npc/body/NpcActionRunner.h"
+#include "game/npc/body/NpcMeleeContactCount.h"
+#include "game/physics/collision/ContactMessages.h"
+#include "game/player/melee/MeleeAttack.h"
+#include "tests/game/npc/statecontrol/NpcWithStates.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
+
+namespace test {
+namespace {
+
+constexpr uint32_t kVictimSound = 0x1234;
+constexpr uint32_t kAnimationDoneEx = zyn::MakeEventId("evAnimationDoneEx");
+constexpr uint32_t kGravityContact = zyn::MakeEventId("evPhysicsCollideGravity");
+
+std::vector<uint32_t>& VictimMessages() {
+  static std::vector<uint32_t> messages;
+  return messages;
+}
+void RecordVictimMessage(zyn::Instance*, uint32_t id, const void*) { VictimMessages().push_back(id); }
+
+class CountingRunner final : public NpcActionRunner {
+ public:
+  bool TakeMessage(NpcComponent&, uint32_t id, const void*) override {
+    taken.push_back(id);
+    return handles;
+  }
+  std::vector<uint32_t> taken;
+  bool handles = true;
+};
+
+class NpcMeleeContactTest : public NpcWithStates {
+ protected:
+  NpcMeleeContactTest() {
+    VictimMessages().clear();
+    zyn::HealthComponentArray().Construct("HealthComponentArray");
+    packer::HealthDataContents contents;
+    packer::AppendHealthData(healthLayout_, contents);
+    healthData_ = std::make_unique<PlacedLayout>(healthLayout_);
+    Spawn({});
+    victim = &rig.world.Add(7201, &RecordVictimMessage);
+    victim->position = {100.0f, 0.0f, 0.0f, 0.0f};
+    health = zyn::CreateHealthComponent(*victim, healthData_->As<zyn::HealthData>(0));
+    attack.damage = 25.0f;
+    attack.hitCollisionGroup = zyn::MeleeAttack::kNoHitGroup;
+    attack.hitEvent = kVictimSound;
+    attack.meleeMoveId = 42;
+    npc->currentMeleeAttack = &attack;
+    records[0].position = {90.0f, 0.0f, 50.0f, 0.0f};
+    records[0].normal = {1.0f, 0.0f, 0.0f, 0.0f};
+    contact.struck = victim;
+    contact.count = 1;
+    contact.records = records;
+  }
+  ~NpcMeleeContactTest() override { zyn::HealthComponentArray().RemoveAll(); }
+
+  int32_t MoveId() const { return zyn::VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").GetInt(); }
+
+  zyn::MeleeAttack attack{};
+  zyn::ContactPoint records[2] = {};
+  zyn::OffensiveContactPayload contact{};
+  zyn::Instance* victim = nullptr;
+  zyn::HealthComponent* health = nullptr;
+
+ private:
+  packer::ByteLayout healthLayout_;
+  std::unique_ptr<PlacedLayout> healthData_;
+};
+
+TEST_F(NpcMeleeContactTest, AContactOfTheCurrentAttackHurtsTheVictimThroughTheFilter) {
+  const uint32_t landedBefore = NpcMeleeContactsLanded();
+  npc->HandleMessage(zyn::kCollideWithOffensiveSphere, &contact);
+  EXPECT_EQ(health->currentHealth, 75);
+  EXPECT_EQ(MoveId(), 42) << "the victim learns the attack's move";
+  EXPECT_EQ(NpcMeleeContactsLanded(), landedBefore + 1);
+  EXPECT_EQ(npc->meleeHits.lastVictim, victim->handle);
+  EXPECT_EQ(npc->meleeHits.recent[0].amount, 25);
+  EXPECT_EQ(std::count(VictimMessages().begin(), VictimMessages().end(), kVictimSound), 1);
+}
+
+TEST_F(NpcMeleeContactTest, NoAttackNoVictimOrItselfDoesNothing) {
+  struct Case {
+    const char* what;
+    bool withAttack;
+    bool struckSelf;
+    bool withVictim;
+  };
+  for (const Case& c : {Case{"no current attack", false, false, true}, Case{"the attacker itself", true, true, true},
+                        Case{"a victim gone", true, false, false}}) {
+    npc->currentMeleeAttack = c.withAttack ? &attack : nullptr;
+    contact.struck = c.struckSelf ? npc->instance : c.withVictim ? victim : nullptr;
+    EXPECT_FALSE(npc->ResolveMeleeContact(&contact)) << c.what;
+    EXPECT_EQ(health->currentHealth, 100) << c.what;
+    EXPECT_TRUE(VictimMessages().empty()) << c.what;
+  }
+  EXPECT_FALSE(npc->ResolveMeleeContact(nullptr));
+}
+
+TEST_F(NpcMeleeContactTest, ABlowWithoutDamageSoundsButChangesNoHealthNorVariable) {
+  attack.damage = 0.0f;
+  zyn::VariableRef::MakeInstanceVariable(*victim, "melee_move_active_id").SetInt(-1);
+  EXPECT_TRUE(npc->ResolveMeleeContact(&contact));
+  EXPECT_EQ(health->currentHealth, 100);
+  EXPECT_EQ(MoveId(), -1);
+  EXPECT_EQ(VictimMessages(), std::vector<uint32_t>{kVictimSound});
+}
+
+TEST_F(NpcMeleeContactTest, TheHitTestKeepsBlowsFromVictimsOutOfReach) {
+  attack.maximumReach = 50.0f;  // the victim stands 100 away
+  EXPECT_FALSE(npc->ResolveMeleeContact(&contact));
+  attack.maximumReach = 150.0f;
+  attack.maximumHeightDifference = 10.0f;
+  victim->position.z = 30.0f;
+  EXPECT_FALSE(npc->ResolveMeleeContact(&contact)) << "too far below";
+  victim->position.z = 5.0f;
+  EXPECT_TRUE(npc->ResolveMeleeContact(&contact));
+}
+
+TEST_F(NpcMeleeContactTest, ATurnedPushWithoutLiftIsStoredWithTheLeastLift) {
+  data.Data().melee.flags = NpcMeleeTuning::kDirectedKnockback;
+  data.Data().melee.knockbackMaxDegrees = 45.0f;
+  data.Data().melee.knockbackStrengthFactor = 2.0f;
+  data.Data().melee.knockbackLiftFactor = 0.0f;
+  attack.hitModifierKind = zyn::MeleeAttack::kTurnHit;
+  attack.hitModifier.turn.impulse = 30.0f;
+  attack.hitModifier.turn.pitchDegrees = 20.0f;
+  ASSERT_TRUE(npc->ResolveMeleeContact(&contact));
+  EXPECT_EQ(npc->meleeHits.lastDamageKind, 29999) << "a turned push";
+  EXPECT_FLOAT_EQ(npc->meleeHits.lastKnockback, 60.0f) << "the strength scaled";
+  EXPECT_GT(health->lastDamage.direction.z, 0.0f) << "the least lift still tilts the push upward";
+  EXPECT_LT(health->lastDamage.direction.z, 0.001f);
+}
+
+TEST_F(NpcMeleeContactTest, AnimationDoneMessagesGoToTheActionRunnerAndGravityAlwaysPasses) {
+  CountingRunner runner;
+  zyn::ScopedService<NpcActionRunner> use{NpcActionRunnerSlot(), runner};
+  EXPECT_FALSE(npc->stateControl->FilterMessage(kAnimationDoneEx, nullptr)) << "handled: consumed";
+  runner.handles = false;
+  EXPECT_TRUE(npc->stateControl->FilterMessage(kAnimationDoneEx, nullptr)) << "unhandled: passed on";
+  EXPECT_EQ(runner.taken.size(), 2u);
+  EXPECT_TRUE(npc->stateControl->FilterMessage(kGravityContact, nullptr));
+  EXPECT_EQ(runner.taken.size(), 2u) << "other ids never reach the runner";
+}
+
+}  // namespace
+}  // namespace test
