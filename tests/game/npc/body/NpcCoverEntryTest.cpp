@@ -7,6 +7,9 @@
 #include "engine/core/variables/VariableRef.h"
 #include "game/npc/body/CoverEntryMarkups.h"
 #include "game/npc/body/NpcCoverEntry.h"
+#include "game/npc/commands/NpcCommandSteps.h"
+#include "game/npc/markers/UnitAiRegistry.h"
+#include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/statecontrol/NpcWithStates.h"
 
 namespace test {
@@ -25,6 +28,33 @@ zyn::Matrix At(float x, float y) {
   m.SetTranslation({x, y, 0.0f, 1.0f});
   return m;
 }
+
+// Counts the turns the cover entry starts; the rest answers nothing.
+class TurnCounter final : public NpcCommandSteps {
+ public:
+  void FlyTo(NpcComponent&, const zyn::Vector3&) override {}
+  void ResetPush(NpcComponent&) override {}
+  void ResumeLocomotion(NpcComponent&, int32_t) override {}
+  void StartTurn(NpcComponent&, const zyn::Vector3&, float) override { ++turns; }
+  void StartRotation(NpcComponent&, int32_t, const zyn::Vector3&, float, float, float, float) override {}
+  void AddSquadMember(zyn::Instance&, NpcComponent&) override {}
+  bool AcceptsFollow(zyn::Instance&, NpcComponent&, bool) override { return false; }
+  bool IsSquadCover(NpcComponent&, const NpcCoverRef&, bool) override { return false; }
+  int turns = 0;
+};
+
+// An entry markup standing 20 to the point's left, looking along +y.
+class OneEntryMarkup final : public CoverEntryMarkups {
+ public:
+  bool CoverEntryMarkup(const zyn::CoverPoint* point, const zyn::Instance* npc, zyn::Matrix* frame,
+                        uint8_t* standing) override {
+    if (point == nullptr || npc == nullptr) return false;
+    frame->SetIdentity();
+    frame->SetTranslation({180.0f, 0.0f, 0.0f, 1.0f});
+    *standing = 1;
+    return true;
+  }
+};
 
 class NpcCoverEntryTest : public NpcWithStates {
  protected:
@@ -90,6 +120,53 @@ TEST_F(NpcCoverEntryTest, WithoutAHeldPointTheEntryDoesNothingAndItsEndClearsThe
   zyn::VariableRef::MakeInstanceVariable(*npc->instance, "sync_anim_wait").SetBool(1);
   npc_cover_entry::ClearSyncWait(&control);
   EXPECT_FALSE(ReadBool(*npc->instance, "sync_anim_wait"));
+}
+
+class HeldCoverEntryTest : public NpcCoverEntryTest {
+ protected:
+  HeldCoverEntryTest() {
+    zyn::ClearLoadedAiData();
+    yard.Load(4);
+    npc->instance->position = {};
+    npc->commands.coverReserved = true;
+    npc->coverRefs[NpcComponent::kReservedCover] = {kYard, 0};
+  }
+  ~HeldCoverEntryTest() override { zyn::ClearLoadedAiData(); }
+  static constexpr int16_t kYard = 12;
+  AiUnit yard{kYard, "cover 200 0 0 1\n"};
+  TurnCounter turns;
+  zyn::ScopedService<NpcCommandSteps> useTurns{NpcCommandStepsSlot(), turns};
+};
+
+TEST_F(HeldCoverEntryTest, WithoutAMarkupTheNpcTurnsTowardThePointUntilWithinTheThreshold) {
+  ASSERT_NE(npc->GetCurrentCoverPoint(), nullptr);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  npc_cover_entry::BeginCoverEntry(&control);
+  EXPECT_FALSE(ReadBool(*npc->instance, "npc_using_markup_for_cover_enter"));
+  EXPECT_NE(Locomotion().stepFlags2 & NpcLocomotion::kSyncAnimActive, 0);
+  EXPECT_FLOAT_EQ(Locomotion().syncMatrix.GetTranslation().x, 200.0f);
+  EXPECT_FLOAT_EQ(Locomotion().syncThreshold, 50.0f) << "a point without its own reach";
+  npc_cover_entry::UpdateCoverEntry(&control);
+  EXPECT_EQ(turns.turns, 1) << "200 away: it turns toward the point";
+  npc->instance->position = {170.0f, 0.0f, 0.0f, 0.0f};
+  npc_cover_entry::UpdateCoverEntry(&control);
+  EXPECT_EQ(turns.turns, 1) << "within the threshold it turns no more";
+  EXPECT_FALSE(ReadBool(*npc->instance, "sync_anim_wait_rot"));
+}
+
+TEST_F(HeldCoverEntryTest, AMarkupGivesTheEntryFrameAndStanceAndNeverATurn) {
+  OneEntryMarkup markup;
+  zyn::ScopedService<CoverEntryMarkups> useMarkup{CoverEntryMarkupsSlot(), markup};
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  npc_cover_entry::BeginCoverEntry(&control);
+  const zyn::Instance& body = *npc->instance;
+  EXPECT_TRUE(ReadBool(body, "npc_using_markup_for_cover_enter"));
+  EXPECT_TRUE(ReadBool(body, "cover_standing"));
+  EXPECT_FALSE(ReadBool(body, "cover_crouch"));
+  EXPECT_FALSE(ReadBool(body, "npc_using_markup_right_side")) << "the point lies along the markup's right axis";
+  EXPECT_FLOAT_EQ(zyn::VariableRef::MakeInstanceVariable(body, "npc_enter_cover_markup_pos").GetVector().x, 180.0f);
+  npc_cover_entry::UpdateCoverEntry(&control);
+  EXPECT_EQ(turns.turns, 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/npc/body/NpcActionRunner.h"
 #include "game/npc/body/NpcMeleeContactCount.h"
+#include "game/npc/squads/NpcSquads.h"
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "tests/game/npc/statecontrol/NpcWithStates.h"
@@ -43,6 +44,36 @@ class CountingRunner final : public NpcActionRunner {
   }
   std::vector<uint32_t> taken;
   bool handles = true;
+};
+
+// A squad that records its alerts; it answers nothing else.
+class AlertedSquads final : public NpcSquads {
+ public:
+  zyn::Instance* SquadComponentInstance(uint16_t) override { return nullptr; }
+  uint32_t NextJoinTime(uint16_t) override { return 0; }
+  void SetNextJoinTime(uint16_t, uint32_t) override {}
+  NpcSquadJoinData JoinData(uint16_t) override { return {}; }
+  zyn::Instance* SpawnSquadObject(uint16_t, const zyn::Vector3&, float, int32_t) override { return nullptr; }
+  bool CarriesSquad(const zyn::Instance&) override { return false; }
+  bool Accepts(zyn::Instance&, NpcComponent&) override { return false; }
+  void Join(NpcComponent&, zyn::Instance&) override {}
+  zyn::Instance* Target(zyn::Instance&) override { return nullptr; }
+  void NoteMemberHit(zyn::Instance&, NpcComponent&, float) override {}
+  uint32_t Flags(zyn::Instance&) override { return 0; }
+  bool IsLeader(zyn::Instance&, const NpcComponent&) override { return false; }
+  float LeaderPathPenalty(zyn::Instance&) override { return -1.0f; }
+  bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
+  bool AllowsEngagingMember(zyn::Instance&) override { return true; }
+  NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
+  bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
+  void Alert(zyn::Instance& squad, zyn::Instance& source, uint32_t time) override {
+    alerts.push_back({squad.handle, source.handle, time});
+  }
+  struct Alerted {
+    zyn::InstanceHandle squad, source;
+    uint32_t time;
+  };
+  std::vector<Alerted> alerts;
 };
 
 class NpcMeleeContactTest : public NpcWithStates {
@@ -78,7 +109,6 @@ class NpcMeleeContactTest : public NpcWithStates {
   zyn::Instance* victim = nullptr;
   zyn::HealthComponent* health = nullptr;
 
- private:
   packer::ByteLayout healthLayout_;
   std::unique_ptr<PlacedLayout> healthData_;
 };
@@ -156,6 +186,30 @@ TEST_F(NpcMeleeContactTest, AnimationDoneMessagesGoToTheActionRunnerAndGravityAl
   EXPECT_EQ(runner.taken.size(), 2u);
   EXPECT_TRUE(npc->stateControl->FilterMessage(kGravityContact, nullptr));
   EXPECT_EQ(runner.taken.size(), 2u) << "other ids never reach the runner";
+}
+
+TEST_F(NpcMeleeContactTest, AnNpcVictimLeftDeadAlertsTheAttackersSquad) {
+  AlertedSquads squads;
+  zyn::ScopedService<NpcSquads> useSquads{NpcSquadsSlot(), squads};
+  NpcComponent* attacker = npc;
+  Spawn({});
+  NpcComponent* struck = npc;
+  zyn::Instance& squad = rig.world.Add(7301);
+  attacker->squadHandle = squad.handle;
+  contact.struck = struck->instance;
+  health = zyn::CreateHealthComponent(*struck->instance, healthData_->As<zyn::HealthData>(0));
+  ASSERT_TRUE(attacker->ResolveMeleeContact(&contact));
+  EXPECT_TRUE(squads.alerts.empty()) << "a living victim raises no alert";
+  struck->dead = true;
+  rig.clock.playMs = 12345;
+  ASSERT_TRUE(attacker->ResolveMeleeContact(&contact));
+  ASSERT_EQ(squads.alerts.size(), 1u);
+  EXPECT_EQ(squads.alerts[0].squad, squad.handle);
+  EXPECT_EQ(squads.alerts[0].source, struck->instance->handle);
+  EXPECT_EQ(squads.alerts[0].time, 12345u);
+  attack.damage = 0.0f;
+  ASSERT_TRUE(attacker->ResolveMeleeContact(&contact));
+  EXPECT_EQ(squads.alerts.size(), 1u) << "a blow without damage tells the squad nothing";
 }
 
 }  // namespace
