@@ -17,7 +17,11 @@
 #include "game/npc/body/NpcActionRunner.h"
 #include "game/npc/body/NpcMeleeContactCount.h"
 #include "game/npc/squads/NpcSquads.h"
+#include "engine/collision/CollisionPrimRef.h"
 #include "game/physics/collision/ContactMessages.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "tests/game/npc/statecontrol/NpcWithStates.h"
 #include "tests/support/PlacedLayout.h"
@@ -210,6 +214,66 @@ TEST_F(NpcMeleeContactTest, AnNpcVictimLeftDeadAlertsTheAttackersSquad) {
   attack.damage = 0.0f;
   ASSERT_TRUE(attacker->ResolveMeleeContact(&contact));
   EXPECT_EQ(squads.alerts.size(), 1u) << "a blow without damage tells the squad nothing";
+}
+
+// The attacking primitive: its surface byte is the third.
+alignas(16) uint8_t g_claw[zyn::kSphereRecordSize];
+constexpr uint32_t kClawSurface = 2;
+
+// A player struck: her first controller is borrowed from an NPC that holds the values her
+// guard and immunities read.
+class PlayerVictimTest : public NpcMeleeContactTest {
+ protected:
+  PlayerVictimTest() {
+    attacker = npc;
+    zyn::Instance& body = rig.world.Add(7401);
+    body.flags |= zyn::Instance::kPlayerFlag;
+    body.position = victim->position;
+    player = zyn::GetPlayerList().CreatePlayer(body);
+    if (player->stateControl == nullptr) player->stateControl = new zyn::PlayerStateControl(body);
+    health = zyn::CreateHealthComponent(body, healthData_->As<zyn::HealthData>(0));
+    contact.struck = &body;
+    claw = {1, 0, zyn::kPrimSphere, 0, g_claw};
+    contact.offensive = &claw;
+    VictimMessages().clear();
+  }
+  void TearDown() override {
+    player->stateControl->controllers[0] = nullptr;  // the NPC's, freed with it
+    zyn::GetPlayerList().Clear();
+  }
+  void HerStates(std::vector<packer::StateControlValueSource> values) {
+    Spawn(std::move(values));
+    player->stateControl->controllers[0] = npc->stateControl->Controller(0);
+  }
+
+  NpcComponent* attacker = nullptr;
+  zyn::Player* player = nullptr;
+  zyn::CollisionPrimRef claw{};
+};
+
+TEST_F(PlayerVictimTest, HerGuardStopsTheAttackingSurfacesItStops) {
+  HerStates({StateTruth(474, true)});
+  struct Case {
+    uint8_t surface;
+    bool lands;
+  };
+  for (const Case& c : {Case{9, false}, Case{1, false}, Case{5, true}}) {
+    g_claw[kClawSurface] = c.surface;
+    EXPECT_EQ(attacker->ResolveMeleeContact(&contact), c.lands) << int{c.surface};
+  }
+  g_claw[kClawSurface] = 0;
+  EXPECT_EQ(health->currentHealth, 75) << "only the unguarded surface hurt her";
+}
+
+TEST_F(PlayerVictimTest, HerImmunityHoldsUnlessTheNpcBreaksIt) {
+  HerStates({StateTruth(475, true)});
+  EXPECT_FALSE(attacker->ResolveMeleeContact(&contact));
+  EXPECT_EQ(health->currentHealth, 100);
+  Spawn({StateTruth(476, true)});
+  NpcComponent* breaker = npc;
+  breaker->currentMeleeAttack = &attack;
+  EXPECT_TRUE(breaker->ResolveMeleeContact(&contact)) << "an attacker that breaks her immunity";
+  EXPECT_EQ(health->currentHealth, 75);
 }
 
 }  // namespace
