@@ -11,6 +11,7 @@
 #include "engine/core/events/EventId.h"
 #include "engine/core/math/Angles.h"
 #include "engine/core/math/Scalar.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
