@@ -42,18 +42,21 @@ bool NpcStateControl::FilterMessage(uint32_t messageId, const void* data) {
   if (std::find(std::begin(kAnimationDoneIds), std::end(kAnimationDoneIds), messageId) != std::end(kAnimationDoneIds)) {
     return !GetNpcActionRunner().TakeMessage(*npc, messageId, data);
   }
+  bool held = false;
   if (messageId == zyn::kCollideWithOffensiveSphere) {
     npc->ResolveMeleeContact(static_cast<const zyn::OffensiveContactPayload*>(data));
   } else if (messageId == kCollideOffset) {
     if (HoldsTrue(*this, kEntryLandingStep)) zyn::Attach_ChooseTargetBySpeed_Update(control);
   } else if (messageId == kPhysicsFall) {
-    if (HoldsTrue(*this, kEntryBlockFall)) return false;
+    held = HoldsTrue(*this, kEntryBlockFall);
   } else if (messageId == kControlEndOfTurn) {
     control->RunStateCallback();
   } else if (messageId == kCollideGravity) {
     control->gravityContactTime = NpcNow();
   }
+  // The controller sees every one of these; a held fall goes no further whatever it says, and
+  // the gravity contact always goes on.
   const bool through = !control->IsReady() || control->SendEvent(messageId);
-  // The gravity contact always goes on, whatever the transitions say.
+  if (held) return false;
   return through || messageId == kCollideGravity;
 }

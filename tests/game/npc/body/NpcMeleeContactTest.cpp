@@ -33,6 +33,7 @@ namespace {
 constexpr uint32_t kVictimSound = 0x1234;
 constexpr uint32_t kAnimationDoneEx = zyn::MakeEventId("evAnimationDoneEx");
 constexpr uint32_t kGravityContact = zyn::MakeEventId("evPhysicsCollideGravity");
+constexpr uint32_t kPhysicsFall = zyn::MakeEventId("evPhysicsFall");
 
 std::vector<uint32_t>& VictimMessages() {
   static std::vector<uint32_t> messages;
@@ -214,6 +215,15 @@ TEST_F(NpcMeleeContactTest, AnNpcVictimLeftDeadAlertsTheAttackersSquad) {
   attack.damage = 0.0f;
   ASSERT_TRUE(attacker->ResolveMeleeContact(&contact));
   EXPECT_EQ(squads.alerts.size(), 1u) << "a blow without damage tells the squad nothing";
+}
+
+TEST_F(NpcMeleeContactTest, TheFilterHoldsAFallWhileAskedAndStampsGravityContacts) {
+  EXPECT_TRUE(npc->stateControl->FilterMessage(kPhysicsFall, nullptr)) << "not held";
+  Spawn({StateTruth(554, true)});
+  EXPECT_FALSE(npc->stateControl->FilterMessage(kPhysicsFall, nullptr)) << "held by 554";
+  rig.clock.playMs = 777;
+  EXPECT_TRUE(npc->stateControl->FilterMessage(kGravityContact, nullptr));
+  EXPECT_EQ(npc->stateControl->Controller(0)->gravityContactTime, 777u);
 }
 
 // The attacking primitive: its surface byte is the third.
