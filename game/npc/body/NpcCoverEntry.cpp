@@ -1,7 +1,5 @@
 #include "game/npc/body/NpcCoverEntry.h"
 
-#include <algorithm>
-
 #include "engine/anim/graph/components/AnimatedComponent.h"
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/core/math/Quaternion.h"

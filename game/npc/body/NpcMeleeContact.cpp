@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/collision/CollisionPrimRef.h"
 #include "engine/core/events/EventId.h"
@@ -267,7 +268,6 @@ bool NpcComponent::ResolveMeleeContact(const zyn::OffensiveContactPayload* conta
   if (!HitTest(victim, attack->maximumReach, attack->maximumHeightDifference)) return false;
   if (!layer.TestContact(*instance, *victim, *contact, *attack)) return false;
   ++NpcMeleeContactsLanded();
-  ++meleeHits.blowsLanded;
   if (player != nullptr && !NpcTruth(*this, kNpcNoFragmentsOnPlayer)) {
     const zyn::Vector3 at = contact->count != 0 ? contact->records[0].position : victim->position;
     zyn::RunFragmentCommands(*instance, instance->objectData, attack->fragmentEventType, 0, &at, nullptr);

@@ -18,7 +18,6 @@ struct NpcMeleeHits {
   zyn::InstanceHandle lastVictim = {0, 0};
   int32_t lastDamageKind = 0;
   float lastKnockback = 0.0f;
-  uint32_t blowsLanded = 0;
 
   /// Puts the victim in the slot it holds already, else in the oldest (an empty one first).
   void NoteVictim(const zyn::InstanceHandle& victim, int32_t amount, uint32_t now) {
