@@ -761,6 +761,15 @@ class NpcComponent final : public zyn::ISavableComponent {
   void LeaveCover(bool penalise);
   /// Whether the cover held is still valid (within reach and, for a directional point, faced).
   bool CheckCover(bool useDistance);
+  /// Joins the squad (null: leaves it).
+  void JoinSquad(zyn::Instance* squad);
+  /// Asks the squad to be followed (or not); the resulting follow state.
+  bool FollowSquad(bool on);
+  /// Follows the squad while within 600 of it; beyond, stops following when `force`.
+  void UpdateSquadFollow(bool force);
+  NpcCommandState commands;
+
+  // --- Cover entry (body/NpcCoverEntry.cpp) ---
   /// The cover point it holds (null unless it reserved one that resolves).
   zyn::CoverPoint* GetCurrentCoverPoint() const;
   /// The NPC is no longer at cover: a stay in cover ends now ("npc_at_cover" false always).
@@ -775,13 +784,6 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool HitTest(const zyn::Instance* victim, float reach, float heightReach) const;
   /// The bookkeeping of a landed blow: its victim, damage kind and knockback strength.
   void RecordHitDealt(const zyn::Instance& victim, int32_t damageKind, float knockback, int32_t amount);
-  /// Joins the squad (null: leaves it).
-  void JoinSquad(zyn::Instance* squad);
-  /// Asks the squad to be followed (or not); the resulting follow state.
-  bool FollowSquad(bool on);
-  /// Follows the squad while within 600 of it; beyond, stops following when `force`.
-  void UpdateSquadFollow(bool force);
-  NpcCommandState commands;
 
   // --- State-control queries (statecontrol/NpcStateQueries.cpp) ---
   /// Hands an action request to the state control: the transition request of `id` (the
