@@ -16,6 +16,7 @@
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/npc/body/NpcActionRunner.h"
 #include "game/npc/body/NpcMeleeContactCount.h"
+#include "game/npc/senses/SenseSystem.h"
 #include "game/npc/squads/NpcSquads.h"
 #include "engine/collision/CollisionPrimRef.h"
 #include "game/physics/collision/ContactMessages.h"
@@ -224,6 +225,27 @@ TEST_F(NpcMeleeContactTest, TheFilterHoldsAFallWhileAskedAndStampsGravityContact
   rig.clock.playMs = 777;
   EXPECT_TRUE(npc->stateControl->FilterMessage(kGravityContact, nullptr));
   EXPECT_EQ(npc->stateControl->Controller(0)->gravityContactTime, 777u);
+}
+
+TEST_F(NpcMeleeContactTest, ABlowOnAHostileIsHeardByTheVictimsFriends) {
+  data.Data().melee.noiseRadius = 100000.0f;
+  NpcComponent* attacker = npc;
+  attacker->alliance = 5;
+  Spawn({});
+  NpcComponent* struck = npc;
+  Spawn({});
+  NpcComponent* friendOfVictim = npc;
+  Spawn({});
+  NpcComponent* bystander = npc;
+  struck->alliance = 1;
+  friendOfVictim->alliance = 1;
+  bystander->alliance = 2;
+  contact.struck = struck->instance;
+  ASSERT_TRUE(attacker->ResolveMeleeContact(&contact));
+  EXPECT_NE(friendOfVictim->senses.FindEntry(attacker->instance, SenSys::kSenseHeard, 7), nullptr)
+      << "the victim's friend hears who struck it";
+  EXPECT_EQ(bystander->senses.FindEntry(attacker->instance, SenSys::kSenseHeard, 7), nullptr);
+
 }
 
 // The attacking primitive: its surface byte is the third.
