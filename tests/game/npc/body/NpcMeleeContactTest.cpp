@@ -22,6 +22,7 @@
 #include "game/physics/collision/ContactMessages.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
+#include "game/player/statecontrol/PlayerActivityData.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "tests/game/npc/statecontrol/NpcWithStates.h"
@@ -306,6 +307,26 @@ TEST_F(PlayerVictimTest, HerImmunityHoldsUnlessTheNpcBreaksIt) {
   breaker->currentMeleeAttack = &attack;
   EXPECT_TRUE(breaker->ResolveMeleeContact(&contact)) << "an attacker that breaks her immunity";
   EXPECT_EQ(health->currentHealth, 75);
+}
+
+TEST_F(PlayerVictimTest, HerStrikeBackInsideTheirSeizeIsLeftToTheSeize) {
+  ASSERT_NE(player->stateControl->activityData, nullptr);
+  zyn::SeizeRecord& seize = player->stateControl->activityData->seize;
+  seize.participant.attacker = 1;
+  seize.participant.partner = attacker->instance->handle;
+  seize.session.state = zyn::SeizeState::kStruggle;
+  zyn::VariableRef::MakeInstanceVariable(*contact.struck, "character_as_attacker_is_attacker_melee_collision_on").SetBool(1);
+  EXPECT_FALSE(attacker->ResolveMeleeContact(&contact));
+  EXPECT_EQ(health->currentHealth, 100);
+  zyn::VariableRef::MakeInstanceVariable(*contact.struck, "character_as_attacker_is_attacker_melee_collision_on").SetBool(0);
+  EXPECT_TRUE(attacker->ResolveMeleeContact(&contact)) << "her attack's collision is off: the blow lands";
+  Spawn({StateTruth(549, true)});
+  NpcComponent* striker = npc;
+  striker->currentMeleeAttack = &attack;
+  seize.participant.partner = striker->instance->handle;
+  zyn::VariableRef::MakeInstanceVariable(*contact.struck, "character_as_attacker_is_attacker_melee_collision_on").SetBool(1);
+  EXPECT_TRUE(striker->ResolveMeleeContact(&contact)) << "an NPC whose 549 holds strikes inside the seize";
+  seize = {};
 }
 
 }  // namespace
