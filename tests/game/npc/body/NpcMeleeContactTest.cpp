@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/npc/body/NpcActionRunner.h"
+#include "game/npc/body/NpcEffects.h"
 #include "game/npc/body/NpcMeleeContactCount.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/npc/squads/NpcSquads.h"
@@ -42,6 +44,16 @@ std::vector<uint32_t>& VictimMessages() {
   return messages;
 }
 void RecordVictimMessage(zyn::Instance*, uint32_t id, const void*) { VictimMessages().push_back(id); }
+
+class RecordedEffects final : public NpcEffects {
+ public:
+  void PlayMeleeImpact(zyn::Instance& npc, const NpcMeleeImpact& impact) override {
+    played.push_back(impact);
+    by = &npc;
+  }
+  std::vector<NpcMeleeImpact> played;
+  zyn::Instance* by = nullptr;
+};
 
 class CountingRunner final : public NpcActionRunner {
  public:
@@ -247,6 +259,45 @@ TEST_F(NpcMeleeContactTest, ABlowOnAHostileIsHeardByTheVictimsFriends) {
       << "the victim's friend hears who struck it";
   EXPECT_EQ(bystander->senses.FindEntry(attacker->instance, SenSys::kSenseHeard, 7), nullptr);
 
+}
+
+// The struck primitive: its group byte is the fourth, its user value (its surface) at 28.
+alignas(16) uint8_t g_hide[zyn::kSphereRecordSize];
+constexpr uint32_t kHideGroup = 3;
+constexpr uint32_t kHideUserValue = 28;
+
+TEST_F(NpcMeleeContactTest, TheStruckSurfacePlaysTheImpactAndGivesTheLocation) {
+  RecordedEffects effects;
+  zyn::ScopedService<NpcEffects> useEffects{NpcEffectsSlot(), effects};
+  data.Data().melee.defaultImpactEffect = 77;
+  attack.fragmentEventType = 12;
+  zyn::CollisionPrimRef hide{1, 0, zyn::kPrimSphere, 0, g_hide};
+  contact.struckPrimitive = &hide;
+  g_hide[kHideGroup] = 6;
+  ASSERT_TRUE(npc->ResolveMeleeContact(&contact));
+  EXPECT_TRUE(effects.played.empty()) << "a primitive without a surface value plays nothing";
+  EXPECT_EQ(health->lastDamage.collisionGroup, 6) << "an attack without its own location takes the primitive's";
+
+  const uint32_t surface = 0x51;
+  std::memcpy(g_hide + kHideUserValue, &surface, sizeof surface);
+  attack.hitCollisionGroup = 2;
+  ASSERT_TRUE(npc->ResolveMeleeContact(&contact));
+  ASSERT_EQ(effects.played.size(), 1u);
+  EXPECT_EQ(effects.by, npc->instance);
+  EXPECT_EQ(effects.played[0].effect, 12u);
+  EXPECT_EQ(effects.played[0].surfaceValue, surface);
+  EXPECT_EQ(effects.played[0].fallbackEffect, 77u);
+  EXPECT_FLOAT_EQ(effects.played[0].point.z, 50.0f) << "at the contact";
+  EXPECT_EQ(health->lastDamage.collisionGroup, 2) << "the attack's own location";
+  std::memset(g_hide, 0, sizeof g_hide);
+}
+
+TEST_F(NpcMeleeContactTest, AFixedKnockbackKeepsTheAttacksWholeStrength) {
+  attack.hitModifierKind = zyn::MeleeAttack::kSetSubKind;
+  attack.hitModifier.subKind = 3;
+  ASSERT_TRUE(npc->ResolveMeleeContact(&contact));
+  EXPECT_FLOAT_EQ(npc->meleeHits.lastKnockback, 3.0f);
+  EXPECT_EQ(npc->meleeHits.lastDamageKind, 0) << "the attack's own damage kind";
 }
 
 // The attacking primitive: its surface byte is the third.
