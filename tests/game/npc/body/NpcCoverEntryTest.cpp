@@ -3,6 +3,8 @@
 // variables, and the end of a stay at cover.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/math/Matrix.h"
 #include "engine/core/variables/VariableRef.h"
 #include "game/npc/body/CoverEntryMarkups.h"
@@ -93,6 +95,25 @@ TEST_F(NpcCoverEntryTest, TheRotationWaitsUntilTheBodyIsWithinTheThreshold) {
   Locomotion().UpdateSyncAnim();
   EXPECT_FALSE(ReadBool(body, "sync_anim_wait_rot")) << "within 30: released";
   EXPECT_FLOAT_EQ(ReadFloat(body, "sync_anim_time_rot"), 3.0f);
+}
+
+TEST_F(NpcCoverEntryTest, ALookAtTargetFacesAlongTheDirectionLevelWithUp) {
+  // Looking along +x with z up: right +y, the second axis -x, so a quarter turn about z.
+  Locomotion().LookAtAnimTarget({10.0f, 20.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.3f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 3.0f);
+  const zyn::Instance& body = *npc->instance;
+  const zyn::Vector4 q = zyn::VariableRef::MakeInstanceVariable(body, "animtarget_rot").GetQuaternion();
+  EXPECT_NEAR(std::fabs(q.z), 0.70710678f, 1e-5f);
+  EXPECT_NEAR(std::fabs(q.w), 0.70710678f, 1e-5f);
+  EXPECT_NEAR(q.x, 0.0f, 1e-5f) << "level: the direction's rise is ignored";
+  EXPECT_FLOAT_EQ(zyn::VariableRef::MakeInstanceVariable(body, "animtarget_pos").GetVector().y, 20.0f);
+  EXPECT_FLOAT_EQ(ReadFloat(body, "animtarget_time"), 3.0f);
+
+  Locomotion().LookAtSyncTarget({0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 12.0f, true,
+                                true);
+  EXPECT_TRUE(ReadBool(body, "sync_anim_wait"));
+  EXPECT_TRUE(ReadBool(body, "sync_anim_wait_trans"));
+  EXPECT_TRUE(ReadBool(body, "sync_anim_height_adjusted"));
+  EXPECT_FLOAT_EQ(ReadFloat(body, "sync_anim_time_trans"), 12.0f);
 }
 
 TEST_F(NpcCoverEntryTest, LeavingCoverStampsTheTimeOnlyWhenInCover) {
