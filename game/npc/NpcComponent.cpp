@@ -350,7 +350,7 @@ void NpcComponent::HandleMessage(uint32_t messageId, const void* data) {
   } else if (messageId == kBowDrawAnim) {
     ForwardBowDraw();
   }
-  if (stateControl != nullptr) stateControl->FilterMessage(messageId);
+  if (stateControl != nullptr) stateControl->FilterMessage(messageId, data);
 }
 
 void NpcComponent::ForwardBowDraw() {

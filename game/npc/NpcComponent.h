@@ -25,6 +25,7 @@
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/body/NpcMeleeHits.h"
 #include "game/npc/commands/NpcCommandState.h"
 #include "game/npc/interact/NpcUsedObjects.h"
 #include "game/npc/locomotion/NpcLocomotion.h"
@@ -47,6 +48,9 @@ struct InteractionRecord;
 struct DamageSummary;
 struct BattleStimulus;
 struct StateControlCondition;
+struct CoverPoint;
+struct MeleeAttack;
+struct OffensiveContactPayload;
 }  // namespace zyn
 
 class NpcEventListener;
@@ -765,6 +769,22 @@ class NpcComponent final : public zyn::ISavableComponent {
   void UpdateSquadFollow(bool force);
   NpcCommandState commands;
 
+  // --- Cover entry (body/NpcCoverEntry.cpp) ---
+  /// The cover point it holds (null unless it reserved one that resolves).
+  zyn::CoverPoint* GetCurrentCoverPoint() const;
+  /// The NPC is no longer at cover: a stay in cover ends now ("npc_at_cover" false always).
+  void ClearAtCover();
+
+  // --- Melee strike resolution (body/NpcMeleeContact.cpp) ---
+  /// A contact of the NPC's attack volume with another instance's hurt volume becomes a hit of
+  /// its current attack when the blow may land; true when it landed.
+  bool ResolveMeleeContact(const zyn::OffensiveContactPayload* contact);
+  /// The melee hit test: the victim lies within `reach` horizontally and `heightReach` in
+  /// height (either not checked at 0 or below).
+  bool HitTest(const zyn::Instance* victim, float reach, float heightReach) const;
+  /// The bookkeeping of a landed blow: its victim, damage kind and knockback strength.
+  void RecordHitDealt(const zyn::Instance& victim, int32_t damageKind, float knockback, int32_t amount);
+
   // --- State-control queries (statecontrol/NpcStateQueries.cpp) ---
   /// Hands an action request to the state control: the transition request of `id` (the
   /// data's transitions test it through condition 31).
@@ -1267,6 +1287,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   int32_t assaultRequest = kAssaultAsDecided;
   bool suppressed = false;
   bool inCover = false;
+  uint32_t leftCoverTime = 0;  ///< game milliseconds: when it last stopped being at cover
+  /// The attack its blows land with now (null: none); what it did with them.
+  const zyn::MeleeAttack* currentMeleeAttack = nullptr;
+  NpcMeleeHits meleeHits;
 
   // Cover, and the check that keeps the NPC in the point it reserved.
   static constexpr uint32_t kReservedCover = 0;

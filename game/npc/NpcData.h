@@ -268,6 +268,25 @@ struct NpcLocomotionTuning {
 };
 static_assert(sizeof(NpcLocomotionTuning) == 0x1C);
 
+/// How the NPC's landed melee blows push and are heard (32 bytes).
+struct NpcMeleeTuning {
+  static constexpr uint32_t kDirectedKnockback = 0x1;  ///< of `flags`: its pushes turn with its heading
+  static constexpr uint32_t kKnockbackImmune = 0x2;    ///< of `flags`: others' pushes are not turned at it
+  uint32_t flags;
+  /// The victim's facing relative to the NPC is held within these (degrees) for a turned push.
+  float knockbackMinDegrees;
+  float knockbackMaxDegrees;
+  /// A turned push's strength and lift scale by these.
+  float knockbackStrengthFactor;
+  float knockbackLiftFactor;
+  /// Other NPCs hear a blow on a hostile this far (not above 0: nobody).
+  float noiseRadius;
+  /// The impact effect where the attack's own rule has none for the surface.
+  uint32_t defaultImpactEffect;
+  uint8_t unused28[4];
+};
+static_assert(sizeof(NpcMeleeTuning) == 0x20);
+
 struct NpcData {
   template <typename T>
   using Ptr32 = zyn::Ptr32<T>;
@@ -384,7 +403,8 @@ struct NpcData {
   uint8_t unread13[0x12C];
   Ptr32<const NpcArmourPiece> armourPieces;
   uint32_t armourPieceCount;
-  uint8_t unread13b[0x12C];
+  NpcMeleeTuning melee;
+  uint8_t unread13b[0x10C];
   static constexpr uint32_t kAssaultsThroughFriends = 0x100000;  ///< of `flagWord`: no friendly-fire test before assault
   uint32_t flagWord;  ///< bit 5 copied into the component
   uint8_t unread14[0xC];
@@ -659,6 +679,7 @@ static_assert(offsetof(NpcData, firstTargetStateSoundCue) == 0xB88 && offsetof(N
 static_assert(offsetof(NpcData, battleClassId) == 0x3AC);
 static_assert(offsetof(NpcData, characterRadius) == 0x58C);
 static_assert(offsetof(NpcData, armourPieces) == 0x6BC && offsetof(NpcData, armourPieceCount) == 0x6C0);
+static_assert(offsetof(NpcData, melee) == 0x6C4);
 static_assert(offsetof(NpcData, bodyRadius) == 0x82C && offsetof(NpcData, headMarker) == 0x8AC);
 static_assert(offsetof(NpcData, muzzleCorrection) == 0x90C && offsetof(NpcData, bodyOffset) == 0x918);
 static_assert(offsetof(NpcData, assaultOptions) == 0xC98);

@@ -19,11 +19,6 @@ constexpr float kIgnoredHeight = 75.0f;
 constexpr float kDirectionalReach = 1000.0f;
 constexpr float kDirectionalRadians = 0.09599311f;
 
-void LeaveCoverPose(NpcComponent& npc) {
-  npc.inCover = false;
-  if (npc.instance != nullptr) zyn::VariableRef(npc.instance->handle, "npc_at_cover").SetBool(0);
-}
-
 }  // namespace
 
 bool NpcComponent::EnterCover(const NpcCoverRef& ref) {
@@ -35,7 +30,7 @@ bool NpcComponent::EnterCover(const NpcCoverRef& ref) {
     if (coverRefs[kReservedCover] == ref) return true;
     LeaveCover(false);
   } else {
-    LeaveCoverPose(*this);
+    ClearAtCover();
   }
   commands.coverReserved = true;
   coverRefs[kReservedCover] = ref;
@@ -54,7 +49,7 @@ void NpcComponent::LeaveCover(bool penalise) {
     coverRefs[kReservedCover] = {};
     commands.coverReserved = false;
   }
-  LeaveCoverPose(*this);
+  ClearAtCover();
 }
 
 bool NpcComponent::CheckCover(bool useDistance) {
@@ -84,6 +79,6 @@ bool NpcComponent::CheckCover(bool useDistance) {
       valid = std::fabs(GetFacingAngleTo(ahead)) <= kDirectionalRadians;
     }
   }
-  if (!valid) LeaveCoverPose(*this);
+  if (!valid) ClearAtCover();
   return valid;
 }

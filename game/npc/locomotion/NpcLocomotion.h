@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/navigation/NavMover.h"
 #include "engine/navigation/NavigationQueries.h"
@@ -185,6 +186,30 @@ struct NpcLocomotion {
   zyn::Vector3 velocityHistory[kVelocitySamples] = {};
   zyn::Vector3 velocityAverage = {};
   uint32_t velocityCount = 0;
+
+  // Synchronised animation (body/NpcSyncAnimation.cpp): where an animation must end, told to
+  // the animation graph through the instance's variables.
+  static constexpr uint8_t kSyncAnimActive = 0x40;  ///< of `stepFlags2`
+  zyn::Matrix syncMatrix = {};  ///< the target frame; its translation is the sync point
+  float syncThreshold = 0.0f;   ///< nearer than this the waits end
+  /// The look-at target ("animtarget_*") and the frame built to look along `direction`.
+  void SetAnimTarget(const zyn::Vector3& position, const zyn::Matrix& frame, float time);
+  void LookAtAnimTarget(const zyn::Vector3& position, const zyn::Vector3& direction, const zyn::Vector3& up, float time);
+  /// The waits of the synchronisation target ("sync_anim_wait*") and its times left (frames).
+  void SetSyncWait(bool waitTranslation, bool waitRotation);
+  void SetSyncWaitAll(bool wait);
+  void SetSyncTimeRot(float time);
+  void SetSyncTimeTrans(float time);
+  /// The synchronisation target ("sync_anim_*"), its times and its waits.
+  void SetSyncTarget(const zyn::Vector3& position, const zyn::Matrix& frame, float time, bool wait, bool heightAdjusted);
+  void LookAtSyncTarget(const zyn::Vector3& position, const zyn::Vector3& direction, const zyn::Vector3& up, float time,
+                        bool wait, bool heightAdjusted);
+  /// Starts a synchronisation toward the matrix, its waits ending within `threshold`.
+  void BeginSyncAnim(const zyn::Matrix& matrix, float threshold);
+  /// The frame's check: within the threshold the waits end.
+  void UpdateSyncAnim();
+  /// Frames to cover the distance to `point` at the body's average velocity, within [1, 30].
+  float SyncTravelFrames(const zyn::Vector3& point) const;
 };
 
 /// What a route must keep to for a path probe: at most so many walks and links, no longer than

@@ -81,6 +81,9 @@ class NpcSquads {
   /// Whether the squad engages `target` (null: its own target) now, through the conductor's
   /// engagement record of the target.
   virtual bool TryEngage(zyn::Instance& squadObject, zyn::Instance* target) = 0;
+  /// Alerts the squad with `source` at game time `time` (0: now): a tuned alert keeps the
+  /// source and drops the squad's target.
+  virtual void Alert(zyn::Instance& squadObject, zyn::Instance& source, uint32_t time) = 0;
 };
 
 class LeastNpcSquads final : public NpcSquads {
@@ -102,6 +105,7 @@ class LeastNpcSquads final : public NpcSquads {
   bool AllowsEngagingMember(zyn::Instance&) override { return true; }
   NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
   bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
+  void Alert(zyn::Instance&, zyn::Instance&, uint32_t) override {}
 };
 
 zyn::ServiceSlot<NpcSquads>& NpcSquadsSlot();

@@ -1,5 +1,6 @@
 #include "game/npc/statecontrol/NpcHandlerLists.h"
 
+#include "game/npc/body/NpcCoverEntry.h"
 #include "game/npc/locomotion/NpcFacingControl.h"
 #include "game/npc/locomotion/NpcLocomotionEntries.h"
 #include "game/npc/statecontrol/NpcConditions.h"
@@ -61,7 +62,11 @@ constexpr StateHandlerRecord kNpcStates[] = {
     Facing(199, &npc_facing::SaveFacingMode, &npc_facing::Snap199),
     {215, nullptr, nullptr, &npc_locomotion_handlers::ClearTurnAngle_Exit, nullptr, nullptr, nullptr},
     Pending(217, kEnterOnly), Pending(218, kEnterExitUpdate),
-    Pending(220, kEnterExitUpdate), Pending(221, kEnterOnly), Pending(224, kExitUpdate), Pending(232, kUpdateOnly),
+    Pending(224, kExitUpdate), Pending(232, kUpdateOnly),
+    // Cover entry: the animation synchronised with the cover point held.
+    {220, &npc_cover_entry::BeginCoverEntry, nullptr, &npc_cover_entry::EndCoverEntry, &npc_cover_entry::UpdateCoverEntry,
+     nullptr, nullptr},
+    {221, &npc_cover_entry::ClearSyncWait, nullptr, nullptr, nullptr, nullptr, nullptr},
     {211, nullptr, nullptr, &npc_handlers::ClearTimedRecordA_Exit, nullptr, nullptr, nullptr},
     {212, nullptr, nullptr, &npc_handlers::ClearTimedRecordB_Exit, nullptr, nullptr, nullptr},
     Pending(213, kEnterExit), Pending(214, kExitOnly),
@@ -92,9 +97,10 @@ constexpr OnSetHandlerRecord Stored(int32_t id) { return {id, kStoreOnly}; }
 constexpr OnSetHandlerRecord kNpcOnSets[] = {
     // Entries whose effects are not built yet.
     {260, &npc_locomotion_handlers::MoverState_OnSet}, {261, &npc_locomotion_handlers::GroundFollow_OnSet},
-    Stored(280), Stored(287), Stored(295), Stored(279), Stored(292),
+    Stored(280), Stored(287), Stored(279), Stored(292),
     Stored(610), Stored(611),
     // The NPC's own effects.
+    {295, &npc_cover_entry::ClearAtCover_OnSet},
     {278, &npc_handlers::AbortCommands_OnSet}, {299, &npc_handlers::TurnRate_OnSet},
     {285, &npc_handlers::Entry285Bit_OnSet}, {286, &npc_handlers::Entry286Bit_OnSet},
     {300, &npc_handlers::StrafeSuppressed_OnSet}, {543, &npc_handlers::ProxyNear_OnSet},

@@ -137,12 +137,6 @@ void NpcStateControl::Stop() {
   }
 }
 
-bool NpcStateControl::FilterMessage(uint32_t messageId) {
-  zyn::StateControl* control = controllers[0];
-  if (control == nullptr || !control->IsReady()) return true;
-  return control->SendEvent(messageId);
-}
-
 uint32_t NpcStateControl::StateChanges() const {
   uint32_t changes = 0;
   for (uint32_t i = 0; i < kNpcStateControlSlots; ++i)

@@ -9,7 +9,7 @@
 //   sc->Start(); sc->EnterInitialStates();
 //   each frame: sc->Update();
 //   float f; if (sc->GetFloat(entry, &f)) ...                // a property of controller 0
-//   sc->FilterMessage(messageId);                             // every instance message
+//   sc->FilterMessage(messageId, data);                       // every instance message
 //   sc->Stop(); sc.reset();                                   // when the NPC lets go
 //
 // Main thread only. An instance that is not an NPC gives a state control without `npc` and
@@ -68,9 +68,11 @@ class NpcStateControl {
   void Update();
   /// Lets every controller go of its listeners, then stops each.
   void Stop();
-  /// Offers an instance message to the controller; true when it passes on (always without a
-  /// controller), false when a transition consumed it.
-  bool FilterMessage(uint32_t messageId);
+  /// The NPC's message filter (NpcMessageFilter.cpp): the animation-done messages go to the
+  /// action runner, a melee contact is resolved, a few ids act on the controller, and the
+  /// rest are offered to controller 0's transitions. True when the message passes on (always
+  /// without a controller), false when it was consumed.
+  bool FilterMessage(uint32_t messageId, const void* data);
 
   /// Controller `index`, null when the data defines none there.
   zyn::StateControl* Controller(uint32_t index) const {

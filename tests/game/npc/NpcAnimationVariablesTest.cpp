@@ -44,6 +44,7 @@ class FlaggedSquads final : public NpcSquads {
   bool AllowsEngagingMember(zyn::Instance&) override { return true; }
   NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
   bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
+  void Alert(zyn::Instance&, zyn::Instance&, uint32_t) override {}
   uint32_t flags = 0;
 };
 

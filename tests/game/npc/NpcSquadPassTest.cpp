@@ -66,6 +66,7 @@ class ScriptedSquads final : public NpcSquads {
   bool AllowsEngagingMember(zyn::Instance&) override { return true; }
   NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
   bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
+  void Alert(zyn::Instance&, zyn::Instance&, uint32_t) override {}
   bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef* set, int32_t* index) override {
     *set = squadSet;
     *index = squadIndex;

@@ -128,6 +128,15 @@ class AnimatedComponent final : public AnimComponentAccess {
     carrierRotation_ = rotation;
   }
 
+  /// What a synchronised animation expects of the body: its velocity per tick, and the second
+  /// synchronisation vector; both zero while none runs.
+  void SetSyncVectors(const Vector3& expectedVelocity, const Vector3& second) {
+    expectedBodyVelocity_ = expectedVelocity;
+    secondSyncVector_ = second;
+  }
+  const Vector3& ExpectedBodyVelocity() const { return expectedBodyVelocity_; }
+  const Vector3& SecondSyncVector() const { return secondSyncVector_; }
+
   AnimGoals& Goals() { return goals_; }
   /// Makes `id` the goal of the type's slot; false when it already is. A change is broadcast
   /// to the owner as "Instance_AnimGoal_Changed".
@@ -287,6 +296,8 @@ class AnimatedComponent final : public AnimComponentAccess {
   Array<Hook> conditionHooks_;
   Vector3 carrierVelocity_ = {0.0f, 0.0f, 0.0f, 0.0f};
   Quaternion carrierRotation_ = {0.0f, 0.0f, 0.0f, 1.0f};
+  Vector3 expectedBodyVelocity_ = {};
+  Vector3 secondSyncVector_ = {};
   float speedFactor_ = 1.0f;
   float rootTranslationScale_ = 1.0f;
   AnimGoals goals_;

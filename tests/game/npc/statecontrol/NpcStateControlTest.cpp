@@ -67,7 +67,7 @@ TEST_F(NpcStateControlTest, AnInstanceThatIsNoNpcGetsNoController) {
   EXPECT_EQ(sc.npc, nullptr);
   EXPECT_EQ(sc.npcData, nullptr);
   EXPECT_EQ(sc.Count(), 0u);
-  EXPECT_TRUE(sc.FilterMessage(NpcComponent::kTransitionRequestMessage)) << "without a controller it passes on";
+  EXPECT_TRUE(sc.FilterMessage(NpcComponent::kTransitionRequestMessage, nullptr)) << "without a controller it passes on";
 }
 
 TEST_F(NpcStateControlTest, ARequestIsAcceptedOncePerFrameWhileTheStateAcceptsIt) {

@@ -63,6 +63,7 @@ class TargetedSquads final : public NpcSquads {
   bool AllowsEngagingMember(zyn::Instance&) override { return true; }
   NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
   bool TryEngage(zyn::Instance&, zyn::Instance*) override { return engages; }
+  void Alert(zyn::Instance&, zyn::Instance&, uint32_t) override {}
   zyn::Instance* target = nullptr;
   bool engages = false;
 };

@@ -243,6 +243,24 @@ TEST(CollisionClassHandlers, AReceiverGoneBeforeTheStepEndsHearsNothing) {
   EXPECT_EQ(zyn::ContactMessages::Get().DeliveredCount(), before + 1);
 }
 
+TEST(CollisionClassHandlers, AStrikeWhoseVictimIsGoneBeforeTheStepEndsIsDropped) {
+  HandlersScene scene;
+  zyn::Instance& wolf = scene.Owner(81);
+  zyn::Instance& guard = scene.Owner(82);
+  zyn::PhysicsShape* claw = scene.Shape(6, &wolf, 9, true);
+  zyn::PhysicsShape* hide = scene.Shape(6, &guard, 8, true);
+  zyn::ContactPoint contact{};
+  contact.shape1 = claw;
+  contact.shape2 = hide;
+  zyn::ContactMessages::Get().BeginStep();
+  const uint32_t before = zyn::ContactMessages::Get().DeliveredCount();
+  EXPECT_TRUE(zyn::ContactMessages::Get().PostOffensive(scene.World(), &wolf, *claw, *hide, &contact, 1));
+  zyn::FreeInstanceSlot(guard.handle.slotIndex);  // the victim leaves within the step
+  scene.World().Commands().RunAll(scene.World());
+  EXPECT_TRUE(Heard().empty()) << "the strike names its victim by handle: gone, nothing lands";
+  EXPECT_EQ(zyn::ContactMessages::Get().DeliveredCount(), before);
+}
+
 TEST(CollisionClassHandlers, NpcsStrikeEachOtherUnlessFriendlyAndTellThePlayerTheyMet) {
   HandlersScene scene;
   test::ScriptedCharacters alliances;
