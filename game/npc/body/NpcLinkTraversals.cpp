@@ -77,6 +77,7 @@ void NpcLinkTraversals::BeginLinkTraversal(NpcComponent& npc, const NpcLinkTrave
 void NpcLocomotion::BeginLinkTraversal(const NpcLinkTraversal& link) {
   motion.flags = static_cast<uint8_t>(motion.flags & ~NpcMotionState::kArrivalPending);
   motion.currentLink = link;
+  helper.Clear();  // a custom helper takes its own again
   zyn::NavLinkData data;
   if (!zyn::GetNavigationQueries().GetLinkData(link.link, &data)) data = {};
   if ((data.flags & zyn::NavLinkData::kLedge) != 0) BeginLedgeTraversal(link);
@@ -90,6 +91,7 @@ bool NpcLocomotion::BeginJumpHelper(const NpcLinkTraversal& link, const zyn::Vec
   const zyn::Instance& body = Body(*this);
   motion.flags = static_cast<uint8_t>(motion.flags & ~NpcMotionState::kArrivalPending);
   motion.currentLink = link;
+  helper.Clear();
   traversalTarget = landing;
   zyn::VariableRef(body.handle, "angle_to_jump_helper")
       .SetInt(static_cast<int32_t>(npc.GetFacingAngleTo(landing) * kNpcBodyDegreesPerRadian));

@@ -13,6 +13,8 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/body/NpcBodyHandlers.h"
 #include "game/npc/locomotion/NpcLinkTraversalSteps.h"
+#include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupManager.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/npc/body/NpcBodyFixture.h"
 #include "tests/support/MarkupFixtures.h"
@@ -23,6 +25,29 @@ namespace {
 constexpr int32_t kJumpHelperState = 363;
 constexpr int32_t kCustomHelperState = 375;
 constexpr int16_t kHandOver = 288;
+
+// Markups whose segments all face `outward` (a ledge's drop side).
+class LedgeMarkups final : public zyn::MarkupManager {
+ public:
+  bool IsTypeGroupA(const zyn::Markup&) override { return false; }
+  bool IsTypeGroupB(const zyn::Markup&) override { return false; }
+  void GetNormal(zyn::Vector3* out, const zyn::Markup&, int32_t) override { *out = outward; }
+  zyn::Markup* GetHeldMarkupOwner(zyn::Instance*) override { return nullptr; }
+  int32_t CountSegments(zyn::MarkupData& data) override { return data.points.Get()->count - 1; }
+  uint32_t TestBox(const zyn::MarkupBounds&, const zyn::IntroPlacement&, zyn::CollisionBoxHits*, bool, bool) override {
+    return 0;
+  }
+  uint32_t GetTypeFlags(uint32_t) override { return 0; }
+  uint32_t GetTypeExtraFlags(uint32_t) override { return zyn::Markup::kHasSegments; }
+  bool IsSegmentTraversable(const zyn::Markup&, int32_t) override { return true; }
+  zyn::Vector3 outward = {0, -1, 0, 0};
+};
+
+// Puts the markups in for a scope.
+struct UseMarkups {
+  explicit UseMarkups(zyn::MarkupManager& markups) { zyn::SetMarkupManager(&markups); }
+  ~UseMarkups() { zyn::SetMarkupManager(nullptr); }
+};
 
 class NpcLinkTraversalTest : public NpcBodyTest {
  protected:
@@ -102,6 +127,44 @@ TEST_F(NpcLinkTraversalTest, ALedgeWithoutAMarkupAsksForNothingButWritesItsHoste
   EXPECT_EQ(StateNow(), 0);
   EXPECT_TRUE(Bool("npc_jump_helper_is_hosted"));
   EXPECT_FALSE(npc->locomotion.markupTraversal.HasMarkup());
+}
+
+TEST_F(NpcLinkTraversalTest, ALedgeIsClimbedUpOrLeftDownwardAtItsMarkup) {
+  LedgeMarkups markups;
+  const UseMarkups use(markups);
+  ::test::MarkupDataBlock block({{-100, 100, 240}, {100, 100, 240}});
+  const zyn::Markup ledge = ::test::MarkupOver(block, 0);
+  const int32_t kStates[] = {364, 365, 367, 368};
+
+  MakeAccepting({}, {364, 365, 367, 368}, {0, 0, 0, 0});
+  LinkData(zyn::NavLinkData::kLedge);
+  nav.linkData.ledgeMarkups[0] = {&ledge, 0};
+  nav.probe.end = {0, 130, 240, 0};  // where the planner ray from the top stops
+  npc->locomotion.BeginLinkTraversal(Link({0, 0, 0, 0}, {0, 150, 240, 0}));
+  ASSERT_GT(StateNow(), 0);
+  EXPECT_EQ(kStates[StateNow() - 1], 367) << "240 high, 150 long: the near climb";
+  const MarkupCursor& cursor = npc->locomotion.markupTraversal;
+  EXPECT_EQ(cursor.GetMarkup(), &ledge);
+  EXPECT_FLOAT_EQ(cursor.Parameter(), 0.5f) << "the ledge point nearest the NPC";
+  EXPECT_EQ(cursor.endParameter, 1.0f);
+  EXPECT_EQ(cursor.direction.y, -1.0f);
+  EXPECT_FLOAT_EQ(Float("jump_vert_dist"), 240.0f) << "up to the ledge point";
+  EXPECT_FLOAT_EQ(Float("jump_horiz_dist"), 100.0f);
+  EXPECT_EQ(Vector("npc_ledge_climb_up_position").y, 130.0f) << "the top is 50 from the link's end: the ray decides";
+  EXPECT_EQ(Float("npc_markup_is_braced"), 0.0f) << "nothing below the ledge to brace on";
+  EXPECT_EQ(npc->locomotion.traversalTarget.z, 240.0f);
+
+  MakeAccepting({}, {364, 365, 367, 368}, {0, 150, 240, 0});
+  LinkData(zyn::NavLinkData::kLedge);
+  nav.linkData.ledgeMarkups[1] = {&ledge, 0};
+  npc->locomotion.BeginLinkTraversal(Link({0, 150, 240, 0}, {0, -400, 0, 0}));
+  ASSERT_GT(StateNow(), 0);
+  EXPECT_EQ(kStates[StateNow() - 1], 365) << "a long drop";
+  const zyn::Vector3 down = Vector("npc_ledge_climb_down_position");
+  EXPECT_EQ(down.y, 100.0f) << "the NPC's point on the ledge's plane";
+  EXPECT_EQ(down.z, 240.0f);
+  EXPECT_EQ(Vector("npc_jump_from_ledge_to_ground_end_position").y, -400.0f);
+  EXPECT_FLOAT_EQ(Float("jump_vert_dist"), -240.0f);
 }
 
 TEST_F(NpcLinkTraversalTest, ACustomHelperTurnsFromItsEndsOrItsOwnPoints) {
