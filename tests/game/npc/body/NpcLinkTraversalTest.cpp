@@ -225,6 +225,36 @@ TEST_F(NpcLinkTraversalTest, WithoutGravityOrSpeedTheFirstSegmentIsWalkedWholeIn
   EXPECT_EQ(StateNow(), 1);
 }
 
+TEST_F(NpcLinkTraversalTest, TheHelperWalksItsSegmentsInTurnFromTransitionToTransition) {
+  ::test::MarkupDataBlock block({{0, 0, 0}, {0, 200, 0}, {0, 400, 300}});
+  const zyn::Markup markup = ::test::MarkupOver(block, 0);
+  data.Data().jumpGravity = 0.0f;
+  zyn::StateControl& control = MakeAccepting({}, {kCustomHelperState}, {0, -20, 0, 0});
+  CustomHelper();
+  nav.linkData.custom.segmentCount = 2;
+  nav.linkData.custom.segments[0] = {&markup, 0};
+  nav.linkData.custom.segments[1] = {&markup, 1};
+  npc->locomotion.BeginLinkTraversal(Link({0, 0, 0, 0}, {0, 400, 300, 0}));
+  const NpcNavHelperState& helper = npc->locomotion.helper;
+  ASSERT_EQ(helper.segmentIndex, 0) << "the last segment runs along the link: walked forward from the first";
+  const zyn::StateControlCondition done = Plain();
+  EXPECT_FALSE(npc_body_handlers::NavHelperSegmentDone(&control, nullptr, &done)) << "segments remain";
+
+  npc_body_handlers::NextNavHelperSegment(&control);
+  EXPECT_EQ(helper.segmentIndex, 1);
+  EXPECT_EQ(helper.markupSegment, 1);
+  const zyn::Vector3 start = Vector("npc_custom_nav_helper_start_position");
+  EXPECT_EQ(start.y, 200.0f) << "from the first segment's transition";
+  EXPECT_EQ(start.z, 0.0f);
+  EXPECT_EQ(Vector("npc_custom_nav_helper_transition_position").z, 300.0f) << "to the end, the point nearest the helper's end";
+  EXPECT_EQ(npc->locomotion.markupTraversal.follower.segment, 1);
+  EXPECT_FLOAT_EQ(npc->locomotion.markupTraversal.endParameter, 1.0f);
+
+  npc_body_handlers::NextNavHelperSegment(&control);
+  EXPECT_FALSE(helper.HasSegment()) << "past the last segment";
+  EXPECT_EQ(npc->locomotion.markupTraversal.follower.segment, 1) << "nothing more to set up";
+}
+
 TEST_F(NpcLinkTraversalTest, TheProceduralWalkMovesOnlyWhenNotAnimationDrivenAndEndsNearItsEnd) {
   zyn::StateControl& control = Make({}, {0, 25, 0, 0});
   zyn::VariableRef(npc->instance->handle, "npc_custom_nav_helper_start_position").SetVector(0, 0, 0);
