@@ -21,11 +21,14 @@
 
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/runtime/handles/AreaHandle.h"
+#include "bfx/runtime/handles/ResourceHandle.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 #include "engine/navigation/NavMover.h"
 
 namespace zyn {
+
+struct Markup;
 
 /// One entry of a route: a walk across an area or a link traversal.
 struct NavRouteEntry {
@@ -65,6 +68,43 @@ struct NavVolume {
   bool IsValid() const { return id >= 0; }
 };
 
+/// What a navigation link tells the character crossing it: its flag word (bit 1 a ledge, bit 2
+/// a jump helper, neither a custom helper; bit 0 orients a custom helper from its ends), the
+/// ends of a link made between two segments, and the records of a jump or custom helper.
+struct NavLinkData {
+  static constexpr uint32_t kOrientFromEnds = 0x1;
+  static constexpr uint32_t kLedge = 0x2;
+  static constexpr uint32_t kJumpHelper = 0x4;
+  static constexpr uint32_t kMostHelperSegments = 8;
+
+  /// A markup the link runs along (null: none; the navigation keeps it alive while the link
+  /// is), and one of its segments.
+  struct MarkupSegment {
+    const Markup* markup = nullptr;
+    int32_t segment = 0;
+  };
+  /// A custom helper: how it plays and the markup segments it is walked along.
+  struct CustomHelper {
+    bool hosted = false;
+    uint16_t subtype = 0;
+    float speedScale = 1.0f;
+    float advanceLimit = 0.0f;
+    bool animationDriven = false;
+    uint32_t segmentCount = 0;
+    MarkupSegment segments[kMostHelperSegments] = {};
+  };
+
+  uint32_t flags = 0;
+  bool hasOwnPoints = false;  ///< a link between two segments: `ownPoints` are their midpoints
+  Vector3 ownPoints[2] = {};
+  /// A ledge link: the markups of the ledge it may climb or drop at.
+  MarkupSegment ledgeMarkups[2] = {};
+  bool hasJumpHelper = false;
+  bool jumpHelperHosted = false;
+  bool hasCustomHelper = false;
+  CustomHelper custom;
+};
+
 class NavigationQueries {
  public:
   virtual ~NavigationQueries() = default;
@@ -101,6 +141,8 @@ class NavigationQueries {
   virtual NavVolume FindClosestVolumeInIsland(const NavVolume& from, const Vector3& point, uint32_t mask) = 0;
   /// The volume's point nearest to `point`.
   virtual Vector3 ClampToVolume(const NavVolume& volume, const Vector3& point) = 0;
+  /// The link's data into `out`; false (nothing written) when the handle names no link.
+  virtual bool GetLinkData(const bfx::ResourceHandle& link, NavLinkData* out) = 0;
   /// A mover with the settings at `position` in `area`; null without navigation.
   virtual std::unique_ptr<NavMover> CreateMover(const NavMoverSettings& settings, const Vector3& position,
                                                 const bfx::AreaHandle& area) = 0;

@@ -1,5 +1,7 @@
 #include "engine/navigation/PlannerNavigationQueries.h"
 
+#include "bfx/planner/links/LinkCreation.h"
+#include "bfx/planner/links/LinkDat.h"
 #include "bfx/planner/paths/PathSegment.h"
 #include "bfx/planner/paths/PolylineOptions.h"
 #include "bfx/planner/paths/PolylinePath.h"
@@ -21,6 +23,7 @@
 #include "bfx/runtime/system/Simulation.h"
 #include "bfx/runtime/system/Space.h"
 #include "engine/navigation/NavVectors.h"
+#include "engine/navigation/UnitNavigation.h"
 #include "engine/navigation/movers/BfxNavMover.h"
 
 namespace zyn {
@@ -159,6 +162,16 @@ bool PlannerNavigationQueries::NearestWall(const bfx::AreaHandle& area, const Ve
   const bool clear = bfx::FindNearestWallInCurrentSpace(area, ToVec3(point), radius, filter, &wall);
   *out = {clear, ToVector3(wall.nearest), ToVector3(wall.wall)};
   return clear;
+}
+
+bool PlannerNavigationQueries::GetLinkData(const bfx::ResourceHandle& link, NavLinkData* out) {
+  if (!link.IsValid()) return false;
+  bfx::LinkDat params;
+  bfx::GetLinkDat(link, &params);
+  *out = {};
+  out->flags = params.m_userFlags;
+  out->hasOwnPoints = GetMarkupLinkEnds(link, &out->ownPoints[0], &out->ownPoints[1]);
+  return true;
 }
 
 std::unique_ptr<NavMover> PlannerNavigationQueries::CreateMover(const NavMoverSettings& settings,

@@ -39,6 +39,9 @@ class PlannerNavigationQueries final : public NavigationQueries {
   NavVolume FindClosestVolume(const Vector3& point, uint32_t mask) override;
   NavVolume FindClosestVolumeInIsland(const NavVolume& from, const Vector3& point, uint32_t mask) override;
   Vector3 ClampToVolume(const NavVolume& volume, const Vector3& point) override;
+  /// The flag word is the link's user flags; a markup link's ends are its own points. The unit
+  /// data carries no helper records, so neither record is there.
+  bool GetLinkData(const bfx::ResourceHandle& link, NavLinkData* out) override;
   std::unique_ptr<NavMover> CreateMover(const NavMoverSettings& settings, const Vector3& position,
                                         const bfx::AreaHandle& area) override;
 };

@@ -102,18 +102,6 @@ struct NpcRequestSlot {
 inline constexpr const char* kNpcCompletedText = "Completed";
 inline constexpr const char* kNpcForciblyAbortedText = "Forcibly aborted";
 
-/// A countdown the state tables arm and test (the NPC keeps two, A and B): active until its
-/// seconds run out.
-struct NpcTimedRecord {
-  float seconds = 0.0f;
-  bool active = false;
-  void Arm(float value) {
-    seconds = value;
-    active = true;
-  }
-  void Clear() { *this = {}; }
-};
-
 /// What the NPC last measured of an instance it looked at, in the frame it measured it.
 struct TargetInfoCache {
   zyn::InstanceHandle handle = {0, 0};
@@ -260,7 +248,6 @@ class NpcComponent final : public zyn::ISavableComponent {
   void UpdateProximityTimer(float dt);
   void UpdateSteering(float dt);
   void UpdateCommandTickets();
-  void ExpireTimedRecords(float dt);
   /// Marks the NPC near for `seconds`.
   void ArmProximityTimer(float seconds);
   /// Steers the NPC aside by `offset` for `seconds`.
@@ -610,6 +597,32 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The damage of the drop since the fall began, handed to the health component (nothing
   /// below the definition's least height or when it truncates to 0).
   void ApplyFallDamage();
+
+  // --- Falls, launches and flight (body/NpcInAir.cpp, NpcBallisticLaunch.cpp, NpcFlight.cpp) ---
+  /// Asks to be in the air (`on`) from `now`: entering waits the definition's in-air delay
+  /// unless "npc_do_immediate_inair_state_change" is true or the mover drives the NPC; leaving
+  /// takes effect at once. `reason` names the caller for diagnostics.
+  void SetInAir(uint32_t now, bool on, const char* reason);
+  /// The ground test of a frame: probe A's height above the ground puts a falling or standing
+  /// NPC with no ground under it into the air and lands it near the ground; rising (outside a
+  /// traversal) puts it into the air unless state property 294 holds.
+  void CheckInAir(uint32_t now);
+  /// The in-air part of the navigation-area step: with a mover the ground test, else the NPC
+  /// leaves the air; then the applied state follows the request.
+  void TrackInAir(uint32_t now);
+  /// Property 280's launch: the ballistic record takes the jump velocity of the traversal under
+  /// way (markup, ledge or helper), else the launch velocity, and the definition's gravity.
+  void LaunchBallistic();
+  /// The launch of motion or a knock, per tick: while in the air the body's motion with at least
+  /// the definition's horizontal speed; else the last hit's knock (straight up at the
+  /// definition's speed when it has no direction); limited to the definition's speeds.
+  zyn::Vector3 GetLaunchVelocity() const;
+  /// Two-dimensional flight is on and "npc_canfly2d" is true.
+  bool IsFlying2D() const;
+  /// A free flyer always, else "npc_canfly2d".
+  bool CanFly2D() const;
+  /// Whether to fly to `point`, and into `outLand` whether it lands there.
+  bool ShouldFlyTo(const zyn::Vector3& point, uint8_t* outLand);
   /// Whether a player looks at the NPC (within 40 degrees of the point 100 above it), as the
   /// stations agree; offline or on the host also the in-view and out-of-view timers, each
   /// stopping the other once it has run for the definition's seconds.
@@ -1213,7 +1226,6 @@ class NpcComponent final : public zyn::ISavableComponent {
   NpcRequestSlot commandTickets[kCommandTickets];
   int32_t orderState = 0;
   zyn::InstanceHandle followHandle = {0, 0};  ///< what a follow command follows; none: {0, 0}
-  NpcTimedRecord timedRecords[2];  ///< A and B
   zyn::Vector3 steeringOffset = {};
   float steeringSeconds = 0.0f;  ///< how long the steering offset still holds
   float proximitySeconds = 0.0f;  ///< how long the NPC still counts as near
@@ -1270,8 +1282,14 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool sensingEnabled = true;
   bool voiceEnabled = true;
   bool copiedDataFlag = false;  ///< the definition's flag word bit 5
-  bool airborneRequested = false;
-  bool airborne = false;
+  bool airborneRequested = false;  ///< the requested in-air state
+  bool airborne = false;           ///< the in-air state in force
+  bool flight2D = false;  ///< two-dimensional flight: at `flightElevation` above its ground path
+  float flightElevation = 0.0f;  ///< world z of two-dimensional flight
+  /// The flight animation: none, held by an attack, level, climbing, descending.
+  static constexpr int32_t kFlightAnimNone = 0, kFlightAnimHeld = 1, kFlightAnimLevel = 2, kFlightAnimClimbing = 3,
+                           kFlightAnimDescending = 4;
+  int32_t flightAnimState = kFlightAnimNone;
   bool inView = false;
   bool keepGoal = false;
   bool goalChanged = false;

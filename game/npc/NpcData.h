@@ -326,10 +326,16 @@ struct NpcData {
   float targetHysteresis;  ///< score a new target must beat the current one by
   uint16_t groundProbe;  ///< the family element that probes the ground below the NPC
   uint16_t slopeProbes[2];  ///< the two that probe the slope ahead and behind
-  uint8_t unread4[0x6];
+  uint8_t unread4[0x2];
+  float inAirDelay;  ///< seconds before a request to be in the air takes effect
   float jumpGravity;  ///< vertical acceleration of jumps, per tick squared (below 0 pulls down)
   float fallThreshold;  ///< the drop beyond which the NPC falls rather than following the ground
-  uint8_t unread4b[0x1C];
+  float landingHeight;  ///< at or below this above the ground a falling NPC has landed
+  float launchMinHorizontal;  ///< launch from motion: the least horizontal speed, per second
+  float launchMaxHorizontal;  ///< launch: the most horizontal speed, per second
+  float launchMaxVertical;    ///< launch: the most vertical speed, per second
+  float knockRiseDegrees;  ///< the least rise of a knock's direction
+  uint8_t unread4b[0x8];
   float groundFollowSpeed;  ///< the most the ground follow moves it up or down, per second
   uint32_t moverFlags;  ///< bits 10 and 11: the mover-tuning flag and its veto
   uint8_t unread5[0x28];
@@ -473,7 +479,16 @@ struct NpcData {
   NpcVariationGroup variations1;
   uint8_t unread17[0x4];
   NpcVariationGroup variations2;
-  uint8_t unread17a[0x84];
+  uint8_t unread17a[0x8];
+  float ledgeJumpOffset[3];   ///< landing offset of a ledge-link markup jump, in the markup's frame
+  float markupJumpOffset[3];  ///< the same of any other markup jump
+  int32_t markupAirTimes[2];  ///< air-time limits (frames) of a markup jump: steep, shallow
+  int32_t ledgeAirTimes[2];   ///< the same of a ledge-to-ground jump
+  int32_t helperAirTimes[2];  ///< the same of a jump-helper jump
+  uint8_t unread17c[0x38];
+  float slopeSpeedDefault;  ///< the slope speed where the curve gives none
+  float knockUpSpeed;       ///< the straight-up launch of a knock without direction, per second
+  uint8_t unread17d[0xC];
   float hitReactionSeconds;  ///< how long a plain hit's reaction holds
   uint8_t unread17b[0x10];
   NpcThreatConfig threatConfig;
@@ -577,6 +592,8 @@ static_assert(offsetof(NpcData, groundProbe) == 0x70);
 static_assert(offsetof(NpcData, slopeProbes) == 0x72);
 static_assert(offsetof(NpcData, jumpGravity) == 0x7C);
 static_assert(offsetof(NpcData, fallThreshold) == 0x80);
+static_assert(offsetof(NpcData, inAirDelay) == 0x78 && offsetof(NpcData, landingHeight) == 0x84);
+static_assert(offsetof(NpcData, launchMinHorizontal) == 0x88 && offsetof(NpcData, knockRiseDegrees) == 0x94);
 static_assert(offsetof(NpcData, groundFollowSpeed) == 0xA0);
 static_assert(offsetof(NpcData, moverFlags) == 0xA4);
 static_assert(offsetof(NpcData, speedMode) == 0xD0);
@@ -628,6 +645,10 @@ static_assert(offsetof(NpcData, initialWeaponId) == 0xCC0);
 static_assert(offsetof(NpcData, variations1) == 0xCC4);
 static_assert(offsetof(NpcData, variations2) == 0xCD4);
 static_assert(offsetof(NpcData, variations2) + offsetof(NpcVariationGroup, count) == 0xCB4 + 0x28);
+static_assert(offsetof(NpcData, ledgeJumpOffset) == 0xCE8 && offsetof(NpcData, markupJumpOffset) == 0xCF4);
+static_assert(offsetof(NpcData, markupAirTimes) == 0xD00 && offsetof(NpcData, ledgeAirTimes) == 0xD08);
+static_assert(offsetof(NpcData, helperAirTimes) == 0xD10);
+static_assert(offsetof(NpcData, slopeSpeedDefault) == 0xD50 && offsetof(NpcData, knockUpSpeed) == 0xD54);
 static_assert(offsetof(NpcData, hitReactionSeconds) == 0xD64);
 static_assert(offsetof(NpcData, threatConfig) == 0xD78);
 static_assert(offsetof(NpcData, assignmentCount) == 0xD9C);

@@ -98,10 +98,10 @@ void NpcComponent::Update(float dt) {
       UpdateAllyBlocking(now);
       UpdateCommandTickets();
     }
+    TrackInAir(now);
     threat.Update(dt);
     if (stateControl != nullptr) stateControl->Update();
     UpdateAimEvade();
-    ExpireTimedRecords(dt);
     NpcNetwork& network = GetNpcNetwork();
     if (network.MastersObjectOf(*instance)) network.UpdateObjectOf(*instance, dt * kNpcFramesPerSecond);
     if (highAlert && now >= highAlertUntil) {

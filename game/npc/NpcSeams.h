@@ -55,6 +55,8 @@ class NpcNetwork {
   virtual void ShareAttackTarget(zyn::Instance& instance, zyn::Instance* target) = 0;
   /// Announces an object the NPC has taken into its used-object list to its replicated object.
   virtual void ShareUsedObject(zyn::Instance& instance, zyn::Instance& object) = 0;
+  /// Hands the planned air time (seconds) of the NPC's jump to its replicated object.
+  virtual void ShareJumpAirTime(zyn::Instance& instance, float seconds) = 0;
 };
 
 class NpcSounds {
@@ -127,6 +129,7 @@ class LeastNpcNetwork final : public NpcNetwork {
   void ShareTarget(zyn::Instance&, zyn::Instance*) override {}
   void ShareAttackTarget(zyn::Instance&, zyn::Instance*) override {}
   void ShareUsedObject(zyn::Instance&, zyn::Instance&) override {}
+  void ShareJumpAirTime(zyn::Instance&, float) override {}
 };
 
 class LeastNpcSounds final : public NpcSounds {

@@ -53,10 +53,3 @@ void NpcComponent::AbortCommands(int32_t id) {
   }
 }
 
-void NpcComponent::ExpireTimedRecords(float dt) {
-  for (NpcTimedRecord& record : timedRecords) {
-    if (!record.active) continue;
-    record.seconds -= dt;
-    if (record.seconds <= 0.0f) record.Clear();
-  }
-}

@@ -29,11 +29,14 @@ class NpcGroundProbes {
   /// Refreshes the NPC's probe element `element` (at once when `force`); true when it hits,
   /// with the hit in `out`. False for an element past the instance's list.
   virtual bool Probe(zyn::Instance& npc, uint16_t element, bool force, NpcGroundHit* out) = 0;
+  /// Whether the NPC's family has probe element `element` at all (hit or not).
+  virtual bool HasElement(const zyn::Instance& npc, uint16_t element) = 0;
 };
 
 class LeastNpcGroundProbes final : public NpcGroundProbes {
  public:
   bool Probe(zyn::Instance&, uint16_t, bool, NpcGroundHit*) override { return false; }
+  bool HasElement(const zyn::Instance&, uint16_t) override { return false; }
 };
 
 zyn::ServiceSlot<NpcGroundProbes>& NpcGroundProbesSlot();

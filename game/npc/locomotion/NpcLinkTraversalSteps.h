@@ -1,9 +1,8 @@
 #pragma once
 // What the locomotion's main step hands to the NPC's link traversals when its mover reaches a
 // navigation link: the jump helper over the link being traversed, and the traversal of a jump
-// link ahead; and the link query the motion state runs. The link traversals are not built
-// yet: the least steps start nothing, so the mover takes such links on its own, and answer no
-// query.
+// link ahead; and the link query the motion state runs. The NPC's link traversals
+// (body/NpcLinkTraversals.cpp) are the default; tests put recording steps in.
 //
 //   GetNpcLinkTraversalSteps().BeginLinkTraversal(npc, npc.locomotion.bodyMotion.link);
 
@@ -25,10 +24,13 @@ class NpcLinkTraversalSteps {
   virtual bool RunLinkQuery(LinkQuery& query) = 0;
 };
 
-class LeastNpcLinkTraversalSteps final : public NpcLinkTraversalSteps {
+/// The traversals: a ledge, a jump helper or a custom helper by the link's data (see
+/// NpcLocomotion's link traversal). The middleware's link query is not reached through the
+/// navigation queries, so the query is not answered.
+class NpcLinkTraversals final : public NpcLinkTraversalSteps {
  public:
-  void BeginJumpHelper(NpcComponent&) override {}
-  void BeginLinkTraversal(NpcComponent&, const NpcLinkTraversal&) override {}
+  void BeginJumpHelper(NpcComponent& npc) override;
+  void BeginLinkTraversal(NpcComponent& npc, const NpcLinkTraversal& link) override;
   bool RunLinkQuery(LinkQuery&) override { return false; }
 };
 

@@ -12,6 +12,8 @@
 #include "engine/core/math/Vector.h"
 #include "engine/navigation/NavMover.h"
 #include "engine/navigation/NavigationQueries.h"
+#include "game/npc/body/MarkupCursor.h"
+#include "game/npc/body/NpcNavHelperState.h"
 #include "game/npc/locomotion/NpcCorrectionLog.h"
 #include "game/npc/locomotion/NpcMotionRecord.h"
 #include "game/npc/locomotion/NpcMotionState.h"
@@ -151,6 +153,7 @@ struct NpcLocomotion {
   static constexpr uint8_t kStepFlagsAtStart = 0x1;
   static constexpr uint8_t kNoTurningThisFrame = 0x8;
   /// Bits of `stepFlags2`.
+  static constexpr uint8_t kJumpLaunched = 0x2;  ///< a jump's launch velocity was solved
   static constexpr uint8_t kLinkStop = 0x4;
   static constexpr uint8_t kHeadTracking = 0x10;
   /// Values of the motion state's kind (the locomotion's motion kind).
@@ -210,6 +213,39 @@ struct NpcLocomotion {
   void UpdateSyncAnim();
   /// Frames to cover the distance to `point` at the body's average velocity, within [1, 30].
   float SyncTravelFrames(const zyn::Vector3& point) const;
+
+  // Link traversal: the markup a traversal follows and the ledge jump's (the one traversal
+  // hands over to the other), and the custom navigation helper being walked.
+  MarkupCursor markupTraversal;
+  MarkupCursor ledgeJump;
+  NpcNavHelperState helper;
+
+  // Jumps (body/NpcJumpVelocities.cpp): each solves the launch (per tick) that lands the body
+  // on its jump's landing point and publishes the air time; zero when no launch exists.
+  /// Onto the markup the traversal follows, at the definition's markup offset.
+  zyn::Vector3 MarkupJumpVelocity();
+  /// From a ledge onto "npc_jump_from_ledge_to_ground_end_position".
+  zyn::Vector3 LedgeJumpVelocity();
+  /// Over a jump helper onto the traversal target, dropped onto the ground below it.
+  zyn::Vector3 HelperJumpVelocity();
+  /// Publishes the planned air time (seconds) to "jump_total_time_in_air" and, on the settled
+  /// master, to the replicated object; on a network client only when `force`.
+  void SetTimeInAir(float seconds, bool force);
+
+  // Navigation link traversal (body/NpcLinkTraversals.cpp, NpcNavHelpers.cpp): each sets the
+  // variables the traversal's animation reads and asks the state control for its state.
+  /// By the link's data: a ledge, a jump helper or a custom helper; then the NPC stops
+  /// sprinting and the motion is a link traversal.
+  void BeginLinkTraversal(const NpcLinkTraversal& link);
+  /// The jump onto `landing`; whether the jump state was accepted.
+  bool BeginJumpHelper(const NpcLinkTraversal& link, const zyn::Vector3& landing);
+  void BeginLedgeTraversal(const NpcLinkTraversal& link);
+  void BeginCustomNavHelper(const NpcLinkTraversal& link);
+  /// The jump's distances, angle and air time from `from` to `to`.
+  void SetJumpVariables(const zyn::Vector3& from, const zyn::Vector3& to);
+  /// The helper segment's frame, start and transition, with the NPC's distance to it, the air
+  /// time to cross it and its start's place on the markup.
+  void SetNavHelperSegment(const zyn::Matrix& frame, const zyn::Vector3& start, const zyn::Vector3& transition);
 };
 
 /// What a route must keep to for a path probe: at most so many walks and links, no longer than

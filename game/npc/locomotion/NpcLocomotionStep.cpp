@@ -186,8 +186,8 @@ void NpcComponent::HandWorldMatrixToMover() {
 }
 
 zyn::ServiceSlot<NpcLinkTraversalSteps>& NpcLinkTraversalStepsSlot() {
-  static LeastNpcLinkTraversalSteps least;
-  static zyn::ServiceSlot<NpcLinkTraversalSteps> slot(least);
+  static NpcLinkTraversals traversals;
+  static zyn::ServiceSlot<NpcLinkTraversalSteps> slot(traversals);
   return slot;
 }
 

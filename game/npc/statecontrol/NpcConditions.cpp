@@ -13,17 +13,10 @@ namespace npc_conditions {
 
 namespace {
 
-constexpr float kHalfFrameSeconds = 0.5f / 30.0f;
-
 // The attack target, else the target.
 const zyn::Instance* AimedAt(const NpcComponent& npc) {
   const zyn::Instance* target = npc.GetAttackTarget();
   return target != nullptr ? target : npc.GetTarget();
-}
-
-bool TimedRecordActive(zyn::StateControl* ctx, Cond cond, uint32_t record) {
-  const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
-  return npc != nullptr && cond->Negate(npc->timedRecords[record].active);
 }
 
 // The entries whose condition reads another entry's property.
@@ -55,8 +48,6 @@ bool RequestedTransitionIs(zyn::StateControl* ctx, Cache, Cond cond) {
 
 namespace npc_conditions {
 
-bool TimedRecordAActive(zyn::StateControl* ctx, Cache, Cond cond) { return TimedRecordActive(ctx, cond, 0); }
-bool TimedRecordBActive(zyn::StateControl* ctx, Cache, Cond cond) { return TimedRecordActive(ctx, cond, 1); }
 
 bool TargetDistanceAtLeast(zyn::StateControl* ctx, Cache cache, Cond cond) {
   const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
@@ -81,13 +72,6 @@ bool TargetWithinAngle(zyn::StateControl* ctx, Cache, Cond cond) {
   const float dot = (forward.x * to.x + forward.y * to.y + forward.z * to.z) / length;
   const float limit = zyn::Cos(zyn::StateControlCondition::OperandFloat(cond, ctx) * zyn::kRadiansPerDegree);
   return cond->Negate(limit <= dot);
-}
-
-bool TimedRecordAEnding(zyn::StateControl* ctx, Cache, Cond cond) {
-  const NpcComponent* npc = GetInstanceNpcComponent(ctx->owner);
-  if (npc == nullptr) return false;
-  const NpcTimedRecord& record = npc->timedRecords[0];
-  return cond->Negate(record.active && record.seconds <= kHalfFrameSeconds);
 }
 
 bool TargetUnreachable(zyn::StateControl* ctx, Cache, Cond cond) {

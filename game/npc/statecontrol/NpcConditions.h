@@ -11,17 +11,12 @@ using Cond = const zyn::StateControlCondition*;
 
 /// Entry 31: the condition's value equals the NPC's requested transition id.
 bool RequestedTransitionIs(zyn::StateControl* ctx, Cache cache, Cond cond);
-/// Entries 480 and 481: the NPC's timed record A or B is active.
-bool TimedRecordAActive(zyn::StateControl* ctx, Cache cache, Cond cond);
-bool TimedRecordBActive(zyn::StateControl* ctx, Cache cache, Cond cond);
 /// Entry 25: the horizontal distance to the attack target (else the target) is at least the
 /// value; false without either.
 bool TargetDistanceAtLeast(zyn::StateControl* ctx, Cache cache, Cond cond);
 /// Entry 600: the direction to the attack target (else the target) lies within the value in
 /// degrees of the NPC's forward; false without either or when the target stands on the NPC.
 bool TargetWithinAngle(zyn::StateControl* ctx, Cache cache, Cond cond);
-/// Entry 265: timed record A is active with at most half a frame step (1/60 s) left.
-bool TimedRecordAEnding(zyn::StateControl* ctx, Cache cache, Cond cond);
 /// Entry 398: the NPC cannot reach its target over the navigation (true without a target).
 bool TargetUnreachable(zyn::StateControl* ctx, Cache cache, Cond cond);
 /// Entry 486: the NPC's mode bit 4.

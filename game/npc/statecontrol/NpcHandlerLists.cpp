@@ -1,5 +1,6 @@
 #include "game/npc/statecontrol/NpcHandlerLists.h"
 
+#include "game/npc/body/NpcBodyHandlers.h"
 #include "game/npc/body/NpcCoverEntry.h"
 #include "game/npc/locomotion/NpcFacingControl.h"
 #include "game/npc/locomotion/NpcLocomotionEntries.h"
@@ -61,15 +62,22 @@ constexpr StateHandlerRecord kNpcStates[] = {
     Facing(198, &npc_facing::FaceTowardExplosive, &npc_facing::Snap197),
     Facing(199, &npc_facing::SaveFacingMode, &npc_facing::Snap199),
     {215, nullptr, nullptr, &npc_locomotion_handlers::ClearTurnAngle_Exit, nullptr, nullptr, nullptr},
-    Pending(217, kEnterOnly), Pending(218, kEnterExitUpdate),
-    Pending(224, kExitUpdate), Pending(232, kUpdateOnly),
+    // Falls, flight and link traversal.
+    {217, &npc_body_handlers::SetForwardJumpVariables, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {218, &npc_body_handlers::ClearActionSent, nullptr, &npc_body_handlers::ClearActionSent,
+     &npc_body_handlers::PrepareForFalling, nullptr, nullptr},
+    {224, nullptr, nullptr, &npc_body_handlers::StopFlightElevation, &npc_body_handlers::UpdateFlightElevation, nullptr,
+     nullptr},
+    {232, nullptr, nullptr, nullptr, &npc_body_handlers::UpdateProceduralNavHelper, nullptr, nullptr},
+    {211, nullptr, nullptr, &npc_body_handlers::EndMarkupTraversal, nullptr, nullptr, nullptr},
+    {212, nullptr, nullptr, &npc_body_handlers::EndLedgeJump, nullptr, nullptr, nullptr},
+    {213, &npc_body_handlers::HandOverTraversal_Enter, nullptr, &npc_body_handlers::HandOverTraversal_Exit, nullptr,
+     nullptr, nullptr},
+    {214, nullptr, nullptr, &npc_body_handlers::NextNavHelperSegment, nullptr, nullptr, nullptr},
     // Cover entry: the animation synchronised with the cover point held.
     {220, &npc_cover_entry::BeginCoverEntry, nullptr, &npc_cover_entry::EndCoverEntry, &npc_cover_entry::UpdateCoverEntry,
      nullptr, nullptr},
     {221, &npc_cover_entry::ClearSyncWait, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {211, nullptr, nullptr, &npc_handlers::ClearTimedRecordA_Exit, nullptr, nullptr, nullptr},
-    {212, nullptr, nullptr, &npc_handlers::ClearTimedRecordB_Exit, nullptr, nullptr, nullptr},
-    Pending(213, kEnterExit), Pending(214, kExitOnly),
     // Weapons, items and animation-driven entries.
     Pending(200, kEnterOnly), Pending(201, kUpdateOnly), Pending(202, kUpdateOnly), Pending(203, kExitUpdate),
     Pending(204, kUpdateOnly), Pending(205, kUpdateOnly), Pending(206, kUpdateOnly),
@@ -97,7 +105,7 @@ constexpr OnSetHandlerRecord Stored(int32_t id) { return {id, kStoreOnly}; }
 constexpr OnSetHandlerRecord kNpcOnSets[] = {
     // Entries whose effects are not built yet.
     {260, &npc_locomotion_handlers::MoverState_OnSet}, {261, &npc_locomotion_handlers::GroundFollow_OnSet},
-    Stored(280), Stored(287), Stored(279), Stored(292),
+    {280, &npc_body_handlers::LaunchBallistic_OnSet}, Stored(287), Stored(279), Stored(292),
     Stored(610), Stored(611),
     // The NPC's own effects.
     {295, &npc_cover_entry::ClearAtCover_OnSet},
@@ -125,11 +133,12 @@ constexpr ConditionHandlerRecord kNpcConditions[] = {
     {52, 6, &zyn::base_entries::AnimationEnded}, {53, 6, kDefault}, {70, 6, kDefault},
     // Targets, locomotion, traversal and the NPC's flags.
     {25, 2, &npc_conditions::TargetDistanceAtLeast}, {474, 32, kDefault}, {475, 32, kDefault}, {476, 32, kDefault}, {477, 32, kDefault},
-    {478, 32, kDefault}, {480, 32, &npc_conditions::TimedRecordAActive}, {481, 32, &npc_conditions::TimedRecordBActive}, {482, 32, kDefault}, {483, 32, kDefault},
-    {484, 32, kDefault}, {486, 2, &npc_conditions::ModeBit4}, {487, 33, &npc_conditions::SetTwoValuedMode}, {488, 32, kDefault}, {489, 32, &npc_conditions::NpcPropertyCondition},
+    {478, 32, kDefault}, {480, 32, &npc_body_handlers::MarkupTraversalActive}, {481, 32, &npc_body_handlers::LedgeJumpPending}, {482, 32, kDefault},
+    {483, 32, &npc_body_handlers::NavHelperSegmentDone},
+    {484, 32, &npc_body_handlers::LedgeJumpAtEnd}, {486, 2, &npc_conditions::ModeBit4}, {487, 33, &npc_conditions::SetTwoValuedMode}, {488, 32, kDefault}, {489, 32, &npc_conditions::NpcPropertyCondition},
     {490, 32, &npc_conditions::NpcPropertyCondition}, {491, 32, &npc_conditions::NpcPropertyCondition},
-    {372, 71, &npc_conditions::NpcPropertyCondition}, {375, 71, &npc_conditions::NpcPropertyCondition}, {492, 32, kDefault},
-    {493, 34, kDefault}, {494, 32, kDefault}, {265, 17, &npc_conditions::TimedRecordAEnding}, {597, 2, kDefault}, {598, 2, kDefault},
+    {372, 71, &npc_conditions::NpcPropertyCondition}, {375, 71, &npc_conditions::NpcPropertyCondition}, {492, 32, &npc_body_handlers::JumpLaunched},
+    {493, 34, kDefault}, {494, 32, kDefault}, {265, 17, &npc_body_handlers::MarkupTraversalLanding}, {597, 2, kDefault}, {598, 2, kDefault},
     {599, 2, kDefault}, {600, 2, &npc_conditions::TargetWithinAngle},
     // The player's tables: the graph event, and the shared-set game flag, fall and elements.
     {609, 2, &zyn::Condition_SendGraphEvent},

@@ -104,14 +104,6 @@ void CommandTicket_Exit(zyn::StateControl* ctx) {
   npc->FinishRequest(id, status, true);
 }
 
-void ClearTimedRecordA_Exit(zyn::StateControl* ctx) {
-  if (NpcComponent* npc = Npc(ctx)) npc->timedRecords[0].Clear();
-}
-
-void ClearTimedRecordB_Exit(zyn::StateControl* ctx) {
-  if (NpcComponent* npc = Npc(ctx)) npc->timedRecords[1].Clear();
-}
-
 void ReevaluateTarget_Enter(zyn::StateControl* ctx) {
   NpcComponent* npc = Npc(ctx);
   if (npc == nullptr || GetNpcNetwork().Role() == NpcNetRole::kClient) return;

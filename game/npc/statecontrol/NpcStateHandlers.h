@@ -9,9 +9,6 @@ namespace npc_handlers {
 
 /// Entry 188, Exit: the command named by entry 275 gets the status of entry 276 (5: none).
 void CommandTicket_Exit(zyn::StateControl* ctx);
-/// Entries 211 and 212, Exit: the NPC's timed record A or B is cleared.
-void ClearTimedRecordA_Exit(zyn::StateControl* ctx);
-void ClearTimedRecordB_Exit(zyn::StateControl* ctx);
 /// Entry 230, Enter: the NPC re-evaluates its target (not on a network client).
 void ReevaluateTarget_Enter(zyn::StateControl* ctx);
 

@@ -320,6 +320,7 @@ class StateControl {
   int32_t currentElement = -1;
   int32_t elementEcho = -1;
   int32_t savedFacing = 0;  ///< an NPC's facing state: the mover's facing mode it saved on entering
+  uint8_t actionSent = 0;  ///< an NPC's fall preparation: its first update has run in this state
   InstanceHandle pairedEnemy = {0, 0};  ///< controller 0: the enemy a paired animation plays against
   uint32_t activityStartMs = 0;  ///< controller 0: play ms entry 56 was last entered (0 before)
   float hitFilterEndMs = 0.0f;   ///< controller 0: the tertiary clock (ms) entry 97 last exited at (0 before)

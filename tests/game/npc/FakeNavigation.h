@@ -190,7 +190,11 @@ class FakeGroundProbes final : public NpcGroundProbes {
     *out = it->second;
     return true;
   }
+  bool HasElement(const zyn::Instance&, uint16_t element) override {
+    return hits.count(element) != 0 || present.count(element) != 0;
+  }
   std::map<uint16_t, NpcGroundHit> hits;
+  std::set<uint16_t> present;  ///< elements that exist without a hit
   bool forced = false;
 };
 
@@ -308,6 +312,11 @@ class FakeNavigation final : public zyn::AIMiddleware, public zyn::NavigationQue
   zyn::Vector3 ClampToVolume(const zyn::NavVolume& volume, const zyn::Vector3& point) override {
     return volume.id >= 0 && static_cast<size_t>(volume.id) < volumePoints.size() ? volumePoints[volume.id] : point;
   }
+  bool GetLinkData(const bfx::ResourceHandle& link, zyn::NavLinkData* out) override {
+    if (!link.IsValid() && !anyLinkHasData) return false;
+    *out = linkData;
+    return true;
+  }
   std::unique_ptr<zyn::NavMover> CreateMover(const zyn::NavMoverSettings& settings, const zyn::Vector3& position,
                                              const bfx::AreaHandle& area) override {
     moverAskedArea = IndexOf(area);
@@ -345,6 +354,8 @@ class FakeNavigation final : public zyn::AIMiddleware, public zyn::NavigationQue
   int32_t islandVolume = -1;
   std::vector<zyn::Vector3> volumePoints;
   bool makeMovers = true;
+  zyn::NavLinkData linkData;  ///< what every link's data reads
+  bool anyLinkHasData = false;  ///< also for a handle naming no link
 
   int areaQueries = 0;
   uint32_t askedLayer = 0;

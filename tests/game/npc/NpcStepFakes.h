@@ -158,6 +158,8 @@ class StationNetwork final : public NpcNetwork {
   void ShareTarget(zyn::Instance&, zyn::Instance* target) override { sharedTargets.push_back(target); }
   void ShareAttackTarget(zyn::Instance&, zyn::Instance* target) override { sharedAttackTargets.push_back(target); }
   void ShareUsedObject(zyn::Instance&, zyn::Instance& object) override { sharedUsedObjects.push_back(&object); }
+  void ShareJumpAirTime(zyn::Instance&, float seconds) override { sharedAirTimes.push_back(seconds); }
+  std::vector<float> sharedAirTimes;
   int fullUpdates = 0;
   std::vector<zyn::Instance*> sharedUsedObjects;
   std::vector<zyn::Instance*> sharedTargets;

@@ -36,34 +36,22 @@ class NpcThinkingStepsTest : public ::testing::Test {
 TEST_F(NpcThinkingStepsTest, CountdownsEndWhenTheirTimeRunsOut) {
   npc->ArmProximityTimer(2 * kThinkFrame);
   npc->SetSteeringOffset({0, 40, 0, 0}, 2 * kThinkFrame);
-  npc->timedRecords[0].Arm(2 * kThinkFrame);
-  npc->timedRecords[1].Arm(10.0f);
 
   npc->UpdateProximityTimer(kThinkFrame);
   npc->UpdateSteering(kThinkFrame);
-  npc->ExpireTimedRecords(kThinkFrame);
   EXPECT_TRUE(npc->near);
   EXPECT_EQ(npc->steeringOffset.y, 40.0f);
-  EXPECT_TRUE(npc->timedRecords[0].active);
-  EXPECT_FLOAT_EQ(npc->timedRecords[0].seconds, kThinkFrame);
 
   npc->UpdateProximityTimer(kThinkFrame);
   npc->UpdateSteering(kThinkFrame);
-  npc->ExpireTimedRecords(kThinkFrame);
   EXPECT_FALSE(npc->near);
   EXPECT_EQ(npc->steeringOffset.y, 0.0f);
-  EXPECT_FALSE(npc->timedRecords[0].active);
-  EXPECT_EQ(npc->timedRecords[0].seconds, 0.0f);
-  EXPECT_TRUE(npc->timedRecords[1].active) << "each record runs on its own time";
 }
 
 TEST_F(NpcThinkingStepsTest, APausedFrameRunsNoCountdownOut) {
   npc->ArmProximityTimer(kThinkFrame);
-  npc->timedRecords[0].Arm(kThinkFrame);
   npc->UpdateProximityTimer(0.0f);
-  npc->ExpireTimedRecords(0.0f);
   EXPECT_TRUE(npc->near);
-  EXPECT_TRUE(npc->timedRecords[0].active);
 }
 
 TEST_F(NpcThinkingStepsTest, AMoveCompletesOnArrivalAndARequestIdCommandAbortsByOrder) {
@@ -123,12 +111,10 @@ TEST_F(NpcThinkingStepsTest, TheFrameRunsTheStepsWhileThinking) {
   Command(0, NpcComponent::kMoveCommand, 0, move);
   movement.arrived = true;
   npc->ArmProximityTimer(kThinkFrame / 2);
-  npc->timedRecords[1].Arm(kThinkFrame / 2);
   npc->SetSteeringOffset({10, 0, 0, 0}, kThinkFrame / 2);
   world.clock.now = npc->nextThinkTime;
   UpdateAllNpcs(kThinkFrame, &NpcComponentArray());
   EXPECT_FALSE(npc->near);
-  EXPECT_FALSE(npc->timedRecords[1].active);
   EXPECT_EQ(npc->steeringOffset.x, 0.0f);
   EXPECT_EQ(move.status, NpcRequestSlot::kCompleted);
 }

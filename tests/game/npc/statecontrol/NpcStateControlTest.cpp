@@ -171,24 +171,6 @@ TEST_F(NpcStateControlTest, TheDataCheckHoldsTheDefinitionsItBuilds) {
   }
 }
 
-TEST_F(NpcStateControlTest, TimedRecordConditionsReadTheNpc) {
-  NpcComponent* npc = Spawn(rig.Load({Holding({})}), 1);
-  zyn::StateControl& control = *npc->stateControl->Controller(0);
-  npc->timedRecords[1].Arm(2.0f);
-  using Condition = bool (*)(zyn::StateControl*, npc_conditions::Cache, npc_conditions::Cond);
-  const std::pair<Condition, bool> rows[] = {{&npc_conditions::TimedRecordAActive, false},
-                                             {&npc_conditions::TimedRecordBActive, true}};
-  for (const auto& [condition, holds] : rows) {
-    for (const bool negate : {false, true}) {
-      const zyn::StateControlCondition c = Literal(0, 0, negate);
-      EXPECT_EQ(condition(&control, nullptr, &c), holds != negate) << holds << " " << negate;
-      control.owner = rig.owner;
-      EXPECT_FALSE(condition(&control, nullptr, &c)) << "no NPC";
-      control.owner = npc->instance;
-    }
-  }
-}
-
 // The property a condition reads is its own entry's, or the one its entry stands for; a
 // literal or data-value operand takes the value as it is, selector 0 asks for it false, 1 true.
 TEST_F(NpcStateControlTest, ThePropertyConditionReadsTheEntryItStandsForUnderItsCompareMode) {
@@ -388,14 +370,6 @@ TEST_F(NpcStateControlTest, OnSetsAbortCommandsArmTheIntervalAndEntryExitsClearR
   EXPECT_EQ(npc->dataIntervalUntil, 0u);
   npc_handlers::ArmDataInterval_OnSet(&control, &on);
   EXPECT_EQ(npc->dataIntervalUntil, NpcArmFor(npc->npcData->dataInterval));
-
-  npc->timedRecords[0].Arm(1.0f);
-  npc->timedRecords[1].Arm(1.0f);
-  npc_handlers::ClearTimedRecordB_Exit(&control);
-  EXPECT_TRUE(npc->timedRecords[0].active);
-  EXPECT_FALSE(npc->timedRecords[1].active);
-  npc_handlers::ClearTimedRecordA_Exit(&control);
-  EXPECT_FALSE(npc->timedRecords[0].active);
 
   npc->reevaluateTarget = false;
   npc_handlers::ReevaluateTarget_Enter(&control);

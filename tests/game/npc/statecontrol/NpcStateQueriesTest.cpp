@@ -254,12 +254,6 @@ TEST_F(NpcStateQueriesTest, ModeConditionsReadAndWriteTheNpc) {
   EXPECT_TRUE(npc_conditions::ModeBit4(&control, nullptr, &plain));
   EXPECT_FALSE(npc_conditions::ModeBit4(&control, nullptr, &negated));
 
-  EXPECT_FALSE(npc_conditions::TimedRecordAEnding(&control, nullptr, &plain)) << "record A inactive";
-  npc->timedRecords[0].Arm(0.5f);
-  EXPECT_FALSE(npc_conditions::TimedRecordAEnding(&control, nullptr, &plain));
-  npc->timedRecords[0].Arm(0.01f);
-  EXPECT_TRUE(npc_conditions::TimedRecordAEnding(&control, nullptr, &plain)) << "under half a frame left";
-
   EXPECT_TRUE(npc_conditions::TargetUnreachable(&control, nullptr, &plain)) << "no target: unreachable";
   EXPECT_FALSE(npc_conditions::TargetUnreachable(&control, nullptr, &negated));
 }
