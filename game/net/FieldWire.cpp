@@ -72,6 +72,25 @@ bool ReadWhole(ByteStream& in, qBuffer& bytes) {
   return appended;
 }
 
+bool Write(ByteStream& out, const BufferField& bytes) {
+  if (bytes.GetSize() > BufferField::kMaxWireBytes) {
+    if (EventLog::GetInstance().Passes(kLogError)) Corvane::Trace(kLogError, "%s", "The size of a qBuffer exceeds 16 bits.");
+    return false;
+  }
+  const auto count = static_cast<uint16_t>(bytes.GetSize());
+  return out.AppendValue<uint16_t>(count) && (count == 0 || out.Append(bytes.GetData(), count));
+}
+
+void Read(ByteStream& in, BufferField& bytes) {
+  bytes.Reset();
+  uint16_t count = 0;
+  if (FieldWire::BytesLeft(in) < sizeof(count)) return SkipRest(in);
+  in.ExtractValue(count);
+  if (count > FieldWire::BytesLeft(in)) return SkipRest(in);
+  bytes.Assign(in.GetBuffer()->GetData() + in.GetPosition(), count);
+  Skip(in, count);
+}
+
 bool SkipQueue(ByteStream& in, uint32_t countBytes, uint32_t elementBytes) {
   if (FieldWire::BytesLeft(in) < countBytes) {
     SkipRest(in);

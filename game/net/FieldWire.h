@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "game/net/BufferField.h"
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/kit/streams/qBuffer.h"
@@ -67,6 +68,14 @@ bool ReadWhole(ByteStream& in, String& text, WireEncoding encoding = GetConnecti
 bool Write(ByteStream& out, const qBuffer& bytes);
 /// The 16-bit count and the bytes; false (the queue empty) when the message holds fewer.
 bool ReadWhole(ByteStream& in, qBuffer& bytes);
+
+/// A qBuffer field: false, with "The size of a qBuffer exceeds 16 bits." traced and nothing
+/// written, for more than 65535 bytes.
+bool Write(ByteStream& out, const BufferField& bytes);
+/// A qBuffer field, read after its type's Validate took the message: one the message ends
+/// before, or that holds fewer bytes than its count, is empty and the rest of the message is
+/// used up, as for a cut scalar.
+void Read(ByteStream& in, BufferField& bytes);
 
 /// What a queue holds: numbers, or handles as their 32-bit values.
 template <typename T>

@@ -211,7 +211,7 @@ class Emitter {
           continue;
         }
         skipRun();
-        if (IsQueueType(field.type)) {
+        if (IsCountedType(field.type)) {
           c_ << "  if (!" << DdlTypeNames::QueueSkipCall(field.type, "in") << ") return false;\n";
         } else if (IsContainerType(field.type) || (!IsScalarType(field.type) && HoldsContainers(Record(field.type)))) {
           c_ << "  if (!" << field.name << ".Validate(in)) return false;\n";
@@ -228,7 +228,7 @@ class Emitter {
       c_ << "  return true;\n}\n\n";
       c_ << "void " << base << "::ReadValidated(ByteStream& in) {\n";
       for (const DdlField& field : fields) {
-        const bool checked = IsContainerType(field.type) || (!IsScalarType(field.type) && !IsQueueType(field.type) &&
+        const bool checked = IsContainerType(field.type) || (!IsScalarType(field.type) && !IsCountedType(field.type) &&
                                                              HoldsContainers(Record(field.type)));
         if (checked)
           c_ << "  " << field.name << ".ReadValidated(in);\n";
@@ -261,13 +261,13 @@ class Emitter {
 
   static std::string Copy(const DdlField& field, const std::string& index) {
     const std::string member = field.name + index;
-    if (IsScalarType(field.type) || IsContainerType(field.type) || IsQueueType(field.type))
+    if (IsScalarType(field.type) || IsContainerType(field.type) || IsCountedType(field.type))
       return member + " = other." + member + ";";
     return member + ".CopyFrom(other." + member + ");";
   }
   static std::string Equal(const DdlField& field, const std::string& index) {
     const std::string member = field.name + index;
-    if (IsScalarType(field.type) || IsQueueType(field.type)) return member + " == other." + member;
+    if (IsScalarType(field.type) || IsCountedType(field.type)) return member + " == other." + member;
     return member + ".IsEqual(other." + member + ")";
   }
   /// A container of a record is always written whole; one of a dataset as the write asks.
