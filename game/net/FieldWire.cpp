@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/net/WireCursor.h"
 #include "net/kit/log/Log.h"
 #include "net/objects/DOClass.h"
 
@@ -11,10 +12,6 @@ namespace Corvane::FieldWire {
 
 void SkipRest(ByteStream& in) {
   if (in.GetBuffer() != nullptr) in.Seek(in.GetBuffer()->GetLength());
-}
-
-void Skip(ByteStream& in, uint32_t n) {
-  if (in.GetBuffer() != nullptr) in.Seek(in.GetPosition() + std::min(n, FieldWire::BytesLeft(in)));
 }
 
 bool Write(ByteStream& out, const String& text, WireEncoding encoding) {
@@ -91,9 +88,9 @@ void Read(ByteStream& in, BufferField& bytes) {
   Skip(in, count);
 }
 
-bool SkipQueue(ByteStream& in, uint32_t countBytes, uint32_t elementBytes) {
-  if (FieldWire::BytesLeft(in) < countBytes) {
-    SkipRest(in);
+bool SkipQueue(Cursor& in, uint32_t countBytes, uint32_t elementBytes) {
+  if (in.BytesLeft() < countBytes) {
+    in.SkipRest();
     return true;
   }
   uint32_t count = 0;
@@ -104,8 +101,8 @@ bool SkipQueue(ByteStream& in, uint32_t countBytes, uint32_t elementBytes) {
   } else {
     Read(in, count);
   }
-  if (count > FieldWire::BytesLeft(in) / elementBytes) return false;
-  Skip(in, count * elementBytes);
+  if (count > in.BytesLeft() / elementBytes) return false;
+  in.Skip(count * elementBytes);
   return true;
 }
 
