@@ -1,7 +1,7 @@
 // Any message read by the generated readers: the birth, owner, alliance and statistics
 // datasets (the statistics with its whole and journal container forms), the inventory's and
 // the markup manager's arrays of records, bare change-tracked vectors and lists, a dataset
-// of queues (numbers and handles, and a record holding one); and the
+// of queues (numbers and handles, and a record holding one), one of qBuffer fields; and the
 // generated classes' operations on a received object: every dataset of a whole object, one
 // dataset by index, a remote call by method (inventory, text chat, voice chat, debugger). No
 // crash, no hang, no access outside the message, and no block left in the game heap when the
@@ -154,7 +154,7 @@ void RunInput(const uint8_t* data, size_t size) {
   Corvane::DOClass& voice = *Corvane::DOClass::FromClassID(Corvane::_DO_NetVoiceComBase::StaticClassId());
   Corvane::DOClass& debugger = *Corvane::DOClass::FromClassID(Corvane::_DO_NetDebuggerCom::StaticClassId());
   const uint8_t second = size != 0 ? data[0] : 0;
-  switch (pick % 17) {
+  switch (pick % 18) {
     case 0:
       ReadWriteRead<Corvane::NetBirth>(data, size);
       break;
@@ -202,6 +202,9 @@ void RunInput(const uint8_t* data, size_t size) {
       break;
     case 15:
       ReadWriteRead<Corvane::QueueRoster>(data, size);
+      break;
+    case 16:
+      ReadWriteRead<Corvane::QueueLog>(data, size);
       break;
     default:
       if (size != 0) Dispatch(debugger, kDebuggerMethods, std::size(kDebuggerMethods), second % 10, data + 1, size - 1);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "game/net/WireCursor.h"
 #include "net/kit/streams/ByteStream.h"
 
 namespace Corvane {
@@ -31,6 +32,7 @@ struct DDLClassMetaType {
 
   bool Write(ByteStream& out) const { return value.Write(out); }
   void Read(ByteStream& in) { value.Read(in); }
+  void Read(FieldWire::Cursor& in) { value.Read(in); }
 
   R value;
 };

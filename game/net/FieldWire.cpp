@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/net/WireCursor.h"
 #include "net/kit/log/Log.h"
 #include "net/objects/DOClass.h"
 
@@ -11,10 +12,6 @@ namespace Corvane::FieldWire {
 
 void SkipRest(ByteStream& in) {
   if (in.GetBuffer() != nullptr) in.Seek(in.GetBuffer()->GetLength());
-}
-
-void Skip(ByteStream& in, uint32_t n) {
-  if (in.GetBuffer() != nullptr) in.Seek(in.GetPosition() + std::min(n, FieldWire::BytesLeft(in)));
 }
 
 bool Write(ByteStream& out, const String& text, WireEncoding encoding) {
@@ -72,9 +69,28 @@ bool ReadWhole(ByteStream& in, qBuffer& bytes) {
   return appended;
 }
 
-bool SkipQueue(ByteStream& in, uint32_t countBytes, uint32_t elementBytes) {
-  if (FieldWire::BytesLeft(in) < countBytes) {
-    SkipRest(in);
+bool Write(ByteStream& out, const BufferField& bytes) {
+  if (bytes.GetSize() > BufferField::kMaxWireBytes) {
+    if (EventLog::GetInstance().Passes(kLogError)) Corvane::Trace(kLogError, "%s", "The size of a qBuffer exceeds 16 bits.");
+    return false;
+  }
+  const auto count = static_cast<uint16_t>(bytes.GetSize());
+  return out.AppendValue<uint16_t>(count) && (count == 0 || out.Append(bytes.GetData(), count));
+}
+
+void Read(ByteStream& in, BufferField& bytes) {
+  bytes.Reset();
+  uint16_t count = 0;
+  if (FieldWire::BytesLeft(in) < sizeof(count)) return SkipRest(in);
+  in.ExtractValue(count);
+  if (count > FieldWire::BytesLeft(in)) return SkipRest(in);
+  bytes.Assign(in.GetBuffer()->GetData() + in.GetPosition(), count);
+  Skip(in, count);
+}
+
+bool SkipQueue(Cursor& in, uint32_t countBytes, uint32_t elementBytes) {
+  if (in.BytesLeft() < countBytes) {
+    in.SkipRest();
     return true;
   }
   uint32_t count = 0;
@@ -85,8 +101,8 @@ bool SkipQueue(ByteStream& in, uint32_t countBytes, uint32_t elementBytes) {
   } else {
     Read(in, count);
   }
-  if (count > FieldWire::BytesLeft(in) / elementBytes) return false;
-  Skip(in, count * elementBytes);
+  if (count > in.BytesLeft() / elementBytes) return false;
+  in.Skip(count * elementBytes);
   return true;
 }
 

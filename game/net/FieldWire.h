@@ -11,11 +11,14 @@
 // Readers never fail: a field the message ends before becomes zero (empty), and the bytes
 // left of a cut field are used up so that the fields after it are zero too.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <type_traits>
 #include <vector>
 
+#include "game/net/BufferField.h"
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/kit/streams/qBuffer.h"
@@ -27,33 +30,47 @@ namespace Corvane::FieldWire {
 template <typename T>
 concept WireNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 
+// The readers and writers of numbers are inlined (forced: a dataset's are called from many
+// places) since a message is written and read a few bytes at a time.
+
 /// Uses up whatever is left of the message; the readers' answer to a cut field.
 void SkipRest(ByteStream& in);
-/// Moves the read position n bytes on, or to the end.
-void Skip(ByteStream& in, uint32_t n);
 /// Bytes between the read position and the end of the message. Called qualified: for a
 /// non-const stream, argument lookup would pick the kit's out-of-line one instead, a call
 /// per field read.
-inline uint32_t BytesLeft(const ByteStream& in) {
+[[gnu::always_inline]] inline uint32_t BytesLeft(const ByteStream& in) {
   const uint32_t length = in.GetBuffer() != nullptr ? in.GetBuffer()->GetLength() : 0;
   return in.GetPosition() < length ? length - in.GetPosition() : 0;
 }
-
-template <WireNumber T>
-bool Write(ByteStream& out, T value) {
-  return out.AppendValue(value);
+/// Moves the read position n bytes on, or to the end.
+inline void Skip(ByteStream& in, uint32_t n) {
+  if (in.GetBuffer() != nullptr) in.Seek(in.GetPosition() + std::min(n, FieldWire::BytesLeft(in)));
 }
-inline bool Write(ByteStream& out, bool value) { return out.AppendValue<uint8_t>(value ? 1 : 0); }
-inline bool Write(ByteStream& out, DOHandle handle) { return out.AppendValue<uint32_t>(handle.GetValue()); }
+
+/// Appends n bytes, in place while the buffer has room.
+[[gnu::always_inline]] inline bool WriteBlock(ByteStream& out, const void* source, uint32_t n) {
+  Buffer* buffer = out.GetBuffer();
+  return (buffer != nullptr && buffer->AppendInPlace(source, n)) || out.Append(source, n);
+}
+/// The value at its own width, little-endian (the host's order, as the kit's).
+template <WireNumber T>
+[[gnu::always_inline]] inline bool Write(ByteStream& out, T value) {
+  return FieldWire::WriteBlock(out, &value, sizeof(T));
+}
+inline bool Write(ByteStream& out, bool value) { return FieldWire::Write<uint8_t>(out, value ? 1 : 0); }
+inline bool Write(ByteStream& out, DOHandle handle) { return FieldWire::Write<uint32_t>(out, handle.GetValue()); }
 /// False, writing nothing, for a string of 65535 characters or more: its count has no
 /// 16-bit form.
 bool Write(ByteStream& out, const String& text, WireEncoding encoding = GetConnectionEncoding());
 
 template <WireNumber T>
-void Read(ByteStream& in, T& value) {
+[[gnu::always_inline]] inline void Read(ByteStream& in, T& value) {
+  if (FieldWire::BytesLeft(in) >= sizeof(T)) {
+    in.ExtractValue(value);
+    return;
+  }
   value = T{};
-  if (FieldWire::BytesLeft(in) < sizeof(T)) return SkipRest(in);
-  in.ExtractValue(value);
+  SkipRest(in);
 }
 /// Any non-zero byte is true.
 void Read(ByteStream& in, bool& value);
@@ -67,6 +84,14 @@ bool ReadWhole(ByteStream& in, String& text, WireEncoding encoding = GetConnecti
 bool Write(ByteStream& out, const qBuffer& bytes);
 /// The 16-bit count and the bytes; false (the queue empty) when the message holds fewer.
 bool ReadWhole(ByteStream& in, qBuffer& bytes);
+
+/// A qBuffer field: false, with "The size of a qBuffer exceeds 16 bits." traced and nothing
+/// written, for more than 65535 bytes.
+bool Write(ByteStream& out, const BufferField& bytes);
+/// A qBuffer field, read after its type's Validate took the message: one the message ends
+/// before, or that holds fewer bytes than its count, is empty and the rest of the message is
+/// used up, as for a cut scalar.
+void Read(ByteStream& in, BufferField& bytes);
 
 /// What a queue holds: numbers, or handles as their 32-bit values.
 template <typename T>
@@ -112,10 +137,6 @@ template <NumberQueue Queue>
 void Read(ByteStream& in, Queue& values) {
   if (!ReadWhole(in, values)) SkipRest(in);
 }
-/// Moves past a queue field with a count of `countBytes` bytes and elements of
-/// `elementBytes`; false when the count is more than the message holds. A message that
-/// ends before the count is taken (the field reads as empty).
-bool SkipQueue(ByteStream& in, uint32_t countBytes, uint32_t elementBytes);
 
 /// Whether the message still holds a container's mode byte and 32-bit count.
 inline bool HoldsContainer(const ByteStream& in) {

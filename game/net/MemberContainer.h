@@ -16,11 +16,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
 #include "game/net/DDLClassMetaType.h"
 #include "game/net/FieldWire.h"
+#include "game/net/WireCursor.h"
 #include "net/kit/streams/ByteStream.h"
 
 namespace Corvane {
@@ -34,7 +36,7 @@ struct ElementWire {
   /// Plain words as the host keeps them: a run of them is copied in one block.
   static constexpr bool kBlockCopy = true;
   static bool Write(ByteStream& out, const T& element) { return FieldWire::Write(out, element); }
-  static void Read(ByteStream& in, T& element) { FieldWire::Read(in, element); }
+  static void Read(FieldWire::Cursor& in, T& element) { FieldWire::Read(in, element); }
 };
 
 template <class R>
@@ -42,7 +44,7 @@ struct ElementWire<DDLClassMetaType<R>> {
   static constexpr uint32_t kBytes = DDLClassMetaType<R>::kWireBytes;
   static constexpr bool kBlockCopy = false;
   static bool Write(ByteStream& out, const DDLClassMetaType<R>& element) { return element.Write(out); }
-  static void Read(ByteStream& in, DDLClassMetaType<R>& element) { element.Read(in); }
+  static void Read(FieldWire::Cursor& in, DDLClassMetaType<R>& element) { element.Read(in); }
 };
 
 /// The journal's operation kinds, with the numbers they travel as.
@@ -127,8 +129,15 @@ class MemberContainer {
   /// journal empties either way and is valid again.
   bool Write(ByteStream& out, bool full) const {
     const bool whole = full || !journalValid_;
-    bool ok = FieldWire::Write(out, static_cast<uint8_t>(whole ? Mode::kWhole : Mode::kJournal));
-    ok = ok && (whole ? WriteAll(out) : WriteJournal(out));
+    bool ok = true;
+    if (whole) {
+      // The mode byte and the count in one piece, made in a register: bytes stored one by
+      // one and read back as a word would stall.
+      const uint64_t header = static_cast<uint64_t>(Mode::kWhole) | uint64_t{Size()} << 8;
+      ok = FieldWire::WriteBlock(out, &header, kHeaderBytes) && WriteElements(out);
+    } else {
+      ok = FieldWire::Write(out, static_cast<uint8_t>(Mode::kJournal)) && WriteJournal(out);
+    }
     journal_.clear();
     journalValid_ = true;
     return ok;
@@ -146,21 +155,23 @@ class MemberContainer {
   /// Reads past the container's form and answers whether it may be applied: every count
   /// within the message and every journal entry inside the elements it finds.
   bool Validate(ByteStream& in) const {
-    uint8_t mode = 0;
-    FieldWire::Read(in, mode);
-    uint32_t count = 0;
-    if (mode == static_cast<uint8_t>(Mode::kWhole)) {
-      FieldWire::Read(in, count);
-      if (count > FieldWire::BytesLeft(in) / Wire::kBytes) return false;
-      FieldWire::Skip(in, count * Wire::kBytes);
+    FieldWire::Cursor cursor(in);
+    const bool valid = Validate(cursor);
+    cursor.Sync();
+    return valid;
+  }
+  bool Validate(FieldWire::Cursor& in) const {
+    const Header header = ReadHeader(in);
+    if (header.mode == static_cast<uint8_t>(Mode::kWhole)) {
+      if (header.count > in.BytesLeft() / Wire::kBytes) return false;
+      in.Skip(header.count * Wire::kBytes);
       return true;
     }
-    if (mode != static_cast<uint8_t>(Mode::kJournal)) return true;  // nothing more to read
-    FieldWire::Read(in, count);
-    if (count > FieldWire::BytesLeft(in) / kEntryWireBytes) return false;
+    if (header.mode != static_cast<uint8_t>(Mode::kJournal)) return true;  // nothing more to read
+    if (header.count > in.BytesLeft() / kEntryWireBytes) return false;
     uint32_t size = Size();
     bool stopped = false;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < header.count; ++i) {
       const JournalEntry entry = ReadEntry(in);
       if (stopped) continue;
       const Step step = Classify(entry, size);
@@ -172,24 +183,27 @@ class MemberContainer {
 
   /// Applies a form Validate accepted.
   void ReadValidated(ByteStream& in) {
-    uint8_t mode = 0;
-    FieldWire::Read(in, mode);
-    uint32_t count = 0;
-    if (mode == static_cast<uint8_t>(Mode::kWhole)) {
-      FieldWire::Read(in, count);
-      elements_.resize(count);
+    FieldWire::Cursor cursor(in);
+    ReadValidated(cursor);
+    cursor.Sync();
+  }
+  void ReadValidated(FieldWire::Cursor& in) {
+    const Header header = ReadHeader(in);
+    if (header.mode == static_cast<uint8_t>(Mode::kWhole)) {
+      elements_.resize(header.count);
       if constexpr (Wire::kBlockCopy) {
-        if (count != 0) in.Extract(elements_.data(), sizeof(T), count);
+        const uint32_t bytes = std::min(header.count * Wire::kBytes, in.BytesLeft());
+        if (bytes != 0) std::memcpy(elements_.data(), in.Here(), bytes);
+        in.Skip(bytes);
       } else {
         for (T& element : elements_) Wire::Read(in, element);
       }
       return;
     }
-    if (mode != static_cast<uint8_t>(Mode::kJournal)) return;
-    FieldWire::Read(in, count);
+    if (header.mode != static_cast<uint8_t>(Mode::kJournal)) return;
     uint32_t size = Size();
     bool stopped = false;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < header.count; ++i) {
       const JournalEntry entry = ReadEntry(in);
       if (stopped) continue;
       const Step step = Classify(entry, size);
@@ -217,11 +231,12 @@ class MemberContainer {
 
  private:
   static constexpr uint32_t kEntryWireBytes = 1 + 4 + Wire::kBytes + 4;
+  /// The mode byte and the 32-bit count of the whole form.
+  static constexpr uint32_t kHeaderBytes = 1 + 4;
 
-  bool WriteAll(ByteStream& out) const {
-    if (!FieldWire::Write(out, Size())) return false;
+  bool WriteElements(ByteStream& out) const {
     if constexpr (Wire::kBlockCopy) {
-      return elements_.empty() || out.Append(elements_.data(), sizeof(T), Size());
+      return elements_.empty() || FieldWire::WriteBlock(out, elements_.data(), ElementBytes());
     } else {
       for (const T& element : elements_)
         if (!Wire::Write(out, element)) return false;
@@ -236,7 +251,20 @@ class MemberContainer {
     }
     return ok;
   }
-  static JournalEntry ReadEntry(ByteStream& in) {
+  struct Header {
+    uint8_t mode;
+    uint32_t count;  // of elements or of journal entries; 0 for another mode
+  };
+  /// The mode byte and, for the whole form and the journal, the count; a message that ends
+  /// before them reads them as 0.
+  static Header ReadHeader(FieldWire::Cursor& in) {
+    Header header{0, 0};
+    FieldWire::Read(in, header.mode);
+    if (header.mode == static_cast<uint8_t>(Mode::kWhole) || header.mode == static_cast<uint8_t>(Mode::kJournal))
+      FieldWire::Read(in, header.count);
+    return header;
+  }
+  static JournalEntry ReadEntry(FieldWire::Cursor& in) {
     JournalEntry entry{};
     uint8_t kind = 0;
     FieldWire::Read(in, kind);

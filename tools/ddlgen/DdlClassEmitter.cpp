@@ -125,7 +125,7 @@ class ClassEmitter {
   }
   /// A parameter as the stub takes it: small values by value, the rest by reference.
   std::string ParameterType(const DdlField& parameter) const {
-    const std::string type = names_.MemberType(parameter.type);
+    const std::string type = names_.CallType(parameter.type);
     return IsScalarType(parameter.type) && parameter.type != "string" ? type : "const " + type + "&";
   }
 
@@ -168,7 +168,8 @@ class ClassEmitter {
 
   void AddTypeHeader(std::set<std::string>& includes, const std::string& type) const {
     if (IsContainerType(type)) includes.insert("game/net/MemberContainer.h");
-    const std::string header = names_.HeaderOf(type);
+    // A call's byte queue is the kit's own qBuffer.
+    const std::string header = type == kByteQueueType ? "net/kit/streams/qBuffer.h" : names_.HeaderOf(type);
     if (!header.empty() && header != std::string(kGeneratedFolder) + file_.name + "_DDL.h") includes.insert(header);
   }
 
@@ -425,7 +426,7 @@ class ClassEmitter {
   /// the emitted code run `refuse`.
   void EmitReadParameters(const DdlMethod& method, const std::string& indent, const std::string& refuse) {
     for (const DdlField& parameter : method.parameters) {
-      c_ << indent << names_.MemberType(parameter.type) << " " << parameter.name;
+      c_ << indent << names_.CallType(parameter.type) << " " << parameter.name;
       if (parameter.type == kByteQueueType)
         c_ << "(qBuffer::kDefaultCapacity, 0)";  // grown as the read needs
       else if (IsScalarType(parameter.type))
@@ -441,7 +442,7 @@ class ClassEmitter {
     if (fixed != 0) {
       c_ << indent << "if (FieldWire::BytesLeft(" << stream << ") < " << fixed << ") " << refuse << "\n";
       c_ << indent << names_.ReadCall(type, value, stream) << ";\n";
-    } else if (type == "string" || IsQueueType(type) || type == kByteQueueType) {
+    } else if (type == "string" || IsCountedType(type)) {
       c_ << indent << "if (!FieldWire::ReadWhole(" << stream << ", " << value << ")) " << refuse << "\n";
     } else if (IsContainerType(type)) {
       c_ << indent << "if (!FieldWire::HoldsContainer(" << stream << ") || !" << value << ".Read(" << stream << ")) "

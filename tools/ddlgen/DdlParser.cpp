@@ -169,7 +169,7 @@ class Parser {
         method.passesCall = true;
       } else if (after[i] == "->" && i + 1 < after.size() && method.returnType.empty()) {
         const std::string& result = after[++i];
-        if (!IsValueType(result) || IsContainerType(result) || IsQueueType(result) || result == kByteQueueType)
+        if (!IsValueType(result) || IsContainerType(result) || IsCountedType(result))
           return Fail(line, "unknown result type '" + result + "'");
         method.returnType = result;
       } else {
@@ -183,7 +183,7 @@ class Parser {
       const std::vector<std::string> parts = SplitWords(entry);
       if (parts.empty() && method.parameters.empty() && SplitWords(parameters).empty()) break;
       if (parts.size() != 2 || !IsIdentifier(parts[1])) return Fail(line, "a parameter is 'TYPE name'");
-      if (!IsValueType(parts[0]) && !IsQueueType(parts[0]) && parts[0] != kByteQueueType)
+      if (!IsValueType(parts[0]) && !IsCountedType(parts[0]))
         return Fail(line, "unknown type '" + parts[0] + "'");
       for (const DdlField& other : method.parameters)
         if (other.name == parts[1]) return Fail(line, "parameter '" + parts[1] + "' is declared twice");
@@ -278,7 +278,7 @@ class Parser {
     if (!IsIdentifier(name)) return Fail(line, "'" + name + "' is not a field name");
     for (const DdlField& other : open_->fields)
       if (other.name == name) return Fail(line, "field '" + name + "' is declared twice");
-    if (IsContainerType(field.type) || IsQueueType(field.type)) {
+    if (IsContainerType(field.type) || IsCountedType(field.type)) {
       if (IsContainerType(field.type) && !IsElementType(ContainerElement(field.type)))
         return Fail(line, "unknown type '" + field.type + "'");
       if (field.arrayLength != 0) return Fail(line, "a container cannot be an array");

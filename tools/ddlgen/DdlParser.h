@@ -29,8 +29,10 @@ bool IsPlainElement(std::string_view element);
 /// "qvector<T>" or "qlist<T>" of a number type or of handles: a field or a remote method's
 /// parameter, sent as its 32-bit count and elements, with no journal.
 bool IsQueueType(std::string_view type);
-/// The byte queue, a remote method's parameter: a 16-bit count and the bytes.
+/// The byte queue, a field or a remote method's parameter: a 16-bit count and the bytes.
 inline constexpr const char* kByteQueueType = "qBuffer";
+/// A queue or the byte queue: a count and the elements, with no journal.
+inline bool IsCountedType(std::string_view type) { return IsQueueType(type) || type == kByteQueueType; }
 /// The element type of a container type.
 std::string ContainerElement(std::string_view type);
 

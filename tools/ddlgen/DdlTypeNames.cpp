@@ -36,7 +36,7 @@ DdlPlace DdlTypeNames::Find(const std::string& name, DdlKind kind) const {
 
 std::string DdlTypeNames::MemberType(const std::string& type) const {
   if (IsScalarType(type)) return Scalars().at(type).member;
-  if (type == kByteQueueType) return "qBuffer";
+  if (type == kByteQueueType) return "BufferField";
   if (IsQueueType(type)) {
     const bool list = type.rfind("qlist<", 0) == 0;
     return std::string(list ? "std::list<" : "std::vector<") + Scalars().at(ContainerElement(type)).member + ">";
@@ -50,6 +50,10 @@ std::string DdlTypeNames::MemberType(const std::string& type) const {
     return std::string(list ? "MemberList<" : "MemberVector<") + elementType + ">";
   }
   return UsedClass(*Find(type, DdlKind::kRecord).type);
+}
+
+std::string DdlTypeNames::CallType(const std::string& type) const {
+  return type == kByteQueueType ? "qBuffer" : MemberType(type);
 }
 
 std::string DdlTypeNames::UsedClass(const DdlType& type) {
@@ -69,25 +73,25 @@ std::vector<DdlField> DdlTypeNames::WireOrder(const DdlType& type) {
 
 std::string DdlTypeNames::WriteCall(const std::string& type, const std::string& value, const std::string& stream,
                                     const std::string& full) const {
-  if (IsScalarType(type) || IsQueueType(type) || type == kByteQueueType)
-    return "FieldWire::Write(" + stream + ", " + value + ")";
+  if (IsScalarType(type) || IsCountedType(type)) return "FieldWire::Write(" + stream + ", " + value + ")";
   if (IsContainerType(type)) return value + ".Write(" + stream + ", " + full + ")";
   return value + ".Write(" + stream + ")";
 }
 
 std::string DdlTypeNames::ReadCall(const std::string& type, const std::string& value, const std::string& stream) const {
-  if (IsScalarType(type) || IsQueueType(type)) return "FieldWire::Read(" + stream + ", " + value + ")";
+  if (IsScalarType(type) || IsCountedType(type)) return "FieldWire::Read(" + stream + ", " + value + ")";
   return value + ".Read(" + stream + ")";
 }
 
 std::string DdlTypeNames::QueueSkipCall(const std::string& type, const std::string& stream) {
+  if (type == kByteQueueType) return "FieldWire::SkipQueue(" + stream + ", 2, 1)";
   return "FieldWire::SkipQueue(" + stream + ", 4, " + std::to_string(Scalars().at(ContainerElement(type)).wireBytes) +
          ")";
 }
 
 bool DdlTypeNames::HoldsContainers(const DdlType& type) const {
   return std::any_of(type.fields.begin(), type.fields.end(), [&](const DdlField& field) {
-    if (IsContainerType(field.type) || IsQueueType(field.type)) return true;
+    if (IsContainerType(field.type) || IsCountedType(field.type)) return true;
     if (IsScalarType(field.type)) return false;
     return HoldsContainers(*Find(field.type, DdlKind::kRecord).type);
   });
@@ -95,7 +99,7 @@ bool DdlTypeNames::HoldsContainers(const DdlType& type) const {
 
 uint32_t DdlTypeNames::FixedWireBytes(const std::string& type) const {
   if (IsScalarType(type)) return Scalars().at(type).wireBytes;
-  if (IsContainerType(type) || IsQueueType(type) || type == kByteQueueType) return 0;
+  if (IsContainerType(type) || IsCountedType(type)) return 0;
   uint32_t total = 0;
   for (const DdlField& field : Find(type, DdlKind::kRecord).type->fields) {
     const uint32_t bytes = FixedWireBytes(field.type);
@@ -111,7 +115,7 @@ std::string DdlTypeNames::HeaderOf(const std::string& type) const {
     return IsPlainElement(element) ? "" : HeaderOf(element);
   }
   if (IsScalarType(type)) return "";
-  if (type == kByteQueueType) return "net/kit/streams/qBuffer.h";
+  if (type == kByteQueueType) return "game/net/BufferField.h";
   if (IsQueueType(type)) return type.rfind("qlist<", 0) == 0 ? "<list>" : "<vector>";
   DdlPlace place = Find(type, DdlKind::kRecord);
   if (place.type == nullptr) place = Find(type, DdlKind::kDataSet);

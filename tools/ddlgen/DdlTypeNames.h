@@ -34,6 +34,9 @@ class DdlTypeNames {
   DdlPlace Find(const std::string& name, DdlKind kind) const;
   /// The C++ type of a field, parameter or result type.
   std::string MemberType(const std::string& type) const;
+  /// The C++ type of a remote method's parameter: a field's, but the kit's own qBuffer, the
+  /// block the call appends, for the byte queue.
+  std::string CallType(const std::string& type) const;
   /// The class the code uses for a record or dataset: the concrete generated one, or the
   /// game's class over the generated base.
   static std::string UsedClass(const DdlType& type);
@@ -46,10 +49,10 @@ class DdlTypeNames {
   std::string WriteCall(const std::string& type, const std::string& value, const std::string& stream,
                         const std::string& full) const;
   std::string ReadCall(const std::string& type, const std::string& value, const std::string& stream) const;
-  /// The call that moves past a queue field and answers false for a count the message
-  /// cannot hold.
+  /// The call that moves past a queue or byte-queue field and answers false for a count
+  /// the message cannot hold.
   static std::string QueueSkipCall(const std::string& type, const std::string& stream);
-  /// Whether a container or queue, whose counts the reader checks, is among the fields, or
+  /// Whether a container or (byte) queue, whose counts the reader checks, is among the fields, or
   /// among those of its record fields.
   bool HoldsContainers(const DdlType& type) const;
   /// The bytes a value of the type always takes on the wire; 0 when that varies (strings,

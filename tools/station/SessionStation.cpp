@@ -24,6 +24,7 @@
 #include "net/transport/inet/InetAddress.h"
 #include "net/transport/prudp/PRUDPEndPoint.h"
 #include "net/transport/urls/StationURL.h"
+#include "tools/station/GameClassesRun.h"
 #include "tools/station/JoinDenials.h"
 #include "tools/station/StationArguments.h"
 #include "tools/station/StationCounter.h"
@@ -210,8 +211,10 @@ int RunHost(StationKit& kit, const SessionOptions& options) {
   });
   const bool handed = !options.handReferee ||
                       (firstRound && HandRefereeTo(kit, run.GetStations().GetFirstOther(), deadline));
+  const bool game = !options.gameClasses ||
+                    (firstRound && ExchangeGameClassesAsHost(run.CountOthers(), [&] { run.Turn(); }, deadline));
   if (options.vanish) run.Vanish();
-  const bool wentOn = firstRound && handed && run.RoundAfterVanishing();
+  const bool wentOn = firstRound && handed && game && run.RoundAfterVanishing();
   const bool terminated = wentOn && run.End();
   const StationsPresent& stations = run.GetStations();
   std::printf("RESULT %s host: %u joined, %u denied, %u counters called (%u answered), %u calls served, count %u, "
@@ -264,8 +267,10 @@ int RunJoiner(StationKit& kit, const SessionOptions& options, const Corvane::Sta
   StationRun run(kit, options, deadline, "joiner");
   // A joiner also waits for its clock: the offset it prints is the one it ends with.
   const bool firstRound = run.FirstRound([&] { return run.IsClockSynchronised(); });
+  const bool game = !options.gameClasses ||
+                    (firstRound && ExchangeGameClassesAsJoiner(kit, [&] { run.Turn(); }, deadline));
   if (options.vanish) run.Vanish();
-  const bool wentOn = firstRound && run.RoundAfterVanishing();
+  const bool wentOn = firstRound && game && run.RoundAfterVanishing();
   const bool terminated = wentOn && run.End();
   const bool ok = run.IsRangeFromMaster() && terminated;
   std::printf("RESULT %s joiner: id from the master's range %s, %u counters called (%u answered), clock %s, "
@@ -392,6 +397,8 @@ bool ParseSessionOptions(int argc, char** argv, SessionOptions& options, std::st
       options.logLevel = number;
     } else if (key == "--trace") {
       options.traceFlags = number;
+    } else if (key == "--game-classes") {
+      options.gameClasses = number != 0;
     } else {
       error = "bad option " + key;
       return false;

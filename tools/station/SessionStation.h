@@ -18,6 +18,8 @@
 //                                  // every counter again and end
 //   ... --hand-referee 1           // the host moves the promotion referee to the first joiner
 //   ... --vanish-with-referee 1    // a vanishing station waits until it masters the referee
+//   ... --game-classes 1           // after the first round the game's generated classes go
+//                                  // between the stations (GameClassesRun.h): GAME lines
 //
 //   SessionOptions options;
 //   if (!ParseSessionOptions(argc, argv, options, error)) return 2;
@@ -69,6 +71,9 @@ struct SessionOptions {
   /// A joiner whose run succeeds only when the host denied it with the tool's outcome.
   bool expectDenial = false;
   uint32_t traceFlags = 0;
+  /// After the first round the host publishes objects of the game's generated classes, the
+  /// joiners call them and check what arrives (GameClassesRun.h).
+  bool gameClasses = false;
 };
 
 /// True when the arguments ask for a session run ("--host", "--join" or "--discover").

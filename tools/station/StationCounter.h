@@ -3,7 +3,7 @@
 // one dataset (its count) and one remote method, "AddToCounter"(amount) → the new count,
 // which only its master runs. It survives its master's fault, unless it is made mortal.
 // Every station of a run registers the class under the same id, the first after the
-// kit's own classes.
+// game's classes.
 //
 //   station::_DOC_StationCounter counters(Corvane::DDLDeclarations::GetNextClassID());
 //   auto* counter = static_cast<station::StationCounter*>(Corvane::DuplicatedObject::Create(id, 0));

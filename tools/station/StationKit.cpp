@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/net/GameDDLDeclarations.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/core/Core.h"
 #include "net/kit/core/CoreSettings.h"
@@ -19,10 +20,12 @@
 #include "net/objects/discovery/SessionDiscoveryTable.h"
 #include "net/objects/facade/KitDOCore.h"
 #include "net/objects/facade/NetKit.h"
+#include "net/objects/session/SessionControl.h"
 #include "net/transport/emulation/EmulationDevice.h"
 #include "net/transport/network/Network.h"
 #include "net/transport/statistics/TransportStatistics.h"
 #include "net/transport/udp/UDPTransport.h"
+#include "tools/station/GameClassesRun.h"
 #include "tools/station/StationCounter.h"
 
 namespace station {
@@ -60,7 +63,11 @@ StationDeclarations& Declarations() {
 
 }  // namespace
 
-void StationRegistration::RegisterDeclarations() { Declarations().Link(); }
+void StationRegistration::RegisterDeclarations() {
+  // Linked first, so initialised after the game's files: its id follows the game's.
+  Declarations().Link();
+  Corvane::LinkGameDDLDeclarations();
+}
 
 StationKit::StationKit(const SessionOptions& options) : interfaces_(LoopbackInterface()) {
   Corvane::SetSchedulerThreadEnabled(false);
@@ -79,6 +86,7 @@ StationKit::StationKit(const SessionOptions& options) : interfaces_(LoopbackInte
   Corvane::EventLog::GetInstance().GetOutputFormat()->SetStation(true);
   Corvane::TraceLog::GetInstance().SetLevel(options.traceFlags);
   Corvane::GameDDLRegistrationSlot().Install(registration_);
+  Corvane::SessionControl::AddSessionStartHook(&PublishGameWellKnownObjects);
   kit_ = std::make_unique<Corvane::NetKit>();
   if (!kit_->IsValid()) return;
   Corvane::EmulationDevice& output = Corvane::Network::GetInstance()->GetTransport()->GetOutputEmulation();

@@ -1,7 +1,8 @@
 #pragma once
 // The kit of one station of the tool's session runs, started and stopped through the
-// kit's facade: the tool's counter class is registered as the game's declarations (the
-// first class after the kit's own, the same id on every station), LAN discovery listens
+// kit's facade: the game's 27 definition files and the tool's counter class are registered
+// as the game's declarations (the counter the first class after the game's, the same id on
+// every station), LAN discovery listens
 // on the port the run names and probes the loopback only, and what this station sends goes
 // through the network emulator when the run asks for loss, latency or jitter. It runs on
 // this thread alone.
@@ -31,8 +32,8 @@ class _DOC_StationCounter;
 
 using Clock = std::chrono::steady_clock;
 
-/// The tool's product: its counter class and its name, which the discovery's product
-/// filter compares.
+/// The tool's product: the game's classes and its counter class, and its name, which the
+/// discovery's product filter compares.
 class StationRegistration final : public Corvane::GameDDLRegistration {
  public:
   static constexpr const char16_t* kProductName = u"vallorn-station";

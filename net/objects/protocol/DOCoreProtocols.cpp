@@ -48,6 +48,9 @@ DOCoreProtocols::DOCoreProtocols(Scheduler& scheduler, RootTransport* transport)
 }
 
 DOCoreProtocols::~DOCoreProtocols() {
+  // A connection job waiting on a connect holds itself for the callback; told now, it goes
+  // while the station manager it uses still stands.
+  doStream_.FailPendingOperations();
   // The connection manager goes before the station manager whose jobs it serves.
   stations_.SetConnectionSide(nullptr, nullptr);
   bundling_.StopFlushJob();

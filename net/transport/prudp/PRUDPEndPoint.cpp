@@ -117,6 +117,11 @@ void PRUDPEndPoint::SetState(uint32_t state) {
   callback(this, Result(success ? kOutcomeSuccess : kConnectionFailed), context);
 }
 
+void PRUDPEndPoint::FailPendingOperation() {
+  MainLockHold hold;
+  if (callback_ != nullptr) SetState(kFaulty);
+}
+
 void PRUDPEndPoint::ClearPendingOperation() {
   if (connectPayload_ != nullptr) connectPayload_->Release();
   connectPayload_ = nullptr;

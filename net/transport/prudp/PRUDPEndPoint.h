@@ -88,6 +88,10 @@ class PRUDPEndPoint : public EndPoint {
   uint32_t GetState() const { return state_; }
   /// Stores the state and completes a pending Connect or Disconnect with its outcome.
   void SetState(uint32_t state);
+  /// Completes a pending Connect or Disconnect with a callback as failed (the end point
+  /// becomes faulty); nothing when none is pending. The stream calls it before it destroys
+  /// the end point.
+  void FailPendingOperation();
 
   uint32_t GetLastRoundTrip() const { return roundTrip_.GetLastSample(); }
   uint32_t GetRoundTrip() const { return roundTrip_.GetRoundTrip(); }

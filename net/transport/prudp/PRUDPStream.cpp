@@ -43,6 +43,7 @@ PRUDPStream::PRUDPStream(uint32_t type, RootTransport* transport)
 PRUDPStream::~PRUDPStream() {
   MainLockHold hold;
   if (IsRegistered()) ConnectionOrientedStream::Unregister();
+  FailPendingOperations();
   closing_ = true;
   // An end point's destructor unregisters its ids and reads the timeout queue: both still stand.
   std::vector<PRUDPEndPoint*> left;
@@ -257,6 +258,15 @@ void PRUDPStream::Service() {
     timeouts_.Service();
   }
   DestroyDeleted();
+}
+
+void PRUDPStream::FailPendingOperations() {
+  MainLockHold hold;
+  // Taken whole first: a callback may release its end point, which moves it from the map to
+  // the deleted ones (destroyed by the next Service, not now).
+  std::vector<PRUDPEndPoint*> every(deleted_);
+  for (auto& [key, endPoint] : endPoints_) every.push_back(endPoint);
+  for (PRUDPEndPoint* endPoint : every) endPoint->FailPendingOperation();
 }
 
 void PRUDPStream::DestroyDeleted() {

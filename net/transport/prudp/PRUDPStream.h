@@ -47,7 +47,7 @@ class PRUDPStream : public ConnectionOrientedStream {
   static constexpr uint32_t kSendRefused = 0x80050007u;
 
   PRUDPStream(uint32_t type, RootTransport* transport);
-  /// Unregisters, then destroys every end point it still has.
+  /// Unregisters, fails the pending operations, then destroys every end point it still has.
   ~PRUDPStream() override;
 
   bool ReceivePacket(uint16_t localPort, uint8_t sourceStreamId, PacketIn* packet) override;
@@ -56,6 +56,10 @@ class PRUDPStream : public ConnectionOrientedStream {
   void Service() override;
   /// Also makes every end point Faulty.
   void Unregister() override;
+  /// Completes every end point's pending Connect or Disconnect with a callback as failed:
+  /// whoever waits on one holds a reference of its own for it, given back only then. The
+  /// owner calls it before what those callers use goes away.
+  void FailPendingOperations();
   bool AcceptsURL(const StationURL& url) const override;
   const char16_t* GetSchemeName() const override { return u"prudp"; }
 

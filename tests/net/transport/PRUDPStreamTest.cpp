@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "net/kit/streams/ByteStream.h"
 #include "net/transport/packets/PacketIn.h"
 #include "net/transport/packets/PacketOut.h"
@@ -211,6 +213,44 @@ TEST_F(PRUDPStreamTest, UnregisteringMakesEveryEndPointFaulty) {
   EXPECT_TRUE(endPoint->IsFaulty());
   EXPECT_FALSE(streamA.IsRegistered());
   streamA.ReleaseEndPoint(endPoint);
+}
+
+TEST_F(PRUDPStreamTest, DestroyingTheStreamFailsAPendingConnectSoItsCallerGetsItsReferenceBack) {
+  auto stream = std::make_unique<PRUDPStream>(Corvane::kStreamTypeGame, &a);
+  stream->SetLocalPortOverride(portA);
+  PRUDPEndPoint* endPoint = stream->CreateEndPoint(URLOf(addressB));
+  ASSERT_NE(endPoint, nullptr);
+  Corvane::Result result;
+  endPoint->Connect(result, nullptr, nullptr, &PRUDPPair::Completed, CompletionContext(), 5000);
+  ASSERT_TRUE(result.IsSuccess());
+  ASSERT_TRUE(completions.empty());
+  stream.reset();
+  ASSERT_EQ(completions.size(), 1u);
+  EXPECT_EQ(completions[0], PRUDPEndPoint::kConnectionFailed);
+}
+
+TEST_F(PRUDPStreamTest, FailingPendingOperationsCompletesAConnectAsFailedAndKeepsTheEndPoint) {
+  PRUDPEndPoint* endPoint = streamA.CreateEndPoint(URLOf(addressB));
+  Corvane::Result result;
+  endPoint->Connect(result, nullptr, nullptr, &PRUDPPair::Completed, CompletionContext(), 5000);
+  streamA.FailPendingOperations();
+  ASSERT_EQ(completions.size(), 1u);
+  EXPECT_EQ(completions[0], PRUDPEndPoint::kConnectionFailed);
+  EXPECT_TRUE(endPoint->IsFaulty());
+  EXPECT_EQ(streamA.GetEndPointCount(), 1u);
+  streamA.FailPendingOperations();  // nothing pending any more
+  EXPECT_EQ(completions.size(), 1u);
+  streamA.ReleaseEndPoint(endPoint);
+}
+
+TEST_F(PRUDPStreamTest, AnEndPointWithNothingPendingIsDestroyedWithoutACallback) {
+  auto stream = std::make_unique<PRUDPStream>(Corvane::kStreamTypeGame, &a);
+  PRUDPEndPoint* endPoint = stream->CreateEndPoint(URLOf(addressB));
+  ASSERT_NE(endPoint, nullptr);
+  endPoint->FailPendingOperation();
+  EXPECT_TRUE(endPoint->IsNotConnected());
+  stream.reset();
+  EXPECT_TRUE(completions.empty());
 }
 
 }  // namespace

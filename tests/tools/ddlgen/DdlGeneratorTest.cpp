@@ -39,7 +39,8 @@ class DdlGeneratorGolden : public ::testing::Test {
 // their datasets numbered by member name after the base's (Flagship's m_dsFlag is 4), ids
 // counting every class a file sees (Flagship: counter + 2), method ids in name order,
 // actions first, stubs writing each argument, dispatch refusing arguments cut short; queue
-// fields whose counts the check reads before anything is applied; a class over one of the
+// and qBuffer fields (a byte value, 16-bit count) whose counts the check reads before
+// anything is applied; a class over one of the
 // same file (Escort) in a header of its own.
 TEST_F(DdlGeneratorGolden, SmallDefinitionMatchesTheReviewedSources) {
   std::string error;
@@ -104,6 +105,10 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
       {"record P\n  int8 m_x\nend\nrecord A\n  qvector<P> m_v\nend\n", "Bad.ddl:5: unknown type 'qvector<P>'"},
       {"record A\n  qlist<string> m_v\nend\n", "Bad.ddl:2: unknown type 'qlist<string>'"},
       {"record A\n  qvector<int32> m_v[2]\nend\n", "Bad.ddl:2: a container cannot be an array"},
+      {"record A\n  qBuffer m_b[2]\nend\n", "Bad.ddl:2: a container cannot be an array"},
+      // A record holding a qBuffer has no fixed wire size: no container element.
+      {"record B\n  qBuffer m_b\nend\nrecord A\n  membervector<B> m_v\nend\n",
+       "Bad.ddl:5: unknown type 'membervector<B>'"},
       // Elements have a fixed wire size: no record holding a string.
       {"record S\n  string m_s\nend\nrecord A\n  membervector<S> m_v\nend\n",
        "Bad.ddl:5: unknown type 'membervector<S>'"},

@@ -4,7 +4,8 @@
 # joiner prints its synchronised clock's offset and leaves cleanly through the kit's
 # teardown, and the host then terminates, all without a time-out. Options after the joiner count go to every process (loss,
 # latency, jitter through the network emulator; the connection mode, where 1 also checks
-# that the host relayed what the joiners routed). Each process has its own deadline; the
+# that the host relayed what the joiners routed; --game-classes 1 also checks the GAME
+# lines of the generated classes' run). Each process has its own deadline; the
 # script waits for all of them and fails when any did.
 #   session-run.sh STATION JOINERS [options...]
 set -euo pipefail
@@ -47,6 +48,19 @@ if [[ " $* " == *" --connection-mode 1 "* ]]; then
   for n in $(seq 1 "$joiners"); do
     routed=$(sed -n 's/^ROUTING routed \([0-9]*\) forwarded [0-9]*$/\1/p' "$out/joiner$n")
     [ "${routed:-0}" -gt 0 ] || { echo "joiner $n routed nothing"; status=1; }
+  done
+fi
+# The game's generated classes: every joiner found the host's objects whole and then their
+# journals, and the host received every joiner's chat message, voice calls and item request.
+if [[ " $* " == *" --game-classes 1 "* ]]; then
+  grep -q '^GAME journals sent: items 1 ammo 1 markup 1 entries$' "$out/host" || { echo "the host sent no journals"; status=1; }
+  grep -q "^GAME received $joiners messages (the last [0-9]* characters), voice users and payload as sent, $joiners items asked for$" \
+    "$out/host" || { echo "the host did not receive the joiners' calls"; status=1; }
+  for n in $(seq 1 "$joiners"); do
+    grep -q '^GAME arrived: inventory 0x[0-9a-f]* with 2 items, 2 ammunition types, item 3; markup 0x[0-9a-f]* with 3 slots$' \
+      "$out/joiner$n" || { echo "joiner $n did not receive the objects whole"; status=1; }
+    grep -q '^GAME journals arrived: items 3, ammunition of type 2 99, markup slot 2 on$' "$out/joiner$n" ||
+      { echo "joiner $n did not receive the journals"; status=1; }
   done
 fi
 # A host outside the loopback is refused before anything is sent.
