@@ -57,7 +57,10 @@ bool GoapAgent::IsCurrentActionUninterruptible() const {
   return settings != nullptr && (settings->flags & GoapActionSettings::kUninterruptible) != 0;
 }
 
-void GoapAgent::PublishParams(const GOAP::Action& action) { currentParams_ = action.GetParams(); }
+void GoapAgent::PublishParams(const GOAP::Action& action) {
+  currentParams_ = action.GetParams();
+  currentArgument_ = 0;
+}
 
 void GoapAgent::SetGoalEnabled(int32_t goal, bool enabled) { SetIndexBit(&disabledGoals_, 1, goal, !enabled); }
 void GoapAgent::SetActionEnabled(int32_t action, bool enabled) {
@@ -88,7 +91,9 @@ void GoapAgent::FillPreconditionSlots(int32_t actionType, GoapPlanStep& step) co
   }
 }
 
-GoapCandidates& GoapAgent::Candidates() {
-  if (candidates_ == nullptr) candidates_ = std::make_unique<GoapCandidates>();
-  return *candidates_;
+GoapSearchBuffer& GoapAgent::Candidates() {
+  // One buffer for every agent, made on first use and destroyed at exit.
+  static GoapSearchBuffer shared;
+  candidates_ = &shared;
+  return shared;
 }
