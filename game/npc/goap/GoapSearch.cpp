@@ -222,7 +222,7 @@ bool GoapAgent::TestPreconditions(int32_t actionType, GoapActionParams& params, 
   const uint8_t before = flags_;
   flags_ |= kCheckingActionInfo;
   const bool usable = row->nativeClass >= 0 && kind.precondition != nullptr
-                          ? kind.precondition(*this, wanted, params, candidates_->scratchCost)
+                          ? kind.precondition(*this, wanted, params, Candidates().scratchCost)
                           : EvaluateActionCheck(definition_->scripts, actionType, owner_);
   flags_ = static_cast<uint8_t>((flags_ & ~kCheckingActionInfo) | (before & kCheckingActionInfo));
   return usable;
