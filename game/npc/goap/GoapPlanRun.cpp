@@ -1,5 +1,8 @@
 // Running a plan: its steps' actions are started, updated and stopped in order, announced to
 // the steps they serve, and the agent finishes the plan when it ends.
+#include <memory>
+#include <utility>
+
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapKindRegistry.h"

@@ -8,6 +8,7 @@
 //   agent->SetDefinition(0, &sample.Definition());
 //   agent->SetSettings(&sample.Settings());
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
