@@ -12,6 +12,7 @@
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapPlan.h"
+#include "game/npc/goap/GoapScriptLists.h"
 #include "game/npc/goap/GoapScriptMethods.h"
 #include "game/npc/goap/NsGoapActionBase.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
@@ -108,6 +109,23 @@ TEST_F(GoapScriptedActionTest, PositionsTheClassDoesNotDeclareGiveTheNeutralResu
     EXPECT_FLOAT_EQ(action.GetCost(7.5f), 7.5f);
     action.Stop();
   }
+}
+
+TEST_F(GoapScriptedActionTest, AScriptObjectIsMadeOnlyForALoadedTypeOfTheRequiredAncestry) {
+  ::test::LoadedScriptTypes types(Assemble(FullActionClass()));
+  zyn::ScriptType* type = types.Find(kFullActionId);
+  ASSERT_NE(type, nullptr);
+  zyn::GCObjectRef made;
+  CreateScriptObject(made, nullptr, nullptr);
+  EXPECT_EQ(made.Get(), nullptr);
+  CreateScriptObject(made, type, nullptr, type->PackageSymbol(), type->NameSymbol());
+  EXPECT_NE(made.Get(), nullptr);
+  CreateScriptObject(made, type, nullptr, type->PackageSymbol(), static_cast<uint16_t>(type->NameSymbol() + 1));
+  EXPECT_EQ(made.Get(), nullptr) << "cleared first, and a type of another name is refused";
+  CreateScriptObject(made, type, nullptr, 0, type->NameSymbol() + 1);  // one symbol alone asks nothing
+  EXPECT_NE(made.Get(), nullptr);
+  made.Assign(nullptr);
+  gc.FullCollect();
 }
 
 // The game's "goapactionbase": natives at positions 0-14 (4-10 the forwarded operations'
