@@ -29,6 +29,10 @@ bool HasIndexBit(const uint32_t* mask, uint32_t words, int32_t index) {
 
 std::unique_ptr<GoapAgent> GoapAgent::Create(float value) { return std::unique_ptr<GoapAgent>(new GoapAgent(value)); }
 
+GoapAgent::~GoapAgent() {
+  if (candidates_ != nullptr && candidates_->startState == &state_) candidates_->startState = nullptr;
+}
+
 const GoapActionSettings* GoapAgent::FindSettings(int32_t actionType) const {
   if (settings_ == nullptr || settings_->entries == nullptr) return nullptr;
   for (uint32_t i = 0; i < settings_->count; ++i) {

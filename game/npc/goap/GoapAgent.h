@@ -43,6 +43,10 @@ class GoapAgent {
   static constexpr float kUnmetPreconditionCost = 0.025f;
 
   static std::unique_ptr<GoapAgent> Create(float value);
+  /// Lets go of the shared search buffer's start state when it is this agent's.
+  ~GoapAgent();
+  GoapAgent(const GoapAgent&) = delete;
+  GoapAgent& operator=(const GoapAgent&) = delete;
 
   void SetDefinition(int32_t index, const GoapAgentDefinition* definition) {
     definitionIndex_ = index;
