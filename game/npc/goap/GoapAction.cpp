@@ -3,11 +3,12 @@
 #include <bit>
 #include <optional>
 
-#include "engine/script/types/ScriptType.h"
 #include "engine/script/values/ScriptObject.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapPlan.h"
+#include "game/npc/goap/GoapScriptLists.h"
 #include "game/npc/goap/GoapScriptMethods.h"
+#include "game/npc/goap/NsGoapActionBase.h"
 
 namespace GOAP {
 
@@ -25,13 +26,15 @@ Action::Action(GoapPlan& plan, uint8_t step, int32_t actionType)
   const GoapAgentDefinition* definition = plan.Agent() != nullptr ? plan.Agent()->Definition() : nullptr;
   const GoapActionRow* row = definition != nullptr ? definition->Row(actionType) : nullptr;
   if (row == nullptr || row->scriptClass == nullptr) return;
-  zyn::ScriptObject* object = row->scriptClass->CreateObject();
-  if (object == nullptr) return;
-  script_.Assign(object);
-  object->Init();
+  const GoapActionSettings* settings = plan.Agent()->FindSettings(actionType);
+  CreateScriptObject(script_, row->scriptClass, settings != nullptr ? settings->arguments.Get() : nullptr);
+  if (NsGoapActionBase* object = AsGoapActionScript(ScriptObject())) object->BindAction(this);
 }
 
-Action::~Action() { script_.Assign(nullptr); }
+Action::~Action() {
+  if (NsGoapActionBase* object = AsGoapActionScript(ScriptObject())) object->BindAction(nullptr);
+  script_.Assign(nullptr);
+}
 
 zyn::ScriptObject* Action::ScriptObject() const { return static_cast<zyn::ScriptObject*>(script_.Get()); }
 

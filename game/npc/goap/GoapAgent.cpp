@@ -29,6 +29,10 @@ bool HasIndexBit(const uint32_t* mask, uint32_t words, int32_t index) {
 
 std::unique_ptr<GoapAgent> GoapAgent::Create(float value) { return std::unique_ptr<GoapAgent>(new GoapAgent(value)); }
 
+GoapAgent::~GoapAgent() {
+  if (candidates_ != nullptr && candidates_->startState == &state_) candidates_->startState = nullptr;
+}
+
 const GoapActionSettings* GoapAgent::FindSettings(int32_t actionType) const {
   if (settings_ == nullptr || settings_->entries == nullptr) return nullptr;
   for (uint32_t i = 0; i < settings_->count; ++i) {
@@ -57,7 +61,10 @@ bool GoapAgent::IsCurrentActionUninterruptible() const {
   return settings != nullptr && (settings->flags & GoapActionSettings::kUninterruptible) != 0;
 }
 
-void GoapAgent::PublishParams(const GOAP::Action& action) { currentParams_ = action.GetParams(); }
+void GoapAgent::PublishParams(const GOAP::Action& action) {
+  currentParams_ = action.GetParams();
+  currentArgument_ = 0;
+}
 
 void GoapAgent::SetGoalEnabled(int32_t goal, bool enabled) { SetIndexBit(&disabledGoals_, 1, goal, !enabled); }
 void GoapAgent::SetActionEnabled(int32_t action, bool enabled) {
@@ -88,7 +95,9 @@ void GoapAgent::FillPreconditionSlots(int32_t actionType, GoapPlanStep& step) co
   }
 }
 
-GoapCandidates& GoapAgent::Candidates() {
-  if (candidates_ == nullptr) candidates_ = std::make_unique<GoapCandidates>();
-  return *candidates_;
+GoapSearchBuffer& GoapAgent::Candidates() {
+  // One buffer for every agent, made on first use and destroyed at exit.
+  static GoapSearchBuffer shared;
+  candidates_ = &shared;
+  return shared;
 }

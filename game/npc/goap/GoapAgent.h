@@ -1,11 +1,14 @@
 #pragma once
 // An NPC's planner state: its definition, its per-action settings, the plan it runs, a
-// short-term memory of up to eight facts and the candidate plans the search offered.
+// short-term memory of up to eight facts and the candidate plans the search offers. The search
+// works backwards from a goal in one buffer shared by every agent (main thread only); the
+// runner starts, updates and finishes the plan it found.
 //
 //   auto agent = GoapAgent::Create(value);
 //   agent->SetDefinition(index, &definition);
-//   agent->Remember(NpcNow(), 5.0f, type, params, sizeof(zyn::InstanceHandle));
-//   const int32_t chosen = agent->ChooseCandidate();
+//   agent->PrepareSearch(&agent->State());
+//   if (auto plan = agent->FindPlan(goal, -1.0f, nullptr, NpcNow())) agent->SetPlan(std::move(plan));
+//   plan->StartSteps();  ...  agent->Update(dt);
 
 #include <cstdint>
 #include <memory>
@@ -24,8 +27,15 @@ class Action;
 class GoapAgent {
  public:
   static constexpr uint32_t kMaxFacts = 8;
-  /// Bit of `Flags()`: an action-info check is running.
+  /// Bits of `Flags()`: a plan is being made; a new plan waits for its start; an action-info
+  /// (precondition) check is running.
+  static constexpr uint8_t kBusy = 1u << 0;
+  static constexpr uint8_t kPlanNeedsStart = 1u << 1;
+  static constexpr uint8_t kQuietCleared = 1u << 2;
   static constexpr uint8_t kCheckingActionInfo = 1u << 3;
+  /// `Update` statuses beyond the action statuses.
+  static constexpr int32_t kFailed = 2;
+  static constexpr int32_t kNoPlan = 4;
   /// Goals and action rows a mask can name.
   static constexpr uint32_t kMaxGoals = 32;
   static constexpr uint32_t kMaxActions = 128;
@@ -33,6 +43,10 @@ class GoapAgent {
   static constexpr float kUnmetPreconditionCost = 0.025f;
 
   static std::unique_ptr<GoapAgent> Create(float value);
+  /// Lets go of the shared search buffer's start state when it is this agent's.
+  ~GoapAgent();
+  GoapAgent(const GoapAgent&) = delete;
+  GoapAgent& operator=(const GoapAgent&) = delete;
 
   void SetDefinition(int32_t index, const GoapAgentDefinition* definition) {
     definitionIndex_ = index;
@@ -44,10 +58,22 @@ class GoapAgent {
   void SetOwner(AiControllerComponent* owner) { owner_ = owner; }
   AiControllerComponent* Owner() const { return owner_; }
   GoapPlan* Plan() const { return plan_.get(); }
-  /// Takes over the plan (null: none); a former plan is destroyed with its actions.
-  void SetPlan(std::unique_ptr<GoapPlan> plan) { plan_ = std::move(plan); }
-  float CommitValue() const { return commitValue_; }
-  void SetCommitValue(float value) { commitValue_ = value; }
+  /// Aborts and destroys the current plan and takes over `plan`, which waits for its start;
+  /// a null plan is ignored.
+  void SetPlan(std::unique_ptr<GoapPlan> plan);
+  /// SetPlan for a plan, and in any case clears the busy bit and bit 2.
+  void SetPlanQuiet(std::unique_ptr<GoapPlan> plan);
+  /// Ends the plan with `result` (1 or 4 count as success): aborted and destroyed.
+  void FinishPlan(int32_t result);
+  /// The plan's step: running 0, succeeded 1, failed 2, no plan 4; any end finishes the plan.
+  int32_t Update(float dt);
+  /// Finishes the plan unsuccessfully first when `restartFlag` is set (and clears it).
+  int32_t UpdateWithRestart(uint8_t& restartFlag, float dt);
+  int32_t LastGoal() const { return lastGoal_; }
+  bool LastSucceeded() const { return lastSucceeded_ != 0; }
+  /// Seconds the running action keeps the plan from being replaced; counts down in Update.
+  float CommitTime() const { return commitTime_; }
+  void SetCommitTime(float seconds) { commitTime_ = seconds; }
   float CreationValue() const { return creationValue_; }
   uint8_t Flags() const { return flags_; }
   void SetFlags(uint8_t flags) { flags_ = flags; }
@@ -63,7 +89,13 @@ class GoapAgent {
   bool IsCurrentActionUninterruptible() const;
   /// Stores the action's parameters as the current ones before one of its operations runs.
   void PublishParams(const GOAP::Action& action);
+  /// Sets the current parameters (and the word after them) directly.
+  void SetCurrentParams(GoapActionParams* params, uint32_t argument = 0) {
+    currentParams_ = params;
+    currentArgument_ = argument;
+  }
   GoapActionParams* CurrentParams() const { return currentParams_; }
+  uint32_t CurrentArgument() const { return currentArgument_; }
 
   /// Keeps a goal (an action row) in planning or out of it; beyond the masks nothing.
   void SetGoalEnabled(int32_t goal, bool enabled);
@@ -86,32 +118,60 @@ class GoapAgent {
   uint8_t FactCount() const { return factCount_; }
   const GoapFact& FactAt(uint8_t index) const { return facts_[index]; }
 
-  /// The candidate plan to run: the cheapest once unmet preconditions are charged, the first
-  /// of equal ones; -1 without candidates.
+  /// The candidate plan to run: the cheapest once the unmet preconditions of its pending steps
+  /// are charged, the first of equal ones; -1 without candidates.
   int32_t ChooseCandidate() const;
   /// Removes candidate i, the last one taking its place.
   void RemoveCandidate(uint32_t index);
-  /// The candidate buffer, made on first use.
-  GoapCandidates& Candidates();
-  uint32_t CandidateCount() const { return candidates_ != nullptr ? candidates_->count : 0; }
+  /// The shared search buffer, made this agent's (and made on first use).
+  GoapSearchBuffer& Candidates();
+  uint32_t CandidateCount() const { return candidates_ != nullptr ? candidates_->candidateCount : 0; }
+
+  /// Recomputes the running plan's remaining cost, takes the shared buffer, empties it and
+  /// starts searches from `startState` (null: the agent's own state).
+  void PrepareSearch(const WorldState* startState);
+  /// A plan of at most eight steps that brings about the goal, searched backwards from it;
+  /// null when none costs less than `costLimit` (negative: no limit) or the goal is unknown.
+  /// `params` (null: zero) become the goal's parameters. Allocates nothing but the plan.
+  std::unique_ptr<GoapPlan> FindPlan(int32_t goalIndex, float costLimit, const GoapActionParams* params, uint32_t now);
+  /// Counts the newest pending step's unmet preconditions, adding the candidates that would
+  /// meet each (only the first with the row's expand-one flag) while the plan has room.
+  uint32_t Expand(uint32_t candidate, const WorldState& state, uint32_t now);
+  /// Adds a candidate for every usable action (in settings order) whose effect gives `wanted`;
+  /// `parent` -1 starts from the goal with `params`. Returns how many were added.
+  uint32_t AddSuccessors(const GoapCondition& wanted, int32_t parent, uint8_t parentSlot, uint8_t parentCondition,
+                         uint8_t depth, const GoapActionParams* params, uint32_t now);
+  /// The goal's native test (which may fill `goalParams`, null: a scratch record) or its
+  /// script condition; true without either, false for an unknown goal.
+  bool TestGoal(int32_t goalIndex, GoapActionParams* goalParams, uint32_t argument);
+  /// The action's native precondition or its script check, over the step's parameters;
+  /// `wanted` is what the step is to bring about. May change the search's scratch cost.
+  bool TestPreconditions(int32_t actionType, GoapActionParams& params, const GoapActionParams& wanted, uint32_t argument);
 
  private:
   explicit GoapAgent(float value) : creationValue_(value) {}
   void RemoveFactAt(uint8_t index);
+  /// Simulates candidate c's newest pending step; the finished plan, or null.
+  std::unique_ptr<GoapPlan> SimulateNewestStep(uint32_t candidate, int32_t goalIndex);
+  /// True when a step of the candidate already uses the action type.
+  static bool UsesActionType(const GoapCandidate& candidate, int32_t actionType);
 
+  int32_t lastGoal_ = -1;
+  uint8_t lastSucceeded_ = 0;
   int32_t definitionIndex_ = -1;
   const GoapAgentDefinition* definition_ = nullptr;
   const GoapSettingsList* settings_ = nullptr;
   AiControllerComponent* owner_ = nullptr;
   std::unique_ptr<GoapPlan> plan_;
-  float commitValue_ = 0.0f;
+  float commitTime_ = 0.0f;
   float creationValue_ = 0.0f;
   uint8_t factCount_ = 0;
   uint8_t flags_ = 0;
   uint32_t disabledGoals_ = 0;
   uint32_t disabledActions_[kMaxActions / 32] = {};
   GoapActionParams* currentParams_ = nullptr;
+  uint32_t currentArgument_ = 0;
   GoapFact facts_[kMaxFacts]{};
-  std::unique_ptr<GoapCandidates> candidates_;
+  GoapSearchBuffer* candidates_ = nullptr;  // the shared buffer once this agent searched
   WorldState state_{};
 };

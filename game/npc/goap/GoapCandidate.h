@@ -1,5 +1,7 @@
 #pragma once
-// The plans the search offers the agent to choose from.
+// The partial plans a search keeps: each grows backwards from the goal. Steps still to be
+// satisfied fill the step slots from the top down (7, 6, ...); steps already simulated fill
+// them from the bottom up (0, 1, ...), in the order the plan will run them.
 
 #include <cstdint>
 
@@ -7,20 +9,29 @@
 #include "game/npc/goap/WorldState.h"
 
 struct GoapCandidate {
-  /// Bit of `flags`: the candidate carries its own predicted world state.
+  /// Bit of `flags`: `state` is the candidate's own copy (else the search's start state applies).
   static constexpr uint8_t kOwnState = 1u << 0;
 
-  float cost = 0.0f;
-  uint8_t stepCount = 0;
+  float cost = 0.0f;    // the sum of its steps' costs
+  uint8_t pending = 0;  // steps still to be satisfied, in slots 7, 6, ...
+  uint8_t done = 0;     // steps simulated, in slots 0, 1, ...
   uint8_t flags = 0;
-  WorldState predicted{};
+  WorldState state{};
+  GoapActionParams rootParams{};  // the goal's: its key and value, and the planner's parameters
   GoapPlanStep steps[kGoapMaxSteps]{};
-  GoapActionParams defaultParams{};
+
+  /// The slot of the newest pending step (meaningful while `pending` > 0).
+  uint32_t NewestPendingSlot() const { return kGoapMaxSteps - pending; }
 };
 
-struct GoapCandidates {
-  static constexpr uint32_t kMax = 32;
+/// The one buffer every search works in: main thread only, a search runs to its end before
+/// another starts.
+struct GoapSearchBuffer {
+  static constexpr uint32_t kMaxCandidates = 32;
 
-  uint8_t count = 0;
-  GoapCandidate entries[kMax]{};
+  float scratchCost = 0.0f;               // the cost of the action being added
+  const WorldState* startState = nullptr;  // what the search starts from
+  int32_t scratchAction = -1;
+  uint8_t candidateCount = 0;
+  GoapCandidate candidates[kMaxCandidates]{};
 };

@@ -2,16 +2,18 @@
 #include "game/npc/goap/GoapAgent.h"
 
 int32_t GoapAgent::ChooseCandidate() const {
-  if (candidates_ == nullptr || candidates_->count == 0) return -1;
+  if (candidates_ == nullptr || candidates_->candidateCount == 0) return -1;
   const GoapKeyTypes keys = definition_ != nullptr ? definition_->keys : GoapKeyTypes{};
   int32_t best = -1;
   float bestCost = 0.0f;
-  for (uint32_t i = 0; i < candidates_->count && i < GoapCandidates::kMax; ++i) {
-    const GoapCandidate& candidate = candidates_->entries[i];
-    const WorldState& state = (candidate.flags & GoapCandidate::kOwnState) != 0 ? candidate.predicted : state_;
+  // Candidates without their own state stand on the search's start state.
+  const WorldState& start = candidates_->startState != nullptr ? *candidates_->startState : state_;
+  for (uint32_t i = 0; i < candidates_->candidateCount && i < GoapSearchBuffer::kMaxCandidates; ++i) {
+    const GoapCandidate& candidate = candidates_->candidates[i];
+    const WorldState& state = (candidate.flags & GoapCandidate::kOwnState) != 0 ? candidate.state : start;
     float cost = candidate.cost;
-    const uint32_t steps = candidate.stepCount < kGoapMaxSteps ? candidate.stepCount : kGoapMaxSteps;
-    for (uint32_t s = steps; s-- > 0;) {
+    const uint32_t pending = candidate.pending < kGoapMaxSteps ? candidate.pending : kGoapMaxSteps;
+    for (uint32_t s = kGoapMaxSteps; s-- > kGoapMaxSteps - pending;) {
       const GoapPlanStep& step = candidate.steps[s];
       const GoapActionRow* row = definition_ != nullptr ? definition_->Row(step.actionType) : nullptr;
       if (row == nullptr || row->preconditions == nullptr) continue;
@@ -32,7 +34,7 @@ int32_t GoapAgent::ChooseCandidate() const {
 }
 
 void GoapAgent::RemoveCandidate(uint32_t index) {
-  if (candidates_ == nullptr || index >= candidates_->count) return;
-  --candidates_->count;
-  if (index < candidates_->count) candidates_->entries[index] = candidates_->entries[candidates_->count];
+  if (candidates_ == nullptr || index >= candidates_->candidateCount) return;
+  --candidates_->candidateCount;
+  if (index < candidates_->candidateCount) candidates_->candidates[index] = candidates_->candidates[candidates_->candidateCount];
 }

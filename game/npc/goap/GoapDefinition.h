@@ -1,11 +1,13 @@
 #pragma once
-// An agent definition: the world-state keys and their types, and the action rows a planner
-// of this kind chooses from. Shared by every agent of the kind; read-only here.
+// An agent definition: the world-state keys and their types, the action rows a planner of
+// this kind chains into plans and the goals it plans for. Shared by every agent of the kind;
+// read-only here.
 
 #include <cstdint>
 
 #include "game/npc/goap/GoapRecords.h"
 
+class GoapScriptLists;
 namespace zyn {
 class ScriptType;
 }
@@ -26,6 +28,14 @@ struct GoapActionRow {
   int8_t nativeClass = -1;                  // -1: no native class
   zyn::ScriptType* scriptClass = nullptr;   // null: no script class
   uint8_t alwaysPenalise = 0;               // every precondition costs the choice extra
+  uint8_t effectAnyValue = 0;               // the effect serves any wanted value (and writes none)
+  uint8_t expandOneOnly = 0;                // the search expands only the first unmet precondition
+};
+
+struct GoapGoalRow {
+  GoapCondition fact;       // the world state the goal wants
+  int8_t nativeKind = -1;   // -1: no native goal test
+  uint8_t urgent = 0;       // taken at once when chosen
 };
 
 /// The world-state key types of a definition.
@@ -42,8 +52,15 @@ struct GoapAgentDefinition {
   GoapKeyTypes keys;
   uint32_t actionCount = 0;
   const GoapActionRow* actions = nullptr;
+  uint32_t goalCount = 0;
+  const GoapGoalRow* goals = nullptr;
+  /// The goals' script conditions and the actions' script checks; null: none.
+  const GoapScriptLists* scripts = nullptr;
 
   const GoapActionRow* Row(int32_t actionType) const {
     return actionType >= 0 && static_cast<uint32_t>(actionType) < actionCount ? &actions[actionType] : nullptr;
+  }
+  const GoapGoalRow* Goal(int32_t goal) const {
+    return goal >= 0 && static_cast<uint32_t>(goal) < goalCount ? &goals[goal] : nullptr;
   }
 };

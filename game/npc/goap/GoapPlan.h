@@ -1,9 +1,12 @@
 #pragma once
 // A running plan: its steps, the action of the current step and the stack of live actions
 // (a parent step's action stays live while its children run). The plan owns its actions.
+// Steps run in order; a step's action announces itself to the actions of the steps it
+// serves, and those ancestors drive its motion first.
 //
 //   plan.Init(&agent, goal, defaults, cost, count, steps);
-//   plan.Push(new GOAP::Action(plan, 0, type));
+//   int32_t status = plan.StartSteps();      // 0 running, 1 done, 2 failed
+//   while (status == 0) status = plan.Update(dt);
 //   plan.Abort();   // stops the current action and destroys every live one
 
 #include <cstdint>
@@ -40,6 +43,19 @@ class GoapPlan {
   int32_t UpdateMotionChain(float dt, uint8_t step);
   /// StopCurrent, then ClearStack.
   void Abort();
+
+  /// The step's action by its row's native kind, else a plain action, pushed on the stack;
+  /// null when there is no room.
+  GOAP::Action* CreateStepAction(uint8_t step, int32_t actionType);
+  /// Announces the step to the actions of the steps above it, each once per slot; 0 when
+  /// every one accepted, 2 (the current action stopped) when one refused or could not be made.
+  int32_t ReportToParent(uint8_t step);
+  /// Starts steps from the current one until one keeps running (0); 1 when none is left,
+  /// 2 when one failed.
+  int32_t StartSteps();
+  /// One frame of the current step: its ancestors' motion first, then its own update; a step
+  /// that ends moves the plan on. 0 running, 1 done, 2 failed.
+  int32_t Update(float dt);
 
   GoapAgent* Agent() const { return agent_; }
   int32_t Goal() const { return goal_; }

@@ -31,6 +31,7 @@
 #include "game/shell/scripts/sensors/SenseCones.h"
 #include "game/shell/scripts/natives/SplineNatives.h"
 #include "game/shell/scripts/natives/UberObjectNatives.h"
+#include "game/npc/goap/NsGoapActionBase.h"
 #include "game/player/script/PlayerBaseNatives.h"
 
 namespace zyn {
@@ -127,6 +128,8 @@ constexpr Descriptor kDescriptors[] = {
     {"NsUIScreen", &NewHeapDescriptor<UiScreenNativeType>},
     {"NtMenu", &NewHeapDescriptor<MenuNativeType>},
     {"NtScaleformMovie", &NewHeapDescriptor<ScaleformMovieNativeType>},
+    // The planner's script actions.
+    {"NsGoapActionBase", &NewHeapDescriptor<NsGoapActionBase_ScriptType>},
 };
 
 }  // namespace

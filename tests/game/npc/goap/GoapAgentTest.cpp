@@ -109,6 +109,7 @@ const GoapAgentDefinition kSampleDefinition{kSampleKeys, 3, kSampleRows};
 class GoapAgentTest : public ::testing::Test {
  protected:
   GoapAgentTest() { agent->SetDefinition(0, &kSampleDefinition); }
+  ~GoapAgentTest() override { agent->Candidates().candidateCount = 0; }  // the buffer is shared
 
   static GoapActionParams Params(uint32_t targetSlot, int32_t value) {
     GoapActionParams params;
@@ -128,7 +129,7 @@ TEST_F(GoapAgentTest, CreateStartsEmpty) {
   EXPECT_EQ(fresh->Plan(), nullptr);
   EXPECT_EQ(fresh->Owner(), nullptr);
   EXPECT_EQ(fresh->CurrentParams(), nullptr);
-  EXPECT_FLOAT_EQ(fresh->CommitValue(), 0.0f);
+  EXPECT_FLOAT_EQ(fresh->CommitTime(), 0.0f);
   EXPECT_FLOAT_EQ(fresh->CreationValue(), 0.75f);
   EXPECT_EQ(fresh->FactCount(), 0);
   EXPECT_EQ(fresh->CandidateCount(), 0u);
@@ -208,7 +209,7 @@ GoapCandidate CandidateOf(float cost, bool ownState, std::initializer_list<int32
   candidate.cost = cost;
   candidate.flags = ownState ? GoapCandidate::kOwnState : 0;
   for (int32_t type : actionTypes) {
-    GoapPlanStep& step = candidate.steps[candidate.stepCount++];
+    GoapPlanStep& step = candidate.steps[kGoapMaxSteps - 1 - candidate.pending++];
     step.actionType = type;
     step.childParams[0].value = TruthValue(true);
     step.childParams[1].value = IntegerValue(2);
@@ -217,38 +218,38 @@ GoapCandidate CandidateOf(float cost, bool ownState, std::initializer_list<int32
 }
 
 TEST_F(GoapAgentTest, TheChoiceChargesEveryUnmetPreconditionOfEveryStep) {
-  GoapCandidates& candidates = agent->Candidates();
-  candidates.entries[0] = CandidateOf(1.0f, false, {0});
-  candidates.entries[1] = CandidateOf(0.99f, false, {0});
-  candidates.count = 2;
+  GoapSearchBuffer& candidates = agent->Candidates();
+  candidates.candidates[0] = CandidateOf(1.0f, false, {0});
+  candidates.candidates[1] = CandidateOf(0.99f, false, {0});
+  candidates.candidateCount = 2;
   // The agent's state meets both preconditions of row 0; the second candidate's own
   // predicted state meets neither: 0.99 + 2 x 0.025 = 1.04.
   WorldState::Set(agent->State(), kSampleKeys, 4, TruthValue(true));
   WorldState::Set(agent->State(), kSampleKeys, 0, IntegerValue(2));
-  candidates.entries[1].flags = GoapCandidate::kOwnState;
+  candidates.candidates[1].flags = GoapCandidate::kOwnState;
   EXPECT_EQ(agent->ChooseCandidate(), 0);
-  candidates.entries[1].flags = 0;
+  candidates.candidates[1].flags = 0;
   EXPECT_EQ(agent->ChooseCandidate(), 1);
 
   // An always-penalised row pays for every precondition, met or not; equal costs keep the first.
-  candidates.entries[2] = CandidateOf(0.95f, false, {1});
-  candidates.entries[3] = CandidateOf(0.99f, false, {});
-  candidates.count = 4;
+  candidates.candidates[2] = CandidateOf(0.95f, false, {1});
+  candidates.candidates[3] = CandidateOf(0.99f, false, {});
+  candidates.candidateCount = 4;
   EXPECT_EQ(agent->ChooseCandidate(), 1);
-  candidates.entries[3].cost = 0.98f;
+  candidates.candidates[3].cost = 0.98f;
   EXPECT_EQ(agent->ChooseCandidate(), 3);
 }
 
 TEST_F(GoapAgentTest, RemoveCandidateMovesTheLastIntoItsPlace) {
-  GoapCandidates& candidates = agent->Candidates();
-  for (uint8_t i = 0; i < 3; ++i) candidates.entries[i] = CandidateOf(static_cast<float>(i), false, {});
-  candidates.count = 3;
+  GoapSearchBuffer& candidates = agent->Candidates();
+  for (uint8_t i = 0; i < 3; ++i) candidates.candidates[i] = CandidateOf(static_cast<float>(i), false, {});
+  candidates.candidateCount = 3;
   agent->RemoveCandidate(0);
   ASSERT_EQ(agent->CandidateCount(), 2u);
-  EXPECT_FLOAT_EQ(candidates.entries[0].cost, 2.0f);
+  EXPECT_FLOAT_EQ(candidates.candidates[0].cost, 2.0f);
   agent->RemoveCandidate(1);  // the last: nothing to move
   EXPECT_EQ(agent->CandidateCount(), 1u);
-  EXPECT_FLOAT_EQ(candidates.entries[0].cost, 2.0f);
+  EXPECT_FLOAT_EQ(candidates.candidates[0].cost, 2.0f);
   agent->RemoveCandidate(5);  // beyond the count: nothing
   EXPECT_EQ(agent->CandidateCount(), 1u);
 }

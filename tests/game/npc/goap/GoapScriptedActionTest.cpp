@@ -5,11 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/natives/TableNativeType.h"
 #include "engine/script/values/ScriptValue.h"
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapPlan.h"
+#include "game/npc/goap/GoapScriptLists.h"
 #include "game/npc/goap/GoapScriptMethods.h"
+#include "game/npc/goap/NsGoapActionBase.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 
 namespace {
@@ -104,6 +109,90 @@ TEST_F(GoapScriptedActionTest, PositionsTheClassDoesNotDeclareGiveTheNeutralResu
     EXPECT_FLOAT_EQ(action.GetCost(7.5f), 7.5f);
     action.Stop();
   }
+}
+
+TEST_F(GoapScriptedActionTest, AScriptObjectIsMadeOnlyForALoadedTypeOfTheRequiredAncestry) {
+  ::test::LoadedScriptTypes types(Assemble(FullActionClass()));
+  zyn::ScriptType* type = types.Find(kFullActionId);
+  ASSERT_NE(type, nullptr);
+  zyn::GCObjectRef made;
+  CreateScriptObject(made, nullptr, nullptr);
+  EXPECT_EQ(made.Get(), nullptr);
+  CreateScriptObject(made, type, nullptr, type->PackageSymbol(), type->NameSymbol());
+  EXPECT_NE(made.Get(), nullptr);
+  CreateScriptObject(made, type, nullptr, type->PackageSymbol(), static_cast<uint16_t>(type->NameSymbol() + 1));
+  EXPECT_EQ(made.Get(), nullptr) << "cleared first, and a type of another name is refused";
+  CreateScriptObject(made, type, nullptr, 0, type->NameSymbol() + 1);  // one symbol alone asks nothing
+  EXPECT_NE(made.Get(), nullptr);
+  made.Assign(nullptr);
+  gc.FullCollect();
+}
+
+// The game's "goapactionbase": natives at positions 0-14 (4-10 the forwarded operations'
+// defaults), and an action class that overrides only Start.
+constexpr uint32_t kActionBaseId = 7611;
+constexpr uint32_t kStartOnlyId = 7612;
+
+std::string NativeStub(int position, const std::string& args) {
+  return "  method N" + std::to_string(position) + " native\n" + args + "  endmethod\n";
+}
+
+std::string ActionBaseTypes() {
+  std::string text = "type goapactionbase " + std::to_string(kActionBaseId) + "\n  package game \"" +
+                     zyn::kGameScriptPackage + "\"\n";
+  for (int i = 0; i < 15; ++i) {
+    std::string args;
+    if (i == 5 || i == 7) args = "    result int\n";
+    if (i == 6) args = "    arg float dt 4\n    result int\n";
+    if (i == 8) args = "    arg float dt 4\n    arg int code 8\n    result int\n";
+    if (i == 10) args = "    arg float base 4\n    result float\n";
+    text += NativeStub(i, args);
+  }
+  text += "end\n";
+  text += "type startonly " + std::to_string(kStartOnlyId) + "\n  package game \"" + zyn::kGameScriptPackage +
+          "\"\n  base " + std::to_string(kActionBaseId) + "\n  membersize 8\n";
+  text += ResultMethod("N5", "", "    int 1");
+  return text + "end\n";
+}
+
+class GoapActionBaseTypeTest : public ::test::ScriptTypeTest {
+ protected:
+  GoapActionBaseTypeTest() {
+    zyn::InstallNativeDescriptor("NsGoapActionBase", &zyn::NewHeapDescriptor<NsGoapActionBase_ScriptType>);
+    zyn::RegisterNativeScriptTypes();
+  }
+  ~GoapActionBaseTypeTest() override {
+    UnbindGoapActionMethods();
+    zyn::UnregisterNativeScriptTypes();
+    zyn::InstallNativeDescriptor("NsGoapActionBase", nullptr);
+  }
+};
+
+TEST_F(GoapActionBaseTypeTest, TheBaseTypeBindsTheForwardedMethodsAndItsObjectsKnowTheirAction) {
+  ::test::LoadedScriptTypes types(Assemble(ActionBaseTypes()));
+  zyn::ScriptType* action = types.Find(kStartOnlyId);
+  ASSERT_NE(action, nullptr);
+  EXPECT_NE(GoapMethodSymbol(GoapScriptMethod::kStart), 0) << "bound when the base type linked";
+  GoapActionRow row{};
+  row.scriptClass = action;
+  const GoapAgentDefinition definition{GoapKeyTypes{}, 1, &row};
+  std::unique_ptr<GoapAgent> agent = GoapAgent::Create(0.0f);
+  agent->SetDefinition(0, &definition);
+  GoapPlanStep step;
+  step.actionType = 0;
+  GoapPlan plan;
+  plan.Init(agent.get(), 0, GoapActionParams{}, 1.0f, 1, &step);
+  {
+    GOAP::Action running(plan, 0, 0);
+    NsGoapActionBase* object = AsGoapActionScript(running.ScriptObject());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->BoundAction(), &running);
+    EXPECT_EQ(running.Start(), 1);               // the class's own
+    EXPECT_EQ(running.Update(0.1f), 2);          // the base's native default
+    EXPECT_EQ(running.OnEvent(1), kGoapRunning);
+    EXPECT_FLOAT_EQ(running.GetCost(7.5f), 7.5f);
+  }
+  gc.FullCollect();
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "game/npc/goap/NsGoapActionBase.h"
+
+#include "engine/script/natives/NativeArguments.h"
+#include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/types/ScriptType.h"
+#include "game/npc/NpcClock.h"
+#include "game/npc/goap/GoapAction.h"
+#include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapPlan.h"
+#include "game/npc/goap/GoapScriptMethods.h"
+
+namespace {
+
+constexpr int32_t kDefaultStartStatus = 2;   // natives 5 and 6: a script action that overrides nothing fails
+constexpr uint32_t kBlockNative = 11;
+
+void NoEffect(void*, uint32_t, const uint32_t*, void*) {}
+void AnswerTrue(void*, uint32_t, const uint32_t*, void* result) { zyn::StoreBoolResult(result, true); }
+void AnswerFailed(void*, uint32_t, const uint32_t*, void* result) { zyn::StoreIntResult(result, kDefaultStartStatus); }
+void AnswerRunning(void*, uint32_t, const uint32_t*, void* result) { zyn::StoreIntResult(result, kGoapRunning); }
+void AnswerArgument(void*, uint32_t count, const uint32_t* arguments, void* result) {
+  zyn::StoreFloatResult(result, zyn::FloatArgument(count, arguments, 0));
+}
+
+/// Native 11 on the bound action (nothing without one).
+void BlockAction(void* self, uint32_t count, const uint32_t* arguments, void*) {
+  NsGoapActionBase* script = AsGoapActionScript(static_cast<zyn::ScriptObject*>(self));
+  BlockGoapAction(script != nullptr ? script->BoundAction() : nullptr, zyn::FloatArgument(count, arguments, 0));
+}
+
+/// Native 14: the owner's script object; the controller that holds it answers for it once it
+/// is reachable from the planner, so until then there is none.
+void OwnerObject(void*, uint32_t, const uint32_t*, void* result) { zyn::StoreIntResult(result, 0); }
+
+constexpr GoapActionNative kNatives[kGoapActionBaseNatives] = {
+    &NoEffect,     &NoEffect,     &NoEffect,      &NoEffect,       &AnswerTrue, &AnswerFailed, &AnswerFailed, &AnswerRunning,
+    &AnswerRunning, &NoEffect,    &AnswerArgument, &BlockAction,   &NoEffect,   &NoEffect,     &OwnerObject};
+
+}  // namespace
+
+void BlockGoapAction(GOAP::Action* action, float seconds) {
+  GoapAgent* agent = action != nullptr ? action->Plan().Agent() : nullptr;
+  if (agent == nullptr) return;
+  agent->Remember(NpcNow(), seconds, action->ActionType(), *action->GetParams(),
+                  static_cast<uint8_t>(sizeof(GoapActionParams)));
+}
+
+NsGoapActionBase* AsGoapActionScript(zyn::ScriptObject* object) {
+  return object != nullptr ? dynamic_cast<NsGoapActionBase*>(object) : nullptr;
+}
+
+GoapActionNative GoapActionBaseNative(uint32_t native) {
+  return native < kGoapActionBaseNatives ? kNatives[native] : nullptr;
+}
+
+bool NsGoapActionBase_ScriptType::Bind(zyn::ScriptType* type) {
+  const bool bound = TableNativeType::Bind(type);
+  if (BoundType() != type || type->Record() == nullptr) return bound;  // a derived class shares the base's binding
+  BindGoapActionMethods(*type);
+  uint16_t positions[zyn::kMaxNativesPerType];
+  const uint32_t count = zyn::NativePositions(Row(), positions);
+  const zyn::TypeRecord& record = type->View();
+  for (uint32_t native = 0; native < count && native < kGoapActionBaseNatives; ++native) {
+    const uint32_t position = positions[native];
+    if (position < record.methods.Count() && record.methods[position].IsNative()) BindNative(position, kNatives[native]);
+  }
+  return IsBound();
+}
+
+zyn::ScriptObject* NsGoapActionBase_ScriptType::CreateObject(zyn::ScriptType* type) {
+  auto* object = new NsGoapActionBase(type);
+  object->SetExpansion(new zyn::NeGameBase(object));
+  return object;
+}
