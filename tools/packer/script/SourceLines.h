@@ -12,6 +12,9 @@
 
 namespace packer {
 
+// Angles in source lines are written in degrees.
+inline constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+
 /// Records `what` as the problem; always false, so a reader can return it.
 inline bool Fail(std::string* problem, const std::string& what) {
   *problem = what;

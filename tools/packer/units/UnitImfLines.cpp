@@ -3,13 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/processor/PortableMath.h"
 #include "tools/packer/script/SourceLines.h"
 #include "tools/packer/units/UnitContentsWriter.h"
 
 namespace packer {
 namespace {
 
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 constexpr float kNeverFaded = std::numeric_limits<float>::max();
 constexpr long long kMostId = 0xFFFFFFFFll;
 
@@ -58,8 +58,8 @@ bool ReadImfRecord(std::istringstream& tokens, UnitSource* unit, std::string* pr
       return Fail(problem, std::string(kForm) + " with a part listed before");
   }
   // Rows: the x and y axes turned about z, the z axis, then the position.
-  const float c = std::cos(heading * kDegreesToRadians);
-  const float s = std::sin(heading * kDegreesToRadians);
+  const float c = zyn::Cos(heading * kDegreesToRadians);
+  const float s = zyn::Sin(heading * kDegreesToRadians);
   const float matrix[16] = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, position[0], position[1], position[2], 1};
   for (uint32_t i = 0; i < 16; ++i) record.matrix[i] = matrix[i];
   unit->imfs.push_back(record);

@@ -19,7 +19,6 @@ using zyn::UnitNavigationData;
 
 constexpr int32_t kLayerBits = 32;
 constexpr uint32_t kClassSwitches = 16;
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 // A snap radius or mover distance below zero takes the link's default.
 constexpr float kDefaultDistance = -1.0f;
 
