@@ -6,6 +6,7 @@
 #include "engine/render/DeviceManager.h"
 #include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
+#include "engine/render/dx11/hair/HairWorldServices.h"
 #include "engine/render/dx11/hair/PCDX11HairData.h"
 #include "engine/render/dx11/water/PCDX11WaveParticles.h"
 #include "engine/render/null/NullDrawableDevice.h"
@@ -19,6 +20,7 @@
 #include "engine/render/world/InstancedDrawList.h"
 #include "engine/render/world/OcclusionQueryPool.h"
 #include "game/render/GameRenderFront.h"
+#include "game/shell/startup/GameHairWorld.h"
 #include "game/shell/window/WindowDevice.h"
 
 namespace zyn {
@@ -36,10 +38,11 @@ CommonRenderDevice* CreateDX11ProcessDevice() {
   return PCDX11RenderDevice::Create(params.window, params.width, params.height);
 }
 
-/// The frame's tree steps and the instancing jobs' trees, both on the process's device, and
-/// the occlusion queries' pool with the device's queries.
+/// The frame's tree steps and the instancing jobs' trees, both on the process's device, the
+/// occlusion queries' pool with the device's queries, and the game's answers to the hair.
 void InstallWorldRendering(CommonRenderDevice& device) {
   OcclusionQueryPool::CreateAll(device);
+  HairWorldServicesSlot().Install(GetGameHairWorld());
   InstallImfFrameSteps(device);
   // Lives as long as the process, as the device does.
   static ImfTreeInstancing* trees = new ImfTreeInstancing(&device);

@@ -3,6 +3,7 @@
 // materials of data/materials, each packed and accepted whole by the back end's layout check.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,7 +97,7 @@ TEST(MaterialWriterTest, HeaderWordsAndRelocations) {
 TEST(MaterialWriterTest, SampleMaterialsPackWhole) {
   const std::filesystem::path folder = std::filesystem::path(VALLORN_SOURCE_DATA_PATH) / "materials";
   uint32_t files = 0;
-  for (const char* name : {"ground", "crate", "post", "player"}) {
+  for (const char* name : {"ground", "crate", "post", "player", "water"}) {
     std::ifstream in(folder / (std::string(name) + ".material.txt"));
     ASSERT_TRUE(in) << name;
     std::stringstream text;
@@ -111,11 +112,20 @@ TEST(MaterialWriterTest, SampleMaterialsPackWhole) {
       zyn::MaterialDataLayoutView view;
       EXPECT_TRUE(zyn::ReadMaterialDataLayout(block, static_cast<uint32_t>(section.data.size()), &view)) << name;
       EXPECT_NE(view.passes[0], nullptr) << name;  // every sample material draws in the opaque kind
+      if (material.name == "water") {
+        // The wave particles' block fills the opaque pass's first six domain registers.
+        ASSERT_NE(view.secondaries[0], nullptr);
+        ASSERT_EQ(view.secondaries[0]->domainRegisters, 6u);
+        float numParticles = 0.0f;
+        std::memcpy(&numParticles, view.secondaries[0]->domainConstants.Get() + 60, sizeof(numParticles));
+        EXPECT_EQ(numParticles, 512.0f);
+        EXPECT_EQ(view.passes[0]->mode, 0x10000u);
+      }
       zyn::FreePCDX11MaterialData(block);
     }
     ++files;
   }
-  EXPECT_EQ(files, 4u);
+  EXPECT_EQ(files, 5u);
 }
 
 TEST(MaterialWriterTest, SourceProblems) {
@@ -130,6 +140,7 @@ TEST(MaterialWriterTest, SourceProblems) {
       {"material 1 m\npass 0 vertex 5 pixel none\n", "does not carry"},
       {"material 1 m\npass 0 vertex none pixel none\npass 0 vertex none pixel none\n", "given twice"},
       {"material 1 m\npass 0 vertex none pixel none\npixel-constants 1 2 3\n", "four floats a register"},
+      {"material 1 m\npass 0 vertex none pixel none\ndomain-constants 1 2 3 4\n", "before the pass's tessellation"},
       {"material 1 m\ntranslucency 6\n", "expected translucency"},
       {"shader-library 1 compute 1\n", "unknown library kind"},
       {"material 1 m\npass 0 vertex none pixel none\npixel-texture 0 32 0\n", "KIND(0-31)"},

@@ -135,6 +135,14 @@ bool MaterialSourceReader::ReadLine(const std::string& line, std::string* proble
     pass->tessellation = tessellation;
     return true;
   }
+  if (word == "hull-constants" || word == "domain-constants") {
+    MaterialPassSource* pass = CurrentPass(problem);
+    if (pass == nullptr) return false;
+    if (!pass->tessellation) return Fail(problem, word + " before the pass's tessellation line");
+    std::vector<float>* floats =
+        word == "hull-constants" ? &pass->tessellation->hullConstants : &pass->tessellation->domainConstants;
+    return ReadFloats(in, floats) || Fail(problem, "expected " + word + " and four floats a register");
+  }
   MaterialSource* material = Current(problem);
   if (material == nullptr) return false;
   bool read = false;

@@ -9,6 +9,7 @@
 //   pixel-texture TEXTURE-ID KIND SLOT | vertex-texture TEXTURE-ID KIND SLOT   (the last pass)
 //   pixel-constants F... | vertex-constants F...                               (the last pass)
 //   tessellation hull ID|none domain ID|none START LENGTH SIZE DISTANCE        (the last pass)
+//   hull-constants F... | domain-constants F...         (the last pass, after its tessellation)
 //
 //   packer::MaterialSourceReader reader;
 //   for (line : lines) if (!reader.ReadLine(line, &problem)) ...

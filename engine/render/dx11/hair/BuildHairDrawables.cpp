@@ -32,7 +32,10 @@ uint32_t BuildHairDrawables(PCDX11RenderModelInstance* instance, const ModelDraw
   const uint32_t count = model->GetHairGroupCount();
   PCDX11HairObject* objects = model->GetHairRecords();
   if (count == 0 || objects == nullptr) return 0;
-  const uint32_t drawMask = kModelTranslucentPasses & request.outerMask & instance->GetPassMask();
+  // A gathering and its resolve run once a view: in the first translucent pass the instance
+  // may draw in, not in each (a second round would blend the strands over themselves).
+  const uint32_t translucent = kModelTranslucentPasses & request.outerMask & instance->GetPassMask();
+  const uint32_t drawMask = translucent & (0u - translucent);
   const uint32_t shadowMask = kModelShadowPass & request.outerMask & instance->GetPassMask();
   const bool shadowView = request.view->shadowView;
   const bool submit = !request.noSubmit;
@@ -55,7 +58,7 @@ uint32_t BuildHairDrawables(PCDX11RenderModelInstance* instance, const ModelDraw
       ++made;
       if (submit && shadowMask != 0) device->AddDrawable(shadow, shadowMask);
     } else {
-      auto* compute = InFrame<PCDX11HairComputeDrawable>(device, device, object, world, first);
+      auto* compute = InFrame<PCDX11HairComputeDrawable>(device, device, object, world, first, instance);
       auto* draw = InFrame<PCDX11HairDrawable>(device, device, object, world, first, false, kHairSortKey);
       if (compute == nullptr || draw == nullptr) break;
       made += 2;
@@ -67,7 +70,7 @@ uint32_t BuildHairDrawables(PCDX11RenderModelInstance* instance, const ModelDraw
     last = object;
   }
   if (shadowView || last == nullptr) return made;
-  // No view hands the hair an application target yet: the resolve runs without the depth copy.
+  // The view's application target is taken when the drawable draws, at its scene's size.
   auto* application = InFrame<PCDX11HairApplicationDrawable>(device, device, last, nullptr,
                                                              kHairSortKey * kHairApplicationSortScale);
   if (application == nullptr) return made;

@@ -4,10 +4,11 @@ namespace zyn {
 
 namespace {
 
-/// No wind, no scene resets, no cinematic.
+/// No wind, no capsules, no scene resets, no cinematic.
 class LeastHairWorldServices final : public HairWorldServices {
  public:
-  Vector3 WindAtRoot(const Vector3&) override { return Vector3{0.0f, 0.0f, 0.0f, 0.0f}; }
+  Vector3 WindAtRoot(const RenderModelInstance*, const Vector3&) override { return Vector3{0.0f, 0.0f, 0.0f, 0.0f}; }
+  uint32_t CollisionCapsules(const RenderModelInstance*, HairCapsule[kMaxHairCapsules]) override { return 0; }
   bool IsSceneResetting() override { return false; }
   bool IsCinematicActive() override { return false; }
   bool CinematicRequestsReset() override { return false; }

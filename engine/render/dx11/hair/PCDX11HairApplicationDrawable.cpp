@@ -45,9 +45,16 @@ void PCDX11HairApplicationDrawable::CopyDepth() {
   platform::d3d::DeviceContext* context = device_->GetManager()->GetImmediateContext();
   const PCDX11TargetPair scene = states->GetRenderTargets();
   platform::d3d::View* sceneDepth = HairSceneDepthView(scene);
-  target_->MarkUsed();
-  platform::d3d::View* colour = target_->GetTargetView();
-  if (colour == nullptr || sceneDepth == nullptr) return;
+  if (sceneDepth == nullptr) return;
+  // Without a target of its own the drawable takes the view's, sized to the scene it draws in.
+  PCDX11DefaultRenderTarget* target =
+      target_ != nullptr ? target_
+                         : shared->ApplicationTarget(device_, static_cast<uint32_t>(scene.depthSurface->GetWidth()),
+                                                     static_cast<uint32_t>(scene.depthSurface->GetHeight()));
+  if (target == nullptr) return;
+  target->MarkUsed();
+  platform::d3d::View* colour = target->GetTargetView();
+  if (colour == nullptr) return;
   context->ClearRenderTargetView(colour, kApplicationCleared);
   context->SetRenderTargets(1, &colour, scene.depth);
   context->SetDepthStencilState(shared->GetDepthState(5), 0);
@@ -69,7 +76,7 @@ void PCDX11HairApplicationDrawable::CopyDepth() {
   context->SetShaderResource(ShaderStage::Pixel, kSceneDepthSlot, nullptr);
   context->SetConstantBuffer(ShaderStage::Pixel, kOffsetsSlot, states->GetPixelConstantsInForce(kOffsetsSlot));
   context->SetRenderTargets(1, &scene.colour, scene.depth);
-  shared->PublishDepthWithHair(&target_->GetTexture());
+  shared->PublishDepthWithHair(&target->GetTexture());
 }
 
 void PCDX11HairApplicationDrawable::Draw(uint32_t, IRenderDrawable*) {
@@ -102,7 +109,7 @@ void PCDX11HairApplicationDrawable::Draw(uint32_t, IRenderDrawable*) {
   states->SetDepthRange(0.0f, 1.0f);
   states->ApplyViewport();
   ResolveHairFragments(device_);
-  if (target_ != nullptr && manager->GetSettings()->antiAliasingMode <= kLargestCopyingAntiAliasing) CopyDepth();
+  if (manager->GetSettings()->antiAliasingMode <= kLargestCopyingAntiAliasing) CopyDepth();
   states->SetDepthRange(nearDepth, farDepth);
   states->SetFarDepthSlice(farSlice);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The drawable after a model's last hair object: resolves the frame's fragment lists into the
 // scene, then (without super-sampling) copies the scene depth, hair included, into the
-// view's application target and publishes its texture for the effects that read it.
+// view's application target (one the builder gives, else the hair data's for the scene's size)
+// and publishes its texture for the effects that read it.
 //
 //   auto* resolve = new (device->AllocFrame(sizeof(zyn::PCDX11HairApplicationDrawable), 0))
 //       zyn::PCDX11HairApplicationDrawable(device, object, applicationTarget, sortKey);
@@ -26,7 +27,8 @@ class PCDX11HairApplicationDrawable final : public IRenderDrawable {
   /// "AntiAliasingMode" above this super-samples: the depth is then copied elsewhere.
   static constexpr int32_t kLargestCopyingAntiAliasing = 1;
 
-  /// `applicationTarget` (may be null: no depth copy) receives the depth with the hair.
+  /// `applicationTarget` receives the depth with the hair; null: the view's application target
+  /// (PCDX11HairData::ApplicationTarget) of the scene's size.
   PCDX11HairApplicationDrawable(PCDX11RenderDevice* device, PCDX11HairObject* object,
                                 PCDX11DefaultRenderTarget* applicationTarget, float sortKey);
   ~PCDX11HairApplicationDrawable() = default;

@@ -43,14 +43,16 @@ float Distance(const float a[3], const Vector3& b) {
 }  // namespace
 
 PCDX11HairComputeDrawable::PCDX11HairComputeDrawable(PCDX11RenderDevice* device, PCDX11HairObject* object,
-                                                     const Matrix& world, bool first)
+                                                     const Matrix& world, bool first,
+                                                     const RenderModelInstance* owner)
     : device_(device), object_(object), world_(world), first_(first) {
   // What the world says is taken here, on the building side; the object itself is only
   // touched when the drawable is drawn.
   HairWorldServices& services = HairWorldServicesSlot().Get();
   frameSeconds_ = device->GetFrameSeconds();
   gameMilliseconds_ = device->GetTotalMilliseconds();
-  wind_ = services.WindAtRoot(world.GetTranslation());
+  wind_ = services.WindAtRoot(owner, world.GetTranslation());
+  capsuleCount_ = std::min(services.CollisionCapsules(owner, capsules_), kMaxHairCapsules);
   sceneReset_ = services.IsSceneResetting();
   cinematic_ = services.IsCinematicActive();
   cinematicReset_ = cinematic_ && services.CinematicRequestsReset();
@@ -76,6 +78,10 @@ void PCDX11HairComputeDrawable::TakeFrame() {
   object->wind[1] = wind_.y;
   object->wind[2] = wind_.z;
   object->wind[3] = 0.0f;
+  // The capsules are rebuilt each frame; the area beyond them stays zero.
+  std::fill(std::begin(object->capsules), std::end(object->capsules), HairCapsule{});
+  std::copy_n(capsules_, capsuleCount_, object->capsules);
+  object->capsuleCount = capsuleCount_;
 }
 
 void PCDX11HairComputeDrawable::Dispatch(uint32_t program, uint32_t groups) const {

@@ -1,11 +1,12 @@
 #pragma once
 // The drawable that simulates one hair object on the GPU: made while the frame is built (it
-// takes the frame's time, the wind at the root and the world's reset requests), it detects
+// takes the frame's time, the wind at the root, the owner's collision capsules and the
+// world's reset requests), it detects
 // resets, splits a long frame into two sub-steps, skips an object already simulated this
 // millisecond, uploads the simulation block and runs the five simulation programs when drawn.
 //
 //   auto* compute = new (device->AllocFrame(sizeof(zyn::PCDX11HairComputeDrawable), 0))
-//       zyn::PCDX11HairComputeDrawable(device, object, world, first);
+//       zyn::PCDX11HairComputeDrawable(device, object, world, first, modelInstance);
 
 #include <cstdint>
 
@@ -17,6 +18,7 @@
 namespace zyn {
 
 class PCDX11RenderDevice;
+class RenderModelInstance;
 struct PCDX11HairObject;
 
 class PCDX11HairComputeDrawable final : public IRenderDrawable {
@@ -33,7 +35,9 @@ class PCDX11HairComputeDrawable final : public IRenderDrawable {
   /// A root speed change (units per second) that resets the hair during a cinematic.
   static constexpr float kCinematicJump = 1200.0f;
 
-  PCDX11HairComputeDrawable(PCDX11RenderDevice* device, PCDX11HairObject* object, const Matrix& world, bool first);
+  /// `owner` is the model instance that draws the hair (null: the world knows none of it).
+  PCDX11HairComputeDrawable(PCDX11RenderDevice* device, PCDX11HairObject* object, const Matrix& world, bool first,
+                            const RenderModelInstance* owner);
   ~PCDX11HairComputeDrawable() = default;
 
   void Draw(uint32_t functionSet, IRenderDrawable* previous) override;
@@ -64,6 +68,8 @@ class PCDX11HairComputeDrawable final : public IRenderDrawable {
   bool sceneReset_;
   bool cinematic_;
   bool cinematicReset_;
+  HairCapsule capsules_[kMaxHairCapsules] = {};
+  uint32_t capsuleCount_ = 0;
   bool reset_ = false;
   bool alreadySimulated_ = false;
   HairSubSteps subSteps_{1, 0.0f};

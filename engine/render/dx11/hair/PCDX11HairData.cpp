@@ -11,6 +11,8 @@
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
 #include "engine/render/dx11/state/PCDX11StateDescriptions.h"
+#include "engine/render/dx11/textures/PCDX11RenderTargets.h"
+#include "engine/render/dx11/textures/PCDX11RenderTexture.h"
 #include "platform/d3d/RecordingDevice.h"
 
 namespace zyn {
@@ -332,8 +334,23 @@ void PCDX11HairData::ReleaseHairScreenData() {
   platform::d3d::SafeRelease(depthTarget_);
   platform::d3d::SafeRelease(depthShader_);
   platform::d3d::SafeRelease(depthTexture_);
+  if (applicationTarget_ != nullptr && depthWithHair_ == &applicationTarget_->GetTexture()) depthWithHair_ = nullptr;
+  applicationTarget_.reset();
   width_ = height_ = fragmentCount_ = 0;
   flags_ &= static_cast<uint8_t>(~kScreenObjects);
+}
+
+PCDX11DefaultRenderTarget* PCDX11HairData::ApplicationTarget(PCDX11RenderDevice* device, uint32_t width,
+                                                             uint32_t height) {
+  if (width == 0 || height == 0) return nullptr;
+  const bool sameSize = applicationTarget_ != nullptr && static_cast<uint32_t>(applicationTarget_->GetWidth()) == width &&
+                        static_cast<uint32_t>(applicationTarget_->GetHeight()) == height;
+  if (sameSize) return applicationTarget_.get();
+  if (applicationTarget_ != nullptr && depthWithHair_ == &applicationTarget_->GetTexture()) depthWithHair_ = nullptr;
+  // Kept from frame to frame: the published depth stays readable until the next copy.
+  applicationTarget_ = std::make_unique<PCDX11DefaultRenderTarget>(
+      width, height, kRenderTargetGivenFormat | kRenderTextureKeep, kHairDepthFormat, device, nullptr);
+  return applicationTarget_.get();
 }
 
 }  // namespace zyn

@@ -13,6 +13,7 @@
 //   shared->ReleaseHairScreenData();
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/render/dx11/PCDX11InternalResource.h"
 #include "platform/threads/CriticalSection.h"
@@ -28,7 +29,9 @@ class View;
 namespace zyn {
 
 class PCDX11BaseTexture;
+class PCDX11DefaultRenderTarget;
 class PCDX11DeviceManager;
+class PCDX11RenderDevice;
 struct SurroundViewport;
 
 /// The built-in libraries of the hair programs (entry 0 of each).
@@ -128,6 +131,11 @@ class PCDX11HairData final : public PCDX11InternalResource {
   uint32_t GetScreenWidth() const { return width_; }
   uint32_t GetScreenHeight() const { return height_; }
   uint32_t GetFragmentCount() const { return fragmentCount_; }
+  /// The application target of the view being drawn, for its scene of `width` x `height`:
+  /// one R32_FLOAT target that takes the scene depth with the hair, kept while the size holds
+  /// and made again when it changes (the views drawn one after another share it); null for a
+  /// zero size. Drawing side; it goes with the screen group.
+  PCDX11DefaultRenderTarget* ApplicationTarget(PCDX11RenderDevice* device, uint32_t width, uint32_t height);
   /// The scene's depth with the hair written in, as the last application drawable left it.
   void PublishDepthWithHair(PCDX11BaseTexture* texture) { depthWithHair_ = texture; }
   PCDX11BaseTexture* GetDepthWithHair() const { return depthWithHair_; }
@@ -157,6 +165,7 @@ class PCDX11HairData final : public PCDX11InternalResource {
   platform::d3d::Resource* quad_ = nullptr;
   platform::d3d::Resource* copyOffsets_ = nullptr;
   PCDX11BaseTexture* depthWithHair_ = nullptr;
+  std::unique_ptr<PCDX11DefaultRenderTarget> applicationTarget_;
   platform::d3d::Resource* fragments_ = nullptr;
   platform::d3d::View* fragmentAccess_ = nullptr;
   platform::d3d::View* fragmentShader_ = nullptr;

@@ -24,6 +24,8 @@
 #include "engine/render/dx11/streams/StreamDeclCache.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/scene/IRenderScene.h"
+#include "engine/render/scene/SceneViewDesc.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 #include "tests/engine/render/dx11/scene/BareDrawingScene.h"
@@ -618,6 +620,27 @@ TEST_F(PCDX11ModelHairDrawablesTest, HairObjectsMakeTheirDrawablesByViewAndHairQ
     EXPECT_EQ(Build(instance, 1.0f, view), c.made) << c.hairQuality << c.shadowView;
     EXPECT_EQ(log_.drawables.size(), c.submitted) << c.hairQuality << c.shadowView;
   }
+}
+
+TEST_F(PCDX11ModelHairDrawablesTest, HairGathersAndResolvesInOneTranslucentPassAView) {
+  PCDX11RenderModelInstance* instance = HairInstance();
+  manager_->GetSettings()->hairQuality = kHairQualityOn;
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+  SceneViewDesc scene{};
+  scene.nearDistance = 1.0f;
+  scene.farDistance = 10000.0f;
+  scene.fieldOfView = 1.0f;
+  scene.aspect = 1.0f;
+  scene.camera.SetIdentity();
+  scene.passMask = ~0u;
+  IRenderScene* drawn = device_->BeginScene(&scene, nullptr, nullptr, 0, 0, 0);
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(Build(instance, 1.0f), 5u);
+  EXPECT_FALSE(drawn->IsPassEmpty(3));
+  EXPECT_TRUE(drawn->IsPassEmpty(10));
+  device_->EndScene();
+  device_->EndFrame();
+  device_->WaitForIdle();
 }
 
 }  // namespace

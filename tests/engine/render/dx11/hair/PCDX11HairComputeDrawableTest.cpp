@@ -5,6 +5,7 @@
 // "HairQuality" is 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -25,13 +26,23 @@ using platform::d3d::ContextOp;
 
 class ScriptedHairWorld final : public HairWorldServices {
  public:
-  Vector3 WindAtRoot(const Vector3&) override { return wind; }
+  Vector3 WindAtRoot(const RenderModelInstance* model, const Vector3&) override {
+    askedFor = model;
+    return wind;
+  }
+  uint32_t CollisionCapsules(const RenderModelInstance* model, HairCapsule out[kMaxHairCapsules]) override {
+    askedFor = model;
+    std::copy(capsules.begin(), capsules.end(), out);
+    return static_cast<uint32_t>(capsules.size());
+  }
   bool IsSceneResetting() override { return sceneReset; }
   bool IsCinematicActive() override { return false; }
   bool CinematicRequestsReset() override { return false; }
 
   Vector3 wind{0.0f, 0.0f, 0.0f, 0.0f};
   bool sceneReset = false;
+  std::vector<HairCapsule> capsules;
+  const RenderModelInstance* askedFor = nullptr;
 };
 
 /// One dispatch: the simulation program (1-5) and its groups.
@@ -62,7 +73,7 @@ class PCDX11HairComputeDrawableTest : public HairDeviceTest {
     EXPECT_TRUE(device_->BeginFrame(seconds));
     Context()->ClearLog();
     for (int i = 0; i < drawables; ++i) {
-      PCDX11HairComputeDrawable drawable(device_.get(), &object_, world_, i == 0);
+      PCDX11HairComputeDrawable drawable(device_.get(), &object_, world_, i == 0, owner_);
       drawable.Draw(0, nullptr);
       last_ = drawable.GetResult();
       number_ = drawable.GetObjectNumber();
@@ -95,6 +106,8 @@ class PCDX11HairComputeDrawableTest : public HairDeviceTest {
 
   PCDX11HairObject object_;
   Matrix world_;
+  /// Stands for the model instance that draws the hair; only the world's answers see it.
+  const RenderModelInstance* owner_ = nullptr;
   HairSimulationResult last_{};
   uint32_t number_ = 0;
 };
@@ -168,6 +181,34 @@ TEST_F(PCDX11HairComputeDrawableTest, TheWindAtTheRootReachesTheBlock) {
   world.wind = Vector3{1.0f, 0.0f, 0.0f, 0.0f};
   Frame(1.0f / 30.0f);
   EXPECT_GT(UploadedBlock().wind[0][0], 0.0f);
+}
+
+TEST_F(PCDX11HairComputeDrawableTest, TheOwnersCapsulesAreRebuiltEveryFrameOverAZeroedArea) {
+  ScriptedHairWorld world;
+  world.capsules = {{{1.0f, 2.0f, 3.0f, 4.0f}, {5.0f, 6.0f, 7.0f, 16.0f}}, {{8.0f, 0.0f, 0.0f, 2.0f}, {9.0f, 0.0f, 0.0f, 4.0f}}};
+  ScopedService<HairWorldServices> use(HairWorldServicesSlot(), world);
+  const int marker = 0;
+  owner_ = reinterpret_cast<const RenderModelInstance*>(&marker);
+  Frame(1.0f / 30.0f);
+  EXPECT_EQ(world.askedFor, owner_);
+  HairSimulationBlock block = UploadedBlock();
+  ASSERT_EQ(block.capsuleCount, 2u);
+  EXPECT_EQ(block.collision, 1);
+  EXPECT_EQ(block.capsules[0].a[2], 3.0f);
+  EXPECT_EQ(block.capsules[0].b[3], 16.0f);
+  EXPECT_EQ(block.capsules[1].b[0], 9.0f);
+
+  // One capsule fewer: the one that went is zero in the object, not left over.
+  world.capsules.pop_back();
+  Frame(1.0f / 30.0f);
+  EXPECT_EQ(object_.capsuleCount, 1u);
+  EXPECT_EQ(UploadedBlock().capsuleCount, 1u);
+  EXPECT_EQ(object_.capsules[1].a[0], 0.0f);
+  EXPECT_EQ(object_.capsules[1].b[3], 0.0f);
+  world.capsules.clear();
+  Frame(1.0f / 30.0f);
+  EXPECT_EQ(UploadedBlock().capsuleCount, 0u);
+  EXPECT_EQ(object_.capsules[0].b[3], 0.0f);
 }
 
 TEST_F(PCDX11HairComputeDrawableTest, AnyOtherHairQualityDrawsNothingAndReleasesTheSharedObjects) {

@@ -175,6 +175,29 @@ TEST_F(PCDX11HairDrawablesTest, TheApplicationResolvesEmptiesTheHeadsAndCopiesTh
   EXPECT_EQ(Calls(ContextOp::Draw).size(), 2u);
 }
 
+TEST_F(PCDX11HairDrawablesTest, WithoutATargetOfItsOwnTheDepthGoesToTheViewsApplicationTarget) {
+  Gather(true);
+  Context()->ClearLog();
+  PCDX11HairData* shared = device_->GetHairData();
+  PCDX11HairApplicationDrawable application(device_.get(), &object_, nullptr, -5.0f * 16);
+  application.Draw(0, nullptr);
+  EXPECT_EQ(Calls(ContextOp::Draw).size(), 3u);  // the resolve, the hair depth, the copy
+  const int32_t width = device_->GetMainDepthBuffer()->GetWidth();
+  const int32_t height = device_->GetMainDepthBuffer()->GetHeight();
+  PCDX11DefaultRenderTarget* view = shared->ApplicationTarget(device_.get(), width, height);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetFormat(), 41u);  // R32_FLOAT
+  EXPECT_EQ(shared->GetDepthWithHair(), &view->GetTexture());
+  // The next frame of the same size copies into the same target.
+  Context()->ClearLog();
+  application.Draw(0, nullptr);
+  EXPECT_EQ(shared->ApplicationTarget(device_.get(), width, height), view);
+  EXPECT_EQ(shared->ApplicationTarget(device_.get(), 0, height), nullptr);
+  // It goes with the screen group, and the published depth with it.
+  shared->ReleaseHairScreenData();
+  EXPECT_EQ(shared->GetDepthWithHair(), nullptr);
+}
+
 TEST_F(PCDX11HairDrawablesTest, WithoutTheSharedObjectsOrWithHairOffNothingIsDrawn) {
   PCDX11HairApplicationDrawable application(device_.get(), &object_, nullptr, 0.0f);
   application.Draw(0, nullptr);  // nothing gathered yet
