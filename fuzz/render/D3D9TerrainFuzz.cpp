@@ -23,6 +23,7 @@
 #include "engine/render/dx9/lights/LightFrameRecord.h"
 #include "engine/render/dx9/terrain/PCRenderTerrain.h"
 #include "engine/render/dx9/terrain/PCTerrainView.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/resources/RenderResources.h"
 #include "fuzz/render/FuzzBlockFixups.h"
 #include "platform/d3d/D3DSystem.h"
@@ -114,8 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   zyn::LightFrameRecord records[2];
   records[1].kind = zyn::LightKind::Directional;
   zyn::test::D3D9TerrainPassLog scene;
-  zyn::test::D3D9TerrainPassLog lightPasses;
-  const zyn::PCTerrainViewLight lights[2] = {{&records[0], 0xF, &lightPasses}, {&records[1], 0x3, nullptr}};
+  // The spot light takes its own pass lists (the casters' pass) when the view draws light passes.
+  zyn::PassDrawableLists* lightPasses =
+      (viewBits & 0x80) != 0 ? device->MakeLightPassLists(records[0], device->GetLightPassMask()) : nullptr;
+  const zyn::PCTerrainViewLight lights[2] = {{&records[0], 0xF, lightPasses}, {&records[1], 0x3, nullptr}};
   const float weights[] = {0.5f, 0.0f};
   zyn::PCTerrainView view;
   view.nodes = nodes.data();
@@ -129,15 +132,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if ((viewBits & 0x40) != 0) view.viewMatrix.m[1][1] = -1.0f;
   view.viewPassMask = 0xFFFF;
   view.sortedPassMask = (viewBits & 0x80) != 0 ? 0x408 : 0;
-  view.lightPassMask = (viewBits & 0x80) != 0 ? 0x472A : 0;
+  view.lightPassMask = lightPasses != nullptr ? lightPasses->mask : 0;
   view.lights = lights;
   view.lightCount = 2;
   view.lightManager = &device->GetLightManager();
   view.scene = &scene;
   zyn::PCRenderTerrain::BuildViewDrawables(terrain, view);
-  for (const auto* log : {&scene, &lightPasses}) {
-    for (const auto& added : log->added) {
-      if (added.mask != 0) added.drawable->DrawInPass(static_cast<uint32_t>(__builtin_ctz(added.mask)));
+  for (const auto& added : scene.added) {
+    if (added.mask != 0) added.drawable->DrawInPass(static_cast<uint32_t>(__builtin_ctz(added.mask)));
+  }
+  if (lightPasses != nullptr) {
+    for (const zyn::PassNode* node = lightPasses->BucketOf(7).head; node != nullptr; node = node->next) {
+      static_cast<zyn::PCTerrainDrawable*>(node->drawable)->DrawInPass(7);
     }
   }
   for (const zyn::LightFrameRecord& record : records) {
