@@ -217,8 +217,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCLightManager& GetLightManager() const { return *lightManager_; }
   /// What renders the shadow lights' atlas tiles for the light manager.
   PCShadowTiles& GetShadowTiles() const { return *shadowTiles_; }
-  /// The passes lights keep lists of their own for (PCRenderDevicePasses.cpp): those of the
-  /// second order list, which on the device as built is the shadow casters' pass 7.
+  /// The passes lights keep lists of their own for (PCRenderDevicePasses.cpp): the shadow
+  /// casters' pass 7 of the second order list.
   uint32_t GetLightPassMask() const;
   /// The light's own pass lists for the light passes of `viewPassMask`, made on first use in
   /// the frame's memory; a directional light's leave out pass 7, its casters going to its

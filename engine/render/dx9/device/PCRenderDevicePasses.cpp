@@ -49,7 +49,9 @@ void PCRenderDevice::RegisterPasses() {
 
 uint32_t PCRenderDevice::GetLightPassMask() const {
   const RenderPassTable* table = GetPassTable();
-  return table != nullptr ? table->GetKindMask(RenderPassTable::kKindOwnOrder) : 0;
+  // Other passes of the second order list (the interface's world pass) are no light's.
+  constexpr uint32_t kLightPasses = 1u << kShadowCasterPassId;
+  return table != nullptr ? table->GetKindMask(RenderPassTable::kKindOwnOrder) & kLightPasses : 0;
 }
 
 PassDrawableLists* PCRenderDevice::MakeLightPassLists(LightFrameRecord& record, uint32_t viewPassMask) {

@@ -203,7 +203,10 @@ TEST_F(PCShadowTilesTest, ASpotLightAloneRendersItsCastersIntoItsTile) {
 
 TEST_F(PCShadowTilesTest, ASpotLightsOwnPassListsHoldItsShadowPassAndDrawAfterItsCasters) {
   constexpr uint32_t kShadowPass = 1u << kShadowCasterPassId;
-  EXPECT_EQ(device_->GetLightPassMask(), kShadowPass) << "the second order list holds pass 7 alone";
+  EXPECT_EQ(device_->GetLightPassMask(), kShadowPass);
+  // The interface's world pass joins the second order list but is no light's.
+  ASSERT_GE(device_->RegisterPass(RenderPassTable::kKindOwnOrder, 0x9000, 0, 0), 0);
+  EXPECT_EQ(device_->GetLightPassMask(), kShadowPass);
   LightFrameRecord sun;
   sun.kind = LightKind::Directional;
   EXPECT_EQ(device_->MakeLightPassLists(sun, ~0u), nullptr) << "a directional light casts into its cascades";
