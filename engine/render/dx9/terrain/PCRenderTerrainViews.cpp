@@ -405,7 +405,7 @@ PCTerrainViewCounts PCTerrainViewWalk::Run() {
   lists_.Begin(t_.device_->GetFrameIndex());
   const uint32_t droppedBefore = lists_.GetDropped();
   reflection_ = (view_.passListFlags & PCTerrainView::kReflectionFlag) != 0;
-  considerLights_ = !view_.noFarDistance;
+  considerLights_ = !view_.noFarDistance && view_.castsShadows;
   const float(&m)[4][4] = view_.viewMatrix.m;
   const float determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
                             m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +

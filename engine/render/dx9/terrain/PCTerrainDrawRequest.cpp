@@ -139,7 +139,9 @@ PCTerrainViewCounts BuildTerrainDrawRequests(PCRenderDevice& device, const PCTer
     view.viewPassMask = scene->GetPassMask() & request->passWord;
     view.sortedPassMask = scene->GetPlacementSortedPasses();
     view.lightOnly = IsShadowViewDraw(view.viewPassMask);
-    view.lightPassMask = view.viewPassMask & device.GetLightPassMask();
+    // A distant instance casts no shadow, into the caster lists or the lights' own lists.
+    view.castsShadows = (request->flags & TerrainDrawArgs::kDistant) == 0;
+    view.lightPassMask = view.castsShadows ? view.viewPassMask & device.GetLightPassMask() : 0;
     if (view.lightPassMask != 0) {
       // Each light of the draw takes its own pass lists, made by its first draw of the frame.
       for (uint32_t light = 0; light < view.lightCount; ++light) {

@@ -65,6 +65,8 @@ struct PCTerrainView {
   uint32_t lodWeightCount = 0;
   /// The camera has no far distance: lights are not considered and depth sorts add 1e10.
   bool noFarDistance = false;
+  /// False for a distant instance, which casts no shadow: its nodes add no light entries.
+  bool castsShadows = true;
   float farDistance = 0.0f;
   /// Depth sort: dot(node reference point, cameraRow) + cameraOffset + far distance.
   Vector4 cameraRow{};

@@ -539,7 +539,7 @@ TEST_F(PCRenderTerrainLightsTest, ANodeReachesOnlyThePassListsOfItsOwnLights) {
   EXPECT_EQ(static_cast<PCTerrainDrawable*>(records[1].casters[0].head->drawable)->batchCount, pavingBatches(2));
 }
 
-TEST_F(PCRenderTerrainTest, ADrawForTheShadowPassAloneFeedsOnlyItsLightsWhichTakeTheirOwnPassLists) {
+TEST_F(PCRenderTerrainTest, ADrawForTheShadowPassAloneFeedsOnlyItsLightsAndADistantDrawCastsNoShadow) {
   PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(test::QuayTerrainSource()));
   SceneViewDesc desc{};
   desc.nearDistance = 1.0f;
@@ -575,6 +575,14 @@ TEST_F(PCRenderTerrainTest, ADrawForTheShadowPassAloneFeedsOnlyItsLightsWhichTak
   EXPECT_EQ(shadowed.lightDrawables, 1u);
   EXPECT_EQ(ShadowPassBatches(*spot.passLists), 2 * batches);
   EXPECT_TRUE(spot.hasCasters);
+
+  // A distant instance casts no shadow, through either list.
+  request.passWord = kAllPasses;
+  request.flags = TerrainDrawArgs::kDistant;
+  const PCTerrainViewCounts distant = BuildTerrainDrawRequests(*device_, &request);
+  EXPECT_EQ(distant.drawables + distant.sortedDrawables, seen.drawables + seen.sortedDrawables);
+  EXPECT_EQ(distant.lightDrawables + distant.casterDrawables, 0u);
+  EXPECT_EQ(spot.casters[0].count, 0u);
   ASSERT_TRUE(device_->EndScene());
   // The scene draws while the record its drawables' light sets name is alive.
   device_->EndFrame();
