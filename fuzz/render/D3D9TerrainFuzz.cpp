@@ -14,15 +14,19 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/render/BuiltInShaderSection.h"
+#include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCDrawableMaterials.h"
 #include "engine/render/dx9/lights/LightFrameRecord.h"
 #include "engine/render/dx9/terrain/PCRenderTerrain.h"
 #include "engine/render/dx9/terrain/PCTerrainView.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/resources/RenderResources.h"
 #include "fuzz/render/FuzzBlockFixups.h"
 #include "platform/d3d/D3DSystem.h"
@@ -86,6 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   const FuzzDevice& fuzz = Device();
   if (fuzz.device == nullptr || fuzz.material == nullptr) return 0;
   zyn::PCRenderDevice* device = fuzz.device;
+  // A device error of an earlier input (a vertex format the device refused) released the
+  // device; without one there is nothing to draw on.
+  zyn::PCDeviceManager* manager = device->GetManager();
+  if (manager->GetDevice() == nullptr && !manager->RecoverDevice()) return 0;
   const packer::TerrainBlockData& data = Written(input[0]);
   std::vector<uint8_t> bytes = data.bytes;
   ApplyWordEdits(bytes, input, size, kFirstEdit);
@@ -111,12 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     nodes[n].splitWord = static_cast<uint32_t>(nodeBits) << 24;
     if ((viewBits & 2) != 0 || (nodeBits & bit) == 0) nodes[n].lightMasks[n % 2] = uint64_t{1} << (n % 2);
   }
-  zyn::LightFrameRecord records[2];
+  // Light sets keep their records in 32-bit data words: the records live on the heap.
+  constexpr uint32_t kLights = 2;
+  const auto records = std::make_unique<zyn::LightFrameRecord[]>(kLights);
   records[1].kind = zyn::LightKind::Directional;
   zyn::test::D3D9TerrainPassLog scene;
-  zyn::test::D3D9TerrainPassLog lightPasses;
-  const zyn::PCTerrainViewLight lights[2] = {{&records[0], 0xF, &lightPasses}, {&records[1], 0x3, nullptr}};
-  const float weights[] = {0.5f, 0.0f};
+  // The spot light takes its own pass lists (the casters' pass) when the view draws light passes.
+  zyn::PassDrawableLists* lightPasses =
+      (viewBits & 0x80) != 0 ? device->MakeLightPassLists(records[0], device->GetLightPassMask()) : nullptr;
+  const zyn::PCTerrainViewLight lights[2] = {{&records[0], 0xF, lightPasses}, {&records[1], 0x3, nullptr}};
+  // Up to three LOD levels past the first, as many as the view bits can name.
+  const float weights[] = {0.5f, 0.0f, 0.25f};
   zyn::PCTerrainView view;
   view.nodes = nodes.data();
   view.nodeCount = (viewBits & 4) != 0 ? kViewNodes : 2;
@@ -129,24 +142,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if ((viewBits & 0x40) != 0) view.viewMatrix.m[1][1] = -1.0f;
   view.viewPassMask = 0xFFFF;
   view.sortedPassMask = (viewBits & 0x80) != 0 ? 0x408 : 0;
-  view.lightPassMask = (viewBits & 0x80) != 0 ? 0x472A : 0;
+  view.lightPassMask = lightPasses != nullptr ? lightPasses->mask : 0;
   view.lights = lights;
   view.lightCount = 2;
   view.lightManager = &device->GetLightManager();
   view.scene = &scene;
   zyn::PCRenderTerrain::BuildViewDrawables(terrain, view);
-  for (const auto* log : {&scene, &lightPasses}) {
-    for (const auto& added : log->added) {
-      if (added.mask != 0) added.drawable->DrawInPass(static_cast<uint32_t>(__builtin_ctz(added.mask)));
+  // The drawables draw inside the manager's rendering section, as the frame's do: a device
+  // error there (a declaration the device refuses) waits for the section's end.
+  manager->SetInFrame(true);
+  for (const auto& added : scene.added) {
+    if (added.mask != 0) added.drawable->DrawInPass(static_cast<uint32_t>(__builtin_ctz(added.mask)));
+  }
+  if (lightPasses != nullptr) {
+    for (const zyn::PassNode* node = lightPasses->BucketOf(7).head; node != nullptr; node = node->next) {
+      static_cast<zyn::PCTerrainDrawable*>(node->drawable)->DrawInPass(7);
     }
   }
-  for (const zyn::LightFrameRecord& record : records) {
+  for (const zyn::LightFrameRecord& record : std::span(records.get(), kLights)) {
     for (const zyn::ShadowCasterList& list : record.casters) {
       for (const auto* node = list.head; node != nullptr; node = node->next) {
         static_cast<zyn::PCTerrainDrawable*>(node->drawable)->DrawInPass(7);
       }
     }
   }
+  manager->SetInFrame(false);
   terrain->Release();
   device->EndFrame();
   return 0;

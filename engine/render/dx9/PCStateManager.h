@@ -132,8 +132,9 @@ class PCStateManager final : public PCInternalResource {
   /// Binds `count` targets (the others are unbound); true when every call succeeded.
   bool SetRenderTargets(const PCBoundTarget* t0, const PCBoundTarget* t1, const PCBoundTarget* t2,
                         const PCBoundTarget* t3, uint32_t count);
-  /// Saves the bound set, then binds the new one. A push past the stack's depth is refused
-  /// (false, logged) and binds nothing.
+  /// Saves the bound set, then binds the new one; true when the set was saved, so that it
+  /// wants its pop even where the device refused a binding. A push past the stack's depth is
+  /// refused (false, logged) and binds nothing.
   bool PushRenderTargets(const PCBoundTarget* t0, const PCBoundTarget* t1, const PCBoundTarget* t2,
                          const PCBoundTarget* t3, uint32_t count);
   /// Binds the last saved set again; false with nothing saved.

@@ -163,7 +163,9 @@ bool PCStateManager::PushRenderTargets(const PCBoundTarget* t0, const PCBoundTar
     return false;
   }
   stack_[stackDepth_++] = TargetSet{targets_, targetCount_};
-  return SetRenderTargets(t0, t1, t2, t3, count);
+  // A binding the device refuses leaves the set saved: the caller's pop still takes it off.
+  SetRenderTargets(t0, t1, t2, t3, count);
+  return true;
 }
 
 bool PCStateManager::PopRenderTargets() {

@@ -50,6 +50,7 @@ class PCPassScene;
 class PCDeviceManager;
 class PCIndexPool;
 class PCLightManager;
+struct LightFrameRecord;
 class PCMaterial;
 class PCNormalPassHook;
 class PCShaderLib;
@@ -216,6 +217,13 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   PCLightManager& GetLightManager() const { return *lightManager_; }
   /// What renders the shadow lights' atlas tiles for the light manager.
   PCShadowTiles& GetShadowTiles() const { return *shadowTiles_; }
+  /// The passes lights keep lists of their own for (PCRenderDevicePasses.cpp): the shadow
+  /// casters' pass 7 of the second order list.
+  uint32_t GetLightPassMask() const;
+  /// The light's own pass lists for the light passes of `viewPassMask`, made on first use in
+  /// the frame's memory; a directional light's leave out pass 7, its casters going to its
+  /// cascades' caster lists. Null when no light pass is left or the memory is full.
+  PassDrawableLists* MakeLightPassLists(LightFrameRecord& record, uint32_t viewPassMask);
 
   // Memory.
   /// A block of the internal heap; its exhaustion is fatal.

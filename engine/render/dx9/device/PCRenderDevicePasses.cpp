@@ -3,8 +3,11 @@
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCDrawableRoutines.h"
 #include "engine/render/dx9/drawables/PCNormalPassHook.h"
+#include "engine/render/dx9/lights/LightFrameRecord.h"
+#include "engine/render/dx9/lights/PCShadowTiles.h"
 #include "engine/render/dx9/passes/PCPassCallbacks.h"
 #include "engine/render/dx9/passes/PCPassScene.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/passes/RenderPassTable.h"
 
 namespace zyn {
@@ -42,6 +45,25 @@ void PCRenderDevice::RegisterPasses() {
   drawableTypes_.batch = RegisterDrawableType("RenderTerrainDrawable");
   RegisterPCDrawableFunctions(*table, drawableTypes_);
   normalPassHook_ = &LeastNormalPassHook();
+}
+
+uint32_t PCRenderDevice::GetLightPassMask() const {
+  const RenderPassTable* table = GetPassTable();
+  // Other passes of the second order list (the interface's world pass) are no light's.
+  constexpr uint32_t kLightPasses = 1u << kShadowCasterPassId;
+  return table != nullptr ? table->GetKindMask(RenderPassTable::kKindOwnOrder) & kLightPasses : 0;
+}
+
+PassDrawableLists* PCRenderDevice::MakeLightPassLists(LightFrameRecord& record, uint32_t viewPassMask) {
+  if (record.passLists != nullptr) return record.passLists;
+  uint32_t mask = viewPassMask & GetLightPassMask();
+  // Casters drawn in a pass list would reach every cascade and draw twice.
+  if (record.kind == LightKind::Directional) mask &= ~(1u << kShadowCasterPassId);
+  LinearArena* arena = GetFrameArena();
+  if (mask == 0 || arena == nullptr) return nullptr;
+  // The lists live as long as the frame's records; the record keeps the first view's passes.
+  record.passLists = GetPassTable()->CreateLists(RenderPassTable::kKindOwnOrder, mask, arena);
+  return record.passLists;
 }
 
 void PCRenderDevice::SetNormalPassHook(PCNormalPassHook* hook) {

@@ -15,6 +15,7 @@ namespace zyn {
 
 class PCRenderLight;
 class RenderResource;
+struct PassDrawableLists;
 
 /// Light kinds (byte 288 of the light's data).
 enum class LightKind : uint32_t { Point = 0, Spot = 1, Directional = 2 };
@@ -60,6 +61,9 @@ struct LightFrameRecord {
   /// The shadow casters: one list for point and spot lights, one per cascade for a
   /// directional light.
   ShadowCasterList casters[kLightCascades] = {};
+  /// The light's own pass lists (the device's light passes), made on first use in the frame;
+  /// null while the light has none. They draw after its casters in its shadow tiles.
+  PassDrawableLists* passLists = nullptr;
   /// A directional light's cascades, else 1.
   uint32_t faceCount = 1;
   // What the atlas reads of the light's data, copied when the record is made.

@@ -114,6 +114,7 @@ void PCShadowTiles::RenderSpot(LightFrameRecord& record, const PCShadowTilePlace
   states->SetCamera(record.light, Vector3{record.position.x, record.position.y, record.position.z, 0.0f});
   states->SetProjection(projection);
   DrawCasters(record.casters[0]);
+  DrawLightPasses(record);
   Matrix viewProjection;
   MatrixMultiply(&viewProjection, projection, record.inverseLight);
   record.shadowMatrix = ShadowTileMatrix(viewProjection, tile, kShadowAtlasWidth, kShadowAtlasHeight);
@@ -142,11 +143,13 @@ void PCShadowTiles::RenderDirectional(LightFrameRecord& record, uint32_t firstTi
     BeginTile(tiles[i]);
     ++renderedTiles_;
     const ShadowCasterList& casters = record.casters[kMaxCascadeSlices - 1 - i];
-    if (casters.head == nullptr || states == nullptr) continue;
+    if ((casters.head == nullptr && record.passLists == nullptr) || states == nullptr) continue;
     states->SetCamera(slot.frame, Vector3{slot.frame.m[3][0], slot.frame.m[3][1], slot.frame.m[3][2], 0.0f});
     states->SetProjection(slot.box);
     states->SetVertexShaderConstants(kCascadePositionRegister, slot.frame.m[3], 1);
     DrawCasters(casters);
+    // The light's own passes know no cascade: every slot of the light draws them.
+    DrawLightPasses(record);
   }
   FinishCascadeFit(cascadeFit_, view, tiles, kShadowAtlasWidth, kShadowAtlasHeight);
   record.shadowMatrix = cascadeFit_.lightShadow;
@@ -170,6 +173,14 @@ void PCShadowTiles::DrawCasters(const ShadowCasterList& casters) {
     draw(functionSet, drawable, sameKind ? previous : nullptr);
     previous = drawable;
   }
+}
+
+void PCShadowTiles::DrawLightPasses(const LightFrameRecord& record) {
+  PassDrawableLists* lists = record.passLists;
+  if (lists == nullptr) return;
+  // The light's passes run in their order with their callbacks; the scene's held objects
+  // are the scene's passes' business.
+  lists->table->ExecutePasses(lists->kind, lists, device_, nullptr, lists->mask, false, false, nullptr);
 }
 
 }  // namespace zyn

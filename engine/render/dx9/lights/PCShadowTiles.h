@@ -4,7 +4,8 @@
 // the current light. A spot light's one tile: the tile's viewport, cleared (colour
 // 0x00FFFF00, depth 1), the light's depth and slope biases (pixel constant 15 as well), the
 // light's perspective camera over its cone (narrowed to its receivers when it fits them),
-// its casters drawn through pass 7's draw functions, and its shadow matrix into the tile. A
+// its casters drawn through pass 7's draw functions, then its own pass lists' passes (when
+// the device has light passes), and its shadow matrix into the tile. A
 // directional light, while a view's cascades are set, has its four slots fitted to the view
 // (PCCascadeFit), its own slots' tiles drawn from their frames, and the cascade constants
 // uploaded; without a view its tiles are only cleared.
@@ -61,6 +62,8 @@ class PCShadowTiles final : public PCShadowTileRenderer {
   /// The light's `faces` tiles from `firstTile`, slot 3 first.
   void RenderDirectional(LightFrameRecord& record, uint32_t firstTile, uint32_t faces);
   void DrawCasters(const ShadowCasterList& casters);
+  /// The light's own pass lists (PCRenderDevice::MakeLightPassLists), after its casters.
+  void DrawLightPasses(const LightFrameRecord& record);
 
   PCRenderDevice* device_;
   PCShadowAtlasLayout layout_;

@@ -322,9 +322,14 @@ void PCScene::Draw(uint32_t /*functionSet*/, IRenderDrawable* /*previous*/) {
   device_->SetPassScene(this);
   depthTargetActive_ = false;
   temporaryTargets_ = 0;
+  const uint32_t targetsBeforePasses = states->GetRenderTargetStackDepth();
   if (PassDrawableLists* lists = GetPassLists(); lists != nullptr) {
     device_->CountScenePasses(lists->table->ExecutePasses(lists->kind, lists, device_, device_->GetHeldObjects(),
                                                           lists->mask, false, false, nullptr));
+  }
+  // The normal pass leaves its target pushed for the decals drawn into it; whatever the
+  // passes left comes off here, or every scene would leave the stack one deeper.
+  while (states->GetRenderTargetStackDepth() > targetsBeforePasses && states->PopRenderTargets()) {
   }
   states->SetNearLayer(false);
   states->SetDepthPartition(outerPartition);

@@ -1,7 +1,8 @@
 // The per-view walk of a terrain: visible nodes' batches go to the material and sorted
 // lists, lit nodes' shadow casters to the light list, then each list becomes terrain
 // drawables in the view's pass lists and the lights' caster lists; a second walk makes the
-// per-light drawables when the device draws light passes.
+// per-light drawables in the lights' own pass lists when the device draws light passes. A
+// light whose lists hold the casters' pass takes its shadow casters there alone.
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -10,10 +11,12 @@
 #include "engine/render/dx9/drawables/PCDrawableMaterials.h"
 #include "engine/render/dx9/lights/LightFrameRecord.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/dx9/lights/PCShadowTiles.h"
 #include "engine/render/dx9/materials/PCMaterial.h"
 #include "engine/render/dx9/terrain/PCRenderTerrain.h"
 #include "engine/render/dx9/terrain/PCTerrainView.h"
 #include "engine/render/dx9/terrain/PCTerrainWorkLists.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/scene/IRenderScene.h"
 
 namespace zyn {
@@ -40,6 +43,7 @@ constexpr uint32_t kSplitFieldBits = 4;
 constexpr uint32_t kCullBase = 4;
 constexpr uint16_t kDrawableGroupFlag = 0x400;
 constexpr uint32_t kMaskBits = 64;
+static_assert(PCRenderTerrain::kShadowCasterPasses == 1u << kShadowCasterPassId);
 
 }  // namespace
 
@@ -70,6 +74,12 @@ class PCTerrainViewWalk {
   bool Drawn(const TerrainBatch& batch, bool checkViewKind) const;
   template <typename Each>
   void EachLight(const PCTerrainNodeView& node, Each each) const;
+  /// The light's shadow casters go to its own pass lists (the per-light walk) rather than
+  /// to its caster lists.
+  bool CastsThroughPassLists(const PCTerrainViewLight& light) const {
+    return (view_.lightPassMask & PCRenderTerrain::kShadowCasterPasses) != 0 && light.passLists != nullptr &&
+           light.passLists->HasPass(kShadowCasterPassId);
+  }
   const LightSet* NodeLightSet(const PCTerrainNodeView& node);
   uint32_t LightSetNumber(const LightSet* set);
   void VisibleNode(uint32_t node);
@@ -190,6 +200,7 @@ void PCTerrainViewWalk::AddLightEntries(uint32_t node) {
     const uint32_t splitBits = (kSplitFieldMask << (kSplitFieldBits - splits)) & kSplitFieldMask;
     const PCTerrainRenderRecord& record = Record(batch.group);
     EachLight(nodeView, [&](uint32_t index, const PCTerrainViewLight& light) {
+      if (CastsThroughPassLists(light)) return;
       const uint32_t split =
           (splitValue & splitBits & light.splitMask) | (uint32_t{record.drawOrder} << kShadowOrderShift);
       const uint32_t key =
@@ -361,7 +372,7 @@ void PCTerrainViewWalk::PerLightWalk() {
       if (mask == 0) continue;
       const uint32_t sortKey = Record(batch.group).sortKey;
       EachLight(nodeView, [&](uint32_t index, const PCTerrainViewLight& light) {
-        if (light.passList == nullptr) return;
+        if (light.passLists == nullptr) return;
         lists_.light.Add({&batch, &light, mask, sortKey | ((index & kLightNumberMask) << kLightKeyShift)});
       });
     }
@@ -377,7 +388,12 @@ void PCTerrainViewWalk::PerLightWalk() {
       mask |= e[j++].passMask;
     }
     if (PCTerrainDrawable* d = MakeDrawable(e + i, j - i, 1.0f, nullptr)) {
-      static_cast<const PCTerrainViewLight*>(e[i].light)->passList->AddDrawable(d, mask, false);
+      const auto& light = *static_cast<const PCTerrainViewLight*>(e[i].light);
+      light.passLists->Add(d, mask);
+      // The atlas admits only lights with casters.
+      if ((mask & light.passLists->mask & PCRenderTerrain::kShadowCasterPasses) != 0) {
+        light.record->hasCasters = true;
+      }
       ++counts_.lightDrawables;
     }
     i = j;
@@ -389,7 +405,7 @@ PCTerrainViewCounts PCTerrainViewWalk::Run() {
   lists_.Begin(t_.device_->GetFrameIndex());
   const uint32_t droppedBefore = lists_.GetDropped();
   reflection_ = (view_.passListFlags & PCTerrainView::kReflectionFlag) != 0;
-  considerLights_ = !view_.noFarDistance;
+  considerLights_ = !view_.noFarDistance && view_.castsShadows;
   const float(&m)[4][4] = view_.viewMatrix.m;
   const float determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
                             m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +

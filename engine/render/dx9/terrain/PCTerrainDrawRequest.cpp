@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/render/dx9/device/PCRenderDevice.h"
+#include "engine/render/dx9/lights/LightFrameRecord.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/lights/PCRenderLight.h"
 #include "engine/render/dx9/scene/PCScene.h"
@@ -34,6 +35,12 @@ bool NodeMaskNames(const uint16_t* mask, uint32_t light) {
 
 void AddLight(PCTerrainNodeView& node, uint32_t light) {
   node.lightMasks[light / kRequestMaskBits] |= uint64_t{1} << (light % kRequestMaskBits);
+}
+
+/// A draw for the shadow casters' pass alone is the front's draw of an instance that only a
+/// light brings into the view: the view sees none of its nodes, the lights' shadows take them.
+bool IsShadowViewDraw(uint32_t viewPassMask) {
+  return (viewPassMask & ~PCRenderTerrain::kShadowCasterPasses) == 0;
 }
 
 }  // namespace
@@ -131,6 +138,18 @@ PCTerrainViewCounts BuildTerrainDrawRequests(PCRenderDevice& device, const PCTer
                                                 nodes.get(), lights, &device.GetLightManager());
     view.viewPassMask = scene->GetPassMask() & request->passWord;
     view.sortedPassMask = scene->GetPlacementSortedPasses();
+    view.lightOnly = IsShadowViewDraw(view.viewPassMask);
+    // A distant instance casts no shadow, into the caster lists or the lights' own lists.
+    view.castsShadows = (request->flags & TerrainDrawArgs::kDistant) == 0;
+    view.lightPassMask = view.castsShadows ? view.viewPassMask & device.GetLightPassMask() : 0;
+    if (view.lightPassMask != 0) {
+      // Each light of the draw takes its own pass lists, made by its first draw of the frame.
+      for (uint32_t light = 0; light < view.lightCount; ++light) {
+        if (LightFrameRecord* record = request->lights[light]) {
+          lights[light].passLists = device.MakeLightPassLists(*record, view.lightPassMask);
+        }
+      }
+    }
     const PCTerrainViewCounts made = PCRenderTerrain::BuildViewDrawables(request->terrain, view);
     total.drawables += made.drawables;
     total.sortedDrawables += made.sortedDrawables;

@@ -11,7 +11,10 @@
 // What the front gives per draw is all a request knows: the nodes of a drawn instance count as
 // visible, a node's own light mask (TerrainDrawArgs) names its lights and any other node is
 // reached by every light of the draw, a node's shadow cascades are its split value, and only
-// LOD level 0 is drawn.
+// LOD level 0 is drawn. A draw for the shadow casters' pass alone (an instance only a light
+// brings into the view) walks its nodes for the lights' shadows only, a distant instance
+// casts no shadow, and every light of a draw in the device's light passes takes its own pass
+// lists for the per-light drawables.
 
 #include <cstdint>
 

@@ -19,6 +19,7 @@ namespace zyn {
 class IRenderScene;
 class PCLightManager;
 struct LightFrameRecord;
+struct PassDrawableLists;
 struct PCTerrainRenderRecord;
 
 /// One node as a view sees it (runtime record, never stored).
@@ -40,8 +41,9 @@ struct PCTerrainViewLight {
   LightFrameRecord* record = nullptr;
   /// The cascades (bits 0-3) its shadow casters may go to.
   uint32_t splitMask = 0xF;
-  /// The light's own pass lists (null: none); per-light drawables go there.
-  IRenderScene* passList = nullptr;
+  /// The light's own pass lists (null: none); per-light drawables go there, and with them the
+  /// light's shadow casters when the lists hold the casters' pass.
+  PassDrawableLists* passLists = nullptr;
 };
 
 struct PCTerrainView {
@@ -63,6 +65,8 @@ struct PCTerrainView {
   uint32_t lodWeightCount = 0;
   /// The camera has no far distance: lights are not considered and depth sorts add 1e10.
   bool noFarDistance = false;
+  /// False for a distant instance, which casts no shadow: its nodes add no light entries.
+  bool castsShadows = true;
   float farDistance = 0.0f;
   /// Depth sort: dot(node reference point, cameraRow) + cameraOffset + far distance.
   Vector4 cameraRow{};
@@ -72,7 +76,8 @@ struct PCTerrainView {
   uint32_t viewWord = 0;
   /// The light environment drawables of materials that read it take.
   const Vector4* lightEnvironment = nullptr;
-  /// The device's masks for this view.
+  /// The device's masks for this view; the light passes are those of the lights' own pass
+  /// lists.
   uint32_t viewPassMask = 0;
   uint32_t sortedPassMask = 0;
   uint32_t lightPassMask = 0;

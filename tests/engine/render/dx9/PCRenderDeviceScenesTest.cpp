@@ -581,7 +581,9 @@ TEST_F(PCRenderDeviceScenesTest, ThePassCallbacksReachTheDrawnSceneItsTargetsAnd
   device_->AddDrawable(&inLighting, 0x4000);
   device_->AddDrawable(&inComposite, 0x2);
   ASSERT_TRUE(device_->EndScene());
+  const uint32_t targetDepth = states_->GetRenderTargetStackDepth();
   ASSERT_TRUE(device_->EndFrame());
+  EXPECT_EQ(states_->GetRenderTargetStackDepth(), targetDepth) << "the normal target comes off with the scene";
 
   ASSERT_EQ(inNormals.draws, 1);
   EXPECT_EQ(inNormals.passScene, scene) << "the callbacks draw for the scene being drawn";

@@ -1,12 +1,14 @@
 // The Direct3D 9 terrain on the recording device: what Resolve makes of a packer-written
 // block (pass masks, the group limit and its kind, the buffers' sizes), the blocks it refuses,
 // and the drawables a view's walk makes (sorted and merged runs, LOD weights, mirrored views,
-// shadow casters of nodes outside the view, per-light drawables, full work lists).
+// shadow casters of nodes outside the view, per-light drawables in the lights' own pass
+// lists, draws for the lights' shadows alone, full work lists).
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,13 @@
 #include "engine/render/dx9/drawables/PCDrawableMaterials.h"
 #include "engine/render/dx9/lights/LightFrameRecord.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
+#include "engine/render/dx9/lights/PCShadowTiles.h"
 #include "engine/render/dx9/terrain/PCRenderTerrain.h"
 #include "engine/render/dx9/terrain/PCTerrainDrawRequest.h"
 #include "engine/render/dx9/terrain/PCTerrainView.h"
 #include "engine/render/dx9/terrain/PCTerrainWorkLists.h"
 #include "engine/render/models/CapturedModel.h"
+#include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/resources/RenderResources.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
@@ -460,12 +464,9 @@ TEST_F(PCRenderTerrainLightsTest, ANodeOutsideTheViewThatALightReachesStillCasts
   EXPECT_EQ(PCRenderTerrain::BuildViewDrawables(terrain, view_).casterDrawables, 0u);
 }
 
-TEST_F(PCRenderTerrainLightsTest, LitNodesShareOneLightSetAndLightPassesGetPerLightDrawables) {
+TEST_F(PCRenderTerrainLightsTest, LitNodesShareOneLightSet) {
   PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(test::QuayTerrainSource()));
   SeeNodes(*terrain, PCTerrainNodeView::kVisible, true);
-  TerrainPassLog lightPasses;
-  light_.passList = &lightPasses;
-  view_.lightPassMask = paving_->GetFullPassMask() & 0xBEBB;
   const PCTerrainViewCounts counts = PCRenderTerrain::BuildViewDrawables(terrain, view_);
   EXPECT_EQ(counts.lightSets, 1u);
   ASSERT_FALSE(scene_.added.empty());
@@ -474,11 +475,118 @@ TEST_F(PCRenderTerrainLightsTest, LitNodesShareOneLightSetAndLightPassesGetPerLi
   EXPECT_EQ(set->count, 1u);
   EXPECT_EQ(set->Records()[0], &record_);
   EXPECT_TRUE(record_.usedByLightSet);
-  // Nodes 1, 2 and 3 draw groups 0, 0 and 1: the paving's runs share their key.
-  EXPECT_EQ(counts.lightDrawables, 2u);
-  ASSERT_EQ(lightPasses.added.size(), 2u);
-  EXPECT_EQ(lightPasses.added[0].drawable->batchCount, 8u);
-  EXPECT_EQ(lightPasses.added[1].drawable->batchCount, 1u);
+  EXPECT_EQ(counts.lightDrawables, 0u) << "no light has pass lists of its own";
+}
+
+/// The batches of a light's shadow-pass list.
+uint32_t ShadowPassBatches(const PassDrawableLists& lists) {
+  uint32_t batches = 0;
+  for (const PassNode* node = lists.BucketOf(kShadowCasterPassId).head; node != nullptr;
+       node = node->next) {
+    batches += static_cast<const PCTerrainDrawable*>(node->drawable)->batchCount;
+  }
+  return batches;
+}
+
+TEST_F(PCRenderTerrainLightsTest, ANodeReachesOnlyThePassListsOfItsOwnLights) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(test::QuayTerrainSource()));
+  SeeNodes(*terrain, PCTerrainNodeView::kVisible, false);
+  // Node 1 is lit by light 0, node 2 by both, node 3 (the kerb, which casts no shadow) by 1,
+  // and the root, whose subtree they are, by both.
+  nodes_[0].lightMasks[0] = 0x3;
+  nodes_[1].lightMasks[0] = 0x1;
+  nodes_[2].lightMasks[0] = 0x3;
+  nodes_[3].lightMasks[0] = 0x2;
+  auto pavingBatches = [&](uint32_t node) {
+    uint32_t count = 0;
+    const TerrainBatch* batches = terrain->GetBatches(node, &count);
+    uint32_t paving = 0;
+    for (uint32_t b = 0; b < count; ++b) paving += batches[b].group == 0 ? 1u : 0u;
+    return paving;
+  };
+  ASSERT_GT(pavingBatches(1), 0u);
+  ASSERT_GT(pavingBatches(2), 0u);
+  // Light sets keep their records in 32-bit words: the records live on the heap.
+  std::vector<LightFrameRecord> records(2);
+  PCTerrainViewLight lights[2];
+  for (uint32_t i = 0; i < 2; ++i) {
+    records[i].kind = LightKind::Spot;
+    lights[i].record = &records[i];
+    lights[i].passLists = device_->MakeLightPassLists(records[i], kAllPasses);
+    ASSERT_NE(lights[i].passLists, nullptr);
+  }
+  view_.lights = lights;
+  view_.lightCount = 2;
+  view_.lightPassMask = device_->GetLightPassMask();
+  const PCTerrainViewCounts counts = PCRenderTerrain::BuildViewDrawables(terrain, view_);
+  EXPECT_EQ(counts.lightDrawables, 2u) << "one run per light";
+  EXPECT_EQ(ShadowPassBatches(*lights[0].passLists), pavingBatches(1) + pavingBatches(2));
+  EXPECT_EQ(ShadowPassBatches(*lights[1].passLists), pavingBatches(2)) << "node 1 is not light 1's";
+  // Their casters come through their pass lists alone: drawn once, and still counted as casters.
+  EXPECT_EQ(counts.casterDrawables, 0u);
+  for (const LightFrameRecord& record : records) {
+    EXPECT_EQ(record.casters[0].count, 0u);
+    EXPECT_TRUE(record.hasCasters);
+  }
+
+  // A light without pass lists of its own keeps its casters in its caster list.
+  lights[1].passLists = nullptr;
+  const PCTerrainViewCounts second = PCRenderTerrain::BuildViewDrawables(terrain, view_);
+  EXPECT_EQ(second.lightDrawables, 1u);
+  EXPECT_EQ(second.casterDrawables, 1u);
+  EXPECT_EQ(records[0].casters[0].count, 0u);
+  ASSERT_EQ(records[1].casters[0].count, 1u);
+  EXPECT_EQ(static_cast<PCTerrainDrawable*>(records[1].casters[0].head->drawable)->batchCount, pavingBatches(2));
+}
+
+TEST_F(PCRenderTerrainTest, ADrawForTheShadowPassAloneFeedsOnlyItsLightsAndADistantDrawCastsNoShadow) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(test::QuayTerrainSource()));
+  SceneViewDesc desc{};
+  desc.nearDistance = 1.0f;
+  desc.farDistance = 100.0f;
+  desc.fieldOfView = 1.0f;
+  desc.aspect = 16.0f / 9.0f;
+  desc.camera.SetIdentity();
+  desc.passMask = kAllPasses;
+  IRenderScene* scene = device_->BeginScene(&desc, nullptr, nullptr, 0, 0, 0);
+  ASSERT_NE(scene, nullptr);
+  auto record = std::make_unique<LightFrameRecord>();  // light sets keep it in a 32-bit word
+  LightFrameRecord& spot = *record;
+  spot.kind = LightKind::Spot;
+  PCTerrainDrawRequest request;
+  request.terrain = terrain;
+  request.scene = scene;
+  request.lightCount = 1;
+  request.lights[0] = &spot;
+  request.transform.SetIdentity();
+
+  request.passWord = kAllPasses;
+  const PCTerrainViewCounts seen = BuildTerrainDrawRequests(*device_, &request);
+  EXPECT_GT(seen.drawables + seen.sortedDrawables, 0u);
+  ASSERT_NE(spot.passLists, nullptr) << "the light of the draw takes its own pass lists";
+  EXPECT_EQ(seen.lightDrawables, 1u);
+  const uint32_t batches = ShadowPassBatches(*spot.passLists);
+  EXPECT_GT(batches, 0u);
+
+  // The front's draw of an instance that only a light brings into the view.
+  request.passWord = PCRenderTerrain::kShadowCasterPasses;
+  const PCTerrainViewCounts shadowed = BuildTerrainDrawRequests(*device_, &request);
+  EXPECT_EQ(shadowed.drawables + shadowed.sortedDrawables, 0u) << "the view sees none of its nodes";
+  EXPECT_EQ(shadowed.lightDrawables, 1u);
+  EXPECT_EQ(ShadowPassBatches(*spot.passLists), 2 * batches);
+  EXPECT_TRUE(spot.hasCasters);
+
+  // A distant instance casts no shadow, through either list.
+  request.passWord = kAllPasses;
+  request.flags = TerrainDrawArgs::kDistant;
+  const PCTerrainViewCounts distant = BuildTerrainDrawRequests(*device_, &request);
+  EXPECT_EQ(distant.drawables + distant.sortedDrawables, seen.drawables + seen.sortedDrawables);
+  EXPECT_EQ(distant.lightDrawables + distant.casterDrawables, 0u);
+  EXPECT_EQ(spot.casters[0].count, 0u);
+  ASSERT_TRUE(device_->EndScene());
+  // The scene draws while the record its drawables' light sets name is alive.
+  device_->EndFrame();
+  device_->BeginFrame(1.0f / 30.0f);
 }
 
 TEST_F(PCRenderTerrainTest, EntriesPastTheWorkListsCapacityAreDroppedAndCounted) {

@@ -1,7 +1,8 @@
 // The shadow atlas's tile placement (largest first into halved free squares, a request no
 // square holds refused, resolutions rounded down to powers of two before admission), the
 // tile's part of the shadow matrix, and the device's tile renderer on the recording device:
-// each placed tile given its viewport and cleared, a spot light's casters drawn in pass 7.
+// each placed tile given its viewport and cleared, a spot light's casters drawn in pass 7,
+// then its own pass lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "engine/render/dx9/lights/PCShadowAtlasLayout.h"
 #include "engine/render/dx9/lights/PCShadowAtlasRequests.h"
 #include "engine/render/dx9/lights/PCShadowTiles.h"
+#include "engine/render/passes/PassDrawableLists.h"
+#include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/scene/TransformPointByMatrix.h"
 #include "tests/engine/render/dx9/PCFrameFixture.h"
 
@@ -111,15 +114,17 @@ TEST(PCShadowAtlasRequestsTest, ALightsResolutionIsRoundedDownToAPowerOfTwoBefor
   }
 }
 
-/// Counts its draws and the function set they came with.
+/// Counts its draws and the function set they came with, and notes itself in `order`.
 class CountingCaster final : public IRenderDrawable {
  public:
   void Draw(uint32_t functionSet, IRenderDrawable*) override {
     ++draws;
     lastFunctionSet = functionSet;
+    if (order != nullptr) order->push_back(this);
   }
   uint32_t draws = 0;
   uint32_t lastFunctionSet = 99;
+  std::vector<const CountingCaster*>* order = nullptr;
 };
 
 class PCShadowTilesTest : public PCFrameFixture {};
@@ -195,6 +200,43 @@ TEST_F(PCShadowTilesTest, ASpotLightAloneRendersItsCastersIntoItsTile) {
   EXPECT_FLOAT_EQ(PCShadowTiles::SpotShadowNear(spot), 100.0f * 0.00001f) << "at least range x 1e-5";
 }
 
+
+TEST_F(PCShadowTilesTest, ASpotLightsOwnPassListsHoldItsShadowPassAndDrawAfterItsCasters) {
+  constexpr uint32_t kShadowPass = 1u << kShadowCasterPassId;
+  EXPECT_EQ(device_->GetLightPassMask(), kShadowPass);
+  // The interface's world pass joins the second order list but is no light's.
+  ASSERT_GE(device_->RegisterPass(RenderPassTable::kKindOwnOrder, 0x9000, 0, 0), 0);
+  EXPECT_EQ(device_->GetLightPassMask(), kShadowPass);
+  LightFrameRecord sun;
+  sun.kind = LightKind::Directional;
+  EXPECT_EQ(device_->MakeLightPassLists(sun, ~0u), nullptr) << "a directional light casts into its cascades";
+  LightFrameRecord spot;
+  spot.kind = LightKind::Spot;
+  spot.shadowResolution = 1024;
+  spot.range = 100.0f;
+  spot.spotAngle = 0.5f;
+  spot.light.SetIdentity();
+  EXPECT_EQ(device_->MakeLightPassLists(spot, ~kShadowPass), nullptr) << "a view without light passes";
+  PassDrawableLists* lists = device_->MakeLightPassLists(spot, ~0u);
+  ASSERT_NE(lists, nullptr);
+  EXPECT_EQ(spot.passLists, lists);
+  EXPECT_EQ(lists->mask, kShadowPass);
+  EXPECT_EQ(device_->MakeLightPassLists(spot, ~0u), lists) << "made once a frame";
+
+  std::vector<const CountingCaster*> order;
+  CountingCaster caster;
+  CountingCaster own;
+  caster.order = own.order = &order;
+  ShadowCasterList::Node node{nullptr, &caster};
+  spot.casters[0] = {&node, &node, 1};
+  lists->Add(&own, kShadowPass);
+  PCShadowAtlasRequests atlas;
+  atlas.Reset(1000, 1000);
+  ASSERT_TRUE(atlas.Offer(spot, Vector4{}));
+  device_->GetShadowTiles().RenderTiles(atlas);
+  EXPECT_EQ(order, (std::vector<const CountingCaster*>{&caster, &own}));
+  EXPECT_EQ(own.lastFunctionSet, device_->GetPassTable()->GetPass(kShadowCasterPassId).functionSet);
+}
 
 TEST(PCCascadeFitTest, OnlyTheFarthestSlotIsFittedWholeWithoutTheDepthShare) {
   // Slot ends d3 = 10 (the nearest) to d0 = 80, the near plane at 1, a view 90 degrees wide.

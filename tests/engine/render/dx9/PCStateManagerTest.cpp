@@ -243,6 +243,15 @@ TEST_F(PCStateManagerTest, FewerTargetsClearTheRestAndTheStackRefusesASeventeent
   for (uint32_t pop = 0; pop < kRenderTargetStackDepth; ++pop) ASSERT_TRUE(states_->PopRenderTargets());
   EXPECT_EQ(states_->GetRenderTarget(0), &a) << "the first saved set";
   EXPECT_EQ(states_->GetRenderTargetCount(), 1u);
+  // A binding the device refuses (a first target without a surface) still saves the set, so
+  // the caller's pop keeps the stack level.
+  PCBoundTarget noSurface = a;
+  noSurface.surface = nullptr;
+  EXPECT_TRUE(states_->PushRenderTargets(&noSurface, nullptr, nullptr, nullptr, 1));
+  EXPECT_EQ(states_->GetRenderTargetStackDepth(), 1u);
+  ASSERT_TRUE(states_->PopRenderTargets());
+  EXPECT_EQ(states_->GetRenderTargetStackDepth(), 0u);
+  EXPECT_EQ(states_->GetRenderTarget(0), &a);
 
   Texture9* texture = nullptr;
   ASSERT_EQ(device_->CreateTexture(4, 4, 1, kUsage9RenderTarget, kFormat9A8R8G8B8, kPool9Default, &texture), kOk);
