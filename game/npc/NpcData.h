@@ -22,6 +22,7 @@
 namespace zyn {
 struct StateControlDefinition;
 }
+struct GoapSettings;
 
 /// Name of the NPC definition's component (its key is ComponentKey of it).
 inline constexpr const char* kNpcDataName = "NpcComponent";
@@ -692,7 +693,7 @@ struct NpcPlacementOverride {
   uint32_t variantCount;  ///< its own variants (the first is its single variant)
   zyn::Ptr32<const NpcVariant> variants;
   int32_t alliance;
-  zyn::Ptr32<const void> goapSettings;  ///< null: none (read by the AI controller)
+  zyn::Ptr32<const GoapSettings> goapSettings;  ///< null: none (the AI controller's, in place of its own)
   float attackRangeOverride;            ///< negative: none
 };
 static_assert(sizeof(NpcPlacementOverride) == 48);

@@ -24,8 +24,13 @@ class Action;
 class GoapAgent {
  public:
   static constexpr uint32_t kMaxFacts = 8;
-  /// Bit of `Flags()`: an action-info check is running.
+  /// Bits of `Flags()`: a plan is being made; a new plan waits for its start; an action-info
+  /// (precondition) check is running.
+  static constexpr uint8_t kBusy = 1u << 0;
+  static constexpr uint8_t kPlanNeedsStart = 1u << 1;
   static constexpr uint8_t kCheckingActionInfo = 1u << 3;
+  /// `Update` statuses beyond the action statuses.
+  static constexpr int32_t kNoPlan = 4;
   /// Goals and action rows a mask can name.
   static constexpr uint32_t kMaxGoals = 32;
   static constexpr uint32_t kMaxActions = 128;
@@ -46,8 +51,13 @@ class GoapAgent {
   GoapPlan* Plan() const { return plan_.get(); }
   /// Takes over the plan (null: none); a former plan is destroyed with its actions.
   void SetPlan(std::unique_ptr<GoapPlan> plan) { plan_ = std::move(plan); }
-  float CommitValue() const { return commitValue_; }
-  void SetCommitValue(float value) { commitValue_ = value; }
+  /// Ends the plan with `result` (1 or 4 count as success): aborted and destroyed.
+  void FinishPlan(int32_t result);
+  int32_t LastGoal() const { return lastGoal_; }
+  bool LastSucceeded() const { return lastSucceeded_ != 0; }
+  /// Seconds the running action keeps the plan from being replaced; counts down in Update.
+  float CommitTime() const { return commitTime_; }
+  void SetCommitTime(float seconds) { commitTime_ = seconds; }
   float CreationValue() const { return creationValue_; }
   uint8_t Flags() const { return flags_; }
   void SetFlags(uint8_t flags) { flags_ = flags; }
@@ -99,12 +109,14 @@ class GoapAgent {
   explicit GoapAgent(float value) : creationValue_(value) {}
   void RemoveFactAt(uint8_t index);
 
+  int32_t lastGoal_ = -1;
+  uint8_t lastSucceeded_ = 0;
   int32_t definitionIndex_ = -1;
   const GoapAgentDefinition* definition_ = nullptr;
   const GoapSettingsList* settings_ = nullptr;
   AiControllerComponent* owner_ = nullptr;
   std::unique_ptr<GoapPlan> plan_;
-  float commitValue_ = 0.0f;
+  float commitTime_ = 0.0f;
   float creationValue_ = 0.0f;
   uint8_t factCount_ = 0;
   uint8_t flags_ = 0;

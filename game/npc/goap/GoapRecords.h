@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
+#include "engine/core/Ptr32.h"
 #include "engine/core/events/EventManager.h"
+
+namespace zyn {
+struct InitialValueTable;
+}
 
 /// Plans have at most this many steps, and as many live actions.
 inline constexpr uint32_t kGoapMaxSteps = 8;
@@ -53,16 +58,24 @@ struct GoapPlanStep {
   int32_t status = kGoapRunning;
 };
 
-/// What one NPC gives one action type.
+/// What one NPC gives one action type: an action entry of its planner settings, read in place
+/// from the object data (24 bytes).
 struct GoapActionSettings {
+  /// Bit of `flags`: the NPC may use the action.
+  static constexpr uint8_t kEnabled = 1u << 0;
   /// Bit of `flags`: the action is not interrupted by a new plan.
-  static constexpr uint32_t kUninterruptible = 1u << 1;
+  static constexpr uint8_t kUninterruptible = 1u << 1;
 
-  int32_t actionType = -1;
+  int32_t actionType = -1;  // negative: the list ends here
+  uint8_t flags = 0;
+  uint8_t reserved[3] = {0, 0, 0};
   float baseCost = 0.0f;
-  uint32_t flags = 0;
   float commitValue = 0.0f;  // raised into the agent's commit value while the action runs
+  /// The initial member values of the action's script object; null: none.
+  zyn::Ptr32<const zyn::InitialValueTable> arguments = nullptr;
+  uint32_t reserved2 = 0;
 };
+static_assert(sizeof(GoapActionSettings) == 24);
 
 /// An NPC's settings list.
 struct GoapSettingsList {

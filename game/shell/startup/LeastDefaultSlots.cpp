@@ -20,7 +20,6 @@ constexpr std::string_view kShellWiring = "game/shell: a service over the landed
 constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PathFollowServices", kNavigation},
     {"UnitCollectionPoints", kNavigation},
-    {"AiControllerObjects", kNpcs},
     {"CoverSearchChecks", kNpcs},
     {"FamilyElements", kNpcs},
     {"MeleeSeizeAlarm", kNpcs},

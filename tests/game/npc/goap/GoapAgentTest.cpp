@@ -128,7 +128,7 @@ TEST_F(GoapAgentTest, CreateStartsEmpty) {
   EXPECT_EQ(fresh->Plan(), nullptr);
   EXPECT_EQ(fresh->Owner(), nullptr);
   EXPECT_EQ(fresh->CurrentParams(), nullptr);
-  EXPECT_FLOAT_EQ(fresh->CommitValue(), 0.0f);
+  EXPECT_FLOAT_EQ(fresh->CommitTime(), 0.0f);
   EXPECT_FLOAT_EQ(fresh->CreationValue(), 0.75f);
   EXPECT_EQ(fresh->FactCount(), 0);
   EXPECT_EQ(fresh->CandidateCount(), 0u);

@@ -197,7 +197,10 @@ TEST_F(GoapPlanTest, AMotionChainStopsAtAMissingParentAndAtParentsThatLoop) {
 }
 
 TEST_F(GoapPlanTest, RemainingCostIsTheCurrentActionsCostPlusTheStepsAfterIt) {
-  const GoapActionSettings entries[] = {{0, 4.0f, GoapActionSettings::kUninterruptible, 0.0f}};
+  GoapActionSettings entries[1];
+  entries[0].actionType = 0;
+  entries[0].flags = GoapActionSettings::kUninterruptible;
+  entries[0].baseCost = 4.0f;
   const GoapSettingsList settings{1, entries};
   agent->SetSettings(&settings);
   Init({StepWithParent(-1, 0, 9.0f), StepWithParent(-1, 0, 1.5f), StepWithParent(-1, 0, 0.25f)});
