@@ -61,6 +61,7 @@ class AiControllerComponent final : public zyn::ISavableComponent {
   NpcComponent* npc = nullptr;
   zyn::Instance* instance = nullptr;
   bool abortPlanPending = false;
+  bool replanRequested = false;  ///< the running plan is to make way for a new one at the next step
   uint8_t graphPlanMade = 0;  ///< an action graph installed a plan during its run
   uint8_t graphPlanning = 0;  ///< an action graph's planning is open
 

@@ -28,6 +28,12 @@ struct GoapActionRow {
   uint8_t alwaysPenalise = 0;               // every precondition costs the choice extra
 };
 
+struct GoapGoalRow {
+  GoapCondition fact;       // the world state the goal wants
+  int8_t nativeKind = -1;   // -1: no native goal test
+  uint8_t urgent = 0;       // taken at once when chosen
+};
+
 /// The world-state key types of a definition.
 struct GoapKeyTypes {
   /// A state holds at most this many keys, and one word of truth-value bits.
@@ -42,8 +48,13 @@ struct GoapAgentDefinition {
   GoapKeyTypes keys;
   uint32_t actionCount = 0;
   const GoapActionRow* actions = nullptr;
+  uint32_t goalCount = 0;
+  const GoapGoalRow* goals = nullptr;
 
   const GoapActionRow* Row(int32_t actionType) const {
     return actionType >= 0 && static_cast<uint32_t>(actionType) < actionCount ? &actions[actionType] : nullptr;
+  }
+  const GoapGoalRow* Goal(int32_t goal) const {
+    return goal >= 0 && static_cast<uint32_t>(goal) < goalCount ? &goals[goal] : nullptr;
   }
 };
