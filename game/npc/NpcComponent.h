@@ -1067,6 +1067,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::Euler referenceRotation = {0, 0, 0, zyn::kEulerOrderDefault};
   bool ambushMode = false;
   bool nativeGoalsMasked = false;
+  bool fleeing = false;  ///< a flee action runs
 
   // --- Level markers (markers/NpcMarkerServices.cpp) ---
   zyn::UnitMarkerRef GetWaypointSet() const { return markers.waypointSet; }
