@@ -51,6 +51,7 @@ struct StateControlCondition;
 }  // namespace zyn
 
 class GoapAgent;
+struct WorldState;
 class NpcEventListener;
 class NpcStateControl;
 struct MuzzleMarker;
@@ -1062,6 +1063,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   void SetNativeGoalsMasked(bool masked);
   /// Ends the plan as not reached when one of its steps is an action of native class 18.
   void AbortPlanWithClass18();
+  /// What the NPC tells its planner of its situation: the facts its domain asks of it, and its
+  /// target chosen again unless a live forced target holds.
+  void FillWorldState(WorldState& state);
   /// Ambush mode: switched on, the NPC drops its waypoint set and replans ("AmbushMode started").
   void SetAmbushMode(bool on);
   zyn::Euler referenceRotation = {0, 0, 0, zyn::kEulerOrderDefault};

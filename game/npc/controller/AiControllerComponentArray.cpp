@@ -12,14 +12,16 @@
 
 namespace {
 
-// The array's update pass: the controller learns the NPC of its instance.
+// The array's update pass: the controller learns the NPC of its instance; its second pass:
+// the planning step, while AI runs.
 class AiControllerUpdater final : public zyn::ComponentUpdater {
  public:
-  void UpdateComponent(zyn::ComponentArrayBase&, uint16_t slot, zyn::ComponentPass pass, float, void*) override {
-    if (pass != zyn::ComponentPass::kUpdate) return;
+  void UpdateComponent(zyn::ComponentArrayBase&, uint16_t slot, zyn::ComponentPass pass, float step, void*) override {
     AiControllerStore& controllers = AiControllerComponentArray();
-    if (AiControllerComponent* controller = controllers.Find(slot, controllers.OwnerOf(slot)))
-      controller->npc = GetInstanceNpcComponent(controller->instance);
+    AiControllerComponent* controller = controllers.Find(slot, controllers.OwnerOf(slot));
+    if (controller == nullptr) return;
+    if (pass == zyn::ComponentPass::kUpdate) controller->npc = GetInstanceNpcComponent(controller->instance);
+    if (pass == zyn::ComponentPass::kSecond && !GetNpcShell().AiSuppressed()) controller->Update(step);
   }
 };
 

@@ -2,6 +2,7 @@
 // native goals switched off and on, plans that end when an ambush-breaking step is in them,
 // and ambush mode.
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/controller/AiControllerComponentArray.h"
 #include "game/npc/goap/GoapAgent.h"
@@ -63,6 +64,11 @@ void NpcComponent::AbortPlanWithClass18() {
       return;
     }
   }
+}
+
+void NpcComponent::FillWorldState(WorldState&) {
+  if (zyn::GetInstance(forcedTarget) != nullptr) return;
+  if (zyn::Instance* chosen = SelectTarget(false)) SetTarget(chosen);
 }
 
 void NpcComponent::SetAmbushMode(bool on) {

@@ -95,7 +95,7 @@ class PackedController {
 const std::vector<GoalUse> kSentryGoals = {{0, true, 10}, {3, true, 20}, {5, false, 30}};
 const std::vector<ActionUse> kSentryActions = {{2, true}, {70, false}};
 
-class AiSuppressedShell final : public NpcShell {
+class ControllerSuppressedShell final : public NpcShell {
  public:
   bool AiSuppressed() override { return true; }
   void AddToTimeScaleList(zyn::Instance&) override {}
@@ -212,7 +212,7 @@ TEST_F(AiControllerTest, BirthNeedsADefinitionAFreeSlotAndAiRunning) {
   EXPECT_EQ(CreateAiControllerComponent(other.handle.slotIndex, other.handle.uniqueId + 1, &sentry.Data()), nullptr)
       << "no such instance";
   {
-    AiSuppressedShell suppressed;
+    ControllerSuppressedShell suppressed;
     zyn::ScopedService<NpcShell> use(NpcShellSlot(), suppressed);
     EXPECT_EQ(CreateAiControllerComponent(other.handle.slotIndex, other.handle.uniqueId, &sentry.Data()), nullptr);
   }
