@@ -7,6 +7,7 @@
 //   const int32_t index = GOAP::GetDomainRegistry().FindOrAppend(settings.domain.Get());
 //   const GOAP::DomainEntry& entry = GOAP::GetDomainRegistry().At(index);
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
