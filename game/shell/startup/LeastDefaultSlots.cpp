@@ -22,6 +22,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"UnitCollectionPoints", kNavigation},
     {"CoverSearchChecks", kNpcs},
     {"FamilyElements", kNpcs},
+    {"GoapPlannerSteps", kNpcs},
     {"MeleeSeizeAlarm", kNpcs},
     {"NoticeableActionManager", kNpcs},
     {"NpcItemSlots", kNpcs},
