@@ -1,10 +1,24 @@
 #include "game/npc/AiControllerObjects.h"
 
+#include "game/npc/controller/AiControllerComponentArray.h"
+
 namespace zyn {
 
+namespace {
+
+class ControllerScriptObjects final : public AiControllerObjects {
+ public:
+  ScriptObject* ControllerObject(const Instance& instance) override {
+    const AiControllerComponent* controller = GetInstanceAiController(&instance);
+    return controller != nullptr ? controller->ScriptObject() : nullptr;
+  }
+};
+
+}  // namespace
+
 ServiceSlot<AiControllerObjects>& AiControllerObjectsSlot() {
-  static LeastAiControllerObjects least;
-  static ServiceSlot<AiControllerObjects> slot(least);
+  static ControllerScriptObjects real;
+  static ServiceSlot<AiControllerObjects> slot(real, ServiceDefault::kReal);
   return slot;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The script object an instance's AI controller component holds. The NPC layer installs
-// its own; the least one knows no controllers.
+// The script object an instance's AI controller component holds, for the layers below the
+// NPC code (the script natives); the controllers' array answers.
 //
 //   zyn::ScriptObject* brain = zyn::GetAiControllerObjects().ControllerObject(*instance);
 
@@ -18,11 +18,6 @@ class AiControllerObjects {
   virtual ~AiControllerObjects() = default;
   /// The script object of the instance's AI controller component; null when none.
   virtual ScriptObject* ControllerObject(const Instance& instance) = 0;
-};
-
-class LeastAiControllerObjects final : public AiControllerObjects {
- public:
-  ScriptObject* ControllerObject(const Instance&) override { return nullptr; }
 };
 
 ServiceSlot<AiControllerObjects>& AiControllerObjectsSlot();

@@ -1,6 +1,8 @@
 #include "game/npc/InstanceHandleList.h"
 
 #include "engine/instance/InstanceArray.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
 
 void InstanceHandleList::RemoveAt(uint32_t i) {
   const uint32_t last = entries_.Count() - 1;
@@ -26,4 +28,9 @@ uint32_t InstanceHandleList::AddOrRemove(const zyn::Instance* instance, bool add
   if (!add) return entries_.Count();
   entries_.PushBack(zyn::HandleOf(instance));
   return entries_.Count() - 1;
+}
+
+void AddOrRemoveLocalPlayer(InstanceHandleList& list, bool add) {
+  const zyn::Player* local = zyn::GetPlayerList().GetLocalPlayer(0);
+  if (local != nullptr && local->instance != nullptr) list.AddOrRemove(local->instance, add);
 }

@@ -30,3 +30,6 @@ class InstanceHandleList {
 
   zyn::Array<zyn::InstanceHandle> entries_;
 };
+
+/// Adds (or removes) the first local player's instance in the list; nothing without one.
+void AddOrRemoveLocalPlayer(InstanceHandleList& list, bool add);

@@ -26,7 +26,10 @@ class NpcCombatAnswers final : public zyn::CombatNpcs {
       if (npc->targetList[i].handle == player.handle) return true;
     return false;
   }
-  bool IsAmbushing(zyn::Instance&) override { return false; }  // ambushes belong to the actions
+  bool IsAmbushing(zyn::Instance& npc) override {
+    const NpcComponent* component = GetInstanceNpcComponent(&npc);
+    return component != nullptr && component->ambushMode;
+  }
   bool AreAlliancesHostile(int32_t a, int32_t b) override { return zyn::GetSenseWorld().AreAlliancesHostile(a, b); }
   bool StateTruth(zyn::Instance&, int16_t, bool*) override { return false; }  // no NPC state control yet
   void ForgetInstance(zyn::Instance& instance) override {

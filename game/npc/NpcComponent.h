@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/math/Euler.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/SavableComponent.h"
@@ -53,6 +54,8 @@ struct MeleeAttack;
 struct OffensiveContactPayload;
 }  // namespace zyn
 
+class GoapAgent;
+struct WorldState;
 class NpcEventListener;
 class NpcStateControl;
 struct MuzzleMarker;
@@ -1082,6 +1085,27 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::Instance* FirstUsedObject() const;
   NpcUsedObjectList usedObjects;
 
+  // --- What the AI controller and its plan give the NPC (controller/NpcPlanServices.cpp) ---
+  /// The agent of the AI controller of the NPC's instance, or null.
+  GoapAgent* GetGoapAgent() const;
+  /// The mover warped onto the instance, the instance's rotation kept as the reference one,
+  /// every request aborted, and a running plan told to make way for a new one.
+  void ResetToInstance();
+  /// Switches the agent's goals that have a native test off (on), ending the plan as not
+  /// reached; nothing when already so.
+  void SetNativeGoalsMasked(bool masked);
+  /// Ends the plan as not reached when one of its steps is an action of native class 18.
+  void AbortPlanWithClass18();
+  /// What the NPC tells its planner of its situation: the facts its domain asks of it, and its
+  /// target chosen again unless a live forced target holds.
+  void FillWorldState(WorldState& state);
+  /// Ambush mode: switched on, the NPC drops its waypoint set and replans ("AmbushMode started").
+  void SetAmbushMode(bool on);
+  zyn::Euler referenceRotation = {0, 0, 0, zyn::kEulerOrderDefault};
+  bool ambushMode = false;
+  bool nativeGoalsMasked = false;
+  bool fleeing = false;  ///< a flee action runs
+
   // --- Level markers (markers/NpcMarkerServices.cpp) ---
   zyn::UnitMarkerRef GetWaypointSet() const { return markers.waypointSet; }
   /// The usable object the NPC uses, only while it uses it; null otherwise.
@@ -1108,6 +1132,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// below); false without a point.
   bool IsAtLowLevelPoint() const;
   void ClearWaypointSet();
+  /// Gives the NPC the waypoint set (none when `set` does not resolve) from point `index` (a
+  /// negative one: the set's point nearest the NPC), walked with `speed` (0: the set's own, or
+  /// 2), looping and followed as asked. Following a set other than the last one, or (without
+  /// a last one) from a point of mode below 2, asks for a replan ("New WaypointSet").
+  void SetWaypointSet(zyn::UnitMarkerRef set, float speed, int32_t index, bool loop, bool follow);
   /// Kinds of RelatedInstance.
   static constexpr int32_t kRelatedUsedObject = 3;
   static constexpr int32_t kRelatedNavAttachment = 10;

@@ -30,24 +30,29 @@ bool DefinitionFits(const zyn::Instance& instance, const void* definition) {
   return true;
 }
 
-// The placement record of kind 1046 the instance was born with, checked against the data of
-// the unit that placed it; null without one (or when refused, `refused` set).
+// The checked placement record, or null (refused: `refused` set, the refusal logged).
 const NpcPlacementOverride* PlacementOf(const zyn::Instance& instance, bool* refused) {
+  const char* why = nullptr;
+  const NpcPlacementOverride* record = CheckedNpcPlacement(instance, &why);
+  if (why != nullptr) *refused = !Refuse(instance, why);
+  return record;
+}
+
+}  // namespace
+
+const NpcPlacementOverride* CheckedNpcPlacement(const zyn::Instance& instance, const char** why) {
+  *why = nullptr;
   const zyn::IntroComponent* intro = zyn::GetIntroComponent(&instance);
   const NpcPlacementOverride* record = intro != nullptr ? AsNpcPlacementOverride(intro->birthParams) : nullptr;
   if (record == nullptr) return nullptr;
   const zyn::StreamComponent* stream = zyn::GetStreamComponent(&instance);
   const zyn::StreamUnit* unit = stream != nullptr ? zyn::FindStreamUnit(stream->placementUnitId) : nullptr;
-  const char* why = "its unit's data is not loaded";
-  if (unit == nullptr || unit->unitData == nullptr ||
-      !CheckNpcPlacementOverride(record, unit->unitData, unit->unitDataSize, &why)) {
-    *refused = !Refuse(instance, why);
+  if (unit == nullptr || unit->unitData == nullptr) {
+    *why = "its unit's data is not loaded";
     return nullptr;
   }
-  return record;
+  return CheckNpcPlacementOverride(record, unit->unitData, unit->unitDataSize, why) ? record : nullptr;
 }
-
-}  // namespace
 
 NpcComponentStore& NpcComponentArray() {
   // The frame's pass finds the array by name and runs its updater. Set once: every component

@@ -36,6 +36,10 @@ NpcComponent* CreateNpcComponentWith(uint32_t slot, uint32_t ownerId, const NpcD
 /// against the object's section and the placement record against its unit's data, then
 /// CreateNpcComponent; a refusal is logged and counted.
 NpcComponent* CreateNpcComponentAtBirth(zyn::Instance& instance, const void* definition);
+/// The placement record of kind 1046 the instance was born with, checked against the data of
+/// the unit that placed it; null without one, and null with `why` naming the fault (never null
+/// then) when refused.
+const NpcPlacementOverride* CheckedNpcPlacement(const zyn::Instance& instance, const char** why);
 /// Destroys the instance's component (nothing when it has none).
 void RemoveNpcComponent(zyn::Instance& instance);
 /// Hands an instance message to the component of {slot, ownerId}; nothing when it has none.

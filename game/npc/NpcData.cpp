@@ -6,6 +6,7 @@
 
 #include "engine/instance/objects/LoadedSpan.h"
 #include "game/components/inventory/LoadedDataChecks.h"
+#include "game/npc/goap/GoapSettings.h"
 #include "game/npc/statecontrol/NpcStateControlDefinitions.h"
 #include "game/npc/threat/ThreatStateDef.h"
 
@@ -108,8 +109,8 @@ bool CheckNpcPlacementOverride(const NpcPlacementOverride* record, const void* s
     return zyn::RefuseLoaded(why, "NPC placement: a variable assignment lies outside the unit data");
   if (!zyn::LoadedListFits(record->variants.Get(), record->variantCount, section, size))
     return zyn::RefuseLoaded(why, "NPC placement: the variants lie outside the unit data");
-  if (!zyn::LoadedWordFits(record->goapSettings.Get(), section, size))
-    return zyn::RefuseLoaded(why, "NPC placement: the planner settings lie outside the unit data");
+  if (record->goapSettings.Get() != nullptr && !CheckGoapSettings(record->goapSettings.Get(), section, size, why))
+    return false;
   return true;
 }
 

@@ -22,6 +22,7 @@
 namespace zyn {
 struct StateControlDefinition;
 }
+struct GoapSettings;
 
 /// Name of the NPC definition's component (its key is ComponentKey of it).
 inline constexpr const char* kNpcDataName = "NpcComponent";
@@ -406,7 +407,14 @@ struct NpcData {
   uint8_t unread12d[0x8];
   float attackerRefreshRatio;  ///< hit ratio that refreshes the attackers of its target
   float characterRadius;  ///< added when the NPC is tested against a line
-  uint8_t unread13[0x12C];
+  uint8_t unread13[0x68];
+  static constexpr uint32_t kHeroicGivesUpWhenSlow = 0x8;  ///< of `heroicFlags`: a slow run-up fails after 1.5 s
+  uint32_t heroicFlags;
+  uint8_t unread13a[0x10];
+  float heroicInterceptDistance;  ///< within it the heroic run-up ends early
+  uint8_t unread13c[0x24];
+  float heroicWatchSpeed;  ///< times the run speed, the expected run-up speed; 0 or less: no watch
+  uint8_t unread13d[0x84];
   Ptr32<const NpcArmourPiece> armourPieces;
   uint32_t armourPieceCount;
   NpcMeleeTuning melee;
@@ -699,6 +707,8 @@ static_assert(offsetof(NpcData, detectionSoundCue) == 0xB28 && offsetof(NpcData,
 static_assert(offsetof(NpcData, firstTargetStateSoundCue) == 0xB88 && offsetof(NpcData, secondTargetStateSoundCue) == 0xB98);
 static_assert(offsetof(NpcData, battleClassId) == 0x3AC);
 static_assert(offsetof(NpcData, characterRadius) == 0x58C);
+static_assert(offsetof(NpcData, heroicFlags) == 0x5F8 && offsetof(NpcData, heroicInterceptDistance) == 0x60C);
+static_assert(offsetof(NpcData, heroicWatchSpeed) == 0x634);
 static_assert(offsetof(NpcData, armourPieces) == 0x6BC && offsetof(NpcData, armourPieceCount) == 0x6C0);
 static_assert(offsetof(NpcData, melee) == 0x6C4);
 static_assert(offsetof(NpcData, bodyRadius) == 0x82C && offsetof(NpcData, headMarker) == 0x8AC);
@@ -734,7 +744,7 @@ struct NpcPlacementOverride {
   uint32_t variantCount;  ///< its own variants (the first is its single variant)
   zyn::Ptr32<const NpcVariant> variants;
   int32_t alliance;
-  zyn::Ptr32<const void> goapSettings;  ///< null: none (read by the AI controller)
+  zyn::Ptr32<const GoapSettings> goapSettings;  ///< null: none (the AI controller's, in place of its own)
   float attackRangeOverride;            ///< negative: none
 };
 static_assert(sizeof(NpcPlacementOverride) == 48);

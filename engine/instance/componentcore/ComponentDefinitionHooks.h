@@ -25,7 +25,7 @@ struct ComponentDefinitionHooks {
 };
 
 /// Most keys with hooks.
-inline constexpr uint32_t kMaxComponentDefinitionHooks = 16;
+inline constexpr uint32_t kMaxComponentDefinitionHooks = 32;
 
 /// Registers the hooks of their key (replacing any registered before for it); false when
 /// the table is full or the hooks have no key or no check.

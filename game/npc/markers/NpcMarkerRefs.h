@@ -16,6 +16,8 @@ struct NpcMarkerRefs {
   static constexpr uint8_t kLoopWaypoints = 0x40;    ///< and starts again after the last
   uint8_t waypointFlags = 0;
   float waypointSpeed = 0.0f;  ///< the speed value it walks the set with
+  bool waypointReached = false;  ///< it stands at its current point
+  int32_t waypointHint = -1;     ///< the point a walk was last told of; -1: none
   zyn::UnitMarkerRef usedObject;
   bool usingObject = false;
   zyn::UnitMarkerRef usableObjectB;

@@ -6,11 +6,15 @@
 #include "game/npc/NpcSeams.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/NpcSquads.h"
+#include "game/npc/threat/NpcPlanning.h"
 
 namespace {
 
 /// An intro id of 0 names no instance.
 constexpr uint32_t kNoIntroId = 0;
+/// The speed value of a set walked without one of its own.
+constexpr float kDefaultWaypointSpeed = 2.0f;
+constexpr const char* kNewWaypointSetReason = "New WaypointSet";
 
 zyn::Instance* InstanceOfIntroId(uint32_t introId) {
   return introId != kNoIntroId ? zyn::FindInstanceByIntroID(introId) : nullptr;
@@ -107,6 +111,30 @@ void NpcComponent::ClearWaypointSet() {
   SetWaypointIndex(-1);
   markers.waypointSet = {};
   markers.waypointFlags &= static_cast<uint8_t>(~(NpcMarkerRefs::kFollowWaypoints | NpcMarkerRefs::kLoopWaypoints));
+}
+
+void NpcComponent::SetWaypointSet(zyn::UnitMarkerRef set, float speed, int32_t index, bool loop, bool follow) {
+  const zyn::UnitMarkerRef old = markers.waypointSet;
+  const bool hadSet = zyn::ResolveWaypointSet(old) != nullptr;
+  ClearWaypointSet();
+  markers.waypointReached = false;
+  const zyn::WaypointSet* resolved = zyn::ResolveWaypointSet(set);
+  if (resolved != nullptr) {
+    markers.waypointSet = set;
+    if (index < 0) {
+      const int32_t nearest = zyn::NearestWaypointPoint(instance->position, *resolved, nullptr);
+      if (nearest >= 0) index = nearest;
+    }
+  }
+  SetWaypointIndex(index);
+  const float ownSpeed = resolved != nullptr ? resolved->speed : 0.0f;
+  markers.waypointSpeed = speed != 0.0f ? speed : ownSpeed != 0.0f ? ownSpeed : kDefaultWaypointSpeed;
+  markers.waypointHint = -1;
+  if (loop) markers.waypointFlags |= NpcMarkerRefs::kLoopWaypoints;
+  if (follow) markers.waypointFlags |= NpcMarkerRefs::kFollowWaypoints;
+  const bool sameSet = old.unitId == set.unitId && old.index == set.index;
+  if (follow && (hadSet ? !sameSet : zyn::WaypointModeBelow2(resolved, index)))
+    GetNpcPlanning().RequestReplan(*this, false, kNewWaypointSetReason);
 }
 
 zyn::Instance* NpcComponent::RelatedInstance(int32_t kind) const {

@@ -81,7 +81,8 @@ constexpr StateHandlerRecord kNpcStates[] = {
     // Weapons, items and animation-driven entries.
     Pending(200, kEnterOnly), Pending(201, kUpdateOnly), Pending(202, kUpdateOnly), Pending(203, kExitUpdate),
     Pending(204, kUpdateOnly), Pending(205, kUpdateOnly), Pending(206, kUpdateOnly),
-    Pending(216, kEnterExitUpdate), Pending(222, kEnterOnly), Pending(223, kExitOnly), Pending(231, kEnterOnly),
+    Pending(216, kEnterExitUpdate), Pending(222, kEnterOnly), Pending(223, kExitOnly),
+    {231, &npc_handlers::ThinkNow_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     // The motion target a state's animation ends at (the player's melee-seize entry).
     {32, &zyn::Move_SetMotionTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     // Command tickets, attacks, goals, threats and the time-scale manager.

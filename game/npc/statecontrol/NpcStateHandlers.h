@@ -11,6 +11,9 @@ namespace npc_handlers {
 void CommandTicket_Exit(zyn::StateControl* ctx);
 /// Entry 230, Enter: the NPC re-evaluates its target (not on a network client).
 void ReevaluateTarget_Enter(zyn::StateControl* ctx);
+/// Entry 231, Enter: the instance's AI controller runs its planning step now, with the NPC's
+/// last frame time, even while AI is suppressed (controller/AiControllerPlanning.cpp).
+void ThinkNow_Enter(zyn::StateControl* ctx);
 
 /// Entry 209, Update: the NPC watches for a player aiming at it (UpdateAimEvade).
 void RequestAimEvade_Update(zyn::StateControl* ctx);

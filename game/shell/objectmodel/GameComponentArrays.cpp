@@ -46,6 +46,7 @@
 #include "game/sound/SoundComponent.h"
 #include "game/net/AdrenalineModeComponent.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/controller/AiControllerComponentArray.h"
 
 namespace zyn {
 
@@ -60,7 +61,7 @@ using Dense = ComponentTable<PlaceholderComponent>;
 
 Dense g_script;
 Sparse<50> g_ik;
-Sparse<100> g_aiController, g_squad;
+Sparse<100> g_squad;
 
 struct NamedArray {
   ComponentArrayBase* array;
@@ -100,7 +101,7 @@ const NamedArray kArrays[] = {
     {&HealthComponentArray(), "HealthComponentArray", kOther},
     {&PortableComponentArray(), "PortableComponentArray", kOther},
     {&SpawnComponentArray(), "SpawnComponentArray", kOther},
-    {&g_aiController, "AiControllerComponentArray", kOther},
+    {&AiControllerComponentArray(), "AiControllerComponentArray", kOther},
     {&NpcComponentArray(), "NpcComponentArray", kOther},
     {&g_squad, "SquadComponentArray", kOther},
     {&WeaponComponentArray(), "WeaponComponentArray", kGameplay},

@@ -44,6 +44,7 @@
 #include "game/sound/SoundComponent.h"
 #include "game/net/AdrenalineModeComponent.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/controller/AiControllerComponentArray.h"
 
 namespace zyn {
 
@@ -181,6 +182,9 @@ class GameComponentParts final : public ComponentBlockParts {
         CameraComponentArray::Get().RegisterCameraData(instance.handle,
                                                        static_cast<const CameraDataHeader*>(definition));
         break;
+      case ComponentWord::kAiController:  // checked when its object was loaded; made before the NPC
+        CreateAiControllerComponentAtBirth(instance, definition);
+        break;
       case ComponentWord::kNpc:  // checked against its section before a component is made
         CreateNpcComponentAtBirth(instance, definition);
         break;
@@ -216,10 +220,12 @@ void InstallGameComponentParts() {
   InstallLootQueries();
   InstallItemDefinitionHooks();
   InstallNpcComponentRoutines();
+  InstallAiControllerRoutines();
 }
 
 void DestroyBlockComponents(Instance& instance) {
   RemoveClothComponent(instance);  // first: it waits for its piece jobs
+  RemoveAiControllerComponent(instance);  // before its NPC, which it ends
   RemoveNpcComponent(instance);    // it puts its items away while its instance's parts still exist
   RemoveHardAccessoryComponent(instance);
   RemoveHealthComponent(instance);

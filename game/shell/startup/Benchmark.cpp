@@ -22,6 +22,7 @@
 #include "game/physics/PhysicsSummary.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/senses/SenseSweeps.h"
 #include "game/npc/statecontrol/NpcStateControlSummary.h"
 #include "game/npc/threat/NpcThreatCounts.h"
@@ -312,6 +313,7 @@ void FinishBenchmark() {
     LogNpcStateControlSummary();
     SenSys::LogNpcSenseSummary();
     LogNpcThreatSummary();
+    LogAiPlanningSummary();
     LogConductorSummary(BattleConductor::Get());
     LogEffectsSummary();
     LogFlashSummary();

@@ -20,9 +20,9 @@ constexpr std::string_view kShellWiring = "game/shell: a service over the landed
 constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PathFollowServices", kNavigation},
     {"UnitCollectionPoints", kNavigation},
-    {"AiControllerObjects", kNpcs},
     {"CoverSearchChecks", kNpcs},
     {"FamilyElements", kNpcs},
+    {"GoapPlannerSteps", kNpcs},
     {"MeleeSeizeAlarm", kNpcs},
     {"NoticeableActionManager", kNpcs},
     {"NpcItemSlots", kNpcs},

@@ -3,9 +3,31 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/ForcedAwarenessList.h"
 #include "game/npc/InstanceHandleList.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
+#include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 
 namespace {
+
+TEST(InstanceHandleListTest, TheFirstLocalPlayerJoinsAndLeaves) {
+  test::InstanceWorld world;
+  zyn::GetPlayerList().Clear();
+  InstanceHandleList list;
+  AddOrRemoveLocalPlayer(list, true);
+  EXPECT_EQ(list.Count(), 0u) << "no player";
+  const test_player::PlayerRecordBytes record;
+  zyn::Instance& remoteHer = world.Add(7);
+  zyn::Instance& her = world.Add(8);
+  test_player::MakeListedPlayer(remoteHer, record)->controlKind = zyn::Player::kControlRemote;
+  test_player::MakeListedPlayer(her, record)->controlKind = zyn::Player::kControlLocal;
+  AddOrRemoveLocalPlayer(list, true);
+  ASSERT_EQ(list.Count(), 1u);
+  EXPECT_EQ(list.At(0), her.handle);
+  AddOrRemoveLocalPlayer(list, false);
+  EXPECT_EQ(list.Count(), 0u);
+  zyn::GetPlayerList().Clear();
+}
 
 TEST(InstanceHandleListTest, SearchesDropStaleEntriesAndAddsOnce) {
   test::InstanceWorld world;

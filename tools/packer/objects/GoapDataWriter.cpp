@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "game/npc/goap/GoapSettings.h"
+#include "tools/packer/script/SourceLines.h"
 
 namespace packer {
 
@@ -58,11 +59,6 @@ uint32_t WriteDomain(ByteLayout& out, const GoapDomainSource& domain) {
   return header;
 }
 
-bool Refuse(std::string* problem, const char* what) {
-  *problem = what;
-  return false;
-}
-
 /// A value word: a float's bits when the text has a point, else an integer.
 bool ReadValue(std::istringstream& words, uint32_t* value) {
   std::string text;
@@ -87,34 +83,34 @@ bool ReadCondition(std::istringstream& words, GoapConditionSource* condition) {
 
 bool ReadKeys(std::istringstream& words, GoapDomainSource* domain, std::string* problem) {
   uint32_t boolBase = 0;
-  if (!(words >> boolBase) || boolBase > 255) return Refuse(problem, "expected goap-keys BOOLBASE TYPE...");
+  if (!(words >> boolBase) || boolBase > 255) return Fail(problem, "expected goap-keys BOOLBASE TYPE...");
   domain->boolBase = static_cast<uint8_t>(boolBase);
   std::string type;
   while (words >> type) {
     if (type == "truth") domain->keyTypes.push_back(0);
     else if (type == "int") domain->keyTypes.push_back(1);
     else if (type == "float") domain->keyTypes.push_back(2);
-    else return Refuse(problem, "a key type is truth, int or float");
+    else return Fail(problem, "a key type is truth, int or float");
   }
   return true;
 }
 
 bool ReadAction(std::istringstream& words, GoapDomainSource* domain, std::string* problem) {
   GoapActionSource action;
-  if (!ReadCondition(words, &action.effect)) return Refuse(problem, "expected goap-action KEY VALUE [...]");
+  if (!ReadCondition(words, &action.effect)) return Fail(problem, "expected goap-action KEY VALUE [...]");
   std::string word;
   int32_t number = 0;
   while (words >> word) {
     if (word == "pre") {
       GoapConditionSource condition;
       if (!ReadCondition(words, &condition) || action.preconditions.size() >= kGoapParamSlots)
-        return Refuse(problem, "an action has at most four preconditions: pre KEY VALUE");
+        return Fail(problem, "an action has at most four preconditions: pre KEY VALUE");
       action.preconditions.push_back(condition);
     } else if (word == "kind") {
-      if (!(words >> number) || number < -1 || number > 127) return Refuse(problem, "expected kind N");
+      if (!(words >> number) || number < -1 || number > 127) return Fail(problem, "expected kind N");
       action.nativeClass = static_cast<int8_t>(number);
     } else if (word == "script") {
-      if (!(words >> action.scriptClass)) return Refuse(problem, "expected script SECTION-ID");
+      if (!(words >> action.scriptClass)) return Fail(problem, "expected script SECTION-ID");
     } else if (word == "any-value") {
       action.flags |= GoapDomainAction::kEffectAnyValue;
     } else if (word == "expand-one") {
@@ -122,7 +118,7 @@ bool ReadAction(std::istringstream& words, GoapDomainSource* domain, std::string
     } else if (word == "penalise") {
       action.flags |= GoapDomainAction::kAlwaysPenalise;
     } else {
-      return Refuse(problem, "unknown goap-action word");
+      return Fail(problem, "unknown goap-action word");
     }
   }
   domain->actions.push_back(action);
@@ -131,19 +127,19 @@ bool ReadAction(std::istringstream& words, GoapDomainSource* domain, std::string
 
 bool ReadGoal(std::istringstream& words, GoapDomainSource* domain, std::string* problem) {
   GoapGoalSource goal;
-  if (!ReadCondition(words, &goal.fact)) return Refuse(problem, "expected goap-goal KEY VALUE [...]");
+  if (!ReadCondition(words, &goal.fact)) return Fail(problem, "expected goap-goal KEY VALUE [...]");
   std::string word;
   int32_t number = 0;
   while (words >> word) {
     if (word == "kind") {
-      if (!(words >> number) || number < -1 || number > 127) return Refuse(problem, "expected kind N");
+      if (!(words >> number) || number < -1 || number > 127) return Fail(problem, "expected kind N");
       goal.nativeKind = static_cast<int8_t>(number);
     } else if (word == "urgent") {
       goal.urgent = 1;
     } else if (word == "script") {
-      if (!(words >> goal.scriptCondition)) return Refuse(problem, "expected script SECTION-ID");
+      if (!(words >> goal.scriptCondition)) return Fail(problem, "expected script SECTION-ID");
     } else {
-      return Refuse(problem, "unknown goap-goal word");
+      return Fail(problem, "unknown goap-goal word");
     }
   }
   domain->goals.push_back(goal);
@@ -152,10 +148,10 @@ bool ReadGoal(std::istringstream& words, GoapDomainSource* domain, std::string* 
 
 bool ReadUseGoal(std::istringstream& words, GoapSettingsSource* source, std::string* problem) {
   GoapGoalEntrySource entry;
-  if (!(words >> entry.goal >> entry.priority)) return Refuse(problem, "expected goap-use-goal GOAL PRIORITY [off]");
+  if (!(words >> entry.goal >> entry.priority)) return Fail(problem, "expected goap-use-goal GOAL PRIORITY [off]");
   std::string word;
   while (words >> word) {
-    if (word != "off") return Refuse(problem, "unknown goap-use-goal word");
+    if (word != "off") return Fail(problem, "unknown goap-use-goal word");
     entry.flags = static_cast<uint8_t>(entry.flags & ~GoapGoalSettings::kEnabled);
   }
   source->goals.push_back(entry);
@@ -164,17 +160,17 @@ bool ReadUseGoal(std::istringstream& words, GoapSettingsSource* source, std::str
 
 bool ReadUseAction(std::istringstream& words, GoapSettingsSource* source, std::string* problem) {
   GoapActionEntrySource entry;
-  if (!(words >> entry.action >> entry.baseCost)) return Refuse(problem, "expected goap-use-action ACTION COST [...]");
+  if (!(words >> entry.action >> entry.baseCost)) return Fail(problem, "expected goap-use-action ACTION COST [...]");
   std::string word;
   while (words >> word) {
     if (word == "commit") {
-      if (!(words >> entry.commitValue)) return Refuse(problem, "expected commit SECONDS");
+      if (!(words >> entry.commitValue)) return Fail(problem, "expected commit SECONDS");
     } else if (word == "uninterruptible") {
       entry.flags |= GoapActionSettings::kUninterruptible;
     } else if (word == "off") {
       entry.flags = static_cast<uint8_t>(entry.flags & ~GoapActionSettings::kEnabled);
     } else {
-      return Refuse(problem, "unknown goap-use-action word");
+      return Fail(problem, "unknown goap-use-action word");
     }
   }
   source->actions.push_back(entry);
@@ -211,7 +207,7 @@ bool ReadGoapLine(const std::string& key, std::istringstream& words, GoapSetting
   if (key == "goap-goal") return ReadGoal(words, &source->domain, problem);
   if (key == "goap-use-goal") return ReadUseGoal(words, source, problem);
   if (key == "goap-use-action") return ReadUseAction(words, source, problem);
-  return Refuse(problem, "not a goap line");
+  return Fail(problem, "not a goap line");
 }
 
 }  // namespace packer

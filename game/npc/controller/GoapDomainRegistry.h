@@ -1,0 +1,43 @@
+#pragma once
+// The planning domains in use: one entry per domain, in the order of first use, found by the
+// domain's address in the data. An agent names its entry by index. Each entry carries the
+// goals and actions switched off for every agent of its domain, and the runtime definition
+// the planner searches (null until the planner has read the domain). Main thread only.
+//
+//   const int32_t index = GOAP::GetDomainRegistry().FindOrAppend(settings.domain.Get());
+//   const GOAP::DomainEntry& entry = GOAP::GetDomainRegistry().At(index);
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct GoapAgentDefinition;
+
+namespace GOAP {
+
+struct DomainEntry {
+  const void* key = nullptr;                       ///< the domain's address in the data
+  uint32_t goalMask = 0;                           ///< goals off for every agent of the domain
+  uint32_t actionMask[4] = {0, 0, 0, 0};           ///< actions off likewise, bit = action index
+  const GoapAgentDefinition* definition = nullptr;  ///< what the planner searches; null: not read
+};
+
+class DomainRegistry {
+ public:
+  /// The index of the domain's entry, appending one (growing by doubling) when it has none.
+  int32_t FindOrAppend(const void* domain);
+  /// The index of the domain's entry, or -1.
+  int32_t Find(const void* domain) const;
+  DomainEntry& At(int32_t index) { return entries_[static_cast<size_t>(index)]; }
+  uint32_t Count() const { return static_cast<uint32_t>(entries_.size()); }
+  uint32_t Capacity() const { return static_cast<uint32_t>(entries_.capacity()); }
+  /// Forgets every entry and its storage (program exit, and between tests).
+  void Clear();
+
+ private:
+  std::vector<DomainEntry> entries_;
+};
+
+DomainRegistry& GetDomainRegistry();
+
+}  // namespace GOAP

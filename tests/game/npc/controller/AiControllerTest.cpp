@@ -1,0 +1,357 @@
+// The AI controller: its definition's load check, birth and removal in the array, the
+// settings it gives its agent (the domain registry, goal and action bits), settings switches
+// over a running plan, and the instance messages it handles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/events/EventId.h"
+#include "engine/instance/Instance.h"
+#include "game/npc/NpcClock.h"
+#include "game/npc/NpcSeams.h"
+#include "game/npc/controller/AiControllerComponentArray.h"
+#include "game/npc/controller/AiControllerData.h"
+#include "game/npc/controller/GoapDomainRegistry.h"
+#include "game/npc/goap/GoapSettings.h"
+#include "game/npc/goap/GoapPlan.h"
+#include "tests/game/npc/NpcWorld.h"
+#include "tools/packer/objects/AiControllerWriter.h"
+
+namespace {
+
+struct GoalUse {
+  int32_t goal;
+  bool enabled;
+  int16_t priority;
+};
+struct ActionUse {
+  int32_t action;
+  bool enabled;
+};
+
+/// Planner settings over a one-word stand-in for their domain, laid out as the object data
+/// holds them.
+uint32_t AppendSettings(packer::ByteLayout& out, const std::vector<GoalUse>& goals, const std::vector<ActionUse>& actions) {
+  const uint32_t domain = out.Append(sizeof(uint32_t));
+  std::vector<GoapGoalSettings> goalRows;
+  for (const GoalUse& use : goals)
+    goalRows.push_back({use.goal, static_cast<uint8_t>(use.enabled ? GoapGoalSettings::kEnabled : 0), 0, use.priority});
+  std::vector<GoapActionSettings> actionRows(actions.size());
+  for (size_t i = 0; i < actions.size(); ++i) {
+    actionRows[i].actionType = actions[i].action;
+    actionRows[i].flags = actions[i].enabled ? GoapActionSettings::kEnabled : 0;
+  }
+  const uint32_t at = out.Append(sizeof(GoapSettings));
+  out.Point(at + offsetof(GoapSettings, domain), domain);
+  out.Put<uint32_t>(at + offsetof(GoapSettings, goalCount), static_cast<uint32_t>(goalRows.size()));
+  if (!goalRows.empty()) out.Point(at + offsetof(GoapSettings, goals), out.AppendArray(goalRows));
+  out.Put<uint32_t>(at + offsetof(GoapSettings, actionCount), static_cast<uint32_t>(actionRows.size()));
+  if (!actionRows.empty()) out.Point(at + offsetof(GoapSettings, actions), out.AppendArray(actionRows));
+  return at;
+}
+
+/// A controller definition the packer writes from its readable lines, over the settings,
+/// placed with its pointer words fixed up.
+class PackedController {
+ public:
+  explicit PackedController(const std::string& lines, const std::vector<GoalUse>& goals = {},
+                            const std::vector<ActionUse>& actions = {}) {
+    packer::AiControllerSource source;
+    std::istringstream text(lines);
+    for (std::string line; std::getline(text, line);) {
+      std::istringstream in(line);
+      std::string keyword;
+      in >> keyword;
+      std::string problem;
+      EXPECT_EQ(keyword, "ai-controller");
+      EXPECT_TRUE(packer::ReadAiControllerLine(in, &source, &problem)) << line << ": " << problem;
+    }
+    packer::ByteLayout layout;
+    dataAt_ = packer::AppendAiControllerData(layout, source, AppendSettings(layout, goals, actions));
+    size_ = static_cast<uint32_t>(layout.bytes.size());
+    bytes_.reset(new uint8_t[size_ + 16]);
+    section_ = bytes_.get() + (16 - reinterpret_cast<uintptr_t>(bytes_.get()) % 16) % 16;
+    std::memcpy(section_, layout.bytes.data(), size_);
+    layout.FixUpPointers(section_);
+  }
+  AiControllerData& Data() const { return *reinterpret_cast<AiControllerData*>(section_ + dataAt_); }
+  const GoapSettings& Settings() const { return *Data().settings.Get(); }
+  uint8_t* Section() const { return section_; }
+  uint32_t Size() const { return size_; }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+  uint8_t* section_ = nullptr;
+  uint32_t size_ = 0;
+  uint32_t dataAt_ = 0;
+};
+
+const std::vector<GoalUse> kSentryGoals = {{0, true, 10}, {3, true, 20}, {5, false, 30}};
+const std::vector<ActionUse> kSentryActions = {{2, true}, {70, false}};
+
+class ControllerSuppressedShell final : public NpcShell {
+ public:
+  bool AiSuppressed() override { return true; }
+  void AddToTimeScaleList(zyn::Instance&) override {}
+  void RemoveFromTimeScaleList(zyn::Instance&) override {}
+};
+
+class AiControllerTest : public ::testing::Test {
+ protected:
+  AiControllerTest() {
+    AiControllerComponentArray().Construct("AiControllerComponentArray");
+    GOAP::GetDomainRegistry().Clear();
+  }
+  ~AiControllerTest() override {
+    AiControllerComponentArray().RemoveAll();
+    GOAP::GetDomainRegistry().Clear();
+  }
+
+  /// An NPC of the world with a controller of `brain` on the same instance, linked.
+  AiControllerComponent* Brain(uint32_t id, const PackedController& brain) {
+    NpcComponent* npc = world.Spawn(id, {0, 0, 0, 0});
+    if (npc == nullptr) return nullptr;
+    const zyn::InstanceHandle& handle = npc->instance->handle;
+    AiControllerComponent* controller = CreateAiControllerComponent(handle.slotIndex, handle.uniqueId, &brain.Data());
+    RefreshAiControllerNpcs();
+    return controller;
+  }
+
+  ::test::NpcWorld world;
+  PackedController sentry{"ai-controller abort-on-deactivate 1\n", kSentryGoals, kSentryActions};
+};
+
+TEST_F(AiControllerTest, TheLoadCheckHoldsEveryPointerAndTheMaskWidths) {
+  const char* why = nullptr;
+  EXPECT_TRUE(CheckAiControllerData(&sentry.Data(), sentry.Section(), sentry.Size(), &why)) << why;
+  struct Case {
+    const char* name;
+    std::vector<GoalUse> goals;
+    std::vector<ActionUse> actions;
+    const char* fault;  ///< null: accepted
+  };
+  const Case cases[] = {
+      {"a goal index of 31", {{31, true, 0}}, {}, nullptr},
+      {"a goal index of 32", {{32, true, 0}}, {}, "planner settings: a goal entry names a goal outside 0-31"},
+      {"a negative goal index", {{-1, true, 0}}, {}, "planner settings: a goal entry names a goal outside 0-31"},
+      {"an action index of 127", {}, {{127, true}}, nullptr},
+      {"an action index of 128", {}, {{128, true}}, "planner settings: an action entry names an action outside 0-127"},
+      {"a negative type ends the actions", {}, {{-1, true}, {500, true}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    const PackedController packed("", c.goals, c.actions);
+    why = nullptr;
+    EXPECT_EQ(CheckAiControllerData(&packed.Data(), packed.Section(), packed.Size(), &why), c.fault == nullptr) << c.name;
+    if (c.fault != nullptr) {
+      EXPECT_STREQ(why, c.fault) << c.name;
+    }
+  }
+
+  // Cut short, the record's own script values, its settings or the record fall outside.
+  const PackedController values("ai-controller script-value 9 4\nai-controller script-value 10 5\n");
+  const auto* end = reinterpret_cast<const uint8_t*>(&values.Data()) + sizeof(AiControllerData);
+  EXPECT_FALSE(CheckAiControllerData(&values.Data(), values.Section(), static_cast<size_t>(end - values.Section()), &why));
+  EXPECT_STREQ(why, "AI controller data: the script values lie outside the section");
+  const auto* settings = reinterpret_cast<const uint8_t*>(&sentry.Settings());
+  EXPECT_FALSE(CheckAiControllerData(&sentry.Data(), settings + 4, sentry.Size() - static_cast<size_t>(settings + 4 - sentry.Section()), &why));
+  EXPECT_STREQ(why, "planner settings: the record lies outside the section");
+  EXPECT_FALSE(CheckAiControllerData(&sentry.Data(), sentry.Section(), 4, &why));
+  EXPECT_STREQ(why, "AI controller data: the record lies outside the section");
+
+  GoapSettings noDomain = sentry.Settings();
+  noDomain.domain = nullptr;
+  EXPECT_FALSE(CheckGoapSettings(&noDomain, &noDomain, sizeof noDomain, &why));
+  EXPECT_STREQ(why, "planner settings: the domain lies outside the section");
+}
+
+TEST_F(AiControllerTest, TheWriterLaysOutTheReadableLines) {
+  const PackedController brain("ai-controller script 4242\nai-controller graph 77\nai-controller script-value 12 99\n");
+  const AiControllerData& data = brain.Data();
+  EXPECT_EQ(data.scriptSection, 4242u);
+  EXPECT_EQ(data.graphDrives, 1);
+  EXPECT_EQ(data.actionGraph, 77u);
+  EXPECT_EQ(data.abortPlanOnDeactivate, 0u);
+  ASSERT_NE(data.scriptValues.Get(), nullptr);
+  ASSERT_EQ(data.scriptValues->count, 1u);
+  EXPECT_EQ(data.scriptValues->Entries()[0].memberName, 12);
+  EXPECT_EQ(*data.scriptValues->Find(12), 99u);
+  EXPECT_EQ(sentry.Data().abortPlanOnDeactivate, 1u);
+  EXPECT_EQ(sentry.Data().scriptValues.Get(), nullptr);
+
+  packer::AiControllerSource source;
+  std::string problem;
+  for (const char* line : {"speed 3", "script x", "script-value 4", ""}) {
+    std::istringstream in(line);
+    EXPECT_FALSE(packer::ReadAiControllerLine(in, &source, &problem)) << line;
+  }
+}
+
+TEST_F(AiControllerTest, BirthNeedsADefinitionAFreeSlotAndAiRunning) {
+  AiControllerComponent* brain = Brain(10, sentry);
+  ASSERT_NE(brain, nullptr);
+  EXPECT_EQ(GetInstanceAiController(brain->instance), brain);
+  EXPECT_EQ(brain->npc, GetInstanceNpcComponent(brain->instance));
+  EXPECT_EQ(brain->data, &sentry.Data());
+  EXPECT_FLOAT_EQ(brain->replanInterval, 2.0f / 3.0f);
+  ASSERT_NE(brain->Agent(), nullptr);
+  EXPECT_FLOAT_EQ(brain->Agent()->CreationValue(), brain->replanInterval);
+  EXPECT_EQ(brain->Agent()->Owner(), brain);
+  EXPECT_EQ(brain->Agent()->LastGoal(), -1);
+  EXPECT_EQ(brain->ScriptObject(), nullptr);  // the definition names no class
+
+  const zyn::InstanceHandle& handle = brain->instance->handle;
+  EXPECT_EQ(CreateAiControllerComponent(handle.slotIndex, handle.uniqueId, &sentry.Data()), nullptr) << "slot taken";
+  zyn::Instance& other = world.AddInstance(11, {0, 0, 0, 0});
+  EXPECT_EQ(CreateAiControllerComponent(other.handle.slotIndex, other.handle.uniqueId, nullptr), nullptr);
+  EXPECT_EQ(CreateAiControllerComponent(other.handle.slotIndex, other.handle.uniqueId + 1, &sentry.Data()), nullptr)
+      << "no such instance";
+  {
+    ControllerSuppressedShell suppressed;
+    zyn::ScopedService<NpcShell> use(NpcShellSlot(), suppressed);
+    EXPECT_EQ(CreateAiControllerComponent(other.handle.slotIndex, other.handle.uniqueId, &sentry.Data()), nullptr);
+  }
+  EXPECT_NE(CreateAiControllerComponent(other.handle.slotIndex, other.handle.uniqueId, &sentry.Data()), nullptr);
+  EXPECT_EQ(AiControllerComponentArray().Count(), 2u);
+
+  RemoveAiControllerComponent(other);
+  EXPECT_EQ(GetInstanceAiController(&other), nullptr);
+  RemoveAiControllerComponent(other);  // nothing left to remove
+  EXPECT_EQ(AiControllerComponentArray().Count(), 1u);
+}
+
+TEST_F(AiControllerTest, SettingsSwitchGoalsAndActionsThroughTheDomainEntry) {
+  AiControllerComponent* first = Brain(10, sentry);
+  ASSERT_NE(first, nullptr);
+  GOAP::DomainRegistry& registry = GOAP::GetDomainRegistry();
+  ASSERT_EQ(registry.Count(), 1u);
+  EXPECT_EQ(first->Agent()->DefinitionIndex(), 0);
+  EXPECT_EQ(registry.At(0).key, sentry.Settings().domain.Get());
+  GoapAgent& agent = *first->Agent();
+  EXPECT_TRUE(agent.IsGoalEnabled(0));
+  EXPECT_TRUE(agent.IsGoalEnabled(3));
+  EXPECT_FALSE(agent.IsGoalEnabled(5)) << "listed with its enabled bit clear";
+  EXPECT_TRUE(agent.IsActionEnabled(2));
+  EXPECT_FALSE(agent.IsActionEnabled(70));
+
+  // A second agent of the domain shares its entry; the domain's own mask switches a goal off
+  // whatever its flag says, for every agent the settings reach from then on.
+  registry.At(0).goalMask = 1u << 3;
+  registry.At(0).actionMask[2] = 1u << (70 - 64);
+  AiControllerComponent* second = Brain(11, sentry);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(registry.Count(), 1u);
+  EXPECT_EQ(second->Agent()->DefinitionIndex(), 0);
+  EXPECT_FALSE(second->Agent()->IsGoalEnabled(3));
+  EXPECT_TRUE(second->Agent()->IsGoalEnabled(0));
+
+  // Settings of another domain append one entry; what they do not list keeps its bit.
+  const PackedController other("", {{0, false, 1}});
+  agent.SetGoalEnabled(9, false);
+  first->SetGoapSettings(&other.Settings());
+  EXPECT_EQ(registry.Count(), 2u);
+  EXPECT_EQ(agent.DefinitionIndex(), 1);
+  EXPECT_EQ(first->Settings(), &other.Settings());
+  EXPECT_FALSE(agent.IsGoalEnabled(0));
+  EXPECT_TRUE(agent.IsGoalEnabled(3));
+  EXPECT_FALSE(agent.IsGoalEnabled(9));
+}
+
+TEST_F(AiControllerTest, TheRegistryGrowsByDoubling) {
+  GOAP::DomainRegistry& registry = GOAP::GetDomainRegistry();
+  const uint32_t domains[5] = {};
+  std::vector<uint32_t> capacities;
+  for (const uint32_t& domain : domains) {
+    registry.FindOrAppend(&domain);
+    capacities.push_back(registry.Capacity());
+  }
+  EXPECT_EQ(capacities, (std::vector<uint32_t>{1, 2, 4, 4, 8}));
+  EXPECT_EQ(registry.Find(&domains[3]), 3);
+  EXPECT_EQ(registry.FindOrAppend(&domains[3]), 3);
+  EXPECT_EQ(registry.Count(), 5u);
+}
+
+TEST_F(AiControllerTest, ASettingsSwitchEndsThePlanAndBringsTheNextOneSoon) {
+  AiControllerComponent* brain = Brain(10, sentry);
+  ASSERT_NE(brain, nullptr);
+  GoapAgent& agent = *brain->Agent();
+  auto plan = std::make_unique<GoapPlan>();
+  plan->Init(&agent, 3, GoapActionParams{}, 2.0f, 0, nullptr);
+  agent.SetPlan(std::move(plan));
+  agent.SetFlags(GoapAgent::kPlanNeedsStart);
+  agent.SetCommitTime(0.3f);
+  brain->SetGoapSettings(&sentry.Settings());
+  EXPECT_EQ(agent.Plan(), nullptr);
+  EXPECT_EQ(agent.LastGoal(), 3);
+  EXPECT_FALSE(agent.LastSucceeded());
+  EXPECT_EQ(agent.Flags() & GoapAgent::kPlanNeedsStart, 0);
+  EXPECT_LE(agent.CommitTime(), 0.0f);
+
+  // Without a plan a running wait is cut to a random share of half a second.
+  for (int i = 0; i < 20; ++i) {
+    agent.SetCommitTime(5.0f);
+    brain->SetGoapSettings(&sentry.Settings());
+    EXPECT_GE(agent.CommitTime(), 0.0f);
+    EXPECT_LT(agent.CommitTime(), 0.5f);
+  }
+}
+
+TEST_F(AiControllerTest, MessagesSwitchTheNpcAndAskForTheAbortWhenTheDefinitionSaysSo) {
+  const zyn::EventId deactivate = zyn::MakeEventId("evActionDeactivate");
+  const zyn::EventId reactivate = zyn::MakeEventId("evActionReactivate");
+  const PackedController keeps("", {{0, true, 1}});
+  AiControllerComponent* aborting = Brain(10, sentry);
+  AiControllerComponent* keeping = Brain(11, keeps);
+  ASSERT_NE(aborting, nullptr);
+  ASSERT_NE(keeping, nullptr);
+
+  // Before the frame links the NPC, messages are ignored.
+  NpcComponent* npc = aborting->npc;
+  aborting->npc = nullptr;
+  aborting->HandleMessage(deactivate, 0);
+  EXPECT_TRUE(npc->active);
+  EXPECT_FALSE(aborting->abortPlanPending);
+
+  RefreshAiControllerNpcs();
+  DispatchAiControllerMessage(aborting->instance->handle.slotIndex, aborting->instance->handle.uniqueId, deactivate, 0);
+  EXPECT_FALSE(aborting->npc->active);
+  EXPECT_TRUE(aborting->abortPlanPending);
+  keeping->HandleMessage(deactivate, 0);
+  EXPECT_FALSE(keeping->npc->active);
+  EXPECT_FALSE(keeping->abortPlanPending) << "a zero abort word keeps the plan";
+
+  aborting->HandleMessage(reactivate, 0);
+  EXPECT_TRUE(aborting->npc->active);
+}
+
+TEST_F(AiControllerTest, RemovalEndsTheNpcSilentlyOnlyWhenItsInstanceIsQueued) {
+  AiControllerComponent* killed = Brain(10, sentry);
+  AiControllerComponent* removed = Brain(11, sentry);
+  ASSERT_NE(killed, nullptr);
+  ASSERT_NE(removed, nullptr);
+  NpcComponent* killedNpc = killed->npc;
+  NpcComponent* removedNpc = removed->npc;
+  zyn::Instance& killedInstance = *killed->instance;
+  zyn::Instance& removedInstance = *removed->instance;
+  auto plan = std::make_unique<GoapPlan>();
+  plan->Init(removed->Agent(), 1, GoapActionParams{}, 1.0f, 0, nullptr);
+  removed->Agent()->SetPlan(std::move(plan));
+
+  removedInstance.flags |= zyn::Instance::kQueuedForRemoval;
+  RemoveAiControllerComponent(removedInstance);
+  RemoveAiControllerComponent(killedInstance);
+  EXPECT_TRUE(removedNpc->dead);
+  EXPECT_TRUE(killedNpc->dead);
+  const std::vector<int32_t> removedKinds = world.status.Kinds(removedNpc);
+  const std::vector<int32_t> killedKinds = world.status.Kinds(killedNpc);
+  EXPECT_EQ(std::count(removedKinds.begin(), removedKinds.end(), kNpcDied), 0) << "no death for a removed NPC";
+  EXPECT_EQ(std::count(killedKinds.begin(), killedKinds.end(), kNpcDied), 1);
+  removedInstance.flags &= static_cast<uint16_t>(~zyn::Instance::kQueuedForRemoval);
+}
+
+}  // namespace

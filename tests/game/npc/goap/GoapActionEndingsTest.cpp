@@ -1,0 +1,110 @@
+// What the despawn, squad-join and flee actions give back when they end, and the heroic
+// attack's watch over its run-up.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/npc/goap/GoapActionEndings.h"
+#include "tests/game/npc/FakeNavigation.h"
+#include "tests/game/npc/statecontrol/NpcStateControlFixture.h"
+
+namespace test {
+namespace {
+
+class GoapActionEndingsTest : public NpcStateControlTest {
+ protected:
+  GoapActionEndingsTest() {
+    npc = Spawn(rig.Load({Sentry()}), 1);
+    auto owned = std::make_unique<FakeMover>();
+    mover = owned.get();
+    npc->locomotion.mover = std::move(owned);
+    npc->locomotion.settings = std::make_unique<zyn::NavMoverSettings>();
+  }
+
+  NpcComponent* npc = nullptr;
+  FakeMover* mover = nullptr;
+  NpcMovementStyle sprint{{900.0f, 950.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}};
+};
+
+TEST_F(GoapActionEndingsTest, DespawnAndFleeEndOnTheNormalMovement) {
+  npc->SetMovementStyle(&sprint);
+  NpcRequestSlot* ticket = npc->BeginRequest(NpcRequestSlot::kPendingPhase);
+  ticket->status = NpcRequestSlot::kRunning;
+  NpcRequestSlot* held = ticket;
+  const int pushes = mover->settingsPushes;
+  EndDespawnAction(*npc, ticket);
+  EXPECT_EQ(ticket, nullptr);
+  EXPECT_EQ(held->status, NpcRequestSlot::kInvalid);
+  EXPECT_STREQ(held->statusText, "Invalid");
+  EXPECT_EQ(npc->locomotion.style, nullptr);
+  EXPECT_GT(mover->settingsPushes, pushes);
+  EXPECT_NE(mover->settings.speeds[0], 900.0f) << "the normal tuning's speed again";
+  EndDespawnAction(*npc, ticket);  // no ticket left to reset
+
+  npc->fleeing = true;
+  npc->SetMovementStyle(&sprint);
+  zyn::InstanceHandle references[2] = {{3, 7}, {4, 8}};
+  EndFleeAction(*npc, references);
+  EXPECT_FALSE(npc->fleeing);
+  EXPECT_EQ(npc->locomotion.style, nullptr);
+  EXPECT_EQ(references[0], (zyn::InstanceHandle{0, 0}));
+  EXPECT_EQ(references[1], (zyn::InstanceHandle{0, 0}));
+}
+
+TEST_F(GoapActionEndingsTest, ASquadJoinAbortsItsRequestOnlyWhenItDidNotComplete) {
+  for (const bool completed : {true, false}) {
+    NpcRequestSlot* slot = npc->BeginRequest(NpcRequestSlot::kPendingPhase);
+    slot->requestId = kJoinSquadRequestId;
+    slot->status = NpcRequestSlot::kRunning;
+    npc->locomotion.speedFactors[0] = 0.5f;
+    mover->stops.clear();
+    zyn::InstanceHandle squadSlot = {5, 9};
+    EndJoinSquadAction(*npc, completed, squadSlot);
+    EXPECT_EQ(slot->status, completed ? NpcRequestSlot::kRunning : NpcRequestSlot::kAborted) << completed;
+    EXPECT_EQ(npc->locomotion.moverMode, 3);
+    EXPECT_EQ(mover->stops, (std::vector<uint8_t>{0}));
+    EXPECT_FLOAT_EQ(npc->locomotion.speedFactors[0], 1.0f);
+    EXPECT_EQ(squadSlot, (zyn::InstanceHandle{0, 0}));
+  }
+}
+
+TEST_F(GoapActionEndingsTest, AHeroicRunUpFailsWhenSlowForLongOnlyWhereTheDefinitionAllows) {
+  NpcData& definition = data.Data();
+  definition.heroicInterceptDistance = 100.0f;
+  definition.heroicWatchSpeed = 0.5f;
+  zyn::Instance& target = rig.world.Add(9001);
+  target.position = {500.0f, 0.0f, 0.0f, 0.0f};
+  npc->moverRunning = true;
+  const float expected = npc->GetRunSpeed() * definition.heroicWatchSpeed;
+
+  HeroicApproach run;
+  EXPECT_EQ(HeroicApproachMotion(run, *npc, nullptr, 2, 1000), 2) << "no target";
+  EXPECT_EQ(HeroicApproachMotion(run, *npc, &target, 1, 1000), 0) << "not yet within reach";
+  target.position = {90.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_EQ(HeroicApproachMotion(run, *npc, &target, 1, 1000), 1);
+  EXPECT_EQ(HeroicApproachMotion(run, *npc, &target, 2, 1000), 0);
+
+  for (const bool givesUp : {false, true}) {
+    definition.heroicFlags = givesUp ? NpcData::kHeroicGivesUpWhenSlow : 0;
+    run = HeroicApproach{};
+    run.approachStart = 1000;
+    mover->velocity = {expected * 2.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(HeroicApproachMotion(run, *npc, &target, 2, 1000), 0);
+    EXPECT_FLOAT_EQ(run.peakApproachSpeed, expected * 2.0f);
+    mover->velocity = {expected * 0.8f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(HeroicApproachMotion(run, *npc, &target, 2, 1100), 0);
+    EXPECT_EQ(run.slowSince, 1100u);
+    EXPECT_EQ(HeroicApproachMotion(run, *npc, &target, 2, 2599), 0);
+    EXPECT_EQ(HeroicApproachMotion(run, *npc, &target, 2, 2600), givesUp ? 2 : 0) << givesUp;
+    mover->velocity = {expected * 0.95f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(HeroicApproachMotion(run, *npc, &target, 2, 2700), 0);
+    EXPECT_EQ(run.slowSince, 0u) << "back above 90 % of the expected speed";
+  }
+
+  npc->stateFlags.scriptHold = true;
+  EXPECT_EQ(HeroicApproachMotion(run, *npc, nullptr, 2, 3000), 0) << "a locked NPC waits";
+}
+
+}  // namespace
+}  // namespace test
