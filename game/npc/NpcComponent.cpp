@@ -209,10 +209,10 @@ void NpcComponent::InitItems() {
   airborne = false;
   airborneRequested = false;
   airborneCheckTime = kNoInAirChange;
-  weaponIds[4] = weaponIds[5] = npcData->defaultWeaponId;
-  NpcPerceptionSteps& perception = GetNpcPerceptionSteps();
+  weaponIds[kCurrentWeaponEntry] = weaponIds[kDefaultWeaponEntry] = npcData->defaultWeaponId;
+  itemReleaseBase = NpcNow();
   if (GetNpcNetwork().Role() == NpcNetRole::kOffline) EquipInitialItems();
-  perception.SelectWeapon(*this, npcData->initialWeaponId);
+  SelectWeapon(npcData->initialWeaponId);
 }
 
 void NpcComponent::CheckInFire(uint32_t now) {

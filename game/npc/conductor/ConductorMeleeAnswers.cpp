@@ -1,6 +1,8 @@
 #include "game/npc/conductor/ConductorMeleeAnswers.h"
 
+#include "engine/instance/InstanceArray.h"
 #include "game/npc/BattleConductor.h"
+#include "game/npc/NpcComponent.h"
 #include "game/player/services/objects/MeleeNpcs.h"
 
 namespace {
@@ -9,6 +11,15 @@ class NpcMeleeConductorAnswers final : public zyn::LeastMeleeNpcs {
  public:
   int32_t ConductorId(zyn::Instance& npc) override { return SightKind(&npc); }
   bool IsInConductorGroup(int32_t id, int32_t group) override { return BattleConductor::Get().IsInGroup(id, group); }
+  zyn::Instance* WeaponInstance(zyn::Instance& npc, uint32_t which) override {
+    const NpcComponent* component = GetInstanceNpcComponent(&npc);
+    return component != nullptr ? component->GetItemInstance(which) : nullptr;
+  }
+  // The object in its hands, while it hangs from it.
+  zyn::Instance* HeldInstance(zyn::Instance& npc) override {
+    const NpcComponent* component = GetInstanceNpcComponent(&npc);
+    return component != nullptr && component->carriesAttached ? zyn::GetInstance(component->carriedObject) : nullptr;
+  }
 };
 
 }  // namespace

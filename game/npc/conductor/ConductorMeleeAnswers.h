@@ -1,7 +1,8 @@
 #pragma once
-// The NPC side's answers to the melee code's conductor questions: a character's id in the
-// battle conductor's groups and whether an id belongs to a group. The melee code's other NPC
-// questions keep their least answers until the NPC side answers them.
+// The NPC side's answers to the melee code's conductor questions (a character's id in the
+// battle conductor's groups and whether an id belongs to a group) and to its item questions
+// (the weapon in a hand slot, the object held). The melee code's other NPC questions keep
+// their least answers until the NPC side answers them.
 //
 //   InstallConductorMeleeAnswers();   // the game's start-up
 

@@ -28,22 +28,26 @@ class NpcWeaponItems {
   virtual const zyn::ItemDefinition* FindItem(NpcComponent& npc, int32_t setId, uint32_t which) = 0;
   /// Whether the item instance was made from the definition.
   virtual bool IsMadeFrom(const zyn::Instance& item, const zyn::ItemDefinition& definition) = 0;
-  /// Lets the NPC's item go: dropped at `dropSpeed` (negative: released where it is).
-  virtual void PutAway(NpcComponent& npc, zyn::Instance& item, float dropSpeed) = 0;
+  /// Lets the NPC's item go: removed (with its pieces) when `remove`, else dropped at
+  /// `dropSpeed` (negative: released where it is).
+  virtual void PutAway(NpcComponent& npc, zyn::Instance& item, bool remove, float dropSpeed) = 0;
   /// Makes an instance of the item and equips the NPC with it in item slot `slot`; null when
   /// none could be made.
   virtual zyn::Instance* MakeAndEquip(NpcComponent& npc, const zyn::ItemDefinition& definition, uint32_t slot) = 0;
   /// The ranged byte of the item's weapon record (false without one).
   virtual bool IsRangedWeapon(const zyn::Instance& item) = 0;
+  /// The bone the weapon of the id hangs from on the NPC; false when the id has none.
+  virtual bool AttachPointFor(NpcComponent& npc, int32_t weaponId, int32_t* bone) = 0;
 };
 
 class LeastNpcWeaponItems final : public NpcWeaponItems {
  public:
   const zyn::ItemDefinition* FindItem(NpcComponent&, int32_t, uint32_t) override { return nullptr; }
   bool IsMadeFrom(const zyn::Instance&, const zyn::ItemDefinition&) override { return false; }
-  void PutAway(NpcComponent&, zyn::Instance&, float) override {}
+  void PutAway(NpcComponent&, zyn::Instance&, bool, float) override {}
   zyn::Instance* MakeAndEquip(NpcComponent&, const zyn::ItemDefinition&, uint32_t) override { return nullptr; }
   bool IsRangedWeapon(const zyn::Instance&) override { return false; }
+  bool AttachPointFor(NpcComponent&, int32_t, int32_t*) override { return false; }
 };
 
 zyn::ServiceSlot<NpcWeaponItems>& NpcWeaponItemsSlot();

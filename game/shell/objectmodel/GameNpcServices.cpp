@@ -3,6 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/body/NpcItemServices.h"
 #include "game/npc/conductor/ConductorGroupTest.h"
 #include "game/npc/conductor/ConductorLinkTraversal.h"
 #include "game/npc/conductor/ConductorMeleeAnswers.h"
@@ -56,6 +57,7 @@ void InstallGameNpcServices() {
   InstallNpcCombatAnswers();
   InstallConductorLinkTraversal();
   InstallConductorMeleeAnswers();
+  InstallNpcItemServices();
   InstallConductorGroupTest();
   InstallNpcProjectileMotion();
   InstallNpcBodyTurns();

@@ -22,6 +22,7 @@
 #include "game/physics/PhysicsSummary.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/body/NpcBodyStats.h"
 #include "game/npc/senses/SenseSweeps.h"
 #include "game/npc/statecontrol/NpcStateControlSummary.h"
 #include "game/npc/threat/NpcThreatCounts.h"
@@ -313,6 +314,7 @@ void FinishBenchmark() {
     SenSys::LogNpcSenseSummary();
     LogNpcThreatSummary();
     LogConductorSummary(BattleConductor::Get());
+    LogNpcBodyStats();
     LogEffectsSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();

@@ -1,7 +1,6 @@
 // An NPC's initial equipment: its variation draws and the weapons of its variation set.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -9,10 +8,10 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/senses/NpcWeaponItems.h"
+#include "tests/game/npc/ArmouryItems.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 
@@ -40,44 +39,6 @@ TEST(NpcInitialItemsTest, EachGroupDrawsItsDefaultOrOneOfItsIdsOnce) {
   EXPECT_EQ(drawn, (std::set<uint16_t>{7, 21, 22})) << "the default and every id, none beyond";
 }
 
-// Weapon sets by (set, which) with the items they make; made items are instances of the
-// world, remembered with the definition they came from.
-class ArmouryItems final : public NpcWeaponItems {
- public:
-  explicit ArmouryItems(test::NpcWorld& world) : world_(world) {}
-  const zyn::ItemDefinition* FindItem(NpcComponent&, int32_t setId, uint32_t which) override {
-    const auto found = sets.find({setId, which});
-    return found != sets.end() ? found->second : nullptr;
-  }
-  bool IsMadeFrom(const zyn::Instance& item, const zyn::ItemDefinition& definition) override {
-    const auto found = madeFrom.find(item.handle.uniqueId);
-    return found != madeFrom.end() && found->second == &definition;
-  }
-  void PutAway(NpcComponent&, zyn::Instance& item, float dropSpeed) override {
-    putAway.push_back({item.handle.uniqueId, dropSpeed});
-  }
-  zyn::Instance* MakeAndEquip(NpcComponent&, const zyn::ItemDefinition& definition, uint32_t slot) override {
-    zyn::Instance& item = world_.AddInstance(nextId_++, {0, 0, 0, 0});
-    madeFrom[item.handle.uniqueId] = &definition;
-    made.push_back({&definition, slot});
-    return &item;
-  }
-  bool IsRangedWeapon(const zyn::Instance& item) override { return IsMadeFrom(item, rifle); }
-
-  zyn::ItemDefinition rifle{};
-  zyn::ItemDefinition sword{};
-  zyn::ItemDefinition shield{};
-  std::map<std::pair<int32_t, uint32_t>, const zyn::ItemDefinition*> sets = {
-      {{0, kNpcPrimaryWeapon}, &rifle}, {{1, kNpcPrimaryWeapon}, &sword}, {{0, kNpcSecondaryWeapon}, &shield}};
-  std::map<uint32_t, const zyn::ItemDefinition*> madeFrom;
-  std::vector<std::pair<const zyn::ItemDefinition*, uint32_t>> made;
-  std::vector<std::pair<uint32_t, float>> putAway;
-
- private:
-  test::NpcWorld& world_;
-  uint32_t nextId_ = 500;
-};
-
 class NpcInitialWeaponsTest : public ::testing::Test {
  protected:
   explicit NpcInitialWeaponsTest(const std::string& flags) : world(std::string(kVariedLines) + "npc flags " + flags + "\n") {}
@@ -87,7 +48,7 @@ class NpcInitialWeaponsTest : public ::testing::Test {
   }
 
   test::NpcWorld world;
-  ArmouryItems items{world};
+  test::ArmouryItems items{world.instances};
   zyn::ScopedService<NpcWeaponItems> useItems{NpcWeaponItemsSlot(), items};
 };
 
@@ -116,7 +77,9 @@ TEST_F(NpcInitialWeaponsTest, ASlotHoldingTheItemKeepsItAndAnotherItemIsPutAwayF
   npc->initialItemsEquipped = false;
   npc->EquipInitialItems();
   ASSERT_EQ(items.putAway.size(), 1u);
-  EXPECT_EQ(items.putAway[0], (std::pair<uint32_t, float>{rifle.uniqueId, -1.0f})) << "no drop speed without its property";
+  EXPECT_EQ(items.putAway[0].item, rifle.uniqueId);
+  EXPECT_FALSE(items.putAway[0].remove) << "dropped, not removed";
+  EXPECT_EQ(items.putAway[0].dropSpeed, -1.0f) << "no drop speed without its property";
   EXPECT_TRUE(items.IsMadeFrom(*npc->GetItemInstance(0), items.sword));
   EXPECT_FALSE(RangedMainSlot(*npc));
 }
