@@ -392,6 +392,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Item slots and what the weapon-id table keeps.
   static constexpr uint32_t kMainSlot = 0, kSecondSlot = 1, kHolsterSlot = 2;
   static constexpr uint32_t kCurrentWeaponEntry = 4, kDefaultWeaponEntry = 5;
+  /// The weapon id a swap makes the main one; the drop speed of an item released where it is.
+  static constexpr int32_t kSwappedWeaponId = 2;
+  static constexpr float kReleasedWhereItIs = -1.0f;
   bool itemChanged = false;  ///< a network equip changed a slot
   bool handOverToPreviousOwner = false;  ///< released members go back to their previous holder
   uint32_t itemReleaseBase = 0;  ///< items replaced this long after it are removed, not dropped

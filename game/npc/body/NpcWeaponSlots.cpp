@@ -14,13 +14,10 @@
 namespace {
 
 constexpr int16_t kItemDropSpeedProperty = 296;
-constexpr float kReleasedWhereItIs = -1.0f;
 // Items replaced within two periods of the release base are dropped; later ones are removed.
 constexpr uint32_t kItemReleasePeriodMs = 1000;
 // A speed no drop reaches: the item keeps what it has.
 constexpr float kUnlimitedDropSpeed = 1.0e8f;
-// The weapon id a swap makes the main one.
-constexpr int32_t kSwappedWeaponId = 2;
 constexpr const char* kRangedMainSlotVariable = "npc_main_slot_is_ranged_weapon";
 
 uint32_t WhichWeaponOf(uint32_t slot) { return slot == NpcComponent::kSecondSlot ? kNpcSecondaryWeapon : kNpcPrimaryWeapon; }
