@@ -68,10 +68,14 @@ class NpcAnimEventsTest : public ::testing::Test {
  protected:
   explicit NpcAnimEventsTest(const std::string& flags = "8")
       : world(std::string(kSentryLines) + "npc flags " + flags + "\n") {
-    zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
+    EmptyArrays();
     npc = world.Spawn(10, {0, 0, 0, 0});
   }
-  ~NpcAnimEventsTest() override { zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray"); }
+  ~NpcAnimEventsTest() override { EmptyArrays(); }
+  static void EmptyArrays() {
+    zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+  }
   int32_t Send(const NpcAnimEvent& event, int32_t type, int32_t data = 0) {
     return NpcAnimEventCallback(event, type, data, npc->locomotion);
   }

@@ -49,13 +49,12 @@ class RecordingItemWorld final : public NpcHeldItemWorld {
 
 class NpcHeldItemsTest : public ::testing::Test {
  protected:
-  NpcHeldItemsTest() {
+  NpcHeldItemsTest() { EmptyArrays(); }
+  ~NpcHeldItemsTest() override { EmptyArrays(); }
+  static void EmptyArrays() {
     zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
     zyn::WeaponComponentArray().Construct("WeaponComponentArray");
-  }
-  ~NpcHeldItemsTest() override {
-    zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
-    zyn::WeaponComponentArray().Construct("WeaponComponentArray");
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
   }
   NpcComponent& Npc() {
     NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
