@@ -45,7 +45,6 @@ zyn::Instance* NpcComponent::ItemOfSlotId(int32_t slotId) const {
 
 void NpcComponent::PutAwayItem(zyn::Instance& item, bool remove, float dropSpeed) {
   GetNpcWeaponItems().PutAway(*this, item, remove, dropSpeed);
-  ++GetNpcBodyStats().itemsReleased;
 }
 
 bool NpcComponent::EquipWeapon(uint32_t slot, int32_t weaponId, bool keep) {

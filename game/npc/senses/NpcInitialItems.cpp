@@ -45,12 +45,6 @@ zyn::Instance* EquipSetWeapon(NpcComponent& npc, int32_t setId, uint32_t which, 
 
 }  // namespace
 
-zyn::ServiceSlot<NpcWeaponItems>& NpcWeaponItemsSlot() {
-  static LeastNpcWeaponItems least;
-  static zyn::ServiceSlot<NpcWeaponItems> slot(least);
-  return slot;
-}
-
 void NpcComponent::EquipInitialItems() {
   if (initialItemsEquipped || npcData == nullptr) return;
   initialItemsEquipped = true;

@@ -1,7 +1,7 @@
 #pragma once
-// The weapon items an NPC is born with, as the subsystems that own weapon sets, item instances
-// and weapon records keep them. Until those land the least answer knows no weapon set: an NPC
-// under it keeps the items its slots already hold.
+// The weapon items an NPC is given, as the subsystems that own weapon sets, item instances
+// and weapon records keep them. The game's own (body/NpcObjectWeapons.cpp) finds them among
+// the resident objects its variation groups name; tests give an armoury of their own.
 //
 //   const zyn::ItemDefinition* item = GetNpcWeaponItems().FindItem(npc, setId, kNpcPrimaryWeapon);
 //   if (item != nullptr) zyn::Instance* made = GetNpcWeaponItems().MakeAndEquip(npc, *item, 0);
@@ -34,20 +34,10 @@ class NpcWeaponItems {
   /// Makes an instance of the item and equips the NPC with it in item slot `slot`; null when
   /// none could be made.
   virtual zyn::Instance* MakeAndEquip(NpcComponent& npc, const zyn::ItemDefinition& definition, uint32_t slot) = 0;
-  /// The ranged byte of the item's weapon record (false without one).
+  /// Whether the item is a ranged weapon (false for an item that is no weapon).
   virtual bool IsRangedWeapon(const zyn::Instance& item) = 0;
   /// The bone the weapon of the id hangs from on the NPC; false when the id has none.
   virtual bool AttachPointFor(NpcComponent& npc, int32_t weaponId, int32_t* bone) = 0;
-};
-
-class LeastNpcWeaponItems final : public NpcWeaponItems {
- public:
-  const zyn::ItemDefinition* FindItem(NpcComponent&, int32_t, uint32_t) override { return nullptr; }
-  bool IsMadeFrom(const zyn::Instance&, const zyn::ItemDefinition&) override { return false; }
-  void PutAway(NpcComponent&, zyn::Instance&, bool, float) override {}
-  zyn::Instance* MakeAndEquip(NpcComponent&, const zyn::ItemDefinition&, uint32_t) override { return nullptr; }
-  bool IsRangedWeapon(const zyn::Instance&) override { return false; }
-  bool AttachPointFor(NpcComponent&, int32_t, int32_t*) override { return false; }
 };
 
 zyn::ServiceSlot<NpcWeaponItems>& NpcWeaponItemsSlot();

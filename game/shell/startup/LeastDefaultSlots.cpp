@@ -46,7 +46,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcShooterWeapons", kNpcs},
     {"NpcSquads", kNpcs},
     {"NpcSteps", kNpcs},
-    {"NpcWeaponItems", kNpcs},
     {"SeizeTargets", kNpcs},
     {"SenseWorld", kNpcs},
     {"SensingParts", kNpcs},

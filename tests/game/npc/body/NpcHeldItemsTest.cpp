@@ -19,6 +19,7 @@
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/body/NpcBodyStats.h"
 #include "game/npc/body/NpcHeldItemWorld.h"
 #include "tests/game/npc/NpcWorld.h"
 #include "tests/support/PlacedLayout.h"
@@ -113,7 +114,9 @@ TEST_F(NpcHeldItemsTest, ACompositeIsReleasedSectionsLastFirstThenItself) {
   zyn::Instance& lid = world.AddInstance(31, {});
   zyn::Instance& base = world.AddInstance(32, {});
   composite->sections = {lid.handle, base.handle};
+  const uint32_t releasedBefore = GetNpcBodyStats().itemsReleased;
   npc.ReleaseItems(&crate, false, 3.5f, 1.0f);
+  EXPECT_EQ(GetNpcBodyStats().itemsReleased, releasedBefore + 3) << "each piece counts for the run";
   std::vector<uint32_t> order;
   for (const auto& [item, group] : items.enabled)
     if (order.empty() || order.back() != item) order.push_back(item);

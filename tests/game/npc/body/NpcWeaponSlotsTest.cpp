@@ -14,6 +14,7 @@
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/body/NpcBodyStats.h"
 #include "game/npc/body/NpcHeldItemWorld.h"
 #include "tests/game/npc/ArmouryItems.h"
 #include "tests/game/npc/NpcStepFakes.h"
@@ -121,7 +122,9 @@ TEST_F(NpcWeaponSlotsTest, EquippingMakesTheSlotsWeaponOnceAndPutsTheOldItemAway
   ASSERT_TRUE(Made(npc, 0, items.rifle)) << "born with its set's primary weapon";
   EXPECT_EQ(RangedVariable(npc), 1);
   npc.SetItemSlot(0, nullptr);
+  const uint32_t equippedBefore = GetNpcBodyStats().weaponsEquipped;
   ASSERT_TRUE(npc.EquipWeapon(0, -1, false)) << "the slot's own id";
+  EXPECT_EQ(GetNpcBodyStats().weaponsEquipped, equippedBefore + 1) << "counted for the run";
   EXPECT_TRUE(Made(npc, 0, items.rifle));
   EXPECT_EQ(items.made.size(), 2u);
 

@@ -1,0 +1,93 @@
+// The weapons an NPC is given, as its definition's variation groups name them: a weapon id
+// names one of the three groups, and the id drawn for that group at birth is the object of
+// the weapon (an object whose data carries an item definition); a set's secondary weapon is
+// the next group's. Items are born on the NPC from the resident object, held in its hand;
+// an item put away is removed or dropped into the world.
+#include <cstdint>
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/InventoryComponent.h"
+#include "game/components/inventory/InventoryGrants.h"
+#include "game/components/inventory/InventoryMemberComponent.h"
+#include "game/components/weapons/WeaponComponent.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/body/NpcBodyStats.h"
+#include "game/npc/senses/NpcWeaponItems.h"
+
+namespace {
+
+constexpr uint32_t kVariationGroups = 3;
+constexpr uint32_t kItemDefinitionKey = zyn::ComponentKey("InventoryMemberComponent");
+// The attach kind of an item in the hand.
+constexpr uint32_t kAttachInHand = 1;
+// The bone a weapon of any id hangs from: its item definition places it.
+constexpr int32_t kDefinitionPlacesItem = 0;
+
+const zyn::ItemDefinition* ItemDefinitionOfObject(const zyn::ObjectData& object) {
+  const zyn::ComponentDefinitionEntry* entries = object.componentEntries;
+  for (uint32_t i = 0; entries != nullptr && i < object.componentEntryCount; ++i)
+    if (entries[i].key == kItemDefinitionKey) return static_cast<const zyn::ItemDefinition*>(entries[i].data.Get());
+  return nullptr;
+}
+
+// The resident object of a variation group, or null.
+const zyn::ObjectData* GroupObject(const NpcComponent& npc, uint32_t group) {
+  if (group >= kVariationGroups || npc.variationIds[group] == 0) return nullptr;
+  return zyn::GetInventoryGrantObjects().LoadedObject(npc.variationIds[group]);
+}
+
+class ObjectWeaponItems final : public NpcWeaponItems {
+ public:
+  const zyn::ItemDefinition* FindItem(NpcComponent& npc, int32_t setId, uint32_t which) override {
+    if (setId < 0) return nullptr;
+    const zyn::ObjectData* object = GroupObject(npc, static_cast<uint32_t>(setId) + which);
+    return object != nullptr ? ItemDefinitionOfObject(*object) : nullptr;
+  }
+  bool IsMadeFrom(const zyn::Instance& item, const zyn::ItemDefinition& definition) override {
+    return zyn::ItemDefinitionOf(&item) == &definition;
+  }
+  void PutAway(NpcComponent& npc, zyn::Instance& item, bool remove, float dropSpeed) override {
+    if (!remove) {
+      npc.ReleaseItems(&item, false, dropSpeed, dropSpeed);
+      return;
+    }
+    if (zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(&item)) member->SetHolder(nullptr, false);
+    if (!item.IsDying()) zyn::KillInstance(item);
+    ++GetNpcBodyStats().itemsReleased;
+  }
+  zyn::Instance* MakeAndEquip(NpcComponent& npc, const zyn::ItemDefinition& definition, uint32_t) override {
+    for (uint32_t group = 0; group < kVariationGroups; ++group) {
+      const zyn::ObjectData* object = GroupObject(npc, group);
+      if (object == nullptr || ItemDefinitionOfObject(*object) != &definition) continue;
+      zyn::Instance* item = zyn::GetInventoryGrantObjects().BirthAttached(*npc.instance, *object);
+      if (item == nullptr) return nullptr;
+      npc.AttachItem(*item, kDefinitionPlacesItem, false);
+      if (zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(item))
+        member->AttachToHolder(kAttachInHand);
+      return item;
+    }
+    return nullptr;
+  }
+  // A weapon that fires ammunition is ranged; one without (a club, a blade) is not.
+  bool IsRangedWeapon(const zyn::Instance& item) override {
+    const zyn::WeaponComponent* weapon = zyn::FindWeaponComponent(&item);
+    const zyn::WeaponLoadout* loadout = weapon != nullptr ? weapon->GetSelectedLoadout() : nullptr;
+    return loadout != nullptr && loadout->ammoSlotCount != 0;
+  }
+  bool AttachPointFor(NpcComponent& npc, int32_t weaponId, int32_t* bone) override {
+    if (FindItem(npc, weaponId, kNpcPrimaryWeapon) == nullptr) return false;
+    *bone = kDefinitionPlacesItem;
+    return true;
+  }
+};
+
+}  // namespace
+
+zyn::ServiceSlot<NpcWeaponItems>& NpcWeaponItemsSlot() {
+  static ObjectWeaponItems items;
+  static zyn::ServiceSlot<NpcWeaponItems> slot(items, zyn::ServiceDefault::kReal);
+  return slot;
+}
