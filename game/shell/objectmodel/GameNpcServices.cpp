@@ -4,6 +4,7 @@
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/body/NpcItemServices.h"
+#include "game/npc/body/NpcRopeArrows.h"
 #include "game/npc/conductor/ConductorGroupTest.h"
 #include "game/npc/conductor/ConductorLinkTraversal.h"
 #include "game/npc/conductor/ConductorMeleeAnswers.h"
@@ -58,6 +59,7 @@ void InstallGameNpcServices() {
   InstallConductorLinkTraversal();
   InstallConductorMeleeAnswers();
   InstallNpcItemServices();
+  InstallNpcRopeArrows();
   InstallConductorGroupTest();
   InstallNpcProjectileMotion();
   InstallNpcBodyTurns();

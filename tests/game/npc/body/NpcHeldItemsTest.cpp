@@ -1,7 +1,7 @@
 // What an NPC picks up, lets go of and makes in its hands, and what its weapon in slot 0 is
 // good for: attaching to a bone's segment (members learn their holder instead), releasing a
-// composite's sections last first, birthing a held object, an unusable weapon and the rope
-// arrow.
+// composite's sections last first, birthing a held object, an unusable weapon, the rope
+// arrow it holds and the one stuck in it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/body/NpcBodyStats.h"
 #include "game/npc/body/NpcHeldItemWorld.h"
+#include "game/npc/body/NpcRopeArrows.h"
 #include "tests/game/npc/NpcWorld.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/combat/WeaponDataWriter.h"
@@ -200,6 +201,18 @@ TEST_F(NpcHeldItemsTest, TheRopeArrowIsACategoryFourteenWeaponWithRopeArrowsInSl
   EXPECT_TRUE(npc.HasRopeArrow());
   definition.itemKind = 13;
   EXPECT_FALSE(npc.HasRopeArrow()) << "another category";
+}
+
+TEST_F(NpcHeldItemsTest, AnNpcKeepsTheRopeArrowStuckInItAsItsLiveProjectile) {
+  NpcComponent& npc = Npc();
+  zyn::Instance& arrow = world.AddInstance(50, {});
+  zyn::Instance& post = world.AddInstance(51, {});
+  zyn::LeastProjectileImpactParts least;
+  NpcRopeArrowParts parts(least);
+  parts.SetNpcRopeArrow(post, arrow);  // no NPC: nothing to keep
+  parts.SetNpcRopeArrow(*npc.instance, arrow);
+  EXPECT_EQ(npc.liveProjectile, arrow.handle);
+  EXPECT_EQ(parts.WeaponDamageScale(post), 1.0f) << "other questions go on to the parts in force";
 }
 
 TEST(NpcWeaponlessTest, AWeaponlessCreatureNeverHasAnUnusableWeapon) {
