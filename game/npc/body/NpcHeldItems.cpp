@@ -8,7 +8,6 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/uber/UberObjectComposite.h"
-#include "game/components/families/HolderMessage.h"
 #include "game/components/families/portable/Portable.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
@@ -22,6 +21,7 @@ namespace {
 // The collision group an item in hand switches off, and the kind of it a release also wakes.
 constexpr int32_t kHeldCollisionGroup = 1;
 constexpr int32_t kHeldCollisionKind = 5;
+static_assert(zyn::kObjectPickupId == zyn::kMsgWeaponTake, "portables and weapons hear one pickup");
 
 bool SelectsPrimary(const NpcComponent& npc) {
   return npc.npcData != nullptr && npc.weaponIds[NpcComponent::kCurrentWeaponEntry] == npc.npcData->defaultWeaponId;
@@ -70,16 +70,19 @@ zyn::ServiceSlot<NpcHeldItemWorld>& NpcHeldItemWorldSlot() {
 void NpcComponent::AttachItem(zyn::Instance& item, int32_t bone, bool enableCollision) {
   if (instance == nullptr) return;
   NpcHeldItemWorld& world = GetNpcHeldItemWorld();
-  zyn::HolderMessage pickup;
+  // One record serves both readers of the pickup: a weapon takes its whole word as the bone
+  // of an NPC holder, a portable the low half.
+  const int32_t segment = world.SegmentOfBone(*instance, bone);
+  zyn::WeaponTakeRequest pickup = {};
+  pickup.loadoutWord = segment;
   pickup.holder = instance;
-  pickup.bone = static_cast<int16_t>(world.SegmentOfBone(*instance, bone));
   zyn::Instance::SendMessage(&item, zyn::kObjectPickupId, &pickup);
   if (zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(&item)) {
     member->SetHolder(instance, false);
     member->SetSlotVariant(!SelectsPrimary(*this));
   } else if (zyn::HierarchyComponent* hierarchy = zyn::HierarchyComponent::Of(&item)) {
     if (hierarchy->parent != nullptr) hierarchy->Detach();
-    hierarchy->AttachTo(instance, zyn::kSegmentKey, pickup.bone, zyn::kSegmentBone, 0);
+    hierarchy->AttachTo(instance, zyn::kSegmentKey, static_cast<int16_t>(segment), zyn::kSegmentBone, 0);
   }
   if (enableCollision) world.EnableCollisionGroup(item, kHeldCollisionGroup, NpcHeldItemWorld::kAnyPrimitiveKind);
 }

@@ -13,6 +13,7 @@
 #include "game/components/inventory/InventoryGrants.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponData.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/body/NpcBodyStats.h"
 #include "game/npc/senses/NpcWeaponItems.h"
@@ -23,8 +24,9 @@ constexpr uint32_t kVariationGroups = 3;
 constexpr uint32_t kItemDefinitionKey = zyn::ComponentKey("InventoryMemberComponent");
 // The attach kind of an item in the hand.
 constexpr uint32_t kAttachInHand = 1;
-// The bone a weapon of any id hangs from: its item definition places it.
-constexpr int32_t kDefinitionPlacesItem = 0;
+// The bone a weapon of any id hangs from: none of the NPC's, so that its item definition
+// places it (a weapon taken with no loadout word goes to its member's hand bone).
+constexpr int32_t kDefinitionPlacesItem = zyn::kNoLoadout;
 
 const zyn::ItemDefinition* ItemDefinitionOfObject(const zyn::ObjectData& object) {
   const zyn::ComponentDefinitionEntry* entries = object.componentEntries;
