@@ -609,6 +609,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Once: draws the three variation ids (draw 0 the group's default, draw i its id i - 1),
   /// then, where this station masters the NPC, equips the weapons of its variation set.
   void EquipInitialItems();
+  /// The weapons of its variation set, where this station masters the NPC; a weapon whose item
+  /// is still loading leaves the equip pending, and the update runs it again.
+  void EquipInitialWeapons();
+  bool initialWeaponsPending = false;
   /// The nearest object its senses hold (after a sweep while sensing is enabled) that offers
   /// it an interaction of `kind` it can take now: room for the users the kind asks, its slot
   /// free unless the object is its attack target, a turret's target band, its own acceptance

@@ -2,12 +2,14 @@
 // names one of the three groups, and the id drawn for that group at birth is the object of
 // the weapon (an object whose data carries an item definition); a set's secondary weapon is
 // the next group's. Items are born on the NPC from the resident object, held in its hand;
-// an item put away is removed or dropped into the world.
+// an item put away is removed or dropped into the world. The objects are the unit's to load
+// (its placements name what its NPCs carry); the NPC waits for one on its way.
 #include <cstdint>
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "game/components/inventory/InventoryArrays.h"
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryGrants.h"
@@ -35,10 +37,13 @@ const zyn::ItemDefinition* ItemDefinitionOfObject(const zyn::ObjectData& object)
   return nullptr;
 }
 
-// The resident object of a variation group, or null.
+// The object id a variation group drew (0: none), and its resident object, or null.
+uint32_t GroupObjectId(const NpcComponent& npc, uint32_t group) {
+  return group < kVariationGroups ? npc.variationIds[group] : 0;
+}
 const zyn::ObjectData* GroupObject(const NpcComponent& npc, uint32_t group) {
-  if (group >= kVariationGroups || npc.variationIds[group] == 0) return nullptr;
-  return zyn::GetInventoryGrantObjects().LoadedObject(npc.variationIds[group]);
+  const uint32_t id = GroupObjectId(npc, group);
+  return id != 0 ? zyn::GetInventoryGrantObjects().LoadedObject(id) : nullptr;
 }
 
 class ObjectWeaponItems final : public NpcWeaponItems {
@@ -83,6 +88,13 @@ class ObjectWeaponItems final : public NpcWeaponItems {
     if (FindItem(npc, weaponId, kNpcPrimaryWeapon) == nullptr) return false;
     *bone = kDefinitionPlacesItem;
     return true;
+  }
+  // A unit's NPCs may be born before the objects their groups name are resident: such an
+  // object is on its way while the unit's load has asked for it and it is not built yet.
+  bool IsLoading(NpcComponent& npc, int32_t setId, uint32_t which) override {
+    if (setId < 0) return false;
+    const uint32_t id = GroupObjectId(npc, static_cast<uint32_t>(setId) + which);
+    return id != 0 && zyn::IsObjectResident(id) != nullptr && zyn::GetLoadedObjectData(id) == nullptr;
   }
 };
 

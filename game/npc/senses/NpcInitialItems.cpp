@@ -1,5 +1,5 @@
 // An NPC's initial equipment: the variation ids it draws once, and the weapons of its
-// variation set.
+// variation set (looked up again each frame while one is still loading).
 #include <cstdint>
 
 #include "engine/core/random/Random.h"
@@ -29,7 +29,10 @@ uint16_t DrawVariation(const NpcVariationGroup& group) {
 zyn::Instance* EquipSetWeapon(NpcComponent& npc, int32_t setId, uint32_t which, uint32_t slot) {
   NpcWeaponItems& items = GetNpcWeaponItems();
   const zyn::ItemDefinition* definition = items.FindItem(npc, setId, which);
-  if (definition == nullptr) return nullptr;
+  if (definition == nullptr) {
+    if (items.IsLoading(npc, setId, which)) npc.initialWeaponsPending = true;
+    return nullptr;
+  }
   zyn::Instance* held = npc.GetItemInstance(slot);
   if (held != nullptr && items.IsMadeFrom(*held, *definition)) return nullptr;
   if (held != nullptr) {
@@ -51,8 +54,12 @@ void NpcComponent::EquipInitialItems() {
   variationIds[0] = DrawVariation(npcData->variations0);
   variationIds[1] = DrawVariation(npcData->variations1);
   variationIds[2] = DrawVariation(npcData->variations2);
+  EquipInitialWeapons();
+}
 
-  if (!MastersItems()) return;
+void NpcComponent::EquipInitialWeapons() {
+  initialWeaponsPending = false;
+  if (npcData == nullptr || !MastersItems()) return;
   const uint32_t flags = npcData->flags;
   const bool alternative = (flags & kAlternativeWeaponSet) != 0 && attackActionActive;
   const int32_t setId = alternative ? weaponIds[1] : weaponIds[0];

@@ -38,6 +38,9 @@ class NpcWeaponItems {
   virtual bool IsRangedWeapon(const zyn::Instance& item) = 0;
   /// The bone the weapon of the id hangs from on the NPC; false when the id has none.
   virtual bool AttachPointFor(NpcComponent& npc, int32_t weaponId, int32_t* bone) = 0;
+  /// Whether the item of weapon `which` of set `setId` is on its way (its object asked for and
+  /// not resident yet): the NPC looks it up again each frame until it is.
+  virtual bool IsLoading(NpcComponent& npc, int32_t setId, uint32_t which) = 0;
 };
 
 zyn::ServiceSlot<NpcWeaponItems>& NpcWeaponItemsSlot();

@@ -3,6 +3,7 @@
 // make; made items are instances of the world, remembered with the definition they came from.
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,8 @@ class ArmouryItems final : public NpcWeaponItems {
     return true;
   }
 
+  bool IsLoading(NpcComponent&, int32_t setId, uint32_t which) override { return loading.count({setId, which}) != 0; }
+
   struct PutAwayItem {
     uint32_t item;
     bool remove;
@@ -56,6 +59,7 @@ class ArmouryItems final : public NpcWeaponItems {
   std::vector<std::pair<const zyn::ItemDefinition*, uint32_t>> made;
   std::vector<PutAwayItem> putAway;
   std::map<int32_t, int32_t> attachPoints;  ///< weapon id -> bone
+  std::set<std::pair<int32_t, uint32_t>> loading;  ///< weapons on their way
 
  private:
   InstanceWorld& world_;

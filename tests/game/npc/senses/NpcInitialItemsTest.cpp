@@ -9,6 +9,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/senses/NpcWeaponItems.h"
 #include "tests/game/npc/ArmouryItems.h"
@@ -82,6 +83,26 @@ TEST_F(NpcInitialWeaponsTest, ASlotHoldingTheItemKeepsItAndAnotherItemIsPutAwayF
   EXPECT_EQ(items.putAway[0].dropSpeed, -1.0f) << "no drop speed without its property";
   EXPECT_TRUE(items.IsMadeFrom(*npc->GetItemInstance(0), items.sword));
   EXPECT_FALSE(RangedMainSlot(*npc));
+}
+
+TEST_F(NpcInitialWeaponsTest, AWeaponStillLoadingIsEquippedByALaterFrame) {
+  const zyn::ItemDefinition* rifle = items.sets[{0, kNpcPrimaryWeapon}];
+  items.sets.erase({0, kNpcPrimaryWeapon});
+  items.loading.insert({0, kNpcPrimaryWeapon});
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  ASSERT_NE(npc, nullptr);
+  EXPECT_EQ(npc->GetItemInstance(0), nullptr);
+  EXPECT_TRUE(npc->initialWeaponsPending);
+  UpdateAllNpcs(1.0f / 30.0f);
+  EXPECT_TRUE(npc->initialWeaponsPending) << "still on its way";
+  items.sets[{0, kNpcPrimaryWeapon}] = rifle;
+  items.loading.clear();
+  UpdateAllNpcs(1.0f / 30.0f);
+  EXPECT_FALSE(npc->initialWeaponsPending);
+  ASSERT_NE(npc->GetItemInstance(0), nullptr);
+  EXPECT_TRUE(items.IsMadeFrom(*npc->GetItemInstance(0), items.rifle));
+  UpdateAllNpcs(1.0f / 30.0f);
+  EXPECT_EQ(items.made.size(), 1u) << "equipped once";
 }
 
 TEST_F(NpcInitialWeaponsTest, OnlyTheStationThatMastersTheNpcEquipsIt) {
