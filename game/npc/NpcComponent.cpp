@@ -211,7 +211,12 @@ void NpcComponent::InitItems() {
   airborneCheckTime = kNoInAirChange;
   weaponIds[kCurrentWeaponEntry] = weaponIds[kDefaultWeaponEntry] = npcData->defaultWeaponId;
   itemReleaseBase = NpcNow();
-  if (GetNpcNetwork().Role() == NpcNetRole::kOffline) EquipInitialItems();
+  // The weapons are born in the NPC's first frame: whether their objects are built at its
+  // birth depends on the loading, and the births that follow it must not.
+  if (GetNpcNetwork().Role() == NpcNetRole::kOffline) {
+    DrawVariations();
+    initialWeaponsPending = true;
+  }
   SelectWeapon(npcData->initialWeaponId);
 }
 

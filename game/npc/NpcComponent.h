@@ -609,6 +609,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Once: draws the three variation ids (draw 0 the group's default, draw i its id i - 1),
   /// then, where this station masters the NPC, equips the weapons of its variation set.
   void EquipInitialItems();
+  /// EquipInitialItems' first step alone: the three variation ids, drawn once.
+  void DrawVariations();
   /// The weapons of its variation set, where this station masters the NPC; a weapon whose item
   /// is still loading leaves the equip pending, and the update runs it again.
   void EquipInitialWeapons();

@@ -8,6 +8,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "game/components/inventory/InventoryArrays.h"
@@ -71,6 +72,8 @@ class ObjectWeaponItems final : public NpcWeaponItems {
       if (object == nullptr || ItemDefinitionOfObject(*object) != &definition) continue;
       zyn::Instance* item = zyn::GetInventoryGrantObjects().BirthAttached(*npc.instance, *object);
       if (item == nullptr) return nullptr;
+      // A part its NPC makes: a save leaves it out, and the NPC's birth makes it again.
+      if (zyn::ObjectComponent* state = zyn::GetObjectComponent(item)) state->stateFlags |= zyn::ObjectComponent::kKeepsState;
       npc.AttachItem(*item, kDefinitionPlacesItem, false);
       if (zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(item))
         member->AttachToHolder(kAttachInHand);

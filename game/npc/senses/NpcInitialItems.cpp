@@ -50,11 +50,16 @@ zyn::Instance* EquipSetWeapon(NpcComponent& npc, int32_t setId, uint32_t which, 
 
 void NpcComponent::EquipInitialItems() {
   if (initialItemsEquipped || npcData == nullptr) return;
+  DrawVariations();
+  EquipInitialWeapons();
+}
+
+void NpcComponent::DrawVariations() {
+  if (initialItemsEquipped || npcData == nullptr) return;
   initialItemsEquipped = true;
   variationIds[0] = DrawVariation(npcData->variations0);
   variationIds[1] = DrawVariation(npcData->variations1);
   variationIds[2] = DrawVariation(npcData->variations2);
-  EquipInitialWeapons();
 }
 
 void NpcComponent::EquipInitialWeapons() {

@@ -12,6 +12,7 @@
 #include "game/components/inventory/InventoryMemberComponent.h"
 #include "game/components/inventory/ItemDefinitionData.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcComponentArray.h"
 #include "game/npc/senses/NpcWeaponItems.h"
 #include "tests/game/npc/NpcWorld.h"
 
@@ -71,9 +72,10 @@ class NpcObjectWeaponsTest : public ::testing::Test {
   zyn::ScopedService<zyn::InventoryGrantObjects> useObjects{zyn::InventoryGrantObjectsSlot(), objects};
 };
 
-TEST_F(NpcObjectWeaponsTest, TheWatchIsBornHoldingTheObjectItsFirstGroupDraws) {
+TEST_F(NpcObjectWeaponsTest, TheWatchHoldsTheObjectItsFirstGroupDrawsFromItsFirstFrame) {
   NpcComponent* npc = world.Spawn(10, {});
   ASSERT_NE(npc, nullptr);
+  UpdateAllNpcs(1.0f / 30.0f);
   zyn::Instance* held = npc->GetItemInstance(0);
   ASSERT_NE(held, nullptr) << "the bow of group 0";
   NpcWeaponItems& items = GetNpcWeaponItems();
@@ -96,6 +98,7 @@ TEST_F(NpcObjectWeaponsTest, TheWatchIsBornHoldingTheObjectItsFirstGroupDraws) {
 TEST_F(NpcObjectWeaponsTest, AnItemPutAwayIsRemovedOrLetGo) {
   NpcComponent* npc = world.Spawn(10, {});
   ASSERT_NE(npc, nullptr);
+  npc->EquipInitialWeapons();
   zyn::Instance* held = npc->GetItemInstance(0);
   ASSERT_NE(held, nullptr);
   zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(held);

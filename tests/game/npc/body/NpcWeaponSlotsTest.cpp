@@ -44,9 +44,11 @@ class NpcWeaponSlotsTest : public ::testing::Test {
     zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
   }
   ~NpcWeaponSlotsTest() override { zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray"); }
+  // An NPC with the weapons its first frame gives it.
   NpcComponent& Npc() {
     NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
     EXPECT_NE(npc, nullptr);
+    npc->EquipInitialWeapons();
     return *npc;
   }
   bool Made(const NpcComponent& npc, uint32_t slot, const zyn::ItemDefinition& definition) {

@@ -53,9 +53,12 @@ class NpcInitialWeaponsTest : public ::testing::Test {
   zyn::ScopedService<NpcWeaponItems> useItems{NpcWeaponItemsSlot(), items};
 };
 
-TEST_F(NpcInitialWeaponsTest, OfflineBirthEquipsThePrimaryWeaponOfTheFirstSet) {
+TEST_F(NpcInitialWeaponsTest, OfflineBirthEquipsThePrimaryWeaponOfTheFirstSetInItsFirstFrame) {
   NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
   ASSERT_NE(npc, nullptr);
+  EXPECT_TRUE(npc->initialItemsEquipped) << "the variations are drawn at birth";
+  EXPECT_TRUE(items.made.empty()) << "no weapon is born with it";
+  UpdateAllNpcs(1.0f / 30.0f);
   ASSERT_EQ(items.made.size(), 1u) << "no secondary without the flag";
   EXPECT_EQ(items.made[0].first, &items.rifle);
   EXPECT_EQ(items.made[0].second, 0u);
@@ -67,6 +70,7 @@ TEST_F(NpcInitialWeaponsTest, OfflineBirthEquipsThePrimaryWeaponOfTheFirstSet) {
 TEST_F(NpcInitialWeaponsTest, ASlotHoldingTheItemKeepsItAndAnotherItemIsPutAwayFirst) {
   NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
   ASSERT_NE(npc, nullptr);
+  UpdateAllNpcs(1.0f / 30.0f);
   const zyn::InstanceHandle rifle = npc->itemHandles[0];
   npc->initialItemsEquipped = false;
   npc->EquipInitialItems();
@@ -131,6 +135,7 @@ class NpcWeaponFlagsTest : public NpcInitialWeaponsTest {
 TEST_F(NpcWeaponFlagsTest, TheFlagWordChoosesTheSetAndTheSecondaryWeapon) {
   NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
   ASSERT_NE(npc, nullptr);
+  npc->EquipInitialWeapons();
   ASSERT_EQ(items.made.size(), 2u);
   EXPECT_EQ(items.made[0].first, &items.rifle) << "no attack action runs: the first set";
   EXPECT_EQ(items.made[1], (std::pair<const zyn::ItemDefinition*, uint32_t>{&items.shield, 1}));
@@ -152,6 +157,7 @@ class NpcNoPrimaryTest : public NpcInitialWeaponsTest {
 TEST_F(NpcNoPrimaryTest, ADefinitionWithoutAPrimaryWeaponLooksNoneUp) {
   NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
   ASSERT_NE(npc, nullptr);
+  npc->EquipInitialWeapons();
   EXPECT_TRUE(items.made.empty());
   EXPECT_EQ(npc->GetItemInstance(0), nullptr);
 }
