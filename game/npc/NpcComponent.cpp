@@ -209,10 +209,15 @@ void NpcComponent::InitItems() {
   airborne = false;
   airborneRequested = false;
   airborneCheckTime = kNoInAirChange;
-  weaponIds[4] = weaponIds[5] = npcData->defaultWeaponId;
-  NpcPerceptionSteps& perception = GetNpcPerceptionSteps();
-  if (GetNpcNetwork().Role() == NpcNetRole::kOffline) EquipInitialItems();
-  perception.SelectWeapon(*this, npcData->initialWeaponId);
+  weaponIds[kCurrentWeaponEntry] = weaponIds[kDefaultWeaponEntry] = npcData->defaultWeaponId;
+  itemReleaseBase = NpcNow();
+  // The weapons are born in the NPC's first frame: whether their objects are built at its
+  // birth depends on the loading, and the births that follow it must not.
+  if (GetNpcNetwork().Role() == NpcNetRole::kOffline) {
+    DrawVariations();
+    initialWeaponsPending = true;
+  }
+  SelectWeapon(npcData->initialWeaponId);
 }
 
 void NpcComponent::CheckInFire(uint32_t now) {

@@ -151,6 +151,14 @@ struct NpcRelationLink {
   bool IsSet() const { return related != nullptr; }
 };
 
+/// A slot as the host sends it: the slot, its weapon id and the item's replicated object
+/// (0: none).
+struct NpcEquipRequest {
+  uint32_t slot = 0;
+  int32_t weaponId = 0;
+  uint32_t netHandle = 0;
+};
+
 /// The last damage the NPC took.
 struct NpcLastDamage {
   zyn::InstanceHandle damager = {0, 0};
@@ -324,6 +332,66 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// kNoWeaponDefinitionFlags without a weapon or a definition.
   int32_t GetWeaponDefinitionFlags() const;
   static constexpr int32_t kNoWeaponDefinitionFlags = -1;
+
+  // --- Items and weapons (body/NpcWeaponSelection.cpp, NpcHeldItems.cpp, NpcWeaponSlots.cpp) ---
+  /// Makes the weapon id current on the three item slots' members (the primary id resets
+  /// each and marks it primary, any other id selects their alternative slot list), stores it
+  /// as the current weapon id and tells the replicated object.
+  void SelectWeapon(int32_t weaponId);
+  /// A client's copy of the host's slot: the id is stored; an item that resolves and differs
+  /// from the slot's is attached at the id's attach point and stored, no item empties the
+  /// slot. False when the named object does not resolve or the id has no attach point.
+  bool EquipFromNetwork(const NpcEquipRequest& request);
+  /// Hands the item the NPC picks up the segment of `bone` ("evObjectPickup"); an inventory
+  /// member learns its new holder and the current weapon, anything else hangs on the NPC at
+  /// that segment. With `enableCollision` its group-1 primitives are switched on again.
+  void AttachItem(zyn::Instance& item, int32_t bone, bool enableCollision);
+  /// Lets go of the held instance (null: nothing) and, for a composite, of each section from
+  /// the last to the first: members lose their holder (back to the previous one when the NPC
+  /// hands items over), weapons are destroyed or thrown at the two speeds, other objects are
+  /// dropped ("evObjectDrop"); their group-1 primitives are switched on again.
+  void ReleaseItems(zyn::Instance* held, bool destroy, float speedX, float speedY);
+  /// Births the object of the resource attached to the NPC; the first section usable as a
+  /// held item, else the birthed instance. Null while the NPC or its parent is dying, while it
+  /// is inactive, or when the resource names no object.
+  zyn::Instance* SpawnHeldObject(uint32_t resourceId);
+  /// Whether the NPC's weapon is of no use: never for an NPC weaponless by design; without a
+  /// weapon in slot 0, or with its clip empty (unlimited ammunition never empties).
+  bool IsWeaponUnusable() const;
+  /// Slot 0 holds an item of the rope-arrow category whose weapon has rope arrows ("Ammo",
+  /// "ArrowRope") in its ammunition slot 3.
+  bool HasRopeArrow() const;
+  /// One shot of the weapon in slot 0 at the target (null: where it aims), its three speed
+  /// values the weapon's value at full charge; false without a weapon.
+  bool FireWeaponOnce(const zyn::Instance* target);
+  /// Equips the weapon of `weaponId` (below 0: the slot's own id) in the slot, network master
+  /// only; the slot's old item is holstered into slot 2 or put away. False when nothing was
+  /// equipped.
+  bool EquipWeapon(uint32_t slot, int32_t weaponId, bool keep);
+  /// Stores the slot's weapon id (holstering the main weapon where the NPC holsters) and with
+  /// `equipNow` equips it; network master only.
+  void SetSlotWeapon(uint32_t slot, int32_t weaponId, bool equipNow, bool keep);
+  /// The main weapon swap of entry 203: the holstering of a non-zero id, then weapon id 2 in
+  /// slot 0, equipped.
+  void SwapMainWeapon();
+  /// Removes the item (and its pieces) with `remove`, else drops it into the world at the
+  /// drop speed.
+  void PutAwayItem(zyn::Instance& item, bool remove, float dropSpeed);
+  /// The item in the slot the weapon id names (0-2); null for any other id or an empty slot.
+  zyn::Instance* ItemOfSlotId(int32_t slotId) const;
+  /// Whether this station changes the NPC's items: offline, or the master of its object.
+  bool MastersItems() const;
+  /// The drop speed of a replaced item: state property 296, -1 (released where it is) without.
+  float ItemDropSpeed() const;
+  /// Item slots and what the weapon-id table keeps.
+  static constexpr uint32_t kMainSlot = 0, kSecondSlot = 1, kHolsterSlot = 2;
+  static constexpr uint32_t kCurrentWeaponEntry = 4, kDefaultWeaponEntry = 5;
+  /// The weapon id a swap makes the main one; the drop speed of an item released where it is.
+  static constexpr int32_t kSwappedWeaponId = 2;
+  static constexpr float kReleasedWhereItIs = -1.0f;
+  bool itemChanged = false;  ///< a network equip changed a slot
+  bool handOverToPreviousOwner = false;  ///< released members go back to their previous holder
+  uint32_t itemReleaseBase = 0;  ///< items replaced this long after it are removed, not dropped
   /// Entry `row` of the target list; null when the row is not below the count.
   zyn::Instance* GetTargetListInstance(uint32_t row) const;
   zyn::Instance* GetForcedFleeTarget() const;
@@ -535,6 +603,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Once: draws the three variation ids (draw 0 the group's default, draw i its id i - 1),
   /// then, where this station masters the NPC, equips the weapons of its variation set.
   void EquipInitialItems();
+  /// EquipInitialItems' first step alone: the three variation ids, drawn once.
+  void DrawVariations();
+  /// The weapons of its variation set, where this station masters the NPC; a weapon whose item
+  /// is still loading leaves the equip pending, and the update runs it again.
+  void EquipInitialWeapons();
+  bool initialWeaponsPending = false;
   /// The nearest object its senses hold (after a sweep while sensing is enabled) that offers
   /// it an interaction of `kind` it can take now: room for the users the kind asks, its slot
   /// free unless the object is its attack target, a turret's target band, its own acceptance

@@ -300,7 +300,15 @@ struct NpcData {
   static constexpr uint32_t kDeathStimulusFlag = 0x2;
   static constexpr uint32_t kFocusAllowed = 0x1;
   static constexpr uint32_t kDeathDrop = 0x4;
+  // Bit 11 of `flags` marks a creature: it ignores fire and carries no weapon by design.
   static constexpr uint32_t kFireImmune = 0x800;  ///< of `flags`
+  static constexpr uint32_t kWeaponlessByDesign = kFireImmune;
+  /// Bits of `flags` that shape the weapon slots: bit 3 keeps the current weapons, bit 4
+  /// holsters the main weapon in slot 2 instead of dropping it, bit 6 lets the secondary
+  /// weapon stand in for the main one.
+  static constexpr uint32_t kKeepsWeapons = 0x8;
+  static constexpr uint32_t kHolstersMainWeapon = 0x10;
+  static constexpr uint32_t kSecondaryStandsIn = 0x40;
   static constexpr uint32_t kHasMoverTuning = 0x400;  ///< of `moverFlags`: the NPC walks with a mover
   static constexpr uint8_t kNeverFollowsWaypoints = 0x01;  ///< of `hitFlags`: asks to follow no waypoint set
   static constexpr uint8_t kHeavyHitDrop = 0x10;  ///< of `hitFlags`
@@ -485,7 +493,7 @@ struct NpcData {
   int32_t defaultWeaponId;  ///< default (primary) weapon id
   int32_t initialWeaponId;  ///< initial weapon id
   NpcVariationGroup variations1;
-  uint8_t unread17[0x4];
+  int32_t secondaryHeldAttachment;  ///< where an already held secondary weapon hangs (mode 2)
   NpcVariationGroup variations2;
   uint8_t unread17a[0x8];
   float ledgeJumpOffset[3];   ///< landing offset of a ledge-link markup jump, in the markup's frame

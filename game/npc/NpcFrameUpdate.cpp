@@ -70,6 +70,7 @@ void NpcComponent::Update(float dt) {
   }
   lastFrameTime = dt;
   SendPendingTargetEvents();
+  if (initialWeaponsPending && !dead) EquipInitialWeapons();
   NpcSteps& steps = GetNpcSteps();
   if (RunsNpcMovement()) {
     if (!dead) steps.LocomotionPreStep(*this);

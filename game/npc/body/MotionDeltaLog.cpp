@@ -3,6 +3,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/body/NpcBodyStats.h"
 
 namespace {
 
@@ -29,11 +30,15 @@ void MotionDeltaLog::Track(zyn::Instance* target, bool checkWrites) {
 
 bool MotionDeltaLog::MayWrite(int32_t slot, int32_t channel) {
   if (target_ == nullptr) return false;
-  if (checkWrites_ == 0) return true;
+  NpcBodyStats& stats = GetNpcBodyStats();
   // Bodies without an NPC's state control take every write.
-  const NpcComponent* npc = GetInstanceNpcComponent(target_);
-  if (npc == nullptr || npc->MayWriteMotion(slot, channel)) return true;
+  const NpcComponent* npc = checkWrites_ != 0 ? GetInstanceNpcComponent(target_) : nullptr;
+  if (npc == nullptr || npc->MayWriteMotion(slot, channel)) {
+    ++stats.motionWrites;
+    return true;
+  }
   ++refusedWrites_;
+  ++stats.motionWritesRefused;
   return false;
 }
 

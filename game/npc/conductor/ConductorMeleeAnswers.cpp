@@ -30,6 +30,15 @@ class NpcMeleeConductorAnswers final : public zyn::LeastMeleeNpcs {
       c->meleeHits.lastVictim = victim.handle;
     }
   }
+  zyn::Instance* WeaponInstance(zyn::Instance& npc, uint32_t which) override {
+    const NpcComponent* component = GetInstanceNpcComponent(&npc);
+    return component != nullptr ? component->GetItemInstance(which) : nullptr;
+  }
+  // The object in its hands, while it hangs from it.
+  zyn::Instance* HeldInstance(zyn::Instance& npc) override {
+    const NpcComponent* component = GetInstanceNpcComponent(&npc);
+    return component != nullptr && component->carriesAttached ? zyn::GetInstance(component->carriedObject) : nullptr;
+  }
 };
 
 }  // namespace

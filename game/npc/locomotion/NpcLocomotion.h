@@ -20,6 +20,7 @@
 #include "game/npc/locomotion/NpcMoverSyncRecord.h"
 
 class NpcComponent;
+struct NpcAnimEvent;
 namespace zyn {
 class Instance;
 struct StateControlDefinition;
@@ -88,6 +89,8 @@ struct NpcLocomotion {
   /// (the definition's second byte plus 3), a zeroed vector filter, the instance's position
   /// as the last one seen, the initialised bit, and the state-control definition.
   void Init(NpcComponent& npc);
+  /// The NPC's answer to an animation instruction of `kind` (body/NpcAnimEvents.cpp).
+  int32_t HandleAnimInstruction(uint8_t kind, const NpcAnimEvent& event, int32_t data);
 
   NpcComponent* owner = nullptr;
   zyn::Instance* instance = nullptr;

@@ -1,11 +1,10 @@
 #pragma once
-// What an NPC's birth and frame ask of the subsystems that own its weapons, toss state and
-// fire tests, and of the senses' clients. The NPC component calls each at its
-// place; each subsystem fills its step when it lands. The least steps sense nothing and select
-// no weapon: an NPC born under them only stands, watches its clock and dies.
+// What an NPC's birth and frame ask of the subsystems that own its toss state and fire
+// tests, and of the senses' clients. The NPC component calls each at its place; each
+// subsystem fills its step when it lands. The least steps sense nothing: an NPC born under
+// them only stands, watches its clock and dies.
 //
 //   GetNpcPerceptionSteps().SetUpSenses(npc, shapes, npc.npcData->senseDurationSeconds);
-//   GetNpcPerceptionSteps().SelectWeapon(npc, npc.npcData->initialWeaponId);
 
 #include <cstdint>
 
@@ -27,8 +26,6 @@ class NpcPerceptionSteps {
   virtual void SetUpSenses(NpcComponent& npc, const NpcSenseShapeList* shapes, float durationSeconds) = 0;
   /// Adds the local player's instance to the senses' always-sensed list.
   virtual void SenseLocalPlayerAlways(NpcComponent& npc) = 0;
-  /// Selects weapon `weaponId` (draws it into item slot 0).
-  virtual void SelectWeapon(NpcComponent& npc, int32_t weaponId) = 0;
   /// Resets the toss state, installs the NPC hook of the object component and switches the
   /// shields on.
   virtual void ResetTossAndShields(NpcComponent& npc) = 0;
@@ -52,7 +49,6 @@ class LeastNpcPerceptionSteps final : public NpcPerceptionSteps {
  public:
   void SetUpSenses(NpcComponent&, const NpcSenseShapeList*, float) override {}
   void SenseLocalPlayerAlways(NpcComponent&) override {}
-  void SelectWeapon(NpcComponent&, int32_t) override {}
   void ResetTossAndShields(NpcComponent&) override {}
   void CreateSteering(NpcComponent&) override {}
   bool InFireTest(NpcComponent&) override { return false; }

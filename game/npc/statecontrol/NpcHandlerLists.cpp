@@ -2,6 +2,7 @@
 
 #include "game/npc/body/NpcBodyHandlers.h"
 #include "game/npc/body/NpcCoverEntry.h"
+#include "game/npc/body/NpcItemHandlers.h"
 #include "game/npc/locomotion/NpcFacingControl.h"
 #include "game/npc/locomotion/NpcLocomotionEntries.h"
 #include "game/npc/statecontrol/NpcConditions.h"
@@ -79,9 +80,15 @@ constexpr StateHandlerRecord kNpcStates[] = {
      nullptr, nullptr},
     {221, &npc_cover_entry::ClearSyncWait, nullptr, nullptr, nullptr, nullptr, nullptr},
     // Weapons, items and animation-driven entries.
-    Pending(200, kEnterOnly), Pending(201, kUpdateOnly), Pending(202, kUpdateOnly), Pending(203, kExitUpdate),
+    {200, &npc_item_handlers::FireHeldItem_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {201, nullptr, nullptr, nullptr, &npc_item_handlers::EquipMainWeapon_Update, nullptr, nullptr},
+    {202, nullptr, nullptr, nullptr, &npc_item_handlers::EquipSecondWeapon_Update, nullptr, nullptr},
+    {203, nullptr, nullptr, &npc_item_handlers::SwapWeapon, &npc_item_handlers::SwapWeapon, nullptr, nullptr},
     Pending(204, kUpdateOnly), Pending(205, kUpdateOnly), Pending(206, kUpdateOnly),
-    Pending(216, kEnterExitUpdate), Pending(222, kEnterOnly), Pending(223, kExitOnly),
+    {216, &npc_item_handlers::FinisherDeath_Enter, nullptr, &npc_item_handlers::FinisherDeath_Exit,
+     &npc_item_handlers::FinisherDeath_Update, nullptr, nullptr},
+    {222, &npc_item_handlers::ShowLoadedAmmo_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
+    Pending(223, kExitOnly),
     {231, &npc_handlers::ThinkNow_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     // The motion target a state's animation ends at (the player's melee-seize entry).
     {32, &zyn::Move_SetMotionTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -93,7 +100,7 @@ constexpr StateHandlerRecord kNpcStates[] = {
     {228, nullptr, nullptr, &npc_handlers::TargetCooldown1_Exit, nullptr, nullptr, nullptr},
     {229, nullptr, nullptr, &npc_handlers::TargetCooldown2_Exit, nullptr, nullptr, nullptr},
     {230, &npc_handlers::ReevaluateTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
-    Pending(233, kEnterOnly),
+    {233, &npc_item_handlers::FireWeaponOnce_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     {264, &npc_threat::EmitThreat_Enter, &npc_threat::EmitThreat_Enter, nullptr, &npc_threat::EmitThreat_Update,
      nullptr, nullptr},
     {366, &npc_handlers::JoinTimeScale_Enter, nullptr, &npc_handlers::LeaveTimeScale_Exit, nullptr, nullptr, nullptr},
@@ -107,7 +114,7 @@ constexpr OnSetHandlerRecord kNpcOnSets[] = {
     // Entries whose effects are not built yet.
     {260, &npc_locomotion_handlers::MoverState_OnSet}, {261, &npc_locomotion_handlers::GroundFollow_OnSet},
     {280, &npc_body_handlers::LaunchBallistic_OnSet}, Stored(287), Stored(279), Stored(292),
-    Stored(610), Stored(611),
+    {610, &npc_item_handlers::MainAmmoType_OnSet}, {611, &npc_item_handlers::SecondAmmoType_OnSet},
     // The NPC's own effects.
     {295, &npc_cover_entry::ClearAtCover_OnSet},
     {278, &npc_handlers::AbortCommands_OnSet}, {299, &npc_handlers::TurnRate_OnSet},

@@ -3,6 +3,8 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/body/NpcItemServices.h"
+#include "game/npc/body/NpcRopeArrows.h"
 #include "game/npc/conductor/ConductorGroupTest.h"
 #include "game/npc/conductor/ConductorLinkTraversal.h"
 #include "game/npc/conductor/ConductorMeleeAnswers.h"
@@ -56,6 +58,8 @@ void InstallGameNpcServices() {
   InstallNpcCombatAnswers();
   InstallConductorLinkTraversal();
   InstallConductorMeleeAnswers();
+  InstallNpcItemServices();
+  InstallNpcRopeArrows();
   InstallConductorGroupTest();
   InstallNpcProjectileMotion();
   InstallNpcBodyTurns();

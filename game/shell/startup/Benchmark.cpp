@@ -22,6 +22,7 @@
 #include "game/physics/PhysicsSummary.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/body/NpcBodyStats.h"
 #include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/senses/SenseSweeps.h"
 #include "game/npc/statecontrol/NpcStateControlSummary.h"
@@ -315,6 +316,7 @@ void FinishBenchmark() {
     LogNpcThreatSummary();
     LogAiPlanningSummary();
     LogConductorSummary(BattleConductor::Get());
+    LogNpcBodyStats();
     LogEffectsSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();

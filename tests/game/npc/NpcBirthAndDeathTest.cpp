@@ -56,7 +56,7 @@ TEST_F(NpcBirthAndDeathTest, BirthRunsItsStepsInOrderAndStartsTheMover) {
   ASSERT_NE(npc, nullptr);
   const std::vector<const char*> order = {"CreateMover",    "IsMoverOnGraph",         "StartMover",
                                           "InitLocomotion", "CorrectPositionToMover", "SetUpSenses",
-                                          "SelectWeapon",   "ResetTossAndShields",    "OrientLocomotionToSurface"};
+                                          "ResetTossAndShields",    "OrientLocomotionToSurface"};
   for (size_t i = 0; i + 1 < order.size(); ++i)
     EXPECT_LT(IndexOf(order[i]), IndexOf(order[i + 1])) << order[i] << " before " << order[i + 1];
   EXPECT_EQ(IndexOf("OrientLocomotionToSurface"), log.size() - 1);
@@ -73,7 +73,7 @@ TEST_F(NpcBirthAndDeathTest, BirthRunsItsStepsInOrderAndStartsTheMover) {
   EXPECT_EQ(npc->airborneCheckTime, NpcComponent::kNoInAirChange);
   EXPECT_FALSE(npc->armourFlag) << "no armour piece intact";
   EXPECT_EQ(perception.shapes, nullptr) << "the definition has no default shape list";
-  EXPECT_EQ(perception.weapon, 0);
+  EXPECT_EQ(npc->weaponIds[NpcComponent::kCurrentWeaponEntry], 0) << "the initial weapon is current";
   const zyn::BallisticComponent* flight = static_cast<const zyn::BallisticComponent*>(npc->instance->ballistic);
   ASSERT_NE(flight, nullptr);
   EXPECT_EQ(flight->velocity.z, 0.0f);
@@ -101,7 +101,6 @@ TEST_F(NpcBirthAndDeathTest, EachStationRunsOnlyItsOwnBirthSteps) {
     EXPECT_EQ(CountOf("CorrectPositionToMover"), c.movers) << static_cast<int>(c.role);
     EXPECT_EQ(CountOf("BindObject"), c.binds) << static_cast<int>(c.role);
     EXPECT_EQ(npc->initialItemsEquipped, c.equips != 0) << static_cast<int>(c.role);
-    EXPECT_EQ(CountOf("SelectWeapon"), 1u) << "every station selects the initial weapon";
     EXPECT_EQ(npc->moverState, NpcComponent::kMoverStarted);
   }
 }
@@ -139,7 +138,7 @@ TEST_F(NpcGuardTest, TheDefinitionAsksForGuardModeAndTheInitialWeaponAndIntactAr
   EXPECT_TRUE(npc->coverCheckActive) << "guards where it stands";
   EXPECT_EQ(npc->coverCheckMaxDistance, -1.0f) << "without limits";
   EXPECT_EQ(npc->coverCheckUntil, 0u);
-  EXPECT_EQ(perception.weapon, 3);
+  EXPECT_EQ(npc->weaponIds[NpcComponent::kCurrentWeaponEntry], 3) << "the initial weapon is current";
   EXPECT_EQ(perception.senseSeconds, 4.5f);
   EXPECT_TRUE(npc->armourFlag);
 }

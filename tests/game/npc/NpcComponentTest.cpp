@@ -109,7 +109,7 @@ TEST_F(NpcComponentTest, BirthTakesTheDefinitionAndRegistersTheIndividual) {
   EXPECT_NE(npc->instance->flags & zyn::Instance::kNpcFlag, 0);
   EXPECT_EQ(npc->alliance, 2);
   EXPECT_EQ(npc->spawnGroupId, 4);
-  EXPECT_EQ(npc->weaponIds[4], 7);
+  EXPECT_EQ(npc->weaponIds[4], 0) << "the initial weapon is selected over the default";
   EXPECT_EQ(npc->weaponIds[5], 7);
   EXPECT_EQ(npc->lowHealthThreshold, 20.0f) << "the first bound when it is not above the second";
   EXPECT_EQ(npc->homePosition.y, 6.0f);

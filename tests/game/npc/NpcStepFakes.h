@@ -112,10 +112,6 @@ class RecordingPerception final : public NpcPerceptionSteps {
     senseSeconds = seconds;
   }
   void SenseLocalPlayerAlways(NpcComponent&) override { Note("SenseLocalPlayerAlways"); }
-  void SelectWeapon(NpcComponent&, int32_t id) override {
-    Note("SelectWeapon");
-    weapon = id;
-  }
   void ResetTossAndShields(NpcComponent&) override { Note("ResetTossAndShields"); }
   void CreateSteering(NpcComponent&) override { Note("CreateSteering"); }
   bool InFireTest(NpcComponent&) override { return burning; }
@@ -126,7 +122,6 @@ class RecordingPerception final : public NpcPerceptionSteps {
 
   const NpcSenseShapeList* shapes = nullptr;
   float senseSeconds = 0.0f;
-  int32_t weapon = 0;
   bool burning = false;
   zyn::Vector3 eye = {};
   zyn::InstanceHandle shooter = {0, 0};  ///< what FindShooter finds

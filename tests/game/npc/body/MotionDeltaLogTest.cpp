@@ -9,6 +9,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/body/MotionDeltaLog.h"
+#include "game/npc/body/NpcBodyStats.h"
 #include "tests/game/npc/NpcWorld.h"
 
 namespace test {
@@ -81,6 +82,7 @@ TEST(MotionDeltaLogTest, RefusedWritesLeaveTheLogAndACapturePutsTheBodyBack) {
   zyn::Instance& body = *npc->instance;
   MotionDeltaLog log;
   log.Track(&body, true);
+  const NpcBodyStats before = GetNpcBodyStats();
 
   EXPECT_FALSE(log.SetOrientation(kTurnRefusedSlot, {0, 0, 1.0f, zyn::kEulerOrderDefault}));
   EXPECT_EQ(body.rotation.z, 0.0f);
@@ -100,6 +102,8 @@ TEST(MotionDeltaLogTest, RefusedWritesLeaveTheLogAndACapturePutsTheBodyBack) {
   EXPECT_FALSE(log.CaptureOrientation(kTurnRefusedSlot));
   EXPECT_EQ(body.rotation.z, 0.0f);
   EXPECT_EQ(log.RefusedWrites(), 5u);
+  EXPECT_EQ(GetNpcBodyStats().motionWritesRefused - before.motionWritesRefused, 5u) << "the run's count too";
+  EXPECT_EQ(GetNpcBodyStats().motionWrites - before.motionWrites, 1u);
 
   MotionDeltaLog unchecked;
   unchecked.Track(&body, false);

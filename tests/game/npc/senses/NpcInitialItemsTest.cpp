@@ -1,7 +1,6 @@
 // An NPC's initial equipment: its variation draws and the weapons of its variation set.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -9,10 +8,11 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/senses/NpcWeaponItems.h"
+#include "tests/game/npc/ArmouryItems.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 
@@ -40,44 +40,6 @@ TEST(NpcInitialItemsTest, EachGroupDrawsItsDefaultOrOneOfItsIdsOnce) {
   EXPECT_EQ(drawn, (std::set<uint16_t>{7, 21, 22})) << "the default and every id, none beyond";
 }
 
-// Weapon sets by (set, which) with the items they make; made items are instances of the
-// world, remembered with the definition they came from.
-class ArmouryItems final : public NpcWeaponItems {
- public:
-  explicit ArmouryItems(test::NpcWorld& world) : world_(world) {}
-  const zyn::ItemDefinition* FindItem(NpcComponent&, int32_t setId, uint32_t which) override {
-    const auto found = sets.find({setId, which});
-    return found != sets.end() ? found->second : nullptr;
-  }
-  bool IsMadeFrom(const zyn::Instance& item, const zyn::ItemDefinition& definition) override {
-    const auto found = madeFrom.find(item.handle.uniqueId);
-    return found != madeFrom.end() && found->second == &definition;
-  }
-  void PutAway(NpcComponent&, zyn::Instance& item, float dropSpeed) override {
-    putAway.push_back({item.handle.uniqueId, dropSpeed});
-  }
-  zyn::Instance* MakeAndEquip(NpcComponent&, const zyn::ItemDefinition& definition, uint32_t slot) override {
-    zyn::Instance& item = world_.AddInstance(nextId_++, {0, 0, 0, 0});
-    madeFrom[item.handle.uniqueId] = &definition;
-    made.push_back({&definition, slot});
-    return &item;
-  }
-  bool IsRangedWeapon(const zyn::Instance& item) override { return IsMadeFrom(item, rifle); }
-
-  zyn::ItemDefinition rifle{};
-  zyn::ItemDefinition sword{};
-  zyn::ItemDefinition shield{};
-  std::map<std::pair<int32_t, uint32_t>, const zyn::ItemDefinition*> sets = {
-      {{0, kNpcPrimaryWeapon}, &rifle}, {{1, kNpcPrimaryWeapon}, &sword}, {{0, kNpcSecondaryWeapon}, &shield}};
-  std::map<uint32_t, const zyn::ItemDefinition*> madeFrom;
-  std::vector<std::pair<const zyn::ItemDefinition*, uint32_t>> made;
-  std::vector<std::pair<uint32_t, float>> putAway;
-
- private:
-  test::NpcWorld& world_;
-  uint32_t nextId_ = 500;
-};
-
 class NpcInitialWeaponsTest : public ::testing::Test {
  protected:
   explicit NpcInitialWeaponsTest(const std::string& flags) : world(std::string(kVariedLines) + "npc flags " + flags + "\n") {}
@@ -87,13 +49,16 @@ class NpcInitialWeaponsTest : public ::testing::Test {
   }
 
   test::NpcWorld world;
-  ArmouryItems items{world};
+  test::ArmouryItems items{world.instances};
   zyn::ScopedService<NpcWeaponItems> useItems{NpcWeaponItemsSlot(), items};
 };
 
-TEST_F(NpcInitialWeaponsTest, OfflineBirthEquipsThePrimaryWeaponOfTheFirstSet) {
+TEST_F(NpcInitialWeaponsTest, OfflineBirthEquipsThePrimaryWeaponOfTheFirstSetInItsFirstFrame) {
   NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
   ASSERT_NE(npc, nullptr);
+  EXPECT_TRUE(npc->initialItemsEquipped) << "the variations are drawn at birth";
+  EXPECT_TRUE(items.made.empty()) << "no weapon is born with it";
+  UpdateAllNpcs(1.0f / 30.0f);
   ASSERT_EQ(items.made.size(), 1u) << "no secondary without the flag";
   EXPECT_EQ(items.made[0].first, &items.rifle);
   EXPECT_EQ(items.made[0].second, 0u);
@@ -105,6 +70,7 @@ TEST_F(NpcInitialWeaponsTest, OfflineBirthEquipsThePrimaryWeaponOfTheFirstSet) {
 TEST_F(NpcInitialWeaponsTest, ASlotHoldingTheItemKeepsItAndAnotherItemIsPutAwayFirst) {
   NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
   ASSERT_NE(npc, nullptr);
+  UpdateAllNpcs(1.0f / 30.0f);
   const zyn::InstanceHandle rifle = npc->itemHandles[0];
   npc->initialItemsEquipped = false;
   npc->EquipInitialItems();
@@ -116,9 +82,31 @@ TEST_F(NpcInitialWeaponsTest, ASlotHoldingTheItemKeepsItAndAnotherItemIsPutAwayF
   npc->initialItemsEquipped = false;
   npc->EquipInitialItems();
   ASSERT_EQ(items.putAway.size(), 1u);
-  EXPECT_EQ(items.putAway[0], (std::pair<uint32_t, float>{rifle.uniqueId, -1.0f})) << "no drop speed without its property";
+  EXPECT_EQ(items.putAway[0].item, rifle.uniqueId);
+  EXPECT_FALSE(items.putAway[0].remove) << "dropped, not removed";
+  EXPECT_EQ(items.putAway[0].dropSpeed, -1.0f) << "no drop speed without its property";
   EXPECT_TRUE(items.IsMadeFrom(*npc->GetItemInstance(0), items.sword));
   EXPECT_FALSE(RangedMainSlot(*npc));
+}
+
+TEST_F(NpcInitialWeaponsTest, AWeaponStillLoadingIsEquippedByALaterFrame) {
+  const zyn::ItemDefinition* rifle = items.sets[{0, kNpcPrimaryWeapon}];
+  items.sets.erase({0, kNpcPrimaryWeapon});
+  items.loading.insert({0, kNpcPrimaryWeapon});
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  ASSERT_NE(npc, nullptr);
+  EXPECT_EQ(npc->GetItemInstance(0), nullptr);
+  EXPECT_TRUE(npc->initialWeaponsPending);
+  UpdateAllNpcs(1.0f / 30.0f);
+  EXPECT_TRUE(npc->initialWeaponsPending) << "still on its way";
+  items.sets[{0, kNpcPrimaryWeapon}] = rifle;
+  items.loading.clear();
+  UpdateAllNpcs(1.0f / 30.0f);
+  EXPECT_FALSE(npc->initialWeaponsPending);
+  ASSERT_NE(npc->GetItemInstance(0), nullptr);
+  EXPECT_TRUE(items.IsMadeFrom(*npc->GetItemInstance(0), items.rifle));
+  UpdateAllNpcs(1.0f / 30.0f);
+  EXPECT_EQ(items.made.size(), 1u) << "equipped once";
 }
 
 TEST_F(NpcInitialWeaponsTest, OnlyTheStationThatMastersTheNpcEquipsIt) {
@@ -147,6 +135,7 @@ class NpcWeaponFlagsTest : public NpcInitialWeaponsTest {
 TEST_F(NpcWeaponFlagsTest, TheFlagWordChoosesTheSetAndTheSecondaryWeapon) {
   NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
   ASSERT_NE(npc, nullptr);
+  npc->EquipInitialWeapons();
   ASSERT_EQ(items.made.size(), 2u);
   EXPECT_EQ(items.made[0].first, &items.rifle) << "no attack action runs: the first set";
   EXPECT_EQ(items.made[1], (std::pair<const zyn::ItemDefinition*, uint32_t>{&items.shield, 1}));
@@ -168,6 +157,7 @@ class NpcNoPrimaryTest : public NpcInitialWeaponsTest {
 TEST_F(NpcNoPrimaryTest, ADefinitionWithoutAPrimaryWeaponLooksNoneUp) {
   NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
   ASSERT_NE(npc, nullptr);
+  npc->EquipInitialWeapons();
   EXPECT_TRUE(items.made.empty());
   EXPECT_EQ(npc->GetItemInstance(0), nullptr);
 }

@@ -73,10 +73,25 @@ bool FiredProjectile(const Instance& instance) {
 // object's own record carries it, and the object's birth makes it again under a new generated id.
 bool CarriedByItsMaker(const Instance& instance) { return LeftOutOfTheSave(instance) && !FiredProjectile(instance); }
 
+// An NPC's weapon is a part the NPC makes: the save leaves it out, and the NPC born again
+// makes it again in its first frame, after the restore this file compares.
+bool HeldByAnNpc(const Instance& instance) {
+  const InventoryMemberComponent* member = FindInventoryMemberComponent(&instance);
+  const Instance* holder = member != nullptr ? member->GetHolderInstance() : nullptr;
+  return holder != nullptr && (holder->flags & Instance::kNpcFlag) != 0;
+}
+
+int NpcHeldItemsNow() {
+  int count = 0;
+  for (Instance& instance : UsedInstances())
+    if ((instance.flags & Instance::kQueuedForRemoval) == 0 && HeldByAnNpc(instance)) ++count;
+  return count;
+}
+
 CarriedCounts CarriedInstancesNow() {
   CarriedCounts counts;
   for (Instance& instance : UsedInstances()) {
-    if ((instance.flags & Instance::kQueuedForRemoval) || !CarriedByItsMaker(instance)) continue;
+    if ((instance.flags & Instance::kQueuedForRemoval) || !CarriedByItsMaker(instance) || HeldByAnNpc(instance)) continue;
     ++counts[instance.objectData != nullptr ? instance.objectData->objectId : 0];
   }
   return counts;
@@ -269,6 +284,8 @@ TEST_F(LevelSaveRoundTripTest, AWorldRebuiltFromACheckpointHasEveryInstanceAsItW
   TakeCheckpoint(false);
   const SavedStates saved = SavedStateOfEveryInstance();
   const CarriedCounts carried = CarriedInstancesNow();
+  const int npcItems = NpcHeldItemsNow();
+  ASSERT_GT(npcItems, 0) << "the watch carries bows";
   const CheckpointCounts counts = CountCheckpointEntries(*GetSavedRecord());
   ASSERT_GT(saved.size(), 0u);
 
@@ -288,6 +305,8 @@ TEST_F(LevelSaveRoundTripTest, AWorldRebuiltFromACheckpointHasEveryInstanceAsItW
   const CheckpointCounts again = CountCheckpointEntries(*GetSavedRecord());
   EXPECT_EQ(again.entries, counts.entries);
   for (uint32_t type = 0; type < kSaveEntryTypeCount; ++type) EXPECT_EQ(again.byType[type], counts.byType[type]) << type;
+  ASSERT_TRUE(RunMainLoopFrame());
+  EXPECT_EQ(NpcHeldItemsNow(), npcItems) << "each NPC made its weapon again";
 }
 
 // The player carried the crate out of the level unit and threw it, and used the pack once: a
@@ -484,7 +503,7 @@ HeldItems HeldItemsNow() {
   held.slots = inventory->SlotCount();
   for (const auto& node : inventory->ammoCounts) held.ammo[node.key] = node.value;
   for (Instance& instance : UsedInstances()) {
-    if (instance.flags & Instance::kQueuedForRemoval) continue;
+    if ((instance.flags & Instance::kQueuedForRemoval) || HeldByAnNpc(instance)) continue;
     if (const GearItemState* gear = FindGearItemState(&instance); gear != nullptr && gear->kind == kGearGrapple) {
       ++held.grapples;
       held.items[instance.uniqueId] = gear->holder == player && inventory->GetSlotInstance(ObjectIdOf(instance)) != nullptr;

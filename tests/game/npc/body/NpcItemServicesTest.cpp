@@ -1,0 +1,59 @@
+// What level logic and the shared melee sets learn of an NPC's items: its two hand slots,
+// the weapon it is told to take, its current and default weapon, and what it holds.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "engine/instance/Instance.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/body/NpcItemServices.h"
+#include "game/npc/conductor/ConductorMeleeAnswers.h"
+#include "game/player/services/objects/MeleeNpcs.h"
+#include "game/player/services/objects/NpcItemSlots.h"
+#include "game/player/services/objects/SharedSetNpcs.h"
+#include "tests/game/npc/NpcWorld.h"
+
+namespace test {
+namespace {
+
+TEST(NpcItemServicesTest, HandSlotsAndWeaponsAnswerForNpcsOnly) {
+  NpcWorld world;
+  NpcComponent* npc = world.Spawn(10, {});
+  ASSERT_NE(npc, nullptr);
+  zyn::Instance& crate = world.AddInstance(20, {});
+  zyn::Instance& bow = world.AddInstance(21, {});
+  zyn::Instance& shield = world.AddInstance(22, {});
+  npc->SetItemSlot(0, &bow);
+  npc->SetItemSlot(1, &shield);
+  npc->SetItemSlot(2, &crate);
+
+  zyn::NpcItemSlots& slots = NpcItemSlotAnswers();
+  EXPECT_TRUE(slots.HasItemSlots(*npc->instance));
+  EXPECT_FALSE(slots.HasItemSlots(crate));
+  EXPECT_EQ(slots.GetItemInstance(*npc->instance, 1), &shield);
+  EXPECT_EQ(slots.GetItemInstance(*npc->instance, 2), nullptr) << "the holster slot is no hand";
+  EXPECT_EQ(slots.GetItemInstance(*npc->instance, -1), nullptr);
+  EXPECT_EQ(slots.GetItemInstance(crate, 0), nullptr);
+  slots.SelectWeapon(*npc->instance, 5, true);
+  EXPECT_EQ(slots.LastSelectedWeapon(*npc->instance), 5u);
+
+  zyn::SharedSetNpcs& shared = NpcSharedSetAnswers();
+  shared.SelectWeapon(*npc->instance, 3);
+  EXPECT_EQ(shared.CurrentWeaponId(*npc->instance), 3);
+  shared.RestoreDefaultWeapon(*npc->instance);
+  EXPECT_EQ(shared.CurrentWeaponId(*npc->instance), 7) << "the definition's default weapon";
+  EXPECT_EQ(shared.CurrentWeaponId(crate), 0);
+
+  zyn::MeleeNpcs& melee = ConductorMeleeAnswers();
+  EXPECT_EQ(melee.WeaponInstance(*npc->instance, 0), &bow);
+  EXPECT_EQ(melee.WeaponInstance(*npc->instance, 7), nullptr);
+  EXPECT_EQ(melee.WeaponInstance(crate, 0), nullptr);
+  EXPECT_EQ(melee.HeldInstance(*npc->instance), nullptr) << "nothing carried";
+  npc->carriedObject = crate.handle;
+  EXPECT_EQ(melee.HeldInstance(*npc->instance), nullptr) << "carried but not hanging from it";
+  npc->carriesAttached = true;
+  EXPECT_EQ(melee.HeldInstance(*npc->instance), &crate);
+}
+
+}  // namespace
+}  // namespace test
