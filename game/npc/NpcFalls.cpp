@@ -11,7 +11,7 @@
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSteps.h"
-#include "game/npc/body/NpcFallCounts.h"
+#include "game/npc/body/NpcBodyStats.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ void NpcComponent::UpdateAirborne(uint32_t now) {
   airborne = airborneRequested;
   MarkAirborne(*instance, airborne);
   if (airborne) {
-    ++GetNpcFallCounts().falls;
+    ++GetNpcBodyStats().falls;
     fallStart = instance->position;
     return;
   }
-  ++GetNpcFallCounts().landings;
+  ++GetNpcBodyStats().landings;
   if (GetNpcSteps().StateProperty(*this, kFallDamageProperty)) ApplyFallDamage();
   GetNpcSteps().StopVerticalMotion(*this);
   if (zyn::EventManager* events = zyn::GetEventManager()) events->SendMessage(instance, kTouchDown, 0);

@@ -7,7 +7,6 @@
 #include "engine/instance/components/BallisticComponent.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/body/NpcFallCounts.h"
 #include "game/npc/locomotion/NpcGroundProbes.h"
 #include "game/npc/locomotion/NpcLocomotionEntries.h"
 
@@ -22,11 +21,6 @@ const char* const kNoGround = "no ground";
 const char* const kRising = "upward ballistic vel";
 
 }  // namespace
-
-NpcFallCounts& GetNpcFallCounts() {
-  static NpcFallCounts counts;
-  return counts;
-}
 
 void NpcComponent::SetInAir(uint32_t now, bool on, const char* /*reason*/) {
   if (on == airborneRequested) return;

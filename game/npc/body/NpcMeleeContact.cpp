@@ -24,8 +24,8 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/body/NpcBodyStats.h"
 #include "game/npc/body/NpcEffects.h"
-#include "game/npc/body/NpcMeleeContactCount.h"
 #include "game/npc/squads/NpcSquads.h"
 #include "game/npc/statecontrol/NpcStateControl.h"
 #include "game/physics/collision/ContactMessages.h"
@@ -235,11 +235,6 @@ void SendSound(zyn::Instance& to, uint32_t event) {
 
 }  // namespace
 
-uint32_t& NpcMeleeContactsLanded() {
-  static uint32_t landed = 0;
-  return landed;
-}
-
 bool NpcComponent::HitTest(const zyn::Instance* victim, float reach, float heightReach) const {
   if (victim == nullptr || instance == nullptr) return false;
   const float dx = victim->position.x - instance->position.x;
@@ -267,7 +262,7 @@ bool NpcComponent::ResolveMeleeContact(const zyn::OffensiveContactPayload* conta
   zyn::MeleeLayer& layer = zyn::GetMeleeLayer();
   if (!HitTest(victim, attack->maximumReach, attack->maximumHeightDifference)) return false;
   if (!layer.TestContact(*instance, *victim, *contact, *attack)) return false;
-  ++NpcMeleeContactsLanded();
+  ++GetNpcBodyStats().meleeContacts;
   if (player != nullptr && !NpcTruth(*this, kNpcNoFragmentsOnPlayer)) {
     const zyn::Vector3 at = contact->count != 0 ? contact->records[0].position : victim->position;
     zyn::RunFragmentCommands(*instance, instance->objectData, attack->fragmentEventType, 0, &at, nullptr);

@@ -18,7 +18,7 @@
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
-#include "game/npc/body/NpcFallCounts.h"
+#include "game/npc/body/NpcBodyStats.h"
 #include "game/npc/statecontrol/NpcStateControl.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
 #include "tests/game/npc/FakeNavigation.h"
@@ -68,13 +68,13 @@ class NpcBodyTest : public NpcWithStates {
     zyn::HealthComponentArray().Construct("HealthComponentArray");
     packer::AppendHealthData(healthLayout, {});
     healthData = std::make_unique<PlacedLayout>(healthLayout);
-    GetNpcFallCounts() = {};
+    GetNpcBodyStats() = {};
   }
   ~NpcBodyTest() override {
     NpcComponentArray().RemoveAll();  // while the middleware is up
     for (zyn::Instance* body : bodies) zyn::DestroyBallisticComponent(*body);
     zyn::HealthComponentArray().RemoveAll();
-    GetNpcFallCounts() = {};
+    GetNpcBodyStats() = {};
   }
 
   /// The NPC at `position` with the state's values; its main state control.

@@ -8,7 +8,7 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/body/NpcFallCounts.h"
+#include "game/npc/body/NpcBodyStats.h"
 #include "tests/game/npc/body/NpcBodyFixture.h"
 
 namespace test {
@@ -110,12 +110,12 @@ TEST_F(NpcInAirTest, TheFrameStepAppliesTheStateAndCountsFallsAndLandings) {
   EXPECT_FALSE(npc->airborne) << "the delay still runs";
   npc->TrackInAir(clock.now + 250);
   EXPECT_TRUE(npc->airborne);
-  EXPECT_EQ(GetNpcFallCounts().falls, 1u);
+  EXPECT_EQ(GetNpcBodyStats().falls, 1u);
 
   GroundBelow(1.0f);
   npc->TrackInAir(clock.now + 300);
   EXPECT_FALSE(npc->airborne);
-  EXPECT_EQ(GetNpcFallCounts().landings, 1u);
+  EXPECT_EQ(GetNpcBodyStats().landings, 1u);
 
   ground.hits.clear();
   npc->TrackInAir(clock.now + 400);
@@ -124,8 +124,8 @@ TEST_F(NpcInAirTest, TheFrameStepAppliesTheStateAndCountsFallsAndLandings) {
   npc->locomotion.mover.reset();
   npc->TrackInAir(clock.now + 701);
   EXPECT_FALSE(npc->airborne) << "without a mover the NPC leaves the air at once";
-  EXPECT_EQ(GetNpcFallCounts().falls, 2u);
-  EXPECT_EQ(GetNpcFallCounts().landings, 2u);
+  EXPECT_EQ(GetNpcBodyStats().falls, 2u);
+  EXPECT_EQ(GetNpcBodyStats().landings, 2u);
 }
 
 }  // namespace

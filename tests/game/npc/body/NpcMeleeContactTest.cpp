@@ -17,7 +17,7 @@
 #include "engine/physics/contacts/ContactPoint.h"
 #include "game/npc/body/NpcActionRunner.h"
 #include "game/npc/body/NpcEffects.h"
-#include "game/npc/body/NpcMeleeContactCount.h"
+#include "game/npc/body/NpcBodyStats.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/npc/squads/NpcSquads.h"
 #include "engine/collision/CollisionPrimRef.h"
@@ -133,11 +133,11 @@ class NpcMeleeContactTest : public NpcWithStates {
 };
 
 TEST_F(NpcMeleeContactTest, AContactOfTheCurrentAttackHurtsTheVictimThroughTheFilter) {
-  const uint32_t landedBefore = NpcMeleeContactsLanded();
+  const uint32_t landedBefore = GetNpcBodyStats().meleeContacts;
   npc->HandleMessage(zyn::kCollideWithOffensiveSphere, &contact);
   EXPECT_EQ(health->currentHealth, 75);
   EXPECT_EQ(MoveId(), 42) << "the victim learns the attack's move";
-  EXPECT_EQ(NpcMeleeContactsLanded(), landedBefore + 1);
+  EXPECT_EQ(GetNpcBodyStats().meleeContacts, landedBefore + 1);
   EXPECT_EQ(npc->meleeHits.lastVictim, victim->handle);
   EXPECT_EQ(npc->meleeHits.recent[0].amount, 25);
   EXPECT_EQ(std::count(VictimMessages().begin(), VictimMessages().end(), kVictimSound), 1);
