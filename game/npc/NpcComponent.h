@@ -213,6 +213,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   void IgnoreAnimGoalChange() {}
   /// One frame of the NPC (UpdateAllNpcs runs it; nothing else does).
   void Update(float dt);
+  /// The NPC's step once physics has written the bodies back: an active, thinking NPC on a
+  /// ledge holds on to it (body/NpcLedgeFollow.cpp; the frame's second NPC pass runs it).
+  void UpdateAfterPhysics();
   /// The target choice: a valid forced target wins; else the senses' choice; a lost target is
   /// kept for the definition's memory time.
   zyn::Instance* SelectTarget(bool noObjects);
@@ -797,6 +800,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// followed. Refused while the controller is not ready or its state does not accept requests
   /// (property 259), and after an accepted request in the same frame.
   bool RequestTransition(int32_t id);
+  /// When the definition asks for it, short-lived navigation blockers at the NPC and at
+  /// `point`, the two ends of a link it traverses (body/NpcLinkTraversals.cpp).
+  void BlockTraversalEnds(const zyn::Vector3& point);
   /// The message that runs the state control's test of a requested transition.
   static constexpr uint32_t kTransitionRequestMessage = 0x2394C6DB;
   static constexpr uint32_t kNoAcceptedFrame = 0xFFFFFFFF;

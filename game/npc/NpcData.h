@@ -311,6 +311,7 @@ struct NpcData {
   static constexpr uint32_t kSecondaryStandsIn = 0x40;
   static constexpr uint32_t kHasMoverTuning = 0x400;  ///< of `moverFlags`: the NPC walks with a mover
   static constexpr uint8_t kNeverFollowsWaypoints = 0x01;  ///< of `hitFlags`: asks to follow no waypoint set
+  static constexpr uint8_t kBlocksTraversalEnds = 0x08;  ///< of `hitFlags`: link traversals block their ends
   static constexpr uint8_t kHeavyHitDrop = 0x10;  ///< of `hitFlags`
   static constexpr uint32_t kSuppressible = 0x1;  ///< of `suppressionFlags`
   static constexpr uint32_t kExemptShooters = 0x2;
@@ -398,7 +399,10 @@ struct NpcData {
   uint8_t steering;  ///< non-zero: the NPC steers (its record follows)
   uint8_t unread12[0xF];
   uint8_t hitFlags;  ///< bit 0: never asks to follow waypoints; bit 4: a heavy hit drops as a death does
-  uint8_t unread12b[0x67];
+  uint8_t unread12b[0x53];
+  int32_t traversalBlockerSize;       ///< edge of the blockers a link traversal places at its ends
+  float traversalBlockerSeconds;      ///< how long they stay
+  uint8_t traversalBlockerRecord[0xC];
   int32_t hitDropCount;  ///< the heavy hit's drop: count (handed on as a float), value and record
   float hitDropValue;
   uint8_t hitDropRecord[0x14];  ///< handed on by address; the fields after it are read on their own
@@ -495,7 +499,8 @@ struct NpcData {
   NpcVariationGroup variations1;
   int32_t secondaryHeldAttachment;  ///< where an already held secondary weapon hangs (mode 2)
   NpcVariationGroup variations2;
-  uint8_t unread17a[0x8];
+  uint8_t unread17a[0x4];
+  int32_t ledgeFollowSegment;  ///< segment key of the body part that holds on to a followed ledge
   float ledgeJumpOffset[3];   ///< landing offset of a ledge-link markup jump, in the markup's frame
   float markupJumpOffset[3];  ///< the same of any other markup jump
   int32_t markupAirTimes[2];  ///< air-time limits (frames) of a markup jump: steep, shallow
@@ -639,6 +644,8 @@ static_assert(offsetof(NpcData, stateControlCount) == 0x460);
 static_assert(offsetof(NpcData, aimEvade) == 0x498);
 static_assert(offsetof(NpcData, steering) == 0x4CC);
 static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
+static_assert(offsetof(NpcData, traversalBlockerSize) == 0x530 && offsetof(NpcData, traversalBlockerSeconds) == 0x534);
+static_assert(offsetof(NpcData, traversalBlockerRecord) == 0x538);
 static_assert(offsetof(NpcData, hitDropCount) == 0x544);
 static_assert(offsetof(NpcData, hitDropValue) == 0x548);
 static_assert(offsetof(NpcData, hitDropRecord) == 0x54C);
@@ -660,6 +667,7 @@ static_assert(offsetof(NpcData, defaultWeaponId) == 0xCBC);
 static_assert(offsetof(NpcData, initialWeaponId) == 0xCC0);
 static_assert(offsetof(NpcData, variations1) == 0xCC4);
 static_assert(offsetof(NpcData, variations2) == 0xCD4);
+static_assert(offsetof(NpcData, ledgeFollowSegment) == 0xCC4 + 32);
 static_assert(offsetof(NpcData, variations2) + offsetof(NpcVariationGroup, count) == 0xCB4 + 0x28);
 static_assert(offsetof(NpcData, ledgeJumpOffset) == 0xCE8 && offsetof(NpcData, markupJumpOffset) == 0xCF4);
 static_assert(offsetof(NpcData, markupAirTimes) == 0xD00 && offsetof(NpcData, ledgeAirTimes) == 0xD08);

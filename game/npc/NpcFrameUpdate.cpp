@@ -43,9 +43,12 @@ void RemoveDespawned() {
 class NpcUpdater final : public zyn::ComponentUpdater {
  public:
   void UpdateComponent(zyn::ComponentArrayBase&, uint16_t slot, zyn::ComponentPass pass, float step, void*) override {
-    if (pass != zyn::ComponentPass::kUpdate) return;
+    if (pass != zyn::ComponentPass::kUpdate && pass != zyn::ComponentPass::kSecond) return;
     NpcComponentStore& npcs = NpcComponentArray();
-    if (NpcComponent* npc = npcs.Find(slot, npcs.OwnerOf(slot))) npc->Update(step);
+    NpcComponent* npc = npcs.Find(slot, npcs.OwnerOf(slot));
+    if (npc == nullptr) return;
+    if (pass == zyn::ComponentPass::kUpdate) npc->Update(step);
+    else npc->UpdateAfterPhysics();
   }
 };
 

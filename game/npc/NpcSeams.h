@@ -57,6 +57,8 @@ class NpcNetwork {
   virtual void ShareUsedObject(zyn::Instance& instance, zyn::Instance& object) = 0;
   /// Hands the planned air time (seconds) of the NPC's jump to its replicated object.
   virtual void ShareJumpAirTime(zyn::Instance& instance, float seconds) = 0;
+  /// Hands the subtype of the custom navigation helper the NPC starts to its replicated object.
+  virtual void ShareNavHelperSubtype(zyn::Instance& instance, int32_t subtype) = 0;
 };
 
 class NpcSounds {
@@ -130,6 +132,7 @@ class LeastNpcNetwork final : public NpcNetwork {
   void ShareAttackTarget(zyn::Instance&, zyn::Instance*) override {}
   void ShareUsedObject(zyn::Instance&, zyn::Instance&) override {}
   void ShareJumpAirTime(zyn::Instance&, float) override {}
+  void ShareNavHelperSubtype(zyn::Instance&, int32_t) override {}
 };
 
 class LeastNpcSounds final : public NpcSounds {

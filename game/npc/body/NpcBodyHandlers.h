@@ -39,7 +39,9 @@ void UpdateProceduralNavHelper(zyn::StateControl* ctx);
 
 /// Condition 480: a markup traversal is active; 481: a ledge jump is pending; 483: the custom
 /// helper's segment is done; 484: the ledge jump is within 0.05 of its end; 492: the jump was
-/// launched; 265: a markup traversal whose air time is at most half a frame.
+/// launched; 265: a markup traversal whose air time is at most half a frame; 482: the NPC is
+/// within the operand's distance of the point it follows on the ledge jump, else on the
+/// markup traversal (false with neither).
 bool MarkupTraversalActive(zyn::StateControl* ctx, zyn::StateControlConditionCache* cache,
                            const zyn::StateControlCondition* cond);
 bool LedgeJumpPending(zyn::StateControl* ctx, zyn::StateControlConditionCache* cache,
@@ -48,6 +50,8 @@ bool NavHelperSegmentDone(zyn::StateControl* ctx, zyn::StateControlConditionCach
                           const zyn::StateControlCondition* cond);
 bool LedgeJumpAtEnd(zyn::StateControl* ctx, zyn::StateControlConditionCache* cache,
                     const zyn::StateControlCondition* cond);
+bool NearTraversalPoint(zyn::StateControl* ctx, zyn::StateControlConditionCache* cache,
+                        const zyn::StateControlCondition* cond);
 bool JumpLaunched(zyn::StateControl* ctx, zyn::StateControlConditionCache* cache,
                   const zyn::StateControlCondition* cond);
 bool MarkupTraversalLanding(zyn::StateControl* ctx, zyn::StateControlConditionCache* cache,

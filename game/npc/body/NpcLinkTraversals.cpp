@@ -9,9 +9,11 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/navigation/NavTemporaryBlockers.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "engine/world/markup/Markup.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcData.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/body/NpcBodyVariables.h"
 #include "game/npc/body/NpcGroundRay.h"
@@ -31,6 +33,8 @@ constexpr float kPlannerRayLength = 500.0f;
 constexpr float kLedgeTopNearSquared = 400.0f;
 /// Ledge points are dropped onto the ground from this far above and below.
 constexpr float kLedgeDropReach = 200.0f;
+/// The ledge animation turns the body to face the ledge over this many frames.
+constexpr float kLedgeFaceFrames = 3.0f;
 
 zyn::Instance& Body(const NpcLocomotion& loco) { return *loco.owner->instance; }
 
@@ -62,7 +66,22 @@ const zyn::Markup* FindLedgeMarkup(const NpcComponent& npc, const zyn::NavLinkDa
                                 npc.instance->position, nullptr);
 }
 
+// A traversal is walked at the animation's own pace: a sprint ends, and the move's speed
+// factor (the first of the four) goes back to 1, the mover told only when it changes.
+void EndSprint(NpcComponent& npc) {
+  npc.locomotion.sprinting = false;
+  npc.SetSpeedFactor1(1.0f);
+}
+
 }  // namespace
+
+void NpcComponent::BlockTraversalEnds(const zyn::Vector3& point) {
+  if (instance == nullptr || (npcData->hitFlags & NpcData::kBlocksTraversalEnds) == 0) return;
+  zyn::NavTemporaryBlockers& blockers = zyn::GetNavTemporaryBlockers();
+  const float size = static_cast<float>(npcData->traversalBlockerSize);
+  blockers.Place(instance->position, size, npcData->traversalBlockerSeconds);
+  blockers.Place(point, size, npcData->traversalBlockerSeconds);
+}
 
 void NpcLinkTraversals::BeginJumpHelper(NpcComponent& npc) {
   if (npc.instance == nullptr) return;
@@ -80,9 +99,12 @@ void NpcLocomotion::BeginLinkTraversal(const NpcLinkTraversal& link) {
   helper.Clear();  // a custom helper takes its own again
   zyn::NavLinkData data;
   if (!zyn::GetNavigationQueries().GetLinkData(link.link, &data)) data = {};
-  if ((data.flags & zyn::NavLinkData::kLedge) != 0) BeginLedgeTraversal(link);
-  else if ((data.flags & zyn::NavLinkData::kJumpHelper) != 0) BeginJumpHelper(link, link.end);
+  if ((data.flags & zyn::NavLinkData::kLedge) != 0) {
+    BeginLedgeTraversal(link);
+    owner->BlockTraversalEnds(link.end);
+  } else if ((data.flags & zyn::NavLinkData::kJumpHelper) != 0) BeginJumpHelper(link, link.end);
   else BeginCustomNavHelper(link);
+  EndSprint(*owner);
   motion.kind = kLinkTraversal;
 }
 
@@ -92,7 +114,9 @@ bool NpcLocomotion::BeginJumpHelper(const NpcLinkTraversal& link, const zyn::Vec
   motion.flags = static_cast<uint8_t>(motion.flags & ~NpcMotionState::kArrivalPending);
   motion.currentLink = link;
   helper.Clear();
+  EndSprint(npc);
   traversalTarget = landing;
+  npc.BlockTraversalEnds(landing);
   zyn::VariableRef(body.handle, "angle_to_jump_helper")
       .SetInt(static_cast<int32_t>(npc.GetFacingAngleTo(landing) * kNpcBodyDegreesPerRadian));
   zyn::VariableRef(body.handle, "distance_to_jump_helper")
@@ -160,6 +184,7 @@ void NpcLocomotion::BeginLedgeTraversal(const NpcLinkTraversal& link) {
   markupTraversal.SetUp(ledge, m, n, segment);
   markupTraversal.braced = braced;
   markupTraversal.endParameter = 1.0f;
+  LookAtAnimTarget(m, zyn::MulVectorScalar(n, -1.0f), WorldUp(), kLedgeFaceFrames);
 
   if (up) {
     SetJumpVariables(body.position, m);

@@ -36,6 +36,8 @@ constexpr uint32_t kProceduralSource = 9;
 const char* const kProceduralLabel = "custom nav-helper (procedural)";
 /// The segment counts as done this near its end.
 constexpr float kSegmentDonePosition = 0.94f;
+/// Frames the synchronised end takes where no markup gives the travel time.
+constexpr float kUnmarkedSyncFrames = 5.0f;
 
 /// A helper segment in walking order, with the frame it is walked in and its transition.
 struct HelperSegment {
@@ -115,7 +117,7 @@ void NpcLocomotion::BeginCustomNavHelper(const NpcLinkTraversal& link) {
   zyn::VariableRef(body.handle, "npc_jump_helper_is_hosted").SetBool(data.custom.hosted ? 1 : 0);
   zyn::VariableRef(body.handle, "npc_custom_nav_helper_subtype").SetInt(data.custom.subtype);
   NpcNetwork& network = GetNpcNetwork();
-  if (network.MastersObjectOf(body)) network.MarkFullUpdate(body);
+  if (network.MastersObjectOf(body)) network.ShareNavHelperSubtype(body, data.custom.subtype);
 
   const zyn::Vector3 d = zyn::vec::Sub(link.end, link.start);
   PublishSpeed(*this, SlopeOf(d));
@@ -160,7 +162,8 @@ void NpcLocomotion::BeginCustomNavHelper(const NpcLinkTraversal& link) {
   }
 
   // The turn before the helper: toward its start, from its end; a link with its own two points
-  // turns toward the one nearer its start. Without either its ends serve.
+  // turns toward the one nearer its start. Without either its ends serve. The turn angle
+  // reaches the replicated object through SetTurnAngle.
   zyn::Vector3 turnPoint = link.start;
   zyn::Vector3 prePoint = link.end;
   if ((data.flags & zyn::NavLinkData::kOrientFromEnds) == 0 && data.hasOwnPoints) {
@@ -175,6 +178,15 @@ void NpcLocomotion::BeginCustomNavHelper(const NpcLinkTraversal& link) {
 
   const zyn::Vector3 end = DropOntoGround(prePoint, kEndDropReach, &body);
   SetBodyVector(body, "npc_custom_nav_helper_end_position", end);
+  if (markup != nullptr) {
+    SetSyncTarget(end, segment.frame, SyncTravelFrames(end), true, false);
+  } else {
+    zyn::Matrix facing;
+    const zyn::Vector3 across = zyn::vec::Sub(end, turnPoint);
+    if (across.IsNearZero()) body.GetWorldMatrix(facing);
+    else facing = zyn::FacingFrame(across, WorldUp());
+    SetSyncTarget(end, facing, kUnmarkedSyncFrames, true, false);
+  }
   traversalTarget = end;
   npc.RequestTransition(kCustomHelperState);
 }

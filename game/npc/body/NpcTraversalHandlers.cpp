@@ -5,6 +5,7 @@
 #include "engine/instance/Instance.h"
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/body/MarkupCursor.h"
 #include "game/npc/body/NpcBodyHandlers.h"
 #include "game/npc/locomotion/NpcBodyAxes.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -68,6 +69,17 @@ bool LedgeJumpAtEnd(zyn::StateControl* ctx, zyn::StateControlConditionCache*, co
   if (npc == nullptr) return false;
   const MarkupCursor& ledge = npc->locomotion.ledgeJump;
   return cond->Negate(ledge.HasMarkup() && ledge.AtEnd(kLedgeEndTolerance));
+}
+
+bool NearTraversalPoint(zyn::StateControl* ctx, zyn::StateControlConditionCache* cache,
+                        const zyn::StateControlCondition* cond) {
+  const NpcComponent* npc = TraversingNpc(ctx);
+  if (npc == nullptr || npc->instance == nullptr) return false;
+  const NpcLocomotion& loco = npc->locomotion;
+  const MarkupCursor& followed = loco.ledgeJump.HasMarkup() ? loco.ledgeJump : loco.markupTraversal;
+  if (!followed.HasMarkup()) return cond->Negate(false);
+  const float distance = zyn::vec::Sub(followed.Point(), npc->instance->position).Length();
+  return zyn::StateControl::CompareFloat(ctx, cache, cond, distance, zyn::StateControl::kCompareAtMost);
 }
 
 bool JumpLaunched(zyn::StateControl* ctx, zyn::StateControlConditionCache*, const zyn::StateControlCondition* cond) {

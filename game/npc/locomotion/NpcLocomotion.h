@@ -109,6 +109,7 @@ struct NpcLocomotion {
   float storedTurnRate = 0.0f;        ///< the stored turn-rate override; not positive: none
   int32_t state = 0;
   bool slowWalk = false;
+  bool sprinting = false;  ///< in a sprint burst; a link traversal ends it
   bool altBlockMask = false;
   bool altLinkMask = false;
   bool flying = false;
@@ -249,6 +250,10 @@ struct NpcLocomotion {
   /// The helper segment's frame, start and transition, with the NPC's distance to it, the air
   /// time to cross it and its start's place on the markup.
   void SetNavHelperSegment(const zyn::Matrix& frame, const zyn::Vector3& start, const zyn::Vector3& transition);
+  /// Holds the body on the followed ledge: the instance moves so that its segment named by
+  /// `segmentKey` lies on `ledgeJump`'s point (not on a network client); publishes the
+  /// NPC's place along the ledge.
+  void FollowLedgeMarkup(int32_t segmentKey);
 };
 
 /// What a route must keep to for a path probe: at most so many walks and links, no longer than

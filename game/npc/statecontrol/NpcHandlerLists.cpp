@@ -141,7 +141,7 @@ constexpr ConditionHandlerRecord kNpcConditions[] = {
     {52, 6, &zyn::base_entries::AnimationEnded}, {53, 6, kDefault}, {70, 6, kDefault},
     // Targets, locomotion, traversal and the NPC's flags.
     {25, 2, &npc_conditions::TargetDistanceAtLeast}, {474, 32, kDefault}, {475, 32, kDefault}, {476, 32, kDefault}, {477, 32, kDefault},
-    {478, 32, kDefault}, {480, 32, &npc_body_handlers::MarkupTraversalActive}, {481, 32, &npc_body_handlers::LedgeJumpPending}, {482, 32, kDefault},
+    {478, 32, kDefault}, {480, 32, &npc_body_handlers::MarkupTraversalActive}, {481, 32, &npc_body_handlers::LedgeJumpPending}, {482, 32, &npc_body_handlers::NearTraversalPoint},
     {483, 32, &npc_body_handlers::NavHelperSegmentDone},
     {484, 32, &npc_body_handlers::LedgeJumpAtEnd}, {486, 2, &npc_conditions::ModeBit4}, {487, 33, &npc_conditions::SetTwoValuedMode}, {488, 32, kDefault}, {489, 32, &npc_conditions::NpcPropertyCondition},
     {490, 32, &npc_conditions::NpcPropertyCondition}, {491, 32, &npc_conditions::NpcPropertyCondition},

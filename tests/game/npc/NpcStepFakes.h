@@ -154,7 +154,9 @@ class StationNetwork final : public NpcNetwork {
   void ShareAttackTarget(zyn::Instance&, zyn::Instance* target) override { sharedAttackTargets.push_back(target); }
   void ShareUsedObject(zyn::Instance&, zyn::Instance& object) override { sharedUsedObjects.push_back(&object); }
   void ShareJumpAirTime(zyn::Instance&, float seconds) override { sharedAirTimes.push_back(seconds); }
+  void ShareNavHelperSubtype(zyn::Instance&, int32_t subtype) override { sharedSubtypes.push_back(subtype); }
   std::vector<float> sharedAirTimes;
+  std::vector<int32_t> sharedSubtypes;
   int fullUpdates = 0;
   std::vector<zyn::Instance*> sharedUsedObjects;
   std::vector<zyn::Instance*> sharedTargets;

@@ -9,14 +9,20 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/collision/geometry/VectorOps.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/componentcore/ComponentArrayBase.h"
+#include "engine/navigation/NavTemporaryBlockers.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcComponentArray.h"
 #include "game/npc/body/NpcBodyHandlers.h"
 #include "game/npc/locomotion/NpcLinkTraversalSteps.h"
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupManager.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/npc/body/NpcBodyFixture.h"
+#include "tests/support/InstanceFrameFakes.h"
 #include "tests/support/MarkupFixtures.h"
 
 namespace test {
@@ -58,6 +64,13 @@ class NpcLinkTraversalTest : public NpcBodyTest {
   zyn::Vector3 Vector(const char* name) {
     const zyn::Vector4 v = zyn::VariableRef(npc->instance->handle, name).GetVector();
     return {v.x, v.y, v.z, 0.0f};
+  }
+  // The forward axis (the negated second one) of the rotation variable `name`.
+  zyn::Vector3 Facing(const char* name) {
+    const zyn::Vector4 v = zyn::VariableRef(npc->instance->handle, name).GetQuaternion();
+    zyn::Quaternion q;
+    q.x = v.x, q.y = v.y, q.z = v.z, q.w = v.w;
+    return zyn::QuaternionRotate(q, {0.0f, -1.0f, 0.0f, 0.0f});
   }
   static NpcLinkTraversal Link(const zyn::Vector3& start, const zyn::Vector3& end) {
     NpcLinkTraversal link;
@@ -153,6 +166,11 @@ TEST_F(NpcLinkTraversalTest, ALedgeIsClimbedUpOrLeftDownwardAtItsMarkup) {
   EXPECT_EQ(Vector("npc_ledge_climb_up_position").y, 130.0f) << "the top is 50 from the link's end: the ray decides";
   EXPECT_EQ(Float("npc_markup_is_braced"), 0.0f) << "nothing below the ledge to brace on";
   EXPECT_EQ(npc->locomotion.traversalTarget.z, 240.0f);
+  const zyn::Vector3 faced = Facing("animtarget_rot");
+  EXPECT_NEAR(faced.y, 1.0f, 1e-5f) << "the animation ends facing into the ledge, against its outward side";
+  EXPECT_EQ(Vector("animtarget_pos").y, 100.0f) << "at the ledge point";
+  EXPECT_EQ(Vector("animtarget_pos").z, 240.0f);
+  EXPECT_EQ(Float("animtarget_time"), 3.0f);
 
   MakeAccepting({}, {364, 365, 367, 368}, {0, 150, 240, 0});
   LinkData(zyn::NavLinkData::kLedge);
@@ -174,13 +192,15 @@ TEST_F(NpcLinkTraversalTest, ACustomHelperTurnsFromItsEndsOrItsOwnPoints) {
     bool ownPoints;
     zyn::Vector3 first, second;
     zyn::Vector3 preOrient;
+    zyn::Vector3 turn;
   };
   const zyn::Vector3 start = {0, 0, 0, 0}, end = {0, 400, 0, 0};
   const Case cases[] = {
-      {"neither bit 0 nor own points: the link's ends", 0, false, {}, {}, end},
-      {"bit 0: the link's ends", zyn::NavLinkData::kOrientFromEnds, true, {0, 10, 0, 0}, {0, 390, 0, 0}, end},
-      {"own points: away from the one nearer the start", 0, true, {0, 390, 0, 0}, {0, 10, 0, 0}, {0, 390, 0, 0}},
-      {"a tie turns toward the second", 0, true, {10, 0, 0, 0}, {-10, 0, 0, 0}, {10, 0, 0, 0}},
+      {"neither bit 0 nor own points: the link's ends", 0, false, {}, {}, end, start},
+      {"bit 0: the link's ends", zyn::NavLinkData::kOrientFromEnds, true, {0, 10, 0, 0}, {0, 390, 0, 0}, end, start},
+      {"own points: away from the one nearer the start", 0, true, {0, 390, 0, 0}, {0, 10, 0, 0}, {0, 390, 0, 0},
+       {0, 10, 0, 0}},
+      {"a tie turns toward the second", 0, true, {10, 0, 0, 0}, {-10, 0, 0, 0}, {10, 0, 0, 0}, {-10, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     MakeAccepting({}, {kCustomHelperState}, {100, 0, 0, 0});
@@ -198,6 +218,14 @@ TEST_F(NpcLinkTraversalTest, ACustomHelperTurnsFromItsEndsOrItsOwnPoints) {
     EXPECT_EQ(npc->locomotion.traversalTarget.y, c.preOrient.y) << c.what;
     EXPECT_EQ(Int("npc_custom_nav_helper_subtype"), 3) << c.what;
     EXPECT_FLOAT_EQ(Float("npc_custom_nav_helper_speed"), 300.0f) << c.what;
+    EXPECT_EQ(Vector("sync_anim_pos").y, c.preOrient.y) << "the helper ends synchronised at its end: " << c.what;
+    EXPECT_EQ(Float("sync_anim_time"), 5.0f) << "no markup to time the travel: " << c.what;
+    EXPECT_TRUE(Bool("sync_anim_wait")) << c.what;
+    zyn::Vector3 across = zyn::vec::Sub(pre, c.turn);
+    across.NormalizeOrZero();
+    const zyn::Vector3 faced = Facing("sync_anim_rot");
+    EXPECT_NEAR(faced.x, across.x, 1e-5f) << "faces from the turn point to the end: " << c.what;
+    EXPECT_NEAR(faced.y, across.y, 1e-5f) << c.what;
   }
 }
 
@@ -223,6 +251,10 @@ TEST_F(NpcLinkTraversalTest, WithoutGravityOrSpeedTheFirstSegmentIsWalkedWholeIn
   EXPECT_TRUE(npc->locomotion.helper.forward);
   EXPECT_EQ(npc->locomotion.helper.segmentIndex, 0);
   EXPECT_EQ(StateNow(), 1);
+  EXPECT_EQ(Vector("sync_anim_pos").y, 300.0f);
+  EXPECT_EQ(Float("sync_anim_time"), 30.0f) << "standing still: the longest travel time";
+  EXPECT_TRUE(Bool("sync_anim_wait"));
+  EXPECT_NEAR(Facing("sync_anim_rot").y, 1.0f, 1e-5f) << "the segment's frame, along the segment";
 }
 
 TEST_F(NpcLinkTraversalTest, TheHelperWalksItsSegmentsInTurnFromTransitionToTransition) {
@@ -332,6 +364,175 @@ TEST_F(NpcLinkTraversalTest, TheMainStepHandsATraversedLinkToTheRealTraversals) 
   EXPECT_EQ(StateNow(), 1);
   EXPECT_EQ(npc->locomotion.motion.kind, NpcLocomotion::kJumpHelper);
   EXPECT_EQ(Int("distance_to_jump_helper"), 250);
+}
+
+
+// Every blocker placed, in order.
+class RecordedBlockers final : public zyn::NavTemporaryBlockers {
+ public:
+  struct Placed {
+    zyn::Vector3 position;
+    float size;
+    float seconds;
+  };
+  void Place(const zyn::Vector3& position, float size, float seconds) override {
+    placed.push_back({position, size, seconds});
+  }
+  std::vector<Placed> placed;
+};
+
+// A link of each kind: a jump helper, a ledge without a markup, a custom helper.
+struct LinkKind {
+  const char* what;
+  uint32_t flags;
+  bool customHelper;
+};
+constexpr LinkKind kLinkKinds[] = {
+    {"jump helper", zyn::NavLinkData::kJumpHelper, false},
+    {"ledge", zyn::NavLinkData::kLedge, false},
+    {"custom helper", 0, true},
+};
+
+TEST_F(NpcLinkTraversalTest, EveryTraversalEndsTheSprintAndPutsTheMoveSpeedFactorBack) {
+  data.Data().maximumSpeedScale = 10.0f;
+  for (const LinkKind& kind : kLinkKinds) {
+    for (const float factor : {1.6f, 1.0f}) {
+      MakeAccepting({}, {kJumpHelperState, kCustomHelperState});
+      LinkData(kind.flags);
+      nav.linkData.hasCustomHelper = kind.customHelper;
+      auto owned = std::make_unique<FakeMover>();
+      FakeMover& mover = *owned;
+      npc->locomotion.mover = std::move(owned);
+      npc->locomotion.speedFactors[0] = factor;
+      npc->locomotion.speedFactors[1] = 2.0f;
+      npc->locomotion.sprinting = true;
+      npc->locomotion.BeginLinkTraversal(Link({0, 0, 0, 0}, {0, 300, 0, 0}));
+      EXPECT_FALSE(npc->locomotion.sprinting) << kind.what;
+      EXPECT_EQ(npc->locomotion.speedFactors[0], 1.0f) << kind.what;
+      EXPECT_EQ(npc->locomotion.speedFactors[1], 2.0f) << "the other factors stay: " << kind.what;
+      if (factor != 1.0f) {
+        EXPECT_EQ(mover.scalePushes, 1) << "told once of the change: " << kind.what;
+        EXPECT_EQ(mover.speedScale, 2.0f) << kind.what;
+      } else {
+        EXPECT_EQ(mover.scalePushes, 0) << "no change, the mover is not told: " << kind.what;
+      }
+    }
+  }
+}
+
+TEST_F(NpcLinkTraversalTest, LedgesAndJumpsBlockBothEndsForTheDefinitionsTimeWhenItAsks) {
+  RecordedBlockers blockers;
+  const zyn::ScopedService<zyn::NavTemporaryBlockers> use(zyn::NavTemporaryBlockersSlot(), blockers);
+  data.Data().traversalBlockerSize = 120;
+  data.Data().traversalBlockerSeconds = 2.5f;
+  const zyn::Vector3 at = {10, -20, 0, 0};
+  const zyn::Vector3 end = {0, 300, -100, 0};
+
+  data.Data().hitFlags = 0;
+  for (const LinkKind& kind : kLinkKinds) {
+    MakeAccepting({}, {kJumpHelperState, kCustomHelperState}, at);
+    LinkData(kind.flags);
+    nav.linkData.hasCustomHelper = kind.customHelper;
+    npc->locomotion.BeginLinkTraversal(Link({0, 0, 0, 0}, end));
+  }
+  EXPECT_TRUE(blockers.placed.empty()) << "the definition does not ask for blockers";
+
+  data.Data().hitFlags = NpcData::kBlocksTraversalEnds;
+  for (const LinkKind& kind : kLinkKinds) {
+    blockers.placed.clear();
+    MakeAccepting({}, {kJumpHelperState, kCustomHelperState}, at);
+    LinkData(kind.flags);
+    nav.linkData.hasCustomHelper = kind.customHelper;
+    npc->locomotion.BeginLinkTraversal(Link({0, 0, 0, 0}, end));
+    if (kind.customHelper) {
+      EXPECT_TRUE(blockers.placed.empty()) << "a custom helper blocks nothing";
+      continue;
+    }
+    ASSERT_EQ(blockers.placed.size(), 2u) << kind.what;
+    EXPECT_EQ(blockers.placed[0].position.x, at.x) << "one where the NPC stands: " << kind.what;
+    EXPECT_EQ(blockers.placed[0].position.y, at.y) << kind.what;
+    EXPECT_EQ(blockers.placed[1].position.y, end.y) << "one at the far end: " << kind.what;
+    EXPECT_EQ(blockers.placed[1].position.z, end.z) << kind.what;
+    for (const RecordedBlockers::Placed& placed : blockers.placed) {
+      EXPECT_EQ(placed.size, 120.0f) << kind.what;
+      EXPECT_EQ(placed.seconds, 2.5f) << kind.what;
+    }
+  }
+  data.Data().hitFlags = 0;
+}
+
+TEST_F(NpcLinkTraversalTest, TheHelpersSubtypeGoesToTheReplicatedObjectOnlyFromItsMaster) {
+  for (const bool masters : {false, true}) {
+    network.masters = masters;
+    network.sharedSubtypes.clear();
+    network.sharedTurnAngles.clear();
+    MakeAccepting({}, {kCustomHelperState}, {100, 0, 0, 0});
+    CustomHelper();
+    npc->locomotion.BeginLinkTraversal(Link({0, 0, 0, 0}, {0, 400, 0, 0}));
+    if (!masters) {
+      EXPECT_TRUE(network.sharedSubtypes.empty());
+      continue;
+    }
+    ASSERT_EQ(network.sharedSubtypes.size(), 1u);
+    EXPECT_EQ(network.sharedSubtypes[0], 3);
+    EXPECT_EQ(network.sharedTurnAngles.size(), 1u) << "the turn toward the helper's start";
+    EXPECT_EQ(network.fullUpdates, 0) << "the two fields go on their own, not a full update";
+  }
+  network.masters = false;
+}
+
+TEST_F(NpcLinkTraversalTest, Condition482MeasuresTheNpcAgainstThePointItFollows) {
+  ::test::MarkupDataBlock block({{0, 0, 0}, {100, 0, 0}});
+  const zyn::Markup markup = ::test::MarkupOver(block, 0);
+  zyn::StateControl& control = Make({}, {20, 30, 0, 0});
+  NpcLocomotion& loco = npc->locomotion;
+  const auto near = [&](uint32_t reach, bool negated) {
+    zyn::StateControlCondition c = Plain();
+    c.operand = reach;
+    c.flags = negated ? zyn::StateControlCondition::kNegate : 0;
+    return npc_body_handlers::NearTraversalPoint(&control, nullptr, &c);
+  };
+  EXPECT_FALSE(near(1000, false)) << "nothing followed";
+  EXPECT_TRUE(near(1000, true));
+
+  loco.markupTraversal.SetUp(&markup, {20, 0, 0, 0}, {0, 1, 0, 0}, 0);
+  EXPECT_TRUE(near(30, false)) << "30 from the traversal's point";
+  EXPECT_FALSE(near(29, false));
+  EXPECT_TRUE(near(29, true));
+
+  loco.ledgeJump.SetUp(&markup, {80, 0, 0, 0}, {0, 1, 0, 0}, 0);
+  EXPECT_FALSE(near(30, false)) << "the ledge jump's point comes first, 67 away";
+  EXPECT_TRUE(near(68, false));
+}
+
+TEST_F(NpcLinkTraversalTest, AfterPhysicsTheGrippingSegmentIsPutBackOnTheLedge) {
+  constexpr int16_t kHand = 12;
+  FakeTransformParts parts;
+  const zyn::ScopedService<zyn::InstanceTransformParts> use(zyn::InstanceTransformPartsSlot(), parts);
+  ::test::MarkupDataBlock block({{0, 100, 240}, {200, 100, 240}});
+  const zyn::Markup ledge = ::test::MarkupOver(block, 0);
+  data.Data().ledgeFollowSegment = kHand;
+  Make({}, {40, 80, 100, 0});
+  NpcLocomotion& loco = npc->locomotion;
+  loco.ledgeJump.SetUp(&ledge, {50, 100, 240, 0}, {0, -1, 0, 0}, 0);
+
+  loco.FollowLedgeMarkup(kHand);
+  EXPECT_EQ(npc->instance->position.z, 100.0f) << "no gripping segment: the body stays";
+  EXPECT_FLOAT_EQ(Float("npc_markup_segment_pos"), 0.2f) << "the NPC's place along the ledge";
+
+  zyn::Matrix hand;
+  hand.SetIdentity();
+  hand.SetTranslation({45, 95, 230, 1});
+  parts.keySegments[kHand] = hand;
+  zyn::RunComponentPass(&NpcComponentArray(), zyn::ComponentPass::kSecond, 0.0f, nullptr);  // the frame's hook
+  EXPECT_FLOAT_EQ(npc->instance->position.x, 40.0f + 5.0f) << "moved by the ledge point less the hand";
+  EXPECT_FLOAT_EQ(npc->instance->position.y, 80.0f + 5.0f);
+  EXPECT_FLOAT_EQ(npc->instance->position.z, 100.0f + 10.0f);
+
+  loco.ledgeJump.Clear();
+  npc->instance->position = {40, 80, 100, 0};
+  npc->UpdateAfterPhysics();
+  EXPECT_EQ(npc->instance->position.z, 100.0f) << "no ledge followed: nothing to hold";
 }
 
 }  // namespace
