@@ -212,6 +212,22 @@ TEST_F(GeneratedClassesTest, ArgumentsCutShortAnswerErrorInvalidParametersWithou
   EXPECT_EQ(chat->GetMessageCount(), 0u);
 }
 
+// A class object made again registers its method names once more: each keeps its id and the
+// counter does not move, so the next new name takes the id after the last one handed out.
+TEST_F(GeneratedClassesTest, ANameTheMethodTableHoldsKeepsItsIdAndTakesNoNewOne) {
+  const uint16_t message = Corvane::MethodIDGenerator::GetID(u"RMC_SendMessage");
+  ASSERT_NE(message, 0);
+  const uint16_t before = Corvane::MethodIDGenerator::Register(u"RMC_RegisteredBeforeTheClassAgain");
+  delete DOClass::FromClassID(kNetTextComId);
+  InitAt(Corvane::GetNetTextCom_DDLDeclarations(), kNetTextComId);
+  ASSERT_NE(DOClass::FromClassID(kNetTextComId), nullptr);
+  EXPECT_EQ(Corvane::MethodIDGenerator::GetID(u"RMC_SendMessage"), message);
+  EXPECT_EQ(Corvane::MethodIDGenerator::Register(u"RMC_SendMessage"), message);
+  // Both names new to the table on the first run; both known on a repeated one.
+  const uint16_t after = Corvane::MethodIDGenerator::Register(u"RMC_RegisteredAfterTheClassAgain");
+  EXPECT_EQ(after, before + 1);
+}
+
 TEST_F(GeneratedClassesTest, AMethodTheClassDoesNotKnowGoesToTheRootAndItsAnswerIsForeign) {
   zyn::NetTextCom* chat = MakeChat();
   ASSERT_NE(chat, nullptr);
