@@ -77,6 +77,18 @@ TEST_F(NetMarkupManagerTest, AnArrayOfSlotsGoesWholeAsOneFourAndFifteenBytesEach
   manager->DeleteMain();
 }
 
+// The game makes the manager on the host with no bound on the wait for its object id.
+TEST_F(NetMarkupManagerTest, CreateMakesAStoredMasterOfTheClassWithAnObjectId) {
+  zyn::NetMarkupManager* manager = Corvane::_DO_NetMarkupManager::Create(0xFFFFFFFFu);
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->PeekHandle().GetClassId(), kMarkupManagerId);
+  EXPECT_NE(manager->PeekHandle().GetObjectId(), 0u);
+  EXPECT_EQ(manager->GetMasterStation().GetHandle(), world.local);
+  EXPECT_EQ(world.store.Find(manager->PeekHandle()), manager);
+  EXPECT_EQ(manager->m_dsMarkupStateArray.m_Vec.Size(), 0u);
+  manager->DeleteMain();
+}
+
 // The array is no extrapolated dataset: refreshing it answers false without an error. A
 // dataset no class of the chain holds is refused by both operations, with the error.
 TEST_F(NetMarkupManagerTest, RefreshingTheArrayAnswersFalseAndADatasetOfNoClassIsRefused) {
