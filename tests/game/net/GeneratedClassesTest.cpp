@@ -11,6 +11,7 @@
 #include "game/net/NetTextCom.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/errors/LastError.h"
+#include "net/kit/errors/Result.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
@@ -182,6 +183,25 @@ TEST_F(GeneratedClassesTest, AStubOnAnObjectWithoutObjectIdAimsAtTheHandleZero) 
   EXPECT_EQ(call->GetTargetObject(), DOHandle());
   call->Release();
   DOClass::FromClassID(kNetTextComId)->DeleteObject(made);
+}
+
+// A context whose call still waits for its answer cannot prepare another: the stub sends
+// nothing more and the first call goes on.
+TEST_F(GeneratedClassesTest, AContextThatCannotPrepareTheCallSendsNothing) {
+  zyn::NetTextCom* chat = MakeChat();
+  ASSERT_NE(chat, nullptr);
+  auto* call = new Corvane::RMCContext(objects_test::StationHandle(2), false);
+  call->AddFlags(Corvane::CallContext::kToStation);  // answered: in progress until then
+  EXPECT_TRUE(chat->RMC_SendMessage(*call, String(u"one"), DOHandle(), false));
+  ASSERT_EQ(call->GetState(), Corvane::CallContext::kCallInProgress);
+  ASSERT_EQ(world.outbox.Sent("MESSAGE").size(), 1u);
+  Corvane::SignalErrorCode(0);
+  EXPECT_FALSE(chat->RMC_SendMessage(*call, String(u"two"), DOHandle(), false));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorInvalidOperation);
+  EXPECT_EQ(world.outbox.Sent("MESSAGE").size(), 1u);
+  EXPECT_EQ(call->GetState(), Corvane::CallContext::kCallInProgress);
+  call->SetState(Corvane::CallContext::kCancelled, Corvane::Result(), true);  // ends the wait
+  call->Release();
 }
 
 TEST_F(GeneratedClassesTest, TheDispatchHandsTheArgumentsToTheGameAndAnswersSuccess) {
