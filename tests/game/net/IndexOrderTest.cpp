@@ -1,6 +1,7 @@
 // The datasets of a class are numbered in their member names' order, a derived class's own
 // after its base's: reading by index reaches the base for the base's indices, and a whole
-// object goes out own datasets first, then the base's.
+// object goes out own datasets first, then the base's. Actions take their ids before remote
+// methods and run on the class that declares them.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,12 @@
 
 #include "game/net/IndexDerived.h"
 #include "game/net/generated/IndexOrder_DDL.h"
+#include "net/kit/errors/ResultCodes.h"
+#include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/streams/ByteStream.h"
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
+#include "net/objects/DOOperations.h"
 #include "tests/game/net/WireTestBytes.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -75,6 +79,44 @@ TEST_F(IndexOrderTest, ABaseIndexReachesTheBaseAndTheOwnOnesFollowItsLast) {
   ByteStream out(&buffer);
   Derived().WriteAllDataSets(*object, objects_test::StationHandle(2), out);
   EXPECT_EQ(test::StreamBytes(out), (std::vector<uint8_t>{0x01, 0x14, 0x01, 0x11, 0x01, 0x12, 0x01, 0x13}));
+  Derived().DeleteObject(object);
+}
+
+TEST_F(IndexOrderTest, ActionsRunOnTheClassThatDeclaresThemAndAnUnknownOneIsRefused) {
+  using Corvane::MethodIDGenerator;
+  const uint16_t raise = MethodIDGenerator::GetID(u"Raise");
+  const uint16_t absorb = MethodIDGenerator::GetID(u"RMC_Absorb");
+  const uint16_t lower = MethodIDGenerator::GetID(u"Lower");
+  // The base's action before its remote method, though "RMC_Absorb" sorts first.
+  EXPECT_LT(raise, absorb);
+  auto* object = static_cast<zyn::IndexDerived*>(Derived().CreateObject());
+  struct Case {
+    uint16_t id;
+    std::vector<uint8_t> arguments;
+    bool runs;
+  };
+  const Case cases[] = {
+      {lower, {0x05}, true},   // its own
+      {raise, {0x07}, true},   // the base's
+      {lower, {}, false},      // cut short: not run
+      {MethodIDGenerator::Register(u"ActionNoClassHas"), {0x01}, false},
+  };
+  for (const Case& c : cases) {
+    ByteStream in;
+    test::FillStream(in, c.arguments);
+    EXPECT_EQ(Derived().ExecuteAction(*object, c.id, in), c.runs) << c.id;
+  }
+  EXPECT_EQ(object->lowered, 5);
+  EXPECT_EQ(object->raised, 7);
+
+  // The base's remote method reaches the base's game method through the derived class.
+  {
+    Corvane::CallMethodOperation call(object, absorb, objects_test::StationHandle(2), 1);  // holds the object
+    test::FillStream(call.GetArguments(), {0x09});
+    Derived().DispatchRMCCall(call);
+    EXPECT_EQ(call.GetResult(), Corvane::kOutcomeCallSuccess);
+  }
+  EXPECT_EQ(object->absorbed, 9);
   Derived().DeleteObject(object);
 }
 
