@@ -11,6 +11,7 @@
 #include "game/net/NetTextCom.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/errors/LastError.h"
+#include "net/kit/errors/Result.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
@@ -184,6 +185,25 @@ TEST_F(GeneratedClassesTest, AStubOnAnObjectWithoutObjectIdAimsAtTheHandleZero) 
   DOClass::FromClassID(kNetTextComId)->DeleteObject(made);
 }
 
+// A context whose call still waits for its answer cannot prepare another: the stub sends
+// nothing more and the first call goes on.
+TEST_F(GeneratedClassesTest, AContextThatCannotPrepareTheCallSendsNothing) {
+  zyn::NetTextCom* chat = MakeChat();
+  ASSERT_NE(chat, nullptr);
+  auto* call = new Corvane::RMCContext(objects_test::StationHandle(2), false);
+  call->AddFlags(Corvane::CallContext::kToStation);  // answered: in progress until then
+  EXPECT_TRUE(chat->RMC_SendMessage(*call, String(u"one"), DOHandle(), false));
+  ASSERT_EQ(call->GetState(), Corvane::CallContext::kCallInProgress);
+  ASSERT_EQ(world.outbox.Sent("MESSAGE").size(), 1u);
+  Corvane::SignalErrorCode(0);
+  EXPECT_FALSE(chat->RMC_SendMessage(*call, String(u"two"), DOHandle(), false));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorInvalidOperation);
+  EXPECT_EQ(world.outbox.Sent("MESSAGE").size(), 1u);
+  EXPECT_EQ(call->GetState(), Corvane::CallContext::kCallInProgress);
+  call->SetState(Corvane::CallContext::kCancelled, Corvane::Result(), true);  // ends the wait
+  call->Release();
+}
+
 TEST_F(GeneratedClassesTest, TheDispatchHandsTheArgumentsToTheGameAndAnswersSuccess) {
   zyn::NetTextCom* chat = MakeChat();
   ASSERT_NE(chat, nullptr);
@@ -210,6 +230,22 @@ TEST_F(GeneratedClassesTest, ArgumentsCutShortAnswerErrorInvalidParametersWithou
     EXPECT_EQ(Receive(*chat, arguments), Corvane::kOutcomeErrorInvalidParameters);
   }
   EXPECT_EQ(chat->GetMessageCount(), 0u);
+}
+
+// A class object made again registers its method names once more: each keeps its id and the
+// counter does not move, so the next new name takes the id after the last one handed out.
+TEST_F(GeneratedClassesTest, ANameTheMethodTableHoldsKeepsItsIdAndTakesNoNewOne) {
+  const uint16_t message = Corvane::MethodIDGenerator::GetID(u"RMC_SendMessage");
+  ASSERT_NE(message, 0);
+  const uint16_t before = Corvane::MethodIDGenerator::Register(u"RMC_RegisteredBeforeTheClassAgain");
+  delete DOClass::FromClassID(kNetTextComId);
+  InitAt(Corvane::GetNetTextCom_DDLDeclarations(), kNetTextComId);
+  ASSERT_NE(DOClass::FromClassID(kNetTextComId), nullptr);
+  EXPECT_EQ(Corvane::MethodIDGenerator::GetID(u"RMC_SendMessage"), message);
+  EXPECT_EQ(Corvane::MethodIDGenerator::Register(u"RMC_SendMessage"), message);
+  // Both names new to the table on the first run; both known on a repeated one.
+  const uint16_t after = Corvane::MethodIDGenerator::Register(u"RMC_RegisteredAfterTheClassAgain");
+  EXPECT_EQ(after, before + 1);
 }
 
 TEST_F(GeneratedClassesTest, AMethodTheClassDoesNotKnowGoesToTheRootAndItsAnswerIsForeign) {

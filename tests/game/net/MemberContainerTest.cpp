@@ -177,6 +177,12 @@ TEST(MemberContainerTest, ModeTwoReadsNothingAndAVectorSkipsKindsItDoesNotKnow) 
   ByteStream listIn(listMessage.GetBuffer());
   ASSERT_TRUE(list.Read(listIn));
   EXPECT_EQ(list.Elements(), std::vector<int32_t>{5});  // stops at the unknown kind
+  // What it stopped at is not kept to be replayed first: the next journal applies.
+  ByteStream nextMessage;
+  JournalMessage(nextMessage, {{JournalKind::kPushBack, 0, 7, 1}}, 1);
+  ByteStream nextIn(nextMessage.GetBuffer());
+  ASSERT_TRUE(list.Read(nextIn));
+  EXPECT_EQ(list.Elements(), (std::vector<int32_t>{5, 7}));
 }
 
 }  // namespace

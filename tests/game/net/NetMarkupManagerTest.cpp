@@ -8,9 +8,11 @@
 
 #include "game/net/GeneratedCalls.h"
 #include "game/net/NetMarkupManager.h"
+#include "net/kit/errors/LastError.h"
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOOperations.h"
+#include "net/objects/ObjectErrors.h"
 #include "tests/game/net/WireTestBytes.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -72,6 +74,38 @@ TEST_F(NetMarkupManagerTest, AnArrayOfSlotsGoesWholeAsOneFourAndFifteenBytesEach
                                                Corvane::MasterStationRef(world.local, 3), {}, 0);
   manager->DataSetOperationHook(change, Corvane::kHookAfter);
   EXPECT_FALSE(manager->m_dsMarkupStateArray.m_Vec.IsJournalValid());
+  manager->DeleteMain();
+}
+
+// The game makes the manager on the host with no bound on the wait for its object id.
+TEST_F(NetMarkupManagerTest, CreateMakesAStoredMasterOfTheClassWithAnObjectId) {
+  zyn::NetMarkupManager* manager = Corvane::_DO_NetMarkupManager::Create(0xFFFFFFFFu);
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->PeekHandle().GetClassId(), kMarkupManagerId);
+  EXPECT_NE(manager->PeekHandle().GetObjectId(), 0u);
+  EXPECT_EQ(manager->GetMasterStation().GetHandle(), world.local);
+  EXPECT_EQ(world.store.Find(manager->PeekHandle()), manager);
+  EXPECT_EQ(manager->m_dsMarkupStateArray.m_Vec.Size(), 0u);
+  manager->DeleteMain();
+}
+
+// The array is no extrapolated dataset: refreshing it answers false without an error. A
+// dataset no class of the chain holds is refused by both operations, with the error.
+TEST_F(NetMarkupManagerTest, RefreshingTheArrayAnswersFalseAndADatasetOfNoClassIsRefused) {
+  auto* manager = static_cast<zyn::NetMarkupManager*>(
+      Corvane::DuplicatedObject::CreateWithID(world.local, kMarkupManagerId, 1));
+  const Corvane::Time now{5};
+  Corvane::SignalErrorCode(0);
+  EXPECT_FALSE(Class().RefreshDataSets(*manager, &manager->m_dsMarkupStateArray, now));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), 0u);
+  EXPECT_TRUE(Class().RefreshDataSets(*manager, nullptr, now));  // the root's answer
+
+  zyn::NetMarkupArray stray;
+  EXPECT_FALSE(Class().RefreshDataSets(*manager, &stray, now));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorUnknownDataSet);
+  Corvane::SignalErrorCode(0);
+  EXPECT_FALSE(Class().UpdateDataSets(*manager, &stray, now));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorUnknownDataSet);
   manager->DeleteMain();
 }
 

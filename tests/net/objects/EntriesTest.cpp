@@ -171,8 +171,8 @@ TEST_F(EntriesTest, AFetchThatExpiresRemovesTheHalfMadeDuplicaUnlessItIsWellKnow
 TEST_F(EntriesTest, AFetchStillPendingWhenItsCoreGoesEndsAndLeavesItsObjectAlone) {
   world.AddStation(2);
   auto* core = new Corvane::DOCore;  // stands second: the fetch is started on it by hand
+  // The test holds the construction's reference; the core keeps only a pointer.
   auto* fetch = new Corvane::FetchContext(DOHandle::Make(kThingClass, 12), StationHandle(2), true);
-  fetch->AddRef();
   core->AddPendingFetch(*fetch);
   ASSERT_TRUE(fetch->Start());
   delete core;
