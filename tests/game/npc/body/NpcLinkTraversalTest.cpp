@@ -468,6 +468,7 @@ TEST_F(NpcLinkTraversalTest, TheHelpersSubtypeGoesToTheReplicatedObjectOnlyFromI
     network.sharedTurnAngles.clear();
     MakeAccepting({}, {kCustomHelperState}, {100, 0, 0, 0});
     CustomHelper();
+    network.fullUpdates = 0;  // what the NPC's own set-up marked is not the traversal's
     npc->locomotion.BeginLinkTraversal(Link({0, 0, 0, 0}, {0, 400, 0, 0}));
     if (!masters) {
       EXPECT_TRUE(network.sharedSubtypes.empty());
