@@ -30,6 +30,7 @@
 #include "tests/game/npc/statecontrol/NpcWithStates.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/combat/HealthDataWriter.h"
+#include "tests/game/npc/QuietSquads.h"
 
 namespace test {
 namespace {
@@ -66,25 +67,8 @@ class CountingRunner final : public NpcActionRunner {
 };
 
 // A squad that records its alerts; it answers nothing else.
-class AlertedSquads final : public NpcSquads {
+class AlertedSquads final : public ::test::QuietSquads {
  public:
-  zyn::Instance* SquadComponentInstance(uint16_t) override { return nullptr; }
-  uint32_t NextJoinTime(uint16_t) override { return 0; }
-  void SetNextJoinTime(uint16_t, uint32_t) override {}
-  NpcSquadJoinData JoinData(uint16_t) override { return {}; }
-  zyn::Instance* SpawnSquadObject(uint16_t, const zyn::Vector3&, float, int32_t) override { return nullptr; }
-  bool CarriesSquad(const zyn::Instance&) override { return false; }
-  bool Accepts(zyn::Instance&, NpcComponent&) override { return false; }
-  void Join(NpcComponent&, zyn::Instance&) override {}
-  zyn::Instance* Target(zyn::Instance&) override { return nullptr; }
-  void NoteMemberHit(zyn::Instance&, NpcComponent&, float) override {}
-  uint32_t Flags(zyn::Instance&) override { return 0; }
-  bool IsLeader(zyn::Instance&, const NpcComponent&) override { return false; }
-  float LeaderPathPenalty(zyn::Instance&) override { return -1.0f; }
-  bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
-  bool AllowsEngagingMember(zyn::Instance&) override { return true; }
-  NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
-  bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
   void Alert(zyn::Instance& squad, zyn::Instance& source, uint32_t time) override {
     alerts.push_back({squad.handle, source.handle, time});
   }

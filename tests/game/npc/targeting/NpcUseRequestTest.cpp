@@ -18,6 +18,7 @@
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/NpcWorld.h"
 #include "tests/game/npc/UnitAiFixture.h"
+#include "tests/game/npc/QuietSquads.h"
 
 namespace {
 
@@ -44,26 +45,11 @@ void MakePlace(uint8_t flags, int16_t limit) {
 }
 
 // Squads whose target the test names.
-class TargetedSquads final : public NpcSquads {
+class TargetedSquads final : public ::test::QuietSquads {
  public:
-  zyn::Instance* SquadComponentInstance(uint16_t) override { return nullptr; }
-  uint32_t NextJoinTime(uint16_t) override { return 0; }
-  void SetNextJoinTime(uint16_t, uint32_t) override {}
-  NpcSquadJoinData JoinData(uint16_t) override { return {}; }
-  zyn::Instance* SpawnSquadObject(uint16_t, const zyn::Vector3&, float, int32_t) override { return nullptr; }
   bool CarriesSquad(const zyn::Instance&) override { return true; }
-  bool Accepts(zyn::Instance&, NpcComponent&) override { return false; }
-  void Join(NpcComponent&, zyn::Instance&) override {}
   zyn::Instance* Target(zyn::Instance&) override { return target; }
-  void NoteMemberHit(zyn::Instance&, NpcComponent&, float) override {}
-  uint32_t Flags(zyn::Instance&) override { return 0; }
-  bool IsLeader(zyn::Instance&, const NpcComponent&) override { return false; }
-  float LeaderPathPenalty(zyn::Instance&) override { return -1.0f; }
-  bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
-  bool AllowsEngagingMember(zyn::Instance&) override { return true; }
-  NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
   bool TryEngage(zyn::Instance&, zyn::Instance*) override { return engages; }
-  void Alert(zyn::Instance&, zyn::Instance&, uint32_t) override {}
   zyn::Instance* target = nullptr;
   bool engages = false;
 };
