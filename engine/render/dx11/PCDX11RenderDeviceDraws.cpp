@@ -106,7 +106,11 @@ RenderResource* PCDX11RenderDevice::CreateRenderModel(const void*) { return null
 RenderModelInstance* PCDX11RenderDevice::CreateRenderModelInstance(RenderResource* model) {
   auto* renderModel = dynamic_cast<PCDX11RenderModel*>(model);
   if (renderModel == nullptr) return nullptr;
-  return new (std::nothrow) PCDX11RenderModelInstance(renderModel, this);
+  auto* instance = new (std::nothrow) PCDX11RenderModelInstance(renderModel, this);
+  // The world's placements draw through their materials' passes; only a caller that clears
+  // the flag gets the simple drawing with the device's default shaders in pass 1.
+  if (instance != nullptr) instance->SetPipelineFlag(true);
+  return instance;
 }
 IRenderTerrain* PCDX11RenderDevice::CreateRenderTerrain(const void*) { return nullptr; }
 IRenderTerrainInstance* PCDX11RenderDevice::CreateRenderTerrainInstance(IRenderTerrain* terrain) {

@@ -1,7 +1,8 @@
 #pragma once
 // One placement of a Direct3D 11 render model: the common instance's overrides, and the
 // pipeline flag that chooses whether its groups are drawn through the material pipeline of
-// the model drawable type or simply, with the device's defaults.
+// the model drawable type or simply, with the device's defaults. A bare instance draws
+// simply; the device's CreateRenderModelInstance sets the flag.
 //
 //   auto* instance = static_cast<zyn::PCDX11RenderModelInstance*>(device->CreateRenderModelInstance(model));
 //   instance->DrawWithMatrices(world, 1.0f);   // drawables into the passes for this frame

@@ -94,6 +94,8 @@ class PCDX11ModelDrawablesTest : public RenderDeviceOnFullHdTest {
     model->Construct();
     auto* instance = static_cast<PCDX11RenderModelInstance*>(device_->CreateRenderModelInstance(model));
     instances_.push_back(instance);
+    // The counts of most cases are the simple drawing's; the pipeline's cases set the flag.
+    instance->SetPipelineFlag(false);
     return instance;
   }
   PCDX11MatrixState* Matrices(uint32_t count, const Matrix& world) {
@@ -189,6 +191,49 @@ TEST_F(PCDX11ModelDrawablesTest, PipelineInstancesBatchOpaqueNeighboursOfOneBuff
   EXPECT_EQ(batched[0]->firstGroup, 0u);
   EXPECT_EQ(batched[1]->firstGroup, 2u);
   EXPECT_EQ(singles.size(), 3u);
+}
+
+// A placement the world draws in a scene reaches the scene's passes as model drawables and
+// is drawn there through its material, as the frame is drawn.
+TEST_F(PCDX11ModelDrawablesTest, AnInstanceDrawnInASceneIsDrawnThroughItsMaterialInTheScenesPasses) {
+  PCDX11Material* error = libraries_.GetMaterials()->GetErrorMaterial();
+  ASSERT_NE(error, nullptr);
+  PCDX11RenderModel* model =
+      test::LoadRenderMesh(device_.get(), packer::WriteRenderMesh(Mesh()), {{kModelStoneId, error}});
+  models_.push_back(model);
+  model->Construct();
+  auto* instance = static_cast<PCDX11RenderModelInstance*>(device_->CreateRenderModelInstance(model));
+  ASSERT_NE(instance, nullptr);
+  instances_.push_back(instance);
+  EXPECT_TRUE(instance->GetPipelineFlag()) << "the device's instances draw through their materials";
+
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+  SceneViewDesc view{};
+  view.nearDistance = 1.0f;
+  view.farDistance = 10000.0f;
+  view.fieldOfView = 1.0f;
+  view.aspect = 1.0f;
+  view.camera.SetIdentity();
+  view.passMask = ~0u;
+  ASSERT_NE(device_->BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  Matrix world;
+  world.BuildTranslation({0.0f, 0.0f, 1000.0f, 1.0f});
+  log_.drawables.clear();
+  instance->DrawWithMatrices(world, 1.0f);
+  ASSERT_FALSE(log_.drawables.empty());
+  for (const PCDX11ModelDrawable* drawable : log_.drawables) EXPECT_EQ(drawable->type, PCDX11ModelDrawable::kModelType);
+  device_->EndScene();
+  const uint64_t modelsBefore = device_->GetDrawTotals().models;
+  Context()->ClearLog();
+  device_->EndFrame();
+  device_->WaitForIdle();
+
+  EXPECT_GE(device_->GetDrawTotals().models - modelsBefore, log_.drawables.size())
+      << "every drawable made is drawn in a pass of the scene";
+  EXPECT_GT(Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexed) +
+                Context()->GetCallCount(platform::d3d::ContextOp::DrawIndexedInstanced),
+            0u);
+  MaterialSetup::Invalidate();
 }
 
 TEST_F(PCDX11ModelDrawablesTest, ExclusionsFadesAndStateMinusOneDrawNothing) {
