@@ -10,6 +10,7 @@
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
 #include "engine/render/dx11/hair/PCDX11HairData.h"
 #include "platform/d3d/D3DSystem.h"
+#include "platform/threads/Thread.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
 
 namespace zyn {
@@ -23,6 +24,9 @@ class HairDeviceTest : public RenderDeviceOnFullHdTest {
     MakeDevice(640, 480, settings);
     ASSERT_TRUE(CreateBuiltInResources(&libraries_, BuiltInShaderSectionBytes(), manager_->GetShaderManager(),
                                        platform::d3d::kFeatureLevel11_0, kHairQualityOn));
+    // The libraries' shaders are made on the device's worker: counts of the device's live
+    // objects hold still only once it is done.
+    while (!manager_->GetWorker().IsIdle()) platform::SleepMs(1);
   }
   void TearDown() override {
     Hair()->ReleaseHairConstantData();
