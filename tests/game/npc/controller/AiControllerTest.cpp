@@ -35,29 +35,9 @@ struct ActionUse {
   bool enabled;
 };
 
-/// Planner settings over a one-word stand-in for their domain, laid out as the object data
-/// holds them.
-uint32_t AppendSettings(packer::ByteLayout& out, const std::vector<GoalUse>& goals, const std::vector<ActionUse>& actions) {
-  const uint32_t domain = out.Append(sizeof(uint32_t));
-  std::vector<GoapGoalSettings> goalRows;
-  for (const GoalUse& use : goals)
-    goalRows.push_back({use.goal, static_cast<uint8_t>(use.enabled ? GoapGoalSettings::kEnabled : 0), 0, use.priority});
-  std::vector<GoapActionSettings> actionRows(actions.size());
-  for (size_t i = 0; i < actions.size(); ++i) {
-    actionRows[i].actionType = actions[i].action;
-    actionRows[i].flags = actions[i].enabled ? GoapActionSettings::kEnabled : 0;
-  }
-  const uint32_t at = out.Append(sizeof(GoapSettings));
-  out.Point(at + offsetof(GoapSettings, domain), domain);
-  out.Put<uint32_t>(at + offsetof(GoapSettings, goalCount), static_cast<uint32_t>(goalRows.size()));
-  if (!goalRows.empty()) out.Point(at + offsetof(GoapSettings, goals), out.AppendArray(goalRows));
-  out.Put<uint32_t>(at + offsetof(GoapSettings, actionCount), static_cast<uint32_t>(actionRows.size()));
-  if (!actionRows.empty()) out.Point(at + offsetof(GoapSettings, actions), out.AppendArray(actionRows));
-  return at;
-}
-
-/// A controller definition the packer writes from its readable lines, over the settings,
-/// placed with its pointer words fixed up.
+/// A controller definition the packer writes from its readable lines, with settings using
+/// `goals` and `actions` of the domain its "goap-..." lines describe, placed with its pointer
+/// words fixed up.
 class PackedController {
  public:
   explicit PackedController(const std::string& lines, const std::vector<GoalUse>& goals = {},
@@ -69,11 +49,18 @@ class PackedController {
       std::string keyword;
       in >> keyword;
       std::string problem;
-      EXPECT_EQ(keyword, "ai-controller");
-      EXPECT_TRUE(packer::ReadAiControllerLine(in, &source, &problem)) << line << ": " << problem;
+      EXPECT_TRUE(packer::ReadAiControllerLine(keyword, in, &source, &problem)) << line << ": " << problem;
+    }
+    for (const GoalUse& use : goals)
+      source.settings.goals.push_back({use.goal, static_cast<uint8_t>(use.enabled ? GoapGoalSettings::kEnabled : 0), use.priority});
+    for (const ActionUse& use : actions) {
+      packer::GoapActionEntrySource entry;
+      entry.action = use.action;
+      entry.flags = use.enabled ? GoapActionSettings::kEnabled : 0;
+      source.settings.actions.push_back(entry);
     }
     packer::ByteLayout layout;
-    dataAt_ = packer::AppendAiControllerData(layout, source, AppendSettings(layout, goals, actions));
+    dataAt_ = packer::AppendAiControllerData(layout, source);
     size_ = static_cast<uint32_t>(layout.bytes.size());
     bytes_.reset(new uint8_t[size_ + 16]);
     section_ = bytes_.get() + (16 - reinterpret_cast<uintptr_t>(bytes_.get()) % 16) % 16;
@@ -124,12 +111,14 @@ class AiControllerTest : public ::testing::Test {
   }
 
   ::test::NpcWorld world;
-  PackedController sentry{"ai-controller abort-on-deactivate 1\n", kSentryGoals, kSentryActions};
+  PackedController sentry{"ai-controller abort-on-deactivate 1\ngoap-keys 1 int truth\ngoap-action 1 1 pre 0 2\ngoap-goal 1 1\n",
+                          kSentryGoals, kSentryActions};
 };
 
 TEST_F(AiControllerTest, TheLoadCheckHoldsEveryPointerAndTheMaskWidths) {
   const char* why = nullptr;
   EXPECT_TRUE(CheckAiControllerData(&sentry.Data(), sentry.Section(), sentry.Size(), &why)) << why;
+  EXPECT_EQ(sentry.Settings().domain->actionCount, 1u);
   struct Case {
     const char* name;
     std::vector<GoalUse> goals;
@@ -167,7 +156,7 @@ TEST_F(AiControllerTest, TheLoadCheckHoldsEveryPointerAndTheMaskWidths) {
   GoapSettings noDomain = sentry.Settings();
   noDomain.domain = nullptr;
   EXPECT_FALSE(CheckGoapSettings(&noDomain, &noDomain, sizeof noDomain, &why));
-  EXPECT_STREQ(why, "planner settings: the domain lies outside the section");
+  EXPECT_STREQ(why, "planning domain: the header lies outside the section");
 }
 
 TEST_F(AiControllerTest, TheWriterLaysOutTheReadableLines) {
@@ -188,8 +177,10 @@ TEST_F(AiControllerTest, TheWriterLaysOutTheReadableLines) {
   std::string problem;
   for (const char* line : {"speed 3", "script x", "script-value 4", ""}) {
     std::istringstream in(line);
-    EXPECT_FALSE(packer::ReadAiControllerLine(in, &source, &problem)) << line;
+    EXPECT_FALSE(packer::ReadAiControllerLine("ai-controller", in, &source, &problem)) << line;
   }
+  std::istringstream words("9 1.0");
+  EXPECT_FALSE(packer::ReadAiControllerLine("npc-speed", words, &source, &problem)) << "neither kind of line";
 }
 
 TEST_F(AiControllerTest, BirthNeedsADefinitionAFreeSlotAndAiRunning) {
@@ -264,9 +255,9 @@ TEST_F(AiControllerTest, SettingsSwitchGoalsAndActionsThroughTheDomainEntry) {
 
 TEST_F(AiControllerTest, TheRegistryGrowsByDoubling) {
   GOAP::DomainRegistry& registry = GOAP::GetDomainRegistry();
-  const uint32_t domains[5] = {};
+  const GoapDomainData domains[5] = {};
   std::vector<uint32_t> capacities;
-  for (const uint32_t& domain : domains) {
+  for (const GoapDomainData& domain : domains) {
     registry.FindOrAppend(&domain);
     capacities.push_back(registry.Capacity());
   }
