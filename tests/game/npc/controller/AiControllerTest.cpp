@@ -18,8 +18,10 @@
 #include "game/npc/controller/AiControllerComponentArray.h"
 #include "game/npc/controller/AiControllerData.h"
 #include "game/npc/controller/GoapDomainRegistry.h"
+#include "game/npc/controller/GoapPlannerSteps.h"
 #include "game/npc/goap/GoapSettings.h"
 #include "game/npc/goap/GoapPlan.h"
+#include "game/npc/goap/WorldState.h"
 #include "tests/game/npc/NpcWorld.h"
 #include "tools/packer/objects/AiControllerWriter.h"
 
@@ -223,6 +225,10 @@ TEST_F(AiControllerTest, SettingsSwitchGoalsAndActionsThroughTheDomainEntry) {
   ASSERT_EQ(registry.Count(), 1u);
   EXPECT_EQ(first->Agent()->DefinitionIndex(), 0);
   EXPECT_EQ(registry.At(0).key, sentry.Settings().domain.Get());
+  ASSERT_NE(registry.At(0).definition, nullptr) << "the entry reads its domain";
+  EXPECT_EQ(first->Agent()->Definition(), registry.At(0).definition);
+  EXPECT_EQ(registry.At(0).definition->actionCount, 1u);
+  EXPECT_EQ(registry.At(0).definition->keys.keyCount, 2u);
   GoapAgent& agent = *first->Agent();
   EXPECT_TRUE(agent.IsGoalEnabled(0));
   EXPECT_TRUE(agent.IsGoalEnabled(3));
@@ -251,6 +257,36 @@ TEST_F(AiControllerTest, SettingsSwitchGoalsAndActionsThroughTheDomainEntry) {
   EXPECT_FALSE(agent.IsGoalEnabled(0));
   EXPECT_TRUE(agent.IsGoalEnabled(3));
   EXPECT_FALSE(agent.IsGoalEnabled(9));
+}
+
+TEST_F(AiControllerTest, TheDefaultPlannerSearchesTheDomainAndRunsThePlan) {
+  // Goal 0 wants key 1 set; action 0 sets it, action 1 (not in the settings) would too.
+  const PackedController planner("goap-keys 1 int truth\ngoap-action 1 1\ngoap-action 1 1\ngoap-goal 1 1\n",
+                                 {{0, true, 5}}, {{0, true}});
+  AiControllerComponent* brain = Brain(10, planner);
+  ASSERT_NE(brain, nullptr);
+  GoapAgent& agent = *brain->Agent();
+  GoapPlannerSteps& steps = GetGoapPlannerSteps();
+  int32_t priority = 5;
+  EXPECT_TRUE(steps.CheckGoal(agent, 0, priority)) << "a goal without a test may be pursued";
+  EXPECT_FALSE(steps.CheckGoal(agent, 1, priority)) << "no such goal";
+  WorldState start{};
+  std::unique_ptr<GoapPlan> plan = steps.FindPlan(agent, 0, -1.0f, start);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->Goal(), 0);
+  EXPECT_EQ(steps.FindPlan(agent, 0, 0.5f, start), nullptr) << "dearer than the limit";
+  EXPECT_EQ(steps.StartSteps(agent), GoapAgent::kFailed) << "no plan to start";
+
+  steps.InstallPlan(agent, std::move(plan));
+  ASSERT_NE(agent.Plan(), nullptr);
+  EXPECT_NE(agent.Flags() & GoapAgent::kPlanNeedsStart, 0);
+  EXPECT_EQ(steps.StartSteps(agent), kGoapRunning) << "a plain action runs";
+  bool restart = false;
+  EXPECT_EQ(steps.UpdatePlan(agent, restart, 0.1f), kGoapRunning);
+  restart = true;
+  EXPECT_EQ(steps.UpdatePlan(agent, restart, 0.1f), GoapAgent::kNoPlan) << "the restart ends the plan first";
+  EXPECT_FALSE(restart);
+  EXPECT_EQ(agent.Plan(), nullptr);
 }
 
 TEST_F(AiControllerTest, TheRegistryGrowsByDoubling) {
