@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,7 +24,9 @@
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/goap/WorldState.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tools/packer/archives/ObjectFileWriter.h"
 #include "tools/packer/objects/AiControllerWriter.h"
+#include "tools/packer/objects/ObjectSources.h"
 
 namespace {
 
@@ -61,6 +64,16 @@ class PackedController {
       entry.flags = use.enabled ? GoapActionSettings::kEnabled : 0;
       source.settings.actions.push_back(entry);
     }
+    Place(source);
+  }
+  explicit PackedController(const packer::AiControllerSource& source) { Place(source); }
+  AiControllerData& Data() const { return *reinterpret_cast<AiControllerData*>(section_ + dataAt_); }
+  const GoapSettings& Settings() const { return *Data().settings.Get(); }
+  uint8_t* Section() const { return section_; }
+  uint32_t Size() const { return size_; }
+
+ private:
+  void Place(const packer::AiControllerSource& source) {
     packer::ByteLayout layout;
     dataAt_ = packer::AppendAiControllerData(layout, source);
     size_ = static_cast<uint32_t>(layout.bytes.size());
@@ -69,12 +82,7 @@ class PackedController {
     std::memcpy(section_, layout.bytes.data(), size_);
     layout.FixUpPointers(section_);
   }
-  AiControllerData& Data() const { return *reinterpret_cast<AiControllerData*>(section_ + dataAt_); }
-  const GoapSettings& Settings() const { return *Data().settings.Get(); }
-  uint8_t* Section() const { return section_; }
-  uint32_t Size() const { return size_; }
 
- private:
   std::unique_ptr<uint8_t[]> bytes_;
   uint8_t* section_ = nullptr;
   uint32_t size_ = 0;
@@ -287,6 +295,33 @@ TEST_F(AiControllerTest, TheDefaultPlannerSearchesTheDomainAndRunsThePlan) {
   EXPECT_EQ(steps.UpdatePlan(agent, restart, 0.1f), GoapAgent::kNoPlan) << "the restart ends the plan first";
   EXPECT_FALSE(restart);
   EXPECT_EQ(agent.Plan(), nullptr);
+}
+
+TEST_F(AiControllerTest, TheSampleSentryPlansAnEngagementAfterAPatrol) {
+  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/objects/sentry.object.txt");
+  ASSERT_TRUE(file.good());
+  std::stringstream text;
+  text << file.rdbuf();
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource(text.str(), "sentry.object.txt", &object, &error)) << error;
+  ASSERT_TRUE(object.aiController.has_value());
+  const PackedController watch(*object.aiController);
+  const char* why = nullptr;
+  ASSERT_TRUE(CheckAiControllerData(&watch.Data(), watch.Section(), watch.Size(), &why)) << why;
+  EXPECT_EQ(watch.Data().abortPlanOnDeactivate, 1u);
+  EXPECT_EQ(watch.Settings().domain->goalCount, 3u);
+
+  AiControllerComponent* brain = Brain(10, watch);
+  ASSERT_NE(brain, nullptr);
+  WorldState start{};
+  std::unique_ptr<GoapPlan> plan = GetGoapPlannerSteps().FindPlan(*brain->Agent(), 2, -1.0f, start);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->StepCount(), 2u) << "patrol, then engage";
+
+  packer::ObjectContents broken;
+  EXPECT_FALSE(packer::ParseObjectSource("id 64\ngoap-keys 0 feeling\n", "x.object.txt", &broken, &error));
+  EXPECT_FALSE(packer::ParseObjectSource("id 64\nai-controller speed 3\n", "x.object.txt", &broken, &error));
 }
 
 TEST_F(AiControllerTest, TheRegistryGrowsByDoubling) {
