@@ -1,14 +1,13 @@
-// Fuzzed planner settings and their planning domain: the input's first word seeds the run, the
-// rest are (offset, word) pairs written over the packer's sample settings (a domain of truth,
+// A fuzzed AI controller definition with its planner settings and planning domain: the input's
+// first word seeds the run, the rest are (offset, word) pairs written over the packer's sample
+// controller (script values, and settings over a domain of truth,
 // integer and float facts, actions with up to four preconditions, any-value, expand-one and
 // always-penalise rows, native kinds and goals with kinds), so any count, key, value, kind,
-// flag, cost or pointer may change. The settings and the domain are checked; when they are
-// taken, an agent plans for every goal from start states drawn from the seed, with failures
+// flag, cost or pointer may change. The controller's load check holds its record, script
+// values, settings and domain; when they are taken, an agent plans over the settings its
+// record points at for every goal from start states drawn from the seed, with failures
 // remembered now and then, and runs each plan it finds with plain actions and actions of two
 // native kinds whose statuses the seed draws, until it ends or a frame limit.
-//
-// The AI controller's data (AiControllerData) joins here once the controller is built: its
-// check runs first, and its settings pointer takes the place of the sample's.
 
 #include <cstdint>
 #include <cstring>
@@ -19,12 +18,13 @@
 
 #include "fuzz/LowBlock.h"
 #include "fuzz/PlacedLayout.h"
+#include "game/npc/controller/AiControllerData.h"
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapKindRegistry.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/goap/GoapSettings.h"
-#include "tools/packer/objects/GoapDataWriter.h"
+#include "tools/packer/objects/AiControllerWriter.h"
 
 namespace {
 
@@ -36,6 +36,9 @@ constexpr int32_t kDrawnKindA = 2;
 constexpr int32_t kDrawnKindB = 7;
 
 const char* const kSampleLines[] = {
+    "ai-controller abort-on-deactivate 1",
+    "ai-controller script-value 12 99",
+    "ai-controller script-value 14 7",
     "goap-keys 3 int float int truth truth truth truth truth",
     "goap-action 3 1 pre 0 2 pre 4 1 kind 2",
     "goap-action 4 1 pre 5 1 pre 6 1 expand-one",
@@ -62,16 +65,23 @@ const char* const kSampleLines[] = {
     "goap-use-action -1 0.0",
 };
 
-packer::ByteLayout SampleLayout() {
-  packer::GoapSettingsSource source;
+struct SampleController {
+  packer::ByteLayout layout;
+  uint32_t dataAt = 0;  ///< the controller record's offset
+};
+
+SampleController SampleLayout() {
+  packer::AiControllerSource source;
   std::string problem;
   for (const char* line : kSampleLines) {
     std::istringstream words(line);
     std::string key;
     words >> key;
-    if (!packer::ReadGoapLine(key, words, &source, &problem)) __builtin_trap();  // the sample itself is sound
+    if (!packer::ReadAiControllerLine(key, words, &source, &problem)) __builtin_trap();  // the sample itself is sound
   }
-  return packer::WriteGoapSettings(source);
+  SampleController sample;
+  sample.dataAt = packer::AppendAiControllerData(sample.layout, source);
+  return sample;
 }
 
 struct Draws {
@@ -149,7 +159,8 @@ void PlanAndRun(const GoapSettings& settings, Draws& draws) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const packer::ByteLayout layout = SampleLayout();
+  static const SampleController sample = SampleLayout();
+  const packer::ByteLayout& layout = sample.layout;
   static const ScopedGoapActionKind kindA(kDrawnKindA, GoapActionKind{&DrawnPrecondition, &CreateDrawn});
   static const ScopedGoapActionKind kindB(kDrawnKindB, GoapActionKind{nullptr, &CreateDrawn});
   if (size < kSeedBytes || size - kSeedBytes > kMaxPairs * fuzz::kWordPairSize) return 0;
@@ -158,9 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_draws = &draws;
   const fuzz::LowBlock section(layout.bytes.data(), layout.bytes.size());
   fuzz::PlaceMutatedLayout(layout, section.get(), data + kSeedBytes, size - kSeedBytes);
-  const auto* settings = reinterpret_cast<const GoapSettings*>(section.get());
+  const auto* controller = reinterpret_cast<const AiControllerData*>(section.get() + sample.dataAt);
   const char* why = nullptr;
-  if (CheckGoapSettings(settings, section.get(), layout.bytes.size(), &why)) PlanAndRun(*settings, draws);
+  if (CheckAiControllerData(controller, section.get(), layout.bytes.size(), &why) && controller->settings.Get() != nullptr)
+    PlanAndRun(*controller->settings, draws);
   g_draws = nullptr;
   return 0;
 }

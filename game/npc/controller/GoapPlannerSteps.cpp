@@ -1,39 +1,42 @@
 #include "game/npc/controller/GoapPlannerSteps.h"
 
+#include "game/npc/NpcClock.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapPlan.h"
 
 namespace {
 
-constexpr int32_t kNotReached = 0;
-constexpr int32_t kFailed = 2;
+/// The word a goal's check and the search's steps see beside their parameters.
+constexpr uint32_t kNoArgument = 0;
 
 }  // namespace
 
-std::unique_ptr<GoapPlan> LeastGoapPlannerSteps::FindPlan(GoapAgent&, int32_t, float, const WorldState&) {
-  return nullptr;
+bool AgentPlannerSteps::CheckGoal(GoapAgent& agent, int32_t goal, int32_t&) {
+  return agent.TestGoal(goal, nullptr, kNoArgument);
 }
 
-void LeastGoapPlannerSteps::InstallPlan(GoapAgent& agent, std::unique_ptr<GoapPlan> plan) {
-  if (plan == nullptr) return;
-  if (GoapPlan* old = agent.Plan()) old->Abort();
-  agent.SetPlan(std::move(plan));
-  agent.SetFlags(static_cast<uint8_t>(agent.Flags() | GoapAgent::kPlanNeedsStart));
+std::unique_ptr<GoapPlan> AgentPlannerSteps::FindPlan(GoapAgent& agent, int32_t goal, float costLimit,
+                                                      const WorldState& start) {
+  agent.PrepareSearch(&start);
+  return agent.FindPlan(goal, costLimit, nullptr, NpcNow());
 }
 
-int32_t LeastGoapPlannerSteps::UpdatePlan(GoapAgent& agent, bool& restart, float dt) {
-  if (restart) {
-    agent.FinishPlan(kNotReached);
-    restart = false;
-  }
-  if (agent.CommitTime() > 0.0f) agent.SetCommitTime(agent.CommitTime() - dt);
-  return agent.Plan() != nullptr ? kGoapRunning : GoapAgent::kNoPlan;
+void AgentPlannerSteps::InstallPlan(GoapAgent& agent, std::unique_ptr<GoapPlan> plan) { agent.SetPlan(std::move(plan)); }
+
+int32_t AgentPlannerSteps::UpdatePlan(GoapAgent& agent, bool& restart, float dt) {
+  uint8_t restartFlag = restart ? 1 : 0;
+  const int32_t status = agent.UpdateWithRestart(restartFlag, dt);
+  restart = restartFlag != 0;
+  return status;
 }
 
-int32_t LeastGoapPlannerSteps::StartSteps(GoapAgent&) { return kFailed; }
+int32_t AgentPlannerSteps::StartSteps(GoapAgent& agent) {
+  GoapPlan* plan = agent.Plan();
+  return plan != nullptr ? plan->StartSteps() : GoapAgent::kFailed;
+}
 
 zyn::ServiceSlot<GoapPlannerSteps>& GoapPlannerStepsSlot() {
-  static LeastGoapPlannerSteps least;
-  static zyn::ServiceSlot<GoapPlannerSteps> slot(least);
+  static AgentPlannerSteps planner;
+  static zyn::ServiceSlot<GoapPlannerSteps> slot(planner);
   return slot;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the AI controller's planning step asks of the planner: a goal's check, a plan for a
 // goal from a world state, installing a plan, running and starting it, and an action graph
-// that plans in the agent's place. The planner's search and plan runner answer; the least one
-// finds no plans (so nothing is run or started) and runs no graphs.
+// that plans in the agent's place. The default answers through the agent's search and plan
+// runner; tests put a scripted planner in its place.
 //
 //   GoapPlannerSteps& planner = GetGoapPlannerSteps();
 //   if (planner.CheckGoal(agent, goal, priority))
@@ -36,14 +36,15 @@ class GoapPlannerSteps {
   virtual void RunActionGraph(AiControllerComponent& controller) = 0;
 };
 
-/// No planner: no goal passes and no plan is found.
-class LeastGoapPlannerSteps final : public GoapPlannerSteps {
+/// The agent's own search and plan runner. No action-graph runner reaches the NPC code yet, so
+/// a graph-driven controller's graph is not run and such a controller makes no plans.
+class AgentPlannerSteps final : public GoapPlannerSteps {
  public:
-  bool CheckGoal(GoapAgent&, int32_t, int32_t&) override { return false; }
-  std::unique_ptr<GoapPlan> FindPlan(GoapAgent&, int32_t, float, const WorldState&) override;
+  bool CheckGoal(GoapAgent& agent, int32_t goal, int32_t& priority) override;
+  std::unique_ptr<GoapPlan> FindPlan(GoapAgent& agent, int32_t goal, float costLimit, const WorldState& start) override;
   void InstallPlan(GoapAgent& agent, std::unique_ptr<GoapPlan> plan) override;
   int32_t UpdatePlan(GoapAgent& agent, bool& restart, float dt) override;
-  int32_t StartSteps(GoapAgent&) override;
+  int32_t StartSteps(GoapAgent& agent) override;
   void RunActionGraph(AiControllerComponent&) override {}
 };
 

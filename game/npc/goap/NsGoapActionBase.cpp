@@ -1,9 +1,14 @@
 #include "game/npc/goap/NsGoapActionBase.h"
 
+#include "engine/core/Ptr32.h"
+#include "engine/script/gc/GCObject.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/types/ScriptType.h"
+#include "engine/script/values/ScriptObject.h"
+#include "engine/script/values/ScriptValue.h"
 #include "game/npc/NpcClock.h"
+#include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapPlan.h"
@@ -28,9 +33,23 @@ void BlockAction(void* self, uint32_t count, const uint32_t* arguments, void*) {
   BlockGoapAction(script != nullptr ? script->BoundAction() : nullptr, zyn::FloatArgument(count, arguments, 0));
 }
 
-/// Native 14: the owner's script object; the controller that holds it answers for it once it
-/// is reachable from the planner, so until then there is none.
-void OwnerObject(void*, uint32_t, const uint32_t*, void* result) { zyn::StoreIntResult(result, 0); }
+/// The controller the object works for: the one a planner check names, else the one whose
+/// agent runs the bound action's plan.
+const AiControllerComponent* OwnerOf(const NsGoapActionBase* script) {
+  if (script == nullptr) return nullptr;
+  if (script->AiContext() != nullptr) return script->AiContext();
+  const GoapAgent* agent = script->BoundAction() != nullptr ? script->BoundAction()->Plan().Agent() : nullptr;
+  return agent != nullptr ? agent->Owner() : nullptr;
+}
+
+/// Native 14: the owning controller's script object, or none.
+void OwnerObject(void* self, uint32_t, const uint32_t*, void* result) {
+  if (result == nullptr) return;
+  const AiControllerComponent* owner = OwnerOf(AsGoapActionScript(static_cast<zyn::ScriptObject*>(self)));
+  zyn::ScriptObject* object = owner != nullptr ? owner->ScriptObject() : nullptr;
+  zyn::GCMarkIfMarking(object);
+  zyn::StoreWord(static_cast<uint8_t*>(result), zyn::Ptr32<zyn::ScriptObject>(object).Word());
+}
 
 constexpr GoapActionNative kNatives[kGoapActionBaseNatives] = {
     &NoEffect,     &NoEffect,     &NoEffect,      &NoEffect,       &AnswerTrue, &AnswerFailed, &AnswerFailed, &AnswerRunning,

@@ -22,7 +22,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"UnitCollectionPoints", kNavigation},
     {"CoverSearchChecks", kNpcs},
     {"FamilyElements", kNpcs},
-    {"GoapPlannerSteps", kNpcs},
     {"MeleeSeizeAlarm", kNpcs},
     {"NoticeableActionManager", kNpcs},
     {"NpcCommandSteps", kNpcs},

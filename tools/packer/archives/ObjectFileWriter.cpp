@@ -11,6 +11,7 @@
 #include "engine/instance/objects/SoftAccessoryRecords.h"
 #include "engine/resource/SectionFormat.h"
 #include "engine/script/ScriptComponentRecords.h"
+#include "game/npc/controller/AiControllerData.h"
 #include "game/physics/RigidbodyComponent.h"
 
 #include "engine/core/skinning/SkeletonSegment.h"
@@ -164,6 +165,10 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     written.push_back({zyn::ComponentKey(zyn::kInteractDataName), AppendInteractBlock(out, *object.interact)});
   if (object.loot) written.push_back({zyn::ComponentKey(zyn::kLootDataName), AppendLootBlock(out, *object.loot)});
   if (object.npc) written.push_back({zyn::ComponentKey(kNpcDataName), AppendNpcData(out, *object.npc)});
+  if (object.aiController) {
+    written.push_back(
+        {zyn::ComponentKey(kAiControllerDataName), AppendAiControllerData(out, *object.aiController)});
+  }
   if (object.dynamicMarkup)
     written.push_back(
         {zyn::ComponentKey("DynamicMarkupComponent"), AppendDynamicMarkupBlock(out, *object.dynamicMarkup)});

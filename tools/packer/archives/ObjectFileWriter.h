@@ -27,6 +27,7 @@
 #include "tools/packer/CameraDataWriter.h"
 #include "tools/packer/objects/physics/ClothDefWriter.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/AiControllerWriter.h"
 #include "tools/packer/objects/BarkTableWriter.h"
 #include "tools/packer/objects/EffectSetWriter.h"
 #include "tools/packer/objects/combat/DamageDefinitionWriter.h"
@@ -164,6 +165,7 @@ struct ObjectContents {
   std::optional<InteractBlockContents> interact;    // "InteractComponent": the interact block
   std::optional<LootBlockContents> loot;            // "LootComponent": the loot block
   std::optional<NpcDataContents> npc;               // "NpcComponent": the NPC's definition
+  std::optional<AiControllerSource> aiController;   // "AiControllerComponent": its planner and settings
   std::optional<DynamicMarkupContents> dynamicMarkup;  // "DynamicMarkupComponent": a run-time traversal line
   std::vector<zyn::SoundComponentDefinition> sounds;  // "SoundComponent": the object's sound list; empty: none
   std::optional<VocalDataSource> vocal;              // "BarkComponent": the speaker's vocal data

@@ -20,7 +20,8 @@ uint32_t AppendScriptValues(ByteLayout& out, const std::vector<zyn::InitialValue
 
 }  // namespace
 
-uint32_t AppendAiControllerData(ByteLayout& out, const AiControllerSource& source, uint32_t settingsAt) {
+uint32_t AppendAiControllerData(ByteLayout& out, const AiControllerSource& source) {
+  const uint32_t settingsAt = AppendGoapSettings(out, source.settings);
   const uint32_t at = out.Append(sizeof(AiControllerData));
   out.Point(at + offsetof(AiControllerData, settings), settingsAt);
   out.Put<uint32_t>(at + offsetof(AiControllerData, scriptSection), source.scriptSection);
@@ -32,7 +33,10 @@ uint32_t AppendAiControllerData(ByteLayout& out, const AiControllerSource& sourc
   return at;
 }
 
-bool ReadAiControllerLine(std::istringstream& words, AiControllerSource* source, std::string* problem) {
+bool ReadAiControllerLine(const std::string& key, std::istringstream& words, AiControllerSource* source,
+                          std::string* problem) {
+  if (key.rfind(kGoapLinePrefix, 0) == 0) return ReadGoapLine(key, words, &source->settings, problem);
+  if (key != "ai-controller") return Fail(problem, "not an ai-controller or goap line");
   std::string name;
   if (!(words >> name)) return Fail(problem, "expected ai-controller NAME VALUE...");
   if (name == "script-value") {

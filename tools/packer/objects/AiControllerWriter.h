@@ -1,6 +1,6 @@
 #pragma once
 // Lays out an AI controller's definition (game/npc/controller/AiControllerData.h) from readable
-// lines, over planner settings written beside it (the settings writer's record):
+// lines, with its planner settings and domain from the "goap-..." lines (GoapDataWriter.h):
 //
 //   ai-controller script SECTION               # the "goapaibase" class's script section
 //   ai-controller graph ACTION-GRAPH           # an action graph plans instead of the agent
@@ -9,7 +9,7 @@
 //
 //   packer::AiControllerSource controller;
 //   packer::ReadAiControllerLine(keyword, in, &controller, &problem);
-//   const uint32_t at = packer::AppendAiControllerData(layout, controller, settingsAt);
+//   const uint32_t at = packer::AppendAiControllerData(layout, controller);
 
 #include <cstdint>
 #include <sstream>
@@ -18,6 +18,7 @@
 
 #include "engine/script/values/ScriptInitialValue.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/GoapDataWriter.h"
 
 namespace packer {
 
@@ -27,14 +28,16 @@ struct AiControllerSource {
   uint32_t actionGraph = 0;
   bool abortPlanOnDeactivate = false;
   std::vector<zyn::InitialValueEntry> scriptValues;
+  GoapSettingsSource settings;
 };
 
-/// Appends the controller's definition and its script values, pointing its settings word at
-/// the settings record at `settingsAt` (an offset of the layout); the definition's offset.
-uint32_t AppendAiControllerData(ByteLayout& out, const AiControllerSource& source, uint32_t settingsAt);
+/// Appends the controller's planner settings (with their domain), its definition pointing at
+/// them and its script values; the definition's offset.
+uint32_t AppendAiControllerData(ByteLayout& out, const AiControllerSource& source);
 
-/// Reads one "ai-controller" line's words after its keyword; false with `problem` for a bad
-/// line.
-bool ReadAiControllerLine(std::istringstream& words, AiControllerSource* source, std::string* problem);
+/// Reads one "ai-controller" or "goap-..." line's words after its keyword `key`; false with
+/// `problem` for a bad line.
+bool ReadAiControllerLine(const std::string& key, std::istringstream& words, AiControllerSource* source,
+                          std::string* problem);
 
 }  // namespace packer

@@ -179,8 +179,7 @@ bool ReadUseAction(std::istringstream& words, GoapSettingsSource* source, std::s
 
 }  // namespace
 
-ByteLayout WriteGoapSettings(const GoapSettingsSource& source) {
-  ByteLayout out;
+uint32_t AppendGoapSettings(ByteLayout& out, const GoapSettingsSource& source) {
   const uint32_t settings = out.Append(sizeof(GoapSettings));
   out.Point(settings + offsetof(GoapSettings, domain), WriteDomain(out, source.domain));
   out.Put<uint32_t>(settings + offsetof(GoapSettings, goalCount), static_cast<uint32_t>(source.goals.size()));
@@ -198,6 +197,12 @@ ByteLayout WriteGoapSettings(const GoapSettingsSource& source) {
     actions.push_back(entry);
   }
   if (!actions.empty()) out.Point(settings + offsetof(GoapSettings, actions), out.AppendArray(actions));
+  return settings;
+}
+
+ByteLayout WriteGoapSettings(const GoapSettingsSource& source) {
+  ByteLayout out;
+  AppendGoapSettings(out, source);
   return out;
 }
 

@@ -69,6 +69,12 @@ struct GoapSettingsSource {
   std::vector<GoapActionEntrySource> actions;
 };
 
+/// Every planner line's keyword begins so.
+inline constexpr const char* kGoapLinePrefix = "goap-";
+
+/// Appends the settings record with everything it points at; the record's offset.
+uint32_t AppendGoapSettings(ByteLayout& out, const GoapSettingsSource& source);
+
 /// The settings record at offset 0 with everything it points at.
 ByteLayout WriteGoapSettings(const GoapSettingsSource& source);
 

@@ -15,7 +15,9 @@
 #include "engine/sound/plex/SoundPlexData.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/archives/ObjectiveRecordWriter.h"
+#include "tools/packer/objects/AiControllerWriter.h"
 #include "tools/packer/objects/AnimSetupObjectSources.h"
+#include "tools/packer/objects/GoapDataWriter.h"
 #include "tools/packer/objects/SoftAccessoryObjectSources.h"
 #include "tools/packer/objects/EffectObjectSources.h"
 #include "tools/packer/objects/items/CarryObjectSources.h"
@@ -112,6 +114,10 @@ class ObjectSourceReader {
     bool layered = false;
     const bool layeredRead = ReadLayeredAnimLine(keyword, in, &object_->layered, &layered, problem);
     if (layered) return layeredRead;
+    if (keyword == "ai-controller" || keyword.rfind(kGoapLinePrefix, 0) == 0) {
+      if (!object_->aiController) object_->aiController.emplace();
+      return ReadAiControllerLine(keyword, in, &*object_->aiController, problem);
+    }
     if (keyword == "dependency") {
       std::string dependency;
       return (in >> dependency) && AtEnd(in) ? (object_->dependencies.push_back(dependency), true)

@@ -43,15 +43,15 @@ class ScriptedPlanner final : public GoapPlannerSteps {
     plan->Init(&agent, goal, GoapActionParams{}, found->second, 1, &step);
     return plan;
   }
-  void InstallPlan(GoapAgent& agent, std::unique_ptr<GoapPlan> plan) override { least.InstallPlan(agent, std::move(plan)); }
-  int32_t UpdatePlan(GoapAgent& agent, bool& restart, float dt) override { return least.UpdatePlan(agent, restart, dt); }
+  void InstallPlan(GoapAgent& agent, std::unique_ptr<GoapPlan> plan) override { this->agent.InstallPlan(agent, std::move(plan)); }
+  int32_t UpdatePlan(GoapAgent& agent, bool& restart, float dt) override { return this->agent.UpdatePlan(agent, restart, dt); }
   int32_t StartSteps(GoapAgent&) override {
     ++starts;
     return startStatus;
   }
   void RunActionGraph(AiControllerComponent&) override { ++graphRuns; }
 
-  LeastGoapPlannerSteps least;
+  AgentPlannerSteps agent;
   std::map<int32_t, float> costs;
   std::map<int32_t, int32_t> raise;
   std::map<int32_t, bool> refused;
@@ -65,7 +65,7 @@ class ScriptedPlanner final : public GoapPlannerSteps {
 // Goal rows: each wants its own truth key set; goal 2 is urgent.
 const GoapGoalRow kPlanningGoals[] = {
     {{0, {1}}, -1, 0}, {{1, {1}}, -1, 0}, {{2, {1}}, -1, 1}, {{3, {1}}, -1, 0}, {{4, {1}}, -1, 0}};
-const uint32_t kPlanningDomainWord = 0;
+const GoapDomainData kPlanningDomain{};
 
 class AiControllerPlanningTest : public ::test::NpcStateControlTest {
  protected:
@@ -87,7 +87,7 @@ class AiControllerPlanningTest : public ::test::NpcStateControlTest {
     auto owned = std::make_unique<Brainware>();
     owned->goals = std::move(goals);
     owned->actions = std::move(actions);
-    owned->settings.domain = zyn::Ptr32<const GoapDomainData>::FromWord(zyn::Ptr32<const uint32_t>(&kPlanningDomainWord).Word());
+    owned->settings.domain = &kPlanningDomain;
     owned->settings.goalCount = static_cast<uint32_t>(owned->goals.size());
     owned->settings.goals = owned->goals.data();
     owned->settings.actionCount = static_cast<uint32_t>(owned->actions.size());

@@ -75,10 +75,7 @@ class AiControllerScriptTest : public ::test::ScriptTypeTest {
     AiControllerComponentArray().Construct("AiControllerComponentArray");
     GOAP::GetDomainRegistry().Clear();
     packer::ByteLayout layout;
-    const uint32_t domain = layout.Append(sizeof(uint32_t));
-    const uint32_t settings = layout.Append(sizeof(GoapSettings));
-    layout.Point(settings + offsetof(GoapSettings, domain), domain);
-    const uint32_t at = packer::AppendAiControllerData(layout, packer::AiControllerSource{}, settings);
+    const uint32_t at = packer::AppendAiControllerData(layout, packer::AiControllerSource{});
     bytes.reset(new uint8_t[layout.bytes.size() + 16]);
     uint8_t* section = bytes.get() + (16 - reinterpret_cast<uintptr_t>(bytes.get()) % 16) % 16;
     std::memcpy(section, layout.bytes.data(), layout.bytes.size());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,10 +19,14 @@
 #include "game/npc/controller/AiControllerComponentArray.h"
 #include "game/npc/controller/AiControllerData.h"
 #include "game/npc/controller/GoapDomainRegistry.h"
+#include "game/npc/controller/GoapPlannerSteps.h"
 #include "game/npc/goap/GoapSettings.h"
 #include "game/npc/goap/GoapPlan.h"
+#include "game/npc/goap/WorldState.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tools/packer/archives/ObjectFileWriter.h"
 #include "tools/packer/objects/AiControllerWriter.h"
+#include "tools/packer/objects/ObjectSources.h"
 
 namespace {
 
@@ -35,29 +40,9 @@ struct ActionUse {
   bool enabled;
 };
 
-/// Planner settings over a one-word stand-in for their domain, laid out as the object data
-/// holds them.
-uint32_t AppendSettings(packer::ByteLayout& out, const std::vector<GoalUse>& goals, const std::vector<ActionUse>& actions) {
-  const uint32_t domain = out.Append(sizeof(uint32_t));
-  std::vector<GoapGoalSettings> goalRows;
-  for (const GoalUse& use : goals)
-    goalRows.push_back({use.goal, static_cast<uint8_t>(use.enabled ? GoapGoalSettings::kEnabled : 0), 0, use.priority});
-  std::vector<GoapActionSettings> actionRows(actions.size());
-  for (size_t i = 0; i < actions.size(); ++i) {
-    actionRows[i].actionType = actions[i].action;
-    actionRows[i].flags = actions[i].enabled ? GoapActionSettings::kEnabled : 0;
-  }
-  const uint32_t at = out.Append(sizeof(GoapSettings));
-  out.Point(at + offsetof(GoapSettings, domain), domain);
-  out.Put<uint32_t>(at + offsetof(GoapSettings, goalCount), static_cast<uint32_t>(goalRows.size()));
-  if (!goalRows.empty()) out.Point(at + offsetof(GoapSettings, goals), out.AppendArray(goalRows));
-  out.Put<uint32_t>(at + offsetof(GoapSettings, actionCount), static_cast<uint32_t>(actionRows.size()));
-  if (!actionRows.empty()) out.Point(at + offsetof(GoapSettings, actions), out.AppendArray(actionRows));
-  return at;
-}
-
-/// A controller definition the packer writes from its readable lines, over the settings,
-/// placed with its pointer words fixed up.
+/// A controller definition the packer writes from its readable lines, with settings using
+/// `goals` and `actions` of the domain its "goap-..." lines describe, placed with its pointer
+/// words fixed up.
 class PackedController {
  public:
   explicit PackedController(const std::string& lines, const std::vector<GoalUse>& goals = {},
@@ -69,23 +54,35 @@ class PackedController {
       std::string keyword;
       in >> keyword;
       std::string problem;
-      EXPECT_EQ(keyword, "ai-controller");
-      EXPECT_TRUE(packer::ReadAiControllerLine(in, &source, &problem)) << line << ": " << problem;
+      EXPECT_TRUE(packer::ReadAiControllerLine(keyword, in, &source, &problem)) << line << ": " << problem;
     }
-    packer::ByteLayout layout;
-    dataAt_ = packer::AppendAiControllerData(layout, source, AppendSettings(layout, goals, actions));
-    size_ = static_cast<uint32_t>(layout.bytes.size());
-    bytes_.reset(new uint8_t[size_ + 16]);
-    section_ = bytes_.get() + (16 - reinterpret_cast<uintptr_t>(bytes_.get()) % 16) % 16;
-    std::memcpy(section_, layout.bytes.data(), size_);
-    layout.FixUpPointers(section_);
+    for (const GoalUse& use : goals)
+      source.settings.goals.push_back({use.goal, static_cast<uint8_t>(use.enabled ? GoapGoalSettings::kEnabled : 0), use.priority});
+    for (const ActionUse& use : actions) {
+      packer::GoapActionEntrySource entry;
+      entry.action = use.action;
+      entry.flags = use.enabled ? GoapActionSettings::kEnabled : 0;
+      source.settings.actions.push_back(entry);
+    }
+    Place(source);
   }
+  explicit PackedController(const packer::AiControllerSource& source) { Place(source); }
   AiControllerData& Data() const { return *reinterpret_cast<AiControllerData*>(section_ + dataAt_); }
   const GoapSettings& Settings() const { return *Data().settings.Get(); }
   uint8_t* Section() const { return section_; }
   uint32_t Size() const { return size_; }
 
  private:
+  void Place(const packer::AiControllerSource& source) {
+    packer::ByteLayout layout;
+    dataAt_ = packer::AppendAiControllerData(layout, source);
+    size_ = static_cast<uint32_t>(layout.bytes.size());
+    bytes_.reset(new uint8_t[size_ + 16]);
+    section_ = bytes_.get() + (16 - reinterpret_cast<uintptr_t>(bytes_.get()) % 16) % 16;
+    std::memcpy(section_, layout.bytes.data(), size_);
+    layout.FixUpPointers(section_);
+  }
+
   std::unique_ptr<uint8_t[]> bytes_;
   uint8_t* section_ = nullptr;
   uint32_t size_ = 0;
@@ -124,12 +121,14 @@ class AiControllerTest : public ::testing::Test {
   }
 
   ::test::NpcWorld world;
-  PackedController sentry{"ai-controller abort-on-deactivate 1\n", kSentryGoals, kSentryActions};
+  PackedController sentry{"ai-controller abort-on-deactivate 1\ngoap-keys 1 int truth\ngoap-action 1 1 pre 0 2\ngoap-goal 1 1\n",
+                          kSentryGoals, kSentryActions};
 };
 
 TEST_F(AiControllerTest, TheLoadCheckHoldsEveryPointerAndTheMaskWidths) {
   const char* why = nullptr;
   EXPECT_TRUE(CheckAiControllerData(&sentry.Data(), sentry.Section(), sentry.Size(), &why)) << why;
+  EXPECT_EQ(sentry.Settings().domain->actionCount, 1u);
   struct Case {
     const char* name;
     std::vector<GoalUse> goals;
@@ -167,7 +166,7 @@ TEST_F(AiControllerTest, TheLoadCheckHoldsEveryPointerAndTheMaskWidths) {
   GoapSettings noDomain = sentry.Settings();
   noDomain.domain = nullptr;
   EXPECT_FALSE(CheckGoapSettings(&noDomain, &noDomain, sizeof noDomain, &why));
-  EXPECT_STREQ(why, "planner settings: the domain lies outside the section");
+  EXPECT_STREQ(why, "planning domain: the header lies outside the section");
 }
 
 TEST_F(AiControllerTest, TheWriterLaysOutTheReadableLines) {
@@ -188,8 +187,10 @@ TEST_F(AiControllerTest, TheWriterLaysOutTheReadableLines) {
   std::string problem;
   for (const char* line : {"speed 3", "script x", "script-value 4", ""}) {
     std::istringstream in(line);
-    EXPECT_FALSE(packer::ReadAiControllerLine(in, &source, &problem)) << line;
+    EXPECT_FALSE(packer::ReadAiControllerLine("ai-controller", in, &source, &problem)) << line;
   }
+  std::istringstream words("9 1.0");
+  EXPECT_FALSE(packer::ReadAiControllerLine("npc-speed", words, &source, &problem)) << "neither kind of line";
 }
 
 TEST_F(AiControllerTest, BirthNeedsADefinitionAFreeSlotAndAiRunning) {
@@ -232,6 +233,10 @@ TEST_F(AiControllerTest, SettingsSwitchGoalsAndActionsThroughTheDomainEntry) {
   ASSERT_EQ(registry.Count(), 1u);
   EXPECT_EQ(first->Agent()->DefinitionIndex(), 0);
   EXPECT_EQ(registry.At(0).key, sentry.Settings().domain.Get());
+  ASSERT_NE(registry.At(0).definition, nullptr) << "the entry reads its domain";
+  EXPECT_EQ(first->Agent()->Definition(), registry.At(0).definition);
+  EXPECT_EQ(registry.At(0).definition->actionCount, 1u);
+  EXPECT_EQ(registry.At(0).definition->keys.keyCount, 2u);
   GoapAgent& agent = *first->Agent();
   EXPECT_TRUE(agent.IsGoalEnabled(0));
   EXPECT_TRUE(agent.IsGoalEnabled(3));
@@ -262,11 +267,68 @@ TEST_F(AiControllerTest, SettingsSwitchGoalsAndActionsThroughTheDomainEntry) {
   EXPECT_FALSE(agent.IsGoalEnabled(9));
 }
 
+TEST_F(AiControllerTest, TheDefaultPlannerSearchesTheDomainAndRunsThePlan) {
+  // Goal 0 wants key 1 set; action 0 sets it, action 1 (not in the settings) would too.
+  const PackedController planner("goap-keys 1 int truth\ngoap-action 1 1\ngoap-action 1 1\ngoap-goal 1 1\n",
+                                 {{0, true, 5}}, {{0, true}});
+  AiControllerComponent* brain = Brain(10, planner);
+  ASSERT_NE(brain, nullptr);
+  GoapAgent& agent = *brain->Agent();
+  GoapPlannerSteps& steps = GetGoapPlannerSteps();
+  int32_t priority = 5;
+  EXPECT_TRUE(steps.CheckGoal(agent, 0, priority)) << "a goal without a test may be pursued";
+  EXPECT_FALSE(steps.CheckGoal(agent, 1, priority)) << "no such goal";
+  WorldState start{};
+  std::unique_ptr<GoapPlan> plan = steps.FindPlan(agent, 0, -1.0f, start);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->Goal(), 0);
+  EXPECT_EQ(steps.FindPlan(agent, 0, 0.5f, start), nullptr) << "dearer than the limit";
+  EXPECT_EQ(steps.StartSteps(agent), GoapAgent::kFailed) << "no plan to start";
+
+  steps.InstallPlan(agent, std::move(plan));
+  ASSERT_NE(agent.Plan(), nullptr);
+  EXPECT_NE(agent.Flags() & GoapAgent::kPlanNeedsStart, 0);
+  EXPECT_EQ(steps.StartSteps(agent), kGoapRunning) << "a plain action runs";
+  bool restart = false;
+  EXPECT_EQ(steps.UpdatePlan(agent, restart, 0.1f), kGoapRunning);
+  restart = true;
+  EXPECT_EQ(steps.UpdatePlan(agent, restart, 0.1f), GoapAgent::kNoPlan) << "the restart ends the plan first";
+  EXPECT_FALSE(restart);
+  EXPECT_EQ(agent.Plan(), nullptr);
+}
+
+TEST_F(AiControllerTest, TheSampleSentryPlansAnEngagementAfterAPatrol) {
+  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/objects/sentry.object.txt");
+  ASSERT_TRUE(file.good());
+  std::stringstream text;
+  text << file.rdbuf();
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource(text.str(), "sentry.object.txt", &object, &error)) << error;
+  ASSERT_TRUE(object.aiController.has_value());
+  const PackedController watch(*object.aiController);
+  const char* why = nullptr;
+  ASSERT_TRUE(CheckAiControllerData(&watch.Data(), watch.Section(), watch.Size(), &why)) << why;
+  EXPECT_EQ(watch.Data().abortPlanOnDeactivate, 1u);
+  EXPECT_EQ(watch.Settings().domain->goalCount, 3u);
+
+  AiControllerComponent* brain = Brain(10, watch);
+  ASSERT_NE(brain, nullptr);
+  WorldState start{};
+  std::unique_ptr<GoapPlan> plan = GetGoapPlannerSteps().FindPlan(*brain->Agent(), 2, -1.0f, start);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->StepCount(), 2u) << "patrol, then engage";
+
+  packer::ObjectContents broken;
+  EXPECT_FALSE(packer::ParseObjectSource("id 64\ngoap-keys 0 feeling\n", "x.object.txt", &broken, &error));
+  EXPECT_FALSE(packer::ParseObjectSource("id 64\nai-controller speed 3\n", "x.object.txt", &broken, &error));
+}
+
 TEST_F(AiControllerTest, TheRegistryGrowsByDoubling) {
   GOAP::DomainRegistry& registry = GOAP::GetDomainRegistry();
-  const uint32_t domains[5] = {};
+  const GoapDomainData domains[5] = {};
   std::vector<uint32_t> capacities;
-  for (const uint32_t& domain : domains) {
+  for (const GoapDomainData& domain : domains) {
     registry.FindOrAppend(&domain);
     capacities.push_back(registry.Capacity());
   }

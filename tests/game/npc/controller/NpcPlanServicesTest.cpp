@@ -37,7 +37,7 @@ const GoapActionRow kActions[] = {{nullptr, 0, nullptr, 18, nullptr, 0}, {nullpt
 const GoapGoalSettings kGoalUses[] = {{0, GoapGoalSettings::kEnabled, 0, 1},
                                       {1, GoapGoalSettings::kEnabled, 0, 1},
                                       {2, GoapGoalSettings::kEnabled, 0, 1}};
-const uint32_t kDomainWord = 0;
+const GoapDomainData kDomain{};
 
 class NpcPlanServicesTest : public ::testing::Test {
  protected:
@@ -48,7 +48,7 @@ class NpcPlanServicesTest : public ::testing::Test {
     definition.goals = kGoals;
     definition.actionCount = 2;
     definition.actions = kActions;
-    settings.domain = zyn::Ptr32<const GoapDomainData>::FromWord(zyn::Ptr32<const uint32_t>(&kDomainWord).Word());
+    settings.domain = &kDomain;
     settings.goalCount = 3;
     settings.goals = kGoalUses;
     settings.actionCount = 0;

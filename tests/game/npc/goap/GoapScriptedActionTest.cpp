@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Ptr32.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/TableNativeType.h"
 #include "engine/script/values/ScriptValue.h"
+#include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapPlan.h"
@@ -191,6 +193,24 @@ TEST_F(GoapActionBaseTypeTest, TheBaseTypeBindsTheForwardedMethodsAndItsObjectsK
     EXPECT_EQ(running.Update(0.1f), 2);          // the base's native default
     EXPECT_EQ(running.OnEvent(1), kGoapRunning);
     EXPECT_FLOAT_EQ(running.GetCost(7.5f), 7.5f);
+
+    // Native 14 answers the script object of the controller whose agent runs the plan, or
+    // the one a planner check names; none without a controller.
+    uint32_t word = 0xDEAD;
+    GoapActionBaseNative(14)(object, 0, nullptr, &word);
+    EXPECT_EQ(word, 0u) << "the agent has no controller";
+    AiControllerComponent owner;
+    owner.scriptObject.Assign(object);
+    agent->SetOwner(&owner);
+    GoapActionBaseNative(14)(object, 0, nullptr, &word);
+    EXPECT_EQ(word, zyn::Ptr32<zyn::ScriptObject>(object).Word());
+    object->BindAiContext(&owner);
+    word = 0xDEAD;
+    GoapActionBaseNative(14)(object, 0, nullptr, &word);
+    EXPECT_EQ(word, zyn::Ptr32<zyn::ScriptObject>(object).Word());
+    object->BindAction(&running);
+    agent->SetOwner(nullptr);
+    owner.scriptObject.Assign(nullptr);
   }
   gc.FullCollect();
 }
