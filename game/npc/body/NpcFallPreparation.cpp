@@ -16,6 +16,7 @@
 #include "game/npc/body/NpcBodyHandlers.h"
 #include "game/npc/locomotion/NpcBodyAxes.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "platform/processor/PortableMath.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void RaiseKnock(const zyn::Instance& body, float riseDegrees, zyn::DamageInfo* h
   zyn::Matrix frame;
   body.GetWorldMatrix(frame);
   const zyn::Vector3 up = {frame.m[2][0], frame.m[2][1], frame.m[2][2], 0.0f};
-  const float s = std::sin(riseDegrees * kRadiansPerDegree);
+  const float s = zyn::Sin(riseDegrees * kRadiansPerDegree);
   const float w = zyn::Dot3(up, d);
   if (s > w) {
     d = zyn::vec::Sub(d, zyn::MulVectorScalar(up, w));

@@ -22,6 +22,7 @@
 #include "game/npc/locomotion/NpcMotionRecord.h"
 #include "game/player/motion/PlayerFacing.h"
 #include "game/player/statecontrol/StateControl.h"
+#include "platform/processor/PortableMath.h"
 
 namespace {
 
@@ -94,10 +95,10 @@ float PublishSpeed(const NpcLocomotion& loco, float a) {
 // The distance along a rising or falling segment that the jump from the transition covers;
 // 0 where the NPC's gravity or the slope leaves nothing to divide by.
 float JumpReach(float a, float speed, float gravity) {
-  const float c = std::cos(a);
+  const float c = zyn::Cos(a);
   if (gravity == 0.0f || !(std::fabs(c) > kNoLength)) return 0.0f;
   const float v = speed / kNpcTicksPerSecond;
-  const float range = std::sin(2.0f * a) * v * v / gravity;
+  const float range = zyn::Sin(2.0f * a) * v * v / gravity;
   const float reach = range / c;
   return std::isfinite(reach) ? reach : 0.0f;
 }
