@@ -24,6 +24,10 @@ constexpr uint32_t kRequestSplitBits = 0xF;
 /// The camera's forward axis is the third row of its world matrix, its place the fourth.
 constexpr int kCameraForwardRow = 2;
 constexpr int kCameraPlaceRow = 3;
+/// The view flags a node keeps from the front's marks.
+constexpr uint32_t kKeptNodeFlags = PCTerrainNodeView::kVisible | PCTerrainNodeView::kNear;
+static_assert(PCTerrainNodeView::kVisible == TerrainDrawArgs::kNodeVisible);
+static_assert(PCTerrainNodeView::kNear == TerrainDrawArgs::kNodeNear);
 
 /// Whether a node's own mask (TerrainDrawArgs' layout) names light `light`.
 bool NodeMaskNames(const uint16_t* mask, uint32_t light) {
@@ -58,6 +62,10 @@ uint32_t FillTerrainDrawRequest(PCTerrainDrawRequest* request, const TerrainDraw
   const auto* transform = reinterpret_cast<const Matrix*>(args.words[TerrainDrawArgs::kTransformArg]);
   request->transform = transform != nullptr ? *transform : request->instance->GetWorldMatrix();
   request->nodeShadowViews = reinterpret_cast<const uint32_t*>(args.words[TerrainDrawArgs::kShadowViewsArg]);
+  request->nodeFlags = reinterpret_cast<const uint32_t*>(args.words[TerrainDrawArgs::kNodeFlagsArg]);
+  request->lodWeights = reinterpret_cast<const float*>(args.words[TerrainDrawArgs::kLodWeightsArg]);
+  request->lodWeightCount =
+      request->lodWeights != nullptr ? static_cast<uint32_t>(args.words[TerrainDrawArgs::kLodWeightCountArg]) : 0u;
   if ((request->flags & TerrainDrawArgs::kSharedLights) == 0) {
     request->nodeLightMasks = reinterpret_cast<const uint16_t*>(args.words[TerrainDrawArgs::kNodeLightMasksArg]);
   }
@@ -83,7 +91,7 @@ PCTerrainView MakeTerrainRequestView(const PCTerrainDrawRequest& request, const 
   for (uint32_t n = 0; n < nodeCount; ++n) {
     PCTerrainNodeView& node = nodes[n];
     node = PCTerrainNodeView{};
-    node.flags = PCTerrainNodeView::kVisible;
+    node.flags = request.nodeFlags != nullptr ? request.nodeFlags[n] & kKeptNodeFlags : PCTerrainNodeView::kVisible;
     if (request.nodeShadowViews != nullptr) {
       node.splitWord = (request.nodeShadowViews[n] & kRequestSplitBits) << PCTerrainNodeView::kSplitShift;
     }
@@ -106,6 +114,8 @@ PCTerrainView MakeTerrainRequestView(const PCTerrainDrawRequest& request, const 
   view.lightCount = request.lightCount;
   view.lightManager = manager;
   view.scene = request.scene;
+  view.lodWeights = request.lodWeights;
+  view.lodWeightCount = request.lodWeightCount;
   view.viewMatrix = camera;
   view.farDistance = farDistance;
   view.noFarDistance = farDistance <= 0.0f;
