@@ -8,9 +8,12 @@
 #include "engine/render/dx9/lights/LightFrameRecord.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/lights/PCRenderLight.h"
+#include "engine/render/dx9/materials/MaterialInstance.h"
+#include "engine/render/dx9/materials/PCMaterial.h"
 #include "engine/render/dx9/scene/PCScene.h"
 #include "engine/render/dx9/terrain/PCRenderTerrain.h"
 #include "engine/render/dx9/terrain/PCTerrainView.h"
+#include "engine/render/resources/RenderTexture.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 
@@ -48,6 +51,32 @@ bool IsShadowViewDraw(uint32_t viewPassMask) {
 }
 
 }  // namespace
+
+const PCTerrainRenderRecord* MakeInstanceGroupRecords(PCRenderDevice& device, const PCTerrainDrawRequest& request,
+                                                      uint32_t* count) {
+  *count = 0;
+  CommonRenderTerrainInstance* instance = request.instance;
+  TerrainGroupRecord* groups = instance != nullptr ? instance->GetGroupRecords() : nullptr;
+  const uint32_t groupCount =
+      groups != nullptr ? std::min(instance->GetGroupCount(), request.terrain->GetGroupCount()) : 0u;
+  if (groupCount == 0) return nullptr;
+  SortTerrainGroups(instance, groups);
+  auto* records = static_cast<PCTerrainRenderRecord*>(device.AllocFrame(sizeof(PCTerrainRenderRecord) * groupCount, 0));
+  auto* materials = static_cast<MaterialInstance*>(device.AllocFrame(sizeof(MaterialInstance) * groupCount, 0));
+  if (records == nullptr || materials == nullptr) return nullptr;
+  for (uint32_t g = 0; g < groupCount; ++g) {
+    const TerrainGroupRecord& group = groups[g];
+    // A material of another back end leaves the group without one: it draws nothing here.
+    MaterialInstance* material = new (&materials[g]) MaterialInstance{};
+    material->Init(dynamic_cast<PCMaterial*>(group.material));
+    for (uint32_t t = 0; t < GroupTextureSet::kTextureCount; ++t) {
+      material->SetTexture(t, dynamic_cast<RenderResource*>(group.textures.textures[t]));
+    }
+    new (&records[g]) PCTerrainRenderRecord{group.batch, group.sortPosition, material};
+  }
+  *count = groupCount;
+  return records;
+}
 
 uint32_t FillTerrainDrawRequest(PCTerrainDrawRequest* request, const TerrainDrawArgs& args, PCLightManager* lights) {
   request->passWord = static_cast<uint32_t>(args.words[TerrainDrawArgs::kPassWordArg]);
@@ -146,6 +175,8 @@ PCTerrainViewCounts BuildTerrainDrawRequests(PCRenderDevice& device, const PCTer
     }
     PCTerrainView view = MakeTerrainRequestView(*request, *scene->GetCameraMatrix(), scene->GetViewDesc()->farDistance,
                                                 nodes.get(), lights, &device.GetLightManager());
+    // The instance's own materials and textures, in the batching order of its groups.
+    view.groupRecords = MakeInstanceGroupRecords(device, *request, &view.groupRecordCount);
     view.viewPassMask = scene->GetPassMask() & request->passWord;
     view.sortedPassMask = scene->GetPlacementSortedPasses();
     view.lightOnly = IsShadowViewDraw(view.viewPassMask);

@@ -12,7 +12,8 @@
 // view's flags of the draw mark it (every node is visible and none near when the draw brings
 // none), a node's own light mask (TerrainDrawArgs) names its lights and any other node is
 // reached by every light of the draw, a node's shadow cascades are its split value, and LOD
-// levels past 0 weigh what the draw's weights say (0 past them). A draw for the shadow casters' pass alone (an instance only a light
+// levels past 0 weigh what the draw's weights say (0 past them). The groups draw with the
+// instance's materials and textures, in the common batching order of its groups. A draw for the shadow casters' pass alone (an instance only a light
 // brings into the view) walks its nodes for the lights' shadows only, a distant instance
 // casts no shadow, and every light of a draw in the device's light passes takes its own pass
 // lists for the per-light drawables.
@@ -31,6 +32,7 @@ class PCRenderDevice;
 class PCRenderTerrain;
 struct LightFrameRecord;
 struct PCTerrainNodeView;
+struct PCTerrainRenderRecord;
 struct PCTerrainView;
 struct PCTerrainViewCounts;
 struct PCTerrainViewLight;
@@ -59,6 +61,13 @@ struct PCTerrainDrawRequest {
   Matrix transform{};
   PCTerrainDrawRequest* next = nullptr;
 };
+
+/// The request's per-group render records from its instance (frame memory, `count` of them):
+/// each group's material and textures as the instance sets them, its draw order the batch the
+/// common sort gives it and its sort key its place in that order. Null, count 0, without an
+/// instance or groups.
+const PCTerrainRenderRecord* MakeInstanceGroupRecords(PCRenderDevice& device, const PCTerrainDrawRequest& request,
+                                                      uint32_t* count);
 
 /// Fills the request's words, lights (their frame records made on first use, at most
 /// kMaxLights) and transform from the draw words and its instance; answers the lights dropped.

@@ -688,5 +688,45 @@ TEST_F(PCRenderTerrainTest, TheDrawsNodeFlagsCullAndMarkNearNodesAndItsWeightsDr
   EXPECT_TRUE(sawCulled);
 }
 
+
+TEST_F(PCRenderTerrainTest, AnInstancesGroupRecordsGiveTheViewItsMaterialsInTheCommonBatchOrder) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(SmallSource({0, 0})));
+  ASSERT_EQ(terrain->GetGroupCount(), 2u) << "the instances start from the terrain's groups";
+  EXPECT_EQ(terrain->GetGroup(1).material, paving_);
+  auto* instance = static_cast<CommonRenderTerrainInstance*>(device_->CreateRenderTerrainInstance(terrain));
+  ASSERT_NE(instance, nullptr);
+  PCTerrainDrawRequest request;
+  request.terrain = terrain;
+  uint32_t count = 1;
+  EXPECT_EQ(MakeInstanceGroupRecords(*device_, request, &count), nullptr) << "no instance, no records";
+  EXPECT_EQ(count, 0u);
+
+  request.instance = instance;
+  const PCTerrainRenderRecord* records = MakeInstanceGroupRecords(*device_, request, &count);
+  ASSERT_NE(records, nullptr);
+  ASSERT_EQ(count, 2u);
+  for (uint32_t g = 0; g < count; ++g) {
+    SCOPED_TRACE(g);
+    EXPECT_EQ(records[g].material->material, paving_);
+    EXPECT_EQ(records[g].sortKey, instance->GetGroupRecords()[g].sortPosition);
+    EXPECT_EQ(records[g].drawOrder, instance->GetGroupRecords()[g].batch);
+  }
+  EXPECT_EQ(records[0].drawOrder, records[1].drawOrder) << "one material on one buffer: one batch";
+
+  // The instance's material replaces the group's for this view's drawables.
+  packer::MaterialSource source = test::LoadedMaterials::Source();
+  PCMaterial* stone = materials_->Make(source);
+  instance->SetMaterial(nullptr, stone);
+  records = MakeInstanceGroupRecords(*device_, request, &count);
+  ASSERT_NE(records, nullptr);
+  SeeNodes(*terrain, PCTerrainNodeView::kVisible, false);
+  view_.groupRecords = records;
+  view_.groupRecordCount = count;
+  PCRenderTerrain::BuildViewDrawables(terrain, view_);
+  ASSERT_FALSE(scene_.added.empty());
+  for (const TerrainPassLog::Added& added : scene_.added) EXPECT_EQ(added.drawable->GetMaterial()->material, stone);
+  instance->Release();
+}
+
 }  // namespace
 }  // namespace zyn
