@@ -48,7 +48,11 @@ struct TerrainGroup {
 /// word, the light table (IRenderLight* const*) and its count, the transform (const Matrix*,
 /// null for the instance's world matrix), the flags, the per-node shadow-view words (one
 /// uint32_t per node, bit i for the frame's shadow view i; null for none) and the per-node
-/// light masks (kNodeLightWords 16-bit words per node; null: every node takes every light).
+/// light masks (kNodeLightWords 16-bit words per node; null: every node takes every light),
+/// the per-node view flags (one uint32_t per node: kNodeVisible when the view sees the node,
+/// kNodeNear when it lies in the near layer; null: the view tested no node, so every node
+/// counts as seen) and the weights of LOD levels 1 and up (const float*, and their count;
+/// level 0 always weighs 1, levels past the given ones weigh 0).
 /// What the words point at lives in the device's frame memory until the frame is built.
 struct TerrainDrawArgs {
   static constexpr uint32_t kPassWordArg = 0;
@@ -58,7 +62,10 @@ struct TerrainDrawArgs {
   static constexpr uint32_t kFlagsArg = 4;
   static constexpr uint32_t kShadowViewsArg = 5;
   static constexpr uint32_t kNodeLightMasksArg = 6;
-  static constexpr uint32_t kWordCount = 7;
+  static constexpr uint32_t kNodeFlagsArg = 7;
+  static constexpr uint32_t kLodWeightsArg = 8;
+  static constexpr uint32_t kLodWeightCountArg = 9;
+  static constexpr uint32_t kWordCount = 10;
   /// Flag bits: the nodes' own masks are not used; the instance is distant (casts no shadow).
   static constexpr uint32_t kSharedLights = 0x1;
   static constexpr uint32_t kDistant = 0x2;
@@ -71,6 +78,9 @@ struct TerrainDrawArgs {
   static constexpr uint32_t kFirstWordLights = 12;
   static constexpr uint32_t kWordLights = 16;
   static constexpr uint16_t kOwnMaskBit = 0x1000;
+  /// Bits of a node's view flags: the marks the view's culling leaves on the node.
+  static constexpr uint32_t kNodeVisible = 0x1000;
+  static constexpr uint32_t kNodeNear = 0x2000;
 
   uintptr_t words[kWordCount];
 };

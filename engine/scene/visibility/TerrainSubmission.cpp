@@ -2,8 +2,8 @@
 // terrain-node job per block and query marks the nodes the view sees through each volume,
 // those each of the view's lights reaches and the sun's shadow cascades each node touches;
 // once the last job of an instance reported, the instance is drawn with the shadow views of
-// its nodes, its lights (the sun first) and each node's bits of the lights that reach it, in
-// the device's layout.
+// its nodes, the view's marks of its nodes (seen, near), its lights (the sun first) and each
+// node's bits of the lights that reach it, in the device's layout.
 
 #include <algorithm>
 #include <cstddef>
@@ -58,6 +58,9 @@ constexpr uint32_t kModelNotMirrored = 0;
 /// only lit.
 constexpr uint32_t kAllPasses = 0xFFFFFFFFu;
 constexpr uint32_t kShadowPass = 0x80;
+/// The view's marks are the device's per-node view flags, word for word.
+static_assert(TerrainNodeQuery::kViewTreeMask == TerrainDrawArgs::kNodeVisible);
+static_assert(TerrainNodeQuery::kPlaneMask == TerrainDrawArgs::kNodeNear);
 
 /// One instance's submission in the frame arena: what its draw needs once its node jobs
 /// reported.
@@ -68,6 +71,9 @@ struct TerrainSubmission {
   uint32_t* marks[kLightWords];
   /// The device's per-node shadow-view words, or null when the sun's cascades were not asked.
   uint32_t* shadowViews;
+  /// The nodes' view flags (the first mark words) once a view volume tested them; null
+  /// while none did, so the device counts every node as seen.
+  const uint32_t* nodeFlags;
   /// The draw's render lights in the order of their bits, and whether any light marks nodes.
   IRenderLight** lights;
   uint32_t lightCount;
@@ -114,6 +120,7 @@ void DrawSubmission(Scene& scene, TerrainSubmission& submission) {
   args.words[TerrainDrawArgs::kTransformArg] = reinterpret_cast<uintptr_t>(&submission.world);
   args.words[TerrainDrawArgs::kShadowViewsArg] = reinterpret_cast<uintptr_t>(submission.shadowViews);
   args.words[TerrainDrawArgs::kNodeLightMasksArg] = reinterpret_cast<uintptr_t>(NodeLightMasks(scene, submission));
+  args.words[TerrainDrawArgs::kNodeFlagsArg] = reinterpret_cast<uintptr_t>(submission.nodeFlags);
   submission.renderInstance->Draw(args);
   ++scene.ViewState().submittedTerrain;
 }
@@ -323,6 +330,7 @@ void SubmitTerrainBatch(Scene& scene, SceneTerrainInstance& instance, ViewVolume
   submission->renderInstance = instance.renderInstance;
   std::fill(std::begin(submission->marks), std::end(submission->marks), nullptr);
   submission->shadowViews = nullptr;
+  submission->nodeFlags = nullptr;
   submission->lights = nullptr;
   submission->lightCount = 0;
   submission->nodeLights = false;
@@ -340,6 +348,7 @@ void SubmitTerrainBatch(Scene& scene, SceneTerrainInstance& instance, ViewVolume
       const PackedOcclusionTree* packed = PackTerrainVolume(scene, *volumes[v], instance, &bytes);
       TerrainNodeQuery* query = TakeQuery(scene, TerrainNodeQuery::kViewTree, submission->marks[0]);
       for (const TerrainNodeBlock& block : instance.blocks) QueueBlockJob(scene, submission, query, &block, packed, bytes);
+      submission->nodeFlags = submission->marks[0];
     }
     if (SunShadowsInstance(scene, *draw)) {
       submission->shadowViews = TakeShadowViews(scene, instance.nodeCount);

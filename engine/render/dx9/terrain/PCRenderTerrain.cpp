@@ -11,6 +11,7 @@
 #include "engine/render/dx9/PCStaticVertexBuffer.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/materials/PCMaterial.h"
+#include "engine/render/resources/RenderTexture.h"
 
 namespace zyn {
 
@@ -128,6 +129,7 @@ void PCRenderTerrain::ResolveGroups() {
   materials_.reset(new PCMaterial*[count]);
   instances_.reset(new MaterialInstance[count]);
   ownRecords_.reset(new PCTerrainRenderRecord[count]);
+  commonGroups_.reset(new TerrainGroup[count]);
   std::unique_ptr<RenderResource*[]> textures(new RenderResource*[count * TerrainBlockGroup::kTextureCount]);
   // Every table entry is read before any group word is replaced: a damaged block's tables
   // may overlap its groups.
@@ -158,7 +160,17 @@ void PCRenderTerrain::ResolveGroups() {
     group.passMask = passes;
     // Without the common front's records, groups keep their block order.
     ownRecords_[g] = PCTerrainRenderRecord{0, static_cast<uint16_t>(g), &instances_[g]};
+    // The instances' records start from the group's material and textures; groups of one
+    // vertex buffer may share a batch.
+    TerrainGroup& common = commonGroups_[g];
+    common.material = materials_[g];
+    common.secondWord = group.vertexBuffer;
+    common.flags = passes;
+    for (uint32_t t = 0; t < TerrainBlockGroup::kTextureCount; ++t) {
+      common.textures[t] = dynamic_cast<RenderTexture*>(textures[g * TerrainBlockGroup::kTextureCount + t]);
+    }
   }
+  SetGroups(commonGroups_.get(), count);
 }
 
 void PCRenderTerrain::CountNeeds() {

@@ -135,6 +135,7 @@ class PCRenderTerrain final : public CommonRenderTerrain, public PCRenderExterna
   std::unique_ptr<PCMaterial*[]> materials_;             // per group; null for a material not of this device
   std::unique_ptr<MaterialInstance[]> instances_;        // per group
   std::unique_ptr<PCTerrainRenderRecord[]> ownRecords_;  // per group, when the view brings none
+  std::unique_ptr<TerrainGroup[]> commonGroups_;         // per group: what the instances start from
   std::unique_ptr<uint32_t[]> neededVertices_;           // per vertex-buffer record
   uint32_t neededIndices_ = 0;
   std::unique_ptr<std::unique_ptr<PCStaticVertexBuffer>[]> vertexBuffers_;

@@ -12,6 +12,7 @@
 #include "engine/render/dx9/lights/LightFrameRecord.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/lights/PCShadowTiles.h"
+#include "engine/render/dx9/materials/MaterialInstance.h"
 #include "engine/render/dx9/materials/PCMaterial.h"
 #include "engine/render/dx9/terrain/PCRenderTerrain.h"
 #include "engine/render/dx9/terrain/PCTerrainView.h"
@@ -69,6 +70,12 @@ class PCTerrainViewWalk {
     return view_.groupRecords != nullptr && group < view_.groupRecordCount ? view_.groupRecords[group]
                                                                            : t_.ownRecords_[group];
   }
+  /// The material the group draws with in this view: its render record's (null: none of
+  /// this device).
+  const PCMaterial* MaterialOf(uint32_t group) const {
+    const MaterialInstance* instance = Record(group).material;
+    return instance != nullptr ? instance->material : nullptr;
+  }
   /// The batch's group when the view draws it: weight not 0, below the limit, not left out
   /// for this kind of view and with a material of this device.
   bool Drawn(const TerrainBatch& batch, bool checkViewKind) const;
@@ -109,7 +116,7 @@ class PCTerrainViewWalk {
 };
 
 bool PCTerrainViewWalk::Drawn(const TerrainBatch& batch, bool checkViewKind) const {
-  if (LodWeight(batch.lodLevel) == 0.0f || batch.group >= t_.groupLimit_ || t_.materials_[batch.group] == nullptr) {
+  if (LodWeight(batch.lodLevel) == 0.0f || batch.group >= t_.groupLimit_ || MaterialOf(batch.group) == nullptr) {
     return false;
   }
   if (!checkViewKind) return true;
@@ -167,7 +174,7 @@ void PCTerrainViewWalk::VisibleNode(uint32_t node) {
     const TerrainBatch& batch = batches[b];
     if (!Drawn(batch, true)) continue;
     const float weight = LodWeight(batch.lodLevel);
-    const PCMaterial& material = *t_.materials_[batch.group];
+    const PCMaterial& material = *MaterialOf(batch.group);
     const uint32_t passes = material.GetPassMaskFor(weight) & t_.groups_[batch.group].passMask & view_.viewPassMask;
     if (passes == 0) continue;
     const bool lit = (MaterialSlotTwoFlags(&material) & kMaterialLit) != 0;
@@ -193,7 +200,7 @@ void PCTerrainViewWalk::AddLightEntries(uint32_t node) {
     const TerrainBatch& batch = batches[b];
     if (!Drawn(batch, true)) continue;
     const TerrainBlockGroup& group = t_.groups_[batch.group];
-    const uint32_t mask = t_.materials_[batch.group]->GetFullPassMask() & group.passMask & view_.viewPassMask;
+    const uint32_t mask = MaterialOf(batch.group)->GetFullPassMask() & group.passMask & view_.viewPassMask;
     // Only shadow casters become drawables of the light list.
     if ((mask & PCRenderTerrain::kShadowCasterPasses) == 0) continue;
     const uint32_t splits = ((group.flags >> PCRenderTerrain::kSplitCountShift) & PCRenderTerrain::kSplitCountMask) + 1;
@@ -238,7 +245,7 @@ PCTerrainDrawable* PCTerrainViewWalk::MakeDrawable(const TerrainDrawEntry* entri
   const uint32_t groupIndex = entries[0].batch->group;
   const TerrainBlockGroup& group = t_.groups_[groupIndex];
   const PCTerrainRenderRecord& record = Record(groupIndex);
-  const uint32_t slotTwo = MaterialSlotTwoFlags(t_.materials_[groupIndex]);
+  const uint32_t slotTwo = MaterialSlotTwoFlags(MaterialOf(groupIndex));
   auto* drawable = new (memory) PCTerrainDrawable;
   drawable->type = static_cast<uint16_t>(device.GetDrawableTypes().terrain);
   drawable->drawFlags =
@@ -368,7 +375,7 @@ void PCTerrainViewWalk::PerLightWalk() {
       const TerrainBatch& batch = batches[b];
       if (!Drawn(batch, false)) continue;
       const uint32_t mask =
-          t_.materials_[batch.group]->GetFullPassMask() & t_.groups_[batch.group].passMask & view_.lightPassMask;
+          MaterialOf(batch.group)->GetFullPassMask() & t_.groups_[batch.group].passMask & view_.lightPassMask;
       if (mask == 0) continue;
       const uint32_t sortKey = Record(batch.group).sortKey;
       EachLight(nodeView, [&](uint32_t index, const PCTerrainViewLight& light) {

@@ -8,9 +8,12 @@
 #include "engine/render/dx9/lights/LightFrameRecord.h"
 #include "engine/render/dx9/lights/PCLightManager.h"
 #include "engine/render/dx9/lights/PCRenderLight.h"
+#include "engine/render/dx9/materials/MaterialInstance.h"
+#include "engine/render/dx9/materials/PCMaterial.h"
 #include "engine/render/dx9/scene/PCScene.h"
 #include "engine/render/dx9/terrain/PCRenderTerrain.h"
 #include "engine/render/dx9/terrain/PCTerrainView.h"
+#include "engine/render/resources/RenderTexture.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 
@@ -24,6 +27,10 @@ constexpr uint32_t kRequestSplitBits = 0xF;
 /// The camera's forward axis is the third row of its world matrix, its place the fourth.
 constexpr int kCameraForwardRow = 2;
 constexpr int kCameraPlaceRow = 3;
+/// The view flags a node keeps from the front's marks.
+constexpr uint32_t kKeptNodeFlags = PCTerrainNodeView::kVisible | PCTerrainNodeView::kNear;
+static_assert(PCTerrainNodeView::kVisible == TerrainDrawArgs::kNodeVisible);
+static_assert(PCTerrainNodeView::kNear == TerrainDrawArgs::kNodeNear);
 
 /// Whether a node's own mask (TerrainDrawArgs' layout) names light `light`.
 bool NodeMaskNames(const uint16_t* mask, uint32_t light) {
@@ -45,6 +52,32 @@ bool IsShadowViewDraw(uint32_t viewPassMask) {
 
 }  // namespace
 
+const PCTerrainRenderRecord* MakeInstanceGroupRecords(PCRenderDevice& device, const PCTerrainDrawRequest& request,
+                                                      uint32_t* count) {
+  *count = 0;
+  CommonRenderTerrainInstance* instance = request.instance;
+  TerrainGroupRecord* groups = instance != nullptr ? instance->GetGroupRecords() : nullptr;
+  const uint32_t groupCount =
+      groups != nullptr ? std::min(instance->GetGroupCount(), request.terrain->GetGroupCount()) : 0u;
+  if (groupCount == 0) return nullptr;
+  SortTerrainGroups(instance, groups);
+  auto* records = static_cast<PCTerrainRenderRecord*>(device.AllocFrame(sizeof(PCTerrainRenderRecord) * groupCount, 0));
+  auto* materials = static_cast<MaterialInstance*>(device.AllocFrame(sizeof(MaterialInstance) * groupCount, 0));
+  if (records == nullptr || materials == nullptr) return nullptr;
+  for (uint32_t g = 0; g < groupCount; ++g) {
+    const TerrainGroupRecord& group = groups[g];
+    // A material of another back end leaves the group without one: it draws nothing here.
+    MaterialInstance* material = new (&materials[g]) MaterialInstance{};
+    material->Init(dynamic_cast<PCMaterial*>(group.material));
+    for (uint32_t t = 0; t < GroupTextureSet::kTextureCount; ++t) {
+      material->SetTexture(t, dynamic_cast<RenderResource*>(group.textures.textures[t]));
+    }
+    new (&records[g]) PCTerrainRenderRecord{group.batch, group.sortPosition, material};
+  }
+  *count = groupCount;
+  return records;
+}
+
 uint32_t FillTerrainDrawRequest(PCTerrainDrawRequest* request, const TerrainDrawArgs& args, PCLightManager* lights) {
   request->passWord = static_cast<uint32_t>(args.words[TerrainDrawArgs::kPassWordArg]);
   request->flags = static_cast<uint32_t>(args.words[TerrainDrawArgs::kFlagsArg]);
@@ -58,6 +91,10 @@ uint32_t FillTerrainDrawRequest(PCTerrainDrawRequest* request, const TerrainDraw
   const auto* transform = reinterpret_cast<const Matrix*>(args.words[TerrainDrawArgs::kTransformArg]);
   request->transform = transform != nullptr ? *transform : request->instance->GetWorldMatrix();
   request->nodeShadowViews = reinterpret_cast<const uint32_t*>(args.words[TerrainDrawArgs::kShadowViewsArg]);
+  request->nodeFlags = reinterpret_cast<const uint32_t*>(args.words[TerrainDrawArgs::kNodeFlagsArg]);
+  request->lodWeights = reinterpret_cast<const float*>(args.words[TerrainDrawArgs::kLodWeightsArg]);
+  request->lodWeightCount =
+      request->lodWeights != nullptr ? static_cast<uint32_t>(args.words[TerrainDrawArgs::kLodWeightCountArg]) : 0u;
   if ((request->flags & TerrainDrawArgs::kSharedLights) == 0) {
     request->nodeLightMasks = reinterpret_cast<const uint16_t*>(args.words[TerrainDrawArgs::kNodeLightMasksArg]);
   }
@@ -83,7 +120,7 @@ PCTerrainView MakeTerrainRequestView(const PCTerrainDrawRequest& request, const 
   for (uint32_t n = 0; n < nodeCount; ++n) {
     PCTerrainNodeView& node = nodes[n];
     node = PCTerrainNodeView{};
-    node.flags = PCTerrainNodeView::kVisible;
+    node.flags = request.nodeFlags != nullptr ? request.nodeFlags[n] & kKeptNodeFlags : PCTerrainNodeView::kVisible;
     if (request.nodeShadowViews != nullptr) {
       node.splitWord = (request.nodeShadowViews[n] & kRequestSplitBits) << PCTerrainNodeView::kSplitShift;
     }
@@ -106,6 +143,8 @@ PCTerrainView MakeTerrainRequestView(const PCTerrainDrawRequest& request, const 
   view.lightCount = request.lightCount;
   view.lightManager = manager;
   view.scene = request.scene;
+  view.lodWeights = request.lodWeights;
+  view.lodWeightCount = request.lodWeightCount;
   view.viewMatrix = camera;
   view.farDistance = farDistance;
   view.noFarDistance = farDistance <= 0.0f;
@@ -136,6 +175,8 @@ PCTerrainViewCounts BuildTerrainDrawRequests(PCRenderDevice& device, const PCTer
     }
     PCTerrainView view = MakeTerrainRequestView(*request, *scene->GetCameraMatrix(), scene->GetViewDesc()->farDistance,
                                                 nodes.get(), lights, &device.GetLightManager());
+    // The instance's own materials and textures, in the batching order of its groups.
+    view.groupRecords = MakeInstanceGroupRecords(device, *request, &view.groupRecordCount);
     view.viewPassMask = scene->GetPassMask() & request->passWord;
     view.sortedPassMask = scene->GetPlacementSortedPasses();
     view.lightOnly = IsShadowViewDraw(view.viewPassMask);

@@ -8,10 +8,12 @@
 //   instance->Draw(args);                         // main thread, in the frame
 //   zyn::BuildTerrainDrawRequests(device, head);  // at the frame's end, before its scenes draw
 //
-// What the front gives per draw is all a request knows: the nodes of a drawn instance count as
-// visible, a node's own light mask (TerrainDrawArgs) names its lights and any other node is
-// reached by every light of the draw, a node's shadow cascades are its split value, and only
-// LOD level 0 is drawn. A draw for the shadow casters' pass alone (an instance only a light
+// What the front gives per draw is all a request knows: a node is visible and near as the
+// view's flags of the draw mark it (every node is visible and none near when the draw brings
+// none), a node's own light mask (TerrainDrawArgs) names its lights and any other node is
+// reached by every light of the draw, a node's shadow cascades are its split value, and LOD
+// levels past 0 weigh what the draw's weights say (0 past them). The groups draw with the
+// instance's materials and textures, in the common batching order of its groups. A draw for the shadow casters' pass alone (an instance only a light
 // brings into the view) walks its nodes for the lights' shadows only, a distant instance
 // casts no shadow, and every light of a draw in the device's light passes takes its own pass
 // lists for the per-light drawables.
@@ -30,6 +32,7 @@ class PCRenderDevice;
 class PCRenderTerrain;
 struct LightFrameRecord;
 struct PCTerrainNodeView;
+struct PCTerrainRenderRecord;
 struct PCTerrainView;
 struct PCTerrainViewCounts;
 struct PCTerrainViewLight;
@@ -50,9 +53,21 @@ struct PCTerrainDrawRequest {
   const uint16_t* nodeLightMasks = nullptr;
   /// Null, or one word per node: the shadow cascades (bits 0-3) the node casts into.
   const uint32_t* nodeShadowViews = nullptr;
+  /// Null, or one word per node: the view's flags (TerrainDrawArgs::kNodeVisible, kNodeNear).
+  const uint32_t* nodeFlags = nullptr;
+  /// The weights of LOD levels 1 and up (frame memory).
+  const float* lodWeights = nullptr;
+  uint32_t lodWeightCount = 0;
   Matrix transform{};
   PCTerrainDrawRequest* next = nullptr;
 };
+
+/// The request's per-group render records from its instance (frame memory, `count` of them):
+/// each group's material and textures as the instance sets them, its draw order the batch the
+/// common sort gives it and its sort key its place in that order. Null, count 0, without an
+/// instance or groups.
+const PCTerrainRenderRecord* MakeInstanceGroupRecords(PCRenderDevice& device, const PCTerrainDrawRequest& request,
+                                                      uint32_t* count);
 
 /// Fills the request's words, lights (their frame records made on first use, at most
 /// kMaxLights) and transform from the draw words and its instance; answers the lights dropped.

@@ -611,5 +611,122 @@ TEST_F(PCRenderTerrainTest, EntriesPastTheWorkListsCapacityAreDroppedAndCounted)
   EXPECT_EQ(batches, PCTerrainWorkList::kCapacity);
 }
 
+TEST_F(PCRenderTerrainTest, TheDrawsNodeFlagsCullAndMarkNearNodesAndItsWeightsDrawLevelOne) {
+  // A root over three leaves, each drawing a quad; the last draws a second quad at level 1.
+  packer::TerrainBlockSource source;
+  std::string problem;
+  for (const char* line : {"material 9600", "buffer", "group 0 0", "node 0 0 0 100 100 10 3", "node 0 0 0 10 10 10 0",
+                           "quad 0 0 0 10 10 0", "node 20 0 0 10 10 10 0", "quad 0 20 0 30 10 0",
+                           "node 40 0 0 10 10 10 0", "quad 0 40 0 50 10 0", "quad 0 40 20 50 30 0"}) {
+    ASSERT_TRUE(packer::ReadTerrainBlockLine(line, &source, &problem)) << problem;
+  }
+  source.nodes[3].batches[1].lodLevel = 1;
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(source));
+  ASSERT_EQ(terrain->GetNodeCount(), 4u);
+  constexpr uint32_t kQuadIndices = 6;
+  constexpr uint32_t kCulledFirst = 0, kNearFirst = kQuadIndices, kLevelOneFirst = 3 * kQuadIndices;
+
+  // The front's words: node 1 culled, node 2 seen in the near layer; level 1 weighs a half.
+  const uint32_t flags[4] = {TerrainDrawArgs::kNodeVisible, 0, TerrainDrawArgs::kNodeVisible | TerrainDrawArgs::kNodeNear,
+                             TerrainDrawArgs::kNodeVisible | 0xF000000Fu};
+  const float weights[] = {0.5f};
+  Matrix identity;
+  identity.SetIdentity();
+  TerrainDrawArgs args{};
+  args.words[TerrainDrawArgs::kPassWordArg] = kAllPasses;
+  args.words[TerrainDrawArgs::kTransformArg] = reinterpret_cast<uintptr_t>(&identity);
+  args.words[TerrainDrawArgs::kNodeFlagsArg] = reinterpret_cast<uintptr_t>(flags);
+  args.words[TerrainDrawArgs::kLodWeightsArg] = reinterpret_cast<uintptr_t>(weights);
+  args.words[TerrainDrawArgs::kLodWeightCountArg] = 1;
+  PCTerrainDrawRequest request;
+  request.terrain = terrain;
+  EXPECT_EQ(FillTerrainDrawRequest(&request, args, nullptr), 0u);
+  PCTerrainNodeView nodes[4];
+  PCTerrainView view = MakeTerrainRequestView(request, identity, 100.0f, nodes, nullptr, nullptr);
+  EXPECT_EQ(nodes[3].flags, PCTerrainNodeView::kVisible) << "the other marks stay the front's";
+  view.scene = &scene_;
+  view.viewPassMask = kAllPasses;
+  const PCTerrainViewCounts counts = PCRenderTerrain::BuildViewDrawables(terrain, view);
+  EXPECT_EQ(counts.sortedDrawables, 1u) << "the level-1 batch alone, by its weight below 1";
+
+  bool sawNear = false, sawLevelOne = false;
+  for (const TerrainPassLog::Added& added : scene_.added) {
+    for (uint32_t b = 0; b < added.drawable->batchCount; ++b) {
+      const uint32_t first = added.drawable->batches[b]->firstIndex;
+      SCOPED_TRACE(first);
+      EXPECT_NE(first, kCulledFirst) << "a culled node draws nothing";
+      EXPECT_EQ(added.near, first == kNearFirst) << "only the near node's batches are near";
+      if (first == kNearFirst) sawNear = true;
+      if (first == kLevelOneFirst) {
+        sawLevelOne = true;
+        EXPECT_EQ(added.drawable->lodWeight, 0.5f);
+      } else {
+        EXPECT_EQ(added.drawable->lodWeight, 1.0f);
+      }
+    }
+  }
+  EXPECT_TRUE(sawNear);
+  EXPECT_TRUE(sawLevelOne) << "level 1 draws by the draw's weight";
+
+  // Without weights level 1 weighs 0; without flags every node is seen and none is near.
+  args.words[TerrainDrawArgs::kNodeFlagsArg] = 0;
+  args.words[TerrainDrawArgs::kLodWeightsArg] = 0;
+  FillTerrainDrawRequest(&request, args, nullptr);
+  view = MakeTerrainRequestView(request, identity, 100.0f, nodes, nullptr, nullptr);
+  view.scene = &scene_;
+  view.viewPassMask = kAllPasses;
+  scene_.added.clear();
+  PCRenderTerrain::BuildViewDrawables(terrain, view);
+  bool sawCulled = false;
+  for (const TerrainPassLog::Added& added : scene_.added) {
+    EXPECT_FALSE(added.near);
+    for (uint32_t b = 0; b < added.drawable->batchCount; ++b) {
+      EXPECT_NE(added.drawable->batches[b]->firstIndex, kLevelOneFirst);
+      sawCulled |= added.drawable->batches[b]->firstIndex == kCulledFirst;
+    }
+  }
+  EXPECT_TRUE(sawCulled);
+}
+
+
+TEST_F(PCRenderTerrainTest, AnInstancesGroupRecordsGiveTheViewItsMaterialsInTheCommonBatchOrder) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(SmallSource({0, 0})));
+  ASSERT_EQ(terrain->GetGroupCount(), 2u) << "the instances start from the terrain's groups";
+  EXPECT_EQ(terrain->GetGroup(1).material, paving_);
+  auto* instance = static_cast<CommonRenderTerrainInstance*>(device_->CreateRenderTerrainInstance(terrain));
+  ASSERT_NE(instance, nullptr);
+  PCTerrainDrawRequest request;
+  request.terrain = terrain;
+  uint32_t count = 1;
+  EXPECT_EQ(MakeInstanceGroupRecords(*device_, request, &count), nullptr) << "no instance, no records";
+  EXPECT_EQ(count, 0u);
+
+  request.instance = instance;
+  const PCTerrainRenderRecord* records = MakeInstanceGroupRecords(*device_, request, &count);
+  ASSERT_NE(records, nullptr);
+  ASSERT_EQ(count, 2u);
+  for (uint32_t g = 0; g < count; ++g) {
+    SCOPED_TRACE(g);
+    EXPECT_EQ(records[g].material->material, paving_);
+    EXPECT_EQ(records[g].sortKey, instance->GetGroupRecords()[g].sortPosition);
+    EXPECT_EQ(records[g].drawOrder, instance->GetGroupRecords()[g].batch);
+  }
+  EXPECT_EQ(records[0].drawOrder, records[1].drawOrder) << "one material on one buffer: one batch";
+
+  // The instance's material replaces the group's for this view's drawables.
+  packer::MaterialSource source = test::LoadedMaterials::Source();
+  PCMaterial* stone = materials_->Make(source);
+  instance->SetMaterial(nullptr, stone);
+  records = MakeInstanceGroupRecords(*device_, request, &count);
+  ASSERT_NE(records, nullptr);
+  SeeNodes(*terrain, PCTerrainNodeView::kVisible, false);
+  view_.groupRecords = records;
+  view_.groupRecordCount = count;
+  PCRenderTerrain::BuildViewDrawables(terrain, view_);
+  ASSERT_FALSE(scene_.added.empty());
+  for (const TerrainPassLog::Added& added : scene_.added) EXPECT_EQ(added.drawable->GetMaterial()->material, stone);
+  instance->Release();
+}
+
 }  // namespace
 }  // namespace zyn

@@ -1,7 +1,7 @@
 #pragma once
 // A render device for the view tests whose terrain instances count their draws and keep what
-// the last draw was handed: the pass word, the lights, the per-node shadow views and the
-// per-node light masks.
+// the last draw was handed: the pass word, the lights, the per-node shadow views, the
+// per-node light masks and the per-node view flags.
 
 #include <cstdint>
 #include <vector>
@@ -26,6 +26,8 @@ class CountingTerrainInstance final : public zyn::CommonRenderTerrainInstance {
     lights.assign(handed, handed != nullptr ? handed + args.words[Args::kLightCountArg] : handed);
     const auto* masks = reinterpret_cast<const uint16_t*>(args.words[Args::kNodeLightMasksArg]);
     nodeLightMasks.assign(masks, masks != nullptr ? masks + nodes * Args::kNodeLightWords : masks);
+    const auto* flags = reinterpret_cast<const uint32_t*>(args.words[Args::kNodeFlagsArg]);
+    nodeFlags.assign(flags, flags != nullptr ? flags + nodes : flags);
   }
   int draws = 0;
   uintptr_t passWord = 0;
@@ -33,6 +35,8 @@ class CountingTerrainInstance final : public zyn::CommonRenderTerrainInstance {
   std::vector<zyn::IRenderLight*> lights;
   /// Args::kNodeLightWords words per node, or none.
   std::vector<uint16_t> nodeLightMasks;
+  /// One word per node, or none.
+  std::vector<uint32_t> nodeFlags;
 };
 
 class TerrainDrawDevice : public zyn::NullRenderDevice {

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/cells/SceneCell.h"
 #include "engine/scene/cells/SceneCellGroup.h"
+#include "engine/scene/culling/TerrainNode.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/terrain/SharedTerrainContainer.h"
@@ -193,6 +194,44 @@ TEST_F(TerrainSubmissionTest, SharedTerrainSeenThroughACellIsDrawnOnceThroughThe
   EXPECT_EQ(ahead->draws, 2) << "seen afresh in the next view";
   EXPECT_EQ(Sum(VisibilityFigures::kJobs) - jobsBefore - jobs, jobs) << "the same jobs each view";
   for (uint32_t i = 0; i < 2; ++i) cell->RemoveSharedInstance(&container.Instance(i));
+}
+
+TEST_F(TerrainSubmissionTest, TheDrawHandsTheDeviceTheNodesTheViewSeesAndNoneWhenNoVolumeTestedThem) {
+  // The tree spans x in [-64, 64] around the camera, which looks along +x: the nodes behind it
+  // are not seen, those well ahead are.
+  scene.SetTerrainCallback(&callback);
+  CountingInstance& instance = Place(0);
+  scene.ComputeVisibility(LookEast(), nullptr, 0, nullptr);
+  ASSERT_EQ(instance.draws, 1);
+  const auto* nodes = static_cast<const zyn::TerrainNode*>(instance.GetTerrain()->GetNodeArray());
+  ASSERT_EQ(instance.nodeFlags.size(), 13u);
+  uint32_t seen = 0;
+  for (uint32_t n = 0; n < 13; ++n) {
+    SCOPED_TRACE(n);
+    const float minX = nodes[n].box.centre.x - nodes[n].box.axes[0].x;
+    const float maxX = nodes[n].box.centre.x + nodes[n].box.axes[0].x;
+    const bool visible = (instance.nodeFlags[n] & zyn::TerrainDrawArgs::kNodeVisible) != 0;
+    if (maxX <= -1.0f) {
+      EXPECT_FALSE(visible) << "behind the camera";
+    }
+    if (minX >= 4.0f) {
+      EXPECT_TRUE(visible) << "ahead of the camera";
+    }
+    EXPECT_EQ(instance.nodeFlags[n] & zyn::TerrainDrawArgs::kNodeNear, 0u) << "no near plane was asked";
+    seen += visible ? 1u : 0u;
+  }
+  EXPECT_TRUE((instance.nodeFlags[0] & zyn::TerrainDrawArgs::kNodeVisible) != 0) << "the root is seen";
+  EXPECT_LT(seen, 13u);
+
+  // A draw no view volume tested hands no flags: the device counts every node as seen.
+  zyn::SceneTerrainInstance& record = scene.GetCellGroup(zyn::SceneCellGroup::kGlobalGroup)->GetCell(0)->GetPlacedObject(0);
+  const zyn::TerrainDrawRecord draw;
+  record.viewDrawBlock = &draw;
+  zyn::SubmitTerrainBatch(scene, record, nullptr, 0, nullptr, 0, false);
+  scene.ViewState().queueA.Drain(nullptr);
+  record.viewDrawBlock = nullptr;
+  ASSERT_EQ(instance.draws, 2);
+  EXPECT_TRUE(instance.nodeFlags.empty());
 }
 
 TEST_F(TerrainSubmissionTest, TheSunsCascadesMarkTheShadowViewsOfTheNodesTheyTouchInTheInstancesSpace) {
