@@ -11,6 +11,7 @@
 #include "engine/instance/units/UnitAiData.h"
 #include "game/npc/NpcCombatAnswers.h"
 #include "game/npc/controller/AiControllerComponentArray.h"
+#include "game/npc/controller/AiControllerData.h"
 #include "game/npc/controller/GoapDomainRegistry.h"
 #include "game/npc/goap/GoapDefinition.h"
 #include "game/npc/goap/GoapPlan.h"

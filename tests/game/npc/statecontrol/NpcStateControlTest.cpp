@@ -15,6 +15,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/npc/BattleConductor.h"
+#include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcSteps.h"
