@@ -38,7 +38,9 @@
 #include "game/npc/threat/NpcAttackers.h"
 #include "game/npc/threat/NpcAwareness.h"
 #include "game/npc/threat/NpcCombatFlags.h"
+#include "game/npc/threat/NpcHit.h"
 #include "game/npc/threat/NpcSightingState.h"
+#include "game/npc/threat/NpcSpeedWatch.h"
 #include "game/npc/threat/NpcStimulusMarks.h"
 #include "game/npc/threat/NpcThreat.h"
 
@@ -1185,6 +1187,15 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool ambushMode = false;
   bool nativeGoalsMasked = false;
   bool fleeing = false;  ///< a flee action runs
+
+  // --- Notes the actions keep on the NPC (controller/NpcActionNotes.cpp) ---
+  /// Stamps `speedWatch.seenFastAt` while the watch is set and the watched target (the attack
+  /// target with `watchAttackTarget`, falling back to the target) moves faster than its speed.
+  void NoteTargetSpeed();
+  /// Adds trunc(amount x factor) to the damage table for the hit's attacker: its second
+  /// instance, else its first; nothing without either.
+  void NoteDamage(const NpcHit& hit);
+  NpcSpeedWatch speedWatch;
 
   // --- Level markers (markers/NpcMarkerServices.cpp) ---
   zyn::UnitMarkerRef GetWaypointSet() const { return markers.waypointSet; }

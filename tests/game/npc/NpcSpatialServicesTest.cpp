@@ -6,7 +6,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <map>
 #include <memory>
 
 #include "engine/core/variables/VariableRef.h"
@@ -31,6 +30,7 @@
 #include "game/npc/senses/NpcSightQuery.h"
 #include "tests/game/npc/NpcMoverFixture.h"
 #include "tests/game/npc/NpcStepFakes.h"
+#include "tests/game/npc/ScriptedMotion.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/support/MarkupFixtures.h"
 
@@ -436,35 +436,6 @@ TEST_F(NpcProjectionTest, AFlierUsesItsVolumeAndAWalkerTheConnectedArea) {
   EXPECT_FLOAT_EQ(npc->DistanceSqToProjection({10, 30, 0, 0}, &projected), 900.0f);
 }
 
-/// Bodies and players with scripted per-frame velocities, by instance.
-class ScriptedMotion final : public zyn::InstancePlacementParts {
- public:
-  const zyn::Matrix* FindWorldMatrix(zyn::Instance&) override { return nullptr; }
-  bool FindTransformMotion(zyn::Instance&, Vector3&, Vector3&) override { return false; }
-  bool FindBoneMatrix(zyn::Instance&, int32_t, zyn::Matrix&) override { return false; }
-  uint32_t BoneCount(zyn::Instance&, bool) override { return 0; }
-  bool FindMarker(zyn::Instance&, uint32_t, Vector3&, int32_t&) override { return false; }
-  bool FindBodyVelocity(zyn::Instance& instance, Vector3& out) override { return Find(bodies, instance, out); }
-  void MoveBody(zyn::Instance&, const zyn::Matrix&) override {}
-  bool FindPlayerVelocity(zyn::Instance& instance, Vector3& out) override { return Find(players, instance, out); }
-  void SetPlayerHeading(zyn::Instance&, float) override {}
-  void ResetPlayer(zyn::Instance&) override {}
-  float FrameTimeStep() override { return 0.0f; }
-  bool CastRay(const Vector3&, const Vector3&, uint32_t, Vector3&) override { return false; }
-  void MoveInstance(zyn::Instance&, const Vector3&) override {}
-
-  std::map<const zyn::Instance*, Vector3> bodies;
-  std::map<const zyn::Instance*, Vector3> players;
-
- private:
-  static bool Find(const std::map<const zyn::Instance*, Vector3>& from, const zyn::Instance& instance, Vector3& out) {
-    const auto found = from.find(&instance);
-    if (found == from.end()) return false;
-    out = found->second;
-    return true;
-  }
-};
-
 class NpcApproachTest : public test::NpcMoverFixture {
  protected:
   NpcApproachTest() : NpcMoverFixture("npc approached-speed 2\nnpc approached-angle 30\n") {}
@@ -477,7 +448,7 @@ class NpcApproachTest : public test::NpcMoverFixture {
     useMotion.reset();
     NpcMoverFixture::TearDown();
   }
-  ScriptedMotion motion;
+  test::ScriptedMotion motion;
   std::unique_ptr<zyn::ScopedService<zyn::InstancePlacementParts>> useMotion;
 };
 
