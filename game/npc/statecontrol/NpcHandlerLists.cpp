@@ -90,6 +90,8 @@ constexpr StateHandlerRecord kNpcStates[] = {
     {222, &npc_item_handlers::ShowLoadedAmmo_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     Pending(223, kExitOnly),
     {231, &npc_handlers::ThinkNow_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {npc_entries::kMaskNativeGoals, &npc_handlers::MaskNativeGoals, &npc_handlers::MaskNativeGoals,
+     &npc_handlers::UnmaskNativeGoals, nullptr, nullptr, nullptr},
     // The motion target a state's animation ends at (the player's melee-seize entry).
     {32, &zyn::Move_SetMotionTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     // Command tickets, attacks, goals, threats and the time-scale manager.

@@ -22,6 +22,9 @@ inline constexpr int16_t kArmsInterval = 272;
 inline constexpr int16_t kRefuseLocomotionMotion = 307;
 /// Bool (true without a value): a finished state completes the NPC's pending requests.
 inline constexpr int16_t kFinishCompletesRequests = 277;
+/// State entry: the NPC's natively tested goals stay masked while a state holds it. No table of
+/// the state controls names 701, so it means nothing else in any controller.
+inline constexpr int16_t kMaskNativeGoals = 701;
 /// Condition: the value equals the NPC's requested transition.
 inline constexpr int16_t kRequestedTransition = 31;
 

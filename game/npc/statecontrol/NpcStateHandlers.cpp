@@ -110,6 +110,14 @@ void ReevaluateTarget_Enter(zyn::StateControl* ctx) {
   npc->reevaluateTarget = true;
 }
 
+void MaskNativeGoals(zyn::StateControl* ctx) {
+  if (NpcComponent* npc = Npc(ctx)) npc->SetNativeGoalsMasked(true);
+}
+
+void UnmaskNativeGoals(zyn::StateControl* ctx) {
+  if (NpcComponent* npc = Npc(ctx)) npc->SetNativeGoalsMasked(false);
+}
+
 void ArmDataInterval_OnSet(zyn::StateControl* ctx, const zyn::StateControlValue* value) {
   NpcComponent* npc = Npc(ctx);
   if (npc != nullptr && IsTrue(ctx, value)) npc->ArmDataInterval();

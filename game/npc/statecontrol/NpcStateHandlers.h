@@ -15,6 +15,11 @@ void ReevaluateTarget_Enter(zyn::StateControl* ctx);
 /// last frame time, even while AI is suppressed (controller/AiControllerPlanning.cpp).
 void ThinkNow_Enter(zyn::StateControl* ctx);
 
+/// Entry 701 (kMaskNativeGoals), Enter and Continue: the NPC's natively tested goals are masked
+/// (its plan ends); Exit: unmasked again.
+void MaskNativeGoals(zyn::StateControl* ctx);
+void UnmaskNativeGoals(zyn::StateControl* ctx);
+
 /// Entry 209, Update: the NPC watches for a player aiming at it (UpdateAimEvade).
 void RequestAimEvade_Update(zyn::StateControl* ctx);
 /// Entries 227, 228 and 229, Exit: the target cooldown of an attack of kind 0, 1 and 2.

@@ -10,6 +10,7 @@
 #include "game/npc/NpcSeams.h"
 #include "game/npc/statecontrol/NpcConditions.h"
 #include "game/npc/statecontrol/NpcHandlerLists.h"
+#include "game/npc/statecontrol/NpcStateEntries.h"
 #include "game/npc/statecontrol/NpcStateHandlers.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/conductor/ConductorFixture.h"
@@ -235,6 +236,22 @@ TEST_F(NpcStateQueriesTest, StateHandlersMarkTheNpcAndKeepTheTimeScaleList) {
   EXPECT_EQ(shell.listed, 0);
   EXPECT_EQ(stateOf(367).exit, nullptr) << "367 only joins";
   EXPECT_EQ(stateOf(368).enter, nullptr) << "368 only leaves";
+}
+
+TEST_F(NpcStateQueriesTest, AStateHoldingTheMaskEntryMasksTheNativeGoalsUntilItEnds) {
+  NpcComponent* npc = Spawn(rig.Load({Holding({})}), 1);
+  zyn::StateControl& control = *npc->stateControl->Controller(0);
+  const zyn::HandlerSetLists& lists = NpcHandlerLists();
+  const zyn::StateHandlerRecord* entry = lists.states;
+  while (entry->id != 0 && entry->id != npc_entries::kMaskNativeGoals) ++entry;
+  ASSERT_EQ(entry->id, npc_entries::kMaskNativeGoals);
+  EXPECT_EQ(entry->update, nullptr);
+  entry->enter(&control);
+  EXPECT_TRUE(npc->nativeGoalsMasked);
+  entry->resume(&control);
+  EXPECT_TRUE(npc->nativeGoalsMasked) << "continued: still masked";
+  entry->exit(&control);
+  EXPECT_FALSE(npc->nativeGoalsMasked);
 }
 
 TEST_F(NpcStateQueriesTest, ModeConditionsReadAndWriteTheNpc) {
