@@ -2,7 +2,9 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/navigation/NavMover.h"
+#include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcSeams.h"
 
 namespace {
 
@@ -28,12 +30,28 @@ void RestoreNormalMovement(NpcComponent& npc) {
 
 }  // namespace
 
+void ReleaseActionTicket(NpcRequestSlot*& ticket) {
+  if (ticket == nullptr) return;
+  ticket->Report(NpcRequestSlot::kInvalid, kTicketInvalidText);
+  ticket = nullptr;
+}
+
 void EndDespawnAction(NpcComponent& npc, NpcRequestSlot*& ticket) {
-  if (ticket != nullptr) {
-    ticket->Report(NpcRequestSlot::kInvalid, kTicketInvalidText);
-    ticket = nullptr;
-  }
+  ReleaseActionTicket(ticket);
   RestoreNormalMovement(npc);
+}
+
+void EndIdleAction(NpcComponent& npc, NpcRequestSlot*& ticket, zyn::InstanceHandle (&registrations)[2]) {
+  NpcNetwork& network = GetNpcNetwork();
+  if (network.Role() != NpcNetRole::kClient) {
+    if (network.MastersObjectOf(*npc.instance)) network.ShareIdleEnded(*npc.instance);
+    npc.guardHandle = {0, 0};
+  }
+  ReleaseActionTicket(ticket);
+  if (!npc.keepIdleTime) npc.idleEndedTime = NpcNow();
+  npc.keepIdleTime = false;
+  registrations[0] = {0, 0};
+  registrations[1] = {0, 0};
 }
 
 void EndJoinSquadAction(NpcComponent& npc, bool completed, zyn::InstanceHandle& squadSlot) {

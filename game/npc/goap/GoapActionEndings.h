@@ -1,10 +1,11 @@
 #pragma once
-// What the despawn, squad-join and flee actions give back to their NPC when they end, and the
-// heroic attack's watch over its run-up. Each works on the few values its action class holds,
+// What the despawn, squad-join, flee, idle, input-action and stance actions give back to their
+// NPC when they end, and the heroic attack's watch over its run-up. Each works on the few values its action class holds,
 // so the class only hands them over.
 //
 //   EndDespawnAction(npc, ticket);                      // the despawn action's destructor
 //   EndJoinSquadAction(npc, completed, squadSlot);      // the squad-join action's
+//   ReleaseActionTicket(ticket);                        // the input action's and the stance's
 //   const int32_t status = HeroicApproachMotion(run, npc, target, requirement, NpcNow());
 
 #include <cstdint>
@@ -20,8 +21,11 @@ class Instance;
 /// The request id of the squad-join action's requests.
 inline constexpr int32_t kJoinSquadRequestId = 432;
 
-/// The despawn action's end: its status ticket marked invalid and let go, the NPC back on its
-/// normal movement (no style, the normal tuning handed to the mover).
+/// An action's status ticket marked invalid ("Invalid") and let go; nothing without one. The
+/// whole end of the input-action and defensive-stance actions.
+void ReleaseActionTicket(NpcRequestSlot*& ticket);
+/// The despawn action's end: its status ticket released, the NPC back on its normal movement
+/// (no style, the normal tuning handed to the mover).
 void EndDespawnAction(NpcComponent& npc, NpcRequestSlot*& ticket);
 /// The squad-join action's end: unless it completed, its requests aborted; the mover told to
 /// stop (mode 3); the first speed factor back at 1; its squad-slot reference let go.
@@ -29,6 +33,12 @@ void EndJoinSquadAction(NpcComponent& npc, bool completed, zyn::InstanceHandle& 
 /// The flee action's end: the NPC no longer fleeing, back on its normal movement; both of the
 /// action's references let go.
 void EndFleeAction(NpcComponent& npc, zyn::InstanceHandle (&references)[2]);
+
+/// The idle action's end: unless this station is a client, the NPC's replicated object is told
+/// (on its master) and the NPC guards nothing; then its ticket is released, the idle end is
+/// stamped unless the NPC keeps its idle time (which it then no longer does), and the
+/// action's two registrations are let go.
+void EndIdleAction(NpcComponent& npc, NpcRequestSlot*& ticket, zyn::InstanceHandle (&registrations)[2]);
 
 /// What the heroic attack measures of its run-up.
 struct HeroicApproach {

@@ -1,12 +1,16 @@
-// What the despawn, squad-join and flee actions give back when they end, and the heroic
+// What the despawn, squad-join, flee and idle actions give back when they end, and the heroic
 // attack's watch over its run-up.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "engine/core/statics/Service.h"
+#include "game/npc/NpcSeams.h"
 #include "game/npc/goap/GoapActionEndings.h"
 #include "tests/game/npc/FakeNavigation.h"
+#include "tests/game/npc/NpcStepFakes.h"
+#include "tests/game/npc/NpcWorld.h"
 #include "tests/game/npc/statecontrol/NpcStateControlFixture.h"
 
 namespace test {
@@ -104,6 +108,57 @@ TEST_F(GoapActionEndingsTest, AHeroicRunUpFailsWhenSlowForLongOnlyWhereTheDefini
 
   npc->stateFlags.scriptHold = true;
   EXPECT_EQ(HeroicApproachMotion(run, *npc, nullptr, 2, 3000), 0) << "a locked NPC waits";
+}
+
+TEST(IdleAndTicketEndingsTest, AnIdleEndTellsTheMasterStampsTheEndAndLetsGo) {
+  struct Case {
+    const char* what;
+    NpcNetRole role;
+    bool masters, keepIdleTime;
+    int told;
+    bool guardCleared, stamped;
+  };
+  const Case cases[] = {
+      {"offline", NpcNetRole::kOffline, false, false, 0, true, true},
+      {"the host's master copy", NpcNetRole::kHost, true, false, 1, true, true},
+      {"a client", NpcNetRole::kClient, true, false, 0, false, true},
+      {"the idle time kept", NpcNetRole::kOffline, false, true, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    NpcWorld world;
+    StepLog log;
+    StationNetwork network{log};
+    zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
+    network.role = c.role;
+    network.masters = c.masters;
+    NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+    npc->guardHandle = {7, 3};
+    npc->keepIdleTime = c.keepIdleTime;
+    npc->idleEndedTime = 5;
+    NpcRequestSlot* ticket = npc->BeginRequest(NpcRequestSlot::kPendingPhase);
+    ticket->status = NpcRequestSlot::kRunning;
+    NpcRequestSlot* held = ticket;
+    zyn::InstanceHandle registrations[2] = {{3, 7}, {4, 8}};
+    EndIdleAction(*npc, ticket, registrations);
+    EXPECT_EQ(network.idleEndings, c.told) << c.what;
+    EXPECT_EQ(npc->guardHandle.IsSet(), !c.guardCleared) << c.what;
+    EXPECT_EQ(npc->idleEndedTime, c.stamped ? world.clock.now : 5u) << c.what;
+    EXPECT_FALSE(npc->keepIdleTime) << c.what;
+    EXPECT_EQ(ticket, nullptr) << c.what;
+    EXPECT_EQ(held->status, NpcRequestSlot::kInvalid) << c.what;
+    EXPECT_FALSE(registrations[0].IsSet() || registrations[1].IsSet()) << c.what;
+  }
+}
+
+TEST(IdleAndTicketEndingsTest, ReleasingATicketLeavesNoTicket) {
+  NpcRequestSlot slot;
+  slot.link = &slot;
+  slot.status = NpcRequestSlot::kRunning;
+  NpcRequestSlot* ticket = &slot;
+  ReleaseActionTicket(ticket);
+  EXPECT_EQ(ticket, nullptr);
+  EXPECT_EQ(slot.status, NpcRequestSlot::kInvalid);
+  ReleaseActionTicket(ticket);  // nothing left: nothing happens
 }
 
 }  // namespace
