@@ -446,7 +446,9 @@ struct NpcData {
   uint32_t guardFlags;  ///< bit 1: guard mode at initialisation; bit 2: again after a cover check
   float coverLeaveDistance;  ///< distance from a cover point that leaves it
   float guardSearchRadius;  ///< how far guard mode searches for a point to guard
-  uint8_t unread15[0x1C];
+  uint8_t unread15[0x04];
+  float guardAllyDistance;  ///< how far from the ally it guards the NPC stands; twice it is its leash
+  uint8_t unread15a[0x14];
   /// The same words as a use approach's speed, range and turn values (other modes, mode 1) and
   /// as a cover search's reachability limits (without and with the angle test).
   union {
@@ -657,6 +659,7 @@ static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
 static_assert(offsetof(NpcData, flagWord) == 0x7F0);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);
 static_assert(offsetof(NpcData, coverLeaveDistance) == 0xA20);
+static_assert(offsetof(NpcData, guardAllyDistance) == 0xA2C);
 static_assert(offsetof(NpcData, approachMotion) == 0xA44);
 static_assert(offsetof(NpcData, armourSoundCue) == 0xB08);
 static_assert(offsetof(NpcData, suppressionFlags) == 0xC64);

@@ -35,13 +35,19 @@ union GoapValue {
 static_assert(sizeof(GoapValue) == 4);
 
 struct GoapActionParams {
-  /// Bit of `flags`: `Action_Goto` heads for its own stored target, not `target`.
+  /// Bits of `flags`: `Action_Goto` heads for its own stored target, not `target`; arrival
+  /// also needs a short enough path.
   static constexpr uint8_t kGotoOwnTarget = 1u << 3;
+  static constexpr uint8_t kCheckDirectPath = 1u << 6;
+  /// Bits of `moveFlags`: the move heads for a point; it follows the instance as it moves.
+  static constexpr uint8_t kUsePosition = 1u << 0;
+  static constexpr uint8_t kFollowInstance = 1u << 1;
 
   zyn::InstanceHandle target{0, 0};
   float arrivalRadius = 0.0f;
   uint8_t flags = 0;
-  uint8_t reserved[3] = {0, 0, 0};  // zero, so facts compare their leading bytes alone
+  uint8_t moveFlags = 0;
+  uint8_t reserved[2] = {0, 0};  // zero, so facts compare their leading bytes alone
   int32_t key = kGoapNoKey;         // the precondition this record stands for
   GoapValue value{};
 };

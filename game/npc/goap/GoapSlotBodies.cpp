@@ -1,8 +1,10 @@
 #include "game/npc/goap/GoapSlotBodies.h"
 
 #include "engine/core/random/Random.h"
+#include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
+#include "game/npc/NpcSeams.h"
 #include "game/npc/goap/GoapRecords.h"
 
 namespace {
@@ -10,6 +12,10 @@ namespace {
 constexpr float kTravelCostShare = 0.95f;
 constexpr float kTravelCostPerMetre = 0.01f;
 constexpr uint8_t kPreferredTargetFlag = 1u << 0;
+constexpr int32_t kSlotGoesOn = 0;
+constexpr int32_t kSlotFailed = 2;
+/// How far beyond its guard distance a guard may stray from its ally, as a factor.
+constexpr float kGuardLeashFactor = 2.0f;
 
 /// A random entry of a list (the first of a one-entry list); 0 for an empty one.
 uint32_t PickCommand(const TurretCommandList& list) {
@@ -73,4 +79,49 @@ void UpdateTossTargetLatch(TossTargetLatch& latch, NpcComponent& npc) {
     return;
   }
   npc.SetFocusObject(zyn::GetInstance(latch.stored));
+}
+
+int32_t GuardAllyStep(NpcComponent& npc, const GuardArguments& arguments, bool checkRange, bool& registered) {
+  zyn::Instance* threat = zyn::GetInstance(arguments.threat);
+  zyn::Instance* ally = zyn::GetInstance(arguments.ally);
+  NpcComponent* allyNpc = GetInstanceNpcComponent(ally);
+  if (threat == nullptr || allyNpc == nullptr) return kSlotFailed;
+  if (checkRange) {
+    const float leash = kGuardLeashFactor * npc.npcData->guardAllyDistance;
+    if (zyn::DistanceSquared3(ally->position, npc.instance->position) > leash * leash) return kSlotFailed;
+  }
+  if (registered) return kSlotGoesOn;
+  if (allyNpc->guarded) return kSlotFailed;
+  allyNpc->guarded = true;
+  npc.guardHandle = arguments.threat;
+  NpcNetwork& network = GetNpcNetwork();
+  if (network.Role() != NpcNetRole::kClient && network.MastersObjectOf(*npc.instance))
+    network.ShareGuardHandle(*npc.instance, threat);
+  registered = true;
+  return kSlotGoesOn;
+}
+
+int32_t GuardAllyMotion(NpcComponent& npc, const GuardArguments& arguments, bool started, bool& registered) {
+  if (!npc.active || npc.IsStateBusy()) return kSlotGoesOn;
+  return GuardAllyStep(npc, arguments, started, registered);
+}
+
+int32_t PickupObjectEvent(NpcComponent& npc, zyn::Instance* object, int32_t slotKey, bool& pointReserved) {
+  if (pointReserved) return kSlotGoesOn;
+  pointReserved = npc.ReserveInteraction(true, object, kPickupInteraction, slotKey);
+  return pointReserved ? kSlotGoesOn : kSlotFailed;
+}
+
+bool GoToInstanceParamFill(const GoapActionParams& fact, GoapActionParams& params) {
+  if (zyn::GetInstance(fact.target) == nullptr) return false;
+  params = GoapActionParams{};
+  params.target = fact.target;
+  params.key = fact.key;
+  params.value = fact.value;
+  params.arrivalRadius = kGoToInstanceArrivalRadius;
+  params.moveFlags = static_cast<uint8_t>((params.moveFlags & ~GoapActionParams::kUsePosition) |
+                                          GoapActionParams::kFollowInstance);
+  params.flags = static_cast<uint8_t>((params.flags & ~GoapActionParams::kCheckDirectPath) |
+                                      GoapActionParams::kGotoOwnTarget);
+  return true;
 }

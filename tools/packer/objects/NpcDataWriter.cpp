@@ -78,6 +78,7 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"flag-word", offsetof(NpcData, flagWord), NpcWord::kUint},
     {"guard-flags", offsetof(NpcData, guardFlags), NpcWord::kUint},
     {"guard-search-radius", offsetof(NpcData, guardSearchRadius), NpcWord::kFloat},
+    {"guard-ally-distance", offsetof(NpcData, guardAllyDistance), NpcWord::kFloat},
     {"guard-sound-cue", offsetof(NpcData, guardSoundCue), NpcWord::kInt},
     {"assault-options", offsetof(NpcData, assaultOptions), NpcWord::kUint},  // the byte and its three spare ones
     {"assault-crowd-radius", offsetof(NpcData, assaultCrowdRadius), NpcWord::kFloat},

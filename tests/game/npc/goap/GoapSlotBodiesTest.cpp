@@ -1,12 +1,19 @@
 // The operation bodies kept for the native action classes: travel cost, the defensive
-// stance's start, the turret's next command and the used object's target check.
+// stance's start, the turret's next command, the used object's target check, the guard step,
+// the pickup's reservation and the go-to-instance parameter fill.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/statics/Service.h"
+#include "game/npc/NpcSeams.h"
+#include "game/npc/actions/GuardArguments.h"
 #include "game/npc/goap/GoapRecords.h"
 #include "game/npc/goap/GoapSlotBodies.h"
+#include "game/npc/interact/NpcFamilyInteractions.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 
 namespace {
@@ -144,6 +151,153 @@ TEST_F(TossLatchTest, AnActionThatNeverLatchesLeavesTheFocusAlone) {
   UpdateTossTargetLatch(latch, *npc);
   EXPECT_EQ(latch.flags, TossTargetLatch::kNeverLatch);
   EXPECT_FALSE(latch.stored.IsSet());
+}
+
+}  // namespace
+
+namespace {
+
+// A sentry whose guard stands 100 from its ally, so it strays at most 200.
+class GuardAllyTest : public ::testing::Test {
+ protected:
+  ::test::NpcWorld world{std::string(::test::kSentryLines) + "npc guard-ally-distance 100\n"};
+  ::test::StepLog log;
+  ::test::StationNetwork network{log};
+  zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
+  NpcComponent* guard = world.Spawn(10, {0, 0, 0, 0});
+  NpcComponent* second = world.Spawn(11, {0, 0, 0, 0});
+  NpcComponent* ally = world.Spawn(12, {150, 0, 0, 0});
+  zyn::Instance* threat = &world.AddInstance(13, {600, 0, 0, 0});
+  zyn::Instance* post = &world.AddInstance(14, {100, 0, 0, 0});
+  GuardArguments arguments{threat->handle, ally->instance->handle, {120, 0, 0, 0}};
+};
+
+TEST_F(GuardAllyTest, TheStepFailsWithoutThreatOrAnAllyNpcAndBeyondTheLeash) {
+  struct Case {
+    const char* what;
+    zyn::InstanceHandle threat, ally;
+    float allyX;
+    bool checkRange;
+  };
+  const zyn::InstanceHandle none = {0, 0};
+  const Case cases[] = {
+      {"no threat", none, ally->instance->handle, 150.0f, false},
+      {"no ally", threat->handle, none, 150.0f, false},
+      {"an ally without an NPC component", threat->handle, post->handle, 150.0f, false},
+      {"beyond twice the guard distance", threat->handle, ally->instance->handle, 201.0f, true},
+  };
+  for (const Case& c : cases) {
+    ally->instance->position = {c.allyX, 0, 0, 0};
+    bool registered = false;
+    EXPECT_EQ(GuardAllyStep(*guard, {c.threat, c.ally, {}}, c.checkRange, registered), 2) << c.what;
+    EXPECT_FALSE(registered) << c.what;
+    EXPECT_FALSE(ally->guarded) << c.what;
+  }
+  ally->instance->position = {201, 0, 0, 0};
+  bool registered = false;
+  EXPECT_EQ(GuardAllyStep(*guard, arguments, false, registered), 0) << "the leash only once started";
+}
+
+TEST_F(GuardAllyTest, OneGuardTakesTheAllyAndASecondIsRefused) {
+  network.role = NpcNetRole::kHost;
+  network.masters = true;
+  bool registered = false;
+  EXPECT_EQ(GuardAllyStep(*guard, arguments, true, registered), 0);
+  EXPECT_TRUE(registered);
+  EXPECT_TRUE(ally->guarded);
+  EXPECT_EQ(guard->guardHandle, threat->handle);
+  EXPECT_EQ(network.sharedGuardHandles, (std::vector<zyn::Instance*>{threat}));
+  EXPECT_EQ(GuardAllyStep(*guard, arguments, true, registered), 0) << "already guarding";
+  EXPECT_EQ(network.sharedGuardHandles.size(), 1u);
+
+  bool secondRegistered = false;
+  EXPECT_EQ(GuardAllyStep(*second, arguments, true, secondRegistered), 2) << "the ally has its guard";
+  EXPECT_FALSE(secondRegistered);
+  EXPECT_FALSE(second->guardHandle.IsSet());
+
+  network.masters = false;  // a copy it does not master shares nothing
+  ally->guarded = false;
+  EXPECT_EQ(GuardAllyStep(*second, arguments, true, secondRegistered), 0);
+  EXPECT_EQ(network.sharedGuardHandles.size(), 1u);
+}
+
+TEST_F(GuardAllyTest, TheMotionWaitsWhileTheNpcIsDisabledThenChecksTheLeashOnceStarted) {
+  bool registered = false;
+  guard->active = false;
+  EXPECT_EQ(GuardAllyMotion(*guard, arguments, true, registered), 0);
+  EXPECT_FALSE(registered) << "disabled: no guard step";
+  guard->active = true;
+  ally->instance->position = {250, 0, 0, 0};
+  EXPECT_EQ(GuardAllyMotion(*guard, arguments, false, registered), 0) << "not started: no leash";
+  EXPECT_TRUE(registered);
+  EXPECT_EQ(GuardAllyMotion(*guard, arguments, true, registered), 2) << "started and strayed";
+}
+
+// The pickup interaction of objects without an interact component, as the test scripts it.
+class PickupFamily final : public NpcFamilyInteractions {
+ public:
+  const zyn::InteractionRecord* FindEntry(zyn::Instance&, int32_t, int32_t) override { return nullptr; }
+  uint8_t Flag(zyn::Instance&, int32_t, int32_t) override { return 0; }
+  bool IsUser(zyn::Instance&, int32_t, int32_t, const zyn::Instance&) override { return false; }
+  uint32_t UserCount(zyn::Instance&, int32_t, int32_t, bool) override { return 0; }
+  int32_t SlotOf(zyn::Instance&, int32_t, int32_t, const zyn::Instance&) override { return -1; }
+  bool CanUse(zyn::Instance&, int32_t, int32_t, bool, const zyn::Instance&) override { return grants; }
+  bool Reserve(bool reserve, zyn::Instance&, int32_t, int32_t id, int32_t slotKey, zyn::Instance&) override {
+    reservations.push_back({id, slotKey});
+    return reserve && grants;
+  }
+  void Notify(zyn::Instance&, zyn::Instance*, int32_t) override {}
+  void SetCooldown(zyn::Instance&, float) override {}
+  bool grants = true;
+  std::vector<std::pair<int32_t, int32_t>> reservations;
+};
+
+TEST(GoapSlotBodiesTest, ThePickupReservesItsPointOnceAndFailsWhenRefused) {
+  ::test::NpcWorld world;
+  PickupFamily family;
+  zyn::ScopedService<NpcFamilyInteractions> useFamily{NpcFamilyInteractionsSlot(), family};
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  zyn::Instance& barrel = world.AddInstance(20, {50, 0, 0, 0});
+  bool reserved = false;
+  EXPECT_EQ(PickupObjectEvent(*npc, &barrel, 3, reserved), 0);
+  EXPECT_TRUE(reserved);
+  EXPECT_EQ(family.reservations, (std::vector<std::pair<int32_t, int32_t>>{{kPickupInteraction, 3}}));
+  EXPECT_EQ(PickupObjectEvent(*npc, &barrel, 3, reserved), 0) << "reserved already: not asked again";
+  EXPECT_EQ(family.reservations.size(), 1u);
+
+  family.grants = false;
+  bool refused = false;
+  EXPECT_EQ(PickupObjectEvent(*npc, &barrel, 4, refused), 2);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(PickupObjectEvent(*npc, nullptr, 4, refused), 2) << "no object";
+}
+
+TEST(GoapSlotBodiesTest, AGoToInstanceFillFollowsTheFactsInstanceOnlyWhileItResolves) {
+  ::test::NpcWorld world;
+  zyn::Instance& quarry = world.AddInstance(20, {50, 0, 0, 0});
+  GoapActionParams fact;
+  fact.target = quarry.handle;
+  fact.arrivalRadius = 7.0f;
+  fact.flags = GoapActionParams::kCheckDirectPath;
+  fact.key = 4;
+  fact.value.integer = 9;
+  GoapActionParams params;
+  params.flags = GoapActionParams::kCheckDirectPath;
+  params.moveFlags = GoapActionParams::kUsePosition;
+  ASSERT_TRUE(GoToInstanceParamFill(fact, params));
+  EXPECT_EQ(params.target, quarry.handle);
+  EXPECT_EQ(params.key, 4);
+  EXPECT_EQ(params.value.integer, 9);
+  EXPECT_FLOAT_EQ(params.arrivalRadius, kGoToInstanceArrivalRadius);
+  EXPECT_EQ(params.flags, GoapActionParams::kGotoOwnTarget) << "no direct-path test";
+  EXPECT_EQ(params.moveFlags, GoapActionParams::kFollowInstance) << "the instance, not a point";
+
+  GoapActionParams untouched;
+  untouched.arrivalRadius = 3.0f;
+  fact.target = {quarry.handle.slotIndex, quarry.handle.uniqueId + 1};
+  EXPECT_FALSE(GoToInstanceParamFill(fact, untouched));
+  EXPECT_FLOAT_EQ(untouched.arrivalRadius, 3.0f);
+  EXPECT_EQ(untouched.moveFlags, 0);
 }
 
 }  // namespace
