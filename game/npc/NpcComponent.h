@@ -1196,7 +1196,6 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// instance, else its first; nothing without either.
   void NoteDamage(const NpcHit& hit);
   NpcSpeedWatch speedWatch;
-  zyn::InstanceHandle guardHandle = {0, 0};  ///< what it guards against as an ally's guard
   bool guarded = false;  ///< an ally's guard stands by this NPC
   uint32_t idleEndedTime = 0;  ///< game milliseconds: when an idle action last ended
   bool keepIdleTime = false;  ///< the next idle ending keeps `idleEndedTime` (then clears)

@@ -53,10 +53,6 @@ class NpcNetwork {
   virtual void ShareTarget(zyn::Instance& instance, zyn::Instance* target) = 0;
   /// The same for what it attacks or throws at.
   virtual void ShareAttackTarget(zyn::Instance& instance, zyn::Instance* target) = 0;
-  /// The same for what it guards an ally against (null: nothing).
-  virtual void ShareGuardHandle(zyn::Instance& instance, zyn::Instance* guarded) = 0;
-  /// Tells the NPC's replicated object that its idle action ended.
-  virtual void ShareIdleEnded(zyn::Instance& instance) = 0;
   /// Announces an object the NPC has taken into its used-object list to its replicated object.
   virtual void ShareUsedObject(zyn::Instance& instance, zyn::Instance& object) = 0;
   /// Hands the planned air time (seconds) of the NPC's jump to its replicated object.
@@ -134,8 +130,6 @@ class LeastNpcNetwork final : public NpcNetwork {
   bool ReplicatedUseReference(const zyn::Instance&, zyn::UnitMarkerRef*) override { return false; }
   void ShareTarget(zyn::Instance&, zyn::Instance*) override {}
   void ShareAttackTarget(zyn::Instance&, zyn::Instance*) override {}
-  void ShareGuardHandle(zyn::Instance&, zyn::Instance*) override {}
-  void ShareIdleEnded(zyn::Instance&) override {}
   void ShareUsedObject(zyn::Instance&, zyn::Instance&) override {}
   void ShareJumpAirTime(zyn::Instance&, float) override {}
   void ShareNavHelperSubtype(zyn::Instance&, int32_t) override {}

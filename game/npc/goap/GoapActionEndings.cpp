@@ -42,11 +42,9 @@ void EndDespawnAction(NpcComponent& npc, NpcRequestSlot*& ticket) {
 }
 
 void EndIdleAction(NpcComponent& npc, NpcRequestSlot*& ticket, zyn::InstanceHandle (&registrations)[2]) {
-  NpcNetwork& network = GetNpcNetwork();
-  if (network.Role() != NpcNetRole::kClient) {
-    if (network.MastersObjectOf(*npc.instance)) network.ShareIdleEnded(*npc.instance);
-    npc.guardHandle = {0, 0};
-  }
+  // What an idle NPC faced (a guard's threat) is the attack target, shared with its replicated
+  // object; a client leaves that to the host.
+  if (GetNpcNetwork().Role() != NpcNetRole::kClient) npc.SetAttackTarget(nullptr);
   ReleaseActionTicket(ticket);
   if (!npc.keepIdleTime) npc.idleEndedTime = NpcNow();
   npc.keepIdleTime = false;

@@ -34,10 +34,10 @@ void EndJoinSquadAction(NpcComponent& npc, bool completed, zyn::InstanceHandle& 
 /// action's references let go.
 void EndFleeAction(NpcComponent& npc, zyn::InstanceHandle (&references)[2]);
 
-/// The idle action's end: unless this station is a client, the NPC's replicated object is told
-/// (on its master) and the NPC guards nothing; then its ticket is released, the idle end is
-/// stamped unless the NPC keeps its idle time (which it then no longer does), and the
-/// action's two registrations are let go.
+/// The idle action's end: unless this station is a client, the NPC has no attack target (its
+/// replicated object told); then its ticket is released, the idle end is stamped unless the
+/// NPC keeps its idle time (which it then no longer does), and the action's two registrations
+/// are let go.
 void EndIdleAction(NpcComponent& npc, NpcRequestSlot*& ticket, zyn::InstanceHandle (&registrations)[2]);
 
 /// What the heroic attack measures of its run-up.

@@ -4,7 +4,6 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
-#include "game/npc/NpcSeams.h"
 #include "game/npc/goap/GoapRecords.h"
 
 namespace {
@@ -93,10 +92,7 @@ int32_t GuardAllyStep(NpcComponent& npc, const GuardArguments& arguments, bool c
   if (registered) return kSlotGoesOn;
   if (allyNpc->guarded) return kSlotFailed;
   allyNpc->guarded = true;
-  npc.guardHandle = arguments.threat;
-  NpcNetwork& network = GetNpcNetwork();
-  if (network.Role() != NpcNetRole::kClient && network.MastersObjectOf(*npc.instance))
-    network.ShareGuardHandle(*npc.instance, threat);
+  npc.SetAttackTarget(threat);  // the guard faces the threat; shared with its replicated object
   registered = true;
   return kSlotGoesOn;
 }

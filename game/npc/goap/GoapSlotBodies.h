@@ -75,7 +75,7 @@ bool UseObjectMayRetarget(bool enabled, std::span<const NpcTargetListEntry> targ
 /// The guard step: 2 without the threat or an ally with an NPC component, and (with
 /// `checkRange`) when the ally is farther than twice the NPC's guard distance; 0 once
 /// `registered`; 2 when another NPC guards the ally; otherwise the ally is guarded, the threat
-/// becomes the NPC's guard handle (shared on its master) and `registered` is set, 0.
+/// becomes the NPC's attack target (SetAttackTarget) and `registered` is set, 0.
 int32_t GuardAllyStep(NpcComponent& npc, const GuardArguments& arguments, bool checkRange, bool& registered);
 /// The guard's UpdateMotion: 0 while the NPC is disabled or its state takes no requests, else
 /// the guard step (the range checked once the action has `started`).

@@ -152,10 +152,6 @@ class StationNetwork final : public NpcNetwork {
   }
   void ShareTarget(zyn::Instance&, zyn::Instance* target) override { sharedTargets.push_back(target); }
   void ShareAttackTarget(zyn::Instance&, zyn::Instance* target) override { sharedAttackTargets.push_back(target); }
-  void ShareGuardHandle(zyn::Instance&, zyn::Instance* guarded) override { sharedGuardHandles.push_back(guarded); }
-  void ShareIdleEnded(zyn::Instance&) override { ++idleEndings; }
-  std::vector<zyn::Instance*> sharedGuardHandles;
-  int idleEndings = 0;
   void ShareUsedObject(zyn::Instance&, zyn::Instance& object) override { sharedUsedObjects.push_back(&object); }
   void ShareJumpAirTime(zyn::Instance&, float seconds) override { sharedAirTimes.push_back(seconds); }
   void ShareNavHelperSubtype(zyn::Instance&, int32_t subtype) override { sharedSubtypes.push_back(subtype); }

@@ -110,19 +110,18 @@ TEST_F(GoapActionEndingsTest, AHeroicRunUpFailsWhenSlowForLongOnlyWhereTheDefini
   EXPECT_EQ(HeroicApproachMotion(run, *npc, nullptr, 2, 3000), 0) << "a locked NPC waits";
 }
 
-TEST(IdleAndTicketEndingsTest, AnIdleEndTellsTheMasterStampsTheEndAndLetsGo) {
+TEST(IdleAndTicketEndingsTest, AnIdleEndDropsTheAttackTargetStampsTheEndAndLetsGo) {
   struct Case {
     const char* what;
     NpcNetRole role;
-    bool masters, keepIdleTime;
-    int told;
-    bool guardCleared, stamped;
+    bool keepIdleTime;
+    bool targetDropped, stamped;
   };
   const Case cases[] = {
-      {"offline", NpcNetRole::kOffline, false, false, 0, true, true},
-      {"the host's master copy", NpcNetRole::kHost, true, false, 1, true, true},
-      {"a client", NpcNetRole::kClient, true, false, 0, false, true},
-      {"the idle time kept", NpcNetRole::kOffline, false, true, 0, true, false},
+      {"offline", NpcNetRole::kOffline, false, true, true},
+      {"the host", NpcNetRole::kHost, false, true, true},
+      {"a client leaves the target to the host", NpcNetRole::kClient, false, false, true},
+      {"the idle time kept", NpcNetRole::kOffline, true, true, false},
   };
   for (const Case& c : cases) {
     NpcWorld world;
@@ -130,9 +129,9 @@ TEST(IdleAndTicketEndingsTest, AnIdleEndTellsTheMasterStampsTheEndAndLetsGo) {
     StationNetwork network{log};
     zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
     network.role = c.role;
-    network.masters = c.masters;
     NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
-    npc->guardHandle = {7, 3};
+    zyn::Instance& threat = world.AddInstance(20, {300, 0, 0, 0});
+    npc->attackTarget = threat.handle;
     npc->keepIdleTime = c.keepIdleTime;
     npc->idleEndedTime = 5;
     NpcRequestSlot* ticket = npc->BeginRequest(NpcRequestSlot::kPendingPhase);
@@ -140,8 +139,10 @@ TEST(IdleAndTicketEndingsTest, AnIdleEndTellsTheMasterStampsTheEndAndLetsGo) {
     NpcRequestSlot* held = ticket;
     zyn::InstanceHandle registrations[2] = {{3, 7}, {4, 8}};
     EndIdleAction(*npc, ticket, registrations);
-    EXPECT_EQ(network.idleEndings, c.told) << c.what;
-    EXPECT_EQ(npc->guardHandle.IsSet(), !c.guardCleared) << c.what;
+    EXPECT_EQ(npc->GetAttackTarget(), c.targetDropped ? nullptr : &threat) << c.what;
+    EXPECT_EQ(network.sharedAttackTargets,
+              c.targetDropped ? std::vector<zyn::Instance*>{nullptr} : std::vector<zyn::Instance*>{})
+        << c.what;
     EXPECT_EQ(npc->idleEndedTime, c.stamped ? world.clock.now : 5u) << c.what;
     EXPECT_FALSE(npc->keepIdleTime) << c.what;
     EXPECT_EQ(ticket, nullptr) << c.what;

@@ -198,27 +198,21 @@ TEST_F(GuardAllyTest, TheStepFailsWithoutThreatOrAnAllyNpcAndBeyondTheLeash) {
   EXPECT_EQ(GuardAllyStep(*guard, arguments, false, registered), 0) << "the leash only once started";
 }
 
-TEST_F(GuardAllyTest, OneGuardTakesTheAllyAndASecondIsRefused) {
+TEST_F(GuardAllyTest, OneGuardTakesTheAllyAndFacesTheThreatAndASecondIsRefused) {
   network.role = NpcNetRole::kHost;
-  network.masters = true;
   bool registered = false;
   EXPECT_EQ(GuardAllyStep(*guard, arguments, true, registered), 0);
   EXPECT_TRUE(registered);
   EXPECT_TRUE(ally->guarded);
-  EXPECT_EQ(guard->guardHandle, threat->handle);
-  EXPECT_EQ(network.sharedGuardHandles, (std::vector<zyn::Instance*>{threat}));
+  EXPECT_EQ(guard->GetAttackTarget(), threat);
+  EXPECT_EQ(network.sharedAttackTargets, (std::vector<zyn::Instance*>{threat}));
   EXPECT_EQ(GuardAllyStep(*guard, arguments, true, registered), 0) << "already guarding";
-  EXPECT_EQ(network.sharedGuardHandles.size(), 1u);
+  EXPECT_EQ(network.sharedAttackTargets.size(), 1u);
 
   bool secondRegistered = false;
   EXPECT_EQ(GuardAllyStep(*second, arguments, true, secondRegistered), 2) << "the ally has its guard";
   EXPECT_FALSE(secondRegistered);
-  EXPECT_FALSE(second->guardHandle.IsSet());
-
-  network.masters = false;  // a copy it does not master shares nothing
-  ally->guarded = false;
-  EXPECT_EQ(GuardAllyStep(*second, arguments, true, secondRegistered), 0);
-  EXPECT_EQ(network.sharedGuardHandles.size(), 1u);
+  EXPECT_EQ(second->GetAttackTarget(), nullptr);
 }
 
 TEST_F(GuardAllyTest, TheMotionWaitsWhileTheNpcIsDisabledThenChecksTheLeashOnceStarted) {
