@@ -42,8 +42,8 @@ void EndDespawnAction(NpcComponent& npc, NpcRequestSlot*& ticket) {
 }
 
 void EndIdleAction(NpcComponent& npc, NpcRequestSlot*& ticket, zyn::InstanceHandle (&registrations)[2]) {
-  // What an idle NPC faced (a guard's threat) is the attack target, shared with its replicated
-  // object; a client leaves that to the host.
+  // The NPC's guard handle is its attack target, which its replicated object carries; a client
+  // leaves it to the host.
   if (GetNpcNetwork().Role() != NpcNetRole::kClient) npc.SetAttackTarget(nullptr);
   ReleaseActionTicket(ticket);
   if (!npc.keepIdleTime) npc.idleEndedTime = NpcNow();

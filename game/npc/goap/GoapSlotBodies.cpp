@@ -13,7 +13,7 @@ constexpr float kTravelCostPerMetre = 0.01f;
 constexpr uint8_t kPreferredTargetFlag = 1u << 0;
 constexpr int32_t kSlotGoesOn = 0;
 constexpr int32_t kSlotFailed = 2;
-/// How far beyond its guard distance a guard may stray from its ally, as a factor.
+/// How far a guard may stray from its ally, in guard distances.
 constexpr float kGuardLeashFactor = 2.0f;
 
 /// A random entry of a list (the first of a one-entry list); 0 for an empty one.
