@@ -33,6 +33,13 @@ inline void PrefetchViewParts(const SceneEntity& entity) {
   __builtin_prefetch(&entity.Lights());
 }
 
+/// Fetches what asking an entity's drawable about the view reads first: the entity's head
+/// and its public flags and drawable.
+inline void PrefetchDrawableChoice(const SceneEntity& entity) {
+  __builtin_prefetch(&entity);
+  __builtin_prefetch(&entity.SceneEntity::GetPublicData().drawable);
+}
+
 /// Fetches the parts of the entity kViewPartsPrefetchAhead places after entry `at`.
 inline void PrefetchViewPartsAhead(SceneEntity* const* list, uint32_t at, uint32_t count) {
   if (at + kViewPartsPrefetchAhead < count) PrefetchViewParts(*list[at + kViewPartsPrefetchAhead]);

@@ -79,7 +79,7 @@ uint32_t ViewDrawFlags(const SceneEntity& entity) {
 void FilterEntities(Scene& scene) {
   ArenaList<SceneEntity*>& list = scene.ViewState().visibleEntities;
   for (uint32_t i = 0; i < list.count;) {
-    PrefetchViewPartsAhead(list.data, i, list.count);
+    if (i + kViewPartsPrefetchAhead < list.count) PrefetchDrawableChoice(*list.data[i + kViewPartsPrefetchAhead]);
     SceneEntity* entity = list.data[i];
     IDrawable* drawable = entity->GetDrawable();
     if ((entity->GetPublicData().flags & SceneEntityPublicData::kVisibilityCallback) != 0 && drawable != nullptr) {
