@@ -4,6 +4,7 @@
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/PCDX11ThreadMode.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
 
 namespace zyn {
 
@@ -95,7 +96,7 @@ void PCDX11RenderDevice::QueueDrawRequest(int32_t request) {
 void PCDX11RenderDevice::BuildScenes() {
   buildingFrame_.store(true, std::memory_order_release);
   BuildQueuedTerrainDraws();
-  buildShadowViewCount_ = 0;  // the frame's shadow views go with it
+  lightManager_->GetFrameShadowViews().Clear();  // the frame's shadow views go with it
   buildingFrame_.store(false, std::memory_order_release);
   switch (threadMode_) {
     case kThreadModeInline:

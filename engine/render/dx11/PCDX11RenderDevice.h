@@ -337,8 +337,14 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   uint32_t GetMaterialBindingResets() const { return materialBindingResets_; }
 
   // The draw submission and resource creation of this device (PCDX11RenderDeviceDraws.cpp).
+  /// A scene begun with the shadow-view flag is a directional light's view of the frame.
   IRenderScene* BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
                            uintptr_t wordA, uintptr_t wordB, uint32_t flags) override;
+  /// Begins a shadow-view scene of `light`: a spot view for a light that does not shine
+  /// along one direction (its terrain casts are the nodes whose masks hold it), else
+  /// directional.
+  IRenderScene* BeginShadowViewScene(const SceneViewDesc* view, IRenderSurface* colorTarget,
+                                     IRenderSurface* depthTarget, PCDX11RenderLight* light, uint32_t flags);
   bool EndScene() override;
   /// Brings each texture published in the state words that asks for it up to date; the
   /// count updated.
@@ -416,6 +422,9 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
     PCDX11RenderDevice* device_;
   };
 
+  /// Begins a scene; a shadow-view scene is kept as `shadowLight`'s view of the frame.
+  IRenderScene* BeginSceneOfLight(const SceneViewDesc* view, IRenderSurface* colorTarget, IRenderSurface* depthTarget,
+                                  uintptr_t wordA, uintptr_t wordB, uint32_t flags, PCDX11RenderLight* shadowLight);
   static uint32_t BuildThreadMain(void* device);
   static uint32_t DrawThreadMain(void* device);
   /// Serves one popped request on a device thread; false for the exit request.
@@ -500,9 +509,6 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   // The frame's queued lit terrain draws (frame memory), pushed by the main thread and taken
   // by BuildScenes, which runs while the main thread waits for the frame's take-over.
   PCDX11TerrainDrawRequest* queuedTerrainDraws_ = nullptr;
-  // The frame's shadow-view scenes, in the order they began, which queued terrain casts into.
-  IRenderScene* buildShadowViews_[PCDX11TerrainDrawRequest::kMaxShadowViews] = {};
-  uint32_t buildShadowViewCount_ = 0;
   std::unique_ptr<PCDX11TerrainDrawBuilder> terrainBuilder_;
   TerrainDrawCounts terrainCounts_;
   uint32_t terrainLightsDropped_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/terrain/SharedTerrainInstance.h"
+#include "engine/scene/visibility/EntityViewPrefetch.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
 #include "engine/scene/visibility/OcclusionBatcher.h"
 #include "engine/scene/visibility/TraversalList.h"
@@ -75,6 +76,17 @@ void SceneCell::GatherForOcclusion(Scene& scene, ViewVolume& volume) {
   batcher.FlushLast();
 }
 
+namespace {
+
+/// Fetches the view state of the bin entity a result entry names (nothing for other kinds).
+void PrefetchOccludedEntity(const SceneCell& cell, uint32_t entry) {
+  if ((entry & OcclusionBatcher::kKindMask) != OcclusionBatcher::kBinEntity) return;
+  const uint32_t bin = (entry >> OcclusionBatcher::kBinShift) & OcclusionBatcher::kBinMask;
+  __builtin_prefetch(cell.GetBin(bin).entities[entry & OcclusionBatcher::kIndexMask]);
+}
+
+}  // namespace
+
 void SceneCell::ApplyOcclusionResults(void*, void* block, void* argument) {
   const auto& done = *static_cast<const OcclusionResultsBlock*>(block);
   Scene& scene = *static_cast<TraversalDrain*>(argument)->scene;
@@ -85,7 +97,7 @@ void SceneCell::ApplyOcclusionResults(void*, void* block, void* argument) {
   // carved in: one copy for the batch, made when its first instance is met.
   ViewVolume* occluded = nullptr;
   for (uint32_t i = 0; i < count; ++i) {
-    if (i + 3 < count) __builtin_prefetch(&entries[i + 3]);
+    if (i + kViewPartsPrefetchAhead < count) PrefetchOccludedEntity(*done.cell, entries[i + kViewPartsPrefetchAhead]);
     const uint32_t entry = entries[i];
     const uint32_t kind = entry & OcclusionBatcher::kKindMask;
     if (kind == OcclusionBatcher::kCellLight || kind == OcclusionBatcher::kLightRecord) {

@@ -11,6 +11,7 @@
 #include "engine/scene/entities/SceneCellLightRecord.h"
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
+#include "engine/scene/visibility/EntityViewPrefetch.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
 #include "engine/scene/visibility/TraversalList.h"
 #include "engine/scene/visibility/VisibilityStages.h"
@@ -139,12 +140,24 @@ void QueueDynamicEntityJobs(Scene& scene, SceneLight& light) {
   }
 }
 
+namespace {
+
+/// Fetches the view state and culling flags of the entity a found entry names.
+void PrefetchLitEntity(const SceneCell& cell, uint32_t entry) {
+  if ((entry & kFoundFlags) == 0) return;
+  const uint32_t bin = (entry >> DynamicEntityBatcher::kBinShift) & DynamicEntityBatcher::kBinMask;
+  PrefetchViewParts(*cell.GetBin(bin).entities[entry & DynamicEntityBatcher::kIndexMask]);
+}
+
+}  // namespace
+
 void LightEntitiesDone(void*, void* block, void* argument) {
   const auto& done = *static_cast<const DynamicEntityResultsBlock*>(block);
   Scene& scene = *static_cast<TraversalDrain*>(argument)->scene;
   const uint32_t count = done.results->count;
   const auto* entries = reinterpret_cast<const uint32_t*>(done.results + 1);
   for (uint32_t i = 0; i < count; ++i) {
+    if (i + kViewPartsPrefetchAhead < count) PrefetchLitEntity(*done.cell, entries[i + kViewPartsPrefetchAhead]);
     const uint32_t entry = entries[i];
     if ((entry & kFoundFlags) == 0) continue;
     const uint32_t bin = (entry >> DynamicEntityBatcher::kBinShift) & DynamicEntityBatcher::kBinMask;

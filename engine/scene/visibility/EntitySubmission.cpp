@@ -12,6 +12,7 @@
 #include "engine/scene/entities/SceneEntity.h"
 #include "engine/scene/entities/SceneLight.h"
 #include "engine/scene/visibility/EntityDrawFlags.h"
+#include "engine/scene/visibility/EntityViewPrefetch.h"
 #include "engine/scene/visibility/VisibilityStages.h"
 
 namespace zyn {
@@ -91,7 +92,8 @@ void SubmitEntities(Scene& scene, VisibilityRequest&) {
   CommonRenderDevice* device = scene.Device();
   std::vector<IRenderLight*> lights;
   for (uint32_t i = 0; i < state.visibleEntities.count; ++i) {
-    if (i + 3 < state.visibleEntities.count) __builtin_prefetch(state.visibleEntities.data[i + 3]);
+    PrefetchViewPartsAhead(state.visibleEntities.data, i, state.visibleEntities.count);
+    PrefetchDrawableAhead(state.visibleEntities.data, i, state.visibleEntities.count);
     SceneEntity* entity = state.visibleEntities.data[i];
     const bool visible = (entity->viewFlags & SceneEntity::kViewVisible) != 0;
     const EntityViewLights& own = entity->viewLights;

@@ -14,6 +14,7 @@
 #include "engine/scene/terrain/SharedTerrainInstance.h"
 #include "engine/scene/terrain/TerrainQueryBlock.h"
 #include "engine/scene/visibility/EntityDrawFlags.h"
+#include "engine/scene/visibility/EntityViewPrefetch.h"
 #include "engine/scene/visibility/FrameArenaBlock.h"
 #include "engine/scene/visibility/TerrainStages.h"
 #include "engine/scene/volumes/ViewVolume.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr uint32_t kFlagsWord = 0;
 constexpr uint32_t kKindWord = 1;
 constexpr uint32_t kIdWord = 2;
-/// The entities ahead of the current one whose records are fetched.
-constexpr uint32_t kPrefetchAhead = 3;
 
 void FillQuery(const SceneCell* cell, const SceneTerrainInstance& instance, TerrainCallbackQuery* query) {
   // The world's filler names the placement's node data; the scene adds the instance's words.
@@ -80,7 +79,7 @@ uint32_t ViewDrawFlags(const SceneEntity& entity) {
 void FilterEntities(Scene& scene) {
   ArenaList<SceneEntity*>& list = scene.ViewState().visibleEntities;
   for (uint32_t i = 0; i < list.count;) {
-    if (i + kPrefetchAhead < list.count) __builtin_prefetch(list.data[i + kPrefetchAhead]);
+    if (i + kViewPartsPrefetchAhead < list.count) PrefetchDrawableChoice(*list.data[i + kViewPartsPrefetchAhead]);
     SceneEntity* entity = list.data[i];
     IDrawable* drawable = entity->GetDrawable();
     if ((entity->GetPublicData().flags & SceneEntityPublicData::kVisibilityCallback) != 0 && drawable != nullptr) {

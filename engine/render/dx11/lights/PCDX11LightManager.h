@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/core/memory/LinearArena.h"
+#include "engine/render/dx11/lights/PCDX11FrameShadowViews.h"
 #include "engine/render/dx11/lights/PCDX11LightStates.h"
 #include "engine/render/lights/LightResourceData.h"
 
@@ -137,6 +138,10 @@ class PCDX11LightManager {
   void SetCurrentScene(IRenderScene* scene) { currentScene_ = scene; }
   IRenderScene* GetCurrentScene() const { return currentScene_; }
   uint32_t GetStateDepth() const { return current_; }
+  /// The shadow-view scenes the frame being built opened (building side: the frame's
+  /// building clears them once its queued terrain cast into them).
+  PCDX11FrameShadowViews& GetFrameShadowViews() { return frameShadowViews_; }
+  const PCDX11FrameShadowViews& GetFrameShadowViews() const { return frameShadowViews_; }
 
   /// Releases the old atlas and makes the one the settings ask for through `device` (none
   /// with shadows off). True when shadows are on and the atlas was made.
@@ -179,6 +184,7 @@ class PCDX11LightManager {
   uint32_t frameTimeMs_ = 0;
   bool flickerOption_ = true;
   IRenderScene* currentScene_ = nullptr;
+  PCDX11FrameShadowViews frameShadowViews_;
   IRenderSurface* atlas_ = nullptr;
   bool shadowsOn_ = false;
   const PCDX11LightSet* boundSet_ = nullptr;

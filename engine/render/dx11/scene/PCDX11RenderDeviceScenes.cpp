@@ -7,6 +7,7 @@
 #include "engine/render/dx11/PCDX11RenderContext.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/draws/MaterialSetup.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/scene/PCDX11Scene.h"
 #include "engine/render/dx11/textures/PCDX11BaseTexture.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
@@ -64,6 +65,18 @@ void PCDX11RenderDevice::InvalidateMaterialBinding() {
 IRenderScene* PCDX11RenderDevice::BeginScene(const SceneViewDesc* view, IRenderSurface* colorTarget,
                                              IRenderSurface* depthTarget, uintptr_t wordA, uintptr_t wordB,
                                              uint32_t flags) {
+  return BeginSceneOfLight(view, colorTarget, depthTarget, wordA, wordB, flags, nullptr);
+}
+
+IRenderScene* PCDX11RenderDevice::BeginShadowViewScene(const SceneViewDesc* view, IRenderSurface* colorTarget,
+                                                       IRenderSurface* depthTarget, PCDX11RenderLight* light,
+                                                       uint32_t flags) {
+  return BeginSceneOfLight(view, colorTarget, depthTarget, 0, 0, flags | CommonScene::kShadowViewFlag, light);
+}
+
+IRenderScene* PCDX11RenderDevice::BeginSceneOfLight(const SceneViewDesc* view, IRenderSurface* colorTarget,
+                                                    IRenderSurface* depthTarget, uintptr_t wordA, uintptr_t wordB,
+                                                    uint32_t flags, PCDX11RenderLight* shadowLight) {
   if (!IsInFrame() || view == nullptr) return nullptr;
   if (buildSubFrame_ == nullptr) BeginSubFrame(nullptr);
   if (buildSubFrame_ == nullptr) return nullptr;
@@ -90,8 +103,7 @@ IRenderScene* PCDX11RenderDevice::BeginScene(const SceneViewDesc* view, IRenderS
   auto* scene = new (memory)
       PCDX11Scene(this, sceneNumber_++, flags, parent, *view, colorTarget, depthTarget, words, *GetRenderState());
   OpenScene(scene);
-  if ((flags & CommonScene::kShadowViewFlag) != 0 && buildShadowViewCount_ < PCDX11TerrainDrawRequest::kMaxShadowViews)
-    buildShadowViews_[buildShadowViewCount_++] = scene;
+  if ((flags & CommonScene::kShadowViewFlag) != 0) lightManager_->GetFrameShadowViews().Add(scene, shadowLight);
   return scene;
 }
 

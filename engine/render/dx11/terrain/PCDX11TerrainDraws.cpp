@@ -448,7 +448,9 @@ void PCDX11RenderDevice::BuildQueuedTerrainDraws() {
   queuedTerrainDraws_ = nullptr;
   if (request == nullptr) return;
   if (terrainBuilder_ == nullptr) terrainBuilder_ = std::make_unique<PCDX11TerrainDrawBuilder>();
-  terrainBuilder_->SetShadowViews(buildShadowViews_, buildShadowViewCount_);
+  const PCDX11FrameShadowViews& views = lightManager_->GetFrameShadowViews();
+  terrainBuilder_->SetShadowViews(views.Directional(), views.DirectionalCount());
+  terrainBuilder_->SetSpotShadowViews(views.Spots(), views.SpotCount());
   lightManager_->BeginBuildingSets();
   for (; request != nullptr; request = request->next) {
     const TerrainDrawCounts made = terrainBuilder_->Build(*request, this, lightManager_.get());
@@ -456,6 +458,8 @@ void PCDX11RenderDevice::BuildQueuedTerrainDraws() {
     terrainCounts_.fadeEntries += made.fadeEntries;
     terrainCounts_.drawables += made.drawables;
     terrainCounts_.lightSets += made.lightSets;
+    terrainCounts_.shadowViewEntries += made.shadowViewEntries;
+    terrainCounts_.shadowViewDrawables += made.shadowViewDrawables;
   }
 }
 

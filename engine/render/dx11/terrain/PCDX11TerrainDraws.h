@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/render/dx11/lights/PCDX11FrameShadowViews.h"
 #include "engine/render/dx11/terrain/TerrainDrawEntries.h"
 #include "engine/render/terrain/RenderTerrain.h"
 
@@ -49,7 +50,7 @@ struct PCDX11TerrainDrawRequest {
   static constexpr uint32_t kNodeMaskWords = TerrainDrawArgs::kNodeLightWords;
   static constexpr uint16_t kOwnMaskBit = TerrainDrawArgs::kOwnMaskBit;
   /// Shadow views of a frame the nodes' view words can name (bit i: view i).
-  static constexpr uint32_t kMaxShadowViews = 32;
+  static constexpr uint32_t kMaxShadowViews = PCDX11FrameShadowViews::kMaxViews;
 
   PCDX11RenderTerrain* terrain;
   CommonRenderTerrainInstance* instance;
@@ -73,13 +74,6 @@ struct PCDX11TerrainDrawRequest {
 /// shadow views from the draw words and its instance; answers the lights dropped for want of
 /// room.
 uint32_t FillTerrainDrawRequest(PCDX11TerrainDrawRequest* request, const TerrainDrawArgs& args);
-
-/// A spot light's shadow view of the frame: the scene it draws into and the light whose bits
-/// in the nodes' light masks choose the nodes it takes.
-struct PCDX11SpotShadowView {
-  IRenderScene* scene;
-  PCDX11RenderLight* light;
-};
 
 /// What one request made, for the render line and tests.
 struct TerrainDrawCounts {

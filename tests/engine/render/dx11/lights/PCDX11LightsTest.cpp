@@ -1,6 +1,7 @@
 // Direct3D 11 lights over a frame: falloff rows and the frame's light-record table with what
 // does not fit them counted and logged once, draw records and constants of drawn lights,
-// shadow-caster lists, and light sets (empty, 17 lights, shared, sort-free, per table).
+// shadow-caster lists, the frame's shadow-view scenes, and light sets (empty, 17 lights,
+// shared, sort-free, per table).
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,34 @@ TEST_F(PCDX11LightsTest, ShadowCastersGoToTheCascadesTheMaskNames) {
   EXPECT_EQ(spot->GetDrawRecord()->casters[0].count, 2u);
   EXPECT_EQ(spot->GetDrawRecord()->casters[1].count, 0u);
   EXPECT_EQ(dark->GetDrawRecord()->casters[0].count, 0u) << "a light that casts no shadows keeps no casters";
+}
+
+TEST_F(PCDX11LightsTest, ShadowViewScenesKeepASpotsLightBesideTheDirectionalViewsUpToThirtyTwo) {
+  PCDX11RenderLight* sun = Light(Resource(kLightTypeDirectional));
+  PCDX11RenderLight* spot = Light(Resource(kLightTypeSpot));
+  PCDX11RenderLight* angled = Light(Resource(kLightTypeSpotAngled));
+  // Only the addresses are kept.
+  const auto scene = [](uintptr_t n) { return reinterpret_cast<IRenderScene*>(n * 0x100); };
+  PCDX11FrameShadowViews& views = manager.GetFrameShadowViews();
+  EXPECT_FALSE(views.Add(nullptr, spot)) << "no scene, no view";
+  EXPECT_TRUE(views.Add(scene(1), nullptr));
+  EXPECT_TRUE(views.Add(scene(2), spot));
+  EXPECT_TRUE(views.Add(scene(3), sun));
+  EXPECT_TRUE(views.Add(scene(4), angled));
+  ASSERT_EQ(views.DirectionalCount(), 2u);
+  EXPECT_EQ(views.Directional()[0], scene(1)) << "a shadow view without a light is directional";
+  EXPECT_EQ(views.Directional()[1], scene(3));
+  ASSERT_EQ(views.SpotCount(), 2u);
+  EXPECT_EQ(views.Spots()[0].scene, scene(2));
+  EXPECT_EQ(views.Spots()[0].light, spot);
+  EXPECT_EQ(views.Spots()[1].light, angled);
+  for (uintptr_t n = 5; n <= PCDX11FrameShadowViews::kMaxViews; ++n) EXPECT_TRUE(views.Add(scene(n), spot));
+  EXPECT_FALSE(views.Add(scene(99), sun)) << "the 33rd view";
+  EXPECT_FALSE(views.Add(scene(99), spot));
+  EXPECT_EQ(views.DirectionalCount() + views.SpotCount(), PCDX11FrameShadowViews::kMaxViews);
+  views.Clear();
+  EXPECT_EQ(views.DirectionalCount() + views.SpotCount(), 0u);
+  EXPECT_TRUE(views.Add(scene(1), spot));
 }
 
 class PCDX11LightSetsTest : public PCDX11LightsTest {

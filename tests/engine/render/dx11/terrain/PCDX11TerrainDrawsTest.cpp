@@ -9,6 +9,7 @@
 #include "engine/core/memory/LinearArena.h"
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
+#include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/lights/PCDX11LightManager.h"
 #include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "engine/render/dx11/materials/PCDX11BuiltInMaterials.h"
@@ -18,6 +19,7 @@
 #include "engine/render/dx11/terrain/PCDX11TerrainDraws.h"
 #include "engine/render/lights/CommonLightResource.h"
 #include "engine/render/resources/RenderResources.h"
+#include "engine/render/scene/CommonScene.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
 #include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
@@ -87,9 +89,9 @@ class PCDX11TerrainDrawsTest : public RenderDeviceOnFullHdTest {
     request.transform.SetIdentity();
     return request;
   }
-  PCDX11RenderLight* Light() {
+  PCDX11RenderLight* Light(uint32_t type = kLightTypePoint) {
     light_test::LightRecordFixture record;
-    record.Put<uint32_t>(light_data::kType, kLightTypePoint);
+    record.Put<uint32_t>(light_data::kType, type);
     record.Put<float>(light_data::kRange, 500.0f);
     resources_.emplace_back(NewCommonLightResource(record.Bytes(), light_test::LightRecordFixture::kBlockSize),
                             [](CommonLightResource* r) { r->Release(); });
@@ -507,6 +509,66 @@ TEST_F(PCDX11TerrainDrawsTest, ASpotShadowViewDrawsTheNodesWhoseMasksHoldItsLigh
   for (const uint32_t n : castingNodes) EXPECT_EQ(alone[n], marked[n] ? sunAlone[n] : 0u) << "alone: node " << n;
 
   builder_.SetSpotShadowViews(nullptr, 0);
+  error->SetPassMask(passes, false);
+}
+
+TEST_F(PCDX11TerrainDrawsTest, ASpotLightsShadowViewSceneTakesTheQueuedCastsOfTheNodesItsLightReaches) {
+  CommonRenderTerrainInstance* instance = Instance(test::QuayTerrainSource());
+  auto* terrain = static_cast<PCDX11RenderTerrain*>(instance->GetTerrain());
+  PCDX11Material* error = libraries_.GetMaterials()->GetErrorMaterial();
+  const uint32_t passes = error->GetPassWord();
+  error->SetPassMask(passes | PCDX11RenderTerrain::kShadowCasterPasses, false);
+  PCDX11RenderLight* spot = Light(kLightTypeSpot);
+  PCDX11RenderLight* elsewhere = Light(kLightTypeSpot);  // lights nothing the draw lights
+  const SceneViewDesc view = View(1u << kPassDepth);
+  const auto begin = [&](PCDX11RenderLight* light, uint32_t flags) {
+    IRenderScene* scene = light != nullptr ? device_->BeginShadowViewScene(&view, nullptr, nullptr, light, flags)
+                                           : device_->BeginScene(&view, nullptr, nullptr, 0, 0, flags);
+    EXPECT_NE(scene, nullptr);
+    device_->EndScene();
+    return scene;
+  };
+  // Every node casts into the sun's cascades and, having no mask of its own, takes the spot.
+  const std::vector<uint32_t> viewWords(terrain->GetNodeCount(), 0x1);
+  const auto queueAndBuild = [&] {
+    auto* request =
+        new (device_->AllocFrame(sizeof(PCDX11TerrainDrawRequest), 0)) PCDX11TerrainDrawRequest(Request(instance));
+    request->lightCount = 1;
+    request->lights[0] = spot;
+    request->nodeShadowViews = viewWords.data();
+    device_->QueueTerrainDraw(request, 0);
+    const uint32_t before = device_->GetTerrainDrawCounts().shadowViewDrawables;
+    device_->BuildQueuedTerrainDraws();
+    return device_->GetTerrainDrawCounts().shadowViewDrawables - before;
+  };
+  const PCDX11FrameShadowViews& views = device_->GetLightManager().GetFrameShadowViews();
+  const auto nextFrame = [&] {
+    device_->EndFrame();
+    ASSERT_TRUE(device_->BeginFrame(0.0f));
+    EXPECT_EQ(views.DirectionalCount() + views.SpotCount(), 0u) << "the frame's views go with it";
+  };
+
+  // The sun's view alone.
+  begin(nullptr, CommonScene::kShadowViewFlag);
+  const uint32_t sunAlone = queueAndBuild();
+  ASSERT_GT(sunAlone, 0u);
+  nextFrame();
+
+  IRenderScene* sunView = begin(nullptr, CommonScene::kShadowViewFlag);
+  IRenderScene* spotView = begin(spot, 0);
+  IRenderScene* elsewhereView = begin(elsewhere, 0);
+  begin(nullptr, 0);
+  ASSERT_EQ(views.DirectionalCount(), 1u) << "a scene begun with the shadow-view flag is directional";
+  EXPECT_EQ(views.Directional()[0], sunView);
+  ASSERT_EQ(views.SpotCount(), 2u) << "a plain scene is no shadow view";
+  EXPECT_EQ(views.Spots()[0].scene, spotView);
+  EXPECT_EQ(views.Spots()[0].light, spot);
+  EXPECT_EQ(views.Spots()[1].scene, elsewhereView);
+  EXPECT_EQ(views.Spots()[1].light, elsewhere);
+  // The spot's view takes what the sun's does; the other spot, whose light the draw lacks,
+  // takes nothing.
+  EXPECT_EQ(queueAndBuild(), 2 * sunAlone);
+  nextFrame();
   error->SetPassMask(passes, false);
 }
 
