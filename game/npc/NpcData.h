@@ -495,7 +495,7 @@ struct NpcData {
   NpcVariationGroup variations0;
   uint8_t unread16f[0x4];
   int32_t defaultWeaponId;  ///< default (primary) weapon id
-  int32_t initialWeaponId;  ///< initial weapon id
+  int32_t initialWeaponId;  ///< initial weapon id, also the alternate weapon a cinematic switches to
   NpcVariationGroup variations1;
   int32_t secondaryHeldAttachment;  ///< where an already held secondary weapon hangs (mode 2)
   NpcVariationGroup variations2;

@@ -35,7 +35,7 @@ class SharedSetAnswers final : public zyn::SharedSetNpcs {
   void ReleaseMovementHold(zyn::Instance&, uint32_t, const char*) override {}
   void FireHeldWeapon(zyn::Instance& npc, zyn::Instance* target) override {
     NpcComponent* component = GetInstanceNpcComponent(&npc);
-    if (component != nullptr) component->FireWeaponOnce(target);
+    if (component != nullptr) component->FireHeldWeapon(target);
   }
   int32_t CurrentWeaponId(zyn::Instance& npc) override {
     const NpcComponent* component = GetInstanceNpcComponent(&npc);
