@@ -26,6 +26,7 @@
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/body/NpcAnimEventListener.h"
 #include "game/npc/body/NpcMeleeHits.h"
 #include "game/npc/commands/NpcCommandState.h"
 #include "game/npc/interact/NpcUsedObjects.h"
@@ -1440,6 +1441,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The attack its blows land with now (null: none); what it did with them.
   const zyn::MeleeAttack* currentMeleeAttack = nullptr;
   NpcMeleeHits meleeHits;
+  /// Hears the NPC's animation graph and is the listener its animation tells of its states.
+  NpcAnimEventListener animEvents;
 
   // Cover, and the check that keeps the NPC in the point it reserved.
   static constexpr uint32_t kReservedCover = 0;
