@@ -48,7 +48,7 @@ BattleConductor& BattleConductor::Get() {
 }
 
 void BattleConductor::Reset() {
-  ReleaseDangerZones();
+  zyn::GetNavTemporaryBlockers().RemoveAll();
   for (zyn::InstanceHandle& handle : individuals_) handle = {0, 0};
   for (zyn::InstanceHandle& handle : squads_) handle = {0, 0};
   for (zyn::InstanceHandle& handle : assaulters_) handle = {0, 0};

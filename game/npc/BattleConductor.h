@@ -25,6 +25,7 @@
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
+#include "engine/navigation/NavTemporaryBlockers.h"
 #include "game/npc/conductor/ConductorCounts.h"
 #include "game/npc/conductor/ConductorSettings.h"
 #include "game/npc/conductor/EngagementRecord.h"
@@ -33,7 +34,6 @@
 namespace zyn {
 class Instance;
 struct Euler;
-struct NavAgentGlue;
 struct NavObstacleSetup;
 }
 
@@ -74,7 +74,7 @@ class BattleConductor {
   static constexpr uint32_t kMaxSquads = 32;
   static constexpr uint32_t kMaxRecords = 8;
   static constexpr uint32_t kMaxAssaulters = 8;
-  static constexpr uint32_t kMaxDangerZones = 32;
+  static constexpr uint32_t kMaxDangerZones = zyn::NavTemporaryBlockers::kCapacity;
   /// Bits of `controlFlags`.
   static constexpr uint8_t kAttacksOnPlayers = 0x1;
   static constexpr uint8_t kExplicitSettings = 0x2;
@@ -169,15 +169,15 @@ class BattleConductor {
   bool IsLiveAfterHold(zyn::InstanceHandle handle) const;
   uint32_t holdTime = 0;  ///< game milliseconds
 
-  // Danger zones (conductor/DangerZones.cpp).
+  // Danger zones (conductor/DangerZones.cpp): temporary navigation blockers.
   /// A zone NPCs avoid for `seconds`: a box obstacle of half size `radius` around the point
   /// raised by a third of it, turned 45 degrees. False for a bad size or duration, without a
-  /// set-up, with the table full or where no obstacle can be made.
+  /// set-up, with every blocker in use or where no obstacle can be made.
   bool AddDangerZone(const zyn::Vector3& position, const zyn::Euler& angles, float radius, float seconds,
                      const zyn::NavObstacleSetup* setup);
-  /// Releases the zones whose time has run out.
+  /// Releases the zones (and the other temporary blockers) whose time has run out.
   void RemoveExpiredDangerZones();
-  uint32_t DangerZoneCount() const { return zoneCount_; }
+  uint32_t DangerZoneCount() const { return zyn::GetNavTemporaryBlockers().Count(); }
 
   // Intensity and suppression (conductor/IntensityAndGroups.cpp).
   /// The value stored for the key (0 when absent); subsystem 16 fills the table.
@@ -260,11 +260,6 @@ class BattleConductor {
   uint32_t alarmUntil = 0;       ///< game milliseconds until which an alarm holds new targets back
 
  private:
-  struct DangerZone {
-    uint32_t endTime = 0;
-    zyn::NavAgentGlue* glue = nullptr;
-  };
-  void ReleaseDangerZones();
   void RemoveRecordAt(uint32_t i);
   bool ClaimantResolves(const EngagementClaimant& claimant) const;
   void RemoveClaimantElsewhere(zyn::Instance* claimant, uint32_t keep);
@@ -287,8 +282,6 @@ class BattleConductor {
   uint8_t assaulterCount_ = 0;
   EngagementRecord records_[kMaxRecords] = {};
   uint8_t recordCount_ = 0;
-  DangerZone zones_[kMaxDangerZones] = {};
-  uint8_t zoneCount_ = 0;
   std::unique_ptr<uint32_t[]> tokens_;
   int32_t tokenCount_ = 0;
   bool tokensMade_ = false;

@@ -26,6 +26,7 @@
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/body/NpcAnimEventListener.h"
 #include "game/npc/body/NpcMeleeHits.h"
 #include "game/npc/commands/NpcCommandState.h"
 #include "game/npc/interact/NpcUsedObjects.h"
@@ -47,6 +48,7 @@
 namespace zyn {
 class Instance;
 class ProxyComponent;
+class WeaponComponent;
 struct InteractionRecord;
 struct DamageSummary;
 struct BattleStimulus;
@@ -361,7 +363,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// is inactive, or when the resource names no object.
   zyn::Instance* SpawnHeldObject(uint32_t resourceId);
   /// Whether the NPC's weapon is of no use: never for an NPC weaponless by design; without a
-  /// weapon in slot 0, or with its clip empty (unlimited ammunition never empties).
+  /// weapon in slot 0, for a stand-in whose weapon is gone, or with the clip of the weapon
+  /// that fires (the stand-in's own one) empty (unlimited ammunition never empties).
   bool IsWeaponUnusable() const;
   /// Slot 0 holds an item of the rope-arrow category whose weapon has rope arrows ("Ammo",
   /// "ArrowRope") in its ammunition slot 3.
@@ -369,6 +372,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// One shot of the weapon in slot 0 at the target (null: where it aims), its three speed
   /// values the weapon's value at full charge; false without a weapon.
   bool FireWeaponOnce(const zyn::Instance* target);
+  /// A state's shot of the held weapon at the target: the fire timer starts over (0), then
+  /// FireWeaponOnce.
+  bool FireHeldWeapon(const zyn::Instance* target);
+  uint32_t fireTimer = 0;  ///< the NPC's fire timer word (game milliseconds)
   /// Equips the weapon of `weaponId` (below 0: the slot's own id) in the slot, network master
   /// only; the slot's old item is holstered into slot 2 or put away. False when nothing was
   /// equipped.
@@ -394,6 +401,22 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The weapon id a swap makes the main one; the drop speed of an item released where it is.
   static constexpr int32_t kSwappedWeaponId = 2;
   static constexpr float kReleasedWhereItIs = -1.0f;
+  // Items let go of and weapons switched by cinematics (body/NpcItemDrops.cpp); each changes
+  // items only where this station masters them (MastersItems).
+  /// Releases the item of the slot (0-2; any other holds none) at the two speeds and empties it.
+  void DropItem(uint32_t slot, float speedX, float speedY);
+  /// Lets go of the item of every slot where it is and empties the slots.
+  void DropAllItems();
+  /// Destroys the item of every slot and empties the slots.
+  void DestroyAllItems();
+  /// On: switches to the definition's alternate weapon (nothing when its id is 0), first
+  /// remembering the current one unless `keepWeapon` keeps the one remembered before.
+  void UseAlternateWeapon(bool on);
+  /// On: back to the remembered weapon; the definition's default weapon is remembered again.
+  void UsePrimaryWeapon(bool on);
+  bool keepWeapon = false;       ///< an alternate weapon leaves the remembered one as it is
+  bool alternateWeapon = false;  ///< the alternate weapon is in use
+  bool throwInFlight = false;    ///< a ballistic throw of the NPC is under way
   bool itemChanged = false;  ///< a network equip changed a slot
   bool handOverToPreviousOwner = false;  ///< released members go back to their previous holder
   uint32_t itemReleaseBase = 0;  ///< items replaced this long after it are removed, not dropped
@@ -1432,6 +1455,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The attack its blows land with now (null: none); what it did with them.
   const zyn::MeleeAttack* currentMeleeAttack = nullptr;
   NpcMeleeHits meleeHits;
+  /// Hears the NPC's animation graph and is the listener its animation tells of its states.
+  NpcAnimEventListener animEvents;
 
   // Cover, and the check that keeps the NPC in the point it reserved.
   static constexpr uint32_t kReservedCover = 0;
@@ -1501,6 +1526,13 @@ void SetNpcBoolVariable(const zyn::Instance* instance, const char* name, bool va
 
 /// The NPC component of an instance that carries the NPC flag (0x800), else null (null-safe).
 NpcComponent* GetInstanceNpcComponent(const zyn::Instance* instance);
+/// The weapon a character holds: a player character's equipped item (with `flaggedOnly`, her
+/// flagged equipped item), an NPC's item of slot 0 (with `flaggedOnly`, only when its item
+/// definition's flag byte is set); null without one or when the item is no weapon.
+zyn::WeaponComponent* HeldWeapon(const zyn::Instance* instance, bool flaggedOnly);
+/// The callback a ballistic throw calls when it ends: the throwing NPC (named by handle; one
+/// gone by then is skipped) has no throw in flight any more.
+void OnThrowFinished(const zyn::InstanceHandle& thrower);
 /// The alliance of any instance: an NPC's own, a player character's, else none (0).
 int32_t AllianceOf(const zyn::Instance* instance);
 /// `base` plus the easy or the hard addition by the game difficulty (0 easy, 2 hard).

@@ -400,9 +400,9 @@ struct NpcData {
   uint8_t unread12[0xF];
   uint8_t hitFlags;  ///< bit 0: never asks to follow waypoints; bit 4: a heavy hit drops as a death does
   uint8_t unread12b[0x53];
-  int32_t traversalBlockerSize;       ///< edge of the blockers a link traversal places at its ends
+  int32_t traversalBlockerSize;       ///< half size of the blockers a link traversal places at its ends
   float traversalBlockerSeconds;      ///< how long they stay
-  uint8_t traversalBlockerRecord[0xC];
+  ThreatObstacleDescription traversalBlocker;  ///< their planner set-up
   int32_t hitDropCount;  ///< the heavy hit's drop: count (handed on as a float), value and record
   float hitDropValue;
   uint8_t hitDropRecord[0x14];  ///< handed on by address; the fields after it are read on their own
@@ -497,7 +497,7 @@ struct NpcData {
   NpcVariationGroup variations0;
   uint8_t unread16f[0x4];
   int32_t defaultWeaponId;  ///< default (primary) weapon id
-  int32_t initialWeaponId;  ///< initial weapon id
+  int32_t initialWeaponId;  ///< initial weapon id, also the alternate weapon a cinematic switches to
   NpcVariationGroup variations1;
   int32_t secondaryHeldAttachment;  ///< where an already held secondary weapon hangs (mode 2)
   NpcVariationGroup variations2;
@@ -647,7 +647,7 @@ static_assert(offsetof(NpcData, aimEvade) == 0x498);
 static_assert(offsetof(NpcData, steering) == 0x4CC);
 static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
 static_assert(offsetof(NpcData, traversalBlockerSize) == 0x530 && offsetof(NpcData, traversalBlockerSeconds) == 0x534);
-static_assert(offsetof(NpcData, traversalBlockerRecord) == 0x538);
+static_assert(offsetof(NpcData, traversalBlocker) == 0x538 && sizeof(ThreatObstacleDescription) == 0xC);
 static_assert(offsetof(NpcData, hitDropCount) == 0x544);
 static_assert(offsetof(NpcData, hitDropValue) == 0x548);
 static_assert(offsetof(NpcData, hitDropRecord) == 0x54C);

@@ -72,6 +72,7 @@ void NpcComponent::Update(float dt) {
     SendNpcStatus(instance, kNpcStarted, nullptr);
   }
   lastFrameTime = dt;
+  animEvents.Listen(*this);
   SendPendingTargetEvents();
   if (initialWeaponsPending && !dead) EquipInitialWeapons();
   NpcSteps& steps = GetNpcSteps();

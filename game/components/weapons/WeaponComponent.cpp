@@ -38,6 +38,15 @@ Instance* WeaponComponent::GetHolder() const { return holder.IsSet() ? GetInstan
 Instance* WeaponComponent::GetPreviousHolder() const { return previousHolder.IsSet() ? GetInstance(previousHolder) : nullptr; }
 Instance* WeaponComponent::GetLoadedProjectile() const { return loadedProjectile.IsSet() ? GetInstance(loadedProjectile) : nullptr; }
 
+void WeaponComponent::StandInFor(const Instance* weapon) {
+  proxiedWeapon = weapon != nullptr ? weapon->handle : InstanceHandle{0, 0};
+  modeFlags = weapon != nullptr ? static_cast<uint8_t>(modeFlags | kProxyMode) : static_cast<uint8_t>(modeFlags & ~kProxyMode);
+}
+
+WeaponComponent* WeaponComponent::ProxiedWeapon() const {
+  return proxiedWeapon.IsSet() ? FindWeaponComponent(GetInstance(proxiedWeapon)) : nullptr;
+}
+
 const ItemDefinition* WeaponComponent::GetItemDefinition() const {
   return instance != nullptr ? GetWeaponParts().MemberItemDefinition(*instance) : nullptr;
 }

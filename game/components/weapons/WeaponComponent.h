@@ -295,6 +295,13 @@ class WeaponComponent final : public ISavableComponent {
   Instance* GetPreviousHolder() const;
   /// The loaded projectile (the third handle; also known as GetOwnerInstance).
   Instance* GetLoadedProjectile() const;
+  /// Proxy mode (the top bit of `modeFlags`): the weapon stands in for another, whose shots
+  /// and ammunition count; StandInFor(null) makes it a weapon of its own again.
+  static constexpr uint8_t kProxyMode = 0x80;
+  void StandInFor(const Instance* weapon);
+  bool IsProxy() const { return (modeFlags & kProxyMode) != 0; }
+  /// The weapon a stand-in stands for, or null (also when that one is gone).
+  WeaponComponent* ProxiedWeapon() const;
   /// The item definition of the weapon instance's inventory member, or null.
   const ItemDefinition* GetItemDefinition() const;
   /// The hold animation pair the carry flags choose from the item definition.
@@ -321,6 +328,8 @@ class WeaponComponent final : public ISavableComponent {
   uint32_t refillTime = 0;
   uint16_t carryFlags = 0;
   uint8_t shownFlags = 0;
+  uint8_t modeFlags = 0;
+  InstanceHandle proxiedWeapon = {0, 0};  ///< the weapon a stand-in stands for
   float statMultipliers[4] = {1.0f, 1.0f, 1.0f, 1.0f};  ///< the loadout factors
   float traitFactors[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   uint32_t limits[2] = {0, 0};  ///< copies of data +112 and +124

@@ -11,6 +11,7 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/body/NpcAnimEventHosts.h"
+#include "game/npc/body/NpcAnimEventListener.h"
 #include "game/npc/locomotion/NpcLocomotion.h"
 #include "game/npc/statecontrol/NpcStateControl.h"
 #include "game/physics/ProxyComponent.h"
@@ -272,7 +273,9 @@ int32_t NpcAnimEventCallback(const NpcAnimEvent& event, int32_t type, int32_t da
     }
     case NpcAnimEvent::kObjectOn:
     case NpcAnimEvent::kObjectOff:
-      hosts.NotifyEventObject(event.object, type == NpcAnimEvent::kObjectOn);
+      // The NPC's listener hands the notice on to the event's object.
+      if (zyn::AnimEventListener* listener = GetAnimEventListener(instance))
+        listener->OnEventObject(event.object, type == NpcAnimEvent::kObjectOn);
       return data;
     case NpcAnimEvent::kAnimationState:
       hosts.SetLocomotionState(*instance, event.animationState);

@@ -1,11 +1,16 @@
 #include "game/npc/body/NpcItemServices.h"
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/locomotion/NpcCorrectionLog.h"
+#include "game/npc/senses/SenseSystem.h"
 #include "game/player/services/objects/NpcItemSlots.h"
 #include "game/player/services/objects/SharedSetNpcs.h"
 
 namespace {
+
+constexpr const char* kRequestedMoveLabel = "move to ground (shared set)";
 
 class ItemSlotAnswers final : public zyn::NpcItemSlots {
  public:
@@ -25,17 +30,38 @@ class ItemSlotAnswers final : public zyn::NpcItemSlots {
   }
 };
 
-// The weapon calls answer for the NPC; the others are not the items' and answer as no NPC.
+// An NPC's answers; the NPC keeps no movement hold (nothing to release), and which of its
+// flag bytes a state's entry 54 names is not known here, so that call changes nothing.
 class SharedSetAnswers final : public zyn::SharedSetNpcs {
  public:
-  bool SenseEntryTime(zyn::Instance&, zyn::Instance&, uint32_t*) override { return false; }
-  zyn::Instance* ExtraInstance(zyn::Instance&) override { return nullptr; }
-  float FacingAngleTo(zyn::Instance&, const zyn::Vector3&) override { return 0.0f; }
-  void RequestMoveTo(zyn::Instance&, const zyn::Vector3&, int32_t) override {}
+  // The time the NPC last saw `about`.
+  bool SenseEntryTime(zyn::Instance& npc, zyn::Instance& about, uint32_t* timeMs) override {
+    NpcComponent* component = GetInstanceNpcComponent(&npc);
+    const SenSys::SenseMemoryEntry* entry =
+        component != nullptr ? component->senses.FindEntry(&about, SenSys::kSenseSeen, 0) : nullptr;
+    if (entry == nullptr) return false;
+    *timeMs = entry->lastTime;
+    return true;
+  }
+  // The handle after the four recent victims: the last blow's victim.
+  zyn::Instance* ExtraInstance(zyn::Instance& npc) override {
+    const NpcComponent* component = GetInstanceNpcComponent(&npc);
+    return component != nullptr ? zyn::GetInstance(component->meleeHits.lastVictim) : nullptr;
+  }
+  float FacingAngleTo(zyn::Instance& npc, const zyn::Vector3& point) override {
+    const NpcComponent* component = GetInstanceNpcComponent(&npc);
+    return component != nullptr ? component->GetFacingAngleTo(point) : 0.0f;
+  }
+  // The sets move a body onto the ground beneath it: the NPC's body is placed there as a
+  // ground-follow correction (nothing on a client), whatever kind of move the mode names.
+  void RequestMoveTo(zyn::Instance& npc, const zyn::Vector3& point, int32_t) override {
+    if (NpcComponent* component = GetInstanceNpcComponent(&npc))
+      component->CorrectPosition(point, kNpcSourceGroundFollow, kRequestedMoveLabel);
+  }
   void ReleaseMovementHold(zyn::Instance&, uint32_t, const char*) override {}
   void FireHeldWeapon(zyn::Instance& npc, zyn::Instance* target) override {
     NpcComponent* component = GetInstanceNpcComponent(&npc);
-    if (component != nullptr) component->FireWeaponOnce(target);
+    if (component != nullptr) component->FireHeldWeapon(target);
   }
   int32_t CurrentWeaponId(zyn::Instance& npc) override {
     const NpcComponent* component = GetInstanceNpcComponent(&npc);

@@ -4,14 +4,18 @@
 #include <cmath>
 
 #include "engine/collision/geometry/VectorOps.h"
+#include "engine/core/math/Euler.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/collision/CollisionWorld.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceOrientation.h"
+#include "engine/instance/components/NavAgentGlue.h"
 #include "engine/navigation/NavTemporaryBlockers.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "engine/world/markup/Markup.h"
+#include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/NpcSeams.h"
@@ -77,10 +81,14 @@ void EndSprint(NpcComponent& npc) {
 
 void NpcComponent::BlockTraversalEnds(const zyn::Vector3& point) {
   if (instance == nullptr || (npcData->hitFlags & NpcData::kBlocksTraversalEnds) == 0) return;
+  const ThreatObstacleDescription& record = npcData->traversalBlocker;
+  const zyn::NavObstacleSetup setup = {record.penalty, record.layerCount, record.layers.Get()};
+  const zyn::Euler heading = zyn::GetInstanceHeadingAngles(*instance);
+  const float halfSize = static_cast<float>(npcData->traversalBlockerSize);
+  const uint32_t until = NpcNow() + static_cast<uint32_t>(zyn::SecondsToMilliseconds(npcData->traversalBlockerSeconds));
   zyn::NavTemporaryBlockers& blockers = zyn::GetNavTemporaryBlockers();
-  const float size = static_cast<float>(npcData->traversalBlockerSize);
-  blockers.Place(instance->position, size, npcData->traversalBlockerSeconds);
-  blockers.Place(point, size, npcData->traversalBlockerSeconds);
+  blockers.Place(instance->position, heading, halfSize, until, &setup);
+  blockers.Place(point, heading, halfSize, until, &setup);
 }
 
 void NpcLinkTraversals::BeginJumpHelper(NpcComponent& npc) {

@@ -69,6 +69,10 @@ bool NpcComponent::IsWeaponUnusable() const {
   if (npcData != nullptr && (npcData->flags & NpcData::kWeaponlessByDesign) != 0) return false;
   const zyn::WeaponComponent* weapon = zyn::FindWeaponComponent(GetItemInstance(kMainSlot));
   if (weapon == nullptr) return true;
+  if (weapon->IsProxy()) {
+    weapon = weapon->ProxiedWeapon();
+    if (weapon == nullptr) return true;
+  }
   return !weapon->unlimited && weapon->loadedShots <= 0;
 }
 
@@ -82,6 +86,11 @@ bool NpcComponent::HasRopeArrow() const {
   return loadout->ammoSlots.Get()[kRopeArrowAmmoSlot].inventoryName == kRopeArrowAmmo.Value();
 }
 
+bool NpcComponent::FireHeldWeapon(const zyn::Instance* target) {
+  fireTimer = 0;
+  return FireWeaponOnce(target);
+}
+
 bool NpcComponent::FireWeaponOnce(const zyn::Instance* target) {
   zyn::WeaponComponent* weapon = zyn::FindWeaponComponent(GetItemInstance(kMainSlot));
   if (weapon == nullptr || instance == nullptr) return false;
@@ -93,4 +102,31 @@ bool NpcComponent::FireWeaponOnce(const zyn::Instance* target) {
   shot.flags[0] = 1;
   weapon->FireFilledRequest(shot);
   return true;
+}
+
+// The definition's initial weapon is the one a cinematic's alternate weapon switches to.
+void NpcComponent::UseAlternateWeapon(bool on) {
+  if (!on || npcData == nullptr || npcData->initialWeaponId == 0) return;
+  if (!keepWeapon) weaponIds[kDefaultWeaponEntry] = weaponIds[kCurrentWeaponEntry];
+  SelectWeapon(npcData->initialWeaponId);
+  alternateWeapon = true;
+}
+
+void NpcComponent::UsePrimaryWeapon(bool on) {
+  if (!on || npcData == nullptr) return;
+  SelectWeapon(weaponIds[kDefaultWeaponEntry]);
+  alternateWeapon = false;
+  weaponIds[kDefaultWeaponEntry] = npcData->defaultWeaponId;
+}
+
+zyn::WeaponComponent* HeldWeapon(const zyn::Instance* instance, bool flaggedOnly) {
+  if (instance == nullptr) return nullptr;
+  if ((instance->flags & zyn::Instance::kPlayerFlag) != 0) {
+    const zyn::InventoryComponent* inventory = zyn::FindInventoryComponent(instance);
+    if (inventory == nullptr) return nullptr;
+    return zyn::FindWeaponComponent(flaggedOnly ? inventory->GetEquippedFlaggedItem() : inventory->GetEquippedWeapon());
+  }
+  const NpcComponent* npc = GetInstanceNpcComponent(instance);
+  if (npc == nullptr || (flaggedOnly && npc->ItemFlag() == 0)) return nullptr;
+  return zyn::FindWeaponComponent(npc->GetItemInstance(NpcComponent::kMainSlot));
 }

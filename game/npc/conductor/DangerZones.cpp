@@ -1,65 +1,25 @@
-// Danger zones: short-lived box obstacles of the navigation planner that NPCs route around
-// (where a grenade fell, where an NPC died), each owning its glue object until it expires.
+// Danger zones: temporary navigation blockers that NPCs route around (where a grenade fell,
+// where an NPC died).
 
-#include "engine/collision/PlannerObstacles.h"
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceOrientation.h"
 #include "engine/instance/components/NavAgentGlue.h"
+#include "engine/navigation/NavTemporaryBlockers.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcData.h"
 
-namespace {
-
-/// The box's centre sits this share of its size above the given point.
-constexpr float kZoneRaise = 0.33f;
-/// The box is turned this much about its third axis (45 degrees).
-constexpr float kZoneTurn = 0.7853982f;
-/// Every agent class avoids a zone.
-constexpr uint32_t kZoneClassMask = 0xFFFF;
-
-}  // namespace
-
 bool BattleConductor::AddDangerZone(const zyn::Vector3& position, const zyn::Euler& angles, float radius,
                                     float seconds, const zyn::NavObstacleSetup* setup) {
-  if (!(radius > 0.0f) || !(seconds > 0.0f) || setup == nullptr || zoneCount_ >= kMaxDangerZones) return false;
-  zyn::PlannerObstacles& planner = zyn::GetPlannerObstacles();
-  zyn::NavAgentGlue* glue = planner.CreateBoxGlue();
-  if (glue == nullptr) return false;
-  DangerZone& zone = zones_[zoneCount_];
-  zone.endTime = NpcNow() + static_cast<uint32_t>(zyn::SecondsToMilliseconds(seconds));
-  zone.glue = glue;
-  const zyn::Vector3 centre = {position.x, position.y, position.z + radius * kZoneRaise, 0.0f};
-  zyn::Euler turned = angles;
-  turned.z += kZoneTurn;
-  planner.PlaceBoxObstacle(*glue, centre, turned, {radius, radius, radius, 0.0f}, setup, kZoneClassMask);
-  ++zoneCount_;
-  return true;
+  if (!(seconds > 0.0f)) return false;
+  const uint32_t until = NpcNow() + static_cast<uint32_t>(zyn::SecondsToMilliseconds(seconds));
+  return zyn::GetNavTemporaryBlockers().Place(position, angles, radius, until, setup);
 }
 
-void BattleConductor::RemoveExpiredDangerZones() {
-  const uint32_t now = NpcNow();
-  uint32_t i = 0;
-  while (i < zoneCount_) {
-    if (now < zones_[i].endTime) {
-      ++i;
-      continue;
-    }
-    zyn::GetPlannerObstacles().ReleaseGlue(zones_[i].glue);
-    --zoneCount_;
-    zones_[i] = zones_[zoneCount_];
-    zones_[zoneCount_] = {};
-  }
-}
-
-void BattleConductor::ReleaseDangerZones() {
-  for (uint32_t i = 0; i < zoneCount_; ++i) zyn::GetPlannerObstacles().ReleaseGlue(zones_[i].glue);
-  for (DangerZone& zone : zones_) zone = {};
-  zoneCount_ = 0;
-}
+void BattleConductor::RemoveExpiredDangerZones() { zyn::GetNavTemporaryBlockers().RemoveExpired(NpcNow()); }
 
 void NpcComponent::LeaveDangerZones(const zyn::Vector3& position) {
   const NpcDangerBlock& danger = npcData->danger;

@@ -611,6 +611,19 @@ struct HookLog {
   }
 };
 
+TEST(AnimatedComponentListeners, ARemovedListenerHearsNoMoreAndTheOthersStay) {
+  zyn::AnimatedComponent animated(nullptr, zyn::Skeleton(nullptr, 0), nullptr);
+  int first = 0, second = 0;
+  animated.AddListener(&HeardPose, &first);
+  animated.AddListener(&HeardPose, &second);
+  animated.Notify(zyn::kAnimNotifyPoseBuilt, nullptr, 0);
+  animated.RemoveListener(&HeardPose, &first);
+  animated.RemoveListener(&HeardPose, &first);  // gone already: nothing
+  animated.Notify(zyn::kAnimNotifyPoseBuilt, nullptr, 0);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 2);
+}
+
 TEST(AnimatedComponentHooks, TheConditionHookAnswersAndTheAddedHooksAreAskedToo) {
   zyn::AnimatedComponent animated(nullptr, zyn::Skeleton(nullptr, 0), nullptr);
   HookLog main, extra;

@@ -336,6 +336,14 @@ void AnimatedComponent::SetNotifyFunction(AnimNotifyFunction function, void* dat
 
 void AnimatedComponent::AddListener(AnimNotifyFunction function, void* data) { listeners_.PushBack({function, data}); }
 
+void AnimatedComponent::RemoveListener(AnimNotifyFunction function, void* data) {
+  for (uint32_t i = 0; i < listeners_.Count(); ++i) {
+    if (listeners_[i].function != function || listeners_[i].data != data) continue;
+    listeners_.EraseAt(i);
+    return;
+  }
+}
+
 int32_t AnimatedComponent::Notify(uint32_t kind, void* data, int32_t argument) {
   if (kind == kAnimNotifyEvent && data != nullptr) RunEventScript(*static_cast<const AnimEventNotice*>(data));
   if (kind == kAnimNotifyTransitionTaking) ++g_transitionsTaken;

@@ -118,6 +118,8 @@ class AnimatedComponent final : public AnimComponentAccess {
   /// with one that hands animation events to the instance layer's animation-event handler.
   void SetNotifyFunction(AnimNotifyFunction function, void* data);
   void AddListener(AnimNotifyFunction function, void* data);
+  /// Forgets the listener added with the function and data (nothing when there is none).
+  void RemoveListener(AnimNotifyFunction function, void* data);
 
   /// The condition hook whose answer counts (null: none) and the hooks asked after it.
   void SetConditionHook(AnimConditionHook hook, void* data) { conditionHook_ = {hook, data}; }

@@ -8,6 +8,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/body/NpcItemServices.h"
 #include "game/npc/conductor/ConductorMeleeAnswers.h"
+#include "game/npc/senses/SenseSystem.h"
 #include "game/player/services/objects/MeleeNpcs.h"
 #include "game/player/services/objects/NpcItemSlots.h"
 #include "game/player/services/objects/SharedSetNpcs.h"
@@ -53,6 +54,36 @@ TEST(NpcItemServicesTest, HandSlotsAndWeaponsAnswerForNpcsOnly) {
   EXPECT_EQ(melee.HeldInstance(*npc->instance), nullptr) << "carried but not hanging from it";
   npc->carriesAttached = true;
   EXPECT_EQ(melee.HeldInstance(*npc->instance), &crate);
+}
+
+TEST(NpcItemServicesTest, TheSharedSetsLearnTheNpcsMemoryVictimAndFacingAndMoveItsBody) {
+  NpcWorld world;
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  ASSERT_NE(npc, nullptr);
+  zyn::Instance& hunter = world.AddInstance(20, {100, 0, 0, 0});
+  zyn::Instance& crate = world.AddInstance(21, {});
+  zyn::SharedSetNpcs& shared = NpcSharedSetAnswers();
+
+  uint32_t seenMs = 1;
+  EXPECT_FALSE(shared.SenseEntryTime(*npc->instance, hunter, &seenMs)) << "never seen";
+  ASSERT_NE(npc->senses.Sense(&hunter, SenSys::kSenseSeen, 5.0f, nullptr, 0, false, true, 0), nullptr);
+  world.clock.now += 700;
+  ASSERT_TRUE(shared.SenseEntryTime(*npc->instance, hunter, &seenMs));
+  EXPECT_EQ(seenMs, world.clock.now - 700) << "when it last saw her";
+  EXPECT_FALSE(shared.SenseEntryTime(crate, hunter, &seenMs)) << "no NPC";
+
+  EXPECT_EQ(shared.ExtraInstance(*npc->instance), nullptr);
+  npc->meleeHits.lastVictim = hunter.handle;
+  EXPECT_EQ(shared.ExtraInstance(*npc->instance), &hunter) << "the last blow's victim";
+  EXPECT_EQ(shared.ExtraInstance(crate), nullptr);
+
+  EXPECT_EQ(shared.FacingAngleTo(*npc->instance, hunter.position), npc->GetFacingAngleTo(hunter.position));
+  EXPECT_EQ(shared.FacingAngleTo(crate, hunter.position), 0.0f);
+
+  shared.RequestMoveTo(*npc->instance, {0, 0, -40, 0}, 11);
+  EXPECT_EQ(npc->instance->position.z, -40.0f) << "placed on the ground below";
+  shared.RequestMoveTo(crate, {0, 0, -40, 0}, 11);
+  EXPECT_EQ(crate.position.z, 0.0f) << "only an NPC's body";
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/collision/geometry/VectorOps.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/components/NavAgentGlue.h"
 #include "engine/instance/componentcore/ComponentArrayBase.h"
 #include "engine/navigation/NavTemporaryBlockers.h"
+#include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/body/NpcBodyHandlers.h"
@@ -372,12 +375,18 @@ class RecordedBlockers final : public zyn::NavTemporaryBlockers {
  public:
   struct Placed {
     zyn::Vector3 position;
-    float size;
-    float seconds;
+    float halfSize;
+    uint32_t untilMs;
+    int32_t kind;
   };
-  void Place(const zyn::Vector3& position, float size, float seconds) override {
-    placed.push_back({position, size, seconds});
+  bool Place(const zyn::Vector3& position, const zyn::Euler&, float halfSize, uint32_t untilMs,
+             const zyn::NavObstacleSetup* setup) override {
+    placed.push_back({position, halfSize, untilMs, setup != nullptr ? setup->penalty : -1});
+    return true;
   }
+  void RemoveExpired(uint32_t) override {}
+  void RemoveAll() override { placed.clear(); }
+  uint32_t Count() const override { return static_cast<uint32_t>(placed.size()); }
   std::vector<Placed> placed;
 };
 
@@ -425,6 +434,7 @@ TEST_F(NpcLinkTraversalTest, LedgesAndJumpsBlockBothEndsForTheDefinitionsTimeWhe
   const zyn::ScopedService<zyn::NavTemporaryBlockers> use(zyn::NavTemporaryBlockersSlot(), blockers);
   data.Data().traversalBlockerSize = 120;
   data.Data().traversalBlockerSeconds = 2.5f;
+  data.Data().traversalBlocker.penalty = 7;
   const zyn::Vector3 at = {10, -20, 0, 0};
   const zyn::Vector3 end = {0, 300, -100, 0};
 
@@ -454,8 +464,9 @@ TEST_F(NpcLinkTraversalTest, LedgesAndJumpsBlockBothEndsForTheDefinitionsTimeWhe
     EXPECT_EQ(blockers.placed[1].position.y, end.y) << "one at the far end: " << kind.what;
     EXPECT_EQ(blockers.placed[1].position.z, end.z) << kind.what;
     for (const RecordedBlockers::Placed& placed : blockers.placed) {
-      EXPECT_EQ(placed.size, 120.0f) << kind.what;
-      EXPECT_EQ(placed.seconds, 2.5f) << kind.what;
+      EXPECT_EQ(placed.halfSize, 120.0f) << kind.what;
+      EXPECT_EQ(placed.untilMs, NpcNow() + 2500) << kind.what;
+      EXPECT_EQ(placed.kind, 7) << "the definition's planner set-up: " << kind.what;
     }
   }
   data.Data().hitFlags = 0;
