@@ -1,8 +1,8 @@
 // A fuzzed AI controller definition with its planner settings and planning domain: the input's
 // first word seeds the run, the rest are (offset, word) pairs written over the packer's sample
-// controller (script values, and settings over a domain of truth,
-// integer and float facts, actions with up to four preconditions, any-value, expand-one and
-// always-penalise rows, native kinds and goals with kinds), so any count, key, value, kind,
+// controller (script values, and settings over a domain of truth, integer and float facts,
+// actions with up to four preconditions, any-value, expand-one and always-penalise rows,
+// native kinds, goals with kinds and a fact-kind table), so any count, key, value, kind,
 // flag, cost or pointer may change. The controller's load check holds its record, script
 // values, settings and domain; when they are taken, an agent plans over the settings its
 // record points at for every goal from start states drawn from the seed, with failures
@@ -40,6 +40,8 @@ const char* const kSampleLines[] = {
     "ai-controller script-value 12 99",
     "ai-controller script-value 14 7",
     "goap-keys 3 int float int truth truth truth truth truth",
+    "goap-fact 3 in-cover",
+    "goap-fact 5 flying",
     "goap-action 3 1 pre 0 2 pre 4 1 kind 2",
     "goap-action 4 1 pre 5 1 pre 6 1 expand-one",
     "goap-action 5 1 pre 7 1 penalise",

@@ -46,6 +46,8 @@ class ActionGraphManager {
   /// Builds and starts a graph owned by an instance (options: ActionGraphInstance::kCreate*).
   virtual ActionGraphInstance* CreateGraph(const GraphDataRef& data, uint32_t ownerInstanceId, int32_t ownerUnitId,
                                            uint32_t options) = 0;
+  /// Builds a graph for an instance, steps it once (update list, then drain) and destroys it.
+  virtual void RunGraphOnce(const GraphDataRef& data, int32_t ownerUnitId, uint32_t ownerInstanceId) = 0;
   /// A born instance: filed under its intro id; nodes waiting for it wake.
   virtual void OnInstanceBorn(uint32_t introId, Instance& instance) = 0;
   /// A removed instance: its graphs go, its id leaves the table.

@@ -57,8 +57,7 @@ class ActionGraphRuntime final : public ActionGraphManager {
   /// Builds a graph without starting or listing it; null when the data is refused or empty.
   ActionGraphInstance* InstantiateGraph(const GraphDataRef& data, uint32_t ownerInstanceId, int32_t ownerUnitId,
                                         uint32_t options);
-  /// Builds a graph, steps it once (update list, then drain) and destroys it.
-  void RunGraphOnce(const GraphDataRef& data, int32_t ownerUnitId, uint32_t ownerInstanceId);
+  void RunGraphOnce(const GraphDataRef& data, int32_t ownerUnitId, uint32_t ownerInstanceId) override;
   /// Unlinks and destroys a graph; during Update (or a pass over its queues) the graph is
   /// only marked, and the walk destroys it.
   void DestroyGraph(ActionGraphInstance* graph) override;

@@ -1202,8 +1202,14 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Ends the plan as not reached when one of its steps is an action of native class 18.
   void AbortPlanWithClass18();
   /// What the NPC tells its planner of its situation: the facts its domain asks of it, and its
-  /// target chosen again unless a live forced target holds.
+  /// target chosen again unless a live forced target its squad's rules accept holds
+  /// (controller/NpcWorldStateFacts.cpp).
   void FillWorldState(WorldState& state);
+  /// Whether the instance is a target the NPC may take as a squad member would (NpcSquads).
+  bool IsValidSquadTarget(zyn::Instance& candidate);
+  /// Leaves its squad (when it has one) and stops following it or refusing to, the mover no
+  /// longer keeping to the squad's flock.
+  void LeaveSquadFollow();
   /// Ambush mode: switched on, the NPC drops its waypoint set and replans ("AmbushMode started").
   void SetAmbushMode(bool on);
   zyn::Euler referenceRotation = {0, 0, 0, zyn::kEulerOrderDefault};

@@ -522,6 +522,7 @@ class RecordingActionGraphs : public zyn::ActionGraphManager {
   zyn::ActionGraphInstance* CreateGraph(const zyn::GraphDataRef&, uint32_t, int32_t, uint32_t) override {
     return nullptr;
   }
+  void RunGraphOnce(const zyn::GraphDataRef&, int32_t, uint32_t) override {}
   void OnInstanceBorn(uint32_t, zyn::Instance&) override {}
   void OnInstanceRemoved(uint32_t, zyn::Instance&) override {}
   void DestroyGraph(zyn::ActionGraphInstance*) override {}

@@ -59,7 +59,8 @@ class AiControllerComponent final : public zyn::ISavableComponent {
   /// Plans again from the NPC's world state (an action graph in the agent's place when the
   /// definition says so); `force` past the wait and the per-step cap.
   void Replan(bool force);
-  /// Starts the waiting plan's first action, replanning (forced) when none waits; two passes.
+  /// Starts the waiting plan's first action, replanning (forced) when none waits; two passes,
+  /// and when neither started a step, two more once the agent's remembered facts are expired.
   void StartPlan();
   /// An action graph opens its planning: the goals it asks for next rank 99, 98, ...
   void StartGraphPlanning();
@@ -88,6 +89,8 @@ class AiControllerComponent final : public zyn::ISavableComponent {
 
  private:
   void MakeScriptObject();
+  /// StartPlan's two passes; true when a step was started and left running.
+  bool StartPasses();
 };
 
 /// Plans again unless the agent waits (`force` skips the wait and the cap of three unforced

@@ -26,7 +26,7 @@ struct AiControllerData {
   uint32_t scriptSection;                   ///< script section of the controller's class; 0: none
   uint8_t graphDrives;                      ///< non-zero: an action graph plans instead of the agent
   uint8_t reserved[3];
-  uint32_t actionGraph;                     ///< that action graph
+  uint32_t actionGraph;                     ///< that action graph's resource id
   /// The script object's creation argument: initial values of its members (null: the class's).
   zyn::Ptr32<const zyn::InitialValueTable> scriptValues;
   uint32_t abortPlanOnDeactivate;           ///< non-zero: deactivating the NPC aborts its plan

@@ -33,8 +33,6 @@ constexpr int32_t kPlanAbandoned = 0;
 constexpr int kStartPasses = 2;
 /// No cost bound on a search.
 constexpr float kAnyCost = -1.0f;
-/// Bit of the agent's flags: an action graph's planning is open.
-constexpr uint8_t kGraphPlanning = 1u << 2;
 
 AiPlanningCounts g_counts;
 // The world state an action graph's planning works from, filled when it opens.
@@ -197,7 +195,7 @@ void AiControllerComponent::Replan(bool force) {
       graphPlanMade = 0;
     } else if (graphPlanning != 0) {  // the graph's planning ended without a plan
       SetFlag(*agent, GoapAgent::kBusy, false);
-      SetFlag(*agent, kGraphPlanning, false);
+      SetFlag(*agent, GoapAgent::kGraphPlanning, false);
       graphPlanning = 0;
     }
     return;
@@ -205,7 +203,7 @@ void AiControllerComponent::Replan(bool force) {
   TryReplan(*this, state, force);
 }
 
-void AiControllerComponent::StartPlan() {
+bool AiControllerComponent::StartPasses() {
   for (int pass = 0; pass < kStartPasses; ++pass) {
     if (!HasFlag(*agent, GoapAgent::kPlanNeedsStart)) Replan(true);
     if (!HasFlag(*agent, GoapAgent::kPlanNeedsStart)) continue;
@@ -214,10 +212,19 @@ void AiControllerComponent::StartPlan() {
     const int32_t status = GetGoapPlannerSteps().StartSteps(*agent);
     if (status == kGoapRunning) {
       ++g_counts.stepsStarted;
-      return;
+      return true;
     }
     agent->FinishPlan(status);
   }
+  return false;
+}
+
+void AiControllerComponent::StartPlan() {
+  if (StartPasses() || agent->FactCount() == 0) return;
+  // What the agent remembers (failed steps among it) may be what keeps every plan from
+  // starting: it forgets it all and tries twice more, once.
+  agent->ExpireFacts(NpcNow());
+  StartPasses();
 }
 
 void AiControllerComponent::StartGraphPlanning() {
@@ -225,7 +232,7 @@ void AiControllerComponent::StartGraphPlanning() {
   graphPlanMade = 0;
   if (HasFlag(*agent, GoapAgent::kBusy)) return;
   SetFlag(*agent, GoapAgent::kBusy, true);
-  SetFlag(*agent, kGraphPlanning, true);
+  SetFlag(*agent, GoapAgent::kGraphPlanning, true);
   graphPriority = kGraphFirstPriority;
   g_graphState = WorldState{};
   if (npc != nullptr) npc->FillWorldState(g_graphState);
@@ -247,7 +254,7 @@ int32_t AiControllerComponent::CheckGoalFromGraph(int32_t goal) {
   if (pursued && current->TotalCost() <= plan->TotalCost()) return kPursued;
   Install(*this, std::move(plan), priority);
   SetFlag(*agent, GoapAgent::kBusy, false);
-  SetFlag(*agent, kGraphPlanning, false);
+  SetFlag(*agent, GoapAgent::kGraphPlanning, false);
   graphPlanMade = 1;
   graphPlanning = 0;
   return kInstalled;

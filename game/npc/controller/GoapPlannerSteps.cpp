@@ -1,6 +1,12 @@
 #include "game/npc/controller/GoapPlannerSteps.h"
 
+#include "engine/instance/Instance.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "game/actiongraph/ActionGraphManager.h"
+#include "game/actiongraph/ActionGraphServices.h"
 #include "game/npc/NpcClock.h"
+#include "game/npc/controller/AiControllerComponent.h"
+#include "game/npc/controller/AiControllerData.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapPlan.h"
 
@@ -33,6 +39,15 @@ int32_t AgentPlannerSteps::UpdatePlan(GoapAgent& agent, bool& restart, float dt)
 int32_t AgentPlannerSteps::StartSteps(GoapAgent& agent) {
   GoapPlan* plan = agent.Plan();
   return plan != nullptr ? plan->StartSteps() : GoapAgent::kFailed;
+}
+
+void AgentPlannerSteps::RunActionGraph(AiControllerComponent& controller) {
+  const zyn::StreamComponent* stream = zyn::GetStreamComponent(controller.instance);
+  if (controller.data == nullptr || stream == nullptr) return;
+  const zyn::GraphDataRef graph = zyn::ActionGraphServicesSlot().Get().FindGraphData(controller.data->actionGraph);
+  if (graph.header == nullptr) return;
+  zyn::ActionGraphManager::Get().RunGraphOnce(graph, static_cast<int32_t>(stream->currentUnitId),
+                                              controller.instance->uniqueId);
 }
 
 zyn::ServiceSlot<GoapPlannerSteps>& GoapPlannerStepsSlot() {

@@ -32,12 +32,13 @@ class GoapPlannerSteps {
   virtual int32_t UpdatePlan(GoapAgent& agent, bool& restart, float dt) = 0;
   /// Starts the plan's next action: 0 running, 1 every step done, 2 failed.
   virtual int32_t StartSteps(GoapAgent& agent) = 0;
-  /// Runs the controller's action graph for its instance.
+  /// Runs the controller's action graph for its instance (one with a stream component).
   virtual void RunActionGraph(AiControllerComponent& controller) = 0;
 };
 
-/// The agent's own search and plan runner. No action-graph runner reaches the NPC code yet, so
-/// a graph-driven controller's graph is not run and such a controller makes no plans.
+/// The agent's own search and plan runner; a graph-driven controller's graph (its definition
+/// names it by resource id) is built for the controller's instance, stepped once and destroyed
+/// through the shared action-graph manager.
 class AgentPlannerSteps final : public GoapPlannerSteps {
  public:
   bool CheckGoal(GoapAgent& agent, int32_t goal, int32_t& priority) override;
@@ -45,7 +46,7 @@ class AgentPlannerSteps final : public GoapPlannerSteps {
   void InstallPlan(GoapAgent& agent, std::unique_ptr<GoapPlan> plan) override;
   int32_t UpdatePlan(GoapAgent& agent, bool& restart, float dt) override;
   int32_t StartSteps(GoapAgent& agent) override;
-  void RunActionGraph(AiControllerComponent&) override {}
+  void RunActionGraph(AiControllerComponent& controller) override;
 };
 
 zyn::ServiceSlot<GoapPlannerSteps>& GoapPlannerStepsSlot();

@@ -66,11 +66,6 @@ void NpcComponent::AbortPlanWithClass18() {
   }
 }
 
-void NpcComponent::FillWorldState(WorldState&) {
-  if (zyn::GetInstance(forcedTarget) != nullptr) return;
-  if (zyn::Instance* chosen = SelectTarget(false)) SetTarget(chosen);
-}
-
 void NpcComponent::SetAmbushMode(bool on) {
   if (on == ambushMode) return;
   ambushMode = on;

@@ -27,11 +27,12 @@ class Action;
 class GoapAgent {
  public:
   static constexpr uint32_t kMaxFacts = 8;
-  /// Bits of `Flags()`: a plan is being made; a new plan waits for its start; an action-info
+  /// Bits of `Flags()`: a plan is being made (or an action graph's planning is open); a new
+  /// plan waits for its start; an action graph's planning is open; an action-info
   /// (precondition) check is running.
   static constexpr uint8_t kBusy = 1u << 0;
   static constexpr uint8_t kPlanNeedsStart = 1u << 1;
-  static constexpr uint8_t kQuietCleared = 1u << 2;
+  static constexpr uint8_t kGraphPlanning = 1u << 2;
   static constexpr uint8_t kCheckingActionInfo = 1u << 3;
   /// `Update` statuses beyond the action statuses.
   static constexpr int32_t kFailed = 2;
@@ -61,7 +62,7 @@ class GoapAgent {
   /// Aborts and destroys the current plan and takes over `plan`, which waits for its start;
   /// a null plan is ignored.
   void SetPlan(std::unique_ptr<GoapPlan> plan);
-  /// SetPlan for a plan, and in any case clears the busy bit and bit 2.
+  /// SetPlan for a plan, and in any case clears the busy and graph-planning bits.
   void SetPlanQuiet(std::unique_ptr<GoapPlan> plan);
   /// Ends the plan with `result` (1 or 4 count as success): aborted and destroyed.
   void FinishPlan(int32_t result);
@@ -115,6 +116,9 @@ class GoapAgent {
   /// Milliseconds left of the first fact matching the key and the data's value (and, with
   /// `compareData`, its identifying bytes); 0 when none. Expired facts are dropped.
   uint32_t RecallRemaining(uint32_t now, int32_t key, const GoapActionParams& data, bool compareData);
+  /// Every fact expires at once (each expiry set to a millisecond before `now`); they drop at
+  /// the next recall.
+  void ExpireFacts(uint32_t now);
   uint8_t FactCount() const { return factCount_; }
   const GoapFact& FactAt(uint8_t index) const { return facts_[index]; }
 

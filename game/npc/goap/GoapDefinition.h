@@ -56,6 +56,8 @@ struct GoapAgentDefinition {
   const GoapGoalRow* goals = nullptr;
   /// The goals' script conditions and the actions' script checks; null: none.
   const GoapScriptLists* scripts = nullptr;
+  /// By key, what the NPC tells of it (a GoapFactKind byte); null: nothing.
+  const uint8_t* factKinds = nullptr;
 
   const GoapActionRow* Row(int32_t actionType) const {
     return actionType >= 0 && static_cast<uint32_t>(actionType) < actionCount ? &actions[actionType] : nullptr;

@@ -22,6 +22,20 @@ bool GoalFits(const GoapDomainGoal& goal, const GoapDomainData& data) {
   return KeyFits(goal.fact.key, data, false) && goal.nativeKind < static_cast<int32_t>(kGoapGoalKinds);
 }
 
+// Every key's kind is none, or one the NPC fills, on a truth key.
+bool FactKindsFit(const GoapDomainData& data) {
+  const uint8_t* kinds = data.factKinds.Get();
+  for (uint32_t key = 0; kinds != nullptr && key < data.keyCount; ++key) {
+    const auto kind = static_cast<GoapFactKind>(kinds[key]);
+    if (kind == GoapFactKind::kNone) continue;
+    if (kinds[key] > static_cast<uint8_t>(GoapFactKind::kInCover)) return false;
+    const bool truth = key >= data.boolBase && (data.keyTypes.Get() == nullptr ||
+                                                data.keyTypes[key] == static_cast<int32_t>(GoapKeyType::kTruth));
+    if (!truth) return false;
+  }
+  return true;
+}
+
 zyn::ScriptType* ScriptClassOf(uint32_t sectionId) {
   return sectionId != 0 ? zyn::ScriptSection::FindResource(sectionId) : nullptr;
 }
@@ -35,6 +49,10 @@ bool CheckGoapDomain(const GoapDomainData* data, const void* section, size_t siz
     return zyn::RefuseLoaded(why, "planning domain: more than 32 world-state keys, or the truth values begin beyond them");
   if (!zyn::LoadedListFits(data->keyTypes.Get(), data->keyCount, section, size))
     return zyn::RefuseLoaded(why, "planning domain: the key types lie outside the section");
+  if (data->factKinds.Get() != nullptr && !zyn::LoadedListFits(data->factKinds.Get(), data->keyCount, section, size))
+    return zyn::RefuseLoaded(why, "planning domain: the fact kinds lie outside the section");
+  if (!FactKindsFit(*data))
+    return zyn::RefuseLoaded(why, "planning domain: a fact kind is unknown or names a key that is not a truth value");
   if (data->actionCount > GoapAgent::kMaxActions || data->goalCount > GoapAgent::kMaxGoals)
     return zyn::RefuseLoaded(why, "planning domain: more than 128 actions or 32 goals");
   if (!zyn::LoadedListFits(data->actions.Get(), data->actionCount, section, size) ||
@@ -87,4 +105,5 @@ GoapDomain::GoapDomain(const GoapDomainData& data) : data_(data) {
   definition_.goalCount = data.goalCount;
   definition_.goals = goals_.data();
   definition_.scripts = &scripts_;
+  definition_.factKinds = data.factKinds.Get();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A planning domain as it lies in the object data, read in place (32-bit words, pointers as
-// relocated words): one header naming the world-state key types, the action rows and the goal
-// rows; script classes are named by their script section id (0: none). CheckGoapDomain holds
+// relocated words): one header naming the world-state key types, the action rows, the goal
+// rows and the kinds of the facts the NPC fills in itself; script classes are named by their
+// script section id (0: none). CheckGoapDomain holds
 // every list against the section once, at load; GoapDomain then gives the planner its
 // definition, the script classes resolved and one script object per script check.
 //
@@ -44,7 +45,20 @@ struct GoapDomainGoal {
 };
 static_assert(sizeof(GoapDomainGoal) == 16);
 
-/// The domain's header (28 bytes).
+/// What the NPC itself tells of a truth key when it fills its world state (one byte per key in
+/// the domain's fact-kind table); a key of no kind is left as the planner keeps it.
+enum class GoapFactKind : uint8_t {
+  kSquadFollowOrRefused = 0,  ///< it follows its squad or refused to, and has a squad
+  kSquadFollow = 1,           ///< it follows its squad
+  kFlying = 2,                ///< in two-dimensional flight or flying
+  kCoverCheckActive = 3,
+  kCoverCheckArmed = 4,
+  kCarriesObject = 5,
+  kInCover = 7,  ///< (kind 6 is a kind that never holds)
+  kNone = 0xFF,
+};
+
+/// The domain's header (32 bytes).
 struct GoapDomainData {
   uint8_t boolBase;
   uint8_t reserved[3];
@@ -54,8 +68,11 @@ struct GoapDomainData {
   zyn::Ptr32<const GoapDomainAction> actions;
   uint32_t goalCount;                       // at most 32
   zyn::Ptr32<const GoapDomainGoal> goals;
+  /// By key, `keyCount` bytes of GoapFactKind; null: the NPC fills no fact. A kind is given
+  /// only to a truth key.
+  zyn::Ptr32<const uint8_t> factKinds;
 };
-static_assert(sizeof(GoapDomainData) == 28);
+static_assert(sizeof(GoapDomainData) == 32 && offsetof(GoapDomainData, factKinds) == 28);
 
 /// True when the domain lies inside [section, section + size) with every list it names, and its
 /// counts, keys and kinds lie within what the planner can hold; on false `why` names the fault.

@@ -57,6 +57,10 @@ void GoapAgent::Forget(int32_t key) {
   }
 }
 
+void GoapAgent::ExpireFacts(uint32_t now) {
+  for (uint8_t i = 0; i < factCount_; ++i) facts_[i].expiryMs = now - 1;
+}
+
 uint32_t GoapAgent::RecallRemaining(uint32_t now, int32_t key, const GoapActionParams& data, bool compareData) {
   const GoapActionRow* row = definition_ != nullptr ? definition_->Row(key) : nullptr;
   const int32_t valueKey = row != nullptr && row->effect != nullptr ? row->effect->key : kGoapNoKey;

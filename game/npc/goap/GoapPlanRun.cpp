@@ -93,7 +93,7 @@ void GoapAgent::SetPlan(std::unique_ptr<GoapPlan> plan) {
 
 void GoapAgent::SetPlanQuiet(std::unique_ptr<GoapPlan> plan) {
   SetPlan(std::move(plan));
-  flags_ = static_cast<uint8_t>(flags_ & ~(kBusy | kQuietCleared));
+  flags_ = static_cast<uint8_t>(flags_ & ~(kBusy | kGraphPlanning));
 }
 
 void GoapAgent::FinishPlan(int32_t result) {

@@ -2,8 +2,9 @@
 // What the NPC code asks of squads and of the squad components that squadless NPCs carry
 // (SquadComponentArray): whether a squad takes an NPC, its target, the hits its members
 // take, joining it, and each squad component's join data, timer and founding
-// spawn. The squads' subsystem installs the answers; the least one has no squad components
-// and no squads, so no NPC ever joins or founds one.
+// spawn, letting a member go and a member's valid targets. The squads' subsystem installs the
+// answers; the least one has no squad components and no squads, so no NPC ever joins or
+// founds one, and takes any live instance as a valid target.
 //
 //   squadArray.updater = &SquadComponentFrameUpdater();           // the squads' subsystem
 //   UpdateAllSquadComponents(dt, squadArray);                      // the frame's squad pass
@@ -84,6 +85,11 @@ class NpcSquads {
   /// Alerts the squad with `source` at game time `time` (0: now): a tuned alert keeps the
   /// source and drops the squad's target.
   virtual void Alert(zyn::Instance& squadObject, zyn::Instance& source, uint32_t time) = 0;
+  /// The squad lets the NPC go (it leaves the members).
+  virtual void RemoveMember(zyn::Instance& squadObject, NpcComponent& npc) = 0;
+  /// Whether the NPC may take `candidate` as its target as a squad member would
+  /// (NpcComponent::IsValidSquadTarget).
+  virtual bool IsValidTarget(NpcComponent& npc, zyn::Instance& candidate) = 0;
 };
 
 class LeastNpcSquads final : public NpcSquads {
@@ -106,6 +112,9 @@ class LeastNpcSquads final : public NpcSquads {
   NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
   bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
   void Alert(zyn::Instance&, zyn::Instance&, uint32_t) override {}
+  void RemoveMember(zyn::Instance&, NpcComponent&) override {}
+  /// Without squad rules any live instance will do.
+  bool IsValidTarget(NpcComponent&, zyn::Instance&) override { return true; }
 };
 
 zyn::ServiceSlot<NpcSquads>& NpcSquadsSlot();

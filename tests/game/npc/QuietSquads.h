@@ -33,6 +33,8 @@ class QuietSquads : public NpcSquads {
   NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
   bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
   void Alert(zyn::Instance&, zyn::Instance&, uint32_t) override {}
+  void RemoveMember(zyn::Instance&, NpcComponent&) override {}
+  bool IsValidTarget(NpcComponent&, zyn::Instance&) override { return true; }
 };
 
 }  // namespace test

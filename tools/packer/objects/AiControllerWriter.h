@@ -3,7 +3,7 @@
 // lines, with its planner settings and domain from the "goap-..." lines (GoapDataWriter.h):
 //
 //   ai-controller script SECTION               # the "goapaibase" class's script section
-//   ai-controller graph ACTION-GRAPH           # an action graph plans instead of the agent
+//   ai-controller graph RESOURCE-ID            # the action graph that plans instead of the agent
 //   ai-controller abort-on-deactivate 0|1
 //   ai-controller script-value SYMBOL-ID WORD  # an initial value of the script object's member
 //

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
 
+#include "game/npc/goap/GoapDomainData.h"
 #include "game/npc/goap/GoapSettings.h"
 #include "tools/packer/script/SourceLines.h"
 
@@ -47,6 +50,13 @@ uint32_t WriteGoals(ByteLayout& out, const std::vector<GoapGoalSource>& goals) {
   return out.AppendArray(rows);
 }
 
+// The table runs over every key, the keys it does not reach of no kind.
+uint32_t WriteFactKinds(ByteLayout& out, const GoapDomainSource& domain) {
+  std::vector<uint8_t> kinds(domain.keyTypes.size(), static_cast<uint8_t>(GoapFactKind::kNone));
+  for (size_t key = 0; key < kinds.size() && key < domain.factKinds.size(); ++key) kinds[key] = domain.factKinds[key];
+  return out.AppendArray(kinds);
+}
+
 uint32_t WriteDomain(ByteLayout& out, const GoapDomainSource& domain) {
   const uint32_t header = out.Append(sizeof(GoapDomainData));
   out.Put<uint8_t>(header + offsetof(GoapDomainData, boolBase), domain.boolBase);
@@ -56,6 +66,8 @@ uint32_t WriteDomain(ByteLayout& out, const GoapDomainSource& domain) {
   if (!domain.actions.empty()) out.Point(header + offsetof(GoapDomainData, actions), WriteActions(out, domain.actions));
   out.Put<uint32_t>(header + offsetof(GoapDomainData, goalCount), static_cast<uint32_t>(domain.goals.size()));
   if (!domain.goals.empty()) out.Point(header + offsetof(GoapDomainData, goals), WriteGoals(out, domain.goals));
+  if (!domain.factKinds.empty() && !domain.keyTypes.empty())
+    out.Point(header + offsetof(GoapDomainData, factKinds), WriteFactKinds(out, domain));
   return header;
 }
 
@@ -93,6 +105,33 @@ bool ReadKeys(std::istringstream& words, GoapDomainSource* domain, std::string* 
     else return Fail(problem, "a key type is truth, int or float");
   }
   return true;
+}
+
+struct NamedFactKind {
+  const char* name;
+  GoapFactKind kind;
+};
+constexpr NamedFactKind kFactKindNames[] = {
+    {"squad-follow-or-refused", GoapFactKind::kSquadFollowOrRefused},
+    {"squad-follow", GoapFactKind::kSquadFollow},
+    {"flying", GoapFactKind::kFlying},
+    {"cover-check-active", GoapFactKind::kCoverCheckActive},
+    {"cover-check-armed", GoapFactKind::kCoverCheckArmed},
+    {"carries-object", GoapFactKind::kCarriesObject},
+    {"in-cover", GoapFactKind::kInCover},
+};
+
+bool ReadFact(std::istringstream& words, GoapDomainSource* domain, std::string* problem) {
+  uint32_t key = 0;
+  std::string name;
+  if (!(words >> key >> name) || key >= GoapKeyTypes::kMaxKeys) return Fail(problem, "expected goap-fact KEY KIND");
+  for (const NamedFactKind& named : kFactKindNames) {
+    if (name != named.name) continue;
+    if (domain->factKinds.size() <= key) domain->factKinds.resize(key + 1, static_cast<uint8_t>(GoapFactKind::kNone));
+    domain->factKinds[key] = static_cast<uint8_t>(named.kind);
+    return true;
+  }
+  return Fail(problem, "unknown goap-fact kind");
 }
 
 bool ReadAction(std::istringstream& words, GoapDomainSource* domain, std::string* problem) {
@@ -208,6 +247,7 @@ ByteLayout WriteGoapSettings(const GoapSettingsSource& source) {
 
 bool ReadGoapLine(const std::string& key, std::istringstream& words, GoapSettingsSource* source, std::string* problem) {
   if (key == "goap-keys") return ReadKeys(words, &source->domain, problem);
+  if (key == "goap-fact") return ReadFact(words, &source->domain, problem);
   if (key == "goap-action") return ReadAction(words, &source->domain, problem);
   if (key == "goap-goal") return ReadGoal(words, &source->domain, problem);
   if (key == "goap-use-goal") return ReadUseGoal(words, source, problem);

@@ -1,9 +1,12 @@
 #pragma once
 // Writes an NPC's planner settings with their planning domain in the layout the planner reads
 // in place (game/npc/goap/GoapSettings.h, GoapDomainData.h): the settings record first, then
-// the domain's header, key types, action rows and goal rows, and the settings' entries.
-// Readable lines fill the source:
+// the domain's header, key types, action rows, goal rows and fact kinds, and the settings'
+// entries. Readable lines fill the source:
 //   goap-keys BOOLBASE TYPE...                  (truth, int or float, one per key)
+//   goap-fact KEY KIND                          (what the NPC tells of a truth key: squad-follow-or-refused,
+//                                                squad-follow, flying, cover-check-active, cover-check-armed,
+//                                                carries-object or in-cover)
 //   goap-action KEY VALUE [pre KEY VALUE]... [kind N] [script ID] [any-value] [expand-one] [penalise]
 //   goap-goal KEY VALUE [kind N] [urgent] [script ID]
 //   goap-use-goal GOAL PRIORITY [off]
@@ -46,6 +49,9 @@ struct GoapGoalSource {
 struct GoapDomainSource {
   uint8_t boolBase = 0;
   std::vector<int32_t> keyTypes;  // 0 truth, 1 integer, 2 float
+  /// By key, a GoapFactKind byte (0xFF none); empty: no fact-kind table. Keys past its end
+  /// have none.
+  std::vector<uint8_t> factKinds;
   std::vector<GoapActionSource> actions;
   std::vector<GoapGoalSource> goals;
 };

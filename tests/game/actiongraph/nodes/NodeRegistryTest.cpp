@@ -139,6 +139,8 @@ constexpr Registered kRegistered[] = {
     // The rules' instances and markers, overridable rule values, weapon loadouts and magazines.
     {59, 9}, {60, 9}, {560, 8}, {543, 16}, {544, 16}, {545, 12}, {546, 8}, {481, 4}, {482, 0},
     {301, 4}, {302, 4}, {303, 8}, {527, 28}, {528, 8}, {503, 36}, {66, 60},
+    // The NPC planner's goal check and start.
+    {262, 8}, {263, 0},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "game/npc/NpcClock.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/controller/AiControllerComponentArray.h"
 #include "game/npc/controller/AiControllerData.h"
@@ -47,6 +48,10 @@ class ScriptedPlanner final : public GoapPlannerSteps {
   int32_t UpdatePlan(GoapAgent& agent, bool& restart, float dt) override { return this->agent.UpdatePlan(agent, restart, dt); }
   int32_t StartSteps(GoapAgent&) override {
     ++starts;
+    if (failStarts > 0) {
+      --failStarts;
+      return GoapAgent::kFailed;
+    }
     return startStatus;
   }
   void RunActionGraph(AiControllerComponent&) override { ++graphRuns; }
@@ -58,6 +63,7 @@ class ScriptedPlanner final : public GoapPlannerSteps {
   std::vector<int32_t> checked, searched;
   std::vector<float> limits;
   int32_t startStatus = kGoapRunning;
+  int failStarts = 0;  ///< starts that fail before `startStatus` is answered
   int starts = 0;
   int graphRuns = 0;
 };
@@ -243,6 +249,37 @@ TEST_F(AiControllerPlanningTest, TheStepPlansAndStartsAndAFailedStartPlansAgain)
     UpdateAllAiControllers(1.0f / 30.0f);
     EXPECT_EQ(planner.starts, 3) << "nothing while AI is suppressed";
   }
+}
+
+TEST_F(AiControllerPlanningTest, WhenNoStartHoldsTheRememberedFactsExpireAndTwoMorePassesRun) {
+  AiControllerComponent* brain = Brain(10, {Goal(0, 1)});
+  GoapAgent& agent = *brain->agent;
+  planner.costs = {{0, 1.0f}};
+  planner.failStarts = 2;
+  brain->Update(1.0f / 30.0f);
+  EXPECT_EQ(planner.starts, 2) << "nothing remembered: two passes only";
+  EXPECT_EQ(agent.Plan(), nullptr);
+
+  const GoapActionParams none{};
+  agent.Remember(NpcNow(), 60.0f, 0, none, 0);
+  planner.failStarts = 2;
+  agent.SetCommitTime(0.0f);
+  clock.now += 16;
+  brain->Update(1.0f / 30.0f);
+  EXPECT_EQ(planner.starts, 5) << "two failed passes, then the first pass after the facts expired starts";
+  EXPECT_EQ(GetAiPlanningCounts().stepsStarted, 1u);
+  ASSERT_NE(agent.Plan(), nullptr);
+  EXPECT_EQ(agent.RecallRemaining(NpcNow(), 0, none, false), 0u) << "the fact expired";
+  EXPECT_EQ(agent.FactCount(), 0) << "and was dropped when recalled";
+
+  // Still nothing starts: the step ends after the second round, with no third.
+  agent.FinishPlan(kGoapSucceeded);
+  agent.Remember(NpcNow(), 60.0f, 0, none, 0);
+  planner.failStarts = 100;
+  agent.SetCommitTime(0.0f);
+  clock.now += 16;
+  brain->Update(1.0f / 30.0f);
+  EXPECT_EQ(planner.starts, 9);
 }
 
 TEST_F(AiControllerPlanningTest, AnInactiveNpcKeepsItsPlanUnlessAskedToAbortAndADeadOneLosesIt) {

@@ -24,70 +24,16 @@
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/goap/WorldState.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tests/game/npc/controller/PackedController.h"
 #include "tools/packer/archives/ObjectFileWriter.h"
 #include "tools/packer/objects/AiControllerWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
 
 namespace {
 
-struct GoalUse {
-  int32_t goal;
-  bool enabled;
-  int16_t priority;
-};
-struct ActionUse {
-  int32_t action;
-  bool enabled;
-};
-
-/// A controller definition the packer writes from its readable lines, with settings using
-/// `goals` and `actions` of the domain its "goap-..." lines describe, placed with its pointer
-/// words fixed up.
-class PackedController {
- public:
-  explicit PackedController(const std::string& lines, const std::vector<GoalUse>& goals = {},
-                            const std::vector<ActionUse>& actions = {}) {
-    packer::AiControllerSource source;
-    std::istringstream text(lines);
-    for (std::string line; std::getline(text, line);) {
-      std::istringstream in(line);
-      std::string keyword;
-      in >> keyword;
-      std::string problem;
-      EXPECT_TRUE(packer::ReadAiControllerLine(keyword, in, &source, &problem)) << line << ": " << problem;
-    }
-    for (const GoalUse& use : goals)
-      source.settings.goals.push_back({use.goal, static_cast<uint8_t>(use.enabled ? GoapGoalSettings::kEnabled : 0), use.priority});
-    for (const ActionUse& use : actions) {
-      packer::GoapActionEntrySource entry;
-      entry.action = use.action;
-      entry.flags = use.enabled ? GoapActionSettings::kEnabled : 0;
-      source.settings.actions.push_back(entry);
-    }
-    Place(source);
-  }
-  explicit PackedController(const packer::AiControllerSource& source) { Place(source); }
-  AiControllerData& Data() const { return *reinterpret_cast<AiControllerData*>(section_ + dataAt_); }
-  const GoapSettings& Settings() const { return *Data().settings.Get(); }
-  uint8_t* Section() const { return section_; }
-  uint32_t Size() const { return size_; }
-
- private:
-  void Place(const packer::AiControllerSource& source) {
-    packer::ByteLayout layout;
-    dataAt_ = packer::AppendAiControllerData(layout, source);
-    size_ = static_cast<uint32_t>(layout.bytes.size());
-    bytes_.reset(new uint8_t[size_ + 16]);
-    section_ = bytes_.get() + (16 - reinterpret_cast<uintptr_t>(bytes_.get()) % 16) % 16;
-    std::memcpy(section_, layout.bytes.data(), size_);
-    layout.FixUpPointers(section_);
-  }
-
-  std::unique_ptr<uint8_t[]> bytes_;
-  uint8_t* section_ = nullptr;
-  uint32_t size_ = 0;
-  uint32_t dataAt_ = 0;
-};
+using ::test::ActionUse;
+using ::test::GoalUse;
+using ::test::PackedController;
 
 const std::vector<GoalUse> kSentryGoals = {{0, true, 10}, {3, true, 20}, {5, false, 30}};
 const std::vector<ActionUse> kSentryActions = {{2, true}, {70, false}};

@@ -176,7 +176,7 @@ TEST_F(GoapPlanRunTest, ARestartFinishesThePlanAndANullPlanIsIgnored) {
   EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "0 destroy"), 1);
   EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "0 stop"), 0);
 
-  agent->SetFlags(GoapAgent::kBusy | GoapAgent::kQuietCleared);
+  agent->SetFlags(GoapAgent::kBusy | GoapAgent::kGraphPlanning);
   agent->SetPlanQuiet(nullptr);
   EXPECT_EQ(agent->Flags(), 0);
 }

@@ -119,6 +119,7 @@ TEST_F(LevelChangeTest, TeardownRunsItsStepsInOrder) {
     void DestroyAllGraphs() override { ++clears; }
     ActionGraphInstance* CreateUnitGraph(const GraphDataRef&, int32_t) override { return nullptr; }
     ActionGraphInstance* CreateGraph(const GraphDataRef&, uint32_t, int32_t, uint32_t) override { return nullptr; }
+    void RunGraphOnce(const GraphDataRef&, int32_t, uint32_t) override {}
     void OnInstanceBorn(uint32_t, Instance&) override {}
     void OnInstanceRemoved(uint32_t, Instance&) override {}
     void DestroyGraph(ActionGraphInstance*) override {}

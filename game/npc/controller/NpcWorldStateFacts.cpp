@@ -1,0 +1,76 @@
+// What the NPC tells its planner of its situation: each truth key its domain gives a fact
+// kind is set when the NPC's state says so, and its target is chosen again unless a live
+// forced target its squad's rules accept holds.
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapDefinition.h"
+#include "game/npc/goap/GoapDomainData.h"
+#include "game/npc/goap/WorldState.h"
+#include "game/npc/squads/NpcSquads.h"
+
+namespace {
+
+// The squad-follow facts hold only with a squad; a follow state left without one is cleaned
+// up, and the fact stays false.
+bool SquadFact(NpcComponent& npc, bool set) {
+  if (!set) return false;
+  if (npc.GetSquadInstance() != nullptr) return true;
+  npc.LeaveSquadFollow();
+  return false;
+}
+
+bool FactHolds(NpcComponent& npc, GoapFactKind kind) {
+  switch (kind) {
+    case GoapFactKind::kSquadFollowOrRefused:
+      return SquadFact(npc, npc.commands.squadFollow || npc.commands.squadFollowRefused);
+    case GoapFactKind::kSquadFollow:
+      return SquadFact(npc, npc.commands.squadFollow);
+    case GoapFactKind::kFlying:
+      return npc.flight2D || npc.locomotion.flying;
+    case GoapFactKind::kCoverCheckActive:
+      return npc.coverCheckActive;
+    case GoapFactKind::kCoverCheckArmed:
+      return npc.coverCheckArmed;
+    case GoapFactKind::kCarriesObject:
+      return zyn::GetInstance(npc.carriedObject) != nullptr;
+    case GoapFactKind::kInCover:
+      return npc.inCover;
+    case GoapFactKind::kNone:
+      break;
+  }
+  return false;
+}
+
+void FillFacts(NpcComponent& npc, WorldState& state) {
+  const GoapAgent* agent = npc.GetGoapAgent();
+  const GoapAgentDefinition* definition = agent != nullptr ? agent->Definition() : nullptr;
+  if (definition == nullptr || definition->factKinds == nullptr) return;
+  const GoapKeyTypes& keys = definition->keys;
+  for (uint32_t key = 0; key < keys.keyCount && key < GoapKeyTypes::kMaxKeys; ++key) {
+    const auto kind = static_cast<GoapFactKind>(definition->factKinds[key]);
+    if (kind == GoapFactKind::kNone || !FactHolds(npc, kind)) continue;
+    GoapValue truth{};
+    truth.truth = 1;
+    WorldState::Set(state, keys, static_cast<int32_t>(key), truth);
+  }
+}
+
+}  // namespace
+
+void NpcComponent::FillWorldState(WorldState& state) {
+  FillFacts(*this, state);
+  zyn::Instance* forced = zyn::GetInstance(forcedTarget);
+  if (forced != nullptr && IsValidSquadTarget(*forced)) return;
+  if (zyn::Instance* chosen = SelectTarget(false)) SetTarget(chosen);
+}
+
+bool NpcComponent::IsValidSquadTarget(zyn::Instance& candidate) { return GetNpcSquads().IsValidTarget(*this, candidate); }
+
+void NpcComponent::LeaveSquadFollow() {
+  if (zyn::Instance* squad = GetSquadInstance()) GetNpcSquads().RemoveMember(*squad, *this);
+  commands.squadFollow = false;
+  commands.squadFollowRefused = false;
+  FlockMoverWith(nullptr);
+}
