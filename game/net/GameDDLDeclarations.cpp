@@ -8,7 +8,9 @@ namespace Corvane {
 // The generated files' declarations objects (each defined in its generated source).
 DDLDeclarations& GetNetBasicTypes_DDLDeclarations();
 DDLDeclarations& GetNetBirth_DDLDeclarations();
+DDLDeclarations& GetNetComponentBase_DDLDeclarations();
 DDLDeclarations& GetNetDebuggerCom_DDLDeclarations();
+DDLDeclarations& GetNetInstance_DDLDeclarations();
 DDLDeclarations& GetNetInventory_DDLDeclarations();
 DDLDeclarations& GetNetMarkupManager_DDLDeclarations();
 DDLDeclarations& GetNetObject_DDLDeclarations();
@@ -21,13 +23,12 @@ DDLDeclarations& GetNetVoiceCom_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.
-std::array<PlaceholderDDLDeclarations, 15>& Placeholders() {
-  static std::array<PlaceholderDDLDeclarations, 15> placeholders = {{
-      {u"NetGame", 30},         {u"NetAI", 3},
-      {u"NetComponentBase", 5}, {u"NetComponent", 11},
-      {u"NetFXComponent", 6},   {u"NetGameRules", 2},
-      {u"NetInSightSensors", 2}, {u"NetInstance", 2},
-      {u"NetPlayerInfo", 2},    {u"NetPlayerPreferences", 2},
+std::array<PlaceholderDDLDeclarations, 13>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 13> placeholders = {{
+      {u"NetGame", 30},          {u"NetAI", 3},
+      {u"NetComponent", 11},     {u"NetFXComponent", 6},
+      {u"NetGameRules", 2},      {u"NetInSightSensors", 2},
+      {u"NetPlayerInfo", 2},     {u"NetPlayerPreferences", 2},
       {u"NetPlayer", 3},        {u"NetPortableComponent", 6},
       {u"NetProjectile", 3},    {u"NetSeize", 2},
       {u"NetSessionCom", 2},
@@ -54,13 +55,13 @@ void LinkGameDDLDeclarations() {
       Placeholder(u"NetAI"),
       &GetNetBasicTypes_DDLDeclarations(),
       &GetNetBirth_DDLDeclarations(),
-      Placeholder(u"NetComponentBase"),
+      &GetNetComponentBase_DDLDeclarations(),
       Placeholder(u"NetComponent"),
       &GetNetDebuggerCom_DDLDeclarations(),
       Placeholder(u"NetFXComponent"),
       Placeholder(u"NetGameRules"),
       Placeholder(u"NetInSightSensors"),
-      Placeholder(u"NetInstance"),
+      &GetNetInstance_DDLDeclarations(),
       &GetNetInventory_DDLDeclarations(),
       &GetNetMarkupManager_DDLDeclarations(),
       &GetNetObject_DDLDeclarations(),

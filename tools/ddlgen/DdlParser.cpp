@@ -12,10 +12,13 @@ namespace {
 constexpr std::array<std::string_view, 11> kScalarTypes = {"bool",  "byte",   "int8",  "int16",  "uint16",  "int32",
                                                            "uint32", "float", "uint64", "dohandle", "string"};
 constexpr std::array<std::string_view, 1> kRecordProperties = {"concrete"};
-constexpr std::array<std::string_view, 7> kDataSetProperties = {"concrete",    "basic_update_protocol",
-                                                                "update_perf_counter", "upon_request_filter",
-                                                                "constant",    "unreliable",
-                                                                "before_hook"};
+constexpr std::array<std::string_view, 8> kDataSetProperties = {
+    "concrete", "basic_update_protocol", "update_perf_counter", "upon_request_filter",
+    "constant", "unreliable",            "before_hook",         "extrapolation_filter"};
+/// The field types of an extrapolated dataset: each is one channel of its model.
+constexpr std::array<std::string_view, 2> kChannelTypes = {"float", "int16"};
+/// The channels a dead-reckoning model holds (game/net/PHBDRModel.h).
+constexpr size_t kMaxChannels = 4;
 constexpr std::array<std::string_view, 4> kClassProperties = {"userdo", "globaldo", "wellknown", "game_root"};
 constexpr std::string_view kRemoteMethodPrefix = "RMC_";
 constexpr std::array<std::string_view, 2> kContainerTemplates = {"membervector", "memberlist"};
@@ -256,6 +259,13 @@ class Parser {
 
   void CloseType(int line) {
     if (open_->fields.empty()) Fail(line, "'" + open_->name + "' has no fields");
+    if (open_->HasProperty("extrapolation_filter")) {
+      if (open_->fields.size() > kMaxChannels)
+        Fail(line, "an extrapolated dataset has at most " + std::to_string(kMaxChannels) + " fields");
+      for (const DdlField& field : open_->fields)
+        if (!Contains(kChannelTypes, field.type) || field.arrayLength != 0)
+          Fail(field.line, "a field of an extrapolated dataset is a float or an int16");
+    }
     open_ = nullptr;
   }
 

@@ -60,6 +60,12 @@ std::string DdlTypeNames::UsedClass(const DdlType& type) {
   return type.HasProperty("concrete") ? "Corvane::" + type.name : kGameNamespace + type.name;
 }
 
+std::string DdlTypeNames::MemberClass(const DdlType& type) {
+  return IsExtrapolated(type) ? "EDataSetTemplate<" + UsedClass(type) + ">" : UsedClass(type);
+}
+
+bool DdlTypeNames::IsExtrapolated(const DdlType& type) { return type.HasProperty("extrapolation_filter"); }
+
 std::string DdlTypeNames::BaseName(const DdlType& type) {
   return (type.kind == DdlKind::kRecord ? "_DDL_" : "_DS_") + type.name;
 }

@@ -7,7 +7,12 @@
 
 #include <string>
 
+#include "game/net/NetComponent.h"
 #include "game/net/NetDebuggerCom.h"
+#include "game/net/NetDestructibleComponent.h"
+#include "game/net/NetFlammableComponent.h"
+#include "game/net/NetHealthComponent.h"
+#include "game/net/NetInstance.h"
 #include "game/net/NetInventory.h"
 #include "game/net/NetMarkupManager.h"
 #include "game/net/NetObject.h"
@@ -53,7 +58,7 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
   };
   const Case cases[] = {
       {u"NetSeize", 1, 22},       {u"NetPlayerInfo", 1, 38},
-      {u"NetComponent", 10, 68},  {u"NetComponentBase", 4, 73}, {u"NetAI", 2, 76},
+      {u"NetComponent", 10, 68},  {u"NetAI", 2, 76},
       {u"NetGame", 29, 106},
   };
   for (const Case& c : cases) {
@@ -68,6 +73,11 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
   EXPECT_EQ(Corvane::_DO_NetVoiceCom::StaticClassId(), 15u);
   EXPECT_EQ(Corvane::_DO_NetVoiceComBase::StaticClassId(), 17u);
   EXPECT_EQ(Corvane::_DO_NetDebuggerCom::StaticClassId(), 57u);
+  EXPECT_EQ(Corvane::_DO_NetInstance::StaticClassId(), 45u);
+  EXPECT_EQ(Corvane::_DO_NetComponent::StaticClassId(), 70u);
+  EXPECT_EQ(Corvane::_DO_NetHealthComponent::StaticClassId(), 71u);
+  EXPECT_EQ(Corvane::_DO_NetDestructibleComponent::StaticClassId(), 72u);
+  EXPECT_EQ(Corvane::_DO_NetFlammableComponent::StaticClassId(), 73u);
   ASSERT_NE(Corvane::DOClass::FromClassID(18), nullptr);
   EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(18)->GetClassName()), u"NetTextCom");
   EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(39)->GetClassName()), u"NetObject");

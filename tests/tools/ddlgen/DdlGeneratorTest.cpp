@@ -41,7 +41,8 @@ class DdlGeneratorGolden : public ::testing::Test {
 // actions first, stubs writing each argument, dispatch refusing arguments cut short; queue
 // and qBuffer fields (a byte value, 16-bit count) whose counts the check reads before
 // anything is applied; a class over one of the
-// same file (Escort) in a header of its own.
+// same file (Escort) in a header of its own; an extrapolated dataset (Wake) in its wrapper
+// with the Legacy protocol, its fields as model channels, refreshed and housekept.
 TEST_F(DdlGeneratorGolden, SmallDefinitionMatchesTheReviewedSources) {
   std::string error;
   ASSERT_TRUE(GenerateDdlSources({kGoldenDir / "Shapes.ddl", kGoldenDir / "Sample.ddl", kGoldenDir / "Fleet.ddl",
@@ -112,6 +113,15 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
       // Elements have a fixed wire size: no record holding a string.
       {"record S\n  string m_s\nend\nrecord A\n  membervector<S> m_v\nend\n",
        "Bad.ddl:5: unknown type 'membervector<S>'"},
+      // An extrapolated dataset's fields are the model's channels: at most four numbers.
+      {"dataset E extrapolation_filter\n  float m_x\n  uint32 m_n\nend\n",
+       "Bad.ddl:3: a field of an extrapolated dataset is a float or an int16"},
+      {"dataset E extrapolation_filter\n  float m_x[2]\nend\n",
+       "Bad.ddl:2: a field of an extrapolated dataset is a float or an int16"},
+      {"dataset E extrapolation_filter\n  float m_a\n  float m_b\n  float m_c\n  float m_d\n  float m_e\nend\n",
+       "Bad.ddl:7: an extrapolated dataset has at most 4 fields"},
+      {"record R extrapolation_filter\n  float m_x\nend\n",
+       "Bad.ddl:1: unknown property 'extrapolation_filter' of record 'R'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
