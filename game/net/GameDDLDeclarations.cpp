@@ -6,6 +6,7 @@
 namespace Corvane {
 
 // The generated files' declarations objects (each defined in its generated source).
+DDLDeclarations& GetNetAI_DDLDeclarations();
 DDLDeclarations& GetNetBasicTypes_DDLDeclarations();
 DDLDeclarations& GetNetBirth_DDLDeclarations();
 DDLDeclarations& GetNetComponentBase_DDLDeclarations();
@@ -17,21 +18,21 @@ DDLDeclarations& GetNetObject_DDLDeclarations();
 DDLDeclarations& GetNetOwner_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoAlliance_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoStats_DDLDeclarations();
+DDLDeclarations& GetNetProjectile_DDLDeclarations();
+DDLDeclarations& GetNetSeize_DDLDeclarations();
 DDLDeclarations& GetNetTextCom_DDLDeclarations();
 DDLDeclarations& GetNetVoiceComBase_DDLDeclarations();
 DDLDeclarations& GetNetVoiceCom_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.
-std::array<PlaceholderDDLDeclarations, 13>& Placeholders() {
-  static std::array<PlaceholderDDLDeclarations, 13> placeholders = {{
-      {u"NetGame", 30},          {u"NetAI", 3},
-      {u"NetComponent", 11},     {u"NetFXComponent", 6},
-      {u"NetGameRules", 2},      {u"NetInSightSensors", 2},
-      {u"NetPlayerInfo", 2},     {u"NetPlayerPreferences", 2},
-      {u"NetPlayer", 3},        {u"NetPortableComponent", 6},
-      {u"NetProjectile", 3},    {u"NetSeize", 2},
-      {u"NetSessionCom", 2},
+std::array<PlaceholderDDLDeclarations, 10>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 10> placeholders = {{
+      {u"NetGame", 30},          {u"NetComponent", 11},
+      {u"NetFXComponent", 6},    {u"NetGameRules", 2},
+      {u"NetInSightSensors", 2}, {u"NetPlayerInfo", 2},
+      {u"NetPlayerPreferences", 2}, {u"NetPlayer", 3},
+      {u"NetPortableComponent", 6}, {u"NetSessionCom", 2},
   }};
   return placeholders;
 }
@@ -52,7 +53,7 @@ void PlaceholderDDLDeclarations::Init() {
 void LinkGameDDLDeclarations() {
   DDLDeclarations* const order[] = {
       Placeholder(u"NetGame"),
-      Placeholder(u"NetAI"),
+      &GetNetAI_DDLDeclarations(),
       &GetNetBasicTypes_DDLDeclarations(),
       &GetNetBirth_DDLDeclarations(),
       &GetNetComponentBase_DDLDeclarations(),
@@ -72,8 +73,8 @@ void LinkGameDDLDeclarations() {
       Placeholder(u"NetPlayerPreferences"),
       Placeholder(u"NetPlayer"),
       Placeholder(u"NetPortableComponent"),
-      Placeholder(u"NetProjectile"),
-      Placeholder(u"NetSeize"),
+      &GetNetProjectile_DDLDeclarations(),
+      &GetNetSeize_DDLDeclarations(),
       Placeholder(u"NetSessionCom"),
       &GetNetTextCom_DDLDeclarations(),
       &GetNetVoiceComBase_DDLDeclarations(),

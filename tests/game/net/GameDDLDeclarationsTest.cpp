@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/net/NetAI.h"
 #include "game/net/NetComponent.h"
 #include "game/net/NetDebuggerCom.h"
 #include "game/net/NetDestructibleComponent.h"
@@ -16,6 +17,8 @@
 #include "game/net/NetInventory.h"
 #include "game/net/NetMarkupManager.h"
 #include "game/net/NetObject.h"
+#include "game/net/NetProjectile.h"
+#include "game/net/NetSeize.h"
 #include "game/net/NetTextCom.h"
 #include "game/net/NetVoiceCom.h"
 #include "game/net/generated/NetBirth_DDL.h"
@@ -57,8 +60,8 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
     uint32_t id;
   };
   const Case cases[] = {
-      {u"NetSeize", 1, 22},       {u"NetPlayerInfo", 1, 38},
-      {u"NetComponent", 10, 68},  {u"NetAI", 2, 76},
+      {u"NetPlayerInfo", 1, 38},
+      {u"NetComponent", 10, 68},
       {u"NetGame", 29, 106},
   };
   for (const Case& c : cases) {
@@ -74,6 +77,9 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
   EXPECT_EQ(Corvane::_DO_NetVoiceComBase::StaticClassId(), 17u);
   EXPECT_EQ(Corvane::_DO_NetDebuggerCom::StaticClassId(), 57u);
   EXPECT_EQ(Corvane::_DO_NetInstance::StaticClassId(), 45u);
+  EXPECT_EQ(Corvane::_DO_NetSeize::StaticClassId(), 22u);
+  EXPECT_EQ(Corvane::_DO_NetProjectile::StaticClassId(), 25u);
+  EXPECT_EQ(Corvane::_DO_NetAI::StaticClassId(), 76u);
   EXPECT_EQ(Corvane::_DO_NetComponent::StaticClassId(), 70u);
   EXPECT_EQ(Corvane::_DO_NetHealthComponent::StaticClassId(), 71u);
   EXPECT_EQ(Corvane::_DO_NetDestructibleComponent::StaticClassId(), 72u);
