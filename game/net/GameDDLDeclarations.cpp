@@ -10,6 +10,7 @@ DDLDeclarations& GetNetAI_DDLDeclarations();
 DDLDeclarations& GetNetBasicTypes_DDLDeclarations();
 DDLDeclarations& GetNetBirth_DDLDeclarations();
 DDLDeclarations& GetNetComponentBase_DDLDeclarations();
+DDLDeclarations& GetNetComponent_DDLDeclarations();
 DDLDeclarations& GetNetDebuggerCom_DDLDeclarations();
 DDLDeclarations& GetNetInstance_DDLDeclarations();
 DDLDeclarations& GetNetInventory_DDLDeclarations();
@@ -26,9 +27,9 @@ DDLDeclarations& GetNetVoiceCom_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.
-std::array<PlaceholderDDLDeclarations, 10>& Placeholders() {
-  static std::array<PlaceholderDDLDeclarations, 10> placeholders = {{
-      {u"NetGame", 30},          {u"NetComponent", 11},
+std::array<PlaceholderDDLDeclarations, 9>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 9> placeholders = {{
+      {u"NetGame", 30},
       {u"NetFXComponent", 6},    {u"NetGameRules", 2},
       {u"NetInSightSensors", 2}, {u"NetPlayerInfo", 2},
       {u"NetPlayerPreferences", 2}, {u"NetPlayer", 3},
@@ -57,7 +58,7 @@ void LinkGameDDLDeclarations() {
       &GetNetBasicTypes_DDLDeclarations(),
       &GetNetBirth_DDLDeclarations(),
       &GetNetComponentBase_DDLDeclarations(),
-      Placeholder(u"NetComponent"),
+      &GetNetComponent_DDLDeclarations(),
       &GetNetDebuggerCom_DDLDeclarations(),
       Placeholder(u"NetFXComponent"),
       Placeholder(u"NetGameRules"),

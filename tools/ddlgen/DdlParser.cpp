@@ -98,7 +98,8 @@ class Parser {
     if (keyword == "record") return OpenType(DdlKind::kRecord, words, line);
     if (keyword == "dataset") return OpenType(DdlKind::kDataSet, words, line);
     if (keyword == "doclass") return OpenClass(words, line);
-    Fail(line, "expected 'uses', 'record', 'dataset' or 'doclass', found '" + keyword + "'");
+    if (keyword == "type") return DeclareType(words, line);
+    Fail(line, "expected 'uses', 'record', 'dataset', 'doclass' or 'type', found '" + keyword + "'");
   }
 
   // --- Classes ---
@@ -203,7 +204,7 @@ class Parser {
 
   /// A plain element type, or a record of a fixed wire size the file sees.
   bool IsElementType(const std::string& element) const {
-    if (IsPlainElement(element)) return true;
+    if (IsPlainElement(element) || IsDeclaredType(result_.file, known_, element)) return true;
     const DdlType* record = FindRecord(result_.file, known_, element);
     return record != nullptr && record != open_ && HasFixedWireSize(*record);
   }
@@ -230,6 +231,13 @@ class Parser {
     for (const DdlClass& type : result_.file.classes)
       if (type.name == name) return &type;
     return nullptr;
+  }
+
+  /// `type NAME`: the game supplies the class, its writer and reader (game/net/NAME.h).
+  void DeclareType(const std::vector<std::string>& words, int line) {
+    if (words.size() != 2 || !IsIdentifier(words[1])) return Fail(line, "'type' takes one name");
+    if (FindAnyType(words[1])) return Fail(line, "'" + words[1] + "' is declared twice");
+    result_.file.declaredTypes.push_back(words[1]);
   }
 
   void ParseUses(const std::vector<std::string>& words, int line) {
@@ -303,7 +311,7 @@ class Parser {
   bool FindAnyType(const std::string& name) const {
     return std::any_of(result_.file.types.begin(), result_.file.types.end(),
                        [&](const DdlType& t) { return t.name == name; }) ||
-           FindOwnClass(name) != nullptr;
+           FindOwnClass(name) != nullptr || result_.file.DeclaresType(name);
   }
 
   const std::vector<DdlFile>& known_;
@@ -365,6 +373,15 @@ const DdlType* FindRecord(const DdlFile& file, const std::vector<DdlFile>& known
 
 const DdlType* FindDataSet(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name) {
   return FindSeen<DdlType>(file, known, [&](const DdlFile& f) { return FindTypeIn(f, DdlKind::kDataSet, name); });
+}
+
+bool DdlFile::DeclaresType(const std::string& name) const {
+  return std::find(declaredTypes.begin(), declaredTypes.end(), name) != declaredTypes.end();
+}
+
+bool IsDeclaredType(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name) {
+  return FindSeen<DdlFile>(file, known, [&](const DdlFile& f) { return f.DeclaresType(name) ? &f : nullptr; }) !=
+         nullptr;
 }
 
 const DdlClass* FindClass(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name) {

@@ -14,6 +14,8 @@
 #include "game/net/NetFlammableComponent.h"
 #include "game/net/NetHealthComponent.h"
 #include "game/net/NetInstance.h"
+#include "game/net/NetLootComponent.h"
+#include "game/net/NetWeaponComponent.h"
 #include "game/net/NetInventory.h"
 #include "game/net/NetMarkupManager.h"
 #include "game/net/NetObject.h"
@@ -61,7 +63,6 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
   };
   const Case cases[] = {
       {u"NetPlayerInfo", 1, 38},
-      {u"NetComponent", 10, 68},
       {u"NetGame", 29, 106},
   };
   for (const Case& c : cases) {
@@ -84,6 +85,8 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
   EXPECT_EQ(Corvane::_DO_NetHealthComponent::StaticClassId(), 71u);
   EXPECT_EQ(Corvane::_DO_NetDestructibleComponent::StaticClassId(), 72u);
   EXPECT_EQ(Corvane::_DO_NetFlammableComponent::StaticClassId(), 73u);
+  EXPECT_EQ(Corvane::_DO_NetWeaponComponent::StaticClassId(), 63u);
+  EXPECT_EQ(Corvane::_DO_NetLootComponent::StaticClassId(), 68u);
   ASSERT_NE(Corvane::DOClass::FromClassID(18), nullptr);
   EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(18)->GetClassName()), u"NetTextCom");
   EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(39)->GetClassName()), u"NetObject");
