@@ -12,6 +12,7 @@ DDLDeclarations& GetNetBirth_DDLDeclarations();
 DDLDeclarations& GetNetComponentBase_DDLDeclarations();
 DDLDeclarations& GetNetComponent_DDLDeclarations();
 DDLDeclarations& GetNetDebuggerCom_DDLDeclarations();
+DDLDeclarations& GetNetFXComponent_DDLDeclarations();
 DDLDeclarations& GetNetInstance_DDLDeclarations();
 DDLDeclarations& GetNetInventory_DDLDeclarations();
 DDLDeclarations& GetNetMarkupManager_DDLDeclarations();
@@ -19,6 +20,7 @@ DDLDeclarations& GetNetObject_DDLDeclarations();
 DDLDeclarations& GetNetOwner_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoAlliance_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoStats_DDLDeclarations();
+DDLDeclarations& GetNetPortableComponent_DDLDeclarations();
 DDLDeclarations& GetNetProjectile_DDLDeclarations();
 DDLDeclarations& GetNetSeize_DDLDeclarations();
 DDLDeclarations& GetNetTextCom_DDLDeclarations();
@@ -27,13 +29,12 @@ DDLDeclarations& GetNetVoiceCom_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.
-std::array<PlaceholderDDLDeclarations, 9>& Placeholders() {
-  static std::array<PlaceholderDDLDeclarations, 9> placeholders = {{
-      {u"NetGame", 30},
-      {u"NetFXComponent", 6},    {u"NetGameRules", 2},
+std::array<PlaceholderDDLDeclarations, 7>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 7> placeholders = {{
+      {u"NetGame", 30},          {u"NetGameRules", 2},
       {u"NetInSightSensors", 2}, {u"NetPlayerInfo", 2},
       {u"NetPlayerPreferences", 2}, {u"NetPlayer", 3},
-      {u"NetPortableComponent", 6}, {u"NetSessionCom", 2},
+      {u"NetSessionCom", 2},
   }};
   return placeholders;
 }
@@ -60,7 +61,7 @@ void LinkGameDDLDeclarations() {
       &GetNetComponentBase_DDLDeclarations(),
       &GetNetComponent_DDLDeclarations(),
       &GetNetDebuggerCom_DDLDeclarations(),
-      Placeholder(u"NetFXComponent"),
+      &GetNetFXComponent_DDLDeclarations(),
       Placeholder(u"NetGameRules"),
       Placeholder(u"NetInSightSensors"),
       &GetNetInstance_DDLDeclarations(),
@@ -73,7 +74,7 @@ void LinkGameDDLDeclarations() {
       Placeholder(u"NetPlayerInfo"),
       Placeholder(u"NetPlayerPreferences"),
       Placeholder(u"NetPlayer"),
-      Placeholder(u"NetPortableComponent"),
+      &GetNetPortableComponent_DDLDeclarations(),
       &GetNetProjectile_DDLDeclarations(),
       &GetNetSeize_DDLDeclarations(),
       Placeholder(u"NetSessionCom"),

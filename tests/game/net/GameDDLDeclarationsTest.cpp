@@ -13,12 +13,14 @@
 #include "game/net/NetDestructibleComponent.h"
 #include "game/net/NetFlammableComponent.h"
 #include "game/net/NetHealthComponent.h"
+#include "game/net/NetFXComponent.h"
 #include "game/net/NetInstance.h"
 #include "game/net/NetLootComponent.h"
 #include "game/net/NetWeaponComponent.h"
 #include "game/net/NetInventory.h"
 #include "game/net/NetMarkupManager.h"
 #include "game/net/NetObject.h"
+#include "game/net/NetPortableComponent.h"
 #include "game/net/NetProjectile.h"
 #include "game/net/NetSeize.h"
 #include "game/net/NetTextCom.h"
@@ -87,6 +89,8 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
   EXPECT_EQ(Corvane::_DO_NetFlammableComponent::StaticClassId(), 73u);
   EXPECT_EQ(Corvane::_DO_NetWeaponComponent::StaticClassId(), 63u);
   EXPECT_EQ(Corvane::_DO_NetLootComponent::StaticClassId(), 68u);
+  EXPECT_EQ(Corvane::_DO_NetFXComponent::StaticClassId(), 55u);
+  EXPECT_EQ(Corvane::_DO_NetPortableComponent::StaticClassId(), 31u);
   ASSERT_NE(Corvane::DOClass::FromClassID(18), nullptr);
   EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(18)->GetClassName()), u"NetTextCom");
   EXPECT_EQ(std::u16string(Corvane::DOClass::FromClassID(39)->GetClassName()), u"NetObject");
