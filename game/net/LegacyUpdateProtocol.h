@@ -106,9 +106,12 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     const int64_t longest = X::Policy().longestMs;
     return longest > 0 && Time::Subtract(time, model.GetLastSampleTime()) > longest && !model.LastThreeForced();
   }
-  static bool BeyondTolerance(const PHBDRModel& model, Time time, const float* fields, float distance) {
+  /// `distance` is asked only once the shortest interval has passed: a station's observer
+  /// priority costs a clock read.
+  template <typename Distance>
+  static bool BeyondTolerance(const PHBDRModel& model, Time time, const float* fields, Distance distance) {
     return MinimalIntervalPassed(model, time) &&
-           model.Error(time, fields, X::Parameters()) > X::Tolerance().Evaluate(distance);
+           model.Error(time, fields, X::Parameters()) > X::Tolerance().Evaluate(distance());
   }
 
   /// The station's observer's distance to the object; -1 (the default distance) when the
@@ -122,7 +125,7 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   static bool Judge(DuplicatedObject& station, DOHandle object, const PHBDRModel* model, uint8_t state, Time time,
                     const float* fields, bool& force) {
     if (state != 0 || model == nullptr) return true;
-    if (BeyondTolerance(*model, time, fields, ObserverDistance(station, object))) return true;
+    if (BeyondTolerance(*model, time, fields, [&] { return ObserverDistance(station, object); })) return true;
     if (!KeepAliveDue(*model, time)) return false;
     force = true;
     return true;
@@ -137,7 +140,7 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
 
     bool force = state != 0;
     if (!force && !perStation &&
-        !BeyondTolerance(own, time, fields, ExtrapolationTolerance::kNoDistance)) {
+        !BeyondTolerance(own, time, fields, [] { return ExtrapolationTolerance::kNoDistance; })) {
       if (!KeepAliveDue(own, time)) return 0;
       force = true;
     }

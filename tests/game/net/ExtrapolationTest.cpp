@@ -159,8 +159,12 @@ TEST_F(ExtrapolationTest, WithTolerance0AChangeWaitsForTheShortestIntervalAndKee
   zyn::NetInstance* instance = SentOnce(1.0f, 10000);
   bool reliable = true;
   SetPos(*instance, 1.01f);
+  // Only a pass that sent counts among the updates that triggered messages.
+  const uint32_t counted = Pos::Statistics().GetUpdates()->GetTotal();
   EXPECT_EQ(Pass(*instance, 10149), 0u);
+  EXPECT_EQ(Pos::Statistics().GetUpdates()->GetTotal(), counted);
   EXPECT_EQ(Pass(*instance, 10150, &reliable), 2u);
+  EXPECT_EQ(Pos::Statistics().GetUpdates()->GetTotal(), counted + 1);
   EXPECT_FALSE(reliable);
   // Unchanged: only after more than the longest interval, and forced.
   EXPECT_EQ(Pass(*instance, 12150), 0u);
