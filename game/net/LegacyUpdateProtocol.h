@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/net/ExtrapolationTolerance.h"
 #include "game/net/FieldWire.h"
 #include "game/net/PHBDRModel.h"
 #include "net/kit/core/MainLockHold.h"
