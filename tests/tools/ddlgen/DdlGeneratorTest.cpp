@@ -83,7 +83,7 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
   const Case cases[] = {
       {"record A\n  float m_x\n", "Bad.ddl:1: 'A' has no 'end'"},
       {"record A\n  float m_x\nrecord B\n", "Bad.ddl:3: 'A' has no 'end'"},
-      {"\n\nstruct A\n", "Bad.ddl:3: expected 'uses', 'record', 'dataset' or 'doclass', found 'struct'"},
+      {"\n\nstruct A\n", "Bad.ddl:3: expected 'uses', 'record', 'dataset', 'doclass' or 'type', found 'struct'"},
       {"record A\n  quad m_x\nend\n", "Bad.ddl:2: unknown type 'quad'"},
       {"record A\n  A m_self\nend\n", "Bad.ddl:2: unknown type 'A'"},
       {"dataset D\n  float m_x\nend\ndataset E\n  D m_d\nend\n", "Bad.ddl:5: unknown type 'D'"},
@@ -122,6 +122,10 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
        "Bad.ddl:7: an extrapolated dataset has at most 4 fields"},
       {"record R extrapolation_filter\n  float m_x\nend\n",
        "Bad.ddl:1: unknown property 'extrapolation_filter' of record 'R'"},
+      // A type the game supplies is named once, and serves only as a container element.
+      {"type\n", "Bad.ddl:1: 'type' takes one name"},
+      {"type P\nrecord P\n  float m_x\nend\n", "Bad.ddl:2: 'P' is declared twice"},
+      {"type P\nrecord A\n  P m_p\nend\n", "Bad.ddl:3: unknown type 'P'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
