@@ -3,7 +3,11 @@
 // the markup manager's arrays of records, bare change-tracked vectors and lists, a dataset
 // of queues (numbers and handles, and a record holding one), one of qBuffer fields; and the
 // generated classes' operations on a received object: every dataset of a whole object, one
-// dataset by index, a remote call by method (inventory, text chat, voice chat, debugger). No
+// dataset by index, a remote call by method (inventory, text chat, voice chat, debugger);
+// the replicated NPC with the instance's datasets under it (extrapolated samples of any
+// length, read whole and by index, then refreshed) and its and the instance's calls; the
+// components' datasets by index (profiles and loot), the interaction profiles and loot items
+// as containers, and the weapon's calls (five member vectors as arguments). No
 // crash, no hang, no access outside the message, and no block left in the game heap when the
 // input ends. A message that is read is written again, and what that writes reads back to the
 // same bytes: the readers and writers agree on every field.
@@ -21,6 +25,10 @@
 #include "engine/core/memory/MemorySystem.h"
 #include "fuzz/net/DiscardedEventLog.h"
 #include "game/net/MemberContainer.h"
+#include "game/net/NetAI.h"
+#include "game/net/NetInteractComponentData.h"
+#include "game/net/NetLootData.h"
+#include "game/net/NetWeaponComponent.h"
 #include "game/net/NetInventory.h"
 #include "game/net/NetMarkupManager.h"
 #include "game/net/NetPlayerInfoAlliance.h"
@@ -67,6 +75,10 @@ constexpr uint32_t kMarkupCounter = 40;
 constexpr uint32_t kInventoryCounter = 42;
 constexpr uint32_t kVoiceCounter = 16;
 constexpr uint32_t kDebuggerCounter = 56;
+constexpr uint32_t kInstanceCounter = 44;
+constexpr uint32_t kAICounter = 74;
+constexpr uint32_t kComponentBaseCounter = 69;
+constexpr uint32_t kComponentCounter = 58;
 
 void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
   Corvane::DDLDeclarations::ResetAll();
@@ -81,6 +93,10 @@ bool RegisterGeneratedClasses() {
   InitFileAt(Corvane::GetNetInventory_DDLDeclarations(), kInventoryCounter);
   InitFileAt(Corvane::GetNetVoiceComBase_DDLDeclarations(), kVoiceCounter);
   InitFileAt(Corvane::GetNetDebuggerCom_DDLDeclarations(), kDebuggerCounter);
+  InitFileAt(Corvane::GetNetInstance_DDLDeclarations(), kInstanceCounter);
+  InitFileAt(Corvane::GetNetAI_DDLDeclarations(), kAICounter);
+  InitFileAt(Corvane::GetNetComponentBase_DDLDeclarations(), kComponentBaseCounter);
+  InitFileAt(Corvane::GetNetComponent_DDLDeclarations(), kComponentCounter);
   return true;
 }
 
@@ -117,6 +133,16 @@ void ReadAllWriteRead(Corvane::DOClass& type, const uint8_t* data, size_t size) 
   if (Bytes(twice) != Bytes(once)) std::abort();
 }
 
+/// Every dataset of a whole object read, then the extrapolated ones refreshed from what their
+/// models received (their fields are not read back from a sample, so nothing is compared).
+void ReadAllRefresh(Corvane::DOClass& type, const uint8_t* data, size_t size) {
+  Corvane::ByteStream in;
+  in.Append(data, static_cast<uint32_t>(size));
+  const Received object(type);
+  type.ReadAllDataSets(*object, in);
+  type.RefreshDataSets(*object, nullptr, Corvane::Time{0});
+}
+
 void ReadOneDataSet(Corvane::DOClass& type, uint8_t index, const uint8_t* data, size_t size) {
   Corvane::ByteStream in;
   in.Append(data, static_cast<uint32_t>(size));
@@ -142,6 +168,18 @@ constexpr const char16_t* kDebuggerMethods[] = {
     u"RMC_BreakDetection",     u"RMC_ChangeOptionBool8",   u"RMC_ChangeOptionFloat32", u"RMC_ChangeOptionInt16",
     u"RMC_ChangeOptionInt32",  u"RMC_ChangeOptionString",  u"RMC_ForceChangeHost",     u"RMC_IgnoreAssertForever",
     u"RMC_IgnoreAssertOneTime"};
+constexpr const char16_t* kNpcMethods[] = {
+    u"RMC_BreakDestructible", u"RMC_Detach",          u"RMC_EnableDynamicMarkup", u"RMC_ForceAttach",
+    u"RMC_ForcePosition",     u"RMC_PauseAnimation",  u"RMC_PlayAnimation",       u"RMC_PlayBark",
+    u"RMC_SendAdaptationEvent", u"RMC_SendEvent",     u"RMC_SendEventBool",       u"RMC_SendEventFloat",
+    u"RMC_SendEventInt",      u"RMC_SendEventString", u"RMC_SendEventUint",       u"RMC_SendEventVector",
+    u"RMC_SetAnimationTime",  u"RMC_StopAnimation",   u"RMC_TriggerNetSyncNode",  u"RMC_UnpauseAnimation",
+    u"RMC_CoverPointActive",  u"RMC_SeenOnStation"};
+constexpr const char16_t* kWeaponMethods[] = {u"RMC_Fire",          u"RMC_FireWithHit",   u"RMC_NpcFire",
+                                              u"RMC_RopeAttached",  u"RMC_SelectLoadout", u"RMC_SetAmmoType"};
+// The NPC's datasets 1 to 17 and one beyond; a component's 1 to 3 and one beyond.
+constexpr uint8_t kNpcIndices = 19;
+constexpr uint8_t kComponentIndices = 5;
 
 // Runs one input on the generated classes.
 void RunInput(const uint8_t* data, size_t size) {
@@ -153,8 +191,12 @@ void RunInput(const uint8_t* data, size_t size) {
   Corvane::DOClass& chat = *Corvane::DOClass::FromClassID(Corvane::_DO_NetTextCom::StaticClassId());
   Corvane::DOClass& voice = *Corvane::DOClass::FromClassID(Corvane::_DO_NetVoiceComBase::StaticClassId());
   Corvane::DOClass& debugger = *Corvane::DOClass::FromClassID(Corvane::_DO_NetDebuggerCom::StaticClassId());
+  Corvane::DOClass& npc = *Corvane::DOClass::FromClassID(Corvane::_DO_NetAI::StaticClassId());
+  Corvane::DOClass& weapon = *Corvane::DOClass::FromClassID(Corvane::_DO_NetWeaponComponent::StaticClassId());
+  Corvane::DOClass& interact = *Corvane::DOClass::FromClassID(Corvane::_DO_NetInteractComponent::StaticClassId());
+  Corvane::DOClass& loot = *Corvane::DOClass::FromClassID(Corvane::_DO_NetLootComponent::StaticClassId());
   const uint8_t second = size != 0 ? data[0] : 0;
-  switch (pick % 18) {
+  switch (pick % 26) {
     case 0:
       ReadWriteRead<Corvane::NetBirth>(data, size);
       break;
@@ -205,6 +247,28 @@ void RunInput(const uint8_t* data, size_t size) {
       break;
     case 16:
       ReadWriteRead<Corvane::QueueLog>(data, size);
+      break;
+    case 18:
+      ReadAllRefresh(npc, data, size);
+      break;
+    case 19:
+      if (size != 0) ReadOneDataSet(npc, second % kNpcIndices, data + 1, size - 1);
+      break;
+    case 20:
+      if (size != 0) Dispatch(npc, kNpcMethods, std::size(kNpcMethods), second % 23, data + 1, size - 1);
+      break;
+    case 21:
+      if (size != 0) Dispatch(weapon, kWeaponMethods, std::size(kWeaponMethods), second % 7, data + 1, size - 1);
+      break;
+    case 22:
+      ReadWriteRead<zyn::NetInteractComponentData>(data, size);
+      break;
+    case 23:
+      ReadWriteRead<zyn::NetLootData>(data, size);
+      break;
+    case 24:
+      if (size != 0) ReadOneDataSet(second % 2 == 0 ? interact : loot, (second >> 1) % kComponentIndices, data + 1,
+                                    size - 1);
       break;
     default:
       if (size != 0) Dispatch(debugger, kDebuggerMethods, std::size(kDebuggerMethods), second % 10, data + 1, size - 1);

@@ -6,30 +6,34 @@
 namespace Corvane {
 
 // The generated files' declarations objects (each defined in its generated source).
+DDLDeclarations& GetNetAI_DDLDeclarations();
 DDLDeclarations& GetNetBasicTypes_DDLDeclarations();
 DDLDeclarations& GetNetBirth_DDLDeclarations();
+DDLDeclarations& GetNetComponentBase_DDLDeclarations();
+DDLDeclarations& GetNetComponent_DDLDeclarations();
 DDLDeclarations& GetNetDebuggerCom_DDLDeclarations();
+DDLDeclarations& GetNetFXComponent_DDLDeclarations();
+DDLDeclarations& GetNetInstance_DDLDeclarations();
 DDLDeclarations& GetNetInventory_DDLDeclarations();
 DDLDeclarations& GetNetMarkupManager_DDLDeclarations();
 DDLDeclarations& GetNetObject_DDLDeclarations();
 DDLDeclarations& GetNetOwner_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoAlliance_DDLDeclarations();
 DDLDeclarations& GetNetPlayerInfoStats_DDLDeclarations();
+DDLDeclarations& GetNetPortableComponent_DDLDeclarations();
+DDLDeclarations& GetNetProjectile_DDLDeclarations();
+DDLDeclarations& GetNetSeize_DDLDeclarations();
 DDLDeclarations& GetNetTextCom_DDLDeclarations();
 DDLDeclarations& GetNetVoiceComBase_DDLDeclarations();
 DDLDeclarations& GetNetVoiceCom_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.
-std::array<PlaceholderDDLDeclarations, 15>& Placeholders() {
-  static std::array<PlaceholderDDLDeclarations, 15> placeholders = {{
-      {u"NetGame", 30},         {u"NetAI", 3},
-      {u"NetComponentBase", 5}, {u"NetComponent", 11},
-      {u"NetFXComponent", 6},   {u"NetGameRules", 2},
-      {u"NetInSightSensors", 2}, {u"NetInstance", 2},
-      {u"NetPlayerInfo", 2},    {u"NetPlayerPreferences", 2},
-      {u"NetPlayer", 3},        {u"NetPortableComponent", 6},
-      {u"NetProjectile", 3},    {u"NetSeize", 2},
+std::array<PlaceholderDDLDeclarations, 7>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 7> placeholders = {{
+      {u"NetGame", 30},          {u"NetGameRules", 2},
+      {u"NetInSightSensors", 2}, {u"NetPlayerInfo", 2},
+      {u"NetPlayerPreferences", 2}, {u"NetPlayer", 3},
       {u"NetSessionCom", 2},
   }};
   return placeholders;
@@ -51,16 +55,16 @@ void PlaceholderDDLDeclarations::Init() {
 void LinkGameDDLDeclarations() {
   DDLDeclarations* const order[] = {
       Placeholder(u"NetGame"),
-      Placeholder(u"NetAI"),
+      &GetNetAI_DDLDeclarations(),
       &GetNetBasicTypes_DDLDeclarations(),
       &GetNetBirth_DDLDeclarations(),
-      Placeholder(u"NetComponentBase"),
-      Placeholder(u"NetComponent"),
+      &GetNetComponentBase_DDLDeclarations(),
+      &GetNetComponent_DDLDeclarations(),
       &GetNetDebuggerCom_DDLDeclarations(),
-      Placeholder(u"NetFXComponent"),
+      &GetNetFXComponent_DDLDeclarations(),
       Placeholder(u"NetGameRules"),
       Placeholder(u"NetInSightSensors"),
-      Placeholder(u"NetInstance"),
+      &GetNetInstance_DDLDeclarations(),
       &GetNetInventory_DDLDeclarations(),
       &GetNetMarkupManager_DDLDeclarations(),
       &GetNetObject_DDLDeclarations(),
@@ -70,9 +74,9 @@ void LinkGameDDLDeclarations() {
       Placeholder(u"NetPlayerInfo"),
       Placeholder(u"NetPlayerPreferences"),
       Placeholder(u"NetPlayer"),
-      Placeholder(u"NetPortableComponent"),
-      Placeholder(u"NetProjectile"),
-      Placeholder(u"NetSeize"),
+      &GetNetPortableComponent_DDLDeclarations(),
+      &GetNetProjectile_DDLDeclarations(),
+      &GetNetSeize_DDLDeclarations(),
       Placeholder(u"NetSessionCom"),
       &GetNetTextCom_DDLDeclarations(),
       &GetNetVoiceComBase_DDLDeclarations(),

@@ -28,7 +28,10 @@
 namespace Corvane {
 
 /// How a container element travels: a plain element type as its little-endian word, a
-/// record (through DDLClassMetaType) as its fields.
+/// record (through DDLClassMetaType) as its fields. A type the game supplies specialises it
+/// beside its class; one of a varying size gives kBytes as its least size and a
+/// `static bool Skip(FieldWire::Cursor&)` that reads past one element and answers whether
+/// the message held it whole.
 template <typename T>
 struct ElementWire {
   static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, "elements are the kit's plain element types");
@@ -68,6 +71,8 @@ inline constexpr uint32_t kMaxJournalElements = 1u << 20;
 template <typename T>
 class MemberContainer {
   using Wire = ElementWire<T>;
+  /// Elements whose size varies are checked one by one.
+  static constexpr bool kVaryingSize = requires(FieldWire::Cursor& in) { Wire::Skip(in); };
 
  public:
   struct JournalEntry {
@@ -164,7 +169,12 @@ class MemberContainer {
     const Header header = ReadHeader(in);
     if (header.mode == static_cast<uint8_t>(Mode::kWhole)) {
       if (header.count > in.BytesLeft() / Wire::kBytes) return false;
-      in.Skip(header.count * Wire::kBytes);
+      if constexpr (kVaryingSize) {
+        for (uint32_t i = 0; i < header.count; ++i)
+          if (!Wire::Skip(in)) return false;
+      } else {
+        in.Skip(header.count * Wire::kBytes);
+      }
       return true;
     }
     if (header.mode != static_cast<uint8_t>(Mode::kJournal)) return true;  // nothing more to read
@@ -172,7 +182,8 @@ class MemberContainer {
     uint32_t size = Size();
     bool stopped = false;
     for (uint32_t i = 0; i < header.count; ++i) {
-      const JournalEntry entry = ReadEntry(in);
+      JournalEntry entry{};
+      if (!ReadEntryChecked(in, entry)) return false;
       if (stopped) continue;
       const Step step = Classify(entry, size);
       if (step == Step::kRefuse) return false;
@@ -263,6 +274,22 @@ class MemberContainer {
     if (header.mode == static_cast<uint8_t>(Mode::kWhole) || header.mode == static_cast<uint8_t>(Mode::kJournal))
       FieldWire::Read(in, header.count);
     return header;
+  }
+  /// An entry as Validate reads it: an element of a varying size is only read past, and
+  /// false when the message does not hold it whole (a fixed-size one the count covered).
+  static bool ReadEntryChecked(FieldWire::Cursor& in, JournalEntry& entry) {
+    if constexpr (!kVaryingSize) {
+      entry = ReadEntry(in);
+      return true;
+    } else {
+      uint8_t kind = 0;
+      FieldWire::Read(in, kind);
+      entry.kind = static_cast<JournalKind>(kind);
+      FieldWire::Read(in, entry.index);
+      if (!Wire::Skip(in) || in.BytesLeft() < sizeof(entry.extra)) return false;
+      FieldWire::Read(in, entry.extra);
+      return true;
+    }
   }
   static JournalEntry ReadEntry(FieldWire::Cursor& in) {
     JournalEntry entry{};

@@ -21,6 +21,8 @@ void DataSetDescriptor::Update(DuplicatedObject& object, DataSet& dataset, uint8
   uint32_t sent = 0;
   if (protocol_->SendsItself()) {
     sent = protocol_->SendUpdate(object, dataset, index, time);
+    // A pass that judged no station worth a sample sent nothing: no filter hears of it.
+    if (sent == 0) return;
   } else {
     // One message for every station; nothing is built when nobody holds a duplica.
     Selection& targets = object.GetDuplicationSet();

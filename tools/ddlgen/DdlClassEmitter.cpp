@@ -59,6 +59,8 @@ class ClassEmitter {
           "net/kit/log/MethodIDGenerator.h", "net/objects/DOOperations.h", "net/objects/ObjectErrors.h",
           "net/objects/RMCReturn.h", "net/objects/UpdateProtocol.h", "net/objects/builtin/SessionTimeHooks.h"})
       sources_.sourceIncludes.insert(include);
+    if (std::any_of(file_.classes.begin(), file_.classes.end(), [&](const DdlClass& type) { return Extrapolates(type); }))
+      sources_.sourceIncludes.insert("game/net/LegacyUpdateProtocol.h");
     sources_.source = c_.str();
     return std::move(sources_);
   }
@@ -117,10 +119,16 @@ class ClassEmitter {
   }
   /// Whether an operation hook has anything of the class's own to do: a game dataset's
   /// hooks, or containers to fix up after a change of master.
+  bool Extrapolates(const DdlClass& type) const {
+    const std::vector<IndexedMember> members = DataSets(type);
+    return std::any_of(members.begin(), members.end(),
+                       [](const IndexedMember& member) { return DdlTypeNames::IsExtrapolated(*member.dataset); });
+  }
   bool HooksDataSets(const DdlClass& type) const {
     const std::vector<IndexedMember> members = DataSets(type);
     return std::any_of(members.begin(), members.end(), [](const IndexedMember& member) {
-      return !member.dataset->HasProperty("concrete") || HasContainers(*member.dataset);
+      return !member.dataset->HasProperty("concrete") || HasContainers(*member.dataset) ||
+             DdlTypeNames::IsExtrapolated(*member.dataset);
     });
   }
   /// A parameter as the stub takes it: small values by value, the rest by reference.
@@ -147,6 +155,7 @@ class ClassEmitter {
         includes.insert(std::string(kGameFolder) + type.base + ".h");
       }
       if (type.HasProperty("wellknown")) includes.insert("net/kit/objects/WellKnownDOHandle.h");
+      if (Extrapolates(type)) includes.insert("game/net/EDataSetTemplate.h");
       if (!type.rmcs.empty()) includes.insert("net/objects/protocol/RMCContext.h");
       for (const DdlMember& member : type.datasets) {
         const std::string header = names_.HeaderOf(member.type);
@@ -209,7 +218,7 @@ class ClassEmitter {
     }
     if (!type.datasets.empty()) h_ << "\n";
     for (const IndexedMember& member : DataSets(type))
-      h_ << "  " << DdlTypeNames::UsedClass(*member.dataset) << " " << member.member->name << ";\n";
+      h_ << "  " << DdlTypeNames::MemberClass(*member.dataset) << " " << member.member->name << ";\n";
     h_ << "\n protected:\n  " << part << "();\n\n private:\n";
     h_ << "  friend class " << file_.name << "_DDLDeclarations;\n";
     h_ << "  static uint32_t s_classId;\n};\n\n";
@@ -233,7 +242,8 @@ class ClassEmitter {
       h_ << "  /// False for a refused message (nothing applied) and for an index no class of the chain has.\n";
       h_ << "  bool ReadDataSet(DuplicatedObject& object, ByteStream& stream, uint8_t index) override;\n";
       h_ << "  bool UpdateDataSets(DuplicatedObject& object, DataSet* dataset, Time time) override;\n";
-      h_ << "  /// Plain datasets have nothing to refresh: false for one of them.\n";
+      h_ << "  /// An extrapolated dataset's fields take its model's values at the time (all of them\n";
+      h_ << "  /// for null, then the base's); plain datasets have nothing to refresh: false.\n";
       h_ << "  bool RefreshDataSets(DuplicatedObject& object, DataSet* dataset, Time time) override;\n";
       h_ << "  const char16_t* GetDataSetName(uint8_t index) const override;\n";
       h_ << "  bool TraceMember(DuplicatedObject& object, const char16_t* member, const char16_t* field,\n";
@@ -286,9 +296,11 @@ class ClassEmitter {
     c_ << "void " << ObjectPart(type) << "::DataSetOperationHook(DOOperation& operation, uint32_t phase) {\n";
     for (const IndexedMember& member : DataSets(type)) {
       const bool hooked = !member.dataset->HasProperty("concrete");
-      if (!hooked && !HasContainers(*member.dataset)) continue;
+      const bool extrapolated = DdlTypeNames::IsExtrapolated(*member.dataset);
+      if (!hooked && !HasContainers(*member.dataset) && !extrapolated) continue;
       const std::string name = member.member->name;
       c_ << "  if (operation.ConcernsDataSet(" << member.index << ")) {\n";
+      if (extrapolated) c_ << "    if (phase == kHookBefore) " << name << ".Housekeep(*this, operation);\n";
       if (hooked && member.dataset->HasProperty("before_hook"))
         c_ << "    if (phase == kHookBefore) " << name << ".BeforeOperation(operation);\n";
       if (hooked) c_ << "    if (phase == kHookAfter) " << name << ".AfterOperation(operation);\n";
@@ -353,9 +365,12 @@ class ClassEmitter {
     c_ << "  " << base << "::RegisterUpdateProtocols(phase);\n";
     c_ << "  if (phase == kRegisterPhase) {\n";
     for (const IndexedMember& member : members) {
-      const std::string used = DdlTypeNames::UsedClass(*member.dataset);
+      const std::string used = DdlTypeNames::MemberClass(*member.dataset);
       c_ << "    {\n      DataSetDescriptor& descriptor = MakeDataSetDescriptor(" << member.index << ");\n";
-      c_ << "      descriptor.SetUpdateProtocol(new BasicUpdateProtocol<" << used << ">(!" << used << "::kUnreliable));\n";
+      if (DdlTypeNames::IsExtrapolated(*member.dataset))
+        c_ << "      descriptor.SetUpdateProtocol(new LegacyUpdateProtocol<" << used << ">());\n";
+      else
+        c_ << "      descriptor.SetUpdateProtocol(new BasicUpdateProtocol<" << used << ">(!" << used << "::kUnreliable));\n";
       for (const std::string& property : member.dataset->properties) {
         if (property == "upon_request_filter")
           c_ << "      descriptor.AddGlobalUpdateFilter(new UponRequestFilter<" << used << ">());\n";
@@ -368,7 +383,7 @@ class ClassEmitter {
     c_ << "  }\n";
     for (const IndexedMember& member : members)
       if (member.dataset->HasProperty("update_perf_counter"))
-        c_ << "  " << DdlTypeNames::UsedClass(*member.dataset) << "::Statistics().Follow(phase);\n";
+        c_ << "  " << DdlTypeNames::MemberClass(*member.dataset) << "::Statistics().Follow(phase);\n";
     c_ << "}\n\n";
 
     c_ << "void " << object << "::WriteAllDataSets(DuplicatedObject& object, DOHandle station, ByteStream& stream) {\n";
@@ -404,8 +419,14 @@ class ClassEmitter {
 
     c_ << "bool " << object << "::RefreshDataSets(DuplicatedObject& object, DataSet* dataset, Time time) {\n";
     c_ << "  auto& k = static_cast<" << part << "&>(object);\n";
+    for (const IndexedMember& member : members) {
+      if (!DdlTypeNames::IsExtrapolated(*member.dataset)) continue;
+      c_ << "  if (dataset == nullptr) k." << member.member->name << ".Refresh(time);\n";
+    }
     for (const IndexedMember& member : members)
-      c_ << "  if (dataset == &k." << member.member->name << ") return false;\n";
+      c_ << "  if (dataset == &k." << member.member->name << ") return "
+         << (DdlTypeNames::IsExtrapolated(*member.dataset) ? "k." + member.member->name + ".Refresh(time)" : "false")
+         << ";\n";
     c_ << "  return " << base << "::RefreshDataSets(object, dataset, time);\n}\n\n";
 
     c_ << "const char16_t* " << object << "::GetDataSetName(uint8_t index) const {\n  switch (index) {\n";

@@ -79,6 +79,7 @@ class Emitter {
         if (header != std::string(kGeneratedFolder) + file_.name + "_DDL.h") includes.insert(header);
       }
       if (type.HasProperty("update_perf_counter")) includes.insert("game/net/DataSetStatistics.h");
+      if (DdlTypeNames::IsExtrapolated(type)) includes.insert("game/net/PHBDRModel.h");
     }
     if (hasDataSet) includes.insert("net/objects/DataSet.h");
     if (std::any_of(file_.types.begin(), file_.types.end(), [&](const DdlType& type) { return IsCursorRecord(type); }))
@@ -105,7 +106,8 @@ class Emitter {
     }
     if (!record) {
       for (const char* property :
-           {"basic_update_protocol", "update_perf_counter", "upon_request_filter", "constant", "unreliable"})
+           {"basic_update_protocol", "update_perf_counter", "upon_request_filter", "constant", "unreliable",
+            "extrapolation_filter"})
         h_ << "  static constexpr bool k" << CamelCase(property) << " = " << (type.HasProperty(property) ? "true" : "false")
            << ";\n";
     }
@@ -139,6 +141,7 @@ class Emitter {
       h_ << "  /// An update went out to that many stations.\n";
       h_ << "  void CountUpdateSent(uint32_t stations) const { Statistics().CountUpdateSent(stations); }\n";
     }
+    if (DdlTypeNames::IsExtrapolated(type)) EmitChannelDeclarations(type);
     if (!record && !type.HasProperty("concrete")) {
       if (type.HasProperty("before_hook")) {
         h_ << "  /// Called with every operation that concerns the dataset, before it runs.\n";
@@ -154,14 +157,56 @@ class Emitter {
       h_ << ";\n";
     }
     h_ << "};\n";
+    if (DdlTypeNames::IsExtrapolated(type))
+      h_ << "/// The dataset's dead-reckoning model: one channel per field, in wire order.\n"
+         << "class " << base << "::Buffer : public PHBDRModel {\n public:\n"
+         << "  Buffer() : PHBDRModel(kChannels) {}\n};\n";
     if (type.HasProperty("concrete")) h_ << "class " << type.name << " : public " << base << " {};\n";
     h_ << "\n";
+  }
+
+  /// What the model of an extrapolated dataset needs: its fields as channels, and a
+  /// sample's fields read into channels.
+  void EmitChannelDeclarations(const DdlType& type) {
+    uint32_t bytes = 0;
+    for (const DdlField& field : type.fields) bytes += names_.FixedWireBytes(field.type);
+    h_ << "  static constexpr uint32_t kChannels = " << type.fields.size() << ";\n";
+    h_ << "  /// The fields' bytes in a sample.\n";
+    h_ << "  static constexpr uint32_t kWireBytes = " << bytes << ";\n";
+    h_ << "  class Buffer;\n\n";
+    h_ << "  void GetChannels(float* values) const;\n";
+    h_ << "  void SetChannels(const float* values);\n";
+    h_ << "  /// A sample's fields as channels; the caller checked that the message holds them.\n";
+    h_ << "  static void ReadChannels(ByteStream& in, float* values);\n";
+  }
+
+  void EmitChannelOperations(const DdlType& type) {
+    const std::string base = BaseName(type);
+    const std::vector<DdlField> fields = WireOrder(type);
+    c_ << "void " << base << "::GetChannels(float* values) const {\n";
+    for (size_t i = 0; i < fields.size(); ++i)
+      c_ << "  values[" << i << "] = static_cast<float>(" << fields[i].name << ");\n";
+    c_ << "}\n\n";
+    c_ << "void " << base << "::SetChannels(const float* values) {\n";
+    for (size_t i = 0; i < fields.size(); ++i)
+      c_ << "  " << fields[i].name << " = "
+         << (fields[i].type == "float" ? "values[" + std::to_string(i) + "]"
+                                       : "ChannelToInt16(values[" + std::to_string(i) + "])")
+         << ";\n";
+    c_ << "}\n\n";
+    c_ << "void " << base << "::ReadChannels(ByteStream& in, float* values) {\n";
+    for (size_t i = 0; i < fields.size(); ++i) {
+      c_ << "  {\n    " << MemberType(fields[i]) << " value{};\n    FieldWire::Read(in, value);\n";
+      c_ << "    values[" << i << "] = static_cast<float>(value);\n  }\n";
+    }
+    c_ << "}\n\n";
   }
 
   void EmitOperations(const DdlType& type) {
     const std::string base = BaseName(type);
     const std::vector<DdlField> fields = WireOrder(type);
     c_ << "\n";
+    if (DdlTypeNames::IsExtrapolated(type)) EmitChannelOperations(type);
     if (type.kind == DdlKind::kRecord) {
       c_ << "void " << base << "::CopyFrom(const " << base << "& other) {\n";
       for (const DdlField& field : fields) {

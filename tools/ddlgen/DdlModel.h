@@ -66,6 +66,10 @@ struct DdlFile {
   std::vector<std::string> uses;   // files whose declarations this one uses
   std::vector<DdlType> types;      // in declaration order
   std::vector<DdlClass> classes;   // in declaration order
+  /// Types the game supplies with their writer and reader (container elements only).
+  std::vector<std::string> declaredTypes;
+
+  bool DeclaresType(const std::string& name) const;
 };
 
 }  // namespace vallorn::ddlgen

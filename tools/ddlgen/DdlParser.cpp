@@ -12,10 +12,13 @@ namespace {
 constexpr std::array<std::string_view, 11> kScalarTypes = {"bool",  "byte",   "int8",  "int16",  "uint16",  "int32",
                                                            "uint32", "float", "uint64", "dohandle", "string"};
 constexpr std::array<std::string_view, 1> kRecordProperties = {"concrete"};
-constexpr std::array<std::string_view, 7> kDataSetProperties = {"concrete",    "basic_update_protocol",
-                                                                "update_perf_counter", "upon_request_filter",
-                                                                "constant",    "unreliable",
-                                                                "before_hook"};
+constexpr std::array<std::string_view, 8> kDataSetProperties = {
+    "concrete", "basic_update_protocol", "update_perf_counter", "upon_request_filter",
+    "constant", "unreliable",            "before_hook",         "extrapolation_filter"};
+/// The field types of an extrapolated dataset: each is one channel of its model.
+constexpr std::array<std::string_view, 2> kChannelTypes = {"float", "int16"};
+/// The channels a dead-reckoning model holds (game/net/PHBDRModel.h).
+constexpr size_t kMaxChannels = 4;
 constexpr std::array<std::string_view, 4> kClassProperties = {"userdo", "globaldo", "wellknown", "game_root"};
 constexpr std::string_view kRemoteMethodPrefix = "RMC_";
 constexpr std::array<std::string_view, 2> kContainerTemplates = {"membervector", "memberlist"};
@@ -95,7 +98,8 @@ class Parser {
     if (keyword == "record") return OpenType(DdlKind::kRecord, words, line);
     if (keyword == "dataset") return OpenType(DdlKind::kDataSet, words, line);
     if (keyword == "doclass") return OpenClass(words, line);
-    Fail(line, "expected 'uses', 'record', 'dataset' or 'doclass', found '" + keyword + "'");
+    if (keyword == "type") return DeclareType(words, line);
+    Fail(line, "expected 'uses', 'record', 'dataset', 'doclass' or 'type', found '" + keyword + "'");
   }
 
   // --- Classes ---
@@ -200,7 +204,7 @@ class Parser {
 
   /// A plain element type, or a record of a fixed wire size the file sees.
   bool IsElementType(const std::string& element) const {
-    if (IsPlainElement(element)) return true;
+    if (IsPlainElement(element) || IsDeclaredType(result_.file, known_, element)) return true;
     const DdlType* record = FindRecord(result_.file, known_, element);
     return record != nullptr && record != open_ && HasFixedWireSize(*record);
   }
@@ -227,6 +231,13 @@ class Parser {
     for (const DdlClass& type : result_.file.classes)
       if (type.name == name) return &type;
     return nullptr;
+  }
+
+  /// `type NAME`: the game supplies the class, its writer and reader (game/net/NAME.h).
+  void DeclareType(const std::vector<std::string>& words, int line) {
+    if (words.size() != 2 || !IsIdentifier(words[1])) return Fail(line, "'type' takes one name");
+    if (FindAnyType(words[1])) return Fail(line, "'" + words[1] + "' is declared twice");
+    result_.file.declaredTypes.push_back(words[1]);
   }
 
   void ParseUses(const std::vector<std::string>& words, int line) {
@@ -256,6 +267,13 @@ class Parser {
 
   void CloseType(int line) {
     if (open_->fields.empty()) Fail(line, "'" + open_->name + "' has no fields");
+    if (open_->HasProperty("extrapolation_filter")) {
+      if (open_->fields.size() > kMaxChannels)
+        Fail(line, "an extrapolated dataset has at most " + std::to_string(kMaxChannels) + " fields");
+      for (const DdlField& field : open_->fields)
+        if (!Contains(kChannelTypes, field.type) || field.arrayLength != 0)
+          Fail(field.line, "a field of an extrapolated dataset is a float or an int16");
+    }
     open_ = nullptr;
   }
 
@@ -293,7 +311,7 @@ class Parser {
   bool FindAnyType(const std::string& name) const {
     return std::any_of(result_.file.types.begin(), result_.file.types.end(),
                        [&](const DdlType& t) { return t.name == name; }) ||
-           FindOwnClass(name) != nullptr;
+           FindOwnClass(name) != nullptr || result_.file.DeclaresType(name);
   }
 
   const std::vector<DdlFile>& known_;
@@ -355,6 +373,15 @@ const DdlType* FindRecord(const DdlFile& file, const std::vector<DdlFile>& known
 
 const DdlType* FindDataSet(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name) {
   return FindSeen<DdlType>(file, known, [&](const DdlFile& f) { return FindTypeIn(f, DdlKind::kDataSet, name); });
+}
+
+bool DdlFile::DeclaresType(const std::string& name) const {
+  return std::find(declaredTypes.begin(), declaredTypes.end(), name) != declaredTypes.end();
+}
+
+bool IsDeclaredType(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name) {
+  return FindSeen<DdlFile>(file, known, [&](const DdlFile& f) { return f.DeclaresType(name) ? &f : nullptr; }) !=
+         nullptr;
 }
 
 const DdlClass* FindClass(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name) {

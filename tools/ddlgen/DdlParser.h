@@ -44,6 +44,8 @@ DdlParseResult ParseDdl(std::string_view text, const std::string& fileName, cons
 const DdlType* FindRecord(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
 /// The dataset named `name` among the file's own declarations and those of the files it uses, or null.
 const DdlType* FindDataSet(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
+/// Whether `name` is a type the game supplies, declared by the file or one it uses.
+bool IsDeclaredType(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
 /// The class named `name` among the file's own classes and those of the files it uses, or null.
 const DdlClass* FindClass(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
 /// Every class the file sees, in the order its class ids count them: those of the files it

@@ -44,12 +44,18 @@ std::string DdlTypeNames::MemberType(const std::string& type) const {
   if (IsContainerType(type)) {
     const bool list = type.rfind("memberlist<", 0) == 0;
     const std::string element = ContainerElement(type);
-    const std::string elementType = IsPlainElement(element)
-                                        ? std::string(Scalars().at(element).member)
-                                        : "DDLClassMetaType<" + UsedClass(*Find(element, DdlKind::kRecord).type) + ">";
+    const std::string elementType =
+        IsPlainElement(element) ? std::string(Scalars().at(element).member)
+        : IsDeclared(element)   ? kGameNamespace + element
+                                : "DDLClassMetaType<" + UsedClass(*Find(element, DdlKind::kRecord).type) + ">";
     return std::string(list ? "MemberList<" : "MemberVector<") + elementType + ">";
   }
   return UsedClass(*Find(type, DdlKind::kRecord).type);
+}
+
+bool DdlTypeNames::IsDeclared(const std::string& name) const {
+  if (file_.DeclaresType(name)) return true;
+  return std::any_of(known_.begin(), known_.end(), [&](const DdlFile& other) { return other.DeclaresType(name); });
 }
 
 std::string DdlTypeNames::CallType(const std::string& type) const {
@@ -59,6 +65,12 @@ std::string DdlTypeNames::CallType(const std::string& type) const {
 std::string DdlTypeNames::UsedClass(const DdlType& type) {
   return type.HasProperty("concrete") ? "Corvane::" + type.name : kGameNamespace + type.name;
 }
+
+std::string DdlTypeNames::MemberClass(const DdlType& type) {
+  return IsExtrapolated(type) ? "EDataSetTemplate<" + UsedClass(type) + ">" : UsedClass(type);
+}
+
+bool DdlTypeNames::IsExtrapolated(const DdlType& type) { return type.HasProperty("extrapolation_filter"); }
 
 std::string DdlTypeNames::BaseName(const DdlType& type) {
   return (type.kind == DdlKind::kRecord ? "_DDL_" : "_DS_") + type.name;
@@ -112,6 +124,7 @@ uint32_t DdlTypeNames::FixedWireBytes(const std::string& type) const {
 std::string DdlTypeNames::HeaderOf(const std::string& type) const {
   if (IsContainerType(type)) {
     const std::string element = ContainerElement(type);
+    if (IsDeclared(element)) return std::string(kGameFolder) + element + ".h";
     return IsPlainElement(element) ? "" : HeaderOf(element);
   }
   if (IsScalarType(type)) return "";

@@ -40,6 +40,12 @@ class DdlTypeNames {
   /// The class the code uses for a record or dataset: the concrete generated one, or the
   /// game's class over the generated base.
   static std::string UsedClass(const DdlType& type);
+  /// The class a dataset member has: the used class, an extrapolated one in its wrapper
+  /// (its models and state byte, game/net/EDataSetTemplate.h).
+  static std::string MemberClass(const DdlType& type);
+  static bool IsExtrapolated(const DdlType& type);
+  /// A type the game supplies (`type NAME`), in the file or any known one.
+  bool IsDeclared(const std::string& name) const;
   /// `_DDL_R` or `_DS_D`.
   static std::string BaseName(const DdlType& type);
   /// Records keep their declaration order; datasets go in ASCII order of field names.

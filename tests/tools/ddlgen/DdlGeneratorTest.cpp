@@ -41,7 +41,8 @@ class DdlGeneratorGolden : public ::testing::Test {
 // actions first, stubs writing each argument, dispatch refusing arguments cut short; queue
 // and qBuffer fields (a byte value, 16-bit count) whose counts the check reads before
 // anything is applied; a class over one of the
-// same file (Escort) in a header of its own.
+// same file (Escort) in a header of its own; an extrapolated dataset (Wake) in its wrapper
+// with the Legacy protocol, its fields as model channels, refreshed and housekept.
 TEST_F(DdlGeneratorGolden, SmallDefinitionMatchesTheReviewedSources) {
   std::string error;
   ASSERT_TRUE(GenerateDdlSources({kGoldenDir / "Shapes.ddl", kGoldenDir / "Sample.ddl", kGoldenDir / "Fleet.ddl",
@@ -82,7 +83,7 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
   const Case cases[] = {
       {"record A\n  float m_x\n", "Bad.ddl:1: 'A' has no 'end'"},
       {"record A\n  float m_x\nrecord B\n", "Bad.ddl:3: 'A' has no 'end'"},
-      {"\n\nstruct A\n", "Bad.ddl:3: expected 'uses', 'record', 'dataset' or 'doclass', found 'struct'"},
+      {"\n\nstruct A\n", "Bad.ddl:3: expected 'uses', 'record', 'dataset', 'doclass' or 'type', found 'struct'"},
       {"record A\n  quad m_x\nend\n", "Bad.ddl:2: unknown type 'quad'"},
       {"record A\n  A m_self\nend\n", "Bad.ddl:2: unknown type 'A'"},
       {"dataset D\n  float m_x\nend\ndataset E\n  D m_d\nend\n", "Bad.ddl:5: unknown type 'D'"},
@@ -112,6 +113,19 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
       // Elements have a fixed wire size: no record holding a string.
       {"record S\n  string m_s\nend\nrecord A\n  membervector<S> m_v\nend\n",
        "Bad.ddl:5: unknown type 'membervector<S>'"},
+      // An extrapolated dataset's fields are the model's channels: at most four numbers.
+      {"dataset E extrapolation_filter\n  float m_x\n  uint32 m_n\nend\n",
+       "Bad.ddl:3: a field of an extrapolated dataset is a float or an int16"},
+      {"dataset E extrapolation_filter\n  float m_x[2]\nend\n",
+       "Bad.ddl:2: a field of an extrapolated dataset is a float or an int16"},
+      {"dataset E extrapolation_filter\n  float m_a\n  float m_b\n  float m_c\n  float m_d\n  float m_e\nend\n",
+       "Bad.ddl:7: an extrapolated dataset has at most 4 fields"},
+      {"record R extrapolation_filter\n  float m_x\nend\n",
+       "Bad.ddl:1: unknown property 'extrapolation_filter' of record 'R'"},
+      // A type the game supplies is named once, and serves only as a container element.
+      {"type\n", "Bad.ddl:1: 'type' takes one name"},
+      {"type P\nrecord P\n  float m_x\nend\n", "Bad.ddl:2: 'P' is declared twice"},
+      {"type P\nrecord A\n  P m_p\nend\n", "Bad.ddl:3: unknown type 'P'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,0 +1,191 @@
+#pragma once
+// The update protocol of the extrapolated datasets. A sample on the wire is the session time
+// (8 bytes), the extrapolation state byte and the fields. An update pass decides by itself
+// whom to send to: a change beyond the tolerance once the shortest interval has passed, a
+// keep-alive after the longest one (not after three forced ones in a row), and every pass
+// while the state byte asks for forced samples; while the tolerance depends on distance,
+// each receiving station is judged against a model of its own. Forced passes go reliably.
+//
+//   descriptor.SetUpdateProtocol(new LegacyUpdateProtocol<EDataSetTemplate<zyn::NetExtrapolatedPos>>());
+//
+// X is an EDataSetTemplate<D>.
+
+#include <cstdint>
+#include <vector>
+
+#include "game/net/ExtrapolationTolerance.h"
+#include "game/net/FieldWire.h"
+#include "game/net/PHBDRModel.h"
+#include "net/kit/core/MainLockHold.h"
+#include "net/kit/streams/Buffer.h"
+#include "net/kit/streams/ByteStream.h"
+#include "net/kit/time/Time.h"
+#include "net/objects/DOOutbox.h"
+#include "net/objects/DuplicatedObject.h"
+#include "net/objects/Selection.h"
+#include "net/objects/UpdateProtocol.h"
+#include "net/objects/builtin/Station.h"
+
+namespace Corvane {
+
+namespace LegacySample {
+/// The time and the state byte before the fields.
+inline constexpr uint32_t kHeaderBytes = 8 + 1;
+/// The state byte's bit that asks for one update of three passes, at t, t+1 and t+2.
+inline constexpr uint8_t kThreeTimeBit = 0x80;
+inline constexpr uint32_t kThreeTimePasses = 3;
+/// The byte an update pass's message carries after the sample (left unread).
+inline constexpr uint8_t kTrailer = 0;
+/// Logs a sample that a message ends before; answers false.
+bool RefuseCut(const char16_t* typeName);
+}  // namespace LegacySample
+
+template <class X>
+class LegacyUpdateProtocol final : public UpdateProtocol {
+ public:
+  LegacyUpdateProtocol() = default;
+  ~LegacyUpdateProtocol() override {
+    if (buffer_ != nullptr) buffer_->Release();
+  }
+  LegacyUpdateProtocol(const LegacyUpdateProtocol&) = delete;
+  LegacyUpdateProtocol& operator=(const LegacyUpdateProtocol&) = delete;
+
+  bool SendsItself() override { return true; }
+
+  /// The update pass (three of them when the state byte's top bit is set, the fields taking
+  /// the own model's values at each pass's time). Answers the stations sent to.
+  uint32_t SendUpdate(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time) override {
+    X& typed = static_cast<X&>(dataset);
+    MainLockHold hold;
+    if ((typed.GetExtrapolationState() & LegacySample::kThreeTimeBit) == 0) return Pass(object, typed, index, time);
+    uint32_t sent = 0;
+    for (uint32_t pass = 0; pass < LegacySample::kThreeTimePasses; ++pass) {
+      const Time at = Time::AddOffset(time, static_cast<int32_t>(pass));
+      // Before the first sample there is nothing a receiver could extrapolate.
+      typed.Refresh(at);
+      sent += Pass(object, typed, index, at);
+    }
+    return sent;
+  }
+
+  /// A whole object (a new duplica, a migration) carries the state 1: the receiver's model
+  /// starts from a forced sample, and the master's next three passes are forced.
+  bool WriteDataSet(DuplicatedObject&, DataSet& dataset, uint8_t, Time time, ByteStream& stream, bool full) override {
+    X& typed = static_cast<X&>(dataset);
+    if (full) typed.SetExtrapolationState(kStateForceThree);
+    return WriteSample(typed, time, stream);
+  }
+
+  /// The sample goes to the own model; the fields stay until the dataset is refreshed. A
+  /// sample the message ends before is ignored, the model keeping its history.
+  bool ReadDataSet(DuplicatedObject&, DataSet& dataset, uint8_t, ByteStream& stream, bool) override {
+    X& typed = static_cast<X&>(dataset);
+    if (FieldWire::BytesLeft(stream) < LegacySample::kHeaderBytes + X::kWireBytes)
+      return LegacySample::RefuseCut(X::kTypeName);
+    Time time;
+    uint8_t state = 0;
+    float values[X::kChannels];
+    stream.ExtractTime(time);
+    FieldWire::Read(stream, state);
+    X::ReadChannels(stream, values);
+    typed.GetModel().AddSample(time, state, values, state != 0, X::Parameters());
+    return true;
+  }
+
+ private:
+  static constexpr uint8_t kStateForceThree = 1;
+
+  static bool WriteSample(X& dataset, Time time, ByteStream& stream) {
+    return stream.AppendTime(time) && FieldWire::Write(stream, dataset.GetExtrapolationState()) &&
+           dataset.Write(stream, false);
+  }
+  static bool MinimalIntervalPassed(const PHBDRModel& model, Time time) {
+    const int64_t shortest = X::Policy().shortestMs;
+    return shortest <= 0 || !model.HasSample() || Time::Subtract(time, model.GetLastSampleTime()) >= shortest;
+  }
+  static bool KeepAliveDue(const PHBDRModel& model, Time time) {
+    const int64_t longest = X::Policy().longestMs;
+    return longest > 0 && Time::Subtract(time, model.GetLastSampleTime()) > longest && !model.LastThreeForced();
+  }
+  /// `distance` is asked only once the shortest interval has passed: a station's observer
+  /// priority costs a clock read.
+  template <typename Distance>
+  static bool BeyondTolerance(const PHBDRModel& model, Time time, const float* fields, Distance distance) {
+    return MinimalIntervalPassed(model, time) &&
+           model.Error(time, fields, X::Parameters()) > X::Tolerance().Evaluate(distance());
+  }
+
+  /// The station's observer's distance to the object; -1 (the default distance) when the
+  /// member is no station or nothing resolves.
+  static float ObserverDistance(DuplicatedObject& member, DOHandle object) {
+    auto* station = dynamic_cast<Station*>(&member);
+    return station != nullptr ? station->GetObserverPriority(object) : ExtrapolationTolerance::kNoDistance;
+  }
+
+  /// Whether the station receives this pass's sample; a keep-alive sets `force`.
+  static bool Judge(DuplicatedObject& station, DOHandle object, const PHBDRModel* model, uint8_t state, Time time,
+                    const float* fields, bool& force) {
+    if (state != 0 || model == nullptr) return true;
+    if (BeyondTolerance(*model, time, fields, [&] { return ObserverDistance(station, object); })) return true;
+    if (!KeepAliveDue(*model, time)) return false;
+    force = true;
+    return true;
+  }
+
+  uint32_t Pass(DuplicatedObject& object, X& dataset, uint8_t index, Time time) {
+    const uint8_t state = dataset.GetExtrapolationState();
+    const bool perStation = X::Tolerance().DependsOnDistance();
+    float fields[X::kChannels];
+    dataset.GetChannels(fields);
+    PHBDRModel& own = dataset.GetModel();
+
+    bool force = state != 0;
+    if (!force && !perStation &&
+        !BeyondTolerance(own, time, fields, [] { return ExtrapolationTolerance::kNoDistance; })) {
+      if (!KeepAliveDue(own, time)) return 0;
+      force = true;
+    }
+
+    Selection& set = object.GetDuplicationSet();
+    chosen_.clear();
+    for (DuplicatedObject* member : set) {
+      const DOHandle station = member->PeekHandle();
+      PHBDRModel* model = perStation ? &dataset.MakeStationModel(station) : nullptr;
+      if (!Judge(*member, object.PeekHandle(), model, state, time, fields, force)) continue;
+      chosen_.push_back(member);
+      if (model != nullptr) model->AddSample(time, state, fields, force, X::Parameters());
+    }
+    const uint32_t sent = static_cast<uint32_t>(chosen_.size());
+    if (sent != 0) Send(object, dataset, index, time, force);
+    own.AddSample(time, state, fields, force, X::Parameters());
+    dataset.SetExtrapolationState(PHBDRModel::StepState(state));
+    return sent;
+  }
+
+  void Send(DuplicatedObject& object, X& dataset, uint8_t index, Time time, bool reliable) {
+    if (buffer_ == nullptr) buffer_ = new Buffer(kBufferCapacity);
+    buffer_->Clear();
+    {
+      ByteStream stream(buffer_);
+      WriteSample(dataset, time, stream);
+      FieldWire::Write(stream, LegacySample::kTrailer);
+    }
+    const uint32_t flags = reliable ? DOOutbox::kSendReliable : 0;
+    Selection& set = object.GetDuplicationSet();
+    if (chosen_.size() == set.Size()) {
+      GetDOOutbox().SendUpdate(object.PeekHandle(), index, *buffer_, set, flags);
+      return;
+    }
+    Selection some(set.GetReferenceKind());
+    for (DuplicatedObject* station : chosen_) some.Add(*station);
+    GetDOOutbox().SendUpdate(object.PeekHandle(), index, *buffer_, some, flags);
+  }
+
+  static constexpr uint32_t kBufferCapacity = 64;
+
+  // Kept from one pass to the next (under the store lock).
+  Buffer* buffer_ = nullptr;
+  std::vector<DuplicatedObject*> chosen_;
+};
+
+}  // namespace Corvane

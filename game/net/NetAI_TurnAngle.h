@@ -1,0 +1,11 @@
+#pragma once
+// A replicated NPC's dataset: the NPC's turn angle, in 2-degree steps. The game's hook that
+// applies a received update to the NPC joins it with the replicated objects.
+
+#include "game/net/generated/NetAI_DDL.h"
+
+namespace zyn {
+
+class NetAI_TurnAngle : public Corvane::_DS_NetAI_TurnAngle {};
+
+}  // namespace zyn

@@ -1,0 +1,14 @@
+#pragma once
+// The replicated counterpart of a game component, over the generated NetComponent: its one
+// dataset names the replicated object of the instance that owns the component.
+
+#include "game/net/generated/NetComponentBase_DO.h"
+
+namespace zyn {
+
+class NetComponent : public Corvane::_DO_NetComponent {
+ public:
+  NetComponent() { m_ComponentOwner.m_Handle = Corvane::DOHandle(); }
+};
+
+}  // namespace zyn

@@ -1,0 +1,40 @@
+#pragma once
+// A replicated effect component, over the generated NetFXComponent: the fade state of an
+// instance's visual effects and the fade requests. The effects code joins it with the
+// instance's effect component; until then a request of a component whose owner instance
+// resolves is kept, and one whose owner does not does nothing.
+
+#include <cstdint>
+
+#include "game/net/generated/NetFXComponent_DO.h"
+
+namespace zyn {
+
+class NetFXComponent : public Corvane::_DO_NetFXComponent {
+ public:
+  /// The last fade started.
+  struct Fade {
+    bool fadeIn = false;
+    int32_t type = 0;
+    float duration = 0.0f;
+    bool dieOnEnd = false;
+  };
+
+  using Corvane::_DO_NetFXComponent::RMC_FadeIn;
+  using Corvane::_DO_NetFXComponent::RMC_FadeOut;
+
+  void RMC_FadeIn(int32_t iType, float fDuration);
+  void RMC_FadeOut(int32_t iType, float fDuration, bool bDieOnEnd);
+
+  /// The fades started, and the last of them.
+  uint32_t GetFadeCount() const { return fades_; }
+  const Fade& GetLastFade() const { return lastFade_; }
+
+ private:
+  void Start(const Fade& fade);
+
+  Fade lastFade_;
+  uint32_t fades_ = 0;
+};
+
+}  // namespace zyn

@@ -1,0 +1,17 @@
+#pragma once
+// The fade state of a replicated effect component: its draw-group flags and fade values. The
+// game's hook that applies them to the instance's effects joins it with the replicated objects.
+
+#include <cstdint>
+
+#include "game/net/generated/NetFXComponent_DDL.h"
+
+namespace zyn {
+
+class NetFadeState : public Corvane::_DS_NetFadeState {
+ public:
+  /// The handle of the dataset's component, set by the game and never sent.
+  uint32_t m_componentHandle = 0;
+};
+
+}  // namespace zyn

@@ -1,0 +1,17 @@
+#pragma once
+// The loot items of a replicated loot container. The game's hook that fills the loot
+// container with them joins it with the replicated objects.
+
+#include <cstdint>
+
+#include "game/net/generated/NetComponent_DDL.h"
+
+namespace zyn {
+
+class NetLootData : public Corvane::_DS_NetLootData {
+ public:
+  /// The handle of the dataset's component, set by the game and never sent.
+  uint32_t m_componentHandle = 0;
+};
+
+}  // namespace zyn

@@ -1,0 +1,83 @@
+#pragma once
+// A world for the replicated-instance tests: the NetObject and NetInstance class objects
+// at their ids, a published master instance whose duplicas stations 2 and 3 hold, the
+// recorded UPDATE messages, and the extrapolated datasets' policies and tolerances put back
+// as they were.
+
+#include <cstdint>
+#include <vector>
+
+#include "game/net/NetInstance.h"
+#include "net/objects/DDLDeclarations.h"
+#include "net/objects/DOClass.h"
+#include "tests/net/objects/ObjectWorld.h"
+
+namespace test {
+
+class NetInstanceWorld {
+ public:
+  static constexpr uint32_t kNetObjectId = 39;
+  static constexpr uint32_t kNetInstanceId = 45;
+  using Pos = Corvane::EDataSetTemplate<zyn::NetExtrapolatedPos>;
+  using Rot = Corvane::EDataSetTemplate<zyn::NetExtrapolatedRot>;
+  using RotMin = Corvane::EDataSetTemplate<zyn::NetExtrapolatedRotMin>;
+
+  NetInstanceWorld() {
+    world.AddStation(2);
+    world.AddStation(3);
+    InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kNetObjectId);
+    InitFileAt(Corvane::GetNetInstance_DDLDeclarations(), kNetInstanceId - 1);
+  }
+  ~NetInstanceWorld() {
+    Pos::Policy() = posPolicy_;
+    Pos::Tolerance() = posTolerance_;
+    Rot::Tolerance() = rotTolerance_;
+    delete Corvane::DOClass::FromClassID(kNetInstanceId);
+    delete Corvane::DOClass::FromClassID(kNetObjectId);
+    Corvane::DDLDeclarations::ResetAll();
+  }
+  NetInstanceWorld(const NetInstanceWorld&) = delete;
+  NetInstanceWorld& operator=(const NetInstanceWorld&) = delete;
+
+  static void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
+    Corvane::DDLDeclarations::ResetAll();
+    Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
+    declarations.Init();
+  }
+  Corvane::DOClass& Class() { return *Corvane::DOClass::FromClassID(kNetInstanceId); }
+
+  /// A published master instance of the local station, duplicated on stations 2 and 3.
+  zyn::NetInstance* MasterInstance(uint32_t objectId = 7) {
+    auto* instance = static_cast<zyn::NetInstance*>(
+        Corvane::DuplicatedObject::CreateWithID(world.local, kNetInstanceId, objectId));
+    instance->Publish(0);
+    objects_test::ObjectWorld::Duplicate(*instance, objects_test::StationHandle(2));
+    objects_test::ObjectWorld::Duplicate(*instance, objects_test::StationHandle(3));
+    return instance;
+  }
+  /// A duplica of an instance that station 2 masters.
+  zyn::NetInstance* Duplica(uint32_t objectId = 8) {
+    return static_cast<zyn::NetInstance*>(Corvane::DuplicatedObject::MakeDuplica(
+        Corvane::DOHandle::Make(kNetInstanceId, objectId), Corvane::MasterStationRef(objects_test::StationHandle(2), 2)));
+  }
+
+  /// The UPDATE messages recorded since the last call (one per station reached).
+  std::vector<objects_test::SentMessage> TakeUpdates() {
+    std::vector<objects_test::SentMessage> updates = world.outbox.Sent("UPDATE");
+    world.outbox.sent.clear();
+    return updates;
+  }
+  static bool IsReliable(const objects_test::SentMessage& update) {
+    return ((update.extra >> 8) & Corvane::DOOutbox::kSendReliable) != 0;
+  }
+
+  objects_test::DispatchedCore kit;
+  objects_test::ObjectWorld world;
+
+ private:
+  Corvane::ExtrapolationSendPolicy posPolicy_ = Pos::Policy();
+  Corvane::ExtrapolationTolerance posTolerance_ = Pos::Tolerance();
+  Corvane::ExtrapolationTolerance rotTolerance_ = Rot::Tolerance();
+};
+
+}  // namespace test
