@@ -234,6 +234,7 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   float gridHeight = 0.0f;
   Instance* panelInstance = nullptr;  ///< the panel header's scene instance, when one was spawned
   bool panelInstanceVisible = true;   ///< the last wish of SetPanelInstanceVisible
+  bool panelMaterialSwapped = false;  ///< the hidden header wears its object's hidden look
   int32_t listOrientation = 0;
   int32_t loadoutIndex = 0;
   bool tableRequested = false;  ///< a reset table waits for its rows

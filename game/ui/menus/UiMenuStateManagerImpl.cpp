@@ -224,7 +224,13 @@ bool UiMenuStateManagerImpl::CloseState(int32_t id) {
 
 void UiMenuStateManagerImpl::SetPanelInstanceVisible(UiMenuStateBase& state, bool visible) {
   state.panelInstanceVisible = visible;
-  if (state.panelInstance != nullptr) panelInstances_.SetHidden(*state.panelInstance, !visible);
+  if (state.panelInstance == nullptr) return;
+  if (visible) {
+    panelInstances_.Show(*state.panelInstance, state.panelMaterialSwapped);
+    state.panelMaterialSwapped = false;
+  } else {
+    state.panelMaterialSwapped = panelInstances_.Hide(*state.panelInstance) || state.panelMaterialSwapped;
+  }
 }
 
 void UiMenuStateManagerImpl::LoadPanelInstance(UiMenuStateBase& state, int32_t key) {
@@ -237,7 +243,10 @@ void UiMenuStateManagerImpl::LoadPanelInstance(UiMenuStateBase& state, int32_t k
 void UiMenuStateManagerImpl::ClearPanelInstances() {
   panelInstances_.RemoveAll();
   for (const std::unique_ptr<UiMenuStateBase>& state : states_)
-    if (state != nullptr) state->panelInstance = nullptr;
+    if (state != nullptr) {
+      state->panelInstance = nullptr;
+      state->panelMaterialSwapped = false;
+    }
 }
 
 void UiMenuStateManagerImpl::ForgetMovie(const IScaleformMovieInstance* dying) {
