@@ -24,6 +24,7 @@
 namespace zyn {
 
 class IScaleformMovieInstance;
+struct LoadoutBlock;
 class Player;
 class UiMenuStateManagerImpl;
 
@@ -162,6 +163,12 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   void SetLoadoutIndex(int32_t index);
   /// "ForceContentRefresh"(the stored loadout index).
   void ForceContentRefresh();
+  /// "SetLoadoutContent"(the loadout table of the local player's team in the current profile);
+  /// nothing without a profile.
+  void SendLoadoutContent();
+  /// "SetSurvivorLoadoutContent" and "SetScavengerLoadoutContent" with the loadout tables of
+  /// team 4 and team 5 of the block the screen edits.
+  void SendSideLoadouts(const LoadoutBlock& block);
   /// "SetGamerTag"(the active user's name, "default" without one), at most kMaxGamerTagBytes.
   void SendGamerTag();
   /// "SetNumPartyMembers"(the localised party text with the party's size in it).
