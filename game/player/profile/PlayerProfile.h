@@ -187,6 +187,17 @@ class PlayerProfile {
   void SetMouseSmoothing(bool on);
   void SetGamepadAimSensitivity(int32_t level);
   void SetContrast(float contrast);
+  /// The picture's contrast (0.5 without data).
+  float GetContrast() const;
+  /// Whether the display calibration was shown (false without data).
+  bool IsCalibrated() const;
+  void SetCalibrated(bool calibrated);
+  /// Whether the members-service prompt was answered (false without data).
+  bool IsMembersPromptDone() const;
+  /// The save slot play continues from (1 without data), and the second slot kept beside it.
+  int32_t GetSaveSlot() const;
+  void SetSaveSlot(int32_t slot);
+  int32_t GetSecondSaveSlot() const;
   /// The picture's brightness (1.0 without data).
   float GetBrightness() const;
   void SetBrightness(float brightness);

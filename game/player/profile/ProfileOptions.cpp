@@ -24,6 +24,7 @@ constexpr uint32_t kAimMode = 7;
 constexpr uint32_t kRunMode = 0;
 constexpr uint32_t kButtonHints = 1;
 constexpr uint32_t kSocialSharing = 2;
+constexpr uint32_t kMembersPrompt = 3;
 // Option bits 3.
 constexpr uint32_t kPadInvertX = 0;
 constexpr uint32_t kPadInvertAimY = 1;
@@ -248,6 +249,32 @@ void PlayerProfile::SetGamepadAimSensitivity(int32_t level) {
 void PlayerProfile::SetContrast(float contrast) {
   if (local_ != nullptr) local_->options.contrast = contrast;
   GetProfileServices().SetContrast(contrast);
+}
+
+float PlayerProfile::GetContrast() const {
+  return local_ != nullptr ? local_->options.contrast : profile_options::kDefaultContrast;
+}
+
+bool PlayerProfile::IsCalibrated() const { return OptionBit(&ProfileOptions::bits1, profile_options::kCalibrated, false); }
+
+void PlayerProfile::SetCalibrated(bool calibrated) {
+  SetOptionBit(&ProfileOptions::bits1, profile_options::kCalibrated, calibrated);
+}
+
+bool PlayerProfile::IsMembersPromptDone() const {
+  return OptionBit(&ProfileOptions::bits2, profile_options::kMembersPrompt, false);
+}
+
+int32_t PlayerProfile::GetSaveSlot() const {
+  return local_ != nullptr ? local_->options.saveSlot : profile_options::kDefaultSaveSlot;
+}
+
+void PlayerProfile::SetSaveSlot(int32_t slot) {
+  if (local_ != nullptr) local_->options.saveSlot = slot;
+}
+
+int32_t PlayerProfile::GetSecondSaveSlot() const {
+  return local_ != nullptr ? local_->options.secondSaveSlot : profile_options::kDefaultSaveSlot;
 }
 
 void PlayerProfile::SetVolume(uint32_t option, float volume) {
