@@ -170,6 +170,14 @@ void UiMenuStateBase::PlayMenuSound(int32_t kind) {
   manager_->Host().PlayMenuSound(kMenuSoundWords[kind]);
 }
 
+void UiMenuStateBase::PlayGlobalSound(uint32_t word) {
+  if (manager_ != nullptr) manager_->Host().PlayMenuSound(word);
+}
+
+void UiMenuStateBase::RequestScreen(int32_t id, float delay) {
+  if (manager_ != nullptr) manager_->PushState(id, delay);
+}
+
 bool UiMenuStateBase::IsBackButtonSelected() {
   const flashkit::Value answer = CallPanel("GetPcBackButtonId");
   if (!answer.IsNumber()) return false;

@@ -97,6 +97,10 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   void OnPanelCall(const char* /*name*/, const flashkit::Value* /*args*/, uint32_t /*count*/) override {}
   /// Plays the global menu sound of the kind (move, slider, option, select, back).
   void PlayMenuSound(int32_t kind) override;
+  /// Plays word `word` of the global menu-sound record (the legal, confirm ... sounds).
+  void PlayGlobalSound(uint32_t word);
+  /// Asks the manager for the state, pushed after `delay` seconds.
+  void RequestScreen(int32_t id, float delay = 0.0f);
 
   /// True when the panel's back button is the selection ("GetPcBackButtonId"): select then
   /// acts as back.

@@ -2,7 +2,8 @@
 // What the menus' shared panel setters ask of the online side of the game: the online layer's
 // active user and her name, the party's size, the session manager's current timer, the network
 // game's two vote counts, the local player's items earned in the round, the objective display's
-// current objective, the game flow's vote times and the root duplicated object's player list.
+// current objective, the game flow's vote times, the root duplicated object's player list, and
+// the user manager's sign-in step with the members service's account status.
 // The least answers are those of a game with no user signed in, no session and no network
 // game; the game shell puts the real ones in force.
 //
@@ -68,6 +69,22 @@ class UiOnlineServices {
   virtual bool CurrentFlowVoteTimes(float* voteTime, float* voteCountdown) = 0;
   /// The root duplicated object's player list; false when there is no root object.
   virtual bool RootPlayers(const PlayerIdPair** players, uint32_t* count) = 0;
+
+  /// The sign-in states of a user.
+  static constexpr int32_t kSignedOut = 0;
+  static constexpr int32_t kSignedInOffline = 1;
+  static constexpr int32_t kSignedInOnline = 2;
+  /// The user manager begins its sign-in step; true while it is busy with it.
+  virtual bool BeginSignIn() = 0;
+  /// True while the user manager is busy.
+  virtual bool IsUserManagerBusy() = 0;
+  /// Sets the user manager's per-user flag byte of the user slot.
+  virtual void SetUserFlag(uint8_t slot, uint8_t value) = 0;
+  /// The online layer's sign-in state of the active user.
+  virtual int32_t ActiveUserSigninState() = 0;
+  /// Asks the members service for the status of the profile's stored account, the answer
+  /// stored in the profile; nobody waits for it.
+  virtual void RequestMembersAccountStatus() = 0;
 };
 
 /// No session: the answers a program without the online layer gives (the shell's answer keeps
@@ -84,6 +101,11 @@ class LeastUiOnlineServices : public UiOnlineServices {
   bool CurrentObjective(Objective*) override { return false; }
   bool CurrentFlowVoteTimes(float*, float*) override { return false; }
   bool RootPlayers(const PlayerIdPair**, uint32_t*) override { return false; }
+  bool BeginSignIn() override { return false; }
+  bool IsUserManagerBusy() override { return false; }
+  void SetUserFlag(uint8_t, uint8_t) override {}
+  int32_t ActiveUserSigninState() override { return kSignedOut; }
+  void RequestMembersAccountStatus() override {}
 };
 
 ServiceSlot<UiOnlineServices>& UiOnlineServicesSlot();

@@ -17,6 +17,7 @@
 #include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
+#include "tests/game/ui/menus/ScriptedOnline.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
 
@@ -25,51 +26,6 @@ namespace {
 
 constexpr int32_t kSetterScreen = 9;  // movie 64, "controls_mc"
 
-// The online side a test scripts: every answer is a field.
-class ScriptedOnline final : public UiOnlineServices {
- public:
-  uint8_t ActiveUserSlot() override { return slot; }
-  const char* UserName(uint8_t index) override { return index == slot ? name : nullptr; }
-  int32_t PartySize() override { return partySize; }
-  SessionTimer CurrentTimer() override { return timer; }
-  void TeamVotes(int32_t* first, int32_t* second) override {
-    *first = votes[0];
-    *second = votes[1];
-  }
-  uint32_t EarnedItemCount() override { return static_cast<uint32_t>(earned.size()); }
-  EarnedItem EarnedItemAt(uint32_t index) override { return earned[index]; }
-  bool CurrentObjective(Objective* out) override {
-    if (!hasObjective) return false;
-    *out = objective;
-    return true;
-  }
-  bool CurrentFlowVoteTimes(float* voteTime, float* voteCountdown) override {
-    if (!hasFlowEntry) return false;
-    *voteTime = flowVoteTime;
-    *voteCountdown = flowVoteCountdown;
-    return true;
-  }
-  bool RootPlayers(const PlayerIdPair** players, uint32_t* count) override {
-    if (!hasRoot) return false;
-    *players = rootPlayers.data();
-    *count = static_cast<uint32_t>(rootPlayers.size());
-    return true;
-  }
-
-  uint8_t slot = kNoUser;
-  const char* name = nullptr;
-  int32_t partySize = 1;
-  SessionTimer timer;
-  int32_t votes[2] = {0, 0};
-  std::vector<EarnedItem> earned;
-  bool hasObjective = false;
-  Objective objective;
-  bool hasFlowEntry = false;
-  float flowVoteTime = 0.0f;
-  float flowVoteCountdown = 0.0f;
-  bool hasRoot = false;
-  std::vector<PlayerIdPair> rootPlayers;
-};
 
 
 // Loadout lists of a side: `rows[team]` names, each loadout selected when its index is the

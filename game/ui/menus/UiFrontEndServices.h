@@ -1,0 +1,82 @@
+#pragma once
+// What the front-end screens ask of the game shell: the save system (its pending requests, a
+// profile error on show, loading a slot, the queued operation, a corrupted save, the per-frame
+// slot hand-over), starting play (the new-game reset with its difficulty, a level request, a
+// game start with its start mode, the game flow's text, the main tracker's menu-done flag),
+// the legal screens' resource bank and a chapter of the chapter table. The least answers are
+// those of a program without saves or levels: nothing is queued, nothing is corrupted, no
+// chapter exists, and requests are dropped; the game shell puts the real ones in force.
+//
+//   zyn::GetUiFrontEndServices().RequestLevelLoad("cine_chaos_beach", zyn::kStartModeNewGame);
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+/// The start modes the front end starts play with.
+inline constexpr int32_t kStartModeChapterReplay = 2;
+inline constexpr int32_t kStartModeNewGame = 4;
+inline constexpr int32_t kStartModeContinue = 6;
+
+class UiFrontEndServices {
+ public:
+  /// A chapter of the chapter table: its level and its first text.
+  struct Chapter {
+    const char* level = nullptr;
+    const char* text = nullptr;
+  };
+
+  virtual ~UiFrontEndServices() = default;
+  /// Clears the save system's pending request flags.
+  virtual void ClearSaveRequests() = 0;
+  /// True while the save system shows a profile error.
+  virtual bool IsProfileErrorShown() = 0;
+  /// Asks the save system to load a save slot.
+  virtual void LoadSaveSlot(int32_t slot) = 0;
+  /// The kind of the save system's queued operation (0: none).
+  virtual int32_t QueuedSaveOperation() = 0;
+  /// True when the save system found the save it loaded corrupted.
+  virtual bool IsSaveCorrupted() = 0;
+  /// Tells the save system the slot of play this frame (1-99 a game save, 0 the profile).
+  virtual void HandOverSaveSlot(int32_t slot) = 0;
+  /// Empties the saved game state for a new game, which then plays at the difficulty.
+  virtual void ResetGameStateForNewGame(int32_t difficulty) = 0;
+  /// Asks for the level to be loaded and played with the start mode.
+  virtual void RequestLevelLoad(const char* level, int32_t startMode) = 0;
+  /// Enters the game flow's loading path with the start mode.
+  virtual void StartGame(int32_t startMode) = 0;
+  /// Puts the text in the game flow's text buffer.
+  virtual void SetGameFlowText(const char* text) = 0;
+  /// Sets the main tracker's menu-done flag: the menus have handed over to play.
+  virtual void SetMenuDone() = 0;
+  /// Lets go of the "Legal_Menus" bank and the menu manager's hold of it, when it is loaded.
+  virtual void ReleaseLegalMenus() = 0;
+  /// Entry `index` of the chapter table; false when there is none.
+  virtual bool ChapterAt(int32_t index, Chapter* out) = 0;
+};
+
+/// No saves, no levels, no chapters.
+class LeastUiFrontEndServices final : public UiFrontEndServices {
+ public:
+  void ClearSaveRequests() override {}
+  bool IsProfileErrorShown() override { return false; }
+  void LoadSaveSlot(int32_t) override {}
+  int32_t QueuedSaveOperation() override { return 0; }
+  bool IsSaveCorrupted() override { return false; }
+  void HandOverSaveSlot(int32_t) override {}
+  void ResetGameStateForNewGame(int32_t) override {}
+  void RequestLevelLoad(const char*, int32_t) override {}
+  void StartGame(int32_t) override {}
+  void SetGameFlowText(const char*) override {}
+  void SetMenuDone() override {}
+  void ReleaseLegalMenus() override {}
+  bool ChapterAt(int32_t, Chapter*) override { return false; }
+};
+
+ServiceSlot<UiFrontEndServices>& UiFrontEndServicesSlot();
+/// UiFrontEndServicesSlot().Get().
+UiFrontEndServices& GetUiFrontEndServices();
+
+}  // namespace zyn

@@ -1,0 +1,71 @@
+#pragma once
+// The online side a menu test scripts.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "game/ui/menus/UiOnlineServices.h"
+
+namespace zyn::test {
+
+// The online side a test scripts: every answer is a field.
+class ScriptedOnline final : public UiOnlineServices {
+ public:
+  uint8_t ActiveUserSlot() override { return slot; }
+  const char* UserName(uint8_t index) override { return index == slot ? name : nullptr; }
+  int32_t PartySize() override { return partySize; }
+  SessionTimer CurrentTimer() override { return timer; }
+  void TeamVotes(int32_t* first, int32_t* second) override {
+    *first = votes[0];
+    *second = votes[1];
+  }
+  uint32_t EarnedItemCount() override { return static_cast<uint32_t>(earned.size()); }
+  EarnedItem EarnedItemAt(uint32_t index) override { return earned[index]; }
+  bool CurrentObjective(Objective* out) override {
+    if (!hasObjective) return false;
+    *out = objective;
+    return true;
+  }
+  bool CurrentFlowVoteTimes(float* voteTime, float* voteCountdown) override {
+    if (!hasFlowEntry) return false;
+    *voteTime = flowVoteTime;
+    *voteCountdown = flowVoteCountdown;
+    return true;
+  }
+  bool RootPlayers(const PlayerIdPair** players, uint32_t* count) override {
+    if (!hasRoot) return false;
+    *players = rootPlayers.data();
+    *count = static_cast<uint32_t>(rootPlayers.size());
+    return true;
+  }
+  bool BeginSignIn() override {
+    ++signInsBegun;
+    return userManagerBusy;
+  }
+  bool IsUserManagerBusy() override { return userManagerBusy; }
+  void SetUserFlag(uint8_t userSlot, uint8_t value) override { userFlags[userSlot] = value; }
+  int32_t ActiveUserSigninState() override { return signinState; }
+  void RequestMembersAccountStatus() override { ++accountStatusRequests; }
+
+  uint8_t slot = kNoUser;
+  const char* name = nullptr;
+  int32_t partySize = 1;
+  SessionTimer timer;
+  int32_t votes[2] = {0, 0};
+  std::vector<EarnedItem> earned;
+  bool hasObjective = false;
+  Objective objective;
+  bool hasFlowEntry = false;
+  float flowVoteTime = 0.0f;
+  float flowVoteCountdown = 0.0f;
+  bool hasRoot = false;
+  std::vector<PlayerIdPair> rootPlayers;
+  bool userManagerBusy = false;
+  int signInsBegun = 0;
+  std::map<uint8_t, uint8_t> userFlags;
+  int32_t signinState = kSignedOut;
+  int accountStatusRequests = 0;
+};
+
+}  // namespace zyn::test
