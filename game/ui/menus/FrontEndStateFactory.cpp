@@ -1,5 +1,6 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/UiMenuStateFrontEnd.h"
+#include "game/ui/menus/UiMenuStateMainMenu.h"
 
 namespace zyn {
 
@@ -9,6 +10,7 @@ std::unique_ptr<UiMenuStateBase> CreateFrontEndState(int32_t id, int32_t movieNu
     case kMenuStateTitleScreen: return std::make_unique<UiMenuStateTitleScreen>(id, movieNumber, panelClip);
     case kMenuStatePressStart: return std::make_unique<UiMenuStatePressStart>(id, movieNumber, panelClip);
     case kMenuStateProfileLoad: return std::make_unique<UiMenuStateProfileLoad>(id, movieNumber, panelClip);
+    case kMenuStateMainMenu: return std::make_unique<UiMenuStateMainMenu>(id, movieNumber, panelClip);
     case kMenuStateAttractMode: return std::make_unique<UiMenuStateAttractMode>(id, movieNumber, panelClip);
     case kMenuStateMain2Game: return std::make_unique<UiMenuStateMain2Game>(id, movieNumber, panelClip);
     case kMenuStateCalibration: return std::make_unique<UiMenuStateDisplayCalibration>(id, movieNumber, panelClip);

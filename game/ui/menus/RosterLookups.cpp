@@ -27,8 +27,8 @@ const RosterCharacter* FindRosterCharacter(int32_t team, uint16_t characterId, b
   return FirstCharacter([&](const RosterCharacter& c) { return Listable(c, team, all) && c.characterId == characterId; });
 }
 
-const RosterCharacter* FindRosterCharacterByName(int32_t team, const char* nameKey, bool all) {
-  if (nameKey == nullptr) return nullptr;
+const RosterCharacter* FindRosterCharacterByName(int32_t team, uint32_t nameKey, bool all) {
+  if (nameKey == 0) return nullptr;
   return FirstCharacter([&](const RosterCharacter& c) { return Listable(c, team, all) && c.nameKey == nameKey; });
 }
 

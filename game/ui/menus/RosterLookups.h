@@ -14,8 +14,8 @@ namespace zyn {
 /// The first roster character of the team with that id; null for none, for team 0 or 13, and
 /// for a character whose unit is missing unless `all` is asked.
 const RosterCharacter* FindRosterCharacter(int32_t team, uint16_t characterId, bool all);
-/// The same by the character's interned name key.
-const RosterCharacter* FindRosterCharacterByName(int32_t team, const char* nameKey, bool all);
+/// The same by the character's name key (0 finds nothing).
+const RosterCharacter* FindRosterCharacterByName(int32_t team, uint32_t nameKey, bool all);
 /// True when some roster record of the character id is of the team.
 bool IsCharacterOfTeam(uint16_t characterId, int32_t team);
 /// The model object of the roster record of the character id; 0 when none.

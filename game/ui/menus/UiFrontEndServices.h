@@ -3,7 +3,9 @@
 // profile error on show, loading a slot, the queued operation, a corrupted save, the per-frame
 // slot hand-over), starting play (the new-game reset with its difficulty, a level request, a
 // game start with its start mode, the game flow's text, the main tracker's menu-done flag),
-// the legal screens' resource bank and a chapter of the chapter table. The least answers are
+// the legal screens' resource bank, a chapter of the chapter table, and what the main menu
+// reads and starts (save headers, the content count, the front-end unit part, invitations,
+// the benchmark). The least answers are
 // those of a program without saves or levels: nothing is queued, nothing is corrupted, no
 // chapter exists, and requests are dropped; the game shell puts the real ones in force.
 //
@@ -28,7 +30,26 @@ class UiFrontEndServices {
     const char* text = nullptr;
   };
 
+  /// What the main menu reads of a save slot's header.
+  struct SaveSummary {
+    uint64_t timestamp = 0;
+    float completion = 0.0f;            ///< percent
+    const char* location = nullptr;     ///< the region name of the unit it was saved in
+  };
+
   virtual ~UiFrontEndServices() = default;
+  /// The header of a save slot (1-99, 201 the campsite save); false when the slot holds none.
+  virtual bool SaveSlotSummary(int32_t slot, SaveSummary* out) = 0;
+  /// The entries of the downloadable-content data whose kind is not 131.
+  virtual uint32_t CountContentEntries() = 0;
+  /// Switches the front-end unit part the global UI information names.
+  virtual void SetFrontEndPartActive(bool active) = 0;
+  /// Lets game invitations be taken from the menus.
+  virtual void SetInvitesEnabled(bool enabled) = 0;
+  /// Clears the one-shot level-start flag the player code takes.
+  virtual void ClearLevelStartFlag() = 0;
+  /// Starts the benchmark run.
+  virtual void StartBenchmark() = 0;
   /// Clears the save system's pending request flags.
   virtual void ClearSaveRequests() = 0;
   /// True while the save system shows a profile error.
@@ -60,6 +81,12 @@ class UiFrontEndServices {
 /// No saves, no levels, no chapters.
 class LeastUiFrontEndServices final : public UiFrontEndServices {
  public:
+  bool SaveSlotSummary(int32_t, SaveSummary*) override { return false; }
+  uint32_t CountContentEntries() override { return 0; }
+  void SetFrontEndPartActive(bool) override {}
+  void SetInvitesEnabled(bool) override {}
+  void ClearLevelStartFlag() override {}
+  void StartBenchmark() override {}
   void ClearSaveRequests() override {}
   bool IsProfileErrorShown() override { return false; }
   void LoadSaveSlot(int32_t) override {}

@@ -14,7 +14,7 @@ namespace zyn {
 
 /// One character of the roster, as the character screens and the replicated players read it.
 struct RosterCharacter {
-  const char* nameKey = nullptr;  ///< interned: the same name is the same pointer
+  uint32_t nameKey = 0;  ///< the name's key (NameHash of ":" and the name); 0 none
   uint16_t characterId = 0;
   uint16_t nameTextId = 0;
   uint32_t characterValue = 0;  ///< what the session is sent
@@ -27,6 +27,8 @@ struct RosterCharacter {
   const char* imageName = nullptr;
   uint16_t modelObjectId = 0;
   bool unitPresent = false;  ///< its unit is there, so it is listed
+  const char* packMask = nullptr;  ///< the content pack it comes with (null: the base game)
+  uint32_t featureMask = 0;
 };
 
 class UiMultiplayerData {

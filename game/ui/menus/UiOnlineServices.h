@@ -16,6 +16,13 @@
 
 namespace zyn {
 
+/// Told the outcome of an infocast request: its result and, on success, its entries' texts.
+class InfocastListener {
+ public:
+  virtual ~InfocastListener() = default;
+  virtual void OnInfocastResult(int32_t result, const char* const* entries, uint32_t count) = 0;
+};
+
 class UiOnlineServices {
  public:
   /// The online layer's index of no user (and of the active user when asked for a slot).
@@ -85,6 +92,36 @@ class UiOnlineServices {
   /// Asks the members service for the status of the profile's stored account, the answer
   /// stored in the profile; nobody waits for it.
   virtual void RequestMembersAccountStatus() = 0;
+
+  /// The results of an infocast request.
+  static constexpr int32_t kInfocastSucceeded = 1;
+  static constexpr int32_t kInfocastPlayerOffline = 7;
+  /// The store overlay's pages.
+  enum class StorePage : int32_t { kAchievements, kGameStorePage };
+  /// True when the game runs with an online layer at all.
+  virtual bool IsOnlineLayerPresent() = 0;
+  /// The user manager's answers: the store user is logged on; the online service is connected.
+  virtual bool IsStoreLoggedOn() = 0;
+  virtual bool IsOnlineConnected() = 0;
+  /// The active user's store friends (at most 100) whose persona is not offline.
+  virtual uint32_t OnlineFriendCount() = 0;
+  /// The store achievements the profile's achievements have unlocked.
+  virtual uint32_t CountUnlockedAchievements() = 0;
+  /// Asks for the shared infocast in the language: a new request when there is none, the last
+  /// one has finished or `force` is set; one still running stays; a finished one's outcome is
+  /// told the listener again.
+  virtual void RequestInfocast(int32_t language, bool force, InfocastListener* listener) = 0;
+  /// True when the online service reports itself available; ProbeService asks it again.
+  virtual bool IsServiceAvailable() = 0;
+  virtual void ProbeService() = 0;
+  /// Asks the balancing service for the active user's game options.
+  virtual void RequestGameOptions() = 0;
+  /// Opens the store overlay on the page.
+  virtual void OpenStoreOverlay(StorePage page) = 0;
+  /// True when the content of the pack (null or "": the base game) and features is there.
+  virtual bool IsContentAvailable(const char* packMask, uint32_t featureMask) = 0;
+  /// True when the network session manager exists and can be used.
+  virtual bool IsNetworkSessionUsable() = 0;
 };
 
 /// No session: the answers a program without the online layer gives (the shell's answer keeps
@@ -106,6 +143,21 @@ class LeastUiOnlineServices : public UiOnlineServices {
   void SetUserFlag(uint8_t, uint8_t) override {}
   int32_t ActiveUserSigninState() override { return kSignedOut; }
   void RequestMembersAccountStatus() override {}
+  bool IsOnlineLayerPresent() override { return true; }
+  bool IsStoreLoggedOn() override { return true; }
+  bool IsOnlineConnected() override { return false; }
+  uint32_t OnlineFriendCount() override { return 0; }
+  uint32_t CountUnlockedAchievements() override { return 0; }
+  /// Offline: the player-offline outcome, at once.
+  void RequestInfocast(int32_t, bool, InfocastListener* listener) override {
+    if (listener != nullptr) listener->OnInfocastResult(kInfocastPlayerOffline, nullptr, 0);
+  }
+  bool IsServiceAvailable() override { return false; }
+  void ProbeService() override {}
+  void RequestGameOptions() override {}
+  void OpenStoreOverlay(StorePage) override {}
+  bool IsContentAvailable(const char* packMask, uint32_t) override { return packMask == nullptr || packMask[0] == '\0'; }
+  bool IsNetworkSessionUsable() override { return false; }
 };
 
 ServiceSlot<UiOnlineServices>& UiOnlineServicesSlot();

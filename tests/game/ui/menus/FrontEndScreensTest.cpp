@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ namespace {
 // The shell side of the front end: every request is noted, every answer is a field.
 class NotedFrontEnd final : public UiFrontEndServices {
  public:
+  bool SaveSlotSummary(int32_t slot, SaveSummary* out) override {
+    const auto found = saves.find(slot);
+    if (found == saves.end()) return false;
+    *out = found->second;
+    return true;
+  }
+  uint32_t CountContentEntries() override { return contentEntries; }
+  void SetFrontEndPartActive(bool active) override { Note(active ? "front-end part on" : "front-end part off"); }
+  void SetInvitesEnabled(bool enabled) override { invitesEnabled = enabled; }
+  void ClearLevelStartFlag() override {}
+  void StartBenchmark() override { Note("benchmark"); }
   void ClearSaveRequests() override { Note("clear save requests"); }
   bool IsProfileErrorShown() override { return profileError; }
   void LoadSaveSlot(int32_t slot) override { Note("load slot " + std::to_string(slot)); }
@@ -44,6 +56,9 @@ class NotedFrontEnd final : public UiFrontEndServices {
   void Note(const std::string& line) { log.push_back(line); }
 
   std::vector<std::string> log;
+  std::map<int32_t, SaveSummary> saves;
+  uint32_t contentEntries = 0;
+  bool invitesEnabled = false;
   bool profileError = false;
   int32_t queuedOperation = 0;
   bool corrupted = false;
@@ -112,7 +127,7 @@ TEST_F(FrontEndScreensTest, TheTitleLeadsThroughPressStartAndProfileLoadToTheMai
   EXPECT_EQ(states_.CurrentId(), kMenuStateProfileLoad) << "shown a second at least";
   EXPECT_TRUE(RunUntil(kMenuStateMainMenu, 1.0f)) << "through the DLC step";
   EXPECT_EQ(online_.accountStatusRequests, 0) << "offline: no members request";
-  EXPECT_EQ(frontEnd_.log, std::vector<std::string>({"clear save requests", "release legal"}));
+  EXPECT_EQ(frontEnd_.log, std::vector<std::string>({"clear save requests", "release legal", "front-end part off"}));
 }
 
 TEST_F(FrontEndScreensTest, OnlineTheMembersPromptShowsOnceAndAnAnsweredPromptAsksTheAccountStatus) {
@@ -240,7 +255,7 @@ TEST_F(FrontEndScreensTest, ContinuingLoadsTheSlotWaitsForTheSaveSystemAndACorru
   const Case cases[] = {
       {3, false, {"load slot 3", "start 6", "menu done"}, 3},
       {201, false, {"load slot 201", "start 6", "menu done"}, 9},  // the campsite save goes on in slot 9
-      {5, true, {"load slot 5"}, 5},
+      {5, true, {"load slot 5", "front-end part off"}, 5},  // back in the main menu
   };
   for (const Case& c : cases) {
     frontEnd_.log.clear();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hash/NameHash.h"
 #include "engine/core/statics/Service.h"
 #include "game/ui/menus/PlayerAllianceHighlights.h"
 #include "game/ui/menus/RosterLookups.h"
@@ -24,19 +25,19 @@ class ScriptedMultiplayerData final : public UiMultiplayerData {
   std::vector<FlowKeyValue> flow;
 };
 
-// Interned names: one pointer per name.
-const char kOlvek[] = ":olvek_mp";
-const char kDen[] = ":scavenger_den_mp";
-const char kOlvekCopy[] = ":olvek_mp";
+// Name keys.
+constexpr uint32_t kOlvek = NameHash("", "olvek_mp").Value();
+constexpr uint32_t kDen = NameHash("", "scavenger_den_mp").Value();
+constexpr uint32_t kNobody = NameHash("", "nobody_mp").Value();
 
 class MultiplayerLookupsTest : public ::testing::Test {
  protected:
   MultiplayerLookupsTest() {
     data_.roster = {
-        {kOlvek, 1, 0, 100, 4, 0, 0, false, 0, 0, nullptr, 501, true},
-        {kDen, 2, 0, 200, 5, 0, 0, false, 0, 0, nullptr, 502, false},  // its unit is missing
-        {kOlvek, 1, 0, 101, 5, 0, 0, false, 0, 0, nullptr, 503, true},  // a pack's copy on the other team
-        {kDen, 3, 0, 300, 13, 0, 0, false, 0, 0, nullptr, 504, true},
+        {kOlvek, 1, 0, 100, 4, 0, 0, false, 0, 0, nullptr, 501, true, nullptr, 0},
+        {kDen, 2, 0, 200, 5, 0, 0, false, 0, 0, nullptr, 502, false, nullptr, 0},  // its unit is missing
+        {kOlvek, 1, 0, 101, 5, 0, 0, false, 0, 0, nullptr, 503, true, nullptr, 0},  // a pack's copy on the other team
+        {kDen, 3, 0, 300, 13, 0, 0, false, 0, 0, nullptr, 504, true, nullptr, 0},
     };
     data_.flow = {{7, 70}, {9, 90}, {7, 71}};
   }
@@ -48,7 +49,7 @@ TEST_F(MultiplayerLookupsTest, CharactersAreFoundByTeamAndIdOrNameKeyFirstRecord
   struct Case {
     int32_t team;
     uint16_t id;
-    const char* name;
+    uint32_t name;
     bool all;
     uint32_t value;  // 0: none found
   };
@@ -56,17 +57,16 @@ TEST_F(MultiplayerLookupsTest, CharactersAreFoundByTeamAndIdOrNameKeyFirstRecord
       {4, 1, kOlvek, false, 100}, {5, 1, kOlvek, false, 101},
       {5, 2, kDen, false, 0},     {5, 2, kDen, true, 200},  // a missing unit is listed only for all
       {13, 3, kDen, true, 0},     {0, 1, kOlvek, true, 0},  // teams 0 and 13 never match
-      {4, 2, kDen, true, 0},      {4, 1, kOlvekCopy, true, 100},
+      {4, 2, kDen, true, 0},      {4, 1, kNobody, true, 100},
   };
   for (const Case& c : cases) {
     const RosterCharacter* byId = FindRosterCharacter(c.team, c.id, c.all);
     EXPECT_EQ(byId != nullptr ? byId->characterValue : 0u, c.value) << c.team << " " << c.id;
     const RosterCharacter* byName = FindRosterCharacterByName(c.team, c.name, c.all);
-    // Names are interned: a copy of the text is another name.
-    const uint32_t expected = c.name == kOlvekCopy ? 0u : c.value;
+    const uint32_t expected = c.name == kNobody ? 0u : c.value;
     EXPECT_EQ(byName != nullptr ? byName->characterValue : 0u, expected) << c.team << " " << c.name;
   }
-  EXPECT_EQ(FindRosterCharacterByName(4, nullptr, true), nullptr);
+  EXPECT_EQ(FindRosterCharacterByName(4, 0, true), nullptr);
 }
 
 TEST_F(MultiplayerLookupsTest, OwnershipModelsAndGameFlowValuesReadTheFirstMatchingEntry) {

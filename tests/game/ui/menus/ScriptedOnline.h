@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "game/ui/menus/UiOnlineServices.h"
@@ -47,6 +49,25 @@ class ScriptedOnline final : public UiOnlineServices {
   void SetUserFlag(uint8_t userSlot, uint8_t value) override { userFlags[userSlot] = value; }
   int32_t ActiveUserSigninState() override { return signinState; }
   void RequestMembersAccountStatus() override { ++accountStatusRequests; }
+  bool IsOnlineLayerPresent() override { return onlineLayer; }
+  bool IsStoreLoggedOn() override { return storeLoggedOn; }
+  bool IsOnlineConnected() override { return onlineConnected; }
+  uint32_t OnlineFriendCount() override { return friendsOnline; }
+  uint32_t CountUnlockedAchievements() override { return achievements; }
+  void RequestInfocast(int32_t language, bool force, InfocastListener* listener) override {
+    infocastAsks.push_back(std::to_string(language) + (force ? " forced" : ""));
+    std::vector<const char*> texts;
+    for (const std::string& entry : infocastEntries) texts.push_back(entry.c_str());
+    if (listener != nullptr) listener->OnInfocastResult(infocastResult, texts.data(), static_cast<uint32_t>(texts.size()));
+  }
+  bool IsServiceAvailable() override { return serviceAvailable; }
+  void ProbeService() override { ++probes; }
+  void RequestGameOptions() override {}
+  void OpenStoreOverlay(StorePage page) override { overlays.push_back(page); }
+  bool IsContentAvailable(const char* packMask, uint32_t) override {
+    return packMask == nullptr || installedPacks.count(packMask) != 0;
+  }
+  bool IsNetworkSessionUsable() override { return sessionUsable; }
 
   uint8_t slot = kNoUser;
   const char* name = nullptr;
@@ -66,6 +87,19 @@ class ScriptedOnline final : public UiOnlineServices {
   std::map<uint8_t, uint8_t> userFlags;
   int32_t signinState = kSignedOut;
   int accountStatusRequests = 0;
+  bool onlineLayer = true;
+  bool storeLoggedOn = true;
+  bool onlineConnected = false;
+  uint32_t friendsOnline = 0;
+  uint32_t achievements = 0;
+  int32_t infocastResult = kInfocastPlayerOffline;
+  std::vector<std::string> infocastEntries;
+  std::vector<std::string> infocastAsks;
+  bool serviceAvailable = false;
+  int probes = 0;
+  std::vector<StorePage> overlays;
+  std::set<std::string> installedPacks;
+  bool sessionUsable = false;
 };
 
 }  // namespace zyn::test

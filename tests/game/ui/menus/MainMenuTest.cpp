@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/hash/NameHash.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/core/statics/Service.h"
+#include "engine/file/Language.h"
+#include "game/player/profile/PlayerProfileManager.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/menus/MenuFlowGlobals.h"
+#include "game/ui/menus/MenuInputCodes.h"
+#include "game/ui/menus/UiFrontEndServices.h"
+#include "game/ui/menus/UiMenuStateMainMenu.h"
+#include "game/ui/menus/UiMultiplayerData.h"
+#include "tests/game/ui/UiServiceFakes.h"
+#include "tests/game/ui/menus/MenuScreenFixture.h"
+#include "tests/game/ui/menus/ScriptedOnline.h"
+
+namespace zyn::test {
+namespace {
+
+// Save headers by slot; every other answer is the least one's.
+class SavedGames final : public UiFrontEndServices {
+ public:
+  bool SaveSlotSummary(int32_t slot, SaveSummary* out) override {
+    const auto found = saves.find(slot);
+    if (found == saves.end()) return false;
+    *out = found->second;
+    return true;
+  }
+  uint32_t CountContentEntries() override { return 3; }
+  void SetFrontEndPartActive(bool) override {}
+  void SetInvitesEnabled(bool) override {}
+  void ClearLevelStartFlag() override {}
+  void StartBenchmark() override { ++benchmarks; }
+  void ClearSaveRequests() override {}
+  bool IsProfileErrorShown() override { return false; }
+  void LoadSaveSlot(int32_t) override {}
+  int32_t QueuedSaveOperation() override { return 0; }
+  bool IsSaveCorrupted() override { return false; }
+  void HandOverSaveSlot(int32_t) override {}
+  void ResetGameStateForNewGame(int32_t) override {}
+  void RequestLevelLoad(const char*, int32_t) override {}
+  void StartGame(int32_t) override {}
+  void SetGameFlowText(const char*) override {}
+  void SetMenuDone() override {}
+  void ReleaseLegalMenus() override {}
+  bool ChapterAt(int32_t, Chapter*) override { return false; }
+
+  std::map<int32_t, SaveSummary> saves;
+  int benchmarks = 0;
+};
+
+// The messages queued, in order.
+class NotedMessages final : public NotificationDisplayManagerBase {
+ public:
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    if (Current() != nullptr) texts.push_back(Current()->text);
+    for (uint32_t i = 0; i < queue_.Count(); ++i) texts.push_back(queue_[i]->text);
+    return texts;
+  }
+};
+
+class MainMenuTest : public MenuScreenFixture {
+ protected:
+  MainMenuTest() {
+    movieBodies_[61] = "clip _root\nclip _root.menu_mc\nfunction _root.menu_mc.GetNumNavItems 11\n";
+    DefineMovies({61});
+    shared_ = menus_.LoadMovie(61, kAnyPlayerFilter, nullptr, 0);
+    host_.findOpenMovie = [this](int32_t number) { return number == 61 ? shared_ : nullptr; };
+    PlayerProfileManager::Create();
+    PlayerProfileManager::GetCurrentProfile();
+  }
+  ~MainMenuTest() override {
+    PlayerProfileManager::Destroy();
+    SaveSlotContinueMode = false;
+  }
+  UiMenuStateMainMenu& Menu() { return static_cast<UiMenuStateMainMenu&>(State(kMenuStateMainMenu)); }
+  PlayerProfile& Profile() { return PlayerProfileManager::GetCurrentProfile(); }
+  /// The panel calls of the menu since the last look, with their arguments.
+  std::vector<std::string> Calls(const std::string& name) {
+    std::vector<std::string> calls;
+    for (const flashkit::CallRecord& call : Full(shared_)->View()->GetCallLog()) {
+      if (std::string(call.path) != "_root.menu_mc." + name) continue;
+      std::string line;
+      for (uint32_t i = 0; i < call.argCount && i < flashkit::CallRecord::kMaxArgs; ++i) {
+        const flashkit::CallRecord::Arg& arg = call.args[i];
+        if (!line.empty()) line += " ";
+        if (arg.kind == flashkit::Value::kNumber) line += std::to_string(static_cast<int>(arg.number));
+        else if (arg.kind == flashkit::Value::kBoolean) line += arg.boolean ? "true" : "false";
+        else line += arg.text;
+      }
+      calls.push_back(line);
+    }
+    return calls;
+  }
+  void Enter(int32_t from = kMenuStatePressStart) {
+    Full(shared_)->View()->ClearCallLog();
+    Menu().OnEnter(from, kMenuStateMainMenu);
+  }
+
+  IScaleformMovieInstance* shared_ = nullptr;
+  ScriptedOnline online_;
+  ScopedService<UiOnlineServices> onlineInForce_{UiOnlineServicesSlot(), online_};
+  SavedGames saves_;
+  ScopedService<UiFrontEndServices> savesInForce_{UiFrontEndServicesSlot(), saves_};
+  FakeUiGameServices game_;
+  ScopedService<UiGameServices> gameInForce_{UiGameServicesSlot(), game_};
+  NotedMessages messages_;
+};
+
+TEST_F(MainMenuTest, TheMenuDataShowsTheNewestSaveAndOffersContinueOnlyWithOne) {
+  using Save = UiFrontEndServices::SaveSummary;
+  struct Case {
+    const char* what;
+    std::map<int32_t, Save> saves;
+    std::string menuData;  // achievements, content entries, friends, has save, text
+    int32_t selected;
+    int32_t slotAfter;
+  };
+  const Case cases[] = {
+      {"no save", {}, "0 3 2 false Game_Title", UiMenuStateMainMenu::kNewGame, 1},
+      {"slots 3 and 7", {{3, {100, 0, "Harbour"}}, {7, {200, 0, "Cliffs"}}}, "0 3 2 true Cliffs", 0, 7},
+      {"a newer campsite", {{3, {100, 0, "Harbour"}}, {7, {200, 0, "Cliffs"}}, {201, {300, 0, "Camp"}}},
+       "0 3 2 true Camp", 0, 7},
+      {"a campsite as new", {{7, {200, 0, "Cliffs"}}, {201, {200, 0, "Camp"}}}, "0 3 2 true Cliffs", 0, 7},
+      {"only a campsite", {{201, {300, 0, "Camp"}}}, "0 3 2 true Game_Title", 0, 1},
+      {"a tie keeps the earlier slot", {{4, {200, 0, "Fort"}}, {9, {200, 0, "Mill"}}}, "0 3 2 true Fort", 0, 4},
+  };
+  online_.friendsOnline = 2;
+  for (const Case& c : cases) {
+    saves_.saves = c.saves;
+    Profile().SetSaveSlot(1);
+    Menu().SetSelectedIndex(0);
+    Enter();
+    EXPECT_EQ(Calls("SetMenuData"), std::vector<std::string>({c.menuData})) << c.what;
+    EXPECT_EQ(Menu().selectedIndex, c.selected) << c.what;
+    EXPECT_EQ(Menu().hasSaveGame, c.selected == 0) << c.what;
+    EXPECT_EQ(Calls(c.selected == 0 ? "OnEnable" : "OnDisable").front(), "0") << c.what;
+    EXPECT_EQ(Profile().GetSaveSlot(), c.slotAfter) << c.what;
+  }
+  EXPECT_EQ(Calls("OnDisable").back(), "8") << "the publisher videos are off on every entry";
+}
+
+TEST_F(MainMenuTest, ComingBackHighlightsTheItemThatLedAwayAndNewGameOnlyAfterANewGame) {
+  saves_.saves = {{2, {10, 0, "Harbour"}}};
+  struct Case {
+    int32_t from;
+    bool continuing;
+    int32_t item;
+  };
+  const Case cases[] = {{6, false, 3}, {7, false, 4}, {16, false, 7}, {19, false, 2}, {59, false, 6},
+                        {60, false, 6}, {83, false, 8}, {61, false, 1}, {61, true, 0}, {2, false, 0}};
+  for (const Case& c : cases) {
+    SaveSlotContinueMode = c.continuing;
+    Enter(c.from);
+    EXPECT_EQ(Menu().selectedIndex, c.item) << c.from;
+    EXPECT_EQ(Calls("InitializePanel"), std::vector<std::string>({std::to_string(c.item)})) << c.from;
+  }
+}
+
+TEST_F(MainMenuTest, OnlineItemsRefuseWithTheirMessagesAndTheOthersOpenTheirScreens) {
+  struct Case {
+    int32_t item;
+    int32_t signin;
+    bool loggedOn, connected, session;
+    std::vector<std::string> messages;
+    int32_t pending;
+  };
+  const Case cases[] = {
+      {UiMenuStateMainMenu::kMultiplayer, 0, true, true, true, {"Error_not_signed_in"}, -1},
+      {UiMenuStateMainMenu::kMultiplayer, 2, false, true, true, {"KVR_NotConnected", "Error_cable_disconnected"}, -1},
+      {UiMenuStateMainMenu::kMultiplayer, 2, true, false, true, {"KVR_NotConnected"}, -1},
+      {UiMenuStateMainMenu::kMultiplayer, 2, true, true, true, {}, kMenuStateMainMenuMultiplayer},
+      {UiMenuStateMainMenu::kDownloadableContent, 0, true, true, true, {"Error_not_signed_in_DLC"}, -1},
+      {UiMenuStateMainMenu::kPublisherHub, 2, true, true, true, {"KVR_ErrorServer"}, -1},
+      {UiMenuStateMainMenu::kExtras, 0, true, true, true, {}, 6},
+      {UiMenuStateMainMenu::kNewGame, 0, true, true, true, {}, 61},
+  };
+  Enter();
+  for (const Case& c : cases) {
+    messages_.Clear(true);
+    states_.CloseState(states_.PendingId());
+    online_.signinState = c.signin;
+    online_.storeLoggedOn = c.loggedOn;
+    online_.onlineConnected = c.connected;
+    online_.sessionUsable = c.session;
+    Menu().SetSelectedIndex(c.item);
+    Menu().OnAccept(0);
+    EXPECT_EQ(messages_.Texts(), c.messages) << c.item;
+    EXPECT_EQ(states_.PendingId(), c.pending) << c.item;
+  }
+  EXPECT_FALSE(SaveSlotContinueMode) << "new game";
+  EXPECT_EQ(online_.probes, 1) << "the publisher hub probes the service again";
+  Menu().SetSelectedIndex(UiMenuStateMainMenu::kBenchmark);
+  Menu().OnButtonDown(kMenuCodeSelect, 0);
+  Menu().SetSelectedIndex(UiMenuStateMainMenu::kQuit);
+  Menu().OnAccept(0);
+  EXPECT_EQ(saves_.benchmarks, 1);
+  EXPECT_EQ(game_.quits, 1);
+  EXPECT_EQ(host_.sounds.back(), 9u) << "the main menu's own accept sound";
+}
+
+TEST_F(MainMenuTest, TheInfocastJoinsWhatFitsAndFallsBackToItsMessages) {
+  const std::string long1000(1000, 'x');
+  struct Case {
+    int32_t result;
+    std::vector<std::string> entries;
+    bool loggedOn;
+    std::string ticker;
+  };
+  const Case cases[] = {
+      {1, {"news", "more"}, true, "news\t|\tmore"},
+      {1, {"first", long1000 + long1000, "third"}, true, "first"},  // the second does not fit: it ends there
+      {1, {"a", long1000, "b"}, true, "a\t|\t" + long1000.substr(0, 40)},
+      {7, {}, true, "MainMenu_Infocast_PlayerOfflineMessage"},
+      {3, {}, true, "MainMenu_Infocast_DefaultMessage"},
+      {7, {}, false, " "},
+  };
+  for (const Case& c : cases) {
+    online_.infocastResult = c.result;
+    online_.infocastEntries = c.entries;
+    online_.storeLoggedOn = c.loggedOn;
+    Enter();
+    EXPECT_EQ(std::string(Menu().infocastText).substr(0, c.ticker.size()), c.ticker) << c.result;
+    EXPECT_EQ(Calls("StartInfocast").size(), 1u);
+  }
+  const size_t joined = std::strlen(Menu().infocastText);
+  EXPECT_LT(joined, UiMenuStateMainMenu::kInfocastBytes);
+}
+
+TEST_F(MainMenuTest, ALoggedOnOrConnectionChangeAsksTheInfocastAgainByForce) {
+  Enter();
+  online_.infocastAsks.clear();
+  Menu().Update(0.1f);
+  EXPECT_TRUE(online_.infocastAsks.empty());
+  online_.onlineConnected = true;
+  Menu().Update(0.1f);
+  EXPECT_EQ(online_.infocastAsks, std::vector<std::string>({std::to_string(GetCurrentLanguage()) + " forced"}));
+}
+
+// A roster of two team-4 characters, one of them from a pack.
+class PackRoster final : public UiMultiplayerData {
+ public:
+  const RosterCharacter* RosterAt(uint32_t index) override { return index < 2 ? &characters[index] : nullptr; }
+  bool FlowEntryAt(uint32_t, FlowKeyValue*) override { return false; }
+  RosterCharacter characters[2];
+};
+
+TEST_F(MainMenuTest, TeamCharactersOfContentNotThereGoBackToTheTeamsDefault) {
+  PackRoster roster;
+  const uint32_t packCharacter = NameHash("", "damaro_mp").Value();
+  roster.characters[0].nameKey = packCharacter;
+  roster.characters[0].team = 4;
+  roster.characters[0].packMask = "pack_one";
+  roster.characters[1].nameKey = NameHash("", "vorsk_mp").Value();
+  roster.characters[1].team = 4;
+  ScopedService<UiMultiplayerData> useRoster(UiMultiplayerDataSlot(), roster);
+  LoadoutBlock block = *Profile().GetLoadoutData();
+  block.characters[4] = static_cast<int32_t>(packCharacter);
+  Profile().SetLoadoutBlock(block, false);
+  online_.installedPacks = {"pack_one"};
+  Menu().RepairMultiplayerSelections();
+  EXPECT_EQ(Profile().GetLoadoutData()->characters[4], static_cast<int32_t>(packCharacter)) << "the pack is there";
+  online_.installedPacks.clear();
+  Menu().RepairMultiplayerSelections();
+  EXPECT_EQ(Profile().GetLoadoutData()->characters[4], static_cast<int32_t>(NameHash("", "olvek_mp").Value()));
+}
+
+}  // namespace
+}  // namespace zyn::test
