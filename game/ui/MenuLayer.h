@@ -39,6 +39,8 @@ enum MenuStateId : int32_t {
   kMenuStateCalibration = 56,
   kMenuStateSafeFrame = 57,
   kMenuStateMountDlc = 58,
+  kMenuStateSelectSaveSlot = 61,
+  kMenuStateSelectDifficulty = 62,
   kMenuStateIntroMovie = 63,
   kMenuStateMembers = 76,
 };

@@ -179,6 +179,8 @@ class PlayerProfile {
   void SetOption(uint32_t option, float value);
   int32_t GetDifficulty();
   void SetDifficulty(int32_t difficulty);
+  /// Counts a new game started at the difficulty (0 easy, 1 normal, 2 hard; others count none).
+  void CountNewGame(int32_t difficulty);
   bool GetVibration() const { return OptionBit(&ProfileOptions::bits1, 1, true); }
   void SetVibration(bool on, bool preview);
   void SetSubtitles(bool on);

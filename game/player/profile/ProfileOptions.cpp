@@ -198,6 +198,13 @@ void PlayerProfile::SetDifficulty(int32_t difficulty) {
   game.SetDifficulty(difficulty);
 }
 
+void PlayerProfile::CountNewGame(int32_t difficulty) {
+  // The statistics' first three values count the new games of each difficulty.
+  if (local_ == nullptr || difficulty < 0 || difficulty >= profile_options::kDifficulties) return;
+  local_->base.set2.values[difficulty] += 1;
+  local_->base.set2.changed = 1;
+}
+
 void PlayerProfile::SetVibration(bool on, bool preview) {
   using namespace profile_options;
   const bool was = GetVibration();

@@ -5,5 +5,6 @@ namespace zyn {
 bool SaveSlotContinueMode = false;
 bool ChapterReplayActive = false;
 int32_t SelectedChapterIndex = kNoChapter;
+bool NewGameStarting = false;
 
 }  // namespace zyn

@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide choices the front end makes and the save system and game flow read: the
-// player continues from a save, a chapter replay was chosen, and which chapter. Main thread.
+// player continues from a save, a chapter replay was chosen and which chapter, and a new game
+// was committed. Main thread.
 //
 //   zyn::ChapterReplayActive = true;  zyn::SelectedChapterIndex = 3;
 
@@ -17,5 +18,7 @@ extern bool SaveSlotContinueMode;
 extern bool ChapterReplayActive;
 /// The chapter chosen to replay; kNoChapter for none.
 extern int32_t SelectedChapterIndex;
+/// A new game was committed; the game flow takes and clears it.
+extern bool NewGameStarting;
 
 }  // namespace zyn

@@ -50,6 +50,8 @@ class UiFrontEndServices {
   virtual void ClearLevelStartFlag() = 0;
   /// Starts the benchmark run.
   virtual void StartBenchmark() = 0;
+  /// Marks the main tracker's new-game state.
+  virtual void FlagNewGame() = 0;
   /// Clears the save system's pending request flags.
   virtual void ClearSaveRequests() = 0;
   /// True while the save system shows a profile error.
@@ -87,6 +89,7 @@ class LeastUiFrontEndServices final : public UiFrontEndServices {
   void SetInvitesEnabled(bool) override {}
   void ClearLevelStartFlag() override {}
   void StartBenchmark() override {}
+  void FlagNewGame() override {}
   void ClearSaveRequests() override {}
   bool IsProfileErrorShown() override { return false; }
   void LoadSaveSlot(int32_t) override {}

@@ -43,7 +43,6 @@ constexpr const char* kIdleDriftEvent = "uiplus_interrupt_idle_menu_drift";
 constexpr int32_t kExtrasState = 6;
 constexpr int32_t kOptionsState = 7;
 constexpr int32_t kPublisherHubState = 16;
-constexpr int32_t kSaveSlotState = 61;
 constexpr int32_t kPublisherVideosState = 83;
 struct ReturnItem {
   int32_t from;
@@ -93,7 +92,7 @@ bool UiMenuStateMainMenu::OnEnter(int32_t from, int32_t to) {
   int32_t returnItem = -1;
   for (const ReturnItem& back : kReturnItems)
     if (back.from == from) returnItem = back.item;
-  if (from == kSaveSlotState && !SaveSlotContinueMode) returnItem = kNewGame;
+  if (from == kMenuStateSelectSaveSlot && !SaveSlotContinueMode) returnItem = kNewGame;
   if (returnItem >= 0) {
     SetSelectedIndex(returnItem);
     SetHighlight(returnItem, 0);
@@ -194,7 +193,7 @@ void UiMenuStateMainMenu::OnAccept(int32_t /*value*/) {
     case kContinue:
     case kNewGame:
       SaveSlotContinueMode = selectedIndex == kContinue;
-      RequestScreen(kSaveSlotState);
+      RequestScreen(kMenuStateSelectSaveSlot);
       return;
     case kMultiplayer:
       if (online.IsOnlineLayerPresent() && !SignedInOnline()) return ShowMessage("Error_not_signed_in");

@@ -33,6 +33,7 @@ class NotedFrontEnd final : public UiFrontEndServices {
   void SetFrontEndPartActive(bool active) override { Note(active ? "front-end part on" : "front-end part off"); }
   void SetInvitesEnabled(bool enabled) override { invitesEnabled = enabled; }
   void ClearLevelStartFlag() override {}
+  void FlagNewGame() override { ++newGameFlags; }
   void StartBenchmark() override { Note("benchmark"); }
   void ClearSaveRequests() override { Note("clear save requests"); }
   bool IsProfileErrorShown() override { return profileError; }
@@ -58,6 +59,7 @@ class NotedFrontEnd final : public UiFrontEndServices {
   std::vector<std::string> log;
   std::map<int32_t, SaveSummary> saves;
   uint32_t contentEntries = 0;
+  int newGameFlags = 0;
   bool invitesEnabled = false;
   bool profileError = false;
   int32_t queuedOperation = 0;

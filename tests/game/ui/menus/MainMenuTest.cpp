@@ -15,6 +15,7 @@
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/UiFrontEndServices.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
+#include "game/ui/menus/UiMenuStateSelectDifficulty.h"
 #include "game/ui/menus/UiMultiplayerData.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
@@ -36,6 +37,7 @@ class SavedGames final : public UiFrontEndServices {
   void SetFrontEndPartActive(bool) override {}
   void SetInvitesEnabled(bool) override {}
   void ClearLevelStartFlag() override {}
+  void FlagNewGame() override { ++newGameFlags; }
   void StartBenchmark() override { ++benchmarks; }
   void ClearSaveRequests() override {}
   bool IsProfileErrorShown() override { return false; }
@@ -53,6 +55,7 @@ class SavedGames final : public UiFrontEndServices {
 
   std::map<int32_t, SaveSummary> saves;
   int benchmarks = 0;
+  int newGameFlags = 0;
 };
 
 // The messages queued, in order.
@@ -69,7 +72,9 @@ class NotedMessages final : public NotificationDisplayManagerBase {
 class MainMenuTest : public MenuScreenFixture {
  protected:
   MainMenuTest() {
-    movieBodies_[61] = "clip _root\nclip _root.menu_mc\nfunction _root.menu_mc.GetNumNavItems 11\n";
+    movieBodies_[61] =
+        "clip _root\nclip _root.menu_mc\nfunction _root.menu_mc.GetNumNavItems 11\nclip _root.difficulty_select_mc\n"
+        "function _root.difficulty_select_mc.GetNumNavItems 3\n";
     DefineMovies({61});
     shared_ = menus_.LoadMovie(61, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 61 ? shared_ : nullptr; };
@@ -83,10 +88,10 @@ class MainMenuTest : public MenuScreenFixture {
   UiMenuStateMainMenu& Menu() { return static_cast<UiMenuStateMainMenu&>(State(kMenuStateMainMenu)); }
   PlayerProfile& Profile() { return PlayerProfileManager::GetCurrentProfile(); }
   /// The panel calls of the menu since the last look, with their arguments.
-  std::vector<std::string> Calls(const std::string& name) {
+  std::vector<std::string> Calls(const std::string& name, const std::string& clip = "menu_mc") {
     std::vector<std::string> calls;
     for (const flashkit::CallRecord& call : Full(shared_)->View()->GetCallLog()) {
-      if (std::string(call.path) != "_root.menu_mc." + name) continue;
+      if (std::string(call.path) != "_root." + clip + "." + name) continue;
       std::string line;
       for (uint32_t i = 0; i < call.argCount && i < flashkit::CallRecord::kMaxArgs; ++i) {
         const flashkit::CallRecord::Arg& arg = call.args[i];
@@ -270,6 +275,32 @@ TEST_F(MainMenuTest, TeamCharactersOfContentNotThereGoBackToTheTeamsDefault) {
   online_.installedPacks.clear();
   Menu().RepairMultiplayerSelections();
   EXPECT_EQ(Profile().GetLoadoutData()->characters[4], static_cast<int32_t>(NameHash("", "olvek_mp").Value()));
+}
+
+TEST_F(MainMenuTest, TheDifficultyScreenShowsTheStoredChoiceAndCommitsANewGame) {
+  Profile().GetLocalData()->options.difficulty = 5;  // out of range: normal
+  const LocalPlayerProfileData& local = *Profile().GetLocalData();
+  const int32_t changesBefore = local.base.set2.values[6];
+  Show(kMenuStateSelectSaveSlot);
+  Full(shared_)->View()->ClearCallLog();
+  states_.PushState(kMenuStateSelectDifficulty, 0.0f);
+  states_.Update();
+  auto& screen = static_cast<UiMenuStateSelectDifficulty&>(State(kMenuStateSelectDifficulty));
+  EXPECT_EQ(screen.selectedIndex, 1);
+  EXPECT_EQ(Calls("UpdateSlotDesc", "difficulty_select_mc"),
+            std::vector<std::string>({"1 MainMenu_DifficultyEasy", "2 MainMenu_DifficultyNormal", "3 MainMenu_DifficultyHard"}));
+  EXPECT_EQ(Calls("SetLegendButtonCaption", "difficulty_select_mc"), std::vector<std::string>({"0 $Menu_Back"}));
+  screen.OnMouseRollOut(0, 0, "ButtonGrid");
+  EXPECT_EQ(Calls("SetLegendSelection", "difficulty_select_mc"), std::vector<std::string>({"-1"}));
+  screen.OnButtonDown(kMenuCodeSelect, 0);
+  EXPECT_EQ(local.base.set2.values[6], changesBefore) << "the same difficulty is no change";
+  EXPECT_EQ(local.base.set2.values[1], 1) << "a normal new game counted";
+  EXPECT_TRUE(NewGameStarting);
+  EXPECT_EQ(saves_.newGameFlags, 1);
+  states_.Update();
+  EXPECT_EQ(states_.CurrentId(), kMenuStateMain2Game);
+  EXPECT_FALSE(states_.IsStateOnStack(kMenuStateSelectDifficulty)) << "replaced on the stack";
+  NewGameStarting = false;
 }
 
 }  // namespace
