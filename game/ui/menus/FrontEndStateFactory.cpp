@@ -2,6 +2,7 @@
 #include "game/ui/menus/UiMenuStateFrontEnd.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
 #include "game/ui/menus/UiMenuStateSelectDifficulty.h"
+#include "game/ui/menus/UiMenuStateSelectSaveSlot.h"
 
 namespace zyn {
 
@@ -17,6 +18,7 @@ std::unique_ptr<UiMenuStateBase> CreateFrontEndState(int32_t id, int32_t movieNu
     case kMenuStateCalibration: return std::make_unique<UiMenuStateDisplayCalibration>(id, movieNumber, panelClip);
     case kMenuStateSafeFrame: return std::make_unique<UiMenuStateDisplaySafeFrame>(id, movieNumber, panelClip);
     case kMenuStateMountDlc: return std::make_unique<UiMenuStateMountDLC>(id, movieNumber, panelClip);
+    case kMenuStateSelectSaveSlot: return std::make_unique<UiMenuStateSelectSaveSlot>(id, movieNumber, panelClip);
     case kMenuStateSelectDifficulty: return std::make_unique<UiMenuStateSelectDifficulty>(id, movieNumber, panelClip);
     case kMenuStateIntroMovie: return std::make_unique<UiMenuStateIntroMovie>(id, movieNumber, panelClip);
     default: return nullptr;

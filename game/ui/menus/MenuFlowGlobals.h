@@ -11,6 +11,8 @@ namespace zyn {
 
 /// No chapter chosen.
 inline constexpr int32_t kNoChapter = -1;
+/// The save slot of the last campsite save.
+inline constexpr int32_t kCampsiteSaveSlot = 201;
 
 /// The player chose to continue from a save.
 extern bool SaveSlotContinueMode;

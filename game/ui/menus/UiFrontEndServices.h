@@ -35,6 +35,9 @@ class UiFrontEndServices {
     uint64_t timestamp = 0;
     float completion = 0.0f;            ///< percent
     const char* location = nullptr;     ///< the region name of the unit it was saved in
+    bool corrupt = false;               ///< the save could not be read
+    uint16_t year = 0;
+    uint8_t month = 0, day = 0, hour = 0, minute = 0;
   };
 
   virtual ~UiFrontEndServices() = default;
@@ -58,6 +61,8 @@ class UiFrontEndServices {
   virtual bool IsProfileErrorShown() = 0;
   /// Asks the save system to load a save slot.
   virtual void LoadSaveSlot(int32_t slot) = 0;
+  /// Asks the save system to delete a save slot (1-99).
+  virtual void RequestDeleteSave(int32_t slot) = 0;
   /// The kind of the save system's queued operation (0: none).
   virtual int32_t QueuedSaveOperation() = 0;
   /// True when the save system found the save it loaded corrupted.
@@ -93,6 +98,7 @@ class LeastUiFrontEndServices final : public UiFrontEndServices {
   void ClearSaveRequests() override {}
   bool IsProfileErrorShown() override { return false; }
   void LoadSaveSlot(int32_t) override {}
+  void RequestDeleteSave(int32_t) override {}
   int32_t QueuedSaveOperation() override { return 0; }
   bool IsSaveCorrupted() override { return false; }
   void HandOverSaveSlot(int32_t) override {}

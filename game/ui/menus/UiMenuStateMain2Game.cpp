@@ -9,8 +9,6 @@ namespace {
 
 // The new game's first level.
 constexpr const char* kNewGameLevel = "cine_chaos_beach";
-// The campsite save: continuing from it goes on in the profile's second slot.
-constexpr int32_t kCampsiteSaveSlot = 201;
 constexpr int32_t kFirstSaveSlot = 1;
 constexpr int32_t kNormalDifficulty = 1;
 

@@ -25,7 +25,6 @@ namespace zyn {
 namespace {
 
 constexpr int32_t kLastNumberedSlot = 99;
-constexpr int32_t kCampsiteSlot = 201;
 constexpr int32_t kHeaderKey = 0;
 constexpr bool kMenuDataProfileSave = true;
 // The menu-sound words of a moved highlight, an accepted item and back.
@@ -156,7 +155,7 @@ void UiMenuStateMainMenu::SendMenuData() {
   const char* location = nullptr;
   if (newest >= 0) location = best.location;
   UiFrontEndServices::SaveSummary campsite;
-  if (frontEnd.SaveSlotSummary(kCampsiteSlot, &campsite)) {
+  if (frontEnd.SaveSlotSummary(kCampsiteSaveSlot, &campsite)) {
     hasSaveGame = true;
     if (newest >= 0 && campsite.timestamp > best.timestamp) location = campsite.location;
   }

@@ -34,6 +34,7 @@ class NotedFrontEnd final : public UiFrontEndServices {
   void SetInvitesEnabled(bool enabled) override { invitesEnabled = enabled; }
   void ClearLevelStartFlag() override {}
   void FlagNewGame() override { ++newGameFlags; }
+  void RequestDeleteSave(int32_t slot) override { deleted.push_back(slot); }
   void StartBenchmark() override { Note("benchmark"); }
   void ClearSaveRequests() override { Note("clear save requests"); }
   bool IsProfileErrorShown() override { return profileError; }
@@ -60,6 +61,7 @@ class NotedFrontEnd final : public UiFrontEndServices {
   std::map<int32_t, SaveSummary> saves;
   uint32_t contentEntries = 0;
   int newGameFlags = 0;
+  std::vector<int32_t> deleted;
   bool invitesEnabled = false;
   bool profileError = false;
   int32_t queuedOperation = 0;

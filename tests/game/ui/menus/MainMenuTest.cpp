@@ -16,6 +16,7 @@
 #include "game/ui/menus/UiFrontEndServices.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
 #include "game/ui/menus/UiMenuStateSelectDifficulty.h"
+#include "game/ui/menus/UiMenuStateSelectSaveSlot.h"
 #include "game/ui/menus/UiMultiplayerData.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
@@ -38,6 +39,7 @@ class SavedGames final : public UiFrontEndServices {
   void SetInvitesEnabled(bool) override {}
   void ClearLevelStartFlag() override {}
   void FlagNewGame() override { ++newGameFlags; }
+  void RequestDeleteSave(int32_t slot) override { deleted.push_back(slot); }
   void StartBenchmark() override { ++benchmarks; }
   void ClearSaveRequests() override {}
   bool IsProfileErrorShown() override { return false; }
@@ -56,11 +58,19 @@ class SavedGames final : public UiFrontEndServices {
   std::map<int32_t, SaveSummary> saves;
   int benchmarks = 0;
   int newGameFlags = 0;
+  std::vector<int32_t> deleted;
 };
 
 // The messages queued, in order.
 class NotedMessages final : public NotificationDisplayManagerBase {
  public:
+  /// Answers the prompt on show (non-zero: yes) and lets it go.
+  void Answer(int answer) {
+    ASSERT_NE(Current(), nullptr);
+    NotificationCallback* callback = Current()->callback;
+    Clear(false);
+    callback->Call(answer, 0);
+  }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     if (Current() != nullptr) texts.push_back(Current()->text);
@@ -74,7 +84,8 @@ class MainMenuTest : public MenuScreenFixture {
   MainMenuTest() {
     movieBodies_[61] =
         "clip _root\nclip _root.menu_mc\nfunction _root.menu_mc.GetNumNavItems 11\nclip _root.difficulty_select_mc\n"
-        "function _root.difficulty_select_mc.GetNumNavItems 3\n";
+        "function _root.difficulty_select_mc.GetNumNavItems 3\nclip _root.save_game_slot_mc\n"
+        "function _root.save_game_slot_mc.GetNumNavItems 8\n";
     DefineMovies({61});
     shared_ = menus_.LoadMovie(61, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 61 ? shared_ : nullptr; };
@@ -301,6 +312,112 @@ TEST_F(MainMenuTest, TheDifficultyScreenShowsTheStoredChoiceAndCommitsANewGame) 
   EXPECT_EQ(states_.CurrentId(), kMenuStateMain2Game);
   EXPECT_FALSE(states_.IsStateOnStack(kMenuStateSelectDifficulty)) << "replaced on the stack";
   NewGameStarting = false;
+}
+
+class SaveSlotTest : public MainMenuTest {
+ protected:
+  UiMenuStateSelectSaveSlot& Slots() { return static_cast<UiMenuStateSelectSaveSlot&>(State(kMenuStateSelectSaveSlot)); }
+  std::vector<std::string> SlotCalls(const std::string& name) { return Calls(name, "save_game_slot_mc"); }
+  void Open(bool continuing) {
+    SaveSlotContinueMode = continuing;
+    Full(shared_)->View()->ClearCallLog();
+    states_.PushState(kMenuStateSelectSaveSlot, 0.0f);
+    states_.Update();
+  }
+  static UiFrontEndServices::SaveSummary Saved(float percent) {
+    UiFrontEndServices::SaveSummary save;
+    save.completion = percent;
+    save.year = 2026;
+    save.month = 12;
+    save.day = 21;
+    save.hour = 9;
+    save.minute = 5;
+    return save;
+  }
+};
+
+TEST_F(SaveSlotTest, RowsShowEverySlotUpToTheHighestSaveAndOfferANewSaveAfterIt) {
+  saves_.saves = {{2, Saved(40.0f)}, {5, Saved(55.0f)}};
+  saves_.saves[5].corrupt = true;
+  Open(false);
+  EXPECT_EQ(SlotCalls("SetIsContinue"), std::vector<std::string>({"false"}));
+  EXPECT_EQ(SlotCalls("UpdateSlotDesc"),
+            std::vector<std::string>({"1 MainMenu_Empty false", "2 2026/12/21 - 09:05 false", "3 MainMenu_Empty false",
+                                      "4 MainMenu_Empty false", "5 MainMenu_CorruptSaveData false"}));
+  EXPECT_EQ(SlotCalls("UpdateSlotPercent"), std::vector<std::string>({"1 0", "2 40", "3 0", "4 0", "5 0"}));
+  EXPECT_EQ(SlotCalls("AddNewSaveSlot"), std::vector<std::string>({"6 MainMenu_CreateNewSave"}));
+  states_.RequestExitAll();
+  states_.Update();
+  saves_.saves = {{99, Saved(90.0f)}};
+  Open(false);
+  EXPECT_TRUE(SlotCalls("AddNewSaveSlot").empty()) << "slot 99 used";
+  states_.RequestExitAll();
+  states_.Update();
+  Open(true);
+  const std::vector<std::string> rows = SlotCalls("UpdateSlotDesc");
+  EXPECT_TRUE(Contains(rows, "98 MainMenu_Empty true")) << "empty rows cannot be continued from";
+  EXPECT_TRUE(Contains(rows, "99 2026/12/21 - 09:05 false"));
+}
+
+TEST_F(SaveSlotTest, ContinuingWithoutAnySaveGoesBackAndACampsiteSaveTakesRowOne) {
+  Show(kMenuStateMainMenu);
+  Open(true);
+  states_.Update();
+  EXPECT_EQ(states_.CurrentId(), kMenuStateMainMenu) << "nothing to continue";
+  saves_.saves = {{3, Saved(30.0f)}, {201, Saved(35.0f)}};
+  Profile().GetLocalData()->options.secondSaveSlot = 3;
+  Open(true);
+  EXPECT_EQ(SlotCalls("AddLastCampsiteSlot"), std::vector<std::string>({"1 MainMenu_LastCampsiteSave 35"}));
+  EXPECT_EQ(SlotCalls("UpdateSlotDesc").back(), "4 2026/12/21 - 09:05 false") << "slot 3 moves down a row";
+  Slots().SetSelectedIndex(0);
+  Slots().OnAccept(0);
+  EXPECT_EQ(messages_.Texts().size(), 1u) << "the campsite asks first";
+  messages_.Answer(1);
+  EXPECT_EQ(Profile().GetSaveSlot(), 201);
+  EXPECT_EQ(states_.PendingId(), kMenuStateMain2Game);
+}
+
+TEST_F(SaveSlotTest, ANewGameOverASaveAsksAndTheChosenSlotIsKeptUntilTheScreenIsLeft) {
+  saves_.saves = {{2, Saved(40.0f)}};
+  Profile().SetSaveSlot(1);
+  Open(false);
+  Slots().SetSelectedIndex(1);
+  Slots().OnAccept(0);
+  EXPECT_TRUE(Slots().promptOpen);
+  Slots().OnButtonDown(kMenuCodeBack, 0);
+  EXPECT_EQ(states_.PendingId(), -1) << "back waits for the prompt";
+  messages_.Answer(0);
+  EXPECT_FALSE(Slots().promptOpen);
+  EXPECT_EQ(states_.PendingId(), -1);
+  EXPECT_EQ(Profile().GetSaveSlot(), 2);
+  EXPECT_TRUE(game_.profileSaves.empty());
+  Slots().OnAccept(0);
+  messages_.Answer(1);
+  EXPECT_EQ(states_.PendingId(), kMenuStateSelectDifficulty);
+  states_.Update();
+  EXPECT_EQ(game_.profileSaves.size(), 1u) << "the changed slot is saved on leaving";
+  states_.PopState();
+  states_.Update();
+  ASSERT_EQ(states_.CurrentId(), kMenuStateSelectSaveSlot);
+  Slots().SetSelectedIndex(3);  // the new-save row
+  Slots().OnAccept(0);
+  EXPECT_EQ(states_.PendingId(), kMenuStateSelectDifficulty) << "an empty slot needs no question";
+}
+
+TEST_F(SaveSlotTest, ADeletedSaveLeavesAnEmptyRowAndContinuingSkipsEmptyRows) {
+  saves_.saves = {{1, Saved(10.0f)}, {4, Saved(40.0f)}};
+  Profile().SetSaveSlot(1);
+  Open(true);
+  Slots().OnButtonDown(kMenuCodeDown, 0);
+  EXPECT_EQ(Slots().selectedIndex, 3) << "rows 2 and 3 are empty";
+  Slots().OnButtonDown(301, 0);
+  messages_.Answer(1);
+  EXPECT_EQ(saves_.deleted, std::vector<int32_t>({4}));
+  EXPECT_EQ(SlotCalls("UpdateSlotDesc").back(), "4 MainMenu_Empty true");
+  EXPECT_EQ(SlotCalls("OnHighlight").back(), "3");
+  Slots().SetSelectedIndex(2);
+  Slots().OnButtonDown(301, 0);
+  EXPECT_TRUE(messages_.Texts().empty()) << "an empty row has nothing to delete";
 }
 
 }  // namespace
