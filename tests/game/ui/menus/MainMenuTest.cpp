@@ -314,6 +314,40 @@ TEST_F(MainMenuTest, TheDifficultyScreenShowsTheStoredChoiceAndCommitsANewGame) 
   NewGameStarting = false;
 }
 
+TEST_F(MainMenuTest, TheKeyboardWalksFromTheTitleThroughANewGameIntoMainToGame) {
+  const auto press = [this](int32_t code) {
+    RunFor(0.4f);  // past the input lock of the last change
+    host_.held = {code};
+    RunFor(0.05f);
+    host_.held.clear();
+    RunFor(0.05f);
+  };
+  std::vector<int32_t> entered;
+  const auto follow = [&] {
+    if (entered.empty() || entered.back() != states_.CurrentId()) entered.push_back(states_.CurrentId());
+  };
+  Show(kMenuStateTitleScreen);
+  for (int frame = 0; frame < 120; ++frame) {
+    follow();
+    RunFor(0.03f);
+  }
+  follow();
+  ASSERT_EQ(states_.CurrentId(), kMenuStateMainMenu);
+  EXPECT_EQ(Menu().selectedIndex, UiMenuStateMainMenu::kNewGame) << "no save: new game is offered";
+  press(kMenuCodeSelect);
+  follow();
+  ASSERT_EQ(states_.CurrentId(), kMenuStateSelectSaveSlot);
+  press(kMenuCodeSelect);  // slot 1 is empty
+  follow();
+  ASSERT_EQ(states_.CurrentId(), kMenuStateSelectDifficulty);
+  press(kMenuCodeSelect);
+  follow();
+  EXPECT_EQ(entered, std::vector<int32_t>({kMenuStateTitleScreen, kMenuStatePressStart, kMenuStateProfileLoad,
+                                           kMenuStateMountDlc, kMenuStateMainMenu, kMenuStateSelectSaveSlot,
+                                           kMenuStateSelectDifficulty, kMenuStateMain2Game}));
+  NewGameStarting = false;
+}
+
 class SaveSlotTest : public MainMenuTest {
  protected:
   UiMenuStateSelectSaveSlot& Slots() { return static_cast<UiMenuStateSelectSaveSlot&>(State(kMenuStateSelectSaveSlot)); }
