@@ -43,6 +43,7 @@ enum MenuStateId : int32_t {
   kMenuStateSelectDifficulty = 62,
   kMenuStateIntroMovie = 63,
   kMenuStateMembers = 76,
+  kMenuStateChapterSelect = 81,
 };
 
 /// The in-game menu that shows a player's status offline.

@@ -1,4 +1,5 @@
 #include "game/ui/MenuLayer.h"
+#include "game/ui/menus/UiMenuStateChapterSelect.h"
 #include "game/ui/menus/UiMenuStateFrontEnd.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
 #include "game/ui/menus/UiMenuStateSelectDifficulty.h"
@@ -20,6 +21,7 @@ std::unique_ptr<UiMenuStateBase> CreateFrontEndState(int32_t id, int32_t movieNu
     case kMenuStateMountDlc: return std::make_unique<UiMenuStateMountDLC>(id, movieNumber, panelClip);
     case kMenuStateSelectSaveSlot: return std::make_unique<UiMenuStateSelectSaveSlot>(id, movieNumber, panelClip);
     case kMenuStateSelectDifficulty: return std::make_unique<UiMenuStateSelectDifficulty>(id, movieNumber, panelClip);
+    case kMenuStateChapterSelect: return std::make_unique<UiMenuStateChapterSelect>(id, movieNumber, panelClip);
     case kMenuStateIntroMovie: return std::make_unique<UiMenuStateIntroMovie>(id, movieNumber, panelClip);
     default: return nullptr;
   }

@@ -24,10 +24,11 @@ inline constexpr int32_t kStartModeContinue = 6;
 
 class UiFrontEndServices {
  public:
-  /// A chapter of the chapter table: its level and its first text.
+  /// A chapter of the chapter table: its level, its first text and its name's string id.
   struct Chapter {
     const char* level = nullptr;
     const char* text = nullptr;
+    uint16_t nameTextId = 0;
   };
 
   /// What the main menu reads of a save slot's header.
@@ -81,7 +82,8 @@ class UiFrontEndServices {
   virtual void SetMenuDone() = 0;
   /// Lets go of the "Legal_Menus" bank and the menu manager's hold of it, when it is loaded.
   virtual void ReleaseLegalMenus() = 0;
-  /// Entry `index` of the chapter table; false when there is none.
+  /// The chapters of the chapter table, and entry `index` of it (false when there is none).
+  virtual int32_t ChapterCount() = 0;
   virtual bool ChapterAt(int32_t index, Chapter* out) = 0;
 };
 
@@ -108,6 +110,7 @@ class LeastUiFrontEndServices final : public UiFrontEndServices {
   void SetGameFlowText(const char*) override {}
   void SetMenuDone() override {}
   void ReleaseLegalMenus() override {}
+  int32_t ChapterCount() override { return 0; }
   bool ChapterAt(int32_t, Chapter*) override { return false; }
 };
 

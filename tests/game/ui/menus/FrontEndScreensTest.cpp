@@ -50,9 +50,10 @@ class NotedFrontEnd final : public UiFrontEndServices {
   void SetGameFlowText(const char* text) override { Note(std::string("text ") + text); }
   void SetMenuDone() override { Note("menu done"); }
   void ReleaseLegalMenus() override { Note("release legal"); }
+  int32_t ChapterCount() override { return 4; }
   bool ChapterAt(int32_t index, Chapter* out) override {
     if (index != 3) return false;
-    *out = Chapter{"ch03_harbour", "Chapter_3"};
+    *out = Chapter{"ch03_harbour", "Chapter_3", 0};
     return true;
   }
   void Note(const std::string& line) { log.push_back(line); }

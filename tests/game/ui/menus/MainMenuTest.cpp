@@ -14,6 +14,7 @@
 #include "game/ui/menus/MenuFlowGlobals.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/UiFrontEndServices.h"
+#include "game/ui/menus/UiMenuStateChapterSelect.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
 #include "game/ui/menus/UiMenuStateSelectDifficulty.h"
 #include "game/ui/menus/UiMenuStateSelectSaveSlot.h"
@@ -53,9 +54,15 @@ class SavedGames final : public UiFrontEndServices {
   void SetGameFlowText(const char*) override {}
   void SetMenuDone() override {}
   void ReleaseLegalMenus() override {}
-  bool ChapterAt(int32_t, Chapter*) override { return false; }
+  int32_t ChapterCount() override { return static_cast<int32_t>(chapters.size()); }
+  bool ChapterAt(int32_t index, Chapter* out) override {
+    if (index < 0 || index >= ChapterCount()) return false;
+    *out = chapters[static_cast<size_t>(index)];
+    return true;
+  }
 
   std::map<int32_t, SaveSummary> saves;
+  std::vector<Chapter> chapters;
   int benchmarks = 0;
   int newGameFlags = 0;
   std::vector<int32_t> deleted;
@@ -85,7 +92,8 @@ class MainMenuTest : public MenuScreenFixture {
     movieBodies_[61] =
         "clip _root\nclip _root.menu_mc\nfunction _root.menu_mc.GetNumNavItems 11\nclip _root.difficulty_select_mc\n"
         "function _root.difficulty_select_mc.GetNumNavItems 3\nclip _root.save_game_slot_mc\n"
-        "function _root.save_game_slot_mc.GetNumNavItems 8\n";
+        "function _root.save_game_slot_mc.GetNumNavItems 8\nclip _root.State_ChapterSelect_mc\n"
+        "function _root.State_ChapterSelect_mc.GetNumNavItems 3\n";
     DefineMovies({61});
     shared_ = menus_.LoadMovie(61, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 61 ? shared_ : nullptr; };
@@ -346,6 +354,29 @@ TEST_F(MainMenuTest, TheKeyboardWalksFromTheTitleThroughANewGameIntoMainToGame) 
                                            kMenuStateMountDlc, kMenuStateMainMenu, kMenuStateSelectSaveSlot,
                                            kMenuStateSelectDifficulty, kMenuStateMain2Game}));
   NewGameStarting = false;
+}
+
+TEST_F(MainMenuTest, ChapterSelectListsTheChaptersAndReplaysOnlyOneOfTheTable) {
+  Show(kMenuStateMainMenu);
+  Full(shared_)->View()->ClearCallLog();
+  states_.PushState(kMenuStateChapterSelect, 0.0f);
+  states_.Update();
+  auto& screen = static_cast<UiMenuStateChapterSelect&>(State(kMenuStateChapterSelect));
+  EXPECT_EQ(Calls("SetChapters", "State_ChapterSelect_mc"), std::vector<std::string>({""})) << "no chapters: no names";
+  screen.OnAccept(0);
+  EXPECT_FALSE(ChapterReplayActive) << "nothing to replay";
+  saves_.chapters = {{"ch01", "Chapter_1", 0}, {"ch02", "Chapter_2", 0}};
+  screen.SetSelectedIndex(1);
+  screen.OnButtonDown(kMenuCodeSelect, 0);
+  EXPECT_TRUE(ChapterReplayActive);
+  EXPECT_EQ(SelectedChapterIndex, 1);
+  EXPECT_EQ(states_.PendingId(), kMenuStateMain2Game);
+  states_.Update();
+  states_.PushState(kMenuStateMainMenu, 0.0f);  // the game goes back to the main menu
+  states_.Update();
+  EXPECT_EQ(states_.CurrentId(), kMenuStateMainMenu);
+  EXPECT_FALSE(ChapterReplayActive) << "the main menu clears the replay";
+  EXPECT_EQ(SelectedChapterIndex, kNoChapter);
 }
 
 class SaveSlotTest : public MainMenuTest {
