@@ -49,8 +49,6 @@ bool UiMenuStateTitleScreen::OnEnter(int32_t from, int32_t to) {
   return true;
 }
 
-UiMenuStatePressStart::~UiMenuStatePressStart() { StopStartSounds(); }
-
 void UiMenuStatePressStart::StopStartSounds() {
   for (SoundHandle& sound : startSounds) {
     if (SoundOwner* playing = sound.Get()) playing->Stop(kSoundStopNormal);

@@ -9,6 +9,9 @@ namespace {
 // The notification style of the menus' messages.
 constexpr int32_t kMenuMessageStyle = 2;
 constexpr int32_t kAnyUser = -1;
+// Prompts go to the first user in the prompt style.
+constexpr int32_t kPromptUser = 0;
+constexpr int32_t kPromptStyle = 1;
 
 }  // namespace
 
@@ -18,6 +21,11 @@ void ShowMenuMessage(UiMenuStateBase& screen, const char* key) {
   const char* text = screen.Manager() != nullptr ? screen.Manager()->Host().LocalizeString(key) : key;
   const uint8_t slot = GetUiOnlineServices().ActiveUserSlot();
   notices->AddMessage(slot == UiOnlineServices::kNoUser ? kAnyUser : slot, nullptr, kMenuMessageStyle, text);
+}
+
+void ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer) {
+  if (NotificationDisplayManagerBase* notices = GetNotificationDisplayManager())
+    notices->AddPrompt(kPromptUser, &answer, kPromptStyle, text, 0);
 }
 
 bool RequireSignedIn(UiMenuStateBase& screen, bool report) {

@@ -3,9 +3,10 @@
 // profile error on show, loading a slot, the queued operation, a corrupted save, the per-frame
 // slot hand-over), starting play (the new-game reset with its difficulty, a level request, a
 // game start with its start mode, the game flow's text, the main tracker's menu-done flag),
-// the legal screens' resource bank, a chapter of the chapter table, and what the main menu
-// reads and starts (save headers, the content count, the front-end unit part, invitations,
-// the benchmark). The least answers are
+// the legal screens' resource bank, a chapter of the chapter table, what the main menu reads
+// and starts (save headers, the content count, the front-end unit part, invitations, the
+// benchmark) and what the pause menu asks (the run state, play input, a reload, the way back
+// to the main menu). The least answers are
 // those of a program without saves or levels: nothing is queued, nothing is corrupted, no
 // chapter exists, and requests are dropped; the game shell puts the real ones in force.
 //
@@ -56,6 +57,19 @@ class UiFrontEndServices {
   virtual void StartBenchmark() = 0;
   /// Marks the main tracker's new-game state.
   virtual void FlagNewGame() = 0;
+  /// The game's run state (the pause menu sets 5 in a network game, 0 before a reload).
+  virtual void SetGameRunState(int32_t state) = 0;
+  /// The menu takes the player's input from play: every input action state reset, action 17
+  /// held at -1 and action 1 cleared.
+  virtual void TakePlayInput() = 0;
+  /// Clears every button and axis of the raw keyboard and mouse.
+  virtual void ResetRawInput() = 0;
+  /// Asks the game to reload the last save.
+  virtual void RequestReloadLastSave() = 0;
+  /// Leaves the game for the main menu (kind and reason as the main tracker takes them).
+  virtual void ReturnToMainMenu(int32_t kind, int32_t reason) = 0;
+  /// Stops the benchmark run when one runs.
+  virtual void StopBenchmark() = 0;
   /// Clears the save system's pending request flags.
   virtual void ClearSaveRequests() = 0;
   /// True while the save system shows a profile error.
@@ -97,6 +111,12 @@ class LeastUiFrontEndServices final : public UiFrontEndServices {
   void ClearLevelStartFlag() override {}
   void StartBenchmark() override {}
   void FlagNewGame() override {}
+  void SetGameRunState(int32_t) override {}
+  void TakePlayInput() override {}
+  void ResetRawInput() override {}
+  void RequestReloadLastSave() override {}
+  void ReturnToMainMenu(int32_t, int32_t) override {}
+  void StopBenchmark() override {}
   void ClearSaveRequests() override {}
   bool IsProfileErrorShown() override { return false; }
   void LoadSaveSlot(int32_t) override {}

@@ -37,7 +37,6 @@ constexpr const char* kTargetNavButton = "NavButton";
 constexpr const char* kTargetMenuLabel = "MenuLabel";
 constexpr const char* kTargetListboxItem = "ListboxItem";
 constexpr const char* kTargetOkCancel = "ok_cancel";
-constexpr int32_t kBackLabelKind = 7773;
 // The on-screen arrows 0-3 act as these direction presses.
 constexpr int32_t kNavButtonCodes[] = {kMenuCodeUp, kMenuCodeDown, kMenuCodeLeft, kMenuCodeRight};
 constexpr int32_t kOkButton = 0;

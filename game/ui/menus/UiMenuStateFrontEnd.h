@@ -42,8 +42,6 @@ class UiMenuStatePressStart final : public UiMenuStateGeneric {
  public:
   static constexpr float kIdleSeconds = 60.0f;
   using UiMenuStateGeneric::UiMenuStateGeneric;
-  /// Stops and lets go of the two start sounds.
-  ~UiMenuStatePressStart() override;
   bool OnEnter(int32_t from, int32_t to) override;
   bool OnExit(int32_t from, int32_t to) override;
   void OnButtonDown(int32_t code, int32_t value) override;
@@ -52,7 +50,7 @@ class UiMenuStatePressStart final : public UiMenuStateGeneric {
   void TryAdvance();
 
   float idleTimer = kIdleSeconds;
-  SoundHandle startSounds[2];
+  SoundHandle startSounds[2];  ///< let go of with the screen
 
  private:
   void StopStartSounds();

@@ -69,5 +69,7 @@ bool RequireNetworkSession(UiMenuStateBase& screen, bool report);
 
 /// Queues the caption key's text as a message for the active user.
 void ShowMenuMessage(UiMenuStateBase& screen, const char* key);
+/// Queues a yes-or-no prompt of the text for the first user; `answer` hears (answer, user).
+void ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer);
 
 }  // namespace zyn

@@ -12,6 +12,7 @@
 #include "game/ui/menus/MenuStateHost.h"
 #include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/UiFrontEndServices.h"
+#include "game/ui/menus/UiMenuStateMainMenu.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "game/ui/menus/UiMenuStateSelectDifficulty.h"
 #include "game/ui/utilities/UiText.h"
@@ -23,9 +24,6 @@ constexpr int32_t kSlotCount = 99;
 constexpr int32_t kCampsiteRow = 1;
 constexpr int32_t kMenuCodeDelete = 301;
 constexpr const char* kDeleteTarget = "DeleteButton";
-// Prompts go to the first user in the prompt style.
-constexpr int32_t kPromptUser = 0;
-constexpr int32_t kPromptStyle = 1;
 constexpr int32_t kDateBytes = 24;
 constexpr bool kSaveSlotProfileSave = true;
 
@@ -113,8 +111,7 @@ bool UiMenuStateSelectSaveSlot::OnEnter(int32_t from, int32_t to) {
 }
 
 void UiMenuStateSelectSaveSlot::Prompt(const char* text, Callback2P<UiMenuStateSelectSaveSlot, void, int, int>& answer) {
-  if (NotificationDisplayManagerBase* notices = GetNotificationDisplayManager())
-    notices->AddPrompt(kPromptUser, &answer, kPromptStyle, text, 0);
+  ShowMenuPrompt(text, answer);
 }
 
 void UiMenuStateSelectSaveSlot::OnAccept(int32_t /*value*/) {

@@ -34,6 +34,12 @@ class NotedFrontEnd final : public UiFrontEndServices {
   void SetInvitesEnabled(bool enabled) override { invitesEnabled = enabled; }
   void ClearLevelStartFlag() override {}
   void FlagNewGame() override { ++newGameFlags; }
+  void SetGameRunState(int32_t) override {}
+  void TakePlayInput() override {}
+  void ResetRawInput() override {}
+  void RequestReloadLastSave() override {}
+  void ReturnToMainMenu(int32_t, int32_t) override {}
+  void StopBenchmark() override {}
   void RequestDeleteSave(int32_t slot) override { deleted.push_back(slot); }
   void StartBenchmark() override { Note("benchmark"); }
   void ClearSaveRequests() override { Note("clear save requests"); }

@@ -40,6 +40,12 @@ class SavedGames final : public UiFrontEndServices {
   void SetInvitesEnabled(bool) override {}
   void ClearLevelStartFlag() override {}
   void FlagNewGame() override { ++newGameFlags; }
+  void SetGameRunState(int32_t) override {}
+  void TakePlayInput() override {}
+  void ResetRawInput() override {}
+  void RequestReloadLastSave() override {}
+  void ReturnToMainMenu(int32_t, int32_t) override {}
+  void StopBenchmark() override {}
   void RequestDeleteSave(int32_t slot) override { deleted.push_back(slot); }
   void StartBenchmark() override { ++benchmarks; }
   void ClearSaveRequests() override {}
