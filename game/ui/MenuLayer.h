@@ -23,8 +23,11 @@ enum MenuStateId : int32_t {
   kMenuStateLegal = 0,
   kMenuStateTitleScreen = 1,
   kMenuStatePressStart = 2,
+  kMenuStateProfileLoad = 3,
+  kMenuStateAttractMode = 4,
   kMenuStateMainMenu = 5,
   kMenuStateInGameSaveSlot = 14,
+  kMenuStateMain2Game = 18,
   kMenuStateMainMenuMultiplayer = 19,
   kMenuStateLobby = 34,
   kMenuStateCharacterProfile = 47,
@@ -33,6 +36,14 @@ enum MenuStateId : int32_t {
   kMenuStateStatusCompetitive = 50,
   kMenuStateStatusIndividual = 51,
   kMenuStateStatusCoop = 52,
+  kMenuStateCalibration = 56,
+  kMenuStateSafeFrame = 57,
+  kMenuStateMountDlc = 58,
+  kMenuStateSelectSaveSlot = 61,
+  kMenuStateSelectDifficulty = 62,
+  kMenuStateIntroMovie = 63,
+  kMenuStateMembers = 76,
+  kMenuStateChapterSelect = 81,
 };
 
 /// The in-game menu that shows a player's status offline.

@@ -179,6 +179,8 @@ class PlayerProfile {
   void SetOption(uint32_t option, float value);
   int32_t GetDifficulty();
   void SetDifficulty(int32_t difficulty);
+  /// Counts a new game started at the difficulty (0 easy, 1 normal, 2 hard; others count none).
+  void CountNewGame(int32_t difficulty);
   bool GetVibration() const { return OptionBit(&ProfileOptions::bits1, 1, true); }
   void SetVibration(bool on, bool preview);
   void SetSubtitles(bool on);
@@ -187,6 +189,17 @@ class PlayerProfile {
   void SetMouseSmoothing(bool on);
   void SetGamepadAimSensitivity(int32_t level);
   void SetContrast(float contrast);
+  /// The picture's contrast (0.5 without data).
+  float GetContrast() const;
+  /// Whether the display calibration was shown (false without data).
+  bool IsCalibrated() const;
+  void SetCalibrated(bool calibrated);
+  /// Whether the members-service prompt was answered (false without data).
+  bool IsMembersPromptDone() const;
+  /// The save slot play continues from (1 without data), and the second slot kept beside it.
+  int32_t GetSaveSlot() const;
+  void SetSaveSlot(int32_t slot);
+  int32_t GetSecondSaveSlot() const;
   /// The picture's brightness (1.0 without data).
   float GetBrightness() const;
   void SetBrightness(float brightness);

@@ -24,6 +24,7 @@ constexpr uint32_t kAimMode = 7;
 constexpr uint32_t kRunMode = 0;
 constexpr uint32_t kButtonHints = 1;
 constexpr uint32_t kSocialSharing = 2;
+constexpr uint32_t kMembersPrompt = 3;
 // Option bits 3.
 constexpr uint32_t kPadInvertX = 0;
 constexpr uint32_t kPadInvertAimY = 1;
@@ -197,6 +198,13 @@ void PlayerProfile::SetDifficulty(int32_t difficulty) {
   game.SetDifficulty(difficulty);
 }
 
+void PlayerProfile::CountNewGame(int32_t difficulty) {
+  // The statistics' first three values count the new games of each difficulty.
+  if (local_ == nullptr || difficulty < 0 || difficulty >= profile_options::kDifficulties) return;
+  local_->base.set2.values[difficulty] += 1;
+  local_->base.set2.changed = 1;
+}
+
 void PlayerProfile::SetVibration(bool on, bool preview) {
   using namespace profile_options;
   const bool was = GetVibration();
@@ -248,6 +256,32 @@ void PlayerProfile::SetGamepadAimSensitivity(int32_t level) {
 void PlayerProfile::SetContrast(float contrast) {
   if (local_ != nullptr) local_->options.contrast = contrast;
   GetProfileServices().SetContrast(contrast);
+}
+
+float PlayerProfile::GetContrast() const {
+  return local_ != nullptr ? local_->options.contrast : profile_options::kDefaultContrast;
+}
+
+bool PlayerProfile::IsCalibrated() const { return OptionBit(&ProfileOptions::bits1, profile_options::kCalibrated, false); }
+
+void PlayerProfile::SetCalibrated(bool calibrated) {
+  SetOptionBit(&ProfileOptions::bits1, profile_options::kCalibrated, calibrated);
+}
+
+bool PlayerProfile::IsMembersPromptDone() const {
+  return OptionBit(&ProfileOptions::bits2, profile_options::kMembersPrompt, false);
+}
+
+int32_t PlayerProfile::GetSaveSlot() const {
+  return local_ != nullptr ? local_->options.saveSlot : profile_options::kDefaultSaveSlot;
+}
+
+void PlayerProfile::SetSaveSlot(int32_t slot) {
+  if (local_ != nullptr) local_->options.saveSlot = slot;
+}
+
+int32_t PlayerProfile::GetSecondSaveSlot() const {
+  return local_ != nullptr ? local_->options.secondSaveSlot : profile_options::kDefaultSaveSlot;
 }
 
 void PlayerProfile::SetVolume(uint32_t option, float volume) {

@@ -2,6 +2,8 @@
 // births at the origin and the instance system's removal step.
 #include "engine/core/math/Euler.h"
 #include "engine/core/math/Vector.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/components/MaterialSwap.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/lifecycle/InstanceBirth.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
@@ -13,6 +15,14 @@ namespace {
 
 // Panel instances belong to no unit.
 constexpr uint16_t kNoUnit = 0;
+// The swap set of a header object that gives it its hidden look.
+constexpr uint32_t kHiddenLookSet = 0;
+
+MaterialSwapComponent* HiddenLookOf(Instance& instance) {
+  MaterialSwapComponent* swap = MaterialSwapComponentArray().Find(instance.handle.slotIndex, instance.handle.uniqueId);
+  if (swap == nullptr || swap->record == nullptr || swap->record->setCount <= kHiddenLookSet) return nullptr;
+  return swap;
+}
 
 class EnginePanelObjects final : public PanelObjects {
  public:
@@ -33,6 +43,15 @@ class EnginePanelObjects final : public PanelObjects {
       drawable->Hide();
     else
       drawable->Show();
+  }
+  bool SwapHiddenMaterial(Instance& instance) override {
+    MaterialSwapComponent* swap = HiddenLookOf(instance);
+    if (swap == nullptr) return false;
+    swap->ApplySet(kHiddenLookSet);
+    return true;
+  }
+  void RestoreMaterial(Instance& instance) override {
+    if (MaterialSwapComponent* swap = HiddenLookOf(instance)) swap->ResetSet(kHiddenLookSet);
   }
   void QueueRemoval(Instance& instance) override { QueueInstanceRemoval(instance); }
   void ProcessRemovals() override { ProcessPendingInstanceRemovals(RemovalKind::kGone, false, false); }

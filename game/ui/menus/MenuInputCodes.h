@@ -7,6 +7,7 @@
 namespace zyn {
 
 inline constexpr int32_t kMenuCodeBack = 83;
+inline constexpr int32_t kMenuCodeStart = 84;
 inline constexpr int32_t kMenuCodeSelect = 289;
 inline constexpr int32_t kMenuCodeUp = 273;
 inline constexpr int32_t kMenuCodeUpRepeat = 274;

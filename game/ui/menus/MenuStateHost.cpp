@@ -39,6 +39,12 @@ void GameMenuStateHost::PlayMenuSound(uint32_t entry) {
   PlaySoundById(&dropped, info->menuSounds.Get()[entry]);
 }
 
+void GameMenuStateHost::StartMenuSound(uint32_t entry, SoundHandle* handle) {
+  const GlobalSoundInfo* info = GetGlobalSoundInfo();
+  if (info == nullptr || entry >= info->menuSoundCount) return;
+  PlaySoundById(handle, info->menuSounds.Get()[entry]);
+}
+
 IScaleformMovieInstance* GameMenuStateHost::LoadMenuMovie(int32_t movieNumber) {
   return GetMenuManagerImpl().LoadMovie(movieNumber, kAnyPlayerFilter, nullptr, 0);
 }

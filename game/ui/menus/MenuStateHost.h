@@ -16,6 +16,7 @@ namespace zyn {
 
 class IScaleformMovieInstance;
 class MenuScreenOperations;
+class SoundHandle;
 
 class MenuStateHost {
  public:
@@ -34,6 +35,9 @@ class MenuStateHost {
   virtual bool HudKeepsPointer() = 0;
   /// Plays entry `entry` of the global menu sounds; nothing when there is no such entry.
   virtual void PlayMenuSound(uint32_t entry) = 0;
+  /// Starts entry `entry` of the global menu sounds held by `handle` (left empty when there is
+  /// no such entry), so that it can be stopped.
+  virtual void StartMenuSound(uint32_t entry, SoundHandle* handle) = 0;
 
   /// A new copy of the menu movie of that number; null when it has no definition or cannot
   /// be made.
@@ -63,6 +67,7 @@ class GameMenuStateHost final : public MenuStateHost {
   void SetCursorCapture(bool captured) override;
   bool HudKeepsPointer() override;
   void PlayMenuSound(uint32_t entry) override;
+  void StartMenuSound(uint32_t entry, SoundHandle* handle) override;
   IScaleformMovieInstance* LoadMenuMovie(int32_t movieNumber) override;
   IScaleformMovieInstance* FindOpenMenuMovie(int32_t movieNumber) override;
   int32_t RouteMovieCall(IScaleformMovieInstance* movie, const char* method, const flashkit::Value* args,

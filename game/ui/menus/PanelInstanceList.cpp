@@ -31,6 +31,17 @@ void PanelInstanceList::CompleteRequest(uint32_t requestNumber) {
   }
 }
 
+bool PanelInstanceList::Hide(Instance& instance) {
+  const bool swapped = objects_.SwapHiddenMaterial(instance);
+  objects_.SetHidden(instance, true);
+  return swapped;
+}
+
+void PanelInstanceList::Show(Instance& instance, bool materialSwapped) {
+  objects_.SetHidden(instance, false);
+  if (materialSwapped) objects_.RestoreMaterial(instance);
+}
+
 const PanelInstanceList::Entry* PanelInstanceList::Find(uint32_t objectId) const {
   for (const Entry& entry : entries_)
     if (entry.objectId == objectId) return &entry;

@@ -40,6 +40,11 @@ class PanelObjects {
   virtual Instance* Spawn(uint32_t objectId, uint32_t spawnValue) = 0;
   /// Hides or shows the instance's drawing (its drawable's own hidden state).
   virtual void SetHidden(Instance& instance, bool hidden) = 0;
+  /// Puts on the hidden look of the instance's object (the first set of its material swaps);
+  /// false when the object has none, so there is nothing to restore.
+  virtual bool SwapHiddenMaterial(Instance& instance) = 0;
+  /// Takes the hidden look off again (its default materials).
+  virtual void RestoreMaterial(Instance& instance) = 0;
   virtual void QueueRemoval(Instance& instance) = 0;
   /// Removes the queued instances now.
   virtual void ProcessRemovals() = 0;
@@ -80,8 +85,10 @@ class PanelInstanceList {
   const Entry* Find(uint32_t objectId) const;
   /// True when an entry hands its instance to the receiver.
   bool Serves(const PanelInstanceReceiver* receiver) const;
-  /// Hides or shows an instance of the list.
-  void SetHidden(Instance& instance, bool hidden) { objects_.SetHidden(instance, hidden); }
+  /// Hides an instance of the list, its material swapped first; true when it was swapped.
+  bool Hide(Instance& instance);
+  /// Shows an instance of the list, its material restored when Hide swapped it.
+  void Show(Instance& instance, bool materialSwapped);
   /// The entry holding the instance goes: its instance removed (queued when asked), its object
   /// let go.
   void RemoveInstance(const Instance* instance, bool queueRemoval);

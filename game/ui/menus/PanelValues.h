@@ -9,6 +9,9 @@
 
 namespace zyn {
 
+/// The kind of a press on a panel label that means back.
+inline constexpr int32_t kBackLabelKind = 7773;
+
 inline flashkit::Value PanelNumber(int32_t value) { return flashkit::Value(static_cast<double>(value)); }
 
 /// True when the event's target (may be null) is `name`.

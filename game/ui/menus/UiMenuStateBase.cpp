@@ -37,7 +37,6 @@ constexpr const char* kTargetNavButton = "NavButton";
 constexpr const char* kTargetMenuLabel = "MenuLabel";
 constexpr const char* kTargetListboxItem = "ListboxItem";
 constexpr const char* kTargetOkCancel = "ok_cancel";
-constexpr int32_t kBackLabelKind = 7773;
 // The on-screen arrows 0-3 act as these direction presses.
 constexpr int32_t kNavButtonCodes[] = {kMenuCodeUp, kMenuCodeDown, kMenuCodeLeft, kMenuCodeRight};
 constexpr int32_t kOkButton = 0;
@@ -168,6 +167,14 @@ void UiMenuStateBase::OnListboxHighlight(int32_t kind, int32_t index, const char
 void UiMenuStateBase::PlayMenuSound(int32_t kind) {
   if (kind < 0 || kind >= static_cast<int32_t>(std::size(kMenuSoundWords)) || manager_ == nullptr) return;
   manager_->Host().PlayMenuSound(kMenuSoundWords[kind]);
+}
+
+void UiMenuStateBase::PlayGlobalSound(uint32_t word) {
+  if (manager_ != nullptr) manager_->Host().PlayMenuSound(word);
+}
+
+void UiMenuStateBase::RequestScreen(int32_t id, float delay) {
+  if (manager_ != nullptr) manager_->PushState(id, delay);
 }
 
 bool UiMenuStateBase::IsBackButtonSelected() {

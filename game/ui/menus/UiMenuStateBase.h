@@ -24,6 +24,7 @@
 namespace zyn {
 
 class IScaleformMovieInstance;
+struct LoadoutBlock;
 class Player;
 class UiMenuStateManagerImpl;
 
@@ -96,6 +97,10 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   void OnPanelCall(const char* /*name*/, const flashkit::Value* /*args*/, uint32_t /*count*/) override {}
   /// Plays the global menu sound of the kind (move, slider, option, select, back).
   void PlayMenuSound(int32_t kind) override;
+  /// Plays word `word` of the global menu-sound record (the legal, confirm ... sounds).
+  void PlayGlobalSound(uint32_t word);
+  /// Asks the manager for the state, pushed after `delay` seconds.
+  void RequestScreen(int32_t id, float delay = 0.0f);
 
   /// True when the panel's back button is the selection ("GetPcBackButtonId"): select then
   /// acts as back.
@@ -162,6 +167,12 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   void SetLoadoutIndex(int32_t index);
   /// "ForceContentRefresh"(the stored loadout index).
   void ForceContentRefresh();
+  /// "SetLoadoutContent"(the loadout table of the local player's team in the current profile);
+  /// nothing without a profile.
+  void SendLoadoutContent();
+  /// "SetSurvivorLoadoutContent" and "SetScavengerLoadoutContent" with the loadout tables of
+  /// team 4 and team 5 of the block the screen edits.
+  void SendSideLoadouts(const LoadoutBlock& block);
   /// "SetGamerTag"(the active user's name, "default" without one), at most kMaxGamerTagBytes.
   void SendGamerTag();
   /// "SetNumPartyMembers"(the localised party text with the party's size in it).
@@ -234,6 +245,7 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   float gridHeight = 0.0f;
   Instance* panelInstance = nullptr;  ///< the panel header's scene instance, when one was spawned
   bool panelInstanceVisible = true;   ///< the last wish of SetPanelInstanceVisible
+  bool panelMaterialSwapped = false;  ///< the hidden header wears its object's hidden look
   int32_t listOrientation = 0;
   int32_t loadoutIndex = 0;
   bool tableRequested = false;  ///< a reset table waits for its rows

@@ -9,6 +9,7 @@
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/MenuStateHost.h"
+#include "game/ui/menus/UiMenuStateFrontEnd.h"
 #include "game/ui/menus/UiMenuStateGeneric.h"
 
 namespace zyn {
@@ -61,11 +62,10 @@ UiMenuStateManagerImpl::~UiMenuStateManagerImpl() {
 void UiMenuStateManagerImpl::CreateStates() {
   for (int32_t id = 0; id < kMenuStateCount; ++id) {
     const MenuStateEntry& entry = GetMenuStateEntry(id);
-    std::unique_ptr<UiMenuStateBase> state;
-    if (id == kCounterState)
-      state = std::make_unique<UiMenuStateBase>(id, entry.movie, entry.clip);
-    else
-      state = std::make_unique<UiMenuStateGeneric>(id, entry.movie, entry.clip);
+    std::unique_ptr<UiMenuStateBase> state = id == kCounterState
+                                                 ? std::make_unique<UiMenuStateBase>(id, entry.movie, entry.clip)
+                                                 : CreateFrontEndState(id, entry.movie, entry.clip);
+    if (state == nullptr) state = std::make_unique<UiMenuStateGeneric>(id, entry.movie, entry.clip);
     state->notStackable = (entry.flags & kMenuStateNotStackable) != 0;
     state->usesSharedMovie = (entry.flags & kMenuStateSharedMovie) != 0;
     state->resetSelectionOnLeave = (entry.flags & kMenuStateKeepsSelection) == 0;
@@ -224,7 +224,13 @@ bool UiMenuStateManagerImpl::CloseState(int32_t id) {
 
 void UiMenuStateManagerImpl::SetPanelInstanceVisible(UiMenuStateBase& state, bool visible) {
   state.panelInstanceVisible = visible;
-  if (state.panelInstance != nullptr) panelInstances_.SetHidden(*state.panelInstance, !visible);
+  if (state.panelInstance == nullptr) return;
+  if (visible) {
+    panelInstances_.Show(*state.panelInstance, state.panelMaterialSwapped);
+    state.panelMaterialSwapped = false;
+  } else {
+    state.panelMaterialSwapped = panelInstances_.Hide(*state.panelInstance) || state.panelMaterialSwapped;
+  }
 }
 
 void UiMenuStateManagerImpl::LoadPanelInstance(UiMenuStateBase& state, int32_t key) {
@@ -237,7 +243,10 @@ void UiMenuStateManagerImpl::LoadPanelInstance(UiMenuStateBase& state, int32_t k
 void UiMenuStateManagerImpl::ClearPanelInstances() {
   panelInstances_.RemoveAll();
   for (const std::unique_ptr<UiMenuStateBase>& state : states_)
-    if (state != nullptr) state->panelInstance = nullptr;
+    if (state != nullptr) {
+      state->panelInstance = nullptr;
+      state->panelMaterialSwapped = false;
+    }
 }
 
 void UiMenuStateManagerImpl::ForgetMovie(const IScaleformMovieInstance* dying) {

@@ -1,12 +1,12 @@
 #include "game/ui/menus/UiMenuStateOptionsParent.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 #include "engine/core/log/Log.h"
 #include "engine/file/Language.h"
 #include "game/ui/UiGameServices.h"
+#include "game/ui/menus/DisplayRanges.h"
 #include "game/ui/menus/MenuStateTable.h"
 
 namespace zyn {
@@ -24,27 +24,8 @@ constexpr bool kProfileSaveFlag = true;
 constexpr int32_t kBrightnessRow = 0;
 constexpr int32_t kSafeFrameRow = 1;
 constexpr int32_t kDisplaySwitchRow = 3;
-constexpr float kMinBrightness = 0.7f;
-constexpr float kMaxBrightness = 1.25f;
-constexpr float kMinSafeFrame = 0.85f;
-constexpr float kMaxSafeFrame = 1.0f;
-constexpr float kPercent = 100.0f;
 
 bool Lists(const int32_t* first, const int32_t* last, int32_t value) { return std::find(first, last, value) != last; }
-
-// The value inside its range, and whether it had to be moved there.
-float ClampIntoRange(float value, float low, float high, bool& clamped) {
-  const float inside = std::clamp(value, low, high);
-  // A value that is not a number is no setting: the range's low end stands for it.
-  const float sound = std::isnan(value) ? low : inside;
-  clamped = sound != value;
-  return sound;
-}
-
-// The share of the range below the value, in whole percent (cut, not rounded).
-int32_t RangePercent(float value, float low, float high) {
-  return static_cast<int32_t>((value - low) * kPercent / (high - low));
-}
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // What the menus' shared panel setters ask of the online side of the game: the online layer's
 // active user and her name, the party's size, the session manager's current timer, the network
 // game's two vote counts, the local player's items earned in the round, the objective display's
-// current objective, the game flow's vote times and the root duplicated object's player list.
+// current objective, the game flow's vote times, the root duplicated object's player list, and
+// the user manager's sign-in step with the members service's account status.
 // The least answers are those of a game with no user signed in, no session and no network
 // game; the game shell puts the real ones in force.
 //
@@ -14,6 +15,13 @@
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
+
+/// Told the outcome of an infocast request: its result and, on success, its entries' texts.
+class InfocastListener {
+ public:
+  virtual ~InfocastListener() = default;
+  virtual void OnInfocastResult(int32_t result, const char* const* entries, uint32_t count) = 0;
+};
 
 class UiOnlineServices {
  public:
@@ -68,6 +76,52 @@ class UiOnlineServices {
   virtual bool CurrentFlowVoteTimes(float* voteTime, float* voteCountdown) = 0;
   /// The root duplicated object's player list; false when there is no root object.
   virtual bool RootPlayers(const PlayerIdPair** players, uint32_t* count) = 0;
+
+  /// The sign-in states of a user.
+  static constexpr int32_t kSignedOut = 0;
+  static constexpr int32_t kSignedInOffline = 1;
+  static constexpr int32_t kSignedInOnline = 2;
+  /// The user manager begins its sign-in step; true while it is busy with it.
+  virtual bool BeginSignIn() = 0;
+  /// True while the user manager is busy.
+  virtual bool IsUserManagerBusy() = 0;
+  /// Sets the user manager's per-user flag byte of the user slot.
+  virtual void SetUserFlag(uint8_t slot, uint8_t value) = 0;
+  /// The online layer's sign-in state of the active user.
+  virtual int32_t ActiveUserSigninState() = 0;
+  /// Asks the members service for the status of the profile's stored account, the answer
+  /// stored in the profile; nobody waits for it.
+  virtual void RequestMembersAccountStatus() = 0;
+
+  /// The results of an infocast request.
+  static constexpr int32_t kInfocastSucceeded = 1;
+  static constexpr int32_t kInfocastPlayerOffline = 7;
+  /// The store overlay's pages.
+  enum class StorePage : int32_t { kAchievements, kGameStorePage };
+  /// True when the game runs with an online layer at all.
+  virtual bool IsOnlineLayerPresent() = 0;
+  /// The user manager's answers: the store user is logged on; the online service is connected.
+  virtual bool IsStoreLoggedOn() = 0;
+  virtual bool IsOnlineConnected() = 0;
+  /// The active user's store friends (at most 100) whose persona is not offline.
+  virtual uint32_t OnlineFriendCount() = 0;
+  /// The store achievements the profile's achievements have unlocked.
+  virtual uint32_t CountUnlockedAchievements() = 0;
+  /// Asks for the shared infocast in the language: a new request when there is none, the last
+  /// one has finished or `force` is set; one still running stays; a finished one's outcome is
+  /// told the listener again.
+  virtual void RequestInfocast(int32_t language, bool force, InfocastListener* listener) = 0;
+  /// True when the online service reports itself available; ProbeService asks it again.
+  virtual bool IsServiceAvailable() = 0;
+  virtual void ProbeService() = 0;
+  /// Asks the balancing service for the active user's game options.
+  virtual void RequestGameOptions() = 0;
+  /// Opens the store overlay on the page.
+  virtual void OpenStoreOverlay(StorePage page) = 0;
+  /// True when the content of the pack (null or "": the base game) and features is there.
+  virtual bool IsContentAvailable(const char* packMask, uint32_t featureMask) = 0;
+  /// True when the network session manager exists and can be used.
+  virtual bool IsNetworkSessionUsable() = 0;
 };
 
 /// No session: the answers a program without the online layer gives (the shell's answer keeps
@@ -84,6 +138,26 @@ class LeastUiOnlineServices : public UiOnlineServices {
   bool CurrentObjective(Objective*) override { return false; }
   bool CurrentFlowVoteTimes(float*, float*) override { return false; }
   bool RootPlayers(const PlayerIdPair**, uint32_t*) override { return false; }
+  bool BeginSignIn() override { return false; }
+  bool IsUserManagerBusy() override { return false; }
+  void SetUserFlag(uint8_t, uint8_t) override {}
+  int32_t ActiveUserSigninState() override { return kSignedOut; }
+  void RequestMembersAccountStatus() override {}
+  bool IsOnlineLayerPresent() override { return true; }
+  bool IsStoreLoggedOn() override { return true; }
+  bool IsOnlineConnected() override { return false; }
+  uint32_t OnlineFriendCount() override { return 0; }
+  uint32_t CountUnlockedAchievements() override { return 0; }
+  /// Offline: the player-offline outcome, at once.
+  void RequestInfocast(int32_t, bool, InfocastListener* listener) override {
+    if (listener != nullptr) listener->OnInfocastResult(kInfocastPlayerOffline, nullptr, 0);
+  }
+  bool IsServiceAvailable() override { return false; }
+  void ProbeService() override {}
+  void RequestGameOptions() override {}
+  void OpenStoreOverlay(StorePage) override {}
+  bool IsContentAvailable(const char* packMask, uint32_t) override { return packMask == nullptr || packMask[0] == '\0'; }
+  bool IsNetworkSessionUsable() override { return false; }
 };
 
 ServiceSlot<UiOnlineServices>& UiOnlineServicesSlot();

@@ -23,6 +23,7 @@ class ScriptedMenuHost final : public MenuStateHost {
   void SetCursorCapture(bool captured) override { captures.push_back(captured); }
   bool HudKeepsPointer() override { return hudKeepsPointer; }
   void PlayMenuSound(uint32_t entry) override { sounds.push_back(entry); }
+  void StartMenuSound(uint32_t entry, SoundHandle*) override { startedSounds.push_back(entry); }
   IScaleformMovieInstance* LoadMenuMovie(int32_t movieNumber) override {
     loads.push_back(movieNumber);
     return loadMovie ? loadMovie(movieNumber) : nullptr;
@@ -52,6 +53,7 @@ class ScriptedMenuHost final : public MenuStateHost {
   bool hudKeepsPointer = false;
   std::vector<bool> captures;
   std::vector<uint32_t> sounds;
+  std::vector<uint32_t> startedSounds;  ///< held sounds; their handles stay empty
   std::vector<int32_t> loads;
   std::vector<std::string> hudElements;
   std::map<std::string, std::string> captions;  ///< the menu string table; other keys answer themselves

@@ -31,6 +31,12 @@ class ScriptedPanelObjects final : public PanelObjects {
   void SetHidden(Instance& instance, bool hidden) override {
     log.push_back((hidden ? "hide " : "show ") + std::to_string(SlotOf(&instance)));
   }
+  bool SwapHiddenMaterial(Instance& instance) override {
+    if (!hiddenLook) return false;
+    log.push_back("swap " + std::to_string(SlotOf(&instance)));
+    return true;
+  }
+  void RestoreMaterial(Instance& instance) override { log.push_back("restore " + std::to_string(SlotOf(&instance))); }
   void QueueRemoval(Instance& instance) override { log.push_back("queue " + std::to_string(SlotOf(&instance))); }
   void ProcessRemovals() override { log.push_back("process"); }
   void Release(uint32_t objectId) override { log.push_back("release " + std::to_string(objectId)); }
@@ -39,6 +45,7 @@ class ScriptedPanelObjects final : public PanelObjects {
     return static_cast<int>(reinterpret_cast<const Slot*>(instance) - slots);
   }
   std::set<uint32_t> resident;
+  bool hiddenLook = false;  ///< the objects carry a material swap for their hidden look
   std::vector<std::string> log;
   // Stand-in instances: aligned as instances are, never read.
   struct alignas(64) Slot {
@@ -176,6 +183,23 @@ TEST_F(PanelHeaderInstanceTest, TheVisibilityWishHidesAndShowsTheInstanceAndWait
   states_.SetPanelInstanceVisible(Screen(), false);
   EXPECT_EQ(objects_.log, std::vector<std::string>({"load 500 #1", "spawn 500 0", "hide 0", "show 0", "hide 0"}));
   EXPECT_FALSE(Screen().panelInstanceVisible);
+}
+
+TEST_F(PanelHeaderInstanceTest, AHiddenHeaderWearsItsObjectsHiddenLookUntilShownAgain) {
+  objects_.resident = {500};
+  objects_.hiddenLook = true;
+  states_.LoadPanelInstance(Screen(), 7);
+  states_.SetPanelInstanceVisible(Screen(), true);  // never swapped: nothing to restore
+  states_.SetPanelInstanceVisible(Screen(), false);
+  EXPECT_TRUE(Screen().panelMaterialSwapped);
+  states_.SetPanelInstanceVisible(Screen(), true);
+  EXPECT_FALSE(Screen().panelMaterialSwapped);
+  EXPECT_EQ(objects_.log, std::vector<std::string>({"load 500 #1", "spawn 500 0", "show 0", "swap 0", "hide 0",
+                                                    "show 0", "restore 0"}));
+  // A header that goes while hidden leaves no swap behind for the next one.
+  states_.SetPanelInstanceVisible(Screen(), false);
+  states_.ClearPanelInstances();
+  EXPECT_FALSE(Screen().panelMaterialSwapped);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,11 +10,14 @@
 #include "game/player/progression/ProgressionData.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/player/profile/PlayerProfileManager.h"
 #include "game/ui/menus/MenuLookups.h"
+#include "game/ui/menus/UiLoadoutLists.h"
 #include "game/ui/menus/UiOnlineServices.h"
 #include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
+#include "tests/game/ui/menus/ScriptedOnline.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
 
@@ -21,52 +26,27 @@ namespace {
 
 constexpr int32_t kSetterScreen = 9;  // movie 64, "controls_mc"
 
-// The online side a test scripts: every answer is a field.
-class ScriptedOnline final : public UiOnlineServices {
+
+
+// Loadout lists of a side: `rows[team]` names, each loadout selected when its index is the
+// block's selected one of the side; every ask is noted.
+class ScriptedLoadoutLists final : public UiLoadoutLists {
  public:
-  uint8_t ActiveUserSlot() override { return slot; }
-  const char* UserName(uint8_t index) override { return index == slot ? name : nullptr; }
-  int32_t PartySize() override { return partySize; }
-  SessionTimer CurrentTimer() override { return timer; }
-  void TeamVotes(int32_t* first, int32_t* second) override {
-    *first = votes[0];
-    *second = votes[1];
+  uint32_t ListLoadouts(int32_t team, const LoadoutBlock& block, Row* out, uint32_t capacity) override {
+    asked.push_back(team);
+    const std::vector<std::string>& names = rows[team];
+    uint32_t n = 0;
+    for (; n < names.size() && n < capacity; ++n) {
+      std::snprintf(out[n].name, sizeof out[n].name, "%s", names[n].c_str());
+      out[n].selected = static_cast<int32_t>(n) == block.selectedLoadout[LoadoutBlock::SideOfTeam(team)];
+      out[n].locked = n == 2;
+      out[n].displayIds[0] = static_cast<int32_t>(10 * n + 1);
+    }
+    return n;
   }
-  uint32_t EarnedItemCount() override { return static_cast<uint32_t>(earned.size()); }
-  EarnedItem EarnedItemAt(uint32_t index) override { return earned[index]; }
-  bool CurrentObjective(Objective* out) override {
-    if (!hasObjective) return false;
-    *out = objective;
-    return true;
-  }
-  bool CurrentFlowVoteTimes(float* voteTime, float* voteCountdown) override {
-    if (!hasFlowEntry) return false;
-    *voteTime = flowVoteTime;
-    *voteCountdown = flowVoteCountdown;
-    return true;
-  }
-  bool RootPlayers(const PlayerIdPair** players, uint32_t* count) override {
-    if (!hasRoot) return false;
-    *players = rootPlayers.data();
-    *count = static_cast<uint32_t>(rootPlayers.size());
-    return true;
-  }
-
-  uint8_t slot = kNoUser;
-  const char* name = nullptr;
-  int32_t partySize = 1;
-  SessionTimer timer;
-  int32_t votes[2] = {0, 0};
-  std::vector<EarnedItem> earned;
-  bool hasObjective = false;
-  Objective objective;
-  bool hasFlowEntry = false;
-  float flowVoteTime = 0.0f;
-  float flowVoteCountdown = 0.0f;
-  bool hasRoot = false;
-  std::vector<PlayerIdPair> rootPlayers;
+  std::map<int32_t, std::vector<std::string>> rows;
+  std::vector<int32_t> asked;
 };
-
 
 class PanelSettersTest : public MenuScreenFixture {
  protected:
@@ -110,6 +90,10 @@ class PanelSettersTest : public MenuScreenFixture {
   ScopedService<UiMatchServices> matchInForce_{UiMatchServicesSlot(), match_};
   std::unique_ptr<::test::PlacedLayout> uiInfo_;
   UiMenuStateBase* screen_ = nullptr;
+  static UiLoadoutLists& LeastLists() {
+    static LeastUiLoadoutLists least;
+    return least;
+  }
 };
 
 TEST_F(PanelSettersTest, TeamNamesComeFromTheUiInformationAndUnknownTeamsHaveAName) {
@@ -138,6 +122,49 @@ TEST_F(PanelSettersTest, EachSetterSendsItsCallWithItsArguments) {
   screen_->ResetTablePanel();
   EXPECT_EQ(Sent(), std::vector<std::string>({"ClearTable", "SetPageNb", "SetLoading true", "SetColumnNames"}));
   EXPECT_TRUE(screen_->tableRequested);
+}
+
+TEST_F(PanelSettersTest, LoadoutListsAreSentAsTablesOfTwelveValuesPerLoadout) {
+  ScriptedLoadoutLists lists;
+  lists.rows[4] = {"Survivors 1", "Survivors 2", "Survivors 3"};
+  lists.rows[5] = {"Scavengers 1"};
+  ScopedService<UiLoadoutLists> useLists(UiLoadoutListsSlot(), lists);
+  // The argument log keeps the first six values of a call: the counts and the first row's start.
+  const auto sentCall = [this](const char* name) {
+    std::string line;
+    for (const flashkit::CallRecord& call : Full(screen_->movie)->View()->GetCallLog()) {
+      if (std::string(call.path) != std::string("_root.controls_mc.") + name) continue;
+      line = std::to_string(call.argCount);
+      for (uint32_t i = 0; i < call.argCount && i < flashkit::CallRecord::kMaxArgs; ++i) {
+        const flashkit::CallRecord::Arg& arg = call.args[i];
+        line += " ";
+        if (arg.kind == flashkit::Value::kNumber) line += std::to_string(static_cast<int>(arg.number));
+        else if (arg.kind == flashkit::Value::kBoolean) line += arg.boolean ? "true" : "false";
+        else line += arg.text;
+      }
+    }
+    return line;
+  };
+  screen_->SendLoadoutContent();
+  EXPECT_TRUE(Sent().empty()) << "no profile, no loadout content";
+  PlayerProfileManager::Create();
+  match_.team = 5;
+  PlayerProfile& profile = PlayerProfileManager::GetCurrentProfile();
+  screen_->SendLoadoutContent();
+  EXPECT_EQ(sentCall("SetLoadoutContent"), "14 1 12 Scavengers 1 true false 1") << "the local player's team";
+  Sent();
+  LoadoutBlock edited = *profile.GetLoadoutData();
+  edited.selectedLoadout[0] = 1;
+  screen_->SendSideLoadouts(edited);
+  EXPECT_EQ(sentCall("SetSurvivorLoadoutContent"), "38 3 12 Survivors 1 false false 1");
+  EXPECT_EQ(sentCall("SetScavengerLoadoutContent"), "14 1 12 Scavengers 1 true false 1");
+  EXPECT_EQ(lists.asked, std::vector<int32_t>({5, 4, 5}));
+  PlayerProfileManager::Destroy();
+  // The least lists know no loadout: an empty table.
+  ScopedService<UiLoadoutLists> useLeast(UiLoadoutListsSlot(), LeastLists());
+  Sent();
+  screen_->SendSideLoadouts(edited);
+  EXPECT_EQ(sentCall("SetSurvivorLoadoutContent"), "2 0 12");
 }
 
 TEST_F(PanelSettersTest, TheGamerTagIsTheActiveUsersNameOrDefault) {

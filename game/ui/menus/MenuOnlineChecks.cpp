@@ -1,0 +1,60 @@
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "game/ui/menus/MenuStateHost.h"
+#include "game/ui/menus/UiMenuStateMainMenu.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
+
+namespace zyn {
+namespace {
+
+// The notification style of the menus' messages.
+constexpr int32_t kMenuMessageStyle = 2;
+constexpr int32_t kAnyUser = -1;
+// Prompts go to the first user in the prompt style.
+constexpr int32_t kPromptUser = 0;
+constexpr int32_t kPromptStyle = 1;
+
+}  // namespace
+
+void ShowMenuMessage(UiMenuStateBase& screen, const char* key) {
+  NotificationDisplayManagerBase* notices = GetNotificationDisplayManager();
+  if (notices == nullptr) return;
+  const char* text = screen.Manager() != nullptr ? screen.Manager()->Host().LocalizeString(key) : key;
+  const uint8_t slot = GetUiOnlineServices().ActiveUserSlot();
+  notices->AddMessage(slot == UiOnlineServices::kNoUser ? kAnyUser : slot, nullptr, kMenuMessageStyle, text);
+}
+
+void ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer) {
+  if (NotificationDisplayManagerBase* notices = GetNotificationDisplayManager())
+    notices->AddPrompt(kPromptUser, &answer, kPromptStyle, text, 0);
+}
+
+bool RequireSignedIn(UiMenuStateBase& screen, bool report) {
+  UiOnlineServices& online = GetUiOnlineServices();
+  if (!online.IsOnlineLayerPresent() || online.ActiveUserSigninState() == UiOnlineServices::kSignedInOnline)
+    return true;
+  if (report) ShowMenuMessage(screen, "Error_not_signed_in");
+  return false;
+}
+
+bool RequireOnlineService(UiMenuStateBase& screen) {
+  UiOnlineServices& online = GetUiOnlineServices();
+  if (online.IsServiceAvailable()) return true;
+  online.ProbeService();
+  ShowMenuMessage(screen, "KVR_ErrorServer");
+  return false;
+}
+
+bool RequireNetworkSession(UiMenuStateBase& screen, bool report) {
+  UiOnlineServices& online = GetUiOnlineServices();
+  const bool sessionUsable = online.IsNetworkSessionUsable();
+  const bool loggedOn = online.IsStoreLoggedOn();
+  if (sessionUsable && loggedOn && online.IsOnlineConnected()) return true;
+  if (report) {
+    ShowMenuMessage(screen, "KVR_NotConnected");
+    // Only the online connection missing is no cable fault.
+    if (!(sessionUsable && loggedOn)) ShowMenuMessage(screen, "Error_cable_disconnected");
+  }
+  return false;
+}
+
+}  // namespace zyn

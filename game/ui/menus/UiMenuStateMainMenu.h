@@ -1,0 +1,75 @@
+#pragma once
+// The main menu: continue or start the single-player game (through the save slots), or go to
+// multiplayer, extras, options, the store overlay, the publisher's hub and videos, the
+// benchmark, or quit. It shows the newest save's place, the store counts and a news ticker
+// (the infocast) and tidies the profile's multiplayer character choices on every entry.
+//
+//   items: 0 continue, 1 new game, 2 multiplayer, 3 extras, 4 options, 5 achievements,
+//          6 downloadable content, 7 publisher hub, 8 publisher videos, 9 benchmark, 10 quit
+
+#include <cstdint>
+
+#include "engine/core/callbacks/Callback.h"
+#include "game/ui/menus/UiMenuStateGeneric.h"
+#include "game/ui/menus/UiOnlineServices.h"
+
+namespace zyn {
+
+class UiMenuStateMainMenu final : public UiMenuStateGeneric, public InfocastListener {
+ public:
+  /// The ticker text's room, its terminating zero included.
+  static constexpr uint32_t kInfocastBytes = 1024;
+  enum Item : int32_t {
+    kContinue, kNewGame, kMultiplayer, kExtras, kOptions, kAchievements, kDownloadableContent, kPublisherHub,
+    kPublisherVideos, kBenchmark, kQuit
+  };
+
+  UiMenuStateMainMenu(int32_t id, int32_t movieNumber, const char* panelClip);
+
+  void OnAccept(int32_t value) override;
+  bool OnEnter(int32_t from, int32_t to) override;
+  void OnButtonDown(int32_t code, int32_t value) override;
+  void OnButtonRepeat(int32_t code, int32_t value) override;
+  /// A change of the store log-on or the online connection asks for the infocast anew.
+  void Update(float seconds) override;
+  bool OnExit(int32_t from, int32_t to) override;
+  /// "SetMenuData": the achievements, content entries, friends online, whether a save exists and
+  /// the newest save's place; then continue is offered only with a save.
+  void OnSaveOperationDone() override;
+  void PlayMenuSound(int32_t kind) override;
+
+  /// Asks the online layer for the shared infocast (never in Arabic).
+  void RequestInfocast(bool force);
+  void OnInfocastResult(int32_t result, const char* const* entries, uint32_t count) override;
+  /// A friend came or went online: the menu data is refreshed while the panel is there.
+  void OnPersonaStateChange();
+  /// Resets the profile's team characters whose content is not there to the teams' defaults.
+  void RepairMultiplayerSelections();
+
+  char infocastText[kInfocastBytes] = {};
+  bool hasSaveGame = false;
+  bool panelReady = false;
+  bool storeLoggedOn = true;
+  bool onlineConnected = true;
+
+ private:
+  /// The newest numbered save wins the menu's text and becomes the profile's slot.
+  void SendMenuData();
+  void EnableItem(int32_t item, bool enabled);
+  /// Queues a message of the caption key for the active user.
+  void ShowMessage(const char* key);
+};
+
+/// The checks the main menu and the publisher hub make before an online item: signed in, the
+/// online service there, and a usable network session with the store and the online service
+/// connected. Each refusal shows its message (report), and the item is not taken.
+bool RequireSignedIn(UiMenuStateBase& screen, bool report);
+bool RequireOnlineService(UiMenuStateBase& screen);
+bool RequireNetworkSession(UiMenuStateBase& screen, bool report);
+
+/// Queues the caption key's text as a message for the active user.
+void ShowMenuMessage(UiMenuStateBase& screen, const char* key);
+/// Queues a yes-or-no prompt of the text for the first user; `answer` hears (answer, user).
+void ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer);
+
+}  // namespace zyn

@@ -1,0 +1,495 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/hash/NameHash.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/core/statics/Service.h"
+#include "engine/file/Language.h"
+#include "game/player/profile/PlayerProfileManager.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/menus/MenuFlowGlobals.h"
+#include "game/ui/menus/MenuInputCodes.h"
+#include "game/ui/menus/UiFrontEndServices.h"
+#include "game/ui/menus/UiMenuStateChapterSelect.h"
+#include "game/ui/menus/UiMenuStateMainMenu.h"
+#include "game/ui/menus/UiMenuStateSelectDifficulty.h"
+#include "game/ui/menus/UiMenuStateSelectSaveSlot.h"
+#include "game/ui/menus/UiMultiplayerData.h"
+#include "tests/game/ui/UiServiceFakes.h"
+#include "tests/game/ui/menus/MenuScreenFixture.h"
+#include "tests/game/ui/menus/ScriptedOnline.h"
+
+namespace zyn::test {
+namespace {
+
+// Save headers by slot; every other answer is the least one's.
+class SavedGames final : public UiFrontEndServices {
+ public:
+  bool SaveSlotSummary(int32_t slot, SaveSummary* out) override {
+    const auto found = saves.find(slot);
+    if (found == saves.end()) return false;
+    *out = found->second;
+    return true;
+  }
+  uint32_t CountContentEntries() override { return 3; }
+  void SetFrontEndPartActive(bool) override {}
+  void SetInvitesEnabled(bool) override {}
+  void ClearLevelStartFlag() override {}
+  void FlagNewGame() override { ++newGameFlags; }
+  void SetGameRunState(int32_t) override {}
+  void TakePlayInput() override {}
+  void ResetRawInput() override {}
+  void RequestReloadLastSave() override {}
+  void ReturnToMainMenu(int32_t, int32_t) override {}
+  void StopBenchmark() override {}
+  void RequestDeleteSave(int32_t slot) override { deleted.push_back(slot); }
+  void StartBenchmark() override { ++benchmarks; }
+  void ClearSaveRequests() override {}
+  bool IsProfileErrorShown() override { return false; }
+  void LoadSaveSlot(int32_t) override {}
+  int32_t QueuedSaveOperation() override { return 0; }
+  bool IsSaveCorrupted() override { return false; }
+  void HandOverSaveSlot(int32_t) override {}
+  void ResetGameStateForNewGame(int32_t) override {}
+  void RequestLevelLoad(const char*, int32_t) override {}
+  void StartGame(int32_t) override {}
+  void SetGameFlowText(const char*) override {}
+  void SetMenuDone() override {}
+  void ReleaseLegalMenus() override {}
+  int32_t ChapterCount() override { return static_cast<int32_t>(chapters.size()); }
+  bool ChapterAt(int32_t index, Chapter* out) override {
+    if (index < 0 || index >= ChapterCount()) return false;
+    *out = chapters[static_cast<size_t>(index)];
+    return true;
+  }
+
+  std::map<int32_t, SaveSummary> saves;
+  std::vector<Chapter> chapters;
+  int benchmarks = 0;
+  int newGameFlags = 0;
+  std::vector<int32_t> deleted;
+};
+
+// The messages queued, in order.
+class NotedMessages final : public NotificationDisplayManagerBase {
+ public:
+  /// Answers the prompt on show (non-zero: yes) and lets it go.
+  void Answer(int answer) {
+    ASSERT_NE(Current(), nullptr);
+    NotificationCallback* callback = Current()->callback;
+    Clear(false);
+    callback->Call(answer, 0);
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    if (Current() != nullptr) texts.push_back(Current()->text);
+    for (uint32_t i = 0; i < queue_.Count(); ++i) texts.push_back(queue_[i]->text);
+    return texts;
+  }
+};
+
+class MainMenuTest : public MenuScreenFixture {
+ protected:
+  MainMenuTest() {
+    movieBodies_[61] =
+        "clip _root\nclip _root.menu_mc\nfunction _root.menu_mc.GetNumNavItems 11\nclip _root.difficulty_select_mc\n"
+        "function _root.difficulty_select_mc.GetNumNavItems 3\nclip _root.save_game_slot_mc\n"
+        "function _root.save_game_slot_mc.GetNumNavItems 8\nclip _root.State_ChapterSelect_mc\n"
+        "function _root.State_ChapterSelect_mc.GetNumNavItems 3\n";
+    DefineMovies({61});
+    shared_ = menus_.LoadMovie(61, kAnyPlayerFilter, nullptr, 0);
+    host_.findOpenMovie = [this](int32_t number) { return number == 61 ? shared_ : nullptr; };
+    PlayerProfileManager::Create();
+    PlayerProfileManager::GetCurrentProfile();
+  }
+  ~MainMenuTest() override {
+    PlayerProfileManager::Destroy();
+    SaveSlotContinueMode = false;
+  }
+  UiMenuStateMainMenu& Menu() { return static_cast<UiMenuStateMainMenu&>(State(kMenuStateMainMenu)); }
+  PlayerProfile& Profile() { return PlayerProfileManager::GetCurrentProfile(); }
+  /// The panel calls of the menu since the last look, with their arguments.
+  std::vector<std::string> Calls(const std::string& name, const std::string& clip = "menu_mc") {
+    std::vector<std::string> calls;
+    for (const flashkit::CallRecord& call : Full(shared_)->View()->GetCallLog()) {
+      if (std::string(call.path) != "_root." + clip + "." + name) continue;
+      std::string line;
+      for (uint32_t i = 0; i < call.argCount && i < flashkit::CallRecord::kMaxArgs; ++i) {
+        const flashkit::CallRecord::Arg& arg = call.args[i];
+        if (!line.empty()) line += " ";
+        if (arg.kind == flashkit::Value::kNumber) line += std::to_string(static_cast<int>(arg.number));
+        else if (arg.kind == flashkit::Value::kBoolean) line += arg.boolean ? "true" : "false";
+        else line += arg.text;
+      }
+      calls.push_back(line);
+    }
+    return calls;
+  }
+  void Enter(int32_t from = kMenuStatePressStart) {
+    Full(shared_)->View()->ClearCallLog();
+    Menu().OnEnter(from, kMenuStateMainMenu);
+  }
+
+  IScaleformMovieInstance* shared_ = nullptr;
+  ScriptedOnline online_;
+  ScopedService<UiOnlineServices> onlineInForce_{UiOnlineServicesSlot(), online_};
+  SavedGames saves_;
+  ScopedService<UiFrontEndServices> savesInForce_{UiFrontEndServicesSlot(), saves_};
+  FakeUiGameServices game_;
+  ScopedService<UiGameServices> gameInForce_{UiGameServicesSlot(), game_};
+  NotedMessages messages_;
+};
+
+TEST_F(MainMenuTest, TheMenuDataShowsTheNewestSaveAndOffersContinueOnlyWithOne) {
+  using Save = UiFrontEndServices::SaveSummary;
+  struct Case {
+    const char* what;
+    std::map<int32_t, Save> saves;
+    std::string menuData;  // achievements, content entries, friends, has save, text
+    int32_t selected;
+    int32_t slotAfter;
+  };
+  const Case cases[] = {
+      {"no save", {}, "0 3 2 false Game_Title", UiMenuStateMainMenu::kNewGame, 1},
+      {"slots 3 and 7", {{3, {100, 0, "Harbour"}}, {7, {200, 0, "Cliffs"}}}, "0 3 2 true Cliffs", 0, 7},
+      {"a newer campsite", {{3, {100, 0, "Harbour"}}, {7, {200, 0, "Cliffs"}}, {201, {300, 0, "Camp"}}},
+       "0 3 2 true Camp", 0, 7},
+      {"a campsite as new", {{7, {200, 0, "Cliffs"}}, {201, {200, 0, "Camp"}}}, "0 3 2 true Cliffs", 0, 7},
+      {"only a campsite", {{201, {300, 0, "Camp"}}}, "0 3 2 true Game_Title", 0, 1},
+      {"a tie keeps the earlier slot", {{4, {200, 0, "Fort"}}, {9, {200, 0, "Mill"}}}, "0 3 2 true Fort", 0, 4},
+  };
+  online_.friendsOnline = 2;
+  for (const Case& c : cases) {
+    saves_.saves = c.saves;
+    Profile().SetSaveSlot(1);
+    Menu().SetSelectedIndex(0);
+    Enter();
+    EXPECT_EQ(Calls("SetMenuData"), std::vector<std::string>({c.menuData})) << c.what;
+    EXPECT_EQ(Menu().selectedIndex, c.selected) << c.what;
+    EXPECT_EQ(Menu().hasSaveGame, c.selected == 0) << c.what;
+    EXPECT_EQ(Calls(c.selected == 0 ? "OnEnable" : "OnDisable").front(), "0") << c.what;
+    EXPECT_EQ(Profile().GetSaveSlot(), c.slotAfter) << c.what;
+  }
+  EXPECT_EQ(Calls("OnDisable").back(), "8") << "the publisher videos are off on every entry";
+}
+
+TEST_F(MainMenuTest, ComingBackHighlightsTheItemThatLedAwayAndNewGameOnlyAfterANewGame) {
+  saves_.saves = {{2, {10, 0, "Harbour"}}};
+  struct Case {
+    int32_t from;
+    bool continuing;
+    int32_t item;
+  };
+  const Case cases[] = {{6, false, 3}, {7, false, 4}, {16, false, 7}, {19, false, 2}, {59, false, 6},
+                        {60, false, 6}, {83, false, 8}, {61, false, 1}, {61, true, 0}, {2, false, 0}};
+  for (const Case& c : cases) {
+    SaveSlotContinueMode = c.continuing;
+    Enter(c.from);
+    EXPECT_EQ(Menu().selectedIndex, c.item) << c.from;
+    EXPECT_EQ(Calls("InitializePanel"), std::vector<std::string>({std::to_string(c.item)})) << c.from;
+  }
+}
+
+TEST_F(MainMenuTest, OnlineItemsRefuseWithTheirMessagesAndTheOthersOpenTheirScreens) {
+  struct Case {
+    int32_t item;
+    int32_t signin;
+    bool loggedOn, connected, session;
+    std::vector<std::string> messages;
+    int32_t pending;
+  };
+  const Case cases[] = {
+      {UiMenuStateMainMenu::kMultiplayer, 0, true, true, true, {"Error_not_signed_in"}, -1},
+      {UiMenuStateMainMenu::kMultiplayer, 2, false, true, true, {"KVR_NotConnected", "Error_cable_disconnected"}, -1},
+      {UiMenuStateMainMenu::kMultiplayer, 2, true, false, true, {"KVR_NotConnected"}, -1},
+      {UiMenuStateMainMenu::kMultiplayer, 2, true, true, true, {}, kMenuStateMainMenuMultiplayer},
+      {UiMenuStateMainMenu::kDownloadableContent, 0, true, true, true, {"Error_not_signed_in_DLC"}, -1},
+      {UiMenuStateMainMenu::kPublisherHub, 2, true, true, true, {"KVR_ErrorServer"}, -1},
+      {UiMenuStateMainMenu::kExtras, 0, true, true, true, {}, 6},
+      {UiMenuStateMainMenu::kNewGame, 0, true, true, true, {}, 61},
+  };
+  Enter();
+  for (const Case& c : cases) {
+    messages_.Clear(true);
+    states_.CloseState(states_.PendingId());
+    online_.signinState = c.signin;
+    online_.storeLoggedOn = c.loggedOn;
+    online_.onlineConnected = c.connected;
+    online_.sessionUsable = c.session;
+    Menu().SetSelectedIndex(c.item);
+    Menu().OnAccept(0);
+    EXPECT_EQ(messages_.Texts(), c.messages) << c.item;
+    EXPECT_EQ(states_.PendingId(), c.pending) << c.item;
+  }
+  EXPECT_FALSE(SaveSlotContinueMode) << "new game";
+  EXPECT_EQ(online_.probes, 1) << "the publisher hub probes the service again";
+  Menu().SetSelectedIndex(UiMenuStateMainMenu::kBenchmark);
+  Menu().OnButtonDown(kMenuCodeSelect, 0);
+  Menu().SetSelectedIndex(UiMenuStateMainMenu::kQuit);
+  Menu().OnAccept(0);
+  EXPECT_EQ(saves_.benchmarks, 1);
+  EXPECT_EQ(game_.quits, 1);
+  EXPECT_EQ(host_.sounds.back(), 9u) << "the main menu's own accept sound";
+}
+
+TEST_F(MainMenuTest, TheInfocastJoinsWhatFitsAndFallsBackToItsMessages) {
+  const std::string long1000(1000, 'x');
+  struct Case {
+    int32_t result;
+    std::vector<std::string> entries;
+    bool loggedOn;
+    std::string ticker;
+  };
+  const Case cases[] = {
+      {1, {"news", "more"}, true, "news\t|\tmore"},
+      {1, {"first", long1000 + long1000, "third"}, true, "first"},  // the second does not fit: it ends there
+      {1, {"a", long1000, "b"}, true, "a\t|\t" + long1000.substr(0, 40)},
+      {7, {}, true, "MainMenu_Infocast_PlayerOfflineMessage"},
+      {3, {}, true, "MainMenu_Infocast_DefaultMessage"},
+      {7, {}, false, " "},
+  };
+  for (const Case& c : cases) {
+    online_.infocastResult = c.result;
+    online_.infocastEntries = c.entries;
+    online_.storeLoggedOn = c.loggedOn;
+    Enter();
+    EXPECT_EQ(std::string(Menu().infocastText).substr(0, c.ticker.size()), c.ticker) << c.result;
+    EXPECT_EQ(Calls("StartInfocast").size(), 1u);
+  }
+  const size_t joined = std::strlen(Menu().infocastText);
+  EXPECT_LT(joined, UiMenuStateMainMenu::kInfocastBytes);
+}
+
+TEST_F(MainMenuTest, ALoggedOnOrConnectionChangeAsksTheInfocastAgainByForce) {
+  Enter();
+  online_.infocastAsks.clear();
+  Menu().Update(0.1f);
+  EXPECT_TRUE(online_.infocastAsks.empty());
+  online_.onlineConnected = true;
+  Menu().Update(0.1f);
+  EXPECT_EQ(online_.infocastAsks, std::vector<std::string>({std::to_string(GetCurrentLanguage()) + " forced"}));
+}
+
+// A roster of two team-4 characters, one of them from a pack.
+class PackRoster final : public UiMultiplayerData {
+ public:
+  const RosterCharacter* RosterAt(uint32_t index) override { return index < 2 ? &characters[index] : nullptr; }
+  bool FlowEntryAt(uint32_t, FlowKeyValue*) override { return false; }
+  RosterCharacter characters[2];
+};
+
+TEST_F(MainMenuTest, TeamCharactersOfContentNotThereGoBackToTheTeamsDefault) {
+  PackRoster roster;
+  const uint32_t packCharacter = NameHash("", "damaro_mp").Value();
+  roster.characters[0].nameKey = packCharacter;
+  roster.characters[0].team = 4;
+  roster.characters[0].packMask = "pack_one";
+  roster.characters[1].nameKey = NameHash("", "vorsk_mp").Value();
+  roster.characters[1].team = 4;
+  ScopedService<UiMultiplayerData> useRoster(UiMultiplayerDataSlot(), roster);
+  LoadoutBlock block = *Profile().GetLoadoutData();
+  block.characters[4] = static_cast<int32_t>(packCharacter);
+  Profile().SetLoadoutBlock(block, false);
+  online_.installedPacks = {"pack_one"};
+  Menu().RepairMultiplayerSelections();
+  EXPECT_EQ(Profile().GetLoadoutData()->characters[4], static_cast<int32_t>(packCharacter)) << "the pack is there";
+  online_.installedPacks.clear();
+  Menu().RepairMultiplayerSelections();
+  EXPECT_EQ(Profile().GetLoadoutData()->characters[4], static_cast<int32_t>(NameHash("", "olvek_mp").Value()));
+}
+
+TEST_F(MainMenuTest, TheDifficultyScreenShowsTheStoredChoiceAndCommitsANewGame) {
+  Profile().GetLocalData()->options.difficulty = 5;  // out of range: normal
+  const LocalPlayerProfileData& local = *Profile().GetLocalData();
+  const int32_t changesBefore = local.base.set2.values[6];
+  Show(kMenuStateSelectSaveSlot);
+  Full(shared_)->View()->ClearCallLog();
+  states_.PushState(kMenuStateSelectDifficulty, 0.0f);
+  states_.Update();
+  auto& screen = static_cast<UiMenuStateSelectDifficulty&>(State(kMenuStateSelectDifficulty));
+  EXPECT_EQ(screen.selectedIndex, 1);
+  EXPECT_EQ(Calls("UpdateSlotDesc", "difficulty_select_mc"),
+            std::vector<std::string>({"1 MainMenu_DifficultyEasy", "2 MainMenu_DifficultyNormal", "3 MainMenu_DifficultyHard"}));
+  EXPECT_EQ(Calls("SetLegendButtonCaption", "difficulty_select_mc"), std::vector<std::string>({"0 $Menu_Back"}));
+  screen.OnMouseRollOut(0, 0, "ButtonGrid");
+  EXPECT_EQ(Calls("SetLegendSelection", "difficulty_select_mc"), std::vector<std::string>({"-1"}));
+  screen.OnButtonDown(kMenuCodeSelect, 0);
+  EXPECT_EQ(local.base.set2.values[6], changesBefore) << "the same difficulty is no change";
+  EXPECT_EQ(local.base.set2.values[1], 1) << "a normal new game counted";
+  EXPECT_TRUE(NewGameStarting);
+  EXPECT_EQ(saves_.newGameFlags, 1);
+  states_.Update();
+  EXPECT_EQ(states_.CurrentId(), kMenuStateMain2Game);
+  EXPECT_FALSE(states_.IsStateOnStack(kMenuStateSelectDifficulty)) << "replaced on the stack";
+  NewGameStarting = false;
+}
+
+TEST_F(MainMenuTest, TheKeyboardWalksFromTheTitleThroughANewGameIntoMainToGame) {
+  const auto press = [this](int32_t code) {
+    RunFor(0.4f);  // past the input lock of the last change
+    host_.held = {code};
+    RunFor(0.05f);
+    host_.held.clear();
+    RunFor(0.05f);
+  };
+  std::vector<int32_t> entered;
+  const auto follow = [&] {
+    if (entered.empty() || entered.back() != states_.CurrentId()) entered.push_back(states_.CurrentId());
+  };
+  Show(kMenuStateTitleScreen);
+  for (int frame = 0; frame < 120; ++frame) {
+    follow();
+    RunFor(0.03f);
+  }
+  follow();
+  ASSERT_EQ(states_.CurrentId(), kMenuStateMainMenu);
+  EXPECT_EQ(Menu().selectedIndex, UiMenuStateMainMenu::kNewGame) << "no save: new game is offered";
+  press(kMenuCodeSelect);
+  follow();
+  ASSERT_EQ(states_.CurrentId(), kMenuStateSelectSaveSlot);
+  press(kMenuCodeSelect);  // slot 1 is empty
+  follow();
+  ASSERT_EQ(states_.CurrentId(), kMenuStateSelectDifficulty);
+  press(kMenuCodeSelect);
+  follow();
+  EXPECT_EQ(entered, std::vector<int32_t>({kMenuStateTitleScreen, kMenuStatePressStart, kMenuStateProfileLoad,
+                                           kMenuStateMountDlc, kMenuStateMainMenu, kMenuStateSelectSaveSlot,
+                                           kMenuStateSelectDifficulty, kMenuStateMain2Game}));
+  NewGameStarting = false;
+}
+
+TEST_F(MainMenuTest, ChapterSelectListsTheChaptersAndReplaysOnlyOneOfTheTable) {
+  Show(kMenuStateMainMenu);
+  Full(shared_)->View()->ClearCallLog();
+  states_.PushState(kMenuStateChapterSelect, 0.0f);
+  states_.Update();
+  auto& screen = static_cast<UiMenuStateChapterSelect&>(State(kMenuStateChapterSelect));
+  EXPECT_EQ(Calls("SetChapters", "State_ChapterSelect_mc"), std::vector<std::string>({""})) << "no chapters: no names";
+  screen.OnAccept(0);
+  EXPECT_FALSE(ChapterReplayActive) << "nothing to replay";
+  saves_.chapters = {{"ch01", "Chapter_1", 0}, {"ch02", "Chapter_2", 0}};
+  screen.SetSelectedIndex(1);
+  screen.OnButtonDown(kMenuCodeSelect, 0);
+  EXPECT_TRUE(ChapterReplayActive);
+  EXPECT_EQ(SelectedChapterIndex, 1);
+  EXPECT_EQ(states_.PendingId(), kMenuStateMain2Game);
+  states_.Update();
+  states_.PushState(kMenuStateMainMenu, 0.0f);  // the game goes back to the main menu
+  states_.Update();
+  EXPECT_EQ(states_.CurrentId(), kMenuStateMainMenu);
+  EXPECT_FALSE(ChapterReplayActive) << "the main menu clears the replay";
+  EXPECT_EQ(SelectedChapterIndex, kNoChapter);
+}
+
+class SaveSlotTest : public MainMenuTest {
+ protected:
+  UiMenuStateSelectSaveSlot& Slots() { return static_cast<UiMenuStateSelectSaveSlot&>(State(kMenuStateSelectSaveSlot)); }
+  std::vector<std::string> SlotCalls(const std::string& name) { return Calls(name, "save_game_slot_mc"); }
+  void Open(bool continuing) {
+    SaveSlotContinueMode = continuing;
+    Full(shared_)->View()->ClearCallLog();
+    states_.PushState(kMenuStateSelectSaveSlot, 0.0f);
+    states_.Update();
+  }
+  static UiFrontEndServices::SaveSummary Saved(float percent) {
+    UiFrontEndServices::SaveSummary save;
+    save.completion = percent;
+    save.year = 2026;
+    save.month = 12;
+    save.day = 21;
+    save.hour = 9;
+    save.minute = 5;
+    return save;
+  }
+};
+
+TEST_F(SaveSlotTest, RowsShowEverySlotUpToTheHighestSaveAndOfferANewSaveAfterIt) {
+  saves_.saves = {{2, Saved(40.0f)}, {5, Saved(55.0f)}};
+  saves_.saves[5].corrupt = true;
+  Open(false);
+  EXPECT_EQ(SlotCalls("SetIsContinue"), std::vector<std::string>({"false"}));
+  EXPECT_EQ(SlotCalls("UpdateSlotDesc"),
+            std::vector<std::string>({"1 MainMenu_Empty false", "2 2026/12/21 - 09:05 false", "3 MainMenu_Empty false",
+                                      "4 MainMenu_Empty false", "5 MainMenu_CorruptSaveData false"}));
+  EXPECT_EQ(SlotCalls("UpdateSlotPercent"), std::vector<std::string>({"1 0", "2 40", "3 0", "4 0", "5 0"}));
+  EXPECT_EQ(SlotCalls("AddNewSaveSlot"), std::vector<std::string>({"6 MainMenu_CreateNewSave"}));
+  states_.RequestExitAll();
+  states_.Update();
+  saves_.saves = {{99, Saved(90.0f)}};
+  Open(false);
+  EXPECT_TRUE(SlotCalls("AddNewSaveSlot").empty()) << "slot 99 used";
+  states_.RequestExitAll();
+  states_.Update();
+  Open(true);
+  const std::vector<std::string> rows = SlotCalls("UpdateSlotDesc");
+  EXPECT_TRUE(Contains(rows, "98 MainMenu_Empty true")) << "empty rows cannot be continued from";
+  EXPECT_TRUE(Contains(rows, "99 2026/12/21 - 09:05 false"));
+}
+
+TEST_F(SaveSlotTest, ContinuingWithoutAnySaveGoesBackAndACampsiteSaveTakesRowOne) {
+  Show(kMenuStateMainMenu);
+  Open(true);
+  states_.Update();
+  EXPECT_EQ(states_.CurrentId(), kMenuStateMainMenu) << "nothing to continue";
+  saves_.saves = {{3, Saved(30.0f)}, {201, Saved(35.0f)}};
+  Profile().GetLocalData()->options.secondSaveSlot = 3;
+  Open(true);
+  EXPECT_EQ(SlotCalls("AddLastCampsiteSlot"), std::vector<std::string>({"1 MainMenu_LastCampsiteSave 35"}));
+  EXPECT_EQ(SlotCalls("UpdateSlotDesc").back(), "4 2026/12/21 - 09:05 false") << "slot 3 moves down a row";
+  Slots().SetSelectedIndex(0);
+  Slots().OnAccept(0);
+  EXPECT_EQ(messages_.Texts().size(), 1u) << "the campsite asks first";
+  messages_.Answer(1);
+  EXPECT_EQ(Profile().GetSaveSlot(), 201);
+  EXPECT_EQ(states_.PendingId(), kMenuStateMain2Game);
+}
+
+TEST_F(SaveSlotTest, ANewGameOverASaveAsksAndTheChosenSlotIsKeptUntilTheScreenIsLeft) {
+  saves_.saves = {{2, Saved(40.0f)}};
+  Profile().SetSaveSlot(1);
+  Open(false);
+  Slots().SetSelectedIndex(1);
+  Slots().OnAccept(0);
+  EXPECT_TRUE(Slots().promptOpen);
+  Slots().OnButtonDown(kMenuCodeBack, 0);
+  EXPECT_EQ(states_.PendingId(), -1) << "back waits for the prompt";
+  messages_.Answer(0);
+  EXPECT_FALSE(Slots().promptOpen);
+  EXPECT_EQ(states_.PendingId(), -1);
+  EXPECT_EQ(Profile().GetSaveSlot(), 2);
+  EXPECT_TRUE(game_.profileSaves.empty());
+  Slots().OnAccept(0);
+  messages_.Answer(1);
+  EXPECT_EQ(states_.PendingId(), kMenuStateSelectDifficulty);
+  states_.Update();
+  EXPECT_EQ(game_.profileSaves.size(), 1u) << "the changed slot is saved on leaving";
+  states_.PopState();
+  states_.Update();
+  ASSERT_EQ(states_.CurrentId(), kMenuStateSelectSaveSlot);
+  Slots().SetSelectedIndex(3);  // the new-save row
+  Slots().OnAccept(0);
+  EXPECT_EQ(states_.PendingId(), kMenuStateSelectDifficulty) << "an empty slot needs no question";
+}
+
+TEST_F(SaveSlotTest, ADeletedSaveLeavesAnEmptyRowAndContinuingSkipsEmptyRows) {
+  saves_.saves = {{1, Saved(10.0f)}, {4, Saved(40.0f)}};
+  Profile().SetSaveSlot(1);
+  Open(true);
+  Slots().OnButtonDown(kMenuCodeDown, 0);
+  EXPECT_EQ(Slots().selectedIndex, 3) << "rows 2 and 3 are empty";
+  Slots().OnButtonDown(301, 0);
+  messages_.Answer(1);
+  EXPECT_EQ(saves_.deleted, std::vector<int32_t>({4}));
+  EXPECT_EQ(SlotCalls("UpdateSlotDesc").back(), "4 MainMenu_Empty true");
+  EXPECT_EQ(SlotCalls("OnHighlight").back(), "3");
+  Slots().SetSelectedIndex(2);
+  Slots().OnButtonDown(301, 0);
+  EXPECT_TRUE(messages_.Texts().empty()) << "an empty row has nothing to delete";
+}
+
+}  // namespace
+}  // namespace zyn::test
