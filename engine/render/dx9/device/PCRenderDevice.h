@@ -329,6 +329,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   bool ServeShaderWarmUp();
   /// Puts a lit terrain draw (frame memory) at the head of the frame's node list.
   void QueueTerrainDraw(PCTerrainDrawRequest* request, uint32_t droppedLights);
+  /// The frame's queued terrain draws, newest first (null: none).
+  const PCTerrainDrawRequest* GetQueuedTerrainDraws() const { return terrainDraws_; }
   /// Walks the frame's queued terrain draws into their scenes and empties the list; the
   /// frame's end does it before the scenes draw.
   void BuildQueuedTerrainDraws();
