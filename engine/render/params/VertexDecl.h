@@ -49,8 +49,8 @@ class VertexDecl {
   static uint32_t ElementSize(uint8_t type);
   /// Whether both back ends can draw an element of the type: 0-20 less 18, which neither has.
   static bool IsDrawableType(uint8_t type);
-  /// The most elements a stored format may have: the inputs a vertex shader reads on either
-  /// back end.
+  /// The most elements a stored format may have: the input slots of a Direct3D 11 input
+  /// layout, fewer than a Direct3D 9 declaration holds.
   static constexpr uint16_t kMaxStoredElements = 32;
   /// The CRC-32 of a semantic's name without its terminating zero.
   static uint32_t SemanticId(const char* name);
