@@ -12,6 +12,8 @@
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/jobs/JobSystem.h"
 #include "engine/render/water/CommonWaterSurface.h"
+#include "engine/render/water/WaterRowKernels.h"
+#include "tests/engine/render/water/WaterJobRecordPool.h"
 #include "tests/engine/render/water/WaterReference.h"
 
 namespace {
@@ -47,14 +49,15 @@ void ScalarFrame(test::WaterGrid& grid) {
   test::ScalarSlopeStep(grid.record);
 }
 
-void BandedFrame(zyn::JobChain& chain, test::WaterGrid& grid) {
+void BandedFrame(zyn::JobChain& chain, test::WaterGrid& grid, test::WaterJobRecordPool& pool) {
   const zyn::WaterSimulationRecord copy = grid.record;
-  zyn::CommonWaterSurface::QueueSimulationJobs(chain, &copy, kStep);
+  zyn::CommonWaterSurface::QueueSimulationJobs(chain, &copy, pool.Records(), kStep);
   chain.Sync();
   zyn::WaterSimulationRecord stepped = copy;
   std::swap(stepped.current, stepped.previous);
-  zyn::CommonWaterSurface::QueueTextureFillJobs(chain, &stepped);
+  zyn::CommonWaterSurface::QueueTextureFillJobs(chain, &stepped, pool.Records());
   chain.WaitAll();
+  pool.Rewind();
   grid.Swap();
 }
 
@@ -93,11 +96,13 @@ void BM_BandJobs(benchmark::State& state) {
   zyn::JobChain chain(zyn::JobChainOptions{0, 1});
   test::WaterGrid grid(kSide, kSide, kSize, kSize);
   Seed(grid);
+  // Room for both steps' band records of a frame, rewound after each.
+  test::WaterJobRecordPool pool(2 * static_cast<size_t>(zyn::WaterBandCount(grid.record)));
   for (auto _ : state) {
-    BandedFrame(chain, grid);
+    BandedFrame(chain, grid, pool);
     benchmark::DoNotOptimize(grid.texels.data());
   }
-  Report(state, SameAsScalar([&chain](test::WaterGrid& g) { BandedFrame(chain, g); }));
+  Report(state, SameAsScalar([&chain, &pool](test::WaterGrid& g) { BandedFrame(chain, g, pool); }));
 }
 BENCHMARK(BM_BandJobs)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -5,7 +5,7 @@
 // whose node flags, light masks, LOD weights, mirroring, reflection and light-pass choices
 // come from the input's second and third bytes, with a spot light that casts shadows, and
 // every drawable made is drawn in the lowest pass of its mask: no crash, no hang, no access
-// outside the block.
+// outside the block, no call the device refuses.
 //   cmake --build build/fuzz --target fuzz_d3d9_terrain
 //   build/fuzz/fuzz/fuzz_d3d9_terrain -max_total_time=120 -timeout=10 -rss_limit_mb=4096 -detect_leaks=0
 
@@ -90,10 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   const FuzzDevice& fuzz = Device();
   if (fuzz.device == nullptr || fuzz.material == nullptr) return 0;
   zyn::PCRenderDevice* device = fuzz.device;
-  // A device error of an earlier input (a vertex format the device refused) released the
-  // device; without one there is nothing to draw on.
   zyn::PCDeviceManager* manager = device->GetManager();
-  if (manager->GetDevice() == nullptr && !manager->RecoverDevice()) return 0;
+  // A block the check accepts never makes the device refuse a call (a refused vertex format
+  // took the device down with the block once).
+  const uint32_t errorsBefore = manager->GetDeviceErrors();
   const packer::TerrainBlockData& data = Written(input[0]);
   std::vector<uint8_t> bytes = data.bytes;
   ApplyWordEdits(bytes, input, size, kFirstEdit);
@@ -169,5 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   manager->SetInFrame(false);
   terrain->Release();
   device->EndFrame();
+  if (manager->GetDeviceErrors() != errorsBefore) __builtin_trap();
   return 0;
 }

@@ -30,6 +30,26 @@ VertexDecl* VertexDecl::Create(const VertexDeclElement* elements, uint16_t count
   return decl;
 }
 
+bool VertexDecl::IsDrawableType(uint8_t type) {
+  constexpr uint8_t kLastType = 20;
+  constexpr uint8_t kTypeWithoutFormat = 18;
+  return type <= kLastType && type != kTypeWithoutFormat;
+}
+
+const char* VertexDecl::FindStoredProblem() const {
+  if (count > kMaxStoredElements) return "a vertex format with more elements than a shader reads";
+  for (uint16_t i = 0; i < count; ++i) {
+    const VertexDeclElement& element = Elements()[i];
+    if (!IsDrawableType(element.type)) return "a vertex format element of a type no device draws";
+    if (element.stream >= kDeclStreamCount) return "a vertex format element of a stream past the second";
+    const uint32_t stride = element.stream == 0 ? stride0 : stride1;
+    if (uint32_t{element.offset} + ElementSize(element.type) > stride) {
+      return "a vertex format element reaching past its vertex";
+    }
+  }
+  return nullptr;
+}
+
 uint32_t VertexDecl::ElementSize(uint8_t type) {
   switch (type) {
     case 1:

@@ -47,6 +47,11 @@ class VertexDecl {
   static VertexDecl* Create(const VertexDeclElement* elements, uint16_t count, uint8_t stride0);
   /// Bytes of an element of a type: 8, 12, 16, 4, or 0 for types 21 and above.
   static uint32_t ElementSize(uint8_t type);
+  /// Whether both back ends can draw an element of the type: 0-20 less 18, which neither has.
+  static bool IsDrawableType(uint8_t type);
+  /// The most elements a stored format may have: the input slots of a Direct3D 11 input
+  /// layout, fewer than a Direct3D 9 declaration holds.
+  static constexpr uint16_t kMaxStoredElements = 32;
   /// The CRC-32 of a semantic's name without its terminating zero.
   static uint32_t SemanticId(const char* name);
 
@@ -55,6 +60,10 @@ class VertexDecl {
   void Finalize();
   /// The index of the element of that semantic, or kNotFound.
   uint16_t FindElement(uint32_t semantic) const;
+  /// Null when a device can make a stream declaration of this stored format, else what is
+  /// wrong with it: too many elements, a type no back end draws, a stream past the second,
+  /// or an element reaching past its stream's stride. The elements must be readable.
+  const char* FindStoredProblem() const;
 
   VertexDeclElement* Elements() { return reinterpret_cast<VertexDeclElement*>(this + 1); }
   const VertexDeclElement* Elements() const { return reinterpret_cast<const VertexDeclElement*>(this + 1); }

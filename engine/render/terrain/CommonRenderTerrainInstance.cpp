@@ -5,6 +5,8 @@
 
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/render/device/ArenaBytes.h"
+#include "engine/render/models/LodWeights.h"
+#include "engine/render/scene/IRenderScene.h"
 
 namespace zyn {
 
@@ -35,8 +37,30 @@ void CommonRenderTerrainInstance::ResetRecord(uint32_t group, CommonMaterial* ma
   record.textures.Init(source.textures);
 }
 
+void CommonRenderTerrainInstance::WeighLodLevels(TerrainDrawArgs* args) const {
+  // The weights' frame-memory tag, and the factor, multiplier, offset and weight of the
+  // levels' tree: distances as measured, each level at most fully drawn.
+  constexpr uint32_t kLodWeightsTag = 10;
+  constexpr float kLevelFactor = 1.0f, kLevelMultiplier = 1.0f, kLevelOffset = 0.0f, kTopWeight = 1.0f;
+  uint32_t count = 0;
+  const LodEntry* levels = terrain_->GetLodLevels(&count);
+  const IRenderScene* scene = device_->GetCurrentScene();
+  if (count == 0 || scene == nullptr) return;
+  auto* weights = static_cast<float*>(device_->AllocFrame(count * static_cast<uint32_t>(sizeof(float)), kLodWeightsTag));
+  // Without room the levels past 0 weigh 0: the terrain draws its full detail alone.
+  if (weights == nullptr) return;
+  const auto* transform = reinterpret_cast<const Matrix*>(args->words[TerrainDrawArgs::kTransformArg]);
+  Matrix toView;
+  MatrixMultiply(&toView, *scene->GetViewMatrix(), transform != nullptr ? *transform : world_);
+  device_->ComputeLodWeights(weights, levels, count, toView, kLevelFactor, kLevelMultiplier, kLevelOffset, kTopWeight);
+  args->words[TerrainDrawArgs::kLodWeightsArg] = reinterpret_cast<uintptr_t>(weights);
+  args->words[TerrainDrawArgs::kLodWeightCountArg] = count;
+}
+
 void CommonRenderTerrainInstance::Draw(const TerrainDrawArgs& args) {
-  terrain_->QueueLitDraw(this, args);
+  TerrainDrawArgs drawn = args;
+  if (drawn.words[TerrainDrawArgs::kLodWeightsArg] == 0) WeighLodLevels(&drawn);
+  terrain_->QueueLitDraw(this, drawn);
   lastDrawFrame_ = device_->GetFrameIndex();
   inUse_ = true;
 }

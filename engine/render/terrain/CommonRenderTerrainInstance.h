@@ -77,7 +77,9 @@ class CommonRenderTerrainInstance : public IRenderTerrainInstance,
   /// Queued on the device's release chain: destroyed at the start of the second frame after.
   void Release() override { device_->QueueRelease(this); }
   IRenderTerrain* GetTerrain() const override { return terrain_; }
-  /// The terrain's lit draw of the instance; the instance is in use from this frame on.
+  /// The terrain's lit draw of the instance; the instance is in use from this frame on. A
+  /// draw that brings no LOD weights gets its terrain's levels weighed from the current
+  /// scene's camera.
   void Draw(const TerrainDrawArgs& args) override;
   void SetMatrix(const Matrix* matrix) override;
   /// The node's triangles, placed by the world matrix, go to the model.
@@ -123,6 +125,9 @@ class CommonRenderTerrainInstance : public IRenderTerrainInstance,
   /// A setter's first step: snapshot while a recent draw may still read the data.
   void ProtectDrawnData();
   void ResetRecord(uint32_t group, CommonMaterial* material);
+  /// Gives the draw the weights of its terrain's LOD levels 1 and up (frame memory) by the
+  /// distance of each level's centre, placed by the draw's transform, from the camera.
+  void WeighLodLevels(TerrainDrawArgs* args) const;
 
   CommonRenderTerrain* terrain_;
   CommonRenderDevice* device_;

@@ -16,6 +16,7 @@ namespace zyn {
 class CapturedModel;
 class CommonRenderDevice;
 class IRenderTerrainInstance;
+struct LodEntry;
 
 /// The terrain kinds GetKind answers.
 inline constexpr uint32_t kTerrainKindCommon = 0;
@@ -52,7 +53,8 @@ struct TerrainGroup {
 /// the per-node view flags (one uint32_t per node: kNodeVisible when the view sees the node,
 /// kNodeNear when it lies in the near layer; null: the view tested no node, so every node
 /// counts as seen) and the weights of LOD levels 1 and up (const float*, and their count;
-/// level 0 always weighs 1, levels past the given ones weigh 0).
+/// level 0 always weighs 1, levels past the given ones weigh 0; null: the instance's draw
+/// computes them from the current scene's camera when its terrain has LOD levels).
 /// What the words point at lives in the device's frame memory until the frame is built.
 struct TerrainDrawArgs {
   static constexpr uint32_t kPassWordArg = 0;
@@ -102,6 +104,12 @@ class CommonRenderTerrain : public IRenderTerrain {
 
   uint32_t GetGroupCount() const { return groupCount_; }
   const TerrainGroup& GetGroup(uint32_t index) const { return groups_[index]; }
+  /// The level-of-detail entries of LOD levels 1 and up (null, count 0: none), in the
+  /// terrain's own space.
+  const LodEntry* GetLodLevels(uint32_t* count) const {
+    *count = lodLevelCount_;
+    return lodLevels_;
+  }
 
  protected:
   ~CommonRenderTerrain() override = default;
@@ -110,10 +118,17 @@ class CommonRenderTerrain : public IRenderTerrain {
     groups_ = groups;
     groupCount_ = count;
   }
+  /// The LOD levels past level 0, kept by the back end's loaded data.
+  void SetLodLevels(const LodEntry* levels, uint32_t count) {
+    lodLevels_ = levels;
+    lodLevelCount_ = levels != nullptr ? count : 0;
+  }
 
  private:
   TerrainGroup* groups_ = nullptr;
   uint32_t groupCount_ = 0;
+  const LodEntry* lodLevels_ = nullptr;
+  uint32_t lodLevelCount_ = 0;
 };
 
 }  // namespace zyn

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "engine/core/jobs/Job.h"
 #include "engine/core/jobs/JobChain.h"
@@ -30,37 +31,47 @@ constexpr float kLowestHeight = -32768.0f;
 
 enum class WaterStepKind : uint32_t { kSimulate = 0, kSlopes = 1 };
 
-// Parameters: the record copy; the band's first and last rows; the time step and the kind.
+/// One band job's parameters, in a record the back end's frame memory gives.
+struct WaterBandJob {
+  const WaterSimulationRecord* record;
+  WaterStepKind kind;
+  uint32_t reserved[2];
+  int32_t firstRow;
+  int32_t lastRow;
+  float step;
+};
+static_assert(sizeof(WaterBandJob) <= kWaterJobRecordBytes && alignof(WaterBandJob) <= 16);
+
+// Parameter: the band's record.
 void RunWaterSurfaceJob(Job* job) {
-  const auto* record = ParamPointer<WaterSimulationRecord>(job->GetParam(0));
-  const uint64_t rows = job->GetParam(1);
-  const auto firstRow = static_cast<int32_t>(static_cast<uint32_t>(rows));
-  const auto lastRow = static_cast<int32_t>(static_cast<uint32_t>(rows >> 32));
-  const uint64_t stepAndKind = job->GetParam(2);
-  float step = 0.0f;
-  const auto stepBits = static_cast<uint32_t>(stepAndKind);
-  std::memcpy(&step, &stepBits, sizeof step);
-  if (static_cast<WaterStepKind>(stepAndKind >> 32) == WaterStepKind::kSimulate) {
-    GetWaterSurfaceJobs().Simulate(*record, firstRow, lastRow, step);
+  const auto& band = *ParamPointer<WaterBandJob>(job->GetParam(0));
+  if (band.kind == WaterStepKind::kSimulate) {
+    GetWaterSurfaceJobs().Simulate(*band.record, band.firstRow, band.lastRow, band.step);
   } else {
-    GetWaterSurfaceJobs().FillTexture(*record, firstRow, lastRow);
+    GetWaterSurfaceJobs().FillTexture(*band.record, band.firstRow, band.lastRow);
   }
 }
 
-void QueueBandJobs(JobChain& chain, const WaterSimulationRecord* copy, float step, WaterStepKind kind) {
-  uint32_t stepBits = 0;
-  std::memcpy(&stepBits, &step, sizeof stepBits);
+bool QueueBandJobs(JobChain& chain, const WaterSimulationRecord* copy, const WaterJobRecords& records, float step,
+                   WaterStepKind kind) {
   const int32_t bands = WaterBandCount(*copy);
+  // Every band's record first: a frame out of room queues no band at all.
+  std::vector<WaterBandJob*> jobs(static_cast<size_t>(bands));
+  for (WaterBandJob*& band : jobs) {
+    void* memory = records.take(records.owner);
+    if (memory == nullptr) return false;
+    band = static_cast<WaterBandJob*>(memory);
+  }
   for (int32_t i = 0; i < bands; ++i) {
-    const WaterRowBand band = GetWaterRowBand(*copy, i);
+    const WaterRowBand rows = GetWaterRowBand(*copy, i);
+    WaterBandJob* band = new (jobs[static_cast<size_t>(i)]) WaterBandJob{copy, kind, {0, 0}, rows.firstRow, rows.lastRow, step};
     Job job;
     job.Reset();
-    job.PushParam(PointerParam(copy));
-    job.PushParam(static_cast<uint32_t>(band.firstRow), static_cast<uint32_t>(band.lastRow));
-    job.PushParam(stepBits, static_cast<uint32_t>(kind));
+    job.PushParam(PointerParam(band));
     job.run = &RunWaterSurfaceJob;
     chain.AddJob(job);
   }
+  return true;
 }
 
 }  // namespace
@@ -84,12 +95,14 @@ CommonWaterSurface::CommonWaterSurface(uint32_t kind, float minStep, float maxSt
 
 CommonWaterSurface::~CommonWaterSurface() = default;
 
-void CommonWaterSurface::QueueSimulationJobs(JobChain& chain, const WaterSimulationRecord* copy, float step) {
-  QueueBandJobs(chain, copy, step, WaterStepKind::kSimulate);
+bool CommonWaterSurface::QueueSimulationJobs(JobChain& chain, const WaterSimulationRecord* copy,
+                                             const WaterJobRecords& records, float step) {
+  return QueueBandJobs(chain, copy, records, step, WaterStepKind::kSimulate);
 }
 
-void CommonWaterSurface::QueueTextureFillJobs(JobChain& chain, const WaterSimulationRecord* copy) {
-  QueueBandJobs(chain, copy, 0.0f, WaterStepKind::kSlopes);
+bool CommonWaterSurface::QueueTextureFillJobs(JobChain& chain, const WaterSimulationRecord* copy,
+                                              const WaterJobRecords& records) {
+  return QueueBandJobs(chain, copy, records, 0.0f, WaterStepKind::kSlopes);
 }
 
 float CommonWaterSurface::TakeTimeStep(float frameSeconds) {

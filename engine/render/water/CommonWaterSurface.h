@@ -8,9 +8,10 @@
 //
 //   surface->Update(points, pointCount, segments, segmentCount, centre, extraDamping);
 //   zyn::WaterSimulationRecord* copy = ...frame memory... = surface.GetSimulation();
-//   zyn::CommonWaterSurface::QueueSimulationJobs(chain, copy, step);
+//   const zyn::WaterJobRecords records{&TakeDeviceFrameRecord, device};   // the band jobs' parameters
+//   zyn::CommonWaterSurface::QueueSimulationJobs(chain, copy, records, step);
 //   chain.Sync();                                                   // the fill reads the step's heights
-//   zyn::CommonWaterSurface::QueueTextureFillJobs(chain, copy);     // after copy->bits is set
+//   zyn::CommonWaterSurface::QueueTextureFillJobs(chain, copy, records);   // after copy->bits is set
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,15 @@ struct WaterRippleSegment {
   Vector4 from;
   Vector4 to;
 };
+
+/// Where the band jobs' parameters live: `take(owner)` hands out one record of
+/// kWaterJobRecordBytes bytes of the device's frame memory (16-byte aligned, kept until the
+/// chain was waited for), or null when the frame has no room.
+struct WaterJobRecords {
+  void* (*take)(void* owner);
+  void* owner;
+};
+inline constexpr uint32_t kWaterJobRecordBytes = 36;
 
 /// What Update needs of the device's frame.
 struct WaterFrame {
@@ -74,10 +84,13 @@ class CommonWaterSurface {
   float TakeTimeStep(float frameSeconds);
 
   /// Queues the wave step's band jobs over `copy` (kept alive by the caller until the chain
-  /// is waited for).
-  static void QueueSimulationJobs(JobChain& chain, const WaterSimulationRecord* copy, float step);
-  /// Queues the band jobs that fill copy->bits from the heights.
-  static void QueueTextureFillJobs(JobChain& chain, const WaterSimulationRecord* copy);
+  /// is waited for), each with its parameters in a record of `records`. False, with no band
+  /// queued, when a record could not be had: the step is not taken rather than taken in part.
+  static bool QueueSimulationJobs(JobChain& chain, const WaterSimulationRecord* copy, const WaterJobRecords& records,
+                                  float step);
+  /// Queues the band jobs that fill copy->bits from the heights; false, with none queued,
+  /// as above.
+  static bool QueueTextureFillJobs(JobChain& chain, const WaterSimulationRecord* copy, const WaterJobRecords& records);
 
  protected:
   /// The device frame Update runs in.

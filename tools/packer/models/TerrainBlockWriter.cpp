@@ -162,6 +162,7 @@ TerrainBlockData WriteTerrainBlock(const TerrainBlockSource& source) {
     formatAt += static_cast<uint32_t>(formats[b].size());
   }
   const uint32_t indices = block.AppendArray(source.indices);
+  const uint32_t lodLevels = source.lodLevels.empty() ? 0 : block.AppendArray(source.lodLevels);
   uint32_t layer = 0;
   if (source.layer.present) {
     layer = block.Append(sizeof(zyn::TerrainLayerRecord));
@@ -197,6 +198,8 @@ TerrainBlockData WriteTerrainBlock(const TerrainBlockSource& source) {
   header.batchLists = listTable - h;
   header.indices = indices - h;
   header.indexCount = static_cast<uint32_t>(source.indices.size());
+  header.lodLevelCount = static_cast<uint32_t>(source.lodLevels.size());
+  header.lodLevels = source.lodLevels.empty() ? 0 : lodLevels - h;
   header.layer = source.layer.present ? layer - h : 0;
   std::memcpy(block.bytes.data() + h, &header, sizeof header);
   out.relocations.internalPointers.push_back({4, h});
@@ -220,7 +223,8 @@ std::vector<uint8_t> WriteTerrainBlockSectionFile(const TerrainBlockSource& sour
   return WriteSectionFile(file);
 }
 
-bool AddTerrainQuad(TerrainBlockSource& block, uint16_t group, const std::array<float, 5>& area, uint16_t flags) {
+bool AddTerrainQuad(TerrainBlockSource& block, uint16_t group, const std::array<float, 5>& area, uint16_t flags,
+                    uint16_t lodLevel) {
   if (group >= block.groups.size() || block.nodes.empty()) return false;
   const uint32_t buffer = block.groups[group].vertexBuffer;
   if (buffer >= block.buffers.size()) return false;
@@ -234,7 +238,7 @@ bool AddTerrainQuad(TerrainBlockSource& block, uint16_t group, const std::array<
   }
   const auto firstIndex = static_cast<uint32_t>(block.indices.size());
   for (uint32_t corner : {0u, 1u, 2u, 2u, 1u, 3u}) block.indices.push_back(static_cast<uint16_t>(first + corner));
-  block.nodes.back().batches.push_back({group, firstIndex, static_cast<uint16_t>(kTerrainQuadIndices), flags});
+  block.nodes.back().batches.push_back({group, firstIndex, static_cast<uint16_t>(kTerrainQuadIndices), flags, lodLevel});
   return true;
 }
 
@@ -275,7 +279,7 @@ bool ReadTerrainBlockLine(const std::string& line, TerrainBlockSource* block, st
   std::string word;
   tokens >> word;
   uint32_t a = 0, b = 0, c = 0, d = 0;
-  float x = 0, y = 0, z = 0, u = 0, v = 0, w = 0, extra = 0;
+  float x = 0, y = 0, z = 0, u = 0, v = 0, w = 0, extra = 0, level = 0;
   if (word == "id" && ReadTerrainNumbers(tokens, {&a}, 1)) {
     block->sectionId = a;
   } else if (word == "material" && ReadTerrainNumbers(tokens, {&a}, 1)) {
@@ -301,10 +305,26 @@ bool ReadTerrainBlockLine(const std::string& line, TerrainBlockSource* block, st
     node.centre = {x, y, z};
     node.halfExtents = {u, v, w};
     node.children = static_cast<uint8_t>(extra);
-  } else if (word == "quad" && ReadTerrainNumbers(tokens, {&x, &y, &z, &u, &v, &w, &extra}, 6)) {
-    if (!AddTerrainQuad(*block, static_cast<uint16_t>(x), {y, z, u, v, w}, static_cast<uint16_t>(extra))) {
+  } else if (word == "quad" && ReadTerrainNumbers(tokens, {&x, &y, &z, &u, &v, &w, &extra, &level}, 6)) {
+    if (!(level >= 0.0f && level <= static_cast<float>(block->lodLevels.size()))) {
+      return TerrainFail(problem, "a quad of a LOD level not declared before it");
+    }
+    if (!AddTerrainQuad(*block, static_cast<uint16_t>(x), {y, z, u, v, w}, static_cast<uint16_t>(extra),
+                        static_cast<uint16_t>(level))) {
       return TerrainFail(problem, "a quad of an unknown group, before any node, or past 65,536 vertices");
     }
+  } else if (word == "lod" && ReadTerrainNumbers(tokens, {&x, &y, &z, &u, &v, &w, &extra}, 7)) {
+    if (!(u <= w && w <= extra && extra <= v) || block->lodLevels.size() >= zyn::kMaxTerrainLodLevels) {
+      return TerrainFail(problem, "a LOD level whose distances are not MIN <= FADEIN <= FADEOUT <= MAX, or one too many");
+    }
+    zyn::LodEntry& entry = block->lodLevels.emplace_back();  // zeroed: no children, no flags
+    entry.centre[0] = x;
+    entry.centre[1] = y;
+    entry.centre[2] = z;
+    entry.minimum = u;
+    entry.fadeInEnd = w;
+    entry.fadeOutStart = extra;
+    entry.maximum = v;
   } else if (word == "layer" && ReadTerrainNumbers(tokens, {&a, &b}, 2)) {
     block->layer = {true, a, b};
   } else {

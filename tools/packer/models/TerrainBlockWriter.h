@@ -16,7 +16,11 @@
 //   buffer                     a new vertex buffer: position (three floats) and one texture coordinate pair
 //   group BUFFER MATERIAL [FLAGS [LAYER]]       a group drawing from a buffer
 //   node CX CY CZ HX HY HZ CHILDREN             the next node in pre-order: its box and child count
-//   quad GROUP X0 Y0 X1 Y1 Z [BATCHFLAGS]       a flat quad of the group, drawn by the last node
+//   quad GROUP X0 Y0 X1 Y1 Z [BATCHFLAGS [LEVEL]]   a flat quad of the group at a LOD level
+//                                               (0: always drawn), drawn by the last node
+//   lod CX CY CZ MIN MAX FADEIN FADEOUT         the next LOD level (1, 2, ...): drawn while
+//                                               its centre is MIN to MAX from the camera,
+//                                               fading in up to FADEIN and out past FADEOUT
 //   layer BASEGROUPS MODE                       the layer record
 
 #include <array>
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "engine/render/dx11/terrain/TerrainBlockLayout.h"
+#include "engine/render/models/LodWeights.h"
 #include "engine/render/params/VertexDecl.h"
 #include "tools/packer/archives/SectionFileWriter.h"
 
@@ -74,6 +79,7 @@ struct TerrainBlockSource {
   std::vector<TerrainGroupSource> groups;
   std::vector<uint16_t> indices;
   std::vector<TerrainNodeSource> nodes;  // pre-order
+  std::vector<zyn::LodEntry> lodLevels;  // levels 1 and up
   TerrainLayerSource layer;
 };
 
@@ -99,7 +105,8 @@ bool ReadTerrainBlockLine(const std::string& line, TerrainBlockSource* block, st
 /// false with `problem` naming the line it cannot use.
 bool ReadTerrainBlockText(const std::string& text, TerrainBlockSource* block, std::string* problem);
 /// Appends a flat quad (four vertices, six indices) to the group's buffer and a batch of it
-/// to the last node.
-bool AddTerrainQuad(TerrainBlockSource& block, uint16_t group, const std::array<float, 5>& area, uint16_t flags);
+/// at `lodLevel` to the last node.
+bool AddTerrainQuad(TerrainBlockSource& block, uint16_t group, const std::array<float, 5>& area, uint16_t flags,
+                    uint16_t lodLevel = 0);
 
 }  // namespace packer

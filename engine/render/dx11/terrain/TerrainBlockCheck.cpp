@@ -1,6 +1,9 @@
 #include "engine/render/dx11/terrain/TerrainBlockCheck.h"
 
+#include <cmath>
 #include <vector>
+
+#include "engine/render/models/LodWeights.h"
 
 namespace zyn {
 
@@ -35,6 +38,7 @@ class TerrainChecker {
   const char* CheckGroups(uint32_t textureCount, uint32_t materialCount) const;
   const char* CheckVertexBuffers() const;
   const char* CheckBatchLists() const;
+  const char* CheckLodLevels() const;
 
   const TerrainHeader* Header() const { return reinterpret_cast<const TerrainHeader*>(block_ + header_); }
 
@@ -58,6 +62,8 @@ const char* TerrainChecker::CheckFormats() {
     if (!Fits(static_cast<uint32_t>(at), sizeof(VertexDecl)) || at > UINT32_MAX) return "a vertex format outside the data";
     const auto* format = TerrainAt<const VertexDecl>(Header(), static_cast<uint32_t>(at));
     if (!Fits(static_cast<uint32_t>(at), TerrainFormatBytes(*format))) return "vertex format elements outside the data";
+    // A declaration the device refuses would take the device down with the terrain.
+    if (const char* problem = format->FindStoredProblem()) return problem;
     strides_.push_back(format->stride0);
     at += TerrainFormatBytes(*format);
   }
@@ -122,6 +128,22 @@ const char* TerrainChecker::CheckBatchLists() const {
   return nullptr;
 }
 
+const char* TerrainChecker::CheckLodLevels() const {
+  const TerrainHeader& h = *Header();
+  if (h.lodLevelCount == 0) return nullptr;
+  if (h.lodLevelCount > kMaxTerrainLodLevels) return "more LOD levels than a terrain may have";
+  if (!Fits(h.lodLevels, uint64_t{h.lodLevelCount} * sizeof(LodEntry))) return "LOD levels outside the data";
+  const auto* levels = TerrainAt<const LodEntry>(Header(), h.lodLevels);
+  for (uint32_t l = 0; l < h.lodLevelCount; ++l) {
+    const LodEntry& level = levels[l];
+    for (float value : {level.centre[0], level.centre[1], level.centre[2], level.minimum, level.maximum,
+                        level.fadeInEnd, level.fadeOutStart}) {
+      if (!std::isfinite(value)) return "a LOD level whose centre or distances are not numbers";
+    }
+  }
+  return nullptr;
+}
+
 const char* TerrainChecker::Check() {
   uint64_t at = 0;
   if (!FitsAt(0, sizeof(TerrainBlockPrefix))) return "a terrain block shorter than its prefix";
@@ -141,6 +163,7 @@ const char* TerrainChecker::Check() {
   if (const char* problem = CheckVertexBuffers()) return problem;
   if (const char* problem = CheckGroups(textureCount, materialCount)) return problem;
   if (const char* problem = CheckBatchLists()) return problem;
+  if (const char* problem = CheckLodLevels()) return problem;
   if (h.layer != 0) {
     if (!Fits(h.layer, sizeof(TerrainLayerRecord))) return "a layer record outside the data";
     const auto& layer = *TerrainAt<const TerrainLayerRecord>(Header(), h.layer);

@@ -2,8 +2,9 @@
 // Checks a loaded terrain block before the render terrain builds from it: the prefix and
 // its tables, and every offset, count and index the terrain follows (nodes, groups and
 // their material, vertex-buffer and texture indices, vertex formats, vertex-buffer records,
-// batch lists and their groups and index ranges, the indices, the layer record) must stay
-// inside the block and inside what it names.
+// batch lists and their groups and index ranges, the indices, the LOD levels, the layer
+// record) must stay inside the block and inside what it names; every vertex format must be
+// one a device can declare, and every LOD level's centre and distances numbers.
 //
 //   if (const char* problem = zyn::CheckTerrainBlock(block, size)) Log("%s", problem);
 

@@ -50,16 +50,23 @@ struct TerrainHeader {
   uint32_t indices;  ///< 16-bit indices
   uint32_t indexCount;
   uint32_t kept;     ///< an offset the terrain keeps for its instances
+  /// The LOD levels past level 0 (level 0 always weighs 1): their count and the offset of
+  /// one level-of-detail entry (LodEntry, LodWeights.h) per level from level 1, their
+  /// centres in the terrain's own space; 0 for none. Direct3D 9 draws a batch by its level's
+  /// weight; Direct3D 11 draws every level.
   uint32_t lodLevelCount;
-  uint32_t reserved3[2];
+  uint32_t lodLevels;
+  uint32_t reserved3;
   uint32_t layer;    ///< the TerrainLayerRecord, 0 for none
 };
 static_assert(sizeof(TerrainHeader) == 80);
 static_assert(offsetof(TerrainHeader, nodes) == 4 && offsetof(TerrainHeader, vertexFormats) == 20 &&
               offsetof(TerrainHeader, vertexBuffers) == 32 && offsetof(TerrainHeader, batchLists) == 40 &&
               offsetof(TerrainHeader, indices) == 52 && offsetof(TerrainHeader, kept) == 60 &&
-              offsetof(TerrainHeader, lodLevelCount) == 64 &&
+              offsetof(TerrainHeader, lodLevelCount) == 0x40 && offsetof(TerrainHeader, lodLevels) == 0x44 &&
               offsetof(TerrainHeader, layer) == 76);
+/// The most LOD levels a block may have: a sorted terrain entry keeps its level in 12 key bits.
+inline constexpr uint32_t kMaxTerrainLodLevels = 0xFFF;
 
 /// One terrain group (96 bytes).
 struct TerrainBlockGroup {

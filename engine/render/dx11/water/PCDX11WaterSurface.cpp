@@ -17,6 +17,11 @@ namespace {
 uint32_t g_liveSurfaces = 0;
 JobChain* g_chain = nullptr;
 
+/// A band job's parameter record from the device's frame memory.
+void* TakeFrameRecord(void* device) {
+  return static_cast<PCDX11RenderDevice*>(device)->AllocFrame(kWaterJobRecordBytes, 0);
+}
+
 PCDX11ProceduralTexture* MakeTexture(uint32_t width, uint32_t height, PCDX11RenderDevice* device) {
   return new (std::nothrow) PCDX11ProceduralTexture(width, height, 1, PCDX11WaterSurface::kSlopeDeviceFormat, 0,
                                                     nullptr, device);
@@ -101,13 +106,14 @@ bool PCDX11WaterSurface::Simulate(float step, float extraDamping) {
   if (memory == nullptr) return false;
   auto* copy = new (memory) WaterSimulationRecord(GetSimulation());
   copy->damping += extraDamping;
-  const bool stepped = step != 0.0f;
-  if (stepped) QueueSimulationJobs(*g_chain, copy, step);
+  const WaterJobRecords records{&TakeFrameRecord, device_};
+  // A frame without room for the band records takes no step: the heights stay as they were.
+  const bool stepped = step != 0.0f && QueueSimulationJobs(*g_chain, copy, records, step);
   copy->bits = slope_->GetLevel(0);
   copy->pitch = GetGridWidth() * static_cast<int32_t>(sizeof(uint32_t));
   // The slope bands read the heights the wave bands write.
   g_chain->Sync();
-  QueueTextureFillJobs(*g_chain, copy);
+  QueueTextureFillJobs(*g_chain, copy, records);
   g_chain->WaitAll();
   slope_->MarkDirty();
   return stepped;

@@ -298,6 +298,12 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   bool BeginSubFrame(const NormalizedRect* rect) override;
   /// Links the record being filled onto the frame's chain.
   bool EndSubFrame() override;
+  /// Bytes of the frame records the common front's effect jobs take for their parameters.
+  static constexpr uint32_t kFrameRecordBytes = 36;
+  /// One frame record of kFrameRecordBytes (16-byte aligned) from the frame memory, the
+  /// allocation the water surfaces hand the common front for their band jobs; null when
+  /// the frame has no room.
+  void* AllocFrameRecord36() { return AllocFrame(kFrameRecordBytes, 0); }
   bool HasSubFrame() const override { return frameRecords_.GetFilling() != nullptr; }
   /// This frame's records, and those of the frame being shown.
   const PCFrameRecordChain& GetFrameRecords() const { return frameRecords_; }
@@ -329,6 +335,8 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   bool ServeShaderWarmUp();
   /// Puts a lit terrain draw (frame memory) at the head of the frame's node list.
   void QueueTerrainDraw(PCTerrainDrawRequest* request, uint32_t droppedLights);
+  /// The frame's queued terrain draws, newest first (null: none).
+  const PCTerrainDrawRequest* GetQueuedTerrainDraws() const { return terrainDraws_; }
   /// Walks the frame's queued terrain draws into their scenes and empties the list; the
   /// frame's end does it before the scenes draw.
   void BuildQueuedTerrainDraws();

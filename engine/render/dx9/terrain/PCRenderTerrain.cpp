@@ -11,6 +11,7 @@
 #include "engine/render/dx9/PCStaticVertexBuffer.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/materials/PCMaterial.h"
+#include "engine/render/models/LodWeights.h"
 #include "engine/render/resources/RenderTexture.h"
 
 namespace zyn {
@@ -93,6 +94,10 @@ void PCRenderTerrain::Resolve() {
     limit_ = TerrainAt<const TerrainLayerRecord>(header_, header_->layer);
     groupLimit_ = std::min(limit_->baseGroupCount, header_->groupCount);
     if (limit_->pointer != TerrainLayerRecord::kNoPointer) limitData_ = TerrainAt<const void>(header_, limit_->pointer);
+  }
+  if (header_->lodLevelCount != 0) {
+    // The common front weighs the levels for each draw from the camera.
+    SetLodLevels(TerrainAt<const LodEntry>(header_, header_->lodLevels), header_->lodLevelCount);
   }
   resolved_ = true;
   CopyBatches();

@@ -10,9 +10,10 @@
 //   zyn::PCRenderTerrain::BuildViewDrawables(static_cast<zyn::PCRenderTerrain*>(terrain), view);
 //   terrain->Release();              // destroyed through the device's pending list
 //
-// Resolve checks every offset, count, group and vertex-buffer index, batch range and subtree
-// size before it follows any (TerrainBlockCheck, then the node tree); a refused terrain has
-// no nodes and makes no drawable.
+// Resolve checks every offset, count, group and vertex-buffer index, vertex format, LOD level,
+// batch range and subtree size before it follows any (TerrainBlockCheck, then the node tree);
+// a refused terrain has no nodes and makes no drawable. The LOD levels go to the common
+// terrain, whose instances weigh them for each draw.
 
 #include <cstdint>
 #include <memory>

@@ -12,7 +12,8 @@
 // view's flags of the draw mark it (every node is visible and none near when the draw brings
 // none), a node's own light mask (TerrainDrawArgs) names its lights and any other node is
 // reached by every light of the draw, a node's shadow cascades are its split value, and LOD
-// levels past 0 weigh what the draw's weights say (0 past them). The groups draw with the
+// levels past 0 weigh what the draw's weights say (0 past them): the common instance's draw
+// weighs the terrain's levels from the scene's camera when the front brings none. The groups draw with the
 // instance's materials and textures, in the common batching order of its groups. A draw for the shadow casters' pass alone (an instance only a light
 // brings into the view) walks its nodes for the lights' shadows only, a distant instance
 // casts no shadow, and every light of a draw in the device's light passes takes its own pass

@@ -17,6 +17,10 @@ namespace {
 uint32_t g_liveSurfaces = 0;
 JobChain* g_chain = nullptr;
 
+static_assert(PCRenderDevice::kFrameRecordBytes == kWaterJobRecordBytes);
+
+void* TakeFrameRecord(void* device) { return static_cast<PCRenderDevice*>(device)->AllocFrameRecord36(); }
+
 }  // namespace
 
 PCWaterSurface::PCWaterSurface(float sizeX, float sizeY, const float values[4], PCRenderDevice* device)
@@ -91,11 +95,9 @@ bool PCWaterSurface::Simulate(float step, float extraDamping) {
   if (memory == nullptr) return false;
   auto* copy = new (memory) WaterSimulationRecord(GetSimulation());
   copy->damping += extraDamping;
-  bool stepped = false;
-  if (step != 0.0f) {
-    QueueSimulationJobs(*g_chain, copy, step);
-    stepped = true;
-  }
+  const WaterJobRecords records{&TakeFrameRecord, device_};
+  // A frame without room for the band records takes no step: the heights stay as they were.
+  const bool stepped = step != 0.0f && QueueSimulationJobs(*g_chain, copy, records, step);
   const bool locked = ripple_->Lock();
   if (locked) {
     int32_t pitch = 0;
@@ -103,7 +105,7 @@ bool PCWaterSurface::Simulate(float step, float extraDamping) {
     copy->pitch = pitch;
     // The fill reads the heights the step writes.
     g_chain->Sync();
-    if (copy->bits != nullptr) QueueTextureFillJobs(*g_chain, copy);
+    if (copy->bits != nullptr) QueueTextureFillJobs(*g_chain, copy, records);
   }
   g_chain->WaitAll();
   if (locked) ripple_->Unlock();

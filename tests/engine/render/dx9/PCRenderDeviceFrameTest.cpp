@@ -88,6 +88,26 @@ TEST_F(PCRenderDeviceFrameTest, TheFrameClockAddsEachFramesTruncatedMilliseconds
   EXPECT_EQ(device_->GetTotalMilliseconds() - before, 16u);
 }
 
+TEST_F(PCRenderDeviceFrameTest, FrameRecordsForTheEffectJobsAreAlignedFrameMemoryUntilTheFrameIsSpent) {
+  constexpr uintptr_t kRecordAlignment = 16;
+  auto* first = static_cast<uint8_t*>(device_->AllocFrameRecord36());
+  auto* second = static_cast<uint8_t*>(device_->AllocFrameRecord36());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % kRecordAlignment, 0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % kRecordAlignment, 0u);
+  EXPECT_GE(second - first, PCRenderDevice::kFrameRecordBytes) << "records never overlap";
+  std::memset(first, 0xAB, PCRenderDevice::kFrameRecordBytes);
+  // Spend the frame's memory: then no record, and the refusal is counted.
+  for (uint32_t chunk : {1u << 20, 1u << 12, 16u}) {
+    while (device_->AllocFrame(chunk, 0) != nullptr) {
+    }
+  }
+  const uint64_t refused = device_->GetTotals().frameAllocationsRefused;
+  EXPECT_EQ(device_->AllocFrameRecord36(), nullptr);
+  EXPECT_EQ(device_->GetTotals().frameAllocationsRefused, refused + 1);
+}
+
 TEST_F(PCRenderDeviceFrameTest, ClearsBecomeDrawablesThatClearWithDirect3DFlags) {
   device_->AddClear(kEngineClearColour, 0, 0.0f, Vector4{}, 1.0f, 0);
   EXPECT_TRUE(captured_.drawables.empty()) << "passes 0 make no drawable";

@@ -5,6 +5,7 @@
 // lists, draws for the lights' shadows alone, full work lists).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -27,6 +28,8 @@
 #include "engine/render/dx9/terrain/PCTerrainView.h"
 #include "engine/render/dx9/terrain/PCTerrainWorkLists.h"
 #include "engine/render/models/CapturedModel.h"
+#include "engine/render/models/LodWeights.h"
+#include "engine/render/params/VertexDecl.h"
 #include "engine/render/passes/PassDrawableLists.h"
 #include "engine/render/resources/RenderResources.h"
 #include "engine/render/scene/SceneViewDesc.h"
@@ -210,6 +213,43 @@ TEST_F(PCRenderTerrainTest, ABlockItCannotTrustResolvesToNothingAndDrawsNothing)
     EXPECT_EQ(counts.drawables + counts.sortedDrawables + counts.casterDrawables, 0u);
   }
   EXPECT_TRUE(scene_.added.empty());
+}
+
+TEST_F(PCRenderTerrainTest, AVertexFormatOrLodLevelsNoDeviceCanUseAreRefusedAndTheOtherTerrainsStillDraw) {
+  struct Case {
+    const char* name;
+    std::function<void(TerrainHeader*)> damage;
+  };
+  const auto element = [](TerrainHeader* h) { return TerrainAt<VertexDecl>(h, h->vertexFormats)->Elements(); };
+  const std::vector<Case> cases = {
+      {"element type without a format", [&](TerrainHeader* h) { element(h)[0].type = 18; }},
+      {"element type past the known", [&](TerrainHeader* h) { element(h)[1].type = 0xC8; }},
+      {"element of a third stream", [&](TerrainHeader* h) { element(h)[0].stream = 2; }},
+      {"element past its vertex",
+       [&](TerrainHeader* h) { element(h)[1].offset = TerrainAt<VertexDecl>(h, h->vertexFormats)->stride0; }},
+      {"more elements than a shader reads",
+       [](TerrainHeader* h) { TerrainAt<VertexDecl>(h, h->vertexFormats)->count = VertexDecl::kMaxStoredElements + 1; }},
+      {"LOD levels past the data", [](TerrainHeader* h) { h->lodLevels = 0x7FFFFFF0; }},
+      {"more LOD levels than the keys hold", [](TerrainHeader* h) { h->lodLevelCount = kMaxTerrainLodLevels + 1; }},
+      {"a LOD level's distance not a number",
+       [](TerrainHeader* h) { TerrainAt<LodEntry>(h, h->lodLevels)->maximum = std::nanf(""); }},
+  };
+  packer::TerrainBlockSource source = SmallSource({0});
+  std::string problem;
+  ASSERT_TRUE(packer::ReadTerrainBlockLine("lod 0 0 0 0 100 0 80", &source, &problem)) << problem;
+  const packer::TerrainBlockData data = packer::WriteTerrainBlock(source);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PCRenderTerrain* terrain = Load(data, c.damage);
+    EXPECT_FALSE(terrain->IsResolved());
+    EXPECT_EQ(terrain->GetVertexBuffer(0), nullptr) << "no declaration is asked of the device";
+  }
+  // The device stays up and the sound block beside them draws.
+  PCRenderTerrain* sound = Load(data);
+  ASSERT_TRUE(sound->IsResolved());
+  SeeNodes(*sound, PCTerrainNodeView::kVisible, false);
+  EXPECT_GT(PCRenderTerrain::BuildViewDrawables(sound, view_).drawables, 0u);
+  EXPECT_EQ(device_->GetManager()->GetDeviceErrors(), 0u);
 }
 
 TEST_F(PCRenderTerrainTest, AGroupFlaggedTwoAndFourHasNoPassAndItsBatchesReachNoList) {
@@ -688,6 +728,69 @@ TEST_F(PCRenderTerrainTest, TheDrawsNodeFlagsCullAndMarkNearNodesAndItsWeightsDr
   EXPECT_TRUE(sawCulled);
 }
 
+
+TEST_F(PCRenderTerrainTest, ANearAndAFarNodeDrawByTheWeightsTheirLevelsGetFromTheCamera) {
+  // A root over two leaves 100 units apart: the near leaf's quad is LOD level 1, the far
+  // leaf's level 2, each level drawn within 60 units of its leaf, fading out past 40.
+  packer::TerrainBlockSource source;
+  std::string problem;
+  for (const char* line : {"material 9600", "buffer", "group 0 0", "lod 5 5 0 0 60 0 40", "lod 105 5 0 0 60 0 40",
+                           "node 50 0 0 100 100 10 2", "node 5 5 0 10 10 10 0", "quad 0 0 0 10 10 0 0 1",
+                           "node 105 5 0 10 10 10 0", "quad 0 100 0 110 10 0 0 2"}) {
+    ASSERT_TRUE(packer::ReadTerrainBlockLine(line, &source, &problem)) << problem;
+  }
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(source));
+  ASSERT_TRUE(terrain->IsResolved());
+  uint32_t levels = 0;
+  ASSERT_NE(terrain->GetLodLevels(&levels), nullptr);
+  EXPECT_EQ(levels, 2u);
+  IRenderTerrainInstance* instance = device_->CreateRenderTerrainInstance(terrain);
+  ASSERT_NE(instance, nullptr);
+  constexpr uint32_t kNearFirst = 0, kFarFirst = 6;
+
+  // What each node's batch draws with, by its first index: the weight of its drawable.
+  auto drawnWeights = [&](const Matrix& camera) {
+    SceneViewDesc desc{};
+    desc.nearDistance = 1.0f;
+    desc.farDistance = 1000.0f;
+    desc.fieldOfView = 1.0f;
+    desc.aspect = 16.0f / 9.0f;
+    desc.camera = camera;
+    desc.passMask = kAllPasses;
+    std::map<uint32_t, float> drawn;
+    if (device_->BeginScene(&desc, nullptr, nullptr, 0, 0, 0) == nullptr) return drawn;
+    instance->Draw(TerrainDrawArgs{{kAllPasses, 0, 0, 0, 0, 0, 0}});
+    device_->EndScene();
+    const PCTerrainDrawRequest* request = device_->GetQueuedTerrainDraws();
+    if (request == nullptr) return drawn;
+    PCTerrainNodeView nodes[3];
+    PCTerrainView view = MakeTerrainRequestView(*request, camera, desc.farDistance, nodes, nullptr, nullptr);
+    view.scene = &scene_;
+    view.viewPassMask = kAllPasses;
+    scene_.added.clear();
+    PCRenderTerrain::BuildViewDrawables(terrain, view);
+    for (const TerrainPassLog::Added& added : scene_.added) {
+      for (uint32_t b = 0; b < added.drawable->batchCount; ++b) {
+        drawn[added.drawable->batches[b]->firstIndex] = added.drawable->lodWeight;
+      }
+    }
+    device_->BuildQueuedTerrainDraws();
+    return drawn;
+  };
+  Matrix camera;
+  camera.SetIdentity();
+  camera.SetTranslation({5.0f, 5.0f, 20.0f, 1.0f});
+  EXPECT_EQ(drawnWeights(camera), (std::map<uint32_t, float>{{kNearFirst, 1.0f}}))
+      << "beside the near node its level draws whole and the far node's level not at all";
+  camera.SetTranslation({105.0f, 5.0f, 20.0f, 1.0f});
+  EXPECT_EQ(drawnWeights(camera), (std::map<uint32_t, float>{{kFarFirst, 1.0f}}));
+  camera.SetTranslation({55.0f, 5.0f, 0.0f, 1.0f});
+  const std::map<uint32_t, float> between = drawnWeights(camera);
+  ASSERT_EQ(between.size(), 2u) << "halfway both levels fade";
+  EXPECT_NEAR(between.at(kNearFirst), -0.5f, 1e-5f);
+  EXPECT_NEAR(between.at(kFarFirst), -0.5f, 1e-5f);
+  instance->Release();
+}
 
 TEST_F(PCRenderTerrainTest, AnInstancesGroupRecordsGiveTheViewItsMaterialsInTheCommonBatchOrder) {
   PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(SmallSource({0, 0})));

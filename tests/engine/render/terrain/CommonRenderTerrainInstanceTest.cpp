@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/render/models/LodWeights.h"
 #include "tests/support/RenderModelInstanceFixtures.h"
 #include "tests/support/TestRenderDevice.h"
 
@@ -20,13 +21,20 @@ class FixtureTerrain final : public CommonRenderTerrain {
   }
   ~FixtureTerrain() override = default;
   void Release() override {}
-  void QueueLitDraw(IRenderTerrainInstance*, const TerrainDrawArgs&) override { ++litDraws; }
+  void QueueLitDraw(IRenderTerrainInstance*, const TerrainDrawArgs& args) override {
+    ++litDraws;
+    const auto* weights = reinterpret_cast<const float*>(args.words[TerrainDrawArgs::kLodWeightsArg]);
+    const auto count = static_cast<uint32_t>(args.words[TerrainDrawArgs::kLodWeightCountArg]);
+    lastWeights.assign(weights, weights != nullptr ? weights + count : weights);
+  }
+  void KeepLodLevels(const std::vector<LodEntry>& levels) { SetLodLevels(levels.data(), uint32_t(levels.size())); }
   void CollectTriangles(IRenderTerrainInstance*, CapturedModel*, const void* node) override {
     ++collects;
     lastNode = node;
   }
 
   int litDraws = 0;
+  std::vector<float> lastWeights;  // the last draw's LOD weights
   int collects = 0;
   const void* lastNode = nullptr;
 
@@ -155,6 +163,71 @@ TEST_F(CommonRenderTerrainInstanceTest, TheOrderPutsBatchableGroupsFirstThenFlag
   EXPECT_TRUE(CompareTerrainGroups(r, 2, 1));
   EXPECT_TRUE(CompareTerrainGroups(r, 2, 3));
   EXPECT_FALSE(CompareTerrainGroups(r, 3, 2));
+}
+
+/// A level drawn from 0 to 60 units, fading out past 40.
+LodEntry Level(float x) {
+  LodEntry level{};
+  level.centre[0] = x;
+  level.maximum = 60.0f;
+  level.fadeOutStart = 40.0f;
+  return level;
+}
+
+TEST_F(CommonRenderTerrainInstanceTest, ADrawWeighsTheTerrainsLodLevelsByTheirCentresDistanceFromTheCamera) {
+  FixtureTerrain terrain({Group(&rock_, 0)});
+  // Level 1 lies about a node at the origin, level 2 about one 100 units along x; the
+  // instance sits 10 units further along x.
+  const std::vector<LodEntry> levels = {Level(0.0f), Level(100.0f)};
+  terrain.KeepLodLevels(levels);
+  CommonRenderTerrainInstance instance(&terrain, &device_);
+  Matrix world;
+  world.SetIdentity();
+  world.SetTranslation({10.0f, 0.0f, 0.0f, 1.0f});
+  instance.SetMatrix(&world);
+  ASSERT_TRUE(device_.BeginFrame(test::TestRenderDevice::kFrameSeconds));
+  instance.Draw(TerrainDrawArgs{});
+  EXPECT_TRUE(terrain.lastWeights.empty()) << "outside a scene there is no camera to weigh by";
+
+  struct Case {
+    float cameraX;
+    float level1;
+    float level2;
+  };
+  const Case cases[] = {
+      {10.0f, 1.0f, 0.0f},    // at the near node: the far node's level is past its range
+      {110.0f, 0.0f, 1.0f},   // at the far node
+      {60.0f, -0.5f, -0.5f},  // halfway: both fade out, 50 units from each
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cameraX);
+    SceneViewDesc view = test::PerspectiveView(1.0f, 1000.0f);
+    view.camera.SetTranslation({c.cameraX, 0.0f, 0.0f, 1.0f});
+    ASSERT_NE(device_.BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+    instance.Draw(TerrainDrawArgs{});
+    device_.EndScene();
+    ASSERT_EQ(terrain.lastWeights.size(), 2u);
+    EXPECT_NEAR(terrain.lastWeights[0], c.level1, 1e-5f);
+    EXPECT_NEAR(terrain.lastWeights[1], c.level2, 1e-5f);
+  }
+
+  // A draw's own transform places the levels; weights the draw brings are kept.
+  SceneViewDesc view = test::PerspectiveView(1.0f, 1000.0f);
+  ASSERT_NE(device_.BeginScene(&view, nullptr, nullptr, 0, 0, 0), nullptr);
+  Matrix moved;
+  moved.SetIdentity();
+  moved.SetTranslation({-100.0f, 0.0f, 0.0f, 1.0f});
+  TerrainDrawArgs args{};
+  args.words[TerrainDrawArgs::kTransformArg] = reinterpret_cast<uintptr_t>(&moved);
+  instance.Draw(args);
+  EXPECT_EQ(terrain.lastWeights, (std::vector<float>{0.0f, 1.0f}));
+  const float given[] = {0.25f};
+  args.words[TerrainDrawArgs::kLodWeightsArg] = reinterpret_cast<uintptr_t>(given);
+  args.words[TerrainDrawArgs::kLodWeightCountArg] = 1;
+  instance.Draw(args);
+  EXPECT_EQ(terrain.lastWeights, (std::vector<float>{0.25f}));
+  device_.EndScene();
+  device_.EndFrame();
 }
 
 }  // namespace
