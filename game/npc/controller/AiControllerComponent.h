@@ -38,7 +38,7 @@ class AiControllerComponent final : public zyn::ISavableComponent {
 
   AiControllerComponent() = default;
   /// Ends the NPC (silently when its instance is queued for removal), then the agent with its
-  /// plan, then the script object.
+  /// plan (the plan's actions are destroyed without being stopped), then the script object.
   ~AiControllerComponent() override;
 
   /// Makes the agent, applies the settings (the placement's, else the definition's) and makes
