@@ -61,7 +61,7 @@ AiControllerComponent::~AiControllerComponent() {
     agent->SetFlags(static_cast<uint8_t>(agent->Flags() | GoapAgent::kBusy));
     if (GoapPlan* plan = agent->Plan()) {
       agent->SetFlags(static_cast<uint8_t>(agent->Flags() & ~GoapAgent::kPlanNeedsStart));
-      plan->Abort();  // its actions go; the plan goes with the agent
+      plan->ClearStack();  // its actions are destroyed unstopped; the plan goes with the agent
     }
     agent.reset();
   }

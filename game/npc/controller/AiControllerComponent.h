@@ -38,7 +38,7 @@ class AiControllerComponent final : public zyn::ISavableComponent {
 
   AiControllerComponent() = default;
   /// Ends the NPC (silently when its instance is queued for removal), then the agent with its
-  /// plan, then the script object.
+  /// plan (the plan's actions are destroyed without being stopped), then the script object.
   ~AiControllerComponent() override;
 
   /// Makes the agent, applies the settings (the placement's, else the definition's) and makes
@@ -82,6 +82,7 @@ class AiControllerComponent final : public zyn::ISavableComponent {
   zyn::Instance* instance = nullptr;
   bool abortPlanPending = false;
   bool replanRequested = false;  ///< the running plan is to make way for a new one at the next step
+  float reactionDelay = 0.0f;    ///< seconds before the controller acts on what the NPC noticed
   int32_t planPriority = 0;   ///< the priority the running plan was chosen at
   int32_t graphPriority = 0;  ///< what the next goal an action graph asks for ranks at
   uint8_t graphPlanMade = 0;  ///< an action graph installed a plan during its run

@@ -28,7 +28,11 @@ Action::Action(GoapPlan& plan, uint8_t step, int32_t actionType)
   if (row == nullptr || row->scriptClass == nullptr) return;
   const GoapActionSettings* settings = plan.Agent()->FindSettings(actionType);
   CreateScriptObject(script_, row->scriptClass, settings != nullptr ? settings->arguments.Get() : nullptr);
-  if (NsGoapActionBase* object = AsGoapActionScript(ScriptObject())) object->BindAction(this);
+  zyn::ScriptObject* object = ScriptObject();
+  if (object == nullptr) return;
+  // The object knows its action before its start runs, so its first state may use it.
+  if (NsGoapActionBase* script = AsGoapActionScript(object)) script->BindAction(this);
+  object->Init();
 }
 
 Action::~Action() {

@@ -21,7 +21,10 @@ std::optional<uint32_t> AskCheck(zyn::ScriptObject& object, AiControllerComponen
 
 void Fill(std::vector<zyn::GCObjectRef>& list, zyn::ScriptType* const* classes, uint32_t count) {
   list.assign(count, zyn::GCObjectRef());
-  for (uint32_t i = 0; i < count && classes != nullptr; ++i) CreateScriptObject(list[i], classes[i], nullptr);
+  for (uint32_t i = 0; i < count && classes != nullptr; ++i) {
+    CreateScriptObject(list[i], classes[i], nullptr);
+    if (list[i].Get() != nullptr) EntryAt(list, i)->Init();
+  }
 }
 
 }  // namespace
@@ -34,7 +37,6 @@ void CreateScriptObject(zyn::GCObjectRef& out, zyn::ScriptType* type, const zyn:
   zyn::ScriptObject* object = type->CreateObject(arguments);
   if (object == nullptr) return;
   out.Assign(object);
-  object->Init();
 }
 
 void GoapScriptLists::Build(zyn::ScriptType* const* goalClasses, uint32_t goalCount,

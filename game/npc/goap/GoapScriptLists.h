@@ -22,12 +22,14 @@ struct InitialValueTable;
 /// Makes `out` hold a new object of `type` (cleared first): nothing without a type, for a type
 /// not loaded and linked, or, with both required symbols given, for a type that neither has
 /// nor derives from that package and name. `arguments` give the object's first member values.
+/// The object is not started: its maker binds what it needs first, then calls its Init.
 void CreateScriptObject(zyn::GCObjectRef& out, zyn::ScriptType* type, const zyn::InitialValueTable* arguments,
                         uint16_t requiredPackage = 0, uint16_t requiredName = 0);
 
 class GoapScriptLists {
  public:
-  /// One object per class given (null classes give empty entries), none bound to an owner yet.
+  /// One object per class given (null classes give empty entries), started, none bound to an
+  /// owner yet.
   void Build(zyn::ScriptType* const* goalClasses, uint32_t goalCount, zyn::ScriptType* const* actionClasses,
              uint32_t actionCount);
 

@@ -173,9 +173,3 @@ void NpcThreat::Update(float dt) {
 
   if (ChooseState(forced, mayChange, transient <= 0.0f, now)) GetNpcPlanning().RequestReplan(*owner, false, kReplanReason);
 }
-
-zyn::ServiceSlot<NpcPlanning>& NpcPlanningSlot() {
-  static LeastNpcPlanning least;
-  static zyn::ServiceSlot<NpcPlanning> slot(least);
-  return slot;
-}

@@ -39,7 +39,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcMovementSteps", kNpcs},
     {"NpcObjectInteractions", kNpcs},
     {"NpcPerceptionSteps", kNpcs},
-    {"NpcPlanning", kNpcs},
     {"NpcSecondaryHealth", kNpcs},
     {"NpcShooterWeapons", kNpcs},
     {"NpcSquads", kNpcs},

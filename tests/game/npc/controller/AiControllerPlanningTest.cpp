@@ -20,6 +20,7 @@
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/goap/GoapSettings.h"
 #include "game/npc/goap/WorldState.h"
+#include "game/npc/statecontrol/NpcHandlerLists.h"
 #include "tests/game/npc/statecontrol/NpcStateControlFixture.h"
 #include "tests/support/SettableShell.h"
 
@@ -280,6 +281,38 @@ TEST_F(AiControllerPlanningTest, WhenNoStartHoldsTheRememberedFactsExpireAndTwoM
   clock.now += 16;
   brain->Update(1.0f / 30.0f);
   EXPECT_EQ(planner.starts, 9);
+}
+
+TEST_F(AiControllerPlanningTest, ThinkingNowRunsThePlanningStepOverTheLastFrameEvenWhileAiIsSuppressed) {
+  AiControllerComponent* brain = Brain(10, {Goal(0, 1)});
+  planner.costs = {{0, 1.0f}};
+  const zyn::StateHandlerRecord* entry = NpcHandlerLists().states;
+  while (entry->id != 0 && entry->id != 231) ++entry;
+  ASSERT_EQ(entry->id, 231);
+  ASSERT_NE(entry->enter, nullptr);
+  class Suppressed final : public NpcShell {
+   public:
+    bool AiSuppressed() override { return true; }
+    void AddToTimeScaleList(zyn::Instance&) override {}
+    void RemoveFromTimeScaleList(zyn::Instance&) override {}
+  } suppressed;
+  zyn::ScopedService<NpcShell> use(NpcShellSlot(), suppressed);
+  zyn::StateControl& control = *brain->npc->stateControl->Controller(0);
+  brain->npc->lastFrameTime = 0.25f;
+
+  entry->enter(&control);
+  ASSERT_NE(brain->agent->Plan(), nullptr) << "planned and started at once";
+  EXPECT_EQ(planner.starts, 1);
+  EXPECT_FLOAT_EQ(brain->agent->CommitTime(), brain->replanInterval);
+
+  // Thinking again runs the plan's step over the NPC's last frame and waits for the replan.
+  GoapPlan& running = *brain->agent->Plan();
+  running.Push(new GOAP::Action(running, 0, 0));
+  running.SetCurrentAction(running.StackEntry(0));
+  clock.now += 16;
+  entry->enter(&control);
+  EXPECT_EQ(planner.starts, 1);
+  EXPECT_FLOAT_EQ(brain->agent->CommitTime(), brain->replanInterval - 0.25f);
 }
 
 TEST_F(AiControllerPlanningTest, AnInactiveNpcKeepsItsPlanUnlessAskedToAbortAndADeadOneLosesIt) {

@@ -20,6 +20,7 @@
 #include "game/npc/controller/AiControllerData.h"
 #include "game/npc/controller/GoapDomainRegistry.h"
 #include "game/npc/controller/GoapPlannerSteps.h"
+#include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapSettings.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/goap/WorldState.h"
@@ -37,6 +38,18 @@ using ::test::PackedController;
 
 const std::vector<GoalUse> kSentryGoals = {{0, true, 10}, {3, true, 20}, {5, false, 30}};
 const std::vector<ActionUse> kSentryActions = {{2, true}, {70, false}};
+
+/// A plan's action that counts how often it is stopped and whether it is gone.
+class StopCountingAction final : public GOAP::Action {
+ public:
+  StopCountingAction(GoapPlan& plan, int& stops, bool& destroyed) : Action(plan, 0, 0), stops_(stops), destroyed_(destroyed) {}
+  ~StopCountingAction() override { destroyed_ = true; }
+  void Stop() override { ++stops_; }
+
+ private:
+  int& stops_;
+  bool& destroyed_;
+};
 
 class ControllerSuppressedShell final : public NpcShell {
  public:
@@ -337,7 +350,7 @@ TEST_F(AiControllerTest, MessagesSwitchTheNpcAndAskForTheAbortWhenTheDefinitionS
   EXPECT_TRUE(aborting->npc->active);
 }
 
-TEST_F(AiControllerTest, RemovalEndsTheNpcSilentlyOnlyWhenItsInstanceIsQueued) {
+TEST_F(AiControllerTest, RemovalEndsTheNpcSilentlyOnlyWhenItsInstanceIsQueuedAndDestroysThePlansActions) {
   AiControllerComponent* killed = Brain(10, sentry);
   AiControllerComponent* removed = Brain(11, sentry);
   ASSERT_NE(killed, nullptr);
@@ -346,8 +359,15 @@ TEST_F(AiControllerTest, RemovalEndsTheNpcSilentlyOnlyWhenItsInstanceIsQueued) {
   NpcComponent* removedNpc = removed->npc;
   zyn::Instance& killedInstance = *killed->instance;
   zyn::Instance& removedInstance = *removed->instance;
+  // The removed NPC's plan runs an action: removal destroys it without stopping it.
   auto plan = std::make_unique<GoapPlan>();
-  plan->Init(removed->Agent(), 1, GoapActionParams{}, 1.0f, 0, nullptr);
+  const GoapPlanStep step{};
+  plan->Init(removed->Agent(), 1, GoapActionParams{}, 1.0f, 1, &step);
+  int stops = 0;
+  bool destroyed = false;
+  auto* action = new StopCountingAction(*plan, stops, destroyed);
+  ASSERT_TRUE(plan->Push(action));
+  plan->SetCurrentAction(action);
   removed->Agent()->SetPlan(std::move(plan));
 
   removedInstance.flags |= zyn::Instance::kQueuedForRemoval;
@@ -355,6 +375,8 @@ TEST_F(AiControllerTest, RemovalEndsTheNpcSilentlyOnlyWhenItsInstanceIsQueued) {
   RemoveAiControllerComponent(killedInstance);
   EXPECT_TRUE(removedNpc->dead);
   EXPECT_TRUE(killedNpc->dead);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(stops, 0);
   const std::vector<int32_t> removedKinds = world.status.Kinds(removedNpc);
   const std::vector<int32_t> killedKinds = world.status.Kinds(killedNpc);
   EXPECT_EQ(std::count(removedKinds.begin(), removedKinds.end(), kNpcDied), 0) << "no death for a removed NPC";

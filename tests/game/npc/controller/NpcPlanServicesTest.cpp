@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/npc/controller/AiControllerComponentArray.h"
 #include "game/npc/controller/AiControllerData.h"
 #include "game/npc/controller/GoapDomainRegistry.h"
+#include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapDefinition.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/goap/GoapSettings.h"
@@ -75,7 +77,7 @@ class NpcPlanServicesTest : public ::testing::Test {
 
   ::test::NpcWorld world;
   RecordingPlanning planning;
-  zyn::ScopedService<NpcPlanning> usePlanning{NpcPlanningSlot(), planning};
+  std::optional<zyn::ScopedService<NpcPlanning>> usePlanning{std::in_place, NpcPlanningSlot(), planning};
   GoapAgentDefinition definition{};
   GoapSettings settings{};
   AiControllerData data{};
@@ -179,6 +181,53 @@ TEST_F(NpcPlanServicesTest, AResetKeepsTheRotationAndAsksARunningPlanToMakeWay) 
   Plan(1, 1);
   npc->ResetToInstance();
   EXPECT_TRUE(controller->replanRequested);
+}
+
+TEST_F(NpcPlanServicesTest, TheControllerHearsAReplanUnlessAUsedObjectOrAnUninterruptibleStepHoldsIt) {
+  usePlanning.reset();  // the controller's own answer
+  NpcPlanning& planner = GetNpcPlanning();
+  NpcRequestSlot& pending = npc->RequestSlot(0);
+  pending.link = &pending;
+  pending.phase = NpcRequestSlot::kPendingPhase;
+  planner.RequestReplan(*npc, false, "Threat State Changed");
+  EXPECT_TRUE(controller->replanRequested);
+  EXPECT_EQ(pending.status, NpcRequestSlot::kAborted) << "an NPC without a state control drops its requests";
+
+  // The first used object keeping the NPC busy holds an unforced replan.
+  controller->replanRequested = false;
+  npc->usedObjects.count = 1;
+  npc->usedObjects.entries[0].flags = NpcUsedObject::kKeepBusy;
+  planner.RequestReplan(*npc, false, "New WaypointSet");
+  EXPECT_FALSE(controller->replanRequested);
+  planner.RequestReplan(*npc, true, "New WaypointSet");
+  EXPECT_TRUE(controller->replanRequested);
+  npc->usedObjects.count = 0;
+
+  // So does a running step that its settings keep from being interrupted.
+  controller->replanRequested = false;
+  const GoapActionSettings uninterruptible{1, GoapActionSettings::kEnabled | GoapActionSettings::kUninterruptible};
+  const GoapSettingsList list{1, &uninterruptible};
+  controller->Agent()->SetSettings(&list);
+  Plan(1, 1);
+  GoapPlan& plan = *controller->Agent()->Plan();
+  plan.Push(new GOAP::Action(plan, 0, 1));
+  plan.SetCurrentAction(plan.StackEntry(0));
+  planner.RequestReplan(*npc, false, "Shield Destroyed");
+  EXPECT_FALSE(controller->replanRequested);
+  planner.RequestReplan(*npc, true, "Shield Destroyed");
+  EXPECT_TRUE(controller->replanRequested);
+  controller->Agent()->FinishPlan(kGoapRunning);
+  controller->Agent()->SetSettings(&controller->actionSettings);
+
+  // The reaction delay only grows until it is cleared.
+  planner.RaiseReactionDelay(*npc, 0.5f);
+  planner.RaiseReactionDelay(*npc, 0.25f);
+  EXPECT_FLOAT_EQ(controller->reactionDelay, 0.5f);
+  planner.ClearReactionDelay(*npc);
+  EXPECT_FLOAT_EQ(controller->reactionDelay, 0.0f);
+  NpcComponent* alone = world.Spawn(11, {0, 0, 0, 0});
+  planner.RequestReplan(*alone, true, "no controller");
+  planner.RaiseReactionDelay(*alone, 1.0f);
 }
 
 }  // namespace

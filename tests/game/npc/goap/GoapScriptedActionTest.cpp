@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Ptr32.h"
+#include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/TableNativeType.h"
@@ -134,6 +135,7 @@ TEST_F(GoapScriptedActionTest, AScriptObjectIsMadeOnlyForALoadedTypeOfTheRequire
 // defaults), and an action class that overrides only Start.
 constexpr uint32_t kActionBaseId = 7611;
 constexpr uint32_t kStartOnlyId = 7612;
+constexpr uint32_t kBlockAtStartId = 7613;
 
 std::string NativeStub(int position, const std::string& args) {
   return "  method N" + std::to_string(position) + " native\n" + args + "  endmethod\n";
@@ -148,12 +150,18 @@ std::string ActionBaseTypes() {
     if (i == 6) args = "    arg float dt 4\n    result int\n";
     if (i == 8) args = "    arg float dt 4\n    arg int code 8\n    result int\n";
     if (i == 10) args = "    arg float base 4\n    result float\n";
+    if (i == 11) args = "    arg float seconds 4\n";
     text += NativeStub(i, args);
   }
   text += "end\n";
   text += "type startonly " + std::to_string(kStartOnlyId) + "\n  package game \"" + zyn::kGameScriptPackage +
           "\"\n  base " + std::to_string(kActionBaseId) + "\n  membersize 8\n";
   text += ResultMethod("N5", "", "    int 1");
+  // Its first state blocks its own action (native 11) as soon as the object starts.
+  text += "end\ntype blockatstart " + std::to_string(kBlockAtStartId) + "\n  package game \"" +
+          zyn::kGameScriptPackage + "\"\n  base " + std::to_string(kActionBaseId) +
+          "\n  membersize 8\n  state idle entry Begin\n  method Begin kind 2\n    lit 5.0\n    self\n    native @" +
+          std::to_string(kActionBaseId) + ":11\n    ret\n  endmethod\n";
   return text + "end\n";
 }
 
@@ -212,6 +220,29 @@ TEST_F(GoapActionBaseTypeTest, TheBaseTypeBindsTheForwardedMethodsAndItsObjectsK
     agent->SetOwner(nullptr);
     owner.scriptObject.Assign(nullptr);
   }
+  gc.FullCollect();
+}
+
+TEST_F(GoapActionBaseTypeTest, AnActionsScriptObjectKnowsItsActionWhenItStarts) {
+  ::test::LoadedScriptTypes types(Assemble(ActionBaseTypes()));
+  zyn::ScriptType* blocking = types.Find(kBlockAtStartId);
+  ASSERT_NE(blocking, nullptr);
+  GoapActionRow row{};
+  row.scriptClass = blocking;
+  const GoapAgentDefinition definition{GoapKeyTypes{}, 1, &row};
+  std::unique_ptr<GoapAgent> agent = GoapAgent::Create(0.0f);
+  agent->SetDefinition(0, &definition);
+  GoapPlanStep step;
+  step.actionType = 0;
+  GoapPlan plan;
+  plan.Init(agent.get(), 0, GoapActionParams{}, 1.0f, 1, &step);
+  {
+    GOAP::Action running(plan, 0, 0);
+    ASSERT_NE(running.ScriptObject(), nullptr);
+    ASSERT_EQ(agent->FactCount(), 1) << "the first state reached the action it runs for";
+    EXPECT_EQ(agent->FactAt(0).key, 0);
+  }
+  zyn::RealScriptManager().DetachAllThreads();  // the started object's thread lets it go
   gc.FullCollect();
 }
 
