@@ -34,7 +34,7 @@ void PCDX11RenderModelInstance::Draw(IMatrixState& params, float weight) {
 }
 
 uint32_t PCDX11RenderModelInstance::DrawWithMatrixState(PCDX11MatrixState* matrices, float alpha) {
-  const ModelDrawView view;
+  const ModelDrawView view = CurrentModelDrawView(*device_);
   const uint32_t made = BuildModelDrawables(this, {&view, matrices, alpha});
   device_->CountModelDrawables(made);
   return made;
