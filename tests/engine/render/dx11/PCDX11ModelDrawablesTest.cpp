@@ -302,6 +302,24 @@ TEST_F(PCDX11ModelDrawablesTest, TheDevicesExcludedPassesLeaveTheInstanceUnlessE
   EXPECT_EQ(Build(pipeline, 1.0f), pipelineMade) << "nothing kept out once the masks are cleared";
 }
 
+TEST_F(PCDX11ModelDrawablesTest, AnInstanceDrawsWithTheFramesTessellationWhileTheSettingIsOn) {
+  // A group marked to leave tessellated frames is drawn only while tessellation is off.
+  packer::RenderMeshSource mesh = Mesh();
+  mesh.buffers[0].groups[0].flags = PrimitiveGroup::kTessellationMarkB;
+  PCDX11RenderModelInstance* instance = Instance(mesh);
+  Matrix world;
+  world.BuildTranslation({0.0f, 0.0f, 1000.0f, 1.0f});
+  bool& tessellation = manager_->GetSettings()->tessellation;
+  const bool before = tessellation;
+  for (const bool on : {false, true}) {
+    tessellation = on;
+    log_.drawables.clear();
+    instance->DrawWithMatrices(world, 1.0f);
+    EXPECT_EQ(log_.drawables.size(), on ? 2u : 3u) << on;
+  }
+  tessellation = before;
+}
+
 TEST_F(PCDX11ModelDrawablesTest, AnInstanceDrawsInTheViewOfTheDevicesCurrentScene) {
   constexpr float kCameraZ = 400.0f;
   PCDX11RenderModelInstance* instance = Instance(Mesh());
