@@ -19,6 +19,7 @@
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "engine/render/scene/TransformPointByMatrix.h"
+#include "engine/render/world/OcclusionQueryDrawable.h"
 #include "engine/scene/IScene.h"
 #include "engine/world/WorldCamera.h"
 #include "game/player/Player.h"
@@ -310,9 +311,9 @@ void GameRenderFront::SetCurrentView(int32_t view) {
   }
 }
 
-bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params) {
+bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params, uint32_t flags) {
   const SceneViewDesc desc = SceneViewOf(params);
-  if (device.BeginScene(&desc, nullptr, nullptr, 0, 0, 0) == nullptr) return false;
+  if (device.BeginScene(&desc, nullptr, nullptr, 0, 0, flags) == nullptr) return false;
   ++totals_.scenes;
   return true;
 }
@@ -346,7 +347,9 @@ void GameRenderFront::SetWorldCameraFromSettings(const GameRenderView& view) {
 }
 
 bool GameRenderFront::BeginViewScene(CommonRenderDevice& device, const GameRenderView& view) {
-  if (!BeginParamsScene(device, view.params)) return false;
+  // A view's world scene is the one its occlusion queries measure in (and, on Direct3D 9, one
+  // whose letterbox bands are drawn while letterboxing is on).
+  if (!BeginParamsScene(device, view.params, OcclusionQueryDrawable::kSceneQueriesFlag)) return false;
   reflection_.view = &view;
   SetWorldCameraFromSettings(view);
   SetSceneDrawMasks(0);

@@ -193,7 +193,7 @@ class GameRenderFront final : public GameRender, public IRenderEventCallback {
   void RegisterRenderEvents(CommonRenderDevice& device);
   void SetCurrentView(int32_t view);
   // Opens a scene of the parameters; the caller ends it when this returns true.
-  bool BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params);
+  bool BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params, uint32_t flags = 0);
   bool BeginViewScene(CommonRenderDevice& device, const GameRenderView& view);
   // The world's camera record from a view's camera settings.
   void SetWorldCameraFromSettings(const GameRenderView& view);

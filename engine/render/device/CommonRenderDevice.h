@@ -22,6 +22,7 @@
 #include "engine/render/device/ArenaBytes.h"
 #include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/device/DeviceViewport.h"
+#include "engine/render/device/ModelPassMasks.h"
 #include "engine/render/device/RenderDevice.h"
 #include "engine/render/device/RenderQuery.h"
 #include "engine/render/device/RenderStateBlock.h"
@@ -169,6 +170,9 @@ class CommonRenderDevice : public RenderDevice {
   /// Forwards to the view sink, then keeps the enable flag and the mirror bit.
   void SetViewSubmission(bool enable, const void* array, uint32_t count, uintptr_t wordA, uintptr_t wordB,
                          uint32_t limit, uint32_t mirrorFlags) override;
+  /// The passes model instances are kept out of (none until set).
+  const ModelPassMasks& GetModelPassMasks() const { return modelPassMasks_; }
+  void SetModelPassMasks(const ModelPassMasks& masks) { modelPassMasks_ = masks; }
   void SetLodBias(float bias) override { lodBias_ = bias; }
   float GetLodBias() const override { return lodBias_; }
   void SetGlobalFloatB(float value) override { globalFloatB_ = value; }
@@ -372,6 +376,7 @@ class CommonRenderDevice : public RenderDevice {
   LinearArena* secondFrameArena_;
   LinearArena outsideFrameArena_;
   float lodBias_ = 0.0f;
+  ModelPassMasks modelPassMasks_;
   float globalFloatB_ = 1.0f;
   bool inFrame_ = false;
   bool frameOpening_ = false;

@@ -80,6 +80,7 @@ void StartOcclusionQueryDrawable::Draw(uint32_t /*functionSet*/, IRenderDrawable
     if (!ready) break;
     record->visiblePixels = RenderMode == kRenderModeD3D9 ? low : static_cast<uint32_t>(samples);
     record->readIndex = Advance(record->readIndex);
+    OcclusionQueryPool::CountAnswered();
   }
   RenderQuery* next = record->queries[record->writeIndex];
   if (!issue || next == nullptr) return;

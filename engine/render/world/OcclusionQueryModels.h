@@ -1,7 +1,8 @@
 #pragma once
 // The models occlusion-query entities measure with and their materials: a shared query model
-// drawn with one of two query materials, and a second model with its own material. The game
-// data names them; until it does the least answer has none, and no query drawable is made.
+// drawn with one of two query materials, and a second model with its own material. The
+// general bank's render record names them (GeneralBankRenderRecord.h); without the record, or
+// with words that name nothing loaded, there are none and no query drawable is made.
 //
 //   zyn::ScopedService<zyn::OcclusionQueryModels> use(zyn::OcclusionQueryModelsSlot(), models);
 //   zyn::RenderResource* model = zyn::OcclusionQueryModelsSlot().Get().SharedModel();
@@ -29,7 +30,7 @@ class OcclusionQueryModels {
   virtual CommonMaterial* SecondMaterial() = 0;
 };
 
-/// The models in force (the least: none).
+/// The models in force (the render record's).
 ServiceSlot<OcclusionQueryModels>& OcclusionQueryModelsSlot();
 
 }  // namespace zyn

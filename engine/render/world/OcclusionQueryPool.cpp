@@ -12,6 +12,7 @@ namespace zyn {
 OcclusionQueryRecord OcclusionQueryPool::records_[kRecordCount] = {};
 bool OcclusionQueryPool::created_ = false;
 std::atomic<uint64_t> OcclusionQueryPool::issued_{0};
+std::atomic<uint64_t> OcclusionQueryPool::answered_{0};
 
 int32_t OcclusionQueryPool::CreateAll(CommonRenderDevice& device) {
   created_ = true;

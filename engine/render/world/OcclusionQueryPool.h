@@ -57,6 +57,9 @@ class OcclusionQueryPool {
   /// Queries begun and ended since the program started (the drawing side counts them).
   static uint64_t IssuedCount() { return issued_.load(std::memory_order_relaxed); }
   static void CountIssued() { issued_.fetch_add(1, std::memory_order_relaxed); }
+  /// Query results collected since the program started (the drawing side counts them).
+  static uint64_t AnsweredCount() { return answered_.load(std::memory_order_relaxed); }
+  static void CountAnswered() { answered_.fetch_add(1, std::memory_order_relaxed); }
   /// The record at `index` (< kRecordCount).
   static OcclusionQueryRecord& Record(uint32_t index) { return records_[index]; }
 
@@ -68,6 +71,7 @@ class OcclusionQueryPool {
   static bool created_;
   /// Only a tally: relaxed order is enough.
   static std::atomic<uint64_t> issued_;
+  static std::atomic<uint64_t> answered_;
 };
 
 }  // namespace zyn

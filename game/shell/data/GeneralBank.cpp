@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/resources/GeneralBankRenderRecord.h"
 #include "engine/render/resources/RenderSections.h"
 
 namespace zyn {
@@ -26,11 +27,19 @@ bool InBank(uintptr_t at, uint64_t bytes) {
 }
 
 bool HasWords() { return g_bank != nullptr && g_bankSize >= kGeneralBankMinimumSize; }
+
+// The render record the bank's word names, when the whole record lies inside the bank.
+const uint8_t* RenderRecordOfBank() {
+  if (g_bank == nullptr || g_bankSize < kGeneralBankRenderWordsEnd) return nullptr;
+  const uint32_t word = WordAt(kGeneralBankRenderRecord);
+  return word != 0 && InBank(word, kGeneralBankRenderRecordSize) ? Ptr32<const uint8_t>::FromWord(word) : nullptr;
+}
 }  // namespace
 
 void SetGeneralBank(const uint8_t* data, uint32_t size) {
   g_bank = data;
   g_bankSize = data != nullptr ? size : 0;
+  SetGeneralBankRenderRecord(RenderRecordOfBank());
 }
 
 const uint8_t* GetGeneralBank() { return g_bank; }

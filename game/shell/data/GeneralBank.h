@@ -42,6 +42,9 @@ enum : uint32_t {
   // The design-data id of the battle conductor's settings follows in banks that carry it.
   kGeneralBankConductorSettings = 244,
   kGeneralBankConductorWordsEnd = 248,
+  // The render record's word follows in banks that carry one.
+  kGeneralBankRenderRecord = 248,      // Ptr32 to the render record (GeneralBankRenderRecord.h)
+  kGeneralBankRenderWordsEnd = 252,
 };
 inline constexpr uint32_t kGeneralBankMaterialCount = 2;
 /// The kept sub-record's layout belongs to its readers; it must hold at least one word.
@@ -61,7 +64,8 @@ struct GeneralBankInputData {
   uint32_t curveCount = 0;
 };
 
-/// Keeps the general bank's resident data (`size` bytes; null before loading).
+/// Keeps the general bank's resident data (`size` bytes; null before loading), and hands the
+/// renderer its render record when the bank carries one that lies inside it (none otherwise).
 void SetGeneralBank(const uint8_t* data, uint32_t size);
 /// The general bank's data, or null before loading.
 const uint8_t* GetGeneralBank();

@@ -58,6 +58,7 @@
 #include "game/shell/timing/FrameStepTimes.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/NavigationExercise.h"
+#include "game/shell/startup/OcclusionQueryExercise.h"
 #include "game/ui/map/MissionObjectiveManager.h"
 #include "game/ui/flash/ScaleformManager.h"
 
@@ -208,7 +209,10 @@ void UpdateGameSystems(GameFlowState& state) {
   npcs.LocomotionStep(r);
   ActionGraphManager::Get().Update();
   RunFramePass(FrameArray::kNpc, ComponentPass::kThird, r);
-  if (IsBenchmarkActive()) StepNavigationExercise();
+  if (IsBenchmarkActive()) {
+    StepNavigationExercise();
+    StepOcclusionQueryExercise();
+  }
   GetAIMiddleware().Step(t);
   UpdateCameras();
   EndFrameStep(FrameStep::kWorld);

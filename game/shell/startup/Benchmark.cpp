@@ -46,6 +46,7 @@
 #include "game/shell/save/CheckpointSummary.h"
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/NavigationExercise.h"
+#include "game/shell/startup/OcclusionQueryExercise.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/startup/SystemReport.h"
 #include "game/shell/timing/FrameStepTimes.h"
@@ -323,6 +324,7 @@ void FinishBenchmark() {
     CreateMenuStateManager().LogSummary();
     LogGameWorldScene();
     LogNavigationSummary();
+    LogOcclusionQuerySummary();
     LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();

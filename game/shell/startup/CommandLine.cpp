@@ -10,6 +10,8 @@
 namespace zyn {
 namespace {
 constexpr const char* kBenchmarkIniOption = "-benchmarkini";
+// The simulated hair of the benchmark run without an ini.
+constexpr int32_t kBenchmarkHairQuality = 1;
 
 struct StoreLanguage {
   const char* name;
@@ -49,6 +51,11 @@ void ReadBenchmarkIniPath(const char* line, char* path, size_t capacity) {
 
 void ApplyCommandLineSwitches(const char* line, GraphicsSettings* settings, ProcessValues* values) {
   const bool benchmarkOption = !HasOption(line, kBenchmarkIniOption) && HasOption(line, "-benchmark");
+  if (benchmarkOption) {
+    // A timed run never stores its settings (SaveGraphicsSettings), so these hold for it alone.
+    settings->quality.hairQuality = kBenchmarkHairQuality;
+    settings->quality.tessellation = true;
+  }
   if (benchmarkOption || settings->benchmark) {
     settings->benchmark = true;
     if (HasOption(line, "-loop")) {

@@ -30,7 +30,10 @@ bool HasOption(const char* line, const char* option);
 /// Without the option the path is empty.
 void ReadBenchmarkIniPath(const char* line, char* path, size_t capacity);
 /// Applies "-benchmark" (or a benchmark flag the ini set), "-loop", "-dxdiag",
-/// "-relaunchmce" and "-nolauncher".
+/// "-relaunchmce" and "-nolauncher". A benchmark run without an ini runs the sample level
+/// with simulated hair ("HairQuality" 1) and tessellation (the water's wave particles) on,
+/// whatever is stored, so that it exercises every part of the renderer; an ini says all
+/// itself.
 void ApplyCommandLineSwitches(const char* line, GraphicsSettings* settings, ProcessValues* values);
 /// The language of the store's language name (0 for names not in the table and for none).
 int32_t MapStoreLanguage(const char* name);

@@ -8,6 +8,7 @@
 #include "engine/render/dx9/PCDeviceManager.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/lights/PCShadowTiles.h"
+#include "engine/render/world/OcclusionQueryPool.h"
 
 namespace zyn {
 
@@ -44,6 +45,8 @@ void StopD3D9RenderDevice() {
       device->GetShadowTiles().GetRenderedTiles(),
       static_cast<unsigned long long>(totals.modelInstances), static_cast<unsigned long long>(totals.modelDrawables),
       static_cast<unsigned long long>(counts.terrainDrawables), static_cast<unsigned long long>(counts.screenEffectQuads), device->GetManager()->GetDeviceErrors());
+  // The occlusion queries are the device's: they go before it does.
+  OcclusionQueryPool::ReleaseAll(*GetPCRenderDevice());
   DestroyD3D9CommonRenderDevice();
 }
 

@@ -68,9 +68,9 @@ void LogDX11Draws(const PCDX11RenderDevice& device) {
 void LogWorldRenderTotals() {
   const InstancedDrawList& instanced = GetInstancedDrawList();
   Log("[Render] IMF trees %u, instanced draws %" PRIu64 " (overflow %" PRIu64 "), occlusion queries issued %" PRIu64
-      ", water steps %" PRIu64,
+      " (answered %" PRIu64 "), water steps %" PRIu64,
       IMFTree::BuiltCount(), instanced.GetTotalAdded(), instanced.GetTotalOverflow(), OcclusionQueryPool::IssuedCount(),
-      CommonWaterSurface::StepsTaken());
+      OcclusionQueryPool::AnsweredCount(), CommonWaterSurface::StepsTaken());
 }
 
 /// What the hair drawables and the wave particles ran over the whole run.
@@ -94,7 +94,11 @@ void LogGameRenderTotals() {
 }  // namespace
 
 void CreateProcessRenderDevice() {
-  if (g_renderDevice != nullptr) return;
+  if (g_renderDevice != nullptr) {
+    // The Direct3D 9 device came with the window: it draws the world as the others do.
+    InstallWorldRendering(*g_renderDevice);
+    return;
+  }
   // Lives as long as the process, as the least back end does.
   if (CommonRenderDevice* dx11 = CreateDX11ProcessDevice()) {
     InstallWorldRendering(*dx11);

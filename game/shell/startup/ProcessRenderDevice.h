@@ -8,7 +8,9 @@
 
 namespace zyn {
 
-/// Makes the least back end zyn::g_renderDevice unless a device exists; main thread.
+/// Makes the least back end zyn::g_renderDevice unless a device exists (the Direct3D 9 one),
+/// and installs the world rendering (IMF trees, occlusion queries, hair) on the device in
+/// force; main thread.
 void CreateProcessRenderDevice();
 /// Logs the device's frames, scenes, drawables and destroyed objects (and, for the Direct3D 11
 /// device, what its frames drew); nothing without one.

@@ -19,6 +19,7 @@
 #include "engine/render/models/LodFactor.h"
 #include "engine/render/null/NullRenderSurface.h"
 #include "engine/render/device/RenderStateBlock.h"
+#include "engine/render/world/OcclusionQueryDrawable.h"
 #include "engine/render/scene/CommonScene.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
@@ -78,12 +79,14 @@ struct SceneRecorder final : zyn::IRenderEventCallback {
     colourTargets.push_back(scene->GetColorTarget());
     // Every scene the device begins is a common scene.
     viewports.push_back(static_cast<zyn::CommonScene*>(scene)->GetKeptViewport());
+    flags.push_back(static_cast<zyn::CommonScene*>(scene)->GetFlags());
   }
   void OnSceneEnd(zyn::IRenderScene*) override {}
   std::vector<float> frameSeconds;
   std::vector<zyn::SceneViewDesc> scenes;
   std::vector<zyn::IRenderSurface*> colourTargets;
   std::vector<zyn::DeviceViewport> viewports;
+  std::vector<uint32_t> flags;
 };
 
 // A front of its own on a recording device, with a host that records its calls.
@@ -121,6 +124,9 @@ TEST_F(GameRenderFrontTest, AnActiveFullViewHidesTheSplitViewsAndIsTheOnlyOneRen
   EXPECT_EQ(front.GetTotals().frames, 1u);
   EXPECT_EQ(front.GetTotals().views, 1u);
   EXPECT_EQ(front.GetTotals().scenes, 5u);
+  EXPECT_NE(recorder.flags[0] & zyn::OcclusionQueryDrawable::kSceneQueriesFlag, 0u)
+      << "the view's world scene is one its occlusion queries measure in";
+  EXPECT_EQ(recorder.flags[1] & zyn::OcclusionQueryDrawable::kSceneQueriesFlag, 0u) << "the scene after it is not";
   EXPECT_EQ(front.GetTotals().worldDraws, 0u) << "view 0 has no camera";
   EXPECT_FALSE(device.IsInFrame());
   EXPECT_FALSE(device.IsInScene());

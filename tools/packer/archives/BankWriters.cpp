@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/resources/GeneralBankRenderRecord.h"
 #include "engine/resource/SectionFormat.h"
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/data/GeneralBank.h"
@@ -13,6 +14,7 @@
 #include "game/player/progression/ProgressionData.h"
 #include "game/shell/data/ProgressionIndex.h"
 #include "game/ui/map/ObjectiveData.h"
+#include "tools/packer/models/RenderMeshWriter.h"
 
 namespace packer {
 namespace {
@@ -86,11 +88,41 @@ uint32_t WriteMap(ByteLayout& out, const MapSource& source) {
   return map;
 }
 
+bool HasRenderRecord(const GeneralBankSource& bank) {
+  return bank.queryModelId != 0 || bank.queryMaterialIds[0] != 0 || bank.queryMaterialIds[1] != 0 ||
+         bank.secondQueryModelId != 0 || bank.secondQueryMaterialId != 0;
+}
+
+// The render record after the bank's words, its handles relocated by the loader.
+void WriteRenderRecord(const GeneralBankSource& bank, ByteLayout& out, ObjectContents* object) {
+  const uint32_t record = out.Append(zyn::kGeneralBankRenderRecordSize);
+  out.Point(zyn::kGeneralBankRenderRecord, record);
+  const struct {
+    uint32_t offset;
+    uint32_t id;
+    uint8_t sectionType;
+  } handles[] = {
+      {zyn::kRenderRecordQueryModel, bank.queryModelId, kRenderMeshSectionType},
+      {zyn::kRenderRecordQueryMaterials, bank.queryMaterialIds[0], kMaterialSectionType},
+      {zyn::kRenderRecordQueryMaterials + 4, bank.queryMaterialIds[1], kMaterialSectionType},
+      {zyn::kRenderRecordSecondQueryModel, bank.secondQueryModelId, kRenderMeshSectionType},
+      {zyn::kRenderRecordSecondQueryMaterial, bank.secondQueryMaterialId, kMaterialSectionType},
+  };
+  for (const auto& handle : handles) {
+    if (handle.id == 0) continue;
+    out.Put<uint32_t>(record + handle.offset, handle.id);
+    object->recordResources.push_back({record + handle.offset, handle.sectionType});
+  }
+}
+
 }  // namespace
 
 void WriteGeneralBankRecord(const GeneralBankSource& bank, ObjectContents* object) {
   ByteLayout out;
-  out.Append(bank.conductorSettingsId != 0 ? zyn::kGeneralBankConductorWordsEnd : zyn::kGeneralBankScriptWordsEnd);
+  const bool render = HasRenderRecord(bank);
+  out.Append(render                             ? zyn::kGeneralBankRenderWordsEnd
+             : bank.conductorSettingsId != 0 ? zyn::kGeneralBankConductorWordsEnd
+                                             : zyn::kGeneralBankScriptWordsEnd);
   if (bank.conductorSettingsId != 0) {
     out.Put<uint32_t>(zyn::kGeneralBankConductorSettings, bank.conductorSettingsId);
     SectionFileSection& design = object->designSections.emplace_back();
@@ -127,6 +159,7 @@ void WriteGeneralBankRecord(const GeneralBankSource& bank, ObjectContents* objec
         out.bytes[curves + i * zyn::kResponseCurveSamples + s] = bank.curves[i][s];
     out.Point(zyn::kGeneralBankCurves, curves);
   }
+  if (render) WriteRenderRecord(bank, out, object);
   Take(out, object);
 }
 

@@ -37,6 +37,12 @@ struct GeneralBankSource {
   uint32_t defaultInstanceClass = 0;             // symbol of the default instance class
   uint32_t conductorSettingsId = 0;              // design-data id of the conductor's settings; 0: none
   ConductorSettingsSource conductor;             // the settings, carried by the bank's file
+  // The render record's occlusion-query resources (render model and material resource ids;
+  // all 0: the bank carries no render record).
+  uint32_t queryModelId = 0;
+  uint32_t queryMaterialIds[2] = {0, 0};
+  uint32_t secondQueryModelId = 0;
+  uint32_t secondQueryMaterialId = 0;
 };
 
 struct MapSource {

@@ -851,6 +851,16 @@ class ObjectSourceReader {
         if (!Read(in, &symbol, 0, 0xFFFF)) return Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");
       return AtEnd(in) ? true : Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");
     }
+    if (keyword == "occlusion-query-models") {
+      // SHARED FIRST SECOND: the shared query model and its two materials; OTHER OWN: the
+      // second model and its material (resource ids).
+      const bool read = Read(in, &bank_.queryModelId, 1, 0xFFFFFFFF) &&
+                        Read(in, &bank_.queryMaterialIds[0], 1, 0xFFFFFFFF) &&
+                        Read(in, &bank_.queryMaterialIds[1], 1, 0xFFFFFFFF) &&
+                        Read(in, &bank_.secondQueryModelId, 1, 0xFFFFFFFF) &&
+                        Read(in, &bank_.secondQueryMaterialId, 1, 0xFFFFFFFF) && AtEnd(in);
+      return read ? true : Fail(problem, "expected occlusion-query-models SHARED FIRST SECOND OTHER OWN");
+    }
     if (keyword == "conductor-settings")
       return Read(in, &bank_.conductorSettingsId, 1, 0xFFFFFFFF) && AtEnd(in) ? true
                                                                            : Fail(problem, "expected conductor-settings ID");

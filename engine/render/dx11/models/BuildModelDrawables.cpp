@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/render/device/ModelPassMasks.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/hair/BuildHairDrawables.h"
 #include "engine/render/dx11/materials/PCDX11Material.h"
@@ -11,6 +12,7 @@
 #include "engine/render/dx11/models/PCDX11MatrixState.h"
 #include "engine/render/dx11/models/PCDX11ModelDrawable.h"
 #include "engine/render/dx11/models/PCDX11RenderModelInstance.h"
+#include "engine/render/scene/CommonScene.h"
 
 namespace zyn {
 
@@ -150,6 +152,15 @@ struct Run {
 
 }  // namespace
 
+ModelDrawView CurrentModelDrawView(const CommonRenderDevice& device) {
+  ModelDrawView view;
+  const auto* scene = static_cast<const CommonScene*>(device.GetCurrentScene());
+  if (scene == nullptr) return view;
+  view.view = *scene->GetViewMatrix();
+  view.shadowView = (scene->GetFlags() & CommonScene::kShadowViewFlag) != 0;
+  return view;
+}
+
 uint32_t BuildModelDrawables(PCDX11RenderModelInstance* instance, const ModelDrawRequest& request) {
   PCDX11RenderModel* model = instance->GetRenderModel();
   PCDX11RenderDevice* device = instance->GetRenderDevice();
@@ -160,7 +171,9 @@ uint32_t BuildModelDrawables(PCDX11RenderModelInstance* instance, const ModelDra
   }
   const MeshHeader& header = *model->GetMeshHeader();
   if ((header.flags & (view.shadowView ? MeshHeader::kNotInShadowViews : MeshHeader::kNotInOtherViews)) != 0) return 0;
-  const uint32_t instanceMask = instance->GetPassMask();
+  const bool pipeline = instance->GetPipelineFlag();
+  // The request brings no shadow lights of its own: a pipeline instance loses the third mask.
+  const uint32_t instanceMask = device->GetModelPassMasks().InstancePasses(instance->GetPassMask(), pipeline);
   if (instanceMask == 0) return 0;
   instance->MarkDrawn(device->GetFrameIndex());
 
@@ -178,7 +191,6 @@ uint32_t BuildModelDrawables(PCDX11RenderModelInstance* instance, const ModelDra
   }
 
   DrawableMaker maker(instance, request, placement);
-  const bool pipeline = instance->GetPipelineFlag();
   const bool farLayer = (header.flags & MeshHeader::kFarLayer) != 0;
   const MeshLodTable* lod = model->GetLodTable();
   const PrimitiveGroup* groups = model->GetGroups();

@@ -14,6 +14,7 @@
 
 namespace zyn {
 
+class CommonRenderDevice;
 class PCDX11MatrixState;
 class PCDX11RenderModelInstance;
 
@@ -24,6 +25,10 @@ struct ModelDrawView {
 
   ModelDrawView() { view.SetIdentity(); }
 };
+
+/// The view of the device's current scene (its world-to-view matrix; a shadow view when the
+/// scene is one); the identity view outside a scene.
+ModelDrawView CurrentModelDrawView(const CommonRenderDevice& device);
 
 struct ModelDrawRequest {
   const ModelDrawView* view;
@@ -45,7 +50,8 @@ inline constexpr uint32_t kModelShadowPass = 0x80;
 /// Sort key added to far-layer meshes' drawables.
 inline constexpr float kFarLayerSortOffset = 1e10f;
 
-/// The drawables made (each submitted to the device's passes unless asked not to).
+/// The drawables made (each submitted to the device's passes unless asked not to). The
+/// instance's passes lose those the device keeps model instances out of (ModelPassMasks.h).
 uint32_t BuildModelDrawables(PCDX11RenderModelInstance* instance, const ModelDrawRequest& request);
 
 }  // namespace zyn

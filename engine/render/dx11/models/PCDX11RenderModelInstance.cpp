@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/dx11/PCDX11RenderDevice.h"
 #include "engine/render/dx11/models/BuildModelDrawables.h"
 #include "engine/render/dx11/models/PCDX11DrawMatrices.h"
@@ -34,8 +35,11 @@ void PCDX11RenderModelInstance::Draw(IMatrixState& params, float weight) {
 }
 
 uint32_t PCDX11RenderModelInstance::DrawWithMatrixState(PCDX11MatrixState* matrices, float alpha) {
-  const ModelDrawView view;
-  const uint32_t made = BuildModelDrawables(this, {&view, matrices, alpha});
+  const ModelDrawView view = CurrentModelDrawView(*device_);
+  ModelDrawRequest request{&view, matrices, alpha};
+  // The frame being built tessellates while "EnableTessellation" is on.
+  request.tessellation = device_->GetManager()->GetSettings()->tessellation;
+  const uint32_t made = BuildModelDrawables(this, request);
   device_->CountModelDrawables(made);
   return made;
 }

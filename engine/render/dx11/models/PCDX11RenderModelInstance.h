@@ -35,8 +35,9 @@ class PCDX11RenderModelInstance final : public CommonRenderModelInstance, public
   /// Fills a matrix state of the model's matrix count (at least 1) with `world` and draws
   /// with it; nothing when frame memory is full.
   void DrawWithMatrices(const Matrix& world, float weight) override;
-  /// Builds the drawables of the state (which must live until the frame is drawn) under the
-  /// identity view, every pass allowed; the drawables made.
+  /// Builds the drawables of the state (which must live until the frame is drawn) in the
+  /// view of the device's current scene, every pass allowed, levels chosen by distance while
+  /// the settings' tessellation is on; the drawables made.
   uint32_t DrawWithMatrixState(PCDX11MatrixState* matrices, float alpha);
 
   // The render core's operations, answered from the model.

@@ -199,9 +199,6 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   void SetLetterbox(const PCLetterbox& letterbox) { letterbox_ = letterbox; }
   /// The drawable type ids the device registered at construction.
   const PCDrawableTypes& GetDrawableTypes() const { return drawableTypes_; }
-  /// The passes model submission keeps instances out of (none until set).
-  const PCModelPassMasks& GetModelPassMasks() const { return modelPassMasks_; }
-  void SetModelPassMasks(const PCModelPassMasks& masks) { modelPassMasks_ = masks; }
 
   // Materials (PCRenderDeviceMaterials.cpp).
   /// The built-in libraries, default and error materials, the material state cache and the
@@ -561,7 +558,6 @@ class PCRenderDevice final : public PCInternalResource, public CommonRenderDevic
   std::unique_ptr<PCShadowTiles> shadowTiles_;
   PCLetterbox letterbox_;
   PCDrawableTypes drawableTypes_;
-  PCModelPassMasks modelPassMasks_;
   PCPassScene* passScene_ = nullptr;
   std::array<VertexDecl*, kBuiltInVertexFormats> builtInFormats_ = {};
   std::array<PCStreamDecl*, kBuiltInDeclarations> builtInDeclarations_ = {};

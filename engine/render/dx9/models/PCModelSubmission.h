@@ -58,14 +58,6 @@ constexpr uint32_t kModelSimpleOpaquePasses = 0x2;
 /// bits counted down from bit 3).
 ModelDrawState MakeModelDrawState(uint32_t meshFlags, uint32_t groupFlags);
 
-/// The device's masks of passes models are kept out of: two disabled-pass masks, a third for
-/// full-pass instances without lights of their own, and the switch that forces every pass.
-struct PCModelPassMasks {
-  uint32_t disabled[2] = {};
-  uint32_t withoutOwnLights = 0;
-  bool forceAllPasses = false;
-};
-
 /// What one submission knows of one group.
 struct ModelGroupInput {
   /// The material's pass mask for the group's opacity (its fading mask below 1).

@@ -109,13 +109,8 @@ bool ModelSubmitter::Hidden(uint32_t meshFlags) const {
 }
 
 uint32_t ModelSubmitter::InstancePasses() const {
-  const PCModelPassMasks& masks = device_.GetModelPassMasks();
-  uint32_t mask = instance_.GetPassMask();
-  if (!masks.forceAllPasses) {
-    mask &= ~(masks.disabled[0] | masks.disabled[1]);
-    if (instance_.HasFullPasses() && !submission_.ownLights) mask &= ~masks.withoutOwnLights;
-  }
-  return mask;
+  return device_.GetModelPassMasks().InstancePasses(instance_.GetPassMask(),
+                                                    instance_.HasFullPasses() && !submission_.ownLights);
 }
 
 uint32_t ModelSubmitter::Run() {
@@ -132,8 +127,7 @@ uint32_t ModelSubmitter::Run() {
   if (passMask_ == 0) return 0;
   instance_.Stamp(device_.GetFrameIndex());
 
-  const PCModelPassMasks& masks = device_.GetModelPassMasks();
-  disabledPasses_ = masks.disabled[0] | masks.disabled[1];
+  disabledPasses_ = device_.GetModelPassMasks().Disabled();
   world_ = &matrices->GetMatrices()[0];
   nearLayer_ = (header.flags & kModelMeshNearLayer) != 0;
   sortByGroupCentre_ = (header.flags & MeshHeader::kSortByGroupCentre) != 0;

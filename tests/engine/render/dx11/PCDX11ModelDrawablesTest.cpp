@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/render/device/ModelPassMasks.h"
 #include "engine/render/dx11/PCDX11StaticBuffers.h"
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx11/PCDX11BuiltInShaderLibs.h"
@@ -24,6 +25,7 @@
 #include "engine/render/dx11/streams/StreamDeclCache.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "engine/render/passes/RenderPassTable.h"
+#include "engine/render/scene/CommonScene.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/scene/SceneViewDesc.h"
 #include "platform/d3d/RecordingContext.h"
@@ -267,6 +269,97 @@ TEST_F(PCDX11ModelDrawablesTest, ExclusionsFadesAndStateMinusOneDrawNothing) {
   PCDX11RenderModelInstance* masked = Instance(Mesh());
   masked->SetPassMask(0);
   EXPECT_EQ(Build(masked, 1.0f), 0u);
+}
+
+TEST_F(PCDX11ModelDrawablesTest, TheDevicesExcludedPassesLeaveTheInstanceUnlessEveryPassIsForced) {
+  constexpr uint32_t kEveryPass = ~0u;
+  PCDX11RenderModelInstance* simple = Instance(Mesh());
+  PCDX11RenderModelInstance* pipeline = Instance(Mesh());
+  pipeline->SetPipelineFlag(true);
+  const uint32_t simpleMade = Build(simple, 1.0f);
+  const uint32_t pipelineMade = Build(pipeline, 1.0f);
+  ASSERT_EQ(simpleMade, 3u);
+  ASSERT_NE(pipelineMade, 0u);
+
+  struct Case {
+    ModelPassMasks masks;
+    uint32_t simpleMade;
+    uint32_t pipelineMade;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{{0xFFFF0000u, 0x0000FFFFu}, 0, false}, 0, 0, "the two disabled masks together cover every pass"},
+      {{{0xFFFF0000u, 0x0000FFFFu}, 0, true}, simpleMade, pipelineMade, "every pass forced"},
+      {{{0, 0}, kEveryPass, false}, simpleMade, 0, "the third mask: pipeline instances without shadow lights"},
+      {{{0, 0}, kEveryPass, true}, simpleMade, pipelineMade, "the third mask, every pass forced"},
+  };
+  for (const Case& c : cases) {
+    device_->SetModelPassMasks(c.masks);
+    EXPECT_EQ(Build(simple, 1.0f), c.simpleMade) << c.what;
+    EXPECT_EQ(Build(pipeline, 1.0f), c.pipelineMade) << c.what;
+  }
+  device_->SetModelPassMasks({});
+  EXPECT_EQ(Build(pipeline, 1.0f), pipelineMade) << "nothing kept out once the masks are cleared";
+}
+
+TEST_F(PCDX11ModelDrawablesTest, AnInstanceDrawsWithTheFramesTessellationWhileTheSettingIsOn) {
+  // A group marked to leave tessellated frames is drawn only while tessellation is off.
+  packer::RenderMeshSource mesh = Mesh();
+  mesh.buffers[0].groups[0].flags = PrimitiveGroup::kTessellationMarkB;
+  PCDX11RenderModelInstance* instance = Instance(mesh);
+  Matrix world;
+  world.BuildTranslation({0.0f, 0.0f, 1000.0f, 1.0f});
+  bool& tessellation = manager_->GetSettings()->tessellation;
+  const bool before = tessellation;
+  for (const bool on : {false, true}) {
+    tessellation = on;
+    log_.drawables.clear();
+    instance->DrawWithMatrices(world, 1.0f);
+    EXPECT_EQ(log_.drawables.size(), on ? 2u : 3u) << on;
+  }
+  tessellation = before;
+}
+
+TEST_F(PCDX11ModelDrawablesTest, AnInstanceDrawsInTheViewOfTheDevicesCurrentScene) {
+  constexpr float kCameraZ = 400.0f;
+  PCDX11RenderModelInstance* instance = Instance(Mesh());
+  Matrix world;
+  world.BuildTranslation({0.0f, 0.0f, 1000.0f, 1.0f});
+  log_.drawables.clear();
+  instance->DrawWithMatrices(world, 1.0f);
+  ASSERT_EQ(log_.drawables.size(), 3u) << "outside a scene: the identity view";
+  std::vector<float> unviewed;
+  for (const PCDX11ModelDrawable* drawable : log_.drawables) {
+    unviewed.push_back(drawable->viewDistance);
+    EXPECT_TRUE(drawable->outsideShadowView);
+  }
+
+  struct Case {
+    uint32_t sceneFlags;
+    bool shadowView;
+  };
+  for (const Case c : {Case{0, false}, Case{CommonScene::kShadowViewFlag, true}}) {
+    ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+    SceneViewDesc view{};
+    view.nearDistance = 1.0f;
+    view.farDistance = 10000.0f;
+    view.fieldOfView = 1.0f;
+    view.aspect = 1.0f;
+    view.camera.BuildTranslation({0.0f, 0.0f, kCameraZ, 1.0f});
+    view.passMask = ~0u;
+    ASSERT_NE(device_->BeginScene(&view, nullptr, nullptr, 0, 0, c.sceneFlags), nullptr);
+    log_.drawables.clear();
+    instance->DrawWithMatrices(world, 1.0f);
+    ASSERT_EQ(log_.drawables.size(), unviewed.size());
+    for (size_t i = 0; i < unviewed.size(); ++i) {
+      EXPECT_NEAR(log_.drawables[i]->viewDistance, unviewed[i] - kCameraZ, 0.01f) << "seen from the scene's camera";
+      EXPECT_EQ(log_.drawables[i]->outsideShadowView, !c.shadowView) << c.sceneFlags;
+    }
+    device_->EndScene();
+    device_->EndFrame();
+    device_->WaitForIdle();
+  }
+  ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
 }
 
 TEST_F(PCDX11ModelDrawablesTest, ADirect3D11MaterialGivesItsOwnPassMasks) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/device/ModelPassMasks.h"
 #include "engine/render/dx9/device/PCMatrixState.h"
 #include "engine/render/dx9/drawables/PCModelDrawable.h"
 #include "engine/render/dx9/models/PCDrawableDevice.h"
@@ -380,7 +381,7 @@ TEST_F(PCModelInstanceTest, SubmissionsThatMakeNothing) {
   plain->SetGroupHidden(0, false);
 
   // The device's disabled passes leave the instance, unless every pass is forced.
-  PCModelPassMasks masks;
+  ModelPassMasks masks;
   masks.disabled[0] = 0xFFFF0000u;
   masks.disabled[1] = 0x0000FFFFu;
   device_->SetModelPassMasks(masks);

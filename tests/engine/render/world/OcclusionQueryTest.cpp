@@ -127,9 +127,11 @@ TEST_F(OcclusionQueryTest, ADrawWrapsTheModelInAQueryAndTheResultArrivesInALater
   EXPECT_EQ(drawable.GetVisiblePixels(), 0u);  // copied before the drawing side ran
   EXPECT_EQ(drawable.GetTargetWidth(), OcclusionQueryRecord::kNoTargetSize);
 
+  const uint64_t answered = OcclusionQueryPool::AnsweredCount();
   Query(drawable, 0).answers.push_back({true, (uint64_t{1} << 32) | 1234});
   RunFrame(drawable, kQueriesSceneFlags, &target);
   EXPECT_EQ(drawable.GetRecord()->visiblePixels, 1234u);  // the low 32 bits
+  EXPECT_EQ(OcclusionQueryPool::AnsweredCount(), answered + 1) << "the result collected is counted";
   EXPECT_EQ(drawable.GetRecord()->readIndex, 1u);
   RunFrame(drawable, kQueriesSceneFlags, nullptr);
   EXPECT_EQ(drawable.GetVisiblePixels(), 1234u);

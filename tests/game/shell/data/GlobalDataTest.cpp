@@ -10,9 +10,11 @@
 
 #include "engine/core/hash/NameHash.h"
 #include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/resources/GeneralBankRenderRecord.h"
 #include "engine/render/resources/RenderResources.h"
 #include "engine/render/resources/RenderSections.h"
 #include "engine/sound/SoundLayer.h"
+#include "engine/render/world/OcclusionQueryModels.h"
 #include "engine/world/WorldLayer.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/progression/MultiplayerItemData.h"
@@ -212,6 +214,82 @@ TEST_F(GlobalDataTest, TheGeneralBanksMaterialsClearTheirVariantWords) {
   g_renderDevice = previous;
   InitResolve("data\\");
   InstallObjectSections();
+}
+
+// The render record travels after the bank's words; the loader relocates its handles, the
+// bank hands it to the renderer, and a handle that names nothing loaded reads as none.
+TEST_F(GlobalDataTest, TheGeneralBankHandsItsRenderRecordToTheRenderer) {
+  NullRenderDevice device;
+  CommonRenderDevice* previous = g_renderDevice;
+  g_renderDevice = &device;
+  InstallRenderSections();
+  packer::GeneralBankSource bank;
+  bank.queryModelId = 0x1206;  // no such model is loaded
+  bank.queryMaterialIds[0] = 40;
+  bank.queryMaterialIds[1] = 41;
+  bank.secondQueryModelId = 0x1206;
+  bank.secondQueryMaterialId = 42;
+  packer::ObjectContents object = ObjectOf(1);
+  packer::WriteGeneralBankRecord(bank, &object);
+  packer::SectionFileContents file = packer::ObjectSectionFile(object);
+  for (uint32_t id : {40u, 41u, 42u}) {
+    packer::SectionFileSection material;
+    material.type = 10;
+    material.id = id;
+    material.data.assign(48, 0);
+    file.sections.push_back(material);
+  }
+  files.Add("data\\generalbank.drm", packer::WriteSectionFile(file));
+  AddObjectList("1\n1,generalbank\n");
+  ReadObjectList();
+  LoadGlobalBanks();
+  ASSERT_GE(GetGeneralBankSize(), uint32_t{kGeneralBankRenderWordsEnd} + kGeneralBankRenderRecordSize);
+  const uint8_t* record = GetGeneralBankRenderRecord();
+  ASSERT_NE(record, nullptr);
+  EXPECT_GE(record, GetGeneralBank() + kGeneralBankRenderWordsEnd) << "after the bank's words";
+  const uint32_t offsets[] = {kRenderRecordQueryMaterials, kRenderRecordQueryMaterials + 4,
+                              kRenderRecordSecondQueryMaterial};
+  for (uint32_t i = 0; i < 3; ++i)
+    EXPECT_EQ(GeneralBankRenderMaterial(offsets[i]), GetResolveSection(10)->GetData(40 + i)) << i;
+  EXPECT_EQ(GeneralBankRenderModel(kRenderRecordQueryModel), nullptr) << "not loaded";
+  EXPECT_EQ(GeneralBankRenderMaterial(kRenderRecordQueryModel), nullptr) << "a word that names no material";
+  EXPECT_EQ(GeneralBankRenderMaterial(kGeneralBankRenderRecordSize), nullptr) << "past the record";
+  OcclusionQueryModels& models = OcclusionQueryModelsSlot().Get();
+  EXPECT_EQ(models.SharedModel(), nullptr);
+  EXPECT_EQ(models.SecondModel(), nullptr);
+  EXPECT_EQ(models.SharedMaterial(OcclusionQueryModels::kSharedMaterials), nullptr);
+  ReleaseResidentObject(IsObjectResident(1));
+  ForgetGlobalBanks();
+  EXPECT_EQ(GetGeneralBankRenderRecord(), nullptr) << "taken back with the bank";
+  g_renderDevice = previous;
+  InitResolve("data\\");
+  InstallObjectSections();
+}
+
+// A render record word that leads outside the bank names no record.
+TEST(GeneralBankRenderRecordTest, ARecordOutsideTheBankIsNone) {
+  std::vector<uint8_t> bank(kGeneralBankRenderWordsEnd + kGeneralBankRenderRecordSize, 0);
+  const auto at = [&bank](uint32_t offset) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bank.data()) + offset);
+  };
+  struct Case {
+    uint32_t size;
+    uint32_t word;
+    bool kept;
+  };
+  const Case cases[] = {
+      {static_cast<uint32_t>(bank.size()), at(kGeneralBankRenderWordsEnd), true},
+      {static_cast<uint32_t>(bank.size()), at(kGeneralBankRenderWordsEnd + 4), false},  // runs past the end
+      {static_cast<uint32_t>(bank.size()), 0, false},
+      {kGeneralBankConductorWordsEnd, at(kGeneralBankRenderWordsEnd), false},  // a bank without the word
+  };
+  for (const Case& c : cases) {
+    memcpy(bank.data() + kGeneralBankRenderRecord, &c.word, sizeof c.word);
+    SetGeneralBank(bank.data(), c.size);
+    EXPECT_EQ(GetGeneralBankRenderRecord() != nullptr, c.kept) << c.size << " " << c.word;
+  }
+  SetGeneralBank(nullptr, 0);
+  EXPECT_EQ(GetGeneralBankRenderRecord(), nullptr);
 }
 
 // Words of the bank that should name materials or its sub-record are data: a word that names

@@ -75,6 +75,32 @@ TEST(CommandLineTest, SwitchesAreFoundAsSubstringsOfTheLoweredLine) {
   EXPECT_EQ(upper, "-nolauncher -benchmark");
 }
 
+TEST(CommandLineTest, ABenchmarkRunWithoutAnIniTurnsHairAndTessellationOn) {
+  ::test::UseStandardDesktop();
+  struct Case {
+    const char* line;
+    bool iniOpened;
+    bool on;
+  };
+  const Case cases[] = {
+      {"-benchmark -nolauncher", false, true},
+      {"-benchmarkini bench.ini", true, false},  // the ini's own settings hold
+      {"-nolauncher", false, false},             // a game keeps what is stored
+  };
+  for (const Case& c : cases) {
+    zyn::ResetBenchmark();
+    zyn::GraphicsSettings settings;
+    settings.benchmark = c.iniOpened;
+    ASSERT_EQ(settings.quality.hairQuality, 0) << "preset 1 keeps hair off";
+    ASSERT_FALSE(settings.quality.tessellation);
+    zyn::ProcessValues values{};
+    zyn::ApplyCommandLineSwitches(c.line, &settings, &values);
+    EXPECT_EQ(settings.quality.hairQuality, c.on ? 1 : 0) << c.line;
+    EXPECT_EQ(settings.quality.tessellation, c.on) << c.line;
+  }
+  zyn::ResetBenchmark();
+}
+
 TEST(CommandLineTest, StoreLanguagesMapToLanguageIds) {
   struct Case {
     const char* name;
