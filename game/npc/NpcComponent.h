@@ -415,6 +415,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// On: back to the remembered weapon; the definition's default weapon is remembered again.
   void UsePrimaryWeapon(bool on);
   bool keepWeapon = false;       ///< an alternate weapon leaves the remembered one as it is
+  bool weaponChosen = false;     ///< a weapon was chosen for it before it first showed
   bool alternateWeapon = false;  ///< the alternate weapon is in use
   bool throwInFlight = false;    ///< a ballistic throw of the NPC is under way
   bool itemChanged = false;  ///< a network equip changed a slot
