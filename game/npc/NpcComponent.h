@@ -333,8 +333,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   void ClearItemSlot(const zyn::Instance& item);
   /// The replicated-object handle of the item in a slot, 0 when it does not resolve.
   uint32_t ItemNetHandle(uint32_t slot) const;
-  /// The first flag byte of the inventory definition of the item in slot 0 (0 without one).
-  uint8_t ItemFlag() const;
+  /// The first flag byte of the inventory definition of the item in a slot (0 without one).
+  uint8_t ItemFlag(uint32_t slot = 0) const;
   /// The flag word of the item definition of the weapon in item slot 0;
   /// kNoWeaponDefinitionFlags without a weapon or a definition.
   int32_t GetWeaponDefinitionFlags() const;
@@ -415,6 +415,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// On: back to the remembered weapon; the definition's default weapon is remembered again.
   void UsePrimaryWeapon(bool on);
   bool keepWeapon = false;       ///< an alternate weapon leaves the remembered one as it is
+  bool weaponChosen = false;     ///< a weapon was chosen for it before it first showed
   bool alternateWeapon = false;  ///< the alternate weapon is in use
   bool throwInFlight = false;    ///< a ballistic throw of the NPC is under way
   bool itemChanged = false;  ///< a network equip changed a slot

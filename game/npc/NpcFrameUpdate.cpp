@@ -126,6 +126,8 @@ void NpcComponent::Update(float dt) {
     revealed = true;
     NpcPresentation& presentation = GetNpcPresentation();
     if (presentation.HasNpcMarker(*instance)) presentation.ShowWithMarker(*instance, false);
+    if (!keepWeapon && !weaponChosen && npcData != nullptr) SelectWeapon(npcData->defaultWeaponId);
+    weaponChosen = false;
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The NPC state handlers that act on its weapons and items: equipping and swapping weapons
-// on a state's first update, firing the held item or the weapon once, showing the loaded
-// ammunition, choosing the ammunition type, and the finisher victim's death. Each resolves
+// on a state's first update, firing the held item or the weapon once, releasing items after
+// a delay, timing out the launched projectile, showing the loaded ammunition, choosing the
+// ammunition type, and the finisher victim's death. Each resolves
 // the owner instance's NpcComponent first and does nothing without one.
 
 #include "game/player/statecontrol/StateControlEntry.h"
@@ -20,6 +21,14 @@ void SwapWeapon(zyn::StateControl* ctx);
 void FinisherDeath_Enter(zyn::StateControl* ctx);
 void FinisherDeath_Update(zyn::StateControl* ctx);
 void FinisherDeath_Exit(zyn::StateControl* ctx);
+/// Entries 204 and 205, Update: once the state has run for property 297 seconds, the item
+/// of slot 0 or 1 is let go of where it is; entry 206 does so for every slot whose item's
+/// inventory definition marks it (its flag byte, as the NPC's drops read it).
+void ReleaseMainItem_Update(zyn::StateControl* ctx);
+void ReleaseSecondItem_Update(zyn::StateControl* ctx);
+void ReleaseMarkedItems_Update(zyn::StateControl* ctx);
+/// Entry 223, Exit: the NPC's launched projectile is timed out.
+void ForceProjectileTimeout_Exit(zyn::StateControl* ctx);
 /// Entry 222, Enter: the weapon in slot 0 shows its loaded ammunition.
 void ShowLoadedAmmo_Enter(zyn::StateControl* ctx);
 /// Entry 233, Enter: the weapon in slot 0 fires once.

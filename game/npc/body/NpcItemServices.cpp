@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char* kRequestedMoveLabel = "move to ground (shared set)";
+// The bit of the NPC's first flag byte that a state's entry 54 writes: the NPC is active.
+constexpr uint8_t kFirstFlagActive = 0x20;
 
 class ItemSlotAnswers final : public zyn::NpcItemSlots {
  public:
@@ -20,9 +22,13 @@ class ItemSlotAnswers final : public zyn::NpcItemSlots {
     if (component == nullptr || slot < 0 || slot >= zyn::kNpcHandSlots) return nullptr;
     return component->GetItemInstance(static_cast<uint32_t>(slot));
   }
-  // Level logic's flag names nothing the NPC keeps: the weapon is selected either way.
+  // Level logic's flag names nothing the NPC keeps: the weapon is selected either way. The
+  // choice is the level's, so the NPC does not take its default weapon when it first shows.
   void SelectWeapon(zyn::Instance& npc, uint32_t weaponId, bool) override {
-    if (NpcComponent* component = GetInstanceNpcComponent(&npc)) component->SelectWeapon(static_cast<int32_t>(weaponId));
+    NpcComponent* component = GetInstanceNpcComponent(&npc);
+    if (component == nullptr) return;
+    component->SelectWeapon(static_cast<int32_t>(weaponId));
+    component->weaponChosen = true;
   }
   uint32_t LastSelectedWeapon(const zyn::Instance& npc) override {
     const NpcComponent* component = GetInstanceNpcComponent(&npc);
@@ -30,8 +36,7 @@ class ItemSlotAnswers final : public zyn::NpcItemSlots {
   }
 };
 
-// An NPC's answers; the NPC keeps no movement hold (nothing to release), and which of its
-// flag bytes a state's entry 54 names is not known here, so that call changes nothing.
+// An NPC's answers.
 class SharedSetAnswers final : public zyn::SharedSetNpcs {
  public:
   // The time the NPC last saw `about`.
@@ -58,7 +63,10 @@ class SharedSetAnswers final : public zyn::SharedSetNpcs {
     if (NpcComponent* component = GetInstanceNpcComponent(&npc))
       component->CorrectPosition(point, kNpcSourceGroundFollow, kRequestedMoveLabel);
   }
-  void ReleaseMovementHold(zyn::Instance&, uint32_t, const char*) override {}
+  // The hold a state put on the NPC's mover ends once the body stands on the ground.
+  void ReleaseMovementHold(zyn::Instance& npc, uint32_t, const char*) override {
+    if (NpcComponent* component = GetInstanceNpcComponent(&npc)) component->locomotion.motion.SetMoverHold(false);
+  }
   void FireHeldWeapon(zyn::Instance& npc, zyn::Instance* target) override {
     NpcComponent* component = GetInstanceNpcComponent(&npc);
     if (component != nullptr) component->FireHeldWeapon(target);
@@ -74,7 +82,14 @@ class SharedSetAnswers final : public zyn::SharedSetNpcs {
     NpcComponent* component = GetInstanceNpcComponent(&npc);
     if (component != nullptr) component->SelectWeapon(component->weaponIds[NpcComponent::kDefaultWeaponEntry]);
   }
-  void SetComponentFlag(zyn::Instance&, uint8_t, bool) override {}
+  // The sets name bits of the NPC's first flag byte; of those only `active` is a plain mark
+  // a state writes (death and despawn take their own steps). The bit alone is written, as
+  // the state asks: the handler runs inside the NPC's state update, where switching the NPC
+  // off through SetActive could kill and remove it.
+  void SetComponentFlag(zyn::Instance& npc, uint8_t bits, bool on) override {
+    NpcComponent* component = GetInstanceNpcComponent(&npc);
+    if (component != nullptr && (bits & kFirstFlagActive) != 0) component->active = on;
+  }
 };
 
 }  // namespace

@@ -38,7 +38,7 @@ uint32_t NpcComponent::ItemNetHandle(uint32_t slot) const {
   return item != nullptr ? item->netHandle : 0;
 }
 
-uint8_t NpcComponent::ItemFlag() const {
-  const zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(GetItemInstance(0));
+uint8_t NpcComponent::ItemFlag(uint32_t slot) const {
+  const zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(GetItemInstance(slot));
   return member != nullptr && member->definition != nullptr ? member->definition->flagByte : 0;
 }

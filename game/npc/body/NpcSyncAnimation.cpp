@@ -118,7 +118,7 @@ void NpcLocomotion::LookAtSyncTarget(const zyn::Vector3& position, const zyn::Ve
 float NpcLocomotion::SyncTravelFrames(const zyn::Vector3& point) const {
   if (instance == nullptr) return kFewestSyncFrames;
   const float distance = DistanceWithin(instance->position, point);
-  const zyn::Vector3& v = velocityAverage;
+  const zyn::Vector3& v = velocityHistory.average;
   float frames = FLT_MAX;
   if (distance == 0.0f) {
     frames = 0.0f;

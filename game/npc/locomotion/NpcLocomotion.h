@@ -13,6 +13,7 @@
 #include "engine/navigation/NavMover.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/body/MarkupCursor.h"
+#include "game/npc/body/MovingAverage.h"
 #include "game/npc/body/NpcNavHelperState.h"
 #include "game/npc/locomotion/NpcCorrectionLog.h"
 #include "game/npc/locomotion/NpcMotionRecord.h"
@@ -152,7 +153,6 @@ struct NpcLocomotion {
 
   // The main step's measures and the turn in progress (NpcComponent::UpdateLocomotion).
   static constexpr uint32_t kRingSamples = 4;
-  static constexpr uint32_t kVelocitySamples = 5;
   /// Bits of `stepFlags`.
   static constexpr uint8_t kStepFlagsAtStart = 0x1;
   static constexpr uint8_t kNoTurningThisFrame = 0x8;
@@ -189,10 +189,8 @@ struct NpcLocomotion {
   uint8_t stepFlags2 = 0;
   zyn::Vector3 velocity = {};      ///< the body's, per second
   zyn::Vector3 lastPosition = {};  ///< the instance's at the last main step
-  /// The last five velocities per tick, their average and how many were pushed.
-  zyn::Vector3 velocityHistory[kVelocitySamples] = {};
-  zyn::Vector3 velocityAverage = {};
-  uint32_t velocityCount = 0;
+  /// The last five velocities per tick and their average.
+  MovingAverage velocityHistory;
 
   // Synchronised animation (body/NpcSyncAnimation.cpp): where an animation must end, told to
   // the animation graph through the instance's variables.

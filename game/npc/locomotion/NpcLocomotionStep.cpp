@@ -171,12 +171,7 @@ void NpcComponent::UpdateMotion(float dt) {
     zyn::VariableRef(self, "npc_acceleration").SetFloat(loco.acceleration);
   }
 
-  zyn::Vector3& slot = loco.velocityHistory[loco.velocityCount % NpcLocomotion::kVelocitySamples];
-  slot = zyn::MulVectorScalar(loco.velocity, 1.0f / kNpcTicksPerSecond);
-  ++loco.velocityCount;
-  zyn::Vector3 sum = {};
-  for (const zyn::Vector3& v : loco.velocityHistory) sum += v;
-  loco.velocityAverage = zyn::MulVectorScalar(sum, 1.0f / NpcLocomotion::kVelocitySamples);
+  loco.velocityHistory.Push(zyn::MulVectorScalar(loco.velocity, 1.0f / kNpcTicksPerSecond));
 }
 
 void NpcComponent::HandWorldMatrixToMover() {

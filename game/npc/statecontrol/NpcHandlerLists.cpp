@@ -41,8 +41,6 @@ constexpr StateHandlerRecord Facing(int32_t id, zyn::StateHandler enter, zyn::St
   return {id, enter, nullptr, &npc_facing::RestoreFacing, update, nullptr, nullptr};
 }
 constexpr Slots kEnterOnly{true, false, false, false};
-constexpr Slots kExitOnly{false, false, true, false};
-constexpr Slots kUpdateOnly{false, false, false, true};
 constexpr Slots kExitUpdate{false, false, true, true};
 constexpr Slots kEnterExit{true, false, true, false};
 constexpr Slots kEnterResumeExit{true, true, true, false};
@@ -84,11 +82,13 @@ constexpr StateHandlerRecord kNpcStates[] = {
     {201, nullptr, nullptr, nullptr, &npc_item_handlers::EquipMainWeapon_Update, nullptr, nullptr},
     {202, nullptr, nullptr, nullptr, &npc_item_handlers::EquipSecondWeapon_Update, nullptr, nullptr},
     {203, nullptr, nullptr, &npc_item_handlers::SwapWeapon, &npc_item_handlers::SwapWeapon, nullptr, nullptr},
-    Pending(204, kUpdateOnly), Pending(205, kUpdateOnly), Pending(206, kUpdateOnly),
+    {204, nullptr, nullptr, nullptr, &npc_item_handlers::ReleaseMainItem_Update, nullptr, nullptr},
+    {205, nullptr, nullptr, nullptr, &npc_item_handlers::ReleaseSecondItem_Update, nullptr, nullptr},
+    {206, nullptr, nullptr, nullptr, &npc_item_handlers::ReleaseMarkedItems_Update, nullptr, nullptr},
     {216, &npc_item_handlers::FinisherDeath_Enter, nullptr, &npc_item_handlers::FinisherDeath_Exit,
      &npc_item_handlers::FinisherDeath_Update, nullptr, nullptr},
     {222, &npc_item_handlers::ShowLoadedAmmo_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
-    Pending(223, kExitOnly),
+    {223, nullptr, nullptr, &npc_item_handlers::ForceProjectileTimeout_Exit, nullptr, nullptr, nullptr},
     {231, &npc_handlers::ThinkNow_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     {npc_entries::kMaskNativeGoals, &npc_handlers::MaskNativeGoals, &npc_handlers::MaskNativeGoals,
      &npc_handlers::UnmaskNativeGoals, nullptr, nullptr, nullptr},

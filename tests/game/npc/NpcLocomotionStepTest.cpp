@@ -48,7 +48,8 @@ TEST_F(NpcLocomotionStepTest, WithoutAMoverTheBodysOwnMotionGivesTheSpeedsAndAcc
   EXPECT_NEAR(Var("npc_movespeed_persecond"), 10.0f, 1e-4f);
   EXPECT_NEAR(Var("npc_movespeed"), 10.0f / 30.0f, 1e-5f);
   EXPECT_NEAR(Var("npc_acceleration"), 100.0f, 1e-2f) << "half-speeds 5 + 5 over 0.1 s mean frames";
-  EXPECT_NEAR(npc->locomotion.velocityAverage.x, (0 + 0 + 10 + 10) / 30.0f / 5.0f, 1e-5f);
+  EXPECT_NEAR(npc->locomotion.velocityHistory.average.x, (0 + 0 + 10 + 10) / 30.0f / 4.0f, 1e-5f)
+      << "the four velocities per tick so far, the window not yet full";
   EXPECT_FLOAT_EQ(npc->locomotion.clock, 0.4f);
 
   Body().position.x += 5.0f;

@@ -73,13 +73,13 @@ TEST_F(NpcCoverEntryTest, TheTravelTimeIsHeldWithinOneAndThirtyFrames) {
   };
   for (const Case& c : {Case{"already there", 0.0f, 5.0f, 1.0f}, Case{"standing still", 100.0f, 0.0f, 30.0f},
                         Case{"ten frames away", 100.0f, 10.0f, 10.0f}, Case{"far and slow", 1000.0f, 1.0f, 30.0f}}) {
-    Locomotion().velocityAverage = {c.speedPerTick, 0.0f, 0.0f, 0.0f};
+    Locomotion().velocityHistory.average = {c.speedPerTick, 0.0f, 0.0f, 0.0f};
     EXPECT_FLOAT_EQ(Locomotion().SyncTravelFrames({c.pointX, 0.0f, 0.0f, 0.0f}), c.frames) << c.what;
   }
 }
 
 TEST_F(NpcCoverEntryTest, TheRotationWaitsUntilTheBodyIsWithinTheThreshold) {
-  Locomotion().velocityAverage = {10.0f, 0.0f, 0.0f, 0.0f};
+  Locomotion().velocityHistory.average = {10.0f, 0.0f, 0.0f, 0.0f};
   Locomotion().BeginSyncAnim(At(200.0f, 0.0f), 50.0f);
   const zyn::Instance& body = *npc->instance;
   EXPECT_NE(Locomotion().stepFlags2 & NpcLocomotion::kSyncAnimActive, 0);

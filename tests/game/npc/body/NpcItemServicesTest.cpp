@@ -6,6 +6,8 @@
 
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcComponentArray.h"
+#include "game/npc/locomotion/NpcMotionState.h"
 #include "game/npc/body/NpcItemServices.h"
 #include "game/npc/conductor/ConductorMeleeAnswers.h"
 #include "game/npc/senses/SenseSystem.h"
@@ -84,6 +86,60 @@ TEST(NpcItemServicesTest, TheSharedSetsLearnTheNpcsMemoryVictimAndFacingAndMoveI
   EXPECT_EQ(npc->instance->position.z, -40.0f) << "placed on the ground below";
   shared.RequestMoveTo(crate, {0, 0, -40, 0}, 11);
   EXPECT_EQ(crate.position.z, 0.0f) << "only an NPC's body";
+}
+
+TEST(NpcItemServicesTest, TheSetsReleaseTheMoverHoldAndSwitchTheNpcByItsActiveBitOnly) {
+  NpcWorld world;
+  NpcComponent* npc = world.Spawn(10, {});
+  ASSERT_NE(npc, nullptr);
+  zyn::Instance& crate = world.AddInstance(20, {});
+  zyn::SharedSetNpcs& shared = NpcSharedSetAnswers();
+
+  npc->locomotion.motion.SetMoverHold(true);
+  shared.ReleaseMovementHold(crate, 100, "probe");
+  shared.ReleaseMovementHold(*npc->instance, 100, "probe");
+  EXPECT_EQ(npc->locomotion.motion.flightFlags & NpcMotionState::kHoldWanted, 0) << "the hold is let go";
+  shared.ReleaseMovementHold(*npc->instance, 200, "probe");
+  EXPECT_EQ(npc->locomotion.motion.flightFlags & NpcMotionState::kHoldWanted, 0) << "nothing held: nothing changes";
+
+  constexpr uint8_t kActiveBit = 0x20, kDeadBit = 0x01;
+  shared.SetComponentFlag(*npc->instance, kActiveBit, false);
+  EXPECT_FALSE(npc->active);
+  EXPECT_FALSE(npc->dead) << "switched off, not killed";
+  EXPECT_EQ(npc->instance->flags & zyn::Instance::kQueuedForRemoval, 0);
+  shared.SetComponentFlag(*npc->instance, kActiveBit, true);
+  EXPECT_TRUE(npc->active);
+  shared.SetComponentFlag(*npc->instance, kDeadBit, true);
+  EXPECT_FALSE(npc->dead) << "death takes its own step";
+  shared.SetComponentFlag(crate, kActiveBit, false);
+  EXPECT_TRUE(npc->active);
+}
+
+// When an NPC first shows it takes its definition's default weapon, unless the weapon was
+// kept or chosen for it by the level before; the choice is forgotten once it shows.
+TEST(NpcItemServicesTest, AnNpcTakesItsDefaultWeaponWhenItFirstShowsUnlessKeptOrChosen) {
+  constexpr int32_t kOtherWeapon = 3, kDefaultWeapon = 7;
+  enum class Before { kNothing, kKept, kChosen };
+  const struct {
+    Before before;
+    int32_t shownWith;
+  } cases[] = {{Before::kNothing, kDefaultWeapon}, {Before::kKept, kOtherWeapon}, {Before::kChosen, kOtherWeapon}};
+  for (const auto& c : cases) {
+    NpcWorld world;
+    NpcComponent* npc = world.Spawn(10, {});
+    ASSERT_NE(npc, nullptr);
+    npc->SelectWeapon(kOtherWeapon);
+    if (c.before == Before::kKept) npc->keepWeapon = true;
+    if (c.before == Before::kChosen) NpcItemSlotAnswers().SelectWeapon(*npc->instance, kOtherWeapon, false);
+    npc->instance->flags |= zyn::Instance::kTransformRebuilt;
+    UpdateAllNpcs(1.0f / 30.0f);
+    ASSERT_TRUE(npc->revealed);
+    EXPECT_EQ(npc->weaponIds[NpcComponent::kCurrentWeaponEntry], c.shownWith) << static_cast<int>(c.before);
+    EXPECT_FALSE(npc->weaponChosen);
+    npc->SelectWeapon(kOtherWeapon);
+    UpdateAllNpcs(1.0f / 30.0f);
+    EXPECT_EQ(npc->weaponIds[NpcComponent::kCurrentWeaponEntry], kOtherWeapon) << "only when it first shows";
+  }
 }
 
 }  // namespace
