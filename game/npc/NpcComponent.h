@@ -859,8 +859,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   void LeaveCover(bool penalise);
   /// Whether the cover held is still valid (within reach and, for a directional point, faced).
   bool CheckCover(bool useDistance);
-  /// Joins the squad (null: leaves it).
+  /// Joins the squad (null: leaves it): the squad it was in lets it go, the new one adds it.
   void JoinSquad(zyn::Instance* squad);
+  /// Leaves its squad (the squad removes it) and stops following: the follow bits clear and
+  /// its mover flocks with none.
+  void LeaveSquadFollow();
   /// Asks the squad to be followed (or not); the resulting follow state.
   bool FollowSquad(bool on);
   /// Follows the squad while within 600 of it; beyond, stops following when `force`.
@@ -1274,6 +1277,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   uint32_t senseConeOverrides[3] = {0, 0, 0};  ///< calm, alert, combat; 0: the default
   int16_t lookAtValues[2] = {0, 0};
   zyn::InstanceHandle squadHandle = {0, 0};
+  uint32_t spawnTag = 0;  ///< its spawner's tag: a squad that asks for its own tag takes only its NPCs
   zyn::InstanceHandle itemHandles[kItemSlots] = {};
   zyn::InstanceHandle liveProjectile = {0, 0};  ///< the projectile it last fired that still flies or hangs
   NpcTargetListEntry targetList[kTargetListEntries] = {};

@@ -1,8 +1,9 @@
-// An NPC joining its squad and following it.
+// An NPC joining its squad, following it and leaving it.
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/commands/NpcCommandSteps.h"
+#include "game/npc/squads/Squad.h"
 
 namespace {
 
@@ -23,14 +24,23 @@ void NpcComponent::JoinSquad(zyn::Instance* squad) {
     squadHandle = {0, 0};
     return;
   }
-  if (squad == GetSquadInstance()) return;
+  zyn::Instance* previous = GetSquadInstance();
+  if (squad == previous) return;
+  // An NPC belongs to one squad: the one it leaves lets it go before the new one takes it.
+  if (Squad* left = GetSquadOfInstance(previous)) left->RemoveMember(instance);
   squadHandle = squad->handle;
-  NpcCommandSteps& steps = GetNpcCommandSteps();
-  steps.AddSquadMember(*squad, *this);
+  if (Squad* joined = GetSquadOfInstance(squad)) joined->AddMember(instance, false);
   FlockMoverWith(squad);
   commands.squadFollow = follow;
   commands.squadFollowRefused = refused;
   commands.squadJoinTime = NpcNow();
+}
+
+void NpcComponent::LeaveSquadFollow() {
+  if (Squad* squad = GetSquadOfInstance(GetSquadInstance())) squad->RemoveMember(instance);
+  commands.squadFollow = false;
+  commands.squadFollowRefused = false;
+  FlockMoverWith(nullptr);
 }
 
 bool NpcComponent::FollowSquad(bool on) {
