@@ -4,6 +4,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/commands/NpcCommandSteps.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadComponent.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void NpcComponent::JoinSquad(zyn::Instance* squad) {
   commands.squadFollow = follow;
   commands.squadFollowRefused = refused;
   commands.squadJoinTime = NpcNow();
+  if (SquadComponent* component = GetSquadComponent(instance)) component->ClearSquadWords();
 }
 
 void NpcComponent::LeaveSquadFollow() {

@@ -420,6 +420,16 @@ bool Squad::MemberAttackFlag(const zyn::Instance* instance, bool includeCounted)
   return (member.flags & SquadMember::kAttacking) != 0 || (includeCounted && member.attackCounted);
 }
 
+bool Squad::IsWalkingWaypoints() const {
+  const bool walks = waypointMode == 1 || (data_ != nullptr && (data_->walkFlags & SquadDataRecord::kAlwaysWalks) != 0);
+  return walks && zyn::ResolveWaypointSet(waypointSet) != nullptr;
+}
+
+bool Squad::CanEngage() const {
+  return settings_.Byte(squad_settings::kEngageFlag) != 0 &&
+         memberCount < settings_.Int(squad_settings::kEngageMemberLimit);
+}
+
 // --- The target and alerts ---
 
 zyn::Instance* Squad::Target() const { return zyn::GetInstance(target); }

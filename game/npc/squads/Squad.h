@@ -158,6 +158,11 @@ class Squad final : public zyn::InstanceUserData {
   /// Whether the member is attacking (or, `includeCounted`, had its attack counted).
   bool MemberAttackFlag(const zyn::Instance* instance, bool includeCounted) const;
 
+  /// Walking a waypoint set of a loaded unit (its mode 1, or a record that always walks).
+  bool IsWalkingWaypoints() const;
+  /// Its engage switch is on and it has fewer members than its engage limit.
+  bool CanEngage() const;
+
   // --- The target and alerts ---
   zyn::Instance* Target() const;
   /// Stamps the alert (now for 0); with a positive alert duration keeps the source and drops
