@@ -1,6 +1,7 @@
 #include "game/npc/squads/GameNpcSquads.h"
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"

@@ -5,6 +5,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/random/Random.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/components/KillUnlessQueued.h"
 #include "game/npc/BattleConductor.h"

@@ -24,6 +24,7 @@
 
 namespace zyn {
 class Instance;
+struct ObjectSectionData;
 }
 
 class NpcComponent;
@@ -158,6 +159,13 @@ class Squad final : public zyn::InstanceUserData {
   /// Whether the member is attacking (or, `includeCounted`, had its attack counted).
   bool MemberAttackFlag(const zyn::Instance* instance, bool includeCounted) const;
 
+  /// The next of its weighted choices: its choice list's entries in turn, each as often as its
+  /// weight (the rotating counter walks the total weight); the chosen entry's loaded object
+  /// data, value and word. Without a list, its own object's data with 0 and 0. False when no
+  /// object data was had (a list of zero weights never chooses).
+  bool NextWeightedChoice(const zyn::ObjectSectionData** outObjectData, float* outValue, uint32_t* outWord);
+  /// It holds a squad-marker reservation that has become active.
+  bool IsReservationActive() const;
   /// Walking a waypoint set of a loaded unit (its mode 1, or a record that always walks).
   bool IsWalkingWaypoints() const;
   /// Its engage switch is on and it has fewer members than its engage limit.

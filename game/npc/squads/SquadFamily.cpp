@@ -8,6 +8,7 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitAiData.h"
 #include "game/components/neighbours/ShellNeighbour.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/physics/families/FamilyRecordBytes.h"
 #include "game/physics/multibody/MultibodySystem.h"
@@ -37,6 +38,7 @@ void DestroySquad(zyn::Instance& instance) {
   if (squad == nullptr) return;
   instance.userData->Unlink(squad);
   delete squad;
+  BattleConductor::Get().RemoveSquad(&instance);
 }
 
 void MakeSquad(zyn::Instance& instance) {

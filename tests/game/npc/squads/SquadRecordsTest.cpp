@@ -55,6 +55,44 @@ TEST(SquadSettingsTest, ARecordCutShortOrAChoiceListOutsideItIsRefused) {
   EXPECT_FALSE(SquadSettings::Read(whole.Record(), &settings, &why)) << "the list starts past the record";
 }
 
+// Two choices of weights 1 and 3 after the block: {id, weight, -, word, value} each.
+TEST(SquadChoicesTest, EntriesComeInTurnAsOftenAsTheirWeightsAndZeroWeightsNeverChoose) {
+  test::SquadFixture fixture;
+  test::SquadRecordBytes withList(sizeof(uint32_t) * 2 + 2 * kChoiceEntrySize);
+  const size_t listAt = kChoiceListAt + sizeof(uint32_t);
+  withList.SetAt(kChoiceListAt, LowWord(withList.data() + listAt));
+  withList.SetAt(listAt, uint32_t{2});
+  const uint8_t weights[2] = {1, 3};
+  for (uint32_t i = 0; i < 2; ++i) {
+    const size_t entry = listAt + sizeof(uint32_t) + i * kChoiceEntrySize;
+    withList.SetAt(entry, static_cast<uint16_t>(70 + i));
+    withList.SetAt(entry + 2, weights[i]);
+    withList.SetAt(entry + 4, uint32_t{100 + i});
+    withList.SetAt(entry + 8, 0.5f * static_cast<float>(i + 1));
+  }
+  SquadSettings settings;
+  const char* why = nullptr;
+  ASSERT_TRUE(SquadSettings::Read(withList.Record(), &settings, &why)) << why;
+  auto* squad = new Squad(*fixture.object, settings);
+  zyn::GetOrCreateUserDataComponent(*fixture.object).Push(squad);
+  const uint8_t expected[] = {0, 1, 1, 1, 0, 1};
+  for (const uint8_t want : expected) {
+    const zyn::ObjectSectionData* objectData = nullptr;
+    float value = 0.0f;
+    uint32_t word = 0;
+    EXPECT_FALSE(squad->NextWeightedChoice(&objectData, &value, &word)) << "objects 70 and 71 are not loaded";
+    EXPECT_EQ(squad->lastChoice, want);
+    EXPECT_EQ(word, 100u + want);
+    EXPECT_EQ(value, 0.5f * static_cast<float>(want + 1));
+  }
+  for (uint32_t i = 0; i < 2; ++i) withList.SetAt(listAt + sizeof(uint32_t) + i * kChoiceEntrySize + 2, uint8_t{0});
+  const zyn::ObjectSectionData* objectData = nullptr;
+  float value = 0.0f;
+  uint32_t word = 0;
+  EXPECT_FALSE(squad->NextWeightedChoice(&objectData, &value, &word));
+  EXPECT_EQ(squad->lastChoice, 0xFF) << "all weights 0: no choice";
+}
+
 // A squad data record with room for its lists after it, on the game heap.
 class SquadDataRecordTest : public ::testing::Test {
  public:  // the cases' spoilers reach in

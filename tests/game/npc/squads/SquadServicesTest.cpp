@@ -7,6 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/objects/ObjectRegistry.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/NpcSquads.h"
 #include "game/npc/squads/Squad.h"
@@ -173,6 +174,7 @@ TEST_F(SquadServicesTest, AnObjectWithoutAWholeTuningBlockGetsNoSquadAndRemovalD
   zyn::GetObjectComponent(fixture.object)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
   SquadFamilyInit(fixture.object, nullptr);
   EXPECT_EQ(GetSquadOfInstance(fixture.object), nullptr);
+  EXPECT_EQ(BattleConductor::Get().SquadCount(), 0u) << "the conductor forgets it";
   EXPECT_EQ(SquadFamilyQuery(fixture.object, 7), 0u);
 
   AttachSquadData(bare, &data.record->mode);  // no squad: nothing to attach to
