@@ -12,7 +12,9 @@
 #include "game/npc/NpcClock.h"
 #include "game/physics/families/FamilyRecordBytes.h"
 #include "game/physics/multibody/MultibodySystem.h"
+#include "game/npc/squads/NpcSquads.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadComponent.h"
 #include "game/npc/squads/SquadDataRecord.h"
 
 namespace {
@@ -139,3 +141,17 @@ void RegisterSquadFamily() {
 }
 
 SquadFamilyCounts& GetSquadFamilyCounts() { return g_squadFamilyCounts; }
+
+void LogSquadSummary() {
+  BattleConductor& conductor = BattleConductor::Get();
+  uint32_t squads = 0, members = 0;
+  for (uint32_t i = 0; i < conductor.SquadCount(); ++i)
+    if (const Squad* squad = GetSquadOfInstance(conductor.GetSquadInstanceAt(i))) {
+      ++squads;
+      members += static_cast<uint32_t>(squad->memberCount);
+    }
+  const NpcSquadPassCounts& pass = GetNpcSquadPassCounts();
+  zyn::Log("[NPC] squads %u (made %u, refused %u), members %u (joined %u, founded %u), squad components %u", squads,
+           g_squadFamilyCounts.made, g_squadFamilyCounts.refused, members, pass.joined, pass.founded,
+           SquadComponentArray().Count());
+}

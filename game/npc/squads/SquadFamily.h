@@ -37,3 +37,6 @@ struct SquadFamilyCounts {
   uint32_t refused = 0;  ///< squad objects whose block or record was refused
 };
 SquadFamilyCounts& GetSquadFamilyCounts();
+/// The main job's squad line: the squads the battle conductor lists, their members, the NPCs
+/// the squad pass made join or found squads, the squad objects refused and the squad components.
+void LogSquadSummary();
