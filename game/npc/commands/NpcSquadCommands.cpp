@@ -30,7 +30,12 @@ void NpcComponent::JoinSquad(zyn::Instance* squad) {
   // An NPC belongs to one squad: the one it leaves lets it go before the new one takes it.
   if (Squad* left = GetSquadOfInstance(previous)) left->RemoveMember(instance);
   squadHandle = squad->handle;
-  if (Squad* joined = GetSquadOfInstance(squad)) joined->AddMember(instance, false);
+  // A full squad takes nobody: the NPC stays out rather than follow a squad that does not count it.
+  Squad* joined = GetSquadOfInstance(squad);
+  if (joined != nullptr && !joined->AddMember(instance, false)) {
+    squadHandle = {0, 0};
+    return;
+  }
   FlockMoverWith(squad);
   commands.squadFollow = follow;
   commands.squadFollowRefused = refused;

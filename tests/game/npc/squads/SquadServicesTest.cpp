@@ -135,6 +135,11 @@ TEST_F(SquadServicesTest, AnNpcBelongsToOneSquadAndLeavesItWhenItStopsFollowing)
   EXPECT_EQ(squad.memberCount, 0) << "the squad it left let it go";
   EXPECT_EQ(other->MemberIndex(npc.instance), 0);
 
+  for (uint32_t i = 0; i < Squad::kMaxMembers; ++i) squad.AddMember(fixture.Npc(20 + i, 0.0f, 0.0f), false);
+  NpcComponent& late = *GetInstanceNpcComponent(fixture.Npc(40, 0.0f, 0.0f));
+  late.JoinSquad(fixture.object);
+  EXPECT_EQ(late.GetSquadInstance(), nullptr) << "a full squad takes nobody, and the NPC stays out";
+
   npc.commands.squadFollow = true;
   npc.LeaveSquadFollow();
   EXPECT_EQ(other->memberCount, 0);
