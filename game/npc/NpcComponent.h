@@ -883,8 +883,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   void LeaveCover(bool penalise);
   /// Whether the cover held is still valid (within reach and, for a directional point, faced).
   bool CheckCover(bool useDistance);
-  /// Joins the squad (null: leaves it).
+  /// Joins the squad (null: leaves it): the squad it was in lets it go, the new one adds it.
   void JoinSquad(zyn::Instance* squad);
+  /// Leaves its squad (the squad removes it) and stops following: the follow bits clear and
+  /// its mover flocks with none.
+  void LeaveSquadFollow();
   /// Asks the squad to be followed (or not); the resulting follow state.
   bool FollowSquad(bool on);
   /// Follows the squad while within 600 of it; beyond, stops following when `force`.
@@ -1208,9 +1211,6 @@ class NpcComponent final : public zyn::ISavableComponent {
   void FillWorldState(WorldState& state);
   /// Whether the instance is a target the NPC may take as a squad member would (NpcSquads).
   bool IsValidSquadTarget(zyn::Instance& candidate);
-  /// Leaves its squad (when it has one) and stops following it or refusing to, the mover no
-  /// longer keeping to the squad's flock.
-  void LeaveSquadFollow();
   /// Ambush mode: switched on, the NPC drops its waypoint set and replans ("AmbushMode started").
   void SetAmbushMode(bool on);
   zyn::Euler referenceRotation = {0, 0, 0, zyn::kEulerOrderDefault};
@@ -1304,6 +1304,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   uint32_t senseConeOverrides[3] = {0, 0, 0};  ///< calm, alert, combat; 0: the default
   int16_t lookAtValues[2] = {0, 0};
   zyn::InstanceHandle squadHandle = {0, 0};
+  uint32_t spawnTag = 0;  ///< its spawner's tag: a squad that asks for its own tag takes only its NPCs
   zyn::InstanceHandle itemHandles[kItemSlots] = {};
   zyn::InstanceHandle liveProjectile = {0, 0};  ///< the projectile it last fired that still flies or hangs
   NpcTargetListEntry targetList[kTargetListEntries] = {};

@@ -5,6 +5,7 @@
 #include "engine/instance/units/UnitData.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/markers/UnitMarkers.h"
+#include "game/npc/squads/SquadFamily.h"
 
 namespace zyn {
 
@@ -14,7 +15,7 @@ int32_t g_knownUnits = 0;
 
 void NpcSensingFragment(Instance&, const void*) {}
 void NpcSightFragment(Instance&, const void*) {}
-void NpcActionFragment(Instance&, const void*) {}
+void NpcActionFragment(Instance& instance, const void* fragment) { AttachSquadData(instance, fragment); }
 void NpcHuntingFragment(Instance&, const void*) {}
 
 namespace {

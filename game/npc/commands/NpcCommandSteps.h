@@ -35,8 +35,6 @@ class NpcCommandSteps {
   virtual void StartRotation(NpcComponent& npc, int32_t kind, const zyn::Vector3& point, float a, float b, float rate,
                              float d) = 0;
   // --- The squad ---
-  /// The squad takes the NPC as a member.
-  virtual void AddSquadMember(zyn::Instance& squad, NpcComponent& npc) = 0;
   /// Whether the squad takes the NPC's request to follow (on) or to stop following.
   virtual bool AcceptsFollow(zyn::Instance& squad, NpcComponent& npc, bool on) = 0;
   /// Whether the point is the squad's reserved cover; `release` frees it on the squad's side.
@@ -50,7 +48,6 @@ class LeastNpcCommandSteps final : public NpcCommandSteps {
   void ResumeLocomotion(NpcComponent&, int32_t) override {}
   void StartTurn(NpcComponent&, const zyn::Vector3&, float) override {}
   void StartRotation(NpcComponent&, int32_t, const zyn::Vector3&, float, float, float, float) override {}
-  void AddSquadMember(zyn::Instance&, NpcComponent&) override {}
   bool AcceptsFollow(zyn::Instance&, NpcComponent&, bool) override { return false; }
   bool IsSquadCover(NpcComponent&, const NpcCoverRef&, bool) override { return false; }
 };

@@ -1,8 +1,10 @@
-// An NPC joining its squad and following it.
+// An NPC joining its squad, following it and leaving it.
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/commands/NpcCommandSteps.h"
+#include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadComponent.h"
 
 namespace {
 
@@ -23,14 +25,22 @@ void NpcComponent::JoinSquad(zyn::Instance* squad) {
     squadHandle = {0, 0};
     return;
   }
-  if (squad == GetSquadInstance()) return;
+  zyn::Instance* previous = GetSquadInstance();
+  if (squad == previous) return;
+  // An NPC belongs to one squad: the one it leaves lets it go before the new one takes it.
+  if (Squad* left = GetSquadOfInstance(previous)) left->RemoveMember(instance);
   squadHandle = squad->handle;
-  NpcCommandSteps& steps = GetNpcCommandSteps();
-  steps.AddSquadMember(*squad, *this);
+  // A full squad takes nobody: the NPC stays out rather than follow a squad that does not count it.
+  Squad* joined = GetSquadOfInstance(squad);
+  if (joined != nullptr && !joined->AddMember(instance, false)) {
+    squadHandle = {0, 0};
+    return;
+  }
   FlockMoverWith(squad);
   commands.squadFollow = follow;
   commands.squadFollowRefused = refused;
   commands.squadJoinTime = NpcNow();
+  if (SquadComponent* component = GetSquadComponent(instance)) component->ClearSquadWords();
 }
 
 bool NpcComponent::FollowSquad(bool on) {

@@ -2,9 +2,7 @@
 // What the NPC code asks of squads and of the squad components that squadless NPCs carry
 // (SquadComponentArray): whether a squad takes an NPC, its target, the hits its members
 // take, joining it, and each squad component's join data, timer and founding
-// spawn, letting a member go and a member's valid targets. The squads' subsystem installs the
-// answers; the least one has no squad components and no squads, so no NPC ever joins or
-// founds one, and takes any live instance as a valid target.
+// spawn. The slot's default is the squads' own (GameNpcSquads.h); tests replace it.
 //
 //   squadArray.updater = &SquadComponentFrameUpdater();           // the squads' subsystem
 //   UpdateAllSquadComponents(dt, squadArray);                      // the frame's squad pass
@@ -90,31 +88,6 @@ class NpcSquads {
   /// Whether the NPC may take `candidate` as its target as a squad member would
   /// (NpcComponent::IsValidSquadTarget).
   virtual bool IsValidTarget(NpcComponent& npc, zyn::Instance& candidate) = 0;
-};
-
-class LeastNpcSquads final : public NpcSquads {
- public:
-  zyn::Instance* SquadComponentInstance(uint16_t) override { return nullptr; }
-  uint32_t NextJoinTime(uint16_t) override { return 0; }
-  void SetNextJoinTime(uint16_t, uint32_t) override {}
-  NpcSquadJoinData JoinData(uint16_t) override { return {}; }
-  zyn::Instance* SpawnSquadObject(uint16_t, const zyn::Vector3&, float, int32_t) override { return nullptr; }
-  bool CarriesSquad(const zyn::Instance&) override { return false; }
-  bool Accepts(zyn::Instance&, NpcComponent&) override { return false; }
-  void Join(NpcComponent&, zyn::Instance&) override {}
-  zyn::Instance* Target(zyn::Instance&) override { return nullptr; }
-  void NoteMemberHit(zyn::Instance&, NpcComponent&, float) override {}
-  uint32_t Flags(zyn::Instance&) override { return 0; }
-  bool IsLeader(zyn::Instance&, const NpcComponent&) override { return false; }
-  float LeaderPathPenalty(zyn::Instance&) override { return -1.0f; }
-  bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef*, int32_t*) override { return false; }
-  bool AllowsEngagingMember(zyn::Instance&) override { return true; }
-  NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
-  bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
-  void Alert(zyn::Instance&, zyn::Instance&, uint32_t) override {}
-  void RemoveMember(zyn::Instance&, NpcComponent&) override {}
-  /// Without squad rules any live instance will do.
-  bool IsValidTarget(NpcComponent&, zyn::Instance&) override { return true; }
 };
 
 zyn::ServiceSlot<NpcSquads>& NpcSquadsSlot();

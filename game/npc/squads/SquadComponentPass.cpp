@@ -70,12 +70,6 @@ class SquadComponentUpdater final : public zyn::ComponentUpdater {
 
 }  // namespace
 
-zyn::ServiceSlot<NpcSquads>& NpcSquadsSlot() {
-  static LeastNpcSquads least;
-  static zyn::ServiceSlot<NpcSquads> slot(least);
-  return slot;
-}
-
 NpcSquadPassCounts& GetNpcSquadPassCounts() {
   static NpcSquadPassCounts counts;
   return counts;

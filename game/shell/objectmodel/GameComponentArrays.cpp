@@ -46,6 +46,7 @@
 #include "game/sound/SoundComponent.h"
 #include "game/net/AdrenalineModeComponent.h"
 #include "game/npc/NpcComponentArray.h"
+#include "game/npc/squads/SquadComponent.h"
 #include "game/npc/controller/AiControllerComponentArray.h"
 
 namespace zyn {
@@ -61,7 +62,6 @@ using Dense = ComponentTable<PlaceholderComponent>;
 
 Dense g_script;
 Sparse<50> g_ik;
-Sparse<100> g_squad;
 
 struct NamedArray {
   ComponentArrayBase* array;
@@ -103,7 +103,7 @@ const NamedArray kArrays[] = {
     {&SpawnComponentArray(), "SpawnComponentArray", kOther},
     {&AiControllerComponentArray(), "AiControllerComponentArray", kOther},
     {&NpcComponentArray(), "NpcComponentArray", kOther},
-    {&g_squad, "SquadComponentArray", kOther},
+    {&SquadComponentArray(), "SquadComponentArray", kOther},
     {&WeaponComponentArray(), "WeaponComponentArray", kGameplay},
     {&ProjectileComponentArray(), "ProjectileComponentArray", kGameplay},
     {&BendieComponentArray(), "BendieComponentArray", kGameplay},

@@ -45,6 +45,7 @@
 #include "game/net/AdrenalineModeComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/controller/AiControllerComponentArray.h"
+#include "game/npc/squads/SquadComponent.h"
 
 namespace zyn {
 
@@ -188,6 +189,9 @@ class GameComponentParts final : public ComponentBlockParts {
       case ComponentWord::kNpc:  // checked against its section before a component is made
         CreateNpcComponentAtBirth(instance, definition);
         break;
+      case ComponentWord::kSquad:  // checked against its object's section before a component is made
+        CreateSquadComponentAtBirth(instance, definition);
+        break;
       case ComponentWord::kInventoryMember:
         CreateInventoryMemberComponent(instance, static_cast<const ItemDefinition*>(definition));
         break;
@@ -227,6 +231,7 @@ void DestroyBlockComponents(Instance& instance) {
   RemoveClothComponent(instance);  // first: it waits for its piece jobs
   RemoveAiControllerComponent(instance);  // before its NPC, which it ends
   RemoveNpcComponent(instance);    // it puts its items away while its instance's parts still exist
+  RemoveSquadComponent(instance);
   RemoveHardAccessoryComponent(instance);
   RemoveHealthComponent(instance);
   RemoveBarkComponent(instance.handle.slotIndex);

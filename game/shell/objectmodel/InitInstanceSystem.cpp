@@ -18,6 +18,7 @@
 #include "game/components/families/ObjectFamilyRegistration.h"
 #include "game/components/markups/PhysicsMarkupLineParts.h"
 #include "game/npc/NpcNavigationListener.h"
+#include "game/npc/squads/SquadFamily.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/physics/families/ropes/GameHangingRopeParts.h"
 #include "game/physics/families/water/WaterVolume.h"
@@ -82,6 +83,7 @@ void InitInstanceSystem() {
   InstallGameFamilyGround();
   InstallPhysicsMarkupLineParts();
   InstallGameHangingRopeParts();
+  RegisterSquadFamily();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
   RegisterPlayerFamily();
   TimePlayerFamilySteps();

@@ -25,6 +25,7 @@
 #include "game/npc/body/NpcBodyStats.h"
 #include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/senses/SenseSweeps.h"
+#include "game/npc/squads/SquadFamily.h"
 #include "game/npc/statecontrol/NpcStateControlSummary.h"
 #include "game/npc/threat/NpcThreatCounts.h"
 #include "game/shell/level/GameWorldScene.h"
@@ -313,6 +314,7 @@ void FinishBenchmark() {
         NpcComponentArray().Count(), GetNpcBirthCounts().refused, BattleConductor::Get().GetNumIndividuals(),
         GetNpcBirthCounts().movers, GetNpcBirthCounts().moverless);
     LogNpcStateControlSummary();
+  LogSquadSummary();
     SenSys::LogNpcSenseSummary();
     LogNpcThreatSummary();
     LogAiPlanningSummary();

@@ -31,7 +31,6 @@ class RecordingCommandSteps final : public NpcCommandSteps {
   void StartRotation(NpcComponent&, int32_t kind, const zyn::Vector3&, float, float, float rate, float) override {
     rotations.emplace_back(kind, rate);
   }
-  void AddSquadMember(zyn::Instance&, NpcComponent&) override { ++members; }
   bool AcceptsFollow(zyn::Instance&, NpcComponent&, bool) override { return acceptsFollow; }
   bool IsSquadCover(NpcComponent&, const NpcCoverRef&, bool) override { return squadCover; }
 
@@ -39,7 +38,6 @@ class RecordingCommandSteps final : public NpcCommandSteps {
   std::vector<int32_t> resumed;
   std::vector<float> turns;
   std::vector<std::pair<int32_t, float>> rotations;
-  int members = 0;
   bool acceptsFollow = true;
   bool squadCover = false;
 };
@@ -298,11 +296,10 @@ TEST_F(NpcCommandsTest, SquadMembersFollowWithinRangeWhileTheSquadAccepts) {
   npc->commands.squadFollow = true;
   npc->JoinSquad(&squad);
   EXPECT_EQ(npc->GetSquadInstance(), &squad);
-  EXPECT_EQ(steps.members, 1);
   EXPECT_EQ(fake->flockGroup, static_cast<int32_t>(squad.handle.uniqueId)) << "the squad's id names its flock";
   EXPECT_TRUE(npc->commands.squadFollow) << "the follow state carries over";
   npc->JoinSquad(&squad);
-  EXPECT_EQ(steps.members, 1) << "the same squad: nothing";
+  EXPECT_EQ(npc->GetSquadInstance(), &squad) << "the same squad: nothing";
 
   npc->UpdateSquadFollow(false);
   EXPECT_TRUE(npc->commands.squadFollow);

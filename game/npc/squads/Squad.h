@@ -1,0 +1,303 @@
+#pragma once
+// A squad: up to 16 NPCs that move, surround a target and take turns attacking as one unit.
+// The squad is the user data of a squad object (object family 44), whose object data holds its
+// tuning block (SquadSettings) and whose placement may carry a squad data record (kind 1032).
+// This file keeps the squad's runtime record, its members and leader, and the member queries;
+// the family's callbacks that make and run squads are SquadFamily.h's.
+//
+//   Squad* squad = GetSquadOfInstance(squadObject);
+//   if (squad != nullptr && squad->CanJoin(0, *npc.instance)) npc.JoinSquad(squadObject);
+//   squad->ElectLeader();
+//
+// Every member access re-resolves the member's handle: a member whose instance is gone, is
+// being removed, is no NPC or has no NPC component is skipped, never dereferenced.
+
+#include <cstdint>
+
+#include "engine/core/events/EventManager.h"
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/Vector.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
+#include "game/npc/markers/UnitMarkers.h"
+#include "game/npc/squads/SquadSettings.h"
+#include "game/npc/threat/DamageTable.h"
+
+namespace zyn {
+class Instance;
+struct ObjectSectionData;
+}
+
+class NpcComponent;
+struct SquadDataRecord;
+struct SquadUseList;
+
+inline constexpr uint32_t kSquadFamily = 44;
+
+/// One member of a squad.
+struct SquadMember {
+  /// Bits of `flags`.
+  static constexpr uint8_t kLeader = 0x01;
+  static constexpr uint8_t kAtLeader = 0x02;   ///< ordered to the leader's position
+  static constexpr uint8_t kDetached = 0x04;   ///< not an active member (switched off by script)
+  static constexpr uint8_t kAttacking = 0x08;
+  /// Flags a member keeps when it is added again.
+  static constexpr uint8_t kKeptOnAdd = kAtLeader;
+
+  zyn::InstanceHandle handle = {0, 0};
+  uint32_t lastAttackTime = 0;  ///< its attack on the squad's target was noted (also its interval stamp)
+  uint32_t lastAttackEndAt = 0;
+  uint32_t attackTime = 0;      ///< its last attack grant; it counts as attacking for a while after
+  int32_t slot = -1;            ///< surround slot held, handed with its move order; -1 none
+  uint8_t flags = 0;
+  // The fifth and sixth flag bits mean one thing to the squad's surround and pacing and another
+  // to its attack permission: each has a field of its own.
+  bool usesUsableObject = false;  ///< uses the squad's usable object
+  bool reservedCoverMark = false;
+  bool attackCounted = false;     ///< its attack was counted for pacing
+  bool outsideLimits = false;     ///< attacks outside the squad's limits
+};
+
+/// A slot of the squad's surround ring.
+struct SurroundSlot {
+  zyn::Vector3 position = {};
+  float angle = 0.0f;
+  float cost = 0.0f;
+  zyn::InstanceHandle holder = {0, 0};
+  uint32_t flags = 0;
+};
+
+/// A member the squad spawned before it had an NPC component to join with.
+struct SquadPendingSpawn {
+  zyn::InstanceHandle spawned = {0, 0};
+  zyn::InstanceHandle second = {0, 0};
+  int32_t values[3] = {};
+  const void* waypointSet = nullptr;
+};
+
+class Squad final : public zyn::InstanceUserData {
+ public:
+  static constexpr uint32_t kMaxMembers = 16;
+  static constexpr uint32_t kMaxSlots = 48;
+  static constexpr uint32_t kNavLayers = 7;
+  static constexpr uint32_t kLeaderCheckMs = 500;
+  /// Use-list entries without a squad data record.
+  static constexpr uint8_t kDefaultUseListSize = 5;
+
+  /// A squad for the squad object, tuned by its checked settings, without a squad data record
+  /// until one is attached. Draws its random start values and lists itself with the battle
+  /// conductor (a full list leaves it out; it works all the same).
+  Squad(zyn::Instance& owner, const SquadSettings& settings);
+  ~Squad() override = default;
+  Squad(const Squad&) = delete;
+  Squad& operator=(const Squad&) = delete;
+
+  /// Keeps the placement's checked squad data record: its mode, intro id, player rule, waypoint
+  /// set (in the placement's unit `unitId`) and use list.
+  void AttachData(const SquadDataRecord& record, uint16_t unitId);
+  /// The per-frame step, `dt` in seconds: the threat table ages, members no longer live or
+  /// without a mover are dropped, an empty squad removes its object once its empty lifetime
+  /// has run out, the squad object stands at its members' centre and the leader is re-elected.
+  void Update(float dt);
+
+  /// Holds a squad-marker reservation, or its attack mode has started in engagement mode 0.
+  bool IsBusy() const;
+  const SquadSettings& Settings() const { return settings_; }
+  const SquadDataRecord* Data() const { return data_; }
+
+  // --- Members ---
+  /// Index of the live member whose instance is `instance`, else -1.
+  int32_t MemberIndex(const zyn::Instance* instance) const;
+  SquadMember* MemberEntry(const zyn::Instance* instance);
+  /// A member that is not detached.
+  bool IsActiveMember(const zyn::Instance* instance) const;
+  /// The NPC of a member; null for an index out of range or a member that is not live.
+  NpcComponent* MemberNpcAt(int32_t index) const;
+  NpcComponent* MemberNpc(const SquadMember& member) const;
+  /// Adds the NPC (an existing member only has its detached bit set or cleared); false when
+  /// the squad is full or the instance is no NPC with an NPC component.
+  bool AddMember(zyn::Instance* npcInstance, bool detached);
+  /// Whether an NPC of `kind` more may join now (see the joining rules in Squad.cpp).
+  bool CanJoin(uint32_t kind, const zyn::Instance* npcInstance) const;
+  /// Removes member `index`: the last member moves into its place, keeping its leader mark; a
+  /// removed leader leaves none. The member's NPC leaves the squad.
+  void RemoveMemberAt(int32_t index);
+  /// Removes the first live member that is `instance`; false when none is.
+  bool RemoveMember(const zyn::Instance* instance);
+  /// Sends member `index` toward `point` in `slot`; with `followLeader` a member other than the
+  /// leader goes to the live leader instead. Nothing for a member that is not live.
+  void OrderMember(int32_t index, const zyn::Vector3& point, int32_t slot, bool followLeader);
+  /// Orders the member to the point at `angle` (turned by a little randomly) and `radius`
+  /// around the origin of `frame`.
+  void OrderMemberAround(int32_t index, float angle, float step, const zyn::Matrix& frame, float radius);
+  /// Gathers the members on a circle around `point` (or the reserved squad marker's), one
+  /// place of the circle left empty at random; fewer than three go to the point itself.
+  void Spread(const zyn::Vector3& point, bool ignoreReservation = false);
+  /// Sets the mixed-kinds flag when two live members are of different NPC definitions.
+  void UpdateMixedKinds();
+  /// Marks the squad breaking up and gives each live member its one-time raise notice.
+  void ReleaseMembers();
+
+  // --- The leader ---
+  zyn::Instance* LeaderInstance() const;
+  bool IsLeader(const zyn::Instance* instance) const;
+  /// Every 500 ms, when the settings elect leaders: the active member nearest the home point
+  /// leads, unless a leader already stands no more than the margin farther away.
+  void ElectLeader();
+
+  // --- Where the members are ---
+  /// Mean position of the live active members (all live members with `includeDetached`);
+  /// when none counts, of the live detached ones; zero when none is live; `lastPoint` without
+  /// members.
+  zyn::Vector3 Centroid(bool includeDetached) const;
+  /// Mean mover velocity of the live active members that have movers; zero when none has.
+  zyn::Vector3 AverageVelocity() const;
+  /// The member ahead along the members' mean motion (standing still: the first active live
+  /// member); null without one.
+  zyn::Instance* FrontMember() const;
+  /// The first live active member's NPC, or (`nearest`) the one nearest the squad object.
+  NpcComponent* NearestMemberNpc(bool nearest) const;
+  /// Whether the member is attacking (or, `includeCounted`, had its attack counted).
+  bool MemberAttackFlag(const zyn::Instance* instance, bool includeCounted) const;
+
+  /// The next of its weighted choices: its choice list's entries in turn, each as often as its
+  /// weight (the rotating counter walks the total weight); the chosen entry's loaded object
+  /// data, value and word. Without a list, its own object's data with 0 and 0. False when no
+  /// object data was had (a list of zero weights never chooses).
+  bool NextWeightedChoice(const zyn::ObjectSectionData** outObjectData, float* outValue, uint32_t* outWord);
+  /// It holds a squad-marker reservation that has become active.
+  bool IsReservationActive() const;
+  /// Walking a waypoint set of a loaded unit (its mode 1, or a record that always walks).
+  bool IsWalkingWaypoints() const;
+  /// Its engage switch is on and it has fewer members than its engage limit.
+  bool CanEngage() const;
+
+  // --- The target and alerts ---
+  zyn::Instance* Target() const;
+  /// Stamps the alert (now for 0); with a positive alert duration keeps the source and drops
+  /// the target.
+  void Alert(const zyn::Instance* source, uint32_t time);
+  /// An alert without a target lapses once its lapse time has passed.
+  void LapseAlert();
+
+  /// Ages the squad's damage table by `dt` seconds.
+  void AgeThreat(float dt) { threat.Age(dt); }
+
+  /// The squad object's translation message: every kept point moves with it and the surround
+  /// ring is built anew.
+  void Translate(const zyn::Vector3& offset);
+
+  // --- The runtime record ---
+  zyn::Instance* owner;
+  zyn::UnitMarkerRef waypointSet;
+  uint32_t spawnTag = 0;  ///< compared with a joining NPC's own
+  int32_t introId = -1;   ///< given to the members the squad spawns
+  zyn::Vector3 storedPoint = {};  ///< a gathering point, while `storedPointValid`
+  zyn::Vector3 requestedDestination = {};
+  int32_t waypointIndex = -1;
+  int32_t waypointMode = 2;  ///< 1: walking the set, stopping at every point
+  float speedFactor = 1.0f;  ///< applied to every member's movement speed
+  uint32_t nextSpeedVariation = 0;
+  float stragglerTimer = 1.0f;
+  float emptyLifetime;
+  float boostTimer;
+  zyn::InstanceHandle boostedMember = {0, 0};
+  float memberSpeed;  ///< refreshed whenever a member joins
+  float settings20;
+  float surroundPhase = 0.0f;
+  uint8_t useListSize;
+  uint8_t useCycle = 0;
+  uint8_t choiceCounter = 0;
+  uint8_t lastChoice = 0xFF;
+  const SquadUseList* useList = nullptr;
+  const void* useRecord = nullptr;  ///< the single use record the squad was spawned at
+  zyn::InstanceHandle assignedInstance = {0, 0};
+  int32_t pendingCount = 0;
+  SquadPendingSpawn pendingSpawns[kMaxMembers] = {};
+  uint32_t nextLeaderCheck = 0;
+  int32_t leader = -1;
+  int32_t memberCount = 0;
+  SquadMember members[kMaxMembers] = {};
+  int32_t slotCount = 0;
+  SurroundSlot slots[kMaxSlots] = {};
+  bool storedPointValid = false;
+  bool quietJoins = false;  ///< the squad script hears of no member joining
+  zyn::InstanceHandle target = {0, 0};
+  zyn::InstanceHandle alertSource = {0, 0};
+  float useValues[4] = {};
+  float orbitAngle = 0.0f;
+  float orbitRadius = 0.0f;
+  float surroundAngle = 0.0f;
+  float surroundDistance = 0.0f;
+  float ringRadiusMin;
+  float ringRadiusMax;
+  uint32_t attackResetTime = 0;
+  uint32_t attackLockUntil = 0;
+  uint32_t attackModeUntil = 0;  ///< also the engagement's end
+  uint32_t firstActionTime = 0;  ///< no first attack or action before it
+  uint32_t orbitHoldUntil = 0;
+  uint32_t nextBarkTime = 0;
+  uint32_t attackAllowedAt = 0;  ///< hold-off after a hit
+  uint32_t moveLockUntil = 0;
+  uint32_t targetSeenAt = 0;
+  uint32_t alertTime = 0;
+  uint32_t lastHitTime = 0;
+  // The flag bits the squad's surround, orbit and reservations use and those its target,
+  // attack permission and hold points use: where one bit has two meanings, each has a field.
+  bool orbitDecreasing = false;    ///< the orbit turns toward decreasing angles
+  bool flankLeft = false;          ///< flanks on the left: the angle minus a quarter turn
+  bool attacksSuspended = false;   ///< by script
+  bool targetLocked = false;
+  bool holdsMarkerReservation = false;
+  bool holdingHoldPoint = false;
+  bool reservationActive = false;
+  bool holdPointReached = false;
+  bool sparesPlayers = false;      ///< never attacks player characters (its placement's)
+  bool engaged = false;            ///< its attack mode is on
+  bool movingIn = false;
+  bool alerted = false;
+  bool idleHold = false;
+  bool disbanded = false;          ///< its members were released: the squad is breaking up
+  bool timedReservationActive = false;
+  bool joiningLocked = false;
+  bool emptyAndClosed = false;
+  bool coverReserved = false;
+  bool mixedKinds = false;
+  bool sideBit;                    ///< bit 0 of the settings' side byte
+  bool engagesOnSight;             ///< the same byte, read as the engage-on-sight switch
+  bool maneuvering = false;
+  bool wideFormation = false;
+  uint8_t attacksThisRound = 0;
+  uint8_t attackersThisRound = 0;
+  uint8_t gapIndex = 0;
+  uint8_t engagementMode = 1;
+  uint8_t repositionCount = 0;
+  int8_t orbitSteps = 0;
+  int8_t approachMode = 0;
+  uint8_t membersLost = 0;
+  zyn::Vector3 homePoint;
+  zyn::Vector3 lastPoint;
+  zyn::Vector3 calmPoint;
+  zyn::Vector3 shiftPoint;
+  zyn::Vector3 destination = {};
+  zyn::InstanceHandle lastHitSource = {0, 0};
+  zyn::UnitMarkerRef useReservation;
+  int32_t useReservationDynamicId = 0;
+  zyn::UnitMarkerRef usableObject;
+  uint32_t timedReservationUntil = 0;
+  int32_t timedReservationValue = -1;
+  zyn::UnitMarkerRef timedReservation;
+  DamageTable threat;
+
+ private:
+  bool IsLiveIndex(int32_t index) const { return MemberNpcAt(index) != nullptr; }
+  /// Where the members gather when one joins.
+  zyn::Vector3 GatheringPoint() const;
+  void InitUseList();
+
+  SquadSettings settings_;
+  const SquadDataRecord* data_ = nullptr;
+};
+
+/// The squad of a squad object (family 44) through its first user-data record; null for any
+/// other instance.
+Squad* GetSquadOfInstance(const zyn::Instance* instance);
