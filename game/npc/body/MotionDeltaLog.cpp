@@ -3,6 +3,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcSeams.h"
 #include "game/npc/body/NpcBodyStats.h"
 
 namespace {
@@ -16,6 +17,8 @@ zyn::Vector3 PositionDifference(const zyn::Vector3& to, const zyn::Vector3& from
   delta.SubAssign(from);
   return delta;
 }
+
+bool InNetworkPlay() { return GetNpcNetwork().Role() != NpcNetRole::kOffline; }
 
 }  // namespace
 
@@ -92,4 +95,12 @@ bool MotionDeltaLog::CaptureOrientation(int32_t slot) {
   deltas_[SlotIndex(slot)].orientation = EulerDifference(target_->rotation, lastOrientation_);
   lastOrientation_ = target_->rotation;
   return true;
+}
+
+bool LogPositionOnline(MotionDeltaLog& ownerLog, const zyn::Vector3& position, int32_t slot) {
+  return InNetworkPlay() && ownerLog.SetPosition(slot, position);
+}
+
+bool LogOrientationOnline(MotionDeltaLog& ownerLog, const zyn::Euler& value, int32_t slot) {
+  return InNetworkPlay() && ownerLog.SetOrientation(slot, value);
 }

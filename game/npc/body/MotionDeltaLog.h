@@ -4,6 +4,7 @@
 //   MotionDeltaLog log;
 //   log.Track(&instance, /*checkWrites=*/true);
 //   if (!log.SetPosition(slot, wanted)) { /* the slot may not move this body now */ }
+//   LogPositionOnline(owner.motionLog, wanted, slot);  // an action graph's write: logged online only
 #pragma once
 
 #include <cstdint>
@@ -64,3 +65,10 @@ class MotionDeltaLog {
   zyn::Euler lastOrientation_ = {0, 0, 0, 0};
   zyn::Vector3 lastPosition_ = {};
 };
+
+/// Writes `position` through the owner's log in network play, so the other stations can replay
+/// the move; without a network layer nothing is logged and the answer is false (the caller
+/// writes the instance itself). True when the log took the write.
+bool LogPositionOnline(MotionDeltaLog& ownerLog, const zyn::Vector3& position, int32_t slot);
+/// The same for the orientation value.
+bool LogOrientationOnline(MotionDeltaLog& ownerLog, const zyn::Euler& value, int32_t slot);

@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "engine/core/math/AnglesToPoint.h"
+#include "game/npc/body/MotionDeltaLog.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
@@ -29,6 +30,10 @@
 namespace zyn::nodes {
 
 namespace transform {
+
+// The motion slot of a graph's writes in the node's log: past the numbered slots, so they
+// share the last one.
+constexpr int32_t kGraphMotionSlot = MotionDeltaLog::kSharedSlot;
 
 // The message an instance detached by a teleport receives.
 constexpr const char* kObjectDropMessage = "evObjectDrop";
@@ -236,18 +241,29 @@ class AGInstancePosNode final : public AGInstanceRefNode {
     }
     if (reason != kActivateInputWritten) return;
     Player* player = transform::PlayerOf(*instance);
+    // The graph's writes go through the node's log in network play, so the other stations
+    // can replay them; the graph acts on the instance it names, unchecked by state control.
+    if (motionLog_.Target() != instance) motionLog_.Track(instance, /*checkWrites=*/false);
     if (Written(*this, 1)) {
       const Vector3 target = VectorOf(newPosition_);
-      if (player != nullptr) transform::MovePlayer(*player, target);
-      else transform::PlaceInstance(*instance, target, nullptr);
+      if (player != nullptr) {
+        transform::MovePlayer(*player, target);
+      } else {
+        LogPositionOnline(motionLog_, target, transform::kGraphMotionSlot);
+        transform::PlaceInstance(*instance, target, nullptr);
+      }
       SendVector(*this, 0, target, AGValue::kPosition);
     }
     if (Written(*this, 2)) {
       const Euler turned = NormalizedEuler(newRotation_);
       Euler fixed;
       EulerFromXYZr(&fixed, turned);
-      if (player != nullptr) transform::TurnPlayer(*player, fixed);
-      else instance->SetRotation(fixed);
+      if (player != nullptr) {
+        transform::TurnPlayer(*player, fixed);
+      } else {
+        LogOrientationOnline(motionLog_, fixed, transform::kGraphMotionSlot);
+        instance->SetRotation(fixed);
+      }
       SendVector(*this, 1, VectorOf(newRotation_));
     }
     const bool character = (instance->flags & Instance::kPlayerFlag) != 0;
@@ -275,6 +291,7 @@ class AGInstancePosNode final : public AGInstanceRefNode {
   Vector3 position_ = {};
   Euler rotation_ = {0, 0, 0, kEulerOrderDefault};
   uint32_t wanted_ = 0;
+  MotionDeltaLog motionLog_;
 };
 
 class AGInstanceGetOffsetNode final : public AGInstanceRefNode {

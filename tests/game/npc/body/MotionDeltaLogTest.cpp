@@ -10,6 +10,9 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/body/MotionDeltaLog.h"
 #include "game/npc/body/NpcBodyStats.h"
+#include "engine/core/statics/Service.h"
+#include "game/npc/NpcSeams.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
 
 namespace test {
@@ -117,6 +120,42 @@ TEST(MotionDeltaLogTest, ALogWithoutATargetWritesNothing) {
   EXPECT_FALSE(log.CapturePosition(1));
   EXPECT_FALSE(log.CaptureOrientation(1));
   EXPECT_FALSE(log.SetTransform(1, zyn::Matrix{}));
+}
+
+TEST(MotionDeltaLogTest, OnlineWritesAreLoggedOnlyInNetworkPlayAndPastSixteenShareTheLastSlot) {
+  NpcWorld world;
+  zyn::Instance& body = world.AddInstance(1, {0, 0, 0, 0});
+  MotionDeltaLog log;
+  log.Track(&body, false);
+  StepLog steps;
+  StationNetwork network{steps};
+  zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
+
+  network.role = NpcNetRole::kOffline;
+  EXPECT_FALSE(LogPositionOnline(log, {5, 0, 0, 0}, 3));
+  EXPECT_FALSE(LogOrientationOnline(log, {0, 0, 1.0f, zyn::kEulerOrderDefault}, 3));
+  EXPECT_EQ(body.position.x, 0.0f) << "offline the log writes nothing";
+  EXPECT_EQ(log.Delta(3).position.x, 0.0f);
+  EXPECT_EQ(log.LastOrientation().z, 0.0f);
+
+  for (const NpcNetRole role : {NpcNetRole::kHost, NpcNetRole::kClient}) {
+    network.role = role;
+    log.Track(&body, false);
+    body.position = {};
+    body.rotation = {0, 0, 0, zyn::kEulerOrderDefault};
+    float x = 0.0f;
+    for (const int32_t slot : {16, 17}) {
+      x += 2.0f;
+      ASSERT_TRUE(LogPositionOnline(log, {x, 0, 0, 0}, slot));
+      EXPECT_EQ(log.Delta(MotionDeltaLog::kSharedSlot).position.x, 2.0f) << slot;
+    }
+    EXPECT_EQ(body.position.x, 4.0f);
+    EXPECT_EQ(log.LastPosition().x, 4.0f);
+    ASSERT_TRUE(LogOrientationOnline(log, {0, 0, 0.5f, zyn::kEulerOrderDefault}, 17));
+    EXPECT_FLOAT_EQ(log.Delta(16).orientation.z, 0.5f) << "slot 17 writes slot 16";
+    EXPECT_FLOAT_EQ(body.rotation.z, 0.5f);
+    EXPECT_EQ(log.Delta(15).position.x, 0.0f);
+  }
 }
 
 }  // namespace

@@ -13,9 +13,13 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/core/statics/Service.h"
+#include "game/npc/NpcSeams.h"
+#include "game/npc/body/NpcBodyStats.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/DrawableFakes.h"
 #include "tests/support/InstanceFixtures.h"
@@ -238,6 +242,29 @@ TEST_F(InstanceTransformNodesTest, PosNodeWatchesItsInstanceAndMovesIt) {
   EXPECT_FLOAT_EQ(crate.position.x, 7.0f);
   ASSERT_EQ(On(0).size(), 1u);
   EXPECT_EQ(On(0)[0].kind, AGValue::kPosition);
+}
+
+TEST_F(InstanceTransformNodesTest, PosNodeLogsItsWritesOnlyInNetworkPlay) {
+  zyn::Instance& crate = Place(540, 1.0f, 1.0f, 1.0f);
+  test::StepLog steps;
+  test::StationNetwork network{steps};
+  zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
+  Build(161, Record().U32(0, 540).Size(35), 3, 3);
+  const auto logged = [before = GetNpcBodyStats().motionWrites] { return GetNpcBodyStats().motionWrites - before; };
+
+  network.role = NpcNetRole::kOffline;
+  Write(1, AGValue::Position(7.0f, 8.0f, 9.0f));
+  Write(2, AGValue::Vector(0.0f, 0.0f, 90.0f));
+  Drain();
+  EXPECT_FLOAT_EQ(crate.position.x, 7.0f) << "offline the node still moves the instance";
+  EXPECT_EQ(logged(), 0u) << "but logs nothing";
+
+  network.role = NpcNetRole::kHost;
+  Write(1, AGValue::Position(3.0f, 8.0f, 9.0f));
+  Write(2, AGValue::Vector(0.0f, 0.0f, 45.0f));
+  Drain();
+  EXPECT_FLOAT_EQ(crate.position.x, 3.0f);
+  EXPECT_EQ(logged(), 2u) << "the move and the turn go through the node's log";
 }
 
 TEST_F(InstanceTransformNodesTest, DetachFiresAlsoForAnUnattachedInstance) {
