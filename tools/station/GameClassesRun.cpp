@@ -129,7 +129,7 @@ bool MakeHostObjects(const Turn& turn, Clock::time_point deadline, HostObjects& 
   made.inventory->m_CurrentItem.m_Item = kCurrentItem;
   made.inventory->m_Data.m_hOwner = Corvane::DOCore::GetLocalStation();
   Fill(made.markup->m_dsMarkupStateArray.m_Vec, CreatedMarkup());
-  if (!PublishMade(made.inventory, "inventory") || !PublishMade(made.markup, "markup manager")) return false;
+  if (!PublishMade(made.inventory, "GAME", "inventory") || !PublishMade(made.markup, "GAME", "markup manager")) return false;
   std::printf("GAME published text 0x%08x voice 0x%08x inventory 0x%08x markup 0x%08x\n",
               made.text->PeekHandle().GetValue(), made.voice->PeekHandle().GetValue(),
               made.inventory->PeekHandle().GetValue(), made.markup->PeekHandle().GetValue());
@@ -239,9 +239,9 @@ std::vector<Corvane::RMCContext*> SendCalls(const Duplicas& found) {
 void PublishGameWellKnownObjects() {
   Corvane::MainLockHold hold;
   PublishMade(Corvane::_DO_NetTextCom::CreateWellKnown(Corvane::_DO_NetTextCom::GetWellKnownHandle()),
-              "well-known text chat");
+              "GAME", "well-known text chat");
   PublishMade(Corvane::_DO_NetVoiceCom::CreateWellKnown(Corvane::_DO_NetVoiceCom::GetWellKnownHandle()),
-              "well-known voice chat");
+              "GAME", "well-known voice chat");
 }
 
 bool ExchangeGameClassesAsHost(uint32_t joiners, const Turn& turn, Clock::time_point deadline) {

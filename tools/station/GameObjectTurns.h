@@ -53,15 +53,16 @@ K* FindDuplica(StationKit& kit, uint32_t classId) {
   return found.empty() ? nullptr : found.front();
 }
 
-/// Publishes the object made (a master of this station); false when it is null or refused.
+/// Publishes the object made (a master of this station); false when it is null or refused,
+/// which it prints on a line that starts with `run` ("GAME", "WORLD").
 template <class K>
-bool PublishMade(K* object, const char* what) {
+bool PublishMade(K* object, const char* run, const char* what) {
   if (object == nullptr) {
-    std::printf("GAME failed: the %s could not be made\n", what);
+    std::printf("%s failed: the %s could not be made\n", run, what);
     return false;
   }
   if (!object->Publish(0)) {
-    std::printf("GAME failed: the %s could not be published\n", what);
+    std::printf("%s failed: the %s could not be published\n", run, what);
     return false;
   }
   return true;

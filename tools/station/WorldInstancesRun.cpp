@@ -132,7 +132,7 @@ bool MakeInstances(const Turn& turn, Clock::time_point deadline, Mover& mover) {
   Corvane::MainLockHold hold;
   for (uint32_t index = 0; index < kInstances; ++index) {
     SetPosition(*mover.instances[index], RestOf(index));
-    if (!PublishMade(mover.instances[index], "world instance")) return false;
+    if (!PublishMade(mover.instances[index], "WORLD", "world instance")) return false;
   }
   std::printf("WORLD published %u instances from 0x%08x\n", kInstances,
               mover.instances.front()->PeekHandle().GetValue());
