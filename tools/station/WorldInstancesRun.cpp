@@ -143,7 +143,8 @@ bool MakeInstances(const Turn& turn, Clock::time_point deadline, Mover& mover) {
 template <class Send>
 void CallEveryDuplica(const Mover& mover, Send send) {
   Corvane::MainLockHold hold;
-  for (uint32_t index = 0; index < mover.instances.size(); ++index) send(*mover.instances[index], index, *NewCallToDuplicas());
+  for (uint32_t index = 0; index < mover.instances.size(); ++index)
+    send(*mover.instances[index], index, *NewCallToDuplicas());
 }
 
 /// A joiner's view of one instance: which of the host's it is (known from the first
@@ -163,11 +164,7 @@ struct Follower {
   void Frame(Corvane::Time now) {
     duplica->RefreshDataSet(&duplica->m_dsPos, now);
     const PosDataSet& pos = duplica->m_dsPos;
-    const zyn::NetInstance::Call& call = duplica->GetLastCall();
-    if (call.method != nullptr && std::string(call.method) == "RMC_PlayAnimation" && index >= 0)
-      animationSeen = animationSeen || (call.first == kAnimationType && call.second == kAnimationBase + uint32_t(index) && call.flag);
-    if (call.method != nullptr && std::string(call.method) == "RMC_SendEventVector" && index >= 0)
-      stopped = stopped || (call.first == kStopEvent && Near({call.vector[0], call.vector[1], call.vector[2]}, RestOf(uint32_t(index))));
+    if (index >= 0) Hear(duplica->GetLastCall(), uint32_t(index));
     if (!pos.GetModel().HasSample()) return;
     const Position fields = FieldsOf(*duplica);
     const uint64_t sampleTime = pos.GetModel().GetLastSampleTime().value;
@@ -186,6 +183,17 @@ struct Follower {
       std::printf("WORLD off the path: instance %d at (%.3f, %.3f, %.3f) for time %llu\n", index, fields[0],
                   fields[1], fields[2], static_cast<unsigned long long>(sampleTime));
     }
+  }
+  /// The last call the duplica heard, when it is the animation or the stop event the host
+  /// sends this instance.
+  void Hear(const zyn::NetInstance::Call& call, uint32_t instance) {
+    const std::string method = call.method != nullptr ? call.method : "";
+    if (method == "RMC_PlayAnimation" && call.first == kAnimationType && call.second == kAnimationBase + instance &&
+        call.flag)
+      animationSeen = true;
+    if (method == "RMC_SendEventVector" && call.first == kStopEvent &&
+        Near({call.vector[0], call.vector[1], call.vector[2]}, RestOf(instance)))
+      stopped = true;
   }
   static int32_t Identify(const Position& fields, uint64_t sampleTime) {
     for (uint32_t index = 0; index < kInstances; ++index)
