@@ -17,6 +17,7 @@
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/builtin/SessionClock.h"
 #include "net/objects/protocol/RMCContext.h"
+#include "tools/station/GameObjectTurns.h"
 
 namespace station {
 
@@ -87,48 +88,11 @@ void Fill(Corvane::MemberVector<T>& vector, const std::vector<T>& elements) {
   for (const T& element : elements) vector.PushBack(element);
 }
 
-/// The object of the class that another station masters here, or null.
-template <class K>
-K* FindDuplica(StationKit& kit, uint32_t classId) {
-  for (Corvane::DuplicatedObject* object : kit.GetStore().GetDuplicas()) {
-    if (object->PeekHandle().GetClassId() == classId && object->HasFlag(Corvane::DuplicatedObject::kFlagMainRef))
-      return static_cast<K*>(object);
-  }
-  return nullptr;
-}
-
 template <class K>
 K* FindWellKnown(Corvane::WellKnownDOHandle& entry) {
   Corvane::DuplicatedObject* object = Corvane::DOCore::FindObject(entry.GetHandle());
   return object != nullptr && object->HasFlag(Corvane::DuplicatedObject::kFlagMainRef) ? static_cast<K*>(object)
                                                                                        : nullptr;
-}
-
-/// Turns until `done` holds or the deadline passes; whether it held.
-template <class Done>
-bool TurnUntil(const Turn& turn, Clock::time_point deadline, Done done) {
-  for (;;) {
-    {
-      Corvane::MainLockHold hold;
-      if (done()) return true;
-    }
-    if (Clock::now() >= deadline) return false;
-    turn();
-  }
-}
-
-/// Publishes the object made (a master of this station); false when it is null or refused.
-template <class K>
-bool PublishMade(K* object, const char* what) {
-  if (object == nullptr) {
-    std::printf("GAME failed: the %s could not be made\n", what);
-    return false;
-  }
-  if (!object->Publish(0)) {
-    std::printf("GAME failed: the %s could not be published\n", what);
-    return false;
-  }
-  return true;
 }
 
 /// The host's objects, made and published.
@@ -165,7 +129,7 @@ bool MakeHostObjects(const Turn& turn, Clock::time_point deadline, HostObjects& 
   made.inventory->m_CurrentItem.m_Item = kCurrentItem;
   made.inventory->m_Data.m_hOwner = Corvane::DOCore::GetLocalStation();
   Fill(made.markup->m_dsMarkupStateArray.m_Vec, CreatedMarkup());
-  if (!PublishMade(made.inventory, "inventory") || !PublishMade(made.markup, "markup manager")) return false;
+  if (!PublishMade(made.inventory, "GAME", "inventory") || !PublishMade(made.markup, "GAME", "markup manager")) return false;
   std::printf("GAME published text 0x%08x voice 0x%08x inventory 0x%08x markup 0x%08x\n",
               made.text->PeekHandle().GetValue(), made.voice->PeekHandle().GetValue(),
               made.inventory->PeekHandle().GetValue(), made.markup->PeekHandle().GetValue());
@@ -223,7 +187,7 @@ struct Duplicas {
   zyn::NetMarkupManager* markup = nullptr;
 };
 
-bool FindDuplicas(StationKit& kit, Duplicas& found) {
+bool FindHostDuplicas(StationKit& kit, Duplicas& found) {
   found.text = FindWellKnown<zyn::NetTextCom>(Corvane::_DO_NetTextCom::GetWellKnownHandle());
   found.voice = FindWellKnown<zyn::NetVoiceCom>(Corvane::_DO_NetVoiceCom::GetWellKnownHandle());
   found.inventory = FindDuplica<zyn::NetInventory>(kit, Corvane::_DO_NetInventory::StaticClassId());
@@ -243,13 +207,6 @@ bool HoldsJournals(const Duplicas& found) {
   return found.inventory->m_Items.m_Vec.Elements() == ItemsAfter() &&
          found.inventory->m_AmmoArray.m_Vec.Elements() == AmmoAfter() &&
          found.markup->m_dsMarkupStateArray.m_Vec.Elements() == MarkupAfter();
-}
-
-/// A call to the object's master; null when it could not be sent.
-Corvane::RMCContext* NewCallToMaster() {
-  auto* call = new Corvane::RMCContext(DOHandle(), false);
-  call->AddFlags(Corvane::CallContext::kToMaster);
-  return call;
 }
 
 /// The joiner's calls: a chat message, its voice users and a payload, an item asked for
@@ -282,9 +239,9 @@ std::vector<Corvane::RMCContext*> SendCalls(const Duplicas& found) {
 void PublishGameWellKnownObjects() {
   Corvane::MainLockHold hold;
   PublishMade(Corvane::_DO_NetTextCom::CreateWellKnown(Corvane::_DO_NetTextCom::GetWellKnownHandle()),
-              "well-known text chat");
+              "GAME", "well-known text chat");
   PublishMade(Corvane::_DO_NetVoiceCom::CreateWellKnown(Corvane::_DO_NetVoiceCom::GetWellKnownHandle()),
-              "well-known voice chat");
+              "GAME", "well-known voice chat");
 }
 
 bool ExchangeGameClassesAsHost(uint32_t joiners, const Turn& turn, Clock::time_point deadline) {
@@ -306,7 +263,7 @@ bool ExchangeGameClassesAsHost(uint32_t joiners, const Turn& turn, Clock::time_p
 
 bool ExchangeGameClassesAsJoiner(StationKit& kit, const Turn& turn, Clock::time_point deadline) {
   Duplicas found;
-  const bool arrived = TurnUntil(turn, deadline, [&] { return FindDuplicas(kit, found) && HoldsCreation(found); });
+  const bool arrived = TurnUntil(turn, deadline, [&] { return FindHostDuplicas(kit, found) && HoldsCreation(found); });
   if (!arrived) {
     std::printf("GAME failed: the host's objects did not arrive whole\n");
     return false;
@@ -320,17 +277,7 @@ bool ExchangeGameClassesAsJoiner(StationKit& kit, const Turn& turn, Clock::time_
                 found.markup->PeekHandle().GetValue(), found.markup->m_dsMarkupStateArray.m_Vec.Size());
   }
   std::vector<Corvane::RMCContext*> calls = SendCalls(found);
-  TurnUntil(turn, deadline, [&] {
-    for (Corvane::RMCContext* call : calls)
-      if (!Corvane::CallContext::IsTerminal(call->GetState())) return false;
-    return true;
-  });
-  bool answered = true;
-  for (Corvane::RMCContext* call : calls) {
-    answered = answered && call->GetState() == Corvane::CallContext::kSucceeded;
-    call->Release();
-  }
-  if (!answered) {
+  if (!AwaitAnswers(calls, turn, deadline)) {
     std::printf("GAME failed: the calls were not answered\n");
     return false;
   }

@@ -15,8 +15,7 @@
 // "GAME journals sent ...", "GAME journals arrived ...".
 
 #include <cstdint>
-#include <functional>
-
+#include "tools/station/GameObjectTurns.h"
 #include "tools/station/StationKit.h"
 
 namespace station {
@@ -24,9 +23,6 @@ namespace station {
 /// A session start hook: the session master makes and publishes the game's well-known
 /// objects (text chat, voice chat), which a session needs before it may start.
 void PublishGameWellKnownObjects();
-
-/// One turn of the station's loop (the kit's scheduler and the station's own duties).
-using Turn = std::function<void()>;
 
 /// The host's part: true once every joiner's calls arrived as sent and the journals went out.
 bool ExchangeGameClassesAsHost(uint32_t joiners, const Turn& turn, Clock::time_point deadline);

@@ -25,6 +25,7 @@
 #include "net/transport/prudp/PRUDPEndPoint.h"
 #include "net/transport/urls/StationURL.h"
 #include "tools/station/GameClassesRun.h"
+#include "tools/station/WorldInstancesRun.h"
 #include "tools/station/JoinDenials.h"
 #include "tools/station/StationArguments.h"
 #include "tools/station/StationCounter.h"
@@ -213,8 +214,10 @@ int RunHost(StationKit& kit, const SessionOptions& options) {
                       (firstRound && HandRefereeTo(kit, run.GetStations().GetFirstOther(), deadline));
   const bool game = !options.gameClasses ||
                     (firstRound && ExchangeGameClassesAsHost(run.CountOthers(), [&] { run.Turn(); }, deadline));
+  const bool world = !options.worldInstances ||
+                     (game && firstRound && ExchangeWorldInstancesAsHost(run.CountOthers(), [&] { run.Turn(); }, deadline));
   if (options.vanish) run.Vanish();
-  const bool wentOn = firstRound && handed && game && run.RoundAfterVanishing();
+  const bool wentOn = firstRound && handed && game && world && run.RoundAfterVanishing();
   const bool terminated = wentOn && run.End();
   const StationsPresent& stations = run.GetStations();
   std::printf("RESULT %s host: %u joined, %u denied, %u counters called (%u answered), %u calls served, count %u, "
@@ -269,8 +272,10 @@ int RunJoiner(StationKit& kit, const SessionOptions& options, const Corvane::Sta
   const bool firstRound = run.FirstRound([&] { return run.IsClockSynchronised(); });
   const bool game = !options.gameClasses ||
                     (firstRound && ExchangeGameClassesAsJoiner(kit, [&] { run.Turn(); }, deadline));
+  const bool world = !options.worldInstances ||
+                     (game && firstRound && ExchangeWorldInstancesAsJoiner(kit, [&] { run.Turn(); }, deadline));
   if (options.vanish) run.Vanish();
-  const bool wentOn = firstRound && game && run.RoundAfterVanishing();
+  const bool wentOn = firstRound && game && world && run.RoundAfterVanishing();
   const bool terminated = wentOn && run.End();
   const bool ok = run.IsRangeFromMaster() && terminated;
   std::printf("RESULT %s joiner: id from the master's range %s, %u counters called (%u answered), clock %s, "
@@ -399,6 +404,8 @@ bool ParseSessionOptions(int argc, char** argv, SessionOptions& options, std::st
       options.traceFlags = number;
     } else if (key == "--game-classes") {
       options.gameClasses = number != 0;
+    } else if (key == "--world-instances") {
+      options.worldInstances = number != 0;
     } else {
       error = "bad option " + key;
       return false;

@@ -20,6 +20,8 @@
 //   ... --vanish-with-referee 1    // a vanishing station waits until it masters the referee
 //   ... --game-classes 1           // after the first round the game's generated classes go
 //                                  // between the stations (GameClassesRun.h): GAME lines
+//   ... --world-instances 1        // then the host's moving world instances replicate to
+//                                  // the joiners (WorldInstancesRun.h): WORLD lines
 //
 //   SessionOptions options;
 //   if (!ParseSessionOptions(argc, argv, options, error)) return 2;
@@ -74,6 +76,9 @@ struct SessionOptions {
   /// After the first round the host publishes objects of the game's generated classes, the
   /// joiners call them and check what arrives (GameClassesRun.h).
   bool gameClasses = false;
+  /// After the first round (and the game classes' run, if asked) the host moves world
+  /// instances, the joiners follow them (WorldInstancesRun.h).
+  bool worldInstances = false;
 };
 
 /// True when the arguments ask for a session run ("--host", "--join" or "--discover").

@@ -5,7 +5,8 @@
 # teardown, and the host then terminates, all without a time-out. Options after the joiner count go to every process (loss,
 # latency, jitter through the network emulator; the connection mode, where 1 also checks
 # that the host relayed what the joiners routed; --game-classes 1 also checks the GAME
-# lines of the generated classes' run). Each process has its own deadline; the
+# lines of the generated classes' run, --world-instances 1 the WORLD lines of the moving
+# world instances). Each process has its own deadline; the
 # script waits for all of them and fails when any did.
 #   session-run.sh STATION JOINERS [options...]
 set -euo pipefail
@@ -61,6 +62,17 @@ if [[ " $* " == *" --game-classes 1 "* ]]; then
       "$out/joiner$n" || { echo "joiner $n did not receive the objects whole"; status=1; }
     grep -q '^GAME journals arrived: items 3, ammunition of type 2 99, markup slot 2 on$' "$out/joiner$n" ||
       { echo "joiner $n did not receive the journals"; status=1; }
+  done
+fi
+# Moving world instances: the host moved them until every joiner saw the animation, then
+# brought them to rest; every joiner followed each along its path, off it never, and saw it
+# stop and rest.
+if [[ " $* " == *" --world-instances 1 "* ]]; then
+  grep -q "^WORLD moved 4 instances over [0-9]* frames: $joiners joiners saw the animation yes, at rest yes$" "$out/host" ||
+    { echo "the host's instances were not followed to rest"; status=1; }
+  for n in $(seq 1 "$joiners"); do
+    grep -q '^WORLD followed 4 instances: [0-9]* samples on the path, 0 off it, animation seen, stopped and at rest yes' \
+      "$out/joiner$n" || { echo "joiner $n did not follow the instances"; status=1; }
   done
 fi
 # A host outside the loopback is refused before anything is sent.
