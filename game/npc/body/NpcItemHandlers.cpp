@@ -10,7 +10,6 @@ namespace npc_item_handlers {
 
 namespace {
 
-constexpr int16_t kItemReleaseDelayProperty = 297;
 constexpr int16_t kFinisherDeathDelayProperty = 298;
 constexpr const char* kCancelFinisherVariable = "cancel_finisher_animation";
 
@@ -33,14 +32,6 @@ bool DelayPassed(const zyn::StateControl* ctx, int16_t property) {
   return ctx->timeInState >= delay;
 }
 bool FinisherDelayPassed(const zyn::StateControl* ctx) { return DelayPassed(ctx, kFinisherDeathDelayProperty); }
-
-// Once the release delay has run, the item is let go of where it is; the emptied slot keeps
-// the later updates of the state from releasing again.
-void ReleaseSlotWhenDue(zyn::StateControl* ctx, uint32_t slot) {
-  NpcComponent* npc = Npc(ctx);
-  if (npc == nullptr || !DelayPassed(ctx, kItemReleaseDelayProperty)) return;
-  npc->DropItem(slot, NpcComponent::kReleasedWhereItIs, NpcComponent::kReleasedWhereItIs);
-}
 
 void SelectAmmoType(zyn::StateControl* ctx, const zyn::StateControlValue* value, uint32_t slot) {
   NpcComponent* npc = Npc(ctx);
@@ -81,16 +72,6 @@ void FinisherDeath_Exit(zyn::StateControl* ctx) {
   if (npc == nullptr || npc->dead) return;
   if (zyn::VariableRef(ctx->owner->handle, kCancelFinisherVariable).GetBool() != 0) return;
   npc->Die(NpcComponent::kDieKilled);
-}
-
-void ReleaseMainItem_Update(zyn::StateControl* ctx) { ReleaseSlotWhenDue(ctx, NpcComponent::kMainSlot); }
-void ReleaseSecondItem_Update(zyn::StateControl* ctx) { ReleaseSlotWhenDue(ctx, NpcComponent::kSecondSlot); }
-
-void ReleaseMarkedItems_Update(zyn::StateControl* ctx) {
-  const NpcComponent* npc = Npc(ctx);
-  if (npc == nullptr) return;
-  for (uint32_t slot = 0; slot < NpcComponent::kItemSlots; ++slot)
-    if (npc->ItemFlag(slot) != 0) ReleaseSlotWhenDue(ctx, slot);
 }
 
 void ForceProjectileTimeout_Exit(zyn::StateControl* ctx) {

@@ -21,12 +21,6 @@ void SwapWeapon(zyn::StateControl* ctx);
 void FinisherDeath_Enter(zyn::StateControl* ctx);
 void FinisherDeath_Update(zyn::StateControl* ctx);
 void FinisherDeath_Exit(zyn::StateControl* ctx);
-/// Entries 204 and 205, Update: once the state has run for property 297 seconds, the item
-/// of slot 0 or 1 is let go of where it is; entry 206 does so for every slot whose item's
-/// inventory definition marks it (its flag byte, as the NPC's drops read it).
-void ReleaseMainItem_Update(zyn::StateControl* ctx);
-void ReleaseSecondItem_Update(zyn::StateControl* ctx);
-void ReleaseMarkedItems_Update(zyn::StateControl* ctx);
 /// Entry 223, Exit: the NPC's launched projectile is timed out.
 void ForceProjectileTimeout_Exit(zyn::StateControl* ctx);
 /// Entry 222, Enter: the weapon in slot 0 shows its loaded ammunition.

@@ -230,12 +230,14 @@ void AiControllerComponent::StartPlan() {
 void AiControllerComponent::StartGraphPlanning() {
   if (graphPlanning != 0) return;
   graphPlanMade = 0;
+  // The fill comes first even for a busy agent: it also renews the NPC's target choice,
+  // whether or not a graph plans this time.
+  g_graphState = WorldState{};
+  if (npc != nullptr) npc->FillWorldState(g_graphState);
   if (HasFlag(*agent, GoapAgent::kBusy)) return;
   SetFlag(*agent, GoapAgent::kBusy, true);
   SetFlag(*agent, GoapAgent::kGraphPlanning, true);
   graphPriority = kGraphFirstPriority;
-  g_graphState = WorldState{};
-  if (npc != nullptr) npc->FillWorldState(g_graphState);
   graphPlanning = 1;
 }
 

@@ -52,6 +52,6 @@ void AgentPlannerSteps::RunActionGraph(AiControllerComponent& controller) {
 
 zyn::ServiceSlot<GoapPlannerSteps>& GoapPlannerStepsSlot() {
   static AgentPlannerSteps planner;
-  static zyn::ServiceSlot<GoapPlannerSteps> slot(planner);
+  static zyn::ServiceSlot<GoapPlannerSteps> slot(planner, zyn::ServiceDefault::kReal);
   return slot;
 }

@@ -6,6 +6,7 @@
 #include "game/npc/locomotion/NpcFacingControl.h"
 #include "game/npc/locomotion/NpcLocomotionEntries.h"
 #include "game/npc/statecontrol/NpcConditions.h"
+#include "game/npc/statecontrol/NpcServiceHandlers.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
 #include "game/npc/statecontrol/NpcStateHandlers.h"
 #include "game/npc/threat/ThreatEmitter.h"
@@ -82,9 +83,9 @@ constexpr StateHandlerRecord kNpcStates[] = {
     {201, nullptr, nullptr, nullptr, &npc_item_handlers::EquipMainWeapon_Update, nullptr, nullptr},
     {202, nullptr, nullptr, nullptr, &npc_item_handlers::EquipSecondWeapon_Update, nullptr, nullptr},
     {203, nullptr, nullptr, &npc_item_handlers::SwapWeapon, &npc_item_handlers::SwapWeapon, nullptr, nullptr},
-    {204, nullptr, nullptr, nullptr, &npc_item_handlers::ReleaseMainItem_Update, nullptr, nullptr},
-    {205, nullptr, nullptr, nullptr, &npc_item_handlers::ReleaseSecondItem_Update, nullptr, nullptr},
-    {206, nullptr, nullptr, nullptr, &npc_item_handlers::ReleaseMarkedItems_Update, nullptr, nullptr},
+    {204, nullptr, nullptr, nullptr, &npc_handlers::DropWeaponBelowThreshold, nullptr, nullptr},
+    {205, nullptr, nullptr, nullptr, &npc_handlers::DropSecondBelowThreshold, nullptr, nullptr},
+    {206, nullptr, nullptr, nullptr, &npc_handlers::DropFlaggedItemsBelowThreshold, nullptr, nullptr},
     {216, &npc_item_handlers::FinisherDeath_Enter, nullptr, &npc_item_handlers::FinisherDeath_Exit,
      &npc_item_handlers::FinisherDeath_Update, nullptr, nullptr},
     {222, &npc_item_handlers::ShowLoadedAmmo_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -92,6 +93,12 @@ constexpr StateHandlerRecord kNpcStates[] = {
     {231, &npc_handlers::ThinkNow_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     {npc_entries::kMaskNativeGoals, &npc_handlers::MaskNativeGoals, &npc_handlers::MaskNativeGoals,
      &npc_handlers::UnmaskNativeGoals, nullptr, nullptr, nullptr},
+    // States that tell the NPCs around of them, and the side test.
+    {npc_entries::kBroadcastOnEnter, &npc_handlers::OnStateEnter639, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {npc_entries::kBroadcastOnEnterSecond, &npc_handlers::OnStateEnter640, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {npc_entries::kBroadcastAfterTime, &npc_handlers::OnStateEnter641, nullptr, nullptr, &npc_handlers::OnStateUpdate641,
+     nullptr, nullptr},
+    {npc_entries::kSideTest, &npc_handlers::SideTest, nullptr, nullptr, &npc_handlers::SideTest, nullptr, nullptr},
     // The motion target a state's animation ends at (the player's melee-seize entry).
     {32, &zyn::Move_SetMotionTarget_Enter, nullptr, nullptr, nullptr, nullptr, nullptr},
     // Command tickets, attacks, goals, threats and the time-scale manager.
@@ -134,6 +141,8 @@ constexpr OnSetHandlerRecord kNpcOnSets[] = {
     Stored(266), Stored(282), Stored(288), Stored(123), Stored(284), Stored(281), Stored(290), Stored(664),
     Stored(291), Stored(293), Stored(95), Stored(294), Stored(613), Stored(296), Stored(297), Stored(298),
     Stored(301), Stored(302), Stored(303), Stored(692), Stored(304), Stored(305), Stored(306), Stored(307),
+    // The broadcasts' and the side test's.
+    Stored(642), Stored(643), Stored(644), Stored(645), Stored(646), Stored(647), Stored(649),
     {0, kStoreOnly}};
 
 // Group words are carried, not read.

@@ -25,6 +25,27 @@ inline constexpr int16_t kFinishCompletesRequests = 277;
 /// State entry: the NPC's natively tested goals stay masked while a state holds it. No table of
 /// the state controls names 701, so it means nothing else in any controller.
 inline constexpr int16_t kMaskNativeGoals = 701;
+/// Float: the value an item is released with (the first speed), and the state time (ticks) the
+/// item-release entries 204-206 wait for.
+inline constexpr int16_t kItemReleaseValue = 296;
+inline constexpr int16_t kItemReleaseTime = 297;
+/// State entries whose states tell the NPCs around of them (their events: NpcStateBroadcast.cpp).
+inline constexpr int16_t kBroadcastOnEnter = 639;
+inline constexpr int16_t kBroadcastOnEnterSecond = 640;
+inline constexpr int16_t kBroadcastAfterTime = 641;
+/// The broadcasts' properties. No table of the state controls names 642-649, so they mean
+/// nothing else in an NPC's controller. Bools: each entry's broadcast is switched on; only NPCs
+/// not yet at the NPC's target hear it. Floats: the radius; 641's state time (ticks).
+inline constexpr int16_t kBroadcastOnEnterEnabled = 642;
+inline constexpr int16_t kBroadcastOnEnterSecondEnabled = 643;
+inline constexpr int16_t kBroadcastAfterTimeEnabled = 644;
+inline constexpr int16_t kBroadcastRadius = 645;
+inline constexpr int16_t kBroadcastSkipsEngaged = 646;
+inline constexpr int16_t kBroadcastTime = 647;
+/// State entry: each update tells which end of its way the NPC stands nearer to; the answer is
+/// the bool of entry 649, which the state's transitions and graphs read.
+inline constexpr int16_t kSideTest = 648;
+inline constexpr int16_t kSideTestAnswer = 649;
 /// Condition: the value equals the NPC's requested transition.
 inline constexpr int16_t kRequestedTransition = 31;
 

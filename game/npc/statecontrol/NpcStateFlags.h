@@ -21,4 +21,5 @@ struct NpcStateFlags {
   bool scriptHold = false;        ///< held by script ...
   bool scriptHoldReleased = false;  ///< ... unless released
   uint32_t vulnerableUntil = 0;   ///< game milliseconds
+  bool timedBroadcastSent = false;  ///< entry 641's broadcast went in this state
 };

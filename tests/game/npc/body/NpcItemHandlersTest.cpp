@@ -7,8 +7,6 @@
 #include <cstdint>
 
 #include "engine/core/variables/VariableRef.h"
-#include "game/components/inventory/InventoryArrays.h"
-#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/projectiles/ProjectileData.h"
 #include "game/components/weapons/WeaponComponent.h"
@@ -125,45 +123,6 @@ TEST_F(NpcItemHandlersTest, WithoutADelayTheVictimDiesOnEnteringAndACancelledAni
   zyn::VariableRef(npc->instance->handle, "cancel_finisher_animation").SetBool(0);
   npc_item_handlers::FinisherDeath_Exit(&spared);
   EXPECT_TRUE(npc->dead) << "leaving the finisher kills";
-}
-
-TEST_F(NpcItemHandlersTest, ItemsAreLetGoOfOnceTheStateHasRunItsReleaseDelay) {
-  zyn::StateControl& control = Spawn({StateReal(297, 0.5f)});
-  zyn::Instance& bow = rig.world.Add(7301, nullptr);
-  zyn::Instance& shield = rig.world.Add(7302, nullptr);
-  zyn::Instance& quiver = rig.world.Add(7303, nullptr);
-  npc->SetItemSlot(0, &bow);
-  npc->SetItemSlot(1, &shield);
-  npc->SetItemSlot(2, &quiver);
-  control.timeInState = 0.2f;
-  npc_item_handlers::ReleaseMainItem_Update(&control);
-  npc_item_handlers::ReleaseSecondItem_Update(&control);
-  EXPECT_EQ(npc->GetItemInstance(0), &bow) << "before the delay";
-  control.timeInState = 0.6f;
-  npc_item_handlers::ReleaseMainItem_Update(&control);
-  EXPECT_EQ(npc->GetItemInstance(0), nullptr);
-  EXPECT_EQ(npc->GetItemInstance(1), &shield) << "only its own slot";
-  npc_item_handlers::ReleaseSecondItem_Update(&control);
-  EXPECT_EQ(npc->GetItemInstance(1), nullptr);
-
-  zyn::ItemDefinition marked = {};
-  marked.flagByte = 1;
-  zyn::ItemDefinition plain = {};
-  ASSERT_NE(zyn::CreateInventoryMemberComponent(bow, &marked), nullptr);
-  ASSERT_NE(zyn::CreateInventoryMemberComponent(quiver, &plain), nullptr);
-  npc->SetItemSlot(0, &bow);
-  npc->SetItemSlot(1, &shield);
-  npc_item_handlers::ReleaseMarkedItems_Update(&control);
-  EXPECT_EQ(npc->GetItemInstance(0), nullptr) << "its definition marks it";
-  EXPECT_EQ(npc->GetItemInstance(1), &shield) << "no inventory member";
-  EXPECT_EQ(npc->GetItemInstance(2), &quiver) << "its definition does not mark it";
-  zyn::RemoveInventoryMemberComponent(bow);
-  zyn::RemoveInventoryMemberComponent(quiver);
-
-  zyn::StateControl& undelayed = Spawn({});
-  npc->SetItemSlot(0, &bow);
-  npc_item_handlers::ReleaseMainItem_Update(&undelayed);
-  EXPECT_EQ(npc->GetItemInstance(0), nullptr) << "no property 297: no delay";
 }
 
 TEST_F(NpcItemHandlersTest, LeavingTheStateTimesOutTheLaunchedRopeOnly) {

@@ -12,9 +12,11 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/controller/AiControllerComponentArray.h"
 #include "game/npc/controller/AiControllerData.h"
 #include "game/npc/controller/GoapDomainRegistry.h"
+#include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/WorldState.h"
 #include "game/npc/squads/NpcSquads.h"
 #include "tests/game/npc/NpcWorld.h"
@@ -128,6 +130,22 @@ TEST_F(NpcWorldStateFactsTest, AForcedTargetIsAskedOfTheSquadsRules) {
   npc->forcedTarget = {3, 999};
   Facts();
   EXPECT_EQ(squads.asked.size(), 1u) << "a gone forced target is not asked about";
+}
+
+TEST_F(NpcWorldStateFactsTest, AGraphsPlanningFillsTheStateEvenWhileTheAgentIsBusy) {
+  zyn::Instance& enemy = world.SpawnHostile(7400, {10, 0, 0, 0});
+  npc->forcedTarget = enemy.handle;
+  AiControllerComponent* controller = GetInstanceAiController(npc->instance);
+  ASSERT_NE(controller, nullptr);
+  controller->agent->SetFlags(GoapAgent::kBusy);
+  controller->StartGraphPlanning();
+  EXPECT_EQ(squads.asked, std::vector<uint32_t>{7400u}) << "the fill ran, and with it the target check";
+  EXPECT_EQ(controller->graphPlanning, 0) << "a busy agent opens no graph planning";
+
+  controller->agent->SetFlags(0);
+  controller->StartGraphPlanning();
+  EXPECT_EQ(squads.asked.size(), 2u);
+  EXPECT_EQ(controller->graphPlanning, 1);
 }
 
 TEST_F(NpcWorldStateFactsTest, TheLoaderRefusesAKindItCannotHold) {
