@@ -66,9 +66,18 @@ class SavedGames final : public UiFrontEndServices {
     *out = chapters[static_cast<size_t>(index)];
     return true;
   }
+  void WaitForGameSave() override { ++saveWaits; }
+  void SaveGameToCurrentSlot() override { ++gameSaves; }
+  void CopySaveHeader(int32_t from, int32_t to) override { copies.push_back(std::to_string(from) + ">" + std::to_string(to)); }
+  int32_t ActionTypeState(int32_t type) override { return actionStates[type]; }
+  void SetActionTypeState(int32_t type, int32_t state) override { actionStates[type] = state; }
 
   std::map<int32_t, SaveSummary> saves;
   std::vector<Chapter> chapters;
+  int saveWaits = 0;
+  int gameSaves = 0;
+  std::vector<std::string> copies;
+  std::map<int32_t, int32_t> actionStates;
   int benchmarks = 0;
   int newGameFlags = 0;
   std::vector<int32_t> deleted;
