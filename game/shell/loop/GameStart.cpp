@@ -77,6 +77,7 @@
 #include "game/shell/loop/GameCinematicHost.h"
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/loop/GameFrontEndServices.h"
 #include "game/shell/loop/GameMovieHost.h"
 #include "game/shell/loop/GameOnline.h"
 #include "game/shell/loop/GameRenderServices.h"
@@ -373,6 +374,7 @@ void InitGame(uint32_t word) {
   GetOutfitManager().LoadData();
   SetUpSaveStorage();
   InstallGameUiServices();
+  InstallGameFrontEndServices();
   GetMenuManager().Initialise();
   CreateMenuStateManager();
   SetUpSaveLoad();

@@ -1,6 +1,7 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/UiMenuStateChapterSelect.h"
 #include "game/ui/menus/UiMenuStateFrontEnd.h"
+#include "game/ui/menus/UiMenuStateInGameSaveSlot.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
 #include "game/ui/menus/UiMenuStatePause.h"
 #include "game/ui/menus/UiMenuStateSelectDifficulty.h"
@@ -23,6 +24,7 @@ std::unique_ptr<UiMenuStateBase> CreateFrontEndState(int32_t id, int32_t movieNu
     case kMenuStateSelectSaveSlot: return std::make_unique<UiMenuStateSelectSaveSlot>(id, movieNumber, panelClip);
     case kMenuStateSelectDifficulty: return std::make_unique<UiMenuStateSelectDifficulty>(id, movieNumber, panelClip);
     case kMenuStateChapterSelect: return std::make_unique<UiMenuStateChapterSelect>(id, movieNumber, panelClip);
+    case kMenuStateInGameSaveSlot: return std::make_unique<UiMenuStateInGameSaveSlot>(id, movieNumber, panelClip);
     case kMenuStatePause: return std::make_unique<UiMenuStatePause>(id, movieNumber, panelClip);
     case kMenuStateIntroMovie: return std::make_unique<UiMenuStateIntroMovie>(id, movieNumber, panelClip);
     default: return nullptr;

@@ -6,7 +6,8 @@
 // the legal screens' resource bank, a chapter of the chapter table, what the main menu reads
 // and starts (save headers, the content count, the front-end unit part, invitations, the
 // benchmark) and what the pause menu asks (the run state, play input, a reload, the way back
-// to the main menu). The least answers are
+// to the main menu) and what the in-game save list asks (a game save into the current slot, a
+// slot's header copied, the held input action type). The least answers are
 // those of a program without saves or levels: nothing is queued, nothing is corrupted, no
 // chapter exists, and requests are dropped; the game shell puts the real ones in force.
 //
@@ -99,6 +100,15 @@ class UiFrontEndServices {
   /// The chapters of the chapter table, and entry `index` of it (false when there is none).
   virtual int32_t ChapterCount() = 0;
   virtual bool ChapterAt(int32_t index, Chapter* out) = 0;
+  /// Waits until the save system has finished any game save in progress.
+  virtual void WaitForGameSave() = 0;
+  /// Saves the running game into the profile's current slot, and the profile with it.
+  virtual void SaveGameToCurrentSlot() = 0;
+  /// Copies the header of save slot `from` over that of slot `to` (both 1-99).
+  virtual void CopySaveHeader(int32_t from, int32_t to) = 0;
+  /// The state of an input action type, and setting it.
+  virtual int32_t ActionTypeState(int32_t type) = 0;
+  virtual void SetActionTypeState(int32_t type, int32_t state) = 0;
 };
 
 /// No saves, no levels, no chapters.
@@ -132,6 +142,11 @@ class LeastUiFrontEndServices final : public UiFrontEndServices {
   void ReleaseLegalMenus() override {}
   int32_t ChapterCount() override { return 0; }
   bool ChapterAt(int32_t, Chapter*) override { return false; }
+  void WaitForGameSave() override {}
+  void SaveGameToCurrentSlot() override {}
+  void CopySaveHeader(int32_t, int32_t) override {}
+  int32_t ActionTypeState(int32_t) override { return 0; }
+  void SetActionTypeState(int32_t, int32_t) override {}
 };
 
 ServiceSlot<UiFrontEndServices>& UiFrontEndServicesSlot();

@@ -11,6 +11,7 @@
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/MenuStateHost.h"
 #include "game/ui/menus/PanelValues.h"
+#include "game/ui/menus/SaveSlotRows.h"
 #include "game/ui/menus/UiFrontEndServices.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
@@ -20,27 +21,10 @@
 namespace zyn {
 namespace {
 
-constexpr int32_t kSlotCount = 99;
 constexpr int32_t kCampsiteRow = 1;
-constexpr int32_t kMenuCodeDelete = 301;
-constexpr const char* kDeleteTarget = "DeleteButton";
-constexpr int32_t kDateBytes = 24;
 constexpr bool kSaveSlotProfileSave = true;
 
-const char* SlotText(UiMenuStateBase& screen, const char* key) {
-  return screen.Manager() != nullptr ? screen.Manager()->Host().LocalizeString(key) : key;
-}
-
-flashkit::Value Percent(float percent) { return flashkit::Value(static_cast<double>(percent)); }
-
 }  // namespace
-
-void FormatSaveTime(char* out, uint32_t size, uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute) {
-  // The platform has no user date format of its own: the year-first form stands for it.
-  char date[kDateBytes];
-  std::snprintf(date, sizeof date, "%04d/%02d/%02d", year, month, day);
-  std::snprintf(out, size, "%s - %02d:%02d", date, hour, minute);
-}
 
 UiMenuStateSelectSaveSlot::UiMenuStateSelectSaveSlot(int32_t id, int32_t movieNumber, const char* panelClip)
     : UiMenuStateGeneric(id, movieNumber, panelClip),
@@ -50,14 +34,7 @@ UiMenuStateSelectSaveSlot::UiMenuStateSelectSaveSlot(int32_t id, int32_t movieNu
 
 bool UiMenuStateSelectSaveSlot::HoldsSave(int32_t slot) const {
   if (slot == 0) return PlayerProfileManager::FindCurrentProfile() != nullptr;
-  UiFrontEndServices::SaveSummary save;
-  return GetUiFrontEndServices().SaveSlotSummary(slot, &save);
-}
-
-void UiMenuStateSelectSaveSlot::ShowEmptyRow(int32_t row) {
-  CallPanel("UpdateSlotDesc", {PanelNumber(row), flashkit::Value(SlotText(*this, "MainMenu_Empty")),
-                               flashkit::Value(SaveSlotContinueMode)});
-  CallPanel("UpdateSlotPercent", {PanelNumber(row), PanelNumber(0)});
+  return SaveSlotHoldsSave(slot);
 }
 
 void UiMenuStateSelectSaveSlot::OnSaveOperationDone() {
@@ -68,26 +45,10 @@ void UiMenuStateSelectSaveSlot::OnSaveOperationDone() {
   if (SaveSlotContinueMode && saves.SaveSlotSummary(kCampsiteSaveSlot, &save) && !save.corrupt) {
     campsiteRow = kCampsiteRow;
     anyRow = true;
-    CallPanel("AddLastCampsiteSlot", {PanelNumber(kCampsiteRow), flashkit::Value(SlotText(*this, "MainMenu_LastCampsiteSave")),
-                                      Percent(save.completion)});
+    CallPanel("AddLastCampsiteSlot", {PanelNumber(kCampsiteRow), flashkit::Value(SaveListText(*this, "MainMenu_LastCampsiteSave")),
+                                      flashkit::Value(static_cast<double>(save.completion))});
   }
-  int32_t highest = 0;
-  for (int32_t slot = 1; slot <= kSlotCount; ++slot) {
-    if (!saves.SaveSlotSummary(slot, &save)) continue;
-    for (int32_t empty = highest + 1; empty < slot; ++empty) ShowEmptyRow(empty + campsiteRow);
-    char text[64];
-    if (save.corrupt)
-      std::snprintf(text, sizeof text, "%s", SlotText(*this, "MainMenu_CorruptSaveData"));
-    else
-      FormatSaveTime(text, sizeof text, save.year, save.month, save.day, save.hour, save.minute);
-    const int32_t row = slot + campsiteRow;
-    CallPanel("UpdateSlotDesc", {PanelNumber(row), flashkit::Value(text), flashkit::Value(false)});
-    CallPanel("UpdateSlotPercent", {PanelNumber(row), Percent(save.corrupt ? 0.0f : save.completion)});
-    highest = slot;
-    anyRow = true;
-  }
-  if (!SaveSlotContinueMode && highest + 1 <= kSlotCount)
-    CallPanel("AddNewSaveSlot", {PanelNumber(highest + 1 + campsiteRow), flashkit::Value(SlotText(*this, "MainMenu_CreateNewSave"))});
+  if (ShowSaveSlotRows(*this, campsiteRow)) anyRow = true;
   if (SaveSlotContinueMode && !anyRow) {
     if (Manager() != nullptr) Manager()->PopState(true, 0.0f);
     return;
@@ -106,7 +67,7 @@ bool UiMenuStateSelectSaveSlot::OnEnter(int32_t from, int32_t to) {
   OnSaveOperationDone();
   SetHighlight(selectedIndex, 0);
   promptOpen = false;
-  CallPanel("SetLegendButtonCaption", {PanelNumber(0), flashkit::Value(SlotText(*this, "$Menu_Back"))});
+  CallPanel("SetLegendButtonCaption", {PanelNumber(0), flashkit::Value(SaveListText(*this, "$Menu_Back"))});
   return true;
 }
 
@@ -122,7 +83,7 @@ void UiMenuStateSelectSaveSlot::OnAccept(int32_t /*value*/) {
     std::snprintf(number, sizeof number, "%d", profile != nullptr ? profile->GetSecondSaveSlot() : 1);
     // The caption only ever gets the number in place of its pattern: it is no format.
     char text[kNotificationTextSize] = {};
-    const char* warning = SlotText(*this, "MainMenu_LastCampsiteWarning");
+    const char* warning = SaveListText(*this, "MainMenu_LastCampsiteWarning");
     ReplaceInString(text, sizeof text, warning, "%d", number);
     Prompt(text[0] != '\0' ? text : warning, campsiteCallback_);
     return;
@@ -133,7 +94,7 @@ void UiMenuStateSelectSaveSlot::OnAccept(int32_t /*value*/) {
   Log("MenuState: %s takes slot %d (%s)", GetMenuStateEntry(Id()).name, slot, saved ? "a save" : "empty");
   if (saved && !SaveSlotContinueMode) {
     promptOpen = true;
-    Prompt(SlotText(*this, "MainMenu_OverWriteSavedGame"), overwriteCallback_);
+    Prompt(SaveListText(*this, "MainMenu_OverWriteSavedGame"), overwriteCallback_);
   } else {
     RequestScreen(saved ? kMenuStateMain2Game : kMenuStateSelectDifficulty);
   }
@@ -155,14 +116,14 @@ void UiMenuStateSelectSaveSlot::OnCampsiteAnswer(int answer, int /*user*/) {
 
 void UiMenuStateSelectSaveSlot::AskDelete() {
   const int32_t slotIndex = selectedIndex - campsiteRow;
-  if (slotIndex < 0 || slotIndex >= kSlotCount || !HoldsSave(slotIndex + 1)) return;
-  Prompt(SlotText(*this, "MainMenu_DeleteSavedGame"), deleteCallback_);
+  if (slotIndex < 0 || slotIndex >= kSaveListSlotCount || !HoldsSave(slotIndex + 1)) return;
+  Prompt(SaveListText(*this, "MainMenu_DeleteSavedGame"), deleteCallback_);
 }
 
 void UiMenuStateSelectSaveSlot::OnDeleteAnswer(int answer, int /*user*/) {
   if (answer != 0) {
     GetUiFrontEndServices().RequestDeleteSave(SlotOfIndex(selectedIndex));
-    ShowEmptyRow(selectedIndex + 1);
+    ShowEmptySaveRow(*this, selectedIndex + 1);
     CallPanel("OnHighlight", {PanelNumber(selectedIndex)});
   }
   inputReady = true;
@@ -186,7 +147,7 @@ void UiMenuStateSelectSaveSlot::OnButtonDown(int32_t code, int32_t value) {
     SkipEmptyRows(code == kMenuCodeUp ? -1 : 1);
   } else if (code == kMenuCodeSelect) {
     OnAccept(value);
-  } else if (code == kMenuCodeDelete) {
+  } else if (code == kSaveListDeleteCode) {
     AskDelete();
   }
 }
@@ -199,7 +160,7 @@ void UiMenuStateSelectSaveSlot::OnButtonRepeat(int32_t code, int32_t value) {
 void UiMenuStateSelectSaveSlot::OnMouseEvent(int32_t kind, int32_t index, const char* target) {
   if (SaveSlotContinueMode && index >= 0 && !HoldsSave(SlotOfIndex(index)) && !IsPanelTarget(target, "ButtonGrid"))
     return;  // an empty row cannot be continued from
-  if (IsPanelTarget(target, kDeleteTarget)) return AskDelete();
+  if (IsPanelTarget(target, kSaveListDeleteTarget)) return AskDelete();
   UiMenuStateGeneric::OnMouseEvent(kind, index, target);
   if (!promptOpen) PressLegend(*this, target);
 }

@@ -43,16 +43,11 @@ class UiMenuStateSelectSaveSlot final : public UiMenuStateGeneric {
   void AskDelete();
   /// In continue mode a move that lands on an empty row goes on the same way to a save.
   void SkipEmptyRows(int32_t direction);
-  void ShowEmptyRow(int32_t row);
   void Prompt(const char* text, Callback2P<UiMenuStateSelectSaveSlot, void, int, int>& answer);
 
   Callback2P<UiMenuStateSelectSaveSlot, void, int, int> overwriteCallback_;
   Callback2P<UiMenuStateSelectSaveSlot, void, int, int> deleteCallback_;
   Callback2P<UiMenuStateSelectSaveSlot, void, int, int> campsiteCallback_;
 };
-
-/// The save header's date and time as the save lists show it ("2026/12/21 - 09:05"), at most
-/// `size` bytes.
-void FormatSaveTime(char* out, uint32_t size, uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute);
 
 }  // namespace zyn

@@ -62,6 +62,11 @@ class NotedFrontEnd final : public UiFrontEndServices {
     *out = Chapter{"ch03_harbour", "Chapter_3", 0};
     return true;
   }
+  void WaitForGameSave() override {}
+  void SaveGameToCurrentSlot() override {}
+  void CopySaveHeader(int32_t, int32_t) override {}
+  int32_t ActionTypeState(int32_t) override { return 0; }
+  void SetActionTypeState(int32_t, int32_t) override {}
   void Note(const std::string& line) { log.push_back(line); }
 
   std::vector<std::string> log;

@@ -17,6 +17,7 @@
 #include "game/ui/menus/UiMenuStateChapterSelect.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
 #include "game/ui/menus/UiMenuStateSelectDifficulty.h"
+#include "game/ui/menus/UiMenuStateInGameSaveSlot.h"
 #include "game/ui/menus/UiMenuStateSelectSaveSlot.h"
 #include "game/ui/menus/UiMultiplayerData.h"
 #include "tests/game/ui/UiServiceFakes.h"
@@ -66,9 +67,18 @@ class SavedGames final : public UiFrontEndServices {
     *out = chapters[static_cast<size_t>(index)];
     return true;
   }
+  void WaitForGameSave() override { ++saveWaits; }
+  void SaveGameToCurrentSlot() override { ++gameSaves; }
+  void CopySaveHeader(int32_t from, int32_t to) override { copies.push_back(std::to_string(from) + ">" + std::to_string(to)); }
+  int32_t ActionTypeState(int32_t type) override { return actionStates[type]; }
+  void SetActionTypeState(int32_t type, int32_t state) override { actionStates[type] = state; }
 
   std::map<int32_t, SaveSummary> saves;
   std::vector<Chapter> chapters;
+  int saveWaits = 0;
+  int gameSaves = 0;
+  std::vector<std::string> copies;
+  std::map<int32_t, int32_t> actionStates;
   int benchmarks = 0;
   int newGameFlags = 0;
   std::vector<int32_t> deleted;
@@ -100,7 +110,9 @@ class MainMenuTest : public MenuScreenFixture {
         "function _root.difficulty_select_mc.GetNumNavItems 3\nclip _root.save_game_slot_mc\n"
         "function _root.save_game_slot_mc.GetNumNavItems 8\nclip _root.State_ChapterSelect_mc\n"
         "function _root.State_ChapterSelect_mc.GetNumNavItems 3\n";
-    DefineMovies({61});
+    // The pause menu's save list has a movie of its own.
+    movieBodies_[98] = "clip _root\nclip _root.save_game_slot_mc\nfunction _root.save_game_slot_mc.GetNumNavItems 8\n";
+    DefineMovies({61, 98});
     shared_ = menus_.LoadMovie(61, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 61 ? shared_ : nullptr; };
     PlayerProfileManager::Create();
@@ -489,6 +501,86 @@ TEST_F(SaveSlotTest, ADeletedSaveLeavesAnEmptyRowAndContinuingSkipsEmptyRows) {
   Slots().SetSelectedIndex(2);
   Slots().OnButtonDown(301, 0);
   EXPECT_TRUE(messages_.Texts().empty()) << "an empty row has nothing to delete";
+}
+
+// The pause menu's save list, over its own movie, with the main menu beneath it.
+class InGameSaveSlotTest : public SaveSlotTest {
+ protected:
+  UiMenuStateInGameSaveSlot& InGame() { return static_cast<UiMenuStateInGameSaveSlot&>(State(kMenuStateInGameSaveSlot)); }
+  std::vector<std::string> InGameCalls(const std::string& name) {
+    std::vector<std::string> calls;
+    for (const std::string& path : TakeInvokes(InGame().movie))
+      if (path == "_root.save_game_slot_mc." + name) calls.push_back(path);
+    return calls;
+  }
+  /// Opens the list above the main menu (or alone), past the change's input lock.
+  void OpenInGame(bool aboveMenu = true) {
+    if (aboveMenu) Show(kMenuStateMainMenu);
+    Show(kMenuStateInGameSaveSlot);
+    RunFor(0.3f);
+  }
+};
+
+TEST_F(InGameSaveSlotTest, SavingIntoAnEmptySlotTellsThePlayerAndGoesBack) {
+  saves_.saves = {{2, Saved(40.0f)}, {5, Saved(55.0f)}};
+  saves_.actionStates[17] = 3;
+  Profile().SetSaveSlot(2);
+  OpenInGame();
+  ASSERT_EQ(states_.CurrentId(), kMenuStateInGameSaveSlot);
+  EXPECT_GE(saves_.saveWaits, 1) << "the rows wait for a game save in progress";
+  EXPECT_EQ(saves_.actionStates[17], -1) << "action type 17 is held while the list shows";
+  EXPECT_EQ(InGame().selectedIndex, 1) << "the current slot's row";
+  EXPECT_EQ(InGameCalls("AddNewSaveSlot").size(), 1u);
+  const size_t profileSavesBefore = game_.profileSaves.size();
+  InGame().SetSelectedIndex(2);  // slot 3, empty
+  InGame().OnButtonDown(kMenuCodeSelect, 0);
+  EXPECT_EQ(saves_.gameSaves, 1);
+  EXPECT_EQ(saves_.copies, std::vector<std::string>({"2>3"})) << "the list shows the new save at once";
+  EXPECT_EQ(Profile().GetSaveSlot(), 3);
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>({"PauseMenu_SaveGameSlotChanged"}));
+  states_.Update();
+  EXPECT_EQ(states_.CurrentId(), kMenuStateMainMenu) << "the screen beneath comes back";
+  EXPECT_EQ(saves_.actionStates[17], 3) << "restored on leaving";
+  // The changed slot is saved on leaving, and the main menu's data step saves on its entry.
+  EXPECT_EQ(game_.profileSaves.size(), profileSavesBefore + 2);
+}
+
+TEST_F(InGameSaveSlotTest, OverwritingAsksFirstAndNoKeepsTheSlotOfEntry) {
+  saves_.saves = {{1, Saved(10.0f)}, {4, Saved(40.0f)}};
+  Profile().SetSaveSlot(1);
+  OpenInGame();
+  InGame().SetSelectedIndex(3);  // slot 4
+  InGame().OnAccept(0);
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>({"MainMenu_OverWriteSavedGame"}));
+  messages_.Answer(0);
+  EXPECT_EQ(saves_.gameSaves, 0);
+  EXPECT_EQ(Profile().GetSaveSlot(), 1) << "no: the slot of entry again";
+  EXPECT_TRUE(InGame().inputReady);
+  InGame().OnAccept(0);
+  messages_.Answer(1);
+  EXPECT_EQ(saves_.gameSaves, 1);
+  EXPECT_EQ(Profile().GetSaveSlot(), 4);
+}
+
+TEST_F(InGameSaveSlotTest, DeletingEmptiesTheRowAndBackWithNothingBeneathClosesEveryMenu) {
+  saves_.saves = {{1, Saved(10.0f)}, {4, Saved(40.0f)}};
+  Profile().SetSaveSlot(1);
+  OpenInGame(false);
+  InGame().SetSelectedIndex(3);
+  InGameCalls("");  // the entry's rows are past
+  InGame().OnMouseEvent(0, 3, "DeleteButton");
+  ASSERT_FALSE(messages_.Texts().empty());
+  EXPECT_EQ(messages_.Texts().front(), "MainMenu_DeleteSavedGame");
+  messages_.Answer(1);
+  EXPECT_EQ(saves_.deleted, std::vector<int32_t>({4}));
+  EXPECT_EQ(InGameCalls("UpdateSlotDesc").size(), 1u) << "the row shows empty at once";
+  messages_.Clear(false);
+  InGame().SetSelectedIndex(1);  // slot 2, empty
+  InGame().OnButtonDown(301, 0);
+  EXPECT_TRUE(messages_.Texts().empty()) << "an empty row has nothing to delete";
+  InGame().OnButtonDown(kMenuCodeBack, 0);
+  states_.Update();
+  EXPECT_EQ(states_.CurrentId(), -1) << "nothing to go back to: every menu closes";
 }
 
 }  // namespace

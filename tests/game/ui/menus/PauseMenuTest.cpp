@@ -49,6 +49,11 @@ class NotedShell final : public UiFrontEndServices {
   void ReleaseLegalMenus() override {}
   int32_t ChapterCount() override { return 0; }
   bool ChapterAt(int32_t, Chapter*) override { return false; }
+  void WaitForGameSave() override {}
+  void SaveGameToCurrentSlot() override {}
+  void CopySaveHeader(int32_t, int32_t) override {}
+  int32_t ActionTypeState(int32_t) override { return 0; }
+  void SetActionTypeState(int32_t, int32_t) override {}
   void Note(const std::string& line) { log.push_back(line); }
   std::vector<std::string> log;
 };

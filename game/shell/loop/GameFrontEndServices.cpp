@@ -1,0 +1,147 @@
+#include "game/shell/loop/GameFrontEndServices.h"
+
+#include "game/player/profile/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileManager.h"
+#include "game/player/services/input/PlayerRawInput.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/level/LevelChange.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/SaveLoad.h"
+#include "game/shell/save/SaveRequests.h"
+#include "game/shell/save/SaveSlotInfo.h"
+#include "game/shell/save/SaveSystem.h"
+#include "game/shell/startup/Benchmark.h"
+#include "game/shell/tracker/MainTracker.h"
+#include "game/ui/MenuManagerImpl.h"
+#include "game/ui/menus/MenuFlowGlobals.h"
+#include "game/ui/menus/UiFrontEndServices.h"
+
+namespace zyn {
+namespace {
+
+/// The year an empty slot's header carries.
+constexpr uint16_t kEmptySlotYear = 1601;
+/// The input action types the menu takes from play: the held one and the cleared one.
+constexpr int kHeldActionType = 17;
+constexpr int kClearedActionType = 1;
+constexpr int32_t kHeldActionState = -1;
+
+class GameFrontEnd final : public UiFrontEndServices {
+ public:
+  bool SaveSlotSummary(int32_t slot, SaveSummary* out) override {
+    const SaveSlotInfo* info = nullptr;
+    if (slot == kCampsiteSaveSlot)
+      info = GetLastCampInfo();
+    else if (IsGameSlot(slot))
+      info = GetSlotInfo(static_cast<uint32_t>(slot));
+    if (info == nullptr || info->year == kEmptySlotYear) return false;
+    *out = SaveSummary{};
+    out->timestamp = (static_cast<uint64_t>(info->fileTimeHigh) << 32) | info->fileTimeLow;
+    out->completion = info->completionPercent;
+    out->corrupt = info->corrupted != 0;
+    out->year = info->year;
+    out->month = info->month;
+    out->day = info->day;
+    out->hour = info->hour;
+    out->minute = info->minute;
+    return true;
+  }
+  // No downloadable content is mounted on this platform.
+  uint32_t CountContentEntries() override { return 0; }
+  // The global UI information names no front-end unit part, the online layer takes no
+  // invitations, the player code keeps no level-start flag and the main tracker no new-game
+  // or menu-done mark yet: those requests have nothing to reach.
+  void SetFrontEndPartActive(bool) override {}
+  void SetInvitesEnabled(bool) override {}
+  void ClearLevelStartFlag() override {}
+  void FlagNewGame() override {}
+  void SetMenuDone() override {}
+  // The game-flow data keeps no text buffer and no chapter table yet.
+  void SetGameFlowText(const char*) override {}
+  int32_t ChapterCount() override { return 0; }
+  bool ChapterAt(int32_t, Chapter*) override { return false; }
+
+  void StartBenchmark() override { zyn::StartBenchmark(false); }
+  void StopBenchmark() override {
+    if (IsBenchmarkActive()) SetBenchmarkState(kBenchmarkOff);
+  }
+  void SetGameRunState(int32_t state) override { GetGameFlowState().worldState = static_cast<uint8_t>(state); }
+  void TakePlayInput() override {
+    Input::ResetState();
+    Input::SetActionTypeState(kHeldActionType, kHeldActionState, false);
+    Input::SetActionTypeState(kClearedActionType, 0, false);
+  }
+  void ResetRawInput() override { GetPlayerRawInput().ResetRawInput(); }
+  // The saved record holds the last save (a load replaces it, a save stores it): the reload
+  // restores it behind the loading screen.
+  void RequestReloadLastSave() override { StartLevelChange(kLevelChangeRestoreSave, true); }
+  void ReturnToMainMenu(int32_t kind, int32_t reason) override { GetMainTracker().ReturnToMainMenu(kind, reason); }
+
+  void ClearSaveRequests() override { zyn::ClearSaveRequests(); }
+  bool IsProfileErrorShown() override {
+    const SaveLoad* saves = GetSaveLoad();
+    return saves != nullptr && saves->HasProfileError();
+  }
+  void LoadSaveSlot(int32_t slot) override {
+    if (SaveLoad* saves = GetSaveLoad()) saves->QueueGameLoad(slot);
+  }
+  void RequestDeleteSave(int32_t slot) override {
+    if (SaveLoad* saves = GetSaveLoad()) saves->QueueSlotDelete(slot);
+  }
+  int32_t QueuedSaveOperation() override {
+    const SaveLoad* saves = GetSaveLoad();
+    return saves != nullptr ? static_cast<int32_t>(saves->GetCurrentRequestKind()) : 0;
+  }
+  bool IsSaveCorrupted() override {
+    const SaveLoad* saves = GetSaveLoad();
+    return saves != nullptr && saves->HasGameLoadFailed();
+  }
+  // Game saves go to the profile's current slot: handing the slot over makes it current.
+  void HandOverSaveSlot(int32_t slot) override {
+    if (!IsGameSlot(slot)) return;
+    if (PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile()) profile->SetSaveSlot(slot);
+  }
+  void ResetGameStateForNewGame(int32_t difficulty) override {
+    ResetSavedState(false);
+    if (PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile()) profile->SetDifficulty(difficulty);
+  }
+  // Every start mode but a continue loads the level afresh; a continue restores the loaded
+  // save.
+  void RequestLevelLoad(const char* level, int32_t) override {
+    if (level != nullptr) zyn::RequestLevelLoad(level, GetGameFlowState(), kLevelChangeLoad, true);
+  }
+  void StartGame(int32_t startMode) override {
+    StartLevelChange(startMode == kStartModeContinue ? kLevelChangeRestoreSave : kLevelChangeLoad, true);
+  }
+  void ReleaseLegalMenus() override { GetMenuManagerImpl().UnloadLegalMenus(); }
+
+  void WaitForGameSave() override { WaitForSaveSystemIdle(true, false); }
+  // The save step of the next frame turns the requests into the manager's queue; the game
+  // save refuses itself while a chapter replay runs.
+  void SaveGameToCurrentSlot() override {
+    zyn::RequestProfileSave(true);
+    RequestGameSave();
+  }
+  void CopySaveHeader(int32_t from, int32_t to) override {
+    if (!IsGameSlot(from) || !IsGameSlot(to)) return;
+    const SaveSlotInfo* source = GetSlotInfo(static_cast<uint32_t>(from));
+    SaveSlotInfo* target = GetSlotInfo(static_cast<uint32_t>(to));
+    if (source != nullptr && target != nullptr && source != target) *target = *source;
+  }
+  int32_t ActionTypeState(int32_t type) override { return Input::GetActionTypeState(type); }
+  void SetActionTypeState(int32_t type, int32_t state) override { Input::SetActionTypeState(type, state, false); }
+
+ private:
+  static bool IsGameSlot(int32_t slot) { return slot >= 1 && slot <= static_cast<int32_t>(kMaxGameSlot); }
+};
+
+}  // namespace
+
+UiFrontEndServices& GetGameFrontEndServices() {
+  static GameFrontEnd services;
+  return services;
+}
+
+void InstallGameFrontEndServices() { UiFrontEndServicesSlot().Install(GetGameFrontEndServices()); }
+
+}  // namespace zyn

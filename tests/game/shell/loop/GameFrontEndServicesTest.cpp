@@ -1,0 +1,129 @@
+// The front end's requests reach the game: slot headers come from the save system's slot
+// information, load and delete requests join the save manager's queue and its failures answer,
+// an in-game save's header copy, a continue restores the loaded save, the benchmark stops, and the installed answers are the
+// game's.
+#include "game/shell/loop/GameFrontEndServices.h"
+
+#include <gtest/gtest.h>
+
+#include "game/shell/level/LevelChange.h"
+#include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/SaveLoad.h"
+#include "game/shell/save/SaveSlotInfo.h"
+#include "game/shell/save/SaveSystem.h"
+#include "game/shell/startup/Benchmark.h"
+#include "game/ui/menus/MenuFlowGlobals.h"
+#include "game/ui/menus/UiFrontEndServices.h"
+
+namespace zyn {
+namespace {
+
+class GameFrontEndServicesTest : public testing::Test {
+ protected:
+  void SetUp() override { InitSaveSystem(); }
+  void TearDown() override { ShutdownSaveSystem(); }
+
+  static void FillSlot(SaveSlotInfo* info, uint16_t year, float percent, bool corrupted) {
+    info->Clear();
+    info->year = year;
+    info->month = 12;
+    info->day = 21;
+    info->hour = 9;
+    info->minute = 5;
+    info->fileTimeLow = 7;
+    info->fileTimeHigh = 1;
+    info->completionPercent = percent;
+    info->corrupted = corrupted ? 1 : 0;
+  }
+
+  UiFrontEndServices& frontEnd_ = GetGameFrontEndServices();
+};
+
+TEST_F(GameFrontEndServicesTest, SlotSummariesComeFromTheSlotInformation) {
+  FillSlot(GetSlotInfo(3), 2026, 41.5f, false);
+  FillSlot(GetSlotInfo(7), 2025, 0.0f, true);
+  FillSlot(GetLastCampInfo(), 2026, 55.0f, false);
+
+  UiFrontEndServices::SaveSummary save;
+  ASSERT_TRUE(frontEnd_.SaveSlotSummary(3, &save));
+  EXPECT_EQ(save.year, 2026);
+  EXPECT_EQ(save.month, 12);
+  EXPECT_EQ(save.day, 21);
+  EXPECT_EQ(save.hour, 9);
+  EXPECT_EQ(save.minute, 5);
+  EXPECT_FLOAT_EQ(save.completion, 41.5f);
+  EXPECT_EQ(save.timestamp, (uint64_t{1} << 32) | 7u);
+  EXPECT_FALSE(save.corrupt);
+  ASSERT_TRUE(frontEnd_.SaveSlotSummary(7, &save));
+  EXPECT_TRUE(save.corrupt);
+  ASSERT_TRUE(frontEnd_.SaveSlotSummary(kCampsiteSaveSlot, &save));
+  EXPECT_FLOAT_EQ(save.completion, 55.0f);
+
+  // Empty slots (the 1601 date) and slots outside 1-99 and the campsite hold no save.
+  for (int32_t slot : {0, 1, 99, 100, 200, -1}) EXPECT_FALSE(frontEnd_.SaveSlotSummary(slot, &save)) << slot;
+}
+
+TEST_F(GameFrontEndServicesTest, AnInGameSaveCopiesTheEntrySlotsHeaderOverTheChosenOne) {
+  FillSlot(GetSlotInfo(2), 2026, 30.0f, false);
+  frontEnd_.CopySaveHeader(2, 6);
+  UiFrontEndServices::SaveSummary save;
+  ASSERT_TRUE(frontEnd_.SaveSlotSummary(6, &save));
+  EXPECT_FLOAT_EQ(save.completion, 30.0f);
+  // Slots outside 1-99 are neither read nor written.
+  frontEnd_.CopySaveHeader(2, 0);
+  frontEnd_.CopySaveHeader(kCampsiteSaveSlot, 4);
+  EXPECT_FALSE(frontEnd_.SaveSlotSummary(4, &save));
+}
+
+TEST_F(GameFrontEndServicesTest, LoadsAndDeletesJoinTheSaveManagersQueue) {
+  // Without a save manager nothing is queued and nothing failed.
+  SaveLoad* const previous = GetSaveLoad();
+  SetSaveLoad(nullptr);
+  frontEnd_.LoadSaveSlot(2);
+  EXPECT_EQ(frontEnd_.QueuedSaveOperation(), 0);
+  EXPECT_FALSE(frontEnd_.IsSaveCorrupted());
+  EXPECT_FALSE(frontEnd_.IsProfileErrorShown());
+
+  SaveLoad saves;
+  SetSaveLoad(&saves);
+  frontEnd_.LoadSaveSlot(2);
+  EXPECT_EQ(frontEnd_.QueuedSaveOperation(), static_cast<int32_t>(SaveRequestKind::LoadGame));
+  frontEnd_.RequestDeleteSave(5);
+  EXPECT_EQ(saves.GetQueuedCount(), 2u);
+  EXPECT_FALSE(frontEnd_.IsSaveCorrupted());
+  SetSaveLoad(previous);
+}
+
+TEST_F(GameFrontEndServicesTest, AContinueRestoresTheLoadedSaveAndANewGameLoadsItsLevel) {
+  GameFlowState& flow = GetGameFlowState();
+  ResetGameFlowState();
+  frontEnd_.StartGame(kStartModeContinue);
+  EXPECT_EQ(flow.pendingLevelChange, kLevelChangeRestoreSave);
+  ResetGameFlowState();
+  frontEnd_.RequestReloadLastSave();
+  EXPECT_EQ(flow.pendingLevelChange, kLevelChangeRestoreSave);
+  ResetGameFlowState();
+  frontEnd_.RequestLevelLoad("cine_chaos_beach", kStartModeNewGame);
+  EXPECT_EQ(flow.pendingLevelChange, kLevelChangeLoad);
+  EXPECT_STREQ(flow.nextLevelName, "cine_chaos_beach");
+  ResetGameFlowState();
+}
+
+TEST_F(GameFrontEndServicesTest, ThePauseMenuStopsARunningBenchmark) {
+  ResetBenchmark();
+  frontEnd_.StopBenchmark();
+  EXPECT_EQ(GetBenchmarkState(), kBenchmarkOff);
+  SetBenchmarkState(kBenchmarkMeasuring);
+  frontEnd_.StopBenchmark();
+  EXPECT_EQ(GetBenchmarkState(), kBenchmarkOff);
+  ResetBenchmark();
+}
+
+TEST_F(GameFrontEndServicesTest, InstallingPutsTheGamesAnswersInForce) {
+  ScopedService<UiFrontEndServices> restore(UiFrontEndServicesSlot(), GetUiFrontEndServices());
+  InstallGameFrontEndServices();
+  EXPECT_EQ(&GetUiFrontEndServices(), &GetGameFrontEndServices());
+}
+
+}  // namespace
+}  // namespace zyn
