@@ -649,7 +649,51 @@ TEST(ProgramTest, RenderApi9RunsTheBenchmarkLevelOnTheDirect3D9RenderDevice) {
   EXPECT_GE(screenQuads, drawn) << "the view's reduced targets are drawn every frame";
   EXPECT_GT(terrain, 0u) << "the quay's terrain is drawn with its ground material";
   EXPECT_EQ(errors, 0u);
+  // The harbour's mooring posts have two levels: their placements draw instanced, as they do
+  // on Direct3D 11.
+  const size_t world = log.find("[Render] IMF trees ");
+  ASSERT_NE(world, std::string::npos) << log;
+  unsigned trees = 0;
+  unsigned long long instanced = 0;
+  ASSERT_EQ(std::sscanf(log.c_str() + world, "[Render] IMF trees %u, instanced draws %llu", &trees, &instanced), 2)
+      << log.substr(world, 200);
+  EXPECT_GE(trees, 1u);
+  EXPECT_GT(instanced, 0u);
   EXPECT_NE(log.find("Exiting the game."), std::string::npos) << log;
+}
+
+// The ini describes the whole run: what it says of "HairQuality" and "EnableTessellation"
+// decides whether the strands and the harbour's wave particles run.
+TEST(ProgramTest, ABenchmarkIniDecidesTheHairAndTheWaveParticles) {
+  struct Case {
+    const char* ini;
+    bool hair;
+    bool waves;
+  };
+  const Case cases[] = {
+      {"QualityLevel = 1\n", false, false},
+      {"QualityLevel = 1\nHairQuality = 1\nEnableTessellation = 1\n", true, true},
+      {"EnableTessellation = 1\n", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    RunFolder folder;
+    IsolatedEnvironment environment(folder.Path());
+    const std::string ini = folder.Path() + "/bench.ini";
+    std::ofstream(ini) << c.ini;
+    ASSERT_EQ(RunProgram(folder.Path(), {"-benchmarkini=" + ini, "-nolauncher"}), 0) << Errors(folder.Path());
+    const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
+    const size_t line = log.find("[Render] hair simulations ");
+    ASSERT_NE(line, std::string::npos) << log;
+    unsigned simulations = 0, gathers = 0, resolves = 0, waveFrames = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + line,
+                          "[Render] hair simulations %u, gathers %u, resolves %u, wave particle frames %u",
+                          &simulations, &gathers, &resolves, &waveFrames),
+              4)
+        << log.substr(line, 200);
+    EXPECT_EQ(simulations > 0, c.hair) << simulations;
+    EXPECT_EQ(waveFrames > 0, c.waves) << waveFrames;
+  }
 }
 
 TEST(ProgramTest, AnyStoreLanguageFindsTheSampleStringTable) {

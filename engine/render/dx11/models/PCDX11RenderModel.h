@@ -64,9 +64,7 @@ class PCDX11RenderModel final : public RenderResource,
   bool GetBoundingSphere(float centre[3], float* radius) const;
   bool GetBoundingBox(float minimum[3], float maximum[3]) const override;
   /// The levels of the mesh's level table (1 without one).
-  uint32_t GetLevelCount() const override {
-    return lodTable_ != nullptr && lodTable_->levelCount > 1 ? lodTable_->levelCount : 1;
-  }
+  uint32_t GetLevelCount() const override { return MeshLevelCount(lodTable_); }
   uint32_t GetBoneCount() const;
   uint32_t GetBoneMapEntry(uint32_t bone) const;
   /// The bone count when skinned, else 1.

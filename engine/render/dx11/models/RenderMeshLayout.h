@@ -161,6 +161,11 @@ struct MeshLodTable {
 };
 static_assert(sizeof(MeshLodTable) == 48 && offsetof(MeshLodTable, maskOffset) == 44);
 
+/// The levels a mesh draws between: 1 without a table or with fewer than two levels.
+inline uint32_t MeshLevelCount(const MeshLodTable* table) {
+  return table != nullptr && table->levelCount > 1 ? table->levelCount : 1;
+}
+
 /// The block's 16-byte prefix.
 struct RenderMeshSection {
   Ptr32<MeshHeader> header;

@@ -24,7 +24,9 @@ uint32_t ModelGroupPasses(const ModelGroupInput& group, const ModelInstanceInput
   if (group.opacity <= 0.0f || group.hidden || group.state == nullptr) return 0;
   const uint32_t mask = group.materialPasses & group.state->passFilter & instance.passMask;
   if (instance.fullPasses) return mask;
-  if ((mask & instance.disabledPasses) == 0) return 0;
+  // The instance's mask already lost the passes the device keeps models out of: a group with
+  // any pass left is drawn the simple way.
+  if (mask == 0) return 0;
   const bool sorted = group.blends || group.opacity < 1.0f || group.state->sortOffset != 0.0f;
   return sorted ? kModelSimpleTranslucentPasses : kModelSimpleOpaquePasses;
 }

@@ -70,10 +70,9 @@ struct ModelGroupInput {
 
 /// What one submission knows of the instance.
 struct ModelInstanceInput {
+  /// The instance's passes less those the device keeps models out of.
   uint32_t passMask = 0;
   bool fullPasses = true;
-  /// The union of the device's two disabled-pass masks.
-  uint32_t disabledPasses = 0;
 };
 
 /// The passes the group is drawn in for this submission; 0 for none.

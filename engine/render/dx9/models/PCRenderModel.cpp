@@ -73,6 +73,7 @@ void PCRenderModel::Construct() {
   const bool materialsPresent = ResolveGroups();
   if ((header->flags & MeshHeader::kSkinned) != 0) boneRemap_ = MeshAt<const uint32_t>(header, header->boneMapOffset);
   if (header->fadeCount != 0) fadeTable_ = MeshAt<const LodEntry>(header, header->fadeOffset);
+  if (header->lodOffset != MeshHeader::kNoOffset) lodTable_ = MeshAt<const MeshLodTable>(header, header->lodOffset);
   BuildBuffers();
   BuildGroupDefaults();
   BuildDrawRecords();

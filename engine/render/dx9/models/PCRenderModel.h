@@ -64,6 +64,9 @@ class PCRenderModel final : public RenderResource, public CommonRenderModel, pub
   bool GetBoundingBox(float minimum[3], float maximum[3]) const override {
     return MeshBoundingBox(header_, minimum, maximum);
   }
+  /// The levels of the mesh's level table (1 without one): placed objects of several levels
+  /// are drawn instanced.
+  uint32_t GetLevelCount() const override { return MeshLevelCount(lodTable_); }
 
   /// Constructed from a mesh it can draw.
   bool IsUsable() const { return header_ != nullptr && header_->state != MeshHeader::kNeverDrawn; }
@@ -122,6 +125,7 @@ class PCRenderModel final : public RenderResource, public CommonRenderModel, pub
   MeshBuffer* buffers_ = nullptr;
   const uint32_t* boneRemap_ = nullptr;
   const LodEntry* fadeTable_ = nullptr;
+  const MeshLodTable* lodTable_ = nullptr;
   std::unique_ptr<std::unique_ptr<PCStaticVertexBuffer>[]> vertexBuffers_;
   std::unique_ptr<PCStaticIndexBuffer> indexBuffer_;
   std::unique_ptr<GroupState[]> groupStates_;

@@ -88,7 +88,6 @@ class ModelSubmitter {
   PCRenderDevice& device_;
   PCLightManager& lights_;
   uint32_t passMask_ = 0;
-  uint32_t disabledPasses_ = 0;
   bool alternateView_ = false;
   bool nearLayer_ = false;
   bool sortByGroupCentre_ = false;
@@ -127,7 +126,6 @@ uint32_t ModelSubmitter::Run() {
   if (passMask_ == 0) return 0;
   instance_.Stamp(device_.GetFrameIndex());
 
-  disabledPasses_ = device_.GetModelPassMasks().Disabled();
   world_ = &matrices->GetMatrices()[0];
   nearLayer_ = (header.flags & kModelMeshNearLayer) != 0;
   sortByGroupCentre_ = (header.flags & MeshHeader::kSortByGroupCentre) != 0;
@@ -164,7 +162,7 @@ void ModelSubmitter::SubmitBuffer(uint32_t buffer, uint32_t firstGroup, float fa
   bufferFirstGroup_ = firstGroup;
   runGroups_.assign(count, ModelRunGroup{});
   facts_.assign(count, GroupFacts{});
-  const ModelInstanceInput instanceInput{passMask_, instance_.HasFullPasses(), disabledPasses_};
+  const ModelInstanceInput instanceInput{passMask_, instance_.HasFullPasses()};
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t g = firstGroup + i;
     const GroupRecord* record = instance_.GetGroupRecord(g);

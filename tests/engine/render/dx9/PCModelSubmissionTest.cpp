@@ -44,7 +44,9 @@ TEST(PCModelSubmissionTest, AGroupsPassesFollowItsMaterialFilterAndTheInstanceOr
   ModelDrawState offset = plain;
   offset.sortOffset = 2.0f;
   const ModelInstanceInput full{.passMask = 0xFFFF, .fullPasses = true};
-  const ModelInstanceInput simple{.passMask = 0xFFFF, .fullPasses = false, .disabledPasses = 0x2};
+  const ModelInstanceInput simple{.passMask = 0xFFFF, .fullPasses = false};
+  // Pass 0 kept out by the device's masks: the instance's mask no longer has it.
+  const ModelInstanceInput simpleWithoutPass0{.passMask = 0xFFFE, .fullPasses = false};
   struct Case {
     const char* name;
     ModelGroupInput group;
@@ -60,7 +62,10 @@ TEST(PCModelSubmissionTest, AGroupsPassesFollowItsMaterialFilterAndTheInstanceOr
       {"simple, blending", {0x80C3, 1.0f, false, true, &plain}, &simple, 0x408},
       {"simple, fading", {0x80C3, 0.5f, false, false, &plain}, &simple, 0x408},
       {"simple, sort offset", {0x80C3, 1.0f, false, false, &offset}, &simple, 0x408},
-      {"simple, nothing disabled is drawn", {0x80C1, 1.0f, false, false, &plain}, &simple, 0},
+      {"simple, without a pass disabled", {0x80C1, 1.0f, false, false, &plain}, &simple, 0x2},
+      {"simple, passes left after the disabled one", {0x80C1, 1.0f, false, false, &plain}, &simpleWithoutPass0, 0x2},
+      {"simple, only a disabled pass", {0x1, 1.0f, false, false, &plain}, &simpleWithoutPass0, 0},
+      {"simple, no material pass", {0, 1.0f, false, false, &plain}, &simple, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ModelGroupPasses(c.group, *c.instance), c.passes) << c.name;
 }

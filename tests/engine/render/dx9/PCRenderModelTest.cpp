@@ -154,5 +154,27 @@ TEST_F(PCRenderModelTest, ANearLayerMeshsGroupsCastNoShadow) {
   EXPECT_EQ(ModelDrawStateOf(model->GetDrawStates()[0]).passFilter & kModelPass7, 0u);
 }
 
+// Placed objects whose model has several levels are drawn instanced: the count comes from the
+// mesh's level table as on the other back end.
+TEST_F(PCRenderModelTest, TheLevelCountComesFromTheMeshsLevelTable) {
+  struct Case {
+    std::vector<MeshLodLevel> levels;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {{}, 1},
+      {{{0.0f, 0, 2}}, 1},
+      {{{0.0f, 0, 1}, {300.0f, 1, 1}}, 2},
+      {{{0.0f, 0, 1}, {300.0f, 1, 1}, {900.0f, 1, 1}}, 3},
+  };
+  for (const Case& c : cases) {
+    packer::RenderMeshSource mesh = Crate();
+    mesh.levels = c.levels;
+    PCRenderModel* model = Build(mesh);
+    ASSERT_TRUE(model->IsUsable()) << model->GetProblem();
+    EXPECT_EQ(model->GetLevelCount(), c.expected) << c.levels.size() << " levels";
+  }
+}
+
 }  // namespace
 }  // namespace zyn
