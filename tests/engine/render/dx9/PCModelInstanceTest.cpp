@@ -310,11 +310,13 @@ TEST_F(PCModelInstanceTest, ASkinnedInstanceCopiesExactlyItsBoneCountIntoAPalett
 }
 
 TEST_F(PCModelInstanceTest, AFigureOverMoreBonesThanTheRegistersHoldDrawsEachBoneFromItsBuffersList) {
-  // The player's figure: a strip over 43 bones, which the writer splits into two buffers.
+  // The player's figure: a strip over 43 bones, which the writer splits into two buffers,
+  // and a tuft of hair, which this back end does not draw.
   constexpr uint32_t kBones = 43;
   packer::RenderMeshSource strip;
   strip.materials = {kStoneId};
   packer::AddSkinnedStrip(strip, kBones, kBones, 0);
+  packer::AddHairStrands(strip, 8, 0);
   PCRenderModel* model = Build(strip);
   ASSERT_TRUE(model->IsUsable()) << model->GetProblem();
   PCRenderModelInstance* instance = Instance(model);
@@ -335,7 +337,7 @@ TEST_F(PCModelInstanceTest, AFigureOverMoreBonesThanTheRegistersHoldDrawsEachBon
           << "entry " << entry << " uploads its own bone";
     }
   }
-  EXPECT_EQ(meshes.size(), 2u) << "both buffers are drawn";
+  EXPECT_EQ(meshes.size(), 2u) << "both buffers of the strip are drawn, the hair's is not";
 }
 
 TEST_F(PCModelInstanceTest, ABoneThePaletteDoesNotHoldIsUploadedAsTheIdentity) {

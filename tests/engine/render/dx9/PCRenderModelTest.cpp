@@ -2,7 +2,7 @@
 // loader leaves them: buffers in the static pool, each group's draw state and
 // material instance, and the meshes refused at construction (offsets or
 // indices outside the data, bone lists past the skinning registers, a missing
-// material, a broken group), which stay loaded but unusable.
+// material), which stay loaded but unusable, and hair groups, kept but drawn in no pass.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -140,7 +140,7 @@ TEST_F(PCRenderModelTest, ASkinnedMeshOverMoreBonesThanTheRegistersHoldIsWritten
   EXPECT_GE(bones, 43u) << "every bone is in some buffer's list";
 }
 
-TEST_F(PCRenderModelTest, AMissingMaterialOrABrokenGroupKeepsTheMeshLoadedButUnusable) {
+TEST_F(PCRenderModelTest, AMissingMaterialKeepsTheMeshLoadedButUnusable) {
   // A material id the loader found nothing for, and a material this back end did not build.
   PCRenderModel* missing = Load(packer::WriteRenderMesh(Crate()), {{kStoneId, stone_}, {kTextureId, texture_}});
   missing->Construct();
@@ -148,15 +148,24 @@ TEST_F(PCRenderModelTest, AMissingMaterialOrABrokenGroupKeepsTheMeshLoadedButUnu
   EXPECT_STREQ(missing->GetProblem(), "a group without its material");
   EXPECT_NE(missing->GetIndexBuffer(), nullptr) << "its buffers were made, as a loaded mesh's are";
 
-  packer::RenderMeshSource mesh = Crate();
-  mesh.buffers[1].groups[0].flags |= kModelGroupBroken;
-  PCRenderModel* broken = Build(mesh);
-  EXPECT_FALSE(broken->IsUsable());
-  EXPECT_EQ(broken->GetMeshHeader()->state, MeshHeader::kNeverDrawn);
+  EXPECT_EQ(missing->GetMeshHeader()->state, MeshHeader::kNeverDrawn);
 
   // Built once: a second Construct changes nothing.
-  broken->Construct();
-  EXPECT_FALSE(broken->IsUsable());
+  missing->Construct();
+  EXPECT_FALSE(missing->IsUsable());
+}
+
+TEST_F(PCRenderModelTest, AHairGroupKeepsTheMeshUsableAndIsDrawnInNoPass) {
+  // The player's figure: a skinned strip and a tuft of hair, which only Direct3D 11 draws.
+  packer::RenderMeshSource mesh;
+  mesh.materials = {kStoneId};
+  packer::AddSkinnedStrip(mesh, 8, 8, 0);
+  packer::AddHairStrands(mesh, 8, 0);
+  PCRenderModel* model = Build(mesh);
+  ASSERT_TRUE(model->IsUsable()) << model->GetProblem();
+  ASSERT_EQ(model->GetGroupCount(), 2u);
+  EXPECT_NE(ModelDrawStateOf(model->GetDrawStates()[0]).passFilter, 0u);
+  EXPECT_EQ(ModelDrawStateOf(model->GetDrawStates()[1]).passFilter, 0u) << "the hair's pass filter";
 }
 
 TEST_F(PCRenderModelTest, AWrongMagicStaysFatal) {
