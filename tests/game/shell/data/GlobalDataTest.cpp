@@ -268,7 +268,7 @@ TEST_F(GlobalDataTest, TheGeneralBankHandsItsRenderRecordToTheRenderer) {
 
 // A render record word that leads outside the bank names no record.
 TEST(GeneralBankRenderRecordTest, ARecordOutsideTheBankIsNone) {
-  std::vector<uint8_t> bank(kGeneralBankRenderWordsEnd + kGeneralBankRenderRecordSize, 0);
+  std::vector<uint8_t> bank(size_t{kGeneralBankRenderWordsEnd} + size_t{kGeneralBankRenderRecordSize}, 0);
   const auto at = [&bank](uint32_t offset) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bank.data()) + offset);
   };
