@@ -611,6 +611,7 @@ TEST(ProgramTest, RenderApi9RunsTheBenchmarkLevelOnTheDirect3D9RenderDevice) {
   const std::string log = ::test::ReadFile(folder.Path() + "/vallorn/vallorn.log");
   EXPECT_NE(log.find("[Render] Using DirectX 9"), std::string::npos) << log;
   EXPECT_EQ(log.find("Fatal error"), std::string::npos) << log;
+  EXPECT_EQ(log.find("mesh not drawn"), std::string::npos) << "every sample mesh draws here";
   // The benchmark unit's two textures were made on the device, besides its five built-in ones
   // and the buffer-texture cache's.
   const size_t line = log.find("[Render] Direct3D 9 device ");

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "tools/packer/models/RenderMeshBoneSplit.h"
+
 namespace packer {
 
 namespace {
@@ -12,18 +14,6 @@ constexpr uint32_t kMeshHeaderAlignment = 16;
 constexpr uint32_t kMeshWordBytes = 4;
 
 uint32_t MeshAlignUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) / alignment * alignment; }
-
-/// A finalized copy of the buffer's format: header and elements as the device reads them.
-std::vector<uint8_t> MeshFormatBytes(const RenderMeshBufferSource& buffer) {
-  zyn::VertexDecl* decl = zyn::VertexDecl::Create(buffer.elements.data(),
-                                                  static_cast<uint16_t>(buffer.elements.size()),
-                                                  zyn::VertexDecl::kStrideFromElements);
-  const size_t bytes = sizeof(zyn::VertexDecl) + buffer.elements.size() * sizeof(zyn::VertexDeclElement);
-  std::vector<uint8_t> out(bytes);
-  std::memcpy(out.data(), decl, bytes);
-  zyn::VertexDecl::Free(decl);
-  return out;
-}
 
 /// Lays the pieces out one after another, each at a word boundary.
 class MeshBlockBuilder {
@@ -97,11 +87,24 @@ void AddMeshTable(MeshBlockBuilder& block, const std::vector<uint32_t>& ids, uin
 
 }  // namespace
 
-uint32_t RenderMeshStride(const RenderMeshBufferSource& buffer) {
-  return reinterpret_cast<const zyn::VertexDecl*>(MeshFormatBytes(buffer).data())->stride0;
+std::vector<uint8_t> RenderMeshFormatBytes(const RenderMeshBufferSource& buffer) {
+  zyn::VertexDecl* decl = zyn::VertexDecl::Create(buffer.elements.data(),
+                                                  static_cast<uint16_t>(buffer.elements.size()),
+                                                  zyn::VertexDecl::kStrideFromElements);
+  const size_t bytes = sizeof(zyn::VertexDecl) + buffer.elements.size() * sizeof(zyn::VertexDeclElement);
+  std::vector<uint8_t> out(bytes);
+  std::memcpy(out.data(), decl, bytes);
+  zyn::VertexDecl::Free(decl);
+  return out;
 }
 
-RenderMeshData WriteRenderMesh(const RenderMeshSource& source) {
+uint32_t RenderMeshStride(const RenderMeshBufferSource& buffer) {
+  return reinterpret_cast<const zyn::VertexDecl*>(RenderMeshFormatBytes(buffer).data())->stride0;
+}
+
+RenderMeshData WriteRenderMesh(const RenderMeshSource& unsplit) {
+  // Each buffer's bone list must fit the skinning registers of one draw.
+  const RenderMeshSource source = SplitBoneListsToFit(unsplit);
   RenderMeshData out;
   MeshBlockBuilder block;
   block.Reserve(sizeof(zyn::RenderMeshSection));
@@ -121,7 +124,7 @@ RenderMeshData WriteRenderMesh(const RenderMeshSource& source) {
   uint32_t group = 0;
   for (size_t b = 0; b < source.buffers.size(); ++b) {
     const RenderMeshBufferSource& buffer = source.buffers[b];
-    const std::vector<uint8_t> format = MeshFormatBytes(buffer);
+    const std::vector<uint8_t> format = RenderMeshFormatBytes(buffer);
     const uint32_t stride = reinterpret_cast<const zyn::VertexDecl*>(format.data())->stride0;
     AddMeshPositions(buffer, format, &bounds);
     const uint32_t formatAt = block.Place(format.data(), format.size());

@@ -74,6 +74,8 @@ constexpr uint8_t kRenderMeshSubType = 26;
 constexpr uint8_t kRenderMeshMaterialType = 10;
 constexpr uint8_t kRenderMeshTextureType = 5;
 
+/// A finalized copy of the buffer's format: header and elements as the device reads them.
+std::vector<uint8_t> RenderMeshFormatBytes(const RenderMeshBufferSource& buffer);
 /// The stride of a buffer's format (its automatic offsets placed).
 uint32_t RenderMeshStride(const RenderMeshBufferSource& buffer);
 /// The section data of the mesh; the bounds come from the buffers' positions.

@@ -15,7 +15,7 @@ ModelDrawState MakeModelDrawState(uint32_t meshFlags, uint32_t groupFlags) {
   if (noShadow) excluded |= kModelPass7;
   if ((groupFlags & kModelGroupNotInPass6) != 0) excluded |= kModelPass6;
   const uint32_t base = (groupFlags & kModelGroupShadowOnly) != 0 ? kModelShadowPasses : kAllPasses;
-  state.passFilter = base & ~excluded;
+  state.passFilter = (groupFlags & kModelGroupHair) != 0 ? 0 : base & ~excluded;
   state.cascadeMask = kCascadeMasks[groupFlags >> kModelGroupCascadeShift & kModelGroupCascadeBits];
   return state;
 }

@@ -38,6 +38,9 @@ inline ModelDrawState ModelDrawStateOf(const GroupState& state) {
 constexpr uint32_t kModelGroupShadowOnly = 1u << 0;
 constexpr uint32_t kModelGroupNoShadow = 1u << 1;
 constexpr uint32_t kModelGroupNotInPass6 = 1u << 2;
+/// A group of hair strands (the mesh data's bit 9): simulated and drawn by the Direct3D 11
+/// back end only, so here it is drawn in no pass.
+constexpr uint32_t kModelGroupHair = 1u << 9;
 constexpr uint32_t kModelGroupCascadeShift = 4;
 constexpr uint32_t kModelGroupCascadeBits = 0x3;
 /// Mesh flag bit 1: a near-layer mesh, which casts no shadow either.

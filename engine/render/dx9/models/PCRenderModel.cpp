@@ -77,16 +77,7 @@ void PCRenderModel::Construct() {
   BuildBuffers();
   BuildGroupDefaults();
   BuildDrawRecords();
-  if (!materialsPresent) {
-    Refuse("a group without its material");
-    return;
-  }
-  for (uint32_t g = 0; g < header->groupCount; ++g) {
-    if ((groups_[g].flags & kModelGroupBroken) != 0) {
-      Refuse("a group marked broken");
-      return;
-    }
-  }
+  if (!materialsPresent) Refuse("a group without its material");
 }
 
 const char* PCRenderModel::CheckBoneLists() const {

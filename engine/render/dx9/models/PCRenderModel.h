@@ -11,8 +11,9 @@
 //   model->Release();              // destroyed two frames later
 //
 // A mesh whose offsets, counts or indices reach outside its data, whose bone lists pass the
-// 42 bones the skinning registers hold, or that names a missing material or a broken group
-// is unusable: it builds no buffers and is never submitted. A wrong magic is fatal.
+// 42 bones the skinning registers hold, or that names a missing material is unusable: it
+// builds no buffers and is never submitted. A wrong magic is fatal. Hair groups, which only
+// the Direct3D 11 back end draws, are kept but drawn in no pass.
 
 #include <cstdint>
 #include <memory>
@@ -33,8 +34,6 @@ class PCRenderDevice;
 class PCStaticIndexBuffer;
 class PCStaticVertexBuffer;
 
-/// Group flag 0x200: the group is broken and the mesh unusable.
-constexpr uint32_t kModelGroupBroken = 1u << 9;
 /// Bones one buffer's list may upload: four vertex registers each from register 85 up to 253.
 constexpr uint32_t kModelMaxBoneListEntries = 42;
 

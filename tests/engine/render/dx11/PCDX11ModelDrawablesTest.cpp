@@ -468,8 +468,10 @@ TEST_F(PCDX11ModelDrawablesTest, ASkinnedDrawUploadsAtMostFortyTwoBonesAndDrawsI
   strip.materials = {kModelStoneId};
   packer::AddSkinnedStrip(strip, 50, 43, 0);
   PCDX11RenderModelInstance* instance = Instance(strip);
-  ASSERT_EQ(Build(instance, 1.0f), 1u);
+  // The writer splits the 43 bones into two buffers: one drawable each.
+  ASSERT_EQ(Build(instance, 1.0f), 2u);
   PCDX11ModelDrawable* drawable = log_.drawables[0];
+  ASSERT_EQ(instance->GetRenderModel()->GetBoneList(0)->count, 42u);
   for (uint32_t bone = 0; bone < 43; ++bone) {
     Matrix m;
     m.BuildTranslation({float(bone), 0.0f, 0.0f, 1.0f});
@@ -481,7 +483,7 @@ TEST_F(PCDX11ModelDrawablesTest, ASkinnedDrawUploadsAtMostFortyTwoBonesAndDrawsI
   const auto* registers = reinterpret_cast<const float*>(palette->GetData());
   ASSERT_NE(registers, nullptr);
   EXPECT_EQ(registers[(41 * 4 + 0) * 4 + 3], 41.0f);  // column 0 of bone 41 ends in its x translation
-  EXPECT_EQ(registers[(42 * 4 + 0) * 4 + 3], 0.0f);   // bone 42 is not uploaded
+  EXPECT_EQ(registers[(42 * 4 + 0) * 4 + 3], 0.0f);   // bone 42 is not in this buffer's list
   // The same matrices and mesh again: nothing to rebind.
   EXPECT_FALSE(drawable->BindInstanceState(state, drawable, true, false, 0));
 
@@ -492,7 +494,9 @@ TEST_F(PCDX11ModelDrawablesTest, ASkinnedDrawUploadsAtMostFortyTwoBonesAndDrawsI
     if (call.op == platform::d3d::ContextOp::DrawIndexed) draws.push_back(call);
   }
   ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0].args[0], 50u * 2u * 3u);
+  const uint32_t firstTriangles = instance->GetRenderModel()->GetGroups()[0].triangleCount;
+  EXPECT_LT(firstTriangles, 50u * 2u);
+  EXPECT_EQ(draws[0].args[0], firstTriangles * 3u);
   EXPECT_EQ(draws[0].args[1], instance->GetRenderModel()->GetIndexBuffer()->GetStartIndex());
   EXPECT_EQ(draws[0].args[2], instance->GetRenderModel()->GetVertexBuffer(0)->GetBaseVertex());
 }

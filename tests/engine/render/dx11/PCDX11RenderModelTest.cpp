@@ -281,8 +281,12 @@ TEST_F(PCDX11RenderModelTest, ASkinnedStripReportsItsBonesAndTheirMap) {
   EXPECT_EQ(model->GetBoneCount(), 43u);
   EXPECT_EQ(model->GetBoneMapEntry(5), 17u);
   EXPECT_EQ(model->GetBoneMapEntry(43), 0u);
-  ASSERT_NE(model->GetBoneList(0), nullptr);
-  EXPECT_EQ(model->GetBoneList(0)->count, 43u);
+  // The writer splits a list longer than one draw uploads.
+  ASSERT_EQ(model->GetBufferCount(), 2u);
+  for (uint32_t b = 0; b < 2; ++b) {
+    ASSERT_NE(model->GetBoneList(b), nullptr);
+    EXPECT_LE(model->GetBoneList(b)->count, MeshBoneList::kUploadLimit);
+  }
 }
 
 TEST_F(PCDX11RenderModelTest, EverySampleMeshSourceBuildsADrawableModel) {

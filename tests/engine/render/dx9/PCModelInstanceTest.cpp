@@ -15,6 +15,7 @@
 #include "engine/render/dx9/drawables/PCModelDrawable.h"
 #include "engine/render/dx9/models/PCDrawableDevice.h"
 #include "engine/render/dx9/models/PCModelSubmission.h"
+#include "engine/render/dx9/models/PCRenderModel.h"
 #include "engine/render/dx9/models/PCRenderModelInstance.h"
 #include "engine/render/dx9/models/SubmitModelInstance.h"
 #include "engine/render/models/CommonRenderModelFactory.h"
@@ -306,6 +307,37 @@ TEST_F(PCModelInstanceTest, ASkinnedInstanceCopiesExactlyItsBoneCountIntoAPalett
     EXPECT_EQ(stateA->GetMatrices()[i].m[3][0], static_cast<float>(i));
     EXPECT_EQ(stateB->GetMatrices()[i].m[3][0], 100.0f + static_cast<float>(i));
   }
+}
+
+TEST_F(PCModelInstanceTest, AFigureOverMoreBonesThanTheRegistersHoldDrawsEachBoneFromItsBuffersList) {
+  // The player's figure: a strip over 43 bones, which the writer splits into two buffers,
+  // and a tuft of hair, which this back end does not draw.
+  constexpr uint32_t kBones = 43;
+  packer::RenderMeshSource strip;
+  strip.materials = {kStoneId};
+  packer::AddSkinnedStrip(strip, kBones, kBones, 0);
+  packer::AddHairStrands(strip, 8, 0);
+  PCRenderModel* model = Build(strip);
+  ASSERT_TRUE(model->IsUsable()) << model->GetProblem();
+  PCRenderModelInstance* instance = Instance(model);
+  ASSERT_NE(OpenScene(), nullptr);
+  std::vector<Matrix> palette(kBones + 2, Identity());
+  for (uint32_t i = 0; i < kBones; ++i) palette[i].m[3][0] = static_cast<float>(i);
+  captured_.drawables.clear();
+  ASSERT_GT(instance->SubmitWithMatrices(palette.data(), 1.0f), 0u);
+  std::vector<const PCModelMesh*> meshes;
+  for (PCModelDrawable* drawable : Made()) {
+    if (std::find(meshes.begin(), meshes.end(), drawable->mesh) != meshes.end()) continue;
+    meshes.push_back(drawable->mesh);
+    ASSERT_LE(drawable->mesh->boneCount, kModelMaxBoneListEntries);
+    drawable->SetupTransforms(nullptr);
+    for (uint32_t entry = 0; entry < drawable->mesh->boneCount; ++entry) {
+      const uint32_t reg = PCModelDrawable::kBoneRegister + PCModelDrawable::kRegistersPerBone * entry;
+      EXPECT_EQ(d3d_->GetVertexShaderConstantF(reg)[3], static_cast<float>(drawable->mesh->bones[entry]))
+          << "entry " << entry << " uploads its own bone";
+    }
+  }
+  EXPECT_EQ(meshes.size(), 2u) << "both buffers of the strip are drawn, the hair's is not";
 }
 
 TEST_F(PCModelInstanceTest, ABoneThePaletteDoesNotHoldIsUploadedAsTheIdentity) {

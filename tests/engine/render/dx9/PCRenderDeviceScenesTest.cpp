@@ -34,6 +34,7 @@
 #include "engine/render/passes/RenderDrawable.h"
 #include "engine/render/scene/DrawingSceneStates.h"
 #include "engine/render/scene/SceneViewDesc.h"
+#include "engine/render/world/OcclusionQueryDrawable.h"
 #include "platform/d3d/RecordingDevice9.h"
 #include "platform/d3d/States9.h"
 #include "tests/engine/render/dx9/PCFrameFixture.h"
@@ -431,6 +432,34 @@ TEST_F(PCRenderDeviceScenesTest, ASourceSurfaceIsStretchedOverTheTargetBeforeThe
   target->Release();
   source->Release();
   ASSERT_TRUE(device_->BeginFrame(1.0f / 30.0f));
+}
+
+TEST_F(PCRenderDeviceScenesTest, TheSceneAskingForOcclusionQueriesIsTheOneWhoseLetterboxIsDrawn) {
+  // On this device one scene flag both asks for occlusion queries and letterboxes the scene:
+  // a view's world scene, which draws into the frame's own target, gets its bands while
+  // letterboxing is on and none while it is off; the overlay scene after it gets neither.
+  static_assert(kPCSceneLetterbox == OcclusionQueryDrawable::kSceneQueriesFlag);
+  struct Case {
+    bool letterboxOn;
+    uint32_t sceneFlags;
+    uint32_t bands;
+  };
+  const Case cases[] = {
+      {true, OcclusionQueryDrawable::kSceneQueriesFlag, 4},
+      {false, OcclusionQueryDrawable::kSceneQueriesFlag, 0},
+      {true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    device_->SetLetterbox({c.letterboxOn, {8, 4, 56, 28}});
+    const SceneViewDesc view = View(0x2);
+    auto* scene = dynamic_cast<PCScene*>(device_->BeginScene(&view, nullptr, nullptr, 0, 0, c.sceneFlags));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ((scene->GetFlags() & OcclusionQueryDrawable::kSceneQueriesFlag) != 0, c.sceneFlags != 0)
+        << "queries are measured in the world scene alone";
+    ASSERT_TRUE(device_->EndScene());
+    scene->Draw(0, nullptr);
+    EXPECT_EQ(scene->GetLetterboxBandsDrawn(), c.bands) << c.letterboxOn << " " << c.sceneFlags;
+  }
 }
 
 TEST(PCLetterboxTest, BandsLieOnlyWhereTheBoxLeavesAStrip) {

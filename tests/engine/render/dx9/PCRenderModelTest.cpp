@@ -2,7 +2,7 @@
 // loader leaves them: buffers in the static pool, each group's draw state and
 // material instance, and the meshes refused at construction (offsets or
 // indices outside the data, bone lists past the skinning registers, a missing
-// material, a broken group), which stay loaded but unusable.
+// material), which stay loaded but unusable, and hair groups, kept but drawn in no pass.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -98,29 +98,49 @@ TEST_F(PCRenderModelTest, MeshesReachingOutsideTheirDataAreRefusedBeforeAnything
 }
 
 TEST_F(PCRenderModelTest, BoneListsPastFortyTwoEntriesAreRefused) {
-  struct Case {
-    uint32_t bones;
-    bool usable;
-  };
-  for (const Case c : {Case{42, true}, Case{43, false}}) {
-    packer::RenderMeshSource mesh;
-    mesh.materials = {kStoneId};
-    packer::AddSkinnedStrip(mesh, 50, c.bones, 0);
-    mesh.boneMap[5] = 17;
-    PCRenderModel* model = Build(mesh);
-    EXPECT_EQ(model->IsUsable(), c.usable) << c.bones;
-    if (!c.usable) {
-      EXPECT_EQ(model->GetVertexBuffer(0), nullptr);
-      continue;
-    }
-    ASSERT_NE(model->GetBoneList(0), nullptr);
-    EXPECT_EQ(model->GetBoneList(0)->count, c.bones);
-    EXPECT_EQ(model->GetBoneRemap(5), 17u);
-    EXPECT_EQ(model->GetBoneRemap(c.bones), 0u) << "past the bone count";
-  }
+  packer::RenderMeshSource mesh;
+  mesh.materials = {kStoneId};
+  packer::AddSkinnedStrip(mesh, 50, 42, 0);
+  mesh.boneMap[5] = 17;
+  PCRenderModel* fits = Build(mesh);
+  ASSERT_TRUE(fits->IsUsable()) << fits->GetProblem();
+  ASSERT_NE(fits->GetBoneList(0), nullptr);
+  EXPECT_EQ(fits->GetBoneList(0)->count, 42u);
+  EXPECT_EQ(fits->GetBoneRemap(5), 17u);
+  EXPECT_EQ(fits->GetBoneRemap(42), 0u) << "past the bone count";
+
+  // The writer never makes a longer list: lengthen the written one by hand.
+  packer::RenderMeshData data = packer::WriteRenderMesh(mesh);
+  MeshHeader header;
+  std::memcpy(&header, data.bytes.data() + data.headerOffset, sizeof(header));
+  MeshBuffer buffer;
+  std::memcpy(&buffer, data.bytes.data() + data.headerOffset + header.buffersOffset, sizeof(buffer));
+  const uint16_t tooMany = 43;
+  std::memcpy(data.bytes.data() + data.headerOffset + buffer.boneListOffset, &tooMany, sizeof(tooMany));
+  PCRenderModel* refused = Load(data);
+  refused->Construct();
+  EXPECT_FALSE(refused->IsUsable());
+  EXPECT_STREQ(refused->GetProblem(), "a bone list longer than the skinning registers hold");
+  EXPECT_EQ(refused->GetVertexBuffer(0), nullptr);
 }
 
-TEST_F(PCRenderModelTest, AMissingMaterialOrABrokenGroupKeepsTheMeshLoadedButUnusable) {
+TEST_F(PCRenderModelTest, ASkinnedMeshOverMoreBonesThanTheRegistersHoldIsWrittenSplitToFit) {
+  packer::RenderMeshSource mesh;
+  mesh.materials = {kStoneId};
+  packer::AddSkinnedStrip(mesh, 43, 43, 0);
+  PCRenderModel* model = Build(mesh);
+  ASSERT_TRUE(model->IsUsable()) << model->GetProblem();
+  ASSERT_EQ(model->GetBufferCount(), 2u);
+  uint32_t bones = 0;
+  for (uint32_t b = 0; b < model->GetBufferCount(); ++b) {
+    ASSERT_NE(model->GetVertexBuffer(b), nullptr);
+    EXPECT_LE(model->GetBoneList(b)->count, kModelMaxBoneListEntries);
+    bones += model->GetBoneList(b)->count;
+  }
+  EXPECT_GE(bones, 43u) << "every bone is in some buffer's list";
+}
+
+TEST_F(PCRenderModelTest, AMissingMaterialKeepsTheMeshLoadedButUnusable) {
   // A material id the loader found nothing for, and a material this back end did not build.
   PCRenderModel* missing = Load(packer::WriteRenderMesh(Crate()), {{kStoneId, stone_}, {kTextureId, texture_}});
   missing->Construct();
@@ -128,15 +148,24 @@ TEST_F(PCRenderModelTest, AMissingMaterialOrABrokenGroupKeepsTheMeshLoadedButUnu
   EXPECT_STREQ(missing->GetProblem(), "a group without its material");
   EXPECT_NE(missing->GetIndexBuffer(), nullptr) << "its buffers were made, as a loaded mesh's are";
 
-  packer::RenderMeshSource mesh = Crate();
-  mesh.buffers[1].groups[0].flags |= kModelGroupBroken;
-  PCRenderModel* broken = Build(mesh);
-  EXPECT_FALSE(broken->IsUsable());
-  EXPECT_EQ(broken->GetMeshHeader()->state, MeshHeader::kNeverDrawn);
+  EXPECT_EQ(missing->GetMeshHeader()->state, MeshHeader::kNeverDrawn);
 
   // Built once: a second Construct changes nothing.
-  broken->Construct();
-  EXPECT_FALSE(broken->IsUsable());
+  missing->Construct();
+  EXPECT_FALSE(missing->IsUsable());
+}
+
+TEST_F(PCRenderModelTest, AHairGroupKeepsTheMeshUsableAndIsDrawnInNoPass) {
+  // The player's figure: a skinned strip and a tuft of hair, which only Direct3D 11 draws.
+  packer::RenderMeshSource mesh;
+  mesh.materials = {kStoneId};
+  packer::AddSkinnedStrip(mesh, 8, 8, 0);
+  packer::AddHairStrands(mesh, 8, 0);
+  PCRenderModel* model = Build(mesh);
+  ASSERT_TRUE(model->IsUsable()) << model->GetProblem();
+  ASSERT_EQ(model->GetGroupCount(), 2u);
+  EXPECT_NE(ModelDrawStateOf(model->GetDrawStates()[0]).passFilter, 0u);
+  EXPECT_EQ(ModelDrawStateOf(model->GetDrawStates()[1]).passFilter, 0u) << "the hair's pass filter";
 }
 
 TEST_F(PCRenderModelTest, AWrongMagicStaysFatal) {

@@ -27,6 +27,7 @@
 #include "engine/render/passes/RenderPassCallback.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/scene/DrawingSceneStates.h"
+#include "engine/render/world/OcclusionQueryDrawable.h"
 #include "platform/d3d/RecordingContext.h"
 #include "tests/engine/render/dx11/FullHdMachineTest.h"
 
@@ -399,6 +400,27 @@ TEST_F(PCDX11SceneTest, ASplitViewsSceneDrawsIntoItsRectangleAndTheNextSceneInto
   whole->Draw(0, nullptr);
   ASSERT_FALSE(viewports().empty());
   EXPECT_EQ(viewports().front(), (std::vector<float>{0.0f, 0.0f, width, height}));
+}
+
+TEST_F(PCDX11SceneTest, TheOcclusionQueryFlagDrawsNoLetterboxHereOnlyTheOptionWordDoes) {
+  // A view's world scene asks for occlusion queries with flag bit 4; on this device the
+  // letterbox belongs to the option word, so the query request never draws bands.
+  Make();
+  struct Case {
+    bool letterboxOn;
+    uint32_t options;
+    uint32_t bands;
+  };
+  for (const Case c : {Case{true, 0, 0}, Case{true, kSceneOptionLetterbox, 4}, Case{false, kSceneOptionLetterbox, 0}}) {
+    device_->SetLetterbox({c.letterboxOn, {160.0f, 1120.0f, 40.0f, 680.0f}});
+    PCDX11Scene* scene = Begin(1u << 1, OcclusionQueryDrawable::kSceneQueriesFlag);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene->GetFlags() & OcclusionQueryDrawable::kSceneQueriesFlag, 0u) << "its queries are measured";
+    scene->Parameters().optionWord = c.options;
+    device_->EndScene();
+    scene->Draw(0, nullptr);
+    EXPECT_EQ(scene->GetLetterboxQuadsDrawn(), c.bands) << c.letterboxOn << " " << c.options;
+  }
 }
 
 TEST_F(PCDX11SceneTest, RenderStatesTheDrawablesLeftReachTheStateManagerWithTheirLocks) {
