@@ -1205,8 +1205,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   void SetNativeGoalsMasked(bool masked);
   /// Ends the plan as not reached when one of its steps is an action of native class 18.
   void AbortPlanWithClass18();
-  /// What the NPC tells its planner of its situation: the facts its domain asks of it, and its
-  /// target chosen again unless a live forced target its squad's rules accept holds
+  /// What the NPC tells its planner of its situation: the facts its domain asks of it, the
+  /// object it means to use, and its target chosen again unless a live forced target its squad's rules accept holds
   /// (controller/NpcWorldStateFacts.cpp).
   void FillWorldState(WorldState& state);
   /// Whether the instance is a target the NPC may take as a squad member would (NpcSquads).
@@ -1380,6 +1380,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   NpcRequestSlot commandTickets[kCommandTickets];
   int32_t orderState = 0;
   zyn::InstanceHandle followHandle = {0, 0};  ///< what a follow command follows; none: {0, 0}
+  // The object the NPC's planner is told it means to use (controller/NpcWorldStateFacts.cpp).
+  zyn::InstanceHandle usableObject = {0, 0};  ///< none: {0, 0}
+  int32_t usableObjectPriority = 0;            ///< of its first interaction for the NPC; 0 without one
+  bool followClose = false;                    ///< the use the NPC was at stayed chosen
   zyn::Vector3 steeringOffset = {};
   float steeringSeconds = 0.0f;  ///< how long the steering offset still holds
   float proximitySeconds = 0.0f;  ///< how long the NPC still counts as near

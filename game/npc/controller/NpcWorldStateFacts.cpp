@@ -1,5 +1,6 @@
 // What the NPC tells its planner of its situation: each truth key its domain gives a fact
-// kind is set when the NPC's state says so, and its target is chosen again unless a live
+// kind is set when the NPC's state says so, the object it means to use is kept or found again,
+// and its target is chosen again unless a live
 // forced target its squad's rules accept holds.
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -8,6 +9,8 @@
 #include "game/npc/goap/GoapDefinition.h"
 #include "game/npc/goap/GoapDomainData.h"
 #include "game/npc/goap/WorldState.h"
+#include "game/npc/interact/NpcUsedObjects.h"
+#include "game/npc/senses/NpcInteractionOffers.h"
 #include "game/npc/squads/NpcSquads.h"
 
 namespace {
@@ -57,10 +60,46 @@ void FillFacts(NpcComponent& npc, WorldState& state) {
   }
 }
 
+// An interaction's priority for the NPC, by the way the record asks it to be read.
+int32_t OfferPriority(const NpcComponent& npc, const NpcInteractionOffer& offer) {
+  const int32_t limit = npc.npcData->interactionCountLimit;
+  if (offer.priorityMode == NpcInteractionOffer::kPriorityFromLimit) return limit;
+  if (offer.priorityMode == NpcInteractionOffer::kOwnPriority) return offer.priority;
+  return limit / 2;
+}
+
+// The use the NPC is at stays chosen while it runs on a live object that still offers the NPC
+// a follow interaction, unless high alert or a hostile target outranks what that offers.
+bool CurrentUseStays(NpcComponent& npc) {
+  const NpcUsedObjectList& used = npc.usedObjects;
+  if (used.count == 0 || (used.entries[0].flags & NpcUsedObject::kInUse) == 0) return false;
+  const zyn::Instance* object = zyn::GetInstance(used.entries[0].object);
+  NpcInteractionOffer offer;
+  if (object == nullptr ||
+      !GetNpcInteractionOffers().Find(*object, npc.npcData->battleClassId, kNpcFollowInteraction, &offer))
+    return false;
+  if ((offer.flags & NpcInteractionOffer::kNotOnHighAlert) != 0 && npc.highAlert) return false;
+  if ((offer.flags & NpcInteractionOffer::kYieldsToHostile) == 0) return true;
+  const int32_t priority = npc.GetGoapAgent() != nullptr ? OfferPriority(npc, offer) : 0;
+  if (priority > npc.npcData->interactionCountLimit / 2) return true;
+  const zyn::Instance* target = npc.GetTarget();
+  return target == nullptr || !npc.IsHostileTo(target);
+}
+
+void ChooseUsableObject(NpcComponent& npc) {
+  npc.followClose = CurrentUseStays(npc);
+  zyn::Instance* chosen = npc.followClose ? zyn::GetInstance(npc.usedObjects.entries[0].object)
+                                          : npc.FindUsableObject(kNpcFollowInteraction, 1, nullptr);
+  NpcInteractionOffer offer;
+  npc.usableObject = chosen != nullptr ? chosen->handle : zyn::InstanceHandle{0, 0};
+  npc.usableObjectPriority = chosen != nullptr && npc.FindOffer(*chosen, &offer) ? OfferPriority(npc, offer) : 0;
+}
+
 }  // namespace
 
 void NpcComponent::FillWorldState(WorldState& state) {
   FillFacts(*this, state);
+  if (npcData != nullptr) ChooseUsableObject(*this);
   zyn::Instance* forced = zyn::GetInstance(forcedTarget);
   if (forced != nullptr && IsValidSquadTarget(*forced)) return;
   if (zyn::Instance* chosen = SelectTarget(false)) SetTarget(chosen);

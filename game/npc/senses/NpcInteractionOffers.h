@@ -34,6 +34,16 @@ struct NpcUseCondition {
 
 /// What one interaction record offers (a runtime answer; the record stays the object's).
 struct NpcInteractionOffer {
+  /// A use of it is given up for a hostile target unless its priority is above half the NPC's
+  /// interaction limit.
+  static constexpr uint8_t kYieldsToHostile = 1u << 2;
+  /// A use of it is not kept on high alert.
+  static constexpr uint8_t kNotOnHighAlert = 1u << 3;
+  /// How its priority is read: the NPC's interaction limit, the record's own value, else half
+  /// the limit.
+  static constexpr uint8_t kPriorityFromLimit = 2;
+  static constexpr uint8_t kOwnPriority = 3;
+
   int32_t kind = 0;
   int32_t alliance = 0;      ///< an attackable object's alliance
   bool free = false;         ///< no user holds it
@@ -49,6 +59,9 @@ struct NpcInteractionOffer {
   const char* variable = nullptr;  ///< the variable the record names; null: none
   int32_t state = 0;       ///< the use state the record stands in
   uint32_t userCount = 0;  ///< the users that hold it now
+  uint8_t flags = 0;
+  uint8_t priorityMode = 0;
+  int16_t priority = 0;  ///< its own priority, read in `kOwnPriority` mode
 };
 
 class NpcInteractionOffers {

@@ -1,10 +1,12 @@
 // The facts an NPC tells its planner: each truth key its domain gives a kind is set from the
 // NPC's state, a squad-follow state without a squad is cleaned up, a kind the loader cannot
-// hold is refused, and a forced target is kept only while the squad's rules accept it.
+// hold is refused, the object the NPC uses stays chosen or is found again, and a forced target
+// is kept only while the squad's rules accept it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "game/npc/controller/GoapDomainRegistry.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/WorldState.h"
+#include "game/npc/interact/NpcUsedObjects.h"
+#include "game/npc/senses/NpcInteractionOffers.h"
 #include "game/npc/squads/NpcSquads.h"
 #include "tests/game/npc/NpcWorld.h"
 #include "tests/game/npc/QuietSquads.h"
@@ -174,6 +178,178 @@ TEST_F(NpcWorldStateFactsTest, TheLoaderRefusesAKindItCannotHold) {
     words >> key;
     EXPECT_FALSE(packer::ReadAiControllerLine(key, words, &source, &problem)) << line;
   }
+}
+
+// The object-use tests' NPCs: a class the records name and an odd interaction limit, so that
+// half of it rounds.
+constexpr int32_t kUserClass = 40;
+constexpr int32_t kInteractionLimit = 31;
+constexpr const char* kUserLines =
+    "npc alliance 2\n"
+    "npc battle-class 40\n"
+    "npc sense-duration 5\n"
+    "npc interaction-count-limit 31\n";
+
+/// One follow record per object, offered to any class the test names; every use has room.
+class FollowRecords final : public NpcInteractionOffers {
+ public:
+  bool Find(const zyn::Instance& object, int32_t classId, int32_t kind, NpcInteractionOffer* out) override {
+    const auto found = records.find(object.uniqueId);
+    if (found == records.end() || classId != kUserClass || (kind != 0 && kind != found->second.kind)) return false;
+    *out = found->second;
+    return true;
+  }
+  bool AllowsUsers(const zyn::Instance&, const NpcInteractionOffer&, uint32_t, const zyn::Instance&) override {
+    return true;
+  }
+  bool AcceptsObject(const NpcComponent&, const zyn::Instance&, int32_t) override { return true; }
+  bool IsFreeAndUnowned(const zyn::Instance&) override { return true; }
+  std::map<uint32_t, NpcInteractionOffer> records;
+};
+
+NpcInteractionOffer Follow(uint8_t flags, uint8_t mode, int16_t priority = 0) {
+  NpcInteractionOffer offer;
+  offer.kind = kNpcFollowInteraction;
+  offer.free = true;
+  offer.farDistance = 1000.0f;
+  offer.flags = flags;
+  offer.priorityMode = mode;
+  offer.priority = priority;
+  return offer;
+}
+
+class NpcUsableObjectChoiceTest : public ::testing::Test {
+ protected:
+  NpcUsableObjectChoiceTest() {
+    AiControllerComponentArray().Construct("AiControllerComponentArray");
+    GOAP::GetDomainRegistry().Clear();
+    const zyn::InstanceHandle& handle = npc->instance->handle;
+    CreateAiControllerComponent(handle.slotIndex, handle.uniqueId, &brain.Data());
+    RefreshAiControllerNpcs();
+  }
+  ~NpcUsableObjectChoiceTest() override {
+    AiControllerComponentArray().RemoveAll();
+    GOAP::GetDomainRegistry().Clear();
+  }
+  // The NPC at a use of a live object offering `offer`: the first used object, in use.
+  zyn::Instance& UseObject(NpcComponent& user, uint32_t id, const NpcInteractionOffer& offer) {
+    zyn::Instance& object = world.AddInstance(id, {50, 0, 0, 0});
+    records.records[id] = offer;
+    user.usedObjects.entries[0].object = object.handle;
+    user.usedObjects.entries[0].flags = NpcUsedObject::kInUse;
+    user.usedObjects.count = 1;
+    return object;
+  }
+  void Fill(NpcComponent& user) {
+    WorldState state{};
+    user.FillWorldState(state);
+  }
+
+  ::test::NpcWorld world{kUserLines};
+  ::test::PackedController brain{kFactLines, {{0, true, 1}}};
+  FollowRecords records;
+  zyn::ScopedService<NpcInteractionOffers> useRecords{NpcInteractionOffersSlot(), records};
+  ::test::QuietSquads squads;
+  zyn::ScopedService<NpcSquads> useSquads{NpcSquadsSlot(), squads};
+  NpcComponent* npc = world.Spawn(7100, {0, 0, 0, 0});
+};
+
+TEST_F(NpcUsableObjectChoiceTest, TheUseStaysChosenOrAnotherObjectIsFound) {
+  constexpr uint8_t kYields = NpcInteractionOffer::kYieldsToHostile;
+  constexpr uint8_t kAlert = NpcInteractionOffer::kNotOnHighAlert;
+  constexpr uint8_t kLimitMode = NpcInteractionOffer::kPriorityFromLimit;
+  constexpr uint8_t kOwnMode = NpcInteractionOffer::kOwnPriority;
+  zyn::Instance& bench = world.AddInstance(7500, {20, 0, 0, 0});
+  records.records[7500] = Follow(0, 0);
+  npc->RememberInstance(&bench, 10.0f);
+  zyn::Instance& enemy = world.SpawnHostile(7400, {30, 0, 0, 0});
+
+  struct Case {
+    const char* what;
+    NpcInteractionOffer offer;
+    std::function<void(NpcComponent&)> set;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"a running use", Follow(0, 0), [](NpcComponent&) {}, true},
+      {"no used object", Follow(0, 0), [](NpcComponent& n) { n.usedObjects.count = 0; }, false},
+      {"not in use", Follow(0, 0), [](NpcComponent& n) { n.usedObjects.entries[0].flags = 0; }, false},
+      {"the object is gone", Follow(0, 0), [](NpcComponent& n) { n.usedObjects.entries[0].object = {3, 999}; },
+       false},
+      {"no follow record", [] { NpcInteractionOffer o = Follow(0, 0); o.kind = 7; return o; }(),
+       [](NpcComponent&) {}, false},
+      {"not kept on high alert, calm", Follow(kAlert, 0), [](NpcComponent&) {}, true},
+      {"not kept on high alert, alert", Follow(kAlert, 0), [](NpcComponent& n) { n.highAlert = true; }, false},
+      {"kept on high alert", Follow(0, 0), [](NpcComponent& n) { n.highAlert = true; }, true},
+      {"yields, half the limit, hostile target", Follow(kYields, 0), [&enemy](NpcComponent& n) { n.SetTarget(&enemy); },
+       false},
+      {"yields, the limit, hostile target", Follow(kYields, kLimitMode),
+       [&enemy](NpcComponent& n) { n.SetTarget(&enemy); }, true},
+      {"yields, own priority at half, hostile target", Follow(kYields, kOwnMode, 15),
+       [&enemy](NpcComponent& n) { n.SetTarget(&enemy); }, false},
+      {"yields, own priority above half, hostile target", Follow(kYields, kOwnMode, 16),
+       [&enemy](NpcComponent& n) { n.SetTarget(&enemy); }, true},
+      {"yields, no target", Follow(kYields, 0), [](NpcComponent&) {}, true},
+  };
+  uint32_t id = 7600;
+  for (const Case& c : cases) {
+    npc->highAlert = false;
+    npc->SetTarget(nullptr);
+    zyn::Instance& object = UseObject(*npc, ++id, c.offer);
+    c.set(*npc);
+    Fill(*npc);
+    EXPECT_EQ(npc->followClose, c.stays) << c.what;
+    const zyn::InstanceHandle expected = c.stays ? object.handle : bench.handle;
+    EXPECT_EQ(npc->usableObject.uniqueId, expected.uniqueId) << c.what;
+  }
+
+  npc->usedObjects.count = 0;
+  records.records.erase(7500);
+  Fill(*npc);
+  EXPECT_EQ(npc->usableObject.uniqueId, 0u) << "nothing to use";
+  EXPECT_EQ(npc->usableObjectPriority, 0);
+  EXPECT_FALSE(npc->followClose);
+}
+
+TEST_F(NpcUsableObjectChoiceTest, TheChosenObjectsPriorityFollowsItsRecordsMode) {
+  struct Case {
+    uint8_t mode;
+    int16_t own;
+    int32_t priority;
+  };
+  const Case cases[] = {
+      {NpcInteractionOffer::kPriorityFromLimit, 5, kInteractionLimit},
+      {NpcInteractionOffer::kOwnPriority, -7, -7},
+      {NpcInteractionOffer::kOwnPriority, 32000, 32000},
+      {0, 5, kInteractionLimit / 2},
+      {9, 5, 15},
+  };
+  uint32_t id = 7600;
+  for (const Case& c : cases) {
+    UseObject(*npc, ++id, Follow(0, c.mode, c.own));
+    Fill(*npc);
+    ASSERT_TRUE(npc->followClose);
+    EXPECT_EQ(npc->usableObjectPriority, c.priority) << int(c.mode) << " " << c.own;
+  }
+}
+
+TEST_F(NpcUsableObjectChoiceTest, WithoutAnAgentAYieldingUseHasNoPriorityToHoldIt) {
+  NpcComponent* loner = world.Spawn(7101, {0, 0, 0, 0});
+  ASSERT_NE(loner, nullptr);
+  ASSERT_EQ(loner->GetGoapAgent(), nullptr);
+  zyn::Instance& enemy = world.SpawnHostile(7400, {30, 0, 0, 0});
+  const NpcInteractionOffer offer = Follow(NpcInteractionOffer::kYieldsToHostile, NpcInteractionOffer::kOwnPriority, 100);
+  UseObject(*loner, 7601, offer);
+  loner->SetTarget(&enemy);
+  Fill(*loner);
+  EXPECT_FALSE(loner->followClose) << "no agent: priority 0, not above half the limit";
+  EXPECT_EQ(loner->usableObject.uniqueId, 0u) << "and nothing else to use";
+
+  UseObject(*npc, 7602, offer);
+  npc->SetTarget(&enemy);
+  Fill(*npc);
+  EXPECT_TRUE(npc->followClose) << "with an agent its own priority holds it";
+  EXPECT_EQ(npc->usableObjectPriority, 100) << "the stored priority asks no agent";
 }
 
 }  // namespace
