@@ -19,29 +19,11 @@
 #include "game/npc/body/NpcHeldItemWorld.h"
 #include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tests/game/npc/body/ReleasingItems.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/combat/WeaponDataWriter.h"
 
 namespace test {
 namespace {
-
-// Nothing of the world but what releasing asks.
-class QuietItemWorld final : public NpcHeldItemWorld {
- public:
-  int32_t SegmentOfBone(const zyn::Instance&, int32_t bone) override { return bone; }
-  void EnableCollisionGroup(zyn::Instance&, int32_t, int32_t) override {}
-  zyn::Instance* InstanceOfNetObject(uint32_t) override { return nullptr; }
-  zyn::Instance* BirthAttached(zyn::Instance&, uint32_t) override { return nullptr; }
-  bool UsableAsHeldItem(const zyn::Instance&) override { return false; }
-};
-
-PlacedLayout PlainWeaponData() {
-  packer::WeaponDataContents weapon;
-  weapon.loadouts.emplace_back();
-  packer::ByteLayout layout;
-  packer::AppendWeaponData(layout, weapon);
-  return PlacedLayout(layout);
-}
 
 class NpcItemDropsTest : public ::testing::Test {
  protected:
@@ -73,9 +55,9 @@ class NpcItemDropsTest : public ::testing::Test {
   StepLog log;
   StationNetwork network{log};
   zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
-  QuietItemWorld items;
+  ReleasingItemWorld items;
   zyn::ScopedService<NpcHeldItemWorld> useItems{NpcHeldItemWorldSlot(), items};
-  PlacedLayout weaponData = PlainWeaponData();
+  PlacedLayout weaponData = OneLoadoutWeaponData();
   zyn::WeaponComponent* weapons[NpcComponent::kItemSlots] = {};
 };
 

@@ -22,31 +22,13 @@
 #include "game/npc/statecontrol/NpcStateEntries.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "tests/game/npc/NpcStepFakes.h"
+#include "tests/game/npc/body/ReleasingItems.h"
 #include "tests/game/npc/statecontrol/NpcWithStates.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/PlacedLayout.h"
-#include "tools/packer/objects/combat/WeaponDataWriter.h"
 
 namespace test {
 namespace {
-
-// Nothing of the world but what releasing asks.
-class ReleasingItemWorld final : public NpcHeldItemWorld {
- public:
-  int32_t SegmentOfBone(const zyn::Instance&, int32_t bone) override { return bone; }
-  void EnableCollisionGroup(zyn::Instance&, int32_t, int32_t) override {}
-  zyn::Instance* InstanceOfNetObject(uint32_t) override { return nullptr; }
-  zyn::Instance* BirthAttached(zyn::Instance&, uint32_t) override { return nullptr; }
-  bool UsableAsHeldItem(const zyn::Instance&) override { return false; }
-};
-
-PlacedLayout OneLoadoutWeapon() {
-  packer::WeaponDataContents weapon;
-  weapon.loadouts.emplace_back();
-  packer::ByteLayout layout;
-  packer::AppendWeaponData(layout, weapon);
-  return PlacedLayout(layout);
-}
 
 class NpcServiceHandlersTest : public NpcWithStates {
  protected:
@@ -88,7 +70,7 @@ class NpcServiceHandlersTest : public NpcWithStates {
 
   ReleasingItemWorld items;
   zyn::ScopedService<NpcHeldItemWorld> useItems{NpcHeldItemWorldSlot(), items};
-  PlacedLayout weaponData = OneLoadoutWeapon();
+  PlacedLayout weaponData = OneLoadoutWeaponData();
   zyn::ItemDefinition droppedByNpcs = [] {
     zyn::ItemDefinition d = {};
     d.flagByte = 1;
