@@ -3,7 +3,9 @@
 // size it picks, placed in a low block with its pointers fixed up and handed to the checks.
 // An accepted group is added to the definition groups and searched by id, filter and name;
 // an accepted record is read through every query (its loading images' and hints' texts
-// read to their ends, its character models looked up) and its string keys loaded and looked up.
+// read to their ends, its character models looked up, its team, objective, hint and loading
+// image rows and team names found inside the checked bytes) and its string keys loaded and
+// looked up.
 // Image names from the data go through the menu manager's image registry: added, found,
 // loaded and released in the order the input gives.
 //
@@ -84,9 +86,25 @@ void ReadGroups(const uint8_t* bytes, uint32_t size) {
   (void)sink;
 }
 
-void ReadRecord(const uint8_t* bytes, uint32_t size) {
-  const zyn::GlobalUiInfo info(bytes, size);
+// An accepted table row or text must lie inside the checked bytes: the block holds the whole
+// record, so a read past the cut would not be caught by the sanitizer.
+void MustHold(const fuzz::LowBlock& block, uint32_t size, const void* row, size_t rowBytes) {
+  if (!block.HoldsOrNull(row, size) || (row != nullptr && !block.HoldsOrNull(static_cast<const uint8_t*>(row) + rowBytes - 1, size)))
+    __builtin_trap();
+}
+
+// A text's first byte and its ending zero both inside the checked bytes.
+void MustHoldText(const fuzz::LowBlock& block, uint32_t size, const char* text) {
+  MustHold(block, size, text, 1);
+  MustHold(block, size, text + std::strlen(text), 1);
+}
+
+void ReadRecord(const fuzz::LowBlock& block, uint32_t size) {
+  const zyn::GlobalUiInfo info(block.get(), size);
   volatile uint32_t sink = info.HudObjectId() + info.MarkerObjectId() + (info.GameModeRefreshSeconds() > 1.0f);
+  sink = sink + info.FrontEndObjectId() + info.LoadingGroupObjectId() + info.NetHudObjectId();
+  const zyn::UiCountDownThresholds countDown = info.CountDownThresholds();
+  sink = sink + static_cast<uint32_t>(countDown.showSeconds + countDown.closeSeconds);
   for (int32_t key = 0; key < 10; ++key)
     for (int32_t language = 0; language < 3; ++language) sink = sink + info.FindThumbnail(key, language);
   float position[3];
@@ -102,10 +120,14 @@ void ReadRecord(const uint8_t* bytes, uint32_t size) {
   }
   sink = sink + keys.Find("MENU_START", &id);
   // Every text the loading screen reads must end inside the record.
-  for (uint32_t i = 0; i < info.LoadingImageCount(); ++i)
+  for (uint32_t i = 0; i < info.LoadingImageCount(); ++i) {
+    MustHold(block, size, &info.LoadingImage(i), sizeof(zyn::UiLoadingImageRow));
+    MustHoldText(block, size, info.LoadingImage(i).image.Get());
     sink = sink + static_cast<uint32_t>(std::strlen(info.LoadingImage(i).image.Get()));
+  }
   for (uint32_t i = 0; i < info.HintCount(); ++i) {
     const zyn::UiHintRow& hint = info.Hint(i);
+    MustHold(block, size, &hint, sizeof hint);
     sink = sink + static_cast<uint32_t>(std::strlen(hint.textKey.Get())) + hint.unlockProgress;
     if (hint.image.Word() != 0) sink = sink + static_cast<uint32_t>(std::strlen(hint.image.Get()));
   }
@@ -114,10 +136,16 @@ void ReadRecord(const uint8_t* bytes, uint32_t size) {
   for (uint32_t i = 0; i < zyn::kGlobalUiHudTuningFloats; ++i)
     if (!std::isfinite(tuning[i])) __builtin_trap();
   for (uint32_t entry = 0; entry < info.TraitNumberCount() + 2; ++entry) sink = sink + info.TraitNumber(entry);
-  for (uint32_t i = 0; i < info.TeamCount(); ++i)
-    sink = sink + static_cast<uint32_t>(std::strlen(info.Team(i).name.Get())) + static_cast<uint32_t>(info.Team(i).team);
+  for (uint32_t i = 0; i < info.TeamCount(); ++i) {
+    const zyn::UiTeamRow& team = info.Team(i);
+    MustHold(block, size, &team, sizeof team);
+    MustHoldText(block, size, team.name.Get());
+    sink = sink + static_cast<uint32_t>(team.team + team.textId);
+  }
   for (uint32_t i = 0; i < info.TeamObjectiveCount(); ++i) {
     const zyn::UiTeamObjectiveRow& row = info.TeamObjective(i);
+    MustHold(block, size, &row, sizeof row);
+    if (row.textCount != 0) MustHold(block, size, row.texts.Get(), row.textCount * sizeof row.texts.Get()[0]);
     for (uint32_t t = 0; t < row.textCount; ++t) sink = sink + row.texts.Get()[t].stringId + row.texts.Get()[t].teamIndex;
   }
   (void)sink;
@@ -186,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const auto checkedSize = static_cast<uint32_t>(cut);
   if (isRecord)
-    ReadRecord(block.get(), checkedSize);
+    ReadRecord(block, checkedSize);
   else
     ReadGroups(block.get(), checkedSize);
   return 0;

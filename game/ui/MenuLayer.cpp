@@ -30,6 +30,7 @@ class LeastTextChatDisplayManager final : public TextChatDisplayManager {
  public:
   void Update() override {}
   void Clear() override {}
+  bool IsTakingTypedText() override { return false; }
 };
 
 }  // namespace

@@ -189,6 +189,8 @@ class TextChatDisplayManager {
   virtual void Update() = 0;
   /// Forgets every chat line.
   virtual void Clear() = 0;
+  /// True while the chat line takes typed text.
+  virtual bool IsTakingTypedText() = 0;
 };
 
 /// The HUD's kill feed (the multiplayer HUD's scores build it).

@@ -31,6 +31,8 @@ class UiGameServices {
   virtual bool IsCinematicActive() = 0;
   /// True while the game's input `input` is down on input device `device`.
   virtual bool IsInputDown(int32_t device, int32_t input) = 0;
+  /// True when the input device of that slot is present.
+  virtual bool IsInputDevicePresent(int32_t device) = 0;
   /// The truth of the player's script variable `name` (false when she has none of that name).
   virtual bool ScriptVariable(const Player& player, const char* name) = 0;
   /// Captures the mouse pointer for the game (true) or frees it for menu use (false).
@@ -80,6 +82,7 @@ class LeastUiGameServices final : public UiGameServices {
   int32_t PauseState() override { return 0; }
   bool IsCinematicActive() override { return false; }
   bool IsInputDown(int32_t, int32_t) override { return false; }
+  bool IsInputDevicePresent(int32_t) override { return true; }
   bool ScriptVariable(const Player&, const char*) override { return false; }
   bool PlayerStateFlag(const Player&, int16_t, uint32_t) override { return false; }
   float SafeFrame() override { return 1.0f; }

@@ -597,6 +597,7 @@ class RecordingTextChat : public zyn::TextChatDisplayManager {
  public:
   void Update() override { Record("text chat"); }
   void Clear() override { Record("text chat cleared"); }
+  bool IsTakingTypedText() override { return false; }
 };
 
 class RecordingNotifications : public zyn::NotificationDisplayManagerBase {

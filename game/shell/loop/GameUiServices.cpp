@@ -39,6 +39,7 @@ class GameUi final : public UiGameServices {
   int32_t PauseState() override { return GetGameFlowState().worldState; }
   bool IsCinematicActive() override { return GetGameFlowState().cinematicHandler != nullptr; }
   bool IsInputDown(int32_t device, int32_t input) override { return Input::IsActionHeld(device, input, kAnyInputToken); }
+  bool IsInputDevicePresent(int32_t device) override { return Input::IsDevicePresent(device); }
   bool ScriptVariable(const Player& player, const char* name) override {
     const ScriptObject* script = player.instance != nullptr ? ScriptObjectOfInstance(player.instance) : nullptr;
     if (script == nullptr || name == nullptr) return false;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int32_t kFirstInputDevice = 0;
 constexpr int32_t kFirstLocalPlayer = 0;
+// The game run state in which the menus route no input.
+constexpr int32_t kRunStateNoMenuInput = 1;
 
 }  // namespace
 
@@ -24,7 +26,11 @@ float GameMenuStateHost::FrameSeconds() { return GetFrameTimeScale().Get() * Fra
 
 bool GameMenuStateHost::IsInputDown(int32_t code) { return GetUiGameServices().IsInputDown(kFirstInputDevice, code); }
 
-bool GameMenuStateHost::MenusMayTakeInput() { return !GetMenuManager().IsNotificationShowing(); }
+bool GameMenuStateHost::MenusMayTakeInput() {
+  UiGameServices& game = GetUiGameServices();
+  return game.PauseState() != kRunStateNoMenuInput && !GetMenuManager().IsNotificationShowing() &&
+         !GetTextChatDisplayManager().IsTakingTypedText() && game.IsInputDevicePresent(kFirstInputDevice);
+}
 
 void GameMenuStateHost::SetCursorCapture(bool captured) { GetUiGameServices().SetCursorCapture(captured); }
 

@@ -27,7 +27,8 @@ class MenuStateHost {
   virtual float FrameSeconds() = 0;
   /// True while input code `code` is held down on the first input device.
   virtual bool IsInputDown(int32_t code) = 0;
-  /// False while something above the menus takes the input (a notification, the text chat).
+  /// False while something above the menus takes the input: the game run state 1, a
+  /// notification, the text chat taking typed text, or no first input device.
   virtual bool MenusMayTakeInput() = 0;
   /// Captures the mouse pointer for play (true) or frees it for the menus (false).
   virtual void SetCursorCapture(bool captured) = 0;

@@ -23,6 +23,7 @@ class FakeUiGameServices final : public UiGameServices {
   int32_t PauseState() override { return pauseState; }
   bool IsCinematicActive() override { return cinematic; }
   bool IsInputDown(int32_t, int32_t input) override { return down.count(input) != 0; }
+  bool IsInputDevicePresent(int32_t device) override { return device == 0 && devicePresent; }
   bool ScriptVariable(const Player&, const char* name) override { return variables.count(name) != 0; }
   void SetCursorCapture(bool captured) override { cursorCaptured = captured; }
   void RequestQuit() override { ++quits; }
@@ -56,6 +57,7 @@ class FakeUiGameServices final : public UiGameServices {
   float safeFrame = 1.0f, brightness = 1.0f;
   bool displaySwitch = true;
   bool cinematic = false, endingRound = false;
+  bool devicePresent = true;
   std::set<int32_t> down;
   std::set<std::string> variables;
   std::set<std::pair<int16_t, uint32_t>> stateFlags;  ///< (entry, controller) set
