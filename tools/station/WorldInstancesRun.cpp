@@ -19,6 +19,7 @@
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/builtin/SessionClock.h"
 #include "net/objects/protocol/RMCContext.h"
+#include "platform/processor/PortableMath.h"
 
 namespace station {
 
@@ -31,7 +32,7 @@ constexpr uint32_t kInstances = 4;
 // Where the instances rest, and the circle each runs around while it moves.
 constexpr float kRestSpacing = 25.0f;
 constexpr float kRestHeight = 1.5f;
-constexpr double kPathRadius = 4.0;
+constexpr float kPathRadius = 4.0f;
 constexpr uint64_t kPathPeriodMs = 1800;
 // A position goes out once it drifts this far from what the receivers extrapolate.
 constexpr float kSendTolerance = 0.25f;
@@ -53,10 +54,9 @@ Position RestOf(uint32_t index) { return {kRestSpacing * static_cast<float>(inde
 /// Where the moving instance is at the session time: on its circle, each a phase apart.
 Position OnPath(uint32_t index, uint64_t time) {
   const double turn = static_cast<double>(time % kPathPeriodMs) / static_cast<double>(kPathPeriodMs);
-  const double phase = 2.0 * std::numbers::pi * turn + static_cast<double>(index);
+  const float phase = static_cast<float>(2.0 * std::numbers::pi * turn + static_cast<double>(index));
   const Position rest = RestOf(index);
-  return {rest[0] + static_cast<float>(kPathRadius * std::cos(phase)), rest[1],
-          rest[2] + static_cast<float>(kPathRadius * std::sin(phase))};
+  return {rest[0] + kPathRadius * zyn::Cos(phase), rest[1], rest[2] + kPathRadius * zyn::Sin(phase)};
 }
 
 Position FieldsOf(const zyn::NetInstance& instance) {

@@ -13,6 +13,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/SquadDataRecord.h"
+#include "platform/processor/PortableMath.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ void Squad::OrderMember(int32_t index, const zyn::Vector3& point, int32_t slot, 
 void Squad::OrderMemberAround(int32_t index, float angle, float step, const zyn::Matrix& frame, float radius) {
   const float jitter = kSpreadJitter * step;
   const float turned = angle + zyn::RandomFloatInRange(-jitter, jitter);
-  const zyn::Vector3 local = {std::cos(turned) * radius, std::sin(turned) * radius, 0.0f, 1.0f};
+  const zyn::Vector3 local = {zyn::Cos(turned) * radius, zyn::Sin(turned) * radius, 0.0f, 1.0f};
   OrderMember(index, zyn::TransformPoint(local, frame), -1, false);
 }
 
