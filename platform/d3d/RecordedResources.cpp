@@ -62,12 +62,16 @@ Resource::Resource(Device* device, const TextureDescription& description, uint32
   }
 }
 
-View::View(Device* device, ViewKind kind, Resource* resource, uint32_t format)
-    : DeviceChild(device), kind_(kind), resource_(resource), format_(format) {
+View::View(Device* device, ViewKind kind, Resource* resource, uint32_t format, bool hasCounter)
+    : DeviceChild(device), kind_(kind), resource_(resource), format_(format), hasCounter_(hasCounter) {
   resource_->AddRef();
 }
 
 View::~View() { resource_->Release(); }
+
+void View::ApplyInitialCount(uint32_t initialCount) {
+  if (hasCounter_ && initialCount != kKeepHiddenCounter) counter_.store(initialCount, std::memory_order_relaxed);
+}
 
 StateObject::StateObject(Device* device, StateKind kind, const void* description, size_t bytes)
     : DeviceChild(device),

@@ -4,6 +4,7 @@
 // shaders read from the packer's container and input layouts. Each holds a reference to
 // its device and is freed by its last Release.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ constexpr uint32_t kBindShaderResource = 0x8;
 constexpr uint32_t kBindRenderTarget = 0x20;
 constexpr uint32_t kBindDepthStencil = 0x40;
 constexpr uint32_t kBindUnorderedAccess = 0x80;
+/// A buffer of fixed-size records read and written by element.
+constexpr uint32_t kMiscBufferStructured = 0x40;
+/// View flag: an unordered-access view of a structured buffer that keeps a hidden counter.
+constexpr uint32_t kViewFlagCounter = 0x2;
+/// The initial count a bind passes to leave a view's hidden counter as it is.
+constexpr uint32_t kKeepHiddenCounter = 0xFFFFFFFFu;
 
 /// A child of the device: keeps the device alive while it lives.
 class DeviceChild : public RecordedObject {
@@ -117,16 +124,24 @@ enum class ViewKind : uint8_t { ShaderResource, RenderTarget, DepthStencil, Unor
 /// A view of a resource; holds a reference to it.
 class View : public DeviceChild {
  public:
-  View(Device* device, ViewKind kind, Resource* resource, uint32_t format);
+  View(Device* device, ViewKind kind, Resource* resource, uint32_t format, bool hasCounter = false);
   ~View() override;
   ViewKind Kind() const { return kind_; }
   Resource* GetResource() const { return resource_; }
   uint32_t Format() const { return format_; }
+  /// True for an unordered-access view made with kViewFlagCounter.
+  bool HasHiddenCounter() const { return hasCounter_; }
+  /// The hidden counter (0 for a view without one): set by binds that pass an initial count.
+  uint32_t GetHiddenCounter() const { return counter_.load(std::memory_order_relaxed); }
+  /// Sets the counter when the view has one and the count is not kKeepHiddenCounter.
+  void ApplyInitialCount(uint32_t initialCount);
 
  private:
   ViewKind kind_;
   Resource* resource_;
   uint32_t format_;
+  bool hasCounter_;
+  std::atomic<uint32_t> counter_{0};
 };
 
 enum class StateKind : uint8_t { Blend, DepthStencil, Rasterizer, Sampler };

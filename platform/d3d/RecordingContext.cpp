@@ -79,6 +79,11 @@ void DeviceContext::ClearRenderTargetView(View* target, const float colour[4]) {
   }
 }
 
+void DeviceContext::SetUnorderedAccess(uint32_t slot, View* view, uint32_t initialCount) {
+  Log(ContextOp::SetUnorderedAccess, {slot, initialCount, 0, 0}, view);
+  if (view != nullptr) view->ApplyInitialCount(initialCount);
+}
+
 void DeviceContext::ClearUnorderedAccessViewUint(View* view, const uint32_t values[4]) {
   Log(ContextOp::ClearUnorderedAccessUint, {values[0], values[1], values[2], values[3]}, view);
   if (view == nullptr || view->Kind() != ViewKind::UnorderedAccess) return;

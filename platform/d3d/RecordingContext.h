@@ -112,7 +112,9 @@ class DeviceContext {
   void SetSampler(ShaderStage stage, uint32_t slot, StateObject* sampler) {
     Log(ContextOp::SetSampler, {static_cast<uint32_t>(stage), slot, 0, 0}, sampler);
   }
-  void SetUnorderedAccess(uint32_t slot, View* view) { Log(ContextOp::SetUnorderedAccess, {slot, 0, 0, 0}, view); }
+  /// Binds an unordered-access view; an initial count other than kKeepHiddenCounter sets the
+  /// view's hidden counter (views without one ignore it). Logged as {slot, initial count}.
+  void SetUnorderedAccess(uint32_t slot, View* view, uint32_t initialCount = kKeepHiddenCounter);
   void SetRenderTargets(uint32_t count, View* const* targets, View* depth);
   void SetViewport(float x, float y, float width, float height);
   void SetBlendState(StateObject* state, uint32_t sampleMask) {

@@ -106,13 +106,19 @@ Result Device::MakeTexture(const TextureDescription& description, uint32_t depth
   return kOk;
 }
 
-Result Device::CreateView(ViewKind kind, Resource* resource, uint32_t format, View** view) {
+Result Device::CreateView(ViewKind kind, Resource* resource, uint32_t format, View** view, uint32_t viewFlags) {
   if (resource == nullptr || view == nullptr || (resource->BindFlags() & kViewBindFlags[static_cast<int>(kind)]) == 0) {
+    return kErrorInvalidArg;
+  }
+  const bool counter = (viewFlags & kViewFlagCounter) != 0;
+  if ((viewFlags & ~kViewFlagCounter) != 0) return kErrorInvalidArg;
+  if (counter && (kind != ViewKind::UnorderedAccess || resource->Kind() != ResourceKind::Buffer ||
+                  (resource->Buffer().miscFlags & kMiscBufferStructured) == 0)) {
     return kErrorInvalidArg;
   }
   if (const Result refused = Refuse(CallKind::CreateView); refused != kOk) return refused;
   const uint32_t own = resource->Kind() != ResourceKind::Buffer ? resource->Texture().format : 0;
-  *view = new View(this, kind, resource, format != 0 ? format : own);
+  *view = new View(this, kind, resource, format != 0 ? format : own, counter);
   CountCreation(CallKind::CreateView);
   return kOk;
 }

@@ -64,7 +64,9 @@ class Device : public RecordedObject {
   Result CreateTexture3D(const TextureDescription& description, uint32_t depth, const void* initialBytes,
                          Resource** texture);
   /// A view of the resource (format 0: the resource's own); the resource must carry the bind flag.
-  Result CreateView(ViewKind kind, Resource* resource, uint32_t format, View** view);
+  /// kViewFlagCounter gives an unordered-access view of a structured buffer its hidden counter
+  /// (any other kind or resource refuses it).
+  Result CreateView(ViewKind kind, Resource* resource, uint32_t format, View** view, uint32_t viewFlags = 0);
   /// The state object of the description: an existing one (one more reference) when an equal
   /// description was made before and is still alive, else a new one.
   Result CreateState(StateKind kind, const void* description, size_t bytes, StateObject** state);

@@ -372,5 +372,54 @@ TEST_F(RecordingDeviceTest, ContextLogsCallsInOrderWithTheirArguments) {
   EXPECT_EQ(context_->GetCallCount(ContextOp::Draw), 0u);
 }
 
+TEST_F(RecordingDeviceTest, HiddenCountersTakeTheInitialCountABindPassesAndKeepItForMinusOne) {
+  const uint32_t access = kBindShaderResource | kBindUnorderedAccess;
+  Resource* records = nullptr;
+  ASSERT_EQ(device_->CreateBuffer({48, kUsageDefault, access, 0, kMiscBufferStructured, 12}, nullptr, &records), kOk);
+  Resource* words = nullptr;
+  ASSERT_EQ(device_->CreateBuffer({48, kUsageDefault, access, 0, 0, 0}, nullptr, &words), kOk);
+
+  // Only an unordered-access view of a structured buffer carries a counter; unknown flags refuse.
+  View* refused = nullptr;
+  EXPECT_EQ(device_->CreateView(ViewKind::UnorderedAccess, words, 0, &refused, kViewFlagCounter), kErrorInvalidArg);
+  EXPECT_EQ(device_->CreateView(ViewKind::ShaderResource, records, 0, &refused, kViewFlagCounter), kErrorInvalidArg);
+  EXPECT_EQ(device_->CreateView(ViewKind::UnorderedAccess, records, 0, &refused, 0x100), kErrorInvalidArg);
+  EXPECT_EQ(refused, nullptr);
+
+  View* counted = nullptr;
+  ASSERT_EQ(device_->CreateView(ViewKind::UnorderedAccess, records, 0, &counted, kViewFlagCounter), kOk);
+  View* plain = nullptr;
+  ASSERT_EQ(device_->CreateView(ViewKind::UnorderedAccess, words, 0, &plain), kOk);
+  EXPECT_TRUE(counted->HasHiddenCounter());
+  EXPECT_FALSE(plain->HasHiddenCounter());
+
+  struct Bind {
+    uint32_t initialCount;
+    uint32_t counterAfter;
+  };
+  const Bind binds[] = {{7, 7}, {kKeepHiddenCounter, 7}, {0, 0}, {kKeepHiddenCounter, 0}, {3, 3}};
+  context_->ClearLog();
+  for (const Bind& bind : binds) {
+    context_->SetUnorderedAccess(2, counted, bind.initialCount);
+    EXPECT_EQ(counted->GetHiddenCounter(), bind.counterAfter) << "initial count " << bind.initialCount;
+  }
+  context_->SetUnorderedAccess(1, plain, 9);  // a view without a counter ignores the count
+  EXPECT_EQ(plain->GetHiddenCounter(), 0u);
+  context_->SetUnorderedAccess(2, nullptr, 0);  // unbinding touches no counter
+  context_->SetUnorderedAccess(2, counted);     // a bind that names no count keeps it
+  EXPECT_EQ(counted->GetHiddenCounter(), 3u);
+
+  const std::vector<ContextCall> log = context_->GetLog();
+  ASSERT_EQ(log.size(), 8u);
+  EXPECT_EQ(log[0].args[0], 2u);
+  EXPECT_EQ(log[0].args[1], 7u);
+  EXPECT_EQ(log[1].args[1], kKeepHiddenCounter);
+  EXPECT_EQ(log[7].args[1], kKeepHiddenCounter);
+  counted->Release();
+  plain->Release();
+  records->Release();
+  words->Release();
+}
+
 }  // namespace
 }  // namespace platform::d3d

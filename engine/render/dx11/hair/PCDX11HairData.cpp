@@ -24,7 +24,6 @@ using platform::d3d::StateKind;
 constexpr uint8_t kNoWrites = 0;
 constexpr uint32_t kMaxAnisotropy = 16;
 constexpr uint32_t kMiscRawViews = 0x20;
-constexpr uint32_t kStructuredBufferFlag = 0x40;
 constexpr uint32_t kFormatR32Typeless = 39;
 constexpr uint32_t kHairDepthFormat = 41;
 constexpr uint32_t kFormatR32Uint = 42;
@@ -60,10 +59,10 @@ platform::d3d::Resource* MakeHairBuffer(platform::d3d::Device* d3d, const platfo
 }
 
 platform::d3d::View* MakeHairView(platform::d3d::Device* d3d, platform::d3d::ViewKind kind,
-                              platform::d3d::Resource* resource, uint32_t format) {
+                              platform::d3d::Resource* resource, uint32_t format, uint32_t viewFlags = 0) {
   platform::d3d::View* view = nullptr;
   if (resource == nullptr) return nullptr;
-  return platform::d3d::Succeeded(d3d->CreateView(kind, resource, format, &view)) ? view : nullptr;
+  return platform::d3d::Succeeded(d3d->CreateView(kind, resource, format, &view, viewFlags)) ? view : nullptr;
 }
 
 PCDX11TargetBlendDesc AllChannelsOff() {
@@ -268,11 +267,13 @@ bool PCDX11HairData::MakeScreenData(uint32_t width, uint32_t height) {
   platform::d3d::BufferDescription list = {};
   list.byteWidth = fragmentCount_ * kFragmentBytes;
   list.bindFlags = platform::d3d::kBindShaderResource | platform::d3d::kBindUnorderedAccess;
-  list.miscFlags = kStructuredBufferFlag;
+  list.miscFlags = platform::d3d::kMiscBufferStructured;
   list.structureByteStride = kFragmentBytes;
   fragments_ = MakeHairBuffer(d3d, list, nullptr, "InitVolatileData(1)");
   if (fragments_ == nullptr) return false;
-  fragmentAccess_ = MakeHairView(d3d, platform::d3d::ViewKind::UnorderedAccess, fragments_, 0);
+  // The gathering pass appends through the view's hidden counter.
+  fragmentAccess_ =
+      MakeHairView(d3d, platform::d3d::ViewKind::UnorderedAccess, fragments_, 0, platform::d3d::kViewFlagCounter);
   fragmentShader_ = MakeHairView(d3d, platform::d3d::ViewKind::ShaderResource, fragments_, 0);
 
   platform::d3d::BufferDescription heads = {};

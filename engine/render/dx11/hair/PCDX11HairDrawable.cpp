@@ -120,7 +120,9 @@ void PCDX11HairDrawable::Draw(uint32_t, IRenderDrawable*) {
   platform::d3d::DeviceContext* context = manager->GetImmediateContext();
   context->SetRenderTargets(1, &targets.colour, targets.depth);
   context->SetUnorderedAccess(kHeadAccessSlot, shared->GetHeadAccessView());
-  context->SetUnorderedAccess(kFragmentAccessSlot, shared->GetFragmentAccessView());
+  // The fragment list starts again with the frame's first object; later ones append to it.
+  context->SetUnorderedAccess(kFragmentAccessSlot, shared->GetFragmentAccessView(),
+                              ResetsFragmentCounter() ? 0u : platform::d3d::kKeepHiddenCounter);
   context->SetRasterizerState(shared->GetRasterizerState());
   context->SetBlendState(shared->GetBlendState(1), kGatherSampleMask);
   context->SetDepthStencilState(shared->GetDepthState(1), kStencilReference);

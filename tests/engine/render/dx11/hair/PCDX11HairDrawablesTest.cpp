@@ -123,6 +123,36 @@ TEST_F(PCDX11HairDrawablesTest, GatheringDrawsSixVerticesASegmentIntoTheFragment
   EXPECT_EQ(UploadedScene().fiberSpacing, 1.0f);
 }
 
+TEST_F(PCDX11HairDrawablesTest, TheFirstObjectOfAFrameEmptiesTheFragmentCounterAndLaterOnesAppend) {
+  using platform::d3d::kKeepHiddenCounter;
+  Gather(true);
+  PCDX11HairData* shared = device_->GetHairData();
+  platform::d3d::View* fragments = shared->GetFragmentAccessView();
+  ASSERT_NE(fragments, nullptr);
+  ASSERT_TRUE(fragments->HasHiddenCounter());
+  EXPECT_FALSE(shared->GetHeadAccessView()->HasHiddenCounter());
+  EXPECT_EQ(fragments->GetHiddenCounter(), 0u);
+
+  // The recording device runs no pixel program: a bind stands in for the fragments it appended.
+  constexpr uint32_t kAppended = 1234;
+  Context()->SetUnorderedAccess(PCDX11HairDrawable::kFragmentAccessSlot, fragments, kAppended);
+  Context()->ClearLog();
+  Gather(false);
+  EXPECT_EQ(fragments->GetHiddenCounter(), kAppended) << "the second object appends to the frame's list";
+  std::vector<ContextCall> access = Calls(ContextOp::SetUnorderedAccess);
+  ASSERT_GE(access.size(), 2u);
+  EXPECT_EQ(access[0].args[1], kKeepHiddenCounter) << "the head buffer has no counter to set";
+  EXPECT_EQ(access[1].args[1], kKeepHiddenCounter);
+
+  Context()->ClearLog();
+  Gather(true);
+  EXPECT_EQ(fragments->GetHiddenCounter(), 0u) << "the next frame's first object starts the list again";
+  access = Calls(ContextOp::SetUnorderedAccess);
+  ASSERT_GE(access.size(), 2u);
+  EXPECT_EQ(access[1].object, fragments);
+  EXPECT_EQ(access[1].args[1], 0u);
+}
+
 TEST_F(PCDX11HairDrawablesTest, ShadowsDrawTwoVerticesASegmentAsLinesWithoutAPixelProgram) {
   PCDX11HairShadowDrawable shadow(device_.get(), &object_, world_, true);
   shadow.Draw(0, nullptr);
