@@ -28,6 +28,7 @@
 #include "tests/game/npc/controller/PackedController.h"
 #include "tools/packer/archives/ObjectFileWriter.h"
 #include "tools/packer/objects/AiControllerWriter.h"
+#include "tools/packer/objects/GoapDataWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
 
 namespace {
@@ -265,6 +266,13 @@ TEST_F(AiControllerTest, TheSampleSentryPlansAnEngagementAfterAPatrol) {
   std::string error;
   ASSERT_TRUE(packer::ParseObjectSource(text.str(), "sentry.object.txt", &object, &error)) << error;
   ASSERT_TRUE(object.aiController.has_value());
+  // Its steps are script classes of the script package, which is not loaded here: an action
+  // whose class is missing is never chosen, so the planning shape is tested without them
+  // (GoapScriptedActionTest runs the classes).
+  for (packer::GoapActionSource& action : object.aiController->settings.domain.actions) {
+    EXPECT_NE(action.scriptClass, 0u);
+    action.scriptClass = 0;
+  }
   const PackedController watch(*object.aiController);
   const char* why = nullptr;
   ASSERT_TRUE(CheckAiControllerData(&watch.Data(), watch.Section(), watch.Size(), &why)) << why;

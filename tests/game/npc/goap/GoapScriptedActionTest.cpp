@@ -2,8 +2,12 @@
 // the script gives or leaves out, and a class that declares fewer methods.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ptr32.h"
 #include "engine/script/ScriptManagerImpl.h"
@@ -19,6 +23,10 @@
 #include "game/npc/goap/GoapScriptMethods.h"
 #include "game/npc/goap/NsGoapActionBase.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
+#include "tools/packer/PackToolConverters.h"
+#include "tools/packer/objects/ObjectSources.h"
+#include "tools/packer/script/ScriptAssembler.h"
+#include "tools/packer/script/SymbolIdsWriter.h"
 
 namespace {
 
@@ -243,6 +251,81 @@ TEST_F(GoapActionBaseTypeTest, AnActionsScriptObjectKnowsItsActionWhenItStarts) 
     EXPECT_EQ(agent->FactAt(0).key, 0);
   }
   zyn::RealScriptManager().DetachAllThreads();  // the started object's thread lets it go
+  gc.FullCollect();
+}
+
+std::string SampleText(const std::string& relative) {
+  std::ifstream in(std::string(VALLORN_SOURCE_DATA_PATH) + "/" + relative, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+/// The sample script package assembled with the sample symbols, as the packer builds it.
+std::vector<packer::SectionFileSection> SampleScriptSections() {
+  std::vector<packer::SymbolIdEntry> entries;
+  std::string error;
+  EXPECT_TRUE(packer::ParseSymbolIdsSource(SampleText("symbols/game.symbols.txt"), "game.symbols.txt", &entries, &error))
+      << error;
+  std::map<std::string, uint16_t> ids;
+  for (const packer::SymbolIdEntry& entry : entries) ids[entry.name] = static_cast<uint16_t>(entry.id);
+  const packer::ScriptSymbols byName = [&ids](const std::string& name, uint16_t* id) {
+    const auto found = ids.find(name);
+    if (found == ids.end()) return false;
+    *id = found->second;
+    return true;
+  };
+  std::vector<packer::SectionFileSection> sections;
+  EXPECT_TRUE(packer::AssembleScript(SampleText("scripts/bench.script.txt"), "bench.script.txt", byName, &sections, &error))
+      << error;
+  return sections;
+}
+
+TEST_F(GoapActionBaseTypeTest, TheSampleSentrysStepsAreScriptActionsThatSucceedAfterTheirTime) {
+  packer::ObjectContents sentry;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource(SampleText("objects/sentry.object.txt"), "sentry.object.txt", &sentry, &error)) << error;
+  ASSERT_TRUE(sentry.aiController.has_value());
+  const std::vector<packer::GoapActionSource>& actions = sentry.aiController->settings.domain.actions;
+  ASSERT_EQ(actions.size(), 3u);
+
+  ::test::LoadedScriptTypes types(SampleScriptSections());
+  struct Case {
+    const char* step;
+    float seconds;  // succeeds once this much time has passed
+  };
+  constexpr Case kCases[] = {{"idle", 1.0f}, {"patrol", 1.5f}, {"engage", 2.0f}};
+  constexpr float kTick = 0.25f;
+  for (uint32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(kCases[i].step);
+    zyn::ScriptType* type = types.Find(actions[i].scriptClass);
+    ASSERT_NE(type, nullptr) << "the sentry's action row names a sample script class";
+    GoapActionRow row{};
+    row.scriptClass = type;
+    const GoapAgentDefinition definition{GoapKeyTypes{}, 1, &row};
+    std::unique_ptr<GoapAgent> agent = GoapAgent::Create(0.0f);
+    agent->SetDefinition(0, &definition);
+    GoapPlanStep step;
+    step.actionType = 0;
+    GoapPlan plan;
+    plan.Init(agent.get(), 0, GoapActionParams{}, 1.0f, 1, &step);
+    {
+      GOAP::Action running(plan, 0, 0);
+      ASSERT_NE(AsGoapActionScript(running.ScriptObject()), nullptr);
+      // Twice, so a second start begins the time afresh.
+      for (int start = 0; start < 2; ++start) {
+        EXPECT_EQ(running.Start(), kGoapRunning);
+        int ticks = 0;
+        int32_t status = kGoapRunning;
+        while (status == kGoapRunning && ticks < 100) {
+          status = running.Update(kTick);
+          ++ticks;
+        }
+        EXPECT_EQ(status, kGoapSucceeded);
+        EXPECT_EQ(ticks, static_cast<int>(kCases[i].seconds / kTick)) << "not a tick sooner or later";
+      }
+      EXPECT_FLOAT_EQ(running.GetCost(3.0f), 3.0f) << "the base's default cost";
+    }
+  }
+  zyn::RealScriptManager().DetachAllThreads();
   gc.FullCollect();
 }
 
