@@ -121,7 +121,7 @@ void RunNpc(zyn::StateControlDefinition* definition, const zyn::StateControlSect
   ++world.clock.frameCounter;
   npc->TriggerAction(replicated);
   for (int32_t i = 0; sc != nullptr && i < kEventIndices; ++i) {
-    if (const zyn::StateControlEventTransition* e = sc->Data().EventTransition(i)) npc->stateControl->FilterMessage(e->key);
+    if (const zyn::StateControlEventTransition* e = sc->Data().EventTransition(i)) npc->stateControl->FilterMessage(e->key, nullptr);
   }
   for (int frame = 0; frame < kFrames; ++frame) npc->stateControl->Update();
   (void)npc->IsControlLocked();
