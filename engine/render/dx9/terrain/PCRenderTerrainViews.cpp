@@ -66,10 +66,7 @@ class PCTerrainViewWalk {
     if (level == 0) return 1.0f;
     return view_.lodWeights != nullptr && level <= view_.lodWeightCount ? view_.lodWeights[level - 1] : 0.0f;
   }
-  const PCTerrainRenderRecord& Record(uint32_t group) const {
-    return view_.groupRecords != nullptr && group < view_.groupRecordCount ? view_.groupRecords[group]
-                                                                           : t_.ownRecords_[group];
-  }
+  const PCTerrainRenderRecord& Record(uint32_t group) const { return t_.GroupRecord(view_, group); }
   /// The material the group draws with in this view: its render record's (null: none of
   /// this device).
   const PCMaterial* MaterialOf(uint32_t group) const {
