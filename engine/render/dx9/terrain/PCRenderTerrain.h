@@ -90,8 +90,9 @@ class PCRenderTerrain final : public CommonRenderTerrain, public PCRenderExterna
   /// each batch whose group is below the limit and not shadow-only, the group's material (the
   /// view's record of the group) prepares the pass, then the batch's triangles are drawn with
   /// user pointers from the data block (its indices, its vertex buffer's vertex count, format
-  /// and stride). A pass the material has no set-up for draws nothing; a lost device keeps
-  /// the set-ups and skips the draws. Answers the triangles drawn (PCRenderTerrainNodeBatches.cpp).
+  /// and stride), with the view's winding and, for a node the view marks near, in the near
+  /// layer. A pass the material has no set-up for draws nothing; a lost device keeps the
+  /// set-ups and skips the draws. Answers the triangles drawn (PCRenderTerrainNodeBatches.cpp).
   uint32_t DrawNodeBatches(uint32_t pass, const PCTerrainView& target, const void* node);
   uint32_t GetSlotConstant() const { return kSlotConstant; }
 

@@ -5,12 +5,14 @@
 
 #include "engine/render/dx11/terrain/TerrainBlockCheck.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/PCStreamDecl.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/drawables/PCDrawableMaterials.h"
 #include "engine/render/dx9/drawables/PCPrimitiveDraws.h"
 #include "engine/render/dx9/materials/MaterialInstance.h"
 #include "engine/render/dx9/materials/PCMaterial.h"
+#include "engine/render/dx9/materials/PCMaterialPassState.h"
 #include "engine/render/dx9/terrain/PCRenderTerrain.h"
 #include "engine/render/dx9/terrain/PCTerrainView.h"
 #include "engine/render/params/VertexDecl.h"
@@ -34,6 +36,11 @@ uint32_t PCRenderTerrain::DrawNodeBatches(uint32_t pass, const PCTerrainView& ta
   platform::d3d::Device9* d3d9 = manager->GetDevice();
   if (d3d9 == nullptr) return 0;
   const auto* indices = TerrainAt<const uint16_t>(header_, header_->indices);
+  // The view's winding, and its near flag for the node, as the node's drawables take them.
+  const uint32_t callerFlags = target.IsMirrored() ? kMaterialCallerMirrored : 0u;
+  const bool nearLayer = target.nodes != nullptr && index < target.nodeCount &&
+                         (target.nodes[index].flags & PCTerrainNodeView::kNear) != 0;
+  manager->GetStateManager()->SwitchNearLayer(nearLayer);
   uint32_t drawn = 0;
   for (uint32_t b = 0; b < count; ++b) {
     const TerrainBatch& batch = batches[b];
@@ -48,7 +55,8 @@ uint32_t PCRenderTerrain::DrawNodeBatches(uint32_t pass, const PCTerrainView& ta
     const Vector4* shared =
         (MaterialSlotTwoFlags(&material) & kMaterialReadsSharedBlock) != 0 ? target.lightEnvironment : nullptr;
     PCStreamDecl* declaration =
-        ApplyMaterialForPass(*device_, pass, material, *instance, format, kDrawRigidVariant, 0, nullptr, shared);
+        ApplyMaterialForPass(*device_, pass, material, *instance, format, kDrawRigidVariant, callerFlags, nullptr,
+                             shared);
     if (declaration == nullptr) continue;
     if (d3d9->GetVertexDeclaration() != declaration->GetD3DDeclaration()) declaration->Apply();
     const uint32_t triangles = batch.indexCount / kIndicesPerTriangle;

@@ -16,6 +16,7 @@
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx11/terrain/TerrainBlockCheck.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/PCStaticIndexBuffer.h"
 #include "engine/render/dx9/PCStaticVertexBuffer.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
@@ -485,6 +486,36 @@ TEST_F(PCRenderTerrainTest, ANodeDrawsNothingInAPassWithoutASetUpOrForAPointerTh
   EXPECT_EQ(terrain->DrawNodeBatches(10, view_, node), 0u);
   EXPECT_GT(d3d9->CountCalls(d3d::Call9::SetPixelShader), 0u) << "the material still prepares";
   EXPECT_EQ(d3d9->CountCalls(d3d::Call9::DrawIndexedPrimitiveUP), 0u) << "a lost device draws nothing";
+}
+
+TEST_F(PCRenderTerrainTest, ANodeDrawsInTheNearSliceWhenTheViewMarksItNearAndWithTheViewsWinding) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(SmallSource({0})));
+  ASSERT_TRUE(terrain->IsResolved());
+  d3d::Device9* d3d9 = device_->GetManager()->GetDevice();
+  PCStateManager* states = device_->GetManager()->GetStateManager();
+  states->SetDepthRange(0.0f, 1.0f);
+  states->SetDepthPartition(true);
+  states->SetNearLayer(false);
+  states->ApplyViewport(true);  // as a scene does when its passes start
+  struct Step {
+    uint32_t flags;
+    float minimum, maximum;
+  };
+  for (const Step step : {Step{PCTerrainNodeView::kVisible, 0.0f, 0.98f},
+                          Step{PCTerrainNodeView::kVisible | PCTerrainNodeView::kNear, 0.98f, 1.0f},
+                          Step{PCTerrainNodeView::kVisible, 0.0f, 0.98f}}) {
+    SeeNodes(*terrain, step.flags, false);
+    EXPECT_GT(terrain->DrawNodeBatches(1, view_, terrain->GetNodeArray()), 0u);
+    EXPECT_FLOAT_EQ(d3d9->GetViewport().minZ, step.minimum);
+    EXPECT_FLOAT_EQ(d3d9->GetViewport().maxZ, step.maximum);
+  }
+  states->SetDepthPartition(false);
+  // A mirrored view turns the cull mode the material sets.
+  terrain->DrawNodeBatches(1, view_, terrain->GetNodeArray());
+  const uint32_t plain = d3d9->GetRenderState(d3d::kRenderState9CullMode);
+  view_.viewMatrix.m[0][0] = -1.0f;
+  terrain->DrawNodeBatches(1, view_, terrain->GetNodeArray());
+  EXPECT_NE(d3d9->GetRenderState(d3d::kRenderState9CullMode), plain);
 }
 
 TEST_F(PCRenderTerrainTest, ALitDrawQueuedInASceneBecomesDrawablesBeforeTheFrameDraws) {
