@@ -1,7 +1,8 @@
 // The building side's terrain entries: 50,000 main entries sorted by the low 20 bits of
-// their keys with the back end's stable radix sort and grouped into drawable runs, beside a
-// reference that sorts the same keys with std::stable_sort (std::sort by (low key, place),
-// which is the same order) and groups them with a plain loop written here.
+// their keys with the terrain lists' stable radix sort (RadixSortDrawRecords) and grouped
+// into drawable runs, beside a reference that sorts the same keys with std::stable_sort
+// (std::sort by (low key, place), which is the same order) and groups them with a plain
+// loop written here.
 //
 // Counters: entries (sorted per iteration), runs (built per iteration) and same order (1
 // when both orders and run counts agree).
@@ -15,6 +16,7 @@
 
 #include "engine/render/dx11/terrain/TerrainBlockLayout.h"
 #include "engine/render/dx11/terrain/TerrainDrawEntries.h"
+#include "engine/render/terrain/RadixSortDrawRecords.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ void BM_RadixSortAndRuns(benchmark::State& state) {
   uint32_t runCount = 0;
   for (auto _ : state) {
     std::copy(w.entries.begin(), w.entries.end(), entries.begin());
-    zyn::SortTerrainDrawEntries(entries.data(), kEntries, scratch.data());
+    zyn::RadixSortDrawRecords(entries.data(), kEntries, scratch.data());
     runCount = zyn::BuildMainTerrainRuns(entries.data(), kEntries, w.positions.data(), runs.data(),
                                          static_cast<uint32_t>(runs.size()));
     benchmark::DoNotOptimize(runs.data());
@@ -150,7 +152,7 @@ void BM_StdSortAndRuns(benchmark::State& state) {
   }
   std::vector<TerrainDrawEntry> radix(w.entries.begin(), w.entries.end());
   std::vector<TerrainDrawEntry> scratch(kEntries);
-  zyn::SortTerrainDrawEntries(radix.data(), kEntries, scratch.data());
+  zyn::RadixSortDrawRecords(radix.data(), kEntries, scratch.data());
   bool same = true;
   for (uint32_t i = 0; same && i < kEntries; ++i) same = SameEntry(radix[i], entries[i]);
   state.counters["entries"] = kEntries;

@@ -505,6 +505,31 @@ Result Device9::DrawPrimitiveUP(uint32_t type, uint32_t primitives, const void* 
   return kOk;
 }
 
+Result Device9::DrawIndexedPrimitiveUP(uint32_t type, uint32_t minVertex, uint32_t vertexCount, uint32_t primitives,
+                                       const void* indices, uint32_t indexFormat, const void* vertices,
+                                       uint32_t stride) {
+  Touch();
+  Log({Call9::DrawIndexedPrimitiveUP, type, primitives, vertexCount, 0.0f});
+  const uint32_t indexCount = VerticesOfPrimitives(type, primitives);
+  const bool knownFormat = indexFormat == kFormat9Index16 || indexFormat == kFormat9Index32;
+  if ((declaration_ == nullptr && fvf_ == 0) || vertices == nullptr || indices == nullptr || primitives == 0 ||
+      vertexCount == 0 || stride == 0 || indexCount == 0 || !knownFormat) {
+    return kError9InvalidCall;
+  }
+  // The device reads the vertices from the lowest one the indices name.
+  const auto* bytes = static_cast<const uint8_t*>(vertices) + static_cast<size_t>(minVertex) * stride;
+  lastUserVertices_.assign(bytes, bytes + static_cast<size_t>(vertexCount) * stride);
+  lastUserIndices_.resize(indexCount);
+  for (uint32_t i = 0; i < indexCount; ++i) {
+    lastUserIndices_[i] = indexFormat == kFormat9Index16 ? static_cast<const uint16_t*>(indices)[i]
+                                                         : static_cast<const uint32_t*>(indices)[i];
+  }
+  // The user pointer draw leaves no stream behind it.
+  streams_[0] = StreamSource9{};
+  indices_ = nullptr;
+  return kOk;
+}
+
 Result Device9::SetClipPlane(uint32_t index, const float* plane) {
   Touch();
   Log({Call9::SetClipPlane, index, 0, 0, 0.0f});

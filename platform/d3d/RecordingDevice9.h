@@ -79,6 +79,7 @@ enum class Call9 : uint8_t {
   EndScene,
   SetClipPlane,
   DrawPrimitiveUP,
+  DrawIndexedPrimitiveUP,
   Count
 };
 constexpr int kCall9Count = static_cast<int>(Call9::Count);
@@ -253,8 +254,17 @@ class Device9 final : public RecordedObject {
   /// vertex declaration or FVF, without vertices, for no primitives or a zero stride, or for an
   /// unknown primitive type.
   Result DrawPrimitiveUP(uint32_t type, uint32_t primitives, const void* vertices, uint32_t stride);
-  /// The vertex bytes of the last accepted DrawPrimitiveUP.
+  /// Logs the draw (a: primitive type, b: primitive count, c: vertex count) and keeps the
+  /// vertices' bytes (`vertexCount` from `minVertex`) and the indices; stream 0 and the indices
+  /// are unbound afterwards. kError9InvalidCall without a vertex declaration or FVF, without
+  /// vertices or indices, for no primitives or vertices, a zero stride, an unknown primitive
+  /// type or an index format other than kFormat9Index16 and kFormat9Index32.
+  Result DrawIndexedPrimitiveUP(uint32_t type, uint32_t minVertex, uint32_t vertexCount, uint32_t primitives,
+                                const void* indices, uint32_t indexFormat, const void* vertices, uint32_t stride);
+  /// The vertex bytes of the last accepted DrawPrimitiveUP or DrawIndexedPrimitiveUP.
   const std::vector<uint8_t>& GetLastUserVertices() const { return lastUserVertices_; }
+  /// The indices of the last accepted DrawIndexedPrimitiveUP.
+  const std::vector<uint32_t>& GetLastUserIndices() const { return lastUserIndices_; }
   /// Logged (a: index); kError9InvalidCall past the last plane or without a plane.
   Result SetClipPlane(uint32_t index, const float* plane);
   /// The plane's four coefficients (all 0 until set).
@@ -350,6 +360,7 @@ class Device9 final : public RecordedObject {
   Viewport9 viewport_;
   std::vector<Rect9> lastClearRects_;
   std::vector<uint8_t> lastUserVertices_;
+  std::vector<uint32_t> lastUserIndices_;
   std::array<std::array<float, 4>, kClipPlanes9> clipPlanes_ = {};
   bool inScene_ = false;
   StateBlock9* recording_ = nullptr;

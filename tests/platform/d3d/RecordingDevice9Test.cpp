@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/d3d/D3DSystem.h"
 #include "platform/d3d/InjectedFailures.h"
@@ -416,6 +417,63 @@ TEST_F(RecordingDevice9Test, UserPointerDrawsKeepTheirVerticesAndUnbindStreamZer
   std::memcpy(corner, device->GetLastUserVertices().data() + 16, sizeof(corner));
   EXPECT_EQ(corner[0], 1.0f) << "the bytes are the caller's";
   SafeRelease(vertices);
+  SafeRelease(indices);
+}
+
+TEST_F(RecordingDevice9Test, IndexedUserPointerDrawsKeepTheirVerticesAndIndicesAndUnbindStreamZeroAndTheIndices) {
+  Device9* device = MakeDevice();
+  const float corners[5][4] = {{9, 9, 9, 9}, {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}};
+  const uint16_t shortIndices[6] = {1, 2, 3, 3, 2, 4};
+  const uint32_t longIndices[3] = {1, 2, 3};
+  EXPECT_EQ(device->DrawIndexedPrimitiveUP(kPrimitive9TriangleList, 1, 4, 2, shortIndices, kFormat9Index16, corners,
+                                           16),
+            kError9InvalidCall)
+      << "no declaration and no FVF";
+  ASSERT_EQ(device->SetFVF(kFvf9Xyz), kOk);
+  Buffer9* indices = nullptr;
+  ASSERT_EQ(device->CreateIndexBuffer(64, 0, kFormat9Index16, kPool9Managed, &indices), kOk);
+  device->SetIndices(indices);
+  struct Case {
+    const char* name;
+    uint32_t type;
+    uint32_t vertexCount;
+    uint32_t primitives;
+    const void* indices;
+    uint32_t format;
+    const void* vertices;
+    uint32_t stride;
+    Result result;
+  };
+  const Case cases[] = {
+      {"no vertices", kPrimitive9TriangleList, 4, 2, shortIndices, kFormat9Index16, nullptr, 16, kError9InvalidCall},
+      {"no indices", kPrimitive9TriangleList, 4, 2, nullptr, kFormat9Index16, corners, 16, kError9InvalidCall},
+      {"no primitives", kPrimitive9TriangleList, 4, 0, shortIndices, kFormat9Index16, corners, 16, kError9InvalidCall},
+      {"no vertex count", kPrimitive9TriangleList, 0, 2, shortIndices, kFormat9Index16, corners, 16, kError9InvalidCall},
+      {"no stride", kPrimitive9TriangleList, 4, 2, shortIndices, kFormat9Index16, corners, 0, kError9InvalidCall},
+      {"an unknown type", 99, 4, 2, shortIndices, kFormat9Index16, corners, 16, kError9InvalidCall},
+      {"an index format that is none", kPrimitive9TriangleList, 4, 2, shortIndices, 0, corners, 16, kError9InvalidCall},
+      {"32-bit indices", kPrimitive9TriangleList, 3, 1, longIndices, kFormat9Index32, corners, 16, kOk},
+      {"16-bit indices", kPrimitive9TriangleList, 4, 2, shortIndices, kFormat9Index16, corners, 16, kOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(device->DrawIndexedPrimitiveUP(c.type, 1, c.vertexCount, c.primitives, c.indices, c.format, c.vertices,
+                                             c.stride),
+              c.result);
+    const CallRecord9& last = device->GetCalls().back();
+    EXPECT_EQ(last.call, Call9::DrawIndexedPrimitiveUP);
+    EXPECT_EQ(last.a, c.type);
+    EXPECT_EQ(last.b, c.primitives);
+    EXPECT_EQ(last.c, c.vertexCount);
+  }
+  EXPECT_EQ(device->GetIndices(), nullptr);
+  EXPECT_EQ(device->GetStreamSource(0).buffer, nullptr);
+  EXPECT_EQ(device->GetLastUserIndices(), (std::vector<uint32_t>{1, 2, 3, 3, 2, 4}));
+  ASSERT_EQ(device->GetLastUserVertices().size(), 4u * 16u) << "the vertices from the lowest one named";
+  float first[4];
+  std::memcpy(first, device->GetLastUserVertices().data(), sizeof(first));
+  EXPECT_EQ(first[0], 0.0f);
+  EXPECT_EQ(first[3], 1.0f) << "the bytes are the caller's, from vertex 1";
   SafeRelease(indices);
 }
 

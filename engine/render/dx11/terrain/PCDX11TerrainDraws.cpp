@@ -17,6 +17,7 @@
 #include "engine/render/dx11/terrain/PCDX11TerrainDrawable.h"
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/render/terrain/CommonRenderTerrainInstance.h"
+#include "engine/render/terrain/RadixSortDrawRecords.h"
 
 namespace zyn {
 
@@ -303,7 +304,7 @@ void PCDX11TerrainDrawBuilder::EmitShadowViews(const PCDX11TerrainDrawRequest& r
   if (count == 0) return;
   viewShadows_.push_back({});  // the sentinel's room
   scratch_.resize(count);
-  SortTerrainDrawEntries(viewShadows_.data(), count, scratch_.data());
+  RadixSortDrawRecords(viewShadows_.data(), count, scratch_.data());
   runs_.resize(count);
   const uint32_t runCount = BuildShadowTerrainRuns(viewShadows_.data(), count, runs_.data(), count);
   auto* batches = static_cast<const TerrainBatch**>(device->AllocFrame(count * sizeof(const TerrainBatch*), kFrameTag));
@@ -350,7 +351,7 @@ void PCDX11TerrainDrawBuilder::EmitShadows(const PCDX11TerrainDrawRequest& reque
   if (count == 0 || lights == nullptr) return;
   shadows_.push_back({});  // the sentinel's room
   scratch_.resize(count);
-  SortTerrainDrawEntries(shadows_.data(), count, scratch_.data());
+  RadixSortDrawRecords(shadows_.data(), count, scratch_.data());
   runs_.resize(count);
   const uint32_t runCount = BuildShadowTerrainRuns(shadows_.data(), count, runs_.data(), count);
   auto* batches = static_cast<const TerrainBatch**>(device->AllocFrame(count * sizeof(const TerrainBatch*), kFrameTag));
@@ -381,7 +382,7 @@ void PCDX11TerrainDrawBuilder::EmitMain(const PCDX11TerrainDrawRequest& request,
   if (count == 0) return;
   main_.push_back({});  // the sentinel's room
   scratch_.resize(count);
-  SortTerrainDrawEntries(main_.data(), count, scratch_.data());
+  RadixSortDrawRecords(main_.data(), count, scratch_.data());
   runs_.resize(2 * size_t{count});
   const uint32_t runCount = BuildMainTerrainRuns(main_.data(), count, positions_.data(), runs_.data(),
                                                  static_cast<uint32_t>(runs_.size()));

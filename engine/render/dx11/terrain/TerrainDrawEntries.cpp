@@ -1,7 +1,5 @@
 #include "engine/render/dx11/terrain/TerrainDrawEntries.h"
 
-#include <cstring>
-
 #include "engine/render/dx11/terrain/TerrainBlockLayout.h"
 
 namespace zyn {
@@ -19,25 +17,6 @@ constexpr uint32_t kShadowCascadeBits = 0xF;
 constexpr uint32_t kShadowPositionShift = 20;
 constexpr uint32_t kShadowViewShift = 10;
 constexpr uint32_t kImmediateBit = 19;
-constexpr uint32_t kSmallDigitBits = 5;
-constexpr uint32_t kLargeDigitBits = 10;
-constexpr uint32_t kLargestDigitCount = 1u << kLargeDigitBits;
-
-/// One stable counting pass of `bits` bits at `shift` from `from` into `to`.
-void RadixPass(const TerrainDrawEntry* from, TerrainDrawEntry* to, uint32_t count, uint32_t shift, uint32_t bits,
-               uint32_t* counts) {
-  const uint32_t digits = 1u << bits;
-  const uint32_t mask = digits - 1;
-  std::memset(counts, 0, digits * sizeof(uint32_t));
-  for (uint32_t i = 0; i < count; ++i) ++counts[(from[i].key >> shift) & mask];
-  uint32_t total = 0;
-  for (uint32_t d = 0; d < digits; ++d) {
-    const uint32_t here = counts[d];
-    counts[d] = total;
-    total += here;
-  }
-  for (uint32_t i = 0; i < count; ++i) to[counts[(from[i].key >> shift) & mask]++] = from[i];
-}
 
 bool Immediate(uint32_t key) { return ((key >> kImmediateBit) & 1u) != 0; }
 
@@ -57,21 +36,6 @@ uint32_t ShadowLightTerrainKey(uint32_t batch, uint32_t lightIndex, uint32_t cas
 }
 
 uint32_t ShadowViewTerrainKey(uint32_t batch, uint32_t viewIndex) { return batch | (viewIndex << kShadowViewShift); }
-
-void SortTerrainDrawEntries(TerrainDrawEntry* entries, uint32_t count, TerrainDrawEntry* scratch) {
-  uint32_t counts[kLargestDigitCount];
-  const uint32_t bits = count <= kTerrainSmallSortLimit ? kSmallDigitBits : kLargeDigitBits;
-  // An even number of passes leaves the result where it started.
-  TerrainDrawEntry* from = entries;
-  TerrainDrawEntry* to = scratch;
-  for (uint32_t shift = 0; shift < kTerrainSortBits; shift += bits) {
-    RadixPass(from, to, count, shift, bits, counts);
-    TerrainDrawEntry* swap = from;
-    from = to;
-    to = swap;
-  }
-  entries[count] = TerrainDrawEntry{nullptr, nullptr, 0, kTerrainSentinelKey};
-}
 
 uint32_t BuildMainTerrainRuns(const TerrainDrawEntry* sorted, uint32_t count, const uint16_t* sortPositions,
                               TerrainDrawRun* runs, uint32_t capacity) {

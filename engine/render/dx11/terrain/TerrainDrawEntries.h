@@ -1,33 +1,17 @@
 #pragma once
-// The entries a queued lit terrain draw makes on the building side, one per batch and
-// destination, and their order: a stable least-significant-digit radix sort over the low
-// 20 bits of the key (four 5-bit passes for up to 240 entries, two 10-bit passes above),
-// then runs of equal low keys become terrain drawables.
+// The keys of the entries a queued lit terrain draw makes on the building side, one per
+// batch and destination, and the runs that the sorted entries (RadixSortDrawRecords) make:
+// runs of equal low keys become terrain drawables.
 //
 //   entries[n++] = {batch, lightSet, passMask, zyn::MainTerrainKey(group.batch, node, setId, mirrored)};
-//   zyn::SortTerrainDrawEntries(entries, n, scratch);      // entries[n] becomes the sentinel
+//   zyn::RadixSortDrawRecords(entries, n, scratch);       // entries[n] becomes the sentinel
 //   n = zyn::BuildMainTerrainRuns(entries, n, sortPositions, runs, capacity);
 
 #include <cstdint>
 
+#include "engine/render/terrain/RadixSortDrawRecords.h"
+
 namespace zyn {
-
-struct TerrainBatch;
-
-/// One batch bound for one destination (a runtime record in the process-wide arrays).
-struct TerrainDrawEntry {
-  const TerrainBatch* batch;
-  const void* light;  ///< light set, light or shadow view
-  uint32_t passMask;
-  uint32_t key;
-};
-
-/// The low bits the sort and the runs look at, and the sentinel key that ends a sorted array.
-inline constexpr uint32_t kTerrainSortBits = 20;
-inline constexpr uint32_t kTerrainSortMask = (1u << kTerrainSortBits) - 1;
-inline constexpr uint32_t kTerrainSentinelKey = 0xFFFFFFFFu;
-/// Up to this many entries sort with 5-bit digits; more with 10-bit ones.
-inline constexpr uint32_t kTerrainSmallSortLimit = 240;
 /// The key bit of mirrored drawables (it also splits batched runs).
 inline constexpr uint32_t kTerrainMirroredKey = 0x80000;
 /// Passes 0, 6, 7 and 15: drawn batched across the runs of one sort position.
@@ -42,10 +26,6 @@ uint32_t FadeTerrainKey(uint32_t layer, uint32_t node, bool mirrored);
 uint32_t ShadowLightTerrainKey(uint32_t batch, uint32_t lightIndex, uint32_t cascades, uint32_t sortPosition);
 /// A shadow view's key: batch | view << 10.
 uint32_t ShadowViewTerrainKey(uint32_t batch, uint32_t viewIndex);
-
-/// Sorts `count` entries stably by the low 20 bits of their keys, using `scratch` (room for
-/// `count` entries), and writes the sentinel (key kTerrainSentinelKey) at entries[count].
-void SortTerrainDrawEntries(TerrainDrawEntry* entries, uint32_t count, TerrainDrawEntry* scratch);
 
 /// A run of sorted entries that one drawable covers.
 struct TerrainDrawRun {

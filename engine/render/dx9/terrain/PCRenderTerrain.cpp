@@ -11,6 +11,7 @@
 #include "engine/render/dx9/PCStaticVertexBuffer.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
 #include "engine/render/dx9/materials/PCMaterial.h"
+#include "engine/render/dx9/terrain/PCTerrainView.h"
 #include "engine/render/models/LodWeights.h"
 #include "engine/render/resources/RenderTexture.h"
 
@@ -58,6 +59,22 @@ uint32_t PCRenderTerrain::NodeSubtree(uint32_t node) const {
   uint16_t size = 0;
   std::memcpy(&size, Node(node) + kNodeSubtreeOffset, sizeof size);
   return size;
+}
+
+bool PCRenderTerrain::NodeIndexOf(const void* node, uint32_t* index) const {
+  if (!resolved_ || node == nullptr) return false;
+  const auto at = reinterpret_cast<uintptr_t>(node);
+  const auto first = reinterpret_cast<uintptr_t>(nodes_);
+  if (at < first || (at - first) % kTerrainNodeBytes != 0) return false;
+  const uintptr_t found = (at - first) / kTerrainNodeBytes;
+  if (found >= header_->nodeCount) return false;
+  *index = static_cast<uint32_t>(found);
+  return true;
+}
+
+const PCTerrainRenderRecord& PCRenderTerrain::GroupRecord(const PCTerrainView& view, uint32_t group) const {
+  return view.groupRecords != nullptr && group < view.groupRecordCount ? view.groupRecords[group]
+                                                                       : ownRecords_[group];
 }
 
 const char* PCRenderTerrain::CheckNodeTree() const {

@@ -83,8 +83,17 @@ class PCRenderTerrain final : public CommonRenderTerrain, public PCRenderExterna
   /// frame or a scene.
   void QueueLitDraw(IRenderTerrainInstance* instance, const TerrainDrawArgs& args) override;
   /// The triangles of the node's batches below the group limit, less shadow-only groups, in
-  /// the instance's world (PCRenderTerrainCapture.cpp).
+  /// the instance's world (PCRenderTerrainCapture.cpp). The capture runs in or out of a frame
+  /// and sets no device state, so it does not draw through DrawNodeBatches.
   void CollectTriangles(IRenderTerrainInstance* instance, CapturedModel* model, const void* node) override;
+  /// Draws the node (an entry of GetNodeArray) at once in `pass` for the view `target`: for
+  /// each batch whose group is below the limit and not shadow-only, the group's material (the
+  /// view's record of the group) prepares the pass, then the batch's triangles are drawn with
+  /// user pointers from the data block (its indices, its vertex buffer's vertex count, format
+  /// and stride), with the view's winding and, for a node the view marks near, in the near
+  /// layer. A pass the material has no set-up for draws nothing; a lost device keeps the
+  /// set-ups and skips the draws. Answers the triangles drawn (PCRenderTerrainNodeBatches.cpp).
+  uint32_t DrawNodeBatches(uint32_t pass, const PCTerrainView& target, const void* node);
   uint32_t GetSlotConstant() const { return kSlotConstant; }
 
   /// Makes the view's terrain drawables (both walks, the three work lists, the drawables).
@@ -113,6 +122,10 @@ class PCRenderTerrain final : public CommonRenderTerrain, public PCRenderExterna
   ~PCRenderTerrain() override;
   /// Null when every node's subtree stays inside the array, else the problem.
   const char* CheckNodeTree() const;
+  /// The index of a node the pointer names (an entry of the node array), or false.
+  bool NodeIndexOf(const void* node, uint32_t* index) const;
+  /// The view's record of the group: the common front's, else the terrain's own.
+  const PCTerrainRenderRecord& GroupRecord(const PCTerrainView& view, uint32_t group) const;
   void ResolveGroups();
   void CountNeeds();
   void MakeBuffers();

@@ -9,11 +9,10 @@
 namespace zyn {
 
 void PCRenderTerrain::CollectTriangles(IRenderTerrainInstance* instance, CapturedModel* model, const void* node) {
-  if (!resolved_ || instance == nullptr || model == nullptr || node == nullptr) return;
-  const auto offset = static_cast<const uint8_t*>(node) - nodes_;
-  if (offset < 0 || offset % kTerrainNodeBytes != 0) return;
+  uint32_t index = 0;
+  if (instance == nullptr || model == nullptr || !NodeIndexOf(node, &index)) return;
   uint32_t count = 0;
-  const TerrainBatch* batches = GetBatches(static_cast<uint32_t>(offset / kTerrainNodeBytes), &count);
+  const TerrainBatch* batches = GetBatches(index, &count);
   const TerrainCaptureSource source{header_, groups_, groupLimit_, records_, formats_.get()};
   CaptureTerrainBatches(source, batches, count, static_cast<CommonRenderTerrainInstance*>(instance)->GetWorldMatrix(),
                         model);

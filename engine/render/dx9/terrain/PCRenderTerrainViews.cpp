@@ -66,10 +66,7 @@ class PCTerrainViewWalk {
     if (level == 0) return 1.0f;
     return view_.lodWeights != nullptr && level <= view_.lodWeightCount ? view_.lodWeights[level - 1] : 0.0f;
   }
-  const PCTerrainRenderRecord& Record(uint32_t group) const {
-    return view_.groupRecords != nullptr && group < view_.groupRecordCount ? view_.groupRecords[group]
-                                                                           : t_.ownRecords_[group];
-  }
+  const PCTerrainRenderRecord& Record(uint32_t group) const { return t_.GroupRecord(view_, group); }
   /// The material the group draws with in this view: its render record's (null: none of
   /// this device).
   const PCMaterial* MaterialOf(uint32_t group) const {
@@ -413,11 +410,7 @@ PCTerrainViewCounts PCTerrainViewWalk::Run() {
   const uint32_t droppedBefore = lists_.GetDropped();
   reflection_ = (view_.passListFlags & PCTerrainView::kReflectionFlag) != 0;
   considerLights_ = !view_.noFarDistance && view_.castsShadows;
-  const float(&m)[4][4] = view_.viewMatrix.m;
-  const float determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                            m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-  cull_ = determinant * view_.passListScale < 0.0f ? PCTerrainDrawable::kCullMirrored : 0;
+  cull_ = view_.IsMirrored() ? PCTerrainDrawable::kCullMirrored : 0;
   const uint32_t nodes = t_.header_->nodeCount;
   for (uint32_t n = 0; n < nodes;) {
     if (view_.lightOnly || (NodeView(n).flags & PCTerrainNodeView::kVisible) == 0) {

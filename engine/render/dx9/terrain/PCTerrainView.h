@@ -89,6 +89,16 @@ struct PCTerrainView {
   /// Interns light sets and keeps shadow casters (null: no light sets, no casters).
   PCLightManager* lightManager = nullptr;
   IRenderScene* scene = nullptr;
+
+  /// The view turns the winding: the determinant of the upper 3 x 3 of its matrix, times the
+  /// pass list's scale, is negative.
+  bool IsMirrored() const {
+    const float(&m)[4][4] = viewMatrix.m;
+    const float determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                              m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                              m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    return determinant * passListScale < 0.0f;
+  }
 };
 
 }  // namespace zyn

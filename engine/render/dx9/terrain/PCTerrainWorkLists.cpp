@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "engine/core/log/Log.h"
+#include "engine/render/terrain/RadixSortDrawRecords.h"
 
 namespace zyn {
 
@@ -34,7 +35,7 @@ void PCTerrainWorkLists::Begin(uint32_t frameIndex) {
   material.count = sorted.count = light.count = 0;
 }
 
-void PCTerrainWorkLists::Sort(PCTerrainWorkList& list) { SortTerrainDrawEntries(list.entries, list.count, gScratch); }
+void PCTerrainWorkLists::Sort(PCTerrainWorkList& list) { RadixSortDrawRecords(list.entries, list.count, gScratch); }
 
 PCTerrainWorkLists& GetTerrainWorkLists() {
   // Lives as long as the process: it owns no resources.

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "engine/render/dx11/terrain/TerrainDrawEntries.h"
+#include "engine/render/terrain/RadixSortDrawRecords.h"
 
 namespace zyn {
 

@@ -16,6 +16,7 @@
 #include "engine/render/BuiltInShaderSection.h"
 #include "engine/render/dx11/terrain/TerrainBlockCheck.h"
 #include "engine/render/dx9/PCDeviceManager.h"
+#include "engine/render/dx9/PCStateManager.h"
 #include "engine/render/dx9/PCStaticIndexBuffer.h"
 #include "engine/render/dx9/PCStaticVertexBuffer.h"
 #include "engine/render/dx9/device/PCRenderDevice.h"
@@ -392,6 +393,129 @@ TEST_F(PCRenderTerrainTest, ACapturedNodeGivesTheTrianglesOfItsDrawnGroupsInTheI
     instance->Release();
   }
   EXPECT_EQ(device_->CreateRenderTerrainInstance(nullptr), nullptr);
+}
+
+TEST_F(PCRenderTerrainTest, ANodesBatchesDrawAtOnceFromTheBlockEachAfterItsMaterialPreparesThePass) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> groupFlags;
+    bool limitOne;
+    std::vector<uint32_t> drawnGroups;
+  };
+  const Case cases[] = {{"one group", {0}, false, {0}},
+                        {"two groups", {0, 0}, false, {0, 1}},
+                        {"a shadow-only group", {TerrainBlockGroup::kShadowCasterOnly, 0}, false, {1}},
+                        {"a group past the limit", {0, 0}, true, {0}}};
+  d3d::Device9* d3d9 = device_->GetManager()->GetDevice();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    packer::TerrainBlockSource source = SmallSource(c.groupFlags);
+    if (c.limitOne) source.layer = {true, 1, 0};
+    PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(source));
+    ASSERT_TRUE(terrain->IsResolved());
+    const TerrainHeader& header = *terrain->GetHeader();
+    const auto* records = TerrainAt<const TerrainVertexBufferRecord>(&header, header.vertexBuffers);
+    const auto* indices = TerrainAt<const uint16_t>(&header, header.indices);
+    uint32_t batchCount = 0;
+    const TerrainBatch* batches = terrain->GetBatches(0, &batchCount);
+    ASSERT_EQ(batchCount, c.groupFlags.size());
+
+    d3d9->ClearCalls();
+    const uint32_t drawn = terrain->DrawNodeBatches(1, view_, terrain->GetNodeArray());
+    std::vector<d3d::CallRecord9> draws;
+    size_t firstShader = d3d9->GetCalls().size();
+    size_t firstDraw = firstShader;
+    for (size_t i = 0; i < d3d9->GetCalls().size(); ++i) {
+      const d3d::CallRecord9& call = d3d9->GetCalls()[i];
+      if (call.call == d3d::Call9::SetPixelShader && firstShader == d3d9->GetCalls().size()) firstShader = i;
+      if (call.call != d3d::Call9::DrawIndexedPrimitiveUP) continue;
+      if (draws.empty()) firstDraw = i;
+      draws.push_back(call);
+    }
+    ASSERT_EQ(draws.size(), c.drawnGroups.size());
+    EXPECT_LT(firstShader, firstDraw) << "the material prepares the pass before the first draw";
+    EXPECT_NE(d3d9->GetVertexDeclaration(), nullptr) << "the pass's declaration is applied";
+    EXPECT_EQ(d3d9->CountCalls(d3d::Call9::DrawIndexedPrimitive), 0u) << "no buffer draw";
+    uint32_t triangles = 0;
+    for (size_t i = 0; i < draws.size(); ++i) {
+      const TerrainBatch& batch = batches[c.drawnGroups[i]];
+      EXPECT_EQ(draws[i].a, d3d::kPrimitive9TriangleList);
+      EXPECT_EQ(draws[i].b, batch.indexCount / 3u);
+      EXPECT_EQ(draws[i].c, records[terrain->GetGroups()[batch.group].vertexBuffer].vertexCount);
+      triangles += draws[i].b;
+    }
+    EXPECT_EQ(drawn, triangles);
+    // The last draw read its batch's indices and its buffer's vertices from the data block.
+    const TerrainBatch& last = batches[c.drawnGroups.back()];
+    const TerrainVertexBufferRecord& record = records[terrain->GetGroups()[last.group].vertexBuffer];
+    const std::vector<uint32_t>& userIndices = d3d9->GetLastUserIndices();
+    ASSERT_EQ(userIndices.size(), last.indexCount);
+    for (uint32_t i = 0; i < last.indexCount; ++i) EXPECT_EQ(userIndices[i], indices[last.firstIndex + i]) << i;
+    const std::vector<uint8_t>& userVertices = d3d9->GetLastUserVertices();
+    ASSERT_FALSE(userVertices.empty());
+    EXPECT_EQ(userVertices.size() % record.vertexCount, 0u);
+    EXPECT_EQ(std::memcmp(userVertices.data(), TerrainAt<const uint8_t>(&header, record.data), userVertices.size()),
+              0);
+  }
+}
+
+TEST_F(PCRenderTerrainTest, ANodeDrawsNothingInAPassWithoutASetUpOrForAPointerThatIsNoNodeAndOnlyPreparesWhenLost) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(SmallSource({0})));
+  ASSERT_TRUE(terrain->IsResolved());
+  d3d::Device9* d3d9 = device_->GetManager()->GetDevice();
+  const auto* node = static_cast<const uint8_t*>(terrain->GetNodeArray());
+  struct Case {
+    const char* name;
+    uint32_t pass;
+    const void* node;
+  };
+  const Case cases[] = {{"a pass with no material set-up", 0, node},
+                        {"no node", 1, nullptr},
+                        {"inside a node", 1, node + 4},
+                        {"past the node array", 1, node + kTerrainNodeBytes * terrain->GetNodeCount()},
+                        {"before the node array", 1, node - kTerrainNodeBytes}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    d3d9->ClearCalls();
+    EXPECT_EQ(terrain->DrawNodeBatches(c.pass, view_, c.node), 0u);
+    EXPECT_EQ(d3d9->CountCalls(d3d::Call9::DrawIndexedPrimitiveUP), 0u);
+  }
+  EXPECT_GT(terrain->DrawNodeBatches(1, view_, node), 0u);
+  GetPCDeviceManager()->MarkLost();
+  d3d9->ClearCalls();
+  EXPECT_EQ(terrain->DrawNodeBatches(10, view_, node), 0u);
+  EXPECT_GT(d3d9->CountCalls(d3d::Call9::SetPixelShader), 0u) << "the material still prepares";
+  EXPECT_EQ(d3d9->CountCalls(d3d::Call9::DrawIndexedPrimitiveUP), 0u) << "a lost device draws nothing";
+}
+
+TEST_F(PCRenderTerrainTest, ANodeDrawsInTheNearSliceWhenTheViewMarksItNearAndWithTheViewsWinding) {
+  PCRenderTerrain* terrain = Load(packer::WriteTerrainBlock(SmallSource({0})));
+  ASSERT_TRUE(terrain->IsResolved());
+  d3d::Device9* d3d9 = device_->GetManager()->GetDevice();
+  PCStateManager* states = device_->GetManager()->GetStateManager();
+  states->SetDepthRange(0.0f, 1.0f);
+  states->SetDepthPartition(true);
+  states->SetNearLayer(false);
+  states->ApplyViewport(true);  // as a scene does when its passes start
+  struct Step {
+    uint32_t flags;
+    float minimum, maximum;
+  };
+  for (const Step step : {Step{PCTerrainNodeView::kVisible, 0.0f, 0.98f},
+                          Step{PCTerrainNodeView::kVisible | PCTerrainNodeView::kNear, 0.98f, 1.0f},
+                          Step{PCTerrainNodeView::kVisible, 0.0f, 0.98f}}) {
+    SeeNodes(*terrain, step.flags, false);
+    EXPECT_GT(terrain->DrawNodeBatches(1, view_, terrain->GetNodeArray()), 0u);
+    EXPECT_FLOAT_EQ(d3d9->GetViewport().minZ, step.minimum);
+    EXPECT_FLOAT_EQ(d3d9->GetViewport().maxZ, step.maximum);
+  }
+  states->SetDepthPartition(false);
+  // A mirrored view turns the cull mode the material sets.
+  terrain->DrawNodeBatches(1, view_, terrain->GetNodeArray());
+  const uint32_t plain = d3d9->GetRenderState(d3d::kRenderState9CullMode);
+  view_.viewMatrix.m[0][0] = -1.0f;
+  terrain->DrawNodeBatches(1, view_, terrain->GetNodeArray());
+  EXPECT_NE(d3d9->GetRenderState(d3d::kRenderState9CullMode), plain);
 }
 
 TEST_F(PCRenderTerrainTest, ALitDrawQueuedInASceneBecomesDrawablesBeforeTheFrameDraws) {

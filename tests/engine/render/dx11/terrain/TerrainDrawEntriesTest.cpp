@@ -1,55 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "engine/render/dx11/terrain/TerrainBlockLayout.h"
 #include "engine/render/dx11/terrain/TerrainDrawEntries.h"
+#include "engine/render/terrain/RadixSortDrawRecords.h"
 
 namespace zyn {
 namespace {
-
-std::vector<TerrainDrawEntry> RandomEntries(uint32_t count, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::vector<TerrainDrawEntry> entries(count + 1);
-  for (uint32_t i = 0; i < count; ++i) {
-    // Few distinct low keys, so stability is tested; high bits that the sort must ignore.
-    const uint32_t key = (random() % 37u) * 0x2F1Du + (random() << 20);
-    entries[i] = {nullptr, nullptr, i, key};
-  }
-  return entries;
-}
-
-TEST(TerrainDrawEntriesTest, BothDigitWidthsSortStablyByTheLowTwentyBitsAndEndWithTheSentinel) {
-  for (const uint32_t count : {0u, 1u, 239u, 240u, 241u, 5000u}) {
-    std::vector<TerrainDrawEntry> entries = RandomEntries(count, count + 7);
-    std::vector<TerrainDrawEntry> expected(entries.begin(), entries.begin() + count);
-    std::stable_sort(expected.begin(), expected.end(), [](const TerrainDrawEntry& a, const TerrainDrawEntry& b) {
-      return (a.key & kTerrainSortMask) < (b.key & kTerrainSortMask);
-    });
-    std::vector<TerrainDrawEntry> scratch(count);
-    SortTerrainDrawEntries(entries.data(), count, scratch.data());
-    for (uint32_t i = 0; i < count; ++i) {
-      ASSERT_EQ(entries[i].passMask, expected[i].passMask) << count << " entries, place " << i;
-    }
-    EXPECT_EQ(entries[count].key, kTerrainSentinelKey) << count;
-  }
-}
-
-TEST(TerrainDrawEntriesTest, The240And241EntrySortsAgreeOnTheSameEntries) {
-  std::vector<TerrainDrawEntry> entries = RandomEntries(241, 3);
-  std::vector<TerrainDrawEntry> small(entries.begin(), entries.begin() + 240);
-  small.push_back({});
-  std::vector<TerrainDrawEntry> scratch(241);
-  SortTerrainDrawEntries(small.data(), 240, scratch.data());
-  // The 241st entry gets the largest low key, so it sorts last.
-  entries[240].key = kTerrainSortMask;
-  SortTerrainDrawEntries(entries.data(), 241, scratch.data());
-  for (uint32_t i = 0; i < 240; ++i) ASSERT_EQ(entries[i].passMask, small[i].passMask) << i;
-  EXPECT_EQ(entries[240].passMask, 240u);
-}
 
 TEST(TerrainDrawEntriesTest, KeysPlaceTheirFieldsWhereTheArraysSortThem) {
   struct Case {
@@ -79,7 +38,7 @@ class TerrainRunsTest : public ::testing::Test {
     const auto count = static_cast<uint32_t>(entries.size());
     entries.push_back({});
     std::vector<TerrainDrawEntry> scratch(count);
-    SortTerrainDrawEntries(entries.data(), count, scratch.data());
+    RadixSortDrawRecords(entries.data(), count, scratch.data());
     std::vector<TerrainDrawRun> runs(2 * count + 1);
     runs.resize(BuildMainTerrainRuns(entries.data(), count, positions_, runs.data(), static_cast<uint32_t>(runs.size())));
     return runs;
@@ -133,7 +92,7 @@ TEST_F(TerrainRunsTest, ShadowRunsNeedEqualMasksAndEqualKeysAboveTheBatch) {
   };
   entries.push_back({});
   std::vector<TerrainDrawEntry> scratch(4);
-  SortTerrainDrawEntries(entries.data(), 4, scratch.data());
+  RadixSortDrawRecords(entries.data(), 4, scratch.data());
   TerrainDrawRun runs[4];
   ASSERT_EQ(BuildShadowTerrainRuns(entries.data(), 4, runs, 4), 3u);
   EXPECT_EQ(runs[0].count, 2u);
