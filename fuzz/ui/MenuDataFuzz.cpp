@@ -140,7 +140,7 @@ void ReadRecord(const fuzz::LowBlock& block, uint32_t size) {
     const zyn::UiTeamRow& team = info.Team(i);
     MustHold(block, size, &team, sizeof team);
     MustHoldText(block, size, team.name.Get());
-    sink = sink + static_cast<uint32_t>(team.team + team.textId);
+    sink = sink + static_cast<uint32_t>(team.team) + static_cast<uint32_t>(team.textId);
   }
   for (uint32_t i = 0; i < info.TeamObjectiveCount(); ++i) {
     const zyn::UiTeamObjectiveRow& row = info.TeamObjective(i);
