@@ -12,6 +12,7 @@
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadCombatSettings.h"
 #include "game/npc/squads/SquadDataRecord.h"
+#include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadNavigation.h"
 #include "game/player/profile/PlayerProfileManager.h"
 
@@ -141,6 +142,7 @@ bool Squad::RequestAttack(NpcComponent& npc, zyn::Instance* attacked, bool commi
   }
   if (!engaged) {
     engaged = true;
+    ++GetSquadFamilyCounts().engagements;
     attackResetTime = 0;
     attackModeUntil = now + NpcMsOf(settings_.Float(kAttackTurnSeconds));
     attackersThisRound = 0;

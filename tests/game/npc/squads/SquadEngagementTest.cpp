@@ -9,9 +9,11 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/squads/NpcSquads.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadCombatSettings.h"
 #include "game/npc/squads/SquadDataRecord.h"
+#include "game/npc/squads/SquadFamily.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "tests/game/npc/squads/FakeSquadNavigation.h"
 #include "tests/game/npc/squads/SquadFixture.h"
@@ -142,6 +144,19 @@ TEST_F(SquadEngagementTest, TheFirstCommittedAttackStartsTheAttackModeThatEndsWh
   Now() += 10;
   squad.UpdateAttackMode();
   EXPECT_EQ(squad.attackLockUntil, lock) << "an attack mode that is off does not end again";
+}
+
+TEST_F(SquadEngagementTest, TheNpcCodeEngagesThroughTheSquadAndEachAttackModeBegunIsCounted) {
+  fixture.block.SetAt<int32_t>(kBlockStart + kMaxAttackers, 2);
+  Squad& squad = MakeSquad();
+  NpcComponent* npc = Member(squad, 10, 900.0f, 0.0f);
+  zyn::Instance& plain = fixture.world.AddInstance(801, {});
+  EXPECT_FALSE(GetNpcSquads().TryEngage(plain, &target)) << "no squad";
+  EXPECT_TRUE(GetNpcSquads().TryEngage(*fixture.object, nullptr)) << "its own target";
+  const uint32_t before = GetSquadFamilyCounts().engagements;
+  ASSERT_TRUE(squad.RequestAttack(*npc, &target, true));
+  ASSERT_TRUE(squad.RequestAttack(*npc, &target, true));
+  EXPECT_EQ(GetSquadFamilyCounts().engagements, before + 1) << "one attack mode begun";
 }
 
 TEST_F(SquadEngagementTest, AResetPauseLapsesWhenNobodyAttacks) {
