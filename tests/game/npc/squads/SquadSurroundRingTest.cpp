@@ -167,6 +167,27 @@ TEST_F(SquadSurroundRingTest, OverflowMembersStandBehindOccupiedSlotsFiveDeepAnd
   EXPECT_EQ(atPoint, 2) << "six placed: the slot and five behind; the last two go to the point";
 }
 
+TEST_F(SquadSurroundRingTest, TheNearerMemberChoosesFirstEvenWhenTheDistancesDifferByLessThanOne) {
+  // One slot, (200, 0): the member nearer the point by a fraction of a squared unit takes it,
+  // whichever comes first in the list.
+  nav.ground = [](const zyn::Vector3& top) { return std::fabs(top.y) < 1.0f && top.x > 0.0f; };
+  Squad& squad = MakeSquad();
+  NpcComponent* farther = Member(squad, 10, 0.0f, 300.001f);
+  NpcComponent* nearer = Member(squad, 11, 300.0f, 0.0f);
+  ASSERT_LT(zyn::DistanceSquared3(nearer->instance->position, point),
+            zyn::DistanceSquared3(farther->instance->position, point));
+  for (int32_t round = 0; round < 2; ++round) {
+    FarGoals({farther, nearer});
+    squad.Surround(point);
+    EXPECT_EQ(squad.members[squad.MemberIndex(nearer->instance)].slot, 0) << "round " << round;
+    EXPECT_EQ(squad.members[squad.MemberIndex(farther->instance)].slot, -1) << "round " << round;
+    // The other order: the farther member re-joins after the nearer.
+    squad.RemoveMember(farther->instance);
+    squad.AddMember(farther->instance, false);
+    for (SquadMember& member : squad.members) member.slot = -1;
+  }
+}
+
 TEST_F(SquadSurroundRingTest, SlotsWhereNoMemberCanStandAreNotTaken) {
   Squad& squad = MakeSquad();
   NpcComponent* a = Member(squad, 10, 300.0f, 0.0f);
