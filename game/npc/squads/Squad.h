@@ -189,14 +189,14 @@ class Squad final : public zyn::InstanceUserData {
   void Translate(const zyn::Vector3& offset);
 
   // --- Engagement and attack pacing (SquadEngagement.cpp) ---
-  /// Its last hit is fresh: its source lives and either the hit came less than the hit hold-off
-  /// ago, or the corpse marker of the source is its own active squad-marker reservation.
+  /// Its last hit is fresh: its source lives and the hit came less than the hit hold-off ago
+  /// (the corpse sight client's marker test of the source joins once that client is there).
   bool RecentlyHit() const;
   /// Whether the squad is an active claimant of `target`'s engagement record, or promoted to
   /// one now; always in mode 2 when its settings say so; never for null or while RecentlyHit.
   bool CanEngage(zyn::Instance* target) const;
-  /// Claims `target` (null: its own target) with the conductor: true when it engages now; a
-  /// waiting squad yields to a nearer waiting squad.
+  /// Claims `target` (null: its own target) with the conductor: true when it engages now; while
+  /// others wait too it yields to any nearer squad among the target's claimants.
   bool TryEngage(zyn::Instance* target);
   /// The engagement mode (0..3) the data record's mode byte and the settings give for `target`.
   uint8_t EngagementMode(zyn::Instance* target) const;

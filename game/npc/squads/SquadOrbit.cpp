@@ -67,12 +67,14 @@ void Squad::AdvanceOrbit() {
   const int32_t updates = settings_.Int(kOrbitUpdatesPerTurn);
   if (updates <= 0) return;
   const float step = zyn::kTwoPi / static_cast<float>(updates);
+  // Wrapped by the remainder: the same as taking whole turns off one by one, and no angle
+  // that is not finite can keep it turning forever.
   if (orbitDecreasing) {
-    orbitAngle -= step;
-    while (orbitAngle < 0.0f) orbitAngle += zyn::kTwoPi;
+    orbitAngle = std::fmod(orbitAngle - step, zyn::kTwoPi);
+    if (orbitAngle < 0.0f) orbitAngle += zyn::kTwoPi;
   } else {
     orbitAngle += step;
-    while (orbitAngle > zyn::kTwoPi) orbitAngle -= zyn::kTwoPi;
+    if (orbitAngle > zyn::kTwoPi) orbitAngle = std::fmod(orbitAngle, zyn::kTwoPi);
   }
   const bool engageable = CanEngage(Target());
   const float lo = settings_.Float(engageable ? kOrbitEngageLow : kOrbitWaitLow);
@@ -178,7 +180,8 @@ bool Squad::Reposition(const zyn::Vector3& targetPoint, bool start) {
   orbitAngle = OrbitAngleTo(from, targetPoint) + (orbitSteps < 0 ? -turn : turn);
   if (orbitAngle < 0.0f) orbitAngle += zyn::kTwoPi;
   else if (orbitAngle > zyn::kTwoPi) orbitAngle -= zyn::kTwoPi;
-  const OrbitRadiusBand& band = kStepBands[orbitSteps < 0 ? -orbitSteps : orbitSteps];
+  const int32_t k = orbitSteps < 0 ? -orbitSteps : orbitSteps;
+  const OrbitRadiusBand& band = kStepBands[k < kRepositionSteps ? k : kRepositionSteps];
   const float lo = band.lo * span, hi = band.hi * span;
   orbitRadius = low + lo + zyn::RandomFloatInRange(0.0f, hi - lo);
   return true;

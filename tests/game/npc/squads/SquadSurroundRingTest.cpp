@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/instance/Instance.h"
@@ -224,6 +225,40 @@ TEST_F(SquadSurroundRingTest, ASlotsAreaIsLookedUpOnceUntilTheRingIsBuiltAnew) {
   const uint32_t rebuilt = nav.areaLookups;
   squad.SlotArea(2, 3);
   EXPECT_EQ(nav.areaLookups, rebuilt + 1) << "a rebuild clears the cache";
+}
+
+TEST_F(SquadSurroundRingTest, BrokenTuningNeitherHangsTheSquadNorTakesItOutOfItsRecords) {
+  // Every word the ring, the orbit and the pacing read set to one broken value at a time.
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const float values[] = {std::numeric_limits<float>::quiet_NaN(), kInf, -kInf, 1e30f, -1e30f, -1.0f, 0.0f};
+  Squad& squad = MakeSquad();
+  std::vector<NpcComponent*> npcs;
+  for (uint32_t i = 0; i < 5; ++i) npcs.push_back(Member(squad, 10 + i, 100.0f * static_cast<float>(i), 50.0f));
+  nav.flyable = true;
+  npcs[0]->locomotion.canFly = true;
+  for (float value : values) {
+    for (uint32_t offset = kAttackTurnSeconds; offset < kReachGraceSeconds + 4; offset += 4)
+      fixture.block.SetFloat(offset, value);
+    squad.ringRadiusMin = value;
+    squad.ringRadiusMax = value;
+    squad.orbitRadius = value;
+    squad.surroundPhase = value;
+    squad.Surround(point);
+    EXPECT_LE(squad.slotCount, static_cast<int32_t>(Squad::kMaxSlots)) << value;
+    for (int32_t s = 0; s < squad.slotCount; ++s)
+      EXPECT_TRUE(squad.slots[s].holder >= -1 && squad.slots[s].holder < squad.memberCount) << value;
+    for (uint32_t step = 0; step < 6; ++step) {
+      squad.UpdateOrbit(&target);
+      squad.Reposition(target.position, true);
+      squad.Reposition(target.position, false);
+      squad.OrbitPointOnMesh(target.position);
+      squad.RequestAttack(*npcs[step % 5], &target, step % 2 == 0);
+      squad.CountMemberAttack(*npcs[step % 5], &target);
+      squad.UpdateAttackMode();
+      EXPECT_TRUE(squad.orbitSteps >= -4 && squad.orbitSteps <= 4) << value;
+    }
+    squad.disbanded = false;
+  }
 }
 
 }  // namespace
