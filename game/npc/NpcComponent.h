@@ -1426,6 +1426,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool assaultMode = false;
   bool markHold = false;
   bool raised = false;
+  bool squadRepositioned = false;  ///< its squad finished a flanking repositioning
   bool raisedMode = false;
   bool busy = false;
   bool blocked = false;

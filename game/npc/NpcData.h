@@ -416,7 +416,8 @@ struct NpcData {
   uint8_t unread12c[0x18];
   float approachedSpeed;    ///< IsApproachedBy: the least speed (per frame) of an approacher
   float approachedDegrees;  ///< the widest angle between its motion and the NPC; not positive: any
-  uint8_t unread12d[0x8];
+  float extraReachRadius;  ///< added to the reach test of a squad member; negative: none
+  uint8_t unread12d[0x4];
   float attackerRefreshRatio;  ///< hit ratio that refreshes the attackers of its target
   float characterRadius;  ///< added when the NPC is tested against a line
   uint8_t unread13[0x68];
@@ -655,6 +656,7 @@ static_assert(NpcData::kCountFlagsOffset >= offsetof(NpcData, hitDropRecord) &&
               NpcData::kCountFlagsOffset < offsetof(NpcData, hitDropRecord) + sizeof(NpcData::hitDropRecord));
 static_assert(offsetof(NpcData, approachedSpeed) == 0x578);
 static_assert(offsetof(NpcData, approachedDegrees) == 0x57C);
+static_assert(offsetof(NpcData, extraReachRadius) == 0x580);
 static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
 static_assert(offsetof(NpcData, flagWord) == 0x7F0);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);

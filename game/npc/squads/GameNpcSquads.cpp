@@ -99,7 +99,10 @@ NpcSquadAttackSettings GameNpcSquads::AttackSettings(zyn::Instance& squadObject)
   return {squad->Settings().Word(squad_settings::kAttackFlags), squad->Settings().Float(squad_settings::kAttackRangeCap)};
 }
 
-bool GameNpcSquads::TryEngage(zyn::Instance&, zyn::Instance*) { return false; }
+bool GameNpcSquads::TryEngage(zyn::Instance& squadObject, zyn::Instance* target) {
+  Squad* squad = GetSquadOfInstance(&squadObject);
+  return squad != nullptr && squad->TryEngage(target);
+}
 
 void GameNpcSquads::Alert(zyn::Instance& squadObject, zyn::Instance& source, uint32_t time) {
   if (Squad* squad = GetSquadOfInstance(&squadObject)) squad->Alert(&source, time);

@@ -33,7 +33,8 @@ class GameNpcSquads final : public NpcSquads {
   /// instance that carries no squad holds nobody back.
   bool AllowsEngagingMember(zyn::Instance& squadObject) override;
   NpcSquadAttackSettings AttackSettings(zyn::Instance& squadObject) override;
-  /// Engaging through the conductor's records is not built yet: never.
+  /// The squad's claim through the conductor's records (Squad::TryEngage); an instance that
+  /// carries no squad never engages.
   bool TryEngage(zyn::Instance& squadObject, zyn::Instance* target) override;
   void Alert(zyn::Instance& squadObject, zyn::Instance& source, uint32_t time) override;
   void RemoveMember(zyn::Instance& squadObject, NpcComponent& npc) override;

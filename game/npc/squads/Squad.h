@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "bfx/runtime/handles/AreaHandle.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
@@ -57,13 +58,14 @@ struct SquadMember {
   bool outsideLimits = false;     ///< attacks outside the squad's limits
 };
 
-/// A slot of the squad's surround ring.
+/// A slot of the squad's surround ring (SquadSurroundRing.cpp builds them).
 struct SurroundSlot {
-  zyn::Vector3 position = {};
-  float angle = 0.0f;
-  float cost = 0.0f;
-  zyn::InstanceHandle holder = {0, 0};
-  uint32_t flags = 0;
+  static constexpr uint32_t kNavLayers = 7;
+  zyn::Vector3 position = {};  ///< after a reachability test, the nearest navigable point
+  int32_t holder = -1;         ///< index in `members` of the member assigned to it; -1 free
+  bool blocked = true;         ///< no ground found under it, or not built yet
+  bfx::AreaHandle layerArea[kNavLayers];   ///< per navigation layer, the area under it
+  bool layerAreaValid[kNavLayers] = {};    ///< `layerArea` of that layer is filled
 };
 
 /// A member the squad spawned before it had an NPC component to join with.
@@ -185,6 +187,63 @@ class Squad final : public zyn::InstanceUserData {
   /// The squad object's translation message: every kept point moves with it and the surround
   /// ring is built anew.
   void Translate(const zyn::Vector3& offset);
+
+  // --- Engagement and attack pacing (SquadEngagement.cpp) ---
+  /// Its last hit is fresh: its source lives and the hit came less than the hit hold-off ago
+  /// (the corpse sight client's marker test of the source joins once that client is there).
+  bool RecentlyHit() const;
+  /// Whether the squad is an active claimant of `target`'s engagement record, or promoted to
+  /// one now; always in mode 2 when its settings say so; never for null or while RecentlyHit.
+  bool CanEngage(zyn::Instance* target) const;
+  /// Claims `target` (null: its own target) with the conductor: true when it engages now; while
+  /// others wait too it yields to any nearer squad among the target's claimants.
+  bool TryEngage(zyn::Instance* target);
+  /// The engagement mode (0..3) the data record's mode byte and the settings give for `target`.
+  uint8_t EngagementMode(zyn::Instance* target) const;
+  /// The attack grant for a member: without `commit` whether fewer than the cap (and than 8)
+  /// attack now; with `commit` the member attacks (the first one starts the attack mode).
+  bool RequestAttack(NpcComponent& npc, zyn::Instance* target, bool commit);
+  /// Counts the member's attack on the squad's target for pacing: sets the pause after it.
+  void CountMemberAttack(NpcComponent& npc, zyn::Instance* target);
+  /// Notes an attack on the squad's target in attack mode: refreshes its claim and stamps it.
+  void NoteAttack(NpcComponent& npc, zyn::Instance* target);
+  /// Ends the attack mode once its turn is over and a claimant waits, or without a target.
+  void UpdateAttackMode();
+  /// More than half the members can reach the target.
+  bool MajorityCanReachTarget() const;
+  /// The member stands near enough to its goal point.
+  bool MemberAtGoal(const SquadMember& member) const;
+  /// At least `fraction` of the live active members (at least one) stand at their goals.
+  bool EnoughAtGoal(float fraction) const;
+  /// The members' mean threat score of `instance` less the squad's grudge against it; the
+  /// largest float when no member scores.
+  float AverageThreat(zyn::Instance* instance) const;
+  /// The most members that may attack at once (the difficulty's addition included).
+  int32_t AttackerCap() const;
+
+  // --- Orbit (SquadOrbit.cpp) ---
+  /// Steps the orbit angle one update of a turn and draws a new radius; a turn of no updates
+  /// does not move.
+  void AdvanceOrbit();
+  /// The orbit point around `center` (raised for a flier that can reach it).
+  zyn::Vector3 OrbitPoint(const zyn::Vector3& center);
+  /// The orbit point pulled in until the first member can stand on it.
+  zyn::Vector3 OrbitPointOnMesh(const zyn::Vector3& center);
+  /// Turns away from other squads orbiting alongside, keeps within a quarter turn of the
+  /// target's front, and advances.
+  void UpdateOrbit(zyn::Instance* target);
+  /// A four-step flanking repositioning around `targetPoint` (`start`), or (not `start`)
+  /// whether the squad should face the target from where it is.
+  bool Reposition(const zyn::Vector3& targetPoint, bool start);
+  /// Raises `point` by a random height in [lo, hi] when a flying member can reach it.
+  bool AnyFlierCanReach(zyn::Vector3* point, float lo, float hi) const;
+
+  // --- Surround ring (SquadSurroundRing.cpp) ---
+  /// Sends the members around the target: the ring's slots, kept slots, the cheapest reachable
+  /// free ones nearest members first, overflow behind occupied slots, the rest to `point`.
+  void Surround(const zyn::Vector3& point);
+  /// The area under ring slot `slot` on navigation layer `layer` (cached per slot).
+  bfx::AreaHandle SlotArea(int32_t slot, uint32_t layer);
 
   // --- The runtime record ---
   zyn::Instance* owner;

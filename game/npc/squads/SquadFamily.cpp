@@ -151,7 +151,8 @@ void LogSquadSummary() {
       members += static_cast<uint32_t>(squad->memberCount);
     }
   const NpcSquadPassCounts& pass = GetNpcSquadPassCounts();
-  zyn::Log("[NPC] squads %u (made %u, refused %u), members %u (joined %u, founded %u), squad components %u", squads,
-           g_squadFamilyCounts.made, g_squadFamilyCounts.refused, members, pass.joined, pass.founded,
-           SquadComponentArray().Count());
+  zyn::Log("[NPC] squads %u (made %u, refused %u), members %u (joined %u, founded %u), engagements %u, "
+           "squad components %u",
+           squads, g_squadFamilyCounts.made, g_squadFamilyCounts.refused, members, pass.joined, pass.founded,
+           g_squadFamilyCounts.engagements, SquadComponentArray().Count());
 }

@@ -35,8 +35,10 @@ void RegisterSquadFamily();
 struct SquadFamilyCounts {
   uint32_t made = 0;     ///< squads made
   uint32_t refused = 0;  ///< squad objects whose block or record was refused
+  uint32_t engagements = 0;  ///< attack modes started: a squad's first granted attack on its target
 };
 SquadFamilyCounts& GetSquadFamilyCounts();
 /// The main job's squad line: the squads the battle conductor lists, their members, the NPCs
-/// the squad pass made join or found squads, the squad objects refused and the squad components.
+/// the squad pass made join or found squads, the squad objects refused, the engagements begun
+/// and the squad components.
 void LogSquadSummary();

@@ -1,0 +1,58 @@
+#pragma once
+// The words of a squad's tuning block (SquadSettings.h) that its engagement, attack pacing,
+// orbit and surround ring read: byte offsets into the block, which are the data's format.
+//
+//   const float pause = squad.Settings().Float(squad_settings::kShortPause);
+
+#include <cstdint>
+
+namespace squad_settings {
+
+// Attack grants and pacing.
+inline constexpr uint32_t kMaxAttackersEasy = 0x58;  ///< i32: added to kMaxAttackers at difficulty 0
+inline constexpr uint32_t kMaxAttackersHard = 0x5C;  ///< i32: added at difficulty 2
+inline constexpr uint32_t kShortPause = 0x64;        ///< f32 s: pause after a counted attack
+inline constexpr uint32_t kShortPauseEasy = 0x68;
+inline constexpr uint32_t kShortPauseHard = 0x6C;
+inline constexpr uint32_t kLongPause = 0x70;  ///< f32 s: after every n-th counted attack; negative: none
+inline constexpr uint32_t kLongPauseEasy = 0x74;
+inline constexpr uint32_t kLongPauseHard = 0x78;
+inline constexpr uint32_t kLongPauseEvery = 0x7C;    ///< i32: n (counting applies above 1)
+inline constexpr uint32_t kPacedAbove = 0x80;        ///< i32: only squads with more members are paced
+inline constexpr uint32_t kShortPauseWide = 0x90;    ///< f32 s: added in wide formation
+inline constexpr uint32_t kLongPauseWide = 0x94;     ///< f32 s: added in wide formation
+inline constexpr uint32_t kUncountedRange = 0xC4;    ///< f32: closer attacks are not paced in mode 0
+
+// The surround ring.
+inline constexpr uint32_t kRingSpacing = 0x98;       ///< f32: arc spacing (at least 0.25)
+inline constexpr uint32_t kRingSpacingWide = 0x9C;   ///< f32: added in wide formation
+inline constexpr uint32_t kRingFacingWeight = 0xB4;  ///< f32: weight of the facing angle in slot costs
+inline constexpr uint32_t kRingFlierLow = 0xB8;      ///< f32: flier height offset range on the ring
+inline constexpr uint32_t kRingFlierHigh = 0xBC;     ///< f32: not positive: no flier offsets
+inline constexpr uint32_t kRingBaseSlots = 0xC0;     ///< i32: clamped to 4..32
+inline constexpr uint32_t kRingForLoneMember = 0xC8; ///< u8: 0: a lone member walks straight in
+inline constexpr uint32_t kRingFarFlanks = 0xC9;     ///< u8: far members prefer flanking slots
+inline constexpr uint32_t kRingClearance = 0xCC;     ///< f32: clearance of a reachable point near a slot
+
+// Engagement modes and the orbit.
+inline constexpr uint32_t kModeModifierA = 0xD0;     ///< u8
+inline constexpr uint32_t kOrbitEngageLow = 0xD4;    ///< f32: orbit radius range while engageable
+inline constexpr uint32_t kOrbitEngageHigh = 0xD8;
+inline constexpr uint32_t kOrbitWaitLow = 0xDC;      ///< f32: otherwise
+inline constexpr uint32_t kOrbitWaitHigh = 0xE0;
+inline constexpr uint32_t kOrbitFlierLow = 0xE4;     ///< f32: flier height offsets of orbit points
+inline constexpr uint32_t kOrbitFlierHigh = 0xE8;
+inline constexpr uint32_t kOrbitUpdatesPerTurn = 0xEC;  ///< i32
+inline constexpr uint32_t kModeModifierB = 0xF4;     ///< u8
+inline constexpr uint32_t kOrbitHoldSeconds = 0xF8;  ///< f32 s
+inline constexpr uint32_t kRepositionLow = 0xFC;     ///< f32: orbit radius range for repositioning
+inline constexpr uint32_t kRepositionHigh = 0x100;
+inline constexpr uint32_t kShrunkFlierLow = 0x104;   ///< f32: flier offsets of shrunken orbit points
+inline constexpr uint32_t kShrunkFlierHigh = 0x108;
+inline constexpr uint32_t kOrbitSmallestRadius = 0x110;  ///< f32
+inline constexpr uint32_t kRepositionsAllowed = 0x114;   ///< i32: below 1: unlimited
+inline constexpr uint32_t kModeTwoAlwaysEngages = 0x118; ///< u8: bit 0
+inline constexpr uint32_t kReachGraceSeconds = 0x12C;    ///< f32 s: combat time before a reach test counts
+inline constexpr uint32_t kThreatBiasWeight = 0x148;     ///< f32
+
+}  // namespace squad_settings
