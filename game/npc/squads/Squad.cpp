@@ -76,6 +76,7 @@ Squad::Squad(zyn::Instance& squadObject, const SquadSettings& settings)
 
 void Squad::AttachData(const SquadDataRecord& record, uint16_t unitId) {
   data_ = &record;
+  dataUnit_ = unitId;
   introId = record.introId;
   sparesPlayers = (record.playerFlags & SquadDataRecord::kSparesPlayers) != 0;
   engagementMode = record.mode;
@@ -100,6 +101,7 @@ void Squad::Update(float dt) {
   owner->position = Centroid(false);
   ElectLeader();
   LapseAlert();
+  StepMovement(dt);
 }
 
 void Squad::InitUseList() {
