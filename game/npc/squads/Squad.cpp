@@ -206,8 +206,8 @@ void Squad::Spread(const zyn::Vector3& point, bool ignoreReservation) {
   const zyn::SquadMarker* marker =
       ignoreReservation ? nullptr : zyn::ResolveSquadMarker(useReservation, useReservationDynamicId);
   if (memberCount < static_cast<int32_t>(kFewestToSpread) || (marker != nullptr && marker->memberCapacity != 0)) {
-    // Too few to spread, or a marker that places its members itself: each goes to the point.
-    for (int32_t i = 0; i < memberCount; ++i) OrderMember(i, point, -1, false);
+    // Too few to spread, or a marker that places its members itself: the squad moves there.
+    MoveTo(point);
     return;
   }
   zyn::Matrix frame;

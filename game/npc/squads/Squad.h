@@ -131,7 +131,8 @@ class Squad final : public zyn::InstanceUserData {
   /// around the origin of `frame`.
   void OrderMemberAround(int32_t index, float angle, float step, const zyn::Matrix& frame, float radius);
   /// Gathers the members on a circle around `point` (or the reserved squad marker's), one
-  /// place of the circle left empty at random; fewer than three go to the point itself.
+  /// place of the circle left empty at random; fewer than three, or a marker that places its
+  /// members itself: the squad moves to the point instead (MoveTo).
   void Spread(const zyn::Vector3& point, bool ignoreReservation = false);
   /// Sets the mixed-kinds flag when two live members are of different NPC definitions.
   void UpdateMixedKinds();

@@ -102,7 +102,8 @@ void Squad::MoveTo(const zyn::Vector3& point) {
   homePoint = point;
   const bool wasManeuvering = maneuvering;
   maneuvering = false;
-  const bool requested = SamePlace(point, requestedDestination);
+  // The requested destination counts while it is pending: a stale one is no request.
+  const bool requested = destinationPending && SamePlace(point, requestedDestination);
   SquadTactics& tactics = GetSquadTactics();
   zyn::Vector3 goal = point;
   zyn::Instance* target = Target();
