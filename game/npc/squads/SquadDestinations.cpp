@@ -141,9 +141,8 @@ void Squad::MoveTo(const zyn::Vector3& point) {
   if (assaulting) return;  // the members have their places
   if (requested) KeepSquadCover(target, &goal);
   advanceDue = false;
-  // On its own way the members keep to their leader; toward a target each goes to the place.
-  const bool followLeader = !requested && settings_.Byte(kLeaderElection) != 0;
-  for (int32_t i = 0; i < memberCount; ++i) OrderMember(i, goal, -1, followLeader);
+  // Every member goes to the place itself (a hold point's few members too), none to its leader.
+  for (int32_t i = 0; i < memberCount; ++i) OrderMember(i, goal, -1, false);
 }
 
 void Squad::RequestDestination(const zyn::Vector3& point) {

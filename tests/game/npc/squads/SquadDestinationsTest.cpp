@@ -80,10 +80,13 @@ class SquadDestinationsTest : public ::testing::Test {
 TEST_F(SquadDestinationsTest, AtAHoldPointThreeOrMoreTakeFormationPlacesAndTwoOrFewerGoToThePoint) {
   NpcComponent& a = AddMember(10, 0.0f);
   NpcComponent& b = AddMember(11, 0.0f);
+  fixture.block.SetByte(kLeaderElection, 1);
+  squad->ElectLeader();
+  ASSERT_GE(squad->leader, 0);
   ASSERT_EQ(squad->TakeHoldPoint({{12, 0}, 0}), kHoldPointTaken);
   const zyn::Vector3 post = {500.0f, 500.0f, 0.0f, 0.0f};
   squad->MoveTo(post);
-  EXPECT_EQ(a.goalPoint.x, 500.0f) << "two members: both to the point itself";
+  EXPECT_EQ(a.goalPoint.x, 500.0f) << "two members: both to the point itself, not to their leader";
   EXPECT_EQ(b.goalPoint.y, 500.0f);
   EXPECT_EQ(squad->homePoint.x, 500.0f);
 
