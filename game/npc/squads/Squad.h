@@ -246,6 +246,8 @@ class Squad final : public zyn::InstanceUserData {
   void OnMemberDamaged(NpcComponent& npc, float damageShare);
   /// The held point, or null.
   zyn::SquadMarker* HoldPointMarker() const;
+  /// Frees the cover point the squad object reserved and every member's reserved-cover mark.
+  void ReleaseSquadCover();
 
   /// Ages the squad's damage table by `dt` seconds.
   void AgeThreat(float dt) { threat.Age(dt); }

@@ -62,6 +62,13 @@ zyn::Vector3 Squad::FlankPosition(const zyn::Vector3& point, bool targetProtecte
   return {point.x + zyn::Cos(surroundAngle) * distance, point.y + zyn::Sin(surroundAngle) * distance, point.z, 0.0f};
 }
 
+void Squad::ReleaseSquadCover() {
+  if (coverReserved) ReserveCoverPoint(CoverRefOf(squadCover), *owner, false);
+  squadCover = {};
+  coverReserved = false;
+  for (SquadMember& member : members) member.reservedCoverMark = false;
+}
+
 void Squad::KeepSquadCover(zyn::Instance* target, zyn::Vector3* goal) {
   const uint32_t now = NpcNow();
   if (coverReserved) {
@@ -69,11 +76,7 @@ void Squad::KeepSquadCover(zyn::Instance* target, zyn::Vector3* goal) {
     const bool serves = cover != nullptr && IsCoverPointAvailable(cover, owner, now) &&
                         zyn::DistanceSquared3(CoverPointPosition(*cover), owner->position) >= kCoverTooNearSquared &&
                         !TurnsTooFar(owner->position, CoverPointPosition(*cover), *goal);
-    if (!serves) {
-      ReserveCoverPoint(CoverRefOf(squadCover), *owner, false);
-      squadCover = {};
-      coverReserved = false;
-    }
+    if (!serves) ReleaseSquadCover();
   }
   const bool reservesCover = (settings_.Word(kAttackFlags) & kReserveSquadCover) != 0;
   if (reservesCover && !coverReserved && target != nullptr) {

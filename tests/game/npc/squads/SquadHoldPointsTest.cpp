@@ -10,6 +10,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/markers/MarkerRegistry.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadTactics.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/squads/SquadFixture.h"
@@ -173,6 +174,17 @@ TEST_F(SquadHoldPointsTest, AHurtMemberMovesTheSquadToAnotherPointAtMostEveryFiv
   EXPECT_EQ(std::count(recorders.script.events.begin(), recorders.script.events.end(), "damaged"), 3);
   EXPECT_NE(std::find(recorders.script.events.begin(), recorders.script.events.end(), "released 1"),
             recorders.script.events.end());
+}
+
+TEST_F(SquadHoldPointsTest, ARemovedSquadLetsItsHoldPointGo) {
+  ASSERT_EQ(squad->TakeHoldPoint(Handle(0)), kHoldPointTaken);
+  zyn::GetObjectComponent(fixture.object)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
+  SquadFamilyInit(fixture.object, nullptr);
+  EXPECT_EQ(GetSquadOfInstance(fixture.object), nullptr);
+  EXPECT_EQ(Post(0).occupant.Get(), nullptr);
+  EXPECT_EQ(Post(0).inUse, 0u);
+  EXPECT_EQ(Post(0).nextUse, fixture.world.clock.now + 4000u) << "free again after its re-use delay";
+  EXPECT_EQ(recorders.script.events, (Events{"released 255"}));
 }
 
 }  // namespace
