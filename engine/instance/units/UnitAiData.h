@@ -186,14 +186,19 @@ static_assert(offsetof(UsableObject, attachIntroId) == 108 && offsetof(UsableObj
 static_assert(offsetof(UsableObject, attachIndex) == 114 && offsetof(UsableObject, markupId) == 116);
 static_assert(offsetof(UsableObject, markupSource) == 118 && offsetof(UsableObject, approachFactor) == 120);
 
-/// A place squads reserve.
+/// A place squads reserve and hold (a hold point).
 struct SquadMarker {
-  static constexpr uint32_t kRegistered = 0x8;  // flags: in the global marker registry
+  static constexpr uint32_t kDisabled = 0x1;    // flags
+  /// flags: in the global marker registry (a dynamic point); such a point needs no claim: its
+  /// next-use time and occupant are neither checked nor set.
+  static constexpr uint32_t kRegistered = 0x8;
 
   float frame[16];               // +0 row 3 its position (moved with the unit)
   uint32_t flags;                // +64
-  float gatherRadius;            // +68
-  uint8_t reserved72[12];
+  float gatherRadius;            // +68 also its arrival radius as a hold point
+  float holdTime;                // +72 seconds a squad stays once it has arrived
+  float holdDuration;            // +76 seconds a squad may keep it at all
+  float spacing;                 // +80 a squad holding it moves on only to a point farther than this
   float reuseDelay;              // +84 seconds
   uint32_t nextUse;              // +88 game milliseconds
   uint8_t reserved92[20];
@@ -203,6 +208,8 @@ struct SquadMarker {
   Ptr32<Instance> occupant;      // +124
 };
 static_assert(sizeof(SquadMarker) == 128 && offsetof(SquadMarker, flags) == 64);
+static_assert(offsetof(SquadMarker, holdTime) == 72 && offsetof(SquadMarker, holdDuration) == 76);
+static_assert(offsetof(SquadMarker, spacing) == 80);
 static_assert(offsetof(SquadMarker, reuseDelay) == 84 && offsetof(SquadMarker, nextUse) == 88);
 static_assert(offsetof(SquadMarker, memberCapacity) == 112 && offsetof(SquadMarker, inUse) == 120);
 static_assert(offsetof(SquadMarker, occupant) == 124);

@@ -7,6 +7,7 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
 #include "game/npc/NpcClock.h"
+#include "game/npc/markers/MarkerRegistry.h"
 
 namespace zyn {
 
@@ -57,7 +58,7 @@ UsableObject* ResolveUsableObject(UnitMarkerRef ref) { return GetUnitUsableObjec
 WaypointSet* ResolveWaypointSet(UnitMarkerRef ref) { return GetUnitWaypointSet(ref.index, ref.unitId); }
 
 SquadMarker* ResolveSquadMarker(UnitMarkerRef ref, int32_t dynamicId) {
-  if (dynamicId != 0) return nullptr;
+  if (dynamicId != 0) return GetMarkerRegistry().Find(dynamicId);
   return GetUnitSquadMarker(ref.index, ref.unitId);
 }
 

@@ -35,7 +35,7 @@ bool IsUseRecordRefValid(UnitMarkerRef ref);
 CoverPoint* ResolveCoverPoint(UnitMarkerRef ref);
 UsableObject* ResolveUsableObject(UnitMarkerRef ref);
 WaypointSet* ResolveWaypointSet(UnitMarkerRef ref);
-/// With a dynamic id, the marker registered under it (none are yet: null); else the unit's marker.
+/// With a dynamic id, the point registered under it (MarkerRegistry); else the unit's marker.
 SquadMarker* ResolveSquadMarker(UnitMarkerRef ref, int32_t dynamicId = 0);
 
 /// Whether the mode of point i (its override when i is a point and the override is set, else

@@ -2,7 +2,6 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
-#include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadComponent.h"
@@ -66,8 +65,8 @@ uint32_t GameNpcSquads::Flags(zyn::Instance& squadObject) {
   return (squad->holdsMarkerReservation ? kSquadGathering : 0u) | (squad->reservationActive ? kSquadAtGatherPoint : 0u);
 }
 
-void GameNpcSquads::NoteMemberHit(zyn::Instance& squadObject, NpcComponent&, float) {
-  if (Squad* squad = GetSquadOfInstance(&squadObject)) squad->lastHitTime = NpcNow();
+void GameNpcSquads::NoteMemberHit(zyn::Instance& squadObject, NpcComponent& npc, float ratio) {
+  if (Squad* squad = GetSquadOfInstance(&squadObject)) squad->OnMemberDamaged(npc, ratio);
 }
 
 bool GameNpcSquads::IsLeader(zyn::Instance& squadObject, const NpcComponent& npc) {

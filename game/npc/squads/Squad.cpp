@@ -76,6 +76,7 @@ Squad::Squad(zyn::Instance& squadObject, const SquadSettings& settings)
 
 void Squad::AttachData(const SquadDataRecord& record, uint16_t unitId) {
   data_ = &record;
+  dataUnit_ = unitId;
   introId = record.introId;
   sparesPlayers = (record.playerFlags & SquadDataRecord::kSparesPlayers) != 0;
   engagementMode = record.mode;
@@ -100,6 +101,7 @@ void Squad::Update(float dt) {
   owner->position = Centroid(false);
   ElectLeader();
   LapseAlert();
+  StepMovement(dt);
 }
 
 void Squad::InitUseList() {
@@ -204,8 +206,8 @@ void Squad::Spread(const zyn::Vector3& point, bool ignoreReservation) {
   const zyn::SquadMarker* marker =
       ignoreReservation ? nullptr : zyn::ResolveSquadMarker(useReservation, useReservationDynamicId);
   if (memberCount < static_cast<int32_t>(kFewestToSpread) || (marker != nullptr && marker->memberCapacity != 0)) {
-    // Too few to spread, or a marker that places its members itself: each goes to the point.
-    for (int32_t i = 0; i < memberCount; ++i) OrderMember(i, point, -1, false);
+    // Too few to spread, or a marker that places its members itself: the squad moves there.
+    MoveTo(point);
     return;
   }
   zyn::Matrix frame;

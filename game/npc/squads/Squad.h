@@ -20,6 +20,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/npc/markers/UnitMarkers.h"
+#include "game/npc/squads/SquadHoldPoint.h"
 #include "game/npc/squads/SquadSettings.h"
 #include "game/npc/threat/DamageTable.h"
 
@@ -132,7 +133,8 @@ class Squad final : public zyn::InstanceUserData {
   /// around the origin of `frame`.
   void OrderMemberAround(int32_t index, float angle, float step, const zyn::Matrix& frame, float radius);
   /// Gathers the members on a circle around `point` (or the reserved squad marker's), one
-  /// place of the circle left empty at random; fewer than three go to the point itself.
+  /// place of the circle left empty at random; fewer than three, or a marker that places its
+  /// members itself: the squad moves to the point instead (MoveTo).
   void Spread(const zyn::Vector3& point, bool ignoreReservation = false);
   /// Sets the mixed-kinds flag when two live members are of different NPC definitions.
   void UpdateMixedKinds();
@@ -180,6 +182,74 @@ class Squad final : public zyn::InstanceUserData {
   void Alert(const zyn::Instance* source, uint32_t time);
   /// An alert without a target lapses once its lapse time has passed.
   void LapseAlert();
+
+  // --- Waypoints, use records and reservations (SquadWaypoints.cpp, SquadReservations.cpp) ---
+  /// The next point the squad walks to: the reserved squad marker's position; else, walking,
+  /// the next point of its set (false once a walk-once set ends); else, choosing, the point of
+  /// its set that lies best ahead of its way from `lastPoint` to `homePoint`. Scripts hear of
+  /// each point passed and of a route ended or wrapped.
+  bool NextWaypointPoint(zyn::Vector3* out);
+  /// A use record (and free spot) the NPC may use now, from the squad data's use list walked on
+  /// from `useCycle`, else the squad's single use record; false when none fits or the list is
+  /// empty. `outRecord` keeps the last record looked at; `outSpot` is null for a record without
+  /// spots.
+  bool FindUseRecord(zyn::UseRecord** outRecord, zyn::UseSpot** outSpot, const NpcComponent& npc);
+  /// Gives up the held squad marker (hold point) for `reason`: its claim is cleared and, when
+  /// the squad claimed it, it opens again after its re-use delay; a dynamic point given up as
+  /// time up goes back to its owner. Nothing while none is held.
+  void ReleaseReservation(uint8_t reason);
+  /// The squad arrived at its squad marker (hold point): the reservation is active and the hold
+  /// timers start. Nothing when the marker no longer resolves.
+  void ActivateReservation();
+  /// The NPC's member entry once the squad holds the usable object `ref` (taking it when
+  /// free); null when the object is taken by another, missing or without uses.
+  SquadMember* ClaimUsableObject(const zyn::Instance* npc, zyn::UnitMarkerRef ref);
+  /// Lets the usable object go and clears every member's use of it.
+  void ReleaseUsableObject();
+  /// The NPC left its usable object `object` (null: none): the squad keeps its object while
+  /// others still use it, unless `force`, or when `object` is another object.
+  void MemberLeftCover(const zyn::Instance* npc, const zyn::UsableObject* object, bool force);
+  /// Reserves the use record `ref` for 30 s, handing out spots from `value` (negative: none).
+  void SetTimedReservation(zyn::UnitMarkerRef ref, int32_t value);
+  /// Whether the timed reservation still holds (it lapses when run out or gone).
+  bool HasTimedReservation();
+  /// The timed reservation's record and the spot to use (-1 for none or a record without
+  /// spots); the next call hands out the next spot.
+  bool TakeTimedReservation(zyn::UnitMarkerRef* outRef, int32_t* outSpot);
+
+  // --- Movement (SquadDestinations.cpp, SquadHoldPoints.cpp) ---
+  /// Makes `point` the destination (`homePoint`) and sends the members: around a hold point in
+  /// formation; for the requested destination by the approach mode (surround, flank or
+  /// assault), through squad cover when the tuning reserves it.
+  void MoveTo(const zyn::Vector3& point);
+  /// Stores the point as the requested destination, marks it pending and moves there.
+  void RequestDestination(const zyn::Vector3& point);
+  /// A pending destination is dropped and the squad moves to its current waypoint.
+  void ResumeRoute();
+  /// Moves to the pending destination, else the hold point, else the current waypoint.
+  void ReturnToRoute();
+  /// Steps to the next waypoint (or the hold point while holding) and moves there; holding
+  /// without having arrived, it arrives.
+  void Advance();
+  /// Assigns a waypoint set (none: the nearest within the tuned radius, unless the tuning
+  /// forbids it) from `startNode` (negative: the nearest node) in `mode`.
+  void SetWaypointSet(zyn::UnitMarkerRef set, int32_t mode, int32_t startNode);
+  /// Re-reads the squad data record: its waypoint set from node 0, intro id and player rule.
+  void ResetFromPlacement();
+  /// 0 once the squad holds the point; 1 when it is the current one, 2 when it is unusable.
+  int32_t TakeHoldPoint(const SquadHoldPoint& point);
+  /// The best hold point to go to: a dynamic point first, else the best-scoring static one.
+  bool FindHoldPoint(SquadHoldPoint* out);
+  /// Looks for and takes a hold point, unless the one held still has time to stay and keep.
+  void SeekHoldPoint();
+  /// The hold-point step of a frame without a target.
+  void UpdateHoldPoint(float dt);
+  /// A member took `damageShare` of its health: a hurt squad may move to another hold point.
+  void OnMemberDamaged(NpcComponent& npc, float damageShare);
+  /// The held point, or null.
+  zyn::SquadMarker* HoldPointMarker() const;
+  /// Frees the cover point the squad object reserved and every member's reserved-cover mark.
+  void ReleaseSquadCover();
 
   /// Ages the squad's damage table by `dt` seconds.
   void AgeThreat(float dt) { threat.Age(dt); }
@@ -268,7 +338,7 @@ class Squad final : public zyn::InstanceUserData {
   uint8_t choiceCounter = 0;
   uint8_t lastChoice = 0xFF;
   const SquadUseList* useList = nullptr;
-  const void* useRecord = nullptr;  ///< the single use record the squad was spawned at
+  zyn::UseRecord* useRecord = nullptr;  ///< the single use record the squad was spawned at
   zyn::InstanceHandle assignedInstance = {0, 0};
   int32_t pendingCount = 0;
   SquadPendingSpawn pendingSpawns[kMaxMembers] = {};
@@ -299,17 +369,15 @@ class Squad final : public zyn::InstanceUserData {
   uint32_t moveLockUntil = 0;
   uint32_t targetSeenAt = 0;
   uint32_t alertTime = 0;
-  uint32_t lastHitTime = 0;
+  uint32_t lastHitTime = 0;  ///< a member was last hurt
   // The flag bits the squad's surround, orbit and reservations use and those its target,
   // attack permission and hold points use: where one bit has two meanings, each has a field.
   bool orbitDecreasing = false;    ///< the orbit turns toward decreasing angles
   bool flankLeft = false;          ///< flanks on the left: the angle minus a quarter turn
   bool attacksSuspended = false;   ///< by script
   bool targetLocked = false;
-  bool holdsMarkerReservation = false;
-  bool holdingHoldPoint = false;
-  bool reservationActive = false;
-  bool holdPointReached = false;
+  bool holdsMarkerReservation = false;  ///< holds a squad marker: its hold point
+  bool reservationActive = false;       ///< arrived at its hold point
   bool sparesPlayers = false;      ///< never attacks player characters (its placement's)
   bool engaged = false;            ///< its attack mode is on
   bool movingIn = false;
@@ -333,11 +401,10 @@ class Squad final : public zyn::InstanceUserData {
   int8_t orbitSteps = 0;
   int8_t approachMode = 0;
   uint8_t membersLost = 0;
-  zyn::Vector3 homePoint;
+  zyn::Vector3 homePoint;  ///< the destination handed to the members
   zyn::Vector3 lastPoint;
   zyn::Vector3 calmPoint;
   zyn::Vector3 shiftPoint;
-  zyn::Vector3 destination = {};
   zyn::InstanceHandle lastHitSource = {0, 0};
   zyn::UnitMarkerRef useReservation;
   int32_t useReservationDynamicId = 0;
@@ -346,15 +413,40 @@ class Squad final : public zyn::InstanceUserData {
   int32_t timedReservationValue = -1;
   zyn::UnitMarkerRef timedReservation;
   DamageTable threat;
+  // Movement and hold points.
+  bool destinationPending = false;
+  bool advanceDue = false;
+  float holdTime = 0.0f;          ///< seconds left to stay at the reached hold point
+  float holdDuration = 0.0f;      ///< seconds left to keep the hold point at all
+  float holdCheckTimer = 0.0f;
+  float holdReachedTimer = 0.0f;
+  uint32_t lastHoldSwitchAt = 0;  ///< moved to another point because a member was hurt
+  zyn::UnitMarkerRef squadCover;  ///< the cover point the squad object reserved
 
  private:
   bool IsLiveIndex(int32_t index) const { return MemberNpcAt(index) != nullptr; }
   /// Where the members gather when one joins.
   zyn::Vector3 GatheringPoint() const;
   void InitUseList();
+  // Movement (SquadDestinations.cpp, SquadHoldPoints.cpp).
+  /// The frame's hold-point step (without a target, as the squad data allows) and its advance
+  /// along its route once enough members stand in place.
+  void StepMovement(float dt);
+  bool HasEnoughInPlace(float share) const;
+  zyn::Vector3 FlankPosition(const zyn::Vector3& point, bool targetProtected) const;
+  /// Gives up squad cover that no longer serves, looks for new cover far from the target, and
+  /// sends `goal` to the cover held.
+  void KeepSquadCover(zyn::Instance* target, zyn::Vector3* goal);
+  zyn::Vector3 CurrentWaypointPosition() const;
+  /// Lower is better; the squared distance from the squad object.
+  float HoldPointScore(const zyn::SquadMarker& point) const;
+  /// The usable registered point nearest `around` within the search radius and farther than the
+  /// spacing from the held point (the squad object when none); its dynamic id, 0 for none.
+  int32_t FindDynamicPoint(const zyn::Vector3& around, float spacingSquared, NpcComponent* reference) const;
 
   SquadSettings settings_;
   const SquadDataRecord* data_ = nullptr;
+  uint16_t dataUnit_ = 0;  ///< the unit of the squad data record's waypoint set
 };
 
 /// The squad of a squad object (family 44) through its first user-data record; null for any

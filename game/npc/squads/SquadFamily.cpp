@@ -38,6 +38,9 @@ void RefuseSquadObject(const zyn::Instance& instance, const char* what, const ch
 void DestroySquad(zyn::Instance& instance) {
   Squad* squad = GetSquadOfInstance(&instance);
   if (squad == nullptr) return;
+  // What the squad held opens again: its hold point after its re-use delay, its cover now.
+  squad->ReleaseReservation(kSquadReleaseForced);
+  squad->ReleaseSquadCover();
   instance.userData->Unlink(squad);
   delete squad;
   BattleConductor::Get().RemoveSquad(&instance);

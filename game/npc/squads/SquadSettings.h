@@ -57,6 +57,18 @@ inline constexpr uint32_t kAlertLapse = 0x180;        ///< f32 s: an alert witho
 inline constexpr uint32_t kEngageFlag = 0x184;        ///< u8: CanEngage's switch
 inline constexpr uint32_t kEngageMemberLimit = 0x188; ///< i32
 inline constexpr uint32_t kGatherLayer = 0x18C;       ///< i32: navigation layer of the gathering frame
+// Movement and hold points.
+inline constexpr uint32_t kNoNearestNodeSearch = 0x28;  ///< u8 bit 0: a set is never chosen by its nearest node
+inline constexpr uint32_t kNodeSearchRadius = 0x34;     ///< f32: radius of the nearest-node search
+inline constexpr uint32_t kSurroundAlone = 0xC8;        ///< u8: a lone member surrounds too
+inline constexpr uint32_t kDestinationTolerance = 0xE0;  ///< f32
+inline constexpr uint32_t kFlankDistanceMin = 0xE4;     ///< f32: the flank distance is clamped to these
+inline constexpr uint32_t kFlankDistanceMax = 0xE8;     ///< f32
+inline constexpr uint32_t kHoldSearchMode = 0x164;      ///< i32: 2: dynamic points only near the alert
+inline constexpr uint32_t kHoldSearchRadius = 0x168;    ///< f32
+inline constexpr uint32_t kMinHoldTime = 0x16C;         ///< f32 s
+inline constexpr uint32_t kHoldSwitchDamage = 0x170;    ///< f32: share of health a hurt member must lose
+inline constexpr uint32_t kReserveSquadCover = 0x1;     ///< of kAttackFlags
 
 /// The block runs to the end of its last word.
 inline constexpr size_t kBlockSize = 0x190;

@@ -204,6 +204,8 @@ TEST(UnitAiDataTest, TheWriterRefusesMalformedLines) {
       "cover 1 2 3 2 x",      "cover 1 2 3 2 -1",
       "waypoint-assign 0 x 2 int 1", "usable-assign x 2 int 1", "usable 1 2 3 group",
       "waypoint-instance 0 7",
+      "squad-marker 1 2 3 4 5 0 6", "squad-marker 1 2 3 4 5 0 6 7", "squad-marker 1 2 3 4 5 0 6 7 8 9",
+      "squad-marker 1 2 3 4 5 0 x",
   };
   for (const char* line : bad) {
     packer::UnitAiSource ai;

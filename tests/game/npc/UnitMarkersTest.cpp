@@ -41,7 +41,7 @@ TEST_F(UnitMarkersTest, AReferenceResolvesOnlyToAMarkerOfALoadedUnitBelowItsCoun
     EXPECT_EQ(ResolveCoverPoint(ref), nullptr) << ref.unitId << "," << ref.index;
     EXPECT_EQ(ResolveWaypointSet(ref), nullptr) << ref.unitId << "," << ref.index;
   }
-  EXPECT_EQ(ResolveSquadMarker({12, 0}, 77), nullptr);  // no marker is registered under a dynamic id
+  EXPECT_EQ(ResolveSquadMarker({12, 0}, 77), nullptr);  // nothing is registered under the dynamic id
   unit.slot->state = StreamUnit::kUnloading;
   EXPECT_EQ(ResolveUseRecord({12, 0}), nullptr);
 }

@@ -197,6 +197,9 @@ void LayOutSquadMarkers(ByteLayout& out, uint32_t block, const UnitAiSource& ai)
     out.Put<float>(at + offsetof(SquadMarker, gatherRadius), source.radius);
     out.Put<float>(at + offsetof(SquadMarker, reuseDelay), source.reuseDelay);
     out.Put<int32_t>(at + offsetof(SquadMarker, memberCapacity), source.capacity);
+    out.Put<float>(at + offsetof(SquadMarker, holdTime), source.holdTime);
+    out.Put<float>(at + offsetof(SquadMarker, holdDuration), source.holdDuration);
+    out.Put<float>(at + offsetof(SquadMarker, spacing), source.spacing);
   }
 }
 
@@ -334,8 +337,14 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
   if (key == "squad-marker") {
     SquadMarkerSource marker;
     if (!ReadPoint(tokens, &marker.position) || !ReadFloat(tokens, &marker.radius) ||
-        !ReadFloat(tokens, &marker.reuseDelay) || !Read(tokens, &marker.capacity, 0, INT32_MAX) || !AtEnd(tokens))
-      return Fail(problem, "expected squad-marker X Y Z RADIUS REUSE-DELAY CAPACITY");
+        !ReadFloat(tokens, &marker.reuseDelay) || !Read(tokens, &marker.capacity, 0, INT32_MAX))
+      return Fail(problem, "expected squad-marker X Y Z RADIUS REUSE-DELAY CAPACITY [HOLD-TIME HOLD-DURATION SPACING]");
+    // The hold values come together or not at all.
+    std::string first;
+    std::istringstream holdTime(tokens >> first ? first : std::string());
+    if (!first.empty() && (!ReadFloat(holdTime, &marker.holdTime) || !ReadFloat(tokens, &marker.holdDuration) ||
+                           !ReadFloat(tokens, &marker.spacing) || !AtEnd(tokens)))
+      return Fail(problem, "expected squad-marker X Y Z RADIUS REUSE-DELAY CAPACITY [HOLD-TIME HOLD-DURATION SPACING]");
     ai->squadMarkers.push_back(marker);
     return true;
   }

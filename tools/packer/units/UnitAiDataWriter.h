@@ -9,7 +9,9 @@
 //     disabled, attached INTRO-ID KIND INDEX, markup ID (with the intro id), unit-markup INDEX,
 //     approach RADIUS ANGLE FACING FACTOR (degrees), wide, group ID, category ID, always-available
 //   usable-assign NAME SCOPE bool|int|float VALUE  an assignment of the usable object started last
-//   squad-marker X Y Z RADIUS REUSE-DELAY CAPACITY
+//   squad-marker X Y Z RADIUS REUSE-DELAY CAPACITY [HOLD-TIME HOLD-DURATION SPACING]
+//                                                a squad marker (a hold point: seconds to stay,
+//                                                seconds to keep it, distance to a next point)
 //   cover X Y Z MAX-OCCUPANTS [LINK ...]         a cover point, linked to covers of this unit
 //   cover-kind FLAGS SLOT MAX-DISTANCE ANGLE DX DY [GROUP ALLIANCE POSE [linked]]
 //                                                the cover point above: its descriptor, cover
@@ -72,6 +74,9 @@ struct SquadMarkerSource {
   float radius = 0.0f;
   float reuseDelay = 0.0f;
   int32_t capacity = 0;
+  float holdTime = 0.0f;
+  float holdDuration = 0.0f;
+  float spacing = 0.0f;
 };
 
 struct CoverPointSource {
