@@ -25,7 +25,8 @@ struct JobChainOptions {
   /// 0: jobs go to the main ring; non-zero: to the second ring, served only while the
   /// main ring is empty.
   uint8_t ring = 0;
-  /// Non-zero: a thread in WaitAll runs the chain's queued jobs itself.
+  /// Non-zero: a thread in WaitAll runs the chain's queued jobs itself, those released
+  /// from behind a barrier while it waits too.
   uint8_t help = 1;
 };
 

@@ -171,6 +171,12 @@ void JobChainImplWithThreads::Finish(int32_t units) {
           runInline = true;
         }
       }
+      if (released != 0 && help_ != 0) {
+        // The waiter may have run out of queued jobs to help with before these came: it
+        // looks again when the count moves. Release: the ring's new items come with it.
+        releases_.fetch_add(1, std::memory_order_release);
+        done_.Signal();
+      }
       // Signalled inside the lock, so the chain outlives the signal (see the destructor).
       if (!runInline && outstanding_.fetch_sub(units, std::memory_order_acq_rel) == units) done_.Signal();
     }
@@ -186,19 +192,30 @@ void JobChainImplWithThreads::WaitAll() {
   runsHere_ = 0;
   ReleasePendingWakes();
   ReturnCredit();
-  if (IsIdle()) return;
-  if (help_ != 0) {
-    // The newest first: the workers take from the oldest end, so the two ends meet once,
-    // and this thread does not take the items just handed to the workers before they could.
-    JobRingItem item;
-    uint64_t below = JobRing::kFromNewest;
-    while (!IsIdle() && Ring().TakeNewestChainItem(this, item, below)) RunJobItem(item);
+  while (!IsIdle()) {
+    // Jobs behind a barrier reach the ring only once the jobs before it have finished,
+    // often on a worker after this thread ran out of jobs to help with: it helps again
+    // after each such release rather than leave the rest of the chain to the workers.
+    // Acquire: pairs with the release count's increment, so the released items are seen.
+    const uint32_t releases = releases_.load(std::memory_order_acquire);
+    if (help_ != 0) HelpWithQueuedJobs();
+    const auto settled = [this, releases] {
+      return IsIdle() || (help_ != 0 && releases_.load(std::memory_order_acquire) != releases);
+    };
+    // The last jobs often end within microseconds of the help running out: look for that
+    // before sleeping. The done event may hold a signal from an earlier run: re-check
+    // after every wake.
+    if (SpinForJobs(settled)) continue;
+    while (!settled()) done_.Wait();
   }
-  // The last jobs often end within microseconds of the help running out: look for that
-  // before sleeping. The done event may hold a signal from an earlier run: re-check
-  // after every wake.
-  if (SpinForJobs([this] { return IsIdle(); })) return;
-  while (!IsIdle()) done_.Wait();
+}
+
+void JobChainImplWithThreads::HelpWithQueuedJobs() {
+  // The newest first: the workers take from the oldest end, so the two ends meet once,
+  // and this thread does not take the items just handed to the workers before they could.
+  JobRingItem item;
+  uint64_t below = JobRing::kFromNewest;
+  while (!IsIdle() && Ring().TakeNewestChainItem(this, item, below)) RunJobItem(item);
 }
 
 bool JobChainImplWithThreads::RunQueuedJob() {

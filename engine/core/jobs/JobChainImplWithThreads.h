@@ -89,6 +89,9 @@ class JobChainImplWithThreads final : public JobChainImpl {
   /// Runs a job on the adding thread, at once: the chain never counts it outstanding.
   static void RunHere(const Job& job);
   bool IsIdle() const;
+  /// With the help option, in WaitAll: runs the chain's queued jobs here, the newest first,
+  /// until none is left in the ring.
+  void HelpWithQueuedJobs();
   /// Takes units from the outstanding count when more are left; false when these are the last.
   bool DecrementUnlessLast(int32_t units);
   /// Takes units from the outstanding count; the last ones release the deferred jobs up to
@@ -110,7 +113,9 @@ class JobChainImplWithThreads final : public JobChainImpl {
   // On a line of its own: workers change it for every job, the adder reads its
   // neighbours for every job.
   alignas(64) std::atomic<int32_t> outstanding_{0};  // jobs queued or running, plus the adder's credit
-  alignas(64) platform::Event done_{platform::EventReset::Auto};
+  alignas(64) platform::Event done_{platform::EventReset::Auto};  // idle, or jobs released from a barrier
+  /// Counts the releases of jobs from behind a barrier, for the waiter that helps.
+  std::atomic<uint32_t> releases_{0};
 };
 
 }  // namespace zyn

@@ -4,6 +4,7 @@
 #include <dirent.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -416,6 +417,93 @@ TEST_F(OneHeldWorkerTest, WaitAllHelpsWithTheNewestJobFirst) {
   chain.WaitAll();
   EXPECT_EQ(order, (std::vector<int>{4, 3, 2, 1}));
   OpenTheGate();
+}
+
+// Counts the runs on the thread that waits for the chain.
+struct OnWaiter {
+  std::thread::id waiter = std::this_thread::get_id();
+  std::atomic<int> runs{0};
+  void Run() {
+    if (std::this_thread::get_id() == waiter) runs.fetch_add(1);
+  }
+};
+
+// Opens a gate once the waiting thread is back, or after a while, so that a waiter that
+// fails to help cannot hang the test: it then shows as jobs run elsewhere.
+class GateOpener {
+ public:
+  explicit GateOpener(platform::Event& gate)
+      : thread_([this, &gate] {
+          for (int look = 0; look < 5000 && !back_.load(); ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+          gate.Signal();
+        }) {}
+  ~GateOpener() { thread_.join(); }
+  void WaiterIsBack() { back_.store(true); }
+
+ private:
+  std::atomic<bool> back_{false};
+  std::thread thread_;
+};
+
+// The waiter itself runs the last job before the barrier: the jobs it releases are its to
+// help with too, as the only worker is held.
+TEST_F(OneHeldWorkerTest, WaitAllHelpsWithTheJobsItReleasesFromBehindABarrier) {
+  OnWaiter where;
+  HoldTheWorker();
+  {
+    GateOpener opener(gate_.open);
+    zyn::JobChain chain({.ring = 0, .help = 1});
+    chain.AddJob(MakeJob(&where));
+    chain.Sync();
+    for (int job = 0; job < 3; ++job) chain.AddJob(MakeJob(&where));
+    chain.Sync();
+    chain.AddJob(MakeJob(&where));
+    chain.WaitAll();
+    opener.WaiterIsBack();
+  }
+  EXPECT_EQ(where.runs.load(), 5);
+}
+
+// A worker runs the last job before the barrier while the waiter has nothing to help with
+// (it spins, then sleeps): the release wakes the waiter, which takes the newest of the
+// released jobs while the worker takes the oldest.
+TEST(TwoWorkerChainTest, WaitAllHelpsWithJobsAWorkerReleasesFromBehindABarrier) {
+  ScopedJobSystem jobs(LogicalForWorkers(2));
+  Gate held;
+  zyn::JobChain heldChain({.ring = 0, .help = 0});
+  heldChain.AddJob(MakeJob(&held));
+  held.WaitUntilEntered();
+  // On a worker, each released job waits for the waiter to have run one of them.
+  struct Released {
+    OnWaiter* where;
+    void Run() {
+      where->Run();
+      for (int look = 0; look < 5000 && where->runs.load() == 0; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+  };
+  OnWaiter where;
+  Released released{&where};
+  Gate first;
+  {
+    zyn::JobChain chain({.ring = 0, .help = 1});
+    chain.AddJob(MakeJob(&first));  // the free worker takes it
+    first.WaitUntilEntered();
+    chain.Sync();
+    for (int job = 0; job < 3; ++job) chain.AddJob(MakeJob(&released));
+    std::thread opener([&first] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      first.open.Signal();
+    });
+    chain.WaitAll();
+    opener.join();
+  }
+  EXPECT_GE(where.runs.load(), 1) << "the waiter left every released job to the worker";
+  held.open.Signal();
+  heldChain.WaitAll();
 }
 
 TEST_F(OneHeldWorkerTest, RunQueuedJobRunsTheChainsJobsInOrderOnThePollingThread) {
