@@ -9,6 +9,7 @@
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveLoad.h"
+#include "game/shell/shell/PCGameShell.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveSlotInfo.h"
 #include "game/shell/save/SaveSystem.h"
@@ -118,7 +119,10 @@ class GameFrontEnd final : public UiFrontEndServices {
   // Every start mode but a continue loads the level afresh; a continue restores the loaded
   // save.
   void RequestLevelLoad(const char* level, int32_t) override {
-    if (level != nullptr) zyn::RequestLevelLoad(level, GetGameFlowState(), kLevelChangeLoad, true);
+    if (level == nullptr) return;
+    // The level a new game or a chapter starts in is the unit its player starts in.
+    if (PCGameShell* shell = GetPCGameShell()) shell->SetCurrentUnitName(level);
+    zyn::RequestLevelLoad(level, GetGameFlowState(), kLevelChangeLoad, true);
   }
   void StartGame(int32_t startMode) override {
     StartLevelChange(startMode == kStartModeContinue ? kLevelChangeRestoreSave : kLevelChangeLoad, true);

@@ -10,6 +10,7 @@
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveLoad.h"
+#include "game/shell/shell/PCGameShell.h"
 #include "game/shell/save/SaveSlotInfo.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/startup/Benchmark.h"
@@ -132,6 +133,13 @@ TEST_F(GameFrontEndServicesTest, AContinueRestoresTheLoadedSaveAndANewGameLoadsI
   frontEnd_.RequestLevelLoad("cine_chaos_beach", kStartModeNewGame);
   EXPECT_EQ(flow.pendingLevelChange, kLevelChangeLoad);
   EXPECT_STREQ(flow.nextLevelName, "cine_chaos_beach");
+  ResetGameFlowState();
+  // The new game's level is where its player starts.
+  PCGameShell shell;
+  SetPCGameShell(&shell);
+  frontEnd_.RequestLevelLoad("cine_chaos_beach", kStartModeNewGame);
+  EXPECT_STREQ(shell.GetCurrentUnitName(), "cine_chaos_beach");
+  SetPCGameShell(nullptr);
   ResetGameFlowState();
 }
 
