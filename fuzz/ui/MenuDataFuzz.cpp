@@ -69,6 +69,8 @@ packer::ByteLayout SampleRecord() {
   info.traitNumbers[188] = 120;
   info.teams = {{4, "Settlers", -1}, {5, "Raiders", 16}};
   info.teamObjectives = {{6, {{16, 0}, {17, 1}}}, {11, {{18, 7}}}};
+  info.chapters = {{301, "cine_chaos_beach", "start_beach"}, {302, "harbour", "start_quay"}};
+  info.content = {{"pack_tide", 4, 410}};
   return packer::GlobalUiInfoRecord(info);
 }
 
@@ -147,6 +149,20 @@ void ReadRecord(const fuzz::LowBlock& block, uint32_t size) {
     MustHold(block, size, &row, sizeof row);
     if (row.textCount != 0) MustHold(block, size, row.texts.Get(), row.textCount * sizeof row.texts.Get()[0]);
     for (uint32_t t = 0; t < row.textCount; ++t) sink = sink + row.texts.Get()[t].stringId + row.texts.Get()[t].teamIndex;
+  }
+  // The chapter select and main to game read every chapter's texts; the main menu the content's.
+  for (uint32_t i = 0; i < info.ChapterCount(); ++i) {
+    const zyn::UiChapterRow& chapter = info.Chapter(i);
+    MustHold(block, size, &chapter, sizeof chapter);
+    MustHoldText(block, size, chapter.level.Get());
+    MustHoldText(block, size, chapter.startText.Get());
+    sink = sink + chapter.nameStringId;
+  }
+  for (uint32_t i = 0; i < info.ContentCount(); ++i) {
+    const zyn::UiContentRow& content = info.Content(i);
+    MustHold(block, size, &content, sizeof content);
+    MustHoldText(block, size, content.packMask.Get());
+    sink = sink + content.featureMask + content.stringId;
   }
   (void)sink;
 }

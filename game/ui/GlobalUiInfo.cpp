@@ -91,6 +91,17 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   for (uint32_t i = 0; i < objectiveCount; ++i)
     if (!InsideUiInfo(bytes, size, objectives[i].texts.Word(), objectives[i].textCount, sizeof(UiTeamObjectiveText)))
       return;
+  const UiChapterRow* chapters = nullptr;
+  uint32_t chapterCount = 0;
+  if (!UiInfoTableAt(bytes, size, kGlobalUiInfoChapters, &chapters, &chapterCount)) return;
+  for (uint32_t i = 0; i < chapterCount; ++i)
+    if (!TextInsideUiInfo(bytes, size, chapters[i].level.Word()) || !TextInsideUiInfo(bytes, size, chapters[i].startText.Word()))
+      return;
+  const UiContentRow* content = nullptr;
+  uint32_t contentCount = 0;
+  if (!UiInfoTableAt(bytes, size, kGlobalUiInfoContent, &content, &contentCount)) return;
+  for (uint32_t i = 0; i < contentCount; ++i)
+    if (!TextInsideUiInfo(bytes, size, content[i].packMask.Word())) return;
   for (uint32_t i = 0; i < imageCount; ++i)
     if (!TextInsideUiInfo(bytes, size, images[i].image.Word())) return;
   for (uint32_t i = 0; i < hintCount; ++i) {
@@ -121,6 +132,10 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   teamCount_ = teamCount;
   teamObjectives_ = objectives;
   teamObjectiveCount_ = objectiveCount;
+  chapters_ = chapters;
+  chapterCount_ = chapterCount;
+  content_ = content;
+  contentCount_ = contentCount;
 }
 
 bool GlobalUiInfo::IsCharacterModelAllowed(int32_t modelId, bool multiplayer) const {

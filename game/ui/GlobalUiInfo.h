@@ -2,7 +2,8 @@
 // The global UI information record ("globaluiinfo", loaded with the global banks and valid for
 // the program's life): every byte offset the game reads in it is named here. Bytes 112-260 hold
 // the collectible catalogue (read through UiInfo); the menu manager's fields follow it, then
-// the HUD's tuning, its trait-number list, its team tables and the round countdown's thresholds. The view checks the record
+// the HUD's tuning, its trait-number list, its team tables, the round countdown's thresholds,
+// the chapter table and the downloadable-content table. The view checks the record
 // once: a record too short, whose tables or texts do not lie inside it, or whose refresh
 // interval, campsite positions or HUD tuning values are not finite (the interval also not
 // negative), is refused (IsValid false) and every query then answers its "none".
@@ -112,6 +113,28 @@ struct UiCountDownThresholds {
 };
 static_assert(offsetof(UiCountDownThresholds, closeSeconds) == 4 && sizeof(UiCountDownThresholds) == 8);
 
+/// A chapter of the chapter table (12 bytes): the level it starts in, the text the game flow
+/// is given with it (the start point) and the string id of its name.
+struct UiChapterRow {
+  Ptr32<const char> level;
+  Ptr32<const char> startText;
+  uint16_t nameStringId;
+  uint8_t unused[2];
+};
+static_assert(offsetof(UiChapterRow, startText) == 4 && offsetof(UiChapterRow, nameStringId) == 8 &&
+              sizeof(UiChapterRow) == 12);
+
+/// An entry of the downloadable-content table (12 bytes): the pack mask text and feature mask
+/// that make the content available, and the string id of its announcement.
+struct UiContentRow {
+  Ptr32<const char> packMask;
+  uint32_t featureMask;
+  uint16_t stringId;
+  uint8_t unused[2];
+};
+static_assert(offsetof(UiContentRow, featureMask) == 4 && offsetof(UiContentRow, stringId) == 8 &&
+              sizeof(UiContentRow) == 12);
+
 /// The HUD's tuning (76 bytes): the reticle's spread steps and fade, the instinct message's
 /// view angles, the world indicators' ranges, traits and aim volume, and the traits that let
 /// a player use a target with a weapon in hand. Angles in degrees, times in seconds.
@@ -167,14 +190,16 @@ enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoTeams = 432,                         ///< UiTeamRow table
   kGlobalUiInfoTeamObjectives = 440,                ///< UiTeamObjectiveRow table
   kGlobalUiInfoCountDown = 448,                     ///< UiCountDownThresholds
-  kGlobalUiInfoSize = 456,
+  kGlobalUiInfoChapters = 456,                      ///< UiChapterRow table
+  kGlobalUiInfoContent = 464,                       ///< UiContentRow table
+  kGlobalUiInfoSize = 472,
 };
 inline constexpr uint32_t kGlobalUiInfoCampsitePositionCount = 2;
 inline constexpr uint32_t kGlobalUiInfoPositionBytes = 16;
 static_assert(kGlobalUiInfoCampsitePositions + kGlobalUiInfoCampsitePositionCount * kGlobalUiInfoPositionBytes ==
               kGlobalUiInfoNetHudObject);
 static_assert(kGlobalUiInfoHudTuning + sizeof(GlobalUiHudTuning) == kGlobalUiInfoTraitNumbers);
-static_assert(kGlobalUiInfoCountDown + sizeof(UiCountDownThresholds) == kGlobalUiInfoSize);
+static_assert(kGlobalUiInfoCountDown + sizeof(UiCountDownThresholds) == kGlobalUiInfoChapters);
 
 /// The HUD's tuning without a record: the reticle's spread steps, nothing else.
 inline constexpr GlobalUiHudTuning kDefaultHudTuning = [] {
@@ -243,6 +268,12 @@ class GlobalUiInfo {
   const UiTeamObjectiveRow& TeamObjective(uint32_t index) const { return teamObjectives_[index]; }
   /// The round countdown's thresholds; both 0 without a record.
   UiCountDownThresholds CountDownThresholds() const;
+  uint32_t ChapterCount() const { return chapterCount_; }
+  /// A row below ChapterCount; its level and start texts lie inside the record.
+  const UiChapterRow& Chapter(uint32_t index) const { return chapters_[index]; }
+  uint32_t ContentCount() const { return contentCount_; }
+  /// A row below ContentCount; its pack mask text lies inside the record.
+  const UiContentRow& Content(uint32_t index) const { return content_[index]; }
 
  private:
   uint16_t Half(uint32_t offset) const;
@@ -265,6 +296,10 @@ class GlobalUiInfo {
   uint32_t teamCount_ = 0;
   const UiTeamObjectiveRow* teamObjectives_ = nullptr;
   uint32_t teamObjectiveCount_ = 0;
+  const UiChapterRow* chapters_ = nullptr;
+  uint32_t chapterCount_ = 0;
+  const UiContentRow* content_ = nullptr;
+  uint32_t contentCount_ = 0;
 };
 
 }  // namespace zyn

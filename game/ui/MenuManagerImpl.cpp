@@ -134,6 +134,20 @@ bool MenuManagerImpl::RequestMenuObject(uint32_t objectId, bool waitNow, int32_t
   return groups_.AddMovieGroupFromObject(objectId, key);
 }
 
+void MenuManagerImpl::QueueResource(const char* name) {
+  if (name != nullptr) RequestMenuObject(FindObjectIDByName(name), true, MovieDefinitionGroups::kNoKey);
+}
+
+void MenuManagerImpl::OpenFrontEndMenus() {
+  RequestMenuObject(GlobalUiInfo::Current().FrontEndObjectId(), true, MovieDefinitionGroups::kNoKey);
+  LoadInto(frontEndShared_, kFrontEndSharedMovie);
+}
+
+void MenuManagerImpl::FrontEndClosed() {
+  ClearMenuHud();
+  Release(frontEndShared_);
+}
+
 void MenuManagerImpl::UnloadMenuObject() {
   const GlobalUiInfo& info = GlobalUiInfo::Current();
   groups_.RemoveMovieGroupOfObject(GetUiMatchServices().IsNetworkGame() ? info.NetHudObjectId() : info.HudObjectId());

@@ -88,10 +88,12 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void ClosePopup(int32_t) override {}
   void ClosePausePopup() override {}
   void CloseHintPanel() override {}
-  void QueueResource(const char*) override {}
+  /// Registers the movies of the UI object of that name (the legal screens' "Legal_Menus").
+  void QueueResource(const char* name) override;
   void RoundEnded(CallbackBase0P<void>*) override {}
   void RoundScreensClosed() override {}
-  void FrontEndClosed() override { ClearMenuHud(); }
+  /// The menu HUD cleared and the front end's shared movie closed.
+  void FrontEndClosed() override;
   void ResetDebugCornerTexts() override { DebugCornerText::Reset(); }
   void DrawDebugCornerTexts() override { DebugCornerText::Draw(); }
   void ResetStep() override {}
@@ -164,6 +166,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void UnloadLegalMenus() { UnloadMenuObjectNamed(kLegalMenusResource); }
   /// The front-end object; the loading screen's game-mode timer then waits 3 s.
   void UnloadBankMenuObject();
+  /// Registers the front-end UI object's movies and opens the movie the main menu's screens
+  /// share, which stays open until the front end closes.
+  void OpenFrontEndMenus();
+  /// The movie the main menu, the save slots, the difficulty and the chapter select share.
+  static constexpr int32_t kFrontEndSharedMovie = 61;
   static constexpr const char* kPostGameMenusResource = "PostGame_Menus_Mp";
   static constexpr float kBankMenuUnloadSeconds = 3.0f;
   float GameModeTimer() const { return gameModeTimer_; }
@@ -828,6 +835,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   bool hudHiddenDefault_ = false;
   char loadingOverride_[kOverrideNameSize] = {};
   uint32_t loading_ = 0, saveIcon_ = 0, subtitles_ = 0, loadingPrompt_ = 0, calibration_ = 0;
+  uint32_t frontEndShared_ = 0;
   float saveIconTimer_ = 0.0f;
   uint16_t rulesResource_ = 0;
   int32_t focusButton_ = kNoFocusButton;

@@ -211,7 +211,11 @@ class PlayerProfile {
   void SetScreenSize(float size);
   float GetVoiceChatVolume() const;
   void SetVoiceChatVolume(float volume);
-  bool IsMenuItemSeen(uint32_t item) const;
+  /// Whether the main menu has announced the downloadable-content entry (true past the 128
+  /// flags and without data, so nothing is announced then).
+  bool IsContentAnnounced(uint32_t entry) const;
+  /// Marks the entry announced; the caller requests the profile save.
+  void SetContentAnnounced(uint32_t entry);
   void MarkTraitGained(uint32_t trait);
   bool IsTraitGained(uint32_t trait) const;
   /// Gains every recorded trait again on a player info, without announcement.

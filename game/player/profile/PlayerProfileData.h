@@ -151,7 +151,7 @@ struct ProfileOptions {
   float secondVolume;
   float musicVolume;
   uint8_t introCounter;
-  uint8_t menuSeen[128];
+  uint8_t contentAnnounced[128];  ///< by downloadable-content entry: the main menu told of it
   uint8_t gameCompleteNote;
   uint8_t pad1[2];
   uint8_t reserved[512];
@@ -241,7 +241,7 @@ static_assert(kOptionsAt + offsetof(ProfileOptions, effectsVolume) == 7052);
 static_assert(kOptionsAt + offsetof(ProfileOptions, secondVolume) == 7056);
 static_assert(kOptionsAt + offsetof(ProfileOptions, musicVolume) == 7060);
 static_assert(kOptionsAt + offsetof(ProfileOptions, introCounter) == 7064);
-static_assert(kOptionsAt + offsetof(ProfileOptions, menuSeen) == 7065);
+static_assert(kOptionsAt + offsetof(ProfileOptions, contentAnnounced) == 7065);
 static_assert(kOptionsAt + offsetof(ProfileOptions, gameCompleteNote) == 7193);
 static_assert(kOptionsAt + offsetof(ProfileOptions, reserved) == 7196);
 static_assert(kOptionsAt + offsetof(ProfileOptions, gainedTraits) == 7708);

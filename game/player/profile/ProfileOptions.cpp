@@ -56,7 +56,7 @@ constexpr int32_t kNoLanguage = -1;
 constexpr uint32_t kBusMusic = 0;
 constexpr uint32_t kBusEffects = 1;
 constexpr uint32_t kBusSecond = 2;
-constexpr uint32_t kMenuItems = 128;
+constexpr uint32_t kContentAnnouncements = 128;
 constexpr uint32_t kTraits = 256;
 constexpr uint32_t kChainSlots = 4;
 constexpr uint32_t kChainKinds[kChainSlots] = {14, 2, 0, 1};
@@ -342,9 +342,13 @@ void PlayerProfile::SetVoiceChatVolume(float volume) {
   if (local_ != nullptr) local_->options.voiceChatVolume = 1.0f - std::clamp(volume, 0.0f, 1.0f);
 }
 
-bool PlayerProfile::IsMenuItemSeen(uint32_t item) const {
-  if (local_ == nullptr || item >= profile_options::kMenuItems) return true;
-  return local_->options.menuSeen[item] != 0;
+bool PlayerProfile::IsContentAnnounced(uint32_t entry) const {
+  if (local_ == nullptr || entry >= profile_options::kContentAnnouncements) return true;
+  return local_->options.contentAnnounced[entry] != 0;
+}
+
+void PlayerProfile::SetContentAnnounced(uint32_t entry) {
+  if (local_ != nullptr && entry < profile_options::kContentAnnouncements) local_->options.contentAnnounced[entry] = 1;
 }
 
 void PlayerProfile::MarkTraitGained(uint32_t trait) {

@@ -1,17 +1,21 @@
 #include "game/shell/loop/GameFrontEndServices.h"
 
+#include "engine/world/WorldFlags.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/player/services/input/PlayerRawInput.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveLoad.h"
+#include "game/shell/shell/PCGameShell.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveSlotInfo.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/menus/MenuFlowGlobals.h"
 #include "game/ui/menus/UiFrontEndServices.h"
@@ -44,6 +48,7 @@ class GameFrontEnd final : public UiFrontEndServices {
     out->day = info->day;
     out->hour = info->hour;
     out->minute = info->minute;
+    out->location = RegionManager::GetInstance().GetRegionName(info->region);
     return true;
   }
   // No downloadable content is mounted on this platform.
@@ -56,10 +61,16 @@ class GameFrontEnd final : public UiFrontEndServices {
   void ClearLevelStartFlag() override {}
   void FlagNewGame() override {}
   void SetMenuDone() override {}
-  // The game-flow data keeps no text buffer and no chapter table yet.
-  void SetGameFlowText(const char*) override {}
-  int32_t ChapterCount() override { return 0; }
-  bool ChapterAt(int32_t, Chapter*) override { return false; }
+  // A chapter's start text is the start point its level begins at.
+  void SetGameFlowText(const char* text) override { GetWorldFlags().PushStartPointName(text != nullptr ? text : ""); }
+  int32_t ChapterCount() override { return static_cast<int32_t>(GlobalUiInfo::Current().ChapterCount()); }
+  bool ChapterAt(int32_t index, Chapter* out) override {
+    const GlobalUiInfo& info = GlobalUiInfo::Current();
+    if (index < 0 || static_cast<uint32_t>(index) >= info.ChapterCount()) return false;
+    const UiChapterRow& row = info.Chapter(static_cast<uint32_t>(index));
+    *out = Chapter{row.level.Get(), row.startText.Get(), row.nameStringId};
+    return true;
+  }
 
   void StartBenchmark() override { zyn::StartBenchmark(false); }
   void StopBenchmark() override {
@@ -108,7 +119,10 @@ class GameFrontEnd final : public UiFrontEndServices {
   // Every start mode but a continue loads the level afresh; a continue restores the loaded
   // save.
   void RequestLevelLoad(const char* level, int32_t) override {
-    if (level != nullptr) zyn::RequestLevelLoad(level, GetGameFlowState(), kLevelChangeLoad, true);
+    if (level == nullptr) return;
+    // The level a new game or a chapter starts in is the unit its player starts in.
+    if (PCGameShell* shell = GetPCGameShell()) shell->SetCurrentUnitName(level);
+    zyn::RequestLevelLoad(level, GetGameFlowState(), kLevelChangeLoad, true);
   }
   void StartGame(int32_t startMode) override {
     StartLevelChange(startMode == kStartModeContinue ? kLevelChangeRestoreSave : kLevelChangeLoad, true);

@@ -16,6 +16,7 @@
 #include "game/shell/scripts/PersistentVariableSaves.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
+#include "game/ui/menus/MenuFlowGlobals.h"
 
 namespace zyn {
 namespace {
@@ -31,6 +32,8 @@ const Instance* SinglePlayerInstance() {
 class GameSaveServices final : public LeastSaveServices {
  public:
   bool IsBenchmarkActive() override { return zyn::IsBenchmarkActive(); }
+  // A chapter replayed from the chapter select saves nothing and deletes no save.
+  bool IsReplayingChapter() override { return ChapterReplayActive; }
   uint64_t GetPlayClockMicroseconds() override { return GetGameFlowState().gameMicroseconds; }
   void SetPlayClockMicroseconds(uint64_t microseconds) override { GetGameFlowState().gameMicroseconds = microseconds; }
   void RequestQuitNow() override {

@@ -344,10 +344,9 @@ void InitGame(uint32_t word) {
   InstallGameRenderServices();
   renderGlue.SetUpGameRender(GetGameRender());
   world.RegisterStreamingCallback();
-  if (shell.GetSettings().benchmark) {
-    InstallGameBenchmarkServices();
-    StartBenchmark(true);  // the run's unit becomes the shell's current unit
-  }
+  // The main menu starts the benchmark too, so its services are the game's in every run.
+  InstallGameBenchmarkServices();
+  if (shell.GetSettings().benchmark) StartBenchmark(true);  // the run's unit becomes the shell's current unit
   RequestShaderLibrary();
   LoadGlobalBanks();
   LoadFlashUiBank();

@@ -38,7 +38,11 @@ class GameUi final : public UiGameServices {
  public:
   int32_t PauseState() override { return GetGameFlowState().worldState; }
   bool IsCinematicActive() override { return GetGameFlowState().cinematicHandler != nullptr; }
-  bool IsInputDown(int32_t device, int32_t input) override { return Input::IsActionHeld(device, input, kAnyInputToken); }
+  // An action is down while its trigger fires: a press action for the frame it is pressed, a
+  // held one while it is held (the menus' presses and their repeats).
+  bool IsInputDown(int32_t device, int32_t input) override {
+    return Input::IsActionTriggered(device, input, kAnyInputToken);
+  }
   bool IsInputDevicePresent(int32_t device) override { return Input::IsDevicePresent(device); }
   bool ScriptVariable(const Player& player, const char* name) override {
     const ScriptObject* script = player.instance != nullptr ? ScriptObjectOfInstance(player.instance) : nullptr;

@@ -21,6 +21,7 @@
 #include "game/shell/timing/PauseGame.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/MenuManagerImpl.h"
 #include "online/UserManagerPC.h"
 
 namespace zyn {
@@ -155,6 +156,7 @@ void StateMainMenu::Enter(int32_t oldState, int32_t) {
     UpdateMenus();
   }
   levelStarted = 0;
+  GetMenuManagerImpl().OpenFrontEndMenus();
   LoadFrontEndObject();
 }
 

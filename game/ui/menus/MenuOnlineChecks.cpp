@@ -15,12 +15,15 @@ constexpr int32_t kPromptStyle = 1;
 
 }  // namespace
 
-void ShowMenuMessage(UiMenuStateBase& screen, const char* key) {
+void QueueMenuMessage(const char* text, CallbackBase2P<void, int, int>* closed) {
   NotificationDisplayManagerBase* notices = GetNotificationDisplayManager();
   if (notices == nullptr) return;
-  const char* text = screen.Manager() != nullptr ? screen.Manager()->Host().LocalizeString(key) : key;
   const uint8_t slot = GetUiOnlineServices().ActiveUserSlot();
-  notices->AddMessage(slot == UiOnlineServices::kNoUser ? kAnyUser : slot, nullptr, kMenuMessageStyle, text);
+  notices->AddMessage(slot == UiOnlineServices::kNoUser ? kAnyUser : slot, closed, kMenuMessageStyle, text);
+}
+
+void ShowMenuMessage(UiMenuStateBase& screen, const char* key) {
+  QueueMenuMessage(screen.Manager() != nullptr ? screen.Manager()->Host().LocalizeString(key) : key, nullptr);
 }
 
 void ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer) {

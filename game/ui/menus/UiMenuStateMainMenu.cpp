@@ -9,7 +9,9 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/file/Language.h"
+#include "engine/file/LocalizedText.h"
 #include "game/player/profile/PlayerProfileManager.h"
+#include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/menus/MenuFlowGlobals.h"
@@ -65,7 +67,7 @@ bool SignedInOnline() { return GetUiOnlineServices().ActiveUserSigninState() == 
 }  // namespace
 
 UiMenuStateMainMenu::UiMenuStateMainMenu(int32_t id, int32_t movieNumber, const char* panelClip)
-    : UiMenuStateGeneric(id, movieNumber, panelClip) {}
+    : UiMenuStateGeneric(id, movieNumber, panelClip), noticeCallback_(this, &UiMenuStateMainMenu::OnContentNoticeClosed) {}
 
 bool UiMenuStateMainMenu::OnEnter(int32_t from, int32_t to) {
   UiOnlineServices& online = GetUiOnlineServices();
@@ -85,6 +87,7 @@ bool UiMenuStateMainMenu::OnEnter(int32_t from, int32_t to) {
     Manager()->SetPanelInstanceVisible(*this, true);
   }
   frontEnd.SetInvitesEnabled(true);
+  AnnounceNewContent();
   RepairMultiplayerSelections();
   DisplayBreadcrumb(false);  // the profile keeps no breadcrumb mark yet
   EnableItem(kPublisherVideos, false);
@@ -281,6 +284,33 @@ void UiMenuStateMainMenu::OnInfocastResult(int32_t result, const char* const* en
 
 void UiMenuStateMainMenu::OnPersonaStateChange() {
   if (panelReady) OnSaveOperationDone();
+}
+
+bool UiMenuStateMainMenu::IsNewContent(uint32_t entry) const {
+  const PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+  const UiContentRow& content = GlobalUiInfo::Current().Content(entry);
+  return !profile->IsContentAnnounced(entry) &&
+         GetUiOnlineServices().IsContentAvailable(content.packMask.Get(), content.featureMask);
+}
+
+void UiMenuStateMainMenu::AnnounceNewContent() {
+  PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+  const GlobalUiInfo& info = GlobalUiInfo::Current();
+  if (profile == nullptr || !info.IsValid()) return;
+  // Only the last notice carries the callback, so the profile is saved once they are all read.
+  uint32_t notices = 0;
+  for (uint32_t entry = 0; entry < info.ContentCount(); ++entry)
+    if (IsNewContent(entry)) ++notices;
+  for (uint32_t entry = 0; entry < info.ContentCount() && notices != 0; ++entry) {
+    if (!IsNewContent(entry)) continue;
+    --notices;
+    QueueMenuMessage(GetLocalizedStringByKey(info.Content(entry).stringId), notices == 0 ? &noticeCallback_ : nullptr);
+    profile->SetContentAnnounced(entry);
+  }
+}
+
+void UiMenuStateMainMenu::OnContentNoticeClosed(int /*answer*/, int /*user*/) {
+  GetUiGameServices().RequestProfileSave(kMenuDataProfileSave);
 }
 
 void UiMenuStateMainMenu::RepairMultiplayerSelections() {

@@ -45,6 +45,9 @@ class UiMenuStateMainMenu final : public UiMenuStateGeneric, public InfocastList
   void OnPersonaStateChange();
   /// Resets the profile's team characters whose content is not there to the teams' defaults.
   void RepairMultiplayerSelections();
+  /// Tells the player once of each downloadable-content entry that has become available; the
+  /// last notice's closing saves the profile.
+  void AnnounceNewContent();
 
   char infocastText[kInfocastBytes] = {};
   bool hasSaveGame = false;
@@ -58,6 +61,11 @@ class UiMenuStateMainMenu final : public UiMenuStateGeneric, public InfocastList
   void EnableItem(int32_t item, bool enabled);
   /// Queues a message of the caption key for the active user.
   void ShowMessage(const char* key);
+  /// True when the content entry is available and not yet announced.
+  bool IsNewContent(uint32_t entry) const;
+  void OnContentNoticeClosed(int answer, int user);
+
+  Callback2P<UiMenuStateMainMenu, void, int, int> noticeCallback_;
 };
 
 /// The checks the main menu and the publisher hub make before an online item: signed in, the
@@ -69,6 +77,8 @@ bool RequireNetworkSession(UiMenuStateBase& screen, bool report);
 
 /// Queues the caption key's text as a message for the active user.
 void ShowMenuMessage(UiMenuStateBase& screen, const char* key);
+/// Queues a text as a message for the active user; `closed` (optional) hears its closing.
+void QueueMenuMessage(const char* text, CallbackBase2P<void, int, int>* closed);
 /// Queues a yes-or-no prompt of the text for the first user; `answer` hears (answer, user).
 void ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer);
 

@@ -159,6 +159,29 @@ TEST(ProgramTest, StartUpFillsEverySlotOffTheLeastDefaultList) {
   EXPECT_NE(line.find(" filled by a real service"), std::string::npos) << line;
 }
 
+// Without the benchmark the program starts in the front end: the legal screen, the title and
+// press start pass on by themselves, the profile loads and the main menu waits for its player.
+TEST(ProgramTest, TheFrontEndRunsFromTheLegalScreenToTheMainMenu) {
+  RunFolder folder;
+  IsolatedEnvironment environment(folder.Path());
+  const pid_t child = StartProgram(folder.Path(), {"-nolauncher"});
+  ASSERT_GE(child, 0);
+  const std::string logPath = folder.Path() + "/vallorn/vallorn.log";
+  const std::string mainMenu = "MenuState: entered dtp::MENU_STATE_MAIN_MENU";
+  for (int wait = 0; wait < 3000 && ::test::ReadFile(logPath).find(mainMenu) == std::string::npos; ++wait) usleep(10000);
+  kill(child, SIGTERM);
+  WaitForExit(child);
+
+  const std::string log = ::test::ReadFile(logPath);
+  std::vector<std::string> entered;
+  const std::string mark = "MenuState: entered dtp::MENU_STATE_";
+  for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
+    entered.push_back(log.substr(at + mark.size(), log.find_first_of("\r\n", at) - at - mark.size()));
+  EXPECT_EQ(entered, (std::vector<std::string>{"LEGAL", "TITLE_SCREEN", "PRESS_START", "PROFILE_LOAD",
+                                               "DLC_MOUNT_POST_PROFILE_LOAD", "MAIN_MENU"}))
+      << Errors(folder.Path());
+}
+
 TEST(ProgramTest, SecondStartWhileTheFirstRunsEndsWithOne) {
   RunFolder folder;
   IsolatedEnvironment environment(folder.Path());

@@ -49,6 +49,8 @@ packer::GlobalUiInfoSource Sample() {
   info.traitNumbers[200] = 132;
   info.teams = {{4, "Settlers", -1}, {5, "Raiders", 16}};
   info.teamObjectives = {{6, {{16, 0}, {24, 1}}}, {11, {}}};
+  info.chapters = {{301, "cine_chaos_beach", "start_beach"}, {302, "harbour", "start_quay"}};
+  info.content = {{"pack_tide", 4, 410}};
   return info;
 }
 
@@ -119,6 +121,14 @@ TEST(GlobalUiInfoTest, ReadsWhatThePackerWrote) {
   EXPECT_EQ(info.TeamObjective(1).textCount, 0u);
   EXPECT_EQ(info.CountDownThresholds().showSeconds, packer::kDefaultCountDownShowSeconds);
   EXPECT_EQ(info.CountDownThresholds().closeSeconds, packer::kDefaultCountDownCloseSeconds);
+  ASSERT_EQ(info.ChapterCount(), 2u);
+  EXPECT_STREQ(info.Chapter(1).level.Get(), "harbour");
+  EXPECT_STREQ(info.Chapter(1).startText.Get(), "start_quay");
+  EXPECT_EQ(info.Chapter(1).nameStringId, 302);
+  ASSERT_EQ(info.ContentCount(), 1u);
+  EXPECT_STREQ(info.Content(0).packMask.Get(), "pack_tide");
+  EXPECT_EQ(info.Content(0).featureMask, 4u);
+  EXPECT_EQ(info.Content(0).stringId, 410);
   // The catalogue's tables are empty, so its view takes the record too.
   EXPECT_TRUE(UiInfo(placed.data(), static_cast<uint32_t>(placed.size())).IsValid());
 }
@@ -142,6 +152,8 @@ TEST(GlobalUiInfoTest, NoRecordAnswersNone) {
   EXPECT_EQ(none.TeamCount(), 0u);
   EXPECT_EQ(none.TeamObjectiveCount(), 0u);
   EXPECT_EQ(none.CountDownThresholds().showSeconds, 0);
+  EXPECT_EQ(none.ChapterCount(), 0u);
+  EXPECT_EQ(none.ContentCount(), 0u);
 }
 
 // Each damage is done to a fresh copy of the sample; the record must then be refused.
@@ -199,6 +211,23 @@ TEST(GlobalUiInfoTest, RefusesRecordsWhoseTablesOrTextsLieOutside) {
              Word(p, kGlobalUiInfoTeamObjectives) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data()));
          PutWord(p, table + offsetof(UiTeamObjectiveRow, textCount), 1u << 29);
        }},
+      {"chapters past the end", [](::test::PlacedLayout& p, uint32_t) { PutWord(p, kGlobalUiInfoChapters + 4, 1u << 29); }},
+      {"chapter level outside",
+       [](::test::PlacedLayout& p, uint32_t size) {
+         const uint32_t table = Word(p, kGlobalUiInfoChapters) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data()));
+         PutWord(p, table + sizeof(UiChapterRow) + offsetof(UiChapterRow, level),
+                 static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data())) + size);
+       }},
+      {"chapter start text unset",
+       [](::test::PlacedLayout& p, uint32_t) {
+         const uint32_t table = Word(p, kGlobalUiInfoChapters) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data()));
+         PutWord(p, table + offsetof(UiChapterRow, startText), 0);
+       }},
+      {"content pack mask outside",
+       [](::test::PlacedLayout& p, uint32_t size) {
+         const uint32_t table = Word(p, kGlobalUiInfoContent) - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data()));
+         PutWord(p, table + offsetof(UiContentRow, packMask), static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.data())) + size);
+       }},
       {"aim range not a number",
        [](::test::PlacedLayout& p, uint32_t) {
          PutFloat(p, kGlobalUiInfoHudTuning + offsetof(GlobalUiHudTuning, aimRange), std::nanf(""));
@@ -242,7 +271,9 @@ TEST(GlobalUiInfoTest, WriterReadsItsSourceLines) {
       {"trait-number 188 120", true},     {"trait-number 188", false},       {"trait-number 5000 1", false},
       {"team 4 Settlers -1", true},       {"team 4 Settlers", false},        {"team-objective 6 16 0", true},
       {"team-objective 6 16", false},     {"countdown-thresholds 15 3", true}, {"countdown-thresholds 3 15", false},
-      {"countdown-thresholds 15", false},
+      {"countdown-thresholds 15", false}, {"chapter 301 harbour start_quay", true}, {"chapter 301 harbour", false},
+      {"chapter 70000 harbour start_quay", false}, {"content pack_tide 4 410", true}, {"content pack_tide 4", false},
+      {"content pack_tide 4 410 extra", false},
   };
   for (const Line& line : lines) {
     std::istringstream in(line.text);

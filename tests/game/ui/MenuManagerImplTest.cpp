@@ -8,6 +8,7 @@
 #include "game/ui/InGamePrompts.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiGameServices.h"
+#include "game/ui/flash/ScaleformMovie.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tests/game/ui/UiServiceFakes.h"
 
@@ -45,6 +46,25 @@ TEST_F(MenuManagerImplTest, HudMoviesAreFoundByIdAndIdsWithoutAMovieFindNone) {
   manager().CloseInstance(reticle);
   manager().CloseAllMovies();
   EXPECT_EQ(menus_.GetHudMovie(kPlayer, kHudMovieReticle), nullptr) << "a movie the Flash manager let go is absent";
+}
+
+// The main menu's screens share one movie that the front end keeps open; it closes with it.
+TEST_F(MenuManagerImplTest, TheFrontEndKeepsItsSharedMovieOpenUntilItCloses) {
+  DefineMovies({MenuManagerImpl::kFrontEndSharedMovie});
+  const char* name = menus_.FindMovieDefinition(MenuManagerImpl::kFrontEndSharedMovie, kAnyPlayerFilter)->desc.name.Get();
+  menus_.OpenFrontEndMenus();
+  menus_.OpenFrontEndMenus();
+  const ScaleformMovie* open = manager().FindMovieByName(name);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->Instances().Count(), 1u) << "opened once however often the front end is entered";
+  IScaleformMovieInstance* first = open->Instances()[0];
+  menus_.FrontEndClosed();  // the movie fades out: the next front end opens a copy of its own
+  menus_.OpenFrontEndMenus();
+  open = manager().FindMovieByName(name);
+  ASSERT_EQ(open->Instances().Count(), 2u);
+  EXPECT_NE(open->Instances()[1], first);
+  menus_.QueueResource("Legal_Menus");  // no such object: nothing is registered, nothing fails
+  menus_.QueueResource(nullptr);
 }
 
 TEST_F(MenuManagerImplTest, TheSaveIconShowsOnceForItsTimeAndThenFadesFrameByFrame) {

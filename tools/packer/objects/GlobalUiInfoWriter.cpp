@@ -249,6 +249,32 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
       }
     }
   }
+
+  const auto chapters = static_cast<uint32_t>(info.chapters.size());
+  out.Put<uint32_t>(header + zyn::kGlobalUiInfoChapters + kUiTableCountWord, chapters);
+  if (chapters != 0) {
+    const uint32_t table = out.Append(chapters * sizeof(zyn::UiChapterRow));
+    out.Point(header + zyn::kGlobalUiInfoChapters, table);
+    for (uint32_t i = 0; i < chapters; ++i) {
+      const uint32_t at = table + i * static_cast<uint32_t>(sizeof(zyn::UiChapterRow));
+      out.Point(at + offsetof(zyn::UiChapterRow, level), out.AppendText(info.chapters[i].level));
+      out.Point(at + offsetof(zyn::UiChapterRow, startText), out.AppendText(info.chapters[i].startText));
+      out.Put<uint16_t>(at + offsetof(zyn::UiChapterRow, nameStringId), info.chapters[i].nameStringId);
+    }
+  }
+
+  const auto content = static_cast<uint32_t>(info.content.size());
+  out.Put<uint32_t>(header + zyn::kGlobalUiInfoContent + kUiTableCountWord, content);
+  if (content != 0) {
+    const uint32_t table = out.Append(content * sizeof(zyn::UiContentRow));
+    out.Point(header + zyn::kGlobalUiInfoContent, table);
+    for (uint32_t i = 0; i < content; ++i) {
+      const uint32_t at = table + i * static_cast<uint32_t>(sizeof(zyn::UiContentRow));
+      out.Point(at + offsetof(zyn::UiContentRow, packMask), out.AppendText(info.content[i].packMask));
+      out.Put<uint32_t>(at + offsetof(zyn::UiContentRow, featureMask), info.content[i].featureMask);
+      out.Put<uint16_t>(at + offsetof(zyn::UiContentRow, stringId), info.content[i].stringId);
+    }
+  }
   return out;
 }
 
@@ -362,6 +388,24 @@ bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUi
         !UiInfoLineEnds(in))
       return RefuseUiInfoLine(problem, "expected countdown-thresholds SHOW CLOSE (CLOSE not above SHOW)");
     info->countDown = thresholds;
+    return true;
+  }
+  if (keyword == "chapter") {
+    UiChapterSource chapter;
+    uint32_t stringId = 0;
+    if (!(in >> stringId >> chapter.level >> chapter.startText) || stringId > kMaxUiResourceId || !UiInfoLineEnds(in))
+      return RefuseUiInfoLine(problem, "expected chapter STRING-ID LEVEL START-TEXT");
+    chapter.nameStringId = static_cast<uint16_t>(stringId);
+    info->chapters.push_back(chapter);
+    return true;
+  }
+  if (keyword == "content") {
+    UiContentSource entry;
+    uint32_t stringId = 0;
+    if (!(in >> entry.packMask >> entry.featureMask >> stringId) || stringId > kMaxUiResourceId || !UiInfoLineEnds(in))
+      return RefuseUiInfoLine(problem, "expected content PACK-MASK FEATURE-MASK STRING-ID");
+    entry.stringId = static_cast<uint16_t>(stringId);
+    info->content.push_back(entry);
     return true;
   }
   return RefuseUiInfoLine(problem, "unknown statement " + keyword);

@@ -69,6 +69,18 @@ struct UiTeamObjectiveSource {
   std::vector<UiTeamObjectiveTextSource> texts;
 };
 
+struct UiChapterSource {
+  uint16_t nameStringId = 0;
+  std::string level;
+  std::string startText;
+};
+
+struct UiContentSource {
+  std::string packMask;
+  uint32_t featureMask = 0;
+  uint16_t stringId = 0;
+};
+
 /// A round's countdown shows in its last ten seconds and closes the screen when it runs out.
 inline constexpr int32_t kDefaultCountDownShowSeconds = 10;
 inline constexpr int32_t kDefaultCountDownCloseSeconds = 0;
@@ -91,6 +103,8 @@ struct GlobalUiInfoSource {
   std::vector<UiTeamSource> teams;
   std::vector<UiTeamObjectiveSource> teamObjectives;  ///< one row a game mode
   zyn::UiCountDownThresholds countDown = {kDefaultCountDownShowSeconds, kDefaultCountDownCloseSeconds};
+  std::vector<UiChapterSource> chapters;  ///< in the chapter select's order
+  std::vector<UiContentSource> content;
 };
 
 ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
@@ -102,7 +116,8 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
 /// PROGRESS [IMAGE] (mode and team -1: any), character-model ID single|multi|both,
 /// hud-tuning NAME VALUE (NAME one of HudTuningNames), trait-number ENTRY NUMBER, team ID NAME
 /// TEXT-ID, team-objective MODE STRING-ID TEAM-INDEX (the mode's row grows by the text),
-/// countdown-thresholds SHOW CLOSE (whole seconds left, CLOSE not above SHOW).
+/// countdown-thresholds SHOW CLOSE (whole seconds left, CLOSE not above SHOW), chapter
+/// STRING-ID LEVEL START-TEXT, content PACK-MASK FEATURE-MASK STRING-ID.
 /// False with a problem when the line is wrong.
 bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUiInfoSource* info, std::string* problem);
 

@@ -97,7 +97,7 @@ TEST_F(ProfileTest, VibrationPreviewRumblesOnlyWhenSwitchedOn) {
 TEST_F(ProfileTest, WithoutLocalDataGettersAnswerDefaultsAndSomeSettersStillApply) {
   PlayerProfile other(-1);
   EXPECT_TRUE(other.GetVibration());
-  EXPECT_TRUE(other.IsMenuItemSeen(3));
+  EXPECT_TRUE(other.IsContentAnnounced(3));
   other.SetBrightness(0.2f);
   EXPECT_EQ(other.GetBrightness(), 1.0f);
   EXPECT_TRUE(other.GetDisplayOption());

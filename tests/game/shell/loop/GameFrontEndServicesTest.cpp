@@ -6,14 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/world/WorldFlags.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveLoad.h"
+#include "game/shell/shell/PCGameShell.h"
 #include "game/shell/save/SaveSlotInfo.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/startup/Benchmark.h"
+#include "game/ui/GlobalUiInfo.h"
 #include "game/ui/menus/MenuFlowGlobals.h"
 #include "game/ui/menus/UiFrontEndServices.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/GlobalUiInfoWriter.h"
 
 namespace zyn {
 namespace {
@@ -63,6 +68,28 @@ TEST_F(GameFrontEndServicesTest, SlotSummariesComeFromTheSlotInformation) {
   for (int32_t slot : {0, 1, 99, 100, 200, -1}) EXPECT_FALSE(frontEnd_.SaveSlotSummary(slot, &save)) << slot;
 }
 
+TEST_F(GameFrontEndServicesTest, ChaptersComeFromTheGlobalUiInformationAndTheirTextIsTheStartPoint) {
+  UiFrontEndServices::Chapter chapter;
+  EXPECT_EQ(frontEnd_.ChapterCount(), 0) << "no record";
+  EXPECT_FALSE(frontEnd_.ChapterAt(0, &chapter));
+  packer::GlobalUiInfoSource source;
+  source.chapters = {{301, "cine_chaos_beach", "start_beach"}, {302, "harbour", "start_quay"}};
+  const ::test::PlacedLayout record(packer::GlobalUiInfoRecord(source));
+  GlobalUiInfo::SetCurrent(GlobalUiInfo(record.data(), static_cast<uint32_t>(record.size())));
+  EXPECT_EQ(frontEnd_.ChapterCount(), 2);
+  ASSERT_TRUE(frontEnd_.ChapterAt(1, &chapter));
+  EXPECT_STREQ(chapter.level, "harbour");
+  EXPECT_STREQ(chapter.text, "start_quay");
+  EXPECT_EQ(chapter.nameTextId, 302);
+  for (int32_t index : {-1, 2}) EXPECT_FALSE(frontEnd_.ChapterAt(index, &chapter)) << index;
+  GlobalUiInfo::SetCurrent(GlobalUiInfo());
+
+  frontEnd_.SetGameFlowText("start_quay");
+  EXPECT_STREQ(GetWorldFlags().startPointName, "start_quay");
+  frontEnd_.SetGameFlowText("");
+  EXPECT_STREQ(GetWorldFlags().startPointName, "");
+}
+
 TEST_F(GameFrontEndServicesTest, AnInGameSaveCopiesTheEntrySlotsHeaderOverTheChosenOne) {
   FillSlot(GetSlotInfo(2), 2026, 30.0f, false);
   frontEnd_.CopySaveHeader(2, 6);
@@ -106,6 +133,13 @@ TEST_F(GameFrontEndServicesTest, AContinueRestoresTheLoadedSaveAndANewGameLoadsI
   frontEnd_.RequestLevelLoad("cine_chaos_beach", kStartModeNewGame);
   EXPECT_EQ(flow.pendingLevelChange, kLevelChangeLoad);
   EXPECT_STREQ(flow.nextLevelName, "cine_chaos_beach");
+  ResetGameFlowState();
+  // The new game's level is where its player starts.
+  PCGameShell shell;
+  SetPCGameShell(&shell);
+  frontEnd_.RequestLevelLoad("cine_chaos_beach", kStartModeNewGame);
+  EXPECT_STREQ(shell.GetCurrentUnitName(), "cine_chaos_beach");
+  SetPCGameShell(nullptr);
   ResetGameFlowState();
 }
 

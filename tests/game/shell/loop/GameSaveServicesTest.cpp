@@ -26,6 +26,7 @@
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/timing/FrameTiming.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "game/ui/menus/MenuFlowGlobals.h"
 #include "tests/game/shell/save/SaveTestSupport.h"
 #include "tests/game/shell/timing/ScriptedFrameClock.h"
 #include "tests/support/InstanceFixtures.h"
@@ -104,6 +105,22 @@ TEST_F(GameSaveServicesTest, ARunningBenchmarkIsSeenByTheSaves) {
   EXPECT_TRUE(GetSaveServices().IsBenchmarkActive());
   SetBenchmarkState(kBenchmarkOff);
   EXPECT_FALSE(GetSaveServices().IsBenchmarkActive());
+}
+
+// A chapter replayed from the chapter select queues no game save, profile save or delete.
+TEST_F(GameSaveServicesTest, AChapterReplayQueuesNoSaveAndNoDelete) {
+  ChapterReplayActive = true;
+  EXPECT_TRUE(GetSaveServices().IsReplayingChapter());
+  world.saveLoad.QueueGameSave(false);
+  world.saveLoad.QueueProfileSave();
+  world.saveLoad.QueueSlotDelete(3);
+  EXPECT_EQ(world.saveLoad.GetQueuedCount(), 0u);
+  ChapterReplayActive = false;
+  world.saveLoad.QueueGameSave(false);
+  world.saveLoad.QueueProfileSave();
+  world.saveLoad.QueueSlotDelete(3);
+  EXPECT_EQ(world.saveLoad.GetQueuedCount(), 3u);
+  world.RunQueue();
 }
 
 // RunWhenInstanceExists runs at once for a live instance and otherwise waits for the

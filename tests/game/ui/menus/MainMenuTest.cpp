@@ -10,6 +10,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/file/Language.h"
 #include "game/player/profile/PlayerProfileManager.h"
+#include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/MenuFlowGlobals.h"
 #include "game/ui/menus/MenuInputCodes.h"
@@ -23,6 +24,8 @@
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
 #include "tests/game/ui/menus/ScriptedOnline.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/GlobalUiInfoWriter.h"
 
 namespace zyn::test {
 namespace {
@@ -99,6 +102,13 @@ class NotedMessages final : public NotificationDisplayManagerBase {
     if (Current() != nullptr) texts.push_back(Current()->text);
     for (uint32_t i = 0; i < queue_.Count(); ++i) texts.push_back(queue_[i]->text);
     return texts;
+  }
+  /// Which of the queued notices carry a callback, in order.
+  std::vector<bool> Answered() const {
+    std::vector<bool> answered;
+    if (Current() != nullptr) answered.push_back(Current()->callback != nullptr);
+    for (uint32_t i = 0; i < queue_.Count(); ++i) answered.push_back(queue_[i]->callback != nullptr);
+    return answered;
   }
 };
 
@@ -312,6 +322,32 @@ TEST_F(MainMenuTest, TeamCharactersOfContentNotThereGoBackToTheTeamsDefault) {
   online_.installedPacks.clear();
   Menu().RepairMultiplayerSelections();
   EXPECT_EQ(Profile().GetLoadoutData()->characters[4], static_cast<int32_t>(NameHash("", "olvek_mp").Value()));
+}
+
+TEST_F(MainMenuTest, NewContentIsAnnouncedOnceAndTheLastNoticeSavesTheProfile) {
+  packer::GlobalUiInfoSource source;
+  source.content = {{"pack_tide", 0, 410}, {"pack_ember", 0, 411}, {"pack_dune", 0, 412}, {"pack_old", 0, 413}};
+  const ::test::PlacedLayout record(packer::GlobalUiInfoRecord(source));
+  constexpr int32_t kExtrasScreen = 6;
+  GlobalUiInfo::SetCurrent(GlobalUiInfo(record.data(), static_cast<uint32_t>(record.size())));
+  ASSERT_TRUE(GlobalUiInfo::Current().IsValid());
+  online_.installedPacks = {"pack_tide", "pack_dune", "pack_old"};
+  Profile().SetContentAnnounced(3);
+  Enter();
+  EXPECT_EQ(messages_.Answered(), std::vector<bool>({false, true})) << "tide and dune; only the last one answers";
+  EXPECT_TRUE(Profile().IsContentAnnounced(0));
+  EXPECT_FALSE(Profile().IsContentAnnounced(1)) << "not available";
+  EXPECT_TRUE(Profile().IsContentAnnounced(2));
+  const size_t savesBefore = game_.profileSaves.size();
+  messages_.Clear(false);
+  messages_.Answer(0);
+  EXPECT_EQ(game_.profileSaves.size(), savesBefore + 1) << "closing the last notice saves the profile";
+  Enter(kExtrasScreen);
+  EXPECT_TRUE(messages_.Texts().empty()) << "announced once";
+  online_.installedPacks.insert("pack_ember");
+  Enter(kExtrasScreen);
+  EXPECT_EQ(messages_.Answered(), std::vector<bool>({true})) << "content that came later";
+  GlobalUiInfo::SetCurrent(GlobalUiInfo());
 }
 
 TEST_F(MainMenuTest, TheDifficultyScreenShowsTheStoredChoiceAndCommitsANewGame) {

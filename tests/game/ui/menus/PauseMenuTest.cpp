@@ -140,5 +140,42 @@ TEST_F(PauseMenuTest, ComingBackFromAnOptionScreenSelectsItsItem) {
   }
 }
 
+// Back in the frame of an accept is the accept's: the quit prompt opens and the menu stays.
+TEST_F(PauseMenuTest, AnAcceptWinsOverABackInTheSameFrame) {
+  Open();
+  Pause().SetSelectedIndex(UiMenuStatePause::kQuit);
+  Pause().OnAccept(0);
+  Pause().OnButtonDown(kMenuCodeBack, 0);
+  EXPECT_FLOAT_EQ(Pause().exitTimer, 0.0f) << "the back of the accept's frame is ignored";
+  ASSERT_NE(prompts_.Current(), nullptr);
+  EXPECT_STREQ(prompts_.Current()->text, "PauseMenu_QuitWarning") << "single-player";
+  NotificationCallback* answer = prompts_.Current()->callback;
+  prompts_.Clear(false);
+  answer->Call(0, 0);
+  EXPECT_FLOAT_EQ(Pause().exitTimer, 0.0f) << "no leaves the menu open";
+  Pause().Update(0.0f);
+  Pause().OnButtonDown(kMenuCodeBack, 0);
+  EXPECT_FLOAT_EQ(Pause().exitTimer, 0.33f) << "a later back resumes";
+}
+
+// In single-player the last save is offered; yes fades out and reloads after half a second.
+TEST_F(PauseMenuTest, ReturningToTheLastSaveAsksThenReloadsAfterItsAnimation) {
+  Open();
+  EXPECT_FALSE(UiMenuStatePause::IsPauseItemUnavailable(UiMenuStatePause::kLastSave));
+  EXPECT_FALSE(UiMenuStatePause::IsPauseItemUnavailable(UiMenuStatePause::kSave));
+  Pause().SetSelectedIndex(UiMenuStatePause::kLastSave);
+  Pause().OnAccept(0);
+  ASSERT_NE(prompts_.Current(), nullptr);
+  EXPECT_STREQ(prompts_.Current()->text, "PauseMenu_ReturnToLastSaveWarning");
+  NotificationCallback* answer = prompts_.Current()->callback;
+  prompts_.Clear(false);
+  answer->Call(1, 0);
+  EXPECT_FLOAT_EQ(Pause().exitTimer, 0.5f);
+  EXPECT_EQ(Pause().exitAction, UiMenuStatePause::kExitReload);
+  RunFor(0.6f);
+  EXPECT_EQ(shell_.log, std::vector<std::string>({"reset raw input", "reload last save", "run state 0"}));
+  EXPECT_EQ(states_.CurrentId(), -1) << "every menu closed";
+}
+
 }  // namespace
 }  // namespace zyn::test
