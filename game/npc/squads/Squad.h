@@ -372,6 +372,9 @@ class Squad final : public zyn::InstanceUserData {
   /// The members' mean threat score of `instance` (lower is better); the largest float when
   /// no member scores.
   float TargetScore(zyn::Instance* instance) const;
+  /// RequestAttack's answer, uncounted.
+  bool AttackAllowed(NpcComponent& npc, zyn::Instance* target, float range, bool checkSpread, bool commit,
+                     bool skipRange);
   // The squad's moves that its target asks for (SquadTargetMoves.cpp).
   /// Makes the target's `point` the requested destination and sends the members there.
   void MoveTowardTarget(const zyn::Vector3& point);

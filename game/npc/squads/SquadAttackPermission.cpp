@@ -12,6 +12,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadTargetSettings.h"
 #include "game/player/Player.h"
 #include "platform/processor/PortableMath.h"
@@ -89,6 +90,14 @@ bool Squad::GrantAttack(NpcComponent& npc, zyn::Instance* attacked, bool commit)
 }
 
 bool Squad::RequestAttack(NpcComponent& npc, zyn::Instance* attacked, float range, bool checkSpread, bool commit,
+                          bool skipRange) {
+  const bool granted = AttackAllowed(npc, attacked, range, checkSpread, commit, skipRange);
+  SquadFamilyCounts& counts = GetSquadFamilyCounts();
+  ++(granted ? counts.attacksGranted : counts.attacksRefused);
+  return granted;
+}
+
+bool Squad::AttackAllowed(NpcComponent& npc, zyn::Instance* attacked, float range, bool checkSpread, bool commit,
                           bool skipRange) {
   if (IsOnHoldWaypoint()) return false;
   const uint32_t attackFlags = settings_.Word(squad_settings::kAttackFlags);

@@ -17,6 +17,7 @@
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadDataRecord.h"
+#include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadTargetSettings.h"
 
 namespace {
@@ -70,6 +71,7 @@ zyn::Instance* Squad::SetTarget(zyn::Instance* instance, bool lock) {
   }
   if (instance == current) return current;
   target = instance->handle;
+  ++GetSquadFamilyCounts().targets;
   targetSeenAt = 0;
   nextSightCheck = 0;
   approachMode = ApproachModeFor(instance);

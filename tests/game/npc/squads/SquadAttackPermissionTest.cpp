@@ -6,6 +6,7 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadTargetSettings.h"
 #include "tests/game/npc/squads/SquadFixture.h"
 
@@ -49,6 +50,7 @@ class SquadAttackPermissionTest : public ::testing::Test {
 
 TEST_F(SquadAttackPermissionTest, CommittedGrantsEngageTheSquadAndFillTheAllowedAttackers) {
   Squad& squad = SquadOf(3);
+  const SquadFamilyCounts before = GetSquadFamilyCounts();
   EXPECT_TRUE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, false, false, false)) << "asking only";
   EXPECT_FALSE(squad.engaged);
   EXPECT_EQ(squad.CountAttackers(), 0);
@@ -59,6 +61,8 @@ TEST_F(SquadAttackPermissionTest, CommittedGrantsEngageTheSquadAndFillTheAllowed
   ASSERT_TRUE(squad.RequestAttack(Member(squad, 1), enemy, 0.0f, false, true, false));
   EXPECT_EQ(squad.CountAttackers(), 2);
   EXPECT_FALSE(squad.RequestAttack(Member(squad, 2), enemy, 0.0f, false, false, false)) << "two allowed at once";
+  EXPECT_EQ(GetSquadFamilyCounts().attacksGranted - before.attacksGranted, 3u) << "for the main job's squad line";
+  EXPECT_EQ(GetSquadFamilyCounts().attacksRefused - before.attacksRefused, 1u);
 
   squad.OnAttackEnded(Member(squad, 0), 1, true);
   EXPECT_FALSE(squad.MemberAttackFlag(Member(squad, 0).instance, false));

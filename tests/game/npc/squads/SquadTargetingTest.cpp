@@ -8,6 +8,7 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadTargetSettings.h"
 #include "tests/game/npc/squads/SquadFixture.h"
 
@@ -38,6 +39,7 @@ class SquadTargetingTest : public ::testing::Test {
 TEST_F(SquadTargetingTest, ANewTargetGetsAFlankAngleAndBandDistanceAndTheSameOneIsKeptAsItWas) {
   Squad& squad = SquadWithMember();
   zyn::Instance& enemy = fixture.world.SpawnHostile(20, {0.0f, 1000.0f, 0.0f, 0.0f});
+  const uint32_t targetsBefore = GetSquadFamilyCounts().targets;
   EXPECT_EQ(squad.SetTarget(&enemy, true), &enemy);
   EXPECT_TRUE(squad.targetLocked);
   EXPECT_EQ(squad.approachMode, 1) << "no placement record: the flank approach";
@@ -54,6 +56,7 @@ TEST_F(SquadTargetingTest, ANewTargetGetsAFlankAngleAndBandDistanceAndTheSameOne
   EXPECT_EQ(squad.surroundAngle, angle + 1.0f) << "the same target: nothing recomputed";
   EXPECT_EQ(squad.surroundDistance, distance);
   EXPECT_FALSE(squad.targetLocked) << "the lock is stored every time";
+  EXPECT_EQ(GetSquadFamilyCounts().targets - targetsBefore, 1u) << "one new target for the main job's line";
 }
 
 TEST_F(SquadTargetingTest, ClearingTheTargetEndsTheEngagementAndResetsTheSpeed) {
