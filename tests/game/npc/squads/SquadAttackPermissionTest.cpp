@@ -8,6 +8,7 @@
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadTargetSettings.h"
+#include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/squads/SquadFixture.h"
 
 namespace {
@@ -154,6 +155,59 @@ TEST_F(SquadAttackPermissionTest, SparedPlayersAndInvalidTargetsAreRefused) {
   zyn::Instance* friendNpc = fixture.Npc(61, 0.0f, 200.0f);
   EXPECT_FALSE(squad.RequestAttack(Member(squad, 0), friendNpc, 0.0f, false, false, false)) << "not hostile";
   EXPECT_FALSE(squad.CanStartAttack(Member(squad, 0), friendNpc, false));
+}
+
+TEST_F(SquadAttackPermissionTest, ALoneMemberMayNotCloseInOnATargetStandingOnNavigableGround) {
+  fixture.block.SetFloat(kLoneCloseInShare, 0.5f);
+  fixture.block.SetFloat(kFrontAngleDegrees, 180.0f);  // every side counts as the front
+  Squad& squad = SquadOf(3);
+  Member(squad, 1).instance->position = {2000.0f, 0.0f, 0.0f, 0.0f};
+  Member(squad, 2).instance->position = {3000.0f, 0.0f, 0.0f, 0.0f};
+  test::FakeNavigation nav;
+  test::UseFakeNavigation use(nav);
+  EXPECT_TRUE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, true, false, false)) << "no navigable ground";
+  squad.approachMode = 0;
+  nav.nearestNavigable = [](const zyn::Vector3& point) { return point; };
+  EXPECT_FALSE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, true, false, false)) << "1 of 3 near, 0.5 asked";
+  squad.approachMode = 0;
+  EXPECT_TRUE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, false, false, false)) << "spread not asked";
+  squad.approachMode = 0;
+  Member(squad, 1).instance->position = {0.0f, 100.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, true, false, false)) << "2 of 3 near";
+}
+
+TEST_F(SquadAttackPermissionTest, InAssaultAMemberOffTheTargetsFrontIsSentToStandInFrontWhenItCan) {
+  fixture.block.SetFloat(kFrontAngleDegrees, 45.0f);
+  fixture.block.SetFloat(kFrontDistance, 200.0f);
+  Squad& squad = SquadOf(3);
+  NpcComponent& npc = Member(squad, 0);
+  const zyn::Vector3 facing = npc.AimDirection(enemy, -1);
+  ASSERT_GT(zyn::Dot3(facing, facing), 0.0f);
+  const zyn::Vector3 side = {-facing.y, facing.x, 0.0f, 0.0f};
+  test::FakeNavigation nav;
+  test::UseFakeNavigation use(nav);
+  nav.nearestNavigable = [](const zyn::Vector3& point) { return point; };
+  npc.instance->position = {enemy->position.x + 200.0f * facing.x, enemy->position.y + 200.0f * facing.y, 0.0f, 0.0f};
+  EXPECT_TRUE(squad.CheckAttackPosition(npc, enemy)) << "in front";
+  npc.instance->position = {enemy->position.x + 200.0f * side.x, enemy->position.y + 200.0f * side.y, 0.0f, 0.0f};
+  EXPECT_FALSE(squad.CheckAttackPosition(npc, enemy)) << "at its side, with ground to stand on in front";
+  nav.nearestNavigable = nullptr;
+  EXPECT_TRUE(squad.CheckAttackPosition(npc, enemy)) << "no ground in front: the side will do";
+  squad.approachMode = 1;
+  nav.nearestNavigable = [](const zyn::Vector3& point) { return point; };
+  EXPECT_TRUE(squad.CheckAttackPosition(npc, enemy)) << "only the assault asks for the front";
+}
+
+TEST_F(SquadAttackPermissionTest, AnAttackEndOfKindFourInAssaultClearsTheMoveParameter) {
+  Squad& squad = SquadOf(2);
+  squad.members[0].slot = 3;
+  squad.members[1].slot = 5;
+  squad.OnAttackEnded(Member(squad, 1), 2, true);
+  EXPECT_EQ(squad.members[1].slot, 5);
+  squad.OnAttackEnded(Member(squad, 0), 4, false);
+  EXPECT_EQ(squad.members[0].slot, 3) << "not stamped";
+  squad.OnAttackEnded(Member(squad, 0), 4, true);
+  EXPECT_EQ(squad.members[0].slot, -1);
 }
 
 }  // namespace
