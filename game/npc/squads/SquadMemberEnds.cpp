@@ -40,6 +40,7 @@ void Squad::OnMemberDefeated(NpcComponent& npc) {
   const uint32_t now = NpcNow();
   lastLossAt = now;
   RemoveMember(npc.instance);
+  npc.LeaveSquadFollow();  // its squad movement flags and its mover's flock target go too
   if (engaged) {
     membersLost = static_cast<uint8_t>(membersLost < UINT8_MAX ? membersLost + 1 : membersLost);
     const float share = settings_.Float(kRoutShare);

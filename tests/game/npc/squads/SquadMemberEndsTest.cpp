@@ -78,8 +78,11 @@ TEST_F(SquadMemberEndsTest, LossesUpToTheRoutShareDisengageTheSquad) {
   for (uint32_t i = 0; i < 4; ++i) squad.AddMember(fixture.Npc(10 + i, 0.0f, 0.0f), false);
   squad.engaged = true;
   squad.approachMode = 0;
-  squad.OnMemberDefeated(*squad.MemberNpcAt(0));
+  NpcComponent& first = *squad.MemberNpcAt(0);
+  first.commands.squadFollow = true;
+  squad.OnMemberDefeated(first);
   EXPECT_EQ(squad.memberCount, 3);
+  EXPECT_FALSE(first.commands.squadFollow) << "it follows the squad no more";
   EXPECT_TRUE(squad.engaged) << "1 lost of 4: below half";
   squad.OnMemberDefeated(*squad.MemberNpcAt(0));
   EXPECT_FALSE(squad.engaged) << "2 lost of 4";
