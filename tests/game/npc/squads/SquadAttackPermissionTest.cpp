@@ -5,10 +5,12 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadTargetSettings.h"
 #include "tests/game/npc/FakeNavigation.h"
+#include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/squads/SquadFixture.h"
 
 namespace {
@@ -208,6 +210,24 @@ TEST_F(SquadAttackPermissionTest, AnAttackEndOfKindFourInAssaultClearsTheMovePar
   EXPECT_EQ(squad.members[0].slot, 3) << "not stamped";
   squad.OnAttackEnded(Member(squad, 0), 4, true);
   EXPECT_EQ(squad.members[0].slot, -1);
+}
+
+TEST_F(SquadAttackPermissionTest, OnAHoldWaypointEveryRequestIsRefusedEvenWithoutLimits) {
+  ::test::AiUnit unit{12, "waypoints 0 0 0 0 100 0 0 200 0 0\n"};
+  unit.Load(3);
+  zyn::RegisterUnitAiData({12, &unit.Ai(), &zyn::GetStreamUnits()[3], {}});
+  fixture.block.SetAt<uint32_t>(kBlockStart + kAttackFlags, kNoAttackLimits);
+  Squad& squad = SquadOf(2);
+  squad.waypointSet = {12, 0};
+  squad.waypointMode = 1;
+  squad.waypointIndex = 1;
+  EXPECT_TRUE(squad.IsOnHoldWaypoint());
+  EXPECT_FALSE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, false, false, false));
+  EXPECT_FALSE(squad.CanStartAttack(Member(squad, 0), enemy, false));
+  squad.waypointIndex = 3;
+  EXPECT_FALSE(squad.IsOnHoldWaypoint()) << "no such node";
+  EXPECT_TRUE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, false, false, false));
+  zyn::ClearLoadedAiData();
 }
 
 }  // namespace
