@@ -226,6 +226,10 @@ class BattleConductor {
   const ConductorAlarmMark& RecentAlarm(uint32_t i) const { return recentAlarms_[i]; }
   /// The instance of entry i, or null (stale, zero, or i not below the count).
   zyn::Instance* GetIndividualAt(uint32_t i) const;
+  /// Writes to `out` (room for `max`) the live individuals within the crowd radius of the
+  /// instance, in list order: not the instance itself, no NPC that is dead and, with
+  /// `attackedOnly`, only those whose record lists a claimant. Nothing without settings.
+  uint32_t GetIndividualsNear(const zyn::Instance* instance, uint32_t max, bool attackedOnly, zyn::Instance** out);
   /// Lists a squad's object (nothing for null; a full list takes nothing).
   void AddSquad(zyn::Instance* squadObject);
   uint32_t SquadCount() const { return squadCount_; }

@@ -589,6 +589,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool shieldBroken = false;
 
   // --- Senses (senses/) ---
+  /// Whether its sense memory, its expired entries dropped first, holds an entry of any kind
+  /// about `other` recorded within 1000 of where `other` stands now.
+  bool SensesInstanceNearby(const zyn::Instance& other);
   /// Whether a friendly character stands near the line from the NPC (its muzzle, or
   /// `explicitStart`) to the target; `outPoint` (optional) gets that character's tested point.
   bool FindFriendlyInLineOfFire(zyn::Instance* target, const MuzzleMarker* muzzleMarker, float predictSeconds,

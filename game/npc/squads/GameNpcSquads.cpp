@@ -111,7 +111,9 @@ void GameNpcSquads::RemoveMember(zyn::Instance& squadObject, NpcComponent& npc) 
   if (Squad* squad = GetSquadOfInstance(&squadObject)) squad->RemoveMember(npc.GetInstance());
 }
 
-bool GameNpcSquads::IsValidTarget(NpcComponent&, zyn::Instance&) { return true; }
+bool GameNpcSquads::IsValidTarget(NpcComponent& npc, zyn::Instance& candidate) {
+  return IsValidSquadMemberTarget(npc, candidate);
+}
 
 zyn::ServiceSlot<NpcSquads>& NpcSquadsSlot() {
   static GameNpcSquads squads;

@@ -38,7 +38,7 @@ class GameNpcSquads final : public NpcSquads {
   bool TryEngage(zyn::Instance& squadObject, zyn::Instance* target) override;
   void Alert(zyn::Instance& squadObject, zyn::Instance& source, uint32_t time) override;
   void RemoveMember(zyn::Instance& squadObject, NpcComponent& npc) override;
-  /// The squads' target rules are not built yet: any live instance will do.
+  /// IsValidSquadMemberTarget (Squad.h).
   bool IsValidTarget(NpcComponent& npc, zyn::Instance& candidate) override;
 
  private:

@@ -86,6 +86,7 @@ void Squad::AttachData(const SquadDataRecord& record, uint16_t unitId) {
 
 void Squad::Update(float dt) {
   AgeThreat(dt);
+  UpdateTarget(dt);
   for (int32_t i = 0; i < memberCount;) {
     const NpcComponent* npc = MemberNpcAt(i);
     if (npc == nullptr || npc->locomotion.mover == nullptr)
@@ -98,10 +99,12 @@ void Squad::Update(float dt) {
     if (emptyLifetime <= 0.0f) zyn::KillUnlessQueued(*owner);
     return;
   }
+  DropStraggler(dt);
   owner->position = Centroid(false);
   ElectLeader();
   LapseAlert();
   StepMovement(dt);
+  CheckLayerAreas();
 }
 
 void Squad::InitUseList() {
@@ -437,14 +440,6 @@ bool Squad::CanEngage() const {
 // --- The target and alerts ---
 
 zyn::Instance* Squad::Target() const { return zyn::GetInstance(target); }
-
-void Squad::Alert(const zyn::Instance* source, uint32_t time) {
-  alertTime = time != 0 ? time : NpcNow();
-  alerted = true;
-  if (!(settings_.Float(squad_settings::kAlertDuration) > 0.0f)) return;
-  alertSource = source != nullptr ? source->handle : zyn::InstanceHandle{0, 0};
-  target = {0, 0};
-}
 
 void Squad::LapseAlert() {
   if (!alerted || Target() != nullptr) return;

@@ -90,16 +90,19 @@ class Squad final : public zyn::InstanceUserData {
   /// until one is attached. Draws its random start values and lists itself with the battle
   /// conductor (a full list leaves it out; it works all the same).
   Squad(zyn::Instance& owner, const SquadSettings& settings);
-  ~Squad() override = default;
+  /// The squad's end (SquadEnd.cpp): its live members go with it, the conductor forgets it
+  /// and it lets its target go.
+  ~Squad() override;
   Squad(const Squad&) = delete;
   Squad& operator=(const Squad&) = delete;
 
   /// Keeps the placement's checked squad data record: its mode, intro id, player rule, waypoint
   /// set (in the placement's unit `unitId`) and use list.
   void AttachData(const SquadDataRecord& record, uint16_t unitId);
-  /// The per-frame step, `dt` in seconds: the threat table ages, members no longer live or
-  /// without a mover are dropped, an empty squad removes its object once its empty lifetime
-  /// has run out, the squad object stands at its members' centre and the leader is re-elected.
+  /// The per-frame step, `dt` in seconds: the threat table ages, the target is tracked,
+  /// members no longer live or without a mover are dropped, an empty squad removes its object
+  /// once its empty lifetime has run out, a straggler is dropped, the squad object stands at
+  /// its members' centre, the leader is re-elected and stale layer areas are released.
   void Update(float dt);
 
   /// Holds a squad-marker reservation, or its attack mode has started in engagement mode 0.
@@ -250,6 +253,69 @@ class Squad final : public zyn::InstanceUserData {
   zyn::SquadMarker* HoldPointMarker() const;
   /// Frees the cover point the squad object reserved and every member's reserved-cover mark.
   void ReleaseSquadCover();
+  // --- Target choice and tracking (SquadTargeting.cpp) ---
+  /// Sets (`lock`: and locks), keeps or (null) clears the target; the target now set.
+  zyn::Instance* SetTarget(zyn::Instance* instance, bool lock);
+  /// Whether `instance` is the target after the squad has considered taking it.
+  bool ConsiderTarget(zyn::Instance* instance);
+  /// Whether the squad may take `candidate` instead of its current target.
+  bool CanSwitchTarget(zyn::Instance* candidate);
+  /// The frame's tracking of the target: lost beyond the leash, the destination kept after
+  /// it; the live target, or null.
+  zyn::Instance* UpdateTarget(float dt);
+  /// A live member senses the target nearby now (stamps `targetSeenAt`).
+  bool IsTargetPerceived();
+  /// Whether the squad is an active claimant of `instance` with the battle conductor (a
+  /// waiting claim turns active when there is room); never while on alert hold.
+  bool MayFight(zyn::Instance* instance);
+  /// An alert with a live source holds the squad back for the tuned alert duration.
+  bool IsAlertHold() const;
+  /// Stopping at each point of a waypoint set that has a current point.
+  bool IsOnHoldWaypoint() const;
+  /// The approach mode (0 assault, 1 flank, 2 surround) its placement gives for `instance`.
+  int8_t ApproachModeFor(zyn::Instance* instance);
+
+  // --- Attack permission (SquadAttackPermission.cpp) ---
+  /// Whether the member may attack `target` now; `commit` records the attack as started.
+  /// `range` is the attack's own reach, `checkSpread` asks that enough members stand near the
+  /// target first and `skipRange` waives the distance limit.
+  bool RequestAttack(NpcComponent& npc, zyn::Instance* target, float range, bool checkSpread, bool commit,
+                     bool skipRange);
+  /// Whether the member stands where it may attack `target` from.
+  bool CheckAttackPosition(NpcComponent& npc, zyn::Instance* target);
+  /// Whether the member may begin its attack now; `startHoldOff` holds the next one back.
+  bool CanStartAttack(NpcComponent& npc, zyn::Instance* target, bool startHoldOff);
+  /// The member's attack ended (`kind` 4 with `stamp` in mode 0 sends the squad on anew).
+  void OnAttackEnded(NpcComponent& npc, int32_t kind, bool stamp);
+  /// Members flagged attacking whose attack started less than 6 s ago.
+  int32_t CountAttackers() const;
+  /// The most members that may attack at once at the current difficulty.
+  int32_t AllowedAttackers() const;
+  /// The grant of an attack: refused before the forget time or unless engaged with the
+  /// target; without `commit` whether another attacker fits, with it the member attacks.
+  bool GrantAttack(NpcComponent& npc, zyn::Instance* target, bool commit);
+
+  // --- Members' ends (SquadMemberEnds.cpp) ---
+  /// Switches the member on or off; false for a non-member or an instance being removed.
+  bool SetMemberActive(zyn::Instance* instance, bool active);
+  /// A member was defeated: it leaves, the loss is counted and may rout the squad.
+  void OnMemberDefeated(NpcComponent& npc);
+  /// Once a second: the active member farthest from the squad object beyond the straggler
+  /// distance is dropped (or, as the tuning asks, removed from the world).
+  void DropStraggler(float dt);
+
+  // --- Small queries (SquadQueries.cpp) ---
+  /// The tuning's engage switch is on and the squad has fewer members than its limit.
+  bool HasRoom() const;
+  /// The "no attack limits" bit of the attack flags.
+  bool SettingsFlag1() const;
+  /// The front distance and the assault range; a negative value restores the tuned one.
+  void SetDistances(float frontDistance, float assaultRange);
+  /// The area under the squad object on navigation `layer` (looked up once, within 1000);
+  /// `out` gets a counted copy (reset for a layer out of range).
+  void GetLayerArea(bfx::AreaHandle* out, uint32_t layer);
+  /// Releases layer areas whose area is gone.
+  void CheckLayerAreas();
 
   /// Ages the squad's damage table by `dt` seconds.
   void AgeThreat(float dt) { threat.Age(dt); }
@@ -422,6 +488,14 @@ class Squad final : public zyn::InstanceUserData {
   float holdReachedTimer = 0.0f;
   uint32_t lastHoldSwitchAt = 0;  ///< moved to another point because a member was hurt
   zyn::UnitMarkerRef squadCover;  ///< the cover point the squad object reserved
+  // Target tracking and attack permission.
+  bool targetProtected = false;      ///< the target is in its protected state
+  uint32_t nextSightCheck = 0;       ///< game ms
+  uint32_t lastDestinationUpdate = 0;
+  uint32_t nextDestinationUpdate = 0;
+  uint32_t lastReachCheck = 0;       ///< the members' reach of the target was last checked
+  uint32_t lastLossAt = 0;           ///< a member was last defeated
+  bfx::AreaHandle layerAreas[kNavLayers];
 
  private:
   bool IsLiveIndex(int32_t index) const { return MemberNpcAt(index) != nullptr; }
@@ -443,6 +517,19 @@ class Squad final : public zyn::InstanceUserData {
   /// The usable registered point nearest `around` within the search radius and farther than the
   /// spacing from the held point (the squad object when none); its dynamic id, 0 for none.
   int32_t FindDynamicPoint(const zyn::Vector3& around, float spacingSquared, NpcComponent* reference) const;
+  /// The members' mean threat score of `instance` (lower is better); the largest float when
+  /// no member scores.
+  float TargetScore(zyn::Instance* instance) const;
+  /// RequestAttack's answer, uncounted.
+  bool AttackAllowed(NpcComponent& npc, zyn::Instance* target, float range, bool checkSpread, bool commit,
+                     bool skipRange);
+  // The squad's moves that its target asks for (SquadTargetMoves.cpp).
+  /// Makes the target's `point` the requested destination and sends the members there.
+  void MoveTowardTarget(const zyn::Vector3& point);
+  /// Sends the members to the destination again.
+  void ResendDestination();
+  /// Sends the members back to where they gather without a target.
+  void ReturnAfterTarget();
 
   SquadSettings settings_;
   const SquadDataRecord* data_ = nullptr;
@@ -452,3 +539,9 @@ class Squad final : public zyn::InstanceUserData {
 /// The squad of a squad object (family 44) through its first user-data record; null for any
 /// other instance.
 Squad* GetSquadOfInstance(const zyn::Instance* instance);
+/// The same, the instance's family asked first (SquadQueries.cpp).
+Squad* GetSquadIfSquadInstance(const zyn::Instance* instance);
+/// Whether the NPC may take `candidate` as its target as a squad member would: a live hostile
+/// (or what offers it a kind-21 interaction), and in a squad its target or one it may switch
+/// to (SquadTargeting.cpp).
+bool IsValidSquadMemberTarget(NpcComponent& npc, zyn::Instance& candidate);

@@ -8,6 +8,11 @@
 
 namespace squad_settings {
 
+// However the settings read, no more members than this attack at once, and a member counts as
+// attacking this long after its grant.
+inline constexpr int32_t kMostAttackers = 8;
+inline constexpr uint32_t kCountsAsAttackingMs = 6000;
+
 // Attack grants and pacing.
 inline constexpr uint32_t kMaxAttackersEasy = 0x58;  ///< i32: added to kMaxAttackers at difficulty 0
 inline constexpr uint32_t kMaxAttackersHard = 0x5C;  ///< i32: added at difficulty 2

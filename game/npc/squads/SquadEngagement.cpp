@@ -20,10 +20,6 @@ namespace {
 
 using namespace squad_settings;
 
-// A member counts as attacking this long after its grant.
-constexpr uint32_t kCountsAsAttackingMs = 6000;
-// However the settings read, no more members than this attack at once.
-constexpr int32_t kMostAttackers = 8;
 constexpr int32_t kPacingEasyDifficulty = 0;
 constexpr int32_t kPacingHardDifficulty = 2;
 // Engagement modes.

@@ -154,8 +154,9 @@ void LogSquadSummary() {
       members += static_cast<uint32_t>(squad->memberCount);
     }
   const NpcSquadPassCounts& pass = GetNpcSquadPassCounts();
-  zyn::Log("[NPC] squads %u (made %u, refused %u), members %u (joined %u, founded %u), engagements %u, "
-           "squad components %u",
-           squads, g_squadFamilyCounts.made, g_squadFamilyCounts.refused, members, pass.joined, pass.founded,
-           g_squadFamilyCounts.engagements, SquadComponentArray().Count());
+  const SquadFamilyCounts& counts = g_squadFamilyCounts;
+  zyn::Log("[NPC] squads %u (made %u, refused %u), members %u (joined %u, founded %u), targets %u, engagements %u, "
+           "attacks granted %u / refused %u, squad components %u",
+           squads, counts.made, counts.refused, members, pass.joined, pass.founded, counts.targets,
+           counts.engagements, counts.attacksGranted, counts.attacksRefused, SquadComponentArray().Count());
 }

@@ -35,10 +35,13 @@ void RegisterSquadFamily();
 struct SquadFamilyCounts {
   uint32_t made = 0;     ///< squads made
   uint32_t refused = 0;  ///< squad objects whose block or record was refused
-  uint32_t engagements = 0;  ///< attack modes started: a squad's first granted attack on its target
+  uint32_t targets = 0;         ///< new targets squads took
+  uint32_t engagements = 0;     ///< attack modes started: a squad's first granted attack on its target
+  uint32_t attacksGranted = 0;  ///< members' attack requests granted
+  uint32_t attacksRefused = 0;
 };
 SquadFamilyCounts& GetSquadFamilyCounts();
 /// The main job's squad line: the squads the battle conductor lists, their members, the NPCs
-/// the squad pass made join or found squads, the squad objects refused, the engagements begun
-/// and the squad components.
+/// the squad pass made join or found squads, the squad objects refused, the targets taken, the
+/// engagements begun, the attack requests granted and refused, and the squad components.
 void LogSquadSummary();
