@@ -11,6 +11,7 @@
 // X is an EDataSetTemplate<D>.
 
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "game/net/ExtrapolationTolerance.h"
@@ -19,6 +20,7 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
+#include "net/kit/time/KitClock.h"
 #include "net/kit/time/Time.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DuplicatedObject.h"
@@ -116,17 +118,22 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   }
 
   /// The station's observer's distance to the object; -1 (the default distance) when the
-  /// member is no station or nothing resolves.
-  static float ObserverDistance(DuplicatedObject& member, DOHandle object) {
-    auto* station = dynamic_cast<Station*>(&member);
-    return station != nullptr ? station->GetObserverPriority(object) : ExtrapolationTolerance::kNoDistance;
+  /// member is no station or nothing resolves. The kit clock is read once per pass, by the
+  /// first station that needs it (`kitTime` 0 until then: the clock starts at 1).
+  /// Station is final: comparing the member's type answers what a dynamic cast would, at
+  /// the cost of one load per station judged.
+  static float ObserverDistance(DuplicatedObject& member, DOHandle object, uint64_t& kitTime) {
+    if (typeid(member) != typeid(Station)) return ExtrapolationTolerance::kNoDistance;
+    if (kitTime == 0) kitTime = GetKitTime();
+    return static_cast<Station&>(member).GetObserverPriority(object, kitTime);
   }
 
   /// Whether the station receives this pass's sample; a keep-alive sets `force`.
   static bool Judge(DuplicatedObject& station, DOHandle object, const PHBDRModel* model, uint8_t state, Time time,
-                    const float* fields, bool& force) {
+                    const float* fields, uint64_t& kitTime, bool& force) {
     if (state != 0 || model == nullptr) return true;
-    if (BeyondTolerance(*model, time, fields, [&] { return ObserverDistance(station, object); })) return true;
+    if (BeyondTolerance(*model, time, fields, [&] { return ObserverDistance(station, object, kitTime); }))
+      return true;
     if (!KeepAliveDue(*model, time)) return false;
     force = true;
     return true;
@@ -148,10 +155,12 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
 
     Selection& set = object.GetDuplicationSet();
     chosen_.clear();
+    uint64_t kitTime = 0;
+    uint32_t slot = 0;
     for (DuplicatedObject* member : set) {
       const DOHandle station = member->PeekHandle();
-      PHBDRModel* model = perStation ? &dataset.MakeStationModel(station) : nullptr;
-      if (!Judge(*member, object.PeekHandle(), model, state, time, fields, force)) continue;
+      PHBDRModel* model = perStation ? &dataset.MakeStationModel(station, slot++) : nullptr;
+      if (!Judge(*member, object.PeekHandle(), model, state, time, fields, kitTime, force)) continue;
       chosen_.push_back(member);
       if (model != nullptr) model->AddSample(time, state, fields, force, X::Parameters());
     }

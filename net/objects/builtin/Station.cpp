@@ -186,8 +186,7 @@ void Station::SetIdentification(const StationIdentification& identification) {
   m_dsIdentification.m_uiProductVersion = identification.m_uiProductVersion;
 }
 
-float Station::GetObserverPriority(DOHandle object) {
-  const uint64_t now = GetKitTime();
+float Station::GetObserverPriority(DOHandle object, uint64_t now) {
   ObserverCache& cache = observerCache_;
   const DOHandle observer = m_dsInfo.m_hObserver;
   const bool fresh = cache.observer == observer && cache.object == object && cache.value != kNoPriority &&

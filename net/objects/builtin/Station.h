@@ -17,6 +17,7 @@
 
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/text/String.h"
+#include "net/kit/time/KitClock.h"
 #include "net/kit/time/Time.h"
 #include "net/objects/DataSet.h"
 #include "net/objects/builtin/RootDOClass.h"
@@ -60,7 +61,7 @@ struct StationState : DataSet {
   bool Read(ByteStream& stream);
 };
 
-class Station : public RootDO {
+class Station final : public RootDO {
  public:
   static constexpr uint32_t kClassId = 3;
   static constexpr uint32_t StaticClassId() { return kClassId; }
@@ -128,7 +129,10 @@ class Station : public RootDO {
   void GetURLs(std::vector<StationURL>& urls) const;
   void SetIdentification(const StationIdentification& identification);
   /// The observer's update priority for the object, cached for a second per pair.
-  float GetObserverPriority(DOHandle object);
+  float GetObserverPriority(DOHandle object) { return GetObserverPriority(object, GetKitTime()); }
+  /// As above at a kit time read by the caller: an update pass judging every station of a
+  /// duplication set reads the clock once for all of them.
+  float GetObserverPriority(DOHandle object, uint64_t kitTime);
 
   uint16_t GetState() const { return m_dsStationState.m_ui16State; }
   /// Stores the state and, unless the local station holds only a duplica, publishes it.
