@@ -17,7 +17,6 @@
 
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/text/String.h"
-#include "net/kit/time/KitClock.h"
 #include "net/kit/time/Time.h"
 #include "net/objects/DataSet.h"
 #include "net/objects/builtin/RootDOClass.h"
