@@ -49,8 +49,11 @@ class EDataSetTemplate : public D {
   Model& GetModel() { return model_; }
   const Model& GetModel() const { return model_; }
 
-  /// The station's model, made on first use.
-  Model& MakeStationModel(DOHandle station) {
+  /// The station's model, made on first use. Passes walk the duplication set in handle
+  /// order and the models are made in that order, so `slot` (the station's place in the
+  /// walk) mostly finds it at once.
+  Model& MakeStationModel(DOHandle station, uint32_t slot) {
+    if (slot < stationModels_.size() && stationModels_[slot].station == station) return stationModels_[slot].model;
     for (StationModel& entry : stationModels_)
       if (entry.station == station) return entry.model;
     stationModels_.push_back({station, Model()});

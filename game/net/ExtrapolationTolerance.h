@@ -10,6 +10,7 @@
 //   tolerance.Set(1.0f, 0.5f, 0.0f, 4.0f);          // degree 2, at most 16
 //   float allowed = tolerance.Evaluate(distance);   // -1: the default distance
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -29,8 +30,15 @@ class ExtrapolationTolerance {
   /// A tolerance that does not depend on the distance: (a, 0, 0, no cap).
   void SetConstant(float a) { Set(a, 0.0f, 0.0f, kNoMaximum); }
 
-  /// The polynomial at `distance` (-1: the default distance), capped at the maximum.
-  float Evaluate(float distance) const;
+  /// The polynomial at `distance` (-1: the default distance), capped at the maximum. Every
+  /// station an update pass judges asks it: it is inline.
+  float Evaluate(float distance) const {
+    const float d = distance == kNoDistance ? defaultDistance_ : distance;
+    // Horner's rule from the degree down.
+    float value = 0.0f;
+    for (int32_t index = degree_; index >= 0; --index) value = value * d + coefficients_[index];
+    return maximum_ == kNoMaximum ? value : std::min(value, maximum_);
+  }
   /// True from degree 2: the receivers are judged one by one, each against its own model.
   bool DependsOnDistance() const { return degree_ >= kDistanceDegree; }
 

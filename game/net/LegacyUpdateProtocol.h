@@ -11,6 +11,8 @@
 // X is an EDataSetTemplate<D>.
 
 #include <cstdint>
+#include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include "game/net/ExtrapolationTolerance.h"
@@ -107,28 +109,50 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     const int64_t longest = X::Policy().longestMs;
     return longest > 0 && Time::Subtract(time, model.GetLastSampleTime()) > longest && !model.LastThreeForced();
   }
+  /// What one pass carries from station to station.
+  struct PassState {
+    Time time;
+    const float* fields;
+    DOHandle object;
+    uint8_t state;
+    bool force;
+    /// The kit clock, read by the first station whose observer's priority needs it (0
+    /// until then).
+    uint64_t kitTime = 0;
+    /// The last distance the tolerance was evaluated at, and its value: stations at one
+    /// distance (all those whose observers do not resolve, for one) share the evaluation.
+    float toleranceDistance = std::numeric_limits<float>::quiet_NaN();
+    float tolerance = 0.0f;
+  };
+
   /// `distance` is asked only once the shortest interval has passed: a station's observer
-  /// priority costs a clock read.
+  /// priority costs a look-up.
   template <typename Distance>
-  static bool BeyondTolerance(const PHBDRModel& model, Time time, const float* fields, Distance distance) {
-    return MinimalIntervalPassed(model, time) &&
-           model.Error(time, fields, X::Parameters()) > X::Tolerance().Evaluate(distance());
+  static bool BeyondTolerance(const PHBDRModel& model, PassState& pass, Distance distance) {
+    if (!MinimalIntervalPassed(model, pass.time)) return false;
+    const float error = model.Error(pass.time, pass.fields, X::Parameters());
+    const float d = distance();
+    if (!(d == pass.toleranceDistance)) {
+      pass.toleranceDistance = d;
+      pass.tolerance = X::Tolerance().Evaluate(d);
+    }
+    return error > pass.tolerance;
   }
 
   /// The station's observer's distance to the object; -1 (the default distance) when the
-  /// member is no station or nothing resolves.
-  static float ObserverDistance(DuplicatedObject& member, DOHandle object) {
-    auto* station = dynamic_cast<Station*>(&member);
-    return station != nullptr ? station->GetObserverPriority(object) : ExtrapolationTolerance::kNoDistance;
+  /// member is no station or nothing resolves. Station is final: comparing the member's
+  /// type answers what a dynamic cast would, at the cost of one load.
+  static float ObserverDistance(DuplicatedObject& member, PassState& pass) {
+    if (typeid(member) != typeid(Station)) return ExtrapolationTolerance::kNoDistance;
+    return static_cast<Station&>(member).GetObserverPriority(pass.object, pass.kitTime);
   }
 
-  /// Whether the station receives this pass's sample; a keep-alive sets `force`.
-  static bool Judge(DuplicatedObject& station, DOHandle object, const PHBDRModel* model, uint8_t state, Time time,
-                    const float* fields, bool& force) {
-    if (state != 0 || model == nullptr) return true;
-    if (BeyondTolerance(*model, time, fields, [&] { return ObserverDistance(station, object); })) return true;
-    if (!KeepAliveDue(*model, time)) return false;
-    force = true;
+  /// Whether the station receives this pass's sample; a keep-alive forces the pass.
+  static bool Judge(DuplicatedObject& station, const PHBDRModel* model, PassState& pass) {
+    if (pass.state != 0 || model == nullptr) return true;
+    if (BeyondTolerance(*model, pass, [&] { return ObserverDistance(station, pass); })) return true;
+    if (!KeepAliveDue(*model, pass.time)) return false;
+    pass.force = true;
     return true;
   }
 
@@ -139,25 +163,25 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     dataset.GetChannels(fields);
     PHBDRModel& own = dataset.GetModel();
 
-    bool force = state != 0;
-    if (!force && !perStation &&
-        !BeyondTolerance(own, time, fields, [] { return ExtrapolationTolerance::kNoDistance; })) {
+    PassState pass{time, fields, object.PeekHandle(), state, state != 0};
+    if (!pass.force && !perStation &&
+        !BeyondTolerance(own, pass, [] { return ExtrapolationTolerance::kNoDistance; })) {
       if (!KeepAliveDue(own, time)) return 0;
-      force = true;
+      pass.force = true;
     }
 
     Selection& set = object.GetDuplicationSet();
     chosen_.clear();
+    uint32_t slot = 0;
     for (DuplicatedObject* member : set) {
-      const DOHandle station = member->PeekHandle();
-      PHBDRModel* model = perStation ? &dataset.MakeStationModel(station) : nullptr;
-      if (!Judge(*member, object.PeekHandle(), model, state, time, fields, force)) continue;
+      PHBDRModel* model = perStation ? &dataset.MakeStationModel(member->PeekHandle(), slot++) : nullptr;
+      if (!Judge(*member, model, pass)) continue;
       chosen_.push_back(member);
-      if (model != nullptr) model->AddSample(time, state, fields, force, X::Parameters());
+      if (model != nullptr) model->AddSample(time, state, fields, pass.force, X::Parameters());
     }
     const uint32_t sent = static_cast<uint32_t>(chosen_.size());
-    if (sent != 0) Send(object, dataset, index, time, force);
-    own.AddSample(time, state, fields, force, X::Parameters());
+    if (sent != 0) Send(object, dataset, index, time, pass.force);
+    own.AddSample(time, state, fields, pass.force, X::Parameters());
     dataset.SetExtrapolationState(PHBDRModel::StepState(state));
     return sent;
   }

@@ -94,15 +94,10 @@ bool DOClass::GenerateObjectID(uint32_t* id, uint32_t timeoutMs) {
   return false;
 }
 
-DataSetDescriptor& DOClass::MakeDataSetDescriptor(uint8_t index) {
-  auto& descriptor = descriptors_[index];
-  if (descriptor == nullptr) descriptor = std::make_unique<DataSetDescriptor>();
-  return *descriptor;
-}
-
-DataSetDescriptor* DOClass::GetDataSetDescriptor(uint8_t index) const {
-  auto it = descriptors_.find(index);
-  return it != descriptors_.end() ? it->second.get() : nullptr;
+DataSetDescriptor& DOClass::AddDataSetDescriptor(uint8_t index) {
+  if (index >= descriptors_.size()) descriptors_.resize(size_t{index} + 1);
+  descriptors_[index] = std::make_unique<DataSetDescriptor>();
+  return *descriptors_[index];
 }
 
 DOClass* DOClass::FromClassID(uint32_t classId) {

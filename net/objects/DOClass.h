@@ -8,9 +8,9 @@
 //   uint32_t id;  c->GenerateObjectID(&id, 0);        // 1, 2, 3 ... until a generator exists
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/text/String.h"
@@ -81,10 +81,16 @@ class DOClass {
   bool GenerateObjectID(uint32_t* id, uint32_t timeoutMs);
   uint32_t GetNextSequentialID() const { return nextSequentialId_; }
 
-  /// The descriptor of the dataset index, made when missing.
-  DataSetDescriptor& MakeDataSetDescriptor(uint8_t index);
+  /// The descriptor of the dataset index, made when missing. Every update pass looks its
+  /// descriptor up: the known ones are found without a call.
+  DataSetDescriptor& MakeDataSetDescriptor(uint8_t index) {
+    DataSetDescriptor* descriptor = GetDataSetDescriptor(index);
+    return descriptor != nullptr ? *descriptor : AddDataSetDescriptor(index);
+  }
   /// The descriptor of the dataset index, or null.
-  DataSetDescriptor* GetDataSetDescriptor(uint8_t index) const;
+  DataSetDescriptor* GetDataSetDescriptor(uint8_t index) const {
+    return index < descriptors_.size() ? descriptors_[index].get() : nullptr;
+  }
 
   // --- The class table ---
   /// The class object of the id, or null.
@@ -104,9 +110,13 @@ class DOClass {
   static std::u16string FormatHandle(DOHandle handle);
 
  private:
+  DataSetDescriptor& AddDataSetDescriptor(uint8_t index);
+
   uint32_t classId_;
   uint32_t nextSequentialId_ = 1;
-  std::map<uint8_t, std::unique_ptr<DataSetDescriptor>> descriptors_;
+  // By dataset index; a class numbers its datasets from 1 without gaps, so the table stays
+  // as short as its highest index.
+  std::vector<std::unique_ptr<DataSetDescriptor>> descriptors_;
 };
 
 /// The name of a class id that has no class object.

@@ -15,7 +15,7 @@ constexpr uint32_t kUpdateFirstCapacity = 64;
 
 void DataSetDescriptor::Update(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time) {
   if (protocol_ == nullptr) return;
-  for (auto& filter : filters_) {
+  for (GlobalUpdateFilter* filter : deciders_) {
     if (!filter->IsUpdateNeeded(object, dataset, time)) return;
   }
   uint32_t sent = 0;

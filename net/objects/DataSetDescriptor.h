@@ -22,7 +22,10 @@ class DataSetDescriptor {
   void SetUpdateProtocol(UpdateProtocol* protocol) { protocol_.reset(protocol); }
   UpdateProtocol* GetUpdateProtocol() const { return protocol_.get(); }
   /// Takes the filter, after those there are.
-  void AddGlobalUpdateFilter(GlobalUpdateFilter* filter) { filters_.emplace_back(filter); }
+  void AddGlobalUpdateFilter(GlobalUpdateFilter* filter) {
+    filters_.emplace_back(filter);
+    if (!filter->PassesEveryUpdate()) deciders_.push_back(filter);
+  }
 
   /// Sends the dataset to the object's duplication set when every filter lets it.
   void Update(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time);
@@ -40,6 +43,9 @@ class DataSetDescriptor {
 
   std::unique_ptr<UpdateProtocol> protocol_;
   std::vector<std::unique_ptr<GlobalUpdateFilter>> filters_;
+  // The filters that may refuse an update, in the order they were added: only they are
+  // asked before each update (every filter hears of the updates sent).
+  std::vector<GlobalUpdateFilter*> deciders_;
   // The buffer updates are written into, kept from one update to the next (under the
   // store lock); an update written while another is takes one of its own.
   std::unique_ptr<Buffer, BufferRelease> fields_;

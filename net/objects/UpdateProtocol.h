@@ -63,6 +63,9 @@ class GlobalUpdateFilter {
   virtual ~GlobalUpdateFilter() = default;
   virtual bool IsUpdateNeeded(DuplicatedObject& object, DataSet& dataset, Time time) = 0;
   virtual void OnUpdateSent(DuplicatedObject&, DataSet&, Time, uint32_t /*stations*/) {}
+  /// True for a filter whose IsUpdateNeeded answers true whatever it is asked: its
+  /// descriptor does not ask it.
+  virtual bool PassesEveryUpdate() const { return false; }
 };
 
 /// The dataset travels only with the whole object.
@@ -91,6 +94,7 @@ class UpdatePerfCounter final : public GlobalUpdateFilter {
   void OnUpdateSent(DuplicatedObject&, DataSet& dataset, Time, uint32_t stations) override {
     static_cast<X&>(dataset).CountUpdateSent(stations);
   }
+  bool PassesEveryUpdate() const override { return true; }
 };
 
 }  // namespace Corvane

@@ -51,27 +51,27 @@ RateCounter::~RateCounter() {
 void RateCounter::ClearElapsedBuckets(uint64_t time) {
   if (time < lastTime_ || time - lastTime_ >= kWindowMs) {
     for (uint32_t& bucket : buckets_) bucket = 0;
+    windowSum_ = 0;
     return;
   }
   const uint32_t i = BucketOf(lastTime_);
   const uint32_t j = BucketOf(time);
   if (j > i) {
-    for (uint32_t k = i + 1; k <= j; ++k) buckets_[k] = 0;
+    for (uint32_t k = i + 1; k <= j; ++k) ClearBucket(k);
   } else if (j < i) {
-    for (uint32_t k = 0; k <= j; ++k) buckets_[k] = 0;
-    for (uint32_t k = i + 1; k < kBucketCount; ++k) buckets_[k] = 0;
+    for (uint32_t k = 0; k <= j; ++k) ClearBucket(k);
+    for (uint32_t k = i + 1; k < kBucketCount; ++k) ClearBucket(k);
   }
 }
 
 void RateCounter::Add(uint32_t value, uint64_t time) {
   ScopedCS hold(RateCounterLock());
-  ClearElapsedBuckets(time);
+  // An addition at the time of the last one has no slice to clear.
+  if (time != lastTime_) ClearElapsedBuckets(time);
   total_ += value;
   buckets_[BucketOf(time)] += value;
+  windowSum_ += value;
   lastTime_ = time;
-  uint32_t sum = 0;
-  for (const uint32_t bucket : buckets_) sum += bucket;
-  windowSum_ = sum;
   if (time > startTime_ && time - startTime_ > kWindowMs) {
     if (windowSum_ < minimum_) minimum_ = windowSum_;
     if (windowSum_ > maximum_) maximum_ = windowSum_;

@@ -63,6 +63,11 @@ class RateCounter : public RootObject {
   static uint32_t BucketOf(uint64_t time) { return static_cast<uint32_t>((time / kBucketMs) % kBucketCount); }
   /// Clears the buckets of the slices that passed since the last addition.
   void ClearElapsedBuckets(uint64_t time);
+  /// The window's sum is kept as the buckets change (modulo 2^32, as their sum would be).
+  void ClearBucket(uint32_t index) {
+    windowSum_ -= buckets_[index];
+    buckets_[index] = 0;
+  }
 
   RateCounter* next_ = nullptr;
   RateCounter* previous_ = nullptr;

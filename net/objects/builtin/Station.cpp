@@ -186,17 +186,23 @@ void Station::SetIdentification(const StationIdentification& identification) {
   m_dsIdentification.m_uiProductVersion = identification.m_uiProductVersion;
 }
 
-float Station::GetObserverPriority(DOHandle object) {
-  const uint64_t now = GetKitTime();
+float Station::GetObserverPriority(DOHandle object, uint64_t& kitTime) {
   ObserverCache& cache = observerCache_;
   const DOHandle observer = m_dsInfo.m_hObserver;
+  // Only a kept value's age and a new value's stamp need the clock: -1 is never kept, so an
+  // observer that does not resolve is answered without reading it.
+  const auto now = [&kitTime] {
+    if (kitTime == 0) kitTime = GetKitTime();
+    return kitTime;
+  };
   const bool fresh = cache.observer == observer && cache.object == object && cache.value != kNoPriority &&
-                     now - cache.time <= kObserverCacheMs;
+                     now() - cache.time <= kObserverCacheMs;
   if (fresh) return cache.value;
   DuplicatedObject* watcher = DOCore::FindObject(observer);
   const bool resolves = watcher != nullptr && DOCore::FindObject(object) != nullptr;
-  cache = {resolves ? watcher->GetUpdatePriority() : kNoPriority, observer, object, now};
-  return cache.value;
+  const float value = resolves ? watcher->GetUpdatePriority() : kNoPriority;
+  cache = {value, observer, object, value != kNoPriority ? now() : 0};
+  return value;
 }
 
 void Station::SetState(State state) {

@@ -60,7 +60,7 @@ struct StationState : DataSet {
   bool Read(ByteStream& stream);
 };
 
-class Station : public RootDO {
+class Station final : public RootDO {
  public:
   static constexpr uint32_t kClassId = 3;
   static constexpr uint32_t StaticClassId() { return kClassId; }
@@ -128,7 +128,14 @@ class Station : public RootDO {
   void GetURLs(std::vector<StationURL>& urls) const;
   void SetIdentification(const StationIdentification& identification);
   /// The observer's update priority for the object, cached for a second per pair.
-  float GetObserverPriority(DOHandle object);
+  float GetObserverPriority(DOHandle object) {
+    uint64_t kitTime = 0;
+    return GetObserverPriority(object, kitTime);
+  }
+  /// As above, sharing one reading of the kit clock: `kitTime` is 0 until someone reads it
+  /// (the clock starts at 1), then that reading. A pass that judges every station of a
+  /// duplication set reads the clock at most once, and not at all while no observer resolves.
+  float GetObserverPriority(DOHandle object, uint64_t& kitTime);
 
   uint16_t GetState() const { return m_dsStationState.m_ui16State; }
   /// Stores the state and, unless the local station holds only a duplica, publishes it.

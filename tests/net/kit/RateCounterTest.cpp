@@ -54,6 +54,26 @@ TEST_F(RateCounterTest, OnlyTheSlicesBetweenTwoAdditionsAreCleared) {
   EXPECT_EQ(counter.GetValue(Corvane::RateCounter::kTotal), 31u);
 }
 
+// The window's sum is kept as additions come, not summed again: it must still be the sum of
+// the buckets after additions at one time, in passing slices, past the wrap, a second or
+// more apart, and at a time before the last one (which clears every bucket).
+TEST_F(RateCounterTest, TheWindowSumIsAlwaysTheSumOfTheBuckets) {
+  Corvane::RateCounter counter(u"updates", 0, false);
+  const struct {
+    uint32_t value;
+    uint64_t time;
+  } additions[] = {{3, 120}, {4, 120}, {5, 180}, {6, 260}, {7, 990}, {8, 1010}, {9, 1150}, {1, 2149},
+                   {2, 2150}, {3, 3600}, {4, 3550}, {5, 3550}, {0, 3700}, {0xFFFFFFF0u, 3720}, {0x20, 3790}};
+  for (const auto& addition : additions) {
+    counter.Add(addition.value, addition.time);
+    At(addition.time);
+    const uint32_t window = counter.GetValue(Corvane::RateCounter::kWindowSum);
+    uint32_t buckets = 0;
+    for (uint32_t i = 0; i < Corvane::RateCounter::kBucketCount; ++i) buckets += counter.GetBucket(i);
+    EXPECT_EQ(window, buckets) << "after " << addition.time;
+  }
+}
+
 TEST_F(RateCounterTest, MinimumAndMaximumStartAfterTheFirstSecond) {
   Corvane::RateCounter counter(u"lost", 500, false);
   counter.Add(3, 900);

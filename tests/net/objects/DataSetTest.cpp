@@ -62,6 +62,17 @@ TEST_F(DataSetTest, OneUpdateGoesToEveryStationOfTheDuplicationSet) {
   EXPECT_EQ(master->plain.updatesSent, 2u);
 }
 
+// The counting filter passes every update and is not asked; a filter added after it still
+// decides.
+TEST_F(DataSetTest, AFilterAfterOneThatPassesEverythingStillRefuses) {
+  DuplicateToBoth();
+  classObject.GetDataSetDescriptor(DatasetObject::kPlain)->AddGlobalUpdateFilter(new Corvane::ConstFilter());
+  master->plain.a = 5;
+  EXPECT_TRUE(master->UpdateDataSet(&master->plain, kNoTime));
+  EXPECT_EQ(world.outbox.updateMessages, 0);
+  EXPECT_EQ(master->plain.updatesSent, 0u);
+}
+
 TEST_F(DataSetTest, AConstantDatasetTravelsOnlyInsideTheWholeObject) {
   master->constant.id = 0xAB;
   master->plain.a = 7;

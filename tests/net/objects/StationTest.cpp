@@ -229,6 +229,27 @@ TEST_F(StationTest, TheObserverPriorityIsCachedPerPairForASecond) {
   EXPECT_FLOAT_EQ(station->GetObserverPriority(DOHandle::Make(kObserverClass, 70)), -1.0f);
 }
 
+// An update pass shares one reading of the kit clock among its stations: none is taken while
+// the observer does not resolve, and a reading handed in is the one the cache is judged at.
+TEST_F(StationTest, TheObserverPriorityReadsTheClockOnlyWhenItNeedsItAndSharesTheReading) {
+  Station* station = AddStation(2);
+  auto* observer = static_cast<Observer*>(DuplicatedObject::CreateWithID(StationHandle(1), kObserverClass, 1));
+  observer->Publish(0);
+  DuplicatedObject* a = DuplicatedObject::CreateWithID(StationHandle(1), kObserverClass, 2);
+  a->Publish(0);
+  uint64_t kitTime = 0;
+  EXPECT_FLOAT_EQ(station->GetObserverPriority(a->PeekHandle(), kitTime), -1.0f);  // no observer
+  EXPECT_EQ(kitTime, 0u);
+  station->m_dsInfo.m_hObserver = observer->PeekHandle();
+  EXPECT_FLOAT_EQ(station->GetObserverPriority(a->PeekHandle(), kitTime), 0.5f);
+  ASSERT_NE(kitTime, 0u);
+  observer->priority = 0.9f;
+  uint64_t withinASecond = kitTime + Station::kObserverCacheMs;
+  EXPECT_FLOAT_EQ(station->GetObserverPriority(a->PeekHandle(), withinASecond), 0.5f);
+  uint64_t pastASecond = kitTime + Station::kObserverCacheMs + 1;
+  EXPECT_FLOAT_EQ(station->GetObserverPriority(a->PeekHandle(), pastASecond), 0.9f);
+}
+
 TEST_F(StationTest, AMastersStateIsPublishedAndTheDatasetsReadBackAsWritten) {
   Station* local = AddStation(1);
   Station* remote = AddStation(2);
