@@ -12,8 +12,8 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/jobs/Scheduler.h"
 #include "net/objects/DDLDeclarations.h"
-#include "net/objects/DOClass.h"
 #include "platform/threads/Thread.h"
+#include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace {
@@ -26,12 +26,6 @@ constexpr int kMaxWaitMs = 20000;
 constexpr uint64_t kFirstPassTime = 1000;
 // Past the shortest interval, so every moved position goes out.
 constexpr uint64_t kPassSpacingMs = 200;
-
-void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
-  Corvane::DDLDeclarations::ResetAll();
-  Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
-  declarations.Init();
-}
 
 struct PassesJob : Corvane::Job {
   explicit PassesJob(Corvane::DOHandle object) : object(object) {}
@@ -60,8 +54,9 @@ TEST(ExtrapolationThreads, AnUpdatePassOnAWorkerSendsItsSamplesWhileTheMainThrea
     objects_test::ObjectWorld world;
     world.AddStation(2);
     world.AddStation(3);
-    InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kNetObjectClass);
-    InitFileAt(Corvane::GetNetInstance_DDLDeclarations(), kNetInstanceClass - 1);
+    test::DeclaredClasses classes;
+    classes.InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kNetObjectClass);
+    classes.InitFileAt(Corvane::GetNetInstance_DDLDeclarations(), kNetInstanceClass - 1);
     auto* instance = static_cast<zyn::NetInstance*>(
         Corvane::DuplicatedObject::CreateWithID(world.local, kNetInstanceClass, 7));
     instance->m_dsPos.m_y = instance->m_dsPos.m_z = 0.0f;
@@ -92,9 +87,6 @@ TEST(ExtrapolationThreads, AnUpdatePassOnAWorkerSendsItsSamplesWhileTheMainThrea
     EXPECT_EQ(world.outbox.Sent("UPDATE").size(), static_cast<size_t>(kPasses) * 2);
     EXPECT_EQ(instance->m_dsPos.GetExtrapolationState(), 0);
     instance->DeleteMain();
-    delete Corvane::DOClass::FromClassID(kNetInstanceClass);
-    delete Corvane::DOClass::FromClassID(kNetObjectClass);
-    Corvane::DDLDeclarations::ResetAll();
   }
   Corvane::Core::ReleaseInstance();
   Corvane::SetThreadSafetyEnabled(false);

@@ -9,12 +9,9 @@
 #include "game/net/NetFXComponent.h"
 #include "game/net/NetInstance.h"
 #include "game/net/NetPortableComponent.h"
-#include "net/kit/calls/CallContext.h"
 #include "net/kit/errors/ResultCodes.h"
-#include "net/kit/log/MethodIDGenerator.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "tests/game/net/NetInstanceWorld.h"
-#include "tests/game/net/WireTestBytes.h"
 
 namespace {
 
@@ -29,37 +26,6 @@ class FXAndPortableComponentTest : public ::testing::Test, public test::NetInsta
     InitFileAt(Corvane::GetNetFXComponent_DDLDeclarations(), kFXComponentId - 5);
     InitFileAt(Corvane::GetNetPortableComponent_DDLDeclarations(), kPortableComponentId - 5);
   }
-  ~FXAndPortableComponentTest() override {
-    for (uint32_t id : {kFXComponentId, kPortableComponentId}) delete DOClass::FromClassID(id);
-  }
-  template <class T>
-  T* Component(uint32_t classId, uint32_t objectId) {
-    auto* object = static_cast<T*>(Corvane::DuplicatedObject::CreateWithID(world.local, classId, objectId));
-    EXPECT_TRUE(object->Publish(0));
-    objects_test::ObjectWorld::Duplicate(*object, objects_test::StationHandle(2));
-    world.outbox.sent.clear();
-    return object;
-  }
-  static uint32_t Dispatch(Corvane::DuplicatedObject& object, const char16_t* method,
-                           const std::vector<uint8_t>& arguments) {
-    Corvane::CallMethodOperation call(&object, Corvane::MethodIDGenerator::GetID(method),
-                                      objects_test::StationHandle(2), 1);
-    test::FillStream(call.GetArguments(), arguments);
-    DOClass::FromClassID(object.PeekHandle().GetClassId())->DispatchRMCCall(call);
-    return call.GetResult();
-  }
-  /// The bytes of the last message a stub sent to station 2 that are its arguments.
-  std::vector<unsigned char> SentArguments(size_t count) {
-    const std::vector<objects_test::SentMessage> messages = world.outbox.Sent("MESSAGE");
-    if (messages.empty() || messages.back().bytes.size() < count) return {};
-    const std::vector<unsigned char>& sent = messages.back().bytes;
-    return {sent.end() - static_cast<std::ptrdiff_t>(count), sent.end()};
-  }
-  static Corvane::RMCContext* OneWay() {
-    auto* call = new Corvane::RMCContext(objects_test::StationHandle(2), false);
-    call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToStation);
-    return call;
-  }
   static zyn::NetVector3 Vector(float x, float y, float z) {
     zyn::NetVector3 vector;
     vector.m_x = x;
@@ -73,7 +39,7 @@ TEST_F(FXAndPortableComponentTest, TheFadeStateIsTwelveBytesFlagsFirstAndThePort
   EXPECT_EQ(std::u16string(DOClass::FromClassID(kFXComponentId)->GetDataSetName(2)), u"NetFadeState");
   EXPECT_EQ(std::u16string(DOClass::FromClassID(kPortableComponentId)->GetDataSetName(2)), u"Invalid dataset index");
   EXPECT_EQ(std::u16string(DOClass::FromClassID(kPortableComponentId)->GetDataSetName(1)), u"NetComponentOwner");
-  auto* fx = Component<zyn::NetFXComponent>(kFXComponentId, 1);
+  auto* fx = Master<zyn::NetFXComponent>(kFXComponentId, 1);
   fx->m_FadeState.m_DrawGroupFlags = 0x01020304;
   fx->m_FadeState.m_fDrawGroupFadeValue = 1.0f;
   fx->m_FadeState.m_fFadeValue = 2.0f;
@@ -86,7 +52,7 @@ TEST_F(FXAndPortableComponentTest, TheFadeStateIsTwelveBytesFlagsFirstAndThePort
 }
 
 TEST_F(FXAndPortableComponentTest, TheStubsWriteThirtySixAndTwentyEightBytesAndTheFadesTheirs) {
-  auto* portable = Component<zyn::NetPortableComponent>(kPortableComponentId, 2);
+  auto* portable = Master<zyn::NetPortableComponent>(kPortableComponentId, 2);
   Corvane::RMCContext* call = OneWay();
   EXPECT_TRUE(portable->RMC_Throw(*call, Vector(1, 2, 3), Vector(4, 5, 6), Vector(7, 8, 9)));
   call->Release();
@@ -100,7 +66,7 @@ TEST_F(FXAndPortableComponentTest, TheStubsWriteThirtySixAndTwentyEightBytesAndT
   ASSERT_EQ(hung.size(), 28u);
   EXPECT_EQ(std::vector<unsigned char>(hung.end() - 4, hung.end()), (std::vector<unsigned char>{0x0D, 0x0C, 0x0B, 0x0A}));
 
-  auto* fx = Component<zyn::NetFXComponent>(kFXComponentId, 3);
+  auto* fx = Master<zyn::NetFXComponent>(kFXComponentId, 3);
   call = OneWay();
   EXPECT_TRUE(fx->RMC_FadeOut(*call, 2, 0.5f, true));
   call->Release();
@@ -108,8 +74,8 @@ TEST_F(FXAndPortableComponentTest, TheStubsWriteThirtySixAndTwentyEightBytesAndT
 }
 
 TEST_F(FXAndPortableComponentTest, RequestsActOnlyWhenTheComponentsOwnerInstanceResolves) {
-  auto* fx = Component<zyn::NetFXComponent>(kFXComponentId, 4);
-  auto* portable = Component<zyn::NetPortableComponent>(kPortableComponentId, 5);
+  auto* fx = Master<zyn::NetFXComponent>(kFXComponentId, 4);
+  auto* portable = Master<zyn::NetPortableComponent>(kPortableComponentId, 5);
   const std::vector<uint8_t> fadeIn = {0x03, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F};
   std::vector<uint8_t> throwing(36, 0);
   EXPECT_EQ(Dispatch(*fx, u"RMC_FadeIn", fadeIn), Corvane::kOutcomeCallSuccess);

@@ -15,18 +15,15 @@
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
-#include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
-#include "net/objects/DOOperations.h"
 #include "net/objects/ObjectErrors.h"
 #include "net/objects/RMCReturn.h"
 #include "net/objects/protocol/RMCContext.h"
-#include "tests/game/net/WireTestBytes.h"
+#include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace {
 
-using Corvane::DDLDeclarations;
 using Corvane::DOClass;
 using Corvane::DOHandle;
 using Corvane::String;
@@ -35,22 +32,11 @@ using Corvane::String;
 constexpr uint32_t kNetTextComId = 18;
 constexpr uint32_t kNetObjectId = 39;
 
-class GeneratedClassesTest : public ::testing::Test {
+class GeneratedClassesTest : public ::testing::Test, public test::GeneratedClassWorld {
  protected:
   GeneratedClassesTest() {
-    world.AddStation(2);
-    InitAt(Corvane::GetNetTextCom_DDLDeclarations(), kNetTextComId);
-    InitAt(Corvane::GetNetObject_DDLDeclarations(), kNetObjectId);
-  }
-  ~GeneratedClassesTest() override {
-    delete DOClass::FromClassID(kNetTextComId);
-    delete DOClass::FromClassID(kNetObjectId);
-    DDLDeclarations::ResetAll();
-  }
-  static void InitAt(DDLDeclarations& declarations, uint32_t firstId) {
-    DDLDeclarations::ResetAll();
-    DDLDeclarations::AdvanceClassID(firstId - DDLDeclarations::GetNextClassID());
-    declarations.Init();
+    InitFileAt(Corvane::GetNetTextCom_DDLDeclarations(), kNetTextComId);
+    InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kNetObjectId);
   }
 
   zyn::NetTextCom* MakeChat() {
@@ -59,30 +45,6 @@ class GeneratedClassesTest : public ::testing::Test {
     EXPECT_NE(chat, nullptr);
     return chat;
   }
-  /// The arguments of the last message sent to station 2: its last `count` bytes.
-  std::vector<uint8_t> LastArguments(size_t count) {
-    const std::vector<objects_test::SentMessage> sent = world.outbox.Sent("MESSAGE");
-    if (sent.empty() || sent.back().bytes.size() < count) return {};
-    const std::vector<unsigned char>& bytes = sent.back().bytes;
-    return {bytes.end() - static_cast<std::ptrdiff_t>(count), bytes.end()};
-  }
-  /// A one-way call to station 2.
-  static Corvane::RMCContext* OneWayCall() {
-    auto* call = new Corvane::RMCContext(objects_test::StationHandle(2), false);
-    call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToStation);
-    return call;
-  }
-  /// Runs "RMC_SendMessage" received with the argument bytes on the object; the call's result.
-  uint32_t Receive(zyn::NetTextCom& chat, const std::vector<uint8_t>& arguments, uint16_t methodId = 0) {
-    if (methodId == 0) methodId = Corvane::MethodIDGenerator::GetID(u"RMC_SendMessage");
-    Corvane::CallMethodOperation call(&chat, methodId, objects_test::StationHandle(2), 1);
-    test::FillStream(call.GetArguments(), arguments);
-    DOClass::FromClassID(kNetTextComId)->DispatchRMCCall(call);
-    return call.GetResult();
-  }
-
-  objects_test::DispatchedCore kit;
-  objects_test::ObjectWorld world;
 };
 
 TEST_F(GeneratedClassesTest, ClassObjectsAnswerTheirNamesKindsAndNoDataset) {
@@ -154,9 +116,9 @@ TEST_F(GeneratedClassesTest, TheStubWritesTheMessageHandleAndBoolInDeclarationOr
       {u"", {0x00, 0x00, 0x05, 0x00, 0x80, 0x09, 0x01}},
   };
   for (const Case& c : cases) {
-    Corvane::RMCContext* call = OneWayCall();
+    Corvane::RMCContext* call = OneWay();
     EXPECT_TRUE(chat->RMC_SendMessage(*call, String(c.message), sender, true));
-    EXPECT_EQ(LastArguments(c.arguments.size()), c.arguments);
+    EXPECT_EQ(SentArguments(c.arguments.size()), c.arguments);
     EXPECT_EQ(world.outbox.Sent("MESSAGE").back().station, objects_test::StationHandle(2));
     call->Release();
   }
@@ -165,7 +127,7 @@ TEST_F(GeneratedClassesTest, TheStubWritesTheMessageHandleAndBoolInDeclarationOr
 TEST_F(GeneratedClassesTest, AMessageOfTooManyCharactersFailsTheCallWithoutSendingIt) {
   zyn::NetTextCom* chat = MakeChat();
   ASSERT_NE(chat, nullptr);
-  Corvane::RMCContext* call = OneWayCall();
+  Corvane::RMCContext* call = OneWay();
   const std::u16string tooLong(65535, u'x');
   EXPECT_FALSE(chat->RMC_SendMessage(*call, String(tooLong.c_str()), DOHandle(), false));
   EXPECT_EQ(call->GetOutcome().GetCode(), Corvane::kOutcomeErrorInvalidParameters);
@@ -176,7 +138,7 @@ TEST_F(GeneratedClassesTest, AMessageOfTooManyCharactersFailsTheCallWithoutSendi
 TEST_F(GeneratedClassesTest, AStubOnAnObjectWithoutObjectIdAimsAtTheHandleZero) {
   Corvane::DuplicatedObject* made = DOClass::FromClassID(kNetTextComId)->CreateObject();
   auto& chat = static_cast<zyn::NetTextCom&>(*made);
-  Corvane::RMCContext* call = OneWayCall();
+  Corvane::RMCContext* call = OneWay();
   Corvane::SignalErrorCode(0);
   chat.RMC_SendMessage(*call, String(u"hi"), DOHandle(), false);
   EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorInvalidHandleOrState);
@@ -207,7 +169,7 @@ TEST_F(GeneratedClassesTest, AContextThatCannotPrepareTheCallSendsNothing) {
 TEST_F(GeneratedClassesTest, TheDispatchHandsTheArgumentsToTheGameAndAnswersSuccess) {
   zyn::NetTextCom* chat = MakeChat();
   ASSERT_NE(chat, nullptr);
-  EXPECT_EQ(Receive(*chat, {0x04, 0x00, 'a', 'b', 'c', 0x00, 0x05, 0x00, 0x80, 0x09, 0x02}),
+  EXPECT_EQ(Dispatch(*chat, u"RMC_SendMessage", {0x04, 0x00, 'a', 'b', 'c', 0x00, 0x05, 0x00, 0x80, 0x09, 0x02}),
             Corvane::kOutcomeCallSuccess);
   ASSERT_EQ(chat->GetMessageCount(), 1u);
   EXPECT_EQ(std::u16string(chat->GetLastMessage().message.GetText()), u"abc");
@@ -227,7 +189,7 @@ TEST_F(GeneratedClassesTest, ArgumentsCutShortAnswerErrorInvalidParametersWithou
   };
   for (const std::vector<uint8_t>& arguments : cut) {
     SCOPED_TRACE(arguments.size());
-    EXPECT_EQ(Receive(*chat, arguments), Corvane::kOutcomeErrorInvalidParameters);
+    EXPECT_EQ(Dispatch(*chat, u"RMC_SendMessage", arguments), Corvane::kOutcomeErrorInvalidParameters);
   }
   EXPECT_EQ(chat->GetMessageCount(), 0u);
 }
@@ -239,7 +201,7 @@ TEST_F(GeneratedClassesTest, ANameTheMethodTableHoldsKeepsItsIdAndTakesNoNewOne)
   ASSERT_NE(message, 0);
   const uint16_t before = Corvane::MethodIDGenerator::Register(u"RMC_RegisteredBeforeTheClassAgain");
   delete DOClass::FromClassID(kNetTextComId);
-  InitAt(Corvane::GetNetTextCom_DDLDeclarations(), kNetTextComId);
+  InitFileAt(Corvane::GetNetTextCom_DDLDeclarations(), kNetTextComId);
   ASSERT_NE(DOClass::FromClassID(kNetTextComId), nullptr);
   EXPECT_EQ(Corvane::MethodIDGenerator::GetID(u"RMC_SendMessage"), message);
   EXPECT_EQ(Corvane::MethodIDGenerator::Register(u"RMC_SendMessage"), message);
@@ -252,7 +214,7 @@ TEST_F(GeneratedClassesTest, AMethodTheClassDoesNotKnowGoesToTheRootAndItsAnswer
   zyn::NetTextCom* chat = MakeChat();
   ASSERT_NE(chat, nullptr);
   const uint16_t unknown = Corvane::MethodIDGenerator::Register(u"RMC_NobodyHasThis");
-  EXPECT_EQ(Receive(*chat, {}, unknown), Corvane::kOutcomeErrorRMCDispatchFailed);
+  EXPECT_EQ(Dispatch(*chat, unknown, {}), Corvane::kOutcomeErrorRMCDispatchFailed);
   DOClass* chatClass = DOClass::FromClassID(kNetTextComId);
   Corvane::RMCReturn own(Corvane::MethodIDGenerator::GetID(u"RMC_SendMessage"));
   EXPECT_TRUE(chatClass->ReadRMCReturn(own));  // no result to read

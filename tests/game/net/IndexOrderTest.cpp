@@ -14,38 +14,24 @@
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/streams/ByteStream.h"
-#include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
-#include "net/objects/DOOperations.h"
+#include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/game/net/WireTestBytes.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace {
 
 using Corvane::ByteStream;
-using Corvane::DDLDeclarations;
 using Corvane::DOClass;
 
 // Far above the game's ids, so no class of the game is in the way.
 constexpr uint32_t kIndexBaseId = 300;
 constexpr uint32_t kIndexDerivedId = kIndexBaseId + 1;
 
-class IndexOrderTest : public ::testing::Test {
+class IndexOrderTest : public ::testing::Test, public test::GeneratedClassWorld {
  protected:
-  IndexOrderTest() {
-    DDLDeclarations::ResetAll();
-    DDLDeclarations::AdvanceClassID(kIndexBaseId - DDLDeclarations::GetNextClassID());
-    Corvane::GetIndexOrder_DDLDeclarations().Init();
-  }
-  ~IndexOrderTest() override {
-    delete DOClass::FromClassID(kIndexDerivedId);
-    delete DOClass::FromClassID(kIndexBaseId);
-    DDLDeclarations::ResetAll();
-  }
+  IndexOrderTest() { InitFileAt(Corvane::GetIndexOrder_DDLDeclarations(), kIndexBaseId); }
   static DOClass& Derived() { return *DOClass::FromClassID(kIndexDerivedId); }
-
-  objects_test::DispatchedCore kit;
-  objects_test::ObjectWorld world;
 };
 
 TEST_F(IndexOrderTest, ABaseIndexReachesTheBaseAndTheOwnOnesFollowItsLast) {
@@ -110,12 +96,8 @@ TEST_F(IndexOrderTest, ActionsRunOnTheClassThatDeclaresThemAndAnUnknownOneIsRefu
   EXPECT_EQ(object->raised, 7);
 
   // The base's remote method reaches the base's game method through the derived class.
-  {
-    Corvane::CallMethodOperation call(object, absorb, objects_test::StationHandle(2), 1);  // holds the object
-    test::FillStream(call.GetArguments(), {0x09});
-    Derived().DispatchRMCCall(call);
-    EXPECT_EQ(call.GetResult(), Corvane::kOutcomeCallSuccess);
-  }
+  ASSERT_EQ(object->PeekHandle().GetClassId(), kIndexDerivedId);
+  EXPECT_EQ(Dispatch(*object, absorb, {0x09}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(object->absorbed, 9);
   Derived().DeleteObject(object);
 }

@@ -12,9 +12,8 @@
 #include "game/net/NetFlammableComponent.h"
 #include "game/net/NetHealthComponent.h"
 #include "net/kit/errors/ResultCodes.h"
-#include "net/kit/log/MethodIDGenerator.h"
-#include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
+#include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/game/net/WireTestBytes.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -28,34 +27,13 @@ constexpr uint32_t kHealthId = 71;
 constexpr uint32_t kDestructibleId = 72;
 constexpr uint32_t kFlammableId = 73;
 
-class NetComponentBaseTest : public ::testing::Test {
+class NetComponentBaseTest : public ::testing::Test, public test::GeneratedClassWorld {
  protected:
   NetComponentBaseTest() {
-    world.AddStation(2);
     InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kRootId);
     InitFileAt(Corvane::GetNetComponentBase_DDLDeclarations(), kComponentId - 1);
   }
-  ~NetComponentBaseTest() override {
-    for (uint32_t id : {kFlammableId, kDestructibleId, kHealthId, kComponentId, kRootId}) delete DOClass::FromClassID(id);
-    Corvane::DDLDeclarations::ResetAll();
-  }
-  static void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
-    Corvane::DDLDeclarations::ResetAll();
-    Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
-    declarations.Init();
-  }
-  template <class T>
-  T* Master(uint32_t classId, uint32_t objectId) {
-    auto* object = static_cast<T*>(Corvane::DuplicatedObject::CreateWithID(world.local, classId, objectId));
-    EXPECT_TRUE(object->Publish(0));
-    objects_test::ObjectWorld::Duplicate(*object, objects_test::StationHandle(2));
-    world.outbox.sent.clear();
-    return object;
-  }
   std::vector<objects_test::SentMessage> Updates() { return world.outbox.Sent("UPDATE"); }
-
-  objects_test::DispatchedCore kit;
-  objects_test::ObjectWorld world;
 };
 
 TEST_F(NetComponentBaseTest, TheFourClassesHaveTheirIdsAndNumberTheirOwnDatasetsAfterTheOwner) {
@@ -136,11 +114,7 @@ TEST_F(NetComponentBaseTest, TheOwnerTravelsWithTheCreationAndNeverInAnUpdate) {
 
 TEST_F(NetComponentBaseTest, TheFlammableDataGoesTransitionFirstAndItsCallReachesTheGame) {
   auto* flammable = Master<zyn::NetFlammableComponent>(kFlammableId, 8);
-  Corvane::CallMethodOperation call(flammable, Corvane::MethodIDGenerator::GetID(u"RMC_RequestStateTransition"),
-                                    objects_test::StationHandle(2), 1);
-  test::FillStream(call.GetArguments(), {0x02, 0xFF});
-  DOClass::FromClassID(kFlammableId)->DispatchRMCCall(call);
-  EXPECT_EQ(call.GetResult(), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(Dispatch(*flammable, u"RMC_RequestStateTransition", {0x02, 0xFF}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(flammable->GetTransitionRequests(), 1u);
   EXPECT_EQ(flammable->mFlammableData.mFromBurnState, 2);
   EXPECT_EQ(flammable->mFlammableData.mBurnStateTransition, -1);

@@ -15,14 +15,12 @@
 #include "game/net/NetProfileData.h"
 #include "game/net/NetProjectileComponent.h"
 #include "game/net/NetWeaponComponent.h"
-#include "net/kit/calls/CallContext.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/errors/ResultCodes.h"
-#include "net/kit/log/MethodIDGenerator.h"
-#include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/ObjectErrors.h"
 #include "net/objects/protocol/RMCContext.h"
+#include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/game/net/WireTestBytes.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -46,62 +44,12 @@ zyn::NetProfileData Profile(bool enabled, uint32_t timed, uint32_t identifiers) 
   return profile;
 }
 
-class NetComponentTest : public ::testing::Test {
+class NetComponentTest : public ::testing::Test, public test::GeneratedClassWorld {
  protected:
   NetComponentTest() {
-    world.AddStation(2);
     InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kObjectRootId);
     InitFileAt(Corvane::GetNetComponent_DDLDeclarations(), kWeaponComponentId - 5);
   }
-  ~NetComponentTest() override {
-    for (uint32_t id = kWeaponComponentId; id <= kLootComponentId; ++id) delete DOClass::FromClassID(id);
-    delete DOClass::FromClassID(kObjectRootId);
-    Corvane::DDLDeclarations::ResetAll();
-  }
-  static void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
-    Corvane::DDLDeclarations::ResetAll();
-    Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
-    declarations.Init();
-  }
-  template <class T>
-  T* Master(uint32_t classId, uint32_t objectId) {
-    auto* object = static_cast<T*>(Corvane::DuplicatedObject::CreateWithID(world.local, classId, objectId));
-    EXPECT_TRUE(object->Publish(0));
-    objects_test::ObjectWorld::Duplicate(*object, objects_test::StationHandle(2));
-    world.outbox.sent.clear();
-    return object;
-  }
-  /// The bytes of the dataset's one update.
-  template <class Object>
-  std::vector<unsigned char> UpdateBytes(Object& object, Corvane::DataSet& dataset) {
-    world.outbox.sent.clear();
-    object.UpdateDataSet(&dataset, Corvane::Time{1});
-    const std::vector<objects_test::SentMessage> updates = world.outbox.Sent("UPDATE");
-    return updates.size() == 1 ? updates[0].bytes : std::vector<unsigned char>{};
-  }
-  static uint32_t Dispatch(Corvane::DuplicatedObject& object, const char16_t* method,
-                           const std::vector<uint8_t>& arguments) {
-    Corvane::CallMethodOperation call(&object, Corvane::MethodIDGenerator::GetID(method),
-                                      objects_test::StationHandle(2), 1);
-    test::FillStream(call.GetArguments(), arguments);
-    DOClass::FromClassID(object.PeekHandle().GetClassId())->DispatchRMCCall(call);
-    return call.GetResult();
-  }
-  /// The argument bytes of the last call a stub sent (after the call's own header).
-  std::vector<unsigned char> Arguments(size_t count) {
-    const std::vector<objects_test::SentMessage> messages = world.outbox.Sent("MESSAGE");
-    if (messages.empty() || messages.back().bytes.size() < count) return {};
-    const std::vector<unsigned char>& sent = messages.back().bytes;
-    return {sent.end() - static_cast<std::ptrdiff_t>(count), sent.end()};
-  }
-  static Corvane::RMCContext* ToStation2() {
-    auto* call = new Corvane::RMCContext(objects_test::StationHandle(2), false);
-    call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToStation);
-    return call;
-  }
-
-  objects_test::DispatchedCore kit;
-  objects_test::ObjectWorld world;
 };
 
 TEST_F(NetComponentTest, TheSixClassesTakeOffsetsFiveToTenAndNameTheirOwnDatasetsFromIndexTwo) {
@@ -252,11 +200,11 @@ TEST_F(NetComponentTest, TheWeaponsContainerArgumentsTravelWholeAndReachTheGameA
   Corvane::MemberVector<int8_t> indices;
   Corvane::MemberVector<Corvane::DDLClassMetaType<zyn::NetVector3>> offsets;
   Corvane::MemberVector<int8_t> hits;
-  Corvane::RMCContext* call = ToStation2();
+  Corvane::RMCContext* call = OneWay();
   EXPECT_TRUE(weapon->RMC_FireWithHit(*call, instances, primitives, indices, offsets, hits));
   call->Release();
   const std::vector<unsigned char> empty = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0};
-  EXPECT_EQ(Arguments(25), empty);
+  EXPECT_EQ(SentArguments(25), empty);
 
   instances.PushBack(0x44);
   primitives.PushBack(2);
@@ -267,10 +215,10 @@ TEST_F(NetComponentTest, TheWeaponsContainerArgumentsTravelWholeAndReachTheGameA
   offset.value.m_z = 0.0f;
   offsets.PushBack(offset);
   hits.PushBack(1);
-  call = ToStation2();
+  call = OneWay();
   EXPECT_TRUE(weapon->RMC_FireWithHit(*call, instances, primitives, indices, offsets, hits));
   call->Release();
-  const std::vector<unsigned char> oneHit = Arguments(25 + 4 + 1 + 1 + 12 + 1);
+  const std::vector<unsigned char> oneHit = SentArguments(25 + 4 + 1 + 1 + 12 + 1);
   ASSERT_FALSE(oneHit.empty());
   EXPECT_EQ(oneHit[0], 0x01);
   EXPECT_EQ(oneHit[1], 0x01);  // one element
@@ -286,10 +234,11 @@ TEST_F(NetComponentTest, TheWeaponsContainerArgumentsTravelWholeAndReachTheGameA
 
   zyn::NetVector3 position;
   position.m_x = position.m_y = position.m_z = 0.0f;
-  call = ToStation2();
+  call = OneWay();
   EXPECT_TRUE(weapon->RMC_RopeAttached(*call, 5, -1, 6, position));
   call->Release();
-  EXPECT_EQ(Arguments(21), (std::vector<unsigned char>{5, 0, 0, 0, 0xFF, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(SentArguments(21),
+            (std::vector<unsigned char>{5, 0, 0, 0, 0xFF, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(NetComponentTest, TheTraceOfAMemberPrintsItsScalarsAndAnswersFalseForContainers) {
@@ -313,7 +262,7 @@ TEST_F(NetComponentTest, TheTraceOfAMemberPrintsItsScalarsAndAnswersFalseForCont
 
 TEST_F(NetComponentTest, TheFlagConsumableAndLootCallsActOnTheMasterAsTheirGameMethodsSay) {
   auto* flag = Master<zyn::NetFlagComponent>(kFlagComponentId, 10);
-  Corvane::RMCContext* call = ToStation2();
+  Corvane::RMCContext* call = OneWay();
   const size_t before = world.outbox.Sent("MESSAGE").size();
   EXPECT_TRUE(flag->RMC_Captured(*call));
   call->Release();
@@ -331,8 +280,7 @@ TEST_F(NetComponentTest, TheFlagConsumableAndLootCallsActOnTheMasterAsTheirGameM
   EXPECT_EQ(Dispatch(*consumable, u"RMC_SetFillRate", {0x00, 0x00, 0x00, 0x40}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(consumable->GetQuantity(), 1.5f);
   EXPECT_EQ(consumable->GetFillRate(), 2.0f);
-  auto* duplica = static_cast<zyn::NetConsumableComponent*>(Corvane::DuplicatedObject::MakeDuplica(
-      Corvane::DOHandle::Make(kConsumableComponentId, 12), Corvane::MasterStationRef(objects_test::StationHandle(2), 2)));
+  auto* duplica = Duplica<zyn::NetConsumableComponent>(kConsumableComponentId, 12);
   EXPECT_EQ(Dispatch(*duplica, u"RMC_SetQuantity", {0x00, 0x00, 0x80, 0x3F}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(duplica->GetQuantity(), 0.0f);
   duplica->DeleteMain();

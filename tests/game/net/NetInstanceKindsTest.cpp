@@ -10,9 +10,7 @@
 #include "game/net/NetAI.h"
 #include "game/net/NetProjectile.h"
 #include "game/net/NetSeize.h"
-#include "net/kit/calls/CallContext.h"
 #include "net/kit/errors/ResultCodes.h"
-#include "net/kit/log/MethodIDGenerator.h"
 #include "net/objects/builtin/RootDOClass.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "tests/game/net/NetInstanceWorld.h"
@@ -33,36 +31,6 @@ class NetInstanceKindsTest : public ::testing::Test, public test::NetInstanceWor
     InitFileAt(Corvane::GetNetProjectile_DDLDeclarations(), kProjectileId - 2);
     InitFileAt(Corvane::GetNetAI_DDLDeclarations(), kAIId - 2);
   }
-  ~NetInstanceKindsTest() override {
-    for (uint32_t id : {kSeizeId, kProjectileId, kAIId}) delete DOClass::FromClassID(id);
-  }
-  template <class T>
-  T* Master(uint32_t classId, uint32_t objectId) {
-    auto* object = static_cast<T*>(Corvane::DuplicatedObject::CreateWithID(world.local, classId, objectId));
-    EXPECT_TRUE(object->Publish(0));
-    objects_test::ObjectWorld::Duplicate(*object, objects_test::StationHandle(2));
-    return object;
-  }
-  static uint32_t Dispatch(Corvane::DuplicatedObject& object, const char16_t* method,
-                           const std::vector<uint8_t>& arguments) {
-    Corvane::CallMethodOperation call(&object, Corvane::MethodIDGenerator::GetID(method),
-                                      objects_test::StationHandle(2), 1);
-    test::FillStream(call.GetArguments(), arguments);
-    DOClass::FromClassID(object.PeekHandle().GetClassId())->DispatchRMCCall(call);
-    return call.GetResult();
-  }
-  /// The argument bytes the stub's message ends with.
-  std::vector<unsigned char> LastArguments(size_t count) {
-    const std::vector<objects_test::SentMessage> messages = world.outbox.Sent("MESSAGE");
-    if (messages.empty() || messages.back().bytes.size() < count) return {};
-    const std::vector<unsigned char>& sent = messages.back().bytes;
-    return {sent.end() - static_cast<std::ptrdiff_t>(count), sent.end()};
-  }
-  static Corvane::RMCContext* OneWayTo(uint32_t station) {
-    auto* call = new Corvane::RMCContext(objects_test::StationHandle(station), false);
-    call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToStation);
-    return call;
-  }
 };
 
 TEST_F(NetInstanceKindsTest, TheNPCsDatasetsAreNineToSeventeenWithTheTurnAngleAndMoveSpeedUnreliable) {
@@ -76,7 +44,6 @@ TEST_F(NetInstanceKindsTest, TheNPCsDatasetsAreNineToSeventeenWithTheTurnAngleAn
   EXPECT_EQ(std::u16string(ai.GetDataSetName(18)), u"Invalid dataset index");
 
   auto* npc = Master<zyn::NetAI>(kAIId, 3);
-  world.outbox.sent.clear();
   npc->m_dsBools.m_bDebugMe = true;
   npc->m_dsBools.m_bHeroAttackEnabled = false;
   npc->m_dsBools.m_bNpcMarkupIsBraced = true;
@@ -141,10 +108,10 @@ TEST_F(NetInstanceKindsTest, TheNPCKeepsWhichStationsSeeItAndItsCoverPoint) {
   EXPECT_EQ(Dispatch(*npc, u"RMC_SendEvent", {0x01, 0, 0, 0}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(std::string(npc->GetLastCall().method), "RMC_SendEvent");
 
-  Corvane::RMCContext* call = OneWayTo(2);
+  Corvane::RMCContext* call = OneWay();
   EXPECT_TRUE(npc->RMC_CoverPointActive(*call, 1, 2, true));
   call->Release();
-  EXPECT_EQ(LastArguments(9), (std::vector<unsigned char>{1, 0, 0, 0, 2, 0, 0, 0, 1}));
+  EXPECT_EQ(SentArguments(9), (std::vector<unsigned char>{1, 0, 0, 0, 2, 0, 0, 0, 1}));
 }
 
 TEST_F(NetInstanceKindsTest, AProjectileIsAKindOfInstanceObjectAndRoot) {
@@ -178,14 +145,14 @@ TEST_F(NetInstanceKindsTest, ASeizeCarriesItsDataOnlyWithItsCreationAndItsCallsT
   EXPECT_TRUE(seize->UpdateDataSet(&seize->m_data, Corvane::Time{1}));
   EXPECT_TRUE(TakeUpdates().empty());
 
-  Corvane::RMCContext* call = OneWayTo(2);
+  Corvane::RMCContext* call = OneWay();
   EXPECT_TRUE(seize->RMC_FollowUp(*call, true, 2, 9));
   call->Release();
-  EXPECT_EQ(LastArguments(13), (std::vector<unsigned char>{1, 2, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0}));
-  call = OneWayTo(2);
+  EXPECT_EQ(SentArguments(13), (std::vector<unsigned char>{1, 2, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0}));
+  call = OneWay();
   EXPECT_TRUE(seize->RMC_SetResults(*call, 1, 2, 3));
   call->Release();
-  EXPECT_EQ(LastArguments(12), (std::vector<unsigned char>{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}));
+  EXPECT_EQ(SentArguments(12), (std::vector<unsigned char>{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}));
 
   struct Case {
     const char16_t* method;

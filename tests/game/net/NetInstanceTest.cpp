@@ -9,27 +9,14 @@
 
 #include "game/net/GeneratedCalls.h"
 #include "game/net/NetInstance.h"
-#include "net/kit/calls/CallContext.h"
 #include "net/kit/errors/ResultCodes.h"
-#include "net/kit/log/MethodIDGenerator.h"
-#include "net/objects/DOOperations.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "net/objects/builtin/RootDOClass.h"
 #include "tests/game/net/NetInstanceWorld.h"
-#include "tests/game/net/WireTestBytes.h"
 
 namespace {
 
-class NetInstanceTest : public ::testing::Test, public test::NetInstanceWorld {
- protected:
-  uint32_t Dispatch(zyn::NetInstance& instance, const char16_t* method, const std::vector<uint8_t>& arguments) {
-    Corvane::CallMethodOperation call(&instance, Corvane::MethodIDGenerator::GetID(method),
-                                      objects_test::StationHandle(2), 1);
-    test::FillStream(call.GetArguments(), arguments);
-    Class().DispatchRMCCall(call);
-    return call.GetResult();
-  }
-};
+class NetInstanceTest : public ::testing::Test, public test::NetInstanceWorld {};
 
 TEST_F(NetInstanceTest, DatasetsOneToEightAreNamedInMemberOrderWithTheLegacyProtocolForTheExtrapolatedOnes) {
   const char16_t* const names[] = {u"Invalid dataset index", u"NetAnimationData", u"NetBirth",
@@ -131,16 +118,10 @@ TEST_F(NetInstanceTest, EachOfTheTwentyCallsReachesTheGameAndAnswersSuccess) {
 
 TEST_F(NetInstanceTest, TheStubsWriteTheirArgumentsInDeclarationOrder) {
   zyn::NetInstance* instance = MasterInstance();
-  auto* call = new Corvane::RMCContext(objects_test::StationHandle(2), false);
-  call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToStation);
+  Corvane::RMCContext* call = OneWay();
   EXPECT_TRUE(instance->RMC_TriggerNetSyncNode(*call, 2, 0x0304, 0x05060708));
   call->Release();
-  const std::vector<objects_test::SentMessage> messages = world.outbox.Sent("MESSAGE");
-  ASSERT_FALSE(messages.empty());
-  const std::vector<unsigned char>& sent = messages.back().bytes;
-  ASSERT_GE(sent.size(), 7u);
-  EXPECT_EQ(std::vector<unsigned char>(sent.end() - 7, sent.end()),
-            (std::vector<unsigned char>{0x02, 0x04, 0x03, 0x08, 0x07, 0x06, 0x05}));
+  EXPECT_EQ(SentArguments(7), (std::vector<unsigned char>{0x02, 0x04, 0x03, 0x08, 0x07, 0x06, 0x05}));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// A world for the replicated-instance tests: the NetObject and NetInstance class objects
-// at their ids, a published master instance whose duplicas stations 2 and 3 hold, the
-// recorded UPDATE messages, and the extrapolated datasets' policies and tolerances put back
-// as they were.
+// A world for the replicated-instance tests: the generated classes' world with the NetObject
+// and NetInstance class objects at their ids, a published master instance whose duplicas
+// stations 2 and 3 hold, the recorded UPDATE messages, and the extrapolated datasets'
+// policies and tolerances put back as they were.
 
 #include <cstdint>
 #include <vector>
@@ -10,11 +10,12 @@
 #include "game/net/NetInstance.h"
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
+#include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace test {
 
-class NetInstanceWorld {
+class NetInstanceWorld : public GeneratedClassWorld {
  public:
   static constexpr uint32_t kNetObjectId = 39;
   static constexpr uint32_t kNetInstanceId = 45;
@@ -23,7 +24,6 @@ class NetInstanceWorld {
   using RotMin = Corvane::EDataSetTemplate<zyn::NetExtrapolatedRotMin>;
 
   NetInstanceWorld() {
-    world.AddStation(2);
     world.AddStation(3);
     InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kNetObjectId);
     InitFileAt(Corvane::GetNetInstance_DDLDeclarations(), kNetInstanceId - 1);
@@ -32,34 +32,19 @@ class NetInstanceWorld {
     Pos::Policy() = posPolicy_;
     Pos::Tolerance() = posTolerance_;
     Rot::Tolerance() = rotTolerance_;
-    delete Corvane::DOClass::FromClassID(kNetInstanceId);
-    delete Corvane::DOClass::FromClassID(kNetObjectId);
-    Corvane::DDLDeclarations::ResetAll();
   }
-  NetInstanceWorld(const NetInstanceWorld&) = delete;
-  NetInstanceWorld& operator=(const NetInstanceWorld&) = delete;
 
-  static void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
-    Corvane::DDLDeclarations::ResetAll();
-    Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
-    declarations.Init();
-  }
   Corvane::DOClass& Class() { return *Corvane::DOClass::FromClassID(kNetInstanceId); }
 
   /// A published master instance of the local station, duplicated on stations 2 and 3.
   zyn::NetInstance* MasterInstance(uint32_t objectId = 7) {
-    auto* instance = static_cast<zyn::NetInstance*>(
-        Corvane::DuplicatedObject::CreateWithID(world.local, kNetInstanceId, objectId));
-    instance->Publish(0);
-    objects_test::ObjectWorld::Duplicate(*instance, objects_test::StationHandle(2));
+    auto* instance = Master<zyn::NetInstance>(kNetInstanceId, objectId);
     objects_test::ObjectWorld::Duplicate(*instance, objects_test::StationHandle(3));
     return instance;
   }
+  using GeneratedClassWorld::Duplica;
   /// A duplica of an instance that station 2 masters.
-  zyn::NetInstance* Duplica(uint32_t objectId = 8) {
-    return static_cast<zyn::NetInstance*>(Corvane::DuplicatedObject::MakeDuplica(
-        Corvane::DOHandle::Make(kNetInstanceId, objectId), Corvane::MasterStationRef(objects_test::StationHandle(2), 2)));
-  }
+  zyn::NetInstance* Duplica(uint32_t objectId = 8) { return Duplica<zyn::NetInstance>(kNetInstanceId, objectId); }
 
   /// The UPDATE messages recorded since the last call (one per station reached).
   std::vector<objects_test::SentMessage> TakeUpdates() {
@@ -70,9 +55,6 @@ class NetInstanceWorld {
   static bool IsReliable(const objects_test::SentMessage& update) {
     return ((update.extra >> 8) & Corvane::DOOutbox::kSendReliable) != 0;
   }
-
-  objects_test::DispatchedCore kit;
-  objects_test::ObjectWorld world;
 
  private:
   Corvane::ExtrapolationSendPolicy posPolicy_ = Pos::Policy();

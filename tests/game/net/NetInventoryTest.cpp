@@ -9,13 +9,11 @@
 
 #include "game/net/GeneratedCalls.h"
 #include "game/net/NetInventory.h"
-#include "net/kit/calls/CallContext.h"
 #include "net/kit/errors/ResultCodes.h"
-#include "net/kit/log/MethodIDGenerator.h"
-#include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/protocol/RMCContext.h"
+#include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/game/net/WireTestBytes.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -37,43 +35,15 @@ Item MakeItem(uint32_t handle, bool ready) {
   return item;
 }
 
-class NetInventoryTest : public ::testing::Test {
+class NetInventoryTest : public ::testing::Test, public test::GeneratedClassWorld {
  protected:
   NetInventoryTest() {
-    world.AddStation(2);
     InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kInventoryRootId);
     InitFileAt(Corvane::GetNetInventory_DDLDeclarations(), kInventoryClassId - 1);
   }
-  ~NetInventoryTest() override {
-    delete DOClass::FromClassID(kInventoryClassId);
-    delete DOClass::FromClassID(kInventoryRootId);
-    Corvane::DDLDeclarations::ResetAll();
-  }
-  static void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
-    Corvane::DDLDeclarations::ResetAll();
-    Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
-    declarations.Init();
-  }
   DOClass& Class() { return *DOClass::FromClassID(kInventoryClassId); }
   /// A published master inventory of the local station whose duplicas station 2 holds.
-  zyn::NetInventory* MasterInventory() {
-    auto* inventory = static_cast<zyn::NetInventory*>(
-        Corvane::DuplicatedObject::CreateWithID(world.local, kInventoryClassId, 7));
-    EXPECT_TRUE(inventory->Publish(0));
-    objects_test::ObjectWorld::Duplicate(*inventory, objects_test::StationHandle(2));
-    return inventory;
-  }
-  /// Dispatches the method with the argument bytes on the object; the call's result.
-  uint32_t Dispatch(zyn::NetInventory& inventory, const char16_t* method, const std::vector<uint8_t>& arguments) {
-    Corvane::CallMethodOperation call(&inventory, Corvane::MethodIDGenerator::GetID(method),
-                                      objects_test::StationHandle(2), 1);
-    test::FillStream(call.GetArguments(), arguments);
-    Class().DispatchRMCCall(call);
-    return call.GetResult();
-  }
-
-  objects_test::DispatchedCore kit;
-  objects_test::ObjectWorld world;
+  zyn::NetInventory* MasterInventory() { return Master<zyn::NetInventory>(kInventoryClassId, 7); }
 };
 
 TEST_F(NetInventoryTest, DatasetsAreNumberedByMemberNameWithTheirProtocolsFiltersAndCounters) {
@@ -177,16 +147,10 @@ TEST_F(NetInventoryTest, AnUpdateTheItemsCannotHoldIsRefusedAndChangesNothing) {
 
 TEST_F(NetInventoryTest, TheStubsWriteTheirArgumentsAndTheDispatchReachesTheGameOnTheMasterOnly) {
   zyn::NetInventory* inventory = MasterInventory();
-  auto* call = new Corvane::RMCContext(objects_test::StationHandle(2), false);
-  call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToStation);
+  Corvane::RMCContext* call = OneWay();
   EXPECT_TRUE(inventory->RMC_GiveAmmo(*call, 7, -2, true));
   call->Release();
-  const std::vector<objects_test::SentMessage> messages = world.outbox.Sent("MESSAGE");
-  ASSERT_FALSE(messages.empty());
-  const std::vector<unsigned char>& sent = messages.back().bytes;
-  ASSERT_GE(sent.size(), 7u);
-  const std::vector<unsigned char> arguments(sent.end() - 7, sent.end());
-  EXPECT_EQ(arguments, (std::vector<unsigned char>{0x07, 0x00, 0x00, 0x00, 0xFE, 0xFF, 0x01}));
+  EXPECT_EQ(SentArguments(7), (std::vector<unsigned char>{0x07, 0x00, 0x00, 0x00, 0xFE, 0xFF, 0x01}));
 
   EXPECT_EQ(Dispatch(*inventory, u"RMC_GiveItem", {0x09, 0x00, 0x00, 0x00, 0x01}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(Dispatch(*inventory, u"RMC_SetAmmo", {0x03, 0x00, 0x00, 0x00, 0x10, 0x00}), Corvane::kOutcomeCallSuccess);
@@ -200,9 +164,7 @@ TEST_F(NetInventoryTest, TheStubsWriteTheirArgumentsAndTheDispatchReachesTheGame
   EXPECT_TRUE(inventory->GetAmmoGiven().empty());
 
   // "RMC_GiveItem" received on a duplica queues nothing.
-  auto* duplica = static_cast<zyn::NetInventory*>(
-      Corvane::DuplicatedObject::MakeDuplica(DOHandle::Make(kInventoryClassId, 8),
-                                             Corvane::MasterStationRef(objects_test::StationHandle(2), 2)));
+  auto* duplica = Duplica<zyn::NetInventory>(kInventoryClassId, 8);
   EXPECT_EQ(Dispatch(*duplica, u"RMC_GiveItem", {0x09, 0x00, 0x00, 0x00, 0x01}), Corvane::kOutcomeCallSuccess);
   EXPECT_TRUE(duplica->GetItemsToGive().empty());
   duplica->DeleteMain();

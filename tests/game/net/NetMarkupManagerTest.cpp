@@ -9,10 +9,10 @@
 #include "game/net/GeneratedCalls.h"
 #include "game/net/NetMarkupManager.h"
 #include "net/kit/errors/LastError.h"
-#include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/ObjectErrors.h"
+#include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/game/net/WireTestBytes.h"
 #include "tests/net/objects/ObjectWorld.h"
 
@@ -33,26 +33,13 @@ MarkupItem MakeSlot(uint16_t id, uint64_t timeout) {
   return item;
 }
 
-class NetMarkupManagerTest : public ::testing::Test {
+class NetMarkupManagerTest : public ::testing::Test, public test::GeneratedClassWorld {
  protected:
   NetMarkupManagerTest() {
     InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kMarkupRootId);
     InitFileAt(Corvane::GetNetMarkupManager_DDLDeclarations(), kMarkupManagerId - 1);
   }
-  ~NetMarkupManagerTest() override {
-    delete Corvane::DOClass::FromClassID(kMarkupManagerId);
-    delete Corvane::DOClass::FromClassID(kMarkupRootId);
-    Corvane::DDLDeclarations::ResetAll();
-  }
-  static void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
-    Corvane::DDLDeclarations::ResetAll();
-    Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
-    declarations.Init();
-  }
   Corvane::DOClass& Class() { return *Corvane::DOClass::FromClassID(kMarkupManagerId); }
-
-  objects_test::DispatchedCore kit;
-  objects_test::ObjectWorld world;
 };
 
 TEST_F(NetMarkupManagerTest, AnArrayOfSlotsGoesWholeAsOneFourAndFifteenBytesEach) {

@@ -9,15 +9,11 @@
 
 #include "game/net/NetDebuggerCom.h"
 #include "game/net/NetVoiceCom.h"
-#include "net/kit/calls/CallContext.h"
 #include "net/kit/errors/ResultCodes.h"
-#include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/streams/qBuffer.h"
-#include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
-#include "net/objects/DOOperations.h"
 #include "net/objects/protocol/RMCContext.h"
-#include "tests/game/net/WireTestBytes.h"
+#include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/net/objects/ObjectWorld.h"
 
 namespace {
@@ -30,68 +26,30 @@ constexpr uint32_t kVoiceComBaseId = 17;
 constexpr uint32_t kVoiceRootId = 39;
 constexpr uint32_t kDebuggerComId = 57;
 
-class VoiceAndDebuggerTest : public ::testing::Test {
+class VoiceAndDebuggerTest : public ::testing::Test, public test::GeneratedClassWorld {
  protected:
   VoiceAndDebuggerTest() {
-    world.AddStation(2);
     InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kVoiceRootId);
     InitFileAt(Corvane::GetNetVoiceComBase_DDLDeclarations(), kVoiceComBaseId - 1);
     InitFileAt(Corvane::GetNetVoiceCom_DDLDeclarations(), kVoiceComId - 2);
     InitFileAt(Corvane::GetNetDebuggerCom_DDLDeclarations(), kDebuggerComId - 1);
   }
-  ~VoiceAndDebuggerTest() override {
-    for (uint32_t id : {kVoiceComId, kVoiceComBaseId, kVoiceRootId, kDebuggerComId}) delete DOClass::FromClassID(id);
-    Corvane::DDLDeclarations::ResetAll();
-  }
-  static void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
-    Corvane::DDLDeclarations::ResetAll();
-    Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
-    declarations.Init();
-  }
-  template <class Object>
-  Object* Master(uint32_t classId, uint32_t objectId) {
-    auto* object = static_cast<Object*>(Corvane::DuplicatedObject::CreateWithID(world.local, classId, objectId));
-    EXPECT_TRUE(object->Publish(0));
-    return object;
-  }
-  static Corvane::RMCContext* OneWayCall() {
-    auto* call = new Corvane::RMCContext(objects_test::StationHandle(2), false);
-    call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToStation);
-    return call;
-  }
-  std::vector<uint8_t> LastArguments(size_t count) {
-    const std::vector<objects_test::SentMessage> sent = world.outbox.Sent("MESSAGE");
-    if (sent.empty() || sent.back().bytes.size() < count) return {};
-    return {sent.back().bytes.end() - static_cast<std::ptrdiff_t>(count), sent.back().bytes.end()};
-  }
-  /// Dispatches the named method, received from station 2, on the object; the call's result.
-  static uint32_t Dispatch(Corvane::DuplicatedObject& object, const char16_t* method,
-                           const std::vector<uint8_t>& arguments) {
-    Corvane::CallMethodOperation call(&object, Corvane::MethodIDGenerator::GetID(method),
-                                      objects_test::StationHandle(2), 1);
-    test::FillStream(call.GetArguments(), arguments);
-    DOClass::FromClassID(object.PeekHandle().GetClassId())->DispatchRMCCall(call);
-    return call.GetResult();
-  }
-
-  objects_test::DispatchedCore kit;
-  objects_test::ObjectWorld world;
 };
 
 TEST_F(VoiceAndDebuggerTest, TheStubsWriteUserIdsAsACountAndWordsAndAPayloadAsItsCountAndBytes) {
   auto* voice = Master<zyn::NetVoiceComBase>(kVoiceComBaseId, 1);
-  Corvane::RMCContext* call = OneWayCall();
+  Corvane::RMCContext* call = OneWay();
   EXPECT_TRUE(voice->RMC_SetUsersList(*call, {0x0102030405060708ull, 9}, true));
   call->Release();
   const std::vector<uint8_t> users = {0x02, 0x00, 0x00, 0x00, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02,
                                       0x01, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
-  EXPECT_EQ(LastArguments(21), users);
+  EXPECT_EQ(SentArguments(21), users);
 
-  call = OneWayCall();
+  call = OneWay();
   Corvane::qBuffer empty(0, 0);
   EXPECT_TRUE(voice->RMC_ProcessVoiceData(*call, 5, empty));
   call->Release();
-  EXPECT_EQ(LastArguments(10), (std::vector<uint8_t>{0x05, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00}));
+  EXPECT_EQ(SentArguments(10), (std::vector<uint8_t>{0x05, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00}));
 }
 
 TEST_F(VoiceAndDebuggerTest, APayloadOfMoreThan65535BytesFailsTheCallWithoutSendingIt) {
@@ -99,7 +57,7 @@ TEST_F(VoiceAndDebuggerTest, APayloadOfMoreThan65535BytesFailsTheCallWithoutSend
   Corvane::qBuffer payload(0, 0);
   const std::vector<unsigned char> bytes(65536, 0x5A);
   ASSERT_TRUE(payload.Append(bytes.data(), bytes.size()));
-  Corvane::RMCContext* call = OneWayCall();
+  Corvane::RMCContext* call = OneWay();
   EXPECT_FALSE(voice->RMC_ProcessVoiceData(*call, 5, payload));
   EXPECT_EQ(call->GetOutcome().GetCode(), Corvane::kOutcomeErrorInvalidParameters);
   call->Release();
@@ -161,8 +119,7 @@ TEST_F(VoiceAndDebuggerTest, TheDebuggerCountsIgnoredAssertionsAndActsForTheCall
   EXPECT_EQ(debugger->GetRequestedHost(), objects_test::StationHandle(2));
 
   // Received on a duplica, the change of host does nothing.
-  auto* duplica = static_cast<zyn::NetDebuggerCom*>(Corvane::DuplicatedObject::MakeDuplica(
-      DOHandle::Make(kDebuggerComId, 2), Corvane::MasterStationRef(objects_test::StationHandle(2), 2)));
+  auto* duplica = Duplica<zyn::NetDebuggerCom>(kDebuggerComId, 2);
   EXPECT_EQ(Dispatch(*duplica, u"RMC_ForceChangeHost", {}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(duplica->GetRequestedHost(), DOHandle());
   duplica->DeleteMain();
