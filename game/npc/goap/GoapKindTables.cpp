@@ -1,0 +1,37 @@
+#include "game/npc/goap/GoapKindTables.h"
+
+#include "game/npc/goap/GoapGoalChecks.h"
+
+bool zyn::ReturnTrue(GoapAgent&, const GoapActionParams&, GoapActionParams&, float&) { return true; }
+
+namespace GOAP {
+
+namespace {
+
+constexpr ActionKindEntry Always() { return ActionKindEntry{&zyn::ReturnTrue, nullptr}; }
+
+constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
+  std::array<ActionKindEntry, kGoapActionKinds> table{};
+  // The rows that never refuse in the native test; their classes fill the factories.
+  table[kActionIdle] = Always();
+  table[kActionPlayInputAction] = Always();
+  table[kActionCoverEnter] = Always();
+  table[kActionCoverExit] = Always();
+  return table;
+}
+
+constexpr std::array<GoalCheck, kGoapGoalKinds> MakeGoalCheckTable() {
+  std::array<GoalCheck, kGoapGoalKinds> table{};
+  table[kGoalGrounded] = GoalCheck{&Grounded};
+  table[kGoalHostileTarget] = GoalCheck{&HostileTarget};
+  table[kGoalAirborne] = GoalCheck{&Airborne};
+  table[kGoalDefensiveStance] = GoalCheck{&DefensiveStanceGoal};
+  return table;
+}
+
+}  // namespace
+
+constinit const std::array<ActionKindEntry, kGoapActionKinds> ActionKindTable = MakeActionKindTable();
+constinit const std::array<GoalCheck, kGoapGoalKinds> GoalCheckTable = MakeGoalCheckTable();
+
+}  // namespace GOAP
