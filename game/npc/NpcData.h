@@ -390,7 +390,9 @@ struct NpcData {
   float dropValue;
   uint8_t dropRecord[0x2C];
   int32_t interactionCountLimit;  ///< an object-use interaction in state 3 with this many users is full
-  uint8_t unread10b[0x14];
+  static constexpr uint32_t kBoostRequired = 0x4;  ///< of `boostFlags`: some plans wait for the speed boost
+  uint32_t boostFlags;
+  uint8_t unread10b[0x10];
   float sightingStimulusRadius;  ///< the reach of the shout that tells friends of a sighted enemy; 0: none
   uint8_t unread10c[0x4];
   float damageStimulusRadius;  ///< radius of the stimulus a hit sends; 0: none
@@ -675,7 +677,7 @@ static_assert(offsetof(NpcData, aimEvade) == 0x498);
 static_assert(offsetof(NpcData, steering) == 0x4CC);
 static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
 static_assert(offsetof(NpcData, sprintSpeedReference) == 0xA8 && offsetof(NpcData, confirmSpeedReference) == 0xB4);
-static_assert(offsetof(NpcData, faceWhileMovingSpeed) == 0xCC);
+static_assert(offsetof(NpcData, faceWhileMovingSpeed) == 0xCC && offsetof(NpcData, boostFlags) == 0x428);
 static_assert(offsetof(NpcData, slideSpeed) == 0x4E0 && offsetof(NpcData, backAwayDistance) == 0x4E8);
 static_assert(offsetof(NpcData, gotoCostWeight) == 0x4F0 && offsetof(NpcData, closeStartDistance) == 0x504);
 static_assert(offsetof(NpcData, sprintFactor) == 0x514 && offsetof(NpcData, sprintInnerDistance) == 0x52C);

@@ -33,6 +33,16 @@ bool HostileTarget(GoapAgent& agent, GoapActionParams& goal) {
   return true;
 }
 
+bool HasExclusiveRequest(const NpcComponent& npc) {
+  return npc.usedObjects.count != 0 && (npc.usedObjects.entries[0].flags & NpcUsedObject::kKeepBusy) != 0;
+}
+
+bool BoostRequirementMet(GoapAgent& agent, GoapActionParams&) {
+  const NpcComponent* npc = AgentNpc(agent);
+  if (npc == nullptr || npc->npcData == nullptr || HasExclusiveRequest(*npc)) return false;
+  return (npc->npcData->boostFlags & NpcData::kBoostRequired) == 0 || npc->commands.speedBoost;
+}
+
 bool DefensiveStanceGoal(GoapAgent& agent, GoapActionParams&) {
   const NpcComponent* npc = AgentNpc(agent);
   return npc != nullptr && npc->suppressed && zyn::GetInstance(npc->suppressorHandle) != nullptr;

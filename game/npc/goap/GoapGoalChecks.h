@@ -21,3 +21,9 @@ bool Airborne(GoapAgent& agent, GoapActionParams& goal);
 bool HostileTarget(GoapAgent& agent, GoapActionParams& goal);
 /// DefensiveStance, also HasFocusObject: suppressed, the suppressor live. Fills nothing.
 bool DefensiveStanceGoal(GoapAgent& agent, GoapActionParams& goal);
+/// BoostRequirementMet, also CanTakeCover: no exclusive request, and either the definition
+/// asks for no boost or the speed boost is on. Fills nothing.
+bool BoostRequirementMet(GoapAgent& agent, GoapActionParams& goal);
+
+/// The exclusive request: the primary used object keeps the NPC busy.
+bool HasExclusiveRequest(const NpcComponent& npc);

@@ -26,6 +26,7 @@ constexpr std::array<GoalCheck, kGoapGoalKinds> MakeGoalCheckTable() {
   table[kGoalHostileTarget] = GoalCheck{&HostileTarget};
   table[kGoalAirborne] = GoalCheck{&Airborne};
   table[kGoalDefensiveStance] = GoalCheck{&DefensiveStanceGoal};
+  table[kGoalBoostRequirementMet] = GoalCheck{&BoostRequirementMet};
   return table;
 }
 

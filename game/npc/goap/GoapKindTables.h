@@ -39,6 +39,7 @@ enum GoalKind : int8_t {
   kGoalAirborne = 9,
   kGoalTakeCover = 11,
   kGoalDefensiveStance = 20,
+  kGoalBoostRequirementMet = 21,
 };
 
 using ActionKindEntry = GoapActionKind;

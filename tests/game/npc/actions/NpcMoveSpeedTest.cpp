@@ -53,8 +53,8 @@ class NpcMoveSpeedTest : public ::testing::Test {
     return sprinting;
   }
 
+  NpcData sprinting{};  // outlives the world's NPCs, which may read it
   NpcWorld world;
-  NpcData sprinting{};
   NpcComponent* npc = nullptr;
   FakeMover* mover = nullptr;
 };

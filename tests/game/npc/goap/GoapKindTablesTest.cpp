@@ -143,5 +143,23 @@ TEST_F(GoapGoalChecksTest, TheDefensiveStanceGoalNeedsALiveSuppressor) {
   EXPECT_FALSE(Check(GOAP::kGoalDefensiveStance)) << "a stale handle names nothing";
 }
 
+TEST_F(GoapGoalChecksTest, TheBoostRequirementHoldsUnlessAnExclusiveRequestOrAMissingBoostStopsIt) {
+  const NpcData* packed = npc->npcData;
+  NpcData wantsBoost = *packed;
+  EXPECT_TRUE(Check(GOAP::kGoalBoostRequirementMet)) << "the definition asks for no boost";
+  wantsBoost.boostFlags = NpcData::kBoostRequired;
+  npc->npcData = &wantsBoost;
+  EXPECT_FALSE(Check(GOAP::kGoalBoostRequirementMet));
+  npc->commands.speedBoost = true;
+  EXPECT_TRUE(Check(GOAP::kGoalBoostRequirementMet));
+  npc->usedObjects.count = 1;
+  npc->usedObjects.entries[0].flags = NpcUsedObject::kKeepBusy;
+  EXPECT_FALSE(Check(GOAP::kGoalBoostRequirementMet)) << "an exclusive request";
+  npc->usedObjects.entries[0].flags = NpcUsedObject::kPrimary;
+  EXPECT_TRUE(Check(GOAP::kGoalBoostRequirementMet));
+  npc->usedObjects.count = 0;
+  npc->npcData = packed;  // the copy ends with the test
+}
+
 }  // namespace
 }  // namespace test
