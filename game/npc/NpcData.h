@@ -501,7 +501,9 @@ struct NpcData {
   int32_t firstTargetStateSoundCue;  ///< cue while the player target's first watched state property holds
   uint8_t unread16i[0xC];
   int32_t secondTargetStateSoundCue;  ///< the same for the second
-  uint8_t unread16m[0x1C];
+  uint8_t unread16m[0xC];
+  int32_t flankingBark;  ///< voice entry played as a flanking move starts; -1: none
+  uint8_t unread16o[0xC];
   int32_t sightingSoundCue;  ///< sound cue when a hostile is first perceived
   NpcDangerBlock danger;
   uint8_t unread16n[0x90];
@@ -772,7 +774,7 @@ static_assert(offsetof(NpcData, assaultOptions) == 0xC98);
 static_assert(offsetof(NpcData, assaultCrowdRadius) == 0xC9C && offsetof(NpcData, assaultOnScreenMs) == 0xCA0);
 static_assert(offsetof(NpcData, takingFireDegrees) == 0xC68 && offsetof(NpcData, npcShotMemorySeconds) == 0xC70);
 static_assert(offsetof(NpcData, shooterShotLimit) == 0x800 && offsetof(NpcData, guardSearchRadius) == 0xA24);
-static_assert(offsetof(NpcData, guardSoundCue) == 0xB68);
+static_assert(offsetof(NpcData, guardSoundCue) == 0xB68 && offsetof(NpcData, flankingBark) == 0xBA8);
 static_assert(offsetof(NpcData, danger) == 0xBBC && sizeof(NpcDangerBlock) == 0x18);
 static_assert(offsetof(NpcData, muzzleTableCount) == 0x10A0 && offsetof(NpcData, muzzleTables) == 0x10A4);
 static_assert(offsetof(NpcData, observeFlags) == 0x10A8 && offsetof(NpcData, senseCheckDistance) == 0x10B0);

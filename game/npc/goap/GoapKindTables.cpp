@@ -1,5 +1,6 @@
 #include "game/npc/goap/GoapKindTables.h"
 
+#include "game/npc/actions/ActionGoto.h"
 #include "game/npc/goap/GoapGoalChecks.h"
 
 bool zyn::ReturnTrue(GoapAgent&, const GoapActionParams&, GoapActionParams&, float&) { return true; }
@@ -17,6 +18,7 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionPlayInputAction] = Always();
   table[kActionCoverEnter] = Always();
   table[kActionCoverExit] = Always();
+  table[kActionGoto] = ActionKindEntry{&Action_Goto::Precondition, &Action_Goto::Create};
   return table;
 }
 

@@ -180,7 +180,10 @@ uint32_t GoapAgent::AddSuccessors(const GoapCondition& wanted, int32_t parent, u
     buffer.scratchAction = type;
     FillPreconditionSlots(type, step);
     const GoapActionParams wantedParams = stepParams;
-    if (!TestPreconditions(type, stepParams, wantedParams, 0)) continue;
+    buffer.scratchStep = &step;
+    const bool usable = TestPreconditions(type, stepParams, wantedParams, 0);
+    buffer.scratchStep = nullptr;
+    if (!usable) continue;
     if (RecallRemaining(now, type, stepParams, true) != 0) continue;  // failed lately with these very parameters
 
     next.cost = (from != nullptr ? from->cost : 0.0f) + buffer.scratchCost;

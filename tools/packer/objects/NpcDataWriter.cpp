@@ -77,6 +77,7 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"hit-reaction-seconds", offsetof(NpcData, hitReactionSeconds), NpcWord::kFloat},
     {"hurry-speed-factor", offsetof(NpcData, hurrySpeedFactor), NpcWord::kFloat},
     {"boost-flags", offsetof(NpcData, boostFlags), NpcWord::kUint},
+    {"flanking-bark", offsetof(NpcData, flankingBark), NpcWord::kInt},
     {"sprint-speed-reference", offsetof(NpcData, sprintSpeedReference), NpcWord::kFloat},
     {"confirm-speed-reference", offsetof(NpcData, confirmSpeedReference), NpcWord::kFloat},
     {"face-while-moving-speed", offsetof(NpcData, faceWhileMovingSpeed), NpcWord::kFloat},
