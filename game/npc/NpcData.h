@@ -360,7 +360,18 @@ struct NpcData {
   uint8_t unread6[0x138];
   int32_t movementProfileCount;
   Ptr32<const NpcMovementProfile> movementProfiles;
-  uint8_t unread6b[0x54];
+  uint8_t unread6b[0x14];
+  /// The band the approach goal keeps the NPC in from its target.
+  struct ApproachBand {
+    static constexpr uint32_t kRun = 0x1;  ///< of `flags`: the approach runs
+    uint32_t flags;
+    float minimum;
+    float maximum;
+    float giveUpFactor;  ///< times the distance at the start: the give-up distance
+    float widening;      ///< added while the target is protected
+  };
+  ApproachBand approachBand;
+  uint8_t unread6e[0x2C];
   float heardReachDistance;  ///< a heard point farther than this from the navigation is slow to react to
   uint8_t unread6d[0x14];
   Ptr32<const int8_t> reactionKinds;  ///< the stimulus kinds it reacts to (besides kind 2)
@@ -414,7 +425,7 @@ struct NpcData {
   float slideSpeed;  ///< of the pre-move slide, per unit of frame time
   float runDistance;  ///< farther than this from its destination the NPC runs
   float backAwayDistance;  ///< a retreat point lies 1.5 times this behind the NPC
-  uint8_t unread12e[0x4];
+  float coverApproachMinDistance;  ///< in cover, a target nearer than this is not approached
   float gotoCostWeight;  ///< distance-cost weight of going on foot; 0 or less: none
   float backAwayCostFactor;  ///< factor on that weight for a back-away move
   float attentionDistance;  ///< a target nearer than this is faced while moving
@@ -680,6 +691,8 @@ static_assert(offsetof(NpcData, steering) == 0x4CC);
 static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
 static_assert(offsetof(NpcData, sprintSpeedReference) == 0xA8 && offsetof(NpcData, confirmSpeedReference) == 0xB4);
 static_assert(offsetof(NpcData, faceWhileMovingSpeed) == 0xCC && offsetof(NpcData, boostFlags) == 0x428);
+static_assert(offsetof(NpcData, approachBand) == 0x2B8 && sizeof(NpcData::ApproachBand) == 0x14);
+static_assert(offsetof(NpcData, coverApproachMinDistance) == 0x4EC);
 static_assert(offsetof(NpcData, slideSpeed) == 0x4E0 && offsetof(NpcData, backAwayDistance) == 0x4E8);
 static_assert(offsetof(NpcData, gotoCostWeight) == 0x4F0 && offsetof(NpcData, closeStartDistance) == 0x504);
 static_assert(offsetof(NpcData, sprintFactor) == 0x514 && offsetof(NpcData, sprintInnerDistance) == 0x52C);

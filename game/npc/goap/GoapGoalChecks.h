@@ -25,5 +25,13 @@ bool DefensiveStanceGoal(GoapAgent& agent, GoapActionParams& goal);
 /// asks for no boost or the speed boost is on. Fills nothing.
 bool BoostRequirementMet(GoapAgent& agent, GoapActionParams& goal);
 
+/// ApproachTarget: an NPC free to move and in no squad whose hostile target lies outside its
+/// approach band (near enough to the navigation) gets a move goal into the band.
+bool ApproachTarget(GoapAgent& agent, GoapActionParams& goal);
+
+/// Free to move: a mover, not stationary, not to be re-anchored, and (with `coverFlags`) no
+/// cover check active or armed.
+bool FreeToMove(const NpcComponent& npc, bool coverFlags);
+
 /// The exclusive request: the primary used object keeps the NPC busy.
 bool HasExclusiveRequest(const NpcComponent& npc);

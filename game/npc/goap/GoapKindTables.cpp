@@ -25,6 +25,7 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
 constexpr std::array<GoalCheck, kGoapGoalKinds> MakeGoalCheckTable() {
   std::array<GoalCheck, kGoapGoalKinds> table{};
   table[kGoalGrounded] = GoalCheck{&Grounded};
+  table[kGoalApproachTarget] = GoalCheck{&ApproachTarget};
   table[kGoalHostileTarget] = GoalCheck{&HostileTarget};
   table[kGoalAirborne] = GoalCheck{&Airborne};
   table[kGoalDefensiveStance] = GoalCheck{&DefensiveStanceGoal};

@@ -10,7 +10,9 @@
 #include "game/npc/goap/GoapArgumentForms.h"
 #include "game/npc/goap/GoapGoalChecks.h"
 #include "game/npc/goap/GoapKindTables.h"
+#include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tests/support/MiddlewareSystemFixture.h"
 
 namespace test {
 namespace {
@@ -159,6 +161,51 @@ TEST_F(GoapGoalChecksTest, TheBoostRequirementHoldsUnlessAnExclusiveRequestOrAMi
   EXPECT_TRUE(Check(GOAP::kGoalBoostRequirementMet));
   npc->usedObjects.count = 0;
   npc->npcData = packed;  // the copy ends with the test
+}
+
+class ApproachGoalTest : public GoapGoalChecksTest {
+ protected:
+  ApproachGoalTest() {
+    navigation.areaAt = [](const zyn::Vector3&) { return 3u; };
+    npc->locomotion.mover = std::make_unique<FakeMover>();
+    packed = npc->npcData;
+    approaching = *packed;
+    approaching.approachBand = {NpcData::ApproachBand::kRun, 200.0f, 600.0f, 2.0f, 0.0f};
+    npc->npcData = &approaching;
+  }
+  ~ApproachGoalTest() override { npc->npcData = packed; }
+
+  ScopedMiddlewareSystem middleware{bfx::SystemParams{}};
+  FakeNavigation navigation;
+  UseFakeNavigation useNavigation{navigation};
+  const NpcData* packed = nullptr;
+  NpcData approaching{};
+};
+
+TEST_F(ApproachGoalTest, AHostileTargetOutsideTheBandGetsAMoveGoalIntoItAndOneInsideNone) {
+  zyn::Instance& enemy = world.SpawnHostile(20, {1000.0f, 0.0f, 0.0f, 0.0f});
+  npc->SetTarget(&enemy, true);
+  ASSERT_TRUE(Check(GOAP::kGoalApproachTarget));
+  const GOAP::MoveRequirement& move = GOAP::MoveRequirementOf(goal);
+  EXPECT_EQ(move.targetInstance, enemy.handle);
+  EXPECT_FALSE(move.Has(GOAP::MoveRequirement::kFixedPosition)) << "the move follows the target";
+  EXPECT_FLOAT_EQ(move.minDistance, 200.0f);
+  EXPECT_FLOAT_EQ(move.maxDistance, 600.0f);
+  EXPECT_FLOAT_EQ(move.giveUpDistance, 2000.0f) << "twice the distance at the start";
+  EXPECT_TRUE(move.Has2(GOAP::MoveRequirement::kRun));
+  EXPECT_FLOAT_EQ(move.hurryDistance, 500.0f);
+
+  enemy.position = {400.0f, 0.0f, 0.0f, 0.0f};
+  world.clock.now += 100;  // a new frame: the known distance is measured again
+  GoapActionParams untouched{};
+  goal = untouched;
+  EXPECT_FALSE(Check(GOAP::kGoalApproachTarget)) << "already within the band";
+  EXPECT_FLOAT_EQ(GOAP::MoveRequirementOf(goal).maxDistance, 0.0f);
+  enemy.position = {100.0f, 0.0f, 0.0f, 0.0f};
+  world.clock.now += 100;
+  EXPECT_TRUE(Check(GOAP::kGoalApproachTarget)) << "too close: the goal opens the distance";
+  npc->coverCheckArmed = true;
+  EXPECT_FALSE(Check(GOAP::kGoalApproachTarget)) << "not free to move";
 }
 
 }  // namespace
