@@ -4,6 +4,7 @@
 
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapKindTables.h"
 #include "game/npc/goap/GoapPlan.h"
 
@@ -41,6 +42,7 @@ GOAP::Action* CreatePlanAction(GoapPlan& plan, uint8_t step, int32_t actionType)
   const GoapActionRow* row = definition != nullptr ? definition->Row(actionType) : nullptr;
   const GoapActionKind kind = row != nullptr ? GoapActionKindAt(row->nativeClass) : GoapActionKind{};
   GOAP::Action* action = kind.create != nullptr ? kind.create(plan, step, actionType) : nullptr;
+  if (action != nullptr) ++GetGoapKindCounts().created[row->nativeClass];
   if (action == nullptr) action = new GOAP::Action(plan, step, actionType);
   return plan.Push(action) ? action : nullptr;
 }

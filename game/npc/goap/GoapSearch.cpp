@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapKindRegistry.h"
 #include "game/npc/goap/GoapScriptLists.h"
 
@@ -210,6 +211,7 @@ bool GoapAgent::TestGoal(int32_t goalIndex, GoapActionParams* goalParams, uint32
   if (goal == nullptr) return false;
   const GoapGoalKind kind = GoapGoalKindAt(goal->nativeKind);
   if (goal->nativeKind >= 0 && kind.check != nullptr) {
+    ++GetGoapKindCounts().goalChecks[goal->nativeKind];
     GoapActionParams scratch{};
     return kind.check(*this, goalParams != nullptr ? *goalParams : scratch);
   }
