@@ -924,6 +924,21 @@ class NpcComponent final : public zyn::ISavableComponent {
   uint32_t sprintTimer = 0;  ///< game milliseconds at which the sprint or the pause ends
   bool slideCommandDue = true;  ///< the slide command is yet to be started (the slide bit)
 
+  // --- Flight operations (actions/NpcFlightOperations.cpp) ---
+  /// Every frame (and with 0 when flight resumes): the flight animation by the pitch (with
+  /// 4.5 to 5 degrees of hysteresis) and the bank into turns, minus twice the yaw change per
+  /// frame time, within 2.5 to 45 degrees, reached at 90 degrees a second.
+  void UpdateBanking(float dt);
+  /// A free flyer's take-off point: the closest point of the flight volume at its position,
+  /// with `checkMesh` within 150 of navigable ground.
+  bool FindTakeOffPoint(zyn::Vector3* out, bool checkMesh);
+  /// A flyer's landing spot: 500 ahead of the closest point of its navigation area, or, with
+  /// `checkMesh` and that spot off the mesh, the closest point itself (when that is on it).
+  bool FindLandingSpot(zyn::Vector3* out, bool checkMesh);
+  bool flyerPaused = false;  ///< the flight mover is paused
+  float lastYaw = 0.0f;      ///< the yaw at the last banking update
+  float flightBank = 0.0f;   ///< the roll added to a flyer's orientation
+
   // --- Cover entry (body/NpcCoverEntry.cpp) ---
   /// The cover point it holds (null unless it reserved one that resolves).
   zyn::CoverPoint* GetCurrentCoverPoint() const;

@@ -357,7 +357,14 @@ struct NpcData {
   uint8_t unread5b[0x8];
   int32_t navLayer;  ///< navigation layer of the planner queries
   float squadPathPenalty;  ///< the path-sharing penalty applied for squad movement
-  uint8_t unread6[0x138];
+  uint8_t unread6[0x11C];
+  float flyToCostWeight;  ///< distance-cost weight of flying; 0 or less: none
+  uint8_t unread6f[0x4];
+  int32_t takeOffCommand;  ///< state request of the take-off animation
+  int32_t landingCommand;  ///< of the landing (and the fly-to arrival) animation
+  int32_t levelFlightCommand;  ///< of level flight (also played when a take-off ends)
+  int32_t climbCommand;  ///< of flight with the nose up
+  int32_t diveCommand;  ///< of flight with the nose down
   int32_t movementProfileCount;
   Ptr32<const NpcMovementProfile> movementProfiles;
   uint8_t unread6b[0x14];
@@ -693,6 +700,8 @@ static_assert(offsetof(NpcData, sprintSpeedReference) == 0xA8 && offsetof(NpcDat
 static_assert(offsetof(NpcData, faceWhileMovingSpeed) == 0xCC && offsetof(NpcData, boostFlags) == 0x428);
 static_assert(offsetof(NpcData, approachBand) == 0x2B8 && sizeof(NpcData::ApproachBand) == 0x14);
 static_assert(offsetof(NpcData, coverApproachMinDistance) == 0x4EC);
+static_assert(offsetof(NpcData, flyToCostWeight) == 0x280 && offsetof(NpcData, takeOffCommand) == 0x288);
+static_assert(offsetof(NpcData, diveCommand) == 0x298);
 static_assert(offsetof(NpcData, slideSpeed) == 0x4E0 && offsetof(NpcData, backAwayDistance) == 0x4E8);
 static_assert(offsetof(NpcData, gotoCostWeight) == 0x4F0 && offsetof(NpcData, closeStartDistance) == 0x504);
 static_assert(offsetof(NpcData, sprintFactor) == 0x514 && offsetof(NpcData, sprintInnerDistance) == 0x52C);
