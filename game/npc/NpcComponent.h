@@ -935,6 +935,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// A flyer's landing spot: 500 ahead of the closest point of its navigation area, or, with
   /// `checkMesh` and that spot off the mesh, the closest point itself (when that is on it).
   bool FindLandingSpot(zyn::Vector3* out, bool checkMesh);
+  /// Airborne (`on`, for an NPC that can fly) or not: in the air the ground mover stops and
+  /// the move orders go to the flight (the command steps' FlyTo); `flying` afterwards.
+  bool SetFlying(bool on);
+  /// At the start of a move: a flying NPC's ground mover stays stopped and its flight resumes;
+  /// the flight animation is chosen again.
+  void ResumeFlight();
   bool flyerPaused = false;  ///< the flight mover is paused
   float lastYaw = 0.0f;      ///< the yaw at the last banking update
   float flightBank = 0.0f;   ///< the roll added to a flyer's orientation

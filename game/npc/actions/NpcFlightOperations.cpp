@@ -75,6 +75,28 @@ void NpcComponent::UpdateBanking(float dt) {
   lastYaw = yaw;
 }
 
+bool NpcComponent::SetFlying(bool on) {
+  if (on && CanFly2D()) {
+    locomotion.flying = true;
+    flyerPaused = false;
+    if (locomotion.mover != nullptr) SetMoverEnabled(false);  // the ground mover holds still
+    moverRunning = false;
+  } else if (!on) {
+    locomotion.flying = false;
+    flyerPaused = false;
+  }
+  return locomotion.flying;
+}
+
+void NpcComponent::ResumeFlight() {
+  if (locomotion.flying) {
+    if (locomotion.mover != nullptr) SetMoverEnabled(false);
+    flyerPaused = false;
+  }
+  flightAnimState = kFlightAnimNone;
+  UpdateBanking(0.0f);
+}
+
 bool NpcComponent::FindTakeOffPoint(zyn::Vector3* out, bool checkMesh) {
   if (!locomotion.canFly || instance == nullptr) return false;
   zyn::NavigationQueries& nav = zyn::GetNavigationQueries();

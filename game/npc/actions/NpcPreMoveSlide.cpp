@@ -44,7 +44,8 @@ bool NpcComponent::PreMoveSlide(float dt, bool first) {
         NpcCommandData slide;
         slide.value = kSlideCommandId;
         const NpcRequestSlot ticket = IssueCommand(kRequestIdCommand, slide);
-        if (ticket.IsRunning()) slideCommandDue = false;
+        const int32_t status = ticket.link != nullptr ? ticket.link->status : ticket.status;
+        if (status == NpcRequestSlot::kRunning) slideCommandDue = false;
       }
       TurnTo(to, 0.0f, 0.0f, 0.0f, kSlideTurnMode);
       to = zyn::vec::Add(instance->position, zyn::vec::Scale(d, step / std::sqrt(d.LengthSquared())));

@@ -1,5 +1,6 @@
 #include "game/npc/goap/GoapKindTables.h"
 
+#include "game/npc/actions/ActionFlight.h"
 #include "game/npc/actions/ActionGoto.h"
 #include "game/npc/goap/GoapGoalChecks.h"
 
@@ -19,6 +20,9 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionCoverEnter] = Always();
   table[kActionCoverExit] = Always();
   table[kActionGoto] = ActionKindEntry{&Action_Goto::Precondition, &Action_Goto::Create};
+  table[kActionTakeOff] = ActionKindEntry{&Action_TakeOff::Precondition, &Action_TakeOff::Create};
+  table[kActionLand] = ActionKindEntry{&Action_Land::Precondition, &Action_Land::Create};
+  table[kActionHover] = ActionKindEntry{&Action_Hover::Precondition, &Action_Hover::Create};
   return table;
 }
 
