@@ -19,9 +19,8 @@ namespace {
 
 using Move = GOAP::MoveRequirement;
 
-/// A take-off point this far (squared) is too far to start from; the walk to it ends within
-/// 200 of it, and both moves give up 500 beyond the distance at planning.
-constexpr float kTakeOffReachSquared = 40000.0f;
+/// The walk to a take-off point ends within 200 of it, and both moves give up 500 beyond the
+/// distance at planning.
 constexpr float kTakeOffBand = 200.0f;
 constexpr float kLandingBand = 500.0f;
 constexpr float kGiveUpSlack = 500.0f;

@@ -16,6 +16,8 @@ class GoapAgent;
 /// What the flight actions share: their NPC, and the one animation command they follow.
 class FlightAction : public GOAP::Action {
  public:
+  /// A take-off point farther than this (squared) cannot start a flight.
+  static constexpr float kTakeOffReachSquared = 40000.0f;
   using GOAP::Action::Action;
 
  protected:

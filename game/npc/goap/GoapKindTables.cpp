@@ -1,6 +1,7 @@
 #include "game/npc/goap/GoapKindTables.h"
 
 #include "game/npc/actions/ActionFlight.h"
+#include "game/npc/actions/ActionFlyTo.h"
 #include "game/npc/actions/ActionGoto.h"
 #include "game/npc/goap/GoapGoalChecks.h"
 
@@ -23,6 +24,7 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionTakeOff] = ActionKindEntry{&Action_TakeOff::Precondition, &Action_TakeOff::Create};
   table[kActionLand] = ActionKindEntry{&Action_Land::Precondition, &Action_Land::Create};
   table[kActionHover] = ActionKindEntry{&Action_Hover::Precondition, &Action_Hover::Create};
+  table[kActionFlyTo] = ActionKindEntry{&Action_FlyTo::Precondition, &Action_FlyTo::Create};
   return table;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "game/npc/actions/ActionFlight.h"
+#include "game/npc/actions/ActionFlyTo.h"
 #include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapArgumentForms.h"
@@ -137,6 +138,51 @@ TEST_F(ActionFlightTest, HoveringHoldsAFlyerWhereItIsUntilThePlanEndsIt) {
   EXPECT_EQ(hover->Start(), kGoapRunning);
   EXPECT_FLOAT_EQ(npc->moveRequests[0].goal.x, 70.0f) << "ordered to stay where it is";
   for (int i = 0; i < 3; ++i) EXPECT_EQ(hover->Update(1.0f), kGoapRunning);
+}
+
+TEST_F(ActionFlightTest, AFlyToRefusesAWalkableRequirementAndFollowsAnInstanceRaised) {
+  zyn::VariableRef(npc->instance->handle, "npc_canfly2d").SetBool(1);
+  GoapActionParams wanted{};
+  Move& r = GOAP::MoveRequirementOf(wanted);
+  r.Reset();
+  r.position = {800.0f, 0.0f, 0.0f, 0.0f};
+  r.maxDistance = 100.0f;
+  data.Data().flyToCostWeight = 1.0f;
+  GoapActionParams step{};
+  float cost = 0.0f;
+  EXPECT_FALSE(Action_FlyTo::Precondition(*agent, wanted, step, cost)) << "a walk may serve it";
+  r.flags &= static_cast<uint8_t>(~Move::kWalkAllowed);
+  ASSERT_TRUE(Action_FlyTo::Precondition(*agent, wanted, step, cost));
+  EXPECT_FLOAT_EQ(cost, 7.0f) << "700 beyond the radius at weight 1";
+
+  zyn::Instance& gull = rig.world.Add(9200);
+  gull.position = {400.0f, 0.0f, 0.0f, 0.0f};
+  r.targetInstance = gull.handle;
+  r.heightOffset = 50.0f;
+  r.flags |= Move::kFlightArrivalAction;
+  GoapPlanStep one;
+  one.actionType = 0;
+  plan.Init(agent.get(), 0, wanted, 1.0f, 1, &one);
+  Action_FlyTo fly(plan, 0, 0);
+  ASSERT_EQ(fly.Start(), kGoapRunning);
+  EXPECT_FLOAT_EQ(fly.Destination().z, 50.0f) << "raised by the height offset";
+  EXPECT_EQ(fly.Flags() & Action_FlyTo::kFixedDestination, 0);
+  EXPECT_FLOAT_EQ(fly.GetCost(2.0f), 0.95f * 2.0f + 0.01f * 300.0f) << "to the followed instance";
+  gull.position.x = 900.0f;
+  EXPECT_EQ(fly.Update(1.0f), kGoapRunning);
+  EXPECT_FLOAT_EQ(fly.Destination().x, 400.0f) << "re-aimed only each second";
+  rig.clock.playMs += 1000;
+  EXPECT_EQ(fly.Update(1.0f), kGoapRunning);
+  EXPECT_FLOAT_EQ(fly.Destination().x, 900.0f);
+  npc->instance->position = {880.0f, 0.0f, 40.0f, 0.0f};
+  EXPECT_EQ(fly.Update(1.0f), kGoapRunning) << "arrived within 100: the arrival animation plays";
+  EXPECT_NE(fly.Flags() & Action_FlyTo::kArrivalRunning, 0);
+  GOAP::MoveRequirementOf(plan.DefaultParams()).targetInstance = {gull.handle.slotIndex, gull.handle.uniqueId + 1};
+  Action_FlyTo lost(plan, 0, 0);
+  ASSERT_EQ(lost.Start(), kGoapRunning) << "a fixed destination without a live instance";
+  EXPECT_NE(lost.Flags() & Action_FlyTo::kFixedDestination, 0);
+  zyn::VariableRef(npc->instance->handle, "npc_canfly2d").SetBool(0);
+  EXPECT_EQ(lost.Update(1.0f), 2) << "it can no longer fly";
 }
 
 }  // namespace
