@@ -133,6 +133,7 @@ int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
     SetGoalVariables(npc, r);
     gotoFlags_ |= kMoveIssued;
     npc.locomotion.stuckTimerRunning = false;
+    npc.ResumeFlight();
   }
   if (TimerDue(replanAt_, now)) {
     float stop = -1.0f, minimum = -1.0f;
