@@ -263,6 +263,17 @@ class BattleConductor {
   uint32_t nextAssaultTime = 0;  ///< game milliseconds from which an NPC may enter assault mode
   uint32_t alarmUntil = 0;       ///< game milliseconds until which an alarm holds new targets back
 
+  // Sprint bursts (conductor/SprintPool.cpp). The pool's size and interval are the
+  // conductor's tuning, which its settings block does not carry yet: without a pool no NPC
+  // sprints.
+  static constexpr uint32_t kMaxSprints = 8;
+  /// Sizes the pool (at most kMaxSprints stamps, each usable again `intervalSeconds` after it
+  /// was taken); every stamp starts free.
+  void SetSprintPool(uint32_t count, float intervalSeconds);
+  /// Takes the first stamp older than the sprint interval, stamps it `now` and grants the
+  /// sprint; false when none is free.
+  bool RequestSprint(uint32_t now);
+
  private:
   void RemoveRecordAt(uint32_t i);
   bool ClaimantResolves(const EngagementClaimant& claimant) const;
@@ -272,6 +283,10 @@ class BattleConductor {
   bool ChannelOpen(EngagementRecord& record, const CooldownChannelDef& def, int32_t channel, zyn::Instance* attacker,
                    zyn::Instance* target, uint32_t now);
 
+  uint32_t sprintStamps_[kMaxSprints] = {};
+  bool sprintStampUsed_[kMaxSprints] = {};
+  uint32_t sprintCount_ = 0;
+  uint32_t sprintIntervalMs_ = 0;
   zyn::InstanceHandle squads_[kMaxSquads] = {};
   zyn::InstanceHandle individuals_[kMaxIndividuals] = {};
   uint8_t squadCount_ = 0;

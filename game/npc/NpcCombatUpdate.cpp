@@ -146,6 +146,7 @@ void NpcComponent::UpdateAllyBlocking(uint32_t now) {
   if (hasMover && reanchorMover && now >= reanchorTime) {
     movement.ReanchorMover(*this, instance->position);
     reanchorTime = now + kReanchorIntervalMs;
+    reanchorMover = !movement.IsMoverOnGraph(*this);  // placed again: free to move
   }
   if (dead || moverState != 0) return;
   const BattleConductor& conductor = BattleConductor::Get();

@@ -285,6 +285,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   NpcRequestSlot IssueCommand(int32_t kind, const NpcCommandData& data);
   /// Whether the state control is ready and its state takes requests (property 259).
   bool AcceptsCommands() const;
+  /// Whether the state control is ready and its bool property `entry` is true.
+  bool StatePropertyTrue(int16_t entry) const;
   /// The instance variables the NPC's animation reads, written every thinking frame: angles
   /// and distance to its look point and chosen target, the squad's gathering, the slope of
   /// the graph along its move and its desired speed.
@@ -896,6 +898,55 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Follows the squad while within 600 of it; beyond, stops following when `force`.
   void UpdateSquadFollow(bool force);
   NpcCommandState commands;
+
+  // --- Move speed, pre-move slide and goal variables (actions/NpcMoveSpeed.cpp, NpcPreMoveSlide.cpp) ---
+  /// The request id of the pre-move slide's animation command.
+  static constexpr int32_t kSlideCommandId = 432;
+  /// Every movement step: walk or run, and the speed factor the mover gets (a slow-down ramp
+  /// near the destination, sprint bursts far from it, the post-attack boost, the hurry
+  /// factor), handed to the mover only when it changes. `distSq` is the squared distance to
+  /// the destination, negative for none (counting as far); `blocked` forbids sprint changes.
+  void UpdateMoveSpeed(float distSq, float speedFactor, bool blocked, bool forceRun, bool noDistanceRun, bool slowDown,
+                       float approachScale, float slowOuter, float slowInner, float approachBoost);
+  /// Slides the NPC back to where its mover stands before a walk begins (re-synchronising the
+  /// mover first on the `first` call), playing the slide command; true once it stands there
+  /// (or without a mover).
+  bool PreMoveSlide(float dt, bool first);
+  /// The boost test of the approach: more than 1 s since the boost stamp and not blocked.
+  bool BoostTestHolds(uint32_t now) const;
+  /// Whether the mover has reached the goal of its move order (false without a mover).
+  bool IsMoveFinished() const;
+  // The post-attack boost, the hurry and the sprint timer the move speed reads (subsystem 15
+  // sets the boost and the hurry).
+  uint32_t postAttackBoostStart = 0;
+  uint32_t postAttackBoostMs = 0;  ///< 0: no boost
+  float postAttackBoostFactor = 1.0f;
+  uint32_t boostStamp = 0;
+  bool boostBlocked = false;
+  uint32_t hurryUntil = 0;  ///< game milliseconds
+  uint32_t sprintTimer = 0;  ///< game milliseconds at which the sprint or the pause ends
+  bool slideCommandDue = true;  ///< the slide command is yet to be started (the slide bit)
+
+  // --- Flight operations (actions/NpcFlightOperations.cpp) ---
+  /// Every frame (and with 0 when flight resumes): the flight animation by the pitch (with
+  /// 4.5 to 5 degrees of hysteresis) and the bank into turns, minus twice the yaw change per
+  /// frame time, within 2.5 to 45 degrees, reached at 90 degrees a second.
+  void UpdateBanking(float dt);
+  /// A free flyer's take-off point: the closest point of the flight volume at its position,
+  /// with `checkMesh` within 150 of navigable ground.
+  bool FindTakeOffPoint(zyn::Vector3* out, bool checkMesh);
+  /// A flyer's landing spot: 500 ahead of the closest point of its navigation area, or, with
+  /// `checkMesh` and that spot off the mesh, the closest point itself (when that is on it).
+  bool FindLandingSpot(zyn::Vector3* out, bool checkMesh);
+  /// Airborne (`on`, for an NPC that can fly) or not: in the air the ground mover stops and
+  /// the move orders go to the flight (the command steps' FlyTo); `flying` afterwards.
+  bool SetFlying(bool on);
+  /// At the start of a move: a flying NPC's ground mover stays stopped and its flight resumes;
+  /// the flight animation is chosen again.
+  void ResumeFlight();
+  bool flyerPaused = false;  ///< the flight mover is paused
+  float lastYaw = 0.0f;      ///< the yaw at the last banking update
+  float flightBank = 0.0f;   ///< the roll added to a flyer's orientation
 
   // --- Cover entry (body/NpcCoverEntry.cpp) ---
   /// The cover point it holds (null unless it reserved one that resolves).

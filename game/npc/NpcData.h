@@ -348,15 +348,37 @@ struct NpcData {
   uint8_t unread4b[0x8];
   float groundFollowSpeed;  ///< the most the ground follow moves it up or down, per second
   uint32_t moverFlags;  ///< bits 10 and 11: the mover-tuning flag and its veto
-  uint8_t unread5[0x28];
+  float sprintSpeedReference;  ///< a sprint starts only while the NPC moves faster than 0.75 times this
+  uint8_t unread5a[0x8];
+  float confirmSpeedReference;  ///< an NPC faster than 1.25 times this confirms a sighting sooner
+  uint8_t unread5c[0x14];
+  float faceWhileMovingSpeed;  ///< the most speed at which it faces a target while moving; also the close start's
   NpcSpeedModeTuning speedMode;
   uint8_t unread5b[0x8];
   int32_t navLayer;  ///< navigation layer of the planner queries
   float squadPathPenalty;  ///< the path-sharing penalty applied for squad movement
-  uint8_t unread6[0x138];
+  uint8_t unread6[0x11C];
+  float flyToCostWeight;  ///< distance-cost weight of flying; 0 or less: none
+  uint8_t unread6f[0x4];
+  int32_t takeOffCommand;  ///< state request of the take-off animation
+  int32_t landingCommand;  ///< of the landing (and the fly-to arrival) animation
+  int32_t levelFlightCommand;  ///< of level flight (also played when a take-off ends)
+  int32_t climbCommand;  ///< of flight with the nose up
+  int32_t diveCommand;  ///< of flight with the nose down
   int32_t movementProfileCount;
   Ptr32<const NpcMovementProfile> movementProfiles;
-  uint8_t unread6b[0x54];
+  uint8_t unread6b[0x14];
+  /// The band the approach goal keeps the NPC in from its target.
+  struct ApproachBand {
+    static constexpr uint32_t kRun = 0x1;  ///< of `flags`: the approach runs
+    uint32_t flags;
+    float minimum;
+    float maximum;
+    float giveUpFactor;  ///< times the distance at the start: the give-up distance
+    float widening;      ///< added while the target is protected
+  };
+  ApproachBand approachBand;
+  uint8_t unread6e[0x2C];
   float heardReachDistance;  ///< a heard point farther than this from the navigation is slow to react to
   uint8_t unread6d[0x14];
   Ptr32<const int8_t> reactionKinds;  ///< the stimulus kinds it reacts to (besides kind 2)
@@ -386,11 +408,14 @@ struct NpcData {
   float dropValue;
   uint8_t dropRecord[0x2C];
   int32_t interactionCountLimit;  ///< an object-use interaction in state 3 with this many users is full
-  uint8_t unread10b[0x14];
+  static constexpr uint32_t kBoostRequired = 0x4;  ///< of `boostFlags`: some plans wait for the speed boost
+  uint32_t boostFlags;
+  uint8_t unread10b[0x10];
   float sightingStimulusRadius;  ///< the reach of the shout that tells friends of a sighted enemy; 0: none
   uint8_t unread10c[0x4];
   float damageStimulusRadius;  ///< radius of the stimulus a hit sends; 0: none
-  uint8_t unread11[0x14];
+  float moveStimulusRadius;  ///< of the stimulus a flanking or cover move sends; 0 or less: none
+  uint8_t unread11[0x10];
   /// The state-control definitions (84-byte records) and their count; one is built.
   Ptr32<zyn::StateControlDefinition> stateControlDefinitions;
   int32_t stateControlCount;
@@ -398,8 +423,30 @@ struct NpcData {
   NpcAimEvadeTuning aimEvade;
   uint8_t steering;  ///< non-zero: the NPC steers (its record follows)
   uint8_t unread12[0xF];
+  /// Bits of `hitFlags` the movement reads (the byte is also the movement flag byte).
+  static constexpr uint8_t kStationary = 0x01;          ///< never walks
+  static constexpr uint8_t kNeverFacesWhileMoving = 0x02;
+  static constexpr uint8_t kSprintBursts = 0x04;        ///< short sprints at a distance
   uint8_t hitFlags;  ///< bit 0: never asks to follow waypoints; bit 4: a heavy hit drops as a death does
-  uint8_t unread12b[0x53];
+  uint8_t unread12b[0x3];
+  float slideSpeed;  ///< of the pre-move slide, per unit of frame time
+  float runDistance;  ///< farther than this from its destination the NPC runs
+  float backAwayDistance;  ///< a retreat point lies 1.5 times this behind the NPC
+  float coverApproachMinDistance;  ///< in cover, a target nearer than this is not approached
+  float gotoCostWeight;  ///< distance-cost weight of going on foot; 0 or less: none
+  float backAwayCostFactor;  ///< factor on that weight for a back-away move
+  float attentionDistance;  ///< a target nearer than this is faced while moving
+  float attentionDegrees;  ///< ... when it lies within this angle
+  float closedCoverApproachDistance;
+  float closeStartDistance;  ///< a move starting this near its target starts close
+  uint8_t unread12f[0xC];
+  float sprintFactor;
+  float sprintPauseMin;  ///< seconds between sprints
+  float sprintPauseMax;
+  float sprintMin;  ///< seconds a sprint lasts
+  float sprintMax;
+  float sprintOuterDistance;  ///< a sprint starts only beyond it; its factor ramps down inside it
+  float sprintInnerDistance;  ///< inside it a sprint ends
   int32_t traversalBlockerSize;       ///< half size of the blockers a link traversal places at its ends
   float traversalBlockerSeconds;      ///< how long they stay
   ThreatObstacleDescription traversalBlocker;  ///< their planner set-up
@@ -473,7 +520,9 @@ struct NpcData {
   int32_t firstTargetStateSoundCue;  ///< cue while the player target's first watched state property holds
   uint8_t unread16i[0xC];
   int32_t secondTargetStateSoundCue;  ///< the same for the second
-  uint8_t unread16m[0x1C];
+  uint8_t unread16m[0xC];
+  int32_t flankingBark;  ///< voice entry played as a flanking move starts; -1: none
+  uint8_t unread16o[0xC];
   int32_t sightingSoundCue;  ///< sound cue when a hostile is first perceived
   NpcDangerBlock danger;
   uint8_t unread16n[0x90];
@@ -514,7 +563,8 @@ struct NpcData {
   float knockUpSpeed;       ///< the straight-up launch of a knock without direction, per second
   uint8_t unread17d[0xC];
   float hitReactionSeconds;  ///< how long a plain hit's reaction holds
-  uint8_t unread17b[0x10];
+  float hurrySpeedFactor;  ///< speed factor while its hurry time runs
+  uint8_t unread17b[0xC];
   NpcThreatConfig threatConfig;
   uint32_t assignmentCount;  ///< initial variable assignments
   Ptr32<const zyn::StoredVariableAssignment> assignments;  ///< their 28-byte records
@@ -647,6 +697,16 @@ static_assert(offsetof(NpcData, stateControlCount) == 0x460);
 static_assert(offsetof(NpcData, aimEvade) == 0x498);
 static_assert(offsetof(NpcData, steering) == 0x4CC);
 static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
+static_assert(offsetof(NpcData, sprintSpeedReference) == 0xA8 && offsetof(NpcData, confirmSpeedReference) == 0xB4);
+static_assert(offsetof(NpcData, faceWhileMovingSpeed) == 0xCC && offsetof(NpcData, boostFlags) == 0x428);
+static_assert(offsetof(NpcData, approachBand) == 0x2B8 && sizeof(NpcData::ApproachBand) == 0x14);
+static_assert(offsetof(NpcData, coverApproachMinDistance) == 0x4EC);
+static_assert(offsetof(NpcData, flyToCostWeight) == 0x280 && offsetof(NpcData, takeOffCommand) == 0x288);
+static_assert(offsetof(NpcData, diveCommand) == 0x298);
+static_assert(offsetof(NpcData, slideSpeed) == 0x4E0 && offsetof(NpcData, backAwayDistance) == 0x4E8);
+static_assert(offsetof(NpcData, gotoCostWeight) == 0x4F0 && offsetof(NpcData, closeStartDistance) == 0x504);
+static_assert(offsetof(NpcData, sprintFactor) == 0x514 && offsetof(NpcData, sprintInnerDistance) == 0x52C);
+static_assert(offsetof(NpcData, hurrySpeedFactor) == 0xD68 && offsetof(NpcData, moveStimulusRadius) == 0x448);
 static_assert(offsetof(NpcData, traversalBlockerSize) == 0x530 && offsetof(NpcData, traversalBlockerSeconds) == 0x534);
 static_assert(offsetof(NpcData, traversalBlocker) == 0x538 && sizeof(ThreatObstacleDescription) == 0xC);
 static_assert(offsetof(NpcData, hitDropCount) == 0x544);
@@ -738,7 +798,7 @@ static_assert(offsetof(NpcData, assaultOptions) == 0xC98);
 static_assert(offsetof(NpcData, assaultCrowdRadius) == 0xC9C && offsetof(NpcData, assaultOnScreenMs) == 0xCA0);
 static_assert(offsetof(NpcData, takingFireDegrees) == 0xC68 && offsetof(NpcData, npcShotMemorySeconds) == 0xC70);
 static_assert(offsetof(NpcData, shooterShotLimit) == 0x800 && offsetof(NpcData, guardSearchRadius) == 0xA24);
-static_assert(offsetof(NpcData, guardSoundCue) == 0xB68);
+static_assert(offsetof(NpcData, guardSoundCue) == 0xB68 && offsetof(NpcData, flankingBark) == 0xBA8);
 static_assert(offsetof(NpcData, danger) == 0xBBC && sizeof(NpcDangerBlock) == 0x18);
 static_assert(offsetof(NpcData, muzzleTableCount) == 0x10A0 && offsetof(NpcData, muzzleTables) == 0x10A4);
 static_assert(offsetof(NpcData, observeFlags) == 0x10A8 && offsetof(NpcData, senseCheckDistance) == 0x10B0);

@@ -62,10 +62,12 @@ class NpcMovementSteps {
 class LeastNpcMovementSteps final : public NpcMovementSteps {
  public:
   bool CreateMover(NpcComponent& npc) override;
-  bool IsMoverOnGraph(NpcComponent&) override { return false; }
+  /// The mover stands in an area of the navigation (false without a mover).
+  bool IsMoverOnGraph(NpcComponent& npc) override;
   void StartMover(NpcComponent&) override {}
   void StopMover(NpcComponent&) override {}
-  void ReanchorMover(NpcComponent&, const zyn::Vector3&) override {}
+  /// The mover placed at the instance again (its area looked up there).
+  void ReanchorMover(NpcComponent& npc, const zyn::Vector3&) override;
   void InitLocomotion(NpcComponent&) override {}
   void CorrectPositionToMover(NpcComponent&) override {}
   void OrientLocomotionToSurface(NpcComponent&) override {}

@@ -15,6 +15,15 @@ zyn::ServiceSlot<NpcSteps>& NpcStepsSlot() {
 
 bool LeastNpcMovementSteps::CreateMover(NpcComponent& npc) { return npc.CreateMover(); }
 
+bool LeastNpcMovementSteps::IsMoverOnGraph(NpcComponent& npc) {
+  if (npc.locomotion.mover == nullptr) return false;
+  bfx::AreaHandle area;
+  npc.locomotion.mover->GetCurrentArea(&area);
+  return area.IsValid();
+}
+
+void LeastNpcMovementSteps::ReanchorMover(NpcComponent& npc, const zyn::Vector3&) { npc.WarpMover(nullptr); }
+
 zyn::ServiceSlot<NpcMovementSteps>& NpcMovementStepsSlot() {
   static LeastNpcMovementSteps least;
   static zyn::ServiceSlot<NpcMovementSteps> slot(least);

@@ -32,6 +32,9 @@ struct GoapSearchBuffer {
   float scratchCost = 0.0f;               // the cost of the action being added
   const WorldState* startState = nullptr;  // what the search starts from
   int32_t scratchAction = -1;
+  /// The step being added while its action's precondition runs (its own requirement records
+  /// the precondition may fill), else null.
+  GoapPlanStep* scratchStep = nullptr;
   uint8_t candidateCount = 0;
   GoapCandidate candidates[kMaxCandidates]{};
 };

@@ -1,28 +1,40 @@
 #include "game/npc/goap/GoapKindRegistry.h"
 
+#include <array>
+
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapKindCounts.h"
+#include "game/npc/goap/GoapKindTables.h"
 #include "game/npc/goap/GoapPlan.h"
 
 namespace {
 
-GoapGoalKind g_goalKinds[kGoapGoalKinds];
-GoapActionKind g_actionKinds[kGoapActionKinds];
+// The registry starts from the fixed tables (both constant-initialised, so ready before
+// any caller); tests replace single entries.
+std::array<GoapGoalKind, kGoapGoalKinds>& GoalKinds() {
+  static std::array<GoapGoalKind, kGoapGoalKinds> kinds = GOAP::GoalCheckTable;
+  return kinds;
+}
+std::array<GoapActionKind, kGoapActionKinds>& ActionKinds() {
+  static std::array<GoapActionKind, kGoapActionKinds> kinds = GOAP::ActionKindTable;
+  return kinds;
+}
 
 bool InTable(int32_t kind, uint32_t size) { return kind >= 0 && static_cast<uint32_t>(kind) < size; }
 
 }  // namespace
 
-GoapGoalKind GoapGoalKindAt(int32_t kind) { return InTable(kind, kGoapGoalKinds) ? g_goalKinds[kind] : GoapGoalKind{}; }
+GoapGoalKind GoapGoalKindAt(int32_t kind) { return InTable(kind, kGoapGoalKinds) ? GoalKinds()[kind] : GoapGoalKind{}; }
 GoapActionKind GoapActionKindAt(int32_t kind) {
-  return InTable(kind, kGoapActionKinds) ? g_actionKinds[kind] : GoapActionKind{};
+  return InTable(kind, kGoapActionKinds) ? ActionKinds()[kind] : GoapActionKind{};
 }
 
 void RegisterGoapGoalKind(int32_t kind, const GoapGoalKind& entry) {
-  if (InTable(kind, kGoapGoalKinds)) g_goalKinds[kind] = entry;
+  if (InTable(kind, kGoapGoalKinds)) GoalKinds()[kind] = entry;
 }
 void RegisterGoapActionKind(int32_t kind, const GoapActionKind& entry) {
-  if (InTable(kind, kGoapActionKinds)) g_actionKinds[kind] = entry;
+  if (InTable(kind, kGoapActionKinds)) ActionKinds()[kind] = entry;
 }
 
 GOAP::Action* CreatePlanAction(GoapPlan& plan, uint8_t step, int32_t actionType) {
@@ -30,6 +42,7 @@ GOAP::Action* CreatePlanAction(GoapPlan& plan, uint8_t step, int32_t actionType)
   const GoapActionRow* row = definition != nullptr ? definition->Row(actionType) : nullptr;
   const GoapActionKind kind = row != nullptr ? GoapActionKindAt(row->nativeClass) : GoapActionKind{};
   GOAP::Action* action = kind.create != nullptr ? kind.create(plan, step, actionType) : nullptr;
+  if (action != nullptr) ++GetGoapKindCounts().created[row->nativeClass];
   if (action == nullptr) action = new GOAP::Action(plan, step, actionType);
   return plan.Push(action) ? action : nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapKindRegistry.h"
 #include "game/npc/goap/GoapPlan.h"
 
@@ -42,6 +43,17 @@ int32_t GoapPlan::ReportToParent(uint8_t step) {
   return kGoapRunning;
 }
 
+namespace {
+
+/// The native action kind of a row of the agent's definition, -1 for none.
+int32_t NativeActionKind(const GoapAgent* agent, int32_t actionType) {
+  const GoapAgentDefinition* definition = agent != nullptr ? agent->Definition() : nullptr;
+  const GoapActionRow* row = definition != nullptr ? definition->Row(actionType) : nullptr;
+  return row != nullptr ? row->nativeClass : -1;
+}
+
+}  // namespace
+
 int32_t GoapPlan::StartSteps() {
   if (agent_ != nullptr) agent_->SetFlags(static_cast<uint8_t>(agent_->Flags() & ~GoapAgent::kPlanNeedsStart));
   while (currentStep_ < stepCount_) {
@@ -61,6 +73,7 @@ int32_t GoapPlan::StartSteps() {
       return kGoapRunning;
     }
     step.status = status;
+    CountGoapStepEnd(NativeActionKind(agent_, step.actionType), status);
     StopCurrent();
     if (status != kGoapSucceeded) return kStepFailed;
     ++currentStep_;
@@ -78,6 +91,7 @@ int32_t GoapPlan::Update(float dt) {
   }
   if (status == kGoapRunning) return currentAction_ != nullptr ? kGoapRunning : kStepFailed;
   steps_[currentStep_].status = status;
+  CountGoapStepEnd(NativeActionKind(agent_, steps_[currentStep_].actionType), status);
   StopCurrent();
   if (status != kGoapSucceeded) return kStepFailed;
   ++currentStep_;
@@ -87,6 +101,9 @@ int32_t GoapPlan::Update(float dt) {
 void GoapAgent::SetPlan(std::unique_ptr<GoapPlan> plan) {
   if (plan == nullptr) return;
   if (plan_ != nullptr) plan_->Abort();
+  const GoapGoalRow* goal = definition_ != nullptr ? definition_->Goal(plan->Goal()) : nullptr;
+  if (goal != nullptr && goal->nativeKind >= 0 && static_cast<uint32_t>(goal->nativeKind) < kGoapGoalKinds)
+    ++GetGoapKindCounts().plans[goal->nativeKind];
   plan_ = std::move(plan);
   flags_ |= kPlanNeedsStart;
 }

@@ -3,6 +3,7 @@
 // settings an NPC gives its planner. Runtime records, filled by the planner search and read
 // by the actions.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
@@ -34,7 +35,11 @@ union GoapValue {
 };
 static_assert(sizeof(GoapValue) == 4);
 
-struct GoapActionParams {
+/// Bytes of a parameter record's argument block: the wanted effect's arguments, read through
+/// the forms of GoapArgumentForms.h (a move requirement, an instance goal ...).
+inline constexpr uint32_t kGoapArgumentBytes = 128;
+
+struct alignas(16) GoapActionParams {
   /// Bits of `flags`: `Action_Goto` heads for its own stored target, not `target`; arrival
   /// also needs a short enough path.
   static constexpr uint8_t kGotoOwnTarget = 1u << 3;
@@ -43,14 +48,19 @@ struct GoapActionParams {
   static constexpr uint8_t kUsePosition = 1u << 0;
   static constexpr uint8_t kFollowInstance = 1u << 1;
 
+  // The argument block; its leading words as the planner's own entries name them.
   zyn::InstanceHandle target{0, 0};
   float arrivalRadius = 0.0f;
   uint8_t flags = 0;
   uint8_t moveFlags = 0;
   uint8_t reserved[2] = {0, 0};  // zero, so facts compare their leading bytes alone
-  int32_t key = kGoapNoKey;         // the precondition this record stands for
+  uint8_t arguments[kGoapArgumentBytes - 16] = {};
+  int32_t key = kGoapNoKey;  // the precondition this record stands for
   GoapValue value{};
+  uint8_t tail[8] = {};  // zero, so a fact's whole record compares without padding
 };
+static_assert(offsetof(GoapActionParams, key) == kGoapArgumentBytes);
+static_assert(sizeof(GoapActionParams) == 144, "no padding: facts compare whole records");
 
 struct GoapPlanStep {
   int8_t parent = -1;         // negative: a top-level step

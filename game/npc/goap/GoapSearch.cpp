@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapKindRegistry.h"
 #include "game/npc/goap/GoapScriptLists.h"
 
@@ -180,7 +181,10 @@ uint32_t GoapAgent::AddSuccessors(const GoapCondition& wanted, int32_t parent, u
     buffer.scratchAction = type;
     FillPreconditionSlots(type, step);
     const GoapActionParams wantedParams = stepParams;
-    if (!TestPreconditions(type, stepParams, wantedParams, 0)) continue;
+    buffer.scratchStep = &step;
+    const bool usable = TestPreconditions(type, stepParams, wantedParams, 0);
+    buffer.scratchStep = nullptr;
+    if (!usable) continue;
     if (RecallRemaining(now, type, stepParams, true) != 0) continue;  // failed lately with these very parameters
 
     next.cost = (from != nullptr ? from->cost : 0.0f) + buffer.scratchCost;
@@ -207,6 +211,7 @@ bool GoapAgent::TestGoal(int32_t goalIndex, GoapActionParams* goalParams, uint32
   if (goal == nullptr) return false;
   const GoapGoalKind kind = GoapGoalKindAt(goal->nativeKind);
   if (goal->nativeKind >= 0 && kind.check != nullptr) {
+    ++GetGoapKindCounts().goalChecks[goal->nativeKind];
     GoapActionParams scratch{};
     return kind.check(*this, goalParams != nullptr ? *goalParams : scratch);
   }

@@ -7,6 +7,8 @@ namespace npc_entries {
 
 /// Bool: the current state accepts transition requests.
 inline constexpr int16_t kAcceptsRequests = 259;
+/// Bool: the state holds the NPC's moves (the go-to waits; the move speed stays 1).
+inline constexpr int16_t kHoldsMove = 291;
 /// Int: the command a state's exit reports, and the status it reports (5: none).
 inline constexpr int16_t kCommandId = 275;
 inline constexpr int16_t kCommandStatus = 276;

@@ -45,6 +45,8 @@ bool NpcComponent::IsControlLocked() const {
   return control == nullptr || !TakesRequests(*control);
 }
 
+bool NpcComponent::StatePropertyTrue(int16_t entry) const { return Truth(Ready(*this), entry); }
+
 bool NpcComponent::AcceptsCommands() const {
   const zyn::StateControl* control = Ready(*this);
   return control != nullptr && TakesRequests(*control);

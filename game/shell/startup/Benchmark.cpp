@@ -21,6 +21,7 @@
 #include "game/physics/cloth/ClothSummary.h"
 #include "game/physics/PhysicsSummary.h"
 #include "game/npc/BattleConductor.h"
+#include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/body/NpcBodyStats.h"
 #include "game/npc/controller/AiControllerComponent.h"
@@ -318,6 +319,7 @@ void FinishBenchmark() {
     SenSys::LogNpcSenseSummary();
     LogNpcThreatSummary();
     LogAiPlanningSummary();
+    LogGoapKindSummary();
     LogConductorSummary(BattleConductor::Get());
     LogNpcBodyStats();
     LogEffectsSummary();

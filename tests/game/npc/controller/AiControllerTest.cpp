@@ -270,14 +270,14 @@ TEST_F(AiControllerTest, TheSampleSentryPlansAnEngagementAfterAPatrol) {
   // whose class is missing is never chosen, so the planning shape is tested without them
   // (GoapScriptedActionTest runs the classes).
   for (packer::GoapActionSource& action : object.aiController->settings.domain.actions) {
-    EXPECT_NE(action.scriptClass, 0u);
+    EXPECT_NE(action.scriptClass == 0u, action.nativeClass < 0) << "a script class or a native kind";
     action.scriptClass = 0;
   }
   const PackedController watch(*object.aiController);
   const char* why = nullptr;
   ASSERT_TRUE(CheckAiControllerData(&watch.Data(), watch.Section(), watch.Size(), &why)) << why;
   EXPECT_EQ(watch.Data().abortPlanOnDeactivate, 1u);
-  EXPECT_EQ(watch.Settings().domain->goalCount, 3u);
+  EXPECT_EQ(watch.Settings().domain->goalCount, 4u) << "three script goals and the native approach";
 
   AiControllerComponent* brain = Brain(10, watch);
   ASSERT_NE(brain, nullptr);

@@ -285,7 +285,9 @@ TEST_F(GoapActionBaseTypeTest, TheSampleSentrysStepsAreScriptActionsThatSucceedA
   ASSERT_TRUE(packer::ParseObjectSource(SampleText("objects/sentry.object.txt"), "sentry.object.txt", &sentry, &error)) << error;
   ASSERT_TRUE(sentry.aiController.has_value());
   const std::vector<packer::GoapActionSource>& actions = sentry.aiController->settings.domain.actions;
-  ASSERT_EQ(actions.size(), 3u);
+  ASSERT_EQ(actions.size(), 4u);
+  EXPECT_EQ(actions[3].nativeClass, 2) << "the fourth is the native go-to";
+  EXPECT_EQ(actions[3].scriptClass, 0u);
 
   ::test::LoadedScriptTypes types(SampleScriptSections());
   struct Case {

@@ -1,0 +1,222 @@
+// The go-to action's per-frame move step: the destination (a moving target is led), arrival,
+// backing away, the early end on sight of the target, facing while moving, the speed, and the
+// move order on a short timer.
+#include <cmath>
+
+#include "engine/collision/geometry/VectorOps.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/navigation/AIMiddleware.h"
+#include "engine/navigation/NavigationQueries.h"
+#include "game/npc/CharacterNavArea.h"
+#include "game/npc/NpcClock.h"
+#include "game/npc/actions/ActionGoto.h"
+#include "game/npc/actions/GoalVariables.h"
+#include "game/npc/senses/NpcSightQuery.h"
+
+namespace {
+
+using Move = GOAP::MoveRequirement;
+
+/// A lead point farther than this from its target moves the destination onto it.
+constexpr float kLeadSlack = 25.0f;
+/// The mover's height counts unless it lies this far from the instance's.
+constexpr float kMoverHeightSlack = 100.0f;
+/// Within this (squared) of the destination the NPC has arrived whatever the other tests say.
+constexpr float kArrivedSquared = 2500.0f;
+/// A stand-off stops this short of the target.
+constexpr float kStandOffDistance = 50.0f;
+/// The engage-on-sight confirmation times (ms), and the speed share that shortens it.
+constexpr uint32_t kConfirmWithoutMover = 500, kConfirmFast = 400, kConfirmSlow = 800;
+constexpr float kFastShare = 1.25f;
+/// Backing away faces the destination beyond this much inside the band's inner edge.
+constexpr float kBackAwayFacingMargin = 200.0f;
+/// The move order's refresh near and far from the destination.
+constexpr uint32_t kReplanNearMs = 33, kReplanFarMs = 200;
+constexpr float kReplanNearSquared = 1000000.0f;
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr uint8_t kFacingValue = 1;
+
+bool TimerDue(uint32_t at, uint32_t now) { return static_cast<int32_t>(now - at) >= 0; }
+
+/// Whether the NPC may face while it moves at its speed.
+bool MayFaceWhileMoving(const NpcComponent& npc) {
+  const float limit = npc.npcData->faceWhileMovingSpeed;
+  const zyn::NavMover* mover = npc.locomotion.mover.get();
+  return npc.commands.facingPoint || limit < 0.0f || mover == nullptr || mover->GetSpeed() <= limit;
+}
+
+}  // namespace
+
+int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
+  Move& r = Requirement();
+  const NpcData& data = *npc.npcData;
+  const uint32_t now = NpcNow();
+  zyn::NavMover* mover = npc.locomotion.mover.get();
+  const uint32_t confirmMs =
+      mover == nullptr ? kConfirmWithoutMover
+                       : (mover->GetSpeed() > kFastShare * data.confirmSpeedReference ? kConfirmFast : kConfirmSlow);
+  zyn::Instance* target = zyn::GetInstance(r.targetInstance);
+  // The destination.
+  zyn::Vector3 d = DestinationPoint();
+  zyn::Vector3 v = d;
+  bfx::AreaHandle area;
+  if (!r.Has(Move::kFixedPosition)) {
+    if (target == nullptr) return Fail();
+    d = target->position;
+    v = npc.LeadPoint(target);
+    if (zyn::Distance(v, d) > kLeadSlack) {
+      zyn::GetCharacterNavArea(&area, target, npc.QueryLayer());
+      SetDestination(v);
+    } else {
+      SetDestination(d);
+    }
+  }
+  if (!area.IsValid()) zyn::GetAIMiddleware().GetNavAreaAtPosition(&area, DestinationPoint(), npc.QueryLayer(), kAreaSearchRange);
+  // The NPC's reference position.
+  bool arrivedMover = false;
+  zyn::Vector3 p = npc.instance->position;
+  if ((gotoFlags_ & kMoveIssued) != 0 && mover != nullptr) {
+    arrivedMover = phase_ > kMoving || npc.IsMoveFinished();
+    p = mover->GetPosition();
+    if (std::fabs(p.z - npc.instance->position.z) < kMoverHeightSlack) p.z = npc.instance->position.z;
+  }
+  const float x = zyn::DistanceSquared3(p, d);
+  const float radius = ArrivalRadius(npc);
+  if (x > radius * radius) gotoFlags_ &= static_cast<uint8_t>(~kBackingAway);
+  const bool backing = (gotoFlags_ & kBackingAway) != 0;
+  if (!r.Has(Move::kOffMeshTolerant)) {
+    const bool tooClose = x < r.minDistance * r.minDistance;
+    if (tooClose && !backing) return Fail();
+    if (!tooClose && x <= radius * radius) {
+      const int32_t arrival = ArrivalDecision(npc, target, x, radius, arrivedMover);
+      if (arrival != kGoapRunning) return arrival;
+    } else if (target != nullptr && r.Has3(Move::kEngageOnSight) && !npc.inFire &&
+               zyn::Distance(npc.instance->position, target->position) < r.engageDistance) {
+      if (Sees(npc, target, nullptr, NpcSightQuery::kCheckFriendliesInLine)) {
+        if (sightSince_ == 0) sightSince_ = now;
+        if (now - sightSince_ >= confirmMs) return kGoapSucceeded;
+      } else {
+        sightSince_ = 0;
+      }
+    }
+  }
+  if (r.giveUpDistance > 0.0f && x > r.giveUpDistance * r.giveUpDistance) return Fail();
+  bool run = false, walk = false;
+  float speedScale = r.speedScale;
+  ChooseFacing(npc, target, d, x, &run, &walk, &speedScale);
+  // The move target.
+  bool standOff = r.Has3(Move::kStandOff);
+  if (backing) {
+    zyn::Vector3 away = zyn::vec::Sub(npc.instance->position, d);
+    away.NormalizeOrZero();
+    d = zyn::vec::Add(npc.instance->position, zyn::vec::Scale(away, kRetreatFactor * data.backAwayDistance));
+    v = d;
+    standOff = false;
+  } else if (standOff && !r.Has(Move::kFixedPosition) && target != nullptr) {
+    if (zyn::Distance(v, target->position) < kLeadSlack) {
+      zyn::Vector3 toNpc = zyn::vec::Sub(npc.instance->position, target->position);
+      if (toNpc.Length() > kStandOffDistance) {
+        toNpc.NormalizeOrZero();
+        v = zyn::vec::Add(target->position, zyn::vec::Scale(toNpc, kStandOffDistance));
+      }
+    } else {
+      standOff = false;
+    }
+  }
+  if (r.nearTargetDistance > 0.0f && target != nullptr &&
+      zyn::Distance(npc.instance->position, target->position) < r.nearTargetDistance)
+    speedScale *= r.nearTargetSpeedScale;
+  npc.UpdateMoveSpeed(x, speedScale, false, run, walk, r.Has3(Move::kSlowDownApproach), r.approachSpeedScale,
+                      r.slowDownOuter, r.slowDownInner, r.approachSpeedBoost);
+  if ((gotoFlags_ & kMoveIssued) == 0) {
+    SetGoalVariables(npc, r);
+    gotoFlags_ |= kMoveIssued;
+    npc.locomotion.stuckTimerRunning = false;
+    npc.ResumeFlight();
+  }
+  if (TimerDue(replanAt_, now)) {
+    float stop = -1.0f, minimum = -1.0f;
+    if (!backing) {
+      minimum = r.minDistance;
+      if (r.Has2(Move::kStopAtRadius))
+        stop = radius;
+      else if (r.Has2(Move::kStopMidBand))
+        stop = r.minDistance + (r.maxDistance - r.minDistance) * 0.5f;
+    }
+    if (npc.locomotion.mover != nullptr && !npc.moveAllowed) {
+      npc.SetMoveAllowed(true);
+      npc.SetMoverEnabled(true);
+    }
+    npc.Goto(v, r.Has2(Move::kRepulsorOff), standOff, stop, minimum, nullptr);
+    replanAt_ = now + (x < kReplanNearSquared ? kReplanNearMs : kReplanFarMs);
+  }
+  if (r.Has3(Move::kMeshCheck) && r.Has(Move::kFixedPosition)) {
+    const zyn::Vector3 nearest = area.IsValid() ? zyn::GetNavigationQueries().ClosestPoint(area, DestinationPoint())
+                                                : zyn::Vector3{};
+    if (!area.IsValid() || zyn::DistanceSquared3(nearest, DestinationPoint()) > radius * radius) return Fail();
+  }
+  return kGoapRunning;
+}
+
+int32_t Action_Goto::ArrivalDecision(NpcComponent& npc, zyn::Instance* target, float distSq, float,
+                                     bool arrivedMover) {
+  const Move& r = Requirement();
+  const bool walks = npc.locomotion.mover != nullptr && (npc.npcData->hitFlags & NpcData::kStationary) == 0;
+  if (arrivedMover || distSq <= kArrivedSquared || !walks) return kGoapSucceeded;
+  if (npc.inFire) return kGoapRunning;
+  if (r.Has2(Move::kSightAtEnd) && target != nullptr) {
+    if (!Sees(npc, target, nullptr, 0)) {
+      sightSince_ = 0;
+      return kGoapRunning;
+    }
+    if (sightSince_ == 0) {
+      sightSince_ = NpcNow();
+      return kGoapRunning;
+    }
+  }
+  return kGoapSucceeded;
+}
+
+void Action_Goto::ChooseFacing(NpcComponent& npc, zyn::Instance* target, const zyn::Vector3& goal, float distSq,
+                               bool* run, bool* walk, float* speedScale) {
+  const Move& r = Requirement();
+  const NpcData& data = *npc.npcData;
+  const float attention = (gotoFlags_ & kCloseStart) != 0 ? data.closeStartDistance : data.attentionDistance;
+  const float attentionRadians = data.attentionDegrees * kDegreesToRadians;
+  zyn::Instance* watched = nullptr;
+  if (r.Has(Move::kFixedPosition)) {
+    zyn::Instance* own = npc.GetTarget();
+    if (own != nullptr && npc.IsHostileTo(own) &&
+        (r.Has2(Move::kAlwaysFaceTarget) ||
+         (zyn::Distance(own->position, goal) < attention && npc.GetTargetInfo(*own).distance < attention)))
+      watched = own;
+  } else if (target != nullptr && npc.IsHostileTo(target)) {
+    watched = target;
+  }
+  bool face = false;
+  if ((data.hitFlags & NpcData::kNeverFacesWhileMoving) == 0 && !npc.inFire && watched != nullptr) {
+    face = r.Has2(Move::kAlwaysFaceTarget);
+    if (!face && !r.Has2(Move::kNoTargetFacing)) {
+      const TargetInfoCache info = npc.GetTargetInfo(*watched);
+      face = info.distance < attention && std::fabs(info.facingAngle) < attentionRadians;
+    }
+    const float inner = r.minDistance - kBackAwayFacingMargin;
+    if (!face && (gotoFlags_ & kBackingAway) != 0 && distSq > inner * inner)
+      face = std::fabs(npc.GetFacingAngleTo(goal)) < attentionRadians;
+  }
+  *run = r.Has2(Move::kRun);
+  *walk = r.Has2(Move::kNoDistanceRun);
+  *speedScale = r.speedScale;
+  if (face && MayFaceWhileMoving(npc)) {
+    *walk = true;
+    *run = false;
+    npc.FaceTowards(watched->position, false);
+  } else {
+    face = false;
+    gotoFlags_ &= static_cast<uint8_t>(~kCloseStart);
+    if (npc.commands.facingPoint) npc.SetOrientedMovement(true, false, kFacingValue);
+  }
+  SetNpcBoolVariable(npc.instance, "cover_approach", false);
+  gotoFlags_ = static_cast<uint8_t>(face ? gotoFlags_ | kFacingTarget : gotoFlags_ & ~kFacingTarget);
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The forms of a parameter record's 128-byte argument block: what a wanted effect asks and a
+// step's precondition fills. A form is read and written in place over the block (the forms
+// may alias the record), so a precondition's writes are what the running action reads.
+//
+//   GOAP::MoveRequirement& move = GOAP::MoveRequirementOf(params);
+//   move.Reset();
+//   move.position = point;
+//   move.flags |= GOAP::MoveRequirement::kFixedPosition;
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/events/EventManager.h"
+#include "engine/core/math/Vector.h"
+#include "game/npc/goap/GoapRecords.h"
+
+namespace GOAP {
+
+/// What a movement action is to bring about: where to stand, within which band, how fast and
+/// with which special rules.
+struct [[gnu::may_alias]] MoveRequirement {
+  // Bits of `flags`.
+  static constexpr uint8_t kWalkAllowed = 1u << 0;          ///< a ground move serves even a flyer
+  static constexpr uint8_t kFlightArrivalAction = 1u << 1;  ///< the fly-to plays its arrival animation
+  static constexpr uint8_t kFlightOnly = 1u << 2;           ///< only a flight serves
+  static constexpr uint8_t kFixedPosition = 1u << 3;        ///< `position` even with a target instance
+  static constexpr uint8_t kOffMeshTolerant = 1u << 4;      ///< may lie up to 150 beyond the band off the mesh
+  static constexpr uint8_t kSoftFailure = 1u << 5;          ///< a failed move reports success
+  static constexpr uint8_t kCheckDirectPath = 1u << 6;      ///< arrival needs a short enough path
+  static constexpr uint8_t kStrictDirectPath = 1u << 7;     ///< the direct-path test's strict variant
+  // Bits of `flags2`.
+  static constexpr uint8_t kSightAtEnd = 1u << 0;       ///< arrived only while the target is seen
+  static constexpr uint8_t kRepulsorOff = 1u << 1;      ///< the mover's repulsor off for the move
+  static constexpr uint8_t kStopAtRadius = 1u << 2;     ///< the order stops at the arrival radius
+  static constexpr uint8_t kStopMidBand = 1u << 3;      ///< the order stops mid-band
+  static constexpr uint8_t kAlwaysFaceTarget = 1u << 4; ///< face the attention instance at any distance
+  static constexpr uint8_t kNoTargetFacing = 1u << 5;   ///< no distance and angle test for facing
+  static constexpr uint8_t kRun = 1u << 6;              ///< run whatever the distance
+  static constexpr uint8_t kNoDistanceRun = 1u << 7;    ///< never run because of distance
+  // Bits of `flags3`.
+  static constexpr uint8_t kMarkupDestination = 1u << 0;  ///< the cover point of `markupUnit`/`markupIndex`
+  static constexpr uint8_t kStandOff = 1u << 1;           ///< stop 50 short of the target instance
+  static constexpr uint8_t kSlowDownApproach = 1u << 2;   ///< slow down between the two slow-down distances
+  static constexpr uint8_t kMeshCheck = 1u << 3;          ///< a fixed destination off the mesh fails
+  static constexpr uint8_t kFlanking = 1u << 4;           ///< a flanking move
+  static constexpr uint8_t kEngageOnSight = 1u << 5;      ///< ends once the target is seen near enough
+  static constexpr uint8_t kBodySightTest = 1u << 6;      ///< sight tests with the body shape
+  /// The one bit of `flags3` a reset keeps.
+  static constexpr uint8_t kKeptByReset = 1u << 7;
+
+  /// "No facing wanted" at or above this tolerance.
+  static constexpr float kNoFacing = 3.1415927f;
+
+  zyn::Vector3 position = {};
+  zyn::InstanceHandle targetInstance = {0, 0};
+  float minDistance = 0.0f;
+  float maxDistance = 0.0f;
+  float engageDistance = 0.0f;
+  float giveUpDistance = -1.0f;
+  float speedScale = 1.0f;
+  float stuckSeconds = 2.5f;
+  float chargeRadiusScale = 0.75f;
+  float facingTolerance = kNoFacing;
+  float approachSpeedScale = 1.0f;
+  float approachSpeedBoost = 1.0f;
+  float slowDownOuter = 650.0f;
+  float slowDownInner = 150.0f;
+  float nearTargetSpeedScale = 1.0f;
+  float nearTargetDistance = 0.0f;
+  float hurryDistance = 0.0f;
+  int16_t markupUnit = -1;
+  int16_t markupIndex = -1;
+  float heightOffset = 0.0f;
+  uint8_t flags = kWalkAllowed | kFlightArrivalAction;
+  uint8_t flags2 = 0;
+  uint8_t flags3 = kStandOff | kMeshCheck;
+
+  /// The movement defaults; `flags3` keeps its bit 7.
+  void Reset();
+  bool Has(uint8_t bit) const { return (flags & bit) != 0; }
+  bool Has2(uint8_t bit) const { return (flags2 & bit) != 0; }
+  bool Has3(uint8_t bit) const { return (flags3 & bit) != 0; }
+};
+static_assert(offsetof(MoveRequirement, targetInstance) == 16);
+static_assert(offsetof(MoveRequirement, minDistance) == 24);
+static_assert(offsetof(MoveRequirement, giveUpDistance) == 36);
+static_assert(offsetof(MoveRequirement, facingTolerance) == 52);
+static_assert(offsetof(MoveRequirement, slowDownOuter) == 64);
+static_assert(offsetof(MoveRequirement, hurryDistance) == 80);
+static_assert(offsetof(MoveRequirement, markupUnit) == 84);
+static_assert(offsetof(MoveRequirement, heightOffset) == 88);
+static_assert(offsetof(MoveRequirement, flags3) == 94);
+static_assert(sizeof(MoveRequirement) <= kGoapArgumentBytes);
+
+/// A requirement that an instance be at hand (an object a cover point belongs to, a partner).
+struct [[gnu::may_alias]] InstanceRequirement {
+  /// The reset's count word, and the index that names none.
+  static constexpr int32_t kDefaultCount = 20;
+  static constexpr int32_t kNoIndex = -1;
+
+  zyn::InstanceHandle instance = {0, 0};
+  uint8_t reserved[8] = {};
+  int32_t count = kDefaultCount;
+  uint8_t named = 0;  ///< 1 once `instance` names the instance
+  uint8_t reserved2[11] = {};
+  int32_t index = kNoIndex;
+
+  /// Zero handle and flag, the count 20 and index -1.
+  void Reset() { *this = InstanceRequirement{}; }
+};
+static_assert(offsetof(InstanceRequirement, count) == 16);
+static_assert(offsetof(InstanceRequirement, named) == 20);
+static_assert(offsetof(InstanceRequirement, index) == 32);
+static_assert(sizeof(InstanceRequirement) <= kGoapArgumentBytes);
+
+/// A goal on an instance: its subject, optionally a second instance (a partner, an ally, a
+/// member), with a distance and an index cleared beside them.
+struct [[gnu::may_alias]] InstanceGoal {
+  static constexpr float kNoDistance = -1.0f;
+  static constexpr int32_t kNoIndex = -1;
+
+  zyn::InstanceHandle subject = {0, 0};
+  zyn::InstanceHandle second = {0, 0};
+  float distance = kNoDistance;
+  int32_t index = kNoIndex;
+};
+static_assert(offsetof(InstanceGoal, distance) == 16);
+static_assert(offsetof(InstanceGoal, index) == 20);
+static_assert(sizeof(InstanceGoal) <= kGoapArgumentBytes);
+
+/// The forms over a record's argument block.
+inline MoveRequirement& MoveRequirementOf(GoapActionParams& params) { return *reinterpret_cast<MoveRequirement*>(&params); }
+inline const MoveRequirement& MoveRequirementOf(const GoapActionParams& params) {
+  return *reinterpret_cast<const MoveRequirement*>(&params);
+}
+inline InstanceRequirement& InstanceRequirementOf(GoapActionParams& params) {
+  return *reinterpret_cast<InstanceRequirement*>(&params);
+}
+inline InstanceGoal& InstanceGoalOf(GoapActionParams& params) { return *reinterpret_cast<InstanceGoal*>(&params); }
+inline const InstanceGoal& InstanceGoalOf(const GoapActionParams& params) {
+  return *reinterpret_cast<const InstanceGoal*>(&params);
+}
+
+/// Makes an instance goal on `subject` (and `second`) of the record, its other words cleared.
+void FillInstanceGoal(GoapActionParams& params, const zyn::InstanceHandle& subject, const zyn::InstanceHandle& second);
+
+}  // namespace GOAP

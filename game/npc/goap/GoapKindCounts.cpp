@@ -1,0 +1,48 @@
+#include "game/npc/goap/GoapKindCounts.h"
+
+#include <cstdio>
+
+#include "engine/core/log/Log.h"
+#include "game/npc/goap/GoapRecords.h"
+
+namespace {
+
+/// "total (kind: n, ...)" of one counter row into `out`.
+void Describe(const uint32_t* counts, uint32_t kinds, char* out, size_t size) {
+  uint32_t total = 0;
+  for (uint32_t k = 0; k < kinds; ++k) total += counts[k];
+  int used = std::snprintf(out, size, "%u", total);
+  const char* separator = " (";
+  for (uint32_t k = 0; k < kinds && used > 0 && static_cast<size_t>(used) < size; ++k) {
+    if (counts[k] == 0) continue;
+    used += std::snprintf(out + used, size - static_cast<size_t>(used), "%s%u: %u", separator, k, counts[k]);
+    separator = ", ";
+  }
+  if (total != 0 && used > 0 && static_cast<size_t>(used) < size) std::snprintf(out + used, size - static_cast<size_t>(used), ")");
+}
+
+}  // namespace
+
+GoapKindCounts& GetGoapKindCounts() {
+  static GoapKindCounts counts;
+  return counts;
+}
+
+void CountGoapStepEnd(int32_t kind, int32_t status) {
+  if (kind < 0 || static_cast<uint32_t>(kind) >= kGoapActionKinds) return;
+  GoapKindCounts& counts = GetGoapKindCounts();
+  ++(status == kGoapSucceeded ? counts.done : counts.failed)[kind];
+}
+
+void LogGoapKindSummary() {
+  constexpr size_t kLine = 256;
+  const GoapKindCounts& c = GetGoapKindCounts();
+  char plans[kLine], checks[kLine], created[kLine], done[kLine], failed[kLine];
+  Describe(c.plans, kGoapGoalKinds, plans, kLine);
+  Describe(c.goalChecks, kGoapGoalKinds, checks, kLine);
+  Describe(c.created, kGoapActionKinds, created, kLine);
+  Describe(c.done, kGoapActionKinds, done, kLine);
+  Describe(c.failed, kGoapActionKinds, failed, kLine);
+  zyn::Log("[NPC] actions: plans %s, goal checks %s, actions created %s, done %s, failed %s (by native kind)", plans,
+           checks, created, done, failed);
+}

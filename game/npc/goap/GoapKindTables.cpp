@@ -1,0 +1,47 @@
+#include "game/npc/goap/GoapKindTables.h"
+
+#include "game/npc/actions/ActionFlight.h"
+#include "game/npc/actions/ActionFlyTo.h"
+#include "game/npc/actions/ActionGoto.h"
+#include "game/npc/goap/GoapGoalChecks.h"
+
+bool zyn::ReturnTrue(GoapAgent&, const GoapActionParams&, GoapActionParams&, float&) { return true; }
+
+namespace GOAP {
+
+namespace {
+
+constexpr ActionKindEntry Always() { return ActionKindEntry{&zyn::ReturnTrue, nullptr}; }
+
+constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
+  std::array<ActionKindEntry, kGoapActionKinds> table{};
+  // The rows that never refuse in the native test; their classes fill the factories.
+  table[kActionIdle] = Always();
+  table[kActionPlayInputAction] = Always();
+  table[kActionCoverEnter] = Always();
+  table[kActionCoverExit] = Always();
+  table[kActionGoto] = ActionKindEntry{&Action_Goto::Precondition, &Action_Goto::Create};
+  table[kActionTakeOff] = ActionKindEntry{&Action_TakeOff::Precondition, &Action_TakeOff::Create};
+  table[kActionLand] = ActionKindEntry{&Action_Land::Precondition, &Action_Land::Create};
+  table[kActionHover] = ActionKindEntry{&Action_Hover::Precondition, &Action_Hover::Create};
+  table[kActionFlyTo] = ActionKindEntry{&Action_FlyTo::Precondition, &Action_FlyTo::Create};
+  return table;
+}
+
+constexpr std::array<GoalCheck, kGoapGoalKinds> MakeGoalCheckTable() {
+  std::array<GoalCheck, kGoapGoalKinds> table{};
+  table[kGoalGrounded] = GoalCheck{&Grounded};
+  table[kGoalApproachTarget] = GoalCheck{&ApproachTarget};
+  table[kGoalHostileTarget] = GoalCheck{&HostileTarget};
+  table[kGoalAirborne] = GoalCheck{&Airborne};
+  table[kGoalDefensiveStance] = GoalCheck{&DefensiveStanceGoal};
+  table[kGoalBoostRequirementMet] = GoalCheck{&BoostRequirementMet};
+  return table;
+}
+
+}  // namespace
+
+constinit const std::array<ActionKindEntry, kGoapActionKinds> ActionKindTable = MakeActionKindTable();
+constinit const std::array<GoalCheck, kGoapGoalKinds> GoalCheckTable = MakeGoalCheckTable();
+
+}  // namespace GOAP

@@ -1,0 +1,57 @@
+#pragma once
+// The fixed tables behind the native kinds of a planning domain: the action-kind table (32
+// rows of precondition and factory, by the number a domain's action names) and the goal check
+// table (24 checks, by the number a goal names). The numbering is part of the data: a domain
+// that says 2 means Goto. A row whose action class is not built yet stays empty, so the
+// planner falls back to the domain's script for it. The registry (GoapKindRegistry.h) starts
+// from these tables.
+//
+//   const GoapActionKind& gotoRow = GOAP::ActionKindTable[GOAP::kActionGoto];
+
+#include <array>
+#include <cstdint>
+
+#include "game/npc/goap/GoapKindRegistry.h"
+
+namespace GOAP {
+
+/// Native action kinds (the class created, without its `Action_` prefix).
+enum ActionKind : int8_t {
+  kActionIdle = 0,
+  kActionGoto = 2,
+  kActionTakeOff = 14,
+  kActionLand = 15,
+  kActionHover = 16,
+  kActionFlyTo = 17,
+  kActionFlee = 18,
+  kActionPlayInputAction = 25,
+  kActionCoverEnter = 26,
+  kActionCoverExit = 27,
+  kActionDefensiveStance = 31,
+};
+
+/// Native goal kinds.
+enum GoalKind : int8_t {
+  kGoalGrounded = 0,
+  kGoalEngageTarget = 1,
+  kGoalApproachTarget = 2,
+  kGoalHostileTarget = 3,
+  kGoalAirborne = 9,
+  kGoalTakeCover = 11,
+  kGoalDefensiveStance = 20,
+  kGoalBoostRequirementMet = 21,
+};
+
+using ActionKindEntry = GoapActionKind;
+using GoalCheck = GoapGoalKind;
+
+extern const std::array<ActionKindEntry, kGoapActionKinds> ActionKindTable;
+extern const std::array<GoalCheck, kGoapGoalKinds> GoalCheckTable;
+
+}  // namespace GOAP
+
+namespace zyn {
+/// The shared test of the rows that never refuse: only the action's declared world-state
+/// preconditions apply.
+bool ReturnTrue(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams& stepParams, float& cost);
+}  // namespace zyn

@@ -1,0 +1,245 @@
+// The go-to action: its precondition and cost, the band at Start, the walk through its
+// phases to arrival, soft failure, backing away, and what its end gives back.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/npc/actions/ActionGoto.h"
+#include "game/npc/controller/AiControllerComponent.h"
+#include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapKindTables.h"
+#include "game/npc/goap/GoapPlan.h"
+#include "tests/game/npc/FakeNavigation.h"
+#include "tests/game/npc/statecontrol/NpcStateControlFixture.h"
+#include "tests/support/MiddlewareSystemFixture.h"
+
+namespace test {
+namespace {
+
+using Move = GOAP::MoveRequirement;
+
+constexpr uint32_t kGround = 3;
+
+class ActionGotoTest : public NpcStateControlTest {
+ public:  // the refusal table's cases change the fixture
+  ActionGotoTest() {
+    data.Data().backAwayDistance = 200.0f;
+    data.Data().gotoCostWeight = 2.0f;
+    data.Data().backAwayCostFactor = 0.5f;
+    data.Data().runDistance = 1000.0f;
+    npc = Spawn(rig.Load({Sentry()}), 1);
+    npc->hasMover = true;
+    npc->moverRunning = true;
+    npc->moveAllowed = true;
+    auto owned = std::make_unique<FakeMover>();
+    mover = owned.get();
+    npc->locomotion.mover = std::move(owned);
+    npc->locomotion.settings = std::make_unique<zyn::NavMoverSettings>();
+    controller.npc = npc;
+    agent->SetOwner(&controller);
+    navigation.areaAt = [](const zyn::Vector3&) { return kGround; };
+    Move& move = Requirement();
+    move.Reset();
+    move.position = {1000.0f, 0.0f, 0.0f, 0.0f};
+    move.flags |= Move::kFixedPosition;
+    move.maxDistance = 100.0f;
+  }
+  Move& Requirement() { return GOAP::MoveRequirementOf(params); }
+  bool Precondition(float* cost = nullptr) {
+    GoapActionParams step = params;
+    float scratch = 10.0f;
+    const bool usable = GOAP::ActionKindTable[GOAP::kActionGoto].precondition(*agent, params, step, scratch);
+    if (cost != nullptr) *cost = scratch;
+    return usable;
+  }
+  /// The action on a one-step plan whose goal record is `params`.
+  Action_Goto& Begin() {
+    GoapPlanStep step;
+    step.actionType = 0;
+    plan.Init(agent.get(), 0, params, 1.0f, 1, &step);
+    action.reset(static_cast<Action_Goto*>(Action_Goto::Create(plan, 0, 0)));
+    return *action;
+  }
+  Move& Live() { return GOAP::MoveRequirementOf(plan.DefaultParams()); }
+  void Place(float x) {
+    npc->instance->position = {x, 0.0f, 0.0f, 0.0f};
+    mover->position = npc->instance->position;
+  }
+
+  ScopedMiddlewareSystem middleware{bfx::SystemParams{}};  // the fake's area handles live in it
+  FakeNavigation navigation;
+  UseFakeNavigation useNavigation{navigation};
+  NpcComponent* npc = nullptr;
+  FakeMover* mover = nullptr;
+  AiControllerComponent controller;
+  std::unique_ptr<GoapAgent> agent = GoapAgent::Create(0.0f);
+  GoapActionParams params{};
+  GoapPlan plan;
+  std::unique_ptr<Action_Goto> action;
+};
+
+TEST_F(ActionGotoTest, RowTwoOfTheTableIsTheGoTo) {
+  EXPECT_EQ(GOAP::ActionKindTable[2].precondition, &Action_Goto::Precondition);
+  EXPECT_EQ(GOAP::ActionKindTable[2].create, &Action_Goto::Create);
+  EXPECT_EQ(GoapActionKindAt(2).create, &Action_Goto::Create);
+}
+
+TEST_F(ActionGotoTest, ThePreconditionAcceptsAReachableWalkAndAddsItsDistanceCost) {
+  float cost = 0.0f;
+  ASSERT_TRUE(Precondition(&cost));
+  EXPECT_FLOAT_EQ(cost, 10.0f + 900.0f * 0.01f * 2.0f) << "900 beyond the band at weight 2";
+  struct Case {
+    const char* what;
+    void (*change)(ActionGotoTest&);
+  };
+  const Case refusals[] = {
+      {"only a flight serves", [](ActionGotoTest& t) { t.Requirement().flags |= Move::kFlightOnly; }},
+      {"a cover point", [](ActionGotoTest& t) { t.Requirement().flags3 |= Move::kMarkupDestination; }},
+      {"beyond the give-up distance", [](ActionGotoTest& t) { t.Requirement().giveUpDistance = 500.0f; }},
+      {"no area there", [](ActionGotoTest& t) { t.navigation.areaAt = [](const zyn::Vector3&) { return 0u; }; }},
+      {"off the mesh", [](ActionGotoTest& t) {
+         t.navigation.closestPoint = [](uint32_t, const zyn::Vector3& p) { return zyn::Vector3{p.x, p.y + 101.0f, p.z, 0.0f}; };
+       }},
+      {"a player ahead", [](ActionGotoTest& t) { t.npc->awareness.playerAhead.current = 1; }},
+      {"stationary and outside the band", [](ActionGotoTest& t) { t.npc->locomotion.mover.reset(); }},
+      {"a lost target", [](ActionGotoTest& t) {
+         t.Requirement().flags &= static_cast<uint8_t>(~Move::kFixedPosition);
+         t.Requirement().targetInstance = {9, 99};
+         t.Requirement().position = {};
+         t.Place(500.0f);  // the origin lies inside the band's outer edge: only the area refuses
+         t.navigation.areaAt = [](const zyn::Vector3& p) { return p.x == 0.0f ? 0u : kGround; };
+       }},
+  };
+  for (const Case& c : refusals) {
+    const GoapActionParams saved = params;
+    const auto savedArea = navigation.areaAt;
+    c.change(*this);
+    EXPECT_FALSE(Precondition()) << c.what;
+    params = saved;
+    navigation.areaAt = savedArea;
+    navigation.closestPoint = nullptr;
+    npc->awareness.playerAhead.current = 0;
+    if (npc->locomotion.mover == nullptr) {
+      auto owned = std::make_unique<FakeMover>();
+      mover = owned.get();
+      npc->locomotion.mover = std::move(owned);
+    }
+    Place(0.0f);
+  }
+  Requirement().giveUpDistance = 500.0f;
+  Requirement().flags |= Move::kSoftFailure;
+  EXPECT_TRUE(Precondition()) << "a soft move may be planned whatever its give-up distance";
+}
+
+TEST_F(ActionGotoTest, TooCloseBacksAwayWithinTheBackAwayDistanceOnly) {
+  Requirement().position = {50.0f, 0.0f, 0.0f, 0.0f};
+  Requirement().minDistance = 200.0f;
+  Requirement().maxDistance = 400.0f;
+  float cost = 0.0f;
+  ASSERT_TRUE(Precondition(&cost)) << "150 short: within the back-away distance";
+  EXPECT_FLOAT_EQ(cost, 10.0f) << "the retreat point lies within the band's outer edge";
+  Requirement().minDistance = 300.0f;
+  EXPECT_FALSE(Precondition()) << "250 short is more than the back-away distance";
+  Requirement().minDistance = 200.0f;
+  Action_Goto& go = Begin();
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  EXPECT_NE(go.Flags() & Action_Goto::kBackingAway, 0);
+}
+
+TEST_F(ActionGotoTest, AnInstanceDestinationDropsTheStoredPositionAndFollowsTheInstance) {
+  zyn::Instance& target = rig.world.Add(9100);
+  target.position = {600.0f, 0.0f, 0.0f, 0.0f};
+  Requirement().flags &= static_cast<uint8_t>(~Move::kFixedPosition);
+  Requirement().targetInstance = target.handle;
+  Action_Goto& go = Begin();
+  EXPECT_FLOAT_EQ(Live().position.x, 0.0f) << "the construction zeroes the position";
+  EXPECT_EQ(go.Start(), kGoapRunning);
+  EXPECT_FLOAT_EQ(go.Destination().x, 600.0f);
+  target.position.x = 700.0f;
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_FLOAT_EQ(go.Destination().x, 700.0f);
+  ASSERT_FALSE(mover->gotos.empty());
+  EXPECT_FLOAT_EQ(mover->gotos.back().goal.x, 650.0f) << "the order stops 50 short of the instance, on the NPC's side";
+  Requirement().flags3 &= static_cast<uint8_t>(~Move::kStandOff);
+  Live().flags3 &= static_cast<uint8_t>(~Move::kStandOff);
+  rig.clock.playMs += 300;
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_FLOAT_EQ(mover->gotos.back().goal.x, 700.0f) << "without the stand-off, to the instance itself";
+  Live().targetInstance = {target.handle.slotIndex, target.handle.uniqueId + 1};
+  EXPECT_EQ(go.Update(1.0f), 2) << "a lost target fails the move";
+}
+
+TEST_F(ActionGotoTest, StartIsDoneInsideTheBandUnlessAFacingIsWanted) {
+  Place(950.0f);
+  {
+    Action_Goto& go = Begin();
+    EXPECT_EQ(go.Start(), kGoapSucceeded) << "within the band, no facing wanted";
+  }
+  Requirement().facingTolerance = 0.1f;
+  // The NPC faces along -y: the destination lies 90 degrees aside.
+  Action_Goto& go = Begin();
+  EXPECT_EQ(go.Start(), kGoapRunning) << "it must turn first";
+  npc->locomotion.mover.reset();
+  EXPECT_EQ(Begin().Start(), 2) << "no mover";
+}
+
+TEST_F(ActionGotoTest, TheWalkSlidesOrdersItsMoveAndArrivesWithinTheBand) {
+  Action_Goto& go = Begin();
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_EQ(go.Phase(), Action_Goto::kMoving);
+  ASSERT_EQ(mover->gotos.size(), 1u);
+  EXPECT_FLOAT_EQ(mover->gotos[0].goal.x, 1000.0f);
+  EXPECT_NE(go.Flags() & Action_Goto::kMoveIssued, 0);
+  EXPECT_FALSE(npc->commands.walkMode) << "beyond nothing: the run distance is 1000, it is 1000 away";
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_EQ(mover->gotos.size(), 1u) << "the next order waits for its timer";
+  rig.clock.playMs += 300;
+  Place(400.0f);
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_TRUE(npc->commands.walkMode) << "600 away walks";
+  Place(960.0f);
+  mover->stops.clear();
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning) << "within 50 of the destination: arrived";
+  EXPECT_EQ(go.Phase(), Action_Goto::kArrived);
+  EXPECT_EQ(mover->stops.size(), 1u) << "the move order stopped on arrival";
+  EXPECT_EQ(go.Update(1.0f), kGoapSucceeded) << "no facing wanted: done";
+  EXPECT_EQ(go.Phase(), Action_Goto::kEnterCover);
+}
+
+TEST_F(ActionGotoTest, SoftFailureTurnsAGiveUpIntoSuccess) {
+  Requirement().giveUpDistance = 2000.0f;
+  for (const bool soft : {false, true}) {
+    Requirement().flags = static_cast<uint8_t>(soft ? Requirement().flags | Move::kSoftFailure
+                                                    : Requirement().flags & ~Move::kSoftFailure);
+    Place(0.0f);
+    Action_Goto& go = Begin();
+    ASSERT_EQ(go.Start(), kGoapRunning);
+    EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+    Place(-1500.0f);
+    if (soft) {
+      EXPECT_EQ(go.Update(1.0f), kGoapRunning) << "the failed move counts as arrived";
+      EXPECT_EQ(go.Update(1.0f), kGoapSucceeded);
+    } else {
+      EXPECT_EQ(go.Update(1.0f), 2);
+    }
+  }
+}
+
+TEST_F(ActionGotoTest, TheCostAndTheEndOfTheAction) {
+  Action_Goto& go = Begin();
+  EXPECT_FLOAT_EQ(go.GetCost(4.0f), 0.95f * 4.0f + 2.0f * 0.01f * 900.0f);
+  data.Data().gotoCostWeight = 0.0f;
+  EXPECT_FLOAT_EQ(go.GetCost(4.0f), 0.95f * 4.0f);
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  go.Update(1.0f);
+  npc->locomotion.speedFactors[0] = 0.5f;
+  mover->stops.clear();
+  action.reset();
+  EXPECT_FLOAT_EQ(npc->locomotion.speedFactors[0], 1.0f);
+  EXPECT_EQ(mover->stops.size(), 1u) << "the move order stopped";
+  EXPECT_EQ(npc->moveRequests[0].state, NpcMoveRequest::kSuperseded);
+}
+
+}  // namespace
+}  // namespace test
