@@ -35,6 +35,9 @@ class AIMiddleware {
                                     float heightRange) = 0;
 };
 
+/// A height range for `GetNavAreaAtPosition` that takes an area at any height.
+inline constexpr float kNavAreaAnyHeight = 3.4028235e38f;
+
 /// The slot of the AI middleware in force (the navigation host unless a test put another in).
 ServiceSlot<AIMiddleware>& AIMiddlewareSlot();
 /// The AI middleware in force; never null.

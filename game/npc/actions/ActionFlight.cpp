@@ -30,7 +30,6 @@ constexpr float kLandingReachSquared = 250000.0f;
 constexpr float kDescentSpeed = 200.0f;
 constexpr float kLandedSquared = 2500.0f;
 constexpr float kLevelRate = 1.5707964f;
-constexpr float kNoHeightLimit = 3.4028235e38f;
 /// The motion source of the descent's position writes, and the turn's rotation kind.
 constexpr uint32_t kDescentSource = 4;
 constexpr uint32_t kTurnKind = 5;
@@ -130,7 +129,7 @@ int32_t Action_Land::Start() {
   NpcComponent* npc = Npc();
   if (npc == nullptr) return 2;
   bfx::AreaHandle area;
-  zyn::GetAIMiddleware().GetNavAreaAtPosition(&area, npc->instance->position, npc->QueryLayer(), kNoHeightLimit);
+  zyn::GetAIMiddleware().GetNavAreaAtPosition(&area, npc->instance->position, npc->QueryLayer(), zyn::kNavAreaAnyHeight);
   if (!area.IsValid()) return 2;
   landingPoint_ = zyn::GetNavigationQueries().ClosestPoint(area, npc->instance->position);
   if (zyn::DistanceSquared3(landingPoint_, npc->instance->position) > kLandingReachSquared) return 2;

@@ -29,8 +29,6 @@ constexpr float kBankPerTurn = 2.0f;
 constexpr float kLandingAhead = 500.0f;
 constexpr float kOnMeshSquared = 22500.0f;
 constexpr float kMeshSearch = 50.0f;
-/// The landing spot's area is searched at any height.
-constexpr float kNoHeightLimit = 3.4028235e38f;
 
 void PlayFlightAnimation(NpcComponent& npc, int32_t state, int32_t command) {
   npc.flightAnimState = state;
@@ -112,7 +110,7 @@ bool NpcComponent::FindTakeOffPoint(zyn::Vector3* out, bool checkMesh) {
 bool NpcComponent::FindLandingSpot(zyn::Vector3* out, bool checkMesh) {
   if ((!flight2D && !locomotion.flying) || instance == nullptr) return false;
   bfx::AreaHandle area;
-  zyn::GetAIMiddleware().GetNavAreaAtPosition(&area, instance->position, QueryLayer(), kNoHeightLimit);
+  zyn::GetAIMiddleware().GetNavAreaAtPosition(&area, instance->position, QueryLayer(), zyn::kNavAreaAnyHeight);
   if (!area.IsValid()) return false;
   const zyn::Vector3 closest = zyn::GetNavigationQueries().ClosestPoint(area, instance->position);
   zyn::Vector3 spot = zyn::vec::Add(closest, zyn::vec::Scale(GetInstanceForward(*instance), kLandingAhead));
