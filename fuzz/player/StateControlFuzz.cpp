@@ -54,9 +54,17 @@ struct FuzzWorld {
     instance->uniqueId = 77;
     npcInstance = zyn::AllocateInstance();
     npcInstance->uniqueId = 78;
-    owner.hasGraph = true;
     NpcComponentArray().Construct("NpcComponentArray");
     BattleConductor::Get().Reset();
+  }
+  // Each input starts from a fresh owner side, clock and neighbours: what they record would
+  // otherwise pile up over a long run until the heap fails, and what one input left in them
+  // would steer the next (a finding would not replay alone).
+  void FreshRig() {
+    owner = test::RigOwner{};
+    owner.hasGraph = true;
+    clock = test::RigClock{};
+    neighbours = test::RigNeighbours{};
   }
   test::RigOwner owner;
   test::RigClock clock;
@@ -94,9 +102,6 @@ void Run(zyn::StateControl& sc, uint16_t replicated) {
     sc.OnAnimationEnd();
   }
   sc.Stop();
-  World().neighbours.queued.clear();
-  World().neighbours.sounds.clear();
-  World().owner.graphEvents.clear();
 }
 
 // The NPC owner's run: birth builds nothing (its object has no section), then the state
@@ -130,8 +135,6 @@ void RunNpc(zyn::StateControlDefinition* definition, const zyn::StateControlSect
   (void)npc->AnswerQuery(221, nullptr);
   npc->ReleaseStateControl();
   RemoveNpcComponent(*world.npcInstance);
-  World().neighbours.queued.clear();
-  World().neighbours.sounds.clear();
 }
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -209,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const zyn::StateControlSection section{block.get(), static_cast<uint32_t>(sectionSize)};
   auto* definition = reinterpret_cast<zyn::StateControlDefinition*>(block.get());
   if (!zyn::CheckStateControlDefinition(definition, section, nullptr)) return 0;
-  world.owner.health.current = 100;
+  world.FreshRig();
   const uint16_t replicated = Read16(data);
   if ((replicated & kNpcOwner) != 0) {
     RunNpc(definition, section, static_cast<uint16_t>(replicated & ~kNpcOwner));
