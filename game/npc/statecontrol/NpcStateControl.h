@@ -24,7 +24,7 @@
 namespace zyn {
 class Instance;
 class StateControl;
-struct StateControlEntry;
+class StateControlEntry;
 }  // namespace zyn
 
 class NpcComponent;
