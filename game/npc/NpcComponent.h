@@ -223,6 +223,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The target choice: a valid forced target wins; else the senses' choice; a lost target is
   /// kept for the definition's memory time.
   zyn::Instance* SelectTarget(bool noObjects);
+  /// The hostile instance the NPC remembers seeing that scores best, unless the held target
+  /// is among them and not worse by more than the definition's hysteresis; null for none.
+  zyn::Instance* ChooseSensedTarget();
+  /// A sensed candidate's score, lower is better: its squared distance from the NPC.
+  float SensedTargetScore(const zyn::Instance& candidate) const;
   /// Switches high alert (nothing when unchanged, dead, or the definition gives no time).
   void SetHighAlert(bool on);
   /// The suppression check when due (a shooter suppresses the NPC; suppression ends once no

@@ -120,6 +120,8 @@ void NpcComponent::Update(float dt) {
     QueueDespawn(instance->parent);
     QueueDespawn(instance);
   }
+  // Banking follows the turns the frame's steps made, thinking or not.
+  if (!dead) UpdateBanking(dt);
 
   ++frameCount;
   if (!revealed && (frameCount > kUpdatesBeforeReveal || (instance->flags & zyn::Instance::kTransformRebuilt) != 0)) {

@@ -13,6 +13,10 @@ zyn::ServiceSlot<NpcSteps>& NpcStepsSlot() {
   return slot;
 }
 
+// Attackable objects among the sensed instances belong to the object-throwing steps; the
+// least choice weighs only the hostile instances the NPC has seen.
+zyn::Instance* LeastNpcSteps::ChooseSensedTarget(NpcComponent& npc, bool) { return npc.ChooseSensedTarget(); }
+
 bool LeastNpcMovementSteps::CreateMover(NpcComponent& npc) { return npc.CreateMover(); }
 
 bool LeastNpcMovementSteps::IsMoverOnGraph(NpcComponent& npc) {

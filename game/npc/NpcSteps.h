@@ -2,8 +2,8 @@
 // The steps of an NPC's life and frame that later NPC subsystems own: its senses' target
 // choice, its locomotion, its items and its squad. The NPC component calls
 // them at their places in its initialisation, update and death; each
-// subsystem fills its step when it lands. The least steps do nothing and choose nothing, but
-// read the NPC's state-control properties as they stand.
+// subsystem fills its step when it lands. The least steps do nothing, but choose among what
+// the NPC's own sense memory holds and read its state-control properties as they stand.
 //
 //   GetNpcSteps().LocomotionPreStep(npc);             // the frame update
 //   zyn::Instance* seen = GetNpcSteps().ChooseSensedTarget(npc, false);
@@ -62,7 +62,7 @@ inline constexpr float kNoPlayerViewAngle = 2.2165682f;
 class LeastNpcSteps final : public NpcSteps {
  public:
   void LocomotionPreStep(NpcComponent&) override {}
-  zyn::Instance* ChooseSensedTarget(NpcComponent&, bool) override { return nullptr; }
+  zyn::Instance* ChooseSensedTarget(NpcComponent& npc, bool noObjects) override;
   void Sense(NpcComponent&, zyn::Instance&, float) override {}
   void PutAwayItems(NpcComponent&, bool) override {}
   void LeaveCoverAndSquad(NpcComponent&) override {}

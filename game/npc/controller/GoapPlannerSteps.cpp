@@ -18,13 +18,20 @@ constexpr uint32_t kNoArgument = 0;
 }  // namespace
 
 bool AgentPlannerSteps::CheckGoal(GoapAgent& agent, int32_t goal, int32_t&) {
-  return agent.TestGoal(goal, nullptr, kNoArgument);
+  goalParams_ = GoapActionParams{};
+  const bool holds = agent.TestGoal(goal, &goalParams_, kNoArgument);
+  checkedAgent_ = holds ? &agent : nullptr;
+  checkedGoal_ = goal;
+  return holds;
 }
 
 std::unique_ptr<GoapPlan> AgentPlannerSteps::FindPlan(GoapAgent& agent, int32_t goal, float costLimit,
                                                       const WorldState& start) {
   agent.PrepareSearch(&start);
-  return agent.FindPlan(goal, costLimit, nullptr, NpcNow());
+  // The plan starts from what the goal's check filled in (a target, a destination...), when
+  // that check was for this very goal of this agent.
+  const GoapActionParams* params = checkedAgent_ == &agent && checkedGoal_ == goal ? &goalParams_ : nullptr;
+  return agent.FindPlan(goal, costLimit, params, NpcNow());
 }
 
 void AgentPlannerSteps::InstallPlan(GoapAgent& agent, std::unique_ptr<GoapPlan> plan) { agent.SetPlan(std::move(plan)); }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/core/statics/Service.h"
+#include "game/npc/goap/GoapRecords.h"
 
 class AiControllerComponent;
 class GoapAgent;
@@ -47,6 +48,11 @@ class AgentPlannerSteps final : public GoapPlannerSteps {
   int32_t UpdatePlan(GoapAgent& agent, bool& restart, float dt) override;
   int32_t StartSteps(GoapAgent& agent) override;
   void RunActionGraph(AiControllerComponent& controller) override;
+
+ private:
+  GoapActionParams goalParams_{};          ///< the goal parameter record the last check filled
+  const GoapAgent* checkedAgent_ = nullptr;  ///< whose goal passed that check; null: none did
+  int32_t checkedGoal_ = -1;                ///< the goal that check was for
 };
 
 zyn::ServiceSlot<GoapPlannerSteps>& GoapPlannerStepsSlot();

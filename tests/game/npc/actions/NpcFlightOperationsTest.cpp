@@ -89,6 +89,19 @@ TEST_F(NpcFlightOperationsTest, TheBankIsMinusTwiceTheYawChangePerFrameTimeWithi
   EXPECT_NEAR(npc->flightBank / kDegree, 0.0f, 1e-3f) << "held: the bank returns to 0";
 }
 
+TEST_F(NpcFlightOperationsTest, TheFrameUpdateBanksAFlyingNpcIntoItsTurn) {
+  npc->Update(1.0f);  // level flight, the yaw noted
+  EXPECT_EQ(npc->flightAnimState, NpcComponent::kFlightAnimLevel);
+  Yaw(10.0f);
+  npc->Update(1.0f);
+  EXPECT_NEAR(npc->flightBank / kDegree, 20.0f, 1e-3f) << "banked by the frame, not only by a caller";
+  npc->dead = true;
+  Yaw(20.0f);
+  npc->flightBank = 0.0f;
+  npc->Update(1.0f);
+  EXPECT_EQ(npc->flightBank, 0.0f) << "a dead NPC does not bank";
+}
+
 TEST_F(NpcFlightOperationsTest, ATakeOffPointIsTheClosestPointOfTheVolumeNearTheGround) {
   zyn::Vector3 point = {};
   npc->locomotion.canFly = false;

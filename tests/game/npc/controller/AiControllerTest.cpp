@@ -22,6 +22,7 @@
 #include "game/npc/controller/GoapPlannerSteps.h"
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapSettings.h"
+#include "game/npc/goap/GoapKindRegistry.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/goap/WorldState.h"
 #include "tests/game/npc/NpcWorld.h"
@@ -255,6 +256,44 @@ TEST_F(AiControllerTest, TheDefaultPlannerSearchesTheDomainAndRunsThePlan) {
   EXPECT_EQ(steps.UpdatePlan(agent, restart, 0.1f), GoapAgent::kNoPlan) << "the restart ends the plan first";
   EXPECT_FALSE(restart);
   EXPECT_EQ(agent.Plan(), nullptr);
+}
+
+// A goal check that names the instance the goal is about, as the approach check does.
+bool NameTheGoalsInstance(GoapAgent&, GoapActionParams& goal) {
+  goal.target = {7, 3};
+  return true;
+}
+
+TEST_F(AiControllerTest, ThePlanStartsFromWhatItsGoalsCheckFilledIn) {
+  constexpr int32_t kFillingKind = 23;
+  const GoapGoalKind previous = GoapGoalKindAt(kFillingKind);
+  RegisterGoapGoalKind(kFillingKind, {&NameTheGoalsInstance});
+  // Goal 0's check fills its parameters; goal 1 wants the same fact with no check of its own.
+  const PackedController planner("goap-keys 1 int truth\ngoap-action 1 1\ngoap-goal 1 1 kind 23\ngoap-goal 1 1\n",
+                                 {{0, true, 5}, {1, true, 4}}, {{0, true}});
+  AiControllerComponent* brain = Brain(10, planner);
+  ASSERT_NE(brain, nullptr);
+  GoapAgent& agent = *brain->Agent();
+  GoapPlannerSteps& steps = GetGoapPlannerSteps();
+  const WorldState start{};
+  int32_t priority = 5;
+
+  ASSERT_TRUE(steps.CheckGoal(agent, 0, priority));
+  std::unique_ptr<GoapPlan> plan = steps.FindPlan(agent, 0, -1.0f, start);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->DefaultParams().target.slotIndex, 7u) << "the root step's parameters are the goal's";
+  EXPECT_EQ(plan->DefaultParams().key, 1) << "beside the goal's fact";
+
+  // What one goal's check filled in is not handed to a plan for another goal.
+  ASSERT_TRUE(steps.CheckGoal(agent, 0, priority));
+  plan = steps.FindPlan(agent, 1, -1.0f, start);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->DefaultParams().target.slotIndex, 0u);
+  ASSERT_TRUE(steps.CheckGoal(agent, 1, priority));
+  plan = steps.FindPlan(agent, 0, -1.0f, start);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->DefaultParams().target.slotIndex, 0u) << "goal 0 was not the one checked last";
+  RegisterGoapGoalKind(kFillingKind, previous);
 }
 
 TEST_F(AiControllerTest, TheSampleSentryPlansAnEngagementAfterAPatrol) {
