@@ -184,8 +184,8 @@ class SceneEntity : public ISceneEntity {
   SceneEntity* flaggedNext = nullptr;
 
   /// Per-view state of the culling passes: two words, the view flags (bit 0 visible, bit 1
-  /// listed, bit 2 touched) and the LOD distance, which culling jobs of one view store (two
-  /// jobs that test the entity store the same value).
+  /// listed, bit 2 touched) and the LOD distance (further down, beside the culling part),
+  /// which culling jobs of one view store (two jobs that test the entity store the same value).
   static constexpr uint8_t kViewVisible = 0x01;
   static constexpr uint8_t kViewListed = 0x02;
   static constexpr uint8_t kViewTouched = 0x04;
@@ -195,7 +195,6 @@ class SceneEntity : public ISceneEntity {
   EntityViewLights viewLights;
   /// The entity's place in the scene's list of entities without bins, or -1.
   int32_t unbinnedIndex = -1;
-  std::atomic<float> lodDistance{0.0f};
 
  protected:
   /// Stores the flag and leaves or re-places as SetEnabled does; true when it changed.
@@ -228,6 +227,14 @@ class SceneEntity : public ISceneEntity {
                        .packedWord = 0};
   Vector4 lastPlacement_{0.0f, 0.0f, 0.0f, 0.0f};
   float safeRadiusSq_ = 0.0f;
+
+ public:
+  /// The LOD distance the view's culling jobs store of what passes their tests. It shares
+  /// the line of the culling part's tail and the light list, which the jobs and the view's
+  /// serial walks fetch ahead, so reading it costs no fetch of its own.
+  std::atomic<float> lodDistance{0.0f};
+
+ protected:
   std::vector<SceneLight*> lights_;
   std::unique_ptr<EntityFade> fadeRecord_;
 };
