@@ -11,6 +11,7 @@
 #include "engine/render/passes/RenderPassCallback.h"
 #include "engine/render/resources/IRenderSurface.h"
 #include "game/render/screen/DownsampleDrawable.h"
+#include "game/render/screen/FogRender.h"
 #include "game/render/screen/RenderStateDrawables.h"
 
 namespace zyn {
@@ -92,7 +93,7 @@ RenderTexture* TextureOf(IRenderSurface* surface) { return surface != nullptr ? 
 
 }  // namespace
 
-ScreenRenderMgr::ScreenRenderMgr() = default;
+ScreenRenderMgr::ScreenRenderMgr() { effects_[kFogSlot] = std::make_unique<FogRender>(); }
 ScreenRenderMgr::~ScreenRenderMgr() = default;
 
 void ScreenRenderMgr::RegisterPasses() {
