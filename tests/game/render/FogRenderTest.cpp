@@ -9,49 +9,17 @@
 #include <vector>
 
 #include "engine/render/device/RenderMode.h"
-#include "engine/render/immediate/MaterialParamBlock.h"
 #include "engine/render/passes/RenderPassTable.h"
 #include "engine/render/resources/RenderResourceStandIns.h"
 #include "game/render/ScreenQuads.h"
 #include "game/render/screen/ScreenEffectMaterials.h"
+#include "tests/game/render/QuadRecordingDevice.h"
 #include "tests/game/render/ScopedDeviceSettings.h"
 #include "tests/game/render/ScreenPassFixture.h"
 
 namespace fog_render_test {
 
 using zyn::FogRender;
-
-// What a full-screen quad handed the device.
-struct QuadCall {
-  zyn::Material* material;
-  uint32_t flags;
-  uint32_t passMask;
-  float sortValue;
-  float z;
-  zyn::StencilRecord stencil;
-  zyn::Vector4 c0;
-};
-
-class QuadRecordingDevice final : public zyn::NullRenderDevice {
- public:
-  QuadRecordingDevice() : previous_(zyn::g_renderDevice) { zyn::g_renderDevice = this; }
-  ~QuadRecordingDevice() override { zyn::g_renderDevice = previous_; }
-  void DrawWithMatrixA(const zyn::Matrix* matrix, zyn::Material* material, const void* vertices, uint32_t count,
-                       uint32_t flags, float sortValue, const zyn::MaterialParamBlock* params,
-                       uint32_t passMask) override {
-    QuadCall call = {material, flags, passMask, sortValue, 0.0f, {}, {}};
-    call.z = static_cast<const zyn::ScreenQuadVertex*>(vertices)[0].z;
-    if (params != nullptr && params->extraVector != nullptr)
-      memcpy(&call.stencil, params->extraVector, sizeof(call.stencil));
-    if (params != nullptr) call.c0 = params->vectors[0];
-    quads.push_back(call);
-    NullRenderDevice::DrawWithMatrixA(matrix, material, vertices, count, flags, sortValue, params, passMask);
-  }
-  std::vector<QuadCall> quads;
-
- private:
-  zyn::CommonRenderDevice* previous_;
-};
 
 // Two loaded materials at the fog's offsets, none elsewhere.
 class FogMaterials final : public zyn::ScreenEffectMaterials {
@@ -72,7 +40,7 @@ constexpr uint32_t kFogPassOrder = 0x3500;
 constexpr uint32_t kInOrder = 0;
 constexpr uint32_t kPostProcessFunctions = 5;
 
-class FogRenderTest : public ::test::ScreenPassFixtureOn<QuadRecordingDevice> {
+class FogRenderTest : public ::test::ScreenPassFixtureOn<::test::QuadRecordingDevice> {
  protected:
   FogRenderTest() {
     // The recording device has no passes of its own: the fog's pass joins as Direct3D 11's
@@ -105,21 +73,21 @@ TEST_F(FogRenderTest, TheMarkAndTheFogAreDrawnWithTheirStencilsMaterialsAndCamer
   zyn::test::ScopedRenderMode mode(zyn::kRenderModeD3D11);
   RenderFog(zyn::ScreenRenderMgr::GetColourPassMask());
   ASSERT_EQ(device.quads.size(), 2u);
-  const QuadCall& mark = device.quads[0];
+  const ::test::QuadCall& mark = device.quads[0];
   EXPECT_EQ(mark.material, materials.mark);
   EXPECT_EQ(mark.flags & ~zyn::kScreenSpaceQuadFlag, zyn::kScreenQuadAtDepthFlags);
   EXPECT_EQ(mark.passMask, FogRender::kFogPassMask);
   EXPECT_FLOAT_EQ(mark.sortValue, 2.0f * kKeyUnit);
   EXPECT_EQ(memcmp(&mark.stencil, &FogRender::kFogMarkStencil, sizeof(mark.stencil)), 0);
-  const QuadCall& quad = device.quads[1];
+  const ::test::QuadCall& quad = device.quads[1];
   EXPECT_EQ(quad.material, materials.fog);
   EXPECT_EQ(quad.flags & ~zyn::kScreenSpaceQuadFlag, zyn::kScreenQuadFlags);
   EXPECT_FLOAT_EQ(quad.sortValue, 5.0f * kKeyUnit);
   EXPECT_EQ(memcmp(&quad.stencil, &FogRender::kFogTestStencil, sizeof(quad.stencil)), 0);
-  EXPECT_FLOAT_EQ(quad.c0.x, 5.0f);
-  EXPECT_FLOAT_EQ(quad.c0.y, 6.0f);
-  EXPECT_FLOAT_EQ(quad.c0.z, 7.0f);
-  EXPECT_FLOAT_EQ(quad.c0.w, 0.0f);
+  EXPECT_FLOAT_EQ(quad.c[0].x, 5.0f);
+  EXPECT_FLOAT_EQ(quad.c[0].y, 6.0f);
+  EXPECT_FLOAT_EQ(quad.c[0].z, 7.0f);
+  EXPECT_FLOAT_EQ(quad.c[0].w, 0.0f);
 }
 
 TEST_F(FogRenderTest, TheStencilRecordsCarryTheirFaceFields) {
