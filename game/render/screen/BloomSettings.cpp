@@ -15,9 +15,6 @@ constexpr float kCurveLinear = 0.1f;
 constexpr float kSmallestAdaptationRange = 0.001f;
 constexpr float kCurveOffset = -0.06666666f;
 
-// 1 / value, or 0 for a zero value (the constants it feeds would be infinite).
-float ReciprocalOrZero(float value) { return value != 0.0f ? 1.0f / value : 0.0f; }
-
 }  // namespace
 
 BloomSettings ReadBloomBlock(const uint8_t* block) {

@@ -90,6 +90,9 @@ struct ToneMapConstants {
   Vector4 t0, t1, t2;  ///< the composite's curve constants
 };
 
+/// 1 / value, or 0 for a zero value: a divisor from data never makes an infinite constant.
+inline float ReciprocalOrZero(float value) { return value != 0.0f ? 1.0f / value : 0.0f; }
+
 /// The filmic curve (x (A x + 0.1 B) + 0.02 D) / (x (A x + B) + 0.3 D) - 0.02 / 0.3; 0 where
 /// its denominator is 0.
 float FilmicCurve(float x, float a, float b, float d);

@@ -10,6 +10,7 @@
 #include "engine/render/device/RenderMode.h"
 #include "engine/render/passes/RenderPassCallback.h"
 #include "engine/render/resources/IRenderSurface.h"
+#include "game/render/screen/BloomRender.h"
 #include "game/render/screen/DownsampleDrawable.h"
 #include "game/render/screen/FogRender.h"
 #include "game/render/screen/RenderStateDrawables.h"
@@ -93,7 +94,10 @@ RenderTexture* TextureOf(IRenderSurface* surface) { return surface != nullptr ? 
 
 }  // namespace
 
-ScreenRenderMgr::ScreenRenderMgr() { effects_[kFogSlot] = std::make_unique<FogRender>(); }
+ScreenRenderMgr::ScreenRenderMgr() {
+  effects_[kBloomSlot] = std::make_unique<BloomRender>();
+  effects_[kFogSlot] = std::make_unique<FogRender>();
+}
 ScreenRenderMgr::~ScreenRenderMgr() = default;
 
 void ScreenRenderMgr::RegisterPasses() {

@@ -11,7 +11,6 @@
 namespace zyn {
 namespace {
 
-constexpr float kInQueueOrder = 0.0f;
 constexpr float kBoxTap = 1.0f / 9.0f;
 
 void BlurWeights(float* weights, float sigma, bool box) {

@@ -21,6 +21,8 @@ struct MaterialParamBlock;
 /// Flags every target made here carries (a per-frame temporary), and the taps per side.
 inline constexpr uint32_t kNewTargetFlags = 0x11;
 inline constexpr uint32_t kBlurTaps = 5;
+/// The sort key of every step: the colour pass runs equal keys in queue order.
+inline constexpr float kInQueueOrder = 0.0f;
 
 /// Makes a width x height target (`extraFlags` | kNewTargetFlags; `format` under Direct3D 11,
 /// `format9` under 9), switches to it, draws the material over it and evicts `evictSource`
