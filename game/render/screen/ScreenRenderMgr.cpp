@@ -10,7 +10,9 @@
 #include "engine/render/device/RenderMode.h"
 #include "engine/render/passes/RenderPassCallback.h"
 #include "engine/render/resources/IRenderSurface.h"
+#include "game/render/screen/BloomRender.h"
 #include "game/render/screen/DownsampleDrawable.h"
+#include "game/render/screen/FogRender.h"
 #include "game/render/screen/RenderStateDrawables.h"
 
 namespace zyn {
@@ -92,7 +94,10 @@ RenderTexture* TextureOf(IRenderSurface* surface) { return surface != nullptr ? 
 
 }  // namespace
 
-ScreenRenderMgr::ScreenRenderMgr() = default;
+ScreenRenderMgr::ScreenRenderMgr() {
+  effects_[kBloomSlot] = std::make_unique<BloomRender>();
+  effects_[kFogSlot] = std::make_unique<FogRender>();
+}
 ScreenRenderMgr::~ScreenRenderMgr() = default;
 
 void ScreenRenderMgr::RegisterPasses() {

@@ -1,18 +1,13 @@
 #pragma once
-// Easing helpers of the HUD: the quadratic ease-in-out, a value that blends to a target over
-// a time, and the one-sided taps of a symmetric Gaussian blur kernel.
+// Easing helpers of the HUD: the quadratic ease-in-out and a value that blends to a target
+// over a time.
 //
 //   fade.Start(1.0f, 0.5f, 0.0f, now);   ...   alpha = fade.Evaluate(alpha, now);
-
-#include <cstdint>
 
 namespace zyn {
 
 /// 2t² below 0.5, else 1 − 2(1 − t)².
 float EaseInOutQuad(float t);
-
-/// w[i] = exp(−i² / 2σ²) / (σ√2π), then divided by w[0] + 2(w[1] + … + w[count−1]).
-void BuildGaussianWeights(float* weights, uint32_t count, float sigma);
 
 struct BlendedValue {
   float target = 0.0f;

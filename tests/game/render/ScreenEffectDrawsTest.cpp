@@ -11,6 +11,7 @@
 #include "game/render/screen/BokehBlurDrawable.h"
 #include "game/render/screen/DownsampleDrawable.h"
 #include "game/render/screen/ScreenEffectShaderLib.h"
+#include "tests/game/render/ScopedDeviceSettings.h"
 #include "tests/game/render/ScreenPassFixture.h"
 
 namespace screen_effect_draws_test {
@@ -18,50 +19,18 @@ namespace screen_effect_draws_test {
 using zyn::NullRenderDevice;
 using zyn::NullRenderSurface;
 
-// A chosen device manager whose settings the test sets.
-class SettingsManager final : public zyn::IPCDeviceManager {
- public:
-  bool Init(uint32_t, const zyn::RenderDeviceSettings&) override { return true; }
-  int32_t GetStatus() const override { return 0; }
-  zyn::RenderDeviceSettings* GetSettings() override { return &settings; }
-  void SetBrightness(float) override {}
-  bool ValidateSettings(zyn::RenderDeviceSettings*) override { return true; }
-  bool ValidateDisplayMode(const zyn::RenderDeviceSettings&, uint8_t*) override { return true; }
-  bool IsDebugRuntime() const override { return false; }
-  bool IsDepthBoundsTestSupported() const override { return false; }
-  int32_t GetAdapterCount() const override { return 1; }
-  bool GetAdapterIds(int32_t, uint32_t*, uint32_t*) const override { return false; }
-  int32_t FitDisplayMode(uint16_t*, uint16_t*) const override { return -1; }
-  const zyn::SurroundViewport* GetSurroundViewport() const override { return nullptr; }
-  bool HasSurroundModes() const override { return false; }
-  bool IsNvidiaAdapter() const override { return false; }
-  bool RecoverDevice() override { return true; }
-  void CheckDeviceLost() override {}
-
-  zyn::RenderDeviceSettings settings;
-};
-
-SettingsManager g_manager;
-
-// Chooses the settings manager as the Direct3D 11 back end's for the test's life.
+// Chooses a device manager whose depth-of-field quality the test sets.
 class ScopedDofQuality {
  public:
-  explicit ScopedDofQuality(int32_t quality) {
-    g_manager.settings = {};
-    g_manager.settings.dofQuality = quality;
-    zyn::RenderBackEnds backEnds = {};
-    backEnds.d3d11.acquire = [](const zyn::RenderDeviceSettings&) -> zyn::IPCDeviceManager* { return &g_manager; };
-    backEnds.d3d11.release = [] {};
-    zyn::InstallRenderBackEnds(backEnds);
-    zyn::RenderDeviceSettings chosen;
-    zyn::ChooseRenderApi(true, &chosen, false);
+  explicit ScopedDofQuality(int32_t quality) : chosen_(WithQuality(quality)) {}
+
+ private:
+  static zyn::RenderDeviceSettings WithQuality(int32_t quality) {
+    zyn::RenderDeviceSettings settings = {};
+    settings.dofQuality = quality;
+    return settings;
   }
-  ~ScopedDofQuality() {
-    zyn::ShutdownRenderDeviceManagers();
-    zyn::InstallRenderBackEnds({});
-  }
-  ScopedDofQuality(const ScopedDofQuality&) = delete;
-  ScopedDofQuality& operator=(const ScopedDofQuality&) = delete;
+  ::test::ScopedDeviceSettings chosen_;
 };
 
 class ScreenEffectDrawsTest : public ::test::ScreenPassFixture {

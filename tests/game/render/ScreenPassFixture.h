@@ -1,6 +1,8 @@
 #pragma once
 // A recording device in a frame with one open scene whose lists hold the screen effects'
-// post-process passes, and the drawables a pass of the scene holds in queue order.
+// post-process passes, and the drawables a pass of the scene holds in queue order. A test
+// that records more of what the device is handed names its own device (one that installs
+// itself as the render device, as TestRenderDevice does).
 
 #include <gtest/gtest.h>
 
@@ -14,9 +16,10 @@
 
 namespace test {
 
-class ScreenPassFixture : public testing::Test {
+template <class Device>
+class ScreenPassFixtureOn : public testing::Test {
  protected:
-  ScreenPassFixture() {
+  ScreenPassFixtureOn() {
     device.BeginFrame(zyn::test::TestRenderDevice::kFrameSeconds);
     // The passes exist before the scene is opened, so its lists hold them.
     manager.Update(0.0f, nullptr, settings);
@@ -25,7 +28,7 @@ class ScreenPassFixture : public testing::Test {
     everyPass.passMask = 0xFFFFFFFFu;
     device.BeginScene(&everyPass, nullptr, nullptr, 0, 0, 0);
   }
-  ~ScreenPassFixture() override {
+  ~ScreenPassFixtureOn() override {
     if (device.IsInScene()) device.EndScene();
     if (device.IsInFrame()) device.EndFrame();
   }
@@ -49,9 +52,11 @@ class ScreenPassFixture : public testing::Test {
   uint32_t DepthMask() const { return zyn::ScreenRenderMgr::GetDepthPassMask(); }
   int32_t DepthPass() const { return zyn::ScreenRenderMgr::GetDepthPass(); }
 
-  zyn::test::TestRenderDevice device;
+  Device device;
   zyn::CameraState settings;
   zyn::ScreenRenderMgr manager;
 };
+
+using ScreenPassFixture = ScreenPassFixtureOn<zyn::test::TestRenderDevice>;
 
 }  // namespace test

@@ -1,6 +1,7 @@
 #include "tools/packer/units/UnitEnvironmentWriter.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "engine/instance/units/UnitData.h"
 #include "engine/instance/units/UnitEnvironment.h"
@@ -36,6 +37,11 @@ void LayOutUnitEnvironment(ByteLayout& out, uint32_t settings, const UnitEnviron
   out.Put<float>(block + offsetof(UnitEnvironment, unitLightHeading), environment.unitLightHeading);
   out.Put<uint8_t>(block + offsetof(UnitEnvironment, unitLightFollowsCamera), environment.unitLightFollowsCamera ? 1 : 0);
   out.Put<float>(block + offsetof(UnitEnvironment, lodValue), environment.lodValue);
+  static_assert(sizeof(environment.bloom) == UnitEnvironment::kBloomBytes);
+  uint8_t bloom[UnitEnvironment::kBloomBytes];
+  memcpy(bloom, &environment.bloom, sizeof(bloom));
+  for (uint32_t i = 0; i < UnitEnvironment::kBloomBytes; ++i)
+    out.Put<uint8_t>(block + offsetof(UnitEnvironment, bloom) + i, bloom[i]);
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, shadowSplitCount), environment.shadowSplitCount);
   out.Put<uint8_t>(settings + offsetof(zyn::UnitSettings, shadowSplitsAbsolute), environment.shadowSplitsAbsolute ? 1 : 0);
   for (int i = 0; i < 4; ++i) out.Put<float>(settings + offsetof(zyn::UnitSettings, shadowSplits) + 4 * i, environment.shadowSplits[i]);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/instance/units/UnitEnvironment.h"
+#include "game/render/screen/BloomSettings.h"
 #include "tools/packer/archives/ByteLayout.h"
 
 namespace packer {
@@ -33,6 +34,7 @@ struct UnitEnvironmentSource {
   float unitLightHeading = 0.0f;  // degrees
   bool unitLightFollowsCamera = false;
   float lodValue = 1.0f;  // the models' detail scale in the unit
+  zyn::BloomSettings bloom = {};  // the bloom and tone-mapping block, written whole
   uint32_t shadowSplitCount = 0;
   bool shadowSplitsAbsolute = false;
   float shadowSplits[4] = {};

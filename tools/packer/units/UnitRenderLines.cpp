@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/render/ViewFog.h"
+#include "game/render/screen/BloomSettings.h"
 #include "tools/packer/script/SourceLines.h"
 #include "tools/packer/units/UnitContentsWriter.h"
 
@@ -86,7 +87,32 @@ bool ReadUnitRenderLine(std::istringstream& tokens, UnitSource* unit, std::strin
     environment.lodValue = value;
     return true;
   }
-  return (*problem = "expected render fog, ambient, sky, light, distance-fog, height-fog or lod, not " + what, false);
+  if (what == "bloom") {
+    zyn::BloomSettings& bloom = environment.bloom;
+    float* tint = bloom.bloomTint;
+    if (!(tokens >> tint[0] >> tint[1] >> tint[2] >> bloom.brightParams[1] >> bloom.quarterBlurSigma >>
+          bloom.eighthBlurSigma) ||
+        !AtEnd(tokens) || tint[0] < 0.0f || tint[1] < 0.0f || tint[2] < 0.0f)
+      return (*problem = "expected render bloom R G B BRIGHTNESS QUARTER-SIGMA EIGHTH-SIGMA", false);
+    bloom.bloomEnabled = tint[0] > 0.0f || tint[1] > 0.0f || tint[2] > 0.0f;
+    bloom.quarterBlurVerticalScale = bloom.eighthBlurVerticalScale = 1.0f;
+    bloom.quarterThresholdHigh = bloom.eighthThresholdHigh = 1.0f;
+    bloom.bloomIntensity = 1.0f;
+    return true;
+  }
+  if (what == "tonemap") {
+    zyn::BloomSettings& tone = environment.bloom;
+    if (!(tokens >> tone.exposureStops >> tone.whitePoint >> tone.filmicA >> tone.filmicB >> tone.filmicD >>
+          tone.toneMapAmount) ||
+        !AtEnd(tokens) || !(tone.whitePoint > 0.0f) || tone.toneMapAmount < 0.0f || tone.toneMapAmount > 1.0f)
+      return (*problem = "expected render tonemap STOPS WHITE A B D AMOUNT (white above 0, amount 0 to 1)", false);
+    tone.toneMapEnabled = tone.toneMapAmount > 0.0f;
+    tone.toneMapExposureScale = 1.0f;
+    return true;
+  }
+  return (*problem = "expected render fog, ambient, sky, light, distance-fog, height-fog, lod, bloom or tonemap, not " +
+                         what,
+          false);
 }
 
 }  // namespace packer

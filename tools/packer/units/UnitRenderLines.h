@@ -1,7 +1,8 @@
 #pragma once
 // A unit source's render lines: the unit's fog range, the ambient and sky colours, the unit
-// light, the two halves of the fog block the renderer mixes by the units' blend weights, and
-// the unit's level-of-detail value.
+// light, the two halves of the fog block the renderer mixes by the units' blend weights, the
+// unit's level-of-detail value, and its bloom and tone map (the rest of that block keeps
+// neutral values: unit blur scales and ramps, full intensity, exposure scale 1).
 //
 //   render fog R G B NEAR FAR                         the fog range (colour bytes)
 //   render ambient R G B INTENSITY                    the ambient colour
@@ -10,6 +11,8 @@
 //   render distance-fog R G B NEAR FAR DENSITY        the fog block's first half
 //   render height-fog R G B LOW HIGH DENSITY          its second half (heights above the unit)
 //   render lod VALUE                                  the models' detail scale (above 0; 1 unless given)
+//   render bloom R G B BRIGHTNESS QUARTER EIGHTH      bloom tint, bright-pass level, blur sigmas
+//   render tonemap STOPS WHITE A B D AMOUNT           filmic tone map (white above 0, amount 0..1)
 
 #include <sstream>
 #include <string>

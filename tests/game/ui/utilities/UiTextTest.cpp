@@ -119,12 +119,6 @@ TEST(UiEasing, BlendsEaseAndKernelsSumToOne) {
   EXPECT_FLOAT_EQ(value.Evaluate(0.0f, 1.5f), 2.0f + 0.125f * 8.0f);
   value.Reset();
   EXPECT_LT(value.duration, 0.0f);
-
-  float weights[4];
-  BuildGaussianWeights(weights, 4, 1.5f);
-  EXPECT_NEAR(weights[0] + 2.0f * (weights[1] + weights[2] + weights[3]), 1.0f, 1e-6f);
-  EXPECT_GT(weights[0], weights[1]);
-  EXPECT_GT(weights[2], weights[3]);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ TEST(UnitRenderSourceTest, RenderLinesFillTheEnvironmentAndTheFogBlock) {
                                       "render light 255 128 0 30 60 follow\n"
                                       "render height-fog 40 50 60 -2 8 77\n"
                                       "render lod 0.75\n"
+                                      "render bloom 0.5 0.25 0 1.2 2 3\n"
+                                      "render tonemap 0.5 4 0.22 0.3 0.2 0.8\n"
                                       "link other 4 1 2 -1 5 -1 1 5 1 auto blend 12.5\n",
                                       "u.unit.txt", &unit, &error))
       << error;
@@ -33,6 +35,15 @@ TEST(UnitRenderSourceTest, RenderLinesFillTheEnvironmentAndTheFogBlock) {
   EXPECT_TRUE(unit.environment.unitLightFollowsCamera);
   EXPECT_FLOAT_EQ(unit.environment.lodValue, 0.75f);
   EXPECT_FLOAT_EQ(packer::UnitSource().environment.lodValue, 1.0f) << "a unit without the line";
+  const zyn::BloomSettings& bloom = unit.environment.bloom;
+  EXPECT_EQ(bloom.bloomEnabled, 1);
+  EXPECT_FLOAT_EQ(bloom.bloomTint[1], 0.25f);
+  EXPECT_FLOAT_EQ(bloom.brightParams[1], 1.2f);
+  EXPECT_FLOAT_EQ(bloom.eighthBlurSigma, 3.0f);
+  EXPECT_EQ(bloom.toneMapEnabled, 1);
+  EXPECT_FLOAT_EQ(bloom.whitePoint, 4.0f);
+  EXPECT_FLOAT_EQ(bloom.toneMapAmount, 0.8f);
+  EXPECT_EQ(packer::UnitSource().environment.bloom.bloomEnabled, 0) << "no bloom without the line";
   ASSERT_TRUE(unit.environment.fogBlockGiven);
   zyn::FogBlock block;
   memcpy(&block, unit.environment.fogBlock, sizeof(block));
@@ -51,6 +62,8 @@ TEST(UnitRenderSourceTest, BrokenRenderAndLinkLinesAreRefused) {
                            "id 3\nrender light 1 2 3 4 5 sideways\n", "id 3\nrender mist 1 2 3\n",
                            "id 3\nrender distance-fog 1 2 3 4 5 256\n", "id 3\nrender lod 0\n",
                            "id 3\nrender lod -1\n", "id 3\nrender lod 1 2\n",
+                           "id 3\nrender bloom -1 0 0 1 2 3\n", "id 3\nrender bloom 1 1 1 1 2\n",
+                           "id 3\nrender tonemap 0 0 1 1 1 1\n", "id 3\nrender tonemap 0 4 1 1 1 2\n",
                            "id 3\nlink other 4 1 2 -1 5 -1 1 5 1 blend -1\n",
                            "id 3\nlink other 4 1 2 -1 5 -1 1 5 1 auto auto\n"}) {
     packer::UnitSource refused;
