@@ -269,7 +269,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* why = nullptr;
   const auto* bytes = reinterpret_cast<const std::byte*>(section.get());
   if (!SquadSettings::Read(std::span(bytes, sectionSize), &settings, &why)) return 0;
-  const SquadDataRecord* record = AsSquadDataRecord(section.get() + recordAt);
+  // The record's kind word is read before its checks, as the placement's record dispatch does.
+  const SquadDataRecord* record =
+      recordAt + sizeof(uint32_t) <= sectionSize ? AsSquadDataRecord(section.get() + recordAt) : nullptr;
   if (record != nullptr && !CheckSquadDataRecord(record, section.get(), sectionSize, &why)) record = nullptr;
   uint32_t seed = static_cast<uint32_t>(size);
   for (size_t i = 0; i < size; i += 7) seed = seed * 31u + data[i];
