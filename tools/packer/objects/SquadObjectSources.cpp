@@ -1,6 +1,7 @@
 #include "tools/packer/objects/SquadObjectSources.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
