@@ -25,6 +25,9 @@
 #include "tools/packer/objects/CameraObjectSources.h"
 #include "tools/packer/objects/NpcDataWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
+#include "game/npc/squads/SquadDataRecord.h"
+#include "tools/packer/objects/SquadObjectSources.h"
+#include "tools/packer/script/SourceLines.h"
 #include "tools/packer/textures/PCD9TextureWriter.h"
 #include "tools/packer/units/CellGroupSourceReader.h"
 #include "tools/packer/units/UnitImfLines.h"
@@ -782,6 +785,32 @@ bool ReadUnitNpcPlacement(std::istringstream& tokens, UnitSource* unit, std::str
   return true;
 }
 
+// "squad-data MODE FLAGS WAYPOINT-SET INTRO WALK-FLAGS [PLAYER-FLAGS]": the previous intro's
+// squad data record (kind 1032, its birth data): its behaviour mode (0 to 3), its flag word
+// (bit 1 joinable), its waypoint set in the unit (-1: none), the intro id its spawned members
+// take, its walking flags and its player flags (0 when not given); it names no lists.
+bool ReadUnitSquadData(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  static const char* const kExpected =
+      "expected squad-data MODE FLAGS WAYPOINT-SET INTRO WALK-FLAGS [PLAYER-FLAGS] after an intro";
+  uint8_t mode = 0, playerFlags = 0;
+  uint32_t flags = 0, walkFlags = 0;
+  int16_t waypointSet = -1;
+  int32_t introId = 0;
+  if (unit->intros.empty() || !unit->intros.back().birthData.empty() ||
+      !packer::Read(tokens, &mode, 0, SquadDataRecord::kModeCount - 1) || !packer::Read(tokens, &flags, 0, UINT32_MAX) ||
+      !packer::Read(tokens, &waypointSet, -1, INT16_MAX) || !packer::Read(tokens, &introId, INT32_MIN, INT32_MAX) ||
+      !packer::Read(tokens, &walkFlags, 0, UINT32_MAX))
+    return (*problem = kExpected, false);
+  std::string extra;
+  if (tokens >> extra) {
+    std::istringstream last(extra);
+    if (!packer::Read(last, &playerFlags, 0, 0xFF) || (tokens >> extra)) return (*problem = kExpected, false);
+  }
+  unit->intros.back().birthData =
+      packer::SquadDataRecordBytes(mode, playerFlags, flags, waypointSet, introId, walkFlags);
+  return true;
+}
+
 // "collision CX CY CZ HX HY HZ [FILTER]": a box of half extents HX, HY, HZ centred at
 // (CX, CY, CZ), a static collision model of the unit's first cell (made when the unit has
 // none), its twelve triangles facing out, its model filter word FILTER (0 when not given).
@@ -920,6 +949,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   if (key == "rope") return ReadUnitRopeTuning(tokens, unit, problem);
   if (key == "tether") return ReadUnitTether(tokens, unit, problem);
   if (key == "npc-placement") return ReadUnitNpcPlacement(tokens, unit, problem);
+  if (key == "squad-data") return ReadUnitSquadData(tokens, unit, problem);
   if (key == "link") return ReadUnitLink(tokens, unit, problem);
   if (key == "render") return ReadUnitRenderLine(tokens, unit, problem);
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);

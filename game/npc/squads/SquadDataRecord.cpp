@@ -9,7 +9,8 @@ namespace {
 
 bool UseListFits(const SquadUseList* list, uint16_t size, const void* section, size_t sectionSize) {
   if (list == nullptr) return true;
-  if (!zyn::ElementsInsideSection(&list->count, 1, section, sectionSize)) return false;
+  // The count's place and alignment are checked before the list is read as a list.
+  if (!zyn::ElementsInsideSection(reinterpret_cast<const uint32_t*>(list), 1, section, sectionSize)) return false;
   if (size > list->count) return false;
   return zyn::ElementsInsideSection(list->refs, list->count, section, sectionSize);
 }

@@ -169,6 +169,11 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
     written.push_back(
         {zyn::ComponentKey(kAiControllerDataName), AppendAiControllerData(out, *object.aiController)});
   }
+  if (object.squadComponent) {
+    const uint32_t squad = out.Append(sizeof(SquadComponentData));
+    out.Put<SquadComponentData>(squad, *object.squadComponent);
+    written.push_back({zyn::ComponentKey("SquadComponent"), squad});
+  }
   if (object.dynamicMarkup)
     written.push_back(
         {zyn::ComponentKey("DynamicMarkupComponent"), AppendDynamicMarkupBlock(out, *object.dynamicMarkup)});

@@ -21,6 +21,7 @@
 #include "engine/instance/components/PortableData.h"
 #include "engine/script/natives/world/TriggerShapeDefinition.h"
 #include "engine/instance/objects/ObjectSectionData.h"
+#include "game/npc/squads/SquadComponent.h"
 #include "game/sound/ContactSounds.h"
 #include "game/sound/SoundComponentData.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
@@ -166,6 +167,7 @@ struct ObjectContents {
   std::optional<LootBlockContents> loot;            // "LootComponent": the loot block
   std::optional<NpcDataContents> npc;               // "NpcComponent": the NPC's definition
   std::optional<AiControllerSource> aiController;   // "AiControllerComponent": its planner and settings
+  std::optional<SquadComponentData> squadComponent;  // "SquadComponent": how the NPC joins or founds squads
   std::optional<DynamicMarkupContents> dynamicMarkup;  // "DynamicMarkupComponent": a run-time traversal line
   std::vector<zyn::SoundComponentDefinition> sounds;  // "SoundComponent": the object's sound list; empty: none
   std::optional<VocalDataSource> vocal;              // "BarkComponent": the speaker's vocal data

@@ -33,6 +33,7 @@
 #include "tools/packer/objects/RigidBodyRecordWriter.h"
 #include "tools/packer/objects/VehicleSources.h"
 #include "tools/packer/objects/PlacedFamilySources.h"
+#include "tools/packer/objects/SquadObjectSources.h"
 #include "tools/packer/objects/combat/ProjectileObjectSources.h"
 #include "tools/packer/objects/physics/HangingRopeRecordWriter.h"
 #include "tools/packer/InputActionMapWriter.h"
@@ -162,6 +163,9 @@ class ObjectSourceReader {
     bool placed = false;
     const bool placedRead = ReadPlacedFamilyObjectLine(keyword, in, object_, &placed, problem);
     if (placed) return placedRead;
+    bool squad = false;
+    const bool squadRead = ReadSquadObjectLine(keyword, in, object_, &squad, problem);
+    if (squad) return squadRead;
     bool fired = false;
     const bool firedRead = ReadProjectileObjectLine(keyword, in, object_, &fired, problem);
     if (fired) return firedRead;

@@ -149,6 +149,10 @@ TEST_F(SquadDataRecordTest, FaultsAreRefusedWithAReason) {
          t.record_->useListSize = 3;
        }},
       {"a use list running past the section", [](SquadDataRecordTest& t) { t.record_->useList = t.UseListAt(0, 40); }},
+      {"a use list at an address its count cannot have",
+       [](SquadDataRecordTest& t) {
+         t.record_->useList = reinterpret_cast<const SquadUseList*>(t.bytes_ + sizeof(SquadDataRecord) + 1);
+       }},
       {"a spawn list running past the section",
        [](SquadDataRecordTest& t) {
          auto* list = reinterpret_cast<uint8_t*>(t.UseListAt(64, 6));  // 4 + 6 x 12 bytes from +64
