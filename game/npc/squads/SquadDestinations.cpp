@@ -1,6 +1,6 @@
 // Where the squad goes: its destination and the members' places around it (formation at a hold
-// point, surround, flank or assault for the target, squad cover on the way), its route along
-// its waypoint set, and the squad data record's route read again.
+// point; for the target the orbit, the flank or an assault on the surround ring; squad cover on
+// the way), its route along its waypoint set, and the squad data record's route read again.
 #include <cmath>
 
 #include "engine/instance/Instance.h"
