@@ -85,6 +85,10 @@ class Squad final : public zyn::InstanceUserData {
   static constexpr uint32_t kLeaderCheckMs = 500;
   /// Use-list entries without a squad data record.
   static constexpr uint8_t kDefaultUseListSize = 5;
+  /// Engagement modes (`engagementMode`), which its movement follows as its approach.
+  static constexpr uint8_t kModeClose = 0;  ///< an assault: the members on the surround ring
+  static constexpr uint8_t kModeWait = 1;   ///< the flank, while it waits its turn
+  static constexpr uint8_t kModeWide = 2;   ///< the orbit around the target
 
   /// A squad for the squad object, tuned by its checked settings, without a squad data record
   /// until one is attached. Draws its random start values and lists itself with the battle
@@ -222,8 +226,9 @@ class Squad final : public zyn::InstanceUserData {
 
   // --- Movement (SquadDestinations.cpp, SquadHoldPoints.cpp) ---
   /// Makes `point` the destination (`homePoint`) and sends the members: around a hold point in
-  /// formation; for the requested destination by the approach mode (surround, flank or
-  /// assault), through squad cover when the tuning reserves it.
+  /// formation; for the requested destination by the engagement mode (2: to the orbit point
+  /// around it, 1: to its flank, 0: an assault over the surround ring), through squad cover
+  /// when the tuning reserves it; a target the squad may not engage is flanked.
   void MoveTo(const zyn::Vector3& point);
   /// Stores the point as the requested destination, marks it pending and moves there.
   void RequestDestination(const zyn::Vector3& point);
@@ -345,6 +350,10 @@ class Squad final : public zyn::InstanceUserData {
   void NoteAttack(NpcComponent& npc, zyn::Instance* target);
   /// Ends the attack mode once its turn is over and a claimant waits, or without a target.
   void UpdateAttackMode();
+  /// Leaves the target's engagement: the squad leaves every engagement record and drops its
+  /// cooldown channels (with a live target), waits (mode 1), and may not attack again before
+  /// the turn-end lock has run out.
+  void Disengage();
   /// More than half the members can reach the target.
   bool MajorityCanReachTarget() const;
   /// The member stands near enough to its goal point.
@@ -462,10 +471,9 @@ class Squad final : public zyn::InstanceUserData {
   uint8_t attacksThisRound = 0;
   uint8_t attackersThisRound = 0;
   uint8_t gapIndex = 0;
-  uint8_t engagementMode = 1;
+  uint8_t engagementMode = 1;  ///< also the approach mode the squad's movement follows
   uint8_t repositionCount = 0;
   int8_t orbitSteps = 0;
-  int8_t approachMode = 0;
   uint8_t membersLost = 0;
   zyn::Vector3 homePoint;  ///< the destination handed to the members
   zyn::Vector3 lastPoint;
@@ -506,7 +514,6 @@ class Squad final : public zyn::InstanceUserData {
   /// The frame's hold-point step (without a target, as the squad data allows) and its advance
   /// along its route once enough members stand in place.
   void StepMovement(float dt);
-  bool HasEnoughInPlace(float share) const;
   zyn::Vector3 FlankPosition(const zyn::Vector3& point, bool targetProtected) const;
   /// Gives up squad cover that no longer serves, looks for new cover far from the target, and
   /// sends `goal` to the cover held.

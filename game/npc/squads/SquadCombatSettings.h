@@ -35,7 +35,7 @@ inline constexpr uint32_t kRingFacingWeight = 0xB4;  ///< f32: weight of the fac
 inline constexpr uint32_t kRingFlierLow = 0xB8;      ///< f32: flier height offset range on the ring
 inline constexpr uint32_t kRingFlierHigh = 0xBC;     ///< f32: not positive: no flier offsets
 inline constexpr uint32_t kRingBaseSlots = 0xC0;     ///< i32: clamped to 4..32
-inline constexpr uint32_t kRingForLoneMember = 0xC8; ///< u8: 0: a lone member walks straight in
+inline constexpr uint32_t kRingForLoneMember = 0xC8; ///< u8: a lone member assaults and takes a slot too
 inline constexpr uint32_t kRingFarFlanks = 0xC9;     ///< u8: far members prefer flanking slots
 inline constexpr uint32_t kRingClearance = 0xCC;     ///< f32: clearance of a reachable point near a slot
 

@@ -14,6 +14,7 @@
 #include "game/npc/squads/SquadDataRecord.h"
 #include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadNavigation.h"
+#include "game/npc/squads/SquadTactics.h"
 #include "game/player/profile/PlayerProfileManager.h"
 
 namespace {
@@ -22,10 +23,7 @@ using namespace squad_settings;
 
 constexpr int32_t kPacingEasyDifficulty = 0;
 constexpr int32_t kPacingHardDifficulty = 2;
-// Engagement modes.
-constexpr uint8_t kModeClose = 0;
-constexpr uint8_t kModeWait = 1;
-constexpr uint8_t kModeWide = 2;
+// The data record's mode that chooses the engagement mode by distance and size.
 constexpr uint8_t kModeBySize = 3;
 // In mode 3 a squad this much beyond the repositioning radius keeps its distance.
 constexpr float kModeBySizeMargin = 50.0f;
@@ -199,10 +197,15 @@ void Squad::UpdateAttackMode() {
   // Only an attack mode that is on ends: ending it again every frame would keep pushing the
   // lock out and the squad could never attack while another claimant waits.
   if (!engaged) return;
-  if (own != nullptr) conductor.ReleaseInstance(owner, nullptr, -1);
+  Disengage();
+  GetSquadTactics().PlayBark(*this, kSquadBarkEngagementGivenUp);
+}
+
+void Squad::Disengage() {
+  if (Target() != nullptr) BattleConductor::Get().ReleaseInstance(owner, nullptr, -1);
   engagementMode = kModeWait;
   engaged = false;
-  attackLockUntil = now + NpcMsOf(settings_.Float(kTurnEndLock));
+  attackLockUntil = NpcNow() + NpcMsOf(settings_.Float(kTurnEndLock));
 }
 
 bool Squad::MajorityCanReachTarget() const {

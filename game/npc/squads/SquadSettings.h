@@ -60,7 +60,6 @@ inline constexpr uint32_t kGatherLayer = 0x18C;       ///< i32: navigation layer
 // Movement and hold points.
 inline constexpr uint32_t kNoNearestNodeSearch = 0x28;  ///< u8 bit 0: a set is never chosen by its nearest node
 inline constexpr uint32_t kNodeSearchRadius = 0x34;     ///< f32: radius of the nearest-node search
-inline constexpr uint32_t kSurroundAlone = 0xC8;        ///< u8: a lone member surrounds too
 inline constexpr uint32_t kDestinationTolerance = 0xE0;  ///< f32
 inline constexpr uint32_t kFlankDistanceMin = 0xE4;     ///< f32: the flank distance is clamped to these
 inline constexpr uint32_t kFlankDistanceMax = 0xE8;     ///< f32
