@@ -270,15 +270,10 @@ class Squad final : public zyn::InstanceUserData {
   zyn::Instance* UpdateTarget(float dt);
   /// A live member senses the target nearby now (stamps `targetSeenAt`).
   bool IsTargetPerceived();
-  /// Whether the squad is an active claimant of `instance` with the battle conductor (a
-  /// waiting claim turns active when there is room); never while on alert hold.
-  bool MayFight(zyn::Instance* instance);
   /// An alert with a live source holds the squad back for the tuned alert duration.
   bool IsAlertHold() const;
   /// Stopping at each point of a waypoint set that has a current point.
   bool IsOnHoldWaypoint() const;
-  /// The approach mode (0 assault, 1 flank, 2 surround) its placement gives for `instance`.
-  int8_t ApproachModeFor(zyn::Instance* instance);
 
   // --- Attack permission (SquadAttackPermission.cpp) ---
   /// Whether the member may attack `target` now; `commit` records the attack as started.
@@ -292,13 +287,6 @@ class Squad final : public zyn::InstanceUserData {
   bool CanStartAttack(NpcComponent& npc, zyn::Instance* target, bool startHoldOff);
   /// The member's attack ended (`kind` 4 with `stamp` in mode 0 sends the squad on anew).
   void OnAttackEnded(NpcComponent& npc, int32_t kind, bool stamp);
-  /// Members flagged attacking whose attack started less than 6 s ago.
-  int32_t CountAttackers() const;
-  /// The most members that may attack at once at the current difficulty.
-  int32_t AllowedAttackers() const;
-  /// The grant of an attack: refused before the forget time or unless engaged with the
-  /// target; without `commit` whether another attacker fits, with it the member attacks.
-  bool GrantAttack(NpcComponent& npc, zyn::Instance* target, bool commit);
 
   // --- Members' ends (SquadMemberEnds.cpp) ---
   /// Switches the member on or off; false for a non-member or an instance being removed.
@@ -330,11 +318,8 @@ class Squad final : public zyn::InstanceUserData {
   void Translate(const zyn::Vector3& offset);
 
   // --- Engagement and attack pacing (SquadEngagement.cpp) ---
-  /// Its last hit is fresh: its source lives and the hit came less than the hit hold-off ago
-  /// (the corpse sight client's marker test of the source joins once that client is there).
-  bool RecentlyHit() const;
   /// Whether the squad is an active claimant of `target`'s engagement record, or promoted to
-  /// one now; always in mode 2 when its settings say so; never for null or while RecentlyHit.
+  /// one now; always in mode 2 when its settings say so; never for null or while on alert hold.
   bool CanEngage(zyn::Instance* target) const;
   /// Claims `target` (null: its own target) with the conductor: true when it engages now; while
   /// others wait too it yields to any nearer squad among the target's claimants.
@@ -365,6 +350,8 @@ class Squad final : public zyn::InstanceUserData {
   float AverageThreat(zyn::Instance* instance) const;
   /// The most members that may attack at once (the difficulty's addition included).
   int32_t AttackerCap() const;
+  /// Members granted an attack (or counted, or attacking outside the limits) less than 6 s ago.
+  int32_t CountAttackers() const;
 
   // --- Orbit (SquadOrbit.cpp) ---
   /// Steps the orbit angle one update of a turn and draws a new radius; a turn of no updates
@@ -479,7 +466,6 @@ class Squad final : public zyn::InstanceUserData {
   zyn::Vector3 lastPoint;
   zyn::Vector3 calmPoint;
   zyn::Vector3 shiftPoint;
-  zyn::InstanceHandle lastHitSource = {0, 0};
   zyn::UnitMarkerRef useReservation;
   int32_t useReservationDynamicId = 0;
   zyn::UnitMarkerRef usableObject;

@@ -46,18 +46,6 @@ float PauseSeconds(const Squad& squad, uint32_t base, uint32_t easy, uint32_t ha
          (squad.wideFormation ? settings.Float(wide) : 0.0f);
 }
 
-// Members granted an attack (or counted) within the last six seconds.
-int32_t CountAttackingNow(const Squad& squad) {
-  const uint32_t now = NpcNow();
-  int32_t attacking = 0;
-  for (int32_t i = 0; i < squad.memberCount; ++i) {
-    const SquadMember& member = squad.members[i];
-    const bool flagged = (member.flags & SquadMember::kAttacking) != 0 || member.attackCounted;
-    if (flagged && now - member.attackTime < kCountsAsAttackingMs) ++attacking;
-  }
-  return attacking;
-}
-
 // The squad of a claimant instance, when it is a squad object's.
 const Squad* ClaimantSquad(const EngagementClaimant& claimant) {
   return GetSquadOfInstance(zyn::GetInstance(claimant.claimant));
@@ -65,15 +53,8 @@ const Squad* ClaimantSquad(const EngagementClaimant& claimant) {
 
 }  // namespace
 
-bool Squad::RecentlyHit() const {
-  const float holdOff = settings_.Float(kHitEngageHoldOff);
-  if (zyn::GetInstance(lastHitSource) == nullptr || lastHitTime == 0 || !(holdOff > 0.0f)) return false;
-  // The corpse-marker test of the hit source joins here once the corpse sight client is there.
-  return NpcSecondsSince(lastHitTime) < holdOff;
-}
-
 bool Squad::CanEngage(zyn::Instance* engaged) const {
-  if (engaged == nullptr || RecentlyHit()) return false;
+  if (engaged == nullptr || IsAlertHold()) return false;
   if (data_ != nullptr && data_->mode == kModeWide && (settings_.Byte(kModeTwoAlwaysEngages) & 0x1) != 0) return true;
   BattleConductor& conductor = BattleConductor::Get();
   return conductor.TryActivate(owner, conductor.FindRecord(engaged));
@@ -121,6 +102,17 @@ uint8_t Squad::EngagementMode(zyn::Instance* engaged) const {
   }
 }
 
+int32_t Squad::CountAttackers() const {
+  const uint32_t now = NpcNow();
+  int32_t attacking = 0;
+  for (int32_t i = 0; i < memberCount; ++i) {
+    const SquadMember& member = members[i];
+    const bool flagged = (member.flags & SquadMember::kAttacking) != 0 || member.attackCounted || member.outsideLimits;
+    if (flagged && now - member.attackTime < kCountsAsAttackingMs) ++attacking;
+  }
+  return attacking;
+}
+
 int32_t Squad::AttackerCap() const {
   return DifficultyAdjusted({settings_.Int(kMaxAttackers), settings_.Int(kMaxAttackersEasy),
                              settings_.Int(kMaxAttackersHard)});
@@ -131,7 +123,7 @@ bool Squad::RequestAttack(NpcComponent& npc, zyn::Instance* attacked, bool commi
   if (now < attackLockUntil || !TryEngage(attacked)) return false;
   engagementMode = EngagementMode(attacked);
   if (!commit) {
-    const int32_t attacking = CountAttackingNow(*this);
+    const int32_t attacking = CountAttackers();
     return attacking < AttackerCap() && attacking < kMostAttackers;
   }
   if (!engaged) {
@@ -191,7 +183,7 @@ void Squad::UpdateAttackMode() {
   BattleConductor& conductor = BattleConductor::Get();
   const uint32_t now = NpcNow();
   if (own != nullptr && !disbanded && memberCount > 0 && (now < attackModeUntil || conductor.CountWaiting(own) == 0)) {
-    if (now < attackResetTime && CountAttackingNow(*this) == 0) attackResetTime = 0;
+    if (now < attackResetTime && CountAttackers() == 0) attackResetTime = 0;
     return;
   }
   // Only an attack mode that is on ends: ending it again every frame would keep pushing the

@@ -46,10 +46,7 @@ void Squad::OnMemberDefeated(NpcComponent& npc) {
     const float share = settings_.Float(kRoutShare);
     const float lost = static_cast<float>(membersLost);
     if (share <= kMostRoutShare && share * (lost + static_cast<float>(memberCount)) <= lost) {
-      if (zyn::Instance* current = Target()) BattleConductor::Get().ReleaseInstance(owner, current, -1);
-      approachMode = 1;
-      engaged = false;
-      attackLockUntil = now + NpcMsOf(settings_.Float(squad_settings::kTargetForgetDelay));
+      Disengage();
     }
   }
 }

@@ -15,8 +15,6 @@ inline constexpr uint32_t kSparesProtected = 0x04;   ///< no attacks while the t
 inline constexpr uint32_t kClearsMoveParam = 0x08;   ///< a member switched on loses its move parameter
 
 inline constexpr uint32_t kLoneCloseInShare = 0x4C;   ///< f32: share near the target before a lone member closes in
-inline constexpr uint32_t kEngagementSeconds = 0x50;  ///< f32 s
-inline constexpr uint32_t kAllowedAttackers = 0x54;   ///< i32, then the extras at difficulty 0 and 2
 inline constexpr uint32_t kMemberInterval = 0x60;     ///< f32 s, times the member count
 inline constexpr uint32_t kRoutShare = 0x88;          ///< f32: share of members lost
 inline constexpr uint32_t kFrontAngleDegrees = 0xB0;  ///< f32

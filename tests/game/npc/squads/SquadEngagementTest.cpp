@@ -205,17 +205,17 @@ TEST_F(SquadEngagementTest, WaitingSquadsYieldToTheNearestAndARecentHitHoldsTheS
   EXPECT_TRUE(near.TryEngage(&target)) << "the nearest takes the lapsed place";
   EXPECT_FALSE(BattleConductor::Get().IsWaiting(near.owner, &target));
 
-  fixture.block.SetFloat(kHitEngageHoldOff, 2.0f);
-  near.lastHitSource = target.handle;
-  near.lastHitTime = Now();
-  EXPECT_TRUE(near.RecentlyHit());
+  fixture.block.SetFloat(kAlertDuration, 2.0f);
+  near.alertSource = target.handle;
+  near.alertTime = Now();
+  EXPECT_TRUE(near.IsAlertHold());
   EXPECT_FALSE(near.CanEngage(&target));
   EXPECT_FALSE(near.RequestAttack(*near.MemberNpcAt(0), &target, false));
   Now() += 2000;
-  EXPECT_FALSE(near.RecentlyHit());
+  EXPECT_FALSE(near.IsAlertHold());
   EXPECT_TRUE(near.CanEngage(&target));
-  near.lastHitSource = {0, 0};
-  EXPECT_FALSE(near.RecentlyHit()) << "a gone hit source counts no hit";
+  near.alertSource = {0, 0};
+  EXPECT_FALSE(near.IsAlertHold()) << "a gone alert source holds nothing";
   EXPECT_FALSE(near.CanEngage(nullptr));
   near.target = {0, 0};
   EXPECT_FALSE(near.TryEngage(nullptr)) << "no target of its own";

@@ -42,7 +42,7 @@ TEST_F(SquadTargetingTest, ANewTargetGetsAFlankAngleAndBandDistanceAndTheSameOne
   const uint32_t targetsBefore = GetSquadFamilyCounts().targets;
   EXPECT_EQ(squad.SetTarget(&enemy, true), &enemy);
   EXPECT_TRUE(squad.targetLocked);
-  EXPECT_EQ(squad.approachMode, 1) << "no placement record: the flank approach";
+  EXPECT_EQ(squad.engagementMode, 1) << "no placement record: the flank approach";
   EXPECT_FALSE(squad.flankLeft) << "standing still: no negative motion";
   const float away = zyn::FastAtan2(0.0f, -1000.0f);
   EXPECT_NEAR(squad.surroundAngle, away + kQuarterTurn, 1e-5f);
@@ -96,10 +96,10 @@ TEST_F(SquadTargetingTest, ATargetBeyondTheLeashIsLostUnlessLocked) {
   squad.SetTarget(&enemy, true);
   EXPECT_EQ(squad.UpdateTarget(0.033f), &enemy) << "locked";
   squad.SetTarget(&enemy, false);
-  squad.approachMode = 0;
+  squad.engagementMode = 0;
   EXPECT_EQ(squad.UpdateTarget(0.033f), nullptr);
   EXPECT_EQ(squad.Target(), nullptr);
-  EXPECT_EQ(squad.approachMode, 1);
+  EXPECT_EQ(squad.engagementMode, 1);
 }
 
 TEST_F(SquadTargetingTest, AMemberPerceivesTheTargetOnlyThroughAMemoryNearWhereItStands) {
@@ -192,13 +192,13 @@ TEST_F(SquadTargetingTest, AMemberTargetMustBeAliveAndHostileAndInASquadTheSquad
 TEST_F(SquadTargetingTest, TheConductorDecidesWhomTheSquadMayFight) {
   Squad& squad = SquadWithMember();
   zyn::Instance& enemy = fixture.world.SpawnHostile(20, {0.0f, 1000.0f, 0.0f, 0.0f});
-  EXPECT_FALSE(squad.MayFight(&enemy)) << "no record";
-  EXPECT_FALSE(squad.MayFight(nullptr));
+  EXPECT_FALSE(squad.CanEngage(&enemy)) << "no record";
+  EXPECT_FALSE(squad.CanEngage(nullptr));
   ASSERT_TRUE(BattleConductor::Get().RequestEngagement(fixture.object, &enemy, true));
-  EXPECT_TRUE(squad.MayFight(&enemy));
+  EXPECT_TRUE(squad.CanEngage(&enemy));
   squad.SetTarget(&enemy, false);
   squad.SetTarget(nullptr, false);
-  EXPECT_FALSE(squad.MayFight(&enemy)) << "leaving the target leaves its record";
+  EXPECT_FALSE(squad.CanEngage(&enemy)) << "leaving the target leaves its record";
 }
 
 }  // namespace
