@@ -94,8 +94,8 @@ class Squad final : public zyn::InstanceUserData {
   /// until one is attached. Draws its random start values and lists itself with the battle
   /// conductor (a full list leaves it out; it works all the same).
   Squad(zyn::Instance& owner, const SquadSettings& settings);
-  /// The squad's end (SquadEnd.cpp): its live members go with it, the conductor forgets it
-  /// and it lets its target go.
+  /// The squad's end (SquadEnd.cpp): its live members go with it (DestroySquad has it let its
+  /// target go and the conductor forget it first).
   ~Squad() override;
   Squad(const Squad&) = delete;
   Squad& operator=(const Squad&) = delete;
@@ -500,7 +500,7 @@ class Squad final : public zyn::InstanceUserData {
   /// The frame's hold-point step (without a target, as the squad data allows) and its advance
   /// along its route once enough members stand in place.
   void StepMovement(float dt);
-  zyn::Vector3 FlankPosition(const zyn::Vector3& point, bool targetProtected) const;
+  zyn::Vector3 FlankPosition(const zyn::Vector3& point) const;
   /// Gives up squad cover that no longer serves, looks for new cover far from the target, and
   /// sends `goal` to the cover held.
   void KeepSquadCover(zyn::Instance* target, zyn::Vector3* goal);
@@ -510,9 +510,6 @@ class Squad final : public zyn::InstanceUserData {
   /// The usable registered point nearest `around` within the search radius and farther than the
   /// spacing from the held point (the squad object when none); its dynamic id, 0 for none.
   int32_t FindDynamicPoint(const zyn::Vector3& around, float spacingSquared, NpcComponent* reference) const;
-  /// The members' mean threat score of `instance` (lower is better); the largest float when
-  /// no member scores.
-  float TargetScore(zyn::Instance* instance) const;
   /// RequestAttack's answer, uncounted.
   bool AttackAllowed(NpcComponent& npc, zyn::Instance* target, float range, bool checkSpread, bool commit,
                      bool skipRange);

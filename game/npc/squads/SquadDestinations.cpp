@@ -52,7 +52,7 @@ NpcCoverRef CoverRefOf(zyn::UnitMarkerRef ref) { return {ref.unitId, ref.index};
 
 }  // namespace
 
-zyn::Vector3 Squad::FlankPosition(const zyn::Vector3& point, bool targetProtected) const {
+zyn::Vector3 Squad::FlankPosition(const zyn::Vector3& point) const {
   float distance = surroundDistance + (targetProtected ? settings_.Float(kProtectedRangeBonus) : 0.0f);
   if (memberCount == 1) distance *= kLoneFlankShare;
   const float low = settings_.Float(kFlankDistanceMin), high = settings_.Float(kFlankDistanceMax);
@@ -119,17 +119,16 @@ void Squad::MoveTo(const zyn::Vector3& point) {
   } else if (target != nullptr) {
     // A target the squad may not engage now is flanked while it waits its turn.
     const uint8_t mode = CanEngage(target) ? engagementMode : kModeWait;
-    const bool isProtected = GetSquadTactics().IsTargetProtected(*this);
     if (mode == kModeWide) {
       maneuvering = true;
       goal = OrbitPointOnMesh(point);
     } else if (mode == kModeWait) {
       if (!(PlainDistance(owner->position, point) > kFlankNearFactor * settings_.Float(kDestinationTolerance))) {
         maneuvering = true;
-        if (!(NpcSecondsSince(targetSeenAt) > kUnseenStraightSeconds)) goal = FlankPosition(point, isProtected);
+        if (!(NpcSecondsSince(targetSeenAt) > kUnseenStraightSeconds)) goal = FlankPosition(point);
       }
     } else if (mode == kModeClose) {
-      const float reach = settings_.Float(kBaseAttackRange) + (isProtected ? settings_.Float(kProtectedRangeBonus) : 0.0f);
+      const float reach = settings_.Float(kBaseAttackRange) + (targetProtected ? settings_.Float(kProtectedRangeBonus) : 0.0f);
       const bool surrounds = memberCount > 1 || settings_.Byte(kRingForLoneMember) != 0;
       if (surrounds && PlainDistance(owner->position, point) <= kAssaultReachFactor * reach) {
         // The conductor stamps the assault on the target's record; the ring places the members.

@@ -2,11 +2,9 @@
 
 namespace {
 
-// Until the squad's target tracking keeps the protected flag and its members bark: the target
-// is never protected and the squad stays quiet.
+// Until the squad's members bark: the squad stays quiet.
 class LeastSquadTactics final : public SquadTactics {
  public:
-  bool IsTargetProtected(const Squad&) override { return false; }
   void PlayBark(Squad&, uint32_t) override {}
 };
 

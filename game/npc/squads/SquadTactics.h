@@ -1,10 +1,7 @@
 #pragma once
-// What the squad's movement and engagement ask of parts of the squad not built yet: whether its
-// target is in its protected state (the target tracking keeps that flag) and the squad's barks
-// (a member speaking the cue its NPC data gives for a kind). The least default never sees the
-// target protected and stays quiet.
+// What the squad's movement and engagement ask of a part of the squad not built yet: its barks
+// (a member speaking the cue its NPC data gives for a kind). The least default stays quiet.
 //
-//   const bool isProtected = GetSquadTactics().IsTargetProtected(squad);
 //   GetSquadTactics().PlayBark(squad, kSquadBarkHoldPointTaken);
 
 #include <cstdint>
@@ -22,8 +19,6 @@ inline constexpr uint32_t kSquadBarkHoldPointTaken = 7;
 class SquadTactics {
  public:
   virtual ~SquadTactics() = default;
-  /// Whether the target is in its protected state.
-  virtual bool IsTargetProtected(const Squad& squad) = 0;
   /// A member speaks the squad's bark `kind` (0 to 9).
   virtual void PlayBark(Squad& squad, uint32_t kind) = 0;
 };

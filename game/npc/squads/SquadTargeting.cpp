@@ -117,7 +117,7 @@ bool Squad::CanSwitchTarget(zyn::Instance* candidate) {
   BattleConductor& conductor = BattleConductor::Get();
   if (!CanEngage(candidate) && !conductor.HasClaimantRoom(candidate)) return false;
   if (CanEngage(current) || conductor.HasClaimantRoom(current)) {
-    const float currentScore = TargetScore(current), candidateScore = TargetScore(candidate);
+    const float currentScore = AverageThreat(current), candidateScore = AverageThreat(candidate);
     if (!(currentScore > settings_.Float(kSwitchCurrentAbove)) || !(candidateScore < settings_.Float(kSwitchNewBelow)) ||
         !(currentScore - candidateScore > settings_.Float(kSwitchDifference)))
       return false;
@@ -129,17 +129,6 @@ bool Squad::CanSwitchTarget(zyn::Instance* candidate) {
       if (GetInstanceNpcComponent(crowd[i]) == nullptr) return false;
   }
   return true;
-}
-
-float Squad::TargetScore(zyn::Instance* instance) const {
-  float sum = 0.0f;
-  uint32_t scored = 0;
-  for (int32_t i = 0; i < memberCount; ++i)
-    if (NpcComponent* npc = MemberNpcAt(i)) {
-      sum += npc->ThreatScore(instance);
-      ++scored;
-    }
-  return scored != 0 ? sum / static_cast<float>(scored) : std::numeric_limits<float>::max();
 }
 
 zyn::Instance* Squad::UpdateTarget(float) {

@@ -130,7 +130,7 @@ TEST_F(SquadDestinationsTest, TheRequestedDestinationFollowsTheEngagementMode) {
   squad->targetSeenAt = fixture.world.clock.now;
   squad->RequestDestination(target.position);
   EXPECT_NEAR(a.goalPoint.x, 550.0f, 1e-3f) << "near the target: its flank";
-  recorders.tactics.targetProtected = true;
+  squad->targetProtected = true;
   fixture.block.SetFloat(kProtectedRangeBonus, 1000.0f);
   squad->RequestDestination(target.position);
   EXPECT_NEAR(a.goalPoint.x, 1550.0f, 1e-3f) << "farther while it is protected";

@@ -41,10 +41,8 @@ class RecordingSquadScript final : public SquadScript {
 
 class RecordingSquadTactics final : public SquadTactics {
  public:
-  bool IsTargetProtected(const Squad&) override { return targetProtected; }
   void PlayBark(Squad&, uint32_t kind) override { barks.push_back(kind); }
 
-  bool targetProtected = false;
   std::vector<uint32_t> barks;
 };
 
