@@ -14,13 +14,12 @@
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadCombatSettings.h"
 #include "game/npc/squads/SquadFamily.h"
-#include "game/npc/squads/SquadTargetSettings.h"
 #include "game/player/Player.h"
 #include "platform/processor/PortableMath.h"
 
 namespace {
 
-using namespace squad_target_settings;
+using namespace squad_settings;
 
 constexpr uint32_t kRecentEndMs = 1000;
 constexpr float kOffDestinationHeight = 150.0f;
@@ -72,7 +71,7 @@ bool Squad::AttackAllowed(NpcComponent& npc, zyn::Instance* attacked, float rang
   const float assaultRange = ringRadiusMax;
   bool waived = false;
   if (engagementMode == kModeClose) {
-    const float close = settings_.Float(kCloseRange);
+    const float close = settings_.Float(kUncountedRange);
     waived = toTarget < close ||
              (now - member->lastAttackEndAt < kRecentEndMs && std::fabs(at.z - npc.goalPoint.z) > kOffDestinationHeight &&
               toTarget < assaultRange && std::fabs(attacked->position.z - at.z) < kSameLevelHeight);
@@ -101,9 +100,9 @@ bool Squad::AttackAllowed(NpcComponent& npc, zyn::Instance* attacked, float rang
     const zyn::Vector3 ahead = {attacked->position.x - at.x, attacked->position.y - at.y,
                                 attacked->position.z - at.z, 0.0f};
     if (!(zyn::Dot3(ahead, GetInstanceForward(*npc.instance)) > 0.0f)) return false;
-    limit = settings_.Float(kModeTwoRange);
+    limit = settings_.Float(kOrbitSmallestRadius);
   } else if (engagementMode == kModeWait) {
-    limit = settings_.Float(kModeOneBandMax) + kModeOneMargin;
+    limit = settings_.Float(kOrbitEngageHigh) + kModeOneMargin;
   } else {
     const float bonus = targetProtected ? settings_.Float(squad_settings::kProtectedRangeBonus) : 0.0f;
     farLimit = assaultRange + kAssaultMargin;

@@ -8,11 +8,11 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
-#include "game/npc/squads/SquadTargetSettings.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 
 namespace {
 
-using namespace squad_target_settings;
+using namespace squad_settings;
 
 constexpr float kStragglerPeriod = 1.0f;  // seconds between straggler checks
 constexpr float kMostRoutShare = 0.99f;

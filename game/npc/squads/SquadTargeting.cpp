@@ -18,11 +18,11 @@
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadDataRecord.h"
 #include "game/npc/squads/SquadFamily.h"
-#include "game/npc/squads/SquadTargetSettings.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 
 namespace {
 
-using namespace squad_target_settings;
+using namespace squad_settings;
 
 constexpr float kQuarterTurn = 0.7853982f;  // the flank's turn off the line to the target
 constexpr float kWholeTurn = 6.28318531f;
@@ -82,8 +82,8 @@ zyn::Instance* Squad::SetTarget(zyn::Instance* instance, bool lock) {
     surroundAngle = WrapTurn(flankLeft ? away - kQuarterTurn : away + kQuarterTurn);
   }
   const bool surrounds = engagementMode == kModeWide;
-  const float low = settings_.Float(surrounds ? kModeTwoBandMin : kModeOneBandMin);
-  const float high = settings_.Float(surrounds ? kModeTwoBandMax : kModeOneBandMax);
+  const float low = settings_.Float(surrounds ? kRepositionLow : kOrbitEngageLow);
+  const float high = settings_.Float(surrounds ? kRepositionHigh : kOrbitEngageHigh);
   surroundDistance = low + zyn::RandomFloatInRange(0.0f, 1.0f) * (high - low);
   speedFactor = 1.0f;
   MoveTowardTarget(at);

@@ -8,7 +8,7 @@
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadFamily.h"
-#include "game/npc/squads/SquadTargetSettings.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/squads/SquadFixture.h"
@@ -16,7 +16,6 @@
 namespace {
 
 using namespace squad_settings;
-using namespace squad_target_settings;
 
 // A squad of `count` members 100 apart on the x axis near a hostile target at (0, 300), which
 // the conductor lets the squad fight; approach mode 0 with generous ranges. Without a placement
@@ -29,8 +28,8 @@ class SquadAttackPermissionTest : public ::testing::Test {
     fixture.block.SetFloat(kAssaultRange, 1000.0f);
     fixture.block.SetFloat(kLeashDistance, 5000.0f);
     fixture.block.SetFloat(kAttackTurnSeconds, 20.0f);
-    fixture.block.SetFloat(kModeOneBandMin, 500.0f);  // a grant without a placement turns to mode 1
-    fixture.block.SetFloat(kModeOneBandMax, 1000.0f);
+    fixture.block.SetFloat(kOrbitEngageLow, 500.0f);  // a grant without a placement turns to mode 1
+    fixture.block.SetFloat(kOrbitEngageHigh, 1000.0f);
   }
   Squad& SquadOf(int32_t count) {
     Squad& squad = fixture.MakeSquad();
@@ -134,7 +133,7 @@ TEST_F(SquadAttackPermissionTest, TheRangeLimitsByModeAndTheCommittedFarLimit) {
   EXPECT_EQ(squad.ringRadiusMax, 1000.0f) << "negative: the tuned assault range";
   squad.engagementMode = 1;
   squad.surroundDistance = 200.0f;
-  fixture.block.SetFloat(kModeOneBandMax, 250.0f);
+  fixture.block.SetFloat(kOrbitEngageHigh, 250.0f);
   EXPECT_TRUE(squad.RequestAttack(near, enemy, 0.0f, false, false, false)) << "within the band's 250 + 100";
   EXPECT_FALSE(squad.RequestAttack(near, enemy, 0.0f, false, true, false)) << "committed: beyond 1.2 x 200";
   EXPECT_TRUE(squad.RequestAttack(near, enemy, 260.0f, false, true, false)) << "its own range raises the far limit";

@@ -7,13 +7,12 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
-#include "game/npc/squads/SquadTargetSettings.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 #include "tests/game/npc/squads/SquadFixture.h"
 
 namespace {
 
 using namespace squad_settings;
-using namespace squad_target_settings;
 
 class SquadMemberEndsTest : public ::testing::Test {
  protected:

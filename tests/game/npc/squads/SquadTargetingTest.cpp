@@ -9,21 +9,20 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadFamily.h"
-#include "game/npc/squads/SquadTargetSettings.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 #include "tests/game/npc/squads/SquadFixture.h"
 
 namespace {
 
 using namespace squad_settings;
-using namespace squad_target_settings;
 
 constexpr float kQuarterTurn = 0.7853982f;
 
 class SquadTargetingTest : public ::testing::Test {
  protected:
   SquadTargetingTest() {
-    fixture.block.SetFloat(kModeOneBandMin, 300.0f);
-    fixture.block.SetFloat(kModeOneBandMax, 400.0f);
+    fixture.block.SetFloat(kOrbitEngageLow, 300.0f);
+    fixture.block.SetFloat(kOrbitEngageHigh, 400.0f);
     fixture.block.SetFloat(kLeashDistance, 2000.0f);
   }
   Squad& SquadWithMember() {
