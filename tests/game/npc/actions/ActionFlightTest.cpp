@@ -28,6 +28,9 @@ class ActionFlightTest : public NpcStateControlTest {
     data.Data().takeOffCommand = 374;  // no transition tests 374: a request that cannot start
     data.Data().landingCommand = kTurnInPlace;  // one that starts
     npc = Spawn(rig.Load({Sentry()}), 1);
+    // Instance variables outlive the instance: another test's flyer may have left the switch on
+    // under this handle.
+    zyn::VariableRef(npc->instance->handle, "npc_canfly2d").SetBool(0);
     npc->hasMover = true;
     auto owned = std::make_unique<FakeMover>();
     mover = owned.get();
