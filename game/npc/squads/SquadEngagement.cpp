@@ -133,6 +133,9 @@ bool Squad::RequestAttack(NpcComponent& npc, zyn::Instance* attacked, bool commi
     attackModeUntil = now + NpcMsOf(settings_.Float(kAttackTurnSeconds));
     attackersThisRound = 0;
     attacksThisRound = 0;
+    // A new engagement clears the hold-off after a hit and the losses that may rout it.
+    attackAllowedAt = 0;
+    membersLost = 0;
   }
   if (SquadMember* member = MemberEntry(npc.instance)) {
     member->flags |= SquadMember::kAttacking;

@@ -56,9 +56,11 @@ TEST_F(SquadAttackPermissionTest, CommittedGrantsEngageTheSquadAndFillTheAllowed
   EXPECT_TRUE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, false, false, false)) << "asking only";
   EXPECT_FALSE(squad.engaged);
   EXPECT_EQ(squad.CountAttackers(), 0);
+  squad.membersLost = 2;  // of an engagement before
   ASSERT_TRUE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, false, true, false));
   EXPECT_TRUE(squad.engaged);
   EXPECT_EQ(squad.attackModeUntil, fixture.world.clock.now + 20000);
+  EXPECT_EQ(squad.membersLost, 0) << "a new engagement counts its own losses";
   EXPECT_TRUE(squad.MemberAttackFlag(Member(squad, 0).instance, false));
   ASSERT_TRUE(squad.RequestAttack(Member(squad, 1), enemy, 0.0f, false, true, false));
   EXPECT_EQ(squad.CountAttackers(), 2);
