@@ -327,7 +327,8 @@ class Squad final : public zyn::InstanceUserData {
   /// The engagement mode (0..3) the data record's mode byte and the settings give for `target`.
   uint8_t EngagementMode(zyn::Instance* target) const;
   /// The attack grant for a member: without `commit` whether fewer than the cap (and than 8)
-  /// attack now; with `commit` the member attacks (the first one starts the attack mode).
+  /// attack now; with `commit` the member attacks (the first one starts the attack mode, clearing
+  /// the hold-off after a hit and the losses). The long form above ends with this grant.
   bool RequestAttack(NpcComponent& npc, zyn::Instance* target, bool commit);
   /// Counts the member's attack on the squad's target for pacing: sets the pause after it.
   void CountMemberAttack(NpcComponent& npc, zyn::Instance* target);
