@@ -85,13 +85,17 @@ class Squad final : public zyn::InstanceUserData {
   static constexpr uint32_t kLeaderCheckMs = 500;
   /// Use-list entries without a squad data record.
   static constexpr uint8_t kDefaultUseListSize = 5;
+  /// Engagement modes (`engagementMode`), which its movement follows as its approach.
+  static constexpr uint8_t kModeClose = 0;  ///< an assault: the members on the surround ring
+  static constexpr uint8_t kModeWait = 1;   ///< the flank, while it waits its turn
+  static constexpr uint8_t kModeWide = 2;   ///< the orbit around the target
 
   /// A squad for the squad object, tuned by its checked settings, without a squad data record
   /// until one is attached. Draws its random start values and lists itself with the battle
   /// conductor (a full list leaves it out; it works all the same).
   Squad(zyn::Instance& owner, const SquadSettings& settings);
-  /// The squad's end (SquadEnd.cpp): its live members go with it, the conductor forgets it
-  /// and it lets its target go.
+  /// The squad's end (SquadEnd.cpp): its live members go with it (DestroySquad has it let its
+  /// target go and the conductor forget it first).
   ~Squad() override;
   Squad(const Squad&) = delete;
   Squad& operator=(const Squad&) = delete;
@@ -222,8 +226,9 @@ class Squad final : public zyn::InstanceUserData {
 
   // --- Movement (SquadDestinations.cpp, SquadHoldPoints.cpp) ---
   /// Makes `point` the destination (`homePoint`) and sends the members: around a hold point in
-  /// formation; for the requested destination by the approach mode (surround, flank or
-  /// assault), through squad cover when the tuning reserves it.
+  /// formation; for the requested destination by the engagement mode (2: to the orbit point
+  /// around it, 1: to its flank, 0: an assault over the surround ring), through squad cover
+  /// when the tuning reserves it; a target the squad may not engage is flanked.
   void MoveTo(const zyn::Vector3& point);
   /// Stores the point as the requested destination, marks it pending and moves there.
   void RequestDestination(const zyn::Vector3& point);
@@ -265,15 +270,10 @@ class Squad final : public zyn::InstanceUserData {
   zyn::Instance* UpdateTarget(float dt);
   /// A live member senses the target nearby now (stamps `targetSeenAt`).
   bool IsTargetPerceived();
-  /// Whether the squad is an active claimant of `instance` with the battle conductor (a
-  /// waiting claim turns active when there is room); never while on alert hold.
-  bool MayFight(zyn::Instance* instance);
   /// An alert with a live source holds the squad back for the tuned alert duration.
   bool IsAlertHold() const;
   /// Stopping at each point of a waypoint set that has a current point.
   bool IsOnHoldWaypoint() const;
-  /// The approach mode (0 assault, 1 flank, 2 surround) its placement gives for `instance`.
-  int8_t ApproachModeFor(zyn::Instance* instance);
 
   // --- Attack permission (SquadAttackPermission.cpp) ---
   /// Whether the member may attack `target` now; `commit` records the attack as started.
@@ -287,13 +287,6 @@ class Squad final : public zyn::InstanceUserData {
   bool CanStartAttack(NpcComponent& npc, zyn::Instance* target, bool startHoldOff);
   /// The member's attack ended (`kind` 4 with `stamp` in mode 0 sends the squad on anew).
   void OnAttackEnded(NpcComponent& npc, int32_t kind, bool stamp);
-  /// Members flagged attacking whose attack started less than 6 s ago.
-  int32_t CountAttackers() const;
-  /// The most members that may attack at once at the current difficulty.
-  int32_t AllowedAttackers() const;
-  /// The grant of an attack: refused before the forget time or unless engaged with the
-  /// target; without `commit` whether another attacker fits, with it the member attacks.
-  bool GrantAttack(NpcComponent& npc, zyn::Instance* target, bool commit);
 
   // --- Members' ends (SquadMemberEnds.cpp) ---
   /// Switches the member on or off; false for a non-member or an instance being removed.
@@ -325,11 +318,8 @@ class Squad final : public zyn::InstanceUserData {
   void Translate(const zyn::Vector3& offset);
 
   // --- Engagement and attack pacing (SquadEngagement.cpp) ---
-  /// Its last hit is fresh: its source lives and the hit came less than the hit hold-off ago
-  /// (the corpse sight client's marker test of the source joins once that client is there).
-  bool RecentlyHit() const;
   /// Whether the squad is an active claimant of `target`'s engagement record, or promoted to
-  /// one now; always in mode 2 when its settings say so; never for null or while RecentlyHit.
+  /// one now; always in mode 2 when its settings say so; never for null or while on alert hold.
   bool CanEngage(zyn::Instance* target) const;
   /// Claims `target` (null: its own target) with the conductor: true when it engages now; while
   /// others wait too it yields to any nearer squad among the target's claimants.
@@ -337,7 +327,8 @@ class Squad final : public zyn::InstanceUserData {
   /// The engagement mode (0..3) the data record's mode byte and the settings give for `target`.
   uint8_t EngagementMode(zyn::Instance* target) const;
   /// The attack grant for a member: without `commit` whether fewer than the cap (and than 8)
-  /// attack now; with `commit` the member attacks (the first one starts the attack mode).
+  /// attack now; with `commit` the member attacks (the first one starts the attack mode, clearing
+  /// the hold-off after a hit and the losses). The long form above ends with this grant.
   bool RequestAttack(NpcComponent& npc, zyn::Instance* target, bool commit);
   /// Counts the member's attack on the squad's target for pacing: sets the pause after it.
   void CountMemberAttack(NpcComponent& npc, zyn::Instance* target);
@@ -345,6 +336,10 @@ class Squad final : public zyn::InstanceUserData {
   void NoteAttack(NpcComponent& npc, zyn::Instance* target);
   /// Ends the attack mode once its turn is over and a claimant waits, or without a target.
   void UpdateAttackMode();
+  /// Leaves the target's engagement: the squad leaves every engagement record and drops its
+  /// cooldown channels (with a live target), waits (mode 1), and may not attack again before
+  /// the turn-end lock has run out.
+  void Disengage();
   /// More than half the members can reach the target.
   bool MajorityCanReachTarget() const;
   /// The member stands near enough to its goal point.
@@ -356,6 +351,8 @@ class Squad final : public zyn::InstanceUserData {
   float AverageThreat(zyn::Instance* instance) const;
   /// The most members that may attack at once (the difficulty's addition included).
   int32_t AttackerCap() const;
+  /// Members granted an attack (or counted, or attacking outside the limits) less than 6 s ago.
+  int32_t CountAttackers() const;
 
   // --- Orbit (SquadOrbit.cpp) ---
   /// Steps the orbit angle one update of a turn and draws a new radius; a turn of no updates
@@ -462,16 +459,14 @@ class Squad final : public zyn::InstanceUserData {
   uint8_t attacksThisRound = 0;
   uint8_t attackersThisRound = 0;
   uint8_t gapIndex = 0;
-  uint8_t engagementMode = 1;
+  uint8_t engagementMode = 1;  ///< also the approach mode the squad's movement follows
   uint8_t repositionCount = 0;
   int8_t orbitSteps = 0;
-  int8_t approachMode = 0;
   uint8_t membersLost = 0;
   zyn::Vector3 homePoint;  ///< the destination handed to the members
   zyn::Vector3 lastPoint;
   zyn::Vector3 calmPoint;
   zyn::Vector3 shiftPoint;
-  zyn::InstanceHandle lastHitSource = {0, 0};
   zyn::UnitMarkerRef useReservation;
   int32_t useReservationDynamicId = 0;
   zyn::UnitMarkerRef usableObject;
@@ -506,8 +501,7 @@ class Squad final : public zyn::InstanceUserData {
   /// The frame's hold-point step (without a target, as the squad data allows) and its advance
   /// along its route once enough members stand in place.
   void StepMovement(float dt);
-  bool HasEnoughInPlace(float share) const;
-  zyn::Vector3 FlankPosition(const zyn::Vector3& point, bool targetProtected) const;
+  zyn::Vector3 FlankPosition(const zyn::Vector3& point) const;
   /// Gives up squad cover that no longer serves, looks for new cover far from the target, and
   /// sends `goal` to the cover held.
   void KeepSquadCover(zyn::Instance* target, zyn::Vector3* goal);
@@ -517,9 +511,6 @@ class Squad final : public zyn::InstanceUserData {
   /// The usable registered point nearest `around` within the search radius and farther than the
   /// spacing from the held point (the squad object when none); its dynamic id, 0 for none.
   int32_t FindDynamicPoint(const zyn::Vector3& around, float spacingSquared, NpcComponent* reference) const;
-  /// The members' mean threat score of `instance` (lower is better); the largest float when
-  /// no member scores.
-  float TargetScore(zyn::Instance* instance) const;
   /// RequestAttack's answer, uncounted.
   bool AttackAllowed(NpcComponent& npc, zyn::Instance* target, float range, bool checkSpread, bool commit,
                      bool skipRange);

@@ -14,13 +14,12 @@
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadCombatSettings.h"
 #include "game/npc/squads/SquadFamily.h"
-#include "game/npc/squads/SquadTargetSettings.h"
 #include "game/player/Player.h"
 #include "platform/processor/PortableMath.h"
 
 namespace {
 
-using namespace squad_target_settings;
+using namespace squad_settings;
 
 constexpr uint32_t kRecentEndMs = 1000;
 constexpr float kOffDestinationHeight = 150.0f;
@@ -51,43 +50,6 @@ bool IsPlayerCharacter(const zyn::Instance* instance) { return zyn::Player::Of(i
 
 }  // namespace
 
-int32_t Squad::CountAttackers() const {
-  const uint32_t now = NpcNow();
-  int32_t count = 0;
-  for (int32_t i = 0; i < memberCount; ++i) {
-    const SquadMember& member = members[i];
-    const bool flagged = (member.flags & SquadMember::kAttacking) != 0 || member.outsideLimits;
-    if (flagged && now - member.attackTime < squad_settings::kCountsAsAttackingMs) ++count;
-  }
-  return count;
-}
-
-int32_t Squad::AllowedAttackers() const {
-  return DifficultyAdjusted({settings_.Int(kAllowedAttackers), settings_.Int(kAllowedAttackers + 4),
-                             settings_.Int(kAllowedAttackers + 8)});
-}
-
-bool Squad::GrantAttack(NpcComponent& npc, zyn::Instance* attacked, bool commit) {
-  const uint32_t now = NpcNow();
-  if (now < attackLockUntil || !MayFight(attacked)) return false;
-  approachMode = ApproachModeFor(attacked);
-  if (!commit) {
-    const int32_t attacking = CountAttackers();
-    return attacking < AllowedAttackers() && attacking < squad_settings::kMostAttackers;
-  }
-  if (!engaged) {
-    engaged = true;
-    attackModeUntil = now + NpcMsOf(settings_.Float(kEngagementSeconds));
-    attackAllowedAt = 0;
-    membersLost = 0;
-  }
-  if (SquadMember* member = MemberEntry(npc.instance)) {
-    member->flags |= SquadMember::kAttacking;
-    member->attackTime = now;
-  }
-  return true;
-}
-
 bool Squad::RequestAttack(NpcComponent& npc, zyn::Instance* attacked, float range, bool checkSpread, bool commit,
                           bool skipRange) {
   const bool granted = AttackAllowed(npc, attacked, range, checkSpread, commit, skipRange);
@@ -108,8 +70,8 @@ bool Squad::AttackAllowed(NpcComponent& npc, zyn::Instance* attacked, float rang
   const float toTarget = zyn::Distance(at, attacked->position);
   const float assaultRange = ringRadiusMax;
   bool waived = false;
-  if (approachMode == 0) {
-    const float close = settings_.Float(kCloseRange);
+  if (engagementMode == kModeClose) {
+    const float close = settings_.Float(kUncountedRange);
     waived = toTarget < close ||
              (now - member->lastAttackEndAt < kRecentEndMs && std::fabs(at.z - npc.goalPoint.z) > kOffDestinationHeight &&
               toTarget < assaultRange && std::fabs(attacked->position.z - at.z) < kSameLevelHeight);
@@ -117,7 +79,7 @@ bool Squad::AttackAllowed(NpcComponent& npc, zyn::Instance* attacked, float rang
   if (!commit && !member->outsideLimits) {
     if (!waived && now < attackAllowedAt) return false;
     const int32_t attacking = CountAttackers();
-    if (attacking >= AllowedAttackers() || attacking >= squad_settings::kMostAttackers) return false;
+    if (attacking >= AttackerCap() || attacking >= squad_settings::kMostAttackers) return false;
   }
   if (attacksSuspended || disbanded) return false;
   if (sparesPlayers && IsPlayerCharacter(attacked)) return false;
@@ -128,19 +90,19 @@ bool Squad::AttackAllowed(NpcComponent& npc, zyn::Instance* attacked, float rang
       now - member->lastAttackTime < NpcMsOf(interval * static_cast<float>(memberCount)))
     return false;
   // Asked for their side effects: an active claim on the current target, stale claims dropped.
-  if (!MayFight(Target())) BattleConductor::Get().HasClaimantRoom(attacked);
+  if (!CanEngage(Target())) BattleConductor::Get().HasClaimantRoom(attacked);
   zyn::Instance* current = Target();
   if (current != nullptr && current != attacked) return false;
   if (targetProtected && (attackFlags & kSparesProtected) != 0) return false;
-  if (approachMode == 1) approachMode = ApproachModeFor(attacked);
+  if (engagementMode == kModeWait) engagementMode = EngagementMode(attacked);
   float limit = 0.0f, farLimit = surroundDistance;
-  if (approachMode == 2) {
+  if (engagementMode == kModeWide) {
     const zyn::Vector3 ahead = {attacked->position.x - at.x, attacked->position.y - at.y,
                                 attacked->position.z - at.z, 0.0f};
     if (!(zyn::Dot3(ahead, GetInstanceForward(*npc.instance)) > 0.0f)) return false;
-    limit = settings_.Float(kModeTwoRange);
-  } else if (approachMode == 1) {
-    limit = settings_.Float(kModeOneBandMax) + kModeOneMargin;
+    limit = settings_.Float(kOrbitSmallestRadius);
+  } else if (engagementMode == kModeWait) {
+    limit = settings_.Float(kOrbitEngageHigh) + kModeOneMargin;
   } else {
     const float bonus = targetProtected ? settings_.Float(squad_settings::kProtectedRangeBonus) : 0.0f;
     farLimit = assaultRange + kAssaultMargin;
@@ -165,7 +127,7 @@ bool Squad::AttackAllowed(NpcComponent& npc, zyn::Instance* attacked, float rang
       return false;
   }
   if ((member->flags & SquadMember::kAttacking) == 0 && !member->outsideLimits &&
-      !GrantAttack(npc, attacked, commit))
+      !RequestAttack(npc, attacked, commit))
     return false;
   return true;
 }
@@ -177,7 +139,7 @@ bool Squad::CheckAttackPosition(NpcComponent& npc, zyn::Instance* attacked) {
   if (MemberIndex(npc.instance) < 0 || !ConsiderTarget(attacked) || IsAlertHold()) return false;
   const zyn::Vector3 at = MemberAt(npc);
   if (zyn::Distance(at, npc.AimPoint(attacked, -1)) > settings_.Float(kLeashDistance)) return false;
-  if (approachMode != 0 || memberCount < 3) return true;
+  if (engagementMode != kModeClose || memberCount < 3) return true;
   const zyn::Vector3 facing = npc.AimDirection(attacked, -1);
   const zyn::Vector3 fromTarget = {at.x - attacked->position.x, at.y - attacked->position.y,
                                    at.z - attacked->position.z, 0.0f};
@@ -201,7 +163,7 @@ bool Squad::CanStartAttack(NpcComponent& npc, zyn::Instance* attacked, bool star
   ConsiderTarget(attacked);
   if ((settings_.Word(squad_settings::kAttackFlags) & kNoAttackLimits) == 0) {
     const zyn::Vector3 at = MemberAt(npc);
-    const float reach = approachMode == 0 ? ringRadiusMax + kStartAssaultMargin : surroundDistance;
+    const float reach = engagementMode == kModeClose ? ringRadiusMax + kStartAssaultMargin : surroundDistance;
     if (zyn::Distance(at, attacked->position) > reach || !CheckAttackPosition(npc, attacked)) return false;
     if (!(zyn::DistanceSquared3(at, npc.goalPoint) < kAtDestinationSquared)) return false;
   }
@@ -215,7 +177,7 @@ void Squad::OnAttackEnded(NpcComponent& npc, int32_t kind, bool stamp) {
   member->flags &= ~SquadMember::kAttacking;
   member->outsideLimits = false;
   if (stamp) member->lastAttackEndAt = NpcNow();
-  if (kind == kEndSendsOnKind && stamp && approachMode == 0) {
+  if (kind == kEndSendsOnKind && stamp && engagementMode == kModeClose) {
     member->slot = -1;
     ResendDestination();
   }

@@ -1,15 +1,17 @@
 // Where the squad goes: its destination and the members' places around it (formation at a hold
-// point, surround, flank or assault for the target, squad cover on the way), its route along
-// its waypoint set, and the squad data record's route read again.
+// point; for the target the orbit, the flank or an assault on the surround ring; squad cover on
+// the way), its route along its waypoint set, and the squad data record's route read again.
 #include <cmath>
 
 #include "engine/instance/Instance.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/cover/CoverQuery.h"
 #include "game/npc/cover/CoverServices.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 #include "game/npc/squads/SquadDataRecord.h"
 #include "game/npc/squads/SquadTactics.h"
 #include "platform/processor/PortableMath.h"
@@ -33,9 +35,6 @@ constexpr float kCoverSearchDistance = 562500.0f;
 constexpr float kCoverTooNearSquared = 90000.0f;
 constexpr float kCoverMostTurnCosine = -0.08715574f;  // the cosine of 1.6580628 rad
 constexpr float kCoverAngleLimit = 0.78539816f;
-// A member stands in place within this much of its goal, plus this much per member.
-constexpr float kMemberPlaceTolerance = 150.0f;
-constexpr float kInPlaceSlackPerMember = 25.0f;
 constexpr float kPercent = 0.01f;
 
 float PlainDistance(const zyn::Vector3& a, const zyn::Vector3& b) { return std::sqrt(zyn::DistanceSquared3(a, b)); }
@@ -53,7 +52,7 @@ NpcCoverRef CoverRefOf(zyn::UnitMarkerRef ref) { return {ref.unitId, ref.index};
 
 }  // namespace
 
-zyn::Vector3 Squad::FlankPosition(const zyn::Vector3& point, bool targetProtected) const {
+zyn::Vector3 Squad::FlankPosition(const zyn::Vector3& point) const {
   float distance = surroundDistance + (targetProtected ? settings_.Float(kProtectedRangeBonus) : 0.0f);
   if (memberCount == 1) distance *= kLoneFlankShare;
   const float low = settings_.Float(kFlankDistanceMin), high = settings_.Float(kFlankDistanceMax);
@@ -107,7 +106,6 @@ void Squad::MoveTo(const zyn::Vector3& point) {
   maneuvering = false;
   // The requested destination counts while it is pending: a stale one is no request.
   const bool requested = destinationPending && SamePlace(point, requestedDestination);
-  SquadTactics& tactics = GetSquadTactics();
   zyn::Vector3 goal = point;
   zyn::Instance* target = Target();
   bool assaulting = false;
@@ -119,28 +117,29 @@ void Squad::MoveTo(const zyn::Vector3& point) {
       return;
     }
   } else if (target != nullptr) {
-    const int8_t mode = tactics.MayFight(*this, *target) ? approachMode : 1;
-    const bool isProtected = tactics.IsTargetProtected(*this);
-    if (mode == 2) {
+    // A target the squad may not engage now is flanked while it waits its turn.
+    const uint8_t mode = CanEngage(target) ? engagementMode : kModeWait;
+    if (mode == kModeWide) {
       maneuvering = true;
-      goal = tactics.SurroundPosition(*this, *target, point);
-    } else if (mode == 1) {
+      goal = OrbitPointOnMesh(point);
+    } else if (mode == kModeWait) {
       if (!(PlainDistance(owner->position, point) > kFlankNearFactor * settings_.Float(kDestinationTolerance))) {
         maneuvering = true;
-        if (!(NpcSecondsSince(targetSeenAt) > kUnseenStraightSeconds)) goal = FlankPosition(point, isProtected);
+        if (!(NpcSecondsSince(targetSeenAt) > kUnseenStraightSeconds)) goal = FlankPosition(point);
       }
-    } else if (mode == 0) {
-      const float reach = settings_.Float(kBaseAttackRange) + (isProtected ? settings_.Float(kProtectedRangeBonus) : 0.0f);
-      const bool surrounds = memberCount > 1 || settings_.Byte(kSurroundAlone) != 0;
+    } else if (mode == kModeClose) {
+      const float reach = settings_.Float(kBaseAttackRange) + (targetProtected ? settings_.Float(kProtectedRangeBonus) : 0.0f);
+      const bool surrounds = memberCount > 1 || settings_.Byte(kRingForLoneMember) != 0;
       if (surrounds && PlainDistance(owner->position, point) <= kAssaultReachFactor * reach) {
-        tactics.ReportAssault(*this, *target);
+        // The conductor stamps the assault on the target's record; the ring places the members.
+        BattleConductor::Get().RefreshClaimant(owner, target);
         maneuvering = true;
         assaulting = true;
-        tactics.AssignAssaultPositions(*this, point);
+        Surround(point);
       }
     }
   }
-  if (maneuvering && !wasManeuvering) tactics.PlayBark(*this, kSquadBarkManeuver);
+  if (maneuvering && !wasManeuvering) GetSquadTactics().PlayBark(*this, kSquadBarkManeuver);
   if (assaulting) return;  // the members have their places
   if (requested) KeepSquadCover(target, &goal);
   advanceDue = false;
@@ -189,7 +188,7 @@ void Squad::Advance() {
 
 void Squad::SetWaypointSet(zyn::UnitMarkerRef set, int32_t mode, int32_t startNode) {
   if (mode == 1) {
-    GetSquadTactics().Disengage(*this);
+    Disengage();
     target = {0, 0};
   }
   ReleaseReservation(kSquadReleaseForced);
@@ -219,24 +218,6 @@ void Squad::ResetFromPlacement() {
   SetWaypointSet(set, 2, 0);
 }
 
-bool Squad::HasEnoughInPlace(float share) const {
-  int32_t counted = 0;
-  for (int32_t i = 0; i < memberCount; ++i)
-    if (MemberNpcAt(i) != nullptr && (members[i].flags & SquadMember::kDetached) == 0) ++counted;
-  if (counted == 0) return false;
-  const float reach = kInPlaceSlackPerMember * static_cast<float>(counted) + kMemberPlaceTolerance;
-  int32_t inPlace = 0;
-  for (int32_t i = 0; i < memberCount; ++i) {
-    const NpcComponent* npc = MemberNpcAt(i);
-    if (npc != nullptr && (members[i].flags & SquadMember::kDetached) == 0 &&
-        zyn::DistanceSquared3(npc->instance->position, npc->goalPoint) <= reach * reach)
-      ++inPlace;
-  }
-  const auto wanted = static_cast<int32_t>(static_cast<float>(counted) * share);
-  const int32_t needed = wanted < 1 ? 1 : (wanted > counted ? counted : wanted);
-  return inPlace >= needed;
-}
-
 void Squad::StepMovement(float dt) {
   const bool holdsAllowed = data_ != nullptr && Target() == nullptr && !idleHold &&
                             (data_->flags & SquadDataRecord::kNoHoldPoints) == 0 &&
@@ -246,7 +227,7 @@ void Squad::StepMovement(float dt) {
   if (destinationPending || advanceDue || set == nullptr || set->pointCount == 0) return;
   const bool atLast = waypointIndex + 1 >= static_cast<int32_t>(set->pointCount);
   const float share = settings_.Float(atLast ? kAdvanceShareAtLast : kAdvanceShareBeforeLast) * kPercent;
-  if (!HasEnoughInPlace(share)) return;
+  if (!EnoughAtGoal(share)) return;
   advanceDue = true;
   Advance();
 }

@@ -1,8 +1,8 @@
-// The end of a squad: its members go with it, and it lets its target go.
+// The end of a squad: its members go with it. What it held with the conductor, DestroySquad
+// gives up before.
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/components/KillUnlessQueued.h"
-#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
 
@@ -15,7 +15,4 @@ Squad::~Squad() {
     zyn::KillUnlessQueued(instance);
     if (carrier != nullptr) zyn::KillUnlessQueued(*carrier);
   }
-  if (zyn::Instance* current = Target()) BattleConductor::Get().ReleaseInstance(owner, current, -1);
-  engaged = false;
-  target = {0, 0};
 }

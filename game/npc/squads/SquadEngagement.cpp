@@ -14,6 +14,7 @@
 #include "game/npc/squads/SquadDataRecord.h"
 #include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadNavigation.h"
+#include "game/npc/squads/SquadTactics.h"
 #include "game/player/profile/PlayerProfileManager.h"
 
 namespace {
@@ -22,10 +23,7 @@ using namespace squad_settings;
 
 constexpr int32_t kPacingEasyDifficulty = 0;
 constexpr int32_t kPacingHardDifficulty = 2;
-// Engagement modes.
-constexpr uint8_t kModeClose = 0;
-constexpr uint8_t kModeWait = 1;
-constexpr uint8_t kModeWide = 2;
+// The data record's mode that chooses the engagement mode by distance and size.
 constexpr uint8_t kModeBySize = 3;
 // In mode 3 a squad this much beyond the repositioning radius keeps its distance.
 constexpr float kModeBySizeMargin = 50.0f;
@@ -48,18 +46,6 @@ float PauseSeconds(const Squad& squad, uint32_t base, uint32_t easy, uint32_t ha
          (squad.wideFormation ? settings.Float(wide) : 0.0f);
 }
 
-// Members granted an attack (or counted) within the last six seconds.
-int32_t CountAttackingNow(const Squad& squad) {
-  const uint32_t now = NpcNow();
-  int32_t attacking = 0;
-  for (int32_t i = 0; i < squad.memberCount; ++i) {
-    const SquadMember& member = squad.members[i];
-    const bool flagged = (member.flags & SquadMember::kAttacking) != 0 || member.attackCounted;
-    if (flagged && now - member.attackTime < kCountsAsAttackingMs) ++attacking;
-  }
-  return attacking;
-}
-
 // The squad of a claimant instance, when it is a squad object's.
 const Squad* ClaimantSquad(const EngagementClaimant& claimant) {
   return GetSquadOfInstance(zyn::GetInstance(claimant.claimant));
@@ -67,15 +53,8 @@ const Squad* ClaimantSquad(const EngagementClaimant& claimant) {
 
 }  // namespace
 
-bool Squad::RecentlyHit() const {
-  const float holdOff = settings_.Float(kHitEngageHoldOff);
-  if (zyn::GetInstance(lastHitSource) == nullptr || lastHitTime == 0 || !(holdOff > 0.0f)) return false;
-  // The corpse-marker test of the hit source joins here once the corpse sight client is there.
-  return NpcSecondsSince(lastHitTime) < holdOff;
-}
-
 bool Squad::CanEngage(zyn::Instance* engaged) const {
-  if (engaged == nullptr || RecentlyHit()) return false;
+  if (engaged == nullptr || IsAlertHold()) return false;
   if (data_ != nullptr && data_->mode == kModeWide && (settings_.Byte(kModeTwoAlwaysEngages) & 0x1) != 0) return true;
   BattleConductor& conductor = BattleConductor::Get();
   return conductor.TryActivate(owner, conductor.FindRecord(engaged));
@@ -123,6 +102,17 @@ uint8_t Squad::EngagementMode(zyn::Instance* engaged) const {
   }
 }
 
+int32_t Squad::CountAttackers() const {
+  const uint32_t now = NpcNow();
+  int32_t attacking = 0;
+  for (int32_t i = 0; i < memberCount; ++i) {
+    const SquadMember& member = members[i];
+    const bool flagged = (member.flags & SquadMember::kAttacking) != 0 || member.attackCounted || member.outsideLimits;
+    if (flagged && now - member.attackTime < kCountsAsAttackingMs) ++attacking;
+  }
+  return attacking;
+}
+
 int32_t Squad::AttackerCap() const {
   return DifficultyAdjusted({settings_.Int(kMaxAttackers), settings_.Int(kMaxAttackersEasy),
                              settings_.Int(kMaxAttackersHard)});
@@ -133,7 +123,7 @@ bool Squad::RequestAttack(NpcComponent& npc, zyn::Instance* attacked, bool commi
   if (now < attackLockUntil || !TryEngage(attacked)) return false;
   engagementMode = EngagementMode(attacked);
   if (!commit) {
-    const int32_t attacking = CountAttackingNow(*this);
+    const int32_t attacking = CountAttackers();
     return attacking < AttackerCap() && attacking < kMostAttackers;
   }
   if (!engaged) {
@@ -143,6 +133,9 @@ bool Squad::RequestAttack(NpcComponent& npc, zyn::Instance* attacked, bool commi
     attackModeUntil = now + NpcMsOf(settings_.Float(kAttackTurnSeconds));
     attackersThisRound = 0;
     attacksThisRound = 0;
+    // A new engagement clears the hold-off after a hit and the losses that may rout it.
+    attackAllowedAt = 0;
+    membersLost = 0;
   }
   if (SquadMember* member = MemberEntry(npc.instance)) {
     member->flags |= SquadMember::kAttacking;
@@ -193,16 +186,21 @@ void Squad::UpdateAttackMode() {
   BattleConductor& conductor = BattleConductor::Get();
   const uint32_t now = NpcNow();
   if (own != nullptr && !disbanded && memberCount > 0 && (now < attackModeUntil || conductor.CountWaiting(own) == 0)) {
-    if (now < attackResetTime && CountAttackingNow(*this) == 0) attackResetTime = 0;
+    if (now < attackResetTime && CountAttackers() == 0) attackResetTime = 0;
     return;
   }
   // Only an attack mode that is on ends: ending it again every frame would keep pushing the
   // lock out and the squad could never attack while another claimant waits.
   if (!engaged) return;
-  if (own != nullptr) conductor.ReleaseInstance(owner, nullptr, -1);
+  Disengage();
+  GetSquadTactics().PlayBark(*this, kSquadBarkEngagementGivenUp);
+}
+
+void Squad::Disengage() {
+  if (Target() != nullptr) BattleConductor::Get().ReleaseInstance(owner, nullptr, -1);
   engagementMode = kModeWait;
   engaged = false;
-  attackLockUntil = now + NpcMsOf(settings_.Float(kTurnEndLock));
+  attackLockUntil = NpcNow() + NpcMsOf(settings_.Float(kTurnEndLock));
 }
 
 bool Squad::MajorityCanReachTarget() const {

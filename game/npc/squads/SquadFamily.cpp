@@ -38,9 +38,11 @@ void RefuseSquadObject(const zyn::Instance& instance, const char* what, const ch
 void DestroySquad(zyn::Instance& instance) {
   Squad* squad = GetSquadOfInstance(&instance);
   if (squad == nullptr) return;
-  // What the squad held opens again: its hold point after its re-use delay, its cover now.
+  // What the squad held opens again: its hold point after its re-use delay, its cover now, and
+  // its place among its target's claimants.
   squad->ReleaseReservation(kSquadReleaseForced);
   squad->ReleaseSquadCover();
+  if (squad->engaged || squad->Target() != nullptr) squad->Disengage();
   instance.userData->Unlink(squad);
   delete squad;
   BattleConductor::Get().RemoveSquad(&instance);

@@ -8,11 +8,11 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
-#include "game/npc/squads/SquadTargetSettings.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 
 namespace {
 
-using namespace squad_target_settings;
+using namespace squad_settings;
 
 constexpr float kStragglerPeriod = 1.0f;  // seconds between straggler checks
 constexpr float kMostRoutShare = 0.99f;
@@ -46,10 +46,7 @@ void Squad::OnMemberDefeated(NpcComponent& npc) {
     const float share = settings_.Float(kRoutShare);
     const float lost = static_cast<float>(membersLost);
     if (share <= kMostRoutShare && share * (lost + static_cast<float>(memberCount)) <= lost) {
-      if (zyn::Instance* current = Target()) BattleConductor::Get().ReleaseInstance(owner, current, -1);
-      approachMode = 1;
-      engaged = false;
-      attackLockUntil = now + NpcMsOf(settings_.Float(squad_settings::kTargetForgetDelay));
+      Disengage();
     }
   }
 }

@@ -4,7 +4,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/navigation/AIMiddleware.h"
 #include "game/npc/squads/Squad.h"
-#include "game/npc/squads/SquadTargetSettings.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr float kLayerAreaRange = 1000.0f;
 bool Squad::HasRoom() const { return CanEngage(); }
 
 bool Squad::SettingsFlag1() const {
-  return (settings_.Word(squad_settings::kAttackFlags) & squad_target_settings::kNoAttackLimits) != 0;
+  return (settings_.Word(squad_settings::kAttackFlags) & squad_settings::kNoAttackLimits) != 0;
 }
 
 void Squad::SetDistances(float frontDistance, float assaultRange) {

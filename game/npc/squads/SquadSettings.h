@@ -51,8 +51,7 @@ inline constexpr uint32_t kSideFlags = 0x158;         ///< u8: bit 0 side bit
 inline constexpr uint32_t kEngageOnSight = 0x158;     ///< u8
 inline constexpr uint32_t kMaxInitialDelay = 0x15C;   ///< f32 s: before the first action
 inline constexpr uint32_t kStartHoldOff = 0x15C;      ///< f32 s: attack hold-off after a start
-inline constexpr uint32_t kHitEngageHoldOff = 0x174;  ///< f32 s: no engaging this long after a hit
-inline constexpr uint32_t kAlertDuration = 0x174;     ///< f32 s: 0 disables alerts
+inline constexpr uint32_t kAlertDuration = 0x174;     ///< f32 s: 0 disables alerts; no engaging this long after one
 inline constexpr uint32_t kAlertLapse = 0x180;        ///< f32 s: an alert without target lapses
 inline constexpr uint32_t kEngageFlag = 0x184;        ///< u8: CanEngage's switch
 inline constexpr uint32_t kEngageMemberLimit = 0x188; ///< i32
@@ -60,7 +59,6 @@ inline constexpr uint32_t kGatherLayer = 0x18C;       ///< i32: navigation layer
 // Movement and hold points.
 inline constexpr uint32_t kNoNearestNodeSearch = 0x28;  ///< u8 bit 0: a set is never chosen by its nearest node
 inline constexpr uint32_t kNodeSearchRadius = 0x34;     ///< f32: radius of the nearest-node search
-inline constexpr uint32_t kSurroundAlone = 0xC8;        ///< u8: a lone member surrounds too
 inline constexpr uint32_t kDestinationTolerance = 0xE0;  ///< f32
 inline constexpr uint32_t kFlankDistanceMin = 0xE4;     ///< f32: the flank distance is clamped to these
 inline constexpr uint32_t kFlankDistanceMax = 0xE8;     ///< f32

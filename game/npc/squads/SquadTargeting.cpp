@@ -18,11 +18,11 @@
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadDataRecord.h"
 #include "game/npc/squads/SquadFamily.h"
-#include "game/npc/squads/SquadTargetSettings.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 
 namespace {
 
-using namespace squad_target_settings;
+using namespace squad_settings;
 
 constexpr float kQuarterTurn = 0.7853982f;  // the flank's turn off the line to the target
 constexpr float kWholeTurn = 6.28318531f;
@@ -32,15 +32,6 @@ constexpr uint32_t kPerceivedUpdateMs = 750;
 constexpr uint32_t kUnseenUpdateBaseMs = 1500;
 constexpr float kCloseInMargin = 100.0f;
 constexpr uint32_t kMostCrowdChecked = 8;
-// Placement modes and the tuning bytes that turn them.
-constexpr uint8_t kPlacementFlank = 1;
-constexpr uint8_t kPlacementSurround = 2;
-constexpr uint8_t kPlacementChoose = 3;
-constexpr uint32_t kFlankAssaults = 0xD0;     // u8: the flank placement assaults instead
-constexpr uint32_t kSurroundAssaults = 0xF4;  // u8: the surround placement assaults instead
-constexpr uint32_t kSurroundAlwaysFights = 0x118;  // u8 bit 0
-constexpr float kChooseSurroundMargin = 50.0f;
-constexpr int32_t kChooseFlankAbove = 6;  // members
 
 bool IsDeadNpc(const zyn::Instance* instance) {
   const NpcComponent* npc = instance != nullptr ? GetInstanceNpcComponent(instance) : nullptr;
@@ -74,14 +65,14 @@ zyn::Instance* Squad::SetTarget(zyn::Instance* instance, bool lock) {
   ++GetSquadFamilyCounts().targets;
   targetSeenAt = 0;
   nextSightCheck = 0;
-  approachMode = ApproachModeFor(instance);
+  engagementMode = EngagementMode(instance);
   const uint32_t now = NpcNow();
   if (engagesOnSight) {
     movingIn = true;
     moveLockUntil = now + kEngageOnSightLockMs;
   }
   const zyn::Vector3& at = instance->position;
-  if (approachMode == 2) {
+  if (engagementMode == kModeWide) {
     surroundAngle = WrapTurn(zyn::FastAtan2(at.x - owner->position.x, at.y - owner->position.y));
   } else {
     const zyn::Vector3 velocity = AverageVelocity();
@@ -90,9 +81,9 @@ zyn::Instance* Squad::SetTarget(zyn::Instance* instance, bool lock) {
     const float away = zyn::FastAtan2(owner->position.x - at.x, owner->position.y - at.y);
     surroundAngle = WrapTurn(flankLeft ? away - kQuarterTurn : away + kQuarterTurn);
   }
-  const bool surrounds = approachMode == 2;
-  const float low = settings_.Float(surrounds ? kModeTwoBandMin : kModeOneBandMin);
-  const float high = settings_.Float(surrounds ? kModeTwoBandMax : kModeOneBandMax);
+  const bool surrounds = engagementMode == kModeWide;
+  const float low = settings_.Float(surrounds ? kRepositionLow : kOrbitEngageLow);
+  const float high = settings_.Float(surrounds ? kRepositionHigh : kOrbitEngageHigh);
   surroundDistance = low + zyn::RandomFloatInRange(0.0f, 1.0f) * (high - low);
   speedFactor = 1.0f;
   MoveTowardTarget(at);
@@ -110,7 +101,7 @@ bool Squad::ConsiderTarget(zyn::Instance* instance) {
     SetTarget(nullptr, false);
     current = nullptr;
   }
-  const bool engageable = current != nullptr && MayFight(current);
+  const bool engageable = current != nullptr && CanEngage(current);
   const bool take = current == nullptr || (targetLocked ? !engageable : (!engageable || CanSwitchTarget(instance)));
   if (take) SetTarget(instance, false);
   return Target() == instance;
@@ -124,9 +115,9 @@ bool Squad::CanSwitchTarget(zyn::Instance* candidate) {
   NpcComponent* pointNpc = front != nullptr ? GetInstanceNpcComponent(front) : nullptr;
   if (pointNpc != nullptr && pointNpc->FindInteraction(candidate, 0) != nullptr) return false;
   BattleConductor& conductor = BattleConductor::Get();
-  if (!MayFight(candidate) && !conductor.HasClaimantRoom(candidate)) return false;
-  if (MayFight(current) || conductor.HasClaimantRoom(current)) {
-    const float currentScore = TargetScore(current), candidateScore = TargetScore(candidate);
+  if (!CanEngage(candidate) && !conductor.HasClaimantRoom(candidate)) return false;
+  if (CanEngage(current) || conductor.HasClaimantRoom(current)) {
+    const float currentScore = AverageThreat(current), candidateScore = AverageThreat(candidate);
     if (!(currentScore > settings_.Float(kSwitchCurrentAbove)) || !(candidateScore < settings_.Float(kSwitchNewBelow)) ||
         !(currentScore - candidateScore > settings_.Float(kSwitchDifference)))
       return false;
@@ -138,17 +129,6 @@ bool Squad::CanSwitchTarget(zyn::Instance* candidate) {
       if (GetInstanceNpcComponent(crowd[i]) == nullptr) return false;
   }
   return true;
-}
-
-float Squad::TargetScore(zyn::Instance* instance) const {
-  float sum = 0.0f;
-  uint32_t scored = 0;
-  for (int32_t i = 0; i < memberCount; ++i)
-    if (NpcComponent* npc = MemberNpcAt(i)) {
-      sum += npc->ThreatScore(instance);
-      ++scored;
-    }
-  return scored != 0 ? sum / static_cast<float>(scored) : std::numeric_limits<float>::max();
 }
 
 zyn::Instance* Squad::UpdateTarget(float) {
@@ -165,7 +145,7 @@ zyn::Instance* Squad::UpdateTarget(float) {
   if (!targetLocked && zyn::Distance(owner->position, current->position) > settings_.Float(kLeashDistance)) {
     SetTarget(nullptr, false);
     ReturnAfterTarget();
-    approachMode = 1;
+    engagementMode = kModeWait;
     return nullptr;
   }
   if (now >= nextSightCheck) {
@@ -210,13 +190,6 @@ bool Squad::IsTargetPerceived() {
   return false;
 }
 
-bool Squad::MayFight(zyn::Instance* instance) {
-  if (instance == nullptr || IsAlertHold()) return false;
-  if (data_ != nullptr && data_->mode == kPlacementSurround && (settings_.Byte(kSurroundAlwaysFights) & 0x1) != 0)
-    return true;
-  return BattleConductor::Get().TryActivateOn(owner, instance);
-}
-
 bool Squad::IsAlertHold() const {
   const float duration = settings_.Float(squad_settings::kAlertDuration);
   if (zyn::GetInstance(alertSource) == nullptr || alertTime == 0 || !(duration > 0.0f)) return false;
@@ -227,25 +200,6 @@ bool Squad::IsOnHoldWaypoint() const {
   if (!IsWalkingWaypoints() || waypointIndex < 0) return false;
   const zyn::WaypointSet* set = zyn::ResolveWaypointSet(waypointSet);
   return set != nullptr && static_cast<uint32_t>(waypointIndex) < set->pointCount;
-}
-
-int8_t Squad::ApproachModeFor(zyn::Instance* instance) {
-  if (data_ == nullptr || !MayFight(instance)) return 1;
-  const bool surroundAssaults = settings_.Byte(kSurroundAssaults) != 0;
-  const bool flankAssaults = settings_.Byte(kFlankAssaults) != 0;
-  switch (data_->mode) {
-    case kPlacementSurround:
-      return surroundAssaults ? 0 : 2;
-    case kPlacementFlank:
-      return flankAssaults ? 0 : 1;
-    case kPlacementChoose:
-      if (!surroundAssaults &&
-          zyn::Distance(owner->position, instance->position) >= settings_.Float(kModeTwoBandMin) + kChooseSurroundMargin)
-        return 2;
-      return memberCount > kChooseFlankAbove && !flankAssaults ? 1 : 0;
-    default:
-      return 0;
-  }
 }
 
 void Squad::Alert(const zyn::Instance* source, uint32_t time) {

@@ -8,7 +8,7 @@
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadFamily.h"
-#include "game/npc/squads/SquadTargetSettings.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/squads/SquadFixture.h"
@@ -16,7 +16,6 @@
 namespace {
 
 using namespace squad_settings;
-using namespace squad_target_settings;
 
 // A squad of `count` members 100 apart on the x axis near a hostile target at (0, 300), which
 // the conductor lets the squad fight; approach mode 0 with generous ranges. Without a placement
@@ -24,13 +23,13 @@ using namespace squad_target_settings;
 class SquadAttackPermissionTest : public ::testing::Test {
  protected:
   SquadAttackPermissionTest() {
-    fixture.block.SetAt<int32_t>(kBlockStart + kAllowedAttackers, 2);
+    fixture.block.SetAt<int32_t>(kBlockStart + kMaxAttackers, 2);
     fixture.block.SetFloat(kBaseAttackRange, 1000.0f);
     fixture.block.SetFloat(kAssaultRange, 1000.0f);
     fixture.block.SetFloat(kLeashDistance, 5000.0f);
-    fixture.block.SetFloat(kEngagementSeconds, 20.0f);
-    fixture.block.SetFloat(kModeOneBandMin, 500.0f);  // a grant without a placement turns to mode 1
-    fixture.block.SetFloat(kModeOneBandMax, 1000.0f);
+    fixture.block.SetFloat(kAttackTurnSeconds, 20.0f);
+    fixture.block.SetFloat(kOrbitEngageLow, 500.0f);  // a grant without a placement turns to mode 1
+    fixture.block.SetFloat(kOrbitEngageHigh, 1000.0f);
   }
   Squad& SquadOf(int32_t count) {
     Squad& squad = fixture.MakeSquad();
@@ -42,7 +41,7 @@ class SquadAttackPermissionTest : public ::testing::Test {
     enemy = &fixture.world.SpawnHostile(40, {0.0f, 300.0f, 0.0f, 0.0f});
     EXPECT_TRUE(BattleConductor::Get().RequestEngagement(fixture.object, enemy, true));
     squad.SetTarget(enemy, false);
-    squad.approachMode = 0;
+    squad.engagementMode = 0;
     return squad;
   }
   NpcComponent& Member(const Squad& squad, int32_t i) { return *squad.MemberNpcAt(i); }
@@ -57,9 +56,11 @@ TEST_F(SquadAttackPermissionTest, CommittedGrantsEngageTheSquadAndFillTheAllowed
   EXPECT_TRUE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, false, false, false)) << "asking only";
   EXPECT_FALSE(squad.engaged);
   EXPECT_EQ(squad.CountAttackers(), 0);
+  squad.membersLost = 2;  // of an engagement before
   ASSERT_TRUE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, false, true, false));
   EXPECT_TRUE(squad.engaged);
   EXPECT_EQ(squad.attackModeUntil, fixture.world.clock.now + 20000);
+  EXPECT_EQ(squad.membersLost, 0) << "a new engagement counts its own losses";
   EXPECT_TRUE(squad.MemberAttackFlag(Member(squad, 0).instance, false));
   ASSERT_TRUE(squad.RequestAttack(Member(squad, 1), enemy, 0.0f, false, true, false));
   EXPECT_EQ(squad.CountAttackers(), 2);
@@ -74,7 +75,7 @@ TEST_F(SquadAttackPermissionTest, CommittedGrantsEngageTheSquadAndFillTheAllowed
 }
 
 TEST_F(SquadAttackPermissionTest, MoreThanSevenRecentAttackersRefuseEvenAHigherLimit) {
-  fixture.block.SetAt<int32_t>(kBlockStart + kAllowedAttackers, 12);
+  fixture.block.SetAt<int32_t>(kBlockStart + kMaxAttackers, 12);
   Squad& squad = SquadOf(9);
   for (int32_t i = 0; i < 8; ++i) {
     squad.members[i].flags |= SquadMember::kAttacking;
@@ -126,15 +127,15 @@ TEST_F(SquadAttackPermissionTest, TheRangeLimitsByModeAndTheCommittedFarLimit) {
   NpcComponent& near = Member(squad, 0);  // 300 from the target
   EXPECT_FALSE(squad.RequestAttack(near, enemy, 0.0f, false, false, false)) << "mode 0: base 100 + 50";
   EXPECT_TRUE(squad.RequestAttack(near, enemy, 0.0f, false, false, true)) << "range skipped";
-  squad.approachMode = 0;
+  squad.engagementMode = 0;
   fixture.block.SetFloat(kBaseAttackRange, 400.0f);
   squad.SetDistances(-1.0f, 150.0f);
   EXPECT_FALSE(squad.RequestAttack(near, enemy, 0.0f, false, false, false)) << "capped at the assault range + 100";
   squad.SetDistances(-1.0f, -1.0f);
   EXPECT_EQ(squad.ringRadiusMax, 1000.0f) << "negative: the tuned assault range";
-  squad.approachMode = 1;
+  squad.engagementMode = 1;
   squad.surroundDistance = 200.0f;
-  fixture.block.SetFloat(kModeOneBandMax, 250.0f);
+  fixture.block.SetFloat(kOrbitEngageHigh, 250.0f);
   EXPECT_TRUE(squad.RequestAttack(near, enemy, 0.0f, false, false, false)) << "within the band's 250 + 100";
   EXPECT_FALSE(squad.RequestAttack(near, enemy, 0.0f, false, true, false)) << "committed: beyond 1.2 x 200";
   EXPECT_TRUE(squad.RequestAttack(near, enemy, 260.0f, false, true, false)) << "its own range raises the far limit";
@@ -168,12 +169,12 @@ TEST_F(SquadAttackPermissionTest, ALoneMemberMayNotCloseInOnATargetStandingOnNav
   test::FakeNavigation nav;
   test::UseFakeNavigation use(nav);
   EXPECT_TRUE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, true, false, false)) << "no navigable ground";
-  squad.approachMode = 0;
+  squad.engagementMode = 0;
   nav.nearestNavigable = [](const zyn::Vector3& point) { return point; };
   EXPECT_FALSE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, true, false, false)) << "1 of 3 near, 0.5 asked";
-  squad.approachMode = 0;
+  squad.engagementMode = 0;
   EXPECT_TRUE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, false, false, false)) << "spread not asked";
-  squad.approachMode = 0;
+  squad.engagementMode = 0;
   Member(squad, 1).instance->position = {0.0f, 100.0f, 0.0f, 0.0f};
   EXPECT_TRUE(squad.RequestAttack(Member(squad, 0), enemy, 0.0f, true, false, false)) << "2 of 3 near";
 }
@@ -195,7 +196,7 @@ TEST_F(SquadAttackPermissionTest, InAssaultAMemberOffTheTargetsFrontIsSentToStan
   EXPECT_FALSE(squad.CheckAttackPosition(npc, enemy)) << "at its side, with ground to stand on in front";
   nav.nearestNavigable = nullptr;
   EXPECT_TRUE(squad.CheckAttackPosition(npc, enemy)) << "no ground in front: the side will do";
-  squad.approachMode = 1;
+  squad.engagementMode = 1;
   nav.nearestNavigable = [](const zyn::Vector3& point) { return point; };
   EXPECT_TRUE(squad.CheckAttackPosition(npc, enemy)) << "only the assault asks for the front";
 }

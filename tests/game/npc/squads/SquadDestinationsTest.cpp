@@ -9,13 +9,16 @@
 
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 #include "game/npc/squads/SquadDataRecord.h"
 #include "game/npc/squads/SquadTactics.h"
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/UnitAiFixture.h"
+#include "tests/game/npc/squads/FakeSquadNavigation.h"
 #include "tests/game/npc/squads/SquadFixture.h"
 #include "tests/game/npc/squads/SquadRecorders.h"
 
@@ -63,6 +66,11 @@ class SquadDestinationsTest : public ::testing::Test {
     squad->AddMember(npc.instance, false);
     return npc;
   }
+  // The squad claims the target first with the conductor, so it may engage it.
+  void Engage(zyn::Instance& target) { ASSERT_TRUE(BattleConductor::Get().RequestEngagement(squad->owner, &target, true)); }
+  const EngagementRecord& ConductorRecord(zyn::Instance& target) {
+    return BattleConductor::Get().RecordAt(static_cast<uint32_t>(BattleConductor::Get().FindRecord(&target)));
+  }
   zyn::Vector3 Node(int32_t set, int32_t i) { return zyn::WaypointSetPoint(*zyn::GetUnitWaypointSet(set, 12), i); }
   // Aims the squad at a target through the requested destination.
   zyn::Instance& Target(float x) {
@@ -74,6 +82,8 @@ class SquadDestinationsTest : public ::testing::Test {
   test::SquadFixture fixture;
   ::test::AiUnit unit{12, kSquadYard};
   test::SquadRecorders recorders;
+  test::FakeSquadNavigation nav;
+  test::UseFakeSquadNavigation useNav{nav};
   Squad* squad = nullptr;
 };
 
@@ -98,26 +108,29 @@ TEST_F(SquadDestinationsTest, AtAHoldPointThreeOrMoreTakeFormationPlacesAndTwoOr
   EXPECT_FALSE(squad->maneuvering);
 }
 
-TEST_F(SquadDestinationsTest, TheRequestedDestinationFollowsTheApproachMode) {
+TEST_F(SquadDestinationsTest, TheRequestedDestinationFollowsTheEngagementMode) {
   NpcComponent& a = AddMember(10, 0.0f);
   AddMember(11, 0.0f);
   zyn::Instance& target = Target(300.0f);
-  recorders.tactics.surround = {700.0f, 100.0f, 0.0f, 0.0f};
-  squad->approachMode = 2;
+  Engage(target);
+  squad->engagementMode = Squad::kModeWide;
+  squad->orbitAngle = 0.0f;
+  squad->orbitRadius = 400.0f;
   squad->RequestDestination(target.position);
   EXPECT_TRUE(squad->destinationPending);
   EXPECT_TRUE(squad->maneuvering);
-  EXPECT_EQ(a.goalPoint.x, 700.0f) << "the surround position";
+  EXPECT_EQ(a.goalPoint.x, 300.0f) << "the orbit point around the target";
+  EXPECT_EQ(a.goalPoint.y, 400.0f);
   squad->RequestDestination(target.position);
   EXPECT_EQ(recorders.tactics.barks, (std::vector<uint32_t>{kSquadBarkManeuver})) << "bark once, as it starts";
 
-  squad->approachMode = 1;
+  squad->engagementMode = Squad::kModeWait;
   squad->surroundAngle = 0.0f;
   squad->surroundDistance = 250.0f;
   squad->targetSeenAt = fixture.world.clock.now;
   squad->RequestDestination(target.position);
   EXPECT_NEAR(a.goalPoint.x, 550.0f, 1e-3f) << "near the target: its flank";
-  recorders.tactics.targetProtected = true;
+  squad->targetProtected = true;
   fixture.block.SetFloat(kProtectedRangeBonus, 1000.0f);
   squad->RequestDestination(target.position);
   EXPECT_NEAR(a.goalPoint.x, 1550.0f, 1e-3f) << "farther while it is protected";
@@ -127,37 +140,71 @@ TEST_F(SquadDestinationsTest, TheRequestedDestinationFollowsTheApproachMode) {
   squad->owner->position = {-1000.0f, 0.0f, 0.0f, 0.0f};
   squad->RequestDestination(target.position);
   EXPECT_FALSE(squad->maneuvering) << "far from the point it goes there as it is";
-
-  recorders.tactics.mayFight = false;
-  squad->approachMode = 2;
-  squad->owner->position = {0.0f, 0.0f, 0.0f, 0.0f};
-  squad->RequestDestination(target.position);
-  EXPECT_NE(a.goalPoint.x, 700.0f) << "a target it may not fight is approached as in mode 1";
 }
 
-TEST_F(SquadDestinationsTest, AnAssaultLeavesTheMembersAtTheirAssaultPlaces) {
+TEST_F(SquadDestinationsTest, ATargetTheSquadMayNotEngageIsFlanked) {
+  NpcComponent& a = AddMember(10, 0.0f);
+  AddMember(11, 0.0f);
+  zyn::Instance& target = Target(300.0f);
+  squad->engagementMode = Squad::kModeWide;
+  squad->orbitRadius = 400.0f;
+  squad->surroundAngle = 0.0f;
+  squad->surroundDistance = 250.0f;
+  squad->targetSeenAt = fixture.world.clock.now;
+  squad->RequestDestination(target.position);
+  EXPECT_NEAR(a.goalPoint.x, 550.0f, 1e-3f) << "no claim on the target: the flank, not the orbit";
+  zyn::Instance& rival = fixture.world.AddInstance(970, {5000.0f, 0.0f, 0.0f, 0.0f});
+  BattleConductor::Get().RequestEngagement(&rival, &target, true);
+  BattleConductor::Get().RequestEngagement(squad->owner, &target, true);
+  squad->RequestDestination(target.position);
+  EXPECT_NEAR(a.goalPoint.x, 550.0f, 1e-3f) << "waiting behind another claimant";
+  BattleConductor::Get().ReleaseInstance(&rival, nullptr, -1);
+  squad->RequestDestination(target.position);
+  EXPECT_EQ(a.goalPoint.y, 400.0f) << "promoted once the place is free: the orbit";
+}
+
+TEST_F(SquadDestinationsTest, AnAssaultPutsTheMembersOnTheSurroundRing) {
+  fixture.block.SetFloat(kSurroundRadius, 200.0f);
+  fixture.block.SetAt<int32_t>(kBlockStart + kRingBaseSlots, 4);
   NpcComponent& a = AddMember(10, 0.0f);
   zyn::Instance& target = Target(400.0f);
-  squad->approachMode = 0;
+  squad->ringRadiusMin = 150.0f;
+  squad->ringRadiusMax = 150.0f;
+  Engage(target);
+  squad->engagementMode = Squad::kModeClose;
+  const uint32_t stamped = ConductorRecord(target).refreshTime;
+  fixture.world.clock.now += 100;
   squad->RequestDestination(target.position);
-  EXPECT_EQ(recorders.tactics.assaultReports, 0) << "alone, without the tuning's say-so";
-  AddMember(11, 0.0f);
-  a.goalPoint = {};
+  EXPECT_FALSE(squad->maneuvering) << "alone, without the tuning's say-so";
+  EXPECT_EQ(a.goalPoint.x, 400.0f) << "straight at the point";
+  EXPECT_EQ(ConductorRecord(target).refreshTime, stamped);
+
+  NpcComponent& b = AddMember(11, 0.0f);
+  b.instance->position = {250.0f, 10.0f, 0.0f, 0.0f};
+  a.instance->position = {250.0f, -10.0f, 0.0f, 0.0f};
+  a.goalPoint = {};  // every place on the ring lies beyond the members' goal range from here
   squad->RequestDestination(target.position);
-  EXPECT_EQ(recorders.tactics.assaultReports, 1) << "within 2.5 base ranges";
-  EXPECT_EQ(recorders.tactics.assaultPlacements, 1);
   EXPECT_TRUE(squad->maneuvering);
-  EXPECT_EQ(a.goalPoint.x, 0.0f) << "the assault placed them: no order over it";
+  EXPECT_EQ(ConductorRecord(target).refreshTime, fixture.world.clock.now) << "the conductor hears of the assault";
+  EXPECT_EQ(squad->slotCount, 6) << "4 base slots and 2 members";
+  ASSERT_GE(squad->members[0].slot, 0);
+  ASSERT_GE(squad->members[1].slot, 0);
+  EXPECT_NE(squad->members[0].slot, squad->members[1].slot) << "each member a slot of its own";
+  for (const NpcComponent* npc : {&a, &b})
+    EXPECT_NEAR(zyn::Distance(npc->goalPoint, target.position), 150.0f, 1e-2f) << "on the ring, not at the point";
+  EXPECT_NE(squad->homePoint.x, 0.0f);
+
   target.position.x = 600.0f;
   squad->RequestDestination(target.position);
-  EXPECT_EQ(recorders.tactics.assaultReports, 1) << "beyond 500";
+  EXPECT_FALSE(squad->maneuvering) << "beyond 2.5 base ranges";
+  EXPECT_EQ(squad->members[0].slot, -1) << "the general move holds no slot";
 }
 
 TEST_F(SquadDestinationsTest, SquadCoverIsSoughtOnlyFarFromTheTarget) {
   fixture.block.SetAt(kBlockStart + kAttackFlags, kReserveSquadCover);
   AddMember(10, 0.0f);
   zyn::Instance& target = Target(562000.0f);
-  squad->approachMode = 1;
+  squad->engagementMode = Squad::kModeWait;
   squad->owner->position = {-1000.0f, 0.0f, 0.0f, 0.0f};
   squad->RequestDestination(target.position);
   EXPECT_FALSE(squad->coverReserved);
@@ -204,10 +251,15 @@ TEST_F(SquadDestinationsTest, WithoutASetTheNearestIsTakenUnlessTheTuningForbids
   EXPECT_EQ(squad->waypointIndex, -1);
 
   zyn::Instance& target = Target(50.0f);
-  (void)target;
+  Engage(target);
+  squad->engaged = true;
+  squad->engagementMode = Squad::kModeClose;
   ASSERT_EQ(squad->TakeHoldPoint({{12, 0}, 0}), kHoldPointTaken);
   squad->SetWaypointSet({12, 1}, 1, 0);
-  EXPECT_EQ(recorders.tactics.disengagements, 1) << "mode 1 disengages";
+  EXPECT_LT(BattleConductor::Get().FindClaimant(squad->owner, BattleConductor::Get().FindRecord(&target)), 0)
+      << "mode 1 disengages: the squad leaves the target's record";
+  EXPECT_FALSE(squad->engaged);
+  EXPECT_EQ(squad->engagementMode, Squad::kModeWait);
   EXPECT_EQ(squad->Target(), nullptr);
   EXPECT_FALSE(squad->holdsMarkerReservation) << "the hold point is released";
   EXPECT_EQ(squad->waypointMode, 1);

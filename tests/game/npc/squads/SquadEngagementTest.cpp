@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/npc/BattleConductor.h"
@@ -14,9 +15,11 @@
 #include "game/npc/squads/SquadCombatSettings.h"
 #include "game/npc/squads/SquadDataRecord.h"
 #include "game/npc/squads/SquadFamily.h"
+#include "game/npc/squads/SquadTactics.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "tests/game/npc/squads/FakeSquadNavigation.h"
 #include "tests/game/npc/squads/SquadFixture.h"
+#include "tests/game/npc/squads/SquadRecorders.h"
 
 namespace {
 
@@ -132,7 +135,10 @@ TEST_F(SquadEngagementTest, TheFirstCommittedAttackStartsTheAttackModeThatEndsWh
   Member(waiting, 20, 2000.0f, 0.0f);
   EXPECT_FALSE(waiting.TryEngage(&target)) << "one claimant engages at a time";
   ASSERT_EQ(BattleConductor::Get().CountWaiting(&target), 1u);
+  test::RecordingSquadTactics tactics;
+  zyn::ScopedService<SquadTactics> useTactics(SquadTacticsSlot(), tactics);
   squad.UpdateAttackMode();
+  EXPECT_EQ(tactics.barks, (std::vector<uint32_t>{kSquadBarkEngagementGivenUp}));
   EXPECT_FALSE(squad.engaged);
   EXPECT_EQ(squad.engagementMode, 1);
   EXPECT_EQ(squad.attackLockUntil, Now() + 2000);
@@ -144,6 +150,7 @@ TEST_F(SquadEngagementTest, TheFirstCommittedAttackStartsTheAttackModeThatEndsWh
   Now() += 10;
   squad.UpdateAttackMode();
   EXPECT_EQ(squad.attackLockUntil, lock) << "an attack mode that is off does not end again";
+  EXPECT_EQ(tactics.barks.size(), 1u);
 }
 
 TEST_F(SquadEngagementTest, TheNpcCodeEngagesThroughTheSquadAndEachAttackModeBegunIsCounted) {
@@ -157,6 +164,18 @@ TEST_F(SquadEngagementTest, TheNpcCodeEngagesThroughTheSquadAndEachAttackModeBeg
   ASSERT_TRUE(squad.RequestAttack(*npc, &target, true));
   ASSERT_TRUE(squad.RequestAttack(*npc, &target, true));
   EXPECT_EQ(GetSquadFamilyCounts().engagements, before + 1) << "one attack mode begun";
+}
+
+TEST_F(SquadEngagementTest, ARemovedSquadGivesUpItsPlaceOnTheTarget) {
+  Squad& squad = MakeSquad();
+  Squad& waiting = OtherSquad(901, {2000.0f, 0.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(squad.TryEngage(nullptr));
+  EXPECT_FALSE(waiting.TryEngage(nullptr));
+  zyn::GetObjectComponent(fixture.object)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
+  SquadFamilyInit(fixture.object, nullptr);
+  ASSERT_EQ(GetSquadOfInstance(fixture.object), nullptr);
+  EXPECT_EQ(BattleConductor::Get().FindClaimant(fixture.object, BattleConductor::Get().FindRecord(&target)), -1);
+  EXPECT_TRUE(waiting.TryEngage(nullptr)) << "the waiting squad takes the freed place at once";
 }
 
 TEST_F(SquadEngagementTest, AResetPauseLapsesWhenNobodyAttacks) {
@@ -186,17 +205,17 @@ TEST_F(SquadEngagementTest, WaitingSquadsYieldToTheNearestAndARecentHitHoldsTheS
   EXPECT_TRUE(near.TryEngage(&target)) << "the nearest takes the lapsed place";
   EXPECT_FALSE(BattleConductor::Get().IsWaiting(near.owner, &target));
 
-  fixture.block.SetFloat(kHitEngageHoldOff, 2.0f);
-  near.lastHitSource = target.handle;
-  near.lastHitTime = Now();
-  EXPECT_TRUE(near.RecentlyHit());
+  fixture.block.SetFloat(kAlertDuration, 2.0f);
+  near.alertSource = target.handle;
+  near.alertTime = Now();
+  EXPECT_TRUE(near.IsAlertHold());
   EXPECT_FALSE(near.CanEngage(&target));
   EXPECT_FALSE(near.RequestAttack(*near.MemberNpcAt(0), &target, false));
   Now() += 2000;
-  EXPECT_FALSE(near.RecentlyHit());
+  EXPECT_FALSE(near.IsAlertHold());
   EXPECT_TRUE(near.CanEngage(&target));
-  near.lastHitSource = {0, 0};
-  EXPECT_FALSE(near.RecentlyHit()) << "a gone hit source counts no hit";
+  near.alertSource = {0, 0};
+  EXPECT_FALSE(near.IsAlertHold()) << "a gone alert source holds nothing";
   EXPECT_FALSE(near.CanEngage(nullptr));
   near.target = {0, 0};
   EXPECT_FALSE(near.TryEngage(nullptr)) << "no target of its own";

@@ -7,13 +7,12 @@
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
-#include "game/npc/squads/SquadTargetSettings.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 #include "tests/game/npc/squads/SquadFixture.h"
 
 namespace {
 
 using namespace squad_settings;
-using namespace squad_target_settings;
 
 class SquadMemberEndsTest : public ::testing::Test {
  protected:
@@ -77,7 +76,7 @@ TEST_F(SquadMemberEndsTest, LossesUpToTheRoutShareDisengageTheSquad) {
   Squad& squad = fixture.MakeSquad();
   for (uint32_t i = 0; i < 4; ++i) squad.AddMember(fixture.Npc(10 + i, 0.0f, 0.0f), false);
   squad.engaged = true;
-  squad.approachMode = 0;
+  squad.engagementMode = 0;
   NpcComponent& first = *squad.MemberNpcAt(0);
   first.commands.squadFollow = true;
   squad.OnMemberDefeated(first);
@@ -86,7 +85,7 @@ TEST_F(SquadMemberEndsTest, LossesUpToTheRoutShareDisengageTheSquad) {
   EXPECT_TRUE(squad.engaged) << "1 lost of 4: below half";
   squad.OnMemberDefeated(*squad.MemberNpcAt(0));
   EXPECT_FALSE(squad.engaged) << "2 lost of 4";
-  EXPECT_EQ(squad.approachMode, 1);
+  EXPECT_EQ(squad.engagementMode, 1);
   EXPECT_EQ(squad.attackLockUntil, fixture.world.clock.now + 3000);
   EXPECT_EQ(squad.lastLossAt, fixture.world.clock.now);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Fakes for the squad's movement tests: a squad script that writes down what it hears, and
-// squad tactics with answers the test sets that write down their barks, assaults and
-// disengagements.
+// squad tactics whose protected answer the test sets that write down their barks.
 //
 //   test::RecordingSquadScript script;
 //   zyn::ScopedService<SquadScript> use(SquadScriptSlot(), script);
@@ -42,20 +41,8 @@ class RecordingSquadScript final : public SquadScript {
 
 class RecordingSquadTactics final : public SquadTactics {
  public:
-  bool MayFight(Squad&, zyn::Instance&) override { return mayFight; }
-  bool IsTargetProtected(const Squad&) override { return targetProtected; }
-  zyn::Vector3 SurroundPosition(Squad&, zyn::Instance&, const zyn::Vector3&) override { return surround; }
-  void AssignAssaultPositions(Squad&, const zyn::Vector3&) override { ++assaultPlacements; }
-  void ReportAssault(Squad&, zyn::Instance&) override { ++assaultReports; }
-  void Disengage(Squad&) override { ++disengagements; }
   void PlayBark(Squad&, uint32_t kind) override { barks.push_back(kind); }
 
-  bool mayFight = true;
-  bool targetProtected = false;
-  zyn::Vector3 surround = {0.0f, 0.0f, 0.0f, 0.0f};
-  int assaultPlacements = 0;
-  int assaultReports = 0;
-  int disengagements = 0;
   std::vector<uint32_t> barks;
 };
 

@@ -19,14 +19,14 @@ uint32_t LowWord(const void* at) { return static_cast<uint32_t>(reinterpret_cast
 TEST(SquadSettingsTest, TheBlockIsReadInPlaceWithBothNamesOfASharedWord) {
   test::SquadRecordBytes record;
   record.SetFloat(kLeaderMargin, 10.0f);
-  record.SetFloat(kHitEngageHoldOff, 4.5f);
+  record.SetFloat(kTurnEndLock, 4.5f);
   record.SetByte(kMostMembers, 6);
   record.SetAt(kBlockStart + kGatherLayer, int32_t{3});
   SquadSettings settings;
   const char* why = nullptr;
   ASSERT_TRUE(SquadSettings::Read(record.Record(), &settings, &why)) << why;
   EXPECT_EQ(settings.Float(kLeaderMargin), 10.0f);
-  EXPECT_EQ(settings.Float(kAlertDuration), 4.5f) << "one word, two uses";
+  EXPECT_EQ(settings.Float(kTargetForgetDelay), 4.5f) << "one word, two uses";
   EXPECT_EQ(settings.Byte(kMostMembers), 6);
   EXPECT_EQ(settings.Int(kGatherLayer), 3) << "the last word of the block";
   EXPECT_EQ(settings.ChoiceList(), nullptr) << "a record that ends with the block has no choice list";

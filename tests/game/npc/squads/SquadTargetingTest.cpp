@@ -9,21 +9,20 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadFamily.h"
-#include "game/npc/squads/SquadTargetSettings.h"
+#include "game/npc/squads/SquadCombatSettings.h"
 #include "tests/game/npc/squads/SquadFixture.h"
 
 namespace {
 
 using namespace squad_settings;
-using namespace squad_target_settings;
 
 constexpr float kQuarterTurn = 0.7853982f;
 
 class SquadTargetingTest : public ::testing::Test {
  protected:
   SquadTargetingTest() {
-    fixture.block.SetFloat(kModeOneBandMin, 300.0f);
-    fixture.block.SetFloat(kModeOneBandMax, 400.0f);
+    fixture.block.SetFloat(kOrbitEngageLow, 300.0f);
+    fixture.block.SetFloat(kOrbitEngageHigh, 400.0f);
     fixture.block.SetFloat(kLeashDistance, 2000.0f);
   }
   Squad& SquadWithMember() {
@@ -42,7 +41,7 @@ TEST_F(SquadTargetingTest, ANewTargetGetsAFlankAngleAndBandDistanceAndTheSameOne
   const uint32_t targetsBefore = GetSquadFamilyCounts().targets;
   EXPECT_EQ(squad.SetTarget(&enemy, true), &enemy);
   EXPECT_TRUE(squad.targetLocked);
-  EXPECT_EQ(squad.approachMode, 1) << "no placement record: the flank approach";
+  EXPECT_EQ(squad.engagementMode, 1) << "no placement record: the flank approach";
   EXPECT_FALSE(squad.flankLeft) << "standing still: no negative motion";
   const float away = zyn::FastAtan2(0.0f, -1000.0f);
   EXPECT_NEAR(squad.surroundAngle, away + kQuarterTurn, 1e-5f);
@@ -96,10 +95,10 @@ TEST_F(SquadTargetingTest, ATargetBeyondTheLeashIsLostUnlessLocked) {
   squad.SetTarget(&enemy, true);
   EXPECT_EQ(squad.UpdateTarget(0.033f), &enemy) << "locked";
   squad.SetTarget(&enemy, false);
-  squad.approachMode = 0;
+  squad.engagementMode = 0;
   EXPECT_EQ(squad.UpdateTarget(0.033f), nullptr);
   EXPECT_EQ(squad.Target(), nullptr);
-  EXPECT_EQ(squad.approachMode, 1);
+  EXPECT_EQ(squad.engagementMode, 1);
 }
 
 TEST_F(SquadTargetingTest, AMemberPerceivesTheTargetOnlyThroughAMemoryNearWhereItStands) {
@@ -192,13 +191,13 @@ TEST_F(SquadTargetingTest, AMemberTargetMustBeAliveAndHostileAndInASquadTheSquad
 TEST_F(SquadTargetingTest, TheConductorDecidesWhomTheSquadMayFight) {
   Squad& squad = SquadWithMember();
   zyn::Instance& enemy = fixture.world.SpawnHostile(20, {0.0f, 1000.0f, 0.0f, 0.0f});
-  EXPECT_FALSE(squad.MayFight(&enemy)) << "no record";
-  EXPECT_FALSE(squad.MayFight(nullptr));
+  EXPECT_FALSE(squad.CanEngage(&enemy)) << "no record";
+  EXPECT_FALSE(squad.CanEngage(nullptr));
   ASSERT_TRUE(BattleConductor::Get().RequestEngagement(fixture.object, &enemy, true));
-  EXPECT_TRUE(squad.MayFight(&enemy));
+  EXPECT_TRUE(squad.CanEngage(&enemy));
   squad.SetTarget(&enemy, false);
   squad.SetTarget(nullptr, false);
-  EXPECT_FALSE(squad.MayFight(&enemy)) << "leaving the target leaves its record";
+  EXPECT_FALSE(squad.CanEngage(&enemy)) << "leaving the target leaves its record";
 }
 
 }  // namespace
