@@ -61,7 +61,7 @@ constexpr Setting kSettings[] = {
     {"surround-radius", squad_settings::kSurroundRadius, Kind::kFloat},
     {"base-attack-range", squad_settings::kBaseAttackRange, Kind::kFloat},
     {"ring-base-slots", squad_settings::kRingBaseSlots, Kind::kInt},
-    {"surround-alone", squad_settings::kSurroundAlone, Kind::kByte},
+    {"surround-alone", squad_settings::kRingForLoneMember, Kind::kByte},
     {"orbit-engage-low", squad_settings::kOrbitEngageLow, Kind::kFloat},
     {"orbit-engage-high", squad_settings::kOrbitEngageHigh, Kind::kFloat},
     {"orbit-wait-low", squad_settings::kOrbitWaitLow, Kind::kFloat},
