@@ -29,6 +29,8 @@ bool Lists(const int32_t* first, const int32_t* last, int32_t value) { return st
 
 }  // namespace
 
+bool IsOptionScreen(int32_t id) { return Lists(std::begin(kOptionScreens), std::end(kOptionScreens), id); }
+
 void UiMenuStateOptionsParent::UpdateOption(int32_t value) { UpdateOptionRow(selectedIndex, value); }
 
 void UiMenuStateOptionsParent::UpdateOptionRow(int32_t row, int32_t value) {
@@ -62,7 +64,7 @@ void UiMenuStateOptionsParent::CycleLanguage(int32_t step) {
 }
 
 bool UiMenuStateOptionsParent::OptionsExit(int32_t from, int32_t to) {
-  if (!Lists(std::begin(kOptionScreens), std::end(kOptionScreens), to)) GetUiGameServices().RequestProfileSave(kProfileSaveFlag);
+  if (!IsOptionScreen(to)) GetUiGameServices().RequestProfileSave(kProfileSaveFlag);
   if (to == kPauseScreen) lingerMovieOnExit = false;
   return UiMenuStateGeneric::OnExit(from, to);
 }

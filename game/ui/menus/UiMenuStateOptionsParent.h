@@ -13,6 +13,9 @@
 
 namespace zyn {
 
+/// True for the option screens between which the options stay open (no profile save).
+bool IsOptionScreen(int32_t id);
+
 class UiMenuStateOptionsParent : public UiMenuStateGeneric {
  public:
   using UiMenuStateGeneric::UiMenuStateGeneric;
