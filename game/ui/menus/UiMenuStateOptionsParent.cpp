@@ -20,6 +20,11 @@ constexpr int32_t kPauseScreen = 49;
 // The save request of leaving the options.
 constexpr bool kProfileSaveFlag = true;
 
+// The option lists' sound words of a move, a select and back.
+constexpr uint32_t kOptionMoveWord = 3;
+constexpr uint32_t kOptionSelectWord = 2;
+constexpr uint32_t kOptionBackWord = 4;
+
 // The display rows and their ranges.
 constexpr int32_t kBrightnessRow = 0;
 constexpr int32_t kSafeFrameRow = 1;
@@ -67,6 +72,15 @@ bool UiMenuStateOptionsParent::OptionsExit(int32_t from, int32_t to) {
   if (!IsOptionScreen(to)) GetUiGameServices().RequestProfileSave(kProfileSaveFlag);
   if (to == kPauseScreen) lingerMovieOnExit = false;
   return UiMenuStateGeneric::OnExit(from, to);
+}
+
+void UiMenuStateOptionsParent::PlayOptionListSound(int32_t kind) {
+  switch (kind) {
+    case kMenuSoundMove: PlayGlobalSound(kOptionMoveWord); return;
+    case kMenuSoundSelect: PlayGlobalSound(kOptionSelectWord); return;
+    case kMenuSoundBack: PlayGlobalSound(kOptionBackWord); return;
+    default: UiMenuStateGeneric::PlayMenuSound(kind); return;
+  }
 }
 
 }  // namespace zyn
