@@ -26,6 +26,8 @@ enum MenuStateId : int32_t {
   kMenuStateProfileLoad = 3,
   kMenuStateAttractMode = 4,
   kMenuStateMainMenu = 5,
+  kMenuStateOptions = 7,
+  kMenuStateControlOptions = 9,
   kMenuStateInGameSaveSlot = 14,
   kMenuStateMain2Game = 18,
   kMenuStateMainMenuMultiplayer = 19,

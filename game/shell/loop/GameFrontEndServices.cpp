@@ -15,6 +15,7 @@
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "game/shell/tracker/MainTrackerStates.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/menus/MenuFlowGlobals.h"
@@ -128,6 +129,7 @@ class GameFrontEnd final : public UiFrontEndServices {
     StartLevelChange(startMode == kStartModeContinue ? kLevelChangeRestoreSave : kLevelChangeLoad, true);
   }
   void ReleaseLegalMenus() override { GetMenuManagerImpl().UnloadLegalMenus(); }
+  void ReleaseFrontEndCharacter() override { ReleaseFrontEndObject(); }
 
   void WaitForGameSave() override { WaitForSaveSystemIdle(true, false); }
   // The save step of the next frame turns the requests into the manager's queue; the game

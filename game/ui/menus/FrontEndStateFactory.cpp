@@ -1,8 +1,10 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/UiMenuStateChapterSelect.h"
+#include "game/ui/menus/UiMenuStateControlOptions.h"
 #include "game/ui/menus/UiMenuStateFrontEnd.h"
 #include "game/ui/menus/UiMenuStateInGameSaveSlot.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
+#include "game/ui/menus/UiMenuStateOptions.h"
 #include "game/ui/menus/UiMenuStatePause.h"
 #include "game/ui/menus/UiMenuStateSelectDifficulty.h"
 #include "game/ui/menus/UiMenuStateSelectSaveSlot.h"
@@ -16,6 +18,8 @@ std::unique_ptr<UiMenuStateBase> CreateFrontEndState(int32_t id, int32_t movieNu
     case kMenuStatePressStart: return std::make_unique<UiMenuStatePressStart>(id, movieNumber, panelClip);
     case kMenuStateProfileLoad: return std::make_unique<UiMenuStateProfileLoad>(id, movieNumber, panelClip);
     case kMenuStateMainMenu: return std::make_unique<UiMenuStateMainMenu>(id, movieNumber, panelClip);
+    case kMenuStateControlOptions: return std::make_unique<UiMenuStateControlOptions>(id, movieNumber, panelClip);
+    case kMenuStateOptions: return std::make_unique<UiMenuStateOptions>(id, movieNumber, panelClip);
     case kMenuStateAttractMode: return std::make_unique<UiMenuStateAttractMode>(id, movieNumber, panelClip);
     case kMenuStateMain2Game: return std::make_unique<UiMenuStateMain2Game>(id, movieNumber, panelClip);
     case kMenuStateCalibration: return std::make_unique<UiMenuStateDisplayCalibration>(id, movieNumber, panelClip);

@@ -109,10 +109,12 @@ class UiFrontEndServices {
   /// The state of an input action type, and setting it.
   virtual int32_t ActionTypeState(int32_t type) = 0;
   virtual void SetActionTypeState(int32_t type, int32_t state) = 0;
+  /// Lets go of the character model the front end shows behind its menus.
+  virtual void ReleaseFrontEndCharacter() = 0;
 };
 
 /// No saves, no levels, no chapters.
-class LeastUiFrontEndServices final : public UiFrontEndServices {
+class LeastUiFrontEndServices : public UiFrontEndServices {
  public:
   bool SaveSlotSummary(int32_t, SaveSummary*) override { return false; }
   uint32_t CountContentEntries() override { return 0; }
@@ -147,6 +149,7 @@ class LeastUiFrontEndServices final : public UiFrontEndServices {
   void CopySaveHeader(int32_t, int32_t) override {}
   int32_t ActionTypeState(int32_t) override { return 0; }
   void SetActionTypeState(int32_t, int32_t) override {}
+  void ReleaseFrontEndCharacter() override {}
 };
 
 ServiceSlot<UiFrontEndServices>& UiFrontEndServicesSlot();

@@ -20,6 +20,11 @@ constexpr int32_t kPauseScreen = 49;
 // The save request of leaving the options.
 constexpr bool kProfileSaveFlag = true;
 
+// The option lists' sound words of a move, a select and back.
+constexpr uint32_t kOptionMoveWord = 3;
+constexpr uint32_t kOptionSelectWord = 2;
+constexpr uint32_t kOptionBackWord = 4;
+
 // The display rows and their ranges.
 constexpr int32_t kBrightnessRow = 0;
 constexpr int32_t kSafeFrameRow = 1;
@@ -28,6 +33,8 @@ constexpr int32_t kDisplaySwitchRow = 3;
 bool Lists(const int32_t* first, const int32_t* last, int32_t value) { return std::find(first, last, value) != last; }
 
 }  // namespace
+
+bool IsOptionScreen(int32_t id) { return Lists(std::begin(kOptionScreens), std::end(kOptionScreens), id); }
 
 void UiMenuStateOptionsParent::UpdateOption(int32_t value) { UpdateOptionRow(selectedIndex, value); }
 
@@ -62,9 +69,18 @@ void UiMenuStateOptionsParent::CycleLanguage(int32_t step) {
 }
 
 bool UiMenuStateOptionsParent::OptionsExit(int32_t from, int32_t to) {
-  if (!Lists(std::begin(kOptionScreens), std::end(kOptionScreens), to)) GetUiGameServices().RequestProfileSave(kProfileSaveFlag);
+  if (!IsOptionScreen(to)) GetUiGameServices().RequestProfileSave(kProfileSaveFlag);
   if (to == kPauseScreen) lingerMovieOnExit = false;
   return UiMenuStateGeneric::OnExit(from, to);
+}
+
+void UiMenuStateOptionsParent::PlayOptionListSound(int32_t kind) {
+  switch (kind) {
+    case kMenuSoundMove: PlayGlobalSound(kOptionMoveWord); return;
+    case kMenuSoundSelect: PlayGlobalSound(kOptionSelectWord); return;
+    case kMenuSoundBack: PlayGlobalSound(kOptionBackWord); return;
+    default: UiMenuStateGeneric::PlayMenuSound(kind); return;
+  }
 }
 
 }  // namespace zyn

@@ -13,6 +13,9 @@
 
 namespace zyn {
 
+/// True for the option screens between which the options stay open (no profile save).
+bool IsOptionScreen(int32_t id);
+
 class UiMenuStateOptionsParent : public UiMenuStateGeneric {
  public:
   using UiMenuStateGeneric::UiMenuStateGeneric;
@@ -31,6 +34,9 @@ class UiMenuStateOptionsParent : public UiMenuStateGeneric {
   /// The exit of the option screens: the profile is saved unless another option screen
   /// follows; the movie goes at once when the pause screen follows. Then the generic exit.
   bool OptionsExit(int32_t from, int32_t to);
+  /// The option lists' sounds: a move plays entry 3 of the menu-sound table, select entry 2
+  /// and back entry 4; the other kinds are the base's.
+  void PlayOptionListSound(int32_t kind);
 };
 
 }  // namespace zyn

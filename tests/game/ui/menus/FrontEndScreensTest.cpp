@@ -56,6 +56,7 @@ class NotedFrontEnd final : public UiFrontEndServices {
   void SetGameFlowText(const char* text) override { Note(std::string("text ") + text); }
   void SetMenuDone() override { Note("menu done"); }
   void ReleaseLegalMenus() override { Note("release legal"); }
+  void ReleaseFrontEndCharacter() override {}
   int32_t ChapterCount() override { return 4; }
   bool ChapterAt(int32_t index, Chapter* out) override {
     if (index != 3) return false;

@@ -64,6 +64,7 @@ class SavedGames final : public UiFrontEndServices {
   void SetGameFlowText(const char*) override {}
   void SetMenuDone() override {}
   void ReleaseLegalMenus() override {}
+  void ReleaseFrontEndCharacter() override {}
   int32_t ChapterCount() override { return static_cast<int32_t>(chapters.size()); }
   bool ChapterAt(int32_t index, Chapter* out) override {
     if (index < 0 || index >= ChapterCount()) return false;

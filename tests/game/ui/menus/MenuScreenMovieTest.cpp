@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ class MenuScreenMovieTest : public MenuScreenFixture {
     movieBodies_[8] = "function _root.clip_mc.GetNumNavItems 2\n";
     movieBodies_[61] = "clip _root\nclip _root.menu_mc\nfunction _root.menu_mc.GetNumNavItems 5\n";
     DefineMovies({64, 70, 8, 61});
+    // The control options' own rows would answer too: the bare generic screen stands in its place.
+    states_.SetState(std::make_unique<UiMenuStateGeneric>(kControls, 64, "controls_mc"));
   }
   UiMenuStateGeneric& Generic(int32_t id) { return static_cast<UiMenuStateGeneric&>(State(id)); }
   static bool Fading(IScaleformMovieInstance* movie) { return movie->Movie()->IsFading(movie); }

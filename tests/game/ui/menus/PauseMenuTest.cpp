@@ -47,6 +47,7 @@ class NotedShell final : public UiFrontEndServices {
   void SetGameFlowText(const char*) override {}
   void SetMenuDone() override {}
   void ReleaseLegalMenus() override {}
+  void ReleaseFrontEndCharacter() override {}
   int32_t ChapterCount() override { return 0; }
   bool ChapterAt(int32_t, Chapter*) override { return false; }
   void WaitForGameSave() override {}
