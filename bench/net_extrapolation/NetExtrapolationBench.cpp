@@ -27,6 +27,7 @@
 #include "net/objects/DOOutbox.h"
 #include "net/objects/builtin/Station.h"
 #include "tests/support/ConnectedDOEnvironment.h"
+#include "tests/support/SilentOutbox.h"
 
 namespace {
 
@@ -56,33 +57,16 @@ struct Tally {
   uint64_t bytes = 0;
 };
 
-class CountingOutbox final : public Corvane::DOOutbox {
+// Counts the updates each pass sends; everything else goes nowhere.
+class CountingOutbox final : public test::SilentOutbox {
  public:
   explicit CountingOutbox(Tally& tally) : tally_(tally) {}
-  void SendDelete(Corvane::DOHandle, const Corvane::Selection&, uint32_t) override {}
-  void SendCreate(Corvane::DOHandle, Corvane::DOHandle, uint8_t, uint16_t, const Corvane::Buffer&, Corvane::DOHandle,
-                  uint32_t) override {}
   void SendUpdate(Corvane::DOHandle, uint8_t, const Corvane::Buffer& fields, const Corvane::Selection& stations,
                   uint32_t flags) override {
     const uint32_t length = const_cast<Corvane::Buffer&>(fields).GetLength();
     ((flags & kSendReliable) != 0 ? tally_.reliable : tally_.unreliable) += stations.Size();
     tally_.bytes += uint64_t{length} * stations.Size();
   }
-  void SendAction(Corvane::DOHandle, uint16_t, const Corvane::Buffer&, Corvane::DOHandle, uint32_t) override {}
-  void SendFetch(uint32_t, Corvane::DOHandle, Corvane::DOHandle, Corvane::DOHandle, uint32_t) override {}
-  void SendMigration(uint32_t, Corvane::DOHandle, Corvane::DOHandle, Corvane::DOHandle, uint8_t,
-                     const std::vector<Corvane::DOHandle>&, Corvane::DOHandle, uint32_t) override {}
-  Corvane::CallContext* StartCall(Corvane::DOHandle, uint16_t, const Corvane::Buffer&, Corvane::DOHandle,
-                                  const std::vector<void*>&) override {
-    auto* call = new Corvane::CallContext;
-    call->Start();
-    return call;
-  }
-  bool SendOneWayCall(Corvane::DOHandle, uint16_t, const Corvane::Buffer&, Corvane::DOHandle, uint32_t) override {
-    return true;
-  }
-  void SendResponse(uint16_t, const Corvane::Buffer&, Corvane::DOHandle, uint32_t) override {}
-  bool SendMessage(Corvane::DOHandle, const Corvane::Buffer&, uint32_t) override { return true; }
 
  private:
   Tally& tally_;

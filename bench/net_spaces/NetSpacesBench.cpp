@@ -22,6 +22,7 @@
 #include "net/objects/builtin/Station.h"
 #include "net/objects/spaces/DuplicationSpace.h"
 #include "tests/support/ConnectedDOEnvironment.h"
+#include "tests/support/SilentOutbox.h"
 
 namespace {
 
@@ -92,29 +93,6 @@ class GridSpace final : public Corvane::DuplicationSpace {
   Tally& tally_;
 };
 
-/// Sends nothing: the duplicas asked for once are all this benchmark causes.
-class SilentOutbox final : public Corvane::DOOutbox {
- public:
-  void SendDelete(Corvane::DOHandle, const Corvane::Selection&, uint32_t) override {}
-  void SendCreate(Corvane::DOHandle, Corvane::DOHandle, uint8_t, uint16_t, const Corvane::Buffer&, Corvane::DOHandle,
-                  uint32_t) override {}
-  void SendUpdate(Corvane::DOHandle, uint8_t, const Corvane::Buffer&, const Corvane::Selection&, uint32_t) override {}
-  void SendAction(Corvane::DOHandle, uint16_t, const Corvane::Buffer&, Corvane::DOHandle, uint32_t) override {}
-  void SendFetch(uint32_t, Corvane::DOHandle, Corvane::DOHandle, Corvane::DOHandle, uint32_t) override {}
-  void SendMigration(uint32_t, Corvane::DOHandle, Corvane::DOHandle, Corvane::DOHandle, uint8_t,
-                     const std::vector<Corvane::DOHandle>&, Corvane::DOHandle, uint32_t) override {}
-  Corvane::CallContext* StartCall(Corvane::DOHandle, uint16_t, const Corvane::Buffer&, Corvane::DOHandle,
-                                  const std::vector<void*>&) override {
-    auto* call = new Corvane::CallContext;
-    call->Start();
-    return call;
-  }
-  bool SendOneWayCall(Corvane::DOHandle, uint16_t, const Corvane::Buffer&, Corvane::DOHandle, uint32_t) override {
-    return true;
-  }
-  void SendResponse(uint16_t, const Corvane::Buffer&, Corvane::DOHandle, uint32_t) override {}
-  bool SendMessage(Corvane::DOHandle, const Corvane::Buffer&, uint32_t) override { return true; }
-};
 
 /// One place on the grid: the same fixed sequence for both benchmarks.
 struct Place {
@@ -151,7 +129,8 @@ void BM_CellMatch(benchmark::State& state) {
   Corvane::SetThreadedMode(false);
   Tally tally;
   ::test::ConnectedDOEnvironment env;
-  SilentOutbox outbox;
+  // Sends nothing: the duplicas asked for once are all this benchmark causes.
+  test::SilentOutbox outbox;
   zyn::ScopedService<Corvane::DOEnvironment> useEnv(Corvane::DOEnvironmentSlot(), env);
   zyn::ScopedService<Corvane::DOOutbox> useOutbox(Corvane::DOOutboxSlot(), outbox);
   Corvane::_DOC_Station stationClass(Corvane::Station::kClassId);
