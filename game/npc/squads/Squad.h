@@ -35,6 +35,17 @@ struct SquadUseList;
 
 inline constexpr uint32_t kSquadFamily = 44;
 
+/// The squad's bark kinds (Squad::Bark).
+inline constexpr uint32_t kSquadBarkRout = 0;
+inline constexpr uint32_t kSquadBarkEngagementGivenUp = 1;  ///< also an attack turn's end
+inline constexpr uint32_t kSquadBarkNewTarget = 2;
+inline constexpr uint32_t kSquadBarkManeuver = 3;
+inline constexpr uint32_t kSquadBarkAttackGranted = 4;
+inline constexpr uint32_t kSquadBarkMemberDefeated = 5;
+inline constexpr uint32_t kSquadBarkCoverReserved = 6;
+inline constexpr uint32_t kSquadBarkHoldPointTaken = 7;
+inline constexpr uint32_t kSquadBarkMemberSpawned = 8;
+
 /// One member of a squad.
 struct SquadMember {
   /// Bits of `flags`.
@@ -147,6 +158,10 @@ class Squad final : public zyn::InstanceUserData {
   void UpdateMixedKinds();
   /// Marks the squad breaking up and gives each live member its one-time raise notice.
   void ReleaseMembers();
+  /// With at least two members, the leader (else the active member nearest the squad object)
+  /// plays the voice entry its NPC definition gives for bark `kind` (0 to 9); an entry of -1,
+  /// or a kind past 9, stays silent.
+  void Bark(uint32_t kind);
 
   // --- The leader ---
   zyn::Instance* LeaderInstance() const;

@@ -47,8 +47,14 @@ void Squad::OnMemberDefeated(NpcComponent& npc) {
     const float lost = static_cast<float>(membersLost);
     if (share <= kMostRoutShare && share * (lost + static_cast<float>(memberCount)) <= lost) {
       Disengage();
+      Bark(kSquadBarkRout);
     }
   }
+  if (holdsMarkerReservation) {
+    holdTime = 0.0f;
+    holdDuration = 0.0f;
+  }
+  Bark(kSquadBarkMemberDefeated);
 }
 
 void Squad::DropStraggler(float dt) {

@@ -103,7 +103,7 @@ bool Squad::ConsiderTarget(zyn::Instance* instance) {
   }
   const bool engageable = current != nullptr && CanEngage(current);
   const bool take = current == nullptr || (targetLocked ? !engageable : (!engageable || CanSwitchTarget(instance)));
-  if (take) SetTarget(instance, false);
+  if (take && SetTarget(instance, false) == instance) Bark(kSquadBarkNewTarget);
   return Target() == instance;
 }
 
