@@ -114,10 +114,12 @@ class Squad final : public zyn::InstanceUserData {
   /// Keeps the placement's checked squad data record: its mode, intro id, player rule, waypoint
   /// set (in the placement's unit `unitId`) and use list.
   void AttachData(const SquadDataRecord& record, uint16_t unitId);
-  /// The per-frame step, `dt` in seconds: the threat table ages, the target is tracked,
-  /// members no longer live or without a mover are dropped, an empty squad removes its object
-  /// once its empty lifetime has run out, a straggler is dropped, the squad object stands at
-  /// its members' centre, the leader is re-elected and stale layer areas are released.
+  /// The per-frame step, `dt` in seconds: the threat table ages, the alert lapses, the target
+  /// is tracked, the attack mode runs (else the calm point follows the squad object), members
+  /// no longer live or without a mover are dropped, an empty squad removes its object once its
+  /// empty lifetime has run out, a straggler is dropped, the squad object stands at its
+  /// members' centre, the leader is re-elected, the squad moves on, its speeds vary and stale
+  /// layer areas are released.
   void Update(float dt);
 
   /// Holds a squad-marker reservation, or its attack mode has started in engagement mode 0.
@@ -202,7 +204,7 @@ class Squad final : public zyn::InstanceUserData {
   /// Stamps the alert (now for 0); with a positive alert duration keeps the source and drops
   /// the target.
   void Alert(const zyn::Instance* source, uint32_t time);
-  /// An alert without a target lapses once its lapse time has passed.
+  /// The alert's hold lapses once the squad has a live target, or once its lapse time has passed.
   void LapseAlert();
 
   // --- Waypoints, use records and reservations (SquadWaypoints.cpp, SquadReservations.cpp) ---
@@ -311,6 +313,11 @@ class Squad final : public zyn::InstanceUserData {
   /// Once a second: the active member farthest from the squad object beyond the straggler
   /// distance is dropped (or, as the tuning asks, removed from the world).
   void DropStraggler(float dt);
+  /// The frame's speeds (SquadSpeeds.cpp): each boost period the point member of a squad of
+  /// three or more without a leader or mixed kinds moves faster by the boost factor; at each
+  /// variation time every other active member gets the squad's factor varied by up to the tuned
+  /// percentage.
+  void VarySpeeds(float dt);
 
   // --- Small queries (SquadQueries.cpp) ---
   /// The tuning's engage switch is on and the squad has fewer members than its limit.
@@ -459,8 +466,7 @@ class Squad final : public zyn::InstanceUserData {
   bool sparesPlayers = false;      ///< never attacks player characters (its placement's)
   bool engaged = false;            ///< its attack mode is on
   bool movingIn = false;
-  bool alerted = false;
-  bool idleHold = false;
+  bool alerted = false;            ///< alerted, the squad holds idle: it seeks no hold points
   bool disbanded = false;          ///< its members were released: the squad is breaking up
   bool timedReservationActive = false;
   bool joiningLocked = false;
@@ -526,6 +532,27 @@ class Squad final : public zyn::InstanceUserData {
   /// The usable registered point nearest `around` within the search radius and farther than the
   /// spacing from the held point (the squad object when none); its dynamic id, 0 for none.
   int32_t FindDynamicPoint(const zyn::Vector3& around, float spacingSquared, NpcComponent* reference) const;
+  /// Another squad waiting on `target` alongside this one (within 3000, its engagement state and
+  /// `side` bit the same) that lies within an eighth turn of it on that side, seen from the
+  /// target.
+  bool SquadAlongsideOnSide(zyn::Instance& target, bool Squad::*side) const;
+  /// The angle of the flank, a quarter turn off the way from the target to the squad object to
+  /// the flank's side (SquadTargeting.cpp).
+  float FlankAngleFrom(const zyn::Vector3& targetPoint) const;
+  // Readiness to follow the target (SquadReadiness.cpp).
+  /// Whether enough members stand in place for the engagement mode to send the squad on; sets
+  /// `forced` when the mode's own step asks for an update now.
+  bool ReadyToFollow(zyn::Instance& target, bool* forced);
+  /// The flank step: a squad flanking alongside on the same side makes this one change sides;
+  /// the flank angle is planned anew.
+  void ReplanFlank(zyn::Instance& target);
+  /// The orbit step once ready: a repositioning goes on or starts when the squad should face the
+  /// target from where it stands, else the orbit advances; whether it moved.
+  bool SurroundStep(zyn::Instance& target, bool ready);
+  /// Active members that are live.
+  int32_t CountActiveMembers() const;
+  /// Stores the squad's speed factor; a change is handed to every active member but the boosted one.
+  void SetSpeedFactor(float factor);
   /// RequestAttack's answer, uncounted.
   bool AttackAllowed(NpcComponent& npc, zyn::Instance* target, float range, bool checkSpread, bool commit,
                      bool skipRange);

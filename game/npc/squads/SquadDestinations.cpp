@@ -218,7 +218,7 @@ void Squad::ResetFromPlacement() {
 }
 
 void Squad::StepMovement(float dt) {
-  const bool holdsAllowed = data_ != nullptr && Target() == nullptr && !idleHold &&
+  const bool holdsAllowed = data_ != nullptr && Target() == nullptr && !alerted &&
                             (data_->flags & SquadDataRecord::kNoHoldPoints) == 0 &&
                             ((data_->flags & SquadDataRecord::kKeepsToWaypoints) == 0 || waypointIndex < 0);
   if (holdsAllowed) UpdateHoldPoint(dt);

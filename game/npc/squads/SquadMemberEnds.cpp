@@ -32,6 +32,7 @@ bool Squad::SetMemberActive(zyn::Instance* instance, bool active) {
   } else {
     member->flags |= SquadMember::kDetached;
     if (member->handle == boostedMember) boostedMember = {0, 0};
+    if (NpcComponent* npc = MemberNpc(*member)) npc->SetSquadSpeedMultiplier(speedFactor);
   }
   return true;
 }

@@ -14,6 +14,7 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcPlayerQueries.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadDataRecord.h"
@@ -30,6 +31,10 @@ constexpr uint32_t kEngageOnSightLockMs = 4000;
 constexpr uint32_t kSightCheckMs = 750;
 constexpr uint32_t kPerceivedUpdateMs = 750;
 constexpr uint32_t kUnseenUpdateBaseMs = 1500;
+// The members' reach of an unlocked target is checked this often.
+constexpr uint32_t kReachCheckMs = 750;
+// A ready squad follows a target seen this recently at once.
+constexpr uint32_t kRecentlySeenMs = 750;
 constexpr float kCloseInMargin = 100.0f;
 constexpr uint32_t kMostCrowdChecked = 8;
 
@@ -53,7 +58,7 @@ zyn::Instance* Squad::SetTarget(zyn::Instance* instance, bool lock) {
   if (current != nullptr && current != instance) BattleConductor::Get().ReleaseInstance(owner, current, -1);
   if (instance == nullptr) {
     target = {0, 0};
-    speedFactor = 1.0f;
+    SetSpeedFactor(1.0f);
     engaged = false;
     movingIn = false;
     targetSeenAt = 0;
@@ -78,16 +83,20 @@ zyn::Instance* Squad::SetTarget(zyn::Instance* instance, bool lock) {
     const zyn::Vector3 velocity = AverageVelocity();
     const float dominant = std::fabs(velocity.x) > std::fabs(velocity.y) ? velocity.x : velocity.y;
     flankLeft = dominant < 0.0f;
-    const float away = zyn::FastAtan2(owner->position.x - at.x, owner->position.y - at.y);
-    surroundAngle = WrapTurn(flankLeft ? away - kQuarterTurn : away + kQuarterTurn);
+    surroundAngle = FlankAngleFrom(at);
   }
   const bool surrounds = engagementMode == kModeWide;
   const float low = settings_.Float(surrounds ? kRepositionLow : kOrbitEngageLow);
   const float high = settings_.Float(surrounds ? kRepositionHigh : kOrbitEngageHigh);
   surroundDistance = low + zyn::RandomFloatInRange(0.0f, 1.0f) * (high - low);
-  speedFactor = 1.0f;
+  SetSpeedFactor(1.0f);
   MoveTowardTarget(at);
   return instance;
+}
+
+float Squad::FlankAngleFrom(const zyn::Vector3& targetPoint) const {
+  const float away = zyn::FastAtan2(owner->position.x - targetPoint.x, owner->position.y - targetPoint.y);
+  return WrapTurn(flankLeft ? away - kQuarterTurn : away + kQuarterTurn);
 }
 
 bool Squad::ConsiderTarget(zyn::Instance* instance) {
@@ -142,32 +151,49 @@ zyn::Instance* Squad::UpdateTarget(float) {
   }
   if (current == nullptr) return nullptr;
   const uint32_t now = NpcNow();
-  if (!targetLocked && zyn::Distance(owner->position, current->position) > settings_.Float(kLeashDistance)) {
-    SetTarget(nullptr, false);
-    ReturnAfterTarget();
-    engagementMode = kModeWait;
-    return nullptr;
+  if (!targetLocked) {
+    bool lost = zyn::Distance(owner->position, current->position) > settings_.Float(kLeashDistance);
+    if (!lost && now - lastReachCheck >= kReachCheckMs) {
+      lastReachCheck = now;
+      lost = !MajorityCanReachTarget();
+    }
+    if (lost) {
+      SetTarget(nullptr, false);
+      ReturnAfterTarget();
+      engagementMode = kModeWait;
+      return nullptr;
+    }
   }
+  targetProtected = IsPlayerInStateTwo(current);
   if (now >= nextSightCheck) {
     nextSightCheck = now + kSightCheckMs;
     const uint32_t lastSeen = targetSeenAt;
     if (IsTargetPerceived()) {
-      if (NpcSecondsSince(lastSeen) > settings_.Float(kUnseenSlowAfter)) speedFactor = 1.0f;
+      if (NpcSecondsSince(lastSeen) > settings_.Float(kUnseenSlowAfter)) SetSpeedFactor(1.0f);
       nextDestinationUpdate = std::min(nextDestinationUpdate, lastDestinationUpdate + kPerceivedUpdateMs);
     } else {
       nextDestinationUpdate =
           std::max(nextDestinationUpdate, lastDestinationUpdate + NpcMsOf(settings_.Float(kUnseenUpdateMin)));
     }
   }
-  if (now >= nextDestinationUpdate) {
+  bool forced = false;
+  const bool ready = ReadyToFollow(*current, &forced);
+  const bool due = forced || now >= nextDestinationUpdate;
+  bool updates = due;
+  if (ready && !due) {
+    // Members in place bring the update forward, taken now only while the target is in sight.
+    nextDestinationUpdate = std::min(nextDestinationUpdate, now + NpcMsOf(settings_.Float(kShortenedUpdate)));
+    updates = targetSeenAt != 0 && now - targetSeenAt < kRecentlySeenMs;
+  }
+  if (updates) {
     if (targetSeenAt == now) {
       nextDestinationUpdate = now + kPerceivedUpdateMs;
-      speedFactor = 1.0f;
+      SetSpeedFactor(1.0f);
     } else {
       const uint32_t unseenMs = now - targetSeenAt;
       nextDestinationUpdate = now + std::min(NpcMsOf(settings_.Float(kSeenUpdateMax)), kUnseenUpdateBaseMs + unseenMs);
       if (static_cast<float>(unseenMs) * kNpcMsToSeconds > settings_.Float(kUnseenSlowAfter))
-        speedFactor = settings_.Float(kUnseenSpeedFactor);
+        SetSpeedFactor(settings_.Float(kUnseenSpeedFactor));
     }
     lastDestinationUpdate = now;
     MoveTowardTarget(current->position);
