@@ -311,7 +311,8 @@ class Squad final : public zyn::InstanceUserData {
   /// A member was defeated: it leaves, the loss is counted and may rout the squad.
   void OnMemberDefeated(NpcComponent& npc);
   /// Once a second: the active member farthest from the squad object beyond the straggler
-  /// distance is dropped (or, as the tuning asks, removed from the world).
+  /// distance is dropped (or, as the tuning asks, removed from the world, and then only while
+  /// it is present there).
   void DropStraggler(float dt);
   /// The frame's speeds (SquadSpeeds.cpp): each boost period the point member of a squad of
   /// three or more without a leader or mixed kinds moves faster by the boost factor; at each
@@ -575,6 +576,6 @@ Squad* GetSquadOfInstance(const zyn::Instance* instance);
 /// The same, the instance's family asked first (SquadQueries.cpp).
 Squad* GetSquadIfSquadInstance(const zyn::Instance* instance);
 /// Whether the NPC may take `candidate` as its target as a squad member would: a live hostile
-/// (or what offers it a kind-21 interaction), and in a squad its target or one it may switch
-/// to (SquadTargeting.cpp).
+/// (or what offers it a kind-21 interaction), in a squad its target or one it may switch to,
+/// and, when the NPC's definition tunes a reach, one it can reach (SquadTargeting.cpp).
 bool IsValidSquadMemberTarget(NpcComponent& npc, zyn::Instance& candidate);

@@ -75,9 +75,12 @@ void Squad::DropStraggler(float dt) {
     }
   }
   if (farthest < 0 || !(std::sqrt(farthestSq) > settings_.Float(kStragglerDistance))) return;
-  zyn::Instance* straggler = zyn::GetInstance(members[farthest].handle);
+  zyn::Instance* straggler = MemberNpcAt(farthest)->instance;
+  const bool removed = (settings_.Byte(kStragglerFlags) & kStragglerRemoved) != 0;
+  // Only a straggler present in the world is taken out of it; one that is not stays a member.
+  if (removed && !straggler->IsPhysicallyActive()) return;
   RemoveMemberAt(farthest);
-  if ((settings_.Byte(kStragglerFlags) & kStragglerRemoved) == 0 || straggler == nullptr) return;
+  if (!removed) return;
   zyn::Instance* carrier = (straggler->flags & zyn::Instance::kAttached) != 0 ? straggler->parent : nullptr;
   zyn::KillUnlessQueued(*straggler);
   if (carrier != nullptr) zyn::KillUnlessQueued(*carrier);

@@ -19,6 +19,7 @@
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadDataRecord.h"
 #include "game/npc/squads/SquadFamily.h"
+#include "game/npc/squads/SquadNavigation.h"
 #include "game/npc/squads/SquadCombatSettings.h"
 
 namespace {
@@ -246,6 +247,8 @@ bool IsValidSquadMemberTarget(NpcComponent& npc, zyn::Instance& candidate) {
   }
   if (IsDeadNpc(&candidate)) return false;
   Squad* squad = GetSquadOfInstance(npc.GetSquadInstance());
-  if (squad == nullptr || squad->Target() == &candidate) return true;
-  return squad->CanSwitchTarget(&candidate);
+  if (squad != nullptr && squad->Target() == &candidate) return true;
+  if (squad != nullptr && !squad->CanSwitchTarget(&candidate)) return false;
+  const float reach = npc.npcData->extraReachRadius;
+  return reach < 0.0f || !GetSquadNavigation().IsTargetUnreachable(npc, candidate, reach);
 }

@@ -181,6 +181,20 @@ TEST_F(SquadFollowingTest, InTheOrbitMembersInPlaceAdvanceTheOrbitOnceItsHoldIsO
   EXPECT_NE(squad.orbitAngle, before) << "twice repositioned: one member in place is enough";
 }
 
+TEST_F(SquadFollowingTest, ACandidateOutOfTheMembersTunedReachIsNoValidTarget) {
+  NpcComponent& loner = *GetInstanceNpcComponent(fixture.Npc(30, 0.0f, 0.0f));
+  zyn::Instance& far = fixture.world.SpawnHostile(41, {0.0f, 900.0f, 0.0f, 0.0f});
+  nav.unreachable = [](NpcComponent&) { return true; };
+  ASSERT_GE(loner.npcData->extraReachRadius, 0.0f);
+  EXPECT_FALSE(IsValidSquadMemberTarget(loner, far));
+  fixture.world.data.Data().extraReachRadius = -1.0f;
+  EXPECT_TRUE(IsValidSquadMemberTarget(loner, far)) << "no reach tuned: no reach test";
+  fixture.world.data.Data().extraReachRadius = 0.0f;
+  Squad& squad = SquadOfThree();
+  npcs[0]->JoinSquad(fixture.object);
+  EXPECT_TRUE(IsValidSquadMemberTarget(*npcs[0], *squad.Target())) << "the squad's target is always valid";
+}
+
 TEST_F(SquadFollowingTest, TheAlertsHoldEndsWithALiveTargetOrOnceItLapses) {
   fixture.block.SetFloat(kAlertLapse, 2.0f);
   Squad& squad = fixture.MakeSquad();
