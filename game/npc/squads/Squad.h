@@ -287,7 +287,8 @@ class Squad final : public zyn::InstanceUserData {
   zyn::Instance* UpdateTarget(float dt);
   /// A live member senses the target nearby now (stamps `targetSeenAt`).
   bool IsTargetPerceived();
-  /// An alert with a live source holds the squad back for the tuned alert duration.
+  /// An alert with a live source holds the squad back for the tuned alert duration, and for as
+  /// long as the squad has arrived at the dynamic point registered for that source.
   bool IsAlertHold() const;
   /// Stopping at each point of a waypoint set that has a current point.
   bool IsOnHoldWaypoint() const;

@@ -15,6 +15,8 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcPlayerQueries.h"
+#include "game/npc/markers/MarkerRegistry.h"
+#include "game/npc/markers/UnitMarkers.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadDataRecord.h"
@@ -219,7 +221,14 @@ bool Squad::IsTargetPerceived() {
 
 bool Squad::IsAlertHold() const {
   const float duration = settings_.Float(squad_settings::kAlertDuration);
-  if (zyn::GetInstance(alertSource) == nullptr || alertTime == 0 || !(duration > 0.0f)) return false;
+  const zyn::Instance* source = zyn::GetInstance(alertSource);
+  if (source == nullptr || alertTime == 0 || !(duration > 0.0f)) return false;
+  // A squad standing at the dynamic point registered for its alert's source (the corpse's, under
+  // the source's intro id) holds back for as long as it stays there.
+  const zyn::SquadMarker* sourcePoint = zyn::GetMarkerRegistry().Find(static_cast<int32_t>(source->uniqueId));
+  if (sourcePoint != nullptr && IsReservationActive() &&
+      sourcePoint == zyn::ResolveSquadMarker(useReservation, useReservationDynamicId))
+    return true;
   return static_cast<float>(NpcNow() - alertTime) * kNpcMsToSeconds < duration;
 }
 
