@@ -191,6 +191,9 @@ class Instance {
   /// True when the drawable is hidden, collision is off, and the object is one shown at start
   /// or its collision was already off.
   bool IsHidden();
+  /// True while the instance is present in the world: its drawable is not hidden and its
+  /// collision is not switched off (an instance without either has nothing that hides it).
+  bool IsPhysicallyActive();
   /// Rotation from `rotation`, translation from `position`; keeps the output's fourth
   /// translation element.
   void GetWorldMatrix(Matrix& out) const;

@@ -47,7 +47,9 @@ constexpr uint32_t kOffsetWord = sizeof(uint32_t);
 
 // The sample squad object: a block whose rules the squad's steps read, and a choice list.
 constexpr const char* kSquadSource =
-    "id 76\nsquad-object\nsquad leader-election 1\nsquad leader-margin 100\nsquad boost-period 2\n"
+    "id 76\nsquad-object\nsquad leader-election 1\nsquad leader-margin 100\nsquad boost 1\nsquad boost-period 2\n"
+    "squad boost-factor 1.5\nsquad speed-variation 1\nsquad speed-variation-longest 2\n"
+    "squad speed-variation-percent 20\n"
     "squad attack-range-cap 1500\nsquad attack-turn-seconds 2\nsquad max-attackers 2\nsquad short-pause 0.5\n"
     "squad long-pause 1\nsquad long-pause-every 2\nsquad paced-above 1\nsquad ring-radius-min 200\n"
     "squad ring-radius-max 600\nsquad surround-radius 400\nsquad ring-base-slots 8\nsquad ring-spacing 100\n"
@@ -144,7 +146,7 @@ NpcComponent* AddFakeMember(Squad& squad, const NpcData& data, uint32_t uniqueId
 // One step the generator picks, on the squad, its members and its target.
 void Step(Squad& squad, Draws& draws, zyn::Instance& target, const NpcData& data, uint32_t* nextId) {
   NpcComponent* member = squad.MemberNpcAt(static_cast<int32_t>(draws.Below(kMostMembers + 1)) - 1);
-  switch (draws.Below(22)) {
+  switch (draws.Below(23)) {
     case 0: squad.Update(draws.Below(4) * 0.25f); break;
     case 1:
       if (squad.memberCount < static_cast<int32_t>(kMostMembers)) AddFakeMember(squad, data, (*nextId)++, draws.Point());
@@ -209,6 +211,11 @@ void Step(Squad& squad, Draws& draws, zyn::Instance& target, const NpcData& data
       if (member != nullptr) squad.OnMemberDamaged(*member, draws.Below(5) * 0.25f);
       squad.SeekHoldPoint();
       squad.UpdateHoldPoint(0.5f);
+      break;
+    case 21:
+      squad.VarySpeeds(draws.Below(4) * 0.5f);
+      squad.Bark(draws.Below(12));
+      if (member != nullptr && draws.Below(4) == 0) squad.OnMemberDefeated(*member);
       break;
     default:
       squad.ResetFromPlacement();

@@ -803,7 +803,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// slowly), capped at the definition's maximum, to the mover.
   void ApplySpeedScale();
   void SetSpeedFactor1(float x);
-  void SetSpeedFactor2(float x);
+  /// The squad's share of its speed (the second speed factor); a change moves the mover.
+  void SetSquadSpeedMultiplier(float x);
   void SetSpeedFactor3(float x);
   /// Stores and re-applies even when unchanged.
   void SetSpeedFactor4(float x);

@@ -163,6 +163,15 @@ struct NpcIncapacitationSettings {
 };
 static_assert(sizeof(NpcIncapacitationSettings) == 16);
 
+/// One of the ten squad bark entries: its first word is the voice-table entry the speaking
+/// member plays for the bark's kind (-1: none); the other words are not read.
+struct NpcSquadBark {
+  static constexpr int32_t kNone = -1;
+  int32_t voiceEntry;
+  uint8_t unread[12];
+};
+static_assert(sizeof(NpcSquadBark) == 16);
+
 /// The flight tuning a flying NPC hands to its flight settings: 15 words.
 struct NpcFlightTuning {
   static constexpr uint32_t kValues = 15;
@@ -644,6 +653,9 @@ struct NpcData {
   float despawnLongHiddenDistance;
   float despawnDistance;
   NpcIncapacitationSettings incapacitation;
+  /// What a squad member says for each squad bark kind (0 to 9) when it speaks for its squad.
+  static constexpr uint32_t kSquadBarkKinds = 10;
+  NpcSquadBark squadBarks[kSquadBarkKinds];
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -803,8 +815,8 @@ static_assert(offsetof(NpcData, danger) == 0xBBC && sizeof(NpcDangerBlock) == 0x
 static_assert(offsetof(NpcData, muzzleTableCount) == 0x10A0 && offsetof(NpcData, muzzleTables) == 0x10A4);
 static_assert(offsetof(NpcData, observeFlags) == 0x10A8 && offsetof(NpcData, senseCheckDistance) == 0x10B0);
 static_assert(offsetof(NpcData, despawnHiddenSeconds) == 0x10B4 && offsetof(NpcData, despawnDistance) == 0x10C0);
-static_assert(offsetof(NpcData, incapacitation) == 0x10C4);
-static_assert(sizeof(NpcData) == 0x10D4);
+static_assert(offsetof(NpcData, incapacitation) == 0x10C4 && offsetof(NpcData, squadBarks) == 0x10D4);
+static_assert(sizeof(NpcData) == 0x1174);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

@@ -137,6 +137,13 @@ bool Instance::IsHidden() {
   return shownAtStart || (collide & InstanceActivationParts::kCollideWasOff) != 0;
 }
 
+bool Instance::IsPhysicallyActive() {
+  InstanceActivationParts& parts = InstanceActivationPartsSlot().Get();
+  if (parts.IsDrawableHidden(*this)) return false;
+  uint32_t collide = 0;
+  return !parts.FindCollideFlags(*this, collide) || (collide & InstanceActivationParts::kCollideOff) == 0;
+}
+
 void Instance::GetWorldMatrix(Matrix& out) const {
   const float w = out.m[3][3];
   out.FromEuler(rotation);

@@ -123,7 +123,7 @@ void NpcComponent::SetSpeedFactor1(float x) {
   ApplySpeedScale();
 }
 
-void NpcComponent::SetSpeedFactor2(float x) {
+void NpcComponent::SetSquadSpeedMultiplier(float x) {
   if (x == locomotion.speedFactors[1]) return;
   locomotion.speedFactors[1] = x;
   ApplySpeedScale();

@@ -1,7 +1,11 @@
 #include "game/npc/squads/GameNpcSquads.h"
 
+#include "engine/core/math/Euler.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/lifecycle/InstanceSpawnRequest.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadComponent.h"
@@ -41,7 +45,26 @@ NpcSquadJoinData GameNpcSquads::JoinData(uint16_t slot) {
           data.joinRadius, data.spawnGroup};
 }
 
-zyn::Instance* GameNpcSquads::SpawnSquadObject(uint16_t, const zyn::Vector3&, float, int32_t) { return nullptr; }
+zyn::Instance* GameNpcSquads::SpawnSquadObject(uint16_t slot, const zyn::Vector3& position, float heading,
+                                               int32_t group) {
+  const SquadComponent* component = ComponentAt(slot);
+  if (component == nullptr || component->data == nullptr || component->data->squadObjectId == 0) return nullptr;
+  const zyn::ObjectRecord* object = zyn::IsObjectResident(component->data->squadObjectId);
+  if (object == nullptr || object->state != zyn::kObjectResident) return nullptr;
+  const zyn::Instance* founder = zyn::GetInstance(component->instance);
+  const zyn::StreamComponent* stream = founder != nullptr ? zyn::GetStreamComponent(founder) : nullptr;
+  zyn::Euler rotation = {0.0f, 0.0f, heading, zyn::kEulerOrderDefault};
+  zyn::SpawnRequest request;
+  request.objectData = &object->facts;
+  request.position = &position;
+  request.rotation = &rotation;
+  request.uniqueId = component->data->introId;
+  request.unitNumbers[0] = stream != nullptr ? stream->currentUnitId : 0;
+  zyn::Instance* spawned = zyn::BirthFromSpawnRequest(request);
+  // A spawned instance that is no NPC takes its spawn group as the spawn tag its spawner sends.
+  if (Squad* squad = group >= 0 ? GetSquadOfInstance(spawned) : nullptr) squad->spawnTag = static_cast<uint32_t>(group);
+  return spawned;
+}
 
 bool GameNpcSquads::CarriesSquad(const zyn::Instance& instance) { return GetSquadOfInstance(&instance) != nullptr; }
 

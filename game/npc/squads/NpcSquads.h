@@ -48,8 +48,9 @@ class NpcSquads {
   virtual uint32_t NextJoinTime(uint16_t slot) = 0;
   virtual void SetNextJoinTime(uint16_t slot, uint32_t time) = 0;
   virtual NpcSquadJoinData JoinData(uint16_t slot) = 0;
-  /// Spawns the squad object that the component's data names at the position and heading
-  /// (radians), with its intro and the group; the new instance, or null when none was made.
+  /// Spawns the squad object that the component's data names (resident object data) at the
+  /// position and heading (radians) in the founder's unit, under the data's intro id, its squad
+  /// tagged with the group (negative: none); the new instance, or null when none was made.
   virtual zyn::Instance* SpawnSquadObject(uint16_t slot, const zyn::Vector3& position, float heading, int32_t group) = 0;
 
   // --- Squads, named by their objects ---

@@ -86,7 +86,12 @@ void Squad::AttachData(const SquadDataRecord& record, uint16_t unitId) {
 
 void Squad::Update(float dt) {
   AgeThreat(dt);
+  LapseAlert();
   UpdateTarget(dt);
+  if (engaged)
+    UpdateAttackMode();
+  else
+    calmPoint = owner->position;
   for (int32_t i = 0; i < memberCount;) {
     const NpcComponent* npc = MemberNpcAt(i);
     if (npc == nullptr || npc->locomotion.mover == nullptr)
@@ -102,8 +107,8 @@ void Squad::Update(float dt) {
   DropStraggler(dt);
   owner->position = Centroid(false);
   ElectLeader();
-  LapseAlert();
   StepMovement(dt);
+  VarySpeeds(dt);
   CheckLayerAreas();
 }
 
@@ -268,6 +273,8 @@ void Squad::RemoveMemberAt(int32_t index) {
   --memberCount;
   zyn::Instance* instance = zyn::GetInstance(removed.handle);
   if (NpcComponent* npc = instance != nullptr ? GetInstanceNpcComponent(instance) : nullptr) {
+    // Out of the squad it moves at its own speed again.
+    npc->SetSquadSpeedMultiplier(1.0f);
     if (npc->GetSquadInstance() == owner) npc->JoinSquad(nullptr);
     if (npc->dead) threat.Merge(npc->damage);
   }
@@ -442,8 +449,9 @@ bool Squad::CanEngage() const {
 zyn::Instance* Squad::Target() const { return zyn::GetInstance(target); }
 
 void Squad::LapseAlert() {
-  if (!alerted || Target() != nullptr) return;
-  if (static_cast<float>(NpcNow() - alertTime) * kNpcMsToSeconds > settings_.Float(squad_settings::kAlertLapse))
+  if (!alerted) return;
+  if (Target() != nullptr ||
+      static_cast<float>(NpcNow() - alertTime) * kNpcMsToSeconds > settings_.Float(squad_settings::kAlertLapse))
     alerted = false;
 }
 

@@ -35,6 +35,17 @@ struct SquadUseList;
 
 inline constexpr uint32_t kSquadFamily = 44;
 
+/// The squad's bark kinds (Squad::Bark).
+inline constexpr uint32_t kSquadBarkRout = 0;
+inline constexpr uint32_t kSquadBarkEngagementGivenUp = 1;  ///< also an attack turn's end
+inline constexpr uint32_t kSquadBarkNewTarget = 2;
+inline constexpr uint32_t kSquadBarkManeuver = 3;
+inline constexpr uint32_t kSquadBarkAttackGranted = 4;
+inline constexpr uint32_t kSquadBarkMemberDefeated = 5;
+inline constexpr uint32_t kSquadBarkCoverReserved = 6;
+inline constexpr uint32_t kSquadBarkHoldPointTaken = 7;
+inline constexpr uint32_t kSquadBarkMemberSpawned = 8;
+
 /// One member of a squad.
 struct SquadMember {
   /// Bits of `flags`.
@@ -103,10 +114,12 @@ class Squad final : public zyn::InstanceUserData {
   /// Keeps the placement's checked squad data record: its mode, intro id, player rule, waypoint
   /// set (in the placement's unit `unitId`) and use list.
   void AttachData(const SquadDataRecord& record, uint16_t unitId);
-  /// The per-frame step, `dt` in seconds: the threat table ages, the target is tracked,
-  /// members no longer live or without a mover are dropped, an empty squad removes its object
-  /// once its empty lifetime has run out, a straggler is dropped, the squad object stands at
-  /// its members' centre, the leader is re-elected and stale layer areas are released.
+  /// The per-frame step, `dt` in seconds: the threat table ages, the alert lapses, the target
+  /// is tracked, the attack mode runs (else the calm point follows the squad object), members
+  /// no longer live or without a mover are dropped, an empty squad removes its object once its
+  /// empty lifetime has run out, a straggler is dropped, the squad object stands at its
+  /// members' centre, the leader is re-elected, the squad moves on, its speeds vary and stale
+  /// layer areas are released.
   void Update(float dt);
 
   /// Holds a squad-marker reservation, or its attack mode has started in engagement mode 0.
@@ -147,6 +160,10 @@ class Squad final : public zyn::InstanceUserData {
   void UpdateMixedKinds();
   /// Marks the squad breaking up and gives each live member its one-time raise notice.
   void ReleaseMembers();
+  /// With at least two members, the leader (else the active member nearest the squad object)
+  /// plays the voice entry its NPC definition gives for bark `kind` (0 to 9); an entry of -1,
+  /// or a kind past 9, stays silent.
+  void Bark(uint32_t kind);
 
   // --- The leader ---
   zyn::Instance* LeaderInstance() const;
@@ -187,7 +204,7 @@ class Squad final : public zyn::InstanceUserData {
   /// Stamps the alert (now for 0); with a positive alert duration keeps the source and drops
   /// the target.
   void Alert(const zyn::Instance* source, uint32_t time);
-  /// An alert without a target lapses once its lapse time has passed.
+  /// The alert's hold lapses once the squad has a live target, or once its lapse time has passed.
   void LapseAlert();
 
   // --- Waypoints, use records and reservations (SquadWaypoints.cpp, SquadReservations.cpp) ---
@@ -270,7 +287,8 @@ class Squad final : public zyn::InstanceUserData {
   zyn::Instance* UpdateTarget(float dt);
   /// A live member senses the target nearby now (stamps `targetSeenAt`).
   bool IsTargetPerceived();
-  /// An alert with a live source holds the squad back for the tuned alert duration.
+  /// An alert with a live source holds the squad back for the tuned alert duration, and for as
+  /// long as the squad has arrived at the dynamic point registered for that source.
   bool IsAlertHold() const;
   /// Stopping at each point of a waypoint set that has a current point.
   bool IsOnHoldWaypoint() const;
@@ -294,8 +312,14 @@ class Squad final : public zyn::InstanceUserData {
   /// A member was defeated: it leaves, the loss is counted and may rout the squad.
   void OnMemberDefeated(NpcComponent& npc);
   /// Once a second: the active member farthest from the squad object beyond the straggler
-  /// distance is dropped (or, as the tuning asks, removed from the world).
+  /// distance is dropped (or, as the tuning asks, removed from the world, and then only while
+  /// it is present there).
   void DropStraggler(float dt);
+  /// The frame's speeds (SquadSpeeds.cpp): each boost period the point member of a squad of
+  /// three or more without a leader or mixed kinds moves faster by the boost factor; at each
+  /// variation time every other active member gets the squad's factor varied by up to the tuned
+  /// percentage.
+  void VarySpeeds(float dt);
 
   // --- Small queries (SquadQueries.cpp) ---
   /// The tuning's engage switch is on and the squad has fewer members than its limit.
@@ -444,8 +468,7 @@ class Squad final : public zyn::InstanceUserData {
   bool sparesPlayers = false;      ///< never attacks player characters (its placement's)
   bool engaged = false;            ///< its attack mode is on
   bool movingIn = false;
-  bool alerted = false;
-  bool idleHold = false;
+  bool alerted = false;            ///< alerted, the squad holds idle: it seeks no hold points
   bool disbanded = false;          ///< its members were released: the squad is breaking up
   bool timedReservationActive = false;
   bool joiningLocked = false;
@@ -511,6 +534,27 @@ class Squad final : public zyn::InstanceUserData {
   /// The usable registered point nearest `around` within the search radius and farther than the
   /// spacing from the held point (the squad object when none); its dynamic id, 0 for none.
   int32_t FindDynamicPoint(const zyn::Vector3& around, float spacingSquared, NpcComponent* reference) const;
+  /// Another squad waiting on `target` alongside this one (within 3000, its engagement state and
+  /// `side` bit the same) that lies within an eighth turn of it on that side, seen from the
+  /// target.
+  bool SquadAlongsideOnSide(zyn::Instance& target, bool Squad::*side) const;
+  /// The angle of the flank, a quarter turn off the way from the target to the squad object to
+  /// the flank's side (SquadTargeting.cpp).
+  float FlankAngleFrom(const zyn::Vector3& targetPoint) const;
+  // Readiness to follow the target (SquadReadiness.cpp).
+  /// Whether enough members stand in place for the engagement mode to send the squad on; sets
+  /// `forced` when the mode's own step asks for an update now.
+  bool ReadyToFollow(zyn::Instance& target, bool* forced);
+  /// The flank step: a squad flanking alongside on the same side makes this one change sides;
+  /// the flank angle is planned anew.
+  void ReplanFlank(zyn::Instance& target);
+  /// The orbit step once ready: a repositioning goes on or starts when the squad should face the
+  /// target from where it stands, else the orbit advances; whether it moved.
+  bool SurroundStep(zyn::Instance& target, bool ready);
+  /// Active members that are live.
+  int32_t CountActiveMembers() const;
+  /// Stores the squad's speed factor; a change is handed to every active member but the boosted one.
+  void SetSpeedFactor(float factor);
   /// RequestAttack's answer, uncounted.
   bool AttackAllowed(NpcComponent& npc, zyn::Instance* target, float range, bool checkSpread, bool commit,
                      bool skipRange);
@@ -533,6 +577,6 @@ Squad* GetSquadOfInstance(const zyn::Instance* instance);
 /// The same, the instance's family asked first (SquadQueries.cpp).
 Squad* GetSquadIfSquadInstance(const zyn::Instance* instance);
 /// Whether the NPC may take `candidate` as its target as a squad member would: a live hostile
-/// (or what offers it a kind-21 interaction), and in a squad its target or one it may switch
-/// to (SquadTargeting.cpp).
+/// (or what offers it a kind-21 interaction), in a squad its target or one it may switch to,
+/// and, when the NPC's definition tunes a reach, one it can reach (SquadTargeting.cpp).
 bool IsValidSquadMemberTarget(NpcComponent& npc, zyn::Instance& candidate);

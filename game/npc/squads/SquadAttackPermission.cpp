@@ -129,6 +129,7 @@ bool Squad::AttackAllowed(NpcComponent& npc, zyn::Instance* attacked, float rang
   if ((member->flags & SquadMember::kAttacking) == 0 && !member->outsideLimits &&
       !RequestAttack(npc, attacked, commit))
     return false;
+  Bark(kSquadBarkAttackGranted);
   return true;
 }
 

@@ -13,7 +13,6 @@
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadCombatSettings.h"
 #include "game/npc/squads/SquadDataRecord.h"
-#include "game/npc/squads/SquadTactics.h"
 #include "platform/processor/PortableMath.h"
 
 namespace {
@@ -89,7 +88,7 @@ void Squad::KeepSquadCover(zyn::Instance* target, zyn::Vector3* goal) {
       squadCover = {query.resultRef[0], query.resultRef[1]};
       if (found && ReserveCoverPoint(CoverRefOf(squadCover), *owner, true)) {
         coverReserved = true;
-        GetSquadTactics().PlayBark(*this, kSquadBarkCoverReserved);
+        Bark(kSquadBarkCoverReserved);
       } else {
         squadCover = {};
       }
@@ -139,7 +138,7 @@ void Squad::MoveTo(const zyn::Vector3& point) {
       }
     }
   }
-  if (maneuvering && !wasManeuvering) GetSquadTactics().PlayBark(*this, kSquadBarkManeuver);
+  if (maneuvering && !wasManeuvering) Bark(kSquadBarkManeuver);
   if (assaulting) return;  // the members have their places
   if (requested) KeepSquadCover(target, &goal);
   advanceDue = false;
@@ -219,7 +218,7 @@ void Squad::ResetFromPlacement() {
 }
 
 void Squad::StepMovement(float dt) {
-  const bool holdsAllowed = data_ != nullptr && Target() == nullptr && !idleHold &&
+  const bool holdsAllowed = data_ != nullptr && Target() == nullptr && !alerted &&
                             (data_->flags & SquadDataRecord::kNoHoldPoints) == 0 &&
                             ((data_->flags & SquadDataRecord::kKeepsToWaypoints) == 0 || waypointIndex < 0);
   if (holdsAllowed) UpdateHoldPoint(dt);

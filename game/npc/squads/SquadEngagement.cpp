@@ -14,7 +14,6 @@
 #include "game/npc/squads/SquadDataRecord.h"
 #include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadNavigation.h"
-#include "game/npc/squads/SquadTactics.h"
 #include "game/player/profile/PlayerProfileManager.h"
 
 namespace {
@@ -193,7 +192,7 @@ void Squad::UpdateAttackMode() {
   // lock out and the squad could never attack while another claimant waits.
   if (!engaged) return;
   Disengage();
-  GetSquadTactics().PlayBark(*this, kSquadBarkEngagementGivenUp);
+  Bark(kSquadBarkEngagementGivenUp);
 }
 
 void Squad::Disengage() {

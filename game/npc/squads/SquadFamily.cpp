@@ -10,6 +10,8 @@
 #include "game/components/neighbours/ShellNeighbour.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
+#include "game/npc/markers/UnitMarkers.h"
+#include "game/npc/markers/WaypointServices.h"
 #include "game/physics/families/FamilyRecordBytes.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/npc/squads/NpcSquads.h"
@@ -38,11 +40,15 @@ void RefuseSquadObject(const zyn::Instance& instance, const char* what, const ch
 void DestroySquad(zyn::Instance& instance) {
   Squad* squad = GetSquadOfInstance(&instance);
   if (squad == nullptr) return;
-  // What the squad held opens again: its hold point after its re-use delay, its cover now, and
-  // its place among its target's claimants.
+  // What the squad held opens again: its place among its target's claimants, its hold point
+  // after its re-use delay, its cover now, and a usable object it still claims after the
+  // markups' re-use delay. Its pending spawn records and layer areas go with it.
+  if (squad->engaged || squad->Target() != nullptr) squad->Disengage();
+  squad->SetTarget(nullptr, false);
   squad->ReleaseReservation(kSquadReleaseForced);
   squad->ReleaseSquadCover();
-  if (squad->engaged || squad->Target() != nullptr) squad->Disengage();
+  if (zyn::UsableObject* object = zyn::ResolveUsableObject(squad->usableObject))
+    zyn::ClaimUsableObject(*object, instance, false);
   instance.userData->Unlink(squad);
   delete squad;
   BattleConductor::Get().RemoveSquad(&instance);

@@ -9,7 +9,6 @@
 #include "game/npc/markers/MarkerRegistry.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadScript.h"
-#include "game/npc/squads/SquadTactics.h"
 
 namespace {
 
@@ -146,7 +145,7 @@ int32_t Squad::TakeHoldPoint(const SquadHoldPoint& handle) {
       point->frame[14] = born->position.z;
     }
   MoveTo(PointPosition(*point));
-  GetSquadTactics().PlayBark(*this, kSquadBarkHoldPointTaken);
+  Bark(kSquadBarkHoldPointTaken);
   return kHoldPointTaken;
 }
 

@@ -32,6 +32,7 @@ bool Squad::SetMemberActive(zyn::Instance* instance, bool active) {
   } else {
     member->flags |= SquadMember::kDetached;
     if (member->handle == boostedMember) boostedMember = {0, 0};
+    if (NpcComponent* npc = MemberNpc(*member)) npc->SetSquadSpeedMultiplier(speedFactor);
   }
   return true;
 }
@@ -47,8 +48,14 @@ void Squad::OnMemberDefeated(NpcComponent& npc) {
     const float lost = static_cast<float>(membersLost);
     if (share <= kMostRoutShare && share * (lost + static_cast<float>(memberCount)) <= lost) {
       Disengage();
+      Bark(kSquadBarkRout);
     }
   }
+  if (holdsMarkerReservation) {
+    holdTime = 0.0f;
+    holdDuration = 0.0f;
+  }
+  Bark(kSquadBarkMemberDefeated);
 }
 
 void Squad::DropStraggler(float dt) {
@@ -68,9 +75,12 @@ void Squad::DropStraggler(float dt) {
     }
   }
   if (farthest < 0 || !(std::sqrt(farthestSq) > settings_.Float(kStragglerDistance))) return;
-  zyn::Instance* straggler = zyn::GetInstance(members[farthest].handle);
+  zyn::Instance* straggler = MemberNpcAt(farthest)->instance;
+  const bool removed = (settings_.Byte(kStragglerFlags) & kStragglerRemoved) != 0;
+  // Only a straggler present in the world is taken out of it; one that is not stays a member.
+  if (removed && !straggler->IsPhysicallyActive()) return;
   RemoveMemberAt(farthest);
-  if ((settings_.Byte(kStragglerFlags) & kStragglerRemoved) == 0 || straggler == nullptr) return;
+  if (!removed) return;
   zyn::Instance* carrier = (straggler->flags & zyn::Instance::kAttached) != 0 ? straggler->parent : nullptr;
   zyn::KillUnlessQueued(*straggler);
   if (carrier != nullptr) zyn::KillUnlessQueued(*carrier);

@@ -111,25 +111,24 @@ zyn::Vector3 Squad::OrbitPointOnMesh(const zyn::Vector3& center) {
   return point;
 }
 
-void Squad::UpdateOrbit(zyn::Instance* orbited) {
-  BattleConductor& conductor = BattleConductor::Get();
-  if (orbited != nullptr) {
-    const zyn::Vector3& at = orbited->position;
-    uint32_t count = 0;
-    const EngagementClaimant* claimants = conductor.GetClaimants(orbited, &count);
-    for (uint32_t i = 0; i < count; ++i) {
-      const Squad* other = GetSquadOfInstance(zyn::GetInstance(claimants[i].claimant));
-      if (other == nullptr || other == this || other->engaged != engaged || other->engagementMode != 1 ||
-          other->orbitDecreasing != orbitDecreasing ||
-          !(zyn::DistanceSquared3(other->owner->position, owner->position) < kNeighbourSquadRangeSq))
-        continue;
-      const float yaw = zyn::YawDifferenceToPoint(at, OrbitMinus(owner->position, at), other->owner->position);
-      if (std::fabs(yaw) < kOrbitEighthTurn && (orbitDecreasing ? yaw >= 0.0f : yaw <= 0.0f)) {
-        orbitDecreasing = !orbitDecreasing;
-        break;
-      }
-    }
+bool Squad::SquadAlongsideOnSide(zyn::Instance& target, bool Squad::*side) const {
+  const zyn::Vector3& at = target.position;
+  uint32_t count = 0;
+  const EngagementClaimant* claimants = BattleConductor::Get().GetClaimants(&target, &count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const Squad* other = GetSquadOfInstance(zyn::GetInstance(claimants[i].claimant));
+    if (other == nullptr || other == this || other->engaged != engaged || other->engagementMode != kModeWait ||
+        other->*side != this->*side ||
+        !(zyn::DistanceSquared3(other->owner->position, owner->position) < kNeighbourSquadRangeSq))
+      continue;
+    const float yaw = zyn::YawDifferenceToPoint(at, OrbitMinus(owner->position, at), other->owner->position);
+    if (std::fabs(yaw) < kOrbitEighthTurn && (this->*side ? yaw >= 0.0f : yaw <= 0.0f)) return true;
   }
+  return false;
+}
+
+void Squad::UpdateOrbit(zyn::Instance* orbited) {
+  if (orbited != nullptr && SquadAlongsideOnSide(*orbited, &Squad::orbitDecreasing)) orbitDecreasing = !orbitDecreasing;
   if (CanEngage(orbited)) {
     const zyn::Vector3 point = OrbitPoint(orbited->position);
     const float yaw = zyn::YawDifferenceToPoint(orbited->position, GetInstanceForward(*orbited), point);

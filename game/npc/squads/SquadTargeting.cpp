@@ -14,10 +14,14 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcPlayerQueries.h"
+#include "game/npc/markers/MarkerRegistry.h"
+#include "game/npc/markers/UnitMarkers.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadDataRecord.h"
 #include "game/npc/squads/SquadFamily.h"
+#include "game/npc/squads/SquadNavigation.h"
 #include "game/npc/squads/SquadCombatSettings.h"
 
 namespace {
@@ -30,6 +34,10 @@ constexpr uint32_t kEngageOnSightLockMs = 4000;
 constexpr uint32_t kSightCheckMs = 750;
 constexpr uint32_t kPerceivedUpdateMs = 750;
 constexpr uint32_t kUnseenUpdateBaseMs = 1500;
+// The members' reach of an unlocked target is checked this often.
+constexpr uint32_t kReachCheckMs = 750;
+// A ready squad follows a target seen this recently at once.
+constexpr uint32_t kRecentlySeenMs = 750;
 constexpr float kCloseInMargin = 100.0f;
 constexpr uint32_t kMostCrowdChecked = 8;
 
@@ -53,7 +61,7 @@ zyn::Instance* Squad::SetTarget(zyn::Instance* instance, bool lock) {
   if (current != nullptr && current != instance) BattleConductor::Get().ReleaseInstance(owner, current, -1);
   if (instance == nullptr) {
     target = {0, 0};
-    speedFactor = 1.0f;
+    SetSpeedFactor(1.0f);
     engaged = false;
     movingIn = false;
     targetSeenAt = 0;
@@ -78,16 +86,20 @@ zyn::Instance* Squad::SetTarget(zyn::Instance* instance, bool lock) {
     const zyn::Vector3 velocity = AverageVelocity();
     const float dominant = std::fabs(velocity.x) > std::fabs(velocity.y) ? velocity.x : velocity.y;
     flankLeft = dominant < 0.0f;
-    const float away = zyn::FastAtan2(owner->position.x - at.x, owner->position.y - at.y);
-    surroundAngle = WrapTurn(flankLeft ? away - kQuarterTurn : away + kQuarterTurn);
+    surroundAngle = FlankAngleFrom(at);
   }
   const bool surrounds = engagementMode == kModeWide;
   const float low = settings_.Float(surrounds ? kRepositionLow : kOrbitEngageLow);
   const float high = settings_.Float(surrounds ? kRepositionHigh : kOrbitEngageHigh);
   surroundDistance = low + zyn::RandomFloatInRange(0.0f, 1.0f) * (high - low);
-  speedFactor = 1.0f;
+  SetSpeedFactor(1.0f);
   MoveTowardTarget(at);
   return instance;
+}
+
+float Squad::FlankAngleFrom(const zyn::Vector3& targetPoint) const {
+  const float away = zyn::FastAtan2(owner->position.x - targetPoint.x, owner->position.y - targetPoint.y);
+  return WrapTurn(flankLeft ? away - kQuarterTurn : away + kQuarterTurn);
 }
 
 bool Squad::ConsiderTarget(zyn::Instance* instance) {
@@ -103,7 +115,7 @@ bool Squad::ConsiderTarget(zyn::Instance* instance) {
   }
   const bool engageable = current != nullptr && CanEngage(current);
   const bool take = current == nullptr || (targetLocked ? !engageable : (!engageable || CanSwitchTarget(instance)));
-  if (take) SetTarget(instance, false);
+  if (take && SetTarget(instance, false) == instance) Bark(kSquadBarkNewTarget);
   return Target() == instance;
 }
 
@@ -142,32 +154,49 @@ zyn::Instance* Squad::UpdateTarget(float) {
   }
   if (current == nullptr) return nullptr;
   const uint32_t now = NpcNow();
-  if (!targetLocked && zyn::Distance(owner->position, current->position) > settings_.Float(kLeashDistance)) {
-    SetTarget(nullptr, false);
-    ReturnAfterTarget();
-    engagementMode = kModeWait;
-    return nullptr;
+  if (!targetLocked) {
+    bool lost = zyn::Distance(owner->position, current->position) > settings_.Float(kLeashDistance);
+    if (!lost && now - lastReachCheck >= kReachCheckMs) {
+      lastReachCheck = now;
+      lost = !MajorityCanReachTarget();
+    }
+    if (lost) {
+      SetTarget(nullptr, false);
+      ReturnAfterTarget();
+      engagementMode = kModeWait;
+      return nullptr;
+    }
   }
+  targetProtected = IsPlayerInStateTwo(current);
   if (now >= nextSightCheck) {
     nextSightCheck = now + kSightCheckMs;
     const uint32_t lastSeen = targetSeenAt;
     if (IsTargetPerceived()) {
-      if (NpcSecondsSince(lastSeen) > settings_.Float(kUnseenSlowAfter)) speedFactor = 1.0f;
+      if (NpcSecondsSince(lastSeen) > settings_.Float(kUnseenSlowAfter)) SetSpeedFactor(1.0f);
       nextDestinationUpdate = std::min(nextDestinationUpdate, lastDestinationUpdate + kPerceivedUpdateMs);
     } else {
       nextDestinationUpdate =
           std::max(nextDestinationUpdate, lastDestinationUpdate + NpcMsOf(settings_.Float(kUnseenUpdateMin)));
     }
   }
-  if (now >= nextDestinationUpdate) {
+  bool forced = false;
+  const bool ready = ReadyToFollow(*current, &forced);
+  const bool due = forced || now >= nextDestinationUpdate;
+  bool updates = due;
+  if (ready && !due) {
+    // Members in place bring the update forward, taken now only while the target is in sight.
+    nextDestinationUpdate = std::min(nextDestinationUpdate, now + NpcMsOf(settings_.Float(kShortenedUpdate)));
+    updates = targetSeenAt != 0 && now - targetSeenAt < kRecentlySeenMs;
+  }
+  if (updates) {
     if (targetSeenAt == now) {
       nextDestinationUpdate = now + kPerceivedUpdateMs;
-      speedFactor = 1.0f;
+      SetSpeedFactor(1.0f);
     } else {
       const uint32_t unseenMs = now - targetSeenAt;
       nextDestinationUpdate = now + std::min(NpcMsOf(settings_.Float(kSeenUpdateMax)), kUnseenUpdateBaseMs + unseenMs);
       if (static_cast<float>(unseenMs) * kNpcMsToSeconds > settings_.Float(kUnseenSlowAfter))
-        speedFactor = settings_.Float(kUnseenSpeedFactor);
+        SetSpeedFactor(settings_.Float(kUnseenSpeedFactor));
     }
     lastDestinationUpdate = now;
     MoveTowardTarget(current->position);
@@ -192,7 +221,14 @@ bool Squad::IsTargetPerceived() {
 
 bool Squad::IsAlertHold() const {
   const float duration = settings_.Float(squad_settings::kAlertDuration);
-  if (zyn::GetInstance(alertSource) == nullptr || alertTime == 0 || !(duration > 0.0f)) return false;
+  const zyn::Instance* source = zyn::GetInstance(alertSource);
+  if (source == nullptr || alertTime == 0 || !(duration > 0.0f)) return false;
+  // A squad standing at the dynamic point registered for its alert's source (the corpse's, under
+  // the source's intro id) holds back for as long as it stays there.
+  const zyn::SquadMarker* sourcePoint = zyn::GetMarkerRegistry().Find(static_cast<int32_t>(source->uniqueId));
+  if (sourcePoint != nullptr && IsReservationActive() &&
+      sourcePoint == zyn::ResolveSquadMarker(useReservation, useReservationDynamicId))
+    return true;
   return static_cast<float>(NpcNow() - alertTime) * kNpcMsToSeconds < duration;
 }
 
@@ -220,6 +256,8 @@ bool IsValidSquadMemberTarget(NpcComponent& npc, zyn::Instance& candidate) {
   }
   if (IsDeadNpc(&candidate)) return false;
   Squad* squad = GetSquadOfInstance(npc.GetSquadInstance());
-  if (squad == nullptr || squad->Target() == &candidate) return true;
-  return squad->CanSwitchTarget(&candidate);
+  if (squad != nullptr && squad->Target() == &candidate) return true;
+  if (squad != nullptr && !squad->CanSwitchTarget(&candidate)) return false;
+  const float reach = npc.npcData->extraReachRadius;
+  return reach < 0.0f || !GetSquadNavigation().IsTargetUnreachable(npc, candidate, reach);
 }

@@ -44,7 +44,7 @@ class NpcLocomotionTest : public test::NpcMoverFixture {
 
 TEST_F(NpcLocomotionTest, TheSpeedScaleIsTheFactorsProductCappedAndSentOnlyOnChange) {
   test::FakeMover& mover = GiveMover();
-  npc->SetSpeedFactor2(0.5f);
+  npc->SetSquadSpeedMultiplier(0.5f);
   npc->SetSpeedFactor3(2.0f);
   EXPECT_FLOAT_EQ(mover.speedScale, 1.0f) << "factors 1, 0.5, 2, 1";
   const int pushes = mover.scalePushes;

@@ -158,6 +158,16 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"incapacitation-seconds", offsetof(NpcData, incapacitation.baseSeconds), NpcWord::kFloat},
     {"incapacitation-easy-seconds", offsetof(NpcData, incapacitation.easySeconds), NpcWord::kFloat},
     {"incapacitation-hard-seconds", offsetof(NpcData, incapacitation.hardSeconds), NpcWord::kFloat},
+    {"squad-bark-0", offsetof(NpcData, squadBarks) + 0 * sizeof(NpcSquadBark), NpcWord::kInt},
+    {"squad-bark-1", offsetof(NpcData, squadBarks) + 1 * sizeof(NpcSquadBark), NpcWord::kInt},
+    {"squad-bark-2", offsetof(NpcData, squadBarks) + 2 * sizeof(NpcSquadBark), NpcWord::kInt},
+    {"squad-bark-3", offsetof(NpcData, squadBarks) + 3 * sizeof(NpcSquadBark), NpcWord::kInt},
+    {"squad-bark-4", offsetof(NpcData, squadBarks) + 4 * sizeof(NpcSquadBark), NpcWord::kInt},
+    {"squad-bark-5", offsetof(NpcData, squadBarks) + 5 * sizeof(NpcSquadBark), NpcWord::kInt},
+    {"squad-bark-6", offsetof(NpcData, squadBarks) + 6 * sizeof(NpcSquadBark), NpcWord::kInt},
+    {"squad-bark-7", offsetof(NpcData, squadBarks) + 7 * sizeof(NpcSquadBark), NpcWord::kInt},
+    {"squad-bark-8", offsetof(NpcData, squadBarks) + 8 * sizeof(NpcSquadBark), NpcWord::kInt},
+    {"squad-bark-9", offsetof(NpcData, squadBarks) + 9 * sizeof(NpcSquadBark), NpcWord::kInt},
     {"cover-leave-distance", offsetof(NpcData, coverLeaveDistance), NpcWord::kFloat},
     {"approach-speed", offsetof(NpcData, approachMotion), NpcWord::kFloat},
     {"approach-range", offsetof(NpcData, approachMotion) + 4, NpcWord::kFloat},
@@ -748,6 +758,9 @@ bool FinishNpcData(NpcDataContents* npc, std::string* problem) {
 
 uint32_t AppendNpcData(ByteLayout& out, const NpcDataContents& npc) {
   const uint32_t at = out.Append(sizeof(NpcData));
+  // A squad bark its lines do not give is silent, not the voice table's first entry.
+  for (uint32_t kind = 0; kind < NpcData::kSquadBarkKinds; ++kind)
+    out.Put<int32_t>(at + offsetof(NpcData, squadBarks) + kind * sizeof(NpcSquadBark), NpcSquadBark::kNone);
   for (const auto& [offset, word] : npc.words) out.Put<uint32_t>(at + offset, word);
   out.Put<uint8_t>(at + offsetof(NpcData, steering), npc.steering);
   if (!npc.senseShapes.empty()) {

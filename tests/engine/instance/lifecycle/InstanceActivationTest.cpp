@@ -75,6 +75,20 @@ TEST_F(InstanceActivationTest, HiddenNeedsAHiddenDrawableCollisionOffAndAShownOb
   door_.objectData = nullptr;
 }
 
+TEST_F(InstanceActivationTest, PresentInTheWorldNeedsTheDrawableShownAndCollisionOn) {
+  using P = InstanceActivationParts;
+  const struct {
+    bool drawableHidden;
+    uint32_t collide;
+    bool present;
+  } cases[] = {{false, 0, true}, {false, P::kCollideWasOff, true}, {false, P::kCollideOff, false}, {true, 0, false}};
+  for (const auto& c : cases) {
+    parts_.drawableHidden = c.drawableHidden;
+    parts_.collide = c.collide;
+    EXPECT_EQ(door_.IsPhysicallyActive(), c.present) << c.drawableHidden << " " << c.collide;
+  }
+}
+
 TEST_F(InstanceActivationTest, DisableAndEnableSwitchCollisionOffAndBackOn) {
   door_.Disable(false);
   door_.Disable(false);  // already disabled: nothing

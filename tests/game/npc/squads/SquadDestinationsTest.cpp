@@ -15,7 +15,6 @@
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadCombatSettings.h"
 #include "game/npc/squads/SquadDataRecord.h"
-#include "game/npc/squads/SquadTactics.h"
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/squads/FakeSquadNavigation.h"
@@ -122,7 +121,7 @@ TEST_F(SquadDestinationsTest, TheRequestedDestinationFollowsTheEngagementMode) {
   EXPECT_EQ(a.goalPoint.x, 300.0f) << "the orbit point around the target";
   EXPECT_EQ(a.goalPoint.y, 400.0f);
   squad->RequestDestination(target.position);
-  EXPECT_EQ(recorders.tactics.barks, (std::vector<uint32_t>{kSquadBarkManeuver})) << "bark once, as it starts";
+  EXPECT_EQ(recorders.barks.kinds, (std::vector<uint32_t>{kSquadBarkManeuver})) << "bark once, as it starts";
 
   squad->engagementMode = Squad::kModeWait;
   squad->surroundAngle = 0.0f;

@@ -15,7 +15,6 @@
 #include "game/npc/squads/SquadCombatSettings.h"
 #include "game/npc/squads/SquadDataRecord.h"
 #include "game/npc/squads/SquadFamily.h"
-#include "game/npc/squads/SquadTactics.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "tests/game/npc/squads/FakeSquadNavigation.h"
 #include "tests/game/npc/squads/SquadFixture.h"
@@ -135,10 +134,9 @@ TEST_F(SquadEngagementTest, TheFirstCommittedAttackStartsTheAttackModeThatEndsWh
   Member(waiting, 20, 2000.0f, 0.0f);
   EXPECT_FALSE(waiting.TryEngage(&target)) << "one claimant engages at a time";
   ASSERT_EQ(BattleConductor::Get().CountWaiting(&target), 1u);
-  test::RecordingSquadTactics tactics;
-  zyn::ScopedService<SquadTactics> useTactics(SquadTacticsSlot(), tactics);
+  test::SquadRecorders recorders;
   squad.UpdateAttackMode();
-  EXPECT_EQ(tactics.barks, (std::vector<uint32_t>{kSquadBarkEngagementGivenUp}));
+  EXPECT_EQ(recorders.barks.kinds, (std::vector<uint32_t>{kSquadBarkEngagementGivenUp}));
   EXPECT_FALSE(squad.engaged);
   EXPECT_EQ(squad.engagementMode, 1);
   EXPECT_EQ(squad.attackLockUntil, Now() + 2000);
@@ -150,7 +148,7 @@ TEST_F(SquadEngagementTest, TheFirstCommittedAttackStartsTheAttackModeThatEndsWh
   Now() += 10;
   squad.UpdateAttackMode();
   EXPECT_EQ(squad.attackLockUntil, lock) << "an attack mode that is off does not end again";
-  EXPECT_EQ(tactics.barks.size(), 1u);
+  EXPECT_EQ(recorders.barks.kinds.size(), 1u);
 }
 
 TEST_F(SquadEngagementTest, TheNpcCodeEngagesThroughTheSquadAndEachAttackModeBegunIsCounted) {

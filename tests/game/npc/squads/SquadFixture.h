@@ -13,15 +13,28 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
+#include "game/npc/NpcData.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadSettings.h"
 #include "tests/game/npc/NpcWorld.h"
 
 namespace test {
+
+/// The squad fixture's members speak squad bark kind k as voice entry kSquadBarkVoiceBase + k.
+inline constexpr int32_t kSquadBarkVoiceBase = 100;
+
+/// The world's sentry definition with its squad barks.
+inline std::string SquadNpcLines() {
+  std::string lines = kSentryLines;
+  for (uint32_t kind = 0; kind < NpcData::kSquadBarkKinds; ++kind)
+    lines += "npc squad-bark-" + std::to_string(kind) + " " + std::to_string(kSquadBarkVoiceBase + kind) + "\n";
+  return lines;
+}
 
 /// A squad object's family record: the 8-byte head, the tuning block and `extra` bytes after
 /// it, zeroed, on the game heap.
@@ -79,7 +92,7 @@ class SquadFixture {
     return npc != nullptr ? npc->instance : nullptr;
   }
 
-  NpcWorld world;
+  NpcWorld world{SquadNpcLines()};
   SquadRecordBytes block;
   zyn::Instance* object = nullptr;
 };

@@ -11,7 +11,6 @@
 #include "game/npc/markers/MarkerRegistry.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadFamily.h"
-#include "game/npc/squads/SquadTactics.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/squads/SquadFixture.h"
 #include "tests/game/npc/squads/SquadRecorders.h"
@@ -49,6 +48,7 @@ class SquadHoldPointsTest : public ::testing::Test {
 };
 
 TEST_F(SquadHoldPointsTest, TakingAPointClaimsItStartsItsTimersAndMovesThere) {
+  for (uint32_t id : {10u, 11u}) squad->AddMember(fixture.Npc(id, 0.0f, 0.0f), false);  // so that it barks
   ASSERT_EQ(squad->TakeHoldPoint(Handle(0)), kHoldPointTaken);
   EXPECT_TRUE(squad->holdsMarkerReservation);
   EXPECT_FALSE(squad->reservationActive);
@@ -57,7 +57,7 @@ TEST_F(SquadHoldPointsTest, TakingAPointClaimsItStartsItsTimersAndMovesThere) {
   EXPECT_EQ(squad->holdTime, 6.0f);
   EXPECT_EQ(squad->holdDuration, 20.0f);
   EXPECT_EQ(squad->homePoint.x, Post(0).frame[12]) << "the destination is the point";
-  EXPECT_EQ(recorders.tactics.barks, (std::vector<uint32_t>{kSquadBarkHoldPointTaken}));
+  EXPECT_EQ(recorders.barks.kinds, (std::vector<uint32_t>{kSquadBarkHoldPointTaken}));
   EXPECT_EQ(squad->TakeHoldPoint(Handle(0)), kHoldPointCurrent);
 
   Post(1).holdTime = 0.5f;

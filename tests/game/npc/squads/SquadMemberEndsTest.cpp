@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/lifecycle/InstanceActivationParts.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/npc/NpcComponent.h"
@@ -17,6 +19,22 @@ using namespace squad_settings;
 class SquadMemberEndsTest : public ::testing::Test {
  protected:
   test::SquadFixture fixture;
+};
+
+// Hides the drawable of one instance.
+class HiddenDrawables final : public zyn::InstanceActivationParts {
+ public:
+  void StopAnimationGraph(zyn::Instance&) override {}
+  void TellAnimation(zyn::Instance&, const char*) override {}
+  void SetFlammableActive(zyn::Instance&, bool) override {}
+  bool FindCollideFlags(zyn::Instance&, uint32_t&) override { return false; }
+  void SetCollideFlags(zyn::Instance&, uint32_t) override {}
+  void SwitchCollision(zyn::Instance&, bool) override {}
+  void ResetCollideState(zyn::Instance&) override {}
+  void PlayLayeredAnimation(zyn::Instance&, const zyn::AnimPlayRequest&) override {}
+  void HideDrawable(zyn::Instance&) override {}
+  bool IsDrawableHidden(zyn::Instance& instance) override { return &instance == hidden; }
+  const zyn::Instance* hidden = nullptr;
 };
 
 bool Queued(const zyn::Instance* instance) { return (instance->flags & zyn::Instance::kQueuedForRemoval) != 0; }
@@ -47,6 +65,13 @@ TEST_F(SquadMemberEndsTest, AStragglerIsRemovedFromTheWorldWhenTheTuningSaysSo) 
   squad.AddMember(fixture.Npc(10, 0.0f, 0.0f), false);
   zyn::Instance* far = fixture.Npc(11, 600.0f, 0.0f);
   squad.AddMember(far, false);
+  HiddenDrawables hidden;
+  hidden.hidden = far;
+  zyn::ScopedService<zyn::InstanceActivationParts> useHidden(zyn::InstanceActivationPartsSlot(), hidden);
+  squad.DropStraggler(1.0f);
+  EXPECT_EQ(squad.memberCount, 2) << "not in the world: it is neither removed nor dropped";
+  EXPECT_FALSE(Queued(far));
+  hidden.hidden = nullptr;
   squad.DropStraggler(1.0f);
   EXPECT_EQ(squad.memberCount, 1);
   EXPECT_TRUE(Queued(far));

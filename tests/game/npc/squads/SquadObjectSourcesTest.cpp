@@ -35,6 +35,7 @@ TEST(SquadObjectSourcesTest, ASquadObjectsBlockAndChoiceListReadAsTheSquadReadsT
   ASSERT_TRUE(ParseObjectSource("id 76\nsquad-object\nsquad leader-election 1\nsquad leader-margin 150\n"
                                 "squad max-attackers 2\nsquad attack-flags 0x1\nsquad most-members 6\n"
                                 "squad empty-lifetime 600\nsquad orbit-updates-per-turn 8\nsquad gather-layer 1\n"
+                                "squad boost 1\nsquad boost-factor 1.25\nsquad speed-variation-percent 30\n"
                                 "squad-choice 64 3\nsquad-choice 65 1\n",
                                 "watch.object.txt", &object, &error))
       << error;
@@ -51,6 +52,9 @@ TEST(SquadObjectSourcesTest, ASquadObjectsBlockAndChoiceListReadAsTheSquadReadsT
   EXPECT_EQ(settings.Float(squad_settings::kEmptyLifetime), 600.0f);
   EXPECT_EQ(settings.Int(squad_settings::kOrbitUpdatesPerTurn), 8);
   EXPECT_EQ(settings.Int(squad_settings::kGatherLayer), 1);
+  EXPECT_EQ(settings.Byte(squad_settings::kBoostOn), 1);
+  EXPECT_EQ(settings.Float(squad_settings::kBoostFactor), 1.25f);
+  EXPECT_EQ(settings.Float(squad_settings::kSpeedVariationPercent), 30.0f);
   const uint8_t* choices = settings.ChoiceList();
   ASSERT_NE(choices, nullptr);
   uint32_t count = 0;

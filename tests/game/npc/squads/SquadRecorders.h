@@ -1,6 +1,6 @@
 #pragma once
-// Fakes for the squad's movement tests: a squad script that writes down what it hears, and
-// squad tactics whose protected answer the test sets that write down their barks.
+// Fakes for the squad's movement tests: a squad script that writes down what it hears, and NPC
+// sounds that write down the squad barks the squad fixture's members speak.
 //
 //   test::RecordingSquadScript script;
 //   zyn::ScopedService<SquadScript> use(SquadScriptSlot(), script);
@@ -14,7 +14,8 @@
 #include "engine/core/statics/Service.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadScript.h"
-#include "game/npc/squads/SquadTactics.h"
+#include "game/npc/NpcSeams.h"
+#include "tests/game/npc/squads/SquadFixture.h"
 
 namespace test {
 
@@ -39,19 +40,28 @@ class RecordingSquadScript final : public SquadScript {
   std::vector<const zyn::SquadMarker*> markers;
 };
 
-class RecordingSquadTactics final : public SquadTactics {
+/// Writes down the kinds of the squad barks played (the squad fixture's voice entries) and
+/// every other voice entry as it is.
+class RecordingSquadBarks final : public NpcSounds {
  public:
-  void PlayBark(Squad&, uint32_t kind) override { barks.push_back(kind); }
+  void PlayCue(zyn::Instance&, int32_t) override {}
+  void SetVoice(zyn::Instance&, uint16_t) override {}
+  void PlayVoiceEntry(zyn::Instance& npc, uint32_t index) override {
+    speakers.push_back(&npc);
+    const uint32_t base = static_cast<uint32_t>(kSquadBarkVoiceBase);
+    kinds.push_back(index >= base && index - base < NpcData::kSquadBarkKinds ? index - base : index);
+  }
 
-  std::vector<uint32_t> barks;
+  std::vector<uint32_t> kinds;
+  std::vector<const zyn::Instance*> speakers;
 };
 
 /// Both fakes in force for a scope.
 struct SquadRecorders {
   RecordingSquadScript script;
-  RecordingSquadTactics tactics;
+  RecordingSquadBarks barks;
   zyn::ScopedService<SquadScript> useScript{SquadScriptSlot(), script};
-  zyn::ScopedService<SquadTactics> useTactics{SquadTacticsSlot(), tactics};
+  zyn::ScopedService<NpcSounds> useBarks{NpcSoundsSlot(), barks};
 };
 
 }  // namespace test

@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/markers/MarkerRegistry.h"
+#include "game/npc/BattleConductor.h"
+#include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadDataRecord.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/squads/SquadFixture.h"
@@ -218,6 +222,21 @@ TEST_F(SquadReservationsTest, TheUsableObjectIsTheSquadsWhileAMemberUsesIt) {
   object.occupant = &stranger;
   object.occupantSerial = stranger.birthSerial;
   EXPECT_EQ(squad.ClaimUsableObject(member->instance, {12, 0}), nullptr) << "taken by another";
+}
+
+TEST_F(SquadReservationsTest, TheSquadsEndLetsItsUsableObjectGoAfterTheMarkupsReuseDelay) {
+  zyn::UsableObject& object = *zyn::GetUnitUsableObject(0, 12);
+  ASSERT_NE(squad.ClaimUsableObject(member->instance, {12, 0}), nullptr);
+  zyn::Instance& enemy = fixture.world.SpawnHostile(40, {0.0f, 500.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(BattleConductor::Get().RequestEngagement(fixture.object, &enemy, true));
+  squad.SetTarget(&enemy, false);
+  zyn::GetObjectComponent(fixture.object)->stateFlags |= zyn::ObjectComponent::kBeingRemoved;
+  SquadFamilyInit(fixture.object, nullptr);
+  EXPECT_EQ(GetSquadOfInstance(fixture.object), nullptr);
+  EXPECT_EQ(object.occupant.Get(), nullptr);
+  EXPECT_EQ(object.releaseTime, fixture.world.clock.now + zyn::UsableSlotDelayMs()) << "closed for the reuse delay";
+  BattleConductor& conductor = BattleConductor::Get();
+  EXPECT_EQ(conductor.FindClaimant(fixture.object, conductor.FindRecord(&enemy)), -1) << "it claims its target no more";
 }
 
 TEST_F(SquadReservationsTest, ATimedReservationHandsOutSpotsInTurnForThirtySeconds) {

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/objects/ObjectRegistry.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/NpcSquads.h"
@@ -15,6 +17,8 @@
 #include "game/npc/squads/SquadDataRecord.h"
 #include "game/npc/squads/SquadFamily.h"
 #include "tests/game/npc/squads/SquadFixture.h"
+#include "tests/support/ResidentObject.h"
+#include "tools/packer/objects/ObjectSources.h"
 
 namespace {
 
@@ -226,6 +230,42 @@ TEST_F(SquadServicesTest, SquadComponentsAreMadeFromDataInsideTheirObjectAndFree
   RemoveSquadComponent(*npc);
   EXPECT_EQ(GetSquadComponent(npc), nullptr);
   EXPECT_EQ(squads.SquadComponentInstance(slot), nullptr);
+  SquadComponentArray().RemoveAll();
+}
+
+TEST_F(SquadServicesTest, AFounderSpawnsItsResidentSquadObjectUnderItsIntroIdWithItsGroupAsTheSquadsTag) {
+  RegisterSquadFamily();
+  packer::ObjectContents watch;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource("id 78\nsquad-object\nsquad empty-lifetime 600\n", "watch.object.txt", &watch,
+                                        &error))
+      << error;
+  ::test::ResidentObject resident(watch);
+  zyn::FindObjectRecord(78)->dataRecordSize = static_cast<uint32_t>(watch.record.size());  // as the loader files it
+  SquadComponentArray().Construct("SquadComponentArray");
+  zyn::Instance* npc = fixture.Npc(10, 0.0f, 0.0f);
+  zyn::CreateStreamComponent(*npc)->currentUnitId = 3;  // the founder's unit
+  const SquadComponentData founds = {SquadComponentData::kFounds, 0.0f, 0.0f, 78, 5555, -1};
+  ASSERT_NE(SquadComponentArray().Add(npc->handle.slotIndex, npc->handle.uniqueId, *npc, founds), nullptr);
+  const auto slot = static_cast<uint16_t>(npc->handle.slotIndex);
+  NpcSquads& squads = GetNpcSquads();
+
+  zyn::Instance* spawned = squads.SpawnSquadObject(slot, {100.0f, 200.0f, 0.0f, 0.0f}, 1.5f, 7);
+  ASSERT_NE(spawned, nullptr);
+  ASSERT_TRUE(squads.CarriesSquad(*spawned));
+  EXPECT_EQ(spawned->uniqueId, 5555u);
+  EXPECT_EQ(spawned->position.y, 200.0f);
+  EXPECT_EQ(spawned->rotation.z, 1.5f);
+  EXPECT_EQ(GetSquadOfInstance(spawned)->spawnTag, 7u);
+  squads.Join(*GetInstanceNpcComponent(npc), *spawned);
+  EXPECT_EQ(GetSquadOfInstance(spawned)->memberCount, 1);
+
+  const SquadComponentData missing = {SquadComponentData::kFounds, 0.0f, 0.0f, 79, 0, -1};
+  zyn::Instance* other = fixture.Npc(11, 0.0f, 0.0f);
+  zyn::CreateStreamComponent(*other)->currentUnitId = 3;
+  ASSERT_NE(SquadComponentArray().Add(other->handle.slotIndex, other->handle.uniqueId, *other, missing), nullptr);
+  EXPECT_EQ(squads.SpawnSquadObject(static_cast<uint16_t>(other->handle.slotIndex), {}, 0.0f, -1), nullptr)
+      << "an object that is not resident is not spawned";
   SquadComponentArray().RemoveAll();
 }
 

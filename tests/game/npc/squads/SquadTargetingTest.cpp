@@ -7,6 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/markers/MarkerRegistry.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadFamily.h"
 #include "game/npc/squads/SquadCombatSettings.h"
@@ -158,6 +159,32 @@ TEST_F(SquadTargetingTest, AnAlertWithDurationHoldsTheSquadBackFromTakingTargets
   EXPECT_FALSE(squad.IsAlertHold());
   EXPECT_TRUE(squad.ConsiderTarget(&enemy)) << "no target: any candidate is taken";
   EXPECT_EQ(squad.Target(), &enemy);
+}
+
+TEST_F(SquadTargetingTest, AtTheSourcesDynamicPointTheAlertHoldsTheSquadBackForAsLongAsItStaysThere) {
+  fixture.block.SetFloat(kAlertDuration, 2.0f);
+  Squad& squad = SquadWithMember();
+  zyn::Instance& victim = fixture.world.SpawnHostile(21, {0.0f, 900.0f, 0.0f, 0.0f});
+  zyn::SquadMarker corpsePoint{};
+  zyn::SquadMarker otherPoint{};
+  zyn::MarkerRegistry& registry = zyn::GetMarkerRegistry();
+  registry.Clear();
+  const int32_t corpseId = static_cast<int32_t>(victim.uniqueId);
+  ASSERT_TRUE(registry.Register(corpseId, corpsePoint, nullptr));
+  ASSERT_TRUE(registry.Register(corpseId + 1, otherPoint, nullptr));
+  squad.Alert(&victim, 0);
+  squad.holdsMarkerReservation = true;
+  squad.useReservationDynamicId = corpseId;
+  fixture.world.clock.now += 5000;
+  EXPECT_FALSE(squad.IsAlertHold()) << "on its way to the point, the alert's time is over";
+  squad.reservationActive = true;
+  EXPECT_TRUE(squad.IsAlertHold()) << "arrived at the source's point";
+  squad.useReservationDynamicId = corpseId + 1;
+  EXPECT_FALSE(squad.IsAlertHold()) << "another point holds nothing back";
+  squad.useReservationDynamicId = corpseId;
+  squad.alertSource = {0, 0};
+  EXPECT_FALSE(squad.IsAlertHold()) << "no source";
+  registry.Clear();
 }
 
 TEST_F(SquadTargetingTest, ConsideringNeedsAPointMemberAndDropsADeadTarget) {
