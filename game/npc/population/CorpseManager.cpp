@@ -16,6 +16,7 @@
 #include "game/npc/NpcSeams.h"
 #include "game/npc/population/InSightClientBase.h"
 #include "game/npc/population/PopulationCounts.h"
+#include "game/npc/population/PopulationHelpers.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 
@@ -37,11 +38,6 @@ constexpr int32_t kNoBit = -1;
 constexpr int32_t kNoBitToo = 2;
 constexpr int32_t kAllBits = 3;
 constexpr uint32_t kWordBits = 32;
-
-zyn::Instance* Live(zyn::InstanceHandle handle) {
-  zyn::Instance* instance = zyn::GetInstance(handle);
-  return instance != nullptr && !instance->IsDying() ? instance : nullptr;
-}
 
 bool Finite(const zyn::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -127,7 +123,7 @@ void CorpseManager::DropEntry(CorpseGroup& group, uint32_t index) {
 }
 
 void CorpseManager::RemoveEntry(CorpseGroup& group, uint32_t index) {
-  if (zyn::Instance* corpse = Live(group.corpses[index].corpse)) zyn::KillUnlessQueued(*corpse);
+  if (zyn::Instance* corpse = population::LiveInstance(group.corpses[index].corpse)) zyn::KillUnlessQueued(*corpse);
   DropEntry(group, index);
   ++GetPopulationCounts().corpsesRemoved;
 }
@@ -140,7 +136,7 @@ void CorpseManager::Update() {
 void CorpseManager::UpdateGroup(CorpseGroup& group) {
   const CorpseGroupSettings& s = *group.settings;
   for (uint32_t i = 0; i < group.count;)
-    if (Live(group.corpses[i].corpse) == nullptr)
+    if (population::LiveInstance(group.corpses[i].corpse) == nullptr)
       DropEntry(group, i);
     else
       ++i;
@@ -173,7 +169,7 @@ float CorpseManager::Score(CorpseGroup& group, CorpseEntry& entry) {
   const uint32_t now = NpcNow();
   const float age = static_cast<float>(now - entry.addedAt) * kMsToSeconds;
   if (age < s.settleSeconds) return age - kSettlingOffset;
-  zyn::Instance* corpse = Live(entry.corpse);
+  zyn::Instance* corpse = population::LiveInstance(entry.corpse);
   if (corpse == nullptr) return kLostScore;
   if (GetInstanceNpcComponent(corpse) != nullptr) return age - kNpcOffset;
   if (!Finite(corpse->position)) return kLostScore;
@@ -244,7 +240,7 @@ void CorpseManager::SetHidden(bool on) {
     CorpseGroup& group = groups_[g];
     group.hidden = on;
     for (uint32_t i = 0; i < group.count; ++i)
-      if (zyn::InstanceDrawable* drawable = zyn::InstanceDrawable::Of(Live(group.corpses[i].corpse))) {
+      if (zyn::InstanceDrawable* drawable = zyn::InstanceDrawable::Of(population::LiveInstance(group.corpses[i].corpse))) {
         if (on)
           drawable->flags |= zyn::InstanceDrawable::kHidden;
         else

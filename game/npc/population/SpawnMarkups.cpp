@@ -7,6 +7,7 @@
 #include "game/npc/markers/MarkerPlaces.h"
 #include "game/npc/markers/UnitMarkers.h"
 #include "game/npc/markers/UseRecordChoice.h"
+#include "game/npc/population/PopulationHelpers.h"
 #include "game/npc/population/SpawnViews.h"
 
 namespace {
@@ -39,9 +40,6 @@ bool SeenByAPlayer(const zyn::Vector3& point) {
   }
   return false;
 }
-
-float Square(float value) { return value * value; }
-float Larger(float a, float b) { return a > b ? a : b; }
 
 }  // namespace
 
@@ -92,7 +90,7 @@ bool SpawnMarkupAccepts(SpawnMarkup* markup, const zyn::Vector3& anchor, const S
   const zyn::Vector3 point = SpawnMarkupPosition(*markup);
   const float d2 = SpawnDistanceSquared(anchor, point);
   const float farthest =
-      Larger(Larger(Square(proximity.seenMax), Square(proximity.offscreenMax)), Square(proximity.hiddenMax));
+      population::Larger(population::Larger(population::Square(proximity.seenMax), population::Square(proximity.offscreenMax)), population::Square(proximity.hiddenMax));
   if (!(d2 < farthest)) return false;
   float lo = proximity.hiddenMin, hi = proximity.hiddenMax;
   if (!GetSpawnViews().IsInCameraView(point)) {
@@ -102,7 +100,7 @@ bool SpawnMarkupAccepts(SpawnMarkup* markup, const zyn::Vector3& anchor, const S
     lo = proximity.seenMin;
     hi = proximity.seenMax;
   }
-  if (d2 < Square(lo) || d2 > Square(hi)) return false;
+  if (d2 < population::Square(lo) || d2 > population::Square(hi)) return false;
   return SpawnMarkupUsable(*markup, outSlot, key);
 }
 

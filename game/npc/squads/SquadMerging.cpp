@@ -8,6 +8,7 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/population/PopulationCounts.h"
+#include "game/npc/population/PopulationHelpers.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadDataRecord.h"
 
@@ -25,11 +26,6 @@ uint32_t FamilyOf(const zyn::Instance* instance) {
   return object != nullptr ? object->familyId : 0;
 }
 
-float DistanceSquared(const zyn::Vector3& a, const zyn::Vector3& b) {
-  const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return dx * dx + dy * dy + dz * dz;
-}
-
 // Whether every member can reach the squad object `candidate`.
 bool MembersReach(const Squad& squad, const zyn::Instance& candidate) {
   for (int32_t i = 0; i < squad.memberCount; ++i) {
@@ -38,7 +34,7 @@ bool MembersReach(const Squad& squad, const zyn::Instance& candidate) {
     zyn::Vector3 nearest = {};
     if (!zyn::GetNavigationQueries().NearestNavigablePoint(candidate.position, static_cast<uint32_t>(npc->navLayer),
                                                            kMergeReach, &nearest) ||
-        DistanceSquared(nearest, candidate.position) > kMergeReachSquared)
+        population::DistanceSquared(nearest, candidate.position) > kMergeReachSquared)
       return false;
   }
   return true;
@@ -93,7 +89,7 @@ bool Squad::TryMerge() {
     const int32_t otherKey = candidate->Settings().Int(squad_settings::kMergeKey);
     if (key != 0 && otherKey != 0 && key != otherKey) continue;
     if (!candidate->CanAcceptMembers(memberCount, first->instance)) continue;
-    if (DistanceSquared(candidateObject->position, owner->position) > kMergeRangeSquared) continue;
+    if (population::DistanceSquared(candidateObject->position, owner->position) > kMergeRangeSquared) continue;
     if (!MembersReach(*this, *candidateObject)) continue;
     // The members move over: each joins the candidate, which takes it from this squad.
     while (memberCount > 0) {
