@@ -40,6 +40,7 @@ inline float NpcSecondsSince(uint32_t time) { return static_cast<float>(NpcNow()
 enum NpcStatusKind : int32_t {
   kNpcStarted = 0,
   kNpcDied = 1,
+  kNpcDespawnRequested = 2,
   kNpcDestroyed = 3,
   kNpcStimulus = 4,
   kNpcDamaged = 6,

@@ -1316,6 +1316,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// below); false without a point.
   bool IsAtLowLevelPoint() const;
   void ClearWaypointSet();
+  /// A spawner's order word (population/NpcStateOrders.cpp): for a non-zero word, one forced
+  /// ground-follow step, then a state request carrying the word (its ticket is not kept).
+  void IssueStateOrder(uint32_t word);
+  /// Once only: sets `despawnRequested`, keeps `waitUnseen` and tells listeners (status kind 2);
+  /// the NPC is removed once it stops thinking.
+  void RequestDespawn(bool waitUnseen);
   /// Gives the NPC the waypoint set (none when `set` does not resolve) from point `index` (a
   /// negative one: the set's point nearest the NPC), walked with `speed` (0: the set's own, or
   /// 2), looping and followed as asked. Following a set other than the last one, or (without
@@ -1475,6 +1481,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool active = true;
   bool dead = false;
   bool despawnRequested = false;
+  bool despawnWaitsUnseen = false;  ///< RequestDespawn's flag: leave only once unseen
   bool removeWhenInactive = false;
   bool dieRequested = false;
   bool shutDown = false;

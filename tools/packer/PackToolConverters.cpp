@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -811,6 +812,23 @@ bool ReadUnitSquadData(std::istringstream& tokens, UnitSource* unit, std::string
   return true;
 }
 
+// "squad-spawn COUNT MERGE-FLAGS": after a squad-data line, the members its squad spawns (0:
+// its spawn list's total weight) and its merge flags (bit 0 merges into another squad when
+// grown small, bit 1 takes squads merging in, bit 2 only from its own intro).
+bool ReadUnitSquadSpawn(std::istringstream& tokens, UnitSource* unit, std::string* problem) {
+  static const char* const kExpected = "expected squad-spawn COUNT MERGE-FLAGS after a squad-data line";
+  int32_t count = 0;
+  uint16_t mergeFlags = 0;
+  std::string extra;
+  if (unit->intros.empty() || unit->intros.back().birthData.size() != sizeof(SquadDataRecord) ||
+      !packer::Read(tokens, &count, 0, INT32_MAX) || !packer::Read(tokens, &mergeFlags, 0, 0xFFFF) || (tokens >> extra))
+    return (*problem = kExpected, false);
+  std::vector<uint8_t>& bytes = unit->intros.back().birthData;
+  std::memcpy(bytes.data() + offsetof(SquadDataRecord, spawnCount), &count, sizeof count);
+  std::memcpy(bytes.data() + offsetof(SquadDataRecord, mergeFlags), &mergeFlags, sizeof mergeFlags);
+  return true;
+}
+
 // "collision CX CY CZ HX HY HZ [FILTER]": a box of half extents HX, HY, HZ centred at
 // (CX, CY, CZ), a static collision model of the unit's first cell (made when the unit has
 // none), its twelve triangles facing out, its model filter word FILTER (0 when not given).
@@ -950,6 +968,7 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
   if (key == "tether") return ReadUnitTether(tokens, unit, problem);
   if (key == "npc-placement") return ReadUnitNpcPlacement(tokens, unit, problem);
   if (key == "squad-data") return ReadUnitSquadData(tokens, unit, problem);
+  if (key == "squad-spawn") return ReadUnitSquadSpawn(tokens, unit, problem);
   if (key == "link") return ReadUnitLink(tokens, unit, problem);
   if (key == "render") return ReadUnitRenderLine(tokens, unit, problem);
   if (key == "markup") return ReadUnitMarkup(tokens, unit, problem);

@@ -66,8 +66,9 @@ struct UseSpot {
   float position[4];         // +0
   float angles[3];           // +16
   uint8_t reserved28[8];
-  uint32_t useValue;         // +36 0: the record's
-  uint8_t reserved40[8];
+  uint32_t useValue;         // +36 0: the record's (a spawned NPC's order word)
+  uint32_t assignmentCount;  // +40 applied to what spawns here, with the order word
+  Ptr32<const StoredVariableAssignment> assignments;  // +44
   uint32_t freeFrom;         // +48 game milliseconds
   Ptr32<UseRecord> owner;    // +52 bound when the unit registers
   uint8_t reserved56[8];
@@ -79,6 +80,10 @@ static_assert(offsetof(UseSpot, freeFrom) == 48 && offsetof(UseSpot, owner) == 5
 struct UseRecord {
   static constexpr uint8_t kDisabled = 0x1;
   static constexpr uint8_t kEnabledMirror = 0x2;  ///< set where level logic mirrors its switches
+  /// As a spawner: counts as hidden whenever it lies in a camera's view.
+  static constexpr uint8_t kHiddenInView = 0x4;
+  /// As a spawner: its waypoint set is passed on with the markup's flag (the NPC's own rule).
+  static constexpr uint8_t kWaypointsPassedOn = 0x8;
 
   float position[4];             // +0 relative to the unit
   float angles[3];               // +16 orientation
@@ -86,12 +91,18 @@ struct UseRecord {
   int32_t layer;                 // +32 navigation layer
   uint8_t flags;                 // +36 kDisabled
   uint8_t reserved37[7];
-  uint32_t useValue;             // +44
-  uint8_t reserved48[16];
+  uint32_t useValue;             // +44 (a spawned NPC's order word)
+  // What a spawner hands to what it spawns.
+  uint32_t useIntroId;           // +48 intro id of an object for it to use; 0 none
+  uint16_t waypointSetUnit;      // +52 its waypoint set: stream unit id
+  uint16_t waypointSetNumber;    // +54 and set index + 1; 0 none (zeroed data names no set)
+  uint32_t assignmentCount;      // +56 variable assignments applied to it
+  Ptr32<const StoredVariableAssignment> assignments;  // +60
   float reuseDelay;              // +64 seconds
   float spotDelay;               // +68 seconds
   uint32_t nextUse;              // +72 game milliseconds
-  uint8_t reserved76[12];
+  uint32_t requiredWord;         // +76 some spawners' callers need it non-zero
+  uint8_t reserved80[8];
   uint16_t excludedCount;        // +88
   uint8_t reserved90[2];
   Ptr32<int32_t> excluded;       // +92 kind or group ids
@@ -108,6 +119,9 @@ static_assert(offsetof(UseRecord, reuseDelay) == 64 && offsetof(UseRecord, nextU
 static_assert(offsetof(UseRecord, excludedCount) == 88 && offsetof(UseRecord, excluded) == 92);
 static_assert(offsetof(UseRecord, spotCount) == 96 && offsetof(UseRecord, spots) == 100);
 static_assert(offsetof(UseRecord, unit) == 108);
+static_assert(offsetof(UseRecord, useIntroId) == 48 && offsetof(UseRecord, waypointSetUnit) == 52);
+static_assert(offsetof(UseRecord, assignments) == 60 && offsetof(UseRecord, requiredWord) == 76);
+static_assert(offsetof(UseSpot, assignmentCount) == 40 && offsetof(UseSpot, assignments) == 44);
 
 /// A weapon class a usable object offers.
 struct UsableWeaponClass {

@@ -512,6 +512,11 @@ bool Checker::AiData(const UnitContents& contents, int32_t unitId) {
     if ((record.excludedCount != 0 && !Aligned(record.excluded.Get())) ||
         !Array(record.excluded.Get(), record.excludedCount, sizeof(int32_t)))
       return Fail("excluded kinds of use record", i);
+    if (!Assignments(record.assignments.Get(), record.assignmentCount)) return Fail("assignments of use record", i);
+    for (uint32_t p = 0; p < record.spotCount; ++p) {
+      const UseSpot& spot = record.spots.Get()[p];
+      if (!Assignments(spot.assignments.Get(), spot.assignmentCount)) return Fail("assignments of use record spot", i);
+    }
   }
   // Occupants are instances of the running game: a file names none.
   for (uint32_t i = 0; i < ai->squadMarkers.count; ++i) {

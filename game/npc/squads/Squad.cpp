@@ -22,6 +22,8 @@ constexpr float kUseValueBase = 1.5f;
 constexpr float kUseValueSpread = 2.5f;
 // The first bark comes within this many milliseconds.
 constexpr float kFirstBarkSpreadMs = 750.0f;
+// The first merge check comes within this many milliseconds.
+constexpr float kFirstMergeCheckSpreadMs = 750.0f;
 // Members gather this far from the point they spread around, unless a marker gives a radius.
 constexpr float kSpreadRadius = 150.0f;
 // An order around a point turns its angle by up to this share of the step either way.
@@ -71,6 +73,8 @@ Squad::Squad(zyn::Instance& squadObject, const SquadSettings& settings)
   firstActionTime = now + NpcMsOf(settings.Float(squad_settings::kMaxInitialDelay) *
                                   zyn::RandomFloatInRange(0.0f, 1.0f));
   nextBarkTime = now + static_cast<uint32_t>(zyn::RandomFloatInRange(0.0f, 1.0f) * kFirstBarkSpreadMs);
+  nextMergeCheck = now + static_cast<uint32_t>(zyn::RandomFloatInRange(0.0f, 1.0f) * kFirstMergeCheckSpreadMs);
+  ResetSpawnList();
   BattleConductor::Get().AddSquad(&squadObject);
 }
 
@@ -82,9 +86,11 @@ void Squad::AttachData(const SquadDataRecord& record, uint16_t unitId) {
   engagementMode = record.mode;
   if (record.waypointSet >= 0) waypointSet = {static_cast<int16_t>(unitId), record.waypointSet};
   InitUseList();
+  ResetSpawnList();
 }
 
 void Squad::Update(float dt) {
+  if (TryMerge()) return;
   AgeThreat(dt);
   LapseAlert();
   UpdateTarget(dt);
@@ -92,6 +98,7 @@ void Squad::Update(float dt) {
     UpdateAttackMode();
   else
     calmPoint = owner->position;
+  SpawnPending();
   for (int32_t i = 0; i < memberCount;) {
     const NpcComponent* npc = MemberNpcAt(i);
     if (npc == nullptr || npc->locomotion.mover == nullptr)

@@ -187,7 +187,8 @@ class Squad final : public zyn::InstanceUserData {
   /// Whether the member is attacking (or, `includeCounted`, had its attack counted).
   bool MemberAttackFlag(const zyn::Instance* instance, bool includeCounted) const;
 
-  /// The next of its weighted choices: its choice list's entries in turn, each as often as its
+  /// The next of its weighted choices: its spawn list's entries (the squad data record's list,
+  /// else the object's choice list: ResetSpawnList) in turn, each as often as its
   /// weight (the rotating counter walks the total weight); the chosen entry's loaded object
   /// data, value and word. Without a list, its own object's data with 0 and 0. False when no
   /// object data was had (a list of zero weights never chooses).
@@ -321,6 +322,31 @@ class Squad final : public zyn::InstanceUserData {
   /// percentage.
   void VarySpeeds(float dt);
 
+  // --- Reinforcements and merging (SquadReinforcements.cpp, SquadMerging.cpp) ---
+  /// Most members a squad spawns from one restart of its spawn list.
+  static constexpr int8_t kMostToSpawn = 16;
+  /// Members a squad object without a squad data record spawns.
+  static constexpr int8_t kToSpawnWithoutData = 5;
+  /// Takes the squad data record's spawn list (else the object's choice list) and its count
+  /// to spawn (the record's count, else the list's total weight, at most 16; 5 without a
+  /// record); the cursors start over.
+  void ResetSpawnList();
+  /// The frame's spawning step: pending members are configured, then at most one member is
+  /// spawned, from a spawner of the placement or on rings around the squad object.
+  void SpawnPending();
+  /// A spawned instance joins once it has an NPC component: the order word, the instance of
+  /// the intro id and the waypoint set go to its NPC first. False without an NPC component.
+  bool ConfigureSpawnedMember(zyn::Instance& instance, const zyn::Instance* spawnPoint, uint32_t orderWord,
+                              uint32_t introIdToUse, int32_t markupIndex, zyn::UnitMarkerRef waypointSet);
+  /// Hands the members to a nearby squad that accepts them and removes this squad object, or
+  /// disbands a squad grown too small; true when the squad merged away.
+  bool TryMerge();
+  /// Marks the squad disbanded and asks every live member NPC to despawn.
+  void RequestDespawn();
+  /// Whether this squad takes `count` more members from a squad whose first member is
+  /// `firstMember` (a merge).
+  bool CanAcceptMembers(int32_t count, const zyn::Instance* firstMember) const;
+
   // --- Small queries (SquadQueries.cpp) ---
   /// The tuning's engage switch is on and the squad has fewer members than its limit.
   bool HasRoom() const;
@@ -429,6 +455,11 @@ class Squad final : public zyn::InstanceUserData {
   zyn::InstanceHandle assignedInstance = {0, 0};
   int32_t pendingCount = 0;
   SquadPendingSpawn pendingSpawns[kMaxMembers] = {};
+  int8_t toSpawn = 0;            ///< members still to spawn
+  uint8_t spawnerCursor = 0;     ///< round-robin over the placement's spawners
+  const uint8_t* spawnList = nullptr;  ///< the weighted list it spawns from; null: none
+  bool spawning = false;         ///< a spawn of this frame is under way
+  uint32_t nextMergeCheck = 0;   ///< game ms
   uint32_t nextLeaderCheck = 0;
   int32_t leader = -1;
   int32_t memberCount = 0;

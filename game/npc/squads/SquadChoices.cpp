@@ -20,7 +20,7 @@ constexpr uint8_t kNoChoice = 0xFF;
 bool Squad::NextWeightedChoice(const zyn::ObjectSectionData** outObjectData, float* outValue, uint32_t* outWord) {
   *outValue = 0.0f;
   *outWord = 0;
-  const uint8_t* list = settings_.ChoiceList();
+  const uint8_t* list = spawnList;
   if (list == nullptr) {
     *outObjectData = owner->objectData != nullptr ? zyn::GetLoadedObjectData(owner->objectData->objectId) : nullptr;
     return *outObjectData != nullptr;

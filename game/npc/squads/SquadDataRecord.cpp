@@ -42,6 +42,9 @@ bool CheckSquadDataRecord(const SquadDataRecord* record, const void* section, si
     return zyn::RefuseLoaded(why, "squad data: a use list lies outside the section or is shorter than its size");
   if (!WeightedListFits(record->spawnList.Get(), section, size))
     return zyn::RefuseLoaded(why, "squad data: the spawn list lies outside the section");
+  if (record->spawnerCount != 0 &&
+      !zyn::ElementsInsideSection(record->spawners.Get(), record->spawnerCount, section, size))
+    return zyn::RefuseLoaded(why, "squad data: the spawner list lies outside the section");
   return true;
 }
 

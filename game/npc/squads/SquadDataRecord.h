@@ -32,6 +32,10 @@ struct SquadDataRecord {
   static constexpr uint32_t kAlwaysWalks = 0x2;   ///< counts as walking its waypoints in any mode
   /// Bits of `playerFlags`.
   static constexpr uint8_t kSparesPlayers = 0x1;
+  /// Bits of `mergeFlags`.
+  static constexpr uint16_t kMergesAway = 0x1;     ///< grown small, it looks for a squad to merge into
+  static constexpr uint16_t kAcceptsMerges = 0x2;  ///< other squads may merge into it
+  static constexpr uint16_t kSameIntroMerge = 0x4; ///< only squads whose first member came from its intro
   static constexpr uint8_t kModeCount = 4;
 
   uint32_t kind;         ///< kSquadDataRecordKind
@@ -46,9 +50,12 @@ struct SquadDataRecord {
   zyn::Ptr32<const SquadUseList> useList;
   zyn::Ptr32<const SquadUseList> secondUseList;  ///< used when the first is null
   uint32_t walkFlags;
+  int32_t spawnCount;    ///< members it spawns; 0: the spawn list's total weight
+  uint32_t spawnerCount;
+  zyn::Ptr32<const zyn::UnitMarkerRef> spawners;  ///< spawner markups it spawns at, in turn
 };
-static_assert(sizeof(SquadDataRecord) == 36);
-static_assert(offsetof(SquadDataRecord, walkFlags) == 32);
+static_assert(sizeof(SquadDataRecord) == 48);
+static_assert(offsetof(SquadDataRecord, walkFlags) == 32 && offsetof(SquadDataRecord, spawners) == 44);
 
 /// Most entries a squad keeps of its use list.
 inline constexpr uint32_t kSquadUseListMost = 16;

@@ -30,6 +30,7 @@
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/squads/NpcSquads.h"
 #include "game/npc/NpcLayer.h"
+#include "game/npc/population/CorpseManager.h"
 #include "game/physics/cloth/ClothComponentArray.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/records/PlayerLevelSteps.h"
@@ -254,6 +255,7 @@ void UpdateGameSystems(GameFlowState& state) {
   world.EndDisplayFrame();  // the frame's drawing
   EndFrameStep(FrameStep::kRenderGlue);
   npcs.CorpseSenseStep();
+  CorpseManager::Get().Update();
   GetMissionObjectiveManager().Update();
   GameMetrics::FlushUnitStatsStep(state.gameMicroseconds);
   effects.EndOfFrameStep(state.gameFrameScale, false);

@@ -18,6 +18,7 @@
 #include "game/components/families/ObjectFamilyRegistration.h"
 #include "game/components/markups/PhysicsMarkupLineParts.h"
 #include "game/npc/NpcNavigationListener.h"
+#include "game/npc/population/GeneratorFamily.h"
 #include "game/npc/squads/SquadFamily.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/physics/families/ropes/GameHangingRopeParts.h"
@@ -84,6 +85,7 @@ void InitInstanceSystem() {
   InstallPhysicsMarkupLineParts();
   InstallGameHangingRopeParts();
   RegisterSquadFamily();
+  RegisterGeneratorFamily();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
   RegisterPlayerFamily();
   TimePlayerFamilySteps();

@@ -26,6 +26,7 @@
 #include "game/npc/body/NpcBodyStats.h"
 #include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/senses/SenseSweeps.h"
+#include "game/npc/population/PopulationCounts.h"
 #include "game/npc/squads/SquadFamily.h"
 #include "game/npc/statecontrol/NpcStateControlSummary.h"
 #include "game/npc/threat/NpcThreatCounts.h"
@@ -315,7 +316,8 @@ void FinishBenchmark() {
         NpcComponentArray().Count(), GetNpcBirthCounts().refused, BattleConductor::Get().GetNumIndividuals(),
         GetNpcBirthCounts().movers, GetNpcBirthCounts().moverless);
     LogNpcStateControlSummary();
-  LogSquadSummary();
+    LogSquadSummary();
+    LogPopulationSummary();
     SenSys::LogNpcSenseSummary();
     LogNpcThreatSummary();
     LogAiPlanningSummary();

@@ -33,6 +33,7 @@
 #include "tools/packer/objects/RigidBodyRecordWriter.h"
 #include "tools/packer/objects/VehicleSources.h"
 #include "tools/packer/objects/PlacedFamilySources.h"
+#include "tools/packer/objects/GeneratorObjectSources.h"
 #include "tools/packer/objects/SquadObjectSources.h"
 #include "tools/packer/objects/combat/ProjectileObjectSources.h"
 #include "tools/packer/objects/physics/HangingRopeRecordWriter.h"
@@ -166,6 +167,9 @@ class ObjectSourceReader {
     bool squad = false;
     const bool squadRead = ReadSquadObjectLine(keyword, in, object_, &squad, problem);
     if (squad) return squadRead;
+    bool generator = false;
+    const bool generatorRead = ReadGeneratorObjectLine(keyword, in, object_, &generator, problem);
+    if (generator) return generatorRead;
     bool fired = false;
     const bool firedRead = ReadProjectileObjectLine(keyword, in, object_, &fired, problem);
     if (fired) return firedRead;

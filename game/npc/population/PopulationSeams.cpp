@@ -1,0 +1,33 @@
+// The population's counts and the slots of what it asks of the layers above.
+#include "engine/core/log/Log.h"
+#include "game/npc/population/InSightClientBase.h"
+#include "game/npc/population/PopulationCounts.h"
+#include "game/npc/population/SpawnViews.h"
+
+namespace {
+
+PopulationCounts g_populationCounts;  // main thread only
+
+}  // namespace
+
+zyn::ServiceSlot<SpawnViews>& SpawnViewsSlot() {
+  static LeastSpawnViews least;
+  static zyn::ServiceSlot<SpawnViews> slot(least);
+  return slot;
+}
+
+zyn::ServiceSlot<InSightClientBase>& InSightClientSlot() {
+  static LeastInSightClient least;
+  static zyn::ServiceSlot<InSightClientBase> slot(least);
+  return slot;
+}
+
+PopulationCounts& GetPopulationCounts() { return g_populationCounts; }
+
+void LogPopulationSummary() {
+  const PopulationCounts& c = g_populationCounts;
+  zyn::Log("[NPC] population: squad spawns %u, generator %u (lost %u), spawn manager %u (culled %u), hunt %u, "
+           "corpses %u (removed %u); spawned %u (births failed %u), squads merged %u, disbanded %u",
+           c.squadSpawns, c.generatorSpawns, c.generatorLost, c.managerSpawns, c.managerCulled, c.huntSpawns, c.corpses,
+           c.corpsesRemoved, c.spawned, c.birthsFailed, c.squadMerges, c.squadDisbands);
+}

@@ -1,0 +1,61 @@
+// The generator statements of object sources read back through the generator's checked reader,
+// and a unit's squad-spawn line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "game/npc/population/GeneratorPlacement.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/ObjectSources.h"
+
+namespace packer {
+namespace generator_sources_test {
+
+::test::PlacedLayout PlaceGeneratorRecord(const ObjectContents& object) {
+  ByteLayout layout;
+  layout.bytes = object.record;
+  for (const RecordPointer& pointer : object.recordPointers) layout.pointers.push_back(pointer);
+  return ::test::PlacedLayout(layout);
+}
+
+TEST(GeneratorObjectSourcesTest, AGeneratorsSettingsListAndMarkupsReadAsTheGeneratorReadsThem) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 80\ngenerator-object\ngenerator flags 0x20\ngenerator max-alive 3\n"
+                                "generator max-total 6\ngenerator interval 2 3\ngenerator proximity 1 2 3 4 5 6\n"
+                                "generator spawn-group 2\ngenerator-spawn 64 2\ngenerator-spawn 65 1\n"
+                                "generator-markup 10 0\ngenerator-markup 10 1\n",
+                                "generator.object.txt", &object, &error))
+      << error;
+  EXPECT_EQ(zyn::FamilyOfRecord(object.record.data()), kGeneratorFamily);
+  const ::test::PlacedLayout placed = PlaceGeneratorRecord(object);
+  const char* why = nullptr;
+  const GeneratorPlacement* p =
+      AsCheckedGeneratorPlacement(placed.data() + kGeneratorPlacementAt, placed.data(), placed.size(), &why);
+  ASSERT_NE(p, nullptr) << why;
+  EXPECT_EQ(p->flags, GeneratorPlacement::kNearestPlayerAnchor);
+  EXPECT_EQ(p->maxAlive, 3);
+  EXPECT_EQ(p->maxTotal, 6);
+  EXPECT_EQ(p->intervalMax, 3.0f);
+  EXPECT_EQ(p->proximity.offscreenMax, 6.0f);
+  EXPECT_EQ(p->childSpawnGroup, 2);
+  EXPECT_EQ(p->health, -1.0f) << "the object's own by default";
+  EXPECT_EQ(p->anchorReach, -1.0f);
+  ASSERT_EQ(p->listCount, 1u);
+  const SpawnList* list = p->lists.Get()[0].Get();
+  ASSERT_EQ(list->count, 2u);
+  EXPECT_EQ(list->entries[0].objectId, 64);
+  EXPECT_EQ(list->entries[0].weight, 2);
+  EXPECT_EQ(list->entries[1].entryId, 1);
+  ASSERT_EQ(p->markupCount, 2u);
+  EXPECT_EQ(p->markups.Get()[1].unitId, 10);
+  EXPECT_EQ(p->markups.Get()[1].index, 1);
+
+  ObjectContents stray;
+  EXPECT_FALSE(ParseObjectSource("id 81\ngenerator max-alive 3\n", "stray.object.txt", &stray, &error));
+  EXPECT_NE(error.find("after its generator-object line"), std::string::npos) << error;
+}
+
+}  // namespace generator_sources_test
+}  // namespace packer

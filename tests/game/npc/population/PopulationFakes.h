@@ -1,0 +1,86 @@
+#pragma once
+// Fakes of what NPC population asks of the layers around it: views whose cameras, players and
+// sight rays a test sets, and births that make NPCs (or plain instances) in an NPC world.
+//
+//   test::ScriptedSpawnViews views;                 // installed for its lifetime
+//   views.inView = true;  views.cameras = {{0, 0, 0, 0}};  views.raysReach = true;
+//   test::WorldSpawnBirths births(world);           // every spawn becomes an NPC of the world
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
+#include "engine/instance/Instance.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/population/SpawnBirths.h"
+#include "game/npc/population/SpawnViews.h"
+#include "tests/game/npc/NpcWorld.h"
+
+namespace test {
+
+class ScriptedSpawnViews final : public SpawnViews {
+ public:
+  bool IsInCameraView(const zyn::Vector3&) override { return inView; }
+  uint32_t PlayerCameraCount() override { return static_cast<uint32_t>(cameras.size()); }
+  bool PlayerCameraPosition(uint32_t index, zyn::Vector3* out) override {
+    if (index >= cameras.size()) return false;
+    *out = cameras[index];
+    return true;
+  }
+  bool RayReaches(const zyn::Vector3&, const zyn::Vector3& to, uint32_t mask) override {
+    ++rays;
+    lastMask = mask;
+    lastAim = to;
+    return raysReach;
+  }
+
+  bool inView = false;
+  std::vector<zyn::Vector3> cameras;
+  bool raysReach = false;
+  uint32_t rays = 0;
+  uint32_t lastMask = 0;
+  zyn::Vector3 lastAim = {};
+
+ private:
+  zyn::ScopedService<SpawnViews> use_{SpawnViewsSlot(), *this};
+};
+
+class WorldSpawnBirths final : public SpawnBirths {
+ public:
+  explicit WorldSpawnBirths(NpcWorld& world) : world_(world) {}
+  zyn::Instance* Birth(const zyn::ObjectData& definition, uint16_t unitId, const zyn::Vector3& position,
+                       const zyn::Euler&, const void* placement, bool replicated) override {
+    births.push_back({&definition, unitId, position, placement, replicated});
+    if (failing) return nullptr;
+    const uint32_t id = nextId++;
+    if (!withNpc) return &world_.AddInstance(id, position);
+    NpcComponent* npc = world_.Spawn(id, position);
+    return npc != nullptr ? npc->instance : nullptr;
+  }
+  void Activate(zyn::Instance& instance, int32_t first, int32_t second) override {
+    activated.push_back({instance.handle.uniqueId, first, second});
+  }
+
+  struct BirthCall {
+    const zyn::ObjectData* definition;
+    uint16_t unitId;
+    zyn::Vector3 position;
+    const void* placement;
+    bool replicated;
+  };
+  struct ActivateCall {
+    uint32_t uniqueId;
+    int32_t first, second;
+  };
+  std::vector<BirthCall> births;
+  std::vector<ActivateCall> activated;
+  bool failing = false;
+  bool withNpc = true;
+  uint32_t nextId = 500;
+
+ private:
+  NpcWorld& world_;
+  zyn::ScopedService<SpawnBirths> use_{SpawnBirthsSlot(), *this};
+};
+
+}  // namespace test
