@@ -919,7 +919,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool PreMoveSlide(float dt, bool first);
   /// The boost test of the approach: more than 1 s since the boost stamp and not blocked.
   bool BoostTestHolds(uint32_t now) const;
-  /// Whether the mover has reached the goal of its move order (false without a mover).
+  /// Whether the mover (the flight mover while there is one) has reached the goal of its move
+  /// order; false without either.
   bool IsMoveFinished() const;
   // The post-attack boost, the hurry and the sprint timer the move speed reads (subsystem 15
   // sets the boost and the hurry).
@@ -943,8 +944,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// A flyer's landing spot: 500 ahead of the closest point of its navigation area, or, with
   /// `checkMesh` and that spot off the mesh, the closest point itself (when that is on it).
   bool FindLandingSpot(zyn::Vector3* out, bool checkMesh);
-  /// Airborne (`on`, for an NPC that can fly) or not: in the air the ground mover stops and
-  /// the move orders go to the flight (the command steps' FlyTo); `flying` afterwards.
+  /// Airborne or not. On: the flight mover is made at the instance (its settings from the
+  /// definition's flyer tuning at the first take-off) or resumed, and while it exists the NPC
+  /// is `flying`, its ground mover frozen and its move orders flown. Off: the flight mover
+  /// goes. `flying` afterwards.
   bool SetFlying(bool on);
   /// At the start of a move: a flying NPC's ground mover stays stopped and its flight resumes;
   /// the flight animation is chosen again.

@@ -170,6 +170,25 @@ struct NpcFlightTuning {
 };
 static_assert(sizeof(NpcFlightTuning) == 60);
 
+/// A free flyer's flight-mover tuning (definition offset 0x240): distances in world units,
+/// speeds per second, angles in degrees; a value of 0 or below (a zero filter) keeps the
+/// mover's default. The project's own layout of the record the definition keeps there.
+struct NpcFlyerTuning {
+  float maximumSpeed;
+  float accelerationTime;  ///< seconds from rest to the maximum speed
+  float minimumTurnRadius;
+  float turnAcceleration;  ///< degrees per second squared
+  float rollRate;          ///< degrees per second
+  float arrivalRadius;
+  float bodyRadius;
+  uint32_t volumeFilter;   ///< the flight volumes it may enter; 0: every one
+  uint32_t flags;          ///< zyn::NavFlyerSettings' flags (bit 0 hover, bit 1 no roll levelling)
+  float hoverSpeedFraction;
+  float hoverRadius;
+  uint8_t reserved[0x14];
+};
+static_assert(sizeof(NpcFlyerTuning) == 0x40 && offsetof(NpcFlyerTuning, flags) == 0x20);
+
 /// The speed mode's sources (definition offsets 0x0D0 to 0x153): per value the source when
 /// running, walking and facing a point, as SetSpeedMode reads them.
 struct NpcSpeedModeTuning {
@@ -357,7 +376,8 @@ struct NpcData {
   uint8_t unread5b[0x8];
   int32_t navLayer;  ///< navigation layer of the planner queries
   float squadPathPenalty;  ///< the path-sharing penalty applied for squad movement
-  uint8_t unread6[0x11C];
+  uint8_t unread6[0xDC];
+  NpcFlyerTuning flyerTuning;  ///< 0x240 copied into a free flyer's settings at its first take-off
   float flyToCostWeight;  ///< distance-cost weight of flying; 0 or less: none
   uint8_t unread6f[0x4];
   int32_t takeOffCommand;  ///< state request of the take-off animation
@@ -701,6 +721,7 @@ static_assert(offsetof(NpcData, sprintSpeedReference) == 0xA8 && offsetof(NpcDat
 static_assert(offsetof(NpcData, faceWhileMovingSpeed) == 0xCC && offsetof(NpcData, boostFlags) == 0x428);
 static_assert(offsetof(NpcData, approachBand) == 0x2B8 && sizeof(NpcData::ApproachBand) == 0x14);
 static_assert(offsetof(NpcData, coverApproachMinDistance) == 0x4EC);
+static_assert(offsetof(NpcData, flyerTuning) == 0x240);
 static_assert(offsetof(NpcData, flyToCostWeight) == 0x280 && offsetof(NpcData, takeOffCommand) == 0x288);
 static_assert(offsetof(NpcData, diveCommand) == 0x298);
 static_assert(offsetof(NpcData, slideSpeed) == 0x4E0 && offsetof(NpcData, backAwayDistance) == 0x4E8);
