@@ -919,6 +919,13 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool PreMoveSlide(float dt, bool first);
   /// The boost test of the approach: more than 1 s since the boost stamp and not blocked.
   bool BoostTestHolds(uint32_t now) const;
+  /// The may-not-move test of the movement actions (subsystem 15's): the toss attack holds the
+  /// moves, or the state control is not ready to take them; the actions then only wait.
+  bool MayNotMove() const;
+  /// The path-shape query (subsystem 15's): whether a route from the mover's area and the
+  /// instance's position to `to` in `toArea` is at most `ratio` times the straight distance;
+  /// the strict variant also keeps to at most 10 walks at 1.05.
+  bool HasShortPath(const bfx::AreaHandle& toArea, const zyn::Vector3& to, float ratio, bool strict);
   /// Whether the mover (the flight mover while there is one) has reached the goal of its move
   /// order; false without either.
   bool IsMoveFinished() const;
@@ -1472,6 +1479,13 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool moveAllowed = false;
   bool reanchorMover = false;  ///< the mover is to be placed on the graph again
   uint32_t reanchorTime = 0;
+  /// The toss attack's hold on the NPC's moves: set while it holds them, the release set once
+  /// it lets them go again (both its own to set and clear).
+  bool tossMoveHold = false;
+  bool tossMoveRelease = false;
+  /// The instance a go-to last walked to (handle words) and the pair of indices beside it.
+  zyn::InstanceHandle moveSubject = {0, 0};
+  int16_t moveSubjectIndices[2] = {-1, -1};
 
   // Life and state flags.
   bool active = true;

@@ -209,7 +209,7 @@ int32_t Action_Goto::Update(float dt) {
       const int32_t approach = UpdateApproach(*npc, dt);
       if (approach != kGoapRunning || phase_ != kMoving) return approach;
     }
-    if (!npc->AcceptsCommands() || npc->StatePropertyTrue(npc_entries::kHoldsMove)) {
+    if (npc->MayNotMove() || npc->StatePropertyTrue(npc_entries::kHoldsMove)) {
       npc->locomotion.stuckTimerRunning = false;  // waiting is not being stuck
       return kGoapRunning;
     }
@@ -241,6 +241,10 @@ int32_t Action_Goto::Update(float dt) {
     if (r.hurryDistance > 0.0f && target != nullptr && npc->GetTargetInfo(*target).distance <= r.hurryDistance &&
         Owner() != nullptr && Owner()->reactionDelay > 0.1f)
       Owner()->reactionDelay = 0.1f;
+  }
+  if (!r.Has(Move::kFixedPosition) && target != nullptr) {
+    npc->moveSubject = target->handle;
+    npc->moveSubjectIndices[0] = npc->moveSubjectIndices[1] = -1;
   }
   return kGoapRunning;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "bfx/runtime/handles/AreaHandle.h"
 #include "engine/world/WorldPoint.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/goap/GoapAction.h"
@@ -79,7 +80,10 @@ class Action_Goto : public GOAP::Action {
   /// Sight from the NPC to `target` (aimed at `aim` when given) with the move's options.
   bool Sees(NpcComponent& npc, zyn::Instance* target, const zyn::Vector3* aim, uint8_t options) const;
   /// Decides arrival and engagement within the band; 0 keeps moving, 1 arrived, 2 failed.
-  int32_t ArrivalDecision(NpcComponent& npc, zyn::Instance* target, float distSq, float radius, bool arrivedMover);
+  /// `area` and `goal` are the destination's; with `CheckDirectPath` a short enough path there
+  /// is needed too.
+  int32_t ArrivalDecision(NpcComponent& npc, zyn::Instance* target, const bfx::AreaHandle& area,
+                          const zyn::Vector3& goal, float distSq, bool arrivedMover);
   /// Chooses whether to face the attention instance while moving; returns the run and walk
   /// flags and the speed factor.
   void ChooseFacing(NpcComponent& npc, zyn::Instance* target, const zyn::Vector3& goal, float distSq, bool* run,

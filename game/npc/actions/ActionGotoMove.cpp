@@ -35,6 +35,11 @@ constexpr float kBackAwayFacingMargin = 200.0f;
 constexpr uint32_t kReplanNearMs = 33, kReplanFarMs = 200;
 constexpr float kReplanNearSquared = 1000000.0f;
 constexpr float kDegreesToRadians = 0.017453292f;
+/// How much longer than the straight line a direct path may be, to a cover point and
+/// otherwise, and how far above a cover point its sight test aims.
+constexpr float kMarkupPathRatio = 1.05f;
+constexpr float kPathRatio = 1.33f;
+constexpr float kMarkupSightRise = 50.0f;
 constexpr uint8_t kFacingValue = 1;
 
 bool TimerDue(uint32_t at, uint32_t now) { return static_cast<int32_t>(now - at) >= 0; }
@@ -89,7 +94,7 @@ int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
     const bool tooClose = x < r.minDistance * r.minDistance;
     if (tooClose && !backing) return Fail();
     if (!tooClose && x <= radius * radius) {
-      const int32_t arrival = ArrivalDecision(npc, target, x, radius, arrivedMover);
+      const int32_t arrival = ArrivalDecision(npc, target, area, d, x, arrivedMover);
       if (arrival != kGoapRunning) return arrival;
     } else if (target != nullptr && r.Has3(Move::kEngageOnSight) && !npc.inFire &&
                zyn::Distance(npc.instance->position, target->position) < r.engageDistance) {
@@ -159,12 +164,26 @@ int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
   return kGoapRunning;
 }
 
-int32_t Action_Goto::ArrivalDecision(NpcComponent& npc, zyn::Instance* target, float distSq, float,
-                                     bool arrivedMover) {
+int32_t Action_Goto::ArrivalDecision(NpcComponent& npc, zyn::Instance* target, const bfx::AreaHandle& area,
+                                     const zyn::Vector3& goal, float distSq, bool arrivedMover) {
   const Move& r = Requirement();
   const bool walks = npc.locomotion.mover != nullptr && (npc.npcData->hitFlags & NpcData::kStationary) == 0;
   if (arrivedMover || distSq <= kArrivedSquared || !walks) return kGoapSucceeded;
   if (npc.inFire) return kGoapRunning;
+  if (r.Has(Move::kCheckDirectPath)) {
+    const bool toMarkup = r.Has3(Move::kMarkupDestination);
+    if (!npc.HasShortPath(area, goal, toMarkup ? kMarkupPathRatio : kPathRatio, r.Has(Move::kStrictDirectPath)))
+      return kGoapRunning;
+    if (!r.Has2(Move::kSightAtEnd) && target != nullptr) {
+      // Only kept up to date here: whether the target is seen from where the NPC will stand.
+      zyn::Vector3 aim = goal;
+      if (toMarkup) aim.z += kMarkupSightRise;
+      if (Sees(npc, target, &aim, 0))
+        sightSince_ = sightSince_ == 0 ? NpcNow() : sightSince_;
+      else
+        sightSince_ = 0;
+    }
+  }
   if (r.Has2(Move::kSightAtEnd) && target != nullptr) {
     if (!Sees(npc, target, nullptr, 0)) {
       sightSince_ = 0;

@@ -241,5 +241,79 @@ TEST_F(ActionGotoTest, TheCostAndTheEndOfTheAction) {
   EXPECT_EQ(npc->moveRequests[0].state, NpcMoveRequest::kSuperseded);
 }
 
+TEST_F(ActionGotoTest, ADirectPathIsNeededToArriveWhenTheMoveAsksForOne) {
+  Requirement().flags |= Move::kCheckDirectPath;
+  navigation.route.length = 0.0f;
+  struct Case {
+    const char* what;
+    bool routeFound;
+    float routeLength;  ///< the straight distance is 80
+    bool strict;
+    int32_t phaseAfter;
+  };
+  const Case cases[] = {
+      {"no route", false, 0.0f, false, Action_Goto::kMoving},
+      {"a route 1.3 times the straight line", true, 104.0f, false, Action_Goto::kArrived},
+      {"a route 1.4 times the straight line", true, 112.0f, false, Action_Goto::kMoving},
+      {"the strict test at 1.3", true, 104.0f, true, Action_Goto::kMoving},
+      {"the strict test at 1.04", true, 83.2f, true, Action_Goto::kArrived},
+  };
+  for (const Case& c : cases) {
+    Requirement().flags = static_cast<uint8_t>(c.strict ? Requirement().flags | Move::kStrictDirectPath
+                                                        : Requirement().flags & ~Move::kStrictDirectPath);
+    Place(0.0f);
+    Action_Goto& go = Begin();
+    ASSERT_EQ(go.Start(), kGoapRunning) << c.what;
+    EXPECT_EQ(go.Update(1.0f), kGoapRunning) << c.what;
+    navigation.routeFound = c.routeFound;
+    navigation.route.length = c.routeLength;
+    Place(920.0f);  // inside the band, beyond the 50 that arrive whatever the path
+    EXPECT_EQ(go.Update(1.0f), kGoapRunning) << c.what;
+    EXPECT_EQ(go.Phase(), c.phaseAfter) << c.what;
+  }
+  navigation.routeFound = false;
+  Place(0.0f);
+  Action_Goto& go = Begin();
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  go.Update(1.0f);
+  Place(960.0f);
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_EQ(go.Phase(), Action_Goto::kArrived) << "within 50 the path is not asked";
+}
+
+TEST_F(ActionGotoTest, TheTossAttacksHoldKeepsTheWalkWaitingUntilItsRelease) {
+  Action_Goto& go = Begin();
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  npc->tossMoveHold = true;
+  npc->locomotion.stuckTimerRunning = true;
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_TRUE(mover->gotos.empty()) << "no move order while held";
+  EXPECT_FALSE(npc->locomotion.stuckTimerRunning) << "waiting is not being stuck";
+  npc->tossMoveRelease = true;
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_EQ(mover->gotos.size(), 1u) << "released: the walk goes on";
+}
+
+TEST_F(ActionGotoTest, AWalkToAnInstanceNamesItAsTheMoveSubject) {
+  zyn::Instance& target = rig.world.Add(9100);
+  target.position = {600.0f, 0.0f, 0.0f, 0.0f};
+  npc->moveSubjectIndices[0] = 4;
+  {
+    Action_Goto& go = Begin();
+    ASSERT_EQ(go.Start(), kGoapRunning);
+    go.Update(1.0f);
+    EXPECT_EQ(npc->moveSubject.uniqueId, 0u) << "a walk to a fixed point names none";
+  }
+  Requirement().flags &= static_cast<uint8_t>(~Move::kFixedPosition);
+  Requirement().targetInstance = target.handle;
+  Action_Goto& go = Begin();
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  go.Update(1.0f);
+  EXPECT_EQ(npc->moveSubject.uniqueId, target.handle.uniqueId);
+  EXPECT_EQ(npc->moveSubject.slotIndex, target.handle.slotIndex);
+  EXPECT_EQ(npc->moveSubjectIndices[0], -1);
+  EXPECT_EQ(npc->moveSubjectIndices[1], -1);
+}
+
 }  // namespace
 }  // namespace test
