@@ -968,6 +968,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::CoverPoint* GetCurrentCoverPoint() const;
   /// The NPC is no longer at cover: a stay in cover ends now ("npc_at_cover" false always).
   void ClearAtCover();
+  /// The NPC takes the cover point it walked to ("npc_at_cover" true).
+  void OccupyCover();
+  /// The NPC is settled in its cover: `inCover` from now.
+  void SettleInCover();
 
   // --- Melee strike resolution (body/NpcMeleeContact.cpp) ---
   /// A contact of the NPC's attack volume with another instance's hurt volume becomes a hit of

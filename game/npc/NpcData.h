@@ -457,7 +457,7 @@ struct NpcData {
   float backAwayCostFactor;  ///< factor on that weight for a back-away move
   float attentionDistance;  ///< a target nearer than this is faced while moving
   float attentionDegrees;  ///< ... when it lies within this angle
-  float closedCoverApproachDistance;
+  float closedCoverApproachDistance;  ///< within this of a closed cover the NPC runs in
   float closeStartDistance;  ///< a move starting this near its target starts close
   uint8_t unread12f[0xC];
   float sprintFactor;
@@ -530,7 +530,11 @@ struct NpcData {
   float coverSteppedOutDistance;  ///< the same while stepped out
   uint32_t coverPoseCount;
   Ptr32<const NpcCoverPose> coverPoses;
-  uint8_t unread15b[0x90];
+  int32_t stanceRequestId;  ///< 0xA78 the defensive stance's action request; 0: the NPC takes none
+  float stanceMinDistance;  ///< 0xA7C the stance needs its suppressor at least this far
+  uint8_t unread15b[0x30];
+  float closedCoverSpeedFactor;  ///< 0xAB0 speed factor of the run into a closed cover
+  uint8_t unread15c[0x54];
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
   uint8_t unread16j[0x1C];
   int32_t detectionSoundCue;  ///< sound cue when a sighted hostile is detected
@@ -695,6 +699,8 @@ static_assert(offsetof(NpcData, movementProfileCount) == 0x29C && offsetof(NpcDa
 static_assert(offsetof(NpcData, coverAllyCheckDistance) == 0xA5C && offsetof(NpcData, coverReuseSeconds) == 0xA64);
 static_assert(offsetof(NpcData, coverUseDistance) == 0xA68 && offsetof(NpcData, coverSteppedOutDistance) == 0xA6C);
 static_assert(offsetof(NpcData, coverPoseCount) == 0xA70 && offsetof(NpcData, coverPoses) == 0xA74);
+static_assert(offsetof(NpcData, stanceRequestId) == 0xA78 && offsetof(NpcData, stanceMinDistance) == 0xA7C);
+static_assert(offsetof(NpcData, closedCoverSpeedFactor) == 0xAB0 && offsetof(NpcData, armourSoundCue) == 0xB08);
 static_assert(offsetof(NpcData, flankAngle) == 0xC88 && offsetof(NpcData, flankFactor) == 0xC8C);
 static_assert(offsetof(NpcData, navLayer) == 0x15C);
 static_assert(offsetof(NpcData, squadPathPenalty) == 0x160);

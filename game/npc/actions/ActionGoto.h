@@ -3,8 +3,9 @@
 // a distance band of it: it backs away when too close, leads a moving target, faces its
 // target while it moves when near enough, may end early on sight of its target, and settles
 // facing the target when asked. Its requirement (a GOAP::MoveRequirement) is read afresh at
-// every call, so what other steps write into it is seen. Moves to cover points are not
-// carried by this action yet: its precondition refuses them.
+// every call, so what other steps write into it is seen. A move to a cover point
+// (`MarkupDestination`) leaves the NPC's current cover with its exit animation, reserves the
+// point, walks into the point's own band, plays its enter animation and settles in cover.
 //
 //   step begins:   Action_Goto* go = Action_Goto::Create(plan, step, actionIndex);
 //   go->Start();   then every frame go->Update(dt) until it gives 1 (done) or 2 (failed)
@@ -18,6 +19,9 @@
 #include "game/npc/goap/GoapArgumentForms.h"
 
 class GoapAgent;
+namespace zyn {
+struct CoverPoint;
+}
 
 class Action_Goto : public GOAP::Action {
  public:
@@ -71,6 +75,16 @@ class Action_Goto : public GOAP::Action {
   int32_t Fail() const;
   /// The phases other than moving; 0 while the approach goes on.
   int32_t UpdateApproach(NpcComponent& npc, float dt);
+  /// Phase 4: without a cover point done; with one, the point taken (refused while another
+  /// fighter stands at it), its enter animation played and the NPC settled in cover.
+  int32_t EnterCoverPoint(NpcComponent& npc, const zyn::CoverPoint* cover, bool done);
+  /// Starts a cover animation request; `phaseResult` unless it failed twice in a row.
+  int32_t StartCoverAnimation(NpcComponent& npc, int32_t command, int32_t phaseResult);
+  /// The teardown's cover step: a point only reserved is let go, a cover not yet reached left
+  /// with the reuse penalty, the approach reference cleared.
+  void ReleaseCover(NpcComponent& npc);
+  /// The event a cover move starts with, by the plan's goal.
+  const char* CoverMoveEvent(const NpcComponent& npc) const;
   /// Faces the target once arrived (phase 3); 0 while turning, 1 once done.
   int32_t UpdateArrival(NpcComponent& npc, float dt);
   /// Whether the target instance, live and unless `FixedPosition`, charges at the NPC.
@@ -85,9 +99,9 @@ class Action_Goto : public GOAP::Action {
   int32_t ArrivalDecision(NpcComponent& npc, zyn::Instance* target, const bfx::AreaHandle& area,
                           const zyn::Vector3& goal, float distSq, bool arrivedMover);
   /// Chooses whether to face the attention instance while moving; returns the run and walk
-  /// flags and the speed factor.
-  void ChooseFacing(NpcComponent& npc, zyn::Instance* target, const zyn::Vector3& goal, float distSq, bool* run,
-                    bool* walk, float* speedScale);
+  /// flags and the speed factor. Near a closed cover it runs in facing nothing.
+  void ChooseFacing(NpcComponent& npc, zyn::Instance* target, const zyn::Vector3& goal, float distSq, bool closedCover,
+                    bool* run, bool* walk, float* speedScale);
   void SetDestination(const zyn::Vector3& point) { destination_.Set(point.x, point.y, point.z); }
   zyn::Vector3 DestinationPoint() const { return {destination_.x, destination_.y, destination_.z, 0.0f}; }
 
@@ -99,6 +113,11 @@ class Action_Goto : public GOAP::Action {
   uint32_t sightSince_ = 0;
   uint8_t gotoFlags_ = 0;
 };
+
+/// The cover point a requirement walks to (`MarkupDestination`): its reference (none without
+/// the flag) and its record (null when the flag is clear or the point is gone).
+NpcCoverRef GotoCoverRef(const GOAP::MoveRequirement& r);
+zyn::CoverPoint* GotoCoverPoint(const GOAP::MoveRequirement& r);
 
 /// Stops the NPC's move order: the order superseded, the mover told to stop.
 void StopNpcMoveOrder(NpcComponent& npc);
