@@ -1453,6 +1453,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   NpcRequestSlot commandTickets[kCommandTickets];
   int32_t orderState = 0;
   zyn::InstanceHandle followHandle = {0, 0};  ///< what a follow command follows; none: {0, 0}
+  bool followInstanceClose = false;  ///< the follow keeps close to what it follows
+  /// The instance the NPC supports, and the count of its support that must reach the
+  /// definition's interaction limit before the support goal holds.
+  zyn::InstanceHandle supportHandle = {0, 0};
+  int32_t supportCount = 0;
   // The object the NPC's planner is told it means to use (controller/NpcWorldStateFacts.cpp).
   zyn::InstanceHandle usableObject = {0, 0};  ///< none: {0, 0}
   int32_t usableObjectPriority = 0;            ///< of its first interaction for the NPC; 0 without one
@@ -1495,6 +1500,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool active = true;
   bool dead = false;
   bool despawnRequested = false;
+  bool despawnWaits = false;  ///< the despawn request waits until the NPC may be despawned
   bool removeWhenInactive = false;
   bool dieRequested = false;
   bool shutDown = false;
