@@ -13,7 +13,7 @@
 //
 // The default answers the questions about areas over the planner (handles that name a live
 // area come only from loaded navigation) and about flight volumes over the default space's
-// volume planner; it makes no movers until the movers are there.
+// volume planner; its movers and flyers are the middleware's.
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +24,7 @@
 #include "bfx/runtime/handles/ResourceHandle.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
+#include "engine/navigation/NavFlightMover.h"
 #include "engine/navigation/NavMover.h"
 
 namespace zyn {
@@ -146,6 +147,10 @@ class NavigationQueries {
   /// A mover with the settings at `position` in `area`; null without navigation.
   virtual std::unique_ptr<NavMover> CreateMover(const NavMoverSettings& settings, const Vector3& position,
                                                 const bfx::AreaHandle& area) = 0;
+  /// A flight mover with the settings at `position`, facing `forward` with `up` as its up
+  /// axis; null without a navigation space.
+  virtual std::unique_ptr<NavFlightMover> CreateFlightMover(const NavFlyerSettings& settings, const Vector3& position,
+                                                            const Vector3& forward, const Vector3& up) = 0;
 };
 
 /// The slot of the navigation queries in force (the planner's answers by default).

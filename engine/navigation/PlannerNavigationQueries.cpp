@@ -24,6 +24,7 @@
 #include "bfx/runtime/system/Space.h"
 #include "engine/navigation/NavVectors.h"
 #include "engine/navigation/UnitNavigation.h"
+#include "engine/navigation/movers/BfxFlightMover.h"
 #include "engine/navigation/movers/BfxNavMover.h"
 
 namespace zyn {
@@ -177,6 +178,12 @@ bool PlannerNavigationQueries::GetLinkData(const bfx::ResourceHandle& link, NavL
 std::unique_ptr<NavMover> PlannerNavigationQueries::CreateMover(const NavMoverSettings& settings,
                                                                 const Vector3& position, const bfx::AreaHandle& area) {
   return BfxNavMover::Create(settings, position, area);
+}
+
+std::unique_ptr<NavFlightMover> PlannerNavigationQueries::CreateFlightMover(const NavFlyerSettings& settings,
+                                                                           const Vector3& position,
+                                                                           const Vector3& forward, const Vector3& up) {
+  return BfxFlightMover::Create(settings, position, forward, up);
 }
 
 NavVolume PlannerNavigationQueries::FindClosestVolume(const Vector3& point, uint32_t mask) {

@@ -44,6 +44,8 @@ class PlannerNavigationQueries final : public NavigationQueries {
   bool GetLinkData(const bfx::ResourceHandle& link, NavLinkData* out) override;
   std::unique_ptr<NavMover> CreateMover(const NavMoverSettings& settings, const Vector3& position,
                                         const bfx::AreaHandle& area) override;
+  std::unique_ptr<NavFlightMover> CreateFlightMover(const NavFlyerSettings& settings, const Vector3& position,
+                                                    const Vector3& forward, const Vector3& up) override;
 };
 
 }  // namespace zyn

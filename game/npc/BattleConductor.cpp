@@ -65,7 +65,6 @@ void BattleConductor::Reset() {
   suppressionMode = 0;
   nextAssaultTime = 0;
   alarmUntil = 0;
-  holdTime = 0;
   investigationGateTime_ = 0;
   suppression_ = 0;
   ClearWaveTarget();

@@ -165,9 +165,9 @@ class BattleConductor {
   /// Holds the investigation goal back for 100 to 350 ms.
   void ArmInvestigationGate();
   bool InvestigationGateOpen() const;
-  /// Whether the hold time has passed and the handle resolves (the call-for-help precondition).
+  /// Whether the alarm (`alarmUntil`) is over and the handle resolves (the call-for-help
+  /// precondition).
   bool IsLiveAfterHold(zyn::InstanceHandle handle) const;
-  uint32_t holdTime = 0;  ///< game milliseconds
 
   // Danger zones (conductor/DangerZones.cpp): temporary navigation blockers.
   /// A zone NPCs avoid for `seconds`: a box obstacle of half size `radius` around the point

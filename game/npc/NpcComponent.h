@@ -920,7 +920,15 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool PreMoveSlide(float dt, bool first);
   /// The boost test of the approach: more than 1 s since the boost stamp and not blocked.
   bool BoostTestHolds(uint32_t now) const;
-  /// Whether the mover has reached the goal of its move order (false without a mover).
+  /// The may-not-move test of the movement actions (subsystem 15's): the toss attack holds the
+  /// moves, or the state control is not ready to take them; the actions then only wait.
+  bool MayNotMove() const;
+  /// The path-shape query (subsystem 15's): whether a route from the mover's area and the
+  /// instance's position to `to` in `toArea` is at most `ratio` times the straight distance;
+  /// the strict variant also keeps to at most 10 walks at 1.05.
+  bool HasShortPath(const bfx::AreaHandle& toArea, const zyn::Vector3& to, float ratio, bool strict);
+  /// Whether the mover (the flight mover while there is one) has reached the goal of its move
+  /// order; false without either.
   bool IsMoveFinished() const;
   // The post-attack boost, the hurry and the sprint timer the move speed reads (subsystem 15
   // sets the boost and the hurry).
@@ -944,8 +952,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// A flyer's landing spot: 500 ahead of the closest point of its navigation area, or, with
   /// `checkMesh` and that spot off the mesh, the closest point itself (when that is on it).
   bool FindLandingSpot(zyn::Vector3* out, bool checkMesh);
-  /// Airborne (`on`, for an NPC that can fly) or not: in the air the ground mover stops and
-  /// the move orders go to the flight (the command steps' FlyTo); `flying` afterwards.
+  /// Airborne or not. On: the flight mover is made at the instance (its settings from the
+  /// definition's flyer tuning at the first take-off) or resumed, and while it exists the NPC
+  /// is `flying`, its ground mover frozen and its move orders flown. Off: the flight mover
+  /// goes. `flying` afterwards.
   bool SetFlying(bool on);
   /// At the start of a move: a flying NPC's ground mover stays stopped and its flight resumes;
   /// the flight animation is chosen again.
@@ -959,6 +969,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::CoverPoint* GetCurrentCoverPoint() const;
   /// The NPC is no longer at cover: a stay in cover ends now ("npc_at_cover" false always).
   void ClearAtCover();
+  /// The NPC takes the cover point it walked to ("npc_at_cover" true).
+  void OccupyCover();
+  /// The NPC is settled in its cover: `inCover` from now.
+  void SettleInCover();
 
   // --- Melee strike resolution (body/NpcMeleeContact.cpp) ---
   /// A contact of the NPC's attack volume with another instance's hurt volume becomes a hit of
@@ -1446,6 +1460,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   NpcRequestSlot commandTickets[kCommandTickets];
   int32_t orderState = 0;
   zyn::InstanceHandle followHandle = {0, 0};  ///< what a follow command follows; none: {0, 0}
+  bool followInstanceClose = false;  ///< the follow keeps close to what it follows
+  /// The instance the NPC supports, and the count of its support that must reach the
+  /// definition's interaction limit before the support goal holds.
+  zyn::InstanceHandle supportHandle = {0, 0};
+  int32_t supportCount = 0;
   // The object the NPC's planner is told it means to use (controller/NpcWorldStateFacts.cpp).
   zyn::InstanceHandle usableObject = {0, 0};  ///< none: {0, 0}
   int32_t usableObjectPriority = 0;            ///< of its first interaction for the NPC; 0 without one
@@ -1476,12 +1495,19 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool moveAllowed = false;
   bool reanchorMover = false;  ///< the mover is to be placed on the graph again
   uint32_t reanchorTime = 0;
+  /// The toss attack's hold on the NPC's moves: set while it holds them, the release set once
+  /// it lets them go again (both its own to set and clear).
+  bool tossMoveHold = false;
+  bool tossMoveRelease = false;
+  /// The instance a go-to last walked to (handle words) and the pair of indices beside it.
+  zyn::InstanceHandle moveSubject = {0, 0};
+  int16_t moveSubjectIndices[2] = {-1, -1};
 
   // Life and state flags.
   bool active = true;
   bool dead = false;
   bool despawnRequested = false;
-  bool despawnWaitsUnseen = false;  ///< RequestDespawn's flag: leave only once unseen
+  bool despawnWaits = false;  ///< RequestDespawn's flag: leave only once the NPC may be despawned (unseen)
   bool removeWhenInactive = false;
   bool dieRequested = false;
   bool shutDown = false;

@@ -179,6 +179,25 @@ struct NpcFlightTuning {
 };
 static_assert(sizeof(NpcFlightTuning) == 60);
 
+/// A free flyer's flight-mover tuning (definition offset 0x240): distances in world units,
+/// speeds per second, angles in degrees; a value of 0 or below (a zero filter) keeps the
+/// mover's default. The project's own layout of the record the definition keeps there.
+struct NpcFlyerTuning {
+  float maximumSpeed;
+  float accelerationTime;  ///< seconds from rest to the maximum speed
+  float minimumTurnRadius;
+  float turnAcceleration;  ///< degrees per second squared
+  float rollRate;          ///< degrees per second
+  float arrivalRadius;
+  float bodyRadius;
+  uint32_t volumeFilter;   ///< the flight volumes it may enter; 0: every one
+  uint32_t flags;          ///< zyn::NavFlyerSettings' flags (bit 0 hover, bit 1 no roll levelling)
+  float hoverSpeedFraction;
+  float hoverRadius;
+  uint8_t reserved[0x14];
+};
+static_assert(sizeof(NpcFlyerTuning) == 0x40 && offsetof(NpcFlyerTuning, flags) == 0x20);
+
 /// The speed mode's sources (definition offsets 0x0D0 to 0x153): per value the source when
 /// running, walking and facing a point, as SetSpeedMode reads them.
 struct NpcSpeedModeTuning {
@@ -366,7 +385,8 @@ struct NpcData {
   uint8_t unread5b[0x8];
   int32_t navLayer;  ///< navigation layer of the planner queries
   float squadPathPenalty;  ///< the path-sharing penalty applied for squad movement
-  uint8_t unread6[0x11C];
+  uint8_t unread6[0xDC];
+  NpcFlyerTuning flyerTuning;  ///< 0x240 copied into a free flyer's settings at its first take-off
   float flyToCostWeight;  ///< distance-cost weight of flying; 0 or less: none
   uint8_t unread6f[0x4];
   int32_t takeOffCommand;  ///< state request of the take-off animation
@@ -446,7 +466,7 @@ struct NpcData {
   float backAwayCostFactor;  ///< factor on that weight for a back-away move
   float attentionDistance;  ///< a target nearer than this is faced while moving
   float attentionDegrees;  ///< ... when it lies within this angle
-  float closedCoverApproachDistance;
+  float closedCoverApproachDistance;  ///< within this of a closed cover the NPC runs in
   float closeStartDistance;  ///< a move starting this near its target starts close
   uint8_t unread12f[0xC];
   float sprintFactor;
@@ -519,7 +539,11 @@ struct NpcData {
   float coverSteppedOutDistance;  ///< the same while stepped out
   uint32_t coverPoseCount;
   Ptr32<const NpcCoverPose> coverPoses;
-  uint8_t unread15b[0x90];
+  int32_t stanceRequestId;  ///< 0xA78 the defensive stance's action request; 0: the NPC takes none
+  float stanceMinDistance;  ///< 0xA7C the stance needs its suppressor at least this far
+  uint8_t unread15b[0x30];
+  float closedCoverSpeedFactor;  ///< 0xAB0 speed factor of the run into a closed cover
+  uint8_t unread15c[0x54];
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
   uint8_t unread16j[0x1C];
   int32_t detectionSoundCue;  ///< sound cue when a sighted hostile is detected
@@ -687,6 +711,8 @@ static_assert(offsetof(NpcData, movementProfileCount) == 0x29C && offsetof(NpcDa
 static_assert(offsetof(NpcData, coverAllyCheckDistance) == 0xA5C && offsetof(NpcData, coverReuseSeconds) == 0xA64);
 static_assert(offsetof(NpcData, coverUseDistance) == 0xA68 && offsetof(NpcData, coverSteppedOutDistance) == 0xA6C);
 static_assert(offsetof(NpcData, coverPoseCount) == 0xA70 && offsetof(NpcData, coverPoses) == 0xA74);
+static_assert(offsetof(NpcData, stanceRequestId) == 0xA78 && offsetof(NpcData, stanceMinDistance) == 0xA7C);
+static_assert(offsetof(NpcData, closedCoverSpeedFactor) == 0xAB0 && offsetof(NpcData, armourSoundCue) == 0xB08);
 static_assert(offsetof(NpcData, flankAngle) == 0xC88 && offsetof(NpcData, flankFactor) == 0xC8C);
 static_assert(offsetof(NpcData, navLayer) == 0x15C);
 static_assert(offsetof(NpcData, squadPathPenalty) == 0x160);
@@ -713,6 +739,7 @@ static_assert(offsetof(NpcData, sprintSpeedReference) == 0xA8 && offsetof(NpcDat
 static_assert(offsetof(NpcData, faceWhileMovingSpeed) == 0xCC && offsetof(NpcData, boostFlags) == 0x428);
 static_assert(offsetof(NpcData, approachBand) == 0x2B8 && sizeof(NpcData::ApproachBand) == 0x14);
 static_assert(offsetof(NpcData, coverApproachMinDistance) == 0x4EC);
+static_assert(offsetof(NpcData, flyerTuning) == 0x240);
 static_assert(offsetof(NpcData, flyToCostWeight) == 0x280 && offsetof(NpcData, takeOffCommand) == 0x288);
 static_assert(offsetof(NpcData, diveCommand) == 0x298);
 static_assert(offsetof(NpcData, slideSpeed) == 0x4E0 && offsetof(NpcData, backAwayDistance) == 0x4E8);

@@ -248,16 +248,25 @@ struct CoverDescriptor {
   static constexpr uint32_t kTypeMask = 0x1E;    // flags: types A to D (bits 1 to 4)
   static constexpr uint32_t kDirectional = 0x20;  // flags: the NPC must face along the cover
   static constexpr uint32_t kMarked = 0x44;      // flags: bits 6 and 2 both set
+  static constexpr uint32_t kClosedApproach = 0x1;  // approachFlags: a closed cover, run to and entered unseen
   uint32_t flags;          // +0
   int32_t squadSlot;       // +4 -1: none
   float maxUseDistance;    // +8 0: none
   float coverAngle;        // +12 degrees; 179 or more: any direction
-  uint8_t reserved16[28];
+  /// The band a walk to the point arrives in (the inner and outer radii), and the nearer edge
+  /// a slow arrival may stop at when it lies between them.
+  float approachRadii[3];  // +16
+  int32_t enterCommand;    // +28 the animation request that enters the cover; 0: none
+  int32_t exitCommand;     // +32 the one that leaves it; 0: none
+  uint32_t approachFlags;  // +36 kClosedApproach
+  uint8_t reserved40[4];
   uint32_t shootingPosition;  // +44 non-zero: a post its holder keeps, quiet about sightings
   uint8_t reserved48[24];
   uint32_t holdsEngagement;   // +72 non-zero: its holder engages no sighted enemy from it
 };
 static_assert(sizeof(CoverDescriptor) == 76 && offsetof(CoverDescriptor, coverAngle) == 12);
+static_assert(offsetof(CoverDescriptor, approachRadii) == 16 && offsetof(CoverDescriptor, enterCommand) == 28);
+static_assert(offsetof(CoverDescriptor, exitCommand) == 32 && offsetof(CoverDescriptor, approachFlags) == 36);
 static_assert(offsetof(CoverDescriptor, shootingPosition) == 44 && offsetof(CoverDescriptor, holdsEngagement) == 72);
 
 struct CoverPoint {

@@ -22,8 +22,6 @@ constexpr uint32_t kStyleDeceleration = 1;
 /// The mover reports at most this many of its next corners.
 constexpr uint32_t kMostCorners = 2;
 
-Vector3 FromVec3(const bfx::Vec3& v) { return {v.x, v.y, v.z, 0.0f}; }
-
 float SquaredDistance(const bfx::Vec3& a, const bfx::Vec3& b) {
   const bfx::Vec3 d = a - b;
   return bfx::Dot(d, d);

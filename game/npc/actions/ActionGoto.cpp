@@ -16,8 +16,10 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/actions/GoalVariables.h"
 #include "game/npc/controller/AiControllerComponent.h"
+#include "game/npc/cover/CoverServices.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapCandidate.h"
+#include "game/npc/goap/GoapDefinition.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/goap/GoapSlotBodies.h"
 #include "game/npc/senses/NpcSightQuery.h"
@@ -35,7 +37,13 @@ constexpr float kAtDestinationSquared = 0.1f;
 /// A close start needs a band starting nearer than this.
 constexpr float kCloseStartBand = 100.0f;
 /// Stimulus kinds of a flanking and of a cover move.
-constexpr int32_t kFlankingStimulus = 12;
+constexpr int32_t kFlankingStimulus = 12, kCoverStimulus = 11;
+/// The goal kinds whose cover moves say so: the guard-point goal and the attack goal.
+constexpr int8_t kGuardPointGoal = 11, kAttackGoal = 1;
+/// Another fighter this near a cover point (height counted double) keeps the NPC out of it.
+constexpr float kCoverOccupiedRadius = 75.0f;
+/// An animation request that fails this many times in a row ends the move.
+constexpr int32_t kMostCommandFailures = 2;
 /// A move order that is no longer active.
 constexpr int32_t kOrderSuperseded = NpcMoveRequest::kSuperseded;
 
@@ -52,7 +60,19 @@ void SendNpcEvent(NpcComponent& npc, const char* name) {
 
 void SetCoverApproach(NpcComponent& npc, bool on) { SetNpcBoolVariable(npc.instance, "cover_approach", on); }
 
+/// The status of a ticket: its carrier's while it has one.
+int32_t StatusOf(const NpcRequestSlot& ticket) { return ticket.link != nullptr ? ticket.link->status : ticket.status; }
+
 }  // namespace
+
+NpcCoverRef GotoCoverRef(const GOAP::MoveRequirement& r) {
+  return r.Has3(Move::kMarkupDestination) ? NpcCoverRef{r.markupUnit, r.markupIndex} : NpcCoverRef{};
+}
+
+zyn::CoverPoint* GotoCoverPoint(const GOAP::MoveRequirement& r) {
+  const NpcCoverRef ref = GotoCoverRef(r);
+  return ref.IsSet() ? ResolveNpcCover(ref) : nullptr;
+}
 
 void StopNpcMoveOrder(NpcComponent& npc) {
   npc.moveRequests[0].state = kOrderSuperseded;
@@ -66,11 +86,18 @@ bool Action_Goto::Precondition(GoapAgent& agent, const GoapActionParams& wanted,
   if (!npc->AcceptsCommands() || npc->awareness.playerAhead.current != 0 || npc->awareness.npcAhead.current != 0)
     return false;
   if (!r.Has(Move::kWalkAllowed) && (npc->IsFlying2D() || npc->locomotion.flying)) return false;
-  if (r.Has(Move::kFlightOnly) || r.Has3(Move::kMarkupDestination)) return false;
+  if (r.Has(Move::kFlightOnly)) return false;
   zyn::Instance* target = zyn::GetInstance(r.targetInstance);
-  const bool fromInstance = target != nullptr && !r.Has(Move::kFixedPosition);
+  bool fromInstance = target != nullptr && !r.Has(Move::kFixedPosition);
   zyn::Vector3 d = fromInstance ? target->position : r.position;
   if (GoapPlanStep* step = agent.Candidates().scratchStep) step->childParams[0].value.truth = 0;
+  if (r.Has3(Move::kMarkupDestination)) {
+    // A cover point another NPC holds (or that is shut) cannot be walked into.
+    const zyn::CoverPoint* cover = GotoCoverPoint(r);
+    if (cover == nullptr || !IsCoverPointAvailable(cover, npc->instance, NpcNow())) return false;
+    d = CoverPointPosition(*cover);
+    fromInstance = false;
+  }
   // Where the NPC will stand when the move starts.
   const NpcData& data = *npc->npcData;
   const bool walks = npc->locomotion.mover != nullptr && (data.hitFlags & NpcData::kStationary) == 0 && !npc->locomotion.offMesh;
@@ -110,12 +137,15 @@ Action_Goto::Action_Goto(GoapPlan& plan, uint8_t step, int32_t actionIndex) : GO
   if (!r.Has(Move::kFixedPosition) && zyn::GetInstance(r.targetInstance) != nullptr) r.position = {};
   SetDestination(r.position);
   replanAt_ = NpcNow();
+  if (NpcComponent* npc = Npc(); npc != nullptr && GotoCoverPoint(r) != nullptr)
+    npc->coverRefs[NpcComponent::kApproachedCover] = GotoCoverRef(r);
 }
 
 Action_Goto::~Action_Goto() {
   if (NpcComponent* npc = Npc()) {
     SetCoverApproach(*npc, false);
     if (phase_ == kSlide) npc->AbortCommands(NpcComponent::kSlideCommandId);
+    ReleaseCover(*npc);
     StopNpcMoveOrder(*npc);
     if (npc->locomotion.speedFactors[0] != 1.0f) {
       npc->locomotion.speedFactors[0] = 1.0f;
@@ -163,13 +193,21 @@ int32_t Action_Goto::Start() {
     return 2;
   npc->AbortCommands(0);
   Move& r = Requirement();
+  const NpcCoverRef coverRef = GotoCoverRef(r);
+  const zyn::CoverPoint* cover = GotoCoverPoint(r);
+  if (cover != nullptr) r.flags |= Move::kCheckDirectPath;
   zyn::Instance* target = zyn::GetInstance(r.targetInstance);
   if (!r.Has(Move::kFixedPosition)) {
     if (target == nullptr) return 2;
     SetDestination(target->position);
   }
   const float d2 = zyn::DistanceSquared3(npc->instance->position, DestinationPoint());
-  if (!r.Has(Move::kCheckDirectPath) && !r.Has2(Move::kSightAtEnd) && !npc->inCover &&
+  if (cover != nullptr && npc->commands.coverReserved && npc->coverRefs[NpcComponent::kReservedCover] == coverRef &&
+      npc->inCover && npc->CheckCover(true)) {
+    gotoFlags_ |= kCoverReached;
+    return kGoapSucceeded;
+  }
+  if (cover == nullptr && !r.Has(Move::kCheckDirectPath) && !r.Has2(Move::kSightAtEnd) && !npc->inCover &&
       r.minDistance * r.minDistance <= d2 && d2 <= r.maxDistance * r.maxDistance) {
     if (d2 <= kAtDestinationSquared || r.facingTolerance >= Move::kNoFacing ||
         std::fabs(npc->GetFacingAngleTo(DestinationPoint())) < r.facingTolerance)
@@ -183,6 +221,13 @@ int32_t Action_Goto::Start() {
     SendNpcEvent(*npc, "evActionFlankingStarted");
     stimulusKind = kFlankingStimulus;
   }
+  if (cover != nullptr) {
+    if (!ReserveCoverPoint(coverRef, *npc->instance, true)) return 2;
+    if (!r.Has3(Move::kFlanking)) {
+      stimulusKind = kCoverStimulus;
+      SendNpcEvent(*npc, CoverMoveEvent(*npc));
+    }
+  }
   if (stimulusKind != 0 && npc->npcData->moveStimulusRadius > 0.0f) {
     zyn::BattleStimulus stimulus;
     stimulus.Init(stimulusKind, npc->instance, npc->npcData->moveStimulusRadius);
@@ -193,7 +238,8 @@ int32_t Action_Goto::Start() {
   }
   const float closeStart = npc->npcData->closeStartDistance;
   gotoFlags_ &= static_cast<uint8_t>(~kCloseStart);
-  if (target != nullptr && !r.Has(Move::kFixedPosition) && r.minDistance < kCloseStartBand && d2 <= closeStart * closeStart &&
+  if (target != nullptr && !r.Has(Move::kFixedPosition) && cover == nullptr && r.minDistance < kCloseStartBand &&
+      d2 <= closeStart * closeStart &&
       npc->locomotion.mover->GetSpeed() <= npc->npcData->faceWhileMovingSpeed)
     gotoFlags_ |= kCloseStart;
   npc->ApplyMovementProfile(false);
@@ -204,12 +250,14 @@ int32_t Action_Goto::Update(float dt) {
   NpcComponent* npc = Npc();
   if (npc == nullptr) return 2;
   npc->ApplyMovementProfile(false);
+  if (const zyn::CoverPoint* cover = GotoCoverPoint(Requirement()); cover != nullptr && !HoldsCoverPoint(*cover, *npc->instance))
+    return Fail();
   for (;;) {
     if (phase_ != kMoving) {
       const int32_t approach = UpdateApproach(*npc, dt);
       if (approach != kGoapRunning || phase_ != kMoving) return approach;
     }
-    if (!npc->AcceptsCommands() || npc->StatePropertyTrue(npc_entries::kHoldsMove)) {
+    if (npc->MayNotMove() || npc->StatePropertyTrue(npc_entries::kHoldsMove)) {
       npc->locomotion.stuckTimerRunning = false;  // waiting is not being stuck
       return kGoapRunning;
     }
@@ -242,31 +290,56 @@ int32_t Action_Goto::Update(float dt) {
         Owner() != nullptr && Owner()->reactionDelay > 0.1f)
       Owner()->reactionDelay = 0.1f;
   }
+  if (!r.Has(Move::kFixedPosition) && target != nullptr) {
+    npc->moveSubject = target->handle;
+    npc->moveSubjectIndices[0] = npc->moveSubjectIndices[1] = -1;
+  }
   return kGoapRunning;
 }
 
 int32_t Action_Goto::UpdateApproach(NpcComponent& npc, float dt) {
   npc.ApplyMovementProfile(false);
   bool done = false;
-  if ((gotoFlags_ & kTicketPending) != 0 && ticket_.link != nullptr && ticket_.link->status != NpcRequestSlot::kRunning) {
-    const int32_t status = ticket_.link->status;
+  if ((gotoFlags_ & kTicketPending) != 0 && StatusOf(ticket_) != NpcRequestSlot::kRunning) {
+    const int32_t status = StatusOf(ticket_);
     gotoFlags_ &= static_cast<uint8_t>(~kTicketPending);
     ticket_ = NpcRequestSlot{};
     if (phase_ == kLeaveCover) npc.LeaveCover(false);
     if (status != kGoapSucceeded) return status;
     done = true;
   }
+  const NpcCoverRef coverRef = GotoCoverRef(Requirement());
+  const zyn::CoverPoint* cover = GotoCoverPoint(Requirement());
   for (;;) {
     switch (phase_) {
-      case kLeaveCover:
+      case kLeaveCover: {
         if (!done) {
           if ((gotoFlags_ & kTicketPending) != 0) return kGoapRunning;
-          // A held cover is let go before the walk (its exit animation belongs to cover moves).
-          if (npc.commands.coverReserved) npc.LeaveCover(false);
+          if (npc.commands.coverReserved) {
+            const NpcCoverRef held = npc.coverRefs[NpcComponent::kReservedCover];
+            const bool heldIsGoal = cover != nullptr && held == coverRef;
+            if (npc.inCover && npc.CheckCover(true)) {
+              if (heldIsGoal) {
+                gotoFlags_ |= kCoverReached;
+                return kGoapSucceeded;
+              }
+              const zyn::CoverPoint* heldPoint = ResolveNpcCover(held);
+              const zyn::CoverDescriptor* data = heldPoint != nullptr ? heldPoint->descriptor.Get() : nullptr;
+              if (data != nullptr && data->exitCommand != 0) return StartCoverAnimation(npc, data->exitCommand, kGoapRunning);
+              npc.LeaveCover(false);
+            } else if (!heldIsGoal) {
+              npc.LeaveCover(false);
+            }
+          }
         }
+        // The destination point becomes the NPC's cover; a refusal fails the move once the
+        // phase has moved on.
+        const bool entered = cover == nullptr || npc.EnterCover(coverRef);
         gotoFlags_ &= static_cast<uint8_t>(~kMoveIssued);
         phase_ = kSlide;
+        if (!entered) return 2;
         continue;
+      }
       case kSlide:
         if (npc.PreMoveSlide(dt, (gotoFlags_ & kSliding) == 0)) {
           gotoFlags_ &= static_cast<uint8_t>(~kSliding);
@@ -277,16 +350,83 @@ int32_t Action_Goto::UpdateApproach(NpcComponent& npc, float dt) {
         gotoFlags_ |= kSliding;
         return kGoapRunning;
       case kArrived:
-        if (UpdateArrival(npc, dt) == kGoapRunning) return kGoapRunning;
-        if (phase_ != kArrived) return kGoapRunning;
+        if (cover == nullptr) {
+          if (UpdateArrival(npc, dt) == kGoapRunning) return kGoapRunning;
+          if (phase_ != kArrived) return kGoapRunning;
+        }
         phase_ = kEnterCover;
         continue;
-      default:  // kEnterCover: a move without a cover point ends here
-        if (done) gotoFlags_ |= kCoverReached;
-        SetCoverApproach(npc, false);
-        return kGoapSucceeded;
+      default:  // kEnterCover
+        return EnterCoverPoint(npc, cover, done);
     }
   }
+}
+
+int32_t Action_Goto::EnterCoverPoint(NpcComponent& npc, const zyn::CoverPoint* cover, bool done) {
+  const Move& r = Requirement();
+  if (done) {
+    gotoFlags_ |= kCoverReached;
+  } else if ((gotoFlags_ & kTicketPending) == 0) {
+    SetCoverApproach(npc, false);
+    if (cover == nullptr) return kGoapSucceeded;
+    const zyn::CoverDescriptor* data = cover->descriptor.Get();
+    int32_t enter = 0;
+    if (commandFailures_ > 0) {
+      enter = data != nullptr ? data->enterCommand : 0;
+    } else if (npc.inCover) {
+      gotoFlags_ |= kCoverReached;
+    } else {
+      if (BattleConductor::Get().IsAllyNear(npc.instance, CoverPointPosition(*cover), kCoverOccupiedRadius)) return 2;
+      StopNpcMoveOrder(npc);
+      npc.OccupyCover();
+      enter = data != nullptr ? data->enterCommand : 0;
+      if (enter == 0) gotoFlags_ |= kCoverReached;
+    }
+    if (enter != 0) return StartCoverAnimation(npc, enter, kGoapRunning);
+  }
+  if ((gotoFlags_ & kCoverReached) == 0) return kGoapRunning;
+  if (!npc.CheckCover(true)) {
+    gotoFlags_ &= static_cast<uint8_t>(~kCoverReached);
+    return 2;
+  }
+  npc.SettleInCover();
+  if (r.Has3(Move::kFlanking)) SendNpcEvent(npc, "evActionFlankingFinished");
+  return kGoapSucceeded;
+}
+
+int32_t Action_Goto::StartCoverAnimation(NpcComponent& npc, int32_t command, int32_t phaseResult) {
+  if (commandFailures_ == 0) SetGoalVariables(npc, Requirement());
+  ticket_ = NpcRequestSlot{};
+  NpcCommandData request;
+  request.value = command;
+  ticket_ = npc.IssueCommand(NpcComponent::kRequestIdCommand, request);
+  const int32_t status = StatusOf(ticket_);
+  if (status != NpcRequestSlot::kRunning && status != NpcRequestSlot::kCompleted) {
+    // Not started: tried again on the next update, given up after two tries in a row.
+    return ++commandFailures_ >= kMostCommandFailures ? status : phaseResult;
+  }
+  gotoFlags_ |= kTicketPending;
+  commandFailures_ = 0;
+  return phaseResult;
+}
+
+void Action_Goto::ReleaseCover(NpcComponent& npc) {
+  const Move& r = Requirement();
+  const NpcCoverRef ref = GotoCoverRef(r);
+  if (GotoCoverPoint(r) == nullptr) return;
+  if (!(npc.commands.coverReserved && npc.coverRefs[NpcComponent::kReservedCover] == ref))
+    ReserveCoverPoint(ref, *npc.instance, false);  // only a place this NPC holds is let go
+  else if ((gotoFlags_ & kCoverReached) == 0)
+    npc.LeaveCover(true);
+  if (npc.coverRefs[NpcComponent::kApproachedCover] == ref) npc.coverRefs[NpcComponent::kApproachedCover] = {};
+}
+
+const char* Action_Goto::CoverMoveEvent(const NpcComponent& npc) const {
+  const GoapAgentDefinition* definition = Plan().Agent() != nullptr ? Plan().Agent()->Definition() : nullptr;
+  const GoapGoalRow* goal = definition != nullptr ? definition->Goal(Plan().Goal()) : nullptr;
+  if (goal != nullptr && goal->nativeKind == kGuardPointGoal) return "evActionMoveToGuardPoint";
+  if (goal != nullptr && goal->nativeKind == kAttackGoal && !npc.suppressed) return "evActionMoveToCoverToAttack";
+  return "evActionMoveToCover";
 }
 
 int32_t Action_Goto::UpdateArrival(NpcComponent& npc, float dt) {

@@ -3,20 +3,25 @@
 // a distance band of it: it backs away when too close, leads a moving target, faces its
 // target while it moves when near enough, may end early on sight of its target, and settles
 // facing the target when asked. Its requirement (a GOAP::MoveRequirement) is read afresh at
-// every call, so what other steps write into it is seen. Moves to cover points are not
-// carried by this action yet: its precondition refuses them.
+// every call, so what other steps write into it is seen. A move to a cover point
+// (`MarkupDestination`) leaves the NPC's current cover with its exit animation, reserves the
+// point, walks into the point's own band, plays its enter animation and settles in cover.
 //
 //   step begins:   Action_Goto* go = Action_Goto::Create(plan, step, actionIndex);
 //   go->Start();   then every frame go->Update(dt) until it gives 1 (done) or 2 (failed)
 
 #include <cstdint>
 
+#include "bfx/runtime/handles/AreaHandle.h"
 #include "engine/world/WorldPoint.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapArgumentForms.h"
 
 class GoapAgent;
+namespace zyn {
+struct CoverPoint;
+}
 
 class Action_Goto : public GOAP::Action {
  public:
@@ -70,6 +75,16 @@ class Action_Goto : public GOAP::Action {
   int32_t Fail() const;
   /// The phases other than moving; 0 while the approach goes on.
   int32_t UpdateApproach(NpcComponent& npc, float dt);
+  /// Phase 4: without a cover point done; with one, the point taken (refused while another
+  /// fighter stands at it), its enter animation played and the NPC settled in cover.
+  int32_t EnterCoverPoint(NpcComponent& npc, const zyn::CoverPoint* cover, bool done);
+  /// Starts a cover animation request; `phaseResult` unless it failed twice in a row.
+  int32_t StartCoverAnimation(NpcComponent& npc, int32_t command, int32_t phaseResult);
+  /// The teardown's cover step: a point only reserved is let go, a cover not yet reached left
+  /// with the reuse penalty, the approach reference cleared.
+  void ReleaseCover(NpcComponent& npc);
+  /// The event a cover move starts with, by the plan's goal.
+  const char* CoverMoveEvent(const NpcComponent& npc) const;
   /// Faces the target once arrived (phase 3); 0 while turning, 1 once done.
   int32_t UpdateArrival(NpcComponent& npc, float dt);
   /// Whether the target instance, live and unless `FixedPosition`, charges at the NPC.
@@ -79,11 +94,14 @@ class Action_Goto : public GOAP::Action {
   /// Sight from the NPC to `target` (aimed at `aim` when given) with the move's options.
   bool Sees(NpcComponent& npc, zyn::Instance* target, const zyn::Vector3* aim, uint8_t options) const;
   /// Decides arrival and engagement within the band; 0 keeps moving, 1 arrived, 2 failed.
-  int32_t ArrivalDecision(NpcComponent& npc, zyn::Instance* target, float distSq, float radius, bool arrivedMover);
+  /// `area` and `goal` are the destination's; with `CheckDirectPath` a short enough path there
+  /// is needed too.
+  int32_t ArrivalDecision(NpcComponent& npc, zyn::Instance* target, const bfx::AreaHandle& area,
+                          const zyn::Vector3& goal, float distSq, bool arrivedMover);
   /// Chooses whether to face the attention instance while moving; returns the run and walk
-  /// flags and the speed factor.
-  void ChooseFacing(NpcComponent& npc, zyn::Instance* target, const zyn::Vector3& goal, float distSq, bool* run,
-                    bool* walk, float* speedScale);
+  /// flags and the speed factor. Near a closed cover it runs in facing nothing.
+  void ChooseFacing(NpcComponent& npc, zyn::Instance* target, const zyn::Vector3& goal, float distSq, bool closedCover,
+                    bool* run, bool* walk, float* speedScale);
   void SetDestination(const zyn::Vector3& point) { destination_.Set(point.x, point.y, point.z); }
   zyn::Vector3 DestinationPoint() const { return {destination_.x, destination_.y, destination_.z, 0.0f}; }
 
@@ -95,6 +113,11 @@ class Action_Goto : public GOAP::Action {
   uint32_t sightSince_ = 0;
   uint8_t gotoFlags_ = 0;
 };
+
+/// The cover point a requirement walks to (`MarkupDestination`): its reference (none without
+/// the flag) and its record (null when the flag is clear or the point is gone).
+NpcCoverRef GotoCoverRef(const GOAP::MoveRequirement& r);
+zyn::CoverPoint* GotoCoverPoint(const GOAP::MoveRequirement& r);
 
 /// Stops the NPC's move order: the order superseded, the mover told to stop.
 void StopNpcMoveOrder(NpcComponent& npc);

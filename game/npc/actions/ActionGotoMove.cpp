@@ -1,6 +1,7 @@
-// The go-to action's per-frame move step: the destination (a moving target is led), arrival,
-// backing away, the early end on sight of the target, facing while moving, the speed, and the
-// move order on a short timer.
+// The go-to action's per-frame move step: the destination (a moving target is led, a cover
+// point gives its own band), arrival, backing away, the early end on sight of the target,
+// facing while moving, the speed, and the move order on a short timer.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/collision/geometry/VectorOps.h"
@@ -12,6 +13,7 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/actions/ActionGoto.h"
 #include "game/npc/actions/GoalVariables.h"
+#include "game/npc/cover/CoverServices.h"
 #include "game/npc/senses/NpcSightQuery.h"
 
 namespace {
@@ -35,6 +37,15 @@ constexpr float kBackAwayFacingMargin = 200.0f;
 constexpr uint32_t kReplanNearMs = 33, kReplanFarMs = 200;
 constexpr float kReplanNearSquared = 1000000.0f;
 constexpr float kDegreesToRadians = 0.017453292f;
+/// Slower than this an NPC may stop at a cover point's near edge; that edge counts only from
+/// this far out.
+constexpr float kSlowArrivalSpeed = 200.0f;
+constexpr float kLeastNearEdge = 50.0f;
+/// How much longer than the straight line a direct path may be, to a cover point and
+/// otherwise, and how far above a cover point its sight test aims.
+constexpr float kMarkupPathRatio = 1.05f;
+constexpr float kPathRatio = 1.33f;
+constexpr float kMarkupSightRise = 50.0f;
 constexpr uint8_t kFacingValue = 1;
 
 bool TimerDue(uint32_t at, uint32_t now) { return static_cast<int32_t>(now - at) >= 0; }
@@ -82,20 +93,49 @@ int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
     if (std::fabs(p.z - npc.instance->position.z) < kMoverHeightSlack) p.z = npc.instance->position.z;
   }
   const float x = zyn::DistanceSquared3(p, d);
+  // A cover point's own band: where the NPC stands at it, arrived within its approach radii.
+  const zyn::CoverPoint* cover = GotoCoverPoint(r);
+  const zyn::CoverDescriptor* coverData = cover != nullptr ? cover->descriptor.Get() : nullptr;
+  const float speed = mover != nullptr ? mover->GetSpeed() : 0.0f;
+  if (cover != nullptr) {
+    SetDestination(CoverPointPosition(*cover));
+    if (coverData != nullptr) {
+      const float r1 = coverData->approachRadii[0], r2 = coverData->approachRadii[1], r3 = coverData->approachRadii[2];
+      float m = std::max(r1, r2);
+      if (x <= m * m && r2 > r1 && r1 <= r3 && r3 < r2 && speed < kSlowArrivalSpeed) m = std::max(r1, r3);
+      r.minDistance = 0.0f;
+      r.maxDistance = m;
+      r.flags &= static_cast<uint8_t>(~Move::kCheckDirectPath);
+    }
+  }
+  const bool facingArrival = cover != nullptr && npc.moveRequests[0].hasFacing && !npc.moveRequests[0].walkAllowed;
   const float radius = ArrivalRadius(npc);
   if (x > radius * radius) gotoFlags_ &= static_cast<uint8_t>(~kBackingAway);
   const bool backing = (gotoFlags_ & kBackingAway) != 0;
   if (!r.Has(Move::kOffMeshTolerant)) {
     const bool tooClose = x < r.minDistance * r.minDistance;
-    if (tooClose && !backing) return Fail();
-    if (!tooClose && x <= radius * radius) {
-      const int32_t arrival = ArrivalDecision(npc, target, x, radius, arrivedMover);
+    if (tooClose && !backing) {
+      // Inside a cover point's near edge a slow NPC may still walk on to the point; the
+      // standing place is always known here, so a facing arrival that close has failed.
+      const float r3 = coverData != nullptr ? coverData->approachRadii[2] : 0.0f;
+      const bool walkOn = !facingArrival && coverData != nullptr && r3 >= kLeastNearEdge && r3 < r.maxDistance &&
+                          speed < kSlowArrivalSpeed && x > r3 * r3;
+      if (!walkOn) return Fail();
+    } else if (!tooClose && x <= radius * radius) {
+      const int32_t arrival = ArrivalDecision(npc, target, area, d, x, arrivedMover);
       if (arrival != kGoapRunning) return arrival;
-    } else if (target != nullptr && r.Has3(Move::kEngageOnSight) && !npc.inFire &&
+    } else if (target != nullptr && r.Has3(Move::kEngageOnSight) &&
+               (cover == nullptr || ((gotoFlags_ & kFacingTarget) != 0 && !npc.suppressed)) && !npc.inFire &&
                zyn::Distance(npc.instance->position, target->position) < r.engageDistance) {
       if (Sees(npc, target, nullptr, NpcSightQuery::kCheckFriendliesInLine)) {
         if (sightSince_ == 0) sightSince_ = now;
-        if (now - sightSince_ >= confirmMs) return kGoapSucceeded;
+        if (now - sightSince_ >= confirmMs) {
+          if (cover != nullptr && npc.GetCurrentCoverPoint() == cover) {
+            npc.LeaveCover(false);
+            r.flags3 &= static_cast<uint8_t>(~Move::kMarkupDestination);
+          }
+          return kGoapSucceeded;
+        }
       } else {
         sightSince_ = 0;
       }
@@ -104,7 +144,8 @@ int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
   if (r.giveUpDistance > 0.0f && x > r.giveUpDistance * r.giveUpDistance) return Fail();
   bool run = false, walk = false;
   float speedScale = r.speedScale;
-  ChooseFacing(npc, target, d, x, &run, &walk, &speedScale);
+  const bool closedCover = coverData != nullptr && (coverData->approachFlags & zyn::CoverDescriptor::kClosedApproach) != 0;
+  ChooseFacing(npc, target, d, x, closedCover, &run, &walk, &speedScale);
   // The move target.
   bool standOff = r.Has3(Move::kStandOff);
   if (backing) {
@@ -148,7 +189,14 @@ int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
       npc.SetMoveAllowed(true);
       npc.SetMoverEnabled(true);
     }
-    npc.Goto(v, r.Has2(Move::kRepulsorOff), standOff, stop, minimum, nullptr);
+    // A cover point with an enter animation is arrived at facing away from its cover direction.
+    zyn::Vector3 facing = {};
+    const bool faces = coverData != nullptr && coverData->enterCommand != 0;
+    if (faces) {
+      facing = zyn::vec::Scale(CoverPointDirection(*cover), -1.0f);
+      standOff = false;
+    }
+    npc.Goto(v, r.Has2(Move::kRepulsorOff), standOff, stop, minimum, faces ? &facing : nullptr);
     replanAt_ = now + (x < kReplanNearSquared ? kReplanNearMs : kReplanFarMs);
   }
   if (r.Has3(Move::kMeshCheck) && r.Has(Move::kFixedPosition)) {
@@ -159,12 +207,26 @@ int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
   return kGoapRunning;
 }
 
-int32_t Action_Goto::ArrivalDecision(NpcComponent& npc, zyn::Instance* target, float distSq, float,
-                                     bool arrivedMover) {
+int32_t Action_Goto::ArrivalDecision(NpcComponent& npc, zyn::Instance* target, const bfx::AreaHandle& area,
+                                     const zyn::Vector3& goal, float distSq, bool arrivedMover) {
   const Move& r = Requirement();
   const bool walks = npc.locomotion.mover != nullptr && (npc.npcData->hitFlags & NpcData::kStationary) == 0;
   if (arrivedMover || distSq <= kArrivedSquared || !walks) return kGoapSucceeded;
   if (npc.inFire) return kGoapRunning;
+  if (r.Has(Move::kCheckDirectPath)) {
+    const bool toMarkup = r.Has3(Move::kMarkupDestination);
+    if (!npc.HasShortPath(area, goal, toMarkup ? kMarkupPathRatio : kPathRatio, r.Has(Move::kStrictDirectPath)))
+      return kGoapRunning;
+    if (!r.Has2(Move::kSightAtEnd) && target != nullptr) {
+      // Only kept up to date here: whether the target is seen from where the NPC will stand.
+      zyn::Vector3 aim = goal;
+      if (toMarkup) aim.z += kMarkupSightRise;
+      if (Sees(npc, target, &aim, 0))
+        sightSince_ = sightSince_ == 0 ? NpcNow() : sightSince_;
+      else
+        sightSince_ = 0;
+    }
+  }
   if (r.Has2(Move::kSightAtEnd) && target != nullptr) {
     if (!Sees(npc, target, nullptr, 0)) {
       sightSince_ = 0;
@@ -179,7 +241,7 @@ int32_t Action_Goto::ArrivalDecision(NpcComponent& npc, zyn::Instance* target, f
 }
 
 void Action_Goto::ChooseFacing(NpcComponent& npc, zyn::Instance* target, const zyn::Vector3& goal, float distSq,
-                               bool* run, bool* walk, float* speedScale) {
+                               bool closedCover, bool* run, bool* walk, float* speedScale) {
   const Move& r = Requirement();
   const NpcData& data = *npc.npcData;
   const float attention = (gotoFlags_ & kCloseStart) != 0 ? data.closeStartDistance : data.attentionDistance;
@@ -208,15 +270,26 @@ void Action_Goto::ChooseFacing(NpcComponent& npc, zyn::Instance* target, const z
   *run = r.Has2(Move::kRun);
   *walk = r.Has2(Move::kNoDistanceRun);
   *speedScale = r.speedScale;
-  if (face && MayFaceWhileMoving(npc)) {
+  bool coverApproach = false;
+  const float closedReach = data.closedCoverApproachDistance;
+  if (face && closedCover && distSq <= closedReach * closedReach) {
+    // Near a closed cover the NPC runs in at the closed approach's speed, facing nothing.
+    *run = true;
+    *walk = false;
+    *speedScale = data.closedCoverSpeedFactor;
+    face = false;
+  } else if (face && MayFaceWhileMoving(npc)) {
     *walk = true;
     *run = false;
     npc.FaceTowards(watched->position, false);
   } else {
     face = false;
+  }
+  if (!face) {
     gotoFlags_ &= static_cast<uint8_t>(~kCloseStart);
     if (npc.commands.facingPoint) npc.SetOrientedMovement(true, false, kFacingValue);
+    coverApproach = closedCover;
   }
-  SetNpcBoolVariable(npc.instance, "cover_approach", false);
+  SetNpcBoolVariable(npc.instance, "cover_approach", coverApproach);
   gotoFlags_ = static_cast<uint8_t>(face ? gotoFlags_ | kFacingTarget : gotoFlags_ & ~kFacingTarget);
 }

@@ -1,13 +1,16 @@
-// The flight operations the movement actions share: the banking of a flying NPC with its
-// flight animations, and the searches for a take-off point and a landing spot.
+// The flight operations the movement actions share: taking to the air with a flight mover and
+// leaving it, the banking of a flying NPC with its flight animations, and the searches for a
+// take-off point and a landing spot.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/collision/geometry/VectorOps.h"
 #include "engine/core/math/Angles.h"
 #include "engine/instance/Instance.h"
 #include "engine/navigation/AIMiddleware.h"
 #include "engine/navigation/NavigationQueries.h"
+#include "game/npc/NpcData.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
 #include "game/npc/locomotion/NpcFlightVolumes.h"
@@ -73,22 +76,57 @@ void NpcComponent::UpdateBanking(float dt) {
   lastYaw = yaw;
 }
 
+namespace {
+
+/// The flyer tuning of the definition as the flight mover's settings.
+zyn::NavFlyerSettings FlyerSettingsFrom(const NpcFlyerTuning& tuning) {
+  zyn::NavFlyerSettings settings;
+  settings.maximumSpeed = tuning.maximumSpeed;
+  settings.accelerationTime = tuning.accelerationTime;
+  settings.minimumTurnRadius = tuning.minimumTurnRadius;
+  settings.turnAcceleration = tuning.turnAcceleration;
+  settings.rollRate = tuning.rollRate;
+  settings.arrivalRadius = tuning.arrivalRadius;
+  settings.bodyRadius = tuning.bodyRadius;
+  settings.volumeFilter = tuning.volumeFilter;
+  settings.flags = tuning.flags;
+  settings.hoverSpeedFraction = tuning.hoverSpeedFraction;
+  settings.hoverRadius = tuning.hoverRadius;
+  return settings;
+}
+
+}  // namespace
+
 bool NpcComponent::SetFlying(bool on) {
-  if (on && CanFly2D()) {
-    locomotion.flying = true;
+  NpcLocomotion& loco = locomotion;
+  if (!on) {
+    loco.flyer.reset();
+    loco.flying = false;
     flyerPaused = false;
-    if (locomotion.mover != nullptr) SetMoverEnabled(false);  // the ground mover holds still
-    moverRunning = false;
-  } else if (!on) {
-    locomotion.flying = false;
-    flyerPaused = false;
+    return false;
   }
-  return locomotion.flying;
+  if (instance == nullptr || npcData == nullptr) return loco.flying;
+  if (loco.flyer != nullptr) {
+    loco.flyer->SetPaused(false);
+  } else {
+    if (loco.flyerSettings == nullptr)
+      loco.flyerSettings = std::make_unique<zyn::NavFlyerSettings>(FlyerSettingsFrom(npcData->flyerTuning));
+    loco.flyer = zyn::GetNavigationQueries().CreateFlightMover(*loco.flyerSettings, instance->position,
+                                                               GetInstanceForward(*instance), GetInstanceUp(*instance));
+  }
+  loco.flying = loco.flyer != nullptr;
+  flyerPaused = false;
+  if (loco.flying) {
+    if (loco.mover != nullptr) SetMoverEnabled(false);  // the ground mover is frozen while it flies
+    moverRunning = false;
+  }
+  return loco.flying;
 }
 
 void NpcComponent::ResumeFlight() {
   if (locomotion.flying) {
     if (locomotion.mover != nullptr) SetMoverEnabled(false);
+    if (flyerPaused && locomotion.flyer != nullptr) locomotion.flyer->SetPaused(false);
     flyerPaused = false;
   }
   flightAnimState = kFlightAnimNone;

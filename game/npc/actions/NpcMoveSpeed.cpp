@@ -59,6 +59,8 @@ float SprintGait(NpcComponent& npc, float distSq, bool blocked, uint32_t now) {
 }  // namespace
 
 bool NpcComponent::IsMoveFinished() const {
+  // While it flies the ground mover is frozen where it left the ground: the flyer answers.
+  if (locomotion.flyer != nullptr) return locomotion.flyer->HasReachedGoal();
   return locomotion.mover != nullptr && locomotion.mover->HasReachedGoal();
 }
 

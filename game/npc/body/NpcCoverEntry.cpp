@@ -66,6 +66,12 @@ void NpcComponent::ClearAtCover() {
   if (instance != nullptr) SetCoverBool(*instance, "npc_at_cover", false);
 }
 
+void NpcComponent::OccupyCover() {
+  if (instance != nullptr) SetCoverBool(*instance, "npc_at_cover", true);
+}
+
+void NpcComponent::SettleInCover() { inCover = true; }
+
 namespace npc_cover_entry {
 
 void BeginCoverEntry(zyn::StateControl* ctx) {

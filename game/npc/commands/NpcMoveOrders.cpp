@@ -73,7 +73,10 @@ void NpcComponent::Goto(const zyn::Vector3& goal, bool flag1, bool flag2, float 
                         const zyn::Vector3* facing) {
   NpcCommandSteps& steps = GetNpcCommandSteps();
   if (locomotion.flying) {
-    steps.FlyTo(*this, goal);
+    if (locomotion.flyer != nullptr)
+      locomotion.flyer->Goto(goal);
+    else
+      steps.FlyTo(*this, goal);
     return;
   }
   if (locomotion.mover != nullptr) locomotion.mover->SetLateralOffset({});

@@ -136,5 +136,5 @@ void BattleConductor::ArmInvestigationGate() {
 bool BattleConductor::InvestigationGateOpen() const { return NpcNow() >= investigationGateTime_; }
 
 bool BattleConductor::IsLiveAfterHold(zyn::InstanceHandle handle) const {
-  return NpcNow() > holdTime && zyn::GetInstance(handle) != nullptr;
+  return NpcNow() > alarmUntil && zyn::GetInstance(handle) != nullptr;
 }

@@ -129,6 +129,41 @@ static_assert(offsetof(InstanceGoal, distance) == 16);
 static_assert(offsetof(InstanceGoal, index) == 20);
 static_assert(sizeof(InstanceGoal) <= kGoapArgumentBytes);
 
+/// A goal on an instance through the interaction it offers the NPC: the subject, a second
+/// instance (the NPC's target for a use), the interaction kind, an index and whether the NPC
+/// keeps close to the subject.
+struct [[gnu::may_alias]] InteractionGoal {
+  static constexpr int32_t kNoIndex = -1;
+
+  zyn::InstanceHandle subject = {0, 0};
+  zyn::InstanceHandle second = {0, 0};
+  int32_t kind = 0;
+  int32_t index = kNoIndex;
+  uint8_t followClose = 0;
+};
+static_assert(offsetof(InteractionGoal, kind) == 16 && offsetof(InteractionGoal, index) == 20);
+static_assert(offsetof(InteractionGoal, followClose) == 24 && sizeof(InteractionGoal) <= kGoapArgumentBytes);
+
+/// What a waypoint walk is to reach: a waypoint of a set of a loaded unit, how near counts as
+/// there, whether the set is given to the NPC at the start, and whether it runs.
+struct [[gnu::may_alias]] WaypointRequirement {
+  /// Arrival kinds: the near radius; any other value the far one.
+  static constexpr int32_t kNearArrival = 1;
+
+  int16_t waypointUnit = -1;
+  int16_t waypointSet = -1;
+  int32_t waypointIndex = -1;
+  int32_t arrivalKind = 0;
+  uint8_t assignSet = 0;
+  uint8_t run = 0;
+
+  /// No set, no waypoint, the far arrival, nothing assigned, a walk.
+  void Reset() { *this = WaypointRequirement{}; }
+};
+static_assert(offsetof(WaypointRequirement, waypointSet) == 2 && offsetof(WaypointRequirement, waypointIndex) == 4);
+static_assert(offsetof(WaypointRequirement, arrivalKind) == 8 && offsetof(WaypointRequirement, assignSet) == 12);
+static_assert(offsetof(WaypointRequirement, run) == 13 && sizeof(WaypointRequirement) <= kGoapArgumentBytes);
+
 /// The forms over a record's argument block.
 inline MoveRequirement& MoveRequirementOf(GoapActionParams& params) { return *reinterpret_cast<MoveRequirement*>(&params); }
 inline const MoveRequirement& MoveRequirementOf(const GoapActionParams& params) {
@@ -140,6 +175,13 @@ inline InstanceRequirement& InstanceRequirementOf(GoapActionParams& params) {
 inline InstanceGoal& InstanceGoalOf(GoapActionParams& params) { return *reinterpret_cast<InstanceGoal*>(&params); }
 inline const InstanceGoal& InstanceGoalOf(const GoapActionParams& params) {
   return *reinterpret_cast<const InstanceGoal*>(&params);
+}
+
+inline InteractionGoal& InteractionGoalOf(GoapActionParams& params) {
+  return *reinterpret_cast<InteractionGoal*>(&params);
+}
+inline WaypointRequirement& WaypointRequirementOf(GoapActionParams& params) {
+  return *reinterpret_cast<WaypointRequirement*>(&params);
 }
 
 /// Makes an instance goal on `subject` (and `second`) of the record, its other words cleared.

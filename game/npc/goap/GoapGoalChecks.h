@@ -4,10 +4,14 @@
 // the planning agent (its owner's NPC) and the goal's parameters, which it fills only when it
 // passes; an agent without an NPC fails every check.
 
+#include "engine/core/events/EventManager.h"
 #include "game/npc/goap/GoapRecords.h"
 
 class GoapAgent;
 class NpcComponent;
+namespace zyn {
+class Instance;
+}
 
 /// The NPC the agent plans for, or null.
 NpcComponent* AgentNpc(const GoapAgent& agent);
@@ -28,6 +32,40 @@ bool BoostRequirementMet(GoapAgent& agent, GoapActionParams& goal);
 /// ApproachTarget: an NPC free to move and in no squad whose hostile target lies outside its
 /// approach band (near enough to the navigation) gets a move goal into the band.
 bool ApproachTarget(GoapAgent& agent, GoapActionParams& goal);
+
+/// Retaliate: the latest live attacker (a direct hit when the definition asks for one), not
+/// longer ago than the definition remembers, hostile and within its retaliation band; an
+/// instance goal on it.
+bool Retaliate(GoapAgent& agent, GoapActionParams& goal);
+/// MoveWithSquad: able, free to move, carefree, in a squad that it follows (or was refused
+/// following). Fills nothing.
+bool MoveWithSquad(GoapAgent& agent, GoapActionParams& goal);
+/// FollowInstance: no cover check, a live instance to follow; the interaction goal on it.
+bool FollowInstance(GoapAgent& agent, GoapActionParams& goal);
+/// Despawn: no exclusive request, a despawn request and no speed boost; a waiting request
+/// only once the NPC may be despawned. Fills nothing.
+bool Despawn(GoapAgent& agent, GoapActionParams& goal);
+/// Flee: away from the forced flee target, the target while boosted (when the definition says
+/// so), else the focus; a move goal on it that faces nothing.
+bool Flee(GoapAgent& agent, GoapActionParams& goal);
+/// EngageSighted: no exclusive request and an enemy to engage on sight now
+/// (NpcComponent::GetEngageTarget); an instance goal on it.
+bool EngageSighted(GoapAgent& agent, GoapActionParams& goal);
+/// UseInteraction: the priority object, or one found for a use against a hostile or forced
+/// target; the interaction goal on it with the target as second instance.
+bool UseInteraction(GoapAgent& agent, GoapActionParams& goal);
+/// SupportInstance: the instance it supports lives and the support has reached the
+/// definition's interaction limit; the interaction goal on it, kept close.
+bool SupportInstance(GoapAgent& agent, GoapActionParams& goal);
+
+/// The interaction goal rule of the follow, use and support goals: the subject offers the NPC
+/// an interaction of `kind`, the NPC is carefree, and a squad member not kept close to a
+/// subject with at most one user has it within the squad's follow reach (nearer while the
+/// squad has a target). The goal then names the subject, `second`, the kind and the close flag.
+bool InteractionGoalRule(NpcComponent& npc, zyn::Instance& subject, int32_t kind, bool followClose,
+                         const zyn::InstanceHandle& second, GoapActionParams& goal);
+/// Carefree: no threat record in force, or its current state's mood is carefree.
+bool IsCarefree(const NpcComponent& npc);
 
 /// Free to move: a mover, not stationary, not to be re-anchored, and (with `coverFlags`) no
 /// cover check active or armed.

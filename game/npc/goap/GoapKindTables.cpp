@@ -3,6 +3,7 @@
 #include "game/npc/actions/ActionFlight.h"
 #include "game/npc/actions/ActionFlyTo.h"
 #include "game/npc/actions/ActionGoto.h"
+#include "game/npc/goap/GoapActionPreconditions.h"
 #include "game/npc/goap/GoapGoalChecks.h"
 
 bool zyn::ReturnTrue(GoapAgent&, const GoapActionParams&, GoapActionParams&, float&) { return true; }
@@ -25,6 +26,11 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionLand] = ActionKindEntry{&Action_Land::Precondition, &Action_Land::Create};
   table[kActionHover] = ActionKindEntry{&Action_Hover::Precondition, &Action_Hover::Create};
   table[kActionFlyTo] = ActionKindEntry{&Action_FlyTo::Precondition, &Action_FlyTo::Create};
+  // The planner side's own tests; their classes are not built yet, so their steps run as
+  // plain scripted actions.
+  table[kActionGuardAlly] = ActionKindEntry{&GuardAllyPrecondition, nullptr};
+  table[kActionCallForHelp] = ActionKindEntry{&CallForHelpPrecondition, nullptr};
+  table[kActionDefensiveStance] = ActionKindEntry{&IsAwayFromFocusObject, nullptr};
   return table;
 }
 
@@ -36,6 +42,14 @@ constexpr std::array<GoalCheck, kGoapGoalKinds> MakeGoalCheckTable() {
   table[kGoalAirborne] = GoalCheck{&Airborne};
   table[kGoalDefensiveStance] = GoalCheck{&DefensiveStanceGoal};
   table[kGoalBoostRequirementMet] = GoalCheck{&BoostRequirementMet};
+  table[kGoalRetaliate] = GoalCheck{&Retaliate};
+  table[kGoalMoveWithSquad] = GoalCheck{&MoveWithSquad};
+  table[kGoalFollowInstance] = GoalCheck{&FollowInstance};
+  table[kGoalDespawn] = GoalCheck{&Despawn};
+  table[kGoalFlee] = GoalCheck{&Flee};
+  table[kGoalEngageSighted] = GoalCheck{&EngageSighted};
+  table[kGoalUseInteraction] = GoalCheck{&UseInteraction};
+  table[kGoalSupportInstance] = GoalCheck{&SupportInstance};
   return table;
 }
 

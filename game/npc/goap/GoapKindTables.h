@@ -24,9 +24,11 @@ enum ActionKind : int8_t {
   kActionHover = 16,
   kActionFlyTo = 17,
   kActionFlee = 18,
+  kActionGuardAlly = 21,
   kActionPlayInputAction = 25,
   kActionCoverEnter = 26,
   kActionCoverExit = 27,
+  kActionCallForHelp = 28,
   kActionDefensiveStance = 31,
 };
 
@@ -36,10 +38,18 @@ enum GoalKind : int8_t {
   kGoalEngageTarget = 1,
   kGoalApproachTarget = 2,
   kGoalHostileTarget = 3,
+  kGoalRetaliate = 4,
+  kGoalMoveWithSquad = 6,
+  kGoalFollowInstance = 7,
+  kGoalDespawn = 8,
   kGoalAirborne = 9,
+  kGoalFlee = 10,
   kGoalTakeCover = 11,
+  kGoalEngageSighted = 17,
+  kGoalUseInteraction = 18,
   kGoalDefensiveStance = 20,
   kGoalBoostRequirementMet = 21,
+  kGoalSupportInstance = 22,
 };
 
 using ActionKindEntry = GoapActionKind;

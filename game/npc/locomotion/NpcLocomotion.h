@@ -10,6 +10,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/navigation/NavFlightMover.h"
 #include "engine/navigation/NavMover.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/body/MarkupCursor.h"
@@ -104,6 +105,10 @@ struct NpcLocomotion {
   std::unique_ptr<zyn::NavMover> mover;
   std::unique_ptr<zyn::NavPathFollower> pathFollower;
   std::unique_ptr<zyn::NavMoverSettings> settings;  ///< null until created
+  /// A free flyer's flight mover while it is airborne (null on the ground), and its settings,
+  /// made at the first take-off from the definition's flyer tuning.
+  std::unique_ptr<zyn::NavFlightMover> flyer;
+  std::unique_ptr<zyn::NavFlyerSettings> flyerSettings;
   const NpcMovementStyle* style = nullptr;
   float speedFactors[kSpeedFactors] = {1.0f, 1.0f, 1.0f, 1.0f};
   float pathSharingOverride = -1.0f;  ///< negative: the definition's default

@@ -99,7 +99,15 @@ void NpcComponent::UpdateMotion(float dt) {
   const bool linkStop = (loco.stepFlags2 & NpcLocomotion::kLinkStop) != 0;
   zyn::NavMover* mover = loco.mover.get();
   float requestedDegrees = 0.0f;
-  if (mover != nullptr && moveAllowed) {
+  if (loco.flyer != nullptr) {
+    // A free flyer's body follows its flight mover; the frozen ground mover says nothing.
+    const zyn::Vector3 previous = loco.velocity;
+    motion.position = loco.flyer->GetPosition();
+    motion.orientation = loco.flyer->GetOrientation();
+    loco.velocity = loco.flyer->GetVelocity();
+    if (!IsFinite(loco.velocity)) loco.velocity = previous;
+    motion.velocity = loco.velocity;
+  } else if (mover != nullptr && moveAllowed) {
     if (mover->GetTurnRequest(&requestedDegrees)) motion.linkFlags |= NpcMotionRecord::kTurnRequested;
     zyn::NavLinkReport report;
     if (mover->GetPendingLink(&report) && report.link.IsValid() && LinkKind(report.link) == kJumpLinkKind) {

@@ -109,3 +109,11 @@ void NpcComponent::FindClearPoint(zyn::Vector3* out, const zyn::Vector3& point, 
   }
   if (std::abs(out->z - point.z) <= heightTolerance) out->z = point.z;
 }
+
+bool NpcComponent::HasShortPath(const bfx::AreaHandle& toArea, const zyn::Vector3& to, float ratio, bool strict) {
+  bfx::AreaHandle fromArea;
+  if (locomotion.mover != nullptr) locomotion.mover->GetCurrentArea(&fromArea);
+  const zyn::Vector3& from = instance->position;
+  if (strict) return CanWalkBetween(fromArea, from, toArea, to);
+  return PathProbe(fromArea, from, toArea, to, {INT_MAX, INT_MAX, 0.0f, nullptr, 0.0f}, nullptr, ratio);
+}

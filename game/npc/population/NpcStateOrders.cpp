@@ -21,6 +21,6 @@ void NpcComponent::IssueStateOrder(uint32_t word) {
 void NpcComponent::RequestDespawn(bool waitUnseen) {
   if (despawnRequested) return;
   despawnRequested = true;
-  despawnWaitsUnseen = waitUnseen;
+  despawnWaits = waitUnseen;
   SendNpcStatus(instance, kNpcDespawnRequested, nullptr);
 }

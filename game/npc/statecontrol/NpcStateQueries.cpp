@@ -52,6 +52,8 @@ bool NpcComponent::AcceptsCommands() const {
   return control != nullptr && TakesRequests(*control);
 }
 
+bool NpcComponent::MayNotMove() const { return (tossMoveHold && !tossMoveRelease) || !AcceptsCommands(); }
+
 bool NpcComponent::IsStateBusy() const {
   const zyn::StateControl* control = Ready(*this);
   return control != nullptr && !TakesRequests(*control);

@@ -181,6 +181,28 @@ class FakeMover final : public zyn::NavMover {
 };
 
 /// Ground probes that hit where the test says, by element (the first hit answers any other).
+/// Records the goals a flyer is given and answers what the test sets.
+class FakeFlightMover final : public zyn::NavFlightMover {
+ public:
+  void Goto(const zyn::Vector3& goal) override { goals.push_back(goal); }
+  void SetPaused(bool p) override { paused = p; }
+  bool IsPaused() const override { return paused; }
+  zyn::Vector3 GetPosition() const override { return position; }
+  zyn::Quaternion GetOrientation() const override { return orientation; }
+  zyn::Vector3 GetVelocity() const override { return velocity; }
+  bool HasReachedGoal() const override { return reached; }
+
+  zyn::NavFlyerSettings settings;
+  zyn::Vector3 forward = {};
+  zyn::Vector3 up = {};
+  std::vector<zyn::Vector3> goals;
+  bool paused = false;
+  zyn::Vector3 position = {};
+  zyn::Quaternion orientation = {0.0f, 0.0f, 0.0f, 1.0f};
+  zyn::Vector3 velocity = {};
+  bool reached = false;
+};
+
 class FakeGroundProbes final : public NpcGroundProbes {
  public:
   bool Probe(zyn::Instance&, uint16_t element, bool force, NpcGroundHit* out) override {
@@ -328,6 +350,20 @@ class FakeNavigation final : public zyn::AIMiddleware, public zyn::NavigationQue
     return mover;
   }
 
+  std::unique_ptr<zyn::NavFlightMover> CreateFlightMover(const zyn::NavFlyerSettings& settings,
+                                                         const zyn::Vector3& position, const zyn::Vector3& forward,
+                                                         const zyn::Vector3& up) override {
+    ++flyersAsked;
+    if (!makeFlyers) return nullptr;
+    auto flyer = std::make_unique<FakeFlightMover>();
+    flyer->settings = settings;
+    flyer->position = position;
+    flyer->forward = forward;
+    flyer->up = up;
+    lastFlyer = flyer.get();
+    return flyer;
+  }
+
   struct RouteAsk {
     const char* kind;
     uint32_t fromArea;
@@ -354,6 +390,9 @@ class FakeNavigation final : public zyn::AIMiddleware, public zyn::NavigationQue
   int32_t islandVolume = -1;
   std::vector<zyn::Vector3> volumePoints;
   bool makeMovers = true;
+  bool makeFlyers = true;
+  int flyersAsked = 0;
+  FakeFlightMover* lastFlyer = nullptr;  ///< the flyer made last (owned by its NPC)
   zyn::NavLinkData linkData;  ///< what every link's data reads
   bool anyLinkHasData = false;  ///< also for a handle naming no link
 

@@ -229,6 +229,11 @@ void LayOutCoverPoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai, 
       out.Put<uint32_t>(descriptor + offsetof(zyn::CoverDescriptor, shootingPosition),
                         source.descriptor.shootingPosition);
       out.Put<uint32_t>(descriptor + offsetof(zyn::CoverDescriptor, holdsEngagement), source.descriptor.holdsEngagement);
+      for (uint32_t i = 0; i < 3; ++i)
+        out.Put<float>(descriptor + offsetof(zyn::CoverDescriptor, approachRadii) + 4 * i, source.descriptor.approachRadii[i]);
+      out.Put<int32_t>(descriptor + offsetof(zyn::CoverDescriptor, enterCommand), source.descriptor.enterCommand);
+      out.Put<int32_t>(descriptor + offsetof(zyn::CoverDescriptor, exitCommand), source.descriptor.exitCommand);
+      out.Put<uint32_t>(descriptor + offsetof(zyn::CoverDescriptor, approachFlags), source.descriptor.approachFlags);
       out.Point(at + offsetof(CoverPoint, descriptor), descriptor);
     }
     out.Put<uint16_t>(at + offsetof(CoverPoint, linkCount), static_cast<uint16_t>(source.links.size()));
@@ -288,6 +293,21 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
     if (!Read(tokens, &d.shootingPosition, 0, UINT32_MAX) || !Read(tokens, &d.holdsEngagement, 0, UINT32_MAX) ||
         !AtEnd(tokens))
       return Fail(problem, "expected cover-post SHOOTING-POSITION HOLDS-ENGAGEMENT");
+    return true;
+  }
+  if (key == "cover-approach") {
+    if (ai->coverPoints.empty() || !ai->coverPoints.back().described)
+      return Fail(problem, "cover-approach comes after cover-kind");
+    zyn::CoverDescriptor& d = ai->coverPoints.back().descriptor;
+    if (!ReadFloat(tokens, &d.approachRadii[0]) || !ReadFloat(tokens, &d.approachRadii[1]) ||
+        !ReadFloat(tokens, &d.approachRadii[2]) || !Read(tokens, &d.enterCommand, 0, INT32_MAX) ||
+        !Read(tokens, &d.exitCommand, 0, INT32_MAX))
+      return Fail(problem, "expected cover-approach INNER OUTER NEAR ENTER EXIT [closed]");
+    std::string closed;
+    if (tokens >> closed) {
+      if (closed != "closed" || !AtEnd(tokens)) return Fail(problem, "expected cover-approach ... [closed]");
+      d.approachFlags |= zyn::CoverDescriptor::kClosedApproach;
+    }
     return true;
   }
   if (key == "waypoint-assign") {

@@ -82,7 +82,7 @@ struct SquadMarkerSource {
 struct CoverPointSource {
   AiPoint position = {};
   bool described = false;  ///< a descriptor follows
-  zyn::CoverDescriptor descriptor = {0, -1, 0.0f, 180.0f, {}, 0, {}, 0};
+  zyn::CoverDescriptor descriptor = {0, -1, 0.0f, 180.0f, {}, 0, 0, 0, {}, 0, {}, 0};
   std::array<float, 2> direction = {0.0f, 1.0f};
   int16_t group = 0;
   int16_t alliance = 0;

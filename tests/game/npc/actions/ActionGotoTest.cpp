@@ -1,15 +1,21 @@
 // The go-to action: its precondition and cost, the band at Start, the walk through its
-// phases to arrival, soft failure, backing away, and what its end gives back.
+// phases to arrival, soft failure, backing away, moves into cover points, and what its end
+// gives back.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "engine/instance/streaming/StreamUnit.h"
 #include "game/npc/actions/ActionGoto.h"
 #include "game/npc/controller/AiControllerComponent.h"
+#include "game/npc/cover/CoverServices.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapKindTables.h"
 #include "game/npc/goap/GoapPlan.h"
+#include "game/npc/markers/UnitAiRegistry.h"
 #include "tests/game/npc/FakeNavigation.h"
+#include "tests/game/npc/NpcStepFakes.h"
+#include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/statecontrol/NpcStateControlFixture.h"
 #include "tests/support/MiddlewareSystemFixture.h"
 
@@ -94,7 +100,7 @@ TEST_F(ActionGotoTest, ThePreconditionAcceptsAReachableWalkAndAddsItsDistanceCos
   };
   const Case refusals[] = {
       {"only a flight serves", [](ActionGotoTest& t) { t.Requirement().flags |= Move::kFlightOnly; }},
-      {"a cover point", [](ActionGotoTest& t) { t.Requirement().flags3 |= Move::kMarkupDestination; }},
+      {"a cover point that is not there", [](ActionGotoTest& t) { t.Requirement().flags3 |= Move::kMarkupDestination; }},
       {"beyond the give-up distance", [](ActionGotoTest& t) { t.Requirement().giveUpDistance = 500.0f; }},
       {"no area there", [](ActionGotoTest& t) { t.navigation.areaAt = [](const zyn::Vector3&) { return 0u; }; }},
       {"off the mesh", [](ActionGotoTest& t) {
@@ -239,6 +245,185 @@ TEST_F(ActionGotoTest, TheCostAndTheEndOfTheAction) {
   EXPECT_FLOAT_EQ(npc->locomotion.speedFactors[0], 1.0f);
   EXPECT_EQ(mover->stops.size(), 1u) << "the move order stopped";
   EXPECT_EQ(npc->moveRequests[0].state, NpcMoveRequest::kSuperseded);
+}
+
+TEST_F(ActionGotoTest, ADirectPathIsNeededToArriveWhenTheMoveAsksForOne) {
+  Requirement().flags |= Move::kCheckDirectPath;
+  navigation.route.length = 0.0f;
+  struct Case {
+    const char* what;
+    bool routeFound;
+    float routeLength;  ///< the straight distance is 80
+    bool strict;
+    int32_t phaseAfter;
+  };
+  const Case cases[] = {
+      {"no route", false, 0.0f, false, Action_Goto::kMoving},
+      {"a route 1.3 times the straight line", true, 104.0f, false, Action_Goto::kArrived},
+      {"a route 1.4 times the straight line", true, 112.0f, false, Action_Goto::kMoving},
+      {"the strict test at 1.3", true, 104.0f, true, Action_Goto::kMoving},
+      {"the strict test at 1.04", true, 83.2f, true, Action_Goto::kArrived},
+  };
+  for (const Case& c : cases) {
+    Requirement().flags = static_cast<uint8_t>(c.strict ? Requirement().flags | Move::kStrictDirectPath
+                                                        : Requirement().flags & ~Move::kStrictDirectPath);
+    Place(0.0f);
+    Action_Goto& go = Begin();
+    ASSERT_EQ(go.Start(), kGoapRunning) << c.what;
+    EXPECT_EQ(go.Update(1.0f), kGoapRunning) << c.what;
+    navigation.routeFound = c.routeFound;
+    navigation.route.length = c.routeLength;
+    Place(920.0f);  // inside the band, beyond the 50 that arrive whatever the path
+    EXPECT_EQ(go.Update(1.0f), kGoapRunning) << c.what;
+    EXPECT_EQ(go.Phase(), c.phaseAfter) << c.what;
+  }
+  navigation.routeFound = false;
+  Place(0.0f);
+  Action_Goto& go = Begin();
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  go.Update(1.0f);
+  Place(960.0f);
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_EQ(go.Phase(), Action_Goto::kArrived) << "within 50 the path is not asked";
+}
+
+TEST_F(ActionGotoTest, TheTossAttacksHoldKeepsTheWalkWaitingUntilItsRelease) {
+  Action_Goto& go = Begin();
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  npc->tossMoveHold = true;
+  npc->locomotion.stuckTimerRunning = true;
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_TRUE(mover->gotos.empty()) << "no move order while held";
+  EXPECT_FALSE(npc->locomotion.stuckTimerRunning) << "waiting is not being stuck";
+  npc->tossMoveRelease = true;
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_EQ(mover->gotos.size(), 1u) << "released: the walk goes on";
+}
+
+TEST_F(ActionGotoTest, AWalkToAnInstanceNamesItAsTheMoveSubject) {
+  zyn::Instance& target = rig.world.Add(9100);
+  target.position = {600.0f, 0.0f, 0.0f, 0.0f};
+  npc->moveSubjectIndices[0] = 4;
+  {
+    Action_Goto& go = Begin();
+    ASSERT_EQ(go.Start(), kGoapRunning);
+    go.Update(1.0f);
+    EXPECT_EQ(npc->moveSubject.uniqueId, 0u) << "a walk to a fixed point names none";
+  }
+  Requirement().flags &= static_cast<uint8_t>(~Move::kFixedPosition);
+  Requirement().targetInstance = target.handle;
+  Action_Goto& go = Begin();
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  go.Update(1.0f);
+  EXPECT_EQ(npc->moveSubject.uniqueId, target.handle.uniqueId);
+  EXPECT_EQ(npc->moveSubject.slotIndex, target.handle.slotIndex);
+  EXPECT_EQ(npc->moveSubjectIndices[0], -1);
+  EXPECT_EQ(npc->moveSubjectIndices[1], -1);
+}
+
+/// Cover point 0 of unit 12 stands at the walk's destination; its band is 40 to 150 with a near
+/// edge at 100, and it has no animations of its own.
+class ActionGotoCoverTest : public ActionGotoTest {
+ protected:
+  static constexpr int16_t kUnit = 12;
+  ActionGotoCoverTest() {
+    data.Data().coverUseDistance = 100.0f;
+    unit.Load(3);
+    zyn::RegisterUnitAiData({kUnit, &unit.Ai(), &zyn::GetStreamUnits()[3], {}});
+    Move& move = Requirement();
+    move.flags3 |= Move::kMarkupDestination;
+    move.markupUnit = kUnit;
+    move.markupIndex = 0;
+  }
+  ~ActionGotoCoverTest() override {
+    action.reset();
+    zyn::ClearLoadedAiData();
+  }
+  zyn::CoverPoint& Point() { return *ResolveNpcCover({kUnit, 0}); }
+
+  ::test::AiUnit unit{kUnit,
+                      "cover 1000 0 0 1\n"
+                      "cover-kind 0 -1 0 180 0 1\n"
+                      "cover-approach 40 150 100 0 0\n"};
+};
+
+TEST_F(ActionGotoCoverTest, AWalkIntoACoverPointReservesItKeepsToItsBandAndSettlesTheNpcThere) {
+  ASSERT_TRUE(Precondition()) << "a free cover point";
+  Action_Goto& go = Begin();
+  EXPECT_EQ(npc->coverRefs[NpcComponent::kApproachedCover], (NpcCoverRef{kUnit, 0})) << "approached from construction";
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  EXPECT_TRUE(HoldsCoverPoint(Point(), *npc->instance)) << "reserved at the start";
+  EXPECT_TRUE(Live().Has(Move::kCheckDirectPath)) << "a cover move asks for a direct path";
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_EQ(go.Phase(), Action_Goto::kMoving);
+  EXPECT_TRUE(npc->commands.coverReserved) << "the point is the NPC's cover before it walks";
+  EXPECT_FLOAT_EQ(Live().minDistance, 0.0f) << "the point's own band";
+  EXPECT_FLOAT_EQ(Live().maxDistance, 150.0f);
+  EXPECT_FALSE(Live().Has(Move::kCheckDirectPath));
+  Place(970.0f);
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_EQ(go.Phase(), Action_Goto::kArrived);
+  EXPECT_EQ(go.Update(1.0f), kGoapSucceeded) << "no enter animation: settled at once";
+  EXPECT_TRUE(npc->inCover);
+  EXPECT_NE(go.Flags() & Action_Goto::kCoverReached, 0);
+  action.reset();
+  EXPECT_TRUE(npc->commands.coverReserved) << "the cover stays the NPC's after the move";
+  EXPECT_TRUE(npc->inCover);
+  EXPECT_FALSE(npc->coverRefs[NpcComponent::kApproachedCover].IsSet());
+
+  Begin();
+  EXPECT_EQ(action->Start(), kGoapSucceeded) << "already in that cover";
+}
+
+TEST_F(ActionGotoCoverTest, AnotherNpcsCoverPointIsRefusedAtPlanningAndFailsTheStart) {
+  zyn::Instance& other = rig.world.Add(9200);
+  ASSERT_TRUE(ReserveCoverPoint({kUnit, 0}, other, true));
+  EXPECT_FALSE(Precondition()) << "held by another";
+  ReserveCoverPoint({kUnit, 0}, other, false);
+  ASSERT_TRUE(Precondition());
+  Action_Goto& go = Begin();
+  ASSERT_TRUE(ReserveCoverPoint({kUnit, 0}, other, true)) << "taken between planning and start";
+  EXPECT_EQ(go.Start(), 2) << "a hard failure, even with soft failure";
+  Requirement().markupIndex = 5;
+  EXPECT_FALSE(Precondition()) << "no such point";
+}
+
+TEST_F(ActionGotoCoverTest, AMoveEndedBeforeTheCoverLetsThePointGoAgain) {
+  Action_Goto& go = Begin();
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  go.Update(1.0f);
+  ASSERT_TRUE(npc->commands.coverReserved);
+  action.reset();
+  EXPECT_FALSE(npc->commands.coverReserved) << "left, not reached";
+  EXPECT_FALSE(HoldsCoverPoint(Point(), *npc->instance));
+  EXPECT_FALSE(npc->coverRefs[NpcComponent::kApproachedCover].IsSet());
+  Begin();
+  EXPECT_EQ(action->Start(), 2) << "left with the reuse penalty: shut for a while";
+  rig.clock.playMs += 3000;
+  Begin();
+  ASSERT_EQ(action->Start(), kGoapRunning);
+  zyn::Instance& other = rig.world.Add(9200);
+  ReserveCoverPoint({kUnit, 0}, *npc->instance, false);
+  ASSERT_TRUE(ReserveCoverPoint({kUnit, 0}, other, true));
+  EXPECT_EQ(action->Update(1.0f), 2) << "the point went to another after the start";
+}
+
+TEST_F(ActionGotoCoverTest, TheCoverMoveSaysSoAndAnEnterAnimationThatWillNotStartFailsAfterTwoTries) {
+  auto* data = const_cast<zyn::CoverDescriptor*>(Point().descriptor.Get());
+  data->enterCommand = 374;  // no transition tests 374: a request that cannot start
+  MessageCounter toCover("evActionMoveToCover", *npc->instance);
+  Action_Goto& go = Begin();
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  EXPECT_EQ(toCover.count, 1) << "a cover move of a plan without the guard or attack goal";
+  go.Update(1.0f);
+  ASSERT_FALSE(mover->gotos.empty());
+  EXPECT_TRUE(mover->gotos.back().hasFacing) << "a point with an enter animation is arrived at facing it";
+  Place(970.0f);
+  go.Update(1.0f);
+  ASSERT_EQ(go.Phase(), Action_Goto::kArrived);
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning) << "the first refusal is tried again";
+  EXPECT_NE(go.Update(1.0f), kGoapRunning) << "the second ends the move";
+  EXPECT_FALSE(npc->inCover);
 }
 
 }  // namespace

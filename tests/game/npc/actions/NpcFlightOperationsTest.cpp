@@ -1,4 +1,5 @@
-// A flying NPC's banking and flight animations, and where it takes off and lands.
+// A flying NPC's flight mover, its banking and flight animations, and where it takes off and
+// lands.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,6 +139,86 @@ TEST_F(NpcFlightOperationsTest, ALandingSpotOffTheMeshFallsBackToTheClosestPoint
   npc->locomotion.flying = false;
   EXPECT_FALSE(npc->FindLandingSpot(&spot, false)) << "not airborne";
   zyn::TransformComponentTable().Construct("TransformComponentArray");  // the frames end with the test
+}
+
+TEST_F(NpcFlightOperationsTest, TakingToTheAirMakesAFlightMoverFromTheFlyerTuningAndFreezesTheGroundMover) {
+  npc->locomotion.flying = false;
+  data.Data().flyerTuning.maximumSpeed = 900.0f;
+  data.Data().flyerTuning.volumeFilter = 0x6u;
+  data.Data().flyerTuning.flags = zyn::NavFlyerSettings::kHover;
+  auto ground = std::make_unique<FakeMover>();
+  FakeMover* walker = ground.get();
+  npc->locomotion.mover = std::move(ground);
+  npc->moverRunning = true;
+  npc->instance->position = {10.0f, 20.0f, 300.0f, 0.0f};
+  zyn::TransformComponentTable().Construct("TransformComponentArray");
+  GiveRootFrame(*npc->instance);  // facing -y
+
+  navigation.makeFlyers = false;
+  EXPECT_FALSE(npc->SetFlying(true)) << "no flight mover to be had";
+  EXPECT_FALSE(npc->locomotion.flying);
+  EXPECT_TRUE(npc->moverRunning) << "the ground mover keeps going";
+
+  navigation.makeFlyers = true;
+  ASSERT_TRUE(npc->SetFlying(true));
+  FakeFlightMover* flyer = navigation.lastFlyer;
+  ASSERT_NE(flyer, nullptr);
+  EXPECT_EQ(npc->locomotion.flyer.get(), flyer);
+  EXPECT_FLOAT_EQ(flyer->settings.maximumSpeed, 900.0f) << "settings from the tuning at 0x240";
+  EXPECT_EQ(flyer->settings.volumeFilter, 0x6u);
+  EXPECT_EQ(flyer->settings.flags, zyn::NavFlyerSettings::kHover);
+  EXPECT_FLOAT_EQ(flyer->position.z, 300.0f) << "made where the NPC is";
+  EXPECT_FLOAT_EQ(flyer->forward.y, -1.0f) << "its frame the instance's";
+  EXPECT_FLOAT_EQ(flyer->up.z, 1.0f);
+  EXPECT_TRUE(walker->paused) << "the ground mover is frozen";
+  EXPECT_FALSE(npc->moverRunning);
+
+  // Paused, then asked again: the same flyer goes on.
+  flyer->paused = true;
+  npc->flyerPaused = true;
+  EXPECT_TRUE(npc->SetFlying(true));
+  EXPECT_EQ(navigation.flyersAsked, 2) << "no second flyer";
+  EXPECT_FALSE(flyer->paused);
+  EXPECT_FALSE(npc->flyerPaused);
+
+  EXPECT_FALSE(npc->SetFlying(false));
+  EXPECT_EQ(npc->locomotion.flyer, nullptr) << "landing lets the flyer go";
+  EXPECT_FALSE(npc->locomotion.flying);
+  zyn::TransformComponentTable().Construct("TransformComponentArray");  // the frames end with the test
+}
+
+TEST_F(NpcFlightOperationsTest, AFlyingNpcsMoveOrdersGoToItsFlightMoverWhichItsBodyFollows) {
+  npc->locomotion.flying = false;
+  auto ground = std::make_unique<FakeMover>();
+  FakeMover* walker = ground.get();
+  npc->locomotion.mover = std::move(ground);
+  npc->hasMover = true;
+  walker->reachedGoal = true;  // where it left the ground
+  ASSERT_TRUE(npc->SetFlying(true));
+  FakeFlightMover* flyer = navigation.lastFlyer;
+
+  EXPECT_FALSE(npc->IsMoveFinished()) << "the flyer answers, not the frozen walker";
+  flyer->reached = true;
+  EXPECT_TRUE(npc->IsMoveFinished());
+
+  const size_t walks = walker->gotos.size();
+  npc->Goto({400.0f, 0.0f, 250.0f, 0.0f}, false, true, -1.0f, -1.0f, nullptr);
+  ASSERT_EQ(flyer->goals.size(), 1u);
+  EXPECT_FLOAT_EQ(flyer->goals[0].z, 250.0f);
+  EXPECT_EQ(walker->gotos.size(), walks) << "the walker is told nothing";
+
+  flyer->position = {50.0f, 60.0f, 700.0f, 0.0f};
+  flyer->velocity = {30.0f, 0.0f, 0.0f, 0.0f};
+  npc->UpdateMotion(1.0f / 30.0f);
+  EXPECT_FLOAT_EQ(npc->locomotion.bodyMotion.position.z, 700.0f);
+  EXPECT_FLOAT_EQ(npc->locomotion.bodyMotion.velocity.x, 30.0f);
+
+  // A flight resumed at the start of a move takes the flyer out of its pause.
+  flyer->paused = true;
+  npc->flyerPaused = true;
+  npc->ResumeFlight();
+  EXPECT_FALSE(flyer->paused);
+  npc->SetFlying(false);
 }
 
 }  // namespace

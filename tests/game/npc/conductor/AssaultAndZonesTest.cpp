@@ -130,8 +130,8 @@ TEST_F(AssaultSlotsTest, TheInvestigationGateHoldsForATenthToAThirdOfASecondAndT
     EXPECT_TRUE(conductor.InvestigationGateOpen()) << "at most 350 ms";
   }
   zyn::Instance& helper = Add(20);
-  conductor.holdTime = shell.now;
-  EXPECT_FALSE(conductor.IsLiveAfterHold(helper.handle)) << "not past the hold time";
+  conductor.alarmUntil = shell.now;
+  EXPECT_FALSE(conductor.IsLiveAfterHold(helper.handle)) << "the alarm is not over";
   shell.now += 1;
   EXPECT_TRUE(conductor.IsLiveAfterHold(helper.handle));
   Forget(helper);

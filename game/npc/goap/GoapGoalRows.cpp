@@ -1,0 +1,159 @@
+// The native goal checks that weigh the NPC against others: retaliating, moving with its
+// squad, following or supporting an instance through the interaction it offers, despawning,
+// fleeing and engaging on sight.
+#include <cstdint>
+
+#include "engine/collision/geometry/VectorOps.h"
+#include "engine/core/math/Vector.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/npc/NpcClock.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/NpcData.h"
+#include "game/npc/goap/GoapArgumentForms.h"
+#include "game/npc/goap/GoapGoalChecks.h"
+#include "game/npc/goap/GoapGoalWords.h"
+#include "game/npc/senses/NpcInteractionOffers.h"
+#include "game/npc/squads/NpcSquads.h"
+#include "game/npc/targeting/NpcTargetingData.h"
+
+namespace {
+
+/// Milliseconds in a second of the tuning.
+constexpr float kMsPerSecond = 1000.0f;
+/// Interaction kinds of the use and support goals.
+constexpr int32_t kUseInteraction = kNpcTurretInteraction;
+constexpr int32_t kSupportInteraction = kNpcFollowInteraction;
+
+/// The NPC with its record and instance, or null.
+NpcComponent* CheckedNpc(GoapAgent& agent) {
+  NpcComponent* npc = AgentNpc(agent);
+  return npc != nullptr && npc->npcData != nullptr && npc->instance != nullptr ? npc : nullptr;
+}
+
+}  // namespace
+
+bool IsCarefree(const NpcComponent& npc) { return !npc.threat.IsEnabled() || npc.threat.IsCarefree(); }
+
+bool InteractionGoalRule(NpcComponent& npc, zyn::Instance& subject, int32_t kind, bool followClose,
+                         const zyn::InstanceHandle& second, GoapActionParams& goal) {
+  NpcInteractionOffer offer;
+  if (!GetNpcInteractionOffers().Find(subject, npc.npcData->battleClassId, kind, &offer) || !IsCarefree(npc))
+    return false;
+  zyn::Instance* squad = npc.GetSquadInstance();
+  if (squad != nullptr && !followClose && offer.userCount <= 1) {
+    // A squad member keeps to its squad: the subject must be near, nearer still while the
+    // squad has a target.
+    const uint32_t offset = GetNpcSquads().Target(*squad) != nullptr ? kNpcUseRangeEngagedOffset : kNpcUseRangeOffset;
+    const float reach = ReadNpcWord<float>(*npc.npcData, offset);
+    if (zyn::DistanceSquared3(npc.instance->position, subject.position) >= reach * reach) return false;
+  }
+  GOAP::FillInstanceGoal(goal, subject.handle, second);
+  GOAP::InteractionGoal& filled = GOAP::InteractionGoalOf(goal);
+  filled.kind = kind;
+  filled.index = GOAP::InteractionGoal::kNoIndex;
+  filled.followClose = followClose ? 1 : 0;
+  return true;
+}
+
+bool Retaliate(GoapAgent& agent, GoapActionParams& goal) {
+  NpcComponent* npc = CheckedNpc(agent);
+  if (npc == nullptr) return false;
+  const NpcAttackerSlot* slot = npc->attackers.LatestAttackerSlot();
+  zyn::Instance* attacker = slot != nullptr ? zyn::GetInstance(slot->handle) : nullptr;
+  if (attacker == nullptr) return false;
+  const NpcData& data = *npc->npcData;
+  if ((ReadNpcWord<uint32_t>(data, kNpcRetaliateFlagsOffset) & kNpcRetaliateDirectOnly) != 0 && !slot->flag) return false;
+  const float memoryMs = ReadNpcWord<float>(data, kNpcRetaliateMemoryOffset) * kMsPerSecond;
+  if (static_cast<float>(NpcNow() - slot->time) > memoryMs || !npc->IsHostileTo(attacker)) return false;
+  const float known = npc->GetTargetInfo(*attacker).distance;
+  if (known < ReadNpcWord<float>(data, kNpcRetaliateMinOffset) || known > ReadNpcWord<float>(data, kNpcRetaliateMaxOffset))
+    return false;
+  GOAP::FillInstanceGoal(goal, attacker->handle, {0, 0});
+  return true;
+}
+
+bool MoveWithSquad(GoapAgent& agent, GoapActionParams&) {
+  const NpcComponent* npc = CheckedNpc(agent);
+  return npc != nullptr && !npc->combatFlags.incapacitated && FreeToMove(*npc, true) && IsCarefree(*npc) &&
+         npc->GetSquadInstance() != nullptr && (npc->commands.squadFollow || npc->commands.squadFollowRefused);
+}
+
+bool FollowInstance(GoapAgent& agent, GoapActionParams& goal) {
+  NpcComponent* npc = CheckedNpc(agent);
+  if (npc == nullptr || npc->coverCheckActive || npc->coverCheckArmed) return false;
+  zyn::Instance* followed = zyn::GetInstance(npc->followHandle);
+  return followed != nullptr &&
+         InteractionGoalRule(*npc, *followed, kNpcFollowInteraction, npc->followInstanceClose, {0, 0}, goal);
+}
+
+bool Despawn(GoapAgent& agent, GoapActionParams&) {
+  const NpcComponent* npc = CheckedNpc(agent);
+  if (npc == nullptr || HasExclusiveRequest(*npc) || !npc->despawnRequested || npc->commands.speedBoost) return false;
+  return !npc->despawnWaits || npc->IsDespawnable();
+}
+
+bool Flee(GoapAgent& agent, GoapActionParams& goal) {
+  NpcComponent* npc = CheckedNpc(agent);
+  if (npc == nullptr || HasExclusiveRequest(*npc)) return false;
+  if (!npc->commands.speedBoost && npc->IsAtLowLevelPoint() && npc->markers.waypointIndex >= 0) return false;
+  if (!FreeToMove(*npc, false)) return false;
+  zyn::Instance* subject = npc->GetForcedFleeTarget();
+  zyn::Vector3 point = {};
+  if (subject == nullptr) {
+    const bool fleesTarget =
+        (ReadNpcWord<uint32_t>(*npc->npcData, kNpcFleeFlagsOffset) & kNpcFleesTargetWhenBoosted) != 0;
+    if (npc->commands.speedBoost && fleesTarget)
+      subject = npc->GetTarget();
+    else if (!npc->GetFocus(&subject, &point, true))
+      return false;
+  }
+  GOAP::MoveRequirement& move = GOAP::MoveRequirementOf(goal);
+  move.Reset();
+  if (subject != nullptr) {
+    move.targetInstance = subject->handle;
+  } else {
+    move.position = point;
+    move.flags |= GOAP::MoveRequirement::kFixedPosition;
+  }
+  move.flags2 |= GOAP::MoveRequirement::kNoTargetFacing;
+  return true;
+}
+
+bool EngageSighted(GoapAgent& agent, GoapActionParams& goal) {
+  NpcComponent* npc = CheckedNpc(agent);
+  if (npc == nullptr || HasExclusiveRequest(*npc)) return false;
+  zyn::Instance* subject = npc->GetEngageTarget(nullptr, false);
+  if (subject == nullptr) return false;
+  GOAP::FillInstanceGoal(goal, subject->handle, {0, 0});
+  return true;
+}
+
+bool UseInteraction(GoapAgent& agent, GoapActionParams& goal) {
+  NpcComponent* npc = CheckedNpc(agent);
+  if (npc == nullptr) return false;
+  const bool priority = npc->usedObjects.count != 0 && (npc->usedObjects.entries[0].flags & NpcUsedObject::kPrimary) != 0;
+  zyn::Instance* target = npc->GetTarget();
+  zyn::Instance* object = nullptr;
+  if (priority) {
+    object = zyn::GetInstance(npc->usedObjects.entries[0].object);
+    NpcInteractionOffer offer;
+    if (object != nullptr &&
+        !GetNpcInteractionOffers().Find(*object, npc->npcData->battleClassId, kUseInteraction, &offer))
+      return false;
+  } else if (target == nullptr || !(npc->IsHostileTo(target) || npc->forcedTarget == target->handle)) {
+    return false;
+  }
+  if (object == nullptr) object = npc->FindUsableObject(kUseInteraction, 0, nullptr);
+  if (object == nullptr) return false;
+  return InteractionGoalRule(*npc, *object, kUseInteraction, priority, target != nullptr ? target->handle : zyn::InstanceHandle{0, 0},
+                             goal);
+}
+
+bool SupportInstance(GoapAgent& agent, GoapActionParams& goal) {
+  NpcComponent* npc = CheckedNpc(agent);
+  if (npc == nullptr) return false;
+  zyn::Instance* supported = zyn::GetInstance(npc->supportHandle);
+  if (supported == nullptr || npc->supportCount < npc->npcData->interactionCountLimit) return false;
+  return InteractionGoalRule(*npc, *supported, kSupportInteraction, true, {0, 0}, goal);
+}
