@@ -14,6 +14,7 @@
 #include "game/render/screen/DownsampleDrawable.h"
 #include "game/render/screen/FogRender.h"
 #include "game/render/screen/RenderStateDrawables.h"
+#include "game/render/screen/SSAORender.h"
 
 namespace zyn {
 namespace {
@@ -95,6 +96,7 @@ RenderTexture* TextureOf(IRenderSurface* surface) { return surface != nullptr ? 
 }  // namespace
 
 ScreenRenderMgr::ScreenRenderMgr() {
+  effects_[kSSAOSlot] = std::make_unique<SSAORender>();
   effects_[kBloomSlot] = std::make_unique<BloomRender>();
   effects_[kFogSlot] = std::make_unique<FogRender>();
 }
