@@ -18,6 +18,7 @@
 #include "game/render/screen/RenderStateDrawables.h"
 #include "game/render/screen/ScreenEffectLights.h"
 #include "game/render/screen/ScreenEffectMaterials.h"
+#include "game/render/screen/ScreenEffectTotals.h"
 #include "game/render/screen/ScreenTargetDraws.h"
 #include "platform/processor/PortableMath.h"
 
@@ -218,6 +219,7 @@ void BloomRender::ShaftPass(uint32_t width, uint32_t height, uint32_t passMask) 
   }
   params.vectors[2 + kShaftWeights / 4] = kFirstComponent;
   IRenderSurface* shafts = DrawToNewTarget(ScreenEffectMaterial(kShaftMaterial), &params, w4, h4, passMask, nullptr);
+  CountEffectPath(ScreenEffectTotals::kBloomShafts);
   shaftTarget_ = SeparableBlur(shafts, ScreenEffectMaterial(kShaftBlurMaterial), w4, h4, passMask, 0.0f, 0.0f, true,
                                kFirstComponent, kFirstComponent, 0, 0, 0, true);
 }
@@ -238,10 +240,12 @@ void BloomRender::Composite(uint32_t passMask) {
   const bool toneMap = s.toneMapEnabled != 0;
   const bool adaptive = s.autoExposure != 0 && !g_flags.noAutoExposure;
   uint32_t material = kCompositeMaterial;
+  ScreenEffectTotals::Path path = ScreenEffectTotals::kBloomPlainComposite;
   if (toneMap) {
     QueueBindBackBuffer(passMask, kInQueueOrder);
     QueueSetBlendMode(kCompositeBlendWord, 0, 0, passMask, kInQueueOrder);
     material = adaptive ? kAdaptiveCompositeMaterial : kToneMappedCompositeMaterial;
+    path = adaptive ? ScreenEffectTotals::kBloomAdaptiveComposite : ScreenEffectTotals::kBloomToneMappedComposite;
     if (!adaptive) {
       params.vectors[1] = tone_.t0;
       params.vectors[3] = tone_.t1;
@@ -249,6 +253,7 @@ void BloomRender::Composite(uint32_t passMask) {
     }
   }
   DrawScreenQuad(ScreenEffectMaterial(material), &params, 0.0f, false, passMask, kInQueueOrder);
+  CountEffectPath(path);
   for (IRenderSurface* read : {bloomQuarter_, bloomEighth_, shaftTarget_}) QueueEvictRenderTarget(read, passMask, kInQueueOrder);
   if (toneMap) {
     QueueRestoreBlendMode(passMask, kInQueueOrder);
@@ -262,6 +267,7 @@ void BloomRender::EyeAdaptation(uint32_t passMask) {
   if (device != adaptationDevice_) MakeAdaptationTargets();
   IRenderSurface* into = adaptation_[adaptationIndex_];
   if (device == nullptr || into == nullptr) return;
+  CountEffectPath(ScreenEffectTotals::kBloomAdaptations);
   ClearCurrentLights();
   QueueBindBackBuffer(passMask, kInQueueOrder);
   const MaterialParamBlock measure = Block(nullptr);

@@ -8,6 +8,7 @@
 #include "engine/render/resources/IRenderSurface.h"
 #include "engine/render/scene/CurrentSceneCamera.h"
 #include "game/render/screen/SSAORender.h"
+#include "game/render/screen/ScreenEffectTotals.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {
@@ -43,12 +44,16 @@ SSAORender::HDAODrawable::HDAODrawable(RenderTexture* scene, RenderTexture* dept
   IRenderSurface* target = device != nullptr ? device->GetSceneColorTarget() : nullptr;
   if (target == nullptr) return;
   const uint32_t width = WidthOf(target), height = HeightOf(target);
-  for (uint32_t level = 0; level < kLevels; ++level)
+  for (uint32_t level = 0; level < kLevels; ++level) {
     levels[level] = device->CreateRenderTarget(ReducedSide(width, level + 1), ReducedSide(height, level + 1),
                                                kComputeTargetFlags, kLevelFormat);
-  for (uint32_t k = 1; k <= kPyramidLevels; ++k)
-    depthPyramid[k] =
-        device->CreateRenderTarget(ReducedSide(width, k + 1), ReducedSide(height, k + 1), kComputeTargetFlags, kPyramidFormat);
+    if (levels[level] != nullptr) CountEffectTargetMade();
+  }
+  for (uint32_t k = 1; k <= kPyramidLevels; ++k) {
+    depthPyramid[k] = device->CreateRenderTarget(ReducedSide(width, k + 1), ReducedSide(height, k + 1),
+                                                 kComputeTargetFlags, kPyramidFormat);
+    if (depthPyramid[k] != nullptr) CountEffectTargetMade();
+  }
 }
 
 void SSAORender::HDAODrawable::Draw(uint32_t, IRenderDrawable*) {

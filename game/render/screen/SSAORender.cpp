@@ -19,6 +19,7 @@
 #include "game/render/screen/RenderStateDrawables.h"
 #include "game/render/screen/ScreenEffectLights.h"
 #include "game/render/screen/ScreenEffectMaterials.h"
+#include "game/render/screen/ScreenEffectTotals.h"
 #include "game/render/screen/ScreenTargetDraws.h"
 
 namespace zyn {
@@ -112,6 +113,7 @@ void SSAORender::Render(float, const CameraState&, int32_t streamUnitId, ScreenR
       auto* compute = QueueFrameDrawable<HDAODrawable>(passMask, kInQueueOrder, manager.GetHalfResSceneTexture(),
                                                        manager.GetHalfResDepthTexture(), settings_, passMask);
       if (compute != nullptr) std::copy(std::begin(compute->levels), std::end(compute->levels), hdaoLevels_);
+      CountEffectPath(ScreenEffectTotals::kOcclusionCompute);
     } else {
       MaterialParamBlock params = OcclusionBlock();
       params.textures[kHalfDepthSlot] = manager.GetHalfResDepthTexture();
@@ -125,9 +127,13 @@ void SSAORender::Render(float, const CameraState&, int32_t streamUnitId, ScreenR
         params.vectors[2] = {p->m[0][0], p->m[3][0], p->m[1][1], p->m[3][1]};
       raw = DrawToNewTarget(ScreenEffectMaterial(kOcclusionMaterial), &params, w, h, passMask, nullptr,
                             PixelExtraFlags(), kPixelFormatD3D11, 0);
+      CountEffectPath(ScreenEffectTotals::kOcclusionPixel);
     }
     QueueSetClipPlaneEnable(1, passMask, kInQueueOrder);
-    if (mode == kModePixel && raw != nullptr) aoTarget_ = SSAOBlur(raw, settings_, w, h, manager, passMask);
+    if (mode == kModePixel && raw != nullptr) {
+      aoTarget_ = SSAOBlur(raw, settings_, w, h, manager, passMask);
+      CountEffectPath(ScreenEffectTotals::kOcclusionBlurred);
+    }
     aoApplyParams_ = {settings_.aoStrength, 1.0f - settings_.aoStrength, FadeScale(settings_), FadeOffset(settings_)};
     const float fw = static_cast<float>(width), fh = static_cast<float>(height);
     aoTexelParams_ = {1.0f / fw, 1.0f / fh, -1.0f / fw, -1.0f / fh};

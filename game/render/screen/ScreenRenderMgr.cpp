@@ -15,6 +15,7 @@
 #include "game/render/screen/FogRender.h"
 #include "game/render/screen/RenderStateDrawables.h"
 #include "game/render/screen/SSAORender.h"
+#include "game/render/screen/ScreenEffectTotals.h"
 
 namespace zyn {
 namespace {
@@ -150,8 +151,12 @@ void ScreenRenderMgr::Render(float dt, const CameraComponent* camera, const Came
   // early one wherever it stands in the list.
   for (const bool early : {true, false}) {
     for (const uint32_t mask : {depthMask, colourMask}) {
-      for (auto& effect : effects_)
-        if (effect != nullptr && effect->RendersEarly() == early) effect->Render(dt, settings, unit, *this, mask);
+      for (uint32_t slot = 0; slot < kEffectSlotCount; ++slot) {
+        IScreenRenderEffect* effect = effects_[slot].get();
+        if (effect == nullptr || effect->RendersEarly() != early) continue;
+        ScopedEffectCount counting(slot);
+        effect->Render(dt, settings, unit, *this, mask);
+      }
     }
   }
   for (auto& effect : effects_)

@@ -22,6 +22,7 @@
 #include "engine/render/resources/RenderResourceStandIns.h"
 #include "game/render/GameRenderFront.h"
 #include "game/render/screen/ScreenEffectMaterials.h"
+#include "game/render/screen/ScreenEffectTotals.h"
 #include "game/render/screen/ScreenTargetDraws.h"
 #include "platform/processor/PortableMath.h"
 #include "tests/game/render/QuadRecordingDevice.h"
@@ -196,6 +197,24 @@ TEST_F(BloomRenderTest, ToneMappingPicksItsCompositeAndEveryTargetIsEvictedOnce)
       EXPECT_EQ(Made(device.quads[i].target)->discards, 1u) << "target of step " << i;
     EXPECT_EQ(Made(device.GetSceneColorTarget())->discards, 0u);
   }
+}
+
+TEST_F(BloomRenderTest, TheRunsTotalsCountTheTargetsMadeAndEvictedAndThePathTaken) {
+  Store(Harbour(false));
+  zyn::ResetScreenEffectTotals();
+  {
+    zyn::ScopedEffectCount counting(zyn::ScreenRenderMgr::kBloomSlot);
+    RenderBloom();
+  }
+  const zyn::ScreenEffectTotals& totals = zyn::GetScreenEffectTotals(zyn::ScreenRenderMgr::kBloomSlot);
+  EXPECT_EQ(totals.targetsMade, 8u) << "bright, downsample, two thresholds, four blur passes";
+  EXPECT_EQ(totals.targetsEvicted, 8u) << "every one of them";
+  EXPECT_EQ(totals.drawables, PassDrawables(zyn::ScreenRenderMgr::GetColourPass()).size());
+  EXPECT_EQ(totals.paths[zyn::ScreenEffectTotals::kBloomPlainComposite], 1u);
+  EXPECT_EQ(totals.paths[zyn::ScreenEffectTotals::kBloomAdaptations], 0u);
+  RenderBloom();
+  EXPECT_EQ(totals.targetsMade, 8u) << "outside an effect's count nothing is added to it";
+  zyn::ResetScreenEffectTotals();
 }
 
 TEST_F(BloomRenderTest, NothingRunsWithoutBloomOrToneMapOrWhenThePassOrViewDoesNotAskForIt) {
