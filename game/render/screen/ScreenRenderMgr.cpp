@@ -161,6 +161,14 @@ void ScreenRenderMgr::Render(float dt, const CameraComponent* camera, const Came
   }
   for (auto& effect : effects_)
     if (effect != nullptr) effect->PostRender(*this);
+  // The co-lighting hands the occlusion target back once it has read it; without one, nothing
+  // reads it and it goes at once.
+  if (effects_[kCoLightingSlot] == nullptr) {
+    if (auto* occlusion = dynamic_cast<SSAORender*>(effects_[kSSAOSlot].get())) {
+      ScopedEffectCount counting(kSSAOSlot);
+      occlusion->ReleaseAOTarget(depthMask);
+    }
+  }
   if (CommonRenderDevice* device = g_renderDevice)
     device->AddSetRenderTarget(device->GetSceneColorTarget(), device->GetSceneDepthTarget(), 0, colourMask,
                                kRestoreTargetKey);

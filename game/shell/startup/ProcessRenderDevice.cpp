@@ -94,13 +94,14 @@ void LogGameRenderTotals() {
   const ScreenEffectTotals& ao = GetScreenEffectTotals(ScreenRenderMgr::kSSAOSlot);
   const ScreenEffectTotals& fog = GetScreenEffectTotals(ScreenRenderMgr::kFogSlot);
   const ScreenEffectTotals& bloom = GetScreenEffectTotals(ScreenRenderMgr::kBloomSlot);
-  Log("[GameRender] per frame: occlusion drawables %" PRIu64 ", targets made %" PRIu64 " and evicted %" PRIu64
-      " (pixel passes %" PRIu64 ", blurred %" PRIu64 ", compute %" PRIu64 " in the run); fog drawables %" PRIu64
-      "; bloom drawables %" PRIu64 ", targets made %" PRIu64 " and evicted %" PRIu64 " (composites plain %" PRIu64
-      ", tone-mapped %" PRIu64 ", adaptive %" PRIu64 ", shafts %" PRIu64 ", adaptations %" PRIu64 " in the run)",
-      perFrame(ao.drawables), perFrame(ao.targetsMade), perFrame(ao.targetsEvicted), ao.paths[Path::kOcclusionPixel],
+  Log("[GameRender] screen effects: occlusion drawables per frame %" PRIu64 ", targets made %" PRIu64
+      " and evicted %" PRIu64 ", pixel passes %" PRIu64 ", blurred %" PRIu64 ", compute %" PRIu64
+      "; fog drawables per frame %" PRIu64 "; bloom drawables per frame %" PRIu64 ", targets made %" PRIu64
+      " and evicted %" PRIu64 ", composites plain %" PRIu64 ", tone-mapped %" PRIu64 ", adaptive %" PRIu64
+      ", shafts %" PRIu64 ", adaptations %" PRIu64 " (counts of the run)",
+      perFrame(ao.drawables), ao.targetsMade, ao.targetsEvicted, ao.paths[Path::kOcclusionPixel],
       ao.paths[Path::kOcclusionBlurred], ao.paths[Path::kOcclusionCompute], perFrame(fog.drawables),
-      perFrame(bloom.drawables), perFrame(bloom.targetsMade), perFrame(bloom.targetsEvicted),
+      perFrame(bloom.drawables), bloom.targetsMade, bloom.targetsEvicted,
       bloom.paths[Path::kBloomPlainComposite], bloom.paths[Path::kBloomToneMappedComposite],
       bloom.paths[Path::kBloomAdaptiveComposite], bloom.paths[Path::kBloomShafts], bloom.paths[Path::kBloomAdaptations]);
 }

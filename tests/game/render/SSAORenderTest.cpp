@@ -18,6 +18,7 @@
 #include "engine/render/device/RenderMode.h"
 #include "engine/render/null/NullRenderSurface.h"
 #include "engine/render/resources/RenderResourceStandIns.h"
+#include "game/render/GameRenderFront.h"
 #include "game/render/GraphicsOverrideBlock.h"
 #include "game/render/screen/ScreenEffectMaterials.h"
 #include "tests/game/render/QuadRecordingDevice.h"
@@ -260,6 +261,32 @@ TEST_F(SSAORenderTest, TheComputeMethodDispatchesThePyramidThenTheFourLevels) {
     }
     EXPECT_TRUE(device.quads.empty()) << "no pixel pass";
   }
+}
+
+TEST_F(SSAORenderTest, WithoutACoLightingEffectTheManagerHandsTheTargetBackAfterTheFrame) {
+  // No unit: a layer of the view at full weight asks for occlusion.
+  zyn::GraphicsOverride* layer = zyn::GameRenderFront::Get().GetViewRecord(-1).overrides.Find(zyn::kOverrideSSAO, 0);
+  const SSAOSettings s = Harbour();
+  memcpy(layer->GetData(), &s, sizeof(s));
+  layer->active = true;
+  layer->weight = zyn::BlendedFloat::At(1.0f);
+  zyn::RenderDeviceSettings chosen;
+  chosen.ssaoMode = SSAORender::kModePixel;
+  {
+    ::test::ScopedDeviceSettings scoped(chosen);
+    zyn::test::ScopedRenderMode back(zyn::kRenderModeD3D11);
+    manager.Render(0.0f, nullptr, settings);
+  }
+  layer->Reset();
+  auto* occlusion = static_cast<SSAORender*>(manager.GetEffect(zyn::ScreenRenderMgr::kSSAOSlot));
+  ASSERT_NE(occlusion, nullptr);
+  EXPECT_EQ(occlusion->GetAOTarget(), nullptr);
+  const size_t blurred = DrawnMaterials().size();
+  ASSERT_GE(blurred, 3u);
+  zyn::IRenderSurface* result = device.quads[2].target;
+  EXPECT_EQ(device.quads[2].material, materials.At(SSAORender::kBlurVerticalMaterial));
+  DrawPass(DepthPass());
+  EXPECT_EQ(Made(result)->discards, 1u);
 }
 
 // The gathering: the unit's block, blending neighbours and the occlusion layers.
