@@ -92,7 +92,8 @@ void BloomRender::MakeAdaptationTargets() {
   adaptationDevice_ = device;
   adaptation_[0] = adaptation_[1] = nullptr;
   if (device == nullptr) return;
-  for (IRenderSurface*& target : adaptation_) target = device->CreateRenderTarget(1, 1, kAdaptationFlags, LuminanceFormat());
+  for (IRenderSurface*& target : adaptation_)
+    target = device->CreateRenderTarget(1, 1, kAdaptationFlags, LuminanceFormat());
 }
 
 Vector4 BloomRender::GetSunDirection() const {

@@ -28,7 +28,9 @@ float TangentOf(float angle) {
   const float cosine = Cos(angle);
   return cosine != 0.0f ? Sin(angle) / cosine : 0.0f;
 }
-RenderTexture* SurfaceTexture(IRenderSurface* surface) { return surface != nullptr ? surface->GetRenderTexture() : nullptr; }
+RenderTexture* SurfaceTexture(IRenderSurface* surface) {
+  return surface != nullptr ? surface->GetRenderTexture() : nullptr;
+}
 uint32_t WidthOf(const IRenderSurface* s) { return static_cast<uint32_t>(std::max(s->GetWidth(), 1)); }
 uint32_t HeightOf(const IRenderSurface* s) { return static_cast<uint32_t>(std::max(s->GetHeight(), 1)); }
 

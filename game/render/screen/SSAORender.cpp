@@ -14,6 +14,7 @@
 #include "engine/render/scene/IRenderScene.h"
 #include "game/render/GameRenderFront.h"
 #include "game/render/GraphicsOverride.h"
+#include "game/render/GraphicsOverrideBlock.h"
 #include "game/render/screen/BloomSettings.h"
 #include "game/render/screen/QueueFrameDrawable.h"
 #include "game/render/screen/RenderStateDrawables.h"
@@ -95,7 +96,8 @@ void SSAORender::Render(float, const CameraState&, int32_t streamUnitId, ScreenR
   aoApplyParams_ = {0.0f, 1.0f, 0.0f, 0.0f};
   aoTexelParams_ = {};
   std::fill(std::begin(hdaoLevels_), std::end(hdaoLevels_), nullptr);
-  settings_ = GatherSSAOSettings(streamUnitId, GameRenderFront::Get().GetViewRecord(-1).overrides.GetLayers(kOverrideSSAO));
+  GraphicsOverrideBlock& overrides = GameRenderFront::Get().GetViewRecord(-1).overrides;
+  settings_ = GatherSSAOSettings(streamUnitId, overrides.GetLayers(kOverrideSSAO));
   g_occlusion.active = settings_.aoEnabled != 0;
   const int32_t mode = SSAOModeSetting();
   CommonRenderDevice* device = g_renderDevice;

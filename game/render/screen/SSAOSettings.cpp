@@ -71,6 +71,8 @@ SSAOSettings GatherSSAOSettings(int32_t streamUnitId, const OverrideLayers& laye
 }
 
 float FadeScale(const SSAOSettings& s) { return s.aoFadeRange != 0.0f ? 1.0f / s.aoFadeRange : kNoFadeScale; }
-float FadeOffset(const SSAOSettings& s) { return s.aoFadeRange != 0.0f ? -s.aoFadeStart / s.aoFadeRange : -kNoFadeScale; }
+float FadeOffset(const SSAOSettings& s) {
+  return s.aoFadeRange != 0.0f ? -s.aoFadeStart / s.aoFadeRange : -kNoFadeScale;
+}
 
 }  // namespace zyn

@@ -103,7 +103,8 @@ void LogGameRenderTotals() {
       ao.paths[Path::kOcclusionBlurred], ao.paths[Path::kOcclusionCompute], perFrame(fog.drawables),
       perFrame(bloom.drawables), bloom.targetsMade, bloom.targetsEvicted,
       bloom.paths[Path::kBloomPlainComposite], bloom.paths[Path::kBloomToneMappedComposite],
-      bloom.paths[Path::kBloomAdaptiveComposite], bloom.paths[Path::kBloomShafts], bloom.paths[Path::kBloomAdaptations]);
+      bloom.paths[Path::kBloomAdaptiveComposite], bloom.paths[Path::kBloomShafts],
+      bloom.paths[Path::kBloomAdaptations]);
 }
 
 }  // namespace
