@@ -4,6 +4,7 @@
 
 #include "engine/core/math/Scalar.h"
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/device/ScreenEffectDraws.h"
 #include "engine/render/resources/IRenderSurface.h"
 #include "engine/render/scene/CurrentSceneCamera.h"
@@ -101,6 +102,9 @@ void SSAORender::HDAODrawable::Draw(uint32_t, IRenderDrawable*) {
     occlusion.groups[1] = ThreadGroups(h, kOcclusionGroupSide);
     device->DispatchScreenEffect(occlusion);
   }
+  // The dispatches bound programs and views behind the back end's cache: it starts afresh.
+  device->GetRenderStates().InvalidateCachedState();
+  device->ApplyRenderStates(RenderStateChange::kCachedState);
 }
 
 }  // namespace zyn
