@@ -32,6 +32,7 @@ struct RenderDeviceSettings {
   bool tessellation = false;           // "EnableTessellation"
   int32_t shadowResolution = 1;        // "ShadowResolution": the shadow atlas doubles per step above 1
   int32_t dofQuality = 0;              // "DOFQuality": 2 blurs the depth of field by compute programs
+  int32_t ssaoMode = 0;                // "SSAOMode": 0 off, 1 pixel programs, 2 compute programs
 
   // Read by the Direct3D 9 back end alone (the registry value names).
   int32_t aspectRatio = 0;                  // "AspectRatio"

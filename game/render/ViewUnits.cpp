@@ -31,6 +31,19 @@ float UnitLodValue(const StreamUnit& unit) {
   return value > 0.0f ? value : kNoLodGiven;
 }
 
+int32_t BlendingNeighbours(const StreamUnit& unit, StreamUnit** out, int32_t capacity) {
+  const UnitHeader* header = unit.unitData != nullptr ? unit.unitData->header.Get() : nullptr;
+  if (header == nullptr || header->links == nullptr) return 0;
+  const UnitLink* links = header->links.Get();
+  int32_t count = 0;
+  for (int32_t i = 0; i < header->linkCount && count < capacity; ++i) {
+    StreamUnit* neighbour = links[i].neighbour.Get();
+    if (neighbour == nullptr || neighbour->unitData == nullptr || !BlendsIntoViews(*neighbour)) continue;
+    out[count++] = neighbour;
+  }
+  return count;
+}
+
 float BlendedUnitLodValue(const StreamUnit& unit) {
   float value = UnitLodValue(unit);
   const UnitHeader* header = unit.unitData != nullptr ? unit.unitData->header.Get() : nullptr;

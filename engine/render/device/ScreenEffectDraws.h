@@ -32,11 +32,14 @@ enum ScreenEffectProgram : uint32_t {
 /// Programs in the screen-effect shader library.
 inline constexpr uint32_t kScreenEffectLibrarySlots = 6;
 
-/// The device's three built-in bokeh compute programs, in the order they run.
+/// The device's built-in compute programs of the screen effects: the three bokeh programs in
+/// the order they run, then the occlusion's depth pyramid and occlusion passes.
 enum ScreenComputeProgram : uint32_t {
-  kBokehComputeGather = 0,      // 16 x 16 threads
-  kBokehComputeHorizontal = 1,  // 128 x 2 threads
-  kBokehComputeVertical = 2,    // 2 x 128 threads
+  kBokehComputeGather = 0,       // 16 x 16 threads
+  kBokehComputeHorizontal = 1,   // 128 x 2 threads
+  kBokehComputeVertical = 2,     // 2 x 128 threads
+  kOcclusionDepthPyramid = 3,    // 8 x 8 threads
+  kOcclusionCompute = 4,         // 32 x 32 threads
 };
 
 /// Depth comparison codes of the render core (8: always).

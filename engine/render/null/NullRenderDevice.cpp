@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -261,7 +262,9 @@ IRenderSurface* NullRenderDevice::CreateTemporarySurface(uint32_t width, uint32_
 IRenderSurface* NullRenderDevice::CreateRenderTarget(uint32_t width, uint32_t height, uint32_t flags,
                                                      uint32_t format) {
   Record("CreateRenderTarget");
-  return CreateTemporarySurface(width, height, flags, format, false);
+  if ((flags & kTemporaryTarget) != 0) return CreateTemporarySurface(width, height, flags, format, false);
+  keptTargets_.push_back(std::make_unique<NullRenderSurface>(width, height, flags, format, false));
+  return keptTargets_.back().get();
 }
 
 IRenderSurface* NullRenderDevice::CreateDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) {

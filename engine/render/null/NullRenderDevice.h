@@ -166,8 +166,8 @@ class NullRenderDevice : public CommonRenderDevice {
     return RecordNull<RenderResource>("CreateVertexBuffer");
   }
   RenderResource* CreateIndexBuffer(uint32_t, uint32_t) override { return RecordNull<RenderResource>("CreateIndexBuffer"); }
-  /// A per-frame temporary (flag kTemporaryTarget) in frame memory (NullRenderSurface.h);
-  /// null for any other and when frame memory is full.
+  /// A per-frame temporary (flag kTemporaryTarget) in frame memory (NullRenderSurface.h),
+  /// null when frame memory is full; any other target is kept for the device's life.
   IRenderSurface* CreateRenderTarget(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
   IRenderSurface* CreateDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
   void CopyRenderTarget(IRenderSurface*, IRenderSurface*) override { Record("CopyRenderTarget"); }
@@ -275,6 +275,7 @@ class NullRenderDevice : public CommonRenderDevice {
   std::vector<std::unique_ptr<NullRenderQuery>> queries_;
   ShaderLibrary* screenEffectLib_ = nullptr;
   std::unique_ptr<NullRenderSurface> bokehWorkTargets_[kBokehWorkTargets];
+  std::vector<std::unique_ptr<NullRenderSurface>> keptTargets_;
   PassBucket preDraw_;
   VertexDecl* texturedNormalDecl_;
   VertexDecl* coloredNormalDecl_;

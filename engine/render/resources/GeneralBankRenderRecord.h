@@ -18,6 +18,7 @@ class RenderResource;
 
 /// Byte offsets of the render record's words.
 enum : uint32_t {
+  kRenderRecordScreenEffectsStart = 4124,
   kRenderRecordScreenEffectsEnd = 7684,
   kRenderRecordQueryModel = 7684,            // render model: the shared query model
   kRenderRecordQueryMaterials = 7688,        // two materials: the first and second query material

@@ -5,6 +5,7 @@
 #include "engine/render/resources/IRenderSurface.h"
 #include "game/render/screen/QueueFrameDrawable.h"
 #include "game/render/screen/ScreenEffectShaderLib.h"
+#include "game/render/screen/ScreenEffectTotals.h"
 
 namespace zyn {
 namespace {
@@ -274,6 +275,7 @@ RenderTexture* GetSavedGlobalTexture(uint32_t slot) {
 
 IRenderDrawable* QueueEvictRenderTarget(IRenderSurface* target, uint32_t passMask, float sortKey) {
   if (target == nullptr) return nullptr;
+  CountEffectTargetEvicted();
   return QueueFrameDrawable<EvictRenderTargetDrawable>(passMask, sortKey, target, nullptr);
 }
 

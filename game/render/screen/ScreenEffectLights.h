@@ -4,7 +4,7 @@
 
 namespace zyn {
 
-/// Empties the device's current light set (Direct3D 11; the other back ends keep none).
+/// Empties the device's current light set (Direct3D 11 and 9; the other back ends keep none).
 void ClearCurrentLights();
 
 }  // namespace zyn

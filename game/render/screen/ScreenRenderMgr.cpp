@@ -14,6 +14,8 @@
 #include "game/render/screen/DownsampleDrawable.h"
 #include "game/render/screen/FogRender.h"
 #include "game/render/screen/RenderStateDrawables.h"
+#include "game/render/screen/SSAORender.h"
+#include "game/render/screen/ScreenEffectTotals.h"
 
 namespace zyn {
 namespace {
@@ -95,6 +97,7 @@ RenderTexture* TextureOf(IRenderSurface* surface) { return surface != nullptr ? 
 }  // namespace
 
 ScreenRenderMgr::ScreenRenderMgr() {
+  effects_[kSSAOSlot] = std::make_unique<SSAORender>();
   effects_[kBloomSlot] = std::make_unique<BloomRender>();
   effects_[kFogSlot] = std::make_unique<FogRender>();
 }
@@ -148,12 +151,24 @@ void ScreenRenderMgr::Render(float dt, const CameraComponent* camera, const Came
   // early one wherever it stands in the list.
   for (const bool early : {true, false}) {
     for (const uint32_t mask : {depthMask, colourMask}) {
-      for (auto& effect : effects_)
-        if (effect != nullptr && effect->RendersEarly() == early) effect->Render(dt, settings, unit, *this, mask);
+      for (uint32_t slot = 0; slot < kEffectSlotCount; ++slot) {
+        IScreenRenderEffect* effect = effects_[slot].get();
+        if (effect == nullptr || effect->RendersEarly() != early) continue;
+        ScopedEffectCount counting(slot);
+        effect->Render(dt, settings, unit, *this, mask);
+      }
     }
   }
   for (auto& effect : effects_)
     if (effect != nullptr) effect->PostRender(*this);
+  // The co-lighting hands the occlusion target back once it has read it; without one, nothing
+  // reads it and it goes at once.
+  if (effects_[kCoLightingSlot] == nullptr) {
+    if (auto* occlusion = dynamic_cast<SSAORender*>(effects_[kSSAOSlot].get())) {
+      ScopedEffectCount counting(kSSAOSlot);
+      occlusion->ReleaseAOTarget(depthMask);
+    }
+  }
   if (CommonRenderDevice* device = g_renderDevice)
     device->AddSetRenderTarget(device->GetSceneColorTarget(), device->GetSceneDepthTarget(), 0, colourMask,
                                kRestoreTargetKey);

@@ -7,6 +7,7 @@
 #include "game/render/ScreenQuads.h"
 #include "game/render/screen/GaussianWeights.h"
 #include "game/render/screen/RenderStateDrawables.h"
+#include "game/render/screen/ScreenEffectTotals.h"
 
 namespace zyn {
 namespace {
@@ -43,6 +44,7 @@ IRenderSurface* DrawToNewTarget(Material* material, const MaterialParamBlock* pa
   IRenderSurface* target = device->CreateRenderTarget(width, height, extraFlags | kNewTargetFlags,
                                                       RenderMode == kRenderModeD3D11 ? format : format9);
   if (target == nullptr) return nullptr;
+  CountEffectTargetMade();
   device->AddSetRenderTarget(target, nullptr, 0, passMask, kInQueueOrder);
   DrawScreenQuad(material, params, 0.0f, false, passMask, kInQueueOrder);
   if (evictSource != nullptr) QueueEvictRenderTarget(evictSource, passMask, kInQueueOrder);

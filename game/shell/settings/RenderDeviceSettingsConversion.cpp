@@ -33,6 +33,7 @@ RenderDeviceSettings ToRenderDeviceSettings(const GraphicsSettings& settings) {
   device.shadowMode = settings.quality.shadowMode;
   device.shadowResolution = settings.quality.shadowResolution;
   device.dofQuality = settings.quality.dofQuality;
+  device.ssaoMode = settings.quality.ssaoMode;
   device.enableMotionBlur = settings.motionBlur;
   device.disablePureDevice = settings.disablePureDevice;
   device.useRefDevice = settings.useReferenceDevice;

@@ -20,6 +20,7 @@
 #include "engine/render/world/InstancedDrawList.h"
 #include "engine/render/world/OcclusionQueryPool.h"
 #include "game/render/GameRenderFront.h"
+#include "game/render/screen/ScreenEffectTotals.h"
 #include "game/shell/startup/GameHairWorld.h"
 #include "game/shell/window/WindowDevice.h"
 
@@ -89,6 +90,21 @@ void LogGameRenderTotals() {
       totals.frames, perFrame(totals.views), perFrame(totals.scenes), perFrame(totals.worldDraws),
       perFrame(totals.depthPostProcessDrawables), perFrame(totals.colourPostProcessDrawables),
       perFrame(totals.overrideLayers), perFrame(totals.fogContributions));
+  using Path = ScreenEffectTotals::Path;
+  const ScreenEffectTotals& ao = GetScreenEffectTotals(ScreenRenderMgr::kSSAOSlot);
+  const ScreenEffectTotals& fog = GetScreenEffectTotals(ScreenRenderMgr::kFogSlot);
+  const ScreenEffectTotals& bloom = GetScreenEffectTotals(ScreenRenderMgr::kBloomSlot);
+  Log("[GameRender] screen effects: occlusion drawables per frame %" PRIu64 ", targets made %" PRIu64
+      " and evicted %" PRIu64 ", pixel passes %" PRIu64 ", blurred %" PRIu64 ", compute %" PRIu64
+      "; fog drawables per frame %" PRIu64 "; bloom drawables per frame %" PRIu64 ", targets made %" PRIu64
+      " and evicted %" PRIu64 ", composites plain %" PRIu64 ", tone-mapped %" PRIu64 ", adaptive %" PRIu64
+      ", shafts %" PRIu64 ", adaptations %" PRIu64 " (counts of the run)",
+      perFrame(ao.drawables), ao.targetsMade, ao.targetsEvicted, ao.paths[Path::kOcclusionPixel],
+      ao.paths[Path::kOcclusionBlurred], ao.paths[Path::kOcclusionCompute], perFrame(fog.drawables),
+      perFrame(bloom.drawables), bloom.targetsMade, bloom.targetsEvicted,
+      bloom.paths[Path::kBloomPlainComposite], bloom.paths[Path::kBloomToneMappedComposite],
+      bloom.paths[Path::kBloomAdaptiveComposite], bloom.paths[Path::kBloomShafts],
+      bloom.paths[Path::kBloomAdaptations]);
 }
 
 }  // namespace

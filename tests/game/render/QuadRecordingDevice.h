@@ -25,6 +25,7 @@ struct QuadCall {
   float z;  ///< the first corner's distance
   zyn::StencilRecord stencil;
   zyn::RenderTexture* texture0;
+  zyn::RenderTexture* texture1;
   zyn::Vector4 c[kKeptConstants];
   zyn::IRenderSurface* target;  ///< the target switched to last
 };
@@ -36,11 +37,12 @@ class QuadRecordingDevice final : public zyn::NullRenderDevice {
   void DrawWithMatrixA(const zyn::Matrix* matrix, zyn::Material* material, const void* vertices, uint32_t count,
                        uint32_t flags, float sortValue, const zyn::MaterialParamBlock* params,
                        uint32_t passMask) override {
-    QuadCall call = {material, flags, passMask, sortValue, 0.0f, {}, nullptr, {}, lastTarget};
+    QuadCall call = {material, flags, passMask, sortValue, 0.0f, {}, nullptr, nullptr, {}, lastTarget};
     call.z = static_cast<const zyn::ScreenQuadVertex*>(vertices)[0].z;
     if (params != nullptr) {
       if (params->extraVector != nullptr) memcpy(&call.stencil, params->extraVector, sizeof(call.stencil));
       call.texture0 = params->textures[0];
+      call.texture1 = params->textures[1];
       for (uint32_t i = 0; i < QuadCall::kKeptConstants; ++i) call.c[i] = params->vectors[i];
     }
     quads.push_back(call);

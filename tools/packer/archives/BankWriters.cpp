@@ -90,7 +90,7 @@ uint32_t WriteMap(ByteLayout& out, const MapSource& source) {
 
 bool HasRenderRecord(const GeneralBankSource& bank) {
   return bank.queryModelId != 0 || bank.queryMaterialIds[0] != 0 || bank.queryMaterialIds[1] != 0 ||
-         bank.secondQueryModelId != 0 || bank.secondQueryMaterialId != 0;
+         bank.secondQueryModelId != 0 || bank.secondQueryMaterialId != 0 || !bank.screenEffectMaterials.empty();
 }
 
 // The render record after the bank's words, its handles relocated by the loader.
@@ -112,6 +112,10 @@ void WriteRenderRecord(const GeneralBankSource& bank, ByteLayout& out, ObjectCon
     if (handle.id == 0) continue;
     out.Put<uint32_t>(record + handle.offset, handle.id);
     object->recordResources.push_back({record + handle.offset, handle.sectionType});
+  }
+  for (const RenderRecordMaterial& material : bank.screenEffectMaterials) {
+    out.Put<uint32_t>(record + material.offset, material.materialId);
+    object->recordResources.push_back({record + material.offset, kMaterialSectionType});
   }
 }
 

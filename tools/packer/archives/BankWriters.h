@@ -26,6 +26,13 @@ struct AttachOffset {
   float value[3];
 };
 
+/// A screen effect's material named by the render record: its word's byte offset among the
+/// screen effects' words and the material's resource id.
+struct RenderRecordMaterial {
+  uint32_t offset;
+  uint32_t materialId;
+};
+
 struct GeneralBankSource {
   std::vector<AttachOffset> attachOffsets;
   std::vector<std::vector<uint8_t>> actionMaps;  // stored action maps (InputActionMapWriter)
@@ -43,6 +50,7 @@ struct GeneralBankSource {
   uint32_t queryMaterialIds[2] = {0, 0};
   uint32_t secondQueryModelId = 0;
   uint32_t secondQueryMaterialId = 0;
+  std::vector<RenderRecordMaterial> screenEffectMaterials;  // the screen effects' words that name materials
 };
 
 struct MapSource {

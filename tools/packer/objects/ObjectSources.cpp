@@ -10,6 +10,7 @@
 
 #include "engine/core/hash/NameHash.h"
 #include "engine/instance/objects/ObjectList.h"
+#include "engine/render/resources/GeneralBankRenderRecord.h"
 #include "game/player/regions/RegionData.h"
 #include "engine/script/natives/world/TriggerData.h"
 #include "engine/sound/plex/SoundPlexData.h"
@@ -858,6 +859,19 @@ class ObjectSourceReader {
       for (uint32_t& symbol : bank_.scriptSymbols)
         if (!Read(in, &symbol, 0, 0xFFFF)) return Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");
       return AtEnd(in) ? true : Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");
+    }
+    if (keyword == "render-material") {
+      // OFFSET MATERIAL: a screen effect's word of the render record, once each.
+      RenderRecordMaterial material{};
+      const bool read = Read(in, &material.offset, zyn::kRenderRecordScreenEffectsStart,
+                             zyn::kRenderRecordScreenEffectsEnd - 4) &&
+                        material.offset % 4 == 0 && Read(in, &material.materialId, 1, 0xFFFFFFFF) && AtEnd(in);
+      bool taken = false;
+      for (const RenderRecordMaterial& other : bank_.screenEffectMaterials) taken = taken || other.offset == material.offset;
+      if (!read || taken)
+        return Fail(problem, "expected render-material OFFSET MATERIAL with a word offset of 4124 to 7680, once each");
+      bank_.screenEffectMaterials.push_back(material);
+      return true;
     }
     if (keyword == "occlusion-query-models") {
       // SHARED FIRST SECOND: the shared query model and its two materials; OTHER OWN: the

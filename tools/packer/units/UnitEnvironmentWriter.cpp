@@ -7,6 +7,17 @@
 #include "engine/instance/units/UnitEnvironment.h"
 
 namespace packer {
+namespace {
+
+// A stored block written byte for byte as the engine's record lays it out.
+template <class Block>
+void PutBlock(ByteLayout& out, uint32_t at, const Block& block) {
+  uint8_t bytes[sizeof(Block)];
+  memcpy(bytes, &block, sizeof(bytes));
+  for (uint32_t i = 0; i < sizeof(bytes); ++i) out.Put<uint8_t>(at + i, bytes[i]);
+}
+
+}  // namespace
 
 void LayOutUnitEnvironment(ByteLayout& out, uint32_t settings, const UnitEnvironmentSource& environment) {
   using zyn::UnitEnvironment;
@@ -38,10 +49,9 @@ void LayOutUnitEnvironment(ByteLayout& out, uint32_t settings, const UnitEnviron
   out.Put<uint8_t>(block + offsetof(UnitEnvironment, unitLightFollowsCamera), environment.unitLightFollowsCamera ? 1 : 0);
   out.Put<float>(block + offsetof(UnitEnvironment, lodValue), environment.lodValue);
   static_assert(sizeof(environment.bloom) == UnitEnvironment::kBloomBytes);
-  uint8_t bloom[UnitEnvironment::kBloomBytes];
-  memcpy(bloom, &environment.bloom, sizeof(bloom));
-  for (uint32_t i = 0; i < UnitEnvironment::kBloomBytes; ++i)
-    out.Put<uint8_t>(block + offsetof(UnitEnvironment, bloom) + i, bloom[i]);
+  static_assert(sizeof(environment.occlusion) == UnitEnvironment::kAmbientOcclusionBytes);
+  PutBlock(out, block + offsetof(UnitEnvironment, bloom), environment.bloom);
+  PutBlock(out, block + offsetof(UnitEnvironment, ambientOcclusion), environment.occlusion);
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, shadowSplitCount), environment.shadowSplitCount);
   out.Put<uint8_t>(settings + offsetof(zyn::UnitSettings, shadowSplitsAbsolute), environment.shadowSplitsAbsolute ? 1 : 0);
   for (int i = 0; i < 4; ++i) out.Put<float>(settings + offsetof(zyn::UnitSettings, shadowSplits) + 4 * i, environment.shadowSplits[i]);

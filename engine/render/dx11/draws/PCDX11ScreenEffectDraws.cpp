@@ -30,14 +30,15 @@ constexpr uint32_t kScreenEffectCullNone = 0;
 // The screen-effect library's shaders are made when first drawn.
 constexpr bool kLazyLibrary = true;
 
-// The built-in libraries of the bokeh compute programs: the gather alone, then the horizontal
-// and vertical passes as entries 0 and 1; and the unordered-access slot each writes.
+// The built-in libraries of the compute programs: the bokeh gather alone, then its horizontal
+// and vertical passes as entries 0 and 1, the occlusion's 8 x 8 depth pass and its 32 x 32
+// occlusion pass; and the unordered-access slot each writes.
 struct ComputeProgramSource {
   int32_t library;
   uint32_t entry;
   uint32_t outputSlot;
 };
-constexpr ComputeProgramSource kComputePrograms[] = {{18, 0, 0}, {36, 0, 1}, {36, 1, 1}};
+constexpr ComputeProgramSource kComputePrograms[] = {{18, 0, 0}, {36, 0, 1}, {36, 1, 1}, {23, 0, 0}, {22, 0, 0}};
 constexpr uint32_t kWorkTargetFlags = kRenderTargetGivenFormat | kRenderTextureUnorderedAccess | kRenderTextureKeep;
 
 // A frame-memory constant buffer holding the vectors, or null when there is none to make.

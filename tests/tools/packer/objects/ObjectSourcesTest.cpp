@@ -54,6 +54,22 @@ TEST(ObjectSourcesTest, ReadsTheObjectAndItsRecord) {
   EXPECT_EQ(id, 5u);
 }
 
+TEST(ObjectSourcesTest, RenderMaterialLinesNameTheScreenEffectsMaterialsInTheRenderRecord) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 1\nrecord general-bank\nrender-material 4252 77\nrender-material 7680 78\n",
+                                "bank.object.txt", &object, &error))
+      << error;
+  ASSERT_EQ(object.recordResources.size(), 2u);
+  const uint32_t record = object.recordResources[0].offset - 4252;
+  EXPECT_EQ(object.recordResources[0].sectionType, 10) << "a material";
+  EXPECT_EQ(object.recordResources[1].offset, record + 7680);
+  ASSERT_GE(object.record.size(), record + 7684u);
+  uint32_t id = 0;
+  memcpy(&id, object.record.data() + record + 4252, sizeof(id));
+  EXPECT_EQ(id, 77u);
+}
+
 TEST(ObjectSourcesTest, EffectLinesBuildTheDefaultSetInOrderAndRefuseStrayOrBadOnes) {
   ObjectContents object;
   std::string error;
@@ -1044,6 +1060,12 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\nrecord general-bank\nsource button 1 0 1\n", "x.object.txt:3: source outside an action-map"},
       {"id 1\nrecord general-bank\nattach 200 0 0 0\n", "x.object.txt:3: expected attach OFFSET X Y Z"},
       {"id 1\nrecord general-bank\naction-map\naction 600 0 none 1\n", "x.object.txt:4: expected action SLOT"},
+      {"id 1\nrecord general-bank\nrender-material 4120 1\n",
+       "x.object.txt:3: expected render-material OFFSET MATERIAL with a word offset of 4124 to 7680, once each"},
+      {"id 1\nrecord general-bank\nrender-material 4254 1\n",
+       "x.object.txt:3: expected render-material OFFSET MATERIAL with a word offset of 4124 to 7680, once each"},
+      {"id 1\nrecord general-bank\nrender-material 4252 1\nrender-material 4252 2\n",
+       "x.object.txt:4: expected render-material OFFSET MATERIAL with a word offset of 4124 to 7680, once each"},
       {"id 1\nrecord general-bank\nocclusion-query-models 1 2 3 4\n",
        "x.object.txt:3: expected occlusion-query-models SHARED FIRST SECOND OTHER OWN"},
       {"id 1\nrecord general-bank\nocclusion-query-models 1 2 3 4 0\n",

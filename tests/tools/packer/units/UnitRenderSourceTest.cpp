@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/render/ViewFog.h"
+#include "game/render/screen/SSAOSettings.h"
 #include "tools/packer/PackToolConverters.h"
 
 namespace unit_render_source {
@@ -22,6 +23,9 @@ TEST(UnitRenderSourceTest, RenderLinesFillTheEnvironmentAndTheFogBlock) {
                                       "render lod 0.75\n"
                                       "render bloom 0.5 0.25 0 1.2 2 3\n"
                                       "render tonemap 0.5 4 0.22 0.3 0.2 0.8\n"
+                                      "render adaptation 0.18 1.5 0 4\n"
+                                      "render shafts 30 0.6 0.4 1.5 20 80\n"
+                                      "render occlusion 0.55 0.3 4 0.5 200 400\n"
                                       "link other 4 1 2 -1 5 -1 1 5 1 auto blend 12.5\n",
                                       "u.unit.txt", &unit, &error))
       << error;
@@ -44,6 +48,18 @@ TEST(UnitRenderSourceTest, RenderLinesFillTheEnvironmentAndTheFogBlock) {
   EXPECT_FLOAT_EQ(bloom.whitePoint, 4.0f);
   EXPECT_FLOAT_EQ(bloom.toneMapAmount, 0.8f);
   EXPECT_EQ(packer::UnitSource().environment.bloom.bloomEnabled, 0) << "no bloom without the line";
+  EXPECT_EQ(bloom.autoExposure, 1);
+  EXPECT_FLOAT_EQ(bloom.adaptationSpeed, 1.5f);
+  EXPECT_FLOAT_EQ(bloom.adaptationMax, 4.0f);
+  EXPECT_EQ(bloom.sunFromAngles, 1);
+  EXPECT_EQ(bloom.shaftsEnabled, 1);
+  EXPECT_FLOAT_EQ(bloom.shaftDecay, 1.5f);
+  EXPECT_FLOAT_EQ(bloom.sunPitch, 80.0f);
+  const zyn::SSAOSettings& ao = unit.environment.occlusion;
+  EXPECT_EQ(ao.aoEnabled, 1);
+  EXPECT_FLOAT_EQ(ao.aoStrength, 0.55f);
+  EXPECT_FLOAT_EQ(ao.aoParam1, 4.0f);
+  EXPECT_FLOAT_EQ(ao.aoFadeRange, 400.0f);
   ASSERT_TRUE(unit.environment.fogBlockGiven);
   zyn::FogBlock block;
   memcpy(&block, unit.environment.fogBlock, sizeof(block));
@@ -64,6 +80,8 @@ TEST(UnitRenderSourceTest, BrokenRenderAndLinkLinesAreRefused) {
                            "id 3\nrender lod -1\n", "id 3\nrender lod 1 2\n",
                            "id 3\nrender bloom -1 0 0 1 2 3\n", "id 3\nrender bloom 1 1 1 1 2\n",
                            "id 3\nrender tonemap 0 0 1 1 1 1\n", "id 3\nrender tonemap 0 4 1 1 1 2\n",
+                           "id 3\nrender adaptation 0.2 1 4 4\n", "id 3\nrender shafts 30 -1 0.4 1 0 0\n",
+                           "id 3\nrender occlusion 1.5 0 1 0 0 0\n", "id 3\nrender occlusion 0.5 0 0 0 0 0\n",
                            "id 3\nlink other 4 1 2 -1 5 -1 1 5 1 blend -1\n",
                            "id 3\nlink other 4 1 2 -1 5 -1 1 5 1 auto auto\n"}) {
     packer::UnitSource refused;
