@@ -1,12 +1,19 @@
 #pragma once
-// The loaded units the render front's views read: the unit an instance stands in, and the
-// level-of-detail value a unit gives its views, blended toward its neighbours' by their
-// weights near the portals between them.
+// The loaded units the render front's views read: the unit an instance stands in, its
+// neighbours that blend into its views, and the level-of-detail value a unit gives its views,
+// blended toward its neighbours' by their weights near the portals between them.
 //
 //   const zyn::StreamUnit* unit = zyn::LoadedUnitOf(player.instance);
 //   float lod = unit != nullptr ? zyn::BlendedUnitLodValue(*unit) : 1.0f;
+//   const zyn::StreamUnit* near[zyn::kMaxBlendingNeighbours];
+//   for (uint32_t i = 0, n = zyn::BlendingNeighbours(*unit, near); i < n; ++i) ... near[i]->blendWeight ...
+
+#include <cstdint>
 
 namespace zyn {
+
+/// The neighbours BlendingNeighbours hands back at most (one per stream-unit slot).
+inline constexpr uint32_t kMaxBlendingNeighbours = 16;
 
 class Instance;
 struct StreamUnit;
@@ -14,6 +21,10 @@ struct StreamUnit;
 /// The loaded unit the instance stands in; null without instance, stream component or a
 /// loaded unit.
 const StreamUnit* LoadedUnitOf(const Instance* instance);
+
+/// The unit's linked neighbours, in link order, that are loaded with unit data, take part in
+/// the view blending (registered) and have a weight above 0; their count.
+uint32_t BlendingNeighbours(const StreamUnit& unit, const StreamUnit* (&out)[kMaxBlendingNeighbours]);
 
 /// The unit's own LOD value (1 when its environment gives none).
 float UnitLodValue(const StreamUnit& unit);

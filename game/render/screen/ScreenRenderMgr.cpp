@@ -13,6 +13,8 @@
 #include "game/render/screen/BloomRender.h"
 #include "game/render/screen/DownsampleDrawable.h"
 #include "game/render/screen/FogRender.h"
+#include "game/render/screen/LensEffectRender.h"
+#include "game/render/screen/OffscreenAlphaRender.h"
 #include "game/render/screen/RenderStateDrawables.h"
 
 namespace zyn {
@@ -95,8 +97,12 @@ RenderTexture* TextureOf(IRenderSurface* surface) { return surface != nullptr ? 
 }  // namespace
 
 ScreenRenderMgr::ScreenRenderMgr() {
+  // The post-process passes come before the passes the effects make for themselves.
+  RegisterPasses();
   effects_[kBloomSlot] = std::make_unique<BloomRender>();
   effects_[kFogSlot] = std::make_unique<FogRender>();
+  effects_[kLensEffectSlot] = std::make_unique<LensEffectRender>();
+  effects_[kOffscreenAlphaSlot] = std::make_unique<OffscreenAlphaRender>();
 }
 ScreenRenderMgr::~ScreenRenderMgr() = default;
 
