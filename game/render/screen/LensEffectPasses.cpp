@@ -197,6 +197,7 @@ void LensEffectRender::MotionBlurPass(const Matrix& r, ScreenRenderMgr& manager,
 }
 
 void LensEffectRender::UploadLut() {
+  if (g_renderDevice != nullptr && lutDevice_ != g_renderDevice->GetDeviceSerial()) MakeLutTexture();
   if (lutTexture_ == nullptr) return;
   uint8_t* bits = nullptr;
   uint32_t pitch = 0;
@@ -334,6 +335,7 @@ void LensEffectRender::MotionBlurComposite(uint32_t passMask) {
 }
 
 void LensEffectRender::FinalComposite(bool lutChanged, bool ghosts, bool lutAmount, uint32_t passMask) {
+  if (g_renderDevice != nullptr && lutDevice_ != g_renderDevice->GetDeviceSerial()) MakeLutTexture();
   const bool backBuffer = lutChanged || ghosts || lutAmount;
   if (backBuffer) QueueBindBackBuffer(passMask, kInQueueOrder);
   LensSetTarget(g_renderDevice->GetSceneColorTarget(), nullptr, passMask);

@@ -126,6 +126,8 @@ class LensEffectRender final : public ScreenRenderMgr::IScreenRenderEffect {
   void ComputeConstants(float width, float height);
   void DoubleVision(float dt, GraphicsOverrideBlock* overrides, const CameraState& camera);
   static bool HdBokehAvailable();
+  // The look-up texture on the device in force (a device made anew needs its own).
+  void MakeLutTexture();
 
   // The lens passes (LensEffectPasses.cpp).
   void MotionBlurPass(const Matrix& reprojection, ScreenRenderMgr& manager, uint32_t width, uint32_t height,
@@ -140,6 +142,7 @@ class LensEffectRender final : public ScreenRenderMgr::IScreenRenderEffect {
   void ReleaseFrameTargets(uint32_t passMask);
 
   LensSettings settings_;
+  uint32_t lutDevice_ = 0;  ///< the serial of the device that made the texture
   RenderResource* lutResource_ = nullptr;
   IWritableTexture* lutTexture_ = nullptr;
   IRenderSurface* dofResult_ = nullptr;

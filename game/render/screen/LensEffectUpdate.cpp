@@ -87,15 +87,16 @@ bool HasBlur(const LensDof& dof) {
   return dof.nearBlurStrength > LensEffectRender::kBlurThreshold || dof.farBlurStrength > LensEffectRender::kBlurThreshold;
 }
 
-// A non-finite phase restarts at 0; one far beyond a turn loses its whole turns at once.
+// Phases only ever wrap down: one below a turn stays. A non-finite phase restarts at 0, and
+// one far beyond a turn loses its whole turns at once instead of looping.
 float WrapPhase(float phase) {
+  constexpr float kTurn = LensEffectRender::kPhaseWrap;
   if (!std::isfinite(phase)) return 0.0f;
-  for (uint32_t i = 0; i < kMaxPhaseSubtractions && phase >= LensEffectRender::kPhaseWrap; ++i)
-    phase -= LensEffectRender::kPhaseWrap;
-  if (phase >= LensEffectRender::kPhaseWrap)
-    phase -= std::floor(phase / LensEffectRender::kPhaseWrap) * LensEffectRender::kPhaseWrap;
-  // Rounding of a huge phase can leave a whole turn; it starts again.
-  return phase < LensEffectRender::kPhaseWrap ? phase : 0.0f;
+  if (phase < kTurn) return phase;
+  for (uint32_t i = 0; i < kMaxPhaseSubtractions && phase >= kTurn; ++i) phase -= kTurn;
+  if (phase >= kTurn) phase -= std::floor(phase / kTurn) * kTurn;
+  // Rounding of a huge phase can leave it outside the turn; it starts again.
+  return phase >= 0.0f && phase < kTurn ? phase : 0.0f;
 }
 
 // The distance from `from` to the instance of a stored handle; -1 when it names none.
@@ -122,14 +123,20 @@ const RenderDeviceSettings* LensEffectRender::DeviceSettings() {
 LensEffectRender::LensEffectRender() {
   prevViewProj_.SetIdentity();
   prevCamera_.SetIdentity();
-  if (CommonRenderDevice* device = g_renderDevice) {
-    lutResource_ = device->CreateProceduralTexture(kLutWidth, kLutHeight, 1, 0, 0);
-    lutTexture_ = dynamic_cast<IWritableTexture*>(lutResource_);
-  }
+  MakeLutTexture();
 }
 
 LensEffectRender::~LensEffectRender() {
-  if (lutResource_ != nullptr) lutResource_->Release();
+  // The texture belongs to the device that made it: one gone before the effect took it along.
+  if (lutResource_ != nullptr && g_renderDevice != nullptr && lutDevice_ == g_renderDevice->GetDeviceSerial())
+    lutResource_->Release();
+}
+
+void LensEffectRender::MakeLutTexture() {
+  CommonRenderDevice* device = g_renderDevice;
+  lutDevice_ = device != nullptr ? device->GetDeviceSerial() : 0;
+  lutResource_ = device != nullptr ? device->CreateProceduralTexture(kLutWidth, kLutHeight, 1, 0, 0) : nullptr;
+  lutTexture_ = dynamic_cast<IWritableTexture*>(lutResource_);
 }
 
 void LensEffectRender::ShiftOrigin(const Vector3&) { originShifted_ = true; }
@@ -150,10 +157,10 @@ bool LensEffectRender::HdBokehAvailable() {
 
 void LensEffectRender::Update(float dt, const CameraState& camera, int32_t streamUnitId, ScreenRenderMgr&) {
   // The object-motion pass runs after every other pass, once per device.
-  static CommonRenderDevice* moved = nullptr;
-  if (g_renderDevice != nullptr && moved != g_renderDevice) {
+  static uint32_t moved = 0;
+  if (g_renderDevice != nullptr && moved != g_renderDevice->GetDeviceSerial()) {
     g_renderDevice->SetPassOrder(kObjectMotionPass, UINT32_MAX);
-    moved = g_renderDevice;
+    moved = g_renderDevice->GetDeviceSerial();
   }
   GameRenderFront& front = GameRenderFront::Get();
   GraphicsOverrideBlock* overrides =

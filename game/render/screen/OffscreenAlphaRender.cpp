@@ -43,7 +43,7 @@ class HalfResPassCallbacks final : public IRenderPassCallback {
 HalfResPassCallbacks g_halfResCallbacks;
 
 struct OffscreenPasses {
-  CommonRenderDevice* device = nullptr;
+  uint32_t deviceSerial = 0;  // the device the passes were made on
   int32_t offscreen = -1;
   int32_t prepare = -1;
   int32_t composite = -1;
@@ -91,12 +91,12 @@ OffscreenAlphaRender::OffscreenAlphaRender() { RegisterPasses(); }
 void OffscreenAlphaRender::RegisterPasses() {
   CommonRenderDevice* device = g_renderDevice;
   if (device == nullptr) return;
-  const bool registered = g_offscreen.device == device && g_offscreen.offscreen >= 0 &&
+  const bool registered = g_offscreen.deviceSerial == device->GetDeviceSerial() && g_offscreen.offscreen >= 0 &&
                           device->GetPassOrder(g_offscreen.offscreen) != 0;
   if (registered) return;
   const uint32_t translucent = device->GetPassOrder(kTranslucentPass);
   g_offscreen = {};
-  g_offscreen.device = device;
+  g_offscreen.deviceSerial = device->GetDeviceSerial();
   g_offscreen.offscreen = device->RegisterPass(kOffscreenPassList, kAfterEveryPass, kQueueOrderSort, kFunctionSet);
   g_offscreen.prepare = device->RegisterPass(kOffscreenPassList, translucent - kPrepareBefore, kQueueOrderSort, kFunctionSet);
   g_offscreen.composite = device->RegisterPass(kOffscreenPassList, translucent - kCompositeBefore, kPostProcessSort, kFunctionSet);
@@ -107,7 +107,8 @@ void OffscreenAlphaRender::RegisterPasses() {
 }
 
 bool OffscreenAlphaRender::IsUsable() {
-  return g_offscreen.device != nullptr && g_offscreen.device == g_renderDevice && g_offscreen.offscreen >= 0 &&
+  return g_renderDevice != nullptr && g_offscreen.deviceSerial == g_renderDevice->GetDeviceSerial() &&
+         g_offscreen.offscreen >= 0 &&
          !ScreenRenderMgr::IsReflectionPassActive() && !ScreenRenderMgr::IsPostProcessDisabled();
 }
 

@@ -65,7 +65,7 @@ DepthPPPassCallbacks g_depthPassCallbacks;
 ColorPPPassCallbacks g_colourPassCallbacks;
 
 struct PostProcessPasses {
-  CommonRenderDevice* device = nullptr;
+  uint32_t deviceSerial = 0;  // the device the passes were made on
   int32_t depthPass = -1;
   uint32_t depthMask = 0;
   int32_t colourPass = -1;
@@ -110,10 +110,10 @@ void ScreenRenderMgr::RegisterPasses() {
   CommonRenderDevice* device = g_renderDevice;
   if (device == nullptr) return;
   // Once per device: a device made anew (or a pass table rebuilt) gets its passes again.
-  const bool registered = g_passes.device == device && g_passes.depthPass >= 0 &&
+  const bool registered = g_passes.deviceSerial == device->GetDeviceSerial() && g_passes.depthPass >= 0 &&
                           device->GetPassOrder(g_passes.depthPass) != 0;
   if (registered) return;
-  g_passes.device = device;
+  g_passes.deviceSerial = device->GetDeviceSerial();
   g_passes.depthPass = AddPostProcessPass(*device, kDecalNormalPass, &g_depthPassCallbacks);
   g_passes.depthMask = MaskOf(g_passes.depthPass);
   g_passes.colourPass = AddPostProcessPass(*device, kFirstPredatorPass, &g_colourPassCallbacks);
