@@ -37,6 +37,9 @@ enum DynamicLightRigRecord : uint32_t {
   kRigViewSettings = 6396,      ///< one 120-byte record
 };
 
+/// The rig's lights.
+inline constexpr uint32_t kRigLightCount = 3;
+
 /// One light of the rig as stored: Euler angles in degrees, a position, then the light
 /// settings from the light record's byte 164 onward.
 struct RigLightDescriptor {
@@ -64,11 +67,11 @@ struct RigViewSettings {
   float register7W;               ///< +116 shader register 7.w during the rig's scene
 };
 static_assert(sizeof(RigViewSettings) == 120);
-static_assert(kRigLightDescriptors + 3 * sizeof(RigLightDescriptor) <= kRigViewSettings);
+static_assert(kRigLightDescriptors + kRigLightCount * sizeof(RigLightDescriptor) <= kRigViewSettings);
 
 class DynamicLightRig final : public CollectibleViewer {
  public:
-  static constexpr uint32_t kLightCount = 3;
+  static constexpr uint32_t kLightCount = kRigLightCount;
   static constexpr float kFadeSeconds = 0.25f;
   static constexpr float kRenderStep = 1.0f / 30.0f;
   static constexpr float kBackgroundDepth = 3000.0f;

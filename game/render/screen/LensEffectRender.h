@@ -18,6 +18,7 @@
 #include "engine/core/math/BlendedFloat.h"
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "game/render/screen/LensSettings.h"
 #include "game/render/screen/ScreenRenderMgr.h"
 

@@ -43,6 +43,14 @@ struct GeneralBankSource {
   uint32_t queryMaterialIds[2] = {0, 0};
   uint32_t secondQueryModelId = 0;
   uint32_t secondQueryMaterialId = 0;
+  // The render record's words of the lens, offscreen alpha and light rig effects: materials
+  // {record offset, material resource id}, the offscreen composite's two floats, and the rig's
+  // three light descriptors and view settings as stored (empty: left zero).
+  std::vector<std::pair<uint32_t, uint32_t>> screenEffectMaterials = {};
+  float offscreenDepthScale = 0.0f;
+  float offscreenDepthRange = 0.0f;
+  std::vector<uint8_t> rigLights = {};  // kRigLightCount descriptors or none
+  std::vector<uint8_t> rigView = {};    // one view settings record or none
 };
 
 struct MapSource {

@@ -15,6 +15,7 @@
 #include "engine/sound/plex/SoundPlexData.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/archives/ObjectiveRecordWriter.h"
+#include "tools/packer/archives/RenderRecordLines.h"
 #include "tools/packer/objects/AiControllerWriter.h"
 #include "tools/packer/objects/AnimSetupObjectSources.h"
 #include "tools/packer/objects/GoapDataWriter.h"
@@ -864,6 +865,10 @@ class ObjectSourceReader {
                         Read(in, &bank_.secondQueryModelId, 1, 0xFFFFFFFF) &&
                         Read(in, &bank_.secondQueryMaterialId, 1, 0xFFFFFFFF) && AtEnd(in);
       return read ? true : Fail(problem, "expected occlusion-query-models SHARED FIRST SECOND OTHER OWN");
+    }
+    if (IsRenderRecordLine(keyword)) {
+      std::string why;
+      return ReadRenderRecordLine(keyword, in, &bank_, &why) ? true : Fail(problem, why);
     }
     if (keyword == "conductor-settings")
       return Read(in, &bank_.conductorSettingsId, 1, 0xFFFFFFFF) && AtEnd(in) ? true
