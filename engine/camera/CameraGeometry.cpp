@@ -25,6 +25,8 @@ constexpr float kSweepStartRadii = 1.01f;
 constexpr float kSweepClearance = 0.01f;
 // Object header flag (first word): the instance's own attach point is its root matrix.
 constexpr uint32_t kObjectAttachAtRootMatrix = 0x400;
+// The camera jump limits are given per frame of this rate.
+constexpr float kJumpLimitFramesPerSecond = 30.0f;
 
 Vector3 Add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
 Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
@@ -134,6 +136,19 @@ float GetRelativeHeading(const CameraState& state, const Instance& instance) {
   Euler angles;
   state.GetEulerAngles(&angles);
   return WrapAnglePi(angles.z + kPi - instance.rotation.z);
+}
+
+bool CameraJumped(float dt, const Matrix& camera, const Matrix& previous, float angleDegrees, float distance) {
+  if (dt == 0.0f) return false;
+  // Limits are per 1/30 s of the frame time.
+  const float frames = dt * kJumpLimitFramesPerSecond;
+  float pitch, unused, heading, previousPitch, previousHeading;
+  camera.ToEulerXYZr(&pitch, &unused, &heading);
+  previous.ToEulerXYZr(&previousPitch, &unused, &previousHeading);
+  const float turnLimit = frames * angleDegrees * kRadiansPerDegree;
+  if (std::fabs(AngleDifference(previousPitch, pitch)) > turnLimit) return true;
+  if (std::fabs(AngleDifference(previousHeading, heading)) > turnLimit) return true;
+  return Distance(camera.GetTranslation(), previous.GetTranslation()) > frames * distance;
 }
 
 }  // namespace zyn

@@ -60,4 +60,10 @@ InstanceAngles GetInstanceAngles(const Instance& instance);
 /// The camera's heading relative to the instance's, in (-pi, pi].
 float GetRelativeHeading(const CameraState& state, const Instance& instance);
 
+/// True when the camera jumped since the previous camera matrix: either of its pitch and
+/// heading (Euler angles of the rotation rows, the shorter way round) turned by more than
+/// dt x 30 x `angleDegrees`, or its position moved more than dt x 30 x `distance`. False for a
+/// dt of 0.
+bool CameraJumped(float dt, const Matrix& camera, const Matrix& previous, float angleDegrees, float distance);
+
 }  // namespace zyn

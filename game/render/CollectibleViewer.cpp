@@ -1,10 +1,11 @@
 #include "game/render/CollectibleViewer.h"
 
+#include "game/render/screen/DynamicLightRig.h"
+
 namespace zyn {
 
 ServiceSlot<CollectibleViewer>& CollectibleViewerSlot() {
-  static LeastCollectibleViewer least;
-  static ServiceSlot<CollectibleViewer> slot(least);
+  static ServiceSlot<CollectibleViewer> slot(DynamicLightRig::Get(), ServiceDefault::kReal);
   return slot;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The collectible viewer: the single view in which the game shows one collectible up close
-// and turns it. Game rendering is not built yet: the least viewer in force until it is shows
-// nothing, turns nothing and places its camera at the origin.
+// and turns it. The dynamic light rig (screen/DynamicLightRig.h) is the viewer in force;
+// tests put their own in the slot.
 //
 //   zyn::CollectibleViewer& viewer = zyn::GetCollectibleViewer();
 //   viewer.Show(figurine);  viewer.SetRotation(yaw, pitch);  ...  viewer.Hide(figurine);
@@ -26,16 +26,7 @@ class CollectibleViewer {
   virtual void GetCameraVectors(Vector3* first, Vector3* second) = 0;
 };
 
-/// Shows nothing; its camera vectors are zero.
-class LeastCollectibleViewer final : public CollectibleViewer {
- public:
-  void Show(Instance&) override {}
-  void Hide(Instance&) override {}
-  void SetRotation(float, float) override {}
-  void GetCameraVectors(Vector3* first, Vector3* second) override { *first = *second = Vector3{}; }
-};
-
-/// The viewer in force (the least one until game rendering installs its own).
+/// The viewer in force (the dynamic light rig, made on the first request).
 ServiceSlot<CollectibleViewer>& CollectibleViewerSlot();
 /// CollectibleViewerSlot().Get(); never null.
 CollectibleViewer& GetCollectibleViewer();

@@ -30,6 +30,7 @@
 #include "game/render/ProbeTints.h"
 #include "game/render/ShaderConstants.h"
 #include "game/render/ViewUnits.h"
+#include "game/render/screen/DynamicLightRig.h"
 
 namespace zyn {
 namespace {
@@ -475,7 +476,10 @@ void GameRenderFront::RenderOverlays(CommonRenderDevice& device) {
   rig.farPlane = kLightRigFar;
   rig.lodScale = 1.0f;
   rig.modeWord = GameViewParams::kDynamicLightMode;
-  if (BeginParamsScene(device, rig)) device.EndScene();
+  if (BeginParamsScene(device, rig)) {
+    DynamicLightRig::Get().Render();
+    device.EndScene();
+  }
   host.RenderFlashPass(GameRenderHost::kFlashPassOverlay);
   if (BeginParamsScene(device, overlay)) {
     host.FlushDebugText(1);

@@ -13,8 +13,8 @@ constexpr float kNoLodGiven = 1.0f;
 
 // A neighbour whose environment takes part in the blending of the views near it.
 bool BlendsIntoViews(const StreamUnit& unit) {
-  return unit.GetState() == StreamUnit::kLoaded && (unit.flags & StreamUnit::kFlagRegistered) != 0 &&
-         unit.blendWeight > 0.0f;
+  return unit.GetState() == StreamUnit::kLoaded && unit.unitData != nullptr &&
+         (unit.flags & StreamUnit::kFlagRegistered) != 0 && unit.blendWeight > 0.0f;
 }
 
 }  // namespace
@@ -31,29 +31,23 @@ float UnitLodValue(const StreamUnit& unit) {
   return value > 0.0f ? value : kNoLodGiven;
 }
 
-int32_t BlendingNeighbours(const StreamUnit& unit, StreamUnit** out, int32_t capacity) {
+uint32_t BlendingNeighbours(const StreamUnit& unit, const StreamUnit* (&out)[kMaxBlendingNeighbours]) {
   const UnitHeader* header = unit.unitData != nullptr ? unit.unitData->header.Get() : nullptr;
   if (header == nullptr || header->links == nullptr) return 0;
   const UnitLink* links = header->links.Get();
-  int32_t count = 0;
-  for (int32_t i = 0; i < header->linkCount && count < capacity; ++i) {
-    StreamUnit* neighbour = links[i].neighbour.Get();
-    if (neighbour == nullptr || neighbour->unitData == nullptr || !BlendsIntoViews(*neighbour)) continue;
-    out[count++] = neighbour;
+  uint32_t count = 0;
+  for (int32_t i = 0; i < header->linkCount && count < kMaxBlendingNeighbours; ++i) {
+    const StreamUnit* neighbour = links[i].neighbour.Get();
+    if (neighbour != nullptr && neighbour->unitData != nullptr && BlendsIntoViews(*neighbour)) out[count++] = neighbour;
   }
   return count;
 }
 
 float BlendedUnitLodValue(const StreamUnit& unit) {
   float value = UnitLodValue(unit);
-  const UnitHeader* header = unit.unitData != nullptr ? unit.unitData->header.Get() : nullptr;
-  if (header == nullptr || header->links == nullptr) return value;
-  const UnitLink* links = header->links.Get();
-  for (int32_t i = 0; i < header->linkCount; ++i) {
-    const StreamUnit* neighbour = links[i].neighbour.Get();
-    if (neighbour == nullptr || !BlendsIntoViews(*neighbour)) continue;
-    value += (UnitLodValue(*neighbour) - value) * neighbour->blendWeight;
-  }
+  const StreamUnit* neighbours[kMaxBlendingNeighbours];
+  const uint32_t count = BlendingNeighbours(unit, neighbours);
+  for (uint32_t i = 0; i < count; ++i) value += (UnitLodValue(*neighbours[i]) - value) * neighbours[i]->blendWeight;
   return value;
 }
 

@@ -23,6 +23,12 @@ constexpr const char* kArenaName = "RenderDevice";
 constexpr uint32_t kPersistentAlignment = 16;
 constexpr float kMillisecondsPerSecond = 1000.0f;
 constexpr uint32_t kVectorComponents = 4;
+
+// Devices are made on the main thread.
+uint32_t NextDeviceSerial() {
+  static uint32_t last = 0;
+  return ++last;
+}
 }  // namespace
 
 CommonRenderDevice::CommonRenderDevice()
@@ -30,6 +36,7 @@ CommonRenderDevice::CommonRenderDevice()
       secondFrameArena_(new LinearArena(kFrameArenaBytes, 0, 0, nullptr, kArenaName, 0)),
       outsideFrameArena_(kOutsideFrameArenaBytes, 0, 0, nullptr, kArenaName, 0),
       mainThreadId_(platform::GetCurrentThreadId()) {
+  deviceSerial_ = NextDeviceSerial();
   defaultState_.Clear();
   InitPassTable();
 }

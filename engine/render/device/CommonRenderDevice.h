@@ -113,6 +113,9 @@ class CommonRenderDevice : public RenderDevice {
   bool IsInFrame() const override { return inFrame_; }
   bool IsDrawingFrame() const override { return drawingFrame_; }
   uint32_t GetFrameIndex() const override { return frameIndex_; }
+  /// A number no other device of the process had: what code keeping state per device keys it
+  /// by (a device made anew may take the address of one gone).
+  uint32_t GetDeviceSerial() const { return deviceSerial_; }
   uint32_t GetTotalMilliseconds() const override { return totalMilliseconds_; }
 
   /// BeginScene with the child flag; the new scene is linked under the current one, which
@@ -386,6 +389,7 @@ class CommonRenderDevice : public RenderDevice {
   float frameSeconds_ = 0.0f;
   uint32_t totalMilliseconds_ = 0;
   uint32_t frameIndex_ = 0;
+  uint32_t deviceSerial_ = 0;
   uint32_t cascadeCount_ = kMaxCascades;
   float cascadeDistances_[kMaxCascades] = {2000.0f, 4000.0f, 8000.0f, 16000.0f};
   HeldObjectTable* heldObjects_ = nullptr;

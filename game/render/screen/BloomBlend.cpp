@@ -203,9 +203,9 @@ BlendedBloomSettings GatherBloomSettings(int32_t streamUnitId, const Matrix& cam
   if (StreamUnit* unit = FindStreamUnit(streamUnitId)) {
     out = ReadUnitBloom(*unit, cameraBasis);
     BloomSums sums = StartSums(out, unit->blendWeight);
-    StreamUnit* neighbours[kMostBlendingNeighbours];
-    const int32_t count = BlendingNeighbours(*unit, neighbours, kMostBlendingNeighbours);
-    for (int32_t i = 0; i < count; ++i) {
+    const StreamUnit* neighbours[kMaxBlendingNeighbours];
+    const uint32_t count = BlendingNeighbours(*unit, neighbours);
+    for (uint32_t i = 0; i < count; ++i) {
       if (neighbours[i]->partSettings == nullptr) continue;
       BlendNeighbour(out, sums, ReadUnitBloom(*neighbours[i], cameraBasis), neighbours[i]->blendWeight);
     }

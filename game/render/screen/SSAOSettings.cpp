@@ -44,9 +44,9 @@ SSAOSettings GatherSSAOSettings(int32_t streamUnitId, const OverrideLayers& laye
     StoredBlock(*unit, &s);
     float sum = unit->blendWeight;
     float tuned = s.aoStrength > 0.0f ? sum : 0.0f;
-    StreamUnit* neighbours[kMostBlendingNeighbours];
-    const int32_t count = BlendingNeighbours(*unit, neighbours, kMostBlendingNeighbours);
-    for (int32_t i = 0; i < count; ++i) {
+    const StreamUnit* neighbours[kMaxBlendingNeighbours];
+    const uint32_t count = BlendingNeighbours(*unit, neighbours);
+    for (uint32_t i = 0; i < count; ++i) {
       SSAOSettings n;
       if (StoredBlock(*neighbours[i], &n) == nullptr) continue;
       const float w = neighbours[i]->blendWeight;

@@ -13,6 +13,8 @@
 #include "game/render/screen/BloomRender.h"
 #include "game/render/screen/DownsampleDrawable.h"
 #include "game/render/screen/FogRender.h"
+#include "game/render/screen/LensEffectRender.h"
+#include "game/render/screen/OffscreenAlphaRender.h"
 #include "game/render/screen/RenderStateDrawables.h"
 #include "game/render/screen/SSAORender.h"
 #include "game/render/screen/ScreenEffectTotals.h"
@@ -65,7 +67,7 @@ DepthPPPassCallbacks g_depthPassCallbacks;
 ColorPPPassCallbacks g_colourPassCallbacks;
 
 struct PostProcessPasses {
-  CommonRenderDevice* device = nullptr;
+  uint32_t deviceSerial = 0;  // the device the passes were made on
   int32_t depthPass = -1;
   uint32_t depthMask = 0;
   int32_t colourPass = -1;
@@ -97,9 +99,13 @@ RenderTexture* TextureOf(IRenderSurface* surface) { return surface != nullptr ? 
 }  // namespace
 
 ScreenRenderMgr::ScreenRenderMgr() {
+  // The post-process passes come before the passes the effects make for themselves.
+  RegisterPasses();
   effects_[kSSAOSlot] = std::make_unique<SSAORender>();
   effects_[kBloomSlot] = std::make_unique<BloomRender>();
   effects_[kFogSlot] = std::make_unique<FogRender>();
+  effects_[kLensEffectSlot] = std::make_unique<LensEffectRender>();
+  effects_[kOffscreenAlphaSlot] = std::make_unique<OffscreenAlphaRender>();
 }
 ScreenRenderMgr::~ScreenRenderMgr() = default;
 
@@ -107,10 +113,10 @@ void ScreenRenderMgr::RegisterPasses() {
   CommonRenderDevice* device = g_renderDevice;
   if (device == nullptr) return;
   // Once per device: a device made anew (or a pass table rebuilt) gets its passes again.
-  const bool registered = g_passes.device == device && g_passes.depthPass >= 0 &&
+  const bool registered = g_passes.deviceSerial == device->GetDeviceSerial() && g_passes.depthPass >= 0 &&
                           device->GetPassOrder(g_passes.depthPass) != 0;
   if (registered) return;
-  g_passes.device = device;
+  g_passes.deviceSerial = device->GetDeviceSerial();
   g_passes.depthPass = AddPostProcessPass(*device, kDecalNormalPass, &g_depthPassCallbacks);
   g_passes.depthMask = MaskOf(g_passes.depthPass);
   g_passes.colourPass = AddPostProcessPass(*device, kFirstPredatorPass, &g_colourPassCallbacks);

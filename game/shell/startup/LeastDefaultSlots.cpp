@@ -58,7 +58,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"UnitCellLocator", kScene},
     {"WorldLayer", kScene},
     {"BoneGroupTable", kRender},
-    {"CollectibleViewer", kRender},
     {"DrawableHighlights", kRender},
     {"DrawingNeighbour", kRender},
     {"GlobalRenderColours", kRender},

@@ -40,15 +40,23 @@ class RecordingEffect final : public ScreenRenderMgr::IScreenRenderEffect {
 using ScreenRenderMgrTest = ::test::ScreenPassFixture;
 
 TEST_F(ScreenRenderMgrTest, ThePostProcessPassesFollowTheDecalNormalAndPredatorPassesOncePerDevice) {
+  // A device of its own: the orders of passes 13 and 5 before any effect made passes of its own
+  // (the least device leaves both free, and the effects' passes may take them).
+  zyn::test::TestRenderDevice fresh;
+  const uint32_t decalOrder = fresh.GetPassOrder(13);
+  const uint32_t predatorOrder = fresh.GetPassOrder(5);
+  ScreenRenderMgr first;
   const int32_t depth = ScreenRenderMgr::GetDepthPass();
   const int32_t colour = ScreenRenderMgr::GetColourPass();
   ASSERT_GE(depth, 0);
   ASSERT_GE(colour, 0);
   EXPECT_NE(depth, colour);
   EXPECT_EQ(ScreenRenderMgr::GetDepthPassMask(), 1u << depth);
-  EXPECT_EQ(device.GetPassOrder(depth), device.GetPassOrder(13) + 8);
-  EXPECT_EQ(device.GetPassOrder(colour), device.GetPassOrder(5) + 8);
-  manager.Render(0.0f, nullptr, settings);
+  EXPECT_EQ(fresh.GetPassOrder(depth), decalOrder + 8);
+  EXPECT_EQ(fresh.GetPassOrder(colour), predatorOrder + 8);
+  fresh.BeginFrame(zyn::test::TestRenderDevice::kFrameSeconds);
+  first.Render(0.0f, nullptr, settings);
+  fresh.EndFrame();
   ScreenRenderMgr other;
   other.Update(0.0f, nullptr, settings);
   EXPECT_EQ(ScreenRenderMgr::GetDepthPass(), depth) << "registered once";

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/render/resources/GeneralBankRenderRecord.h"
+#include "game/render/screen/DynamicLightRig.h"
+#include "game/render/screen/OffscreenAlphaRender.h"
 #include "engine/resource/SectionFormat.h"
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/data/GeneralBank.h"
@@ -90,7 +92,25 @@ uint32_t WriteMap(ByteLayout& out, const MapSource& source) {
 
 bool HasRenderRecord(const GeneralBankSource& bank) {
   return bank.queryModelId != 0 || bank.queryMaterialIds[0] != 0 || bank.queryMaterialIds[1] != 0 ||
-         bank.secondQueryModelId != 0 || bank.secondQueryMaterialId != 0 || !bank.screenEffectMaterials.empty();
+         bank.secondQueryModelId != 0 || bank.secondQueryMaterialId != 0 || !bank.screenEffectMaterials.empty() ||
+         bank.offscreenDepthScale != 0.0f || bank.offscreenDepthRange != 0.0f || !bank.rigLights.empty() ||
+         !bank.rigView.empty();
+}
+
+// The lens, offscreen alpha and light rig words: materials relocated like the query's, the
+// floats and the rig's records in place.
+void WriteScreenEffectWords(const GeneralBankSource& bank, uint32_t record, ByteLayout& out, ObjectContents* object) {
+  for (const auto& [offset, id] : bank.screenEffectMaterials) {
+    if (id == 0 || offset + sizeof(uint32_t) > zyn::kRenderRecordScreenEffectsEnd) continue;
+    out.Put<uint32_t>(record + offset, id);
+    object->recordResources.push_back({record + offset, kMaterialSectionType});
+  }
+  out.Put<float>(record + zyn::OffscreenAlphaRender::kCompositeDepthScale, bank.offscreenDepthScale);
+  out.Put<float>(record + zyn::OffscreenAlphaRender::kCompositeDepthRange, bank.offscreenDepthRange);
+  if (bank.rigLights.size() == zyn::kRigLightCount * sizeof(zyn::RigLightDescriptor))
+    memcpy(out.bytes.data() + record + zyn::kRigLightDescriptors, bank.rigLights.data(), bank.rigLights.size());
+  if (bank.rigView.size() == sizeof(zyn::RigViewSettings))
+    memcpy(out.bytes.data() + record + zyn::kRigViewSettings, bank.rigView.data(), bank.rigView.size());
 }
 
 // The render record after the bank's words, its handles relocated by the loader.
@@ -113,10 +133,7 @@ void WriteRenderRecord(const GeneralBankSource& bank, ByteLayout& out, ObjectCon
     out.Put<uint32_t>(record + handle.offset, handle.id);
     object->recordResources.push_back({record + handle.offset, handle.sectionType});
   }
-  for (const RenderRecordMaterial& material : bank.screenEffectMaterials) {
-    out.Put<uint32_t>(record + material.offset, material.materialId);
-    object->recordResources.push_back({record + material.offset, kMaterialSectionType});
-  }
+  WriteScreenEffectWords(bank, record, out, object);
 }
 
 }  // namespace

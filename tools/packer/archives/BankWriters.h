@@ -51,6 +51,12 @@ struct GeneralBankSource {
   uint32_t secondQueryModelId = 0;
   uint32_t secondQueryMaterialId = 0;
   std::vector<RenderRecordMaterial> screenEffectMaterials;  // the screen effects' words that name materials
+  // The offscreen alpha composite's two floats, and the light rig's three light descriptors
+  // and view settings as stored (empty: left zero).
+  float offscreenDepthScale = 0.0f;
+  float offscreenDepthRange = 0.0f;
+  std::vector<uint8_t> rigLights = {};  // kRigLightCount descriptors or none
+  std::vector<uint8_t> rigView = {};    // one view settings record or none
 };
 
 struct MapSource {

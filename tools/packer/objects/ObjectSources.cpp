@@ -16,6 +16,7 @@
 #include "engine/sound/plex/SoundPlexData.h"
 #include "tools/packer/archives/BankWriters.h"
 #include "tools/packer/archives/ObjectiveRecordWriter.h"
+#include "tools/packer/archives/RenderRecordLines.h"
 #include "tools/packer/objects/AiControllerWriter.h"
 #include "tools/packer/objects/AnimSetupObjectSources.h"
 #include "tools/packer/objects/GoapDataWriter.h"
@@ -860,19 +861,6 @@ class ObjectSourceReader {
         if (!Read(in, &symbol, 0, 0xFFFF)) return Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");
       return AtEnd(in) ? true : Fail(problem, "expected script-symbols PACKAGE INSTANCE GAMEBASE");
     }
-    if (keyword == "render-material") {
-      // OFFSET MATERIAL: a screen effect's word of the render record, once each.
-      RenderRecordMaterial material{};
-      const bool read = Read(in, &material.offset, zyn::kRenderRecordScreenEffectsStart,
-                             zyn::kRenderRecordScreenEffectsEnd - 4) &&
-                        material.offset % 4 == 0 && Read(in, &material.materialId, 1, 0xFFFFFFFF) && AtEnd(in);
-      bool taken = false;
-      for (const RenderRecordMaterial& other : bank_.screenEffectMaterials) taken = taken || other.offset == material.offset;
-      if (!read || taken)
-        return Fail(problem, "expected render-material OFFSET MATERIAL with a word offset of 4124 to 7680, once each");
-      bank_.screenEffectMaterials.push_back(material);
-      return true;
-    }
     if (keyword == "occlusion-query-models") {
       // SHARED FIRST SECOND: the shared query model and its two materials; OTHER OWN: the
       // second model and its material (resource ids).
@@ -882,6 +870,10 @@ class ObjectSourceReader {
                         Read(in, &bank_.secondQueryModelId, 1, 0xFFFFFFFF) &&
                         Read(in, &bank_.secondQueryMaterialId, 1, 0xFFFFFFFF) && AtEnd(in);
       return read ? true : Fail(problem, "expected occlusion-query-models SHARED FIRST SECOND OTHER OWN");
+    }
+    if (IsRenderRecordLine(keyword)) {
+      std::string why;
+      return ReadRenderRecordLine(keyword, in, &bank_, &why) ? true : Fail(problem, why);
     }
     if (keyword == "conductor-settings")
       return Read(in, &bank_.conductorSettingsId, 1, 0xFFFFFFFF) && AtEnd(in) ? true

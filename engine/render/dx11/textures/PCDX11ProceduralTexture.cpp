@@ -22,4 +22,12 @@ void PCDX11ProceduralTexture::MarkDirty() {
   for (uint32_t level = 0; level < GetLevels(); ++level) MarkLevelDirty(level);
 }
 
+bool PCDX11ProceduralTexture::LockForWriting(uint8_t** bits, uint32_t* rowPitch) {
+  uint8_t* data = GetLevelData(0);
+  if (data == nullptr) return false;
+  *bits = data;
+  *rowPitch = PCDX11BitmapTexture::GetLevel(0).rowPitch;
+  return true;
+}
+
 }  // namespace zyn

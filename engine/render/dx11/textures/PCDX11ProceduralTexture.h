@@ -14,6 +14,7 @@
 
 #include "engine/render/dx11/PCDX11RenderExternalResource.h"
 #include "engine/render/dx11/textures/PCDX11BitmapTexture.h"
+#include "engine/render/resources/IWritableTexture.h"
 #include "engine/render/resources/RenderResource.h"
 #include "engine/render/resources/RenderTexture.h"
 
@@ -33,7 +34,8 @@ class ITextureGenerator {
 class PCDX11ProceduralTexture final : public RenderResource,
                                       public RenderTexture,
                                       public PCDX11BitmapTexture,
-                                      public PCDX11RenderExternalResource {
+                                      public PCDX11RenderExternalResource,
+                                      public IWritableTexture {
  public:
   /// A dynamic texture made at once; `generator` may be null until SetGenerator.
   PCDX11ProceduralTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t usageClass,
@@ -50,6 +52,9 @@ class PCDX11ProceduralTexture final : public RenderResource,
   uint8_t* GetLevel(uint32_t level) const { return GetLevelData(level); }
   /// Marks every level for upload.
   void MarkDirty();
+  /// Level 0's CPU data with its row pitch; uploaded again once unlocked.
+  bool LockForWriting(uint8_t** bits, uint32_t* rowPitch) override;
+  void UnlockWritten() override { MarkDirty(); }
 
  private:
   static constexpr uint32_t kNotRegenerated = 0xFFFFFFFFu;

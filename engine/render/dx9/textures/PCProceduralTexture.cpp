@@ -53,6 +53,19 @@ bool PCProceduralTexture::Lock() {
   return true;
 }
 
+bool PCProceduralTexture::LockForWriting(uint8_t** bits, uint32_t* rowPitch) {
+  if (!Lock()) return false;
+  int32_t pitch = 0;
+  uint8_t* level = GetLevel(0, &pitch);
+  if (level == nullptr || pitch <= 0) {
+    Unlock();
+    return false;
+  }
+  *bits = level;
+  *rowPitch = static_cast<uint32_t>(pitch);
+  return true;
+}
+
 void PCProceduralTexture::Unlock() {
   if (texture_ == nullptr || texture_->GetCurrent() == nullptr) return;
   PCDeviceTexture* current = texture_->GetCurrent();

@@ -17,6 +17,7 @@
 
 #include "engine/render/dx9/PCInternalResource.h"
 #include "engine/render/dx9/textures/PCDynamicTexture.h"
+#include "engine/render/resources/IWritableTexture.h"
 #include "engine/render/resources/RenderResource.h"
 #include "engine/render/resources/RenderTexture.h"
 
@@ -30,7 +31,8 @@ constexpr uint16_t kProceduralBuffers = 2;
 class PCProceduralTexture final : public RenderResource,
                                   public RenderTexture,
                                   public PCInternalResource,
-                                  public RenderExternalResource {
+                                  public RenderExternalResource,
+                                  public IWritableTexture {
  public:
   PCProceduralTexture(PCDeviceManager* manager, uint32_t width, uint32_t height, uint32_t levels, uint32_t format,
                       uint32_t filterLevel);
@@ -49,6 +51,9 @@ class PCProceduralTexture final : public RenderResource,
   bool Lock();
   /// Unlocks the locked levels; what was written is shown from then on.
   void Unlock();
+  /// Lock with level 0's bits and pitch; UnlockWritten is Unlock.
+  bool LockForWriting(uint8_t** bits, uint32_t* rowPitch) override;
+  void UnlockWritten() override { Unlock(); }
   PCDynamicTexture* GetDynamicTexture() const { return texture_.get(); }
 
   bool OnCreateDevice() override;
