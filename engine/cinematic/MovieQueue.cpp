@@ -15,6 +15,7 @@ int32_t MovieQueue::Enqueue(const char* name, bool loop, MovieQueueListener* lis
 void MovieQueue::ClearPending() {
   for (auto it = entries_.begin(); it != entries_.end();)
     it = it->id == currentId_ ? it + 1 : entries_.erase(it);
+  if (entries_.empty()) menuMovie_ = false;  // the movies it marked are gone
 }
 
 void MovieQueue::StopIfCurrent(int32_t id, MoviePlayback& playback) {
@@ -38,6 +39,7 @@ void MovieQueue::PlayAll(MoviePlayback& playback) {
     currentId_ = -1;
   }
   playRequested_ = false;
+  menuMovie_ = false;
 }
 
 MovieQueue& GetMovieQueue() {

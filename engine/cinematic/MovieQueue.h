@@ -42,6 +42,10 @@ class MovieQueue {
   void PlayAll(MoviePlayback& playback);
   int32_t CurrentId() const { return currentId_; }
   size_t Pending() const { return entries_.size(); }
+  /// Marks the movies queued now as the menus' own (the attract movie, the new game's
+  /// intro); the mark holds until the queue has played them or they are cleared.
+  void MarkMenuMovie() { menuMovie_ = true; }
+  bool IsMenuMovie() const { return menuMovie_; }
 
  private:
   struct Entry {
@@ -54,6 +58,7 @@ class MovieQueue {
   int32_t nextId_ = 0;
   int32_t currentId_ = -1;
   bool playRequested_ = false;
+  bool menuMovie_ = false;
 };
 
 /// The game's queue.

@@ -847,7 +847,6 @@ class Player final : public InstanceUserData {
   const PlayerReticleRecord& GetReticleTarget(bool useLocked) const;
   float GetReticleValue(bool useLocked) const;
   uint32_t animatedFlags = 0;      ///< its animated component's flags
-  const float* health = nullptr;   ///< its instance's health value, null without a health component
   uint8_t unfreezeRequested = 0;   ///< its control record asks the debug freeze to end
   InstanceHandle linkFollowed{0, 0};  ///< the link whose placement is kept below
   Vector3 linkPlacement = {};      ///< the linked instance's position when last followed

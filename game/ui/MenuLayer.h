@@ -114,6 +114,9 @@ class MenuManager {
   virtual void RoundScreensClosed() = 0;
   /// The front end closed (a game starts).
   virtual void FrontEndClosed() = 0;
+  /// Resets the profile's multiplayer loadout entries whose content is not available to the
+  /// catalogue's defaults, saving the profile when that changed them (the main menu's entry).
+  virtual void ResetUnavailableLoadoutItems() = 0;
   /// The menu layer's reset step of a display frame drawn with reset.
   virtual void ResetStep() = 0;
   /// Clears the debug corner texts and sets their screen's width to 1024.

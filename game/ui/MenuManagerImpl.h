@@ -91,6 +91,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Registers the movies of the UI object of that name (the legal screens' "Legal_Menus").
   void QueueResource(const char* name) override;
   void RoundEnded(CallbackBase0P<void>*) override {}
+  /// No loadout catalogue is loaded yet (the multiplayer loadout screens bring it): without
+  /// one no entry can be checked, so none is reset.
+  void ResetUnavailableLoadoutItems() override {}
   void RoundScreensClosed() override {}
   /// The menu HUD cleared and the front end's shared movie closed.
   void FrontEndClosed() override;

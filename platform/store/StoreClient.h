@@ -44,15 +44,19 @@ class StoreClient {
   /// Queues an overlay change, delivered by the next RunCallbacks (tests).
   static void QueueOverlayChange(bool shown);
 
-  /// The store's servers events: the client reached its servers again, or lost them.
+  /// The store's events: the client reached its servers again, or lost them, or a friend's
+  /// persona changed.
   static constexpr int32_t kServersConnected = 101;
   static constexpr int32_t kServersDisconnected = 103;
+  /// A friend's persona changed (a friend came or went online); the local store has no
+  /// friends of its own, so only tests queue it.
+  static constexpr int32_t kPersonaStateChange = 304;
   /// Called with the event and the listener's user word.
   using EventListener = void (*)(int32_t event, void* user);
-  /// Adds a listener of the servers events (kept across Shutdown); the same pair once.
+  /// Adds a listener of the store's events (kept across Shutdown); the same pair once.
   static void AddEventListener(EventListener listener, void* user);
   static void RemoveEventListener(EventListener listener, void* user);
-  /// Queues a servers event, delivered in order by the next RunCallbacks (tests).
+  /// Queues an event, delivered in order by the next RunCallbacks (tests).
   static void QueueEvent(int32_t event);
 
   /// The signed-in user's 64-bit store id; 0 while the client is not running.

@@ -375,6 +375,7 @@ class QuietMenuManager : public zyn::MenuManager {
   void RoundEnded(zyn::CallbackBase0P<void>* /*endOfRound*/) override {}
   void RoundScreensClosed() override {}
   void FrontEndClosed() override {}
+  void ResetUnavailableLoadoutItems() override {}
   void ResetStep() override {}
   void ResetDebugCornerTexts() override {}
   void DrawDebugCornerTexts() override {}

@@ -336,6 +336,7 @@ class RecordingMenus : public QuietMenuManager {
     endOfRound = nullptr;
   }
   void FrontEndClosed() override { Record("front end closed"); }
+  void ResetUnavailableLoadoutItems() override { Record("reset unavailable loadout items"); }
   void ResetStep() override { Record("menu reset"); }
   void CheckHudElements(int32_t player) override { Record("hud check " + std::to_string(player)); }
   void ReleaseMultiplayerData() override { Record("release multiplayer data"); }

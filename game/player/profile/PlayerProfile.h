@@ -196,6 +196,8 @@ class PlayerProfile {
   void SetCalibrated(bool calibrated);
   /// Whether the members-service prompt was answered (false without data).
   bool IsMembersPromptDone() const;
+  /// Whether the main menu shows its breadcrumb (false without data).
+  bool GetBreadcrumbFlag() const;
   /// The save slot play continues from (1 without data), and the second slot kept beside it.
   int32_t GetSaveSlot() const;
   void SetSaveSlot(int32_t slot);

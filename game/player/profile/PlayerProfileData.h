@@ -153,7 +153,8 @@ struct ProfileOptions {
   uint8_t introCounter;
   uint8_t contentAnnounced[128];  ///< by downloadable-content entry: the main menu told of it
   uint8_t gameCompleteNote;
-  uint8_t pad1[2];
+  uint8_t breadcrumbs;  ///< bit 0: the main menu shows its breadcrumb (a chosen byte of the padding)
+  uint8_t pad1;
   uint8_t reserved[512];
   uint8_t gainedTraits[256];
   int32_t weaponChain[4];  ///< item kinds 14, 2, 0, 1
@@ -243,6 +244,7 @@ static_assert(kOptionsAt + offsetof(ProfileOptions, musicVolume) == 7060);
 static_assert(kOptionsAt + offsetof(ProfileOptions, introCounter) == 7064);
 static_assert(kOptionsAt + offsetof(ProfileOptions, contentAnnounced) == 7065);
 static_assert(kOptionsAt + offsetof(ProfileOptions, gameCompleteNote) == 7193);
+static_assert(kOptionsAt + offsetof(ProfileOptions, breadcrumbs) == 7194);
 static_assert(kOptionsAt + offsetof(ProfileOptions, reserved) == 7196);
 static_assert(kOptionsAt + offsetof(ProfileOptions, gainedTraits) == 7708);
 static_assert(kOptionsAt + offsetof(ProfileOptions, weaponChain) == 7964);

@@ -33,6 +33,8 @@ constexpr uint32_t kMouseInvertX = 3;
 constexpr uint32_t kMouseInvertAimY = 4;
 constexpr uint32_t kMouseInvertAimX = 5;
 constexpr uint32_t kPushToTalk = 6;
+// The breadcrumb byte's bit.
+constexpr uint32_t kBreadcrumb = 0;
 
 constexpr int32_t kDifficulties = 3;
 constexpr int32_t kDefaultDifficulty = 1;
@@ -270,6 +272,10 @@ void PlayerProfile::SetCalibrated(bool calibrated) {
 
 bool PlayerProfile::IsMembersPromptDone() const {
   return OptionBit(&ProfileOptions::bits2, profile_options::kMembersPrompt, false);
+}
+
+bool PlayerProfile::GetBreadcrumbFlag() const {
+  return OptionBit(&ProfileOptions::breadcrumbs, profile_options::kBreadcrumb, false);
 }
 
 int32_t PlayerProfile::GetSaveSlot() const {

@@ -6,6 +6,7 @@
 #include "engine/core/symbols/Symbol.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/fx/EffectsLayer.h"
 #include "game/net/NetManager.h"
 #include "game/player/Player.h"
@@ -57,6 +58,12 @@ bool InstanceForbidsStatusScreen(const Player& player) {
 }
 
 void NoPauseEvent(unsigned int /*code*/) {}
+
+// Offline the buttons answer a living player only: her instance's health is above 0.
+bool IsAlive(const Player& player) {
+  const HealthComponent* health = FindHealthComponent(player.instance);
+  return health != nullptr && health->currentHealth > 0;
+}
 
 int32_t OnlineStatusMenu() {
   switch (GetCurrentGameMode()) {
@@ -134,7 +141,7 @@ void UpdatePauseAndMenuButtons() {
     if (player.controlKind != Player::kControlLocal) continue;
     const int32_t index = static_cast<int32_t>(i);
     const int device = player.inputDevice;
-    if (hostOrClient || (player.health != nullptr && *player.health > 0.0f)) {
+    if (hostOrClient || IsAlive(player)) {
       pausePressed = Input::IsActionTriggered(device, kActionPause, Input::kAccessToken);
       if (Input::IsActionTriggered(device, kActionStatusScreen, Input::kAccessToken) &&
           (player.stateWord & Player::kStateStatusScreenAllowed)) {

@@ -54,14 +54,15 @@ class GameFrontEnd final : public UiFrontEndServices {
   }
   // No downloadable content is mounted on this platform.
   uint32_t CountContentEntries() override { return 0; }
-  // The global UI information names no front-end unit part, the online layer takes no
-  // invitations, the player code keeps no level-start flag and the main tracker no new-game
-  // or menu-done mark yet: those requests have nothing to reach.
+  // The front end has no unit of its own whose part the global UI information could name, no
+  // session manager takes invitations, the player code keeps no level-start flag and nothing in
+  // the game flow reads a menu-done mark yet: those requests have nothing to reach.
   void SetFrontEndPartActive(bool) override {}
   void SetInvitesEnabled(bool) override {}
   void ClearLevelStartFlag() override {}
-  void FlagNewGame() override {}
   void SetMenuDone() override {}
+  // The new game's mark is the level load's flag: its first level preloads the player again.
+  void FlagNewGame() override { GetMainTracker().RequestPlayerPreload(); }
   // A chapter's start text is the start point its level begins at.
   void SetGameFlowText(const char* text) override { GetWorldFlags().PushStartPointName(text != nullptr ? text : ""); }
   int32_t ChapterCount() override { return static_cast<int32_t>(GlobalUiInfo::Current().ChapterCount()); }

@@ -43,7 +43,9 @@ bool UiMenuStateAttractMode::OnEnter(int32_t from, int32_t to) {
 }
 
 void UiMenuStateAttractMode::Update(float seconds) {
-  if (StartDelayRunsOut(startDelay, seconds)) GetMovieQueue().Enqueue("AttractMode", false, this);
+  if (!StartDelayRunsOut(startDelay, seconds)) return;
+  GetMovieQueue().Enqueue("AttractMode", false, this);
+  GetMovieQueue().MarkMenuMovie();
 }
 
 void UiMenuStateAttractMode::OnButtonDown(int32_t code, int32_t value) {
@@ -72,6 +74,7 @@ void UiMenuStateIntroMovie::Update(float seconds) {
   if (!StartDelayRunsOut(startDelay, seconds)) return;
   SetFadeChannelTarget(kIntroFadeChannel, kFadeClear, kFadeAtOnce);
   movieId = GetMovieQueue().Enqueue("NewGameIntro", false, this);
+  GetMovieQueue().MarkMenuMovie();
 }
 
 void UiMenuStateIntroMovie::OnButtonDown(int32_t code, int32_t /*value*/) {

@@ -23,6 +23,9 @@ constexpr float kAdvanceInputLockSeconds = 0.1f;
 // The user slot press start marks, and its mark.
 constexpr uint8_t kFirstUserSlot = 0;
 constexpr uint8_t kUserSlotMarked = 1;
+// The match set-up screens whose first entry shows the player's saved choices again once
+// the front end starts over.
+constexpr int32_t kMatchSetupStates[] = {25, 26, 27, 28};
 // The DLC step's main menu waits this long (the calibration screen not at all).
 constexpr float kMainMenuDelaySeconds = 0.5f;
 
@@ -69,6 +72,10 @@ bool UiMenuStatePressStart::OnEnter(int32_t from, int32_t to) {
   lingerMovieOnExit = false;
   GetUiOnlineServices().SetUserFlag(kFirstUserSlot, kUserSlotMarked);
   GetUiFrontEndServices().ClearSaveRequests();
+  if (Manager() != nullptr) {
+    for (const int32_t setup : kMatchSetupStates)
+      if (UiMenuStateBase* screen = Manager()->GetState(setup)) screen->MarkFirstEntry();
+  }
   TryAdvance();
   return true;
 }

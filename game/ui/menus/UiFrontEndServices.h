@@ -56,7 +56,7 @@ class UiFrontEndServices {
   virtual void ClearLevelStartFlag() = 0;
   /// Starts the benchmark run.
   virtual void StartBenchmark() = 0;
-  /// Marks the main tracker's new-game state.
+  /// Marks the new game for the main tracker: its level load preloads the player object.
   virtual void FlagNewGame() = 0;
   /// The game's run state (the pause menu sets 5 in a network game, 0 before a reload).
   virtual void SetGameRunState(int32_t state) = 0;

@@ -87,6 +87,14 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   virtual void OnListboxItem(int32_t /*kind*/, int32_t /*index*/) {}
   /// Fills the panel on enter (the screens' own rows).
   virtual void PopulatePanel() {}
+  /// The screen's next entry counts as its first again: a screen that shows the player's
+  /// saved choice on its first entry (the match set-up screens) shows it once more. Press
+  /// start asks it of those screens; a screen without such a choice keeps nothing.
+  virtual void MarkFirstEntry() {}
+  /// Lets go of the images the screen keeps loaded between its visits (the lobby's image
+  /// loader and its two image lists), as the main menu asks on every entry; a screen that
+  /// keeps none has nothing to let go of.
+  virtual void ReleaseKeptImages() {}
   /// A press on the panel: its arrows, labels, list items and "ok_cancel" buttons.
   void OnMouseEvent(int32_t kind, int32_t index, const char* target) override;
   /// The pointer rolled over a label or list item.

@@ -22,6 +22,7 @@
 #include "game/ui/menus/UiFrontEndServices.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "game/ui/utilities/UiText.h"
+#include "platform/store/StoreClient.h"
 
 namespace zyn {
 namespace {
@@ -67,7 +68,18 @@ bool SignedInOnline() { return GetUiOnlineServices().ActiveUserSigninState() == 
 }  // namespace
 
 UiMenuStateMainMenu::UiMenuStateMainMenu(int32_t id, int32_t movieNumber, const char* panelClip)
-    : UiMenuStateGeneric(id, movieNumber, panelClip), noticeCallback_(this, &UiMenuStateMainMenu::OnContentNoticeClosed) {}
+    : UiMenuStateGeneric(id, movieNumber, panelClip), noticeCallback_(this, &UiMenuStateMainMenu::OnContentNoticeClosed) {
+  platform::StoreClient::AddEventListener(&UiMenuStateMainMenu::OnStoreEvent, this);
+}
+
+UiMenuStateMainMenu::~UiMenuStateMainMenu() {
+  platform::StoreClient::RemoveEventListener(&UiMenuStateMainMenu::OnStoreEvent, this);
+}
+
+void UiMenuStateMainMenu::OnStoreEvent(int32_t event, void* user) {
+  if (event != platform::StoreClient::kPersonaStateChange) return;
+  static_cast<UiMenuStateMainMenu*>(user)->OnPersonaStateChange();
+}
 
 bool UiMenuStateMainMenu::OnEnter(int32_t from, int32_t to) {
   UiOnlineServices& online = GetUiOnlineServices();
@@ -79,6 +91,9 @@ bool UiMenuStateMainMenu::OnEnter(int32_t from, int32_t to) {
   UiFrontEndServices& frontEnd = GetUiFrontEndServices();
   frontEnd.ClearLevelStartFlag();
   frontEnd.SetFrontEndPartActive(false);
+  if (Manager() != nullptr) {
+    if (UiMenuStateBase* lobby = Manager()->GetState(kMenuStateLobby)) lobby->ReleaseKeptImages();
+  }
   RequestInfocast(false);
   online.RequestGameOptions();
   OnSaveOperationDone();
@@ -88,8 +103,10 @@ bool UiMenuStateMainMenu::OnEnter(int32_t from, int32_t to) {
   }
   frontEnd.SetInvitesEnabled(true);
   AnnounceNewContent();
+  GetMenuManager().ResetUnavailableLoadoutItems();
   RepairMultiplayerSelections();
-  DisplayBreadcrumb(false);  // the profile keeps no breadcrumb mark yet
+  PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+  DisplayBreadcrumb(profile != nullptr && profile->GetBreadcrumbFlag());
   EnableItem(kPublisherVideos, false);
   int32_t returnItem = -1;
   for (const ReturnItem& back : kReturnItems)
@@ -99,7 +116,6 @@ bool UiMenuStateMainMenu::OnEnter(int32_t from, int32_t to) {
     SetSelectedIndex(returnItem);
     SetHighlight(returnItem, 0);
   }
-  PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
   if (profile != nullptr && profile->IsGameComplete()) {
     UiFrontEndServices::SaveSummary save;
     const bool saved = frontEnd.SaveSlotSummary(profile->GetSaveSlot(), &save);

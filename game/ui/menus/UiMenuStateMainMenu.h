@@ -24,7 +24,9 @@ class UiMenuStateMainMenu final : public UiMenuStateGeneric, public InfocastList
     kPublisherVideos, kBenchmark, kQuit
   };
 
+  /// Listens to the store's persona changes for its whole life.
   UiMenuStateMainMenu(int32_t id, int32_t movieNumber, const char* panelClip);
+  ~UiMenuStateMainMenu() override;
 
   void OnAccept(int32_t value) override;
   bool OnEnter(int32_t from, int32_t to) override;
@@ -64,6 +66,8 @@ class UiMenuStateMainMenu final : public UiMenuStateGeneric, public InfocastList
   /// True when the content entry is available and not yet announced.
   bool IsNewContent(uint32_t entry) const;
   void OnContentNoticeClosed(int answer, int user);
+  /// The store's events: a persona change reaches OnPersonaStateChange.
+  static void OnStoreEvent(int32_t event, void* user);
 
   Callback2P<UiMenuStateMainMenu, void, int, int> noticeCallback_;
 };

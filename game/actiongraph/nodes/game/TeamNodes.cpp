@@ -3,6 +3,7 @@
 //
 //   132 AGInstanceGetNumberOfPlayersNearby
 
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/player/Player.h"
@@ -69,7 +70,10 @@ class AGInstanceGetNumberOfPlayersNearby final : public ActionGraphNode {
     const bool remote = player.controlKind == Player::kControlRemote;
     if ((filter_ & kOnlyRemote) != 0 && !remote) return false;
     if ((filter_ & kOnlyLocal) != 0 && remote) return false;
-    if ((filter_ & kSkipDead) != 0 && player.health != nullptr && *player.health <= 0.0f) return false;
+    if ((filter_ & kSkipDead) != 0) {
+      const HealthComponent* health = FindHealthComponent(player.instance);
+      if (health != nullptr && health->currentHealth <= 0) return false;
+    }
     if ((filter_ & kSkipHidden) != 0) {
       const InstanceDrawable* drawable = InstanceDrawable::Of(player.instance);
       if (drawable != nullptr && (drawable->flags & InstanceDrawable::kHidden) != 0) return false;

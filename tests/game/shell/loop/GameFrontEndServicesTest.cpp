@@ -1,6 +1,7 @@
 // The front end's requests reach the game: slot headers come from the save system's slot
 // information, load and delete requests join the save manager's queue and its failures answer,
-// an in-game save's header copy, a continue restores the loaded save, the benchmark stops, and the installed answers are the
+// an in-game save's header copy, a continue restores the loaded save, the benchmark stops, a new
+// game preloads the player at its level load, and the installed answers are the
 // game's.
 #include "game/shell/loop/GameFrontEndServices.h"
 
@@ -14,6 +15,8 @@
 #include "game/shell/save/SaveSlotInfo.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/startup/Benchmark.h"
+#include "game/shell/tracker/MainTracker.h"
+#include "game/shell/tracker/MainTrackerStates.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/menus/MenuFlowGlobals.h"
 #include "game/ui/menus/UiFrontEndServices.h"
@@ -151,6 +154,13 @@ TEST_F(GameFrontEndServicesTest, ThePauseMenuStopsARunningBenchmark) {
   frontEnd_.StopBenchmark();
   EXPECT_EQ(GetBenchmarkState(), kBenchmarkOff);
   ResetBenchmark();
+}
+
+TEST_F(GameFrontEndServicesTest, ANewGameMakesTheNextLevelLoadPreloadThePlayer) {
+  auto& load = static_cast<StateLoadLevel&>(*GetMainTracker().GetState(MainTracker::kLoadLevel));
+  load.preloadPlayer = 0;
+  frontEnd_.FlagNewGame();
+  EXPECT_EQ(load.preloadPlayer, 1);
 }
 
 TEST_F(GameFrontEndServicesTest, InstallingPutsTheGamesAnswersInForce) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,28 @@ TEST_F(FrontEndScreensTest, TheTitleLeadsThroughPressStartAndProfileLoadToTheMai
   EXPECT_EQ(frontEnd_.log, std::vector<std::string>({"clear save requests", "release legal", "front-end part off"}));
 }
 
+// A screen that shows the player's saved choice on its first entry, as the match set-up
+// screens do.
+class FirstEntryScreen final : public UiMenuStateGeneric {
+ public:
+  using UiMenuStateGeneric::UiMenuStateGeneric;
+  void MarkFirstEntry() override { ++marked; }
+  int marked = 0;
+};
+
+TEST_F(FrontEndScreensTest, PressStartMarksTheNextEntryOfTheFourMatchSetupScreensAsTheirFirst) {
+  std::vector<FirstEntryScreen*> screens;
+  for (const int32_t id : {24, 25, 26, 27, 28, 29}) {
+    auto screen = std::make_unique<FirstEntryScreen>(id, 0, "setup_mc");
+    screens.push_back(screen.get());
+    states_.SetState(std::move(screen));
+  }
+  Show(kMenuStatePressStart);
+  std::vector<int> marked;
+  for (const FirstEntryScreen* screen : screens) marked.push_back(screen->marked);
+  EXPECT_EQ(marked, std::vector<int>({0, 1, 1, 1, 1, 0})) << "screens 25 to 28 only";
+}
+
 TEST_F(FrontEndScreensTest, OnlineTheMembersPromptShowsOnceAndAnAnsweredPromptAsksTheAccountStatus) {
   online_.signinState = UiOnlineServices::kSignedInOnline;
   Show(kMenuStateProfileLoad);
@@ -245,6 +268,39 @@ TEST_F(FrontEndScreensTest, TheIntroMovieEndsInMainToGameUnlessTheFrontEndGoesBa
     EXPECT_EQ(intro.movieId, UiMenuStateIntroMovie::kNoMovie);
     EXPECT_EQ(states_.PendingId(), backToPressStart ? kMenuStatePressStart : kMenuStateMain2Game) << backToPressStart;
     GetMovieQueue().ClearPending();
+    states_.RequestExitAll();
+    states_.Update();
+  }
+}
+
+// Plays what the queue holds, noting each movie and whether it plays as the menus' own.
+class NotedPlayback final : public MoviePlayback {
+ public:
+  void PlayToEnd(const char* name, bool) override {
+    played.push_back(std::string(name) + (GetMovieQueue().IsMenuMovie() ? " as a menu movie" : ""));
+  }
+  void RequestStop() override {}
+  std::vector<std::string> played;
+};
+
+TEST_F(FrontEndScreensTest, TheAttractAndIntroMoviesPlayAsMenuMoviesAndTheirEndsLeadOn) {
+  struct Case {
+    int32_t screen;
+    const char* played;
+    int32_t next;
+  };
+  const Case cases[] = {{kMenuStateAttractMode, "AttractMode as a menu movie", kMenuStatePressStart},
+                        {kMenuStateIntroMovie, "NewGameIntro as a menu movie", kMenuStateMain2Game}};
+  for (const Case& c : cases) {
+    GetMovieQueue().ClearPending();
+    Show(c.screen);
+    EXPECT_FALSE(GetMovieQueue().IsMenuMovie()) << "nothing queued before the start delay";
+    RunFor(0.3f);
+    NotedPlayback playback;
+    GetMovieQueue().PlayAll(playback);
+    EXPECT_EQ(playback.played, std::vector<std::string>({c.played}));
+    EXPECT_FALSE(GetMovieQueue().IsMenuMovie()) << "the mark goes with the movies it was set for";
+    EXPECT_EQ(states_.PendingId(), c.next) << c.played;
     states_.RequestExitAll();
     states_.Update();
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "game/ui/menus/UiMenuStateInGameSaveSlot.h"
 #include "game/ui/menus/UiMenuStateSelectSaveSlot.h"
 #include "game/ui/menus/UiMultiplayerData.h"
+#include "platform/store/StoreClient.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
 #include "tests/game/ui/menus/ScriptedOnline.h"
@@ -295,6 +297,43 @@ TEST_F(MainMenuTest, ALoggedOnOrConnectionChangeAsksTheInfocastAgainByForce) {
   online_.onlineConnected = true;
   Menu().Update(0.1f);
   EXPECT_EQ(online_.infocastAsks, std::vector<std::string>({std::to_string(GetCurrentLanguage()) + " forced"}));
+}
+
+// A screen that keeps images between its visits, as the lobby does.
+class KeptImagesScreen final : public UiMenuStateGeneric {
+ public:
+  using UiMenuStateGeneric::UiMenuStateGeneric;
+  void ReleaseKeptImages() override { ++released; }
+  int released = 0;
+};
+
+TEST_F(MainMenuTest, EveryEntryShowsTheProfilesBreadcrumbAndLetsGoOfTheLobbysImages) {
+  auto lobby = std::make_unique<KeptImagesScreen>(kMenuStateLobby, 0, "lobby_mc");
+  KeptImagesScreen& kept = *lobby;
+  states_.SetState(std::move(lobby));
+  Enter();
+  EXPECT_EQ(Calls("DisplayBreadcrumb"), std::vector<std::string>({"false"}));
+  Profile().GetLocalData()->options.breadcrumbs |= 1u;
+  Enter();
+  EXPECT_EQ(Calls("DisplayBreadcrumb"), std::vector<std::string>({"true"}));
+  EXPECT_EQ(kept.released, 2);
+}
+
+TEST_F(MainMenuTest, AFriendsPersonaChangeRefreshesTheMenuDataOnlyWhileThePanelIsThere) {
+  platform::StoreClient::Init();
+  Enter();
+  online_.friendsOnline = 4;
+  Full(shared_)->View()->ClearCallLog();
+  platform::StoreClient::QueueEvent(platform::StoreClient::kPersonaStateChange);
+  platform::StoreClient::QueueEvent(platform::StoreClient::kServersConnected);  // not the menu's
+  platform::StoreClient::RunCallbacks();
+  EXPECT_EQ(Calls("SetMenuData"), std::vector<std::string>({"0 3 4 false Game_Title"}));
+  Menu().OnExit(kMenuStateMainMenu, kMenuStatePressStart);
+  Full(shared_)->View()->ClearCallLog();
+  platform::StoreClient::QueueEvent(platform::StoreClient::kPersonaStateChange);
+  platform::StoreClient::RunCallbacks();
+  EXPECT_TRUE(Calls("SetMenuData").empty()) << "the panel is gone";
+  platform::StoreClient::Shutdown();
 }
 
 // A roster of two team-4 characters, one of them from a pack.

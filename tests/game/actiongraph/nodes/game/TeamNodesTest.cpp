@@ -1,5 +1,6 @@
 // Counting the players around a well: a small world of players of both teams placed in and
-// around the counting cylinder, some remote, one hidden and one dead.
+// around the counting cylinder, some remote, one hidden and one dead (her instance's health at
+// nothing); one has no health at all, which is no death.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
@@ -36,6 +38,10 @@ struct Placed {
   bool dead;
 };
 
+// The health of the living; 806 has none.
+constexpr int32_t kLivingHealth = 100;
+constexpr uint32_t kWithoutHealth = 806;
+
 // In: 801-806; out: 807 (too far across), 808 (too low), 809 (too high).
 const Placed kPlayers[] = {
     {801, 3, 4, 0, 4, false, false, false},   // 5 away
@@ -54,6 +60,7 @@ class TeamNodesTest : public ::testing::Test, public NodeHarness {
   TeamNodesTest() {
     zyn::InitEventSystem();
     zyn::GetPlayerList().Clear();
+    zyn::HealthComponentArray().Construct("HealthComponentArray");
     zyn::DrawableTable().Construct("DrawableArray");
     world.Add(kWellId);
     for (const Placed& p : kPlayers) {
@@ -63,11 +70,13 @@ class TeamNodesTest : public ::testing::Test, public NodeHarness {
       zyn::Player* player = test_player::MakeListedPlayer(instance, record_);
       player->alliance = p.team;
       player->controlKind = p.remote ? zyn::Player::kControlRemote : zyn::Player::kControlLocal;
-      if (p.dead) player->health = &noHealth_;
+      if (p.id != kWithoutHealth)
+        zyn::CreateHealthComponent(instance, nullptr)->currentHealth = p.dead ? 0 : kLivingHealth;
       if (p.hidden) zyn::InstanceDrawable::Create(instance)->flags |= zyn::InstanceDrawable::kHidden;
     }
   }
   ~TeamNodesTest() override {
+    zyn::HealthComponentArray().RemoveAll();
     zyn::GetPlayerList().Clear();
     zyn::DrawableTable().Construct("DrawableArray");
   }
@@ -85,7 +94,6 @@ class TeamNodesTest : public ::testing::Test, public NodeHarness {
 
   test::InstanceWorld world;
   test_player::PlayerRecordBytes record_;
-  const float noHealth_ = 0.0f;
 };
 
 TEST_F(TeamNodesTest, CountsThePlayersInTheCylinderByTeamAsTheFiltersLetThem) {
