@@ -1,13 +1,13 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/UiMenuStateChapterSelect.h"
-#include "game/ui/menus/UiMenuStateControlOptions.h"
 #include "game/ui/menus/UiMenuStateFrontEnd.h"
 #include "game/ui/menus/UiMenuStateInGameSaveSlot.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
-#include "game/ui/menus/UiMenuStateOptions.h"
 #include "game/ui/menus/UiMenuStatePause.h"
 #include "game/ui/menus/UiMenuStateSelectDifficulty.h"
 #include "game/ui/menus/UiMenuStateSelectSaveSlot.h"
+#include "game/ui/menus/options/UiMenuStateControlOptions.h"
+#include "game/ui/menus/options/UiMenuStateOptions.h"
 
 namespace zyn {
 

@@ -1,4 +1,4 @@
-#include "game/ui/menus/UiMenuStateControlOptions.h"
+#include "game/ui/menus/options/UiMenuStateControlOptions.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "game/ui/menus/UiMenuStateOptionsParent.h"
+#include "game/ui/menus/options/UiMenuStateOptionsParent.h"
 
 #include <algorithm>
 #include <iterator>

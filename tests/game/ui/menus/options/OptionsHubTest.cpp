@@ -7,7 +7,7 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/UiFrontEndServices.h"
-#include "game/ui/menus/UiMenuStateOptions.h"
+#include "game/ui/menus/options/UiMenuStateOptions.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
 
