@@ -26,6 +26,7 @@
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/UiOnlineServices.h"
+#include "online/DLCManager.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
 
@@ -210,6 +211,12 @@ class GameUiOnline final : public LeastUiOnlineServices {
   uint8_t ActiveUserSlot() override { return UserManagerPC::GetInstance().ActiveUser(); }
   const char* UserName(uint8_t slot) override { return GetOLAPI().GetUserName(slot); }
   int32_t PartySize() override { return GetOLAPI().GetPartySize(); }
+  // A mounted pack brings every feature of its content.
+  bool IsPackAvailable(uint32_t pack, uint32_t) override {
+    for (const ContentPack& mounted : GetDLCManager().GetPacks())
+      if (mounted.id == pack) return true;
+    return false;
+  }
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/options/UiMenuStateControlOptions.h"
 #include "game/ui/menus/options/UiMenuStateDisplayOptions.h"
+#include "game/ui/menus/options/UiMenuStateMatchmakingOptions.h"
 #include "game/ui/menus/options/UiMenuStateOptions.h"
 #include "game/ui/menus/options/UiMenuStateOptionsMKB.h"
 
@@ -14,6 +15,8 @@ std::unique_ptr<UiMenuStateBase> CreateOptionState(int32_t id, int32_t movieNumb
     case kMenuStateControlOptions: return std::make_unique<UiMenuStateControlOptions>(id, movieNumber, panelClip);
     case kMenuStateDisplayOptions: return std::make_unique<UiMenuStateDisplayOptions>(id, movieNumber, panelClip);
     case kMenuStateOptionsMKB: return std::make_unique<UiMenuStateOptionsMKB>(id, movieNumber, panelClip);
+    case kMenuStateOptionsMatchmaking:
+      return std::make_unique<UiMenuStateMatchmakingOptions>(id, movieNumber, panelClip);
     default: return nullptr;
   }
 }

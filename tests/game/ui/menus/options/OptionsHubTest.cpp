@@ -80,9 +80,9 @@ TEST_F(OptionsHubTest, EachItemPushesItsScreenAndComingBackHighlightsItWithoutAS
     EXPECT_EQ(Hub().selectedIndex, item) << "the item that led away is highlighted again";
     RunFor(0.3f);
   }
-  // The hub's own exit asks for no save; the mouse and keyboard options save when they are
-  // left, whatever follows them.
-  EXPECT_EQ(game_.profileSaves.size(), 1u) << "moving between the hub and its screens saves nothing of the hub's";
+  // The hub's own exit asks for no save; the mouse and keyboard options save whatever follows
+  // them, and the matchmaking options save unless another option screen follows.
+  EXPECT_EQ(game_.profileSaves.size(), 2u) << "moving between the hub and its screens saves nothing of the hub's";
   EXPECT_EQ(shell_.releases, 5) << "every entry releases the front end's character";
 }
 
