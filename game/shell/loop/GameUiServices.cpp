@@ -26,6 +26,7 @@
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/UiOnlineServices.h"
+#include "game/ui/menus/options/UiBindingServices.h"
 #include "online/DLCManager.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
@@ -234,6 +235,7 @@ UiMatchServices& GetGameUiMatchServices() {
 void InstallGameUiServices() {
   UiGameServicesSlot().Install(GetGameUiServices());
   UiMatchServicesSlot().Install(GetGameUiMatchServices());
+  UiBindingServicesSlot().Install(GetGameUiBindingServices());
   static GameUiOnline online;
   UiOnlineServicesSlot().Install(online);
 }

@@ -2,6 +2,7 @@
 
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/options/UiMenuStateControlOptions.h"
+#include "game/ui/menus/options/UiMenuStateControls_PC.h"
 #include "game/ui/menus/options/UiMenuStateDisplayOptions.h"
 #include "game/ui/menus/options/UiMenuStateMatchmakingOptions.h"
 #include "game/ui/menus/options/UiMenuStateOptions.h"
@@ -17,6 +18,7 @@ std::unique_ptr<UiMenuStateBase> CreateOptionState(int32_t id, int32_t movieNumb
     case kMenuStateOptionsMKB: return std::make_unique<UiMenuStateOptionsMKB>(id, movieNumber, panelClip);
     case kMenuStateOptionsMatchmaking:
       return std::make_unique<UiMenuStateMatchmakingOptions>(id, movieNumber, panelClip);
+    case kMenuStateControlsPC: return std::make_unique<UiMenuStateControls_PC>(id, movieNumber, panelClip);
     default: return nullptr;
   }
 }
