@@ -4,11 +4,13 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/core/log/Log.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/file/LocalizedText.h"
 #include "game/player/records/PlayerList.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/MenuStateHost.h"
+#include "game/ui/menus/MenuStateTable.h"
 #include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 
@@ -295,6 +297,7 @@ void UiMenuStateControls_PC::OnAccept(int32_t /*value*/) {
 
 void UiMenuStateControls_PC::OnDefaultsAnswer(int answer, int /*user*/) {
   if (answer == 0) return;
+  Log("MenuState: %s takes the default bindings", GetMenuStateEntry(Id()).name);
   GetUiBindingServices().ResetToDefaults();
   RefreshLocalizedStrings();
   FillShownCodes();
@@ -348,6 +351,7 @@ bool UiMenuStateControls_PC::ReceiveNextInput(int32_t code) {
       RefreshLocalizedStrings();
       break;
   }
+  Log("MenuState: %s action %d cell %d shows %d", GetMenuStateEntry(Id()).name, shown.action, column, cell);
   ShowCell();
   EndCapture();
   return true;

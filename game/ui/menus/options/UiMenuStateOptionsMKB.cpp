@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/log/Log.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/file/Language.h"
 #include "game/player/profile/PlayerProfile.h"
@@ -13,6 +14,7 @@
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/MenuStateHost.h"
+#include "game/ui/menus/MenuStateTable.h"
 #include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 
@@ -345,6 +347,7 @@ void UiMenuStateOptionsMKB::TakeWidgetValue(int32_t row) {
 }
 
 void UiMenuStateOptionsMKB::StoreOption(uint32_t option) {
+  Log("MenuState: %s option %u is %g", GetMenuStateEntry(Id()).name, option, static_cast<double>(values[option]));
   if (option != kProfileOptionTextLanguage) {
     if (PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile()) profile->SetOption(option, values[option]);
     return;
