@@ -74,11 +74,7 @@ constexpr MenuItemDescriptor kMkbGamePlayRows[] = {{28, 0}, {30, 0}, {29, 0}, {3
 constexpr MenuItemDescriptor kMkbMouseKeyboardRows[] = {{44, 0}, {43, 0}, {41, 0}, {36, 0}, {35, 0},
                                                      {39, 1}, {38, 0}, {37, 0}, {40, 1}};
 constexpr MenuItemDescriptor kMkbGamepadRows[] = {{46, 0}, {45, 0}, {49, 0}, {48, 0}, {47, 0}, {50, 1}};
-struct MkbTab {
-  const char* title;
-  const MenuItemDescriptor* rows;
-  uint32_t count;
-};
+using MkbTab = UiMenuStateOptionTabs::OptionTab;
 constexpr MkbTab kMkbTabs[UiMenuStateOptionsMKB::kTabCount] = {
     {"$OptionsMenu_GamePlay", kMkbGamePlayRows, static_cast<uint32_t>(std::size(kMkbGamePlayRows))},
     {"$OptionsMenu_MouseKeyboard", kMkbMouseKeyboardRows, static_cast<uint32_t>(std::size(kMkbMouseKeyboardRows))},
@@ -94,11 +90,8 @@ constexpr const char* kMkbLanguageNames[kLanguageCount] = {
     nullptr,             "$Language_Russian", "$Language_Czech",      "$Language_Dutch",
     nullptr,             "$Language_Arabic",  "$Language_Korean",     "$Language_Chinese"};
 
-constexpr int32_t kMkbFirstRowFocus = 3;
-constexpr float kMkbPressLock = 0.3f;
-constexpr float kMkbRepeatLock = 0.1f;
-constexpr float kMkbSideRepeatLock = 0.025f;
 constexpr float kMkbBackDelay = 0.5f;
+constexpr float kMkbAcceptLock = 0.3f;
 constexpr float kMkbAnsweredPopDelay = 0.25f;
 constexpr int32_t kMkbPopupHighlightKind = 2001;
 constexpr int32_t kMkbAnyUser = -1;
@@ -106,29 +99,13 @@ constexpr int32_t kMkbWarningStyle = 1;
 constexpr bool kMkbProfileSaveFlag = true;
 
 const MkbOption& MkbSpec(uint32_t option) { return kMkbOptions[option - UiMenuStateOptionsMKB::kFirstOption]; }
-bool IsMkbSliderRepeat(int32_t code) { return code == kMenuCodeLeftRepeat || code == kMenuCodeRightRepeat; }
 
 }  // namespace
 
 UiMenuStateOptionsMKB::UiMenuStateOptionsMKB(int32_t id, int32_t movieNumber, const char* panelClip)
-    : UiMenuStateTabbedMenu(id, movieNumber, panelClip), warningAnswer_(this, &UiMenuStateOptionsMKB::OnWarningAnswer) {
+    : UiMenuStateOptionTabs(id, movieNumber, panelClip, kMkbTabs, kTabCount, kOptionSlots),
+      warningAnswer_(this, &UiMenuStateOptionsMKB::OnWarningAnswer) {
   legendCaptions = {"OptionsMenu_GamepadLayout", "Menu_CloseLabel"};
-  for (int32_t tab = 0; tab < kTabCount; ++tab) optionLists_[tab].Build(kMkbTabs[tab].rows, kMkbTabs[tab].count);
-}
-
-int32_t UiMenuStateOptionsMKB::GetRowCount() {
-  uint32_t most = 0;
-  for (const MkbTab& tab : kMkbTabs) most = std::max(most, tab.count);
-  return static_cast<int32_t>(most);
-}
-
-uint32_t UiMenuStateOptionsMKB::OptionAt(int32_t row) const {
-  return row >= 0 && row < static_cast<int32_t>(kMkbTabs[currentTab].count) ? kMkbTabs[currentTab].rows[row].id : 0;
-}
-
-bool UiMenuStateOptionsMKB::RowEnabled(int32_t row) const {
-  const MenuItem* item = optionLists_[currentTab].GetItem(row);
-  return item != nullptr && item->IsEnabled();
 }
 
 void UiMenuStateOptionsMKB::BuildLanguageList() {
@@ -147,7 +124,7 @@ void UiMenuStateOptionsMKB::BuildLanguageList() {
 }
 
 bool UiMenuStateOptionsMKB::OnEnter(int32_t from, int32_t to) {
-  if (!UiMenuStateTabbedMenu::OnEnter(from, to)) return false;
+  if (!UiMenuStateOptionTabs::OnEnter(from, to)) return false;
   SetMenuHudHidden(GetPlayerList().GetLocalPlayer(0), true);
   BuildLanguageList();
   layoutShown = false;
@@ -156,8 +133,10 @@ bool UiMenuStateOptionsMKB::OnEnter(int32_t from, int32_t to) {
   CallPanel("SetLegendButtonVisible", {PanelNumber(kLayoutLegend), flashkit::Value(false)});
   CallPanel("SetLegendButtonEnabled", {PanelNumber(kLayoutLegend), flashkit::Value(false)});
   SetupTabLayout(0);
-  SendTabContents();
-  FillOptions();
+  std::vector<std::string> titles;
+  for (const MkbTab& tab : kMkbTabs) titles.push_back(Localize(tab.title));
+  SendTabContents(titles);
+  for (uint32_t option = kFirstOption; option < kOptionSlots; ++option) FillOption(option);
   OnTabChanged(0);
   FocusFirstEnabledRow();
   EnableOption(kProfileOptionDifficulty, !network);
@@ -165,101 +144,37 @@ bool UiMenuStateOptionsMKB::OnEnter(int32_t from, int32_t to) {
   return true;
 }
 
-void UiMenuStateOptionsMKB::SendTabContents() {
-  CallPanel("CreateTabs", {PanelNumber(kTabCount)});
-  for (int32_t tab = 0; tab < kTabCount; ++tab) {
-    const MkbTab& t = kMkbTabs[tab];
-    std::vector<flashkit::Value> args = {
-        flashkit::Value(Manager() != nullptr ? Manager()->Host().LocalizeString(t.title) : t.title), PanelNumber(tab),
-        PanelNumber(static_cast<int32_t>(t.count))};
-    for (uint32_t row = 0; row < t.count; ++row) args.push_back(PanelNumber(static_cast<int32_t>(t.rows[row].kind)));
-    Invoke("SetTabContent", nullptr, args.data(), static_cast<uint32_t>(args.size()));
-  }
-}
-
-void UiMenuStateOptionsMKB::FillOptions() {
-  for (uint32_t option = kFirstOption; option < kOptionSlots; ++option) FillOption(option);
-}
-
 void UiMenuStateOptionsMKB::FillOption(uint32_t option) {
   PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
   const MkbOption& spec = MkbSpec(option);
-  const auto localize = [this](const char* key) -> std::string {
-    return Manager() != nullptr ? Manager()->Host().LocalizeString(key) : key;
-  };
+  const float stored = profile != nullptr ? profile->GetOption(option) : 0.0f;
+  if (spec.widget == kMenuItemSlider) {
+    FillSlider(option, Localize(spec.label), spec.minimum, spec.maximum, stored, spec.step, true);
+    return;
+  }
   std::vector<std::string> texts;
-  float value = profile != nullptr ? profile->GetOption(option) : 0.0f;
-  const char* label = spec.label;
-  if (option == kProfileOptionTextLanguage) {
-    if (voiceMode) label = kMkbVoiceLanguageLabel;
-    UiGameServices& game = GetUiGameServices();
-    const int32_t current = voiceMode ? game.CurrentVoiceLanguage() : game.CurrentLanguage();
-    value = -1.0f;
-    for (const LanguageEntry& entry : languageList) {
-      texts.push_back(localize(kMkbLanguageNames[entry.second]));
-      if (entry.second == current) value = static_cast<float>(entry.first);
-    }
-  } else {
-    for (int32_t i = 0; i < spec.textCount; ++i) texts.push_back(localize(spec.texts[i]));
+  int32_t selected = static_cast<int32_t>(stored);
+  if (option != kProfileOptionTextLanguage) {
+    for (int32_t i = 0; i < spec.textCount; ++i) texts.push_back(Localize(spec.texts[i]));
+    FillSpinner(option, Localize(spec.label), texts, selected);
+    return;
   }
-  values[option] = value;
-  const std::string labelText = localize(label);
-  for (int32_t tab = 0; tab < kTabCount; ++tab) {
-    MenuItemList& list = optionLists_[tab];
-    const int32_t row = list.IndexOfId(option);
-    if (row < 0) continue;
-    std::vector<flashkit::Value> args = {PanelNumber(tab), PanelNumber(row), flashkit::Value(labelText.c_str())};
-    if (spec.widget == kMenuItemSlider) {
-      list.SetSliderRange(option, 0, spec.minimum, spec.maximum, value, spec.step, true);
-      values[option] = static_cast<MenuItemSlider*>(list.GetItem(row))->Value();
-      args.insert(args.end(), {flashkit::Value(static_cast<double>(spec.minimum)),
-                               flashkit::Value(static_cast<double>(spec.maximum)),
-                               flashkit::Value(static_cast<double>(values[option]))});
-      Invoke("FillSliderOptionData", nullptr, args.data(), static_cast<uint32_t>(args.size()));
-      continue;
-    }
-    const int32_t count = static_cast<int32_t>(texts.size());
-    list.SetSpinnerRange(option, 0, count, static_cast<int32_t>(value));
-    args.insert(args.end(), {PanelNumber(count), PanelNumber(static_cast<int32_t>(value))});
-    for (const std::string& text : texts) args.push_back(flashkit::Value(text.c_str()));
-    Invoke("FillSpinnerOptionData", nullptr, args.data(), static_cast<uint32_t>(args.size()));
+  // The language shows its index in the list, -1 when the current one is not listed.
+  UiGameServices& game = GetUiGameServices();
+  const int32_t current = voiceMode ? game.CurrentVoiceLanguage() : game.CurrentLanguage();
+  selected = -1;
+  for (const LanguageEntry& entry : languageList) {
+    texts.push_back(Localize(kMkbLanguageNames[entry.second]));
+    if (entry.second == current) selected = entry.first;
   }
+  FillSpinner(option, Localize(voiceMode ? kMkbVoiceLanguageLabel : spec.label), texts, selected);
 }
 
 void UiMenuStateOptionsMKB::OnTabChanged(int32_t tab) {
   const bool gamepad = tab == kGamepadTab;
   CallPanel("SetLegendButtonVisible", {PanelNumber(kLayoutLegend), flashkit::Value(gamepad)});
   CallPanel("SetLegendButtonEnabled", {PanelNumber(kLayoutLegend), flashkit::Value(gamepad)});
-  SelectRow(-1);
-  CallPanel("SetCurrentTab", {PanelNumber(tab)});
-}
-
-void UiMenuStateOptionsMKB::SelectRow(int32_t row) {
-  if (FocusOnLegend()) ClearLegendSelection();
-  if (row >= static_cast<int32_t>(kMkbTabs[currentTab].count)) return;
-  currentRow = row;
-  CallPanel("SetSelectedOption", {PanelNumber(row)});
-  if (row >= 0) focusPosition = kMkbFirstRowFocus + row;
-}
-
-void UiMenuStateOptionsMKB::FocusFirstEnabledRow() { SelectRow(optionLists_[currentTab].FirstEnabledIndex()); }
-void UiMenuStateOptionsMKB::FocusLastEnabledRow() { SelectRow(optionLists_[currentTab].LastEnabledIndex()); }
-
-int32_t UiMenuStateOptionsMKB::NearestEnabledRow(int32_t row, int32_t step) const {
-  for (int32_t r = row + step; r >= 0 && r < static_cast<int32_t>(kMkbTabs[currentTab].count); r += step)
-    if (RowEnabled(r)) return r;
-  return -1;
-}
-
-void UiMenuStateOptionsMKB::EnableOption(uint32_t option, bool on) {
-  for (int32_t tab = 0; tab < kTabCount; ++tab) {
-    MenuItemList& list = optionLists_[tab];
-    const int32_t row = list.IndexOfId(option);
-    if (row < 0) continue;
-    list.SetItemEnabled(option, on);
-    if (!on && tab == currentTab && row == currentRow) FocusFirstEnabledRow();
-    CallPanel("EnableOption", {PanelNumber(tab), PanelNumber(row), flashkit::Value(on)});
-  }
+  UiMenuStateOptionTabs::OnTabChanged(tab);
 }
 
 void UiMenuStateOptionsMKB::OnButtonDown(int32_t code, int32_t value) {
@@ -267,83 +182,18 @@ void UiMenuStateOptionsMKB::OnButtonDown(int32_t code, int32_t value) {
     if (code == kMenuCodeBack) ShowLayout(false);
     return;
   }
-  if (HandleTabButtons(code)) return;
-  switch (code) {
-    case kMenuCodeUp: MoveUp(); break;
-    case kMenuCodeDown: MoveDown(); break;
-    case kMenuCodeLeft:
-    case kMenuCodeRight:
-      if (!FocusOnTab() && !FocusOnLegend()) StepSelected(code == kMenuCodeRight);
-      break;
-    case kMenuCodeSelect: OnAccept(value); break;
-    case kMenuCodeBack: Back(); return;
-    default: return;
+  if (HandleTabButtons(code) || HandleRowButton(code, false)) return;
+  if (code == kMenuCodeSelect) {
+    OnAccept(value);
+    LockInput(kMkbAcceptLock);
+  } else if (code == kMenuCodeBack) {
+    Back();
   }
-  LockInput(kMkbPressLock);
 }
 
 void UiMenuStateOptionsMKB::OnButtonRepeat(int32_t code, int32_t /*value*/) {
   if (layoutShown || AllowsSideRepeat(code)) return;
-  if (code == kMenuCodeUpRepeat || code == kMenuCodeDownRepeat) {
-    if (code == kMenuCodeUpRepeat) MoveUp();
-    else MoveDown();
-    LockInput(kMkbRepeatLock);
-    return;
-  }
-  if (!IsMkbSliderRepeat(code) || FocusOnTab() || FocusOnLegend()) return;
-  const MenuItem* item = optionLists_[currentTab].GetItem(currentRow);
-  if (item == nullptr || MkbSpec(OptionAt(currentRow)).widget != kMenuItemSlider) return;
-  StepSelected(code == kMenuCodeRightRepeat);
-  LockInput(kMkbSideRepeatLock);
-}
-
-void UiMenuStateOptionsMKB::MoveUp() {
-  if (FocusOnTab()) return;
-  if (FocusOnLegend()) {
-    FocusLastEnabledRow();
-    ClearLegendSelection();
-    return;
-  }
-  if (currentRow == optionLists_[currentTab].FirstEnabledIndex()) {
-    SelectRow(-1);
-    SelectTab(currentTab);
-    return;
-  }
-  if (const int32_t row = NearestEnabledRow(currentRow, -1); row >= 0) SelectRow(row);
-}
-
-void UiMenuStateOptionsMKB::MoveDown() {
-  if (FocusOnLegend()) return;
-  if (FocusOnTab()) {
-    FocusFirstEnabledRow();
-    return;
-  }
-  if (currentRow == optionLists_[currentTab].LastEnabledIndex()) {
-    SelectLegend(IsLegendEnabled(kLayoutLegend) ? kLayoutLegend : kCloseLegend);
-    return;
-  }
-  if (const int32_t row = NearestEnabledRow(currentRow, 1); row >= 0) SelectRow(row);
-}
-
-void UiMenuStateOptionsMKB::StepSelected(bool up) {
-  MenuItem* item = optionLists_[currentTab].GetItem(currentRow);
-  if (item == nullptr || !item->IsEnabled()) return;
-  item->Step(up);
-  TakeWidgetValue(currentRow);
-}
-
-void UiMenuStateOptionsMKB::TakeWidgetValue(int32_t row) {
-  const uint32_t option = OptionAt(row);
-  const MenuItem* item = optionLists_[currentTab].GetItem(row);
-  if (MkbSpec(option).widget == kMenuItemSlider) {
-    values[option] = static_cast<const MenuItemSlider*>(item)->Value();
-    CallPanel("SetSliderValue", {PanelNumber(currentTab), PanelNumber(row), flashkit::Value(static_cast<double>(values[option]))});
-  } else {
-    const int32_t index = static_cast<const MenuItemSpinner*>(item)->Value();
-    values[option] = static_cast<float>(index);
-    CallPanel("SetSpinnerEntry", {PanelNumber(currentTab), PanelNumber(row), PanelNumber(index)});
-  }
-  StoreOption(option);
+  HandleRowButton(code, true);
 }
 
 void UiMenuStateOptionsMKB::StoreOption(uint32_t option) {
@@ -362,14 +212,6 @@ void UiMenuStateOptionsMKB::StoreOption(uint32_t option) {
   if (entry->second == current) return;
   pendingLanguage = entry->second;
   languageChanged = true;
-}
-
-void UiMenuStateOptionsMKB::SetSliderFromRail(int32_t row) {
-  flashkit::Value answer =
-      CallPanel("GetSliderDesiredValue", {PanelNumber(currentTab), PanelNumber(row)});
-  auto* slider = static_cast<MenuItemSlider*>(optionLists_[currentTab].GetItem(row));
-  slider->SetValue(std::clamp(static_cast<float>(answer.GetNumber()), slider->Minimum(), slider->Maximum()));
-  TakeWidgetValue(row);
 }
 
 void UiMenuStateOptionsMKB::OnAccept(int32_t /*value*/) {
@@ -407,7 +249,7 @@ void UiMenuStateOptionsMKB::OnWarningAnswer(int answer, int /*user*/) {
 }
 
 bool UiMenuStateOptionsMKB::OnExit(int32_t from, int32_t to) {
-  const bool left = UiMenuStateTabbedMenu::OnExit(from, to);
+  const bool left = UiMenuStateOptionTabs::OnExit(from, to);
   SetMenuHudHidden(GetPlayerList().GetLocalPlayer(0), false);
   languageChanged = false;
   pendingLanguage = -1;
@@ -420,33 +262,16 @@ void UiMenuStateOptionsMKB::OnMouseEvent(int32_t kind, int32_t index, const char
     if (IsPanelTarget(target, "ButtonGrid")) ShowLayout(false);
     return;
   }
-  UiMenuStateTabbedMenu::OnMouseEvent(kind, index, target);
-  if (IsPanelTarget(target, "ButtonGrid")) {
-    if (!IsLegendEnabled(index)) return;
-    if (focusPosition != firstLegendPosition + index) SelectLegend(index);
-    OnAccept(0);
-    return;
-  }
-  if (!RowEnabled(index)) return;
-  const bool increase = IsPanelTarget(target, "IncreaseOption") || IsPanelTarget(target, "MenuItem");
-  if (increase || IsPanelTarget(target, "DecreaseOption")) {
-    SelectRow(index);
-    StepSelected(increase);
-  } else if (IsPanelTarget(target, "SliderRail") && MkbSpec(OptionAt(index)).widget == kMenuItemSlider) {
-    SelectRow(index);
-    SetSliderFromRail(index);
-  }
+  UiMenuStateOptionTabs::OnMouseEvent(kind, index, target);
 }
 
 void UiMenuStateOptionsMKB::OnListboxHighlight(int32_t kind, int32_t index, const char* target) {
   if (layoutShown) {
-    if (kind == kMkbPopupHighlightKind && IsPanelTarget(target, "ButtonGrid")) CallPanel("SetPopupLegendSelection", {PanelNumber(0)});
+    if (kind == kMkbPopupHighlightKind && IsPanelTarget(target, "ButtonGrid"))
+      CallPanel("SetPopupLegendSelection", {PanelNumber(0)});
     return;
   }
-  UiMenuStateTabbedMenu::OnListboxHighlight(kind, index, target);
-  const bool row = IsPanelTarget(target, "MenuItem") || IsPanelTarget(target, "IncreaseOption") ||
-                   IsPanelTarget(target, "DecreaseOption");
-  if (row && RowEnabled(index)) SelectRow(index);
+  UiMenuStateOptionTabs::OnListboxHighlight(kind, index, target);
 }
 
 }  // namespace zyn

@@ -9,16 +9,16 @@
 //   options: 28-50, the profile's option numbers (PlayerProfile::GetOption / SetOption)
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/callbacks/Callback.h"
-#include "game/ui/MenuItemList.h"
-#include "game/ui/menus/UiMenuStateTabbedMenu.h"
+#include "game/ui/menus/options/UiMenuStateOptionTabs.h"
 
 namespace zyn {
 
-class UiMenuStateOptionsMKB final : public UiMenuStateTabbedMenu {
+class UiMenuStateOptionsMKB final : public UiMenuStateOptionTabs {
  public:
   static constexpr int32_t kTabCount = 3;
   static constexpr uint32_t kFirstOption = 28;
@@ -36,24 +36,18 @@ class UiMenuStateOptionsMKB final : public UiMenuStateTabbedMenu {
   void OnButtonDown(int32_t code, int32_t value) override;
   void OnButtonRepeat(int32_t code, int32_t value) override;
   bool OnExit(int32_t from, int32_t to) override;
+  /// While the layout picture shows, a "ButtonGrid" press hides it and nothing else acts.
   void OnMouseEvent(int32_t kind, int32_t index, const char* target) override;
+  /// While the layout picture shows, kind 2001 over "ButtonGrid" selects the popup's legend.
   void OnListboxHighlight(int32_t kind, int32_t index, const char* target) override;
-  int32_t GetTabCount() override { return kTabCount; }
-  int32_t GetRowCount() override;
   int32_t GetLegendCount() override { return 2; }
+  /// The layout legend shows and works on the gamepad tab only.
   void OnTabChanged(int32_t tab) override;
-  void FocusFirstEnabledRow() override;
-  void FocusLastEnabledRow() override;
-  void ClearRowFocus() override { SelectRow(-1); }
   bool IsLegendEnabled(int32_t legend) override { return legend == kCloseLegend || currentTab == kGamepadTab; }
 
   /// The answer of the language warning (non-zero: switch).
   void OnWarningAnswer(int answer, int user);
 
-  /// The row of the current tab that is selected (-1 none).
-  int32_t currentRow = -1;
-  /// Per option number: a spinner index or a slider value.
-  float values[kOptionSlots] = {};
   std::vector<LanguageEntry> languageList;
   bool voiceMode = false;
   bool languageChanged = false;
@@ -61,33 +55,17 @@ class UiMenuStateOptionsMKB final : public UiMenuStateTabbedMenu {
   int32_t warningTarget = -1;
   bool layoutShown = false;
 
-  /// The option list of a tab (for the tests and the mouse).
-  const MenuItemList& OptionList(int32_t tab) const { return optionLists_[tab]; }
+ protected:
+  /// Writes the option to the profile at once; the language only becomes pending.
+  void StoreOption(uint32_t option) override;
 
  private:
   void BuildLanguageList();
-  void SendTabContents();
-  /// Every option's value from the profile into `values`, its widget and the panel.
-  void FillOptions();
+  /// An option's value from the profile into its widgets and the panel.
   void FillOption(uint32_t option);
-  void SelectRow(int32_t row);
-  /// The nearest enabled row from `row` in `step` direction; -1 for none.
-  int32_t NearestEnabledRow(int32_t row, int32_t step) const;
-  void MoveUp();
-  void MoveDown();
-  /// Steps the selected row's option and stores it.
-  void StepSelected(bool up);
-  void SetSliderFromRail(int32_t row);
-  /// The widget's value into `values`, the panel told and the option stored.
-  void TakeWidgetValue(int32_t row);
-  void StoreOption(uint32_t option);
-  void EnableOption(uint32_t option, bool on);
   void Back();
   void ShowLayout(bool shown);
-  bool RowEnabled(int32_t row) const;
-  uint32_t OptionAt(int32_t row) const;
 
-  MenuItemList optionLists_[kTabCount];
   Callback2P<UiMenuStateOptionsMKB, void, int, int> warningAnswer_;
 };
 
