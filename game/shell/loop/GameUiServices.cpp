@@ -20,6 +20,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveStorageManager.h"
+#include "game/shell/settings/GraphicsOptionsEditor.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/GameWindow.h"
@@ -27,6 +28,7 @@
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/UiOnlineServices.h"
 #include "game/ui/menus/options/UiBindingServices.h"
+#include "game/ui/menus/options/UiGraphicsEditor.h"
 #include "online/DLCManager.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
@@ -236,6 +238,7 @@ void InstallGameUiServices() {
   UiGameServicesSlot().Install(GetGameUiServices());
   UiMatchServicesSlot().Install(GetGameUiMatchServices());
   UiBindingServicesSlot().Install(GetGameUiBindingServices());
+  UiGraphicsEditorSlot().Install(GetGraphicsOptionsEditor());
   static GameUiOnline online;
   UiOnlineServicesSlot().Install(online);
 }

@@ -4,6 +4,7 @@
 #include "game/ui/menus/options/UiMenuStateControlOptions.h"
 #include "game/ui/menus/options/UiMenuStateControls_PC.h"
 #include "game/ui/menus/options/UiMenuStateDisplayOptions.h"
+#include "game/ui/menus/options/UiMenuStateGraphics.h"
 #include "game/ui/menus/options/UiMenuStateMatchmakingOptions.h"
 #include "game/ui/menus/options/UiMenuStateOptions.h"
 #include "game/ui/menus/options/UiMenuStateOptionsMKB.h"
@@ -19,6 +20,7 @@ std::unique_ptr<UiMenuStateBase> CreateOptionState(int32_t id, int32_t movieNumb
     case kMenuStateOptionsMatchmaking:
       return std::make_unique<UiMenuStateMatchmakingOptions>(id, movieNumber, panelClip);
     case kMenuStateControlsPC: return std::make_unique<UiMenuStateControls_PC>(id, movieNumber, panelClip);
+    case kMenuStateOptionsGraphics: return std::make_unique<UiMenuStateGraphics>(id, movieNumber, panelClip);
     default: return nullptr;
   }
 }
