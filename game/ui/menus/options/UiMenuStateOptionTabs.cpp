@@ -186,6 +186,7 @@ void UiMenuStateOptionTabs::FillSpinner(uint32_t option, const std::string& labe
     const int32_t row = optionLists_[tab].IndexOfId(option);
     if (row < 0) continue;
     optionLists_[tab].SetSpinnerRange(option, 0, count, selected);
+    if (Manager() != nullptr) Manager()->CountOptionRowFilled();
     std::vector<flashkit::Value> args = {PanelNumber(tab), PanelNumber(row), flashkit::Value(label.c_str()),
                                          PanelNumber(count), PanelNumber(selected)};
     for (const std::string& text : texts) args.push_back(flashkit::Value(text.c_str()));
@@ -199,6 +200,7 @@ void UiMenuStateOptionTabs::FillSlider(uint32_t option, const std::string& label
     const int32_t row = optionLists_[tab].IndexOfId(option);
     if (row < 0) continue;
     optionLists_[tab].SetSliderRange(option, 0, minimum, maximum, value, step, snap);
+    if (Manager() != nullptr) Manager()->CountOptionRowFilled();
     const float shown = static_cast<const MenuItemSlider*>(optionLists_[tab].GetItem(row))->Value();
     if (option < values.size()) values[option] = shown;
     const flashkit::Value args[] = {PanelNumber(tab),
