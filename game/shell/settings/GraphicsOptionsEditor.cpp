@@ -1,5 +1,7 @@
 #include "game/shell/settings/GraphicsOptionsEditor.h"
 
+#include "engine/render/DeviceManager.h"
+#include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/window/GameWindow.h"
 
@@ -102,6 +104,22 @@ bool GraphicsOptionsEditor::ApplyPending() {
 }
 
 void GraphicsOptionsEditor::SaveLive() { SaveShellGraphicsSettings(); }
+
+void GraphicsOptionsEditor::FollowStereoDriver() {
+  auto* manager = dynamic_cast<PCDX11DeviceManager*>(GetDeviceManager());
+  if (manager == nullptr) return;
+  StereoNotification& notice = manager->GetStereoNotification();
+  if (notice.separationChanged == 0 && notice.stateChanged == 0) return;
+  GraphicsSettings edited = GetSettings();
+  if (notice.separationChanged != 0) {
+    edited.stereoDepth = notice.newDepth;
+    edited.stereoStrength = notice.newStrength;
+  }
+  if (notice.stateChanged != 0) edited.stereo = notice.newState != 0;
+  notice.separationChanged = 0;
+  notice.stateChanged = 0;
+  SetSettings(edited);
+}
 
 bool GraphicsOptionsEditor::LiveFlag(uint32_t setting) { return FlagOf(LiveOrDefaults(), setting); }
 

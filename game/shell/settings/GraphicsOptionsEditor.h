@@ -35,6 +35,7 @@ class GraphicsOptionsEditor final : public PCConfigBase, public UiGraphicsEditor
   bool EditedFlag(uint32_t setting) override;
   void BaselineFlagFromLive(uint32_t setting) override;
   std::string Text(int32_t id) override { return PCConfigBase::Text(id); }
+  void FollowStereoDriver() override;
 
   const GraphicsSettings& Baseline() const { return baseline_; }
   const GraphicsSettings& Pending() const { return pending_; }

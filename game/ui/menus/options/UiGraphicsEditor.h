@@ -114,6 +114,10 @@ class UiGraphicsEditor {
   virtual void BaselineFlagFromLive(uint32_t setting) = 0;
   /// The editor's localized text of the id (1 and 2 the tab titles, 5 on, 6 off).
   virtual std::string Text(int32_t id) = 0;
+  /// What the stereo driver changed since the last look (depth and strength, or stereo on or
+  /// off) goes into the edited record, every option filled again; the device's notice is
+  /// cleared. Nothing without a Direct3D 11 device.
+  virtual void FollowStereoDriver() = 0;
 };
 
 /// Nothing to edit: no option is filled and nothing differs.
@@ -134,6 +138,7 @@ class LeastUiGraphicsEditor final : public UiGraphicsEditor {
   bool EditedFlag(uint32_t) override { return false; }
   void BaselineFlagFromLive(uint32_t) override {}
   std::string Text(int32_t) override { return {}; }
+  void FollowStereoDriver() override {}
 };
 
 ServiceSlot<UiGraphicsEditor>& UiGraphicsEditorSlot();

@@ -181,6 +181,7 @@ void UiMenuStateGraphics::OnAccept(int32_t /*value*/) {
 }
 
 void UiMenuStateGraphics::Update(float /*seconds*/) {
+  GetUiGraphicsEditor().FollowStereoDriver();
   if (!applyPending) return;
   applyPending = false;
   Apply();

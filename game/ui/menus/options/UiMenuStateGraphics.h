@@ -38,7 +38,7 @@ class UiMenuStateGraphics final : public UiMenuStateOptionTabs, public GraphicsO
   bool OnEnter(int32_t from, int32_t to) override;
   void OnButtonDown(int32_t code, int32_t value) override;
   void OnButtonRepeat(int32_t code, int32_t value) override;
-  /// A pending record is applied.
+  /// The stereo driver's changes are followed, then a pending record is applied.
   void Update(float seconds) override;
   bool OnExit(int32_t from, int32_t to) override;
   int32_t GetLegendCount() override { return 3; }

@@ -67,6 +67,7 @@ class ScriptedEditor final : public UiGraphicsEditor {
   bool EditedFlag(uint32_t setting) override { return edited[setting] != 0.0f; }
   void BaselineFlagFromLive(uint32_t setting) override { baseline[setting] = live[setting]; }
   std::string Text(int32_t id) override { return "text " + std::to_string(id); }
+  void FollowStereoDriver() override { ++stereoLooks; }
 
   void Fill() {
     if (view == nullptr) return;
@@ -81,6 +82,7 @@ class ScriptedEditor final : public UiGraphicsEditor {
   Record live, edited, baseline, pending, defaults;
   std::vector<Record> saved;
   int applies = 0;
+  int stereoLooks = 0;
 };
 
 class GraphicsOptionsTest : public MenuScreenFixture {
