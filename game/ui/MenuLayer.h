@@ -28,7 +28,12 @@ enum MenuStateId : int32_t {
   kMenuStateMainMenu = 5,
   kMenuStateOptions = 7,
   kMenuStateControlOptions = 9,
+  kMenuStateOptionsMKB = 10,
+  kMenuStateControlsPC = 11,
+  kMenuStateDisplayOptions = 12,
+  kMenuStateOptionsThirdTab = 13,
   kMenuStateInGameSaveSlot = 14,
+  kMenuStateOptionsGraphics = 15,
   kMenuStateMain2Game = 18,
   kMenuStateMainMenuMultiplayer = 19,
   kMenuStateLobby = 34,
@@ -46,6 +51,7 @@ enum MenuStateId : int32_t {
   kMenuStateIntroMovie = 63,
   kMenuStateMembers = 76,
   kMenuStateChapterSelect = 81,
+  kMenuStateOptionsMatchmaking = 84,
 };
 
 /// The in-game menu that shows a player's status offline.

@@ -26,6 +26,7 @@
 #include "game/ui/map/MapMarker.h"
 #include "game/ui/utilities/MenuImageTables.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/GraphicsOptionsListener.h"
 #include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/ScaleformUserData.h"
 #include "game/ui/UiStringKeys.h"
@@ -135,7 +136,10 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// the text itself when the key is unknown or its string is missing, null for null.
   const char* LocalizeString(const char* text) override;
   bool AskQuitToWindows() override { return false; }
-  void RefreshGraphicsOptionItems() override {}
+  /// Alt+Enter toggled full screen: the graphics screen, when there is one, updates its rows.
+  void RefreshGraphicsOptionItems() override {
+    if (GraphicsOptionsListener* screen = GraphicsOptionsListenerSlot()) screen->OnFullscreenToggled();
+  }
 
   // Definitions and movies.
   MovieDefinitionGroups& Groups() { return groups_; }

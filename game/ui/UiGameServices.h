@@ -3,7 +3,8 @@
 // runs, the player's buttons and script variables, the cursor's capture, the quit request,
 // the save storage's state and its activity, the names of the game modes, the profile's
 // progress and the player's control-action states; for the option screens the profile's save
-// request, its chosen language and which languages have their voice archive.
+// request, its chosen language, which languages have their voice archive, the language switch,
+// whether the game is at its main menu and the language pictures.
 // The game shell installs the real answers; the least one answers as a single-player game with
 // no input, no cinematic and no script variables set.
 //
@@ -66,15 +67,35 @@ class UiGameServices {
   virtual void SetBrightness(float brightness) = 0;
   /// Stores the profile's safe-frame size (the movies are told when it changes).
   virtual void SetSafeFrame(float size) = 0;
-  /// The display options' profile switch (true without a profile).
+  /// The profile switch the display options show on their row 3: the subtitles (off without a
+  /// profile).
   virtual bool DisplaySwitch() = 0;
+  virtual void SetDisplaySwitch(bool on) = 0;
   /// Asks the save system to write the player profile (`flag` as the save request takes it).
   virtual void RequestProfileSave(bool flag) = 0;
-  /// The language the profile has chosen (a language number).
+  /// The language the profile has chosen (a language number; -1 none chosen).
   virtual int32_t ChosenLanguage() = 0;
   virtual void SetChosenLanguage(int32_t language) = 0;
   /// True when the voice archive of the language is installed.
   virtual bool HasVoiceArchive(int32_t language) = 0;
+  /// The language of the loaded string table.
+  virtual int32_t CurrentLanguage() = 0;
+  /// Switches the text and voice languages to `language`, tells the menus to reload
+  /// ("uiplus_main_menu_reload") and, with the profile's subtitles on, makes it the subtitle
+  /// language.
+  virtual void SwitchLanguage(int32_t language) = 0;
+  /// True while the game is at its main menu (the front end's menus, no level played).
+  virtual bool IsAtMainMenu() = 0;
+  /// The image name of entry `index` of the language-image table; null past its end.
+  virtual const char* LanguageImage(uint32_t index) = 0;
+  /// True when the language option chooses the voice language: the Japanese voice is
+  /// installed and the installed language is Japanese.
+  virtual bool ChoosesVoiceLanguage() = 0;
+  /// The voice language in use.
+  virtual int32_t CurrentVoiceLanguage() = 0;
+  /// Switches the voice language (text language kept) and stores it in the settings
+  /// ("JapaneseVOLanguage").
+  virtual void SwitchVoiceLanguage(int32_t language) = 0;
 };
 
 class LeastUiGameServices final : public UiGameServices {
@@ -89,7 +110,8 @@ class LeastUiGameServices final : public UiGameServices {
   float Brightness() override { return 1.0f; }
   void SetBrightness(float) override {}
   void SetSafeFrame(float) override {}
-  bool DisplaySwitch() override { return true; }
+  bool DisplaySwitch() override { return false; }
+  void SetDisplaySwitch(bool) override {}
   void SetCursorCapture(bool) override {}
   void RequestQuit() override {}
   void SetPauseState(int32_t) override {}
@@ -104,6 +126,13 @@ class LeastUiGameServices final : public UiGameServices {
   int32_t ChosenLanguage() override { return 0; }
   void SetChosenLanguage(int32_t) override {}
   bool HasVoiceArchive(int32_t) override { return false; }
+  int32_t CurrentLanguage() override { return 0; }
+  void SwitchLanguage(int32_t) override {}
+  bool IsAtMainMenu() override { return false; }
+  const char* LanguageImage(uint32_t) override { return nullptr; }
+  bool ChoosesVoiceLanguage() override { return false; }
+  int32_t CurrentVoiceLanguage() override { return 0; }
+  void SwitchVoiceLanguage(int32_t) override {}
 };
 
 ServiceSlot<UiGameServices>& UiGameServicesSlot();

@@ -207,6 +207,7 @@ class PlayerProfile {
   void SetBrightness(float brightness);
   /// The display options' switch (true without data).
   bool GetDisplayOption() const;
+  void SetDisplayOption(bool on);
   void SetVolume(uint32_t option, float volume);
   void SetMouseSensitivity(float value);
   void SetMouseAimSensitivity(float value);

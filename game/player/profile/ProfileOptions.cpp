@@ -332,6 +332,8 @@ bool PlayerProfile::GetDisplayOption() const {
   return OptionBit(&ProfileOptions::bits1, profile_options::kDisplayOption, true);
 }
 
+void PlayerProfile::SetDisplayOption(bool on) { SetOptionBit(&ProfileOptions::bits1, profile_options::kDisplayOption, on); }
+
 void PlayerProfile::SetScreenSize(float size) {
   if (local_ == nullptr) return;
   const bool changed = local_->options.screenSize != size;

@@ -119,6 +119,8 @@ void SetParachuteDisabled(bool disabled) {
   if (InputRemapDevice* remap = GetServiceState().remap) remap->SetParachuteDisabled(disabled);
 }
 
+InputRemapDevice* GetRemapDevice() { return GetServiceState().remap; }
+
 bool IsInitialised() { return GetServiceState().initialised != 0; }
 bool IsPaused() { return GetServiceState().paused != 0; }
 int GetSnapshotDepth() { return GetServiceState().snapshotDepth; }

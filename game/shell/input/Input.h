@@ -18,6 +18,7 @@ namespace zyn {
 
 class PlayerInput;
 class PCCombinationInputDevice;
+class InputRemapDevice;
 
 struct InputActionState;
 
@@ -60,6 +61,8 @@ void Shutdown();
 
 /// The combination device, or null before Init or without devices.
 PCCombinationInputDevice* GetCombinationDevice();
+/// The remapping device player 0 reads through (the key bindings), or null before Init.
+InputRemapDevice* GetRemapDevice();
 /// Player `player`'s input, or null.
 PlayerInput* GetPlayerInput(int player);
 bool IsInitialised();

@@ -74,7 +74,7 @@ void PCRawKeyBoard::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t /
   const int keyIndex = (key.scanCode & 0x7F) | (e0 ? 0x80 : 0);
   keys_[keyIndex] = down;
 
-  if (receiver_ && vk != platform::kVirtualNone) receiver_->OnNextInput(keyIndex + 128);
+  if (receiver_ != nullptr && vk != platform::kVirtualNone && receiver_->OnNextInput(keyIndex + 128)) receiver_ = nullptr;
 }
 
 uint32_t PCRawKeyBoard::ReadEvents(InputEvent* events, uint32_t capacity, bool /*force*/) {

@@ -77,7 +77,7 @@ void PCRawMouse::OnWindowMessage(uint32_t message, uint64_t wParam, int64_t /*lP
 
   const bool deliberate = changed || int64_t(std::llabs(dx)) + std::llabs(dy) >= kDeliberateMove;
   if (!deliberate) return;
-  if (receiver_) receiver_->OnNextInput(96 + lastChanged);
+  if (receiver_ != nullptr && receiver_->OnNextInput(96 + lastChanged)) receiver_ = nullptr;
   SwitchToKeyboardMouseMode();
 }
 

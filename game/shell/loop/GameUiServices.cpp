@@ -1,5 +1,7 @@
 #include "game/shell/loop/GameUiServices.h"
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/file/Language.h"
 #include "engine/instance/Instance.h"
 #include "engine/core/text/Utf16.h"
@@ -13,16 +15,21 @@
 #include "game/player/records/PlayerList.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/shell/data/GlobalGameFlow.h"
+#include "game/shell/data/SubtitleLanguage.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveStorageManager.h"
+#include "game/shell/settings/GraphicsOptionsEditor.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/GameWindow.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/UiOnlineServices.h"
+#include "game/ui/menus/options/UiBindingServices.h"
+#include "game/ui/menus/options/UiGraphicsEditor.h"
+#include "online/DLCManager.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
 
@@ -33,6 +40,8 @@ namespace {
 constexpr int kAnyInputToken = -1;
 // The brightness the menus show without a profile.
 constexpr float kNoProfileBrightness = 1.0f;
+// Tells the menus to fill their texts again after a language switch.
+constexpr const char* kMenuReloadEvent = "uiplus_main_menu_reload";
 
 class GameUi final : public UiGameServices {
  public:
@@ -68,14 +77,42 @@ class GameUi final : public UiGameServices {
     if (PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile()) profile->SetScreenSize(size);
   }
   bool DisplaySwitch() override {
-    const PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
-    return profile == nullptr || profile->GetDisplayOption();
+    PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+    return profile != nullptr && profile->GetOption(kProfileOptionSubtitles) != 0.0f;
+  }
+  void SetDisplaySwitch(bool on) override {
+    if (PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile()) profile->SetSubtitles(on);
   }
   void RequestProfileSave(bool flag) override { zyn::RequestProfileSave(flag); }
-  // The profile's language option reads the current text language.
-  int32_t ChosenLanguage() override { return GetCurrentLanguage(); }
-  void SetChosenLanguage(int32_t language) override { SetTextLanguage(language); }
+  // The option screens' choice waits here until the player confirms the switch; without one
+  // the choice is the current text language.
+  int32_t ChosenLanguage() override { return chosenLanguage_ != kDefaultLanguage ? chosenLanguage_ : GetCurrentLanguage(); }
+  void SetChosenLanguage(int32_t language) override { chosenLanguage_ = language; }
   bool HasVoiceArchive(int32_t language) override { return zyn::HasVoiceArchive(language); }
+  int32_t CurrentLanguage() override { return GetCurrentLanguage(); }
+  void SwitchLanguage(int32_t language) override {
+    SetTextLanguage(language);
+    chosenLanguage_ = kDefaultLanguage;
+    if (EventManager* events = GetEventManager()) events->BroadcastByName(kMenuReloadEvent, nullptr, 0, nullptr, 0);
+    PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+    if (profile != nullptr && profile->GetOption(kProfileOptionSubtitles) != 0.0f)
+      SetSubtitleLanguageSetting(GetCurrentLanguage());
+  }
+  bool IsAtMainMenu() override { return GetMainTracker().currentState == MainTracker::kMainMenu; }
+  // The global UI information carries no language pictures yet.
+  const char* LanguageImage(uint32_t) override { return nullptr; }
+  bool ChoosesVoiceLanguage() override {
+    return zyn::HasVoiceArchive(kLanguageJapanese) && GetDefaultLanguage() == kLanguageJapanese;
+  }
+  // The stored voice choice; without one the voice follows the installed language.
+  int32_t CurrentVoiceLanguage() override {
+    const int32_t stored = ReadJapaneseVoiceSetting();
+    return stored != kDefaultLanguage ? stored : GetDefaultLanguage();
+  }
+  void SwitchVoiceLanguage(int32_t language) override {
+    SetLanguages(GetDefaultLanguage(), language, GetCurrentLanguage());
+    WriteJapaneseVoiceSetting(language);
+  }
   void SetCursorCapture(bool captured) override { zyn::SetCursorCapture(captured); }
   void RequestQuit() override {
     if (PCGameShell* shell = GetPCGameShell()) shell->RequestQuit();
@@ -105,6 +142,9 @@ class GameUi final : public UiGameServices {
     return Input::ActionStates(player.inputDevice, kAnyInputToken);
   }
   bool IsEndingNetRound() override { return GetMainTracker().currentState == MainTracker::kEndNetRound; }
+
+ private:
+  int32_t chosenLanguage_ = kDefaultLanguage;
 };
 
 class GameUiMatch final : public UiMatchServices {
@@ -174,6 +214,12 @@ class GameUiOnline final : public LeastUiOnlineServices {
   uint8_t ActiveUserSlot() override { return UserManagerPC::GetInstance().ActiveUser(); }
   const char* UserName(uint8_t slot) override { return GetOLAPI().GetUserName(slot); }
   int32_t PartySize() override { return GetOLAPI().GetPartySize(); }
+  // A mounted pack brings every feature of its content.
+  bool IsPackAvailable(uint32_t pack, uint32_t) override {
+    for (const ContentPack& mounted : GetDLCManager().GetPacks())
+      if (mounted.id == pack) return true;
+    return false;
+  }
 };
 
 }  // namespace
@@ -191,6 +237,8 @@ UiMatchServices& GetGameUiMatchServices() {
 void InstallGameUiServices() {
   UiGameServicesSlot().Install(GetGameUiServices());
   UiMatchServicesSlot().Install(GetGameUiMatchServices());
+  UiBindingServicesSlot().Install(GetGameUiBindingServices());
+  UiGraphicsEditorSlot().Install(GetGraphicsOptionsEditor());
   static GameUiOnline online;
   UiOnlineServicesSlot().Install(online);
 }

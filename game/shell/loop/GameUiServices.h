@@ -10,14 +10,17 @@
 
 namespace zyn {
 
+class UiBindingServices;
 class UiGameServices;
 class UiMatchServices;
 
 /// The game's answers (a test puts them in force for a scope).
 UiGameServices& GetGameUiServices();
 UiMatchServices& GetGameUiMatchServices();
-/// Installs both in their slots, and the menus' online answers (the user manager's active user,
-/// her name and the party of the online layer) in theirs.
+/// The key-binding screen's: the remapping device and the raw keyboard and mouse.
+UiBindingServices& GetGameUiBindingServices();
+/// Installs them in their slots, and the menus' online answers (the user manager's active
+/// user, her name, the party of the online layer and the mounted packs) in theirs.
 void InstallGameUiServices();
 
 }  // namespace zyn

@@ -59,6 +59,8 @@ struct GraphicsSettings {
   void ApplyLowEndAdapterDefaults();
   /// Full screen and exclusive full screen.
   bool IsExclusiveFullscreen() const { return fullscreen && exclusiveFullscreen; }
+  /// Field by field.
+  bool operator==(const GraphicsSettings&) const = default;
 
   bool benchmark = false;
   bool loop = false;

@@ -33,4 +33,9 @@ inline int32_t RangePercent(float value, float low, float high) {
   return static_cast<int32_t>((value - low) * kPercent / (high - low));
 }
 
+/// The share of the range below the value, in whole percent rounded half up.
+inline int32_t RoundedRangePercent(float value, float low, float high) {
+  return static_cast<int32_t>(std::max(0.0f, (value - low) * kPercent / (high - low) + 0.5f));
+}
+
 }  // namespace zyn

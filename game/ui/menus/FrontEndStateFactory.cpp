@@ -1,13 +1,12 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/UiMenuStateChapterSelect.h"
-#include "game/ui/menus/UiMenuStateControlOptions.h"
 #include "game/ui/menus/UiMenuStateFrontEnd.h"
 #include "game/ui/menus/UiMenuStateInGameSaveSlot.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
-#include "game/ui/menus/UiMenuStateOptions.h"
 #include "game/ui/menus/UiMenuStatePause.h"
 #include "game/ui/menus/UiMenuStateSelectDifficulty.h"
 #include "game/ui/menus/UiMenuStateSelectSaveSlot.h"
+#include "game/ui/menus/options/OptionStateFactory.h"
 
 namespace zyn {
 
@@ -18,8 +17,6 @@ std::unique_ptr<UiMenuStateBase> CreateFrontEndState(int32_t id, int32_t movieNu
     case kMenuStatePressStart: return std::make_unique<UiMenuStatePressStart>(id, movieNumber, panelClip);
     case kMenuStateProfileLoad: return std::make_unique<UiMenuStateProfileLoad>(id, movieNumber, panelClip);
     case kMenuStateMainMenu: return std::make_unique<UiMenuStateMainMenu>(id, movieNumber, panelClip);
-    case kMenuStateControlOptions: return std::make_unique<UiMenuStateControlOptions>(id, movieNumber, panelClip);
-    case kMenuStateOptions: return std::make_unique<UiMenuStateOptions>(id, movieNumber, panelClip);
     case kMenuStateAttractMode: return std::make_unique<UiMenuStateAttractMode>(id, movieNumber, panelClip);
     case kMenuStateMain2Game: return std::make_unique<UiMenuStateMain2Game>(id, movieNumber, panelClip);
     case kMenuStateCalibration: return std::make_unique<UiMenuStateDisplayCalibration>(id, movieNumber, panelClip);
@@ -31,7 +28,7 @@ std::unique_ptr<UiMenuStateBase> CreateFrontEndState(int32_t id, int32_t movieNu
     case kMenuStateInGameSaveSlot: return std::make_unique<UiMenuStateInGameSaveSlot>(id, movieNumber, panelClip);
     case kMenuStatePause: return std::make_unique<UiMenuStatePause>(id, movieNumber, panelClip);
     case kMenuStateIntroMovie: return std::make_unique<UiMenuStateIntroMovie>(id, movieNumber, panelClip);
-    default: return nullptr;
+    default: return CreateOptionState(id, movieNumber, panelClip);
   }
 }
 

@@ -191,8 +191,10 @@ void UiMenuStateManagerImpl::LogEntered(int32_t id) {
 void UiMenuStateManagerImpl::LogSummary() const {
   std::string entered;
   for (int32_t id : enteredInOrder_) entered += (entered.empty() ? "" : " ") + std::to_string(id);
-  Log("Menus: states entered in order [%s], %u requests, %u pops, %u input codes routed, %u panel calls",
-      entered.c_str(), counts_.requests, counts_.pops, counts_.inputCodesRouted, counts_.panelCalls);
+  Log("Menus: states entered in order [%s], %u requests, %u pops, %u input codes routed, %u panel calls, %u option "
+      "rows filled",
+      entered.c_str(), counts_.requests, counts_.pops, counts_.inputCodesRouted, counts_.panelCalls,
+      counts_.optionRowsFilled);
 }
 
 void UiMenuStateManagerImpl::ExitAllStates() {

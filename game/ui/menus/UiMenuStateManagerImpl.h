@@ -99,12 +99,15 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
     uint32_t pops = 0;
     uint32_t inputCodesRouted = 0;
     uint32_t panelCalls = 0;
+    uint32_t optionRowsFilled = 0;
   };
   const Counts& GetCounts() const { return counts_; }
   /// A screen's call reached its panel's movie.
   void CountPanelCall() { ++counts_.panelCalls; }
-  /// Logs the "Menus:" line: the states entered in order, the requests, pops, routed codes and
-  /// panel calls.
+  /// An option screen filled one of its rows (a spinner's or a slider's values).
+  void CountOptionRowFilled() { ++counts_.optionRowsFilled; }
+  /// Logs the "Menus:" line: the states entered in order, the requests, pops, routed codes,
+  /// panel calls and option rows filled.
   void LogSummary() const;
 
   // UiMenuStateManager: the game flow's view.

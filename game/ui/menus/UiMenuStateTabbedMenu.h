@@ -34,7 +34,8 @@ class UiMenuStateTabbedMenu : public UiMenuStateGeneric {
   /// A move plays the option sound; the other kinds as every screen.
   void PlayMenuSound(int32_t kind) override;
 
-  void SetHighlightedTab(int32_t tab);
+  /// The pointer is over a tab (-1: none): "SetHighlightedTab"(tab).
+  virtual void SetHighlightedTab(int32_t tab);
   virtual int32_t GetTabCount() { return 0; }
   virtual int32_t GetRowCount() { return 0; }
   virtual int32_t GetLegendCount() { return 0; }

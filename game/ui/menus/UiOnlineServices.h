@@ -120,6 +120,8 @@ class UiOnlineServices {
   virtual void OpenStoreOverlay(StorePage page) = 0;
   /// True when the content of the pack (null or "": the base game) and features is there.
   virtual bool IsContentAvailable(const char* packMask, uint32_t featureMask) = 0;
+  /// True when the downloadable pack of that number is there with the features of the mask.
+  virtual bool IsPackAvailable(uint32_t pack, uint32_t featureMask) = 0;
   /// True when the network session manager exists and can be used.
   virtual bool IsNetworkSessionUsable() = 0;
 };
@@ -157,6 +159,8 @@ class LeastUiOnlineServices : public UiOnlineServices {
   void RequestGameOptions() override {}
   void OpenStoreOverlay(StorePage) override {}
   bool IsContentAvailable(const char* packMask, uint32_t) override { return packMask == nullptr || packMask[0] == '\0'; }
+  /// No pack is downloaded.
+  bool IsPackAvailable(uint32_t, uint32_t) override { return false; }
   bool IsNetworkSessionUsable() override { return false; }
 };
 

@@ -45,14 +45,37 @@ class FakeUiGameServices final : public UiGameServices {
   void SetBrightness(float value) override { brightness = value; }
   void SetSafeFrame(float size) override { safeFrame = size; }
   bool DisplaySwitch() override { return displaySwitch; }
+  void SetDisplaySwitch(bool on) override { displaySwitch = on; }
   void RequestProfileSave(bool flag) override { profileSaves.push_back(flag); }
   int32_t ChosenLanguage() override { return language; }
   void SetChosenLanguage(int32_t chosen) override { language = chosen; }
   bool HasVoiceArchive(int32_t id) override { return voiceArchives.count(id) != 0; }
+  int32_t CurrentLanguage() override { return currentLanguage; }
+  void SwitchLanguage(int32_t switched) override {
+    switches.push_back(switched);
+    currentLanguage = switched;
+  }
+  bool IsAtMainMenu() override { return atMainMenu; }
+  const char* LanguageImage(uint32_t index) override {
+    return index < languageImages.size() ? languageImages[index].c_str() : nullptr;
+  }
+  bool ChoosesVoiceLanguage() override { return voiceMode; }
+  int32_t CurrentVoiceLanguage() override { return voiceLanguage; }
+  void SwitchVoiceLanguage(int32_t switched) override {
+    voiceSwitches.push_back(switched);
+    voiceLanguage = switched;
+  }
 
   int32_t pauseState = 0, saveState = 0;
   std::vector<bool> profileSaves;
   int32_t language = 0;
+  int32_t currentLanguage = 0;
+  std::vector<int32_t> switches;  ///< every language switched to
+  bool atMainMenu = false;
+  bool voiceMode = false;
+  int32_t voiceLanguage = 0;
+  std::vector<int32_t> voiceSwitches;
+  std::vector<std::string> languageImages;
   std::set<int32_t> voiceArchives;
   float safeFrame = 1.0f, brightness = 1.0f;
   bool displaySwitch = true;

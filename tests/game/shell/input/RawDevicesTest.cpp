@@ -28,8 +28,12 @@ platform::RawInputRecord Mouse(uint16_t buttons, int16_t wheel, int32_t x, int32
 }
 
 struct Recorder : zyn::IPCNextInputReceiver {
-  void OnNextInput(int code) override { codes.push_back(code); }
+  bool OnNextInput(int code) override {
+    codes.push_back(code);
+    return consumes;
+  }
   std::vector<int> codes;
+  bool consumes = false;  ///< false keeps listening
 };
 
 void Send(zyn::InputDevice& device, const platform::RawInputRecord& record, uint64_t wParam = 0) {
@@ -108,6 +112,10 @@ TEST(PCRawKeyBoard, DeactivationBackgroundAndReceiver) {
   Send(keyboard, Key(0x39, false, 32, false));
   Send(keyboard, Key(0x7E, false, platform::kVirtualNone, true));  // no virtual key: not reported
   EXPECT_EQ(recorder.codes, std::vector<int>({128 + 0x39, 128 + 0x39}));
+  recorder.consumes = true;  // a taken key drops the receiver
+  Send(keyboard, Key(0x39, false, 32, true));
+  Send(keyboard, Key(0x39, false, 32, false));
+  EXPECT_EQ(recorder.codes.size(), 3u);
   Send(keyboard, Key(0x1E, false, 'A', true), /*wParam=*/1);
   EXPECT_FALSE(keyboard.IsKeyDown(0x1E)) << "background messages are ignored";
   Send(keyboard, Key(0x1E, false, 'A', true));
@@ -174,6 +182,10 @@ TEST(PCRawMouse, ButtonsReceiverAndActivation) {
   Send(mouse, Mouse(0, 0, 40, 0));
   Send(mouse, Mouse(0, 0, 3, 0));
   EXPECT_EQ(recorder.codes, std::vector<int>({98, 102, 96}));
+  recorder.consumes = true;  // a taken code drops the receiver
+  Send(mouse, Mouse(platform::kMouseRightDown, 0, 0, 0));
+  Send(mouse, Mouse(platform::kMouseRightUp, 0, 0, 0));
+  EXPECT_EQ(recorder.codes.size(), 4u);
   EXPECT_TRUE(mouse.IsButtonDown(zyn::kMouseButtonLeft));
   EXPECT_TRUE(mouse.IsButtonDown(zyn::kMouseButtonExtra2));
   mouse.OnWindowMessage(platform::kMessageActivate, 0, 0, nullptr);

@@ -67,7 +67,9 @@ class ScriptedOnline final : public UiOnlineServices {
   bool IsContentAvailable(const char* packMask, uint32_t) override {
     return packMask == nullptr || installedPacks.count(packMask) != 0;
   }
+  bool IsPackAvailable(uint32_t pack, uint32_t) override { return availablePacks.count(pack) != 0; }
   bool IsNetworkSessionUsable() override { return sessionUsable; }
+  std::set<uint32_t> availablePacks;
 
   uint8_t slot = kNoUser;
   const char* name = nullptr;

@@ -9,8 +9,8 @@
 
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/ui/menus/UiMenuStateOptionsParent.h"
 #include "game/ui/menus/UiMenuStateTabbedMenu.h"
+#include "game/ui/menus/options/UiMenuStateOptionsParent.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
 

@@ -7,7 +7,7 @@
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/MenuInputCodes.h"
-#include "game/ui/menus/UiMenuStateControlOptions.h"
+#include "game/ui/menus/options/UiMenuStateControlOptions.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
 

@@ -37,6 +37,13 @@ class UiMenuStateOptionsParent : public UiMenuStateGeneric {
   /// The option lists' sounds: a move plays entry 3 of the menu-sound table, select entry 2
   /// and back entry 4; the other kinds are the base's.
   void PlayOptionListSound(int32_t kind);
+  /// Back to the screen below, after 0.5 s when the pause menu is on the stack (its own
+  /// animation), else at once.
+  void OptionsBack();
+  /// The option lists' mouse: a press on a "MenuLabel" selects and highlights its row with the
+  /// move sound, and kind 7773 acts as back (OnButtonDown(83)); other targets go to the generic
+  /// handling.
+  void OptionListMouseEvent(int32_t kind, int32_t index, const char* target);
 };
 
 }  // namespace zyn

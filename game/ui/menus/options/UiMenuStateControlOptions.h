@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/ui/menus/UiMenuStateOptionsParent.h"
+#include "game/ui/menus/options/UiMenuStateOptionsParent.h"
 
 namespace zyn {
 

@@ -7,7 +7,7 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/UiFrontEndServices.h"
-#include "game/ui/menus/UiMenuStateOptions.h"
+#include "game/ui/menus/options/UiMenuStateOptions.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
 
@@ -80,7 +80,9 @@ TEST_F(OptionsHubTest, EachItemPushesItsScreenAndComingBackHighlightsItWithoutAS
     EXPECT_EQ(Hub().selectedIndex, item) << "the item that led away is highlighted again";
     RunFor(0.3f);
   }
-  EXPECT_TRUE(game_.profileSaves.empty()) << "moving between the hub and its screens saves nothing";
+  // The hub's own exit asks for no save; the mouse and keyboard options save whatever follows
+  // them, and the matchmaking options save unless another option screen follows.
+  EXPECT_EQ(game_.profileSaves.size(), 2u) << "moving between the hub and its screens saves nothing of the hub's";
   EXPECT_EQ(shell_.releases, 5) << "every entry releases the front end's character";
 }
 

@@ -1,4 +1,4 @@
-#include "game/ui/menus/UiMenuStateOptions.h"
+#include "game/ui/menus/options/UiMenuStateOptions.h"
 
 #include "engine/core/log/Log.h"
 #include "game/ui/UiGameServices.h"
@@ -6,7 +6,7 @@
 #include "game/ui/menus/MenuStateTable.h"
 #include "game/ui/menus/UiFrontEndServices.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
-#include "game/ui/menus/UiMenuStateOptionsParent.h"
+#include "game/ui/menus/options/UiMenuStateOptionsParent.h"
 
 namespace zyn {
 namespace {

@@ -1,10 +1,7 @@
-#include "game/ui/menus/UiMenuStateControlOptions.h"
-
-#include <cstring>
+#include "game/ui/menus/options/UiMenuStateControlOptions.h"
 
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/records/PlayerList.h"
-#include "game/ui/MenuLayer.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
@@ -22,11 +19,6 @@ constexpr int32_t kControlsTabLeft = 296;
 constexpr int32_t kControlsTabRight = 297;
 constexpr int32_t kThirdOptionsTab = 13;
 constexpr int32_t kDisplayOptionsTab = 12;
-// Back waits for the pause menu's own animation when it is below.
-constexpr float kBackOverPauseSeconds = 0.5f;
-// A label press of this kind means back.
-constexpr int32_t kLabelBackKind = 7773;
-constexpr const char* kMenuLabelTarget = "MenuLabel";
 
 bool ControlsInNetworkGame() { return GetUiMatchServices().IsNetworkGame(); }
 Player* ControlsLocalPlayer() { return GetPlayerList().GetLocalPlayer(0); }
@@ -56,10 +48,7 @@ bool UiMenuStateControlOptions::OnEnter(int32_t from, int32_t to) {
 void UiMenuStateControlOptions::OnButtonDown(int32_t code, int32_t value) {
   UiMenuStateOptionsParent::OnButtonDown(code, value);
   switch (code) {
-    case kMenuCodeBack:
-      if (Manager() != nullptr)
-        Manager()->PopState(true, Manager()->IsStateOnStack(kMenuStatePause) ? kBackOverPauseSeconds : 0.0f);
-      return;
+    case kMenuCodeBack: OptionsBack(); return;
     case kMenuCodeUp:
     case kMenuCodeDown:
     case kMenuCodeLeft:
@@ -110,14 +99,7 @@ bool UiMenuStateControlOptions::OnExit(int32_t from, int32_t to) {
 }
 
 void UiMenuStateControlOptions::OnMouseEvent(int32_t kind, int32_t index, const char* target) {
-  if (target == nullptr || std::strcmp(target, kMenuLabelTarget) != 0) {
-    UiMenuStateOptionsParent::OnMouseEvent(kind, index, target);
-    return;
-  }
-  SetSelectedIndex(index);
-  SetHighlight(index, 0);
-  PlayMenuSound(kMenuSoundMove);
-  if (kind == kLabelBackKind) OnButtonDown(kMenuCodeBack, 0);
+  OptionListMouseEvent(kind, index, target);
 }
 
 void UiMenuStateControlOptions::PlayMenuSound(int32_t kind) { PlayOptionListSound(kind); }

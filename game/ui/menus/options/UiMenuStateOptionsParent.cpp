@@ -1,13 +1,17 @@
-#include "game/ui/menus/UiMenuStateOptionsParent.h"
+#include "game/ui/menus/options/UiMenuStateOptionsParent.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "engine/core/log/Log.h"
 #include "engine/file/Language.h"
 #include "game/ui/UiGameServices.h"
+#include "game/ui/MenuLayer.h"
 #include "game/ui/menus/DisplayRanges.h"
+#include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/MenuStateTable.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
 
 namespace zyn {
 namespace {
@@ -17,6 +21,11 @@ constexpr int32_t kSkippedLanguages[] = {8, 12};
 // The screens that leave the options open: no save while the player moves between them.
 constexpr int32_t kOptionScreens[] = {9, 10, 11, 12, 13, 15, 84};
 constexpr int32_t kPauseScreen = 49;
+// Back waits for the pause menu's own animation when it is below.
+constexpr float kBackOverPauseSeconds = 0.5f;
+// A label press of this kind means back.
+constexpr int32_t kLabelBackKind = 7773;
+constexpr const char* kMenuLabelTarget = "MenuLabel";
 // The save request of leaving the options.
 constexpr bool kProfileSaveFlag = true;
 
@@ -28,7 +37,7 @@ constexpr uint32_t kOptionBackWord = 4;
 // The display rows and their ranges.
 constexpr int32_t kBrightnessRow = 0;
 constexpr int32_t kSafeFrameRow = 1;
-constexpr int32_t kDisplaySwitchRow = 3;
+constexpr int32_t kDisplaySwitchRow = 3;  // the subtitles
 
 bool Lists(const int32_t* first, const int32_t* last, int32_t value) { return std::find(first, last, value) != last; }
 
@@ -81,6 +90,22 @@ void UiMenuStateOptionsParent::PlayOptionListSound(int32_t kind) {
     case kMenuSoundBack: PlayGlobalSound(kOptionBackWord); return;
     default: UiMenuStateGeneric::PlayMenuSound(kind); return;
   }
+}
+
+void UiMenuStateOptionsParent::OptionsBack() {
+  if (Manager() != nullptr)
+    Manager()->PopState(true, Manager()->IsStateOnStack(kMenuStatePause) ? kBackOverPauseSeconds : 0.0f);
+}
+
+void UiMenuStateOptionsParent::OptionListMouseEvent(int32_t kind, int32_t index, const char* target) {
+  if (target == nullptr || std::strcmp(target, kMenuLabelTarget) != 0) {
+    UiMenuStateGeneric::OnMouseEvent(kind, index, target);
+    return;
+  }
+  SetSelectedIndex(index);
+  SetHighlight(index, 0);
+  PlayMenuSound(kMenuSoundMove);
+  if (kind == kLabelBackKind) OnButtonDown(kMenuCodeBack, 0);
 }
 
 }  // namespace zyn

@@ -1,0 +1,283 @@
+#include "game/shell/settings/GraphicsOptionsEditor.h"
+
+#include "engine/render/DeviceManager.h"
+#include "engine/render/dx11/PCDX11DeviceManager.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "game/shell/window/GameWindow.h"
+
+namespace zyn {
+namespace {
+
+const PCConfigDefaultLocalization& EditorTexts() {
+  static const PCConfigDefaultLocalization texts;
+  return texts;
+}
+
+GraphicsSettings LiveOrDefaults() {
+  PCGameShell* shell = GetPCGameShell();
+  return shell != nullptr ? shell->GetSettings() : GraphicsSettings();
+}
+
+GraphicsChoices Choices(const ConfigItems& items) {
+  GraphicsChoices choices;
+  choices.reserve(items.size());
+  for (const ConfigItem& item : items) choices.push_back({item.text, item.data});
+  return choices;
+}
+
+int32_t Index(float value) { return static_cast<int32_t>(value); }
+
+// The full-screen flag of a record that a setting names (0 full screen, 1 exclusive).
+bool FlagOf(const GraphicsSettings& settings, uint32_t setting) {
+  return setting == kGraphicsExclusive ? settings.exclusiveFullscreen : settings.fullscreen;
+}
+
+}  // namespace
+
+GraphicsOptionsEditor::GraphicsOptionsEditor()
+    : PCConfigBase(LiveOrDefaults(), true, &EditorTexts()), baseline_(GetSettings()), pending_(GetSettings()) {}
+
+void GraphicsOptionsEditor::RefreshFromLive() {
+  SetSettings(LiveOrDefaults());
+  baseline_ = GetSettings();
+}
+
+void GraphicsOptionsEditor::Store(uint32_t setting, float value) {
+  const bool on = value != 0.0f;
+  switch (setting) {
+    case kGraphicsFullscreen: SetFullscreen(on); return;
+    case kGraphicsExclusive: SetExclusiveFullscreen(on); return;
+    case kGraphicsDisplay: SelectDisplay(Index(value)); return;
+    case kGraphicsResolution: SelectResolution(Index(value)); return;
+    case kGraphicsRefreshRate: SelectRefreshRate(Index(value)); return;
+    case kGraphicsVSync: SetVSyncChoice(Index(value)); return;
+    case kGraphicsAspect: SetAspectChoice(Index(value)); return;
+    case kGraphicsPreset: ApplyQualityLevel(Index(value)); return;
+    case kGraphicsStereo: SetStereo(on); return;
+    case kGraphicsMotionBlur: SetMotionBlur(on); return;
+    case kGraphicsScreenEffects: SetScreenEffects(on); return;
+    case kGraphicsTextureQuality: SetTextureQualityChoice(Index(value)); return;
+    case kGraphicsTextureFilter: SetTextureFilterChoice(Index(value)); return;
+    case kGraphicsHairQuality: SetHairQualityChoice(Index(value)); return;
+    case kGraphicsAntiAliasing: SetAntiAliasingChoice(Index(value)); return;
+    case kGraphicsShadows: SetShadowChoice(Index(value)); return;
+    case kGraphicsShadowResolution: SetShadowResolutionChoice(Index(value)); return;
+    case kGraphicsLevelOfDetail: SetLodChoice(Index(value)); return;
+    case kGraphicsPostProcess: SetPostProcess(on); return;
+    case kGraphicsTessellation: SetTessellation(on); return;
+    case kGraphicsHighPrecision: SetHighPrecisionTargets(on); return;
+    case kGraphicsReflections: SetReflectionChoice(Index(value)); return;
+    case kGraphicsDepthOfField: SetDofChoice(Index(value)); return;
+    case kGraphicsAmbientOcclusion: SetSsaoChoice(Index(value)); return;
+    default: break;
+  }
+  // The sliders have no setter of their own: the copy takes the value and is shown again.
+  GraphicsSettings edited = GetSettings();
+  if (setting == kGraphicsBrightness) edited.brightness = value;
+  else if (setting == kGraphicsStereoDepth) edited.stereoDepth = value;
+  else if (setting == kGraphicsStereoStrength) edited.stereoStrength = value;
+  else return;
+  SetSettings(edited);
+}
+
+void GraphicsOptionsEditor::PendingPreview(uint32_t setting) {
+  pending_ = LiveOrDefaults();
+  const GraphicsSettings& edited = GetSettings();
+  if (setting == kGraphicsBrightness) pending_.brightness = edited.brightness;
+  else if (setting == kGraphicsStereoDepth) pending_.stereoDepth = edited.stereoDepth;
+  else if (setting == kGraphicsStereoStrength) pending_.stereoStrength = edited.stereoStrength;
+}
+
+bool GraphicsOptionsEditor::ApplyPending() {
+  PCGameShell* shell = GetPCGameShell();
+  if (shell == nullptr) return false;
+  const GraphicsSettings old = shell->GetSettings();
+  shell->GetSettings() = pending_;
+  ApplyDisplaySettings();
+  if (!pending_.IsExclusiveFullscreen()) return false;
+  const bool modeChanged = pending_.fullscreenWidth != old.fullscreenWidth ||
+                           pending_.fullscreenHeight != old.fullscreenHeight ||
+                           pending_.fullscreenRefreshRate != old.fullscreenRefreshRate ||
+                           pending_.adapterId != old.adapterId || pending_.d3d11AdapterId != old.d3d11AdapterId ||
+                           pending_.d3d11OutputId != old.d3d11OutputId || pending_.stereo != old.stereo;
+  return modeChanged || !old.IsExclusiveFullscreen();
+}
+
+void GraphicsOptionsEditor::SaveLive() { SaveShellGraphicsSettings(); }
+
+void GraphicsOptionsEditor::FollowStereoDriver() {
+  auto* manager = dynamic_cast<PCDX11DeviceManager*>(GetDeviceManager());
+  if (manager == nullptr) return;
+  StereoNotification& notice = manager->GetStereoNotification();
+  if (notice.separationChanged == 0 && notice.stateChanged == 0) return;
+  GraphicsSettings edited = GetSettings();
+  if (notice.separationChanged != 0) {
+    edited.stereoDepth = notice.newDepth;
+    edited.stereoStrength = notice.newStrength;
+  }
+  if (notice.stateChanged != 0) edited.stereo = notice.newState != 0;
+  notice.separationChanged = 0;
+  notice.stateChanged = 0;
+  SetSettings(edited);
+}
+
+bool GraphicsOptionsEditor::LiveFlag(uint32_t setting) { return FlagOf(LiveOrDefaults(), setting); }
+
+bool GraphicsOptionsEditor::EditedFlag(uint32_t setting) { return FlagOf(GetSettings(), setting); }
+
+void GraphicsOptionsEditor::BaselineFlagFromLive(uint32_t setting) {
+  const bool live = LiveFlag(setting);
+  if (setting == kGraphicsExclusive) baseline_.exclusiveFullscreen = live;
+  else baseline_.fullscreen = live;
+}
+
+void GraphicsOptionsEditor::EnableDisplayChoice(bool enabled) {
+  if (view_ != nullptr) view_->EnableDisplayChoice(enabled);
+}
+
+void GraphicsOptionsEditor::EnableExclusiveCheck(bool enabled) {
+  if (view_ != nullptr) view_->EnableExclusiveCheck(enabled);
+}
+
+void GraphicsOptionsEditor::EnableRefreshRateChoice(bool enabled) {
+  if (view_ != nullptr) view_->EnableRefreshRateChoice(enabled);
+}
+
+void GraphicsOptionsEditor::EnableVSyncChoice(bool enabled) {
+  if (view_ != nullptr) view_->EnableVSyncChoice(enabled);
+}
+
+void GraphicsOptionsEditor::EnableTessellationCheck(bool enabled) {
+  if (view_ != nullptr) view_->EnableTessellationCheck(enabled);
+}
+
+void GraphicsOptionsEditor::EnableHairQualityChoice(bool enabled) {
+  if (view_ != nullptr) view_->EnableHairQualityChoice(enabled);
+}
+
+void GraphicsOptionsEditor::EnableStereoCheck(bool enabled) {
+  if (view_ != nullptr) view_->EnableStereoCheck(enabled);
+}
+
+void GraphicsOptionsEditor::EnableStereoDepthSlider(bool enabled) {
+  if (view_ != nullptr) view_->EnableStereoDepthSlider(enabled);
+}
+
+void GraphicsOptionsEditor::EnableStereoStrengthSlider(bool enabled) {
+  if (view_ != nullptr) view_->EnableStereoStrengthSlider(enabled);
+}
+
+void GraphicsOptionsEditor::FillAntiAliasing(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillAntiAliasing(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillAspectRatio(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillAspectRatio(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillDisplay(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillDisplay(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillRefreshRate(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillRefreshRate(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillResolution(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillResolution(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillQualityLevel(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillQualityLevel(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillShadows(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillShadows(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillShadowResolution(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillShadowResolution(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillSsao(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillSsao(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillDepthOfField(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillDepthOfField(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillReflections(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillReflections(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillTextureQuality(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillTextureQuality(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillHairQuality(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillHairQuality(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillTextureFilter(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillTextureFilter(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillVSync(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillVSync(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::FillLevelOfDetail(const std::string& label, const ConfigItems& items, int32_t selected) {
+  if (view_ != nullptr) view_->FillLevelOfDetail(label, Choices(items), selected);
+}
+
+void GraphicsOptionsEditor::SetFullscreenCheck(const std::string& label, bool checked) {
+  if (view_ != nullptr) view_->SetFullscreenCheck(label, checked);
+}
+
+void GraphicsOptionsEditor::SetPostProcessCheck(const std::string& label, bool checked) {
+  if (view_ != nullptr) view_->SetPostProcessCheck(label, checked);
+}
+
+void GraphicsOptionsEditor::SetMotionBlurCheck(const std::string& label, bool checked) {
+  if (view_ != nullptr) view_->SetMotionBlurCheck(label, checked);
+}
+
+void GraphicsOptionsEditor::SetScreenEffectsCheck(const std::string& label, bool checked) {
+  if (view_ != nullptr) view_->SetScreenEffectsCheck(label, checked);
+}
+
+void GraphicsOptionsEditor::SetHighPrecisionCheck(const std::string& label, bool checked) {
+  if (view_ != nullptr) view_->SetHighPrecisionCheck(label, checked);
+}
+
+void GraphicsOptionsEditor::SetExclusiveCheck(const std::string& label, bool checked) {
+  if (view_ != nullptr) view_->SetExclusiveCheck(label, checked);
+}
+
+void GraphicsOptionsEditor::SetTessellationCheck(const std::string& label, bool checked) {
+  if (view_ != nullptr) view_->SetTessellationCheck(label, checked);
+}
+
+void GraphicsOptionsEditor::SetStereoCheck(const std::string& label, bool checked) {
+  if (view_ != nullptr) view_->SetStereoCheck(label, checked);
+}
+
+void GraphicsOptionsEditor::SetUpStereoDepthSlider(const std::string& label, float min, float max, float value, float step) {
+  if (view_ != nullptr) view_->SetUpStereoDepthSlider(label, min, max, value, step);
+}
+
+void GraphicsOptionsEditor::SetUpStereoStrengthSlider(const std::string& label, float min, float max, float value, float step) {
+  if (view_ != nullptr) view_->SetUpStereoStrengthSlider(label, min, max, value, step);
+}
+
+void GraphicsOptionsEditor::SetUpBrightnessSlider(const std::string& label, float min, float max, float value, float step) {
+  if (view_ != nullptr) view_->SetUpBrightnessSlider(label, min, max, value, step);
+}
+
+GraphicsOptionsEditor& GetGraphicsOptionsEditor() {
+  static GraphicsOptionsEditor editor;
+  return editor;
+}
+
+}  // namespace zyn

@@ -1,0 +1,91 @@
+#pragma once
+// The graphics settings screen's editor: the configuration base over the shell's live record,
+// drawing into the screen (its view) and keeping the baseline and pending records the screen
+// decides over. Apply puts the pending record in force on the window and device; the save
+// writes the live record into the "Graphics" settings.
+//
+//   zyn::UiGraphicsEditorSlot().Install(zyn::GetGraphicsOptionsEditor());   // the shell, at start
+
+#include <cstdint>
+#include <string>
+
+#include "game/shell/settings/GraphicsSettings.h"
+#include "game/shell/settings/PCConfigBase.h"
+#include "game/ui/menus/options/UiGraphicsEditor.h"
+
+namespace zyn {
+
+class GraphicsOptionsEditor final : public PCConfigBase, public UiGraphicsEditor {
+ public:
+  /// Over the live record of the shell (the defaults without one); no view yet.
+  GraphicsOptionsEditor();
+
+  void SetView(GraphicsOptionsView* view) override { view_ = view; }
+  void RefreshFromLive() override;
+  void Store(uint32_t setting, float value) override;
+  bool EditedDiffersFromBaseline() override { return !(GetSettings() == baseline_); }
+  void PendingFromEdited() override { pending_ = GetSettings(); }
+  void PendingFromBaseline() override { pending_ = baseline_; }
+  void PendingFromDefaults() override { pending_ = GraphicsSettings(); }
+  void PendingPreview(uint32_t setting) override;
+  void LoadBaseline() override { SetSettings(baseline_); }
+  bool ApplyPending() override;
+  void SaveLive() override;
+  bool LiveFlag(uint32_t setting) override;
+  bool EditedFlag(uint32_t setting) override;
+  void BaselineFlagFromLive(uint32_t setting) override;
+  std::string Text(int32_t id) override { return PCConfigBase::Text(id); }
+  void FollowStereoDriver() override;
+
+  const GraphicsSettings& Baseline() const { return baseline_; }
+  const GraphicsSettings& Pending() const { return pending_; }
+
+ protected:
+  // The configuration base's controls, drawn by the view.
+  void EnableDisplayChoice(bool enabled) override;
+  void EnableExclusiveCheck(bool enabled) override;
+  void EnableRefreshRateChoice(bool enabled) override;
+  void EnableVSyncChoice(bool enabled) override;
+  void EnableTessellationCheck(bool enabled) override;
+  void EnableHairQualityChoice(bool enabled) override;
+  void EnableStereoCheck(bool enabled) override;
+  void EnableStereoDepthSlider(bool enabled) override;
+  void EnableStereoStrengthSlider(bool enabled) override;
+  void FillAntiAliasing(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillAspectRatio(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void SetFullscreenCheck(const std::string& label, bool checked) override;
+  void SetPostProcessCheck(const std::string& label, bool checked) override;
+  void SetMotionBlurCheck(const std::string& label, bool checked) override;
+  void SetScreenEffectsCheck(const std::string& label, bool checked) override;
+  void SetHighPrecisionCheck(const std::string& label, bool checked) override;
+  void SetExclusiveCheck(const std::string& label, bool checked) override;
+  void FillDisplay(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillRefreshRate(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillResolution(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillQualityLevel(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillShadows(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillShadowResolution(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillSsao(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillDepthOfField(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillReflections(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillTextureQuality(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillHairQuality(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillTextureFilter(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillVSync(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void FillLevelOfDetail(const std::string& label, const ConfigItems& items, int32_t selected) override;
+  void SetTessellationCheck(const std::string& label, bool checked) override;
+  void SetStereoCheck(const std::string& label, bool checked) override;
+  void SetUpStereoDepthSlider(const std::string& label, float min, float max, float value, float step) override;
+  void SetUpStereoStrengthSlider(const std::string& label, float min, float max, float value, float step) override;
+  void SetUpBrightnessSlider(const std::string& label, float min, float max, float value, float step) override;
+
+ private:
+  GraphicsOptionsView* view_ = nullptr;
+  GraphicsSettings baseline_;
+  GraphicsSettings pending_;
+};
+
+/// The game's one editor.
+GraphicsOptionsEditor& GetGraphicsOptionsEditor();
+
+}  // namespace zyn

@@ -1,0 +1,148 @@
+#pragma once
+// The graphics settings screen and the settings editor of the game shell, which lives above
+// the menus: the screen is the editor's view (the configuration base's 36 control operations,
+// in their slot order), and the editor keeps the records (edited, baseline, pending, live),
+// their setters, the apply, the save into the "Graphics" settings and the defaults. The game
+// shell installs its editor; the least one edits nothing and fills no option.
+//
+//   zyn::GetUiGraphicsEditor().SetView(&screen);   // the fills go to the screen
+//   editor.RefreshFromLive();                       // every option filled, baseline = edited
+//   editor.Store(14, 2.0f);                         // texture quality index 2 into the edited record
+//   if (editor.EditedDiffersFromBaseline()) ...     // field by field
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+/// One entry of a list the editor fills: its text and the number it stands for.
+struct GraphicsChoice {
+  std::string text;
+  int32_t data = 0;
+};
+using GraphicsChoices = std::vector<GraphicsChoice>;
+
+/// The settings by the configuration base's option numbers (24 is none).
+enum GraphicsSetting : uint32_t {
+  kGraphicsFullscreen = 0, kGraphicsExclusive = 1, kGraphicsDisplay = 2, kGraphicsResolution = 3,
+  kGraphicsRefreshRate = 4, kGraphicsVSync = 5, kGraphicsAspect = 6, kGraphicsPreset = 7, kGraphicsBrightness = 8,
+  kGraphicsStereo = 9, kGraphicsStereoDepth = 10, kGraphicsStereoStrength = 11, kGraphicsMotionBlur = 12,
+  kGraphicsScreenEffects = 13, kGraphicsTextureQuality = 14, kGraphicsTextureFilter = 15, kGraphicsHairQuality = 16,
+  kGraphicsAntiAliasing = 17, kGraphicsShadows = 18, kGraphicsShadowResolution = 19, kGraphicsLevelOfDetail = 20,
+  kGraphicsPostProcess = 21, kGraphicsTessellation = 22, kGraphicsHighPrecision = 23, kGraphicsReflections = 25,
+  kGraphicsDepthOfField = 26, kGraphicsAmbientOcclusion = 27, kGraphicsSettingSlots = 28
+};
+
+/// The editor's user interface: the configuration base's control operations in slot order.
+class GraphicsOptionsView {
+ public:
+  virtual ~GraphicsOptionsView() = default;
+  virtual void EnableDisplayChoice(bool enabled) = 0;
+  virtual void EnableExclusiveCheck(bool enabled) = 0;
+  virtual void EnableRefreshRateChoice(bool enabled) = 0;
+  virtual void EnableVSyncChoice(bool enabled) = 0;
+  virtual void EnableTessellationCheck(bool enabled) = 0;
+  virtual void EnableHairQualityChoice(bool enabled) = 0;
+  virtual void EnableStereoCheck(bool enabled) = 0;
+  virtual void EnableStereoDepthSlider(bool enabled) = 0;
+  virtual void EnableStereoStrengthSlider(bool enabled) = 0;
+  virtual void FillAntiAliasing(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillAspectRatio(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void SetFullscreenCheck(const std::string& label, bool checked) = 0;
+  virtual void SetPostProcessCheck(const std::string& label, bool checked) = 0;
+  virtual void SetMotionBlurCheck(const std::string& label, bool checked) = 0;
+  virtual void SetScreenEffectsCheck(const std::string& label, bool checked) = 0;
+  virtual void SetHighPrecisionCheck(const std::string& label, bool checked) = 0;
+  virtual void SetExclusiveCheck(const std::string& label, bool checked) = 0;
+  /// The displays: the screen shows them as the numbers 1 to N.
+  virtual void FillDisplay(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillRefreshRate(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillResolution(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  /// The quality presets: each entry's data is its key.
+  virtual void FillQualityLevel(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillShadows(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillShadowResolution(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillSsao(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillDepthOfField(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillReflections(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillTextureQuality(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillHairQuality(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillTextureFilter(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillVSync(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillLevelOfDetail(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void SetTessellationCheck(const std::string& label, bool checked) = 0;
+  virtual void SetStereoCheck(const std::string& label, bool checked) = 0;
+  virtual void SetUpStereoDepthSlider(const std::string& label, float min, float max, float value, float step) = 0;
+  virtual void SetUpStereoStrengthSlider(const std::string& label, float min, float max, float value, float step) = 0;
+  virtual void SetUpBrightnessSlider(const std::string& label, float min, float max, float value, float step) = 0;
+};
+
+class UiGraphicsEditor {
+ public:
+  virtual ~UiGraphicsEditor() = default;
+  /// Where the fills go (null: nowhere).
+  virtual void SetView(GraphicsOptionsView* view) = 0;
+  /// The live record into the edited one (every option filled again); baseline = edited.
+  virtual void RefreshFromLive() = 0;
+  /// The setter of the setting: flags as non-zero, lists as the entry index (the preset as its
+  /// key), sliders as their value. May enable, disable or fill other options.
+  virtual void Store(uint32_t setting, float value) = 0;
+  /// The edited record differs from the baseline (field by field).
+  virtual bool EditedDiffersFromBaseline() = 0;
+  /// The pending record: the edited one, the baseline, the defaults, or the live record with
+  /// the one field of the setting taken from the edited record (the live previews).
+  virtual void PendingFromEdited() = 0;
+  virtual void PendingFromBaseline() = 0;
+  virtual void PendingFromDefaults() = 0;
+  virtual void PendingPreview(uint32_t setting) = 0;
+  /// The baseline into the edited record (every option filled again).
+  virtual void LoadBaseline() = 0;
+  /// Applies the pending record to the window and the device as the live one. True when the
+  /// change asks to be kept: the pending record is exclusive full screen and its mode, refresh
+  /// rate, adapter, output or stereo differs from the old live record, or that was not
+  /// exclusive full screen.
+  virtual bool ApplyPending() = 0;
+  /// Writes the live record into the "Graphics" settings.
+  virtual void SaveLive() = 0;
+  /// Full screen (0) or exclusive full screen (1) of the live and the edited record; the
+  /// live flag copied into the baseline.
+  virtual bool LiveFlag(uint32_t setting) = 0;
+  virtual bool EditedFlag(uint32_t setting) = 0;
+  virtual void BaselineFlagFromLive(uint32_t setting) = 0;
+  /// The editor's localized text of the id (1 and 2 the tab titles, 5 on, 6 off).
+  virtual std::string Text(int32_t id) = 0;
+  /// What the stereo driver changed since the last look (depth and strength, or stereo on or
+  /// off) goes into the edited record, every option filled again; the device's notice is
+  /// cleared. Nothing without a Direct3D 11 device.
+  virtual void FollowStereoDriver() = 0;
+};
+
+/// Nothing to edit: no option is filled and nothing differs.
+class LeastUiGraphicsEditor final : public UiGraphicsEditor {
+ public:
+  void SetView(GraphicsOptionsView*) override {}
+  void RefreshFromLive() override {}
+  void Store(uint32_t, float) override {}
+  bool EditedDiffersFromBaseline() override { return false; }
+  void PendingFromEdited() override {}
+  void PendingFromBaseline() override {}
+  void PendingFromDefaults() override {}
+  void PendingPreview(uint32_t) override {}
+  void LoadBaseline() override {}
+  bool ApplyPending() override { return false; }
+  void SaveLive() override {}
+  bool LiveFlag(uint32_t) override { return false; }
+  bool EditedFlag(uint32_t) override { return false; }
+  void BaselineFlagFromLive(uint32_t) override {}
+  std::string Text(int32_t) override { return {}; }
+  void FollowStereoDriver() override {}
+};
+
+ServiceSlot<UiGraphicsEditor>& UiGraphicsEditorSlot();
+/// UiGraphicsEditorSlot().Get().
+UiGraphicsEditor& GetUiGraphicsEditor();
+
+}  // namespace zyn
