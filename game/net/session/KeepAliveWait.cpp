@@ -18,7 +18,7 @@ KeepAliveWait::Outcome EventKeepAliveWait::Wait(platform::Event& exit, platform:
 
 ServiceSlot<KeepAliveWait>& KeepAliveWaitSlot() {
   static EventKeepAliveWait events;
-  static ServiceSlot<KeepAliveWait> slot(events);
+  static ServiceSlot<KeepAliveWait> slot(events, ServiceDefault::kReal);
   return slot;
 }
 

@@ -3,6 +3,7 @@
 #include "game/net/session/KeepAliveWait.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
+#include "game/net/session/NetSessionParams.h"
 #include "game/net/session/NetTime.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/core/Core.h"
@@ -87,7 +88,7 @@ bool NetComLayer::Start(uint32_t linkType) {
   if (facade_ != nullptr) return false;
   // A store session needs the store's peer-to-peer transport, which this build does not
   // have: such a start fails before anything is made.
-  if (linkType != NetSessionManagerBase::kLinkTypeLan) return false;
+  if (linkType != NetSessionParams::kLinkLan) return false;
   Corvane::TraceLog& trace = Corvane::TraceLog::GetInstance();
   trace.SetDevice(new NetLogDevice, true);
   trace.SetLevel(trace.GetLevel() | kTraceCategories);

@@ -5,7 +5,7 @@
 // alive on a thread of its own while the main thread is held.
 //
 //   zyn::NetComLayer layer;                      // configures the kit; stopped (state 4)
-//   if (layer.Start(NetSessionManagerBase::kLinkTypeLan)) ...   // running (0), active
+//   if (layer.Start(NetSessionParams::kLinkLan)) ...   // running (0), active
 //   per frame, twice: layer.Tick();
 //   layer.Stop();                                // the next ticks: 1 -> 2 -> 3 -> 4, inactive
 //

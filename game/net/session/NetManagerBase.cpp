@@ -82,7 +82,7 @@ void NetManagerBase::InitializeBase() {
 
 bool NetManagerBase::StartComLayer() {
   if (comLayer_ == nullptr || sessionManager_ == nullptr) return false;
-  if (!comLayer_->Start(sessionManager_->GetLinkType())) return false;
+  if (!comLayer_->Start(static_cast<uint32_t>(sessionManager_->GetSessionParams().linkType))) return false;
   SetNetCallApproval(true);
   return true;
 }

@@ -57,7 +57,7 @@ TEST(NetComLayerTest, AStartRunsUntilTheTerminationCompletesThenStops) {
   EXPECT_TRUE(layer.IsActive());
   EXPECT_TRUE(layer.HasKeepAliveThread());
   EXPECT_EQ(layer.GetLastTickTime(), NetSessionWorld::kStartMs);
-  EXPECT_FALSE(layer.Start(zyn::NetSessionManagerBase::kLinkTypeLan)) << "a facade exists";
+  EXPECT_FALSE(layer.Start(zyn::NetSessionParams::kLinkLan)) << "a facade exists";
   EXPECT_TRUE(layer.Tick());
 
   layer.Stop();
@@ -84,7 +84,7 @@ TEST(NetComLayerTest, AStartRunsUntilTheTerminationCompletesThenStops) {
 
 TEST(NetComLayerTest, AStoreSessionNeedsTheStoresTransport) {
   NetSessionWorld world;
-  world.manager.GetSessionManager()->SetLinkType(zyn::NetSessionManagerBase::kLinkTypeStore);
+  world.manager.GetSessionManager()->GetSessionParams().linkType = zyn::NetSessionParams::kLinkStore;
   EXPECT_FALSE(world.Start());
   EXPECT_EQ(world.Layer().GetState(), NetComLayer::kStateStopped);
   EXPECT_EQ(world.Layer().GetFacade(), nullptr);

@@ -65,19 +65,19 @@ TEST(NetManagerRolesTest, RolesFollowTheManagerTheLayerAndTheSessionObject) {
 
 TEST(NetManagerRolesTest, InitialisationMakesTheMachineryOnceAndInitialisesTheSessions) {
   NetSessionWorld world;
-  zyn::NetSessionManagerBase* sessions = world.manager.GetSessionManager();
+  CountingSessions* sessions = &world.manager.Sessions();
   zyn::NetComLayer* layer = world.manager.GetComLayer();
   zyn::NetDebugger* debugger = world.manager.GetNetDebugger();
   ASSERT_NE(sessions, nullptr);
   ASSERT_NE(layer, nullptr);
   ASSERT_NE(debugger, nullptr);
-  EXPECT_EQ(sessions->GetInitializeCount(), 1u);
+  EXPECT_EQ(sessions->initializeCount, 1u);
   EXPECT_EQ(layer->GetState(), zyn::NetComLayer::kStateStopped);
   world.manager.InitializeBase();
-  EXPECT_EQ(world.manager.GetSessionManager(), sessions) << "made only when missing";
+  EXPECT_EQ(world.manager.GetSessionManager(), static_cast<zyn::NetSessionManagerBase*>(sessions)) << "made only when missing";
   EXPECT_EQ(world.manager.GetComLayer(), layer);
   EXPECT_EQ(world.manager.GetNetDebugger(), debugger);
-  EXPECT_EQ(sessions->GetInitializeCount(), 2u);
+  EXPECT_EQ(sessions->initializeCount, 2u);
 }
 
 TEST(NetManagerFrameTest, EachHookRunsOnceAFrameAndTheUpdateReArmsThem) {
@@ -109,7 +109,7 @@ TEST(NetManagerFrameTest, TheUpdateMeasuresTheFrameAndStepsTheSessions) {
   world.Advance(16);
   world.manager.Update();
   EXPECT_EQ(world.manager.GetFrameDelta(), 16u);
-  EXPECT_EQ(world.manager.GetSessionManager()->GetUpdateCount(), 2u) << "offline too";
+  EXPECT_EQ(world.manager.Sessions().updateCount, 2u) << "offline too";
 }
 
 TEST(NetManagerFrameTest, MastersPublishAfterTheGameUpdateAndOnlyThem) {
@@ -126,26 +126,26 @@ TEST(NetManagerFrameTest, MastersPublishAfterTheGameUpdateAndOnlyThem) {
 
 TEST(NetManagerPumpTest, ALoadingWaitStepsTheNetworkOnlyAfterMoreThan33Ms) {
   NetSessionWorld world;
-  zyn::NetSessionManagerBase& sessions = *world.manager.GetSessionManager();
+  CountingSessions& sessions = world.manager.Sessions();
   world.manager.Update();
-  const uint32_t offlineBase = sessions.GetUpdateCount();
+  const uint32_t offlineBase = sessions.updateCount;
   world.Advance(NetManagerBase::kPumpIntervalMs);
   world.manager.PumpIfDue();
-  EXPECT_EQ(sessions.GetUpdateCount(), offlineBase) << "offline, exactly 33 ms is not enough";
+  EXPECT_EQ(sessions.updateCount, offlineBase) << "offline, exactly 33 ms is not enough";
   world.Advance(1);
   world.manager.PumpIfDue();
-  EXPECT_EQ(sessions.GetUpdateCount(), offlineBase + 1) << "offline, 34 ms: the update alone";
+  EXPECT_EQ(sessions.updateCount, offlineBase + 1) << "offline, 34 ms: the update alone";
 
   ASSERT_TRUE(world.Host());
   const uint64_t ticked = world.Layer().GetLastTickTime();
-  const uint32_t onlineBase = sessions.GetUpdateCount();
+  const uint32_t onlineBase = sessions.updateCount;
   world.Advance(NetManagerBase::kPumpIntervalMs);
   world.manager.PumpIfDue();
-  EXPECT_EQ(sessions.GetUpdateCount(), onlineBase);
+  EXPECT_EQ(sessions.updateCount, onlineBase);
   EXPECT_EQ(world.Layer().GetLastTickTime(), ticked);
   world.Advance(1);
   world.manager.PumpIfDue();
-  EXPECT_EQ(sessions.GetUpdateCount(), onlineBase + 1) << "online, 34 ms: the three frame steps";
+  EXPECT_EQ(sessions.updateCount, onlineBase + 1) << "online, 34 ms: the three frame steps";
   EXPECT_EQ(world.Layer().GetLastTickTime(), ticked + NetManagerBase::kPumpIntervalMs + 1);
   EXPECT_EQ(world.manager.GetPhaseBits(), 0) << "the update closed the pumped frame";
 }

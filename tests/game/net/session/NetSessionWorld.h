@@ -48,10 +48,30 @@ class HeldKeepAliveWait final : public zyn::KeepAliveWait {
   zyn::EventKeepAliveWait events_;
 };
 
-/// The game's manager as far as the base goes: its initialisation is the base's.
+/// A session manager that counts its initialisations and updates.
+class CountingSessions final : public zyn::NetSessionManagerBase {
+ public:
+  void Initialize() override {
+    ++initializeCount;
+    NetSessionManagerBase::Initialize();
+  }
+  void Update() override {
+    ++updateCount;
+    NetSessionManagerBase::Update();
+  }
+  uint32_t initializeCount = 0;
+  uint32_t updateCount = 0;
+};
+
+/// The game's manager as far as the base goes: its own session manager, then the base's
+/// initialisation.
 class TestNetManager final : public zyn::NetManagerBase {
  public:
-  void Initialize() override { InitializeBase(); }
+  void Initialize() override {
+    SetSessionManager(new CountingSessions);
+    InitializeBase();
+  }
+  CountingSessions& Sessions() { return static_cast<CountingSessions&>(*GetSessionManager()); }
 };
 
 class NetSessionWorld {
@@ -81,7 +101,7 @@ class NetSessionWorld {
     Corvane::SessionControl::AddSessionStartHook(&PublishWellKnownObjects);
     zyn::NetManagerBase::SetInstance(&manager);
     manager.Initialize();
-    manager.GetSessionManager()->SetLinkType(zyn::NetSessionManagerBase::kLinkTypeLan);
+    manager.GetSessionManager()->GetSessionParams().linkType = zyn::NetSessionParams::kLinkLan;
   }
   ~NetSessionWorld() {
     Stop();
