@@ -45,6 +45,9 @@ void ApproveJoinStep(Corvane::JoinSessionOperation& join) {
   if (NetSessionManagerBase* sessions = CurrentSessionManager()) sessions->ApproveJoin(join);
 }
 
+// Set for the life of a keep-alive thread, on that thread only.
+thread_local bool t_keepAliveThread = false;
+
 // A dispatch is one pass over what is due, without waiting for more (no deadline, and none
 // of the flags that keep dispatching or skip the ready jobs).
 constexpr int32_t kDispatchTimeout = Corvane::Scheduler::kNoTimeout;
@@ -174,7 +177,10 @@ void NetComLayer::Dispatch() {
 
 uint32_t NetComLayer::KeepAliveEntry(void* layer) { return static_cast<NetComLayer*>(layer)->RunKeepAlive(); }
 
+bool NetComLayer::OnKeepAliveThread() { return t_keepAliveThread; }
+
 uint32_t NetComLayer::RunKeepAlive() {
+  t_keepAliveThread = true;
   uint32_t count = 0;
   for (;;) {
     switch (keepAliveWait_->Wait(exit_, sync_, kKeepAlivePeriodMs)) {

@@ -90,6 +90,9 @@ class NetComLayer {
 
   /// The lock that serialises the kit between the main thread and the keep-alive thread.
   platform::CriticalSection& GetKitLock() { return lock_; }
+  /// True on a keep-alive thread: what its dispatch finds for the game is deferred to the
+  /// main thread (NetDeferredCalls).
+  static bool OnKeepAliveThread();
 
  private:
   static uint32_t KeepAliveEntry(void* layer);

@@ -95,8 +95,9 @@ void NetManagerBase::PreUpdate() {
   if ((phaseBits_ & kPhasePreUpdate) != 0) return;
   phaseBits_ |= kPhasePreUpdate;
   if (comLayer_ != nullptr) comLayer_->Tick();
-  if (!IsRunning()) return;
   ScopedKitLock hold(comLayer_);
+  deferred_.Run();
+  if (!IsRunning()) return;
   ForEachNetObject(true, [](NetObject& object) {
     object.RefreshDataSets();
     object.PreUpdate();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/net/session/NetDeferredCalls.h"
 #include "net/kit/objects/DOHandle.h"
 
 namespace Corvane {
@@ -50,8 +51,8 @@ class NetManagerBase {
   NetManagerBase(const NetManagerBase&) = delete;
   NetManagerBase& operator=(const NetManagerBase&) = delete;
 
-  /// Once a frame before the world update: ticks the layer, then lets every NetObject duplica
-  /// refresh its extrapolated datasets and apply what it received.
+  /// Once a frame before the world update: ticks the layer, runs the deferred calls, then lets
+  /// every NetObject duplica refresh its extrapolated datasets and apply what it received.
   virtual void PreUpdate();
   /// Once a frame after the game update: every NetObject master publishes, then the layer
   /// ticks again.
@@ -115,6 +116,9 @@ class NetManagerBase {
   void KeepComLayerAlive();
 
   NetComLayer* GetComLayer() { return comLayer_; }
+  /// What the keep-alive thread's dispatches leave for the main thread: run by the
+  /// pre-update after its tick.
+  NetDeferredCalls& GetDeferredCalls() { return deferred_; }
   uint8_t GetPhaseBits() const { return phaseBits_; }
   uint64_t GetFrameDelta() const { return frameDelta_; }
   size_t GetPendingObjectCount() const { return pendingObjects_.size(); }
@@ -139,6 +143,7 @@ class NetManagerBase {
   NetDebugger* debugger_ = nullptr;
   std::vector<InstanceCallbackPair> instanceCallbacks_;
   std::vector<Corvane::DOHandle> pendingObjects_;
+  NetDeferredCalls deferred_;
   uint64_t frameDelta_ = 0;
   uint64_t lastUpdateTime_ = 0;
   uint8_t phaseBits_ = 0;

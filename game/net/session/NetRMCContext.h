@@ -8,9 +8,9 @@
 //   stub(call, &call->GetResult() ...);          // flags 0x2 | 0x400: released by the kit
 //   // later, in a dispatch: onDone_(call, result), unless the object has gone
 //
-// Completions run inside a scheduler dispatch: on the main thread's tick, or on the
-// keep-alive thread while the main thread is held. The callbacks bound there record what
-// they learnt and leave the game's state to the main thread.
+// Completions run inside a scheduler dispatch: on the main thread's tick the game is called
+// back at once; a completion in a keep-alive dispatch leaves the game's part to the network
+// manager's next pre-update, on the main thread.
 
 #include <cstdint>
 
@@ -33,7 +33,8 @@ class BaseNetRMCContext : public Corvane::RMCContext {
   BaseNetRMCContext(Corvane::DOHandle target, bool blocking);
   /// The game's part of the completion (nothing in the base).
   virtual void OnCompleted() {}
-  /// True once the completion step has run.
+  /// True once the completion step has run (on the main thread: a completion in a
+  /// keep-alive dispatch is finished by the network manager's next pre-update).
   bool IsCompleted() const { return completed_; }
 
  protected:
@@ -42,6 +43,7 @@ class BaseNetRMCContext : public Corvane::RMCContext {
 
  private:
   static void CompletionStep(Corvane::CallContext* context, void* self);
+  static void CompleteOnMainThread(void* self);
 
   bool completed_ = false;
 };

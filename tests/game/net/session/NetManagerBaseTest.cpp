@@ -16,6 +16,7 @@
 #include "game/net/session/NetInstanceCallback.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
+#include "game/net/session/NetSummary.h"
 #include "net/kit/errors/LastError.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DuplicatedObject.h"
@@ -261,6 +262,28 @@ TEST(NetManagerInstanceCallbackTest, CallbacksRunOnceTheObjectResolvesAndAreDrop
   EXPECT_EQ(world.manager.GetInstanceCallbackCount(), 0u);
   EXPECT_TRUE(dropped.ran.empty());
   other.netHandle = 0;
+}
+
+TEST(NetSummaryTest, TheLineGivesTheRoleTheLayerAndTheObjectsByClass) {
+  char line[1024];
+  zyn::FormatNetSummary(line, sizeof line);
+  EXPECT_STREQ(line, "[Net] no network manager");
+  NetSessionWorld world;
+  zyn::FormatNetSummary(line, sizeof line);
+  EXPECT_STREQ(line, "[Net] role offline, layer state 4 (inactive), pending objects 0, replicated objects 0");
+  ASSERT_TRUE(world.Host());
+  PendingClass& pending = PendingClass::Make();
+  std::vector<std::string> journal;
+  world.manager.QueuePendingObject(pending.Publish(5, journal));
+  world.manager.QueuePendingObject(pending.Publish(6, journal));
+  zyn::FormatNetSummary(line, sizeof line);
+  const std::string text = line;
+  EXPECT_EQ(text.rfind("[Net] role host, layer state 0 (active), pending objects 2, replicated objects ", 0), 0u) << text;
+  EXPECT_NE(text.find("PendingObject 2"), std::string::npos) << text;
+  EXPECT_NE(text.find("Session 1"), std::string::npos) << text;
+  char cut[16];
+  zyn::FormatNetSummary(cut, sizeof cut);
+  EXPECT_STREQ(cut, "[Net] role host") << "cut to the buffer";
 }
 
 }  // namespace
