@@ -114,7 +114,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"CombatNetwork", kMultiplayer},
     {"DamageReports", kMultiplayer},
     {"DestructibleNetwork", kMultiplayer},
-    {"DuplicatedObjects", kMultiplayer},
     {"EffectsNetwork", kMultiplayer},
     {"FriendlyDamageRules", kMultiplayer},
     {"GameRulesManager", kMultiplayer},

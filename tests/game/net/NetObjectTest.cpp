@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/net/DuplicatedObjects.h"
 #include "game/net/NetObject.h"
 #include "game/net/session/NetManagerBase.h"
 #include "net/objects/DOCore.h"
+#include "net/objects/DOOperations.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/MasterStationRef.h"
 #include "tests/game/net/session/NetSessionWorld.h"
@@ -90,6 +92,30 @@ TEST(NetObjectTest, ADuplicaIsNotReadyUntilInitialisedAndCannotBeDeletedHere) {
   duplica->Initialize();
   EXPECT_TRUE(duplica->IsReady());
   duplica->DeleteMain();
+}
+
+TEST(NetObjectTest, TheAuthorityOfAHandleIsItsObjectsOrThisMachinesWhenNoneResolves) {
+  zyn::DuplicatedObjects& authority = zyn::GetDuplicatedObjects();
+  EXPECT_TRUE(authority.IsSettledMaster(0)) << "no network game";
+  NetSessionWorld world;
+  ASSERT_TRUE(world.Host());
+  auto* master = static_cast<zyn::NetObject*>(Corvane::DuplicatedObject::CreateWithID(
+      Corvane::DOCore::GetLocalStation(), zyn::NetObject::StaticClassId(), 21));
+  ASSERT_NE(master, nullptr);
+  ASSERT_TRUE(master->Publish(0));
+  const uint32_t handle = master->PeekHandle().GetValue();
+  EXPECT_TRUE(authority.IsSettledMaster(handle));
+  master->SetMigrationInProgress(true);
+  EXPECT_FALSE(authority.IsSettledMaster(handle)) << "a change of master is pending";
+  master->SetMigrationInProgress(false);
+  auto* duplica = static_cast<zyn::NetObject*>(Corvane::DuplicatedObject::MakeDuplica(
+      Corvane::DOHandle::Make(zyn::NetObject::StaticClassId(), 22),
+      Corvane::MasterStationRef(Corvane::DOHandle::Make(Corvane::DuplicatedObject::kStationClassId, 9), 2)));
+  Corvane::AddToStoreOperation add(duplica, Corvane::DOHandle::Make(Corvane::DuplicatedObject::kStationClassId, 9), false);
+  Corvane::ExecuteOperation(*duplica, add);
+  EXPECT_FALSE(authority.IsSettledMaster(duplica->PeekHandle().GetValue())) << "another station's object";
+  EXPECT_TRUE(authority.IsSettledMaster(Corvane::DOHandle::Make(zyn::NetObject::StaticClassId(), 23).GetValue()))
+      << "a handle that names no object";
 }
 
 }  // namespace

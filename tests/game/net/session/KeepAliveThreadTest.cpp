@@ -65,8 +65,8 @@ class HeldMainThread final : public zyn::KeepAliveWait {
 };
 
 TEST(KeepAliveThreadTest, TheThreadDispatchesWhileTheMainThreadIsHeldAtMostTenTimes) {
+  HeldMainThread held;  // outlives the world, whose end joins the thread that waits with it
   NetSessionWorld world;
-  HeldMainThread held;
   zyn::ScopedService<zyn::KeepAliveWait> use(zyn::KeepAliveWaitSlot(), held);
   zyn::NetComLayer& layer = world.Layer();
 
@@ -92,8 +92,8 @@ TEST(KeepAliveThreadTest, TheThreadDispatchesWhileTheMainThreadIsHeldAtMostTenTi
 }
 
 TEST(KeepAliveThreadTest, AThreadThatMetItsLimitWaitsForTheExitOfAStop) {
+  HeldMainThread held;  // outlives the world, whose end joins the thread that waits with it
   NetSessionWorld world;
-  HeldMainThread held;
   zyn::ScopedService<zyn::KeepAliveWait> use(zyn::KeepAliveWaitSlot(), held);
   held.HoldFor(60000);
   ASSERT_TRUE(world.Start());
@@ -137,8 +137,8 @@ struct Owner {
 };
 
 TEST(KeepAliveThreadTest, ACallCompletedInAKeepAliveDispatchCallsBackOnTheMainThread) {
+  HeldMainThread held;  // outlives the world, whose end joins the thread that waits with it
   NetSessionWorld world;
-  HeldMainThread held;
   zyn::ScopedService<zyn::KeepAliveWait> use(zyn::KeepAliveWaitSlot(), held);
   ASSERT_TRUE(world.Host());
   ASSERT_TRUE(held.WaitUntilUsedUp());  // held for no time: the thread waits for a tick

@@ -123,6 +123,8 @@ class NetSessionWorld {
       ADD_FAILURE() << "start";
       return false;
     }
+    // A kit call of the main thread: under the layer's lock, as a keep-alive dispatch may run.
+    zyn::ScopedKitLock hold(&Layer());
     if (!Corvane::SessionControl::CreateSession(u"harbour", true)) {
       ADD_FAILURE() << "session " << std::hex << Corvane::GetLastErrorCode();
       return false;
