@@ -1,8 +1,8 @@
 #pragma once
 // The duplicated objects that mirror instances across the network, as gameplay scripts ask
 // about them: whether this machine's copy is the master and has no operation pending. The
-// duplication system installs its own; the least one (no network game) owns every object
-// and has nothing pending.
+// game's answer resolves the handle to its replicated object; a handle that names no object
+// (no network game, or an object gone) leaves the decision to this machine.
 //
 //   if (zyn::GetDuplicatedObjects().IsSettledMaster(instance->netHandle)) ...
 
@@ -19,9 +19,10 @@ class DuplicatedObjects {
   virtual bool IsSettledMaster(uint32_t netHandle) = 0;
 };
 
-class LeastDuplicatedObjects final : public DuplicatedObjects {
+/// The replicated object of the handle is a settled master; true when none resolves.
+class ReplicatedObjectAuthority final : public DuplicatedObjects {
  public:
-  bool IsSettledMaster(uint32_t) override { return true; }
+  bool IsSettledMaster(uint32_t netHandle) override;
 };
 
 ServiceSlot<DuplicatedObjects>& DuplicatedObjectsSlot();

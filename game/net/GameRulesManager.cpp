@@ -1,5 +1,7 @@
 #include "game/net/GameRulesManager.h"
 
+#include <limits>
+
 #include "game/net/NetManager.h"
 
 namespace zyn {
@@ -29,6 +31,8 @@ class LeastGameRulesManager final : public GameRulesManager {
   uint32_t GetPlayerScores(PlayerScore*, uint32_t) override { return 0; }
   uint32_t GetRoundElapsedSeconds() override { return 0; }
   uint32_t GetRoundRemainingSeconds() override { return 0; }
+  // No timed round: the round never runs short.
+  float GetRoundSecondsLeft() override { return std::numeric_limits<float>::infinity(); }
   bool HasMutator(uint32_t) override { return false; }
   uint64_t GetRoundStartTime() override { return kInvalidSessionTime; }
   uint64_t GetRoundEndTime() override { return kInvalidSessionTime; }

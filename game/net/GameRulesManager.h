@@ -88,6 +88,9 @@ class GameRulesManager {
   virtual uint32_t GetPlayerScores(PlayerScore* scores, uint32_t capacity) = 0;
   virtual uint32_t GetRoundElapsedSeconds() = 0;
   virtual uint32_t GetRoundRemainingSeconds() = 0;
+  /// Seconds left in the running round, for the end-of-round screens (infinity without a
+  /// timed round).
+  virtual float GetRoundSecondsLeft() = 0;
   /// True when the current rules' mutator list holds the key.
   virtual bool HasMutator(uint32_t key) = 0;
   /// The round's start and end session times (kInvalidSessionTime: not set).

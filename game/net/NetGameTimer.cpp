@@ -1,24 +1,13 @@
 #include "game/net/NetGameTimer.h"
 
-#include <limits>
+#include "game/net/session/NetManagerBase.h"
+#include "net/objects/builtin/SessionClock.h"
 
 namespace zyn {
-namespace {
 
-// No timed session: the round never runs out.
-class UntimedRound final : public NetGameTimer {
- public:
-  float GetRemainingSeconds() const override { return std::numeric_limits<float>::infinity(); }
-};
-
-}  // namespace
-
-ServiceSlot<NetGameTimer>& NetGameTimerSlot() {
-  static UntimedRound least;
-  static ServiceSlot<NetGameTimer> slot(least);
-  return slot;
+uint64_t NetGameTimer::GetTime() const {
+  if (!NetManagerBase::IsHost() && !NetManagerBase::IsClient()) return 0;
+  return Corvane::SessionClock::GetTime().value;
 }
-
-NetGameTimer& NetGameTimer::GetInstance() { return NetGameTimerSlot().Get(); }
 
 }  // namespace zyn

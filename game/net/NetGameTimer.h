@@ -1,25 +1,35 @@
 #pragma once
-// The session's round timer as the game flow reads it: the seconds left in the running
-// round. The network layers are not built yet: the least timer in force until a session
-// installs its own has no limit, so no time ever runs short.
+// A timer on the session's shared clock: the deadlines and start times that every station of
+// a session agrees on (the session states' pending changes, the game rules' rounds). Offline,
+// or online without a session, its time is 0, so a deadline stored then never elapses.
 //
-//   float left = zyn::NetGameTimer::GetInstance().GetRemainingSeconds();
+//   zyn::NetGameTimer deadline;               // unset
+//   deadline.Set(deadline.GetTime() + 5000);  // five seconds of session time from now
+//   if (deadline.IsSet() && deadline.HasElapsed()) ...
 
-#include "engine/core/statics/Service.h"
+#include <cstdint>
+
+#include "engine/core/time/ITimer.h"
 
 namespace zyn {
 
-class NetGameTimer {
+class NetGameTimer : public ITimer<uint64_t> {
  public:
-  virtual ~NetGameTimer() = default;
-  /// Seconds left in the running round (infinity without a timed round).
-  virtual float GetRemainingSeconds() const = 0;
+  /// The unset value: the low word all ones, the high word zero.
+  static constexpr uint64_t kUnset = 0xFFFFFFFFull;
 
-  /// The timer in force (NetGameTimerSlot().Get()).
-  static NetGameTimer& GetInstance();
+  /// The session clock's time in milliseconds; 0 unless online as host or client.
+  uint64_t GetTime() const override;
+  /// The stored session time.
+  uint64_t GetValue() const { return value_; }
+  void Set(uint64_t value) { value_ = value; }
+  void Reset() { value_ = kUnset; }
+  bool IsSet() const { return value_ != kUnset; }
+  /// The session time has reached the stored one (unsigned comparison).
+  bool HasElapsed() const { return GetTime() >= value_; }
+
+ private:
+  uint64_t value_ = kUnset;
 };
-
-/// The round timer in force.
-ServiceSlot<NetGameTimer>& NetGameTimerSlot();
 
 }  // namespace zyn

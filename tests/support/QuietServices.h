@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
@@ -346,6 +347,7 @@ class QuietGameRulesManager : public zyn::GameRulesManager {
   uint32_t GetPlayerScores(zyn::PlayerScore*, uint32_t) override { return 0; }
   uint32_t GetRoundElapsedSeconds() override { return 0; }
   uint32_t GetRoundRemainingSeconds() override { return 0; }
+  float GetRoundSecondsLeft() override { return std::numeric_limits<float>::infinity(); }
   bool HasMutator(uint32_t) override { return false; }
   uint64_t GetRoundStartTime() override { return zyn::kInvalidSessionTime; }
   uint64_t GetRoundEndTime() override { return zyn::kInvalidSessionTime; }

@@ -79,6 +79,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameFrontEndServices.h"
 #include "game/shell/loop/GameMovieHost.h"
+#include "game/shell/loop/GameNetwork.h"
 #include "game/shell/loop/GameOnline.h"
 #include "game/shell/loop/GameRenderServices.h"
 #include "game/shell/loop/GameProfileServices.h"
@@ -368,6 +369,7 @@ void InitGame(uint32_t word) {
   RuntimeSeedRand(0);
   if (!Input::Init()) return;  // StartGame ends the process
 
+  StartGameNetwork();
   StartGameOnline();
   OutfitManager::Create();
   GetOutfitManager().LoadData();
@@ -517,6 +519,7 @@ void ExitGame() {
   StopFlashRendering();
   StopProcessRenderDevice();
   StopRenderDeviceManagers();  // logs the render line; its worker ends before the process does
+  LogNetworkAtExit();          // the network line closes the subsystems' lines
   Log("Exiting the game.");
   CloseLog();  // the process ends without exit handlers: flush and close the log first
   platform::ExitProcess(exitCode);

@@ -8,6 +8,7 @@
 #include "engine/instance/events/GameNotifier.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
+#include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/frame/GameFrame.h"
@@ -370,14 +371,15 @@ void StateEndNetRound::Exit(int32_t, int32_t) {
 
 void StateEndNetRound::OnRoundEnd() {
   const int32_t mode = NetManager::GetInstance().SessionGameMode();
-  PushMenu(ChooseEndOfRoundScreen(GlobalGameFlow::FindEntry(static_cast<uint32_t>(mode)), NetGameTimer::GetInstance()));
+  PushMenu(ChooseEndOfRoundScreen(GlobalGameFlow::FindEntry(static_cast<uint32_t>(mode)),
+                                  GameRulesManager::GetInstance().GetRoundSecondsLeft()));
 }
 
-int32_t ChooseEndOfRoundScreen(const GameModeEntry* entry, const NetGameTimer& timer) {
+int32_t ChooseEndOfRoundScreen(const GameModeEntry* entry, float secondsLeft) {
   if (entry == nullptr) return -1;
   if (entry->endScreenA == kNoEndOfRoundScreen) return entry->endScreenB;
   // An untimed round never falls below the limit: screen A.
-  const bool belowLimit = timer.GetRemainingSeconds() < static_cast<float>(entry->roundTimeLimit);
+  const bool belowLimit = secondsLeft < static_cast<float>(entry->roundTimeLimit);
   if (entry->endScreenB != kNoEndOfRoundScreen && belowLimit) return entry->endScreenB;
   return entry->endScreenA;
 }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "game/net/NetGameTimer.h"
 #include "game/net/NetManager.h"
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -115,8 +114,8 @@ class StateEndNetRound final : public MainTracker::StateBase {
 inline constexpr uint16_t kNoEndOfRoundScreen = 0xFFFF;
 
 /// The menu state the end of a round shows: screen A, or B when A is none or when B is set
-/// and the timer's seconds left are below the mode's time limit; -1 without an entry.
-int32_t ChooseEndOfRoundScreen(const GameModeEntry* entry, const NetGameTimer& timer);
+/// and the round's seconds left are below the mode's time limit; -1 without an entry.
+int32_t ChooseEndOfRoundScreen(const GameModeEntry* entry, float secondsLeft);
 
 /// Waits for a network game behind the loading screen.
 class StateWaitForGame final : public MainTracker::StateBase {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/net/NetGameTimer.h"
+#include "game/net/GameRulesManager.h"
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -71,15 +71,6 @@ TEST_F(EndNetRoundStateTest, RoundScreensOpenOverTheHeldWorldAndCloseOnLeaving) 
   EXPECT_EQ(layers.flash.layerState[1], 0);
 }
 
-class FixedTimer : public NetGameTimer {
- public:
-  explicit FixedTimer(float seconds) : seconds_(seconds) {}
-  float GetRemainingSeconds() const override { return seconds_; }
-
- private:
-  float seconds_;
-};
-
 TEST(EndOfRoundScreenTest, ScreenFollowsTheEntryAndTheTimeLeft) {
   constexpr uint16_t kNone = kNoEndOfRoundScreen;
   constexpr float kNoTimer = -1.0f;
@@ -87,7 +78,7 @@ TEST(EndOfRoundScreenTest, ScreenFollowsTheEntryAndTheTimeLeft) {
     uint16_t screenA;
     uint16_t screenB;
     uint32_t limit;
-    float secondsLeft;  // kNoTimer: no session timer, the untimed one in force
+    float secondsLeft;  // kNoTimer: the game rules in force, which time no round
     int32_t pushed;
   };
   const Case cases[] = {
@@ -105,13 +96,12 @@ TEST(EndOfRoundScreenTest, ScreenFollowsTheEntryAndTheTimeLeft) {
     entry.endScreenA = c.screenA;
     entry.endScreenB = c.screenB;
     entry.roundTimeLimit = c.limit;
-    FixedTimer timer(c.secondsLeft);
-    const NetGameTimer& used = c.secondsLeft == kNoTimer ? NetGameTimer::GetInstance() : timer;
-    EXPECT_EQ(ChooseEndOfRoundScreen(&entry, used), c.pushed)
+    const float left =
+        c.secondsLeft == kNoTimer ? GameRulesManager::GetInstance().GetRoundSecondsLeft() : c.secondsLeft;
+    EXPECT_EQ(ChooseEndOfRoundScreen(&entry, left), c.pushed)
         << c.screenA << " " << c.screenB << " limit " << c.limit << " left " << c.secondsLeft;
   }
-  FixedTimer timer(0.0f);
-  EXPECT_EQ(ChooseEndOfRoundScreen(nullptr, timer), -1) << "a mode without an entry";
+  EXPECT_EQ(ChooseEndOfRoundScreen(nullptr, 0.0f), -1) << "a mode without an entry";
 }
 
 }  // namespace

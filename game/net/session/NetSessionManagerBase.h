@@ -1,0 +1,141 @@
+#pragma once
+// The owner of a multiplayer session's life: a table of session states that it moves between
+// on request and at a set session time, the current session parameters, and the session
+// events it hands to its subscribers. The network manager makes it, initialises it once and
+// updates it once a frame; the game's session managers derive from it and fill the table.
+//
+//   sessions.Subscribe(dtp::kSessionLeft, &onLeft_);        // onLeft_(event, data)
+//   sessions.RequestState(kLobby, 0);                         // applied at the next Update
+//   sessions.RaiseEvent(dtp::kSessionJoined, reinterpret_cast<void*>(1));
+//
+// Main thread only. Events raised inside a subscriber are queued and delivered after the one
+// being dispatched, by the same RaiseEvent call.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/core/callbacks/Callback.h"
+#include "game/net/NetGameTimer.h"
+#include "game/net/session/NetSessionParams.h"
+#include "game/net/session/NetSessionStateBase.h"
+#include "game/net/session/SessionEvent.h"
+
+namespace Corvane {
+class JoinSessionOperation;
+class SessionOperation;
+}  // namespace Corvane
+
+namespace zyn {
+
+class NetSessionManagerBase {
+ public:
+  using Subscriber = CallbackBase2P<void, dtp::SessionEvent, void*>;
+  /// The state ids the base itself reads.
+  static constexpr uint16_t kStateNone = 0;
+  static constexpr uint16_t kStateIdle = 1;
+  static constexpr uint16_t kStateSearchingLan = 2;
+  static constexpr uint16_t kStateCreating = 4;
+  static constexpr uint16_t kStateJoining = 5;
+  static constexpr uint16_t kStateLobby = 6;
+  static constexpr uint16_t kStateUnloading = 14;
+  static constexpr uint16_t kStateLeaving = 15;
+  /// The size of the game's table (ids 0 to 15).
+  static constexpr uint16_t kGameStateCount = 16;
+
+  NetSessionManagerBase() { params_.Init(true); }
+  /// Deletes the states, the queued events and the subscriptions.
+  virtual ~NetSessionManagerBase();
+  NetSessionManagerBase(const NetSessionManagerBase&) = delete;
+  NetSessionManagerBase& operator=(const NetSessionManagerBase&) = delete;
+
+  /// Once, by the network manager: CreateStates(1).
+  virtual void Initialize() { CreateStates(1); }
+  /// Builds the state table of the count (the base builds none).
+  virtual void CreateStates(uint16_t /*count*/) {}
+  /// The pending change when due, then the current state's step.
+  virtual void Update();
+  virtual uint64_t GetSessionTime() { return 0; }
+  virtual void OnSessionFlow(uint32_t /*a*/, uint32_t /*b*/) {}
+  /// The host's answer to a player's information request (a join-failure reason; 0 here).
+  virtual uint32_t OnCreatePlayerInfoRequest() { return 0; }
+  /// The kit's hooks before and after a session operation of the local station.
+  virtual void OnStationOperation(Corvane::SessionOperation& /*operation*/) {}
+  virtual void OnStationOperationDone(Corvane::SessionOperation& /*operation*/) {}
+  /// Queues the event and, unless a dispatch runs already, delivers the queue.
+  virtual void RaiseEvent(dtp::SessionEvent event, void* data);
+  virtual void SetJoinable(bool /*joinable*/) {}
+  virtual void OnHostMigrationStarted() {}
+  virtual void OnHostMigrationCancelled() {}
+  virtual void OnHostMigrationFinished() {}
+  virtual void JoinStoreLobby(uint64_t /*lobbyId*/) {}
+  virtual void OnSessionInfoChanged() {}
+  virtual uint32_t GetNatType() { return 0; }
+  /// The kit's join-step hook: the base leaves the decision to the kit (undecided).
+  virtual void ApproveJoin(Corvane::JoinSessionOperation& /*join*/) {}
+  virtual bool CanChangeState(uint16_t /*id*/) { return true; }
+  virtual void OnStateChanged() {}
+
+  /// Asks for the state at the session time `deadline` (0: the next update). False for an id
+  /// out of the table, the current or the pending one; true, changing nothing, when the
+  /// change is refused (unless ForceNextRequest let it through once).
+  bool RequestState(uint16_t id, uint64_t deadline);
+  /// Lets the next refused request through.
+  void ForceNextRequest() { forceNext_ = true; }
+  /// The state object, or null (out of the table or an empty slot).
+  NetSessionStateBase* GetState(uint16_t id) const;
+  /// Adds the mask to the callback's subscription (made when missing); true.
+  bool Subscribe(uint32_t mask, Subscriber* callback);
+  /// Ends the callback's subscription (during a dispatch: it is called no more and goes
+  /// after it); false when it had none.
+  bool Unsubscribe(Subscriber* callback);
+  /// Leaves or cancels by the current state (nothing while leaving is pending already).
+  void RequestLeave();
+  /// The current state's Cancel while searching, creating or joining; else false.
+  bool CancelCurrentOperation();
+  bool IsIdle() const { return current_ == kStateNone || current_ == kStateIdle; }
+
+  uint16_t GetCurrentStateId() const { return current_; }
+  uint16_t GetPendingStateId() const { return pending_; }
+  uint16_t GetPreviousStateId() const { return previous_; }
+  uint16_t GetStateCount() const { return static_cast<uint16_t>(states_.size()); }
+  /// The index of the current state, for the objects' event masks.
+  uint32_t GetStateIndex() const { return current_; }
+  NetSessionParams& GetSessionParams() { return params_; }
+  const NetSessionParams& GetSessionParams() const { return params_; }
+  size_t GetSubscriptionCount() const { return subscriptions_.size(); }
+
+ protected:
+  /// The table's size; states beyond it go.
+  void SetStateCount(uint16_t count);
+  /// Puts the state in the slot (owned); nothing for an id beyond the table.
+  void SetState(uint16_t id, std::unique_ptr<NetSessionStateBase> state);
+
+ private:
+  struct Subscription {
+    uint32_t mask;
+    Subscriber* callback;
+    bool removed;
+  };
+  struct QueuedEvent {
+    dtp::SessionEvent event;
+    void* data;
+  };
+
+  void ProcessPendingState();
+  void Dispatch(const QueuedEvent& queued);
+
+  uint16_t current_ = kStateNone;
+  uint16_t pending_ = kStateNone;
+  uint16_t previous_ = kStateNone;
+  NetGameTimer deadline_;
+  bool forceNext_ = false;
+  std::vector<std::unique_ptr<NetSessionStateBase>> states_;
+  std::vector<Subscription> subscriptions_;
+  std::deque<QueuedEvent> events_;
+  bool dispatching_ = false;
+  NetSessionParams params_;
+};
+
+}  // namespace zyn

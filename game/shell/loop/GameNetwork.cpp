@@ -1,0 +1,36 @@
+#include "game/shell/loop/GameNetwork.h"
+
+#include "engine/core/log/Log.h"
+#include "game/net/session/NetManagerBase.h"
+#include "game/net/session/NetSummary.h"
+#include "game/shell/NetKeepAlive.h"
+
+namespace zyn {
+namespace {
+
+constexpr unsigned kNetSummarySize = 1024;
+
+void PumpNetworkInFileWaits() {
+  if (NetManagerBase* manager = NetManagerBase::GetInstance()) manager->PumpIfDue();
+}
+
+}  // namespace
+
+void StartGameNetwork() {
+  if (NetManagerBase::Exists()) return;
+  // Lives as long as the process. Until the game's own manager derives from the base, the
+  // base runs its own initialisation (the game's would make its session manager first).
+  auto* manager = new NetManagerBase;
+  NetManagerBase::SetInstance(manager);
+  manager->InitializeBase();
+  SetNetKeepAliveStep(&PumpNetworkInFileWaits);
+  InstallNetKeepAliveForFileWaits();
+}
+
+void LogNetworkAtExit() {
+  char summary[kNetSummarySize];
+  FormatNetSummary(summary, sizeof summary);
+  Log("%s", summary);
+}
+
+}  // namespace zyn

@@ -1,0 +1,290 @@
+// The network manager base: its role queries with and without a manager, a kit or a session,
+// the phase bits of the frame steps, the pumps of loading and window waits at their
+// thresholds, the pending objects' priority passes, and the callbacks waiting for an
+// instance's replicated object.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/instance/Instance.h"
+#include "game/net/NetInstance.h"
+#include "game/net/NetObject.h"
+#include "game/net/objects/NetDebugger.h"
+#include "game/net/session/NetComLayer.h"
+#include "game/net/session/NetInstanceCallback.h"
+#include "game/net/session/NetManagerBase.h"
+#include "game/net/session/NetSessionManagerBase.h"
+#include "game/net/session/NetSummary.h"
+#include "net/kit/errors/LastError.h"
+#include "net/objects/DOCore.h"
+#include "net/objects/DuplicatedObject.h"
+#include "tests/game/net/session/NetSessionWorld.h"
+#include "tests/game/net/session/PendingObjects.h"
+
+namespace session_test {
+namespace {
+
+using zyn::NetManagerBase;
+
+struct Roles {
+  bool online;
+  bool host;
+  bool client;
+};
+
+Roles AskRoles() { return {NetManagerBase::IsOnline(), NetManagerBase::IsHost(), NetManagerBase::IsClient()}; }
+
+void ExpectRoles(const Roles& want, const char* when) {
+  const Roles got = AskRoles();
+  EXPECT_EQ(got.online, want.online) << when;
+  EXPECT_EQ(NetManagerBase::IsOffline(), !want.online) << when;
+  EXPECT_EQ(got.host, want.host) << when;
+  EXPECT_EQ(got.client, want.client) << when;
+}
+
+TEST(NetManagerRolesTest, RolesFollowTheManagerTheLayerAndTheSessionObject) {
+  ASSERT_FALSE(NetManagerBase::Exists());
+  ExpectRoles({false, false, false}, "before any manager");
+  {
+    NetSessionWorld world;
+    EXPECT_TRUE(NetManagerBase::Exists());
+    EXPECT_EQ(NetManagerBase::GetInstance(), &world.manager);
+    ExpectRoles({false, false, false}, "offline: the layer exists, inactive");
+    ASSERT_TRUE(world.Start());
+    ExpectRoles({true, false, false}, "online with no session object");
+    EXPECT_FALSE(world.manager.IsHostReady());
+    ASSERT_TRUE(Corvane::SessionControl::CreateSession(u"harbour", true));
+    ExpectRoles({true, true, false}, "master of the session object");
+    EXPECT_TRUE(world.manager.IsHostReady());
+    ASSERT_TRUE(world.Stop());
+    ExpectRoles({false, false, false}, "after the termination");
+  }
+  EXPECT_FALSE(NetManagerBase::Exists());
+}
+
+TEST(NetManagerRolesTest, InitialisationMakesTheMachineryOnceAndInitialisesTheSessions) {
+  NetSessionWorld world;
+  CountingSessions* sessions = &world.manager.Sessions();
+  zyn::NetComLayer* layer = world.manager.GetComLayer();
+  zyn::NetDebugger* debugger = world.manager.GetNetDebugger();
+  ASSERT_NE(sessions, nullptr);
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(debugger, nullptr);
+  EXPECT_EQ(sessions->initializeCount, 1u);
+  EXPECT_EQ(layer->GetState(), zyn::NetComLayer::kStateStopped);
+  world.manager.InitializeBase();
+  EXPECT_EQ(world.manager.GetSessionManager(), static_cast<zyn::NetSessionManagerBase*>(sessions)) << "made only when missing";
+  EXPECT_EQ(world.manager.GetComLayer(), layer);
+  EXPECT_EQ(world.manager.GetNetDebugger(), debugger);
+  EXPECT_EQ(sessions->initializeCount, 2u);
+}
+
+TEST(NetManagerFrameTest, EachHookRunsOnceAFrameAndTheUpdateReArmsThem) {
+  NetSessionWorld world;
+  ASSERT_TRUE(world.Host());
+  const uint64_t started = world.Layer().GetLastTickTime();
+  world.Advance(5);
+  world.manager.PreUpdate();
+  EXPECT_EQ(world.manager.GetPhaseBits(), NetManagerBase::kPhasePreUpdate);
+  EXPECT_EQ(world.Layer().GetLastTickTime(), started + 5) << "the pre-update ticks the layer";
+  world.Advance(5);
+  world.manager.PreUpdate();
+  EXPECT_EQ(world.Layer().GetLastTickTime(), started + 5) << "a second pre-update in the frame does nothing";
+  world.manager.PostUpdate();
+  EXPECT_EQ(world.manager.GetPhaseBits(), NetManagerBase::kPhasePreUpdate | NetManagerBase::kPhasePostUpdate);
+  EXPECT_EQ(world.Layer().GetLastTickTime(), started + 10);
+  world.Advance(5);
+  world.manager.PostUpdate();
+  EXPECT_EQ(world.Layer().GetLastTickTime(), started + 10);
+  world.manager.Update();
+  EXPECT_EQ(world.manager.GetPhaseBits(), 0);
+  world.manager.PreUpdate();
+  EXPECT_EQ(world.Layer().GetLastTickTime(), started + 15) << "re-armed";
+}
+
+TEST(NetManagerFrameTest, TheUpdateMeasuresTheFrameAndStepsTheSessions) {
+  NetSessionWorld world;
+  world.manager.Update();
+  world.Advance(16);
+  world.manager.Update();
+  EXPECT_EQ(world.manager.GetFrameDelta(), 16u);
+  EXPECT_EQ(world.manager.Sessions().updateCount, 2u) << "offline too";
+}
+
+TEST(NetManagerFrameTest, MastersPublishAfterTheGameUpdateAndOnlyThem) {
+  NetSessionWorld world;
+  ASSERT_TRUE(world.Host());
+  PendingClass& pending = PendingClass::Make();
+  std::vector<std::string> journal;
+  ASSERT_NE(pending.Publish(7, journal), nullptr);
+  world.manager.PreUpdate();
+  EXPECT_TRUE(journal.empty()) << "the pre-update runs on duplicas only";
+  world.manager.PostUpdate();
+  EXPECT_EQ(journal, std::vector<std::string>{"post 7"});
+}
+
+TEST(NetManagerPumpTest, ALoadingWaitStepsTheNetworkOnlyAfterMoreThan33Ms) {
+  NetSessionWorld world;
+  CountingSessions& sessions = world.manager.Sessions();
+  world.manager.Update();
+  const uint32_t offlineBase = sessions.updateCount;
+  world.Advance(NetManagerBase::kPumpIntervalMs);
+  world.manager.PumpIfDue();
+  EXPECT_EQ(sessions.updateCount, offlineBase) << "offline, exactly 33 ms is not enough";
+  world.Advance(1);
+  world.manager.PumpIfDue();
+  EXPECT_EQ(sessions.updateCount, offlineBase + 1) << "offline, 34 ms: the update alone";
+
+  ASSERT_TRUE(world.Host());
+  const uint64_t ticked = world.Layer().GetLastTickTime();
+  const uint32_t onlineBase = sessions.updateCount;
+  world.Advance(NetManagerBase::kPumpIntervalMs);
+  world.manager.PumpIfDue();
+  EXPECT_EQ(sessions.updateCount, onlineBase);
+  EXPECT_EQ(world.Layer().GetLastTickTime(), ticked);
+  world.Advance(1);
+  world.manager.PumpIfDue();
+  EXPECT_EQ(sessions.updateCount, onlineBase + 1) << "online, 34 ms: the three frame steps";
+  EXPECT_EQ(world.Layer().GetLastTickTime(), ticked + NetManagerBase::kPumpIntervalMs + 1);
+  EXPECT_EQ(world.manager.GetPhaseBits(), 0) << "the update closed the pumped frame";
+}
+
+TEST(NetManagerPumpTest, AWindowWaitTicksTheLayerAfterMoreThan250Ms) {
+  NetSessionWorld world;
+  world.Advance(1000);
+  world.manager.KeepComLayerAlive();
+  EXPECT_EQ(world.Layer().GetLastTickTime(), 0u) << "offline: nothing";
+  ASSERT_TRUE(world.Host());
+  const uint64_t ticked = world.Layer().GetLastTickTime();
+  world.Advance(NetManagerBase::kKeepAliveIntervalMs);
+  world.manager.KeepComLayerAlive();
+  EXPECT_EQ(world.Layer().GetLastTickTime(), ticked);
+  world.Advance(1);
+  world.manager.KeepComLayerAlive();
+  EXPECT_EQ(world.Layer().GetLastTickTime(), ticked + NetManagerBase::kKeepAliveIntervalMs + 1);
+}
+
+TEST(NetManagerPendingTest, ReadyObjectsAreInitialisedByPriorityInOneFrame) {
+  NetSessionWorld world;
+  ASSERT_TRUE(world.Host());
+  PendingClass& pending = PendingClass::Make();
+  std::vector<std::string> journal;
+  PendingObject* low = pending.Publish(1, journal, -1);
+  PendingObject* middle = pending.Publish(2, journal, 0);
+  PendingObject* high = pending.Publish(3, journal, 1);
+  ASSERT_TRUE(low != nullptr && middle != nullptr && high != nullptr);
+  for (PendingObject* object : {low, middle, high}) world.manager.QueuePendingObject(object);
+  ASSERT_EQ(world.manager.GetPendingObjectCount(), 3u);
+  world.manager.Update();
+  EXPECT_EQ(journal, (std::vector<std::string>{"init 1", "init 0", "init -1"}));
+  EXPECT_EQ(world.manager.GetPendingObjectCount(), 0u);
+  EXPECT_TRUE(low->IsInitialized() && middle->IsInitialized() && high->IsInitialized());
+}
+
+TEST(NetManagerPendingTest, ObjectsNotReadyStayAndGoneOnesAreDropped) {
+  NetSessionWorld world;
+  ASSERT_TRUE(world.Host());
+  PendingClass& pending = PendingClass::Make();
+  std::vector<std::string> journal;
+  PendingObject* outOfState = pending.Publish(1, journal);
+  outOfState->mask = 0x300;  // session states 8 and 9 only; the session is at state index 0
+  PendingObject* holding = pending.Publish(2, journal);
+  holding->holdInitialisation = true;
+  PendingObject* gone = pending.Publish(3, journal);
+  for (PendingObject* object : {outOfState, holding, gone}) world.manager.QueuePendingObject(object);
+  ASSERT_TRUE(gone->Delete());
+  world.Layer().Tick();
+  Corvane::SignalErrorCode(0);
+  world.manager.Update();
+  EXPECT_EQ(journal, std::vector<std::string>{"init 0"}) << "only the relevant one ran, and it held";
+  EXPECT_EQ(world.manager.GetPendingObjectCount(), 2u);
+  EXPECT_FALSE(outOfState->IsInitialized());
+  EXPECT_NE(Corvane::GetLastErrorCode(), 0u) << "the gone object's handle signalled the kit's error";
+  holding->holdInitialisation = false;
+  world.manager.Update();
+  EXPECT_EQ(world.manager.GetPendingObjectCount(), 1u);
+  EXPECT_TRUE(holding->IsInitialized());
+}
+
+TEST(NetManagerPendingTest, NothingIsQueuedOrProcessedOutsideASession) {
+  NetSessionWorld world;
+  ASSERT_TRUE(world.Start());
+  PendingClass& pending = PendingClass::Make();
+  std::vector<std::string> journal;
+  PendingObject* object = pending.Publish(1, journal);
+  ASSERT_NE(object, nullptr);
+  world.manager.QueuePendingObject(object);
+  EXPECT_EQ(world.manager.GetPendingObjectCount(), 0u) << "online but neither host nor client";
+  ASSERT_TRUE(Corvane::SessionControl::CreateSession(u"harbour", true));
+  world.manager.QueuePendingObject(nullptr);
+  EXPECT_EQ(Corvane::GetLastErrorCode(), NetManagerBase::kErrorEmptyHandle);
+  EXPECT_EQ(world.manager.GetPendingObjectCount(), 1u) << "an empty handle is kept as 0";
+  world.manager.Update();
+  EXPECT_EQ(world.manager.GetPendingObjectCount(), 0u) << "and dropped at the next update";
+}
+
+class CountingCallback final : public zyn::NetInstanceCallback {
+ public:
+  void Run(zyn::Instance& instance) override { ran.push_back(&instance); }
+  std::vector<zyn::Instance*> ran;
+};
+
+TEST(NetManagerInstanceCallbackTest, CallbacksRunOnceTheObjectResolvesAndAreDroppedOtherwise) {
+  NetSessionWorld world;
+  zyn::Instance instance;
+  CountingCallback callback;
+  world.manager.QueueInstanceCallback(instance, callback);
+  EXPECT_EQ(world.manager.GetInstanceCallbackCount(), 0u) << "offline stores nothing";
+
+  ASSERT_TRUE(world.Host());
+  zyn::Instance other;
+  CountingCallback dropped;
+  world.manager.QueueInstanceCallback(instance, callback);
+  world.manager.QueueInstanceCallback(other, callback);
+  world.manager.QueueInstanceCallback(instance, dropped);
+  world.manager.DropInstanceCallback(dropped);
+  world.manager.RunInstanceCallbacks(nullptr);
+  EXPECT_EQ(world.manager.GetInstanceCallbackCount(), 2u);
+
+  world.manager.RunInstanceCallbacks(&instance);
+  EXPECT_TRUE(callback.ran.empty()) << "no replicated object: removed without running";
+  EXPECT_EQ(world.manager.GetInstanceCallbackCount(), 1u) << "the other instance's pair stays";
+
+  auto* object = Corvane::DuplicatedObject::CreateWithID(Corvane::DOCore::GetLocalStation(),
+                                                         zyn::NetInstance::StaticClassId(), 40);
+  ASSERT_NE(object, nullptr);
+  ASSERT_TRUE(object->Publish(0));
+  other.netHandle = object->PeekHandle().GetValue();
+  world.manager.RunInstanceCallbacks(&other);
+  EXPECT_EQ(callback.ran, std::vector<zyn::Instance*>{&other});
+  EXPECT_EQ(world.manager.GetInstanceCallbackCount(), 0u);
+  EXPECT_TRUE(dropped.ran.empty());
+  other.netHandle = 0;
+}
+
+TEST(NetSummaryTest, TheLineGivesTheRoleTheLayerAndTheObjectsByClass) {
+  char line[1024];
+  zyn::FormatNetSummary(line, sizeof line);
+  EXPECT_STREQ(line, "[Net] no network manager");
+  NetSessionWorld world;
+  zyn::FormatNetSummary(line, sizeof line);
+  EXPECT_STREQ(line, "[Net] role offline, layer state 4 (inactive), pending objects 0, replicated objects 0");
+  ASSERT_TRUE(world.Host());
+  PendingClass& pending = PendingClass::Make();
+  std::vector<std::string> journal;
+  world.manager.QueuePendingObject(pending.Publish(5, journal));
+  world.manager.QueuePendingObject(pending.Publish(6, journal));
+  zyn::FormatNetSummary(line, sizeof line);
+  const std::string text = line;
+  EXPECT_EQ(text.rfind("[Net] role host, layer state 0 (active), pending objects 2, replicated objects ", 0), 0u) << text;
+  EXPECT_NE(text.find("PendingObject 2"), std::string::npos) << text;
+  EXPECT_NE(text.find("Session 1"), std::string::npos) << text;
+  char cut[16];
+  zyn::FormatNetSummary(cut, sizeof cut);
+  EXPECT_STREQ(cut, "[Net] role host") << "cut to the buffer";
+}
+
+}  // namespace
+}  // namespace session_test

@@ -1,0 +1,227 @@
+// The session parameters: their defaults, flags that travel and those that do not, names and
+// maps within their fields, slots of teams and of the private pool (and of indexes that have
+// none), alliances, the mode's limits and the host's admission, a LAN search result, and the
+// join-failure reasons with their texts.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/net/services/NetShellServices.h"
+#include "game/net/session/JoinFailure.h"
+#include "game/net/session/NetSessionParams.h"
+#include "net/kit/session/SessionDescription.h"
+
+namespace zyn {
+namespace {
+
+/// A game flow with one mode of the test's limits.
+class OneMode final : public NetShellServices {
+ public:
+  OneMode(uint32_t mode, GameModeLimits limits) : mode_(mode), limits_(limits) {}
+  bool FindGameModeLimits(uint32_t mode, GameModeLimits& limits) override {
+    if (mode != mode_) return false;
+    limits = limits_;
+    return true;
+  }
+
+ private:
+  uint32_t mode_;
+  GameModeLimits limits_;
+};
+
+constexpr uint32_t kMode = 3;
+
+TEST(NetSessionParamsTest, TheDefaultsAndTheFlags) {
+  NetSessionParams params;
+  EXPECT_EQ(params.flags, 0x209u);
+  EXPECT_EQ(params.localFlags, 4u);
+  EXPECT_EQ(params.linkType, NetSessionParams::kLinkLan);
+  EXPECT_EQ(params.gameMode, 14u);
+  EXPECT_EQ(params.buildId, 5u);
+  EXPECT_EQ(params.teamVoteTeam, -1);
+  EXPECT_EQ(params.userIndex, 255);
+  EXPECT_FALSE(params.creator);
+  for (uint32_t map = 0; map < NetSessionParams::kMapCount; ++map) EXPECT_FALSE(params.HasMap(map));
+  EXPECT_TRUE(params.IsSet(0) && params.IsSet(3) && params.IsSet(9));
+
+  params.SetFlag(13, true);
+  params.SetFlag(14, true);
+  params.SetFlag(31, true);
+  params.SetFlag(40, true);
+  EXPECT_EQ(params.flags, 0x2209u) << "bits of 14 and above are ignored";
+  EXPECT_FALSE(params.IsSet(14));
+  params.SetFlag(0, false);
+  EXPECT_FALSE(params.IsSet(0));
+  params.SetLocalFlag(7, true);
+  params.SetLocalFlag(8, true);
+  EXPECT_EQ(params.localFlags, 0x84u);
+  params.SetMap(1, 42);
+  params.SetMap(4, 7);
+  EXPECT_EQ(params.GetMap(1), 42);
+  EXPECT_EQ(params.GetMap(4), NetSessionParams::kNoMap);
+  params.Init(true);
+  EXPECT_TRUE(params.creator);
+  EXPECT_EQ(params.flags, 0x209u);
+}
+
+TEST(NetSessionParamsTest, NamesStayWithinTheirFields) {
+  NetSessionParams params;
+  const std::string fits(63, 'a');
+  params.SetSessionName(fits.c_str());
+  EXPECT_EQ(params.sessionName, fits);
+  params.SetSessionName(std::string(64, 'b').c_str());
+  EXPECT_EQ(params.sessionName, fits) << "a longer name leaves it unchanged";
+  params.SetHostUserName("Rook");
+  EXPECT_STREQ(params.hostUserName, "Rook");
+  EXPECT_STREQ(params.sessionName, "Rook") << "offered as the session name";
+  params.SetHostUserName(std::string(300, 'c').c_str());
+  EXPECT_EQ(std::strlen(params.hostUserName), 192u) << "cut to 192";
+  EXPECT_STREQ(params.sessionName, "Rook") << "too long a session name";
+}
+
+TEST(NetSessionParamsTest, SlotsStayWithinTheMaximumAndIndexesWithoutSlotsChangeNothing) {
+  OneMode mode(kMode, {2, 8, 2, true});
+  ScopedService<NetShellServices> use(NetShellServicesSlot(), mode);
+  NetSessionParams params;
+  params.SetGameMode(kMode, false);
+  params.SetFlag(NetSessionParams::kFlagPrivate, true);
+  params.ApplyGameModeLimits();
+  EXPECT_EQ(params.maximumPlayers, 8u);
+  EXPECT_EQ(params.GetSlots(0, NetSessionParams::kSlotsMax), 4u);
+  EXPECT_EQ(params.GetSlots(1, NetSessionParams::kSlotsMax), 4u);
+  EXPECT_EQ(params.GetSlots(2, NetSessionParams::kSlotsMax), 0u) << "two teams";
+  EXPECT_EQ(params.GetSlots(NetSessionParams::kPrivatePool, NetSessionParams::kSlotsMax), 8u);
+
+  for (int i = 0; i < 12; ++i) params.TakeSlot(0);
+  EXPECT_EQ(params.GetSlots(0, NetSessionParams::kSlotsFilled), 8u) << "capped at the maximum players";
+  EXPECT_EQ(params.GetSlots(0, NetSessionParams::kSlotsFree), 0u) << "never negative";
+  EXPECT_TRUE(params.IsFull());
+  EXPECT_EQ(params.FreeSlots(), 0u);
+  params.ReleaseSlot(1);
+  EXPECT_EQ(params.GetSlots(1, NetSessionParams::kSlotsFilled), 0u) << "never below 0";
+
+  for (const int32_t team : {-1, 3, 7, -65535, 65536}) {
+    const NetSessionParams before = params;
+    params.TakeSlot(team);
+    params.ReleaseSlot(team);
+    for (uint32_t which = 0; which <= 2; ++which) EXPECT_EQ(params.GetSlots(team, which), 0u) << team;
+    EXPECT_EQ(std::memcmp(params.teams, before.teams, sizeof(params.teams)), 0) << team;
+  }
+  EXPECT_EQ(params.GetSlots(0, 3), 0u) << "an unknown count";
+}
+
+TEST(NetSessionParamsTest, AModeClaimingMoreThanThreeTeamsPlaysWithThree) {
+  OneMode mode(kMode, {0, 12, 6, false});
+  ScopedService<NetShellServices> use(NetShellServicesSlot(), mode);
+  NetSessionParams params;
+  params.SetGameMode(kMode, false);
+  params.ApplyGameModeLimits();
+  EXPECT_EQ(params.teamCount, 3u);
+  EXPECT_EQ(params.GetSlots(2, NetSessionParams::kSlotsMax), 4u);
+  EXPECT_FALSE(params.IsSet(NetSessionParams::kFlagLateJoin)) << "the entry's flag";
+  for (int i = 0; i < 3; ++i) params.TakeSlot(2);
+  EXPECT_EQ(params.TotalFilled(), 3u);
+
+  params.SetGameMode(99, false);
+  params.ApplyGameModeLimits();
+  EXPECT_EQ(params.maximumPlayers, 0u) << "no entry: cleared";
+  EXPECT_EQ(params.TotalFilled(), 0u);
+}
+
+TEST(NetSessionParamsTest, AlliancesFollowTheSwapFlag) {
+  NetSessionParams params;
+  EXPECT_EQ(params.TeamToAlliance(0), 4);
+  EXPECT_EQ(params.TeamToAlliance(1), 5);
+  EXPECT_EQ(params.TeamToAlliance(2), -1);
+  const int32_t unswapped[] = {-1, -1, -1, 0, 0, 1, 1, 1, -1};
+  for (int32_t alliance = 0; alliance <= 8; ++alliance) EXPECT_EQ(params.AllianceToTeam(alliance), unswapped[alliance]);
+  params.SetFlag(NetSessionParams::kFlagTeamsSwapped, true);
+  EXPECT_EQ(params.TeamToAlliance(0), 5);
+  EXPECT_EQ(params.TeamToAlliance(1), 4);
+  EXPECT_EQ(params.AllianceToTeam(4), 1);
+  EXPECT_EQ(params.AllianceToTeam(6), 0);
+}
+
+TEST(NetSessionParamsTest, TheHostAdmitsPrivatelyThenPubliclyWhilePlacesRemain) {
+  OneMode mode(kMode, {0, 4, 2, false});
+  ScopedService<NetShellServices> use(NetShellServicesSlot(), mode);
+  NetSessionParams params;
+  params.SetGameMode(kMode, false);
+  params.ApplyGameModeLimits();
+  params.privateSlots.max = 1;
+  bool isPublic = false;
+  EXPECT_TRUE(params.ReserveSlot(isPublic));
+  EXPECT_FALSE(isPublic) << "a private place";
+  params.privateSlots.filled = 1;
+  params.TakeSlot(0);
+  EXPECT_TRUE(params.ReserveSlot(isPublic));
+  EXPECT_TRUE(isPublic) << "the private pool is full: a public place";
+  params.TakeSlot(0);
+  params.TakeSlot(1);
+  params.TakeSlot(1);
+  isPublic = false;
+  EXPECT_FALSE(params.ReserveSlot(isPublic)) << "four of four";
+}
+
+TEST(NetSessionParamsTest, ALanResultFillsTheRecordWithinItsFields) {
+  OneMode mode(kMode, {2, 6, 2, true});
+  ScopedService<NetShellServices> use(NetShellServicesSlot(), mode);
+  Corvane::SessionDescription description;
+  description.SetOrigin(u"LAN");
+  description.SetSessionName(u"Harbour");
+  description.SetHostURL(u"prudp:/address=127.0.0.1;port=9103");
+  description.SetAttribute(u"MapID", u"12");
+  description.SetAttribute(u"GameMode", u"3");
+  description.SetAttribute(u"FilledPublicTeam0Slots", u"2");
+  description.SetAttribute(u"FilledPublicTeam1Slots", u"40");
+  description.SetAttribute(u"FilledPublicTeam2Slots", u"-3");
+  description.SetAttribute(u"SessionHostState", u"6");
+  description.SetAttribute(u"BuildId", u"5x");
+  description.SetAttribute(u"Flags", u"4294967295");
+  NetSessionParams params;
+  params.linkType = NetSessionParams::kLinkStore;
+  params.ReadLanDescription(description);
+  EXPECT_STREQ(params.sessionName, "Harbour");
+  EXPECT_STREQ(params.hostAddress, "") << "33 characters do not fit 31: left empty";
+  EXPECT_EQ(params.linkType, NetSessionParams::kLinkLan);
+  EXPECT_EQ(params.GetMap(0), 12);
+  EXPECT_EQ(params.gameMode, kMode);
+  EXPECT_EQ(params.maximumPlayers, 6u) << "the mode's limits";
+  EXPECT_EQ(params.teams[0].filled, 2);
+  EXPECT_EQ(params.teams[1].filled, 6) << "capped at the maximum players";
+  EXPECT_EQ(params.teams[2].filled, 0) << "a negative count is none";
+  EXPECT_EQ(params.hostState, 6);
+  EXPECT_EQ(params.buildId, 0u) << "a number that does not parse reads 0";
+  EXPECT_EQ(params.flags, 0x3FFFu) << "only the flags that travel";
+
+  Corvane::SessionDescription named;
+  named.SetHostURL(u"prudp:/address=1.2.3.4");
+  named.SetAttribute(u"SessionUserName", u"Rook");
+  NetSessionParams other;
+  other.ReadLanDescription(named);
+  EXPECT_STREQ(other.hostAddress, "prudp:/address=1.2.3.4");
+  EXPECT_STREQ(other.hostUserName, "Rook");
+  EXPECT_STREQ(other.sessionName, "Rook");
+}
+
+TEST(JoinFailureTest, ResultsGiveTheirReasonsAndReasonsTheirTexts) {
+  struct Case {
+    uint32_t result;
+    uint32_t reason;
+  };
+  const Case cases[] = {
+      {0x00000000u, 1}, {0x00010001u, 1}, {0x80640016u, 22}, {0x80640013u, 19},
+      {0x8006000Bu, 5}, {0x8006000Cu, 7}, {0x8006000Du, 6},  {0x80010004u, 5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinReasonFromResult(c.result), c.reason) << std::hex << c.result;
+  EXPECT_STREQ(JoinErrorTextId(22), "Error_Join_SessionFull");
+  EXPECT_STREQ(JoinErrorTextId(7), "Error_Join_JoinDenied");
+  EXPECT_STREQ(JoinErrorTextId(11), "Error_Join_CallFailed");
+  EXPECT_STREQ(JoinErrorTextId(17), "Error_Join_IncompatibleDLC_Activate");
+  for (const uint32_t generic : {0u, 1u, 4u, 23u, 0xFFFFFFFFu}) EXPECT_STREQ(JoinErrorTextId(generic), "Error_Join_Generic");
+}
+
+}  // namespace
+}  // namespace zyn
