@@ -31,13 +31,13 @@ float UnitLodValue(const StreamUnit& unit) {
   return value > 0.0f ? value : kNoLodGiven;
 }
 
-uint32_t BlendingNeighbours(const StreamUnit& unit, const StreamUnit* (&out)[kMaxBlendingNeighbours]) {
+uint32_t BlendingNeighbours(const StreamUnit& unit, StreamUnit* (&out)[kMaxBlendingNeighbours]) {
   const UnitHeader* header = unit.unitData != nullptr ? unit.unitData->header.Get() : nullptr;
   if (header == nullptr || header->links == nullptr) return 0;
   const UnitLink* links = header->links.Get();
   uint32_t count = 0;
   for (int32_t i = 0; i < header->linkCount && count < kMaxBlendingNeighbours; ++i) {
-    const StreamUnit* neighbour = links[i].neighbour.Get();
+    StreamUnit* neighbour = links[i].neighbour.Get();
     if (neighbour != nullptr && neighbour->unitData != nullptr && BlendsIntoViews(*neighbour)) out[count++] = neighbour;
   }
   return count;
@@ -45,7 +45,7 @@ uint32_t BlendingNeighbours(const StreamUnit& unit, const StreamUnit* (&out)[kMa
 
 float BlendedUnitLodValue(const StreamUnit& unit) {
   float value = UnitLodValue(unit);
-  const StreamUnit* neighbours[kMaxBlendingNeighbours];
+  StreamUnit* neighbours[kMaxBlendingNeighbours];
   const uint32_t count = BlendingNeighbours(unit, neighbours);
   for (uint32_t i = 0; i < count; ++i) value += (UnitLodValue(*neighbours[i]) - value) * neighbours[i]->blendWeight;
   return value;

@@ -5,7 +5,7 @@
 //
 //   const zyn::StreamUnit* unit = zyn::LoadedUnitOf(player.instance);
 //   float lod = unit != nullptr ? zyn::BlendedUnitLodValue(*unit) : 1.0f;
-//   const zyn::StreamUnit* near[zyn::kMaxBlendingNeighbours];
+//   zyn::StreamUnit* near[zyn::kMaxBlendingNeighbours];
 //   for (uint32_t i = 0, n = zyn::BlendingNeighbours(*unit, near); i < n; ++i) ... near[i]->blendWeight ...
 
 #include <cstdint>
@@ -24,7 +24,7 @@ const StreamUnit* LoadedUnitOf(const Instance* instance);
 
 /// The unit's linked neighbours, in link order, that are loaded with unit data, take part in
 /// the view blending (registered) and have a weight above 0; their count.
-uint32_t BlendingNeighbours(const StreamUnit& unit, const StreamUnit* (&out)[kMaxBlendingNeighbours]);
+uint32_t BlendingNeighbours(const StreamUnit& unit, StreamUnit* (&out)[kMaxBlendingNeighbours]);
 
 /// The unit's own LOD value (1 when its environment gives none).
 float UnitLodValue(const StreamUnit& unit);

@@ -31,8 +31,8 @@ constexpr float kStartAssaultMargin = 200.0f;
 constexpr float kFarFactor = 1.2f;
 constexpr float kSpreadNavRadius = 200.0f;   // a target this near navigable ground can be closed in on
 constexpr float kFrontNavRadius = 100.0f;    // a front point this near navigable ground can be stood on
-constexpr float kAtDestinationSquared = 62500.0f;
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kMemberAtGoalSquared = 62500.0f;
+constexpr float kFrontDegreesToRadians = 0.017453292f;
 constexpr int32_t kEndSendsOnKind = 4;
 
 zyn::Vector3 MemberAt(const NpcComponent& npc) {
@@ -146,7 +146,7 @@ bool Squad::CheckAttackPosition(NpcComponent& npc, zyn::Instance* attacked) {
                                    at.z - attacked->position.z, 0.0f};
   const float lengths = std::sqrt(zyn::Dot3(fromTarget, fromTarget) * zyn::Dot3(facing, facing));
   const float cosine = lengths > 0.0f ? zyn::Dot3(fromTarget, facing) / lengths : 1.0f;
-  const float frontCosine = zyn::Cos(settings_.Float(kFrontAngleDegrees) * kDegreesToRadians);
+  const float frontCosine = zyn::Cos(settings_.Float(kFrontAngleDegrees) * kFrontDegreesToRadians);
   if (!(cosine < frontCosine)) return true;
   const float facingLength = std::sqrt(zyn::Dot3(facing, facing));
   if (!(facingLength > 0.0f)) return true;
@@ -166,7 +166,7 @@ bool Squad::CanStartAttack(NpcComponent& npc, zyn::Instance* attacked, bool star
     const zyn::Vector3 at = MemberAt(npc);
     const float reach = engagementMode == kModeClose ? ringRadiusMax + kStartAssaultMargin : surroundDistance;
     if (zyn::Distance(at, attacked->position) > reach || !CheckAttackPosition(npc, attacked)) return false;
-    if (!(zyn::DistanceSquared3(at, npc.goalPoint) < kAtDestinationSquared)) return false;
+    if (!(zyn::DistanceSquared3(at, npc.goalPoint) < kMemberAtGoalSquared)) return false;
   }
   if (startHoldOff) attackAllowedAt = now + NpcMsOf(settings_.Float(squad_settings::kStartHoldOff));
   return true;

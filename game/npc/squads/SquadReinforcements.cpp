@@ -16,12 +16,10 @@
 #include "game/npc/population/SpawnServices.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadDataRecord.h"
-#include "game/npc/squads/SquadTactics.h"
 #include "platform/processor/PortableMath.h"
 
 namespace {
 
-constexpr uint32_t kSquadBarkMemberSpawned = 8;
 // Ring spawning: radii grow by this much per ring; a ring has a slot per this much of its
 // circumference (at least one), and each member still to spawn gets this many tries.
 constexpr float kRingStep = 200.99999904632568f;
@@ -133,7 +131,7 @@ void Squad::SpawnPending() {
     --toSpawn;
     ++GetPopulationCounts().squadSpawns;
     made->Enable(true);
-    GetSquadTactics().PlayBark(*this, kSquadBarkMemberSpawned);
+    Bark(kSquadBarkMemberSpawned);
     // A markup spawn has had the markup's orders already (SpawnAtMarkup).
     if (!ConfigureSpawnedMember(*made, nullptr, 0, 0, -1, {}) && pendingCount < static_cast<int32_t>(kMaxMembers)) {
       SquadPendingSpawn& record = pendingSpawns[pendingCount++];

@@ -203,7 +203,7 @@ BlendedBloomSettings GatherBloomSettings(int32_t streamUnitId, const Matrix& cam
   if (StreamUnit* unit = FindStreamUnit(streamUnitId)) {
     out = ReadUnitBloom(*unit, cameraBasis);
     BloomSums sums = StartSums(out, unit->blendWeight);
-    const StreamUnit* neighbours[kMaxBlendingNeighbours];
+    StreamUnit* neighbours[kMaxBlendingNeighbours];
     const uint32_t count = BlendingNeighbours(*unit, neighbours);
     for (uint32_t i = 0; i < count; ++i) {
       if (neighbours[i]->partSettings == nullptr) continue;

@@ -188,7 +188,7 @@ void LensEffectRender::GatherUnit(const StreamUnit* unit) {
 }
 
 void LensEffectRender::GatherNeighbours(const StreamUnit& unit, bool postProcessDisabled) {
-  const StreamUnit* neighbours[kMaxBlendingNeighbours];
+  StreamUnit* neighbours[kMaxBlendingNeighbours];
   const uint32_t count = BlendingNeighbours(unit, neighbours);
   for (uint32_t i = 0; i < count; ++i) {
     const UnitEnvironment* environment = EnvironmentOf(neighbours[i]);

@@ -44,7 +44,7 @@ SSAOSettings GatherSSAOSettings(int32_t streamUnitId, const OverrideLayers& laye
     StoredBlock(*unit, &s);
     float sum = unit->blendWeight;
     float tuned = s.aoStrength > 0.0f ? sum : 0.0f;
-    const StreamUnit* neighbours[kMaxBlendingNeighbours];
+    StreamUnit* neighbours[kMaxBlendingNeighbours];
     const uint32_t count = BlendingNeighbours(*unit, neighbours);
     for (uint32_t i = 0; i < count; ++i) {
       SSAOSettings n;
