@@ -151,6 +151,10 @@ void GameRenderFront::ResetViewEffects() {
   }
 }
 
+void GameRenderFront::ReleaseScreenEffects() {
+  for (GameRenderView& view : views_) view.screenEffects.reset();
+}
+
 void GameRenderFront::Update(float frameTime, float secondValue) {
   frameTime_ = frameTime;
   frameSeconds_ = secondValue;

@@ -102,6 +102,8 @@ class GameRenderFront final : public GameRender, public IRenderEventCallback {
   void InitViews();
   /// Camera effects applied again and the views' overrides reset.
   void ResetViewEffects();
+  /// Lets go of every view's screen effects and the targets they keep, before the device goes.
+  void ReleaseScreenEffects();
   /// Sets the views up, renders each active one and then the overlays.
   void Render();
 

@@ -87,6 +87,14 @@ BloomRender::BloomRender() {
   if (RenderMode == kRenderModeD3D9) g_flags.noAutoExposure = true;
 }
 
+// The kept targets go back to the device that made them; a device made anew since took its
+// resources with the old one.
+BloomRender::~BloomRender() {
+  if (g_renderDevice == nullptr || g_renderDevice != adaptationDevice_) return;
+  for (IRenderSurface* target : adaptation_)
+    if (target != nullptr) target->Release();
+}
+
 void BloomRender::MakeAdaptationTargets() {
   CommonRenderDevice* device = g_renderDevice;
   adaptationDevice_ = device;

@@ -53,7 +53,7 @@ class BloomRender final : public ScreenRenderMgr::IScreenRenderEffect {
 
   /// Makes the two adaptation targets; under Direct3D 9 turns eye adaptation off for good.
   BloomRender();
-  ~BloomRender() override = default;
+  ~BloomRender() override;
 
   /// Acts only for the colour post-process mask.
   void Render(float dt, const CameraState& camera, int32_t streamUnitId, ScreenRenderMgr& manager,
