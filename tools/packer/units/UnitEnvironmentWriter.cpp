@@ -42,6 +42,12 @@ void LayOutUnitEnvironment(ByteLayout& out, uint32_t settings, const UnitEnviron
   memcpy(bloom, &environment.bloom, sizeof(bloom));
   for (uint32_t i = 0; i < UnitEnvironment::kBloomBytes; ++i)
     out.Put<uint8_t>(block + offsetof(UnitEnvironment, bloom) + i, bloom[i]);
+  static_assert(sizeof(environment.blurVignette) == UnitEnvironment::kRangeBytes);
+  static_assert(sizeof(environment.colourCorrection) == UnitEnvironment::kColourCorrectionBytes);
+  memcpy(out.bytes.data() + block + offsetof(UnitEnvironment, blurVignetteRange), &environment.blurVignette,
+         sizeof(environment.blurVignette));
+  memcpy(out.bytes.data() + block + offsetof(UnitEnvironment, colourCorrection), &environment.colourCorrection,
+         sizeof(environment.colourCorrection));
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, shadowSplitCount), environment.shadowSplitCount);
   out.Put<uint8_t>(settings + offsetof(zyn::UnitSettings, shadowSplitsAbsolute), environment.shadowSplitsAbsolute ? 1 : 0);
   for (int i = 0; i < 4; ++i) out.Put<float>(settings + offsetof(zyn::UnitSettings, shadowSplits) + 4 * i, environment.shadowSplits[i]);

@@ -110,7 +110,28 @@ bool ReadUnitRenderLine(std::istringstream& tokens, UnitSource* unit, std::strin
     tone.toneMapExposureScale = 1.0f;
     return true;
   }
-  return (*problem = "expected render fog, ambient, sky, light, distance-fog, height-fog, lod, bloom or tonemap, not " +
+  if (what == "blur-vignette") {
+    zyn::RangeRecord& range = environment.blurVignette;
+    if (!(tokens >> range.start >> range.end >> range.amount) || !AtEnd(tokens) || range.amount < 0.0f ||
+        range.amount > 100.0f)
+      return (*problem = "expected render blur-vignette START END AMOUNT (amount 0 to 100)", false);
+    range.enabled = 1;
+    return true;
+  }
+  if (what == "colour-correction") {
+    // A gradient of one colour over the tone ramp, mixed in by the amount.
+    zyn::ColorCorrectRecord& record = environment.colourCorrection;
+    uint32_t colour = 0;
+    if (!(tokens >> record.amount) || !Read(tokens, &colour, 0, 0xFFFFFFFF) || !AtEnd(tokens) || record.amount < 0.0f ||
+        record.amount > 1.0f)
+      return (*problem = "expected render colour-correction AMOUNT 0xAARRGGBB (amount 0 to 1)", false);
+    record.gradientEnabled = 1;
+    record.amountEnabled = 1;
+    for (uint32_t& stop : record.stops) stop = colour;
+    return true;
+  }
+  return (*problem = "expected render fog, ambient, sky, light, distance-fog, height-fog, lod, bloom, tonemap, "
+                     "blur-vignette or colour-correction, not " +
                          what,
           false);
 }
