@@ -49,6 +49,7 @@
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
+#include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/camera/PlayerControlStateView.h"
 #include "game/shell/data/FlashUiBank.h"
@@ -396,6 +397,8 @@ void InitGame(uint32_t word) {
   scripts.CreateGeneralBankScriptObject(GetGeneralBank(), GetGeneralBankSize());
   renderGlue.CreateRenderOverrideHolder();
   renderGlue.CreateVisionMode();
+  // The collectible inspection view, with its three lights from the bank loaded above.
+  DynamicLightRig::Get();
 
   g_startUnitFlag = 1;
   ChooseFirstState(shell);

@@ -9,6 +9,7 @@
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/NetManager.h"
+#include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
@@ -96,6 +97,8 @@ void StatePlayGame::Enter(int32_t, int32_t) {
 void StatePlayGame::Update() {
   GetGameNotifier().FlushPendingUi();
   if (owner_.leaveRequested) {
+    // The collectible being inspected belongs to the game being left.
+    if (DynamicLightRig::Exists()) DynamicLightRig::Get().DetachCurrent();
     bool toLeave = SessionState() == 9;
     owner_.SetState(toLeave ? MainTracker::kLeaveNetGame : MainTracker::kMainMenu);
     return;
