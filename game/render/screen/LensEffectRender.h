@@ -104,8 +104,9 @@ class LensEffectRender final : public ScreenRenderMgr::IScreenRenderEffect {
   bool IsHdBokeh() const { return hdBokeh_; }
   const Matrix& GetPreviousViewProjection() const { return prevViewProj_; }
   /// The number of steps the previous view-projection is carried forward at this frame time
-  /// (0 at 30 frames a second, 1 at 60, 3 at 120).
+  /// (0 at 30 frames a second, 1 at 60, 3 at 120), at most kMaxReprojectionSteps.
   static int32_t ReprojectionSteps(float dt);
+  static constexpr int32_t kMaxReprojectionSteps = 255;
   /// Blur strengths, amounts and vignette alphas at or below this count as off.
   static constexpr float kBlurThreshold = 0.01f;
   /// The graphics settings of the chosen back end's device manager; null without one.
