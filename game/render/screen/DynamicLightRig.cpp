@@ -41,6 +41,7 @@ constexpr Vector3 kRigCameraDirection = {0.0f, 1.0f, 0.0f, 0.0f};
 IRenderLight* g_rigLights[DynamicLightRig::kLightCount] = {};  // made once, kept for the process
 bool g_rigLightsMade = false;
 DynamicLightRig* g_rig = nullptr;
+uint32_t g_rigRenders = 0;
 
 RigViewSettings RigViewSettingsInForce() {
   RigViewSettings settings = {};
@@ -64,6 +65,8 @@ DynamicLightRig& DynamicLightRig::Get() {
 }
 
 bool DynamicLightRig::Exists() { return g_rig != nullptr; }
+
+uint32_t DynamicLightRig::RenderedCount() { return g_rigRenders; }
 
 IRenderLight* DynamicLightRig::GetLight(uint32_t index) { return index < kLightCount ? g_rigLights[index] : nullptr; }
 
@@ -151,6 +154,7 @@ void DynamicLightRig::Render() {
   SetRegister7W(view.register7W);
   fade_.Advance(kRenderStep);
   if (!IsEnabled()) return;
+  ++g_rigRenders;
   ClearCurrentLights();
   MaterialParamBlock background = ScreenQuadParams(nullptr);
   background.vectors[0] = {0.0f, 0.0f, 0.0f, fade_.GetValue()};

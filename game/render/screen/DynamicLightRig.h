@@ -107,6 +107,8 @@ class DynamicLightRig final : public CollectibleViewer {
   float GetYaw() const { return yaw_; }
   float GetPitch() const { return pitch_; }
   const BlendedFloat& GetFade() const { return fade_; }
+  /// Renders that drew the rig (switched on), over the process.
+  static uint32_t RenderedCount();
   /// The rig lights (null where one could not be made).
   static IRenderLight* GetLight(uint32_t index);
 

@@ -63,6 +63,8 @@ IRenderSurface* NewLensTarget(uint32_t width, uint32_t height) {
   return g_renderDevice->CreateRenderTarget(width, height, kNewTargetFlags, 0);
 }
 
+LensEffectRender::Totals g_lensTotals;  // main thread only
+
 uint32_t PackedLutEntry(const Vector4& c) {
   const auto clamp = [](float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; };
   return PackColorARGB(clamp(c.x), clamp(c.y), clamp(c.z), clamp(c.w));
@@ -102,6 +104,7 @@ void LensEffectRender::Render(float dt, const CameraState& camera, int32_t strea
     originShifted_ = false;
   }
 
+  ++g_lensTotals.frames;
   const SceneCamera view = GetCurrentSceneCamera();
   Matrix projection, viewProjection;
   BuildPerspectiveMatrix(&projection, view.fieldOfView, view.aspect, view.nearDistance, view.farDistance);
@@ -130,13 +133,24 @@ void LensEffectRender::Render(float dt, const CameraState& camera, int32_t strea
   const auto h2 = static_cast<uint32_t>(static_cast<float>(height) * 0.5f);
   ClearCurrentLights();
 
-  if (motion) MotionBlurPass(reprojection, manager, width, height, passMask);
+  if (motion) {
+    ++g_lensTotals.motionBlur;
+    if (objectMotionBlur_) ++g_lensTotals.objectMotion;
+    MotionBlurPass(reprojection, manager, width, height, passMask);
+  }
   if (lutChanged || ghosts) UploadLut();
   const bool hd = RenderMode == kRenderModeD3D11 && device->GetFeatureLevel() >= kHdFeatureLevel &&
                   settings != nullptr && settings->dofQuality == kHdDofQuality;
   if (dof || depthBlur || blurVignette || motion || hd) {
     QueueBindBackBuffer(passMask, kInQueueOrder);
     const bool blur = depthBlur || blurVignette;
+    if (hd) {
+      ++g_lensTotals.bokehDof;
+    } else if (bokeh) {
+      ++g_lensTotals.separableDof;
+    } else if (!dof && blur) {
+      ++g_lensTotals.blurOnly;
+    }
     PreparePass(manager, blur, dof, bokeh, hd, w2, h2, passMask);
     if (dof || blur) DofComposite(blur, dof, width, height, passMask);
   }
@@ -153,6 +167,8 @@ void LensEffectRender::Render(float dt, const CameraState& camera, int32_t strea
   prevViewProj_ = viewProjection;
   prevCamera_ = camera.transform;
 }
+
+const LensEffectRender::Totals& LensEffectRender::GetTotals() { return g_lensTotals; }
 
 void LensEffectRender::ReleaseFrameTargets(uint32_t passMask) {
   QueueEvictRenderTarget(motionBlurResult_, passMask, kInQueueOrder);
@@ -353,6 +369,8 @@ void LensEffectRender::FinalComposite(bool lutChanged, bool ghosts, bool lutAmou
   params.vectors[6] = consts_.vignetteShape;
   params.vectors[7] = consts_.grain;
   LensQuad(material, params, passMask);
+  ++g_lensTotals.finalComposites;
+  g_lensTotals.lastFinalMaterial = material;
   if (backBuffer) QueueUnbindBackBuffer(passMask, kInQueueOrder);
 }
 

@@ -104,12 +104,25 @@ class LensEffectRender final : public ScreenRenderMgr::IScreenRenderEffect {
   bool IsHdBokeh() const { return hdBokeh_; }
   const Matrix& GetPreviousViewProjection() const { return prevViewProj_; }
   /// The number of steps the previous view-projection is carried forward at this frame time
-  /// (0 at 30 frames a second, 1 at 60, 3 at 120).
+  /// (0 at 30 frames a second, 1 at 60, 3 at 120), at most kMaxReprojectionSteps.
   static int32_t ReprojectionSteps(float dt);
+  static constexpr int32_t kMaxReprojectionSteps = 255;
   /// Blur strengths, amounts and vignette alphas at or below this count as off.
   static constexpr float kBlurThreshold = 0.01f;
   /// The graphics settings of the chosen back end's device manager; null without one.
   static const RenderDeviceSettings* DeviceSettings();
+  /// What the lens passes ran since the process started (every view's lens effect).
+  struct Totals {
+    uint32_t frames = 0;             ///< colour renders past the early returns
+    uint32_t separableDof = 0;       ///< depth of field through the separable blur
+    uint32_t bokehDof = 0;           ///< depth of field through the HD bokeh pass
+    uint32_t blurOnly = 0;           ///< depth blur or blur vignette without depth of field
+    uint32_t motionBlur = 0;         ///< frames with camera motion blur
+    uint32_t objectMotion = 0;       ///< of which with the object-motion pass
+    uint32_t finalComposites = 0;
+    uint32_t lastFinalMaterial = 0;  ///< the last final composite's material offset (0: none yet)
+  };
+  static const Totals& GetTotals();
   /// The phases are brought back below this by repeated subtraction.
   static constexpr float kPhaseWrap = 6.2831855f;
   static constexpr uint32_t kPhaseCount = 5;

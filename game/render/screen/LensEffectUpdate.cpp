@@ -144,7 +144,9 @@ void LensEffectRender::ShiftOrigin(const Vector3&) { originShifted_ = true; }
 int32_t LensEffectRender::ReprojectionSteps(float dt) {
   if (!(dt > 0.0f)) return 0;
   const float steps = (1.0f / dt) / 30.0f - 0.5f;
-  return steps > 0.0f && steps < static_cast<float>(INT32_MAX) ? static_cast<int32_t>(steps) : 0;
+  if (!(steps > 0.0f)) return 0;
+  // A near-zero frame time (a slowed clock) would ask for millions of steps: the frame hangs.
+  return steps < static_cast<float>(kMaxReprojectionSteps) ? static_cast<int32_t>(steps) : kMaxReprojectionSteps;
 }
 
 bool LensEffectRender::HdBokehAvailable() {

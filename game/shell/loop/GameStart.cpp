@@ -50,6 +50,7 @@
 #include "game/render/GameRender.h"
 #include "game/render/GameRenderFront.h"
 #include "game/render/RenderGlue.h"
+#include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/camera/PlayerControlStateView.h"
 #include "game/shell/data/FlashUiBank.h"
@@ -399,6 +400,8 @@ void InitGame(uint32_t word) {
   scripts.CreateGeneralBankScriptObject(GetGeneralBank(), GetGeneralBankSize());
   renderGlue.CreateRenderOverrideHolder();
   renderGlue.CreateVisionMode();
+  // The collectible inspection view, with its three lights from the bank loaded above.
+  DynamicLightRig::Get();
 
   g_startUnitFlag = 1;
   ChooseFirstState(shell);

@@ -20,6 +20,9 @@
 #include "engine/render/world/InstancedDrawList.h"
 #include "engine/render/world/OcclusionQueryPool.h"
 #include "game/render/GameRenderFront.h"
+#include "game/render/screen/DynamicLightRig.h"
+#include "game/render/screen/LensEffectRender.h"
+#include "game/render/screen/OffscreenAlphaRender.h"
 #include "game/render/screen/ScreenEffectTotals.h"
 #include "game/shell/startup/GameHairWorld.h"
 #include "game/shell/window/WindowDevice.h"
@@ -107,6 +110,19 @@ void LogGameRenderTotals() {
       bloom.paths[Path::kBloomAdaptations]);
 }
 
+/// The lens, offscreen alpha and light rig effects over the whole run: the frames each path
+/// took and the last final composite's material.
+void LogScreenEffectPaths() {
+  const LensEffectRender::Totals& lens = LensEffectRender::GetTotals();
+  const OffscreenAlphaRender::Totals& offscreen = OffscreenAlphaRender::GetTotals();
+  Log("[GameRender] lens frames %u (DOF separable %u, DOF bokeh %u, blur only %u, motion blur %u, object motion %u, "
+      "final composites %u, last final material %u), offscreen alpha frames %u (empty requests %u), late passes %u, "
+      "light rig renders %u",
+      lens.frames, lens.separableDof, lens.bokehDof, lens.blurOnly, lens.motionBlur, lens.objectMotion,
+      lens.finalComposites, lens.lastFinalMaterial, offscreen.offscreenFrames, offscreen.emptyRequests,
+      offscreen.latePasses, DynamicLightRig::RenderedCount());
+}
+
 }  // namespace
 
 void CreateProcessRenderDevice() {
@@ -143,6 +159,7 @@ void LogRenderTotals() {
   LogWorldRenderTotals();
   if (const auto* dx11 = dynamic_cast<const PCDX11RenderDevice*>(device)) LogHairAndWaveParticles(*dx11);
   LogGameRenderTotals();
+  LogScreenEffectPaths();
 }
 
 }  // namespace zyn

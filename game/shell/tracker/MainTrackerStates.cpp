@@ -10,6 +10,7 @@
 #include "engine/world/WorldLayer.h"
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
+#include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
@@ -97,6 +98,8 @@ void StatePlayGame::Enter(int32_t, int32_t) {
 void StatePlayGame::Update() {
   GetGameNotifier().FlushPendingUi();
   if (owner_.leaveRequested) {
+    // The collectible being inspected belongs to the game being left.
+    if (DynamicLightRig::Exists()) DynamicLightRig::Get().DetachCurrent();
     bool toLeave = SessionState() == 9;
     owner_.SetState(toLeave ? MainTracker::kLeaveNetGame : MainTracker::kMainMenu);
     return;

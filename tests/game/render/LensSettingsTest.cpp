@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -135,7 +136,9 @@ TEST(LensRecordsTest, TheReprojectionCountFollowsTheFrameRate) {
   const Case cases[] = {{30.0f, 0}, {60.0f, 1}, {120.0f, 3}, {20.0f, 0}};
   for (const Case& c : cases) EXPECT_EQ(LensEffectRender::ReprojectionSteps(1.0f / c.fps), c.steps) << c.fps;
   EXPECT_EQ(LensEffectRender::ReprojectionSteps(0.0f), 0);
-  EXPECT_EQ(LensEffectRender::ReprojectionSteps(1e-30f), 0) << "a rate no count can hold";
+  EXPECT_EQ(LensEffectRender::ReprojectionSteps(-1.0f / 60.0f), 0);
+  for (float dt : {1e-6f, 1e-30f, std::numeric_limits<float>::denorm_min()})
+    EXPECT_EQ(LensEffectRender::ReprojectionSteps(dt), LensEffectRender::kMaxReprojectionSteps) << dt;
 }
 
 // A camera unit and a neighbour laid out by the packer, their blocks written in place.

@@ -52,6 +52,10 @@ void LayOutUnitEnvironment(ByteLayout& out, uint32_t settings, const UnitEnviron
   static_assert(sizeof(environment.occlusion) == UnitEnvironment::kAmbientOcclusionBytes);
   PutBlock(out, block + offsetof(UnitEnvironment, bloom), environment.bloom);
   PutBlock(out, block + offsetof(UnitEnvironment, ambientOcclusion), environment.occlusion);
+  static_assert(sizeof(environment.blurVignette) == UnitEnvironment::kRangeBytes);
+  static_assert(sizeof(environment.colourCorrection) == UnitEnvironment::kColourCorrectionBytes);
+  PutBlock(out, block + offsetof(UnitEnvironment, blurVignetteRange), environment.blurVignette);
+  PutBlock(out, block + offsetof(UnitEnvironment, colourCorrection), environment.colourCorrection);
   out.Put<uint32_t>(settings + offsetof(zyn::UnitSettings, shadowSplitCount), environment.shadowSplitCount);
   out.Put<uint8_t>(settings + offsetof(zyn::UnitSettings, shadowSplitsAbsolute), environment.shadowSplitsAbsolute ? 1 : 0);
   for (int i = 0; i < 4; ++i) out.Put<float>(settings + offsetof(zyn::UnitSettings, shadowSplits) + 4 * i, environment.shadowSplits[i]);

@@ -12,6 +12,7 @@
 #include "engine/instance/units/UnitEnvironment.h"
 #include "game/render/screen/BloomSettings.h"
 #include "game/render/screen/SSAOSettings.h"
+#include "game/render/screen/LensSettings.h"
 #include "tools/packer/archives/ByteLayout.h"
 
 namespace packer {
@@ -37,6 +38,8 @@ struct UnitEnvironmentSource {
   float lodValue = 1.0f;  // the models' detail scale in the unit
   zyn::BloomSettings bloom = {};  // the bloom and tone-mapping block, written whole
   zyn::SSAOSettings occlusion = {};  // the ambient-occlusion block, written whole
+  zyn::RangeRecord blurVignette = {};            // the lens effect's blur vignette
+  zyn::ColorCorrectRecord colourCorrection = {};  // and its colour correction
   uint32_t shadowSplitCount = 0;
   bool shadowSplitsAbsolute = false;
   float shadowSplits[4] = {};

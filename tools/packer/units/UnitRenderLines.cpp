@@ -115,34 +115,12 @@ bool ReadUnitRenderLine(std::istringstream& tokens, UnitSource* unit, std::strin
     zyn::BloomSettings& tone = environment.bloom;
     if (!(tokens >> tone.exposureKey >> tone.adaptationSpeed >> tone.adaptationMin >> tone.adaptationMax) ||
         !AtEnd(tokens) || tone.adaptationSpeed < 0.0f || !(tone.adaptationMax > tone.adaptationMin))
-      return (*problem = "expected render adaptation KEY SPEED MIN MAX (speed 0 or more, max above min)", false);
-    tone.autoExposure = 1;
-    return true;
-  }
-  if (what == "shafts") {
-    zyn::BloomSettings& sun = environment.bloom;
-    if (!(tokens >> sun.shaftLength >> sun.shaftIntensityScale >> sun.shaftParam >> sun.shaftDecay >> sun.sunYaw >>
-          sun.sunPitch) ||
-        !AtEnd(tokens) || sun.shaftIntensityScale < 0.0f || sun.shaftParam < 0.0f)
-      return (*problem = "expected render shafts LENGTH STRENGTH CONSTANT DECAY SUN-YAW SUN-PITCH (strength and "
-                         "constant 0 or more)",
-              false);
-    sun.shaftsEnabled = sun.shaftIntensityScale > 0.0f && sun.shaftParam > 0.0f;
-    sun.sunFromAngles = 1;
-    return true;
-  }
-  if (what == "occlusion") {
-    zyn::SSAOSettings& ao = environment.occlusion;
-    if (!(tokens >> ao.aoStrength >> ao.aoParam0 >> ao.aoParam1 >> ao.aoParam2 >> ao.aoFadeStart >> ao.aoFadeRange) ||
-        !AtEnd(tokens) || ao.aoStrength < 0.0f || ao.aoStrength > 1.0f || ao.aoParam1 == 0.0f || ao.aoFadeRange < 0.0f)
-      return (*problem = "expected render occlusion STRENGTH A B C FADE-START FADE-RANGE (strength 0 to 1, B not 0, "
-                         "range 0 or more)",
-              false);
-    ao.aoEnabled = ao.aoStrength > zyn::SSAOSettings::kLeastStrength;
-    return true;
-  }
-  return (*problem = "expected render fog, ambient, sky, light, distance-fog, height-fog, lod, bloom, tonemap, "
-                     "adaptation, shafts or occlusion, not " +
+      if (what == "blur-vignette") {
+    zyn::RangeRecord& range = environment.blurVignette;
+    if (!(tokens >> range.start >> range.end >> range.amount) || !AtEnd(tokens) || range.amount < 0.0f ||
+        range.amount > 100.0f)
+      return (*problem = "expected render fog, ambient, sky, light, distance-fog, height-fog, lod, bloom, tonemap, "
+                     "adaptation, shafts, occlusion, blur-vignette or colour-correction, not " +
                          what,
           false);
 }

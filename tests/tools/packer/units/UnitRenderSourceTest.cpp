@@ -91,4 +91,28 @@ TEST(UnitRenderSourceTest, BrokenRenderAndLinkLinesAreRefused) {
   }
 }
 
+TEST(UnitRenderSourceTest, TheLensLinesFillTheBlurVignetteAndColourCorrection) {
+  packer::UnitSource unit;
+  std::string error;
+  ASSERT_TRUE(packer::ParseUnitSource("id 3\nrender blur-vignette 0.55 1 35\nrender colour-correction 0.3 0xFF3A6E9A\n",
+                                      "u.unit.txt", &unit, &error))
+      << error;
+  const zyn::RangeRecord& range = unit.environment.blurVignette;
+  EXPECT_EQ(range.enabled, 1);
+  EXPECT_FLOAT_EQ(range.start, 0.55f);
+  EXPECT_FLOAT_EQ(range.amount, 35.0f);
+  const zyn::ColorCorrectRecord& correction = unit.environment.colourCorrection;
+  EXPECT_EQ(correction.gradientEnabled, 1);
+  EXPECT_EQ(correction.amountEnabled, 1);
+  EXPECT_FLOAT_EQ(correction.amount, 0.3f);
+  EXPECT_EQ(correction.stops[31], 0xFF3A6E9Au);
+  EXPECT_EQ(correction.enabled, 0) << "the levels stay off";
+  for (const char* text : {"id 3\nrender blur-vignette 0.5 1\n", "id 3\nrender blur-vignette 0.5 1 101\n",
+                           "id 3\nrender colour-correction 2 0xFF000000\n", "id 3\nrender colour-correction 0.5\n"}) {
+    packer::UnitSource refused;
+    EXPECT_FALSE(packer::ParseUnitSource(text, "u.unit.txt", &refused, &error)) << text;
+    EXPECT_NE(error.find("expected render"), std::string::npos) << error;
+  }
+}
+
 }  // namespace unit_render_source
