@@ -164,6 +164,21 @@ static_assert(offsetof(WaypointRequirement, waypointSet) == 2 && offsetof(Waypoi
 static_assert(offsetof(WaypointRequirement, arrivalKind) == 8 && offsetof(WaypointRequirement, assignSet) == 12);
 static_assert(offsetof(WaypointRequirement, run) == 13 && sizeof(WaypointRequirement) <= kGoapArgumentBytes);
 
+/// A goal on a heard stimulus: where it was, what caused it, its kind and time, and how the
+/// investigation goes (with an animation, at low alert, unbounded by reach).
+struct [[gnu::may_alias]] StimulusGoal {
+  zyn::Vector3 position = {};
+  zyn::InstanceHandle source = {0, 0};
+  int32_t kind = 0;
+  uint32_t time = 0;  ///< game milliseconds
+  uint8_t playAnimation = 0;
+  uint8_t lowAlert = 0;
+  uint8_t unbounded = 0;
+};
+static_assert(offsetof(StimulusGoal, source) == 16 && offsetof(StimulusGoal, kind) == 24);
+static_assert(offsetof(StimulusGoal, time) == 28 && offsetof(StimulusGoal, playAnimation) == 32);
+static_assert(offsetof(StimulusGoal, unbounded) == 34 && sizeof(StimulusGoal) <= kGoapArgumentBytes);
+
 /// The forms over a record's argument block.
 inline MoveRequirement& MoveRequirementOf(GoapActionParams& params) { return *reinterpret_cast<MoveRequirement*>(&params); }
 inline const MoveRequirement& MoveRequirementOf(const GoapActionParams& params) {
@@ -180,6 +195,7 @@ inline const InstanceGoal& InstanceGoalOf(const GoapActionParams& params) {
 inline InteractionGoal& InteractionGoalOf(GoapActionParams& params) {
   return *reinterpret_cast<InteractionGoal*>(&params);
 }
+inline StimulusGoal& StimulusGoalOf(GoapActionParams& params) { return *reinterpret_cast<StimulusGoal*>(&params); }
 inline WaypointRequirement& WaypointRequirementOf(GoapActionParams& params) {
   return *reinterpret_cast<WaypointRequirement*>(&params);
 }

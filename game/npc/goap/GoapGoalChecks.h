@@ -58,6 +58,20 @@ bool UseInteraction(GoapAgent& agent, GoapActionParams& goal);
 /// definition's interaction limit; the interaction goal on it, kept close.
 bool SupportInstance(GoapAgent& agent, GoapActionParams& goal);
 
+/// Investigate: the definition investigates, the conductor's gate is open, no hostile target
+/// (a target that offers the NPC nothing but an attack counts as one), and a heard stimulus is
+/// chosen (PickStimulusToInvestigate; only kind 2 while a cover holds the NPC still) for which
+/// the conductor would give the NPC the definition's slot; a stimulus goal on it.
+bool Investigate(GoapAgent& agent, GoapActionParams& goal);
+
+/// FollowPatrol: free to move, a current waypoint set (one that bars high alert is dropped for
+/// an NPC on high alert, and refuses), at a point of mode 2 or more a carefree NPC whose squad
+/// is not going into its fight, the follow bit and a current point; a waypoint requirement on
+/// the set and point, the set's speed value as arrival and its loop bit as run.
+bool FollowPatrol(GoapAgent& agent, GoapActionParams& goal);
+/// FollowPatrolAtStop: no exclusive request and at a low-level point, then FollowPatrol.
+bool FollowPatrolAtStop(GoapAgent& agent, GoapActionParams& goal);
+
 /// The interaction goal rule of the follow, use and support goals: the subject offers the NPC
 /// an interaction of `kind`, the NPC is carefree, and a squad member not kept close to a
 /// subject with at most one user has it within the squad's follow reach (nearer while the

@@ -16,3 +16,12 @@ inline constexpr uint32_t kNpcRetaliateMemoryOffset = 0x358;
 /// The flee goal's flag word: bit 1 flees its target while the speed boost is on.
 inline constexpr uint32_t kNpcFleeFlagsOffset = 0x3B4;
 inline constexpr uint32_t kNpcFleesTargetWhenBoosted = 0x2;
+/// The investigation: its flag word (bit 0 investigates at all, bit 3 falls back on a hostile
+/// it knows), its radius, and the conductor slot types (i8, -1 none) of an unreacted and a
+/// reacted stimulus.
+inline constexpr uint32_t kNpcInvestigationFlagsOffset = 0x2CC;
+inline constexpr uint32_t kNpcInvestigates = 0x1;
+inline constexpr uint32_t kNpcInvestigatesKnownHostile = 0x8;
+inline constexpr uint32_t kNpcInvestigationRadiusOffset = 0x2D4;
+inline constexpr uint32_t kNpcInvestigationSlotOffset = 0x30C;
+inline constexpr uint32_t kNpcReactedInvestigationSlotOffset = 0x30D;

@@ -47,9 +47,12 @@ constexpr std::array<GoalCheck, kGoapGoalKinds> MakeGoalCheckTable() {
   table[kGoalFollowInstance] = GoalCheck{&FollowInstance};
   table[kGoalDespawn] = GoalCheck{&Despawn};
   table[kGoalFlee] = GoalCheck{&Flee};
+  table[kGoalInvestigate] = GoalCheck{&Investigate};
   table[kGoalEngageSighted] = GoalCheck{&EngageSighted};
   table[kGoalUseInteraction] = GoalCheck{&UseInteraction};
   table[kGoalSupportInstance] = GoalCheck{&SupportInstance};
+  table[kGoalFollowPatrol] = GoalCheck{&FollowPatrol};
+  table[kGoalFollowPatrolAtStop] = GoalCheck{&FollowPatrolAtStop};
   return table;
 }
 

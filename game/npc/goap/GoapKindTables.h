@@ -39,17 +39,20 @@ enum GoalKind : int8_t {
   kGoalApproachTarget = 2,
   kGoalHostileTarget = 3,
   kGoalRetaliate = 4,
+  kGoalFollowPatrol = 5,
   kGoalMoveWithSquad = 6,
   kGoalFollowInstance = 7,
   kGoalDespawn = 8,
   kGoalAirborne = 9,
   kGoalFlee = 10,
   kGoalTakeCover = 11,
+  kGoalInvestigate = 16,
   kGoalEngageSighted = 17,
   kGoalUseInteraction = 18,
   kGoalDefensiveStance = 20,
   kGoalBoostRequirementMet = 21,
   kGoalSupportInstance = 22,
+  kGoalFollowPatrolAtStop = 23,
 };
 
 using ActionKindEntry = GoapActionKind;
