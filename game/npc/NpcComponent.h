@@ -630,6 +630,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// delay), from a hostile source seen now, or, unreacted, where an investigating ally
   /// already looks. False for none.
   bool PickStimulusToInvestigate(NpcStimulusChoice* out);
+  /// Brings the sense memory up to date for a goal check: drops the expired entries and, while
+  /// the senses may sweep and sensing is on, sweeps every sense (the registered lists when the
+  /// senses say so, else the nearby instances).
+  void RefreshSenseMemory();
   /// Records the instance as seen for `seconds` (below 0: ten days); nothing for null.
   void RememberInstance(zyn::Instance* instance, float seconds);
   /// The health component's callback for the NPC's instance: a hit of damage type 1 arms the
@@ -1474,6 +1478,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   int32_t orderState = 0;
   zyn::InstanceHandle followHandle = {0, 0};  ///< what a follow command follows; none: {0, 0}
   bool followInstanceClose = false;  ///< the follow keeps close to what it follows
+  uint32_t lastInCoverRange = 0;  ///< game milliseconds: when a target last came within hold-cover range
   uint32_t lastInvestigationEnd = 0;  ///< game milliseconds: when its last investigation ended; 0: never
   /// The instance the NPC supports, and the count of its support that must reach the
   /// definition's interaction limit before the support goal holds.

@@ -72,6 +72,24 @@ bool FollowPatrol(GoapAgent& agent, GoapActionParams& goal);
 /// FollowPatrolAtStop: no exclusive request and at a low-level point, then FollowPatrol.
 bool FollowPatrolAtStop(GoapAgent& agent, GoapActionParams& goal);
 
+/// Healthy enough to engage: its squad does not stop at each waypoint, and with a least health
+/// in the definition it has a health component with at least that much.
+bool IsHealthyEnough(const NpcComponent& npc);
+/// EngageTarget: a live target, no cover check armed but not active, healthy enough; an
+/// instance goal on the target, with the NPC's choice of foe (objects skipped) beside a target
+/// that offers an attack interaction.
+bool EngageTarget(GoapAgent& agent, GoapActionParams& goal);
+/// HoldCover: settled in the cover it reserved, no cover check active, not held, with an attack
+/// target or a target; in assault mode once 6 s have passed since the assault began and while
+/// not suppressed; else while the target is within the definition's hold range (stamping
+/// `lastInCoverRange`), outside the cover's angle, or the cover is no longer available. Fills
+/// nothing.
+bool HoldCover(GoapAgent& agent, GoapActionParams& goal);
+/// CheckDisturbance: no cover held or approached; the nearest live hostile sensed within the
+/// last second inside the definition's band, where a step towards it is reachable and the NPC
+/// sees it; a walking move to the end of that step.
+bool CheckDisturbance(GoapAgent& agent, GoapActionParams& goal);
+
 /// The interaction goal rule of the follow, use and support goals: the subject offers the NPC
 /// an interaction of `kind`, the NPC is carefree, and a squad member not kept close to a
 /// subject with at most one user has it within the squad's follow reach (nearer while the

@@ -25,3 +25,12 @@ inline constexpr uint32_t kNpcInvestigatesKnownHostile = 0x8;
 inline constexpr uint32_t kNpcInvestigationRadiusOffset = 0x2D4;
 inline constexpr uint32_t kNpcInvestigationSlotOffset = 0x30C;
 inline constexpr uint32_t kNpcReactedInvestigationSlotOffset = 0x30D;
+/// The engage goal: the least health (i32; not positive: any) an NPC engages with.
+inline constexpr uint32_t kNpcEngageMinHealthOffset = 0x560;
+/// The hold-cover goal: the distance (float) within which a target keeps the NPC in its cover.
+inline constexpr uint32_t kNpcHoldCoverRangeOffset = 0xA20;
+/// The disturbance check: its distance band (floats) and how far (float) the NPC steps towards
+/// the disturbance.
+inline constexpr uint32_t kNpcDisturbanceMinOffset = 0x398;
+inline constexpr uint32_t kNpcDisturbanceMaxOffset = 0x39C;
+inline constexpr uint32_t kNpcDisturbanceStepOffset = 0x3A0;

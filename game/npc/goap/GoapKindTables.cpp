@@ -52,6 +52,9 @@ constexpr std::array<GoalCheck, kGoapGoalKinds> MakeGoalCheckTable() {
   table[kGoalUseInteraction] = GoalCheck{&UseInteraction};
   table[kGoalSupportInstance] = GoalCheck{&SupportInstance};
   table[kGoalFollowPatrol] = GoalCheck{&FollowPatrol};
+  table[kGoalEngageTarget] = GoalCheck{&EngageTarget};
+  table[kGoalHoldCover] = GoalCheck{&HoldCover};
+  table[kGoalCheckDisturbance] = GoalCheck{&CheckDisturbance};
   table[kGoalFollowPatrolAtStop] = GoalCheck{&FollowPatrolAtStop};
   return table;
 }

@@ -57,15 +57,18 @@ bool NearestSpot(const NpcComponent& npc, const zyn::Vector3& at, zyn::Vector3* 
 
 }  // namespace
 
+void NpcComponent::RefreshSenseMemory() {
+  senses.ExpireEntries();
+  if ((senses.stateFlags & kSweepAllowed) == 0 || !sensingEnabled) return;
+  if ((senses.stateFlags & kSweepRegistered) != 0)
+    senses.SweepRegistered(SenSys::kSenseEveryKind);
+  else
+    senses.SweepNearby(SenSys::kSenseEveryKind);
+}
+
 bool NpcComponent::PickStimulusToInvestigate(NpcStimulusChoice* out) {
   if (npcData == nullptr || instance == nullptr) return false;
-  senses.ExpireEntries();
-  if ((senses.stateFlags & kSweepAllowed) != 0 && sensingEnabled) {
-    if ((senses.stateFlags & kSweepRegistered) != 0)
-      senses.SweepRegistered(SenSys::kSenseEveryKind);
-    else
-      senses.SweepNearby(SenSys::kSenseEveryKind);
-  }
+  RefreshSenseMemory();
   // The investigating allies, counted once.
   BattleConductor& conductor = BattleConductor::Get();
   const NpcComponent* allies[BattleConductor::kMaxIndividuals];
