@@ -634,6 +634,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// the senses may sweep and sensing is on, sweeps every sense (the registered lists when the
   /// senses say so, else the nearby instances).
   void RefreshSenseMemory();
+  /// Whether a point lies in fire. Subsystem 15's: fire is not tracked by place yet, so no
+  /// point is (its neutral answer).
+  bool IsPointInFire(const zyn::Vector3& point) const;
   /// Records the instance as seen for `seconds` (below 0: ten days); nothing for null.
   void RememberInstance(zyn::Instance* instance, float seconds);
   /// The health component's callback for the NPC's instance: a hit of damage type 1 arms the

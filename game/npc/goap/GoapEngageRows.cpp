@@ -71,8 +71,7 @@ bool HoldCover(GoapAgent& agent, GoapActionParams&) {
   if (subject == nullptr) return false;
   const uint32_t now = NpcNow();
   if (npc->assaultMode) return now - npc->assaultBegin >= kAssaultHoldMs && !npc->suppressed;
-  const float range = ReadNpcWord<float>(*npc->npcData, kNpcHoldCoverRangeOffset);
-  if (npc->GetTargetInfo(*subject).distance <= range) {
+  if (npc->GetTargetInfo(*subject).distance <= npc->npcData->coverLeaveDistance) {
     npc->lastInCoverRange = now;
     return true;
   }

@@ -90,6 +90,13 @@ bool HoldCover(GoapAgent& agent, GoapActionParams& goal);
 /// sees it; a walking move to the end of that step.
 bool CheckDisturbance(GoapAgent& agent, GoapActionParams& goal);
 
+/// TakeCover: no exclusive request, carefree, a cover check armed on an available point (one
+/// gone or unavailable ends the check), not settled in it already (still valid, or within the
+/// definition's reach of it), with a descriptor, not in fire (unless fire-immune; in fire ends
+/// the check). A squad member the definition releases stops following its squad. A move to the
+/// point with its near radius as band, marked as a cover move, run or walked by the definition.
+bool TakeCover(GoapAgent& agent, GoapActionParams& goal);
+
 /// The interaction goal rule of the follow, use and support goals: the subject offers the NPC
 /// an interaction of `kind`, the NPC is carefree, and a squad member not kept close to a
 /// subject with at most one user has it within the squad's follow reach (nearer while the

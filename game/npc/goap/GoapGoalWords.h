@@ -27,8 +27,9 @@ inline constexpr uint32_t kNpcInvestigationSlotOffset = 0x30C;
 inline constexpr uint32_t kNpcReactedInvestigationSlotOffset = 0x30D;
 /// The engage goal: the least health (i32; not positive: any) an NPC engages with.
 inline constexpr uint32_t kNpcEngageMinHealthOffset = 0x560;
-/// The hold-cover goal: the distance (float) within which a target keeps the NPC in its cover.
-inline constexpr uint32_t kNpcHoldCoverRangeOffset = 0xA20;
+/// The take-cover goal: how near (float) to the approach of the cover it stands in an NPC
+/// counts as there already.
+inline constexpr uint32_t kNpcCoverThereOffset = 0xA28;
 /// The disturbance check: its distance band (floats) and how far (float) the NPC steps towards
 /// the disturbance.
 inline constexpr uint32_t kNpcDisturbanceMinOffset = 0x398;

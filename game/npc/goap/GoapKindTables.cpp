@@ -54,6 +54,7 @@ constexpr std::array<GoalCheck, kGoapGoalKinds> MakeGoalCheckTable() {
   table[kGoalFollowPatrol] = GoalCheck{&FollowPatrol};
   table[kGoalEngageTarget] = GoalCheck{&EngageTarget};
   table[kGoalHoldCover] = GoalCheck{&HoldCover};
+  table[kGoalTakeCover] = GoalCheck{&TakeCover};
   table[kGoalCheckDisturbance] = GoalCheck{&CheckDisturbance};
   table[kGoalFollowPatrolAtStop] = GoalCheck{&FollowPatrolAtStop};
   return table;

@@ -1,5 +1,5 @@
-// The goal checks around a fight: engaging the target, holding the cover the NPC stands in,
-// and stepping towards a hostile it has just sensed.
+// The goal checks around a fight: engaging the target, taking and holding cover, and stepping
+// towards a hostile the NPC has just sensed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -124,11 +124,11 @@ class GoapHoldCoverTest : public GoapEngageRowsTest {
     npc->commands.coverReserved = true;
     npc->inCover = true;
     npc->SetTarget(&enemy, true);
-    Word<float>(kNpcHoldCoverRangeOffset, 400.0f);
+    world.data.Data().coverLeaveDistance = 400.0f;
   }
   ~GoapHoldCoverTest() override { zyn::ClearLoadedAiData(); }
 
-  AiUnit unit{kUnit, "cover 0 0 0 1\ncover-kind 0 -1 0 45 1 0\n"};
+  AiUnit unit{kUnit, "cover 0 0 0 1\ncover-kind 0 -1 0 45 1 0\ncover-approach 40 150 100 0 0\n"};
 };
 
 TEST_F(GoapHoldCoverTest, TheCoverHoldsWhileTheTargetIsNearOrOutflanksItOrTheCoverCloses) {
@@ -175,6 +175,38 @@ TEST_F(GoapHoldCoverTest, AnAssaultingNpcHoldsItsCoverSixSecondsAfterTheAssaultB
   EXPECT_TRUE(Check(GOAP::kGoalHoldCover));
   npc->suppressed = true;
   EXPECT_FALSE(Check(GOAP::kGoalHoldCover)) << "suppressed";
+}
+
+TEST_F(GoapHoldCoverTest, TakingCoverWalksToTheCheckedPointUnlessTheNpcIsThereOrThePointIsGone) {
+  EXPECT_FALSE(Check(GOAP::kGoalTakeCover)) << "no cover check";
+  npc->coverRefs[NpcComponent::kCheckedCover] = {kUnit, 0};
+  npc->coverCheckArmed = true;
+  Word<float>(kNpcCoverThereOffset, 50.0f);
+  EXPECT_FALSE(Check(GOAP::kGoalTakeCover)) << "settled in that cover already";
+  npc->inCover = false;
+  npc->instance->position = {300.0f, 0.0f, 0.0f, 0.0f};
+  ASSERT_TRUE(Check(GOAP::kGoalTakeCover));
+  const Move& move = GOAP::MoveRequirementOf(goal);
+  EXPECT_FLOAT_EQ(move.position.x, 0.0f);
+  EXPECT_TRUE(move.Has(Move::kFixedPosition));
+  EXPECT_FLOAT_EQ(move.minDistance, 0.0f);
+  EXPECT_FLOAT_EQ(move.maxDistance, 100.0f) << "the cover's near radius";
+  EXPECT_FLOAT_EQ(move.giveUpDistance, 750.0f);
+  EXPECT_EQ(move.markupUnit, kUnit);
+  EXPECT_EQ(move.markupIndex, 0);
+  EXPECT_TRUE(move.Has3(Move::kMarkupDestination));
+  EXPECT_TRUE(move.Has2(Move::kNoTargetFacing));
+  EXPECT_TRUE(move.Has2(Move::kNoDistanceRun));
+  EXPECT_FALSE(move.Has2(Move::kRun));
+  world.data.Data().guardFlags |= NpcData::kCoverRun;
+  ASSERT_TRUE(Check(GOAP::kGoalTakeCover));
+  EXPECT_TRUE(move.Has2(Move::kRun));
+  EXPECT_FALSE(move.Has2(Move::kNoDistanceRun));
+
+  ResolveNpcCover({kUnit, 0})->flags |= zyn::CoverPoint::kDisabled;
+  EXPECT_FALSE(Check(GOAP::kGoalTakeCover)) << "the point was switched off";
+  EXPECT_FALSE(npc->coverCheckArmed) << "the check ends";
+  EXPECT_FALSE(npc->coverRefs[NpcComponent::kCheckedCover].IsSet());
 }
 
 TEST_F(GoapEngageRowsTest, ADisturbanceIsTheNearestFreshHostileWithinTheBand) {
