@@ -179,6 +179,16 @@ static_assert(offsetof(StimulusGoal, source) == 16 && offsetof(StimulusGoal, kin
 static_assert(offsetof(StimulusGoal, time) == 28 && offsetof(StimulusGoal, playAnimation) == 32);
 static_assert(offsetof(StimulusGoal, unbounded) == 34 && sizeof(StimulusGoal) <= kGoapArgumentBytes);
 
+/// A guard's arguments: the threat an ally is guarded against, the ally, and the point from
+/// which the guard stands between them (words 4 to 7).
+struct [[gnu::may_alias]] GuardArguments {
+  zyn::InstanceHandle threat = {0, 0};
+  zyn::InstanceHandle ally = {0, 0};
+  zyn::Vector3 guardPosition = {};
+};
+static_assert(offsetof(GuardArguments, ally) == 8 && offsetof(GuardArguments, guardPosition) == 16);
+static_assert(sizeof(GuardArguments) <= kGoapArgumentBytes);
+
 /// The forms over a record's argument block.
 inline MoveRequirement& MoveRequirementOf(GoapActionParams& params) { return *reinterpret_cast<MoveRequirement*>(&params); }
 inline const MoveRequirement& MoveRequirementOf(const GoapActionParams& params) {
@@ -198,6 +208,10 @@ inline InteractionGoal& InteractionGoalOf(GoapActionParams& params) {
 inline StimulusGoal& StimulusGoalOf(GoapActionParams& params) { return *reinterpret_cast<StimulusGoal*>(&params); }
 inline WaypointRequirement& WaypointRequirementOf(GoapActionParams& params) {
   return *reinterpret_cast<WaypointRequirement*>(&params);
+}
+inline GuardArguments& GuardArgumentsOf(GoapActionParams& params) { return *reinterpret_cast<GuardArguments*>(&params); }
+inline const GuardArguments& GuardArgumentsOf(const GoapActionParams& params) {
+  return *reinterpret_cast<const GuardArguments*>(&params);
 }
 
 /// Makes an instance goal on `subject` (and `second`) of the record, its other words cleared.

@@ -90,6 +90,12 @@ bool HoldCover(GoapAgent& agent, GoapActionParams& goal);
 /// sees it; a walking move to the end of that step.
 bool CheckDisturbance(GoapAgent& agent, GoapActionParams& goal);
 
+/// GuardSquadmate: the definition guards squad members, the NPC has a target and a squad; of
+/// the other members busy at a live object they use first or are using, the one nearest the
+/// target for which a guard point exists within 100 of navigable ground. The target, the
+/// member and the guard point as guard arguments.
+bool GuardSquadmate(GoapAgent& agent, GoapActionParams& goal);
+
 /// TakeCover: no exclusive request, carefree, a cover check armed on an available point (one
 /// gone or unavailable ends the check), not settled in it already (still valid, or within the
 /// definition's reach of it), with a descriptor, not in fire (unless fire-immune; in fire ends

@@ -55,6 +55,7 @@ constexpr std::array<GoalCheck, kGoapGoalKinds> MakeGoalCheckTable() {
   table[kGoalEngageTarget] = GoalCheck{&EngageTarget};
   table[kGoalHoldCover] = GoalCheck{&HoldCover};
   table[kGoalTakeCover] = GoalCheck{&TakeCover};
+  table[kGoalGuardSquadmate] = GoalCheck{&GuardSquadmate};
   table[kGoalCheckDisturbance] = GoalCheck{&CheckDisturbance};
   table[kGoalFollowPatrolAtStop] = GoalCheck{&FollowPatrolAtStop};
   return table;

@@ -46,6 +46,7 @@ enum GoalKind : int8_t {
   kGoalAirborne = 9,
   kGoalFlee = 10,
   kGoalTakeCover = 11,
+  kGoalGuardSquadmate = 12,
   kGoalHoldCover = 13,
   kGoalInvestigate = 16,
   kGoalEngageSighted = 17,

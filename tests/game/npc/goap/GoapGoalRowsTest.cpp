@@ -12,7 +12,6 @@
 #include "engine/core/statics/Service.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/actions/GuardArguments.h"
 #include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapArgumentForms.h"
@@ -195,7 +194,7 @@ TEST_F(GoapGoalRowsTest, EngagingOnSightNeedsTheReactionWindowAndTheEngageSwitch
 TEST_F(GoapGoalRowsTest, TheGuardCallForHelpAndStanceRowsTestWhatTheirActionsNeed) {
   zyn::Instance& threat = world.SpawnHostile(20, {600.0f, 0.0f, 0.0f, 0.0f});
   GoapActionParams wanted{};
-  auto& guard = *reinterpret_cast<GuardArguments*>(&wanted);
+  auto& guard = GOAP::GuardArgumentsOf(wanted);
   guard.guardPosition = {100.0f, 50.0f, 0.0f, 0.0f};
   EXPECT_FALSE(Precondition(GOAP::kActionGuardAlly, wanted)) << "no threat named";
   guard.threat = threat.handle;
