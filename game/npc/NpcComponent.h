@@ -637,6 +637,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Whether a point lies in fire. Subsystem 15's: fire is not tracked by place yet, so no
   /// point is (its neutral answer).
   bool IsPointInFire(const zyn::Vector3& point) const;
+  /// How much of a threat `target` is to fire at from cover (0: none, refused), with the
+  /// instance to search cover against instead (null: the target itself). The ranged attack's:
+  /// until it rates threats every target rates 0.
+  float RateTargetThreat(zyn::Instance& target, zyn::Instance** substitute);
   /// Records the instance as seen for `seconds` (below 0: ten days); nothing for null.
   void RememberInstance(zyn::Instance* instance, float seconds);
   /// The health component's callback for the NPC's instance: a hit of damage type 1 arms the

@@ -1,4 +1,5 @@
-// The native goal check that walks the NPC into the cover point it is checking.
+// The native goal checks that walk the NPC into the cover point it is checking, and that
+// send a ranged fighter into cover.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include "game/npc/goap/GoapArgumentForms.h"
 #include "game/npc/goap/GoapGoalChecks.h"
 #include "game/npc/goap/GoapGoalWords.h"
+#include "game/npc/senses/SenseSystem.h"
+#include "game/npc/squads/NpcSquads.h"
 #include "game/npc/targeting/NpcTargetingData.h"
 
 namespace {
@@ -72,4 +75,48 @@ bool TakeCover(GoapAgent& agent, GoapActionParams& goal) {
   move.flags2 = static_cast<uint8_t>(move.flags2 | GOAP::MoveRequirement::kNoTargetFacing |
                                      (run ? GOAP::MoveRequirement::kRun : GOAP::MoveRequirement::kNoDistanceRun));
   return true;
+}
+
+float NpcComponent::RateTargetThreat(zyn::Instance&, zyn::Instance** substitute) {
+  if (substitute != nullptr) *substitute = nullptr;
+  return 0.0f;
+}
+
+namespace {
+
+/// The ranged-cover arguments once a cover is chosen: the stay, the threat distance, the gaze
+/// gate and whether a suppressed NPC stays.
+void FillRangedCover(const NpcData& data, uint32_t flags, GOAP::CoverArguments& cover) {
+  cover.minTime = ReadNpcWord<float>(data, kNpcRangedCoverMinTimeOffset);
+  cover.maxTime = ReadNpcWord<float>(data, kNpcRangedCoverMaxTimeOffset);
+  cover.minThreatDistance = ReadNpcWord<float>(data, kNpcRangedCoverThreatDistanceOffset);
+  cover.exposureGate = ReadNpcWord<float>(data, kNpcRangedCoverExposureOffset) * SenSys::kDegreesToRadians;
+  if ((flags & kNpcRangedCoverStaysSuppressed) != 0) cover.coverFlags |= GOAP::CoverArguments::kStayWhileSuppressed;
+}
+
+}  // namespace
+
+bool RangedCover(GoapAgent& agent, GoapActionParams& goal) {
+  NpcComponent* npc = AgentNpc(agent);
+  if (npc == nullptr || npc->npcData == nullptr || npc->instance == nullptr) return false;
+  const NpcData& data = *npc->npcData;
+  const uint32_t flags = ReadNpcWord<uint32_t>(data, kNpcRangedCoverFlagsOffset);
+  if ((flags & kNpcRangedCoverOn) == 0 || !FreeToMove(*npc, true)) return false;
+  if ((flags & kNpcRangedCoverNoShield) != 0 && npc->shieldPresent) return false;
+  GOAP::CoverArguments& cover = GOAP::CoverArgumentsOf(goal);
+  cover.Reset();
+  const NpcCoverRef approached = npc->coverRefs[NpcComponent::kApproachedCover];
+  if (ResolveNpcCover(approached) != nullptr) {
+    cover.coverUnit = approached.unitId;
+    cover.coverIndex = approached.index;
+    FillRangedCover(data, flags, cover);
+    return true;
+  }
+  zyn::Instance* squad = npc->GetSquadInstance();
+  zyn::Instance* subject = squad != nullptr ? GetNpcSquads().Target(*squad) : nullptr;
+  if (subject == nullptr) subject = npc->GetTarget();
+  zyn::Instance* substitute = nullptr;
+  if (subject == nullptr || npc->RateTargetThreat(*subject, &substitute) == 0.0f) return false;
+  // The cover search against a rated threat comes with the rating itself.
+  return false;
 }

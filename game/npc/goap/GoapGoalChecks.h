@@ -103,6 +103,12 @@ bool GuardSquadmate(GoapAgent& agent, GoapActionParams& goal);
 /// point with its near radius as band, marked as a cover move, run or walked by the definition.
 bool TakeCover(GoapAgent& agent, GoapActionParams& goal);
 
+/// RangedCover: the definition sends it into cover (not while it carries a shield, when it says
+/// so), free to move; the cover arguments reset, then the cover it is approaching, or a cover
+/// against its squad's (else its own) target once that target rates as a threat; the stay,
+/// threat distance and gaze gate of the definition.
+bool RangedCover(GoapAgent& agent, GoapActionParams& goal);
+
 /// The interaction goal rule of the follow, use and support goals: the subject offers the NPC
 /// an interaction of `kind`, the NPC is carefree, and a squad member not kept close to a
 /// subject with at most one user has it within the squad's follow reach (nearer while the

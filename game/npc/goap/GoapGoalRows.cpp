@@ -243,9 +243,9 @@ bool Investigate(GoapAgent& agent, GoapActionParams& goal) {
   std::memset(static_cast<void*>(&goal), 0, kGoapArgumentBytes);
   GOAP::StimulusGoal& filled = GOAP::StimulusGoalOf(goal);
   filled.position = stimulus.point;
-  filled.source = stimulus.source;
-  filled.kind = stimulus.kind;
-  filled.time = stimulus.lastTime;
+  filled.subject = stimulus.source;
+  filled.stimulusType = stimulus.kind;
+  filled.stimulusTime = stimulus.lastTime;
   const bool recent = npc->lastInvestigationEnd != kNeverInvestigated && NpcNow() - npc->lastInvestigationEnd < kReinvestigateMs;
   filled.playAnimation = !fallback && !holdsStill && (stimulus.reacted || !recent) ? 1 : 0;
   bool lowAlert = !stimulus.reacted;

@@ -35,3 +35,14 @@ inline constexpr uint32_t kNpcCoverThereOffset = 0xA28;
 inline constexpr uint32_t kNpcDisturbanceMinOffset = 0x398;
 inline constexpr uint32_t kNpcDisturbanceMaxOffset = 0x39C;
 inline constexpr uint32_t kNpcDisturbanceStepOffset = 0x3A0;
+/// The ranged-cover goal: its flag word (bit 0 on, bit 1 not while carrying a shield, bit 3
+/// stay while suppressed), the least threat distance, the stay's bounds (seconds) and the
+/// exposure gate (degrees).
+inline constexpr uint32_t kNpcRangedCoverFlagsOffset = 0xA88;
+inline constexpr uint32_t kNpcRangedCoverOn = 0x1;
+inline constexpr uint32_t kNpcRangedCoverNoShield = 0x2;
+inline constexpr uint32_t kNpcRangedCoverStaysSuppressed = 0x8;
+inline constexpr uint32_t kNpcRangedCoverThreatDistanceOffset = 0xAA0;
+inline constexpr uint32_t kNpcRangedCoverMinTimeOffset = 0xAA8;
+inline constexpr uint32_t kNpcRangedCoverMaxTimeOffset = 0xAAC;
+inline constexpr uint32_t kNpcRangedCoverExposureOffset = 0xAD0;

@@ -209,6 +209,33 @@ TEST_F(GoapHoldCoverTest, TakingCoverWalksToTheCheckedPointUnlessTheNpcIsThereOr
   EXPECT_FALSE(npc->coverRefs[NpcComponent::kCheckedCover].IsSet());
 }
 
+TEST_F(GoapHoldCoverTest, ARangedFighterTakesTheCoverItApproachesWithTheDefinitionsStay) {
+  npc->locomotion.mover = std::make_unique<FakeMover>();
+  Word<float>(kNpcRangedCoverMinTimeOffset, 2.0f);
+  Word<float>(kNpcRangedCoverMaxTimeOffset, 5.0f);
+  Word<float>(kNpcRangedCoverThreatDistanceOffset, 300.0f);
+  Word<float>(kNpcRangedCoverExposureOffset, 90.0f);
+  npc->coverRefs[NpcComponent::kApproachedCover] = {kUnit, 0};
+  EXPECT_FALSE(Check(GOAP::kGoalRangedCover)) << "the definition does not ask for it";
+  Word<uint32_t>(kNpcRangedCoverFlagsOffset, kNpcRangedCoverOn | kNpcRangedCoverNoShield | kNpcRangedCoverStaysSuppressed);
+  ASSERT_TRUE(Check(GOAP::kGoalRangedCover));
+  const GOAP::CoverArguments& cover = GOAP::CoverArgumentsOf(goal);
+  EXPECT_EQ(cover.coverUnit, kUnit);
+  EXPECT_EQ(cover.coverIndex, 0);
+  EXPECT_EQ(cover.coverInstance, (zyn::InstanceHandle{0, 0}));
+  EXPECT_FLOAT_EQ(cover.minTime, 2.0f);
+  EXPECT_FLOAT_EQ(cover.maxTime, 5.0f);
+  EXPECT_FLOAT_EQ(cover.minThreatDistance, 300.0f);
+  EXPECT_NEAR(cover.exposureGate, 1.5707964f, 1e-5f);
+  EXPECT_EQ(cover.coverFlags, GOAP::CoverArguments::kStayWhileSuppressed);
+  npc->shieldPresent = true;
+  EXPECT_FALSE(Check(GOAP::kGoalRangedCover)) << "it carries a shield";
+  npc->shieldPresent = false;
+  npc->coverRefs[NpcComponent::kApproachedCover] = {};
+  EXPECT_FALSE(Check(GOAP::kGoalRangedCover)) << "its target rates as no threat yet";
+  EXPECT_EQ(cover.coverUnit, -1) << "the refusal leaves the block reset";
+}
+
 TEST_F(GoapEngageRowsTest, ADisturbanceIsTheNearestFreshHostileWithinTheBand) {
   Word<float>(kNpcDisturbanceMinOffset, 200.0f);
   Word<float>(kNpcDisturbanceMaxOffset, 1200.0f);
