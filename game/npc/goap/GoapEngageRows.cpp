@@ -113,7 +113,9 @@ bool CheckDisturbance(GoapAgent& agent, GoapActionParams& goal) {
   if (source == nullptr) return false;
   const zyn::Vector3 from = npc->instance->position;
   const zyn::Vector3 towards = {source->position.x - from.x, source->position.y - from.y, source->position.z - from.z, 0.0f};
-  const float scale = step / std::sqrt(zyn::DistanceSquared3(source->position, from));
+  const float length = std::sqrt(zyn::DistanceSquared3(source->position, from));
+  if (!(length > 0.0f)) return false;  // a band reaching down to 0 may name a hostile at the NPC itself
+  const float scale = step / length;
   const zyn::Vector3 point = {from.x + towards.x * scale, from.y + towards.y * scale, from.z + towards.z * scale, 0.0f};
   if (!npc->CanReachPoint(from, point)) return false;
   NpcSightQuery sight;
