@@ -1,8 +1,10 @@
 #pragma once
-// The native goal checks of the goal check table that read the NPC alone: whether it is on
-// the ground or in the air, has a hostile target, or is held down by a suppressor. Each takes
-// the planning agent (its owner's NPC) and the goal's parameters, which it fills only when it
-// passes; an agent without an NPC fails every check.
+// The native goal checks of the goal check table (GoapKindTables.cpp), by what they weigh:
+// the NPC alone here and in GoapGoalChecks.cpp, the NPC against others (GoapGoalRows.cpp),
+// patrols, fights, cover and squad guards (GoapPatrolRows, GoapEngageRows, GoapCoverRows,
+// GoapSquadRows). Each takes the planning agent (its owner's NPC) and the goal's parameters,
+// which it fills only when it passes (the ranged-cover check resets its block first); an
+// agent without an NPC fails every check.
 
 #include "engine/core/events/EventManager.h"
 #include "game/npc/goap/GoapRecords.h"
