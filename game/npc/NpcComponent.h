@@ -147,6 +147,16 @@ struct NpcCoverRef {
   bool operator==(const NpcCoverRef&) const = default;
 };
 
+/// The heard stimulus an NPC chose to investigate (a runtime answer).
+struct NpcStimulusChoice {
+  float distanceSq = 0.0f;     ///< from the NPC to the stimulus
+  zyn::Vector3 point = {};     ///< the navigable spot to walk to
+  int32_t kind = 0;            ///< the stimulus kind
+  uint32_t lastTime = 0;       ///< game milliseconds of its last update
+  zyn::InstanceHandle source = {0, 0};
+  bool reacted = false;        ///< the NPC reacts to its kind
+};
+
 /// An instance related to an NPC, as the NPC's relation kinds name it (a runtime record).
 struct NpcRelationLink {
   zyn::Instance* related = nullptr;  ///< null: no relation of that kind
@@ -613,6 +623,24 @@ class NpcComponent final : public zyn::ISavableComponent {
                 int32_t stimulusKind);
   /// True for stimulus kind 2 and every kind of the definition's reaction list.
   bool ReactsToStimulus(int32_t kind) const;
+  /// The heard stimulus most worth investigating (expired entries dropped and every sense
+  /// swept first): stimulus kind 2 before all, reacted kinds before the rest and kind 5 before
+  /// the other unreacted ones, nearer first within the investigation radius; none already
+  /// investigated, not yet begun (one beginning within 0.75 s raises the controller's reaction
+  /// delay), from a hostile source seen now, or, unreacted, where an investigating ally
+  /// already looks. False for none.
+  bool PickStimulusToInvestigate(NpcStimulusChoice* out);
+  /// Brings the sense memory up to date for a goal check: drops the expired entries and, while
+  /// the senses may sweep and sensing is on, sweeps every sense (the registered lists when the
+  /// senses say so, else the nearby instances).
+  void RefreshSenseMemory();
+  /// Whether a point lies in fire. Subsystem 15's: fire is not tracked by place yet, so no
+  /// point is (its neutral answer).
+  bool IsPointInFire(const zyn::Vector3& point) const;
+  /// How much of a threat `target` is to fire at from cover (0: none, refused), with the
+  /// instance to search cover against instead (null: the target itself). The ranged attack's:
+  /// until it rates threats every target rates 0.
+  float RateTargetThreat(zyn::Instance& target, zyn::Instance** substitute);
   /// Records the instance as seen for `seconds` (below 0: ten days); nothing for null.
   void RememberInstance(zyn::Instance* instance, float seconds);
   /// The health component's callback for the NPC's instance: a hit of damage type 1 arms the
@@ -1375,6 +1403,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::InstanceHandle forcedTarget = {0, 0};
   zyn::InstanceHandle forcedFleeTarget = {0, 0};
   zyn::InstanceHandle forcedNextAttackTarget = {0, 0};
+  /// A hostile the NPC knows of without having heard it, which an investigation may fall back
+  /// on; set by level logic. None: {0, 0}.
+  zyn::InstanceHandle knownHostile = {0, 0};
   zyn::InstanceHandle focusObject = {0, 0};
   zyn::InstanceHandle investigated = {0, 0};
   zyn::InstanceHandle stimulusFriend = {0, 0};
@@ -1461,6 +1492,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   int32_t orderState = 0;
   zyn::InstanceHandle followHandle = {0, 0};  ///< what a follow command follows; none: {0, 0}
   bool followInstanceClose = false;  ///< the follow keeps close to what it follows
+  uint32_t lastInCoverRange = 0;  ///< game milliseconds: when a target last came within hold-cover range
+  uint32_t lastInvestigationEnd = 0;  ///< game milliseconds: when its last investigation ended; 0: never
   /// The instance the NPC supports, and the count of its support that must reach the
   /// definition's interaction limit before the support goal holds.
   zyn::InstanceHandle supportHandle = {0, 0};

@@ -324,6 +324,9 @@ struct NpcData {
   static constexpr uint32_t kGuardSearchPoint = 0x1;
   static constexpr uint32_t kGuardAtStart = 0x2;
   static constexpr uint32_t kGuardAfterCoverCheck = 0x4;
+  static constexpr uint32_t kCoverSquadRelease = 0x10;  ///< of `guardFlags`: taking cover stops following the squad
+  static constexpr uint32_t kCoverRun = 0x8;            ///< of `guardFlags`: the NPC runs into cover
+  static constexpr uint32_t kGuardsSquadmates = 0x20;   ///< of `guardFlags`: guards members at their objects
   static constexpr uint32_t kRangeMode = 0x2;  ///< of `flags`: the attack range by mode
   static constexpr uint32_t kDeathStimulusFlag = 0x2;
   static constexpr uint32_t kFocusAllowed = 0x1;

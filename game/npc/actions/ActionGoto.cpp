@@ -33,7 +33,7 @@ using Move = GOAP::MoveRequirement;
 /// The slack of an off-mesh tolerant destination.
 constexpr float kOffMeshSlack = 150.0f;
 /// Start: this near (squared) counts as standing at the destination.
-constexpr float kAtDestinationSquared = 0.1f;
+constexpr float kStartsAtDestinationSquared = 0.1f;
 /// A close start needs a band starting nearer than this.
 constexpr float kCloseStartBand = 100.0f;
 /// Stimulus kinds of a flanking and of a cover move.
@@ -209,7 +209,7 @@ int32_t Action_Goto::Start() {
   }
   if (cover == nullptr && !r.Has(Move::kCheckDirectPath) && !r.Has2(Move::kSightAtEnd) && !npc->inCover &&
       r.minDistance * r.minDistance <= d2 && d2 <= r.maxDistance * r.maxDistance) {
-    if (d2 <= kAtDestinationSquared || r.facingTolerance >= Move::kNoFacing ||
+    if (d2 <= kStartsAtDestinationSquared || r.facingTolerance >= Move::kNoFacing ||
         std::fabs(npc->GetFacingAngleTo(DestinationPoint())) < r.facingTolerance)
       return kGoapSucceeded;
   }

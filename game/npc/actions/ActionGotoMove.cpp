@@ -15,6 +15,7 @@
 #include "game/npc/actions/GoalVariables.h"
 #include "game/npc/cover/CoverServices.h"
 #include "game/npc/senses/NpcSightQuery.h"
+#include "game/npc/senses/SenseSystem.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ constexpr float kBackAwayFacingMargin = 200.0f;
 /// The move order's refresh near and far from the destination.
 constexpr uint32_t kReplanNearMs = 33, kReplanFarMs = 200;
 constexpr float kReplanNearSquared = 1000000.0f;
-constexpr float kDegreesToRadians = 0.017453292f;
 /// Slower than this an NPC may stop at a cover point's near edge; that edge counts only from
 /// this far out.
 constexpr float kSlowArrivalSpeed = 200.0f;
@@ -245,7 +245,7 @@ void Action_Goto::ChooseFacing(NpcComponent& npc, zyn::Instance* target, const z
   const Move& r = Requirement();
   const NpcData& data = *npc.npcData;
   const float attention = (gotoFlags_ & kCloseStart) != 0 ? data.closeStartDistance : data.attentionDistance;
-  const float attentionRadians = data.attentionDegrees * kDegreesToRadians;
+  const float attentionRadians = data.attentionDegrees * SenSys::kDegreesToRadians;
   zyn::Instance* watched = nullptr;
   if (r.Has(Move::kFixedPosition)) {
     zyn::Instance* own = npc.GetTarget();

@@ -29,7 +29,6 @@ constexpr float kTypeAHeight = 300.0f;
 constexpr float kRightAngleDegrees = 90.0f;
 constexpr float kFlankingScore = 0.5f, kNotFlankingPenalty = 0.75f;
 constexpr float kMarkedPenalty = 1000.0f;
-constexpr float kAnyCoverAngle = 179.0f;
 constexpr float kSightRange = 150.0f;
 constexpr float kCheckRadius = 75.0f;
 constexpr float kDangerMargin = 200.0f;
@@ -206,12 +205,7 @@ class Search {
     if (q_.threat != nullptr) {
       if (threatDistance < q_.minThreatDistance) return;
       if (q_.maxThreatDistance > 0.0f && threatDistance > q_.maxThreatDistance) return;
-      const float coverAngle = descriptor != nullptr ? descriptor->coverAngle : kRightAngleDegrees * 2.0f;
-      if (coverAngle < kAnyCoverAngle) {
-        const Vector3 d = CoverPointDirection(*point);
-        const Vector3 ahead = {at.x + d.x, at.y + d.y, at.z, 0.0f};
-        if (AngleBetweenDegrees(at, ahead, threat_) > coverAngle) return;
-      }
+      if (!CoverFacesThreat(*point, at, threat_)) return;
     }
     if (marked && npc_ != nullptr && threatDistance >= npc_->npcData->coverAllyCheckDistance &&
         GetCoverSearchChecks().AllyNear(*npc_, at, npc_->npcData->coverAllyRadius))

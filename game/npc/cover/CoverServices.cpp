@@ -1,15 +1,22 @@
 #include "game/npc/cover/CoverServices.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcGeometry.h"
 #include "game/npc/markers/UnitMarkers.h"
 
 namespace {
 
 uint32_t RoomOf(const zyn::CoverPoint& point) { return std::min(point.maxOccupants, zyn::CoverPoint::kMostOccupants); }
+
+/// A cover angle from which a point covers every direction, and the angle of a point without
+/// a descriptor.
+constexpr float kAnyCoverAngle = 179.0f;
+constexpr float kNoDescriptorCoverAngle = 180.0f;
 
 }  // namespace
 
@@ -67,4 +74,14 @@ uint32_t CoverPointFlags(const zyn::CoverPoint& point) {
 
 bool IsCoverPointMarked(const zyn::CoverPoint& point) {
   return (CoverPointFlags(point) & zyn::CoverDescriptor::kMarked) == zyn::CoverDescriptor::kMarked;
+}
+
+bool CoverFacesThreat(const zyn::CoverPoint& point, const zyn::Vector3& at, const zyn::Vector3& threat) {
+  const zyn::CoverDescriptor* descriptor = point.descriptor.Get();
+  const float coverAngle = descriptor != nullptr ? descriptor->coverAngle : kNoDescriptorCoverAngle;
+  if (coverAngle >= kAnyCoverAngle) return true;
+  const zyn::Vector3 d = CoverPointDirection(point);
+  const float bx = threat.x - at.x, by = threat.y - at.y;
+  const float degrees = std::fabs(std::atan2(d.x * by - d.y * bx, d.x * bx + d.y * by)) * kNpcDegreesPerRadian;
+  return degrees <= coverAngle;
 }

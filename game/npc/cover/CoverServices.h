@@ -31,6 +31,14 @@ bool IsCoverPointAvailable(const zyn::CoverPoint* point, const zyn::Instance* by
 zyn::Vector3 CoverPointPosition(const zyn::CoverPoint& point);
 /// The cover direction (row 1 of its placement).
 zyn::Vector3 CoverPointDirection(const zyn::CoverPoint& point);
+/// Whether a threat at `threat` lies within the point's cover angle about its cover direction,
+/// seen from `at` on the ground plane (any direction from 179 degrees; 180 without a
+/// descriptor).
+bool CoverFacesThreat(const zyn::CoverPoint& point, const zyn::Vector3& at, const zyn::Vector3& threat);
+/// The same seen from the point's own position.
+inline bool CoverFacesThreat(const zyn::CoverPoint& point, const zyn::Vector3& threat) {
+  return CoverFacesThreat(point, CoverPointPosition(point), threat);
+}
 /// The descriptor's flags (0 without one).
 uint32_t CoverPointFlags(const zyn::CoverPoint& point);
 /// Marked: the descriptor has bits 6 and 2.

@@ -5,7 +5,6 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/actions/GuardArguments.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapArgumentForms.h"
 #include "game/npc/goap/GoapCandidate.h"
@@ -16,14 +15,10 @@ namespace {
 /// The walk to a guard point ends this near it.
 constexpr float kGuardPointBand = 50.0f;
 
-const GuardArguments& GuardArgumentsOf(const GoapActionParams& params) {
-  return *reinterpret_cast<const GuardArguments*>(&params);
-}
-
 }  // namespace
 
 bool GuardAllyPrecondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams&, float&) {
-  const GuardArguments& guard = GuardArgumentsOf(wanted);
+  const GOAP::GuardArguments& guard = GOAP::GuardArgumentsOf(wanted);
   if (zyn::GetInstance(guard.threat) == nullptr) return false;
   if (GoapPlanStep* step = agent.Candidates().scratchStep) {
     GOAP::MoveRequirement& move = GOAP::MoveRequirementOf(step->childParams[0]);

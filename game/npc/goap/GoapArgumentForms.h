@@ -164,6 +164,134 @@ static_assert(offsetof(WaypointRequirement, waypointSet) == 2 && offsetof(Waypoi
 static_assert(offsetof(WaypointRequirement, arrivalKind) == 8 && offsetof(WaypointRequirement, assignSet) == 12);
 static_assert(offsetof(WaypointRequirement, run) == 13 && sizeof(WaypointRequirement) <= kGoapArgumentBytes);
 
+/// A goal on a heard stimulus, the investigation's arguments: where it was, what caused it,
+/// its kind and time, and how the investigation goes (with an animation, at low alert,
+/// unbounded by reach).
+struct [[gnu::may_alias]] StimulusGoal {
+  zyn::Vector3 position = {};
+  zyn::InstanceHandle subject = {0, 0};  ///< none: {0, 0}
+  int32_t stimulusType = 0;
+  uint32_t stimulusTime = 0;  ///< game milliseconds
+  uint8_t playAnimation = 0;
+  uint8_t lowAlert = 0;
+  uint8_t unbounded = 0;
+};
+static_assert(offsetof(StimulusGoal, subject) == 16 && offsetof(StimulusGoal, stimulusType) == 24);
+static_assert(offsetof(StimulusGoal, stimulusTime) == 28 && offsetof(StimulusGoal, playAnimation) == 32);
+static_assert(offsetof(StimulusGoal, unbounded) == 34 && sizeof(StimulusGoal) <= kGoapArgumentBytes);
+
+/// A guard's arguments: the threat an ally is guarded against, the ally, and the point from
+/// which the guard stands between them (words 4 to 7).
+struct [[gnu::may_alias]] GuardArguments {
+  zyn::InstanceHandle threat = {0, 0};
+  zyn::InstanceHandle ally = {0, 0};
+  zyn::Vector3 guardPosition = {};
+};
+static_assert(offsetof(GuardArguments, ally) == 8 && offsetof(GuardArguments, guardPosition) == 16);
+static_assert(sizeof(GuardArguments) <= kGoapArgumentBytes);
+
+/// An attack's wanted effect: whom it concerns (and whom instead), whom the precondition chose,
+/// what a toss throws, the cover point it attacks from, its band's upper end, the attack point
+/// on the target and its flags.
+struct [[gnu::may_alias]] AttackEffect {
+  // Bits of `attackEffectFlags`.
+  static constexpr uint8_t kSquadCoordinated = 1u << 0;  ///< the squad grants the slot
+  static constexpr uint8_t kUseCover = 1u << 1;          ///< the attack is made from `attackCoverRef`
+  static constexpr uint8_t kNoSlotNeeded = 1u << 2;      ///< no battle-conductor slot
+  static constexpr uint8_t kCloseApproach = 1u << 3;     ///< a seize's close approach
+  static constexpr uint8_t kFlankingMove = 1u << 4;      ///< the move to the attack position flanks
+  static constexpr int32_t kNoSlot = -1;
+
+  zyn::InstanceHandle subject = {0, 0};
+  zyn::InstanceHandle alternativeSubject = {0, 0};
+  zyn::InstanceHandle chosenTarget = {0, 0};
+  zyn::InstanceHandle tossObject = {0, 0};  ///< {0, 0} in fire mode
+  int16_t attackCoverUnit = -1;
+  int16_t attackCoverIndex = -1;
+  float range = 0.0f;
+  int32_t slot = kNoSlot;
+  uint8_t seizeAlternative = 0;
+  uint8_t attackEffectFlags = 0;
+};
+static_assert(offsetof(AttackEffect, alternativeSubject) == 0x08 && offsetof(AttackEffect, chosenTarget) == 0x10);
+static_assert(offsetof(AttackEffect, tossObject) == 0x18 && offsetof(AttackEffect, attackCoverUnit) == 0x20);
+static_assert(offsetof(AttackEffect, range) == 0x24 && offsetof(AttackEffect, slot) == 0x28);
+static_assert(offsetof(AttackEffect, seizeAlternative) == 0x2C && offsetof(AttackEffect, attackEffectFlags) == 0x2D);
+static_assert(sizeof(AttackEffect) <= kGoapArgumentBytes);
+
+/// What an object use asks: the object (a turret's target beside it), the interaction kind, its
+/// priority, and where the precondition put the NPC: the approach point, the point it faces
+/// and the interaction point taken.
+struct [[gnu::may_alias]] ObjectUseArguments {
+  static constexpr int32_t kNoPoint = -1;
+
+  zyn::InstanceHandle object = {0, 0};
+  zyn::InstanceHandle target = {0, 0};  ///< a turret's: what it shoots at
+  int32_t user = 0;                     ///< the interaction kind; 0: the object's first
+  uint8_t priority = 0;
+  zyn::Vector3 approachPoint = {};
+  zyn::Vector3 lookAt = {};
+  int32_t pointIndex = kNoPoint;
+};
+static_assert(offsetof(ObjectUseArguments, target) == 8 && offsetof(ObjectUseArguments, user) == 16);
+static_assert(offsetof(ObjectUseArguments, priority) == 20 && offsetof(ObjectUseArguments, approachPoint) == 32);
+static_assert(offsetof(ObjectUseArguments, lookAt) == 48 && offsetof(ObjectUseArguments, pointIndex) == 64);
+static_assert(sizeof(ObjectUseArguments) <= kGoapArgumentBytes);
+
+/// Where and how long an NPC takes cover: the cover point (or an NPC to take cover behind), the
+/// stay, how far the threat must keep, the gaze that pins it, and its flags.
+struct [[gnu::may_alias]] CoverArguments {
+  // Bits of `coverFlags`.
+  static constexpr uint8_t kBehindInstance = 1u << 0;   ///< cover behind `coverInstance`
+  static constexpr uint8_t kStayWhileSuppressed = 1u << 1;
+  /// A least threat distance below 0: the NPC kind's default.
+  static constexpr float kDefaultThreatDistance = -1.0f;
+
+  int16_t coverUnit = -1;  ///< below 0: no cover point
+  int16_t coverIndex = -1;
+  zyn::InstanceHandle coverInstance = {0, 0};
+  float minTime = 0.0f;  ///< seconds
+  float maxTime = 0.0f;  ///< seconds; a random stay when at least 0 and above `minTime`
+  float minThreatDistance = kDefaultThreatDistance;
+  float exposureGate = 0.0f;  ///< above 0: the pinned-by-gaze rule
+  uint8_t coverFlags = 0;
+
+  /// No cover, no stay, the default threat distance, no gaze rule, no flags.
+  void Reset() { *this = CoverArguments{}; }
+};
+static_assert(offsetof(CoverArguments, coverInstance) == 4 && offsetof(CoverArguments, minTime) == 12);
+static_assert(offsetof(CoverArguments, maxTime) == 16 && offsetof(CoverArguments, minThreatDistance) == 20);
+static_assert(offsetof(CoverArguments, exposureGate) == 24 && offsetof(CoverArguments, coverFlags) == 28);
+static_assert(sizeof(CoverArguments) <= kGoapArgumentBytes);
+
+/// The exit point a despawn walks to: the point, its sub-point (-1: the point itself), and
+/// whether the precondition found one.
+struct [[gnu::may_alias]] ExitArguments {
+  static constexpr int32_t kWholePoint = -1;
+
+  int16_t exitUnit = -1;  ///< below 0: none
+  int16_t exitIndex = -1;
+  int32_t exitSubPoint = kWholePoint;
+  uint8_t exitValid = 0;
+};
+static_assert(offsetof(ExitArguments, exitSubPoint) == 4 && offsetof(ExitArguments, exitValid) == 8);
+static_assert(sizeof(ExitArguments) <= kGoapArgumentBytes);
+
+/// A scripted input action: its id (0 or less: none), what to face first (an instance, else a
+/// point) within a tolerance, and whether to face before and while it plays.
+struct [[gnu::may_alias]] InputActionArguments {
+  int32_t actionId = 0;
+  int32_t word = 0;
+  zyn::InstanceHandle faceInstance = {0, 0};
+  zyn::Vector3 facePosition = {};  ///< without a live `faceInstance`
+  float faceTolerance = 0.0f;      ///< radians
+  uint8_t faceFirst = 0;
+  uint8_t keepFacing = 0;
+};
+static_assert(offsetof(InputActionArguments, faceInstance) == 8 && offsetof(InputActionArguments, facePosition) == 16);
+static_assert(offsetof(InputActionArguments, faceTolerance) == 32 && offsetof(InputActionArguments, faceFirst) == 36);
+static_assert(offsetof(InputActionArguments, keepFacing) == 37 && sizeof(InputActionArguments) <= kGoapArgumentBytes);
+
 /// The forms over a record's argument block.
 inline MoveRequirement& MoveRequirementOf(GoapActionParams& params) { return *reinterpret_cast<MoveRequirement*>(&params); }
 inline const MoveRequirement& MoveRequirementOf(const GoapActionParams& params) {
@@ -180,8 +308,28 @@ inline const InstanceGoal& InstanceGoalOf(const GoapActionParams& params) {
 inline InteractionGoal& InteractionGoalOf(GoapActionParams& params) {
   return *reinterpret_cast<InteractionGoal*>(&params);
 }
+inline StimulusGoal& StimulusGoalOf(GoapActionParams& params) { return *reinterpret_cast<StimulusGoal*>(&params); }
 inline WaypointRequirement& WaypointRequirementOf(GoapActionParams& params) {
   return *reinterpret_cast<WaypointRequirement*>(&params);
+}
+inline AttackEffect& AttackEffectOf(GoapActionParams& params) { return *reinterpret_cast<AttackEffect*>(&params); }
+inline const AttackEffect& AttackEffectOf(const GoapActionParams& params) {
+  return *reinterpret_cast<const AttackEffect*>(&params);
+}
+inline ObjectUseArguments& ObjectUseArgumentsOf(GoapActionParams& params) {
+  return *reinterpret_cast<ObjectUseArguments*>(&params);
+}
+inline CoverArguments& CoverArgumentsOf(GoapActionParams& params) { return *reinterpret_cast<CoverArguments*>(&params); }
+inline const CoverArguments& CoverArgumentsOf(const GoapActionParams& params) {
+  return *reinterpret_cast<const CoverArguments*>(&params);
+}
+inline ExitArguments& ExitArgumentsOf(GoapActionParams& params) { return *reinterpret_cast<ExitArguments*>(&params); }
+inline InputActionArguments& InputActionArgumentsOf(GoapActionParams& params) {
+  return *reinterpret_cast<InputActionArguments*>(&params);
+}
+inline GuardArguments& GuardArgumentsOf(GoapActionParams& params) { return *reinterpret_cast<GuardArguments*>(&params); }
+inline const GuardArguments& GuardArgumentsOf(const GoapActionParams& params) {
+  return *reinterpret_cast<const GuardArguments*>(&params);
 }
 
 /// Makes an instance goal on `subject` (and `second`) of the record, its other words cleared.

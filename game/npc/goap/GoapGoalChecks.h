@@ -1,8 +1,10 @@
 #pragma once
-// The native goal checks of the goal check table that read the NPC alone: whether it is on
-// the ground or in the air, has a hostile target, or is held down by a suppressor. Each takes
-// the planning agent (its owner's NPC) and the goal's parameters, which it fills only when it
-// passes; an agent without an NPC fails every check.
+// The native goal checks of the goal check table (GoapKindTables.cpp), by what they weigh:
+// the NPC alone here and in GoapGoalChecks.cpp, the NPC against others (GoapGoalRows.cpp),
+// patrols, fights, cover and squad guards (GoapPatrolRows, GoapEngageRows, GoapCoverRows,
+// GoapSquadRows). Each takes the planning agent (its owner's NPC) and the goal's parameters,
+// which it fills only when it passes (the ranged-cover check resets its block first); an
+// agent without an NPC fails every check.
 
 #include "engine/core/events/EventManager.h"
 #include "game/npc/goap/GoapRecords.h"
@@ -57,6 +59,57 @@ bool UseInteraction(GoapAgent& agent, GoapActionParams& goal);
 /// SupportInstance: the instance it supports lives and the support has reached the
 /// definition's interaction limit; the interaction goal on it, kept close.
 bool SupportInstance(GoapAgent& agent, GoapActionParams& goal);
+
+/// Investigate: the definition investigates, the conductor's gate is open, no hostile target
+/// (a target that offers the NPC nothing but an attack counts as one), and a heard stimulus is
+/// chosen (PickStimulusToInvestigate; only kind 2 while a cover holds the NPC still) for which
+/// the conductor would give the NPC the definition's slot; a stimulus goal on it.
+bool Investigate(GoapAgent& agent, GoapActionParams& goal);
+
+/// FollowPatrol: free to move, a current waypoint set (one that bars high alert is dropped for
+/// an NPC on high alert, and refuses), at a point of mode 2 or more a carefree NPC whose squad
+/// is not going into its fight, the follow bit and a current point; a waypoint requirement on
+/// the set and point, the set's speed value as arrival and its loop bit as run.
+bool FollowPatrol(GoapAgent& agent, GoapActionParams& goal);
+/// FollowPatrolAtStop: no exclusive request and at a low-level point, then FollowPatrol.
+bool FollowPatrolAtStop(GoapAgent& agent, GoapActionParams& goal);
+
+/// Healthy enough to engage: its squad does not stop at each waypoint, and with a least health
+/// in the definition it has a health component with at least that much.
+bool IsHealthyEnough(const NpcComponent& npc);
+/// EngageTarget: a live target, no cover check armed but not active, healthy enough; an
+/// instance goal on the target, with the NPC's choice of foe (objects skipped) beside a target
+/// that offers an attack interaction.
+bool EngageTarget(GoapAgent& agent, GoapActionParams& goal);
+/// HoldCover: settled in the cover it reserved, no cover check active, not held, with an attack
+/// target or a target; in assault mode once 6 s have passed since the assault began and while
+/// not suppressed; else while the target is within the definition's hold range (stamping
+/// `lastInCoverRange`), outside the cover's angle, or the cover is no longer available. Fills
+/// nothing.
+bool HoldCover(GoapAgent& agent, GoapActionParams& goal);
+/// CheckDisturbance: no cover held or approached; the nearest live hostile sensed within the
+/// last second inside the definition's band, where a step towards it is reachable and the NPC
+/// sees it; a walking move to the end of that step.
+bool CheckDisturbance(GoapAgent& agent, GoapActionParams& goal);
+
+/// GuardSquadmate: the definition guards squad members, the NPC has a target and a squad; of
+/// the other members busy at a live object they use first or are using, the one nearest the
+/// target for which a guard point exists within 100 of navigable ground. The target, the
+/// member and the guard point as guard arguments.
+bool GuardSquadmate(GoapAgent& agent, GoapActionParams& goal);
+
+/// TakeCover: no exclusive request, carefree, a cover check armed on an available point (one
+/// gone or unavailable ends the check), not settled in it already (still valid, or within the
+/// definition's reach of it), with a descriptor, not in fire (unless fire-immune; in fire ends
+/// the check). A squad member the definition releases stops following its squad. A move to the
+/// point with its near radius as band, marked as a cover move, run or walked by the definition.
+bool TakeCover(GoapAgent& agent, GoapActionParams& goal);
+
+/// RangedCover: the definition sends it into cover (not while it carries a shield, when it says
+/// so), free to move; the cover arguments reset, then the cover it is approaching, or a cover
+/// against its squad's (else its own) target once that target rates as a threat; the stay,
+/// threat distance and gaze gate of the definition.
+bool RangedCover(GoapAgent& agent, GoapActionParams& goal);
 
 /// The interaction goal rule of the follow, use and support goals: the subject offers the NPC
 /// an interaction of `kind`, the NPC is carefree, and a squad member not kept close to a

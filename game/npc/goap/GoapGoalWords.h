@@ -16,3 +16,33 @@ inline constexpr uint32_t kNpcRetaliateMemoryOffset = 0x358;
 /// The flee goal's flag word: bit 1 flees its target while the speed boost is on.
 inline constexpr uint32_t kNpcFleeFlagsOffset = 0x3B4;
 inline constexpr uint32_t kNpcFleesTargetWhenBoosted = 0x2;
+/// The investigation: its flag word (bit 0 investigates at all, bit 3 falls back on a hostile
+/// it knows), its radius, and the conductor slot types (i8, -1 none) of an unreacted and a
+/// reacted stimulus.
+inline constexpr uint32_t kNpcInvestigationFlagsOffset = 0x2CC;
+inline constexpr uint32_t kNpcInvestigates = 0x1;
+inline constexpr uint32_t kNpcInvestigatesKnownHostile = 0x8;
+inline constexpr uint32_t kNpcInvestigationRadiusOffset = 0x2D4;
+inline constexpr uint32_t kNpcInvestigationSlotOffset = 0x30C;
+inline constexpr uint32_t kNpcReactedInvestigationSlotOffset = 0x30D;
+/// The engage goal: the least health (i32; not positive: any) an NPC engages with.
+inline constexpr uint32_t kNpcEngageMinHealthOffset = 0x560;
+/// The take-cover goal: how near (float) to the approach of the cover it stands in an NPC
+/// counts as there already.
+inline constexpr uint32_t kNpcCoverThereOffset = 0xA28;
+/// The disturbance check: its distance band (floats) and how far (float) the NPC steps towards
+/// the disturbance.
+inline constexpr uint32_t kNpcDisturbanceMinOffset = 0x398;
+inline constexpr uint32_t kNpcDisturbanceMaxOffset = 0x39C;
+inline constexpr uint32_t kNpcDisturbanceStepOffset = 0x3A0;
+/// The ranged-cover goal: its flag word (bit 0 on, bit 1 not while carrying a shield, bit 3
+/// stay while suppressed), the least threat distance, the stay's bounds (seconds) and the
+/// exposure gate (degrees).
+inline constexpr uint32_t kNpcRangedCoverFlagsOffset = 0xA88;
+inline constexpr uint32_t kNpcRangedCoverOn = 0x1;
+inline constexpr uint32_t kNpcRangedCoverNoShield = 0x2;
+inline constexpr uint32_t kNpcRangedCoverStaysSuppressed = 0x8;
+inline constexpr uint32_t kNpcRangedCoverThreatDistanceOffset = 0xAA0;
+inline constexpr uint32_t kNpcRangedCoverMinTimeOffset = 0xAA8;
+inline constexpr uint32_t kNpcRangedCoverMaxTimeOffset = 0xAAC;
+inline constexpr uint32_t kNpcRangedCoverExposureOffset = 0xAD0;

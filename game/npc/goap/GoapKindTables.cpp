@@ -47,9 +47,18 @@ constexpr std::array<GoalCheck, kGoapGoalKinds> MakeGoalCheckTable() {
   table[kGoalFollowInstance] = GoalCheck{&FollowInstance};
   table[kGoalDespawn] = GoalCheck{&Despawn};
   table[kGoalFlee] = GoalCheck{&Flee};
+  table[kGoalInvestigate] = GoalCheck{&Investigate};
   table[kGoalEngageSighted] = GoalCheck{&EngageSighted};
   table[kGoalUseInteraction] = GoalCheck{&UseInteraction};
   table[kGoalSupportInstance] = GoalCheck{&SupportInstance};
+  table[kGoalFollowPatrol] = GoalCheck{&FollowPatrol};
+  table[kGoalEngageTarget] = GoalCheck{&EngageTarget};
+  table[kGoalHoldCover] = GoalCheck{&HoldCover};
+  table[kGoalTakeCover] = GoalCheck{&TakeCover};
+  table[kGoalGuardSquadmate] = GoalCheck{&GuardSquadmate};
+  table[kGoalRangedCover] = GoalCheck{&RangedCover};
+  table[kGoalCheckDisturbance] = GoalCheck{&CheckDisturbance};
+  table[kGoalFollowPatrolAtStop] = GoalCheck{&FollowPatrolAtStop};
   return table;
 }
 

@@ -80,7 +80,7 @@ void UpdateTossTargetLatch(TossTargetLatch& latch, NpcComponent& npc) {
   npc.SetFocusObject(zyn::GetInstance(latch.stored));
 }
 
-int32_t GuardAllyStep(NpcComponent& npc, const GuardArguments& arguments, bool checkRange, bool& registered) {
+int32_t GuardAllyStep(NpcComponent& npc, const GOAP::GuardArguments& arguments, bool checkRange, bool& registered) {
   zyn::Instance* threat = zyn::GetInstance(arguments.threat);
   zyn::Instance* ally = zyn::GetInstance(arguments.ally);
   NpcComponent* allyNpc = GetInstanceNpcComponent(ally);
@@ -97,7 +97,7 @@ int32_t GuardAllyStep(NpcComponent& npc, const GuardArguments& arguments, bool c
   return kSlotGoesOn;
 }
 
-int32_t GuardAllyMotion(NpcComponent& npc, const GuardArguments& arguments, bool started, bool& registered) {
+int32_t GuardAllyMotion(NpcComponent& npc, const GOAP::GuardArguments& arguments, bool started, bool& registered) {
   if (!npc.active || npc.IsStateBusy()) return kSlotGoesOn;
   return GuardAllyStep(npc, arguments, started, registered);
 }

@@ -13,7 +13,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/actions/GuardArguments.h"
+#include "game/npc/goap/GoapArgumentForms.h"
 #include "game/npc/goap/GoapRecords.h"
 
 /// What going somewhere costs: 0.95 of the base, plus factor x 0.01 per metre beyond the
@@ -76,10 +76,10 @@ bool UseObjectMayRetarget(bool enabled, std::span<const NpcTargetListEntry> targ
 /// `checkRange`) when the ally is farther than twice the NPC's guard distance; 0 once
 /// `registered`; 2 when another NPC guards the ally; otherwise the ally is guarded, the threat
 /// becomes the NPC's attack target (SetAttackTarget) and `registered` is set, 0.
-int32_t GuardAllyStep(NpcComponent& npc, const GuardArguments& arguments, bool checkRange, bool& registered);
+int32_t GuardAllyStep(NpcComponent& npc, const GOAP::GuardArguments& arguments, bool checkRange, bool& registered);
 /// The guard's UpdateMotion: 0 while the NPC is disabled or its state takes no requests, else
 /// the guard step (the range checked once the action has `started`).
-int32_t GuardAllyMotion(NpcComponent& npc, const GuardArguments& arguments, bool started, bool& registered);
+int32_t GuardAllyMotion(NpcComponent& npc, const GOAP::GuardArguments& arguments, bool started, bool& registered);
 
 /// The interaction kind of an object's pickup.
 inline constexpr int32_t kPickupInteraction = 22;

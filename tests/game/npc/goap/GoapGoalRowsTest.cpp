@@ -1,15 +1,17 @@
 // The goal checks that weigh the NPC against others (retaliation, squad moves, follows,
-// uses and support through interactions, despawning, fleeing, engaging on sight) and the
+// uses and support through interactions, despawning, fleeing, engaging on sight, the stimulus
+// an NPC investigates) and the
 // native preconditions of the guard-ally, call-for-help and defensive-stance rows.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/statics/Service.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/actions/GuardArguments.h"
 #include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapArgumentForms.h"
@@ -17,6 +19,7 @@
 #include "game/npc/goap/GoapGoalWords.h"
 #include "game/npc/goap/GoapKindTables.h"
 #include "game/npc/senses/NpcInteractionOffers.h"
+#include "game/npc/senses/SenseSystem.h"
 #include "game/npc/targeting/NpcTargetingData.h"
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/NpcWorld.h"
@@ -191,7 +194,7 @@ TEST_F(GoapGoalRowsTest, EngagingOnSightNeedsTheReactionWindowAndTheEngageSwitch
 TEST_F(GoapGoalRowsTest, TheGuardCallForHelpAndStanceRowsTestWhatTheirActionsNeed) {
   zyn::Instance& threat = world.SpawnHostile(20, {600.0f, 0.0f, 0.0f, 0.0f});
   GoapActionParams wanted{};
-  auto& guard = *reinterpret_cast<GuardArguments*>(&wanted);
+  auto& guard = GOAP::GuardArgumentsOf(wanted);
   guard.guardPosition = {100.0f, 50.0f, 0.0f, 0.0f};
   EXPECT_FALSE(Precondition(GOAP::kActionGuardAlly, wanted)) << "no threat named";
   guard.threat = threat.handle;
@@ -222,6 +225,145 @@ TEST_F(GoapGoalRowsTest, TheGuardCallForHelpAndStanceRowsTestWhatTheirActionsNee
   world.data.Data().stanceRequestId = 0;
   world.data.Data().stanceMinDistance = 0.0f;
   EXPECT_FALSE(Precondition(GOAP::kActionDefensiveStance, help)) << "no stance to take";
+}
+
+/// Heard stimuli in the NPC's sense memory, ranked on a navigation where every point is
+/// navigable; the NPC reacts to kinds 2 and 3.
+class StimulusRankingTest : public ::testing::Test {
+ protected:
+  StimulusRankingTest() {
+    npc = world.Spawn(10, {0.0f, 0.0f, 0.0f, 0.0f});
+    navigation.nearestNavigable = [](const zyn::Vector3& p) { return p; };
+    std::memcpy(reinterpret_cast<uint8_t*>(&world.data.Data()) + kNpcInvestigationRadiusOffset, &kRadius, sizeof kRadius);
+  }
+  void Hear(int16_t kind, float x) {
+    const zyn::Vector3 at = {x, 0.0f, 0.0f, 0.0f};
+    ASSERT_NE(npc->senses.Sense(nullptr, SenSys::kSenseHeard, 10.0f, &at, 0, false, false, kind), nullptr);
+  }
+  static constexpr float kRadius = 1000.0f;
+
+  ScopedMiddlewareSystem middleware{bfx::SystemParams{}};
+  FakeNavigation navigation;
+  UseFakeNavigation useNavigation{navigation};
+  NpcWorld world{std::string(kSentryLines) + "npc-reactions 3\n"};
+  NpcComponent* npc = nullptr;
+  AiControllerComponent controller;
+  std::unique_ptr<GoapAgent> agent = GoapAgent::Create(0.0f);
+};
+
+TEST_F(StimulusRankingTest, KindTwoComesFirstThenReactedKindsThenKindFiveNearerFirst) {
+  struct Heard {
+    int16_t kind;
+    float x;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Heard> heard;
+    int32_t winner;  ///< 0: none
+    float winnerX;
+  };
+  const Case cases[] = {
+      {"an unreacted kind alone", {{4, 300.0f}}, 4, 300.0f},
+      {"a reacted kind beats a nearer unreacted one", {{4, 300.0f}, {3, 800.0f}}, 3, 800.0f},
+      {"kind 2 beats a nearer reacted kind", {{3, 300.0f}, {2, 900.0f}}, 2, 900.0f},
+      {"the nearer of two kind 2", {{2, 500.0f}, {2, 300.0f}}, 2, 300.0f},
+      {"an unreacted kind beyond the radius", {{4, 1200.0f}}, 0, 0.0f},
+      {"a reacted kind beyond the radius", {{3, 1500.0f}}, 3, 1500.0f},
+      {"a farther kind 5 replaces another unreacted kind", {{4, 300.0f}, {5, 600.0f}}, 5, 600.0f},
+      {"a nearer unreacted kind does not replace kind 5", {{5, 600.0f}, {4, 300.0f}}, 5, 600.0f},
+      {"kind 0 is no stimulus", {{0, 300.0f}}, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    npc->senses.ForgetAll();
+    for (const Heard& h : c.heard) Hear(h.kind, h.x);
+    NpcStimulusChoice choice;
+    ASSERT_EQ(npc->PickStimulusToInvestigate(&choice), c.winner != 0) << c.what;
+    if (c.winner == 0) continue;
+    EXPECT_EQ(choice.kind, c.winner) << c.what;
+    EXPECT_FLOAT_EQ(choice.point.x, c.winnerX) << c.what;
+    EXPECT_EQ(choice.reacted, c.winner == 2 || c.winner == 3) << c.what;
+  }
+}
+
+TEST_F(StimulusRankingTest, InvestigatedFutureAndAllyCoveredStimuliAreSkipped) {
+  Hear(4, 300.0f);
+  npc->senses.EntryAt(0).entryFlags |= SenSys::SenseMemoryEntry::kInvestigated;
+  NpcStimulusChoice choice;
+  EXPECT_FALSE(npc->PickStimulusToInvestigate(&choice)) << "already investigated";
+  npc->senses.ForgetAll();
+  Hear(4, 300.0f);
+  npc->senses.EntryAt(0).firstTime = world.clock.now + 500;
+  EXPECT_FALSE(npc->PickStimulusToInvestigate(&choice)) << "not begun yet";
+  npc->senses.ForgetAll();
+  Hear(4, 300.0f);
+  NpcComponent* ally = world.Spawn(20, {0.0f, 500.0f, 0.0f, 0.0f});
+  ally->investigating = true;
+  ally->storedPointB = {350.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(npc->PickStimulusToInvestigate(&choice)) << "an ally investigates 50 away";
+  ally->storedPointB = {600.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(npc->PickStimulusToInvestigate(&choice)) << "the ally looks 300 away";
+}
+
+TEST_F(StimulusRankingTest, TheInvestigationGoalFillsTheStimulusItChose) {
+  controller.npc = npc;
+  agent->SetOwner(&controller);
+  uint8_t* words = reinterpret_cast<uint8_t*>(&world.data.Data());
+  const uint32_t investigates = kNpcInvestigates;
+  words[kNpcInvestigationSlotOffset] = 0xFF;  // no conductor slot asked
+  words[kNpcReactedInvestigationSlotOffset] = 0xFF;
+  Hear(4, 300.0f);
+  world.clock.now = 10000;
+  npc->lastInvestigationEnd = 8000;
+  GoapActionParams goal{};
+  EXPECT_FALSE(GOAP::GoalCheckTable[GOAP::kGoalInvestigate].check(*agent, goal)) << "the definition investigates nothing";
+  std::memcpy(words + kNpcInvestigationFlagsOffset, &investigates, sizeof investigates);
+  ASSERT_TRUE(GOAP::GoalCheckTable[GOAP::kGoalInvestigate].check(*agent, goal));
+  const GOAP::StimulusGoal& stimulus = GOAP::StimulusGoalOf(goal);
+  EXPECT_FLOAT_EQ(stimulus.position.x, 300.0f);
+  EXPECT_EQ(stimulus.stimulusType, 4);
+  EXPECT_EQ(stimulus.lowAlert, 1) << "an unreacted kind";
+  EXPECT_EQ(stimulus.playAnimation, 0) << "its last investigation ended less than 5 s ago";
+  EXPECT_EQ(stimulus.unbounded, 0);
+  world.clock.now += 6000;
+  Hear(3, 200.0f);
+  ASSERT_TRUE(GOAP::GoalCheckTable[GOAP::kGoalInvestigate].check(*agent, goal));
+  EXPECT_EQ(stimulus.stimulusType, 3);
+  EXPECT_EQ(stimulus.lowAlert, 0);
+  EXPECT_EQ(stimulus.playAnimation, 1);
+  zyn::Instance& enemy = world.SpawnHostile(30, {900.0f, 0.0f, 0.0f, 0.0f});
+  npc->SetTarget(&enemy, true);
+  EXPECT_FALSE(GOAP::GoalCheckTable[GOAP::kGoalInvestigate].check(*agent, goal)) << "a hostile target comes first";
+}
+
+TEST_F(StimulusRankingTest, AKnownHostileStandsInForAnUnreactedOrMissingStimulus) {
+  controller.npc = npc;
+  agent->SetOwner(&controller);
+  uint8_t* words = reinterpret_cast<uint8_t*>(&world.data.Data());
+  const uint32_t flags = kNpcInvestigates | kNpcInvestigatesKnownHostile;
+  std::memcpy(words + kNpcInvestigationFlagsOffset, &flags, sizeof flags);
+  words[kNpcInvestigationSlotOffset] = 0xFF;
+  words[kNpcReactedInvestigationSlotOffset] = 0xFF;
+  GoapActionParams goal{};
+  EXPECT_FALSE(GOAP::GoalCheckTable[GOAP::kGoalInvestigate].check(*agent, goal)) << "nothing heard, nothing known";
+  zyn::Instance& enemy = world.SpawnHostile(30, {700.0f, 0.0f, 0.0f, 0.0f});
+  npc->knownHostile = enemy.handle;
+  world.clock.now = 4000;
+  ASSERT_TRUE(GOAP::GoalCheckTable[GOAP::kGoalInvestigate].check(*agent, goal)) << "the known hostile alone";
+  const GOAP::StimulusGoal& stimulus = GOAP::StimulusGoalOf(goal);
+  EXPECT_EQ(stimulus.stimulusType, 4);
+  EXPECT_FLOAT_EQ(stimulus.position.x, 700.0f);
+  EXPECT_EQ(stimulus.stimulusTime, 4000u) << "stamped now";
+  EXPECT_EQ(stimulus.subject, enemy.handle);
+  EXPECT_EQ(stimulus.unbounded, 1);
+  EXPECT_EQ(stimulus.playAnimation, 0);
+  Hear(5, 300.0f);
+  ASSERT_TRUE(GOAP::GoalCheckTable[GOAP::kGoalInvestigate].check(*agent, goal));
+  EXPECT_EQ(stimulus.stimulusType, 4) << "it replaces an unreacted stimulus";
+  Hear(3, 200.0f);
+  ASSERT_TRUE(GOAP::GoalCheckTable[GOAP::kGoalInvestigate].check(*agent, goal));
+  EXPECT_EQ(stimulus.stimulusType, 3) << "a reacted stimulus stays";
+  EXPECT_EQ(stimulus.unbounded, 0);
+  EXPECT_EQ(stimulus.playAnimation, 1) << "it never investigated before";
 }
 
 }  // namespace

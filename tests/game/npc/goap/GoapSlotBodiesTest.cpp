@@ -9,7 +9,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "game/npc/NpcSeams.h"
-#include "game/npc/actions/GuardArguments.h"
+#include "game/npc/goap/GoapArgumentForms.h"
 #include "game/npc/goap/GoapRecords.h"
 #include "game/npc/goap/GoapSlotBodies.h"
 #include "game/npc/interact/NpcFamilyInteractions.h"
@@ -169,7 +169,7 @@ class GuardAllyTest : public ::testing::Test {
   NpcComponent* ally = world.Spawn(12, {150, 0, 0, 0});
   zyn::Instance* threat = &world.AddInstance(13, {600, 0, 0, 0});
   zyn::Instance* post = &world.AddInstance(14, {100, 0, 0, 0});
-  GuardArguments arguments{threat->handle, ally->instance->handle, {120, 0, 0, 0}};
+  GOAP::GuardArguments arguments{threat->handle, ally->instance->handle, {120, 0, 0, 0}};
 };
 
 TEST_F(GuardAllyTest, TheStepFailsWithoutThreatOrAnAllyNpcAndBeyondTheLeash) {

@@ -1,0 +1,122 @@
+// The native goal checks that walk the NPC into the cover point it is checking, and that
+// send a ranged fighter into cover.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/collision/geometry/VectorOps.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/units/UnitAiData.h"
+#include "game/npc/NpcClock.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/NpcData.h"
+#include "game/npc/cover/CoverServices.h"
+#include "game/npc/goap/GoapArgumentForms.h"
+#include "game/npc/goap/GoapGoalChecks.h"
+#include "game/npc/goap/GoapGoalWords.h"
+#include "game/npc/senses/SenseSystem.h"
+#include "game/npc/squads/NpcSquads.h"
+#include "game/npc/targeting/NpcTargetingData.h"
+
+namespace {
+
+/// The give-up distance of the move into cover, as a factor of the distance to it.
+constexpr float kCoverGiveUpFactor = 2.5f;
+/// The near radius of a cover's approach, its default arrival band.
+constexpr uint32_t kNearApproachRadius = 2;
+
+/// The cover check ends: the checked point is let go.
+void DropCoverCheck(NpcComponent& npc) {
+  npc.coverCheckArmed = false;
+  npc.coverRefs[NpcComponent::kCheckedCover] = {};
+}
+
+}  // namespace
+
+bool NpcComponent::IsPointInFire(const zyn::Vector3&) const { return false; }
+
+bool TakeCover(GoapAgent& agent, GoapActionParams& goal) {
+  NpcComponent* npc = AgentNpc(agent);
+  if (npc == nullptr || npc->npcData == nullptr || npc->instance == nullptr) return false;
+  if (HasExclusiveRequest(*npc) || !IsCarefree(*npc) || !npc->coverCheckArmed) return false;
+  const NpcCoverRef checked = npc->coverRefs[NpcComponent::kCheckedCover];
+  const zyn::CoverPoint* cover = ResolveNpcCover(checked);
+  const uint32_t now = NpcNow();
+  if (cover == nullptr || !IsCoverPointAvailable(cover, npc->instance, now)) {
+    DropCoverCheck(*npc);
+    return false;
+  }
+  const bool atThatCover = npc->inCover && npc->GetCurrentCoverPoint() == cover;
+  if (npc->coverCheckActive && atThatCover && npc->CheckCover(true)) return false;
+  // A cover point offers no approach point of its own: the NPC walks to the point.
+  const zyn::Vector3 approach = CoverPointPosition(*cover);
+  const NpcData& data = *npc->npcData;
+  const float there = ReadNpcWord<float>(data, kNpcCoverThereOffset);
+  const float d2 = zyn::DistanceSquared3(npc->instance->position, approach);
+  if (atThatCover && d2 <= there * there) return false;
+  if ((data.guardFlags & NpcData::kCoverSquadRelease) != 0 && npc->GetSquadInstance() != nullptr) npc->FollowSquad(false);
+  const zyn::CoverDescriptor* descriptor = cover->descriptor.Get();
+  if (descriptor == nullptr) return false;
+  if ((data.flags & NpcData::kFireImmune) == 0 && npc->IsPointInFire(approach)) {
+    DropCoverCheck(*npc);
+    return false;
+  }
+  GOAP::MoveRequirement& move = GOAP::MoveRequirementOf(goal);
+  move.Reset();
+  move.position = approach;
+  move.flags |= GOAP::MoveRequirement::kFixedPosition;
+  move.minDistance = 0.0f;
+  move.maxDistance = descriptor->approachRadii[kNearApproachRadius];
+  move.giveUpDistance = kCoverGiveUpFactor * std::sqrt(d2);
+  move.markupUnit = checked.unitId;
+  move.markupIndex = checked.index;
+  move.flags3 |= GOAP::MoveRequirement::kMarkupDestination;
+  const bool run = (data.guardFlags & NpcData::kCoverRun) != 0;
+  move.flags2 = static_cast<uint8_t>(move.flags2 | GOAP::MoveRequirement::kNoTargetFacing |
+                                     (run ? GOAP::MoveRequirement::kRun : GOAP::MoveRequirement::kNoDistanceRun));
+  return true;
+}
+
+float NpcComponent::RateTargetThreat(zyn::Instance&, zyn::Instance** substitute) {
+  if (substitute != nullptr) *substitute = nullptr;
+  return 0.0f;
+}
+
+namespace {
+
+/// The ranged-cover arguments once a cover is chosen: the stay, the threat distance, the gaze
+/// gate and whether a suppressed NPC stays.
+void FillRangedCover(const NpcData& data, uint32_t flags, GOAP::CoverArguments& cover) {
+  cover.minTime = ReadNpcWord<float>(data, kNpcRangedCoverMinTimeOffset);
+  cover.maxTime = ReadNpcWord<float>(data, kNpcRangedCoverMaxTimeOffset);
+  cover.minThreatDistance = ReadNpcWord<float>(data, kNpcRangedCoverThreatDistanceOffset);
+  cover.exposureGate = ReadNpcWord<float>(data, kNpcRangedCoverExposureOffset) * SenSys::kDegreesToRadians;
+  if ((flags & kNpcRangedCoverStaysSuppressed) != 0) cover.coverFlags |= GOAP::CoverArguments::kStayWhileSuppressed;
+}
+
+}  // namespace
+
+bool RangedCover(GoapAgent& agent, GoapActionParams& goal) {
+  NpcComponent* npc = AgentNpc(agent);
+  if (npc == nullptr || npc->npcData == nullptr || npc->instance == nullptr) return false;
+  const NpcData& data = *npc->npcData;
+  const uint32_t flags = ReadNpcWord<uint32_t>(data, kNpcRangedCoverFlagsOffset);
+  if ((flags & kNpcRangedCoverOn) == 0 || !FreeToMove(*npc, true)) return false;
+  if ((flags & kNpcRangedCoverNoShield) != 0 && npc->shieldPresent) return false;
+  GOAP::CoverArguments& cover = GOAP::CoverArgumentsOf(goal);
+  cover.Reset();
+  const NpcCoverRef approached = npc->coverRefs[NpcComponent::kApproachedCover];
+  if (ResolveNpcCover(approached) != nullptr) {
+    cover.coverUnit = approached.unitId;
+    cover.coverIndex = approached.index;
+    FillRangedCover(data, flags, cover);
+    return true;
+  }
+  zyn::Instance* squad = npc->GetSquadInstance();
+  zyn::Instance* subject = squad != nullptr ? GetNpcSquads().Target(*squad) : nullptr;
+  if (subject == nullptr) subject = npc->GetTarget();
+  zyn::Instance* substitute = nullptr;
+  if (subject == nullptr || npc->RateTargetThreat(*subject, &substitute) == 0.0f) return false;
+  // The cover search against a rated threat comes with the rating itself.
+  return false;
+}
