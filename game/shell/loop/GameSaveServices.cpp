@@ -17,6 +17,7 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/ui/menus/MenuFlowGlobals.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
 
 namespace zyn {
 namespace {
@@ -25,6 +26,10 @@ namespace {
 const Instance* SinglePlayerInstance() {
   const Player* player = GetPlayerList().GetPlayer(0);
   return player != nullptr ? player->instance : nullptr;
+}
+
+void TellCurrentScreen() {
+  if (UiMenuStateManagerImpl* states = UiMenuStateManagerImpl::Instance()) states->NotifySaveOperationDone();
 }
 
 // Built on the least services so that each answer the game cannot give yet stays the
@@ -64,6 +69,10 @@ class GameSaveServices final : public LeastSaveServices {
     Log("Profile: the saved profile is not of version %u; a fresh profile replaces it", LocalPlayerProfileData::kVersion);
   }
   void ResetCurrentProfile() override { PlayerProfileManager::RecreateCurrentProfile(); }
+  // Both notices reach the screen on show: the main menu and the save lists read the slots'
+  // headers again (the start-up checks may finish after the main menu was entered).
+  void NotifySlotChecksDone() override { TellCurrentScreen(); }
+  void NotifySaveOperationDone() override { TellCurrentScreen(); }
   void AddProfilePlayTime(uint32_t seconds) override {
     PlayerProfileManager::GetCurrentProfile().AddPlayTime(seconds);
   }

@@ -27,8 +27,11 @@
 #include "game/shell/timing/FrameTiming.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/menus/MenuFlowGlobals.h"
+#include "game/ui/menus/UiMenuStateGeneric.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "tests/game/shell/save/SaveTestSupport.h"
 #include "tests/game/shell/timing/ScriptedFrameClock.h"
+#include "tests/game/ui/menus/MenuStateFakes.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/units/UnitContentsWriter.h"
@@ -125,6 +128,36 @@ TEST_F(GameSaveServicesTest, AChapterReplayQueuesNoSaveAndNoDelete) {
 
 // RunWhenInstanceExists runs at once for a live instance and otherwise waits for the
 // instance's birth; its owner is named by handle, so a removed owner gets null.
+// A screen that counts the save system's notices.
+class SavesShownScreen final : public UiMenuStateGeneric {
+ public:
+  using UiMenuStateGeneric::UiMenuStateGeneric;
+  void OnSaveOperationDone() override { ++notices; }
+  int notices = 0;
+};
+
+// The save system's notices reach the screen on show, and nothing without one.
+TEST_F(GameSaveServicesTest, FinishedSavesDeletesAndSlotChecksTellTheScreenOnShow) {
+  world.saveLoad.QueueSlotDelete(3);
+  world.RunQueue();  // no menu states yet: nothing to tell
+  test::ScriptedMenuHost host;
+  UiMenuStateManagerImpl states(host);
+  auto owned = std::make_unique<SavesShownScreen>(kMenuStateSelectSaveSlot, -1, nullptr);
+  SavesShownScreen& screen = *owned;
+  states.SetState(std::move(owned));
+  world.saveLoad.QueueSlotDelete(3);
+  world.RunQueue();
+  EXPECT_EQ(screen.notices, 0) << "the screen is not on show";
+  states.PushState(kMenuStateSelectSaveSlot, 0.0f);
+  states.Update();
+  world.saveLoad.QueueSlotDelete(3);
+  world.saveLoad.QueueProfileSave();
+  world.RunQueue();
+  EXPECT_EQ(screen.notices, 2) << "one for each finished request";
+  world.saveLoad.QueueSlotChecks();  // nothing stored: done at once
+  EXPECT_EQ(screen.notices, 3);
+}
+
 TEST_F(GameSaveServicesTest, InstancesAreFoundByIntroIdAndWaitedFor) {
   ::test::InstanceWorld world;
   Instance& owner = world.Add(10);
