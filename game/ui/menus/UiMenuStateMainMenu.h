@@ -91,6 +91,7 @@ void ShowMenuMessage(UiMenuStateBase& screen, const char* key);
 /// Queues a text as a message for the active user; `closed` (optional) hears its closing.
 void QueueMenuMessage(const char* text, CallbackBase2P<void, int, int>* closed);
 /// Queues a yes-or-no prompt of the text for the first user; `answer` hears (answer, user).
-void ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer);
+/// False when there is no notification display to show it (no answer will come).
+bool ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer);
 
 }  // namespace zyn
