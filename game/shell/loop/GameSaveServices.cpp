@@ -22,6 +22,8 @@
 namespace zyn {
 namespace {
 
+constexpr uint32_t kFirstSaveSlot = 1;
+
 // The first player's instance, the one a single-player save speaks of; null without one.
 const Instance* SinglePlayerInstance() {
   const Player* player = GetPlayerList().GetPlayer(0);
@@ -39,6 +41,11 @@ class GameSaveServices final : public LeastSaveServices {
   bool IsBenchmarkActive() override { return zyn::IsBenchmarkActive(); }
   // A chapter replayed from the chapter select saves nothing and deletes no save.
   bool IsReplayingChapter() override { return ChapterReplayActive; }
+  // Game saves go to the slot the player chose in the menus (the first without a profile).
+  uint32_t GetCurrentProfileSlot() override {
+    const PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+    return profile != nullptr ? static_cast<uint32_t>(profile->GetSaveSlot()) : kFirstSaveSlot;
+  }
   uint64_t GetPlayClockMicroseconds() override { return GetGameFlowState().gameMicroseconds; }
   void SetPlayClockMicroseconds(uint64_t microseconds) override { GetGameFlowState().gameMicroseconds = microseconds; }
   void RequestQuitNow() override {

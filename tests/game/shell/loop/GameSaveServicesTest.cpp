@@ -14,6 +14,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -128,6 +129,20 @@ TEST_F(GameSaveServicesTest, AChapterReplayQueuesNoSaveAndNoDelete) {
 
 // RunWhenInstanceExists runs at once for a live instance and otherwise waits for the
 // instance's birth; its owner is named by handle, so a removed owner gets null.
+// A game save goes to the slot the player chose (the first without a profile).
+TEST_F(GameSaveServicesTest, AGameSaveGoesToTheProfilesSlot) {
+  EXPECT_EQ(GetSaveServices().GetCurrentProfileSlot(), 1u);
+  PlayerProfileManager::Create();
+  PlayerProfileManager::GetCurrentProfile().SetSaveSlot(7);
+  EXPECT_EQ(GetSaveServices().GetCurrentProfileSlot(), 7u);
+  world.saveLoad.QueueGameSave(false);
+  EXPECT_EQ(world.saveLoad.GetQueuedCount(), 1u);
+  world.RunQueue();
+  EXPECT_TRUE(world.remote.FileExists("save7.dat"));
+  EXPECT_FALSE(world.remote.FileExists("save1.dat"));
+  PlayerProfileManager::Destroy();
+}
+
 // A screen that counts the save system's notices.
 class SavesShownScreen final : public UiMenuStateGeneric {
  public:
