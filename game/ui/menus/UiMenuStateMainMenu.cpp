@@ -207,6 +207,10 @@ bool UiMenuStateMainMenu::IsNavItemAccessible(int32_t index) {
   return UiMenuStateGeneric::IsNavItemAccessible(index);
 }
 
+void UiMenuStateMainMenu::LogHighlight() const {
+  Log("MenuState: %s highlights item %d \"%s\"", GetMenuStateEntry(Id()).name, selectedIndex, ItemLabel(selectedIndex));
+}
+
 bool UiMenuStateMainMenu::SkipDisabledItems(int32_t code, bool repeat, int32_t before) {
   for (int32_t tried = 0; tried < kItemCount && !IsNavItemAccessible(selectedIndex); ++tried)
     if (!Navigate(code, repeat)) break;
@@ -255,6 +259,7 @@ void UiMenuStateMainMenu::OnButtonDown(int32_t code, int32_t value) {
   if (Navigate(code, false) && SkipDisabledItems(code, false, before)) {
     LockInput(kMainMenuPressLockSeconds);
     PlayMenuSound(kMenuSoundMove);
+    LogHighlight();
   }
   if ((code == kMenuCodeUp || code == kMenuCodeDown) && selectedIndex != before)
     SetHighlight(selectedIndex, code == kMenuCodeUp ? -1 : 1);
@@ -267,6 +272,7 @@ void UiMenuStateMainMenu::OnButtonRepeat(int32_t code, int32_t /*value*/) {
   if (Navigate(code, true) && SkipDisabledItems(code, true, before)) {
     LockInput(kMainMenuRepeatLockSeconds);
     PlayMenuSound(kMenuSoundMove);
+    LogHighlight();
   }
   if ((code == kMenuCodeUpRepeat || code == kMenuCodeDownRepeat) && selectedIndex != before)
     SetHighlight(selectedIndex, code == kMenuCodeUpRepeat ? -1 : 1);

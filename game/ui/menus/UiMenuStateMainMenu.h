@@ -67,6 +67,8 @@ class UiMenuStateMainMenu final : public UiMenuStateGeneric, public InfocastList
   /// After a move by the code: on past disabled items the same way; back to `before` when
   /// every other item is disabled or the move holds at the list's end. True when it moved.
   bool SkipDisabledItems(int32_t code, bool repeat, int32_t before);
+  /// The "MenuState" line of a moved highlight, as every list screen writes it.
+  void LogHighlight() const;
   /// Queues a message of the caption key for the active user.
   void ShowMessage(const char* key);
   /// True when the content entry is available and not yet announced.
