@@ -1,7 +1,8 @@
 #pragma once
 // The game started in-process as the main job runs it: headless (the dummy video driver),
 // its user folders in a scratch folder, on the packed sample data, straight into the
-// benchmark's level, whose own end (a quit and a checkpoint) is switched off. Nothing starts
+// benchmark's level, whose own end (a quit and a checkpoint) is switched off, or at the front
+// end's first screen. Nothing starts
 // when the data folder cannot be entered. The game's instances stay when it goes: a holder
 // that outlives the program's services removes them first (zyn::RemoveAllInstances).
 //
@@ -54,7 +55,11 @@ class HeadlessGame {
   /// one 30 Hz step of game time, so runs repeat whatever the machine.
   enum class Timing { kRealTime, kFixedStep };
 
-  HeadlessGame(const char* dataPath, Timing timing) {
+  /// Where the game starts: in the benchmark's level, or at the front end's first screen as a
+  /// player's start without -benchmark.
+  enum class Start { kBenchmarkLevel, kFrontEnd };
+
+  HeadlessGame(const char* dataPath, Timing timing, Start start = Start::kBenchmarkLevel) {
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
       setenv(name, folder_.Path().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -65,11 +70,12 @@ class HeadlessGame {
     zyn::InitClock();
     zyn::MountGameArchives();
     zyn::SetPCGameShell(&shell_);
-    shell_.GetSettings().benchmark = true;  // straight into the level
+    const bool benchmark = start == Start::kBenchmarkLevel;
+    shell_.GetSettings().benchmark = benchmark;  // straight into the level
     zyn::StartGame(0);
     if (timing == Timing::kFixedStep) zyn::GetGameFlowState().timingFlags |= zyn::kTimingFixedStep;
-    zyn::RunMainLoopFrame();                     // LoadLevel: the level is live at once
-    zyn::SetBenchmarkState(zyn::kBenchmarkOff);  // its end would quit and take a checkpoint
+    zyn::RunMainLoopFrame();  // LoadLevel: the level is live at once
+    if (benchmark) zyn::SetBenchmarkState(zyn::kBenchmarkOff);  // its end would quit and take a checkpoint
   }
   ~HeadlessGame() { zyn::SetPCGameShell(nullptr); }
   HeadlessGame(const HeadlessGame&) = delete;

@@ -1,6 +1,9 @@
 #include "game/shell/loop/GameFrontEndServices.h"
 
+#include <cstdio>
+
 #include "engine/world/WorldFlags.h"
+#include "engine/world/streaming/SavedUnitList.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/regions/RegionManager.h"
@@ -8,11 +11,14 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/SaveBytes.h"
+#include "game/shell/save/SaveGameInfo.h"
 #include "game/shell/save/SaveLoad.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveSlotInfo.h"
 #include "game/shell/save/SaveSystem.h"
+#include "game/shell/save/SavedState.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
@@ -26,6 +32,26 @@ namespace {
 
 /// The year an empty slot's header carries.
 constexpr uint16_t kEmptySlotYear = 1601;
+/// Where a unit-list entry keeps its key.
+constexpr uint32_t kUnitListKeyAt = 8;
+
+// The level unit a loaded save was made in: a unit list is keyed by its level unit and names
+// it. The list of the save's named checkpoint is taken, else the first the save holds. Null
+// when the save names none.
+const char* SavedLevelUnit(SavedUnitList& list) {
+  SavedState* saved = GetSavedRecord();
+  const uint8_t* info = saved != nullptr ? saved->FindEntryOfType(kSaveEntryGameInfo) : nullptr;
+  if (info == nullptr) return nullptr;
+  const uint8_t* entry = saved->FindEntryByKey(kSaveEntryUnitList, kUnitListKeyAt, LoadSaveU32(info, kGameInfoCheckpointValueB));
+  if (entry == nullptr) entry = saved->FindEntryOfType(kSaveEntryUnitList);
+  if (entry == nullptr || !ReadSavedUnitList(entry, GetSaveEntryBytes(entry), list)) return nullptr;
+  const uint32_t key = LoadSaveU32(entry, kUnitListKeyAt);
+  for (uint32_t i = 0; i < list.count; ++i) {
+    const SavedUnitList::Entry& unit = list.units[i];
+    if (unit.unitId == static_cast<int32_t>(key) && !unit.loading && unit.name[0] != '\0') return unit.name;
+  }
+  return nullptr;
+}
 /// The input action types the menu takes from play: the held one and the cleared one.
 constexpr int kHeldActionType = 17;
 constexpr int kClearedActionType = 1;
@@ -126,8 +152,19 @@ class GameFrontEnd final : public UiFrontEndServices {
     if (PCGameShell* shell = GetPCGameShell()) shell->SetCurrentUnitName(level);
     zyn::RequestLevelLoad(level, GetGameFlowState(), kLevelChangeLoad, true);
   }
+  // A continue plays the loaded save in the level unit it was made in; the level load then
+  // finds the save's unit list for that unit.
   void StartGame(int32_t startMode) override {
-    StartLevelChange(startMode == kStartModeContinue ? kLevelChangeRestoreSave : kLevelChangeLoad, true);
+    if (startMode != kStartModeContinue) {
+      StartLevelChange(kLevelChangeLoad, true);
+      return;
+    }
+    SavedUnitList units;
+    if (const char* level = SavedLevelUnit(units)) {
+      if (PCGameShell* shell = GetPCGameShell()) shell->SetCurrentUnitName(level);
+      std::snprintf(GetGameFlowState().nextLevelName, kLevelNameSize, "%s", level);
+    }
+    StartLevelChange(kLevelChangeRestoreSave, true);
   }
   void ReleaseLegalMenus() override { GetMenuManagerImpl().UnloadLegalMenus(); }
   void ReleaseFrontEndCharacter() override { ReleaseFrontEndObject(); }

@@ -17,14 +17,21 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/ui/menus/MenuFlowGlobals.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
 
 namespace zyn {
 namespace {
+
+constexpr uint32_t kFirstSaveSlot = 1;
 
 // The first player's instance, the one a single-player save speaks of; null without one.
 const Instance* SinglePlayerInstance() {
   const Player* player = GetPlayerList().GetPlayer(0);
   return player != nullptr ? player->instance : nullptr;
+}
+
+void TellCurrentScreen() {
+  if (UiMenuStateManagerImpl* states = UiMenuStateManagerImpl::Instance()) states->NotifySaveOperationDone();
 }
 
 // Built on the least services so that each answer the game cannot give yet stays the
@@ -34,6 +41,11 @@ class GameSaveServices final : public LeastSaveServices {
   bool IsBenchmarkActive() override { return zyn::IsBenchmarkActive(); }
   // A chapter replayed from the chapter select saves nothing and deletes no save.
   bool IsReplayingChapter() override { return ChapterReplayActive; }
+  // Game saves go to the slot the player chose in the menus (the first without a profile).
+  uint32_t GetCurrentProfileSlot() override {
+    const PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+    return profile != nullptr ? static_cast<uint32_t>(profile->GetSaveSlot()) : kFirstSaveSlot;
+  }
   uint64_t GetPlayClockMicroseconds() override { return GetGameFlowState().gameMicroseconds; }
   void SetPlayClockMicroseconds(uint64_t microseconds) override { GetGameFlowState().gameMicroseconds = microseconds; }
   void RequestQuitNow() override {
@@ -64,6 +76,10 @@ class GameSaveServices final : public LeastSaveServices {
     Log("Profile: the saved profile is not of version %u; a fresh profile replaces it", LocalPlayerProfileData::kVersion);
   }
   void ResetCurrentProfile() override { PlayerProfileManager::RecreateCurrentProfile(); }
+  // Both notices reach the screen on show: the main menu and the save lists read the slots'
+  // headers again (the start-up checks may finish after the main menu was entered).
+  void NotifySlotChecksDone() override { TellCurrentScreen(); }
+  void NotifySaveOperationDone() override { TellCurrentScreen(); }
   void AddProfilePlayTime(uint32_t seconds) override {
     PlayerProfileManager::GetCurrentProfile().AddPlayTime(seconds);
   }

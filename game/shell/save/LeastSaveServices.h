@@ -32,6 +32,7 @@ class LeastSaveServices : public SaveServices {
   /// Logs "Save prompt: <key>".
   void ShowProfileErrorPrompt(const char* key) override;
   void NotifySlotChecksDone() override {}
+  void NotifySaveOperationDone() override {}
   void StartSavingIndicator() override {}
   void RequestQuitNow() override {}
   void UpdateSoundStreams() override {}

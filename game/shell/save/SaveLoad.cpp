@@ -183,7 +183,9 @@ void SaveLoad::Update() {
     const SaveRequestKind finished = mQueue[0].kind;
     mQueue.EraseAt(0);
     mRequestInProgress = false;
-    if (finished == SaveRequestKind::CheckSlot && GetCurrentRequestKind() != SaveRequestKind::CheckSlot) {
+    if (finished != SaveRequestKind::CheckSlot) {
+      GetSaveServices().NotifySaveOperationDone();
+    } else if (GetCurrentRequestKind() != SaveRequestKind::CheckSlot) {
       GetSaveServices().NotifySlotChecksDone();
     }
   }

@@ -72,6 +72,9 @@ class SaveServices {
   virtual void ShowProfileErrorPrompt(const char* key) = 0;
   /// Tells the current menu screen that the slot checks are done.
   virtual void NotifySlotChecksDone() = 0;
+  /// Tells the current menu screen that a save, load or delete has finished (failed ones
+  /// too), so that what it shows of the saves is read again.
+  virtual void NotifySaveOperationDone() = 0;
   virtual void StartSavingIndicator() = 0;
   virtual void RequestQuitNow() = 0;
   virtual void UpdateSoundStreams() = 0;

@@ -26,9 +26,11 @@ void ShowMenuMessage(UiMenuStateBase& screen, const char* key) {
   QueueMenuMessage(screen.Manager() != nullptr ? screen.Manager()->Host().LocalizeString(key) : key, nullptr);
 }
 
-void ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer) {
-  if (NotificationDisplayManagerBase* notices = GetNotificationDisplayManager())
-    notices->AddPrompt(kPromptUser, &answer, kPromptStyle, text, 0);
+bool ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer) {
+  NotificationDisplayManagerBase* notices = GetNotificationDisplayManager();
+  if (notices == nullptr) return false;
+  notices->AddPrompt(kPromptUser, &answer, kPromptStyle, text, 0);
+  return true;
 }
 
 bool RequireSignedIn(UiMenuStateBase& screen, bool report) {

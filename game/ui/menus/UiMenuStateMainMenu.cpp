@@ -198,12 +198,30 @@ void UiMenuStateMainMenu::SendMenuData() {
 }
 
 void UiMenuStateMainMenu::EnableItem(int32_t item, bool enabled) {
+  itemDisabled_[item] = !enabled;
   CallPanel(enabled ? "OnEnable" : "OnDisable", {PanelNumber(item)});
+}
+
+bool UiMenuStateMainMenu::IsNavItemAccessible(int32_t index) {
+  if (index >= 0 && index < kItemCount && itemDisabled_[index]) return false;
+  return UiMenuStateGeneric::IsNavItemAccessible(index);
+}
+
+void UiMenuStateMainMenu::LogHighlight() const {
+  Log("MenuState: %s highlights item %d \"%s\"", GetMenuStateEntry(Id()).name, selectedIndex, ItemLabel(selectedIndex));
+}
+
+bool UiMenuStateMainMenu::SkipDisabledItems(int32_t code, bool repeat, int32_t before) {
+  for (int32_t tried = 0; tried < kItemCount && !IsNavItemAccessible(selectedIndex); ++tried)
+    if (!Navigate(code, repeat)) break;
+  if (!IsNavItemAccessible(selectedIndex)) SetSelectedIndex(before);
+  return selectedIndex != before;
 }
 
 void UiMenuStateMainMenu::ShowMessage(const char* key) { ShowMenuMessage(*this, key); }
 
 void UiMenuStateMainMenu::OnAccept(int32_t /*value*/) {
+  if (!IsNavItemAccessible(selectedIndex)) return;
   PlayMenuSound(kMenuSoundSelect);
   Log("MenuState: %s takes item %d \"%s\"", GetMenuStateEntry(Id()).name, selectedIndex, ItemLabel(selectedIndex));
   UiOnlineServices& online = GetUiOnlineServices();
@@ -238,9 +256,10 @@ void UiMenuStateMainMenu::OnButtonDown(int32_t code, int32_t value) {
   if (EventManager* events = GetEventManager()) events->BroadcastByName(kIdleDriftEvent, nullptr, 0, nullptr, 0);
   if (code == kMenuCodeLeft || code == kMenuCodeRight) return;
   const int32_t before = selectedIndex;
-  if (Navigate(code, false)) {
+  if (Navigate(code, false) && SkipDisabledItems(code, false, before)) {
     LockInput(kMainMenuPressLockSeconds);
     PlayMenuSound(kMenuSoundMove);
+    LogHighlight();
   }
   if ((code == kMenuCodeUp || code == kMenuCodeDown) && selectedIndex != before)
     SetHighlight(selectedIndex, code == kMenuCodeUp ? -1 : 1);
@@ -250,9 +269,10 @@ void UiMenuStateMainMenu::OnButtonDown(int32_t code, int32_t value) {
 void UiMenuStateMainMenu::OnButtonRepeat(int32_t code, int32_t /*value*/) {
   if (code == kMenuCodeLeftRepeat || code == kMenuCodeRightRepeat) return;
   const int32_t before = selectedIndex;
-  if (Navigate(code, true)) {
+  if (Navigate(code, true) && SkipDisabledItems(code, true, before)) {
     LockInput(kMainMenuRepeatLockSeconds);
     PlayMenuSound(kMenuSoundMove);
+    LogHighlight();
   }
   if ((code == kMenuCodeUpRepeat || code == kMenuCodeDownRepeat) && selectedIndex != before)
     SetHighlight(selectedIndex, code == kMenuCodeUpRepeat ? -1 : 1);

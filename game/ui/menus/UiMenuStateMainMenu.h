@@ -21,7 +21,7 @@ class UiMenuStateMainMenu final : public UiMenuStateGeneric, public InfocastList
   static constexpr uint32_t kInfocastBytes = 1024;
   enum Item : int32_t {
     kContinue, kNewGame, kMultiplayer, kExtras, kOptions, kAchievements, kDownloadableContent, kPublisherHub,
-    kPublisherVideos, kBenchmark, kQuit
+    kPublisherVideos, kBenchmark, kQuit, kItemCount
   };
 
   /// Listens to the store's persona changes for its whole life.
@@ -39,6 +39,9 @@ class UiMenuStateMainMenu final : public UiMenuStateGeneric, public InfocastList
   /// the newest save's place; then continue is offered only with a save.
   void OnSaveOperationDone() override;
   void PlayMenuSound(int32_t kind) override;
+  /// A disabled item (continue without a save, the publisher videos) is skipped by the keys and
+  /// refuses the mouse and accept, whatever the panel answers of it.
+  bool IsNavItemAccessible(int32_t index) override;
 
   /// Asks the online layer for the shared infocast (never in Arabic).
   void RequestInfocast(bool force);
@@ -61,6 +64,11 @@ class UiMenuStateMainMenu final : public UiMenuStateGeneric, public InfocastList
   /// The newest numbered save wins the menu's text and becomes the profile's slot.
   void SendMenuData();
   void EnableItem(int32_t item, bool enabled);
+  /// After a move by the code: on past disabled items the same way; back to `before` when
+  /// every other item is disabled or the move holds at the list's end. True when it moved.
+  bool SkipDisabledItems(int32_t code, bool repeat, int32_t before);
+  /// The "MenuState" line of a moved highlight, as every list screen writes it.
+  void LogHighlight() const;
   /// Queues a message of the caption key for the active user.
   void ShowMessage(const char* key);
   /// True when the content entry is available and not yet announced.
@@ -70,6 +78,7 @@ class UiMenuStateMainMenu final : public UiMenuStateGeneric, public InfocastList
   static void OnStoreEvent(int32_t event, void* user);
 
   Callback2P<UiMenuStateMainMenu, void, int, int> noticeCallback_;
+  bool itemDisabled_[kItemCount] = {};
 };
 
 /// The checks the main menu and the publisher hub make before an online item: signed in, the
@@ -84,6 +93,7 @@ void ShowMenuMessage(UiMenuStateBase& screen, const char* key);
 /// Queues a text as a message for the active user; `closed` (optional) hears its closing.
 void QueueMenuMessage(const char* text, CallbackBase2P<void, int, int>* closed);
 /// Queues a yes-or-no prompt of the text for the first user; `answer` hears (answer, user).
-void ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer);
+/// False when there is no notification display to show it (no answer will come).
+bool ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer);
 
 }  // namespace zyn

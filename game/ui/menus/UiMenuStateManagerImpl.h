@@ -102,6 +102,8 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
     uint32_t optionRowsFilled = 0;
   };
   const Counts& GetCounts() const { return counts_; }
+  /// The states entered since start, in order (the first 64), as the "Menus:" line shows them.
+  const std::vector<int32_t>& EnteredInOrder() const { return enteredInOrder_; }
   /// A screen's call reached its panel's movie.
   void CountPanelCall() { ++counts_.panelCalls; }
   /// An option screen filled one of its rows (a spinner's or a slider's values).

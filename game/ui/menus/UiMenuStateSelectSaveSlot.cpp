@@ -71,8 +71,8 @@ bool UiMenuStateSelectSaveSlot::OnEnter(int32_t from, int32_t to) {
   return true;
 }
 
-void UiMenuStateSelectSaveSlot::Prompt(const char* text, Callback2P<UiMenuStateSelectSaveSlot, void, int, int>& answer) {
-  ShowMenuPrompt(text, answer);
+bool UiMenuStateSelectSaveSlot::Prompt(const char* text, Callback2P<UiMenuStateSelectSaveSlot, void, int, int>& answer) {
+  return ShowMenuPrompt(text, answer);
 }
 
 void UiMenuStateSelectSaveSlot::OnAccept(int32_t /*value*/) {
@@ -93,8 +93,8 @@ void UiMenuStateSelectSaveSlot::OnAccept(int32_t /*value*/) {
   if (!saved && SaveSlotContinueMode) SaveSlotContinueMode = false;
   Log("MenuState: %s takes slot %d (%s)", GetMenuStateEntry(Id()).name, slot, saved ? "a save" : "empty");
   if (saved && !SaveSlotContinueMode) {
-    promptOpen = true;
-    Prompt(SaveListText(*this, "MainMenu_OverWriteSavedGame"), overwriteCallback_);
+    // Without a display to show it no answer would ever reopen back.
+    promptOpen = Prompt(SaveListText(*this, "MainMenu_OverWriteSavedGame"), overwriteCallback_);
   } else {
     RequestScreen(saved ? kMenuStateMain2Game : kMenuStateSelectDifficulty);
   }

@@ -43,7 +43,8 @@ class UiMenuStateSelectSaveSlot final : public UiMenuStateGeneric {
   void AskDelete();
   /// In continue mode a move that lands on an empty row goes on the same way to a save.
   void SkipEmptyRows(int32_t direction);
-  void Prompt(const char* text, Callback2P<UiMenuStateSelectSaveSlot, void, int, int>& answer);
+  /// False when no prompt could be shown.
+  bool Prompt(const char* text, Callback2P<UiMenuStateSelectSaveSlot, void, int, int>& answer);
 
   Callback2P<UiMenuStateSelectSaveSlot, void, int, int> overwriteCallback_;
   Callback2P<UiMenuStateSelectSaveSlot, void, int, int> deleteCallback_;

@@ -7,13 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/world/WorldFlags.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/save/SaveBytes.h"
+#include "game/shell/save/SaveGameInfo.h"
 #include "game/shell/save/SaveLoad.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/save/SaveSlotInfo.h"
 #include "game/shell/save/SaveSystem.h"
+#include "game/shell/save/SavedState.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
@@ -142,6 +147,50 @@ TEST_F(GameFrontEndServicesTest, AContinueRestoresTheLoadedSaveAndANewGameLoadsI
   SetPCGameShell(&shell);
   frontEnd_.RequestLevelLoad("cine_chaos_beach", kStartModeNewGame);
   EXPECT_STREQ(shell.GetCurrentUnitName(), "cine_chaos_beach");
+  SetPCGameShell(nullptr);
+  ResetGameFlowState();
+}
+
+// A continue plays the level unit the loaded save names: its checkpoint's unit list holds the
+// unit the list is keyed by, beside the units streamed in around it.
+TEST_F(GameFrontEndServicesTest, AContinuePlaysTheLevelUnitTheLoadedSaveWasMadeIn) {
+  constexpr uint32_t kLevelUnit = 13;
+  struct Unit {
+    uint32_t id;
+    bool loading;
+    const char* name;
+  };
+  const Unit units[] = {{21, false, "northquay"}, {kLevelUnit, false, "cine_chaos_beach"}, {30, true, "lighthouse"}};
+  SavedState& saved = *GetSavedRecord();
+  StoreSaveU32(saved.Alloc(kSaveEntryGameInfo, kSaveGameInfoSize), kGameInfoCheckpointValueB, kLevelUnit);
+  constexpr uint32_t kHead = 16, kNameAt = 5;
+  uint8_t* list = saved.Alloc(kSaveEntryUnitList, kHead + 3 * kUnitListRecordBytes);
+  StoreSaveU32(list, 8, kLevelUnit);
+  StoreSaveU32(list, 12, 3);
+  for (uint32_t i = 0; i < 3; ++i) {
+    uint8_t* unit = list + kHead + i * kUnitListRecordBytes;
+    StoreSaveU32(unit, 0, units[i].id);
+    unit[4] = units[i].loading ? 1 : 0;
+    std::snprintf(reinterpret_cast<char*>(unit + kNameAt), kUnitListRecordBytes - kNameAt, "%s", units[i].name);
+  }
+  PCGameShell shell;
+  SetPCGameShell(&shell);
+  ResetGameFlowState();
+  frontEnd_.StartGame(kStartModeContinue);
+  EXPECT_STREQ(GetGameFlowState().nextLevelName, "cine_chaos_beach");
+  EXPECT_STREQ(shell.GetCurrentUnitName(), "cine_chaos_beach") << "her start unit";
+  EXPECT_EQ(GetGameFlowState().pendingLevelChange, kLevelChangeRestoreSave);
+
+  // Without a named checkpoint the save's list is taken all the same; a list that does not
+  // hold its own key's unit leaves the level as it was.
+  StoreSaveU32(saved.FindEntryOfType(kSaveEntryGameInfo), kGameInfoCheckpointValueB, 0);
+  ResetGameFlowState();
+  frontEnd_.StartGame(kStartModeContinue);
+  EXPECT_STREQ(GetGameFlowState().nextLevelName, "cine_chaos_beach");
+  StoreSaveU32(list, 8, 99);
+  ResetGameFlowState();
+  frontEnd_.StartGame(kStartModeContinue);
+  EXPECT_STREQ(GetGameFlowState().nextLevelName, "");
   SetPCGameShell(nullptr);
   ResetGameFlowState();
 }

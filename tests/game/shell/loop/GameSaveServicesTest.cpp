@@ -14,6 +14,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -27,8 +28,11 @@
 #include "game/shell/timing/FrameTiming.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/menus/MenuFlowGlobals.h"
+#include "game/ui/menus/UiMenuStateGeneric.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "tests/game/shell/save/SaveTestSupport.h"
 #include "tests/game/shell/timing/ScriptedFrameClock.h"
+#include "tests/game/ui/menus/MenuStateFakes.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/units/UnitContentsWriter.h"
@@ -125,6 +129,50 @@ TEST_F(GameSaveServicesTest, AChapterReplayQueuesNoSaveAndNoDelete) {
 
 // RunWhenInstanceExists runs at once for a live instance and otherwise waits for the
 // instance's birth; its owner is named by handle, so a removed owner gets null.
+// A game save goes to the slot the player chose (the first without a profile).
+TEST_F(GameSaveServicesTest, AGameSaveGoesToTheProfilesSlot) {
+  EXPECT_EQ(GetSaveServices().GetCurrentProfileSlot(), 1u);
+  PlayerProfileManager::Create();
+  PlayerProfileManager::GetCurrentProfile().SetSaveSlot(7);
+  EXPECT_EQ(GetSaveServices().GetCurrentProfileSlot(), 7u);
+  world.saveLoad.QueueGameSave(false);
+  EXPECT_EQ(world.saveLoad.GetQueuedCount(), 1u);
+  world.RunQueue();
+  EXPECT_TRUE(world.remote.FileExists("save7.dat"));
+  EXPECT_FALSE(world.remote.FileExists("save1.dat"));
+  PlayerProfileManager::Destroy();
+}
+
+// A screen that counts the save system's notices.
+class SavesShownScreen final : public UiMenuStateGeneric {
+ public:
+  using UiMenuStateGeneric::UiMenuStateGeneric;
+  void OnSaveOperationDone() override { ++notices; }
+  int notices = 0;
+};
+
+// The save system's notices reach the screen on show, and nothing without one.
+TEST_F(GameSaveServicesTest, FinishedSavesDeletesAndSlotChecksTellTheScreenOnShow) {
+  world.saveLoad.QueueSlotDelete(3);
+  world.RunQueue();  // no menu states yet: nothing to tell
+  test::ScriptedMenuHost host;
+  UiMenuStateManagerImpl states(host);
+  auto owned = std::make_unique<SavesShownScreen>(kMenuStateSelectSaveSlot, -1, nullptr);
+  SavesShownScreen& screen = *owned;
+  states.SetState(std::move(owned));
+  world.saveLoad.QueueSlotDelete(3);
+  world.RunQueue();
+  EXPECT_EQ(screen.notices, 0) << "the screen is not on show";
+  states.PushState(kMenuStateSelectSaveSlot, 0.0f);
+  states.Update();
+  world.saveLoad.QueueSlotDelete(3);
+  world.saveLoad.QueueProfileSave();
+  world.RunQueue();
+  EXPECT_EQ(screen.notices, 2) << "one for each finished request";
+  world.saveLoad.QueueSlotChecks();  // nothing stored: done at once
+  EXPECT_EQ(screen.notices, 3);
+}
+
 TEST_F(GameSaveServicesTest, InstancesAreFoundByIntroIdAndWaitedFor) {
   ::test::InstanceWorld world;
   Instance& owner = world.Add(10);

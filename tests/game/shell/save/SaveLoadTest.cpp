@@ -216,10 +216,12 @@ TEST_F(SaveLoadTest, SlotChecksReadOnlyTheSlotInformation) {
   GetLastCampInfo()->Clear();
   const uint32_t savedValue = SavedValue();
 
+  const int operationsBefore = world.services.operationsDone;
   world.saveLoad.QueueSlotChecks();
   EXPECT_EQ(world.saveLoad.GetQueuedCount(), 3u);
   EXPECT_EQ(GetSlotInfo(1)->year, 1601);  // cleared until its check reads it back
   world.RunQueue();
+  EXPECT_EQ(world.services.operationsDone, operationsBefore) << "the checks tell the menus once, as checks";
 
   EXPECT_EQ(memcmp(GetSlotInfo(1), &slot1, sizeof(SaveSlotInfo)), 0);
   EXPECT_EQ(GetSlotInfo(2)->corrupted, 1);
@@ -239,13 +241,17 @@ TEST_F(SaveLoadTest, SlotChecksWithNothingStoredAreDoneAtOnce) {
 TEST_F(SaveLoadTest, DeletesRemoveTheFileAndFailuresAreReported) {
   world.services.profileSlot = 6;
   SaveGameWith(1);
+  EXPECT_EQ(world.services.operationsDone, 1) << "the save tells the menus";
   world.saveLoad.QueueSlotDelete(6);
   world.RunQueue();
   EXPECT_TRUE(FileBytes("save6.dat").empty());
   EXPECT_TRUE(world.services.messages.empty());
+  EXPECT_EQ(world.services.operationsDone, 2);
   world.saveLoad.QueueSlotDelete(6);
   world.RunQueue();
   EXPECT_EQ(world.services.messages, (std::vector<std::string>{kSaveDeleteFailedMessage}));
+  EXPECT_EQ(world.services.operationsDone, 3) << "a failed delete is done too: the menus read the slots again";
+  EXPECT_EQ(world.services.checksDone, 0);
 }
 
 TEST_F(SaveLoadTest, ASlotBeyondTheGameSlotsWritesNoFile) {

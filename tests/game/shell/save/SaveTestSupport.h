@@ -31,6 +31,7 @@ class FakeSaveServices : public zyn::SaveServices {
   std::vector<std::string> messages;
   std::vector<std::string> prompts;
   int checksDone = 0;
+  int operationsDone = 0;
   int quits = 0;
   int profileResets = 0;
   std::vector<std::vector<uint8_t>> loadedProfiles;
@@ -59,6 +60,7 @@ class FakeSaveServices : public zyn::SaveServices {
   void ShowMessage(const char* key) override { messages.emplace_back(key); }
   void ShowProfileErrorPrompt(const char* key) override { prompts.emplace_back(key); }
   void NotifySlotChecksDone() override { ++checksDone; }
+  void NotifySaveOperationDone() override { ++operationsDone; }
   void StartSavingIndicator() override {}
   void RequestQuitNow() override { ++quits; }
   void UpdateSoundStreams() override {}

@@ -289,6 +289,48 @@ TEST_F(MainMenuTest, TheInfocastJoinsWhatFitsAndFallsBackToItsMessages) {
   EXPECT_LT(joined, UiMenuStateMainMenu::kInfocastBytes);
 }
 
+// The panel is told which items are off; the keys pass them by and accept and the mouse
+// refuse them, whatever the panel answers of their access.
+TEST_F(MainMenuTest, DisabledItemsAreSkippedByTheKeysAndRefuseAcceptAndTheMouse) {
+  Enter();  // no save: continue is off, and the publisher videos always are
+  ASSERT_EQ(Menu().selectedIndex, UiMenuStateMainMenu::kNewGame);
+  EXPECT_FALSE(Menu().IsItemEnabled(UiMenuStateMainMenu::kContinue));
+  EXPECT_FALSE(Menu().IsItemEnabled(UiMenuStateMainMenu::kPublisherVideos));
+  EXPECT_TRUE(Menu().IsItemEnabled(UiMenuStateMainMenu::kBenchmark));
+  struct Case {
+    int32_t from, code, to;
+  };
+  const Case cases[] = {
+      {UiMenuStateMainMenu::kNewGame, kMenuCodeUp, UiMenuStateMainMenu::kQuit},  // past continue, round the end
+      {UiMenuStateMainMenu::kPublisherHub, kMenuCodeDown, UiMenuStateMainMenu::kBenchmark},
+      {UiMenuStateMainMenu::kBenchmark, kMenuCodeUp, UiMenuStateMainMenu::kPublisherHub},
+      {UiMenuStateMainMenu::kQuit, kMenuCodeDown, UiMenuStateMainMenu::kNewGame},
+  };
+  for (const Case& c : cases) {
+    Menu().SetSelectedIndex(c.from);
+    Menu().OnButtonDown(c.code, 0);
+    EXPECT_EQ(Menu().selectedIndex, c.to) << c.from << " by " << c.code;
+  }
+  Menu().SetSelectedIndex(UiMenuStateMainMenu::kPublisherHub);
+  Menu().OnButtonRepeat(kMenuCodeDownRepeat, 0);
+  EXPECT_EQ(Menu().selectedIndex, UiMenuStateMainMenu::kBenchmark) << "held down passes it too";
+
+  const size_t soundsBefore = host_.sounds.size();
+  for (const int32_t off : {UiMenuStateMainMenu::kContinue, UiMenuStateMainMenu::kPublisherVideos}) {
+    Menu().SetSelectedIndex(off);  // the way back from the videos lands on theirs
+    Menu().OnAccept(0);
+    EXPECT_EQ(states_.PendingId(), -1) << off;
+  }
+  EXPECT_EQ(host_.sounds.size(), soundsBefore) << "a refused item sounds nothing";
+
+  saves_.saves = {{2, {10, 0, "Harbour"}}};
+  Enter();
+  EXPECT_TRUE(Menu().IsItemEnabled(UiMenuStateMainMenu::kContinue)) << "a save turns continue on";
+  Menu().SetSelectedIndex(UiMenuStateMainMenu::kNewGame);
+  Menu().OnButtonDown(kMenuCodeUp, 0);
+  EXPECT_EQ(Menu().selectedIndex, UiMenuStateMainMenu::kContinue);
+}
+
 TEST_F(MainMenuTest, ALoggedOnOrConnectionChangeAsksTheInfocastAgainByForce) {
   Enter();
   online_.infocastAsks.clear();
