@@ -46,6 +46,8 @@ void ForEachNetObject(bool duplicas, Visit visit) {
 NetManagerBase::NetManagerBase() = default;
 
 NetManagerBase::~NetManagerBase() {
+  // The debugger leaves the kit's registry while the kit is still there.
+  if (debugger_ != nullptr) debugger_->DetachFromKit();
   delete sessionManager_;
   delete comLayer_;
   delete debugger_;
@@ -84,11 +86,20 @@ bool NetManagerBase::StartComLayer() {
   if (comLayer_ == nullptr || sessionManager_ == nullptr) return false;
   if (!comLayer_->Start(static_cast<uint32_t>(sessionManager_->GetSessionParams().linkType))) return false;
   SetNetCallApproval(true);
+  if (debugger_ != nullptr) {
+    ScopedKitLock hold(comLayer_);
+    debugger_->AttachToKit();
+  }
   return true;
 }
 
 void NetManagerBase::StopComLayer() {
-  if (comLayer_ != nullptr) comLayer_->Stop();
+  if (comLayer_ == nullptr) return;
+  if (debugger_ != nullptr) {
+    ScopedKitLock hold(comLayer_);
+    debugger_->DetachFromKit();
+  }
+  comLayer_->Stop();
 }
 
 void NetManagerBase::PreUpdate() {

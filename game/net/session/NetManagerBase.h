@@ -95,8 +95,9 @@ class NetManagerBase {
   /// debugger; then initialises the session manager.
   void InitializeBase();
   /// Starts the layer for the session manager's link type and, on success, installs the
-  /// call-approval hook.
+  /// call-approval hook and lets the debugger count the kit's operations.
   bool StartComLayer();
+  /// The debugger stops counting, then the layer stops.
   void StopComLayer();
 
   /// Host or client only: the callback runs once the instance's replicated object resolves.

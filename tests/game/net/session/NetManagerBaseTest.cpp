@@ -19,6 +19,8 @@
 #include "game/net/session/NetSummary.h"
 #include "net/kit/errors/LastError.h"
 #include "net/objects/DOCore.h"
+#include "net/objects/DOOperations.h"
+#include "net/objects/OperationRegistry.h"
 #include "net/objects/DuplicatedObject.h"
 #include "tests/game/net/session/NetSessionWorld.h"
 #include "tests/game/net/session/PendingObjects.h"
@@ -79,6 +81,25 @@ TEST(NetManagerRolesTest, InitialisationMakesTheMachineryOnceAndInitialisesTheSe
   EXPECT_EQ(world.manager.GetComLayer(), layer);
   EXPECT_EQ(world.manager.GetNetDebugger(), debugger);
   EXPECT_EQ(sessions->initializeCount, 2u);
+}
+
+TEST(NetManagerRolesTest, TheDebuggerCountsTheKitsOperationsWhileTheLayerRuns) {
+  NetSessionWorld world;
+  ASSERT_TRUE(world.Host());
+  PendingClass& pending = PendingClass::Make();
+  std::vector<std::string> journal;
+  PendingObject* crate = pending.Publish(7, journal);
+  ASSERT_NE(crate, nullptr);
+  zyn::NetDebugger& debugger = *world.manager.GetNetDebugger();
+  const zyn::NetDebugger::OperationStats* stats = debugger.FindOperationStats(crate->PeekHandle().GetValue());
+  ASSERT_NE(stats, nullptr) << "published by this station";
+  EXPECT_NE(stats->mask & (1u << Corvane::kOpAddToStore), 0u);
+  EXPECT_EQ(stats->counts[Corvane::kOpAddToStore][0], 1u) << "this station is the session's first";
+
+  world.manager.StopComLayer();
+  EXPECT_FALSE(Corvane::OperationRegistry::GetInstance()->UnregisterOperationCallback(&debugger.GetOperationCallback()))
+      << "it left the kit when the layer was asked to stop";
+  ASSERT_TRUE(world.Stop());
 }
 
 TEST(NetManagerFrameTest, EachHookRunsOnceAFrameAndTheUpdateReArmsThem) {
