@@ -227,6 +227,12 @@ TEST(NetManagerPendingTest, ObjectsNotReadyStayAndGoneOnesAreDropped) {
   world.manager.Update();
   EXPECT_EQ(world.manager.GetPendingObjectCount(), 1u);
   EXPECT_TRUE(holding->IsInitialized());
+
+  ASSERT_TRUE(world.manager.GetSessionManager()->RequestState(8, 0));
+  world.manager.Update();
+  EXPECT_EQ(world.manager.GetSessionManager()->GetStateIndex(), 8u);
+  EXPECT_TRUE(outOfState->IsInitialized()) << "the session reached a state of its mask";
+  EXPECT_EQ(world.manager.GetPendingObjectCount(), 0u);
 }
 
 TEST(NetManagerPendingTest, NothingIsQueuedOrProcessedOutsideASession) {
