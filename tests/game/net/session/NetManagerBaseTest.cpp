@@ -102,6 +102,29 @@ TEST(NetManagerRolesTest, TheDebuggerCountsTheKitsOperationsWhileTheLayerRuns) {
   ASSERT_TRUE(world.Stop());
 }
 
+TEST(NetSessionObjectTest, TheSessionManagerKeepsOneSessionObjectWhileItIsInTheStore) {
+  NetSessionWorld world;
+  zyn::NetSessionManagerBase& sessions = *world.manager.GetSessionManager();
+  EXPECT_FALSE(sessions.SetSessionObject(nullptr));
+  EXPECT_EQ(sessions.GetSessionObject(), nullptr);
+  ASSERT_TRUE(world.Host());
+  PendingClass& pending = PendingClass::Make();
+  std::vector<std::string> journal;
+  PendingObject* first = pending.Publish(1, journal);
+  PendingObject* second = pending.Publish(2, journal);
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+  EXPECT_TRUE(sessions.SetSessionObject(first));
+  EXPECT_FALSE(sessions.SetSessionObject(second)) << "one is kept already";
+  EXPECT_EQ(sessions.GetSessionObject(), first);
+
+  ASSERT_TRUE(first->Delete());
+  world.Layer().Tick();
+  EXPECT_EQ(sessions.GetSessionObject(), nullptr) << "gone from the store";
+  sessions.ForgetSessionObject();
+  EXPECT_TRUE(sessions.SetSessionObject(second));
+  EXPECT_EQ(sessions.GetSessionObject(), second);
+}
+
 TEST(NetManagerFrameTest, EachHookRunsOnceAFrameAndTheUpdateReArmsThem) {
   NetSessionWorld world;
   ASSERT_TRUE(world.Host());
