@@ -77,9 +77,17 @@ bool NetManagerBase::IsRunning() const {
 
 void NetManagerBase::InitializeBase() {
   if (sessionManager_ == nullptr) sessionManager_ = new NetSessionManagerBase;
+  if (pauseRelease_ == nullptr) {
+    pauseRelease_ = std::make_unique<Callback2P<NetManagerBase, void, dtp::SessionEvent, void*>>(
+        this, &NetManagerBase::ReleasePause);
+  }
   if (comLayer_ == nullptr) comLayer_ = new NetComLayer;
   if (debugger_ == nullptr) debugger_ = new NetDebugger;
   sessionManager_->Initialize();
+}
+
+void NetManagerBase::ReleasePause(dtp::SessionEvent /*event*/, void* /*data*/) {
+  if (PauseManager* pause = GetPauseManager()) pause->RemoveRequest(&pauseRequester_);
 }
 
 bool NetManagerBase::StartComLayer() {

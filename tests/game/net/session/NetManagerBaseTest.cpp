@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/pause/PauseManager.h"
 #include "engine/instance/Instance.h"
 #include "game/net/NetInstance.h"
 #include "game/net/NetObject.h"
@@ -81,6 +82,26 @@ TEST(NetManagerRolesTest, InitialisationMakesTheMachineryOnceAndInitialisesTheSe
   EXPECT_EQ(world.manager.GetComLayer(), layer);
   EXPECT_EQ(world.manager.GetNetDebugger(), debugger);
   EXPECT_EQ(sessions->initializeCount, 2u);
+}
+
+TEST(NetManagerRolesTest, ThePauseReleaseWithdrawsTheNetworksPauseRequest) {
+  const bool made = zyn::PauseManager::Create() != nullptr;
+  {
+    NetSessionWorld world;
+    NetManagerBase::PauseRelease* release = world.manager.GetPauseRelease();
+    ASSERT_NE(release, nullptr) << "made by the initialisation";
+    world.manager.InitializeBase();
+    EXPECT_EQ(world.manager.GetPauseRelease(), release) << "made only when missing";
+    zyn::PauseManager& pause = *zyn::GetPauseManager();
+    pause.AddRequest(&world.manager.GetPauseRequester());
+    pause.Update();
+    EXPECT_TRUE(pause.IsPaused());
+    release->Call(dtp::kSessionPlayerLeft, nullptr);
+    pause.Update();
+    EXPECT_FALSE(pause.HasRequesters());
+    EXPECT_FALSE(pause.IsPaused());
+  }
+  if (made) zyn::PauseManager::Destroy();
 }
 
 TEST(NetManagerRolesTest, TheDebuggerCountsTheKitsOperationsWhileTheLayerRuns) {
