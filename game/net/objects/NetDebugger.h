@@ -11,6 +11,7 @@
 // Threads: the kit runs the operation callback inside its dispatch, which the keep-alive
 // thread may run too; the counts are the debugger's own and are read under the kit lock.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 

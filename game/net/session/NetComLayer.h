@@ -16,6 +16,7 @@
 // takes no lock of its own.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
