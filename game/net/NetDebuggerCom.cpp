@@ -1,8 +1,28 @@
 #include "game/net/NetDebuggerCom.h"
 
+#include "game/net/objects/NetDebugger.h"
+#include "game/net/session/NetManagerBase.h"
 #include "net/objects/DOOperations.h"
 
 namespace zyn {
+
+NetDebugger* NetDebuggerCom::Debugger() {
+  NetManagerBase* manager = NetManagerBase::GetInstance();
+  return manager != nullptr ? manager->GetNetDebugger() : nullptr;
+}
+
+void NetDebuggerCom::OnSetUp() {
+  NetDebugger* debugger = Debugger();
+  if (debugger != nullptr && debugger->GetRemote().GetValue() == 0) debugger->SetRemote(PeekHandle());
+  NetObject::OnSetUp();
+}
+
+void NetDebuggerCom::OnOperationBegin(Corvane::DOOperation& operation) {
+  if (operation.GetID() != Corvane::kOpRemoveFromStore) return;
+  // Only the link's own removal: a later second object leaving keeps the first one linked.
+  NetDebugger* debugger = Debugger();
+  if (debugger != nullptr && debugger->GetRemote() == PeekHandle()) debugger->SetRemote(Corvane::DOHandle());
+}
 
 void NetDebuggerCom::RMC_ChangeOptionBool8(const Corvane::String&, bool) {}
 void NetDebuggerCom::RMC_ChangeOptionInt32(const Corvane::String&, int32_t) {}
@@ -11,20 +31,22 @@ void NetDebuggerCom::RMC_ChangeOptionFloat32(const Corvane::String&, float) {}
 void NetDebuggerCom::RMC_ChangeOptionString(const Corvane::String&, const Corvane::String&) {}
 
 void NetDebuggerCom::RMC_BreakDetection(Corvane::CallMethodOperation& call) {
-  breakDetections_[call.GetOrigin().GetValue()] = kBreakDetectionValue;
+  if (NetDebugger* debugger = Debugger()) {
+    debugger->SetBreakDetection(call.GetOrigin().GetValue(), NetDebugger::kBreakDetectionValue);
+  }
 }
 
 void NetDebuggerCom::RMC_ForceChangeHost(Corvane::CallMethodOperation& call) {
-  if (IsADuplicationMaster() && !HasPendingOperation()) requestedHost_ = call.GetOrigin();
+  if (!IsSettledMaster()) return;
+  if (NetManagerBase* manager = NetManagerBase::GetInstance()) manager->MigrateObjects(call.GetOrigin());
 }
 
 void NetDebuggerCom::RMC_IgnoreAssertOneTime(uint32_t ignoreAssertMapKey) {
-  auto [entry, inserted] = ignoredAsserts_.emplace(ignoreAssertMapKey, 1);
-  if (!inserted && entry->second != kIgnoredForever) ++entry->second;
+  if (NetDebugger* debugger = Debugger()) debugger->IgnoreAssertOneTime(ignoreAssertMapKey);
 }
 
 void NetDebuggerCom::RMC_IgnoreAssertForever(uint32_t ignoreAssertMapKey) {
-  ignoredAsserts_[ignoreAssertMapKey] = kIgnoredForever;
+  if (NetDebugger* debugger = Debugger()) debugger->IgnoreAssertForever(ignoreAssertMapKey);
 }
 
 }  // namespace zyn

@@ -1,5 +1,6 @@
 #include "game/net/session/NetComLayer.h"
 
+#include "engine/core/memory/MemorySystem.h"
 #include "game/net/session/KeepAliveWait.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
@@ -45,6 +46,11 @@ void ApproveJoinStep(Corvane::JoinSessionOperation& join) {
   if (NetSessionManagerBase* sessions = CurrentSessionManager()) sessions->ApproveJoin(join);
 }
 
+// The kit's blocks live on the game heap; every block keeps the release hook it was made
+// under, so blocks from before the hook go back to the C library.
+void* AllocateKitBlock(size_t bytes) { return GameHeap().AllocAligned(NetComLayer::kKitBlockAlignment, bytes, kMemMisc); }
+void ReleaseKitBlock(void* block) { GameHeap().Free(block); }
+
 // Set for the life of a keep-alive thread, on that thread only.
 thread_local bool t_keepAliveThread = false;
 
@@ -65,9 +71,17 @@ NetComLayer::~NetComLayer() {
   if (termination_ != nullptr) termination_->Release();
   Corvane::StreamSettings& stream = Corvane::StreamSettings::ForType(Corvane::kStreamTypeDO);
   if (stream.compression == compression_.get()) stream.compression = previousCompression_;
+  if (Corvane::MemoryManager::GetAllocationHook() == &AllocateKitBlock) {
+    Corvane::MemoryManager::SetAllocationHook(previousAllocate_);
+    Corvane::MemoryManager::SetReleaseHook(previousRelease_);
+  }
 }
 
 void NetComLayer::ConfigureKit() {
+  previousAllocate_ = Corvane::MemoryManager::GetAllocationHook();
+  previousRelease_ = Corvane::MemoryManager::GetReleaseHook();
+  Corvane::MemoryManager::SetAllocationHook(&AllocateKitBlock);
+  Corvane::MemoryManager::SetReleaseHook(&ReleaseKitBlock);
   // The kit runs on the main thread: no scheduler worker, none of its own locks.
   Corvane::SetSchedulerThreadEnabled(false);
   Corvane::SetThreadSafetyEnabled(false);

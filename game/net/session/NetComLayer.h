@@ -16,9 +16,11 @@
 // takes no lock of its own.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "net/kit/memory/MemoryManager.h"
 #include "platform/threads/CriticalSection.h"
 #include "platform/threads/Event.h"
 #include "platform/threads/Thread.h"
@@ -54,15 +56,18 @@ class NetComLayer {
   static constexpr uint32_t kStreamMaxSilenceMs = 5000;
   /// The join request time-out the layer sets at construction.
   static constexpr uint32_t kDefaultJoinTimeoutMs = 10000;
+  /// The alignment of the kit's blocks on the game heap.
+  static constexpr size_t kKitBlockAlignment = 16;
 
   /// The kit's trace output, discarded.
   class NetLogDevice;
 
-  /// Stopped, inactive; configures the kit (threading, session hooks, join time-out, the
-  /// duplication stream's delivery values and compression, no event log output).
+  /// Stopped, inactive; configures the kit (its blocks on the game heap, threading, session
+  /// hooks, join time-out, the duplication stream's delivery values and compression, no
+  /// event log output).
   NetComLayer();
   /// Joins the keep-alive thread, deletes the facade and gives the kit back the stream
-  /// compression it had.
+  /// compression and the allocation hooks it had.
   ~NetComLayer();
   NetComLayer(const NetComLayer&) = delete;
   NetComLayer& operator=(const NetComLayer&) = delete;
@@ -114,6 +119,8 @@ class NetComLayer {
   platform::CriticalSection lock_;
   std::unique_ptr<Corvane::ZLibCompression> compression_;
   Corvane::CompressionAlgorithm* previousCompression_ = nullptr;
+  Corvane::MemoryManager::AllocationHook previousAllocate_ = nullptr;
+  Corvane::MemoryManager::ReleaseHook previousRelease_ = nullptr;
   Corvane::CallContext* termination_ = nullptr;  // the kit's reference-counted context
   uint64_t lastTickTime_ = 0;
   std::atomic<uint32_t> keepAliveDispatches_{0};

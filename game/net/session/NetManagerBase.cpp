@@ -46,6 +46,8 @@ void ForEachNetObject(bool duplicas, Visit visit) {
 NetManagerBase::NetManagerBase() = default;
 
 NetManagerBase::~NetManagerBase() {
+  // The debugger leaves the kit's registry while the kit is still there.
+  if (debugger_ != nullptr) debugger_->DetachFromKit();
   delete sessionManager_;
   delete comLayer_;
   delete debugger_;
@@ -75,20 +77,37 @@ bool NetManagerBase::IsRunning() const {
 
 void NetManagerBase::InitializeBase() {
   if (sessionManager_ == nullptr) sessionManager_ = new NetSessionManagerBase;
+  if (pauseRelease_ == nullptr) {
+    pauseRelease_ = std::make_unique<Callback2P<NetManagerBase, void, dtp::SessionEvent, void*>>(
+        this, &NetManagerBase::ReleasePause);
+  }
   if (comLayer_ == nullptr) comLayer_ = new NetComLayer;
   if (debugger_ == nullptr) debugger_ = new NetDebugger;
   sessionManager_->Initialize();
+}
+
+void NetManagerBase::ReleasePause(dtp::SessionEvent /*event*/, void* /*data*/) {
+  if (PauseManager* pause = GetPauseManager()) pause->RemoveRequest(&pauseRequester_);
 }
 
 bool NetManagerBase::StartComLayer() {
   if (comLayer_ == nullptr || sessionManager_ == nullptr) return false;
   if (!comLayer_->Start(static_cast<uint32_t>(sessionManager_->GetSessionParams().linkType))) return false;
   SetNetCallApproval(true);
+  if (debugger_ != nullptr) {
+    ScopedKitLock hold(comLayer_);
+    debugger_->AttachToKit();
+  }
   return true;
 }
 
 void NetManagerBase::StopComLayer() {
-  if (comLayer_ != nullptr) comLayer_->Stop();
+  if (comLayer_ == nullptr) return;
+  if (debugger_ != nullptr) {
+    ScopedKitLock hold(comLayer_);
+    debugger_->DetachFromKit();
+  }
+  comLayer_->Stop();
 }
 
 void NetManagerBase::PreUpdate() {

@@ -13,9 +13,13 @@
 // keep-alive thread's dispatch may ask the role queries and queue pending objects.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/core/callbacks/Callback.h"
+#include "engine/core/pause/PauseManager.h"
 #include "game/net/session/NetDeferredCalls.h"
+#include "game/net/session/SessionEvent.h"
 #include "net/kit/objects/DOHandle.h"
 
 namespace Corvane {
@@ -33,6 +37,8 @@ class NetSessionManagerBase;
 
 class NetManagerBase {
  public:
+  /// A callback of the session events' form that withdraws the network's pause request.
+  using PauseRelease = CallbackBase2P<void, dtp::SessionEvent, void*>;
   /// Phase bits: the pre-update and the post-update ran this frame.
   static constexpr uint8_t kPhasePreUpdate = 0x1;
   static constexpr uint8_t kPhasePostUpdate = 0x2;
@@ -91,12 +97,13 @@ class NetManagerBase {
   static bool IsClient();
   static bool IsOffline() { return !IsOnline(); }
 
-  /// Makes, each only when missing: the session manager, the communication layer and the
-  /// debugger; then initialises the session manager.
+  /// Makes, each only when missing: the session manager, the pause release, the
+  /// communication layer and the debugger; then initialises the session manager.
   void InitializeBase();
   /// Starts the layer for the session manager's link type and, on success, installs the
-  /// call-approval hook.
+  /// call-approval hook and lets the debugger count the kit's operations.
   bool StartComLayer();
+  /// The debugger stops counting, then the layer stops.
   void StopComLayer();
 
   /// Host or client only: the callback runs once the instance's replicated object resolves.
@@ -116,6 +123,10 @@ class NetManagerBase {
   void KeepComLayerAlive();
 
   NetComLayer* GetComLayer() { return comLayer_; }
+  /// The network's own requester at the pause manager (it acts on none of the codes).
+  PauseManager::Object& GetPauseRequester() { return pauseRequester_; }
+  /// Withdraws the network's pause request when invoked; null before InitializeBase.
+  PauseRelease* GetPauseRelease() { return pauseRelease_.get(); }
   /// What the keep-alive thread's dispatches leave for the main thread: run by the
   /// pre-update after its tick.
   NetDeferredCalls& GetDeferredCalls() { return deferred_; }
@@ -136,9 +147,13 @@ class NetManagerBase {
 
   /// The layer is running (active, state word 0).
   bool IsRunning() const;
+  void ReleasePause(dtp::SessionEvent event, void* data);
+  void OnPauseEvent(unsigned /*code*/) {}
   void ProcessPendingObjects();
 
   NetSessionManagerBase* sessionManager_ = nullptr;
+  std::unique_ptr<Callback2P<NetManagerBase, void, dtp::SessionEvent, void*>> pauseRelease_;
+  Callback1P<NetManagerBase, void, unsigned> pauseRequester_{this, &NetManagerBase::OnPauseEvent};
   NetComLayer* comLayer_ = nullptr;
   NetDebugger* debugger_ = nullptr;
   std::vector<InstanceCallbackPair> instanceCallbacks_;

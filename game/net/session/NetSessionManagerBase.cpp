@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/net/NetObject.h"
 #include "game/net/session/NetSessionStateBase.h"
+#include "net/objects/RefTemplate.h"
 
 namespace zyn {
 
@@ -79,6 +81,17 @@ void NetSessionManagerBase::Dispatch(const QueuedEvent& queued) {
     if ((record.mask & (queued.event | dtp::kEverySessionEvent)) == 0) continue;
     record.callback->Call(queued.event, queued.data);
   }
+}
+
+bool NetSessionManagerBase::SetSessionObject(NetObject* object) {
+  if (object == nullptr || sessionObject_.GetValue() != 0) return false;
+  sessionObject_ = object->PeekHandle();
+  return true;
+}
+
+NetObject* NetSessionManagerBase::GetSessionObject() const {
+  if (sessionObject_.GetValue() == 0) return nullptr;
+  return Corvane::RefTemplate<NetObject>(sessionObject_).GetTyped();
 }
 
 bool NetSessionManagerBase::Subscribe(uint32_t mask, Subscriber* callback) {

@@ -21,6 +21,7 @@
 #include "game/net/session/NetSessionParams.h"
 #include "game/net/session/NetSessionStateBase.h"
 #include "game/net/session/SessionEvent.h"
+#include "net/kit/objects/DOHandle.h"
 
 namespace Corvane {
 class JoinSessionOperation;
@@ -28,6 +29,9 @@ class SessionOperation;
 }  // namespace Corvane
 
 namespace zyn {
+
+class NetObject;
+class NetSessionComData;
 
 class NetSessionManagerBase {
  public:
@@ -54,6 +58,9 @@ class NetSessionManagerBase {
   virtual void Initialize() { CreateStates(1); }
   /// Builds the state table of the count (the base builds none).
   virtual void CreateStates(uint16_t /*count*/) {}
+  /// The session's replicated object, made by the game's session manager when it creates a
+  /// session (the base has no class for it and makes none).
+  virtual void CreateSessionObject() {}
   /// The pending change when due, then the current state's step.
   virtual void Update();
   virtual uint64_t GetSessionTime() { return 0; }
@@ -65,12 +72,16 @@ class NetSessionManagerBase {
   virtual void OnStationOperationDone(Corvane::SessionOperation& /*operation*/) {}
   /// Queues the event and, unless a dispatch runs already, delivers the queue.
   virtual void RaiseEvent(dtp::SessionEvent event, void* data);
+  /// Keeps the session object; false for none or when one is kept already.
+  virtual bool SetSessionObject(NetObject* object);
   virtual void SetJoinable(bool /*joinable*/) {}
   virtual void OnHostMigrationStarted() {}
   virtual void OnHostMigrationCancelled() {}
   virtual void OnHostMigrationFinished() {}
   virtual void JoinStoreLobby(uint64_t /*lobbyId*/) {}
   virtual void OnSessionInfoChanged() {}
+  /// A client's reading of the session object's replicated session data (none in the base).
+  virtual bool ApplySessionInfo(const NetSessionComData& /*record*/) { return false; }
   virtual uint32_t GetNatType() { return 0; }
   /// The kit's join-step hook: the base leaves the decision to the kit (undecided).
   virtual void ApproveJoin(Corvane::JoinSessionOperation& /*join*/) {}
@@ -102,6 +113,10 @@ class NetSessionManagerBase {
   uint16_t GetStateCount() const { return static_cast<uint16_t>(states_.size()); }
   /// The index of the current state, for the objects' event masks.
   uint32_t GetStateIndex() const { return current_; }
+  /// The session object while it is in the store, else null.
+  NetObject* GetSessionObject() const;
+  /// Forgets the session object (it leaves the store with its session).
+  void ForgetSessionObject() { sessionObject_ = Corvane::DOHandle(); }
   NetSessionParams& GetSessionParams() { return params_; }
   const NetSessionParams& GetSessionParams() const { return params_; }
   size_t GetSubscriptionCount() const { return subscriptions_.size(); }
@@ -136,6 +151,8 @@ class NetSessionManagerBase {
   std::deque<QueuedEvent> events_;
   bool dispatching_ = false;
   NetSessionParams params_;
+  // By handle: the object goes with the kit's store, and a handle needs no release then.
+  Corvane::DOHandle sessionObject_;
 };
 
 }  // namespace zyn

@@ -62,6 +62,28 @@ uint8_t CapCount(int32_t value, uint32_t cap) {
   return static_cast<uint8_t>(std::min<uint32_t>({static_cast<uint32_t>(value), cap, UINT8_MAX}));
 }
 
+constexpr uint32_t kByteBits = 8;
+constexpr uint32_t kHalfBits = 16;
+constexpr uint32_t kByteMask = 0xFF;
+constexpr uint32_t kHalfMask = 0xFFFF;
+constexpr uint32_t kTravellingFlagMask = (1u << NetSessionParams::kTravellingFlagCount) - 1;
+// A UTF-8 session name longer than the field takes is refused whole, so the converter needs
+// room for more than the field: up to three bytes a unit.
+constexpr int kWideNameBytes = NetSessionParams::kSessionNameCapacity * 3;
+
+uint16_t PackSlots(const NetSessionParams::Slots& slots) {
+  return static_cast<uint16_t>(uint32_t{slots.max} << kByteBits | slots.filled);
+}
+
+NetSessionParams::Slots UnpackSlots(uint16_t packed, uint32_t maximumPlayers) {
+  NetSessionParams::Slots slots;
+  slots.max = CapCount(static_cast<int32_t>(packed >> kByteBits), maximumPlayers);
+  slots.filled = CapCount(static_cast<int32_t>(packed & kByteMask), maximumPlayers);
+  return slots;
+}
+
+uint32_t PackMaps(uint16_t first, uint16_t second) { return uint32_t{first} << kHalfBits | second; }
+
 }  // namespace
 
 void NetSessionParams::Init(bool isCreator) {
@@ -260,6 +282,42 @@ void NetSessionParams::ReadLanDescription(const Corvane::SessionDescription& des
   // The limits clear the slots: the host's filled counts go in after them, within the mode's
   // maximum players.
   for (uint32_t team = 0; team < kTeamCount; ++team) teams[team].filled = CapCount(filled[team], maximumPlayers);
+}
+
+NetSessionParams::SessionInfoWords NetSessionParams::PackSessionInfo() const {
+  SessionInfoWords packed;
+  packed.flags = flags;
+  for (uint32_t team = 0; team < kTeamCount; ++team) packed.teams[team] = PackSlots(teams[team]);
+  packed.privateSlots = PackSlots(privateSlots);
+  packed.countdownTime = countdownTime;
+  packed.lobbyStartupReason = static_cast<uint8_t>(lobbyStartupReason);
+  packed.mapIds = PackMaps(maps[0], maps[1]);
+  packed.voteMapIds = PackMaps(maps[2], maps[3]);
+  packed.teamVote = static_cast<uint16_t>((static_cast<uint32_t>(teamVoteTeam) & kByteMask) << kByteBits |
+                                         (static_cast<uint32_t>(teamVoteResult) & kByteMask));
+  packed.gameMode = static_cast<uint8_t>(gameMode);
+  packed.natType = static_cast<uint8_t>(natType);
+  return packed;
+}
+
+void NetSessionParams::UnpackSessionInfo(const SessionInfoWords& packed) {
+  flags = packed.flags & kTravellingFlagMask;
+  for (uint32_t team = 0; team < kTeamCount; ++team) teams[team] = UnpackSlots(packed.teams[team], maximumPlayers);
+  privateSlots = UnpackSlots(packed.privateSlots, maximumPlayers);
+  char name[kWideNameBytes];
+  if (Utf16ToUtf8(packed.sessionName != nullptr ? packed.sessionName : u"", -1, name, sizeof(name)) > 0) {
+    SetSessionName(name);
+  }
+  countdownTime = packed.countdownTime;
+  lobbyStartupReason = packed.lobbyStartupReason;
+  maps[0] = static_cast<uint16_t>(packed.mapIds >> kHalfBits);
+  maps[1] = static_cast<uint16_t>(packed.mapIds & kHalfMask);
+  maps[2] = static_cast<uint16_t>(packed.voteMapIds >> kHalfBits);
+  maps[3] = static_cast<uint16_t>(packed.voteMapIds & kHalfMask);
+  teamVoteTeam = static_cast<int32_t>(packed.teamVote >> kByteBits);
+  teamVoteResult = static_cast<int32_t>(packed.teamVote & kByteMask);
+  gameMode = packed.gameMode;
+  natType = packed.natType;
 }
 
 }  // namespace zyn

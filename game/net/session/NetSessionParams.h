@@ -8,6 +8,8 @@
 //   params.SetGameMode(mode, false); params.ApplyGameModeLimits();
 //   bool isPublic = false;
 //   if (params.ReserveSlot(isPublic)) params.TakeSlot(team);
+//   params.WriteSessionInfo(sessionObject->m_SessionData);   // the host's replicated record
+//   params.ReadSessionInfo(sessionObject->m_SessionData);    // a client's copy of it
 //
 // Team indexes 0 to 2 name the teams' slots and kPrivatePool the private pool; any other
 // index has no slots: it reads 0 and changes nothing.
@@ -64,6 +66,7 @@ class NetSessionParams {
     uint8_t filled = 0;
   };
 
+
   NetSessionParams() { Init(false); }
 
   /// The defaults; `creator` marks the manager's own copy.
@@ -113,6 +116,16 @@ class NetSessionParams {
   /// Takes a LAN search result: name, host, link type and the attributes, then the limits.
   void ReadLanDescription(const Corvane::SessionDescription& description);
 
+  /// Packs the replicated session data into the record (the session object's, or any record
+  /// with its members).
+  template <class Record>
+  void WriteSessionInfo(Record& record) const;
+  /// The reverse: every filled count and maximum within the maximum players, only the
+  /// travelling flags, a voting team of -1 arriving as 255, and the name only when its UTF-8
+  /// form has at most 63 characters.
+  template <class Record>
+  void ReadSessionInfo(const Record& record);
+
   char hostAddress[kHostAddressCapacity];
   int32_t teamVoteTeam;
   int32_t teamVoteResult;
@@ -148,9 +161,66 @@ class NetSessionParams {
   uint16_t maps[kMapCount];
 
  private:
+  /// The values of the replicated session data, as its record packs them: slots as
+  /// max × 256 + filled, two map ids a word (the first in the high half), the team vote as
+  /// voting team × 256 + result, and the mode, the NAT type and the lobby's startup reason as
+  /// bytes. The session name is the record's wide text.
+  struct SessionInfoWords {
+    uint32_t flags = 0;
+    uint16_t teams[kTeamCount] = {};
+    uint16_t privateSlots = 0;
+    const char16_t* sessionName = nullptr;
+    uint64_t countdownTime = 0;
+    uint8_t lobbyStartupReason = 0;
+    uint32_t mapIds = 0;
+    uint32_t voteMapIds = 0;
+    uint16_t teamVote = 0;
+    uint8_t gameMode = 0;
+    uint8_t natType = 0;
+  };
+
+  SessionInfoWords PackSessionInfo() const;
+  void UnpackSessionInfo(const SessionInfoWords& packed);
   /// The slots of a team index, or null for an index without slots.
   Slots* SlotsOf(int32_t team);
   const Slots* SlotsOf(int32_t team) const;
 };
+
+template <class Record>
+void NetSessionParams::WriteSessionInfo(Record& record) const {
+  const SessionInfoWords packed = PackSessionInfo();
+  record.m_SessionFlags = packed.flags;
+  record.m_Team0SlotsPacked = packed.teams[0];
+  record.m_Team1SlotsPacked = packed.teams[1];
+  record.m_Team2SlotsPacked = packed.teams[2];
+  record.m_PrivateSlotsPacked = packed.privateSlots;
+  record.m_SessionName = sessionName;
+  record.m_CountdownTime = packed.countdownTime;
+  record.m_LobbyStartupReason = static_cast<decltype(record.m_LobbyStartupReason)>(packed.lobbyStartupReason);
+  record.m_MapIDs = packed.mapIds;
+  record.m_VoteMapIDs = packed.voteMapIds;
+  record.m_TeamVote = packed.teamVote;
+  record.m_GameMode = static_cast<decltype(record.m_GameMode)>(packed.gameMode);
+  record.m_NatType = static_cast<decltype(record.m_NatType)>(packed.natType);
+}
+
+template <class Record>
+void NetSessionParams::ReadSessionInfo(const Record& record) {
+  SessionInfoWords packed;
+  packed.flags = record.m_SessionFlags;
+  packed.teams[0] = record.m_Team0SlotsPacked;
+  packed.teams[1] = record.m_Team1SlotsPacked;
+  packed.teams[2] = record.m_Team2SlotsPacked;
+  packed.privateSlots = record.m_PrivateSlotsPacked;
+  packed.sessionName = record.m_SessionName.GetText();
+  packed.countdownTime = record.m_CountdownTime;
+  packed.lobbyStartupReason = static_cast<uint8_t>(record.m_LobbyStartupReason);
+  packed.mapIds = record.m_MapIDs;
+  packed.voteMapIds = record.m_VoteMapIDs;
+  packed.teamVote = record.m_TeamVote;
+  packed.gameMode = static_cast<uint8_t>(record.m_GameMode);
+  packed.natType = static_cast<uint8_t>(record.m_NatType);
+  UnpackSessionInfo(packed);
+}
 
 }  // namespace zyn

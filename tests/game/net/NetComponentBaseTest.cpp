@@ -78,6 +78,28 @@ TEST_F(NetComponentBaseTest, HealthIs20BytesWithTheVulnerableTimeLastAndGoesOutO
   EXPECT_EQ(Updates().size(), 1u);  // once per request
 }
 
+TEST_F(NetComponentBaseTest, ARequestMadeWithNoDuplicaWaitsForTheFirstUpdateThatFindsOne) {
+  auto* health = static_cast<zyn::NetHealthComponent*>(
+      Corvane::DuplicatedObject::CreateWithID(world.local, kHealthId, 6));
+  ASSERT_TRUE(health->Publish(0));
+  world.outbox.sent.clear();
+  EXPECT_TRUE(health->UpdateDataSet(&health->m_Data)) << "not asked: nothing to send, and no fault";
+  EXPECT_TRUE(Updates().empty());
+
+  EXPECT_TRUE(health->m_Data.RequestUpdate());
+  EXPECT_TRUE(health->UpdateDataSet(&health->m_Data));
+  EXPECT_TRUE(Updates().empty()) << "no station to send to";
+  EXPECT_TRUE(health->m_Data.IsUpdateRequested()) << "the request stays";
+
+  objects_test::ObjectWorld::Duplicate(*health, objects_test::StationHandle(2));
+  world.outbox.sent.clear();
+  EXPECT_TRUE(health->UpdateDataSet(&health->m_Data));
+  EXPECT_EQ(Updates().size(), 1u);
+  EXPECT_FALSE(health->m_Data.IsUpdateRequested()) << "sent, then cleared";
+  EXPECT_TRUE(health->UpdateDataSet(&health->m_Data));
+  EXPECT_EQ(Updates().size(), 1u);
+}
+
 TEST_F(NetComponentBaseTest, AnArmourListOfNPiecesGoesWholeAsFivePlusFiveBytesEach) {
   auto* health = Master<zyn::NetHealthComponent>(kHealthId, 6);
   Corvane::DDLClassMetaType<Corvane::NetArmorState> piece;

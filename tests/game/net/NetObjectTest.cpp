@@ -10,10 +10,12 @@
 #include "game/net/DuplicatedObjects.h"
 #include "game/net/NetObject.h"
 #include "game/net/session/NetManagerBase.h"
+#include "net/kit/errors/LastError.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/MasterStationRef.h"
+#include "net/objects/ObjectErrors.h"
 #include "tests/game/net/session/NetSessionWorld.h"
 #include "tests/game/net/session/PendingObjects.h"
 
@@ -62,6 +64,8 @@ TEST(NetObjectTest, ASettledMasterIsInitialisedAtItsSetUpAndAMasterInTransitionI
   ASSERT_TRUE(settled->Publish(0));
   EXPECT_TRUE(settled->IsInitialized()) << "set up on entering the store";
   EXPECT_EQ(world.manager.GetPendingObjectCount(), 0u);
+  EXPECT_FALSE(settled->RefreshDataSets()) << "only a duplica brings its datasets to the time";
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorNeedsDuplica);
 
   auto* moving = static_cast<zyn::NetObject*>(Corvane::DuplicatedObject::CreateWithID(
       Corvane::DOCore::GetLocalStation(), zyn::NetObject::StaticClassId(), 12));

@@ -1,17 +1,22 @@
 // The generated voice-chat and debugger classes: byte queues and vectors of user ids as
 // arguments (their counts bounded by the message), calls that pass the call to the game,
-// the well-known voice object over its carrier, and the debugger's assertion map.
+// the well-known voice object over its carrier, and the debugger object's calls, which reach
+// this station's debugger and network manager.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/net/NetDebuggerCom.h"
 #include "game/net/NetVoiceCom.h"
+#include "game/net/objects/NetDebugger.h"
+#include "game/net/session/NetManagerBase.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/streams/qBuffer.h"
 #include "net/objects/DOClass.h"
+#include "net/objects/DOOperations.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/net/objects/ObjectWorld.h"
@@ -101,28 +106,75 @@ TEST_F(VoiceAndDebuggerTest, TheWellKnownVoiceObjectIsAKindOfItsCarrierWithNoDat
   EXPECT_EQ(Dispatch(*object, u"RMC_SetUsersList", {0x00, 0, 0, 0, 0x00}), Corvane::kOutcomeCallSuccess);
 }
 
-TEST_F(VoiceAndDebuggerTest, TheDebuggerCountsIgnoredAssertionsAndActsForTheCallingStation) {
-  auto* debugger = Master<zyn::NetDebuggerCom>(kDebuggerComId, 1);
+/// The network manager as far as the debugger's remote object reaches it.
+class DebuggerManager final : public zyn::NetManagerBase {
+ public:
+  DebuggerManager() { SetInstance(this); }
+  ~DebuggerManager() override { SetInstance(nullptr); }
+  zyn::NetDebugger* GetNetDebugger() override { return &debugger; }
+  void MigrateObjects(DOHandle station) override { migrations.push_back(station); }
+
+  zyn::NetDebugger debugger;
+  std::vector<DOHandle> migrations;
+};
+
+TEST_F(VoiceAndDebuggerTest, TheDebuggerObjectDrivesThisStationsDebuggerForTheCallingStation) {
+  DebuggerManager manager;
+  auto* remote = Master<zyn::NetDebuggerCom>(kDebuggerComId, 1);
   const std::vector<uint8_t> key = {0x2A, 0, 0, 0};
-  EXPECT_EQ(Dispatch(*debugger, u"RMC_IgnoreAssertOneTime", key), Corvane::kOutcomeCallSuccess);
-  Dispatch(*debugger, u"RMC_IgnoreAssertOneTime", key);
-  EXPECT_EQ(debugger->GetIgnoredAsserts().at(42), 2);
-  Dispatch(*debugger, u"RMC_IgnoreAssertForever", key);
-  Dispatch(*debugger, u"RMC_IgnoreAssertOneTime", key);
-  EXPECT_EQ(debugger->GetIgnoredAsserts().at(42), zyn::NetDebuggerCom::kIgnoredForever);
+  EXPECT_EQ(Dispatch(*remote, u"RMC_IgnoreAssertOneTime", key), Corvane::kOutcomeCallSuccess);
+  Dispatch(*remote, u"RMC_IgnoreAssertOneTime", key);
+  EXPECT_EQ(manager.debugger.GetAssertIgnoreCount(42), 2);
+  EXPECT_EQ(Dispatch(*remote, u"RMC_IgnoreAssertForever", key), Corvane::kOutcomeCallSuccess);
+  Dispatch(*remote, u"RMC_IgnoreAssertOneTime", key);
+  EXPECT_EQ(manager.debugger.GetAssertIgnoreCount(42), zyn::NetDebugger::kIgnoredForever);
 
-  EXPECT_EQ(Dispatch(*debugger, u"RMC_BreakDetection", {}), Corvane::kOutcomeCallSuccess);
-  EXPECT_EQ(debugger->GetBreakDetections().at(objects_test::StationHandle(2).GetValue()), 750u);
-  EXPECT_EQ(Dispatch(*debugger, u"RMC_ChangeOptionString", {0x02, 0, 'a', 0, 0x02, 0, 'b', 0}),
-            Corvane::kOutcomeCallSuccess);
-  EXPECT_EQ(Dispatch(*debugger, u"RMC_ForceChangeHost", {}), Corvane::kOutcomeCallSuccess);
-  EXPECT_EQ(debugger->GetRequestedHost(), objects_test::StationHandle(2));
+  EXPECT_EQ(Dispatch(*remote, u"RMC_BreakDetection", {}), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(manager.debugger.GetBreakTable().at(objects_test::StationHandle(2).GetValue()), 750u);
 
-  // Received on a duplica, the change of host does nothing.
+  // The option changes are accepted and change nothing.
+  const std::vector<std::pair<const char16_t*, std::vector<uint8_t>>> options = {
+      {u"RMC_ChangeOptionString", {0x02, 0, 'a', 0, 0x02, 0, 'b', 0}},
+      {u"RMC_ChangeOptionBool8", {0x02, 0, 'a', 0, 0x01}},
+      {u"RMC_ChangeOptionInt16", {0x02, 0, 'a', 0, 0x01, 0}},
+      {u"RMC_ChangeOptionInt32", {0x02, 0, 'a', 0, 0x01, 0, 0, 0}},
+      {u"RMC_ChangeOptionFloat32", {0x02, 0, 'a', 0, 0, 0, 0x80, 0x3F}},
+  };
+  for (const auto& [method, arguments] : options) {
+    EXPECT_EQ(Dispatch(*remote, method, arguments), Corvane::kOutcomeCallSuccess);
+  }
+  EXPECT_EQ(manager.debugger.GetBreakTable().size(), 1u);
+  EXPECT_EQ(manager.debugger.GetAssertIgnoreCount(42), zyn::NetDebugger::kIgnoredForever);
+}
+
+TEST_F(VoiceAndDebuggerTest, OnlyASettledMasterForcesAChangeOfHostToTheCallingStation) {
+  DebuggerManager manager;
+  auto* remote = Master<zyn::NetDebuggerCom>(kDebuggerComId, 1);
+  EXPECT_EQ(Dispatch(*remote, u"RMC_ForceChangeHost", {}), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(manager.migrations, std::vector<DOHandle>{objects_test::StationHandle(2)});
+
+  remote->SetMigrationInProgress(true);
+  EXPECT_EQ(Dispatch(*remote, u"RMC_ForceChangeHost", {}), Corvane::kOutcomeCallSuccess);
+  remote->SetMigrationInProgress(false);
   auto* duplica = Duplica<zyn::NetDebuggerCom>(kDebuggerComId, 2);
   EXPECT_EQ(Dispatch(*duplica, u"RMC_ForceChangeHost", {}), Corvane::kOutcomeCallSuccess);
-  EXPECT_EQ(duplica->GetRequestedHost(), DOHandle());
   duplica->DeleteMain();
+  EXPECT_EQ(manager.migrations.size(), 1u) << "neither in transition nor on a duplica";
+}
+
+TEST_F(VoiceAndDebuggerTest, TheFirstDebuggerObjectBecomesTheLinkUntilItLeavesTheStore) {
+  DebuggerManager manager;
+  auto* first = Master<zyn::NetDebuggerCom>(kDebuggerComId, 1);
+  EXPECT_EQ(manager.debugger.GetRemote(), first->PeekHandle());
+  auto* second = Master<zyn::NetDebuggerCom>(kDebuggerComId, 2);
+  EXPECT_EQ(manager.debugger.GetRemote(), first->PeekHandle());
+
+  Corvane::RemoveFromStoreOperation removeSecond(second, true, false);
+  Corvane::ExecuteOperation(*second, removeSecond);
+  EXPECT_EQ(manager.debugger.GetRemote(), first->PeekHandle()) << "another object's removal";
+  Corvane::RemoveFromStoreOperation removeFirst(first, true, false);
+  Corvane::ExecuteOperation(*first, removeFirst);
+  EXPECT_EQ(manager.debugger.GetRemote(), DOHandle());
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// The communication layer: what its construction sets in the kit and gives back, a start and
-// its state steps through the termination, a store session refused without the store's
-// transport, a failed start cleaned up by the ticks, a stop of a layer never started, and the
-// call-approval hook for duplicas that are not ready.
+// The communication layer: what its construction sets in the kit (its blocks on the game
+// heap among them) and gives back, a start and its state steps through the termination, a
+// store session refused without the store's transport, a failed start cleaned up by the
+// ticks, a stop of a layer never started, and the call-approval hook for duplicas that are
+// not ready.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
+#include "engine/core/memory/MemorySystem.h"
 #include "game/net/NetObject.h"
 #include "game/net/session/NetComLayer.h"
 #include "game/net/session/NetManagerBase.h"
@@ -14,6 +16,7 @@
 #include "game/net/session/NetSessionManagerBase.h"
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/log/Log.h"
+#include "net/kit/memory/MemoryManager.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/MasterStationRef.h"
@@ -30,8 +33,17 @@ using zyn::NetComLayer;
 TEST(NetComLayerTest, ConstructionConfiguresTheKitAndTheLayerGivesTheCompressionBack) {
   Corvane::StreamSettings& stream = Corvane::StreamSettings::ForType(Corvane::kStreamTypeDO);
   Corvane::CompressionAlgorithm* before = stream.compression;
+  const Corvane::MemoryManager::AllocationHook allocateBefore = Corvane::MemoryManager::GetAllocationHook();
   {
     NetComLayer layer;
+    EXPECT_NE(Corvane::MemoryManager::GetAllocationHook(), allocateBefore) << "kit blocks come from the game heap";
+    const int32_t liveBefore = zyn::GameHeap().GetLiveBlocks();
+    void* block = Corvane::MemoryManager::Allocate(Corvane::MemoryManager::GetDefault(), 24);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % NetComLayer::kKitBlockAlignment, 0u);
+    EXPECT_EQ(zyn::GameHeap().GetLiveBlocks(), liveBefore + 1);
+    Corvane::MemoryManager::Free(Corvane::MemoryManager::GetDefault(), block);
+    EXPECT_EQ(zyn::GameHeap().GetLiveBlocks(), liveBefore);
     EXPECT_EQ(layer.GetState(), NetComLayer::kStateStopped);
     EXPECT_FALSE(layer.IsActive());
     EXPECT_FALSE(layer.HasKeepAliveThread());
@@ -47,6 +59,7 @@ TEST(NetComLayerTest, ConstructionConfiguresTheKitAndTheLayerGivesTheCompression
     EXPECT_EQ(Corvane::EventLog::GetInstance().GetDevice(), nullptr) << "the kit's events are discarded";
   }
   EXPECT_EQ(stream.compression, before);
+  EXPECT_EQ(Corvane::MemoryManager::GetAllocationHook(), allocateBefore) << "given back";
 }
 
 TEST(NetComLayerTest, AStartRunsUntilTheTerminationCompletesThenStops) {

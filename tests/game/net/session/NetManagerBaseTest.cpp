@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/pause/PauseManager.h"
 #include "engine/instance/Instance.h"
 #include "game/net/NetInstance.h"
 #include "game/net/NetObject.h"
@@ -19,6 +20,8 @@
 #include "game/net/session/NetSummary.h"
 #include "net/kit/errors/LastError.h"
 #include "net/objects/DOCore.h"
+#include "net/objects/DOOperations.h"
+#include "net/objects/OperationRegistry.h"
 #include "net/objects/DuplicatedObject.h"
 #include "tests/game/net/session/NetSessionWorld.h"
 #include "tests/game/net/session/PendingObjects.h"
@@ -79,6 +82,68 @@ TEST(NetManagerRolesTest, InitialisationMakesTheMachineryOnceAndInitialisesTheSe
   EXPECT_EQ(world.manager.GetComLayer(), layer);
   EXPECT_EQ(world.manager.GetNetDebugger(), debugger);
   EXPECT_EQ(sessions->initializeCount, 2u);
+}
+
+TEST(NetManagerRolesTest, ThePauseReleaseWithdrawsTheNetworksPauseRequest) {
+  const bool made = zyn::PauseManager::Create() != nullptr;
+  {
+    NetSessionWorld world;
+    NetManagerBase::PauseRelease* release = world.manager.GetPauseRelease();
+    ASSERT_NE(release, nullptr) << "made by the initialisation";
+    world.manager.InitializeBase();
+    EXPECT_EQ(world.manager.GetPauseRelease(), release) << "made only when missing";
+    zyn::PauseManager& pause = *zyn::GetPauseManager();
+    pause.AddRequest(&world.manager.GetPauseRequester());
+    pause.Update();
+    EXPECT_TRUE(pause.IsPaused());
+    release->Call(dtp::kSessionPlayerLeft, nullptr);
+    pause.Update();
+    EXPECT_FALSE(pause.HasRequesters());
+    EXPECT_FALSE(pause.IsPaused());
+  }
+  if (made) zyn::PauseManager::Destroy();
+}
+
+TEST(NetManagerRolesTest, TheDebuggerCountsTheKitsOperationsWhileTheLayerRuns) {
+  NetSessionWorld world;
+  ASSERT_TRUE(world.Host());
+  PendingClass& pending = PendingClass::Make();
+  std::vector<std::string> journal;
+  PendingObject* crate = pending.Publish(7, journal);
+  ASSERT_NE(crate, nullptr);
+  zyn::NetDebugger& debugger = *world.manager.GetNetDebugger();
+  const zyn::NetDebugger::OperationStats* stats = debugger.FindOperationStats(crate->PeekHandle().GetValue());
+  ASSERT_NE(stats, nullptr) << "published by this station";
+  EXPECT_NE(stats->mask & (1u << Corvane::kOpAddToStore), 0u);
+  EXPECT_EQ(stats->counts[Corvane::kOpAddToStore][0], 1u) << "this station is the session's first";
+
+  world.manager.StopComLayer();
+  EXPECT_FALSE(Corvane::OperationRegistry::GetInstance()->UnregisterOperationCallback(&debugger.GetOperationCallback()))
+      << "it left the kit when the layer was asked to stop";
+  ASSERT_TRUE(world.Stop());
+}
+
+TEST(NetSessionObjectTest, TheSessionManagerKeepsOneSessionObjectWhileItIsInTheStore) {
+  NetSessionWorld world;
+  zyn::NetSessionManagerBase& sessions = *world.manager.GetSessionManager();
+  EXPECT_FALSE(sessions.SetSessionObject(nullptr));
+  EXPECT_EQ(sessions.GetSessionObject(), nullptr);
+  ASSERT_TRUE(world.Host());
+  PendingClass& pending = PendingClass::Make();
+  std::vector<std::string> journal;
+  PendingObject* first = pending.Publish(1, journal);
+  PendingObject* second = pending.Publish(2, journal);
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+  EXPECT_TRUE(sessions.SetSessionObject(first));
+  EXPECT_FALSE(sessions.SetSessionObject(second)) << "one is kept already";
+  EXPECT_EQ(sessions.GetSessionObject(), first);
+
+  ASSERT_TRUE(first->Delete());
+  world.Layer().Tick();
+  EXPECT_EQ(sessions.GetSessionObject(), nullptr) << "gone from the store";
+  sessions.ForgetSessionObject();
+  EXPECT_TRUE(sessions.SetSessionObject(second));
+  EXPECT_EQ(sessions.GetSessionObject(), second);
 }
 
 TEST(NetManagerFrameTest, EachHookRunsOnceAFrameAndTheUpdateReArmsThem) {
@@ -206,6 +271,12 @@ TEST(NetManagerPendingTest, ObjectsNotReadyStayAndGoneOnesAreDropped) {
   world.manager.Update();
   EXPECT_EQ(world.manager.GetPendingObjectCount(), 1u);
   EXPECT_TRUE(holding->IsInitialized());
+
+  ASSERT_TRUE(world.manager.GetSessionManager()->RequestState(8, 0));
+  world.manager.Update();
+  EXPECT_EQ(world.manager.GetSessionManager()->GetStateIndex(), 8u);
+  EXPECT_TRUE(outOfState->IsInitialized()) << "the session reached a state of its mask";
+  EXPECT_EQ(world.manager.GetPendingObjectCount(), 0u);
 }
 
 TEST(NetManagerPendingTest, NothingIsQueuedOrProcessedOutsideASession) {

@@ -1,7 +1,7 @@
 // The session parameters: their defaults, flags that travel and those that do not, names and
 // maps within their fields, slots of teams and of the private pool (and of indexes that have
-// none), alliances, the mode's limits and the host's admission, a LAN search result, and the
-// join-failure reasons with their texts.
+// none), alliances, the mode's limits and the host's admission, a LAN search result, the
+// replicated session data both ways, and the join-failure reasons with their texts.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include "game/net/session/JoinFailure.h"
 #include "game/net/session/NetSessionParams.h"
 #include "net/kit/session/SessionDescription.h"
+#include "net/kit/text/String.h"
+#include "tests/game/net/session/SessionInfoRecord.h"
 
 namespace zyn {
 namespace {
@@ -204,6 +206,65 @@ TEST(NetSessionParamsTest, ALanResultFillsTheRecordWithinItsFields) {
   EXPECT_STREQ(other.hostAddress, "prudp:/address=1.2.3.4");
   EXPECT_STREQ(other.hostUserName, "Rook");
   EXPECT_STREQ(other.sessionName, "Rook");
+}
+
+TEST(NetSessionParamsTest, TheReplicatedSessionDataPacksAndComesBackWithinTheFields) {
+  NetSessionParams host;
+  host.SetSessionName("Harbour");
+  host.SetFlag(NetSessionParams::kFlagPrivate, true);
+  host.teams[0] = {3, 2};
+  host.teams[1] = {3, 1};
+  host.teams[2] = {0, 0};
+  host.privateSlots = {2, 1};
+  host.countdownTime = 0x0102030405060708ull;
+  host.lobbyStartupReason = 2;
+  host.SetMap(0, 0x1234);
+  host.SetMap(2, 7);  // map 1 and 3 stay none
+  host.teamVoteTeam = -1;
+  host.teamVoteResult = 5;
+  host.gameMode = kMode;
+  host.natType = 2;
+  test::SessionInfoRecord record;
+  host.WriteSessionInfo(record);
+  EXPECT_EQ(record.m_SessionFlags, 0x219u);
+  EXPECT_EQ(record.m_Team0SlotsPacked, 0x0302);
+  EXPECT_EQ(record.m_Team1SlotsPacked, 0x0301);
+  EXPECT_EQ(record.m_PrivateSlotsPacked, 0x0201);
+  EXPECT_EQ(record.m_MapIDs, 0x1234FFFFu) << "map 0 in the high half; none leaves all ones";
+  EXPECT_EQ(record.m_VoteMapIDs, 0x0007FFFFu);
+  EXPECT_EQ(record.m_TeamVote, 0xFF05) << "no voting team";
+  EXPECT_EQ(record.m_GameMode, static_cast<int8_t>(kMode));
+  EXPECT_EQ(record.m_LobbyStartupReason, 2);
+  EXPECT_EQ(record.m_NatType, 2);
+  EXPECT_EQ(record.m_SessionName, Corvane::String(u"Harbour"));
+
+  NetSessionParams client;
+  client.maximumPlayers = 6;
+  client.ReadSessionInfo(record);
+  EXPECT_STREQ(client.sessionName, "Harbour");
+  EXPECT_EQ(client.flags, 0x219u);
+  EXPECT_EQ(client.GetSlots(1, NetSessionParams::kSlotsFilled), 1u);
+  EXPECT_EQ(client.GetSlots(NetSessionParams::kPrivatePool, NetSessionParams::kSlotsMax), 2u);
+  EXPECT_EQ(client.countdownTime, host.countdownTime);
+  EXPECT_EQ(client.lobbyStartupReason, 2u);
+  EXPECT_EQ(client.GetMap(0), 0x1234);
+  EXPECT_FALSE(client.HasMap(1));
+  EXPECT_EQ(client.GetMap(2), 7);
+  EXPECT_EQ(client.teamVoteTeam, 255) << "a voting team of -1 arrives as 255";
+  EXPECT_EQ(client.teamVoteResult, 5);
+  EXPECT_EQ(client.gameMode, kMode);
+  EXPECT_EQ(client.natType, 2u);
+
+  // What a peer may send beyond the fields: counts over the maximum players, flags that do
+  // not travel and a name the field cannot hold.
+  record.m_Team2SlotsPacked = 0x2A2A;
+  record.m_SessionFlags = 0xFFFFFFFFu;
+  record.m_SessionName = std::string(NetSessionParams::kSessionNameCapacity, 'n').c_str();
+  client.ReadSessionInfo(record);
+  EXPECT_EQ(client.teams[2].max, 6);
+  EXPECT_EQ(client.teams[2].filled, 6);
+  EXPECT_EQ(client.flags, 0x3FFFu);
+  EXPECT_STREQ(client.sessionName, "Harbour") << "64 characters: the name stays";
 }
 
 TEST(JoinFailureTest, ResultsGiveTheirReasonsAndReasonsTheirTexts) {

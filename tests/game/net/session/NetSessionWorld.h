@@ -48,9 +48,11 @@ class HeldKeepAliveWait final : public zyn::KeepAliveWait {
   zyn::EventKeepAliveWait events_;
 };
 
-/// A session manager that counts its initialisations and updates.
+/// A session manager that counts its initialisations and updates, with the game's table of
+/// empty state slots, so that requests move it through the state ids.
 class CountingSessions final : public zyn::NetSessionManagerBase {
  public:
+  void CreateStates(uint16_t /*count*/) override { SetStateCount(kGameStateCount); }
   void Initialize() override {
     ++initializeCount;
     NetSessionManagerBase::Initialize();
