@@ -13,6 +13,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/SquadDataRecord.h"
+#include "game/npc/squads/SquadScript.h"
 #include "platform/processor/PortableMath.h"
 
 namespace {
@@ -183,6 +184,7 @@ bool Squad::AddMember(zyn::Instance* npcInstance, bool detached) {
   entry.flags = static_cast<uint8_t>(kept | (detached ? SquadMember::kDetached : 0));
   UpdateMixedKinds();
   Spread(GatheringPoint());
+  if (!quietJoins) GetSquadScript().MemberAdded(*owner);
   memberSpeed = settings_.Float(squad_settings::kMemberSpeed);
   return true;
 }
@@ -278,6 +280,8 @@ void Squad::RemoveMemberAt(int32_t index) {
     if (npc->GetSquadInstance() == owner) npc->JoinSquad(nullptr);
     if (npc->dead) threat.Merge(npc->damage);
   }
+  if (instance != nullptr) GetSquadScript().MemberLeft(*owner, *instance);
+  if (memberCount == 0) GetSquadScript().SquadEmptied(*owner);
   UpdateMixedKinds();
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -10,6 +12,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
 #include "tests/game/npc/squads/SquadFixture.h"
+#include "tests/game/npc/squads/SquadRecorders.h"
 
 namespace {
 
@@ -54,6 +57,24 @@ TEST_F(SquadMembersTest, AddingIsRefusedWhenFullAndOnlyTogglesAnExistingMember) 
   zyn::Instance& plain = fixture.world.AddInstance(50, {});
   EXPECT_FALSE(squad.AddMember(&plain, false)) << "no NPC";
   EXPECT_FALSE(squad.AddMember(nullptr, false));
+}
+
+TEST_F(SquadMembersTest, TheSquadsScriptHearsOfMembersAddedAndLeavingAndOfTheSquadEmptied) {
+  using Events = std::vector<std::string>;
+  test::RecordingSquadScript script;
+  zyn::ScopedService<SquadScript> use(SquadScriptSlot(), script);
+  Squad& squad = fixture.MakeSquad();
+  zyn::Instance* a = fixture.Npc(10, 0.0f, 0.0f);
+  zyn::Instance* b = fixture.Npc(11, 100.0f, 0.0f);
+  ASSERT_TRUE(squad.AddMember(a, false));
+  ASSERT_TRUE(squad.AddMember(a, true));
+  squad.quietJoins = true;
+  ASSERT_TRUE(squad.AddMember(b, false));
+  EXPECT_EQ(script.events, (Events{"added"})) << "neither a toggled member nor a quiet join is heard of";
+  EXPECT_TRUE(squad.RemoveMember(b));
+  EXPECT_TRUE(squad.RemoveMember(a));
+  EXPECT_EQ(script.events, (Events{"added", "left", "left", "emptied"}));
+  EXPECT_EQ(script.leaving, (std::vector<const zyn::Instance*>{b, a}));
 }
 
 TEST_F(SquadMembersTest, RemovingFromTheMiddleMovesTheLastMemberWithItsLeaderMark) {
