@@ -235,6 +235,11 @@ void LiveASquad(const SquadSettings& settings, const SquadDataRecord* record, ui
     zyn::GetOrCreateUserDataComponent(*pair.owner).Push(squad);
     if (record != nullptr) squad->AttachData(*record, kUnitId);
     Draws draws{seed};
+    // The area under a gathering point: none, or one whose first edge and normal are drawn.
+    navigation.hasAreaGeometry = draws.Below(2) == 0;
+    navigation.areaEdgeStart = draws.Point();
+    navigation.areaEdgeEnd = draws.Point();
+    navigation.areaNormal = draws.Point();
     uint32_t nextId = kFirstMemberId;
     for (uint32_t i = 0; i < 1 + draws.Below(kMostMembers); ++i)
       AddFakeMember(*squad, *members.Data(), nextId++, draws.Point());

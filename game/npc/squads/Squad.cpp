@@ -13,6 +13,8 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/SquadDataRecord.h"
+#include "game/npc/squads/SquadNavigation.h"
+#include "game/npc/squads/SquadScript.h"
 #include "platform/processor/PortableMath.h"
 
 namespace {
@@ -190,6 +192,7 @@ bool Squad::AddMember(zyn::Instance* npcInstance, bool detached) {
   entry.flags = static_cast<uint8_t>(kept | (detached ? SquadMember::kDetached : 0));
   UpdateMixedKinds();
   Spread(GatheringPoint());
+  if (!quietJoins) GetSquadScript().MemberAdded(*owner);
   memberSpeed = settings_.Float(squad_settings::kMemberSpeed);
   return true;
 }
@@ -225,15 +228,17 @@ void Squad::Spread(const zyn::Vector3& point, bool ignoreReservation) {
     MoveTo(point);
     return;
   }
+  // A dynamic point gathers the members around the instance it was made for, as it stands now.
+  const zyn::Instance* born = marker != nullptr && useReservationDynamicId != 0
+                                  ? zyn::FindInstanceByIntroID(static_cast<uint32_t>(useReservationDynamicId))
+                                  : nullptr;
   zyn::Matrix frame;
-  if (marker != nullptr) {
+  if (marker == nullptr)
+    AreaFrameAtPoint(&frame, point, static_cast<uint32_t>(settings_.Int(squad_settings::kGatherLayer)));
+  else if (born != nullptr)
+    born->GetWorldMatrix(frame);
+  else
     frame = SquadMarkerFrame(*marker);
-  } else {
-    frame.SetIdentity();
-    frame.m[3][0] = point.x;
-    frame.m[3][1] = point.y;
-    frame.m[3][2] = point.z;
-  }
   const float radius = marker != nullptr ? marker->gatherRadius : kSpreadRadius;
   gapIndex = static_cast<uint8_t>(zyn::RandomBelow(static_cast<uint32_t>(memberCount)));
   const float step = kFullTurn / static_cast<float>(memberCount + 1);
@@ -285,6 +290,8 @@ void Squad::RemoveMemberAt(int32_t index) {
     if (npc->GetSquadInstance() == owner) npc->JoinSquad(nullptr);
     if (npc->dead) threat.Merge(npc->damage);
   }
+  if (instance != nullptr) GetSquadScript().MemberLeft(*owner, *instance);
+  if (memberCount == 0) GetSquadScript().SquadEmptied(*owner);
   UpdateMixedKinds();
 }
 

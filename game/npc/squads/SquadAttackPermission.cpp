@@ -178,6 +178,7 @@ void Squad::OnAttackEnded(NpcComponent& npc, int32_t kind, bool stamp) {
   member->flags &= ~SquadMember::kAttacking;
   member->outsideLimits = false;
   if (stamp) member->lastAttackEndAt = NpcNow();
+  if (destinationPending) MoveTo(requestedDestination);
   if (kind == kEndSendsOnKind && stamp && engagementMode == kModeClose) {
     member->slot = -1;
     ResendDestination();

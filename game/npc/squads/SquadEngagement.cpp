@@ -239,8 +239,10 @@ bool Squad::EnoughAtGoal(float fraction) const {
     if (MemberAtGoal(members[i])) ++atGoal;
   }
   if (live == 0) return false;
-  const int32_t share = static_cast<int32_t>(static_cast<float>(live) * fraction);
-  const int32_t needed = share < live ? share : live;
+  // The share is bounded by the members before it is made a count: a tuned fraction far above
+  // 1 (or not a number) asks for every member instead of overflowing the conversion.
+  const float share = static_cast<float>(live) * fraction;
+  const int32_t needed = !(share < static_cast<float>(live)) ? live : static_cast<int32_t>(share);
   return atGoal >= (needed > 1 ? needed : 1);
 }
 

@@ -139,6 +139,7 @@ void AttachSquadData(zyn::Instance& instance, const void* afterKind) {
     return;
   }
   squad->AttachData(*record, stream->placementUnitId);
+  squad->ResetFromPlacement();
 }
 
 void RegisterSquadFamily() {

@@ -25,8 +25,9 @@ uintptr_t SquadFamilyQuery(zyn::Instance* instance, uint32_t queryId);
 /// translation messages; its answer is always 0.
 uintptr_t SquadMessageHandler(zyn::Instance* instance, const zyn::StateMessage& message);
 /// The squad data record the squad object was born with (the words after its kind word),
-/// checked against the data of its placement's unit and kept by its squad; a refused record
-/// is logged and the squad keeps none.
+/// checked against the data of its placement's unit and kept by its squad, which then reads
+/// its placement afresh (Squad::ResetFromPlacement: it starts on node 0 of its waypoint set);
+/// a refused record is logged and the squad keeps none.
 void AttachSquadData(zyn::Instance& instance, const void* afterKind);
 /// Registers family 44 with the routines above.
 void RegisterSquadFamily();

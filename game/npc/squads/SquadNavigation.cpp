@@ -17,6 +17,8 @@ constexpr float kAreaSearchRange = 1000.0f;
 // A member's projection keeps within this height of the point.
 constexpr float kProjectionHeight = 50.0f;
 
+zyn::Vector3 FromNav(const bfx::Vec3& v) { return {v.x, v.y, v.z, 0.0f}; }
+
 class GameSquadNavigation final : public SquadNavigation {
  public:
   bool GroundBelow(const zyn::Vector3& top, const zyn::Vector3& bottom, zyn::Vector3* hit) override {
@@ -32,6 +34,18 @@ class GameSquadNavigation final : public SquadNavigation {
   }
   zyn::Vector3 ClosestPoint(const bfx::AreaHandle& area, const zyn::Vector3& point) override {
     return zyn::GetNavigationQueries().ClosestPoint(area, point);
+  }
+  bool FirstEdgeAndNormal(const bfx::AreaHandle& area, zyn::Vector3* edgeStart, zyn::Vector3* edgeEnd,
+                          zyn::Vector3* normal) override {
+    if (!area.IsValid()) return false;
+    bfx::Vec3 start, end, up;
+    area.GetVertex(&start, 0);
+    area.GetEdgeEnd(&end, 0);
+    area.GetNormal(&up);
+    *edgeStart = FromNav(start);
+    *edgeEnd = FromNav(end);
+    *normal = FromNav(up);
+    return true;
   }
   bool ProbeReaches(const bfx::AreaHandle& area, const zyn::Vector3& from, const zyn::Vector3& to,
                     bfx::AreaHandle* reached) override {

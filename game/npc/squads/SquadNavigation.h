@@ -16,7 +16,8 @@
 
 namespace zyn {
 class Instance;
-}
+struct Matrix;
+}  // namespace zyn
 
 class NpcComponent;
 
@@ -32,6 +33,9 @@ class SquadNavigation {
   virtual bfx::AreaHandle AreaAt(const zyn::Vector3& point, uint32_t layer) = 0;
   /// The area's point nearest to `point`.
   virtual zyn::Vector3 ClosestPoint(const bfx::AreaHandle& area, const zyn::Vector3& point) = 0;
+  /// Where the area's first edge starts and ends, and its plane normal; false for no area.
+  virtual bool FirstEdgeAndNormal(const bfx::AreaHandle& area, zyn::Vector3* edgeStart, zyn::Vector3* edgeEnd,
+                                  zyn::Vector3* normal) = 0;
   /// Whether a straight probe from `from` on `area` reaches `to` unstopped; the area it reached
   /// into `reached`.
   virtual bool ProbeReaches(const bfx::AreaHandle& area, const zyn::Vector3& from, const zyn::Vector3& to,
@@ -55,3 +59,9 @@ class SquadNavigation {
 
 zyn::ServiceSlot<SquadNavigation>& SquadNavigationSlot();
 inline SquadNavigation& GetSquadNavigation() { return SquadNavigationSlot().Get(); }
+
+/// The frame of the navigation area at `point` on `layer` (SquadAreaFrame.cpp): its rows the
+/// unit direction of the area's first edge, the unit of normal x edge, the area's normal, and
+/// `point`. Without an area, or where its edge and normal make no frame, the identity moved to
+/// `point`, and false.
+bool AreaFrameAtPoint(zyn::Matrix* out, const zyn::Vector3& point, uint32_t layer);

@@ -5,6 +5,9 @@ namespace {
 // No script is bound to squads yet: nobody hears of them.
 class LeastSquadScript final : public SquadScript {
  public:
+  void MemberAdded(zyn::Instance&) override {}
+  void MemberLeft(zyn::Instance&, zyn::Instance&) override {}
+  void SquadEmptied(zyn::Instance&) override {}
   void WaypointReached(zyn::Instance&, int32_t) override {}
   void WaypointSetFinished(zyn::Instance&) override {}
   void ReservationActivated(zyn::Instance&, const zyn::StreamUnit&, const zyn::SquadMarker&) override {}

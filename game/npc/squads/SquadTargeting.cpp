@@ -68,6 +68,8 @@ zyn::Instance* Squad::SetTarget(zyn::Instance* instance, bool lock) {
     nextSightCheck = 0;
     return nullptr;
   }
+  // Any target takes the squad off its hold point, the one it already has too.
+  ReleaseReservation(kSquadReleaseNewTarget);
   if (instance == current) return current;
   target = instance->handle;
   ++GetSquadFamilyCounts().targets;

@@ -47,9 +47,11 @@ inline packer::UnitSource AiUnitSource(int32_t unitId, const std::string& lines,
 struct AiUnit {
   /// The unit of the AI lines, with the markup records given.
   AiUnit(int32_t id, const std::string& lines, std::vector<packer::UnitMarkupSource> markups = {})
-      : unitId(id), placed(packer::LayOutUnitData(AiUnitSource(id, lines, std::move(markups)))) {
+      : AiUnit(AiUnitSource(id, lines, std::move(markups))) {}
+  /// The unit of a whole unit source (its AI lines, markups and intros with their birth data).
+  explicit AiUnit(const packer::UnitSource& source) : unitId(source.unitId), placed(packer::LayOutUnitData(source)) {
     data = placed.As<zyn::UnitData>(0);
-    data->unitId = id;
+    data->unitId = unitId;
   }
   ~AiUnit() {
     if (slot != nullptr) *slot = zyn::StreamUnit{};

@@ -28,6 +28,14 @@ class FakeSquadNavigation final : public SquadNavigation {
     return {};
   }
   zyn::Vector3 ClosestPoint(const bfx::AreaHandle&, const zyn::Vector3& point) override { return point; }
+  bool FirstEdgeAndNormal(const bfx::AreaHandle&, zyn::Vector3* edgeStart, zyn::Vector3* edgeEnd,
+                          zyn::Vector3* normal) override {
+    if (!hasAreaGeometry) return false;
+    *edgeStart = areaEdgeStart;
+    *edgeEnd = areaEdgeEnd;
+    *normal = areaNormal;
+    return true;
+  }
   bool ProbeReaches(const bfx::AreaHandle&, const zyn::Vector3&, const zyn::Vector3&, bfx::AreaHandle*) override {
     return false;
   }
@@ -55,6 +63,8 @@ class FakeSquadNavigation final : public SquadNavigation {
   std::function<bool(const zyn::Vector3&)> walkable;         ///< from which goals a walk is found; null: all
   std::function<bool(NpcComponent&)> unreachable;            ///< whose target is out of reach; null: none
   bool flyable = false;
+  bool hasAreaGeometry = false;  ///< the area everywhere has the first edge and normal below
+  zyn::Vector3 areaEdgeStart = {}, areaEdgeEnd = {}, areaNormal = {};
   uint32_t groundRays = 0;
   uint32_t areaLookups = 0;
   uint32_t reachTests = 0;

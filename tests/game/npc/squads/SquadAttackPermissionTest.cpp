@@ -201,8 +201,23 @@ TEST_F(SquadAttackPermissionTest, InAssaultAMemberOffTheTargetsFrontIsSentToStan
   EXPECT_TRUE(squad.CheckAttackPosition(npc, enemy)) << "only the assault asks for the front";
 }
 
+TEST_F(SquadAttackPermissionTest, AnAttackEndSendsTheMembersToAPendingDestinationAgain) {
+  Squad& squad = SquadOf(2);
+  squad.engagementMode = 1;  // the flank approach: far from the point, the point itself
+  ASSERT_TRUE(squad.destinationPending) << "the target's position was requested";
+  squad.requestedDestination = {0.0f, 900.0f, 0.0f, 0.0f};
+  squad.destinationPending = false;
+  squad.OnAttackEnded(Member(squad, 1), 2, true);
+  EXPECT_EQ(Member(squad, 0).goalPoint.y, 300.0f) << "nothing pending: the members keep their places";
+  squad.destinationPending = true;
+  squad.OnAttackEnded(Member(squad, 1), 2, true);
+  EXPECT_EQ(Member(squad, 0).goalPoint.y, 900.0f);
+  EXPECT_EQ(Member(squad, 1).goalPoint.y, 900.0f);
+}
+
 TEST_F(SquadAttackPermissionTest, AnAttackEndOfKindFourInAssaultClearsTheMoveParameter) {
   Squad& squad = SquadOf(2);
+  squad.destinationPending = false;  // a pending destination sent again would re-seat the ring
   squad.members[0].slot = 3;
   squad.members[1].slot = 5;
   squad.OnAttackEnded(Member(squad, 1), 2, true);

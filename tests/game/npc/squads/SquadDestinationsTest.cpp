@@ -9,17 +9,21 @@
 
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "engine/instance/units/UnitData.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/markers/WaypointServices.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadCombatSettings.h"
 #include "game/npc/squads/SquadDataRecord.h"
+#include "game/npc/squads/SquadFamily.h"
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/squads/FakeSquadNavigation.h"
 #include "tests/game/npc/squads/SquadFixture.h"
 #include "tests/game/npc/squads/SquadRecorders.h"
+#include "tools/packer/objects/SquadObjectSources.h"
 
 namespace {
 
@@ -285,6 +289,34 @@ TEST_F(SquadDestinationsTest, ThePlacementIsReadAgainAndTheSquadAdvancesOnceMemb
   squad->Update(0.1f);
   EXPECT_EQ(squad->waypointIndex, 1) << "in place: on to the next node";
   EXPECT_EQ(a.goalPoint.x, Node(0, 1).x);
+}
+
+TEST_F(SquadDestinationsTest, ApplyingThePlacementsRecordStartsTheSquadOnTheFirstNodeOfItsSet) {
+  // The squad object's intro carries the record in the unit's own data, as the packer lays it.
+  packer::UnitSource source = ::test::AiUnitSource(12, kSquadYard);
+  packer::IntroSource intro;
+  intro.objectId = 76;
+  intro.uniqueId = 5300;
+  intro.birthData = packer::SquadDataRecordBytes(0, SquadDataRecord::kSparesPlayers, SquadDataRecord::kJoinable, 0,
+                                                 321, SquadDataRecord::kWalksInOrder);
+  source.intros.push_back(intro);
+  ::test::AiUnit placedUnit(source);
+  placedUnit.Load(3);
+  zyn::GetStreamComponent(fixture.object)->placementUnitId = 12;
+  NpcComponent& a = AddMember(10, 0.0f);
+  const auto* record =
+      static_cast<const uint8_t*>(placedUnit.data->contents.Get()->intros.Get()[0].Get()->birthParameters.Get());
+  ASSERT_NE(record, nullptr);
+
+  AttachSquadData(*fixture.object, record + sizeof(uint32_t));
+  ASSERT_NE(squad->Data(), nullptr) << "the record lies in its unit's data";
+  EXPECT_EQ(squad->introId, 321);
+  EXPECT_TRUE(squad->sparesPlayers);
+  EXPECT_EQ(squad->waypointSet.unitId, 12);
+  EXPECT_EQ(squad->waypointSet.index, 0);
+  EXPECT_EQ(squad->waypointIndex, 0) << "the set is assigned from node 0, not left to the first advance";
+  EXPECT_EQ(squad->waypointMode, 2);
+  EXPECT_EQ(a.goalPoint.x, Node(0, 0).x) << "its members set out for the first node";
 }
 
 }  // namespace

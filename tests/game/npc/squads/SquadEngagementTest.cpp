@@ -357,7 +357,9 @@ TEST_F(SquadEngagementTest, EnoughMembersStandAtTheirGoals) {
     float fraction;
     bool expected;
   };
-  for (const Case& c : {Case{0.5f, true}, Case{0.75f, true}, Case{1.0f, false}, Case{0.0f, true}})
+  // A tuned share far beyond 1, or not a number, asks for every member; a negative one for one.
+  for (const Case& c : {Case{0.5f, true}, Case{0.75f, true}, Case{1.0f, false}, Case{0.0f, true}, Case{1e9f, false},
+                        Case{std::numeric_limits<float>::quiet_NaN(), false}, Case{-5.0f, true}})
     EXPECT_EQ(squad.EnoughAtGoal(c.fraction), c.expected) << c.fraction;
   squad.members[0].flags |= SquadMember::kDetached;
   squad.members[1].flags |= SquadMember::kDetached;

@@ -49,6 +49,7 @@ class SquadHoldPointsTest : public ::testing::Test {
 
 TEST_F(SquadHoldPointsTest, TakingAPointClaimsItStartsItsTimersAndMovesThere) {
   for (uint32_t id : {10u, 11u}) squad->AddMember(fixture.Npc(id, 0.0f, 0.0f), false);  // so that it barks
+  recorders.script.events.clear();
   ASSERT_EQ(squad->TakeHoldPoint(Handle(0)), kHoldPointTaken);
   EXPECT_TRUE(squad->holdsMarkerReservation);
   EXPECT_FALSE(squad->reservationActive);

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadNavigation.h"
+#include "tests/game/npc/squads/FakeSquadNavigation.h"
 #include "tests/game/npc/squads/SquadFixture.h"
+#include "tests/game/npc/squads/SquadRecorders.h"
 
 namespace {
 
@@ -54,6 +61,24 @@ TEST_F(SquadMembersTest, AddingIsRefusedWhenFullAndOnlyTogglesAnExistingMember) 
   zyn::Instance& plain = fixture.world.AddInstance(50, {});
   EXPECT_FALSE(squad.AddMember(&plain, false)) << "no NPC";
   EXPECT_FALSE(squad.AddMember(nullptr, false));
+}
+
+TEST_F(SquadMembersTest, TheSquadsScriptHearsOfMembersAddedAndLeavingAndOfTheSquadEmptied) {
+  using Events = std::vector<std::string>;
+  test::RecordingSquadScript script;
+  zyn::ScopedService<SquadScript> use(SquadScriptSlot(), script);
+  Squad& squad = fixture.MakeSquad();
+  zyn::Instance* a = fixture.Npc(10, 0.0f, 0.0f);
+  zyn::Instance* b = fixture.Npc(11, 100.0f, 0.0f);
+  ASSERT_TRUE(squad.AddMember(a, false));
+  ASSERT_TRUE(squad.AddMember(a, true));
+  squad.quietJoins = true;
+  ASSERT_TRUE(squad.AddMember(b, false));
+  EXPECT_EQ(script.events, (Events{"added"})) << "neither a toggled member nor a quiet join is heard of";
+  EXPECT_TRUE(squad.RemoveMember(b));
+  EXPECT_TRUE(squad.RemoveMember(a));
+  EXPECT_EQ(script.events, (Events{"added", "left", "left", "emptied"}));
+  EXPECT_EQ(script.leaving, (std::vector<const zyn::Instance*>{b, a}));
 }
 
 TEST_F(SquadMembersTest, RemovingFromTheMiddleMovesTheLastMemberWithItsLeaderMark) {
@@ -160,6 +185,62 @@ TEST_F(SquadMembersTest, SpreadingLeavesOnePlaceOfTheCircleEmpty) {
   }
   EXPECT_EQ(places.size(), 3u);
   EXPECT_EQ(places.count(squad.gapIndex), 0u) << "the gap is the place no member takes";
+}
+
+TEST_F(SquadMembersTest, TheAreaFrameLiesAlongTheAreasFirstEdgeAndNormal) {
+  test::FakeSquadNavigation nav;
+  test::UseFakeSquadNavigation use(nav);
+  const zyn::Vector3 point = {5.0f, 6.0f, 7.0f, 0.0f};
+  struct Case {
+    const char* what;
+    bool geometry;
+    zyn::Vector3 start, end, normal;
+    bool framed;
+    zyn::Vector3 x, y;
+  };
+  const Case cases[] = {
+      {"no area", false, {}, {}, {}, false, {1, 0, 0, 0}, {0, 1, 0, 0}},
+      {"an edge along +y on level ground", true, {0, 0, 0, 0}, {0, 10, 0, 0}, {0, 0, 1, 0}, true, {0, 1, 0, 0},
+       {-1, 0, 0, 0}},
+      {"an edge of no length", true, {3, 3, 0, 0}, {3, 3, 0, 0}, {0, 0, 1, 0}, false, {1, 0, 0, 0}, {0, 1, 0, 0}},
+      {"a normal along the edge", true, {0, 0, 0, 0}, {0, 0, 4, 0}, {0, 0, 1, 0}, false, {1, 0, 0, 0}, {0, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    nav.hasAreaGeometry = c.geometry;
+    nav.areaEdgeStart = c.start;
+    nav.areaEdgeEnd = c.end;
+    nav.areaNormal = c.normal;
+    zyn::Matrix frame;
+    EXPECT_EQ(AreaFrameAtPoint(&frame, point, 2), c.framed) << c.what;
+    EXPECT_NEAR(frame.m[0][0], c.x.x, 1e-6f) << c.what;
+    EXPECT_NEAR(frame.m[0][1], c.x.y, 1e-6f) << c.what;
+    EXPECT_NEAR(frame.m[1][0], c.y.x, 1e-6f) << c.what;
+    EXPECT_NEAR(frame.m[1][1], c.y.y, 1e-6f) << c.what;
+    EXPECT_EQ(frame.m[3][0], point.x) << c.what;
+    EXPECT_EQ(frame.m[3][2], point.z) << c.what;
+    EXPECT_EQ(frame.m[3][3], 1.0f) << c.what;
+  }
+}
+
+TEST_F(SquadMembersTest, OnASlopeTheMembersGatherInThePlaneOfTheAreaUnderThePoint) {
+  test::FakeSquadNavigation nav;
+  test::UseFakeSquadNavigation use(nav);
+  nav.hasAreaGeometry = true;
+  nav.areaEdgeEnd = {10.0f, 0.0f, 0.0f, 0.0f};
+  nav.areaNormal = {0.0f, -0.6f, 0.8f, 0.0f};  // rising toward +y
+  Squad& squad = fixture.MakeSquad();
+  for (uint32_t i = 0; i < 4; ++i) squad.AddMember(fixture.Npc(10 + i, 0.0f, 0.0f), false);
+  const zyn::Vector3 point = {1000.0f, 0.0f, 0.0f, 0.0f};
+  squad.Spread(point);
+  float highest = 0.0f;
+  for (int32_t i = 0; i < squad.memberCount; ++i) {
+    const zyn::Vector3 goal = squad.MemberNpcAt(i)->goalPoint;
+    const zyn::Vector3 offset = {goal.x - point.x, goal.y - point.y, goal.z - point.z, 0.0f};
+    EXPECT_NEAR(zyn::Dot3(offset, nav.areaNormal), 0.0f, 0.01f) << "member " << i << " stands on the slope";
+    EXPECT_NEAR(std::sqrt(zyn::Dot3(offset, offset)), 150.0f, 0.01f);
+    highest = std::max(highest, std::fabs(offset.z));
+  }
+  EXPECT_GT(highest, 10.0f) << "a level circle would leave every goal at the point's height";
 }
 
 TEST_F(SquadMembersTest, AnAlertWithoutDurationOnlyStampsAndAnAlertLapsesWithoutATarget) {

@@ -21,6 +21,12 @@ namespace test {
 
 class RecordingSquadScript final : public SquadScript {
  public:
+  void MemberAdded(zyn::Instance&) override { events.push_back("added"); }
+  void MemberLeft(zyn::Instance&, zyn::Instance& member) override {
+    events.push_back("left");
+    leaving.push_back(&member);
+  }
+  void SquadEmptied(zyn::Instance&) override { events.push_back("emptied"); }
   void WaypointReached(zyn::Instance&, int32_t previousIndex) override {
     events.push_back("reached " + std::to_string(previousIndex));
   }
@@ -38,6 +44,7 @@ class RecordingSquadScript final : public SquadScript {
 
   std::vector<std::string> events;
   std::vector<const zyn::SquadMarker*> markers;
+  std::vector<const zyn::Instance*> leaving;
 };
 
 /// Writes down the kinds of the squad barks played (the squad fixture's voice entries) and

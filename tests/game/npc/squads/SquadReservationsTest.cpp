@@ -65,6 +65,7 @@ class SquadReservationsTest : public ::testing::Test {
     zyn::GetMarkerRegistry().Clear();
     member = GetInstanceNpcComponent(fixture.Npc(10, 0.0f, 0.0f));
     squad.AddMember(member->instance, false);
+    recorders.script.events.clear();  // the member's joining is not what these tests hear of
   }
   ~SquadReservationsTest() override { zyn::GetMarkerRegistry().Clear(); }
   zyn::UseRecord& Record(int32_t i) { return *zyn::GetUnitUseRecord(i, 12); }

@@ -75,6 +75,31 @@ TEST_F(SquadTargetingTest, ClearingTheTargetEndsTheEngagementAndResetsTheSpeed) 
   EXPECT_EQ(squad.targetSeenAt, 0u);
 }
 
+TEST_F(SquadTargetingTest, ATargetTakesTheSquadOffItsHoldPointAndClearingItDoesNot) {
+  Squad& squad = SquadWithMember();
+  zyn::Instance& enemy = fixture.world.SpawnHostile(20, {0.0f, 1000.0f, 0.0f, 0.0f});
+  zyn::SquadMarker point{};
+  zyn::MarkerRegistry& registry = zyn::GetMarkerRegistry();
+  registry.Clear();
+  ASSERT_TRUE(registry.Register(77, point, nullptr));
+  const auto hold = [&] {
+    squad.holdsMarkerReservation = true;
+    squad.reservationActive = true;
+    squad.useReservationDynamicId = 77;
+  };
+  hold();
+  squad.SetTarget(&enemy, false);
+  EXPECT_FALSE(squad.holdsMarkerReservation) << "a new target";
+  EXPECT_FALSE(squad.reservationActive);
+  hold();
+  squad.SetTarget(&enemy, false);
+  EXPECT_FALSE(squad.holdsMarkerReservation) << "the same target again";
+  hold();
+  squad.SetTarget(nullptr, false);
+  EXPECT_TRUE(squad.holdsMarkerReservation) << "no target: the point is kept";
+  registry.Clear();
+}
+
 TEST_F(SquadTargetingTest, EngagingOnSightMovesInAndTheFlagClearsOnlyCloseAndAfterTheLock) {
   fixture.block.SetByte(kEngageOnSight, 1);
   fixture.block.SetFloat(kCloseInDistance, 200.0f);
