@@ -4,6 +4,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/file/FileSystem.h"
 #include "engine/instance/objects/ObjectList.h"
+#include "engine/render/resources/GeneralBankRenderRecord.h"
 #include "engine/render/resources/RenderResources.h"
 #include "engine/sound/SoundLayer.h"
 #include "game/player/progression/UiInfo.h"
@@ -60,6 +61,9 @@ void LoadGlobalBanks() {
     return;
   }
   if (const char* problem = InstallGeneralBankInputData()) Log("General bank input data not installed: %s", problem);
+  // The screen effects draw through the record's materials: without a whole record they draw nothing.
+  if (GetGeneralBankRenderRecord() == nullptr)
+    Log("[Render] The general bank has no whole render record: the screen effects draw no materials");
   // The conductor's settings travel with the bank and hold for every level.
   BattleConductor& conductor = BattleConductor::Get();
   conductor.SetLevelSettingsId(GetGeneralBankConductorSettingsId());
