@@ -1,12 +1,12 @@
 // The bloom and occlusion settings gathered from arbitrary unit blocks, neighbour weights and
-// override layers, then rendered over the least device in both post-process passes with a
-// mutated general-bank render record naming their materials. The input is, in order: a
-// control block (kControlBytes: the two units' weights, the neighbour's state and flag bits,
-// the "SSAOMode", the back end and twelve layer weights, all past 1 too), the harbour's and
-// the quay's bloom and occlusion blocks as a unit stores them, the scatter-bloom, tone-map
-// and occlusion layers' data, then (offset, value) word pairs over the render record. Missing
-// bytes are 0. No crash, no hang, no read outside the blocks, and the recomputed flags follow
-// the blended values.
+// override layers, then rendered with the fog over the least device in both post-process
+// passes with a mutated general-bank render record naming their materials. The input is, in
+// order: a control block (kControlBytes: the two units' weights, the neighbour's state and
+// flag bits, the "SSAOMode", the back end, the antialiasing and twelve layer weights, all
+// past 1 too), the harbour's and the quay's bloom and occlusion blocks as a unit stores them,
+// the scatter-bloom, tone-map and occlusion layers' data, then (offset, value) word pairs over
+// the render record. Missing bytes are 0. No crash, no hang, no read outside the blocks, and the
+// recomputed flags follow the blended values.
 
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +30,7 @@
 #include "game/render/GraphicsOverrideBlock.h"
 #include "game/render/screen/BloomBlend.h"
 #include "game/render/screen/BloomRender.h"
+#include "game/render/screen/FogRender.h"
 #include "game/render/screen/SSAORender.h"
 #include "game/render/screen/SSAOSettings.h"
 #include "game/render/screen/ScreenRenderMgr.h"
@@ -43,6 +44,9 @@ constexpr uint32_t kLayerWeights = 3 * zyn::kOverrideLayerCount;
 enum ControlByte : uint32_t { kHarbourWeight, kQuayWeight, kQuayBits, kModeBits, kFirstLayerWeight, kControlBytes = kFirstLayerWeight + kLayerWeights };
 constexpr uint8_t kQuayLoadedBit = 0x1, kQuayBlendsBit = 0x2, kQuayHasDataBit = 0x4;
 constexpr uint8_t kDirect3D9Bit = 0x4;
+// Super-sampled antialiasing, which has the fog prepare its own reduced targets.
+constexpr uint8_t kSuperSamplingBit = 0x8;
+constexpr int32_t kSuperSampledMode = 2;
 constexpr uint32_t kSceneSide = 96;
 
 // The input read as consecutive pieces; a piece past its end reads as zeros.
@@ -199,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   zyn::SetGeneralBankRenderRecord(record.data());
   Manager().settings.ssaoMode = control[kModeBits] & 3;
+  Manager().settings.antiAliasingMode = (control[kModeBits] & kSuperSamplingBit) != 0 ? kSuperSampledMode : 0;
   zyn::RenderMode = (control[kModeBits] & kDirect3D9Bit) != 0 ? zyn::kRenderModeD3D9 : zyn::kRenderModeD3D11;
   zyn::CommonRenderDevice* device = zyn::g_renderDevice;
   device->BeginFrame(1.0f / 30.0f);
@@ -206,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zyn::ScreenRenderMgr manager;
   static zyn::BloomRender bloomEffect;
   static zyn::SSAORender aoEffect;
+  static zyn::FogRender fogEffect;
   zyn::CameraState camera;
   manager.Update(0.0f, nullptr, camera);
   zyn::SceneViewDesc view = {};
@@ -215,9 +221,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   view.aspect = 1.0f;
   view.passMask = 0xFFFFFFFFu;
   device->BeginScene(&view, device->CreateRenderTarget(kSceneSide, kSceneSide, 0x11, 0), nullptr, 0, 0, 0);
+  // The reduced targets of this frame before the effects read them, as the manager's Render
+  // makes them: last frame's died with it.
+  manager.PrepareTargets(1, zyn::ScreenRenderMgr::kDepthPassMask, 0.0f, 0.0f);
   for (const uint32_t mask : {zyn::ScreenRenderMgr::GetDepthPassMask(), zyn::ScreenRenderMgr::GetColourPassMask()}) {
     aoEffect.Render(0.0f, camera, kHarbourId, manager, mask);
     bloomEffect.Render(0.0f, camera, kHarbourId, manager, mask);
+    fogEffect.Render(0.0f, camera, kHarbourId, manager, mask);
   }
   aoEffect.ReleaseAOTarget(zyn::ScreenRenderMgr::GetDepthPassMask());
   device->EndScene();

@@ -61,9 +61,10 @@ void LoadGlobalBanks() {
     return;
   }
   if (const char* problem = InstallGeneralBankInputData()) Log("General bank input data not installed: %s", problem);
+  // The screen effects draw through the record's materials: without a whole record they draw nothing.
   if (GetGeneralBankRenderRecord() == nullptr)
-    Log("The general bank's render record is missing or lies outside the bank: the screen effects and the light "
-        "rig have no materials, lights or settings");
+    Log("[Render] The general bank has no whole render record: the screen effects and the light rig have no "
+        "materials, lights or settings");
   // The conductor's settings travel with the bank and hold for every level.
   BattleConductor& conductor = BattleConductor::Get();
   conductor.SetLevelSettingsId(GetGeneralBankConductorSettingsId());

@@ -178,6 +178,29 @@ TEST_F(FogRenderTest, OtherPassesQueueNothingAndMissingMaterialsDrawNoQuad) {
   EXPECT_EQ(PassDrawables(FogRender::kFogPass).size(), 6u);
 }
 
+TEST_F(FogRenderTest, TheReflectionPassAndDisabledPostProcessingStillDrawTheFog) {
+  zyn::test::ScopedRenderMode mode(zyn::kRenderModeD3D11);
+  struct Case {
+    const char* what;
+    bool reflection;
+    bool postProcess;
+  };
+  const Case cases[] = {{"the reflection pass", true, true}, {"post-processing off", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zyn::RenderDeviceSettings settings = {};
+    settings.enablePostProcess = c.postProcess;
+    ::test::ScopedDeviceSettings chosen(settings);
+    zyn::ScreenRenderMgr::SetReflectionPassActive(c.reflection);
+    device.quads.clear();
+    RenderFog(zyn::ScreenRenderMgr::GetColourPassMask());
+    zyn::ScreenRenderMgr::SetReflectionPassActive(false);
+    ASSERT_EQ(device.quads.size(), 2u);
+    EXPECT_EQ(device.quads[0].material, materials.mark);
+    EXPECT_EQ(device.quads[1].material, materials.fog);
+  }
+}
+
 TEST_F(FogRenderTest, TheManagerBuildsTheFogInItsSlot) {
   EXPECT_NE(dynamic_cast<FogRender*>(manager.GetEffect(zyn::ScreenRenderMgr::kFogSlot)), nullptr);
 }

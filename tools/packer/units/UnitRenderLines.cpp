@@ -115,11 +115,53 @@ bool ReadUnitRenderLine(std::istringstream& tokens, UnitSource* unit, std::strin
     zyn::BloomSettings& tone = environment.bloom;
     if (!(tokens >> tone.exposureKey >> tone.adaptationSpeed >> tone.adaptationMin >> tone.adaptationMax) ||
         !AtEnd(tokens) || tone.adaptationSpeed < 0.0f || !(tone.adaptationMax > tone.adaptationMin))
-      if (what == "blur-vignette") {
+      return (*problem = "expected render adaptation KEY SPEED MIN MAX (speed 0 or more, max above min)", false);
+    tone.autoExposure = 1;
+    return true;
+  }
+  if (what == "shafts") {
+    zyn::BloomSettings& sun = environment.bloom;
+    if (!(tokens >> sun.shaftLength >> sun.shaftIntensityScale >> sun.shaftParam >> sun.shaftDecay >> sun.sunYaw >>
+          sun.sunPitch) ||
+        !AtEnd(tokens) || sun.shaftIntensityScale < 0.0f || sun.shaftParam < 0.0f)
+      return (*problem = "expected render shafts LENGTH STRENGTH CONSTANT DECAY SUN-YAW SUN-PITCH (strength and "
+                         "constant 0 or more)",
+              false);
+    sun.shaftsEnabled = sun.shaftIntensityScale > 0.0f && sun.shaftParam > 0.0f;
+    sun.sunFromAngles = 1;
+    return true;
+  }
+  if (what == "occlusion") {
+    zyn::SSAOSettings& ao = environment.occlusion;
+    if (!(tokens >> ao.aoStrength >> ao.aoParam0 >> ao.aoParam1 >> ao.aoParam2 >> ao.aoFadeStart >> ao.aoFadeRange) ||
+        !AtEnd(tokens) || ao.aoStrength < 0.0f || ao.aoStrength > 1.0f || ao.aoParam1 == 0.0f || ao.aoFadeRange < 0.0f)
+      return (*problem = "expected render occlusion STRENGTH A B C FADE-START FADE-RANGE (strength 0 to 1, B not 0, "
+                         "range 0 or more)",
+              false);
+    ao.aoEnabled = ao.aoStrength > zyn::SSAOSettings::kLeastStrength;
+    return true;
+  }
+  if (what == "blur-vignette") {
     zyn::RangeRecord& range = environment.blurVignette;
     if (!(tokens >> range.start >> range.end >> range.amount) || !AtEnd(tokens) || range.amount < 0.0f ||
         range.amount > 100.0f)
-      return (*problem = "expected render fog, ambient, sky, light, distance-fog, height-fog, lod, bloom, tonemap, "
+      return (*problem = "expected render blur-vignette START END AMOUNT (amount 0 to 100)", false);
+    range.enabled = 1;
+    return true;
+  }
+  if (what == "colour-correction") {
+    // A gradient of one colour over the tone ramp, mixed in by the amount.
+    zyn::ColorCorrectRecord& record = environment.colourCorrection;
+    uint32_t colour = 0;
+    if (!(tokens >> record.amount) || !Read(tokens, &colour, 0, 0xFFFFFFFF) || !AtEnd(tokens) || record.amount < 0.0f ||
+        record.amount > 1.0f)
+      return (*problem = "expected render colour-correction AMOUNT 0xAARRGGBB (amount 0 to 1)", false);
+    record.gradientEnabled = 1;
+    record.amountEnabled = 1;
+    for (uint32_t& stop : record.stops) stop = colour;
+    return true;
+  }
+  return (*problem = "expected render fog, ambient, sky, light, distance-fog, height-fog, lod, bloom, tonemap, "
                      "adaptation, shafts, occlusion, blur-vignette or colour-correction, not " +
                          what,
           false);
