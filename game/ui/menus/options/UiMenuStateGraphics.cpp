@@ -181,7 +181,11 @@ void UiMenuStateGraphics::OnAccept(int32_t /*value*/) {
 }
 
 void UiMenuStateGraphics::Update(float /*seconds*/) {
-  GetUiGraphicsEditor().FollowStereoDriver();
+  UiGraphicsEditor& editor = GetUiGraphicsEditor();
+  editor.FollowStereoDriver();
+  // Only between decisions: while a record waits to be applied or kept, the live one is not
+  // what the player has seen.
+  if (active && !applyPending && !awaitingKeep && editor.BaselineFollowsWindow()) UpdateApplyLegend();
   if (!applyPending) return;
   applyPending = false;
   Apply();

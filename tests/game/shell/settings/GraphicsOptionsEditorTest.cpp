@@ -237,6 +237,25 @@ TEST_F(GraphicsOptionsEditorOverShellTest, OnlyAnExclusiveFullScreenChangeAsksTo
   editor.SetView(nullptr);
 }
 
+TEST_F(GraphicsOptionsEditorOverShellTest, AWindowMoveOfTheShellGoesIntoTheBaselineButAnEditedDisplayStays) {
+  zyn::GraphicsOptionsEditor editor;
+  editor.RefreshFromLive();
+  zyn::WindowPlacement moved = shell_.GetSettings().placement;
+  moved.normal.left += 40;
+  shell_.GetSettings().placement = moved;
+  zyn::PCConfigBase::SetPlacementForAllEditors(moved);
+  EXPECT_TRUE(editor.EditedDiffersFromBaseline());
+  EXPECT_TRUE(editor.BaselineFollowsWindow());
+  EXPECT_FALSE(editor.EditedDiffersFromBaseline()) << "a moved window is no edit";
+  EXPECT_FALSE(editor.BaselineFollowsWindow()) << "nothing new";
+
+  zyn::GraphicsSettings chosen = editor.GetSettings();
+  ++chosen.adapterId;
+  editor.SetSettings(chosen);  // a display chosen on the screen, not yet applied
+  EXPECT_FALSE(editor.BaselineFollowsWindow());
+  EXPECT_TRUE(editor.EditedDiffersFromBaseline());
+}
+
 TEST_F(GraphicsOptionsEditorOverShellTest, TheSaveWritesTheLiveRecordIntoTheGraphicsSettings) {
   zyn::GraphicsOptionsEditor editor;
   editor.RefreshFromLive();
