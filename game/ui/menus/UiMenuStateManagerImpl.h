@@ -104,7 +104,8 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
   const Counts& GetCounts() const { return counts_; }
   /// A screen's call reached its panel's movie.
   void CountPanelCall() { ++counts_.panelCalls; }
-  /// An option screen filled one of its rows (a spinner's or a slider's values).
+  /// An option screen filled one of its rows (a spinner's or a slider's values) for the first
+  /// time since it showed its tabs.
   void CountOptionRowFilled() { ++counts_.optionRowsFilled; }
   /// Logs the "Menus:" line: the states entered in order, the requests, pops, routed codes,
   /// panel calls and option rows filled.

@@ -208,6 +208,18 @@ TEST_F(GraphicsOptionsTest, AltEnterUpdatesTheFullScreenRowWithoutEnablingApply)
   EXPECT_FALSE(Screen().IsLegendEnabled(Graphics::kApplyLegend));
 }
 
+TEST_F(GraphicsOptionsTest, TheMenusLineCountsEachFilledRowOnceEachTimeTheScreenIsShown) {
+  Open();
+  constexpr uint32_t kScriptedRows = 4;  // full screen, exclusive, brightness; texture quality
+  EXPECT_EQ(states_.GetCounts().optionRowsFilled, kScriptedRows);
+  editor_.Fill();  // a refill after a dependent change
+  EXPECT_EQ(states_.GetCounts().optionRowsFilled, kScriptedRows);
+  Screen().OnButtonDown(kMenuCodeBack, 0);
+  RunFor(0.6f);
+  Show(kMenuStateOptionsGraphics);
+  EXPECT_EQ(states_.GetCounts().optionRowsFilled, 2 * kScriptedRows);
+}
+
 TEST_F(GraphicsOptionsTest, AWindowMovedWhileTheScreenIsOpenIsNoChangeToDiscard) {
   Open();
   editor_.live[kPlacement] = editor_.edited[kPlacement] = 2.0f;  // the shell's move, in every editor
