@@ -114,6 +114,7 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
   // UiMenuStateManager: the game flow's view.
   void Update() override;
   bool PopState() override { return PopState(false, 0.0f); }
+  bool PopStateWithBackSound() override { return PopState(true, 0.0f); }
   bool ReplaceTopState(int32_t id) override { return ReplaceTopState(id, 0.0f); }
   void ExitAllStates() override;
   bool IsOnStack(int32_t id) const override { return IsStateOnStack(id); }
