@@ -71,6 +71,9 @@ class UiMenuStateManager {
   virtual bool PushState(int32_t id, float delay) = 0;
   /// Leaves the top menu state; false when none is shown.
   virtual bool PopState() = 0;
+  /// Leaves the top menu state as the player's back does, with the menus' back sound (a
+  /// manager without sounds pops plainly).
+  virtual bool PopStateWithBackSound() { return PopState(); }
   /// Puts menu state `id` in place of the top one without a transition; false when none is
   /// shown.
   virtual bool ReplaceTopState(int32_t id) = 0;

@@ -35,10 +35,14 @@ bool FlagOf(const GraphicsSettings& settings, uint32_t setting) {
 }  // namespace
 
 GraphicsOptionsEditor::GraphicsOptionsEditor()
-    : PCConfigBase(LiveOrDefaults(), true, &EditorTexts()), baseline_(GetSettings()), pending_(GetSettings()) {}
+    : PCConfigBase(LiveOrDefaults(), true, &EditorTexts()),
+      baseline_(GetSettings()),
+      pending_(GetSettings()),
+      seenLive_(LiveOrDefaults()) {}
 
 void GraphicsOptionsEditor::RefreshFromLive() {
-  SetSettings(LiveOrDefaults());
+  seenLive_ = LiveOrDefaults();
+  SetSettings(seenLive_);
   baseline_ = GetSettings();
 }
 
@@ -94,6 +98,7 @@ bool GraphicsOptionsEditor::ApplyPending() {
   const GraphicsSettings old = shell->GetSettings();
   shell->GetSettings() = pending_;
   ApplyDisplaySettings();
+  seenLive_ = shell->GetSettings();
   if (!pending_.IsExclusiveFullscreen()) return false;
   const bool modeChanged = pending_.fullscreenWidth != old.fullscreenWidth ||
                            pending_.fullscreenHeight != old.fullscreenHeight ||
@@ -119,6 +124,23 @@ void GraphicsOptionsEditor::FollowStereoDriver() {
   notice.separationChanged = 0;
   notice.stateChanged = 0;
   SetSettings(edited);
+}
+
+bool GraphicsOptionsEditor::BaselineFollowsWindow() {
+  // The shell puts a moved window into every open editor as well as into the live record; the
+  // edited copy holds it as the editor keeps it (its size choice applied), so that is what the
+  // baseline takes.
+  const GraphicsSettings live = LiveOrDefaults();
+  const GraphicsSettings& edited = GetSettings();
+  const GraphicsSettings before = baseline_;
+  if (!(live.placement == seenLive_.placement)) baseline_.placement = edited.placement;
+  if (live.adapterId != seenLive_.adapterId) baseline_.adapterId = edited.adapterId;
+  if (live.d3d11AdapterId != seenLive_.d3d11AdapterId || live.d3d11OutputId != seenLive_.d3d11OutputId) {
+    baseline_.d3d11AdapterId = edited.d3d11AdapterId;
+    baseline_.d3d11OutputId = edited.d3d11OutputId;
+  }
+  seenLive_ = live;
+  return !(baseline_ == before);
 }
 
 bool GraphicsOptionsEditor::LiveFlag(uint32_t setting) { return FlagOf(LiveOrDefaults(), setting); }

@@ -36,6 +36,7 @@ class GraphicsOptionsEditor final : public PCConfigBase, public UiGraphicsEditor
   void BaselineFlagFromLive(uint32_t setting) override;
   std::string Text(int32_t id) override { return PCConfigBase::Text(id); }
   void FollowStereoDriver() override;
+  bool BaselineFollowsWindow() override;
 
   const GraphicsSettings& Baseline() const { return baseline_; }
   const GraphicsSettings& Pending() const { return pending_; }
@@ -83,6 +84,8 @@ class GraphicsOptionsEditor final : public PCConfigBase, public UiGraphicsEditor
   GraphicsOptionsView* view_ = nullptr;
   GraphicsSettings baseline_;
   GraphicsSettings pending_;
+  /// The live record as last looked at: what changes in it besides Apply came from the shell.
+  GraphicsSettings seenLive_;
 };
 
 /// The game's one editor.

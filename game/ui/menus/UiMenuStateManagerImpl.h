@@ -106,7 +106,8 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
   const std::vector<int32_t>& EnteredInOrder() const { return enteredInOrder_; }
   /// A screen's call reached its panel's movie.
   void CountPanelCall() { ++counts_.panelCalls; }
-  /// An option screen filled one of its rows (a spinner's or a slider's values).
+  /// An option screen filled one of its rows (a spinner's or a slider's values) for the first
+  /// time since it showed its tabs.
   void CountOptionRowFilled() { ++counts_.optionRowsFilled; }
   /// Logs the "Menus:" line: the states entered in order, the requests, pops, routed codes,
   /// panel calls and option rows filled.
@@ -115,6 +116,7 @@ class UiMenuStateManagerImpl final : public UiMenuStateManager {
   // UiMenuStateManager: the game flow's view.
   void Update() override;
   bool PopState() override { return PopState(false, 0.0f); }
+  bool PopStateWithBackSound() override { return PopState(true, 0.0f); }
   bool ReplaceTopState(int32_t id) override { return ReplaceTopState(id, 0.0f); }
   void ExitAllStates() override;
   bool IsOnStack(int32_t id) const override { return IsStateOnStack(id); }

@@ -60,7 +60,8 @@ class UiMenuStateNode final : public ActionGraphNode {
   std::unique_ptr<Listener> listener_;
 };
 
-/// Pushes, pops or replaces the top menu state, and tells whether the request succeeded.
+/// Pushes, pops (with the back sound) or replaces the top menu state, and tells whether the
+/// request succeeded.
 class UiMenuStateSetNode final : public ActionGraphNode {
  public:
   static constexpr uint32_t kDataBytes = 8;
@@ -89,7 +90,7 @@ class UiMenuStateSetNode final : public ActionGraphNode {
       case kPush:
         states.PushState(state_, kNoBlend);
         return states.IsOnStack(state_);
-      case kPop: return states.PopState();
+      case kPop: return states.PopStateWithBackSound();  // a graph's back is the player's
       case kReplace: return states.ReplaceTopState(state_);
       default: return false;
     }

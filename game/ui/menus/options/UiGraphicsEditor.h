@@ -118,6 +118,11 @@ class UiGraphicsEditor {
   /// off) goes into the edited record, every option filled again; the device's notice is
   /// cleared. Nothing without a Direct3D 11 device.
   virtual void FollowStereoDriver() = 0;
+  /// The window's placement and display that the shell changed in the live record since the
+  /// last look (a window moved, maximized or taken to another monitor: every open editor gets
+  /// them too) go into the baseline as the edited record holds them: such a change is no edit
+  /// to apply or discard. True when the baseline changed.
+  virtual bool BaselineFollowsWindow() = 0;
 };
 
 /// Nothing to edit: no option is filled and nothing differs.
@@ -139,6 +144,7 @@ class LeastUiGraphicsEditor final : public UiGraphicsEditor {
   void BaselineFlagFromLive(uint32_t) override {}
   std::string Text(int32_t) override { return {}; }
   void FollowStereoDriver() override {}
+  bool BaselineFollowsWindow() override { return false; }
 };
 
 ServiceSlot<UiGraphicsEditor>& UiGraphicsEditorSlot();

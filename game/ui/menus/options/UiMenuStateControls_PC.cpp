@@ -329,6 +329,9 @@ void UiMenuStateControls_PC::ShowCell() {
 
 bool UiMenuStateControls_PC::ReceiveNextInput(int32_t code) {
   if (!armed || !receiverInstalled_ || row < 0 || column < 0) return false;
+  // Mouse button 0 is no button: the raw mouse offers it when the mouse only moved, and a
+  // cell clicked with a slight move would otherwise lose its key to nothing.
+  if (code == kFirstMouseCode) return false;
   BindingRow& shown = FocusedRow();
   int32_t& cell = shown.cells[column];
   UiBindingServices& bindings = GetUiBindingServices();

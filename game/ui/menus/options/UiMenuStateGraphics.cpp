@@ -181,7 +181,11 @@ void UiMenuStateGraphics::OnAccept(int32_t /*value*/) {
 }
 
 void UiMenuStateGraphics::Update(float /*seconds*/) {
-  GetUiGraphicsEditor().FollowStereoDriver();
+  UiGraphicsEditor& editor = GetUiGraphicsEditor();
+  editor.FollowStereoDriver();
+  // Only between decisions: while a record waits to be applied or kept, the live one is not
+  // what the player has seen.
+  if (active && !applyPending && !awaitingKeep && editor.BaselineFollowsWindow()) UpdateApplyLegend();
   if (!applyPending) return;
   applyPending = false;
   Apply();
@@ -190,7 +194,9 @@ void UiMenuStateGraphics::Update(float /*seconds*/) {
 void UiMenuStateGraphics::Apply() {
   awaitingKeep = true;
   const bool asksToKeep = GetUiGraphicsEditor().ApplyPending();
-  if (!saveOnKeep || !allowKeepPrompt || !asksToKeep) {
+  const bool prompts = saveOnKeep && allowKeepPrompt && asksToKeep;
+  Log("MenuState: %s applies the settings%s", GetMenuStateEntry(Id()).name, prompts ? " and asks to keep them" : "");
+  if (!prompts) {
     OnKeepAnswer(1, 0);
     return;
   }
@@ -212,11 +218,13 @@ void UiMenuStateGraphics::OnKeepAnswer(int answer, int /*user*/) {
   UiGraphicsEditor& editor = GetUiGraphicsEditor();
   if (answer != 0) {
     if (saveOnKeep) {
+      Log("MenuState: %s keeps and saves the settings", GetMenuStateEntry(Id()).name);
       editor.SaveLive();
       RefreshFromLive();
     }
   } else {
     // Not kept: the baseline goes back in force at the next update, without a prompt or a save.
+    Log("MenuState: %s goes back to the settings it had", GetMenuStateEntry(Id()).name);
     editor.LoadBaseline();
     editor.PendingFromBaseline();
     saveOnKeep = false;

@@ -25,8 +25,17 @@ UiMenuStateOptionTabs::UiMenuStateOptionTabs(int32_t id, int32_t movieNumber, co
       values(optionSlots, 0.0f),
       tabs_(tabs),
       tabCount_(tabCount),
-      optionLists_(std::make_unique<MenuItemList[]>(static_cast<size_t>(tabCount))) {
+      optionLists_(std::make_unique<MenuItemList[]>(static_cast<size_t>(tabCount))),
+      rowFilled_(static_cast<size_t>(tabCount) * static_cast<size_t>(UiMenuStateOptionTabs::GetRowCount()), 0) {
   for (int32_t tab = 0; tab < tabCount; ++tab) optionLists_[tab].Build(tabs[tab].rows, tabs[tab].count);
+}
+
+void UiMenuStateOptionTabs::CountRowFilled(int32_t tab, int32_t row) {
+  const size_t stride = static_cast<size_t>(UiMenuStateOptionTabs::GetRowCount());
+  uint8_t& filled = rowFilled_[static_cast<size_t>(tab) * stride + static_cast<size_t>(row)];
+  if (filled != 0) return;  // a refill after a dependent change is the same row
+  filled = 1;
+  if (Manager() != nullptr) Manager()->CountOptionRowFilled();
 }
 
 int32_t UiMenuStateOptionTabs::GetRowCount() {
@@ -53,6 +62,7 @@ bool UiMenuStateOptionTabs::IsSliderRow(int32_t row) const {
 }
 
 void UiMenuStateOptionTabs::SendTabContents(const std::vector<std::string>& titles) {
+  std::fill(rowFilled_.begin(), rowFilled_.end(), 0);
   CallPanel("CreateTabs", {PanelNumber(tabCount_)});
   for (int32_t tab = 0; tab < tabCount_; ++tab) {
     const OptionTab& t = tabs_[tab];
@@ -186,7 +196,7 @@ void UiMenuStateOptionTabs::FillSpinner(uint32_t option, const std::string& labe
     const int32_t row = optionLists_[tab].IndexOfId(option);
     if (row < 0) continue;
     optionLists_[tab].SetSpinnerRange(option, 0, count, selected);
-    if (Manager() != nullptr) Manager()->CountOptionRowFilled();
+    CountRowFilled(tab, row);
     std::vector<flashkit::Value> args = {PanelNumber(tab), PanelNumber(row), flashkit::Value(label.c_str()),
                                          PanelNumber(count), PanelNumber(selected)};
     for (const std::string& text : texts) args.push_back(flashkit::Value(text.c_str()));
@@ -200,7 +210,7 @@ void UiMenuStateOptionTabs::FillSlider(uint32_t option, const std::string& label
     const int32_t row = optionLists_[tab].IndexOfId(option);
     if (row < 0) continue;
     optionLists_[tab].SetSliderRange(option, 0, minimum, maximum, value, step, snap);
-    if (Manager() != nullptr) Manager()->CountOptionRowFilled();
+    CountRowFilled(tab, row);
     const float shown = static_cast<const MenuItemSlider*>(optionLists_[tab].GetItem(row))->Value();
     if (option < values.size()) values[option] = shown;
     const flashkit::Value args[] = {PanelNumber(tab),

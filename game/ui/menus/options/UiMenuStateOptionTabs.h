@@ -60,7 +60,7 @@ class UiMenuStateOptionTabs : public UiMenuStateTabbedMenu {
   virtual void StoreOption(uint32_t option) = 0;
 
   /// "CreateTabs"(count), then "SetTabContent"(title, tab, row count, the rows' widget kinds)
-  /// for every tab.
+  /// for every tab; no row counts as filled yet.
   void SendTabContents(const std::vector<std::string>& titles);
   /// Up, down, left and right of a press or a repeat; true when the code was one of them.
   /// Presses lock input 0.3 s, repeats 0.1 s, left and right repeats 0.025 s.
@@ -95,10 +95,14 @@ class UiMenuStateOptionTabs : public UiMenuStateTabbedMenu {
   void SetSliderFromRail(int32_t row);
   /// Focus positions of the rows start after the tabs.
   int32_t RowFocus(int32_t row) const { return tabCount_ + row; }
+  /// The manager counts a row once per showing of the tabs, however often it is refilled.
+  void CountRowFilled(int32_t tab, int32_t row);
 
   const OptionTab* tabs_;
   int32_t tabCount_;
   std::unique_ptr<MenuItemList[]> optionLists_;
+  /// Per tab and row (the largest row count apart): filled since the tabs were sent.
+  std::vector<uint8_t> rowFilled_;
 };
 
 }  // namespace zyn

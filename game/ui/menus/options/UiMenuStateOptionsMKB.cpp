@@ -98,7 +98,7 @@ constexpr int32_t kMkbAnyUser = -1;
 constexpr int32_t kMkbWarningStyle = 1;
 constexpr bool kMkbProfileSaveFlag = true;
 
-const MkbOption& MkbSpec(uint32_t option) { return kMkbOptions[option - UiMenuStateOptionsMKB::kFirstOption]; }
+const MkbOption& MkbDefinition(uint32_t option) { return kMkbOptions[option - UiMenuStateOptionsMKB::kFirstOption]; }
 
 }  // namespace
 
@@ -146,17 +146,18 @@ bool UiMenuStateOptionsMKB::OnEnter(int32_t from, int32_t to) {
 
 void UiMenuStateOptionsMKB::FillOption(uint32_t option) {
   PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
-  const MkbOption& spec = MkbSpec(option);
+  const MkbOption& definition = MkbDefinition(option);
   const float stored = profile != nullptr ? profile->GetOption(option) : 0.0f;
-  if (spec.widget == kMenuItemSlider) {
-    FillSlider(option, Localize(spec.label), spec.minimum, spec.maximum, stored, spec.step, true);
+  if (definition.widget == kMenuItemSlider) {
+    FillSlider(option, Localize(definition.label), definition.minimum, definition.maximum, stored, definition.step,
+               true);
     return;
   }
   std::vector<std::string> texts;
   int32_t selected = static_cast<int32_t>(stored);
   if (option != kProfileOptionTextLanguage) {
-    for (int32_t i = 0; i < spec.textCount; ++i) texts.push_back(Localize(spec.texts[i]));
-    FillSpinner(option, Localize(spec.label), texts, selected);
+    for (int32_t i = 0; i < definition.textCount; ++i) texts.push_back(Localize(definition.texts[i]));
+    FillSpinner(option, Localize(definition.label), texts, selected);
     return;
   }
   // The language shows its index in the list, -1 when the current one is not listed.
@@ -167,7 +168,7 @@ void UiMenuStateOptionsMKB::FillOption(uint32_t option) {
     texts.push_back(Localize(kMkbLanguageNames[entry.second]));
     if (entry.second == current) selected = entry.first;
   }
-  FillSpinner(option, Localize(voiceMode ? kMkbVoiceLanguageLabel : spec.label), texts, selected);
+  FillSpinner(option, Localize(voiceMode ? kMkbVoiceLanguageLabel : definition.label), texts, selected);
 }
 
 void UiMenuStateOptionsMKB::OnTabChanged(int32_t tab) {

@@ -6,7 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "game/shell/settings/GraphicsSettingsStore.h"
+#include "game/shell/shell/PCGameShell.h"
+#include "platform/registry/SettingsFile.h"
 #include "tests/game/shell/settings/SettingsTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -187,6 +191,83 @@ TEST_F(GraphicsOptionsEditorTest, TheFullScreenFlagsOfTheLiveRecordGoIntoTheBase
   editor.Store(zyn::kGraphicsFullscreen, live ? 0.0f : 1.0f);
   EXPECT_NE(editor.EditedFlag(zyn::kGraphicsFullscreen), live);
   EXPECT_TRUE(editor.EditedDiffersFromBaseline());
+}
+
+// With the shell's live record: what Apply puts in force, when it asks to be kept, and the save.
+class GraphicsOptionsEditorOverShellTest : public GraphicsOptionsEditorTest {
+ protected:
+  void SetUp() override {
+    GraphicsOptionsEditorTest::SetUp();
+    shell_.GetSettings().fullscreen = false;
+    shell_.GetSettings().exclusiveFullscreen = false;
+    zyn::SetPCGameShell(&shell_);
+  }
+  void TearDown() override {
+    zyn::SetPCGameShell(nullptr);
+    GraphicsOptionsEditorTest::TearDown();
+  }
+
+  ::test::TempFolder folder_;
+  ::test::ScopedEnv config_{"XDG_CONFIG_HOME", folder_.Path().c_str()};
+  zyn::PCGameShell shell_;
+};
+
+TEST_F(GraphicsOptionsEditorOverShellTest, OnlyAnExclusiveFullScreenChangeAsksToBeKept) {
+  zyn::GraphicsOptionsEditor editor;
+  RecordingView view;
+  editor.SetView(&view);
+  editor.RefreshFromLive();
+  const int32_t texture = view.lists["FillTextureQuality"].second;
+  editor.Store(zyn::kGraphicsTextureQuality, static_cast<float>(texture == 0 ? 1 : 0));
+  editor.PendingFromEdited();
+  EXPECT_FALSE(editor.ApplyPending()) << "a quality change is kept without asking";
+  EXPECT_TRUE(shell_.GetSettings() == editor.GetSettings()) << "the edited record is live";
+
+  editor.Store(zyn::kGraphicsFullscreen, 1.0f);
+  editor.Store(zyn::kGraphicsExclusive, 1.0f);
+  ASSERT_TRUE(editor.GetSettings().IsExclusiveFullscreen());
+  editor.PendingFromEdited();
+  EXPECT_TRUE(editor.ApplyPending()) << "windowed to exclusive full screen";
+  EXPECT_TRUE(shell_.GetSettings().IsExclusiveFullscreen());
+  EXPECT_FALSE(editor.ApplyPending()) << "the same exclusive mode again";
+
+  editor.PendingFromBaseline();
+  EXPECT_FALSE(editor.ApplyPending()) << "back to the window";
+  EXPECT_FALSE(shell_.GetSettings().fullscreen);
+  editor.SetView(nullptr);
+}
+
+TEST_F(GraphicsOptionsEditorOverShellTest, AWindowMoveOfTheShellGoesIntoTheBaselineButAnEditedDisplayStays) {
+  zyn::GraphicsOptionsEditor editor;
+  editor.RefreshFromLive();
+  zyn::WindowPlacement moved = shell_.GetSettings().placement;
+  moved.normal.left += 40;
+  shell_.GetSettings().placement = moved;
+  zyn::PCConfigBase::SetPlacementForAllEditors(moved);
+  EXPECT_TRUE(editor.EditedDiffersFromBaseline());
+  EXPECT_TRUE(editor.BaselineFollowsWindow());
+  EXPECT_FALSE(editor.EditedDiffersFromBaseline()) << "a moved window is no edit";
+  EXPECT_FALSE(editor.BaselineFollowsWindow()) << "nothing new";
+
+  zyn::GraphicsSettings chosen = editor.GetSettings();
+  ++chosen.adapterId;
+  editor.SetSettings(chosen);  // a display chosen on the screen, not yet applied
+  EXPECT_FALSE(editor.BaselineFollowsWindow());
+  EXPECT_TRUE(editor.EditedDiffersFromBaseline());
+}
+
+TEST_F(GraphicsOptionsEditorOverShellTest, TheSaveWritesTheLiveRecordIntoTheGraphicsSettings) {
+  zyn::GraphicsOptionsEditor editor;
+  editor.RefreshFromLive();
+  editor.Store(zyn::kGraphicsBrightness, 1.4f);
+  editor.PendingFromEdited();
+  editor.ApplyPending();
+  editor.SaveLive();
+  platform::SettingsFile store(platform::SettingsFile::DefaultPath());
+  zyn::GraphicsSettings stored;
+  ASSERT_TRUE(zyn::LoadGraphicsSettings(store, zyn::kGraphicsSettingsKey, nullptr, &stored));
+  EXPECT_NEAR(stored.brightness, 1.4f, 0.001f);
+  EXPECT_EQ(stored.fullscreen, shell_.GetSettings().fullscreen);
 }
 
 }  // namespace

@@ -139,6 +139,19 @@ TEST_F(MenuStateManagerTest, PopWithOnlyTheBottomEntryGoesNowhereButStillSounds)
   EXPECT_EQ(host.sounds.size(), 1u);
 }
 
+TEST_F(MenuStateManagerTest, TheGameFlowsBackPopsWithTheBackSoundAndItsPlainPopWithout) {
+  Show(kA);
+  Show(kB);
+  UiMenuStateManager& flow = states;
+  EXPECT_TRUE(flow.PopStateWithBackSound());
+  EXPECT_EQ(host.sounds, std::vector<uint32_t>{kBackSound});
+  states.Update();
+  EXPECT_EQ(states.CurrentId(), kA);
+  Show(kB);
+  EXPECT_TRUE(flow.PopState());
+  EXPECT_EQ(host.sounds.size(), 1u) << "the plain pop is silent";
+}
+
 TEST_F(MenuStateManagerTest, PopReturnsToTheEntryBelowAndResetsTheSelection) {
   Show(kA);
   Show(kB);

@@ -40,6 +40,10 @@ class AnnouncingMenuStates final : public ::test::KeptMenuStates {
     BroadcastMenuStateChange(MenuStateChange::kMenuStateLeft, leaving, Top());
     return true;
   }
+  bool PopStateWithBackSound() override {
+    ++backSounds;
+    return PopState();
+  }
   bool ReplaceTopState(int32_t id) override {
     const int32_t leaving = Top();
     if (leaving == zyn::kNoMenuState) return false;
@@ -49,6 +53,8 @@ class AnnouncingMenuStates final : public ::test::KeptMenuStates {
     BroadcastMenuStateChange(MenuStateChange::kMenuStateEntered, leaving, id);
     return true;
   }
+
+  int backSounds = 0;
 
  private:
   int32_t Top() const { return stack.empty() ? zyn::kNoMenuState : stack.back(); }
@@ -120,6 +126,7 @@ TEST_F(MenuStateNodesTest, RequestsReportWhetherTheyWereTaken) {
     const uint16_t shown = GetUiMenuStateManager().CurrentIndex();
     EXPECT_EQ(shown == zyn::kMenuStateNone ? -1 : static_cast<int32_t>(shown), c.top);
   }
+  EXPECT_EQ(states_.backSounds, 2) << "each pop goes back with the back sound";
 }
 
 }  // namespace menu_state_nodes

@@ -149,6 +149,18 @@ TEST_F(ControlBindingsTest, EscapeKeepsTheBindingBackspaceEmptiesTheCellAndTheOt
   EXPECT_EQ(bindings_.bound[kJump], (std::vector<uint16_t>{kKeyS}));
 }
 
+TEST_F(ControlBindingsTest, AMouseReleaseOnACellCapturesAtOnceAndAMoveAloneIsNotAButton) {
+  Open();
+  Screen().OnMouseEvent(0, 3 + 2 * 5, "ButtonLabel");  // the Jump row's first cell
+  Screen().OnMouseReleased(0, 3 + 2 * 5, "ButtonLabel");
+  ASSERT_TRUE(Screen().armed);
+  EXPECT_FALSE(Screen().ReceiveNextInput(96)) << "the mouse only moved";
+  EXPECT_EQ(bindings_.receiver, &Screen()) << "still waiting";
+  EXPECT_TRUE(Screen().ReceiveNextInput(kMouse4));
+  EXPECT_EQ(Row(0, 5).cells[0], kMouse4);
+  EXPECT_EQ(bindings_.bound[kJump], (std::vector<uint16_t>{kPadA, kMouse4}));
+}
+
 TEST_F(ControlBindingsTest, AKeyOfAnotherActionIsAcceptedAndBothKeepIt) {
   bindings_.bound[kAlternate] = {kKeySpace};
   Open();

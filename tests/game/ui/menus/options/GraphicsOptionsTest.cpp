@@ -26,6 +26,8 @@ constexpr int32_t kExclusiveRow = 4;
 constexpr int32_t kBrightnessRow = 13;
 // Rows of the quality tab.
 constexpr int32_t kTextureRow = 1;
+// The window's placement in the scripted records (no setting of the screen).
+constexpr uint32_t kPlacement = 100;
 
 // An editor over plain records of setting values; its fills are a few of the screen's rows.
 class ScriptedEditor final : public UiGraphicsEditor {
@@ -68,6 +70,11 @@ class ScriptedEditor final : public UiGraphicsEditor {
   void BaselineFlagFromLive(uint32_t setting) override { baseline[setting] = live[setting]; }
   std::string Text(int32_t id) override { return "text " + std::to_string(id); }
   void FollowStereoDriver() override { ++stereoLooks; }
+  bool BaselineFollowsWindow() override {
+    if (edited[kPlacement] != live[kPlacement] || baseline[kPlacement] == live[kPlacement]) return false;
+    baseline[kPlacement] = live[kPlacement];
+    return true;
+  }
 
   void Fill() {
     if (view == nullptr) return;
@@ -199,6 +206,28 @@ TEST_F(GraphicsOptionsTest, AltEnterUpdatesTheFullScreenRowWithoutEnablingApply)
   EXPECT_EQ(editor_.edited[kGraphicsFullscreen], 1.0f);
   EXPECT_EQ(Screen().values[kGraphicsFullscreen], 1.0f);
   EXPECT_FALSE(Screen().IsLegendEnabled(Graphics::kApplyLegend));
+}
+
+TEST_F(GraphicsOptionsTest, TheMenusLineCountsEachFilledRowOnceEachTimeTheScreenIsShown) {
+  Open();
+  constexpr uint32_t kScriptedRows = 4;  // full screen, exclusive, brightness; texture quality
+  EXPECT_EQ(states_.GetCounts().optionRowsFilled, kScriptedRows);
+  editor_.Fill();  // a refill after a dependent change
+  EXPECT_EQ(states_.GetCounts().optionRowsFilled, kScriptedRows);
+  Screen().OnButtonDown(kMenuCodeBack, 0);
+  RunFor(0.6f);
+  Show(kMenuStateOptionsGraphics);
+  EXPECT_EQ(states_.GetCounts().optionRowsFilled, 2 * kScriptedRows);
+}
+
+TEST_F(GraphicsOptionsTest, AWindowMovedWhileTheScreenIsOpenIsNoChangeToDiscard) {
+  Open();
+  editor_.live[kPlacement] = editor_.edited[kPlacement] = 2.0f;  // the shell's move, in every editor
+  Screen().Update(0.0f);
+  EXPECT_FALSE(Screen().IsLegendEnabled(Graphics::kApplyLegend));
+  Screen().OnButtonDown(kMenuCodeBack, 0);
+  EXPECT_EQ(prompts_.Current(), nullptr) << "nothing to discard";
+  EXPECT_FALSE(Screen().applyPending) << "the window stays where it was moved";
 }
 
 }  // namespace
