@@ -1475,6 +1475,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool moveAllowed = false;
   bool reanchorMover = false;  ///< the mover is to be placed on the graph again
   uint32_t reanchorTime = 0;
+  float huntValue = 0.0f;  ///< what a hunting ground's species gives the animals it spawns
 
   // Life and state flags.
   bool active = true;

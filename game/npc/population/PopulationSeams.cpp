@@ -2,6 +2,7 @@
 #include "engine/core/log/Log.h"
 #include "game/npc/population/InSightClientBase.h"
 #include "game/npc/population/PopulationCounts.h"
+#include "game/npc/population/PopulationShell.h"
 #include "game/npc/population/SpawnViews.h"
 
 namespace {
@@ -19,6 +20,12 @@ zyn::ServiceSlot<SpawnViews>& SpawnViewsSlot() {
 zyn::ServiceSlot<InSightClientBase>& InSightClientSlot() {
   static LeastInSightClient least;
   static zyn::ServiceSlot<InSightClientBase> slot(least);
+  return slot;
+}
+
+zyn::ServiceSlot<PopulationShell>& PopulationShellSlot() {
+  static LeastPopulationShell least;
+  static zyn::ServiceSlot<PopulationShell> slot(least);
   return slot;
 }
 
