@@ -185,7 +185,7 @@ void HuntManager::SetActive(bool on) {
 void HuntManager::ReleaseLoads() {
   for (int32_t i = 0; i < speciesCount; ++i) {
     HuntSpeciesEntry& entry = entries[i];
-    if (entry.holdsLoad != 0) zyn::ReleaseObject(entry.species->objectId);
+    if (entry.holdsLoad != 0) GetPopulationShell().ReleaseObject(entry.species->objectId);
     entry.holdsLoad = entry.loadRequested = 0;
   }
 }
@@ -252,7 +252,7 @@ zyn::Instance* HuntManager::Spawn(HuntSpeciesEntry& entry) {
   if (definition == nullptr) {
     if (entry.loadRequested == 0) {
       entry.loadRequested = 1;
-      entry.holdsLoad = zyn::RequestObjectLoadDefault(objectId, 0) ? 1 : 0;
+      entry.holdsLoad = GetPopulationShell().RequestObject(objectId) ? 1 : 0;
     }
     return nullptr;
   }

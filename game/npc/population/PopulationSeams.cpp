@@ -1,5 +1,6 @@
 // The population's counts and the slots of what it asks of the layers above.
 #include "engine/core/log/Log.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "game/npc/population/InSightClientBase.h"
 #include "game/npc/population/PopulationCounts.h"
 #include "game/npc/population/PopulationShell.h"
@@ -28,6 +29,10 @@ zyn::ServiceSlot<PopulationShell>& PopulationShellSlot() {
   static zyn::ServiceSlot<PopulationShell> slot(least);
   return slot;
 }
+
+bool LeastPopulationShell::RequestObject(uint32_t objectId) { return zyn::RequestObjectLoadDefault(objectId, 0); }
+
+void LeastPopulationShell::ReleaseObject(uint32_t objectId) { zyn::ReleaseObject(objectId); }
 
 PopulationCounts& GetPopulationCounts() { return g_populationCounts; }
 

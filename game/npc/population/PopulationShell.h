@@ -1,10 +1,11 @@
 #pragma once
 // What the spawn and hunt managers ask of the layers above the NPC layer: the free bytes of
 // the game's second heap, the length of the last frame, how far from the cameras an instance
-// may be before a manager removes it, a region's hunting counters, and the scripts of a
-// population object, which hear of what it spawned and dropped. The least answers (room
-// enough, a frame length of 0, no cull distance, counters with no target, scripts that hear
-// nothing) spawn freely and never cull by distance until the shell installs its own.
+// may be before a manager removes it, a region's hunting counters, the scripts of a
+// population object, which hear of what it spawned and dropped, and load requests for the
+// objects a hunt spawns. The least answers (room enough, a frame length of 0, no cull
+// distance, counters with no target, scripts that hear nothing) spawn freely and never cull
+// by distance until the shell installs its own; its load requests are the object table's.
 //
 //   if (GetPopulationShell().SecondHeapFreeBytes() < reserve) return;
 
@@ -36,6 +37,10 @@ class PopulationShell {
   /// The object's scripts hear of an instance it spawned, and of one it dropped.
   virtual void HeardSpawned(zyn::Instance& object, zyn::Instance& spawned) = 0;
   virtual void HeardDropped(zyn::Instance& object, zyn::Instance* dropped) = 0;
+  /// Asks for the object's data to be loaded; true when the request is held (and is to be
+  /// given back with ReleaseObject).
+  virtual bool RequestObject(uint32_t objectId) = 0;
+  virtual void ReleaseObject(uint32_t objectId) = 0;
 };
 
 class LeastPopulationShell final : public PopulationShell {
@@ -46,6 +51,8 @@ class LeastPopulationShell final : public PopulationShell {
   RegionCounter RegionCounterOf(const zyn::Instance&, int32_t) override { return {}; }
   void HeardSpawned(zyn::Instance&, zyn::Instance&) override {}
   void HeardDropped(zyn::Instance&, zyn::Instance*) override {}
+  bool RequestObject(uint32_t objectId) override;
+  void ReleaseObject(uint32_t objectId) override;
 };
 
 zyn::ServiceSlot<PopulationShell>& PopulationShellSlot();

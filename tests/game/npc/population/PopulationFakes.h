@@ -101,6 +101,11 @@ class ScriptedPopulationShell final : public PopulationShell {
   }
   void HeardSpawned(zyn::Instance&, zyn::Instance& spawned) override { heardSpawned.push_back(spawned.handle.uniqueId); }
   void HeardDropped(zyn::Instance&, zyn::Instance*) override { ++heardDropped; }
+  bool RequestObject(uint32_t objectId) override {
+    requested.push_back(objectId);
+    return true;
+  }
+  void ReleaseObject(uint32_t objectId) override { released.push_back(objectId); }
 
   int64_t freeBytes = INT64_MAX;
   uint32_t frameLength = 0;
@@ -108,6 +113,7 @@ class ScriptedPopulationShell final : public PopulationShell {
   RegionCounter counters[8] = {};
   std::vector<uint32_t> heardSpawned;
   uint32_t heardDropped = 0;
+  std::vector<uint32_t> requested, released;
 
  private:
   zyn::ScopedService<PopulationShell> use_{PopulationShellSlot(), *this};

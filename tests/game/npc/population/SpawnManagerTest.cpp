@@ -26,7 +26,7 @@ constexpr uint16_t kSentry = 64;
 constexpr uint16_t kMissing = 66;
 constexpr uint16_t kSpawnerId = 91;
 constexpr size_t kListAt = 80;
-constexpr SpawnProximity kAnyWindow = {0.0f, 5000.0f, 0.0f, 5000.0f, 0.0f, 5000.0f};
+constexpr SpawnProximity kManagerWindow = {0.0f, 5000.0f, 0.0f, 5000.0f, 0.0f, 5000.0f};
 
 class SpawnManagerTest : public ::testing::Test {
  protected:
@@ -37,7 +37,7 @@ class SpawnManagerTest : public ::testing::Test {
     Placement().maximum = 3;
     Placement().cooldown = 2.0f;
     Placement().cullInterval = 1.0f;
-    Placement().region = kAnyWindow;
+    Placement().region = kManagerWindow;
     Placement().spawnerIntroId = kSpawnerId;
     Placement().spawnList = record.At<SpawnList>(kListAt);
   }
@@ -196,7 +196,7 @@ TEST_F(SpawnManagerTest, DespawningAsksHeldNpcsAndCountsKeepToLiveInstances) {
   m.DespawnAll();
   EXPECT_TRUE(GetInstanceNpcComponent(&HeldInstance(0))->despawnRequested);
   m.SetProximity(1.0f, 2.0f, 3.0f, 4.0f);
-  EXPECT_EQ(m.region.hiddenMax, kAnyWindow.hiddenMax) << "the hidden pair stays";
+  EXPECT_EQ(m.region.hiddenMax, kManagerWindow.hiddenMax) << "the hidden pair stays";
   EXPECT_EQ(m.region.offscreenMax, 4.0f);
 }
 
