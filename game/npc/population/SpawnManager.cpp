@@ -18,6 +18,9 @@
 
 namespace {
 
+// The held list's first room is capped: the maximum comes from level data.
+constexpr int32_t kMostFirstRoom = 256;
+
 bool ManagerTimeReached(uint32_t at) { return static_cast<int32_t>(NpcNow() - at) >= 0; }
 
 bool EntryDefinitionLoaded(const SpawnListEntry& entry) { return LoadedSpawnDefinition(entry.objectId) != nullptr; }
@@ -56,7 +59,7 @@ void SpawnManager::ReadPlacement(const SpawnManagerPlacement* record) {
   SetSuspended((record->flags & SpawnManagerPlacement::kStartsSuspended) != 0);
   if (record->maximum >= 0) {
     SetMaximum(record->maximum);
-    spawned.Reserve(static_cast<uint32_t>(record->maximum));
+    spawned.Reserve(static_cast<uint32_t>(record->maximum < kMostFirstRoom ? record->maximum : kMostFirstRoom));
   }
   region = record->region;
 }
