@@ -57,6 +57,7 @@ constexpr NativeList kNativeLists[] = {
     // NPC population: spawn managers and generators.
     {"NsSpawnManagerBase", &SpawnManagerNatives},
     {"NsGeneratorBase", &GeneratorNatives},
+    {"NsCheckpointBase", &CheckpointNatives},
     {"NtPadshock", &PadshockNatives},
     {"NtSound", &SoundNatives},
     {"NtMicrophone", &MicrophoneNatives},
