@@ -1,6 +1,8 @@
 #include "game/npc/population/SpawnManagerFamily.h"
 
+#include <cstddef>
 #include <cstring>
+#include <span>
 
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
@@ -11,9 +13,24 @@
 #include "game/npc/population/PlacementSection.h"
 #include "game/npc/population/SpawnManager.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
+#include "game/physics/families/FamilyRecordBytes.h"
 #include "game/physics/multibody/MultibodySystem.h"
 
 namespace {
+
+// The object's own record, when its data carries one; a placement's record replaces it.
+void ReadObjectRecord(zyn::Instance& instance, SpawnManager& manager) {
+  const std::span<const std::byte> record = zyn::FamilyRecordBytes(instance);
+  if (record.size() <= kSpawnManagerRecordAt) return;
+  const char* why = nullptr;
+  const SpawnManagerPlacement* placement =
+      AsCheckedSpawnManagerPlacement(record.data() + kSpawnManagerRecordAt, record.data(), record.size(), &why);
+  if (placement == nullptr) {
+    zyn::Log("[NPC] Spawn manager %u: its object's record is refused (%s)", instance.handle.uniqueId, why);
+    return;
+  }
+  manager.ReadPlacement(placement);
+}
 
 void MakeManager(zyn::Instance& instance) {
   auto* manager = new SpawnManager(instance);
@@ -21,6 +38,7 @@ void MakeManager(zyn::Instance& instance) {
   zyn::SetStateHandler(instance, &SpawnManagerMessageHandler, 0);
   if (zyn::ObjectComponent* object = zyn::GetObjectComponent(&instance)) object->stateFlags |= zyn::ObjectComponent::kHeld;
   zyn::GetMultibodyClient().RemoveInstance(instance);  // a spawn-manager object has no physics
+  ReadObjectRecord(instance, *manager);
 }
 
 void DestroyManager(zyn::Instance& instance) {

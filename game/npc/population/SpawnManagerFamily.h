@@ -1,6 +1,6 @@
 #pragma once
-// Object family 46, the spawn managers: birth makes the manager (a template object gets
-// none), each frame runs its step offline or on the host, its messages resume it, spawn and
+// Object family 46, the spawn managers: birth makes the manager and reads the record its
+// object's data may carry, each frame runs its step offline or on the host, its messages resume it, spawn and
 // suspend it, query 373 answers how many it holds, the placement record (kind 1031) the game
 // notifier hands over is checked and read, and removal deletes it.
 //

@@ -36,6 +36,9 @@ struct SpawnManagerPlacement {
 static_assert(sizeof(SpawnManagerPlacement) == 76 && offsetof(SpawnManagerPlacement, region) == 32);
 static_assert(offsetof(SpawnManagerPlacement, flags) == 64 && offsetof(SpawnManagerPlacement, spawnList) == 72);
 
+/// Where the record starts in a spawn-manager object's own family record: after its type word.
+inline constexpr size_t kSpawnManagerRecordAt = sizeof(uint32_t);
+
 /// The record when it and its spawn list lie whole inside [section, section + size) and its
 /// times are usable; else null, `why` set.
 const SpawnManagerPlacement* AsCheckedSpawnManagerPlacement(const void* at, const void* section, size_t size,

@@ -34,6 +34,7 @@
 #include "tools/packer/objects/VehicleSources.h"
 #include "tools/packer/objects/PlacedFamilySources.h"
 #include "tools/packer/objects/GeneratorObjectSources.h"
+#include "tools/packer/objects/SpawnManagerObjectSources.h"
 #include "tools/packer/objects/SquadObjectSources.h"
 #include "tools/packer/objects/combat/ProjectileObjectSources.h"
 #include "tools/packer/objects/physics/HangingRopeRecordWriter.h"
@@ -170,6 +171,9 @@ class ObjectSourceReader {
     bool generator = false;
     const bool generatorRead = ReadGeneratorObjectLine(keyword, in, object_, &generator, problem);
     if (generator) return generatorRead;
+    bool spawnManager = false;
+    const bool spawnManagerRead = ReadSpawnManagerObjectLine(keyword, in, object_, &spawnManager, problem);
+    if (spawnManager) return spawnManagerRead;
     bool fired = false;
     const bool firedRead = ReadProjectileObjectLine(keyword, in, object_, &fired, problem);
     if (fired) return firedRead;

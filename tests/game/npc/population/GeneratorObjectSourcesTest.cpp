@@ -1,11 +1,12 @@
-// The generator statements of object sources read back through the generator's checked reader,
-// and a unit's squad-spawn line.
+// The generator and spawn-manager statements of object sources read back through their checked
+// readers.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/npc/population/GeneratorPlacement.h"
+#include "game/npc/population/SpawnManagerPlacement.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/ObjectSources.h"
 
@@ -55,6 +56,34 @@ TEST(GeneratorObjectSourcesTest, AGeneratorsSettingsListAndMarkupsReadAsTheGener
   ObjectContents stray;
   EXPECT_FALSE(ParseObjectSource("id 81\ngenerator max-alive 3\n", "stray.object.txt", &stray, &error));
   EXPECT_NE(error.find("after its generator-object line"), std::string::npos) << error;
+}
+
+TEST(SpawnManagerObjectSourcesTest, ASpawnManagersRecordAndListReadAsTheManagerReadsThem) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 81\nspawn-manager-object\nspawn-manager maximum 2\nspawn-manager cooldown 1.5\n"
+                                "spawn-manager cull-interval 2\nspawn-manager flags 0x2\nspawn-manager spawner-intro 91\n"
+                                "spawn-manager region 1 2 3 4 5 6\nspawn-manager-spawn 64 3\n",
+                                "manager.object.txt", &object, &error))
+      << error;
+  EXPECT_EQ(zyn::FamilyOfRecord(object.record.data()), kSpawnManagerFamily);
+  const ::test::PlacedLayout placed = PlaceGeneratorRecord(object);
+  const char* why = nullptr;
+  const SpawnManagerPlacement* p =
+      AsCheckedSpawnManagerPlacement(placed.data() + kSpawnManagerRecordAt, placed.data(), placed.size(), &why);
+  ASSERT_NE(p, nullptr) << why;
+  EXPECT_EQ(p->maximum, 2);
+  EXPECT_EQ(p->cooldown, 1.5f);
+  EXPECT_EQ(p->flags, SpawnManagerPlacement::kNeverCull);
+  EXPECT_EQ(p->spawnerIntroId, 91);
+  EXPECT_EQ(p->region.offscreenMax, 6.0f);
+  ASSERT_NE(p->spawnList.Get(), nullptr);
+  ASSERT_EQ(p->spawnList.Get()->count, 1u);
+  EXPECT_EQ(p->spawnList.Get()->entries[0].weight, 3);
+
+  ObjectContents bad;
+  EXPECT_FALSE(ParseObjectSource("id 82\nspawn-manager-object\nspawn-manager reach 3\n", "bad.object.txt", &bad, &error));
+  EXPECT_NE(error.find("unknown spawn-manager setting reach"), std::string::npos) << error;
 }
 
 }  // namespace generator_sources_test
