@@ -1,6 +1,8 @@
 #include "game/npc/population/HuntFamily.h"
 
+#include <cstddef>
 #include <cstring>
+#include <span>
 
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
@@ -11,9 +13,24 @@
 #include "game/npc/population/HuntManager.h"
 #include "game/npc/population/PlacementSection.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
+#include "game/physics/families/FamilyRecordBytes.h"
 #include "game/physics/multibody/MultibodySystem.h"
 
 namespace {
+
+// The object's own record, when its data carries one; a placement's record replaces it.
+void ReadHuntObjectRecord(zyn::Instance& instance, HuntManager& hunt) {
+  const std::span<const std::byte> record = zyn::FamilyRecordBytes(instance);
+  if (record.size() <= kHuntRecordAt) return;
+  const char* why = nullptr;
+  const HuntPlacement* placement =
+      AsCheckedHuntPlacement(record.data() + kHuntRecordAt, record.data(), record.size(), &why);
+  if (placement == nullptr) {
+    zyn::Log("[NPC] Hunt %u: its object's record is refused (%s)", instance.handle.uniqueId, why);
+    return;
+  }
+  hunt.ReadPlacement(placement);
+}
 
 void MakeHunt(zyn::Instance& instance) {
   auto* hunt = new HuntManager(instance);
@@ -21,6 +38,7 @@ void MakeHunt(zyn::Instance& instance) {
   zyn::SetStateHandler(instance, &HuntMessageHandler, 0);
   if (zyn::ObjectComponent* object = zyn::GetObjectComponent(&instance)) object->stateFlags |= zyn::ObjectComponent::kHeld;
   zyn::GetMultibodyClient().RemoveInstance(instance);  // a hunt object has no physics
+  ReadHuntObjectRecord(instance, *hunt);
 }
 
 void DestroyHunt(zyn::Instance& instance) {
@@ -49,7 +67,14 @@ void HuntFamilyUpdate(zyn::Instance* instance, void*) {
 uintptr_t HuntFamilyQuery(zyn::Instance* instance, uint32_t queryId) {
   const HuntManager* hunt = GetHuntManagerOfInstance(instance);
   if (hunt != nullptr) {
-    if (queryId == kHuntActiveQuery) return hunt->Active() ? 1 : 0;
+    if (queryId == kHuntActiveQuery) {
+      // The saved state: one byte, 1 while switched on; read before the next query.
+      static uint8_t active;
+      static zyn::StateBlob blob;
+      active = hunt->Active() ? 1 : 0;
+      blob = {sizeof active, &active};
+      return reinterpret_cast<uintptr_t>(&blob);
+    }
     if (queryId == kHuntObjectQuery) return 1;
     if (queryId == kHuntAliveQuery) return static_cast<uintptr_t>(hunt->SumAlive());
   }

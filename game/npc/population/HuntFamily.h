@@ -1,6 +1,6 @@
 #pragma once
-// Object family 45, the hunting grounds: birth makes the hunt manager (switched off until its
-// record is read), each frame runs its step offline or on the host, its messages update the
+// Object family 45, the hunting grounds: birth makes the hunt manager (switched off until a
+// record is read) and reads the record its object's data may carry, each frame runs its step offline or on the host, its messages update the
 // tier and switch it, its queries answer whether it is on and how many animals live, the
 // placement record (kind 1047) the game notifier hands over is checked and read, and removal
 // releases its animals and deletes it.
@@ -19,7 +19,8 @@ class Instance;
 inline constexpr uint32_t kHuntSwitchByByte = 0x8DBA43B4u;
 inline constexpr uint32_t kHuntSwitchOn = 0x0EA4807Au;
 inline constexpr uint32_t kHuntSwitchOff = 0x1243E3A8u;
-/// Queries: switched on (a one-byte answer); a hunt object (1); the animals alive.
+/// Queries: the saved state (a state blob of one byte, 1 while switched on); a hunt object
+/// (1); the animals alive.
 inline constexpr uint32_t kHuntActiveQuery = 23;
 inline constexpr uint32_t kHuntObjectQuery = 98;
 inline constexpr uint32_t kHuntAliveQuery = 373;

@@ -57,6 +57,9 @@ struct HuntPlacement {
 static_assert(sizeof(HuntPlacement) == 52 && offsetof(HuntPlacement, minFrameRate) == 28);
 static_assert(offsetof(HuntPlacement, region) == 40 && offsetof(HuntPlacement, species) == 48);
 
+/// Where the record starts in a hunt object's own family record: after its type word.
+inline constexpr size_t kHuntRecordAt = sizeof(uint32_t);
+
 /// The record when it, its region, every species record and each species' region and spawner
 /// references lie whole inside [section, section + size) and the species' times are usable;
 /// else null, `why` set.

@@ -19,7 +19,7 @@
 namespace {
 
 // The object's own record, when its data carries one; a placement's record replaces it.
-void ReadObjectRecord(zyn::Instance& instance, SpawnManager& manager) {
+void ReadManagerObjectRecord(zyn::Instance& instance, SpawnManager& manager) {
   const std::span<const std::byte> record = zyn::FamilyRecordBytes(instance);
   if (record.size() <= kSpawnManagerRecordAt) return;
   const char* why = nullptr;
@@ -38,7 +38,7 @@ void MakeManager(zyn::Instance& instance) {
   zyn::SetStateHandler(instance, &SpawnManagerMessageHandler, 0);
   if (zyn::ObjectComponent* object = zyn::GetObjectComponent(&instance)) object->stateFlags |= zyn::ObjectComponent::kHeld;
   zyn::GetMultibodyClient().RemoveInstance(instance);  // a spawn-manager object has no physics
-  ReadObjectRecord(instance, *manager);
+  ReadManagerObjectRecord(instance, *manager);
 }
 
 void DestroyManager(zyn::Instance& instance) {

@@ -17,6 +17,7 @@
 #include "game/npc/markers/UnitMarkers.h"
 #include "game/npc/population/HuntFamily.h"
 #include "game/npc/population/HuntPlacement.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/player/records/PlayerList.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/population/PopulationFakes.h"
@@ -234,6 +235,13 @@ TEST_F(HuntManagerTest, AnUnloadedSpeciesIsAskedForOnceAndSpawnsNothing) {
   EXPECT_EQ(shell.released, std::vector<uint32_t>{kUnloadedHare}) << "switched off, it gives the request back";
 }
 
+// The one byte of the hunt's saved state.
+uint8_t SavedActiveByte(zyn::Instance& object) {
+  const auto* blob = reinterpret_cast<const zyn::StateBlob*>(HuntFamilyQuery(&object, kHuntActiveQuery));
+  EXPECT_EQ(blob->byteCount, 1u);
+  return *static_cast<const uint8_t*>(blob->bytes);
+}
+
 TEST_F(HuntManagerTest, TheFamilyMakesTheHuntSwitchedOffAndItsMessagesAndQueriesReachIt) {
   zyn::Instance& object = world.AddInstance(95, {0.0f, 0.0f, 0.0f, 0.0f});
   zyn::ObjectComponent& component = *zyn::GetObjectComponent(&object);
@@ -241,13 +249,13 @@ TEST_F(HuntManagerTest, TheFamilyMakesTheHuntSwitchedOffAndItsMessagesAndQueries
   HuntFamilyInit(&object, nullptr);
   HuntManager* made = GetHuntManagerOfInstance(&object);
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(HuntFamilyQuery(&object, kHuntActiveQuery), 0u) << "it starts switched off";
+  EXPECT_EQ(SavedActiveByte(object), 0) << "it starts switched off";
   EXPECT_EQ(HuntFamilyQuery(&object, kHuntObjectQuery), 1u);
   HuntMessageHandler(&object, {kHuntSwitchOn, 0});
-  EXPECT_EQ(HuntFamilyQuery(&object, kHuntActiveQuery), 1u);
+  EXPECT_EQ(SavedActiveByte(object), 1);
   const uint8_t off = 0;
   HuntMessageHandler(&object, {kHuntSwitchByByte, reinterpret_cast<uintptr_t>(&off)});
-  EXPECT_EQ(HuntFamilyQuery(&object, kHuntActiveQuery), 0u);
+  EXPECT_EQ(SavedActiveByte(object), 0);
   EXPECT_EQ(HuntFamilyQuery(&object, kHuntAliveQuery), 0u);
   component.stateFlags |= zyn::ObjectComponent::kBeingRemoved;
   HuntFamilyInit(&object, nullptr);
