@@ -1535,6 +1535,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// The instance a go-to last walked to (handle words) and the pair of indices beside it.
   zyn::InstanceHandle moveSubject = {0, 0};
   int16_t moveSubjectIndices[2] = {-1, -1};
+  float huntValue = 0.0f;  ///< what a hunting ground's species gives the animals it spawns
 
   // Life and state flags.
   bool active = true;

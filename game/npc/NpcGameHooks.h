@@ -1,7 +1,8 @@
 #pragma once
 // What the game notifier hands to the NPC layer: its fragment-command handlers (sensing
 // 1024 and 1031, actions 1032, hunting 1047) and its unit hooks. The squad record (1032) goes
-// to the squad object's squad; the other handlers apply nothing yet. The hooks count the units
+// to the squad object's squad, 1031 to a spawn manager's and 1047 to a hunting ground's;
+// sensing applies nothing yet. The hooks count the units
 // and register, move and unregister their AI markers.
 
 #include <cstdint>

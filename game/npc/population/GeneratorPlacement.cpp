@@ -1,16 +1,10 @@
 #include "game/npc/population/GeneratorPlacement.h"
 
-#include <cmath>
-
 #include "engine/instance/objects/LoadedSpan.h"
 #include "game/components/inventory/LoadedDataChecks.h"
+#include "game/npc/population/PopulationSeconds.h"
 
 namespace {
-
-// Seconds the generator arms its millisecond timers with must stay well inside the clock.
-constexpr float kMostSeconds = 2147483.0f;
-
-bool UsableSeconds(float seconds) { return std::fabs(seconds) < kMostSeconds; }
 
 bool ListFits(const SpawnList* list, const void* section, size_t size, const char** why) {
   return list == nullptr || AsCheckedSpawnList(list, section, size, why) != nullptr;
@@ -25,8 +19,8 @@ const GeneratorPlacement* AsCheckedGeneratorPlacement(const void* at, const void
     zyn::RefuseLoaded(why, "generator: its settings lie outside the object's data");
     return nullptr;
   }
-  if (!UsableSeconds(p->intervalMin) || !UsableSeconds(p->intervalMax) || !UsableSeconds(p->burstPauseMin) ||
-      !UsableSeconds(p->burstPauseMax)) {
+  if (!UsablePopulationSeconds(p->intervalMin) || !UsablePopulationSeconds(p->intervalMax) || !UsablePopulationSeconds(p->burstPauseMin) ||
+      !UsablePopulationSeconds(p->burstPauseMax)) {
     zyn::RefuseLoaded(why, "generator: an interval is not a usable number of seconds");
     return nullptr;
   }

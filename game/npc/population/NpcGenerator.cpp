@@ -11,6 +11,7 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/population/NpcInSightClient.h"
 #include "game/npc/population/PopulationCounts.h"
 #include "game/npc/population/PopulationHelpers.h"
 #include "game/npc/population/SpawnBirths.h"
@@ -18,8 +19,6 @@
 #include "game/npc/population/SpawnServices.h"
 #include "game/npc/population/SpawnViews.h"
 #include "game/npc/squads/Squad.h"
-#include "game/player/Player.h"
-#include "game/player/records/PlayerList.h"
 
 namespace {
 
@@ -30,11 +29,6 @@ constexpr int32_t kNoKey = -1;
 // Sent to the last child of a spawn, with the generator.
 constexpr zyn::EventId kSpawnedMessage = zyn::MakeEventId("evSpawned");
 
-zyn::Instance* NearestPlayerTo(const zyn::Vector3& point) {
-  const zyn::Player* player = zyn::GetPlayerList().FindNearestPlayer(point);
-  return player != nullptr ? player->instance : nullptr;
-}
-
 bool IsVisible(const zyn::Instance& instance) {
   const zyn::InstanceDrawable* drawable = zyn::InstanceDrawable::Of(&instance);
   return drawable != nullptr && (drawable->flags & zyn::InstanceDrawable::kDrawn) != 0;
@@ -43,11 +37,6 @@ bool IsVisible(const zyn::Instance& instance) {
 uint32_t ArmIn(float lo, float hi) {
   const float t = lo < hi ? zyn::RandomFloatInRange(lo, hi) : lo;
   return NpcNow() + NpcMsOf(t);
-}
-
-uint16_t UnitOf(const zyn::Instance& instance) {
-  const zyn::StreamComponent* stream = zyn::GetStreamComponent(&instance);
-  return stream != nullptr ? stream->currentUnitId : 0;
 }
 
 }  // namespace
@@ -102,7 +91,7 @@ const SpawnList* NpcGenerator::GetSpawnList() const {
 zyn::Instance* NpcGenerator::Anchor() {
   if (placement != nullptr) ResolveIntroHandle(&anchor, placement->anchorIntroId);
   zyn::Instance* a = population::LiveInstance(anchor);
-  if (a == nullptr && Flag(GeneratorPlacement::kNearestPlayerAnchor)) a = NearestPlayerTo(owner->position);
+  if (a == nullptr && Flag(GeneratorPlacement::kNearestPlayerAnchor)) a = population::NearestPlayerTo(owner->position);
   return a;
 }
 
@@ -142,6 +131,15 @@ bool NpcGenerator::ChoosePlace(zyn::Instance* a, SpawnMarkup** outMarkup, SpawnS
   *outMarkup = nullptr;
   *outSlot = nullptr;
   const zyn::Vector3 from = a != nullptr ? a->position : owner->position;
+  const bool outOfSight =
+      Flag(GeneratorPlacement::kOutOfSightOnline) && GetNpcNetwork().Role() != NpcNetRole::kOffline;
+  if (outOfSight && (placement->markupCount != 0 || Flag(GeneratorPlacement::kSearchLoadedMarkups))) {
+    NpcInSightClient* sight = NpcInSightClient::Get();
+    *outMarkup = placement->markupCount != 0
+                     ? sight->FindMarkupAmong(kNoKey, placement->markups.Get(), placement->markupCount)
+                     : sight->FindMarkup(kNoKey);
+    return *outMarkup != nullptr && SpawnMarkupUsable(**outMarkup, outSlot, kNoKey);
+  }
   if (placement->markupCount != 0) {
     const uint32_t pick = zyn::RandomBelow(placement->markupCount);
     SpawnMarkup* markup = zyn::ResolveUseRecord(placement->markups.Get()[pick]);
@@ -158,17 +156,7 @@ bool NpcGenerator::ChoosePlace(zyn::Instance* a, SpawnMarkup** outMarkup, SpawnS
 
 const SpawnListEntry* NpcGenerator::NextEntry(const SpawnList& list) {
   if (list.count == 0) return nullptr;
-  if (Flag(GeneratorPlacement::kRandomByWeight)) {
-    // A draw modulo the sum of the weights: a list weighing nothing chooses nothing.
-    const uint32_t total = list.TotalWeight();
-    if (total == 0) return nullptr;
-    uint32_t r = zyn::RandomBelow(total);
-    for (const SpawnListEntry& entry : list.Entries()) {
-      if (r < entry.weight) return &entry;
-      r -= entry.weight;
-    }
-    return nullptr;
-  }
+  if (Flag(GeneratorPlacement::kRandomByWeight)) return list.RandomByWeight();
   if (entryCursor >= list.count) entryCursor = 0;
   if (entryRepeat >= list.entries[entryCursor].weight) {
     entryRepeat = 0;
@@ -233,8 +221,8 @@ zyn::Instance* NpcGenerator::Spawn(int32_t count, int32_t entryId, int32_t point
     zyn::Instance* attach = entry->attachIntroId != 0 ? zyn::FindInstanceByIntroID(entry->attachIntroId) : nullptr;
     zyn::Instance* child =
         markup != nullptr
-            ? SpawnAtMarkup(definition, childPlacement, attach, UnitOf(*owner), *markup, slot, childSpawnGroup)
-            : SpawnObjectInstance(definition, childPlacement, attach, UnitOf(*owner), owner->position,
+            ? SpawnAtMarkup(definition, childPlacement, attach, population::CurrentUnitOf(*owner), *markup, slot, childSpawnGroup)
+            : SpawnObjectInstance(definition, childPlacement, attach, population::CurrentUnitOf(*owner), owner->position,
                                   owner->rotation, childSpawnGroup);
     if (child == nullptr) return nullptr;
     if (activate) GetSpawnBirths().Activate(*child, activateArg1, activateArg2);

@@ -1,7 +1,9 @@
 // The population's counts and the slots of what it asks of the layers above.
 #include "engine/core/log/Log.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "game/npc/population/InSightClientBase.h"
 #include "game/npc/population/PopulationCounts.h"
+#include "game/npc/population/PopulationShell.h"
 #include "game/npc/population/SpawnViews.h"
 
 namespace {
@@ -21,6 +23,16 @@ zyn::ServiceSlot<InSightClientBase>& InSightClientSlot() {
   static zyn::ServiceSlot<InSightClientBase> slot(least);
   return slot;
 }
+
+zyn::ServiceSlot<PopulationShell>& PopulationShellSlot() {
+  static LeastPopulationShell least;
+  static zyn::ServiceSlot<PopulationShell> slot(least);
+  return slot;
+}
+
+bool LeastPopulationShell::RequestObject(uint32_t objectId) { return zyn::RequestObjectLoadDefault(objectId, 0); }
+
+void LeastPopulationShell::ReleaseObject(uint32_t objectId) { zyn::ReleaseObject(objectId); }
 
 PopulationCounts& GetPopulationCounts() { return g_populationCounts; }
 

@@ -1,5 +1,6 @@
 #include "game/npc/population/SpawnList.h"
 
+#include "engine/core/random/Random.h"
 #include "engine/instance/objects/LoadedSpan.h"
 #include "game/components/inventory/LoadedDataChecks.h"
 
@@ -7,6 +8,20 @@ uint32_t SpawnList::TotalWeight() const {
   uint32_t total = 0;
   for (const SpawnListEntry& entry : Entries()) total += entry.weight;
   return total;
+}
+
+const SpawnListEntry* SpawnList::RandomByWeight(bool (*accept)(const SpawnListEntry&)) const {
+  uint32_t total = 0;
+  for (const SpawnListEntry& entry : Entries())
+    if (accept == nullptr || accept(entry)) total += entry.weight;
+  if (total == 0) return nullptr;
+  uint32_t r = zyn::RandomBelow(total);
+  for (const SpawnListEntry& entry : Entries()) {
+    if (accept != nullptr && !accept(entry)) continue;
+    if (r < entry.weight) return &entry;
+    r -= entry.weight;
+  }
+  return nullptr;
 }
 
 const SpawnList* AsCheckedSpawnList(const void* list, const void* section, size_t size, const char** why) {

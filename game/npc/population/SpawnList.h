@@ -29,6 +29,10 @@ struct SpawnList {
   std::span<const SpawnListEntry> Entries() const { return {entries, count}; }
   /// The sum of the weights.
   uint32_t TotalWeight() const;
+  /// A random entry by weight among those `accept` takes (all without it): a draw modulo the
+  /// sum of their weights picks the entry whose running sum first exceeds it. Weights that
+  /// sum to 0 choose nothing.
+  const SpawnListEntry* RandomByWeight(bool (*accept)(const SpawnListEntry&) = nullptr) const;
 };
 
 /// Bytes a placement record must hold from where its placement pointer points.

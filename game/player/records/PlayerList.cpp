@@ -4,6 +4,8 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
+#include "game/components/families/CheckpointFamily.h"
+#include "game/components/families/CheckpointParts.h"
 #include "game/player/Player.h"
 #include "game/player/combat/CombatNpcs.h"
 #include "game/player/senses/PlayerSenses.h"
@@ -89,6 +91,17 @@ Player* PlayerList::FindPlayerOf(const Instance& instance) {
   for (Player* player : players_)
     if (player->instance == &instance) return player;
   return nullptr;
+}
+
+void PlayerList::TouchCheckpoint(Instance& checkpoint, bool activate, bool keepStart) {
+  if (!IsCheckpointPassed(checkpoint)) return;
+  for (Player* player : players_)
+    if (player->controlKind == Player::kControlLocal && player->instance != nullptr)
+      ActivateCheckpoint(checkpoint, player->instance, true, true);
+  CheckpointActivationEffects(checkpoint, activate, keepStart);
+  for (Player* player : players_)
+    if (player->controlKind == Player::kControlLocal && player->instance != nullptr)
+      GetCheckpointParts().CallScript(checkpoint, CheckpointScript::kNotify, player->instance);
 }
 
 Player* PlayerList::GetLocalPlayer(uint32_t n) const {

@@ -87,6 +87,10 @@ class PlayerList {
   Player* FindById(int32_t id) const;
   /// The n-th (0-based) player of this machine in list order; null when there are fewer.
   Player* GetLocalPlayer(uint32_t n) const;
+  /// Every local player touches the checkpoint: nothing while it is locked (ordered beyond
+  /// the saved progress); else each local player quietly activates it, the checkpoint shows
+  /// its activation (`activate`, `keepStart`), and its script hears of each local player.
+  void TouchCheckpoint(Instance& checkpoint, bool activate, bool keepStart);
   /// The player whose instance is nearest the point in 3D (the earlier of equally near ones);
   /// null for an empty list.
   Player* FindNearestPlayer(const Vector3& point) const;

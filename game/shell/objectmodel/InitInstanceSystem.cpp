@@ -19,6 +19,8 @@
 #include "game/components/markups/PhysicsMarkupLineParts.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/npc/population/GeneratorFamily.h"
+#include "game/npc/population/HuntFamily.h"
+#include "game/npc/population/SpawnManagerFamily.h"
 #include "game/npc/squads/SquadFamily.h"
 #include "game/physics/PhysicsCallbacks.h"
 #include "game/physics/families/ropes/GameHangingRopeParts.h"
@@ -86,6 +88,8 @@ void InitInstanceSystem() {
   InstallGameHangingRopeParts();
   RegisterSquadFamily();
   RegisterGeneratorFamily();
+  RegisterSpawnManagerFamily();
+  RegisterHuntFamily();
   const ObjectFamilyRegistration families = RegisterObjectFamilies();
   RegisterPlayerFamily();
   TimePlayerFamilySteps();

@@ -6,6 +6,7 @@
 
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/npc/population/GeneratorPlacement.h"
+#include "tools/packer/objects/RecordFieldBytes.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {
@@ -23,17 +24,6 @@ constexpr size_t kMarkupsAt = kEntriesAt + kMostEntries * sizeof(SpawnListEntry)
 constexpr size_t kRecordSize = kMarkupsAt + kMostMarkups * sizeof(zyn::UnitMarkerRef);
 constexpr long long kMostObjectId = 0xFFFF;
 
-template <typename T>
-void PutField(std::vector<uint8_t>& record, size_t at, T value) {
-  std::memcpy(record.data() + at, &value, sizeof value);
-}
-template <typename T>
-T GetField(const std::vector<uint8_t>& record, size_t at) {
-  T value;
-  std::memcpy(&value, record.data() + at, sizeof value);
-  return value;
-}
-
 size_t At(size_t field) { return kSettingsAt + field; }
 
 bool IsGeneratorRecord(const ObjectContents& object) {
@@ -43,15 +33,6 @@ bool IsGeneratorRecord(const ObjectContents& object) {
   return tag.familyId == kGeneratorFamily;
 }
 
-bool ReadFloats(std::istringstream& in, std::vector<uint8_t>& record, size_t at, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) {
-    float value = 0.0f;
-    if (!ReadFloat(in, &value)) return false;
-    PutField(record, at + i * sizeof(float), value);
-  }
-  return true;
-}
-
 bool SettingLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
   std::string name;
   in >> name;
@@ -59,31 +40,31 @@ bool SettingLine(std::istringstream& in, ObjectContents* object, std::string* pr
   bool read = false;
   if (name == "flags") {
     uint32_t v = 0;
-    read = Read(in, &v, 0, UINT32_MAX) && (PutField(r, At(offsetof(GeneratorPlacement, flags)), v), true);
+    read = Read(in, &v, 0, UINT32_MAX) && (PutRecordField(r, At(offsetof(GeneratorPlacement, flags)), v), true);
   } else if (name == "max-alive" || name == "max-total" || name == "burst-size") {
     int16_t v = 0;
     const size_t field = name == "max-alive"   ? offsetof(GeneratorPlacement, maxAlive)
                          : name == "max-total" ? offsetof(GeneratorPlacement, maxTotal)
                                                : offsetof(GeneratorPlacement, burstSize);
-    read = Read(in, &v, -1, INT16_MAX) && (PutField(r, At(field), v), true);
+    read = Read(in, &v, -1, INT16_MAX) && (PutRecordField(r, At(field), v), true);
   } else if (name == "interval") {
-    read = ReadFloats(in, r, At(offsetof(GeneratorPlacement, intervalMin)), 2);
+    read = ReadRecordFloats(in, r, At(offsetof(GeneratorPlacement, intervalMin)), 2);
   } else if (name == "burst-pause") {
-    read = ReadFloats(in, r, At(offsetof(GeneratorPlacement, burstPauseMin)), 2);
+    read = ReadRecordFloats(in, r, At(offsetof(GeneratorPlacement, burstPauseMin)), 2);
   } else if (name == "proximity") {
-    read = ReadFloats(in, r, At(offsetof(GeneratorPlacement, proximity)), 6);
+    read = ReadRecordFloats(in, r, At(offsetof(GeneratorPlacement, proximity)), 6);
   } else if (name == "anchor-intro") {
     uint32_t v = 0;
-    read = Read(in, &v, 0, UINT32_MAX) && (PutField(r, At(offsetof(GeneratorPlacement, anchorIntroId)), v), true);
+    read = Read(in, &v, 0, UINT32_MAX) && (PutRecordField(r, At(offsetof(GeneratorPlacement, anchorIntroId)), v), true);
   } else if (name == "anchor-reach") {
-    read = ReadFloats(in, r, At(offsetof(GeneratorPlacement, anchorReach)), 1);
+    read = ReadRecordFloats(in, r, At(offsetof(GeneratorPlacement, anchorReach)), 1);
   } else if (name == "spawn-group") {
     int32_t v = 0;
-    read = Read(in, &v, INT32_MIN, INT32_MAX) && (PutField(r, At(offsetof(GeneratorPlacement, childSpawnGroup)), v), true);
+    read = Read(in, &v, INT32_MIN, INT32_MAX) && (PutRecordField(r, At(offsetof(GeneratorPlacement, childSpawnGroup)), v), true);
   } else if (name == "room") {
-    read = ReadFloats(in, r, At(offsetof(GeneratorPlacement, roomInView)), 2);
+    read = ReadRecordFloats(in, r, At(offsetof(GeneratorPlacement, roomInView)), 2);
   } else if (name == "health") {
-    read = ReadFloats(in, r, At(offsetof(GeneratorPlacement, health)), 1);
+    read = ReadRecordFloats(in, r, At(offsetof(GeneratorPlacement, health)), 1);
   } else {
     return Fail(problem, "unknown generator setting " + name);
   }
@@ -93,29 +74,29 @@ bool SettingLine(std::istringstream& in, ObjectContents* object, std::string* pr
 bool SpawnLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
   uint16_t objectId = 0;
   uint8_t weight = 0;
-  const uint32_t count = GetField<uint32_t>(object->record, kListAt);
+  const uint32_t count = GetRecordField<uint32_t>(object->record, kListAt);
   if (!Read(in, &objectId, 1, kMostObjectId) || !Read(in, &weight, 0, 0xFF) || !AtEnd(in) || count >= kMostEntries)
     return Fail(problem, "expected generator-spawn OBJECT WEIGHT (at most 8 entries)");
   const size_t entry = kEntriesAt + count * sizeof(SpawnListEntry);
-  PutField(object->record, entry + offsetof(SpawnListEntry, objectId), objectId);
-  PutField(object->record, entry + offsetof(SpawnListEntry, weight), weight);
-  PutField(object->record, entry + offsetof(SpawnListEntry, entryId), static_cast<uint8_t>(count));
-  PutField(object->record, kListAt, count + 1);
+  PutRecordField(object->record, entry + offsetof(SpawnListEntry, objectId), objectId);
+  PutRecordField(object->record, entry + offsetof(SpawnListEntry, weight), weight);
+  PutRecordField(object->record, entry + offsetof(SpawnListEntry, entryId), static_cast<uint8_t>(count));
+  PutRecordField(object->record, kListAt, count + 1);
   return true;
 }
 
 bool MarkupLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
   zyn::UnitMarkerRef ref;
   const size_t countAt = At(offsetof(GeneratorPlacement, markupCount));
-  const uint32_t count = GetField<uint32_t>(object->record, countAt);
+  const uint32_t count = GetRecordField<uint32_t>(object->record, countAt);
   if (!Read(in, &ref.unitId, 0, INT16_MAX) || !Read(in, &ref.index, 0, INT16_MAX) || !AtEnd(in) ||
       count >= kMostMarkups)
     return Fail(problem, "expected generator-markup UNIT INDEX (at most 8)");
   if (count == 0)
     object->recordPointers.push_back({static_cast<uint32_t>(At(offsetof(GeneratorPlacement, markups))),
                                       static_cast<uint32_t>(kMarkupsAt)});
-  PutField(object->record, kMarkupsAt + count * sizeof ref, ref);
-  PutField(object->record, countAt, count + 1);
+  PutRecordField(object->record, kMarkupsAt + count * sizeof ref, ref);
+  PutRecordField(object->record, countAt, count + 1);
   return true;
 }
 
@@ -139,10 +120,10 @@ bool ReadGeneratorObjectLine(const std::string& keyword, std::istringstream& in,
   const zyn::ObjectFamilyTag tag = {0, static_cast<uint16_t>(kGeneratorFamily), zyn::ObjectFamilyTag::kTag};
   std::memcpy(object->record.data(), &tag, sizeof tag);
   // Defaults a generator needs: no total, the object's own health, no anchor reach.
-  PutField(object->record, At(offsetof(GeneratorPlacement, maxTotal)), int16_t{-1});
-  PutField(object->record, At(offsetof(GeneratorPlacement, health)), -1.0f);
-  PutField(object->record, At(offsetof(GeneratorPlacement, anchorReach)), -1.0f);
-  PutField(object->record, At(offsetof(GeneratorPlacement, listCount)), uint32_t{1});
+  PutRecordField(object->record, At(offsetof(GeneratorPlacement, maxTotal)), int16_t{-1});
+  PutRecordField(object->record, At(offsetof(GeneratorPlacement, health)), -1.0f);
+  PutRecordField(object->record, At(offsetof(GeneratorPlacement, anchorReach)), -1.0f);
+  PutRecordField(object->record, At(offsetof(GeneratorPlacement, listCount)), uint32_t{1});
   object->recordPointers.push_back({static_cast<uint32_t>(At(offsetof(GeneratorPlacement, lists))),
                                     static_cast<uint32_t>(kTableAt)});
   object->recordPointers.push_back({static_cast<uint32_t>(kTableAt), static_cast<uint32_t>(kListAt)});

@@ -36,6 +36,8 @@
 #include "tools/packer/objects/VehicleSources.h"
 #include "tools/packer/objects/PlacedFamilySources.h"
 #include "tools/packer/objects/GeneratorObjectSources.h"
+#include "tools/packer/objects/HuntObjectSources.h"
+#include "tools/packer/objects/SpawnManagerObjectSources.h"
 #include "tools/packer/objects/SquadObjectSources.h"
 #include "tools/packer/objects/combat/ProjectileObjectSources.h"
 #include "tools/packer/objects/physics/HangingRopeRecordWriter.h"
@@ -172,6 +174,12 @@ class ObjectSourceReader {
     bool generator = false;
     const bool generatorRead = ReadGeneratorObjectLine(keyword, in, object_, &generator, problem);
     if (generator) return generatorRead;
+    bool spawnManager = false;
+    const bool spawnManagerRead = ReadSpawnManagerObjectLine(keyword, in, object_, &spawnManager, problem);
+    if (spawnManager) return spawnManagerRead;
+    bool hunt = false;
+    const bool huntRead = ReadHuntObjectLine(keyword, in, object_, &hunt, problem);
+    if (hunt) return huntRead;
     bool fired = false;
     const bool firedRead = ReadProjectileObjectLine(keyword, in, object_, &fired, problem);
     if (fired) return firedRead;

@@ -4,6 +4,7 @@
 
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/TableNativeType.h"
+#include "game/npc/script/PopulationNatives.h"
 #include "game/player/script/MultiPlayerDataNatives.h"
 #include "game/player/script/NetPlayerInfoValue.h"
 #include "game/player/script/ProgressionValueTypes.h"
@@ -53,6 +54,10 @@ constexpr NativeList kNativeLists[] = {
     {"NsInstance", &InstanceNatives},
     {"NsUberObjectBase", &UberObjectNatives},
     {"NsPlayerBase", &PlayerBaseNatives},
+    // NPC population: spawn managers and generators.
+    {"NsSpawnManagerBase", &SpawnManagerNatives},
+    {"NsGeneratorBase", &GeneratorNatives},
+    {"NsCheckpointBase", &CheckpointNatives},
     {"NtPadshock", &PadshockNatives},
     {"NtSound", &SoundNatives},
     {"NtMicrophone", &MicrophoneNatives},

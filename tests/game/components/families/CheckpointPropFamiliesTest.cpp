@@ -29,6 +29,7 @@
 #include "game/components/ModifiableComponent.h"
 #include "game/components/families/CheckpointFamily.h"
 #include "game/components/families/CheckpointParts.h"
+#include "game/player/records/PlayerList.h"
 #include "game/components/families/FamilyAnimCommands.h"
 #include "game/components/families/FamilyMessages.h"
 #include "game/components/families/PlacedFamilyParts.h"
@@ -191,6 +192,24 @@ TEST_F(CheckpointPropFamiliesTest, AnOrderedCheckpointWaitsForTheSavedOrder) {
   parts_.savedOrder = 3;
   zyn::Family5Process(&checkpoint, nullptr);
   EXPECT_EQ(State(checkpoint).stateFlags & zyn::FamilyState::kDisabled, 0u);
+}
+
+TEST_F(CheckpointPropFamiliesTest, TouchingForTheLocalPlayersWaitsForTheSavedOrderAndTellsTheScriptOfEach) {
+  Instance& checkpoint = Checkpoint(700, 0, 3, 1);
+  Instance& body = Player(710, {0, 0, 0, 0});
+  zyn::PlayerList& players = zyn::GetPlayerList();
+  players.CreatePlayer(body);
+  parts_.savedOrder = 2;
+  players.TouchCheckpoint(checkpoint, true, false);
+  EXPECT_TRUE(parts_.scripts.empty()) << "a locked checkpoint sends nothing and calls no script";
+  EXPECT_EQ(State(checkpoint).stateFlags & zyn::CheckpointState::kActivated, 0u);
+  parts_.savedOrder = 3;
+  players.TouchCheckpoint(checkpoint, true, false);
+  EXPECT_NE(State(checkpoint).stateFlags & zyn::CheckpointState::kActivated, 0u);
+  EXPECT_EQ(parts_.records[&body].introId, checkpoint.uniqueId) << "the respawn moves to it";
+  ASSERT_FALSE(parts_.scripts.empty());
+  EXPECT_EQ(parts_.scripts.back(), static_cast<uint32_t>(zyn::CheckpointScript::kNotify));
+  players.Clear();
 }
 
 TEST_F(CheckpointPropFamiliesTest, AHolderStopsTheSearchAndAnotherTakesOverTheRecord) {
