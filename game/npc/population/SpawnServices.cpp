@@ -3,6 +3,7 @@
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/lifecycle/InstanceBirth.h"
 #include "engine/instance/objects/ObjectTable.h"
@@ -91,6 +92,9 @@ zyn::Instance* SpawnObjectInstance(const zyn::ObjectData* definition, const void
     return nullptr;
   }
   instance->position = position;
+  // A checkpoint leaves population spawns out: after a restore their spawners make them anew.
+  if (zyn::ObjectComponent* object = zyn::GetObjectComponent(instance))
+    object->stateFlags |= zyn::ObjectComponent::kKeepsState;
   if (spawnGroup != 0) {
     if (NpcComponent* npc = GetInstanceNpcComponent(instance))
       npc->spawnGroupId = spawnGroup;

@@ -38,7 +38,8 @@ inline const SpawnList* SpawnListOfResource(uint32_t id) {
 /// A spawn point's word: its unit id in the low half, its markup index in the high half.
 inline zyn::UnitMarkerRef SpawnPointOfWord(uint32_t word) {
   zyn::UnitMarkerRef ref;
-  std::memcpy(&ref, &word, sizeof ref);
+  ref.unitId = static_cast<int16_t>(word & 0xFFFFu);
+  ref.index = static_cast<int16_t>(word >> 16);
   return ref;
 }
 

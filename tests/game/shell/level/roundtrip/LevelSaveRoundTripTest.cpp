@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/parts/PartList.h"
 #include "game/components/vehicles/BikeSummary.h"
+#include "game/npc/population/SpawnBirths.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/LevelSteps.h"
@@ -69,22 +71,60 @@ bool FiredProjectile(const Instance& instance) {
   return FindProjectileObjectState(&instance) != nullptr && (intro == nullptr || intro->placementRecord == nullptr);
 }
 
+// The births of the NPC population (generators, spawn managers, hunts, squads' reinforcements),
+// passed on to the game's own and noted by id.
+class NotedPopulationBirths final : public SpawnBirths {
+ public:
+  Instance* Birth(const ObjectData& definition, uint16_t unitId, const Vector3& position, const Euler& rotation,
+                  const void* placement, bool replicated) override {
+    Instance* made = landed_.Birth(definition, unitId, position, rotation, placement, replicated);
+    if (made != nullptr) made_.insert(made->uniqueId);
+    return made;
+  }
+  void Activate(Instance& instance, int32_t first, int32_t second) override { landed_.Activate(instance, first, second); }
+  bool Made(const Instance& instance) const { return made_.count(instance.uniqueId) != 0; }
+
+ private:
+  SpawnBirths& landed_ = GetSpawnBirths();
+  std::set<uint32_t> made_;
+  ScopedService<SpawnBirths> noting_{SpawnBirthsSlot(), *this};
+};
+
+NotedPopulationBirths* g_populationBirths = nullptr;
+
+// What the population made: the save leaves it out, and after a restore its spawners make new
+// ones in their own time, not at its birth.
+bool PopulationSpawn(const Instance& instance) {
+  return g_populationBirths != nullptr && g_populationBirths->Made(instance) && LeftOutOfTheSave(instance);
+}
+
 // Any other instance left out of the save (a fence's plank) is a part its object made: the
 // object's own record carries it, and the object's birth makes it again under a new generated id.
-bool CarriedByItsMaker(const Instance& instance) { return LeftOutOfTheSave(instance) && !FiredProjectile(instance); }
+bool CarriedByItsMaker(const Instance& instance) {
+  return LeftOutOfTheSave(instance) && !FiredProjectile(instance) && !PopulationSpawn(instance);
+}
+
+const Instance* NpcHolderOf(const Instance& instance) {
+  const InventoryMemberComponent* member = FindInventoryMemberComponent(&instance);
+  const Instance* holder = member != nullptr ? member->GetHolderInstance() : nullptr;
+  return holder != nullptr && (holder->flags & Instance::kNpcFlag) != 0 ? holder : nullptr;
+}
 
 // An NPC's weapon is a part the NPC makes: the save leaves it out, and the NPC born again
 // makes it again in its first frame, after the restore this file compares.
-bool HeldByAnNpc(const Instance& instance) {
-  const InventoryMemberComponent* member = FindInventoryMemberComponent(&instance);
-  const Instance* holder = member != nullptr ? member->GetHolderInstance() : nullptr;
-  return holder != nullptr && (holder->flags & Instance::kNpcFlag) != 0;
+bool HeldByAnNpc(const Instance& instance) { return NpcHolderOf(instance) != nullptr; }
+
+// A population spawn and what it holds come and go with the spawners' rhythm.
+bool OfThePopulation(const Instance& instance) {
+  const Instance* holder = NpcHolderOf(instance);
+  return PopulationSpawn(instance) || (holder != nullptr && PopulationSpawn(*holder));
 }
 
 int NpcHeldItemsNow() {
   int count = 0;
   for (Instance& instance : UsedInstances())
-    if ((instance.flags & Instance::kQueuedForRemoval) == 0 && HeldByAnNpc(instance)) ++count;
+    if ((instance.flags & Instance::kQueuedForRemoval) == 0 && HeldByAnNpc(instance) && !OfThePopulation(instance))
+      ++count;
   return count;
 }
 
@@ -152,6 +192,7 @@ const float kOffsetRounding = kLevelCoordinateScale * std::numeric_limits<float>
 struct UnitInstanceCounts {
   int all = 0;
   int fired = 0;
+  int population = 0;  // population spawns and what they hold
 };
 
 UnitInstanceCounts CountInstancesOfUnit(int32_t unitId) {
@@ -163,6 +204,7 @@ UnitInstanceCounts CountInstancesOfUnit(int32_t unitId) {
       continue;
     ++counts.all;
     if (FiredProjectile(instance)) ++counts.fired;
+    if (OfThePopulation(instance)) ++counts.population;
   }
   return counts;
 }
@@ -239,6 +281,7 @@ class LevelSaveRoundTripTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (game_ != nullptr) return;
+    g_populationBirths = new NotedPopulationBirths;
     game_ = new ::test::HeadlessGame(VALLORN_DATA_PATH, ::test::HeadlessGame::Timing::kFixedStep);
   }
   void SetUp() override { ASSERT_TRUE(game_->IsPlaying()); }
@@ -271,7 +314,7 @@ TEST_F(LevelSaveRoundTripTest, ARestartFromTheCheckpointBringsTheLevelUnitAndIts
   EXPECT_EQ(level->GetState(), StreamUnit::kLoaded);
   EXPECT_NE(level->flags & StreamUnit::kFlagLevelUnit, 0u);
   const UnitInstanceCounts after = CountInstancesOfUnit(levelId);
-  EXPECT_EQ(after.all, before.all - before.fired);
+  EXPECT_EQ(after.all - after.population, before.all - before.fired - before.population);
   EXPECT_EQ(after.fired, 0);
 }
 
