@@ -48,7 +48,6 @@
 #include "game/player/services/InstancePlayerAnimation.h"
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/render/GameRender.h"
-#include "game/render/GameRenderFront.h"
 #include "game/render/RenderGlue.h"
 #include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/camera/GameCameraServices.h"
@@ -521,7 +520,6 @@ void ExitGame() {
   GetSoundLayer().Shutdown();  // logs the sound line; the output stops before the process ends
   LogRenderTotals();
   StopFlashRendering();
-  GameRenderFront::Get().ReleaseScreenEffects();  // their kept targets go back before the device
   StopProcessRenderDevice();
   StopRenderDeviceManagers();  // logs the render line; its worker ends before the process does
   LogNetworkAtExit();          // the network line closes the subsystems' lines

@@ -168,8 +168,13 @@ namespace zyn {
 
 void StopProcessRenderDevice() {
   auto* dx11 = dynamic_cast<PCDX11RenderDevice*>(g_renderDevice);
-  if (dx11 == nullptr) return;
+  if (dx11 == nullptr) {
+    GameRenderFront::Get().ReleaseScreenEffects();
+    return;
+  }
+  // The views' screen effects give their kept targets back once no frame is in flight.
   dx11->WaitForIdle();
+  GameRenderFront::Get().ReleaseScreenEffects();
   OcclusionQueryPool::ReleaseAll(*dx11);
   PCDX11RenderDevice::Destroy(dx11);
 }

@@ -15,8 +15,9 @@ void CreateProcessRenderDevice();
 /// Logs the device's frames, scenes, drawables and destroyed objects (and, for the Direct3D 11
 /// device, what its frames drew); nothing without one.
 void LogRenderTotals();
-/// Ends a Direct3D 11 process device (its threads, its hold on the device manager) before the
-/// managers stop; the least back end lives on with the process.
+/// Lets go of the views' screen effects and their kept targets, then ends a Direct3D 11 process
+/// device (its threads, its hold on the device manager) before the managers stop; the other
+/// back ends live on with the process.
 void StopProcessRenderDevice();
 
 }  // namespace zyn
