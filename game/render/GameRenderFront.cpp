@@ -25,6 +25,7 @@
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
+#include "game/render/GlobalRenderColours.h"
 #include "game/render/HairProfileFeed.h"
 #include "game/render/LeastSceneView.h"
 #include "game/render/ProbeTints.h"
@@ -43,6 +44,8 @@ constexpr uint32_t kEveryPass = 0xFFFFFFFFu;
 // The fixed camera of the dynamic light rig's scene.
 constexpr float kLightRigCameraBack = -250.0f;
 constexpr float kLightRigFar = 25000.0f;
+// The world draw advances the global colours by the scaled frame time in seconds.
+constexpr float kGlobalColourSecondsPerFrame = 0.033f;
 
 bool IsSideBySide(int32_t view) { return view == 5 || view == 6; }
 bool IsStacked(int32_t view) { return view == 7 || view == 8; }
@@ -446,6 +449,7 @@ void GameRenderFront::Render() {
       device->SetStateVectorComponent(kLightScaleRegister, 3, kViewLightScale);
       SubmitActiveSceneLights(*device);
       GetScene().ComputeVisibility(RenderParamsOfSceneView(*device->GetSceneViewData()), nullptr, 0, nullptr);
+      UpdateGlobalColours(view.camera->GetInstance(), frameTime_ * kGlobalColourSecondsPerFrame);
       host.DrawGameWorld(view.cameraSettings);
       ++totals_.worldDraws;
       view.screenEffects->Render(frameTime_, view.camera, view.cameraSettings);
