@@ -16,7 +16,7 @@
 #include "game/render/GameRender.h"
 #include "game/render/GlobalViewRecords.h"
 #include "game/render/GameRenderView.h"
-#include "game/render/ReflectionPlaneState.h"
+#include "game/render/world/ReflectionPlaneState.h"
 
 namespace zyn {
 
