@@ -319,9 +319,10 @@ void GameRenderFront::SetCurrentView(int32_t view) {
   }
 }
 
-bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params, uint32_t flags) {
+bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params, uint32_t flags,
+                                       IRenderSurface* colourTarget, IRenderSurface* depthTarget) {
   const SceneViewDesc desc = SceneViewOf(params);
-  if (device.BeginScene(&desc, nullptr, nullptr, 0, 0, flags) == nullptr) return false;
+  if (device.BeginScene(&desc, colourTarget, depthTarget, 0, 0, flags) == nullptr) return false;
   ++totals_.scenes;
   return true;
 }
@@ -376,6 +377,7 @@ void GameRenderFront::FinishView(CommonRenderDevice& device, GameRenderView& vie
     ApplyFog(view);
     CountPostProcessDrawables(device);
     host.RenderFlashPass(GameRenderHost::kFlashPassView);
+    RenderReflection(device, view);
     device.EndScene();
   }
   if (BeginParamsScene(device, OverlayParamsOf(view.params))) {
