@@ -46,8 +46,6 @@ void GameRenderFront::RenderReflection(CommonRenderDevice& device, GameRenderVie
     states.SetGlobalTexture(kReflectionTextureSlot, nullptr);
     return;
   }
-  IPCDeviceManager* manager = GetDeviceManager();
-  reflection.BuildTextureMatrix(manager != nullptr ? manager->GetSurroundViewport() : nullptr);
   reflection.rendering = 1;
   GameViewParams params = view.params;
   params.viewMatrix = reflection.mirroredCamera;

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/render/DeviceManager.h"
 #include "engine/render/IPCDeviceManager.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "engine/world/terrain/TerrainNodes.h"
 #include "game/render/GameRenderView.h"
 
 namespace zyn {
@@ -55,8 +58,33 @@ ReflectionPlaneState::AddResult ReflectionPlaneState::AddPlane(const Vector4& ne
     const Vector4 position = Row(camera, 3);
     rows[3] = ReflectRow(position, plane, Dot3(plane, position) + plane.w, 1.0f);
     mirroredCamera.SetRows(rows[0], rows[1], rows[2], rows[3]);
+    // The surfaces take the texture matrix as they register.
+    IPCDeviceManager* manager = GetDeviceManager();
+    BuildTextureMatrix(manager != nullptr ? manager->GetSurroundViewport() : nullptr);
   }
   return AddResult::kAdded;
+}
+
+ReflectionPlaneState::AddResult ReflectionPlaneState::AddTerrainSurface(const TerrainCallbackQuery& node) {
+  const TerrainNodeData* data = node.data;
+  const TerrainSurfaceRecord* surface = data != nullptr ? data->surface : nullptr;
+  const IntroRecord* intro = surface != nullptr ? (surface->intro != nullptr ? surface->intro : surface->secondIntro)
+                                                : nullptr;
+  Vector4 surfacePlane;
+  if (intro != nullptr) {
+    const Euler angles = {intro->rotation[0], intro->rotation[1], intro->rotation[2], kEulerOrderDefault};
+    Matrix rotation;
+    rotation.FromEuler(angles);
+    surfacePlane = PlaneThroughPoint({rotation.m[2][0], rotation.m[2][1], rotation.m[2][2], 0.0f},
+                                     {intro->position[0], intro->position[1], intro->position[2], 0.0f});
+  } else {
+    // Units carry no water level of their own: the node and its surface object give the height.
+    const float height = (data != nullptr ? data->position.z : 0.0f) + (surface != nullptr ? surface->height : 0.0f);
+    surfacePlane = {0.0f, 0.0f, 1.0f, -height};
+  }
+  const AddResult result = AddPlane(surfacePlane, static_cast<int32_t>(node.idWord));
+  fullResolution = surface != nullptr ? surface->fullResolution : 0;
+  return result;
 }
 
 void ReflectionPlaneState::BuildTextureMatrix(const SurroundViewport* surround) {

@@ -18,6 +18,7 @@ namespace zyn {
 
 struct GameRenderView;
 struct SurroundViewport;
+struct TerrainCallbackQuery;
 
 struct ReflectionPlaneState {
   /// Surfaces one frame can register.
@@ -35,6 +36,10 @@ struct ReflectionPlaneState {
   /// Registers a surface's plane (normal x, y, z and d, with n.p + d = 0 on the plane) with
   /// its id; the first of the frame mirrors the view's camera in it.
   AddResult AddPlane(const Vector4& plane, int32_t id);
+  /// Registers a reflective terrain node with its id: the plane of its linked intro (first
+  /// link, else the second), else the horizontal plane at the node's height plus its surface
+  /// object's; full resolution as its surface asks.
+  AddResult AddTerrainSurface(const TerrainCallbackQuery& node);
   /// Rebuilds the texture matrix of the mirrored camera for the view's projection; the
   /// spanning display's centre narrows the range when it has one (null: none).
   void BuildTextureMatrix(const SurroundViewport* surround);
