@@ -1,6 +1,7 @@
 #include "game/render/GlobalRenderColours.h"
 
 #include "engine/cinematic/CinematicHandler.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/instance/Instance.h"
 #include "engine/render/device/GlobalColours.h"
 #include "game/render/ShaderConstants.h"
