@@ -25,6 +25,7 @@
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
+#include "game/render/GlobalRenderColours.h"
 #include "game/render/HairProfileFeed.h"
 #include "game/render/LeastSceneView.h"
 #include "game/render/ProbeTints.h"
@@ -43,6 +44,8 @@ constexpr uint32_t kEveryPass = 0xFFFFFFFFu;
 // The fixed camera of the dynamic light rig's scene.
 constexpr float kLightRigCameraBack = -250.0f;
 constexpr float kLightRigFar = 25000.0f;
+// The world draw advances the global colours by the scaled frame time in seconds.
+constexpr float kGlobalColourSecondsPerFrame = 0.033f;
 
 bool IsSideBySide(int32_t view) { return view == 5 || view == 6; }
 bool IsStacked(int32_t view) { return view == 7 || view == 8; }
@@ -316,9 +319,10 @@ void GameRenderFront::SetCurrentView(int32_t view) {
   }
 }
 
-bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params, uint32_t flags) {
+bool GameRenderFront::BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params, uint32_t flags,
+                                       IRenderSurface* colourTarget, IRenderSurface* depthTarget) {
   const SceneViewDesc desc = SceneViewOf(params);
-  if (device.BeginScene(&desc, nullptr, nullptr, 0, 0, flags) == nullptr) return false;
+  if (device.BeginScene(&desc, colourTarget, depthTarget, 0, 0, flags) == nullptr) return false;
   ++totals_.scenes;
   return true;
 }
@@ -373,6 +377,7 @@ void GameRenderFront::FinishView(CommonRenderDevice& device, GameRenderView& vie
     ApplyFog(view);
     CountPostProcessDrawables(device);
     host.RenderFlashPass(GameRenderHost::kFlashPassView);
+    RenderReflection(device, view);
     device.EndScene();
   }
   if (BeginParamsScene(device, OverlayParamsOf(view.params))) {
@@ -446,6 +451,7 @@ void GameRenderFront::Render() {
       device->SetStateVectorComponent(kLightScaleRegister, 3, kViewLightScale);
       SubmitActiveSceneLights(*device);
       GetScene().ComputeVisibility(RenderParamsOfSceneView(*device->GetSceneViewData()), nullptr, 0, nullptr);
+      UpdateGlobalColours(view.camera->GetInstance(), frameTime_ * kGlobalColourSecondsPerFrame);
       host.DrawGameWorld(view.cameraSettings);
       ++totals_.worldDraws;
       view.screenEffects->Render(frameTime_, view.camera, view.cameraSettings);

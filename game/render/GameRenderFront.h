@@ -16,7 +16,7 @@
 #include "game/render/GameRender.h"
 #include "game/render/GlobalViewRecords.h"
 #include "game/render/GameRenderView.h"
-#include "game/render/ReflectionPlaneState.h"
+#include "game/render/world/ReflectionPlaneState.h"
 
 namespace zyn {
 
@@ -174,6 +174,8 @@ class GameRenderFront final : public GameRender, public IRenderEventCallback {
   /// The reflection-plane record, made with the front (view none, no planes, flags clear);
   /// each view's scene points it at its view.
   const ReflectionPlaneState& GetReflection() const { return reflection_; }
+  /// The record reflective surfaces register in while the world draws.
+  ReflectionPlaneState& Reflection() { return reflection_; }
   /// The projection of the view finished last.
   const Matrix& GetGlobalProjection() const { return globalProjection_; }
   /// The scene draw-mask set the front chose last (-1 before any view) and its masks.
@@ -195,7 +197,10 @@ class GameRenderFront final : public GameRender, public IRenderEventCallback {
   void RegisterRenderEvents(CommonRenderDevice& device);
   void SetCurrentView(int32_t view);
   // Opens a scene of the parameters; the caller ends it when this returns true.
-  bool BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params, uint32_t flags = 0);
+  bool BeginParamsScene(CommonRenderDevice& device, const GameViewParams& params, uint32_t flags = 0,
+                        IRenderSurface* colourTarget = nullptr, IRenderSurface* depthTarget = nullptr);
+  // The reflection pass of the view's registered plane (none: global texture 0 unbound).
+  void RenderReflection(CommonRenderDevice& device, GameRenderView& view);
   bool BeginViewScene(CommonRenderDevice& device, const GameRenderView& view);
   // The world's camera record from a view's camera settings.
   void SetWorldCameraFromSettings(const GameRenderView& view);

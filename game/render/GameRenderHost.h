@@ -29,6 +29,9 @@ class GameRenderHost {
   virtual int32_t GameMode() = 0;
   /// Draws the game world for the view's camera into the current scene.
   virtual void DrawGameWorld(const CameraState& settings) = 0;
+  /// Draws the world's registered reflective surfaces (their ids) as the view's camera
+  /// sees them in their plane, into the current scene.
+  virtual void DrawReflectedWorld(const CameraState& settings, const int32_t* surfaceIds, int32_t count) = 0;
   /// Draws the world's registered overlay entries into the current scene.
   virtual void DrawOverlayEntries() = 0;
   /// Renders a pass of the Flash UI manager.
@@ -50,6 +53,7 @@ class LeastGameRenderHost final : public GameRenderHost {
   float AspectRatio() override { return kAspectRatio; }
   int32_t GameMode() override { return 0; }
   void DrawGameWorld(const CameraState&) override {}
+  void DrawReflectedWorld(const CameraState&, const int32_t*, int32_t) override {}
   void DrawOverlayEntries() override {}
   void RenderFlashPass(int32_t) override {}
   void FlushDebugText(int32_t) override {}

@@ -11,6 +11,7 @@
 
 namespace zyn {
 
+struct IntroRecord;
 class RenderTexture;
 class SceneCell;
 
@@ -45,6 +46,22 @@ struct TerrainNodeSettings {
   TerrainBlendRecord* blend = nullptr;
 };
 
+/// What a node's surface object says of how the node moves and reflects: the first byte's
+/// bit 0 moves the node with its linked intro's live instance, the second byte's value 2
+/// makes it a reflective (water) surface, byte 2 asks for a full-resolution reflection.
+struct TerrainSurfaceRecord {
+  static constexpr uint8_t kFollowsIntro = 1u << 0;
+  static constexpr uint8_t kReflective = 1u << 1;
+  uint8_t flags = 0;
+  uint8_t surfaceFlags = 0;
+  uint8_t fullResolution = 0;
+  /// The intros the node's data links (first link word, then the second); null for none.
+  const IntroRecord* intro = nullptr;
+  const IntroRecord* secondIntro = nullptr;
+  /// The surface object's height above the node.
+  float height = 0.0f;
+};
+
 struct TerrainBlock {
   int32_t unitId = -1;
   Vector3 origin = {};
@@ -55,6 +72,7 @@ struct TerrainNodeData {
   const TerrainNodeSettings* settings = nullptr;
   Vector3 offset = {};
   const TerrainBlock* block = nullptr;
+  const TerrainSurfaceRecord* surface = nullptr;
 };
 
 /// A texture entry of a terrain material: a texture id (0 none) bound with a value, for a
@@ -109,6 +127,8 @@ struct TerrainDrawRecord {
   static constexpr uint8_t kByteBit0 = 1u << 0;
   static constexpr uint8_t kByteFlag5 = 1u << 1;
   static constexpr uint8_t kByteContextMode = 1u << 2;
+  /// Set while the node follows its intro's live instance: `rotation` holds its turn.
+  static constexpr uint8_t kByteMoved = 1u << 3;
   static constexpr uint32_t kWordBit0 = 1u << 0;
   static constexpr uint32_t kWordBit1 = 1u << 1;
   static constexpr uint32_t kWordBit31 = 1u << 31;
@@ -116,6 +136,8 @@ struct TerrainDrawRecord {
   uint8_t flagByte = 0;
   uint32_t flagWord = 0;
   Vector3 position = {};
+  /// The turn of a moved node (a quaternion), while kByteMoved is set.
+  Vector4 rotation = {0.0f, 0.0f, 0.0f, 1.0f};
   uint32_t passFlags = 0;
   /// Matched against the view's draw filter.
   uint32_t mask = kAllMasks;

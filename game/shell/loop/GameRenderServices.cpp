@@ -12,6 +12,7 @@ class ShellGameRenderHost final : public GameRenderHost {
   float AspectRatio() override { return CameraShellServicesSlot().Get().DisplayAspectRatio(); }
   int32_t GameMode() override { return GetCurrentGameMode(); }
   void DrawGameWorld(const CameraState&) override {}
+  void DrawReflectedWorld(const CameraState&, const int32_t*, int32_t) override {}
   void DrawOverlayEntries() override {}
   void RenderFlashPass(int32_t) override {}
   void FlushDebugText(int32_t) override {}

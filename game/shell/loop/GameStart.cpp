@@ -24,6 +24,7 @@
 #include "engine/physics/DebugMenuRoot.h"
 #include "engine/physics/UpdatableRegistry.h"
 #include "engine/render/text/DebugText.h"
+#include "engine/world/WorldScene.h"
 #include "engine/resource/AnimationTable.h"
 #include "engine/resource/ResolveLoader.h"
 #include "engine/script/ScriptLayer.h"
@@ -49,6 +50,7 @@
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
+#include "game/render/world/GameTerrainCallback.h"
 #include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/camera/PlayerControlStateView.h"
@@ -343,6 +345,8 @@ void InitGame(uint32_t word) {
   InstallGameSoundServices();
   GetSoundLayer().Start(word);
   world.CreateSceneObjects();
+  // The game's terrain callback stands in front of the engine's the scene was made with.
+  RegisterGameTerrainCallback(WorldSceneSlot().Get());
   InstallGameRenderServices();
   renderGlue.SetUpGameRender(GetGameRender());
   world.RegisterStreamingCallback();

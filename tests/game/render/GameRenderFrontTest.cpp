@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "engine/core/jobs/Job.h"
 #include "engine/core/jobs/JobChain.h"
 #include "engine/core/math/MatrixInverse.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/device/RenderEventCallback.h"
 #include "engine/render/models/LodFactor.h"
 #include "engine/render/null/NullRenderSurface.h"
@@ -28,6 +31,7 @@
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
 #include "game/render/RenderOverrides.h"
+#include "game/render/screen/ScreenRenderMgr.h"
 #include "tests/support/TestRenderDevice.h"
 #include "tools/packer/CameraShakeWriter.h"
 
@@ -44,8 +48,16 @@ class RecordingHost final : public zyn::GameRenderHost {
   float AspectRatio() override { return aspect; }
   int32_t GameMode() override { return mode; }
   void DrawGameWorld(const zyn::CameraState&) override { Note("world"); }
+  void DrawReflectedWorld(const zyn::CameraState&, const int32_t* ids, int32_t count) override {
+    Note("reflection");
+    reflectedIds.assign(ids, ids + count);
+    reflectionRendering = front_.GetReflection().rendering;
+  }
   void DrawOverlayEntries() override { Note("overlays"); }
-  void RenderFlashPass(int32_t pass) override { Note("flash" + std::to_string(pass)); }
+  void RenderFlashPass(int32_t pass) override {
+    Note("flash" + std::to_string(pass));
+    if (pass == zyn::GameRenderHost::kFlashPassView && onViewFlash) onViewFlash();
+  }
   void FlushDebugText(int32_t queue) override {
     Note("text" + std::to_string(queue));
     if (queue != 0) return;
@@ -62,6 +74,10 @@ class RecordingHost final : public zyn::GameRenderHost {
   std::vector<std::string> steps;
   std::vector<GameRenderView*> viewRecordsSeen;
   std::vector<const GameRenderView*> reflectionViews;
+  std::vector<int32_t> reflectedIds;
+  uint8_t reflectionRendering = 0;
+  /// Runs in the view's own Flash pass, just before the reflection pass.
+  std::function<void()> onViewFlash;
 
  private:
   void Note(const std::string& step) {
@@ -324,6 +340,38 @@ TEST_F(GameRenderFrontTest, TheReflectionRecordStartsEmptyAndFollowsTheViewWhose
             (std::vector<const GameRenderView*>{&front.GetViewRecord(5), &front.GetViewRecord(6)}));
   EXPECT_EQ(reflection.view, &front.GetViewRecord(6)) << "the last view's until the next view's scene";
   EXPECT_EQ(reflection.planeCount, 0);
+}
+
+TEST_F(GameRenderFrontTest, ARegisteredPlaneIsDrawnIntoASmallTargetOfItsOwnWithTheMirroredCamera) {
+  // A frame without a plane draws no reflection and leaves global texture 0 unbound.
+  front.Update(0.0f, 0.25f);
+  front.Render();
+  EXPECT_EQ(std::count(host.steps.begin(), host.steps.end(), "reflection@0"), 0);
+  EXPECT_EQ(device.GetRenderStates().GetGlobalTexture(0), nullptr);
+  const size_t plainScenes = recorder.scenes.size();
+
+  zyn::ReflectionPlaneState& reflection = front.Reflection();
+  host.onViewFlash = [&] {
+    reflection.AddPlane({0.0f, 0.0f, 1.0f, -12.0f}, 41);
+    reflection.AddPlane({0.0f, 0.0f, 1.0f, -13.0f}, 42);
+    reflection.fullResolution = 1;
+  };
+  host.steps.clear();
+  front.Render();
+  const std::vector<std::string> expected = {"flash1@0", "reflection@0", "text0@0", "stream@0", "overlays@10",
+                                             "flash0@10", "text1@10", "stream@10", "endtext@10"};
+  EXPECT_EQ(host.steps, expected);
+  EXPECT_EQ(host.reflectedIds, (std::vector<int32_t>{41, 42}));
+  EXPECT_EQ(host.reflectionRendering, 1) << "surfaces drawn into the reflection are not registered";
+  // The view's scene, the reflection's inside it, then the scenes after the view.
+  ASSERT_EQ(recorder.scenes.size() - plainScenes, plainScenes + 1);
+  const zyn::SceneViewDesc& mirrored = recorder.scenes[plainScenes + 1];
+  EXPECT_FLOAT_EQ(mirrored.clipPlane.w, -13.0f) << "the plane of the last surface clips";
+  const float height = front.GetViewRecord(0).params.viewMatrix.m[3][2];
+  EXPECT_FLOAT_EQ(mirrored.camera.m[3][2], height - 2.0f * (height - 12.0f)) << "mirrored in the first plane";
+  EXPECT_EQ(reflection.planeCount, 0);
+  EXPECT_EQ(reflection.rendering, 0);
+  EXPECT_FALSE(zyn::ScreenRenderMgr::IsReflectionPassActive());
 }
 
 // A shake that moves the camera along x from its first tick, until stopped.

@@ -316,8 +316,28 @@ TEST_F(GameBaseNativesTest, TheExpansionValueTakesFourWords) {
   EXPECT_EQ(expansion->value[3], 4.0f);
 }
 
+// Keeps what the natives ask of the global colours.
+class RecordingRenderColours final : public zyn::GlobalRenderColours {
+ public:
+  void SetTarget(int32_t slot, const zyn::Vector4& colour, float seconds) override {
+    if (slot < 0 || slot >= zyn::kGlobalRenderColourSlots) return;
+    targets[slot] = colour;
+    fadeSeconds[slot] = seconds;
+  }
+  void SetOverride(const zyn::Vector4& colour) override {
+    overrideColour = colour;
+    overriding = true;
+  }
+  void ReleaseOverride() override { overriding = false; }
+
+  zyn::Vector4 targets[zyn::kGlobalRenderColourSlots] = {{1, 1, 1, 1}, {1, 1, 1, 1}};
+  float fadeSeconds[zyn::kGlobalRenderColourSlots] = {0, 0};
+  zyn::Vector4 overrideColour = {1, 1, 1, 1};
+  bool overriding = false;
+};
+
 TEST_F(GameBaseNativesTest, RenderColoursKeepTwoSlotsAndIgnoreOthers) {
-  zyn::LeastGlobalRenderColours colours;
+  RecordingRenderColours colours;
   zyn::ScopedService<zyn::GlobalRenderColours> use(zyn::GlobalRenderColoursSlot(), colours);
   Call(70, {1, FloatWord(0.5f), FloatWord(0.25f), FloatWord(0.0f), FloatWord(2.0f)});
   EXPECT_EQ(colours.targets[1].x, 0.5f);
