@@ -110,6 +110,12 @@ bool TakeCover(GoapAgent& agent, GoapActionParams& goal);
 /// against its squad's (else its own) target once that target rates as a threat; the stay,
 /// threat distance and gaze gate of the definition.
 bool RangedCover(GoapAgent& agent, GoapActionParams& goal);
+/// The ranged-cover search once `subject` rates `rating` (1 to 3) as a threat: a cover point
+/// against `threat` (the subject or its substitute) nearer the reference (the subject, or the
+/// full object the NPC uses first) than the NPC is, else the nearest shielded ally ahead to
+/// stand behind. Fills the reset cover block when it passes.
+bool SearchRangedCover(NpcComponent& npc, zyn::Instance& subject, zyn::Instance& threat, int32_t rating,
+                       GoapActionParams& goal);
 
 /// The interaction goal rule of the follow, use and support goals: the subject offers the NPC
 /// an interaction of `kind`, the NPC is carefree, and a squad member not kept close to a

@@ -46,3 +46,11 @@ inline constexpr uint32_t kNpcRangedCoverThreatDistanceOffset = 0xAA0;
 inline constexpr uint32_t kNpcRangedCoverMinTimeOffset = 0xAA8;
 inline constexpr uint32_t kNpcRangedCoverMaxTimeOffset = 0xAAC;
 inline constexpr uint32_t kNpcRangedCoverExposureOffset = 0xAD0;
+/// The ranged-cover search: how far beyond the reference the threat may stand, the inner
+/// distance kept once the NPC has settled in, the angle (degrees) about the threat direction
+/// and the score's yaw weight and random factor (floats).
+inline constexpr uint32_t kNpcRangedCoverFurtherOffset = 0xAA4;
+inline constexpr uint32_t kNpcRangedCoverInnerOffset = 0xAB4;
+inline constexpr uint32_t kNpcRangedCoverAngleOffset = 0xAB8;
+inline constexpr uint32_t kNpcRangedCoverYawWeightOffset = 0xABC;
+inline constexpr uint32_t kNpcRangedCoverRandomOffset = 0xAC0;
