@@ -105,6 +105,12 @@ bool GuardSquadmate(GoapAgent& agent, GoapActionParams& goal);
 /// point with its near radius as band, marked as a cover move, run or walked by the definition.
 bool TakeCover(GoapAgent& agent, GoapActionParams& goal);
 
+/// UseObject: the definition walks it to usable markups, its squad holds no reached hold point,
+/// free to move, carefree; the usable markup with a user slot free whose nearest approach slot
+/// lies nearest (within the definition's radius, near navigable ground; an equally near later
+/// one does not replace it); a markup goal on that slot, assigned at the start.
+bool UseObject(GoapAgent& agent, GoapActionParams& goal);
+
 /// RangedCover: the definition sends it into cover (not while it carries a shield, when it says
 /// so), free to move; the cover arguments reset, then the cover it is approaching, or a cover
 /// against its squad's (else its own) target once that target rates as a threat; the stay,

@@ -35,6 +35,10 @@ inline constexpr uint32_t kNpcCoverThereOffset = 0xA28;
 inline constexpr uint32_t kNpcDisturbanceMinOffset = 0x398;
 inline constexpr uint32_t kNpcDisturbanceMaxOffset = 0x39C;
 inline constexpr uint32_t kNpcDisturbanceStepOffset = 0x3A0;
+/// The use-object goal: whether (u32, non-zero) the NPC walks to usable markups, and how far
+/// (float) it looks for one.
+inline constexpr uint32_t kNpcUsesMarkupsOffset = 0xA3C;
+inline constexpr uint32_t kNpcUseMarkupRadiusOffset = 0xA40;
 /// The ranged-cover goal: its flag word (bit 0 on, bit 1 not while carrying a shield, bit 3
 /// stay while suppressed), the least threat distance, the stay's bounds (seconds) and the
 /// exposure gate (degrees).

@@ -50,6 +50,7 @@ void ResetRuntimeWords(UnitAiData& ai) {
   }
   for (UseRecord& record : ai.useRecords) {
     record.nextUse = 0;
+    record.userCount = 0;
     for (uint16_t s = 0; s < record.spotCount; ++s) record.spots.Get()[s].freeFrom = 0;
   }
 }

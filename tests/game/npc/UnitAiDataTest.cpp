@@ -18,6 +18,7 @@ constexpr const char* kQuay =
     "waypoint-set 3.5 2\n"
     "waypoint-assign 1 wp_here 2 int 5\n"
     "use-record 10 20 0 5 2\n"
+    "usable-markup 3\n"
     "spot 1 0 0\n"
     "spot 2 0 0\n"
     "use-record 30 20 0 5 2 disabled\n"
@@ -49,6 +50,9 @@ TEST(UnitAiDataTest, TheWriterLaysOutEveryMarkerWhereTheBlockSaysAndTheCheckTake
   EXPECT_EQ(record.spotCount, 2u);
   EXPECT_EQ(record.spots.Get()[1].position[0], 2.0f);
   EXPECT_EQ(record.reuseDelay, 5.0f);
+  EXPECT_EQ(record.flags, UseRecord::kUsable);
+  EXPECT_EQ(record.maxUsers, 3);
+  EXPECT_EQ(record.userCount, 0);
   EXPECT_EQ(ai.useRecords.elements.Get()[1].flags, UseRecord::kDisabled);
   ASSERT_EQ(ai.usableObjects.count, 2u);
   EXPECT_EQ(ai.usableObjects.elements.Get()[0].frame[12], 40.0f);
@@ -205,7 +209,7 @@ TEST(UnitAiDataTest, TheWriterRefusesMalformedLines) {
       "waypoint-assign 0 x 2 int 1", "usable-assign x 2 int 1", "usable 1 2 3 group",
       "waypoint-instance 0 7",
       "squad-marker 1 2 3 4 5 0 6", "squad-marker 1 2 3 4 5 0 6 7", "squad-marker 1 2 3 4 5 0 6 7 8 9",
-      "squad-marker 1 2 3 4 5 0 x",
+      "squad-marker 1 2 3 4 5 0 x", "usable-markup 2",
   };
   for (const char* line : bad) {
     packer::UnitAiSource ai;
@@ -221,6 +225,16 @@ TEST(UnitAiDataTest, TheWriterRefusesMalformedLines) {
                            "waypoint-set 2", "waypoint-set 2 0 1"}) {
     packer::UnitAiSource ai;
     ai.waypointSets.emplace_back();
+    std::istringstream tokens(line);
+    std::string key, problem;
+    tokens >> key;
+    bool handled = false;
+    EXPECT_FALSE(packer::ReadUnitAiLine(key, tokens, &ai, &handled, &problem)) << line;
+    EXPECT_FALSE(problem.empty()) << line;
+  }
+  for (const char* line : {"usable-markup", "usable-markup -2", "usable-markup 40000", "usable-markup 2 3"}) {
+    packer::UnitAiSource ai;
+    ai.useRecords.emplace_back();
     std::istringstream tokens(line);
     std::string key, problem;
     tokens >> key;

@@ -138,7 +138,9 @@ void LayOutUseRecords(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
     const UseRecordSource& source = ai.useRecords[i];
     const auto at = static_cast<uint32_t>(records + i * sizeof(UseRecord));
     PutPoint(out, at + offsetof(UseRecord, position), source.position);
-    out.Put<uint8_t>(at + offsetof(UseRecord, flags), source.disabled ? UseRecord::kDisabled : 0);
+    out.Put<uint8_t>(at + offsetof(UseRecord, flags), static_cast<uint8_t>((source.disabled ? UseRecord::kDisabled : 0) |
+                                                                          (source.usable ? UseRecord::kUsable : 0)));
+    out.Put<int16_t>(at + offsetof(UseRecord, maxUsers), source.maxUsers);
     out.Put<float>(at + offsetof(UseRecord, reuseDelay), source.reuseDelay);
     out.Put<float>(at + offsetof(UseRecord, spotDelay), source.spotDelay);
     out.Put<uint16_t>(at + offsetof(UseRecord, spotCount), static_cast<uint16_t>(source.spots.size()));
@@ -335,6 +337,15 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
         !ReadFloat(tokens, &record.spotDelay) || !ReadDisabled(tokens, &record.disabled))
       return Fail(problem, "expected use-record X Y Z REUSE-DELAY SPOT-DELAY [disabled]");
     ai->useRecords.push_back(record);
+    return true;
+  }
+  if (key == "usable-markup") {
+    int32_t users = 0;
+    if (!Read(tokens, &users, UseRecord::kUnlimitedUsers, INT16_MAX) || !AtEnd(tokens))
+      return Fail(problem, "expected usable-markup MAX-USERS (-1: unlimited)");
+    if (ai->useRecords.empty()) return Fail(problem, "usable-markup comes after use-record");
+    ai->useRecords.back().usable = true;
+    ai->useRecords.back().maxUsers = static_cast<int16_t>(users);
     return true;
   }
   if (key == "spot") {

@@ -46,6 +46,8 @@ struct UseRecordSource {
   float reuseDelay = 0.0f;
   float spotDelay = 0.0f;
   bool disabled = false;
+  bool usable = false;     ///< a usable markup, its spots the approach slots
+  int16_t maxUsers = 0;    ///< its user slots; negative: unlimited
   std::vector<AiPoint> spots;
 };
 
