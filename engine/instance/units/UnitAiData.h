@@ -108,7 +108,7 @@ struct UseRecord {
   uint32_t nextUse;              // +72 game milliseconds
   uint32_t requiredWord;         // +76 some spawners' callers need it non-zero
   int16_t maxUsers;              // +80 a usable markup's user slots; negative: unlimited
-  int16_t userCount;             // +82 the users it holds now (runtime; zeroed at registration)
+  int16_t userCount;             // +82 the users it holds now (runtime; zeroed with the AI runtime state)
   uint8_t reserved84[4];
   uint16_t excludedCount;        // +88
   uint8_t reserved90[2];
@@ -306,6 +306,20 @@ static_assert(offsetof(CoverPoint, occupants) == 88 && offsetof(CoverPoint, flag
 static_assert(offsetof(CoverPoint, descriptor) == 68 && offsetof(CoverPoint, closedUntil) == 80);
 static_assert(offsetof(CoverPoint, groupRestriction) == 154 && offsetof(CoverPoint, poseType) == 158);
 
+/// A point NPCs pass through on their way (a doorway, a gap): it takes `capacity` NPCs at once,
+/// which reserve it while they walk through.
+struct PassagePoint {
+  static constexpr uint32_t kMaxOccupants = 8;
+
+  float position[4];                    // +0 moved with the unit
+  int32_t capacity;                     // +16 0 to kMaxOccupants
+  uint32_t occupantCount;               // +20 runtime: zero in a file
+  uint32_t occupantIds[kMaxOccupants];  // +24 runtime: the occupants' instance unique ids
+  uint8_t reserved56[104];
+};
+static_assert(sizeof(PassagePoint) == 160 && offsetof(PassagePoint, capacity) == 16);
+static_assert(offsetof(PassagePoint, occupantCount) == 20 && offsetof(PassagePoint, occupantIds) == 24);
+
 /// One marker array of the block.
 template <typename T>
 struct UnitAiArray {
@@ -323,9 +337,10 @@ struct UnitAiData {
   UnitAiArray<UsableObject> usableObjects;  // +16
   UnitAiArray<SquadMarker> squadMarkers;    // +24
   UnitAiArray<CoverPoint> coverPoints;      // +32
+  UnitAiArray<PassagePoint> passagePoints;  // +40
 };
-static_assert(sizeof(UnitAiData) == 40 && offsetof(UnitAiData, useRecords) == 8);
+static_assert(sizeof(UnitAiData) == 48 && offsetof(UnitAiData, useRecords) == 8);
 static_assert(offsetof(UnitAiData, usableObjects) == 16 && offsetof(UnitAiData, squadMarkers) == 24);
-static_assert(offsetof(UnitAiData, coverPoints) == 32);
+static_assert(offsetof(UnitAiData, coverPoints) == 32 && offsetof(UnitAiData, passagePoints) == 40);
 
 }  // namespace zyn

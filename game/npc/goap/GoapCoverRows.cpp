@@ -6,11 +6,12 @@
 
 #include "engine/collision/geometry/VectorOps.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/units/UnitAiData.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcData.h"
-#include "game/npc/BattleConductor.h"
 #include "game/npc/cover/CoverQuery.h"
 #include "game/npc/cover/CoverServices.h"
 #include "game/npc/goap/GoapArgumentForms.h"

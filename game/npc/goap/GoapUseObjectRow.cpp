@@ -12,6 +12,7 @@
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/markers/UseRecordChoice.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/targeting/NpcTargetingData.h"
 
 namespace {
 

@@ -28,7 +28,8 @@ constexpr const char* kQuay =
     "squad-marker 60 0 0 150 4 3\n"
     "cover 70 0 0 2 1\n"
     "cover-kind 34 3 250 90 1 0 5 2 4 linked\n"
-    "cover 80 0 0 12 0\n";
+    "cover 80 0 0 12 0\n"
+    "passage 90 10 0 3\n";
 
 TEST(UnitAiDataTest, TheWriterLaysOutEveryMarkerWhereTheBlockSaysAndTheCheckTakesIt) {
   ::test::AiUnit unit(12, kQuay);
@@ -80,6 +81,10 @@ TEST(UnitAiDataTest, TheWriterLaysOutEveryMarkerWhereTheBlockSaysAndTheCheckTake
   EXPECT_EQ(cover.poseType, 4);
   EXPECT_EQ(cover.pointFlags, CoverPoint::kUsesLinkedPosition);
   EXPECT_EQ(ai.coverPoints.elements.Get()[1].descriptor.Get(), nullptr);
+  ASSERT_EQ(ai.passagePoints.count, 1u);
+  EXPECT_EQ(ai.passagePoints.elements.Get()[0].position[1], 10.0f);
+  EXPECT_EQ(ai.passagePoints.elements.Get()[0].capacity, 3);
+  EXPECT_EQ(ai.passagePoints.elements.Get()[0].occupantCount, 0u);
 }
 
 TEST(UnitAiDataTest, AUnitWithoutMarkersHasNoBlock) {
@@ -111,6 +116,9 @@ TEST(UnitAiDataTest, ACountPointerLinkOrOccupantTheBlockCannotHoldIsNamed) {
       {"spots of use record 0", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[0].spotCount = 0xFFFF; }},
       {"spots of use record 1", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[1].spotCount = 1; }},
       {"excluded kinds of use record 1", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[1].excludedCount = 2; }},
+      {"passage point count 2", [](UnitAiData& a, uint8_t*) { a.passagePoints.count = 2; }},
+      {"occupants of passage point 0", [](UnitAiData& a, uint8_t*) { a.passagePoints.elements.Get()[0].occupantCount = 1; }},
+      {"capacity of passage point 0", [](UnitAiData& a, uint8_t*) { a.passagePoints.elements.Get()[0].capacity = 9; }},
       {"occupant of squad marker 0", [](UnitAiData& a, uint8_t*) {
          a.squadMarkers.elements.Get()[0].occupant = Ptr32<Instance>::FromWord(0x1000);
        }},
@@ -210,6 +218,7 @@ TEST(UnitAiDataTest, TheWriterRefusesMalformedLines) {
       "waypoint-instance 0 7",
       "squad-marker 1 2 3 4 5 0 6", "squad-marker 1 2 3 4 5 0 6 7", "squad-marker 1 2 3 4 5 0 6 7 8 9",
       "squad-marker 1 2 3 4 5 0 x", "usable-markup 2",
+      "passage 1 2 3", "passage 1 2 3 9", "passage 1 2 3 -1", "passage 1 2 3 1 2",
   };
   for (const char* line : bad) {
     packer::UnitAiSource ai;

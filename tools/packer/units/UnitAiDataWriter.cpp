@@ -11,6 +11,7 @@ namespace packer {
 namespace {
 
 using zyn::CoverPoint;
+using zyn::PassagePoint;
 using zyn::SquadMarker;
 using zyn::UnitAiData;
 using zyn::UsableObject;
@@ -339,6 +340,14 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
     ai->useRecords.push_back(record);
     return true;
   }
+  if (key == "passage") {
+    PassagePointSource passage;
+    if (!ReadPoint(tokens, &passage.position) ||
+        !Read(tokens, &passage.capacity, 0, static_cast<long long>(PassagePoint::kMaxOccupants)) || !AtEnd(tokens))
+      return Fail(problem, "expected passage X Y Z CAPACITY (0 to 8)");
+    ai->passagePoints.push_back(passage);
+    return true;
+  }
   if (key == "usable-markup") {
     int32_t users = 0;
     if (!Read(tokens, &users, UseRecord::kUnlimitedUsers, INT16_MAX) || !AtEnd(tokens))
@@ -420,6 +429,20 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
   return false;
 }
 
+namespace {
+
+void LayOutPassagePoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
+  const uint32_t passages =
+      AppendArray(out, block + offsetof(UnitAiData, passagePoints), ai.passagePoints.size(), sizeof(PassagePoint));
+  for (size_t i = 0; i < ai.passagePoints.size(); ++i) {
+    const auto at = static_cast<uint32_t>(passages + i * sizeof(PassagePoint));
+    PutPoint(out, at + offsetof(PassagePoint, position), ai.passagePoints[i].position);
+    out.Put<int32_t>(at + offsetof(PassagePoint, capacity), ai.passagePoints[i].capacity);
+  }
+}
+
+}  // namespace
+
 void LayOutUnitAiData(ByteLayout& out, uint32_t contents, const UnitAiSource& ai, int32_t unitId) {
   if (ai.Empty()) return;
   const uint32_t block = out.Append(sizeof(UnitAiData));
@@ -429,6 +452,7 @@ void LayOutUnitAiData(ByteLayout& out, uint32_t contents, const UnitAiSource& ai
   LayOutUsableObjects(out, block, ai);
   LayOutSquadMarkers(out, block, ai);
   LayOutCoverPoints(out, block, ai, unitId);
+  LayOutPassagePoints(out, block, ai);
 }
 
 }  // namespace packer
