@@ -38,6 +38,11 @@ using Move = GOAP::MoveRequirement;
 class AttackOffers final : public NpcInteractionOffers {
  public:
   bool Find(const zyn::Instance&, int32_t, int32_t kind, NpcInteractionOffer* out) override {
+    if (kind == kNpcFollowInteraction && followState >= 0) {
+      out->kind = kind;
+      out->state = followState;
+      return true;
+    }
     if (!offers || kind != kNpcAttackInteraction) return false;
     out->kind = kind;
     return true;
@@ -48,6 +53,7 @@ class AttackOffers final : public NpcInteractionOffers {
   bool AcceptsObject(const NpcComponent&, const zyn::Instance&, int32_t) override { return true; }
   bool IsFreeAndUnowned(const zyn::Instance&) override { return true; }
   bool offers = false;
+  int32_t followState = -1;  ///< the follow interaction's use state; negative: none offered
 };
 
 /// An NPC at the origin and a hostile 600 ahead on x.
@@ -344,15 +350,20 @@ TEST_F(GoapRangedCoverSearchTest, WithoutCoverTheNearestShieldedFriendAheadAndLe
   EXPECT_EQ(cover.coverInstance, twin.instance->handle) << "an equally near later ally wins";
 }
 
-TEST_F(GoapRangedCoverSearchTest, AnNpcAtAnObjectSeeksCoverOnlyWhenItsUseAllowsIt) {
+TEST_F(GoapRangedCoverSearchTest, AnNpcAtAnObjectSeeksCoverOnlyWhenItsUseAllowsAndFromTheObjectOnceTheUseIsFull) {
   LoadCover("cover 300 0 0 1\n");
-  zyn::Instance& post = world.AddInstance(40, {500.0f, 0.0f, 0.0f, 0.0f});
+  zyn::Instance& post = world.AddInstance(40, {250.0f, 0.0f, 0.0f, 0.0f});
   npc->usedObjects.count = 1;
   npc->usedObjects.entries[0].object = post.handle;
   npc->usedObjects.entries[0].flags = NpcUsedObject::kPrimary;
   EXPECT_FALSE(Search()) << "its use keeps it at the object";
   npc->rangedCoverWhileUsing = true;
-  EXPECT_TRUE(Search());
+  EXPECT_TRUE(Search()) << "the cover at 300 lies within the 600 to its target";
+  offers.followState = NpcInteractionOffer::kStateTaken;
+  EXPECT_FALSE(Search()) << "a full use measures from the object at 250: the cover at 300 lies beyond it";
+  offers.followState = NpcInteractionOffer::kStateFull;
+  world.data.Data().interactionCountLimit = 2;
+  EXPECT_TRUE(Search()) << "full in state but short of the NPC's interaction limit";
 }
 
 TEST_F(GoapEngageRowsTest, ADisturbanceIsTheNearestFreshHostileWithinTheBand) {
