@@ -18,6 +18,7 @@
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/UnitNpcPoints.h"
 #include "game/npc/markers/MarkerPlaces.h"
+#include "game/npc/markers/PassagePoints.h"
 #include "game/npc/markers/UnitMarkers.h"
 #include "game/npc/markers/UsableObjectApproach.h"
 #include "game/npc/markers/UsableObjectChecks.h"
@@ -37,7 +38,7 @@ const packer::ByteLayout& BaseLayout() {
       "use-record 10 20 0 5 2\nspot 1 0 0\nspot 2 0 0\nspot 3 0 0\nuse-record 30 20 0 5 2 disabled\n"
       "usable 40 0 0 markup 3 group 2 category 1\nusable-assign gun 2 bool 1\n"
       "usable 50 0 0 disabled attached 7 1 2 unit-markup 0 approach 10 30 45 1 wide\nsquad-marker 60 0 0 150 4 3\n"
-      "cover 70 0 0 2 1 2\ncover 80 0 0 12 0\ncover 90 0 0 1\n"));
+      "cover 70 0 0 2 1 2\ncover 80 0 0 12 0\ncover 90 0 0 1\npassage 95 0 0 2\n"));
   return layout;
 }
 
@@ -63,6 +64,8 @@ void WorkOn(zyn::UnitAiData& ai) {
   }
   for (zyn::UseRecord& record : ai.useRecords)
     for (uint16_t s = 0; s < record.spotCount; ++s) zyn::UseSpotWorldOrientation(record.spots.Get() + s);
+  for (const zyn::PassagePoint& passage : ai.passagePoints)
+    IsPassageOnTheWay({0, 0, 0, 0}, {1000, 0, 0, 0}, passage);
 }
 
 /// The level logic's spawn and cover points over the slot's block.

@@ -1193,6 +1193,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   float DistanceSqToProjection(const zyn::Vector3& point, zyn::Vector3* out);
   /// The facing angle, facing cosine and pitch from the NPC's instance (the pitch from 100 up).
   float GetFacingAngleTo(const zyn::Vector3& point) const;
+  /// The aim angle from 100 above the NPC to the point: the signed facing angle, or with
+  /// `vertical` the elevation.
+  float GetAimAngleTo(const zyn::Vector3& point, bool vertical) const;
   float FacingCosineTo(const zyn::Instance& other) const;
   float PitchTo(const zyn::Vector3& point, bool towardsPoint) const;
   /// Whether `other` moves at least the definition's approach speed with its motion pointing
@@ -1498,6 +1501,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// definition's interaction limit before the support goal holds.
   zyn::InstanceHandle supportHandle = {0, 0};
   int32_t supportCount = 0;
+  /// An NPC at an object it uses first may still seek cover to fire from (the ranged-cover
+  /// goal); set by the steps that start such a use.
+  bool rangedCoverWhileUsing = false;
   // The object the NPC's planner is told it means to use (controller/NpcWorldStateFacts.cpp).
   zyn::InstanceHandle usableObject = {0, 0};  ///< none: {0, 0}
   int32_t usableObjectPriority = 0;            ///< of its first interaction for the NPC; 0 without one

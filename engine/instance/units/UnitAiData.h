@@ -84,6 +84,11 @@ struct UseRecord {
   static constexpr uint8_t kHiddenInView = 0x4;
   /// As a spawner: its waypoint set is passed on with the markup's flag (the NPC's own rule).
   static constexpr uint8_t kWaypointsPassedOn = 0x8;
+  /// A usable markup: NPCs walk up to one of its spots (its approach slots) to use it, while it
+  /// has a user slot free.
+  static constexpr uint8_t kUsable = 0x10;
+  /// A `maxUsers` without a limit.
+  static constexpr int16_t kUnlimitedUsers = -1;
 
   float position[4];             // +0 relative to the unit
   float angles[3];               // +16 orientation
@@ -102,7 +107,9 @@ struct UseRecord {
   float spotDelay;               // +68 seconds
   uint32_t nextUse;              // +72 game milliseconds
   uint32_t requiredWord;         // +76 some spawners' callers need it non-zero
-  uint8_t reserved80[8];
+  int16_t maxUsers;              // +80 a usable markup's user slots; negative: unlimited
+  int16_t userCount;             // +82 the users it holds now (runtime; zeroed with the AI runtime state)
+  uint8_t reserved84[4];
   uint16_t excludedCount;        // +88
   uint8_t reserved90[2];
   Ptr32<int32_t> excluded;       // +92 kind or group ids
@@ -119,6 +126,7 @@ static_assert(offsetof(UseRecord, reuseDelay) == 64 && offsetof(UseRecord, nextU
 static_assert(offsetof(UseRecord, excludedCount) == 88 && offsetof(UseRecord, excluded) == 92);
 static_assert(offsetof(UseRecord, spotCount) == 96 && offsetof(UseRecord, spots) == 100);
 static_assert(offsetof(UseRecord, unit) == 108);
+static_assert(offsetof(UseRecord, maxUsers) == 80 && offsetof(UseRecord, userCount) == 82);
 static_assert(offsetof(UseRecord, useIntroId) == 48 && offsetof(UseRecord, waypointSetUnit) == 52);
 static_assert(offsetof(UseRecord, assignments) == 60 && offsetof(UseRecord, requiredWord) == 76);
 static_assert(offsetof(UseSpot, assignmentCount) == 40 && offsetof(UseSpot, assignments) == 44);
@@ -298,6 +306,20 @@ static_assert(offsetof(CoverPoint, occupants) == 88 && offsetof(CoverPoint, flag
 static_assert(offsetof(CoverPoint, descriptor) == 68 && offsetof(CoverPoint, closedUntil) == 80);
 static_assert(offsetof(CoverPoint, groupRestriction) == 154 && offsetof(CoverPoint, poseType) == 158);
 
+/// A point NPCs pass through on their way (a doorway, a gap): it takes `capacity` NPCs at once,
+/// which reserve it while they walk through.
+struct PassagePoint {
+  static constexpr uint32_t kMaxOccupants = 8;
+
+  float position[4];                    // +0 moved with the unit
+  int32_t capacity;                     // +16 0 to kMaxOccupants
+  uint32_t occupantCount;               // +20 runtime: zero in a file
+  uint32_t occupantIds[kMaxOccupants];  // +24 runtime: the occupants' instance unique ids
+  uint8_t reserved56[104];
+};
+static_assert(sizeof(PassagePoint) == 160 && offsetof(PassagePoint, capacity) == 16);
+static_assert(offsetof(PassagePoint, occupantCount) == 20 && offsetof(PassagePoint, occupantIds) == 24);
+
 /// One marker array of the block.
 template <typename T>
 struct UnitAiArray {
@@ -315,9 +337,10 @@ struct UnitAiData {
   UnitAiArray<UsableObject> usableObjects;  // +16
   UnitAiArray<SquadMarker> squadMarkers;    // +24
   UnitAiArray<CoverPoint> coverPoints;      // +32
+  UnitAiArray<PassagePoint> passagePoints;  // +40
 };
-static_assert(sizeof(UnitAiData) == 40 && offsetof(UnitAiData, useRecords) == 8);
+static_assert(sizeof(UnitAiData) == 48 && offsetof(UnitAiData, useRecords) == 8);
 static_assert(offsetof(UnitAiData, usableObjects) == 16 && offsetof(UnitAiData, squadMarkers) == 24);
-static_assert(offsetof(UnitAiData, coverPoints) == 32);
+static_assert(offsetof(UnitAiData, coverPoints) == 32 && offsetof(UnitAiData, passagePoints) == 40);
 
 }  // namespace zyn

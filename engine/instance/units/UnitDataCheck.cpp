@@ -493,6 +493,7 @@ bool Checker::AiData(const UnitContents& contents, int32_t unitId) {
   if (!array(ai->usableObjects, sizeof(UsableObject))) return Fail("usable object count", ai->usableObjects.count);
   if (!array(ai->squadMarkers, sizeof(SquadMarker))) return Fail("squad marker count", ai->squadMarkers.count);
   if (!array(ai->coverPoints, sizeof(CoverPoint))) return Fail("cover point count", ai->coverPoints.count);
+  if (!array(ai->passagePoints, sizeof(PassagePoint))) return Fail("passage point count", ai->passagePoints.count);
   for (uint32_t i = 0; i < ai->waypointSets.count; ++i) {
     const WaypointSet& set = ai->waypointSets.elements.Get()[i];
     if ((set.pointCount != 0 && !Aligned(set.points.Get())) ||
@@ -523,6 +524,12 @@ bool Checker::AiData(const UnitContents& contents, int32_t unitId) {
     const SquadMarker& marker = ai->squadMarkers.elements.Get()[i];
     if (marker.occupant != nullptr) return Fail("occupant of squad marker", i);
     if (!MarkerDelay(marker.reuseDelay)) return Fail("delay of squad marker", i);
+  }
+  for (uint32_t i = 0; i < ai->passagePoints.count; ++i) {
+    const PassagePoint& passage = ai->passagePoints.elements.Get()[i];
+    if (passage.occupantCount != 0) return Fail("occupants of passage point", i);
+    if (passage.capacity < 0 || passage.capacity > static_cast<int32_t>(PassagePoint::kMaxOccupants))
+      return Fail("capacity of passage point", i);
   }
   return UsableObjects(*ai) && CoverPoints(*ai, unitId);
 }

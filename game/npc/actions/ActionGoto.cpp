@@ -146,6 +146,7 @@ Action_Goto::~Action_Goto() {
     SetCoverApproach(*npc, false);
     if (phase_ == kSlide) npc->AbortCommands(NpcComponent::kSlideCommandId);
     ReleaseCover(*npc);
+    ReleasePassage(*npc);
     StopNpcMoveOrder(*npc);
     if (npc->locomotion.speedFactors[0] != 1.0f) {
       npc->locomotion.speedFactors[0] = 1.0f;

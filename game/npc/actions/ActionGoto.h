@@ -17,6 +17,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapArgumentForms.h"
+#include "game/npc/markers/PassagePoints.h"
 
 class GoapAgent;
 namespace zyn {
@@ -103,6 +104,11 @@ class Action_Goto : public GOAP::Action {
   void ChooseFacing(NpcComponent& npc, zyn::Instance* target, const zyn::Vector3& goal, float distSq, bool closedCover,
                     bool* run, bool* walk, float* speedScale);
   void SetDestination(const zyn::Vector3& point) { destination_.Set(point.x, point.y, point.z); }
+  /// Lets the reserved passage point go.
+  void ReleasePassage(NpcComponent& npc);
+  /// The move target through a passage point: the held one while it still lies on the way to
+  /// `goal`, else a newly reserved one (none while backing away), else `goal` itself.
+  zyn::Vector3 ThroughPassage(NpcComponent& npc, const zyn::Vector3& goal, bool backing);
   zyn::Vector3 DestinationPoint() const { return {destination_.x, destination_.y, destination_.z, 0.0f}; }
 
   zyn::WorldPoint destination_;
@@ -112,6 +118,7 @@ class Action_Goto : public GOAP::Action {
   int32_t phase_ = kLeaveCover;
   uint32_t sightSince_ = 0;
   uint8_t gotoFlags_ = 0;
+  NpcPassageRef passage_;  ///< the passage point reserved on the way; none: -1, -1
 };
 
 /// The cover point a requirement walks to (`MarkupDestination`): its reference (none without

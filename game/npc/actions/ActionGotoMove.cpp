@@ -68,6 +68,13 @@ int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
       mover == nullptr ? kConfirmWithoutMover
                        : (mover->GetSpeed() > kFastShare * data.confirmSpeedReference ? kConfirmFast : kConfirmSlow);
   zyn::Instance* target = zyn::GetInstance(r.targetInstance);
+  // A passage point reached is let go, and the next move order goes out at once.
+  if (const zyn::PassagePoint* held = ResolvePassagePoint(passage_);
+      held != nullptr && zyn::DistanceSquared3(npc.instance->position, PassagePointPosition(*held)) <=
+                             PassageRadius() * PassageRadius()) {
+    ReleasePassage(npc);
+    replanAt_ = now;
+  }
   // The destination.
   zyn::Vector3 d = DestinationPoint();
   zyn::Vector3 v = d;
@@ -168,6 +175,7 @@ int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
   if (r.nearTargetDistance > 0.0f && target != nullptr &&
       zyn::Distance(npc.instance->position, target->position) < r.nearTargetDistance)
     speedScale *= r.nearTargetSpeedScale;
+  v = ThroughPassage(npc, v, backing);
   npc.UpdateMoveSpeed(x, speedScale, false, run, walk, r.Has3(Move::kSlowDownApproach), r.approachSpeedScale,
                       r.slowDownOuter, r.slowDownInner, r.approachSpeedBoost);
   if ((gotoFlags_ & kMoveIssued) == 0) {
@@ -205,6 +213,21 @@ int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
     if (!area.IsValid() || zyn::DistanceSquared3(nearest, DestinationPoint()) > radius * radius) return Fail();
   }
   return kGoapRunning;
+}
+
+void Action_Goto::ReleasePassage(NpcComponent& npc) {
+  if (npc.instance != nullptr) ReleasePassagePoint(passage_, *npc.instance);
+  passage_ = {};
+}
+
+zyn::Vector3 Action_Goto::ThroughPassage(NpcComponent& npc, const zyn::Vector3& goal, bool backing) {
+  const zyn::PassagePoint* held = ResolvePassagePoint(passage_);
+  if (held != nullptr && IsPassageOnTheWay(npc.instance->position, goal, *held)) return PassagePointPosition(*held);
+  if (passage_.IsSet()) ReleasePassage(npc);
+  if (backing) return goal;
+  passage_ = ReservePassagePoint(*npc.instance, goal);
+  held = ResolvePassagePoint(passage_);
+  return held != nullptr ? PassagePointPosition(*held) : goal;
 }
 
 int32_t Action_Goto::ArrivalDecision(NpcComponent& npc, zyn::Instance* target, const bfx::AreaHandle& area,

@@ -6,14 +6,19 @@
 
 #include "engine/collision/geometry/VectorOps.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/units/UnitAiData.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/cover/CoverQuery.h"
 #include "game/npc/cover/CoverServices.h"
 #include "game/npc/goap/GoapArgumentForms.h"
 #include "game/npc/goap/GoapGoalChecks.h"
 #include "game/npc/goap/GoapGoalWords.h"
+#include "game/npc/interact/NpcUsedObjects.h"
+#include "game/npc/senses/NpcInteractionOffers.h"
 #include "game/npc/senses/SenseSystem.h"
 #include "game/npc/squads/NpcSquads.h"
 #include "game/npc/targeting/NpcTargetingData.h"
@@ -94,7 +99,94 @@ void FillRangedCover(const NpcData& data, uint32_t flags, GOAP::CoverArguments& 
   if ((flags & kNpcRangedCoverStaysSuppressed) != 0) cover.coverFlags |= GOAP::CoverArguments::kStayWhileSuppressed;
 }
 
+/// A newly spawned NPC searches cover from its feet for this long (ms): no inner distance.
+constexpr uint32_t kFreshSpawnMs = 5000;
+/// A shielded ally stands in the line of fire when it lies within this elevation (radians).
+constexpr float kShieldAimLimit = 0.2617994f;
+
+/// The instance the NPC measures its cover from: the subject, or the object it uses first when
+/// that use is full. Null when the NPC is at such an object but may not leave it for cover.
+zyn::Instance* CoverReference(const NpcComponent& npc, zyn::Instance& subject) {
+  if (npc.usedObjects.count == 0 || (npc.usedObjects.entries[0].flags & NpcUsedObject::kPrimary) == 0) return &subject;
+  if (!npc.rangedCoverWhileUsing) return nullptr;
+  zyn::Instance* object = zyn::GetInstance(npc.usedObjects.entries[0].object);
+  NpcInteractionOffer offer;
+  if (object != nullptr &&
+      GetNpcInteractionOffers().Find(*object, npc.npcData->battleClassId, kNpcFollowInteraction, &offer) &&
+      offer.CountsAsFull(npc.npcData->interactionCountLimit))
+    return object;
+  return &subject;
+}
+
+/// The nearest live friendly NPC carrying a shield between the inner distance and `reach`,
+/// ahead of the NPC within `angle` and level enough to aim past; a later, equally near one wins.
+NpcComponent* NearestShieldedAlly(NpcComponent& npc, float inner, float reach, float angle) {
+  const BattleConductor& conductor = BattleConductor::Get();
+  NpcComponent* chosen = nullptr;
+  float chosenSq = 0.0f;
+  for (uint32_t i = 0; i < conductor.GetNumIndividuals(); ++i) {
+    zyn::Instance* individual = conductor.GetIndividualAt(i);
+    NpcComponent* ally = GetInstanceNpcComponent(individual);
+    if (ally == nullptr || ally == &npc || ally->dead || !ally->shieldPresent || !npc.IsFriendlyTo(individual))
+      continue;
+    const float d2 = zyn::DistanceSquared3(npc.instance->position, individual->position);
+    if (d2 < inner * inner || d2 > reach * reach) continue;
+    if (std::fabs(npc.GetFacingAngleTo(individual->position)) > angle) continue;
+    if (std::fabs(npc.GetAimAngleTo(individual->position, true)) > kShieldAimLimit) continue;
+    if (chosen != nullptr && d2 > chosenSq) continue;
+    chosen = ally;
+    chosenSq = d2;
+  }
+  return chosen;
+}
+
+/// The search kind for a threat rating: plain for a threat, flanking points when the NPC
+/// flanks (2: only them, 3: preferred).
+int32_t CoverKindForRating(int32_t rating) {
+  return rating == CoverQuery::kFlankOnly || rating == CoverQuery::kPreferFlank ? rating : CoverQuery::kPlain;
+}
+
 }  // namespace
+
+bool SearchRangedCover(NpcComponent& npc, zyn::Instance& subject, zyn::Instance& threat, int32_t rating,
+                       GoapActionParams& goal) {
+  if (npc.npcData == nullptr || npc.instance == nullptr || rating == 0) return false;
+  const NpcData& data = *npc.npcData;
+  GOAP::CoverArguments& cover = GOAP::CoverArgumentsOf(goal);
+  cover.Reset();
+  zyn::Instance* reference = CoverReference(npc, subject);
+  if (reference == nullptr) return false;
+  const float reach = std::sqrt(zyn::DistanceSquared3(npc.instance->position, reference->position));
+  const float threatDistance = ReadNpcWord<float>(data, kNpcRangedCoverThreatDistanceOffset);
+  if (reach < threatDistance) return false;
+  const bool fromFeet = npc.combatFlags.incapacitated || NpcNow() - npc.spawnTime < kFreshSpawnMs;
+  const float inner = fromFeet ? 0.0f : ReadNpcWord<float>(data, kNpcRangedCoverInnerOffset);
+  if (!(reach > inner)) return false;
+  const float angle = ReadNpcWord<float>(data, kNpcRangedCoverAngleOffset) * SenSys::kDegreesToRadians;
+
+  CoverQuery query;
+  query.Setup(npc.instance, &threat, inner, reach, 1, threatDistance,
+              reach + ReadNpcWord<float>(data, kNpcRangedCoverFurtherOffset));
+  query.angleLimit = angle;
+  query.yawWeight = ReadNpcWord<float>(data, kNpcRangedCoverYawWeightOffset);
+  query.randomFactor = ReadNpcWord<float>(data, kNpcRangedCoverRandomOffset);
+  query.spawnGroup = npc.spawnGroupId;
+  query.kind = CoverKindForRating(rating);
+  const uint32_t flags = ReadNpcWord<uint32_t>(data, kNpcRangedCoverFlagsOffset);
+  if (zyn::CoverPoint* point = query.Find()) {
+    if (point == npc.GetCurrentCoverPoint()) return false;
+    cover.coverUnit = query.resultRef[0];
+    cover.coverIndex = query.resultRef[1];
+    FillRangedCover(data, flags, cover);
+    return true;
+  }
+  NpcComponent* ally = NearestShieldedAlly(npc, inner, reach, angle);
+  if (ally == nullptr) return false;
+  cover.coverInstance = ally->instance->handle;
+  cover.coverFlags |= GOAP::CoverArguments::kBehindInstance;
+  FillRangedCover(data, flags, cover);
+  return true;
+}
 
 bool RangedCover(GoapAgent& agent, GoapActionParams& goal) {
   NpcComponent* npc = AgentNpc(agent);
@@ -116,7 +208,7 @@ bool RangedCover(GoapAgent& agent, GoapActionParams& goal) {
   zyn::Instance* subject = squad != nullptr ? GetNpcSquads().Target(*squad) : nullptr;
   if (subject == nullptr) subject = npc->GetTarget();
   zyn::Instance* substitute = nullptr;
-  if (subject == nullptr || npc->RateTargetThreat(*subject, &substitute) == 0.0f) return false;
-  // The cover search against a rated threat comes with the rating itself.
-  return false;
+  if (subject == nullptr) return false;
+  const auto rating = static_cast<int32_t>(npc->RateTargetThreat(*subject, &substitute));
+  return SearchRangedCover(*npc, *subject, substitute != nullptr ? *substitute : *subject, rating, goal);
 }

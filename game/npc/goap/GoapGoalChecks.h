@@ -105,11 +105,23 @@ bool GuardSquadmate(GoapAgent& agent, GoapActionParams& goal);
 /// point with its near radius as band, marked as a cover move, run or walked by the definition.
 bool TakeCover(GoapAgent& agent, GoapActionParams& goal);
 
+/// UseObject: the definition walks it to usable markups, its squad holds no reached hold point,
+/// free to move, carefree; the usable markup with a user slot free whose nearest approach slot
+/// lies nearest (within the definition's radius, near navigable ground; an equally near later
+/// one does not replace it); a markup goal on that slot, assigned at the start.
+bool UseObject(GoapAgent& agent, GoapActionParams& goal);
+
 /// RangedCover: the definition sends it into cover (not while it carries a shield, when it says
 /// so), free to move; the cover arguments reset, then the cover it is approaching, or a cover
 /// against its squad's (else its own) target once that target rates as a threat; the stay,
 /// threat distance and gaze gate of the definition.
 bool RangedCover(GoapAgent& agent, GoapActionParams& goal);
+/// The ranged-cover search once `subject` rates `rating` (1 to 3) as a threat: a cover point
+/// against `threat` (the subject or its substitute) nearer the reference (the subject, or the
+/// full object the NPC uses first) than the NPC is, else the nearest shielded ally ahead to
+/// stand behind. Fills the reset cover block when it passes.
+bool SearchRangedCover(NpcComponent& npc, zyn::Instance& subject, zyn::Instance& threat, int32_t rating,
+                       GoapActionParams& goal);
 
 /// The interaction goal rule of the follow, use and support goals: the subject offers the NPC
 /// an interaction of `kind`, the NPC is carefree, and a squad member not kept close to a

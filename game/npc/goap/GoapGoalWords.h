@@ -35,6 +35,10 @@ inline constexpr uint32_t kNpcCoverThereOffset = 0xA28;
 inline constexpr uint32_t kNpcDisturbanceMinOffset = 0x398;
 inline constexpr uint32_t kNpcDisturbanceMaxOffset = 0x39C;
 inline constexpr uint32_t kNpcDisturbanceStepOffset = 0x3A0;
+/// The use-object goal: whether (u32, non-zero) the NPC walks to usable markups, and how far
+/// (float) it looks for one.
+inline constexpr uint32_t kNpcUsesMarkupsOffset = 0xA3C;
+inline constexpr uint32_t kNpcUseMarkupRadiusOffset = 0xA40;
 /// The ranged-cover goal: its flag word (bit 0 on, bit 1 not while carrying a shield, bit 3
 /// stay while suppressed), the least threat distance, the stay's bounds (seconds) and the
 /// exposure gate (degrees).
@@ -46,3 +50,11 @@ inline constexpr uint32_t kNpcRangedCoverThreatDistanceOffset = 0xAA0;
 inline constexpr uint32_t kNpcRangedCoverMinTimeOffset = 0xAA8;
 inline constexpr uint32_t kNpcRangedCoverMaxTimeOffset = 0xAAC;
 inline constexpr uint32_t kNpcRangedCoverExposureOffset = 0xAD0;
+/// The ranged-cover search: how far beyond the reference the threat may stand, the inner
+/// distance kept once the NPC has settled in, the angle (degrees) about the threat direction
+/// and the score's yaw weight and random factor (floats).
+inline constexpr uint32_t kNpcRangedCoverFurtherOffset = 0xAA4;
+inline constexpr uint32_t kNpcRangedCoverInnerOffset = 0xAB4;
+inline constexpr uint32_t kNpcRangedCoverAngleOffset = 0xAB8;
+inline constexpr uint32_t kNpcRangedCoverYawWeightOffset = 0xABC;
+inline constexpr uint32_t kNpcRangedCoverRandomOffset = 0xAC0;

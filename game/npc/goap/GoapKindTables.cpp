@@ -56,6 +56,7 @@ constexpr std::array<GoalCheck, kGoapGoalKinds> MakeGoalCheckTable() {
   table[kGoalHoldCover] = GoalCheck{&HoldCover};
   table[kGoalTakeCover] = GoalCheck{&TakeCover};
   table[kGoalGuardSquadmate] = GoalCheck{&GuardSquadmate};
+  table[kGoalUseObject] = GoalCheck{&UseObject};
   table[kGoalRangedCover] = GoalCheck{&RangedCover};
   table[kGoalCheckDisturbance] = GoalCheck{&CheckDisturbance};
   table[kGoalFollowPatrolAtStop] = GoalCheck{&FollowPatrolAtStop};

@@ -48,6 +48,7 @@ enum GoalKind : int8_t {
   kGoalTakeCover = 11,
   kGoalGuardSquadmate = 12,
   kGoalHoldCover = 13,
+  kGoalUseObject = 14,
   kGoalRangedCover = 15,
   kGoalInvestigate = 16,
   kGoalEngageSighted = 17,

@@ -29,6 +29,7 @@ void MoveMarkers(UnitAiData& ai, const Vector3& d) {
   for (WaypointSet& set : ai.waypointSets) Move(set.position, d);
   for (SquadMarker& marker : ai.squadMarkers) Move(marker.frame + kFramePositionRow, d);
   for (CoverPoint& cover : ai.coverPoints) Move(cover.position, d);
+  for (PassagePoint& passage : ai.passagePoints) Move(passage.position, d);
 }
 
 // The disabled bit is the inverse of the object's start bit.
@@ -50,8 +51,10 @@ void ResetRuntimeWords(UnitAiData& ai) {
   }
   for (UseRecord& record : ai.useRecords) {
     record.nextUse = 0;
+    record.userCount = 0;
     for (uint16_t s = 0; s < record.spotCount; ++s) record.spots.Get()[s].freeFrom = 0;
   }
+  for (PassagePoint& passage : ai.passagePoints) passage.occupantCount = 0;
 }
 
 }  // namespace

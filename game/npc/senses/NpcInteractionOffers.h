@@ -62,6 +62,15 @@ struct NpcInteractionOffer {
   uint8_t flags = 0;
   uint8_t priorityMode = 0;
   int16_t priority = 0;  ///< its own priority, read in `kOwnPriority` mode
+
+  /// The use states of a follow interaction: taken by its user, and full.
+  static constexpr int32_t kStateTaken = 2;
+  static constexpr int32_t kStateFull = 3;
+  /// Whether the record counts as full for an NPC whose interaction limit is `countLimit`:
+  /// taken, or full with at least that many users.
+  bool CountsAsFull(int32_t countLimit) const {
+    return state == kStateTaken || (state == kStateFull && static_cast<int64_t>(userCount) >= countLimit);
+  }
 };
 
 class NpcInteractionOffers {

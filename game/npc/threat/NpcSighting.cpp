@@ -32,9 +32,6 @@ constexpr const char* kCombatActiveVariable = "npc_combat_active";
 constexpr const char* kFriendInvestigatingVariable = "npc_friend_investigating_nearby";
 /// A placement with this flag keeps its NPC's sightings to itself.
 constexpr uint32_t kQuietSightings = 0x10;
-/// The use states of a follow interaction in which its user keeps quiet: taken, and full.
-constexpr int32_t kFollowTaken = 2;
-constexpr int32_t kFollowFull = 3;
 /// The stimulus kind of a friend's shout about a sighted enemy.
 constexpr int32_t kEnemySightedStimulus = 6;
 /// How long a detection keeps the NPC open to a new target, in a seize much longer.
@@ -65,8 +62,7 @@ bool KeepsSightingsQuiet(const NpcComponent& npc) {
   if (zyn::Instance* used = npc.RelatedInstance(NpcComponent::kRelatedUsedObject)) {
     NpcInteractionOffer offer;
     if (GetNpcInteractionOffers().Find(*used, npc.npcData->battleClassId, kNpcFollowInteraction, &offer) &&
-        (offer.state == kFollowTaken ||
-         (offer.state == kFollowFull && static_cast<int64_t>(offer.userCount) >= npc.npcData->interactionCountLimit)))
+        offer.CountsAsFull(npc.npcData->interactionCountLimit))
       return true;
   }
   const zyn::CoverDescriptor* cover = HeldCoverDescriptor(npc);

@@ -18,6 +18,7 @@ constexpr const char* kQuay =
     "waypoint-set 3.5 2\n"
     "waypoint-assign 1 wp_here 2 int 5\n"
     "use-record 10 20 0 5 2\n"
+    "usable-markup 3\n"
     "spot 1 0 0\n"
     "spot 2 0 0\n"
     "use-record 30 20 0 5 2 disabled\n"
@@ -27,7 +28,8 @@ constexpr const char* kQuay =
     "squad-marker 60 0 0 150 4 3\n"
     "cover 70 0 0 2 1\n"
     "cover-kind 34 3 250 90 1 0 5 2 4 linked\n"
-    "cover 80 0 0 12 0\n";
+    "cover 80 0 0 12 0\n"
+    "passage 90 10 0 3\n";
 
 TEST(UnitAiDataTest, TheWriterLaysOutEveryMarkerWhereTheBlockSaysAndTheCheckTakesIt) {
   ::test::AiUnit unit(12, kQuay);
@@ -49,6 +51,9 @@ TEST(UnitAiDataTest, TheWriterLaysOutEveryMarkerWhereTheBlockSaysAndTheCheckTake
   EXPECT_EQ(record.spotCount, 2u);
   EXPECT_EQ(record.spots.Get()[1].position[0], 2.0f);
   EXPECT_EQ(record.reuseDelay, 5.0f);
+  EXPECT_EQ(record.flags, UseRecord::kUsable);
+  EXPECT_EQ(record.maxUsers, 3);
+  EXPECT_EQ(record.userCount, 0);
   EXPECT_EQ(ai.useRecords.elements.Get()[1].flags, UseRecord::kDisabled);
   ASSERT_EQ(ai.usableObjects.count, 2u);
   EXPECT_EQ(ai.usableObjects.elements.Get()[0].frame[12], 40.0f);
@@ -76,6 +81,10 @@ TEST(UnitAiDataTest, TheWriterLaysOutEveryMarkerWhereTheBlockSaysAndTheCheckTake
   EXPECT_EQ(cover.poseType, 4);
   EXPECT_EQ(cover.pointFlags, CoverPoint::kUsesLinkedPosition);
   EXPECT_EQ(ai.coverPoints.elements.Get()[1].descriptor.Get(), nullptr);
+  ASSERT_EQ(ai.passagePoints.count, 1u);
+  EXPECT_EQ(ai.passagePoints.elements.Get()[0].position[1], 10.0f);
+  EXPECT_EQ(ai.passagePoints.elements.Get()[0].capacity, 3);
+  EXPECT_EQ(ai.passagePoints.elements.Get()[0].occupantCount, 0u);
 }
 
 TEST(UnitAiDataTest, AUnitWithoutMarkersHasNoBlock) {
@@ -107,6 +116,9 @@ TEST(UnitAiDataTest, ACountPointerLinkOrOccupantTheBlockCannotHoldIsNamed) {
       {"spots of use record 0", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[0].spotCount = 0xFFFF; }},
       {"spots of use record 1", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[1].spotCount = 1; }},
       {"excluded kinds of use record 1", [](UnitAiData& a, uint8_t*) { a.useRecords.elements.Get()[1].excludedCount = 2; }},
+      {"passage point count 2", [](UnitAiData& a, uint8_t*) { a.passagePoints.count = 2; }},
+      {"occupants of passage point 0", [](UnitAiData& a, uint8_t*) { a.passagePoints.elements.Get()[0].occupantCount = 1; }},
+      {"capacity of passage point 0", [](UnitAiData& a, uint8_t*) { a.passagePoints.elements.Get()[0].capacity = 9; }},
       {"occupant of squad marker 0", [](UnitAiData& a, uint8_t*) {
          a.squadMarkers.elements.Get()[0].occupant = Ptr32<Instance>::FromWord(0x1000);
        }},
@@ -205,7 +217,8 @@ TEST(UnitAiDataTest, TheWriterRefusesMalformedLines) {
       "waypoint-assign 0 x 2 int 1", "usable-assign x 2 int 1", "usable 1 2 3 group",
       "waypoint-instance 0 7",
       "squad-marker 1 2 3 4 5 0 6", "squad-marker 1 2 3 4 5 0 6 7", "squad-marker 1 2 3 4 5 0 6 7 8 9",
-      "squad-marker 1 2 3 4 5 0 x",
+      "squad-marker 1 2 3 4 5 0 x", "usable-markup 2",
+      "passage 1 2 3", "passage 1 2 3 9", "passage 1 2 3 -1", "passage 1 2 3 1 2",
   };
   for (const char* line : bad) {
     packer::UnitAiSource ai;
@@ -221,6 +234,16 @@ TEST(UnitAiDataTest, TheWriterRefusesMalformedLines) {
                            "waypoint-set 2", "waypoint-set 2 0 1"}) {
     packer::UnitAiSource ai;
     ai.waypointSets.emplace_back();
+    std::istringstream tokens(line);
+    std::string key, problem;
+    tokens >> key;
+    bool handled = false;
+    EXPECT_FALSE(packer::ReadUnitAiLine(key, tokens, &ai, &handled, &problem)) << line;
+    EXPECT_FALSE(problem.empty()) << line;
+  }
+  for (const char* line : {"usable-markup", "usable-markup -2", "usable-markup 40000", "usable-markup 2 3"}) {
+    packer::UnitAiSource ai;
+    ai.useRecords.emplace_back();
     std::istringstream tokens(line);
     std::string key, problem;
     tokens >> key;

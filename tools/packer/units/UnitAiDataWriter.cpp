@@ -11,6 +11,7 @@ namespace packer {
 namespace {
 
 using zyn::CoverPoint;
+using zyn::PassagePoint;
 using zyn::SquadMarker;
 using zyn::UnitAiData;
 using zyn::UsableObject;
@@ -138,7 +139,9 @@ void LayOutUseRecords(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
     const UseRecordSource& source = ai.useRecords[i];
     const auto at = static_cast<uint32_t>(records + i * sizeof(UseRecord));
     PutPoint(out, at + offsetof(UseRecord, position), source.position);
-    out.Put<uint8_t>(at + offsetof(UseRecord, flags), source.disabled ? UseRecord::kDisabled : 0);
+    out.Put<uint8_t>(at + offsetof(UseRecord, flags), static_cast<uint8_t>((source.disabled ? UseRecord::kDisabled : 0) |
+                                                                          (source.usable ? UseRecord::kUsable : 0)));
+    out.Put<int16_t>(at + offsetof(UseRecord, maxUsers), source.maxUsers);
     out.Put<float>(at + offsetof(UseRecord, reuseDelay), source.reuseDelay);
     out.Put<float>(at + offsetof(UseRecord, spotDelay), source.spotDelay);
     out.Put<uint16_t>(at + offsetof(UseRecord, spotCount), static_cast<uint16_t>(source.spots.size()));
@@ -337,6 +340,23 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
     ai->useRecords.push_back(record);
     return true;
   }
+  if (key == "passage") {
+    PassagePointSource passage;
+    if (!ReadPoint(tokens, &passage.position) ||
+        !Read(tokens, &passage.capacity, 0, static_cast<long long>(PassagePoint::kMaxOccupants)) || !AtEnd(tokens))
+      return Fail(problem, "expected passage X Y Z CAPACITY (0 to 8)");
+    ai->passagePoints.push_back(passage);
+    return true;
+  }
+  if (key == "usable-markup") {
+    int32_t users = 0;
+    if (!Read(tokens, &users, UseRecord::kUnlimitedUsers, INT16_MAX) || !AtEnd(tokens))
+      return Fail(problem, "expected usable-markup MAX-USERS (-1: unlimited)");
+    if (ai->useRecords.empty()) return Fail(problem, "usable-markup comes after use-record");
+    ai->useRecords.back().usable = true;
+    ai->useRecords.back().maxUsers = static_cast<int16_t>(users);
+    return true;
+  }
   if (key == "spot") {
     AiPoint spot = {};
     if (!ReadPoint(tokens, &spot) || !AtEnd(tokens)) return Fail(problem, "expected spot X Y Z");
@@ -409,6 +429,20 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
   return false;
 }
 
+namespace {
+
+void LayOutPassagePoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
+  const uint32_t passages =
+      AppendArray(out, block + offsetof(UnitAiData, passagePoints), ai.passagePoints.size(), sizeof(PassagePoint));
+  for (size_t i = 0; i < ai.passagePoints.size(); ++i) {
+    const auto at = static_cast<uint32_t>(passages + i * sizeof(PassagePoint));
+    PutPoint(out, at + offsetof(PassagePoint, position), ai.passagePoints[i].position);
+    out.Put<int32_t>(at + offsetof(PassagePoint, capacity), ai.passagePoints[i].capacity);
+  }
+}
+
+}  // namespace
+
 void LayOutUnitAiData(ByteLayout& out, uint32_t contents, const UnitAiSource& ai, int32_t unitId) {
   if (ai.Empty()) return;
   const uint32_t block = out.Append(sizeof(UnitAiData));
@@ -418,6 +452,7 @@ void LayOutUnitAiData(ByteLayout& out, uint32_t contents, const UnitAiSource& ai
   LayOutUsableObjects(out, block, ai);
   LayOutSquadMarkers(out, block, ai);
   LayOutCoverPoints(out, block, ai, unitId);
+  LayOutPassagePoints(out, block, ai);
 }
 
 }  // namespace packer

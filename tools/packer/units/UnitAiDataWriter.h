@@ -16,6 +16,9 @@
 //   cover-kind FLAGS SLOT MAX-DISTANCE ANGLE DX DY [GROUP ALLIANCE POSE [linked]]
 //                                                the cover point above: its descriptor, cover
 //                                                direction, restrictions and pose type
+//   usable-markup MAX-USERS                      the use record above is a usable markup (its
+//                                                spots the approach slots; -1: unlimited users)
+//   passage X Y Z CAPACITY                       a passage point taking 0 to 8 NPCs at once
 
 #include <array>
 #include <cstdint>
@@ -46,6 +49,8 @@ struct UseRecordSource {
   float reuseDelay = 0.0f;
   float spotDelay = 0.0f;
   bool disabled = false;
+  bool usable = false;     ///< a usable markup, its spots the approach slots
+  int16_t maxUsers = 0;    ///< its user slots; negative: unlimited
   std::vector<AiPoint> spots;
 };
 
@@ -92,16 +97,22 @@ struct CoverPointSource {
   std::vector<int32_t> links;  ///< indices of this unit's cover points
 };
 
+struct PassagePointSource {
+  AiPoint position = {};
+  int32_t capacity = 0;
+};
+
 struct UnitAiSource {
   std::vector<WaypointSetSource> waypointSets;
   std::vector<UseRecordSource> useRecords;
   std::vector<UsableObjectSource> usableObjects;
   std::vector<SquadMarkerSource> squadMarkers;
   std::vector<CoverPointSource> coverPoints;
+  std::vector<PassagePointSource> passagePoints;
 
   bool Empty() const {
     return waypointSets.empty() && useRecords.empty() && usableObjects.empty() && squadMarkers.empty() &&
-           coverPoints.empty();
+           coverPoints.empty() && passagePoints.empty();
   }
 };
 

@@ -323,6 +323,56 @@ TEST_F(ActionGotoTest, AWalkToAnInstanceNamesItAsTheMoveSubject) {
 
 /// Cover point 0 of unit 12 stands at the walk's destination; its band is 40 to 150 with a near
 /// edge at 100, and it has no animations of its own.
+/// Passage points of unit 13 on the walk from the origin to 1000: one with room off the line
+/// at 500, a full one at 300, and one beyond the destination.
+class ActionGotoPassageTest : public ActionGotoTest {
+ protected:
+  static constexpr int16_t kUnit = 13;
+  ActionGotoPassageTest() {
+    unit.Load(4);
+    zyn::RegisterUnitAiData({kUnit, &unit.Ai(), &zyn::GetStreamUnits()[4], {}});
+    Place(0.0f);
+  }
+  ~ActionGotoPassageTest() override {
+    action.reset();
+    zyn::ClearLoadedAiData();
+  }
+  zyn::PassagePoint& Passage(uint32_t i) { return unit.Ai().passagePoints.elements.Get()[i]; }
+
+  ::test::AiUnit unit{kUnit, "passage 500 50 0 1\npassage 300 0 0 0\npassage 1500 0 0 2\n"};
+};
+
+TEST_F(ActionGotoPassageTest, TheWalkGoesThroughAPassagePointWithRoomAndLetsItGoOnceThere) {
+  Action_Goto& go = Begin();
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  ASSERT_EQ(mover->gotos.size(), 1u);
+  EXPECT_FLOAT_EQ(mover->gotos[0].goal.x, 500.0f) << "the full point at 300 is passed by";
+  EXPECT_FLOAT_EQ(mover->gotos[0].goal.y, 50.0f);
+  EXPECT_EQ(Passage(0).occupantCount, 1u);
+  Place(360.0f);
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_EQ(Passage(0).occupantCount, 0u) << "within the passage radius: let go";
+  ASSERT_EQ(mover->gotos.size(), 2u) << "the next order goes out at once";
+  EXPECT_FLOAT_EQ(mover->gotos[1].goal.x, 1000.0f) << "no point lies on the rest of the way";
+  EXPECT_EQ(Passage(2).occupantCount, 0u) << "the point beyond the destination is not on the way";
+}
+
+TEST_F(ActionGotoPassageTest, APointOffTheWayIsLetGoAndTheEndOfTheActionReleasesTheHeldOne) {
+  Action_Goto& go = Begin();
+  ASSERT_EQ(go.Start(), kGoapRunning);
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_EQ(Passage(0).occupantCount, 1u);
+  Place(700.0f);
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_EQ(Passage(0).occupantCount, 0u) << "the point lies behind the NPC now";
+  Place(0.0f);
+  EXPECT_EQ(go.Update(1.0f), kGoapRunning);
+  EXPECT_EQ(Passage(0).occupantCount, 1u) << "reserved again on the way";
+  action.reset();
+  EXPECT_EQ(Passage(0).occupantCount, 0u) << "the end of the action releases it";
+}
+
 class ActionGotoCoverTest : public ActionGotoTest {
  protected:
   static constexpr int16_t kUnit = 12;

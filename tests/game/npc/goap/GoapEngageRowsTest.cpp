@@ -11,11 +11,14 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/controller/AiControllerComponent.h"
+#include "game/npc/cover/CoverSearchChecks.h"
 #include "game/npc/cover/CoverServices.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapArgumentForms.h"
+#include "game/npc/goap/GoapGoalChecks.h"
 #include "game/npc/goap/GoapGoalWords.h"
 #include "game/npc/goap/GoapKindTables.h"
+#include "game/npc/interact/NpcUsedObjects.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/senses/NpcInteractionOffers.h"
 #include "game/npc/senses/SenseSystem.h"
@@ -35,6 +38,11 @@ using Move = GOAP::MoveRequirement;
 class AttackOffers final : public NpcInteractionOffers {
  public:
   bool Find(const zyn::Instance&, int32_t, int32_t kind, NpcInteractionOffer* out) override {
+    if (kind == kNpcFollowInteraction && followState >= 0) {
+      out->kind = kind;
+      out->state = followState;
+      return true;
+    }
     if (!offers || kind != kNpcAttackInteraction) return false;
     out->kind = kind;
     return true;
@@ -45,6 +53,7 @@ class AttackOffers final : public NpcInteractionOffers {
   bool AcceptsObject(const NpcComponent&, const zyn::Instance&, int32_t) override { return true; }
   bool IsFreeAndUnowned(const zyn::Instance&) override { return true; }
   bool offers = false;
+  int32_t followState = -1;  ///< the follow interaction's use state; negative: none offered
 };
 
 /// An NPC at the origin and a hostile 600 ahead on x.
@@ -234,6 +243,127 @@ TEST_F(GoapHoldCoverTest, ARangedFighterTakesTheCoverItApproachesWithTheDefiniti
   npc->coverRefs[NpcComponent::kApproachedCover] = {};
   EXPECT_FALSE(Check(GOAP::kGoalRangedCover)) << "its target rates as no threat yet";
   EXPECT_EQ(cover.coverUnit, -1) << "the refusal leaves the block reset";
+}
+
+/// Cover search checks that pass every point.
+class PassingCoverChecks final : public CoverSearchChecks {
+ public:
+  bool SeesThreatFrom(NpcComponent&, const zyn::Vector3&, const NpcCoverPose*, zyn::Instance&, float) override {
+    return true;
+  }
+  bool AllyNear(NpcComponent&, const zyn::Vector3&, float) override { return false; }
+  bool ProjectOntoGraph(NpcComponent&, const zyn::Vector3& point, zyn::Vector3* out) override {
+    *out = point;
+    return true;
+  }
+  bool Reachable(NpcComponent&, const zyn::Vector3&, const zyn::Vector3&, const NpcCoverPathParams&, const zyn::Vector3*,
+                 float) override {
+    return true;
+  }
+  NpcComponent* SquadLeader(zyn::Instance&) override { return nullptr; }
+  bool SquadPresetCover(zyn::Instance&, NpcCoverRef*) override { return false; }
+  int32_t SquadMemberCount(zyn::Instance&) override { return 0; }
+};
+
+/// A ranged fighter at the origin (facing -y) rated its target 600 ahead on x a threat; the
+/// search keeps 100 from its feet within 45 degrees.
+class GoapRangedCoverSearchTest : public GoapEngageRowsTest {
+ protected:
+  static constexpr int16_t kUnit = 14;
+  GoapRangedCoverSearchTest() {
+    Word<uint32_t>(kNpcRangedCoverFlagsOffset, kNpcRangedCoverOn);
+    Word<float>(kNpcRangedCoverThreatDistanceOffset, 200.0f);
+    Word<float>(kNpcRangedCoverFurtherOffset, 100.0f);
+    Word<float>(kNpcRangedCoverInnerOffset, 100.0f);
+    Word<float>(kNpcRangedCoverAngleOffset, 45.0f);
+    Word<float>(kNpcRangedCoverMinTimeOffset, 3.0f);
+    npc->spawnTime = world.clock.now - 10000;  // long settled
+  }
+  ~GoapRangedCoverSearchTest() override { zyn::ClearLoadedAiData(); }
+  bool Search(int32_t rating = 1) { return SearchRangedCover(*npc, enemy, enemy, rating, goal); }
+  void LoadCover(const char* lines) {
+    zyn::ClearLoadedAiData();
+    unit = std::make_unique<AiUnit>(kUnit, lines);
+    unit->Load(3);
+    zyn::RegisterUnitAiData({kUnit, &unit->Ai(), &zyn::GetStreamUnits()[3], {}});
+  }
+  NpcComponent& Ally(uint32_t id, const zyn::Vector3& at) {
+    NpcComponent* ally = world.Spawn(id, at);
+    ally->shieldPresent = true;
+    return *ally;
+  }
+
+  PassingCoverChecks checks;
+  zyn::ScopedService<CoverSearchChecks> useChecks{CoverSearchChecksSlot(), checks};
+  std::unique_ptr<AiUnit> unit;
+  const GOAP::CoverArguments& cover = GOAP::CoverArgumentsOf(goal);
+};
+
+TEST_F(GoapRangedCoverSearchTest, ACoverPointTowardsTheThreatIsChosenUnlessItIsTheCurrentCover) {
+  LoadCover("cover 300 0 0 1\ncover 0 -300 0 1\n");  // ahead towards the threat, and off to the side
+  ASSERT_TRUE(Search());
+  EXPECT_EQ(cover.coverUnit, kUnit);
+  EXPECT_EQ(cover.coverIndex, 0) << "the side point lies outside the angle";
+  EXPECT_EQ(cover.coverInstance, (zyn::InstanceHandle{0, 0}));
+  EXPECT_FLOAT_EQ(cover.minTime, 3.0f);
+  EXPECT_FLOAT_EQ(cover.minThreatDistance, 200.0f);
+  npc->coverRefs[NpcComponent::kReservedCover] = {kUnit, 0};
+  npc->commands.coverReserved = true;
+  EXPECT_FALSE(Search()) << "it holds that cover already";
+  EXPECT_EQ(cover.coverUnit, -1) << "the refusal leaves the block reset";
+}
+
+TEST_F(GoapRangedCoverSearchTest, TheReferenceMustLieBeyondTheThreatAndInnerDistances) {
+  LoadCover("cover 150 0 0 1\n");
+  EXPECT_FALSE(Search(0)) << "no threat";
+  enemy.position = {190.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(Search()) << "nearer than the least threat distance";
+  Word<float>(kNpcRangedCoverThreatDistanceOffset, 0.0f);
+  enemy.position = {100.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(Search()) << "at the inner distance of a settled spawn";
+  LoadCover("cover 50 0 0 1\n");
+  npc->spawnTime = world.clock.now - 4999;
+  EXPECT_TRUE(Search()) << "within five seconds of its spawn it searches from its feet";
+  npc->spawnTime = world.clock.now - 5000;
+  EXPECT_FALSE(Search());
+}
+
+TEST_F(GoapRangedCoverSearchTest, WithoutCoverTheNearestShieldedFriendAheadAndLevelShieldsIt) {
+  EXPECT_FALSE(Search()) << "no cover and no ally";
+  NpcComponent& far = Ally(31, {0.0f, -550.0f, 0.0f, 0.0f});
+  Ally(32, {0.0f, -400.0f, 300.0f, 0.0f});  // too high to aim past
+  Ally(33, {0.0f, 300.0f, 0.0f, 0.0f});     // behind it
+  NpcComponent& unshielded = Ally(34, {0.0f, -450.0f, 0.0f, 0.0f});
+  unshielded.shieldPresent = false;
+  NpcComponent& fallen = Ally(35, {0.0f, -460.0f, 0.0f, 0.0f});
+  fallen.dead = true;
+  NpcComponent& foe = Ally(36, {0.0f, -470.0f, 0.0f, 0.0f});
+  foe.alliance = NpcWorld::kHostileAlliance;
+  Ally(37, {0.0f, -50.0f, 0.0f, 0.0f});  // within the inner distance
+  Ally(38, {0.0f, -700.0f, 0.0f, 0.0f});  // beyond the target's distance
+  ASSERT_TRUE(Search());
+  EXPECT_EQ(cover.coverInstance, far.instance->handle) << "the nearer ones are high, bare, dead, hostile or too near";
+  EXPECT_EQ(cover.coverFlags & GOAP::CoverArguments::kBehindInstance, GOAP::CoverArguments::kBehindInstance);
+  EXPECT_EQ(cover.coverUnit, -1);
+  NpcComponent& twin = Ally(39, {0.0f, -550.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(Search());
+  EXPECT_EQ(cover.coverInstance, twin.instance->handle) << "an equally near later ally wins";
+}
+
+TEST_F(GoapRangedCoverSearchTest, AnNpcAtAnObjectSeeksCoverOnlyWhenItsUseAllowsAndFromTheObjectOnceTheUseIsFull) {
+  LoadCover("cover 300 0 0 1\n");
+  zyn::Instance& post = world.AddInstance(40, {250.0f, 0.0f, 0.0f, 0.0f});
+  npc->usedObjects.count = 1;
+  npc->usedObjects.entries[0].object = post.handle;
+  npc->usedObjects.entries[0].flags = NpcUsedObject::kPrimary;
+  EXPECT_FALSE(Search()) << "its use keeps it at the object";
+  npc->rangedCoverWhileUsing = true;
+  EXPECT_TRUE(Search()) << "the cover at 300 lies within the 600 to its target";
+  offers.followState = NpcInteractionOffer::kStateTaken;
+  EXPECT_FALSE(Search()) << "a full use measures from the object at 250: the cover at 300 lies beyond it";
+  offers.followState = NpcInteractionOffer::kStateFull;
+  world.data.Data().interactionCountLimit = 2;
+  EXPECT_TRUE(Search()) << "full in state but short of the NPC's interaction limit";
 }
 
 TEST_F(GoapEngageRowsTest, ADisturbanceIsTheNearestFreshHostileWithinTheBand) {

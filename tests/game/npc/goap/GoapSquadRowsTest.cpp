@@ -1,16 +1,20 @@
 // The goal check that has an NPC guard a squad member busy at an object against its target.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "game/npc/NpcComponent.h"
 #include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapArgumentForms.h"
+#include "game/npc/goap/GoapGoalWords.h"
 #include "game/npc/goap/GoapKindTables.h"
 #include "game/npc/interact/NpcUsedObjects.h"
+#include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/squads/Squad.h"
 #include "tests/game/npc/FakeNavigation.h"
+#include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/squads/SquadFixture.h"
 #include "tests/support/MiddlewareSystemFixture.h"
 
@@ -82,6 +86,67 @@ TEST_F(GoapSquadRowsTest, TheMemberNearestTheTargetAtAnObjectIsGuardedFromItsGua
   EXPECT_EQ(guardArgs.ally, near->instance->handle) << "only the near member has a guard point now";
   squads.world.data.Data().guardMinDistance = 450.0f;
   EXPECT_FALSE(Check()) << "no member has a guard point";
+}
+
+/// The guard, free to move, with usable markups of unit 15 about it: markup 0 (one user slot)
+/// at 100, markup 1 with approach slots at 400 and 300, markup 2 not usable at 50, markup 3
+/// (two slots) at 300 and markup 4 beyond the search radius of 1000.
+class GoapUseObjectRowTest : public GoapSquadRowsTest {
+ protected:
+  static constexpr int16_t kUnit = 15;
+  GoapUseObjectRowTest() {
+    guard->locomotion.mover = std::make_unique<FakeMover>();
+    Word<uint32_t>(kNpcUsesMarkupsOffset, 1);
+    Word<float>(kNpcUseMarkupRadiusOffset, 1000.0f);
+    unit.Load(3);
+    zyn::RegisterUnitAiData({kUnit, &unit.Ai(), &zyn::GetStreamUnits()[3], {}});
+    Markup(0).userCount = 1;
+  }
+  ~GoapUseObjectRowTest() override { zyn::ClearLoadedAiData(); }
+  template <typename T>
+  void Word(uint32_t offset, T value) {
+    std::memcpy(reinterpret_cast<uint8_t*>(&squads.world.data.Data()) + offset, &value, sizeof value);
+  }
+  bool CheckUse() { return GOAP::GoalCheckTable[GOAP::kGoalUseObject].check(*agent, goal); }
+  zyn::UseRecord& Markup(uint32_t i) { return unit.Ai().useRecords.elements.Get()[i]; }
+
+  AiUnit unit{kUnit,
+              "use-record 0 0 0 0 0\nusable-markup 1\nspot 100 0 0\n"
+              "use-record 0 0 0 0 0\nusable-markup -1\nspot 400 0 0\nspot 300 0 0\n"
+              "use-record 0 0 0 0 0\nspot 50 0 0\n"
+              "use-record 0 0 0 0 0\nusable-markup 2\nspot 300 0 0\n"
+              "use-record 0 0 0 0 0\nusable-markup -1\nspot 0 2000 0\n"};
+};
+
+TEST_F(GoapUseObjectRowTest, TheNearestApproachSlotOfAFreeUsableMarkupIsTheGoal) {
+  ASSERT_TRUE(CheckUse()) << "the full, the unusable and the far markups are passed over";
+  const GOAP::WaypointRequirement& walk = GOAP::WaypointRequirementOf(goal);
+  EXPECT_EQ(walk.waypointUnit, kUnit);
+  EXPECT_EQ(walk.waypointSet, 1) << "an equally near later markup does not replace it";
+  EXPECT_EQ(walk.waypointIndex, 1) << "its nearer slot";
+  EXPECT_EQ(walk.arrivalKind, 2);
+  EXPECT_EQ(walk.assignSet, 1);
+  Markup(0).userCount = 0;
+  ASSERT_TRUE(CheckUse());
+  EXPECT_EQ(walk.waypointSet, 0) << "a user slot came free";
+  EXPECT_EQ(walk.waypointIndex, 0);
+}
+
+TEST_F(GoapUseObjectRowTest, TheDefinitionTheSquadsHoldAndTheMoverDecide) {
+  Word<uint32_t>(kNpcUsesMarkupsOffset, 0);
+  EXPECT_FALSE(CheckUse()) << "the definition uses no markups";
+  Word<uint32_t>(kNpcUsesMarkupsOffset, 1);
+  Squad& squad = *GetSquadOfInstance(guard->GetSquadInstance());
+  squad.holdsMarkerReservation = true;
+  EXPECT_TRUE(CheckUse()) << "a hold point not reached yet";
+  squad.reservationActive = true;
+  EXPECT_FALSE(CheckUse()) << "the squad holds the point it reached";
+  squad.holdsMarkerReservation = squad.reservationActive = false;
+  guard->locomotion.mover.reset();
+  EXPECT_FALSE(CheckUse()) << "no mover";
+  Word<float>(kNpcUseMarkupRadiusOffset, 50.0f);
+  guard->locomotion.mover = std::make_unique<FakeMover>();
+  EXPECT_FALSE(CheckUse()) << "nothing usable within 50";
 }
 
 }  // namespace
