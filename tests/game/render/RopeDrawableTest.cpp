@@ -7,7 +7,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/render/params/DrawParamBlock.h"
-#include "game/render/RopeDrawable.h"
+#include "game/render/ropes/RopeDrawable.h"
 #include "game/render/VisionMode.h"
 #include "tests/support/TestRenderDevice.h"
 

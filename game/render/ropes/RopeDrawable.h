@@ -14,7 +14,7 @@
 
 #include "engine/core/math/BlendedFloat.h"
 #include "engine/instance/drawing/Drawable.h"
-#include "game/render/RopeGeometry.h"
+#include "game/render/ropes/RopeGeometry.h"
 
 namespace zyn {
 

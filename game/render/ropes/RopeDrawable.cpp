@@ -1,4 +1,4 @@
-#include "game/render/RopeDrawable.h"
+#include "game/render/ropes/RopeDrawable.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "game/render/RopeGeometry.h"
+#include "game/render/ropes/RopeGeometry.h"
 
 #include <cmath>
 
