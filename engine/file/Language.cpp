@@ -18,6 +18,9 @@ constexpr uint32_t kFlagsWithoutFileSystem = 0x40000000u;
 
 int32_t g_defaultLanguage = 0;
 int32_t g_currentLanguage = kDefaultLanguage;
+// The archive languages SetLanguages settled on: -1 until it first runs.
+int32_t g_dataLanguage = kDefaultLanguage;
+int32_t g_voiceLanguage = kDefaultLanguage;
 LanguageHooks g_hooks;
 
 // Languages without their own voice recordings: their voice defaults to english.
@@ -35,6 +38,8 @@ uint32_t LanguageBit(int32_t id) { return id >= 0 && id < kLanguageCount ? 1u <<
 void SetDefaultLanguage(int32_t id) { g_defaultLanguage = id; }
 int32_t GetDefaultLanguage() { return g_defaultLanguage; }
 int32_t GetCurrentLanguage() { return g_currentLanguage; }
+int32_t GetDataLanguage() { return g_dataLanguage; }
+int32_t GetVoiceLanguage() { return g_voiceLanguage; }
 LanguageHooks& GetLanguageHooks() { return g_hooks; }
 
 bool HasVoiceArchive(int32_t id) {
@@ -69,6 +74,8 @@ void SetLanguages(int32_t text, int32_t voice, int32_t display) {
 
   const int32_t textLanguage = FindAvailableLanguage(text, false);
   const int32_t voiceLanguage = FindAvailableLanguage(voice, true);
+  g_dataLanguage = textLanguage;
+  g_voiceLanguage = voiceLanguage;
   FileSystem* top = GetFileSystem();
   const uint32_t flags = top != nullptr ? top->GetLanguageMask() & kLanguageFlagBits : kFlagsWithoutFileSystem;
   SetArchiveLanguages(textLanguage, voiceLanguage);

@@ -29,6 +29,12 @@ void SetDefaultLanguage(int32_t id);
 int32_t GetDefaultLanguage();
 /// The language of the loaded string table (-1 before the first load).
 int32_t GetCurrentLanguage();
+/// The language of the mounted localized data, as the last SetLanguages settled it (-1
+/// before the first call, or when no language archive exists).
+int32_t GetDataLanguage();
+/// The language of spoken dialogue and movies, as the last SetLanguages settled it (-1
+/// before the first call, or when no voiced archive exists).
+int32_t GetVoiceLanguage();
 /// Settles the current language for a string-table load: -1 becomes the default language,
 /// and english when that is -1 too; returns it.
 int32_t SettleCurrentLanguage();

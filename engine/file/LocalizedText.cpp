@@ -38,14 +38,12 @@ struct LoadedTable {
 };
 LoadedTable g_loaded;
 LocalizedTextInputHooks g_inputHooks;
-// Set when the key bindings changed; the expanded texts are dropped at the next lookup.
-bool g_expandedStale = false;
 
-void FreeExpanded() {
-  if (g_loaded.expanded == nullptr) return;
-  for (uint32_t i = 0; i < g_loaded.table.stringCount; ++i)
-    if (g_loaded.expanded[i] != g_loaded.table.strings[i]) delete[] g_loaded.expanded[i];
-  memset(g_loaded.expanded, 0, sizeof(const char*) * g_loaded.table.stringCount);
+// A slot owns its text exactly when it is set and differs from the plain entry, which
+// points into the table image or to a fixed text.
+bool OwnsExpanded(uint32_t index) {
+  const char* slot = g_loaded.expanded[index];
+  return slot != nullptr && slot != g_loaded.table.strings[index];
 }
 
 // A new text: the bytes before `at`, the label, and the rest after `skip` bytes.
@@ -104,10 +102,6 @@ const char* ExpandSymbols(const char* raw) {
 const char* ExpandedString(uint32_t index) {
   const char* raw = g_loaded.table.strings[index];
   if (g_inputHooks.keyLabelsActive == nullptr || !g_inputHooks.keyLabelsActive()) return raw;
-  if (g_expandedStale) {
-    FreeExpanded();
-    g_expandedStale = false;
-  }
   if (g_loaded.expanded[index] == nullptr) g_loaded.expanded[index] = ExpandSymbols(raw);
   return g_loaded.expanded[index];
 }
@@ -118,9 +112,27 @@ bool IsLoaded() { return g_loaded.bytes != nullptr; }
 
 LocalizedTextInputHooks& GetLocalizedTextInputHooks() { return g_inputHooks; }
 
-void UnloadLocalizationTable() {
-  FreeExpanded();
+void FlushLocalizedStringCache() {
+  if (g_loaded.expanded == nullptr) return;
+  for (uint32_t i = 0; i < g_loaded.table.stringCount; ++i) {
+    if (!OwnsExpanded(i)) continue;
+    delete[] g_loaded.expanded[i];
+    g_loaded.expanded[i] = nullptr;
+  }
+}
+
+void ReleaseLocalizedStringCache() {
+  if (g_loaded.expanded == nullptr) return;
+  for (uint32_t i = 0; i < g_loaded.table.stringCount; ++i)
+    if (OwnsExpanded(i)) delete[] g_loaded.expanded[i];
   delete[] g_loaded.expanded;
+  g_loaded.expanded = nullptr;
+}
+
+bool HasLocalizedStringCache() { return g_loaded.expanded != nullptr; }
+
+void UnloadLocalizationTable() {
+  ReleaseLocalizedStringCache();
   FreeLocalsTable(&g_loaded.table);
   delete[] g_loaded.bytes;
   g_loaded = LoadedTable{};
@@ -152,8 +164,6 @@ void LoadLocalizationTable() {
   g_loaded.bytes = bytes;
   g_loaded.expanded = new const char*[g_loaded.table.stringCount > 0 ? g_loaded.table.stringCount : 1]();
 }
-
-void RefreshLocalizedStrings() { g_expandedStale = true; }
 
 const char* GetLocalizedString(int32_t index, bool* found) {
   if (found != nullptr) *found = true;

@@ -8,9 +8,9 @@
 //   const char* title = zyn::GetLocalizedStringByKey(42);
 //   bool found;
 //   const char* text = zyn::GetLocalizedString(index, &found);
-//   zyn::RefreshLocalizedStrings();                        // after the key bindings changed
+//   zyn::FlushLocalizedStringCache();                      // after the key bindings changed
 //
-// Texts stay valid until the next table load or refresh. Main thread only.
+// Texts stay valid until the next table load or flush. Main thread only.
 
 #include <cstdint>
 
@@ -25,7 +25,7 @@ constexpr const char* kInvalidStringIdText = "INVALID STRING ID";
 /// (Re)loads "<data root>\local\locals.bin" for the current language; fatal when it is
 /// missing or its tables do not fit in it.
 void LoadLocalizationTable();
-/// Frees the loaded table and its expanded strings.
+/// Frees the loaded table and its expanded strings (the cache first, then the image).
 void UnloadLocalizationTable();
 /// The text of a string index; found (optional) is false for -1 ("INVALID STRING ID") and
 /// for indices outside the table ("ERROR OUT OF TABLE RANGE").
@@ -35,8 +35,17 @@ const char* GetLocalizedStringByKey(int32_t key);
 /// The text of a key in display order (Arabic runs reversed, base letters); valid until
 /// the next call.
 const char* GetLocalizedStringForDisplay(int32_t key);
-/// Forgets the expanded texts, so key labels follow changed bindings.
-void RefreshLocalizedStrings();
+/// Frees every expanded copy and empties its slot, so the next lookup expands the text
+/// again with the current key bindings. Slots holding the plain text are left alone; the
+/// cache array stays. Nothing happens without a loaded table.
+void FlushLocalizedStringCache();
+/// The name the key-binding code uses for the flush.
+inline void RefreshLocalizedStrings() { FlushLocalizedStringCache(); }
+/// Frees every expanded copy and the cache array; the table's loader runs it before it
+/// throws the table away. Nothing happens when there is no cache.
+void ReleaseLocalizedStringCache();
+/// Whether a loaded table has its cache of expanded texts.
+bool HasLocalizedStringCache();
 
 /// What the text lookups ask of the input service. The game installs the hooks; without
 /// them input symbols stay in the texts.

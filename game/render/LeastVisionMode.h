@@ -12,6 +12,7 @@ class LeastVisionMode final : public VisionMode {
   void Reset() override {}
   bool IsRunning() const override { return false; }
   void SetDarkness(bool on) override { darkness = on; }
+  bool GetHighlightWeight(const Vector3&, float*) const override { return false; }
   bool darkness = false;
 };
 

@@ -5,6 +5,7 @@
 //
 //   zyn::GetVisionMode().Update();
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
@@ -22,6 +23,9 @@ class VisionMode {
   virtual bool IsRunning() const = 0;
   /// Sets or clears the darkness flag the next vision mode starts with.
   virtual void SetDarkness(bool on) = 0;
+  /// While the instinct mode highlights the area around `position`: true with its highlight
+  /// weight (0..1) in `weight`.
+  virtual bool GetHighlightWeight(const Vector3& position, float* weight) const = 0;
 };
 
 /// The slot of the vision-mode state (the least one until another is installed).

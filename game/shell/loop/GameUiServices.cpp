@@ -104,13 +104,10 @@ class GameUi final : public UiGameServices {
   bool ChoosesVoiceLanguage() override {
     return zyn::HasVoiceArchive(kLanguageJapanese) && GetDefaultLanguage() == kLanguageJapanese;
   }
-  // The stored voice choice; without one the voice follows the installed language.
-  int32_t CurrentVoiceLanguage() override {
-    const int32_t stored = ReadJapaneseVoiceSetting();
-    return stored != kDefaultLanguage ? stored : GetDefaultLanguage();
-  }
+  int32_t CurrentVoiceLanguage() override { return GetVoiceLanguage(); }
+  // The data language goes back unchanged: only the voice archive changes.
   void SwitchVoiceLanguage(int32_t language) override {
-    SetLanguages(GetDefaultLanguage(), language, GetCurrentLanguage());
+    SetLanguages(GetDataLanguage(), language, GetCurrentLanguage());
     WriteJapaneseVoiceSetting(language);
   }
   void SetCursorCapture(bool captured) override { zyn::SetCursorCapture(captured); }

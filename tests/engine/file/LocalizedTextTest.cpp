@@ -194,6 +194,56 @@ TEST_F(LocalizedTextTest, InputSymbolsBecomeKeyLabelsWhileTheKeyboardIsInUse) {
   EXPECT_NE(GetLocalizedString(3), nullptr);
 }
 
+TEST_F(LocalizedTextTest, TheFlushFreesOnlyExpandedCopiesAndKeepsTheCache) {
+  SetTextLanguage(0);
+  FlushLocalizedStringCache();  // nothing requested yet: nothing to free
+  const char* plain = GetLocalizedString(0);
+  const char* expanded = GetLocalizedString(3);
+  EXPECT_STREQ(expanded, "Press <font color=\"#65202D\">[SPACE]</font> to jump");
+  KeyNames::names[0] = "ENTER";
+  FlushLocalizedStringCache();
+  FlushLocalizedStringCache();  // emptied slots free nothing twice
+  EXPECT_TRUE(HasLocalizedStringCache());
+  EXPECT_EQ(GetLocalizedString(0), plain);  // the plain text was never owned
+  EXPECT_STREQ(GetLocalizedString(3), "Press <font color=\"#65202D\">[ENTER]</font> to jump");
+}
+
+TEST_F(LocalizedTextTest, TheReleaseFreesTheCopiesAndTheCacheOnly) {
+  ReleaseLocalizedStringCache();  // no table: nothing to release
+  FlushLocalizedStringCache();
+  SetTextLanguage(0);
+  GetLocalizedString(0);
+  GetLocalizedString(2);  // the fixed "Invalid UTF8 encoding" text
+  GetLocalizedString(4);
+  ReleaseLocalizedStringCache();
+  EXPECT_FALSE(HasLocalizedStringCache());
+  FlushLocalizedStringCache();  // without a cache the flush does nothing
+  ReleaseLocalizedStringCache();
+  SetTextLanguage(kFrench);  // the loader replaces the table after a release
+  EXPECT_TRUE(HasLocalizedStringCache());
+  EXPECT_STREQ(GetLocalizedString(0), "Commencer");
+}
+
+TEST_F(LocalizedTextTest, DataAndVoiceLanguagesFollowTheArchivesSetUp) {
+  struct Case {
+    int32_t data, voice, defaultLanguage;
+    int32_t dataLanguage, voiceLanguage;
+  };
+  const Case cases[] = {
+      {11, -1, 0, 0, 0},                     // dutch has no archive nor voice: english for both
+      {kKorean, -1, 0, kKorean, 0},          // korean data, english voice
+      {-1, -1, kFrench, kFrench, kFrench},   // the default language for both
+      {kFrench, kLanguageJapanese, 0, kFrench, 0},  // no japanese archive: the first voiced one
+      {kFrench, kKorean, 0, kFrench, kKorean},      // asked for by itself, korean is tested directly
+  };
+  for (const Case& c : cases) {
+    SetDefaultLanguage(c.defaultLanguage);
+    SetLanguages(c.data, c.voice, -1);
+    EXPECT_EQ(GetDataLanguage(), c.dataLanguage) << c.data << " " << c.voice;
+    EXPECT_EQ(GetVoiceLanguage(), c.voiceLanguage) << c.data << " " << c.voice;
+  }
+}
+
 TEST_F(LocalizedTextTest, ArabicIsShownInDisplayOrderWithBaseLetters) {
   SetTextLanguage(0);
   EXPECT_EQ(GetLocalizedStringForDisplay(2), "a" + kAlef + " " + kBeh + " b");  // not arabic: unchanged
