@@ -19,7 +19,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/fx/EmitterEvaluation.h"
-#include "engine/fx/ParticlePool.h"
+#include "engine/world/emitters/ParticlePool.h"
 #include "engine/world/emitters/Particle.h"
 
 namespace zyn {

@@ -1,7 +1,7 @@
 #pragma once
 // One slot of an emitter's particle pool: the pool's links and index, the particle's ages,
 // sizes, motion, rotation, texture rectangle and its first view's quad block. The effects
-// system (engine/fx/ParticlePool.h, ParticleSteps.h) owns the records; they stay in place for
+// system (ParticlePool.h here, engine/fx/ParticleSteps.h) owns the records; they stay in place for
 // the pool's life and only move between its free and live lists.
 //
 //   zyn::Particle* p = pool.Take();         // newest live particle

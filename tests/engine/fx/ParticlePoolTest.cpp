@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/fx/ParticlePool.h"
+#include "engine/world/emitters/ParticlePool.h"
 
 namespace zyn {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/fx/ParticlePool.h"
+#include "engine/world/emitters/ParticlePool.h"
 
 #include <algorithm>
 #include <cstring>
