@@ -11,6 +11,11 @@
 
 namespace zyn {
 
+struct EffectInstance;
+
+/// An owning effect for emitter tests, which only test the pointer against null.
+inline EffectInstance* const kStandInEffect = reinterpret_cast<EffectInstance*>(uintptr_t{0x1000});
+
 struct DefinitionFixture : ::testing::Test {
   DefinitionFixture() {
     std::memset(static_cast<void*>(&d), 0, sizeof d);

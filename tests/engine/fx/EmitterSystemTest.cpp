@@ -14,8 +14,6 @@
 namespace zyn {
 namespace {
 
-EffectInstance* const kSomeEffect = reinterpret_cast<EffectInstance*>(alignof(EffectInstance*) * 16);
-
 class EmitterSystemTest : public test::EffectSetTest {
  protected:
   EmitterSystemTest() { Clean(); }
@@ -93,7 +91,7 @@ TEST_F(EmitterSystemTest, ParkWaitUnparkAndParkRules) {
   EmitterInstance& e = Active(8);
   ParkEmitter(e);
   EXPECT_FALSE(e.IsParked()) << "no owning effect";
-  e.owningEffect = kSomeEffect;
+  e.owningEffect = kStandInEffect;
   system.running[1] = true;
   ParkEmitter(e);
   EXPECT_FALSE(e.IsParked()) << "not while a pass runs";
@@ -165,7 +163,7 @@ TEST_F(EmitterSystemTest, ALoopingEmitterWithLiveParticlesFadesOutUnlessReleased
   d->params[7] = 2.0f;
   EmitterInstance& e = Active(8);
   e.definition = d;
-  e.owningEffect = kSomeEffect;
+  e.owningEffect = kStandInEffect;
   e.particles.Take();
   EXPECT_EQ(ReleaseEmitter(&e, false), 0);
   EXPECT_FLOAT_EQ(e.fadeTime, -2.0f);
@@ -187,7 +185,7 @@ TEST_F(EmitterSystemTest, ReleaseGivesBackProbeEntriesAndReleaseAllEmptiesEveryt
   EXPECT_EQ(GetProbeCache().Used(), 2);
   ReleaseEmitter(&a, true);
   EXPECT_EQ(GetProbeCache().Used(), 0);
-  b.owningEffect = kSomeEffect;
+  b.owningEffect = kStandInEffect;
   ParkEmitter(b);
   ReleaseAllEmitters();
   EXPECT_EQ(system.pool.LiveCount(), 0);
