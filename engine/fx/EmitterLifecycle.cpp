@@ -96,6 +96,7 @@ void SleepEmitter(EmitterInstance& e) {
   EmitterLists& lists = GetEmitterSystem().lists;
   lists.RemoveByState(e);
   e.stateFlags |= EmitterInstance::kStateAsleep;
+  e.vertices.Free();
   e.usedVertices.store(0, std::memory_order_relaxed);
   e.particles.Free();
   lists.Push(kEmitterListAsleep, e);
@@ -105,7 +106,11 @@ int WakeEmitter(EmitterInstance& e) {
   if (!e.IsAsleep()) return EmitterLists::ListByState(e);
   EmitterLists& lists = GetEmitterSystem().lists;
   lists.Remove(kEmitterListAsleep, e);
-  if (e.definition != nullptr) AllocateEmitterParticles(e, *e.definition);
+  if (e.definition != nullptr) {
+    const int32_t slots = AllocateEmitterParticles(e, *e.definition);
+    e.usedVertices.store(0, std::memory_order_relaxed);
+    e.vertices.Allocate(slots, &e.usedVertices);
+  }
   e.stateFlags &= ~EmitterInstance::kStateAsleep;
   lists.PushByState(e);
   return EmitterLists::ListByState(e);
@@ -134,6 +139,7 @@ int ReleaseEmitter(EmitterInstance* emitter, bool now) {
   system.lists.RemoveByState(e);
   CountLiveEmitter(d, -1);
   e.stateFlags &= ~EmitterInstance::kStateBoneSamples;
+  e.vertices.Free();
   e.usedVertices.store(0, std::memory_order_relaxed);
   e.particles.Free();
   GiveBackProbeRows(e);

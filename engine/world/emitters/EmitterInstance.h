@@ -13,6 +13,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/Instance.h"
+#include "engine/world/emitters/EmitterVertexBuffer.h"
 #include "engine/world/emitters/ParticlePool.h"
 
 namespace zyn {
@@ -100,6 +101,7 @@ struct EmitterInstance {
   EmitterDefinition* definition = nullptr;  ///< one counted use of the shared definition
   ParticlePool particles;
   EffectInstance* owningEffect = nullptr;
+  EmitterVertexBuffer vertices;
   std::atomic<uint32_t> usedVertices{0};
   InstanceHandle owner = {0, 0};
   InstanceHandle carrier = {0, 0};
