@@ -8,7 +8,9 @@
 #include "engine/fx/EmitterEvaluation.h"
 #include "engine/fx/EmitterProbeCache.h"
 #include "engine/fx/EmitterSystem.h"
+#include "engine/fx/EmitterTimers.h"
 #include "engine/fx/ParticleSteps.h"
+#include "engine/instance/InstanceArray.h"
 
 namespace zyn {
 
@@ -159,6 +161,41 @@ void ReleaseAllEmitters() {
     e = next;
   }
   system.lists.Reset();
+}
+
+void ReleaseEmittersOf(const Instance* instance, bool now) {
+  EmitterSystem& system = GetEmitterSystem();
+  const uint32_t command = now ? kEmitterCommandDestroy : kEmitterCommandEnd;
+  const int32_t count = system.pool.LiveCount();
+  EmitterInstance* e = system.pool.Head();
+  for (int32_t i = 0; e != nullptr && i < count; ++i) {
+    const int32_t next = e->links[kEmitterListAll].next;
+    const Instance* owner = GetInstance(e->owner);
+    const bool usable = e->definition != nullptr && IsLoaded(*e->definition) && e->target == nullptr;
+    const bool keep = instance != owner && usable && (instance != nullptr || e->owningEffect != nullptr);
+    if (!keep) {
+      if (system.IsRunning()) {
+        PostEmitterCommand(command, static_cast<uint32_t>(e->poolIndex));
+        if (command == kEmitterCommandDestroy) AdvanceGeneration(*e);
+      } else {
+        ReleaseEmitter(e, now);
+      }
+    }
+    e = next >= 0 ? &system.pool.Record(next) : nullptr;
+  }
+}
+
+void ProcessWaitingEmitters(const FXView* views, int count) {
+  EmitterLists& lists = GetEmitterSystem().lists;
+  const int32_t waiting = lists.Count(kEmitterListWaiting);
+  EmitterInstance* e = lists.Head(kEmitterListWaiting);
+  for (int32_t i = 0; e != nullptr && i < waiting; ++i) {
+    EmitterInstance* next = lists.Next(kEmitterListWaiting, *e);
+    MeasureViewDistances(*e, views, count);
+    const Instance* owner = GetInstance(e->owner);
+    if (owner != nullptr && (owner->flags & Instance::kTransformRebuilt) != 0) UnparkEmitter(*e);
+    e = next;
+  }
 }
 
 }  // namespace zyn

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/fx/FXView.h"
 #include "engine/world/emitters/EmitterInstance.h"
 
 namespace zyn {
@@ -31,5 +32,12 @@ int WakeEmitter(EmitterInstance& emitter);
 int ReleaseEmitter(EmitterInstance* emitter, bool now);
 /// Releases every allocated emitter at once and empties the state lists.
 void ReleaseAllEmitters();
+/// Releases the emitters of `instance` and every emitter whose definition's resource is gone
+/// or that has a target object; with null, every emitter without an owning effect as well.
+/// While the passes run it posts destroy (`now`) or end commands instead.
+void ReleaseEmittersOf(const Instance* instance, bool now);
+/// Unparks the waiting emitters whose owner's transform was rebuilt, measuring their view
+/// distances on the way.
+void ProcessWaitingEmitters(const FXView* views, int count);
 
 }  // namespace zyn

@@ -103,6 +103,7 @@ struct EmitterInstance {
   EffectInstance* owningEffect = nullptr;
   EmitterVertexBuffer vertices;
   std::atomic<uint32_t> usedVertices{0};
+  const void* target = nullptr;  ///< the object the emitter aims at, or null
   InstanceHandle owner = {0, 0};
   InstanceHandle carrier = {0, 0};
   EmitterLink links[kListCount] = {};

@@ -7,6 +7,7 @@
 #include "engine/fx/EmitterDefinitions.h"
 #include "engine/fx/EmitterLifecycle.h"
 #include "engine/fx/EmitterProbeCache.h"
+#include "engine/fx/EmitterState.h"
 #include "engine/fx/EmitterSystem.h"
 #include "tests/engine/fx/DefinitionFixture.h"
 #include "tests/engine/fx/EffectSetFixture.h"
@@ -220,6 +221,116 @@ TEST_F(EmitterSystemTest, LiveEmittersAreCountedByTheClassOfTheirDefinition) {
   CountLiveEmitter(&d, -1);
   CountLiveEmitter(nullptr, -1);
   EXPECT_EQ(system.classes.total, before.total);
+}
+
+std::vector<EmitterCommand> DrainAll() {
+  std::vector<EmitterCommand> seen;
+  GetEmitterCommandQueue().Drain(
+      [](const EmitterCommand& c, void* out) { static_cast<std::vector<EmitterCommand>*>(out)->push_back(c); }, &seen);
+  GetEmitterCommandQueue().Reset();
+  return seen;
+}
+
+TEST_F(EmitterSystemTest, ReleasingByOwnerTakesTheOrphansAndTheUnusable) {
+  EmitterDataRecord* record = PlaceEmitter(741, EnabledEmitter());
+  EmitterDefinition* d = AcquireEmitterDefinition(record, 741);
+  ASSERT_NE(d, nullptr);
+  EmitterInstance& orphan = Active(4);
+  orphan.definition = d;
+  EmitterInstance& owned = Active(4);
+  owned.definition = AcquireEmitterDefinition(record, 741);
+  owned.owningEffect = kStandInEffect;
+  EmitterInstance& unusable = Active(4);
+  unusable.owningEffect = kStandInEffect;
+
+  // An instance that owns none of them: only the unusable emitter goes.
+  const Instance* other = reinterpret_cast<const Instance*>(uintptr_t{0x2000});
+  system.running[0] = true;
+  ReleaseEmittersOf(other, false);
+  std::vector<EmitterCommand> posted = DrainAll();
+  ASSERT_EQ(posted.size(), 1u) << "while running the releases are posted";
+  EXPECT_EQ(posted[0].command, kEmitterCommandEnd);
+  EXPECT_EQ(posted[0].emitter, static_cast<uint32_t>(unusable.poolIndex));
+  EXPECT_EQ(unusable.generation, 0u) << "only destroy commands advance the generation";
+  system.running[0] = false;
+
+  ReleaseEmittersOf(other, true);
+  EXPECT_FALSE(unusable.IsAllocated());
+  EXPECT_TRUE(orphan.IsAllocated());
+  EXPECT_TRUE(owned.IsAllocated());
+  // Without an instance, the emitters whose owner is gone (here: never set) go as well.
+  ReleaseEmittersOf(nullptr, true);
+  EXPECT_FALSE(orphan.IsAllocated());
+  EXPECT_FALSE(owned.IsAllocated());
+}
+
+TEST_F(EmitterSystemTest, WaitingEmittersStayUntilTheirOwnerResolves) {
+  EmitterInstance& e = Active(4);
+  e.owningEffect = kStandInEffect;
+  ParkEmitter(e);
+  FXView view;
+  view.eye = {0.0f, 30.0f, 40.0f, 0.0f};
+  ProcessWaitingEmitters(&view, 1);
+  EXPECT_TRUE(e.IsWaiting()) << "no owner instance";
+  EXPECT_FLOAT_EQ(e.viewDistances[0], 50.0f);
+}
+
+TEST_F(EmitterSystemTest, ParticleEventsAndCollisionRequestsArePosted) {
+  EmitterInstance& e = Active(4);
+  EmitterDefinition d = {};
+  d.integers[2] = 9;
+  Particle* p = e.particles.Take();
+  p->eventValues[0] = 1.0f;
+  p->eventValues[1] = 0.5f;
+  PostParticleEvents(e, d, *p);
+  d.options[27] = 1;
+  d.params[2] = 100.0f;
+  e.viewDistance = 150.0f;
+  PostCollisionRequest(e, d);
+  e.viewDistance = 50.0f;
+  PostCollisionRequest(e, d);
+  const std::vector<EmitterCommand> posted = DrainAll();
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0].command, kEmitterCommandParticleEvent);
+  EXPECT_EQ(posted[0].particle, p->Index());
+  EXPECT_EQ(posted[0].argument, 1u) << "list 0 has no target";
+  EXPECT_EQ(posted[1].command, kEmitterCommandRunProbes);
+}
+
+TEST_F(EmitterSystemTest, OriginShiftMovesTheEmitterAndItsLiveParticles) {
+  EmitterInstance& e = Active(4);
+  e.position = {1.0f, 2.0f, 3.0f, 0.0f};
+  e.transform.BuildTranslation({1.0f, 2.0f, 3.0f, 1.0f});
+  e.stateFlags |= EmitterInstance::kStateAttachCached;
+  Particle* live = e.particles.Take();
+  live->position = {5.0f, 0.0f, 0.0f, 0.0f};
+  live->view.corners[2] = {1.0f, 1.0f, 1.0f, 0.0f};
+  Particle* idle = e.particles.GetRecord(3);
+  ShiftAllEmitterOrigins({10.0f, 0.0f, -1.0f, 0.0f});
+  EXPECT_FLOAT_EQ(e.position.x, 11.0f);
+  EXPECT_FLOAT_EQ(e.transform.GetTranslation().z, 2.0f);
+  EXPECT_EQ(e.stateFlags & EmitterInstance::kStateAttachCached, 0u);
+  EXPECT_FLOAT_EQ(live->position.x, 15.0f);
+  EXPECT_FLOAT_EQ(live->view.corners[2].z, 0.0f);
+  EXPECT_FLOAT_EQ(live->view.orientation.m[3][0], 10.0f);
+  EXPECT_FLOAT_EQ(idle->position.x, 0.0f) << "free records stay";
+}
+
+TEST_F(EmitterSystemTest, LastParticleKeepsItsStateAndStep) {
+  EmitterInstance& e = Active(4);
+  Particle p;
+  p.age = 0.5f;
+  p.currentSize = 3.0f;
+  p.previousPosition = {0.0f, 0.0f, 0.0f, 0.0f};
+  p.position = {1.0f, 0.0f, 0.0f, 0.0f};
+  Particle copy;
+  RememberLastParticle(e, p, 0.5f, &copy);
+  EXPECT_TRUE(e.lastPresent);
+  EXPECT_FLOAT_EQ(e.lastSize, 3.0f);
+  EXPECT_FLOAT_EQ(e.lastVelocity.x, 2.0f);
+  EXPECT_FLOAT_EQ(copy.position.x, 1.0f);
+  RememberLastParticle(e, p, 0.0f, nullptr);
+  EXPECT_FLOAT_EQ(e.lastVelocity.x, 0.0f);
 }
 
 TEST(EmitterCullingTest, CullDistancesAndViews) {
