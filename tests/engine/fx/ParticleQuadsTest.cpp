@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+
+#include "engine/fx/FXView.h"
+#include "engine/fx/ParticleQuads.h"
+#include "tests/engine/fx/DefinitionFixture.h"
+
+namespace zyn {
+namespace {
+
+using ParticleQuadsTest = DefinitionFixture;
+
+TEST_F(ParticleQuadsTest, QuadVerticesCarryCornersColoursAndTheSlot) {
+  std::atomic<uint32_t> used{0};
+  EmitterVertexBuffer buffer;
+  buffer.Allocate(2, &used);
+  Particle p;
+  p.view.word = ParticleViewBlock::kVisible | (ParticleViewBlock::kFirstVertexMask << 1);
+  EXPECT_EQ(ParticleQuadStart(p), -1);
+  for (int i = 0; i < 4; ++i) {
+    p.view.corners[i] = {float(i), 1.0f, 2.0f, 0.0f};
+    p.view.cornerColours[i] = {1.0f, 0.0f, 0.0f, 0.5f};
+    p.uvs[i][0] = 0.25f * float(i);
+  }
+  p.view.normal = {0.0f, 0.0f, 1.0f, 0.0f};
+  p.view.orientation.m[0][0] = 1.0f;
+  EXPECT_EQ(WriteParticleQuad(p, buffer, true), 0);
+  EXPECT_EQ(WriteParticleQuad(p, buffer, true), 4);
+  EXPECT_EQ(ParticleQuadStart(p), 4);
+  EXPECT_EQ(p.view.word & ParticleViewBlock::kVisible, 1u) << "the visible bit stays";
+  const EmitterBatchVertex& v = buffer.Vertices()[6];
+  EXPECT_EQ(v.colour, 0x7FFF0000u);
+  EXPECT_FLOAT_EQ(v.position[0], 2.0f);
+  EXPECT_FLOAT_EQ(v.uv[0], 0.5f);
+  EXPECT_FLOAT_EQ(v.axis0[2], 1.0f);
+  EXPECT_FLOAT_EQ(v.axis1[0], 1.0f);
+  p.view.corners[0].x = 9.0f;
+  EXPECT_EQ(WriteParticleQuad(p, buffer, false), 4) << "the kept run is rewritten";
+  EXPECT_FLOAT_EQ(buffer.Vertices()[4].position[0], 9.0f);
+  EXPECT_EQ(WriteParticleQuad(p, buffer, true), -1) << "full";
+  EXPECT_EQ(ParticleQuadStart(p), -1);
+}
+
+TEST_F(ParticleQuadsTest, SortDistanceAddsHalfTheSizeTheShiftsAndTheBias) {
+  Particle p;
+  p.position = {0.0f, 30.0f, 40.0f, 0.0f};
+  p.currentSize = 4.0f;
+  EXPECT_FLOAT_EQ(ParticleSortDistance(p, d, {}), 52.0f);
+  d.params[18] = 2.0f;
+  d.params[11] = -0.5f;
+  d.params[42] = 1.0f;
+  EXPECT_FLOAT_EQ(ParticleSortDistance(p, d, {}), 50.0f + 4.0f + 4.0f + 1.0f);
+  p.flags |= Particle::kFlagScreenSprite;
+  EXPECT_FLOAT_EQ(ParticleSortDistance(p, d, {}), 4.0f) << "sprites sort by size";
+}
+
+TEST(EffectsViewTest, TheFirstViewOfAPassFrameHolds) {
+  ClearEffectsViews();
+  Matrix camera;
+  camera.Build({1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {5, 0, 0, 1});
+  Matrix identity;
+  identity.BuildTranslation({});
+  SetEffectsView(1, 2.0f, 0.8f, 1.5f, 0.0f, identity, camera, identity);
+  SetEffectsView(1, 9.0f, 0.8f, 1.5f, 0.0f, identity, identity, identity);
+  SetEffectsView(2, 9.0f, 0.8f, 1.5f, 0.0f, identity, identity, identity);
+  EXPECT_EQ(GetEffectsViewCount(0), 0);
+  EXPECT_EQ(GetEffectsViewCount(1), 1);
+  const FXView& v = GetEffectsView(1);
+  EXPECT_FLOAT_EQ(v.nearDistance, 2.0f) << "a second call in the frame does nothing";
+  EXPECT_FLOAT_EQ(v.eye.x, 5.0f);
+  EXPECT_FLOAT_EQ(v.eye.y, 2.0f) << "the near plane along the camera's third row";
+  EXPECT_FLOAT_EQ(v.forward.y, 1.0f);
+  ClearEffectsViews();
+  EXPECT_EQ(GetEffectsViewCount(1), 0);
+}
+
+TEST(EffectsViewTest, RotationAboutAnAxisAndDivision) {
+  const Vector3 r = RotateAboutAxis({0, 0, 1, 0}, {1, 0, 0, 0}, 1.5707963f);
+  EXPECT_NEAR(r.x, 0.0f, 1e-6f);
+  EXPECT_NEAR(r.y, 1.0f, 1e-6f);
+  EXPECT_NEAR(RotateAboutAxis({0, 0, 1, 0}, {0, 0, 3, 0}, 1.0f).z, 3.0f, 1e-6f) << "along the axis stays";
+  Vector3 v = {2, 6, 9, 0};
+  DivideVector(v, {2, 3, 3, 1});
+  EXPECT_FLOAT_EQ(v.x, 1.0f);
+  EXPECT_FLOAT_EQ(v.y, 2.0f);
+  EXPECT_FLOAT_EQ(v.z, 3.0f);
+}
+
+}  // namespace
+}  // namespace zyn
