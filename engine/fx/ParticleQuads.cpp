@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/fx/EmitterEvaluation.h"
+
 namespace zyn {
 
 namespace {
@@ -10,9 +12,67 @@ constexpr int kQuadParamSizeFactor = 18;
 constexpr int kQuadParamShiftX = 11;
 constexpr int kQuadParamShiftY = 12;
 constexpr int kQuadParamSortBias = 42;
+constexpr int kQuadParamMaxDistance = 2;
+constexpr int kQuadParamAngleStart = 20;
+constexpr int kQuadParamAngleEnd = 21;
+constexpr int kQuadParamScreenStart = 22;
+constexpr int kQuadParamScreenEnd = 23;
+constexpr int kQuadTrackDistance = 8;
+constexpr uint32_t kQuadDefinitionFlagCue = 1u << 22;
+constexpr float kDegreesPerRadian = 57.29578f;
 constexpr uint32_t kSlotMask = ParticleViewBlock::kFirstVertexMask << ParticleViewBlock::kFirstVertexShift;
 
+Vector3 Place(const Matrix* frame, const Vector3& p) {
+  if (frame == nullptr) return p;
+  const auto& m = frame->m;
+  return {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0], p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
+          p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2], 0.0f};
+}
+
+/// The alpha after the viewing-angle, screen-size and distance fades.
+float FadedAlpha(const Particle& p, const EmitterDefinition& d, const FXView& view, float s, float g,
+                 const Matrix* frame) {
+  const float angleEnd = d.params[kQuadParamAngleEnd];
+  if (angleEnd > 0.0f) {
+    const Vector3 at = Place(frame, p.position);
+    const Vector3 t = {(at.x - view.eye.x) / g, (at.y - view.eye.y) / g, (at.z - view.eye.z) / g, 0.0f};
+    const Vector3 n = {p.view.normal.x, p.view.normal.y, p.view.normal.z, 0.0f};
+    const float angle = std::acos(std::fmin(std::fabs(Dot3(t, n)), 1.0f)) * kDegreesPerRadian;
+    const float angleStart = d.params[kQuadParamAngleStart];
+    if (angle > angleEnd) s = 0.0f;
+    else if (angle > angleStart) s *= (angleEnd - angle) / (angleEnd - angleStart);
+  }
+  const float screenEnd = d.params[kQuadParamScreenEnd];
+  if (s > 0.0f && screenEnd > 0.0f) {
+    const float k = 2.0f * std::tan(view.fieldOfView);
+    const float lo = d.params[kQuadParamScreenStart] * k;
+    const float hi = screenEnd * k;
+    const float z = p.currentSize / g;
+    if (z > hi) s = 0.0f;
+    else if (z > lo) s *= (hi - z) / (hi - lo);
+  }
+  if (s > 0.0f) {
+    const TrackPosition at = GetTrackPosition(g, d.params[kQuadParamMaxDistance]);
+    s *= GetTrackValue(d, kQuadTrackDistance, at.index, at.fraction);
+  }
+  return s;
+}
+
 }  // namespace
+
+void ApplyViewFades(Particle& p, const EmitterDefinition& d, const FXView& view, float alphaFactor,
+                    const Matrix* frame) {
+  const bool cueColour = view.cue.active != 0 && (d.flags & kQuadDefinitionFlagCue) != 0;
+  const Vector4 source = cueColour ? Vector4{d.baseColour[0], d.baseColour[1], d.baseColour[2], d.baseColour[3]}
+                                   : p.colour1;
+  const float g = p.view.eyeDistance;
+  float alpha = source.w;
+  if (g >= 0.0f) {
+    const float s = source.w * alphaFactor;
+    alpha = g > d.params[kQuadParamMaxDistance] ? 0.0f : (s > 0.0f && g > 0.0f ? FadedAlpha(p, d, view, s, g, frame) : s);
+  }
+  for (Vector4& c : p.view.cornerColours) c = {source.x, source.y, source.z, alpha};
+}
 
 int32_t ParticleQuadStart(const Particle& p) {
   const uint32_t start = (p.view.word >> ParticleViewBlock::kFirstVertexShift) & ParticleViewBlock::kFirstVertexMask;

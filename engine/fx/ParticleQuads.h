@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "engine/fx/FXView.h"
 #include "engine/world/emitters/EmitterDefinition.h"
 #include "engine/world/emitters/EmitterVertexBuffer.h"
 #include "engine/world/emitters/Particle.h"
@@ -18,6 +19,11 @@ namespace zyn {
 /// vertices and reserves them (a new run when `newSlot`, else the run the slot word keeps);
 /// the run's start goes into the slot word. Returns the start, or -1 when the buffer is full.
 int32_t WriteParticleQuad(Particle& particle, EmitterVertexBuffer& buffer, bool newSlot);
+/// The four corner colours from the particle's colour (the definition's base colour under a
+/// vision cue with definition flag 22) with its alpha faded by distance, viewing angle and
+/// size on screen; `frame` (or null) places the particle in the world.
+void ApplyViewFades(Particle& particle, const EmitterDefinition& definition, const FXView& view, float alphaFactor,
+                    const Matrix* frame);
 /// The first vertex index the slot word keeps, or -1 for none.
 int32_t ParticleQuadStart(const Particle& particle);
 /// The distance the emitter sorts its particles by.

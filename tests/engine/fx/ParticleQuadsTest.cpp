@@ -56,6 +56,48 @@ TEST_F(ParticleQuadsTest, SortDistanceAddsHalfTheSizeTheShiftsAndTheBias) {
   EXPECT_FLOAT_EQ(ParticleSortDistance(p, d, {}), 4.0f) << "sprites sort by size";
 }
 
+TEST_F(ParticleQuadsTest, ViewFadesByDistanceAngleAndScreenSize) {
+  FXView view;
+  Particle p;
+  p.colour1 = {0.2f, 0.4f, 0.6f, 0.8f};
+  p.position = {0.0f, 100.0f, 0.0f, 0.0f};
+  p.view.normal = {0.0f, 1.0f, 0.0f, 0.0f};
+  p.currentSize = 1.0f;
+  d.params[2] = 1000.0f;
+  struct Case {
+    float distance, angleStart, angleEnd, screenEnd;
+    float normalX;
+    float alpha;
+  };
+  const float tilted = std::sqrt(0.5f);
+  const Case cases[] = {
+      {-1.0f, 0, 0, 0, 0.0f, 0.8f},        // not measured: the colour as it is
+      {1500.0f, 0, 0, 0, 0.0f, 0.0f},      // beyond parameter 2
+      {100.0f, 0, 0, 0, 0.0f, 0.4f},       // alpha x the factor, the distance track at 1
+      {100.0f, 30, 60, 0, tilted, 0.2f},   // 45 degrees: halfway through the angle fade
+      {100.0f, 10, 40, 0, tilted, 0.0f},   // beyond the angle fade
+      {100.0f, 0, 0, 0.001f, 0.0f, 0.0f},  // too large on screen
+  };
+  for (const Case& c : cases) {
+    p.view.eyeDistance = c.distance;
+    p.view.normal = {c.normalX, c.normalX != 0.0f ? tilted : 1.0f, 0.0f, 0.0f};
+    d.params[20] = c.angleStart;
+    d.params[21] = c.angleEnd;
+    d.params[23] = c.screenEnd;
+    ApplyViewFades(p, d, view, 0.5f, nullptr);
+    for (const Vector4& colour : p.view.cornerColours) {
+      EXPECT_NEAR(colour.w, c.alpha, 1e-4f) << c.distance << " " << c.angleEnd << " " << c.screenEnd;
+      EXPECT_FLOAT_EQ(colour.y, 0.4f);
+    }
+  }
+  d.flags |= 1u << 22;
+  d.baseColour[0] = 1.0f;
+  view.cue.active = 1;
+  p.view.eyeDistance = -1.0f;
+  ApplyViewFades(p, d, view, 1.0f, nullptr);
+  EXPECT_FLOAT_EQ(p.view.cornerColours[0].x, 1.0f) << "a vision cue shows the base colour";
+}
+
 TEST(EffectsViewTest, TheFirstViewOfAPassFrameHolds) {
   ClearEffectsViews();
   Matrix camera;
