@@ -20,6 +20,8 @@ constexpr int kQuadParamScreenEnd = 23;
 constexpr int kQuadTrackDistance = 8;
 constexpr uint32_t kQuadDefinitionFlagCue = 1u << 22;
 constexpr float kDegreesPerRadian = 57.29578f;
+constexpr int kQuadVectorExtents = 2;
+constexpr uint32_t kQuadFirstWrapFlag = 18;
 constexpr uint32_t kSlotMask = ParticleViewBlock::kFirstVertexMask << ParticleViewBlock::kFirstVertexShift;
 
 Vector3 Place(const Matrix* frame, const Vector3& p) {
@@ -98,6 +100,34 @@ int32_t WriteParticleQuad(Particle& p, EmitterVertexBuffer& buffer, bool newSlot
                                     : ParticleViewBlock::kFirstVertexMask;
   p.view.word = (p.view.word & ~kSlotMask) | (field << ParticleViewBlock::kFirstVertexShift);
   return start;
+}
+
+void WrapInVolume(Particle& p, const EmitterDefinition& d, const Matrix& toWorld, const Matrix& toLocal) {
+  Vector3 local = Place(&toLocal, p.position);
+  float* lanes[3] = {&local.x, &local.y, &local.z};
+  const float extents[3] = {d.vectors[kQuadVectorExtents].x, d.vectors[kQuadVectorExtents].y,
+                            d.vectors[kQuadVectorExtents].z};
+  bool changed = false;
+  for (uint32_t axis = 0; axis < 3; ++axis) {
+    const float h = extents[axis];
+    if ((d.flags & (1u << (kQuadFirstWrapFlag + axis))) == 0 || h <= 0.0f) continue;
+    float& l = *lanes[axis];
+    const float span = 2.0f * h;
+    if (l > h) {
+      const float x = (l - h) / span;
+      l = span * (x - std::trunc(x)) - h;
+      changed = true;
+    } else if (l < -h) {
+      const float x = (l + h) / span;
+      l = h + span * (x - std::trunc(x));
+      changed = true;
+    }
+  }
+  if (changed) {
+    const float w = p.position.w;
+    p.position = Place(&toWorld, local);
+    p.position.w = w;
+  }
 }
 
 float ParticleSortDistance(const Particle& p, const EmitterDefinition& d, const Vector3& eye) {

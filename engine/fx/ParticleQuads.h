@@ -28,6 +28,10 @@ void ApplyViewFades(Particle& particle, const EmitterDefinition& definition, con
 int32_t ParticleQuadStart(const Particle& particle);
 /// The distance the emitter sorts its particles by.
 float ParticleSortDistance(const Particle& particle, const EmitterDefinition& definition, const Vector3& eye);
+/// Volume emitters: a particle leaving the box on a wrapping axis (definition flags 18-20,
+/// half extents vector 2) comes back on the other side.
+void WrapInVolume(Particle& particle, const EmitterDefinition& definition, const Matrix& toWorld,
+                  const Matrix& toLocal);
 /// v cos a + (axis x v) sin a + axis (axis . v)(1 - cos a), for a unit axis.
 Vector3 RotateAboutAxis(const Vector3& axis, const Vector3& v, float angle);
 /// Component-wise division in place (x, y, z).

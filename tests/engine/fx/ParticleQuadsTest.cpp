@@ -98,6 +98,33 @@ TEST_F(ParticleQuadsTest, ViewFadesByDistanceAngleAndScreenSize) {
   EXPECT_FLOAT_EQ(p.view.cornerColours[0].x, 1.0f) << "a vision cue shows the base colour";
 }
 
+TEST_F(ParticleQuadsTest, VolumeParticlesWrapOnTheirWrappingAxes) {
+  Matrix toWorld;
+  toWorld.BuildTranslation({100.0f, 0.0f, 0.0f, 1.0f});
+  Matrix toLocal;
+  toLocal.BuildTranslation({-100.0f, 0.0f, 0.0f, 1.0f});
+  d.vectors[2] = {1.0f, 1.0f, 1.0f, 0.0f};
+  d.flags |= (1u << 18) | (1u << 19);
+  struct Case {
+    float x, y, z;
+    float wx, wy, wz;
+  };
+  const Case cases[] = {
+      {101.5f, 0.0f, 0.0f, 99.5f, 0.0f, 0.0f},   // out on +x, back in from -x
+      {100.0f, -1.5f, 0.0f, 100.0f, 0.5f, 0.0f}, // out on -y, back in from +y
+      {100.0f, 0.0f, 5.0f, 100.0f, 0.0f, 5.0f},  // z does not wrap
+      {100.5f, 0.5f, 0.0f, 100.5f, 0.5f, 0.0f},  // inside stays
+  };
+  for (const Case& c : cases) {
+    Particle p;
+    p.position = {c.x, c.y, c.z, 0.0f};
+    WrapInVolume(p, d, toWorld, toLocal);
+    EXPECT_NEAR(p.position.x, c.wx, 1e-4f) << c.x << " " << c.y;
+    EXPECT_NEAR(p.position.y, c.wy, 1e-4f) << c.x << " " << c.y;
+    EXPECT_NEAR(p.position.z, c.wz, 1e-4f) << c.x << " " << c.y;
+  }
+}
+
 TEST(EffectsViewTest, TheFirstViewOfAPassFrameHolds) {
   ClearEffectsViews();
   Matrix camera;
