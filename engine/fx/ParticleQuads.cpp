@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/fx/EffectsVectorMath.h"
 #include "engine/fx/EmitterEvaluation.h"
 
 namespace zyn {
@@ -24,19 +25,12 @@ constexpr int kQuadVectorExtents = 2;
 constexpr uint32_t kQuadFirstWrapFlag = 18;
 constexpr uint32_t kSlotMask = ParticleViewBlock::kFirstVertexMask << ParticleViewBlock::kFirstVertexShift;
 
-Vector3 Place(const Matrix* frame, const Vector3& p) {
-  if (frame == nullptr) return p;
-  const auto& m = frame->m;
-  return {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0], p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
-          p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2], 0.0f};
-}
-
 /// The alpha after the viewing-angle, screen-size and distance fades.
 float FadedAlpha(const Particle& p, const EmitterDefinition& d, const FXView& view, float s, float g,
                  const Matrix* frame) {
   const float angleEnd = d.params[kQuadParamAngleEnd];
   if (angleEnd > 0.0f) {
-    const Vector3 at = Place(frame, p.position);
+    const Vector3 at = fxmath::TransformPoint(frame, p.position);
     const Vector3 t = {(at.x - view.eye.x) / g, (at.y - view.eye.y) / g, (at.z - view.eye.z) / g, 0.0f};
     const Vector3 n = {p.view.normal.x, p.view.normal.y, p.view.normal.z, 0.0f};
     const float angle = std::acos(std::fmin(std::fabs(Dot3(t, n)), 1.0f)) * kDegreesPerRadian;
@@ -103,7 +97,7 @@ int32_t WriteParticleQuad(Particle& p, EmitterVertexBuffer& buffer, bool newSlot
 }
 
 void WrapInVolume(Particle& p, const EmitterDefinition& d, const Matrix& toWorld, const Matrix& toLocal) {
-  Vector3 local = Place(&toLocal, p.position);
+  Vector3 local = fxmath::TransformPoint(&toLocal, p.position);
   float* lanes[3] = {&local.x, &local.y, &local.z};
   const float extents[3] = {d.vectors[kQuadVectorExtents].x, d.vectors[kQuadVectorExtents].y,
                             d.vectors[kQuadVectorExtents].z};
@@ -125,7 +119,7 @@ void WrapInVolume(Particle& p, const EmitterDefinition& d, const Matrix& toWorld
   }
   if (changed) {
     const float w = p.position.w;
-    p.position = Place(&toWorld, local);
+    p.position = fxmath::TransformPoint(&toWorld, local);
     p.position.w = w;
   }
 }

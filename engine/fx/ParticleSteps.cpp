@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/random/Random.h"
+#include "engine/fx/EffectsVectorMath.h"
 
 namespace zyn {
 
@@ -55,14 +56,10 @@ constexpr float kStepGravityUnits = -981.0f;
 constexpr uint32_t kStepOrbitPhaseMask = 0xF;
 constexpr float kStepDownward = -10.0f;
 
-Vector3 Add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
-Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
-Vector3 Scale(const Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s, 0.0f}; }
-float Length(const Vector3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 
 Vector3 UnitOrSame(const Vector3& v) {
-  const float length = Length(v);
-  return length > 0.0f ? Scale(v, 1.0f / length) : v;
+  const float length = fxmath::Length(v);
+  return length > 0.0f ? fxmath::Scale(v, 1.0f / length) : v;
 }
 
 float Track(const EmitterDefinition& d, int track, TrackPosition at) {
@@ -106,21 +103,21 @@ void MoveParticle(Particle& p, const EmitterDefinition& d, TrackPosition at, flo
                   const Vector3& previousEmitter, const Vector3& target, uint32_t& seed) {
   const bool screenSprite = (p.flags & Particle::kFlagScreenSprite) != 0;
   p.previousPosition = p.position;
-  Vector3 v = Scale(p.velocity, Track(d, kStepTrackVelocity, at));
+  Vector3 v = fxmath::Scale(p.velocity, Track(d, kStepTrackVelocity, at));
 
   const float turbulence = d.params[kStepParamTurbulence];
   if (turbulence > 0.0f) {
-    const float strength = turbulence * Length(v) * dt;
+    const float strength = turbulence * fxmath::Length(v) * dt;
     if (strength > 0.0f) {
       // Three draws in a row, in x, y, z order: the order is part of the behaviour.
       const float x = LcgFloat(seed, -1.0f, 1.0f);
       const float y = LcgFloat(seed, -1.0f, 1.0f);
       const float z = LcgFloat(seed, -1.0f, 1.0f);
       const Vector3 r = {x, y, z, 0.0f};
-      const float length = Length(r);
-      if (length > 0.0f) p.turbulence = Add(p.turbulence, Scale(r, strength / length));
+      const float length = fxmath::Length(r);
+      if (length > 0.0f) p.turbulence = fxmath::Add(p.turbulence, fxmath::Scale(r, strength / length));
     }
-    v = Add(v, Scale(p.turbulence, Track(d, kStepTrackTurbulence, at)));
+    v = fxmath::Add(v, fxmath::Scale(p.turbulence, Track(d, kStepTrackTurbulence, at)));
   }
 
   // The fall speed lands before it grows, so gravity shows one step late.
@@ -128,7 +125,7 @@ void MoveParticle(Particle& p, const EmitterDefinition& d, TrackPosition at, flo
   else v.z += p.fallSpeed;
   p.fallSpeed += dt * d.params[kStepParamGravity] * kStepGravityUnits;
 
-  v = Add(v, p.driftVelocity);
+  v = fxmath::Add(v, p.driftVelocity);
 
   if (d.params[kStepParamOrbit] != 0.0f) {
     const float angle = p.age * Track(d, kStepTrackOrbitRate, at) * d.params[kStepParamOrbitRate] +
@@ -141,41 +138,41 @@ void MoveParticle(Particle& p, const EmitterDefinition& d, TrackPosition at, flo
 
   const float attraction = d.params[kStepParamAttraction];
   if (attraction > 0.0f) {
-    v = Scale(v, 1.0f - attraction);
-    const Vector3 toTarget = Sub(target, p.position);
-    const float distance = Length(toTarget);
-    if (distance != 0.0f) v = Add(v, Scale(toTarget, attraction * d.params[kStepParamAttractionPull] / distance));
+    v = fxmath::Scale(v, 1.0f - attraction);
+    const Vector3 toTarget = fxmath::Sub(target, p.position);
+    const float distance = fxmath::Length(toTarget);
+    if (distance != 0.0f) v = fxmath::Add(v, fxmath::Scale(toTarget, attraction * d.params[kStepParamAttractionPull] / distance));
   }
 
   const float limit = d.params[kStepParamSpeedLimit];
   if (limit > 0.0f) {
-    const float speed = Length(v);
-    if (speed > limit) v = Scale(v, limit / speed);
+    const float speed = fxmath::Length(v);
+    if (speed > limit) v = fxmath::Scale(v, limit / speed);
   }
 
-  Vector3 step = Scale(v, screenSprite ? -dt : dt);
+  Vector3 step = fxmath::Scale(v, screenSprite ? -dt : dt);
 
   const float follow = d.params[kStepParamFollow];
   if (d.options[kStepOptionNoFollow] == 0 && (p.flags & Particle::kFlagUpdated) != 0 && !IsFixedKind(d.Kind()) &&
       follow != 0.0f) {
-    const Vector3 moved = Sub(emitter.GetTranslation(), previousEmitter);
-    step = Add(step, Scale(moved, follow * Track(d, kStepTrackFollow, at)));
+    const Vector3 moved = fxmath::Sub(emitter.GetTranslation(), previousEmitter);
+    step = fxmath::Add(step, fxmath::Scale(moved, follow * Track(d, kStepTrackFollow, at)));
   }
 
   if (p.travelLimit > 0.0f) {
-    const float length = Length(step);
+    const float length = fxmath::Length(step);
     if (p.travelled + length >= p.travelLimit) {
       // The last step ends exactly at the limit and the particle dies with it.
       const float remaining = p.travelLimit - p.travelled;
       p.age = p.life;
-      step = length > 0.0f ? Scale(step, remaining / length) : step;
+      step = length > 0.0f ? fxmath::Scale(step, remaining / length) : step;
       p.travelled = p.travelLimit;
     } else {
       p.travelled += length;
     }
   }
 
-  p.position = Add(p.position, step);
+  p.position = fxmath::Add(p.position, step);
 }
 
 void UpdateParticleCorners(Particle& p, const EmitterDefinition& d, float depth) {
@@ -283,7 +280,7 @@ int32_t MeasureChain(const ParticlePool& pool, const Particle& first, const Part
   float total = 0.0f;
   Vector3 point = before.position;
   const auto add = [&](const Vector3& next) {
-    const float length = Length(Sub(next, point));
+    const float length = fxmath::Length(fxmath::Sub(next, point));
     if (count < kChainMostSegments) ++count;
     out[count] = length;  // past the last entry further lengths overwrite it
     total += length;
@@ -311,11 +308,11 @@ Vector3 CurvePoint(float t, const Vector3* points, int kind) {
     case 1:
       return points[0];
     case 2:
-      return Add(points[0], Scale(Sub(points[1], points[0]), t));
+      return fxmath::Add(points[0], fxmath::Scale(fxmath::Sub(points[1], points[0]), t));
     case 3: {
       const float s = t * 0.5f;
       const float r = 1.0f - s;
-      return Add(Add(Scale(points[0], r * r), Scale(points[1], 2.0f * r * s)), Scale(points[2], s * s));
+      return fxmath::Add(fxmath::Add(fxmath::Scale(points[0], r * r), fxmath::Scale(points[1], 2.0f * r * s)), fxmath::Scale(points[2], s * s));
     }
     default:
       return {};
@@ -324,11 +321,11 @@ Vector3 CurvePoint(float t, const Vector3* points, int kind) {
 
 Vector3 ClampedDirection(const Vector3& from, float a, const Vector3& axis, float b, const Vector3& to) {
   if (a <= 0.0f) return UnitOrSame(to);
-  if (b <= 0.0f) return UnitOrSame(Scale(from, -1.0f));
+  if (b <= 0.0f) return UnitOrSame(fxmath::Scale(from, -1.0f));
   const float c = Dot3(to, axis);
   if (c <= 0.0f) return UnitOrSame(to);
-  if (a <= c) return UnitOrSame(Sub(to, from));
-  return UnitOrSame(Sub(to, Scale(axis, c)));
+  if (a <= c) return UnitOrSame(fxmath::Sub(to, from));
+  return UnitOrSame(fxmath::Sub(to, fxmath::Scale(axis, c)));
 }
 
 }  // namespace zyn
