@@ -15,6 +15,11 @@ constexpr int kViewParamShiftY = 12;
 constexpr int kViewParamDepthOffset = 41;
 constexpr int kViewOptionAlwaysVisible = 36;
 constexpr uint8_t kViewKindTwoCorner = 1;
+constexpr int kViewOptionTintMode = 9;
+constexpr float kTintDivisor = 5.0f;
+constexpr int kTintMultiply = 1;
+constexpr int kTintAdd = 2;
+constexpr int kTintSubtract = 3;
 constexpr uint32_t kModeVelocityA = 4;
 constexpr uint32_t kModeVelocityB = 5;
 constexpr uint32_t kModeStill = 7;
@@ -93,6 +98,35 @@ void TransformParticleCorners(Particle& p, const EmitterDefinition& d, const FXV
     const Vector3 world = fxmath::TransformPoint(&m, {c.x, c.y, c.z, 0.0f});
     p.view.corners[i] = {world.x, world.y, world.z, 1.0f};
   }
+}
+
+Vector4 BlendTint(int mode, const Vector4& colour, const Vector4& tint) {
+  Vector4 r = tint;
+  if (mode == kTintMultiply) r = {colour.x * tint.x, colour.y * tint.y, colour.z * tint.z, 0.0f};
+  else if (mode == kTintAdd) r = {colour.x + tint.x, colour.y + tint.y, colour.z + tint.z, 0.0f};
+  else if (mode == kTintSubtract)
+    r = {std::fmax(colour.x - tint.x, 0.0f), std::fmax(colour.y - tint.y, 0.0f), std::fmax(colour.z - tint.z, 0.0f),
+         0.0f};
+  return {r.x / kTintDivisor, r.y / kTintDivisor, r.z / kTintDivisor, colour.w};
+}
+
+void EvaluateParticleColour(Particle& p, const EmitterDefinition& d, TrackPosition at, const Vector4* tint) {
+  const bool angleFaded = (p.flags & Particle::kFlagViewAngleFade) != 0;
+  const float age = angleFaded ? p.blend : p.emitterAge;
+  const float life = angleFaded ? 1.0f : p.emitterLife;
+  Vector4 colour = ApplyGradientsAt(d, p.colour0, age, life, at.index, at.fraction);
+  if (tint != nullptr) colour = BlendTint(d.options[kViewOptionTintMode], colour, *tint);
+  p.colour1 = colour;
+}
+
+float ParticleEyeDistance(Particle& p, const EmitterDefinition& d, const FXView& view, const Vector3& anchor,
+                          bool placed, const Matrix* frame) {
+  const uint8_t kind = d.Kind();
+  float distance = 0.0f;
+  if (kind == 3 || ((kind == 6 || kind == 7) && placed)) distance = fxmath::Length(fxmath::Sub(anchor, view.eye));
+  else if (kind != 2) distance = fxmath::Length(fxmath::Sub(fxmath::TransformPoint(frame, p.position), view.eye));
+  p.view.eyeDistance = distance;
+  return distance;
 }
 
 bool TestVisibleInView(Particle& p, const EmitterDefinition& d, const FXView& view) {

@@ -89,5 +89,39 @@ TEST_F(ParticleViewTest, VisibilityByAlphaDistanceAndPlacement) {
   EXPECT_FALSE(TestVisibleInView(p, d, view)) << "a sprite behind the screen plane";
 }
 
+TEST_F(ParticleViewTest, TintsColoursAndEyeDistances) {
+  const Vector4 colour = {0.5f, 0.5f, 0.5f, 0.25f};
+  const Vector4 tint = {1.0f, 0.25f, 0.0f, 1.0f};
+  struct Case {
+    int mode;
+    float r, g, b;
+  };
+  const Case cases[] = {{1, 0.1f, 0.025f, 0.0f}, {2, 0.3f, 0.15f, 0.1f}, {3, 0.0f, 0.05f, 0.1f}, {0, 0.2f, 0.05f, 0.0f}};
+  for (const Case& c : cases) {
+    const Vector4 r = BlendTint(c.mode, colour, tint);
+    EXPECT_NEAR(r.x, c.r, 1e-6f) << c.mode;
+    EXPECT_NEAR(r.y, c.g, 1e-6f) << c.mode;
+    EXPECT_NEAR(r.z, c.b, 1e-6f) << c.mode;
+    EXPECT_FLOAT_EQ(r.w, 0.25f) << "the colour's alpha";
+  }
+  Particle p;
+  p.colour0 = {0.5f, 0.5f, 0.5f, 1.0f};
+  EvaluateParticleColour(p, d, {0, 0.0f}, nullptr);
+  EXPECT_FLOAT_EQ(p.colour1.x, 0.5f) << "gradients at full keys keep the colour";
+  d.options[9] = 3;
+  EvaluateParticleColour(p, d, {0, 0.0f}, &tint);
+  EXPECT_FLOAT_EQ(p.colour1.x, 0.0f) << "a brighter tint subtracts to 0";
+
+  FXView view;
+  view.eye = {0.0f, 0.0f, 10.0f, 0.0f};
+  p.position = {0.0f, 0.0f, 4.0f, 0.0f};
+  EXPECT_FLOAT_EQ(ParticleEyeDistance(p, d, view, {}, false, nullptr), 6.0f);
+  d.options[2] = 3;
+  EXPECT_FLOAT_EQ(ParticleEyeDistance(p, d, view, {0.0f, 0.0f, 0.0f, 0.0f}, false, nullptr), 10.0f);
+  d.options[2] = 2;
+  EXPECT_FLOAT_EQ(ParticleEyeDistance(p, d, view, {}, false, nullptr), 0.0f);
+  EXPECT_FLOAT_EQ(p.view.eyeDistance, 0.0f);
+}
+
 }  // namespace
 }  // namespace zyn
