@@ -4,6 +4,7 @@
 // at the end of each world frame.
 
 #include "engine/fx/EffectsLayer.h"
+#include "engine/fx/EmitterLifecycle.h"
 #include "engine/fx/WindSystem.h"
 #include "engine/render/scene/CurrentSceneCamera.h"
 #include "engine/world/drawing/ScreenQuads.h"
@@ -21,7 +22,7 @@ class LeastEffectsLayer final : public EffectsLayer {
   }
   float GetFadeChannel(int channel) const override { return fades_.Value(channel); }
   float GetFadeTarget(int channel) const override { return fades_.Target(channel); }
-  void ResetEmitters() override {}
+  void ResetEmitters() override { ReleaseAllEmitters(); }
   void Reset() override {}
   void ResetFrameCounter() override {}
   void SetFocus(Instance* instance) override { focus_ = instance; }

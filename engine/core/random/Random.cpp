@@ -32,10 +32,7 @@ uint32_t RandomIntInRange(uint32_t lo, uint32_t hi) {
   return span == 0 ? output : lo + output % span;
 }
 
-uint32_t StepRandomLcg() {
-  gLcgSeed = gLcgSeed * 1103515245u + 12345u;
-  return (gLcgSeed >> 16) & 0x7FFF;
-}
+uint32_t StepRandomLcg() { return StepLcg(gLcgSeed); }
 
 float RandomFloatLcg(float lo, float hi) {
   const uint32_t r = StepRandomLcg();

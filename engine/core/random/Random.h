@@ -58,6 +58,18 @@ float RandomFloatInRange(float lo, float hi);
 /// The full 32-bit range (lo 0, hi 0xFFFFFFFF) returns the output itself.
 uint32_t RandomIntInRange(uint32_t lo, uint32_t hi);
 
+/// Steps a visual-effects seed held by the caller (32-bit LCG); its 15-bit draw. Code off the
+/// main thread keeps its own seed and draws with this, never with the shared one.
+inline uint32_t StepLcg(uint32_t& seed) {
+  seed = seed * 1103515245u + 12345u;
+  return (seed >> 16) & 0x7FFF;
+}
+
+/// lo + r / 32767 * (hi - lo) for one StepLcg draw of the caller's seed.
+inline float LcgFloat(uint32_t& seed, float lo, float hi) {
+  return lo + static_cast<float>(StepLcg(seed)) / 32767.0f * (hi - lo);
+}
+
 /// Steps the visual-effects seed (32-bit LCG); lo + r / 32767 * (hi - lo) for its 15-bit r.
 float RandomFloatLcg(float lo, float hi);
 

@@ -6,31 +6,10 @@
 
 #include "engine/core/random/Random.h"
 #include "engine/fx/EmitterEvaluation.h"
+#include "tests/engine/fx/DefinitionFixture.h"
 
 namespace zyn {
 namespace {
-
-/// A definition built by hand: every track and channel constant at 255 unless a test sets it.
-struct DefinitionFixture : ::testing::Test {
-  DefinitionFixture() {
-    std::memset(static_cast<void*>(&d), 0, sizeof d);
-    for (EmitterTrack& t : d.tracks) SetTrack(t, 255);
-    for (EmitterGradientChannel& c : d.gradients) {
-      c.constant = 1;
-      c.constantValue = 1.0f;
-      std::memset(c.keys, 255, sizeof c.keys);
-    }
-    savedSeed = RandomLcgSeed();
-  }
-  ~DefinitionFixture() override { RandomLcgSeed() = savedSeed; }
-  static void SetTrack(EmitterTrack& t, uint8_t key) {
-    std::memset(t.keys, key, sizeof t.keys);
-    t.constant = 1;
-    t.constantValue = key / 255.0f;
-  }
-  EmitterDefinition d;
-  uint32_t savedSeed = 0;
-};
 
 TEST(TrackPositionTest, AgeAndLifeGiveAKeyAndAFraction) {
   struct Case {
