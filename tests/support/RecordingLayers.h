@@ -301,6 +301,7 @@ class RecordingVision : public zyn::VisionMode {
   void Reset() override { Record("vision mode reset"); }
   bool IsRunning() const override { return false; }
   void SetDarkness(bool) override {}
+  bool GetHighlightWeight(const zyn::Vector3&, float*) const override { return false; }
 };
 
 class RecordingMenuStates : public KeptMenuStates {

@@ -351,6 +351,7 @@ class KeptVision final : public zyn::VisionMode {
   void Reset() override {}
   bool IsRunning() const override { return running; }
   void SetDarkness(bool on) override { darkness = on; }
+  bool GetHighlightWeight(const zyn::Vector3&, float*) const override { return false; }
   bool running = false;
   bool darkness = false;
 };
