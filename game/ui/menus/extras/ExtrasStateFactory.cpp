@@ -5,6 +5,7 @@
 #include "game/ui/menus/extras/UiMenuStateExtras.h"
 #include "game/ui/menus/extras/UiMenuStateExtrasScreens.h"
 #include "game/ui/menus/extras/UiMenuStateExtrasVideoPlayer.h"
+#include "game/ui/menus/members/UiMenuStateSocialOptions.h"
 
 namespace zyn {
 
@@ -25,6 +26,7 @@ std::unique_ptr<UiMenuStateBase> CreateExtrasState(int32_t id, int32_t movieNumb
       return std::make_unique<UiMenuStateCharacterSceneViewer>(id, movieNumber, panelClip);
     case kMenuStateExtrasVideoPlayer:
       return std::make_unique<UiMenuStateExtrasVideoPlayer>(id, movieNumber, panelClip);
+    case kMenuStatePublisherHub: return std::make_unique<UiMenuStateSocialOptions>(id, movieNumber, panelClip);
     default: return nullptr;
   }
 }

@@ -8,6 +8,7 @@ namespace zyn {
 
 inline constexpr int32_t kMenuStateExtras = 6;
 inline constexpr int32_t kMenuStateCredits = 8;
+inline constexpr int32_t kMenuStatePublisherHub = 16;
 inline constexpr int32_t kMenuStateExtrasCinematics = 36;
 inline constexpr int32_t kMenuStateExtrasVideos = 37;
 inline constexpr int32_t kMenuStateExtrasConcepts = 38;
