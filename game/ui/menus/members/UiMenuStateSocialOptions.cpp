@@ -12,7 +12,6 @@
 namespace zyn {
 namespace {
 
-constexpr int32_t kMenuStateMembersForm = 76;
 constexpr const char* kHubTargetMenuLabel = "MenuLabel";
 constexpr const char* kHubTargetAccountPanel = "KVR_Panel";
 constexpr int32_t kHubNoHighlight = -1;

@@ -172,10 +172,12 @@ TEST_F(PublisherHubTest, RowsActByLinkState) {
   Hub().OnButtonDown(kMenuCodeSelect, 0);
   states_.Update();
   EXPECT_EQ(states_.CurrentId(), kMembersForm);
+  ASSERT_EQ(service_.held.size(), 1u) << "the form's own check";
   states_.PopState(false, 0.0f);
   states_.Update();
   ASSERT_EQ(states_.CurrentId(), kHub);
-  EXPECT_TRUE(service_.held.empty()) << "the form is an overlay: the hub was not left";
+  EXPECT_EQ(service_.held.size(), 1u) << "the form is an overlay: the hub was not left and checks nothing";
+  service_.held.clear();
   RunFor(0.8f);
   Hub().SetSelectedIndex(UiMenuStateSocialOptions::kRowShare);
   Hub().OnButtonDown(kMenuCodeSelect, 0);
