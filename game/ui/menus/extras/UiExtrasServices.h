@@ -2,7 +2,8 @@
 // What the extras screens ask of the profile and the gallery data that the game does not hold
 // yet: the extras view counters with the extras-visited flag, and the world-unit parts the
 // character gallery's groups name (activated behind the extras menus so that the gallery's
-// characters are present), and whether the shell made a raw mouse. The least answers count nothing and name no part; the game shell
+// characters are present), whether the shell made a raw mouse, and the publisher's video
+// table of the global UI information. The least answers count nothing and name no part; the game shell
 // puts the real ones in force once the profile keeps the counters and the gallery data loads.
 //
 //   zyn::GetUiExtrasServices().CountExtrasView(zyn::ExtrasView::kCredits);
@@ -24,6 +25,14 @@ class UiExtrasServices {
     int32_t part = -1;
   };
 
+  /// An entry of the publisher's video table: its movie's file name (no folder, no
+  /// extension), the string ids of its list entry's three lines and whether it is offered.
+  struct PublisherVideo {
+    const char* name = nullptr;
+    uint16_t textIds[3] = {};
+    bool enabled = false;
+  };
+
   virtual ~UiExtrasServices() = default;
   /// Raises the profile's counter of the view and sets its extras-visited flag.
   virtual void CountExtrasView(ExtrasView view) = 0;
@@ -32,15 +41,20 @@ class UiExtrasServices {
   virtual UnitPart CharacterGroupPart(uint32_t index) = 0;
   /// True when the shell's raw mouse device exists.
   virtual bool HasRawMouse() = 0;
+  /// The publisher's video table, and entry `index` of it.
+  virtual uint32_t PublisherVideoCount() = 0;
+  virtual PublisherVideo PublisherVideoAt(uint32_t index) = 0;
 };
 
-/// Counts nothing; no gallery group; no raw mouse.
+/// Counts nothing; no gallery group; no raw mouse; no publisher video.
 class LeastUiExtrasServices final : public UiExtrasServices {
  public:
   void CountExtrasView(ExtrasView) override {}
   uint32_t CharacterGroupCount() override { return 0; }
   UnitPart CharacterGroupPart(uint32_t) override { return {}; }
   bool HasRawMouse() override { return false; }
+  uint32_t PublisherVideoCount() override { return 0; }
+  PublisherVideo PublisherVideoAt(uint32_t) override { return {}; }
 };
 
 ServiceSlot<UiExtrasServices>& UiExtrasServicesSlot();

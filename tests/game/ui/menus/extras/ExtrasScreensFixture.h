@@ -1,7 +1,7 @@
 #pragma once
 // The extras screens over real movies: the front end's shared menu movie (63) holds the hub,
 // the extras movie (58) every extras page, the credits movie (70) the roll and the content
-// store movie (71) its two screens. The extras services and the game services are fakes that
+// store movie (71) its two screens, the publisher's video movie (97) its list. The extras services and the game services are fakes that
 // note what the screens ask.
 #include <gtest/gtest.h>
 
@@ -17,15 +17,18 @@
 
 namespace zyn::test {
 
-// Notes the counted views; names the gallery groups' unit parts it is given.
+// Notes the counted views; names the gallery groups' unit parts and the videos it is given.
 class NotedExtras final : public UiExtrasServices {
  public:
   void CountExtrasView(ExtrasView view) override { views.push_back(view); }
   uint32_t CharacterGroupCount() override { return static_cast<uint32_t>(groups.size()); }
   UnitPart CharacterGroupPart(uint32_t index) override { return groups[index]; }
   bool HasRawMouse() override { return rawMouse; }
+  uint32_t PublisherVideoCount() override { return static_cast<uint32_t>(videos.size()); }
+  PublisherVideo PublisherVideoAt(uint32_t index) override { return videos[index]; }
 
   std::vector<ExtrasView> views;
+  std::vector<PublisherVideo> videos;
   std::vector<UnitPart> groups;
   bool rawMouse = false;
 };
@@ -38,14 +41,15 @@ class ExtrasScreensFixture : public MenuScreenFixture {
         {58, {"cinematics_mc", "credits_mc", "video_gallery_mc", "concept_art_mc", "character_gallery_mc",
               "CharacterSceneViewer_mc", "image_gallery_mc", "Video_Player_mc"}},
         {70, {"credits_mc"}},
-        {71, {"State_DLC_Store_mc", "State_DLC_EnumerateOffers_mc"}}};
+        {71, {"State_DLC_Store_mc", "State_DLC_EnumerateOffers_mc"}},
+        {97, {"morvane_videos_mc"}}};
     for (const auto& [number, names] : clips) {
       std::string body = "clip _root\n";
       for (const char* clip : names)
         body += std::string("clip _root.") + clip + "\nfunction _root." + clip + ".GetNumNavItems 3\n";
       movieBodies_[number] = body;
     }
-    DefineMovies({63, 58, 70, 71});
+    DefineMovies({63, 58, 70, 71, 97});
     hubMovie_ = menus_.LoadMovie(63, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 63 ? hubMovie_ : nullptr; };
     GetUnitActivationManager().Reset();
