@@ -1,6 +1,7 @@
 #include "game/ui/menus/extras/ExtrasStateFactory.h"
 
 #include "game/ui/menus/extras/ExtrasStateIds.h"
+#include "game/ui/menus/extras/UiMenuStateArtGallery.h"
 #include "game/ui/menus/extras/UiMenuStateCharacterSceneViewer.h"
 #include "game/ui/menus/extras/UiMenuStateExtras.h"
 #include "game/ui/menus/extras/UiMenuStateExtrasScreens.h"
@@ -26,6 +27,7 @@ std::unique_ptr<UiMenuStateBase> CreateExtrasState(int32_t id, int32_t movieNumb
       return std::make_unique<UiMenuStateDLCEnumerateOffers>(id, movieNumber, panelClip);
     case kMenuStateExtrasSceneViewer:
       return std::make_unique<UiMenuStateCharacterSceneViewer>(id, movieNumber, panelClip);
+    case kMenuStateExtrasArtGallery: return std::make_unique<UiMenuStateArtGallery>(id, movieNumber, panelClip);
     case kMenuStateExtrasVideoPlayer:
       return std::make_unique<UiMenuStateExtrasVideoPlayer>(id, movieNumber, panelClip);
     case kMenuStatePublisherHub: return std::make_unique<UiMenuStateSocialOptions>(id, movieNumber, panelClip);

@@ -41,18 +41,22 @@ class UiExtrasServices {
   virtual UnitPart CharacterGroupPart(uint32_t index) = 0;
   /// True when the shell's raw mouse device exists.
   virtual bool HasRawMouse() = 0;
+  /// True while the input layer is in gamepad mode (else mouse-and-keyboard mode).
+  virtual bool IsGamepadMode() = 0;
   /// The publisher's video table, and entry `index` of it.
   virtual uint32_t PublisherVideoCount() = 0;
   virtual PublisherVideo PublisherVideoAt(uint32_t index) = 0;
 };
 
-/// Counts nothing; no gallery group; no raw mouse; no publisher video.
+/// Counts nothing; no gallery group; no raw mouse; mouse-and-keyboard mode; no publisher
+/// video.
 class LeastUiExtrasServices final : public UiExtrasServices {
  public:
   void CountExtrasView(ExtrasView) override {}
   uint32_t CharacterGroupCount() override { return 0; }
   UnitPart CharacterGroupPart(uint32_t) override { return {}; }
   bool HasRawMouse() override { return false; }
+  bool IsGamepadMode() override { return false; }
   uint32_t PublisherVideoCount() override { return 0; }
   PublisherVideo PublisherVideoAt(uint32_t) override { return {}; }
 };

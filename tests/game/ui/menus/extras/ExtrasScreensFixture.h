@@ -2,7 +2,7 @@
 // The extras screens over real movies: the front end's shared menu movie (63) holds the hub,
 // the extras movie (58) every extras page, the credits movie (70) the roll and the content
 // store movie (71) its two screens, the publisher's video movie (97) its list. The extras services and the game services are fakes that
-// note what the screens ask.
+// note what the screens ask; files come from memory.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/file/FileSystem.h"
 #include "engine/world/units/UnitActivationManager.h"
 #include "game/ui/menus/extras/UiExtrasServices.h"
+#include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
 
@@ -24,6 +26,7 @@ class NotedExtras final : public UiExtrasServices {
   uint32_t CharacterGroupCount() override { return static_cast<uint32_t>(groups.size()); }
   UnitPart CharacterGroupPart(uint32_t index) override { return groups[index]; }
   bool HasRawMouse() override { return rawMouse; }
+  bool IsGamepadMode() override { return gamepad; }
   uint32_t PublisherVideoCount() override { return static_cast<uint32_t>(videos.size()); }
   PublisherVideo PublisherVideoAt(uint32_t index) override { return videos[index]; }
 
@@ -31,6 +34,7 @@ class NotedExtras final : public UiExtrasServices {
   std::vector<PublisherVideo> videos;
   std::vector<UnitPart> groups;
   bool rawMouse = false;
+  bool gamepad = false;
 };
 
 class ExtrasScreensFixture : public MenuScreenFixture {
@@ -53,9 +57,17 @@ class ExtrasScreensFixture : public MenuScreenFixture {
     hubMovie_ = menus_.LoadMovie(63, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 63 ? hubMovie_ : nullptr; };
     GetUnitActivationManager().Reset();
+    previousFiles_ = GetFileSystem();
+    SetFileSystem(&files_);  // images and movie files are looked for here
   }
-  ~ExtrasScreensFixture() override { GetUnitActivationManager().Reset(); }
+  ~ExtrasScreensFixture() override {
+    states_.ExitAllStates();
+    SetFileSystem(previousFiles_);
+    GetUnitActivationManager().Reset();
+  }
 
+  MemoryFileSystem files_;
+  FileSystem* previousFiles_ = nullptr;
   IScaleformMovieInstance* hubMovie_ = nullptr;
   NotedExtras extras_;
   ScopedService<UiExtrasServices> extrasInForce_{UiExtrasServicesSlot(), extras_};

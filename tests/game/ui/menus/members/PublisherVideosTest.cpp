@@ -8,7 +8,6 @@
 #include "game/ui/menus/extras/ExtrasStateIds.h"
 #include "game/ui/menus/extras/UiMenuStateExtrasVideoPlayer.h"
 #include "game/ui/menus/members/UiMenuStateMorvaneVideos.h"
-#include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/game/ui/menus/extras/ExtrasScreensFixture.h"
 
 namespace zyn::test {
@@ -20,14 +19,8 @@ class PublisherVideosTest : public ExtrasScreensFixture {
     files_.Add("movies\\trailer_a.bik", {1});
     files_.Add("movies\\trailer_d.bik", {1});
     files_.Add("movies\\trailer_b.bik", {1});
-    previousFiles_ = GetFileSystem();
-    SetFileSystem(&files_);
   }
-  ~PublisherVideosTest() override { SetFileSystem(previousFiles_); }
   UiMenuStateMorvaneVideos& Videos() { return static_cast<UiMenuStateMorvaneVideos&>(State(kMenuStatePublisherVideos)); }
-
-  MemoryFileSystem files_;
-  FileSystem* previousFiles_ = nullptr;
 };
 
 TEST_F(PublisherVideosTest, OnlyEnabledEntriesWithTheirFileAreListedAndEachRowPlaysItsOwnEntry) {
