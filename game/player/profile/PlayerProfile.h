@@ -196,6 +196,11 @@ class PlayerProfile {
   void SetCalibrated(bool calibrated);
   /// Whether the members-service prompt was answered (false without data).
   bool IsMembersPromptDone() const;
+  /// Marks the members-service prompt answered; the caller requests the profile save.
+  void SetMembersPromptDone();
+  /// Whether progress is shared to the social network (false without data).
+  bool GetShareEnabled() const;
+  void SetShareEnabled(bool on);
   /// Whether the main menu shows its breadcrumb (false without data).
   bool GetBreadcrumbFlag() const;
   /// The save slot play continues from (1 without data), and the second slot kept beside it.

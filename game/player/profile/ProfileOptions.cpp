@@ -274,6 +274,14 @@ bool PlayerProfile::IsMembersPromptDone() const {
   return OptionBit(&ProfileOptions::bits2, profile_options::kMembersPrompt, false);
 }
 
+void PlayerProfile::SetMembersPromptDone() { SetOptionBit(&ProfileOptions::bits2, profile_options::kMembersPrompt, true); }
+
+bool PlayerProfile::GetShareEnabled() const {
+  return OptionBit(&ProfileOptions::bits2, profile_options::kSocialSharing, false);
+}
+
+void PlayerProfile::SetShareEnabled(bool on) { SetOptionBit(&ProfileOptions::bits2, profile_options::kSocialSharing, on); }
+
 bool PlayerProfile::GetBreadcrumbFlag() const {
   return OptionBit(&ProfileOptions::breadcrumbs, profile_options::kBreadcrumb, false);
 }

@@ -6,6 +6,7 @@
 #include "game/ui/menus/UiMenuStatePause.h"
 #include "game/ui/menus/UiMenuStateSelectDifficulty.h"
 #include "game/ui/menus/UiMenuStateSelectSaveSlot.h"
+#include "game/ui/menus/extras/ExtrasStateFactory.h"
 #include "game/ui/menus/options/OptionStateFactory.h"
 
 namespace zyn {
@@ -28,7 +29,9 @@ std::unique_ptr<UiMenuStateBase> CreateFrontEndState(int32_t id, int32_t movieNu
     case kMenuStateInGameSaveSlot: return std::make_unique<UiMenuStateInGameSaveSlot>(id, movieNumber, panelClip);
     case kMenuStatePause: return std::make_unique<UiMenuStatePause>(id, movieNumber, panelClip);
     case kMenuStateIntroMovie: return std::make_unique<UiMenuStateIntroMovie>(id, movieNumber, panelClip);
-    default: return CreateOptionState(id, movieNumber, panelClip);
+    default:
+      if (std::unique_ptr<UiMenuStateBase> option = CreateOptionState(id, movieNumber, panelClip)) return option;
+      return CreateExtrasState(id, movieNumber, panelClip);
   }
 }
 

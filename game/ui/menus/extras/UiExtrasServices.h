@@ -1,0 +1,68 @@
+#pragma once
+// What the extras screens ask of the profile and the gallery data that the game does not hold
+// yet: the extras view counters with the extras-visited flag, and the world-unit parts the
+// character gallery's groups name (activated behind the extras menus so that the gallery's
+// characters are present), whether the shell made a raw mouse, and the publisher's video
+// table of the global UI information. The least answers count nothing and name no part; the game shell
+// puts the real ones in force once the profile keeps the counters and the gallery data loads.
+//
+//   zyn::GetUiExtrasServices().CountExtrasView(zyn::ExtrasView::kCredits);
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+/// The extras the profile counts the views of.
+enum class ExtrasView : int32_t { kVideos, kArtGallery, kSceneViewer, kExtrasCredits, kCredits };
+
+class UiExtrasServices {
+ public:
+  /// A world unit's part that a character gallery group keeps present (part -1: none).
+  struct UnitPart {
+    int32_t unit = 0;
+    int32_t part = -1;
+  };
+
+  /// An entry of the publisher's video table: its movie's file name (no folder, no
+  /// extension), the string ids of its list entry's three lines and whether it is offered.
+  struct PublisherVideo {
+    const char* name = nullptr;
+    uint16_t textIds[3] = {};
+    bool enabled = false;
+  };
+
+  virtual ~UiExtrasServices() = default;
+  /// Raises the profile's counter of the view and sets its extras-visited flag.
+  virtual void CountExtrasView(ExtrasView view) = 0;
+  /// The character gallery's groups, and the unit part group `index` names.
+  virtual uint32_t CharacterGroupCount() = 0;
+  virtual UnitPart CharacterGroupPart(uint32_t index) = 0;
+  /// True when the shell's raw mouse device exists.
+  virtual bool HasRawMouse() = 0;
+  /// True while the input layer is in gamepad mode (else mouse-and-keyboard mode).
+  virtual bool IsGamepadMode() = 0;
+  /// The publisher's video table, and entry `index` of it.
+  virtual uint32_t PublisherVideoCount() = 0;
+  virtual PublisherVideo PublisherVideoAt(uint32_t index) = 0;
+};
+
+/// Counts nothing; no gallery group; no raw mouse; mouse-and-keyboard mode; no publisher
+/// video.
+class LeastUiExtrasServices final : public UiExtrasServices {
+ public:
+  void CountExtrasView(ExtrasView) override {}
+  uint32_t CharacterGroupCount() override { return 0; }
+  UnitPart CharacterGroupPart(uint32_t) override { return {}; }
+  bool HasRawMouse() override { return false; }
+  bool IsGamepadMode() override { return false; }
+  uint32_t PublisherVideoCount() override { return 0; }
+  PublisherVideo PublisherVideoAt(uint32_t) override { return {}; }
+};
+
+ServiceSlot<UiExtrasServices>& UiExtrasServicesSlot();
+/// UiExtrasServicesSlot().Get().
+UiExtrasServices& GetUiExtrasServices();
+
+}  // namespace zyn
