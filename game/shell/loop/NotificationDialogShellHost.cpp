@@ -14,6 +14,7 @@
 #include "game/shell/window/GameWindow.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/flash/ScaleformManager.h"
+#include "game/ui/flash/ScaleformMovieExternalInterface.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 #include "game/ui/notify/NotificationDisplayManager.h"
 
@@ -26,6 +27,19 @@ constexpr int32_t kPromptButtonTexts[] = {31, 32};
 // What the dialog movie's script listeners hear when a notification closes.
 constexpr const char* kNotificationClosedEvent = "NotificationClosed";
 constexpr uint32_t kNoMovie = 0;
+constexpr int32_t kCallNotTaken = -1;
+
+// The handler the menu manager gave the dialog movie: every call the dialog's own handler
+// leaves goes on to it, so the movie's other calls keep their routes.
+ScaleformCallHandler gMenuHandler = nullptr;
+uint32_t gMenuHandlerValue = 0;
+
+int32_t HandleDialogMovieCall(IScaleformMovieInstance* instance, const char* method, const flashkit::Value* args,
+                              uint32_t count, uint32_t value) {
+  const int32_t taken = HandleNotificationDialogCall(instance, method, args, count, value);
+  if (taken != kCallNotTaken || gMenuHandler == nullptr) return taken;
+  return gMenuHandler(instance, method, args, count, gMenuHandlerValue);
+}
 
 // The base's input action states are the input layer's type states; its frame time the
 // main loop's.
@@ -65,7 +79,12 @@ class ShellDialogHost final : public NotificationDialogHost {
   bool OpenDialogMovie() override {
     IScaleformMovieInstance* movie = GetMenuManagerImpl().LoadPlayerMovie(kNotificationDialogMovie, nullptr, 0);
     if (movie == nullptr) return false;
-    movie->SetCallHandler(&HandleNotificationDialogCall, 0);
+    if (ScaleformMovieExternalInterface* external = Full(movie) != nullptr ? Full(movie)->ExternalInterface() : nullptr;
+        external != nullptr && external->Handler() != &HandleDialogMovieCall) {
+      gMenuHandler = external->Handler();
+      gMenuHandlerValue = external->HandlerValue();
+    }
+    movie->SetCallHandler(&HandleDialogMovieCall, 0);
     movieId_ = movie->Id();
     return true;
   }
@@ -81,7 +100,7 @@ class ShellDialogHost final : public NotificationDialogHost {
     return movie != nullptr && movie->GetVariable(out, path, "");
   }
   void TellDialogListeners(int32_t id, int32_t answer, int32_t user) override {
-    auto* movie = static_cast<ScaleformMovieInstance*>(Movie());
+    ScaleformMovieInstance* movie = Full(Movie());
     if (movie == nullptr) return;
     const flashkit::Value args[] = {flashkit::Value(static_cast<double>(id)), flashkit::Value(static_cast<double>(answer)),
                                     flashkit::Value(static_cast<double>(user))};
@@ -108,6 +127,10 @@ class ShellDialogHost final : public NotificationDialogHost {
   // The movie while the Flash manager still holds it.
   IScaleformMovieInstance* Movie() const {
     return movieId_ == kNoMovie ? nullptr : GetScaleformManager().FindInstance(movieId_);
+  }
+  // A full instance (a child of another movie's instance has no interface of its own).
+  static ScaleformMovieInstance* Full(IScaleformMovieInstance* movie) {
+    return movie != nullptr && !movie->IsChild() ? static_cast<ScaleformMovieInstance*>(movie) : nullptr;
   }
   static InputActionEvaluator* Evaluator() {
     PlayerInput* input = Input::GetPlayerInput(0);
