@@ -213,6 +213,23 @@ TEST_F(NotificationDisplayManagerTest, PromptWithValueAndNamedButtonsFillTheDial
   EXPECT_EQ(host.calls[0], "_root.UIDisplayDialog 2.000000|text3|Spend?|Yes|text5|40.000000");
 }
 
+TEST_F(NotificationDisplayManagerTest, PlainNotificationLeavesTheMouseAloneAndClosesWithoutCallback) {
+  NotificationRecord record;
+  record.kind = 0;
+  std::strcpy(record.text, "Saving");
+  const int32_t id = manager.AddNotification(record);
+  manager.Update();
+  EXPECT_EQ(host.calls[0], "_root.UIDisplayDialog 0.000000||Saving||");
+  EXPECT_EQ(host.calls[1], "_root.UIHighlight 0.000000");
+  EXPECT_EQ(host.mouseMode, 2);
+  EXPECT_FALSE(host.mouseHeld);
+  AnswerNotificationDialog(0, 3);
+  RunFrames();
+  EXPECT_EQ(manager.Current(), nullptr);
+  EXPECT_EQ(host.told, (std::vector<std::vector<int32_t>>{{id, 0, 3}}));
+  EXPECT_EQ(host.mouseMode, 2);
+}
+
 TEST_F(NotificationDisplayManagerTest, SetTextRedrawsTheShownDialogAndRewritesAQueuedOne) {
   const int32_t shown = manager.AddMessage(0, nullptr, kNotifyAnyState, "one");
   const int32_t queued = manager.AddMessage(1, nullptr, kNotifyAnyState, "two");
