@@ -9,6 +9,7 @@ namespace {
 NotificationDisplayManager* gDisplayManager = nullptr;
 NotificationCallback* gAnswerTarget = nullptr;
 int32_t gModalDialogId = kNoModalDialog;
+uint64_t gNotificationsShown = 0;
 
 constexpr int32_t kNoText = -1;
 constexpr uint32_t kDialogArgumentsWithoutExtra = 5;
@@ -117,6 +118,7 @@ void NotificationDisplayManager::Show(NotificationRecord* record) {
     gModalDialogId = static_cast<int32_t>(modal.GetNumber());
 
   current_ = record;
+  ++gNotificationsShown;
   if (!vetoRegistered_) {
     host_.RegisterInputVeto(*this);
     vetoRegistered_ = true;
@@ -187,6 +189,8 @@ bool CreateNotificationDisplayManager(NotificationDialogHost& host) {
 }
 
 bool HasNotificationDisplayManager() { return gDisplayManager != nullptr; }
+
+uint64_t NotificationsShown() { return gNotificationsShown; }
 
 int32_t ModalDialogId() { return gModalDialogId; }
 

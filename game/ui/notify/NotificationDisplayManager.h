@@ -88,6 +88,8 @@ class NotificationDisplayManager final : public NotificationDisplayManagerBase {
 /// another notification manager already is.
 bool CreateNotificationDisplayManager(NotificationDialogHost& host);
 bool HasNotificationDisplayManager();
+/// Notifications the dialog has shown since the program started.
+uint64_t NotificationsShown();
 /// The modal dialog id the dialog movie gave (-1 when none is up); the text chat reads it.
 int32_t ModalDialogId();
 /// The dialog movie's answer: reaches the published answer target (the display manager's

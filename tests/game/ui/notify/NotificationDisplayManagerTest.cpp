@@ -96,9 +96,12 @@ class NotificationDisplayManagerTest : public ::testing::Test {
 };
 
 TEST_F(NotificationDisplayManagerTest, QueuedPromptShowsOnlyInUpdateWithItsButtonsAndHoldsTheMouse) {
+  const uint64_t shownBefore = NotificationsShown();
   const int32_t id = manager.AddPrompt(0, &answers, kNotifyAnyState, "Quit?", 0);
   EXPECT_EQ(manager.Current(), nullptr);  // queueing alone shows nothing
   manager.Update();
+  manager.Update();
+  EXPECT_EQ(NotificationsShown(), shownBefore + 1);
   ASSERT_NE(manager.Current(), nullptr);
   EXPECT_EQ(manager.Current()->id, id);
   EXPECT_EQ(host.opened, 1);
