@@ -24,7 +24,7 @@ void HudStatistics::Format(uint32_t openMovies, const HudAimCounters& aim, const
                 "images requested %llu and arrived %llu, events handled %llu, prompts shown %llu and closed %llu, "
                 "reticle frames %llu, writes skipped as unchanged %llu, ammunition updates %llu, "
                 "objectives loaded %u, active %u and complete %u, objective messages shown %llu, maps discovered %u, "
-                "camps registered %u",
+                "camps registered %u, notifications shown %llu",
                 static_cast<unsigned long long>(framesDriven), mean, static_cast<unsigned long long>(mostMovieCalls),
                 openMovies, static_cast<unsigned long long>(imagesRequested),
                 static_cast<unsigned long long>(imagesArrived), static_cast<unsigned long long>(eventsHandled),
@@ -32,7 +32,8 @@ void HudStatistics::Format(uint32_t openMovies, const HudAimCounters& aim, const
                 static_cast<unsigned long long>(aim.reticleFrames), static_cast<unsigned long long>(aim.writesSkipped),
                 static_cast<unsigned long long>(aim.ammoUpdates), progress.objectivesLoaded, progress.objectivesActive,
                 progress.objectivesComplete, static_cast<unsigned long long>(progress.objectiveMessagesShown),
-                progress.mapsDiscovered, progress.campsRegistered);
+                progress.mapsDiscovered, progress.campsRegistered,
+                static_cast<unsigned long long>(progress.notificationsShown));
 }
 
 }  // namespace zyn

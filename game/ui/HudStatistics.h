@@ -20,6 +20,7 @@ struct HudProgressCounts {
   uint64_t objectiveMessagesShown = 0;
   uint32_t mapsDiscovered = 0;
   uint32_t campsRegistered = 0;
+  uint64_t notificationsShown = 0;
 };
 
 struct HudStatistics {

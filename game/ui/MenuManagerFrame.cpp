@@ -21,6 +21,7 @@
 #include "game/ui/map/BaseCampRegistry.h"
 #include "game/ui/map/MissionObjectiveManager.h"
 #include "game/ui/map/WorldMap.h"
+#include "game/ui/notify/NotificationDisplayManager.h"
 #include "platform/flash/MovieView.h"
 
 namespace zyn {
@@ -340,7 +341,7 @@ void MenuManagerImpl::LogHudSummary() const {
   const ObjectiveTally objectives = GetMissionObjectiveManager().Tally();
   const HudProgressCounts progress = {objectives.loaded, objectives.active, objectives.complete,
                                       objectives.messagesShown, GetWorldMap().DiscoveredCount(),
-                                      GetBaseCampRegistry().EntryCount()};
+                                      GetBaseCampRegistry().EntryCount(), NotificationsShown()};
   statistics_.Format(CountOpenHudMovies(), GetHudAimCounters(), progress, line, sizeof line);
   Log("%s", line);
 }

@@ -100,9 +100,12 @@ class NotificationDisplayManagerBase {
   uint8_t enabled_ = 1;
   int32_t idCounter_ = 0;
 
+  /// Makes the first queued notification current when there is none; a display that
+  /// chooses by game state itself overrides it to leave the queue alone.
+  virtual void PromoteNext();
+
  private:
   int32_t Append(const NotificationRecord& record);
-  void PromoteNext();
 };
 
 /// The single notification manager, or null.

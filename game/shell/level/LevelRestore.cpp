@@ -107,7 +107,8 @@ void SettleLoadsBehindScreen() {
 
 void PushPauseMenuIfNotified() {
   NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager();
-  if (notifications == nullptr || notifications->Current() == nullptr) return;
+  // A notification still queued counts: the dialog display shows it only in its next update.
+  if (notifications == nullptr || (notifications->Current() == nullptr && notifications->QueuedCount() == 0)) return;
   GetUiMenuStateManager().PushState(kMenuStatePause, 0.0f);
 }
 

@@ -91,6 +91,7 @@
 #include "game/shell/loop/GameUiServices.h"
 #include "game/shell/loop/GameUpdateCallbacks.h"
 #include "game/shell/loop/ProfileLog.h"
+#include "game/shell/loop/NotificationDialogShellHost.h"
 #include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
@@ -303,7 +304,7 @@ void InitGame(uint32_t word) {
   RenderGlue& renderGlue = GetRenderGlue();
   LoadSymbolNames();
   InternVariableSymbols();
-  if (GetNotificationDisplayManager() == nullptr) new NotificationDisplayManagerBase();  // lives as long as the process
+  InstallNotificationDialogs();  // the display lives as long as the process
   ErrorManager::Create();
 
   world.CreatePendingListHead();

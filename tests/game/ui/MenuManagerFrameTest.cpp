@@ -193,7 +193,7 @@ TEST_F(MenuManagerFrameTest, TheHudLineCountsFramesMovieCallsAndOpenMovies) {
   EXPECT_GE(statistics.mostMovieCalls, 3u);
   EXPECT_GE(statistics.movieCalls, 3u);
   char line[512];
-  statistics.Format(menus_.CountOpenHudMovies(), HudAimCounters{3, 5, 2}, HudProgressCounts{6, 2, 1, 4, 3, 2}, line,
+  statistics.Format(menus_.CountOpenHudMovies(), HudAimCounters{3, 5, 2}, HudProgressCounts{6, 2, 1, 4, 3, 2, 5}, line,
                     sizeof line);
   EXPECT_NE(std::string(line).find("[HUD] frames driven 4, "), std::string::npos) << line;
   EXPECT_NE(std::string(line).find("HUD movies open 1,"), std::string::npos) << line;
@@ -202,7 +202,7 @@ TEST_F(MenuManagerFrameTest, TheHudLineCountsFramesMovieCallsAndOpenMovies) {
             std::string::npos)
       << line;
   EXPECT_NE(std::string(line).find(", objectives loaded 6, active 2 and complete 1, objective messages shown 4, "
-                                   "maps discovered 3, camps registered 2"),
+                                   "maps discovered 3, camps registered 2, notifications shown 5"),
             std::string::npos)
       << line;
 }
