@@ -34,7 +34,16 @@ inline constexpr uint32_t kNpcBarkTargetUnreachableOffset = 0xB18;
 inline constexpr uint32_t kNpcBarkAttackPointReservedOffset = 0xB58;
 inline constexpr int32_t kNpcNoBark = -1;
 
+/// Up axes farther apart than 45 degrees: the NPC and its target stand on different planes.
+inline constexpr float kNpcAttackUpAxesLimit = 0.70710677f;  // cos(0.785398)
+
 class NpcComponent;
+namespace zyn {
+struct Vector3;
+}
+
+/// The elevation (radians) of `point` seen from 100 above `npc`.
+float AttackElevation(const zyn::Vector3& npc, const zyn::Vector3& point);
 
 /// Plays the bark whose number the record holds at `offset` (nothing for -1, or while the
 /// NPC's sound cues are off).

@@ -27,9 +27,6 @@ constexpr float kTooCloseFactor = 0.9f;
 constexpr float kRetreatFactor = 1.05f;
 /// Within this of the attack point the NPC retreats along its own backward axis.
 constexpr float kRetreatAxisDistance = 5.0f;
-/// Up axes farther apart than 45 degrees: the NPC and its target stand on different planes.
-constexpr float kUpAxesLimit = 0.70710677f;  // cos(0.785398)
-constexpr float kEyeHeight = 100.0f;
 constexpr float kProtectedSightSeconds = 1.0f;
 constexpr float kUnreachableReach = 200.0f;
 constexpr float kProbeDistance = 100.0f;
@@ -66,12 +63,6 @@ float ViewAngleDegrees(const NpcAttackCamera& camera, const zyn::Vector3& point)
   const zyn::Vector3& v = camera.cameraDirection;
   const float c = std::clamp((v.x * d.x + v.y * d.y + v.z * d.z) / length, -1.0f, 1.0f);
   return std::acos(c) * kNpcDegreesPerRadian;
-}
-
-/// The elevation (radians) of `point` seen from `kEyeHeight` above the NPC.
-float ElevationFromNpc(const zyn::Vector3& npc, const zyn::Vector3& point) {
-  const float dx = point.x - npc.x, dy = point.y - npc.y;
-  return std::atan2(point.z - (npc.z + kEyeHeight), std::sqrt(dx * dx + dy * dy));
 }
 
 float MeshGapSquared(NpcAttackWorld& world, NpcComponent& npc, const zyn::Vector3& point) {
@@ -145,11 +136,11 @@ bool GeometryAllows(NpcAttackWorld& world, const AttackQuery& q, const NpcData& 
     const float gap = ReadNpcWord<float>(data, kNpcMaxStandPointMeshGapOffset);
     if (MeshGapSquared(world, npc, retreat) > gap * gap) return false;
   } else if (d < q.bandMax) {
-    if (Dot3(GetInstanceUp(*npc.instance), GetInstanceUp(q.target)) < kUpAxesLimit) return false;
+    if (Dot3(GetInstanceUp(*npc.instance), GetInstanceUp(q.target)) < kNpcAttackUpAxesLimit) return false;
   }
   if (q.maxAngle != 0.0f && d < q.bandMax) {
     const zyn::Vector3 aim = npc.AimPoint(&q.target, -1);
-    if (std::fabs(ElevationFromNpc(own, aim)) * kNpcDegreesPerRadian > q.maxAngle) return false;
+    if (std::fabs(AttackElevation(own, aim)) * kNpcDegreesPerRadian > q.maxAngle) return false;
   }
   if ((npc.GetSquadInstance() == nullptr || q.alwaysApplyRangeLimit) && !(q.pointSearchRange < 0.0f) &&
       d > q.pointSearchRange * kRangeTolerance)
@@ -321,6 +312,12 @@ bool EvaluateAttack(GoapAgent&, GoapActionParams& wanted, GoapPlanStep* step, At
     FaceTargetFront(world, q, move);
   }
   return true;
+}
+
+float AttackElevation(const zyn::Vector3& npc, const zyn::Vector3& point) {
+  constexpr float kEyeHeight = 100.0f;
+  const float dx = point.x - npc.x, dy = point.y - npc.y;
+  return std::atan2(point.z - (npc.z + kEyeHeight), std::sqrt(dx * dx + dy * dy));
 }
 
 void PlayNpcBark(NpcComponent& npc, uint32_t offset) {

@@ -5,7 +5,9 @@
 // point, sight and paths, and the players' cameras. The least default gives each question its
 // neutral answer: nothing held, no guard rule, the target seen now, no attack interaction, every attack type
 // and target allowed, room for an attacker, no squad movement, no engaging alone, every point
-// on the mesh and connected, the target in sight, and no player camera (so no camera rule).
+// on the mesh and connected, the target in sight, no player camera (so no camera rule), every attack
+// point granted, an interruptible NPC that holds no plan, no reach check, and the bookkeeping,
+// squad notices and events of a running attack dropped.
 //
 //   NpcAttackWorld& world = GetNpcAttackWorld();
 //   if (!world.CanAttackType(npc, *target, type)) return false;
@@ -84,6 +86,35 @@ class NpcAttackWorld {
   virtual bool IsAttackerOf(NpcComponent& npc, zyn::Instance& target) = 0;
   virtual bool HasAttackerRoom(zyn::Instance& target) = 0;
 
+  // --- A running attack ---
+  /// The NPC's attack bookkeeping: an attack of `attackType` on the target begins or ends.
+  virtual void NoteAttack(NpcComponent& npc, zyn::Instance& target, int32_t attackType, bool begin) = 0;
+  /// The squad marks the member as engaging the target.
+  virtual void SquadEngages(NpcComponent& npc, zyn::Instance& target) = 0;
+  /// The attack is registered: with the squad (as its attacker of the target), else with the
+  /// conductor (in the target's attacker list, holding no slot).
+  virtual void RegisterAttacker(NpcComponent& npc, zyn::Instance& target) = 0;
+  /// The attack is over: the squad slot is released (saying whether it struck), else the NPC
+  /// leaves the target's attackers for this type.
+  virtual void ReleaseAttacker(NpcComponent& npc, zyn::Instance& target, int32_t attackType, bool struck) = 0;
+  /// Reserves (or releases) an attack point of the target's attack interaction.
+  virtual bool ReserveAttackPoint(NpcComponent& npc, zyn::Instance& target, int32_t slot, bool reserve) = 0;
+  /// Tells the target's attack interaction that the attack began, was aborted or completed.
+  static constexpr int32_t kInteractionStarted = 25, kInteractionAborted = 27, kInteractionCompleted = 28;
+  virtual void TellInteraction(NpcComponent& npc, zyn::Instance& target, int32_t message) = 0;
+  /// "evActionMoveToAttackRange" to the NPC, and the broadcast that it attacks the target.
+  virtual void SendMoveToAttackRange(NpcComponent& npc) = 0;
+  virtual void BroadcastAttacking(NpcComponent& npc, zyn::Instance& target) = 0;
+  /// Whether one of the NPC's melee moves may be used alone (its standalone flag).
+  virtual bool HasStandaloneMove(NpcComponent& npc) = 0;
+  /// Whether the NPC's reach check is on, and its mover's radius.
+  virtual bool ReachCheckOn(NpcComponent& npc) = 0;
+  virtual float MoverRadius(NpcComponent& npc) = 0;
+  /// Whether the NPC's state control is ready and holds its interruptible value as true, and
+  /// whether it holds its plan-hold value as true.
+  virtual bool Interruptible(NpcComponent& npc) = 0;
+  virtual bool HoldsPlan(NpcComponent& npc) = 0;
+
   // --- The players ---
   /// Whether a network session is active (the camera rule is single-player only).
   virtual bool InSession() = 0;
@@ -114,6 +145,19 @@ class LeastNpcAttackWorld final : public NpcAttackWorld {
   bool TargetRulesAllow(NpcComponent&, zyn::Instance&) override { return true; }
   bool IsAttackerOf(NpcComponent&, zyn::Instance&) override { return false; }
   bool HasAttackerRoom(zyn::Instance&) override { return true; }
+  void NoteAttack(NpcComponent&, zyn::Instance&, int32_t, bool) override {}
+  void SquadEngages(NpcComponent&, zyn::Instance&) override {}
+  void RegisterAttacker(NpcComponent&, zyn::Instance&) override {}
+  void ReleaseAttacker(NpcComponent&, zyn::Instance&, int32_t, bool) override {}
+  bool ReserveAttackPoint(NpcComponent&, zyn::Instance&, int32_t, bool) override { return true; }
+  void TellInteraction(NpcComponent&, zyn::Instance&, int32_t) override {}
+  void SendMoveToAttackRange(NpcComponent&) override {}
+  void BroadcastAttacking(NpcComponent&, zyn::Instance&) override {}
+  bool HasStandaloneMove(NpcComponent&) override { return false; }
+  bool ReachCheckOn(NpcComponent&) override { return false; }
+  float MoverRadius(NpcComponent&) override { return 0.0f; }
+  bool Interruptible(NpcComponent&) override { return true; }
+  bool HoldsPlan(NpcComponent&) override { return false; }
   bool InSession() override { return false; }
   uint32_t PlayerCameras(NpcAttackCamera*, uint32_t) override { return 0; }
 };

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/instance/componentcore/TransformComponent.h"
 #include "game/npc/actions/AttackData.h"
 #include "game/npc/actions/AttackQuery.h"
 #include "game/npc/actions/NpcAttackWorld.h"
+#include "tests/game/npc/actions/FakeAttackWorld.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapArgumentForms.h"
 #include "game/npc/goap/GoapRecords.h"
@@ -22,66 +22,6 @@ namespace {
 
 using Move = GOAP::MoveRequirement;
 using Effect = GOAP::AttackEffect;
-
-class FakeAttackWorld final : public NpcAttackWorld {
- public:
-  bool HoldsObject(NpcComponent&) override { return holds; }
-  uint32_t TimeSinceTargetSeen(NpcComponent&) override { return unseenMs; }
-  bool MayEngageAlone(NpcComponent&) override { return engageAlone; }
-  bool MovesUnderSquad(NpcComponent&) override { return underSquad; }
-  bool SquadLetsAttack(NpcComponent&) override { return squadLets; }
-  bool RequestSquadSlot(NpcComponent&, zyn::Instance&, float range, bool, bool) override {
-    squadRange = range;
-    return squadSlot;
-  }
-  bool IsInteractionTarget(NpcComponent&, zyn::Instance&) override { return false; }
-  bool Sees(NpcComponent&, zyn::Instance&) override { return sees; }
-  bool PathConnects(NpcComponent&, const zyn::Vector3&, const zyn::Vector3&) override { return connects; }
-  int32_t GuardKind(NpcComponent&) override { return guard; }
-  zyn::Vector3 NearestMeshPoint(NpcComponent&, const zyn::Vector3& p) override {
-    lastMeshQuery = p;
-    return {p.x, p.y, p.z + meshGap, 0.0f};
-  }
-  bool OffersAttackInteraction(NpcComponent&, zyn::Instance&) override { return interaction; }
-  int32_t AttackPointCount(NpcComponent&, zyn::Instance&) override { return pointCount; }
-  int32_t ChooseAttackPoint(NpcComponent&, zyn::Instance&, float radius) override {
-    pointRadius = radius;
-    return chosenPoint;
-  }
-  bool InteractionAsksRun(NpcComponent&, zyn::Instance&) override { return asksRun; }
-  zyn::Vector3 AttackPoint(zyn::Instance& target, int32_t) override { return target.position; }
-  zyn::Vector3 AttackPointFacing(zyn::Instance&, int32_t) override { return facing; }
-  bool CanAttackType(NpcComponent&, zyn::Instance&, int32_t) override { return typeAllowed; }
-  bool TargetRulesAllow(NpcComponent&, zyn::Instance&) override { return true; }
-  bool IsAttackerOf(NpcComponent&, zyn::Instance&) override { return false; }
-  bool HasAttackerRoom(zyn::Instance&) override { return attackerRoom; }
-  bool InSession() override { return session; }
-  uint32_t PlayerCameras(NpcAttackCamera* out, uint32_t max) override {
-    const uint32_t n = std::min(cameraCount, max);
-    for (uint32_t i = 0; i < n; ++i) out[i] = cameras[i];
-    return n;
-  }
-
-  bool holds = false, engageAlone = false, underSquad = false, squadLets = true, squadSlot = false, sees = true;
-  bool connects = true, interaction = false, asksRun = false, typeAllowed = true, attackerRoom = true, session = false;
-  uint32_t unseenMs = 0;
-  int32_t guard = kNotGuarding, pointCount = 0, chosenPoint = kNoPoint;
-  float meshGap = 0.0f, squadRange = 0.0f, pointRadius = 0.0f;
-  zyn::Vector3 facing = {1, 0, 0, 0};
-  zyn::Vector3 lastMeshQuery = {};
-  NpcAttackCamera cameras[kMaxCameras] = {};
-  uint32_t cameraCount = 0;
-};
-
-/// Rows for an upright instance facing +X (forward is the negated second row).
-void Upright(zyn::Instance& instance) {
-  zyn::TransformComponent* transform = zyn::TransformComponent::Of(&instance);
-  if (transform == nullptr) {
-    transform = zyn::TransformComponent::Create(instance);
-    transform->AllocateMatrices(1, false);
-  }
-  transform->RootMatrix()->Build({0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, instance.position);
-}
 
 class AttackEvaluationTest : public ::testing::Test {
  public:  // the refusal table's cases change the fixture
