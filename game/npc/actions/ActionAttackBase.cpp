@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcGeometry.h"
@@ -71,7 +72,7 @@ GOAP::MoveRequirement* Action_Attack_Base::Approach() const {
 
 int32_t Action_Attack_Base::FailWithRetry() {
   NpcComponent* npc = Npc();
-  const float delay = npc != nullptr ? ReadNpcWord<float>(*npc->npcData, kNpcAttackFailDelayOffset) : 0.0f;
+  const float delay = npc != nullptr ? npc->npcData->meleeAttack.attackFailDelay : 0.0f;
   if (attackType == kMeleeType) {
     if (npc != nullptr) npc->attack.meleeRetryTime = NpcNow() + SecondsToMs(delay);
   } else if (GoapAgent* agent = Plan().Agent(); agent != nullptr && GetParams() != nullptr) {

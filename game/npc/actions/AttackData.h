@@ -22,8 +22,6 @@ inline constexpr uint32_t kNpcMaxMeshGapOffset = 0x56C;
 /// Largest distance between a retreat stand point and the navigation mesh. The same word is
 /// the go-to's back-away distance: one tuning for how far an NPC steps back.
 inline constexpr uint32_t kNpcMaxStandPointMeshGapOffset = 0x4E8;
-/// Retry delay (seconds) after a failed attack start.
-inline constexpr uint32_t kNpcAttackFailDelayOffset = 0x5B0;
 /// Attack radius while the NPC guards with a radius.
 inline constexpr uint32_t kNpcGuardAttackRadiusOffset = 0xA28;
 /// Bark numbers (voice-table entries; -1 plays nothing).

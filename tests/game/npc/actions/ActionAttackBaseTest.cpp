@@ -49,7 +49,7 @@ class ActionAttackBaseTest : public ::testing::Test {
     Upright(*npc->instance);
     Upright(*target);
     npc->hasMover = true;
-    Word<float>(kNpcAttackFailDelayOffset) = 3.0f;
+    world.data.Data().meleeAttack.attackFailDelay = 3.0f;
     Word<float>(kNpcMaxUnseenTimeOffset) = 2.0f;
     for (uint32_t offset : {kNpcBarkMoveToAttackRangeOffset, kNpcBarkAttackUnseenPlayerOffset,
                             kNpcBarkTargetUnreachableOffset, kNpcBarkAttackPointReservedOffset})
