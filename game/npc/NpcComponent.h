@@ -36,6 +36,7 @@
 #include "game/npc/statecontrol/NpcStateFlags.h"
 #include "game/npc/targeting/NpcUseRequest.h"
 #include "game/npc/threat/DamageTable.h"
+#include "game/npc/actions/NpcAttackBookkeeping.h"
 #include "game/npc/threat/NpcAttackers.h"
 #include "game/npc/threat/NpcAwareness.h"
 #include "game/npc/threat/NpcCombatFlags.h"
@@ -1571,6 +1572,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   uint16_t variationIds[3] = {0, 0, 0};
   bool initialItemsEquipped = false;
   bool attackActionActive = false;  ///< an attack action runs (it also picks the alternative weapon set)
+  NpcAttackBookkeeping attack;
   bool sensingEnabled = true;
   bool voiceEnabled = true;
   bool copiedDataFlag = false;  ///< the definition's flag word bit 5

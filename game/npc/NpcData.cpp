@@ -65,6 +65,16 @@ bool MuzzleTablesFit(const NpcData& data, const void* section, size_t size) {
   return true;
 }
 
+/// The melee move table and each move's follow-ups.
+bool MeleeMovesFit(const NpcMeleeBlock& melee, const void* section, size_t size) {
+  const NpcMeleeMove* moves = melee.meleeMoves.Get();
+  if (!zyn::LoadedListFits(moves, melee.meleeMoveCount, section, size)) return false;
+  for (uint32_t i = 0; moves != nullptr && i < melee.meleeMoveCount; ++i) {
+    if (!zyn::LoadedListFits(moves[i].followUps.Get(), moves[i].followUpCount, section, size)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CheckNpcData(const NpcData* data, const void* section, size_t size, const char** why) {
@@ -90,6 +100,8 @@ bool CheckNpcData(const NpcData* data, const void* section, size_t size, const c
     return zyn::RefuseLoaded(why, "NPC data: the armour list lies outside the section");
   if (!zyn::LoadedListFits(data->aimEvade.armour.Get(), data->aimEvade.armourCount, section, size))
     return zyn::RefuseLoaded(why, "NPC data: the aim evasion's armour list lies outside the section");
+  if (!MeleeMovesFit(data->meleeAttack, section, size))
+    return zyn::RefuseLoaded(why, "NPC data: a melee move or its follow-ups lie outside the section");
   if (!MuzzleTablesFit(*data, section, size))
     return zyn::RefuseLoaded(why, "NPC data: a muzzle table or its offsets lie outside the section");
   if (data->turnCurve.pointCount < 0 ||

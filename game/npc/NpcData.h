@@ -316,6 +316,86 @@ struct NpcMeleeTuning {
 };
 static_assert(sizeof(NpcMeleeTuning) == 0x20);
 
+/// A follow-up that chains out of a melee move (16 bytes).
+struct NpcMeleeFollowUp {
+  /// Of `flags`: not while the NPC is in a squad of two or more and faces within 120 degrees
+  /// of its squad formation position.
+  static constexpr uint32_t kNotFacingSquad = 0x1;
+  uint32_t flags;
+  int32_t request;  ///< action request; 0: unusable
+  float minDistance;
+  float maxDistance;
+};
+static_assert(sizeof(NpcMeleeFollowUp) == 16);
+
+/// One move of an NPC kind's melee move table (60 bytes).
+struct NpcMeleeMove {
+  // Bits of `moveFlags`.
+  static constexpr uint32_t kDisabled = 0x1;
+  static constexpr uint32_t kCounter = 0x2;       ///< only against a target rushing in
+  static constexpr uint32_t kCooldown = 0x4;      ///< the moves of the melee retry time (and of engaging alone)
+  static constexpr uint32_t kFreshOnly = 0x8;     ///< only on a fresh sighting
+  static constexpr uint32_t kNeverFresh = 0x10;   ///< never on a fresh sighting
+  static constexpr uint32_t kFlying = 0x20;       ///< must equal the NPC's flying state
+  static constexpr uint32_t kNoInteraction = 0x40;    ///< not against targets offering an attack interaction
+  static constexpr uint32_t kInteractionOnly = 0x80;  ///< only against such targets
+  uint32_t moveFlags;
+  int32_t request;      ///< action request that plays the move; 0: never used
+  int32_t leftRequest;  ///< used instead for a target at a negative angle; 0: none
+  float minDistance;
+  float maxDistance;
+  float minFacing;  ///< degrees
+  float maxFacing;
+  float minElevation;  ///< degrees; tested while the facing is under 75 degrees
+  float maxElevation;
+  float minSideAngle;  ///< degrees; when positive, the least angle around from the target's front
+  float maxSideAngle;  ///< when below 180, the most
+  float rushReach;     ///< band-width factor against a rushing target (non-counter moves)
+  uint8_t reserved30[4];
+  uint32_t followUpCount;
+  zyn::Ptr32<const NpcMeleeFollowUp> followUps;
+};
+static_assert(sizeof(NpcMeleeMove) == 60 && offsetof(NpcMeleeMove, followUpCount) == 0x34);
+
+/// The melee tuning of an NPC kind (0x590 to 0x5F8 of its record).
+struct NpcMeleeBlock {
+  // Bits of `meleeFlags`.
+  static constexpr uint32_t kApproachRuns = 0x1;
+  static constexpr uint32_t kApproachStyleRuns = 0x2;
+  static constexpr uint32_t kNeverTurn = 0x4;
+  static constexpr uint32_t kFlyingMelee = 0x8;
+  static constexpr uint32_t kIgnoreSlotRefusals = 0x10;
+  static constexpr uint32_t kSlowApproach = 0x20;
+  static constexpr uint32_t kNoTargetFacing = 0x40;
+  static constexpr uint32_t kYieldToSeize = 0x80;
+  uint32_t meleeFlags;
+  int8_t meleeAttackType;
+  uint8_t reserved595[3];
+  float meleeMinHealth;
+  float meleePointSearchRange;
+  int32_t meleeComboLimit;
+  int32_t meleeSquadComboLimit;
+  float meleeRetryDelay;   ///< seconds
+  float meleeLockoutExtra; ///< seconds
+  float attackFailDelay;   ///< seconds; the retry delay of any failed attack start
+  float flightStrikeHeightMin;
+  float flightStrikeHeightMax;
+  float meleeUnseenCost;
+  float freshSightWindow;  ///< seconds
+  float meleeSlotCooldown; ///< seconds
+  float meleeApproachValue;
+  float meleeApproachExtra[4];
+  float meleeBudgetExtra;
+  float preStrikeWindow;  ///< seconds
+  int32_t preStrikeRequest;
+  float meleeChaseLimit;
+  uint8_t reserved5EC[4];
+  uint32_t meleeMoveCount;
+  zyn::Ptr32<const NpcMeleeMove> meleeMoves;
+};
+static_assert(sizeof(NpcMeleeBlock) == 0x68 && offsetof(NpcMeleeBlock, attackFailDelay) == 0x20);
+static_assert(offsetof(NpcMeleeBlock, meleeMoves) == 0x64);
+
 struct NpcData {
   template <typename T>
   using Ptr32 = zyn::Ptr32<T>;
@@ -499,7 +579,7 @@ struct NpcData {
   uint8_t unread12d[0x4];
   float attackerRefreshRatio;  ///< hit ratio that refreshes the attackers of its target
   float characterRadius;  ///< added when the NPC is tested against a line
-  uint8_t unread13[0x68];
+  NpcMeleeBlock meleeAttack;
   static constexpr uint32_t kHeroicGivesUpWhenSlow = 0x8;  ///< of `heroicFlags`: a slow run-up fails after 1.5 s
   uint32_t heroicFlags;
   uint8_t unread13a[0x10];
@@ -760,6 +840,7 @@ static_assert(offsetof(NpcData, approachedSpeed) == 0x578);
 static_assert(offsetof(NpcData, approachedDegrees) == 0x57C);
 static_assert(offsetof(NpcData, extraReachRadius) == 0x580);
 static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
+static_assert(offsetof(NpcData, meleeAttack) == 0x590);
 static_assert(offsetof(NpcData, flagWord) == 0x7F0);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);
 static_assert(offsetof(NpcData, coverLeaveDistance) == 0xA20);

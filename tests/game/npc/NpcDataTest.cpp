@@ -129,6 +129,20 @@ TEST(NpcData, EveryListAndPointerIsHeldAgainstTheSection) {
        [](NpcData& d, uint8_t*, uint32_t) { const_cast<NpcMuzzleTable*>(d.muzzleTables.Get())->offsetCount = 0x40000000u; }},
       {"a muzzle attachment name outside",
        [](NpcData& d, uint8_t* s, uint32_t n) { const_cast<NpcMuzzleTable*>(d.muzzleTables.Get())->attachmentName = reinterpret_cast<const char*>(s + n + 8); }},
+      {"a melee move count past the section", [](NpcData& d, uint8_t*, uint32_t) { d.meleeAttack.meleeMoveCount = 100000; }},
+      {"melee moves outside",
+       [](NpcData& d, uint8_t* s, uint32_t n) {
+         d.meleeAttack.meleeMoveCount = 1;
+         d.meleeAttack.meleeMoves = reinterpret_cast<const NpcMeleeMove*>(s + n);
+       }},
+      {"a follow-up count past the section",
+       [](NpcData& d, uint8_t* s, uint32_t) {
+         // A move laid over the section's first bytes, its follow-ups beyond the end.
+         auto* move = reinterpret_cast<NpcMeleeMove*>(s);
+         move->followUpCount = 0x10000000u;
+         d.meleeAttack.meleeMoveCount = 1;
+         d.meleeAttack.meleeMoves = move;
+       }},
       {"a pose offset count past the section",
        [](NpcData& d, uint8_t*, uint32_t) { const_cast<NpcCoverPose*>(d.coverPoses.Get())->offsetCount = 0xFFFFFFFFu; }},
   };
