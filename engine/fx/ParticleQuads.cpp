@@ -4,6 +4,7 @@
 
 #include "engine/fx/EffectsVectorMath.h"
 #include "engine/fx/EmitterEvaluation.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -136,8 +137,8 @@ float ParticleSortDistance(const Particle& p, const EmitterDefinition& d, const 
 }
 
 Vector3 RotateAboutAxis(const Vector3& axis, const Vector3& v, float angle) {
-  const float c = std::cos(angle);
-  const float s = std::sin(angle);
+  const float c = Cos(angle);
+  const float s = Sin(angle);
   const Vector3 cross = Cross(axis, v);
   const float along = Dot3(axis, v) * (1.0f - c);
   return {v.x * c + cross.x * s + axis.x * along, v.y * c + cross.y * s + axis.y * along,

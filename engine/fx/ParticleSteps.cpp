@@ -4,6 +4,7 @@
 
 #include "engine/core/random/Random.h"
 #include "engine/fx/EffectsVectorMath.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 
@@ -132,8 +133,8 @@ void MoveParticle(Particle& p, const EmitterDefinition& d, TrackPosition at, flo
                         static_cast<float>(p.frameWord & kStepOrbitPhaseMask);
     const float radius =
         Track(d, kStepTrackOrbitRadiusB, at) * Track(d, kStepTrackOrbitRadiusA, at) * d.params[kStepParamOrbitRadius];
-    v.x += std::cos(angle) * radius;
-    v.y += std::sin(angle) * radius;
+    v.x += Cos(angle) * radius;
+    v.y += Sin(angle) * radius;
   }
 
   const float attraction = d.params[kStepParamAttraction];
