@@ -128,7 +128,11 @@ void DisablePostProcessSettings(LensSettings* out) {
   out->motionBlurOff = true;
 }
 
-LensDof DofFromCamera(const DepthOfFieldParams& record) {
+namespace {
+
+// The focus and the near and far blur both records carry under the same names.
+template <class Record>
+LensDof DofBlurOf(const Record& record) {
   LensDof dof;
   dof.targetDistance = record.targetDistance;
   dof.nearBlurStrength = ClampPercent(record.nearBlurStrength);
@@ -140,15 +144,13 @@ LensDof DofFromCamera(const DepthOfFieldParams& record) {
   return dof;
 }
 
+}  // namespace
+
+LensDof DofFromCamera(const DepthOfFieldParams& record) { return DofBlurOf(record); }
+
 LensDof DofFromOverride(const DofOverrideRecord& record, float focusDistance) {
-  LensDof dof;
-  dof.targetDistance = focusDistance >= 0.0f ? focusDistance : record.targetDistance;
-  dof.nearBlurStrength = ClampPercent(record.nearBlurStrength);
-  dof.nearBlurDistance = record.nearBlurDistance;
-  dof.nearDepthOfField = record.nearDepthOfField;
-  dof.farBlurStrength = ClampPercent(record.farBlurStrength);
-  dof.farBlurDistance = record.farBlurDistance;
-  dof.farDepthOfField = record.farDepthOfField;
+  LensDof dof = DofBlurOf(record);
+  if (focusDistance >= 0.0f) dof.targetDistance = focusDistance;
   dof.physicalLens = record.physicalLens != 0;
   dof.focalLength = record.focalLength;
   dof.fStop = record.fStop;

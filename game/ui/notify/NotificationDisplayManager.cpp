@@ -178,7 +178,8 @@ void NotificationDisplayManager::SetText(const char* text, int32_t id, int32_t u
 }
 
 bool NotificationDisplayManager::AllowsInputAction(int32_t action) const {
-  if (current_ == nullptr || (current_->style & kNotifyKeepsInput) != 0) return true;
+  // A notification whose dialog movie could not open has no buttons to answer it: nothing is held.
+  if (current_ == nullptr || !dialogOpen_ || (current_->style & kNotifyKeepsInput) != 0) return true;
   return std::find(std::begin(kPassingActions), std::end(kPassingActions), action) != std::end(kPassingActions);
 }
 
