@@ -238,6 +238,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"TraitGainServices", kShellWiring},
     {"TransitionQueue", kShellWiring},
     {"TraversalGrabPoints", kShellWiring},
+    {"UiTextEntry", kShellWiring},
     {"WeaponRayParts", kShellWiring},
     {"WindWorld", kShellWiring},
     {"CheckpointParts", kLevelStart},
