@@ -10,10 +10,10 @@
 
 #include "engine/core/statics/Service.h"
 #include "fuzz/net/DiscardedEventLog.h"
+#include "fuzz/net/ReadFromBytes.h"
 #include "game/net/services/NetShellServices.h"
 #include "game/net/session/NetSessionParams.h"
 #include "net/kit/session/SessionDescription.h"
-#include "net/kit/streams/ByteStream.h"
 
 namespace {
 
@@ -57,14 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    (data[0] & 2) != 0};
 
   const uint32_t length = static_cast<uint32_t>(size - kLimitBytes);
-  auto* buffer = new Corvane::Buffer(length);
-  if (length != 0) buffer->Write(data + kLimitBytes, length);
   Corvane::SessionDescription description;
-  {
-    Corvane::ByteStream in(buffer);
-    buffer->Release();
-    if (!description.Read(in)) return 0;
-  }
+  if (!fuzz_net::ReadFromBytes(data + kLimitBytes, length, description)) return 0;
   zyn::NetSessionParams params;
   params.ReadLanDescription(description);
   Check(params);

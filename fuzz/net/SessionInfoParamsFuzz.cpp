@@ -9,9 +9,8 @@
 #include <cstring>
 
 #include "fuzz/net/DiscardedEventLog.h"
+#include "fuzz/net/ReadFromBytes.h"
 #include "game/net/session/NetSessionParams.h"
-#include "net/kit/streams/Buffer.h"
-#include "net/kit/streams/ByteStream.h"
 #include "tests/game/net/session/SessionInfoRecord.h"
 
 namespace {
@@ -51,14 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   if (size < kLimitBytes || size > 0xFFFFFFFFu) return 0;
   const uint32_t length = static_cast<uint32_t>(size - kLimitBytes);
-  auto* buffer = new Corvane::Buffer(length);
-  if (length != 0) buffer->Write(data + kLimitBytes, length);
   test::SessionInfoRecord record;
-  {
-    Corvane::ByteStream in(buffer);
-    buffer->Release();
-    if (!record.Read(in)) return 0;
-  }
+  if (!fuzz_net::ReadFromBytes(data + kLimitBytes, length, record)) return 0;
 
   zyn::NetSessionParams fresh;
   fresh.maximumPlayers = data[0] % 17;
