@@ -32,6 +32,7 @@
 #include "game/render/screen/ScreenEffectLights.h"
 #include "game/render/screen/ScreenEffectMaterials.h"
 #include "game/render/screen/ScreenEffectParams.h"
+#include "game/render/screen/ScreenEffectTotals.h"
 #include "game/render/screen/ScreenTargetDraws.h"
 
 namespace zyn {
@@ -62,8 +63,6 @@ void LensSetTarget(IRenderSurface* target, IRenderSurface* depth, uint32_t passM
 IRenderSurface* NewLensTarget(uint32_t width, uint32_t height) {
   return g_renderDevice->CreateRenderTarget(width, height, kNewTargetFlags, 0);
 }
-
-LensEffectRender::Totals g_lensTotals;  // main thread only
 
 uint32_t PackedLutEntry(const Vector4& c) {
   const auto clamp = [](float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; };
@@ -104,7 +103,7 @@ void LensEffectRender::Render(float dt, const CameraState& camera, int32_t strea
     originShifted_ = false;
   }
 
-  ++g_lensTotals.frames;
+  CountEffectPath(ScreenEffectTotals::kLensFrames);
   const SceneCamera view = GetCurrentSceneCamera();
   Matrix projection, viewProjection;
   BuildPerspectiveMatrix(&projection, view.fieldOfView, view.aspect, view.nearDistance, view.farDistance);
@@ -134,8 +133,8 @@ void LensEffectRender::Render(float dt, const CameraState& camera, int32_t strea
   ClearCurrentLights();
 
   if (motion) {
-    ++g_lensTotals.motionBlur;
-    if (objectMotionBlur_) ++g_lensTotals.objectMotion;
+    CountEffectPath(ScreenEffectTotals::kLensMotionBlur);
+    if (objectMotionBlur_) CountEffectPath(ScreenEffectTotals::kLensObjectMotion);
     MotionBlurPass(reprojection, manager, width, height, passMask);
   }
   if (lutChanged || ghosts) UploadLut();
@@ -145,11 +144,11 @@ void LensEffectRender::Render(float dt, const CameraState& camera, int32_t strea
     QueueBindBackBuffer(passMask, kInQueueOrder);
     const bool blur = depthBlur || blurVignette;
     if (hd) {
-      ++g_lensTotals.bokehDof;
+      CountEffectPath(ScreenEffectTotals::kLensBokehDof);
     } else if (bokeh) {
-      ++g_lensTotals.separableDof;
+      CountEffectPath(ScreenEffectTotals::kLensSeparableDof);
     } else if (!dof && blur) {
-      ++g_lensTotals.blurOnly;
+      CountEffectPath(ScreenEffectTotals::kLensBlurOnly);
     }
     PreparePass(manager, blur, dof, bokeh, hd, w2, h2, passMask);
     if (dof || blur) DofComposite(blur, dof, width, height, passMask);
@@ -168,7 +167,6 @@ void LensEffectRender::Render(float dt, const CameraState& camera, int32_t strea
   prevCamera_ = camera.transform;
 }
 
-const LensEffectRender::Totals& LensEffectRender::GetTotals() { return g_lensTotals; }
 
 void LensEffectRender::ReleaseFrameTargets(uint32_t passMask) {
   QueueEvictRenderTarget(motionBlurResult_, passMask, kInQueueOrder);
@@ -369,8 +367,8 @@ void LensEffectRender::FinalComposite(bool lutChanged, bool ghosts, bool lutAmou
   params.vectors[6] = consts_.vignetteShape;
   params.vectors[7] = consts_.grain;
   LensQuad(material, params, passMask);
-  ++g_lensTotals.finalComposites;
-  g_lensTotals.lastFinalMaterial = material;
+  CountEffectPath(ScreenEffectTotals::kLensFinalComposites);
+  NoteEffectFinalMaterial(material);
   if (backBuffer) QueueUnbindBackBuffer(passMask, kInQueueOrder);
 }
 

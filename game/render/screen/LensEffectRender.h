@@ -111,18 +111,6 @@ class LensEffectRender final : public ScreenRenderMgr::IScreenRenderEffect {
   static constexpr float kBlurThreshold = 0.01f;
   /// The graphics settings of the chosen back end's device manager; null without one.
   static const RenderDeviceSettings* DeviceSettings();
-  /// What the lens passes ran since the process started (every view's lens effect).
-  struct Totals {
-    uint32_t frames = 0;             ///< colour renders past the early returns
-    uint32_t separableDof = 0;       ///< depth of field through the separable blur
-    uint32_t bokehDof = 0;           ///< depth of field through the HD bokeh pass
-    uint32_t blurOnly = 0;           ///< depth blur or blur vignette without depth of field
-    uint32_t motionBlur = 0;         ///< frames with camera motion blur
-    uint32_t objectMotion = 0;       ///< of which with the object-motion pass
-    uint32_t finalComposites = 0;
-    uint32_t lastFinalMaterial = 0;  ///< the last final composite's material offset (0: none yet)
-  };
-  static const Totals& GetTotals();
   /// The phases are brought back below this by repeated subtraction.
   static constexpr float kPhaseWrap = 6.2831855f;
   static constexpr uint32_t kPhaseCount = 5;

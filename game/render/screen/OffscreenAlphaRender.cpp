@@ -18,6 +18,7 @@
 #include "game/render/screen/ScreenEffectLights.h"
 #include "game/render/screen/ScreenEffectMaterials.h"
 #include "game/render/screen/ScreenEffectParams.h"
+#include "game/render/screen/ScreenEffectTotals.h"
 #include "game/render/screen/ScreenTargetDraws.h"
 
 namespace zyn {
@@ -53,7 +54,6 @@ struct OffscreenPasses {
   bool lateResolveRequest = false;
 };
 OffscreenPasses g_offscreen;  // main thread only
-OffscreenAlphaRender::Totals g_offscreenTotals;
 
 uint32_t OffscreenMaskOf(int32_t pass) { return pass >= 0 ? 1u << pass : 0u; }
 
@@ -125,7 +125,6 @@ uint32_t OffscreenAlphaRender::TakeLatePassMask() {
   return OffscreenMaskOf(g_offscreen.late);
 }
 
-const OffscreenAlphaRender::Totals& OffscreenAlphaRender::GetTotals() { return g_offscreenTotals; }
 bool OffscreenAlphaRender::HasOffscreenRequest() { return g_offscreen.offscreenRequest; }
 bool OffscreenAlphaRender::HasLateResolveRequest() { return g_offscreen.lateResolveRequest; }
 int32_t OffscreenAlphaRender::GetOffscreenAlphaPass() { return g_offscreen.offscreen; }
@@ -149,17 +148,17 @@ void OffscreenAlphaRender::Render(float, const CameraState&, int32_t, ScreenRend
   if (request && scene->IsPassEmpty(static_cast<uint32_t>(g_offscreen.offscreen))) {
     g_offscreen.offscreenRequest = false;
     request = false;
-    ++g_offscreenTotals.emptyRequests;
+    CountEffectPath(ScreenEffectTotals::kOffscreenEmptyRequests);
   }
   if (passMask == ScreenRenderMgr::GetDepthPassMask()) {
     if (request) PrepareOffscreenAlpha(manager, OffscreenMaskOf(g_offscreen.prepare));
   } else if (passMask == ScreenRenderMgr::GetColourPassMask()) {
     if (request) {
-      ++g_offscreenTotals.offscreenFrames;
+      CountEffectPath(ScreenEffectTotals::kOffscreenFrames);
       CompositeOffscreenAlpha(manager, OffscreenMaskOf(g_offscreen.composite));
     }
     if (g_offscreen.lateResolveRequest) {
-      ++g_offscreenTotals.latePasses;
+      CountEffectPath(ScreenEffectTotals::kOffscreenLatePasses);
       RenderLatePass(passMask);
     }
   }

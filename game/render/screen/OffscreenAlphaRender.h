@@ -67,14 +67,6 @@ class OffscreenAlphaRender final : public ScreenRenderMgr::IScreenRenderEffect {
   static int32_t GetCompositePass();
   static int32_t GetLatePass();
 
-  /// What the effect ran since the process started.
-  struct Totals {
-    uint32_t offscreenFrames = 0;   ///< frames prepared and composited at half size
-    uint32_t emptyRequests = 0;     ///< requests whose offscreen pass stayed empty
-    uint32_t latePasses = 0;
-  };
-  static const Totals& GetTotals();
-
   /// This frame's half-size target (null until a frame prepares one).
   IRenderSurface* GetTarget() const { return target_; }
 

@@ -38,6 +38,7 @@ void ResetScreenEffectTotals() {
 void CountEffectTargetMade() { ++GetScreenEffectTotals(g_totals.current).targetsMade; }
 void CountEffectTargetEvicted() { ++GetScreenEffectTotals(g_totals.current).targetsEvicted; }
 void CountEffectPath(ScreenEffectTotals::Path path) { ++GetScreenEffectTotals(g_totals.current).paths[path]; }
+void NoteEffectFinalMaterial(uint32_t material) { GetScreenEffectTotals(g_totals.current).lastFinalMaterial = material; }
 
 ScopedEffectCount::ScopedEffectCount(uint32_t slot) : previous_(g_totals.current), drawablesBefore_(SceneDrawables()) {
   g_totals.current = slot < kNoEffect ? slot : kNoEffect;

@@ -21,8 +21,6 @@
 #include "engine/render/world/OcclusionQueryPool.h"
 #include "game/render/GameRenderFront.h"
 #include "game/render/screen/DynamicLightRig.h"
-#include "game/render/screen/LensEffectRender.h"
-#include "game/render/screen/OffscreenAlphaRender.h"
 #include "game/render/screen/ScreenEffectTotals.h"
 #include "game/shell/startup/GameHairWorld.h"
 #include "game/shell/window/WindowDevice.h"
@@ -113,14 +111,18 @@ void LogGameRenderTotals() {
 /// The lens, offscreen alpha and light rig effects over the whole run: the frames each path
 /// took and the last final composite's material.
 void LogScreenEffectPaths() {
-  const LensEffectRender::Totals& lens = LensEffectRender::GetTotals();
-  const OffscreenAlphaRender::Totals& offscreen = OffscreenAlphaRender::GetTotals();
-  Log("[GameRender] lens frames %u (DOF separable %u, DOF bokeh %u, blur only %u, motion blur %u, object motion %u, "
-      "final composites %u, last final material %u), offscreen alpha frames %u (empty requests %u), late passes %u, "
-      "light rig renders %u",
-      lens.frames, lens.separableDof, lens.bokehDof, lens.blurOnly, lens.motionBlur, lens.objectMotion,
-      lens.finalComposites, lens.lastFinalMaterial, offscreen.offscreenFrames, offscreen.emptyRequests,
-      offscreen.latePasses, DynamicLightRig::RenderedCount());
+  using Path = ScreenEffectTotals::Path;
+  const ScreenEffectTotals& lens = GetScreenEffectTotals(ScreenRenderMgr::kLensEffectSlot);
+  const ScreenEffectTotals& offscreen = GetScreenEffectTotals(ScreenRenderMgr::kOffscreenAlphaSlot);
+  Log("[GameRender] lens frames %" PRIu64 " (DOF separable %" PRIu64 ", DOF bokeh %" PRIu64 ", blur only %" PRIu64
+      ", motion blur %" PRIu64 ", object motion %" PRIu64 ", final composites %" PRIu64
+      ", last final material %u), offscreen alpha frames %" PRIu64 " (empty requests %" PRIu64
+      "), late passes %" PRIu64 ", light rig renders %u",
+      lens.paths[Path::kLensFrames], lens.paths[Path::kLensSeparableDof], lens.paths[Path::kLensBokehDof],
+      lens.paths[Path::kLensBlurOnly], lens.paths[Path::kLensMotionBlur], lens.paths[Path::kLensObjectMotion],
+      lens.paths[Path::kLensFinalComposites], lens.lastFinalMaterial, offscreen.paths[Path::kOffscreenFrames],
+      offscreen.paths[Path::kOffscreenEmptyRequests], offscreen.paths[Path::kOffscreenLatePasses],
+      DynamicLightRig::RenderedCount());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The lens effect's queue in the colour pass for tables of settings: which passes run, the
 // materials in order with the sizes of their targets, the back-buffer binding around them,
 // the final composite in the offscreen alpha effect's late pass, the look-up texture written
-// at the texture's row pitch, and the Direct3D 9 and HD bokeh paths.
+// at the texture's row pitch, the Direct3D 9 and HD bokeh paths, and the path the run's totals count.
 #include "game/render/screen/LensEffectRender.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "engine/render/resources/RenderResourceStandIns.h"
 #include "game/render/screen/OffscreenAlphaRender.h"
 #include "game/render/screen/ScreenEffectMaterials.h"
+#include "game/render/screen/ScreenEffectTotals.h"
 #include "tests/game/render/QuadRecordingDevice.h"
 #include "tests/game/render/ScopedDeviceSettings.h"
 #include "tests/game/render/ScreenPassFixture.h"
@@ -154,20 +155,24 @@ TEST_F(LensEffectRenderTest, EachBlurPathDrawsItsMaterialsIntoHalfSizeTargets) {
     uint32_t featureLevel;
     uint32_t renderMode;
     std::vector<uint32_t> materials;
+    int32_t countedPath;  // the depth-of-field path the run's totals count (-1: none of them)
   };
   using L = LensEffectRender;
+  using T = zyn::ScreenEffectTotals;
   const Case cases[] = {
       {"DOF without bokeh", 50.0f, false, 0.0f, 0.0f, 1, 0, zyn::kRenderModeD3D11,
-       {L::kHalfSceneCopyMaterial, L::kCircleOfConfusionMaterial, L::kDofCompositeMaterial}},
+       {L::kHalfSceneCopyMaterial, L::kCircleOfConfusionMaterial, L::kDofCompositeMaterial},
+       -1},
       {"DOF with a physical lens: the separable blur", 50.0f, true, 0.0f, 0.0f, 1, 0, zyn::kRenderModeD3D11,
        {L::kHalfSceneCopyMaterial, L::kCircleOfConfusionMaterial, L::kDofBlurMaterial, L::kDofBlurMaterial,
-        L::kDofCompositeMaterial}},
+        L::kDofCompositeMaterial},
+       T::kLensSeparableDof},
       {"depth blur", 0.0f, false, 30.0f, 0.0f, 1, 0, zyn::kRenderModeD3D11,
-       {L::kHalfSceneCopyMaterial, L::kHalfSceneBlurMaterial, L::kBlurCompositeMaterial}},
+       {L::kHalfSceneCopyMaterial, L::kHalfSceneBlurMaterial, L::kBlurCompositeMaterial}, T::kLensBlurOnly},
       {"blur vignette on Direct3D 9", 0.0f, false, 0.0f, 30.0f, 2, 0xB000, zyn::kRenderModeD3D9,
-       {L::kHalfSceneCopyMaterial, L::kHalfSceneBlurMaterial, L::kBlurCompositeMaterial}},
+       {L::kHalfSceneCopyMaterial, L::kHalfSceneBlurMaterial, L::kBlurCompositeMaterial}, T::kLensBlurOnly},
       {"HD bokeh without blur: the prepare pass runs", 0.0f, false, 0.0f, 0.0f, 2, 0xB000, zyn::kRenderModeD3D11,
-       {L::kHalfSceneCopyMaterial, L::kCircleOfConfusionMaterial, L::kDofCompositeMaterial}},
+       {L::kHalfSceneCopyMaterial, L::kCircleOfConfusionMaterial, L::kDofCompositeMaterial}, T::kLensBokehDof},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,8 +202,17 @@ TEST_F(LensEffectRenderTest, EachBlurPathDrawsItsMaterialsIntoHalfSizeTargets) {
     const int32_t colour = zyn::ScreenRenderMgr::GetColourPass();
     const size_t before = PassDrawables(colour).size();
     lens_->UpdateSettings(1.0f / 30.0f, settings, kUnitId, &overrides);
-    lens_->Render(1.0f / 30.0f, settings, kUnitId, manager, zyn::ScreenRenderMgr::GetColourPassMask());
+    zyn::ResetScreenEffectTotals();
+    {
+      zyn::ScopedEffectCount counting(zyn::ScreenRenderMgr::kLensEffectSlot);
+      lens_->Render(1.0f / 30.0f, settings, kUnitId, manager, zyn::ScreenRenderMgr::GetColourPassMask());
+    }
     EXPECT_EQ(Materials(), c.materials);
+    const T& totals = zyn::GetScreenEffectTotals(zyn::ScreenRenderMgr::kLensEffectSlot);
+    EXPECT_EQ(totals.paths[T::kLensFrames], 1u);
+    for (const T::Path path : {T::kLensSeparableDof, T::kLensBokehDof, T::kLensBlurOnly})
+      EXPECT_EQ(totals.paths[path], static_cast<int32_t>(path) == c.countedPath ? 1u : 0u) << "path " << path;
+    zyn::ResetScreenEffectTotals();
     ASSERT_FALSE(device.quads.empty());
     EXPECT_EQ(Made(device.quads[0].target)->GetWidth(), static_cast<int32_t>(kWidth / 2));
     EXPECT_EQ(Made(device.quads[0].target)->GetHeight(), static_cast<int32_t>(kHeight / 2));
