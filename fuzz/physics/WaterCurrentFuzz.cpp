@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/physics/families/water/WaterCurrentRecords.h"
+#include "tools/packer/objects/combat/WaterCurrentWriter.h"
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/physics/families/water/WaterVolumeRecords.h"
 
@@ -34,7 +35,7 @@ std::vector<std::byte> BuiltRecord(const uint8_t* bytes, size_t size) {
   std::vector<zyn::WaterCurrentNodeRecord> nodes(static_cast<size_t>(current.nodeCount));
   std::memcpy(nodes.data(), bytes, std::min(size, nodes.size() * sizeof(zyn::WaterCurrentNodeRecord)));
   std::vector<std::byte> record(sizeof(zyn::WaterVolumeData));
-  const std::vector<std::byte> tables = zyn::WriteWaterCurrents({&current, 1}, nodes);
+  const std::vector<std::byte> tables = packer::WriteWaterCurrents({&current, 1}, nodes);
   record.insert(record.end(), tables.begin(), tables.end());
   return record;
 }

@@ -124,6 +124,7 @@ void TellOwner(Instance& owner, const WaterVolume& volume) {
 
 void ProcessContact(const WaterVolume& volume, const WaterContact& contact, WaterContactTotals& totals) {
   ++totals.contacts;
+  if (!contact.flow.IsZero()) ++totals.flowing;
   const float surface = volume.level;
   const Vector3 flow = Scaled(contact.flow, volume.flowScale);
   PhysicsShape* part = contact.part;

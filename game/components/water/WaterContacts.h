@@ -59,6 +59,7 @@ struct WaterContactTotals {
   uint32_t contacts = 0;  ///< processed
   uint32_t floated = 0;   ///< given buoyancy
   uint32_t pushed = 0;    ///< pushed by a current
+  uint32_t flowing = 0;   ///< met a flow (a current curve's or the anchors') where they were
   uint32_t dropped = 0;   ///< found no room in the batches
 };
 

@@ -39,11 +39,6 @@ WaterCurrentNode CurrentNodeOf(const WaterCurrentNodeRecord& stored) {
   return node;
 }
 
-void CurrentAppend(std::vector<std::byte>& out, const void* data, size_t bytes) {
-  const auto* from = static_cast<const std::byte*>(data);
-  out.insert(out.end(), from, from + bytes);
-}
-
 }  // namespace
 
 WaterCurrentSet& WaterCurrentSet::operator=(const WaterCurrentSet& other) {
@@ -113,27 +108,6 @@ bool ReadWaterCurrents(std::span<const std::byte> record, WaterCurrentSet* out, 
   }
   *out = set;
   return true;
-}
-
-std::vector<std::byte> WriteWaterCurrents(std::span<const WaterCurrentRecord> currents,
-                                          std::span<const WaterCurrentNodeRecord> nodes) {
-  const auto count = static_cast<uint32_t>(currents.size());
-  WaterCurrentTable table{};
-  table.indexCount = count;
-  table.indexOffset = kWaterCurrentTableOffset + sizeof(WaterCurrentTable);
-  table.currentCount = count;
-  table.currentsOffset = table.indexOffset + count * sizeof(uint32_t);
-  uint32_t nodesAt = table.currentsOffset + count * sizeof(WaterCurrentRecord);
-  std::vector<std::byte> out;
-  CurrentAppend(out, &table, sizeof table);
-  for (uint32_t i = 0; i < count; ++i) CurrentAppend(out, &i, sizeof i);
-  for (WaterCurrentRecord current : currents) {
-    current.nodesOffset = nodesAt;
-    nodesAt += static_cast<uint32_t>(current.nodeCount) * sizeof(WaterCurrentNodeRecord);
-    CurrentAppend(out, &current, sizeof current);
-  }
-  CurrentAppend(out, nodes.data(), nodes.size_bytes());
-  return out;
 }
 
 }  // namespace zyn

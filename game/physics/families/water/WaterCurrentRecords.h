@@ -3,6 +3,7 @@
 // volume's family record: a table head, the index array (indices into the current records
 // that the volume flows along), the current records and each current's nodes. Offsets are
 // from the start of the family record; every count, offset and index is checked on reading.
+// The packer's WriteWaterCurrents lays them out.
 //
 //   zyn::WaterCurrentSet set;
 //   const char* why = nullptr;
@@ -78,11 +79,5 @@ struct WaterCurrentSet {
 /// water data or its table is all zero; false (out untouched) for a table, index, node count,
 /// sample count or value that is out of range or not finite, *why saying which.
 bool ReadWaterCurrents(std::span<const std::byte> record, WaterCurrentSet* out, const char** why);
-
-/// The tables' bytes for the given currents (each current's nodes in `nodes`, as counted by
-/// its nodeCount, in current order), every current indexed: what the packer appends to the
-/// water data.
-std::vector<std::byte> WriteWaterCurrents(std::span<const WaterCurrentRecord> currents,
-                                          std::span<const WaterCurrentNodeRecord> nodes);
 
 }  // namespace zyn

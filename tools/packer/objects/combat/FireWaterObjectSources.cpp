@@ -7,6 +7,7 @@
 
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
 #include "game/physics/families/water/WaterCurrentRecords.h"
+#include "tools/packer/objects/combat/WaterCurrentWriter.h"
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/physics/families/water/WaterVolumeRecords.h"
 #include "tools/packer/script/SourceLines.h"
@@ -74,7 +75,7 @@ bool CurrentLine(std::istringstream& in, ObjectContents* object, std::string* pr
   current.active = 1;
   current.horizontalOnly = plane == "flat" ? 1 : 0;
   current.nodeCount = static_cast<int32_t>(nodes.size());
-  const std::vector<std::byte> tables = zyn::WriteWaterCurrents({&current, 1}, nodes);
+  const std::vector<std::byte> tables = packer::WriteWaterCurrents({&current, 1}, nodes);
   object->record[offsetof(zyn::WaterVolumeData, hasCurrents)] = 1;
   const auto* bytes = reinterpret_cast<const uint8_t*>(tables.data());
   object->record.insert(object->record.end(), bytes, bytes + tables.size());

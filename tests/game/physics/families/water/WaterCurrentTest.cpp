@@ -9,6 +9,7 @@
 
 #include "game/physics/families/water/WaterCurrent.h"
 #include "game/physics/families/water/WaterCurrentRecords.h"
+#include "tools/packer/objects/combat/WaterCurrentWriter.h"
 #include "game/physics/families/water/WaterVolume.h"
 #include "game/physics/families/water/WaterVolumeRecords.h"
 
@@ -132,7 +133,7 @@ std::vector<std::byte> RecordWithOneCurrent() {
   current.samplesPerSegment = 8;
   current.horizontalOnly = 1;
   const zyn::WaterCurrentNodeRecord nodes[2] = {{{0, 0, 0}, {1, 0, 0}, 2.0f, 6.0f}, {{9, 0, 0}, {1, 0, 0}, 2.0f, 6.0f}};
-  const std::vector<std::byte> tables = zyn::WriteWaterCurrents({&current, 1}, nodes);
+  const std::vector<std::byte> tables = packer::WriteWaterCurrents({&current, 1}, nodes);
   record.insert(record.end(), tables.begin(), tables.end());
   return record;
 }
