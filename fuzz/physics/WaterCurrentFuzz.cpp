@@ -33,7 +33,7 @@ std::vector<std::byte> BuiltRecord(const uint8_t* bytes, size_t size) {
     size -= 2 * sizeof(float);
   }
   std::vector<zyn::WaterCurrentNodeRecord> nodes(static_cast<size_t>(current.nodeCount));
-  std::memcpy(nodes.data(), bytes, std::min(size, nodes.size() * sizeof(zyn::WaterCurrentNodeRecord)));
+  if (!nodes.empty()) std::memcpy(nodes.data(), bytes, std::min(size, nodes.size() * sizeof(zyn::WaterCurrentNodeRecord)));
   std::vector<std::byte> record(sizeof(zyn::WaterVolumeData));
   const std::vector<std::byte> tables = packer::WriteWaterCurrents({&current, 1}, nodes);
   record.insert(record.end(), tables.begin(), tables.end());
