@@ -152,7 +152,7 @@ void BM_WaterFrame_Tbb(benchmark::State& state) {
         zyn::WaterContactBatch& batch = batches[b];
         if (batch.volume == nullptr) return;
         for (uint32_t i = 0; i < batch.count; ++i)
-          batch.contacts[i].flow = zyn::WaterFlowAt(*batch.volume, batch.contacts[i].position);
+          batch.contacts[i].flow = zyn::WaterFlowAt(*batch.volume, batch.contacts[i].position, batch.origin);
       });
     });
     flowSum = FlowSum();

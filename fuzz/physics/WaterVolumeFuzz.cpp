@@ -37,7 +37,6 @@ class FuzzWaterParts final : public zyn::WaterVolumeParts {
   void ApplyModelFragment(zyn::Instance&) override {}
   void CreateSurface(zyn::WaterVolume&) override {}
   void SecondSetup(zyn::WaterVolume&) override {}
-  zyn::Vector3 WaveFlow(const zyn::WaterVolume&, const zyn::Vector3& point) override { return point; }
   std::span<const std::byte> SwimmerObjectData(zyn::Instance&) override { return swimmer; }
 
   std::span<const std::byte> water;
@@ -76,7 +75,7 @@ void Operate(WaterFuzzWorld& fuzz, zyn::WaterVolume& volume, uint8_t op, const u
     case 2: send("evObjectElectrify", args); break;
     case 3: send("evControlRelocateLocal", f); break;
     case 4: zyn::RestoreWaterVolume(volume, args, op >> 2); break;
-    case 5: zyn::GetCurrentForce(volume, zyn::Vector3{f[0], f[1], f[2], 0.0f}); break;
+    case 5: volume.ComputeForce(zyn::Vector3{f[0], f[1], f[2], 0.0f}, zyn::Vector3{f[3], f[4], f[5], 0.0f}); break;
     case 6: {
       zyn::WaveSet set{};
       std::memcpy(&set, args, 64);

@@ -1,10 +1,10 @@
 #include "game/components/SkinOverlay.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/instance/drawing/DrawableRender.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/FrameTimeScale.h"
 
 namespace zyn {
 
@@ -20,11 +20,6 @@ float& Lane(Vector4& vector, uint32_t layer) {
     case 2: return vector.z;
     default: return vector.w;
   }
-}
-
-std::vector<SkinOverlay*>& Registered() {
-  static std::vector<SkinOverlay*> overlays;
-  return overlays;
 }
 
 }  // namespace skin_overlay
@@ -80,41 +75,25 @@ void SkinOverlay::ApplyLayer(uint32_t region, uint32_t layer) {
   }
 }
 
-void SkinOverlay::Decay(float dt) {
+void SkinOverlay::Decay(float frames) {
   for (uint32_t r = 0; r < kRegions; ++r) {
     for (uint32_t layer = 0; layer < kLayers; ++layer) {
       float& amount = regions_[r].amounts[layer];
       if (!(amount > 0.0f) || regions_[r].keys[layer] == 0) continue;
       ApplyLayer(r, layer);
-      amount = std::clamp(amount - kDecayPerFrame * dt, 0.0f, kMaxAmount);
+      amount = std::clamp(amount - kDecayPerFrame * frames, 0.0f, kMaxAmount);
     }
   }
 }
 
 void SkinOverlay::Update(float dt) {
   if (!dirty_) return;
-  Decay(dt);
+  Decay(dt / FrameTimeScale::kSecondsPerFrame);
   if (InstanceDrawable* drawable = InstanceDrawable::Of(instance_)) {
     if (RenderModelInstance* model = drawable->GetRenderModel()) model->SetParamVector(0, kColour);
     drawable->SetParamVectors(weights_, skin_overlay::kRenderedLanes, kWeightEntries);
   }
   dirty_ = false;
 }
-
-void RegisterSkinOverlay(SkinOverlay& overlay) {
-  std::vector<SkinOverlay*>& overlays = skin_overlay::Registered();
-  if (std::find(overlays.begin(), overlays.end(), &overlay) == overlays.end()) overlays.push_back(&overlay);
-}
-
-void UnregisterSkinOverlay(SkinOverlay& overlay) {
-  std::vector<SkinOverlay*>& overlays = skin_overlay::Registered();
-  overlays.erase(std::remove(overlays.begin(), overlays.end(), &overlay), overlays.end());
-}
-
-void UpdateSkinOverlays(float dt) {
-  for (SkinOverlay* overlay : skin_overlay::Registered()) overlay->Update(dt);
-}
-
-uint32_t SkinOverlayCount() { return static_cast<uint32_t>(skin_overlay::Registered().size()); }
 
 }  // namespace zyn

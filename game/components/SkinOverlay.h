@@ -3,47 +3,23 @@
 // four layers, each known by a key, over eleven body regions. The game raises a layer's
 // amount in a region; each update after a change lets the amounts decay and hands a table of
 // per-bone layer weights, with the overlay colour, to the instance's drawable. Overlays are
-// stepped each frame from the list they are registered in (UpdateSkinOverlays).
+// pooled dynamic objects of type 0, stepped each frame from their live list (DynObj.h).
 //
-//   zyn::SkinOverlay overlay;
-//   overlay.Attach(character, keys);           // region bone lists from the model
-//   overlay.SetAmount(kBlood, kRegionHead, 5.0f);
-//   zyn::RegisterSkinOverlay(overlay);         // until it goes: zyn::UnregisterSkinOverlay
-//   zyn::UpdateSkinOverlays(frameTime);        // the frame
+//   auto* overlay = static_cast<zyn::SkinOverlay*>(zyn::DynObj::Allocate(zyn::DynObj::kSkinOverlay));
+//   overlay->Attach(character, keys);          // region bone lists from the model
+//   overlay->SetAmount(kBlood, kRegionHead, 5.0f);
+//   zyn::DynObj::Update(seconds);              // the frame
+//   zyn::DynObj::Release(overlay);             // when its instance goes
 
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
+#include "game/components/DynObjBase.h"
 
 namespace zyn {
 
 class Instance;
-
-/// A dynamic object stepped by the frame: empty hooks that overlays and their kin override.
-class DynObjBase {
- public:
-  DynObjBase() = default;
-  virtual ~DynObjBase() { Clear(); }
-  DynObjBase(const DynObjBase&) = delete;
-  DynObjBase& operator=(const DynObjBase&) = delete;
-
-  /// The per-frame step (dt in 30 Hz frames).
-  virtual void Update(float /*dt*/) {}
-  virtual void OnAttach() {}
-  virtual void OnDetach() {}
-  virtual void OnShow() {}
-  virtual void OnHide() {}
-
-  uint32_t words[2] = {};
-  void* link = nullptr;
-
- private:
-  void Clear() {
-    words[0] = words[1] = 0;
-    link = nullptr;
-  }
-};
 
 /// One entry of a region's bone list; a list ends at an entry whose first or last bone is
 /// negative.
@@ -93,7 +69,8 @@ class SkinOverlay final : public DynObjBase {
   /// false (nothing changed) for a region outside 0 to 10. A key no layer has changes
   /// nothing, the change mark included.
   bool SetAmount(uint32_t key, int32_t region, float amount);
-  /// After a change: decays the amounts, hands the weights to the drawable, clears the mark.
+  /// After a change: decays the amounts over dt seconds, hands the weights to the drawable,
+  /// clears the mark.
   void Update(float dt) override;
 
   const Vector4& WeightAt(uint32_t bone) const { return weights_[bone]; }
@@ -110,20 +87,12 @@ class SkinOverlay final : public DynObjBase {
   /// Writes min(amount, 1) (never below 0) into the layer's lane of every bone of the
   /// region's ranges that lies inside the table.
   void ApplyLayer(uint32_t region, uint32_t layer);
-  void Decay(float dt);
+  void Decay(float frames);
 
   Instance* instance_ = nullptr;
   Vector4 weights_[kWeightEntries];
   Region regions_[kRegions];
   bool dirty_ = false;
 };
-
-/// Adds an overlay to the list the frame steps (once); it must be unregistered before it goes.
-void RegisterSkinOverlay(SkinOverlay& overlay);
-void UnregisterSkinOverlay(SkinOverlay& overlay);
-/// Steps every registered overlay (the in-game frame).
-void UpdateSkinOverlays(float dt);
-/// Overlays registered now.
-uint32_t SkinOverlayCount();
 
 }  // namespace zyn

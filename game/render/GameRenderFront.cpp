@@ -22,6 +22,7 @@
 #include "engine/render/world/OcclusionQueryDrawable.h"
 #include "engine/scene/IScene.h"
 #include "engine/world/WorldCamera.h"
+#include "game/components/DynObj.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRenderHost.h"
@@ -296,7 +297,11 @@ void GameRenderFront::SetupViews() {
     params.aspectRatio = ComputeAspectRatio(i);
     params.clearAlphaOff = 1;
     if (view.screenEffects == nullptr) view.screenEffects = std::make_unique<ScreenRenderMgr>();
-    if (i == 0) break;
+    // The pooled dynamic objects hear of the main view's camera.
+    if (i == 0) {
+      DynObj::OnCamera(&view.cameraSettings);
+      break;
+    }
   }
 }
 

@@ -25,8 +25,6 @@ class GameWaterVolumeParts final : public WaterVolumeParts {
     volume.boxHalfExtents = {half[0], half[1], half[2], 0.0f};
   }
   void SecondSetup(WaterVolume&) override {}
-  // No wave function is built: the surface is flat.
-  Vector3 WaveFlow(const WaterVolume&, const Vector3&) override { return {}; }
   std::span<const std::byte> SwimmerObjectData(Instance& swimmer) override { return FamilyRecordBytes(swimmer); }
 };
 

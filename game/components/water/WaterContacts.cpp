@@ -59,7 +59,7 @@ void FillFlows(WaterContactBatch& batch) {
   const WaterVolume& volume = *batch.volume;
   for (uint32_t i = 0; i < batch.count; ++i) {
     WaterContact& contact = batch.contacts[i];
-    contact.flow = WaterFlowAt(volume, contact.position);
+    contact.flow = WaterFlowAt(volume, contact.position, batch.origin);
   }
 }
 
@@ -74,7 +74,9 @@ void FillUnclaimedFlows(Batches& state) {
   }
 }
 
-class JobHarness_JobWaterFlow final : public JobHarness {
+// The water volumes' job: each query's force from its volume, in the frame of the volume's
+// unit (the batch's origin).
+class JobHarness_JobWaterVolume final : public JobHarness {
  public:
   using JobHarness::JobHarness;
   void Run() override { FillUnclaimedFlows(*ParamPointer<Batches>(job_.GetParam(0))); }
@@ -122,6 +124,7 @@ void TellOwner(Instance& owner, const WaterVolume& volume) {
 
 void ProcessContact(const WaterVolume& volume, const WaterContact& contact, WaterContactTotals& totals) {
   ++totals.contacts;
+  if (!contact.flow.IsZero()) ++totals.flowing;
   const float surface = volume.level;
   const Vector3 flow = Scaled(contact.flow, volume.flowScale);
   PhysicsShape* part = contact.part;
@@ -179,7 +182,10 @@ void ClearWaterContacts() {
 void AddWaterContact(WaterVolume& volume, PhysicsShape& part) {
   Batches& state = State();
   uint32_t b = state.highest;
-  if (state.batch[b].volume == nullptr) state.batch[b].volume = &volume;
+  if (state.batch[b].volume == nullptr) {
+    state.batch[b].volume = &volume;
+    state.batch[b].origin = WaterVolumeUnitOrigin(volume);
+  }
   if (state.batch[b].volume != &volume || state.batch[b].count == WaterContactBatch::kCapacity) {
     if (b + 1 == kWaterBatchCount) {
       ++state.dropped;
@@ -187,6 +193,7 @@ void AddWaterContact(WaterVolume& volume, PhysicsShape& part) {
     }
     state.highest = ++b;
     state.batch[b].volume = &volume;
+    state.batch[b].origin = WaterVolumeUnitOrigin(volume);
     state.batch[b].count = 0;
   }
   WaterContactBatch& batch = state.batch[b];
@@ -248,7 +255,7 @@ void StartWaterJobs() {
   for (uint32_t j = 0; j < helpers; ++j) {
     jobs[j].Reset();
     jobs[j].PushParam(PointerParam(&state));
-    jobs[j].run = &RunJobHarness<JobHarness_JobWaterFlow>;
+    jobs[j].run = &RunJobHarness<JobHarness_JobWaterVolume>;
   }
   state.chain->AddJobs(jobs, helpers);
 }
@@ -267,6 +274,8 @@ WaterContactTotals ProcessWaterContacts() {
   return totals;
 }
 
-Vector3 WaterFlowAt(const WaterVolume& volume, const Vector3& point) { return GetCurrentForce(volume, point); }
+Vector3 WaterFlowAt(const WaterVolume& volume, const Vector3& point, const Vector3& origin) {
+  return volume.ComputeForce(point, origin);
+}
 
 }  // namespace zyn

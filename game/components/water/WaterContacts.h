@@ -37,6 +37,7 @@ struct WaterContact {
 struct WaterContactBatch {
   static constexpr uint32_t kCapacity = 64;
   WaterVolume* volume;  ///< null: the batch is free
+  Vector3 origin;       ///< the origin of the volume's stream unit when the batch was started
   uint32_t count;
   WaterContact contacts[kCapacity];
 };
@@ -58,6 +59,7 @@ struct WaterContactTotals {
   uint32_t contacts = 0;  ///< processed
   uint32_t floated = 0;   ///< given buoyancy
   uint32_t pushed = 0;    ///< pushed by a current
+  uint32_t flowing = 0;   ///< met a flow (a current curve's or the anchors') where they were
   uint32_t dropped = 0;   ///< found no room in the batches
 };
 
@@ -84,7 +86,8 @@ void FinishWaterJobs();
 /// Waits for the jobs, processes every contact in batch order, then clears the batches.
 WaterContactTotals ProcessWaterContacts();
 
-/// The flow of the volume at a point (what a batch's job writes).
-Vector3 WaterFlowAt(const WaterVolume& volume, const Vector3& point);
+/// The force of the volume at a point, its currents taken in the unit whose origin is given
+/// (what a batch's job writes).
+Vector3 WaterFlowAt(const WaterVolume& volume, const Vector3& point, const Vector3& origin);
 
 }  // namespace zyn

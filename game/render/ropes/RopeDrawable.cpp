@@ -158,6 +158,12 @@ void RopeDrawable::QueueTube(CommonRenderDevice& device, const RopeVertex* verti
   params->SetVector(kOpacityParameter, {opacity, opacity, opacity, opacity});
   if (highlight != nullptr) params->SetVector(kHighlightParameter, *highlight);
   device.DrawVertices(params, vertices, RopeVertexDecl(), kRopeTubeVertices, nullptr, kTubeTriangles, sortValue);
+  ++RopeTubesDrawn();
+}
+
+uint64_t& RopeTubesDrawn() {
+  static uint64_t drawn = 0;  // main thread only
+  return drawn;
 }
 
 }  // namespace zyn

@@ -105,6 +105,9 @@ class RopeDrawable final : public IDrawable {
   float length_ = 0.0f;
 };
 
+/// Tube draws queued by every rope since start-up (the highlight's second draws included).
+uint64_t& RopeTubesDrawn();
+
 /// The tube vertex layout shared by every rope.
 const VertexDecl* RopeVertexDecl();
 

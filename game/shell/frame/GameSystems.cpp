@@ -23,7 +23,8 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/projectiles/ProjectileLife.h"
 #include "game/components/weapons/WeaponComponentArray.h"
-#include "game/components/SkinOverlay.h"
+#include "game/components/DynObj.h"
+#include "engine/instance/FrameTimeScale.h"
 #include "game/net/GameRulesManager.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcComponent.h"
@@ -137,7 +138,8 @@ void UpdateGameSystems(GameFlowState& state) {
   EndFrameStep(FrameStep::kWorld);
   AdvanceAnimatedInstances(state.gameFrameScale);
   StepLayeredInstances(state.gameFrameScale);
-  UpdateSkinOverlays(state.gameFrameScale);  // the posed skins take their overlay weights
+  // The pooled dynamic objects: the posed skins take their overlay weights.
+  DynObj::Update(state.gameFrameScale * FrameTimeScale::kSecondsPerFrame);
   EndFrameStep(FrameStep::kAnimation);
   RunFramePass(FrameArray::kRagdoll, ComponentPass::kUpdate);
   UpdateHarbourScene();  // the water's contacts float their bodies before the physics step

@@ -7,6 +7,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/components/fire/GameFlammableState.h"
 #include "game/components/water/WaterContacts.h"
+#include "game/render/ropes/RopeDrawable.h"
 
 namespace zyn {
 
@@ -15,6 +16,7 @@ namespace {
 struct HarbourScene {
   uint32_t frames = 0;
   uint64_t contacts = 0;
+  uint64_t flowSamples = 0;  ///< contacts that met a current's flow
   uint32_t mostFloated = 0;
   uint32_t brazierStates = 0;  ///< bit n: fire state n was reached
   uint32_t crateStates = 0;
@@ -50,16 +52,18 @@ void UpdateHarbourScene() {
   const WaterContactTotals water = ProcessWaterContacts();
   ++g_harbour.frames;
   g_harbour.contacts += water.contacts;
+  g_harbour.flowSamples += water.flowing;
   if (water.floated > g_harbour.mostFloated) g_harbour.mostFloated = water.floated;
   NoteFireStates();
 }
 
 void LogHarbourScene() {
   const double perFrame = g_harbour.frames != 0 ? static_cast<double>(g_harbour.contacts) / g_harbour.frames : 0.0;
-  Log("[Harbour] water contacts per frame %.2f over %u frames, bodies floated %u; fire states reached: brazier %s, "
-      "wooden crate %s",
-      perFrame, g_harbour.frames, g_harbour.mostFloated, StateList(g_harbour.brazierStates).c_str(),
+  Log("[Harbour] water contacts per frame %.2f over %u frames, bodies floated %u, flow samples %llu; fire states "
+      "reached: brazier %s, wooden crate %s",
+      perFrame, g_harbour.frames, g_harbour.mostFloated, static_cast<unsigned long long>(g_harbour.flowSamples), StateList(g_harbour.brazierStates).c_str(),
       StateList(g_harbour.crateStates).c_str());
+  Log("[Harbour] rope and tether tubes drawn %llu", static_cast<unsigned long long>(RopeTubesDrawn()));
 }
 
 }  // namespace zyn

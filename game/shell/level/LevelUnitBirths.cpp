@@ -15,7 +15,7 @@
 #include "engine/world/markup/MarkupManager.h"
 #include "engine/world/markup/MarkupVolumeIndex.h"
 #include "engine/world/units/UnitBirthPass.h"
-#include "game/components/SkinOverlay.h"
+#include "game/components/DynObj.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "platform/threads/Thread.h"
 
@@ -105,7 +105,7 @@ void BirthLevelUnitIntros(const StreamUnit& unit) {
     if (intro != nullptr && FindInstanceByIntroID(intro->uniqueId) != nullptr) ++born;
   }
   Log("[Level] Unit %s: %u intros, %u instances born, %u instances set up, %u skin overlays listed", unit.name,
-      intros, born, TakeInstancesSetUp(), SkinOverlayCount());
+      intros, born, TakeInstancesSetUp(), DynObj::LiveCount(DynObj::kSkinOverlay));
   uint32_t markups = 0;
   if (const MarkupManager* manager = GetMarkupManager()) {
     for (const Markup* markup = manager->WorldList().First(); markup != nullptr; markup = markup->next) {

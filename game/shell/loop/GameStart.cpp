@@ -34,6 +34,7 @@
 #include "engine/spline/SplineInstanceParts.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/BenchmarkControl.h"
+#include "game/components/DynObj.h"
 #include "game/components/GameplayLayer.h"
 #include "game/components/MonitorDrawable.h"
 #include "game/components/anim/GameBlendTypes.h"
@@ -50,6 +51,7 @@
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
+#include "game/render/ropes/GameRopeScene.h"
 #include "game/render/world/GameTerrainCallback.h"
 #include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/camera/GameCameraServices.h"
@@ -434,9 +436,11 @@ bool StartGame(uint32_t word) {
   InstallGamePlayerFrameShell();
   InstallInstancePlayerAnimation();
   InitInstanceSystem();
+  DynObj::Init();  // the skin overlays' pool and the vegetation manager
   InstallLevelUnitFiles();
   InstallGameUnitStreaming();
   InstallGameWorldScene();
+  InstallGameRopeScene();
   GetAIMiddleware().StartEngineSide(&RegisterNavigationModules);
   InstallNavAgentGlue(&GameMicroseconds);
   shell.ComposeStartUnitName();

@@ -11,6 +11,7 @@
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/UnitData.h"
+#include "game/components/DynObj.h"
 #include "game/components/GameplayFragments.h"
 #include "game/npc/NpcGameHooks.h"
 #include "game/physics/PhysicsCallbacks.h"
@@ -78,6 +79,7 @@ void VNGameNotifier::OnUnitLoaded(StreamUnit& unit) {
   SoundOnUnitLoaded(unit);
   RenderGlueOnUnitLoaded(unit);
   EffectsOnUnitLoaded(unit);
+  DynObj::OnUnitLoaded(&unit);
   const Heightfield* field = unit.terrain != nullptr ? unit.terrain->heightfield : nullptr;
   if (field == nullptr) {
     unit.terrainRenderer = nullptr;
@@ -93,6 +95,7 @@ void VNGameNotifier::OnUnitUnloaded(StreamUnit& unit) {
   NpcOnUnitUnloaded(unit);
   RenderGlueOnUnitUnloaded(unit);
   EffectsOnUnitUnloaded(unit);
+  DynObj::OnUnitUnloaded(&unit);
   delete unit.terrainRenderer;
   unit.terrainRenderer = nullptr;
 }
@@ -111,6 +114,7 @@ void VNGameNotifier::OnUnitMoved(StreamUnit& unit, const Vector3& offset) {
   NpcOnUnitMoved(unit, offset);
   SoundOnUnitMoved(unit, offset);
   RenderGlueOnUnitMoved(unit);
+  DynObj::OnUnitMoved(&unit, offset);
   MoveUnitStaticCollision(unit);
   if (unit.terrainRenderer != nullptr) unit.terrainRenderer->Place(unit.terrain->placement);
 }

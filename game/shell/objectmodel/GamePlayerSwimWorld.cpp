@@ -44,7 +44,7 @@ class WaterVolumeSwimWorld final : public PlayerSwimWorld {
   }
   Vector3 CurrentAt(Instance& volume, const Vector3& point) override {
     const WaterVolume* v = FindWaterVolume(&volume);
-    return v != nullptr ? GetCurrentForce(*v, point) : Vector3{};
+    return v != nullptr ? v->ComputeForce(point, WaterVolumeUnitOrigin(*v)) : Vector3{};
   }
   bool SurfaceAt(Instance& volume, const Vector3&, WaterSurfaceSample* out) override {
     const WaterVolume* v = FindWaterVolume(&volume);

@@ -2,6 +2,7 @@
 
 #include "engine/fx/FXComponent.h"
 #include "engine/fx/FXDrawableEffects.h"
+#include "game/components/DynObj.h"
 #include "game/components/SkinOverlay.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 
@@ -16,16 +17,13 @@ class GameRenderNeighbour final : public RenderNeighbour {
  public:
   SkinOverlay* CreateSkinOverlay(Instance& instance, uint32_t, const uint8_t colours[4]) override {
     const uint32_t keys[SkinOverlay::kLayers] = {colours[0], colours[1], colours[2], colours[3]};
-    auto* overlay = new SkinOverlay();
+    auto* overlay = static_cast<SkinOverlay*>(DynObj::Allocate(DynObj::kSkinOverlay));
+    if (overlay == nullptr) return nullptr;  // every pooled overlay is taken
     overlay->Attach(&instance, keys);
-    RegisterSkinOverlay(*overlay);
     return overlay;
   }
-  void DestroySkinOverlay(SkinOverlay* overlay) override {
-    if (overlay == nullptr) return;
-    UnregisterSkinOverlay(*overlay);
-    delete overlay;
-  }
+  // The overlay stays valid (and stepped) until the next update processes the release.
+  void DestroySkinOverlay(SkinOverlay* overlay) override { DynObj::Release(overlay); }
   void SetSkinOverlayChannel(SkinOverlay& overlay, uint32_t channel, int32_t slot, float value) override {
     if (slot != kEveryRegion) {
       overlay.SetAmount(channel, slot, value);

@@ -16,6 +16,8 @@
 #include "engine/world/frame/WorldFrameSteps.h"
 #include "engine/world/lights/LightSummary.h"
 #include "engine/world/triggers/TriggerSummary.h"
+#include "game/components/DynObj.h"
+#include "game/components/DynObjPool.h"
 #include "game/components/families/partobject/PartObjectFamily.h"
 #include "game/components/vehicles/BikeSummary.h"
 #include "game/physics/cloth/ClothSummary.h"
@@ -296,6 +298,11 @@ void FinishBenchmark() {
     LogBalanceSwim();
     LogWallCrawlWatch();
     LogHarbourScene();
+    Log("[DynObj] pool objects: skin overlays live %u, vegetation managers %u, allocated since start %llu, overlay "
+        "blocks %u",
+        DynObj::LiveCount(DynObj::kSkinOverlay), DynObj::LiveCount(DynObj::kSpeedTreeManager),
+        static_cast<unsigned long long>(DynObj::AllocatedTotal()),
+        DynObj::Pool(DynObj::kSkinOverlay) != nullptr ? DynObj::Pool(DynObj::kSkinOverlay)->BlockCount() : 0u);
     Log("[Parts] part objects %u, parts released %u", CountPartObjects(), CountReleasedParts());
     const BikeSummary bikes = SummariseBikes();
     Log("[Vehicles] bikes %u, wheels touching %u, state %d", bikes.bikes, bikes.wheelsTouching, bikes.state);

@@ -52,7 +52,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"CellPrimitives", kScene},
     {"CellStreamingScene", kScene},
     {"DynamicLightParts", kScene},
-    {"RopeScene", kScene},
     {"ScriptDynamicLights", kScene},
     {"TerrainGroups", kScene},
     {"UnitCellLocator", kScene},

@@ -35,7 +35,7 @@ TEST_F(SkinOverlayTest, AnAmountAboveOneShowsAsOneUntilItDecaysBelow) {
   EXPECT_EQ(overlay.WeightAt(4).x, 1.0f);
   EXPECT_EQ(overlay.WeightAt(4).y, 0.0f);  // the other layer is untouched
   EXPECT_EQ(overlay.WeightAt(11).x, 0.0f);  // the zero-weight range
-  overlay.Update(1.0f);
+  overlay.Update(1.0f / 30.0f);  // one frame
   EXPECT_FLOAT_EQ(overlay.Amount(2, 0), 5.0f - zyn::SkinOverlay::kDecayPerFrame);
   EXPECT_EQ(overlay.WeightAt(4).x, 1.0f);
 }
@@ -58,28 +58,16 @@ TEST_F(SkinOverlayTest, RegionsOutsideTheElevenAndUnknownKeysChangeNothing) {
 
 TEST_F(SkinOverlayTest, DecayRunsOnlyOnTheUpdateAfterAChange) {
   overlay.SetAmount(kBlood, 2, 2.0f);
-  overlay.Update(10.0f);  // no drawable: decays and clears the mark, renders nothing
+  overlay.Update(10.0f / 30.0f);  // ten frames; no drawable: decays, clears the mark, renders nothing
   const float after = overlay.Amount(2, 0);
   EXPECT_FLOAT_EQ(after, 2.0f - 10.0f * zyn::SkinOverlay::kDecayPerFrame);
   EXPECT_FALSE(overlay.Dirty());
-  overlay.Update(10.0f);
+  overlay.Update(10.0f / 30.0f);
   EXPECT_EQ(overlay.Amount(2, 0), after);
   overlay.Reset();
   EXPECT_TRUE(overlay.Dirty());
   EXPECT_EQ(overlay.Amount(2, 0), 0.0f);
   EXPECT_EQ(overlay.WeightAt(4).x, 0.0f);
-}
-
-TEST_F(SkinOverlayTest, TheFrameListStepsRegisteredOverlaysOnly) {
-  overlay.SetAmount(kBlood, 2, 1.0f);
-  zyn::RegisterSkinOverlay(overlay);
-  zyn::RegisterSkinOverlay(overlay);  // once
-  zyn::UpdateSkinOverlays(20.0f);
-  EXPECT_FLOAT_EQ(overlay.Amount(2, 0), 1.0f - 20.0f * zyn::SkinOverlay::kDecayPerFrame);
-  zyn::UnregisterSkinOverlay(overlay);
-  overlay.SetAmount(kBlood, 2, 1.0f);
-  zyn::UpdateSkinOverlays(20.0f);
-  EXPECT_EQ(overlay.Amount(2, 0), 1.0f);
 }
 
 TEST(SkinOverlayWithoutModel, NoRegionListsWeighNoBone) {

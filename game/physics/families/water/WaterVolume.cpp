@@ -12,6 +12,8 @@
 #include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/QueryScratchBuffer.h"
+#include "engine/instance/streaming/StreamUnit.h"
+#include "engine/instance/units/UnitData.h"
 #include "engine/physics/PhysicsMath.h"
 #include "game/physics/FamilyState.h"
 #include "game/physics/ObjectFamilyBaseQuery.h"
@@ -269,13 +271,16 @@ bool SetUpWaterVolume(Instance& instance) {
   if (volume == nullptr) return false;
   WaterVolumeParts& parts = WaterVolumePartsSlot().Get();
   WaterVolumeData data{};
+  WaterCurrentSet currents;
   const char* why = nullptr;
-  if (!ReadWaterVolumeData(parts.WaterData(instance), &data, &why)) {
+  const std::span<const std::byte> record = parts.WaterData(instance);
+  if (!ReadWaterVolumeData(record, &data, &why) || !ReadWaterCurrents(record, &currents, &why)) {
     Log("water volume %u: %s", instance.uniqueId, why);
     return false;
   }
   parts.ApplyModelFragment(instance);
   volume->data = data;
+  volume->currents = currents;
   if (volume->surfaceBody == nullptr) parts.CreateSurface(*volume);
   if (data.initialLevel < 0.0f) volume->noLevel = 1;
   else if (data.initialLevel > 0.0f && std::isfinite(data.initialLevel + volume->baseHeight))
@@ -433,25 +438,42 @@ uintptr_t WaterVolumeQuery(Instance* instance, uint32_t queryId) {
   return ObjectFamilyBaseQuery(instance, queryId);
 }
 
-Vector3 GetCurrentForce(const WaterVolume& volume, const Vector3& point) {
-  Vector3 out = volume.data.addsWaveFlow != 0 ? WaterVolumePartsSlot().Get().WaveFlow(volume, point) : Vector3{};
-  const bool hasFrom = volume.currentFrom > 0;
-  const bool hasTo = volume.currentTo > 0;
-  if (volume.currentStrength == 0.0f || volume.currentFrom == volume.currentTo || (!hasFrom && !hasTo)) return out;
+Vector3 WaterVolume::FlowAt(const Vector3& position, const Vector3& origin) const {
+  const Vector3 local = {position.x - origin.x, position.y - origin.y, position.z - origin.z, position.w - origin.w};
+  Vector3 sum{};
+  for (uint32_t index : currents.indices) {
+    const WaterCurrent& current = currents.currents[index];
+    if (current.active != 0) sum += WaterCurrent::FlowAt(current, local);
+  }
+  return sum;
+}
+
+Vector3 WaterVolume::ComputeForce(const Vector3& position, const Vector3& origin) const {
+  Vector3 out = data.hasCurrents != 0 ? FlowAt(position, origin) : Vector3{};
+  const bool hasFrom = currentFrom > 0;
+  const bool hasTo = currentTo > 0;
+  if (currentStrength == 0.0f || currentFrom == currentTo || (!hasFrom && !hasTo)) return out;
   bool computed = true;
   if (!hasFrom) {
-    const Vector3 v = Sub(volume.currentPointB, point);
-    out = Scale(Direction(v), StrengthAt(volume, std::sqrt(v.LengthSquared())));
+    const Vector3 v = Sub(currentPointB, position);
+    out = Scale(Direction(v), StrengthAt(*this, std::sqrt(v.LengthSquared())));
   } else if (!hasTo) {
-    const Vector3 v = FlattenedNearSurface(volume, Sub(point, volume.currentPointA), point);
-    out = Scale(Direction(v), StrengthAt(volume, std::sqrt(v.LengthSquared())));
+    const Vector3 v = FlattenedNearSurface(*this, Sub(position, currentPointA), position);
+    out = Scale(Direction(v), StrengthAt(*this, std::sqrt(v.LengthSquared())));
   } else {
     computed = false;
-    const Vector3 force = AxisCurrent(volume, point, &computed);
+    const Vector3 force = AxisCurrent(*this, position, &computed);
     if (computed) out = force;
   }
-  if (computed && (volume.data.flags66 & WaterVolumeData::kHorizontalCurrent) != 0) out.z = 0.0f;
+  if (computed && (data.flags66 & WaterVolumeData::kHorizontalCurrent) != 0) out.z = 0.0f;
   return out;
+}
+
+Vector3 WaterVolumeUnitOrigin(const WaterVolume& volume) {
+  const StreamComponent* stream = GetStreamComponent(volume.owner);
+  const StreamUnit* unit = stream != nullptr ? FindStreamUnit(stream->currentUnitId) : nullptr;
+  const StoredVector* origin = unit != nullptr ? GetUnitOrigin(*unit) : nullptr;
+  return origin != nullptr ? Vector3{origin->x, origin->y, origin->z, 0.0f} : Vector3{};
 }
 
 float GetSwimParameter(Instance& swimmer, Instance& volumeInstance) {

@@ -6,13 +6,14 @@
 //   zyn::InitWaterVolumeArray();                        // instance-system start-up
 //   zyn::WaterVolume* volume = zyn::AddWaterVolume(pool, baseHeight);   // the family's birth
 //   zyn::SetUpWaterVolume(pool);                        // then the placement's data
-//   zyn::Vector3 push = zyn::GetCurrentForce(*volume, swimmerPosition);
+//   zyn::Vector3 push = volume->ComputeForce(swimmerPosition, zyn::WaterVolumeUnitOrigin(*volume));
 
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/instance/componentcore/SparseArray.h"
+#include "game/physics/families/water/WaterCurrentRecords.h"
 #include "game/physics/families/water/WaterVolumeRecords.h"
 
 namespace zyn {
@@ -60,6 +61,16 @@ struct WaterVolume final : public ISavableComponent {
   Vector3 wavePush{};
   Vector3 boxCentre{};
   Vector3 boxHalfExtents{};
+  /// The current curves of the family record (none when it holds no tables).
+  WaterCurrentSet currents;
+
+  /// The sum of the flows of the indexed active currents at `position`, taken in the unit
+  /// whose origin is `origin`; zero without currents.
+  Vector3 FlowAt(const Vector3& position, const Vector3& origin) const;
+  /// The push at `position`: the anchors' attraction when the volume has one, else the flow
+  /// of its currents when its data says it has currents. A point on an anchor, where the
+  /// attraction has no direction, feels none.
+  Vector3 ComputeForce(const Vector3& position, const Vector3& origin) const;
 };
 
 using WaterVolumeStore = SparseArray<WaterVolume, 50>;
@@ -96,9 +107,9 @@ void WaterVolumeMessage(Instance* instance, uint32_t messageId, const void* data
 /// The family's query routine.
 uintptr_t WaterVolumeQuery(Instance* instance, uint32_t queryId);
 
-/// The push of the volume's current (and wave flow) at a point. A point on a current marker,
-/// where the current has no direction, feels no current.
-Vector3 GetCurrentForce(const WaterVolume& volume, const Vector3& point);
+/// The origin of the stream unit the volume's owner is in (zero without an owner, a loaded
+/// unit or an origin): the frame its currents are laid out in.
+Vector3 WaterVolumeUnitOrigin(const WaterVolume& volume);
 
 /// The swimmer's object-data int16 at byte 748 when the volume's data +96 bit 0 is set, else at
 /// 750, as a float; 0 when the swimmer's object data is too short to hold it.

@@ -1,8 +1,8 @@
 #pragma once
 // What a water volume needs of the game around it: the placement's water data, the markers of
-// its stream unit, the floating-body code's wave flow and surface record, the set-up steps of
+// its stream unit, the floating-body code's surface record, the set-up steps of
 // the family's owner code and the swimmer's object data. The least parts find no data and no
-// markers, make no surface, give no wave flow, and read a swimmer's object data record from
+// markers, make no surface, and read a swimmer's object data record from
 // the object table; the gameplay layer installs the real ones.
 //
 //   zyn::WaterVolumeParts& parts = zyn::WaterVolumePartsSlot().Get();
@@ -39,8 +39,6 @@ class WaterVolumeParts {
   virtual void CreateSurface(WaterVolume& volume) = 0;
   /// The family's second set-up step (water data +96 bit 0).
   virtual void SecondSetup(WaterVolume& volume) = 0;
-  /// The volume's wave flow at a point.
-  virtual Vector3 WaveFlow(const WaterVolume& volume, const Vector3& point) = 0;
   /// The swimmer's object data, up to the end of the data that holds it; empty without one.
   virtual std::span<const std::byte> SwimmerObjectData(Instance& swimmer) = 0;
 };
@@ -52,7 +50,6 @@ class LeastWaterVolumeParts final : public WaterVolumeParts {
   void ApplyModelFragment(Instance&) override {}
   void CreateSurface(WaterVolume&) override {}
   void SecondSetup(WaterVolume&) override {}
-  Vector3 WaveFlow(const WaterVolume&, const Vector3&) override { return {}; }
   std::span<const std::byte> SwimmerObjectData(Instance& swimmer) override;
 };
 

@@ -41,7 +41,7 @@ struct WaterVolumeData {
   uint8_t reserved80[16];
   uint8_t flags96;           ///< +96
   uint8_t reserved97[231];
-  uint8_t addsWaveFlow;      ///< +328 non-zero: the wave flow joins the current
+  uint8_t hasCurrents;      ///< +328 non-zero: the volume flows along its current curves
   uint8_t reserved329[3];
 };
 static_assert(sizeof(WaterVolumeData) == 332);
@@ -51,9 +51,9 @@ static_assert(offsetof(WaterVolumeData, waveScale) == 44 && offsetof(WaterVolume
 static_assert(offsetof(WaterVolumeData, buoyancy) == 52 && offsetof(WaterVolumeData, secondDrag) == 60);
 static_assert(offsetof(WaterVolumeData, placementWord) == 64 && offsetof(WaterVolumeData, flags66) == 66);
 static_assert(offsetof(WaterVolumeData, boxHalfExtents) == 68);
-static_assert(offsetof(WaterVolumeData, flags96) == 96 && offsetof(WaterVolumeData, addsWaveFlow) == 328);
+static_assert(offsetof(WaterVolumeData, flags96) == 96 && offsetof(WaterVolumeData, hasCurrents) == 328);
 /// The bytes a placement's water data must hold: up to its last field.
-inline constexpr uint32_t kWaterVolumeDataBytes = offsetof(WaterVolumeData, addsWaveFlow) + 1;
+inline constexpr uint32_t kWaterVolumeDataBytes = offsetof(WaterVolumeData, hasCurrents) + 1;
 
 /// The saved state of a water volume (query 23, evControlSaveData); heights are above the base.
 struct WaterVolumeSave {

@@ -95,6 +95,7 @@ TEST(WaterContacts, ACurrentPushesOnlyBodiesSlowerThanItsFlow) {
   const zyn::WaterContactTotals totals = zyn::ProcessWaterContacts();
   EXPECT_EQ(totals.contacts, 2u);
   EXPECT_EQ(totals.pushed, 1u);
+  EXPECT_EQ(totals.flowing, 2u) << "both met the flow";
   EXPECT_GT(still->userForce.x + still->forceSum.x, 0.0f);
   EXPECT_EQ(riding->userForce.x + riding->forceSum.x, 0.0f);
 }
@@ -111,6 +112,7 @@ TEST(WaterContacts, StillWaterFloatsBodiesAndKeepsThemAwakeWhileTheLevelMoves) {
   zyn::WaterContactTotals totals = zyn::ProcessWaterContacts();
   EXPECT_FALSE(body->IsAsleep());
   EXPECT_EQ(totals.floated, 1u);
+  EXPECT_EQ(totals.flowing, 0u) << "still water has no flow";
   EXPECT_GT(body->userForce.z + body->forceSum.z, 0.0f) << "buoyancy lifts the half-sunk box";
 
   // Long still water lets bodies sleep.

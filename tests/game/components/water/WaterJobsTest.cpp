@@ -32,7 +32,7 @@ std::vector<Vector3> FlowsWith(uint32_t workers) {
   for (uint32_t b = 0; b <= zyn::HighestWaterBatch(); ++b) {
     for (uint32_t i = 0; i < batches[b].count; ++i) {
       const zyn::WaterContact& contact = batches[b].contacts[i];
-      const Vector3 expected = zyn::WaterFlowAt(*batches[b].volume, contact.position);
+      const Vector3 expected = zyn::WaterFlowAt(*batches[b].volume, contact.position, batches[b].origin);
       EXPECT_EQ(contact.flow.x, expected.x);
       EXPECT_EQ(contact.flow.y, expected.y);
       flows.push_back(contact.flow);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/Instance.h"
+#include "game/components/DynObj.h"
 #include "game/components/SkinOverlay.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 
@@ -54,19 +55,21 @@ TEST_F(GameRenderNeighbourTest, ChannelsAreLayerKeysAndSlotsAreRegions) {
 }
 
 TEST_F(GameRenderNeighbourTest, OverlaysAreSteppedFromTheListUntilDestroyed) {
-  const uint32_t listed = SkinOverlayCount();
+  const uint32_t listed = DynObj::LiveCount(DynObj::kSkinOverlay);
   const uint8_t colours[4] = {1, 2, 3, 4};
   Instance character;
   RenderNeighbour& render = GetRenderNeighbour();
   SkinOverlay* overlay = render.CreateSkinOverlay(character, 0, colours);
   ASSERT_NE(overlay, nullptr);
-  EXPECT_EQ(SkinOverlayCount(), listed + 1);
+  EXPECT_EQ(DynObj::LiveCount(DynObj::kSkinOverlay), listed + 1);
   ASSERT_TRUE(overlay->Dirty()) << "a new overlay starts reset";
-  UpdateSkinOverlays(1.0f);
+  DynObj::Update(1.0f / 30.0f);
   EXPECT_FALSE(overlay->Dirty()) << "the frame's update stepped it";
   render.DestroySkinOverlay(overlay);
   render.DestroySkinOverlay(nullptr);
-  EXPECT_EQ(SkinOverlayCount(), listed);
+  EXPECT_EQ(DynObj::LiveCount(DynObj::kSkinOverlay), listed + 1) << "released at the next update";
+  DynObj::Update(0.0f);
+  EXPECT_EQ(DynObj::LiveCount(DynObj::kSkinOverlay), listed);
 }
 
 }  // namespace game_render_neighbour_test

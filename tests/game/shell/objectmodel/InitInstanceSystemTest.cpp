@@ -22,6 +22,7 @@
 #include "tools/packer/objects/combat/HealthDataWriter.h"
 #include "tools/packer/objects/physics/JointDefTableWriter.h"
 #include "engine/instance/components/BallisticComponent.h"
+#include "game/components/DynObj.h"
 #include "game/components/SkinOverlay.h"
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/markups/PhysicsMarkupLineParts.h"
@@ -229,7 +230,7 @@ TEST_F(InitInstanceSystemTest, BirthsCreateTheComponentsTheObjectDefinesAndRemov
 // one keyed by its colour bytes, stepped from the frame's list until its removal.
 TEST_F(InitInstanceSystemTest, BirthsMakeTheBallisticRecordAndTheSkinOverlayTheObjectAsksFor) {
   InitInstanceSystem();
-  const uint32_t listed = SkinOverlayCount();
+  const uint32_t listed = DynObj::LiveCount(DynObj::kSkinOverlay);
   const ObjectData crate;
   ObjectData deer;
   deer.skinOverlay = true;
@@ -258,17 +259,18 @@ TEST_F(InitInstanceSystemTest, BirthsMakeTheBallisticRecordAndTheSkinOverlayTheO
   ASSERT_NE(FindGameInstanceData(*doe), nullptr);
   SkinOverlay* overlay = FindGameInstanceData(*doe)->skinOverlay;
   ASSERT_NE(overlay, nullptr);
-  EXPECT_EQ(SkinOverlayCount(), listed + 1);
+  EXPECT_EQ(DynObj::LiveCount(DynObj::kSkinOverlay), listed + 1);
   SetSkinOverlayChannel(*FindGameInstanceData(*doe), 96, -1, 0.5f);
   for (uint32_t region = 0; region < SkinOverlay::kRegions; ++region) {
     EXPECT_EQ(overlay->Amount(region, 1), 0.5f) << "the second colour byte keys the second layer";
     EXPECT_EQ(overlay->Amount(region, 0), 0.0f);
   }
-  UpdateSkinOverlays(1.0f);
+  DynObj::Update(1.0f / 30.0f);
   EXPECT_FALSE(overlay->Dirty()) << "the frame's list steps it";
 
   RemoveInstance(*doe, RemovalKind::kGone, true);
-  EXPECT_EQ(SkinOverlayCount(), listed) << "removal takes the overlay off the list and frees it";
+  DynObj::Update(0.0f);
+  EXPECT_EQ(DynObj::LiveCount(DynObj::kSkinOverlay), listed) << "removal releases the overlay at the next update";
   RemoveAllInstances();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "game/physics/families/water/WaterCurrentRecords.h"
 #include "game/physics/families/water/WaterVolumeRecords.h"
 #include "tools/packer/objects/ObjectSources.h"
 #include "tests/support/PlacedLayout.h"
@@ -47,6 +48,43 @@ TEST(FireWaterObjectSources, AWaterStatementWritesAFamily33RecordTheWaterReaderA
   EXPECT_EQ(data.boxHalfExtents[2], 6.0f);
   EXPECT_EQ(data.buoyancy, 15000.0f);
   EXPECT_EQ(data.secondDrag, 0.2f);
+}
+
+TEST(FireWaterObjectSources, ACurrentStatementAppendsTablesTheCurrentReaderAccepts) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 31\nwater 2 8 8 6 15000 0.5 0.2\n"
+                                "current 8 4 0.33 flat 22 40 2 16 0 0 0.4 8 38 40 2 16 0 0 0.5 6\n",
+                                "water", &object, &error))
+      << error;
+  const std::span<const std::byte> record = std::as_bytes(std::span(object.record));
+  zyn::WaterVolumeData data;
+  zyn::WaterCurrentSet set;
+  const char* why = nullptr;
+  ASSERT_TRUE(zyn::ReadWaterVolumeData(record, &data, &why)) << why;
+  EXPECT_EQ(data.hasCurrents, 1);
+  ASSERT_TRUE(zyn::ReadWaterCurrents(record, &set, &why)) << why;
+  ASSERT_EQ(set.currents.size(), 1u);
+  const zyn::WaterCurrent& current = set.currents[0];
+  EXPECT_EQ(current.samplesPerSegment, 8);
+  EXPECT_EQ(current.minWidth, 4.0f);
+  EXPECT_EQ(current.edgeSpeedFactor, 0.33f);
+  EXPECT_EQ(current.horizontalOnly, 1);
+  EXPECT_EQ(current.active, 1);
+  EXPECT_TRUE(current.matrix.IsIdentity());
+  ASSERT_EQ(current.nodeCount, 2);
+  EXPECT_EQ(current.nodes[1].position.x, 38.0f);
+  EXPECT_EQ(current.nodes[1].speed, 0.5f);
+  EXPECT_EQ(current.nodes[1].width, 6.0f);
+
+  for (const char* source : {"id 1\ncurrent 8 4 0.33 flat 0 0 0 1 0 0 1 1 9 0 0 1 0 0 1 1\n",
+                             "id 1\nwater 2 8 8 6 1 1 1\ncurrent 8 4 0.33 flat 0 0 0 1 0 0 1 1\n",
+                             "id 1\nwater 2 8 8 6 1 1 1\ncurrent 1 4 0.33 flat 0 0 0 1 0 0 1 1 9 0 0 1 0 0 1 1\n",
+                             "id 1\nwater 2 8 8 6 1 1 1\ncurrent 8 4 0.33 up 0 0 0 1 0 0 1 1 9 0 0 1 0 0 1 1\n",
+                             "id 1\nwater 2 8 8 6 1 1 1\ncurrent 8 4 0.33 flat 0 0 0 1 0 0 1 1 9 0 0 1 0 0 1\n"}) {
+    ObjectContents bad;
+    EXPECT_FALSE(ParseObjectSource(source, "bad", &bad, &error)) << source;
+  }
 }
 
 TEST(FireWaterObjectSources, AFloatStatementGivesTheLastPrimitiveItsShares) {

@@ -40,7 +40,6 @@ class FakeWaterParts final : public zyn::WaterVolumeParts {
     volume.surfaceBody = &surfaces;
   }
   void SecondSetup(WaterVolume&) override { ++secondSetups; }
-  Vector3 WaveFlow(const WaterVolume&, const Vector3&) override { return waveFlow; }
   std::span<const std::byte> SwimmerObjectData(zyn::Instance&) override { return {swimmer.data(), swimmer.size()}; }
 
   WaterVolumeData data{};
@@ -49,7 +48,6 @@ class FakeWaterParts final : public zyn::WaterVolumeParts {
   int fragments = 0;
   int surfaces = 0;
   int secondSetups = 0;
-  Vector3 waveFlow{};
   std::vector<std::byte> swimmer;
 };
 
@@ -88,12 +86,12 @@ struct WaterVolumeTest : ::testing::Test {
 TEST(WaterVolumeRecords, ReadersRefuseShortAndBrokenData) {
   WaterVolumeData data{};
   data.currentStrength = 3.0f;
-  data.addsWaveFlow = 1;
+  data.hasCurrents = 1;
   WaterVolumeData out{};
   const char* why = nullptr;
   ASSERT_TRUE(zyn::ReadWaterVolumeData(std::as_bytes(std::span(&data, 1)).first(329), &out, &why));
   EXPECT_EQ(out.currentStrength, 3.0f);
-  EXPECT_EQ(out.addsWaveFlow, 1);
+  EXPECT_EQ(out.hasCurrents, 1);
   out.currentStrength = 7.0f;
   EXPECT_FALSE(zyn::ReadWaterVolumeData(std::as_bytes(std::span(&data, 1)).first(328), &out, &why));
   EXPECT_EQ(out.currentStrength, 7.0f);
@@ -267,54 +265,65 @@ TEST_F(WaterVolumeTest, CurrentsPullTowardsPushAwayAndRunAlongTheirMarkers) {
   volume->level = 1000.0f;
   // Only the to-marker: a pull towards it, falling off with the square beyond the radius.
   Current(0, 2, 8.0f, 10.0f, {}, {0, 0, 500, 0});
-  Vector3 out = zyn::GetCurrentForce(*volume, {20, 0, 500, 0});
+  Vector3 out = volume->ComputeForce({20, 0, 500, 0}, {});
   EXPECT_FLOAT_EQ(out.x, -2.0f);
   EXPECT_FLOAT_EQ(out.z, 0.0f);
-  out = zyn::GetCurrentForce(*volume, {5, 0, 500, 0});
+  out = volume->ComputeForce({5, 0, 500, 0}, {});
   EXPECT_FLOAT_EQ(out.x, -8.0f) << "full strength within the radius";
-  out = zyn::GetCurrentForce(*volume, {0, 0, 500, 0});
+  out = volume->ComputeForce({0, 0, 500, 0}, {});
   EXPECT_TRUE(out.IsZero()) << "on the marker the current has no direction";
 
   // Only the from-marker: a push away; a swimmer 10 below the surface is pushed flat.
   Current(1, 0, 4.0f, 0.0f, {0, 0, 980, 0}, {});
-  out = zyn::GetCurrentForce(*volume, {3, 4, 990, 0});
+  out = volume->ComputeForce({3, 4, 990, 0}, {});
   EXPECT_FLOAT_EQ(out.x, 4.0f * 0.6f);
   EXPECT_FLOAT_EQ(out.y, 4.0f * 0.8f);
   EXPECT_EQ(out.z, 0.0f);
-  out = zyn::GetCurrentForce(*volume, {0, 0, 800, 0});
+  out = volume->ComputeForce({0, 0, 800, 0}, {});
   EXPECT_FLOAT_EQ(out.z, -4.0f) << "deep down it pushes down too";
   volume->data.flags66 = WaterVolumeData::kHorizontalCurrent;
-  EXPECT_EQ(zyn::GetCurrentForce(*volume, {0, 0, 800, 0}).z, 0.0f) << "a horizontal current never does";
+  EXPECT_EQ(volume->ComputeForce({0, 0, 800, 0}, {}).z, 0.0f) << "a horizontal current never does";
   volume->data.flags66 = 0;
 
   // Both: along the axis near it, falling off beside it.
   Current(1, 2, 6.0f, 0.0f, {0, 0, 0, 0}, {100, 0, 0, 0});
-  out = zyn::GetCurrentForce(*volume, {50, 30, 0, 0});
+  out = volume->ComputeForce({50, 30, 0, 0}, {});
   EXPECT_FLOAT_EQ(out.x, 6.0f) << "no radius: full strength everywhere";
   Current(1, 2, 6.0f, 10.0f, {0, 0, 0, 0}, {100, 0, 0, 0});
-  out = zyn::GetCurrentForce(*volume, {50, 5, 0, 0});
+  out = volume->ComputeForce({50, 5, 0, 0}, {});
   EXPECT_FLOAT_EQ(out.x, 6.0f) << "within the radius";
-  out = zyn::GetCurrentForce(*volume, {50, 20, 0, 0});
+  out = volume->ComputeForce({50, 20, 0, 0}, {});
   // s = 6 (10/20)^2 = 1.5; F from h = (50, 20) at t1 = 0.5, I from r = (50, -20) at t2 = 0.5.
   const float inv = 1.0f / std::sqrt(50.0f * 50.0f + 20.0f * 20.0f);
   EXPECT_NEAR(out.x, 0.75f * 50.0f * inv * 2.0f, 1e-5f);
   EXPECT_NEAR(out.y, 0.0f, 1e-5f);
 
-  // Coincident points push nothing; the wave flow stays.
-  volume->data.addsWaveFlow = 1;
-  parts.waveFlow = {0, 0, 1, 0};
+  // Coincident points push nothing; the flow of the volume's current curve stays. The curve
+  // runs straight up through the origin with speed 1 and a width of 100.
+  volume->data.hasCurrents = 1;
+  zyn::WaterCurrentSet& set = volume->currents;
+  set.nodes = {{{0, 0, -100, 0}, {0, 0, 1, 0}, 1.0f, 100.0f}, {{0, 0, 100, 0}, {0, 0, 1, 0}, 1.0f, 100.0f}};
+  zyn::WaterCurrent up;
+  up.nodeCount = 2;
+  up.nodes = set.nodes.data();
+  up.matrix.SetIdentity();
+  up.active = 1;
+  up.edgeSpeedFactor = 1.0f;
+  up.samplesPerSegment = 5;
+  set.currents = {up};
+  set.indices = {0};
   Current(1, 2, 6.0f, 0.0f, {5, 5, 5, 0}, {5, 5, 5, 0});
-  out = zyn::GetCurrentForce(*volume, {0, 0, 0, 0});
+  out = volume->ComputeForce({0, 0, 0, 0}, {});
   EXPECT_EQ(out.z, 1.0f);
   EXPECT_EQ(out.x, 0.0f);
-  // A computed force is written over the wave flow.
+  // A computed force is written over the flow.
   Current(1, 2, 6.0f, 0.0f, {0, 0, 0, 0}, {100, 0, 0, 0});
-  out = zyn::GetCurrentForce(*volume, {50, 0, 0, 0});
+  out = volume->ComputeForce({50, 0, 0, 0}, {});
   EXPECT_EQ(out.z, 0.0f);
   EXPECT_FLOAT_EQ(out.x, 6.0f);
-  // No strength, or one marker on both ends: only the wave flow.
+  // No strength, or one marker on both ends: only the flow.
   volume->currentStrength = 0.0f;
-  EXPECT_EQ(zyn::GetCurrentForce(*volume, {50, 0, 0, 0}).z, 1.0f);
+  EXPECT_EQ(volume->ComputeForce({50, 0, 0, 0}, {}).z, 1.0f);
 }
 
 TEST(WaveSetSample, NoActiveWaveIsFlatAndOneWaveFollowsItsFormula) {
