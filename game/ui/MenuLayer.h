@@ -14,6 +14,10 @@
 #include "engine/core/statics/Service.h"
 #include "game/ui/MenuStateChange.h"
 
+namespace flashkit {
+class Value;
+}
+
 namespace zyn {
 
 class Player;
@@ -205,6 +209,10 @@ class TextChatDisplayManager {
   virtual void Clear() = 0;
   /// True while the chat line takes typed text.
   virtual bool IsTakingTypedText() = 0;
+  /// A chat line the network accepted: shown as "sender says: text" (sender in UTF-8).
+  virtual void AddChatLine(const char* text, const char* sender, bool teamOnly) = 0;
+  /// A mouse event of the chat movie (its pop-up's buttons).
+  virtual void OnMouseEvent(const char* name, const flashkit::Value* args, uint32_t count) = 0;
 };
 
 /// The HUD's kill feed (the multiplayer HUD's scores build it).

@@ -7,6 +7,7 @@
 #include "game/player/Player.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuScreenOperations.h"
+#include "game/ui/chat/TextChatDisplayManagerImpl.h"
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 
@@ -55,6 +56,8 @@ int32_t MenuManagerImpl::OnMovieEvent(IScaleformMovieInstance* movie, const char
       data != nullptr && kind == kMovieEventRequestClose && count > 0 &&
       (data->movieId == kConfirmationMovie || data->movieId == kConfirmationMovieAlternate))
     data->value = args[0];  // the answer the closing movie leaves behind
+  else if (data != nullptr && data->movieId == kTextChatMovie)
+    GetTextChatDisplayManager().OnMouseEvent(name, args, count);
   if (RouteMouseEvent(kind, movie, args, count, screen)) return kMovieEventTaken;
   if (kind != kMovieEventRequestClose) return kMovieEventNotTaken;
   GetUiMenuStateManager().PopState();

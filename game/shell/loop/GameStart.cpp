@@ -92,6 +92,7 @@
 #include "game/shell/loop/GameUpdateCallbacks.h"
 #include "game/shell/loop/ProfileLog.h"
 #include "game/shell/loop/NotificationDialogShellHost.h"
+#include "game/shell/loop/TextChatShellHost.h"
 #include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
@@ -305,6 +306,7 @@ void InitGame(uint32_t word) {
   LoadSymbolNames();
   InternVariableSymbols();
   InstallNotificationDialogs();  // the display lives as long as the process
+  InstallTextChat();
   ErrorManager::Create();
 
   world.CreatePendingListHead();
