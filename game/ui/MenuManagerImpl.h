@@ -78,8 +78,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
 
   // The seam the shell, nodes and natives call.
   void Initialise() override { InitMenus(); }
-  /// Asks for the HUD object's definition group that the global UI information names.
+  /// RequestHudObject.
   void CreateHud() override;
+  /// The definition group of the HUD object of the game played (the multiplayer one in a
+  /// network game), loaded and registered at once; false when it could not be.
+  bool RequestHudObject();
   void IdleStep() override {}
   /// Counts the frame for the HUD line and drives the local player's record (UpdateFrame).
   void Update() override;
