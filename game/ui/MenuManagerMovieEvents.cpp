@@ -88,7 +88,9 @@ bool MenuManagerImpl::RouteMouseEvent(uint32_t kind, IScaleformMovieInstance* mo
   const int32_t button = NumberArg(args, count, 0);
   const int32_t item = NumberArg(args, count, 1);
   const char* label = count > 2 && args[2].IsString() ? args[2].GetString() : kNoLabel;
-  if (focusButton_ != kNoFocusButton && button != focusButton_) return true;
+  // Without a focus button the open chat pop-up takes the mouse; with one only its events pass.
+  if (focusButton_ == kNoFocusButton ? GetTextChatDisplayManager().IsTakingTypedText() : button != focusButton_)
+    return true;
   if (kind != kMovieEventRelease) TellScriptListeners(movie, kMovieEventNames[kind], button, item);
   const bool onScreen = IsCurrent(screen);
   if (onScreen && kind != kMovieEventRelease && item != screen->SelectionIndex()) screen->UpdateSelectionForItem(item);
