@@ -84,6 +84,8 @@ void MenuManagerImpl::CloseHudElement(uint32_t playerKey, int32_t element) {
       record.campsiteMainState = 0;
       return;
     case kHudMovieCampsiteGroup:
+      // Closing a campsite that is not open does nothing: the mouse stays as the game has it.
+      if (!IsCampsiteGroupOpen(record)) return;
       GetUiGameServices().SetCursorCapture(true);
       SendHudEvent(record, "uiplus_campsite_end");
       return;
@@ -129,6 +131,12 @@ void MenuManagerImpl::CloseHudElement(uint32_t playerKey, int32_t element) {
     case kHudMovieTutorial: ReleaseRecordMovie(record, element); return;
     default: return;
   }
+}
+
+bool MenuManagerImpl::IsCampsiteGroupOpen(const HudPlayerRecord& record) {
+  for (uint32_t movie : {record.skillsTab, record.travelTab, record.salvageTab, record.worldMap, record.campsiteExtra})
+    if (Peek(movie) != nullptr) return true;
+  return false;
 }
 
 void MenuManagerImpl::ReleaseIndicators(HudPlayerRecord& record) {

@@ -864,6 +864,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void CloseStatusMenuMovie(HudPlayerRecord& record);
   void ReleaseIndicators(HudPlayerRecord& record);
   void CloseMainHud(HudPlayerRecord& record);
+  /// Whether a movie of the campsite group (21-24, 29) is open.
+  static bool IsCampsiteGroupOpen(const HudPlayerRecord& record);
   /// LoadMovie's placement: the split screen of several HUD players, the definition's screen
   /// placement and its 3D layout.
   void PlaceMovie(ScaleformMovieInstance& movie, const MenuMovieDefinition& definition, Player* player,

@@ -108,7 +108,8 @@ TEST_F(MenuManagerHudReleaseTest, CloseAllReleasesEveryElementAndResetsTheirSubR
   const int32_t elements[] = {kHudMoviePrompt,      kHudMovieActionPrompt, kHudMovieWeaponA,  kHudMovieWeaponB,
                               kHudMovieWeaponSelect, kHudMovieReticle,      kHudMovieAmmoCounter, kHudMovieReload,
                               kHudMovieMarkers,      kHudMovieTutorial,     kHudMovieMain,     kHudMovieInstinct,
-                              kHudMovieCampsiteMain, kHudMovieSkillsPanel,  kHudMovieSalvagePanel};
+                              kHudMovieCampsiteMain, kHudMovieSkillsPanel,  kHudMovieSalvagePanel,
+                              kHudMovieCampsiteSkillsTab};
   DefineMovies(std::vector<int32_t>(std::begin(elements), std::end(elements)));
   for (int32_t element : elements) Open(element);
   Record().displayedMarkers = 3;
@@ -117,11 +118,23 @@ TEST_F(MenuManagerHudReleaseTest, CloseAllReleasesEveryElementAndResetsTheirSubR
   ReleaseEvents campsiteEnd("uiplus_campsite_end", instance_);
 
   menus_.CloseLocalHud();
-  for (int32_t element : elements) EXPECT_FALSE(Has(element)) << element;
+  for (int32_t element : elements) {  // the campsite's tabs are the campsite screen's to close
+    if (element != kHudMovieCampsiteSkillsTab) {
+      EXPECT_FALSE(Has(element)) << element;
+    }
+  }
   EXPECT_EQ(Record().displayedMarkers, 0);
   EXPECT_EQ(Record().campsiteMainState, 0);
   EXPECT_EQ(Record().collectiblePopups.Count(), 0u);
-  EXPECT_EQ(campsiteEnd.count, 1);  // element 28 ends the campsite
+  EXPECT_EQ(campsiteEnd.count, 1);  // element 28 ends the open campsite
+}
+
+TEST_F(MenuManagerHudReleaseTest, EndingACampsiteThatIsNotOpenLeavesTheMouseAndThePlayerAlone) {
+  ReleaseEvents campsiteEnd("uiplus_campsite_end", instance_);
+  game_.cursorCaptured = false;
+  menus_.CloseLocalHud();
+  EXPECT_EQ(campsiteEnd.count, 0);
+  EXPECT_FALSE(game_.cursorCaptured);
 }
 
 TEST_F(MenuManagerHudReleaseTest, QueuedClosesRunInTheNextFrameAndUnknownPlayersAreLeftAlone) {
