@@ -110,6 +110,9 @@ class MenuManager {
   virtual void SetHudMode(int32_t mode) = 0;
   /// Closes the HUD.
   virtual void CloseHud() = 0;
+  /// Shuts the whole HUD down at a change of game state (the main menu entered, a network
+  /// round ended or left); with the flag the subtitle movie goes too.
+  virtual void ShutDownHud(bool releaseSubtitles) = 0;
   /// Opens popup `id` (the pause popup is 8).
   virtual void OpenPopup(int32_t id) = 0;
   /// Releases popup `id`.

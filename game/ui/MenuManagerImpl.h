@@ -823,7 +823,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   uint32_t PendingHudElementCloses() const { return pendingCloses_.Count(); }
   /// The whole HUD at a change of game state: movie 8, the loading overlay, the save icon and
   /// the local HUD; with the flag the subtitle movie too.
-  void ShutDownHud(bool releaseSubtitles);
+  void ShutDownHud(bool releaseSubtitles) override;
   /// Releases the loading overlay (movie 7) with its child-movie state and the images.
   void CloseChildMovieOverlay();
 
