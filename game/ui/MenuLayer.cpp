@@ -1,6 +1,7 @@
 #include "game/ui/MenuLayer.h"
 
 #include "game/ui/MenuManagerImpl.h"
+#include "game/ui/chat/TextChatDisplayManagerImpl.h"
 
 namespace zyn {
 namespace {
@@ -26,13 +27,6 @@ class LeastHudKillFeed final : public HudKillFeed {
   void AddKill(const Player*, const Player*, int32_t) override {}
 };
 
-class LeastTextChatDisplayManager final : public TextChatDisplayManager {
- public:
-  void Update() override {}
-  void Clear() override {}
-  bool IsTakingTypedText() override { return false; }
-};
-
 }  // namespace
 
 ServiceSlot<UiMenuStateManager>& UiMenuStateManagerSlot() {
@@ -49,8 +43,7 @@ ServiceSlot<MenuManager>& MenuManagerSlot() {
 MenuManager& GetMenuManager() { return MenuManagerSlot().Get(); }
 
 ServiceSlot<TextChatDisplayManager>& TextChatDisplayManagerSlot() {
-  static LeastTextChatDisplayManager least;
-  static ServiceSlot<TextChatDisplayManager> slot(least);
+  static ServiceSlot<TextChatDisplayManager> slot(GetTextChatDisplayManagerImpl(), ServiceDefault::kReal);
   return slot;
 }
 TextChatDisplayManager& GetTextChatDisplayManager() { return TextChatDisplayManagerSlot().Get(); }

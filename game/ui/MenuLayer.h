@@ -14,6 +14,10 @@
 #include "engine/core/statics/Service.h"
 #include "game/ui/MenuStateChange.h"
 
+namespace flashkit {
+class Value;
+}
+
 namespace zyn {
 
 class Player;
@@ -106,6 +110,9 @@ class MenuManager {
   virtual void SetHudMode(int32_t mode) = 0;
   /// Closes the HUD.
   virtual void CloseHud() = 0;
+  /// Shuts the whole HUD down at a change of game state (the main menu entered, a network
+  /// round ended or left); with the flag the subtitle movie goes too.
+  virtual void ShutDownHud(bool releaseSubtitles) = 0;
   /// Opens popup `id` (the pause popup is 8).
   virtual void OpenPopup(int32_t id) = 0;
   /// Releases popup `id`.
@@ -205,6 +212,10 @@ class TextChatDisplayManager {
   virtual void Clear() = 0;
   /// True while the chat line takes typed text.
   virtual bool IsTakingTypedText() = 0;
+  /// A chat line the network accepted: shown as "sender says: text" (sender in UTF-8).
+  virtual void AddChatLine(const char* text, const char* sender, bool teamOnly) = 0;
+  /// A mouse event of the chat movie (its pop-up's buttons).
+  virtual void OnMouseEvent(const char* name, const flashkit::Value* args, uint32_t count) = 0;
 };
 
 /// The HUD's kill feed (the multiplayer HUD's scores build it).

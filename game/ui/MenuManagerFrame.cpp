@@ -95,6 +95,7 @@ void MenuManagerImpl::Update() {
 
 void MenuManagerImpl::UpdateFrame(uint32_t) {
   ProcessLoadedUnits();
+  ClosePendingHudElements();
   UpdatePlayerMovies();
   UpdateLoadingScreen();
 }

@@ -116,8 +116,12 @@ IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t pl
   return movie;
 }
 
-void MenuManagerImpl::CreateHud() {
-  RequestMenuObject(GlobalUiInfo::Current().HudObjectId(), true, MovieDefinitionGroups::kNoKey);
+void MenuManagerImpl::CreateHud() { RequestHudObject(); }
+
+bool MenuManagerImpl::RequestHudObject() {
+  const GlobalUiInfo& info = GlobalUiInfo::Current();
+  const uint32_t objectId = GetUiMatchServices().IsNetworkGame() ? info.NetHudObjectId() : info.HudObjectId();
+  return RequestMenuObject(objectId, true, MovieDefinitionGroups::kNoKey);
 }
 
 bool MenuManagerImpl::RequestMenuObject(uint32_t objectId, bool waitNow, int32_t key) {

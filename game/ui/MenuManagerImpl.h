@@ -78,13 +78,16 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
 
   // The seam the shell, nodes and natives call.
   void Initialise() override { InitMenus(); }
-  /// Asks for the HUD object's definition group that the global UI information names.
+  /// RequestHudObject.
   void CreateHud() override;
+  /// The definition group of the HUD object of the game played (the multiplayer one in a
+  /// network game), loaded and registered at once; false when it could not be.
+  bool RequestHudObject();
   void IdleStep() override {}
   /// Counts the frame for the HUD line and drives the local player's record (UpdateFrame).
   void Update() override;
   void SetHudMode(int32_t mode) override { ChangeHudMode(mode); }
-  void CloseHud() override {}
+  void CloseHud() override { CloseLocalHud(); }
   void OpenPopup(int32_t) override {}
   void ClosePopup(int32_t) override {}
   void ClosePausePopup() override {}
@@ -135,7 +138,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// The localized text of a UI string key ("$" first or not), through the string-key table;
   /// the text itself when the key is unknown or its string is missing, null for null.
   const char* LocalizeString(const char* text) override;
-  bool AskQuitToWindows() override { return false; }
+  bool AskQuitToWindows() override { return ConfirmQuitToWindows(); }
   /// Alt+Enter toggled full screen: the graphics screen, when there is one, updates its rows.
   void RefreshGraphicsOptionItems() override {
     if (GraphicsOptionsListener* screen = GraphicsOptionsListenerSlot()) screen->OnFullscreenToggled();
@@ -800,6 +803,29 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void OnQuitConfirmed(int32_t yes, int32_t second);
   void SetQuitConfirmationOpen(bool open) { quitConfirmationOpen_ = open; }
   bool IsQuitConfirmationOpen() const { return quitConfirmationOpen_; }
+  /// Asks "Menu_QuitToWindowsWarning" once (a second call while it is queued asks nothing);
+  /// false when no notification display exists to ask it.
+  bool ConfirmQuitToWindows();
+
+  // HUD release. A player key is the HUD record's player instance id.
+  /// Closes one element of the player's HUD by its element number, its images first;
+  /// closing an element that is not open does nothing.
+  void CloseHudElement(uint32_t playerKey, int32_t element);
+  /// Closes every element of the player's HUD, then hides the subtitles.
+  void CloseAllHudElements(uint32_t playerKey);
+  /// The two above for the local HUD player, when there is one.
+  void CloseLocalHud();
+  void CloseLocalHudElement(int32_t element);
+  /// Queues an element to close at the next ClosePendingHudElements, which closes the queue
+  /// in order.
+  void QueueHudElementClose(uint32_t playerKey, int32_t element);
+  void ClosePendingHudElements();
+  uint32_t PendingHudElementCloses() const { return pendingCloses_.Count(); }
+  /// The whole HUD at a change of game state: movie 8, the loading overlay, the save icon and
+  /// the local HUD; with the flag the subtitle movie too.
+  void ShutDownHud(bool releaseSubtitles) override;
+  /// Releases the loading overlay (movie 7) with its child-movie state and the images.
+  void CloseChildMovieOverlay();
 
  private:
   /// Entering aim, or the weapon changed under a shown reticle: the reticle shown again with its
@@ -831,6 +857,15 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// The live movie of the id, else a new one of the movie id (the id follows).
   IScaleformMovieInstance* LoadInto(uint32_t& id, int32_t movieId);
   void UnloadMenuObjectNamed(const char* name);
+  HudPlayerRecord* FindHudRecord(uint32_t playerKey);
+  void ReleaseElementImages(const HudPlayerRecord& record, int32_t element);
+  /// Element 18: the status menu's end, told to the player; element 19: its movie closed.
+  void EndStatusMenu(HudPlayerRecord& record);
+  void CloseStatusMenuMovie(HudPlayerRecord& record);
+  void ReleaseIndicators(HudPlayerRecord& record);
+  void CloseMainHud(HudPlayerRecord& record);
+  /// Whether a movie of the campsite group (21-24, 29) is open.
+  static bool IsCampsiteGroupOpen(const HudPlayerRecord& record);
   /// LoadMovie's placement: the split screen of several HUD players, the definition's screen
   /// placement and its 3D layout.
   void PlaceMovie(ScaleformMovieInstance& movie, const MenuMovieDefinition& definition, Player* player,
@@ -854,6 +889,13 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   MapMarker mapMarker_;
   float pointTrackerValue_ = 0.0f;
   bool quitConfirmationOpen_ = false;
+  Callback2P<MenuManagerImpl, void, int, int> quitAnswer_{this, &MenuManagerImpl::OnQuitAnswer};
+  void OnQuitAnswer(int yes, int second) { OnQuitConfirmed(yes, second); }
+  struct PendingClose {
+    uint32_t playerKey;
+    int32_t element;
+  };
+  Array<PendingClose> pendingCloses_;
   int32_t nextPromptId_ = 1;
   MenuManagerListener* managerListeners_[kManagerListenerCount] = {};
   /// One "evControlRemove" listener per control an indicator follows.

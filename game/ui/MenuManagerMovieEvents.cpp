@@ -7,6 +7,7 @@
 #include "game/player/Player.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuScreenOperations.h"
+#include "game/ui/chat/TextChatDisplayManagerImpl.h"
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 
@@ -55,6 +56,8 @@ int32_t MenuManagerImpl::OnMovieEvent(IScaleformMovieInstance* movie, const char
       data != nullptr && kind == kMovieEventRequestClose && count > 0 &&
       (data->movieId == kConfirmationMovie || data->movieId == kConfirmationMovieAlternate))
     data->value = args[0];  // the answer the closing movie leaves behind
+  else if (data != nullptr && data->movieId == kTextChatMovie)
+    GetTextChatDisplayManager().OnMouseEvent(name, args, count);
   if (RouteMouseEvent(kind, movie, args, count, screen)) return kMovieEventTaken;
   if (kind != kMovieEventRequestClose) return kMovieEventNotTaken;
   GetUiMenuStateManager().PopState();
@@ -85,7 +88,9 @@ bool MenuManagerImpl::RouteMouseEvent(uint32_t kind, IScaleformMovieInstance* mo
   const int32_t button = NumberArg(args, count, 0);
   const int32_t item = NumberArg(args, count, 1);
   const char* label = count > 2 && args[2].IsString() ? args[2].GetString() : kNoLabel;
-  if (focusButton_ != kNoFocusButton && button != focusButton_) return true;
+  // Without a focus button the open chat pop-up takes the mouse; with one only its events pass.
+  if (focusButton_ == kNoFocusButton ? GetTextChatDisplayManager().IsTakingTypedText() : button != focusButton_)
+    return true;
   if (kind != kMovieEventRelease) TellScriptListeners(movie, kMovieEventNames[kind], button, item);
   const bool onScreen = IsCurrent(screen);
   if (onScreen && kind != kMovieEventRelease && item != screen->SelectionIndex()) screen->UpdateSelectionForItem(item);

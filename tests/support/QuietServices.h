@@ -369,6 +369,7 @@ class QuietMenuManager : public zyn::MenuManager {
   void Update() override {}
   void SetHudMode(int32_t mode) override { hudMode = mode; }
   void CloseHud() override {}
+  void ShutDownHud(bool) override {}
   void OpenPopup(int32_t /*id*/) override {}
   void ClosePopup(int32_t /*id*/) override {}
   void ClosePausePopup() override {}

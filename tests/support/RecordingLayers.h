@@ -600,6 +600,8 @@ class RecordingTextChat : public zyn::TextChatDisplayManager {
   void Update() override { Record("text chat"); }
   void Clear() override { Record("text chat cleared"); }
   bool IsTakingTypedText() override { return false; }
+  void AddChatLine(const char*, const char*, bool) override { Record("chat line"); }
+  void OnMouseEvent(const char*, const flashkit::Value*, uint32_t) override {}
 };
 
 class RecordingNotifications : public zyn::NotificationDisplayManagerBase {

@@ -58,8 +58,17 @@ int32_t NotificationDisplayManagerBase::AddMessage(int32_t user, NotificationCal
   record.kind = NotificationRecord::kMessage;
   record.style = style != 0 ? style : 1;
   record.callback = callback;
+  record.soundId = kNotificationSound;
   CopyText(record.text, text);
-  return Append(record);
+  const int32_t id = Append(record);
+  GetNotificationHost().PlayNotificationSound(id, record.soundId);
+  return id;
+}
+
+int32_t NotificationDisplayManagerBase::Requeue(const NotificationRecord& record) {
+  queue_.PushBack(new NotificationRecord(record));
+  if (record.soundId != kNoNotificationSound) GetNotificationHost().PlayNotificationSound(record.id, record.soundId);
+  return record.id;
 }
 
 int32_t NotificationDisplayManagerBase::AddPrompt(int32_t user, NotificationCallback* callback, int32_t style,
@@ -95,6 +104,7 @@ bool NotificationDisplayManagerBase::Accept() {
     current_->savedInputState = ActionState(kNotificationActionType);
   }
   SetActionState(kNotificationActionType, current_->savedInputState);
+  GetNotificationHost().StopNotificationSound(current_->id);
   current_->accepted = 1;
   lockout_ = kNotificationLockoutSeconds;
   return true;

@@ -25,6 +25,9 @@ constexpr int32_t kNotificationActionType = 17;
 constexpr float kNotificationLockoutSeconds = 0.25f;
 /// Characters a notification or error text holds, with its terminator.
 constexpr uint32_t kNotificationTextSize = 512;
+/// The sound a message plays as it is queued.
+constexpr int32_t kNotificationSound = 17;
+constexpr int32_t kNoNotificationSound = -1;
 
 /// The callback of a notification: (answer, user).
 using NotificationCallback = CallbackBase2P<void, int, int>;
@@ -44,6 +47,8 @@ struct NotificationRecord {
   int32_t inputActionType = kNotificationActionType;
   int32_t savedInputState = 0;
   int32_t extraValue = 0;
+  /// The sound it plays while it waits and shows; kNoNotificationSound for none.
+  int32_t soundId = kNoNotificationSound;
 };
 
 class NotificationDisplayManagerBase {
@@ -76,8 +81,11 @@ class NotificationDisplayManagerBase {
 
   /// Advances the id counter and appends a copy of the record (with the record's id).
   int32_t AddNotification(const NotificationRecord& record);
-  /// Queues a message; returns its id (the first is 1).
+  /// Queues a message and plays the notification sound; returns its id (the first is 1).
   int32_t AddMessage(int32_t user, NotificationCallback* callback, int32_t style, const char* text);
+  /// Queues a copy of a shown notification again under its own id and starts its sound
+  /// again; returns the id.
+  int32_t Requeue(const NotificationRecord& record);
   /// Queues a prompt (kind 3 with a non-zero extra value); returns its id.
   int32_t AddPrompt(int32_t user, NotificationCallback* callback, int32_t style, const char* text,
                     int32_t extraValue);

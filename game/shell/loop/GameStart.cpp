@@ -94,6 +94,7 @@
 #include "game/shell/loop/GameUpdateCallbacks.h"
 #include "game/shell/loop/ProfileLog.h"
 #include "game/shell/loop/NotificationDialogShellHost.h"
+#include "game/shell/loop/TextChatShellHost.h"
 #include "game/shell/notifier/VNGameNotifier.h"
 #include "game/shell/objectmodel/InitInstanceSystem.h"
 #include "game/shell/objectmodel/ObjectStateComponents.h"
@@ -307,6 +308,7 @@ void InitGame(uint32_t word) {
   LoadSymbolNames();
   InternVariableSymbols();
   InstallNotificationDialogs();  // the display lives as long as the process
+  InstallTextChat();
   ErrorManager::Create();
 
   world.CreatePendingListHead();

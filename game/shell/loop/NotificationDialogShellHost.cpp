@@ -1,9 +1,12 @@
 #include "game/shell/loop/NotificationDialogShellHost.h"
 
+#include <map>
 #include <memory>
 
 #include "engine/core/notify/NotificationHost.h"
 #include "engine/file/LocalizedText.h"
+#include "engine/sound/SoundOwner.h"
+#include "engine/sound/plex/SoundPlex.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/InputActionEvaluator.h"
 #include "game/shell/input/InputActionTypes.h"
@@ -42,7 +45,7 @@ int32_t HandleDialogMovieCall(IScaleformMovieInstance* instance, const char* met
 }
 
 // The base's input action states are the input layer's type states; its frame time the
-// main loop's.
+// main loop's; its sounds the sound layer's, held by notification id while they play.
 class ShellNotificationHost final : public NotificationHost {
  public:
   int32_t GetActionState(int32_t type) const override {
@@ -53,9 +56,25 @@ class ShellNotificationHost final : public NotificationHost {
   }
   bool LastChangeWithoutTakeover() const override { return false; }
   uint32_t FrameMilliseconds() const override { return GetGameFlowState().frameMs; }
+  void PlayNotificationSound(int32_t notificationId, int32_t soundId) override {
+    // Handles of sounds that ended are empty: let them go before holding another.
+    for (auto entry = sounds_.begin(); entry != sounds_.end();)
+      entry = entry->second.Get() == nullptr ? sounds_.erase(entry) : std::next(entry);
+    StopNotificationSound(notificationId);
+    if (soundId < 0) return;
+    PlaySoundById(&sounds_[notificationId], static_cast<uint32_t>(soundId));
+  }
+  void StopNotificationSound(int32_t notificationId) override {
+    const auto found = sounds_.find(notificationId);
+    if (found == sounds_.end()) return;
+    if (SoundOwner* owner = found->second.Get()) owner->Stop(kSoundStopNormal);
+    sounds_.erase(found);
+  }
 
  private:
   static bool InRange(int32_t type) { return type >= 0 && type < static_cast<int32_t>(kInputActionTypeCount); }
+
+  std::map<int32_t, SoundHandle> sounds_;
 };
 
 class DialogVeto final : public InputActionVetoListener {

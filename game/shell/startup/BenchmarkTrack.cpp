@@ -1,10 +1,12 @@
 #include "game/shell/startup/BenchmarkTrack.h"
 
 #include "engine/core/log/Log.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "game/player/records/PlayerLevelLog.h"
 #include "game/shell/input/InputTrackReplay.h"
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/timing/FrameTiming.h"
+#include "game/ui/notify/NotificationDisplayManager.h"
 
 namespace zyn {
 namespace {
@@ -14,6 +16,16 @@ namespace {
 constexpr uint32_t kLeastRunWindows = 16;
 
 bool g_runEndHeld = false;  // the level's end came and waits (main thread only)
+
+// Each run shows one message through the notification dialog: it may show in play and holds
+// no input, so the track plays on beneath it; the sample dialog answers itself.
+constexpr const char* kRunMessage = "Benchmark run: the input track plays";
+constexpr int32_t kRunMessageUser = 0;
+
+void ShowRunMessage() {
+  if (NotificationDisplayManagerBase* notifications = GetNotificationDisplayManager())
+    notifications->AddMessage(kRunMessageUser, nullptr, kNotifyPlayGame | kNotifyKeepsInput, kRunMessage);
+}
 
 bool RunEndMustWait(const InputTrackReplay& replay) {
   return replay.IsPlaying() || GetBenchmarkStatistics().windowCount < kLeastRunWindows;
@@ -27,6 +39,7 @@ void StartBenchmarkTrack() {
   replay->Start();
   g_runEndHeld = false;
   StartFixedStepTiming();
+  ShowRunMessage();
   Log("[Benchmark] Input track started: fixed 30 Hz steps from the level's first frame");
 }
 

@@ -135,7 +135,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PlayerNetwork", kMultiplayer},
     {"RespawnManager", kMultiplayer},
     {"RespawnRules", kMultiplayer},
-    {"TextChatDisplayManager", kMultiplayer},
     {"UberReplicas", kMultiplayer},
     {"DOEnvironment", kObjectDuplication},
     {"DOOutbox", kObjectDuplication},

@@ -49,8 +49,10 @@ void SetHudMode(int32_t mode) {
   GetMenuManager().SetHudMode(mode);
 }
 
-void CloseHud() {
-  GetMenuManager().CloseHud();
+// The main menu entered, a network round ended or left: the HUD is shut down whole, the
+// subtitles kept for what plays next.
+void ShutDownHud() {
+  GetMenuManager().ShutDownHud(false);
 }
 
 bool IsOffline() { return NetManager::GetInstance().IsOffline(); }
@@ -142,7 +144,7 @@ void StateMainMenu::Enter(int32_t oldState, int32_t) {
   } else {
     if (PauseManager* pause = GetPauseManager()) pause->Reset();
     ExitAllMenusAndUpdate();
-    CloseHud();
+    ShutDownHud();
     GetSoundLayer().StopLevelSounds();
     DrawPlainFrame();
     ReleaseGameModeData();
@@ -300,7 +302,7 @@ void StateJoinNetGame::Exit(int32_t, int32_t) {
 
 void StateLeaveNetGame::Enter(int32_t, int32_t) {
   ResumePausedWorld();
-  CloseHud();
+  ShutDownHud();
   ExitAllMenusAndUpdate();
   sessionCallback_ = new Callback2P<StateLeaveNetGame, void, uint32_t, void*>(this, &StateLeaveNetGame::OnSessionEvent);
   NetManager& net = NetManager::GetInstance();
@@ -343,7 +345,7 @@ void StateLeaveNetGame::Exit(int32_t, int32_t) {
 void StateEndNetRound::Enter(int32_t, int32_t) {
   if (PauseManager* pause = GetPauseManager()) pause->AddRequest(&g_roundEndRequest);
   UpdateFrameTiming();
-  CloseHud();
+  ShutDownHud();
   ExitAllMenusAndUpdate();
   DrawPlainFrame();
   ResumePausedWorld();

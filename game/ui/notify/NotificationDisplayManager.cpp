@@ -91,7 +91,7 @@ uint32_t NotificationDisplayManager::DialogArguments(const NotificationRecord& r
 void NotificationDisplayManager::Show(NotificationRecord* record) {
   if (current_ != nullptr) {
     // The replaced notification waits again at the end, under its own id.
-    queue_.PushBack(new NotificationRecord(*current_));
+    Requeue(*current_);
     CloseDialog();
     delete current_;
     current_ = nullptr;

@@ -109,6 +109,27 @@ TEST_F(MenuMovieEventsTest, MouseEventsReachTheCurrentScreenUnlessDisabledOrOutO
   EXPECT_EQ(states_.pops, 0);
 }
 
+// A chat whose pop-up is open or closed as the test says.
+class OpenChat final : public TextChatDisplayManager {
+ public:
+  void Update() override {}
+  void Clear() override {}
+  bool IsTakingTypedText() override { return open; }
+  void AddChatLine(const char*, const char*, bool) override {}
+  void OnMouseEvent(const char*, const flashkit::Value*, uint32_t) override {}
+  bool open = true;
+};
+
+TEST_F(MenuMovieEventsTest, TheOpenChatPopupTakesTheMouseFromTheScreens) {
+  OpenChat chat;
+  ScopedService<TextChatDisplayManager> useChat{TextChatDisplayManagerSlot(), chat};
+  EXPECT_EQ(Send("onmousepress", 2, 1), MenuManagerImpl::kMovieEventTaken) << "swallowed";
+  EXPECT_TRUE(screen_.calls.empty());
+  chat.open = false;
+  Send("onmousepress", 2, 1);
+  EXPECT_EQ(screen_.calls, (std::vector<std::string>{"press 2 1 NONE"}));
+}
+
 TEST_F(MenuMovieEventsTest, OnPointerStatesStillRollOversAreSwallowedAndPressesAccept) {
   states_.current = screen_.id = 6;
   hooks_.cursorU = 0.25f;

@@ -33,8 +33,9 @@ class MenuObjectsTest : public MenuManagerFixture {
     GlobalUiInfo::SetCurrent(GlobalUiInfo());
   }
 
-  /// A resident object whose data record is a group of its own (group id = object id) defining `movieId`.
-  void MakeGroupObject(uint16_t objectId, int32_t movieId) {
+  /// A resident object whose data record is a group of its own (group id = object id) defining
+  /// `movieId`; listed with the menu manager's groups unless asked not to be.
+  void MakeGroupObject(uint16_t objectId, int32_t movieId, bool listed = true) {
     packer::MovieDefinitionGroupSource source;
     source.groupId = objectId;
     packer::MovieDefinitionSource definition;
@@ -50,7 +51,9 @@ class MenuObjectsTest : public MenuManagerFixture {
     record->state = kObjectResident;
     record->data = data.get();
     record->dataRecordSize = static_cast<uint32_t>(placed->size());
-    ASSERT_TRUE(menus_.Groups().AddMovieGroupFromObject(objectId, MovieDefinitionGroups::kNoKey));
+    if (listed) {
+      ASSERT_TRUE(menus_.Groups().AddMovieGroupFromObject(objectId, MovieDefinitionGroups::kNoKey));
+    }
   }
 
   std::unique_ptr<::test::PlacedLayout> info_;
@@ -72,6 +75,18 @@ TEST_F(MenuObjectsTest, TheHudObjectOfTheGamePlayedGoesWithItsGroup) {
   menus_.UnloadMenuObject();
   EXPECT_FALSE(menus_.Groups().IsMovieGroupLoaded(kHudObject));
   EXPECT_EQ(menus_.Groups().Entries().Count(), 0u);
+}
+
+TEST_F(MenuObjectsTest, TheHudObjectOfTheGamePlayedIsRequestedAndListedAtOnce) {
+  MakeGroupObject(kHudObject, 50, false);
+  MakeGroupObject(kNetHudObject, 51, false);
+  match_.online = true;
+  EXPECT_TRUE(menus_.RequestHudObject());
+  EXPECT_TRUE(menus_.Groups().IsMovieGroupLoaded(kNetHudObject));
+  EXPECT_FALSE(menus_.Groups().IsMovieGroupLoaded(kHudObject));
+  match_.online = false;
+  menus_.CreateHud();
+  EXPECT_TRUE(menus_.Groups().IsMovieGroupLoaded(kHudObject));
 }
 
 TEST_F(MenuObjectsTest, TheFrontEndObjectGoesAndTheGameModeTimerWaits) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/notify/ErrorManager.h"
@@ -8,15 +9,21 @@
 
 namespace {
 
-// An input system with action states and a main loop with a frame time.
+// An input system with action states, a main loop with a frame time and a sound layer that
+// notes what it is asked to play ("play ID SOUND") and stop ("stop ID").
 struct FakeHost final : zyn::NotificationHost {
   int32_t states[32] = {};
   bool withoutTakeover = false;
   uint32_t frameMs = 100;
+  std::vector<std::string> sounds;
   int32_t GetActionState(int32_t type) const override { return states[type]; }
   void SetActionState(int32_t type, int32_t state) override { states[type] = state; }
   bool LastChangeWithoutTakeover() const override { return withoutTakeover; }
   uint32_t FrameMilliseconds() const override { return frameMs; }
+  void PlayNotificationSound(int32_t id, int32_t sound) override {
+    sounds.push_back("play " + std::to_string(id) + " " + std::to_string(sound));
+  }
+  void StopNotificationSound(int32_t id) override { sounds.push_back("stop " + std::to_string(id)); }
 };
 
 struct Answers final : zyn::CallbackBase2P<void, int, int> {
@@ -71,6 +78,18 @@ TEST_F(NotificationTest, IdsCountFromOneAndRemoveMatchesUsersUnlessAnyIsAsked) {
   EXPECT_TRUE(notifications_.Remove(first, -1));
   ASSERT_NE(notifications_.Current(), nullptr);
   EXPECT_EQ(notifications_.Current()->id, third) << "the next queued one becomes current";
+}
+
+TEST_F(NotificationTest, AMessageSoundsUntilAcceptedAndAgainWhenRequeued) {
+  const int32_t message = notifications_.AddMessage(0, nullptr, 0, "Saved");
+  notifications_.AddPrompt(0, nullptr, 0, "Quit?", 0);  // a prompt is silent
+  EXPECT_EQ(host_.sounds, (std::vector<std::string>{"play 1 17"}));
+  EXPECT_EQ(notifications_.Current()->soundId, zyn::kNotificationSound);
+  notifications_.Requeue(*notifications_.Current());
+  EXPECT_EQ(host_.sounds.back(), "play 1 17");
+  notifications_.InputCallback().Call(0, 0);
+  EXPECT_EQ(host_.sounds.back(), "stop " + std::to_string(message));
+  EXPECT_EQ(notifications_.QueuedCount(), 2u);
 }
 
 TEST_F(NotificationTest, APromptWithAValueKeepsIt) {

@@ -21,6 +21,8 @@ class TypingChat final : public TextChatDisplayManager {
   void Update() override {}
   void Clear() override {}
   bool IsTakingTypedText() override { return typing; }
+  void AddChatLine(const char*, const char*, bool) override {}
+  void OnMouseEvent(const char*, const flashkit::Value*, uint32_t) override {}
   bool typing = false;
 };
 

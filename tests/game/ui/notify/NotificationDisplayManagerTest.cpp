@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ class SteadyFrames final : public NotificationHost {
   void SetActionState(int32_t, int32_t) override {}
   bool LastChangeWithoutTakeover() const override { return false; }
   uint32_t FrameMilliseconds() const override { return 100; }
+  void PlayNotificationSound(int32_t id, int32_t) override { playing.push_back(id); }
+  void StopNotificationSound(int32_t id) override { std::erase(playing, id); }
+  std::vector<int32_t> playing;
 };
 
 class Answers final : public NotificationCallback {
@@ -176,6 +180,7 @@ TEST_F(NotificationDisplayManagerTest, UrgentNotificationReplacesAShownOneWhichW
   EXPECT_EQ(manager.Current()->id, urgent);
   EXPECT_EQ(host.released, 1);
   ASSERT_EQ(manager.QueuedCount(), 2u);
+  EXPECT_EQ(std::count(frames.playing.begin(), frames.playing.end(), plain), 2);  // its sound starts again
 
   manager.AddMessage(0, nullptr, kNotifyAnyState | kNotifyUrgent, "second urgent");
   manager.Update();
