@@ -18,6 +18,7 @@
 #include "game/npc/population/SpawnList.h"
 #include "game/npc/population/SpawnServices.h"
 #include "game/npc/population/SpawnViews.h"
+#include "game/npc/script/PopulationScriptEvents.h"
 #include "game/npc/squads/Squad.h"
 
 namespace {
@@ -109,6 +110,7 @@ void NpcGenerator::Update() {
   if ((flags & kExhausted) == 0) {
     for (uint32_t i = 0; i < listenerCount; ++i) listeners[i]->Exhausted(*owner);
     flags |= kExhausted;
+    RaiseOwnerScriptEvent(*owner, zyn::TypeEvent::kGeneratorFinished, 0, nullptr);
   }
   if (Flag(GeneratorPlacement::kRemoveWhenExhausted)) zyn::KillUnlessQueued(*owner);
 }
@@ -275,6 +277,7 @@ void NpcGenerator::MarkLost(uint32_t i) {
   child.flags |= GeneratorChild::kLost;
   ++GetPopulationCounts().generatorLost;
   for (uint32_t l = 0; l < listenerCount; ++l) listeners[l]->ChildLost(*owner);
+  RaiseOwnerScriptEvent(*owner, zyn::TypeEvent::kGeneratorUpdated, 0, nullptr);
 }
 
 void NpcGenerator::RemoveChildAt(uint32_t i) {
