@@ -9,7 +9,9 @@
 //   3: a spawn manager's record (1031), whose manager then steps, spawns, culls and spawns
 //      its list at a markup and in its region;
 //   4: a hunting ground's record (1047) with its species, whose manager then steps through
-//      its tiers, spawns for a player, takes, threatens and releases.
+//      its tiers, spawns for a player, takes, threatens and releases;
+//   5: a generator's saved record (the rest of the section), which a generator takes back,
+//      steps while its children come back, and saves again.
 // Each is checked first; births make plain instances of two resident objects, so nothing
 // walks past the record, its lists, its species or its placements.
 
@@ -25,6 +27,7 @@
 #include "fuzz/npc/NpcFuzzWorld.h"
 #include "game/npc/population/CorpseManager.h"
 #include "game/npc/population/GeneratorPlacement.h"
+#include "game/npc/population/GeneratorSave.h"
 #include "game/npc/population/HuntManager.h"
 #include "game/npc/population/HuntPlacement.h"
 #include "game/npc/population/NpcGenerator.h"
@@ -51,7 +54,7 @@ constexpr uint32_t kCorpseSteps = 40;
 constexpr uint32_t kStepMs = 700;
 constexpr uint32_t kManagerSteps = 24;
 constexpr uint32_t kHuntSteps = 32;
-constexpr uint32_t kRecordKinds = 5;
+constexpr uint32_t kRecordKinds = 6;
 
 // Births of plain instances, at most kMostBirths an input.
 class PlainBirths final : public SpawnBirths {
@@ -202,6 +205,23 @@ void RunHunt(const uint8_t* at, const uint8_t* section, size_t size, uint32_t wo
   zyn::GetPlayerList().Clear();
 }
 
+void RunGeneratorRestore(const uint8_t* at, const uint8_t* section, size_t size, zyn::Instance& owner,
+                         zyn::Instance& other, ::test::SettableShell& clock) {
+  NpcGenerator generator(owner);
+  generator.ReadSettings(nullptr, 10.0f);
+  RestoreGeneratorSaveRecord(generator, at, static_cast<uint32_t>(section + size - at));
+  for (uint32_t step = 0; step < kGeneratorSteps; ++step) {
+    clock.now += kStepMs;
+    generator.Update();
+    if (step == kGeneratorSteps / 2) generator.RestoreChild(other);
+  }
+  uint8_t saved[kMostGeneratorSaveBytes];
+  const uint32_t bytes = WriteGeneratorSaveRecord(generator, saved, sizeof saved);
+  NpcGenerator again(owner);
+  RestoreGeneratorSaveRecord(again, saved, bytes);
+  again.Update();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -228,7 +248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1: RunGenerator(at, section.get(), sectionSize, word, *pair.owner, clock); break;
     case 2: RunCorpses(at, section.get(), sectionSize, word, clock); break;
     case 3: RunSpawnManager(at, section.get(), sectionSize, word, *pair.owner, *pair.other, clock); break;
-    default: RunHunt(at, section.get(), sectionSize, word, *pair.owner, *pair.other, clock); break;
+    case 4: RunHunt(at, section.get(), sectionSize, word, *pair.owner, *pair.other, clock); break;
+    default: RunGeneratorRestore(at, section.get(), sectionSize, *pair.owner, *pair.other, clock); break;
   }
   return 0;
 }

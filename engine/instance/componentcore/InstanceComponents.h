@@ -79,6 +79,9 @@ class ObjectComponent final : public ISavableComponent {
   static constexpr uint32_t kHeaderSetsFlag800 = 0x200;
   static constexpr uint32_t kBorn = 0x1000;
   static constexpr uint32_t kSuspended = 0x4000;
+  /// A spawned instance its spawner takes back after a reload: a checkpoint saves it as it
+  /// saves a moved instance, whatever its object data says.
+  static constexpr uint32_t kSavedForSpawner = 0x20000;
 
   /// Clears the owner and the family id.
   ~ObjectComponent() override;

@@ -102,7 +102,9 @@ namespace {
 // The object bases that stand for an engine instance (the rest are plain game objects).
 constexpr const char* kInstanceBases[] = {"NsInstance",         "NsNpcBase",           "NsPlayerBase",
                                           "NsPortableBase",     "NsUberObjectBase",    "NsWeaponBase",
-                                          "NsTriggerPlaneBase", "NsTriggerVolumeBase", "NsWaterVolumeBase"};
+                                          "NsTriggerPlaneBase", "NsTriggerVolumeBase", "NsWaterVolumeBase",
+                                          "NsSquadBase",        "NsSpawnManagerBase",  "NsGeneratorBase",
+                                          "NsCheckpointBase"};
 
 bool IsInstanceBase(const char* className) {
   for (const char* base : kInstanceBases)

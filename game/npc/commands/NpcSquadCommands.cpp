@@ -5,6 +5,7 @@
 #include "game/npc/commands/NpcCommandSteps.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadComponent.h"
+#include "game/npc/squads/SquadScript.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void NpcComponent::JoinSquad(zyn::Instance* squad) {
     return;
   }
   FlockMoverWith(squad);
+  if (joined != nullptr) GetSquadScript().MemberJoined(*squad, *instance);
   commands.squadFollow = follow;
   commands.squadFollowRefused = refused;
   commands.squadJoinTime = NpcNow();

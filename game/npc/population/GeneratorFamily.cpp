@@ -3,13 +3,18 @@
 #include <cstring>
 
 #include "engine/core/events/EventId.h"
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
+#include "engine/instance/lifecycle/IntroIds.h"
 #include "engine/instance/objects/ObjectRegistry.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/population/GeneratorSave.h"
 #include "game/npc/population/NpcGenerator.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
 #include "game/physics/families/FamilyRecordBytes.h"
 #include "game/physics/multibody/MultibodySystem.h"
 
@@ -20,6 +25,8 @@ constexpr zyn::EventId kSpawnDisable = zyn::MakeEventId("evSpawnDisable");
 constexpr zyn::EventId kSpawnOne = zyn::MakeEventId("evSpawn");
 constexpr zyn::EventId kTakeDamage = zyn::MakeEventId("evTakeDamage");
 constexpr zyn::EventId kDied = zyn::MakeEventId("evDied");
+// Query 373: the number of the generator's entries.
+constexpr uint32_t kChildCountQuery = 373;
 
 // "evTakeDamage"'s data.
 struct GeneratorDamage {
@@ -81,8 +88,27 @@ uintptr_t GeneratorMessageHandler(zyn::Instance* instance, const zyn::StateMessa
     generator->TakeDamage(damage.damage);
   } else if (message.id == kDied && message.argument != 0) {
     generator->OnChildDied(*reinterpret_cast<const zyn::Instance*>(message.argument));
+  } else if (message.id == kGeneratorRestoreChildEvent && message.argument != 0) {
+    generator->RestoreChild(*reinterpret_cast<zyn::Instance*>(message.argument));
+  } else if (message.id == zyn::kControlSaveDataEvent && message.argument != 0) {
+    const zyn::EventManager* events = zyn::GetEventManager();
+    const int32_t bytes = events != nullptr ? events->CurrentPayloadSize() : 0;
+    if (bytes > 0)
+      RestoreGeneratorSaveRecord(*generator, reinterpret_cast<const void*>(message.argument), static_cast<uint32_t>(bytes));
   }
   return 0;
+}
+
+uintptr_t GeneratorFamilyQuery(zyn::Instance* instance, uint32_t queryId) {
+  const NpcGenerator* generator = GetGeneratorOfInstance(instance);
+  if (generator == nullptr) return zyn::ObjectFamilyBaseQuery(instance, queryId);
+  if (queryId == kChildCountQuery) return generator->children.Count();
+  if (queryId != zyn::kQueryStateBlob) return zyn::ObjectFamilyBaseQuery(instance, queryId);
+  // The saved data; read before the next query.
+  static uint8_t record[kMostGeneratorSaveBytes];
+  static zyn::StateBlob blob;
+  blob = {WriteGeneratorSaveRecord(*generator, record, sizeof record), record};
+  return reinterpret_cast<uintptr_t>(&blob);
 }
 
 void RegisterGeneratorFamily() {
@@ -91,5 +117,6 @@ void RegisterGeneratorFamily() {
   handlers.birth = &GeneratorFamilyInit;
   handlers.removal = &GeneratorFamilyInit;
   handlers.update = &GeneratorFamilyUpdate;
+  handlers.query = &GeneratorFamilyQuery;
   zyn::RegisterObjectFamily(kGeneratorFamily, handlers);
 }

@@ -19,7 +19,11 @@ void GeneratorFamilyInit(zyn::Instance* instance, void* frameTiming);
 /// The family's per-frame callback: the generator's step, offline or on the host.
 void GeneratorFamilyUpdate(zyn::Instance* instance, void* frameTiming);
 /// The generator object's state handler: "evSpawnEnable", "evSpawnDisable", "evSpawn",
-/// "evTakeDamage" {word, float damage} and "evDied" {instance}; its answer is always 0.
+/// "evTakeDamage" {word, float damage}, "evDied" {instance}, "evGeneratorRestoreChild"
+/// {instance} and "evControlSaveData" (its saved record); its answer is always 0.
 uintptr_t GeneratorMessageHandler(zyn::Instance* instance, const zyn::StateMessage& message);
+/// The family's queries: 23 its saved record (a StateBlob), 373 its number of entries; the
+/// rest as any family object answers them.
+uintptr_t GeneratorFamilyQuery(zyn::Instance* instance, uint32_t queryId);
 /// Registers family 47 with the routines above.
 void RegisterGeneratorFamily();

@@ -18,6 +18,7 @@
 #include "game/npc/population/SpawnList.h"
 #include "game/npc/population/SpawnServices.h"
 #include "game/npc/population/SpawnViews.h"
+#include "game/npc/script/PopulationScriptEvents.h"
 #include "game/npc/squads/Squad.h"
 
 namespace {
@@ -37,6 +38,15 @@ bool IsVisible(const zyn::Instance& instance) {
 uint32_t ArmIn(float lo, float hi) {
   const float t = lo < hi ? zyn::RandomFloatInRange(lo, hi) : lo;
   return NpcNow() + NpcMsOf(t);
+}
+
+// A generator keeps its children across a save: a checkpoint saves each, and they come back to
+// it on a reload (GeneratorSave.h).
+void KeepAcrossSaves(zyn::Instance& child) {
+  if (zyn::ObjectComponent* object = zyn::GetObjectComponent(&child)) {
+    object->stateFlags &= ~zyn::ObjectComponent::kKeepsState;
+    object->stateFlags |= zyn::ObjectComponent::kSavedForSpawner;
+  }
 }
 
 }  // namespace
@@ -97,6 +107,7 @@ zyn::Instance* NpcGenerator::Anchor() {
 
 void NpcGenerator::Update() {
   flags &= static_cast<uint8_t>(~kSpawnedThisFrame);
+  if (Restoring()) FindRestoredChildren();
   if (Restoring()) return;
   if (children.Count() != 0) MakeRoom(0);
   if ((flags & kSpawnDisabled) == 0 && (maxHealth <= 0.0f || health > 0.0f) &&
@@ -109,6 +120,7 @@ void NpcGenerator::Update() {
   if ((flags & kExhausted) == 0) {
     for (uint32_t i = 0; i < listenerCount; ++i) listeners[i]->Exhausted(*owner);
     flags |= kExhausted;
+    RaiseOwnerScriptEvent(*owner, zyn::TypeEvent::kGeneratorFinished, 0, nullptr);
   }
   if (Flag(GeneratorPlacement::kRemoveWhenExhausted)) zyn::KillUnlessQueued(*owner);
 }
@@ -226,6 +238,7 @@ zyn::Instance* NpcGenerator::Spawn(int32_t count, int32_t entryId, int32_t point
                                   owner->rotation, childSpawnGroup);
     if (child == nullptr) return nullptr;
     if (activate) GetSpawnBirths().Activate(*child, activateArg1, activateArg2);
+    KeepAcrossSaves(*child);
     AdoptChild(*child, true);
     ++GetPopulationCounts().generatorSpawns;
     if (!Flag(GeneratorPlacement::kRandomByWeight)) {
@@ -275,6 +288,7 @@ void NpcGenerator::MarkLost(uint32_t i) {
   child.flags |= GeneratorChild::kLost;
   ++GetPopulationCounts().generatorLost;
   for (uint32_t l = 0; l < listenerCount; ++l) listeners[l]->ChildLost(*owner);
+  RaiseOwnerScriptEvent(*owner, zyn::TypeEvent::kGeneratorUpdated, 0, nullptr);
 }
 
 void NpcGenerator::RemoveChildAt(uint32_t i) {
@@ -418,4 +432,24 @@ void NpcGenerator::OnChildDied(const zyn::Instance& dead) {
       RemoveChildAt(i);
       return;
     }
+}
+
+void NpcGenerator::RestoreChild(zyn::Instance& child) {
+  KeepAcrossSaves(child);
+  bool held = false;
+  for (const GeneratorChild& entry : children) held = held || entry.handle == child.handle;
+  if (!held) children.PushBack(GeneratorChild{child.handle, 0});
+  if (pendingRestore != kNoRestore && static_cast<int32_t>(children.Count()) >= pendingRestore) {
+    pendingRestore = kNoRestore;
+    restoreIds.Clear();
+  }
+}
+
+void NpcGenerator::FindRestoredChildren() {
+  for (uint32_t i = restoreIds.Count(); i-- > 0 && Restoring();) {
+    zyn::Instance* child = zyn::FindInstanceByIntroID(restoreIds[i]);
+    if (child == nullptr) continue;
+    restoreIds.EraseAt(i);
+    RestoreChild(*child);
+  }
 }

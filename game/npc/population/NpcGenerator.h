@@ -98,6 +98,11 @@ class NpcGenerator final : public zyn::InstanceUserData {
   void TakeDamage(float damage);
   /// The NPC of `dead` (or of its parent) among the children died: its entry is lost.
   void OnChildDied(const zyn::Instance& dead);
+  /// A child reborn from a saved game comes back ("evGeneratorRestoreChild"): appended (once),
+  /// and the restore ends when the entries reach `pendingRestore`. The save keeps it again.
+  void RestoreChild(zyn::Instance& child);
+  /// While restoring: the saved children that have been reborn are restored (GeneratorSave.h).
+  void FindRestoredChildren();
 
   zyn::Instance* owner;
   const GeneratorPlacement* placement = nullptr;
@@ -107,6 +112,7 @@ class NpcGenerator final : public zyn::InstanceUserData {
   float maxHealth = 0.0f;  ///< 0 until the settings are read: not destructible
   zyn::InstanceHandle anchor = {0, 0};
   zyn::Array<GeneratorChild> children;
+  zyn::Array<uint32_t> restoreIds;  ///< instance ids of saved children not back yet
   int16_t pendingRestore = kNoRestore;
   int16_t burstCount = 0;
   int16_t totalSpawned = 0;
@@ -126,7 +132,9 @@ class NpcGenerator final : public zyn::InstanceUserData {
 
  private:
   bool Flag(uint32_t bit) const { return placement != nullptr && (placement->flags & bit) != 0; }
-  bool Restoring() const { return pendingRestore != kNoRestore && pendingRestore != static_cast<int16_t>(children.Count()); }
+  bool Restoring() const {
+    return pendingRestore != kNoRestore && pendingRestore != static_cast<int16_t>(children.Count());
+  }
   zyn::Instance* Anchor();
   /// The entry to spawn next (by weight or in order), or null.
   const SpawnListEntry* NextEntry(const SpawnList& list);

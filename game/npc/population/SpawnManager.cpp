@@ -15,6 +15,7 @@
 #include "game/npc/population/SpawnListSpawns.h"
 #include "game/npc/population/SpawnServices.h"
 #include "game/npc/population/SpawnViews.h"
+#include "game/npc/script/PopulationScriptEvents.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void SpawnManager::Track(zyn::Instance& instance) { Hold(instance); }
 void SpawnManager::StartCooldown() { nextSpawnAt = NpcNow() + NpcMsOf(placement != nullptr ? placement->cooldown : 0.0f); }
 
 void SpawnManager::Update() {
+  RaiseOwnerScriptEvent(*owner, zyn::TypeEvent::kSpawnManagerUpdated, 0, nullptr);
   if (spawned.Count() != 0 && ManagerTimeReached(nextCullAt)) {
     Cull();
     nextCullAt = NpcNow() + NpcMsOf(placement != nullptr ? placement->cullInterval : 0.0f);
@@ -118,6 +120,7 @@ zyn::Instance* SpawnManager::Spawn(int32_t count, bool makeRoom) {
     --count;
     ++GetPopulationCounts().managerSpawns;
     GetPopulationShell().HeardSpawned(*owner, *child);
+    TellOwnerScriptOf(*owner, zyn::TypeEvent::kSpawnManagerSpawned, child);
     last = child;
   }
   return last;
@@ -160,6 +163,7 @@ uint32_t SpawnManager::HoldListSpawns(const zyn::InstanceHandle* made, uint32_t 
     Hold(*child);
     ++GetPopulationCounts().managerSpawns;
     GetPopulationShell().HeardSpawned(*owner, *child);
+    TellOwnerScriptOf(*owner, zyn::TypeEvent::kSpawnManagerSpawned, child);
   }
   return count;
 }

@@ -92,7 +92,8 @@ zyn::Instance* SpawnObjectInstance(const zyn::ObjectData* definition, const void
     return nullptr;
   }
   instance->position = position;
-  // A checkpoint leaves population spawns out: after a restore their spawners make them anew.
+  // A checkpoint leaves population spawns out: after a restore their spawners make them anew
+  // (a generator keeps its own children: NpcGenerator::Spawn).
   if (zyn::ObjectComponent* object = zyn::GetObjectComponent(instance))
     object->stateFlags |= zyn::ObjectComponent::kKeepsState;
   if (spawnGroup != 0) {

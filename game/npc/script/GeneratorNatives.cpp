@@ -6,10 +6,12 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "game/components/KillUnlessQueued.h"
+#include "game/npc/NpcComponent.h"
 #include "game/npc/population/NpcGenerator.h"
 #include "game/npc/population/PopulationHelpers.h"
 #include "game/npc/script/PopulationNativeValues.h"
 #include "game/npc/script/PopulationNatives.h"
+#include "game/npc/squads/Squad.h"
 
 namespace {
 
@@ -34,6 +36,29 @@ void Generate(void* self, uint32_t n, const uint32_t* a, uint32_t listAt, int32_
 void GenerateInOrder(void* self, uint32_t n, const uint32_t* a, void*) { Generate(self, n, a, 0, -1); }
 void GenerateEntry(void* self, uint32_t n, const uint32_t* a, void*) {
   Generate(self, n, a, 1, zyn::IntArgument(n, a, 0));
+}
+
+// A squad child tells each live member once, an NPC child itself.
+void RaiseChild(const GeneratorChild& child) {
+  zyn::Instance* instance = population::LiveInstance(child.handle);
+  if (Squad* squad = GetSquadIfSquadInstance(instance)) {
+    for (int32_t i = 0; i < squad->memberCount; ++i)
+      if (NpcComponent* npc = squad->MemberNpcAt(i)) npc->RaiseOnce(false);
+  } else if (NpcComponent* npc = GetInstanceNpcComponent(instance)) {
+    npc->RaiseOnce(false);
+  }
+}
+
+void RaiseChildren(void* self, uint32_t, const uint32_t*, void*) {
+  if (const NpcGenerator* generator = GeneratorOf(self))
+    for (const GeneratorChild& child : generator->children) RaiseChild(child);
+}
+
+void RaiseChildAt(void* self, uint32_t n, const uint32_t* a, void*) {
+  const NpcGenerator* generator = GeneratorOf(self);
+  const int32_t index = zyn::IntArgument(n, a, 0);
+  if (generator != nullptr && index >= 0 && static_cast<uint32_t>(index) < generator->children.Count())
+    RaiseChild(generator->children[static_cast<uint32_t>(index)]);
 }
 
 template <bool disabled>
@@ -105,7 +130,8 @@ void Child(void* self, uint32_t n, const uint32_t* a, void* result) {
 }
 
 constexpr zyn::BuiltNative kGeneratorNatives[] = {
-    {5, &GenerateInOrder},  {6, &GenerateEntry},    {9, &SwitchSpawning<false>}, {10, &SwitchSpawning<true>},
+    {5, &GenerateInOrder},  {6, &GenerateEntry},    {7, &RaiseChildren},         {8, &RaiseChildAt},
+    {9, &SwitchSpawning<false>}, {10, &SwitchSpawning<true>},
     {11, &RemoveChildren},  {12, &SetWhole<0>},     {13, &SetWhole<1>},          {14, &SetWhole<2>},
     {15, &SetTime<0>},      {16, &SetTime<1>},      {17, &SetTime<2>},           {18, &SetTime<3>},
     {19, &SetWindows},      {20, &ChildCount},      {21, &Child},                {22, &GetWhole<0>},

@@ -1,7 +1,8 @@
 #pragma once
 // The values the population natives take and give: spawn lists named by a design-data
 // resource id (checked whole inside their block before use), spawn points packed as {unit id,
-// markup index} in one word, and results that are an instance's script object.
+// markup index} in one word, waypoint sets, waypoint nodes and gather points of a unit, and
+// results that are an instance's script object.
 //
 //   const SpawnList* list = SpawnListOfResource(id);   // null for -1, an absent or a bad list
 
@@ -16,6 +17,7 @@
 #include "engine/script/values/ScriptValue.h"
 #include "game/npc/markers/UnitMarkers.h"
 #include "game/npc/population/SpawnList.h"
+#include "game/npc/squads/SquadHoldPoint.h"
 
 /// The first word of a value handed by address; false for a null or stray address.
 inline bool PopulationValueWord(uint32_t address, uint32_t* word) {
@@ -47,4 +49,51 @@ inline zyn::UnitMarkerRef SpawnPointOfWord(uint32_t word) {
 inline void StoreInstanceObject(void* result, const zyn::Instance* instance) {
   zyn::ScriptObject* object = instance != nullptr ? zyn::ScriptObjectOfInstance(instance) : nullptr;
   if (result != nullptr) zyn::StoreWord(static_cast<uint8_t*>(result), zyn::Ptr32<zyn::ScriptObject>(object).Word());
+}
+
+/// A waypoint-set value handed by address: {initial value pointer (unit id, index as two
+/// 16-bit halves), the set's entry in that unit's table}. False for a missing value; `set`
+/// names none ({-1, -1}) for an empty value, one without an initial value.
+inline bool WaypointSetOfValue(uint32_t address, zyn::UnitMarkerRef* set) {
+  const uint8_t* value = zyn::ScriptAddress(address);
+  if (value == nullptr) return false;
+  *set = {};
+  uint32_t words[2];
+  std::memcpy(words, value, sizeof words);
+  const uint8_t* initial = words[0] != 0 ? zyn::ScriptAddress(words[0]) : nullptr;
+  if (initial == nullptr) return true;
+  std::memcpy(&set->unitId, initial, sizeof set->unitId);
+  set->index = static_cast<int16_t>(words[1]);
+  return true;
+}
+
+/// A gather-point value handed by address: {initial value pointer, unit id and index as two
+/// 16-bit halves, dynamic gather-point handle (0: none)}; false for a missing value.
+inline bool GatherPointOfValue(uint32_t address, SquadHoldPoint* point) {
+  const uint8_t* value = zyn::ScriptAddress(address);
+  if (value == nullptr) return false;
+  std::memcpy(&point->ref.unitId, value + 4, sizeof point->ref.unitId);
+  std::memcpy(&point->ref.index, value + 6, sizeof point->ref.index);
+  std::memcpy(&point->dynamicId, value + 8, sizeof point->dynamicId);
+  return true;
+}
+
+/// Bytes of a gather-point value.
+inline constexpr uint32_t kGatherPointValueBytes = 12;
+
+/// Writes the gather-point value of a hold point into `value` (12 bytes).
+inline void StoreGatherPointValue(uint8_t* value, const SquadHoldPoint& point) {
+  std::memset(value, 0, kGatherPointValueBytes);
+  std::memcpy(value + 4, &point.ref.unitId, sizeof point.ref.unitId);
+  std::memcpy(value + 6, &point.ref.index, sizeof point.ref.index);
+  std::memcpy(value + 8, &point.dynamicId, sizeof point.dynamicId);
+}
+
+/// A waypoint-node value handed by address: its two words (the unit id, the node's index).
+inline bool WaypointNodeOfValue(uint32_t address, int32_t* unitId, int32_t* index) {
+  const uint8_t* value = zyn::ScriptAddress(address);
+  if (value == nullptr) return false;
+  std::memcpy(unitId, value, sizeof *unitId);
+  std::memcpy(index, value + 4, sizeof *index);
+  return true;
 }

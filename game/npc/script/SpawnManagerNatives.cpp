@@ -11,6 +11,7 @@
 #include "engine/script/values/ScriptObject.h"
 #include "game/components/inventory/LoadedDataChecks.h"
 #include "game/npc/markers/UnitMarkers.h"
+#include "game/npc/NpcComponent.h"
 #include "game/npc/population/PopulationHelpers.h"
 #include "game/npc/population/SpawnList.h"
 #include "game/npc/population/SpawnManager.h"
@@ -30,6 +31,33 @@ void ManagerSetList(void* self, uint32_t n, const uint32_t* a, void*) {
 
 void ManagerSpawn(void* self, uint32_t n, const uint32_t* a, void*) {
   if (SpawnManager* manager = ManagerOf(self)) manager->Spawn(zyn::IntArgument(n, a, 0), false);
+}
+
+// Every member (or member `index`) with an NPC component is told once.
+void ManagerRaiseMembers(void* self, uint32_t, const uint32_t*, void*) {
+  if (SpawnManager* manager = ManagerOf(self))
+    for (const zyn::InstanceHandle& member : manager->spawned)
+      if (NpcComponent* npc = GetInstanceNpcComponent(population::LiveInstance(member))) npc->RaiseOnce(false);
+}
+
+void ManagerRaiseMember(void* self, uint32_t n, const uint32_t* a, void*) {
+  SpawnManager* manager = ManagerOf(self);
+  const int32_t index = zyn::IntArgument(n, a, 0);
+  if (manager == nullptr || index < 0 || static_cast<uint32_t>(index) >= manager->Held()) return;
+  if (NpcComponent* npc = GetInstanceNpcComponent(population::LiveInstance(manager->spawned[static_cast<uint32_t>(index)])))
+    npc->RaiseOnce(false);
+}
+
+// Members whose senses hold (1) or do not hold (0) a flagged instance; any other answer counts none.
+void ManagerMembersSensingFlagged(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const SpawnManager* manager = ManagerOf(self);
+  const int32_t wanted = zyn::IntArgument(n, a, 0);
+  int32_t count = 0;
+  if (manager != nullptr && (wanted == 0 || wanted == 1))
+    for (const zyn::InstanceHandle& member : manager->spawned)
+      if (const NpcComponent* npc = GetInstanceNpcComponent(population::LiveInstance(member)))
+        count += npc->senses.HasFlaggedEntry(0, 0) == (wanted == 1) ? 1 : 0;
+  zyn::StoreIntResult(result, count);
 }
 
 void ManagerSwitch(void* self, uint32_t n, const uint32_t* a, void*) {
@@ -111,6 +139,8 @@ void ManagerMaximum(void* self, uint32_t, const uint32_t*, void* result) {
 constexpr zyn::BuiltNative kSpawnManagerNatives[] = {
     {2, &ManagerSetList},
     {3, &ManagerSpawn},
+    {4, &ManagerRaiseMembers},
+    {5, &ManagerRaiseMember},
     {6, &ManagerSwitch},
     {7, &ManagerSpawnAtPoint<0, 1>},
     {8, &ManagerSpawnAtObject<0, 1>},
@@ -121,6 +151,7 @@ constexpr zyn::BuiltNative kSpawnManagerNatives[] = {
     {13, &ManagerSpawnAtObject<1, 0>},
     {14, &ManagerSetProximity},
     {15, &ManagerHeldCount},
+    {16, &ManagerMembersSensingFlagged},
     {17, &ManagerMember},
     {18, &ManagerMaximum},
 };

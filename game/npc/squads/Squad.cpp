@@ -192,7 +192,8 @@ bool Squad::AddMember(zyn::Instance* npcInstance, bool detached) {
   entry.flags = static_cast<uint8_t>(kept | (detached ? SquadMember::kDetached : 0));
   UpdateMixedKinds();
   Spread(GatheringPoint());
-  if (!quietJoins) GetSquadScript().MemberAdded(*owner);
+  // A reinforcement the squad makes itself is told as a join only (Squad::SpawnPending).
+  if (!quietJoins && !spawning) GetSquadScript().MemberAdded(*owner);
   memberSpeed = settings_.Float(squad_settings::kMemberSpeed);
   return true;
 }

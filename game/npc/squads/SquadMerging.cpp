@@ -10,6 +10,7 @@
 #include "game/npc/population/PopulationCounts.h"
 #include "game/npc/population/PopulationHelpers.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadScript.h"
 #include "game/npc/squads/SquadDataRecord.h"
 
 namespace {
@@ -102,6 +103,7 @@ bool Squad::TryMerge() {
     }
     if (alertTime != 0 && (candidate->alertTime == 0 || static_cast<int32_t>(alertTime - candidate->alertTime) > 0))
       candidate->alertTime = alertTime;
+    GetSquadScript().MergedInto(*owner, *candidateObject);
     zyn::KillUnlessQueued(*owner);
     ++GetPopulationCounts().squadMerges;
     return true;

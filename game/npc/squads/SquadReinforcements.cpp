@@ -15,6 +15,7 @@
 #include "game/npc/population/SpawnMarkups.h"
 #include "game/npc/population/SpawnServices.h"
 #include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadScript.h"
 #include "game/npc/squads/SquadDataRecord.h"
 #include "platform/processor/PortableMath.h"
 
@@ -141,4 +142,5 @@ void Squad::SpawnPending() {
   }
   spawning = false;
   if (made != nullptr && memberCount > 0) owner->position = Centroid(false);
+  if (made != nullptr && toSpawn <= 0) GetSquadScript().ReinforcementsDone(*owner);
 }

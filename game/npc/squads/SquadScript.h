@@ -1,10 +1,11 @@
 #pragma once
 // What the script of a squad object hears of its squad: the handlers a script of the squad
-// script type ("squadbase") defines for members added and leaving, the squad emptied,
-// waypoints reached and routes finished, reservations (hold points) activated and released,
-// and members hurt. The script system binds them with
-// the squad natives; until then the least default calls nothing. Squad code calls these only
-// where a script would be called; the binding checks the script object's type.
+// script type ("squadbase") defines for members joining, entered and leaving, reinforcements
+// complete, the squad emptied or merged into another, waypoints reached and routes finished,
+// reservations (its gather points) activated and released, and members hurt. Binding
+// "squadbase" records the handlers; the default runs them on the squad object's script
+// object when that object is of the squad script type. Squad code calls these only where a
+// script would be called.
 //
 //   GetSquadScript().WaypointReached(*squad.owner, previousIndex);
 
@@ -21,6 +22,10 @@ struct StreamUnit;
 class SquadScript {
  public:
   virtual ~SquadScript() = default;
+  /// `member` joined the squad: on its own request, or as a reinforcement the squad made.
+  virtual void MemberJoined(zyn::Instance& squadObject, zyn::Instance& member) = 0;
+  /// The squad has no reinforcement left to make.
+  virtual void ReinforcementsDone(zyn::Instance& squadObject) = 0;
   /// An NPC was entered into the squad's member table (its handler is given 1).
   virtual void MemberAdded(zyn::Instance& squadObject) = 0;
   /// `member` left the squad.
@@ -39,6 +44,8 @@ class SquadScript {
                                    const zyn::SquadMarker& marker, uint8_t reason) = 0;
   /// A member of the squad was hurt.
   virtual void MemberDamaged(zyn::Instance& squadObject, zyn::Instance& member) = 0;
+  /// The squad handed its members to `receiver`'s squad and removes itself.
+  virtual void MergedInto(zyn::Instance& squadObject, zyn::Instance& receiver) = 0;
 };
 
 zyn::ServiceSlot<SquadScript>& SquadScriptSlot();

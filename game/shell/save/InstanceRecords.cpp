@@ -47,6 +47,7 @@ uint32_t ClassifyInstanceForSave(const SaveInstanceFacts& facts) {
       (facts.componentFlags & kObjectComponentNotSaved) != 0) {
     return kInstanceNotSaved;
   }
+  if ((facts.componentFlags & kObjectComponentSavedForSpawner) != 0) return PlacedOrMoved(facts);
   if (facts.uberMagic == kUberObjectMagic && (facts.uberKind == 2 || facts.uberKind == 3)) return PlacedOrMoved(facts);
   if ((facts.definitionFlags1 & kObjectDefinitionSaveFlags1) != 0 && !facts.removed) return PlacedOrMoved(facts);
   if ((facts.definitionFlags1 & kObjectDefinitionSaved1) != 0 ||

@@ -37,6 +37,7 @@ enum : uint32_t {
   // An object that keeps its own state (a fired projectile) is left out of the save.
   kObjectComponentNotSaved = ObjectComponent::kKeepsState,
   kObjectComponentSaveWhole = ObjectComponent::kSavesToPool,
+  kObjectComponentSavedForSpawner = ObjectComponent::kSavedForSpawner,
   kObjectComponentEvictable = 0x8000,
   kInstanceFlagNotWritten = 0x8000,
   kPlacementFlag8 = 8,

@@ -5,6 +5,8 @@
 
 #include "engine/script/natives/events/EventRows.h"
 #include "engine/script/natives/events/GameEvents.h"
+#include "engine/script/types/ScriptType.h"
+#include "engine/script/values/ScriptObject.h"
 
 namespace zyn {
 
@@ -42,6 +44,21 @@ constexpr EventPlace kEventPlaces[] = {
     {TypeEvent::kOnlineContentChanged, "NsOLBase", 15},
     {TypeEvent::kPlayerTornDown, "NsPlayerBase", 196},
     {TypeEvent::kPlayerRestored, "NsPlayerBase", 197},
+    {TypeEvent::kSquadMemberJoined, "NsSquadBase", 0},
+    {TypeEvent::kSquadRecruitingDone, "NsSquadBase", 1},
+    {TypeEvent::kSquadMemberLeft, "NsSquadBase", 2},
+    {TypeEvent::kSquadEmptied, "NsSquadBase", 3},
+    {TypeEvent::kSquadMemberEntered, "NsSquadBase", 4},
+    {TypeEvent::kSquadRouteEnded, "NsSquadBase", 5},
+    {TypeEvent::kSquadNodeReached, "NsSquadBase", 6},
+    {TypeEvent::kSquadDissolved, "NsSquadBase", 7},
+    {TypeEvent::kSquadAtGatherPoint, "NsSquadBase", 8},
+    {TypeEvent::kSquadLeftGatherPoint, "NsSquadBase", 9},
+    {TypeEvent::kSquadMemberDamaged, "NsSquadBase", 10},
+    {TypeEvent::kSpawnManagerSpawned, "NsSpawnManagerBase", 0},
+    {TypeEvent::kSpawnManagerUpdated, "NsSpawnManagerBase", 1},
+    {TypeEvent::kGeneratorFinished, "NsGeneratorBase", 1},
+    {TypeEvent::kGeneratorUpdated, "NsGeneratorBase", 4},
 };
 
 constexpr uint32_t kEventCount = static_cast<uint32_t>(TypeEvent::kCount);
@@ -66,6 +83,12 @@ int32_t* Handlers() {
   return handlers;
 }
 
+// The types the rows were recorded from; compared by address only, never followed.
+const ScriptType** BoundBases() {
+  static const ScriptType* bases[kEventCount] = {};
+  return bases;
+}
+
 const EventPlace& PlaceOf(TypeEvent event) { return kEventPlaces[static_cast<uint32_t>(event)]; }
 
 bool IsGameBaseEvent(TypeEvent event) { return strcmp(PlaceOf(event).className, kGameBase) == 0; }
@@ -77,11 +100,23 @@ void RecordTypeEvents(const char* className, const TypeRecord& record) {
   for (const EventPlace& place : kEventPlaces) {
     if (strcmp(place.className, className) != 0) continue;
     Handlers()[static_cast<uint32_t>(place.event)] = EventRowOf(record, place.position);
+    BoundBases()[static_cast<uint32_t>(place.event)] = record.owner.Get();
   }
 }
 
 void ForgetTypeEvents() {
-  for (uint32_t event = 0; event < kEventCount; ++event) Handlers()[event] = kNoEventRow;
+  for (uint32_t event = 0; event < kEventCount; ++event) {
+    Handlers()[event] = kNoEventRow;
+    BoundBases()[event] = nullptr;
+  }
+}
+
+bool IsOfTypeEventBase(const ScriptObject* object, TypeEvent event) {
+  const ScriptType* base = BoundBases()[static_cast<uint32_t>(event)];
+  if (object == nullptr || base == nullptr) return false;
+  for (const ScriptType* type = object->Type(); type != nullptr; type = type->BaseType())
+    if (type == base) return true;
+  return false;
 }
 
 bool HasTypeEvent(TypeEvent event) {

@@ -35,6 +35,21 @@ enum class TypeEvent : uint32_t {
   kOnlineContentChanged,  // online base
   kPlayerTornDown,        // player base: the player is being taken down
   kPlayerRestored,        // player base: health refilled, fall and position records reset
+  kSquadMemberJoined,     // squad base: (member object) on a join request or a recruitment pass
+  kSquadRecruitingDone,   // squad base: a recruitment pass found no one left to recruit
+  kSquadMemberLeft,       // squad base: (member object)
+  kSquadEmptied,          // squad base: the last member left
+  kSquadMemberEntered,    // squad base: (int 1) a member entered the table, destinations set
+  kSquadRouteEnded,       // squad base: the node just reached was the path's last
+  kSquadNodeReached,      // squad base: (int node index)
+  kSquadDissolved,        // squad base: (receiving squad object) it merged into another squad
+  kSquadAtGatherPoint,    // squad base: (gather point)
+  kSquadLeftGatherPoint,  // squad base: (gather point, int reason)
+  kSquadMemberDamaged,    // squad base: (member object)
+  kSpawnManagerSpawned,   // spawn manager base: (new member object)
+  kSpawnManagerUpdated,   // spawn manager base: its update ran
+  kGeneratorFinished,     // generator base: its generation is over
+  kGeneratorUpdated,      // generator base: its second update routine (a child was lost)
   kCount
 };
 
@@ -45,6 +60,9 @@ void RecordTypeEvents(const char* className, const TypeRecord& record);
 void ForgetTypeEvents();
 /// Whether the event has a recorded row.
 bool HasTypeEvent(TypeEvent event);
+/// Whether the object's type is, or derives from, the base the event's row was recorded
+/// from (false while none is recorded).
+bool IsOfTypeEventBase(const ScriptObject* object, TypeEvent event);
 /// Runs the object's handler of the event with the argument words (script addresses for
 /// values); nothing when no row is recorded, the object has no members or its state gives
 /// no handler.

@@ -54,10 +54,12 @@ constexpr NativeList kNativeLists[] = {
     {"NsInstance", &InstanceNatives},
     {"NsUberObjectBase", &UberObjectNatives},
     {"NsPlayerBase", &PlayerBaseNatives},
-    // NPC population: spawn managers and generators.
+    // NPC population: squads, spawn managers, generators, checkpoints and placed weapons.
+    {"NsSquadBase", &SquadNatives},
     {"NsSpawnManagerBase", &SpawnManagerNatives},
     {"NsGeneratorBase", &GeneratorNatives},
     {"NsCheckpointBase", &CheckpointNatives},
+    {"NsWeaponBase", &WeaponNatives},
     {"NtPadshock", &PadshockNatives},
     {"NtSound", &SoundNatives},
     {"NtMicrophone", &MicrophoneNatives},

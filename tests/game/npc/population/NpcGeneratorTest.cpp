@@ -11,9 +11,15 @@
 #include <vector>
 
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/population/GeneratorFamily.h"
+#include "game/npc/population/GeneratorSave.h"
 #include "game/npc/population/GeneratorPlacement.h"
 #include "game/npc/population/SpawnList.h"
+#include "game/physics/ObjectFamilyBaseQuery.h"
 #include "tests/game/npc/population/PopulationFakes.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/ResidentObject.h"
@@ -239,6 +245,106 @@ TEST(GeneratorPlacementTest, SettingsWhoseListsOrReferencesRunOutOfTheDataAreRef
   data.placement->intervalMax = 1e30f;
   EXPECT_EQ(AsCheckedGeneratorPlacement(data.data(), data.data(), data.size(), &why), nullptr);
   EXPECT_STREQ(why, "generator: an interval is not a usable number of seconds");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> SavedRecord(int16_t toRestore, int16_t burst, int16_t total, std::vector<uint32_t> ids) {
+  GeneratorSaveHead head = {toRestore, burst, total, 0};
+  std::vector<uint8_t> bytes(sizeof head + 4 * ids.size());
+  std::memcpy(bytes.data(), &head, sizeof head);
+  if (!ids.empty()) std::memcpy(bytes.data() + sizeof head, ids.data(), 4 * ids.size());
+  return bytes;
+}
+
+TEST_F(NpcGeneratorTest, ItsSavedRecordNamesItsLiveChildrenAndTheFamilyAnswersItAsQuery23) {
+  HeapGeneratorData data({{kSmuggler, 1, 0, 0, {}}});
+  data.placement->maxTotal = 5;
+  NpcGenerator& g = Make(data);
+  StepPast(g);
+  StepPast(g);
+  ASSERT_EQ(g.children.Count(), 2u);
+  for (const GeneratorChild& child : g.children) {
+    const zyn::ObjectComponent* object = zyn::GetObjectComponent(zyn::GetInstance(child.handle));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->stateFlags & zyn::ObjectComponent::kKeepsState, 0u) << "a checkpoint keeps the children";
+  }
+  g.children[1].flags |= GeneratorChild::kLost;
+  uint8_t record[kMostGeneratorSaveBytes];
+  const uint32_t bytes = WriteGeneratorSaveRecord(g, record, sizeof record);
+  ASSERT_EQ(bytes, sizeof(GeneratorSaveHead) + 4);
+  GeneratorSaveHead head;
+  std::memcpy(&head, record, sizeof head);
+  EXPECT_EQ(head.toRestore, 1) << "a lost child is not saved";
+  EXPECT_EQ(head.totalSpawned, 2);
+  uint32_t id = 0;
+  std::memcpy(&id, record + sizeof head, sizeof id);
+  EXPECT_EQ(id, zyn::GetInstance(g.children[0].handle)->uniqueId);
+  uint8_t small[sizeof head + 3];
+  EXPECT_EQ(WriteGeneratorSaveRecord(g, small, sizeof small), sizeof head) << "only what fits";
+  EXPECT_EQ(WriteGeneratorSaveRecord(g, small, sizeof head - 1), 0u);
+
+  zyn::GetObjectComponent(&owner)->familyId = kGeneratorFamily;
+  zyn::GetOrCreateUserDataComponent(owner).Push(generator.get());
+  const auto* blob = reinterpret_cast<const zyn::StateBlob*>(GeneratorFamilyQuery(&owner, zyn::kQueryStateBlob));
+  ASSERT_NE(blob, nullptr);
+  ASSERT_EQ(blob->byteCount, bytes);
+  EXPECT_EQ(std::memcmp(blob->bytes, record, bytes), 0);
+  EXPECT_EQ(GeneratorFamilyQuery(&owner, 373), 2u);
+  owner.userData->Unlink(generator.get());
+}
+
+TEST_F(NpcGeneratorTest, AReloadedGeneratorSpawnsOnlyOnceEverySavedChildIsBack) {
+  HeapGeneratorData data({{kSmuggler, 1, 0, 0, {}}});
+  data.placement->maxTotal = 5;
+  NpcGenerator& g = Make(data);
+  zyn::Instance& first = world.AddInstance(501, {0.0f, 0.0f, 0.0f, 0.0f});
+  const std::vector<uint8_t> record = SavedRecord(2, 1, 3, {501, 502});
+  RestoreGeneratorSaveRecord(g, record.data(), static_cast<uint32_t>(record.size()));
+  EXPECT_EQ(g.pendingRestore, 2);
+  EXPECT_EQ(g.totalSpawned, 3);
+  EXPECT_EQ(g.burstCount, 1);
+  StepPast(g);
+  EXPECT_EQ(g.children.Count(), 1u) << "the child already reborn is back";
+  EXPECT_TRUE(births.births.empty()) << "no spawn while a saved child is still to come";
+  // The second child is reborn when its unit comes back; the family's message takes it too.
+  zyn::Instance& second = world.AddInstance(502, {0.0f, 0.0f, 0.0f, 0.0f});
+  zyn::GetObjectComponent(&owner)->familyId = kGeneratorFamily;
+  zyn::GetOrCreateUserDataComponent(owner).Push(generator.get());
+  GeneratorMessageHandler(&owner, {kGeneratorRestoreChildEvent, reinterpret_cast<uintptr_t>(&second)});
+  GeneratorMessageHandler(&owner, {kGeneratorRestoreChildEvent, reinterpret_cast<uintptr_t>(&first)});
+  owner.userData->Unlink(generator.get());
+  EXPECT_EQ(g.children.Count(), 2u) << "a child comes back once";
+  EXPECT_EQ(g.pendingRestore, NpcGenerator::kNoRestore);
+  StepPast(g);
+  EXPECT_EQ(births.births.size(), 1u) << "restored, it spawns again";
+  EXPECT_EQ(g.totalSpawned, 4);
+}
+
+TEST_F(NpcGeneratorTest, ASavedRecordThatDoesNotHoldWhatItCountsChangesNothing) {
+  HeapGeneratorData data({{kSmuggler, 1, 0, 0, {}}});
+  NpcGenerator& g = Make(data);
+  const std::vector<uint8_t> whole = SavedRecord(2, 0, 7, {501, 502});
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"shorter than its head", std::vector<uint8_t>(whole.begin(), whole.begin() + 6)},
+      {"a negative count", SavedRecord(-2, 0, 7, {})},
+      {"fewer ids than it counts", std::vector<uint8_t>(whole.begin(), whole.end() - 1)},
+      {"more children than a record names", SavedRecord(int16_t{kMostSavedChildren + 1}, 0, 7, {})},
+  };
+  for (const auto& c : cases) {
+    RestoreGeneratorSaveRecord(g, c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+    EXPECT_EQ(g.pendingRestore, NpcGenerator::kNoRestore) << c.what;
+    EXPECT_EQ(g.totalSpawned, 0) << c.what;
+  }
+  const std::vector<uint8_t> none = SavedRecord(0, 0, 7, {});
+  RestoreGeneratorSaveRecord(g, none.data(), static_cast<uint32_t>(none.size()));
+  EXPECT_EQ(g.totalSpawned, 7);
+  EXPECT_EQ(g.pendingRestore, NpcGenerator::kNoRestore) << "no child to wait for";
 }
 
 }  // namespace

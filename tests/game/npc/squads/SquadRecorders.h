@@ -21,6 +21,10 @@ namespace test {
 
 class RecordingSquadScript final : public SquadScript {
  public:
+  // Joins, the end of reinforcements and merges are kept apart from the other events.
+  void MemberJoined(zyn::Instance&, zyn::Instance& member) override { joined.push_back(&member); }
+  void ReinforcementsDone(zyn::Instance&) override { ++reinforcementsDone; }
+  void MergedInto(zyn::Instance&, zyn::Instance& receiver) override { mergedInto.push_back(&receiver); }
   void MemberAdded(zyn::Instance&) override { events.push_back("added"); }
   void MemberLeft(zyn::Instance&, zyn::Instance& member) override {
     events.push_back("left");
@@ -45,6 +49,9 @@ class RecordingSquadScript final : public SquadScript {
   std::vector<std::string> events;
   std::vector<const zyn::SquadMarker*> markers;
   std::vector<const zyn::Instance*> leaving;
+  std::vector<const zyn::Instance*> joined;
+  std::vector<const zyn::Instance*> mergedInto;
+  int reinforcementsDone = 0;
 };
 
 /// Writes down the kinds of the squad barks played (the squad fixture's voice entries) and

@@ -47,6 +47,8 @@ TEST(InstanceRecordsTest, ClassificationFollowsTheObjectAndComponentFlags) {
       {"moved to another unit", [](SaveInstanceFacts& f) { f.query98 = true; f.currentUnitId = 4; }, kInstanceMoved},
       {"spawned", [](SaveInstanceFacts& f) { f.query98 = true; f.introId = 0x40000000; }, kInstanceMoved},
       {"no placement data", [](SaveInstanceFacts& f) { f.query98 = true; f.hasPlacementData = false; }, kInstanceMoved},
+      {"kept for its spawner", [](SaveInstanceFacts& f) { f.componentFlags = 0x20000; f.introId = 0x40000000; }, kInstanceMoved},
+      {"kept for its spawner, never saved", [](SaveInstanceFacts& f) { f.componentFlags = 0x20000; f.definitionFlags0 = 0x400000; }, kInstanceNotSaved},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

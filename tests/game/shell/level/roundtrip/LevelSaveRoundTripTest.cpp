@@ -34,6 +34,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/components/parts/PartList.h"
 #include "game/components/vehicles/BikeSummary.h"
+#include "game/npc/population/NpcGenerator.h"
 #include "game/npc/population/SpawnBirths.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/LevelChange.h"
@@ -72,30 +73,44 @@ bool FiredProjectile(const Instance& instance) {
 }
 
 // The births of the NPC population (generators, spawn managers, hunts, squads' reinforcements),
-// passed on to the game's own and noted by id.
+// passed on to the game's own and noted by id, and which of them came after the last checkpoint.
 class NotedPopulationBirths final : public SpawnBirths {
  public:
   Instance* Birth(const ObjectData& definition, uint16_t unitId, const Vector3& position, const Euler& rotation,
                   const void* placement, bool replicated) override {
     Instance* made = landed_.Birth(definition, unitId, position, rotation, placement, replicated);
-    if (made != nullptr) made_.insert(made->uniqueId);
+    if (made != nullptr) {
+      made_.insert(made->uniqueId);
+      madeSinceCheckpoint_.insert(made->uniqueId);
+    }
     return made;
   }
   void Activate(Instance& instance, int32_t first, int32_t second) override { landed_.Activate(instance, first, second); }
   bool Made(const Instance& instance) const { return made_.count(instance.uniqueId) != 0; }
+  bool MadeSinceCheckpoint(const Instance& instance) const { return madeSinceCheckpoint_.count(instance.uniqueId) != 0; }
+  void NoteCheckpoint() { madeSinceCheckpoint_.clear(); }
 
  private:
   SpawnBirths& landed_ = GetSpawnBirths();
   std::set<uint32_t> made_;
+  std::set<uint32_t> madeSinceCheckpoint_;
   ScopedService<SpawnBirths> noting_{SpawnBirthsSlot(), *this};
 };
 
 NotedPopulationBirths* g_populationBirths = nullptr;
 
 // What the population made: the save leaves it out, and after a restore its spawners make new
-// ones in their own time, not at its birth.
+// ones in their own time, not at its birth. A generator's children are saved and come back to
+// it; what it makes after the checkpoint comes in its own time too.
 bool PopulationSpawn(const Instance& instance) {
-  return g_populationBirths != nullptr && g_populationBirths->Made(instance) && LeftOutOfTheSave(instance);
+  return g_populationBirths != nullptr && g_populationBirths->Made(instance) &&
+         (LeftOutOfTheSave(instance) || g_populationBirths->MadeSinceCheckpoint(instance));
+}
+
+// A checkpoint, from which on the population's births are new.
+void TakeNotedCheckpoint() {
+  TakeCheckpoint(false);
+  if (g_populationBirths != nullptr) g_populationBirths->NoteCheckpoint();
 }
 
 // Any other instance left out of the save (a fence's plank) is a part its object made: the
@@ -300,9 +315,10 @@ TEST_F(LevelSaveRoundTripTest, ARestartFromTheCheckpointBringsTheLevelUnitAndIts
   StreamUnit* level = FindStreamUnitByName(kLevelUnit);
   ASSERT_NE(level, nullptr);
   const int32_t levelId = level->unitId;
+  TakeNotedCheckpoint();
+  // Counted as the checkpoint holds it (a generator's children are no new population then).
   const UnitInstanceCounts before = CountInstancesOfUnit(levelId);
   ASSERT_GT(before.all, 0);
-  TakeCheckpoint(false);
   const CheckpointCounts counts = CountCheckpointEntries(*GetSavedRecord());
   EXPECT_GT(counts.byType[kSaveEntryMovedInstance] + counts.byType[kSaveEntryPlacedInstance], 0u) << "no instance records";
 
@@ -318,13 +334,49 @@ TEST_F(LevelSaveRoundTripTest, ARestartFromTheCheckpointBringsTheLevelUnitAndIts
   EXPECT_EQ(after.fired, 0);
 }
 
+// The headland generator's children are saved with it and come back to it: a reload gives it
+// the same children and total before it spawns again, where the save once left them out and
+// the generator started over.
+TEST_F(LevelSaveRoundTripTest, TheGeneratorsChildrenComeBackToItFromTheCheckpoint) {
+  Play();
+  const auto generatorNow = []() -> NpcGenerator* {
+    for (Instance& instance : UsedInstances())
+      if (NpcGenerator* generator = GetGeneratorOfInstance(&instance); generator != nullptr && !instance.IsDying())
+        return generator;
+    return nullptr;
+  };
+  const auto childIds = [](const NpcGenerator& generator) {
+    std::set<uint32_t> ids;
+    for (const GeneratorChild& child : generator.children)
+      if (const Instance* instance = GetInstance(child.handle)) ids.insert(instance->uniqueId);
+    return ids;
+  };
+  const NpcGenerator* before = generatorNow();
+  ASSERT_NE(before, nullptr);
+  const std::set<uint32_t> saved = childIds(*before);
+  const int16_t total = before->totalSpawned;
+  ASSERT_FALSE(saved.empty()) << "the generator has spawned by now";
+  TakeNotedCheckpoint();
+
+  ReloadCurrentUnit();
+  ASSERT_TRUE(RunMainLoopFrame());
+  const NpcGenerator* after = generatorNow();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->pendingRestore, NpcGenerator::kNoRestore) << "every child is back";
+  std::set<uint32_t> back = childIds(*after);
+  for (uint32_t id : saved) EXPECT_EQ(back.count(id), 1u) << id << " came back to its generator";
+  EXPECT_GE(after->totalSpawned, total) << "its total goes on from the saved one";
+  EXPECT_EQ(after->totalSpawned - total, static_cast<int16_t>(back.size() - saved.size()))
+      << "what it made since counts on top";
+}
+
 // What a save holds is what the world gets back: every instance's saved state, the units
 // that were in (the lighthouse, reached only through the north quay, too), and a second
 // checkpoint with the first one's entries. The world is compared as the restore leaves it,
 // before a frame steps it on.
 TEST_F(LevelSaveRoundTripTest, AWorldRebuiltFromACheckpointHasEveryInstanceAsItWasSaved) {
   Play();
-  TakeCheckpoint(false);
+  TakeNotedCheckpoint();
   const SavedStates saved = SavedStateOfEveryInstance();
   const CarriedCounts carried = CarriedInstancesNow();
   const int npcItems = NpcHeldItemsNow();
@@ -344,7 +396,7 @@ TEST_F(LevelSaveRoundTripTest, AWorldRebuiltFromACheckpointHasEveryInstanceAsItW
     ASSERT_NE(back, restored.end()) << "the instance did not come back";
     EXPECT_TRUE(SameState(back->second, bytes));
   }
-  TakeCheckpoint(false);
+  TakeNotedCheckpoint();
   const CheckpointCounts again = CountCheckpointEntries(*GetSavedRecord());
   EXPECT_EQ(again.entries, counts.entries);
   for (uint32_t type = 0; type < kSaveEntryTypeCount; ++type) EXPECT_EQ(again.byType[type], counts.byType[type]) << type;
@@ -358,7 +410,7 @@ TEST_F(LevelSaveRoundTripTest, AWorldRebuiltFromACheckpointHasEveryInstanceAsItW
 TEST_F(LevelSaveRoundTripTest, TheThrownCrateAndTheUsedHealthPackComeBackAsTheyWereSaved) {
   Play();
   const CarryOutcome saved = CarryOutcomeNow();
-  TakeCheckpoint(false);
+  TakeNotedCheckpoint();
 
   ReloadCurrentUnit();
 
@@ -415,7 +467,7 @@ TEST_F(LevelSaveRoundTripTest, TheBrokenFenceComesBackBrokenWithItsPlanksWhereTh
   ASSERT_NE(state, nullptr);
   ASSERT_TRUE(state->part.Released()) << "the crate did not break the fence";
   const std::vector<PlankPose> saved = PlankPoses(state->part);
-  TakeCheckpoint(false);
+  TakeNotedCheckpoint();
 
   ReloadCurrentUnit();
 
@@ -443,7 +495,7 @@ TEST_F(LevelSaveRoundTripTest, PlanksComeBackWhereTheyLayWhileTheyFadeAndStayGon
   }
   ASSERT_TRUE(AnyPlank(state->part.parts, PieceState::kFading)) << "no plank began to fade";
   const std::vector<PlankPose> fading = PlankPoses(state->part);
-  TakeCheckpoint(false);
+  TakeNotedCheckpoint();
   ReloadCurrentUnit();
   ExpectPlanksAsSaved(fading);
 
@@ -455,7 +507,7 @@ TEST_F(LevelSaveRoundTripTest, PlanksComeBackWhereTheyLayWhileTheyFadeAndStayGon
   ASSERT_TRUE(std::none_of(gone.begin(), gone.end(), [](const PlankPose& plank) { return plank.present; }))
       << "a plank had not faded out";
   const CarriedCounts carried = CarriedInstancesNow();
-  TakeCheckpoint(false);
+  TakeNotedCheckpoint();
 
   ReloadCurrentUnit();
 
@@ -502,7 +554,7 @@ TEST_F(LevelSaveRoundTripTest, TheParkedBikeStandsUprightWhereTheUnitPlacesIt) {
   ASSERT_NE(chassis, nullptr);
   EXPECT_GT(QuaternionRotate(chassis->orientation, Vector3{0.0f, 0.0f, 1.0f, 0.0f}).z, kLeastUpright);
   // Like every case, it leaves the world as its own checkpoint restores it.
-  TakeCheckpoint(false);
+  TakeNotedCheckpoint();
   ReloadCurrentUnit();
 }
 
@@ -511,7 +563,7 @@ TEST_F(LevelSaveRoundTripTest, TheParkedBikeComesBackWhereItCameToRestOnItsWheel
   const BikePose saved = BikePoseNow();
   const BikeSummary savedBikes = SummariseBikes();
   ASSERT_EQ(savedBikes.bikes, 1u);
-  TakeCheckpoint(false);
+  TakeNotedCheckpoint();
 
   ReloadCurrentUnit();
 
@@ -570,7 +622,7 @@ TEST_F(LevelSaveRoundTripTest, WhatSheHeldIsInHerHandsAgainAfterARestartFromTheC
   ASSERT_TRUE(saved.grappleRope);
   ASSERT_GE(saved.items.size(), 2u) << "the bow and the grapple";
   for (const auto& [id, isHeld] : saved.items) ASSERT_TRUE(isHeld) << id;
-  TakeCheckpoint(false);
+  TakeNotedCheckpoint();
 
   ReloadCurrentUnit();
 
