@@ -1,7 +1,7 @@
 #pragma once
 // The extras screens over real movies: the front end's shared menu movie (63) holds the hub,
 // the extras movie (58) every extras page, the credits movie (70) the roll and the content
-// store movie (71) its two screens, the publisher's video movie (97) its list. The extras services and the game services are fakes that
+// store movie (71) its two screens, the tutorial skills movie (96) its screen, the publisher's video movie (97) its list. The extras services and the game services are fakes that
 // note what the screens ask; files come from memory.
 #include <gtest/gtest.h>
 
@@ -46,6 +46,7 @@ class ExtrasScreensFixture : public MenuScreenFixture {
               "CharacterSceneViewer_mc", "image_gallery_mc", "Video_Player_mc"}},
         {70, {"credits_mc"}},
         {71, {"State_DLC_Store_mc", "State_DLC_EnumerateOffers_mc"}},
+        {96, {"State_TutorialSkills_mc"}},
         {97, {"morvane_videos_mc"}}};
     for (const auto& [number, names] : clips) {
       std::string body = "clip _root\n";
@@ -53,7 +54,7 @@ class ExtrasScreensFixture : public MenuScreenFixture {
         body += std::string("clip _root.") + clip + "\nfunction _root." + clip + ".GetNumNavItems 3\n";
       movieBodies_[number] = body;
     }
-    DefineMovies({63, 58, 70, 71, 97});
+    DefineMovies({63, 58, 70, 71, 96, 97});
     hubMovie_ = menus_.LoadMovie(63, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 63 ? hubMovie_ : nullptr; };
     GetUnitActivationManager().Reset();
