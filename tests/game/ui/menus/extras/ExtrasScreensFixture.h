@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,20 @@ class NotedExtras final : public UiExtrasServices {
   bool IsGamepadMode() override { return gamepad; }
   uint32_t PublisherVideoCount() override { return static_cast<uint32_t>(videos.size()); }
   PublisherVideo PublisherVideoAt(uint32_t index) override { return videos[index]; }
+  uint32_t GalleryGroupCount(ExtrasGallery gallery) override {
+    return static_cast<uint32_t>(galleries[static_cast<int32_t>(gallery)].size());
+  }
+  const GalleryGroup* GalleryGroupAt(ExtrasGallery gallery, uint32_t index) override {
+    const std::vector<GalleryGroup>& rows = galleries[static_cast<int32_t>(gallery)];
+    return index < rows.size() ? &rows[index] : nullptr;
+  }
+  bool IsUnlocked(uint16_t unlockNumber) override { return unlocked.count(unlockNumber) != 0; }
 
   std::vector<ExtrasView> views;
   std::vector<PublisherVideo> videos;
   std::vector<UnitPart> groups;
+  std::map<int32_t, std::vector<GalleryGroup>> galleries;
+  std::set<uint16_t> unlocked;
   bool rawMouse = false;
   bool gamepad = false;
 };
