@@ -177,6 +177,15 @@ uint32_t NpcComponent::FinishRequest(int32_t id, int32_t status, bool all) {
     ++changed;
     if (!all) break;
   }
+  // A state command (kind 4) runs until the state it asked for reports its end: nothing else
+  // completes it, so an action waiting on its ticket would wait for ever.
+  for (NpcRequestSlot& ticket : commandTickets) {
+    if ((changed != 0 && !all) || ticket.link != &ticket || ticket.status != NpcRequestSlot::kRunning ||
+        ticket.phase != kRequestIdCommand || ticket.requestId != id)
+      continue;
+    ticket.Report(status, kEmptyText);
+    ++changed;
+  }
   return changed;
 }
 

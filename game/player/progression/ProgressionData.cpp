@@ -34,6 +34,18 @@ bool TableIn(const uint8_t* record, uint32_t size, uint32_t addressWord, uint64_
   *table = reinterpret_cast<const uint8_t*>(at);
   return true;
 }
+
+// A trait's presentation pictures and their names lie inside the record (none: any address).
+bool PicturesIn(const SectionSpan& span, const ProgressionTrait& trait) {
+  if (trait.pictureCount == 0) return true;
+  const ProgressionPicture* pictures = trait.pictures.Get();
+  if (pictures == nullptr || reinterpret_cast<uintptr_t>(pictures) % alignof(ProgressionPicture) != 0 ||
+      !span.HoldsArray(pictures, trait.pictureCount, sizeof(ProgressionPicture)))
+    return false;
+  for (uint32_t p = 0; p < trait.pictureCount; ++p)
+    if (pictures[p].image.Get() == nullptr || !span.HoldsText(pictures[p].image.Get())) return false;
+  return true;
+}
 }  // namespace
 
 ProgressionData::ProgressionData(const void* record, uint32_t size) {
@@ -55,8 +67,11 @@ ProgressionData::ProgressionData(const void* record, uint32_t size) {
   traits_ = reinterpret_cast<const ProgressionTrait*>(table);
   traitCount_ = static_cast<uint32_t>(traits);
   const SectionSpan span{bytes, size};
-  for (uint32_t i = 0; i < traitCount_; ++i)
-    if (traits_[i].nameText.Get() != nullptr && !span.HoldsText(traits_[i].nameText.Get())) return;
+  for (uint32_t i = 0; i < traitCount_; ++i) {
+    const ProgressionTrait& trait = traits_[i];
+    if (trait.nameText.Get() != nullptr && !span.HoldsText(trait.nameText.Get())) return;
+    if (!PicturesIn(span, trait)) return;
+  }
   const int32_t records = static_cast<int32_t>(LoadU32(bytes, kProgressionRecord56Table));
   if (records < 0 || !TableIn(bytes, size, LoadU32(bytes, kProgressionRecord56Table + kProgressionTableAddress),
                               static_cast<uint32_t>(records), kRecordSize, 1, &table))

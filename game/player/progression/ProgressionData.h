@@ -44,6 +44,14 @@ static_assert(offsetof(ProgressionLevel, values) == 20);
 static_assert(offsetof(ProgressionLevel, awardKey) == 52);
 static_assert(sizeof(ProgressionLevel) == 76);
 
+/// A picture of a trait's presentation: the 8-byte image record the menus' image requests
+/// read (its kind, then the image resource's name).
+struct ProgressionPicture {
+  int32_t kind;
+  Ptr32<const char> image;  ///< checked to end inside the record
+};
+static_assert(sizeof(ProgressionPicture) == 8);
+
 /// A trait entry (144 bytes).
 struct ProgressionTrait {
   uint16_t nameId;
@@ -67,7 +75,14 @@ struct ProgressionTrait {
   uint32_t skillMasks[2];
   uint8_t gap1[44];
   Ptr32<const char> nameText;  ///< the name text (null: none), checked to end inside the record
-  uint8_t gap2[28];
+  /// How the tutorial skills screen presents it: title and description (localized-string
+  /// keys), the seconds each picture shows, and the pictures (checked to lie inside the record).
+  uint16_t titleText;
+  uint16_t descriptionText;
+  float pictureInterval;
+  Ptr32<const ProgressionPicture> pictures;
+  uint32_t pictureCount;
+  uint8_t gap2[12];
   uint8_t doNotRecord;  ///< non-zero: a gain is not recorded in the profile
   uint8_t tail[7];
 };
@@ -82,6 +97,9 @@ static_assert(offsetof(ProgressionTrait, prerequisite) == 40);
 static_assert(offsetof(ProgressionTrait, outfitId) == 48);
 static_assert(offsetof(ProgressionTrait, skillMasks) == 52);
 static_assert(offsetof(ProgressionTrait, nameText) == 104);
+static_assert(offsetof(ProgressionTrait, titleText) == 108 && offsetof(ProgressionTrait, descriptionText) == 110);
+static_assert(offsetof(ProgressionTrait, pictureInterval) == 112 && offsetof(ProgressionTrait, pictures) == 116);
+static_assert(offsetof(ProgressionTrait, pictureCount) == 120);
 static_assert(offsetof(ProgressionTrait, doNotRecord) == 136);
 static_assert(sizeof(ProgressionTrait) == 144);
 

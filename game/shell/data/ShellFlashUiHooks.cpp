@@ -13,6 +13,8 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/MenuStateTable.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
+#include "game/ui/menus/extras/ExtrasStateIds.h"
+#include "game/ui/menus/extras/UiMenuStateTutorialSkills.h"
 
 namespace zyn {
 namespace {
@@ -72,6 +74,12 @@ int32_t ShellFlashUiHooks::CurrentMenuStateId() {
 }
 
 int32_t ShellFlashUiHooks::FindMenuStateId(const char* name) { return FindMenuStateIdByName(name); }
+
+void ShellFlashUiHooks::SetSkillSelection(int32_t first, int32_t second) {
+  UiMenuStateManagerImpl* states = UiMenuStateManagerImpl::Instance();
+  UiMenuStateBase* screen = states != nullptr ? states->GetState(kMenuStateTutorialSkills) : nullptr;
+  if (auto* skills = dynamic_cast<UiMenuStateTutorialSkills*>(screen)) skills->SetSelection(first, second);
+}
 
 void ShellFlashUiHooks::ForgetMovie(IScaleformMovieInstance* instance) {
   if (UiMenuStateManagerImpl* states = UiMenuStateManagerImpl::Instance(); states != nullptr) states->ForgetMovie(instance);

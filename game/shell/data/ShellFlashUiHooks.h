@@ -31,6 +31,8 @@ class ShellFlashUiHooks : public LeastFlashUiHooks {
   bool InMainMenuState() override;
   int32_t CurrentMenuStateId() override;
   int32_t FindMenuStateId(const char* name) override;
+  /// The tutorial skills screen shows the skill at the pair the panel chose.
+  void SetSkillSelection(int32_t first, int32_t second) override;
   /// The menu states let go of a movie being destroyed.
   void ForgetMovie(IScaleformMovieInstance* instance) override;
   bool MouseKeyboardActive() override;

@@ -236,6 +236,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"TraitGainServices", kShellWiring},
     {"TransitionQueue", kShellWiring},
     {"TraversalGrabPoints", kShellWiring},
+    {"UiSkillScreenServices", kShellWiring},
     {"UiTextEntry", kShellWiring},
     {"WeaponRayParts", kShellWiring},
     {"WindWorld", kShellWiring},

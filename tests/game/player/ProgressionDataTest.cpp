@@ -269,6 +269,30 @@ TEST(ProgressionDataTest, ThePackersRecordReadsBackWhole) {
   EXPECT_EQ(data.GetUpgradeNameId(5), 0u);
 }
 
+TEST(ProgressionDataTest, ATraitsPresentationPicturesReadBackAndOnesOutsideTheRecordAreRefused) {
+  packer::ProgressionSource source = SmallSource();
+  packer::ProgressionTraitSource& shown = source.traits[1];
+  shown.titleText = 300;
+  shown.descriptionText = 301;
+  shown.pictureInterval = 2.5f;
+  shown.pictures = {{2, "skill_focus_1"}, {2, "skill_focus_2"}};
+  PackedRecord record(source);
+  const ProgressionTrait* trait = record.View().GetItem(1);
+  ASSERT_NE(trait, nullptr);
+  EXPECT_EQ(trait->titleText, 300);
+  EXPECT_EQ(trait->descriptionText, 301);
+  EXPECT_FLOAT_EQ(trait->pictureInterval, 2.5f);
+  ASSERT_EQ(trait->pictureCount, 2u);
+  EXPECT_STREQ(trait->pictures.Get()[1].image.Get(), "skill_focus_2");
+  EXPECT_EQ(trait->pictures.Get()[0].kind, 2);
+  EXPECT_EQ(record.View().GetItem(0)->pictureCount, 0u) << "a trait without a presentation";
+
+  // A picture count running past the record's end refuses the whole record.
+  auto* words = reinterpret_cast<ProgressionTrait*>(const_cast<ProgressionTrait*>(trait));
+  words->pictureCount = 1u << 20;
+  EXPECT_FALSE(record.View().IsValid());
+}
+
 TEST(ProgressionDataTest, UpgradeLevelsNamesAndSpecialTraits) {
   const PackedRecord record(SmallSource());
   const ProgressionData data = record.View();

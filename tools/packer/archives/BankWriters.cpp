@@ -391,12 +391,27 @@ bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* obj
       for (uint32_t m = 0; m < 2; ++m)
         out.Put<uint32_t>(at + offsetof(zyn::ProgressionTrait, skillMasks) + m * 4, trait.skillMasks[m]);
       out.Put<uint8_t>(at + offsetof(zyn::ProgressionTrait, doNotRecord), trait.doNotRecord ? 1 : 0);
+      out.Put<uint16_t>(at + offsetof(zyn::ProgressionTrait, titleText), trait.titleText);
+      out.Put<uint16_t>(at + offsetof(zyn::ProgressionTrait, descriptionText), trait.descriptionText);
+      out.Put<float>(at + offsetof(zyn::ProgressionTrait, pictureInterval), trait.pictureInterval);
+      out.Put<uint32_t>(at + offsetof(zyn::ProgressionTrait, pictureCount), static_cast<uint32_t>(trait.pictures.size()));
     }
     // The names follow the table, so its entries stay together.
     for (size_t i = 0; i < source.traits.size(); ++i)
       if (!source.traits[i].name.empty())
         out.Point(table + static_cast<uint32_t>(i * sizeof(zyn::ProgressionTrait) + offsetof(zyn::ProgressionTrait, nameText)),
                   out.AppendText(source.traits[i].name));
+    for (size_t i = 0; i < source.traits.size(); ++i) {
+      const auto& pictures = source.traits[i].pictures;
+      if (pictures.empty()) continue;
+      const uint32_t list = out.Append(static_cast<uint32_t>(pictures.size() * sizeof(zyn::ProgressionPicture)));
+      out.Point(table + static_cast<uint32_t>(i * sizeof(zyn::ProgressionTrait) + offsetof(zyn::ProgressionTrait, pictures)), list);
+      for (size_t p = 0; p < pictures.size(); ++p) {
+        const uint32_t at = list + static_cast<uint32_t>(p * sizeof(zyn::ProgressionPicture));
+        out.Put<int32_t>(at + offsetof(zyn::ProgressionPicture, kind), pictures[p].first);
+        out.Point(at + offsetof(zyn::ProgressionPicture, image), out.AppendText(pictures[p].second));
+      }
+    }
   }
   out.Put<uint32_t>(zyn::kProgressionRecord56Table, source.record56Count);
   if (source.record56Count != 0)

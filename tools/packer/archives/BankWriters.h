@@ -201,6 +201,12 @@ struct ProgressionTraitSource {
   uint16_t outfitId = 0xFFFF;  // an outfit item's outfit; 0xFFFF: none
   uint32_t skillMasks[2] = {};
   int16_t challengeAngle = 0;  ///< degrees
+  /// Its presentation on the tutorial skills screen: title and description keys, the seconds
+  /// a picture shows, and the pictures' image kinds and names.
+  uint16_t titleText = 0;
+  uint16_t descriptionText = 0;
+  float pictureInterval = 0.0f;
+  std::vector<std::pair<int32_t, std::string>> pictures = {};
 };
 
 /// The upgrade list of a weapon kind and the kind's localized name id.

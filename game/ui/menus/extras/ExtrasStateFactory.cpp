@@ -4,8 +4,10 @@
 #include "game/ui/menus/extras/UiMenuStateArtGallery.h"
 #include "game/ui/menus/extras/UiMenuStateCharacterSceneViewer.h"
 #include "game/ui/menus/extras/UiMenuStateExtras.h"
+#include "game/ui/menus/extras/UiMenuStateExtrasGalleries.h"
 #include "game/ui/menus/extras/UiMenuStateExtrasScreens.h"
 #include "game/ui/menus/extras/UiMenuStateExtrasVideoPlayer.h"
+#include "game/ui/menus/extras/UiMenuStateTutorialSkills.h"
 #include "game/ui/menus/members/UiMenuStateMorvaneMembers.h"
 #include "game/ui/menus/members/UiMenuStateMorvaneVideos.h"
 #include "game/ui/menus/members/UiMenuStateSocialOptions.h"
@@ -27,9 +29,12 @@ std::unique_ptr<UiMenuStateBase> CreateExtrasState(int32_t id, int32_t movieNumb
       return std::make_unique<UiMenuStateDLCEnumerateOffers>(id, movieNumber, panelClip);
     case kMenuStateExtrasSceneViewer:
       return std::make_unique<UiMenuStateCharacterSceneViewer>(id, movieNumber, panelClip);
+    case kMenuStateExtrasConcepts: return std::make_unique<UiMenuStateExtrasConcepts>(id, movieNumber, panelClip);
+    case kMenuStateExtrasVideos: return std::make_unique<UiMenuStateExtrasVideos>(id, movieNumber, panelClip);
     case kMenuStateExtrasArtGallery: return std::make_unique<UiMenuStateArtGallery>(id, movieNumber, panelClip);
     case kMenuStateExtrasVideoPlayer:
       return std::make_unique<UiMenuStateExtrasVideoPlayer>(id, movieNumber, panelClip);
+    case kMenuStateTutorialSkills: return std::make_unique<UiMenuStateTutorialSkills>(id, movieNumber, panelClip);
     case kMenuStatePublisherHub: return std::make_unique<UiMenuStateSocialOptions>(id, movieNumber, panelClip);
     case kMenuStateMembersForm: return std::make_unique<UiMenuStateMorvaneMembers>(id, movieNumber, panelClip);
     case kMenuStatePublisherVideos: return std::make_unique<UiMenuStateMorvaneVideos>(id, movieNumber, panelClip);

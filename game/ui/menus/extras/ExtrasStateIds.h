@@ -24,6 +24,7 @@ inline constexpr int32_t kMenuStateStreamLayerDemo = 55;
 inline constexpr int32_t kMenuStateDlcStore = 59;
 inline constexpr int32_t kMenuStateDlcEnumerateOffers = 60;
 inline constexpr int32_t kMenuStateMembersForm = 76;
+inline constexpr int32_t kMenuStateTutorialSkills = 82;
 inline constexpr int32_t kMenuStatePublisherVideos = 83;
 
 /// The page buttons: the previous and the next tab of a row of screens.

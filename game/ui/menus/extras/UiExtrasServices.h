@@ -2,20 +2,45 @@
 // What the extras screens ask of the profile and the gallery data that the game does not hold
 // yet: the extras view counters with the extras-visited flag, and the world-unit parts the
 // character gallery's groups name (activated behind the extras menus so that the gallery's
-// characters are present), whether the shell made a raw mouse, and the publisher's video
-// table of the global UI information. The least answers count nothing and name no part; the game shell
+// characters are present), whether the shell made a raw mouse, the publisher's video table
+// of the global UI information, and the thumbnail galleries' rows with the profile's unlock
+// test. The least answers count nothing and name no part; the game shell
 // puts the real ones in force once the profile keeps the counters and the gallery data loads.
 //
 //   zyn::GetUiExtrasServices().CountExtrasView(zyn::ExtrasView::kCredits);
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
 
+struct ArtGalleryContent;
+
 /// The extras the profile counts the views of.
 enum class ExtrasView : int32_t { kVideos, kArtGallery, kSceneViewer, kExtrasCredits, kCredits };
+
+/// The thumbnail galleries of the extras.
+enum class ExtrasGallery : int32_t { kConcepts, kVideos, kCharacters };
+
+/// An item of a thumbnail gallery: its three texts (string keys), its thumbnails while it is
+/// unlocked and while it is locked (image resource names; null or empty: none), the profile's
+/// unlock number, and what Accept opens: a concept's pictures, a video's movie name.
+struct GalleryItem {
+  uint16_t textIds[3] = {};
+  const char* unlockedThumbnail = nullptr;
+  const char* lockedThumbnail = nullptr;
+  uint16_t unlockNumber = 0;
+  const ArtGalleryContent* pictures = nullptr;
+  const char* movieName = nullptr;
+};
+
+/// A row of a gallery: its title (string key) and items.
+struct GalleryGroup {
+  uint16_t titleText = 0;
+  std::vector<GalleryItem> items;
+};
 
 class UiExtrasServices {
  public:
@@ -46,10 +71,15 @@ class UiExtrasServices {
   /// The publisher's video table, and entry `index` of it.
   virtual uint32_t PublisherVideoCount() = 0;
   virtual PublisherVideo PublisherVideoAt(uint32_t index) = 0;
+  /// A gallery's rows, and row `index` of it (null beyond them).
+  virtual uint32_t GalleryGroupCount(ExtrasGallery gallery) = 0;
+  virtual const GalleryGroup* GalleryGroupAt(ExtrasGallery gallery, uint32_t index) = 0;
+  /// The profile's unlock test of an item's unlock number.
+  virtual bool IsUnlocked(uint16_t unlockNumber) = 0;
 };
 
 /// Counts nothing; no gallery group; no raw mouse; mouse-and-keyboard mode; no publisher
-/// video.
+/// video; empty galleries with nothing unlocked.
 class LeastUiExtrasServices final : public UiExtrasServices {
  public:
   void CountExtrasView(ExtrasView) override {}
@@ -59,6 +89,9 @@ class LeastUiExtrasServices final : public UiExtrasServices {
   bool IsGamepadMode() override { return false; }
   uint32_t PublisherVideoCount() override { return 0; }
   PublisherVideo PublisherVideoAt(uint32_t) override { return {}; }
+  uint32_t GalleryGroupCount(ExtrasGallery) override { return 0; }
+  const GalleryGroup* GalleryGroupAt(ExtrasGallery, uint32_t) override { return nullptr; }
+  bool IsUnlocked(uint16_t) override { return false; }
 };
 
 ServiceSlot<UiExtrasServices>& UiExtrasServicesSlot();

@@ -77,6 +77,18 @@ TEST_F(NpcCommandTicketsTest, AStateRequestRunsWhenTheStateControlTakesItsValue)
   EXPECT_STREQ(ticket.link->statusText, "aborted");
 }
 
+TEST_F(NpcCommandTicketsTest, TheStateAStateCommandAskedForEndsItWhenItReportsItsCommand) {
+  NpcComponent* npc = Spawn(rig.Load({Sentry()}), 1);
+  const NpcRequestSlot ticket = npc->IssueCommand(kStateCommand, StateValue(kTurnInPlace));
+  ASSERT_EQ(ticket.status, NpcRequestSlot::kRunning);
+  EXPECT_EQ(npc->FinishRequest(kTurnInPlace + 1, NpcRequestSlot::kCompleted, true), 0u) << "another command's end";
+  EXPECT_EQ(ticket.link->status, NpcRequestSlot::kRunning);
+  EXPECT_EQ(npc->FinishRequest(kTurnInPlace, NpcRequestSlot::kCompleted, false), 1u);
+  EXPECT_EQ(ticket.link->status, NpcRequestSlot::kCompleted) << "what the action waiting on it reads";
+  EXPECT_EQ(npc->FinishRequest(kTurnInPlace, NpcRequestSlot::kFailed, true), 0u) << "an ended command stays ended";
+  EXPECT_EQ(ticket.link->status, NpcRequestSlot::kCompleted);
+}
+
 TEST_F(NpcCommandTicketsTest, FollowTurnAndUnknownKinds) {
   NpcComponent* npc = Spawn(rig.Load({Sentry()}), 1);
   zyn::Instance& leader = rig.world.Add(kNpcId + 50, &ToNpc);

@@ -9,6 +9,8 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
+#include "game/ui/menus/extras/ExtrasStateIds.h"
+#include "game/ui/menus/extras/UiMenuStateTutorialSkills.h"
 #include "tests/game/ui/menus/MenuStateFakes.h"
 #include "tests/support/QuietServices.h"
 
@@ -90,6 +92,17 @@ TEST_F(ShellFlashUiHooksTest, AMovieBeingDestroyedIsForgottenByTheMenuStates) {
   states.GetState(kMenuStatePause)->movie = movie;
   hooks_.ForgetMovie(movie);
   EXPECT_EQ(states.GetState(kMenuStatePause)->movie, nullptr);
+}
+
+TEST_F(ShellFlashUiHooksTest, ThePanelsSkillSelectionReachesTheTutorialSkillsScreen) {
+  hooks_.SetSkillSelection(3, 4);  // no menu states yet: nothing to tell
+  test::ScriptedMenuHost host;
+  UiMenuStateManagerImpl states(host);
+  states.CreateStates();
+  hooks_.SetSkillSelection(3, 4);
+  const auto& skills = static_cast<const UiMenuStateTutorialSkills&>(*states.GetState(kMenuStateTutorialSkills));
+  EXPECT_EQ(skills.key, 3);
+  EXPECT_EQ(skills.secondKey, 4);
 }
 
 }  // namespace

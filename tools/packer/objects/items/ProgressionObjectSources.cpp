@@ -79,6 +79,21 @@ bool TraitLine(std::istringstream& in, ProgressionSource* source, std::string* p
   return true;
 }
 
+// "presents TITLE DESCRIPTION INTERVAL IMAGE...": how the last trait shows on the tutorial
+// skills screen, its pictures element images by name.
+bool PresentsLine(std::istringstream& in, ProgressionSource* source, std::string* problem) {
+  constexpr int32_t kElementImage = 2;
+  if (source->traits.empty()) return Fail(problem, "presents comes after the trait it presents");
+  ProgressionTraitSource& trait = source->traits.back();
+  if (!Read(in, &trait.titleText, 0, 0xFFFF) || !Read(in, &trait.descriptionText, 0, 0xFFFF) ||
+      !(in >> trait.pictureInterval) || trait.pictureInterval < 0.0f)
+    return Fail(problem, "expected presents TITLE DESCRIPTION INTERVAL IMAGE...");
+  trait.pictures.clear();
+  std::string image;
+  while (in >> image) trait.pictures.emplace_back(kElementImage, image);
+  return true;
+}
+
 bool UpgradeLine(std::istringstream& in, ProgressionSource* source, std::string* problem) {
   uint32_t kind = 0;
   uint16_t nameId = 0;
@@ -123,6 +138,7 @@ bool ReadProgressionLine(const std::string& keyword, std::istringstream& in, Pro
   if (keyword == "award-notice") return NoticeLine(in, source, problem);
   if (keyword == "achievement") return AchievementLine(in, source, problem);
   if (keyword == "trait") return TraitLine(in, source, problem);
+  if (keyword == "presents") return PresentsLine(in, source, problem);
   if (keyword == "upgrade") return UpgradeLine(in, source, problem);
   if (keyword == "records56")
     return Read(in, &source->record56Count, 0, 0xFFFF) && AtEnd(in) ? true : Fail(problem, "expected records56 COUNT");

@@ -23,7 +23,7 @@ class ArtGalleryTest : public ExtrasScreensFixture {
     Art().content.pictures.clear();
     for (size_t i = 0; i < pictures; ++i) Art().content.pictures.push_back({"", 0, 0});
     Show(kMenuStateExtrasArtGallery);
-    RunFor(0.3f);  // past the state change's input block
+    RunFor(0.8f);  // past the state change's input block and the concept gallery's entry lock
   }
   void PastLock() { RunFor(0.6f); }
 };

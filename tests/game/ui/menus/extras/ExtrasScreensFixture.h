@@ -1,11 +1,12 @@
 #pragma once
 // The extras screens over real movies: the front end's shared menu movie (63) holds the hub,
 // the extras movie (58) every extras page, the credits movie (70) the roll and the content
-// store movie (71) its two screens, the publisher's video movie (97) its list. The extras services and the game services are fakes that
+// store movie (71) its two screens, the tutorial skills movie (96) its screen, the publisher's video movie (97) its list. The extras services and the game services are fakes that
 // note what the screens ask; files come from memory.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,20 @@ class NotedExtras final : public UiExtrasServices {
   bool IsGamepadMode() override { return gamepad; }
   uint32_t PublisherVideoCount() override { return static_cast<uint32_t>(videos.size()); }
   PublisherVideo PublisherVideoAt(uint32_t index) override { return videos[index]; }
+  uint32_t GalleryGroupCount(ExtrasGallery gallery) override {
+    return static_cast<uint32_t>(galleries[static_cast<int32_t>(gallery)].size());
+  }
+  const GalleryGroup* GalleryGroupAt(ExtrasGallery gallery, uint32_t index) override {
+    const std::vector<GalleryGroup>& rows = galleries[static_cast<int32_t>(gallery)];
+    return index < rows.size() ? &rows[index] : nullptr;
+  }
+  bool IsUnlocked(uint16_t unlockNumber) override { return unlocked.count(unlockNumber) != 0; }
 
   std::vector<ExtrasView> views;
   std::vector<PublisherVideo> videos;
   std::vector<UnitPart> groups;
+  std::map<int32_t, std::vector<GalleryGroup>> galleries;
+  std::set<uint16_t> unlocked;
   bool rawMouse = false;
   bool gamepad = false;
 };
@@ -46,6 +57,7 @@ class ExtrasScreensFixture : public MenuScreenFixture {
               "CharacterSceneViewer_mc", "image_gallery_mc", "Video_Player_mc"}},
         {70, {"credits_mc"}},
         {71, {"State_DLC_Store_mc", "State_DLC_EnumerateOffers_mc"}},
+        {96, {"State_TutorialSkills_mc"}},
         {97, {"morvane_videos_mc"}}};
     for (const auto& [number, names] : clips) {
       std::string body = "clip _root\n";
@@ -53,7 +65,7 @@ class ExtrasScreensFixture : public MenuScreenFixture {
         body += std::string("clip _root.") + clip + "\nfunction _root." + clip + ".GetNumNavItems 3\n";
       movieBodies_[number] = body;
     }
-    DefineMovies({63, 58, 70, 71, 97});
+    DefineMovies({63, 58, 70, 71, 96, 97});
     hubMovie_ = menus_.LoadMovie(63, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 63 ? hubMovie_ : nullptr; };
     GetUnitActivationManager().Reset();
