@@ -1,5 +1,9 @@
 #include "engine/fx/EmitterProcess.h"
 
+#include <memory>
+
+#include "engine/core/jobs/JobChain.h"
+
 #include "engine/fx/EffectInstance.h"
 #include "engine/fx/EmitterDefinitions.h"
 #include "engine/fx/EmitterLifecycle.h"
@@ -12,6 +16,7 @@ namespace {
 constexpr int kProcessOptionEnabled = 0;
 
 EmitterProcessCounters gCounters;
+std::unique_ptr<JobChain> gChains[2];
 
 bool IsUsable(const EmitterDefinition* d) {
   return d != nullptr && HasData(*d) && IsLoaded(*d) && d->options[kProcessOptionEnabled] != 0;
@@ -79,7 +84,18 @@ void ExecuteEmitterCommand(const EmitterCommand& c) {
   }
 }
 
+JobChain& GetEmitterChain(int pass) {
+  std::unique_ptr<JobChain>& chain = gChains[pass != 0 ? 1 : 0];
+  if (chain == nullptr) chain = std::make_unique<JobChain>(JobChainOptions{0, 1});
+  return *chain;
+}
+
 int32_t FinishEmitterProcess() {
+  for (std::unique_ptr<JobChain>& chain : gChains) {
+    if (chain == nullptr) continue;
+    chain->WaitAll();
+    chain->Kick();
+  }
   EmitterSystem& system = GetEmitterSystem();
   system.running[0] = false;
   system.running[1] = false;
@@ -89,6 +105,7 @@ int32_t FinishEmitterProcess() {
 void ShutdownEmitters() {
   FinishEmitterProcess();
   ReleaseAllEmitters();
+  for (std::unique_ptr<JobChain>& chain : gChains) chain.reset();
 }
 
 }  // namespace zyn
