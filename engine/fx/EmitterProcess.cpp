@@ -17,6 +17,8 @@ constexpr int kProcessOptionEnabled = 0;
 
 EmitterProcessCounters gCounters;
 std::unique_ptr<JobChain> gChains[2];
+constexpr uint32_t kCommandNumbers = 32;
+EmitterCommandAction gActions[kCommandNumbers] = {};
 
 bool IsUsable(const EmitterDefinition* d) {
   return d != nullptr && HasData(*d) && IsLoaded(*d) && d->options[kProcessOptionEnabled] != 0;
@@ -37,6 +39,10 @@ void Execute(const EmitterCommand& c, void* /*context*/) { ExecuteEmitterCommand
 }  // namespace
 
 EmitterProcessCounters& GetEmitterProcessCounters() { return gCounters; }
+
+void SetEmitterCommandAction(uint32_t command, EmitterCommandAction action) {
+  if (command < kCommandNumbers) gActions[command] = action;
+}
 
 void EndEmitter(EmitterInstance& e) {
   if (e.owningEffect != nullptr) RequestEffect(*e.owningEffect, EffectInstance::kStopRequested);
@@ -76,6 +82,10 @@ void ExecuteEmitterCommand(const EmitterCommand& c) {
       if (particle != nullptr) e.particles.MoveToHead(particle);
       break;
     default:
+      if (c.command < kCommandNumbers && gActions[c.command] != nullptr) {
+        gActions[c.command](e, c, particle);
+        break;
+      }
       // Visibility, units, carriers, emission, probes, events, trails, entities and hooks
       // act through the effect spawning and scene layers; until those run here the words
       // are only counted.

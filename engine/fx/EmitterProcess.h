@@ -24,6 +24,12 @@ struct EmitterProcessCounters {
 
 EmitterProcessCounters& GetEmitterProcessCounters();
 
+/// A command whose action lives in a library above this one (emissions, restarts), installed
+/// there; `particle` is null for commands that carry a value or name no particle.
+using EmitterCommandAction = void (*)(EmitterInstance& emitter, const EmitterCommand& command, Particle* particle);
+/// Installs (or, with null, removes) the action of a command number; others are ignored.
+void SetEmitterCommandAction(uint32_t command, EmitterCommandAction action);
+
 /// Asks the owning effect to stop and releases the emitter (lingering while its particles
 /// fade, unless none is left).
 void EndEmitter(EmitterInstance& emitter);

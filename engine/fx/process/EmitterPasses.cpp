@@ -10,6 +10,7 @@
 #include "engine/fx/EmitterProcess.h"
 #include "engine/fx/EmitterSystem.h"
 #include "engine/fx/WindSystem.h"
+#include "engine/fx/process/EmitterCommandActions.h"
 #include "engine/fx/process/EmitterJobUpdate.h"
 #include "engine/fx/process/EmitterStart.h"
 
@@ -139,6 +140,7 @@ int32_t FormEmitterBatch(int pass, EmitterInstance* start, EmitterInstance*& res
 void StartEmitterPass0(uint32_t /*ignored*/, float frameStep, const Vector3* playerPosition, uint32_t playerUnit) {
   // The effects frame begins here until it has its own start: a fresh command queue.
   GetEmitterCommandQueue().Reset();
+  InstallEmitterCommandActions();
   gCounters.jobs = 0;
   gCounters.emitters = 0;
   ++gCounters.totalFrames;

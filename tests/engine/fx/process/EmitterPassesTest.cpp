@@ -96,6 +96,20 @@ TEST_F(EmitterPassesTest, ReleasingWhileThePassesRunPostsADestroyThatTheSameFram
   EXPECT_FALSE(e.IsAllocated());
 }
 
+TEST_F(EmitterPassesTest, ADeferredEmissionPostedDuringTheFrameRunsInItsDrainWithItsCount) {
+  EmitterInstance& e = Emitter();
+  LookDownY(0);
+  StartEmitterPass0(0, 1.0f, nullptr, 0);
+  StartEmitterPass1();
+  const int32_t before = e.particles.LiveCount();
+  PostEmitterCommand(kEmitterCommandEmit, static_cast<uint32_t>(e.poolIndex), 5);
+  e.streamUnit = 3;
+  PostEmitterCommand(kEmitterCommandSetUnit, static_cast<uint32_t>(e.poolIndex), 7);
+  FinishEmitterProcess();
+  EXPECT_EQ(e.particles.LiveCount(), before + 5) << "the field is a count, not a particle";
+  EXPECT_EQ(e.streamUnit, 7u);
+}
+
 class EmitterCreationTest : public test::EmitterFixture {
  protected:
   EmitterCreationTest() { LookDownY(0); }
