@@ -1,6 +1,11 @@
 #include "engine/fx/process/EmitterJobUpdate.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 #include "engine/core/math/MatrixInverse.h"
+#include "engine/fx/EmitterEvaluation.h"
 #include "engine/fx/EffectsVectorMath.h"
 #include "engine/fx/EmitterCommandQueue.h"
 #include "engine/fx/EmitterCulling.h"
@@ -47,6 +52,44 @@ void FillScratch(EmitterInstance& e, const EmitterDefinition& d, EmitterJobScrat
   s.placed = (e.flags & EmitterInstance::kFlagPlacement) != 0;
 }
 
+/// Template steps a pre-warm may take; past them the rest of the copies are the template as
+/// it stands, so a definition with a huge particle life cannot hold the job.
+constexpr int32_t kMostPrewarmSteps = 4 * ParticlePool::kMostRecords;
+
+/// Copies the particle's state from its age onwards, keeping the slot's own words and links.
+void CopyAgedState(Particle& to, const Particle& from) {
+  constexpr size_t kFirst = offsetof(Particle, age);
+  constexpr size_t kEnd = offsetof(Particle, definition);
+  std::memcpy(reinterpret_cast<char*>(&to) + kFirst, reinterpret_cast<const char*>(&from) + kFirst, kEnd - kFirst);
+}
+
+/// The burst just emitted into slots 0 .. n - 1 starts spread over a particle life, as if the
+/// emitter had been running: one template particle is aged and copied into the slots.
+void Prewarm(EmitterInstance& e, EmitterDefinition& d, float dt, const EmitterJobScratch& s) {
+  e.stateFlags |= EmitterInstance::kStatePrewarmed;
+  const int32_t n = std::min(e.particles.LiveCount(), e.particles.Capacity());
+  if (!(dt > 0.0f) || n <= 0 || e.particles.Records() == nullptr) return;
+  alignas(Particle) Particle model;
+  model.frameWord = Particle::kFrameAlive;
+  InitParticle(e, d, model, s);
+  model.flags &= ~(Particle::kFlagMotionFrozen | Particle::kFlagAgeless);
+  const float step = RandomParticleLife(d) / static_cast<float>(n);
+  EmitterJobScratch unseen = s;  // the template writes no quads
+  unseen.viewCount = 0;
+  Particle* records = e.particles.Records();
+  float nextCopy = 0.0f;
+  int32_t slot = n - 1;
+  for (int32_t steps = 0; slot >= 0; ++steps) {
+    const bool died = (model.flags & Particle::kFlagDied) != 0;
+    if (model.age >= nextCopy || died || steps >= kMostPrewarmSteps) {
+      CopyAgedState(records[slot--], model);
+      nextCopy += step;
+      continue;
+    }
+    UpdateParticle(model, d, std::min(dt, step > 0.0f ? step : dt), unseen);
+  }
+}
+
 void EmissionStep(EmitterInstance& e, EmitterDefinition& d, float dt, EmitterJobScratch& s) {
   e.lastStep = dt;
   if (e.IsParked()) StepEmitterLife(e, d, dt);
@@ -63,9 +106,9 @@ void EmissionStep(EmitterInstance& e, EmitterDefinition& d, float dt, EmitterJob
     if (s.viewCount > 0) e.viewDistance = e.viewDistances[0];
     if (owned && looping && !e.IsAsleep() && IsBeyondAllViews(d, e.viewDistances, s.viewCount)) {
       PostEmitterCommand(kEmitterCommandSleep, CommandIndex(e));
-    } else if (UpdateEmission(e, d, dt, s) > 0 && d.options[kOptionBurst] != 0) {
-      // The burst is emitted once; its particles start together.
-      e.stateFlags |= EmitterInstance::kStatePrewarmed;
+    } else if (UpdateEmission(e, d, dt, s) > 0 && d.options[kOptionBurst] != 0 &&
+               (e.stateFlags & EmitterInstance::kStatePrewarmed) == 0) {
+      Prewarm(e, d, dt, s);
     }
   }
   e.positionSum = {};

@@ -31,7 +31,15 @@ constexpr int kBoxCells = 26;
 constexpr int kRingSides = 4;
 constexpr float kWanderSlowest = 0.7f;
 
+constexpr float kMostCount = 65536.0f;  // far beyond any pool: the spawn clamps to its free count
+
 float Uniform() { return RandomFloatLcg(0.0f, 1.0f); }
+
+/// A particle count from a float the definition's values can make huge or not a number.
+int32_t SaturatedCount(float v) {
+  if (!(v > 0.0f)) return 0;
+  return v >= kMostCount ? static_cast<int32_t>(kMostCount) : static_cast<int32_t>(v);
+}
 float Between(float lo, float hi) { return lo + Uniform() * (hi - lo); }
 
 bool NearZero(const Vector3& v) {
@@ -178,13 +186,13 @@ int32_t UpdateEmission(EmitterInstance& e, EmitterDefinition& d, float dt, const
 
 int32_t EmissionCount(EmitterInstance& e, const EmitterDefinition& d, float dt) {
   const int32_t extra = d.options[kOptionRandomExtra];
-  const int32_t base = d.integers[0];
+  const int64_t base = d.integers[0];  // from data: sums must not overflow
   const float scale = d.scaleBlock.scales[0] * e.scaleBlock.scales[0];
   const int mode = d.options[kOptionMode];
-  int32_t live = e.particles.LiveCount();
+  int64_t live = e.particles.LiveCount();
   if (extra + base == 0) return 0;
   if (d.options[kOptionBurst] != 0 && (e.stateFlags & EmitterInstance::kStatePrewarmed) == 0) {
-    const auto count = static_cast<int32_t>(static_cast<float>(base + RandomIntLcg(0, extra)) * scale);
+    const int32_t count = SaturatedCount(static_cast<float>(base + RandomIntLcg(0, extra)) * scale);
     StartEmitting(e, d);
     e.spawnCarry = 0.0f;
     return count;
@@ -202,7 +210,8 @@ int32_t EmissionCount(EmitterInstance& e, const EmitterDefinition& d, float dt) 
   else if (mode == kModeOnce) rate = live <= 0 ? static_cast<float>(base + RandomIntLcg(0, extra)) : 0.0f;
   else rate = static_cast<float>(e.randomExtra + base) / life * dt;
   float v = e.spawnCarry + rate * scale;
-  auto count = static_cast<int32_t>(v);
+  if (!(v < kMostCount)) v = std::isnan(v) ? 0.0f : kMostCount;  // the carry stays a fraction
+  int32_t count = SaturatedCount(v);
   if ((e.flags & EmitterInstance::kFlagHasEmitted) == 0) {
     if (count < 1) {
       count = 1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/fx/EmitterTimers.h"
@@ -136,6 +137,28 @@ TEST_F(EmitterJobUpdateTest, SmallMovesLeaveTheMovedFlagClear) {
   UpdateEmitterPosition(e, *definition, 0, 0.0f);
   EXPECT_NE(e.stateFlags & EmitterInstance::kStateMoved, 0u);
   EXPECT_FLOAT_EQ(e.previousPosition.x, e.position.x - 1.0f);
+}
+
+TEST_F(EmitterJobUpdateTest, APrewarmedBurstStartsSpreadOverAParticleLifeOnce) {
+  definition->options[5] = 1;  // burst, pre-warmed
+  definition->options[8] = 1;  // once
+  definition->integers[0] = 6;
+  definition->params[3] = 2.0f;
+  EmitterInstance& e = Emitter();
+  Update(e);
+  ASSERT_EQ(e.particles.LiveCount(), 6);
+  EXPECT_NE(e.stateFlags & EmitterInstance::kStatePrewarmed, 0u);
+  float youngest = 1e9f, oldest = -1.0f;
+  for (int32_t i = 0; i < 6; ++i) {
+    const Particle& p = *e.particles.GetRecord(i);
+    youngest = std::min(youngest, p.age);
+    oldest = std::max(oldest, p.age);
+    EXPECT_EQ(p.Index(), static_cast<uint32_t>(i)) << "each slot keeps its own index";
+  }
+  EXPECT_LT(youngest, 0.1f);
+  EXPECT_GT(oldest, 1.0f) << "spread over the life of about 2 s";
+  Update(e);
+  EXPECT_EQ(e.particles.LiveCount(), 6) << "the burst comes once";
 }
 
 TEST_F(EmitterJobUpdateTest, AParticleThatDiesInItsUpdateGetsNoNewQuad) {
