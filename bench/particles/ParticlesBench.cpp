@@ -21,6 +21,7 @@
 #include "bench/jobs/MaxBenchWorkers.h"
 #include "engine/core/jobs/JobSystem.h"
 #include "engine/core/random/Random.h"
+#include "engine/fx/EffectInstance.h"
 #include "engine/fx/EmitterDefinitions.h"
 #include "engine/fx/EmitterLifecycle.h"
 #include "engine/fx/EmitterProcess.h"
@@ -61,6 +62,7 @@ class ScopedWorkers {
 struct SampleSet {
   zyn::DTPDataSection designData;
   zyn::EmitterDefinition* definitions[kDefinitions] = {};
+  zyn::EffectInstance owner = {};  ///< the effect every emitter belongs to
 
   SampleSet() {
     zyn::SetResolveSection(kDesignDataType, &designData);
@@ -142,7 +144,7 @@ void BuildScene() {
     e.definition = zyn::AcquireEmitterDefinition(d.record, kSetId);
     const int32_t slots = zyn::AllocateEmitterParticles(e, d);
     e.vertices.Allocate(slots, &e.usedVertices);
-    e.owningEffect = reinterpret_cast<zyn::EffectInstance*>(&Samples());  // owned: the jobs test it against null
+    e.owningEffect = &Samples().owner;
     e.fixedPosition = {static_cast<float>(i % 20) * 150.0f - 1500.0f, 3000.0f + static_cast<float>(i / 20) * 100.0f,
                        0.0f, 0.0f};
     e.flags |= zyn::EmitterInstance::kFlagWorldPlaced;

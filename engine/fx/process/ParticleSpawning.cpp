@@ -278,7 +278,8 @@ void InitParticle(EmitterInstance& e, EmitterDefinition& d, Particle& p, const E
   p.baseSize = d.params[kParamSize] + Uniform() * d.params[kParamSizeSpread];
   uint32_t offset = 0;
   if (d.options[kOptionRandomStart] != 0) {
-    const int span = d.options[18] - d.options[17] + 2;
+    // A sheet whose last frame lies before its first has no frames to start from.
+    const int span = std::max(0, d.options[18] - d.options[17] + 2);
     offset = static_cast<uint32_t>(static_cast<float>(StepRandomLcg()) / 32768.0f * static_cast<float>(span));
   }
   p.frameWord |= (offset & Particle::kFrameOffsetMask) << Particle::kFrameOffsetShift;
