@@ -84,6 +84,14 @@ void StartHarbourEffects() {
   }
 }
 
+void ResetHarbourEffects() {
+  for (int i = 0; i < kEffectOwners; ++i) {
+    UnqueueEffect(g_harbour.effects[i]);
+    g_harbour.effects[i] = {};
+    g_harbour.started[i] = false;
+  }
+}
+
 void UpdateHarbourScene() {
   const WaterContactTotals water = ProcessWaterContacts();
   ++g_harbour.frames;

@@ -25,6 +25,8 @@ inline constexpr uint16_t kBeaconObject = 19;
 /// per record of their default effect sets, each once, as soon as it is there; before the
 /// emitter passes start.
 void StartHarbourEffects();
+/// Forgets the started effects, once the level change has released every emitter.
+void ResetHarbourEffects();
 void UpdateHarbourScene();
 void LogHarbourScene();
 
