@@ -1,6 +1,9 @@
 #include "engine/fx/EffectsLayer.h"
 
 #include "engine/fx/LeastEffectsLayer.h"
+#include "engine/fx/WindSystem.h"
+#include "engine/render/scene/CurrentSceneCamera.h"
+#include "engine/world/drawing/ScreenQuads.h"
 
 namespace zyn {
 
@@ -11,6 +14,11 @@ ServiceSlot<EffectsLayer>& EffectsLayerSlot() {
 }
 
 EffectsLayer& GetEffectsLayer() { return EffectsLayerSlot().Get(); }
+
+void StepEffectsFrameEnd(FadeChannels& fades, float frameScale, bool loadingWait) {
+  fades.Update(frameScale, loadingWait, GetCurrentSceneCamera().nearDistance, GetScreenQuads());
+  if (!loadingWait) GetWindSystem().Advance(static_cast<int32_t>(frameScale * kEffectsTicksPerFrame));
+}
 
 void SetFadeChannelTarget(int channel, float target, int32_t frames) {
   GetEffectsLayer().SetFadeChannelTarget(channel, target, frames);

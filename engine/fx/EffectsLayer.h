@@ -1,8 +1,9 @@
 #pragma once
 // The effects layer as the game flow drives it: its twelve screen-fade channels, the
-// emitters, the per-frame counter and the focus on the local player. Visual effects are
-// not built yet: its least layer (LeastEffectsLayer.h) keeps the fade channels (stepped and
-// drawn at the end of each frame) and the focus, and does nothing else.
+// emitters, the per-frame counter and the focus on the local player. The game installs the
+// world's layer (engine/fx/process/WorldEffectsLayer.h), which runs the emitter passes; the
+// least layer (LeastEffectsLayer.h) that programs without it keep steps and draws the fade
+// channels and keeps the focus, and runs no emitters.
 //
 //   zyn::GetEffectsLayer().ClearFadeChannels();            // level teardown
 //   zyn::SetFadeChannelTarget(9, 100.0f, 0);               // black at once ...
@@ -17,6 +18,9 @@
 namespace zyn {
 
 class Instance;
+
+/// Effects ticks in one 30 Hz frame.
+inline constexpr float kEffectsTicksPerFrame = 4096.0f;
 struct StreamUnit;
 
 class EffectsLayer {
@@ -41,8 +45,11 @@ class EffectsLayer {
   virtual void SetFocus(Instance* instance) = 0;
   /// The effects' step for a unit that is restored.
   virtual void UnitStep(StreamUnit& unit) = 0;
-  /// The in-game frame's emitter processing step.
-  virtual void ProcessEmitters() = 0;
+  /// The in-game frame's emitter processing step: the pass views and the start of both
+  /// emitter passes, with the frame's scale (1.0 = one 30 Hz frame).
+  virtual void ProcessEmitters(float frameScale) = 0;
+  /// After the frame's other work: waits for the emitter passes and runs their commands.
+  virtual void FinishEmitters() = 0;
   /// The frame's end-of-frame step: steps the fade channels by the frame's scale (only the
   /// loading channel while the shell waits for loading) and draws them.
   virtual void EndOfFrameStep(float frameScale, bool loadingWait) = 0;
@@ -52,6 +59,9 @@ class EffectsLayer {
 ServiceSlot<EffectsLayer>& EffectsLayerSlot();
 /// The effects layer in force; never null.
 EffectsLayer& GetEffectsLayer();
+/// The end-of-frame step every effects layer takes: the fade channels move on (only the
+/// loading channel while the shell waits for loading) and draw, and the wind clock moves on.
+void StepEffectsFrameEnd(FadeChannels& fades, float frameScale, bool loadingWait);
 /// The layer's SetFadeChannelTarget.
 void SetFadeChannelTarget(int channel, float target, int32_t frames);
 

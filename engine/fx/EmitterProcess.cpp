@@ -1,5 +1,9 @@
 #include "engine/fx/EmitterProcess.h"
 
+#include <memory>
+
+#include "engine/core/jobs/JobChain.h"
+
 #include "engine/fx/EffectInstance.h"
 #include "engine/fx/EmitterDefinitions.h"
 #include "engine/fx/EmitterLifecycle.h"
@@ -12,6 +16,9 @@ namespace {
 constexpr int kProcessOptionEnabled = 0;
 
 EmitterProcessCounters gCounters;
+std::unique_ptr<JobChain> gChains[2];
+constexpr uint32_t kCommandNumbers = 32;
+EmitterCommandAction gActions[kCommandNumbers] = {};
 
 bool IsUsable(const EmitterDefinition* d) {
   return d != nullptr && HasData(*d) && IsLoaded(*d) && d->options[kProcessOptionEnabled] != 0;
@@ -32,6 +39,10 @@ void Execute(const EmitterCommand& c, void* /*context*/) { ExecuteEmitterCommand
 }  // namespace
 
 EmitterProcessCounters& GetEmitterProcessCounters() { return gCounters; }
+
+void SetEmitterCommandAction(uint32_t command, EmitterCommandAction action) {
+  if (command < kCommandNumbers) gActions[command] = action;
+}
 
 void EndEmitter(EmitterInstance& e) {
   if (e.owningEffect != nullptr) RequestEffect(*e.owningEffect, EffectInstance::kStopRequested);
@@ -71,6 +82,10 @@ void ExecuteEmitterCommand(const EmitterCommand& c) {
       if (particle != nullptr) e.particles.MoveToHead(particle);
       break;
     default:
+      if (c.command < kCommandNumbers && gActions[c.command] != nullptr) {
+        gActions[c.command](e, c, particle);
+        break;
+      }
       // Visibility, units, carriers, emission, probes, events, trails, entities and hooks
       // act through the effect spawning and scene layers; until those run here the words
       // are only counted.
@@ -79,7 +94,18 @@ void ExecuteEmitterCommand(const EmitterCommand& c) {
   }
 }
 
+JobChain& GetEmitterChain(int pass) {
+  std::unique_ptr<JobChain>& chain = gChains[pass != 0 ? 1 : 0];
+  if (chain == nullptr) chain = std::make_unique<JobChain>(JobChainOptions{0, 1});
+  return *chain;
+}
+
 int32_t FinishEmitterProcess() {
+  for (std::unique_ptr<JobChain>& chain : gChains) {
+    if (chain == nullptr) continue;
+    chain->WaitAll();
+    chain->Kick();
+  }
   EmitterSystem& system = GetEmitterSystem();
   system.running[0] = false;
   system.running[1] = false;
@@ -89,6 +115,7 @@ int32_t FinishEmitterProcess() {
 void ShutdownEmitters() {
   FinishEmitterProcess();
   ReleaseAllEmitters();
+  for (std::unique_ptr<JobChain>& chain : gChains) chain.reset();
 }
 
 }  // namespace zyn

@@ -1,5 +1,5 @@
 #pragma once
-// The end of the emitter passes on the main thread: once the passes' jobs are done, clear the
+// The end of the emitter passes on the main thread: wait for the passes' job chains, clear the
 // running flags and run the commands they posted, in order, including commands posted while
 // draining. Shutting the emitters down finishes the passes and releases every emitter.
 //
@@ -13,6 +13,8 @@
 
 namespace zyn {
 
+class JobChain;
+
 /// What the drains ran, for the frame summary.
 struct EmitterProcessCounters {
   uint32_t executed = 0;   ///< commands run
@@ -22,14 +24,23 @@ struct EmitterProcessCounters {
 
 EmitterProcessCounters& GetEmitterProcessCounters();
 
+/// A command whose action lives in a library above this one (emissions, restarts), installed
+/// there; `particle` is null for commands that carry a value or name no particle.
+using EmitterCommandAction = void (*)(EmitterInstance& emitter, const EmitterCommand& command, Particle* particle);
+/// Installs (or, with null, removes) the action of a command number; others are ignored.
+void SetEmitterCommandAction(uint32_t command, EmitterCommandAction action);
+
 /// Asks the owning effect to stop and releases the emitter (lingering while its particles
 /// fade, unless none is left).
 void EndEmitter(EmitterInstance& emitter);
 /// Runs one drained command on its emitter.
 void ExecuteEmitterCommand(const EmitterCommand& command);
-/// Clears the running flags and drains the queue; returns the number of commands run.
+/// The job chain of an emitter pass (0 or 1), made on first use and kept until shutdown.
+JobChain& GetEmitterChain(int pass);
+/// Waits for both passes' jobs, clears the running flags and drains the queue; returns the
+/// number of commands run.
 int32_t FinishEmitterProcess();
-/// Finishes the passes and releases every emitter at once.
+/// Finishes the passes, releases every emitter at once and ends both job chains.
 void ShutdownEmitters();
 
 }  // namespace zyn

@@ -90,6 +90,7 @@ struct EmitterClassCounters {
 struct EmitterSystem {
   /// Non-zero while the emitter jobs of pass 0 or pass 1 run.
   bool running[2] = {};
+  bool enabled = true;  ///< emitters are made only while set (switched by code outside the effects)
   EmitterPool pool;
   EmitterLists lists{pool};
   EmitterClassCounters classes;

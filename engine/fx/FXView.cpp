@@ -1,5 +1,7 @@
 #include "engine/fx/FXView.h"
 
+#include "engine/core/math/MatrixInverse.h"
+
 namespace zyn {
 
 namespace {
@@ -35,6 +37,36 @@ void SetEffectsView(int pass, float nearDistance, float fieldOfView, float aspec
   v.eye = {origin.x + v.forward.x * nearDistance, origin.y + v.forward.y * nearDistance,
            origin.z + v.forward.z * nearDistance, 1.0f};
   gViews.counts[pass] = 1;
+}
+
+namespace {
+
+Vector4 Times(const Vector4& v, const Matrix& m) {
+  Vector4 out;
+  float* lanes = &out.x;
+  for (int j = 0; j < 4; ++j) lanes[j] = v.x * m.m[0][j] + v.y * m.m[1][j] + v.z * m.m[2][j] + v.w * m.m[3][j];
+  return out;
+}
+
+}  // namespace
+
+Vector4 FXView::Project(const Vector4& p, float* depth, bool world) const {
+  const Vector4 point = {p.x, p.y, p.z, 1.0f};
+  const Vector4 inView = world ? Times(point, view) : point;
+  if (depth != nullptr) *depth = inView.z;
+  const Vector4 q = Times(inView, projection);
+  // A point on the camera's plane has no place on the screen either.
+  if (!(q.z > 0.0f)) return {0.0f, 0.0f, -nearDistance, 0.0f};
+  return {q.x / (2.0f * q.z), -q.y / (2.0f * q.z), q.z, q.w};
+}
+
+Vector4 FXView::Unproject(const Vector4& s, bool world) const {
+  if (!(s.z >= nearDistance) || !(fieldOfView > 0.0f)) return {};
+  Matrix inverse;
+  if (!MatrixInverse(&inverse, projection)) return {};
+  Vector4 v = Times({2.0f * s.z * s.x, -2.0f * s.z * s.y, s.z, s.w}, inverse);
+  if (world) v = Times(v, camera);
+  return v;
 }
 
 int32_t GetEffectsViewCount(int pass) { return pass >= 0 && pass < kEffectsPasses ? gViews.counts[pass] : 0; }

@@ -35,6 +35,13 @@ struct FXView {
   VisionCue cue = {};
 
   const Vector3& GetEye() const { return eye; }
+  /// The point on the screen: (x / 2z, -y / 2z, z, w) of the projection of `p` (taken into view
+  /// space first when `world`); (0, 0, -near, 0) for a point behind the camera (z 0 or less).
+  /// `depth`, when given, receives the view-space z.
+  Vector4 Project(const Vector4& p, float* depth, bool world) const;
+  /// The point back from the screen point `s` (z its view depth) into view space, or with
+  /// `world` into the world; zero for s.z before the near plane or without a field of view.
+  Vector4 Unproject(const Vector4& s, bool world) const;
 };
 
 inline constexpr int kEffectsPasses = 2;

@@ -1,6 +1,9 @@
 // An effect set's emitter records as loaded data, their pointer words relocated into the set
 // (or a little past it) by the input: each record is acquired twice and released, and the
-// definitions it builds give pool sizes, frames, events, colours and spawn positions.
+// definitions it builds give pool sizes, frames, events, colours and spawn positions. Each
+// definition then runs an emitter through ten frames of both emitter passes (its particles
+// spawned, updated and drawn into its vertex buffer, the posted commands drained) before all
+// emitters are released.
 //   cmake --build build/fuzz --target fuzz_effect_set
 //   build/fuzz/fuzz/fuzz_effect_set -max_total_time=300 -timeout=10 -detect_leaks=0
 
@@ -9,8 +12,15 @@
 #include <cstring>
 
 #include "engine/core/random/Random.h"
+#include "engine/fx/EffectInstance.h"
 #include "engine/fx/EmitterDefinitions.h"
 #include "engine/fx/EmitterEvaluation.h"
+#include "engine/fx/EmitterLifecycle.h"
+#include "engine/fx/EmitterProcess.h"
+#include "engine/fx/EmitterSystem.h"
+#include "engine/fx/FXView.h"
+#include "engine/fx/process/EmitterPasses.h"
+#include "engine/fx/process/EmitterStart.h"
 #include "engine/resource/DTPDataSection.h"
 #include "engine/resource/ResolveSection.h"
 #include "engine/resource/SectionFormat.h"
@@ -53,6 +63,50 @@ void Exercise(zyn::EmitterDefinition& d, const uint8_t* data, size_t size) {
   (void)zyn::GetSpawnPosition(d, at.index, at.fraction, numbers[0]);
 }
 
+constexpr int kFrames = 10;
+/// The effect that owns the emitters; ending emitters ask it to stop.
+zyn::EffectInstance gOwner = {};
+
+/// A camera at the origin looking along +y, for both passes.
+void LookDownY() {
+  zyn::ClearEffectsViews();
+  zyn::Matrix camera;
+  camera.SetRows({1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1});
+  zyn::Matrix identity;
+  identity.SetIdentity();
+  for (int pass = 0; pass < zyn::kEffectsPasses; ++pass)
+    zyn::SetEffectsView(pass, 1.0f, 0.8f, 1.7777778f, 0.0f, identity, camera, identity);
+}
+
+/// An emitter of the definition in front of the camera, started and on its state list.
+void StartEmitter(zyn::EmitterDefinition& d, const float* place) {
+  zyn::EmitterInstance* e = zyn::GetEmitterSystem().pool.Allocate();
+  if (e == nullptr) return;
+  zyn::ResetEmitterRecord(*e);
+  e->definition = zyn::AcquireEmitterDefinition(d.record, kSetId);
+  if (e->definition == nullptr) {
+    zyn::GetEmitterSystem().pool.Free(*e);
+    return;
+  }
+  const int32_t slots = zyn::AllocateEmitterParticles(*e, d);
+  e->vertices.Allocate(slots, &e->usedVertices);
+  e->owningEffect = &gOwner;
+  e->fixedPosition = {place[0], place[1], place[2], 0.0f};
+  e->flags |= zyn::EmitterInstance::kFlagWorldPlaced;
+  zyn::InitEmitterFromDefinition(*e, d);
+  zyn::GetEmitterSystem().lists.PushByState(*e);
+  zyn::CountLiveEmitter(e->definition, 1);
+}
+
+void RunFrames() {
+  for (int frame = 0; frame < kFrames; ++frame) {
+    LookDownY();
+    zyn::StartEmitterPass0(0, 1.0f, nullptr, 0);
+    zyn::StartEmitterPass1();
+    zyn::FinishEmitterProcess();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,10 +127,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     record->runtime = nullptr;
     zyn::EmitterDefinition* first = zyn::AcquireEmitterDefinition(record, kSetId);
     zyn::EmitterDefinition* second = zyn::AcquireEmitterDefinition(record, kSetId);
-    if (first != nullptr) Exercise(*first, data + i * 16 % size, size - i * 16 % size);
+    if (first != nullptr) {
+      Exercise(*first, data + i * 16 % size, size - i * 16 % size);
+      float place[3] = {};
+      std::memcpy(place, data + i * 12 % size, size - i * 12 % size < sizeof place ? size - i * 12 % size : sizeof place);
+      StartEmitter(*first, place);
+    }
     zyn::ReleaseEmitterDefinition(second);
     zyn::ReleaseEmitterDefinition(first);
   }
+  RunFrames();
+  zyn::ShutdownEmitters();
+  zyn::UnqueueEffect(gOwner);
+  gOwner = {};
   designData.ReleaseResource(static_cast<zyn::ResolveHandle>(kSetId));
   zyn::SetResolveSection(kDesignDataType, previous);
   return 0;

@@ -144,7 +144,8 @@ class QuietEffectsLayer : public zyn::EffectsLayer {
   void ResetFrameCounter() override {}
   void SetFocus(zyn::Instance*) override {}
   void UnitStep(zyn::StreamUnit&) override {}
-  void ProcessEmitters() override {}
+  void ProcessEmitters(float) override {}
+  void FinishEmitters() override {}
   void EndOfFrameStep(float, bool) override {}
 };
 

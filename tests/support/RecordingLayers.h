@@ -242,7 +242,8 @@ class RecordingEffects : public QuietEffectsLayer {
   float GetFadeTarget(int channel) const override { return fades.Target(channel); }
   void ResetEmitters() override { Record("emitters reset"); }
   void Reset() override { Record("effects reset"); }
-  void ProcessEmitters() override { Record("emitters"); }
+  void ProcessEmitters(float) override { Record("emitters"); }
+  void FinishEmitters() override { Record("emitters finish"); }
   void EndOfFrameStep(float frameScale, bool loadingWait) override {
     Record("effects end");
     fades.Update(frameScale, loadingWait, 5.0f, quads);

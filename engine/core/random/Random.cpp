@@ -8,6 +8,7 @@ namespace {
 
 Random gRandom;
 uint32_t gLcgSeed = 0;
+thread_local uint32_t* tLcgSeed = nullptr;  // a job's own seed while it runs
 
 constexpr uint32_t kFloatDrawSteps = 0x800000;  // 2^23: the mantissa's range
 
@@ -32,7 +33,7 @@ uint32_t RandomIntInRange(uint32_t lo, uint32_t hi) {
   return span == 0 ? output : lo + output % span;
 }
 
-uint32_t StepRandomLcg() { return StepLcg(gLcgSeed); }
+uint32_t StepRandomLcg() { return StepLcg(RandomLcgSeed()); }
 
 float RandomFloatLcg(float lo, float hi) {
   const uint32_t r = StepRandomLcg();
@@ -45,6 +46,10 @@ int32_t RandomIntLcg(int32_t lo, int32_t hi) {
   return static_cast<int32_t>(lo + static_cast<int64_t>(static_cast<double>(r) / 32768.0 * static_cast<double>(span)));
 }
 
-uint32_t& RandomLcgSeed() { return gLcgSeed; }
+uint32_t& RandomLcgSeed() { return tLcgSeed != nullptr ? *tLcgSeed : gLcgSeed; }
+
+ScopedLcgSeed::ScopedLcgSeed(uint32_t& seed) : previous_(tLcgSeed) { tLcgSeed = &seed; }
+
+ScopedLcgSeed::~ScopedLcgSeed() { tLcgSeed = previous_; }
 
 }  // namespace zyn

@@ -79,7 +79,22 @@ uint32_t StepRandomLcg();
 /// lo + trunc(draw / 32768 * (hi - lo + 1)) for one step of the visual-effects seed; lo <= hi.
 int32_t RandomIntLcg(int32_t lo, int32_t hi);
 
-/// The visual-effects seed, for code that needs to save or inspect it.
+/// The visual-effects seed, for code that needs to save or inspect it: the calling thread's
+/// own while a ScopedLcgSeed is in force on it, else the shared one.
 uint32_t& RandomLcgSeed();
+
+/// Points this thread's visual-effects draws at `seed` until destroyed (then back to what was
+/// in force before). A job that evaluates effects sets its own seed from its batch seed, so
+/// concurrent jobs never interleave their draws and their results do not depend on scheduling.
+class ScopedLcgSeed {
+ public:
+  explicit ScopedLcgSeed(uint32_t& seed);
+  ~ScopedLcgSeed();
+  ScopedLcgSeed(const ScopedLcgSeed&) = delete;
+  ScopedLcgSeed& operator=(const ScopedLcgSeed&) = delete;
+
+ private:
+  uint32_t* previous_;
+};
 
 }  // namespace zyn

@@ -13,6 +13,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/Instance.h"
+#include "engine/world/emitters/EmitterDefinition.h"
 #include "engine/world/emitters/EmitterVertexBuffer.h"
 #include "engine/world/emitters/ParticlePool.h"
 
@@ -37,6 +38,14 @@ struct EmitterLink {
   int32_t next = -1;
 };
 
+/// The point that drifts round inside the emitter's volume for particles to aim at.
+struct EmitterWander {
+  float remaining = 0.0f;  ///< distance to the target when last measured
+  Vector3 current = {};    ///< emitter space
+  Vector3 target = {};     ///< emitter space
+  Vector3 world = {};      ///< the current point in the world
+};
+
 struct EmitterInstance {
   static constexpr int kListCount = 5;
   static constexpr int kProbeRows = 8;
@@ -47,24 +56,37 @@ struct EmitterInstance {
   static constexpr uint32_t kFlagAllocated = 1u << 0;
   static constexpr uint32_t kKeyShift = 8;
   static constexpr uint32_t kEmissionModeShift = 16;
+  static constexpr uint32_t kFlagUpdated = 1u << 19;
   static constexpr uint32_t kFlagLifeEnded = 1u << 20;
+  static constexpr uint32_t kFlagComponentSet = 1u << 21;
   static constexpr uint32_t kFlagHasEmitted = 1u << 22;
   static constexpr uint32_t kFlagSecondSpare = 1u << 23;
   static constexpr uint32_t kFlagWorldPlaced = 1u << 24;
   static constexpr uint32_t kFlagKeepLast = 1u << 25;
   static constexpr uint32_t kFlagParked = 1u << 26;
+  static constexpr uint32_t kFlagRecycle = 1u << 27;
   static constexpr uint32_t kFlagOption4 = 1u << 28;
   static constexpr uint32_t kFlagFirstHook = 1u << 29;
   static constexpr uint32_t kFlagSecondHook = 1u << 30;
+  static constexpr uint32_t kFlagPlacement = 1u << 31;
+  static constexpr uint32_t kEmissionModeMask = 0x7;
   /// state flags.
+  static constexpr uint32_t kStateSightVisible = 1u << 1;
   static constexpr uint32_t kStateHandOver = 1u << 2;
+  static constexpr uint32_t kStateMovedFar = 1u << 3;  ///< beyond the sort threshold since the last sort
+  static constexpr uint32_t kStatePrewarmed = 1u << 5;
   static constexpr uint32_t kStateAsleep = 1u << 6;
   static constexpr uint32_t kStateWaiting = 1u << 7;
+  static constexpr uint32_t kStateQuadShift = 8;
+  static constexpr uint32_t kStateQuadMask = 0xFFF;  ///< visible quads of the last update
   static constexpr uint32_t kStateEventListsShift = 20;
   static constexpr uint32_t kStateOption3Not2 = 1u << 22;
   static constexpr uint32_t kStateBoneSamples = 1u << 23;
   static constexpr uint32_t kStateAttachCached = 1u << 24;
   static constexpr uint32_t kStateFinished = 1u << 26;
+  static constexpr uint32_t kStateMoved = 1u << 27;
+  static constexpr uint32_t kStateReady = 1u << 28;
+  static constexpr uint32_t kStateFollowsPlayer = 1u << 29;
   static constexpr uint32_t kGenerationMask = 0x1F;
 
   int32_t poolIndex = 0;
@@ -86,19 +108,34 @@ struct EmitterInstance {
   float fadeTime = 0.0f;  ///< positive fading in, negative fading out
   float settleTime = 0.0f;
   float spawnTimer = 0.0f;
+  uint32_t spawnerValue = 0;  ///< the object the spawner handed over
+  float spawnCarry = 0.0f;     ///< the fraction of a particle owed to the next update
+  float spawnInterval = 0.0f;
+  float scrollU = 0.0f;
+  float scrollV = 0.0f;
+  float sortKey = 0.0f;  ///< the largest particle sort value of the last update
   float lastStep = 0.0f;
+  float blendTime = 0.0f;
+  float maxOwnerDistance = 0.0f;  ///< 0: none
   float handOverTime = 0.0f;
   EmitterCueRow cueRows[kMostViews] = {};
   int32_t rememberedParticles[kRememberedParticles] = {-1, -1, -1};
+  Vector4 tint = {};
   Vector3 fixedPosition = {};
+  Vector3 direction = {};
   Vector3 position = {};
   Vector3 previousPosition = {};
   Vector3 earlierPosition = {};
   Vector3 lastSortPosition = {};
+  Particle* newest = nullptr;  ///< the newest particle after the last emission
   Vector3 positionSum = {};
+  Vector3 velocitySum = {};
   Vector3 attachPoints[kAttachPoints] = {};
+  Vector3 attachVelocities[kAttachPoints] = {};
   Matrix transform = {};
   EmitterDefinition* definition = nullptr;  ///< one counted use of the shared definition
+  EmitterScaleBlock scaleBlock;
+  EmitterWander wander;
   ParticlePool particles;
   EffectInstance* owningEffect = nullptr;
   EmitterVertexBuffer vertices;
@@ -106,6 +143,7 @@ struct EmitterInstance {
   const void* target = nullptr;  ///< the object the emitter aims at, or null
   InstanceHandle owner = {0, 0};
   InstanceHandle carrier = {0, 0};
+  bool carrierLive = false;  ///< the carrier resolved when the main thread last looked (jobs read this)
   EmitterLink links[kListCount] = {};
   /// The last particle's state, kept for emitters that hold their last particle.
   bool lastPresent = false;

@@ -117,7 +117,8 @@ void UpdateGameSystems(GameFlowState& state) {
     UpdateAllSquadComponents(t, GetFrameArray(FrameArray::kSquad));
   }
   UpdateFadingComponents();  // before the effects frame begins
-  effects.ProcessEmitters();
+  StartHarbourEffects();
+  effects.ProcessEmitters(state.gameFrameScale);
   RunFramePass(FrameArray::kSpatialAwareness, ComponentPass::kUpdate);
   world.InstancePreUpdate();
   if (!IsCinematicActive()) UpdateWorldViewsBefore();
@@ -219,6 +220,7 @@ void UpdateGameSystems(GameFlowState& state) {
   GetAIMiddleware().Step(t);
   UpdateCameras();
   EndFrameStep(FrameStep::kWorld);
+  effects.FinishEmitters();  // the emitter jobs ran beside the frame's work up to here
   GetGameRender().SetUpFrame();
   // The Flash UI's 2D and 3D passes of the frame.
   GetScaleformManager().Update(false);

@@ -31,6 +31,7 @@
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/level/HarbourScene.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/actions/NoticeableActionManager.h"
@@ -83,6 +84,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   GameMetrics::SendUsageAndFlush();
 
   GetEffectsLayer().ResetEmitters();
+  ResetHarbourEffects();  // the next level's brazier and beacon start theirs again
   GetGameplayLayer().Reset();
   ActionGraphManager::Get().DestroyAllGraphs();
   ResetEventSystem(kRenderGlueFrameSeconds);

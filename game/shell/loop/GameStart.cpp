@@ -18,6 +18,8 @@
 #include "engine/file/FileSystem.h"
 #include "engine/file/FileSystemStack.h"
 #include "engine/instance/objects/ObjectSection.h"
+#include "engine/fx/EffectsLayer.h"
+#include "engine/fx/process/WorldEffectsLayer.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/navigation/AIMiddleware.h"
 #include "engine/navigation/glue/GluePlannerObstacles.h"
@@ -369,6 +371,7 @@ void InitGame(uint32_t word) {
   world.SizePerUnitRecords(GetGeneralBank(), GetGeneralBankSize());
   DebugText::Init(GetGeneralBankDebugFont());  // no font while the bank names none: prints do nothing
   InstallGameNavDebugDraw();
+  EffectsLayerSlot().Install(GetWorldEffectsLayer());  // the emitters run from here on
   ResetGameFlowClocks();
   InstallGameSaveServices();
   InstallGameProfileServices();

@@ -11,6 +11,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/text/SafeFormat.h"
 #include "engine/fx/EffectsSummary.h"
+#include "engine/fx/process/WorldEffectsLayer.h"
 #include "engine/world/frame/InstanceFrameSummary.h"
 #include "engine/world/imf/ImfSummary.h"
 #include "engine/world/frame/WorldFrameSteps.h"
@@ -332,6 +333,7 @@ void FinishBenchmark() {
     LogConductorSummary(BattleConductor::Get());
     LogNpcBodyStats();
     LogEffectsSummary();
+    LogEmitterSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();
     CreateMenuStateManager().LogSummary();

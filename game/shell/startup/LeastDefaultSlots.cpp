@@ -74,7 +74,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"HudInstinctVision", kRender},
     {"VisionNeighbour", kRender},
     {"EffectComponents", kEffects},
-    {"EffectsLayer", kEffects},
     {"FlammableHost", kEffects},
     {"ImpactNotifier", kEffects},
     {"InstanceEffects", kEffects},

@@ -113,6 +113,17 @@ bool EmitterFieldLine(const std::string& keyword, std::istringstream& in, Effect
     record.baseColour = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
     return true;
   }
+  if (keyword == "emitter-gradient") {
+    // One colour over all the keys of a gradient: alpha in the top byte, then red, green, blue.
+    int gradient = 0;
+    uint8_t bytes[4] = {};
+    bool read = Read(in, &gradient, 0, 1);
+    for (uint8_t& byte : bytes) read = read && Read(in, &byte, 0, 255);
+    if (!read || !AtEnd(in)) return Fail(problem, "expected emitter-gradient G R G B A (G 0 or 1, bytes)");
+    const uint32_t word = uint32_t{bytes[3]} << 24 | uint32_t{bytes[0]} << 16 | uint32_t{bytes[1]} << 8 | bytes[2];
+    for (uint32_t& key : record.gradients[gradient]) key = word;
+    return true;
+  }
   if (keyword == "emitter-track") return TrackLine(in, emitter, problem);
   if (keyword == "emitter-sheet") return SheetLine(in, record, problem);
   if (keyword == "emitter-point") {
@@ -133,8 +144,8 @@ bool EmitterFieldLine(const std::string& keyword, std::istringstream& in, Effect
 bool IsEmitterField(const std::string& keyword) {
   return keyword == "emitter-flags" || keyword == "emitter-kind" || keyword == "emitter-count" ||
          keyword == "emitter-float" || keyword == "emitter-vector" || keyword == "emitter-colour" ||
-         keyword == "emitter-track" || keyword == "emitter-sheet" || keyword == "emitter-point" ||
-         keyword == "emitter-event";
+         keyword == "emitter-track" || keyword == "emitter-gradient" || keyword == "emitter-sheet" ||
+         keyword == "emitter-point" || keyword == "emitter-event";
 }
 
 bool WindLine(std::istringstream& in, EffectSetSource& set, std::string* problem) {

@@ -10,6 +10,7 @@
 //   emitter-float OFFSET VALUE           a float of the record's float block (60 to 268)
 //   emitter-vector N X Y Z               stored vector N (0 to 9)
 //   emitter-colour R G B A               its base colour bytes
+//   emitter-gradient G R G B A           colour gradient G (0 or 1) at that colour over all its keys
 //   emitter-track N KEY [KEY x15]        track N (0 to 25): one key makes a constant track
 //   emitter-sheet COLUMNS ROWS [FIRST LAST]  its texture sheet and frame range (1-based)
 //   emitter-point X Y                    a spawn-shape point

@@ -77,6 +77,23 @@ TEST(RandomTest, EffectsGeneratorFollowsItsLinearCongruentialSeed) {
   EXPECT_FLOAT_EQ(zyn::RandomFloatLcg(-1.0f, 1.0f), -1.0f + 9988.0f / 32767.0f * 2.0f);
 }
 
+TEST(RandomTest, AScopedEffectsSeedKeepsAThreadsDrawsApartFromTheShared) {
+  zyn::RandomLcgSeed() = 0;
+  uint32_t own = 0;
+  uint32_t otherThreadSeed = 0;
+  {
+    const zyn::ScopedLcgSeed scoped(own);
+    EXPECT_EQ(zyn::StepRandomLcg(), 0u);
+    EXPECT_EQ(&zyn::RandomLcgSeed(), &own);
+    std::thread other([&] { otherThreadSeed = zyn::StepRandomLcg(); });  // the shared seed
+    other.join();
+    EXPECT_EQ(zyn::StepRandomLcg(), 21468u) << "the other thread's draw did not advance this one";
+  }
+  EXPECT_EQ(own, 12345u * 1103515245u + 12345u);
+  EXPECT_EQ(otherThreadSeed, 0u);
+  EXPECT_EQ(zyn::StepRandomLcg(), 21468u) << "back on the shared seed, one draw in";
+}
+
 TEST(RuntimeRandTest, GivesTheClassic15BitSequenceFromSeedOne) {
   zyn::RuntimeSeedRand(1);
   const int expected[] = {41, 18467, 6334, 26500, 19169};

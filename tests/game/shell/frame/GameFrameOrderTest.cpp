@@ -72,7 +72,7 @@ const Steps kGameSystems = Join({
     {"action graphs"},                                                          // 36
     {"Npc third", "ai middleware"},                                             // 37
     {"cameras"},                                                                // 38
-    {"frame set-up"},                                                           // 39
+    {"emitters finish", "frame set-up"},                                        // 39
     {"world views after"},                                                      // 40
     {"listener", "unit visibility", "vision mode"},                             // 41
     {"SurvivalInstinct", "AsymmetricSurvivalInstinct", "AdrenalineMode", "SeeThrough", "DynamicMarkup",

@@ -75,7 +75,7 @@ TEST(ObjectSourcesTest, EffectLinesBuildTheDefaultSetInOrderAndRefuseStrayOrBadO
   std::string error;
   ASSERT_TRUE(ParseObjectSource("id 33\neffect-set 9033 player-bound\nemitter\nemitter-flags 1 0 4\n"
                                 "emitter-kind 3 1\nemitter-float 76 0.75\nemitter-vector 2 0 0 1\n"
-                                "emitter-colour 255 128 0 200\nemitter-track 7 0 16 32 48 64 80 96 112 128 144 160 176 "
+                                "emitter-colour 255 128 0 200\nemitter-gradient 1 10 20 30 40\nemitter-track 7 0 16 32 48 64 80 96 112 128 144 160 176 "
                                 "192 208 224 240\nemitter-sheet 4 2 1 8\nemitter-point 1 2\nemitter-event 1 0.5 3\n"
                                 "effect-wind 1 0\nwind-node 1 1 100 20 1 2 3 4 5 6 7 8 9 180\n",
                                 "e.object.txt", &object, &error))
@@ -91,6 +91,9 @@ TEST(ObjectSourcesTest, EffectLinesBuildTheDefaultSetInOrderAndRefuseStrayOrBadO
   EXPECT_EQ(record.FloatAt(76), 0.75f);
   EXPECT_EQ(record.vectors[2][2], 1.0f);
   EXPECT_EQ(record.baseColour, 0xC80080FFu);
+  EXPECT_EQ(record.gradients[1][0], 0x280A141Eu);
+  EXPECT_EQ(record.gradients[1][31], 0x280A141Eu);
+  EXPECT_EQ(record.gradients[0][0], 0u);
   ASSERT_TRUE(set.emitters[0].tracks[7].has_value());
   EXPECT_EQ((*set.emitters[0].tracks[7])[15], 240);
   EXPECT_EQ(record.lastFrame, 8);

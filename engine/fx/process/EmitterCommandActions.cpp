@@ -1,0 +1,36 @@
+#include "engine/fx/process/EmitterCommandActions.h"
+
+#include "engine/fx/EmitterProcess.h"
+#include "engine/fx/process/EmitterJobScratch.h"
+#include "engine/fx/process/ParticleSpawning.h"
+
+namespace zyn {
+
+namespace {
+
+/// Command 8: the particles a job could not take from a damaged or exhausted free list.
+void EmitDeferred(EmitterInstance& e, const EmitterCommand& c, Particle* /*particle*/) {
+  const EmitterJobScratch scratch;
+  SpawnParticles(e, *e.definition, scratch, static_cast<int32_t>(c.particle));
+}
+
+/// Command 10.
+void RestartEmission(EmitterInstance& e, const EmitterCommand& /*c*/, Particle* /*particle*/) {
+  ResetEmission(e, *e.definition);
+}
+
+/// Command 6: the stream unit, unless the same or not positive.
+void SetUnit(EmitterInstance& e, const EmitterCommand& c, Particle* /*particle*/) {
+  if (c.particle == 0 || c.particle == e.streamUnit) return;
+  e.streamUnit = c.particle;
+}
+
+}  // namespace
+
+void InstallEmitterCommandActions() {
+  SetEmitterCommandAction(kEmitterCommandEmit, &EmitDeferred);
+  SetEmitterCommandAction(kEmitterCommandResetEmission, &RestartEmission);
+  SetEmitterCommandAction(kEmitterCommandSetUnit, &SetUnit);
+}
+
+}  // namespace zyn
