@@ -8,7 +8,7 @@
 #include "game/render/lights/LightRenderer.h"
 #include "game/render/lights/LightShaderChoice.h"
 #include "game/render/lights/LightShapes.h"
-#include "tests/game/render/LightFixtures.h"
+#include "tests/support/DeferredLightFakes.h"
 #include "tests/game/render/ScopedDeviceSettings.h"
 #include "tests/support/LightFakes.h"
 #include "tests/support/TestRenderDevice.h"
