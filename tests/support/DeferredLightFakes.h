@@ -75,10 +75,12 @@ class FakeOfferedLight final : public zyn::ISceneLight {
   zyn::LightRecord* GetLightSettings() const override { return settings; }
   zyn::IRenderLight* GetRenderLight() const override { return renderLight; }
   uint32_t GetSceneLightFlags() const override { return flags; }
+  bool IsForwardLightFor(int32_t) const override { return forwardAnswer; }
 
   zyn::LightRecord* settings = nullptr;
   zyn::IRenderLight* renderLight = nullptr;
   uint32_t flags = kSceneLightDrawnQueued;
+  bool forwardAnswer = true;
 };
 
 /// A light of a type and mode at the origin looking along +z: radius 100, scale 1,
