@@ -66,6 +66,7 @@ class InsidePlayer final : public zyn::LightPlayer {
     return true;
   }
   void AddLightToPlayer(const zyn::ISceneLight&) override { ++listed; }
+  bool GetCurrentPlayerPosition(zyn::Vector3*) override { return false; }
   int64_t listed = 0;
 };
 

@@ -15,6 +15,7 @@ class LeastLightPlayer final : public LightPlayer {
  public:
   bool GetReferencePoint(Vector3*) override { return false; }
   void AddLightToPlayer(const ISceneLight&) override {}
+  bool GetCurrentPlayerPosition(Vector3*) override { return false; }
 };
 
 }  // namespace

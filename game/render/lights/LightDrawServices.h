@@ -74,6 +74,8 @@ class LightPlayer {
   /// Adds the light to this frame's light lists of the player's drawable and of the
   /// second instance the player record holds.
   virtual void AddLightToPlayer(const ISceneLight& light) = 0;
+  /// The position of the current view's player instance; false without one.
+  virtual bool GetCurrentPlayerPosition(Vector3* out) = 0;
 };
 ServiceSlot<LightPlayer>& LightPlayerSlot();
 

@@ -46,14 +46,14 @@ constexpr uint32_t kWetPassSortMode = 2;
 constexpr uint32_t kWetPassFunctionSet = 5;
 constexpr int32_t kFilteredShadowMode = 2;
 
-bool IsD3D11() { return RenderMode == kRenderModeD3D11; }
+bool LightsOnD3D11() { return RenderMode == kRenderModeD3D11; }
 
 Vector3 LightRow(const Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2], 0.0f}; }
 
 float ClampedWeight(float w) { return std::max(w, 0.0f); }
 
 bool FilteredShadows() {
-  if (!IsD3D11()) return false;
+  if (!LightsOnD3D11()) return false;
   IPCDeviceManager* manager = GetDeviceManager();
   const RenderDeviceSettings* settings = manager != nullptr ? manager->GetSettings() : nullptr;
   return settings != nullptr && settings->shadowMode == kFilteredShadowMode;
@@ -286,7 +286,7 @@ void LightRenderer::DrawLight(const LightDrawContext& context, uint32_t passMask
   LightDrawParams params;
   params.material = SelectShader(context);
   params.passMask = passMask;
-  params.shadowBias = IsD3D11() ? kD3D11ShadowBias
+  params.shadowBias = LightsOnD3D11() ? kD3D11ShadowBias
                       : info.fullScreen
                           ? kFullScreenShadowBias
                           : 1.0f / std::clamp(context.range, kMinBiasRange, kMaxBiasRange);
@@ -392,7 +392,7 @@ float LightRenderer::GetLightIntensityScale() { return g_intensityScale; }
 bool LightRenderer::IsMirrored(const Matrix& matrix) {
   const float d = MatrixDeterminant3x3(matrix);
   // The two back ends wind their triangles the opposite way.
-  return IsD3D11() ? d >= 0.0f : d < 0.0f;
+  return LightsOnD3D11() ? d >= 0.0f : d < 0.0f;
 }
 
 const IRenderScene* LightRenderer::CurrentScene() {

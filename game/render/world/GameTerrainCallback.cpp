@@ -5,6 +5,7 @@
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/world/WorldScene.h"
 #include "game/render/GameRenderFront.h"
+#include "game/render/lights/CoLightingRenderer.h"
 
 namespace zyn {
 namespace {
@@ -95,10 +96,5 @@ GameTerrainCallback& GetGameTerrainCallback() {
 }
 
 void RegisterGameTerrainCallback(WorldScene& scene) { scene.InstallTerrainCallback(GetGameTerrainCallback()); }
-
-bool OfferLightToCoLighting(const ISceneLight&) {
-  // No co-lighting renderer takes lights over yet: the scene keeps every one.
-  return true;
-}
 
 }  // namespace zyn

@@ -68,8 +68,5 @@ class GameTerrainCallback final : public ISceneTerrainCallback {
 GameTerrainCallback& GetGameTerrainCallback();
 /// Installs the game's callback in the scene in place of the engine's, which it keeps.
 void RegisterGameTerrainCallback(WorldScene& scene);
-/// The co-lighting renderer's answer to a light the scene offers: true (keep it as an
-/// ordinary light) while no co-lighting renderer takes lights.
-bool OfferLightToCoLighting(const ISceneLight& light);
 
 }  // namespace zyn

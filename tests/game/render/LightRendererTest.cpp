@@ -29,6 +29,10 @@ class FakePlayer final : public zyn::LightPlayer {
     return present;
   }
   void AddLightToPlayer(const zyn::ISceneLight& light) override { listed.push_back(&light); }
+  bool GetCurrentPlayerPosition(zyn::Vector3* out) override {
+    *out = at;
+    return present;
+  }
   bool present = true;
   zyn::Vector3 at = {0.0f, 0.0f, 0.0f, 0.0f};
   std::vector<const zyn::ISceneLight*> listed;
