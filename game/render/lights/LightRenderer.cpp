@@ -182,7 +182,20 @@ Material* LightRenderer::SelectShader(const LightDrawContext& context) const {
   return entry < count ? block[entry] : nullptr;
 }
 
+LightTotals& LightRenderer::GetTotals() {
+  static LightTotals totals;
+  return totals;
+}
+
 bool LightRenderer::AddLight(const ISceneLight& light) {
+  LightTotals& totals = GetTotals();
+  ++totals.offered;
+  const bool kept = RouteLight(light);
+  if (kept) ++totals.kept;
+  return kept;
+}
+
+bool LightRenderer::RouteLight(const ISceneLight& light) {
   if (shaderSet == nullptr || g_renderDevice == nullptr) return true;
   const IRenderLight* renderLight = light.GetRenderLight();
   LightSettings* settings = light.GetLightSettings();
@@ -198,6 +211,8 @@ bool LightRenderer::AddLight(const ISceneLight& light) {
   if (!(settings->radius * settings->rangeScale > 0.0f)) return false;
   if (!(params->intensity > 0.0f)) return false;
 
+  const bool knownMode = mode >= 0 && mode < static_cast<int32_t>(LightTotals::kRoutes);
+  ++GetTotals().routed[knownMode ? mode : kLightModeStandard];
   switch (mode) {
     case kLightModeLowResAlpha:
       DrawLowResAlpha(light);
@@ -279,6 +294,7 @@ const StencilRecord& LightRenderer::LightingStencilFor(int32_t mode) const {
 
 void LightRenderer::DrawLight(const LightDrawContext& context, uint32_t passMask) {
   if (context.light == nullptr || context.settings == nullptr || context.params == nullptr) return;
+  ++GetTotals().drawn;
   LightDrawDevice& device = LightDrawDeviceSlot().Get();
   IRenderLight* renderLight = context.light->GetRenderLight();
   device.SetOnlyLight(renderLight);

@@ -37,6 +37,15 @@ struct FullScreenPassParams {
   Vector4 constants[kLightConstantCount] = {};
 };
 
+/// What the light renderers did over the run, for the main job's log.
+struct LightTotals {
+  static constexpr uint32_t kRoutes = 8;
+  uint64_t offered = 0;        ///< lights offered to AddLight
+  uint64_t kept = 0;           ///< answered true: the scene keeps them as ordinary lights
+  uint64_t routed[kRoutes] = {};  ///< by draw mode, for lights past the checks (others as Standard)
+  uint64_t drawn = 0;          ///< DrawLight calls that drew
+};
+
 class LightRenderer {
  public:
   /// Pass 14 of the render core's pass table.
@@ -82,6 +91,8 @@ class LightRenderer {
 
   /// Classifies and routes one light; true when the scene keeps treating it as ordinary.
   bool AddLight(const ISceneLight& light);
+  /// The run's totals of every renderer.
+  static LightTotals& GetTotals();
   /// True for a type outside 0..6, or a Standard light of a forward-lit type.
   static bool IsForwardLight(const ISceneLight& light);
   /// Draws one light into the passes of `passMask`.
@@ -122,6 +133,7 @@ class LightRenderer {
   void DrawFullScreenQuad(LightDrawParams& params, bool marking, uint32_t passMask);
 
  private:
+  bool RouteLight(const ISceneLight& light);
   bool PlayerInside(const LightDrawContext& context, const LightSettings& settings) const;
   const StencilRecord& LightingStencilFor(int32_t mode) const;
 

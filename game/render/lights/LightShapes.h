@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/TransformVector4.h"
 #include "engine/core/math/Vector.h"
 #include "game/render/lights/LightTypes.h"
 

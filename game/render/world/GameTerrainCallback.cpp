@@ -49,10 +49,11 @@ bool GameTerrainCallback::PrepareNodeBlend(const TerrainCallbackQuery& node) {
     ReflectionPlaneState& reflection = reflection_ != nullptr ? *reflection_ : GameRenderFront::Get().Reflection();
     reflection.AddTerrainSurface(node);
   }
-  if (sentinel_ == nullptr) return result;
-  for (TerrainHook* hook = sentinel_->next; hook != sentinel_ && result; hook = hook->next) {
-    if (hook->key == surface) result = hook->function(node, hook->user, surface);
-  }
+  if (sentinel_ != nullptr)
+    for (TerrainHook* hook = sentinel_->next; hook != sentinel_ && result; hook = hook->next) {
+      if (hook->key == surface) result = hook->function(node, hook->user, surface);
+    }
+  if (result) ++drawnNodes_;
   return result;
 }
 

@@ -53,6 +53,8 @@ class GameTerrainCallback final : public ISceneTerrainCallback {
   /// Unlinks and deletes a hook of the list; the sentinel goes with the last one.
   void RemoveTerrainHook(TerrainHook* hook);
   int32_t HookCount() const;
+  /// Nodes the callback let draw (PrepareNodeBlend answered true) over the run.
+  uint64_t DrawnNodeCount() const { return drawnNodes_; }
 
   ISceneTerrainCallback& Previous() const { return *previous_; }
   /// The reflection record reflective nodes register in (the render front's unless set).
@@ -62,6 +64,7 @@ class GameTerrainCallback final : public ISceneTerrainCallback {
   ISceneTerrainCallback* previous_;
   ReflectionPlaneState* reflection_ = nullptr;
   TerrainHook* sentinel_ = nullptr;
+  uint64_t drawnNodes_ = 0;
 };
 
 /// The game's callback, wrapping the engine's.
