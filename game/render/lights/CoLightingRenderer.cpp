@@ -12,6 +12,7 @@
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/device/RenderMode.h"
 #include "engine/render/resources/IRenderSurface.h"
+#include "engine/world/lights/LightScene.h"
 #include "game/render/ShaderConstants.h"
 #include "game/render/lights/WetLights.h"
 #include "game/render/screen/BloomRender.h"
