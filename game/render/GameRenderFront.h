@@ -38,6 +38,8 @@ struct GameRenderTotals {
   uint64_t colourPostProcessDrawables = 0;  ///< in the views' colour post-process passes
   uint64_t overrideLayers = 0;              ///< active override layers of the views rendered
   uint64_t fogContributions = 0;            ///< lighting zones' fog added to the views
+  uint64_t reflectionPasses = 0;            ///< reflection scenes drawn
+  uint64_t reflectiveSurfaces = 0;          ///< surfaces those passes reflected
 };
 
 class GameRenderFront final : public GameRender, public IRenderEventCallback {

@@ -26,7 +26,10 @@ class FakeMatrixState final : public zyn::IMatrixState {
     boundCount = count;
     if (current != nullptr) boundFirst = *current;
   }
-  void SetParamVectors(const zyn::Vector4*, uint32_t count) override { vectorCount = count; }
+  void SetParamVectors(const zyn::Vector4* given, uint32_t count) override {
+    vectorCount = count;
+    for (uint32_t i = 0; i < count && i < kKeptVectors; ++i) vectors[i] = given[i];
+  }
   void CopySkinningPalette() override { ++paletteCopies; }
   bool IsFilled() const override { return false; }
   void Finish() override { ++finishes; }
@@ -36,6 +39,8 @@ class FakeMatrixState final : public zyn::IMatrixState {
   zyn::Matrix boundFirst = {};  ///< a copy of the first bound matrix
   uint32_t boundCount = 0;
   uint32_t vectorCount = 0;
+  static constexpr uint32_t kKeptVectors = 4;
+  zyn::Vector4 vectors[kKeptVectors] = {};  ///< the first parameter vectors given
   int paletteCopies = 0;
   int finishes = 0;
   bool released = false;

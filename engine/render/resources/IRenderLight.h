@@ -18,6 +18,7 @@ namespace zyn {
 
 class IRenderScene;
 class LightResource;
+struct LightParams;
 
 class IRenderLight : public RenderResource {
  public:
@@ -63,6 +64,14 @@ class IRenderLight : public RenderResource {
   virtual void ReloadFromResource() = 0;
   /// The bytes of the back end's light object.
   virtual uint32_t GetObjectSize() const = 0;
+  /// The parameters the light is drawn with this frame; null for a light that keeps none.
+  virtual const LightParams* GetLightParams() const { return nullptr; }
+  /// The projection of the light's shadow map for the inverse of (light world times view)
+  /// and the light's range: world-view positions to shadow-map coordinates.
+  virtual Matrix GetShadowProjection(const Matrix& inverseLightView, float range) const {
+    (void)range;
+    return inverseLightView;
+  }
 
  protected:
   ~IRenderLight() override = default;

@@ -69,7 +69,7 @@ class SceneLight final : public SceneEntity, public ISceneLight {
   /// from the viewer plane (normal, distance in w).
   void UpdateShadowDistance(const Vector4& viewerPlane);
   void SetNoShadowOverride(bool on) { noShadowOverride_ = on; }
-  IRenderLight* GetRenderLight() const { return renderLight_; }
+  IRenderLight* GetRenderLight() const override { return renderLight_; }
   /// Appends the registered cells of an enabled light (at most `max`); their count.
   uint32_t GetCells(SceneCell** out, uint32_t max) override;
   uint32_t GetLightMask() const { return lightMask_; }

@@ -62,7 +62,7 @@ void BuildLightFromDescriptor(LightRecord& out, const LightDescriptor& descripto
   if (descriptor.hasRadius != 0) out.radius = descriptor.radius;
   out.coneByte = descriptor.coneByte;
   std::memcpy(out.coneFloats, descriptor.coneFloats, sizeof out.coneFloats);
-  out.shadowByte = descriptor.shadowByte;
+  out.castsShadowMap = descriptor.shadowByte;
   std::memcpy(out.shadowFloats, descriptor.shadowFloats, sizeof out.shadowFloats);
   out.fadeStart = descriptor.fadeStart;
   out.distanceFade = descriptor.fadeOn;

@@ -19,6 +19,7 @@
 namespace zyn {
 
 class ISceneLight;
+class RenderTexture;
 struct StreamUnit;
 
 /// A matrix as the light record keeps it: rows of floats on a 4-byte boundary, as loaded
@@ -77,17 +78,29 @@ struct LightRecord {
   uint8_t modeFlags;                  // +184
   uint8_t pad185[3];
   float effectiveRangeScale;          // +188
-  float rangeScale;                   // +192
-  int32_t type;                       // +196
-  int32_t deferredState;              // +200
+  float rangeScale;                   // +192: the light settings' scale of radius and sizes
+  int32_t type;                       // +196: LightType of the render side
+  int32_t mode;                       // +200: LightDrawMode of the render side
   float radius;                       // +204
   float intensity;                    // +208
   uint32_t typeWords[3];              // +212
-  float extents[6];                   // +224
-  uint8_t pad248[32];
+  float extents[6];                   // +224: box inner and falloff sizes, x, y, z interleaved
+  float separateValues[2];            // +248: shader values of separate-buffer lights
+  float separateFadeInTime;           // +256: seconds
+  float separateFadeIn;               // +260: progress, 0 to 1
+  uint8_t hasProjection;              // +264: wet lights project a texture
+  uint8_t pad265[3];
+  Ptr32<RenderTexture> projectionTexture;  // +268
+  float projectionValue;              // +272
+  float lowResIntensity;              // +276
   uint8_t colour[3];                  // +280
   uint8_t falloff[kFalloffSteps];     // +283
-  uint8_t pad539[21];
+  uint8_t pad539;
+  float weight0;                      // +540: also weighs the light in the ambient probe
+  float weight1;                      // +544
+  float weight2;                      // +548
+  float weight3;                      // +552
+  float weight4;                      // +556
   uint8_t typeBytes[2];               // +560
   uint8_t pad562[2];
   uint32_t typeWordsB[3];             // +564
@@ -98,13 +111,15 @@ struct LightRecord {
   float coneFloats[3];                // +600
   uint32_t typeWordC;                 // +612
   uint8_t sceneBytes[2];              // +616
-  uint8_t shadowByte;                 // +618
+  uint8_t castsShadowMap;             // +618
   uint8_t pad619;
   float shadowFloats[3];              // +620
   float projection[4];                // +632
-  uint8_t pad648[8];
+  float capsuleHalfLength;            // +648: before rangeScale
+  float fadeDistance;                 // +652: beyond it a light draws at low resolution
   uint8_t wantsView;                  // +656
-  uint8_t pad657[3];
+  uint8_t fadeDistanceEnabled;        // +657
+  uint8_t pad658[2];
   uint32_t viewWords[2];              // +660
   uint16_t tintIndex;                 // +668
   uint8_t renderFlags[2];             // +670
@@ -134,6 +149,11 @@ static_assert(offsetof(LightRecord, colour) == 280 && offsetof(LightRecord, fall
               offsetof(LightRecord, typeBytes) == 560 && offsetof(LightRecord, specular) == 596);
 static_assert(offsetof(LightRecord, projection) == 632 && offsetof(LightRecord, wantsView) == 656 &&
               offsetof(LightRecord, tintIndex) == 668 && offsetof(LightRecord, placementWords) == 676);
+static_assert(offsetof(LightRecord, mode) == 200 && offsetof(LightRecord, separateValues) == 248 &&
+              offsetof(LightRecord, projectionTexture) == 268 && offsetof(LightRecord, lowResIntensity) == 276 &&
+              offsetof(LightRecord, weight0) == 540 && offsetof(LightRecord, weight4) == 556);
+static_assert(offsetof(LightRecord, castsShadowMap) == 618 && offsetof(LightRecord, capsuleHalfLength) == 648 &&
+              offsetof(LightRecord, fadeDistance) == 652 && offsetof(LightRecord, fadeDistanceEnabled) == 657);
 static_assert(offsetof(LightRecord, renderFlagsB) == 684 && offsetof(LightRecord, typeWordsE) == 712 &&
               offsetof(LightRecord, savedIntensity) == 784 && offsetof(LightRecord, savedRangeScale) == 792);
 

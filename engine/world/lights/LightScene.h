@@ -15,6 +15,8 @@
 
 namespace zyn {
 
+class IRenderLight;
+
 /// What the render device needs to make a light's resource.
 struct LightDescription {
   int32_t type = 0;
@@ -79,6 +81,21 @@ class ISceneLight {
   virtual void SetParameters(const SceneLightParameters& parameters) = 0;
   /// Rewrites the light's resource from a new description.
   virtual void SetDescription(const LightDescription& description) = 0;
+
+  // What the deferred light renderer reads of a light the scene offers it.
+  /// The light's settings record; null for a light that keeps none.
+  virtual LightRecord* GetLightSettings() const { return nullptr; }
+  /// The render light that draws it (the render core's; null for none).
+  virtual IRenderLight* GetRenderLight() const { return nullptr; }
+  /// The scene's flag word of the light (kSceneLightDrawnQueued: a queued standard light is
+  /// drawn).
+  virtual uint32_t GetSceneLightFlags() const { return kSceneLightDrawnQueued; }
+  /// Whether the scene's own forward lighting takes the light (`pass` 0: the main pass).
+  virtual bool IsForwardLightFor(int32_t pass) const {
+    (void)pass;
+    return true;
+  }
+  static constexpr uint32_t kSceneLightDrawnQueued = 0x4;
 };
 
 class LightScene {

@@ -17,6 +17,7 @@ constexpr uint32_t kFlagHighBitWord = 0x8000;
 constexpr uint8_t kModeBitA = 0x04, kModeBitB = 0x08, kModeBitC = 0x10;
 constexpr uint32_t kRenderBitA = 0x1000000, kRenderBitB = 0x2000000, kRenderBitC = 0x80000000;
 /// Deferred states whose light takes the fixed first flag word.
+// The draw modes of lights the deferred renderer alone draws (deferred only, probe).
 constexpr int32_t kDeferredStateA = 2, kDeferredStateB = 5;
 constexpr uint32_t kDeferredFlagWord = 8;
 
@@ -236,7 +237,7 @@ void BuildLightDescription(LightDescription& out, const LightRecord& record) {
   std::memcpy(out.typeFloats, record.typeFloats, sizeof out.typeFloats);
   out.coneByte = record.coneByte;
   std::memcpy(out.coneFloats, record.coneFloats, sizeof out.coneFloats);
-  out.shadowByte = record.shadowByte;
+  out.shadowByte = record.castsShadowMap;
   std::memcpy(out.shadowFloats, record.shadowFloats, sizeof out.shadowFloats);
   std::memcpy(out.projection, record.projection, sizeof out.projection);
 }
@@ -255,7 +256,7 @@ void PlaceSceneLight(LightRecord& record, void* cellGroup) {
   parameters.flagWords[0] = FlagWord(record.renderFlags);
   parameters.flagWords[1] = FlagWord(record.renderFlagsB);
   parameters.specular = record.specular;
-  if (record.deferredState == kDeferredStateA || record.deferredState == kDeferredStateB) {
+  if (record.mode == kDeferredStateA || record.mode == kDeferredStateB) {
     parameters.flagWords[0] = kDeferredFlagWord;
     if (scene.IsOffline()) parameters.specular = 0;
   }
@@ -265,7 +266,7 @@ void PlaceSceneLight(LightRecord& record, void* cellGroup) {
   std::memcpy(parameters.sceneBytes, record.sceneBytes, sizeof parameters.sceneBytes);
   parameters.coneByte = record.coneByte;
   std::memcpy(parameters.coneFloats, record.coneFloats, sizeof parameters.coneFloats);
-  parameters.shadowByte = record.shadowByte;
+  parameters.shadowByte = record.castsShadowMap;
   std::memcpy(parameters.shadowFloats, record.shadowFloats, sizeof parameters.shadowFloats);
   std::memcpy(parameters.projection, record.projection, sizeof parameters.projection);
   parameters.wantsView = record.wantsView;

@@ -36,6 +36,9 @@ class ILightNotifier {
   virtual bool MoveLight(LightRecord&, const Vector3&) { return false; }
   /// Once per frame.
   virtual void Update() {}
+  /// Whether the light is left to the scene's ordinary (forward) light path; a listener
+  /// that draws lights itself answers for the lights it takes.
+  virtual bool IsLeftToForwardLighting(const LightRecord&) const { return true; }
 
   ILightNotifier* nextListener = nullptr;
   ILightNotifier* previousListener = nullptr;

@@ -95,6 +95,14 @@ struct TerrainMaterial {
   const float* constants = nullptr;  ///< kConstantWords words, or null
 };
 
+/// The draw data of a terrain node as the callbacks give it shader parameters.
+class TerrainNodeParameters {
+ public:
+  virtual ~TerrainNodeParameters() = default;
+  /// Sets shader parameter `index` of the node's draws.
+  virtual void SetParameter(uint32_t index, const Vector4& value) = 0;
+};
+
 /// What the scene asks the callbacks about one terrain instance: the cell that holds it (null
 /// for shared terrain), the instance's flags, kind and id words, its shadow object, its bounds
 /// and matrix, and, for the world's answers, the node data and material chain its placement
@@ -116,6 +124,8 @@ struct TerrainCallbackQuery {
   Matrix matrix = {};
   int32_t value = kNoValue;
   uint8_t result = 0;
+  /// The node's draw data for shader parameters; null while the scene keeps none for it.
+  TerrainNodeParameters* parameters = nullptr;
 };
 
 /// What the scene draws a terrain instance with; the scene keeps a copy per view (64 bytes).

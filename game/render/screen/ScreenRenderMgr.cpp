@@ -1,5 +1,7 @@
 #include "game/render/screen/ScreenRenderMgr.h"
 
+#include "game/render/lights/CoLightingRenderer.h"
+
 #include "engine/camera/components/CameraComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/streaming/StreamUnit.h"
@@ -103,6 +105,8 @@ ScreenRenderMgr::ScreenRenderMgr() {
   RegisterPasses();
   effects_[kSSAOSlot] = std::make_unique<SSAORender>();
   effects_[kBloomSlot] = std::make_unique<BloomRender>();
+  effects_[kCoLightingSlot] = std::make_unique<CoLightingRenderer>(static_cast<SSAORender*>(effects_[kSSAOSlot].get()),
+                                                                   static_cast<BloomRender*>(effects_[kBloomSlot].get()));
   effects_[kFogSlot] = std::make_unique<FogRender>();
   effects_[kLensEffectSlot] = std::make_unique<LensEffectRender>();
   effects_[kOffscreenAlphaSlot] = std::make_unique<OffscreenAlphaRender>();

@@ -5,6 +5,7 @@
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/world/WorldScene.h"
 #include "game/render/GameRenderFront.h"
+#include "game/render/lights/CoLightingRenderer.h"
 
 namespace zyn {
 namespace {
@@ -48,10 +49,11 @@ bool GameTerrainCallback::PrepareNodeBlend(const TerrainCallbackQuery& node) {
     ReflectionPlaneState& reflection = reflection_ != nullptr ? *reflection_ : GameRenderFront::Get().Reflection();
     reflection.AddTerrainSurface(node);
   }
-  if (sentinel_ == nullptr) return result;
-  for (TerrainHook* hook = sentinel_->next; hook != sentinel_ && result; hook = hook->next) {
-    if (hook->key == surface) result = hook->function(node, hook->user, surface);
-  }
+  if (sentinel_ != nullptr)
+    for (TerrainHook* hook = sentinel_->next; hook != sentinel_ && result; hook = hook->next) {
+      if (hook->key == surface) result = hook->function(node, hook->user, surface);
+    }
+  if (result) ++drawnNodes_;
   return result;
 }
 
@@ -95,10 +97,5 @@ GameTerrainCallback& GetGameTerrainCallback() {
 }
 
 void RegisterGameTerrainCallback(WorldScene& scene) { scene.InstallTerrainCallback(GetGameTerrainCallback()); }
-
-bool OfferLightToCoLighting(const ISceneLight&) {
-  // No co-lighting renderer takes lights over yet: the scene keeps every one.
-  return true;
-}
 
 }  // namespace zyn

@@ -53,6 +53,8 @@ class GameTerrainCallback final : public ISceneTerrainCallback {
   /// Unlinks and deletes a hook of the list; the sentinel goes with the last one.
   void RemoveTerrainHook(TerrainHook* hook);
   int32_t HookCount() const;
+  /// Nodes the callback let draw (PrepareNodeBlend answered true) over the run.
+  uint64_t DrawnNodeCount() const { return drawnNodes_; }
 
   ISceneTerrainCallback& Previous() const { return *previous_; }
   /// The reflection record reflective nodes register in (the render front's unless set).
@@ -62,14 +64,12 @@ class GameTerrainCallback final : public ISceneTerrainCallback {
   ISceneTerrainCallback* previous_;
   ReflectionPlaneState* reflection_ = nullptr;
   TerrainHook* sentinel_ = nullptr;
+  uint64_t drawnNodes_ = 0;
 };
 
 /// The game's callback, wrapping the engine's.
 GameTerrainCallback& GetGameTerrainCallback();
 /// Installs the game's callback in the scene in place of the engine's, which it keeps.
 void RegisterGameTerrainCallback(WorldScene& scene);
-/// The co-lighting renderer's answer to a light the scene offers: true (keep it as an
-/// ordinary light) while no co-lighting renderer takes lights.
-bool OfferLightToCoLighting(const ISceneLight& light);
 
 }  // namespace zyn

@@ -59,6 +59,8 @@ void GameRenderFront::RenderReflection(CommonRenderDevice& device, GameRenderVie
   const int32_t previousMaskSet = drawMaskSet_;
   if (colour != nullptr && BeginParamsScene(device, params, kReflectionSceneFlags, colour, depth)) {
     SetSceneDrawMasks(kReflectionDrawMaskSet);
+    ++totals_.reflectionPasses;
+    totals_.reflectiveSurfaces += static_cast<uint64_t>(reflection.planeCount);
     ScreenRenderMgr::SetReflectionPassActive(true);
     if (view.screenEffects != nullptr) view.screenEffects->Update(0.0f, view.camera, view.cameraSettings);
     GetGameRenderHost().DrawReflectedWorld(view.cameraSettings, reflection.surfaceIds, reflection.planeCount);

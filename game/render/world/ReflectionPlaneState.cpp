@@ -4,6 +4,9 @@
 
 #include "engine/render/DeviceManager.h"
 #include "engine/render/IPCDeviceManager.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/drawing/DrawableRender.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "engine/world/terrain/TerrainNodes.h"
 #include "game/render/GameRenderView.h"
@@ -34,6 +37,15 @@ void TargetRange(const SurroundViewport* surround, float range[4]) {
   range[1] = -0.5f + surround->centreTop / height;
   range[2] = range[0] + surround->centreWidth / width;
   range[3] = range[1] + surround->centreHeight / height;
+}
+
+// The plane through an intro, its normal the third row of the intro's rotation.
+Vector4 IntroPlane(const IntroRecord& intro) {
+  const Euler angles = {intro.rotation[0], intro.rotation[1], intro.rotation[2], kEulerOrderDefault};
+  Matrix rotation;
+  rotation.FromEuler(angles);
+  return PlaneThroughPoint({rotation.m[2][0], rotation.m[2][1], rotation.m[2][2], 0.0f},
+                           {intro.position[0], intro.position[1], intro.position[2], 0.0f});
 }
 
 }  // namespace
@@ -72,11 +84,7 @@ ReflectionPlaneState::AddResult ReflectionPlaneState::AddTerrainSurface(const Te
                                                 : nullptr;
   Vector4 surfacePlane;
   if (intro != nullptr) {
-    const Euler angles = {intro->rotation[0], intro->rotation[1], intro->rotation[2], kEulerOrderDefault};
-    Matrix rotation;
-    rotation.FromEuler(angles);
-    surfacePlane = PlaneThroughPoint({rotation.m[2][0], rotation.m[2][1], rotation.m[2][2], 0.0f},
-                                     {intro->position[0], intro->position[1], intro->position[2], 0.0f});
+    surfacePlane = IntroPlane(*intro);
   } else {
     // Units carry no water level of their own: the node and its surface object give the height.
     const float height = (data != nullptr ? data->position.z : 0.0f) + (surface != nullptr ? surface->height : 0.0f);
@@ -84,6 +92,37 @@ ReflectionPlaneState::AddResult ReflectionPlaneState::AddTerrainSurface(const Te
   }
   const AddResult result = AddPlane(surfacePlane, static_cast<int32_t>(node.idWord));
   fullResolution = surface != nullptr ? surface->fullResolution : 0;
+  if (node.parameters != nullptr)
+    for (uint32_t row = 0; row < kTextureRowParameters; ++row)
+      node.parameters->SetParameter(row, {textureMatrix.m[row][0], textureMatrix.m[row][1], textureMatrix.m[row][2],
+                                          textureMatrix.m[row][3]});
+  return result;
+}
+
+ReflectionPlaneState::AddResult ReflectionPlaneState::AddInstanceSurface(const ReflectiveSurfaceData& surface,
+                                                                         IMatrixState* parameters,
+                                                                         const RenderModelInstance* model,
+                                                                         int32_t modelId) {
+  if (model == nullptr || parameters == nullptr) return AddResult::kNoSurface;
+  Vector4 surfacePlane;
+  Instance* linked = surface.linkedInstance.IsSet() ? GetInstance(surface.linkedInstance) : nullptr;
+  if (linked != nullptr) {
+    Matrix world;
+    linked->GetWorldMatrix(world);
+    surfacePlane = PlaneThroughPoint({world.m[2][0], world.m[2][1], world.m[2][2], 0.0f},
+                                     {world.m[3][0], world.m[3][1], world.m[3][2], 0.0f});
+  } else if (surface.intro != nullptr) {
+    surfacePlane = IntroPlane(*surface.intro);
+  } else {
+    // Neither the instance nor the intro is there: the surface cannot be placed.
+    return AddResult::kNoSurface;
+  }
+  const AddResult result = AddPlane(surfacePlane, modelId);
+  fullResolution = surface.fullResolution;
+  Vector4 rows[kTextureRowParameters];
+  for (uint32_t row = 0; row < kTextureRowParameters; ++row)
+    rows[row] = {textureMatrix.m[row][0], textureMatrix.m[row][1], textureMatrix.m[row][2], textureMatrix.m[row][3]};
+  parameters->SetParamVectors(rows, kTextureRowParameters);
   return result;
 }
 

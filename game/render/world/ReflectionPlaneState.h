@@ -13,12 +13,26 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "engine/core/events/EventManager.h"
 
 namespace zyn {
 
+class IMatrixState;
+class RenderModelInstance;
 struct GameRenderView;
+struct IntroRecord;
 struct SurroundViewport;
 struct TerrainCallbackQuery;
+
+/// What an instance marked reflective names of its surface: the instance whose world matrix
+/// places the plane (when it names one), else the intro, and whether the reflection is drawn
+/// at full resolution.
+struct ReflectiveSurfaceData {
+  /// {0, 0}: none.
+  InstanceHandle linkedInstance = {0, 0};
+  const IntroRecord* intro = nullptr;
+  uint8_t fullResolution = 0;
+};
 
 struct ReflectionPlaneState {
   /// Surfaces one frame can register.
@@ -31,7 +45,9 @@ struct ReflectionPlaneState {
   static constexpr int32_t kReducedSide = 50;
 
   /// What AddPlane did with a plane.
-  enum class AddResult { kAdded, kIgnoredWhileRendering, kOtherPlane, kFull };
+  enum class AddResult { kAdded, kIgnoredWhileRendering, kOtherPlane, kFull, kNoSurface };
+  /// The texture matrix rows a registered surface takes as its shader parameters 0 to 2.
+  static constexpr uint32_t kTextureRowParameters = 3;
 
   /// Registers a surface's plane (normal x, y, z and d, with n.p + d = 0 on the plane) with
   /// its id; the first of the frame mirrors the view's camera in it.
@@ -40,6 +56,12 @@ struct ReflectionPlaneState {
   /// link, else the second), else the horizontal plane at the node's height plus its surface
   /// object's; full resolution as its surface asks.
   AddResult AddTerrainSurface(const TerrainCallbackQuery& node);
+  /// Registers a reflective instance's surface with its model instance's id: the plane of its
+  /// linked instance's world matrix, else of its intro; full resolution as its data asks; the
+  /// draw parameters take the texture matrix's first three rows as parameters 0 to 2. Nothing
+  /// without a model instance or draw parameters (kNoSurface).
+  AddResult AddInstanceSurface(const ReflectiveSurfaceData& surface, IMatrixState* parameters,
+                               const RenderModelInstance* model, int32_t modelId);
   /// Rebuilds the texture matrix of the mirrored camera for the view's projection; the
   /// spanning display's centre narrows the range when it has one (null: none).
   void BuildTextureMatrix(const SurroundViewport* surround);

@@ -20,8 +20,10 @@
 #include "engine/render/world/InstancedDrawList.h"
 #include "engine/render/world/OcclusionQueryPool.h"
 #include "game/render/GameRenderFront.h"
+#include "game/render/lights/LightRenderer.h"
 #include "game/render/screen/DynamicLightRig.h"
 #include "game/render/screen/ScreenEffectTotals.h"
+#include "game/render/world/GameTerrainCallback.h"
 #include "game/shell/startup/GameHairWorld.h"
 #include "game/shell/window/WindowDevice.h"
 
@@ -108,6 +110,25 @@ void LogGameRenderTotals() {
       bloom.paths[Path::kBloomAdaptations]);
 }
 
+/// The lights the scene offered the co-lighting effect and where they went, the reflection
+/// passes and the terrain nodes drawn.
+void LogLightTotals() {
+  const GameRenderTotals& front = GameRenderFront::Get().GetTotals();
+  const LightTotals& lights = LightRenderer::GetTotals();
+  const auto perFrame = [&front](uint64_t total) { return front.frames != 0 ? total / front.frames : 0; };
+  Log("[GameRender] lights offered per frame %" PRIu64 ", kept by the scene %" PRIu64 ", routed per frame (standard %"
+      PRIu64 ", deferred only %" PRIu64 ", low-res alpha %" PRIu64 ", wet %" PRIu64 ", probe %" PRIu64
+      ", low-res colour %" PRIu64 ", separate %" PRIu64 "), drawn per frame %" PRIu64 "; reflection passes %" PRIu64
+      " (surfaces %" PRIu64 "); terrain nodes drawn per frame %" PRIu64,
+      perFrame(lights.offered), perFrame(lights.kept),
+      perFrame(lights.routed[kLightModeStandard] + lights.routed[kLightModeUnset]),
+      perFrame(lights.routed[kLightModeDeferredOnly]), perFrame(lights.routed[kLightModeLowResAlpha]),
+      perFrame(lights.routed[kLightModeWet]), perFrame(lights.routed[kLightModeProbe]),
+      perFrame(lights.routed[kLightModeLowResColor]), perFrame(lights.routed[kLightModeSeparateBuffer]),
+      perFrame(lights.drawn), front.reflectionPasses, front.reflectiveSurfaces,
+      perFrame(GetGameTerrainCallback().DrawnNodeCount()));
+}
+
 /// The lens, offscreen alpha and light rig effects over the whole run: the frames each path
 /// took and the last final composite's material.
 void LogScreenEffectPaths() {
@@ -161,6 +182,7 @@ void LogRenderTotals() {
   LogWorldRenderTotals();
   if (const auto* dx11 = dynamic_cast<const PCDX11RenderDevice*>(device)) LogHairAndWaveParticles(*dx11);
   LogGameRenderTotals();
+  LogLightTotals();
   LogScreenEffectPaths();
 }
 

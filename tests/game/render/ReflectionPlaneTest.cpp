@@ -5,6 +5,11 @@
 #include "engine/render/IPCDeviceManager.h"
 #include "game/render/GameRenderView.h"
 #include "game/render/world/ReflectionPlaneState.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/units/IntroRecord.h"
+#include "engine/world/terrain/TerrainNodes.h"
+#include "tests/support/DrawableFakes.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace reflection_plane_test {
 
@@ -129,3 +134,89 @@ TEST(ReflectionPlane, APlaneThroughAPointHasThePointOnIt) {
 }
 
 }  // namespace reflection_plane_test
+
+namespace reflection_surfaces_test {
+
+class RecordedParameters final : public zyn::TerrainNodeParameters {
+ public:
+  void SetParameter(uint32_t index, const zyn::Vector4& value) override {
+    if (index < 4) set[index] = value;
+    ++count;
+  }
+  zyn::Vector4 set[4] = {};
+  int count = 0;
+};
+
+bool SameRow(const zyn::Vector4& v, const zyn::Matrix& m, int row) {
+  return v.x == m.m[row][0] && v.y == m.m[row][1] && v.z == m.m[row][2] && v.w == m.m[row][3];
+}
+
+class ReflectiveSurfaces : public ::testing::Test {
+ protected:
+  ReflectiveSurfaces() {
+    view.params.viewMatrix.SetRows({1, 0, 0, 0}, {0, 0.6f, 0.8f, 0}, {0, 0.8f, -0.6f, 0}, {3, 4, 12, 1});
+    view.params.fieldOfView = 1.0f;
+    view.params.aspectRatio = 1.5f;
+    view.params.nearPlane = 1.0f;
+    view.params.farPlane = 1000.0f;
+    state.view = &view;
+  }
+  zyn::GameRenderView view;
+  zyn::ReflectionPlaneState state;
+};
+
+TEST_F(ReflectiveSurfaces, ATerrainNodeTakesTheTextureMatrixRowsAsItsParameters) {
+  zyn::TerrainSurfaceRecord surface;
+  surface.height = 2.0f;
+  surface.fullResolution = 1;
+  zyn::TerrainNodeData data;
+  data.surface = &surface;
+  RecordedParameters parameters;
+  zyn::TerrainCallbackQuery node;
+  node.data = &data;
+  node.idWord = 12;
+  node.parameters = &parameters;
+  EXPECT_EQ(state.AddTerrainSurface(node), zyn::ReflectionPlaneState::AddResult::kAdded);
+  EXPECT_EQ(parameters.count, 3);
+  for (int row = 0; row < 3; ++row) EXPECT_TRUE(SameRow(parameters.set[row], state.textureMatrix, row)) << row;
+  EXPECT_EQ(state.TargetSide(), zyn::ReflectionPlaneState::kFullResolutionSide);
+  node.parameters = nullptr;  // a node whose draw data the scene keeps none of still registers
+  EXPECT_EQ(state.AddTerrainSurface(node), zyn::ReflectionPlaneState::AddResult::kAdded);
+}
+
+TEST_F(ReflectiveSurfaces, AnInstanceSurfaceTakesItsLinkedInstancesPlaneElseItsIntros) {
+  using Result = zyn::ReflectionPlaneState::AddResult;
+  ::test::InstanceWorld world;
+  zyn::Instance& raft = world.Add(900);
+  raft.position = {0.0f, 0.0f, 7.0f, 1.0f};
+  raft.rotation = {0.0f, 0.0f, 0.0f, zyn::kEulerOrderDefault};
+  zyn::IntroRecord intro = {};
+  intro.position[2] = 7.5f;  // within the plane's distance tolerance
+  test::FakeRenderModel model(1);
+  test::FakeMatrixState parameters;
+
+  zyn::ReflectiveSurfaceData surface;
+  surface.linkedInstance = raft.handle;
+  surface.intro = &intro;
+  EXPECT_EQ(state.AddInstanceSurface(surface, &parameters, nullptr, 5), Result::kNoSurface) << "no model instance";
+  EXPECT_EQ(state.AddInstanceSurface(surface, nullptr, &model, 5), Result::kNoSurface) << "no draw data";
+  EXPECT_EQ(state.planeCount, 0);
+
+  EXPECT_EQ(state.AddInstanceSurface(surface, &parameters, &model, 5), Result::kAdded);
+  EXPECT_FLOAT_EQ(state.plane.w, -7.0f) << "the linked instance's plane";
+  EXPECT_EQ(state.surfaceIds[0], 5);
+  ASSERT_EQ(parameters.vectorCount, 3u);
+  for (int row = 0; row < 3; ++row) EXPECT_TRUE(SameRow(parameters.vectors[row], state.textureMatrix, row)) << row;
+
+  // Without the linked instance (or once it is gone) the intro places the plane.
+  surface.linkedInstance = {0, 0};
+  surface.fullResolution = 1;
+  EXPECT_EQ(state.AddInstanceSurface(surface, &parameters, &model, 6), Result::kAdded);
+  EXPECT_FLOAT_EQ(state.plane.w, -7.5f);
+  EXPECT_EQ(state.TargetSide(), zyn::ReflectionPlaneState::kFullResolutionSide);
+  surface.intro = nullptr;
+  EXPECT_EQ(state.AddInstanceSurface(surface, &parameters, &model, 8), Result::kNoSurface);
+  EXPECT_EQ(state.planeCount, 2);
+}
+
+}  // namespace reflection_surfaces_test

@@ -264,6 +264,7 @@ TEST_F(SSAORenderTest, TheComputeMethodDispatchesThePyramidThenTheFourLevels) {
 }
 
 TEST_F(SSAORenderTest, WithoutACoLightingEffectTheManagerHandsTheTargetBackAfterTheFrame) {
+  manager.SetEffect(zyn::ScreenRenderMgr::kCoLightingSlot, nullptr);
   // No unit: a layer of the view at full weight asks for occlusion.
   zyn::GraphicsOverride* layer = zyn::GameRenderFront::Get().GetViewRecord(-1).overrides.Find(zyn::kOverrideSSAO, 0);
   const SSAOSettings s = Harbour();

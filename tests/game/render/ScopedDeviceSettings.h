@@ -22,7 +22,7 @@ class SettingsDeviceManager final : public zyn::IPCDeviceManager {
   bool ValidateSettings(zyn::RenderDeviceSettings*) override { return true; }
   bool ValidateDisplayMode(const zyn::RenderDeviceSettings&, uint8_t*) override { return true; }
   bool IsDebugRuntime() const override { return false; }
-  bool IsDepthBoundsTestSupported() const override { return false; }
+  bool IsDepthBoundsTestSupported() const override { return depthBounds; }
   int32_t GetAdapterCount() const override { return 1; }
   bool GetAdapterIds(int32_t, uint32_t*, uint32_t*) const override { return false; }
   int32_t FitDisplayMode(uint16_t*, uint16_t*) const override { return -1; }
@@ -34,6 +34,7 @@ class SettingsDeviceManager final : public zyn::IPCDeviceManager {
 
   zyn::RenderDeviceSettings settings;
   bool nvidia = false;
+  bool depthBounds = false;
 };
 
 inline SettingsDeviceManager& ChosenSettingsManager() {
@@ -47,6 +48,7 @@ class ScopedDeviceSettings {
     SettingsDeviceManager& manager = ChosenSettingsManager();
     manager.settings = settings;
     manager.nvidia = nvidia;
+    manager.depthBounds = false;
     zyn::RenderBackEnds backEnds = {};
     backEnds.d3d11.acquire = [](const zyn::RenderDeviceSettings&) -> zyn::IPCDeviceManager* {
       return &ChosenSettingsManager();

@@ -165,7 +165,7 @@ TEST(WorldLightManagerTest, PlacingSetsFlagWordsRangeCullingAndCellGroup) {
     record.renderFlags[0] = c.renderFlags[0];
     record.renderFlags[1] = c.renderFlags[1];
     record.modeFlags = c.modeFlags;
-    record.deferredState = c.deferredState;
+    record.mode = c.deferredState;
     record.attached = c.attached;
     record.globalCellGroup = c.globalGroup;
     record.relativeStored = 1;
