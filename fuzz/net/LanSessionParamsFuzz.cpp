@@ -26,6 +26,8 @@ class ChosenLimits final : public zyn::NetShellServices {
     limits = chosen;
     return present;
   }
+  void SetGameLevelName(const char* /*name*/) override {}
+  void SetLevelNameBuffer(const char* /*name*/) override {}
   zyn::GameModeLimits chosen;
   bool present = false;
 };

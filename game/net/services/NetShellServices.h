@@ -1,6 +1,7 @@
 #pragma once
-// What the session code asks of the game shell above it. So far: the player limits of a game
-// mode's entry in the game-flow data. The least shell has no game flow: no mode has an entry.
+// What the session code asks of the game shell above it: the player limits of a game mode's
+// entry in the game-flow data, and the level name the host gives the session. The least
+// shell has no game flow: no mode has an entry, and level names are not kept.
 //
 //   zyn::GameModeLimits limits;
 //   if (zyn::GetNetShellServices().FindGameModeLimits(mode, limits)) ...
@@ -24,11 +25,17 @@ class NetShellServices {
   virtual ~NetShellServices() = default;
   /// The limits of the mode's entry; false when the mode has none.
   virtual bool FindGameModeLimits(uint32_t mode, GameModeLimits& limits) = 0;
+  /// The name (UTF-8) of the level the session plays next, as the game's level name.
+  virtual void SetGameLevelName(const char* name) = 0;
+  /// The same name into the level-name buffer that the level load reads.
+  virtual void SetLevelNameBuffer(const char* name) = 0;
 };
 
 class LeastNetShellServices final : public NetShellServices {
  public:
   bool FindGameModeLimits(uint32_t /*mode*/, GameModeLimits& /*limits*/) override { return false; }
+  void SetGameLevelName(const char* /*name*/) override {}
+  void SetLevelNameBuffer(const char* /*name*/) override {}
 };
 
 ServiceSlot<NetShellServices>& NetShellServicesSlot();

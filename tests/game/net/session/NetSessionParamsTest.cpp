@@ -27,6 +27,8 @@ class OneMode final : public NetShellServices {
     limits = limits_;
     return true;
   }
+  void SetGameLevelName(const char* /*name*/) override {}
+  void SetLevelNameBuffer(const char* /*name*/) override {}
 
  private:
   uint32_t mode_;
