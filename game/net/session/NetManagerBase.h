@@ -34,6 +34,7 @@ class NetDebugger;
 class NetInstanceCallback;
 class NetObject;
 class NetSessionManagerBase;
+class NetTask;
 
 class NetManagerBase {
  public:
@@ -78,6 +79,9 @@ class NetManagerBase {
   virtual void StartMigration(Corvane::DOHandle /*target*/, uint32_t /*argument*/) {}
   virtual Corvane::DuplicatedObject* ChooseMigrationHost(bool /*flag*/) { return nullptr; }
   virtual NetDebugger* GetNetDebugger() { return debugger_; }
+  /// Registers a multi-frame task in the serial or the parallel list; its id, or -1 when
+  /// refused (the base keeps no task lists: always).
+  virtual int32_t AddTask(NetTask* /*task*/, bool /*serial*/) { return -1; }
   /// The game network object's leave of a session whose connection was lost, by kind (the
   /// base has no game object: nothing).
   virtual void OnConnectionLost(uint32_t /*kind*/) {}

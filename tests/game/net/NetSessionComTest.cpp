@@ -96,6 +96,7 @@ class LevelNameShell final : public zyn::NetShellServices {
   bool FindGameModeLimits(uint32_t /*mode*/, zyn::GameModeLimits& /*limits*/) override { return false; }
   void SetGameLevelName(const char* name) override { gameLevel = name; }
   void SetLevelNameBuffer(const char* name) override { buffer = name; }
+  void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& /*y*/) override {}
   std::string gameLevel;
   std::string buffer;
 };

@@ -29,6 +29,7 @@ class OneMode final : public NetShellServices {
   }
   void SetGameLevelName(const char* /*name*/) override {}
   void SetLevelNameBuffer(const char* /*name*/) override {}
+  void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& /*y*/) override {}
 
  private:
   uint32_t mode_;
