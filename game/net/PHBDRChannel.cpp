@@ -51,7 +51,7 @@ void PHBDRChannel::Push(float value, SampleState state) {
 void PHBDRChannel::PopDeferred(SampleState state) {
   if (deferred.empty()) return;
   const float value = deferred.front();
-  deferred.pop_front();
+  deferred.erase(deferred.begin());
   Push(value, state);
 }
 
@@ -168,11 +168,6 @@ void PHBDRChannel::Rebuild(const PHBDRParams& params, const PHBDRSampleTimes& ti
     }
   }
   Converge(params, times, quadratic, now);
-}
-
-float PHBDRChannel::ValueAt(const PHBDRParams& params, const PHBDRSampleTimes& times, Time t) {
-  if (endTime.value != 0 && t.value >= endTime.value) WriteDirect(params, times, t);
-  return Current().At(t);
 }
 
 float PHBDRChannel::SquaredError(const PHBDRParams& params, const PHBDRSampleTimes& times, float actual, Time t) {

@@ -10,7 +10,7 @@
 //   float shown = channel.ValueAt(params, times, now);
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "game/net/PHBDRSampleTimes.h"
 #include "net/kit/time/Time.h"
@@ -42,8 +42,13 @@ class PHBDRChannel {
   /// The segment after a sample of the state and kind, at the session time `now`.
   void Rebuild(const PHBDRParams& params, const PHBDRSampleTimes& times, bool received, SampleState state,
                uint8_t kind, Time now);
-  /// The value at `t`; a segment that has run out first gives way to the direct one.
-  float ValueAt(const PHBDRParams& params, const PHBDRSampleTimes& times, Time t);
+  /// The value at `t`; a segment that has run out first gives way to the direct one. Every
+  /// duplica reads it each frame: inline.
+  float ValueAt(const PHBDRParams& params, const PHBDRSampleTimes& times, Time t) {
+    if (endTime.value != 0 && t.value >= endTime.value) WriteDirect(params, times, t);
+    const float d = static_cast<float>(static_cast<int64_t>(t.value - baseTime.value));
+    return base + velocity * d + 0.5f * acceleration * d * d;
+  }
   float SquaredError(const PHBDRParams& params, const PHBDRSampleTimes& times, float actual, Time t);
 
   float oldest = 0.0f;
@@ -55,7 +60,7 @@ class PHBDRChannel {
   float base = 0.0f;
   float velocity = 0.0f;
   float acceleration = 0.0f;
-  std::deque<float> deferred;
+  std::vector<float> deferred;
 
  private:
   struct Segment {

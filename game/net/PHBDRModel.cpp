@@ -40,11 +40,6 @@ void PHBDRModel::AddSample(Time time, const float* values, bool received, uint8_
   }
 }
 
-void PHBDRModel::ValuesAt(Time t, float* values, const PHBDRParams& params) {
-  ApplyDueSamples(t, params);
-  for (uint32_t i = 0; i < channels_; ++i) values[i] = channelData_[i].ValueAt(params, times_, t);
-}
-
 float PHBDRModel::SquaredDistance(const float* actual, Time t, const PHBDRParams& params) {
   float sum = 0.0f;
   for (uint32_t i = 0; i < channels_; ++i) sum += channelData_[i].SquaredError(params, times_, actual[i], t);

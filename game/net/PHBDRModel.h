@@ -46,7 +46,10 @@ class PHBDRModel : public UpdateContext {
   void AddSample(Time time, const float* values, bool received, uint8_t kind, Time now, const PHBDRParams& params);
   void ApplyDueSamples(Time now, const PHBDRParams& params);
   /// The fields at `t` (deferred samples due by then applied first).
-  void ValuesAt(Time t, float* values, const PHBDRParams& params);
+  void ValuesAt(Time t, float* values, const PHBDRParams& params) {
+    if (!times_.deferred.empty()) ApplyDueSamples(t, params);
+    for (uint32_t i = 0; i < channels_; ++i) values[i] = channelData_[i].ValueAt(params, times_, t);
+  }
   /// The summed squared error of `actual` against the model at `t`.
   float SquaredDistance(const float* actual, Time t, const PHBDRParams& params);
 

@@ -55,7 +55,7 @@ SampleState PHBDRSampleTimes::Add(Time time, uint8_t kind, bool deferrable, Time
 
 SampleState PHBDRSampleTimes::PopDueSample(Time now, uint8_t& kind) {
   const DeferredSample sample = deferred.front();
-  deferred.pop_front();
+  deferred.erase(deferred.begin());
   kind = sample.kind;
   return Add(sample.time, sample.kind, false, now);
 }

@@ -11,7 +11,7 @@
 // Times are session milliseconds (0: none); gaps are -1 while unset.
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "net/kit/time/Time.h"
 
@@ -72,7 +72,8 @@ class PHBDRSampleTimes {
   int32_t firstGap = kUnsetGap;
   int32_t lastGap = kUnsetGap;
   Time lastTime{};
-  std::deque<DeferredSample> deferred;
+  /// Oldest first; short and rarely used, so a plain array that allocates nothing while empty.
+  std::vector<DeferredSample> deferred;
 
  private:
   void Shift(Time time);
