@@ -16,8 +16,8 @@
 #include <array>
 #include <cstdint>
 
-#include "game/net/PHBDRChannel.h"
-#include "game/net/PHBDRSampleTimes.h"
+#include "game/net/extrapolation/PHBDRChannel.h"
+#include "game/net/extrapolation/PHBDRSampleTimes.h"
 #include "net/kit/time/Time.h"
 #include "net/objects/DataSet.h"
 

@@ -11,7 +11,7 @@
 
 #include "game/net/EDataSetTemplate.h"
 #include "game/net/NetExtrapolatedPos.h"
-#include "game/net/PHBDRSampleTimes.h"
+#include "game/net/extrapolation/PHBDRSampleTimes.h"
 #include "net/kit/errors/LastError.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/net/PHBDRChannel.h"
+#include "game/net/extrapolation/PHBDRChannel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/net/PHBDRSampleTimes.h"
+#include "game/net/extrapolation/PHBDRSampleTimes.h"
 #include "net/kit/time/Time.h"
 
 namespace Corvane {

@@ -1,4 +1,4 @@
-#include "game/net/PHBDRSampleTimes.h"
+#include "game/net/extrapolation/PHBDRSampleTimes.h"
 
 namespace Corvane {
 
