@@ -141,7 +141,11 @@ void NetQoServiceLookupTask::Work() {
     }
     return false;
   };
-  auto fail = [&] { MoveTo(kStageFailed); };
+  // A worker stopped or past the time-out leaves the stage where it was: Poll's time-out
+  // decides then.
+  auto fail = [&] {
+    if (!stop_.load(std::memory_order_acquire) && NowMs() < deadline) MoveTo(kStageFailed);
+  };
 
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;

@@ -121,11 +121,12 @@ class NetSessionComTest : public ::testing::Test, public test::GeneratedClassWor
     world.outbox.sent.clear();
     return com;
   }
-  /// Answers the last step request sent with `accepted`, as the master's response would.
-  void AnswerLastStepRequest(bool accepted) {
+  /// Answers the call of the `message`-th message sent with the result's bytes, as the
+  /// master's response would.
+  void AnswerSent(size_t message, const std::vector<uint8_t>& result) {
     const std::vector<objects_test::SentMessage> messages = world.outbox.Sent("MESSAGE");
-    ASSERT_FALSE(messages.empty());
-    const std::vector<unsigned char>& bytes = messages.back().bytes;
+    ASSERT_LT(message, messages.size());
+    const std::vector<unsigned char>& bytes = messages[message].bytes;
     ASSERT_GE(bytes.size(), 7u);
     // After the message's length word and kind byte.
     const uint16_t callId = static_cast<uint16_t>(bytes[5] | bytes[6] << 8);
@@ -134,10 +135,14 @@ class NetSessionComTest : public ::testing::Test, public test::GeneratedClassWor
     Corvane::Buffer buffer;
     Corvane::ByteStream response(&buffer);
     response.AppendValue(Corvane::kOutcomeCallSuccess);
-    response.AppendValue(static_cast<uint8_t>(accepted ? 1 : 0));
+    for (uint8_t byte : result) response.AppendValue(byte);
     response.Seek(0);
     call->ProcessResponse(response);
     call->Release();
+  }
+  /// Answers the last step request sent with `accepted`.
+  void AnswerLastStepRequest(bool accepted) {
+    AnswerSent(world.outbox.Sent("MESSAGE").size() - 1, {static_cast<uint8_t>(accepted ? 1 : 0)});
   }
   size_t StepRequestsSent() const { return world.outbox.Sent("MESSAGE").size(); }
 
@@ -258,6 +263,10 @@ TEST_F(NetSessionComTest, TheSessionManagerAsksThroughItsSessionObject) {
     }
   }
   EXPECT_EQ(found, 2u);
+  // The host's answers end both calls.
+  AnswerSent(0, {1});
+  AnswerSent(1, {1, 0});
+  EXPECT_FALSE(com->IsRequestPending());
 
   Corvane::RemoveFromStoreOperation removal(com, true, false);
   com->OnOperationBegin(removal);
