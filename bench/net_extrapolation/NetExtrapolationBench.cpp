@@ -3,10 +3,10 @@
 // to the 8 stations of their duplication sets through a counting outbox: once with a
 // constant tolerance (degree 0: one decision per pass, no station models) and once with a
 // tolerance of degree 4 (each station judged against a model of its own). Beside them a
-// plain reference written here: per dataset and station the last-sent values and time, a
-// threshold on the summed distance, the same sample bytes written once per pass and counted
-// per station. Counters: passes, samples sent unreliably and reliably, station models and
-// bytes per frame; both sides must show the same samples and bytes.
+// plain reference written here: per dataset and station the last two samples sent, a linear
+// prediction from them, a threshold on the squared distance, the first three passes and the
+// keep-alives forced, the same sample bytes written once per pass and counted per station.
+// Counters: passes, samples sent unreliably and reliably, station models and bytes per frame.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -167,26 +167,57 @@ void RunGenerated(benchmark::State& state, bool distance) {
 void BM_GeneratedConstantTolerance(benchmark::State& state) { RunGenerated(state, false); }
 void BM_GeneratedDistanceTolerance(benchmark::State& state) { RunGenerated(state, true); }
 
-// The reference: last-sent values and times, per dataset and (with distance) per station.
+// The reference: the last two samples sent, per dataset and (with distance) per station.
 struct PlainSent {
   std::array<float, 3> values{};
+  std::array<float, 3> previous{};
   uint64_t time = 0;
-  bool any = false;
+  uint64_t previousTime = 0;
+  uint32_t count = 0;
+  uint32_t forcedBits = 0;
+
+  float Predict(uint32_t c, uint64_t at) const {
+    if (count < 2 || time == previousTime) return values[c];
+    const float slope = (values[c] - previous[c]) / static_cast<float>(time - previousTime);
+    return values[c] + slope * static_cast<float>(static_cast<int64_t>(at - time));
+  }
+  void Add(const std::array<float, 3>& fields, uint64_t at, bool forced) {
+    previous = count == 0 ? fields : values;
+    previousTime = count == 0 ? at : time;
+    values = fields;
+    time = at;
+    ++count;
+    forcedBits = (forcedBits << 1) | (forced ? 1u : 0u);
+  }
 };
 struct PlainDataset {
   std::array<float, 3> fields{};
   uint32_t channels = 0;
   uint32_t fieldBytes = 0;
+  // A new dataset's first sample is a reset: it and the two after it are forced.
+  uint32_t forcedPasses = 3;
   PlainSent own;
   std::array<PlainSent, kStations> stations{};
 };
 
-bool PlainDue(const PlainSent& sent, const PlainDataset& dataset, uint64_t time, float threshold) {
-  if (!sent.any) return true;
-  if (static_cast<int64_t>(time - sent.time) < kShortestMs) return false;
-  float error = 0.0f;
-  for (uint32_t c = 0; c < dataset.channels; ++c) error += std::fabs(dataset.fields[c] - sent.values[c]);
-  return error > threshold;
+constexpr int64_t kLongestMs = 2000;
+constexpr uint32_t kLastThree = 0x7;
+
+enum class PlainDecision { kNone, kSend, kForce };
+
+PlainDecision PlainDue(const PlainSent& sent, const PlainDataset& dataset, uint64_t time, float threshold) {
+  if (sent.count == 0) return PlainDecision::kSend;
+  const int64_t since = static_cast<int64_t>(time - sent.time);
+  if (since >= kShortestMs) {
+    float error = 0.0f;
+    for (uint32_t c = 0; c < dataset.channels; ++c) {
+      const float off = dataset.fields[c] - sent.Predict(c, time);
+      error += off * off;
+    }
+    if (error > threshold) return PlainDecision::kSend;
+  }
+  if (since > kLongestMs && (sent.forcedBits & kLastThree) != kLastThree) return PlainDecision::kForce;
+  return PlainDecision::kNone;
 }
 
 uint32_t PlainWrite(std::vector<uint8_t>& out, const PlainDataset& dataset, uint64_t time) {
@@ -240,22 +271,31 @@ void RunPlain(benchmark::State& state, bool distance) {
       for (uint32_t d = 0; d < kDatasets; ++d) {
         PlainDataset& dataset = instance[d];
         ++tally.passes;
+        bool forced = dataset.forcedPasses != 0;
+        if (forced) --dataset.forcedPasses;
         uint32_t receivers = 0;
         if (!distance) {
-          if (!PlainDue(dataset.own, dataset, time, threshold)) continue;
+          if (!forced) {
+            const PlainDecision decision = PlainDue(dataset.own, dataset, time, threshold);
+            if (decision == PlainDecision::kNone) continue;
+            forced = decision == PlainDecision::kForce;
+          }
           receivers = kStations;
         } else {
           for (PlainSent& sent : dataset.stations) {
-            if (!PlainDue(sent, dataset, time, threshold)) continue;
-            sent = {dataset.fields, time, true};
+            const PlainDecision decision = forced ? PlainDecision::kForce : PlainDue(sent, dataset, time, threshold);
+            if (decision == PlainDecision::kNone) continue;
+            // A keep-alive forces the rest of the pass.
+            forced = forced || decision == PlainDecision::kForce;
+            sent.Add(dataset.fields, time, forced);
             ++receivers;
           }
         }
-        dataset.own = {dataset.fields, time, true};
+        dataset.own.Add(dataset.fields, time, forced);
         if (receivers == 0) continue;
         const uint32_t length = PlainWrite(message, dataset, time);
         benchmark::DoNotOptimize(message.data());
-        tally.unreliable += receivers;
+        (forced ? tally.reliable : tally.unreliable) += receivers;
         tally.bytes += uint64_t{length} * receivers;
       }
     }

@@ -7,7 +7,10 @@
 // the replicated NPC with the instance's datasets under it (extrapolated samples of any
 // length, read whole and by index, then refreshed) and its and the instance's calls; the
 // components' datasets by index (profiles and loot), the interaction profiles and loot items
-// as containers, and the weapon's calls (five member vectors as arguments). No
+// as containers, and the weapon's calls (five member vectors as arguments); the session's
+// communication object's data records (its settings and its step requests, read whole and
+// by index) and its thirteen calls; bare vectors of bytes and of floats and a list of words.
+// No
 // crash, no hang, no access outside the message, and no block left in the game heap when the
 // input ends. A message that is read is written again, and what that writes reads back to the
 // same bytes: the readers and writers agree on every field.
@@ -23,6 +26,8 @@
 
 #include "engine/core/memory/GameHeapAllocator.h"
 #include "engine/core/memory/MemorySystem.h"
+#include "engine/instance/objects/ObjectList.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "fuzz/net/DiscardedEventLog.h"
 #include "game/net/MemberContainer.h"
 #include "game/net/NetAI.h"
@@ -35,6 +40,7 @@
 #include "game/net/NetPlayerInfoStats.h"
 #include "game/net/generated/NetBirth_DDL.h"
 #include "game/net/NetDebuggerCom.h"
+#include "game/net/NetSessionCom.h"
 #include "game/net/NetTextCom.h"
 #include "game/net/NetVoiceComBase.h"
 #include "game/net/generated/NetOwner_DDL.h"
@@ -79,6 +85,7 @@ constexpr uint32_t kInstanceCounter = 44;
 constexpr uint32_t kAICounter = 74;
 constexpr uint32_t kComponentBaseCounter = 69;
 constexpr uint32_t kComponentCounter = 58;
+constexpr uint32_t kSessionComCounter = 19;
 
 void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
   Corvane::DDLDeclarations::ResetAll();
@@ -97,6 +104,11 @@ bool RegisterGeneratedClasses() {
   InitFileAt(Corvane::GetNetAI_DDLDeclarations(), kAICounter);
   InitFileAt(Corvane::GetNetComponentBase_DDLDeclarations(), kComponentBaseCounter);
   InitFileAt(Corvane::GetNetComponent_DDLDeclarations(), kComponentCounter);
+  InitFileAt(Corvane::GetNetSessionCom_DDLDeclarations(), kSessionComCounter);
+  // The session object's calls look objects and units up: the tables those look-ups make
+  // on first use stay for the process, not for one input.
+  zyn::FindObjectRecord(1);
+  zyn::GetObjectListName(0);
   return true;
 }
 
@@ -177,6 +189,13 @@ constexpr const char16_t* kNpcMethods[] = {
     u"RMC_CoverPointActive",  u"RMC_SeenOnStation"};
 constexpr const char16_t* kWeaponMethods[] = {u"RMC_Fire",          u"RMC_FireWithHit",   u"RMC_NpcFire",
                                               u"RMC_RopeAttached",  u"RMC_SelectLoadout", u"RMC_SetAmmoType"};
+constexpr const char16_t* kSessionComMethods[] = {
+    u"RMC_CancelMigration", u"RMC_ChangeLevel",    u"RMC_CreatePlayerInfo", u"RMC_GrantSteamLobbyOwner",
+    u"RMC_JoinSteamLobby",  u"RMC_MigrateOnDuplicas", u"RMC_RequestNextStep", u"RMC_SetLevelName",
+    u"RMC_SetLoadedUnits",  u"RMC_SetSessionNonce", u"RMC_SetState",       u"RMC_SetupSession",
+    u"RMC_SpawnPlayer"};
+// The session object's datasets 0 to 2 and one beyond.
+constexpr uint8_t kSessionComIndices = 4;
 // The NPC's datasets 1 to 17 and one beyond; a component's 1 to 3 and one beyond.
 constexpr uint8_t kNpcIndices = 19;
 constexpr uint8_t kComponentIndices = 5;
@@ -195,8 +214,9 @@ void RunInput(const uint8_t* data, size_t size) {
   Corvane::DOClass& weapon = *Corvane::DOClass::FromClassID(Corvane::_DO_NetWeaponComponent::StaticClassId());
   Corvane::DOClass& interact = *Corvane::DOClass::FromClassID(Corvane::_DO_NetInteractComponent::StaticClassId());
   Corvane::DOClass& loot = *Corvane::DOClass::FromClassID(Corvane::_DO_NetLootComponent::StaticClassId());
+  Corvane::DOClass& sessionCom = *Corvane::DOClass::FromClassID(Corvane::_DO_NetSessionCom::StaticClassId());
   const uint8_t second = size != 0 ? data[0] : 0;
-  switch (pick % 26) {
+  switch (pick % 33) {
     case 0:
       ReadWriteRead<Corvane::NetBirth>(data, size);
       break;
@@ -269,6 +289,29 @@ void RunInput(const uint8_t* data, size_t size) {
     case 24:
       if (size != 0) ReadOneDataSet(second % 2 == 0 ? interact : loot, (second >> 1) % kComponentIndices, data + 1,
                                     size - 1);
+      break;
+    case 26:
+      ReadWriteRead<zyn::NetSessionComData>(data, size);
+      break;
+    case 27:
+      ReadWriteRead<Corvane::NetSessionComRequest>(data, size);
+      break;
+    case 28:
+      if (size != 0) ReadOneDataSet(sessionCom, second % kSessionComIndices, data + 1, size - 1);
+      break;
+    case 29:
+      if (size != 0) {
+        Dispatch(sessionCom, kSessionComMethods, std::size(kSessionComMethods), second % 14, data + 1, size - 1);
+      }
+      break;
+    case 30:
+      ReadWriteRead<Corvane::MemberVector<int8_t>>(data, size);
+      break;
+    case 31:
+      ReadWriteRead<Corvane::MemberVector<float>>(data, size);
+      break;
+    case 32:
+      ReadWriteRead<Corvane::MemberList<int32_t>>(data, size);
       break;
     default:
       if (size != 0) Dispatch(debugger, kDebuggerMethods, std::size(kDebuggerMethods), second % 10, data + 1, size - 1);

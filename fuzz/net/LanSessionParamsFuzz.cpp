@@ -26,6 +26,9 @@ class ChosenLimits final : public zyn::NetShellServices {
     limits = chosen;
     return present;
   }
+  void SetGameLevelName(const char* /*name*/) override {}
+  void SetLevelNameBuffer(const char* /*name*/) override {}
+  void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& /*y*/) override {}
   zyn::GameModeLimits chosen;
   bool present = false;
 };

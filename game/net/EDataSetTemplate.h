@@ -16,6 +16,7 @@
 
 #include "game/net/ExtrapolationTolerance.h"
 #include "game/net/PHBDRModel.h"
+#include "net/kit/errors/LastError.h"
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/time/Time.h"
 #include "net/objects/DOOperations.h"
@@ -38,14 +39,28 @@ class EDataSetTemplate : public D {
     static ExtrapolationTolerance tolerance;
     return tolerance;
   }
-  static DRModelParameters& Parameters() {
-    static DRModelParameters parameters;
+  static PHBDRParams& Parameters() {
+    static PHBDRParams parameters;
     return parameters;
   }
 
+  /// The kit's error of an update kind game code may not set.
+  static constexpr uint32_t kErrorInvalidKind = 0xE0000012u;
+
   uint8_t GetExtrapolationState() const { return state_; }
-  /// The game asks for forced samples: 1 or 3 three passes, 2 one, 129 or 131 one three-time update.
-  void SetExtrapolationState(uint8_t state) { state_ = state; }
+  /// The game asks for forced samples: 1 (reset) or 3 three updates, 2 a stop, 129 or 131
+  /// one three-time update. Any other kind is refused with the kit's error and the byte
+  /// stays as it is.
+  bool SetExtrapolationState(uint8_t state) {
+    if (!PHBDRModel::IsSettableKind(state)) {
+      SignalErrorCode(kErrorInvalidKind);
+      return false;
+    }
+    state_ = state;
+    return true;
+  }
+  /// The update protocol's own steps of the byte (after each write, and at a whole write).
+  void ApplyExtrapolationState(uint8_t state) { state_ = state; }
   Model& GetModel() { return model_; }
   const Model& GetModel() const { return model_; }
 
@@ -71,8 +86,7 @@ class EDataSetTemplate : public D {
   bool Refresh(Time time) {
     if (!model_.HasSample()) return true;
     float values[kChannels];
-    model_.UpdateHistory(time, Parameters());
-    model_.Evaluate(time, values, Parameters());
+    model_.ValuesAt(time, values, Parameters());
     D::SetChannels(values);
     return true;
   }
@@ -99,7 +113,8 @@ class EDataSetTemplate : public D {
 
   Model model_;
   std::vector<StationModel> stationModels_;
-  uint8_t state_ = 0;
+  // A new dataset's first sample resets its receivers' models.
+  uint8_t state_ = UpdateKind::kReset;
 };
 
 }  // namespace Corvane

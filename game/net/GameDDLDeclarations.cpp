@@ -23,18 +23,18 @@ DDLDeclarations& GetNetPlayerInfoStats_DDLDeclarations();
 DDLDeclarations& GetNetPortableComponent_DDLDeclarations();
 DDLDeclarations& GetNetProjectile_DDLDeclarations();
 DDLDeclarations& GetNetSeize_DDLDeclarations();
+DDLDeclarations& GetNetSessionCom_DDLDeclarations();
 DDLDeclarations& GetNetTextCom_DDLDeclarations();
 DDLDeclarations& GetNetVoiceComBase_DDLDeclarations();
 DDLDeclarations& GetNetVoiceCom_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.
-std::array<PlaceholderDDLDeclarations, 7>& Placeholders() {
-  static std::array<PlaceholderDDLDeclarations, 7> placeholders = {{
+std::array<PlaceholderDDLDeclarations, 6>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 6> placeholders = {{
       {u"NetGame", 30},          {u"NetGameRules", 2},
       {u"NetInSightSensors", 2}, {u"NetPlayerInfo", 2},
       {u"NetPlayerPreferences", 2}, {u"NetPlayer", 3},
-      {u"NetSessionCom", 2},
   }};
   return placeholders;
 }
@@ -77,7 +77,7 @@ void LinkGameDDLDeclarations() {
       &GetNetPortableComponent_DDLDeclarations(),
       &GetNetProjectile_DDLDeclarations(),
       &GetNetSeize_DDLDeclarations(),
-      Placeholder(u"NetSessionCom"),
+      &GetNetSessionCom_DDLDeclarations(),
       &GetNetTextCom_DDLDeclarations(),
       &GetNetVoiceComBase_DDLDeclarations(),
       &GetNetVoiceCom_DDLDeclarations(),

@@ -26,6 +26,7 @@
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/Selection.h"
 #include "net/objects/UpdateProtocol.h"
+#include "net/objects/builtin/SessionTimeHooks.h"
 #include "net/objects/builtin/Station.h"
 
 namespace Corvane {
@@ -74,7 +75,7 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   /// starts from a forced sample, and the master's next three passes are forced.
   bool WriteDataSet(DuplicatedObject&, DataSet& dataset, uint8_t, Time time, ByteStream& stream, bool full) override {
     X& typed = static_cast<X&>(dataset);
-    if (full) typed.SetExtrapolationState(kStateForceThree);
+    if (full) typed.ApplyExtrapolationState(kStateForceThree);
     return WriteSample(typed, time, stream);
   }
 
@@ -90,7 +91,7 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     stream.ExtractTime(time);
     FieldWire::Read(stream, state);
     X::ReadChannels(stream, values);
-    typed.GetModel().AddSample(time, state, values, state != 0, X::Parameters());
+    typed.GetModel().AddSample(time, values, true, state, GetDataSetUpdateTime(), X::Parameters());
     return true;
   }
 
@@ -107,7 +108,8 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   }
   static bool KeepAliveDue(const PHBDRModel& model, Time time) {
     const int64_t longest = X::Policy().longestMs;
-    return longest > 0 && Time::Subtract(time, model.GetLastSampleTime()) > longest && !model.LastThreeForced();
+    return longest > 0 && Time::Subtract(time, model.GetLastSampleTime()) > longest &&
+           !model.SentBitsAll(PHBDRModel::kLastThreeSent);
   }
   /// What one pass carries from station to station.
   struct PassState {
@@ -128,9 +130,11 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   /// `distance` is asked only once the shortest interval has passed: a station's observer
   /// priority costs a look-up.
   template <typename Distance>
-  static bool BeyondTolerance(const PHBDRModel& model, PassState& pass, Distance distance) {
+  static bool BeyondTolerance(PHBDRModel& model, PassState& pass, Distance distance) {
     if (!MinimalIntervalPassed(model, pass.time)) return false;
-    const float error = model.Error(pass.time, pass.fields, X::Parameters());
+    // Before its first sample a receiver has nothing to extrapolate: always beyond.
+    if (!model.HasSample()) return true;
+    const float error = model.SquaredDistance(pass.fields, pass.time, X::Parameters());
     const float d = distance();
     if (!(d == pass.toleranceDistance)) {
       pass.toleranceDistance = d;
@@ -148,7 +152,7 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   }
 
   /// Whether the station receives this pass's sample; a keep-alive forces the pass.
-  static bool Judge(DuplicatedObject& station, const PHBDRModel* model, PassState& pass) {
+  static bool Judge(DuplicatedObject& station, PHBDRModel* model, PassState& pass) {
     if (pass.state != 0 || model == nullptr) return true;
     if (BeyondTolerance(*model, pass, [&] { return ObserverDistance(station, pass); })) return true;
     if (!KeepAliveDue(*model, pass.time)) return false;
@@ -177,12 +181,16 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
       PHBDRModel* model = perStation ? &dataset.MakeStationModel(member->PeekHandle(), slot++) : nullptr;
       if (!Judge(*member, model, pass)) continue;
       chosen_.push_back(member);
-      if (model != nullptr) model->AddSample(time, state, fields, pass.force, X::Parameters());
+      if (model != nullptr) {
+        model->AddSample(time, fields, false, state, time, X::Parameters());
+        model->MarkSent(pass.force);
+      }
     }
     const uint32_t sent = static_cast<uint32_t>(chosen_.size());
     if (sent != 0) Send(object, dataset, index, time, pass.force);
-    own.AddSample(time, state, fields, pass.force, X::Parameters());
-    dataset.SetExtrapolationState(PHBDRModel::StepState(state));
+    own.AddSample(time, fields, false, state, time, X::Parameters());
+    own.MarkSent(pass.force);
+    dataset.ApplyExtrapolationState(PHBDRModel::StepState(state));
     return sent;
   }
 

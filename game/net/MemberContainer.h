@@ -318,6 +318,9 @@ class MemberContainer {
       case JournalKind::kPushBack:
         return Grow(size, 1);
       case JournalKind::kPopBack:
+        // A vector removes the back element only when it has one; a list's pop of nothing
+        // is refused.
+        if (size == 0 && !IsList()) return Step::kSkip;
         return Shrink(size);
       case JournalKind::kInsert:
       case JournalKind::kInsertCopies:

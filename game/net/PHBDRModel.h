@@ -1,75 +1,80 @@
 #pragma once
-// The dead-reckoning model of an extrapolated dataset: the samples received or sent so far
-// and what they say a field is at a given time. One channel per field, in the fields' wire
-// order. This is the least model: it keeps the newest sample and answers it as the value at
-// any time; its error is the summed absolute difference of the channels. The replicated-object
-// layer replaces it in place with one that extrapolates.
+// The dead-reckoning model of an extrapolated dataset (position-history based): the window
+// of the last three samples, shared times and one channel per field, and what they say the
+// fields are at any session time. A duplica adds each sample it reads (received) and shows
+// the model's values; the master adds each sample it sends, so that it knows what the
+// duplicas show and when they need a new one.
 //
 //   Corvane::PHBDRModel model(3);
-//   model.AddSample(t, state, values, /*forced=*/false, parameters);
-//   float now[3];
-//   model.Evaluate(t + 50, now, parameters);           // the newest sample's values
+//   model.AddSample(t, values, /*received=*/true, kind, now, params);
+//   float shown[3];
+//   model.ValuesAt(now, shown, params);
+//
+// Samples that are not finite are ignored; samples ahead of the session clock wait in a
+// bounded list (when it is full the oldest of them applies at once).
 
 #include <array>
 #include <cstdint>
 
+#include "game/net/extrapolation/PHBDRChannel.h"
+#include "game/net/extrapolation/PHBDRSampleTimes.h"
 #include "net/kit/time/Time.h"
+#include "net/objects/DataSet.h"
 
 namespace Corvane {
 
-/// The six values every channel operation of a model is handed, in this order; the least
-/// model passes them through untouched.
-struct DRModelParameters {
-  float first = 4.0f;
-  float second = -1.0f;
-  int32_t third = 1000;
-  int32_t fourth = 250;
-  uint8_t flag = 1;
-  int32_t sixth = 3500;
-};
-
-class PHBDRModel {
+class PHBDRModel : public UpdateContext {
  public:
   /// The most fields an extrapolated dataset has.
   static constexpr uint32_t kMaxChannels = 4;
+  /// Deferred samples a model holds at most.
+  static constexpr uint32_t kMaxDeferredSamples = 16;
+  /// The sent-bits mask the update protocol tests: the last three updates.
+  static constexpr uint8_t kLastThreeSent = 0x7;
 
   explicit PHBDRModel(uint32_t channels);
+  ~PHBDRModel() override;
 
   uint32_t GetChannelCount() const { return channels_; }
-  bool HasSample() const { return hasSample_; }
+  bool HasSample() const { return times_.lastTime.value != 0; }
   /// The newest sample's time (0 before any).
-  Time GetLastSampleTime() const { return lastTime_; }
-  /// One bit per sample, newest lowest, set when the sample was forced.
-  uint32_t GetForcedHistory() const { return forcedHistory_; }
-  /// True when the three newest samples were all forced.
-  bool LastThreeForced() const { return (forcedHistory_ & kThreeSamples) == kThreeSamples; }
+  Time GetLastSampleTime() const { return times_.lastTime; }
+  const PHBDRSampleTimes& GetTimes() const { return times_; }
+  const PHBDRChannel& GetChannel(uint32_t index) const { return channelData_[index]; }
 
-  /// A sample of `GetChannelCount()` values at `time`, with the dataset's state byte.
-  void AddSample(Time time, uint8_t state, const float* values, bool forced, const DRModelParameters& parameters);
-  /// Brings the history up to `time` (the least model has nothing to age).
-  void UpdateHistory(Time time, const DRModelParameters& parameters);
-  /// The channels' values at `time`: the newest sample's (zero before any).
-  void Evaluate(Time time, float* values, const DRModelParameters& parameters) const;
-  /// The summed error of `values` against the model at `time`; before any sample it is
-  /// infinite, so the first sample always goes out.
-  float Error(Time time, const float* values, const DRModelParameters& parameters) const;
+  /// Applies the due deferred samples, then adds the sample at the session time `now`.
+  void AddSample(Time time, const float* values, bool received, uint8_t kind, Time now, const PHBDRParams& params);
+  void ApplyDueSamples(Time now, const PHBDRParams& params);
+  /// The fields at `t` (deferred samples due by then applied first).
+  void ValuesAt(Time t, float* values, const PHBDRParams& params) {
+    if (!times_.deferred.empty()) ApplyDueSamples(t, params);
+    for (uint32_t i = 0; i < channels_; ++i) values[i] = channelData_[i].ValueAt(params, times_, t);
+  }
+  /// The summed squared error of `actual` against the model at `t`.
+  float SquaredDistance(const float* actual, Time t, const PHBDRParams& params);
 
-  /// The state byte after a send pass: 1 and 3 give three forced passes, 2 one, 129 and 131
-  /// one three-time update; an unknown value stays (traced).
+  /// Shifts in one bit per written update.
+  void MarkSent(bool bit) { sentBits_ = static_cast<uint8_t>((sentBits_ << 1) | (bit ? 1u : 0u)); }
+  bool SentBitsAll(uint8_t mask) const { return (sentBits_ & mask) == mask; }
+  uint8_t GetSentBits() const { return sentBits_; }
+
+  /// The kind byte after a write: 1 and 3 give two further forced updates, 2 none, 129 and
+  /// 131 two more; an unknown value stays (logged).
   static uint8_t StepState(uint8_t state);
+  /// The kinds game code may set: 1, 2, 3, 129 and 131.
+  static bool IsSettableKind(uint8_t kind);
 
  private:
-  static constexpr uint32_t kThreeSamples = 0x7;
+  void ApplyDeferred(Time now, const PHBDRParams& params);
 
-  std::array<float, kMaxChannels> values_{};
-  Time lastTime_{};
-  uint32_t forcedHistory_ = 0;
+  PHBDRSampleTimes times_;
+  std::array<PHBDRChannel, kMaxChannels> channelData_{};
   uint32_t channels_;
-  uint8_t lastState_ = 0;
-  bool hasSample_ = false;
+  uint8_t sentBits_ = 0;
 };
 
-/// A rotation channel back into its 16-bit field: rounded and held to the field's range.
+/// A rotation channel back into its 16-bit field: truncated toward zero and held to the
+/// field's range (not a number reads 0).
 int16_t ChannelToInt16(float value);
 
 }  // namespace Corvane

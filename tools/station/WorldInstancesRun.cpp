@@ -13,6 +13,7 @@
 #include "game/net/NetExtrapolatedPos.h"
 #include "game/net/NetInstance.h"
 #include "game/net/NetVector3.h"
+#include "game/net/PHBDRModel.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/time/Time.h"
@@ -61,6 +62,13 @@ Position OnPath(uint32_t index, uint64_t time) {
 
 Position FieldsOf(const zyn::NetInstance& instance) {
   return {instance.m_dsPos.m_x, instance.m_dsPos.m_y, instance.m_dsPos.m_z};
+}
+
+/// The newest sample the duplica's model received (its fields show the model's
+/// extrapolation, which converges on the samples rather than jumping to them).
+Position NewestSampleOf(const zyn::NetInstance& instance) {
+  const Corvane::PHBDRModel& model = instance.m_dsPos.GetModel();
+  return {model.GetChannel(0).newest, model.GetChannel(1).newest, model.GetChannel(2).newest};
 }
 
 bool Near(const Position& a, const Position& b) {
@@ -167,21 +175,22 @@ struct Follower {
     if (index >= 0) Hear(duplica->GetLastCall(), uint32_t(index));
     if (!pos.GetModel().HasSample()) return;
     const Position fields = FieldsOf(*duplica);
+    const Position sample = NewestSampleOf(*duplica);
     const uint64_t sampleTime = pos.GetModel().GetLastSampleTime().value;
-    if (index < 0) index = Identify(fields, sampleTime);
+    if (index < 0) index = Identify(sample, sampleTime);
     if (index < 0) return;
     const Position rest = RestOf(uint32_t(index));
     rested = stopped && Near(fields, rest);
     if (sampleTime == lastSampleTime) return;
     lastSampleTime = sampleTime;
-    if (Near(fields, OnPath(uint32_t(index), sampleTime))) {
+    if (Near(sample, OnPath(uint32_t(index), sampleTime))) {
       ++followed;
       const Position truth = OnPath(uint32_t(index), now.value);
       largestLag = std::max(largestLag, std::hypot(fields[0] - truth[0], fields[2] - truth[2]));
-    } else if (!Near(fields, rest)) {
+    } else if (!Near(sample, rest)) {
       ++offPath;
-      std::printf("WORLD off the path: instance %d at (%.3f, %.3f, %.3f) for time %llu\n", index, fields[0],
-                  fields[1], fields[2], static_cast<unsigned long long>(sampleTime));
+      std::printf("WORLD off the path: instance %d at (%.3f, %.3f, %.3f) for time %llu\n", index, sample[0],
+                  sample[1], sample[2], static_cast<unsigned long long>(sampleTime));
     }
   }
   /// The last call the duplica heard, when it is the animation or the stop event the host

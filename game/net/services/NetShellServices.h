@@ -1,6 +1,8 @@
 #pragma once
-// What the session code asks of the game shell above it. So far: the player limits of a game
-// mode's entry in the game-flow data. The least shell has no game flow: no mode has an entry.
+// What the session code asks of the game shell above it: the player limits of a game mode's
+// entry in the game-flow data, the level name the host gives the session, and the debug text
+// lines of the network's views. The least shell has no game flow: no mode has an entry, level
+// names are not kept and debug lines are not drawn (each still takes its line).
 //
 //   zyn::GameModeLimits limits;
 //   if (zyn::GetNetShellServices().FindGameModeLimits(mode, limits)) ...
@@ -24,11 +26,21 @@ class NetShellServices {
   virtual ~NetShellServices() = default;
   /// The limits of the mode's entry; false when the mode has none.
   virtual bool FindGameModeLimits(uint32_t mode, GameModeLimits& limits) = 0;
+  /// The name (UTF-8) of the level the session plays next, as the game's level name.
+  virtual void SetGameLevelName(const char* name) = 0;
+  /// The same name into the level-name buffer that the level load reads.
+  virtual void SetLevelNameBuffer(const char* name) = 0;
+  /// Draws one line of debug text at (x, y) and moves y down by the line's height.
+  virtual void DrawDebugLine(const char* text, int32_t x, int32_t& y) = 0;
 };
 
 class LeastNetShellServices final : public NetShellServices {
  public:
   bool FindGameModeLimits(uint32_t /*mode*/, GameModeLimits& /*limits*/) override { return false; }
+  void SetGameLevelName(const char* /*name*/) override {}
+  void SetLevelNameBuffer(const char* /*name*/) override {}
+  void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& y) override { y += kDebugLineHeight; }
+  static constexpr int32_t kDebugLineHeight = 16;
 };
 
 ServiceSlot<NetShellServices>& NetShellServicesSlot();

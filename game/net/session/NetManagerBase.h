@@ -34,6 +34,7 @@ class NetDebugger;
 class NetInstanceCallback;
 class NetObject;
 class NetSessionManagerBase;
+class NetTask;
 
 class NetManagerBase {
  public:
@@ -78,6 +79,12 @@ class NetManagerBase {
   virtual void StartMigration(Corvane::DOHandle /*target*/, uint32_t /*argument*/) {}
   virtual Corvane::DuplicatedObject* ChooseMigrationHost(bool /*flag*/) { return nullptr; }
   virtual NetDebugger* GetNetDebugger() { return debugger_; }
+  /// Registers a multi-frame task in the serial or the parallel list; its id, or -1 when
+  /// refused (the base keeps no task lists: always).
+  virtual int32_t AddTask(NetTask* /*task*/, bool /*serial*/) { return -1; }
+  /// The game network object's leave of a session whose connection was lost, by kind (the
+  /// base has no game object: nothing).
+  virtual void OnConnectionLost(uint32_t /*kind*/) {}
   /// The game's override makes its session manager, then calls InitializeBase.
   virtual void Initialize() {}
   virtual void OnMigrationStepDone(void* /*context*/) {}
@@ -134,6 +141,8 @@ class NetManagerBase {
   uint64_t GetFrameDelta() const { return frameDelta_; }
   size_t GetPendingObjectCount() const { return pendingObjects_.size(); }
   size_t GetInstanceCallbackCount() const { return instanceCallbacks_.size(); }
+  /// The layer is running (active, state word 0).
+  bool IsRunning() const;
 
  protected:
   /// The derived manager makes its own kind before InitializeBase runs.
@@ -145,8 +154,6 @@ class NetManagerBase {
     NetInstanceCallback* callback;
   };
 
-  /// The layer is running (active, state word 0).
-  bool IsRunning() const;
   void ReleasePause(dtp::SessionEvent event, void* data);
   void OnPauseEvent(unsigned /*code*/) {}
   void ProcessPendingObjects();

@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "game/net/NetObject.h"
+#include "game/net/NetSessionCom.h"
+#include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionStateBase.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/RefTemplate.h"
+#include "platform/store/StoreClient.h"
+#include "platform/store/StoreFriends.h"
 
 namespace zyn {
 
@@ -92,6 +97,43 @@ bool NetSessionManagerBase::SetSessionObject(NetObject* object) {
 NetObject* NetSessionManagerBase::GetSessionObject() const {
   if (sessionObject_.GetValue() == 0) return nullptr;
   return Corvane::RefTemplate<NetObject>(sessionObject_).GetTyped();
+}
+
+NetSessionCom* NetSessionManagerBase::GetSessionCom() const {
+  if (sessionObject_.GetValue() == 0) return nullptr;
+  return Corvane::RefTemplate<NetSessionCom>(sessionObject_).GetTyped();
+}
+
+void NetSessionManagerBase::CreateSessionObject() {
+  NetManagerBase* manager = NetManagerBase::GetInstance();
+  if (manager == nullptr || !manager->IsRunning() || sessionObject_.GetValue() != 0) return;
+  NetSessionCom* sessionCom = NetSessionCom::Create(static_cast<uint32_t>(-1));
+  if (sessionCom == nullptr) return;
+  sessionCom->InitializeAsHost();
+  SetSessionObject(sessionCom);
+  sessionCom->Publish(0);
+}
+
+bool NetSessionManagerBase::RequestNextStep(uint16_t state) {
+  NetSessionCom* sessionCom = GetSessionCom();
+  return sessionCom != nullptr && sessionCom->RequestNextStep(state);
+}
+
+bool NetSessionManagerBase::RequestPlayerInfo(uint16_t playerValue, bool invited, uint8_t userIndex,
+                                              PlayerInfoReply* reply) {
+  NetSessionCom* sessionCom = GetSessionCom();
+  if (sessionCom == nullptr) return false;
+  PlayerInfoRequest request;
+  request.userIndex = userIndex;
+  request.station = Corvane::DOCore::GetLocalStation();
+  const char* persona = platform::StoreFriends::GetPersonaName();
+  const bool hasStore = persona != nullptr && persona[0] != '\0';
+  request.userName = hasStore ? persona : kUnknownMachineName;
+  request.values[0] = hasStore ? platform::StoreClient::GetUserId() : 0;
+  request.playerValue = playerValue;
+  request.invited = invited;
+  request.machineName = kUnknownMachineName;
+  return sessionCom->SendPlayerInfoRequest(request, reply);
 }
 
 bool NetSessionManagerBase::Subscribe(uint32_t mask, Subscriber* callback) {

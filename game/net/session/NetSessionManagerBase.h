@@ -22,16 +22,34 @@
 #include "game/net/session/NetSessionStateBase.h"
 #include "game/net/session/SessionEvent.h"
 #include "net/kit/objects/DOHandle.h"
+#include "net/kit/text/String.h"
 
 namespace Corvane {
 class JoinSessionOperation;
 class SessionOperation;
+class StationURL;
 }  // namespace Corvane
 
 namespace zyn {
 
+class BaseNetRMCContext;
 class NetObject;
+class NetSessionCom;
 class NetSessionComData;
+
+/// What a joining station sends the host for its player's information.
+struct PlayerInfoRequest {
+  static constexpr uint32_t kValueCount = 5;
+  uint8_t userIndex = 0;
+  Corvane::DOHandle station;
+  /// The station's store user id first.
+  uint64_t values[kValueCount] = {};
+  uint16_t playerValue = 0;
+  bool invited = false;
+  Corvane::String userName;
+  Corvane::String machineName;
+  uint8_t extra = 0;
+};
 
 class NetSessionManagerBase {
  public:
@@ -58,15 +76,18 @@ class NetSessionManagerBase {
   virtual void Initialize() { CreateStates(1); }
   /// Builds the state table of the count (the base builds none).
   virtual void CreateStates(uint16_t /*count*/) {}
-  /// The session's replicated object, made by the game's session manager when it creates a
-  /// session (the base has no class for it and makes none).
-  virtual void CreateSessionObject() {}
+  /// While the kit runs and no session object is kept: the master of the session's
+  /// communication object with a new session id and ten free step requests, kept and
+  /// published to the session.
+  virtual void CreateSessionObject();
   /// The pending change when due, then the current state's step.
   virtual void Update();
   virtual uint64_t GetSessionTime() { return 0; }
+  /// On the host: a station's step request (the station's handle value, the step).
   virtual void OnSessionFlow(uint32_t /*a*/, uint32_t /*b*/) {}
-  /// The host's answer to a player's information request (a join-failure reason; 0 here).
-  virtual uint32_t OnCreatePlayerInfoRequest() { return 0; }
+  /// The host's answer to a player's information request (a join-failure reason, 1 for
+  /// accepted; 0 here).
+  virtual uint16_t OnCreatePlayerInfoRequest(const PlayerInfoRequest& /*request*/) { return 0; }
   /// The kit's hooks before and after a session operation of the local station.
   virtual void OnStationOperation(Corvane::SessionOperation& /*operation*/) {}
   virtual void OnStationOperationDone(Corvane::SessionOperation& /*operation*/) {}
@@ -78,6 +99,11 @@ class NetSessionManagerBase {
   virtual void OnHostMigrationStarted() {}
   virtual void OnHostMigrationCancelled() {}
   virtual void OnHostMigrationFinished() {}
+  /// The stations of the new host after a change of host (`second` may be null: none).
+  virtual void SetNewHostStations(const Corvane::StationURL& /*first*/, const Corvane::StationURL* /*second*/) {}
+  using MigrationDone = CallbackBase1P<void, bool>;
+  /// Hands the session's store lobby to the owner (the callback may be null); true.
+  virtual bool MigrateSession(uint64_t /*ownerId*/, MigrationDone* /*done*/) { return true; }
   virtual void JoinStoreLobby(uint64_t /*lobbyId*/) {}
   virtual void OnSessionInfoChanged() {}
   /// A client's reading of the session object's replicated session data (none in the base).
@@ -92,6 +118,18 @@ class NetSessionManagerBase {
   /// out of the table, the current or the pending one; true, changing nothing, when the
   /// change is refused (unless ForceNextRequest let it through once).
   bool RequestState(uint16_t id, uint64_t deadline);
+  /// Asks the host, through the session object, for the next step `state`; false without a
+  /// session object or when the call could not be sent.
+  bool RequestNextStep(uint16_t state);
+  /// RequestNextStep with the current state.
+  bool AnnounceState() { return RequestNextStep(current_); }
+  using PlayerInfoReply = CallbackBase2P<void, BaseNetRMCContext*, uint16_t>;
+  /// Asks the host for this station's player information: the store persona name (or the
+  /// unknown-machine text without the store), the store user id (0 then) and the arguments;
+  /// the host's answer reaches `reply`. False without a session object or when not sent.
+  bool RequestPlayerInfo(uint16_t playerValue, bool invited, uint8_t userIndex, PlayerInfoReply* reply);
+  /// The name a station gives when it cannot tell its machine's or user's.
+  static constexpr const char* kUnknownMachineName = "(machine name unknown in FINAL build)";
   /// Lets the next refused request through.
   void ForceNextRequest() { forceNext_ = true; }
   /// The state object, or null (out of the table or an empty slot).
@@ -115,6 +153,8 @@ class NetSessionManagerBase {
   uint32_t GetStateIndex() const { return current_; }
   /// The session object while it is in the store, else null.
   NetObject* GetSessionObject() const;
+  /// The session object as the session's communication object, or null.
+  NetSessionCom* GetSessionCom() const;
   /// Forgets the session object (it leaves the store with its session).
   void ForgetSessionObject() { sessionObject_ = Corvane::DOHandle(); }
   NetSessionParams& GetSessionParams() { return params_; }

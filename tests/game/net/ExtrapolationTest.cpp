@@ -41,9 +41,9 @@ class ExtrapolationTest : public ::testing::Test, public test::NetInstanceWorld 
   zyn::NetInstance* Settled() {
     zyn::NetInstance* instance = MasterInstance();
     EXPECT_EQ(instance->m_dsPos.GetExtrapolationState(), 1);
-    instance->m_dsPos.SetExtrapolationState(0);
-    instance->m_dsRot.SetExtrapolationState(0);
-    instance->m_dsRotMin.SetExtrapolationState(0);
+    instance->m_dsPos.ApplyExtrapolationState(0);
+    instance->m_dsRot.ApplyExtrapolationState(0);
+    instance->m_dsRotMin.ApplyExtrapolationState(0);
     TakeUpdates();
     return instance;
   }
@@ -166,9 +166,13 @@ TEST_F(ExtrapolationTest, WithTolerance0AChangeWaitsForTheShortestIntervalAndKee
   EXPECT_EQ(Pass(*instance, 10150, &reliable), 2u);
   EXPECT_EQ(Pos::Statistics().GetUpdates()->GetTotal(), counted + 1);
   EXPECT_FALSE(reliable);
+  // The model goes on along the change; a position that stays off that line goes out, and
+  // two equal samples hold the model still.
+  EXPECT_EQ(Pass(*instance, 10300, &reliable), 2u);
+  EXPECT_FALSE(reliable);
   // Unchanged: only after more than the longest interval, and forced.
-  EXPECT_EQ(Pass(*instance, 12150), 0u);
-  uint64_t time = 12151;
+  EXPECT_EQ(Pass(*instance, 12300), 0u);
+  uint64_t time = 12301;
   for (int keepAlive = 0; keepAlive < 3; ++keepAlive, time += 2001) {
     EXPECT_EQ(Pass(*instance, time, &reliable), 2u) << keepAlive;
     EXPECT_TRUE(reliable);
@@ -177,7 +181,8 @@ TEST_F(ExtrapolationTest, WithTolerance0AChangeWaitsForTheShortestIntervalAndKee
   SetPos(*instance, 2.0f);
   EXPECT_EQ(Pass(*instance, time + 1, &reliable), 2u);
   EXPECT_FALSE(reliable);
-  EXPECT_EQ(Pass(*instance, time + 1 + 2001, &reliable), 2u);  // keep-alives again
+  EXPECT_EQ(Pass(*instance, time + 151, &reliable), 2u);
+  EXPECT_EQ(Pass(*instance, time + 151 + 2001, &reliable), 2u);  // keep-alives again
   EXPECT_TRUE(reliable);
 }
 
@@ -186,9 +191,9 @@ TEST_F(ExtrapolationTest, OnlyADistanceTolerancePutsAModelBesideEveryStation) {
   Pos::Tolerance().SetConstant(0.5f);
   SetPos(*instance, 1.0f);
   EXPECT_EQ(Pass(*instance, 1000), 2u);
-  SetPos(*instance, 1.2f);  // within 0.25 of the model
+  SetPos(*instance, 1.2f);  // a squared distance within 0.5² of the model
   EXPECT_EQ(Pass(*instance, 2000), 0u);
-  SetPos(*instance, 1.3f);
+  SetPos(*instance, 1.6f);
   EXPECT_EQ(Pass(*instance, 3000), 2u);  // every station of the set
   EXPECT_EQ(instance->m_dsPos.GetStationModelCount(), 0u);
 
@@ -200,7 +205,7 @@ TEST_F(ExtrapolationTest, OnlyADistanceTolerancePutsAModelBesideEveryStation) {
   // The stations' observers do not resolve: each is judged at the default distance, 0.
   SetPos(*instance, 1.4f);
   EXPECT_EQ(Pass(*instance, 5000), 0u);
-  SetPos(*instance, 2.0f);
+  SetPos(*instance, 2.2f);
   EXPECT_EQ(Pass(*instance, 6000), 2u);
 }
 
@@ -299,26 +304,6 @@ TEST(PHBDRModelTest, TheStateStepGivesThreeForcedPassesForOneAndOneThreeTimeUpda
   const uint8_t table[][2] = {{0, 0},   {1, 4},   {3, 4},   {4, 5},   {132, 5}, {2, 0},
                               {5, 0},   {129, 132}, {131, 132}, {7, 7}, {200, 200}};
   for (const auto& row : table) EXPECT_EQ(Corvane::PHBDRModel::StepState(row[0]), row[1]) << int{row[0]};
-}
-
-TEST(PHBDRModelTest, TheLeastModelAnswersItsNewestSampleAndKeepsTheForcedBits) {
-  Corvane::PHBDRModel model(2);
-  const Corvane::DRModelParameters parameters;
-  const float first[] = {1.0f, -2.0f};
-  float now[2] = {};
-  EXPECT_FALSE(model.HasSample());
-  model.AddSample(Time{10}, 0, first, true, parameters);
-  model.AddSample(Time{20}, 0, first, false, parameters);
-  model.AddSample(Time{30}, 1, first, true, parameters);
-  model.Evaluate(Time{500}, now, parameters);
-  EXPECT_EQ(now[0], 1.0f);
-  EXPECT_EQ(now[1], -2.0f);
-  EXPECT_EQ(model.GetForcedHistory() & 0x7u, 0x5u);
-  EXPECT_FALSE(model.LastThreeForced());
-  const float moved[] = {1.5f, -3.0f};
-  EXPECT_FLOAT_EQ(model.Error(Time{40}, moved, parameters), 1.5f);
-  EXPECT_EQ(Corvane::ChannelToInt16(40000.0f), 32767);
-  EXPECT_EQ(Corvane::ChannelToInt16(-2.6f), -3);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ constexpr int kPasses = 200;
 // Bounded: a job that never runs fails instead of hanging.
 constexpr int kMaxWaitMs = 20000;
 constexpr uint64_t kFirstPassTime = 1000;
-// Past the shortest interval, so every moved position goes out.
+// Past the shortest interval, so every position off the model's line goes out.
 constexpr uint64_t kPassSpacingMs = 200;
 
 struct PassesJob : Corvane::Job {
@@ -35,7 +35,8 @@ struct PassesJob : Corvane::Job {
     for (int pass = 0; pass < kPasses; ++pass) {
       {
         Corvane::MainLockHold hold;
-        instance->m_dsPos.m_x = static_cast<float>(pass);
+        // A zigzag: never where the model extrapolates the last samples to.
+        instance->m_dsPos.m_x = static_cast<float>(pass % 2 == 0 ? pass : -pass);
       }
       instance->UpdateDataSet(&instance->m_dsPos, Corvane::Time{kFirstPassTime + pass * kPassSpacingMs});
     }

@@ -23,6 +23,7 @@
 #include "game/net/NetPortableComponent.h"
 #include "game/net/NetProjectile.h"
 #include "game/net/NetSeize.h"
+#include "game/net/NetSessionCom.h"
 #include "game/net/NetTextCom.h"
 #include "game/net/NetVoiceCom.h"
 #include "game/net/generated/NetBirth_DDL.h"
@@ -81,6 +82,7 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
   EXPECT_EQ(Corvane::_DO_NetDebuggerCom::StaticClassId(), 57u);
   EXPECT_EQ(Corvane::_DO_NetInstance::StaticClassId(), 45u);
   EXPECT_EQ(Corvane::_DO_NetSeize::StaticClassId(), 22u);
+  EXPECT_EQ(Corvane::_DO_NetSessionCom::StaticClassId(), 20u);
   EXPECT_EQ(Corvane::_DO_NetProjectile::StaticClassId(), 25u);
   EXPECT_EQ(Corvane::_DO_NetAI::StaticClassId(), 76u);
   EXPECT_EQ(Corvane::_DO_NetComponent::StaticClassId(), 70u);

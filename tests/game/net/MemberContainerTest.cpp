@@ -126,7 +126,6 @@ TEST(MemberContainerTest, RefusesCountsAndIndicesTheMessageCannotHold) {
       {"erase outside", {{JournalKind::kErase, 2, 0, 1}}, 1},
       {"insert past the end", {{JournalKind::kInsert, 3, 0, 1}}, 1},
       {"copies beyond the bound", {{JournalKind::kInsertCopies, 0, 0, 0xFFFFFFFFu}}, 1},
-      {"pop of an empty", {{JournalKind::kClear, 0, 0, 1}, {JournalKind::kPopBack, 0, 0, 1}}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,6 +147,27 @@ TEST(MemberContainerTest, RefusesCountsAndIndicesTheMessageCannotHold) {
   ByteStream in(whole.GetBuffer());
   EXPECT_FALSE(v.Read(in));
   EXPECT_EQ(v.Elements(), std::vector<int32_t>{3});
+}
+
+TEST(MemberContainerTest, APopOfAnEmptyVectorLeavesItEmptyAndAListRefusesIt) {
+  using Entry = Corvane::MemberContainer<int32_t>::JournalEntry;
+  const std::vector<Entry> entries = {{JournalKind::kClear, 0, 0, 1}, {JournalKind::kPopBack, 0, 0, 1},
+                                      {JournalKind::kPushBack, 0, 4, 1}};
+  MemberVector<int32_t> vector;
+  vector.PushBack(7);
+  ByteStream vectorMessage;
+  JournalMessage(vectorMessage, entries, 3);
+  ByteStream vectorIn(vectorMessage.GetBuffer());
+  EXPECT_TRUE(vector.Read(vectorIn));
+  EXPECT_EQ(vector.Elements(), std::vector<int32_t>{4});
+
+  MemberList<int32_t> list;
+  list.PushBack(7);
+  ByteStream listMessage;
+  JournalMessage(listMessage, entries, 3);
+  ByteStream listIn(listMessage.GetBuffer());
+  EXPECT_FALSE(list.Read(listIn));
+  EXPECT_EQ(list.Elements(), std::vector<int32_t>{7});
 }
 
 TEST(MemberContainerTest, ModeTwoReadsNothingAndAVectorSkipsKindsItDoesNotKnow) {

@@ -12,12 +12,14 @@
 #include "engine/instance/Instance.h"
 #include "game/net/NetInstance.h"
 #include "game/net/NetObject.h"
+#include "game/net/NetSessionCom.h"
 #include "game/net/objects/NetDebugger.h"
 #include "game/net/session/NetComLayer.h"
 #include "game/net/session/NetInstanceCallback.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
 #include "game/net/session/NetSummary.h"
+#include "game/net/session/SessionId.h"
 #include "net/kit/errors/LastError.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
@@ -144,6 +146,28 @@ TEST(NetSessionObjectTest, TheSessionManagerKeepsOneSessionObjectWhileItIsInTheS
   sessions.ForgetSessionObject();
   EXPECT_TRUE(sessions.SetSessionObject(second));
   EXPECT_EQ(sessions.GetSessionObject(), second);
+}
+
+TEST(NetSessionObjectTest, AHostsSessionCreatesItsCommunicationObjectOnceWhileTheKitRuns) {
+  NetSessionWorld world;
+  zyn::NetSessionManagerBase& sessions = *world.manager.GetSessionManager();
+  sessions.CreateSessionObject();
+  EXPECT_EQ(sessions.GetSessionObject(), nullptr) << "the kit is not running";
+  ASSERT_TRUE(world.Host());
+  {
+    zyn::ScopedKitLock hold(&world.Layer());
+    sessions.CreateSessionObject();
+  }
+  zyn::NetSessionCom* sessionCom = sessions.GetSessionCom();
+  ASSERT_NE(sessionCom, nullptr);
+  EXPECT_TRUE(sessionCom->IsSettledMaster());
+  EXPECT_EQ(sessionCom->m_SessionInfo.m_OnlineSID.Length(), zyn::kSessionIdLength);
+  EXPECT_EQ(sessionCom->m_SessionRequests.m_pendingStateRequests.Size(), zyn::NetSessionCom::kStepRequestSlots);
+  {
+    zyn::ScopedKitLock hold(&world.Layer());
+    sessions.CreateSessionObject();
+  }
+  EXPECT_EQ(sessions.GetSessionCom(), sessionCom) << "one per session";
 }
 
 TEST(NetManagerFrameTest, EachHookRunsOnceAFrameAndTheUpdateReArmsThem) {

@@ -27,6 +27,9 @@ class OneMode final : public NetShellServices {
     limits = limits_;
     return true;
   }
+  void SetGameLevelName(const char* /*name*/) override {}
+  void SetLevelNameBuffer(const char* /*name*/) override {}
+  void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& /*y*/) override {}
 
  private:
   uint32_t mode_;

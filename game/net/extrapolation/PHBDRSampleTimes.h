@@ -1,0 +1,82 @@
+#pragma once
+// The times of a dead-reckoning model's three-sample window, shared by its channels: the
+// newest sample's time and the gaps back to the middle and the oldest one, and the samples
+// held back because they arrived ahead of the session clock. Add decides where a new sample
+// goes (the SampleState its channels then apply).
+//
+//   PHBDRSampleTimes times;
+//   SampleState state = times.Add(t, kind, /*deferrable=*/true, now);
+//   if (state == SampleState::kDefer) ...            // applied later, oldest first
+//
+// Times are session milliseconds (0: none); gaps are -1 while unset.
+
+#include <cstdint>
+#include <vector>
+
+#include "net/kit/time/Time.h"
+
+namespace Corvane {
+
+/// What a sample does to the window.
+enum class SampleState : uint8_t {
+  kIgnore = 0,
+  kReplaceOldest = 1,
+  kInsertBeforeNewest = 2,
+  kAppend = 3,
+  kStop = 4,
+  kReset = 5,
+  kDefer = 6,
+};
+
+/// The update kind byte sent with every sample.
+namespace UpdateKind {
+inline constexpr uint8_t kOrdinary = 0;
+inline constexpr uint8_t kReset = 1;
+inline constexpr uint8_t kStop = 2;
+inline constexpr uint8_t kForced = 3;
+inline constexpr uint8_t kSecondForced = 4;
+inline constexpr uint8_t kLastForced = 5;
+/// The high bit: the sender's own model keeps its segments.
+inline constexpr uint8_t kKeepSegments = 0x80;
+inline constexpr uint8_t kJump = 129;
+inline constexpr uint8_t kJumpAgain = 131;
+inline constexpr uint8_t kJumpLast = 132;
+}  // namespace UpdateKind
+
+struct DeferredSample {
+  Time time;
+  uint8_t kind;
+};
+
+class PHBDRSampleTimes {
+ public:
+  static constexpr int32_t kUnsetGap = -1;
+
+  /// Known samples: 0 to 3.
+  uint32_t KnownSamples() const;
+  Time MiddleTime() const { return Time::AddOffset(lastTime, -lastGap); }
+  Time OldestTime() const { return Time::AddOffset(MiddleTime(), -firstGap); }
+
+  /// Where the sample goes; a deferred one (ahead of `now` while three are known, or behind
+  /// others deferred) is queued and answers kDefer.
+  SampleState Add(Time time, uint8_t kind, bool deferrable, Time now);
+  /// The first deferred sample is due at `now`.
+  bool HasDueSample(Time now) const { return !deferred.empty() && IsDue(deferred.front().time, deferred.front().kind, now); }
+  /// Takes the first deferred sample and adds it (not deferrable); its state, and its kind.
+  SampleState PopDueSample(Time now, uint8_t& kind);
+  /// A reset is due once `now` reaches its time, any other sample once `now` reaches the
+  /// newest known sample's.
+  bool IsDue(Time time, uint8_t kind, Time now) const;
+  int32_t TimeSinceLast(Time time) const { return static_cast<int32_t>(Time::Subtract(time, lastTime)); }
+
+  int32_t firstGap = kUnsetGap;
+  int32_t lastGap = kUnsetGap;
+  Time lastTime{};
+  /// Oldest first; short and rarely used, so a plain array that allocates nothing while empty.
+  std::vector<DeferredSample> deferred;
+
+ private:
+  void Shift(Time time);
+};
+
+}  // namespace Corvane

@@ -1,0 +1,99 @@
+// The reachability probe against a loopback HTTPS server with a test-made authority: an
+// answer succeeds (read no further than the bytes to read), an untrusted certificate or no
+// listener fails, and a server that never answers fails once the 5000 ms have passed.
+
+#include "game/net/session/NetQoServiceLookupTask.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/support/LoopbackHttpServer.h"
+
+namespace zyn {
+namespace {
+
+using feldra_test::LoopbackHttpServer;
+
+// Bounded: a probe that never finishes fails the test instead of hanging it.
+constexpr auto kPollDeadline = std::chrono::seconds(15);
+constexpr auto kPollSlice = std::chrono::milliseconds(10);
+
+/// Starts the probe and polls it as the task lists would, until it finishes.
+uint32_t RunProbe(NetQoServiceLookupTask& probe) {
+  uint32_t result = probe.Start();
+  const auto deadline = std::chrono::steady_clock::now() + kPollDeadline;
+  while (result == NetTask::kResultRunning && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kPollSlice);
+    result = probe.Poll();
+  }
+  return result;
+}
+
+class NetQoServiceLookupTaskTest : public ::testing::Test {
+ protected:
+  ~NetQoServiceLookupTaskTest() override { NetQoServiceLookupTask::ClearTrustedAuthorities(); }
+  static LoopbackHttpServer::Options Tls(LoopbackHttpServer::Certificate certificate) {
+    LoopbackHttpServer::Options options;
+    options.tls = true;
+    options.certificate = certificate;
+    options.host = "localhost";
+    return options;
+  }
+};
+
+TEST_F(NetQoServiceLookupTaskTest, AnAnswerOverAVerifiedConnectionSucceedsAndIsReadNoFurtherThanItsBytes) {
+  LoopbackHttpServer server(Tls(LoopbackHttpServer::Certificate::kGood));
+  server.Answer("HTTP/1.0 200 OK\r\nContent-Length: 4000\r\n\r\n" + std::string(4000, 'x'));
+  ASSERT_TRUE(NetQoServiceLookupTask::AddTrustedAuthority(server.AuthorityPem()));
+  NetQoServiceLookupTask probe("localhost", server.Port(), NetQoServiceLookupTask::kDefaultTimeoutMs);
+  EXPECT_EQ(RunProbe(probe), NetTask::kResultSuccess);
+  EXPECT_EQ(probe.GetStage(), NetQoServiceLookupTask::kStageAnswered);
+  EXPECT_GT(probe.GetReceivedBytes(), 0u);
+  EXPECT_LE(probe.GetReceivedBytes(), NetQoServiceLookupTask::kDefaultBytesToRead);
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].rfind("GET / HTTP/1.0\r\n", 0), 0u) << server.Requests()[0];
+  EXPECT_STREQ(probe.GetName(), "NetQosLookupTask");
+}
+
+TEST_F(NetQoServiceLookupTaskTest, AnUntrustedCertificateOrNoListenerFails) {
+  {
+    LoopbackHttpServer server(Tls(LoopbackHttpServer::Certificate::kGood));
+    server.Answer("HTTP/1.0 200 OK\r\n\r\n");
+    NetQoServiceLookupTask probe("localhost", server.Port(), NetQoServiceLookupTask::kDefaultTimeoutMs);
+    EXPECT_EQ(RunProbe(probe), NetTask::kResultFailure) << "the authority is not trusted";
+    EXPECT_EQ(probe.GetStage(), NetQoServiceLookupTask::kStageFailed);
+  }
+  {
+    LoopbackHttpServer server(Tls(LoopbackHttpServer::Certificate::kWrongHost));
+    server.Answer("HTTP/1.0 200 OK\r\n\r\n");
+    ASSERT_TRUE(NetQoServiceLookupTask::AddTrustedAuthority(server.AuthorityPem()));
+    NetQoServiceLookupTask probe("localhost", server.Port(), NetQoServiceLookupTask::kDefaultTimeoutMs);
+    EXPECT_EQ(RunProbe(probe), NetTask::kResultFailure) << "made for another host";
+  }
+  uint16_t closedPort = 0;
+  {
+    LoopbackHttpServer gone(Tls(LoopbackHttpServer::Certificate::kGood));
+    closedPort = gone.Port();
+  }
+  NetQoServiceLookupTask probe("localhost", closedPort, NetQoServiceLookupTask::kDefaultTimeoutMs);
+  EXPECT_EQ(RunProbe(probe), NetTask::kResultFailure);
+  EXPECT_FALSE(NetQoServiceLookupTask::AddTrustedAuthority("not a certificate"));
+}
+
+TEST_F(NetQoServiceLookupTaskTest, AHostThatNeverAnswersFailsAfterTheTimeOut) {
+  LoopbackHttpServer server(Tls(LoopbackHttpServer::Certificate::kGood));
+  server.Answer(LoopbackHttpServer::kStaySilent);
+  ASSERT_TRUE(NetQoServiceLookupTask::AddTrustedAuthority(server.AuthorityPem()));
+  NetQoServiceLookupTask probe("localhost", server.Port(), NetQoServiceLookupTask::kDefaultTimeoutMs);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(RunProbe(probe), NetTask::kResultFailure);
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited, std::chrono::milliseconds(NetQoServiceLookupTask::kDefaultTimeoutMs));
+  EXPECT_EQ(probe.GetStage(), NetQoServiceLookupTask::kStageRequestSent) << "the request went, no answer came";
+}
+
+}  // namespace
+}  // namespace zyn
