@@ -3,6 +3,21 @@
 #include "net/objects/DOOperations.h"
 
 namespace zyn {
+namespace {
+
+NetVoiceComBase* g_currentVoice = nullptr;  // main thread only
+
+}  // namespace
+
+NetVoiceComBase::NetVoiceComBase() { g_currentVoice = this; }
+
+NetVoiceComBase::~NetVoiceComBase() {
+  if (g_currentVoice == this) g_currentVoice = nullptr;
+}
+
+NetVoiceComBase* NetVoiceComBase::Current() { return g_currentVoice; }
+
+void NetVoiceComBase::Update() { ++updates_; }
 
 void NetVoiceComBase::RMC_ProcessVoiceData(uint64_t senderXuid, const Corvane::qBuffer& bufVoicePayload) {
   voiceData_.senderXuid = senderXuid;

@@ -1,8 +1,10 @@
 #pragma once
 // The carrier of voice chat, over the generated NetVoiceComBase. The game's voice chat
-// joins it with the sound; until then each handler keeps what its last call carried.
+// joins it with the sound; until then each handler keeps what its last call carried. The
+// process keeps one current voice object, which the session manager steps each frame.
 //
 //   voice->RMC_SetUsersList(context, users, true);      // the stub: this station's users
+//   if (zyn::NetVoiceComBase* voice = zyn::NetVoiceComBase::Current()) voice->Update();
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +32,20 @@ class NetVoiceComBase : public Corvane::_DO_NetVoiceComBase {
     std::vector<uint64_t> blocked;
   };
 
-  NetVoiceComBase() = default;
+  /// Each voice object becomes the current one when built and stops being it when destroyed.
+  NetVoiceComBase();
+  ~NetVoiceComBase() override;
+  NetVoiceComBase(const NetVoiceComBase&) = delete;
+  NetVoiceComBase& operator=(const NetVoiceComBase&) = delete;
+  /// The current voice object (null: none lives).
+  static NetVoiceComBase* Current();
+
+  /// The periodic step: voice is recorded and mixed only while the chat runs, and nothing
+  /// starts it until the sound and the store's voice codec join, so it does nothing yet.
+  void Update();
+  /// The session manager's steps so far (a station's session runs its voice chat).
+  uint32_t GetUpdateCount() const { return updates_; }
+
   // The caller's stubs.
   using Corvane::_DO_NetVoiceComBase::RMC_ProcessVoiceData;
   using Corvane::_DO_NetVoiceComBase::RMC_SetUsersList;
@@ -51,6 +66,7 @@ class NetVoiceComBase : public Corvane::_DO_NetVoiceComBase {
   VoiceData voiceData_;
   UsersList usersList_;
   BlockedList blockedList_;
+  uint32_t updates_ = 0;
 };
 
 }  // namespace zyn

@@ -4,6 +4,7 @@
 
 #include "game/net/NetObject.h"
 #include "game/net/NetSessionCom.h"
+#include "game/net/NetVoiceComBase.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionStateBase.h"
 #include "net/objects/DOCore.h"
@@ -28,6 +29,7 @@ NetSessionStateBase* NetSessionManagerBase::GetState(uint16_t id) const {
 void NetSessionManagerBase::Update() {
   ProcessPendingState();
   if (NetSessionStateBase* state = GetState(current_)) state->Update();
+  if (NetVoiceComBase* voice = NetVoiceComBase::Current()) voice->Update();
 }
 
 bool NetSessionManagerBase::RequestState(uint16_t id, uint64_t deadline) {

@@ -1,6 +1,7 @@
 // The session manager's machine and events: requests refused, held and forced, a pending
 // change at its session time and an exit that holds it, leaving and cancelling by state, and
-// events raised inside a subscriber or met by an unsubscription during their dispatch.
+// events raised inside a subscriber or met by an unsubscription during their dispatch, and
+// the voice object stepped with the session.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/callbacks/Callback.h"
+#include "game/net/NetVoiceComBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
 #include "game/net/session/NetSessionStateBase.h"
 #include "game/net/session/SessionEvent.h"
@@ -116,6 +118,23 @@ TEST(NetSessionMachineTest, AnExitThatHoldsKeepsTheChangeUntilItAgreesAndADeadli
   sessions.Update();
   EXPECT_EQ(sessions.GetCurrentStateId(), 7);
   EXPECT_EQ(sessions.GetPendingStateId(), 9);
+}
+
+TEST(NetSessionMachineTest, EachUpdateStepsTheCurrentVoiceObjectWhileOneLives) {
+  TableSessions sessions;
+  sessions.Initialize();
+  sessions.Update();
+  {
+    NetVoiceComBase older;
+    NetVoiceComBase voice;
+    EXPECT_EQ(NetVoiceComBase::Current(), &voice) << "the last one built";
+    sessions.Update();
+    sessions.Update();
+    EXPECT_EQ(voice.GetUpdateCount(), 2u);
+    EXPECT_EQ(older.GetUpdateCount(), 0u);
+  }
+  EXPECT_EQ(NetVoiceComBase::Current(), nullptr) << "gone with the object";
+  sessions.Update();
 }
 
 TEST(NetSessionMachineTest, LeavingFollowsTheCurrentState) {
