@@ -16,6 +16,7 @@
 #include "engine/render/scene/IRenderScene.h"
 #include "engine/world/lights/LightScene.h"
 #include "game/render/screen/ScreenRenderMgr.h"
+#include "platform/processor/PortableMath.h"
 
 namespace zyn {
 namespace {
@@ -270,7 +271,7 @@ bool LightRenderer::PlayerInside(const LightDrawContext& context, const LightSet
   const LightParams& p = *context.params;
   const float halfAngle = std::max(p.innerAngle, p.outerAngle) * 0.5f;
   float reach = std::max(context.range, kMinLightRange);
-  if (type == kLightSpot) reach /= std::cos(halfAngle);
+  if (type == kLightSpot) reach /= Cos(halfAngle);
   const Vector3 position = LightRow(context.world, 3);
   if (std::sqrt(DistanceSquared3(reference, position)) > reach + kPlayerReach) return false;
   if (type != kLightSpot) return true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/processor/PortableMath.h"
+
 namespace zyn {
 namespace {
 
@@ -291,8 +293,8 @@ constexpr LightTypeInfo kLightTypes[kLightTypeCount] = {
 }  // namespace
 
 LightCone GetLightCone(const LightParams& params) {
-  return {std::cos(std::max(params.innerAngle + kOuterAngleMargin, params.outerAngle) * 0.5f),
-          std::cos(params.innerAngle * 0.5f)};
+  return {Cos(std::max(params.innerAngle + kOuterAngleMargin, params.outerAngle) * 0.5f),
+          Cos(params.innerAngle * 0.5f)};
 }
 
 const LightTypeInfo& GetLightTypeInfo(int32_t type) { return kLightTypes[IsDrawnLightType(type) ? type : 0]; }
