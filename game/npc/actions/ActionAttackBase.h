@@ -89,8 +89,12 @@ class Action_Attack_Base : public GOAP::Action {
   int32_t actionIndex_;
   /// Whether the NPC would engage on its own and has a move it may use alone.
   bool FallbackSlot(NpcComponent& npc) const;
-  /// Tells a started interaction how the attack ended and lets the reserved point go.
-  void ReleaseInteraction(NpcComponent& npc, zyn::Instance& target);
+  /// Arms the NPC with its melee weapon where its kind's attacks use one.
+  void DrawMeleeWeapon(NpcComponent& npc);
+  /// Tells a started interaction how the attack ended, triggers an entry that asks for it,
+  /// starts the point's cooldown and lets it go, and after a strike applies the entry's
+  /// assignments.
+  void ReleaseInteraction(NpcComponent& npc, zyn::Instance& target, bool struck);
 };
 
 /// Turns the NPC towards the instance (led while 200 or more away, quicker at a near fast

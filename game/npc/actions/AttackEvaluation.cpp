@@ -192,22 +192,6 @@ ReachResult TestReach(NpcAttackWorld& world, const AttackQuery& q, const NpcData
   return r;
 }
 
-/// Step 21.1: in single-player, a nearby player's camera must see the NPC within the angle.
-bool CamerasAllow(NpcAttackWorld& world, const AttackQuery& q) {
-  if (world.InSession()) return true;
-  NpcAttackCamera cameras[NpcAttackWorld::kMaxCameras];
-  const uint32_t count = std::min(world.PlayerCameras(cameras, NpcAttackWorld::kMaxCameras), NpcAttackWorld::kMaxCameras);
-  const zyn::Vector3& own = q.npc.instance->position;
-  bool anyNear = false;
-  float smallest = kFullCircleDegrees;
-  for (uint32_t i = 0; i < count; ++i) {
-    const float distSq = zyn::DistanceSquared3(cameras[i].playerPosition, own);
-    if (distSq < kCameraRuleRadiusSq) anyNear = true;
-    if (distSq < kCameraViewersRadiusSq) smallest = std::min(smallest, ViewAngleDegrees(cameras[i], own));
-  }
-  return !anyNear || smallest <= q.viewAngle;
-}
-
 /// Step 20: the outputs.
 void WriteOutputs(NpcAttackWorld& world, const AttackQuery& q, GoapActionParams& wanted, Move& move, float d,
                   bool squadCoordinated, bool nearMesh, bool interaction) {
@@ -308,10 +292,26 @@ bool EvaluateAttack(GoapAgent&, GoapActionParams& wanted, GoapPlanStep* step, At
   Move& move = GOAP::MoveRequirementOf(step->childParams[q.requirementIndex]);
   WriteOutputs(world, q, wanted, move, d, squadCoordinated, reach.nearMesh, interaction);
   if (q.viewAngle < kFullCircleDegrees) {
-    if (!q.useTargetFacing) return CamerasAllow(world, q);
+    if (!q.useTargetFacing) return PlayerCamerasAllow(q.npc, q.viewAngle);
     FaceTargetFront(world, q, move);
   }
   return true;
+}
+
+bool PlayerCamerasAllow(NpcComponent& npc, float viewAngleDegrees) {
+  NpcAttackWorld& world = GetNpcAttackWorld();
+  if (world.InSession()) return true;
+  NpcAttackCamera cameras[NpcAttackWorld::kMaxCameras];
+  const uint32_t count = std::min(world.PlayerCameras(cameras, NpcAttackWorld::kMaxCameras), NpcAttackWorld::kMaxCameras);
+  const zyn::Vector3& own = npc.instance->position;
+  bool anyNear = false;
+  float smallest = kFullCircleDegrees;
+  for (uint32_t i = 0; i < count; ++i) {
+    const float distSq = zyn::DistanceSquared3(cameras[i].playerPosition, own);
+    if (distSq < kCameraRuleRadiusSq) anyNear = true;
+    if (distSq < kCameraViewersRadiusSq) smallest = std::min(smallest, ViewAngleDegrees(cameras[i], own));
+  }
+  return !anyNear || smallest <= viewAngleDegrees;
 }
 
 float AttackElevation(const zyn::Vector3& npc, const zyn::Vector3& point) {

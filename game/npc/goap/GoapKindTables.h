@@ -18,7 +18,10 @@ namespace GOAP {
 /// Native action kinds (the class created, without its `Action_` prefix).
 enum ActionKind : int8_t {
   kActionIdle = 0,
+  kActionAttackCharge = 1,
   kActionGoto = 2,
+  kActionAttackMelee = 3,
+  kActionAttackFlyBy = 11,
   kActionTakeOff = 14,
   kActionLand = 15,
   kActionHover = 16,
@@ -29,6 +32,7 @@ enum ActionKind : int8_t {
   kActionCoverEnter = 26,
   kActionCoverExit = 27,
   kActionCallForHelp = 28,
+  kActionAttackJump = 30,
   kActionDefensiveStance = 31,
 };
 

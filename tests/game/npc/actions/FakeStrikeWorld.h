@@ -1,0 +1,72 @@
+#pragma once
+// A settable stand-in for what a running attack asks of the NPC's body, squad, the melee
+// system and the target's interaction: requests get tickets whose status the test sets.
+
+#include <cstdint>
+#include <vector>
+
+#include "game/npc/actions/NpcStrikeWorld.h"
+
+namespace test {
+
+class FakeStrikeWorld final : public NpcStrikeWorld {
+ public:
+  struct Finish {
+    int32_t kind;
+    float retry;
+    float lockout;
+  };
+  NpcRequestSlot PlayRequest(NpcComponent&, int32_t request) override {
+    requests.push_back(request);
+    NpcRequestSlot slot;
+    slot.link = &record;
+    record.status = refuseRequests > 0 ? NpcRequestSlot::kFailed : NpcRequestSlot::kRunning;
+    if (refuseRequests > 0) --refuseRequests;
+    return slot;
+  }
+  void TrackStrike(NpcComponent&, zyn::Instance&) override { ++tracked; }
+  void AttackFinished(NpcComponent&, int32_t, int32_t kind, int32_t, float retry, float lockout) override {
+    finishes.push_back({kind, retry, lockout});
+  }
+  void ReselectMovementSet(NpcComponent&) override {}
+  void SetLookTarget(NpcComponent&, zyn::Instance* target) override { lookTarget = target; }
+  void UseCombatMovement(NpcComponent&) override { ++combatMovement; }
+  void LeaveFormationMovement(NpcComponent&) override { ++leftFormation; }
+  void UpdateFormationMovement(NpcComponent&) override { ++formationUpdates; }
+  zyn::Instance* SquadTarget(NpcComponent&) override { return squadTarget; }
+  bool ChooseMeleeWeapon(NpcComponent&, MeleeWeaponChoice* choice) override {
+    *choice = weaponChoice;
+    return hasWeaponChoice;
+  }
+  zyn::Instance* BirthMeleeWeapon(NpcComponent&, const MeleeWeaponChoice&) override { return weapon; }
+  uint32_t SeenForMs(NpcComponent&) override { return seenMs; }
+  bool StandsInFire(NpcComponent&) override { return inFire; }
+  bool SquadStrikes(NpcComponent&, zyn::Instance&) override { return squadStrikes; }
+  float AwayFromSquadDegrees(NpcComponent&) override { return awayFromSquad; }
+  bool CanSeizeNow(NpcComponent&, zyn::Instance&) override { return seizable; }
+  uint32_t InteractionEntryFlags(NpcComponent&, zyn::Instance&) override { return entryFlags; }
+  bool InteractionEndsCombo(NpcComponent&, zyn::Instance&, uint32_t) override { return false; }
+  void TriggerInteraction(NpcComponent&, zyn::Instance&) override { ++triggered; }
+  float PointCooldown(NpcComponent&, zyn::Instance&) override { return pointCooldown; }
+  void StartPointCooldown(NpcComponent&, zyn::Instance&, int32_t, float seconds) override { startedCooldown = seconds; }
+  void ApplyAssignments(NpcComponent&, zyn::Instance&) override { ++assignmentsApplied; }
+  void SetInteractionTarget(NpcComponent&, zyn::Instance* target) override { interactionTarget = target; }
+
+  /// The status every ticket handed out reads.
+  NpcRequestSlot record;
+  std::vector<int32_t> requests;
+  std::vector<Finish> finishes;
+  int32_t refuseRequests = 0;
+  zyn::Instance* lookTarget = nullptr;
+  zyn::Instance* squadTarget = nullptr;
+  zyn::Instance* interactionTarget = nullptr;
+  zyn::Instance* weapon = nullptr;
+  MeleeWeaponChoice weaponChoice;
+  bool hasWeaponChoice = false, inFire = false, squadStrikes = true, seizable = false;
+  uint32_t seenMs = UINT32_MAX, entryFlags = 0;
+  float awayFromSquad = -1.0f, pointCooldown = 0.0f, startedCooldown = 0.0f;
+  int32_t tracked = 0, combatMovement = 0, leftFormation = 0, formationUpdates = 0, triggered = 0,
+          assignmentsApplied = 0;
+};
+
+}  // namespace test
