@@ -38,7 +38,6 @@ constexpr float kRunThroughAngle = 1.5708f;
 constexpr float kRunThroughDistance = 2000.0f;
 constexpr float kRunThroughHeight = 100.0f;
 constexpr float kTurnTolerance = 0.0174533f;  // 1 degree
-constexpr const char* kMeleeActionVariable = "npc_action_melee_heroic_or_seize";
 constexpr zyn::EventId kMoveToMeleeEvent = zyn::MakeEventId("evActionMoveToMeleeAttack");
 
 bool Flying(const NpcComponent& npc) { return npc.locomotion.flying || npc.locomotion.canFly; }

@@ -18,6 +18,8 @@ struct NpcAttackBookkeeping {
   bool meleeDisabled = false;   ///< no melee attack is planned
   bool chaseLimited = false;    ///< the melee chase limit applies
   bool approachStyle = false;   ///< the melee approach may run (melee flag bit 1)
+  bool seizeDisabled = false;   ///< no normal seize is planned
+  bool heroicAttack = false;    ///< a heroic attack has marked the NPC
   bool hasAttacked = false;     ///< `lastAttackEnd` holds a time
   uint32_t meleeRetryTime = 0;  ///< game milliseconds; before it only cooldown moves serve
   uint32_t seizeRetryTime = 0;  ///< game milliseconds

@@ -1,5 +1,6 @@
 #include "game/npc/actions/NpcStrikeWorld.h"
 
+#include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
 
 NpcRequestSlot LeastNpcStrikeWorld::PlayRequest(NpcComponent& npc, int32_t request) {
@@ -16,6 +17,12 @@ void LeastNpcStrikeWorld::AttackFinished(NpcComponent& npc, int32_t attackType, 
   npc.attack.hasAttacked = true;
   if (kind == kMeleeKind) npc.attack.meleeRetryTime = now + AttackMs(retryDelay);
   if (kind == kSeizeKind) npc.attack.seizeRetryTime = now + AttackMs(retryDelay);
+}
+
+bool LeastNpcStrikeWorld::RouteFits(NpcComponent& npc, const zyn::Vector3& to, int32_t maxSegments, int32_t maxLinks,
+                                    float stretch) {
+  if (!npc.hasMover) return false;  // no area to start from
+  return npc.CanReach(npc.instance->position, to, maxSegments, nullptr, stretch, maxLinks, 0.0f);
 }
 
 int32_t StrikeTicketStatus(const NpcRequestSlot& ticket) {

@@ -4,15 +4,18 @@
 // requests that play its moves, the hand-off of a running strike to the melee system, the
 // attack-finished bookkeeping, the movement set, look target and combat movement, the squad
 // formation, and the interaction entry's flags, point cooldown and assignments. The least
-// default plays requests through the NPC's own command tickets and keeps the NPC's own
+// default plays requests through the NPC's own command tickets, tests routes with the NPC's
+// own reach test, and keeps the NPC's own
 // record of a finished attack (its time, the melee and seize retry times); every other
 // question has its neutral answer: nothing tracked or triggered, no melee weapon to draw, no
-// squad target, no sighting counted as fresh, no fire, no squad rule, nothing seizable, no interaction flags.
+// squad target, no sighting counted as fresh, no fire, no squad rule, nothing seizable, no player vulnerable, injured or with a
+// property set, no interaction flags.
 //
 //   NpcRequestSlot ticket = GetNpcStrikeWorld().PlayRequest(npc, move.request);
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
@@ -29,6 +32,11 @@ inline constexpr int32_t kMostRequestFailures = 2;
 inline constexpr uint32_t kRecentSightMs = 1000;
 inline constexpr const char* kLungeEnabledVariable = "npc_melee_lunge_enabled";
 inline constexpr const char* kLungePositionVariable = "npc_melee_lunge_pos";
+/// Set while a melee, heroic or seize attack runs.
+inline constexpr const char* kMeleeActionVariable = "npc_action_melee_heroic_or_seize";
+/// The tolerances of the strikes' band tests.
+inline constexpr float kAttackBandLow = 0.9f;
+inline constexpr float kAttackBandHigh = 1.1f;
 
 /// The interaction entry's flags that the attacks read.
 inline constexpr uint32_t kAttackEntryTriggerOnEnd = 0x8;
@@ -88,6 +96,27 @@ class NpcStrikeWorld {
   /// Whether the NPC could seize the target right now.
   virtual bool CanSeizeNow(NpcComponent& npc, zyn::Instance& target) = 0;
 
+  // --- What the seize reads of its target ---
+  /// A player whose seize-vulnerable state-control property is set.
+  virtual bool SeizeVulnerable(zyn::Instance& player) = 0;
+  /// A player in its injury state or one of its two other hurt states.
+  virtual bool Injured(zyn::Instance& player) = 0;
+  /// A bool property of the player's state control (or of its character melee, 652).
+  virtual bool TargetPropertyTrue(zyn::Instance& target, int16_t property) = 0;
+  /// Whether the target offers an interaction of any kind to the NPC (kind 0).
+  virtual bool OffersAnyInteraction(NpcComponent& npc, zyn::Instance& target) = 0;
+  // --- What the heroic attack asks ---
+  /// Whether a route from the NPC's mover area to `to` keeps to the segment and link limits
+  /// and, with a positive `stretch`, to that many times the straight distance.
+  virtual bool RouteFits(NpcComponent& npc, const zyn::Vector3& to, int32_t maxSegments, int32_t maxLinks,
+                         float stretch) = 0;
+  /// The heroic byte of the NPC's replicated AI object, where this station masters it.
+  virtual void ShareHeroic(NpcComponent& npc, bool on) = 0;
+  /// The weapon of item slot 0 (or its first piece with one) lets go of the instance it holds.
+  virtual void ReleaseWeaponHeld(NpcComponent& npc) = 0;
+  /// Whether the NPC kind has a weapon choice for weapon kind 0.
+  virtual bool HasPrimaryWeaponChoice(NpcComponent& npc) = 0;
+
   // --- The target's attack interaction ---
   /// The flags of the interaction entry (trigger on end, needs the current target).
   virtual uint32_t InteractionEntryFlags(NpcComponent& npc, zyn::Instance& target) = 0;
@@ -122,6 +151,14 @@ class LeastNpcStrikeWorld final : public NpcStrikeWorld {
   bool SquadStrikes(NpcComponent&, zyn::Instance&) override { return false; }
   float AwayFromSquadDegrees(NpcComponent&) override { return -1.0f; }
   bool CanSeizeNow(NpcComponent&, zyn::Instance&) override { return false; }
+  bool SeizeVulnerable(zyn::Instance&) override { return false; }
+  bool Injured(zyn::Instance&) override { return false; }
+  bool TargetPropertyTrue(zyn::Instance&, int16_t) override { return false; }
+  bool OffersAnyInteraction(NpcComponent&, zyn::Instance&) override { return false; }
+  bool HasPrimaryWeaponChoice(NpcComponent&) override { return false; }
+  bool RouteFits(NpcComponent& npc, const zyn::Vector3& to, int32_t maxSegments, int32_t maxLinks, float stretch) override;
+  void ShareHeroic(NpcComponent&, bool) override {}
+  void ReleaseWeaponHeld(NpcComponent&) override {}
   uint32_t InteractionEntryFlags(NpcComponent&, zyn::Instance&) override { return 0; }
   bool InteractionEndsCombo(NpcComponent&, zyn::Instance&, uint32_t) override { return false; }
   void TriggerInteraction(NpcComponent&, zyn::Instance&) override {}

@@ -21,8 +21,6 @@ using Move = GOAP::MoveRequirement;
 
 constexpr float kHeightLimit = 187.5f;
 constexpr float kNoViewLimitDegrees = 180.0f;
-constexpr float kBandLow = 0.9f;
-constexpr float kBandHigh = 1.1f;
 constexpr float kBandHighExtra = 50.0f;
 
 }  // namespace
@@ -78,5 +76,5 @@ int32_t StartSingleRequest(Action_Attack_Base& attack, NpcComponent& npc, zyn::I
 
 bool WithinUpdateBand(NpcComponent& npc, zyn::Instance& target, int32_t slot, float nearEnd, float farEnd) {
   const float d = zyn::Distance(npc.instance->position, GetNpcAttackWorld().AttackPoint(target, slot));
-  return !(d < nearEnd * kBandLow || d > farEnd * kBandHigh + kBandHighExtra);
+  return !(d < nearEnd * kAttackBandLow || d > farEnd * kAttackBandHigh + kBandHighExtra);
 }

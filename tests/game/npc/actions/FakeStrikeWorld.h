@@ -44,6 +44,18 @@ class FakeStrikeWorld final : public NpcStrikeWorld {
   bool SquadStrikes(NpcComponent&, zyn::Instance&) override { return squadStrikes; }
   float AwayFromSquadDegrees(NpcComponent&) override { return awayFromSquad; }
   bool CanSeizeNow(NpcComponent&, zyn::Instance&) override { return seizable; }
+  bool SeizeVulnerable(zyn::Instance&) override { return vulnerable; }
+  bool Injured(zyn::Instance&) override { return injured; }
+  bool TargetPropertyTrue(zyn::Instance&, int16_t property) override {
+    for (int16_t p : trueProperties)
+      if (p == property) return true;
+    return false;
+  }
+  bool OffersAnyInteraction(NpcComponent&, zyn::Instance&) override { return false; }
+  bool HasPrimaryWeaponChoice(NpcComponent&) override { return false; }
+  bool RouteFits(NpcComponent&, const zyn::Vector3&, int32_t, int32_t, float) override { return routeFits; }
+  void ShareHeroic(NpcComponent&, bool on) override { sharedHeroic = on; }
+  void ReleaseWeaponHeld(NpcComponent&) override { ++weaponReleases; }
   uint32_t InteractionEntryFlags(NpcComponent&, zyn::Instance&) override { return entryFlags; }
   bool InteractionEndsCombo(NpcComponent&, zyn::Instance&, uint32_t) override { return false; }
   void TriggerInteraction(NpcComponent&, zyn::Instance&) override { ++triggered; }
@@ -62,6 +74,9 @@ class FakeStrikeWorld final : public NpcStrikeWorld {
   zyn::Instance* interactionTarget = nullptr;
   zyn::Instance* weapon = nullptr;
   MeleeWeaponChoice weaponChoice;
+  std::vector<int16_t> trueProperties;
+  bool vulnerable = false, injured = false, routeFits = true, sharedHeroic = false;
+  int32_t weaponReleases = 0;
   bool hasWeaponChoice = false, inFire = false, squadStrikes = true, seizable = false;
   uint32_t seenMs = UINT32_MAX, entryFlags = 0;
   float awayFromSquad = -1.0f, pointCooldown = 0.0f, startedCooldown = 0.0f;
