@@ -67,7 +67,8 @@ class Action_Attack_Base : public GOAP::Action {
   NpcComponent* Npc() const;
   /// The wanted effect this step serves (read afresh), null without one.
   GOAP::AttackEffect* WantedEffect() const;
-  /// The effect's chosen target while it names a live instance.
+  /// The effect's chosen target while it names a live instance (its subject while no choice
+  /// was written).
   zyn::Instance* Target() const;
   /// The approach requirement (the step's record at `attackEffectIndex`), or null.
   GOAP::MoveRequirement* Approach() const;

@@ -9,6 +9,7 @@
 #include "game/npc/actions/NpcAttackWorld.h"
 #include "game/npc/actions/NpcStrikeWorld.h"
 #include "game/npc/actions/SingleRequestAttack.h"
+#include "game/npc/goap/GoapGoalChecks.h"
 #include "game/npc/goap/GoapKindCounts.h"
 
 namespace {

@@ -128,8 +128,7 @@ void FillApproach(NpcComponent& npc, const NpcMeleeBlock& melee, Move& approach,
   if ((melee.meleeFlags & NpcMeleeBlock::kFlyingMelee) != 0 && npc.CanFly2D()) {
     float offset = 0.0f;
     if (npc.locomotion.flying && (melee.flightStrikeHeightMin != 0.0f || melee.flightStrikeHeightMax != 0.0f)) {
-      const float share = static_cast<float>(zyn::RandomBelow(1u << 16)) / static_cast<float>(1u << 16);
-      offset = melee.flightStrikeHeightMin + (melee.flightStrikeHeightMax - melee.flightStrikeHeightMin) * share;
+      offset = zyn::GlobalRandom().NextFloatInRange(melee.flightStrikeHeightMin, melee.flightStrikeHeightMax);
     }
     if (d < nearEnd * 0.9f) {
       *refused = true;
