@@ -45,8 +45,6 @@ constexpr const char* kRangedMainSlotVariable = "npc_main_slot_is_ranged_weapon"
 
 float Distance3(const zyn::Vector3& a, const zyn::Vector3& b) { return std::sqrt(zyn::DistanceSquared3(a, b)); }
 
-uint32_t SecondsToMs(float seconds) { return seconds > 0.0f ? static_cast<uint32_t>(seconds * 1000.0f) : 0u; }
-
 }  // namespace
 
 Action_Attack_Base::Action_Attack_Base(GoapPlan& plan, uint8_t step, int32_t actionIndex)
@@ -106,7 +104,7 @@ int32_t Action_Attack_Base::FailWithRetry() {
   NpcComponent* npc = Npc();
   const float delay = npc != nullptr ? npc->npcData->meleeAttack.attackFailDelay : 0.0f;
   if (attackType == kMeleeType) {
-    if (npc != nullptr) npc->attack.meleeRetryTime = NpcNow() + SecondsToMs(delay);
+    if (npc != nullptr) npc->attack.meleeRetryTime = NpcNow() + AttackMs(delay);
   } else if (GoapAgent* agent = Plan().Agent(); agent != nullptr && GetParams() != nullptr) {
     // Keyed by the subject alone: the first 8 bytes of the effect.
     agent->Remember(NpcNow(), delay, actionIndex_, *GetParams(), sizeof(zyn::InstanceHandle));
@@ -291,7 +289,7 @@ int32_t Action_Attack_Base::UpdateMotion(float, int32_t requirementIndex) {
   }
   const float maxUnseen = ReadNpcWord<float>(*npc->npcData, kNpcMaxUnseenTimeOffset);
   if (maxUnseen > 0.0f && (attackState & kNoUnseenLimit) == 0 &&
-      world.TimeSinceTargetSeen(*npc) > SecondsToMs(maxUnseen))
+      world.TimeSinceTargetSeen(*npc) > AttackMs(maxUnseen))
     return kFailed;
   return kRunning;
 }

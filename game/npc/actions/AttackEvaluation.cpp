@@ -5,6 +5,7 @@
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/npc/BattleConductor.h"
+#include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
 #include "game/npc/NpcPlayerQueries.h"
@@ -77,7 +78,7 @@ bool NpcMayAttack(NpcAttackWorld& world, const AttackQuery& q, const NpcData& da
   const uint32_t unseenMs = world.TimeSinceTargetSeen(npc);
   const float maxUnseen = ReadNpcWord<float>(data, kNpcMaxUnseenTimeOffset);
   if (maxUnseen > 0.0f && q.attackType != AttackQuery::kUnlimitedSightType &&
-      unseenMs > static_cast<uint32_t>(maxUnseen * 1000.0f))
+      unseenMs > NpcMsOf(maxUnseen))  // saturating: a limit past the clock never refuses
     return false;
   if (IsPlayer(q.target) && IsPlayerInStateTwo(&q.target)) {
     const uint8_t flags = reinterpret_cast<const uint8_t*>(&data)[kNpcCommonAttackFlagsOffset];

@@ -12,6 +12,7 @@
 #include "game/npc/actions/ActionAttackHeroic.h"
 #include "game/npc/actions/ActionAttackSeize.h"
 #include "game/npc/goap/GoapKindTables.h"
+#include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/actions/AttackFixture.h"
 
 namespace test {
@@ -132,6 +133,28 @@ TEST_F(ActionAttackSeizeHeroicTest, AnAlternativeSeizeEndsWhenThePlayerRecovers)
   EXPECT_NE(seize.AttackState() & Base::kSlotTaken, 0) << "no conductor slot for the alternative";
   // Only a player target ends it; the fixture's target is not one, so it goes on.
   EXPECT_EQ(seize.UpdateMotion(0.033f, Seize::kApproachRequirement), Base::kRunning);
+}
+
+TEST_F(ActionAttackSeizeHeroicTest, ASeizeWhoseFinalApproachStaysSlowFor1500MsGivesUp) {
+  auto owned = std::make_unique<FakeMover>();
+  FakeMover* mover = owned.get();
+  npc->locomotion.mover = std::move(owned);
+  npc->moverRunning = true;
+  Data().seizeAttack.seizeApproachSpeed = 0.5f;
+  Data().seizeAttack.seizeFlags = NpcSeizeBlock::kGivesUpWhenSlow;
+  GOAP::AttackEffectOf(params).attackEffectFlags = GOAP::AttackEffect::kNoSlotNeeded;
+  const float expected = npc->GetRunSpeed() * 0.5f;
+  Seize& seize = Make<Seize>();
+  ASSERT_EQ(seize.OnEvent(Seize::kApproachRequirement), Base::kRunning);
+  mover->velocity = {expected * 2.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_EQ(seize.UpdateMotion(0.033f, Seize::kApproachRequirement), Base::kRunning);
+  mover->velocity = {expected * 0.5f, 0.0f, 0.0f, 0.0f};
+  EXPECT_EQ(seize.UpdateMotion(0.033f, Seize::kApproachRequirement), Base::kRunning);
+  EXPECT_NE(seize.Approach().slowSince, 0u);
+  world.clock.now += 1499;
+  EXPECT_EQ(seize.UpdateMotion(0.033f, Seize::kApproachRequirement), Base::kRunning);
+  world.clock.now += 1;
+  EXPECT_EQ(seize.UpdateMotion(0.033f, Seize::kApproachRequirement), Base::kFailed) << "slow for 1.5 s";
 }
 
 TEST_F(ActionAttackSeizeHeroicTest, TheHeroicStrikeUsesTheSlowRequestAfterARunUpSlowForMoreThanThreeQuartersOfASecond) {
