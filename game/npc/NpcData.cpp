@@ -102,6 +102,12 @@ bool CheckNpcData(const NpcData* data, const void* section, size_t size, const c
     return zyn::RefuseLoaded(why, "NPC data: the aim evasion's armour list lies outside the section");
   if (!MeleeMovesFit(data->meleeAttack, section, size))
     return zyn::RefuseLoaded(why, "NPC data: a melee move or its follow-ups lie outside the section");
+  // The heroic attack's armour count is signed in the data: a negative one is refused here,
+  // as a count beyond the section is, rather than read as "use the kind's own list".
+  const NpcHeroicBlock& heroic = data->heroicAttack;
+  if (heroic.heroicArmourCount < 0 ||
+      !zyn::LoadedListFits(heroic.heroicArmourList.Get(), static_cast<uint32_t>(heroic.heroicArmourCount), section, size))
+    return zyn::RefuseLoaded(why, "NPC data: the heroic attack's armour list lies outside the section");
   if (!MuzzleTablesFit(*data, section, size))
     return zyn::RefuseLoaded(why, "NPC data: a muzzle table or its offsets lie outside the section");
   if (data->turnCurve.pointCount < 0 ||

@@ -17,6 +17,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/math/Curves.h"
 #include "engine/core/variables/VariableRecords.h"
+#include "game/npc/NpcAttackBlocks.h"
 #include "game/npc/threat/ThreatStateDef.h"
 
 namespace zyn {
@@ -420,6 +421,8 @@ struct NpcData {
   static constexpr uint32_t kKeepsWeapons = 0x8;
   static constexpr uint32_t kHolstersMainWeapon = 0x10;
   static constexpr uint32_t kSecondaryStandsIn = 0x40;
+  /// The same bit as the attacks read it: they draw the NPC's melee weapon.
+  static constexpr uint32_t kAttacksUseMeleeWeapon = kSecondaryStandsIn;
   static constexpr uint32_t kHasMoverTuning = 0x400;  ///< of `moverFlags`: the NPC walks with a mover
   static constexpr uint8_t kNeverFollowsWaypoints = 0x01;  ///< of `hitFlags`: asks to follow no waypoint set
   static constexpr uint8_t kBlocksTraversalEnds = 0x08;  ///< of `hitFlags`: link traversals block their ends
@@ -580,17 +583,14 @@ struct NpcData {
   float attackerRefreshRatio;  ///< hit ratio that refreshes the attackers of its target
   float characterRadius;  ///< added when the NPC is tested against a line
   NpcMeleeBlock meleeAttack;
-  static constexpr uint32_t kHeroicGivesUpWhenSlow = 0x8;  ///< of `heroicFlags`: a slow run-up fails after 1.5 s
-  uint32_t heroicFlags;
-  uint8_t unread13a[0x10];
-  float heroicInterceptDistance;  ///< within it the heroic run-up ends early
-  uint8_t unread13c[0x24];
-  float heroicWatchSpeed;  ///< times the run speed, the expected run-up speed; 0 or less: no watch
-  uint8_t unread13d[0x84];
+  NpcHeroicBlock heroicAttack;
+  NpcChargeBlock chargeAttack;
+  uint8_t unread13d[0x4];
   Ptr32<const NpcArmourPiece> armourPieces;
   uint32_t armourPieceCount;
-  NpcMeleeTuning melee;
-  uint8_t unread13b[0x10C];
+  NpcFlyByBlock flyByAttack;
+  NpcJumpBlock jumpAttack;
+  NpcSeizeBlock seizeAttack;
   static constexpr uint32_t kAssaultsThroughFriends = 0x100000;  ///< of `flagWord`: no friendly-fire test before assault
   uint32_t flagWord;  ///< bit 5 copied into the component
   uint8_t unread14[0xC];
@@ -599,7 +599,9 @@ struct NpcData {
   float bodyRadius;  ///< the sphere of body-shaped sight sweeps; 0 or less: a plain ray
   uint8_t unread14b[0x7C];
   uint32_t headMarker;  ///< the sight start of head-marker tests {8-bit kind, 8-bit, 16-bit index}
-  uint8_t unread14c[0x5C];
+  /// Placed in words no NPC step reads: the fly-by block owns 0x6C4.
+  NpcMeleeTuning melee;
+  uint8_t unread14c[0x3C];
   float muzzleCorrection[3];  ///< added to a weapon marker's base offset
   float bodyOffset[3];        ///< the start of body-shaped sight tests, in the NPC's frame
   uint8_t unread14d[0xF8];
@@ -911,10 +913,11 @@ static_assert(offsetof(NpcData, detectionSoundCue) == 0xB28 && offsetof(NpcData,
 static_assert(offsetof(NpcData, firstTargetStateSoundCue) == 0xB88 && offsetof(NpcData, secondTargetStateSoundCue) == 0xB98);
 static_assert(offsetof(NpcData, battleClassId) == 0x3AC);
 static_assert(offsetof(NpcData, characterRadius) == 0x58C);
-static_assert(offsetof(NpcData, heroicFlags) == 0x5F8 && offsetof(NpcData, heroicInterceptDistance) == 0x60C);
-static_assert(offsetof(NpcData, heroicWatchSpeed) == 0x634);
+static_assert(offsetof(NpcData, heroicAttack) == 0x5F8 && offsetof(NpcData, chargeAttack) == 0x678);
 static_assert(offsetof(NpcData, armourPieces) == 0x6BC && offsetof(NpcData, armourPieceCount) == 0x6C0);
-static_assert(offsetof(NpcData, melee) == 0x6C4);
+static_assert(offsetof(NpcData, flyByAttack) == 0x6C4 && offsetof(NpcData, jumpAttack) == 0x708);
+static_assert(offsetof(NpcData, seizeAttack) == 0x754);
+static_assert(offsetof(NpcData, melee) == 0x8B0);
 static_assert(offsetof(NpcData, bodyRadius) == 0x82C && offsetof(NpcData, headMarker) == 0x8AC);
 static_assert(offsetof(NpcData, muzzleCorrection) == 0x90C && offsetof(NpcData, bodyOffset) == 0x918);
 static_assert(offsetof(NpcData, assaultOptions) == 0xC98);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/BattleConductor.h"
@@ -10,8 +11,11 @@
 #include "game/npc/NpcSeams.h"
 #include "game/npc/actions/AttackData.h"
 #include "game/npc/actions/NpcAttackWorld.h"
+#include "game/npc/actions/NpcStrikeWorld.h"
+#include "game/npc/senses/NpcWeaponItems.h"
 #include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/player/Player.h"
 
@@ -35,10 +39,11 @@ constexpr float kMotionSlotRangeExtra = 250.0f;
 constexpr float kLeadDistanceSq = 40000.0f;  // 200 units
 constexpr float kLeadSeconds = 0.25f;
 constexpr float kFastTargetSpeed = 25.0f;
+/// The weapon-swap lock word at which the attacks leave the NPC's weapons alone.
+constexpr int32_t kSwapLocked = 1;
+constexpr const char* kRangedMainSlotVariable = "npc_main_slot_is_ranged_weapon";
 
 float Distance3(const zyn::Vector3& a, const zyn::Vector3& b) { return std::sqrt(zyn::DistanceSquared3(a, b)); }
-
-uint32_t SecondsToMs(float seconds) { return seconds > 0.0f ? static_cast<uint32_t>(seconds * 1000.0f) : 0u; }
 
 }  // namespace
 
@@ -46,7 +51,32 @@ Action_Attack_Base::Action_Attack_Base(GoapPlan& plan, uint8_t step, int32_t act
     : GOAP::Action(plan, step, actionIndex), actionIndex_(actionIndex) {
   if (const Effect* effect = WantedEffect(); effect != nullptr && (effect->attackEffectFlags & Effect::kNoSlotNeeded) != 0)
     attackState |= kNoSlotNeeded;
-  if (NpcComponent* npc = Npc()) npc->attackActionActive = true;
+  NpcComponent* npc = Npc();
+  if (npc == nullptr) return;
+  npc->attackActionActive = true;
+  DrawMeleeWeapon(*npc);
+}
+
+void Action_Attack_Base::DrawMeleeWeapon(NpcComponent& npc) {
+  const uint32_t flags = npc.npcData->flags;
+  if ((flags & NpcData::kAttacksUseMeleeWeapon) == 0 || npc.attack.weaponSwapLock == kSwapLocked ||
+      !npc.instance->IsNetMaster() || (flags & NpcData::kKeepsWeapons) != 0)
+    return;
+  NpcStrikeWorld& strike = GetNpcStrikeWorld();
+  NpcStrikeWorld::MeleeWeaponChoice choice;
+  if (!strike.ChooseMeleeWeapon(npc, &choice)) return;
+  if (zyn::Instance* held = npc.GetItemInstance(NpcComponent::kMainSlot)) {
+    if (held->objectData != nullptr && held->objectData->objectId == choice.objectId) return;
+    if ((flags & NpcData::kHolstersMainWeapon) != 0)
+      npc.SetItemSlot(NpcComponent::kHolsterSlot, held);
+    else
+      npc.PutAwayItem(*held, false, npc.ItemDropSpeed());
+    npc.SetItemSlot(NpcComponent::kMainSlot, nullptr);
+  }
+  zyn::Instance* made = strike.BirthMeleeWeapon(npc, choice);
+  if (made == nullptr) return;
+  npc.SetItemSlot(NpcComponent::kMainSlot, made);
+  zyn::VariableRef(npc.instance->handle, kRangedMainSlotVariable).SetBool(GetNpcWeaponItems().IsRangedWeapon(*made) ? 1 : 0);
 }
 
 NpcComponent* Action_Attack_Base::Npc() const {
@@ -74,7 +104,7 @@ int32_t Action_Attack_Base::FailWithRetry() {
   NpcComponent* npc = Npc();
   const float delay = npc != nullptr ? npc->npcData->meleeAttack.attackFailDelay : 0.0f;
   if (attackType == kMeleeType) {
-    if (npc != nullptr) npc->attack.meleeRetryTime = NpcNow() + SecondsToMs(delay);
+    if (npc != nullptr) npc->attack.meleeRetryTime = NpcNow() + AttackMs(delay);
   } else if (GoapAgent* agent = Plan().Agent(); agent != nullptr && GetParams() != nullptr) {
     // Keyed by the subject alone: the first 8 bytes of the effect.
     agent->Remember(NpcNow(), delay, actionIndex_, *GetParams(), sizeof(zyn::InstanceHandle));
@@ -119,6 +149,8 @@ int32_t Action_Attack_Base::OnEvent(int32_t requirementIndex) {
       }
     }
     world.BroadcastAttacking(*npc, *target);
+    NpcStrikeWorld& strike = GetNpcStrikeWorld();
+    if (npc->GetSquadInstance() != nullptr && strike.SquadTarget(*npc) != target) strike.LeaveFormationMovement(*npc);
   }
   return kRunning;
 }
@@ -136,7 +168,11 @@ int32_t Action_Attack_Base::BeginAttack(float minRange, float maxRange, const zy
   if (npc == nullptr) return kFailed;
   npc->AbortCommands(0);
   NpcAttackWorld& world = GetNpcAttackWorld();
-  if (target == nullptr || !world.CanAttackType(*npc, *target, attackType)) return kFailed;
+  if (target == nullptr) return kFailed;
+  if (!world.CanAttackType(*npc, *target, attackType)) {
+    ++GetGoapKindCounts().conductorRefusals;
+    return kFailed;
+  }
   const Effect& effect = *WantedEffect();
   const zyn::Vector3& own = npc->instance->position;
   const float distance = Distance3(own, aimPoint != nullptr ? *aimPoint : target->position);
@@ -173,7 +209,10 @@ int32_t Action_Attack_Base::BeginAttack(float minRange, float maxRange, const zy
     if (world.RequestSquadSlot(*npc, *target, maxRange, true, (interactionState & kHeroicSlot) != 0)) {
       attackState = static_cast<uint8_t>((attackState | kSquadSlotGranted) & ~kFallbackSlot);
     } else {
-      if ((attackState & kFallbackAllowed) == 0 || !FallbackSlot(*npc)) return kFailed;
+      if ((attackState & kFallbackAllowed) == 0 || !FallbackSlot(*npc)) {
+        ++GetGoapKindCounts().squadRefusals;
+        return kFailed;
+      }
       attackState |= kSquadSlotGranted | kFallbackSlot;
     }
   }
@@ -187,6 +226,9 @@ int32_t Action_Attack_Base::BeginAttack(float minRange, float maxRange, const zy
   npc->attack.attackReleased = false;
   npc->attack.wantsToAttack = false;
   world.RegisterAttacker(*npc, *target);
+  NpcStrikeWorld& strike = GetNpcStrikeWorld();
+  strike.UseCombatMovement(*npc);
+  strike.SetLookTarget(*npc, target);
   return kRunning;
 }
 
@@ -247,22 +289,29 @@ int32_t Action_Attack_Base::UpdateMotion(float, int32_t requirementIndex) {
   }
   const float maxUnseen = ReadNpcWord<float>(*npc->npcData, kNpcMaxUnseenTimeOffset);
   if (maxUnseen > 0.0f && (attackState & kNoUnseenLimit) == 0 &&
-      world.TimeSinceTargetSeen(*npc) > SecondsToMs(maxUnseen))
+      world.TimeSinceTargetSeen(*npc) > AttackMs(maxUnseen))
     return kFailed;
   return kRunning;
 }
 
-void Action_Attack_Base::ReleaseInteraction(NpcComponent& npc, zyn::Instance& target) {
+void Action_Attack_Base::ReleaseInteraction(NpcComponent& npc, zyn::Instance& target, bool struck) {
   NpcAttackWorld& world = GetNpcAttackWorld();
+  NpcStrikeWorld& strike = GetNpcStrikeWorld();
   if ((interactionState & kInteractionStarted) != 0) {
     const bool completed = (interactionState & kInteractionCompleted) != 0;
     world.TellInteraction(npc, target, completed ? NpcAttackWorld::kInteractionCompleted
                                                  : NpcAttackWorld::kInteractionAborted);
+    strike.SetInteractionTarget(npc, nullptr);
   }
+  if ((strike.InteractionEntryFlags(npc, target) & kAttackEntryTriggerOnEnd) != 0) strike.TriggerInteraction(npc, target);
+  const Effect* effect = WantedEffect();
+  const int32_t slot = effect != nullptr ? effect->slot : NpcAttackWorld::kNoPoint;
   if ((interactionState & kInteractionReserved) != 0) {
-    const Effect* effect = WantedEffect();
-    world.ReserveAttackPoint(npc, target, effect != nullptr ? effect->slot : NpcAttackWorld::kNoPoint, false);
+    if (const float cooldown = strike.PointCooldown(npc, target); cooldown > 0.0f)
+      strike.StartPointCooldown(npc, target, slot, cooldown);
+    world.ReserveAttackPoint(npc, target, slot, false);
   }
+  if (struck) strike.ApplyAssignments(npc, target);
 }
 
 Action_Attack_Base::~Action_Attack_Base() {
@@ -276,14 +325,17 @@ Action_Attack_Base::~Action_Attack_Base() {
     conductor.ReleaseChannel(npc->instance, target, attackType);
   npc->attack.lunge = false;
   ticket = NpcRequestSlot{};
+  NpcStrikeWorld& strike = GetNpcStrikeWorld();
   if (target != nullptr) {
     world.NoteAttack(*npc, *target, attackType, false);
     world.ReleaseAttacker(*npc, *target, attackType, struck);
-    if ((interactionState & kTargetHasInteraction) != 0) ReleaseInteraction(*npc, *target);
+    if (npc->GetSquadInstance() != nullptr) strike.UpdateFormationMovement(*npc);
+    if ((interactionState & kTargetHasInteraction) != 0) ReleaseInteraction(*npc, *target, struck);
     if (struck && (interactionState & kOwnCooldown) == 0)
       conductor.SetCooldownsShared(target, attackType, slotCooldown, -1.0f, false);
     if (!struck && (attackState & kStrikeRunning) != 0) PlayNpcBark(*npc, kNpcBarkStrikeInterruptedOffset);
   }
+  strike.UpdateFormationMovement(*npc);
   npc->attack.attacking = false;
   npc->attackActionActive = false;
 }

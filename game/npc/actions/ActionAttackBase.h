@@ -67,7 +67,8 @@ class Action_Attack_Base : public GOAP::Action {
   NpcComponent* Npc() const;
   /// The wanted effect this step serves (read afresh), null without one.
   GOAP::AttackEffect* WantedEffect() const;
-  /// The effect's chosen target while it names a live instance.
+  /// The effect's chosen target while it names a live instance (its subject while no choice
+  /// was written).
   zyn::Instance* Target() const;
   /// The approach requirement (the step's record at `attackEffectIndex`), or null.
   GOAP::MoveRequirement* Approach() const;
@@ -89,8 +90,12 @@ class Action_Attack_Base : public GOAP::Action {
   int32_t actionIndex_;
   /// Whether the NPC would engage on its own and has a move it may use alone.
   bool FallbackSlot(NpcComponent& npc) const;
-  /// Tells a started interaction how the attack ended and lets the reserved point go.
-  void ReleaseInteraction(NpcComponent& npc, zyn::Instance& target);
+  /// Arms the NPC with its melee weapon where its kind's attacks use one.
+  void DrawMeleeWeapon(NpcComponent& npc);
+  /// Tells a started interaction how the attack ended, triggers an entry that asks for it,
+  /// starts the point's cooldown and lets it go, and after a strike applies the entry's
+  /// assignments.
+  void ReleaseInteraction(NpcComponent& npc, zyn::Instance& target, bool struck);
 };
 
 /// Turns the NPC towards the instance (led while 200 or more away, quicker at a near fast

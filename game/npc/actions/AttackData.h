@@ -43,6 +43,10 @@ struct Vector3;
 /// The elevation (radians) of `point` seen from 100 above `npc`.
 float AttackElevation(const zyn::Vector3& npc, const zyn::Vector3& point);
 
+/// The camera rule of a single-player game: with an active player within 5000, some player
+/// within 20000 must see the NPC within `viewAngleDegrees` of its camera's view.
+bool PlayerCamerasAllow(NpcComponent& npc, float viewAngleDegrees);
+
 /// Plays the bark whose number the record holds at `offset` (nothing for -1, or while the
 /// NPC's sound cues are off).
 void PlayNpcBark(NpcComponent& npc, uint32_t offset);

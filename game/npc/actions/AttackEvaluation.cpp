@@ -5,6 +5,7 @@
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/npc/BattleConductor.h"
+#include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
 #include "game/npc/NpcPlayerQueries.h"
@@ -77,7 +78,7 @@ bool NpcMayAttack(NpcAttackWorld& world, const AttackQuery& q, const NpcData& da
   const uint32_t unseenMs = world.TimeSinceTargetSeen(npc);
   const float maxUnseen = ReadNpcWord<float>(data, kNpcMaxUnseenTimeOffset);
   if (maxUnseen > 0.0f && q.attackType != AttackQuery::kUnlimitedSightType &&
-      unseenMs > static_cast<uint32_t>(maxUnseen * 1000.0f))
+      unseenMs > NpcMsOf(maxUnseen))  // saturating: a limit past the clock never refuses
     return false;
   if (IsPlayer(q.target) && IsPlayerInStateTwo(&q.target)) {
     const uint8_t flags = reinterpret_cast<const uint8_t*>(&data)[kNpcCommonAttackFlagsOffset];
@@ -192,22 +193,6 @@ ReachResult TestReach(NpcAttackWorld& world, const AttackQuery& q, const NpcData
   return r;
 }
 
-/// Step 21.1: in single-player, a nearby player's camera must see the NPC within the angle.
-bool CamerasAllow(NpcAttackWorld& world, const AttackQuery& q) {
-  if (world.InSession()) return true;
-  NpcAttackCamera cameras[NpcAttackWorld::kMaxCameras];
-  const uint32_t count = std::min(world.PlayerCameras(cameras, NpcAttackWorld::kMaxCameras), NpcAttackWorld::kMaxCameras);
-  const zyn::Vector3& own = q.npc.instance->position;
-  bool anyNear = false;
-  float smallest = kFullCircleDegrees;
-  for (uint32_t i = 0; i < count; ++i) {
-    const float distSq = zyn::DistanceSquared3(cameras[i].playerPosition, own);
-    if (distSq < kCameraRuleRadiusSq) anyNear = true;
-    if (distSq < kCameraViewersRadiusSq) smallest = std::min(smallest, ViewAngleDegrees(cameras[i], own));
-  }
-  return !anyNear || smallest <= q.viewAngle;
-}
-
 /// Step 20: the outputs.
 void WriteOutputs(NpcAttackWorld& world, const AttackQuery& q, GoapActionParams& wanted, Move& move, float d,
                   bool squadCoordinated, bool nearMesh, bool interaction) {
@@ -308,10 +293,26 @@ bool EvaluateAttack(GoapAgent&, GoapActionParams& wanted, GoapPlanStep* step, At
   Move& move = GOAP::MoveRequirementOf(step->childParams[q.requirementIndex]);
   WriteOutputs(world, q, wanted, move, d, squadCoordinated, reach.nearMesh, interaction);
   if (q.viewAngle < kFullCircleDegrees) {
-    if (!q.useTargetFacing) return CamerasAllow(world, q);
+    if (!q.useTargetFacing) return PlayerCamerasAllow(q.npc, q.viewAngle);
     FaceTargetFront(world, q, move);
   }
   return true;
+}
+
+bool PlayerCamerasAllow(NpcComponent& npc, float viewAngleDegrees) {
+  NpcAttackWorld& world = GetNpcAttackWorld();
+  if (world.InSession()) return true;
+  NpcAttackCamera cameras[NpcAttackWorld::kMaxCameras];
+  const uint32_t count = std::min(world.PlayerCameras(cameras, NpcAttackWorld::kMaxCameras), NpcAttackWorld::kMaxCameras);
+  const zyn::Vector3& own = npc.instance->position;
+  bool anyNear = false;
+  float smallest = kFullCircleDegrees;
+  for (uint32_t i = 0; i < count; ++i) {
+    const float distSq = zyn::DistanceSquared3(cameras[i].playerPosition, own);
+    if (distSq < kCameraRuleRadiusSq) anyNear = true;
+    if (distSq < kCameraViewersRadiusSq) smallest = std::min(smallest, ViewAngleDegrees(cameras[i], own));
+  }
+  return !anyNear || smallest <= viewAngleDegrees;
 }
 
 float AttackElevation(const zyn::Vector3& npc, const zyn::Vector3& point) {

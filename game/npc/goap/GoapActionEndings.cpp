@@ -76,19 +76,26 @@ int32_t HeroicApproachMotion(HeroicApproach& run, NpcComponent& npc, const zyn::
   if (target == nullptr) return kMotionFailed;
   const NpcData& data = *npc.npcData;
   if (requirement == kApproachRequirement) {
-    const float reach = data.heroicInterceptDistance;
+    const float reach = data.heroicAttack.heroicInterceptDistance;
     if (zyn::DistanceSquared3(target->position, npc.instance->position) <= reach * reach) return kMotionDone;
   }
-  if (run.approachStart == 0 || !(data.heroicWatchSpeed > 0.0f)) return kMotionGoesOn;
-  if (npc.locomotion.mover == nullptr || !npc.moverRunning) return kMotionGoesOn;
+  if (run.approachStart == 0 || !(data.heroicAttack.heroicWatchSpeed > 0.0f)) return kMotionGoesOn;
+  return WatchApproachSpeed(run, npc, data.heroicAttack.heroicWatchSpeed,
+                            (data.heroicAttack.heroicFlags & NpcHeroicBlock::kGivesUpWhenSlow) != 0, now);
+}
+
+int32_t WatchApproachSpeed(HeroicApproach& run, NpcComponent& npc, float speedFactor, bool givesUp, uint32_t now) {
+  if (npc.locomotion.mover == nullptr || !npc.moverRunning) {
+    run.slowSince = 0;
+    return kMotionGoesOn;
+  }
   const zyn::Vector3 velocity = npc.locomotion.mover->GetVelocity();
   run.approachSpeed = velocity.Length();
   if (run.approachSpeed > run.peakApproachSpeed) run.peakApproachSpeed = run.approachSpeed;
-  const float expected = npc.GetRunSpeed() * data.heroicWatchSpeed;
+  const float expected = npc.GetRunSpeed() * speedFactor;
   if (expected < run.peakApproachSpeed && expected * kSlowShare > run.approachSpeed) {
     if (run.slowSince == 0) run.slowSince = now;
-    if ((data.heroicFlags & NpcData::kHeroicGivesUpWhenSlow) != 0 && now - run.slowSince >= kSlowGiveUpMs)
-      return kMotionFailed;
+    if (givesUp && now - run.slowSince >= kSlowGiveUpMs) return kMotionFailed;
     return kMotionGoesOn;
   }
   run.slowSince = 0;

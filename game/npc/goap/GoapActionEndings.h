@@ -54,3 +54,7 @@ struct HeroicApproach {
 /// speed for 1.5 s when the definition gives up on a slow run-up; else 0.
 int32_t HeroicApproachMotion(HeroicApproach& run, NpcComponent& npc, const zyn::Instance* target, int32_t requirement,
                              uint32_t now);
+/// The watch over a final approach that the heroic run-up and the seize share: while the mover
+/// runs, its speed and the highest seen; slow while under 90 % of the run speed x
+/// `speedFactor` after having been above it; with `givesUp`, 2 once slow for 1.5 s; else 0.
+int32_t WatchApproachSpeed(HeroicApproach& run, NpcComponent& npc, float speedFactor, bool givesUp, uint32_t now);

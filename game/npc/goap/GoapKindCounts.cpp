@@ -43,6 +43,8 @@ void LogGoapKindSummary() {
   Describe(c.created, kGoapActionKinds, created, kLine);
   Describe(c.done, kGoapActionKinds, done, kLine);
   Describe(c.failed, kGoapActionKinds, failed, kLine);
-  zyn::Log("[NPC] actions: plans %s, goal checks %s, actions created %s, done %s, failed %s (by native kind)", plans,
-           checks, created, done, failed);
+  zyn::Log("[NPC] actions: plans %s, goal checks %s, actions created %s, done %s, failed %s (by native kind); "
+           "strikes %u, combos ended %u, charges %u, passes %u, attacks refused by the conductor %u, by the squad %u",
+           plans, checks, created, done, failed, c.strikes, c.combosEnded, c.charges, c.passes, c.conductorRefusals,
+           c.squadRefusals);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the native kinds did over a run: per goal kind the checks asked and the plans
-// installed, per action kind the actions created and the steps that ended done or failed.
+// installed, per action kind the actions created and the steps that ended done or failed, and
+// what the close-combat attacks did.
 // Main thread only; the benchmark's summary logs them ("[NPC] actions: ...").
 
 #include <cstdint>
@@ -13,6 +14,14 @@ struct GoapKindCounts {
   uint32_t created[kGoapActionKinds] = {};
   uint32_t done[kGoapActionKinds] = {};
   uint32_t failed[kGoapActionKinds] = {};
+  // The close-combat attacks: strikes started, melee combos that ran to their end, charges and
+  // fly-by passes started, and attack starts refused by the battle conductor or the squad.
+  uint32_t strikes = 0;
+  uint32_t combosEnded = 0;
+  uint32_t charges = 0;
+  uint32_t passes = 0;
+  uint32_t conductorRefusals = 0;
+  uint32_t squadRefusals = 0;
 };
 
 GoapKindCounts& GetGoapKindCounts();

@@ -1,5 +1,11 @@
 #include "game/npc/goap/GoapKindTables.h"
 
+#include "game/npc/actions/ActionAttackCharge.h"
+#include "game/npc/actions/ActionAttackFlyBy.h"
+#include "game/npc/actions/ActionAttackHeroic.h"
+#include "game/npc/actions/ActionAttackJump.h"
+#include "game/npc/actions/ActionAttackMelee.h"
+#include "game/npc/actions/ActionAttackSeize.h"
 #include "game/npc/actions/ActionFlight.h"
 #include "game/npc/actions/ActionFlyTo.h"
 #include "game/npc/actions/ActionGoto.h"
@@ -26,6 +32,12 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionLand] = ActionKindEntry{&Action_Land::Precondition, &Action_Land::Create};
   table[kActionHover] = ActionKindEntry{&Action_Hover::Precondition, &Action_Hover::Create};
   table[kActionFlyTo] = ActionKindEntry{&Action_FlyTo::Precondition, &Action_FlyTo::Create};
+  table[kActionAttackCharge] = ActionKindEntry{&Action_Attack_Charge::Precondition, &Action_Attack_Charge::Create};
+  table[kActionAttackMelee] = ActionKindEntry{&Action_Attack_Melee::Precondition, &Action_Attack_Melee::Create};
+  table[kActionAttackSeize] = ActionKindEntry{&Action_Attack_Seize::Precondition, &Action_Attack_Seize::Create};
+  table[kActionAttackHeroic] = ActionKindEntry{&Action_Attack_Heroic::Precondition, &Action_Attack_Heroic::Create};
+  table[kActionAttackFlyBy] = ActionKindEntry{&Action_Attack_FlyBy::Precondition, &Action_Attack_FlyBy::Create};
+  table[kActionAttackJump] = ActionKindEntry{&Action_Attack_Jump::Precondition, &Action_Attack_Jump::Create};
   // The planner side's own tests; their classes are not built yet, so their steps run as
   // plain scripted actions.
   table[kActionGuardAlly] = ActionKindEntry{&GuardAllyPrecondition, nullptr};

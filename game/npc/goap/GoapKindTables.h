@@ -18,17 +18,23 @@ namespace GOAP {
 /// Native action kinds (the class created, without its `Action_` prefix).
 enum ActionKind : int8_t {
   kActionIdle = 0,
+  kActionAttackCharge = 1,
   kActionGoto = 2,
+  kActionAttackMelee = 3,
+  kActionAttackSeize = 5,
+  kActionAttackFlyBy = 11,
   kActionTakeOff = 14,
   kActionLand = 15,
   kActionHover = 16,
   kActionFlyTo = 17,
   kActionFlee = 18,
   kActionGuardAlly = 21,
+  kActionAttackHeroic = 22,
   kActionPlayInputAction = 25,
   kActionCoverEnter = 26,
   kActionCoverExit = 27,
   kActionCallForHelp = 28,
+  kActionAttackJump = 30,
   kActionDefensiveStance = 31,
 };
 

@@ -143,6 +143,14 @@ TEST(NpcData, EveryListAndPointerIsHeldAgainstTheSection) {
          d.meleeAttack.meleeMoveCount = 1;
          d.meleeAttack.meleeMoves = move;
        }},
+      {"a negative heroic armour count", [](NpcData& d, uint8_t*, uint32_t) { d.heroicAttack.heroicArmourCount = -1; }},
+      {"a heroic armour count past the section",
+       [](NpcData& d, uint8_t*, uint32_t) { d.heroicAttack.heroicArmourCount = 0x10000000; }},
+      {"heroic armour outside",
+       [](NpcData& d, uint8_t* s, uint32_t n) {
+         d.heroicAttack.heroicArmourCount = 1;
+         d.heroicAttack.heroicArmourList = reinterpret_cast<const NpcArmourPiece*>(s + n);
+       }},
       {"a pose offset count past the section",
        [](NpcData& d, uint8_t*, uint32_t) { const_cast<NpcCoverPose*>(d.coverPoses.Get())->offsetCount = 0xFFFFFFFFu; }},
   };
@@ -218,4 +226,40 @@ TEST(NpcData, TheTurnCurveLineTakesWholePairsOfNumbers) {
   }
   const test::PackedNpcData npc("npc-turn-curve 0 0.5 45 1 90 2\n");
   EXPECT_EQ(npc.Data().turnCurve.pointCount, 3);
+}
+
+TEST(NpcData, TheCloseCombatLinesLayOutTheMovesFollowUpsAndAttackBlocks) {
+  const test::PackedNpcData npc(
+      "npc melee-combo-limit 3\n"
+      "npc charge-request 41\n"
+      "npc fly-by-band-max 900.5\n"
+      "npc jump-flight-speed 600\n"
+      "npc seize-alt-request 77\n"
+      "npc heroic-chance 0.25\n"
+      "npc-melee-move 4 500 501 50 150 0 45 -30 30 0 180 0.5\n"
+      "npc-melee-follow-up 1 510 10 40\n"
+      "npc-melee-follow-up 0 511 20 60\n"
+      "npc-melee-move 0 600 0 80 200 0 90 -30 30 0 180 1\n"
+      "npc-heroic-armour 7 1\n");
+  const NpcData& data = npc.Data();
+  const char* why = nullptr;
+  ASSERT_TRUE(CheckNpcData(&data, npc.Section(), npc.Size(), &why)) << why;
+  EXPECT_EQ(data.meleeAttack.meleeComboLimit, 3);
+  EXPECT_EQ(data.chargeAttack.chargeRequest, 41);
+  EXPECT_FLOAT_EQ(data.flyByAttack.flyByBandMax, 900.5f);
+  EXPECT_FLOAT_EQ(data.jumpAttack.jumpFlightSpeed, 600.0f);
+  EXPECT_EQ(data.seizeAttack.seizeAltRequest, 77);
+  EXPECT_FLOAT_EQ(data.heroicAttack.heroicChance, 0.25f);
+  ASSERT_EQ(data.meleeAttack.meleeMoveCount, 2u);
+  const NpcMeleeMove& first = data.meleeAttack.meleeMoves.Get()[0];
+  EXPECT_EQ(first.moveFlags, NpcMeleeMove::kCooldown);
+  EXPECT_EQ(first.leftRequest, 501);
+  ASSERT_EQ(first.followUpCount, 2u);
+  EXPECT_EQ(first.followUps.Get()[1].request, 511);
+  EXPECT_EQ(first.followUps.Get()[0].flags, NpcMeleeFollowUp::kNotFacingSquad);
+  EXPECT_EQ(data.meleeAttack.meleeMoves.Get()[1].followUpCount, 0u);
+  ASSERT_EQ(data.heroicAttack.heroicArmourCount, 1);
+  EXPECT_EQ(data.heroicAttack.heroicArmourList.Get()[0].pieceId, 7);
+  for (const char* line : {"npc-melee-follow-up 0 510 10 40", "npc-melee-move 0 500 0 50 150", "npc-heroic-armour 7"})
+    EXPECT_THROW(test::PackedNpcData{line}, std::invalid_argument) << line;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "game/npc/targeting/NpcTargetingData.h"
@@ -10,14 +11,6 @@
 
 namespace packer {
 namespace {
-
-enum class NpcWord { kInt, kUint, kFloat };
-
-struct NpcNamedValue {
-  const char* name;
-  uint32_t offset;
-  NpcWord kind;
-};
 
 // The values an NPC record's "npc NAME VALUE" lines may give.
 constexpr NpcNamedValue kNpcNamedValues[] = {
@@ -150,9 +143,6 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"path-max-length", offsetof(NpcData, pathMaxLength), NpcWord::kFloat},
     {"battle-class", offsetof(NpcData, battleClassId), NpcWord::kInt},
     {"character-radius", offsetof(NpcData, characterRadius), NpcWord::kFloat},
-    {"heroic-flags", offsetof(NpcData, heroicFlags), NpcWord::kUint},
-    {"heroic-intercept-distance", offsetof(NpcData, heroicInterceptDistance), NpcWord::kFloat},
-    {"heroic-watch-speed", offsetof(NpcData, heroicWatchSpeed), NpcWord::kFloat},
     {"body-radius", offsetof(NpcData, bodyRadius), NpcWord::kFloat},
     {"head-marker", offsetof(NpcData, headMarker), NpcWord::kUint},
     {"muzzle-correction-x", offsetof(NpcData, muzzleCorrection), NpcWord::kFloat},
@@ -402,8 +392,15 @@ bool ReadNpcNamedValue(std::istringstream& in, NpcDataContents* npc, std::string
   std::string name;
   in >> name;
   if (name == "steering") return Read(in, &npc->steering, 0, 255) && AtEnd(in) ? true : Fail(problem, "expected npc steering 0 to 255");
-  for (const NpcNamedValue& value : kNpcNamedValues) {
-    if (name != value.name) continue;
+  const auto find = [&name](std::span<const NpcNamedValue> values) -> const NpcNamedValue* {
+    for (const NpcNamedValue& value : values)
+      if (name == value.name) return &value;
+    return nullptr;
+  };
+  const NpcNamedValue* named = find(kNpcNamedValues);
+  if (named == nullptr) named = find(NpcAttackNamedValues());
+  if (named != nullptr) {
+    const NpcNamedValue& value = *named;
     uint32_t word = 0;
     bool read = false;
     if (value.kind == NpcWord::kFloat) {
@@ -751,6 +748,9 @@ bool ReadNpcDataLine(const std::string& keyword, std::istringstream& in, NpcData
   if (keyword == "npc-threat") return ReadNpcThreatValue(in, npc, problem);
   if (keyword == "npc-threat-curve") return ReadNpcThreatCurve(in, npc, problem);
   if (keyword == "npc-threat-probe") return ReadNpcThreatProbe(in, npc, problem);
+  bool attackLine = false;
+  const bool attackRead = ReadNpcAttackLine(keyword, in, &npc->meleeMoves, &npc->heroicArmour, &attackLine, problem);
+  if (attackLine) return attackRead;
   if (keyword == "npc-control") {
     std::string rest;
     std::getline(in, rest);
@@ -817,6 +817,7 @@ uint32_t AppendNpcData(ByteLayout& out, const NpcDataContents& npc) {
     out.Put<uint32_t>(at + offsetof(NpcData, armourPieceCount), static_cast<uint32_t>(npc.armourPieces.size()));
     out.Point(at + offsetof(NpcData, armourPieces), out.AppendArray(npc.armourPieces));
   }
+  LayOutNpcAttackLists(out, at, npc.meleeMoves, npc.heroicArmour);
   if (!npc.controllers.empty()) {
     out.Put<int32_t>(at + offsetof(NpcData, stateControlCount), static_cast<int32_t>(npc.controllers.size()));
     out.Point(at + offsetof(NpcData, stateControlDefinitions), AppendStateControlDefinitions(out, npc.controllers));

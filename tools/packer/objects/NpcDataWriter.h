@@ -8,6 +8,7 @@
 //   npc-sense-shape RANGE FOV UPPER LOWER SLAB NO-SIGHT   # a cone of the default sense list
 //   npc-reactions K0 K1 ...              # the stimulus kinds it reacts to (signed bytes)
 //   npc-armour PIECE-ID KIND             # an armour piece it wears
+//   npc-melee-move ..., npc-melee-follow-up ..., npc-heroic-armour ...   # NpcAttackSource.h
 //   npc-muzzle ATTACHMENT ID0 ID1 [X Y Z ...]   # a muzzle table with its offsets
 //   npc-tuning normal|combat|crouch FIELD VALUES   # a movement tuning field; masks as bit numbers
 //   npc-flight-tuning V0 .. V14
@@ -36,6 +37,7 @@
 #include "game/npc/NpcData.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/StateControlWriter.h"
+#include "tools/packer/objects/combat/NpcAttackSource.h"
 #include "tools/packer/script/VariableAssignmentWriter.h"
 
 namespace packer {
@@ -66,6 +68,8 @@ struct NpcDataContents {
   std::vector<NpcSenseShape> senseShapes;
   std::vector<int8_t> reactionKinds;
   std::vector<NpcArmourPiece> armourPieces;
+  std::vector<NpcMeleeMoveSource> meleeMoves;
+  std::vector<NpcArmourPiece> heroicArmour;  ///< the pieces the heroic attack waits on
   /// The three variation groups: each group's default id and its drawn ids.
   uint32_t variationDefaults[3] = {0, 0, 0};
   std::vector<uint16_t> variationIds[3];

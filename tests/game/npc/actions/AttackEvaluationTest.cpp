@@ -204,6 +204,8 @@ TEST_F(AttackEvaluationTest, WaiversPassWhatWouldOtherwiseRefuse) {
     EXPECT_FALSE(Evaluate(q));
     q.attackType = AttackQuery::kUnlimitedSightType;
     EXPECT_TRUE(Evaluate(q));
+    Word<float>(kNpcMaxUnseenTimeOffset) = 1.0e30f;  // past the clock: a limit never reached
+    EXPECT_TRUE(Evaluate());
     Word<float>(kNpcMaxUnseenTimeOffset) = 0.0f;
   }
   {

@@ -39,7 +39,9 @@ class FakeAttackWorld final : public NpcAttackWorld {
   bool InteractionAsksRun(NpcComponent&, zyn::Instance&) override { return asksRun; }
   zyn::Vector3 AttackPoint(zyn::Instance& target, int32_t) override { return target.position; }
   zyn::Vector3 AttackPointFacing(zyn::Instance&, int32_t) override { return facing; }
-  bool CanAttackType(NpcComponent&, zyn::Instance&, int32_t) override { return typeAllowed; }
+  bool CanAttackType(NpcComponent&, zyn::Instance& target, int32_t) override {
+    return typeAllowed && &target != forbidden;
+  }
   bool TargetRulesAllow(NpcComponent&, zyn::Instance&) override { return true; }
   bool IsAttackerOf(NpcComponent&, zyn::Instance&) override { return false; }
   bool HasAttackerRoom(zyn::Instance&) override { return attackerRoom; }
@@ -74,6 +76,7 @@ class FakeAttackWorld final : public NpcAttackWorld {
   uint32_t unseenMs = 0;
   int32_t guard = kNotGuarding, pointCount = 0, chosenPoint = kNoPoint;
   float meshGap = 0.0f, squadRange = 0.0f, pointRadius = 0.0f;
+  zyn::Instance* forbidden = nullptr;  ///< the one instance no attack type may be used on
   zyn::Vector3 facing = {1, 0, 0, 0};
   zyn::Vector3 lastMeshQuery = {};
   NpcAttackCamera cameras[kMaxCameras] = {};

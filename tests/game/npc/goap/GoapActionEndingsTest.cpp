@@ -75,12 +75,12 @@ TEST_F(GoapActionEndingsTest, ASquadJoinAbortsItsRequestOnlyWhenItDidNotComplete
 
 TEST_F(GoapActionEndingsTest, AHeroicRunUpFailsWhenSlowForLongOnlyWhereTheDefinitionAllows) {
   NpcData& definition = data.Data();
-  definition.heroicInterceptDistance = 100.0f;
-  definition.heroicWatchSpeed = 0.5f;
+  definition.heroicAttack.heroicInterceptDistance = 100.0f;
+  definition.heroicAttack.heroicWatchSpeed = 0.5f;
   zyn::Instance& target = rig.world.Add(9001);
   target.position = {500.0f, 0.0f, 0.0f, 0.0f};
   npc->moverRunning = true;
-  const float expected = npc->GetRunSpeed() * definition.heroicWatchSpeed;
+  const float expected = npc->GetRunSpeed() * definition.heroicAttack.heroicWatchSpeed;
 
   HeroicApproach run;
   EXPECT_EQ(HeroicApproachMotion(run, *npc, nullptr, 2, 1000), 2) << "no target";
@@ -90,7 +90,7 @@ TEST_F(GoapActionEndingsTest, AHeroicRunUpFailsWhenSlowForLongOnlyWhereTheDefini
   EXPECT_EQ(HeroicApproachMotion(run, *npc, &target, 2, 1000), 0);
 
   for (const bool givesUp : {false, true}) {
-    definition.heroicFlags = givesUp ? NpcData::kHeroicGivesUpWhenSlow : 0;
+    definition.heroicAttack.heroicFlags = givesUp ? NpcHeroicBlock::kGivesUpWhenSlow : 0;
     run = HeroicApproach{};
     run.approachStart = 1000;
     mover->velocity = {expected * 2.0f, 0.0f, 0.0f, 0.0f};

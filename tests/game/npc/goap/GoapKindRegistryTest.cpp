@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int8_t kStanceKind = 5;
+constexpr int8_t kStanceKind = 29;  // a row no native class fills yet
 
 /// A native action whose start always succeeds.
 class DoneAtOnce final : public GOAP::Action {
