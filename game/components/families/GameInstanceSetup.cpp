@@ -63,6 +63,12 @@ void OnMeshAnimDataChanged(Instance& instance, const ObjectModel* oldModel, cons
   player.RetargetFirstLayer(instance, newModel);
 }
 
+void RouteObjectMessagesToComponents(Instance& instance) {
+  ObjectComponent* object = GetObjectComponent(&instance);
+  if (object != nullptr && object->handlers.message == nullptr && object->handlers.query == nullptr)
+    object->InstallDefaultHandlers();
+}
+
 void SetSkinOverlayChannel(GameInstanceData& data, uint32_t channel, int32_t slot, float value) {
   if (data.skinOverlay != nullptr) GetRenderNeighbour().SetSkinOverlayChannel(*data.skinOverlay, channel, slot, value);
 }
@@ -80,6 +86,9 @@ ObjectComponent* InstanceSetupHookLate(Instance& instance) {
   }
   if ((HeaderFlags(instance) & kObjectSetsGameFlag8) != 0 && instance.gameFlags != nullptr)
     instance.gameFlags->gameFlags |= kGameFlag8;
+  // The NPC's component was made before the family's handlers replaced the birth's default
+  // ones; family 0 leaves none, and without them its state requests would never reach it.
+  if ((instance.flags & Instance::kNpcFlag) != 0) RouteObjectMessagesToComponents(instance);
   ObjectComponent* object = GetObjectComponent(&instance);
   if (object != nullptr) object->stateFlags |= ObjectComponent::kRunsOnRemove;
   ++g_instancesSetUp;

@@ -5,12 +5,14 @@
 // standard layers and default animation, and follows the mesh's model changes; the end sets the
 // ballistic record's third vector, gives the instance its GameInstanceData (with the skin
 // overlay the object asks for), frees the family state's delayed commands, sets game flag 0x8
-// when the object asks and marks the object initialised (object-component flag 0x8). The
-// removal hook frees what the end made, on removals that run the family's teardown (flag 0x10).
+// when the object asks, gives an NPC whose family left it no handlers the component
+// dispatchers, and marks the object initialised (object-component flag 0x8). The removal hook
+// frees what the end made, on removals that run the family's teardown (flag 0x10).
 //
 //   registry.preBirthHook = &zyn::GameInstanceBirthStart;    // RegisterObjectFamilies
 //   registry.postBirthHook = &zyn::GameInstanceBirthEnd;
 //   registry.removalHook = &zyn::GameInstanceRemove;
+//   zyn::RouteObjectMessagesToComponents(*bow);              // a placed weapon taken into a hand
 
 #include <cstdint>
 
@@ -46,6 +48,11 @@ ObjectComponent* InstanceSetupHookLate(Instance& instance);
 /// The mesh's model-change callback: unless the object refuses, a change of animation set
 /// gives the keyframe player's first layer the new model's set and skeleton.
 void OnMeshAnimDataChanged(Instance& instance, const ObjectModel* oldModel, const ObjectModel* newModel);
+/// An instance without a family of its own (whose family gave it neither a message nor a
+/// query handler: family 0 gives none) takes the component dispatchers, as a section object
+/// has them, so that its messages and queries reach its components (a weapon's use, show and
+/// hide; an NPC's state requests, deaths and deactivations). A family's own handlers are kept.
+void RouteObjectMessagesToComponents(Instance& instance);
 /// Sets one value of the overlay's channel at `slot` (every slot 0 to 10 for -1); nothing
 /// without an overlay.
 void SetSkinOverlayChannel(GameInstanceData& data, uint32_t channel, int32_t slot, float value);

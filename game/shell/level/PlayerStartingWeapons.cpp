@@ -6,6 +6,7 @@
 #include "game/components/inventory/InventoryComponent.h"
 #include "game/components/inventory/InventoryItems.h"
 #include "game/components/inventory/InventoryMemberComponent.h"
+#include "game/components/families/GameInstanceSetup.h"
 #include "game/components/families/HolderMessage.h"
 #include "game/components/families/gear/GearFamily.h"
 #include "game/components/families/gear/GearItemState.h"
@@ -16,7 +17,6 @@
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/shell/level/LevelSteps.h"
-#include "game/shell/objectmodel/GameWeaponFire.h"
 
 namespace zyn {
 

@@ -73,12 +73,6 @@ void InstallGameWeaponFire() {
   WeaponFireNeighbourSlot().Install(fire);
 }
 
-void RouteObjectMessagesToComponents(Instance& weapon) {
-  ObjectComponent* object = GetObjectComponent(&weapon);
-  if (object != nullptr && object->handlers.message == nullptr && object->handlers.query == nullptr)
-    object->InstallDefaultHandlers();
-}
-
 void RouteObjectMessagesToProjectile(Instance& projectile) {
   if (ObjectComponent* object = GetObjectComponent(&projectile)) object->handlers.message = &ProjectileInstanceMessage;
 }

@@ -8,7 +8,6 @@
 //
 //   zyn::InstallGameWeaponFire();                     // InitInstanceSystem
 //   zyn::RouteObjectMessagesToProjectile(*arrow);     // an arrow placed or spawned
-//   zyn::RouteObjectMessagesToComponents(*bow);       // a placed weapon taken into a hand
 
 namespace zyn {
 
@@ -18,9 +17,5 @@ void InstallGameWeaponFire();
 /// A projectile object without a family of its own hands its instance messages to its
 /// projectile component.
 void RouteObjectMessagesToProjectile(Instance& projectile);
-/// A weapon object without a family of its own (whose family gave it no message handler)
-/// takes the component dispatchers, as a section object has them: its use, show and hide
-/// messages and its queries reach its weapon component. A family's own handlers are kept.
-void RouteObjectMessagesToComponents(Instance& weapon);
 
 }  // namespace zyn

@@ -190,15 +190,20 @@ TEST(NpcData, PlacementRecordsAreKnownByTheirKindAndChecked) {
   EXPECT_EQ(AsNpcPlacementOverride(nullptr), nullptr);
 }
 
-TEST(NpcData, TheSampleSentryPacksIntoAnAcceptedDefinition) {
-  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/objects/sentry.object.txt");
-  ASSERT_TRUE(file.good());
+// A sample object's source as the packer reads it; its NPC record must be present.
+void ReadSampleObject(const std::string& name, packer::ObjectContents* object) {
+  std::ifstream file(std::string(VALLORN_SOURCE_DATA_PATH) + "/objects/" + name);
+  ASSERT_TRUE(file.good()) << name;
   std::stringstream text;
   text << file.rdbuf();
-  packer::ObjectContents object;
   std::string error;
-  ASSERT_TRUE(packer::ParseObjectSource(text.str(), "sentry.object.txt", &object, &error)) << error;
-  ASSERT_TRUE(object.npc.has_value());
+  ASSERT_TRUE(packer::ParseObjectSource(text.str(), name, object, &error)) << error;
+  ASSERT_TRUE(object->npc.has_value()) << name;
+}
+
+TEST(NpcData, TheSampleSentryPacksIntoAnAcceptedDefinition) {
+  packer::ObjectContents object;
+  ASSERT_NO_FATAL_FAILURE(ReadSampleObject("sentry.object.txt", &object));
   const test::PackedNpcData placed(*object.npc);
   const NpcData* data = &placed.Data();
   const char* why = nullptr;
@@ -216,6 +221,21 @@ TEST(NpcData, TheSampleSentryPacksIntoAnAcceptedDefinition) {
   packer::ObjectContents broken;
   EXPECT_FALSE(packer::ParseObjectSource("id 64\nrecord npc\nnpc wobble 3\n", "x.object.txt", &broken, &problem));
   EXPECT_FALSE(packer::ParseObjectSource("id 64\nrecord npc\nnpc alliance\n", "x.object.txt", &broken, &problem));
+}
+
+// The gull flies in two dimensions and names the three requests of its flight.
+TEST(NpcData, TheSampleGullPacksIntoAnAcceptedFlyingDefinition) {
+  packer::ObjectContents object;
+  ASSERT_NO_FATAL_FAILURE(ReadSampleObject("gull.object.txt", &object));
+  const test::PackedNpcData placed(*object.npc);
+  const NpcData* data = &placed.Data();
+  const char* why = nullptr;
+  EXPECT_TRUE(CheckNpcData(data, placed.Section(), placed.Size(), &why)) << why;
+  EXPECT_EQ(data->takeOffCommand, 380);
+  EXPECT_EQ(data->levelFlightCommand, 381);
+  EXPECT_EQ(data->landingCommand, 382);
+  ASSERT_EQ(data->assignmentCount, 1u);
+  EXPECT_STREQ(data->assignments.Get()[0].name.Get(), "npc_canfly2d");
 }
 
 }  // namespace

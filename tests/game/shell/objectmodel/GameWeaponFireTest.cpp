@@ -8,6 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/events/DefaultDispatchers.h"
+#include "game/components/families/GameInstanceSetup.h"
 #include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/weapons/ShotData.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"

@@ -52,6 +52,12 @@
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/markup/VNMarkupManager.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/NpcComponentArray.h"
+#include "game/npc/population/SpawnServices.h"
+#include "tests/support/ResidentObject.h"
+#include "tools/packer/archives/ObjectFileWriter.h"
+#include "tools/packer/objects/ObjectSources.h"
 #include "game/shell/timing/TimeScaleManager.h"
 
 namespace zyn {
@@ -298,6 +304,31 @@ TEST_F(InitInstanceSystemTest, AnObjectsJointTableGivesItsBirthsAJointComponentO
   EXPECT_EQ(FindPhysicsJointComponent(unjointed), nullptr) << "a table that fails its check makes none";
   RemoveInstance(*jointed, RemovalKind::kGone, true);
   EXPECT_EQ(PhysicsJointComponentArray().Count(), 0u) << "removal destroys what birth made";
+  RemoveAllInstances();
+}
+
+// An NPC placed as the game places it: an object without a family of its own whose NPC record
+// gives it an NPC component at birth. Family 0 gives it no handlers, so the birth's end gives it
+// the component dispatchers: what is sent to the instance (here its spawn group) reaches its NPC.
+TEST_F(InitInstanceSystemTest, APlacedNpcWithoutAFamilyHearsTheMessagesSentToItsInstance) {
+  InitInstanceSystem();
+  packer::ObjectContents source;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource("id 64\ntype 3\nrecord npc\nnpc alliance 2\nnpc spawn-group -1\n",
+                                        "sentry.object.txt", &source, &error))
+      << error;
+  ::test::ResidentObject sentry(source);
+  FindObjectRecord(64)->dataSize = static_cast<uint32_t>(packer::ObjectSection(source).data.size());
+  sentry.facts().componentEntryCount = sentry.data().description->componentEntryCount;
+  sentry.facts().componentEntries = sentry.data().description->componentEntries.Get();
+  Instance* placed = BirthObjectInstanceAt(1, {}, {}, nullptr, &sentry.facts(), 0, false, false, nullptr);
+  ASSERT_NE(placed, nullptr);
+  NpcComponent* npc = GetInstanceNpcComponent(placed);
+  ASSERT_NE(npc, nullptr) << "its NPC record gives it an NPC component";
+  ASSERT_EQ(npc->spawnGroupId, -1);
+  constexpr uintptr_t kGroup = 7;
+  Instance::SendMessage(placed, kSpawnGroupMessage, reinterpret_cast<const void*>(kGroup));
+  EXPECT_EQ(npc->spawnGroupId, 7) << "the message reached its NPC component";
   RemoveAllInstances();
 }
 
