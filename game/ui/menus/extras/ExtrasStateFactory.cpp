@@ -2,6 +2,7 @@
 
 #include "game/ui/menus/extras/ExtrasStateIds.h"
 #include "game/ui/menus/extras/UiMenuStateArtGallery.h"
+#include "game/ui/menus/extras/UiMenuStateCharacterGallery.h"
 #include "game/ui/menus/extras/UiMenuStateCharacterSceneViewer.h"
 #include "game/ui/menus/extras/UiMenuStateExtras.h"
 #include "game/ui/menus/extras/UiMenuStateExtrasGalleries.h"
@@ -31,6 +32,8 @@ std::unique_ptr<UiMenuStateBase> CreateExtrasState(int32_t id, int32_t movieNumb
       return std::make_unique<UiMenuStateCharacterSceneViewer>(id, movieNumber, panelClip);
     case kMenuStateExtrasConcepts: return std::make_unique<UiMenuStateExtrasConcepts>(id, movieNumber, panelClip);
     case kMenuStateExtrasVideos: return std::make_unique<UiMenuStateExtrasVideos>(id, movieNumber, panelClip);
+    case kMenuStateExtrasCharacterGallery:
+      return std::make_unique<UiMenuStateCharacterGallery>(id, movieNumber, panelClip);
     case kMenuStateExtrasArtGallery: return std::make_unique<UiMenuStateArtGallery>(id, movieNumber, panelClip);
     case kMenuStateExtrasVideoPlayer:
       return std::make_unique<UiMenuStateExtrasVideoPlayer>(id, movieNumber, panelClip);

@@ -17,6 +17,7 @@
 namespace zyn {
 
 struct ArtGalleryContent;
+class Instance;
 
 /// The extras the profile counts the views of.
 enum class ExtrasView : int32_t { kVideos, kArtGallery, kSceneViewer, kExtrasCredits, kCredits };
@@ -26,7 +27,9 @@ enum class ExtrasGallery : int32_t { kConcepts, kVideos, kCharacters };
 
 /// An item of a thumbnail gallery: its three texts (string keys), its thumbnails while it is
 /// unlocked and while it is locked (image resource names; null or empty: none), the profile's
-/// unlock number, and what Accept opens: a concept's pictures, a video's movie name.
+/// unlock number, and what Accept opens: a concept's pictures, a video's movie name. A
+/// character names its object with the spawn value, the placement marker it stands at and its
+/// exploration camera value (0: none).
 struct GalleryItem {
   uint16_t textIds[3] = {};
   const char* unlockedThumbnail = nullptr;
@@ -34,6 +37,10 @@ struct GalleryItem {
   uint16_t unlockNumber = 0;
   const ArtGalleryContent* pictures = nullptr;
   const char* movieName = nullptr;
+  uint32_t objectId = 0;
+  uint16_t spawnValue = 0;
+  const char* markerName = nullptr;
+  int32_t cameraValue = 0;
 };
 
 /// A row of a gallery: its title (string key) and items.
@@ -76,10 +83,15 @@ class UiExtrasServices {
   virtual const GalleryGroup* GalleryGroupAt(ExtrasGallery gallery, uint32_t index) = 0;
   /// The profile's unlock test of an item's unlock number.
   virtual bool IsUnlocked(uint16_t unlockNumber) = 0;
+  /// Stands a spawned gallery character at the named placement marker (its position and
+  /// rotation, marked moved, its animation pose restarted); false when there is no such marker.
+  virtual bool PlaceAtMarker(Instance& character, const char* markerName) = 0;
+  /// The model-view camera value a loaded gallery character carries (0: none).
+  virtual int32_t ModelViewCameraValue(const Instance& character) = 0;
 };
 
 /// Counts nothing; no gallery group; no raw mouse; mouse-and-keyboard mode; no publisher
-/// video; empty galleries with nothing unlocked.
+/// video; empty galleries with nothing unlocked; no placement marker; no camera value.
 class LeastUiExtrasServices final : public UiExtrasServices {
  public:
   void CountExtrasView(ExtrasView) override {}
@@ -92,6 +104,8 @@ class LeastUiExtrasServices final : public UiExtrasServices {
   uint32_t GalleryGroupCount(ExtrasGallery) override { return 0; }
   const GalleryGroup* GalleryGroupAt(ExtrasGallery, uint32_t) override { return nullptr; }
   bool IsUnlocked(uint16_t) override { return false; }
+  bool PlaceAtMarker(Instance&, const char*) override { return false; }
+  int32_t ModelViewCameraValue(const Instance&) override { return 0; }
 };
 
 ServiceSlot<UiExtrasServices>& UiExtrasServicesSlot();

@@ -36,21 +36,22 @@ GalleryDesign VideosDesign() {
 UiMenuStateExtrasConcepts::UiMenuStateExtrasConcepts(int32_t id, int32_t movieNumber, const char* panelClip)
     : UiMenuStateThumbnailGallery(id, movieNumber, panelClip, ConceptsDesign()) {}
 
-void UiMenuStateExtrasConcepts::OpenItem(const GalleryItem& item) {
+bool UiMenuStateExtrasConcepts::OpenItem(const GalleryItem& item) {
   auto* art = Manager() != nullptr ? dynamic_cast<UiMenuStateArtGallery*>(Manager()->GetState(kMenuStateExtrasArtGallery))
                                    : nullptr;
-  if (art == nullptr) return;
-  art->content = item.pictures != nullptr ? *item.pictures : ArtGalleryContent{};
+  if (art != nullptr) art->content = item.pictures != nullptr ? *item.pictures : ArtGalleryContent{};
+  return true;
 }
 
 UiMenuStateExtrasVideos::UiMenuStateExtrasVideos(int32_t id, int32_t movieNumber, const char* panelClip)
     : UiMenuStateThumbnailGallery(id, movieNumber, panelClip, VideosDesign()) {}
 
-void UiMenuStateExtrasVideos::OpenItem(const GalleryItem& item) {
+bool UiMenuStateExtrasVideos::OpenItem(const GalleryItem& item) {
   auto* player = Manager() != nullptr
                      ? dynamic_cast<UiMenuStateExtrasVideoPlayer*>(Manager()->GetState(kMenuStateExtrasVideoPlayer))
                      : nullptr;
   if (player != nullptr) player->movieName = item.movieName != nullptr ? item.movieName : "";
+  return true;
 }
 
 }  // namespace zyn

@@ -14,7 +14,7 @@ class UiMenuStateExtrasConcepts final : public UiMenuStateThumbnailGallery {
   UiMenuStateExtrasConcepts(int32_t id, int32_t movieNumber, const char* panelClip);
 
  protected:
-  void OpenItem(const GalleryItem& item) override;
+  bool OpenItem(const GalleryItem& item) override;
 };
 
 class UiMenuStateExtrasVideos final : public UiMenuStateThumbnailGallery {
@@ -22,7 +22,7 @@ class UiMenuStateExtrasVideos final : public UiMenuStateThumbnailGallery {
   UiMenuStateExtrasVideos(int32_t id, int32_t movieNumber, const char* panelClip);
 
  protected:
-  void OpenItem(const GalleryItem& item) override;
+  bool OpenItem(const GalleryItem& item) override;
 };
 
 }  // namespace zyn

@@ -100,6 +100,7 @@ bool UiMenuStateThumbnailGallery::OnEnter(int32_t from, int32_t to) {
     StartThumbnails();
     if (Manager() != nullptr) Manager()->LockTransitionInput(kExtrasTransitionLockSeconds);
     Fill();
+    OnRowsFilled();
   }
   UpdateRow(selectedIndex);
   BuildNavGrid();
@@ -123,13 +124,13 @@ void UiMenuStateThumbnailGallery::StepItem(int32_t step) {
   UpdateRow(selectedIndex);
   PlayMenuSound(kMenuSoundOption);
   if (Manager() != nullptr) Manager()->LockTransitionInput(kItemStepLockSeconds);
+  OnItemMoved(step, false);
 }
 
 void UiMenuStateThumbnailGallery::Accept() {
   if (selectedIndex < 0 || static_cast<size_t>(selectedIndex) >= rows.size()) return;
   const GalleryItem* item = ItemAt(selectedIndex, rows[static_cast<size_t>(selectedIndex)].current);
-  if (!Unlocked(item) || Manager() == nullptr) return;
-  OpenItem(*item);
+  if (!Unlocked(item) || Manager() == nullptr || !OpenItem(*item)) return;
   Manager()->PushState(design_.acceptState, 0.0f);
   PlayMenuSound(kMenuSoundSelect);
   CallPanel("SetSelectedGridButton", {Number(kNoGridButton)});
@@ -155,6 +156,7 @@ void UiMenuStateThumbnailGallery::OnButtonDown(int32_t code, int32_t value) {
   UiMenuStateGeneric::OnButtonDown(code, value);
   const bool rowMove = code == kMenuCodeUp || code == kMenuCodeDown;
   if (rowMove && design_.lockAfterRowMove && Manager() != nullptr) Manager()->LockTransitionInput(kItemStepLockSeconds);
+  if (rowMove) OnRowChanged();
 }
 
 void UiMenuStateThumbnailGallery::OnButtonRepeat(int32_t code, int32_t value) {
@@ -163,6 +165,7 @@ void UiMenuStateThumbnailGallery::OnButtonRepeat(int32_t code, int32_t value) {
     return;
   }
   UiMenuStateGeneric::OnButtonRepeat(code, value);
+  if (code == kMenuCodeUpRepeat || code == kMenuCodeDownRepeat) OnRowChanged();
 }
 
 void UiMenuStateThumbnailGallery::OnMouseEvent(int32_t kind, int32_t index, const char* target) {
@@ -173,15 +176,18 @@ void UiMenuStateThumbnailGallery::OnMouseEvent(int32_t kind, int32_t index, cons
     row.current = std::clamp(index, 0, static_cast<int32_t>(row.count) - 1);
     UpdateRow(selectedIndex);
     PlayMenuSound(kMenuSoundMove);
+    OnItemMoved(0, true);
   } else if (IsPanelTarget(target, kGalleryLabelTarget)) {
     if (kind == kBackLabelCode) {
       OnButtonDown(kMenuCodeBack, 0);
       return;
     }
     if (index < 0 || static_cast<size_t>(index) >= rows.size()) return;
+    const bool changed = index != selectedIndex;
     SetSelectedIndex(index);
     SetHighlight(index, 0);
     PlayMenuSound(kMenuSoundMove);
+    if (changed) OnRowChanged();
   } else if (IsPanelTarget(target, kGalleryGridTarget)) {
     if (index == kGalleryViewButton) Accept();
   } else {

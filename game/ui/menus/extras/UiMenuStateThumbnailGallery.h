@@ -3,7 +3,8 @@
 // with its thumbnail, greyed while the profile has it locked. Up and down move between the
 // rows (the generic selection), left and right through a row's items; Accept opens an
 // unlocked item in the screen its gallery names; the page buttons switch to the neighbouring
-// galleries. The concept and video galleries (UiMenuStateExtrasGalleries.h) are its kinds.
+// galleries. The concept and video galleries (UiMenuStateExtrasGalleries.h) and the character gallery
+// (UiMenuStateCharacterGallery.h) are its kinds.
 //
 //   class UiMenuStateExtrasVideos : public UiMenuStateThumbnailGallery { ... OpenItem ... };
 
@@ -56,15 +57,23 @@ class UiMenuStateThumbnailGallery : public UiMenuStateGeneric, public HeaderThum
   std::vector<Row> rows;
 
  protected:
-  /// Hands the unlocked item to the screen Accept opens (before the push).
-  virtual void OpenItem(const GalleryItem& item) = 0;
+  /// Hands the unlocked item to the screen Accept opens (before the push); false when the
+  /// item cannot be opened yet, so nothing is pushed.
+  virtual bool OpenItem(const GalleryItem& item) = 0;
+  /// The rows were filled on entering.
+  virtual void OnRowsFilled() {}
+  /// Up or down (or a label click) chose another row.
+  virtual void OnRowChanged() {}
+  /// The selected row's current item moved by `step` (left/right), or was clicked.
+  virtual void OnItemMoved(int32_t /*step*/, bool /*clicked*/) {}
+  const GalleryItem* ItemAt(int32_t group, int32_t item) const;
+  bool Unlocked(const GalleryItem* item) const;
+  const GalleryDesign& Design() const { return design_; }
   void QueueThumbnails() override;
   void ShowThumbnail(uint32_t group, uint32_t item, uint32_t textureId) override;
   void DropThumbnail(uint32_t group, uint32_t item) override;
 
  private:
-  const GalleryItem* ItemAt(int32_t group, int32_t item) const;
-  bool Unlocked(const GalleryItem* item) const;
   void Fill();
   void UpdateRow(int32_t group);
   void StepItem(int32_t step);

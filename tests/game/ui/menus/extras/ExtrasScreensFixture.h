@@ -7,6 +7,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,19 @@ class NotedExtras final : public UiExtrasServices {
     return index < rows.size() ? &rows[index] : nullptr;
   }
   bool IsUnlocked(uint16_t unlockNumber) override { return unlocked.count(unlockNumber) != 0; }
+  bool PlaceAtMarker(Instance& character, const char* markerName) override {
+    placed.emplace_back(&character, markerName);
+    return true;
+  }
+  int32_t ModelViewCameraValue(const Instance&) override { return modelViewValue; }
 
   std::vector<ExtrasView> views;
   std::vector<PublisherVideo> videos;
   std::vector<UnitPart> groups;
   std::map<int32_t, std::vector<GalleryGroup>> galleries;
   std::set<uint16_t> unlocked;
+  std::vector<std::pair<const Instance*, std::string>> placed;
+  int32_t modelViewValue = 0;
   bool rawMouse = false;
   bool gamepad = false;
 };
