@@ -55,6 +55,7 @@ TEST_F(GameRenderNeighbourTest, ChannelsAreLayerKeysAndSlotsAreRegions) {
 }
 
 TEST_F(GameRenderNeighbourTest, OverlaysAreSteppedFromTheListUntilDestroyed) {
+  DynObj::Update(0.0f);  // what earlier cases destroyed goes now, not in this case's updates
   const uint32_t listed = DynObj::LiveCount(DynObj::kSkinOverlay);
   const uint8_t colours[4] = {1, 2, 3, 4};
   Instance character;
