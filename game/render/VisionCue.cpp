@@ -5,7 +5,7 @@
 namespace zyn {
 namespace {
 
-constexpr VisionCue kCueOff = {0, 0.0f, kVisionCueOffId};
+constexpr VisionCue kCueOff = {};
 VisionCue g_cues[kVisionCueEntries] = {kCueOff, kCueOff};  // main thread only
 
 }  // namespace

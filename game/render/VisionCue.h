@@ -6,27 +6,27 @@
 // overlay level into the instance layer's vision level table.
 //
 //   zyn::SetVisionCue(slot, 2000.0f, instinctPassMask);   // fade the vision effects in
-//   zyn::SetVisionCue(slot, 0.0f, 0);                     // off: {0, 0.0, kVisionCueOffId}
+//   zyn::SetVisionCue(slot, 0.0f, 0);                     // off: {0, 0.0, VisionCue::kNoId}
 //   zyn::SetVisionBlend(slot, overlay);
 
 #include <cstdint>
 
 namespace zyn {
 
-/// One entry of the cue table.
+/// A vision cue as the vision modes set it, one entry of the table (and each effects view's
+/// copy): emitters take it up at distance / speed seconds.
 struct VisionCue {
-  int32_t active;
-  float speed;  ///< units per second the cue spreads out from the view
-  uint32_t id;  ///< the vision effect id
+  /// The id an entry stores when the cue is switched off.
+  static constexpr uint32_t kNoId = 48827;
+  uint32_t active = 0;
+  float speed = 0.0f;  ///< units per second; 0 takes the cue up at once
+  uint32_t id = kNoId;
 };
-
-/// The id an entry stores when the cue is switched off.
-inline constexpr uint32_t kVisionCueOffId = 48827;
 /// Entries of the cue table, and the words of one entry.
 inline constexpr uint32_t kVisionCueEntries = 2;
 inline constexpr int32_t kVisionCueWords = 3;
 
-/// Writes the entry at the word index: {1, speed, id}, or {0, 0.0, kVisionCueOffId} for id 0.
+/// Writes the entry at the word index: {1, speed, id}, or {0, 0.0, VisionCue::kNoId} for id 0.
 /// A word index that starts no entry (not 0 or 3) changes nothing.
 void SetVisionCue(int32_t wordIndex, float speed, uint32_t id);
 /// The entry (0 or 1) as last written; entries start off.

@@ -28,9 +28,9 @@ TEST_F(VisionCueTest, WordIndicesZeroAndThreeAddressTheTwoEntries) {
     VisionCue expected;
   };
   const Case cases[] = {
-      {0, 2000.0f, 0x10, 0, {1, 2000.0f, 0x10}},
-      {3, 1500.0f, 0x20, 1, {1, 1500.0f, 0x20}},
-      {0, 2000.0f, 0, 0, {0, 0.0f, kVisionCueOffId}},  // id 0 switches the cue off
+      {0, 2000.0f, 0x10, 0, {1u, 2000.0f, 0x10}},
+      {3, 1500.0f, 0x20, 1, {1u, 1500.0f, 0x20}},
+      {0, 2000.0f, 0, 0, {0u, 0.0f, VisionCue::kNoId}},  // id 0 switches the cue off
   };
   for (const Case& c : cases) {
     SetVisionCue(c.wordIndex, c.speed, c.id);
