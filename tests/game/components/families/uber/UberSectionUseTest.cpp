@@ -18,6 +18,8 @@
 #include "engine/instance/streaming/StateStreams.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/uber/UberSectionParts.h"
+#include "engine/instance/uber/UberObjectFamilies.h"
+#include "game/components/families/uber/UberObjectComposite_VN8.h"
 #include "game/components/families/uber/UberObjectSection_VN8.h"
 #include "game/components/families/uber/UberSectionTransitions.h"
 #include "game/components/families/uber/UberSectionWords.h"
@@ -341,6 +343,34 @@ TEST_F(UberSectionUseTest, ASectionIsFoundOnItsInstanceAndLeavesTheSensesWhenDes
   DestroyUserDataComponent(*owner);
   ASSERT_EQ(senses_.removed.size(), 1u);
   EXPECT_EQ(senses_.removed[0], owner);
+}
+
+TEST_F(UberSectionUseTest, TheGameCompositeBuildsGameSectionsAndFindsThemByPart) {
+  Instance& holder = world_.Add(1);
+  UberCompositeMaker& previous = UberCompositeMakerSlot().Get();
+  InstallUberCompositeVN8();
+  UberObjectComposite* made = UberCompositeMakerSlot().Get().Make(holder);
+  UberCompositeMakerSlot().Install(previous);
+  auto* composite = dynamic_cast<UberObjectComposite_VN8*>(made);
+  ASSERT_NE(composite, nullptr);
+  EXPECT_EQ(UberObjectComposite_VN8::FromInstance(&holder), composite);
+
+  Instance& lid = world_.Add(2);
+  Instance& hinge = world_.Add(3);
+  lid.parent = &holder;
+  hinge.parent = &holder;
+  composite->CreateSection(lid, &plain_, ComponentBlock{});
+  composite->sections = {HandleOf(&lid), HandleOf(&hinge)};
+  UberObjectSection_VN8* section = UberObjectSection_VN8::FromInstance(&lid);
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(UberObjectSection_VN8::FromInstance(&holder), section) << "the first part's section";
+  EXPECT_EQ(composite->GetSection(0), section);
+  EXPECT_EQ(composite->GetSection(1), nullptr) << "a part without a section";
+  EXPECT_EQ(composite->GetSection(2), nullptr);
+  EXPECT_EQ(composite->GetSection(-1), nullptr);
+  EXPECT_EQ(GetSiblingPart(&lid, 1), &hinge);
+  EXPECT_EQ(GetSiblingPart(&lid, 2), nullptr);
+  EXPECT_EQ(GetSiblingPart(&hinge, 0), nullptr) << "no section of its own";
 }
 
 }  // namespace
