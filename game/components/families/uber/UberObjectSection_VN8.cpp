@@ -1,5 +1,6 @@
 #include "game/components/families/uber/UberObjectSection_VN8.h"
 
+#include "engine/core/log/Log.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/streaming/StateStreams.h"
@@ -72,6 +73,7 @@ void UberObjectSection_VN8::RegisterWithSenses() {
       } else {
         GetNpcSensesNeighbour().AddSensedObject(*owner, kSensedSectionFlag);
       }
+      sensed = 1;
       return;  // once per section
     }
   }
@@ -164,6 +166,21 @@ bool UberObjectSection_VN8::SaveState(StateWriter& writer) {
 bool UberObjectSection_VN8::LoadState(StateReader& reader) {
   return UberObjectSection::LoadState(reader) &&
          LoadSectionWords(reader, EntryTable(*this), LinkTable(*this), interactionPoint, linkRef);
+}
+
+void LogNpcUsableSections() {
+  uint32_t sections = 0;
+  uint32_t sensedSections = 0;
+  uint32_t occupied = 0;
+  for (Instance* instance = FirstUsedInstance(); instance != nullptr; instance = NextUsedInstance(*instance)) {
+    const auto* section = dynamic_cast<const UberObjectSection_VN8*>(GetUberObjectSection(instance));
+    if (section == nullptr) continue;
+    ++sections;
+    sensedSections += section->sensed;
+    for (const SectionOccupant& occupant : section->occupants) occupied += section->IsLive(occupant) ? 1 : 0;
+  }
+  Log("[Uber] NPC-usable sections %u, %u of them known to the NPC senses, %u occupants", sections, sensedSections,
+      occupied);
 }
 
 void SetSectionCooldown(const Instance* instance, float seconds) {

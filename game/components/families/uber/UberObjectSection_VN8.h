@@ -62,6 +62,8 @@ class UberObjectSection_VN8 : public UberObjectSection {
   bool AddOccupant(const Instance* instance, int32_t key);
   /// Sets the flag of the instance's slot; false when it holds none.
   bool MarkOccupant(const Instance* instance);
+  /// Not empty, below the instance slots, and its handle still resolves.
+  bool IsLive(const SectionOccupant& occupant) const;
 
   /// The base's state, then the two references as table indices.
   bool SaveState(StateWriter& writer) override;
@@ -73,11 +75,14 @@ class UberObjectSection_VN8 : public UberObjectSection {
   uint32_t cooldownUntil = 0;  ///< game milliseconds before which no one new is accepted
   uint8_t restricted = 0;
   SectionOccupant occupants[kOccupantSlots];
+  uint8_t sensed = 0;  ///< the section joined one of the NPC senses' lists
 
  private:
-  bool IsLive(const SectionOccupant& occupant) const;
   void RegisterWithSenses();
 };
+
+/// Logs the live game sections, how many joined the NPC senses and their live occupants.
+void LogNpcUsableSections();
 
 /// Cooldown of the instance's section: now + 1000 x seconds (truncated). Nothing without one.
 void SetSectionCooldown(const Instance* instance, float seconds);

@@ -153,6 +153,7 @@ TEST_F(UberSectionUseTest, OnlySectionsOfferedToTheSensingGroupsRegisterAndOnlyO
   ASSERT_EQ(senses_.sensed.size(), 1u) << "entries two and three both qualify";
   EXPECT_EQ(senses_.sensed[0], watched.owner);
   EXPECT_EQ(senses_.sensedFlag, 1);
+  EXPECT_EQ(watched.sensed, 1);
 
   const UberSectionDescriptor aware = Descriptor(kMemberOnlyEntries, kSectionAwareness | kSectionRestricted);
   UberObjectSection_VN8& forced = NewSection(3, aware);
