@@ -10,16 +10,9 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
+#include "game/render/VisionCue.h"
 
 namespace zyn {
-
-/// A vision cue as the vision modes set it: emitters take it up at distance / speed seconds.
-struct VisionCue {
-  static constexpr uint32_t kNoId = 48827;
-  uint32_t active = 0;
-  float speed = 0.0f;  ///< units per second; 0 takes the cue up at once
-  uint32_t id = kNoId;
-};
 
 struct FXView {
   int32_t index = 0;

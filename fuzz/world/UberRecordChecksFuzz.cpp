@@ -31,7 +31,7 @@ uint32_t ReadRecord(const zyn::UberFamilyRecord& record) {
   uint32_t sum = 0;
   for (uint32_t i = 0; i < record.sectionCount; ++i) {
     const zyn::UberSectionDescriptor& section = record.descriptors[i];
-    sum += section.reserved3A[25];
+    sum += section.reserved50;
     for (uint32_t c = 0; c < section.componentCount; ++c) sum += section.components[c].key;
   }
   for (uint32_t i = 0; i < record.priorityCount; ++i) sum += static_cast<uint32_t>(record.priority[i]);

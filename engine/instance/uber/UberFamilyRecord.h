@@ -14,6 +14,10 @@
 
 namespace zyn {
 
+struct UberInteractionPoint;
+struct UberSectionLink;
+struct SectionUseEntry;
+
 /// One section of a composite, as loaded.
 struct UberSectionDescriptor {
   Ptr32<const void> actionGraph;  ///< the section's action graph, or null
@@ -25,12 +29,42 @@ struct UberSectionDescriptor {
   uint32_t attachFlag;        ///< non-zero: attached to another section when scripts start
   int32_t attachSection;      ///< the section it attaches to
   int16_t attachBone;         ///< that section's bone; negative means 0
-  uint8_t reserved3A[26];
+  int16_t modelSegment;       ///< the model segment whose matrix places the section; negative for none
+  uint8_t useFlags;           ///< kSectionRestricted, kSectionAwareness
+  uint8_t reserved3D[3];
+  uint32_t useEntryCount;
+  Ptr32<const Ptr32<const SectionUseEntry>> useEntries;  ///< what NPCs may do with the section
+  Ptr32<const UberInteractionPoint> entryRef;            ///< a record of the composite's 12-byte table, or null
+  Ptr32<const UberSectionLink> linkRef;                  ///< a record of the composite's 8-byte table, or null
+  uint32_t reserved50;
 };
 static_assert(sizeof(UberSectionDescriptor) == 84, "loaded section descriptor");
 static_assert(offsetof(UberSectionDescriptor, components) == 16);
 static_assert(offsetof(UberSectionDescriptor, attachFlag) == 48);
 static_assert(offsetof(UberSectionDescriptor, attachBone) == 56);
+static_assert(offsetof(UberSectionDescriptor, modelSegment) == 58 && offsetof(UberSectionDescriptor, useFlags) == 60);
+static_assert(offsetof(UberSectionDescriptor, useEntryCount) == 64 && offsetof(UberSectionDescriptor, useEntries) == 68);
+static_assert(offsetof(UberSectionDescriptor, entryRef) == 72 && offsetof(UberSectionDescriptor, linkRef) == 76);
+
+/// Bits of UberSectionDescriptor::useFlags: NPCs need leave to use the section; the section
+/// registers on the NPC awareness list rather than the sensed-object list.
+inline constexpr uint8_t kSectionRestricted = 0x1;
+inline constexpr uint8_t kSectionAwareness = 0x2;
+
+/// A use entry of a section: the action it offers, and the NPC ids (or, negative, NPC groups)
+/// it is offered to. Per-action limits the NPC code reads follow the key list.
+struct SectionUseEntry {
+  int32_t value;
+  uint32_t keyCount;
+  Ptr32<const int32_t> keys;
+};
+static_assert(sizeof(SectionUseEntry) == 12, "loaded section use entry");
+
+/// A record of the composite's 8-byte link table.
+struct UberSectionLink {
+  uint32_t words[2];
+};
+static_assert(sizeof(UberSectionLink) == 8, "loaded section link record");
 
 /// A joint range of the object data: switched on for a section, it reports its limit
 /// reached and left through the composite's rigid body.

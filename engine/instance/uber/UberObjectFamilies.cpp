@@ -186,12 +186,24 @@ void UberMessageHandler(Instance* instance, uint32_t messageId, const void* data
   DefaultMessageDispatcher(instance, messageId, data);
 }
 
+ServiceSlot<UberCompositeMaker>& UberCompositeMakerSlot() {
+  class BaseCompositeMaker final : public UberCompositeMaker {
+   public:
+    UberObjectComposite* Make(Instance& instance) override {
+      return new UberObjectComposite(instance, true);  // the instance's user data owns it
+    }
+  };
+  static BaseCompositeMaker base;
+  static ServiceSlot<UberCompositeMaker> slot(base, ServiceDefault::kReal);
+  return slot;
+}
+
 void RunUberFamilyCallback(Instance* instance, void*) {
   ObjectComponent* object = GetObjectComponent(instance);
   if (object == nullptr) return;
   if ((object->stateFlags & ObjectComponent::kBeingRemoved) == 0) {
     // A composite coming back from a save builds its sections under their saved ids.
-    auto* composite = new UberObjectComposite(*instance, true);  // the instance's user data owns it
+    UberObjectComposite* composite = UberCompositeMakerSlot().Get().Make(*instance);
     composite->idBase = SavedSectionIdBase(*instance);
     composite->BuildSections();
     composite->MakeDefinedJoints();

@@ -9,12 +9,26 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "engine/core/statics/Service.h"
 
 #include "engine/instance/componentcore/UserDataComponent.h"
 
 namespace zyn {
 
 class Instance;
+class UberObjectComposite;
+
+/// Makes the composite record a composite instance gets at birth (owned by the instance's user
+/// data), its sections not built yet. The engine's makes the base composite; a game installs
+/// its variant, whose sections are its own.
+class UberCompositeMaker {
+ public:
+  virtual ~UberCompositeMaker() = default;
+  virtual UberObjectComposite* Make(Instance& instance) = 0;
+};
+
+/// The maker in force.
+ServiceSlot<UberCompositeMaker>& UberCompositeMakerSlot();
 
 /// Queries of composites and sections: a composite answers 1 to kQueryIsUberComposite, its
 /// joint count, the physics joint of the list index its data word names, and to

@@ -3,7 +3,7 @@
 // the animation playing on its first layer, the collision primitives of its current model
 // record, its markup entries and its model's markers. Until those subsystems install theirs,
 // a section has no animation, no collision primitives, no markup, no markers, and its composite
-// no interaction points.
+// no interaction points and no section links.
 //
 //   zyn::ScopedService<zyn::UberSectionParts> use(zyn::UberSectionPartsSlot(), fake);
 
@@ -34,6 +34,8 @@ struct UberInteractionPoint {
 };
 static_assert(sizeof(UberInteractionPoint) == 12);
 
+struct UberSectionLink;
+
 class UberSectionParts {
  public:
   virtual ~UberSectionParts() = default;
@@ -61,6 +63,8 @@ class UberSectionParts {
   virtual bool HasMarkerFlag(Instance& instance, uint32_t bit) = 0;
   /// The interaction point table of the composite's model; empty when it has none.
   virtual std::span<const UberInteractionPoint> InteractionPoints(Instance& composite) = 0;
+  /// The 8-byte link table of the composite's model; empty when it has none.
+  virtual std::span<const UberSectionLink> SectionLinks(Instance&) { return {}; }
 };
 
 /// The parts in force.

@@ -21,6 +21,7 @@
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableBirth.h"
 #include "game/components/families/portable/PortableCarry.h"
+#include "game/components/families/uber/UberObjectComposite_VN8.h"
 #include "game/components/parts/BallisticArc.h"
 #include "game/components/parts/PieceAtomParts.h"
 #include "game/components/projectiles/ProjectileObjectFamily.h"
@@ -91,6 +92,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterProjectileObjectFamilies();
   RegisterCheckpointFamily();
   RegisterPropFamily();
+  InstallUberCompositeVN8();
   InstallGameVehicleParts();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {

@@ -9,6 +9,7 @@
 #include "game/components/neighbours/NetWeaponNeighbour.h"
 #include "game/components/neighbours/NetworkNeighbour.h"
 #include "game/components/neighbours/NpcGroupNeighbour.h"
+#include "game/components/neighbours/NpcSensesNeighbour.h"
 #include "game/components/neighbours/PlayerNeighbour.h"
 #include "game/components/neighbours/RenderNeighbour.h"
 #include "game/components/neighbours/ShellNeighbour.h"
@@ -91,6 +92,12 @@ namespace zyn {
 ServiceSlot<VisionNeighbour>& VisionNeighbourSlot() {
   static LeastVisionNeighbour least;
   static ServiceSlot<VisionNeighbour> slot(least);
+  return slot;
+}
+
+ServiceSlot<NpcSensesNeighbour>& NpcSensesNeighbourSlot() {
+  static LeastNpcSensesNeighbour least;
+  static ServiceSlot<NpcSensesNeighbour> slot(least);
   return slot;
 }
 

@@ -40,6 +40,7 @@
 #include "game/components/GameplayLayer.h"
 #include "game/components/MonitorDrawable.h"
 #include "game/components/anim/GameBlendTypes.h"
+#include "game/components/families/uber/UberObjectSection_VN8.h"
 #include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/GamePhysicsServices.h"
@@ -528,6 +529,7 @@ void ExitGame() {
   LogPlayersAtLevelEnd();
   LogObjectStateComponentCounts();
   LogUberComposites();
+  LogNpcUsableSections();
   LogSplineRiders();
   StopGameOnline();  // logs the online line
   ShutDownGameScripts();

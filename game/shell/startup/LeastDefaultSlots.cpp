@@ -37,6 +37,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcLinkTraversalSteps", kNpcs},
     {"NpcMeleePoints", kNpcs},
     {"NpcMovementSteps", kNpcs},
+    {"NpcSensesNeighbour", kNpcs},
     {"NpcObjectInteractions", kNpcs},
     {"NpcPerceptionSteps", kNpcs},
     {"NpcSecondaryHealth", kNpcs},

@@ -1,0 +1,378 @@
+// NPC-usable sections: registration with the NPC senses, use entries, occupants, restriction
+// and cooldown, transition events, and the two saved reference words.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/events/EventWorld.h"
+#include "engine/core/statics/Service.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/componentcore/UserDataComponent.h"
+#include "engine/instance/damage/DamageServices.h"
+#include "engine/instance/streaming/StateStreams.h"
+#include "engine/instance/uber/UberFamilyRecord.h"
+#include "engine/instance/uber/UberSectionParts.h"
+#include "engine/instance/uber/UberObjectFamilies.h"
+#include "game/components/families/uber/UberObjectComposite_VN8.h"
+#include "game/components/families/uber/UberObjectSection_VN8.h"
+#include "game/components/families/uber/UberSectionTransitions.h"
+#include "game/components/families/uber/UberSectionWords.h"
+#include "game/components/neighbours/NpcSensesNeighbour.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace zyn {
+namespace {
+
+class FakeClock final : public DamageServices {
+ public:
+  uint32_t GameTimeMs() override { return now; }
+  int32_t Difficulty() override { return kNormal; }
+  bool CharacterHasTrait(const Instance&, uint16_t) override { return false; }
+  Instance* ProjectileShooter(const Instance&) override { return nullptr; }
+  bool RigidBodyPosition(const Instance&, Vector3&) override { return false; }
+  bool ForwardAxis(const Instance&, Vector3&) override { return false; }
+  uint32_t now = 10000;
+};
+
+// Group 40 holds NPC 7; group -5 holds NPC 99.
+class FakeSenses final : public NpcSensesNeighbour {
+ public:
+  bool IsInGroup(int32_t id, int32_t group) override {
+    return (group == -40 && id == 7) || (group == -5 && id == 99);
+  }
+  void AddAwareness(Instance& instance) override { aware.push_back(&instance); }
+  void AddSensedObject(Instance& instance, uint8_t flag) override {
+    sensed.push_back(&instance);
+    sensedFlag = flag;
+  }
+  void RemoveSensedObject(const Instance& instance) override { removed.push_back(&instance); }
+  std::vector<Instance*> aware;
+  std::vector<Instance*> sensed;
+  std::vector<const Instance*> removed;
+  uint8_t sensedFlag = 0;
+};
+
+// Only the tables are read here.
+class FakeTables final : public UberSectionParts {
+ public:
+  bool ReadAnimation(Instance&, SectionAnimation&) override { return false; }
+  void RestoreAnimation(Instance&, const SectionAnimation&) override {}
+  bool CountCollisionPrimitives(Instance&, uint32_t&) override { return false; }
+  bool IsPrimitiveEnabled(Instance&, uint32_t) override { return true; }
+  void DisablePrimitive(Instance&, uint32_t) override {}
+  void RefreshMarkup(Instance&) override {}
+  bool LastPointPrimitive(Instance&, Vector3&) override { return false; }
+  bool MarkerWorldPosition(Instance&, uint32_t, Vector3&) override { return false; }
+  bool HasMarkerFlag(Instance&, uint32_t) override { return false; }
+  std::span<const UberInteractionPoint> InteractionPoints(Instance&) override { return points; }
+  std::span<const UberSectionLink> SectionLinks(Instance&) override { return links; }
+  std::span<const UberInteractionPoint> points;
+  std::span<const UberSectionLink> links;
+};
+
+// Loaded data: static, so its addresses fit the 32-bit words.
+const int32_t kSitKeys[] = {4, -40};
+const int32_t kWatchKeys[] = {-6};
+const int32_t kGroupKeys[] = {99};
+const SectionUseEntry kSit = {11, 2, kSitKeys};
+const SectionUseEntry kLean = {12, 1, kSitKeys};
+const SectionUseEntry kWatch = {13, 1, kWatchKeys};
+const SectionUseEntry kGroupOnly = {14, 1, kGroupKeys};
+const Ptr32<const SectionUseEntry> kPlainEntries[] = {&kSit, &kLean};
+const Ptr32<const SectionUseEntry> kSensingEntries[] = {&kSit, &kWatch, &kGroupOnly};
+const Ptr32<const SectionUseEntry> kMemberOnlyEntries[] = {&kGroupOnly};
+const UberInteractionPoint kPoints[3] = {};
+const UberSectionLink kLinks[2] = {};
+
+struct Received {
+  uint32_t id;
+  std::vector<uint8_t> payload;
+};
+// Records what reaches the instances' own message handlers.
+class RecordingEventInstances final : public EventInstances {
+ public:
+  uint32_t IntroIdOf(const Instance&) const override { return 0; }
+  Instance* FindInstanceByIntroID(uint32_t) const override { return nullptr; }
+  bool AllowsAnyInstanceListeners(const Instance&) const override { return false; }
+  Instance* FindInstance(uint32_t slotIndex, uint32_t uniqueId) const override {
+    return zyn::FindInstance(slotIndex, uniqueId);
+  }
+  void SendMessage(Instance&, EventId id, const void* data) override {
+    Received r{id, {}};
+    const int32_t size = GetEventManager()->CurrentPayloadSize();
+    if (data != nullptr && size > 0)
+      r.payload.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    received.push_back(std::move(r));
+  }
+  std::vector<Received> received;
+};
+
+UberSectionDescriptor Descriptor(std::span<const Ptr32<const SectionUseEntry>> entries, uint8_t flags) {
+  UberSectionDescriptor d;
+  std::memset(&d, 0, sizeof(d));
+  d.modelSegment = -1;
+  d.useFlags = flags;
+  d.useEntryCount = static_cast<uint32_t>(entries.size());
+  d.useEntries = entries.data();
+  return d;
+}
+
+class UberSectionUseTest : public testing::Test {
+ protected:
+  void SetUp() override { InitEventSystem(); }
+
+  UberObjectSection_VN8& NewSection(uint32_t id, const UberSectionDescriptor& descriptor) {
+    Instance& instance = world_.Add(id);
+    return *new UberObjectSection_VN8(instance, nullptr, &descriptor, ComponentBlock{});  // owned by the instance
+  }
+
+  FakeClock clock_;
+  FakeSenses senses_;
+  FakeTables tables_;
+  ScopedService<DamageServices> useClock_{DamageServicesSlot(), clock_};
+  ScopedService<NpcSensesNeighbour> useSenses_{NpcSensesNeighbourSlot(), senses_};
+  ScopedService<UberSectionParts> useTables_{UberSectionPartsSlot(), tables_};
+  RecordingEventInstances events_;
+  ScopedService<EventInstances> useEvents_{EventInstancesSlot(), events_};
+  const UberSectionDescriptor plain_ = Descriptor(kPlainEntries, 0);
+  ::test::InstanceWorld world_;
+};
+
+TEST_F(UberSectionUseTest, OnlySectionsOfferedToTheSensingGroupsRegisterAndOnlyOnce) {
+  NewSection(1, plain_);
+  EXPECT_TRUE(senses_.sensed.empty() && senses_.aware.empty()) << "no key of -5, -6, -7 nor a member of -5";
+
+  const UberSectionDescriptor sensing = Descriptor(kSensingEntries, 0);
+  UberObjectSection_VN8& watched = NewSection(2, sensing);
+  ASSERT_EQ(senses_.sensed.size(), 1u) << "entries two and three both qualify";
+  EXPECT_EQ(senses_.sensed[0], watched.owner);
+  EXPECT_EQ(senses_.sensedFlag, 1);
+  EXPECT_EQ(watched.sensed, 1);
+
+  const UberSectionDescriptor aware = Descriptor(kMemberOnlyEntries, kSectionAwareness | kSectionRestricted);
+  UberObjectSection_VN8& forced = NewSection(3, aware);
+  ASSERT_EQ(senses_.aware.size(), 1u) << "a member of group -5, on the awareness list";
+  EXPECT_EQ(senses_.aware[0], forced.owner);
+  EXPECT_EQ(forced.restricted, 1);
+  EXPECT_EQ(senses_.sensed.size(), 1u);
+}
+
+TEST_F(UberSectionUseTest, FindEntryMatchesKeysAndGroupsFromTheCursorOn) {
+  UberObjectSection_VN8& section = NewSection(1, plain_);
+  struct Case {
+    int32_t key, value, cursorIn;
+    const SectionUseEntry* expected;
+    int32_t cursorOut;
+  };
+  const Case cases[] = {
+      {4, 0, 0, &kSit, 0},      // value 0: any value
+      {4, 0, 1, &kLean, 1},     // continuing after the first match
+      {4, 12, 0, &kLean, 1},    // value must match
+      {7, 0, 0, &kSit, 0},      // a member of group -40
+      {5, 0, 0, nullptr, 0},    // no such key
+      {4, 0, 2, nullptr, 2},    // past the end
+  };
+  for (const Case& c : cases) {
+    int32_t cursor = c.cursorIn;
+    EXPECT_EQ(section.FindEntry(c.key, c.value, &cursor), c.expected) << c.key << "/" << c.value << "/" << c.cursorIn;
+    EXPECT_EQ(cursor, c.cursorOut);
+  }
+  EXPECT_EQ(section.FindEntry(4, 12, nullptr), &kLean) << "without a cursor";
+}
+
+TEST_F(UberSectionUseTest, AcceptanceCountsLiveOccupantsKeysRestrictionAndCooldown) {
+  UberObjectSection_VN8& section = NewSection(1, plain_);
+  Instance& a = world_.Add(10);
+  Instance& b = world_.Add(11);
+  EXPECT_TRUE(section.CanAccept(0, 4, 0)) << "empty: any maximum";
+  ASSERT_TRUE(section.AddOccupant(&a, 4));
+  EXPECT_TRUE(section.CanAccept(2, -1, 0));
+  EXPECT_FALSE(section.CanAccept(1, -1, 0));
+  EXPECT_FALSE(section.CanAccept(0, -1, 0));
+  EXPECT_FALSE(section.CanAccept(2, 4, 0)) << "key 4 is taken";
+  EXPECT_FALSE(section.AddOccupant(&b, 4));
+  ASSERT_TRUE(section.AddOccupant(&b, -1)) << "a negative key skips the key test";
+  EXPECT_FALSE(section.CanAccept(2, -1, 0));
+
+  FreeInstanceSlot(b.handle.slotIndex);
+  EXPECT_TRUE(section.CanAccept(2, -1, 0)) << "a removed occupant no longer counts";
+
+  section.restricted = 1;
+  EXPECT_FALSE(section.CanAccept(2, -1, 0));
+  EXPECT_TRUE(section.CanAccept(2, -1, 1)) << "bypassed";
+  section.restricted = 0;
+
+  SetSectionCooldown(section.owner, 1.5f);
+  EXPECT_EQ(section.cooldownUntil, clock_.now + 1500);
+  section.RemoveOccupant(&a);
+  EXPECT_FALSE(section.CanAccept(8, -1, 0)) << "cooling down, even empty";
+  clock_.now += 1500;
+  EXPECT_TRUE(section.CanAccept(8, -1, 0));
+}
+
+TEST_F(UberSectionUseTest, SlotsKeepKeyAndFlagUntilReusedAndRefuseANinth) {
+  UberObjectSection_VN8& section = NewSection(1, plain_);
+  std::vector<Instance*> npcs;
+  for (uint32_t i = 0; i < 9; ++i) npcs.push_back(&world_.Add(20 + i));
+  for (uint32_t i = 0; i < 8; ++i) ASSERT_TRUE(section.AddOccupant(npcs[i], static_cast<int32_t>(i)));
+  EXPECT_FALSE(section.AddOccupant(npcs[8], 8)) << "full";
+  EXPECT_FALSE(section.AddOccupant(nullptr, -1));
+
+  EXPECT_TRUE(section.MarkOccupant(npcs[2]));
+  EXPECT_FALSE(section.MarkOccupant(npcs[8]));
+  EXPECT_EQ(section.CountFlaggedOccupants(), 1u);
+  EXPECT_EQ(section.FindOccupantIndex(npcs[2]), 2);
+  ASSERT_TRUE(section.RemoveOccupant(npcs[2]));
+  EXPECT_FALSE(section.RemoveOccupant(npcs[2]));
+  EXPECT_FALSE(section.HasOccupant(npcs[2]));
+  EXPECT_EQ(section.occupants[2].key, 2) << "key and flag stay";
+  EXPECT_EQ(section.occupants[2].flag, 1);
+  EXPECT_EQ(section.CountFlaggedOccupants(), 0u);
+
+  ASSERT_TRUE(section.AddOccupant(npcs[8], 30));
+  EXPECT_EQ(section.FindOccupantIndex(npcs[8]), 2) << "the freed slot";
+  EXPECT_EQ(section.occupants[2].flag, 0);
+  EXPECT_TRUE(section.HasOccupantWithKey(30));
+  EXPECT_FALSE(section.HasOccupantWithKey(2));
+}
+
+TEST_F(UberSectionUseTest, TransitionsMarkHoldAndNameTheOtherInstance) {
+  UberObjectSection_VN8& section = NewSection(1, plain_);
+  Instance& npc = world_.Add(10);
+  ASSERT_TRUE(section.AddOccupant(&npc, -1));
+  RaiseObjectTransition25(section.owner, nullptr);
+  EXPECT_TRUE(events_.received.empty()) << "nothing for a null other";
+
+  RaiseObjectTransition25(section.owner, &npc);
+  EXPECT_EQ(section.CountFlaggedOccupants(), 1u);
+  EXPECT_NE(GetObjectComponent(section.owner)->stateFlags & ObjectComponent::kHeld, 0u);
+  RaiseObjectTransition27(section.owner, &npc);
+  EXPECT_EQ(GetObjectComponent(section.owner)->stateFlags & ObjectComponent::kHeld, 0u);
+  RaiseObjectTransition28(section.owner, &npc);
+  SendObjectTransition(*section.owner, 30);
+
+  const char* names[] = {"ObjTrans_25", "ObjTrans_27", "ObjTrans_28", "ObjTrans_30"};
+  ASSERT_EQ(events_.received.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(events_.received[i].id, MakeEventId(names[i])) << names[i];
+    if (i == 3) {
+      EXPECT_TRUE(events_.received[i].payload.empty());
+      continue;
+    }
+    ASSERT_EQ(events_.received[i].payload.size(), 24u);
+    uint32_t words[6];
+    std::memcpy(words, events_.received[i].payload.data(), sizeof(words));
+    EXPECT_EQ(words[0] | words[1] | words[2] | words[3], 0u);
+    EXPECT_EQ(words[4], npc.handle.slotIndex);
+    EXPECT_EQ(words[5], npc.handle.uniqueId);
+  }
+}
+
+TEST(UberSectionWordsTest, ReferencesSaveAsIndicesAndOutsideTheTableAsMinusOne) {
+  struct Case {
+    const UberInteractionPoint* entry;
+    const UberSectionLink* link;
+    uint32_t entryWord, linkWord;
+  };
+  const UberInteractionPoint outside = {};
+  const Case cases[] = {
+      {&kPoints[2], &kLinks[0], 2, 0},
+      {nullptr, &kLinks[1], kNoRecordIndex, 1},
+      {&outside, nullptr, kNoRecordIndex, kNoRecordIndex},
+  };
+  for (const Case& c : cases) {
+    StateWriter sizing(nullptr, 0);
+    ASSERT_TRUE(SaveSectionWords(sizing, c.entry, kPoints, c.link, kLinks));
+    EXPECT_EQ(sizing.Length(), 8u);
+    uint8_t bytes[8];
+    StateWriter writer(bytes, sizeof(bytes));
+    ASSERT_TRUE(SaveSectionWords(writer, c.entry, kPoints, c.link, kLinks));
+    uint32_t words[2];
+    std::memcpy(words, bytes, sizeof(words));
+    EXPECT_EQ(words[0], c.entryWord);
+    EXPECT_EQ(words[1], c.linkWord);
+
+    StateReader reader(bytes, sizeof(bytes));
+    const UberInteractionPoint* entry = &outside;
+    const UberSectionLink* link = &kLinks[0];
+    ASSERT_TRUE(LoadSectionWords(reader, kPoints, kLinks, entry, link));
+    EXPECT_EQ(entry, c.entry == &outside ? nullptr : c.entry);
+    EXPECT_EQ(link, c.link);
+  }
+  uint8_t small[4];
+  StateWriter full(small, sizeof(small));
+  EXPECT_FALSE(SaveSectionWords(full, nullptr, kPoints, nullptr, kLinks)) << "no room";
+}
+
+TEST(UberSectionWordsTest, LoadRefusesIndicesNotBelowTheCountAndShortStreams) {
+  struct Case {
+    std::vector<uint32_t> words;
+    bool complete;
+    const UberInteractionPoint* entry;
+    const UberSectionLink* link;
+  };
+  const Case cases[] = {
+      {{3, 2}, true, nullptr, nullptr},               // index == count
+      {{0x40000000u, 1}, true, nullptr, &kLinks[1]},  // an index whose offset would wrap
+      {{1}, false, &kPoints[1], nullptr},             // the link word is missing
+      {{}, false, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes(c.words.size() * 4);
+    if (!bytes.empty()) std::memcpy(bytes.data(), c.words.data(), bytes.size());
+    StateReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    const UberInteractionPoint* entry = &kPoints[0];
+    const UberSectionLink* link = &kLinks[0];
+    EXPECT_EQ(LoadSectionWords(reader, kPoints, kLinks, entry, link), c.complete) << c.words.size();
+    EXPECT_EQ(entry, c.entry);
+    EXPECT_EQ(link, c.link);
+  }
+}
+
+TEST_F(UberSectionUseTest, ASectionIsFoundOnItsInstanceAndLeavesTheSensesWhenDestroyed) {
+  const UberSectionDescriptor sensing = Descriptor(kSensingEntries, 0);
+  UberObjectSection_VN8& section = NewSection(1, sensing);
+  EXPECT_EQ(UberObjectSection_VN8::FromInstance(section.owner), &section);
+  EXPECT_EQ(UberObjectSection_VN8::FromInstance(nullptr), nullptr);
+  Instance* owner = section.owner;
+  DestroyUserDataComponent(*owner);
+  ASSERT_EQ(senses_.removed.size(), 1u);
+  EXPECT_EQ(senses_.removed[0], owner);
+}
+
+TEST_F(UberSectionUseTest, TheGameCompositeBuildsGameSectionsAndFindsThemByPart) {
+  Instance& holder = world_.Add(1);
+  UberCompositeMaker& previous = UberCompositeMakerSlot().Get();
+  InstallUberCompositeVN8();
+  UberObjectComposite* made = UberCompositeMakerSlot().Get().Make(holder);
+  UberCompositeMakerSlot().Install(previous);
+  auto* composite = dynamic_cast<UberObjectComposite_VN8*>(made);
+  ASSERT_NE(composite, nullptr);
+  EXPECT_EQ(UberObjectComposite_VN8::FromInstance(&holder), composite);
+
+  Instance& lid = world_.Add(2);
+  Instance& hinge = world_.Add(3);
+  lid.parent = &holder;
+  hinge.parent = &holder;
+  composite->CreateSection(lid, &plain_, ComponentBlock{});
+  composite->sections = {HandleOf(&lid), HandleOf(&hinge)};
+  UberObjectSection_VN8* section = UberObjectSection_VN8::FromInstance(&lid);
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(UberObjectSection_VN8::FromInstance(&holder), section) << "the first part's section";
+  EXPECT_EQ(composite->GetSection(0), section);
+  EXPECT_EQ(composite->GetSection(1), nullptr) << "a part without a section";
+  EXPECT_EQ(composite->GetSection(2), nullptr);
+  EXPECT_EQ(composite->GetSection(-1), nullptr);
+  EXPECT_EQ(GetSiblingPart(&lid, 1), &hinge);
+  EXPECT_EQ(GetSiblingPart(&lid, 2), nullptr);
+  EXPECT_EQ(GetSiblingPart(&hinge, 0), nullptr) << "no section of its own";
+}
+
+}  // namespace
+}  // namespace zyn
