@@ -10,7 +10,7 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
-#include "game/render/VisionCue.h"
+#include "game/render/vision/VisionCue.h"
 
 namespace zyn {
 

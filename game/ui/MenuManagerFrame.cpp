@@ -9,7 +9,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
-#include "game/render/VisionMode.h"
+#include "game/render/vision/VisionMode.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/hud/HudAimCounters.h"
 #include "game/ui/UiGameServices.h"

@@ -43,7 +43,7 @@
 #include "game/player/records/PlayerLevelSteps.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
-#include "game/render/VisionMode.h"
+#include "game/render/vision/VisionMode.h"
 #include "game/shell/actions/NoticeableActionManager.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/FlashManager.h"

@@ -8,7 +8,7 @@
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/params/VertexDecl.h"
-#include "game/render/VisionMode.h"
+#include "game/render/vision/VisionMode.h"
 #include "platform/processor/PortableMath.h"
 
 namespace zyn {

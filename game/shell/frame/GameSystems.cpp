@@ -40,7 +40,7 @@
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
-#include "game/render/VisionMode.h"
+#include "game/render/vision/VisionMode.h"
 #include "game/shell/actions/NoticeableActionManager.h"
 #include "game/shell/frame/FrameComponentArrays.h"
 #include "game/shell/frame/FrameShared.h"

@@ -27,7 +27,7 @@
 #include "game/player/senses/TrackedObjects.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
-#include "game/render/VisionMode.h"
+#include "game/render/vision/VisionMode.h"
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"

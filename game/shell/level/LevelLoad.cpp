@@ -17,7 +17,7 @@
 #include "game/npc/NpcLayer.h"
 #include "game/player/records/PlayerLevelLog.h"
 #include "game/player/records/PlayerLevelSteps.h"
-#include "game/render/VisionMode.h"
+#include "game/render/vision/VisionMode.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/data/GameModeResources.h"
 #include "game/shell/data/GameModeSelection.h"

@@ -25,7 +25,7 @@
 #include "game/player/records/PlayerList.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
-#include "game/render/VisionMode.h"
+#include "game/render/vision/VisionMode.h"
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PadRumble.h"

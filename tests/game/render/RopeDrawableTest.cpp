@@ -8,7 +8,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/render/params/DrawParamBlock.h"
 #include "game/render/ropes/RopeDrawable.h"
-#include "game/render/VisionMode.h"
+#include "game/render/vision/VisionMode.h"
 #include "tests/support/TestRenderDevice.h"
 
 namespace zyn {

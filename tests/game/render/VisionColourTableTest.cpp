@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/render/VisionColourTable.h"
+#include "game/render/vision/VisionColourTable.h"
 
 namespace zyn {
 namespace {

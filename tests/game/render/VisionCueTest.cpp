@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/instance/drawing/VisionLevels.h"
-#include "game/render/VisionCue.h"
+#include "game/render/vision/VisionCue.h"
 
 namespace zyn {
 namespace {

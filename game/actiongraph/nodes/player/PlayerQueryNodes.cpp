@@ -23,7 +23,7 @@
 #include "game/player/senses/PlayerSenses.h"
 #include "game/player/senses/SenseDefinition.h"
 #include "game/player/senses/SenseWorld.h"
-#include "game/render/VisionMode.h"
+#include "game/render/vision/VisionMode.h"
 
 namespace zyn::nodes {
 

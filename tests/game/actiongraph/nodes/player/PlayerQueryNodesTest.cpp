@@ -28,7 +28,7 @@
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoList.h"
-#include "game/render/VisionMode.h"
+#include "game/render/vision/VisionMode.h"
 #include "game/ui/MenuLayer.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"

@@ -1,4 +1,4 @@
-#include "game/render/VisionColourTable.h"
+#include "game/render/vision/VisionColourTable.h"
 
 #include <algorithm>
 

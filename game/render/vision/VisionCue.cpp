@@ -1,4 +1,4 @@
-#include "game/render/VisionCue.h"
+#include "game/render/vision/VisionCue.h"
 
 #include "engine/instance/drawing/VisionLevels.h"
 

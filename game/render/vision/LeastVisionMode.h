@@ -2,7 +2,7 @@
 // The vision-mode state until game rendering is built: no mode ever runs; the darkness flag
 // is kept.
 
-#include "game/render/VisionMode.h"
+#include "game/render/vision/VisionMode.h"
 
 namespace zyn {
 

@@ -1,6 +1,6 @@
-#include "game/render/VisionMode.h"
+#include "game/render/vision/VisionMode.h"
 
-#include "game/render/LeastVisionMode.h"
+#include "game/render/vision/LeastVisionMode.h"
 
 namespace zyn {
 
