@@ -12,6 +12,7 @@
 #include "game/npc/actions/AttackData.h"
 #include "game/npc/actions/NpcAttackWorld.h"
 #include "game/npc/actions/NpcStrikeWorld.h"
+#include "game/npc/actions/SeizeRules.h"
 #include "game/npc/senses/NpcWeaponItems.h"
 #include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/goap/GoapAgent.h"
@@ -232,6 +233,29 @@ int32_t Action_Attack_Base::BeginAttack(float minRange, float maxRange, const zy
   return kRunning;
 }
 
+int32_t Action_Attack_Base::RecheckAndTakeStrikeSlot(int32_t requirementIndex, NpcComponent& npc, zyn::Instance& target,
+                                                     const TargetInfoCache& info) {
+  if (const int32_t r = RecheckAttackSlot(requirementIndex, info.distance + kSlotRecheckExtra, false); r != kRunning)
+    return r;
+  if ((attackState & kSlotTaken) == 0) {
+    const bool taken = BattleConductor::Get().RequestAttackChannel(npc.instance, &target, attackType,
+                                                                   AttackChannelMode::kTakeBriefly, true, slotCooldown);
+    if (!taken && (attackState & kNoSlotNeeded) == 0) return kFailed;
+    attackState |= kSlotTaken;
+  }
+  return kRunning;
+}
+
+bool Action_Attack_Base::StrikeHoldsBody(NpcComponent& npc) {
+  NpcAttackWorld& world = GetNpcAttackWorld();
+  return (npc.attack.attacking && !npc.attack.attackReleased) || !world.Interruptible(npc) || world.HoldsPlan(npc);
+}
+
+void Action_Attack_Base::WriteGoalVariables(const NpcComponent& npc, const TargetInfoCache& info) {
+  zyn::VariableRef(npc.instance->handle, kAngleToGoalVariable).SetFloat(info.facingAngle * kNpcDegreesPerRadian);
+  zyn::VariableRef(npc.instance->handle, kDistanceToGoalVariable).SetFloat(info.distance);
+}
+
 int32_t Action_Attack_Base::RecheckAttackSlot(int32_t requirementIndex, float range, bool allowFallback) {
   NpcComponent* npc = Npc();
   zyn::Instance* target = Target();
@@ -272,10 +296,8 @@ int32_t Action_Attack_Base::RecheckAttackSlot(int32_t requirementIndex, float ra
 int32_t Action_Attack_Base::UpdateMotion(float, int32_t requirementIndex) {
   NpcComponent* npc = Npc();
   if (npc == nullptr) return kFailed;
+  if (StrikeHoldsBody(*npc)) return kRunning;
   NpcAttackWorld& world = GetNpcAttackWorld();
-  // A strike under way, or a body that may not be interrupted now, is left alone.
-  if ((npc->attack.attacking && !npc->attack.attackReleased) || !world.Interruptible(*npc) || world.HoldsPlan(*npc))
-    return kRunning;
   zyn::Instance* target = Target();
   if (target == nullptr) return kFailed;
   if (const int32_t r = RecheckAttackSlot(requirementIndex, WantedEffect()->range + kMotionSlotRangeExtra, true);

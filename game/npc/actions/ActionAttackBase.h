@@ -58,6 +58,15 @@ class Action_Attack_Base : public GOAP::Action {
   int32_t BeginAttack(float minRange, float maxRange, const zyn::Vector3* aimPoint, float maxElevationDegrees);
   /// The slot again while the approach runs; 0 or 2.
   int32_t RecheckAttackSlot(int32_t requirementIndex, float range, bool allowFallback);
+  /// Before a close strike: the slot again a little past the target's distance, then the
+  /// conductor's channel taken briefly unless held already; 0, or 2 when refused and needed.
+  int32_t RecheckAndTakeStrikeSlot(int32_t requirementIndex, NpcComponent& npc, zyn::Instance& target,
+                                   const TargetInfoCache& info);
+  /// A strike under way, or a body that may not be interrupted now: the motion leaves it alone.
+  static bool StrikeHoldsBody(NpcComponent& npc);
+  /// The goal variables scripts read while the attack runs: the angle to the target in
+  /// degrees and its distance.
+  static void WriteGoalVariables(const NpcComponent& npc, const TargetInfoCache& info);
 
   uint8_t AttackState() const { return attackState; }
   uint8_t InteractionState() const { return interactionState; }

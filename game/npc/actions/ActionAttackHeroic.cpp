@@ -218,17 +218,9 @@ int32_t Action_Attack_Heroic::OnEvent(int32_t requirementIndex) {
   }
   const TargetInfoCache info = npc->GetTargetInfo(*target);
   if (requirementIndex == kFlagRequirement) {
-    zyn::VariableRef(npc->instance->handle, kAngleToGoalVariable).SetFloat(info.facingAngle * kNpcDegreesPerRadian);
-    zyn::VariableRef(npc->instance->handle, kDistanceToGoalVariable).SetFloat(info.distance);
+    WriteGoalVariables(*npc, info);
   } else if (requirementIndex == kPreAttackRequirement) {
-    if (const int32_t r = RecheckAttackSlot(kPreAttackRequirement, info.distance + kSlotRecheckExtra, false); r != kRunning)
-      return r;
-    if ((attackState & kSlotTaken) == 0) {
-      const bool taken = BattleConductor::Get().RequestAttackChannel(npc->instance, target, attackType,
-                                                                     AttackChannelMode::kTakeBriefly, true, slotCooldown);
-      if (!taken && (attackState & kNoSlotNeeded) == 0) return kFailed;
-      attackState |= kSlotTaken;
-    }
+    if (const int32_t r = RecheckAndTakeStrikeSlot(requirementIndex, *npc, *target, info); r != kRunning) return r;
     SwapWeaponsIn(*npc);
   } else if (requirementIndex == kRunUpRequirement) {
     run.approachStart = NpcNow();

@@ -445,9 +445,8 @@ int32_t Action_Attack_Melee::UpdateMotion(float dt, int32_t requirementIndex) {
   NpcComponent* npc = Npc();
   zyn::Instance* target = Target();
   if (npc == nullptr || target == nullptr) return kFailed;
+  if (StrikeHoldsBody(*npc)) return kRunning;
   NpcAttackWorld& world = GetNpcAttackWorld();
-  if ((npc->attack.attacking && !npc->attack.attackReleased) || !world.Interruptible(*npc) || world.HoldsPlan(*npc))
-    return kRunning;
   const NpcMeleeBlock& melee = npc->npcData->meleeAttack;
   if (melee.meleeChaseLimit > 0.0f && npc->attack.chaseLimited &&
       zyn::Distance(npc->instance->position, target->position) > melee.meleeChaseLimit)

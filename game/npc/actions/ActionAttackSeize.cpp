@@ -239,17 +239,9 @@ int32_t Action_Attack_Seize::OnEvent(int32_t requirementIndex) {
   if (!Alternative()) {
     const TargetInfoCache info = npc->GetTargetInfo(*target);
     if (requirementIndex == kFlagRequirement) {
-      zyn::VariableRef(npc->instance->handle, kAngleToGoalVariable).SetFloat(info.facingAngle * kNpcDegreesPerRadian);
-      zyn::VariableRef(npc->instance->handle, kDistanceToGoalVariable).SetFloat(info.distance);
+      WriteGoalVariables(*npc, info);
     } else if (requirementIndex == kPreSeizeRequirement) {
-      if (const int32_t r = RecheckAttackSlot(requirementIndex, info.distance + kSlotRecheckExtra, false); r != kRunning)
-        return r;
-      if ((attackState & kSlotTaken) == 0) {
-        const bool taken = BattleConductor::Get().RequestAttackChannel(npc->instance, target, attackType,
-                                                                       AttackChannelMode::kTakeBriefly, true, slotCooldown);
-        if (!taken && (attackState & kNoSlotNeeded) == 0) return kFailed;
-        attackState |= kSlotTaken;
-      }
+      if (const int32_t r = RecheckAndTakeStrikeSlot(requirementIndex, *npc, *target, info); r != kRunning) return r;
     } else if (requirementIndex == kApproachRequirement) {
       run.approachStart = NpcNow();
     }
@@ -262,9 +254,8 @@ int32_t Action_Attack_Seize::UpdateMotion(float dt, int32_t requirementIndex) {
   NpcComponent* npc = Npc();
   zyn::Instance* target = Target();
   if (npc == nullptr || target == nullptr) return kFailed;
+  if (StrikeHoldsBody(*npc)) return kRunning;
   NpcAttackWorld& world = GetNpcAttackWorld();
-  if ((npc->attack.attacking && !npc->attack.attackReleased) || !world.Interruptible(*npc) || world.HoldsPlan(*npc))
-    return kRunning;
   const NpcSeizeBlock& s = npc->npcData->seizeAttack;
   if (Alternative()) {
     if (zyn::Player::Of(target) != nullptr && !GetNpcStrikeWorld().TargetPropertyTrue(*target, kPlayerAltSeizeHolds) &&

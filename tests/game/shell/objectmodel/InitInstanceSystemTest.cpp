@@ -236,6 +236,7 @@ TEST_F(InitInstanceSystemTest, BirthsCreateTheComponentsTheObjectDefinesAndRemov
 // one keyed by its colour bytes, stepped from the frame's list until its removal.
 TEST_F(InitInstanceSystemTest, BirthsMakeTheBallisticRecordAndTheSkinOverlayTheObjectAsksFor) {
   InitInstanceSystem();
+  DynObj::Update(0.0f);  // what earlier cases destroyed goes now, not in this case's updates
   const uint32_t listed = DynObj::LiveCount(DynObj::kSkinOverlay);
   const ObjectData crate;
   ObjectData deer;
