@@ -40,7 +40,7 @@
 #include "game/components/GameplayLayer.h"
 #include "game/components/MonitorDrawable.h"
 #include "game/components/anim/GameBlendTypes.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/GamePhysicsServices.h"
 #include "game/physics/multibody/MultibodySystem.h"
@@ -167,8 +167,7 @@ uint32_t g_startPlayerObjectId = 0;
 void HandleQuitRequest() {
   PCGameShell& shell = *GetPCGameShell();
   if (g_quitHandled || !shell.IsQuitRequested()) return;
-  NetManager& net = NetManager::GetInstance();
-  if (net.SessionState() <= 1) return;
+  if (GetSessionStateId() <= 1) return;
   MainTracker& tracker = GetMainTracker();
   switch (tracker.currentState) {
     case MainTracker::kLoadLevel:
@@ -176,7 +175,7 @@ void HandleQuitRequest() {
       return;  // again on a later frame
     case MainTracker::kMainMenu:
       g_quitHandled = true;
-      net.RequestLeave();
+      RequestSessionLeave();
       return;
     default:
       g_quitHandled = true;

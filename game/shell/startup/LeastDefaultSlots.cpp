@@ -123,7 +123,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MultiplayerAdaptationManager", kMultiplayer},
     {"NetComponentNeighbour", kMultiplayer},
     {"NetInventoryNeighbour", kMultiplayer},
-    {"NetManager", kMultiplayer},
+    {"NetSessionRequests", kMultiplayer},
     {"NetWeaponNeighbour", kMultiplayer},
     {"NetworkNeighbour", kMultiplayer},
     {"PlayerLedgeNetwork", kMultiplayer},
