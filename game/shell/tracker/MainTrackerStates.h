@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/core/callbacks/Callback.h"
 #include "game/net/services/NetSessionRequests.h"
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/tracker/MainTracker.h"
