@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "online/OLAPI.h"
 #include "online/feldra/core/LibraryObjects.h"
@@ -88,7 +88,7 @@ OLMetric* OLMetricsContext::CreateEvent(const char* eventName, uint8_t userIndex
   metric->AddInt32("NumPlayers", static_cast<int32_t>(PlayerCount()));
   AddUserId(kGamerPrefix, metric, userIndex);
   AddUserTag(kGamerPrefix, metric, userIndex);
-  metric->AddInt64("OnlineSTime", static_cast<int64_t>(NetManager::GetInstance().SessionTimeMs()));
+  metric->AddInt64("OnlineSTime", static_cast<int64_t>(GetSessionTime()));
   metric->AddText("OnlineSID", sessionId_);
   return metric;
 }

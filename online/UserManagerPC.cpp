@@ -5,7 +5,7 @@
 
 #include "engine/cinematic/MoviePlayer.h"
 #include "engine/core/notify/ErrorManager.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/ui/MenuLayer.h"
 #include "online/OLAPI.h"
 #include "online/OnlineShellHooks.h"
@@ -26,8 +26,7 @@ bool Contains(const int32_t (&states)[N], int32_t state) {
 }
 
 bool IsInSession() {
-  const NetManager& net = NetManager::GetInstance();
-  return net.IsHost() || net.IsClient();
+  return IsNetSessionActive();
 }
 
 bool AtMainTrackerMenu() { return GetOnlineShellHooks().MainTrackerState() == OnlineShellHooks::kMenuState; }

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 
 namespace zyn {
 namespace {
@@ -18,7 +18,7 @@ class LeastGameRulesManager final : public GameRulesManager {
   void HoldMapResource(uint16_t /*objectId*/) override {}
   void ApplyRulesResource(uint16_t /*objectId*/) override {}
   // Without rules no team flag is set: team tests apply offline only.
-  bool IsOfflineOrModeFlagSet() const override { return NetManager::GetInstance().IsOffline(); }
+  bool IsOfflineOrModeFlagSet() const override { return NetManagerBase::IsOffline(); }
   bool HasMatch() const override { return false; }
   bool HasRulesObject() const override { return false; }
   void SuppressDefaultMatchTimer() override {}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/notify/ErrorManager.h"
+#include "net/objects/builtin/Session.h"
 #include "online/OnlineShellHooks.h"
 #include "platform/store/StoreClient.h"
 #include "platform/store/StoreFriends.h"
@@ -50,8 +51,13 @@ class MenuStates final : public zyn::UiMenuStateManager {
 
 class SessionNet final : public ::test::QuietNetManager {
  public:
-  bool IsHost() const override { return hosting; }
   bool hosting = false;
+
+ protected:
+  bool IsComLayerActive() const override { return hosting; }
+  uint32_t GetLocalRole() const override {
+    return hosting ? Corvane::Session::kRoleMaster : Corvane::Session::kRoleNone;
+  }
 };
 
 class UserManagerPCTest : public testing::Test {
@@ -75,7 +81,7 @@ class UserManagerPCTest : public testing::Test {
   ::test::QuietMenuManager menuManager_;
   zyn::ScopedService<zyn::OnlineShellHooks> useShell_{zyn::OnlineShellHooksSlot(), shell_};
   zyn::ScopedService<zyn::UiMenuStateManager> useMenus_{zyn::UiMenuStateManagerSlot(), menus_};
-  zyn::ScopedService<zyn::NetManager> useNet_{zyn::NetManagerSlot(), net_};
+  ::test::ScopedNetManager useNet_{net_};
   zyn::ScopedService<zyn::MenuManager> useMenuManager_{zyn::MenuManagerSlot(), menuManager_};
   UserManagerPC manager_;
 };

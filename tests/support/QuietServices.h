@@ -25,7 +25,9 @@
 #include "engine/world/WorldLayer.h"
 #include "game/components/GameplayLayer.h"
 #include "game/net/GameRulesManager.h"
-#include "game/net/NetManager.h"
+#include "game/net/services/NetSessionRequests.h"
+#include "game/net/session/NetManagerBase.h"
+#include "game/net/session/NetSessionManagerBase.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/records/PlayerLevelSteps.h"
@@ -33,6 +35,7 @@
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MenuStateChange.h"
+#include "net/objects/builtin/Session.h"
 #include "tests/support/QuietGameNotifier.h"
 
 namespace test {
@@ -300,31 +303,81 @@ class QuietGarbageCollector : public zyn::GarbageCollector {
   uint32_t Register(zyn::GCObject* /*object*/, bool /*markIfMarking*/) override { return 0; }
 };
 
-class QuietNetManager : public zyn::NetManager {
+class QuietNetManager;
+
+/// A session manager that asks its fake network manager for the state, the clock and the
+/// leave, so that a fake answers the session's questions by overriding them there.
+class QuietSessionManager final : public zyn::NetSessionManagerBase {
  public:
-  bool IsOffline() const override { return true; }
-  bool IsHost() const override { return false; }
-  bool IsClient() const override { return false; }
-  uint16_t SessionState() const override { return 0; }
-  int32_t SessionGameMode() const override { return 0; }
-  void RequestLeave() override {}
-  bool CreateSession(const zyn::SessionParameters& /*parameters*/) override { return false; }
-  bool RequestJoin(const zyn::SessionParameters& /*parameters*/) override { return false; }
-  bool IsBusy() const override { return false; }
-  void ResetSearch() override {}
-  void AddSessionListener(uint32_t /*events*/, zyn::SessionListener* /*listener*/) override {}
-  void RemoveSessionListener(zyn::SessionListener* /*listener*/) override {}
-  void RunPendingLobbyJoin() override {}
-  int32_t SessionMapSelection() const override { return -1; }
-  void FinishLoadState() override {}
-  bool ConfirmsSession() override { return true; }
+  explicit QuietSessionManager(QuietNetManager& owner) : owner_(owner) { GetSessionParams().gameMode = 0; }
+  inline uint16_t GetCurrentStateId() const override;
+  inline uint64_t GetSessionTime() override;
+  inline void RequestLeave() override;
+
+ private:
+  QuietNetManager& owner_;
+};
+
+/// An offline network manager without a session (state kStateNone, clock 0, game mode 0)
+/// whose frame steps do nothing; a fake answers its own role through the role hooks and its
+/// session through the session manager's questions below.
+class QuietNetManager : public zyn::NetManagerBase {
+ public:
+  QuietNetManager() { SetSessionManager(new QuietSessionManager(*this)); }
   void PreUpdate() override {}
   void PostUpdate() override {}
   void Update() override {}
-  void ClearReplicatedObjects() override {}
-  uint64_t SessionTimeMs() const override { return 0; }
-  void SetPersistentNodeValue(uint32_t, uint64_t, uint32_t, uint32_t) override {}
+  virtual uint16_t GetCurrentStateId() const { return zyn::NetSessionManagerBase::kStateNone; }
+  virtual uint64_t GetSessionTime() const { return 0; }
+  virtual void RequestLeave() {}
+  zyn::NetSessionParams& Params() { return GetSessionManager()->GetSessionParams(); }
+
+ protected:
+  bool IsComLayerActive() const override { return false; }
+  uint32_t GetLocalRole() const override { return Corvane::Session::kRoleNone; }
 };
+
+uint16_t QuietSessionManager::GetCurrentStateId() const { return owner_.GetCurrentStateId(); }
+uint64_t QuietSessionManager::GetSessionTime() { return owner_.GetSessionTime(); }
+void QuietSessionManager::RequestLeave() { owner_.RequestLeave(); }
+
+/// A network manager whose role the test sets: offline until told otherwise.
+class RoleNetManager : public QuietNetManager {
+ public:
+  /// Online with the role (Corvane::Session's kRole values).
+  void SetOnline(uint32_t localRole) {
+    online = true;
+    role = localRole;
+  }
+  void SetHost() { SetOnline(Corvane::Session::kRoleMaster); }
+  void SetClient() { SetOnline(Corvane::Session::kRoleDuplica); }
+  void SetOffline() {
+    online = false;
+    role = Corvane::Session::kRoleNone;
+  }
+
+  bool online = false;
+  uint32_t role = Corvane::Session::kRoleNone;
+
+ protected:
+  bool IsComLayerActive() const override { return online; }
+  uint32_t GetLocalRole() const override { return role; }
+};
+
+/// Makes the manager the process's one for its scope, then restores the one before it.
+class ScopedNetManager {
+ public:
+  explicit ScopedNetManager(zyn::NetManagerBase& manager) : previous_(zyn::NetManagerBase::GetInstance()) {
+    zyn::NetManagerBase::SetInstance(&manager);
+  }
+  ~ScopedNetManager() { zyn::NetManagerBase::SetInstance(previous_); }
+  ScopedNetManager(const ScopedNetManager&) = delete;
+  ScopedNetManager& operator=(const ScopedNetManager&) = delete;
+
+ private:
+  zyn::NetManagerBase* previous_;
+};
+
 
 class QuietGameRulesManager : public zyn::GameRulesManager {
  public:

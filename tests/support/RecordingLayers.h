@@ -37,7 +37,6 @@
 #include "game/components/GameplayLayer.h"
 #include "game/net/GameRulesManager.h"
 #include "engine/world/streaming/UnitLoadRequest.h"
-#include "game/net/NetManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/multibody/MultibodySystem.h"
 #include "game/player/records/PlayerLevelSteps.h"
@@ -380,22 +379,21 @@ class RecordingFlash : public QuietFlashManager {
   void LoadStep() override { Record("flash load step"); }
 };
 
-/// A session in the states the tests name: offline up to 1, hosting above.
-class RecordingNet : public QuietNetManager {
+/// A session in the states the tests name: offline up to 1, hosting above; it also takes the
+/// shell's session requests (installed in both slots by the sets).
+class RecordingNet : public QuietNetManager, public zyn::LeastNetSessionRequests {
  public:
   /// A state in which the game hosts a session.
   static constexpr uint16_t kHosting = 2;
 
-  uint16_t SessionState() const override { return sessionState; }
-  bool IsOffline() const override { return sessionState <= 1; }
-  bool IsHost() const override { return sessionState > 1; }
+  uint16_t GetCurrentStateId() const override { return sessionState; }
+  uint64_t GetSessionTime() const override { return 777; }
   void RequestLeave() override { Record("net leave"); }
   void RunPendingLobbyJoin() override { Record("lobby join"); }
   void PreUpdate() override { Record("net pre"); }
   void PostUpdate() override { Record("net post"); }
   void Update() override { Record("net update"); }
   void ClearReplicatedObjects() override { Record("clear replicated objects"); }
-  uint64_t SessionTimeMs() const override { return 777; }
   bool ConfirmsSession() override { return confirms; }
   void FinishLoadState() override { Record("session load state"); }
   /// Hosts a session (online) or leaves it (offline).
@@ -403,6 +401,12 @@ class RecordingNet : public QuietNetManager {
 
   uint16_t sessionState = 0;
   bool confirms = true;  ///< the session's answer to a confirmation
+
+ protected:
+  bool IsComLayerActive() const override { return sessionState > 1; }
+  uint32_t GetLocalRole() const override {
+    return sessionState > 1 ? Corvane::Session::kRoleMaster : Corvane::Session::kRoleNone;
+  }
 };
 
 class RecordingRules : public QuietGameRulesManager {

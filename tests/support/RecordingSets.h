@@ -58,7 +58,8 @@ class LoopLayers {
   zyn::ScopedService<zyn::UiMenuStateManager> useMenuStates_{zyn::UiMenuStateManagerSlot(), menuStates};
   zyn::ScopedService<zyn::MenuManager> useMenuManager_{zyn::MenuManagerSlot(), menus};
   zyn::ScopedService<zyn::TextChatDisplayManager> useTextChat_{zyn::TextChatDisplayManagerSlot(), textChat};
-  zyn::ScopedService<zyn::NetManager> useNetManager_{zyn::NetManagerSlot(), net};
+  test::ScopedNetManager useNetManager_{net};
+  zyn::ScopedService<zyn::NetSessionRequests> useSessionRequests_{zyn::NetSessionRequestsSlot(), net};
   zyn::ScopedService<zyn::UserManager> useUserManager_{zyn::UserManagerSlot(), users};
   zyn::ScopedService<zyn::MovieLayer> useMovieLayer_{zyn::MovieLayerSlot(), movies};
   zyn::ScopedService<zyn::FlashManager> useFlashManager_{zyn::FlashManagerSlot(), flash};
@@ -125,7 +126,8 @@ class FrameLayers {
   zyn::ScopedService<zyn::GameRender> useGameRender_{zyn::GameRenderSlot(), render};
   zyn::ScopedService<zyn::UiMenuStateManager> useMenuStates_{zyn::UiMenuStateManagerSlot(), menuStates};
   zyn::ScopedService<zyn::MenuManager> useMenuManager_{zyn::MenuManagerSlot(), menus};
-  zyn::ScopedService<zyn::NetManager> useNetManager_{zyn::NetManagerSlot(), net};
+  test::ScopedNetManager useNetManager_{net};
+  zyn::ScopedService<zyn::NetSessionRequests> useSessionRequests_{zyn::NetSessionRequestsSlot(), net};
   zyn::ScopedService<zyn::GameRulesManager> useGameRules_{zyn::GameRulesManagerSlot(), rules};
   zyn::ScopedService<zyn::MultiplayerAdaptationManager> useAdaptation_{zyn::MultiplayerAdaptationManagerSlot(),
                                                                        adaptation};
@@ -190,7 +192,8 @@ class LevelLayers {
   zyn::ScopedService<zyn::UiMenuStateManager> useMenuStates_{zyn::UiMenuStateManagerSlot(), menuStates};
   zyn::ScopedService<zyn::FlashManager> useFlashManager_{zyn::FlashManagerSlot(), flash};
   zyn::ScopedService<zyn::MovieLayer> useMovieLayer_{zyn::MovieLayerSlot(), movies};
-  zyn::ScopedService<zyn::NetManager> useNetManager_{zyn::NetManagerSlot(), net};
+  test::ScopedNetManager useNetManager_{net};
+  zyn::ScopedService<zyn::NetSessionRequests> useSessionRequests_{zyn::NetSessionRequestsSlot(), net};
   zyn::ScopedService<zyn::StreamUnitFiles> useStreamUnitFiles_{zyn::StreamUnitFilesSlot(), units};
   zyn::ScopedService<zyn::UnitFileRequests> useUnitFileRequests_{zyn::UnitFileRequestsSlot(), units};
 };

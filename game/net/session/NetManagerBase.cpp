@@ -60,16 +60,23 @@ NetManagerBase* NetManagerBase::GetInstance() { return g_instance.load(std::memo
 
 void NetManagerBase::SetInstance(NetManagerBase* manager) { g_instance.store(manager, std::memory_order_release); }
 
+bool NetManagerBase::IsComLayerActive() const { return comLayer_ != nullptr && comLayer_->IsActive(); }
+
+uint32_t NetManagerBase::GetLocalRole() const { return Corvane::Session::GetLocalRole(); }
+
 bool NetManagerBase::IsOnline() {
   const NetManagerBase* manager = GetInstance();
-  return manager != nullptr && manager->comLayer_ != nullptr && manager->comLayer_->IsActive();
+  return manager != nullptr && manager->IsComLayerActive();
 }
 
-bool NetManagerBase::IsHost() { return IsOnline() && Corvane::Session::GetLocalRole() == Corvane::Session::kRoleMaster; }
-
-bool NetManagerBase::IsClient() {
-  return IsOnline() && Corvane::Session::GetLocalRole() == Corvane::Session::kRoleDuplica;
+bool NetManagerBase::HasOnlineRole(uint32_t role) {
+  const NetManagerBase* manager = GetInstance();
+  return manager != nullptr && manager->IsComLayerActive() && manager->GetLocalRole() == role;
 }
+
+bool NetManagerBase::IsHost() { return HasOnlineRole(Corvane::Session::kRoleMaster); }
+
+bool NetManagerBase::IsClient() { return HasOnlineRole(Corvane::Session::kRoleDuplica); }
 
 bool NetManagerBase::IsRunning() const {
   return comLayer_ != nullptr && comLayer_->IsActive() && comLayer_->GetState() == NetComLayer::kStateRunning;

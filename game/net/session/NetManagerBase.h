@@ -88,6 +88,14 @@ class NetManagerBase {
   /// The game's override makes its session manager, then calls InitializeBase.
   virtual void Initialize() {}
   virtual void OnMigrationStepDone(void* /*context*/) {}
+  /// A level change clears the table of replicated objects (the game's; the base keeps none).
+  virtual void ClearReplicatedObjects() {}
+  /// Sends a persistent graph node's new value to the other stations through the replicated
+  /// object of the handle, with the graph owner's intro id; each station activates its node
+  /// of the same persistent key with the value (a net-sync activation). The base has no
+  /// replicated objects to send through: nothing.
+  virtual void SetPersistentNodeValue(uint32_t /*netHandle*/, uint64_t /*nodeKey*/, uint32_t /*ownerId*/,
+                                      uint32_t /*value*/) {}
 
   /// The manager, or null before the game made it.
   static NetManagerBase* GetInstance();
@@ -147,6 +155,11 @@ class NetManagerBase {
  protected:
   /// The derived manager makes its own kind before InitializeBase runs.
   void SetSessionManager(NetSessionManagerBase* sessions) { sessionManager_ = sessions; }
+  /// What the role queries read: whether the layer is active, and the kit's role of this
+  /// station for the session object (Corvane::Session's kRole values). A test's manager
+  /// answers its own.
+  virtual bool IsComLayerActive() const;
+  virtual uint32_t GetLocalRole() const;
 
  private:
   struct InstanceCallbackPair {
@@ -154,6 +167,8 @@ class NetManagerBase {
     NetInstanceCallback* callback;
   };
 
+  /// Online, and the station's role is `role`.
+  static bool HasOnlineRole(uint32_t role);
   void ReleasePause(dtp::SessionEvent event, void* data);
   void OnPauseEvent(unsigned /*code*/) {}
   void ProcessPendingObjects();

@@ -140,12 +140,12 @@ class NetSessionManagerBase {
   /// after it); false when it had none.
   bool Unsubscribe(Subscriber* callback);
   /// Leaves or cancels by the current state (nothing while leaving is pending already).
-  void RequestLeave();
+  virtual void RequestLeave();
   /// The current state's Cancel while searching, creating or joining; else false.
   bool CancelCurrentOperation();
   bool IsIdle() const { return current_ == kStateNone || current_ == kStateIdle; }
 
-  uint16_t GetCurrentStateId() const { return current_; }
+  virtual uint16_t GetCurrentStateId() const { return current_; }
   uint16_t GetPendingStateId() const { return pending_; }
   uint16_t GetPreviousStateId() const { return previous_; }
   uint16_t GetStateCount() const { return static_cast<uint16_t>(states_.size()); }

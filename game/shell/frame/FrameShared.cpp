@@ -1,6 +1,6 @@
 #include "game/shell/frame/FrameShared.h"
 
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/ui/MenuLayer.h"
@@ -12,7 +12,7 @@ void MenuIdleStep() {
 }
 
 bool IsNetworkOffline() {
-  return NetManager::GetInstance().IsOffline();
+  return NetManagerBase::IsOffline();
 }
 
 int32_t FindLocalPlayerIndex() {

@@ -26,7 +26,7 @@
 #include "game/components/DynObj.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "game/net/GameRulesManager.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/squads/NpcSquads.h"
@@ -76,7 +76,7 @@ constexpr uint32_t kSoundVariableLargestDistance = 14;
 // The noticeable actions run on the game clock offline, on the session's clock online.
 uint32_t NoticeableActionTime(const GameFlowState& state) {
   if (IsNetworkOffline()) return state.gameClockMs;
-  return static_cast<uint32_t>(NetManager::GetInstance().SessionTimeMs());
+  return static_cast<uint32_t>(GetSessionTime());
 }
 
 }  // namespace

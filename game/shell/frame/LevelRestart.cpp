@@ -2,7 +2,7 @@
 
 #include "engine/world/GameInformation.h"
 #include "engine/instance/streaming/StreamUnit.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -17,7 +17,7 @@ namespace {
 // the table of replicated objects.
 void BeginLevelChange(uint8_t kind) {
   StartLevelChange(kind, true);
-  NetManager::GetInstance().ClearReplicatedObjects();
+  if (NetManagerBase* net = NetManagerBase::GetInstance()) net->ClearReplicatedObjects();
 }
 
 }  // namespace

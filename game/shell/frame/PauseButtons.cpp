@@ -8,7 +8,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/fx/EffectsLayer.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/shell/input/Input.h"

@@ -16,7 +16,7 @@
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/GameplayLayer.h"
 #include "game/net/GameRulesManager.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/npc/NpcLayer.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/physics/PhysicsSummary.h"

@@ -13,7 +13,8 @@
 #include "engine/world/WorldLayer.h"
 #include "engine/world/streaming/LevelUnitLoad.h"
 #include "game/components/GameplayLayer.h"
-#include "game/net/NetManager.h"
+#include "game/net/services/NetSessionRequests.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/npc/NpcLayer.h"
 #include "game/player/records/PlayerLevelLog.h"
 #include "game/player/records/PlayerLevelSteps.h"
@@ -72,7 +73,7 @@ constexpr float kFadeBlack = 100.0f;
 constexpr int32_t kFadeInFrames = 30;
 
 bool IsOnline() {
-  return !NetManager::GetInstance().IsOffline();
+  return NetManagerBase::IsOnline();
 }
 
 bool IsInFrontEndOrLeaving(const MainTracker& tracker) {
@@ -96,7 +97,7 @@ void FinishLevelLoad(StreamUnit& unit, GameFlowState& state) {
   if (state.flagsA & kFlagsAStreamingOnly) {
     RebuildStreamingFocus();
   } else if (!IsInFrontEndOrLeaving(tracker) && !g_skipFlag) {
-    if (IsOnline()) NetManager::GetInstance().FinishLoadState();
+    if (IsOnline()) GetNetSessionRequests().FinishLoadState();
     WaitForPlayers(true);
     RebuildStreamingFocus();
     world.StartUnit(unit);
@@ -192,9 +193,8 @@ void PrepareLevelLoad(const char* name, GameFlowState& state) {
 
 LoadResult LoadPendingLevelBody(const char* name, GameFlowState& state) {
   if (IsNetSessionActive()) {
-    const NetManager& net = NetManager::GetInstance();
-    const int32_t mode = net.SessionGameMode();
-    const int32_t map = net.SessionMapSelection();
+    const int32_t mode = GetSessionGameMode();
+    const int32_t map = GetSessionMapSelection();
     if (IsGameModeMap(mode, map)) SetSelectedGameModeMap(map);
     SetCurrentGameMode(mode);
   }
@@ -226,7 +226,7 @@ void SwitchAfterLoad(MainTracker& tracker) {
     tracker.SetState(tracker.sessionLost ? MainTracker::kMainMenu : MainTracker::kPlayGame);
   } else if (tracker.sessionLost) {
     tracker.SetState(MainTracker::kLeaveNetGame);
-  } else if (NetManager::GetInstance().ConfirmsSession()) {
+  } else if (GetNetSessionRequests().ConfirmsSession()) {
     tracker.SetState(MainTracker::kWaitForGame);
   } else {
     NotifyWithMenuText("Warning_arbitration_connection_lost");

@@ -3,7 +3,7 @@
 #include "engine/file/Language.h"
 #include "engine/file/LocalizedText.h"
 #include "engine/padshock/PadShock.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/player/profile/ProfileServices.h"
 #include "game/player/progression/MultiplayerItemData.h"
 #include "game/player/progression/ProgressionData.h"
@@ -120,9 +120,8 @@ class GameProfileServices final : public LeastProfileServices {
     RequestHighRumble(static_cast<int>(pad), static_cast<int>(strength), static_cast<int>(length));
   }
   ProfileNetRole GetNetRole() override {
-    const NetManager& net = NetManagerSlot().Get();
-    if (net.IsHost()) return ProfileNetRole::kHost;
-    return net.IsClient() ? ProfileNetRole::kClient : ProfileNetRole::kOffline;
+    if (NetManagerBase::IsHost()) return ProfileNetRole::kHost;
+    return NetManagerBase::IsClient() ? ProfileNetRole::kClient : ProfileNetRole::kOffline;
   }
 };
 

@@ -41,7 +41,7 @@
 #include "game/components/MonitorDrawable.h"
 #include "game/components/anim/GameBlendTypes.h"
 #include "game/components/families/uber/UberObjectSection_VN8.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/npc/NpcLayer.h"
 #include "game/physics/GamePhysicsServices.h"
 #include "game/physics/multibody/MultibodySystem.h"
@@ -168,8 +168,7 @@ uint32_t g_startPlayerObjectId = 0;
 void HandleQuitRequest() {
   PCGameShell& shell = *GetPCGameShell();
   if (g_quitHandled || !shell.IsQuitRequested()) return;
-  NetManager& net = NetManager::GetInstance();
-  if (net.SessionState() <= 1) return;
+  if (GetSessionStateId() <= 1) return;
   MainTracker& tracker = GetMainTracker();
   switch (tracker.currentState) {
     case MainTracker::kLoadLevel:
@@ -177,7 +176,7 @@ void HandleQuitRequest() {
       return;  // again on a later frame
     case MainTracker::kMainMenu:
       g_quitHandled = true;
-      net.RequestLeave();
+      RequestSessionLeave();
       return;
     default:
       g_quitHandled = true;

@@ -8,7 +8,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptObject.h"
 #include "game/net/GameRulesManager.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/player/Player.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
@@ -146,7 +146,7 @@ class GameUi final : public UiGameServices {
 
 class GameUiMatch final : public UiMatchServices {
  public:
-  bool IsNetworkGame() override { return !NetManager::GetInstance().IsOffline(); }
+  bool IsNetworkGame() override { return !NetManagerBase::IsOffline(); }
   bool IsNetworkControlled(const Player& player) override { return player.controlKind == Player::kControlRemote; }
   uint32_t NetPlayerHandle(const Player& player) override {
     return player.instance != nullptr ? player.instance->netHandle : kNoNetPlayer;
@@ -155,8 +155,7 @@ class GameUiMatch final : public UiMatchServices {
   void OnMainHudShown() override {}
   bool IsSessionRunning() override { return GameRulesManager::GetInstance().HasMatch(); }
   int32_t GameMode() override {
-    NetManager& net = NetManager::GetInstance();
-    return net.IsOffline() ? kNoGameMode : net.SessionGameMode();
+    return NetManagerBase::IsOffline() ? kNoGameMode : GetSessionGameMode();
   }
   // No landed layer gives a player her team yet.
   int32_t LocalTeam() override { return kNoTeam; }
@@ -173,12 +172,12 @@ class GameUiMatch final : public UiMatchServices {
   uint32_t PlayerCount() override { return GetPlayerList().Count(); }
   Player* PlayerAt(uint32_t index) override { return index < GetPlayerList().Count() ? &GetPlayerList().At(index) : nullptr; }
   void AddSessionListener(uint32_t events, SessionListener* listener) override {
-    NetManager::GetInstance().AddSessionListener(events, listener);
+    SubscribeSessionEvents(events, listener);
   }
   void RemoveSessionListener(SessionListener* listener) override {
-    NetManager::GetInstance().RemoveSessionListener(listener);
+    UnsubscribeSessionEvents(listener);
   }
-  uint64_t SessionClockMs() override { return NetManager::GetInstance().SessionTimeMs(); }
+  uint64_t SessionClockMs() override { return GetSessionTime(); }
   // The replicated player info carries no team yet.
   int32_t TeamOf(const PlayerInfo&) override { return kNoTeam; }
   // The replicated player info carries no designation, flag word or queen yet, the rules

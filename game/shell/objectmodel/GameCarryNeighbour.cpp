@@ -4,7 +4,7 @@
 #include "engine/script/natives/instances/InstanceScriptEvents.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "game/components/neighbours/CarryNeighbour.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/player/Player.h"
 #include "game/player/grapple/GrappleActivities.h"
 #include "game/player/records/PlayerRecord.h"
@@ -71,7 +71,7 @@ class GameCarryNeighbour final : public CarryNeighbour {
     const Player* player = Player::Of(&holder);
     return player != nullptr ? player->GetCurrentMarkup() : least_.HeldMarkup(holder);
   }
-  uint32_t SessionClockMs() override { return static_cast<uint32_t>(NetManager::GetInstance().SessionTimeMs()); }
+  uint32_t SessionClockMs() override { return static_cast<uint32_t>(GetSessionTime()); }
   void LayerAtNormalSpeed(Instance& holder) override {
     if (Player::Of(&holder) != nullptr) FirstLayerAtNormalSpeed(holder);
   }

@@ -10,7 +10,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/world/streaming/UnitLoadRequest.h"
 #include "engine/world/streaming/UnitUnload.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 
 namespace zyn {
 
@@ -78,10 +78,9 @@ bool GameScriptReferenceWorld::IsClientBirthBlocked(int32_t introId) {
 }
 
 ScriptReferenceWorld::NetworkRole GameScriptReferenceWorld::Role() {
-  const NetManager& net = NetManager::GetInstance();
-  if (net.IsOffline()) return NetworkRole::kOffline;
-  if (net.IsHost()) return NetworkRole::kHost;
-  return net.IsClient() ? NetworkRole::kClient : NetworkRole::kOther;
+  if (NetManagerBase::IsOffline()) return NetworkRole::kOffline;
+  if (NetManagerBase::IsHost()) return NetworkRole::kHost;
+  return NetManagerBase::IsClient() ? NetworkRole::kClient : NetworkRole::kOther;
 }
 
 // The host's birth options are its network layer's; the birth here is the plain one.

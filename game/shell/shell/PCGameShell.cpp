@@ -13,7 +13,8 @@
 #include "game/shell/scripts/InstanceResets.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldLayer.h"
-#include "game/net/NetManager.h"
+#include "game/net/services/NetSessionRequests.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
 #include "game/shell/input/PadRumble.h"
@@ -148,7 +149,7 @@ bool PCGameShell::Update(float frameTime) {
   }
   EndFrameStep(FrameStep::kScripts);
   GetOLAPI().Update();  // the online library's completions arrive here, on the main thread
-  NetManager::GetInstance().RunPendingLobbyJoin();
+  GetNetSessionRequests().RunPendingLobbyJoin();
   for (auto* node = updateLoopCallbacks_.Begin(); node != updateLoopCallbacks_.End();) {
     auto* next = node->next;  // a callback may remove itself
     node->payload->Update();
@@ -186,7 +187,7 @@ bool PCGameShell::ServiceStep(float) {
 }
 
 bool PCGameShell::BackgroundPauseAllowed() const {
-  if (IsNetSessionActive() || NetManager::GetInstance().SessionState() > 1) return false;
+  if (IsNetSessionActive() || GetSessionStateId() > 1) return false;
   int32_t state = GetMainTracker().currentState;
   if (state == MainTracker::kLoadLevel || state == MainTracker::kLoadWaitOnInput || state == MainTracker::kWaitForGame)
     return false;

@@ -124,7 +124,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MultiplayerAdaptationManager", kMultiplayer},
     {"NetComponentNeighbour", kMultiplayer},
     {"NetInventoryNeighbour", kMultiplayer},
-    {"NetManager", kMultiplayer},
+    {"NetSessionRequests", kMultiplayer},
     {"NetWeaponNeighbour", kMultiplayer},
     {"NetworkNeighbour", kMultiplayer},
     {"PlayerLedgeNetwork", kMultiplayer},

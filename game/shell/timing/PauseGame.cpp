@@ -6,7 +6,7 @@
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/shell/input/Input.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr float kPauseSoundStep = 0.0001f;
 
 bool IsNetworkOffline() {
-  return NetManager::GetInstance().IsOffline();
+  return NetManagerBase::IsOffline();
 }
 
 // The profile's vibration option; a profile without its option record counts as on, and

@@ -3,7 +3,7 @@
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/time/Clock.h"
 #include "engine/physics/UpdatableRegistry.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/save/SaveLoad.h"
 #include "game/shell/startup/Benchmark.h"
@@ -58,16 +58,18 @@ void MainTracker::RequestPlayerPreload() { static_cast<StateLoadLevel*>(states[k
 
 void MainTracker::Update() {
   AdvanceFrameNumber();
-  NetManager& net = NetManager::GetInstance();
-  net.PreUpdate();
+  NetManagerBase* net = NetManagerBase::GetInstance();
+  if (net != nullptr) net->PreUpdate();
   if (states[currentState] != nullptr) states[currentState]->Update();
   GetMenuManager().Update();
   GetMenuManager().DrawDebugCornerTexts();
   if (currentState == kNone || currentState == kLoadLevel || currentState == kLoadWaitOnInput) {
     GetMenuManager().IdleStep();
   }
-  net.PostUpdate();
-  net.Update();
+  if (net != nullptr) {
+    net->PostUpdate();
+    net->Update();
+  }
   if (deferredReturn.pending) {
     deferredReturn.pending = 0;
     ReturnToMainMenu(deferredReturn.reason, deferredReturn.argument);
@@ -90,7 +92,7 @@ void MainTracker::ReturnToMainMenu(int32_t reason, int32_t argument) {
   if (IsNetSessionActive() && reason != 8) {
     switch (currentState) {
       case kLoadLevel:
-        NetManager::GetInstance().RequestLeave();
+        RequestSessionLeave();
         sessionLost = 1;
         return;
       case kPlayGame:
@@ -104,7 +106,7 @@ void MainTracker::ReturnToMainMenu(int32_t reason, int32_t argument) {
         break;
     }
   }
-  bool offline = NetManager::GetInstance().IsOffline();
+  bool offline = NetManagerBase::IsOffline();
   if (offline && reason == 6) {
     if (IsBenchmarkActive()) SetBenchmarkState(kBenchmarkOff);
     SaveLoad* saveLoad = GetSaveLoad();

@@ -9,7 +9,8 @@
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
 #include "game/net/GameRulesManager.h"
-#include "game/net/NetManager.h"
+#include "game/net/services/NetSessionRequests.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/frame/GameFrame.h"
@@ -55,9 +56,9 @@ void ShutDownHud() {
   GetMenuManager().ShutDownHud(false);
 }
 
-bool IsOffline() { return NetManager::GetInstance().IsOffline(); }
+bool IsOffline() { return NetManagerBase::IsOffline(); }
 
-uint16_t SessionState() { return NetManager::GetInstance().SessionState(); }
+uint16_t SessionState() { return GetSessionStateId(); }
 
 // The level frame of PlayGame, MainMenu and EndNetRound: the pending level change, or
 // the in-game frame.
@@ -148,7 +149,7 @@ void StateMainMenu::Enter(int32_t oldState, int32_t) {
     GetSoundLayer().StopLevelSounds();
     DrawPlainFrame();
     ReleaseGameModeData();
-    SelectFrontEndGameMode(IsNetSessionActive() ? NetManager::GetInstance().SessionGameMode() : 0);
+    SelectFrontEndGameMode(IsNetSessionActive() ? GetSessionGameMode() : 0);
     ResumePausedWorld();
     RunLevelChange(owner_, GetGameFlowState(), true);
   }
@@ -253,7 +254,7 @@ void StateCreateNetGame::Enter(int32_t, int32_t) {
   parameters.settings[0] = 1;
   parameters.settings[1] = 1;
   parameters.mapId = 0;  // the game modes' map of the start unit: none without game-flow data
-  NetManager::GetInstance().CreateSession(parameters);
+  GetNetSessionRequests().CreateSession(parameters);
 }
 
 void StateCreateNetGame::Update() { DrawPlainFrame(); }
@@ -261,17 +262,16 @@ void StateCreateNetGame::Update() { DrawPlainFrame(); }
 // ---- JoinNetGame
 
 // Asks the session manager to join; false when it is busy or refuses.
-bool StateJoinNetGame::AskToJoin(NetManager& net) {
-  if (net.IsBusy()) return false;
+bool StateJoinNetGame::AskToJoin() {
+  if (IsNetSessionBusy()) return false;
   ++joinRequests;
-  return net.RequestJoin(search_);
+  return GetNetSessionRequests().RequestJoin(search_);
 }
 
 void StateJoinNetGame::Enter(int32_t, int32_t) {
   GetMenuManager().OpenPopup(kJoinPopup);
   joining = 1;
-  NetManager& net = NetManager::GetInstance();
-  net.ResetSearch();
+  GetNetSessionRequests().ResetSearch();
   search_ = SessionParameters();
   search_.gameMode = 3;
   PCGameShell* shell = GetPCGameShell();
@@ -281,14 +281,14 @@ void StateJoinNetGame::Enter(int32_t, int32_t) {
     search_.searchKind = 2;
   }
   joinStartTimeMs = GetTimeMs();
-  if (!AskToJoin(net)) owner_.SetState(MainTracker::kLoadLevel);  // the load decides
+  if (!AskToJoin()) owner_.SetState(MainTracker::kLoadLevel);  // the load decides
 }
 
 void StateJoinNetGame::Update() {
   uint64_t now = GetTimeMs();
   if (joining && (now < joinStartTimeMs || now - joinStartTimeMs > kRetryMs)) {
     joinStartTimeMs = now;  // no limit on retries
-    AskToJoin(NetManager::GetInstance());
+    AskToJoin();
   }
   DrawPlainFrame();
 }
@@ -305,15 +305,14 @@ void StateLeaveNetGame::Enter(int32_t, int32_t) {
   ShutDownHud();
   ExitAllMenusAndUpdate();
   sessionCallback_ = new Callback2P<StateLeaveNetGame, void, uint32_t, void*>(this, &StateLeaveNetGame::OnSessionEvent);
-  NetManager& net = NetManager::GetInstance();
-  net.AddSessionListener(kSessionEventLeft, sessionCallback_);
-  net.RequestLeave();
+  SubscribeSessionEvents(dtp::kSessionLeft, sessionCallback_);
+  RequestSessionLeave();
   left = IsOffline() ? 1 : 0;
   BeginLoadingScreen(GetGameFlowState().nextLevelName);
 }
 
 void StateLeaveNetGame::OnSessionEvent(uint32_t event, void*) {
-  if (event == kSessionEventLeft) left = 1;
+  if (event == dtp::kSessionLeft) left = 1;
 }
 
 void StateLeaveNetGame::Update() {
@@ -335,7 +334,7 @@ void StateLeaveNetGame::Exit(int32_t, int32_t) {
   ReleaseGameModeData();
   GetWorldFlags().inSession = 0;
   EndLoadingScreen();
-  NetManager::GetInstance().RemoveSessionListener(sessionCallback_);
+  UnsubscribeSessionEvents(sessionCallback_);
   delete sessionCallback_;
   sessionCallback_ = nullptr;
 }
@@ -375,7 +374,7 @@ void StateEndNetRound::Exit(int32_t, int32_t) {
 }
 
 void StateEndNetRound::OnRoundEnd() {
-  const int32_t mode = NetManager::GetInstance().SessionGameMode();
+  const int32_t mode = GetSessionGameMode();
   PushMenu(ChooseEndOfRoundScreen(GlobalGameFlow::FindEntry(static_cast<uint32_t>(mode)),
                                   GameRulesManager::GetInstance().GetRoundSecondsLeft()));
 }

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "game/net/NetManager.h"
+#include "engine/core/callbacks/Callback.h"
+#include "game/net/services/NetSessionRequests.h"
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/tracker/MainTracker.h"
 
@@ -76,7 +77,7 @@ class StateJoinNetGame final : public MainTracker::StateBase {
   uint32_t joinRequests = 0;  ///< join requests made so far (retries included)
 
  private:
-  bool AskToJoin(NetManager& net);
+  bool AskToJoin();
   SessionParameters search_;
 };
 

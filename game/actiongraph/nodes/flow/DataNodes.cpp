@@ -24,7 +24,7 @@
 #include "engine/script/variables/PersistentVariableRef.h"
 #include "game/actiongraph/GraphValue.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 
 namespace zyn {
 
@@ -468,7 +468,8 @@ class MiscPersistentDataNode final : public ActionGraphNode {
         const uint32_t value = word_ & ValueMask();
         reference_.Set(Table(), value);
         if (sendHandle != 0) {
-          NetManager::GetInstance().SetPersistentNodeValue(sendHandle, GetPersistentKey(), owner->uniqueId, value);
+          if (NetManagerBase* net = NetManagerBase::GetInstance())
+            net->SetPersistentNodeValue(sendHandle, GetPersistentKey(), owner->uniqueId, value);
         }
         if (updateCheckpoint_) ActionGraphServicesSlot().Get().StoreLastCheckpoint(checkpointFlag_);
       }
@@ -503,7 +504,7 @@ class MiscPersistentDataNode final : public ActionGraphNode {
   // replicated object mirrors, it is stored here; an instance's replicated object takes it
   // only from its settled master, which sends it on (`sendHandle`, with the graph owner).
   bool AcceptWrite(uint32_t* sendHandle, Instance** owner) {
-    if (NetManager::GetInstance().IsOffline()) return true;
+    if (NetManagerBase::IsOffline()) return true;
     Instance* instance = nodes::Resolve(*this, instance_);
     AGInstanceRef ownerRef;
     *owner = nodes::Resolve(*this, ownerRef);

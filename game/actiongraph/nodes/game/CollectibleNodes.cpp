@@ -16,7 +16,7 @@
 #include "engine/instance/objects/ObjectTable.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/components/interact/LootComponent.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerLevelSteps.h"
 #include "game/player/records/PlayerTraitSet.h"
@@ -147,7 +147,7 @@ class AGPlayerGiveCollectibleNode final : public ActionGraphNode {
   // Offline only: in a session the network player gives it, which is not built.
   void Give(int32_t index) {
     Player* player = TargetPlayer();
-    if (player == nullptr || !NetManager::GetInstance().IsOffline()) return;
+    if (player == nullptr || !NetManagerBase::IsOffline()) return;
     CollectibleFlags* flags = collectibles::FlagsOf(*player);
     const CollectibleEntry* entry = GetCollectibleTable().Find(index);
     if (flags == nullptr || entry == nullptr) return;

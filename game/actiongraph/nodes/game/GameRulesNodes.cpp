@@ -14,7 +14,7 @@
 #include "engine/core/events/EventMessages.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/net/GameRulesManager.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/progression/PlayerInfo.h"
@@ -134,7 +134,7 @@ class AGGameRules final : public ActionGraphNode {
       manager.EndMatch(winningTeam_);
     }
     if (Written(*this, 4)) manager.SetPhase(kPhase);
-    const bool host = NetManager::GetInstance().IsHost();
+    const bool host = NetManagerBase::IsHost();
     if (Written(*this, 0) && graphSetsTimer_ && host)
       manager.SetTimerDeadline(static_cast<uint64_t>(timerSeconds_ * rules::kMillisecondsPerSecond));
     if (Written(*this, 6) && host) manager.SetRoundEndTime(secondValue_ * rules::kMillisecondsPerSecondWord, 0);
@@ -303,8 +303,9 @@ class AGStationKindNode final : public ActionGraphNode {
   }
   void Activate(uint32_t reason, uintptr_t) override {
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
-    const NetManager& net = NetManager::GetInstance();
-    const bool yes = typeId_ == kHostType ? net.IsHost() : typeId_ == kClientType ? net.IsClient() : net.IsOffline();
+    const bool yes = typeId_ == kHostType     ? NetManagerBase::IsHost()
+                     : typeId_ == kClientType ? NetManagerBase::IsClient()
+                                              : NetManagerBase::IsOffline();
     Signal(*this, yes ? 0 : 1);
   }
 

@@ -15,7 +15,7 @@
 #include "engine/instance/streaming/UnitCollectionPoints.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/net/GameRulesManager.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 
 namespace zyn::nodes {
 
@@ -117,7 +117,7 @@ class AGMultiplayerCollectionNode final : public ActionGraphNode {
     const uint64_t start = rules.GetRoundStartTime();
     const uint64_t end = rules.GetRoundEndTime();
     if (start == kInvalidSessionTime || end == kInvalidSessionTime) return;
-    const uint64_t now = NetManager::GetInstance().SessionTimeMs();
+    const uint64_t now = GetSessionTime();
     const uint64_t interval = end - start;
     const uint64_t step = interval / (schedule_.size() + 1);
     uint64_t t = end - step;
@@ -137,10 +137,10 @@ class AGMultiplayerCollectionNode final : public ActionGraphNode {
   // The earliest entry (the last) when its time has passed: born on the host, dropped on
   // every station.
   void SpawnDue() {
-    if (schedule_.empty() || schedule_.back().time >= NetManager::GetInstance().SessionTimeMs()) return;
+    if (schedule_.empty() || schedule_.back().time >= GetSessionTime()) return;
     const Entry entry = schedule_.back();
     schedule_.pop_back();
-    if (!NetManager::GetInstance().IsHost() || entry.point == kNoPoint) return;
+    if (!NetManagerBase::IsHost() || entry.point == kNoPoint) return;
     const ObjectRecord* record = FindObjectRecord(entry.objectId);
     if (record == nullptr || GetLoadedObjectData(entry.objectId) == nullptr) return;
     const CollectionPoint& point = points_[static_cast<uint32_t>(entry.point)];

@@ -13,7 +13,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/net/InstanceNetCalls.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 
 namespace zyn::nodes {
 
@@ -42,18 +42,17 @@ class AGInstanceNetSyncNode final : public ActionGraphNode {
     Instance* instance = Resolve(*this, ref_);
     Instance* owner = GetOwnerInstance();
     if (instance == nullptr || owner == nullptr) return;
-    const NetManager& net = NetManager::GetInstance();
     if (reason == kActivateNetSync) {
       // The station that started it names the instance by intro id in the value word.
       const auto* sync = reinterpret_cast<const AGNetSyncArgument*>(argument);
       if (sync == nullptr) return;
       SendUnsigned(*this, 0, sync->value);
       Signal(*this, 1);
-      if (net.IsHost()) Signal(*this, 3);
+      if (NetManagerBase::IsHost()) Signal(*this, 3);
       return;
     }
     if (reason != kActivateInputWritten || !Written(*this, 1)) return;
-    if (net.IsOffline()) {
+    if (NetManagerBase::IsOffline()) {
       Signal(*this, 1);
       Signal(*this, 2);
       Signal(*this, 3);
@@ -72,7 +71,7 @@ class AGInstanceNetSyncNode final : public ActionGraphNode {
     InstanceNetCallsSlot().Get().RequestNodeSync(*object, GetPersistentKey(), *owner);
     Signal(*this, 1);
     Signal(*this, 2);
-    if (net.IsHost()) Signal(*this, 3);
+    if (NetManagerBase::IsHost()) Signal(*this, 3);
     SendUnsigned(*this, 0, instance->uniqueId);
   }
 

@@ -10,7 +10,7 @@
 #include "game/components/CapabilitiesComponent.h"
 #include "game/components/GameplayComponentArrays.h"
 #include "game/components/Traits.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerTraitSet.h"
 #include "game/player/profile/PlayerProfile.h"
@@ -47,7 +47,7 @@ class GiveExperienceAward final : public ActionGraphNode {
     BindUnsignedInput(3, &count_, 1);
   }
   void Activate(uint32_t reason, uintptr_t) override {
-    if (reason != kActivateInputWritten || award_ >= kAwardCount || !NetManager::GetInstance().IsOffline()) return;
+    if (reason != kActivateInputWritten || award_ >= kAwardCount || !NetManagerBase::IsOffline()) return;
     Player* player = progression::PlayerIfSet(*this, player_);
     if (player == nullptr) return;
     ProgressionRewards& progression = ProgressionRewards::GetInstance();

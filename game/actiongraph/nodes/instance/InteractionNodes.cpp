@@ -30,7 +30,7 @@
 #include "game/actiongraph/nodes/player/PlayerNodeSupport.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractProfileRegistry.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/player/progression/InteractionEntries.h"
 
 namespace zyn::nodes {
@@ -172,7 +172,7 @@ class AGObjectInteractForceNode final : public NamedInteractionCommand {
     ForgetWrittenReferences();
     if (reason == kActivateUpdate) {
       StopUpdates();
-      if (!start_ || NetManager::GetInstance().IsOffline()) Signal(*this, 0);
+      if (!start_ || NetManagerBase::IsOffline()) Signal(*this, 0);
       return;
     }
     if (reason == kActivateNetSync) {
@@ -184,7 +184,7 @@ class AGObjectInteractForceNode final : public NamedInteractionCommand {
     Instance* character = Resolve(*this, character_);
     if (object == nullptr || character == nullptr || !character->IsNetMaster()) return;
     if (!start_ && !interactions::IsPlayer(*character)) return;
-    if (start_ && !NetManager::GetInstance().IsOffline()) KeepRequestForConfirmation(*character);
+    if (start_ && !NetManagerBase::IsOffline()) KeepRequestForConfirmation(*character);
     if (ScriptObject* script = ScriptObjectOfInstance(object)) {
       const ScriptText text(interactions::NameOf(name_));
       const uint32_t arguments[2] = {text.Word(), character->uniqueId};

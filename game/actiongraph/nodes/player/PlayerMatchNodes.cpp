@@ -9,7 +9,7 @@
 
 #include "engine/instance/InstanceArray.h"
 #include "game/actiongraph/nodes/player/PlayerNodeSupport.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/player/records/PlayerList.h"
 #include "game/ui/MenuLayer.h"
 
@@ -113,7 +113,7 @@ class PlayerPartnerNode : public ActionGraphNode {
   /// The player's instance and her player-info when the node is asked in a match; else null.
   const NetPlayerInfoFields* Asked(uint32_t reason, const Instance** instance) {
     if (Written(*this, 0)) player_.cached = {0, 0};
-    if (reason != kActivateInputWritten || !Written(*this, 1) || NetManager::GetInstance().IsOffline()) return nullptr;
+    if (reason != kActivateInputWritten || !Written(*this, 1) || NetManagerBase::IsOffline()) return nullptr;
     const Player* player = PlayerOf(Resolve(*this, player_));
     if (player == nullptr) return nullptr;
     *instance = player->instance;

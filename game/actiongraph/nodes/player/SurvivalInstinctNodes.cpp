@@ -7,7 +7,7 @@
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/components/ComponentArrayAccess.h"
 #include "game/components/SurvivalInstinctComponent.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 
 namespace zyn::nodes {
 
@@ -70,7 +70,7 @@ class SurvivalInstinctNode final : public ActionGraphNode {
   // Offline the single-player component; in a match the multiplayer one.
   static SurvivalInstinctComponent* ComponentOf(const Instance* instance) {
     if (instance == nullptr) return nullptr;
-    if (NetManager::GetInstance().IsOffline()) return FindFor(SurvivalInstinctComponentArray(), instance);
+    if (NetManagerBase::IsOffline()) return FindFor(SurvivalInstinctComponentArray(), instance);
     return FindFor(AsymmetricSurvivalInstinctComponentArray(), instance);
   }
 

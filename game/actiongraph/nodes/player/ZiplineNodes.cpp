@@ -8,7 +8,7 @@
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupManager.h"
 #include "game/components/neighbours/ShellNeighbour.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/actiongraph/nodes/instance/MarkupTouchListener.h"
 
 namespace zyn::nodes {
@@ -77,8 +77,7 @@ class UnitZiplineNode final : public ActionGraphNode {
     if (Written(*this, 0)) {
       zipline->disabledUntilMs = 0;
     } else {
-      const NetManager& net = NetManager::GetInstance();
-      const uint64_t now = net.IsOffline() ? GetShellNeighbour().GameClockMs() : net.SessionTimeMs();
+      const uint64_t now = NetManagerBase::IsOffline() ? GetShellNeighbour().GameClockMs() : GetSessionTime();
       // A time before the clock's start frees it; one past the clock's range holds it for good.
       const double until = static_cast<double>(now) + static_cast<double>(seconds_) * kMsPerSecond;
       zipline->disabledUntilMs = !(until > 0.0) ? 0 : until >= kClockRange ? UINT64_MAX : static_cast<uint64_t>(until);

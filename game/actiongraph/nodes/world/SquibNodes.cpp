@@ -18,7 +18,7 @@
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/physics/families/projectiles/ProjectileComponent.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "game/physics/effects/ExplosionDesc.h"
 #include "game/physics/families/spawning/SpawnFromRecord.h"
 #include "game/physics/multibody/MultibodySystem.h"
@@ -113,7 +113,7 @@ class AGSpawnSquib final : public ActionGraphNode {
     if (record == nullptr || record->state != kObjectResident) return nullptr;
     const NetBirthRecord replica = {0, NetBirthRecord::kCreateReplica};
     const bool replicated =
-        (record->facts.flagWord & kObjectReplicatedSpawn) != 0 && NetManager::GetInstance().IsHost();
+        (record->facts.flagWord & kObjectReplicatedSpawn) != 0 && NetManagerBase::IsHost();
     return BirthObjectInstanceAt(static_cast<uint16_t>(graph->ownerUnitId), at, Euler{}, nullptr, &record->facts, 0,
                                  true, true, replicated ? &replica : nullptr);
   }

@@ -8,16 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/callbacks/Callback.h"
 #include "engine/core/pause/PauseManager.h"
 #include "engine/instance/Instance.h"
 #include "game/net/NetInstance.h"
 #include "game/net/NetObject.h"
 #include "game/net/NetSessionCom.h"
 #include "game/net/objects/NetDebugger.h"
+#include "game/net/services/NetSessionRequests.h"
 #include "game/net/session/NetComLayer.h"
 #include "game/net/session/NetInstanceCallback.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
+#include "game/net/session/NetSessionQueries.h"
+#include "game/net/session/SessionEvent.h"
 #include "game/net/session/NetSummary.h"
 #include "game/net/session/SessionId.h"
 #include "net/kit/errors/LastError.h"
@@ -84,6 +88,57 @@ TEST(NetManagerRolesTest, InitialisationMakesTheMachineryOnceAndInitialisesTheSe
   EXPECT_EQ(world.manager.GetComLayer(), layer);
   EXPECT_EQ(world.manager.GetNetDebugger(), debugger);
   EXPECT_EQ(sessions->initializeCount, 2u);
+}
+
+TEST(NetSessionQueriesTest, NoManagerMeansNoSessionAndAManagersQueriesReadItsSessionManager) {
+  ASSERT_FALSE(NetManagerBase::Exists());
+  zyn::NetSessionManagerBase::Subscriber* none = nullptr;
+  EXPECT_EQ(zyn::FindSessionManager(), nullptr);
+  EXPECT_EQ(zyn::GetSessionStateId(), zyn::NetSessionManagerBase::kStateNone);
+  EXPECT_EQ(zyn::GetSessionGameMode(), 0);
+  EXPECT_EQ(zyn::GetSessionMapSelection(), -1);
+  EXPECT_EQ(zyn::GetSessionTime(), 0u);
+  EXPECT_FALSE(zyn::IsNetSessionBusy());
+  EXPECT_FALSE(zyn::IsNetSessionActive());
+  zyn::RequestSessionLeave();  // nothing to ask
+  zyn::SubscribeSessionEvents(dtp::kSessionLeft, none);
+  zyn::UnsubscribeSessionEvents(none);
+
+  NetSessionWorld world;
+  CountingSessions& sessions = world.manager.Sessions();
+  EXPECT_EQ(zyn::FindSessionManager(), &sessions);
+  sessions.GetSessionParams().gameMode = 6;
+  EXPECT_EQ(zyn::GetSessionGameMode(), 6);
+  EXPECT_EQ(zyn::GetSessionMapSelection(), -1) << "no map named";
+  sessions.GetSessionParams().SetMap(0, 12);
+  EXPECT_EQ(zyn::GetSessionMapSelection(), 12);
+  EXPECT_EQ(zyn::GetSessionStateId(), sessions.GetCurrentStateId());
+
+  int calls = 0;
+  struct Listener {
+    int* calls;
+    void On(dtp::SessionEvent, void*) { ++*calls; }
+  } listener{&calls};
+  zyn::Callback2P<Listener, void, dtp::SessionEvent, void*> callback(&listener, &Listener::On);
+  zyn::SubscribeSessionEvents(dtp::kSessionLeft, &callback);
+  EXPECT_EQ(sessions.GetSubscriptionCount(), 1u);
+  sessions.RaiseEvent(dtp::kSessionJoined, nullptr);
+  sessions.RaiseEvent(dtp::kSessionLeft, nullptr);
+  EXPECT_EQ(calls, 1) << "only the subscribed event";
+  zyn::UnsubscribeSessionEvents(&callback);
+  EXPECT_EQ(sessions.GetSubscriptionCount(), 0u);
+}
+
+TEST(NetSessionQueriesTest, TheLeastSessionRequestsRefuseEveryRequestAndConfirmTheLoad) {
+  zyn::NetSessionRequests& least = zyn::GetNetSessionRequests();
+  zyn::SessionParameters parameters;
+  parameters.kind = 2;
+  EXPECT_FALSE(least.CreateSession(parameters));
+  EXPECT_FALSE(least.RequestJoin(parameters));
+  least.ResetSearch();
+  least.RunPendingLobbyJoin();
+  least.FinishLoadState();
+  EXPECT_TRUE(least.ConfirmsSession());
 }
 
 TEST(NetManagerRolesTest, ThePauseReleaseWithdrawsTheNetworksPauseRequest) {

@@ -13,7 +13,7 @@
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetManagerBase.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/shell/loop/GameFlowState.h"
@@ -46,12 +46,6 @@ class RecordingScripts : public ::test::QuietScriptManager {
  public:
   void PauseThreads() override { g_calls.push_back("scripts pause"); }
   void ResumeThreads() override { g_calls.push_back("scripts resume"); }
-};
-
-class OnlineNet : public ::test::QuietNetManager {
- public:
-  bool IsOffline() const override { return false; }
-  bool IsHost() const override { return true; }
 };
 
 class PauseGameTest : public testing::Test {
@@ -153,14 +147,15 @@ TEST_F(PauseGameTest, PauseManagerEventsDecideOnPauseAndResume) {
       {"other codes do nothing", kPauseEventRequesterAdded, false, MainTracker::kPlayGame, kWorldPausedOrLoading,
        kWorldPausedOrLoading, false, false},
   };
-  OnlineNet online;
+  ::test::RoleNetManager online;
+  online.SetHost();
   ::test::QuietNetManager offline;
   for (const Case& c : cases) {
     ResetGameFlowState();
     flow.worldState = c.worldBefore;
     flow.flagsB = kFlagsBPauseEndPending;
     GetMainTracker().currentState = c.topState;
-    ScopedService<NetManager> useNet(NetManagerSlot(), c.online ? static_cast<NetManager&>(online) : offline);
+    ::test::ScopedNetManager useNet{c.online ? static_cast<NetManagerBase&>(online) : offline};
     SetPadShockEnabled(c.vibrationBefore);
     GetGamePauseListener().Call(c.code);
     EXPECT_EQ(flow.worldState, c.worldAfter) << c.name;

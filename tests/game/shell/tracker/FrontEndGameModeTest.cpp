@@ -18,11 +18,6 @@ namespace {
 
 constexpr uint16_t kPackMap = 0x0302;  // map 2 of pack 3
 
-class SessionNet : public ::test::RecordingNet {
- public:
-  int32_t SessionGameMode() const override { return sessionGameMode; }
-  int32_t sessionGameMode = 0;
-};
 
 // Mode 0 lists the map den; mode 4 lists none; mode 6 lists den.
 class FrontEndGameModeTest : public ObjectTest {
@@ -67,8 +62,8 @@ class FrontEndGameModeTest : public ObjectTest {
   }
 
   ::test::LoopLayers layers;
-  SessionNet net;
-  ScopedService<NetManager> useNet{NetManagerSlot(), net};
+  ::test::RecordingNet net;
+  ::test::ScopedNetManager useNet{net};
   ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
 };
@@ -92,7 +87,7 @@ TEST_F(FrontEndGameModeTest, EnteringTheFrontEndSelectsItsGameMode) {
   for (const Case& c : cases) {
     layers.net.sessionState = c.sessionState;
     net.sessionState = c.sessionState;
-    net.sessionGameMode = c.sessionMode;
+    net.Params().gameMode = static_cast<uint32_t>(c.sessionMode);
     EnterMainMenu(c.reason);
     EXPECT_EQ(GetCurrentGameMode(), c.mode) << c.reason << " " << c.sessionState << " " << c.sessionMode;
     EXPECT_EQ(GetSelectedMapWord(), c.mapWord) << c.reason << " " << c.sessionState << " " << c.sessionMode;

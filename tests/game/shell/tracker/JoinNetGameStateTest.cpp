@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "engine/core/time/Clock.h"
-#include "game/net/NetManager.h"
+#include "game/net/services/NetSessionRequests.h"
+#include "game/net/session/NetManagerBase.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/tracker/MainTrackerStates.h"
@@ -15,13 +16,13 @@
 namespace zyn {
 namespace {
 
-class JoiningNet : public ::test::QuietNetManager {
+class JoiningNet : public ::test::QuietNetManager, public LeastNetSessionRequests {
  public:
   bool RequestJoin(const SessionParameters& parameters) override {
     lastSearch = parameters;
     return accepts;
   }
-  bool IsBusy() const override { return busy; }
+  bool IsSessionBusy() override { return busy; }
   bool accepts = true;
   bool busy = false;
   SessionParameters lastSearch;
@@ -43,7 +44,8 @@ class JoinNetGameStateTest : public testing::Test {
 
   ::test::LoopLayers layers;
   JoiningNet net;
-  ScopedService<NetManager> useNet{NetManagerSlot(), net};
+  ::test::ScopedNetManager useNet{net};
+  ScopedService<NetSessionRequests> useRequests{NetSessionRequestsSlot(), net};
   ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
 };

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/net/NetManager.h"
+#include "game/net/session/NetManagerBase.h"
+#include "game/net/session/NetSessionManagerBase.h"
+#include "game/net/session/SessionEvent.h"
+#include "net/objects/builtin/Session.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -13,28 +16,24 @@
 namespace zyn {
 namespace {
 
+// A host in a session whose session manager keeps the real subscriptions.
 class SessionNet : public ::test::QuietNetManager {
  public:
-  bool IsOffline() const override { return false; }
-  bool IsHost() const override { return true; }
-  uint16_t SessionState() const override { return 3; }
+  uint16_t GetCurrentStateId() const override { return 3; }
   void RequestLeave() override { ++leaveRequests; }
-  void AddSessionListener(uint32_t events, SessionListener* added) override {
-    listenedEvents = events;
-    listener = added;
-  }
-  void RemoveSessionListener(SessionListener* removed) override {
-    if (removed == listener) listener = nullptr;
-  }
-  SessionListener* listener = nullptr;
-  uint32_t listenedEvents = 0;
+  size_t Listeners() { return GetSessionManager()->GetSubscriptionCount(); }
+  void Raise(dtp::SessionEvent event) { GetSessionManager()->RaiseEvent(event, nullptr); }
   int leaveRequests = 0;
+
+ protected:
+  bool IsComLayerActive() const override { return true; }
+  uint32_t GetLocalRole() const override { return Corvane::Session::kRoleMaster; }
 };
 
 TEST(LeaveNetGameStateTest, WaitsForTheLeftEventThenShowsTheFrontEnd) {
   ::test::LoopLayers layers;
   SessionNet net;
-  ScopedService<NetManager> useNet(NetManagerSlot(), net);
+  ::test::ScopedNetManager useNet{net};
   ::test::RecordingPlatform platform;
   PCGameShell shell(&platform);
   SetPCGameShell(&shell);
@@ -44,18 +43,17 @@ TEST(LeaveNetGameStateTest, WaitsForTheLeftEventThenShowsTheFrontEnd) {
 
   tracker.SetState(MainTracker::kLeaveNetGame);
   EXPECT_EQ(net.leaveRequests, 1);
-  ASSERT_NE(net.listener, nullptr);
-  EXPECT_EQ(net.listenedEvents, kSessionEventLeft);
+  ASSERT_EQ(net.Listeners(), 1u);
 
   tracker.Update();
   EXPECT_EQ(tracker.currentState, MainTracker::kLeaveNetGame);  // still in the session
-  net.listener->Call(0x1, nullptr);                              // another event
+  net.Raise(dtp::kSessionPlayerJoined);                         // another event
   tracker.Update();
   EXPECT_EQ(tracker.currentState, MainTracker::kLeaveNetGame);
-  net.listener->Call(kSessionEventLeft, nullptr);
+  net.Raise(dtp::kSessionLeft);
   tracker.Update();
   EXPECT_EQ(tracker.currentState, MainTracker::kMainMenu);
-  EXPECT_EQ(net.listener, nullptr);  // unregistered by the exit
+  EXPECT_EQ(net.Listeners(), 0u);  // unregistered by the exit
   EXPECT_EQ(GetGameFlowState().loadPending, 1);
 
   tracker.GetState(MainTracker::kMainMenu)->Exit(MainTracker::kMainMenu, MainTracker::kNone);

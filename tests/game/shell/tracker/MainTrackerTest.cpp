@@ -8,10 +8,11 @@
 #include "engine/cinematic/MovieLayer.h"
 #include "engine/core/time/Clock.h"
 #include "engine/physics/UpdatableRegistry.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetManagerBase.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/tracker/MainTrackerStates.h"
 #include "game/ui/MenuLayer.h"
+#include "net/objects/builtin/Session.h"
 #include "tests/support/QuietServices.h"
 
 namespace zyn {
@@ -36,14 +37,16 @@ class RecordingState : public MainTracker::StateBase {
 
 class RecordingNet : public ::test::QuietNetManager {
  public:
-  bool IsOffline() const override { return !host; }
-  bool IsHost() const override { return host; }
-  uint16_t SessionState() const override { return host ? 9 : 0; }
+  uint16_t GetCurrentStateId() const override { return host ? 9 : 0; }
   void RequestLeave() override { g_trackerCalls.push_back("net leave"); }
   void PreUpdate() override { g_trackerCalls.push_back("net pre"); }
   void PostUpdate() override { g_trackerCalls.push_back("net post"); }
   void Update() override { g_trackerCalls.push_back("net update"); }
   bool host = false;
+
+ protected:
+  bool IsComLayerActive() const override { return host; }
+  uint32_t GetLocalRole() const override { return host ? Corvane::Session::kRoleMaster : Corvane::Session::kRoleNone; }
 };
 
 class TrackerRecordingMenus : public ::test::QuietMenuManager {
@@ -89,7 +92,7 @@ class MainTrackerTest : public testing::Test {
   MainTracker tracker;
   RecordingNet net;
   TrackerRecordingMenus menus;
-  ScopedService<NetManager> useNet{NetManagerSlot(), net};
+  ::test::ScopedNetManager useNet{net};
   ScopedService<MenuManager> useMenus{MenuManagerSlot(), menus};
 };
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/Instance.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetManagerBase.h"
 #include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -30,7 +30,7 @@ class PlayGameStateTest : public testing::Test {
 
   ::test::LoopLayers layers;
   ::test::QuietNetManager net;
-  ScopedService<NetManager> useNet{NetManagerSlot(), net};
+  ::test::ScopedNetManager useNet{net};
   ::test::RecordingPlatform platform;
   PCGameShell shell{&platform};
   ::test::InstanceWorld world;

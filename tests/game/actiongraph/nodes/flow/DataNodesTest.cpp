@@ -302,7 +302,6 @@ TEST_F(DataNodesTest, PersistentGlobalValuesKeepWhatWasWritten) {
 // A network manager online or offline that records the values sent to other stations.
 class RecordingNetManager final : public ::test::QuietNetManager {
  public:
-  bool IsOffline() const override { return offline; }
   void SetPersistentNodeValue(uint32_t netHandle, uint64_t, uint32_t ownerId, uint32_t value) override {
     sends.push_back({netHandle, ownerId, value});
   }
@@ -312,6 +311,9 @@ class RecordingNetManager final : public ::test::QuietNetManager {
   };
   bool offline = false;
   std::vector<Send> sends;
+
+ protected:
+  bool IsComLayerActive() const override { return !offline; }
 };
 
 // Replicated objects by handle, some of them mastered here.
@@ -364,7 +366,7 @@ TEST_F(DataNodesTest, PersistentWritesAreStoredWhereTheNetworkAllowsAndSentFromT
     ScriptedNetObjects objects;
     if (c.object) objects.objects.insert(kCrateNet);
     if (c.master) objects.masters.insert(kCrateNet);
-    zyn::ScopedService<zyn::NetManager> useNet(zyn::NetManagerSlot(), net);
+    ::test::ScopedNetManager useNet{net};
     zyn::ScopedService<zyn::InstanceNetObjects> useObjects(zyn::InstanceNetObjectsSlot(), objects);
     Rebuild(315, Record().I32(0, 1).U16(4, ++name).I32(8, 1).U32(24, kCrate).Size(28), 3, 1);
     graph->ownerInstanceId = kOwner;

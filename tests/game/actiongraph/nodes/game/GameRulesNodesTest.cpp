@@ -11,11 +11,12 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
 #include "game/net/GameRulesManager.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetManagerBase.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/progression/NetPlayerInfoFields.h"
 #include "game/player/progression/PlayerInfoList.h"
+#include "net/objects/builtin/Session.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/StationFields.h"
 #include "tests/support/InstanceFixtures.h"
@@ -30,10 +31,14 @@ enum class Role { kOffline, kHost, kClient };
 
 class FakeStation final : public ::test::QuietNetManager {
  public:
-  bool IsOffline() const override { return role == Role::kOffline; }
-  bool IsHost() const override { return role == Role::kHost; }
-  bool IsClient() const override { return role == Role::kClient; }
   Role role = Role::kHost;
+
+ protected:
+  bool IsComLayerActive() const override { return role != Role::kOffline; }
+  uint32_t GetLocalRole() const override {
+    if (role == Role::kHost) return Corvane::Session::kRoleMaster;
+    return role == Role::kClient ? Corvane::Session::kRoleDuplica : Corvane::Session::kRoleNone;
+  }
 };
 
 // A match in progress: logs the steering calls in order, answers what the case sets.
@@ -93,7 +98,7 @@ class GameRulesNodesTest : public ::testing::Test, public NodeHarness {
 
   FakeStation station;
   FakeMatch match;
-  zyn::ScopedService<zyn::NetManager> useStation_{zyn::NetManagerSlot(), station};
+  ::test::ScopedNetManager useStation_{station};
   zyn::ScopedService<zyn::GameRulesManager> useMatch_{zyn::GameRulesManagerSlot(), match};
 };
 

@@ -14,7 +14,8 @@
 #include "engine/resource/ResolveObject.h"
 #include "engine/instance/streaming/UnitCollectionPoints.h"
 #include "game/net/GameRulesManager.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetManagerBase.h"
+#include "net/objects/builtin/Session.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/ObjectFixtures.h"
@@ -31,13 +32,16 @@ constexpr uint64_t kRoundStart = 10000, kRoundEnd = 100000;  // a round of 90 s
 
 class FakeStation final : public ::test::QuietNetManager {
  public:
-  bool IsOffline() const override { return false; }
-  bool IsHost() const override { return host; }
-  bool IsClient() const override { return !host; }
-  uint16_t SessionState() const override { return 2; }
-  uint64_t SessionTimeMs() const override { return now; }
+  uint16_t GetCurrentStateId() const override { return 2; }
+  uint64_t GetSessionTime() const override { return now; }
   bool host = true;
   uint64_t now = kRoundStart;
+
+ protected:
+  bool IsComLayerActive() const override { return true; }
+  uint32_t GetLocalRole() const override {
+    return host ? Corvane::Session::kRoleMaster : Corvane::Session::kRoleDuplica;
+  }
 };
 
 class FakeRound final : public ::test::QuietGameRulesManager {
@@ -105,7 +109,7 @@ class MultiplayerCollectionNodeTest : public ::testing::Test, public NodeHarness
   FakeStation station;
   FakeRound round;
   FakePoints points;
-  zyn::ScopedService<zyn::NetManager> useStation_{zyn::NetManagerSlot(), station};
+  ::test::ScopedNetManager useStation_{station};
   zyn::ScopedService<zyn::GameRulesManager> useRound_{zyn::GameRulesManagerSlot(), round};
   zyn::ScopedService<zyn::UnitCollectionPoints> usePoints_{zyn::UnitCollectionPointsSlot(), points};
 };

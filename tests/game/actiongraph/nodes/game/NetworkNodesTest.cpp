@@ -14,6 +14,7 @@
 #include "game/net/DuplicatedObjects.h"
 #include "game/net/InstanceNetCalls.h"
 #include "game/sound/BarkComponent.h"
+#include "net/objects/builtin/Session.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/QuietServices.h"
@@ -80,11 +81,14 @@ class RecordingCalls final : public zyn::InstanceNetCalls {
 
 class Station final : public test::QuietNetManager {
  public:
-  bool IsOffline() const override { return !online; }
-  bool IsHost() const override { return online && host; }
-  bool IsClient() const override { return online && !host; }
   bool online = false;
   bool host = true;
+
+ protected:
+  bool IsComLayerActive() const override { return online; }
+  uint32_t GetLocalRole() const override {
+    return host ? Corvane::Session::kRoleMaster : Corvane::Session::kRoleDuplica;
+  }
 };
 
 class NetworkNodesTest : public ::testing::Test, public NodeHarness {
@@ -92,7 +96,7 @@ class NetworkNodesTest : public ::testing::Test, public NodeHarness {
   NetworkNodesTest()
       : useReplicas_(zyn::InstanceNetObjectsSlot(), replicas_),
         useCalls_(zyn::InstanceNetCallsSlot(), calls),
-        useStation_(zyn::NetManagerSlot(), station) {
+        useStation_(station) {
     ownerId = kOwnerId;
     owner = &world.Add(kOwnerId);
     door = &world.Add(kDoorId);
@@ -109,7 +113,7 @@ class NetworkNodesTest : public ::testing::Test, public NodeHarness {
   Replicas replicas_;
   zyn::ScopedService<zyn::InstanceNetObjects> useReplicas_;
   zyn::ScopedService<zyn::InstanceNetCalls> useCalls_;
-  zyn::ScopedService<zyn::NetManager> useStation_;
+  test::ScopedNetManager useStation_;
 };
 
 // Only the object of kMastered is mastered here, and settled.

@@ -109,8 +109,8 @@ TEST_F(InteractionNodesTest, AForcedInteractionGoesToTheScriptAndReportsAtTheNex
 // A session online: a forced beginning tells the player which node waits for the
 // confirmation, and only the confirmation fires the output.
 class OnlineSession final : public ::test::QuietNetManager {
- public:
-  bool IsOffline() const override { return false; }
+ protected:
+  bool IsComLayerActive() const override { return true; }
 };
 
 TEST_F(InteractionNodesTest, OnlineAForcedBeginningWaitsForTheSessionAndNamesItsNodeToThePlayer) {
@@ -119,7 +119,7 @@ TEST_F(InteractionNodesTest, OnlineAForcedBeginningWaitsForTheSessionAndNamesIts
   zyn::Player* player = zyn::GetPlayerList().CreatePlayer(*hero_);
   ASSERT_NE(player, nullptr);
   OnlineSession session;
-  const zyn::ScopedService<zyn::NetManager> online(zyn::NetManagerSlot(), session);
+  const ::test::ScopedNetManager online{session};
   ownerId = kLeverId;
   ASSERT_NE(Build(454, Record().Text(0, "open").U32(4, kLeverId).U32(8, kHeroId), 4, 1), nullptr);
   Write(0, AGValue::Signal());

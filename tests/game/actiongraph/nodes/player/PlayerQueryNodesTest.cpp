@@ -20,7 +20,7 @@
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractPromptTable.h"
 #include "game/net/GameRulesManager.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetManagerBase.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/records/PlayerRecord.h"
@@ -439,8 +439,10 @@ TEST_F(AnimGoalWatchTest, TheUnnamedSlotFiresWhenItsGoalIsCleared) {
 // the marker fills it is asked for; the prompt table offers kind 3 for "lever".
 class InMatch final : public ::test::QuietNetManager {
  public:
-  bool IsOffline() const override { return offline; }
   bool offline = false;
+
+ protected:
+  bool IsComLayerActive() const override { return !offline; }
 };
 class MarkerHud final : public ::test::QuietMenuManager {
  public:
@@ -469,7 +471,7 @@ class PlayerMatchTest : public PlayerQueryNodesTest {
     return Outputs();
   }
   InMatch match;
-  zyn::ScopedService<zyn::NetManager> useMatch{zyn::NetManagerSlot(), match};
+  ::test::ScopedNetManager useMatch{match};
 };
 
 TEST_F(PlayerMatchTest, TheVipFlagsAreTestedAndSetTheMarkerFilledAndTheVipFound) {

@@ -10,7 +10,8 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/components/SurvivalInstinctComponent.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetManagerBase.h"
+#include "net/objects/builtin/Session.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/QuietServices.h"
@@ -24,9 +25,9 @@ using zyn::SurvivalInstinctComponent;
 constexpr uint32_t kBoar = 900;
 
 class InMatch final : public ::test::QuietNetManager {
- public:
-  bool IsOffline() const override { return false; }
-  bool IsHost() const override { return true; }
+ protected:
+  bool IsComLayerActive() const override { return true; }
+  uint32_t GetLocalRole() const override { return Corvane::Session::kRoleMaster; }
 };
 
 class SurvivalInstinctNodeTest : public ::testing::Test, public NodeHarness {
@@ -104,7 +105,7 @@ TEST_F(SurvivalInstinctNodeTest, TheColourAndSettingsGoToTheComponentAndTheDrawa
 
 TEST_F(SurvivalInstinctNodeTest, InAMatchOnlyTheMultiplayerComponentAnswers) {
   InMatch match;
-  zyn::ScopedService<zyn::NetManager> useNet(zyn::NetManagerSlot(), match);
+  ::test::ScopedNetManager useNet{match};
   Build(527, Record().U32(0, kBoar).Size(28), 12, 4);
   Go({1});
   EXPECT_EQ(instinct->enabled, 0);

@@ -15,7 +15,7 @@
 #include "engine/world/markup/Markup.h"
 #include "engine/world/markup/MarkupManager.h"
 #include "game/components/neighbours/ShellNeighbour.h"
-#include "game/net/NetManager.h"
+#include "game/net/session/NetManagerBase.h"
 #include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
@@ -102,8 +102,10 @@ TEST_F(ZiplineNodesTest, TouchesOfUnitMarkupsAreFilteredByTheNodesId) {
 // A network game whose session clock stands at a time past the 32-bit range.
 class SessionAt final : public test::QuietNetManager {
  public:
-  bool IsOffline() const override { return false; }
-  uint64_t SessionTimeMs() const override { return 0x100000000ull; }
+  uint64_t GetSessionTime() const override { return 0x100000000ull; }
+
+ protected:
+  bool IsComLayerActive() const override { return true; }
 };
 
 TEST_F(ZiplineNodesTest, AZiplineIsHeldOffForItsSecondsFromNowAndFreedAgain) {
@@ -120,7 +122,7 @@ TEST_F(ZiplineNodesTest, AZiplineIsHeldOffForItsSecondsFromNowAndFreedAgain) {
   EXPECT_EQ(zipline->disabledUntilMs, 7500u) << "the game clock plus 2.5 s offline";
   {
     SessionAt session;
-    zyn::ScopedService<zyn::NetManager> useSession(zyn::NetManagerSlot(), session);
+    ::test::ScopedNetManager useSession{session};
     act(1);
     EXPECT_EQ(zipline->disabledUntilMs, 0x100000000ull + 2500u) << "the session's time online";
   }
