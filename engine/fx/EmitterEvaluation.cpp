@@ -234,7 +234,9 @@ Vector4 GetScaledVector0(EmitterDefinition& d, int32_t index, float fraction) {
   if ((d.flags & kCached) == kCached) return d.vectors[4];
   if (d.record == nullptr) return {};
   const float* stored = d.record->vectors[0];
-  d.flags |= EmitterDefinition::kFlagVector4Computed;
+  // Set once when the definition is built: jobs on the workers read the flags while the main
+  // thread evaluates the same definition.
+  if ((d.flags & EmitterDefinition::kFlagVector4Computed) == 0) d.flags |= EmitterDefinition::kFlagVector4Computed;
   return ScaleVectorByKeys({stored[0], stored[1], stored[2], 0.0f}, d.record->Track(2).Get(), index, fraction);
 }
 
