@@ -91,7 +91,8 @@ TEST_F(NetQoServiceLookupTaskTest, AHostThatNeverAnswersFailsAfterTheTimeOut) {
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(RunProbe(probe), NetTask::kResultFailure);
   const auto waited = std::chrono::steady_clock::now() - started;
-  EXPECT_GE(waited, std::chrono::milliseconds(NetQoServiceLookupTask::kDefaultTimeoutMs));
+  // The probe counts whole milliseconds from a start it rounds down: up to one short of ours.
+  EXPECT_GE(waited, std::chrono::milliseconds(NetQoServiceLookupTask::kDefaultTimeoutMs - 1));
   EXPECT_EQ(probe.GetStage(), NetQoServiceLookupTask::kStageRequestSent) << "the request went, no answer came";
 }
 
