@@ -13,10 +13,10 @@
 
 #include <array>
 #include <memory>
-#include <queue>
 #include <string>
 #include <vector>
 
+#include "bench/goap_planner/CopyingPlanSearch.h"
 #include "engine/core/variables/VariableRef.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
@@ -49,7 +49,6 @@ constexpr uint32_t kFlyerEvery = 3;
 constexpr uint32_t kUnarmedPairEvery = 5;
 constexpr uint32_t kHostileAlliance = test::NpcWorld::kHostileAlliance;
 constexpr uint32_t kMaxSteps = kGoapMaxSteps;
-constexpr float kUnmetCost = GoapAgent::kUnmetPreconditionCost;
 
 const std::string kNpcLines = std::string(test::kSentryLines) +
                               "npc approach-flags 1\n"
@@ -248,84 +247,66 @@ void BM_GoapPlannerNativeKinds(benchmark::State& state) {
   Report(state, counters);
 }
 
-// The reference: the same backward search, each partial plan a full copy in a priority queue.
-struct Step {
-  int32_t action = 0;
-  int32_t parent = -1;  // index of the step it serves among the pending ones; -1: the goal
-  uint32_t slotInParent = 0;
-  uint32_t announced = 0;  // the preconditions whose producers were simulated
-  GoapActionParams childParams[kGoapParamSlots]{};
-};
-
-struct Partial {
-  float cost = 0.0f;
-  float key = 0.0f;
-  uint64_t order = 0;
-  WorldState state{};
-  GoapActionParams rootParams{};
-  std::vector<Step> pending;  // the newest last; a step's parent lies before it
-  uint32_t done = 0;
-  std::vector<int32_t> used;  // the action of every step, pending or done
-};
-
-struct Later {
-  bool operator()(const Partial& a, const Partial& b) const { return a.key != b.key ? a.key > b.key : a.order > b.order; }
-};
-
-using OpenList = std::priority_queue<Partial, std::vector<Partial>, Later>;
-
-class Reference {
+// The reference domain: the same goal checks and preconditions, called through the agent; each
+// step keeps the parameters its preconditions want, the state the world and the goal's.
+class AgentDomain {
  public:
-  Reference(GoapAgent& agent, const GoapAgentDefinition& definition, const GoapSettingsList& settings)
+  struct State {
+    WorldState world{};
+    GoapActionParams rootParams{};
+    GoapCondition goal{};
+  };
+  struct Step {
+    int32_t action = 0;
+    int32_t parent = -1;  // index of the step it serves among the pending ones; -1: the goal
+    uint32_t slotInParent = 0;
+    uint32_t satisfied = 0;  // the preconditions whose producers were simulated
+    GoapActionParams childParams[kGoapParamSlots]{};
+  };
+  using Search = goap_reference::CopyingPlanSearch<AgentDomain>;
+
+  AgentDomain(GoapAgent& agent, const GoapAgentDefinition& definition, const GoapSettingsList& settings)
       : agent_(agent), definition_(definition), settings_(settings) {}
 
-  /// The cost of the plan found for the goal from the start state, or a negative value.
-  float Find(int32_t goalIndex, const GoapActionParams& params, const WorldState& start) {
-    const GoapCondition goal = definition_.goals[goalIndex].fact;
-    OpenList open;
-    Partial root;
-    root.state = start;
-    root.rootParams = params;
-    root.rootParams.key = goal.key;
-    root.rootParams.value = goal.value;
-    AddProducers(open, root, -1, 0);
-    while (!open.empty()) {
-      Partial c = open.top();
-      open.pop();
-      const auto newest = static_cast<int32_t>(c.pending.size() - 1);
-      const Step& step = c.pending.back();
-      uint32_t unmet = 0;
-      for (uint32_t i = 0; i < kGoapParamSlots; ++i) {
-        const GoapActionParams& wanted = step.childParams[i];
-        if (wanted.key == kGoapNoKey || (step.announced & (1u << i)) != 0) continue;
-        if (WorldState::Holds(c.state, definition_.keys, GoapCondition{wanted.key, wanted.value})) continue;
-        ++unmet;
-        if (c.done + c.pending.size() > kMaxSteps - 1) break;
-        AddProducers(open, c, newest, i);
-      }
-      if (unmet > 0 || c.done >= kMaxSteps) continue;
-      const GoapCondition& effect = *definition_.actions[step.action].effect;
-      const int32_t parent = step.parent;
-      const uint32_t slot = step.slotInParent;
-      c.pending.pop_back();
-      ++c.done;
-      if (!c.pending.empty()) {
-        if (parent >= 0) c.pending[static_cast<size_t>(parent)].announced |= 1u << slot;
-        WorldState::Set(c.state, definition_.keys, effect.key, effect.value);
-        Push(open, c);
-        continue;
-      }
-      const bool writesGoal = effect.key == goal.key && WorldState::ValueEquals(definition_.keys, goal.key, effect.value, goal.value);
-      if (WorldState::Holds(c.state, definition_.keys, goal) || writesGoal) return c.cost;
-    }
-    return -1.0f;
+  /// The search's start for the goal: the world, and the goal's fact in the root's parameters.
+  State Start(int32_t goalIndex, const GoapActionParams& params, const WorldState& world) const {
+    State state;
+    state.world = world;
+    state.goal = definition_.goals[goalIndex].fact;
+    state.rootParams = params;
+    state.rootParams.key = state.goal.key;
+    state.rootParams.value = state.goal.value;
+    return state;
   }
 
- private:
-  void AddProducers(OpenList& open, const Partial& from, int32_t parent, uint32_t slot) {
-    if (parent >= 0 && from.done + from.pending.size() >= kMaxSteps) return;
+  static uint32_t NeedSlots(const Step&) { return kGoapParamSlots; }
+  bool NeedHolds(const State& state, const Step& step, uint32_t slot) const {
+    const GoapActionParams& wanted = step.childParams[slot];
+    return wanted.key == kGoapNoKey || WorldState::Holds(state.world, definition_.keys, GoapCondition{wanted.key, wanted.value});
+  }
+  uint32_t UnmetNeeds(const State& state, const Step& step) const {
+    const GoapActionRow& row = definition_.actions[step.action];
+    uint32_t unmet = 0;
+    for (uint32_t k = 0; k < row.preconditionCount && k < kGoapParamSlots; ++k) {
+      const GoapCondition need{row.preconditions[k].key, step.childParams[k].value};
+      if (need.key != kGoapNoKey && !WorldState::Holds(state.world, definition_.keys, need)) ++unmet;
+    }
+    return unmet;
+  }
+  void Apply(State& state, int32_t action) const {
+    const GoapCondition& effect = *definition_.actions[action].effect;
+    WorldState::Set(state.world, definition_.keys, effect.key, effect.value);
+  }
+  bool Reaches(const State& state, int32_t action) const {
+    const GoapCondition& effect = *definition_.actions[action].effect;
+    const bool writesGoal = effect.key == state.goal.key && WorldState::ValueEquals(definition_.keys, state.goal.key, effect.value, state.goal.value);
+    return WorldState::Holds(state.world, definition_.keys, state.goal) || writesGoal;
+  }
+
+  void AddProducers(Search& search, const Search::Partial& from, int32_t parent, uint32_t slot) {
+    if (!search.HasRoom(from, parent)) return;
     const GoapActionParams& wantedHere =
-        parent >= 0 ? from.pending[static_cast<size_t>(parent)].childParams[slot] : from.rootParams;
+        parent >= 0 ? from.pending[static_cast<size_t>(parent)].childParams[slot] : from.state.rootParams;
     for (uint32_t e = 0; e < settings_.count; ++e) {
       const GoapActionSettings& entry = settings_.entries[e];
       if (entry.actionType < 0) break;
@@ -335,9 +316,9 @@ class Reference {
       bool repeated = false;
       for (int32_t u : from.used) repeated = repeated || u == entry.actionType;
       if (parent >= 0 && repeated) continue;
-      Partial next = from;
+      Search::Partial next = from;
       GoapActionParams& stepParams =
-          parent >= 0 ? next.pending[static_cast<size_t>(parent)].childParams[slot] : next.rootParams;
+          parent >= 0 ? next.pending[static_cast<size_t>(parent)].childParams[slot] : next.state.rootParams;
       // The step under construction in the planner's own form, for the preconditions that
       // write the move they need before them.
       GoapPlanStep scratch;
@@ -361,28 +342,14 @@ class Reference {
       next.pending.push_back(step);
       next.used.push_back(entry.actionType);
       next.cost += buffer.scratchCost;
-      Push(open, next);
+      search.Push(next);
     }
   }
 
-  void Push(OpenList& open, Partial& c) {
-    float key = c.cost;
-    for (const Step& s : c.pending) {
-      const GoapActionRow& row = definition_.actions[s.action];
-      for (uint32_t k = 0; k < row.preconditionCount && k < kGoapParamSlots; ++k) {
-        const GoapCondition need{row.preconditions[k].key, s.childParams[k].value};
-        if (need.key != kGoapNoKey && !WorldState::Holds(c.state, definition_.keys, need)) key += kUnmetCost;
-      }
-    }
-    c.key = key;
-    c.order = order_++;
-    open.push(c);
-  }
-
+ private:
   GoapAgent& agent_;
   const GoapAgentDefinition& definition_;
   const GoapSettingsList& settings_;
-  uint64_t order_ = 0;
 };
 
 void BM_GoapPlannerNativeKindsReference(benchmark::State& state) {
@@ -394,8 +361,9 @@ void BM_GoapPlannerNativeKindsReference(benchmark::State& state) {
       GoapActionParams params{};
       const int32_t goal = scene.UrgentGoal(i, &params);
       if (goal < 0) continue;
-      Reference reference(*scene.agents[i], scene.sample.Definition(), scene.sample.Settings());
-      const float cost = reference.Find(goal, params, scene.starts[i]);
+      AgentDomain domain(*scene.agents[i], scene.sample.Definition(), scene.sample.Settings());
+      AgentDomain::Search reference(domain, kMaxSteps);
+      const float cost = reference.Find(domain.Start(goal, params, scene.starts[i]));
       if (cost < 0.0f) continue;
       Count(counters, scene.sample.Definition(), goal, cost);
     }

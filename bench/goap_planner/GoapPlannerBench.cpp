@@ -10,10 +10,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <queue>
 #include <string>
 #include <vector>
 
+#include "bench/goap_planner/CopyingPlanSearch.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "tests/game/npc/goap/GoapSampleDomain.h"
@@ -25,7 +25,8 @@ constexpr uint32_t kFacts = 20;
 constexpr uint32_t kActions = 32;
 constexpr uint32_t kGoals = 24;
 constexpr uint32_t kNow = 1000;
-constexpr float kUnmetCost = GoapAgent::kUnmetPreconditionCost;
+/// Plans are chains and trees of up to eight steps.
+constexpr uint32_t kMaxSteps = 8;
 
 /// The facts action a needs: up to three of higher index than the one it gives.
 std::vector<uint32_t> NeedsOf(uint32_t action) {
@@ -100,116 +101,72 @@ void BM_GoapPlanner(benchmark::State& state) {
   Report(state, counters);
 }
 
-// The reference: the same backward search, each partial plan a full copy in a priority queue.
-struct Step {
-  uint32_t action = 0;
-  int32_t parent = -1;      // index of the step it serves among the pending ones; -1: the goal
-  uint32_t slotInParent = 0;
-  uint32_t satisfied = 0;   // the preconditions whose producers were simulated
-  std::vector<uint32_t> needs;
-};
+// The reference domain: each step keeps the facts its action needs; the state is the truths
+// and the goal's fact.
+struct PlainDomain {
+  struct State {
+    uint32_t truths = 0;
+    uint32_t goalFact = 0;
+  };
+  struct Step {
+    int32_t action = 0;
+    int32_t parent = -1;  // index of the step it serves among the pending ones; -1: the goal
+    uint32_t slotInParent = 0;
+    uint32_t satisfied = 0;  // the preconditions whose producers were simulated
+    std::vector<uint32_t> needs;
+  };
+  using Search = goap_reference::CopyingPlanSearch<PlainDomain>;
 
-struct Partial {
-  float cost = 0.0f;
-  float key = 0.0f;
-  uint64_t order = 0;
-  uint32_t truths = 0;
-  std::vector<Step> pending;  // the newest last; a step's parent lies before it
-  uint32_t done = 0;
-  std::vector<uint32_t> used;  // the action of every step, pending or done
-};
-
-struct Later {
-  bool operator()(const Partial& a, const Partial& b) const { return a.key != b.key ? a.key > b.key : a.order > b.order; }
-};
-
-using OpenList = std::priority_queue<Partial, std::vector<Partial>, Later>;
-
-class Reference {
- public:
-  Reference() {
-    for (uint32_t a = 0; a < kActions; ++a) needs_.push_back(NeedsOf(a));
+  PlainDomain() {
+    for (uint32_t a = 0; a < kActions; ++a) needs.push_back(NeedsOf(a));
   }
 
-  /// The cost of the plan found for the fact from the start state, or a negative value.
-  float Find(uint32_t fact, uint32_t start) {
-    OpenList open;
-    Partial root;
-    root.truths = start;
-    AddProducers(open, root, fact, -1, 0);
-    while (!open.empty()) {
-      Partial c = open.top();
-      open.pop();
-      const auto newest = static_cast<int32_t>(c.pending.size() - 1);
-      const Step& step = c.pending.back();
-      uint32_t unmet = 0;
-      for (uint32_t i = 0; i < step.needs.size(); ++i) {
-        if ((step.satisfied & (1u << i)) != 0 || (c.truths & (1u << step.needs[i])) != 0) continue;
-        ++unmet;
-        if (c.done + c.pending.size() > 7) break;
-        AddProducers(open, c, step.needs[i], newest, i);
-      }
-      if (unmet > 0 || c.done >= 8) continue;
-      const uint32_t gives = step.action % kFacts;
-      const int32_t parent = step.parent;
-      const uint32_t slot = step.slotInParent;
-      c.pending.pop_back();
-      ++c.done;
-      if (!c.pending.empty()) {
-        if (parent >= 0) c.pending[static_cast<size_t>(parent)].satisfied |= 1u << slot;
-        c.truths |= 1u << gives;
-        Push(open, c);
-        continue;
-      }
-      if ((c.truths & (1u << fact)) != 0 || gives == fact) return c.cost;
-    }
-    return -1.0f;
+  static uint32_t NeedSlots(const Step& step) { return static_cast<uint32_t>(step.needs.size()); }
+  static bool NeedHolds(const State& state, const Step& step, uint32_t slot) { return (state.truths & (1u << step.needs[slot])) != 0; }
+  static uint32_t UnmetNeeds(const State& state, const Step& step) {
+    uint32_t unmet = 0;
+    for (uint32_t need : step.needs) unmet += (state.truths & (1u << need)) == 0 ? 1 : 0;
+    return unmet;
+  }
+  static void Apply(State& state, int32_t action) { state.truths |= 1u << (static_cast<uint32_t>(action) % kFacts); }
+  static bool Reaches(const State& state, int32_t action) {
+    return (state.truths & (1u << state.goalFact)) != 0 || static_cast<uint32_t>(action) % kFacts == state.goalFact;
   }
 
- private:
-  void AddProducers(OpenList& open, const Partial& from, uint32_t fact, int32_t parent, uint32_t slot) {
-    if (parent >= 0 && from.done + from.pending.size() >= 8) return;
+  void AddProducers(Search& search, const Search::Partial& from, int32_t parent, uint32_t slot) const {
+    if (!search.HasRoom(from, parent)) return;
+    const uint32_t fact = parent >= 0 ? from.pending[static_cast<size_t>(parent)].needs[slot] : from.state.goalFact;
     for (uint32_t a = 0; a < kActions; ++a) {
       if (a % kFacts != fact) continue;
       bool repeated = false;
-      for (uint32_t u : from.used) repeated = repeated || u == a;
+      for (int32_t u : from.used) repeated = repeated || u == static_cast<int32_t>(a);
       if (repeated) continue;
-      Partial next = from;
+      Search::Partial next = from;
       Step step;
-      step.action = a;
+      step.action = static_cast<int32_t>(a);
       step.parent = parent;
       step.slotInParent = slot;
-      step.needs = needs_[a];
+      step.needs = needs[a];
       next.pending.push_back(step);
-      next.used.push_back(a);
+      next.used.push_back(static_cast<int32_t>(a));
       next.cost += CostOf(a);
-      Push(open, next);
+      search.Push(next);
     }
   }
 
-  void Push(OpenList& open, Partial& c) {
-    float key = c.cost;
-    for (const Step& s : c.pending)
-      for (uint32_t need : s.needs)
-        if ((c.truths & (1u << need)) == 0) key += kUnmetCost;
-    c.key = key;
-    c.order = order_++;
-    open.push(c);
-  }
-
-  uint64_t order_ = 0;
-  std::vector<std::vector<uint32_t>> needs_;
+  std::vector<std::vector<uint32_t>> needs;
 };
 
 void BM_GoapPlannerReference(benchmark::State& state) {
-  Reference reference;
+  PlainDomain domain;
+  PlainDomain::Search reference(domain, kMaxSteps);
   std::vector<uint32_t> starts;
   for (uint32_t i = 0; i < kAgents; ++i) starts.push_back(StartTruths(i));
   Counters counters;
   for (auto _ : state) {
     counters = {};
     for (uint32_t i = 0; i < kAgents; ++i) {
-      const float cost = reference.Find(i % kGoals % kFacts, starts[i]);
+      const float cost = reference.Find({starts[i], i % kGoals % kFacts});
       if (cost < 0.0f) continue;
       ++counters.plans;
       counters.cost += cost;
