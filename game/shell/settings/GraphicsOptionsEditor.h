@@ -20,7 +20,7 @@ class GraphicsOptionsEditor final : public PCConfigBase, public UiGraphicsEditor
   /// Over the live record of the shell (the defaults without one); no view yet.
   GraphicsOptionsEditor();
 
-  void SetView(GraphicsOptionsView* view) override { view_ = view; }
+  void SetView(GraphicsOptionsView* view) override { SetControls(view); }
   void RefreshFromLive() override;
   void Store(uint32_t setting, float value) override;
   bool EditedDiffersFromBaseline() override { return !(GetSettings() == baseline_); }
@@ -41,47 +41,7 @@ class GraphicsOptionsEditor final : public PCConfigBase, public UiGraphicsEditor
   const GraphicsSettings& Baseline() const { return baseline_; }
   const GraphicsSettings& Pending() const { return pending_; }
 
- protected:
-  // The configuration base's controls, drawn by the view.
-  void EnableDisplayChoice(bool enabled) override;
-  void EnableExclusiveCheck(bool enabled) override;
-  void EnableRefreshRateChoice(bool enabled) override;
-  void EnableVSyncChoice(bool enabled) override;
-  void EnableTessellationCheck(bool enabled) override;
-  void EnableHairQualityChoice(bool enabled) override;
-  void EnableStereoCheck(bool enabled) override;
-  void EnableStereoDepthSlider(bool enabled) override;
-  void EnableStereoStrengthSlider(bool enabled) override;
-  void FillAntiAliasing(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillAspectRatio(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void SetFullscreenCheck(const std::string& label, bool checked) override;
-  void SetPostProcessCheck(const std::string& label, bool checked) override;
-  void SetMotionBlurCheck(const std::string& label, bool checked) override;
-  void SetScreenEffectsCheck(const std::string& label, bool checked) override;
-  void SetHighPrecisionCheck(const std::string& label, bool checked) override;
-  void SetExclusiveCheck(const std::string& label, bool checked) override;
-  void FillDisplay(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillRefreshRate(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillResolution(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillQualityLevel(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillShadows(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillShadowResolution(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillSsao(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillDepthOfField(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillReflections(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillTextureQuality(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillHairQuality(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillTextureFilter(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillVSync(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void FillLevelOfDetail(const std::string& label, const ConfigItems& items, int32_t selected) override;
-  void SetTessellationCheck(const std::string& label, bool checked) override;
-  void SetStereoCheck(const std::string& label, bool checked) override;
-  void SetUpStereoDepthSlider(const std::string& label, float min, float max, float value, float step) override;
-  void SetUpStereoStrengthSlider(const std::string& label, float min, float max, float value, float step) override;
-  void SetUpBrightnessSlider(const std::string& label, float min, float max, float value, float step) override;
-
  private:
-  GraphicsOptionsView* view_ = nullptr;
   GraphicsSettings baseline_;
   GraphicsSettings pending_;
   /// The live record as last looked at: what changes in it besides Apply came from the shell.

@@ -54,10 +54,15 @@ std::string PCConfigBase::Text(int32_t id) const {
   return displayForm_ ? texts_->GetDisplayText(id) : texts_->GetText(id);
 }
 
-ConfigItems PCConfigBase::Items(std::initializer_list<int32_t> textIds) const {
-  ConfigItems items;
-  for (int32_t id : textIds) items.push_back(ConfigItem{Text(id), static_cast<int32_t>(items.size())});
+GraphicsChoices PCConfigBase::Items(std::initializer_list<int32_t> textIds) const {
+  GraphicsChoices items;
+  for (int32_t id : textIds) items.push_back(GraphicsChoice{Text(id), static_cast<int32_t>(items.size())});
   return items;
+}
+
+GraphicsOptionsView& PCConfigBase::Controls() {
+  static GraphicsOptionsView drawsNothing;
+  return controls_ != nullptr ? *controls_ : drawsNothing;
 }
 
 bool PCConfigBase::UsesD3D11() const { return IsDX11Available() && settings_.renderApi != kRenderApiD3D9; }
@@ -89,121 +94,121 @@ void PCConfigBase::RefreshEditor() {
     }
   }
   if (selected < 0 || static_cast<size_t>(selected) >= displays_.size()) selected = 0;
-  ConfigItems displayItems;
+  GraphicsChoices displayItems;
   for (const DisplayEntry& entry : displays_) {
-    displayItems.push_back(ConfigItem{entry.label, static_cast<int32_t>(displayItems.size())});
+    displayItems.push_back(GraphicsChoice{entry.label, static_cast<int32_t>(displayItems.size())});
   }
-  FillDisplay(Text(18), displayItems, selected);
+  Controls().FillDisplay(Text(18), displayItems, selected);
   SelectDisplay(selected);
 
-  SetFullscreenCheck(Text(21), settings_.fullscreen);
-  EnableExclusiveCheck(settings_.fullscreen);
-  EnableDisplayChoice(settings_.fullscreen);
+  Controls().SetFullscreenCheck(Text(21), settings_.fullscreen);
+  Controls().EnableExclusiveCheck(settings_.fullscreen);
+  Controls().EnableDisplayChoice(settings_.fullscreen);
   SetExclusiveFullscreen(settings_.exclusiveFullscreen);
   FillResolutions();
-  SetExclusiveCheck(Text(20), settings_.exclusiveFullscreen);
+  Controls().SetExclusiveCheck(Text(20), settings_.exclusiveFullscreen);
   SetExclusiveFullscreen(settings_.exclusiveFullscreen);
 
-  SetUpBrightnessSlider(Text(53), 0.7f, 1.7f, settings_.brightness, 0.05f);
-  SetStereoCheck(Text(54), settings_.stereo);
+  Controls().SetUpBrightnessSlider(Text(53), 0.7f, 1.7f, settings_.brightness, 0.05f);
+  Controls().SetStereoCheck(Text(54), settings_.stereo);
   SetStereo(settings_.stereo);
-  SetUpStereoDepthSlider(Text(55), 0.0f, 1.0f, settings_.stereoDepth, 0.05f);
-  SetUpStereoStrengthSlider(Text(56), 0.0f, 1.0f, settings_.stereoStrength, 0.05f);
+  Controls().SetUpStereoDepthSlider(Text(55), 0.0f, 1.0f, settings_.stereoDepth, 0.05f);
+  Controls().SetUpStereoStrengthSlider(Text(56), 0.0f, 1.0f, settings_.stereoStrength, 0.05f);
 
-  ConfigItems aspects = Items({13});
+  GraphicsChoices aspects = Items({13});
   for (const char* text : {"4:3", "5:4", "16:9", "16:10"}) {
-    aspects.push_back(ConfigItem{text, static_cast<int32_t>(aspects.size())});
+    aspects.push_back(GraphicsChoice{text, static_cast<int32_t>(aspects.size())});
   }
   const int32_t aspectValues[] = {kAspectAutomatic, kAspect4x3, kAspect5x4, kAspect16x9, kAspect16x10};
-  FillAspectRatio(Text(22), aspects, IndexOf(aspectValues, 5, settings_.aspectRatio));
+  Controls().FillAspectRatio(Text(22), aspects, IndexOf(aspectValues, 5, settings_.aspectRatio));
 
-  FillVSync(Text(40), Items({6, 41, 42}), settings_.vsyncMode);
+  Controls().FillVSync(Text(40), Items({6, 41, 42}), settings_.vsyncMode);
 
   FillQualityCombo();
   FillHairList();
   FillTextureLists();
 
   QualitySettings& quality = settings_.quality;
-  ConfigItems antiAliasing = Items({6, 16});
+  GraphicsChoices antiAliasing = Items({6, 16});
   if (featureLevel_ >= kLevel11) {
-    antiAliasing.push_back(ConfigItem{"2x SSAA", 2});
-    antiAliasing.push_back(ConfigItem{"4x SSAA", 3});
+    antiAliasing.push_back(GraphicsChoice{"2x SSAA", 2});
+    antiAliasing.push_back(GraphicsChoice{"4x SSAA", 3});
   } else if (quality.antiAliasingMode > 1) {
     quality.antiAliasingMode = 1;
   }
-  FillAntiAliasing(Text(15), antiAliasing, quality.antiAliasingMode);
+  Controls().FillAntiAliasing(Text(15), antiAliasing, quality.antiAliasingMode);
 
-  ConfigItems shadows = Items({6, 9});
+  GraphicsChoices shadows = Items({6, 9});
   if (featureLevel_ >= kLevel11) {
-    shadows.push_back(ConfigItem{Text(11), 2});
+    shadows.push_back(GraphicsChoice{Text(11), 2});
   } else if (quality.shadowMode > 1) {
     quality.shadowMode = 1;
   }
-  FillShadows(Text(30), shadows, quality.shadowMode);
+  Controls().FillShadows(Text(30), shadows, quality.shadowMode);
 
-  ConfigItems shadowResolutions = Items({7, 9});
-  if (featureLevel_ >= kLevel10) shadowResolutions.push_back(ConfigItem{Text(10), 2});
+  GraphicsChoices shadowResolutions = Items({7, 9});
+  if (featureLevel_ >= kLevel10) shadowResolutions.push_back(GraphicsChoice{Text(10), 2});
   quality.shadowResolution = std::min(quality.shadowResolution, featureLevel_ >= kLevel10 ? 2 : 1);
-  FillShadowResolution(Text(47), shadowResolutions, quality.shadowResolution);
+  Controls().FillShadowResolution(Text(47), shadowResolutions, quality.shadowResolution);
 
-  ConfigItems ssao = Items({6, 9});
+  GraphicsChoices ssao = Items({6, 9});
   if (featureLevel_ >= kLevel11) {
-    ssao.push_back(ConfigItem{Text(11), 2});
+    ssao.push_back(GraphicsChoice{Text(11), 2});
   } else if (quality.ssaoMode == 2) {
     quality.ssaoMode = 1;
   }
-  FillSsao(Text(48), ssao, quality.ssaoMode);
+  Controls().FillSsao(Text(48), ssao, quality.ssaoMode);
 
-  ConfigItems depthOfField = Items({6, 9});
+  GraphicsChoices depthOfField = Items({6, 9});
   if (featureLevel_ >= kLevel11) {
-    depthOfField.push_back(ConfigItem{Text(11), 2});
+    depthOfField.push_back(GraphicsChoice{Text(11), 2});
   } else if (quality.dofQuality > 1) {
     quality.dofQuality = 1;
   }
-  FillDepthOfField(Text(49), depthOfField, quality.dofQuality);
+  Controls().FillDepthOfField(Text(49), depthOfField, quality.dofQuality);
 
-  FillReflections(Text(50), Items({6, 9, 10}), quality.reflectionQuality);
+  Controls().FillReflections(Text(50), Items({6, 9, 10}), quality.reflectionQuality);
 
   const int32_t lod = quality.lodScale;
-  FillLevelOfDetail(Text(46), Items({7, 8, 9, 10, 11}), lod == 0 || lod == 1 || lod == 3 || lod == 4 ? lod : 2);
+  Controls().FillLevelOfDetail(Text(46), Items({7, 8, 9, 10, 11}), lod == 0 || lod == 1 || lod == 3 || lod == 4 ? lod : 2);
 
-  SetPostProcessCheck(Text(23), quality.postProcess);
-  SetMotionBlurCheck(Text(61), settings_.motionBlur);
-  SetScreenEffectsCheck(Text(62), settings_.screenEffects);
-  SetHighPrecisionCheck(Text(45), quality.highPrecisionTargets);
+  Controls().SetPostProcessCheck(Text(23), quality.postProcess);
+  Controls().SetMotionBlurCheck(Text(61), settings_.motionBlur);
+  Controls().SetScreenEffectsCheck(Text(62), settings_.screenEffects);
+  Controls().SetHighPrecisionCheck(Text(45), quality.highPrecisionTargets);
 }
 
 void PCConfigBase::FillQualityCombo() {
   int32_t current = settings_.DetectQualityPreset();
-  ConfigItems items{{Text(7), 0}, {Text(9), 1}};
+  GraphicsChoices items{{Text(7), 0}, {Text(9), 1}};
   if (featureLevel_ >= kLevel10) {
-    items.push_back(ConfigItem{Text(10), 2});
+    items.push_back(GraphicsChoice{Text(10), 2});
   } else if (current == 2) {
     current = kQualityCustom;
   }
   if (featureLevel_ >= kLevel11) {
-    items.push_back(ConfigItem{Text(11), 3});
-    items.push_back(ConfigItem{Text(12), 4});
+    items.push_back(GraphicsChoice{Text(11), 3});
+    items.push_back(GraphicsChoice{Text(12), 4});
   } else if (current == 3 || current == 4) {
     current = kQualityCustom;
   }
-  items.push_back(ConfigItem{Text(14), kQualityCustom});
+  items.push_back(GraphicsChoice{Text(14), kQualityCustom});
   int32_t selected = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].data == current) selected = static_cast<int32_t>(i);
   }
-  FillQualityLevel(Text(24), items, selected);
+  Controls().FillQualityLevel(Text(24), items, selected);
 }
 
 void PCConfigBase::FillHairList() {
-  ConfigItems items = Items({9});
-  if (featureLevel_ >= kLevel11) items.push_back(ConfigItem{Text(60), 1});
-  FillHairQuality(Text(59), items, settings_.quality.hairQuality == 1 ? 1 : 0);
+  GraphicsChoices items = Items({9});
+  if (featureLevel_ >= kLevel11) items.push_back(GraphicsChoice{Text(60), 1});
+  Controls().FillHairQuality(Text(59), items, settings_.quality.hairQuality == 1 ? 1 : 0);
 }
 
 void PCConfigBase::FillTextureLists() {
-  FillTextureQuality(Text(31), Items({7, 9, 10, 11}), IndexOf(kTextureBiases, 4, settings_.quality.textureMipBias));
-  FillTextureFilter(Text(33), Items({34, 35, 36, 37, 38, 39, 32}),
+  Controls().FillTextureQuality(Text(31), Items({7, 9, 10, 11}), IndexOf(kTextureBiases, 4, settings_.quality.textureMipBias));
+  Controls().FillTextureFilter(Text(33), Items({34, 35, 36, 37, 38, 39, 32}),
                     IndexOf(kTextureFilters, 7, settings_.quality.bestTextureFilter));
 }
 
@@ -226,10 +231,10 @@ void PCConfigBase::SelectDisplay(int32_t index) {
     settings_.quality.tessellation = false;
     settings_.quality.hairQuality = 0;
   }
-  SetTessellationCheck(Text(51), settings_.quality.tessellation);
-  EnableTessellationCheck(featureLevel_ >= kLevel11);
+  Controls().SetTessellationCheck(Text(51), settings_.quality.tessellation);
+  Controls().EnableTessellationCheck(featureLevel_ >= kLevel11);
   FillHairList();
-  EnableHairQualityChoice(featureLevel_ >= kLevel11);
+  Controls().EnableHairQualityChoice(featureLevel_ >= kLevel11);
   FillResolutions();
 }
 
@@ -239,7 +244,7 @@ const platform::d3d::DisplayMode* PCConfigBase::SelectedMode() const {
 }
 
 void PCConfigBase::FillResolutions() {
-  ConfigItems items;
+  GraphicsChoices items;
   int32_t selected = 0;
   listedModes_.clear();
   windowedSizes_.clear();
@@ -272,11 +277,11 @@ void PCConfigBase::FillResolutions() {
         if (mode.width <= settings_.fullscreenWidth && mode.height <= settings_.fullscreenHeight) {
           selected = static_cast<int32_t>(i);
         }
-        items.push_back(ConfigItem{text, static_cast<int32_t>(i)});
+        items.push_back(GraphicsChoice{text, static_cast<int32_t>(i)});
         listedModes_.push_back(&mode);
       }
     }
-    FillResolution(Text(27), items, selected);
+    Controls().FillResolution(Text(27), items, selected);
   } else {
     const platform::WindowFrame frame = platform::GetWindowFrame();
     const PlacementRect& rect = settings_.placement.normal;
@@ -285,17 +290,17 @@ void PCConfigBase::FillResolutions() {
     selected = -1;
     for (const auto& size : kWindowedSizes) {
       if (size[0] == clientWidth && size[1] == clientHeight) selected = static_cast<int32_t>(windowedSizes_.size());
-      items.push_back(ConfigItem{SafeFormat("%d x %d", {size[0], size[1]}), static_cast<int32_t>(items.size())});
+      items.push_back(GraphicsChoice{SafeFormat("%d x %d", {size[0], size[1]}), static_cast<int32_t>(items.size())});
       windowedSizes_.push_back(WindowSize{size[0], size[1]});
     }
     if (selected < 0) {
       selected = static_cast<int32_t>(windowedSizes_.size());
-      items.push_back(ConfigItem{SafeFormat(Text(44).c_str(), {clientWidth, clientHeight}), selected});
+      items.push_back(GraphicsChoice{SafeFormat(Text(44).c_str(), {clientWidth, clientHeight}), selected});
       windowedSizes_.push_back(WindowSize{clientWidth, clientHeight});
     }
-    items.push_back(ConfigItem{Text(29), static_cast<int32_t>(items.size())});
+    items.push_back(GraphicsChoice{Text(29), static_cast<int32_t>(items.size())});
     if (settings_.placement.showCommand == kShowMaximized) selected = static_cast<int32_t>(windowedSizes_.size());
-    FillResolution(Text(43), items, selected);
+    Controls().FillResolution(Text(43), items, selected);
   }
   SelectResolution(selected);
 }
@@ -317,21 +322,21 @@ void PCConfigBase::SelectResolution(int32_t index) {
     settings_.placement.showCommand = kShowMaximized;
   }
 
-  ConfigItems rates;
+  GraphicsChoices rates;
   int32_t selected = 0;
   const platform::d3d::DisplayMode* mode = settings_.fullscreen ? SelectedMode() : nullptr;
   if (settings_.IsExclusiveFullscreen() && mode != nullptr) {
     for (uint8_t rate : mode->refreshRates) {
       if (rate == settings_.fullscreenRefreshRate) selected = static_cast<int32_t>(rates.size());
-      rates.push_back(ConfigItem{SafeFormat("%d Hz", {int{rate}}), static_cast<int32_t>(rates.size())});
+      rates.push_back(GraphicsChoice{SafeFormat("%d Hz", {int{rate}}), static_cast<int32_t>(rates.size())});
     }
   } else {
     const platform::Monitor* monitor =
         static_cast<size_t>(selectedDisplay_) < displays_.size() ? platform::FindMonitor(displays_[selectedDisplay_].monitor) : nullptr;
     const int rate = monitor != nullptr && monitor->refreshRate != 0 ? monitor->refreshRate : 60;
-    rates.push_back(ConfigItem{SafeFormat("%d Hz", {rate}), 0});
+    rates.push_back(GraphicsChoice{SafeFormat("%d Hz", {rate}), 0});
   }
-  FillRefreshRate(Text(25), rates, selected);
+  Controls().FillRefreshRate(Text(25), rates, selected);
 }
 
 void PCConfigBase::SelectRefreshRate(int32_t index) {
@@ -344,8 +349,8 @@ void PCConfigBase::SelectRefreshRate(int32_t index) {
 
 void PCConfigBase::SetFullscreen(bool flag) {
   settings_.fullscreen = flag;
-  EnableExclusiveCheck(flag);
-  EnableDisplayChoice(flag);
+  Controls().EnableExclusiveCheck(flag);
+  Controls().EnableDisplayChoice(flag);
   SetExclusiveFullscreen(settings_.exclusiveFullscreen);
   FillResolutions();
 }
@@ -353,8 +358,8 @@ void PCConfigBase::SetFullscreen(bool flag) {
 void PCConfigBase::SetExclusiveFullscreen(bool flag) {
   settings_.exclusiveFullscreen = flag;
   const bool exclusive = settings_.IsExclusiveFullscreen();
-  EnableRefreshRateChoice(exclusive);
-  EnableVSyncChoice(exclusive || featureLevel_ >= kLevel10);
+  Controls().EnableRefreshRateChoice(exclusive);
+  Controls().EnableVSyncChoice(exclusive || featureLevel_ >= kLevel10);
   SetStereo(settings_.stereo && exclusive);
 }
 
@@ -364,10 +369,10 @@ void PCConfigBase::SetStereo(bool flag) {
   const bool available = settings_.IsExclusiveFullscreen() && featureLevel_ >= kLevel10 && manager != nullptr &&
                          GetRenderApiChoice() == kRenderApiChoiceD3D11 &&
                          manager->SupportsStereo(ToRenderDeviceSettings(settings_));
-  EnableStereoCheck(available);
+  Controls().EnableStereoCheck(available);
   if (!available) settings_.stereo = false;
-  EnableStereoDepthSlider(settings_.stereo);
-  EnableStereoStrengthSlider(settings_.stereo);
+  Controls().EnableStereoDepthSlider(settings_.stereo);
+  Controls().EnableStereoStrengthSlider(settings_.stereo);
 }
 
 void PCConfigBase::ApplyQualityLevel(int32_t level) {

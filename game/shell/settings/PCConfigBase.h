@@ -2,10 +2,12 @@
 // The graphics settings editor: the logic behind the settings dialog and the in-game
 // graphics options, over a copy of the settings. It lists the displays and display modes
 // the render back end offers, keeps the choices consistent with the chosen adapter's
-// feature level, and fills abstract controls (choices, checks, sliders) that a derived
-// class draws.
+// feature level, and fills the controls (choices, checks, sliders) of a graphics options view
+// that a derived class names.
 //
-//   class MyDialog : public zyn::PCConfigBase { ... the control operations ... };
+//   class MyDialog : public zyn::PCConfigBase, zyn::GraphicsOptionsView {
+//     MyDialog(...) : PCConfigBase(...) { SetControls(this); }   ... the controls it shows ...
+//   };
 //   MyDialog dialog(settings, true, texts);
 //   dialog.RefreshEditor();             // fills every control
 //   dialog.SelectDisplay(1);            // as the player picks
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "game/shell/settings/GraphicsSettings.h"
+#include "game/ui/menus/options/UiGraphicsEditor.h"
 #include "platform/d3d/D3DSystem.h"
 #include "platform/window/Desktop.h"
 
@@ -43,13 +46,6 @@ class PCConfigDefaultLocalization : public PCConfigTextSource {
   std::string GetDisplayText(int32_t id) const override;
 };
 
-/// One item of a choice: its text and the number it stands for.
-struct ConfigItem {
-  std::string text;
-  int32_t data;
-  bool operator==(const ConfigItem&) const = default;
-};
-using ConfigItems = std::vector<ConfigItem>;
 
 class PCConfigBase {
  public:
@@ -103,47 +99,8 @@ class PCConfigBase {
   static PCConfigBase* FirstEditor();
 
  protected:
-  /// Enables or disables a control.
-  virtual void EnableDisplayChoice(bool enabled) = 0;
-  virtual void EnableExclusiveCheck(bool enabled) = 0;
-  virtual void EnableRefreshRateChoice(bool enabled) = 0;
-  virtual void EnableVSyncChoice(bool enabled) = 0;
-  virtual void EnableTessellationCheck(bool enabled) = 0;
-  virtual void EnableHairQualityChoice(bool enabled) = 0;
-  virtual void EnableStereoCheck(bool enabled) = 0;
-  virtual void EnableStereoDepthSlider(bool enabled) = 0;
-  virtual void EnableStereoStrengthSlider(bool enabled) = 0;
-  /// Fills a choice with its label, items and selected index.
-  virtual void FillAntiAliasing(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillAspectRatio(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  /// Sets a check with its label.
-  virtual void SetFullscreenCheck(const std::string& label, bool checked) = 0;
-  virtual void SetPostProcessCheck(const std::string& label, bool checked) = 0;
-  virtual void SetMotionBlurCheck(const std::string& label, bool checked) = 0;
-  virtual void SetScreenEffectsCheck(const std::string& label, bool checked) = 0;
-  virtual void SetHighPrecisionCheck(const std::string& label, bool checked) = 0;
-  virtual void SetExclusiveCheck(const std::string& label, bool checked) = 0;
-  virtual void FillDisplay(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillRefreshRate(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillResolution(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  /// Quality items carry their level as data.
-  virtual void FillQualityLevel(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillShadows(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillShadowResolution(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillSsao(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillDepthOfField(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillReflections(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillTextureQuality(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillHairQuality(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillTextureFilter(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillVSync(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void FillLevelOfDetail(const std::string& label, const ConfigItems& items, int32_t selected) = 0;
-  virtual void SetTessellationCheck(const std::string& label, bool checked) = 0;
-  virtual void SetStereoCheck(const std::string& label, bool checked) = 0;
-  /// Sets up a slider.
-  virtual void SetUpStereoDepthSlider(const std::string& label, float min, float max, float value, float step) = 0;
-  virtual void SetUpStereoStrengthSlider(const std::string& label, float min, float max, float value, float step) = 0;
-  virtual void SetUpBrightnessSlider(const std::string& label, float min, float max, float value, float step) = 0;
+  /// The controls the editor draws into (none: it draws nothing); not owned.
+  void SetControls(GraphicsOptionsView* controls) { controls_ = controls; }
 
   /// Editor text of the id in the editor's text form.
   std::string Text(int32_t id) const;
@@ -160,13 +117,15 @@ class PCConfigBase {
     int32_t height;
   };
 
+  /// The controls, or a view that draws nothing.
+  GraphicsOptionsView& Controls();
   bool UsesD3D11() const;
   const platform::d3d::DisplayMode* SelectedMode() const;
   void FillQualityCombo();
   void FillResolutions();
   void FillHairList();
   void FillTextureLists();
-  ConfigItems Items(std::initializer_list<int32_t> textIds) const;
+  GraphicsChoices Items(std::initializer_list<int32_t> textIds) const;
 
   GraphicsSettings settings_;
   bool displayForm_;
@@ -178,6 +137,7 @@ class PCConfigBase {
   int32_t selectedResolution_ = 0;
   uint32_t featureLevel_;
   PCConfigBase* next_ = nullptr;
+  GraphicsOptionsView* controls_ = nullptr;
 };
 
 }  // namespace zyn

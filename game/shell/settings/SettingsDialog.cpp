@@ -35,7 +35,7 @@ enum Row {
 
 struct DialogRow {
   std::string label;
-  ConfigItems items;  // empty for a check
+  GraphicsChoices items;  // empty for a check
   int32_t selected = 0;
   bool checked = false;
   bool enabled = true;
@@ -44,10 +44,12 @@ struct DialogRow {
 
 // The settings editor drawn as a list of rows: Up and Down choose a row, Left and Right
 // change it, Enter confirms and Escape cancels.
-class PCConfigDialog : public PCConfigBase {
+class PCConfigDialog : public PCConfigBase, private GraphicsOptionsView {
  public:
   PCConfigDialog(const GraphicsSettings& settings, const PCConfigTextSource* texts)
-      : PCConfigBase(settings, true, texts) {}
+      : PCConfigBase(settings, true, texts) {
+    SetControls(this);
+  }
 
   bool Run() {
     if (!window_.Open(Title().c_str(), kDialogWidth, kTop + kRowCount * kRowHeight + 3 * kRowHeight)) return false;
@@ -70,7 +72,7 @@ class PCConfigDialog : public PCConfigBase {
     }
   }
 
- protected:
+ private:
   void EnableDisplayChoice(bool on) override { rows_[kRowDisplay].enabled = on; }
   void EnableExclusiveCheck(bool on) override { rows_[kRowExclusive].enabled = on; }
   void EnableRefreshRateChoice(bool on) override { rows_[kRowRefresh].enabled = on; }
@@ -78,44 +80,38 @@ class PCConfigDialog : public PCConfigBase {
   void EnableTessellationCheck(bool on) override { rows_[kRowTessellation].enabled = on; }
   void EnableHairQualityChoice(bool on) override { rows_[kRowHair].enabled = on; }
   void EnableStereoCheck(bool on) override { rows_[kRowStereo].enabled = on; }
-  void EnableStereoDepthSlider(bool) override {}
-  void EnableStereoStrengthSlider(bool) override {}
-  void FillAntiAliasing(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowAntiAliasing, l, i, s); }
-  void FillAspectRatio(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowAspect, l, i, s); }
+  void FillAntiAliasing(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowAntiAliasing, l, i, s); }
+  void FillAspectRatio(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowAspect, l, i, s); }
   void SetFullscreenCheck(const std::string& l, bool c) override { Check(kRowFullscreen, l, c); }
   void SetPostProcessCheck(const std::string& l, bool c) override { Check(kRowPostProcess, l, c); }
   void SetMotionBlurCheck(const std::string& l, bool c) override { Check(kRowMotionBlur, l, c); }
   void SetScreenEffectsCheck(const std::string& l, bool c) override { Check(kRowScreenEffects, l, c); }
   void SetHighPrecisionCheck(const std::string& l, bool c) override { Check(kRowHighPrecision, l, c); }
   void SetExclusiveCheck(const std::string& l, bool c) override { Check(kRowExclusive, l, c); }
-  void FillDisplay(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowDisplay, l, i, s); }
-  void FillRefreshRate(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowRefresh, l, i, s); }
-  void FillResolution(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowResolution, l, i, s); }
-  void FillQualityLevel(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowQuality, l, i, s); }
-  void FillShadows(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowShadows, l, i, s); }
-  void FillShadowResolution(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowShadowResolution, l, i, s); }
-  void FillSsao(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowSsao, l, i, s); }
-  void FillDepthOfField(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowDepthOfField, l, i, s); }
-  void FillReflections(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowReflections, l, i, s); }
-  void FillTextureQuality(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowTexture, l, i, s); }
-  void FillHairQuality(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowHair, l, i, s); }
-  void FillTextureFilter(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowFilter, l, i, s); }
-  void FillVSync(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowVSync, l, i, s); }
-  void FillLevelOfDetail(const std::string& l, const ConfigItems& i, int32_t s) override { Fill(kRowLevelOfDetail, l, i, s); }
+  void FillDisplay(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowDisplay, l, i, s); }
+  void FillRefreshRate(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowRefresh, l, i, s); }
+  void FillResolution(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowResolution, l, i, s); }
+  void FillQualityLevel(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowQuality, l, i, s); }
+  void FillShadows(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowShadows, l, i, s); }
+  void FillShadowResolution(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowShadowResolution, l, i, s); }
+  void FillSsao(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowSsao, l, i, s); }
+  void FillDepthOfField(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowDepthOfField, l, i, s); }
+  void FillReflections(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowReflections, l, i, s); }
+  void FillTextureQuality(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowTexture, l, i, s); }
+  void FillHairQuality(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowHair, l, i, s); }
+  void FillTextureFilter(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowFilter, l, i, s); }
+  void FillVSync(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowVSync, l, i, s); }
+  void FillLevelOfDetail(const std::string& l, const GraphicsChoices& i, int32_t s) override { Fill(kRowLevelOfDetail, l, i, s); }
   void SetTessellationCheck(const std::string& l, bool c) override { Check(kRowTessellation, l, c); }
   void SetStereoCheck(const std::string& l, bool c) override { Check(kRowStereo, l, c); }
-  void SetUpStereoDepthSlider(const std::string&, float, float, float, float) override {}
-  void SetUpStereoStrengthSlider(const std::string&, float, float, float, float) override {}
-  void SetUpBrightnessSlider(const std::string&, float, float, float, float) override {}
 
- private:
   std::string Title() const {
     std::string title = Text(0);
     if (GetProcessValues().versionText[0] != '\0') title += std::string(" ") + GetProcessValues().versionText;
     return title;
   }
 
-  void Fill(Row row, const std::string& label, const ConfigItems& items, int32_t selected) {
+  void Fill(Row row, const std::string& label, const GraphicsChoices& items, int32_t selected) {
     DialogRow& target = rows_[row];
     target.label = label;
     target.items = items;

@@ -22,6 +22,7 @@ namespace zyn {
 struct GraphicsChoice {
   std::string text;
   int32_t data = 0;
+  bool operator==(const GraphicsChoice&) const = default;
 };
 using GraphicsChoices = std::vector<GraphicsChoice>;
 
@@ -36,48 +37,49 @@ enum GraphicsSetting : uint32_t {
   kGraphicsDepthOfField = 26, kGraphicsAmbientOcclusion = 27, kGraphicsSettingSlots = 28
 };
 
-/// The editor's user interface: the configuration base's control operations in slot order.
+/// The editor's user interface: the configuration base's control operations in slot order. A view
+/// overrides the controls it shows; the rest draw nothing.
 class GraphicsOptionsView {
  public:
   virtual ~GraphicsOptionsView() = default;
-  virtual void EnableDisplayChoice(bool enabled) = 0;
-  virtual void EnableExclusiveCheck(bool enabled) = 0;
-  virtual void EnableRefreshRateChoice(bool enabled) = 0;
-  virtual void EnableVSyncChoice(bool enabled) = 0;
-  virtual void EnableTessellationCheck(bool enabled) = 0;
-  virtual void EnableHairQualityChoice(bool enabled) = 0;
-  virtual void EnableStereoCheck(bool enabled) = 0;
-  virtual void EnableStereoDepthSlider(bool enabled) = 0;
-  virtual void EnableStereoStrengthSlider(bool enabled) = 0;
-  virtual void FillAntiAliasing(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillAspectRatio(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void SetFullscreenCheck(const std::string& label, bool checked) = 0;
-  virtual void SetPostProcessCheck(const std::string& label, bool checked) = 0;
-  virtual void SetMotionBlurCheck(const std::string& label, bool checked) = 0;
-  virtual void SetScreenEffectsCheck(const std::string& label, bool checked) = 0;
-  virtual void SetHighPrecisionCheck(const std::string& label, bool checked) = 0;
-  virtual void SetExclusiveCheck(const std::string& label, bool checked) = 0;
+  virtual void EnableDisplayChoice(bool) {}
+  virtual void EnableExclusiveCheck(bool) {}
+  virtual void EnableRefreshRateChoice(bool) {}
+  virtual void EnableVSyncChoice(bool) {}
+  virtual void EnableTessellationCheck(bool) {}
+  virtual void EnableHairQualityChoice(bool) {}
+  virtual void EnableStereoCheck(bool) {}
+  virtual void EnableStereoDepthSlider(bool) {}
+  virtual void EnableStereoStrengthSlider(bool) {}
+  virtual void FillAntiAliasing(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillAspectRatio(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void SetFullscreenCheck(const std::string&, bool) {}
+  virtual void SetPostProcessCheck(const std::string&, bool) {}
+  virtual void SetMotionBlurCheck(const std::string&, bool) {}
+  virtual void SetScreenEffectsCheck(const std::string&, bool) {}
+  virtual void SetHighPrecisionCheck(const std::string&, bool) {}
+  virtual void SetExclusiveCheck(const std::string&, bool) {}
   /// The displays: the screen shows them as the numbers 1 to N.
-  virtual void FillDisplay(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillRefreshRate(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillResolution(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
+  virtual void FillDisplay(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillRefreshRate(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillResolution(const std::string&, const GraphicsChoices&, int32_t) {}
   /// The quality presets: each entry's data is its key.
-  virtual void FillQualityLevel(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillShadows(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillShadowResolution(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillSsao(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillDepthOfField(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillReflections(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillTextureQuality(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillHairQuality(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillTextureFilter(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillVSync(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void FillLevelOfDetail(const std::string& label, const GraphicsChoices& items, int32_t selected) = 0;
-  virtual void SetTessellationCheck(const std::string& label, bool checked) = 0;
-  virtual void SetStereoCheck(const std::string& label, bool checked) = 0;
-  virtual void SetUpStereoDepthSlider(const std::string& label, float min, float max, float value, float step) = 0;
-  virtual void SetUpStereoStrengthSlider(const std::string& label, float min, float max, float value, float step) = 0;
-  virtual void SetUpBrightnessSlider(const std::string& label, float min, float max, float value, float step) = 0;
+  virtual void FillQualityLevel(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillShadows(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillShadowResolution(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillSsao(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillDepthOfField(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillReflections(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillTextureQuality(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillHairQuality(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillTextureFilter(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillVSync(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void FillLevelOfDetail(const std::string&, const GraphicsChoices&, int32_t) {}
+  virtual void SetTessellationCheck(const std::string&, bool) {}
+  virtual void SetStereoCheck(const std::string&, bool) {}
+  virtual void SetUpStereoDepthSlider(const std::string&, float, float, float, float) {}
+  virtual void SetUpStereoStrengthSlider(const std::string&, float, float, float, float) {}
+  virtual void SetUpBrightnessSlider(const std::string&, float, float, float, float) {}
 };
 
 class UiGraphicsEditor {

@@ -21,25 +21,27 @@ class FakeTexts : public zyn::PCConfigTextSource {
 
 struct Choice {
   std::string label;
-  zyn::ConfigItems items;
+  zyn::GraphicsChoices items;
   int32_t selected = -1;
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
-    for (const zyn::ConfigItem& item : items) texts.push_back(item.text);
+    for (const zyn::GraphicsChoice& item : items) texts.push_back(item.text);
     return texts;
   }
 };
 
 // Records what the editor shows in each control.
-class RecordingEditor : public zyn::PCConfigBase {
+class RecordingEditor : public zyn::PCConfigBase, private zyn::GraphicsOptionsView {
  public:
-  explicit RecordingEditor(const zyn::GraphicsSettings& settings) : PCConfigBase(settings, true, &texts_) {}
+  explicit RecordingEditor(const zyn::GraphicsSettings& settings) : PCConfigBase(settings, true, &texts_) {
+    SetControls(this);
+  }
 
   std::map<std::string, Choice> choices;
   std::map<std::string, bool> checks;
   std::map<std::string, bool> enabled;
 
- protected:
+ private:
   void EnableDisplayChoice(bool on) override { enabled["display"] = on; }
   void EnableExclusiveCheck(bool on) override { enabled["exclusive"] = on; }
   void EnableRefreshRateChoice(bool on) override { enabled["refresh"] = on; }
@@ -49,36 +51,32 @@ class RecordingEditor : public zyn::PCConfigBase {
   void EnableStereoCheck(bool on) override { enabled["stereo"] = on; }
   void EnableStereoDepthSlider(bool on) override { enabled["stereoDepth"] = on; }
   void EnableStereoStrengthSlider(bool on) override { enabled["stereoStrength"] = on; }
-  void FillAntiAliasing(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("aa", l, i, s); }
-  void FillAspectRatio(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("aspect", l, i, s); }
+  void FillAntiAliasing(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("aa", l, i, s); }
+  void FillAspectRatio(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("aspect", l, i, s); }
   void SetFullscreenCheck(const std::string&, bool c) override { checks["fullscreen"] = c; }
   void SetPostProcessCheck(const std::string&, bool c) override { checks["post"] = c; }
   void SetMotionBlurCheck(const std::string&, bool c) override { checks["motionBlur"] = c; }
   void SetScreenEffectsCheck(const std::string&, bool c) override { checks["screenEffects"] = c; }
   void SetHighPrecisionCheck(const std::string&, bool c) override { checks["highPrecision"] = c; }
   void SetExclusiveCheck(const std::string&, bool c) override { checks["exclusive"] = c; }
-  void FillDisplay(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("display", l, i, s); }
-  void FillRefreshRate(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("refresh", l, i, s); }
-  void FillResolution(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("resolution", l, i, s); }
-  void FillQualityLevel(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("quality", l, i, s); }
-  void FillShadows(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("shadows", l, i, s); }
-  void FillShadowResolution(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("shadowRes", l, i, s); }
-  void FillSsao(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("ssao", l, i, s); }
-  void FillDepthOfField(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("dof", l, i, s); }
-  void FillReflections(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("reflections", l, i, s); }
-  void FillTextureQuality(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("texture", l, i, s); }
-  void FillHairQuality(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("hair", l, i, s); }
-  void FillTextureFilter(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("filter", l, i, s); }
-  void FillVSync(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("vsync", l, i, s); }
-  void FillLevelOfDetail(const std::string& l, const zyn::ConfigItems& i, int32_t s) override { Fill("lod", l, i, s); }
+  void FillDisplay(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("display", l, i, s); }
+  void FillRefreshRate(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("refresh", l, i, s); }
+  void FillResolution(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("resolution", l, i, s); }
+  void FillQualityLevel(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("quality", l, i, s); }
+  void FillShadows(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("shadows", l, i, s); }
+  void FillShadowResolution(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("shadowRes", l, i, s); }
+  void FillSsao(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("ssao", l, i, s); }
+  void FillDepthOfField(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("dof", l, i, s); }
+  void FillReflections(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("reflections", l, i, s); }
+  void FillTextureQuality(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("texture", l, i, s); }
+  void FillHairQuality(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("hair", l, i, s); }
+  void FillTextureFilter(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("filter", l, i, s); }
+  void FillVSync(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("vsync", l, i, s); }
+  void FillLevelOfDetail(const std::string& l, const zyn::GraphicsChoices& i, int32_t s) override { Fill("lod", l, i, s); }
   void SetTessellationCheck(const std::string&, bool c) override { checks["tessellation"] = c; }
   void SetStereoCheck(const std::string&, bool c) override { checks["stereo"] = c; }
-  void SetUpStereoDepthSlider(const std::string&, float, float, float, float) override {}
-  void SetUpStereoStrengthSlider(const std::string&, float, float, float, float) override {}
-  void SetUpBrightnessSlider(const std::string&, float, float, float, float) override {}
 
- private:
-  void Fill(const char* name, const std::string& label, const zyn::ConfigItems& items, int32_t selected) {
+  void Fill(const char* name, const std::string& label, const zyn::GraphicsChoices& items, int32_t selected) {
     choices[name] = Choice{label, items, selected};
   }
   FakeTexts texts_;
