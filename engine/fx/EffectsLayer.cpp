@@ -15,8 +15,8 @@ ServiceSlot<EffectsLayer>& EffectsLayerSlot() {
 
 EffectsLayer& GetEffectsLayer() { return EffectsLayerSlot().Get(); }
 
-void StepEffectsFrameEnd(FadeChannels& fades, float frameScale, bool loadingWait) {
-  fades.Update(frameScale, loadingWait, GetCurrentSceneCamera().nearDistance, GetScreenQuads());
+void FadingEffectsLayer::EndOfFrameStep(float frameScale, bool loadingWait) {
+  fades_.Update(frameScale, loadingWait, GetCurrentSceneCamera().nearDistance, GetScreenQuads());
   if (!loadingWait) GetWindSystem().Advance(static_cast<int32_t>(frameScale * kEffectsTicksPerFrame));
 }
 

@@ -55,13 +55,35 @@ class EffectsLayer {
   virtual void EndOfFrameStep(float frameScale, bool loadingWait) = 0;
 };
 
+/// What every effects layer keeps alike: the fade channels, stepped and drawn at each world
+/// frame's end, and the focus. A layer adds its emitters.
+class FadingEffectsLayer : public EffectsLayer {
+ public:
+  void ClearFadeChannels() override { fades_.Reset(); }
+  void SetFadeChannelTarget(int channel, float target, int32_t frames) override {
+    fades_.SetTarget(channel, target, frames);
+  }
+  float GetFadeChannel(int channel) const override { return fades_.Value(channel); }
+  float GetFadeTarget(int channel) const override { return fades_.Target(channel); }
+  void Reset() override {}
+  void ResetFrameCounter() override {}
+  void SetFocus(Instance* instance) override { focus_ = instance; }
+  void UnitStep(StreamUnit&) override {}
+  /// The fade channels move on and draw, and the wind clock moves on (not while loading).
+  void EndOfFrameStep(float frameScale, bool loadingWait) override;
+
+ protected:
+  Instance* Focus() const { return focus_; }
+
+ private:
+  FadeChannels fades_;
+  Instance* focus_ = nullptr;
+};
+
 /// The slot of the effects layer (the least one until another is installed).
 ServiceSlot<EffectsLayer>& EffectsLayerSlot();
 /// The effects layer in force; never null.
 EffectsLayer& GetEffectsLayer();
-/// The end-of-frame step every effects layer takes: the fade channels move on (only the
-/// loading channel while the shell waits for loading) and draw, and the wind clock moves on.
-void StepEffectsFrameEnd(FadeChannels& fades, float frameScale, bool loadingWait);
 /// The layer's SetFadeChannelTarget.
 void SetFadeChannelTarget(int channel, float target, int32_t frames);
 

@@ -114,7 +114,6 @@ class MasterEverywhere final : public zyn::InstanceNetObjects {
 class Parts final : public zyn::UberSectionParts {
  public:
   bool ReadAnimation(zyn::Instance&, zyn::SectionAnimation&) override { return g_animated; }
-  void RestoreAnimation(zyn::Instance&, const zyn::SectionAnimation&) override {}
   bool CountCollisionPrimitives(zyn::Instance&, uint32_t& count) override {
     count = g_primitives;
     return g_primitives != 0;
@@ -126,11 +125,6 @@ class Parts final : public zyn::UberSectionParts {
   void DisablePrimitive(zyn::Instance&, uint32_t index) override {
     if (index >= g_primitives) __builtin_trap();
   }
-  void RefreshMarkup(zyn::Instance&) override {}
-  bool LastPointPrimitive(zyn::Instance&, zyn::Vector3&) override { return false; }
-  bool MarkerWorldPosition(zyn::Instance&, uint32_t, zyn::Vector3&) override { return false; }
-  bool HasMarkerFlag(zyn::Instance&, uint32_t) override { return false; }
-  std::span<const zyn::UberInteractionPoint> InteractionPoints(zyn::Instance&) override { return {}; }
 };
 
 // Joints, ropes and renderables as counted tokens: every one made must be gone with the

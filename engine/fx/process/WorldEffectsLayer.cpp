@@ -49,7 +49,7 @@ void WorldEffectsLayer::ResetEmitters() {
 void WorldEffectsLayer::ProcessEmitters(float frameScale) {
   if (started_) FinishEmitters();
   FillPassViews();
-  const Vector3 player = focus_ != nullptr ? focus_->position : Vector3{};
+  const Vector3 player = Focus() != nullptr ? Focus()->position : Vector3{};
   StartEmitterPass0(0, frameScale, &player, 0);
   StartEmitterPass1();
   started_ = true;

@@ -25,30 +25,15 @@ struct EmitterFrameTotals {
   uint64_t commands = 0;
 };
 
-class WorldEffectsLayer final : public EffectsLayer {
+class WorldEffectsLayer final : public FadingEffectsLayer {
  public:
-  void ClearFadeChannels() override { fades_.Reset(); }
-  void SetFadeChannelTarget(int channel, float target, int32_t frames) override {
-    fades_.SetTarget(channel, target, frames);
-  }
-  float GetFadeChannel(int channel) const override { return fades_.Value(channel); }
-  float GetFadeTarget(int channel) const override { return fades_.Target(channel); }
   void ResetEmitters() override;
-  void Reset() override {}
-  void ResetFrameCounter() override {}
-  void SetFocus(Instance* instance) override { focus_ = instance; }
-  void UnitStep(StreamUnit&) override {}
   void ProcessEmitters(float frameScale) override;
   void FinishEmitters() override;
-  void EndOfFrameStep(float frameScale, bool loadingWait) override {
-    StepEffectsFrameEnd(fades_, frameScale, loadingWait);
-  }
 
   const EmitterFrameTotals& Totals() const { return totals_; }
 
  private:
-  FadeChannels fades_;
-  Instance* focus_ = nullptr;
   bool started_ = false;  ///< passes started and not yet finished
   EmitterFrameTotals totals_;
 };

@@ -36,35 +36,36 @@ static_assert(sizeof(UberInteractionPoint) == 12);
 
 struct UberSectionLink;
 
+/// The base answers as the least parts do; the installed parts override what they know.
 class UberSectionParts {
  public:
   virtual ~UberSectionParts() = default;
   /// The animation to save; false when the instance has no animation component or its
   /// transform does not follow the animation.
-  virtual bool ReadAnimation(Instance& instance, SectionAnimation& out) = 0;
+  virtual bool ReadAnimation(Instance& /*instance*/, SectionAnimation& /*out*/) { return false; }
   /// Makes the animation components when missing, plays the animation from the frame and
   /// sets the channel's play mode.
-  virtual void RestoreAnimation(Instance& instance, const SectionAnimation& animation) = 0;
+  virtual void RestoreAnimation(Instance& /*instance*/, const SectionAnimation& /*animation*/) {}
   /// The number of collision primitives of the current model record; false without
   /// collision data for it.
-  virtual bool CountCollisionPrimitives(Instance& instance, uint32_t& count) = 0;
+  virtual bool CountCollisionPrimitives(Instance& /*instance*/, uint32_t& /*count*/) { return false; }
   /// Whether primitive `index` is enabled.
-  virtual bool IsPrimitiveEnabled(Instance& instance, uint32_t index) = 0;
+  virtual bool IsPrimitiveEnabled(Instance& /*instance*/, uint32_t /*index*/) { return true; }
   /// Disables primitive `index`.
-  virtual void DisablePrimitive(Instance& instance, uint32_t index) = 0;
+  virtual void DisablePrimitive(Instance& /*instance*/, uint32_t /*index*/) {}
   /// Refreshes the section's markup entries with the markup manager.
-  virtual void RefreshMarkup(Instance& instance) = 0;
+  virtual void RefreshMarkup(Instance& /*instance*/) {}
   /// The world point (by the instance's world matrix) of the last point primitive (kind 1,
   /// data byte +2 of 2) of its current model's collision entry; false when none.
-  virtual bool LastPointPrimitive(Instance& instance, Vector3& world) = 0;
+  virtual bool LastPointPrimitive(Instance& /*instance*/, Vector3& /*world*/) { return false; }
   /// The world position of the current model's marker with the id; false when none.
-  virtual bool MarkerWorldPosition(Instance& instance, uint32_t markerId, Vector3& world) = 0;
+  virtual bool MarkerWorldPosition(Instance& /*instance*/, uint32_t /*markerId*/, Vector3& /*world*/) { return false; }
   /// Whether a marker of any of the object's models has the flag bit.
-  virtual bool HasMarkerFlag(Instance& instance, uint32_t bit) = 0;
+  virtual bool HasMarkerFlag(Instance& /*instance*/, uint32_t /*bit*/) { return false; }
   /// The interaction point table of the composite's model; empty when it has none.
-  virtual std::span<const UberInteractionPoint> InteractionPoints(Instance& composite) = 0;
+  virtual std::span<const UberInteractionPoint> InteractionPoints(Instance& /*composite*/) { return {}; }
   /// The 8-byte link table of the composite's model; empty when it has none.
-  virtual std::span<const UberSectionLink> SectionLinks(Instance&) { return {}; }
+  virtual std::span<const UberSectionLink> SectionLinks(Instance& /*composite*/) { return {}; }
 };
 
 /// The parts in force.

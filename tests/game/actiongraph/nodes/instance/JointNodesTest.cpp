@@ -55,15 +55,6 @@ class JointNodesTest : public UberObjectCompositeTest, public NodeHarness {
 class PointTableParts final : public zyn::UberSectionParts {
  public:
   explicit PointTableParts(std::span<const zyn::UberInteractionPoint> table) : table_(table) {}
-  bool ReadAnimation(zyn::Instance&, zyn::SectionAnimation&) override { return false; }
-  void RestoreAnimation(zyn::Instance&, const zyn::SectionAnimation&) override {}
-  bool CountCollisionPrimitives(zyn::Instance&, uint32_t&) override { return false; }
-  bool IsPrimitiveEnabled(zyn::Instance&, uint32_t) override { return true; }
-  void DisablePrimitive(zyn::Instance&, uint32_t) override {}
-  void RefreshMarkup(zyn::Instance&) override {}
-  bool LastPointPrimitive(zyn::Instance&, zyn::Vector3&) override { return false; }
-  bool MarkerWorldPosition(zyn::Instance&, uint32_t, zyn::Vector3&) override { return false; }
-  bool HasMarkerFlag(zyn::Instance&, uint32_t) override { return false; }
   std::span<const zyn::UberInteractionPoint> InteractionPoints(zyn::Instance&) override { return table_; }
 
  private:

@@ -61,15 +61,6 @@ class FakeSenses final : public NpcSensesNeighbour {
 // Only the tables are read here.
 class FakeTables final : public UberSectionParts {
  public:
-  bool ReadAnimation(Instance&, SectionAnimation&) override { return false; }
-  void RestoreAnimation(Instance&, const SectionAnimation&) override {}
-  bool CountCollisionPrimitives(Instance&, uint32_t&) override { return false; }
-  bool IsPrimitiveEnabled(Instance&, uint32_t) override { return true; }
-  void DisablePrimitive(Instance&, uint32_t) override {}
-  void RefreshMarkup(Instance&) override {}
-  bool LastPointPrimitive(Instance&, Vector3&) override { return false; }
-  bool MarkerWorldPosition(Instance&, uint32_t, Vector3&) override { return false; }
-  bool HasMarkerFlag(Instance&, uint32_t) override { return false; }
   std::span<const UberInteractionPoint> InteractionPoints(Instance&) override { return points; }
   std::span<const UberSectionLink> SectionLinks(Instance&) override { return links; }
   std::span<const UberInteractionPoint> points;
