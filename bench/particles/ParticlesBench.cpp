@@ -34,6 +34,7 @@
 #include "engine/resource/SectionFormat.h"
 #include "engine/world/emitters/EffectSetRecord.h"
 #include "tools/packer/objects/EffectSetWriter.h"
+#include "tests/support/EffectsViewAlongY.h"
 
 namespace {
 
@@ -123,16 +124,6 @@ SampleSet& Samples() {
   return samples;
 }
 
-void LookAtTheEmitters() {
-  zyn::ClearEffectsViews();
-  zyn::Matrix camera;
-  camera.SetRows({1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1});
-  zyn::Matrix identity;
-  identity.SetIdentity();
-  for (int pass = 0; pass < zyn::kEffectsPasses; ++pass)
-    zyn::SetEffectsView(pass, 1.0f, 0.8f, 1.7777778f, 0.0f, identity, camera, identity);
-}
-
 /// A fresh scene: the emitters in a grid in front of the camera, the shared seed fixed.
 void BuildScene() {
   zyn::ShutdownEmitters();
@@ -160,7 +151,7 @@ struct FrameFigures {
 };
 
 FrameFigures RunFrame() {
-  LookAtTheEmitters();
+  test::LookAlongY();
   zyn::StartEmitterPass0(0, kFrameScale, nullptr, 0);
   zyn::StartEmitterPass1();
   zyn::FinishEmitterProcess();

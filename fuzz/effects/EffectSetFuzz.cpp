@@ -24,6 +24,7 @@
 #include "engine/resource/DTPDataSection.h"
 #include "engine/resource/ResolveSection.h"
 #include "engine/resource/SectionFormat.h"
+#include "tests/support/EffectsViewAlongY.h"
 
 namespace {
 
@@ -67,17 +68,6 @@ constexpr int kFrames = 10;
 /// The effect that owns the emitters; ending emitters ask it to stop.
 zyn::EffectInstance gOwner = {};
 
-/// A camera at the origin looking along +y, for both passes.
-void LookDownY() {
-  zyn::ClearEffectsViews();
-  zyn::Matrix camera;
-  camera.SetRows({1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1});
-  zyn::Matrix identity;
-  identity.SetIdentity();
-  for (int pass = 0; pass < zyn::kEffectsPasses; ++pass)
-    zyn::SetEffectsView(pass, 1.0f, 0.8f, 1.7777778f, 0.0f, identity, camera, identity);
-}
-
 /// An emitter of the definition in front of the camera, started and on its state list.
 void StartEmitter(zyn::EmitterDefinition& d, const float* place) {
   zyn::EmitterInstance* e = zyn::GetEmitterSystem().pool.Allocate();
@@ -100,7 +90,7 @@ void StartEmitter(zyn::EmitterDefinition& d, const float* place) {
 
 void RunFrames() {
   for (int frame = 0; frame < kFrames; ++frame) {
-    LookDownY();
+    test::LookAlongY();
     zyn::StartEmitterPass0(0, 1.0f, nullptr, 0);
     zyn::StartEmitterPass1();
     zyn::FinishEmitterProcess();
