@@ -17,14 +17,18 @@ namespace zyn {
 
 struct UnitData;
 struct IntroRecord;
+class Material;
+class RenderTexture;
 struct StoredVector;
 class UnitRuntime;
 
-/// A unit's terrain heightfield.
+/// A unit's terrain heightfield: its material, the texture of its heights (a texel a cell) and
+/// the heights' vertical extent and the offset of their middle from the terrain's position.
 struct Heightfield {
-  const void* material = nullptr;
-  float horizontalScale = 1.0f;
-  float verticalScale = 1.0f;
+  Material* material = nullptr;
+  RenderTexture* texture = nullptr;
+  float heightRange = 0.0f;
+  float heightOffset = 0.0f;
 };
 
 /// The game's renderer of a unit's terrain; deleted through this base.

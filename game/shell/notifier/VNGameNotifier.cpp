@@ -21,6 +21,7 @@
 #include "game/render/GameRender.h"
 #include "game/render/GameRenderFront.h"
 #include "game/render/TerrainRender.h"
+#include "game/render/world/HeightfieldRender.h"
 #include "game/render/screen/ScreenRenderMgr.h"
 #include "game/sound/UnitSounds.h"
 #include "game/shell/level/LevelChange.h"
@@ -34,10 +35,11 @@ namespace zyn {
 
 namespace {
 
-// The terrain renderer's fixed parameters: patch size, range, level-of-detail distance, flags.
-constexpr int32_t kTerrainPatchSize = 100;
-constexpr int32_t kTerrainRange = 102400;
-constexpr int32_t kTerrainLodDistance = 64;
+// The terrain drawable's fixed parameters: world units per cell, the world size hint it does
+// not use, cells per side of its fine grid.
+constexpr float kTerrainCellSize = 100.0f;
+constexpr float kTerrainWorldSizeHint = 102400.0f;
+constexpr uint32_t kTerrainGridResolution = 64;
 
 bool g_adrenalineInterruptEnded = false;
 
@@ -85,8 +87,8 @@ void VNGameNotifier::OnUnitLoaded(StreamUnit& unit) {
     unit.terrainRenderer = nullptr;
     return;
   }
-  auto* terrain = new HeightfieldRender(*field, field->material, field->horizontalScale, field->verticalScale,
-                                        kTerrainPatchSize, kTerrainRange, kTerrainLodDistance, 0);
+  auto* terrain = new HeightfieldRender(field->material, field->texture, field->heightRange, field->heightOffset,
+                                        kTerrainCellSize, kTerrainWorldSizeHint, kTerrainGridResolution, 0);
   unit.terrainRenderer = terrain;
   terrain->Place(unit.terrain->placement);
 }

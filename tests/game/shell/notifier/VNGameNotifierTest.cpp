@@ -17,7 +17,9 @@
 #include "game/player/records/PlayerList.h"
 #include "game/player/senses/TrackedObjects.h"
 #include "game/render/GameRender.h"
+#include "engine/render/null/NullRenderDevice.h"
 #include "game/render/TerrainRender.h"
+#include "game/render/world/HeightfieldRender.h"
 #include "tests/support/MarkupFixtures.h"
 #include "tests/support/QuietServices.h"
 #include "game/shell/markup/VNMarkupManager.h"
@@ -79,8 +81,8 @@ TEST_F(VNGameNotifierTest, TerrainRendererFollowsTheUnitsHeightfield) {
   EXPECT_EQ(plain.terrainRenderer, nullptr);
   notifier.OnUnitUnloaded(plain);  // destroys nothing
 
-  int material = 0;
-  Heightfield field{&material, 2.0f, 0.5f};
+  NullRenderTexture heights(8, 4);
+  Heightfield field{nullptr, &heights, 2.0f, 0.5f};
   UnitTerrain hills;
   hills.heightfield = &field;
   hills.placement.m[3][0] = 10.0f;
@@ -88,23 +90,16 @@ TEST_F(VNGameNotifierTest, TerrainRendererFollowsTheUnitsHeightfield) {
   notifier.OnUnitLoaded(unit);
   auto* terrain = dynamic_cast<HeightfieldRender*>(unit.terrainRenderer);
   ASSERT_NE(terrain, nullptr);
-  EXPECT_EQ(terrain->heightfield, &field);
-  EXPECT_EQ(terrain->material, &material);
-  EXPECT_EQ(terrain->horizontalScale, 2.0f);
-  EXPECT_EQ(terrain->verticalScale, 0.5f);
-  EXPECT_EQ(terrain->patchSize, 100);
-  EXPECT_EQ(terrain->range, 102400);
-  EXPECT_EQ(terrain->lodDistance, 64);
-  EXPECT_EQ(terrain->flags, 0);
-  EXPECT_EQ(terrain->placedCount, 1u);
-  EXPECT_EQ(terrain->placement.m[3][0], 10.0f);
+  EXPECT_EQ(terrain->GridResolution(), 64u);
+  EXPECT_EQ(terrain->WorldSize(), 400.0f) << "the narrower side of the heights, 100 units a cell";
+  EXPECT_EQ(terrain->Position().x, 10.0f);
+  EXPECT_EQ(terrain->BoundsMaximum().z, 0.5f + 1.0f) << "the offset middle and half the range";
 
   hills.placement.m[3][0] = 20.0f;
   CameraComponentArray& cameras = CameraComponentArray::Get();
   cameras.Clear();
   notifier.OnUnitMoved(unit, Vector3{5, 0, 0, 0});
-  EXPECT_EQ(terrain->placedCount, 2u);
-  EXPECT_EQ(terrain->placement.m[3][0], 20.0f);
+  EXPECT_EQ(terrain->Position().x, 20.0f);
   // The cameras keep how far the unit went and where it is placed now.
   const uint32_t unitId = static_cast<uint32_t>(unit.unitId);
   notifier.OnUnitMoved(unit, Vector3{1, 0, 0, 0});
