@@ -1,9 +1,10 @@
 // The emitter passes over 300 emitters of three sample definitions (a flame, a smoke and a
-// spray), each with a pool of 121 particles, kept full: about 36,000 live particles aged,
-// moved, coloured, faced to the camera and written as quads every frame, at 0, 1, 2, 4 and
-// all-but-one job workers. Beside it, a plain scalar loop over the same number of particles
-// does the same kinds of work (ageing, motion, colour, corners, quads) without the
-// definitions' tracks, the per-view set-up or the jobs.
+// spray), each with a pool of 121 particles (36,300 records; about 25,000 of them live once
+// the emitters have run for the warm-up): the live particles aged, moved, coloured, faced to
+// the camera and written as quads every frame, at 0, 1, 2, 4 and all-but-one job workers.
+// Beside it, a plain scalar loop over a copy of those same live particles (taken after the
+// same warm-up) does the same kinds of work (ageing, motion, colour, corners, quads) without
+// the definitions' tracks, the per-view set-up or the jobs.
 //
 // Counters: particles updated and quads written per frame, and a checksum of every vertex
 // byte after a fixed warm-up of 40 frames, which must be equal at every worker count (every
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -208,22 +210,36 @@ struct PlainVertex {
 };
 static_assert(sizeof(PlainVertex) == 48);
 
-void BM_ScalarLoop(benchmark::State& state) {
-  const size_t count = static_cast<size_t>(kEmitters) * (kBaseParticles + 1);
-  std::vector<PlainParticle> particles(count);
-  std::vector<PlainVertex> vertices(count * 4);
-  uint32_t seed = 20260;
-  for (PlainParticle& p : particles) {
-    p.life = 1.0f + zyn::LcgFloat(seed, 0.0f, 2.0f);
-    p.age = zyn::LcgFloat(seed, 0.0f, p.life);
-    p.size = 20.0f;
-    p.position[0] = zyn::LcgFloat(seed, -1500.0f, 1500.0f);
-    p.position[1] = zyn::LcgFloat(seed, 3000.0f, 4500.0f);
-    p.position[2] = 0.0f;
-    p.velocity[0] = p.velocity[1] = 0.0f;
-    p.velocity[2] = 100.0f;
-    p.colour[0] = p.colour[1] = p.colour[2] = p.colour[3] = 1.0f;
+/// The live particles of every emitter after the passes' warm-up, as the plain loop keeps them.
+std::vector<PlainParticle> LiveParticlesAfterWarmUp() {
+  const ScopedWorkers workers(0);
+  BuildScene();
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) RunFrame();
+  std::vector<PlainParticle> copied;
+  zyn::EmitterSystem& system = zyn::GetEmitterSystem();
+  for (int32_t i = 0; i < zyn::kEmitterPoolSize; ++i) {
+    const zyn::EmitterInstance& e = system.pool.Record(i);
+    if (!e.IsAllocated()) continue;
+    for (const zyn::Particle* p = e.particles.Newest(); p != nullptr; p = e.particles.Linked(*p, false)) {
+      PlainParticle plain;
+      plain.age = p->age;
+      plain.life = p->life > 0.0f ? p->life : 1.0f;
+      plain.size = p->currentSize;
+      const float position[3] = {p->position.x, p->position.y, p->position.z};
+      const float velocity[3] = {p->velocity.x, p->velocity.y, p->velocity.z};
+      const float colour[4] = {p->colour0.x, p->colour0.y, p->colour0.z, p->colour0.w};
+      std::copy(position, position + 3, plain.position);
+      std::copy(velocity, velocity + 3, plain.velocity);
+      std::copy(colour, colour + 4, plain.colour);
+      copied.push_back(plain);
+    }
   }
+  return copied;
+}
+
+void BM_ScalarLoop(benchmark::State& state) {
+  std::vector<PlainParticle> particles = LiveParticlesAfterWarmUp();
+  std::vector<PlainVertex> vertices(particles.size() * 4);
   const float dt = kFrameScale * kSecondsPerFrame;
   const float gravity = -0.05f * -981.0f * dt;
   const float eye[3] = {0.0f, 1.0f, 0.0f};
