@@ -349,8 +349,7 @@ class Reference {
       buffer.scratchCost = entry.baseCost;
       buffer.scratchAction = entry.actionType;
       buffer.scratchStep = &scratch;
-      const GoapActionParams wanted = stepParams;
-      const bool usable = agent_.TestPreconditions(entry.actionType, stepParams, wanted, 0);
+      const bool usable = agent_.TestPreconditions(entry.actionType, stepParams, stepParams, 0);
       buffer.scratchStep = nullptr;
       if (!usable) continue;
       Step step;
