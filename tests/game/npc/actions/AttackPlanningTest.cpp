@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/npc/actions/ActionAttackMelee.h"
+#include "game/npc/controller/GoapPlannerSteps.h"
 #include "game/npc/goap/GoapKindTables.h"
 #include "game/npc/goap/WorldState.h"
 #include "tests/game/npc/actions/AttackFixture.h"
@@ -16,7 +17,6 @@ namespace {
 
 using Move = GOAP::MoveRequirement;
 
-constexpr uint32_t kNow = 5000;
 constexpr float kBandFar = 150.0f;
 
 // Keys: 0 struck, 1 closed in. The engage goal (kind 1) names the NPC's target; the melee
@@ -57,12 +57,13 @@ class AttackPlanningTest : public AttackFixture {
     npc->SetTarget(target, true);
   }
 
-  /// The goal's check, then the search from a start where nothing holds.
+  /// The goal's check, then the search from a start where nothing holds, as the controller's
+  /// planning step asks them.
   std::unique_ptr<GoapPlan> PlanStrike() {
-    GoapActionParams goal{};
-    if (!agent->TestGoal(0, &goal, 0)) return nullptr;
-    agent->PrepareSearch(&start);
-    return agent->FindPlan(0, -1.0f, &goal, kNow);
+    GoapPlannerSteps& planner = GetGoapPlannerSteps();
+    int32_t priority = 0;
+    if (!planner.CheckGoal(*agent, 0, priority)) return nullptr;
+    return planner.FindPlan(*agent, 0, -1.0f, start);
   }
 
   GoapSample sample{kDomain};
