@@ -35,8 +35,9 @@ class CopyingPlanSearch {
 
   CopyingPlanSearch(Domain& domain, uint32_t maxSteps) : domain_(domain), maxSteps_(maxSteps) {}
 
-  /// The cost of the plan found from the start state, or a negative value.
-  float Find(const State& start) {
+  /// The cost of the plan found from the start state, or a negative value; the plan's actions
+  /// into `actions` when given.
+  float Find(const State& start, std::vector<int32_t>* actions = nullptr) {
     open_ = OpenList();
     Partial root;
     root.state = start;
@@ -65,7 +66,10 @@ class CopyingPlanSearch {
         Push(c);
         continue;
       }
-      if (domain_.Reaches(c.state, action)) return c.cost;
+      if (domain_.Reaches(c.state, action)) {
+        if (actions != nullptr) *actions = c.used;
+        return c.cost;
+      }
     }
     return -1.0f;
   }

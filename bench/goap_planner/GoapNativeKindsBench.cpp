@@ -1,13 +1,14 @@
-// One frame of planning for 100 NPCs (the NPC array's size) over a domain of 24 actions whose
+// One frame of planning for 100 NPCs (the NPC array's size) over a domain of 31 actions whose
 // rows name the native kinds built so far: the go-to, take-off, hover, landing and fly-to, idle,
-// input action, cover entry and exit, guard ally, call for help and defensive stance, beside
-// plain rows. The NPCs stand in pairs of foes at fixed distances (inside, on and beyond the
+// input action, cover entry and exit, guard ally, call for help, defensive stance and the six
+// close attacks (charge, melee, seize, fly-by, heroic, jump), beside plain rows. The NPCs stand in pairs of foes at fixed distances (inside, on and beyond the
 // approach band) on a fake navigation that answers every area at once; every third one may fly
 // in two dimensions, and every fifth pair has no target. Each plans its most urgent goal: the first by priority that its start
-// state lacks and whose native goal check passes (approach, hostile target, boost, grounded).
-// The reference runs the same goal checks and preconditions through the agent, but searches
-// best-first over a priority queue of partial plans, each a full copy. Both print the plans
-// found, their summed cost and the goals planned by native kind, which must agree.
+// state lacks and whose native goal check passes (approach, engage, hostile target, boost,
+// grounded). The reference runs the same goal checks and preconditions through the agent, but
+// searches best-first over a priority queue of partial plans, each a full copy. Both print the
+// plans found, their summed cost, the goals planned by native kind and the close attacks in
+// the plans by kind, which must agree.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@
 #include "game/npc/statecontrol/NpcStateControl.h"
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tests/game/npc/actions/FakeAttackWorld.h"
 #include "tests/game/npc/goap/GoapSampleDomain.h"
 #include "tests/game/npc/statecontrol/NpcStateControlFixture.h"
 #include "tests/support/MiddlewareSystemFixture.h"
@@ -50,17 +52,32 @@ constexpr uint32_t kUnarmedPairEvery = 5;
 constexpr uint32_t kHostileAlliance = test::NpcWorld::kHostileAlliance;
 constexpr uint32_t kMaxSteps = kGoapMaxSteps;
 
+// The sample watch's close combat: a melee move of 60 to 160 and a charge from 200 to 600
+// (within 180 degrees ahead); the fly-by, jump, seize and heroic attack have no tuning, so
+// their preconditions refuse.
 const std::string kNpcLines = std::string(test::kSentryLines) +
                               "npc approach-flags 1\n"
                               "npc approach-min 300\n"
                               "npc approach-max 900\n"
-                              "npc approach-give-up-factor 3\n";
+                              "npc approach-give-up-factor 3\n"
+                              "npc melee-combo-limit 3\n"
+                              "npc melee-point-search-range 2000\n"
+                              "npc melee-budget-extra -1\n"
+                              "npc-melee-move 0 372 0 60 160 0 60 -45 45 0 180 1\n"
+                              "npc charge-request 372\n"
+                              "npc charge-attack-type 1\n"
+                              "npc charge-max-start-distance 800\n"
+                              "npc charge-band-min 200\n"
+                              "npc charge-band-max 600\n"
+                              "npc charge-view-angle 180\n"
+                              "npc charge-max-angle 180\n";
 
-// Keys: 0 closed in, 1 aloft, 2 dealt with, 3 armed, 4 alert, 5 ready, 6 rested, 7 steady.
-// Goals by priority: close in (approach, 2), deal with a hostile target (3), rest when no
-// boost is needed (21), take to the air (grounded, 0).
+// Keys: 0 closed in, 1 aloft, 2 dealt with, 3 armed, 4 alert, 5 ready, 6 rested, 7 steady,
+// 8 struck, 9 in an attack's band. Goals by priority: close in (approach, 2), strike the target
+// (engage, 1), deal with a hostile target (3), rest when no boost is needed (21), take to the
+// air (grounded, 0).
 const std::vector<std::string> kDomainLines = {
-    "goap-keys 0 truth truth truth truth truth truth truth truth",
+    "goap-keys 0 truth truth truth truth truth truth truth truth truth truth",
     "goap-action 0 1 pre 5 1 kind 2",         // 0  go-to (its precondition asks for ready = 0)
     "goap-action 0 1 kind 17",                // 1  fly-to: refuses a walkable move
     "goap-action 1 1 pre 5 1 kind 14",        // 2  take-off
@@ -85,22 +102,32 @@ const std::vector<std::string> kDomainLines = {
     "goap-action 5 1 pre 6 1 pre 7 1",        // 21 plain
     "goap-action 2 1 pre 6 1 kind 0",         // 22 idle
     "goap-action 1 1 pre 4 1 pre 7 1 kind 17",// 23 fly-to again
+    "goap-action 8 1 pre 9 1 kind 3",         // 24 melee
+    "goap-action 8 1 pre 9 1 kind 1",         // 25 charge
+    "goap-action 8 1 pre 9 1 kind 5",         // 26 seize
+    "goap-action 8 1 pre 9 1 kind 11",        // 27 fly-by
+    "goap-action 8 1 pre 9 1 kind 22",        // 28 heroic
+    "goap-action 8 1 pre 9 1 kind 30",        // 29 jump
+    "goap-action 9 1 kind 2",                 // 30 go-to into the attack's band
     "goap-goal 0 1 kind 2",
     "goap-goal 1 1 kind 0",
     "goap-goal 2 1 kind 3",
     "goap-goal 6 1 kind 21",
+    "goap-goal 8 1 kind 1",
     "goap-use-goal 0 30",
     "goap-use-goal 1 10",
     "goap-use-goal 2 20",
     "goap-use-goal 3 15",
+    "goap-use-goal 4 25",
 };
+constexpr uint32_t kActions = 31;
 
 /// Distinct fractions keep costs from tying, so both searches meet the same plan first.
 float CostOf(uint32_t action) { return 1.0f + static_cast<float>(action % 5) * 0.5f + static_cast<float>(action) * 0.0137f; }
 
 std::vector<std::string> DomainLines() {
   std::vector<std::string> lines = kDomainLines;
-  for (uint32_t a = 0; a < 24; ++a) lines.push_back("goap-use-action " + std::to_string(a) + " " + std::to_string(CostOf(a)));
+  for (uint32_t a = 0; a < kActions; ++a) lines.push_back("goap-use-action " + std::to_string(a) + " " + std::to_string(CostOf(a)));
   return lines;
 }
 
@@ -114,20 +141,24 @@ struct Counters {
   uint32_t plans = 0;
   double cost = 0.0;
   std::array<uint32_t, kGoapGoalKinds> byGoalKind{};
+  std::array<uint32_t, kGoapActionKinds> stepsByActionKind{};
 };
 
 /// The NPCs, their controllers and agents over the fixtures; built once per benchmark.
 struct Scene {
   Scene() : sample(DomainLines()) {
     NpcComponentArray().Construct("NpcComponentArray");
+    zyn::TransformComponentTable().Construct("TransformComponentArray");
     BattleConductor::Get().Reset();
     navigation.areaAt = [](const zyn::Vector3&) { return kGround; };
     navigation.nearestNavigable = [](const zyn::Vector3& p) { return p; };
+    navigation.connected.insert({kGround, kGround});  // the ground is one walkable piece
     const auto& defs = rig.Load({test::Sentry()});
     for (uint32_t i = 0; i < kNpcs; ++i) {
       const float pair = static_cast<float>(i / 2) * kPairSpacing;
       const float x = i % 2 == 0 ? 0.0f : kFoeDistances[(i / 2) % kFoeDistances.size()];
       NpcComponent* npc = Spawn(defs, {pair, x, 0.0f, 0.0f});
+      test::Upright(*npc->instance);  // the attacks test that both stand on one plane
       if (i % 2 == 1) npc->alliance = kHostileAlliance;
       npc->hasMover = true;
       npc->moveAllowed = true;
@@ -160,6 +191,7 @@ struct Scene {
     for (uint32_t i = 0; i < kNpcs; ++i) controllers[i].npc = nullptr;  // the NPCs go without dying
     NpcComponentArray().RemoveAll();
     BattleConductor::Get().Reset();
+    zyn::TransformComponentTable().Construct("TransformComponentArray");
   }
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -211,11 +243,23 @@ struct Scene {
   std::vector<WorldState> starts;
 };
 
-void Count(Counters& c, const GoapAgentDefinition& definition, int32_t goal, float cost) {
+/// A plan found: its goal's kind, its cost and the native kinds of its actions.
+void Count(Counters& c, const GoapAgentDefinition& definition, int32_t goal, float cost,
+           const std::vector<int32_t>& actions) {
   ++c.plans;
   c.cost += cost;
   const int8_t kind = definition.Goal(goal)->nativeKind;
   if (kind >= 0 && static_cast<uint32_t>(kind) < kGoapGoalKinds) ++c.byGoalKind[static_cast<size_t>(kind)];
+  for (const int32_t action : actions) {
+    const int8_t native = definition.Row(action)->nativeClass;
+    if (native >= 0 && static_cast<uint32_t>(native) < kGoapActionKinds) ++c.stepsByActionKind[static_cast<size_t>(native)];
+  }
+}
+
+std::vector<int32_t> ActionsOf(GoapPlan& plan) {
+  std::vector<int32_t> actions;
+  for (uint8_t s = 0; s < plan.StepCount(); ++s) actions.push_back(plan.StepAt(s)->actionType);
+  return actions;
 }
 
 void Report(benchmark::State& state, const Counters& c) {
@@ -225,6 +269,12 @@ void Report(benchmark::State& state, const Counters& c) {
   state.counters["take_off_plans"] = static_cast<double>(c.byGoalKind[0]);
   state.counters["hostile_plans"] = static_cast<double>(c.byGoalKind[3]);
   state.counters["rest_plans"] = static_cast<double>(c.byGoalKind[21]);
+  state.counters["engage_plans"] = static_cast<double>(c.byGoalKind[1]);
+  state.counters["melee_steps"] = static_cast<double>(c.stepsByActionKind[3]);
+  state.counters["charge_steps"] = static_cast<double>(c.stepsByActionKind[1]);
+  uint32_t others = 0;
+  for (const int32_t kind : {5, 11, 22, 30}) others += c.stepsByActionKind[static_cast<size_t>(kind)];
+  state.counters["other_attack_steps"] = static_cast<double>(others);
 }
 
 void BM_GoapPlannerNativeKinds(benchmark::State& state) {
@@ -240,7 +290,7 @@ void BM_GoapPlannerNativeKinds(benchmark::State& state) {
       agent.PrepareSearch(&scene.starts[i]);
       std::unique_ptr<GoapPlan> plan = agent.FindPlan(goal, -1.0f, &params, kNow);
       if (plan == nullptr) continue;
-      Count(counters, scene.sample.Definition(), goal, plan->TotalCost());
+      Count(counters, scene.sample.Definition(), goal, plan->TotalCost(), ActionsOf(*plan));
       benchmark::DoNotOptimize(plan.get());
     }
   }
@@ -330,8 +380,7 @@ class AgentDomain {
       buffer.scratchCost = entry.baseCost;
       buffer.scratchAction = entry.actionType;
       buffer.scratchStep = &scratch;
-      const GoapActionParams wanted = stepParams;
-      const bool usable = agent_.TestPreconditions(entry.actionType, stepParams, wanted, 0);
+      const bool usable = agent_.TestPreconditions(entry.actionType, stepParams, stepParams, 0);
       buffer.scratchStep = nullptr;
       if (!usable) continue;
       Step step;
@@ -363,9 +412,10 @@ void BM_GoapPlannerNativeKindsReference(benchmark::State& state) {
       if (goal < 0) continue;
       AgentDomain domain(*scene.agents[i], scene.sample.Definition(), scene.sample.Settings());
       AgentDomain::Search reference(domain, kMaxSteps);
-      const float cost = reference.Find(domain.Start(goal, params, scene.starts[i]));
+      std::vector<int32_t> actions;
+      const float cost = reference.Find(domain.Start(goal, params, scene.starts[i]), &actions);
       if (cost < 0.0f) continue;
-      Count(counters, scene.sample.Definition(), goal, cost);
+      Count(counters, scene.sample.Definition(), goal, cost, actions);
     }
     benchmark::DoNotOptimize(&counters);
     benchmark::ClobberMemory();

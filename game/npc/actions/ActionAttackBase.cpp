@@ -276,7 +276,11 @@ int32_t Action_Attack_Base::RecheckAttackSlot(int32_t requirementIndex, float ra
         attackState = static_cast<uint8_t>(attackState & ~(kSquadSlotGranted | kFallbackSlot));
       }
     }
-    if (requirementIndex == attackEffectIndex) world.SquadEngages(*npc, *target);
+    // The squad's engagement bookkeeping follows the member only while the squad itself goes
+    // for this target from a formation point of its own.
+    NpcStrikeWorld& strike = GetNpcStrikeWorld();
+    if (requirementIndex == attackEffectIndex && strike.SquadTarget(*npc) == target && strike.SquadHasFormationPoint(*npc))
+      world.SquadEngages(*npc, *target);
     return kRunning;
   }
   if ((attackState & kNoSlotNeeded) != 0) {

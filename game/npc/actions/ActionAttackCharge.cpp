@@ -12,8 +12,6 @@
 #include "game/npc/actions/NpcStrikeWorld.h"
 #include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/goap/GoapAgent.h"
-#include "game/npc/goap/GoapCandidate.h"
-#include "game/npc/goap/GoapGoalChecks.h"
 #include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapPlan.h"
 
@@ -67,13 +65,11 @@ GOAP::Action* Action_Attack_Charge::Create(GoapPlan& plan, uint8_t step, int32_t
 
 bool Action_Attack_Charge::Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams&,
                                         float& cost) {
-  NpcComponent* npc = AgentNpc(agent);
-  GoapPlanStep* step = agent.Candidates().scratchStep;
-  if (npc == nullptr || npc->npcData == nullptr || step == nullptr) return false;
-  GoapActionParams& effectParams = const_cast<GoapActionParams&>(wanted);  // receives the chosen target
-  Effect& effect = GOAP::AttackEffectOf(effectParams);
-  zyn::Instance* subject = zyn::GetInstance(effect.subject);
-  if (subject == nullptr) return false;
+  AttackPlanning p;
+  if (!OpenAttackPlanning(agent, wanted, &p)) return false;
+  NpcComponent* npc = p.npc;
+  Effect& effect = p.Effect();
+  zyn::Instance* subject = p.subject;
   const NpcChargeBlock& charge = npc->npcData->chargeAttack;
   // The distance and angle stay those of the subject even when the alternative is charged.
   const TargetInfoCache info = npc->GetTargetInfo(*subject);
@@ -102,7 +98,7 @@ bool Action_Attack_Charge::Precondition(GoapAgent& agent, const GoapActionParams
   q.viewAngle = charge.chargeViewAngle;
   q.minOwnHealth = charge.chargeMinHealth;
   q.ignoreSlots = (charge.chargeFlags & NpcChargeBlock::kIgnoreSlotRefusals) != 0;
-  if (!EvaluateAttack(agent, effectParams, step, q)) return false;
+  if (!EvaluateAttack(agent, *p.wanted, p.step, q)) return false;
   effect.slot = q.slot;
   cost = planCost;
   return true;

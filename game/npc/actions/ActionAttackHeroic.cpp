@@ -16,7 +16,6 @@
 #include "game/npc/actions/SingleRequestAttack.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapCandidate.h"
-#include "game/npc/goap/GoapGoalChecks.h"
 #include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapPlan.h"
 
@@ -132,17 +131,15 @@ GOAP::Action* Action_Attack_Heroic::Create(GoapPlan& plan, uint8_t step, int32_t
 
 bool Action_Attack_Heroic::Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams&,
                                         float& cost) {
-  NpcComponent* npc = AgentNpc(agent);
-  GoapPlanStep* step = agent.Candidates().scratchStep;
-  if (npc == nullptr || npc->npcData == nullptr || step == nullptr) return false;
+  AttackPlanning p;
+  if (!OpenAttackPlanning(agent, wanted, &p)) return false;
+  NpcComponent* npc = p.npc;
+  Effect& effect = p.Effect();
+  zyn::Instance* subject = p.subject;
   const NpcHeroicBlock& h = npc->npcData->heroicAttack;
   if (HeroicHas(h.heroicFlags, NpcHeroicBlock::kNeedsArmourGone) &&
       !npc->CheckArmour(h.heroicArmourCount, h.heroicArmourList.Get()))
     return false;
-  GoapActionParams& effectParams = const_cast<GoapActionParams&>(wanted);  // receives the chosen target
-  Effect& effect = GOAP::AttackEffectOf(effectParams);
-  zyn::Instance* subject = zyn::GetInstance(effect.subject);
-  if (subject == nullptr) return false;
   NpcAttackWorld& world = GetNpcAttackWorld();
   NpcStrikeWorld& strike = GetNpcStrikeWorld();
   zyn::Instance* target = subject;
@@ -173,7 +170,7 @@ bool Action_Attack_Heroic::Precondition(GoapAgent& agent, const GoapActionParams
   q.directPathOnly = HeroicHas(h.heroicFlags, NpcHeroicBlock::kDirectPathOnly);
   q.alwaysApplyRangeLimit = true;
   q.squadRequestFlag = true;
-  if (!EvaluateAttack(agent, effectParams, step, q)) return false;
+  if (!EvaluateAttack(agent, *p.wanted, p.step, q)) return false;
   effect.slot = q.slot;
   if (!HeroicHas(h.heroicFlags, NpcHeroicBlock::kDirectPathOnly) &&
       !strike.RouteFits(*npc, target->position, h.heroicMaxRouteSegments, h.heroicMaxRouteLinks, h.heroicMaxRouteStretch))
@@ -186,14 +183,14 @@ bool Action_Attack_Heroic::Precondition(GoapAgent& agent, const GoapActionParams
       return false;
     }
   }
-  *reinterpret_cast<int32_t*>(&step->childParams[kFlagRequirement]) = 1;
-  Move& runUp = GOAP::MoveRequirementOf(step->childParams[kRunUpRequirement]);
+  *reinterpret_cast<int32_t*>(&p.step->childParams[kFlagRequirement]) = 1;
+  Move& runUp = GOAP::MoveRequirementOf(p.step->childParams[kRunUpRequirement]);
   runUp.flags2 |= Move::kRepulsorOff | Move::kStopMidBand | Move::kNoTargetFacing | Move::kRun;
   runUp.speedScale = h.heroicApproachSpeed;
   runUp.giveUpDistance = d + kRunUpGiveUpExtra;
   const bool testsIntercept = h.heroicInterceptDistance > 0.0f || h.heroicInterceptAngle > 0.0f;
   const bool runsIn = testsIntercept && RunsIntoNpc(*npc, *target, h.heroicPredictTime, h.heroicInterceptDistance, d);
-  FillPreAttackRequest(step->childParams[kPreAttackRequirement], *npc, *target, h.heroicPreRequest, runsIn,
+  FillPreAttackRequest(p.step->childParams[kPreAttackRequirement], *npc, *target, h.heroicPreRequest, runsIn,
                        h.heroicInterceptAngle);
   cost = planCost;
   return true;

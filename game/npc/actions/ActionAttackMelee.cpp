@@ -19,8 +19,6 @@
 #include "game/npc/actions/NpcStrikeWorld.h"
 #include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/goap/GoapAgent.h"
-#include "game/npc/goap/GoapCandidate.h"
-#include "game/npc/goap/GoapGoalChecks.h"
 #include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/player/Player.h"
@@ -192,14 +190,11 @@ GOAP::Action* Action_Attack_Melee::Create(GoapPlan& plan, uint8_t step, int32_t 
 
 bool Action_Attack_Melee::Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams&,
                                        float& cost) {
-  NpcComponent* npc = AgentNpc(agent);
-  GoapPlanStep* step = agent.Candidates().scratchStep;
-  if (npc == nullptr || npc->npcData == nullptr || step == nullptr || npc->attack.meleeDisabled) return false;
-  // The planner's wanted effect receives the chosen target and approach.
-  GoapActionParams& effectParams = const_cast<GoapActionParams&>(wanted);
-  Effect& effect = GOAP::AttackEffectOf(effectParams);
-  zyn::Instance* target = zyn::GetInstance(effect.subject);
-  if (target == nullptr) return false;
+  AttackPlanning p;
+  if (!OpenAttackPlanning(agent, wanted, &p) || p.npc->attack.meleeDisabled) return false;
+  NpcComponent* npc = p.npc;
+  Effect& effect = p.Effect();
+  zyn::Instance* target = p.subject;
   NpcAttackWorld& world = GetNpcAttackWorld();
   const NpcMeleeBlock& melee = npc->npcData->meleeAttack;
   float planCost = cost;
@@ -234,12 +229,12 @@ bool Action_Attack_Melee::Precondition(GoapAgent& agent, const GoapActionParams&
   q.mayEngageAlone = true;
   q.ignoreConductorRefusal = true;
   q.alwaysApplyRangeLimit = retry;
-  if (!EvaluateAttack(agent, effectParams, step, q)) return false;
+  if (!EvaluateAttack(agent, *p.wanted, p.step, q)) return false;
   effect.slot = q.slot;
   if ((retry || q.engagedAlone) && !(q.engagedAlone && HasCooldownMove(melee))) return false;
 
   bool refused = false;
-  FillApproach(*npc, melee, GOAP::MoveRequirementOf(step->childParams[q.requirementIndex]), band.nearEnd,
+  FillApproach(*npc, melee, GOAP::MoveRequirementOf(p.step->childParams[q.requirementIndex]), band.nearEnd,
                zyn::Distance(npc->instance->position, target->position), &refused);
   if (refused) return false;
   if (melee.meleeUnseenCost != 0.0f && world.TimeSinceTargetSeen(*npc) > kUnseenCostMs) planCost += melee.meleeUnseenCost;

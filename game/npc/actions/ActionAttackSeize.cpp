@@ -16,8 +16,6 @@
 #include "game/npc/actions/NpcStrikeWorld.h"
 #include "game/npc/actions/SeizeRules.h"
 #include "game/npc/goap/GoapAgent.h"
-#include "game/npc/goap/GoapCandidate.h"
-#include "game/npc/goap/GoapGoalChecks.h"
 #include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/senses/NpcWeaponItems.h"
@@ -112,13 +110,11 @@ GOAP::Action* Action_Attack_Seize::Create(GoapPlan& plan, uint8_t step, int32_t 
 
 bool Action_Attack_Seize::Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams&,
                                        float& cost) {
-  NpcComponent* npc = AgentNpc(agent);
-  GoapPlanStep* step = agent.Candidates().scratchStep;
-  if (npc == nullptr || npc->npcData == nullptr || step == nullptr) return false;
-  GoapActionParams& effectParams = const_cast<GoapActionParams&>(wanted);  // receives the chosen target
-  Effect& effect = GOAP::AttackEffectOf(effectParams);
-  zyn::Instance* subject = zyn::GetInstance(effect.subject);
-  if (subject == nullptr) return false;
+  AttackPlanning p;
+  if (!OpenAttackPlanning(agent, wanted, &p)) return false;
+  NpcComponent* npc = p.npc;
+  Effect& effect = p.Effect();
+  zyn::Instance* subject = p.subject;
   NpcAttackWorld& world = GetNpcAttackWorld();
   NpcStrikeWorld& strike = GetNpcStrikeWorld();
   const NpcSeizeBlock& s = npc->npcData->seizeAttack;
@@ -190,16 +186,16 @@ bool Action_Attack_Seize::Precondition(GoapAgent& agent, const GoapActionParams&
   q.needsApproach = true;
   q.skipSquadCheck = alternative;
   q.useTargetFacing = alternative;
-  if (!EvaluateAttack(agent, effectParams, step, q)) return false;
+  if (!EvaluateAttack(agent, *p.wanted, p.step, q)) return false;
   effect.slot = q.slot;
 
-  *reinterpret_cast<int32_t*>(&step->childParams[kFlagRequirement]) = 1;
+  *reinterpret_cast<int32_t*>(&p.step->childParams[kFlagRequirement]) = 1;
   const float d = npc->GetTargetInfo(*target).distance;
   const bool testsIntercept = !alternative && (s.seizeInterceptDistance > 0.0f || s.seizeInterceptAngle > 0.0f);
   const bool runsIn = testsIntercept && RunsIntoNpc(*npc, *target, s.seizePredictTime, s.seizeInterceptDistance, d);
-  FillPreAttackRequest(step->childParams[kPreSeizeRequirement], *npc, *target, s.seizePreRequest, runsIn,
+  FillPreAttackRequest(p.step->childParams[kPreSeizeRequirement], *npc, *target, s.seizePreRequest, runsIn,
                        s.seizeInterceptAngle);
-  Move& approach = GOAP::MoveRequirementOf(step->childParams[kApproachRequirement]);
+  Move& approach = GOAP::MoveRequirementOf(p.step->childParams[kApproachRequirement]);
   approach.speedScale = s.seizeApproachSpeed;
   approach.flags2 |= Move::kRepulsorOff | Move::kStopMidBand | Move::kSightAtEnd;
   approach.flags |= Move::kCheckDirectPath | Move::kStrictDirectPath;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/npc/BattleConductor.h"
@@ -13,7 +14,10 @@
 #include "game/npc/actions/AttackData.h"
 #include "game/npc/actions/AttackQuery.h"
 #include "game/npc/actions/NpcAttackWorld.h"
+#include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapArgumentForms.h"
+#include "game/npc/goap/GoapCandidate.h"
+#include "game/npc/goap/GoapGoalChecks.h"
 #include "game/npc/goap/GoapRecords.h"
 #include "game/player/Player.h"
 
@@ -241,6 +245,16 @@ void FaceTargetFront(NpcAttackWorld& world, const AttackQuery& q, Move& move) {
 
 AttackQuery::AttackQuery(NpcComponent& npcIn, zyn::Instance& targetIn, int32_t type)
     : npc(npcIn), target(targetIn), attackType(type), ignoreSlots(npcIn.shieldDestroyed) {}
+
+bool OpenAttackPlanning(GoapAgent& agent, const GoapActionParams& wanted, AttackPlanning* out) {
+  out->npc = AgentNpc(agent);
+  out->step = agent.Candidates().scratchStep;
+  if (out->npc == nullptr || out->npc->npcData == nullptr || out->step == nullptr) return false;
+  // The planner hands its own record over as the wanted effect: the choice is written there.
+  out->wanted = const_cast<GoapActionParams*>(&wanted);
+  out->subject = zyn::GetInstance(out->Effect().subject);
+  return out->subject != nullptr;
+}
 
 bool EvaluateAttack(GoapAgent&, GoapActionParams& wanted, GoapPlanStep* step, AttackQuery& q) {
   NpcComponent& npc = q.npc;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "game/npc/goap/GoapArgumentForms.h"
 
 namespace zyn {
 class Instance;
@@ -60,6 +61,19 @@ struct AttackQuery {
   bool useTargetFacing = false;
   bool engagedAlone = false;  ///< out: the NPC was allowed to attack on its own
 };
+
+/// What every close attack's precondition opens on: the planning NPC (with its data), the plan
+/// step being built and the wanted effect's live subject. The wanted effect is the planner's
+/// record itself, handed over writable: it receives the chosen target.
+struct AttackPlanning {
+  NpcComponent* npc = nullptr;
+  GoapPlanStep* step = nullptr;
+  GoapActionParams* wanted = nullptr;
+  zyn::Instance* subject = nullptr;
+  GOAP::AttackEffect& Effect() const { return GOAP::AttackEffectOf(*wanted); }
+};
+/// Fills `out`; false when the NPC, its data, the step or a live subject is missing.
+bool OpenAttackPlanning(GoapAgent& agent, const GoapActionParams& wanted, AttackPlanning* out);
 
 /// Whether the NPC can make the attack now. True writes the chosen target, the band's upper
 /// end and the squad and slot flags into `wanted` (its attack form) and the approach into

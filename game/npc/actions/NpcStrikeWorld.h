@@ -8,7 +8,7 @@
 // own reach test, and keeps the NPC's own
 // record of a finished attack (its time, the melee and seize retry times); every other
 // question has its neutral answer: nothing tracked or triggered, no melee weapon to draw, no
-// squad target, no sighting counted as fresh, no fire, no squad rule, nothing seizable, no player vulnerable, injured or with a
+// squad target or formation point, no sighting counted as fresh, no fire, no squad rule, nothing seizable, no player vulnerable, injured or with a
 // property set, no interaction flags.
 //
 //   NpcRequestSlot ticket = GetNpcStrikeWorld().PlayRequest(npc, move.request);
@@ -70,6 +70,8 @@ class NpcStrikeWorld {
   virtual void UpdateFormationMovement(NpcComponent& npc) = 0;
   /// The target of the NPC's squad, or null.
   virtual zyn::Instance* SquadTarget(NpcComponent& npc) = 0;
+  /// Whether the NPC's squad has a current formation point.
+  virtual bool SquadHasFormationPoint(NpcComponent& npc) = 0;
 
   // --- The melee weapon an attack draws ---
   struct MeleeWeaponChoice {
@@ -144,6 +146,7 @@ class LeastNpcStrikeWorld final : public NpcStrikeWorld {
   void LeaveFormationMovement(NpcComponent&) override {}
   void UpdateFormationMovement(NpcComponent&) override {}
   zyn::Instance* SquadTarget(NpcComponent&) override { return nullptr; }
+  bool SquadHasFormationPoint(NpcComponent&) override { return false; }
   bool ChooseMeleeWeapon(NpcComponent&, MeleeWeaponChoice*) override { return false; }
   zyn::Instance* BirthMeleeWeapon(NpcComponent&, const MeleeWeaponChoice&) override { return nullptr; }
   uint32_t SeenForMs(NpcComponent&) override { return UINT32_MAX; }

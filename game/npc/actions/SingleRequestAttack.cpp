@@ -11,8 +11,6 @@
 #include "game/npc/actions/NpcStrikeWorld.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapArgumentForms.h"
-#include "game/npc/goap/GoapCandidate.h"
-#include "game/npc/goap/GoapGoalChecks.h"
 
 namespace {
 
@@ -26,13 +24,11 @@ constexpr float kBandHighExtra = 50.0f;
 }  // namespace
 
 bool SingleRequestPrecondition(GoapAgent& agent, const GoapActionParams& wanted, float& cost, const SingleRequestTuning& t) {
-  NpcComponent* npc = AgentNpc(agent);
-  GoapPlanStep* step = agent.Candidates().scratchStep;
-  if (npc == nullptr || npc->npcData == nullptr || step == nullptr) return false;
-  GoapActionParams& effectParams = const_cast<GoapActionParams&>(wanted);  // receives the chosen target
-  Effect& effect = GOAP::AttackEffectOf(effectParams);
-  zyn::Instance* subject = zyn::GetInstance(effect.subject);
-  if (subject == nullptr) return false;
+  AttackPlanning p;
+  if (!OpenAttackPlanning(agent, wanted, &p)) return false;
+  NpcComponent* npc = p.npc;
+  Effect& effect = p.Effect();
+  zyn::Instance* subject = p.subject;
   NpcAttackWorld& world = GetNpcAttackWorld();
   zyn::Instance* target = subject;
   float planCost = cost;
@@ -50,9 +46,9 @@ bool SingleRequestPrecondition(GoapAgent& agent, const GoapActionParams& wanted,
   q.viewAngle = t.viewAngle;
   q.maxAngle = t.maxElevation;
   q.minOwnHealth = t.minHealth;
-  if (!EvaluateAttack(agent, effectParams, step, q)) return false;
+  if (!EvaluateAttack(agent, *p.wanted, p.step, q)) return false;
   effect.slot = q.slot;
-  Move& approach = GOAP::MoveRequirementOf(step->childParams[q.requirementIndex]);
+  Move& approach = GOAP::MoveRequirementOf(p.step->childParams[q.requirementIndex]);
   approach.flags2 |= Move::kRepulsorOff | Move::kStopMidBand | Move::kSightAtEnd;
   if (t.approachRuns) approach.flags2 |= Move::kRun;
   approach.speedScale = t.approachSpeed;

@@ -180,9 +180,11 @@ uint32_t GoapAgent::AddSuccessors(const GoapCondition& wanted, int32_t parent, u
     buffer.scratchCost = settings.baseCost;
     buffer.scratchAction = type;
     FillPreconditionSlots(type, step);
-    const GoapActionParams wantedParams = stepParams;
     buffer.scratchStep = &step;
-    const bool usable = TestPreconditions(type, stepParams, wantedParams, 0);
+    // The wanted effect is handed over in place: what the precondition chooses into it (an
+    // attack's target and band) is what the running action reads. A refused action's writes go
+    // with its candidate, which the next action rebuilds from its source.
+    const bool usable = TestPreconditions(type, stepParams, stepParams, 0);
     buffer.scratchStep = nullptr;
     if (!usable) continue;
     if (RecallRemaining(now, type, stepParams, true) != 0) continue;  // failed lately with these very parameters

@@ -214,6 +214,39 @@ TEST_F(ActionAttackStrikesTest, TheStartLooksAtTheTargetAndTheReleaseGivesThePoi
   EXPECT_EQ(strike.assignmentsApplied, 0);
 }
 
+TEST_F(ActionAttackStrikesTest, ACoordinatedApproachKeepsTheSquadsEngagementOnlyForItsTargetFromAFormationPoint) {
+  GOAP::AttackEffectOf(params).attackEffectFlags |= GOAP::AttackEffect::kSquadCoordinated;
+  npc->squadHandle = world.AddInstance(30, {}).handle;
+  zyn::Instance& other = world.AddInstance(40, {300, 0, 0, 0});
+  struct Case {
+    const char* what;
+    zyn::Instance* squadTarget;
+    bool formationPoint;
+    int32_t requirement;
+    bool engages;
+  };
+  const Case cases[] = {
+      {"the squad's target from its formation point", target, true, 0, true},
+      {"another squad target", &other, true, 0, false},
+      {"no squad target", nullptr, true, 0, false},
+      {"no formation point", target, false, 0, false},
+      {"not the approach requirement", target, true, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    strike.squadTarget = c.squadTarget;
+    strike.formationPoint = c.formationPoint;
+    fake.squadEngaged = 0;
+    MarkedAttack& attack = Make<MarkedAttack>();
+    attack.Mark(Base::kSquadSlotGranted);
+    EXPECT_EQ(attack.RecheckAttackSlot(c.requirement, 500.0f, true), Base::kRunning);
+    EXPECT_EQ(fake.squadEngaged, c.engages ? 1 : 0);
+  }
+  npc->squadHandle = {0, 0};
+  MarkedAttack& alone = Make<MarkedAttack>();
+  EXPECT_EQ(alone.RecheckAttackSlot(0, 500.0f, true), Base::kFailed) << "left its squad";
+}
+
 TEST_F(ActionAttackStrikesTest, AnAttackThatUsesTheMeleeWeaponDrawsItAndHolstersTheGun) {
   zyn::Instance& gun = world.AddInstance(40, {});
   zyn::Instance& blade = world.AddInstance(41, {});

@@ -34,6 +34,7 @@ class FakeStrikeWorld final : public NpcStrikeWorld {
   void LeaveFormationMovement(NpcComponent&) override { ++leftFormation; }
   void UpdateFormationMovement(NpcComponent&) override { ++formationUpdates; }
   zyn::Instance* SquadTarget(NpcComponent&) override { return squadTarget; }
+  bool SquadHasFormationPoint(NpcComponent&) override { return formationPoint; }
   bool ChooseMeleeWeapon(NpcComponent&, MeleeWeaponChoice* choice) override {
     *choice = weaponChoice;
     return hasWeaponChoice;
@@ -71,6 +72,7 @@ class FakeStrikeWorld final : public NpcStrikeWorld {
   int32_t refuseRequests = 0;
   zyn::Instance* lookTarget = nullptr;
   zyn::Instance* squadTarget = nullptr;
+  bool formationPoint = false;
   zyn::Instance* interactionTarget = nullptr;
   zyn::Instance* weapon = nullptr;
   MeleeWeaponChoice weaponChoice;
