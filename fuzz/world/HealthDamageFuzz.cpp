@@ -23,6 +23,7 @@
 #include "engine/instance/components/health/FriendlyDamage.h"
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthNetwork.h"
+#include "engine/instance/components/health/HealthReplication.h"
 #include "fuzz/LowBlock.h"
 #include "tools/packer/objects/combat/DamageDefinitionWriter.h"
 #include "tools/packer/objects/combat/FlammableDataWriter.h"
@@ -193,7 +194,7 @@ class FuzzReports final : public zyn::DamageReports {
 };
 
 // A hosted network game (when `online`) whose duplicates are all made.
-class FuzzNetwork final : public zyn::HealthNetwork {
+class FuzzNetwork final : public zyn::HealthNetwork, public zyn::HealthReplication {
  public:
   bool InNetworkGame() override { return online; }
   bool IsSessionHost() override { return true; }
@@ -233,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zyn::FriendlyDamageRulesSlot().Install(g_rules);
     zyn::DamageReportsSlot().Install(g_reports);
     zyn::HealthNetworkSlot().Install(g_network);
+    zyn::HealthReplicationSlot().Install(g_network);
     zyn::InitInstanceArray();
     zyn::ConstructInstanceComponentTables();
     zyn::Instance* crate = zyn::AllocateInstance();

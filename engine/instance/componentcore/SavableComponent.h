@@ -1,7 +1,8 @@
 #pragma once
 // The base of every per-instance component: a virtual destructor, the pair of operations
 // that write the component's run-time state to a byte stream and read it back, and the hook
-// that creates its replicated object, whose handle the base keeps.
+// that creates its replicated object, whose handle the base keeps. A component is the
+// network manager's callback for its instance: run, it creates its replicated object.
 //
 //   class LampComponent final : public zyn::ISavableComponent {
 //     void SaveState(zyn::StateWriter& w) override { w.WriteU8(on_); }
@@ -11,16 +12,20 @@
 #include <cstdint>
 
 #include "engine/instance/InstanceNetObjects.h"
+#include "engine/instance/componentcore/NetInstanceCallback.h"
 #include "engine/instance/streaming/StateStreams.h"
 
 namespace zyn {
 
-class ISavableComponent {
+class ISavableComponent : public NetInstanceCallback {
  public:
   ISavableComponent() = default;
-  /// Drops the replicated object's handle. The network layer that would delete the object
-  /// on its master station is not built yet.
-  virtual ~ISavableComponent() { netHandle = 0; }
+  /// Drops the replicated object's handle and any callback of it still queued. The network
+  /// layer that would delete the object on its master station is not built yet.
+  virtual ~ISavableComponent() {
+    ReportNetCallbackGone(*this);
+    netHandle = 0;
+  }
   ISavableComponent(const ISavableComponent&) = delete;
   ISavableComponent& operator=(const ISavableComponent&) = delete;
 
@@ -41,6 +46,10 @@ class ISavableComponent {
   }
 
   uint32_t netHandle = 0;  ///< the replicated object's handle; 0 = none
+
+ private:
+  /// The network manager's callback once the instance's replicated object resolves.
+  void Run(Instance& /*instance*/) final { CreateNetObject(); }
 };
 
 }  // namespace zyn

@@ -152,6 +152,8 @@ bool TryBirth(const PendingBirth& node) {
       if ((object->facts.flagWord & kHeaderHostReplicates) != 0 || (node.record->networkFlags & kIntroHostReplicates) != 0)
         return true;
       break;
+    case BirthNetworkRole::kNoSession:
+      return false;
   }
   return BirthIntroInstance(node.record, static_cast<uint16_t>(node.unitId), false, net) != nullptr ||
          (node.record->birthFlags & kIntroBorn) != 0;

@@ -43,8 +43,9 @@ class BirthQueueObjects {
 };
 ServiceSlot<BirthQueueObjects>& BirthQueueObjectsSlot();
 
-/// Whether this station births alone, as the network host, or as a client.
-enum class BirthNetworkRole : uint8_t { kOffline, kHost, kClient };
+/// Whether this station births alone, as the network host, or as a client; online without
+/// a session it is neither, and births nothing until it has a role.
+enum class BirthNetworkRole : uint8_t { kOffline, kHost, kClient, kNoSession };
 /// The network role the pending births follow (least: offline).
 class BirthQueueNetwork {
  public:

@@ -8,7 +8,7 @@
 #include "game/net/NetObject.h"
 #include "game/net/objects/NetDebugger.h"
 #include "game/net/session/NetComLayer.h"
-#include "game/net/session/NetInstanceCallback.h"
+#include "engine/instance/componentcore/NetInstanceCallback.h"
 #include "game/net/session/NetOperationApproval.h"
 #include "game/net/session/NetSessionManagerBase.h"
 #include "game/net/session/NetTime.h"

@@ -27,6 +27,7 @@
 #include "game/player/services/network/PlayerLinkNetwork.h"
 #include "game/player/services/world/PlayerMarkupReads.h"
 #include "game/player/services/network/PlayerNetwork.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/presentation/PlayerPromptService.h"
 #include "game/player/services/PlayerResponsibleService.h"
 #include "game/player/services/presentation/PlayerSoundService.h"
@@ -190,6 +191,12 @@ ServiceSlot<PlayerFrameShell>& PlayerFrameShellSlot() {
 ServiceSlot<PlayerNetwork>& PlayerNetworkSlot() {
   static LeastPlayerNetwork least;
   static ServiceSlot<PlayerNetwork> slot(least);
+  return slot;
+}
+
+ServiceSlot<PlayerSessionService>& PlayerSessionServiceSlot() {
+  static LeastPlayerSessionService least;
+  static ServiceSlot<PlayerSessionService> slot(least);
   return slot;
 }
 

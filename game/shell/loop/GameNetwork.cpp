@@ -2,6 +2,7 @@
 
 #include "engine/core/log/Log.h"
 #include "game/net/session/NetManagerBase.h"
+#include "game/net/session/NetRoleServices.h"
 #include "game/net/session/NetSummary.h"
 #include "game/shell/NetKeepAlive.h"
 
@@ -23,6 +24,7 @@ void StartGameNetwork() {
   auto* manager = new NetManagerBase;
   NetManagerBase::SetInstance(manager);
   manager->InitializeBase();
+  InstallNetRoleServices();
   SetNetKeepAliveStep(&PumpNetworkInFileWaits);
   InstallNetKeepAliveForFileWaits();
 }

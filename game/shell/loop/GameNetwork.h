@@ -7,7 +7,8 @@
 
 namespace zyn {
 
-/// Makes and initialises the network manager (once) and lets the loading waits pump it.
+/// Makes and initialises the network manager (once), installs its answers to the lower
+/// layers and lets the loading waits pump it.
 void StartGameNetwork();
 /// Writes the network line: role, layer state, pending and replicated objects by class.
 void LogNetworkAtExit();

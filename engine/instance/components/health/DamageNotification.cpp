@@ -9,6 +9,7 @@
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/components/health/HealthHost.h"
 #include "engine/instance/components/health/HealthNetwork.h"
+#include "engine/instance/components/health/HealthReplication.h"
 #include "engine/instance/components/health/PlayerDamageHud.h"
 
 namespace zyn {
@@ -158,7 +159,7 @@ void HealthComponent::OnKilled(Player* player, const DamageInfo& damage) {
   if (player == nullptr) player = reports.ResponsiblePlayer(damage);
   bool instant = false;
   if (ownPlayer && online) {
-    instant = HealthNetworkSlot().Get().DuplicateCounter(netHandle) > 0 && !AcceptsDamageType(damage.damageType);
+    instant = HealthReplicationSlot().Get().DuplicateCounter(netHandle) > 0 && !AcceptsDamageType(damage.damageType);
   }
   if (player != nullptr) {
     const bool killType = damage.damageType == kKillHookTypes[0] || damage.damageType == kKillHookTypes[1];

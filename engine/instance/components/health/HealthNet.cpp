@@ -12,6 +12,7 @@
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthHost.h"
 #include "engine/instance/components/health/HealthNetwork.h"
+#include "engine/instance/components/health/HealthReplication.h"
 
 namespace zyn {
 
@@ -25,6 +26,7 @@ constexpr float kFractionWithoutEnd = -1.0f;
 constexpr int32_t kTimerMarkerState = 1;
 
 HealthNetwork& Net() { return HealthNetworkSlot().Get(); }
+HealthReplication& Replication() { return HealthReplicationSlot().Get(); }
 
 bool MastersDuplicate(uint32_t handle) {
   InstanceNetObjects& objects = InstanceNetObjectsSlot().Get();
@@ -34,12 +36,12 @@ bool MastersDuplicate(uint32_t handle) {
 }  // namespace
 
 HealthComponent::~HealthComponent() {
-  if (registered_) Net().Unregister(*this);
+  if (registered_) Replication().Unregister(*this);
 }
 
 void HealthComponent::RegisterWithNetwork() {
   if (registered_ || !Net().InNetworkGame() || owner == nullptr || !owner->IsNetMaster()) return;
-  Net().Register(*this);
+  Replication().Register(*this);
   registered_ = true;
 }
 
@@ -50,7 +52,7 @@ void HealthComponent::SetHealth(int32_t value) {
   }
   if (!MastersDuplicate(netHandle)) return;
   currentHealth = value;
-  Net().SendHealth(netHandle, value);
+  Replication().SendHealth(netHandle, value);
 }
 
 void HealthComponent::SetHealthFromNetwork(int32_t value) {
@@ -62,8 +64,8 @@ void HealthComponent::SetHealthFromNetwork(int32_t value) {
 }
 
 void HealthComponent::CreateNetObject() {
-  HealthNetwork& net = Net();
-  if (!net.IsSessionHost()) return;
+  if (!Net().IsSessionHost()) return;
+  HealthReplication& replication = Replication();
   std::vector<NetHealthCell> mirrored;
   for (uint32_t row = 0; row < cells.size(); ++row) {
     for (int32_t column = 0; column < cellsPerRegion[row]; ++column) {
@@ -76,9 +78,9 @@ void HealthComponent::CreateNetObject() {
                                 owner != nullptr ? owner->netHandle : 0,
                                 mirrored.data(),
                                 static_cast<uint32_t>(mirrored.size())};
-  const uint32_t handle = net.CreateDuplicate(start);
-  if ((handle & HealthNetwork::kObjectIdMask) == 0) {
-    net.ReportError(HealthNetwork::kNoObjectError);
+  const uint32_t handle = replication.CreateDuplicate(start);
+  if ((handle & HealthReplication::kObjectIdMask) == 0) {
+    replication.ReportError(HealthReplication::kNoObjectError);
     netHandle = 0;
     return;
   }
@@ -94,9 +96,9 @@ bool HealthComponent::LeftToHost(uint32_t row, uint32_t column, bool force, Cell
   uint32_t flat = 0;
   if (netHandle != 0 && FlatIndex(row, column, flat)) {
     if (change == CellChange::kValue) {
-      net.SendCellValue(netHandle, flat, word);
+      Replication().SendCellValue(netHandle, flat, word);
     } else {
-      net.SendCellActive(netHandle, flat, word != 0);
+      Replication().SendCellActive(netHandle, flat, word != 0);
     }
   }
   return false;
@@ -123,7 +125,9 @@ void HealthComponent::StartTimer(float seconds) {
       onlineTimerDuration = static_cast<uint32_t>(ms);
       onlineTimerTime = net.NetworkTimeMs() + onlineTimerDuration;
     }
-    if (netHandle != 0 && MastersDuplicate(netHandle)) net.SendTimer(netHandle, onlineTimerTime, onlineTimerDuration);
+    if (netHandle != 0 && MastersDuplicate(netHandle)) {
+      Replication().SendTimer(netHandle, onlineTimerTime, onlineTimerDuration);
+    }
   }
   if (owner != nullptr && (owner->flags & Instance::kPlayerFlag) != 0) {
     HealthHostSlot().Get().ShowPlayerMarker(*owner, kTimerMarkerState);

@@ -1,5 +1,7 @@
 #include "engine/instance/components/health/HealthNetwork.h"
 
+#include "engine/instance/components/health/HealthReplication.h"
+
 namespace zyn {
 
 namespace {
@@ -7,8 +9,12 @@ namespace {
 class OfflineHealthNetwork final : public HealthNetwork {
  public:
   bool InNetworkGame() override { return false; }
-  bool IsSessionHost() override { return true; }
+  bool IsSessionHost() override { return false; }
   uint64_t NetworkTimeMs() override { return 0; }
+};
+
+class LeastHealthReplication final : public HealthReplication {
+ public:
   uint32_t CreateDuplicate(const NetHealthStart& /*start*/) override { return 0; }
   void ReportError(uint32_t /*code*/) override {}
   void SendHealth(uint32_t /*handle*/, int32_t /*health*/) override {}
@@ -25,6 +31,12 @@ class OfflineHealthNetwork final : public HealthNetwork {
 ServiceSlot<HealthNetwork>& HealthNetworkSlot() {
   static OfflineHealthNetwork least;
   static ServiceSlot<HealthNetwork> slot(least);
+  return slot;
+}
+
+ServiceSlot<HealthReplication>& HealthReplicationSlot() {
+  static LeastHealthReplication least;
+  static ServiceSlot<HealthReplication> slot(least);
   return slot;
 }
 

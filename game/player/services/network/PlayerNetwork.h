@@ -8,8 +8,9 @@
 // replicated player-info of a participant record, the frame step of her network object
 // after the physics (a replica's takes its state, a master's sends it), and the session's
 // player-info events for those who follow a player-info object.
-// The least network is offline: no session, no host, no network players, index 0, no network
-// objects, no events.
+// The least network answers the role from the player's session (PlayerSessionService.h,
+// the network manager's once the game made it) and has no network players: index 0, no
+// network objects, no events.
 //
 //   if (!zyn::GetPlayerNetwork().IsOffline()) ...   // replica throttling
 
@@ -18,6 +19,7 @@
 #include "engine/core/callbacks/Callback.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
+#include "game/player/services/network/PlayerSessionService.h"
 
 namespace zyn {
 
@@ -88,8 +90,8 @@ class PlayerNetwork {
 /// Fakes derive from the least network and answer only what they set.
 class LeastPlayerNetwork : public PlayerNetwork {
  public:
-  bool IsOffline() override { return true; }
-  bool IsHost() override { return false; }
+  bool IsOffline() override { return GetPlayerSessionService().IsOffline(); }
+  bool IsHost() override { return GetPlayerSessionService().IsHost(); }
   bool HasNetPlayer(Instance&) override { return false; }
   uint32_t PlayerInfoIndex(Instance&) override { return 0; }
   bool ReplicatedTruths(Instance&, bool[2]) override { return false; }

@@ -1,7 +1,7 @@
 #pragma once
-// A network game for the health tests: hosted and running unless the test says otherwise, a
-// network clock the test moves, duplicates made with a handle the test picks, a counter for
-// the duplicates, and a log of what is sent.
+// A network game for the health tests, both its role and clock and its replication: hosted
+// and running unless the test says otherwise, a network clock the test moves, duplicates made
+// with a handle the test picks, a counter for the duplicates, and a log of what is sent.
 
 #include <cstdint>
 #include <string>
@@ -9,12 +9,13 @@
 
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthNetwork.h"
+#include "engine/instance/components/health/HealthReplication.h"
 
 namespace test {
 
-class FakeHealthNetwork final : public zyn::HealthNetwork {
+class FakeHealthNetwork final : public zyn::HealthNetwork, public zyn::HealthReplication {
  public:
-  FakeHealthNetwork() : use_(zyn::HealthNetworkSlot(), *this) {}
+  FakeHealthNetwork() : use_(zyn::HealthNetworkSlot(), *this), useReplication_(zyn::HealthReplicationSlot(), *this) {}
   bool InNetworkGame() override { return online; }
   bool IsSessionHost() override { return host; }
   uint64_t NetworkTimeMs() override { return nowMs; }
@@ -61,6 +62,7 @@ class FakeHealthNetwork final : public zyn::HealthNetwork {
     return std::to_string(handle) + " " + what + " " + std::to_string(value);
   }
   zyn::ScopedService<zyn::HealthNetwork> use_;
+  zyn::ScopedService<zyn::HealthReplication> useReplication_;
 };
 
 }  // namespace test

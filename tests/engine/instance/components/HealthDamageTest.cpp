@@ -484,12 +484,17 @@ TEST_F(HealthDamageTest, AlliedHitsAreScaledUnlessExemptOrOutOfForce) {
   rules.allies = {player.owner, &shooter};
   rules.sent.clear();
   player.ReceiveDamage(Hit(40));
-  EXPECT_EQ(rules.sent, (std::vector<std::pair<Instance*, uint32_t>>{{player.owner, 0x77}, {&shooter, 0x88}}));
+  EXPECT_TRUE(rules.sent.empty()) << "offline nobody hosts: there are no network players to tell";
+  {
+    ::test::FakeHealthNetwork host;
+    player.ReceiveDamage(Hit(40));
+    EXPECT_EQ(rules.sent, (std::vector<std::pair<Instance*, uint32_t>>{{player.owner, 0x77}, {&shooter, 0x88}}));
+  }
   ::test::FakeHealthNetwork client;
   client.host = false;
   rules.sent.clear();
   player.ReceiveDamage(Hit(40));
-  EXPECT_EQ(player.currentHealth, 80) << "scaled on a client too";
+  EXPECT_EQ(player.currentHealth, 70) << "scaled on a client too";
   EXPECT_TRUE(rules.sent.empty()) << "only the host tells the players";
 }
 

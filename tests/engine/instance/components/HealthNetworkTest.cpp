@@ -12,6 +12,7 @@
 #include "engine/instance/components/health/CellPrimitives.h"
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthNetwork.h"
+#include "engine/instance/components/health/HealthReplication.h"
 #include "tests/engine/instance/components/DamageTestServices.h"
 #include "tests/engine/instance/components/FakeHealthNetwork.h"
 #include "tests/engine/instance/components/RecordingHealthHost.h"
@@ -142,7 +143,7 @@ TEST_F(HealthNetworkTest, TheHostMakesTheDuplicateFromHealthTimerAndEveryCell) {
   net.nextHandle = 0x7FC00000;  // a handle without an object id
   second.CreateNetObject();
   EXPECT_EQ(second.netHandle, 0u);
-  EXPECT_EQ(net.errors, std::vector<uint32_t>{HealthNetwork::kNoObjectError});
+  EXPECT_EQ(net.errors, std::vector<uint32_t>{HealthReplication::kNoObjectError});
   health.owner->netHandle = 0;
   health.netHandle = 0;
 }

@@ -167,6 +167,22 @@ TEST_F(BirthQueuesTest, AClientLeavesTheHostsReplicatedObjectsUnbornAndBirthsThe
   }
 }
 
+TEST_F(BirthQueuesTest, AStationOnlineWithoutASessionBirthsNothingUntilItHasARole) {
+  FixedNetworkRole network;
+  ScopedService<BirthQueueNetwork> useNetwork(BirthQueueNetworkSlot(), network);
+  MakeResident();
+  network.role = BirthNetworkRole::kNoSession;
+  ScheduleIntroBirth(records_[0], 1);
+  EXPECT_FALSE(ProcessPendingBirths(TimeBudget(0)));
+  EXPECT_EQ(GetPendingBirthCount(), 1u) << "the node waits";
+  EXPECT_EQ(FindInstanceByIntroID(5000), nullptr);
+  network.role = BirthNetworkRole::kHost;
+  EXPECT_FALSE(ProcessPendingBirths(TimeBudget(0)));
+  EXPECT_EQ(GetPendingBirthCount(), 0u);
+  EXPECT_NE(FindInstanceByIntroID(5000), nullptr) << "born once the station hosts";
+  RemoveAllInstances();
+}
+
 TEST_F(BirthQueuesTest, APartGoingInactiveCancelsTheBirthsOfItsRecordsOnly) {
   records_[0].part = -1;
   records_[1].part = 3;

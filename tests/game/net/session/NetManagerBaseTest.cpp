@@ -17,7 +17,7 @@
 #include "game/net/objects/NetDebugger.h"
 #include "game/net/services/NetSessionRequests.h"
 #include "game/net/session/NetComLayer.h"
-#include "game/net/session/NetInstanceCallback.h"
+#include "engine/instance/componentcore/NetInstanceCallback.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
 #include "game/net/session/NetSessionQueries.h"

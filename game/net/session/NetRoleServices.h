@@ -1,0 +1,19 @@
+#pragma once
+// The answers of the network manager to the lower layers' seams that ask only the role or
+// the clock: the gameplay components' network neighbour, the health components' network
+// role and clock, the player's session, the pending births' role and the effects' network
+// game, and the hook by which a component's end drops its queued callbacks.
+//
+//   zyn::InstallNetRoleServices();   // once, as the game makes its network manager
+
+namespace zyn {
+
+class NetInstanceCallback;
+
+/// Installs the answers for good and registers the component hook. Main thread.
+void InstallNetRoleServices();
+/// Drops every pair of the callback from the manager's instance callbacks (the hook a
+/// component's end calls); nothing without a manager.
+void DropNetCallbackPairs(NetInstanceCallback& callback);
+
+}  // namespace zyn
