@@ -199,13 +199,21 @@ void NetManagerBase::RunInstanceCallbacks(Instance* instance) {
   instanceCallbacks_.erase(std::remove_if(instanceCallbacks_.begin(), instanceCallbacks_.end(), mine),
                            instanceCallbacks_.end());
   if (!valid) return;
-  for (NetInstanceCallback* callback : due) callback->Run(*instance);
+  // A callback may destroy a component whose turn comes later in this run: its drop clears
+  // the entry here, so it is never run.
+  std::vector<NetInstanceCallback*>* outer = runningCallbacks_;
+  runningCallbacks_ = &due;
+  for (size_t i = 0; i < due.size(); ++i)
+    if (due[i] != nullptr) due[i]->Run(*instance);
+  runningCallbacks_ = outer;
 }
 
 void NetManagerBase::DropInstanceCallback(NetInstanceCallback& callback) {
   auto it = std::find_if(instanceCallbacks_.begin(), instanceCallbacks_.end(),
                          [&](const InstanceCallbackPair& pair) { return pair.callback == &callback; });
   if (it != instanceCallbacks_.end()) instanceCallbacks_.erase(it);
+  if (runningCallbacks_ != nullptr) std::replace(runningCallbacks_->begin(), runningCallbacks_->end(), &callback,
+                                                 static_cast<NetInstanceCallback*>(nullptr));
 }
 
 void NetManagerBase::PumpIfDue() {

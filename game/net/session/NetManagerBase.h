@@ -179,6 +179,8 @@ class NetManagerBase {
   NetComLayer* comLayer_ = nullptr;
   NetDebugger* debugger_ = nullptr;
   std::vector<InstanceCallbackPair> instanceCallbacks_;
+  /// The callbacks of the run in progress (null between runs).
+  std::vector<NetInstanceCallback*>* runningCallbacks_ = nullptr;
   std::vector<Corvane::DOHandle> pendingObjects_;
   NetDeferredCalls deferred_;
   uint64_t frameDelta_ = 0;

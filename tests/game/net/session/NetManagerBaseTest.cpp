@@ -414,6 +414,36 @@ TEST(NetManagerInstanceCallbackTest, CallbacksRunOnceTheObjectResolvesAndAreDrop
   other.netHandle = 0;
 }
 
+// The first callback of a run drops the second, as destroying its component does.
+class DroppingCallback final : public zyn::NetInstanceCallback {
+ public:
+  DroppingCallback(zyn::NetManagerBase& manager, zyn::NetInstanceCallback& victim) : manager_(manager), victim_(victim) {}
+  void Run(zyn::Instance&) override { manager_.DropInstanceCallback(victim_); }
+
+ private:
+  zyn::NetManagerBase& manager_;
+  zyn::NetInstanceCallback& victim_;
+};
+
+TEST(NetManagerInstanceCallbackTest, ACallbackDroppedDuringARunIsNotRun) {
+  NetSessionWorld world;
+  ASSERT_TRUE(world.Host());
+  zyn::Instance instance;
+  CountingCallback victim;
+  DroppingCallback dropper(world.manager, victim);
+  world.manager.QueueInstanceCallback(instance, dropper);
+  world.manager.QueueInstanceCallback(instance, victim);
+  auto* object = Corvane::DuplicatedObject::CreateWithID(Corvane::DOCore::GetLocalStation(),
+                                                         zyn::NetInstance::StaticClassId(), 41);
+  ASSERT_NE(object, nullptr);
+  ASSERT_TRUE(object->Publish(0));
+  instance.netHandle = object->PeekHandle().GetValue();
+  world.manager.RunInstanceCallbacks(&instance);
+  EXPECT_TRUE(victim.ran.empty()) << "its component went before its turn";
+  EXPECT_EQ(world.manager.GetInstanceCallbackCount(), 0u);
+  instance.netHandle = 0;
+}
+
 TEST(NetSummaryTest, TheLineGivesTheRoleTheLayerAndTheObjectsByClass) {
   char line[1024];
   zyn::FormatNetSummary(line, sizeof line);
