@@ -6,6 +6,14 @@
 #include "platform/store/FolderStore.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
 
 #include <cstring>
 #include <memory>
@@ -148,6 +156,87 @@ TEST(FolderStoreTest, PacketsTravelOverTheLoopbackAndAFirstPacketAsksForASession
   host.RunCallbacks();
   EXPECT_EQ(heardByHost.failures, (std::vector<uint64_t>{kGuest}));
   host.SetPeerListener(nullptr);
+}
+
+// Each child has its own deadline and ends by itself; the parent waits no longer than both.
+constexpr auto kChildDeadline = std::chrono::seconds(10);
+constexpr int kChildFailed = 3;
+
+template <class Ready>
+bool WaitUntil(Ready ready) {
+  const auto deadline = std::chrono::steady_clock::now() + kChildDeadline;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+/// Waits for the next packet on channel 0 and answers its sender and first byte.
+bool AwaitPacket(FolderStore& store, uint64_t& sender, uint8_t& first) {
+  uint32_t size = 0;
+  if (!WaitUntil([&] { return store.IsPacketAvailable(&size, 0); })) return false;
+  uint8_t buffer[FolderStore::kMaxPacketBytes];
+  return store.ReadPacket(buffer, sizeof buffer, &size, &sender, 0) && size > 0 && (first = buffer[0], true);
+}
+
+// The host makes a lobby, names it in a file, and answers the guest's packet.
+int RunHost(const std::string& folder) {
+  FolderStore store(folder, kHost);
+  if (!store.IsOpen()) return kChildFailed;
+  const StoreNetworking::LobbyCallResult made = Await(store, store.CreateLobby(StoreNetworking::kLobbyPublic, 2));
+  if (made.result != StoreNetworking::kResultOk) return kChildFailed;
+  {
+    std::ofstream name(folder + "/lobby.new");
+    name << made.lobbyId << "\n";
+  }
+  if (std::rename((folder + "/lobby.new").c_str(), (folder + "/lobby").c_str()) != 0) return kChildFailed;
+  uint64_t sender = 0;
+  uint8_t first = 0;
+  if (!AwaitPacket(store, sender, first) || sender != kGuest || first != 41) return kChildFailed;
+  const uint8_t reply[] = {42};
+  if (!store.SendPacket(kGuest, reply, sizeof reply, 0)) return kChildFailed;
+  // Stays until the guest has left, so that its reply is never sent to a closed port.
+  return WaitUntil([&] { return store.GetMemberCount(made.lobbyId) == 1; }) ? 0 : kChildFailed;
+}
+
+// The guest enters the named lobby, finds the host there, and trades a packet with it.
+int RunGuest(const std::string& folder) {
+  FolderStore store(folder, kGuest);
+  if (!store.IsOpen()) return kChildFailed;
+  uint64_t lobby = 0;
+  if (!WaitUntil([&] {
+        std::ifstream name(folder + "/lobby");
+        return static_cast<bool>(name >> lobby);
+      })) {
+    return kChildFailed;
+  }
+  if (Await(store, store.JoinLobby(lobby)).result != StoreNetworking::kResultOk) return kChildFailed;
+  if (store.GetMemberCount(lobby) != 2 || store.GetLobbyOwner(lobby) != kHost) return kChildFailed;
+  const uint8_t hello[] = {41};
+  if (!store.SendPacket(kHost, hello, sizeof hello, 0)) return kChildFailed;
+  uint64_t sender = 0;
+  uint8_t first = 0;
+  if (!AwaitPacket(store, sender, first) || sender != kHost || first != 42) return kChildFailed;
+  store.LeaveLobby(lobby);
+  return 0;
+}
+
+TEST(FolderStoreProcessTest, TwoProcessesMeetInALobbyAndTradePackets) {
+  ::test::TempFolder folder;
+  const std::string path = folder.Path();
+  std::fflush(nullptr);
+  const pid_t host = fork();
+  ASSERT_GE(host, 0);
+  if (host == 0) _exit(RunHost(path));
+  const pid_t guest = fork();
+  ASSERT_GE(guest, 0);
+  if (guest == 0) _exit(RunGuest(path));
+  for (const pid_t child : {host, guest}) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (child == host ? "host" : "guest") << " " << status;
+  }
 }
 
 }  // namespace
