@@ -94,7 +94,14 @@ TEST(SteamAddressTest, AddressesAreFourNumbersFrom0To255) {
 TEST_F(SteamTransportTest, TheLobbysOtherMembersBecomeThePeersAndALonelyLobbyChangesNothing) {
   SteamSocketContext& context = Open();
   context.AddPeer(kStranger, false);
-  context.SetUpPeers(0xDEAD, 9103);  // no such lobby: no member but the local user either
+  struct Take final : platform::StoreNetworking::LobbyCallListener {
+    void OnLobbyCall(const platform::StoreNetworking::LobbyCallResult& r) override { lobby = r.lobbyId; }
+    uint64_t lobby = 0;
+  } alone;
+  local.SetLobbyCallListener(local.CreateLobby(platform::StoreNetworking::kLobbyPublic, 4), &alone);
+  local.RunCallbacks();
+  ASSERT_EQ(local.GetMemberCount(alone.lobby), 1);
+  context.SetUpPeers(alone.lobby, 9103);  // the local user alone
   ASSERT_EQ(context.GetPeers().size(), 1u);
   EXPECT_EQ(context.GetPeers()[0].user, kStranger) << "left as it was";
   EXPECT_EQ(context.GetLocalPort(), 9103);
