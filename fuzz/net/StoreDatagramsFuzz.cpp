@@ -1,6 +1,6 @@
 // Datagrams of any bytes into the store transport's receive path: a peer and a user that is
 // not one send them to the local user, whose socket context then receives until nothing
-// waits, with and without a connectivity test waiting for a probe. No crash, no read past a
+// waits, before and after the store's callbacks. No crash, no read past a
 // buffer, and every packet handed on fits the kit's buffer.
 
 #include <cstddef>
@@ -41,12 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sender.SendPacket(kLocal, data + at, static_cast<uint32_t>(length), 0);
     at += length;
   }
-  local.RunCallbacks();
   uint8_t buffer[kKitBuffer];
   Corvane::SocketDriver::AddressRecord from;
   uint32_t received = 0;
-  while (context.Receive(buffer, sizeof buffer, from, received) == Corvane::SocketDriver::kDone) {
-    if (received > sizeof buffer || from.address != Corvane::SteamSocketContext::AddressOf(kPeer)) std::abort();
+  // Before the callbacks only the peer's packets reach the kit; once they ran, the stranger's
+  // session request has made it a peer too.
+  const uint32_t peerAddress = Corvane::SteamSocketContext::AddressOf(kPeer);
+  const uint32_t strangerAddress = Corvane::SteamSocketContext::AddressOf(kStranger);
+  for (const bool callbacksRan : {false, true}) {
+    if (callbacksRan) local.RunCallbacks();
+    while (context.Receive(buffer, sizeof buffer, from, received) == Corvane::SocketDriver::kDone) {
+      const bool known = from.address == peerAddress || (callbacksRan && from.address == strangerAddress);
+      if (received > sizeof buffer || !known) std::abort();
+    }
   }
   Corvane::SteamSocketContext::Close();
   return 0;
