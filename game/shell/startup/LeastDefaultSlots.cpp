@@ -123,6 +123,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MeleeNetwork", kMultiplayer},
     {"MultiplayerAdaptationManager", kMultiplayer},
     {"NetComponentNeighbour", kMultiplayer},
+    {"NetGameObjects", kMultiplayer},
     {"NetInventoryNeighbour", kMultiplayer},
     {"NetSessionRequests", kMultiplayer},
     {"NetWeaponNeighbour", kMultiplayer},
