@@ -36,6 +36,12 @@ struct SoftAccessoryRecord;
 class ActionGraphInstance;
 class SceneEntity;
 
+/// The network values of an object's property record.
+struct ObjectNetProperties {
+  /// 0 the player character, 1 or 2 replicated by the host, any other value none.
+  uint32_t mode = 0;
+};
+
 /// What the instance layer knows of an instance's object data.
 struct ObjectData {
   static constexpr uint8_t kAnyInstanceListeners = 1u << 3;
@@ -74,6 +80,7 @@ struct ObjectData {
   float instinctHoldTime = 0.0f;         ///< seconds the instinct overlay holds on its instances
   uint32_t softAccessoryCount = 0;       ///< its soft accessory records (at most 255)
   SoftAccessoryRecord* softAccessories = nullptr;  ///< in the object data, or null
+  const ObjectNetProperties* netProperties = nullptr;  ///< its property record's network values, or null
 };
 
 /// The model an instance draws with.

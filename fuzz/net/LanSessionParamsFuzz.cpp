@@ -29,6 +29,7 @@ class ChosenLimits final : public zyn::NetShellServices {
   void SetGameLevelName(const char* /*name*/) override {}
   void SetLevelNameBuffer(const char* /*name*/) override {}
   void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& /*y*/) override {}
+  bool IsUserSignedInOnline() override { return false; }
   zyn::GameModeLimits chosen;
   bool present = false;
 };

@@ -7,13 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/files/DurableFile.h"
+#include "platform/store/FolderStore.h"
 #include "platform/store/StoreAppTicket.h"
+#include "platform/store/StoreNetworking.h"
 #include "platform/system/Folders.h"
 
 namespace platform {
@@ -39,23 +42,8 @@ const char* EnvironmentOr(const char* name, const char* fallback) {
   const char* value = getenv(name);
   return value != nullptr && value[0] != '\0' ? value : fallback;
 }
-// The store folder, ending in '/', created when missing; empty when there is none.
-std::string StoreFolder() {
-  std::string folder;
-  if (const char* chosen = getenv("VALLORN_STORE_FOLDER"); chosen != nullptr && chosen[0] == '/') {
-    folder = chosen;
-  } else {
-    char runtime[platform::kMaxPath];
-    if (!platform::GetUserFolder(platform::UserFolder::Runtime, runtime, sizeof runtime)) return {};
-    folder = std::string(runtime) + "vallorn-store";
-  }
-  if (folder.back() != '/') folder += '/';
-  mkdir(folder.c_str(), 0700);
-  return folder;
-}
-
 std::string AchievementsPath() {
-  const std::string folder = StoreFolder();
+  const std::string folder = StoreClient::GetStoreFolder();
   if (folder.empty()) return {};
   char name[64];
   snprintf(name, sizeof name, "achievements-%" PRIu64 ".txt", StoreClient::GetUserId());
@@ -96,6 +84,25 @@ void StoreClient::Shutdown() {
 
 bool StoreClient::IsRunning() { return g_running; }
 
+namespace {
+std::unique_ptr<FolderStore> g_folderStore;
+}  // namespace
+
+uint16_t StoreClient::StartNetworking() {
+  if (!g_running || g_folderStore != nullptr) return g_folderStore != nullptr ? g_folderStore->GetPort() : 0;
+  auto store = std::make_unique<FolderStore>(GetStoreFolder(), GetUserId());
+  if (!store->IsOpen()) return 0;
+  g_folderStore = std::move(store);
+  SetStoreNetworking(g_folderStore.get());
+  return g_folderStore->GetPort();
+}
+
+void StoreClient::StopNetworking() {
+  if (g_folderStore == nullptr) return;
+  if (GetStoreNetworking() == g_folderStore.get()) SetStoreNetworking(nullptr);
+  g_folderStore.reset();
+}
+
 void StoreClient::RunCallbacks() {
   if (!g_running) return;
   StoreAppTicket::Deliver();
@@ -105,9 +112,11 @@ void StoreClient::RunCallbacks() {
     const auto listeners = g_eventListeners;  // a listener may remove itself
     for (const auto& [listener, user] : listeners) listener(event, user);
   }
-  if (!g_overlayPending) return;
-  g_overlayPending = false;
-  if (g_overlayListener != nullptr) g_overlayListener(g_overlayShown, g_overlayUser);
+  if (g_overlayPending) {
+    g_overlayPending = false;
+    if (g_overlayListener != nullptr) g_overlayListener(g_overlayShown, g_overlayUser);
+  }
+  if (StoreNetworking* store = GetStoreNetworking()) store->RunCallbacks();
 }
 
 void StoreClient::AddEventListener(EventListener listener, void* user) {
@@ -198,5 +207,19 @@ void StoreClient::SetMiniDumpComment(const char* comment) {
 const char* StoreClient::GetMiniDumpComment() { return g_dumpComment; }
 
 void StoreClient::WriteMiniDump(uint32_t, const void*, uint32_t) {}
+
+std::string StoreClient::GetStoreFolder() {
+  std::string folder;
+  if (const char* chosen = getenv("VALLORN_STORE_FOLDER"); chosen != nullptr && chosen[0] == '/') {
+    folder = chosen;
+  } else {
+    char runtime[platform::kMaxPath];
+    if (!platform::GetUserFolder(platform::UserFolder::Runtime, runtime, sizeof runtime)) return {};
+    folder = std::string(runtime) + "vallorn-store";
+  }
+  if (folder.back() != '/') folder += '/';
+  mkdir(folder.c_str(), 0700);
+  return folder;
+}
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 // ("VALLORN_STORE_FOLDER", default "<runtime folder>/vallorn-store/"), written on StoreStats.
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -30,7 +31,14 @@ class StoreClient {
   static void Shutdown();
   /// True between Init and Shutdown.
   static bool IsRunning();
-  /// Delivers pending callbacks (overlay changes) on the calling thread.
+  /// Opens the user's lobbies and peer packets in the store folder and puts them in force
+  /// (GetStoreNetworking); the port its packets arrive on, 0 when that failed (the game
+  /// then plays without store sessions).
+  static uint16_t StartNetworking();
+  /// Takes the user's lobbies and packets out of force and closes them.
+  static void StopNetworking();
+  /// Delivers pending callbacks (overlay changes, then those of the store networking in
+  /// force) on the calling thread.
   static void RunCallbacks();
 
   /// The store's game language name ("english", "brazilian", "koreana" ...), or null when
@@ -59,6 +67,9 @@ class StoreClient {
   /// Queues an event, delivered in order by the next RunCallbacks (tests).
   static void QueueEvent(int32_t event);
 
+  /// The store folder that the processes of one machine share, ending in '/', made when
+  /// missing; "" when there is none.
+  static std::string GetStoreFolder();
   /// The signed-in user's 64-bit store id; 0 while the client is not running.
   static uint64_t GetUserId();
   /// Marks an achievement of the user as achieved (kept by StoreStats); false when not running.

@@ -32,6 +32,8 @@ class NetShellServices {
   virtual void SetLevelNameBuffer(const char* name) = 0;
   /// Draws one line of debug text at (x, y) and moves y down by the line's height.
   virtual void DrawDebugLine(const char* text, int32_t x, int32_t& y) = 0;
+  /// The local user is signed in to the online services (state online).
+  virtual bool IsUserSignedInOnline() = 0;
 };
 
 class LeastNetShellServices final : public NetShellServices {
@@ -40,6 +42,7 @@ class LeastNetShellServices final : public NetShellServices {
   void SetGameLevelName(const char* /*name*/) override {}
   void SetLevelNameBuffer(const char* /*name*/) override {}
   void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& y) override { y += kDebugLineHeight; }
+  bool IsUserSignedInOnline() override { return false; }
   static constexpr int32_t kDebugLineHeight = 16;
 };
 

@@ -6,6 +6,7 @@
 #include "game/net/session/NetSessionManagerBase.h"
 #include "game/net/session/NetSessionParams.h"
 #include "game/net/session/NetTime.h"
+#include "game/net/store/SteamTransportAdapter.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/core/Core.h"
 #include "net/kit/core/CoreSettings.h"
@@ -16,7 +17,9 @@
 #include "net/objects/builtin/SessionOperations.h"
 #include "net/objects/facade/NetKit.h"
 #include "net/transport/compression/ZLibCompression.h"
+#include "net/transport/network/Network.h"
 #include "net/transport/streams/StreamSettings.h"
+#include "platform/store/StoreNetworking.h"
 
 namespace zyn {
 
@@ -67,7 +70,7 @@ NetComLayer::NetComLayer() { ConfigureKit(); }
 
 NetComLayer::~NetComLayer() {
   Stop();
-  facade_.reset();
+  DeleteFacade();
   if (termination_ != nullptr) termination_->Release();
   Corvane::StreamSettings& stream = Corvane::StreamSettings::ForType(Corvane::kStreamTypeDO);
   if (stream.compression == compression_.get()) stream.compression = previousCompression_;
@@ -103,9 +106,13 @@ void NetComLayer::ConfigureKit() {
 
 bool NetComLayer::Start(uint32_t linkType) {
   if (facade_ != nullptr) return false;
-  // A store session needs the store's peer-to-peer transport, which this build does not
-  // have: such a start fails before anything is made.
-  if (linkType != NetSessionParams::kLinkLan) return false;
+  // A store session runs over the store's peer packets: without a store in force it fails
+  // before anything is made.
+  const bool store = linkType == NetSessionParams::kLinkStore;
+  if (!store && linkType != NetSessionParams::kLinkLan) return false;
+  if (store && platform::GetStoreNetworking() == nullptr) return false;
+  // Its driver is the kit's from its construction, so the facade's sockets open over it.
+  if (store) storeTransport_ = std::make_unique<Corvane::SteamTransportAdapter>();
   Corvane::TraceLog& trace = Corvane::TraceLog::GetInstance();
   trace.SetDevice(new NetLogDevice, true);
   trace.SetLevel(trace.GetLevel() | kTraceCategories);
@@ -115,6 +122,13 @@ bool NetComLayer::Start(uint32_t linkType) {
   if (!facade_->IsValid()) {
     Stop();
     return false;
+  }
+  if (storeTransport_ != nullptr) {
+    // The facade's network registered the built-in adapter: the store's takes its place.
+    Corvane::RegisterTransportAdapter(storeTransport_.get());
+    if (Corvane::Network* network = Corvane::Network::GetInstance()) {
+      storeTransport_->Install(network->GetConnectivityManager());
+    }
   }
   lastTickTime_ = NetTimeMs();
   active_.store(true, std::memory_order_release);
@@ -171,12 +185,22 @@ bool NetComLayer::StepState() {
     case kStateTerminated:
       termination_->Wait(Corvane::CallContext::kWaitForever);
       termination_->Reset();
-      facade_.reset();
+      DeleteFacade();
       state_ = kStateStopped;
       return false;
     default:
       return false;
   }
+}
+
+void NetComLayer::DeleteFacade() {
+  if (storeTransport_ != nullptr) {
+    if (Corvane::Network* network = Corvane::Network::GetInstance()) storeTransport_->Uninstall(network->GetConnectivityManager());
+  }
+  facade_.reset();
+  if (storeTransport_ == nullptr) return;
+  Corvane::RegisterTransportAdapter(nullptr);
+  storeTransport_.reset();
 }
 
 void NetComLayer::OnTerminated(Corvane::CallContext* /*context*/, void* layer) {

@@ -30,6 +30,7 @@ class CallContext;
 class CompressionAlgorithm;
 class LogDevice;
 class NetKit;
+class SteamTransportAdapter;
 class ZLibCompression;
 }  // namespace Corvane
 
@@ -107,10 +108,14 @@ class NetComLayer {
   bool StepState();
   void Dispatch();
   void ConfigureKit();
+  /// The facade goes, then the store's transport that it ran over (if any).
+  void DeleteFacade();
 
   uint32_t state_ = kStateStopped;
   std::atomic<bool> active_{false};
   std::unique_ptr<Corvane::NetKit> facade_;
+  // A store session's transport: registered before the facade is made, gone after it.
+  std::unique_ptr<Corvane::SteamTransportAdapter> storeTransport_;
   platform::Thread keepAlive_;
   bool keepAliveRunning_ = false;
   KeepAliveWait* keepAliveWait_ = nullptr;

@@ -12,6 +12,7 @@
 // Threads: everything runs on the main thread, except that kit handlers run by the
 // keep-alive thread's dispatch may ask the role queries and queue pending objects.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -74,20 +75,27 @@ class NetManagerBase {
   virtual bool IsSessionBusy() { return false; }
   /// Host and not busy.
   virtual bool IsHostReady() { return IsHost() && !IsSessionBusy(); }
-  /// The game's host migration (nothing in the base).
-  virtual void MigrateObjects(Corvane::DOHandle /*station*/) {}
-  virtual void StartMigration(Corvane::DOHandle /*target*/, uint32_t /*argument*/) {}
-  virtual Corvane::DuplicatedObject* ChooseMigrationHost(bool /*flag*/) { return nullptr; }
+  /// The game's host migration: hands every master to the station; whether the session is
+  /// still busy afterwards (the base moves nothing: false).
+  virtual bool MigrateObjects(Corvane::DOHandle /*station*/) { return false; }
+  /// Starts the session's move to the station, whose objects then go to `target` (the base
+  /// starts nothing: false).
+  virtual bool StartMigration(Corvane::DOHandle /*station*/, Corvane::DOHandle /*target*/) { return false; }
+  /// The station best placed to become host (the local one left out when asked), or null.
+  virtual Corvane::DuplicatedObject* ChooseMigrationHost(bool /*excludeLocal*/) { return nullptr; }
   virtual NetDebugger* GetNetDebugger() { return debugger_; }
   /// Registers a multi-frame task in the serial or the parallel list; its id, or -1 when
   /// refused (the base keeps no task lists: always).
   virtual int32_t AddTask(NetTask* /*task*/, bool /*serial*/) { return -1; }
+  /// The tasks the lists hold (the base keeps none).
+  virtual size_t GetTaskCount() const { return 0; }
   /// The game network object's leave of a session whose connection was lost, by kind (the
   /// base has no game object: nothing).
   virtual void OnConnectionLost(uint32_t /*kind*/) {}
   /// The game's override makes its session manager, then calls InitializeBase.
   virtual void Initialize() {}
-  virtual void OnMigrationStepDone(void* /*context*/) {}
+  /// One master hand-over of a migration was confirmed.
+  virtual void OnMigrationStepDone() {}
   /// A level change clears the table of replicated objects (the game's; the base keeps none).
   virtual void ClearReplicatedObjects() {}
   /// Sends a persistent graph node's new value to the other stations through the replicated

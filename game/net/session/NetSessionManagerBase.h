@@ -20,6 +20,7 @@
 #include "game/net/NetGameTimer.h"
 #include "game/net/session/NetSessionParams.h"
 #include "game/net/session/NetSessionStateBase.h"
+#include "game/net/session/NetTask.h"
 #include "game/net/session/SessionEvent.h"
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/text/String.h"
@@ -101,9 +102,16 @@ class NetSessionManagerBase {
   virtual void OnHostMigrationFinished() {}
   /// The stations of the new host after a change of host (`second` may be null: none).
   virtual void SetNewHostStations(const Corvane::StationURL& /*first*/, const Corvane::StationURL* /*second*/) {}
-  using MigrationDone = CallbackBase1P<void, bool>;
+  /// Called with the migration task once it has finished (its result 1 or 2).
+  using MigrationDone = NetTask::Completion;
   /// Hands the session's store lobby to the owner (the callback may be null); true.
   virtual bool MigrateSession(uint64_t /*ownerId*/, MigrationDone* /*done*/) { return true; }
+  /// The same towards the lobby member of the station's address; true.
+  virtual bool MigrateSessionToStation(Corvane::DOHandle /*station*/, MigrationDone* /*done*/) { return true; }
+  /// A host migration was started and the session still holds at least two players.
+  virtual bool IsMigrationUnderWay() const { return false; }
+  /// The session is closing (its closing flag is set).
+  virtual bool IsSessionClosing() const { return false; }
   virtual void JoinStoreLobby(uint64_t /*lobbyId*/) {}
   virtual void OnSessionInfoChanged() {}
   /// A client's reading of the session object's replicated session data (none in the base).

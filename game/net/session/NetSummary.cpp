@@ -58,9 +58,9 @@ void FormatNetSummary(char* buffer, size_t size) {
   const NetComLayer* layer = manager->GetComLayer();
   uint32_t total = 0;
   const std::string byClass = ObjectsByClass(total);
-  std::snprintf(buffer, size, "[Net] role %s, layer state %u (%s), pending objects %zu, replicated objects %u%s%s",
+  std::snprintf(buffer, size, "[Net] role %s, layer state %u (%s), pending objects %zu, tasks %zu, replicated objects %u%s%s",
                 RoleName(), layer != nullptr ? layer->GetState() : NetComLayer::kStateStopped,
-                layer != nullptr && layer->IsActive() ? "active" : "inactive", manager->GetPendingObjectCount(), total,
+                layer != nullptr && layer->IsActive() ? "active" : "inactive", manager->GetPendingObjectCount(), manager->GetTaskCount(), total,
                 byClass.empty() ? "" : ": ", byClass.c_str());
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The network line of the program's log at exit: the station's role, the communication
-// layer's state, the pending objects and the replicated objects by class.
+// layer's state, the pending objects, the network tasks and the replicated objects by class.
 //
 //   char line[512];
 //   zyn::FormatNetSummary(line, sizeof line);
-//   // "[Net] role offline, layer state 4 (inactive), pending objects 0, replicated objects 0"
+//   // "[Net] role offline, layer state 4 (inactive), pending objects 0, tasks 0,
+//   //  replicated objects 0"
 
 #include <cstddef>
 

@@ -1,6 +1,7 @@
 #include "game/shell/loop/GameNetwork.h"
 
 #include "engine/core/log/Log.h"
+#include "game/net/manager/NetManager.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetRoleServices.h"
 #include "game/net/session/NetSummary.h"
@@ -19,11 +20,8 @@ void PumpNetworkInFileWaits() {
 
 void StartGameNetwork() {
   if (NetManagerBase::Exists()) return;
-  // Lives as long as the process. Until the game's own manager derives from the base, the
-  // base runs its own initialisation (the game's would make its session manager first).
-  auto* manager = new NetManagerBase;
-  NetManagerBase::SetInstance(manager);
-  manager->InitializeBase();
+  // Lives as long as the process.
+  NetManager::Create();
   InstallNetRoleServices();
   SetNetKeepAliveStep(&PumpNetworkInFileWaits);
   InstallNetKeepAliveForFileWaits();

@@ -121,6 +121,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MeleeNetwork", kMultiplayer},
     {"MultiplayerAdaptationManager", kMultiplayer},
     {"NetComponentNeighbour", kMultiplayer},
+    {"NetGameObjects", kMultiplayer},
     {"NetInventoryNeighbour", kMultiplayer},
     {"NetSessionRequests", kMultiplayer},
     {"NetWeaponNeighbour", kMultiplayer},

@@ -87,6 +87,7 @@ void Teardown(platform::InstanceLock* lock) {
   ShutdownJobSystem();
   SaveShellGraphicsSettings();
   platform::StoreClient::SetOverlayListener(nullptr, nullptr);
+  platform::StoreClient::StopNetworking();
   platform::StoreClient::Shutdown();
   lock->Release();
   DestroyGameWindow();
@@ -166,6 +167,12 @@ int PCMain(char* commandLine) {
   }
   Log("Starting Vallorn %s", values.versionText);
   platform::StoreClient::Init();
+  if (const uint16_t port = platform::StoreClient::StartNetworking(); port != 0) {
+    Log("Store peer network: user %llu on port %u", static_cast<unsigned long long>(platform::StoreClient::GetUserId()),
+        port);
+  } else {
+    Log("Store peer network: not available");
+  }
   platform::StoreClient::SetOverlayListener(&OnGameOverlayActivated, nullptr);
 
   // The shell: its monitors come from the window layer's desktop.

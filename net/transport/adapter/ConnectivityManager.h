@@ -49,6 +49,12 @@ class ConnectivityManager : public PseudoSingleton {
 
   /// Installs the tester when none is; false (the first kept) otherwise.
   bool SetTester(ConnectivityTester* tester);
+  /// Removes the tester; true when one was set.
+  bool ClearTester() {
+    const bool had = tester_ != nullptr;
+    tester_ = nullptr;
+    return had;
+  }
   /// False without a tester, and when the test is not needed: not a back end, a stream of
   /// type 3 registered on the network's transport and the flag clear. Otherwise every
   /// record is reset and the tester's answer returned.

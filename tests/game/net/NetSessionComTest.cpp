@@ -97,6 +97,7 @@ class LevelNameShell final : public zyn::NetShellServices {
   void SetGameLevelName(const char* name) override { gameLevel = name; }
   void SetLevelNameBuffer(const char* name) override { buffer = name; }
   void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& /*y*/) override {}
+  bool IsUserSignedInOnline() override { return false; }
   std::string gameLevel;
   std::string buffer;
 };

@@ -112,7 +112,10 @@ class DebuggerManager final : public zyn::NetManagerBase {
   DebuggerManager() { SetInstance(this); }
   ~DebuggerManager() override { SetInstance(nullptr); }
   zyn::NetDebugger* GetNetDebugger() override { return &debugger; }
-  void MigrateObjects(DOHandle station) override { migrations.push_back(station); }
+  bool MigrateObjects(DOHandle station) override {
+    migrations.push_back(station);
+    return false;
+  }
 
   zyn::NetDebugger debugger;
   std::vector<DOHandle> migrations;

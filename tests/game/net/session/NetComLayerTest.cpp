@@ -14,6 +14,8 @@
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetOperationApproval.h"
 #include "game/net/session/NetSessionManagerBase.h"
+#include "game/net/store/SteamSocketContext.h"
+#include "game/net/store/SteamTransportAdapter.h"
 #include "net/kit/core/CoreSettings.h"
 #include "net/kit/log/Log.h"
 #include "net/kit/memory/MemoryManager.h"
@@ -21,7 +23,10 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/MasterStationRef.h"
 #include "net/objects/facade/NetKit.h"
+#include "net/transport/sockets/SocketDriver.h"
 #include "net/transport/streams/StreamSettings.h"
+#include "platform/store/InProcessStore.h"
+#include "platform/store/StoreNetworking.h"
 #include "tests/game/net/session/NetSessionWorld.h"
 #include "tests/game/net/session/PendingObjects.h"
 
@@ -97,11 +102,28 @@ TEST(NetComLayerTest, AStartRunsUntilTheTerminationCompletesThenStops) {
 
 TEST(NetComLayerTest, AStoreSessionNeedsTheStoresTransport) {
   NetSessionWorld world;
+  platform::ScopedStoreNetworking noStore(nullptr);
   world.manager.GetSessionManager()->GetSessionParams().linkType = zyn::NetSessionParams::kLinkStore;
   EXPECT_FALSE(world.Start());
   EXPECT_EQ(world.Layer().GetState(), NetComLayer::kStateStopped);
   EXPECT_EQ(world.Layer().GetFacade(), nullptr);
   EXPECT_FALSE(zyn::NetManagerBase::IsOnline());
+}
+
+TEST(NetComLayerTest, AStoreSessionRunsOverTheStoresPeerPacketsUntilTheLayerStops) {
+  platform::InProcessStore hub;
+  platform::ScopedStoreNetworking useStore(&hub.AddUser(0x0110000100000011ull));
+  NetSessionWorld world;
+  world.manager.GetSessionManager()->GetSessionParams().linkType = zyn::NetSessionParams::kLinkStore;
+  ASSERT_TRUE(world.Start());
+  EXPECT_TRUE(zyn::NetManagerBase::IsOnline());
+  EXPECT_NE(Corvane::SteamTransportAdapter::GetCurrent(), nullptr);
+  EXPECT_EQ(&Corvane::GetTransportAdapter(), Corvane::SteamTransportAdapter::GetCurrent());
+  EXPECT_NE(Corvane::SteamSocketContext::Get(), nullptr) << "the kit opened its socket over the store";
+  ASSERT_TRUE(world.Stop());
+  EXPECT_EQ(Corvane::SteamTransportAdapter::GetCurrent(), nullptr);
+  EXPECT_EQ(Corvane::GetSocketDriver(), nullptr);
+  EXPECT_EQ(Corvane::SteamSocketContext::Get(), nullptr);
 }
 
 TEST(NetComLayerTest, AFailedStartIsTerminatedByTheTicksAndMayBeTriedAgain) {

@@ -450,7 +450,7 @@ TEST(NetSummaryTest, TheLineGivesTheRoleTheLayerAndTheObjectsByClass) {
   EXPECT_STREQ(line, "[Net] no network manager");
   NetSessionWorld world;
   zyn::FormatNetSummary(line, sizeof line);
-  EXPECT_STREQ(line, "[Net] role offline, layer state 4 (inactive), pending objects 0, replicated objects 0");
+  EXPECT_STREQ(line, "[Net] role offline, layer state 4 (inactive), pending objects 0, tasks 0, replicated objects 0");
   ASSERT_TRUE(world.Host());
   PendingClass& pending = PendingClass::Make();
   std::vector<std::string> journal;
@@ -458,7 +458,7 @@ TEST(NetSummaryTest, TheLineGivesTheRoleTheLayerAndTheObjectsByClass) {
   world.manager.QueuePendingObject(pending.Publish(6, journal));
   zyn::FormatNetSummary(line, sizeof line);
   const std::string text = line;
-  EXPECT_EQ(text.rfind("[Net] role host, layer state 0 (active), pending objects 2, replicated objects ", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("[Net] role host, layer state 0 (active), pending objects 2, tasks 0, replicated objects ", 0), 0u) << text;
   EXPECT_NE(text.find("PendingObject 2"), std::string::npos) << text;
   EXPECT_NE(text.find("Session 1"), std::string::npos) << text;
   char cut[16];

@@ -30,6 +30,7 @@ class OneMode final : public NetShellServices {
   void SetGameLevelName(const char* /*name*/) override {}
   void SetLevelNameBuffer(const char* /*name*/) override {}
   void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& /*y*/) override {}
+  bool IsUserSignedInOnline() override { return false; }
 
  private:
   uint32_t mode_;

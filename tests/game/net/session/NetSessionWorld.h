@@ -76,7 +76,9 @@ class TestNetManager final : public zyn::NetManagerBase {
   CountingSessions& Sessions() { return static_cast<CountingSessions&>(*GetSessionManager()); }
 };
 
-class NetSessionWorld {
+/// The world around a manager of the test's kind (the game's own, or the base's test one).
+template <class Manager>
+class BasicNetSessionWorld {
  public:
   /// The most time a stop may take through the layer's ticks.
   static constexpr std::chrono::seconds kStopDeadline{20};
@@ -93,7 +95,7 @@ class NetSessionWorld {
     }
   }
 
-  NetSessionWorld()
+  BasicNetSessionWorld()
       : oldBind_(Corvane::BindAddress.Get()),
         oldPort_(Corvane::DefaultPort.Get()),
         oldConnectionTimeout_(Corvane::GetConnectionTimeout()) {
@@ -105,7 +107,7 @@ class NetSessionWorld {
     manager.Initialize();
     manager.GetSessionManager()->GetSessionParams().linkType = zyn::NetSessionParams::kLinkLan;
   }
-  ~NetSessionWorld() {
+  ~BasicNetSessionWorld() {
     Stop();
     Corvane::SessionControl::RemoveSessionStartHook(&PublishWellKnownObjects);
     zyn::NetManagerBase::SetInstance(nullptr);
@@ -113,8 +115,8 @@ class NetSessionWorld {
     Corvane::DefaultPort.Get() = oldPort_;
     Corvane::SetConnectionTimeout(oldConnectionTimeout_);
   }
-  NetSessionWorld(const NetSessionWorld&) = delete;
-  NetSessionWorld& operator=(const NetSessionWorld&) = delete;
+  BasicNetSessionWorld(const BasicNetSessionWorld&) = delete;
+  BasicNetSessionWorld& operator=(const BasicNetSessionWorld&) = delete;
 
   zyn::NetComLayer& Layer() { return *manager.GetComLayer(); }
   /// Starts the kit through the manager.
@@ -155,7 +157,9 @@ class NetSessionWorld {
   zyn::ScopedService<zyn::KeepAliveWait> useHeldWait_{zyn::KeepAliveWaitSlot(), heldWait_};
 
  public:
-  TestNetManager manager;
+  Manager manager;
 };
+
+using NetSessionWorld = BasicNetSessionWorld<TestNetManager>;
 
 }  // namespace session_test

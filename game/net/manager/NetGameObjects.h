@@ -1,0 +1,68 @@
+#pragma once
+// What the network manager asks of the game's replicated objects that live above its own
+// files: the creation of an instance's replicated object by kind (the local player, an AI
+// character, a plain world instance), the players' information (flags, connection quality
+// and session state, the local player's record), and the tuning of the replicated player's
+// datasets. The least answer creates nothing, knows no player and tunes nothing.
+//
+//   zyn::NetObject* object = zyn::GetNetGameObjects().CreateInstanceObject(instance, flag);
+//   zyn::HostCandidateFacts facts;
+//   if (zyn::GetNetGameObjects().FindPlayerOfStation(stationId, facts)) ...
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+namespace zyn {
+
+class Instance;
+class NetObject;
+
+/// What the choice of a migration host reads of a station's player.
+struct HostCandidateFacts {
+  /// The player's median round-trip time: the smaller goes first.
+  uint32_t connectionQuality = 0;
+  /// The player's session state.
+  uint32_t sessionState = 0;
+};
+
+class NetGameObjects {
+ public:
+  virtual ~NetGameObjects() = default;
+  /// The local player's replicated master, bound to the instance and published; null when
+  /// none could be made.
+  virtual NetObject* CreateLocalPlayerObject(Instance& instance) = 0;
+  /// Whether the instance is a character the host replicates as an AI (it has an NPC
+  /// component).
+  virtual bool IsReplicatedCharacter(const Instance& instance) = 0;
+  /// The AI character's replicated master, bound and published; null when that failed.
+  virtual NetObject* CreateCharacterObject(Instance& instance) = 0;
+  /// A world instance's replicated master bound with the flag and published; null when the
+  /// instance has one already or none could be made.
+  virtual NetObject* CreateInstanceObject(Instance& instance, bool flag) = 0;
+  /// Whether some player that is not gone carries the flag.
+  virtual bool AnyPlayerWithFlag(uint32_t flag) = 0;
+  /// The facts of the player whose owner station has the object id; false for none.
+  virtual bool FindPlayerOfStation(uint32_t stationObjectId, HostCandidateFacts& facts) = 0;
+  /// The local player's information object, as the session event's data (null for none).
+  virtual void* GetLocalPlayerInfo() = 0;
+  /// The update filters of the replicated player's extrapolated datasets take the interval.
+  virtual void TunePlayerDataSets(uint32_t minimumMs, uint32_t maximumMs) = 0;
+};
+
+class LeastNetGameObjects final : public NetGameObjects {
+ public:
+  NetObject* CreateLocalPlayerObject(Instance& /*instance*/) override { return nullptr; }
+  bool IsReplicatedCharacter(const Instance& /*instance*/) override { return false; }
+  NetObject* CreateCharacterObject(Instance& /*instance*/) override { return nullptr; }
+  NetObject* CreateInstanceObject(Instance& /*instance*/, bool /*flag*/) override { return nullptr; }
+  bool AnyPlayerWithFlag(uint32_t /*flag*/) override { return false; }
+  bool FindPlayerOfStation(uint32_t /*stationObjectId*/, HostCandidateFacts& /*facts*/) override { return false; }
+  void* GetLocalPlayerInfo() override { return nullptr; }
+  void TunePlayerDataSets(uint32_t /*minimumMs*/, uint32_t /*maximumMs*/) override {}
+};
+
+ServiceSlot<NetGameObjects>& NetGameObjectsSlot();
+inline NetGameObjects& GetNetGameObjects() { return NetGameObjectsSlot().Get(); }
+
+}  // namespace zyn
