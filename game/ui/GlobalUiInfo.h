@@ -181,7 +181,8 @@ enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoThumbnails = 272,                    ///< UiThumbnailRow table
   kGlobalUiInfoStringKeys = 280,                    ///< UiStringKeyRow table
   kGlobalUiInfoCampsitePositions = 288,             ///< two positions of four floats (x, y, z, unread)
-  kGlobalUiInfoNetHudObject = 320,                  ///< u16 object id of the multiplayer HUD UI (then 2 unused)
+  kGlobalUiInfoNetHudObject = 320,                  ///< u16 object id of the multiplayer HUD UI
+  kGlobalUiInfoCampsiteObject = 322,                ///< u16 object id of the campsite UI
   kGlobalUiInfoLoadingImages = 324,                 ///< UiLoadingImageRow table
   kGlobalUiInfoHints = 332,                         ///< UiHintRow table
   kGlobalUiInfoCharacterModels = 340,               ///< UiCharacterModelRow table
@@ -198,6 +199,7 @@ inline constexpr uint32_t kGlobalUiInfoCampsitePositionCount = 2;
 inline constexpr uint32_t kGlobalUiInfoPositionBytes = 16;
 static_assert(kGlobalUiInfoCampsitePositions + kGlobalUiInfoCampsitePositionCount * kGlobalUiInfoPositionBytes ==
               kGlobalUiInfoNetHudObject);
+static_assert(kGlobalUiInfoCampsiteObject + sizeof(uint16_t) == kGlobalUiInfoLoadingImages);
 static_assert(kGlobalUiInfoHudTuning + sizeof(GlobalUiHudTuning) == kGlobalUiInfoTraitNumbers);
 static_assert(kGlobalUiInfoCountDown + sizeof(UiCountDownThresholds) == kGlobalUiInfoChapters);
 
@@ -233,6 +235,7 @@ class GlobalUiInfo {
   uint16_t LoadingGroupObjectId() const { return Half(kGlobalUiInfoLoadingGroupObject); }
   uint16_t MarkerObjectId() const { return Half(kGlobalUiInfoMarkerObject); }
   uint16_t NetHudObjectId() const { return Half(kGlobalUiInfoNetHudObject); }
+  uint16_t CampsiteObjectId() const { return Half(kGlobalUiInfoCampsiteObject); }
   /// Seconds the loading screen shows a hint (and refreshes the game mode); 0 without a record.
   float GameModeRefreshSeconds() const;
   uint32_t LoadingImageCount() const { return loadingImageCount_; }

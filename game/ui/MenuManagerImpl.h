@@ -161,10 +161,35 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// information (game initialisation).
   void InitMenus();
   /// The definition group of a UI object under a key: added at once when the object is
-  /// resident; else the object is loaded and, with waitNow, the loads in flight completed and
-  /// the group added, or without, the group added by the frame that finds it resident. True
-  /// when the group is listed on return; nothing for object 0.
-  bool RequestMenuObject(uint32_t objectId, bool waitNow, int32_t key);
+  /// resident; else the object is requested at the priority and, with waitNow, the loads in
+  /// flight completed and the group added, or without, the group added by the frame that
+  /// finds it resident. True when the group is listed on return; nothing for object 0.
+  bool RequestMenuObject(uint32_t objectId, bool waitNow, int32_t key, int priority);
+  static constexpr int kMenuObjectPriority = 3;
+  static constexpr int kCampsiteObjectPriority = 1;
+  /// The keys the start objects' groups are listed under: each goes when the HUD mode of the
+  /// same number is left.
+  static constexpr int32_t kFrontEndObjectKey = 0, kHudObjectKey = 1;
+  /// RequestStartObject's kinds.
+  static constexpr int32_t kStartObjectFrontEnd = 0, kStartObjectHud = 1;
+  /// Kind 0: the front-end UI object, loaded and listed at once; kind 1: in single-player
+  /// only, RequestHudObject; other kinds nothing. True when a group was listed.
+  bool RequestStartObject(int32_t kind);
+  /// The campsite UI object of the global UI information, when it names one, requested and
+  /// listed by the frame that finds it resident.
+  void RequestCampsiteObject();
+  /// "PostGame_Menus_Mp" requested; its group is listed once it arrives, and then (or at once
+  /// when it is resident already) `loaded` is told through Forward. `loaded` must outlive the
+  /// load. Nothing for a name the object list does not know.
+  bool RequestPostGameMenus(CallbackBase0P<void>* loaded) {
+    return RequestNamedMenuObject(kPostGameMenusResource, loaded);
+  }
+  /// The same for "Legal_Menus", told to nobody.
+  bool RequestLegalMenus() { return RequestNamedMenuObject(kLegalMenusResource, nullptr); }
+  /// The completion of a named menu object's load (user1 the manager, user2 the object id):
+  /// the default section completion, then the object's group listed once it is resident and
+  /// loaded, then the request's callback told.
+  static void OnMenuObjectLoaded(void* primary, uintptr_t user1, uintptr_t user2, ResolveObject* object);
   static constexpr uint32_t kLocalizeKeySize = 256;
   // UI objects let go: each one's definition group goes, and with it the use of the object
   // that the group holds (the one its load took).
@@ -857,6 +882,14 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// The live movie of the id, else a new one of the movie id (the id follows).
   IScaleformMovieInstance* LoadInto(uint32_t& id, int32_t movieId);
   void UnloadMenuObjectNamed(const char* name);
+  bool RequestNamedMenuObject(const char* name, CallbackBase0P<void>* loaded);
+  void MenuObjectArrived(uint32_t objectId);
+  /// Callbacks of named menu objects still loading.
+  struct MenuObjectWaiter {
+    uint32_t objectId;
+    CallbackBase0P<void>* loaded;
+  };
+  Array<MenuObjectWaiter> menuObjectWaiters_;
   HudPlayerRecord* FindHudRecord(uint32_t playerKey);
   void ReleaseElementImages(const HudPlayerRecord& record, int32_t element);
   /// Element 18: the status menu's end, told to the player; element 19: its movie closed.

@@ -126,6 +126,7 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
   out.Put<uint16_t>(header + zyn::kGlobalUiInfoMarkerObject, info.markerObject);
   out.Put<float>(header + zyn::kGlobalUiInfoRefreshSeconds, info.refreshSeconds);
   out.Put<uint16_t>(header + zyn::kGlobalUiInfoNetHudObject, info.netHudObject);
+  out.Put<uint16_t>(header + zyn::kGlobalUiInfoCampsiteObject, info.campsiteObject);
   out.Put<int32_t>(header + zyn::kGlobalUiInfoCountDown + offsetof(zyn::UiCountDownThresholds, showSeconds),
                    info.countDown.showSeconds);
   out.Put<int32_t>(header + zyn::kGlobalUiInfoCountDown + offsetof(zyn::UiCountDownThresholds, closeSeconds),
@@ -322,6 +323,8 @@ bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUi
   }
   if (keyword == "net-hud-object")
     return ReadUiObjectId(in, &info->netHudObject) ? true : RefuseUiInfoLine(problem, "expected net-hud-object ID");
+  if (keyword == "campsite-object")
+    return ReadUiObjectId(in, &info->campsiteObject) ? true : RefuseUiInfoLine(problem, "expected campsite-object ID");
   if (keyword == "loading-image") {
     UiLoadingImageSource row;
     if (!(in >> row.gameMode >> row.image) || !UiInfoLineEnds(in))
