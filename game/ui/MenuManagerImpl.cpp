@@ -163,6 +163,7 @@ void MenuManagerImpl::InitMenus() {
   ResetDebugCornerTexts();
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
   PlayerDamageHudSlot().Install(GetMenuPlayerDamageHud());
+  HudPlayerMarkersSlot().Install(GetMenuPlayerMarkers());
   PlayerInjuryHudSlot().Install(GetMenuInjuryHud());
   GetUiGameServices().InstallSaveActivityCallback(&OnSaveStorageEvent);
   CreateManagerListeners();

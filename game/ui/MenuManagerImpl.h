@@ -365,6 +365,24 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetTeammate(uint32_t playerInstanceId, uint32_t controlInstanceId, bool teammate);
   /// The voice clip plays from frame 2.
   void FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  // Marker states (PlayerMarkerState) of the HUD player's indicators; nothing without a HUD
+  // player or an indicator of the control.
+  /// The state asked for (the queen's None and Revive become QueenNormal and QueenDown), shown
+  /// by its frames; refused: Boost while carrying, Seize but on a friend, Revive on her own or
+  /// an excluded indicator and but on a friend or in free-for-all. Leaving a carry fades the
+  /// indicator back in and shows a carrier's remaining boost; leaving Revive turns the arrow
+  /// to its team colour, leaving Hidden shows the indicator again. Her own indicator shows only
+  /// in the states that show it. Forced: set even when it is the current state.
+  void SetPlayerMarkerState(uint32_t playerKey, uint32_t controlKey, int32_t state, bool force);
+  /// Becoming the queen: QueenTrap from Trap, else QueenNormal; no longer: Trap from
+  /// QueenTrap, else None.
+  void SetPlayerMarkerQueen(uint32_t playerKey, uint32_t controlKey, bool on);
+  /// A filling gauge empowers the queen, an empty one makes her normal again; the fill clip
+  /// follows a positive value.
+  void SetQueenGauge(uint32_t playerKey, uint32_t controlKey, float value);
+  /// A carrier's indicator goes to Carry; the object's indicator takes the owner's colour and
+  /// the local player's team.
+  void UpdateOwnerTeamColor(uint32_t objectKey, uint32_t carrierKey, int32_t colour);
   /// A teammate's view (movie 57) in her player slot, replacing the slot's last one: placed in
   /// 3D at the position (on the attach instance, else in the world), turned from where movie
   /// 57's definition stands at the teammate toward the position and a quarter turn on. 1 when
@@ -896,6 +914,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void EndStatusMenu(HudPlayerRecord& record);
   void CloseStatusMenuMovie(HudPlayerRecord& record);
   void ReleaseIndicators(HudPlayerRecord& record);
+  /// A Carry's line from the player's view to the tracked anchor is blocked.
+  bool CarrierLineBlocked(const HudPlayerRecord& record, const HudIndicator& indicator);
   void CloseMainHud(HudPlayerRecord& record);
   /// Whether a movie of the campsite group (21-24, 29) is open.
   static bool IsCampsiteGroupOpen(const HudPlayerRecord& record);

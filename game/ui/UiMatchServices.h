@@ -94,7 +94,14 @@ class UiMatchServices {
   /// The collectible id of the replicated instance a network reference names; false when the
   /// reference is not a valid instance reference or its instance carries no collectible.
   virtual bool NetInstanceCollectible(uint32_t reference, uint32_t* collectibleId) = 0;
+  /// What the HUD's boost bar reads of a player: the remaining boost as a fraction (1 while
+  /// her boost flag is set); negative when she has nothing that keeps one.
+  virtual float RemainingBoost(const Player& player) = 0;
   static constexpr uint32_t kEverySessionEvent = 0x2000000;
+  /// Game modes whose rules the HUD follows.
+  static constexpr int32_t kFreeForAllMode = 11, kQueenMode = 12;
+  /// The player-info flag of the queen.
+  static constexpr uint32_t kQueenInfoFlag = 8;
   static constexpr int32_t kNoGameMode = -1;
   static constexpr int32_t kNoTeam = -1;
 };
@@ -129,6 +136,7 @@ class LeastUiMatchServices final : public UiMatchServices {
   bool HasInfoFlag(const PlayerInfo&, uint32_t) override { return false; }
   uint32_t RuleDurationSeconds() override { return 0; }
   bool NetInstanceCollectible(uint32_t, uint32_t*) override { return false; }
+  float RemainingBoost(const Player&) override { return -1.0f; }
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

@@ -184,6 +184,8 @@ class GameUiMatch final : public UiMatchServices {
   // reference no player and no objective items are carried.
   Player* DesignatedPlayer(const Player&) override { return nullptr; }
   bool IsCarryingObjectiveItem(const Player&) override { return false; }
+  // No landed component keeps a player's boost yet.
+  float RemainingBoost(const Player&) override { return -1.0f; }
   Player* ReferencedPlayer() override { return nullptr; }
   Player* QueenPlayer() override { return nullptr; }
   bool HasPlayerInfoFlag(const Player&, uint32_t) override { return false; }

@@ -138,6 +138,10 @@ class FakeUiMatchServices final : public UiMatchServices {
     return found == designated.end() ? nullptr : found->second;
   }
   bool IsCarryingObjectiveItem(const Player& player) override { return carriers.count(&player) != 0; }
+  float RemainingBoost(const Player& player) override {
+    const auto found = boosts.find(&player);
+    return found == boosts.end() ? -1.0f : found->second;
+  }
   Player* ReferencedPlayer() override { return referenced; }
   Player* QueenPlayer() override { return queen; }
   bool HasPlayerInfoFlag(const Player& player, uint32_t bit) override {
@@ -180,6 +184,7 @@ class FakeUiMatchServices final : public UiMatchServices {
   bool roundRunning = false;
   std::map<const Player*, Player*> designated;
   std::set<const Player*> carriers;
+  std::map<const Player*, float> boosts;
   Player *referenced = nullptr, *queen = nullptr;
   std::map<const Player*, uint32_t> infoFlags;
   std::set<std::pair<const Player*, StateBool>> stateBools;
