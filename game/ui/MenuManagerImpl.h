@@ -33,6 +33,7 @@
 #include "game/ui/hud/HudIndicatorDraw.h"
 #include "game/ui/hud/HudInfocastText.h"
 #include "game/ui/hud/InteractionChecks.h"
+#include "game/ui/hud/ScoreRanking.h"
 #include "platform/flash/KitValue.h"
 
 namespace zyn {
@@ -383,6 +384,17 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// A carrier's indicator goes to Carry; the object's indicator takes the owner's colour and
   /// the local player's team.
   void UpdateOwnerTeamColor(uint32_t objectKey, uint32_t carrierKey, int32_t colour);
+  // The score indicator of the main HUD (the local HUD player's).
+  /// Keeps the rules' settings and team list (both needed), brings the indicator up and fills it.
+  void ShowScoreHud(const ScoreHudSettings* settings, const ScoreTeamList* teams);
+  /// The present players or teams, ranked, in their shown order, on the main HUD's score
+  /// indicator: "ShowScores" (rows, not the display flag), then "SetScore" with the row count,
+  /// 10 and ten values a row. Nothing without the settings, the main HUD or her player info.
+  void UpdateScoreIndicator();
+  /// "HideStaticMessage", then "ShowExecutionsRemaining" (text, count) on the main HUD.
+  void ShowExecutionsRemaining(int32_t count);
+  /// "HideKilledByInfo" on the player's main HUD; the killed-by images go.
+  void HideKilledByInfo(uint32_t playerKey);
   /// A teammate's view (movie 57) in her player slot, replacing the slot's last one: placed in
   /// 3D at the position (on the attach instance, else in the world), turned from where movie
   /// 57's definition stands at the teammate toward the position and a quarter turn on. 1 when
@@ -914,6 +926,9 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void EndStatusMenu(HudPlayerRecord& record);
   void CloseStatusMenuMovie(HudPlayerRecord& record);
   void ReleaseIndicators(HudPlayerRecord& record);
+  std::vector<ScoreEntry> CollectScoreEntries();
+  const ScoreHudSettings* scoreSettings_ = nullptr;
+  const ScoreTeamList* scoreTeams_ = nullptr;
   /// A Carry's line from the player's view to the tracked anchor is blocked.
   bool CarrierLineBlocked(const HudPlayerRecord& record, const HudIndicator& indicator);
   void CloseMainHud(HudPlayerRecord& record);

@@ -97,6 +97,8 @@ class UiMatchServices {
   /// What the HUD's boost bar reads of a player: the remaining boost as a fraction (1 while
   /// her boost flag is set); negative when she has nothing that keeps one.
   virtual float RemainingBoost(const Player& player) = 0;
+  /// The score a participant's network player info holds.
+  virtual int32_t ScoreOf(const PlayerInfo& info) = 0;
   static constexpr uint32_t kEverySessionEvent = 0x2000000;
   /// Game modes whose rules the HUD follows.
   static constexpr int32_t kFreeForAllMode = 11, kQueenMode = 12;
@@ -137,6 +139,7 @@ class LeastUiMatchServices final : public UiMatchServices {
   uint32_t RuleDurationSeconds() override { return 0; }
   bool NetInstanceCollectible(uint32_t, uint32_t*) override { return false; }
   float RemainingBoost(const Player&) override { return -1.0f; }
+  int32_t ScoreOf(const PlayerInfo&) override { return 0; }
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

@@ -186,6 +186,8 @@ class GameUiMatch final : public UiMatchServices {
   bool IsCarryingObjectiveItem(const Player&) override { return false; }
   // No landed component keeps a player's boost yet.
   float RemainingBoost(const Player&) override { return -1.0f; }
+  // No landed layer keeps a participant's score yet.
+  int32_t ScoreOf(const PlayerInfo&) override { return 0; }
   Player* ReferencedPlayer() override { return nullptr; }
   Player* QueenPlayer() override { return nullptr; }
   bool HasPlayerInfoFlag(const Player&, uint32_t) override { return false; }

@@ -138,6 +138,10 @@ class FakeUiMatchServices final : public UiMatchServices {
     return found == designated.end() ? nullptr : found->second;
   }
   bool IsCarryingObjectiveItem(const Player& player) override { return carriers.count(&player) != 0; }
+  int32_t ScoreOf(const PlayerInfo& info) override {
+    const auto found = scores.find(&info);
+    return found == scores.end() ? 0 : found->second;
+  }
   float RemainingBoost(const Player& player) override {
     const auto found = boosts.find(&player);
     return found == boosts.end() ? -1.0f : found->second;
@@ -185,6 +189,7 @@ class FakeUiMatchServices final : public UiMatchServices {
   std::map<const Player*, Player*> designated;
   std::set<const Player*> carriers;
   std::map<const Player*, float> boosts;
+  std::map<const PlayerInfo*, int32_t> scores;
   Player *referenced = nullptr, *queen = nullptr;
   std::map<const Player*, uint32_t> infoFlags;
   std::set<std::pair<const Player*, StateBool>> stateBools;
