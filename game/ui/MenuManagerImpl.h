@@ -697,6 +697,13 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void DisplayAdaptation(uint32_t player, uint32_t adaptationId);
   /// The duration bar of the adaptation's icon: "_y" at 13.75 plus 36.5 times the fraction.
   void SetAdaptationDuration(uint32_t player, uint32_t adaptationId, float fraction);
+  /// An adaptation the catalogue knows: with a main HUD its icon made once ("_root.AddAdaptation"
+  /// with its two numbers) and kept with its duration clip; its duration set; then, with a
+  /// main HUD, listed for its banner, shown now unless a banner shows.
+  void AddAdaptation(uint32_t player, uint32_t adaptationId, float fraction);
+  /// "_root.RemoveAdaptation" on the main HUD; the icon and its waiting banner go.
+  void RemoveAdaptation(uint32_t player, uint32_t adaptationId);
+  static constexpr uint32_t kAdaptationPathSize = 64;
   static constexpr float kAdaptationBarTop = 13.75f;
   static constexpr float kAdaptationBarTravel = 36.5f;
   /// The collectibles pop-up of the collectible the network reference names, when the
