@@ -193,9 +193,12 @@ enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoCountDown = 448,                     ///< UiCountDownThresholds
   kGlobalUiInfoChapters = 456,                      ///< UiChapterRow table
   kGlobalUiInfoContent = 464,                       ///< UiContentRow table
-  kGlobalUiInfoSize = 472,
+  kGlobalUiInfoCampsiteLocks = 472,                 ///< u16 symbols of the skills, salvage and fast-travel locks (then 2 unused)
+  kGlobalUiInfoSize = 480,
 };
 inline constexpr uint32_t kGlobalUiInfoCampsitePositionCount = 2;
+/// The campsite panels' locks, in the record's order.
+enum CampsiteLock : uint32_t { kCampsiteLockSkills, kCampsiteLockSalvage, kCampsiteLockTravel, kCampsiteLockCount };
 inline constexpr uint32_t kGlobalUiInfoPositionBytes = 16;
 static_assert(kGlobalUiInfoCampsitePositions + kGlobalUiInfoCampsitePositionCount * kGlobalUiInfoPositionBytes ==
               kGlobalUiInfoNetHudObject);
@@ -236,6 +239,11 @@ class GlobalUiInfo {
   uint16_t MarkerObjectId() const { return Half(kGlobalUiInfoMarkerObject); }
   uint16_t NetHudObjectId() const { return Half(kGlobalUiInfoNetHudObject); }
   uint16_t CampsiteObjectId() const { return Half(kGlobalUiInfoCampsiteObject); }
+  /// The campsite panels' lock variables (persistent bools, true = locked), by
+  /// kCampsiteLock...; 0 for none.
+  uint16_t CampsiteLockSymbol(uint32_t lock) const {
+    return lock < kCampsiteLockCount ? Half(kGlobalUiInfoCampsiteLocks + lock * sizeof(uint16_t)) : 0;
+  }
   /// Seconds the loading screen shows a hint (and refreshes the game mode); 0 without a record.
   float GameModeRefreshSeconds() const;
   uint32_t LoadingImageCount() const { return loadingImageCount_; }

@@ -869,6 +869,34 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// false when no notification display exists to ask it.
   bool ConfirmQuitToWindows();
 
+  // The campsite screen (a player key is the HUD record's player instance id).
+  enum CampsitePanel : int32_t { kCampsitePanelSkills = 0, kCampsitePanelTravel = 1, kCampsitePanelSalvage = 2 };
+  /// The panel and the tabs' highlights: without fast travel the second panel is the salvage
+  /// one; past either end the choice wraps. Nothing for the current panel.
+  void SetCampsitePanel(uint32_t player, int32_t panel);
+  /// The next panel in the step's direction that is not locked (the first after three
+  /// refusals), shown; nothing while travel is disabled.
+  void CycleCampsitePanel(uint32_t player, int32_t step);
+  /// The chosen panel's movie loaded (with its event, its height map for fast travel, its
+  /// full-screen show and its locks told), the others released, the tabs highlighted.
+  void UpdateCampsitePanels(uint32_t player);
+  /// Unless the chosen panel is locked: full screen, the tabs and the map hidden, the panel's
+  /// show call; false when locked.
+  bool ShowCampsiteFullScreen(uint32_t player);
+  void HideCampsiteFullScreen(uint32_t player);
+  /// Travel waits a tenth of a second (UpdateCampsite), then the level of the destination
+  /// loads with the target as its arrival; the arrival completes it.
+  void RequestFastTravel(uint32_t player, const char* destination, uint32_t targetIntroId);
+  bool IsTravelRequested() const { return travelRequested_; }
+  /// The request done: the target, when it and the player are there, is set by the player.
+  uint32_t CompleteTravel(uint32_t player);
+  /// A popup's close is asked for without a press.
+  void RequestCampsitePopupClose() { closePopupRequest_ = true; }
+  /// The campsite's frame: the category zoom, the popups' counters and confirms, fast travel.
+  void UpdateCampsite(HudPlayerRecord& record);
+  /// The persistent lock variable of the global UI information is set (none: unlocked).
+  static bool IsCampsiteLocked(uint32_t lock);
+
   // HUD release. A player key is the HUD record's player instance id.
   /// Closes one element of the player's HUD by its element number, its images first;
   /// closing an element that is not open does nothing.
@@ -933,6 +961,14 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void EndStatusMenu(HudPlayerRecord& record);
   void CloseStatusMenuMovie(HudPlayerRecord& record);
   void ReleaseIndicators(HudPlayerRecord& record);
+  static bool IsPanelLocked(const HudPlayerRecord& record, int32_t panel);
+  static uint32_t* CampsitePanelMovie(HudPlayerRecord& record, int32_t panel);
+  void ShowCampsitePanelContent(HudPlayerRecord& record);
+  void SetCampsiteTabsVisible(HudPlayerRecord& record, bool visible);
+  void StepCampsitePopup(HudPlayerRecord& record);
+  bool travelRequested_ = false;
+  uint32_t travelTarget_ = 0;
+  bool closePopupRequest_ = false;
   std::vector<ScoreEntry> CollectScoreEntries();
   const ScoreHudSettings* scoreSettings_ = nullptr;
   const ScoreTeamList* scoreTeams_ = nullptr;

@@ -20,6 +20,12 @@ namespace zyn::test {
 
 class FakeUiGameServices final : public UiGameServices {
  public:
+  void FastTravel(const char* destination, uint32_t target) override {
+    travels.push_back(std::string(destination) + "@" + std::to_string(target));
+  }
+  void ResetInputActionType(int32_t type) override { resetActions.push_back(type); }
+  std::vector<std::string> travels;
+  std::vector<int32_t> resetActions;
   int32_t PauseState() override { return pauseState; }
   bool IsCinematicActive() override { return cinematic; }
   bool IsInputDown(int32_t, int32_t input) override { return down.count(input) != 0; }
