@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
