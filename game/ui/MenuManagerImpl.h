@@ -381,6 +381,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// A filling gauge empowers the queen, an empty one makes her normal again; the fill clip
   /// follows a positive value.
   void SetQueenGauge(uint32_t playerKey, uint32_t controlKey, float value);
+  /// The frame of the HUD player's indicators in a network game: a player's boost bar and seize
+  /// ratio (None once spent), a carry ending with the carried object and an enemy carrier's
+  /// fade stepping through its tweens, a friend's trap following her; an icon's progress
+  /// circle following its consumable.
+  void UpdatePlayerMarkers(HudPlayerRecord& record);
   /// A carrier's indicator goes to Carry; the object's indicator takes the owner's colour and
   /// the local player's team.
   void UpdateOwnerTeamColor(uint32_t objectKey, uint32_t carrierKey, int32_t colour);
@@ -972,6 +977,8 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   std::vector<ScoreEntry> CollectScoreEntries();
   const ScoreHudSettings* scoreSettings_ = nullptr;
   const ScoreTeamList* scoreTeams_ = nullptr;
+  void StepPlayerIndicator(HudPlayerRecord& record, HudIndicator& indicator, float frameUnits);
+  void StepEnemyCarryFade(HudPlayerRecord& record, HudIndicator& indicator, float frameUnits);
   /// A Carry's line from the player's view to the tracked anchor is blocked.
   bool CarrierLineBlocked(const HudPlayerRecord& record, const HudIndicator& indicator);
   void CloseMainHud(HudPlayerRecord& record);

@@ -10,6 +10,7 @@
 #include "game/render/GameRender.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/hud/HudIndicatorDraw.h"
 #include "platform/flash/KitValue.h"
@@ -35,8 +36,10 @@ constexpr MarkerStateLook kMarkerLooks[kMarkerStateCount] = {
 };
 constexpr char kQueenTrapFriendLabel[] = "_Trap";
 
-/// The gauge fill's "_y" at an empty gauge, and its travel to a full one.
+/// The gauge fill's "_y" at an empty gauge, and its travel to a full one; the same of the
+/// boost bar.
 constexpr double kQueenGaugeEmptyY = 62.5, kQueenGaugeTravel = 60.0;
+constexpr double kBoostFillEmptyY = 50.0, kBoostFillTravel = 34.5;
 
 bool IsClip(const Value& clip) { return !clip.IsUndefined() && clip.GetKind() != Value::kNull; }
 
@@ -129,6 +132,85 @@ void MenuManagerImpl::SetPlayerMarkerState(uint32_t playerKey, uint32_t controlK
   }
   // The state as it stands now: leaving a carry may have moved it on to the boost.
   if (controlKey == record.playerInstanceId) ShowIndicator(*indicator, kMarkerLooks[indicator->markerState].ownVisible);
+}
+
+void MenuManagerImpl::StepPlayerIndicator(HudPlayerRecord& record, HudIndicator& indicator, float frameUnits) {
+  UiMatchServices& match = GetUiMatchServices();
+  const uint32_t key = indicator.controlId;
+  Instance* trackedInstance = GetInstance(indicator.control);
+  const Player* tracked = Player::Of(trackedInstance);
+  switch (indicator.markerState) {
+    case kMarkerBoost: {
+      const float boost = tracked != nullptr ? match.RemainingBoost(*tracked) : -1.0f;
+      if (boost < 0.0f) break;  // nothing keeps her boost: the bar stays where it is
+      if (boost == 0.0f) {
+        SetPlayerMarkerState(record.playerInstanceId, key, kMarkerNone, false);
+      } else if (IsClip(indicator.clips[kIndicatorBoostFill])) {
+        indicator.clips[kIndicatorBoostFill].SetMember("_y", Value(kBoostFillEmptyY - kBoostFillTravel * boost));
+      }
+      break;
+    }
+    case kMarkerSeize: {
+      const float progress = tracked != nullptr ? match.SeizeProgress(*tracked) : 0.0f;
+      if (progress <= 0.0f) {
+        SetPlayerMarkerState(record.playerInstanceId, key, kMarkerNone, false);
+      } else if (IsClip(indicator.clips[kIndicatorSeizeRatio])) {
+        const int32_t frame = static_cast<int32_t>(100.0f - 100.0f * progress + 0.5f);
+        indicator.clips[kIndicatorSeizeRatio].GotoAndStop(static_cast<uint32_t>(frame < 1 ? 1 : frame));
+      }
+      break;
+    }
+    case kMarkerCarry:
+      if (tracked == nullptr || !match.IsCarryingObject(*tracked)) {
+        SetPlayerMarkerState(record.playerInstanceId, key, kMarkerNone, false);
+        break;
+      }
+      if (indicator.kind == kIndicatorEnemy) StepEnemyCarryFade(record, indicator, frameUnits);
+      break;
+    default:
+      break;
+  }
+  if (indicator.kind != kIndicatorFriend || tracked == nullptr) return;
+  const bool trapped = match.IsTrapped(*tracked);
+  if (indicator.markerState == kMarkerTrap && !trapped)
+    SetPlayerMarkerState(record.playerInstanceId, key, kMarkerNone, false);
+  else if (indicator.markerState != kMarkerTrap && trapped)
+    SetPlayerMarkerState(record.playerInstanceId, key, kMarkerTrap, false);
+}
+
+void MenuManagerImpl::StepEnemyCarryFade(HudPlayerRecord& record, HudIndicator& indicator, float frameUnits) {
+  if (indicator.holdTimer > 0.0f) {
+    indicator.holdTimer -= frameUnits * kSecondsPerFrameUnit;
+    if (indicator.holdTimer <= 0.0f) {
+      indicator.holdTimer = 0.0f;
+      SetIndicatorFadeState(record.playerInstanceId, indicator.controlId, 3);
+    }
+    return;
+  }
+  if (indicator.fadeState < 3 || indicator.fadeState > 6 || !IsClip(indicator.clips[kIndicatorMain])) return;
+  Value tweening;
+  if (indicator.clips[kIndicatorMain].GetMember("isTweeningAlpha", &tweening) && tweening.GetBool()) return;
+  // The tween has ended: fading out holds (3 -> 4, 4 -> 2), fading in settles (5 -> 6, 6 -> 1).
+  static constexpr int32_t kNextFade[] = {0, 0, 0, 4, 2, 6, 1};
+  SetIndicatorFadeState(record.playerInstanceId, indicator.controlId, kNextFade[indicator.fadeState]);
+}
+
+void MenuManagerImpl::UpdatePlayerMarkers(HudPlayerRecord& record) {
+  if (!GetUiMatchServices().IsNetworkGame() || record.playerInstanceId == 0) return;
+  const float frameUnits = GetFlashUiHooks().GameFrameUnits();
+  for (uint32_t i = 0; i < record.indicators.Count(); ++i) {
+    HudIndicator& indicator = record.indicators[i];
+    if (indicator.kind == kIndicatorFriend || indicator.kind == kIndicatorEnemy) {
+      StepPlayerIndicator(record, indicator, frameUnits);
+    } else if (indicator.kind == kIndicatorIconProgress) {
+      const Instance* object = GetInstance(indicator.control);
+      const float amount = object != nullptr ? GetUiMatchServices().ConsumableRemaining(*object) : 0.0f;
+      if (IsClip(indicator.clips[kIndicatorCircleFill]))
+        indicator.clips[kIndicatorCircleFill].GotoAndStop(static_cast<uint32_t>(amount + 0.5f) + 1);
+      if (IsClip(indicator.clips[kIndicatorCircleBackground]))
+        indicator.clips[kIndicatorCircleBackground].SetMember("_visible", Value(amount > 0.0f));
+    }
+  }
 }
 
 void MenuManagerImpl::SetPlayerMarkerQueen(uint32_t playerKey, uint32_t controlKey, bool on) {

@@ -17,6 +17,7 @@
 
 namespace zyn {
 
+class Instance;
 class Player;
 class PlayerInfo;
 
@@ -97,6 +98,13 @@ class UiMatchServices {
   /// What the HUD's boost bar reads of a player: the remaining boost as a fraction (1 while
   /// her boost flag is set); negative when she has nothing that keeps one.
   virtual float RemainingBoost(const Player& player) = 0;
+  /// What the markers' frame reads of a tracked player: her seize progress (0-1, 0 when none
+  /// runs), whether she carries an object, whether she is trapped.
+  virtual float SeizeProgress(const Player& player) = 0;
+  virtual bool IsCarryingObject(const Player& player) = 0;
+  virtual bool IsTrapped(const Player& player) = 0;
+  /// The remaining amount of an object's consumable (0 without one).
+  virtual float ConsumableRemaining(const Instance& object) = 0;
   /// The score a participant's network player info holds.
   virtual int32_t ScoreOf(const PlayerInfo& info) = 0;
   static constexpr uint32_t kEverySessionEvent = 0x2000000;
@@ -140,6 +148,10 @@ class LeastUiMatchServices final : public UiMatchServices {
   bool NetInstanceCollectible(uint32_t, uint32_t*) override { return false; }
   float RemainingBoost(const Player&) override { return -1.0f; }
   int32_t ScoreOf(const PlayerInfo&) override { return 0; }
+  float SeizeProgress(const Player&) override { return 0.0f; }
+  bool IsCarryingObject(const Player&) override { return false; }
+  bool IsTrapped(const Player&) override { return false; }
+  float ConsumableRemaining(const Instance&) override { return 0.0f; }
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

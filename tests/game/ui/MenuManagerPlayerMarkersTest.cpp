@@ -27,6 +27,8 @@ class PlayerMarkersTest : public MenuManagerFixture {
         "clip _root.indicator_mc\nclip _root.indicator_mc.arrow_mc\nclip _root.indicator_mc.arrow_mc.arrow_sub_mc\n"
         "clip _root.indicator_mc.indicator_sub_mc\nclip _root.indicator_mc.indicator_sub_mc.player_queen_mc\n"
         "clip _root.indicator_mc.indicator_sub_mc.player_queen_mc.queen_gauge_mc.gaugeFill_mc\n"
+        "clip _root.indicator_mc.indicator_sub_mc.player_boost_mc.boostFill_mc\n"
+        "clip _root.indicator_mc.indicator_sub_mc.player_seize_mc.progress_mc.ratio_mc\n"
         "label _None 1\nlabel _Boost 2\nlabel _Trap 3\nlabel _Seize 4\nlabel _Carry 5\nlabel _Revive 6\n"
         "label _Death 7\nlabel _Queen 8\nlabel _Normal 9\nlabel _Down 10\nlabel _Empowering 2\n"
         "label _White 1\nlabel _Red 2\nlabel _Blue 3\n";
@@ -196,6 +198,63 @@ TEST_F(PlayerMarkersTest, TheCarriedObjectTakesItsOwnersColourAndTheLocalTeam) {
   EXPECT_EQ(calls.back().args[0].number, 2.0);
   EXPECT_EQ(calls.back().args[1].number, 0.0) << "no team: 0";
   EXPECT_EQ(StateOf(kFriendId), kMarkerNone) << "no carrier named";
+}
+
+TEST_F(PlayerMarkersTest, TheFrameFollowsBoostSeizeCarryAndTrapUntilEachIsOver) {
+  const auto boostY = [&] {
+    flashkit::Value y;
+    menus_.GetIndicatorMovie(kLocalId, kFriendId)
+        ->GetVariable(&y, "_root.indicator_mc.indicator_sub_mc.player_boost_mc.boostFill_mc._y", "");
+    return y.GetNumber();
+  };
+  Player* mate = PlayerOf(kFriendId);
+  Set(kFriendId, kMarkerBoost);
+  match_.boosts[mate] = 0.5f;
+  match_.online = false;
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_EQ(StateOf(kFriendId), kMarkerBoost) << "offline nothing steps";
+  match_.online = true;
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_DOUBLE_EQ(boostY(), 50.0 - 34.5 * 0.5);
+  match_.boosts.erase(mate);
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_EQ(StateOf(kFriendId), kMarkerBoost) << "nothing keeps her boost: the bar stays";
+  EXPECT_DOUBLE_EQ(boostY(), 50.0 - 34.5 * 0.5);
+  match_.boosts[mate] = 0.0f;
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_EQ(StateOf(kFriendId), kMarkerNone) << "spent";
+
+  Set(kFriendId, kMarkerSeize);
+  match_.seizes[mate] = 0.95f;  // frame 5 of the ratio clip
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_EQ(Frame(kFriendId, "_root.indicator_mc.indicator_sub_mc.player_seize_mc.progress_mc.ratio_mc"), 5u);
+  match_.seizes.clear();
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_EQ(StateOf(kFriendId), kMarkerNone);
+
+  match_.trapped.insert(mate);
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_EQ(StateOf(kFriendId), kMarkerTrap) << "a friend's trap follows her";
+  match_.trapped.clear();
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_EQ(StateOf(kFriendId), kMarkerNone);
+
+  Player* rival = PlayerOf(kEnemyId);
+  match_.carrying.insert(rival);
+  Set(kEnemyId, kMarkerCarry);
+  menus_.SetIndicatorFadeState(kLocalId, kEnemyId, 2);  // out of sight: the hold time runs
+  Of(kEnemyId).holdTimer = 0.05f;
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_EQ(Of(kEnemyId).fadeState, 2);
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_EQ(Of(kEnemyId).fadeState, 3) << "the hold ran out: fading out";
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_EQ(Of(kEnemyId).fadeState, 4) << "no tween runs in the stand-in movie";
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_EQ(Of(kEnemyId).fadeState, 2);
+  match_.carrying.clear();
+  menus_.UpdatePlayerMarkers(record_);
+  EXPECT_EQ(StateOf(kEnemyId), kMarkerNone) << "the carry ends with the carried object";
 }
 
 }  // namespace player_markers_test

@@ -144,6 +144,16 @@ class FakeUiMatchServices final : public UiMatchServices {
     return found == designated.end() ? nullptr : found->second;
   }
   bool IsCarryingObjectiveItem(const Player& player) override { return carriers.count(&player) != 0; }
+  float SeizeProgress(const Player& player) override {
+    const auto found = seizes.find(&player);
+    return found == seizes.end() ? 0.0f : found->second;
+  }
+  bool IsCarryingObject(const Player& player) override { return carrying.count(&player) != 0; }
+  bool IsTrapped(const Player& player) override { return trapped.count(&player) != 0; }
+  float ConsumableRemaining(const Instance& object) override {
+    const auto found = consumables.find(&object);
+    return found == consumables.end() ? 0.0f : found->second;
+  }
   int32_t ScoreOf(const PlayerInfo& info) override {
     const auto found = scores.find(&info);
     return found == scores.end() ? 0 : found->second;
@@ -196,6 +206,9 @@ class FakeUiMatchServices final : public UiMatchServices {
   std::set<const Player*> carriers;
   std::map<const Player*, float> boosts;
   std::map<const PlayerInfo*, int32_t> scores;
+  std::map<const Player*, float> seizes;
+  std::set<const Player*> carrying, trapped;
+  std::map<const Instance*, float> consumables;
   Player *referenced = nullptr, *queen = nullptr;
   std::map<const Player*, uint32_t> infoFlags;
   std::set<std::pair<const Player*, StateBool>> stateBools;
