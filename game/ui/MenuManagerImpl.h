@@ -396,6 +396,17 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// indicator: "ShowScores" (rows, not the display flag), then "SetScore" with the row count,
   /// 10 and ten values a row. Nothing without the settings, the main HUD or her player info.
   void UpdateScoreIndicator();
+  /// The object store's events of a participant's player info: one appeared (joined, then
+  /// the scores), one changed to the session state of leaving (left, then the scores), one
+  /// removed (its countdowns).
+  enum NetObjectEvent : uint32_t {
+    kNetEventInfoAppeared = 2,
+    kNetEventInfoRemoved = 8,
+    kNetEventInfoDestroyed = 256,
+    kNetEventInfoChanged = 1024,
+  };
+  static constexpr int32_t kSessionStateLeft = 9;
+  void OnNetObjectEvent(uint32_t kind, const PlayerInfo* info);
   /// "HideStaticMessage", then "ShowExecutionsRemaining" (text, count) on the main HUD.
   void ShowExecutionsRemaining(int32_t count);
   /// "HideKilledByInfo" on the player's main HUD; the killed-by images go.

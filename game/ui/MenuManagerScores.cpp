@@ -141,6 +141,27 @@ void MenuManagerImpl::UpdateScoreIndicator() {
   main->Invoke("_root.mainScoreIndicator_mc.SetScore", nullptr, rows.data(), static_cast<uint32_t>(rows.size()), "");
 }
 
+void MenuManagerImpl::OnNetObjectEvent(uint32_t kind, const PlayerInfo* info) {
+  if (info == nullptr) return;
+  switch (kind) {
+    case kNetEventInfoAppeared:
+      ShowSystemMessage(info, nullptr, kSystemMessagePlayerJoined);
+      UpdateScoreIndicator();
+      break;
+    case kNetEventInfoChanged:
+      if (GetUiMatchServices().SessionStateOf(*info) != kSessionStateLeft) break;
+      ShowSystemMessage(info, nullptr, kSystemMessagePlayerLeft);
+      UpdateScoreIndicator();
+      break;
+    case kNetEventInfoRemoved:
+    case kNetEventInfoDestroyed:
+      OnPlayerInfoCountdown(*info);
+      break;
+    default:
+      break;
+  }
+}
+
 void MenuManagerImpl::ShowExecutionsRemaining(int32_t count) {
   const HudPlayerRecord& record = records_[0];
   IScaleformMovieInstance* main = record.playerInstanceId != 0 ? Live(records_[0].mainHud) : nullptr;

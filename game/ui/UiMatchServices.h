@@ -105,6 +105,8 @@ class UiMatchServices {
   virtual bool IsTrapped(const Player& player) = 0;
   /// The remaining amount of an object's consumable (0 without one).
   virtual float ConsumableRemaining(const Instance& object) = 0;
+  /// The session state a participant's network player info reports.
+  virtual int32_t SessionStateOf(const PlayerInfo& info) = 0;
   /// The score a participant's network player info holds.
   virtual int32_t ScoreOf(const PlayerInfo& info) = 0;
   static constexpr uint32_t kEverySessionEvent = 0x2000000;
@@ -148,6 +150,7 @@ class LeastUiMatchServices final : public UiMatchServices {
   bool NetInstanceCollectible(uint32_t, uint32_t*) override { return false; }
   float RemainingBoost(const Player&) override { return -1.0f; }
   int32_t ScoreOf(const PlayerInfo&) override { return 0; }
+  int32_t SessionStateOf(const PlayerInfo&) override { return 0; }
   float SeizeProgress(const Player&) override { return 0.0f; }
   bool IsCarryingObject(const Player&) override { return false; }
   bool IsTrapped(const Player&) override { return false; }

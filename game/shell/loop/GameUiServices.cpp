@@ -198,6 +198,7 @@ class GameUiMatch final : public UiMatchServices {
   float RemainingBoost(const Player&) override { return -1.0f; }
   // No landed layer keeps a participant's score yet.
   int32_t ScoreOf(const PlayerInfo&) override { return 0; }
+  int32_t SessionStateOf(const PlayerInfo&) override { return 0; }
   // No landed layer keeps seizes, carried objects, traps or consumables for the markers yet.
   float SeizeProgress(const Player&) override { return 0.0f; }
   bool IsCarryingObject(const Player&) override { return false; }

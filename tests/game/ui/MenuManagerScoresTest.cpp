@@ -1,6 +1,7 @@
 // The main HUD's score indicator as the game rules ask for it, and the mode messages beside it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/player/Player.h"
@@ -85,6 +86,31 @@ TEST_F(ScoresTest, AGoalCountsTheScoreAgainstItAndNothingShowsWithoutTheSettings
   menus_.UpdateScoreIndicator();
   EXPECT_EQ(Calls().size(), before) << "no HUD player";
   record_.playerInstanceId = kLocalId;
+}
+
+TEST_F(ScoresTest, PlayerInfoEventsTellWhoJoinedOrLeftAndRefreshTheScores) {
+  menus_.ShowScoreHud(&settings_, &teams_);
+  PlayerInfo* info = local_.GetPlayerInfo();
+  const auto count = [&](const char* path) {
+    size_t n = 0;
+    for (const flashkit::CallRecord& call : Calls()) n += std::string(call.path) == path ? 1 : 0;
+    return n;
+  };
+  menus_.OnNetObjectEvent(MenuManagerImpl::kNetEventInfoAppeared, info);
+  EXPECT_EQ(count("_root.ShowSystemMessageFromCode"), 1u);
+  EXPECT_EQ(count("_root.mainScoreIndicator_mc.SetScore"), 2u);
+  menus_.OnNetObjectEvent(MenuManagerImpl::kNetEventInfoChanged, info);
+  EXPECT_EQ(count("_root.ShowSystemMessageFromCode"), 1u) << "not leaving";
+  match_.sessionStates[info] = MenuManagerImpl::kSessionStateLeft;
+  menus_.OnNetObjectEvent(MenuManagerImpl::kNetEventInfoChanged, info);
+  EXPECT_EQ(count("_root.ShowSystemMessageFromCode"), 2u);
+  double lastMessage = 0.0;
+  for (const flashkit::CallRecord& call : Calls())
+    if (std::string(call.path) == "_root.ShowSystemMessageFromCode") lastMessage = call.args[4].number;
+  EXPECT_EQ(lastMessage, 16.0) << "she left";
+  menus_.OnNetObjectEvent(MenuManagerImpl::kNetEventInfoAppeared, nullptr);
+  menus_.OnNetObjectEvent(4, info);
+  EXPECT_EQ(count("_root.ShowSystemMessageFromCode"), 2u);
 }
 
 }  // namespace scores_test

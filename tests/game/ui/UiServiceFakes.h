@@ -154,6 +154,10 @@ class FakeUiMatchServices final : public UiMatchServices {
     const auto found = consumables.find(&object);
     return found == consumables.end() ? 0.0f : found->second;
   }
+  int32_t SessionStateOf(const PlayerInfo& info) override {
+    const auto found = sessionStates.find(&info);
+    return found == sessionStates.end() ? 0 : found->second;
+  }
   int32_t ScoreOf(const PlayerInfo& info) override {
     const auto found = scores.find(&info);
     return found == scores.end() ? 0 : found->second;
@@ -205,7 +209,7 @@ class FakeUiMatchServices final : public UiMatchServices {
   std::map<const Player*, Player*> designated;
   std::set<const Player*> carriers;
   std::map<const Player*, float> boosts;
-  std::map<const PlayerInfo*, int32_t> scores;
+  std::map<const PlayerInfo*, int32_t> scores, sessionStates;
   std::map<const Player*, float> seizes;
   std::set<const Player*> carrying, trapped;
   std::map<const Instance*, float> consumables;
