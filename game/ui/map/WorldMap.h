@@ -100,6 +100,12 @@ class WorldMap {
   /// between that map's corners; 0 without a movie, such a map or its corner objects.
   float GetCrosshairWorldX() { return CrosshairWorld(false); }
   float GetCrosshairWorldY() { return CrosshairWorld(true); }
+  /// Discovers the map of the unit the game is in, then hides on the movie every map unit
+  /// but the discovered ones whose visible regions hold the player's region.
+  void HideMapUnits(uint32_t playerRegionKey);
+  /// For each discovered map: listed as a visible unit when the region is among its visible
+  /// regions, else as a semi-visible one when among those.
+  void ShowRegionUnits(uint32_t regionKey);
   /// The index the next dropped marker gets.
   uint32_t NextMarkerIndex() const { return markerCounter_; }
   const char* MapPath() const { return mapPath_; }

@@ -1,5 +1,6 @@
-// The world map's calls on its movie: the map and root paths of the mode it was opened in,
-// dropped markers, waypoints, the selected marker's index and the crosshair in world terms.
+// The world map's calls on its movie: the map path of the mode it was opened in, the map
+// units hidden and listed by region, dropped markers, waypoints, the selected marker's index
+// and the crosshair in world terms.
 #include <cstdio>
 
 #include "engine/instance/Instance.h"
@@ -53,6 +54,38 @@ int32_t WorldMap::GetMarkerSecondaryIndex() {
   Value index;
   if (!InvokeOnMap("getMarkerSecondaryIndex", &index, nullptr, 0) || index.GetKind() != Value::kNumber) return -1;
   return static_cast<int32_t>(index.GetNumber());
+}
+
+namespace {
+
+bool ListHoldsRegion(const WorldMapWordList& list, uint32_t region) {
+  for (uint32_t i = 0; i < list.count; ++i)
+    if (list.words.Get()[i] == region) return true;
+  return false;
+}
+
+}  // namespace
+
+void WorldMap::HideMapUnits(uint32_t playerRegionKey) {
+  if (lastUnit >= 0) MarkMapDiscovered(static_cast<uint32_t>(lastUnit));
+  for (uint32_t i = 0; i < mapCount_; ++i) {
+    const WorldMapRecord& record = table_.records[i];
+    if (rows_[i].discovered && ListHoldsRegion(record.visibleRegions, playerRegionKey)) continue;
+    const Value args[] = {Value(static_cast<double>(record.mapNumber)), Value(true)};
+    InvokeOnMap("HideMapUnit", nullptr, args, 2);
+  }
+}
+
+void WorldMap::ShowRegionUnits(uint32_t regionKey) {
+  for (uint32_t i = 0; i < mapCount_; ++i) {
+    if (!rows_[i].discovered) continue;
+    const WorldMapRecord& record = table_.records[i];
+    const Value number(static_cast<double>(record.mapNumber));
+    if (ListHoldsRegion(record.visibleRegions, regionKey))
+      InvokeOnMap("AddUnitToVisibleUnitList", nullptr, &number, 1);
+    else if (ListHoldsRegion(record.semiVisibleRegions, regionKey))
+      InvokeOnMap("AddUnitToSemiVisibleUnitList", nullptr, &number, 1);
+  }
 }
 
 float WorldMap::CrosshairWorld(bool y) {

@@ -14,6 +14,9 @@ namespace zyn::test {
 namespace world_map_movie_test {
 
 constexpr int32_t kMapMovie = 53;
+constexpr uint32_t kHarbour = 40;
+// In the program's data, so that the records' 32-bit words can point at it.
+const uint32_t kHarbourRegions[] = {kHarbour};
 
 class WorldMapMovieTest : public MenuManagerFixture {
  protected:
@@ -23,12 +26,18 @@ class WorldMapMovieTest : public MenuManagerFixture {
     records_[0].mapId = 12;
     records_[0].cornerA = 501;
     records_[0].cornerB = 502;
-    map_.SetMapTable({records_, 1});
+    records_[0].mapNumber = 7;
+    records_[0].visibleRegions = {1, kHarbourRegions};
+    records_[1].mapId = 13;
+    records_[1].mapNumber = 8;
+    records_[1].semiVisibleRegions = {1, kHarbourRegions};
+    map_.SetMapTable({records_, 2});
+    map_.ResetDiscovery();
   }
   ~WorldMapMovieTest() override { map_.Open(nullptr, WorldMap::kModeFastTravel); }
   flashkit::MovieView* View() { return Full(movie_)->View(); }
 
-  WorldMapRecord records_[1] = {};
+  WorldMapRecord records_[2] = {};
   WorldMap map_;
   IScaleformMovieInstance* movie_ = nullptr;
   ::test::InstanceWorld world_;
@@ -76,6 +85,26 @@ TEST_F(WorldMapMovieTest, TheSelectedIndexAndTheCrosshairComeFromTheMovie) {
   b.position = {500.0f, -200.0f, 0.0f, 1.0f};
   EXPECT_FLOAT_EQ(map_.GetCrosshairWorldX(), 200.0f);
   EXPECT_FLOAT_EQ(map_.GetCrosshairWorldY(), 0.0f);
+}
+
+TEST_F(WorldMapMovieTest, MapUnitsAreHiddenUnlessDiscoveredAroundTheRegionAndListedByRegion) {
+  map_.Open(movie_, WorldMap::kModeStatusMap);
+  map_.OnUnit(12);
+  map_.HideMapUnits(kHarbour);
+  EXPECT_TRUE(map_.Row(0).discovered);
+  std::vector<flashkit::CallRecord> calls;
+  for (const flashkit::CallRecord& call : View()->GetCallLog())
+    if (call.kind == flashkit::CallRecord::kInvoke) calls.push_back(call);
+  ASSERT_EQ(calls.size(), 1u) << "map 7 is discovered and holds her region";
+  EXPECT_STREQ(calls[0].path, "_root.status_mc.fast_travel_mc.map_mc.HideMapUnit");
+  EXPECT_EQ(calls[0].args[0].number, 8.0);
+  View()->ClearCallLog();
+  map_.ShowRegionUnits(kHarbour);
+  map_.MarkMapDiscovered(13);
+  map_.ShowRegionUnits(kHarbour);
+  EXPECT_EQ(Invokes(movie_), (std::vector<std::string>{"_root.status_mc.fast_travel_mc.map_mc.AddUnitToVisibleUnitList",
+                                                       "_root.status_mc.fast_travel_mc.map_mc.AddUnitToVisibleUnitList",
+                                                       "_root.status_mc.fast_travel_mc.map_mc.AddUnitToSemiVisibleUnitList"}));
 }
 
 }  // namespace world_map_movie_test
