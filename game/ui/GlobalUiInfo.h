@@ -181,7 +181,8 @@ enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoThumbnails = 272,                    ///< UiThumbnailRow table
   kGlobalUiInfoStringKeys = 280,                    ///< UiStringKeyRow table
   kGlobalUiInfoCampsitePositions = 288,             ///< two positions of four floats (x, y, z, unread)
-  kGlobalUiInfoNetHudObject = 320,                  ///< u16 object id of the multiplayer HUD UI (then 2 unused)
+  kGlobalUiInfoNetHudObject = 320,                  ///< u16 object id of the multiplayer HUD UI
+  kGlobalUiInfoCampsiteObject = 322,                ///< u16 object id of the campsite UI
   kGlobalUiInfoLoadingImages = 324,                 ///< UiLoadingImageRow table
   kGlobalUiInfoHints = 332,                         ///< UiHintRow table
   kGlobalUiInfoCharacterModels = 340,               ///< UiCharacterModelRow table
@@ -192,12 +193,16 @@ enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoCountDown = 448,                     ///< UiCountDownThresholds
   kGlobalUiInfoChapters = 456,                      ///< UiChapterRow table
   kGlobalUiInfoContent = 464,                       ///< UiContentRow table
-  kGlobalUiInfoSize = 472,
+  kGlobalUiInfoCampsiteLocks = 472,                 ///< u16 symbols of the skills, salvage and fast-travel locks (then 2 unused)
+  kGlobalUiInfoSize = 480,
 };
 inline constexpr uint32_t kGlobalUiInfoCampsitePositionCount = 2;
+/// The campsite panels' locks, in the record's order.
+enum CampsiteLock : uint32_t { kCampsiteLockSkills, kCampsiteLockSalvage, kCampsiteLockTravel, kCampsiteLockCount };
 inline constexpr uint32_t kGlobalUiInfoPositionBytes = 16;
 static_assert(kGlobalUiInfoCampsitePositions + kGlobalUiInfoCampsitePositionCount * kGlobalUiInfoPositionBytes ==
               kGlobalUiInfoNetHudObject);
+static_assert(kGlobalUiInfoCampsiteObject + sizeof(uint16_t) == kGlobalUiInfoLoadingImages);
 static_assert(kGlobalUiInfoHudTuning + sizeof(GlobalUiHudTuning) == kGlobalUiInfoTraitNumbers);
 static_assert(kGlobalUiInfoCountDown + sizeof(UiCountDownThresholds) == kGlobalUiInfoChapters);
 
@@ -233,6 +238,12 @@ class GlobalUiInfo {
   uint16_t LoadingGroupObjectId() const { return Half(kGlobalUiInfoLoadingGroupObject); }
   uint16_t MarkerObjectId() const { return Half(kGlobalUiInfoMarkerObject); }
   uint16_t NetHudObjectId() const { return Half(kGlobalUiInfoNetHudObject); }
+  uint16_t CampsiteObjectId() const { return Half(kGlobalUiInfoCampsiteObject); }
+  /// The campsite panels' lock variables (persistent bools, true = locked), by
+  /// kCampsiteLock...; 0 for none.
+  uint16_t CampsiteLockSymbol(uint32_t lock) const {
+    return lock < kCampsiteLockCount ? Half(kGlobalUiInfoCampsiteLocks + lock * sizeof(uint16_t)) : 0;
+  }
   /// Seconds the loading screen shows a hint (and refreshes the game mode); 0 without a record.
   float GameModeRefreshSeconds() const;
   uint32_t LoadingImageCount() const { return loadingImageCount_; }

@@ -121,6 +121,22 @@ struct HudPlayerRecord {
   // campsite: the instances its 3D movies stand on, and the layouts of its panels
   uint32_t skillsAnchor = 0, travelAnchor = 0, salvageAnchor = 0, worldMapAnchor = 0;
   bool fastTravelAvailable = true;
+  /// The campsite screen's panel (kCampsitePanel...), its full-screen show and its popups.
+  int32_t campsitePanel = 0;
+  bool campsiteFullScreen = false;
+  bool campsiteCategoryOpen = false;
+  bool travelDisabled = false;      ///< the campsite's "travelEnabled" is off
+  int32_t categoryZoomCountdown = 0;  ///< frames before the category zooms in (0: none)
+  /// Frames before a confirm may close the popup: the broken weapon's after its upgrade, the
+  /// broken weapon's before it, and the tutorial's.
+  int32_t popupCounters[3] = {};
+  bool skillTutorial = false, salvageTutorial = false, travelTutorial = false;
+  bool brokenWeaponPopup = false, upgradePerformed = false;
+  // fast travel: the request waits a tenth of a second before the level loads
+  static constexpr uint32_t kTravelDestinationSize = 64;
+  bool travelPending = false;
+  float travelTimer = 0.0f;
+  char travelDestination[kTravelDestinationSize] = {};
   const void* panelLayouts[3] = {};  ///< of panels 52, 53 and 54
   /// Per upgrade category (4-8): the OR of the first and of the second masks of the items she owns.
   static constexpr int32_t kFirstSkillCategory = 4;

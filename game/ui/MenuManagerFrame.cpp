@@ -129,12 +129,14 @@ void MenuManagerImpl::UpdatePlayerMovies() {
     ProcessPendingMovies(record);
   }
   // The record's own step: the save icon's time, the HUD's hide timer, the map marker, the
-  // aim, the action prompts and the network game's pop-ups.
+  // aim, the action prompts, the network game's pop-ups and markers, and the campsite.
   UpdateSaveIcon(frameScale);
   UpdateAim(record);
   UpdateWeaponSelectClose(record, frameScale / kFrameUnitsPerSecond);
   UpdateActionPrompts(record, frameScale / kFrameUnitsPerSecond);
   UpdateNetworkPopups(record);
+  UpdatePlayerMarkers(record);
+  UpdateCampsite(record);
   mapMarker_.Update();
   if (record.hideTimer > 0.0f) record.hideTimer = std::max(record.hideTimer - frameScale / kFrameUnitsPerSecond, 0.0f);
 }

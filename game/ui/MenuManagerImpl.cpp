@@ -104,7 +104,8 @@ IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t pl
   AttachUserData(*movie, movieId);
   if (movieId == kHudMovieLoading) {
     if (GetUiMatchServices().IsNetworkGame()) {
-      RequestMenuObject(GlobalUiInfo::Current().LoadingGroupObjectId(), true, MovieDefinitionGroups::kNoKey);
+      RequestMenuObject(GlobalUiInfo::Current().LoadingGroupObjectId(), true, MovieDefinitionGroups::kNoKey,
+                        kMenuObjectPriority);
       SetLoadingOverride(kMultiplayerLoadingOverride);
     }
     if (loadingOverride_[0] != '\0') {
@@ -116,34 +117,8 @@ IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t pl
   return movie;
 }
 
-void MenuManagerImpl::CreateHud() { RequestHudObject(); }
-
-bool MenuManagerImpl::RequestHudObject() {
-  const GlobalUiInfo& info = GlobalUiInfo::Current();
-  const uint32_t objectId = GetUiMatchServices().IsNetworkGame() ? info.NetHudObjectId() : info.HudObjectId();
-  return RequestMenuObject(objectId, true, MovieDefinitionGroups::kNoKey);
-}
-
-bool MenuManagerImpl::RequestMenuObject(uint32_t objectId, bool waitNow, int32_t key) {
-  if (objectId == MovieDefinitionGroups::kNoObject) return false;
-  if (groups_.AddMovieGroupFromObject(objectId, key)) return true;
-  LoadObject(objectId);
-  if (!waitNow) {
-    groups_.AddPendingLoad(objectId, key);
-    return false;
-  }
-  while (PumpResourceLoading()) {
-  }
-  if (FileSystem* files = GetFileSystem()) files->Sync();
-  return groups_.AddMovieGroupFromObject(objectId, key);
-}
-
-void MenuManagerImpl::QueueResource(const char* name) {
-  if (name != nullptr) RequestMenuObject(FindObjectIDByName(name), true, MovieDefinitionGroups::kNoKey);
-}
-
 void MenuManagerImpl::OpenFrontEndMenus() {
-  RequestMenuObject(GlobalUiInfo::Current().FrontEndObjectId(), true, MovieDefinitionGroups::kNoKey);
+  RequestStartObject(kStartObjectFrontEnd);
   LoadInto(frontEndShared_, kFrontEndSharedMovie);
 }
 
@@ -188,6 +163,7 @@ void MenuManagerImpl::InitMenus() {
   ResetDebugCornerTexts();
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
   PlayerDamageHudSlot().Install(GetMenuPlayerDamageHud());
+  HudPlayerMarkersSlot().Install(GetMenuPlayerMarkers());
   PlayerInjuryHudSlot().Install(GetMenuInjuryHud());
   GetUiGameServices().InstallSaveActivityCallback(&OnSaveStorageEvent);
   CreateManagerListeners();

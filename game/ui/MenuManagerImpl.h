@@ -33,6 +33,7 @@
 #include "game/ui/hud/HudIndicatorDraw.h"
 #include "game/ui/hud/HudInfocastText.h"
 #include "game/ui/hud/InteractionChecks.h"
+#include "game/ui/hud/ScoreRanking.h"
 #include "platform/flash/KitValue.h"
 
 namespace zyn {
@@ -161,10 +162,35 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// information (game initialisation).
   void InitMenus();
   /// The definition group of a UI object under a key: added at once when the object is
-  /// resident; else the object is loaded and, with waitNow, the loads in flight completed and
-  /// the group added, or without, the group added by the frame that finds it resident. True
-  /// when the group is listed on return; nothing for object 0.
-  bool RequestMenuObject(uint32_t objectId, bool waitNow, int32_t key);
+  /// resident; else the object is requested at the priority and, with waitNow, the loads in
+  /// flight completed and the group added, or without, the group added by the frame that
+  /// finds it resident. True when the group is listed on return; nothing for object 0.
+  bool RequestMenuObject(uint32_t objectId, bool waitNow, int32_t key, int priority);
+  static constexpr int kMenuObjectPriority = 3;
+  static constexpr int kCampsiteObjectPriority = 1;
+  /// The keys the start objects' groups are listed under: each goes when the HUD mode of the
+  /// same number is left.
+  static constexpr int32_t kFrontEndObjectKey = 0, kHudObjectKey = 1;
+  /// RequestStartObject's kinds.
+  static constexpr int32_t kStartObjectFrontEnd = 0, kStartObjectHud = 1;
+  /// Kind 0: the front-end UI object, loaded and listed at once; kind 1: in single-player
+  /// only, RequestHudObject; other kinds nothing. True when a group was listed.
+  bool RequestStartObject(int32_t kind);
+  /// The campsite UI object of the global UI information, when it names one, requested and
+  /// listed by the frame that finds it resident.
+  void RequestCampsiteObject();
+  /// "PostGame_Menus_Mp" requested; its group is listed once it arrives, and then (or at once
+  /// when it is resident already) `loaded` is told through Forward. `loaded` must outlive the
+  /// load. Nothing for a name the object list does not know.
+  bool RequestPostGameMenus(CallbackBase0P<void>* loaded) {
+    return RequestNamedMenuObject(kPostGameMenusResource, loaded);
+  }
+  /// The same for "Legal_Menus", told to nobody.
+  bool RequestLegalMenus() { return RequestNamedMenuObject(kLegalMenusResource, nullptr); }
+  /// The completion of a named menu object's load (user1 the manager, user2 the object id):
+  /// the default section completion, then the object's group listed once it is resident and
+  /// loaded, then the request's callback told.
+  static void OnMenuObjectLoaded(void* primary, uintptr_t user1, uintptr_t user2, ResolveObject* object);
   static constexpr uint32_t kLocalizeKeySize = 256;
   // UI objects let go: each one's definition group goes, and with it the use of the object
   // that the group holds (the one its load took).
@@ -340,6 +366,51 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void SetTeammate(uint32_t playerInstanceId, uint32_t controlInstanceId, bool teammate);
   /// The voice clip plays from frame 2.
   void FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  // Marker states (PlayerMarkerState) of the HUD player's indicators; nothing without a HUD
+  // player or an indicator of the control.
+  /// The state asked for (the queen's None and Revive become QueenNormal and QueenDown), shown
+  /// by its frames; refused: Boost while carrying, Seize but on a friend, Revive on her own or
+  /// an excluded indicator and but on a friend or in free-for-all. Leaving a carry fades the
+  /// indicator back in and shows a carrier's remaining boost; leaving Revive turns the arrow
+  /// to its team colour, leaving Hidden shows the indicator again. Her own indicator shows only
+  /// in the states that show it. Forced: set even when it is the current state.
+  void SetPlayerMarkerState(uint32_t playerKey, uint32_t controlKey, int32_t state, bool force);
+  /// Becoming the queen: QueenTrap from Trap, else QueenNormal; no longer: Trap from
+  /// QueenTrap, else None.
+  void SetPlayerMarkerQueen(uint32_t playerKey, uint32_t controlKey, bool on);
+  /// A filling gauge empowers the queen, an empty one makes her normal again; the fill clip
+  /// follows a positive value.
+  void SetQueenGauge(uint32_t playerKey, uint32_t controlKey, float value);
+  /// The frame of the HUD player's indicators in a network game: a player's boost bar and seize
+  /// ratio (None once spent), a carry ending with the carried object and an enemy carrier's
+  /// fade stepping through its tweens, a friend's trap following her; an icon's progress
+  /// circle following its consumable.
+  void UpdatePlayerMarkers(HudPlayerRecord& record);
+  /// A carrier's indicator goes to Carry; the object's indicator takes the owner's colour and
+  /// the local player's team.
+  void UpdateOwnerTeamColor(uint32_t objectKey, uint32_t carrierKey, int32_t colour);
+  // The score indicator of the main HUD (the local HUD player's).
+  /// Keeps the rules' settings and team list (both needed), brings the indicator up and fills it.
+  void ShowScoreHud(const ScoreHudSettings* settings, const ScoreTeamList* teams);
+  /// The present players or teams, ranked, in their shown order, on the main HUD's score
+  /// indicator: "ShowScores" (rows, not the display flag), then "SetScore" with the row count,
+  /// 10 and ten values a row. Nothing without the settings, the main HUD or her player info.
+  void UpdateScoreIndicator();
+  /// The object store's events of a participant's player info: one appeared (joined, then
+  /// the scores), one changed to the session state of leaving (left, then the scores), one
+  /// removed (its countdowns).
+  enum NetObjectEvent : uint32_t {
+    kNetEventInfoAppeared = 2,
+    kNetEventInfoRemoved = 8,
+    kNetEventInfoDestroyed = 256,
+    kNetEventInfoChanged = 1024,
+  };
+  static constexpr int32_t kSessionStateLeft = 9;
+  void OnNetObjectEvent(uint32_t kind, const PlayerInfo* info);
+  /// "HideStaticMessage", then "ShowExecutionsRemaining" (text, count) on the main HUD.
+  void ShowExecutionsRemaining(int32_t count);
+  /// "HideKilledByInfo" on the player's main HUD; the killed-by images go.
+  void HideKilledByInfo(uint32_t playerKey);
   /// A teammate's view (movie 57) in her player slot, replacing the slot's last one: placed in
   /// 3D at the position (on the attach instance, else in the world), turned from where movie
   /// 57's definition stands at the teammate toward the position and a quarter turn on. 1 when
@@ -642,6 +713,13 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void DisplayAdaptation(uint32_t player, uint32_t adaptationId);
   /// The duration bar of the adaptation's icon: "_y" at 13.75 plus 36.5 times the fraction.
   void SetAdaptationDuration(uint32_t player, uint32_t adaptationId, float fraction);
+  /// An adaptation the catalogue knows: with a main HUD its icon made once ("_root.AddAdaptation"
+  /// with its two numbers) and kept with its duration clip; its duration set; then, with a
+  /// main HUD, listed for its banner, shown now unless a banner shows.
+  void AddAdaptation(uint32_t player, uint32_t adaptationId, float fraction);
+  /// "_root.RemoveAdaptation" on the main HUD; the icon and its waiting banner go.
+  void RemoveAdaptation(uint32_t player, uint32_t adaptationId);
+  static constexpr uint32_t kAdaptationPathSize = 64;
   static constexpr float kAdaptationBarTop = 13.75f;
   static constexpr float kAdaptationBarTravel = 36.5f;
   /// The collectibles pop-up of the collectible the network reference names, when the
@@ -807,6 +885,34 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// false when no notification display exists to ask it.
   bool ConfirmQuitToWindows();
 
+  // The campsite screen (a player key is the HUD record's player instance id).
+  enum CampsitePanel : int32_t { kCampsitePanelSkills = 0, kCampsitePanelTravel = 1, kCampsitePanelSalvage = 2 };
+  /// The panel and the tabs' highlights: without fast travel the second panel is the salvage
+  /// one; past either end the choice wraps. Nothing for the current panel.
+  void SetCampsitePanel(uint32_t player, int32_t panel);
+  /// The next panel in the step's direction that is not locked (the first after three
+  /// refusals), shown; nothing while travel is disabled.
+  void CycleCampsitePanel(uint32_t player, int32_t step);
+  /// The chosen panel's movie loaded (with its event, its height map for fast travel, its
+  /// full-screen show and its locks told), the others released, the tabs highlighted.
+  void UpdateCampsitePanels(uint32_t player);
+  /// Unless the chosen panel is locked: full screen, the tabs and the map hidden, the panel's
+  /// show call; false when locked.
+  bool ShowCampsiteFullScreen(uint32_t player);
+  void HideCampsiteFullScreen(uint32_t player);
+  /// Travel waits a tenth of a second (UpdateCampsite), then the level of the destination
+  /// loads with the target as its arrival; the arrival completes it.
+  void RequestFastTravel(uint32_t player, const char* destination, uint32_t targetIntroId);
+  bool IsTravelRequested() const { return travelRequested_; }
+  /// The request done: the target, when it and the player are there, is set by the player.
+  uint32_t CompleteTravel(uint32_t player);
+  /// A popup's close is asked for without a press.
+  void RequestCampsitePopupClose() { closePopupRequest_ = true; }
+  /// The campsite's frame: the category zoom, the popups' counters and confirms, fast travel.
+  void UpdateCampsite(HudPlayerRecord& record);
+  /// The persistent lock variable of the global UI information is set (none: unlocked).
+  static bool IsCampsiteLocked(uint32_t lock);
+
   // HUD release. A player key is the HUD record's player instance id.
   /// Closes one element of the player's HUD by its element number, its images first;
   /// closing an element that is not open does nothing.
@@ -857,12 +963,35 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// The live movie of the id, else a new one of the movie id (the id follows).
   IScaleformMovieInstance* LoadInto(uint32_t& id, int32_t movieId);
   void UnloadMenuObjectNamed(const char* name);
+  bool RequestNamedMenuObject(const char* name, CallbackBase0P<void>* loaded);
+  void MenuObjectArrived(uint32_t objectId);
+  /// Callbacks of named menu objects still loading.
+  struct MenuObjectWaiter {
+    uint32_t objectId;
+    CallbackBase0P<void>* loaded;
+  };
+  Array<MenuObjectWaiter> menuObjectWaiters_;
   HudPlayerRecord* FindHudRecord(uint32_t playerKey);
   void ReleaseElementImages(const HudPlayerRecord& record, int32_t element);
   /// Element 18: the status menu's end, told to the player; element 19: its movie closed.
   void EndStatusMenu(HudPlayerRecord& record);
   void CloseStatusMenuMovie(HudPlayerRecord& record);
   void ReleaseIndicators(HudPlayerRecord& record);
+  static bool IsPanelLocked(const HudPlayerRecord& record, int32_t panel);
+  static uint32_t* CampsitePanelMovie(HudPlayerRecord& record, int32_t panel);
+  void ShowCampsitePanelContent(HudPlayerRecord& record);
+  void SetCampsiteTabsVisible(HudPlayerRecord& record, bool visible);
+  void StepCampsitePopup(HudPlayerRecord& record);
+  bool travelRequested_ = false;
+  uint32_t travelTarget_ = 0;
+  bool closePopupRequest_ = false;
+  std::vector<ScoreEntry> CollectScoreEntries();
+  const ScoreHudSettings* scoreSettings_ = nullptr;
+  const ScoreTeamList* scoreTeams_ = nullptr;
+  void StepPlayerIndicator(HudPlayerRecord& record, HudIndicator& indicator, float frameUnits);
+  void StepEnemyCarryFade(HudPlayerRecord& record, HudIndicator& indicator, float frameUnits);
+  /// A Carry's line from the player's view to the tracked anchor is blocked.
+  bool CarrierLineBlocked(const HudPlayerRecord& record, const HudIndicator& indicator);
   void CloseMainHud(HudPlayerRecord& record);
   /// Whether a movie of the campsite group (21-24, 29) is open.
   static bool IsCampsiteGroupOpen(const HudPlayerRecord& record);

@@ -28,7 +28,7 @@ namespace {
 
 using flashkit::Value;
 
-constexpr int32_t kFreeForAllMode = 11, kQueenMode = 12;
+constexpr int32_t kFreeForAllMode = UiMatchServices::kFreeForAllMode, kQueenMode = UiMatchServices::kQueenMode;
 constexpr uint32_t kArrowRestXFrame = 91, kArrowRestYFrame = 181;
 constexpr uint32_t kVoiceFlashFrame = 2;
 

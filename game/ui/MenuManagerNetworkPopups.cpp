@@ -1,6 +1,8 @@
 // The main HUD's network pop-ups beside the messages: the countdowns the participants' player
 // infos bring, the team goals, the adaptation banner and its duration bar, the collectibles
 // pop-up and its queue, and the objects kept for world indicators.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/file/LocalizedText.h"
@@ -61,6 +63,46 @@ void MenuManagerImpl::SetAdaptationDuration(uint32_t player, uint32_t adaptation
     if (icon.id == adaptationId && icon.duration.IsDisplayObject())
       icon.duration.SetMember("_y", flashkit::Value(static_cast<double>(fraction * kAdaptationBarTravel +
                                                                            kAdaptationBarTop)));
+}
+
+void MenuManagerImpl::AddAdaptation(uint32_t player, uint32_t adaptationId, float fraction) {
+  const AdaptationDefinition* definition = GetAdaptationCatalogue().Find(adaptationId);
+  if (definition == nullptr || adaptationId > UINT8_MAX) return;
+  HudPlayerRecord& record = GetPlayerHud(player);
+  IScaleformMovieInstance* main = Live(record.mainHud);
+  const uint8_t id = static_cast<uint8_t>(adaptationId);
+  Array<HudPlayerRecord::AdaptationIcon>& icons = record.adaptations;
+  auto at = std::lower_bound(icons.begin(), icons.end(), id,
+                             [](const HudPlayerRecord::AdaptationIcon& icon, uint8_t key) { return icon.id < key; });
+  if (main != nullptr && (at == icons.end() || at->id != id)) {
+    const flashkit::Value args[] = {flashkit::Value(static_cast<double>(id)),
+                                    flashkit::Value(static_cast<double>(definition->firstValue)),
+                                    flashkit::Value(static_cast<double>(definition->secondValue))};
+    main->Invoke("_root.AddAdaptation", nullptr, args, 3, "");
+    char path[kAdaptationPathSize];
+    std::snprintf(path, sizeof path, "_root.adaptation_%u_mc.duration_mc", static_cast<unsigned>(id));
+    HudPlayerRecord::AdaptationIcon icon{id, flashkit::Value()};
+    if (!main->GetVariable(&icon.duration, path, "")) icon.duration.SetUndefined();
+    const uint32_t index = static_cast<uint32_t>(at - icons.begin());
+    icons.Insert(icons.begin() + index, &icon, &icon + 1);
+  }
+  SetAdaptationDuration(player, adaptationId, fraction);
+  if (main == nullptr) return;
+  Array<uint8_t>& active = record.activeAdaptations;
+  if (std::find(active.begin(), active.end(), id) == active.end()) active.PushBack(id);
+  if (!HudMessageCalls::IsRootFlagSet(main, "_root.adaptation_active")) DisplayAdaptation(player, adaptationId);
+}
+
+void MenuManagerImpl::RemoveAdaptation(uint32_t player, uint32_t adaptationId) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  IScaleformMovieInstance* main = Live(record.mainHud);
+  if (main == nullptr) return;
+  const flashkit::Value arg(static_cast<double>(adaptationId));
+  main->Invoke("_root.RemoveAdaptation", nullptr, &arg, 1, "");
+  for (uint32_t i = record.adaptations.Count(); i-- > 0;)
+    if (record.adaptations[i].id == adaptationId) record.adaptations.EraseAt(i);
+  for (uint32_t i = record.activeAdaptations.Count(); i-- > 0;)
+    if (record.activeAdaptations[i] == adaptationId) record.activeAdaptations.EraseAt(i);
 }
 
 void MenuManagerImpl::ShowCollectiblesPopup(uint32_t player, uint32_t netReference) {

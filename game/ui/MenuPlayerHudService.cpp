@@ -24,6 +24,16 @@ MenuPlayerHudService& GetMenuPlayerHudService() {
   return service;
 }
 
+void MenuPlayerMarkers::SetPlayerMarkerState(uint32_t playerInstanceId, uint32_t controlInstanceId, int32_t state,
+                                             bool force) {
+  GetMenuManagerImpl().SetPlayerMarkerState(playerInstanceId, controlInstanceId, state, force);
+}
+
+MenuPlayerMarkers& GetMenuPlayerMarkers() {
+  static MenuPlayerMarkers markers;
+  return markers;
+}
+
 void MenuPlayerDamageHud::ReportDamage(Instance& player, Instance* responsible, int32_t, int32_t) {
   MenuManagerImpl& menus = GetMenuManagerImpl();
   if (menus.GetPlayerHud(player.uniqueId).playerInstanceId != player.uniqueId) return;  // not a HUD player

@@ -9,6 +9,7 @@
 #include "engine/instance/components/health/PlayerDamageHud.h"
 #include "game/player/services/presentation/PlayerHudService.h"
 #include "game/player/services/presentation/PlayerInjuryHud.h"
+#include "game/ui/hud/HudPlayerMarkers.h"
 
 namespace zyn {
 
@@ -25,6 +26,14 @@ class MenuPlayerHudService final : public PlayerHudService {
 
 /// The one service the menu manager installs.
 MenuPlayerHudService& GetMenuPlayerHudService();
+
+/// The players' marker states, kept by the menu manager's indicators.
+class MenuPlayerMarkers final : public HudPlayerMarkers {
+ public:
+  void SetPlayerMarkerState(uint32_t playerInstanceId, uint32_t controlInstanceId, int32_t state, bool force) override;
+};
+
+MenuPlayerMarkers& GetMenuPlayerMarkers();
 
 /// A hit on the record's player: a new damage direction for a player or NPC responsible (3 s, or
 /// the listed one's time back), then the direction's events (ShowDamageFrom).

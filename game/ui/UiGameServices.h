@@ -96,6 +96,11 @@ class UiGameServices {
   /// Switches the voice language (text language kept) and stores it in the settings
   /// ("JapaneseVOLanguage").
   virtual void SwitchVoiceLanguage(int32_t language) = 0;
+  /// Fast travel to the destination's level, arriving at the target (an intro id): the
+  /// checkpoint taken, then the level asked for.
+  virtual void FastTravel(const char* destination, uint32_t targetIntroId) = 0;
+  /// Returns an input action type to its reset state, so a held press acts no more.
+  virtual void ResetInputActionType(int32_t type) = 0;
 };
 
 class LeastUiGameServices final : public UiGameServices {
@@ -133,6 +138,8 @@ class LeastUiGameServices final : public UiGameServices {
   bool ChoosesVoiceLanguage() override { return false; }
   int32_t CurrentVoiceLanguage() override { return 0; }
   void SwitchVoiceLanguage(int32_t) override {}
+  void FastTravel(const char*, uint32_t) override {}
+  void ResetInputActionType(int32_t) override {}
 };
 
 ServiceSlot<UiGameServices>& UiGameServicesSlot();

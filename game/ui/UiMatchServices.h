@@ -17,6 +17,7 @@
 
 namespace zyn {
 
+class Instance;
 class Player;
 class PlayerInfo;
 
@@ -94,7 +95,25 @@ class UiMatchServices {
   /// The collectible id of the replicated instance a network reference names; false when the
   /// reference is not a valid instance reference or its instance carries no collectible.
   virtual bool NetInstanceCollectible(uint32_t reference, uint32_t* collectibleId) = 0;
+  /// What the HUD's boost bar reads of a player: the remaining boost as a fraction (1 while
+  /// her boost flag is set); negative when she has nothing that keeps one.
+  virtual float RemainingBoost(const Player& player) = 0;
+  /// What the markers' frame reads of a tracked player: her seize progress (0-1, 0 when none
+  /// runs), whether she carries an object, whether she is trapped.
+  virtual float SeizeProgress(const Player& player) = 0;
+  virtual bool IsCarryingObject(const Player& player) = 0;
+  virtual bool IsTrapped(const Player& player) = 0;
+  /// The remaining amount of an object's consumable (0 without one).
+  virtual float ConsumableRemaining(const Instance& object) = 0;
+  /// The session state a participant's network player info reports.
+  virtual int32_t SessionStateOf(const PlayerInfo& info) = 0;
+  /// The score a participant's network player info holds.
+  virtual int32_t ScoreOf(const PlayerInfo& info) = 0;
   static constexpr uint32_t kEverySessionEvent = 0x2000000;
+  /// Game modes whose rules the HUD follows.
+  static constexpr int32_t kFreeForAllMode = 11, kQueenMode = 12;
+  /// The player-info flag of the queen.
+  static constexpr uint32_t kQueenInfoFlag = 8;
   static constexpr int32_t kNoGameMode = -1;
   static constexpr int32_t kNoTeam = -1;
 };
@@ -129,6 +148,13 @@ class LeastUiMatchServices final : public UiMatchServices {
   bool HasInfoFlag(const PlayerInfo&, uint32_t) override { return false; }
   uint32_t RuleDurationSeconds() override { return 0; }
   bool NetInstanceCollectible(uint32_t, uint32_t*) override { return false; }
+  float RemainingBoost(const Player&) override { return -1.0f; }
+  int32_t ScoreOf(const PlayerInfo&) override { return 0; }
+  int32_t SessionStateOf(const PlayerInfo&) override { return 0; }
+  float SeizeProgress(const Player&) override { return 0.0f; }
+  bool IsCarryingObject(const Player&) override { return false; }
+  bool IsTrapped(const Player&) override { return false; }
+  float ConsumableRemaining(const Instance&) override { return 0.0f; }
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

@@ -17,9 +17,11 @@
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/data/SubtitleLanguage.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveStorageManager.h"
+#include "game/shell/save/SaveSystem.h"
 #include "game/shell/settings/GraphicsOptionsEditor.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/tracker/MainTracker.h"
@@ -38,6 +40,8 @@ namespace {
 
 /// Input queries for any input context.
 constexpr int kAnyInputToken = -1;
+/// The state ResetActionTypeStates gives an input action type other than 1, 3, 5, 19 and 20.
+constexpr int32_t kResetActionTypeState = -1;
 // The brightness the menus show without a profile.
 constexpr float kNoProfileBrightness = 1.0f;
 // Tells the menus to fill their texts again after a language switch.
@@ -139,6 +143,12 @@ class GameUi final : public UiGameServices {
     return Input::ActionStates(player.inputDevice, kAnyInputToken);
   }
   bool IsEndingNetRound() override { return GetMainTracker().currentState == MainTracker::kEndNetRound; }
+  // The arrival's spawn intro is not handed to the level load yet: the level starts at its own.
+  void FastTravel(const char* destination, uint32_t) override {
+    TakeCheckpoint(false);
+    RequestLevelLoad(destination, GetGameFlowState(), kLevelChangeLoad, true);
+  }
+  void ResetInputActionType(int32_t type) override { Input::SetActionTypeState(type, kResetActionTypeState, false); }
 
  private:
   int32_t chosenLanguage_ = kDefaultLanguage;
@@ -184,6 +194,16 @@ class GameUiMatch final : public UiMatchServices {
   // reference no player and no objective items are carried.
   Player* DesignatedPlayer(const Player&) override { return nullptr; }
   bool IsCarryingObjectiveItem(const Player&) override { return false; }
+  // No landed component keeps a player's boost yet.
+  float RemainingBoost(const Player&) override { return -1.0f; }
+  // No landed layer keeps a participant's score yet.
+  int32_t ScoreOf(const PlayerInfo&) override { return 0; }
+  int32_t SessionStateOf(const PlayerInfo&) override { return 0; }
+  // No landed layer keeps seizes, carried objects, traps or consumables for the markers yet.
+  float SeizeProgress(const Player&) override { return 0.0f; }
+  bool IsCarryingObject(const Player&) override { return false; }
+  bool IsTrapped(const Player&) override { return false; }
+  float ConsumableRemaining(const Instance&) override { return 0.0f; }
   Player* ReferencedPlayer() override { return nullptr; }
   Player* QueenPlayer() override { return nullptr; }
   bool HasPlayerInfoFlag(const Player&, uint32_t) override { return false; }

@@ -99,7 +99,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PlayerCampsites", kMenusAndHud},
     {"PlayerFadeServices", kMenusAndHud},
     {"HudKillFeed", kMenusAndHud},
-    {"HudPlayerMarkers", kMenusAndHud},
     {"PlayerGrabPromptService", kMenusAndHud},
     {"PlayerOutfitShell", kMenusAndHud},
     {"PlayerPromptService", kMenusAndHud},

@@ -29,8 +29,24 @@ enum IndicatorKind : int32_t {
   kIndicatorIconProgress = 8,
 };
 
-/// The marker states the player step reads (the multiplayer HUD sets them).
-enum IndicatorMarkerState : int32_t { kMarkerHidden = 1, kMarkerRevive = 2, kMarkerDeath = 3, kMarkerCarry = 4 };
+/// A player indicator's marker state: what its sub-clip (and, for the queen, its queen clip)
+/// shows; the multiplayer HUD sets them and the draw step reads them.
+enum PlayerMarkerState : int32_t {
+  kMarkerNone = 0,
+  kMarkerBoost = 1,
+  kMarkerTrap = 2,
+  kMarkerSeize = 3,
+  kMarkerCarry = 4,
+  kMarkerRevive = 5,
+  kMarkerDeath = 6,
+  kMarkerHidden = 7,
+  kMarkerQueenNormal = 8,
+  kMarkerQueenEmpowering = 9,
+  kMarkerQueenEmpowered = 10,
+  kMarkerQueenDown = 11,
+  kMarkerQueenTrap = 12,
+  kMarkerStateCount = 13,
+};
 
 /// The indicator movie's display objects.
 enum IndicatorClip : uint32_t {

@@ -12,8 +12,11 @@
 
 #include "engine/core/math/Vector.h"
 #include "game/ui/map/WorldMapRecord.h"
+#include "platform/flash/KitValue.h"
 
 namespace zyn {
+
+class IScaleformMovieInstance;
 
 /// A position on a map, each axis a ratio of the span between the map's corners.
 struct MapRatio {
@@ -71,6 +74,42 @@ class WorldMap {
   /// corner objects; (0, 0) when the map, a corner or a span is missing.
   MapRatio GetMapRatio(const Vector3& position, uint32_t mapId) const;
 
+  // The map movie: the status menu's map page or the stand-alone fast-travel movie.
+  /// Modes of Open: the stand-alone fast travel, the status menu's map, and that map opened
+  /// for fast travel.
+  enum MapMode : int32_t { kModeFastTravel = 0, kModeStatusMap = 1, kModeStatusTravel = 2 };
+  static constexpr uint32_t kMovieCallPathSize = 128;
+  /// Takes the movie (null: none), restarts the marker count and picks the map's path by
+  /// mode; calls reach the movie until the next Open.
+  void Open(IScaleformMovieInstance* movie, int32_t mode);
+  /// The marker calls on the map path; nothing without a movie.
+  struct MarkerArgs {
+    const char* kind = "";
+    float x = 0.0f, y = 0.0f;
+    const char* status = "";
+    int32_t a = 0, b = 0, c = 0;
+    uint32_t markerIndex = 0;
+    bool flags[3] = {};
+  };
+  void DropMarker(const MarkerArgs& marker);
+  void RemoveAllWaypointMarkers();
+  void SetSelectedMapMarkerAsWaypoint();
+  /// The movie's secondary index of the selected marker; -1 without a movie.
+  int32_t GetMarkerSecondaryIndex();
+  /// The movie's crosshair ratio on the map of the unit the game is in, as a world x (or y)
+  /// between that map's corners; 0 without a movie, such a map or its corner objects.
+  float GetCrosshairWorldX() { return CrosshairWorld(false); }
+  float GetCrosshairWorldY() { return CrosshairWorld(true); }
+  /// Discovers the map of the unit the game is in, then hides on the movie every map unit
+  /// but the discovered ones whose visible regions hold the player's region.
+  void HideMapUnits(uint32_t playerRegionKey);
+  /// For each discovered map: listed as a visible unit when the region is among its visible
+  /// regions, else as a semi-visible one when among those.
+  void ShowRegionUnits(uint32_t regionKey);
+  /// The index the next dropped marker gets.
+  uint32_t NextMarkerIndex() const { return markerCounter_; }
+  const char* MapPath() const { return mapPath_; }
+
   uint32_t MapCount() const { return mapCount_; }
   uint32_t DiscoveredCount() const;
   const DiscoveryRow& Row(uint32_t i) const { return rows_[i]; }
@@ -79,6 +118,12 @@ class WorldMap {
   uint32_t unitsHeard = 0;
 
  private:
+  bool InvokeOnMap(const char* function, flashkit::Value* result, const flashkit::Value* args, uint32_t count);
+  float CrosshairWorld(bool y);
+
+  IScaleformMovieInstance* movie_ = nullptr;
+  uint32_t markerCounter_ = 0;
+  const char* mapPath_ = "";
   WorldMapTable table_;
   uint32_t mapCount_ = 0;
   const char* defaultImage_ = nullptr;

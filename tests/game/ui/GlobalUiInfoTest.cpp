@@ -36,6 +36,8 @@ packer::GlobalUiInfoSource Sample() {
   info.campsitePositions[0][0] = 1.5f;
   info.campsitePositions[1][2] = -2.0f;
   info.netHudObject = 34;
+  info.campsiteObject = 35;
+  info.campsiteLocks[zyn::kCampsiteLockTravel] = 38;
   info.loadingImages = {{11, "ffa_docks"}, {6, "rescue_pier"}};
   info.hints = {{"HINT_CLIMB", -1, -1, 0, ""}, {"HINT_RESCUE", 6, 1, 3, "rescue_thumb"}};
   info.characterModels = {{40, kUiModelSinglePlayer}, {41, kUiModelMultiplayer}};
@@ -85,6 +87,9 @@ TEST(GlobalUiInfoTest, ReadsWhatThePackerWrote) {
   ASSERT_EQ(info.StringKeyCount(), 4u);
   EXPECT_STREQ(info.StringKey(1).key.Get(), "MENU/BACK");
   EXPECT_EQ(info.NetHudObjectId(), 34);
+  EXPECT_EQ(info.CampsiteObjectId(), 35);
+  EXPECT_EQ(info.CampsiteLockSymbol(kCampsiteLockTravel), 38);
+  EXPECT_EQ(info.CampsiteLockSymbol(kCampsiteLockCount), 0) << "no such lock";
   ASSERT_EQ(info.LoadingImageCount(), 2u);
   EXPECT_EQ(info.LoadingImage(1).gameMode, 6);
   EXPECT_STREQ(info.LoadingImage(1).image.Get(), "rescue_pier");
@@ -261,7 +266,9 @@ TEST(GlobalUiInfoTest, WriterReadsItsSourceLines) {
       {"game-mode-refresh 2.5", true},   {"game-mode-refresh -1", false},   {"thumbnail 7 500 1:501 2:502", true},
       {"thumbnail 7 500 1-501", false},  {"string-key MENU_START 12", true}, {"string-key MENU_START", false},
       {"campsite-position 1 1 2 3", true}, {"campsite-position 2 1 2 3", false}, {"unknown 1", false},
-      {"net-hud-object 66", true},       {"loading-image 11 docks", true},  {"loading-image docks", false},
+      {"net-hud-object 66", true},       {"campsite-object 67", true},     {"campsite-object", false},
+      {"campsite-locks 1 2 3", true},   {"campsite-locks 1 2", false},     {"campsite-locks 1 2 70000", false},
+      {"loading-image 11 docks", true},  {"loading-image docks", false},
       {"hint HINT_A -1 -1 0", true},     {"hint HINT_A 6 1 3 thumb", true}, {"hint HINT_A 6 1", false},
       {"hint HINT_A 6 1 3 thumb extra", false}, {"character-model 40 single", true},
       {"character-model 40 both", true},   {"character-model 40 any", false}, {"character-model 70000 multi", false},

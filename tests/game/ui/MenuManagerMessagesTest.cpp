@@ -590,6 +590,38 @@ TEST_F(NetworkPopupsTest, TheAdaptationBannerShowsItsTextsAndNumbersAndItsBarFol
   EXPECT_DOUBLE_EQ(barY(), 32.0);
 }
 
+TEST_F(NetworkPopupsTest, AnAdaptationAddedTwiceMakesOneIconAndStillTakesItsDuration) {
+  menus_.AddAdaptation(kMessagesPlayerId, 5, 0.0f);  // no main HUD: no icon, nothing listed
+  EXPECT_EQ(record_.adaptations.Count(), 0u);
+  EXPECT_EQ(record_.activeAdaptations.Count(), 0u);
+  IScaleformMovieInstance* main = OpenMain();
+  menus_.AddAdaptation(kMessagesPlayerId, 8, 0.5f);  // unknown
+  EXPECT_TRUE(Calls(main, "_root.AddAdaptation").empty());
+  menus_.AddAdaptation(kMessagesPlayerId, 5, 1.0f);
+  SetRootFlag(main, "_root.adaptation_active", true);
+  menus_.AddAdaptation(kMessagesPlayerId, 5, 0.5f);
+  const std::vector<flashkit::CallRecord> added = Calls(main, "_root.AddAdaptation");
+  ASSERT_EQ(added.size(), 1u) << "one icon";
+  EXPECT_EQ(added[0].args[0].number, 5.0);
+  EXPECT_EQ(added[0].args[1].number, 3.0);
+  EXPECT_EQ(added[0].args[2].number, -2.0);
+  ASSERT_EQ(record_.adaptations.Count(), 1u);
+  flashkit::Value y;
+  ASSERT_TRUE(main->GetVariable(&y, "_root.adaptation_5_mc.duration_mc._y", ""));
+  EXPECT_DOUBLE_EQ(y.GetNumber(), 32.0) << "the second duration";
+  EXPECT_EQ(record_.activeAdaptations.Count(), 1u);
+  EXPECT_EQ(Calls(main, "_root.DisplayAdaptation").size(), 1u) << "the banner showed while none was active";
+  menus_.AddAdaptation(kMessagesPlayerId, 6, 0.0f);
+  ASSERT_EQ(record_.adaptations.Count(), 2u);
+  EXPECT_EQ(record_.activeAdaptations.Count(), 2u) << "its banner waits";
+  menus_.RemoveAdaptation(kMessagesPlayerId, 5);
+  EXPECT_EQ(Calls(main, "_root.RemoveAdaptation").size(), 1u);
+  ASSERT_EQ(record_.adaptations.Count(), 1u);
+  EXPECT_EQ(record_.adaptations[0].id, 6);
+  ASSERT_EQ(record_.activeAdaptations.Count(), 1u);
+  EXPECT_EQ(record_.activeAdaptations[0], 6);
+}
+
 TEST_F(NetworkPopupsTest, TheFrameShowsTheNextAdaptationBannerOnceTheShownOneEnds) {
   IScaleformMovieInstance* main = OpenMain();
   record_.activeAdaptations.PushBack(5);  // its banner shows

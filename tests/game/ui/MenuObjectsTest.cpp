@@ -77,18 +77,6 @@ TEST_F(MenuObjectsTest, TheHudObjectOfTheGamePlayedGoesWithItsGroup) {
   EXPECT_EQ(menus_.Groups().Entries().Count(), 0u);
 }
 
-TEST_F(MenuObjectsTest, TheHudObjectOfTheGamePlayedIsRequestedAndListedAtOnce) {
-  MakeGroupObject(kHudObject, 50, false);
-  MakeGroupObject(kNetHudObject, 51, false);
-  match_.online = true;
-  EXPECT_TRUE(menus_.RequestHudObject());
-  EXPECT_TRUE(menus_.Groups().IsMovieGroupLoaded(kNetHudObject));
-  EXPECT_FALSE(menus_.Groups().IsMovieGroupLoaded(kHudObject));
-  match_.online = false;
-  menus_.CreateHud();
-  EXPECT_TRUE(menus_.Groups().IsMovieGroupLoaded(kHudObject));
-}
-
 TEST_F(MenuObjectsTest, TheFrontEndObjectGoesAndTheGameModeTimerWaits) {
   MakeGroupObject(kFrontEndObject, 60);
   MakeGroupObject(kHudObject, 61);

@@ -20,6 +20,12 @@ namespace zyn::test {
 
 class FakeUiGameServices final : public UiGameServices {
  public:
+  void FastTravel(const char* destination, uint32_t target) override {
+    travels.push_back(std::string(destination) + "@" + std::to_string(target));
+  }
+  void ResetInputActionType(int32_t type) override { resetActions.push_back(type); }
+  std::vector<std::string> travels;
+  std::vector<int32_t> resetActions;
   int32_t PauseState() override { return pauseState; }
   bool IsCinematicActive() override { return cinematic; }
   bool IsInputDown(int32_t, int32_t input) override { return down.count(input) != 0; }
@@ -138,6 +144,28 @@ class FakeUiMatchServices final : public UiMatchServices {
     return found == designated.end() ? nullptr : found->second;
   }
   bool IsCarryingObjectiveItem(const Player& player) override { return carriers.count(&player) != 0; }
+  float SeizeProgress(const Player& player) override {
+    const auto found = seizes.find(&player);
+    return found == seizes.end() ? 0.0f : found->second;
+  }
+  bool IsCarryingObject(const Player& player) override { return carrying.count(&player) != 0; }
+  bool IsTrapped(const Player& player) override { return trapped.count(&player) != 0; }
+  float ConsumableRemaining(const Instance& object) override {
+    const auto found = consumables.find(&object);
+    return found == consumables.end() ? 0.0f : found->second;
+  }
+  int32_t SessionStateOf(const PlayerInfo& info) override {
+    const auto found = sessionStates.find(&info);
+    return found == sessionStates.end() ? 0 : found->second;
+  }
+  int32_t ScoreOf(const PlayerInfo& info) override {
+    const auto found = scores.find(&info);
+    return found == scores.end() ? 0 : found->second;
+  }
+  float RemainingBoost(const Player& player) override {
+    const auto found = boosts.find(&player);
+    return found == boosts.end() ? -1.0f : found->second;
+  }
   Player* ReferencedPlayer() override { return referenced; }
   Player* QueenPlayer() override { return queen; }
   bool HasPlayerInfoFlag(const Player& player, uint32_t bit) override {
@@ -180,6 +208,11 @@ class FakeUiMatchServices final : public UiMatchServices {
   bool roundRunning = false;
   std::map<const Player*, Player*> designated;
   std::set<const Player*> carriers;
+  std::map<const Player*, float> boosts;
+  std::map<const PlayerInfo*, int32_t> scores, sessionStates;
+  std::map<const Player*, float> seizes;
+  std::set<const Player*> carrying, trapped;
+  std::map<const Instance*, float> consumables;
   Player *referenced = nullptr, *queen = nullptr;
   std::map<const Player*, uint32_t> infoFlags;
   std::set<std::pair<const Player*, StateBool>> stateBools;

@@ -1,5 +1,6 @@
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
 
+#include <cstdint>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -126,6 +127,9 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
   out.Put<uint16_t>(header + zyn::kGlobalUiInfoMarkerObject, info.markerObject);
   out.Put<float>(header + zyn::kGlobalUiInfoRefreshSeconds, info.refreshSeconds);
   out.Put<uint16_t>(header + zyn::kGlobalUiInfoNetHudObject, info.netHudObject);
+  out.Put<uint16_t>(header + zyn::kGlobalUiInfoCampsiteObject, info.campsiteObject);
+  for (uint32_t lock = 0; lock < zyn::kCampsiteLockCount; ++lock)
+    out.Put<uint16_t>(header + zyn::kGlobalUiInfoCampsiteLocks + lock * sizeof(uint16_t), info.campsiteLocks[lock]);
   out.Put<int32_t>(header + zyn::kGlobalUiInfoCountDown + offsetof(zyn::UiCountDownThresholds, showSeconds),
                    info.countDown.showSeconds);
   out.Put<int32_t>(header + zyn::kGlobalUiInfoCountDown + offsetof(zyn::UiCountDownThresholds, closeSeconds),
@@ -322,6 +326,16 @@ bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUi
   }
   if (keyword == "net-hud-object")
     return ReadUiObjectId(in, &info->netHudObject) ? true : RefuseUiInfoLine(problem, "expected net-hud-object ID");
+  if (keyword == "campsite-locks") {
+    uint32_t symbols[zyn::kCampsiteLockCount] = {};
+    for (uint32_t& symbol : symbols)
+      if (!(in >> symbol) || symbol > UINT16_MAX) return RefuseUiInfoLine(problem, "expected campsite-locks SKILLS SALVAGE TRAVEL");
+    if (!UiInfoLineEnds(in)) return RefuseUiInfoLine(problem, "expected campsite-locks SKILLS SALVAGE TRAVEL");
+    for (uint32_t lock = 0; lock < zyn::kCampsiteLockCount; ++lock) info->campsiteLocks[lock] = static_cast<uint16_t>(symbols[lock]);
+    return true;
+  }
+  if (keyword == "campsite-object")
+    return ReadUiObjectId(in, &info->campsiteObject) ? true : RefuseUiInfoLine(problem, "expected campsite-object ID");
   if (keyword == "loading-image") {
     UiLoadingImageSource row;
     if (!(in >> row.gameMode >> row.image) || !UiInfoLineEnds(in))

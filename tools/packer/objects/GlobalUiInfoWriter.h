@@ -95,6 +95,8 @@ struct GlobalUiInfoSource {
   std::vector<UiStringKeySource> stringKeys;
   float campsitePositions[2][3] = {};
   uint16_t netHudObject = 0;
+  uint16_t campsiteObject = 0;
+  uint16_t campsiteLocks[zyn::kCampsiteLockCount] = {};  ///< symbol ids: skills, salvage, fast travel
   std::vector<UiLoadingImageSource> loadingImages;
   std::vector<UiHintSource> hints;
   std::vector<UiCharacterModelSource> characterModels;
@@ -112,7 +114,7 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
 /// Reads one line of a "record ui-info" object source: front-end-object ID, hud-object ID,
 /// loading-group-object ID, marker-object ID, game-mode-refresh SECONDS, thumbnail KEY
 /// RESOURCE [LANGUAGE:RESOURCE ...], string-key KEY STRING-ID, campsite-position 0|1 X Y Z,
-/// net-hud-object ID, loading-image MODE NAME, hint KEY MODE TEAM
+/// net-hud-object ID, campsite-object ID, campsite-locks SKILLS SALVAGE TRAVEL (symbol ids), loading-image MODE NAME, hint KEY MODE TEAM
 /// PROGRESS [IMAGE] (mode and team -1: any), character-model ID single|multi|both,
 /// hud-tuning NAME VALUE (NAME one of HudTuningNames), trait-number ENTRY NUMBER, team ID NAME
 /// TEXT-ID, team-objective MODE STRING-ID TEAM-INDEX (the mode's row grows by the text),

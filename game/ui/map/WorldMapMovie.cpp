@@ -1,0 +1,106 @@
+// The world map's calls on its movie: the map path of the mode it was opened in, the map
+// units hidden and listed by region, dropped markers, waypoints, the selected marker's index
+// and the crosshair in world terms.
+#include <cstdio>
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/ui/flash/IScaleformMovieInstance.h"
+#include "game/ui/map/WorldMap.h"
+
+namespace zyn {
+namespace {
+
+using flashkit::Value;
+
+constexpr char kStatusMapPath[] = "_root.status_mc.fast_travel_mc.map_mc";
+constexpr char kStandAloneMapPath[] = "_root.fast_travel_mc.map_mc";
+
+}  // namespace
+
+void WorldMap::Open(IScaleformMovieInstance* movie, int32_t mode) {
+  movie_ = movie;
+  markerCounter_ = 0;
+  mapPath_ = mode != kModeFastTravel ? kStatusMapPath : kStandAloneMapPath;
+}
+
+bool WorldMap::InvokeOnMap(const char* function, Value* result, const Value* args, uint32_t count) {
+  if (movie_ == nullptr) return false;
+  char path[kMovieCallPathSize];
+  std::snprintf(path, sizeof path, "%s.%s", mapPath_, function);
+  return movie_->Invoke(path, result, args, count, "");
+}
+
+void WorldMap::DropMarker(const MarkerArgs& marker) {
+  const Value args[] = {Value(marker.kind),
+                        Value(static_cast<double>(marker.x)),
+                        Value(static_cast<double>(marker.y)),
+                        Value(marker.status),
+                        Value(static_cast<double>(marker.a)),
+                        Value(static_cast<double>(marker.b)),
+                        Value(static_cast<double>(marker.c)),
+                        Value(static_cast<double>(marker.markerIndex)),
+                        Value(marker.flags[0]),
+                        Value(marker.flags[1]),
+                        Value(marker.flags[2])};
+  if (InvokeOnMap("DropMarker", nullptr, args, sizeof args / sizeof args[0])) ++markerCounter_;
+}
+
+void WorldMap::RemoveAllWaypointMarkers() { InvokeOnMap("RemoveAllWaypointMarkers", nullptr, nullptr, 0); }
+
+void WorldMap::SetSelectedMapMarkerAsWaypoint() { InvokeOnMap("SetSelectedMapMarkerAsWaypoint", nullptr, nullptr, 0); }
+
+int32_t WorldMap::GetMarkerSecondaryIndex() {
+  Value index;
+  if (!InvokeOnMap("getMarkerSecondaryIndex", &index, nullptr, 0) || index.GetKind() != Value::kNumber) return -1;
+  return static_cast<int32_t>(index.GetNumber());
+}
+
+namespace {
+
+bool ListHoldsRegion(const WorldMapWordList& list, uint32_t region) {
+  for (uint32_t i = 0; i < list.count; ++i)
+    if (list.words.Get()[i] == region) return true;
+  return false;
+}
+
+}  // namespace
+
+void WorldMap::HideMapUnits(uint32_t playerRegionKey) {
+  if (lastUnit >= 0) MarkMapDiscovered(static_cast<uint32_t>(lastUnit));
+  for (uint32_t i = 0; i < mapCount_; ++i) {
+    const WorldMapRecord& record = table_.records[i];
+    if (rows_[i].discovered && ListHoldsRegion(record.visibleRegions, playerRegionKey)) continue;
+    const Value args[] = {Value(static_cast<double>(record.mapNumber)), Value(true)};
+    InvokeOnMap("HideMapUnit", nullptr, args, 2);
+  }
+}
+
+void WorldMap::ShowRegionUnits(uint32_t regionKey) {
+  for (uint32_t i = 0; i < mapCount_; ++i) {
+    if (!rows_[i].discovered) continue;
+    const WorldMapRecord& record = table_.records[i];
+    const Value number(static_cast<double>(record.mapNumber));
+    if (ListHoldsRegion(record.visibleRegions, regionKey))
+      InvokeOnMap("AddUnitToVisibleUnitList", nullptr, &number, 1);
+    else if (ListHoldsRegion(record.semiVisibleRegions, regionKey))
+      InvokeOnMap("AddUnitToSemiVisibleUnitList", nullptr, &number, 1);
+  }
+}
+
+float WorldMap::CrosshairWorld(bool y) {
+  if (movie_ == nullptr || lastUnit < 0) return 0.0f;
+  const WorldMapRecord* record = FindMapRecord(static_cast<uint32_t>(lastUnit));
+  if (record == nullptr) return 0.0f;
+  const Instance* a = FindInstanceByIntroID(record->cornerA);
+  const Instance* b = FindInstanceByIntroID(record->cornerB);
+  if (a == nullptr || b == nullptr) return 0.0f;
+  Value ratio;
+  if (!InvokeOnMap(y ? "getMapCrosshairWorldCoordRatioY" : "getMapCrosshairWorldCoordRatioX", &ratio, nullptr, 0) ||
+      ratio.GetKind() != Value::kNumber)
+    return 0.0f;
+  const float r = static_cast<float>(ratio.GetNumber());
+  return y ? a->position.y + (b->position.y - a->position.y) * r : a->position.x + (b->position.x - a->position.x) * r;
+}
+
+}  // namespace zyn
