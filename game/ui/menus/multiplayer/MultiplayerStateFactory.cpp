@@ -5,6 +5,7 @@
 #include "game/ui/menus/multiplayer/UiMenuStateFindMatchRanking.h"
 #include "game/ui/menus/multiplayer/UiMenuStateMatchFound.h"
 #include "game/ui/menus/multiplayer/UiMenuStateMatchMode.h"
+#include "game/ui/menus/multiplayer/UiMenuStateMatchOptions.h"
 #include "game/ui/menus/multiplayer/UiMenuStateMultiplayerMenu.h"
 #include "game/ui/menus/multiplayer/UiMenuStateSearchResults.h"
 #include "game/ui/menus/multiplayer/UiMenuStateSearching.h"
@@ -19,6 +20,7 @@ std::unique_ptr<UiMenuStateBase> CreateMultiplayerState(int32_t id, int32_t movi
     case kMenuStateFindMatchRanking: return std::make_unique<UiMenuStateFindMatchRanking>(id, movieNumber, panelClip);
     case kMenuStateCustomMatchMode: return std::make_unique<UiMenuStateCustomMatchMode>(id, movieNumber, panelClip);
     case kMenuStateCustomMatchMap: return std::make_unique<UiMenuStateCustomMatchMap>(id, movieNumber, panelClip);
+    case kMenuStateMatchOptions: return std::make_unique<UiMenuStateMatchOptions>(id, movieNumber, panelClip);
     case kMenuStateSearching:
     case kMenuStateSearchingQuick: return std::make_unique<UiMenuStateSearching>(id, movieNumber, panelClip);
     case kMenuStateSearchResults: return std::make_unique<UiMenuStateSearchResults>(id, movieNumber, panelClip);

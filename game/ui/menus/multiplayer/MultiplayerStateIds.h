@@ -13,6 +13,7 @@ inline constexpr int32_t kMenuStateCustomMatchMode = 25;
 inline constexpr int32_t kMenuStateCustomMatchMap = 26;
 inline constexpr int32_t kMenuStateFindMatchMode = 27;
 inline constexpr int32_t kMenuStateFindMatchRanking = 28;
+inline constexpr int32_t kMenuStateMatchOptions = 31;
 inline constexpr int32_t kMenuStateSearching = 32;
 inline constexpr int32_t kMenuStateSearchResults = 33;
 inline constexpr int32_t kMenuStateMpLobby = 34;

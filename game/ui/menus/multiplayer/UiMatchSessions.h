@@ -1,12 +1,13 @@
 #pragma once
-// What the multiplayer set-up, search and match-found screens ask of the match layer: the
-// session manager's state, discoveries (start, progress, cancel), creating a session, joining
-// a found session or an invitation's, leaving, the current session's description, the start
-// check; the game flow's quick-match and find-match values, its mode names and each mode's
-// maps; the player's saved match choices and unseen items in the profile; and the front end's
-// multiplayer backdrop and scene. The least answers are those of a
-// game with no match layer: nothing is running, every discovery and creation is refused,
-// no session is found and no map is listed; the game shell installs the real ones.
+// What the multiplayer set-up, search, match-found and match-option screens ask of the match
+// layer: the session manager's state, discoveries (start, progress, cancel), creating a
+// session, joining a found session or an invitation's, leaving, the current session's
+// description, the start check, the host test, the start timer and the mode's options on the
+// replicated root object; the game flow's quick-match and find-match values, its mode names
+// and each mode's maps; the player's saved match choices and unseen items in the profile; and
+// the front end's multiplayer backdrop and scene. The least answers are those of a game with
+// no match layer: nothing is running, every discovery and creation is refused, nobody hosts,
+// no session is found and no map or option is listed; the game shell installs the real ones.
 //
 //   zyn::MatchSetupParams params;
 //   params.linkType = zyn::MatchSetupParams::kLinkOnline;
@@ -52,6 +53,28 @@ struct MatchSessionSummary {
   bool ranked = false;
   bool privateMatch = false;
   const char* firstMapImage = nullptr;  ///< the image of the session's first map; null none
+};
+
+/// One option of the current game mode's rules, its texts resolved.
+struct MatchOptionDefinition {
+  enum Kind : int32_t { kSwitch = 0, kNumber = 1, kChoice = 2 };
+  Kind kind = kSwitch;
+  const char* name = nullptr;
+  const char* offText = nullptr;  ///< kSwitch
+  const char* onText = nullptr;   ///< kSwitch
+  int32_t minimum = 0;            ///< kNumber
+  int32_t maximum = 0;            ///< kNumber
+  int32_t step = 1;               ///< kNumber
+  const char* unit = nullptr;     ///< kNumber; null none
+  const char* const* choices = nullptr;  ///< kChoice
+  uint32_t choiceCount = 0;              ///< kChoice
+};
+
+/// The lobby state's start timer.
+struct MatchStartTimer {
+  bool set = false;
+  bool expired = false;
+  double secondsLeft = 0.0;
 };
 
 /// The profile's saved match set-up choices.
@@ -107,6 +130,23 @@ class UiMatchSessions {
   virtual void HandStateToRoot() = 0;
   /// True once the session has moved beyond the lobby (a match runs).
   virtual bool IsBeyondLobby() = 0;
+
+  /// True when the local player exists and hosts the session.
+  virtual bool IsLocalPlayerHost() = 0;
+  virtual MatchStartTimer StartTimer() = 0;
+  /// The game rules' options-lock time in seconds.
+  virtual int32_t OptionsLockSeconds() = 0;
+
+  // The current game mode's options, as the rules define them and the replicated root object
+  // holds their values.
+  /// The defined options; none unless the mode's rules list exactly one loaded rules object
+  /// with a rules component.
+  virtual uint32_t MatchOptionCount() = 0;
+  /// The definition of the index's option and its number in the rules' table.
+  virtual bool MatchOptionAt(uint32_t index, MatchOptionDefinition* out, uint32_t* optionNumber) = 0;
+  virtual int32_t RootOptionValue(uint32_t optionNumber) = 0;
+  /// One replicated change of the option's value.
+  virtual void WriteRootOptionValue(uint32_t optionNumber, int32_t value) = 0;
 
   // The game flow.
   virtual bool IsGameFlowLoaded() = 0;
@@ -164,6 +204,13 @@ class LeastUiMatchSessions final : public UiMatchSessions {
   bool CanStartMatch() override { return false; }
   void HandStateToRoot() override {}
   bool IsBeyondLobby() override { return false; }
+  bool IsLocalPlayerHost() override { return false; }
+  MatchStartTimer StartTimer() override { return {}; }
+  int32_t OptionsLockSeconds() override { return 0; }
+  uint32_t MatchOptionCount() override { return 0; }
+  bool MatchOptionAt(uint32_t, MatchOptionDefinition*, uint32_t*) override { return false; }
+  int32_t RootOptionValue(uint32_t) override { return 0; }
+  void WriteRootOptionValue(uint32_t, int32_t) override {}
   bool IsGameFlowLoaded() override { return false; }
   void QuickMatchValues(int32_t* first, int32_t* second) override { *first = *second = 0; }
   int32_t FindMatchValue() override { return 0; }

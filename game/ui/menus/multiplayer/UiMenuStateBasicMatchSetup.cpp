@@ -1,6 +1,7 @@
 #include "game/ui/menus/multiplayer/UiMenuStateBasicMatchSetup.h"
 
 #include "game/ui/menus/MenuInputCodes.h"
+#include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "game/ui/menus/multiplayer/MatchGameModes.h"
 #include "game/ui/menus/multiplayer/MultiplayerPanelHelpers.h"
@@ -10,8 +11,6 @@ namespace zyn {
 namespace {
 
 constexpr int32_t kListRows = 4;
-
-flashkit::Value Number(int32_t value) { return flashkit::Value(static_cast<double>(value)); }
 
 }  // namespace
 
@@ -72,7 +71,7 @@ void UiMenuStateBasicMatchSetup::OnMouseRollOut(int32_t kind, int32_t index, con
 }
 
 void UiMenuStateBasicMatchSetup::PopulatePanel() {
-  CallPanel("MenuItemFillListBox", {Number(kListRows), flashkit::Value(Text("MultiMenu_GameTypeRanked")),
+  CallPanel("MenuItemFillListBox", {PanelNumber(kListRows), flashkit::Value(Text("MultiMenu_GameTypeRanked")),
                                     flashkit::Value(Text("MultiMenu_GameTypeUnranked")),
                                     flashkit::Value(Text("MultiMenu_GameTypeSystemLink")), flashkit::Value("")});
   UiMatchSessions& sessions = GetUiMatchSessions();
@@ -81,7 +80,7 @@ void UiMenuStateBasicMatchSetup::PopulatePanel() {
     const char* name = sessions.GameModeName(GameModeForIndex(index));
     names[index] = flashkit::Value(name != nullptr ? name : "");
   }
-  CallPanel("MenuItemFillListBox", {Number(kListRows), names[0], names[1], names[2], names[3]});
+  CallPanel("MenuItemFillListBox", {PanelNumber(kListRows), names[0], names[1], names[2], names[3]});
 }
 
 }  // namespace zyn

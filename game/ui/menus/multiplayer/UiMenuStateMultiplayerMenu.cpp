@@ -10,6 +10,7 @@
 #include "game/ui/menus/UiFrontEndServices.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
+#include "game/ui/menus/multiplayer/MultiplayerPanelHelpers.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
 #include "game/ui/menus/multiplayer/UiMatchSessions.h"
 
@@ -64,8 +65,7 @@ bool UiMenuStateMultiplayerMenu::OnEnter(int32_t from, int32_t to) {
   sessions.SetMultiplayerBackdropActive(false);
   const bool fromNeighbourTab = from == kMenuStateMpExtras || from == kMenuStateMpOptions;
   if (fromNeighbourTab && !IsSignedInOnline()) {
-    const char* key = "Error_not_signed_in";
-    QueueMenuMessage(Manager() != nullptr ? Manager()->Host().LocalizeString(key) : key, &signInNoticeClosed_);
+    QueueMenuMessage(LocalText(*this, "Error_not_signed_in"), &signInNoticeClosed_);
   } else {
     GetUiFrontEndServices().ReleaseFrontEndCharacter();
     sessions.LoadMultiplayerScene();

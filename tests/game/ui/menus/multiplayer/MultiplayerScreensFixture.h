@@ -1,6 +1,7 @@
 #pragma once
 // The multiplayer menus over real movies: the hub's movie (62, shared, with the quick pop-ups),
-// the set-up movie (69: the four set-up screens and the pop-ups) and the results movie (47).
+// the set-up movie (69: the four set-up screens and the pop-ups), the results movie (47) and the
+// match options' movie (51).
 // The match layer is a scripted fake that notes what the screens ask; the user is signed in
 // online unless a test says otherwise; the error manager, the notification display and a
 // current profile are there.
@@ -68,6 +69,20 @@ class ScriptedMatch final : public UiMatchSessions {
   bool CanStartMatch() override { return canStart; }
   void HandStateToRoot() override { ++handedToRoot; }
   bool IsBeyondLobby() override { return beyondLobby; }
+  bool IsLocalPlayerHost() override { return host; }
+  MatchStartTimer StartTimer() override { return timer; }
+  int32_t OptionsLockSeconds() override { return lockSeconds; }
+  uint32_t MatchOptionCount() override { return static_cast<uint32_t>(options.size()); }
+  bool MatchOptionAt(uint32_t index, MatchOptionDefinition* out, uint32_t* optionNumber) override {
+    *out = options[index];
+    *optionNumber = index + 10;
+    return true;
+  }
+  int32_t RootOptionValue(uint32_t optionNumber) override { return rootValues[optionNumber]; }
+  void WriteRootOptionValue(uint32_t optionNumber, int32_t value) override {
+    written.emplace_back(optionNumber, value);
+    rootValues[optionNumber] = value;
+  }
   bool IsGameFlowLoaded() override { return flowLoaded; }
   void QuickMatchValues(int32_t* first, int32_t* second) override {
     *first = quickValues[0];
@@ -116,6 +131,12 @@ class ScriptedMatch final : public UiMatchSessions {
   MatchSessionSummary session;
   bool canStart = false, beyondLobby = false;
   int handedToRoot = 0;
+  bool host = false;
+  MatchStartTimer timer;
+  int32_t lockSeconds = 10;
+  std::vector<MatchOptionDefinition> options;
+  std::map<uint32_t, int32_t> rootValues;  ///< by option number (the index + 10)
+  std::vector<std::pair<uint32_t, int32_t>> written;
   bool flowLoaded = true;
   int32_t quickValues[2] = {21, 22};
   int32_t findValue = 31;
@@ -141,8 +162,9 @@ class MultiplayerScreensFixture : public MenuScreenFixture {
     movieBodies_[69] =
         "clip _root\nclip _root.state_matchmaking_mc\nfunction _root.state_matchmaking_mc.GetNumNavItems 4\n"
         "clip _root.state_popup_mc\n";
+    movieBodies_[51] = "clip _root\nclip _root.state_matchoptions_mc\nfunction _root.state_matchoptions_mc.GetNumNavItems 3\n";
     movieBodies_[47] = "clip _root\nclip _root.State_SearchResults_mc\nclip _root.State_Coop_mc\n";
-    DefineMovies({62, 69, 47});
+    DefineMovies({62, 69, 47, 51});
     hubMovie_ = menus_.LoadMovie(62, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 62 ? hubMovie_ : nullptr; };
     online_.signinState = UiOnlineServices::kSignedInOnline;
