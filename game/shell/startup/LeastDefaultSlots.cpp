@@ -136,6 +136,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"RespawnManager", kMultiplayer},
     {"RespawnRules", kMultiplayer},
     {"UberReplicas", kMultiplayer},
+    {"UiAccoladeData", kMultiplayer},
     {"UiMatchSessions", kMultiplayer},
     {"DOEnvironment", kObjectDuplication},
     {"DOOutbox", kObjectDuplication},

@@ -1,6 +1,7 @@
 #include "game/ui/menus/multiplayer/MultiplayerStateFactory.h"
 
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
+#include "game/ui/menus/multiplayer/UiMenuStateAccolades.h"
 #include "game/ui/menus/multiplayer/UiMenuStateCustomMatchMap.h"
 #include "game/ui/menus/multiplayer/UiMenuStateFindMatchRanking.h"
 #include "game/ui/menus/multiplayer/UiMenuStateMatchFound.h"
@@ -21,6 +22,7 @@ std::unique_ptr<UiMenuStateBase> CreateMultiplayerState(int32_t id, int32_t movi
     case kMenuStateCustomMatchMode: return std::make_unique<UiMenuStateCustomMatchMode>(id, movieNumber, panelClip);
     case kMenuStateCustomMatchMap: return std::make_unique<UiMenuStateCustomMatchMap>(id, movieNumber, panelClip);
     case kMenuStateMatchOptions: return std::make_unique<UiMenuStateMatchOptions>(id, movieNumber, panelClip);
+    case kMenuStateMpAccolades: return std::make_unique<UiMenuStateAccolades>(id, movieNumber, panelClip);
     case kMenuStateSearching:
     case kMenuStateSearchingQuick: return std::make_unique<UiMenuStateSearching>(id, movieNumber, panelClip);
     case kMenuStateSearchResults: return std::make_unique<UiMenuStateSearchResults>(id, movieNumber, panelClip);
