@@ -138,6 +138,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"UberReplicas", kMultiplayer},
     {"UiAccoladeData", kMultiplayer},
     {"UiMatchSessions", kMultiplayer},
+    {"UiPlayerProfiles", kMultiplayer},
     {"DOEnvironment", kObjectDuplication},
     {"DOOutbox", kObjectDuplication},
     {"JoinSide", kObjectDuplication},

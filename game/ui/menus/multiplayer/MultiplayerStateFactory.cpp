@@ -8,6 +8,7 @@
 #include "game/ui/menus/multiplayer/UiMenuStateMatchMode.h"
 #include "game/ui/menus/multiplayer/UiMenuStateMatchOptions.h"
 #include "game/ui/menus/multiplayer/UiMenuStateMultiplayerMenu.h"
+#include "game/ui/menus/multiplayer/UiMenuStatePlayerProfile.h"
 #include "game/ui/menus/multiplayer/UiMenuStateSearchResults.h"
 #include "game/ui/menus/multiplayer/UiMenuStateSearching.h"
 
@@ -23,6 +24,7 @@ std::unique_ptr<UiMenuStateBase> CreateMultiplayerState(int32_t id, int32_t movi
     case kMenuStateCustomMatchMap: return std::make_unique<UiMenuStateCustomMatchMap>(id, movieNumber, panelClip);
     case kMenuStateMatchOptions: return std::make_unique<UiMenuStateMatchOptions>(id, movieNumber, panelClip);
     case kMenuStateMpAccolades: return std::make_unique<UiMenuStateAccolades>(id, movieNumber, panelClip);
+    case kMenuStatePlayerProfile: return std::make_unique<UiMenuStatePlayerProfile>(id, movieNumber, panelClip);
     case kMenuStateSearching:
     case kMenuStateSearchingQuick: return std::make_unique<UiMenuStateSearching>(id, movieNumber, panelClip);
     case kMenuStateSearchResults: return std::make_unique<UiMenuStateSearchResults>(id, movieNumber, panelClip);

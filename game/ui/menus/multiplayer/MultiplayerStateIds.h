@@ -20,6 +20,7 @@ inline constexpr int32_t kMenuStateMpLobby = 34;
 inline constexpr int32_t kMenuStateMpCharacterProfile = 47;
 inline constexpr int32_t kMenuStateMpCharacterSelection = 48;
 inline constexpr int32_t kMenuStateMpAccolades = 74;
+inline constexpr int32_t kMenuStatePlayerProfile = 75;
 inline constexpr int32_t kMenuStateMatchFound = 78;
 inline constexpr int32_t kMenuStateMatchFoundQuick = 79;
 inline constexpr int32_t kMenuStateSearchingQuick = 80;

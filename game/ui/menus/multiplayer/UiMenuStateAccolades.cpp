@@ -29,8 +29,6 @@ constexpr int32_t kNoHighlight = -1;
 
 bool Is(const char* target, const char* name) { return target != nullptr && std::strcmp(target, name) == 0; }
 
-flashkit::Value Text(const char* text) { return flashkit::Value(text != nullptr ? text : ""); }
-
 int32_t Wrap(int32_t value, int32_t count) { return count > 0 ? ((value % count) + count) % count : 0; }
 
 bool IsAchieved(UiAccoladeData& data, const AccoladeRecord& record, uint32_t index) {
@@ -84,7 +82,7 @@ void UiMenuStateAccolades::SendCategories() {
   for (uint32_t c = 0; c < count; ++c) {
     const AccoladeCategory* category = data.CategoryAt(c);
     if (category == nullptr) continue;
-    values.push_back(Text(category->name));
+    values.push_back(PanelText(category->name));
     values.push_back(PanelNumber(category->displayNumber));
     if (category->hasSubcategories) {
       values.emplace_back();  // its pictures come with its subcategories
@@ -104,7 +102,7 @@ void UiMenuStateAccolades::SetActiveCategory(int32_t category) {
   if (shown == nullptr || static_cast<size_t>(category) >= selections.size()) return;
   std::vector<flashkit::Value> values = {PanelNumber(static_cast<int32_t>(shown->subcategoryCount))};
   for (uint32_t s = 0; s < shown->subcategoryCount; ++s) {
-    values.push_back(Text(shown->subcategories[s].name));
+    values.push_back(PanelText(shown->subcategories[s].name));
     values.push_back(PanelNumber(static_cast<int32_t>(shown->subcategories[s].picture.id)));
     RequestPicture(shown->subcategories[s].picture);
   }
@@ -145,9 +143,9 @@ std::vector<flashkit::Value> UiMenuStateAccolades::ItemValues() {
     if (ref.kind == AccoladeItemRef::kAchievement) {
       const AccoladeAchievementRecord* record = data.AchievementAt(ref.achievementIndex);
       if (record == nullptr) continue;
-      values.insert(values.end(), {Text(record->title), Text(record->description), PanelNumber(kItemKindAchievement),
+      values.insert(values.end(), {PanelText(record->title), PanelText(record->description), PanelNumber(kItemKindAchievement),
                                    PanelNumber(record->value), none, flashkit::Value(true), none, none, none, none, none, none, none,
-                                   PanelNumber(0), Text(record->extraText)});
+                                   PanelNumber(0), PanelText(record->extraText)});
       ++sent;
       continue;
     }
@@ -160,7 +158,7 @@ std::vector<flashkit::Value> UiMenuStateAccolades::ItemValues() {
     const bool collection = record->groupKind == AccoladeRecord::kCollection;
     const uint32_t partCount = collection ? record->partCount : 0;
     values.insert(values.end(),
-                  {Text(record->title), Text(record->description),
+                  {PanelText(record->title), PanelText(record->description),
                    PanelNumber(counted ? kItemKindCounted : kItemKindAchievementLike), none,
                    PanelNumber(static_cast<int32_t>(counted ? listPicture.id : record->picture.id)),
                    flashkit::Value(false), PanelNumber(record->displayNumbers[0]), PanelNumber(record->displayNumbers[1]),
@@ -170,7 +168,7 @@ std::vector<flashkit::Value> UiMenuStateAccolades::ItemValues() {
                    PanelNumber(static_cast<int32_t>(progress)), PanelNumber(static_cast<int32_t>(partCount))});
     for (uint32_t p = 0; p < partCount; ++p) {
       const AccoladeRecord* part = data.AccoladeAt(record->parts[p]);
-      values.push_back(Text(part != nullptr ? part->title : nullptr));
+      values.push_back(PanelText(part != nullptr ? part->title : nullptr));
       values.emplace_back(achieved || data.ProfileHasAccolade(record->parts[p]));
     }
     if (!counted) RequestPicture(record->picture);
