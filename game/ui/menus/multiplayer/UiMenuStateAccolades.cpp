@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/PanelValues.h"
@@ -26,8 +25,6 @@ constexpr uint32_t kAchievementNameRoom = 48;
 constexpr int32_t kPreviousButton = 0;
 constexpr int32_t kNextButton = 1;
 constexpr int32_t kNoHighlight = -1;
-
-bool Is(const char* target, const char* name) { return target != nullptr && std::strcmp(target, name) == 0; }
 
 int32_t Wrap(int32_t value, int32_t count) { return count > 0 ? ((value % count) + count) % count : 0; }
 
@@ -243,19 +240,19 @@ void UiMenuStateAccolades::OnButtonDown(int32_t code, int32_t value) {
 }
 
 void UiMenuStateAccolades::OnMouseEvent(int32_t kind, int32_t index, const char* target) {
-  if (Is(target, "SubNavigationBar")) {
+  if (IsPanelTarget(target, "SubNavigationBar")) {
     if (!loaded_) return;
     SetActiveCategory(index);
     ChangeFeedback();
-  } else if (Is(target, "SubNavigationBarPrevious")) {
+  } else if (IsPanelTarget(target, "SubNavigationBarPrevious")) {
     StepCategory(-1);
-  } else if (Is(target, "SubNavigationBarNext")) {
+  } else if (IsPanelTarget(target, "SubNavigationBarNext")) {
     StepCategory(1);
-  } else if (Is(target, "subcategoryNavigationBar_mc")) {
+  } else if (IsPanelTarget(target, "subcategoryNavigationBar_mc")) {
     if (!loaded_) return;
     SetActiveSubcategory(index);
     ChangeFeedback();
-  } else if (Is(target, "standardListView_mc")) {
+  } else if (IsPanelTarget(target, "standardListView_mc")) {
     CallPanel("OnMouseSelect", {PanelNumber(index), flashkit::Value(false)});
   } else if (IsButtonGrid(target)) {
     OnButtonDown(kMenuCodeBack, 0);
@@ -268,17 +265,17 @@ void UiMenuStateAccolades::SendRollOver(int32_t index, const char* target, bool 
   if (IsButtonGrid(target)) {
     if (on) PlayMenuSound(kMenuSoundMove);
     CallPanel("SetLegendSelection", {PanelNumber(on ? 0 : kNoHighlight)});
-  } else if (Is(target, "SubNavigationBarPrevious") || Is(target, "SubNavigationBarNext")) {
-    const int32_t button = Is(target, "SubNavigationBarPrevious") ? kPreviousButton : kNextButton;
+  } else if (IsPanelTarget(target, "SubNavigationBarPrevious") || IsPanelTarget(target, "SubNavigationBarNext")) {
+    const int32_t button = IsPanelTarget(target, "SubNavigationBarPrevious") ? kPreviousButton : kNextButton;
     CallPanel("HighlightNavButton", {PanelNumber(on ? button : kNoHighlight)});
-  } else if (Is(target, "SubNavigationBar")) {
+  } else if (IsPanelTarget(target, "SubNavigationBar")) {
     CallPanel("SetHighlighedPage", {PanelNumber(on ? index : kNoHighlight)});
   }
 }
 
 void UiMenuStateAccolades::OnListboxHighlight(int32_t kind, int32_t index, const char* target) {
-  if (IsButtonGrid(target) || Is(target, "SubNavigationBarPrevious") || Is(target, "SubNavigationBarNext") ||
-      Is(target, "SubNavigationBar")) {
+  if (IsButtonGrid(target) || IsPanelTarget(target, "SubNavigationBarPrevious") || IsPanelTarget(target, "SubNavigationBarNext") ||
+      IsPanelTarget(target, "SubNavigationBar")) {
     SendRollOver(index, target, true);
     return;
   }

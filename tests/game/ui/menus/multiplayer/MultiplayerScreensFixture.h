@@ -1,7 +1,8 @@
 #pragma once
 // The multiplayer menus over real movies: the hub's movie (62, shared, with the quick pop-ups),
 // the set-up movie (69: the four set-up screens and the pop-ups), the results movie (47), the
-// match options' movie (51), the accolades' (87) and the player profile's (88).
+// match options' movie (51), the accolades' (87), the player profile's (88)
+// and the leaderboards' (42).
 // The match layer is a scripted fake that notes what the screens ask; the user is signed in
 // online unless a test says otherwise; the error manager, the notification display and a
 // current profile are there.
@@ -165,8 +166,10 @@ class MultiplayerScreensFixture : public MenuScreenFixture {
     movieBodies_[51] = "clip _root\nclip _root.state_matchoptions_mc\nfunction _root.state_matchoptions_mc.GetNumNavItems 3\n";
     movieBodies_[87] = "clip _root\nclip _root.State_Accolades_mc\nfunction _root.State_Accolades_mc.GetNumNavItems 3\n";
     movieBodies_[88] = "clip _root\nclip _root.State_PlayerProfile_mc\n";
+    movieBodies_[42] =
+        "clip _root\nclip _root.State_Leaderboards_mc\nfunction _root.State_Leaderboards_mc.GetNbRowsPerPage 3\n";
     movieBodies_[47] = "clip _root\nclip _root.State_SearchResults_mc\nclip _root.State_Coop_mc\n";
-    DefineMovies({62, 69, 47, 51, 87, 88});
+    DefineMovies({62, 69, 47, 51, 87, 88, 42});
     hubMovie_ = menus_.LoadMovie(62, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 62 ? hubMovie_ : nullptr; };
     online_.signinState = UiOnlineServices::kSignedInOnline;
