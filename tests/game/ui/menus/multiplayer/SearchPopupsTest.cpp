@@ -236,5 +236,29 @@ TEST_F(SearchPopupsTest, MatchFoundHandsOverWhenTheMatchMayStartAndBackCancelsOn
   EXPECT_EQ(states_.CurrentId(), kMenuStateSearching);
 }
 
+TEST_F(SearchPopupsTest, QuickMatchFlowsFromTheHubThroughTheFoundMatchIntoTheLobby) {
+  Show(kMenuStateMainMenu);
+  Show(kMenuStateMultiplayerHub);
+  RunFor(0.4f);
+  State(kMenuStateMultiplayerHub).SetSelectedIndex(0);
+  Press(kMenuCodeSelect);
+  ASSERT_EQ(states_.CurrentId(), kMenuStateSearchingQuick);
+  EXPECT_EQ(MovieOf(kMenuStateSearchingQuick), hubMovie_) << "the quick pop-up draws in the hub's movie";
+  EXPECT_EQ(Calls(kMenuStateSearchingQuick, "SetTypeTxt"), std::vector<std::string>({"MultiMenu_Unranked_QuickMatch"}));
+  match_.stage = 2;
+  states_.Update();
+  EXPECT_EQ(Calls(kMenuStateSearchingQuick, "SetStatusTxt").back(), "MultiMenu_MatchFound");
+  // The join's session events (the menu manager's) open the found match.
+  match_.discoveryRunning = false;
+  match_.hasSession = true;
+  match_.session = {6, false, false, nullptr};
+  match_.state = UiMatchSessions::kStateLobby;
+  states_.PushState(kMenuStateMatchFoundQuick, 0.0f);
+  states_.Update();
+  ASSERT_EQ(states_.CurrentId(), kMenuStateMatchFoundQuick);
+  RunFor(5.2f);
+  EXPECT_EQ(states_.CurrentId(), kMenuStateMpLobby);
+}
+
 }  // namespace
 }  // namespace zyn::test
