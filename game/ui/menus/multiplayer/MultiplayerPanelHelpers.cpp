@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/ui/menus/MenuStateHost.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr const char* kButtonGrid = "ButtonGrid";
 constexpr double kCloseButton = 0.0;
 constexpr double kNoButton = -1.0;
+constexpr int32_t kNoticeAnyUser = -1;
+constexpr int32_t kNoticeRefusalPriority = 1;
 
 const LoadoutBlock* CurrentLoadout() {
   PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
@@ -34,6 +37,11 @@ void SendCloseCaption(UiMenuStateBase& screen) {
 
 const char* LocalText(const UiMenuStateBase& screen, const char* key) {
   return screen.Manager() != nullptr ? screen.Manager()->Host().LocalizeString(key) : key;
+}
+
+void ShowAnyUserNotice(const UiMenuStateBase& screen, const char* key) {
+  if (NotificationDisplayManagerBase* notices = GetNotificationDisplayManager())
+    notices->AddMessage(kNoticeAnyUser, nullptr, kNoticeRefusalPriority, LocalText(screen, key));
 }
 
 uint32_t CurrentCharacterValue() {

@@ -20,6 +20,9 @@ void ShowGridButtonHovered(UiMenuStateBase& screen, bool hovered);
 void SendCloseCaption(UiMenuStateBase& screen);
 /// The localised text of the caption key (the key itself without a manager).
 const char* LocalText(const UiMenuStateBase& screen, const char* key);
+/// Queues the caption key's text as a message for any user at priority 1: the set-up screens'
+/// refusals ("Error_Join_Discover").
+void ShowAnyUserNotice(const UiMenuStateBase& screen, const char* key);
 /// The current profile's character value (its loadout block's second word); 0 without a
 /// profile or a loadout.
 uint32_t CurrentCharacterValue();

@@ -85,7 +85,7 @@ void UiMenuStateFindMatchRanking::FindMatch() {
     PrepareSearching(*this, search.gameMode, search.ranked);
     if (Manager() != nullptr) Manager()->PushState(kMenuStateSearching, 0.0f);
   } else {
-    ShowMenuMessage(*this, "Error_Join_Discover");
+    ShowAnyUserNotice(*this, "Error_Join_Discover");
   }
   if (!withProfile) return;
   MatchSetupChoices saved;

@@ -134,7 +134,7 @@ void UiMenuStateMultiplayerMenu::StartQuickMatch() {
   if (sessions.StartDiscovery(params)) {
     if (Manager() != nullptr) Manager()->PushState(kMenuStateSearchingQuick, 0.0f);
   } else {
-    ShowMenuMessage(*this, "Error_Join_Discover");
+    ShowAnyUserNotice(*this, "Error_Join_Discover");
   }
 }
 
