@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/ui/menus/MenuStateHost.h"
@@ -15,6 +17,7 @@ constexpr const char* kButtonGrid = "ButtonGrid";
 constexpr double kCloseButton = 0.0;
 constexpr double kNoButton = -1.0;
 constexpr int32_t kNoticeAnyUser = -1;
+constexpr uint32_t kNoEventPayloadWord = 0;
 constexpr int32_t kNoticeRefusalPriority = 1;
 
 const LoadoutBlock* CurrentLoadout() {
@@ -23,6 +26,10 @@ const LoadoutBlock* CurrentLoadout() {
 }
 
 }  // namespace
+
+void BroadcastMenuEvent(const char* event) {
+  if (EventManager* events = GetEventManager()) events->SendWithoutPayloadByName(event, nullptr, kNoEventPayloadWord);
+}
 
 bool IsButtonGrid(const char* target) { return target != nullptr && std::strcmp(target, kButtonGrid) == 0; }
 

@@ -11,6 +11,8 @@ namespace zyn {
 
 class UiMenuStateBase;
 
+/// Sends the named game event without a payload (the menus' "uiplus_..." events).
+void BroadcastMenuEvent(const char* event);
 /// True for the panel's "ButtonGrid" source.
 bool IsButtonGrid(const char* target);
 /// The pointer over the grid's close button: the move sound and "SetSelectedGridButton"(0);

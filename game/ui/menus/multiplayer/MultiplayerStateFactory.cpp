@@ -5,6 +5,7 @@
 #include "game/ui/menus/multiplayer/UiMenuStateCustomMatchMap.h"
 #include "game/ui/menus/multiplayer/UiMenuStateFindMatchRanking.h"
 #include "game/ui/menus/multiplayer/UiMenuStateLeaderboards.h"
+#include "game/ui/menus/multiplayer/UiMenuStateLobby.h"
 #include "game/ui/menus/multiplayer/UiMenuStateMatchFound.h"
 #include "game/ui/menus/multiplayer/UiMenuStateMatchMode.h"
 #include "game/ui/menus/multiplayer/UiMenuStateMatchOptions.h"
@@ -27,6 +28,7 @@ std::unique_ptr<UiMenuStateBase> CreateMultiplayerState(int32_t id, int32_t movi
     case kMenuStateMpAccolades: return std::make_unique<UiMenuStateAccolades>(id, movieNumber, panelClip);
     case kMenuStatePlayerProfile: return std::make_unique<UiMenuStatePlayerProfile>(id, movieNumber, panelClip);
     case kMenuStateMpLeaderboards: return std::make_unique<UiMenuStateLeaderboards>(id, movieNumber, panelClip);
+    case kMenuStateMpLobby: return std::make_unique<UiMenuStateLobby>(id, movieNumber, panelClip);
     case kMenuStateSearching:
     case kMenuStateSearchingQuick: return std::make_unique<UiMenuStateSearching>(id, movieNumber, panelClip);
     case kMenuStateSearchResults: return std::make_unique<UiMenuStateSearchResults>(id, movieNumber, panelClip);

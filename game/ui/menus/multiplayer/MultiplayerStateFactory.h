@@ -1,6 +1,6 @@
 #pragma once
 // The multiplayer menus' objects by state id, for the state table the manager builds: the
-// hub, the match set-up screens, the searching and match-found pop-ups, the search results,
+// hub, the match set-up screens, the searching and match-found pop-ups, the search results, the lobby,
 // the match options, the leaderboards, the accolades and another player's profile.
 //
 //   std::unique_ptr<zyn::UiMenuStateBase> state = zyn::CreateMultiplayerState(id, movie, clip);

@@ -41,6 +41,7 @@ inline constexpr uint32_t kSessionSearchFailed = 0x8000;
 inline constexpr uint32_t kSessionLobbyEntered = 0x10000;
 inline constexpr uint32_t kSessionLeftWithReason = 0x20000;
 inline constexpr uint32_t kSessionLeft = 0x40000;
+inline constexpr uint32_t kSessionReadyFlagsChanged = 0x80000;
 inline constexpr uint32_t kSessionDiscoveryEvent = 0x200000;
 inline constexpr uint32_t kSessionDiscoveryFailed = 0x400000;
 inline constexpr uint32_t kSessionDiscoveryClosed = 0x800000;

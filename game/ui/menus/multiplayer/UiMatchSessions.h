@@ -1,13 +1,14 @@
 #pragma once
-// What the multiplayer set-up, search, match-found and match-option screens ask of the match
-// layer: the session manager's state, discoveries (start, progress, cancel), creating a
+// What the multiplayer set-up, search, match-found, lobby and match-option screens ask of the
+// match layer: the session manager's state, discoveries (start, progress, cancel), creating a
 // session, joining a found session or an invitation's, leaving, the current session's
-// description, the start check, the host test, the start timer and the mode's options on the
-// replicated root object; the game flow's quick-match and find-match values, its mode names
-// and each mode's maps; the player's saved match choices and unseen items in the profile; and
-// the front end's multiplayer backdrop and scene. The least answers are those of a game with
-// no match layer: nothing is running, every discovery and creation is refused, nobody hosts,
-// no session is found and no map or option is listed; the game shell installs the real ones.
+// description, the start check, the lobby (its players, readiness, teams, map vote and timers),
+// the host test, the start timer and the mode's options on the replicated root object; the game
+// flow's quick-match and find-match values, its mode names and each mode's maps; the player's
+// saved match choices and unseen items in the profile; and the front end's multiplayer
+// backdrop and scene. The least answers are those of a game with no match layer: nothing is
+// running, every discovery and creation is refused, nobody hosts, no session, player, map or
+// option is listed; the game shell installs the real ones.
 //
 //   zyn::MatchSetupParams params;
 //   params.linkType = zyn::MatchSetupParams::kLinkOnline;
@@ -77,6 +78,37 @@ struct MatchStartTimer {
   double secondsLeft = 0.0;
 };
 
+/// What the lobby shows of its session.
+struct LobbySession {
+  static constexpr uint32_t kMapSlots = 4;
+  bool mapVote = false;           ///< session flag 6
+  bool privateMatch = false;      ///< session flag 4
+  bool ranked = false;            ///< session flag 1
+  bool full = false;
+  bool hostsPrivateMatch = false;  ///< the local player hosts a private match
+  bool minimumPlayersPresent = false;
+  bool afterCountsWordIsOne = false;  ///< the parameters' word after the player counts is 1
+  int32_t gameMode = 0;
+  const char* mapTexts[kMapSlots] = {};  ///< null: no map in the slot
+};
+
+/// One player of the lobby's list, as his replicated player info gives him.
+struct LobbyPlayer {
+  static constexpr int32_t kNoCharacter = -1;
+  static constexpr int32_t kNoVote = -1;
+  const char* name = nullptr;
+  uint64_t accountId = 0;
+  int32_t level = 0;
+  int32_t prestige = 0;
+  const char* characterName = nullptr;
+  int32_t characterId = kNoCharacter;
+  bool ready = false;
+  int32_t team = 0;
+  bool ownedHere = false;
+  bool inLocalParty = false;
+  int32_t vote = kNoVote;  ///< the map slot voted for
+};
+
 /// The profile's saved match set-up choices.
 struct MatchSetupChoices {
   int32_t gameMode = 0;
@@ -136,6 +168,31 @@ class UiMatchSessions {
   virtual MatchStartTimer StartTimer() = 0;
   /// The game rules' options-lock time in seconds.
   virtual int32_t OptionsLockSeconds() = 0;
+
+  // The lobby.
+  /// Fills what the lobby shows of the session; false outside the lobby state.
+  virtual bool DescribeLobby(LobbySession* out) = 0;
+  virtual MatchStartTimer MapVoteTimer() = 0;
+  /// The shown players (not the hidden ones, not those leaving), sorted by team outside mode 11.
+  virtual uint32_t LobbyPlayerCount() = 0;
+  virtual bool LobbyPlayerAt(uint32_t index, LobbyPlayer* out) = 0;
+  /// The local player's ready flags: whether he may get ready (flag 0), and ready (flag 1).
+  virtual bool LocalMayReady() = 0;
+  virtual bool IsLocalReady() = 0;
+  virtual void SetLocalReady(bool ready) = 0;
+  virtual int32_t LocalPlayerTeam() = 0;
+  virtual void SetLocalPlayerTeam(int32_t team) = 0;
+  /// The game rules' team-switch input lock for a player of the team.
+  virtual float TeamSwitchLockSeconds(int32_t team) = 0;
+  /// Sends the local player's vote for the map slot.
+  virtual void VoteForMap(int32_t slot) = 0;
+  virtual bool HasLocalVote() = 0;
+  /// The host tells the lobby state to lock and start.
+  virtual void LockAndStart() = 0;
+  /// Opens the store's invite dialog.
+  virtual void OpenInviteDialog() = 0;
+  /// The replicated root object stops its lobby voice updates.
+  virtual void StopLobbyVoice() = 0;
 
   // The current game mode's options, as the rules define them and the replicated root object
   // holds their values.
@@ -204,6 +261,21 @@ class LeastUiMatchSessions final : public UiMatchSessions {
   bool CanStartMatch() override { return false; }
   void HandStateToRoot() override {}
   bool IsBeyondLobby() override { return false; }
+  bool DescribeLobby(LobbySession*) override { return false; }
+  MatchStartTimer MapVoteTimer() override { return {}; }
+  uint32_t LobbyPlayerCount() override { return 0; }
+  bool LobbyPlayerAt(uint32_t, LobbyPlayer*) override { return false; }
+  bool LocalMayReady() override { return false; }
+  bool IsLocalReady() override { return false; }
+  void SetLocalReady(bool) override {}
+  int32_t LocalPlayerTeam() override { return 0; }
+  void SetLocalPlayerTeam(int32_t) override {}
+  float TeamSwitchLockSeconds(int32_t) override { return 0.0f; }
+  void VoteForMap(int32_t) override {}
+  bool HasLocalVote() override { return false; }
+  void LockAndStart() override {}
+  void OpenInviteDialog() override {}
+  void StopLobbyVoice() override {}
   bool IsLocalPlayerHost() override { return false; }
   MatchStartTimer StartTimer() override { return {}; }
   int32_t OptionsLockSeconds() override { return 0; }

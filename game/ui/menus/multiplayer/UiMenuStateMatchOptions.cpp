@@ -14,7 +14,6 @@
 namespace zyn {
 namespace {
 
-constexpr uint32_t kReadyFlagsChanged = 0x80000;
 constexpr float kOptionPressLockSeconds = 0.3f;
 constexpr float kOptionRepeatLockSeconds = 0.1f;
 constexpr int32_t kValuesPerRow = 3;
@@ -208,7 +207,7 @@ void UiMenuStateMatchOptions::Update(float seconds) {
 }
 
 void UiMenuStateMatchOptions::OnSessionEvent(uint32_t event, void* /*data*/) {
-  if (event != kReadyFlagsChanged) return;
+  if (event != kSessionReadyFlagsChanged) return;
   SendWarning();
   for (int32_t row = 0; row < static_cast<int32_t>(rows.size()); ++row) SendArrows(row);
 }

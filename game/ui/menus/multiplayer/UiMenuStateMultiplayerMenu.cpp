@@ -1,7 +1,5 @@
 #include "game/ui/menus/multiplayer/UiMenuStateMultiplayerMenu.h"
 
-#include "engine/core/events/EventManager.h"
-#include "engine/core/events/EventSystem.h"
 #include "engine/file/Language.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/ui/MenuLayer.h"
@@ -22,7 +20,6 @@ constexpr int32_t kHubItemStates[UiMenuStateMultiplayerMenu::kItemCount] = {
     kMenuStateMpCharacterProfile, kMenuStateMpLeaderboards, kMenuStateMpAccolades};
 constexpr const char* kHubEvent = "uiplus_menu_multiplayer";
 constexpr const char* kUnloadStreamLayerEvent = "uiplus_menu_multiplayer_unloadstreamlayer";
-constexpr uint32_t kHubEventWord = 0;
 constexpr const char* kHubInfocastSeparator = "\t";
 // The loadout block's character slots the hub keeps loaded (team numbers).
 constexpr uint32_t kFirstPreloadSlot = 1;
@@ -32,10 +29,6 @@ constexpr int32_t kHubCharacterPriority = 2;
 // The new-items badges of the character selection and character profile entries.
 constexpr int32_t kCharacterSelectionBadge = 3;
 constexpr int32_t kCharacterProfileBadge = 4;
-
-void Broadcast(const char* event) {
-  if (EventManager* events = GetEventManager()) events->SendWithoutPayloadByName(event, nullptr, kHubEventWord);
-}
 
 bool IsSignedInOnline() {
   UiOnlineServices& online = GetUiOnlineServices();
@@ -60,7 +53,7 @@ bool UiMenuStateMultiplayerMenu::OnEnter(int32_t from, int32_t to) {
   if (!UiMenuStateGeneric::OnEnter(from, to)) return false;
   enteredFrom_ = from;
   GetUiOnlineServices().RequestInfocast(GetCurrentLanguage(), false, this);
-  Broadcast(kHubEvent);
+  BroadcastMenuEvent(kHubEvent);
   UiMatchSessions& sessions = GetUiMatchSessions();
   sessions.SetMultiplayerBackdropActive(false);
   const bool fromNeighbourTab = from == kMenuStateMpExtras || from == kMenuStateMpOptions;
@@ -164,7 +157,7 @@ bool UiMenuStateMultiplayerMenu::OnExit(int32_t from, int32_t to) {
   if (!UiMenuStateGeneric::OnExit(from, to)) return false;
   GetUiMatchSessions().DropOtherQueuedMovies();
   if (to == kMenuStateMainMenu || to == kMenuStateMpExtras || to == kMenuStateMpOptions) {
-    Broadcast(kUnloadStreamLayerEvent);
+    BroadcastMenuEvent(kUnloadStreamLayerEvent);
     if (!keepInstances) characters.RemoveAll();
   }
   return true;

@@ -33,12 +33,12 @@ void FormatUnfinished(int32_t started, int32_t finished, char* out, uint32_t roo
   const int32_t counted = std::max(started, finished);
   const int32_t unfinished = counted - finished;
   if (counted <= 0) {
-    std::snprintf(out, room, "%d", unfinished);
+    FormatStringTruncated(out, room, "%d", unfinished);
     return;
   }
   char percent[kNumberTextRoom];
   FormatDecimal(static_cast<float>(unfinished) * kPercentScale / static_cast<float>(counted), percent, sizeof percent);
-  std::snprintf(out, room, "%d (%s%%)", unfinished, percent);
+  FormatStringTruncated(out, room, "%d (%s%%)", unfinished, percent);
 }
 
 }  // namespace

@@ -70,6 +70,32 @@ class ScriptedMatch final : public UiMatchSessions {
   bool CanStartMatch() override { return canStart; }
   void HandStateToRoot() override { ++handedToRoot; }
   bool IsBeyondLobby() override { return beyondLobby; }
+  bool DescribeLobby(LobbySession* out) override {
+    if (state != kStateLobby) return false;
+    *out = lobby;
+    return true;
+  }
+  MatchStartTimer MapVoteTimer() override { return voteTimer; }
+  uint32_t LobbyPlayerCount() override { return static_cast<uint32_t>(players.size()); }
+  bool LobbyPlayerAt(uint32_t index, LobbyPlayer* out) override {
+    if (index >= players.size()) return false;
+    *out = players[index];
+    return true;
+  }
+  bool LocalMayReady() override { return mayReady; }
+  bool IsLocalReady() override { return ready; }
+  void SetLocalReady(bool value) override {
+    ready = value;
+    ++readyChanges;
+  }
+  int32_t LocalPlayerTeam() override { return team; }
+  void SetLocalPlayerTeam(int32_t value) override { team = value; }
+  float TeamSwitchLockSeconds(int32_t) override { return 1.5f; }
+  void VoteForMap(int32_t slot) override { votes.push_back(slot); }
+  bool HasLocalVote() override { return !votes.empty(); }
+  void LockAndStart() override { ++lockAndStarts; }
+  void OpenInviteDialog() override { ++invites; }
+  void StopLobbyVoice() override { ++voiceStops; }
   bool IsLocalPlayerHost() override { return host; }
   MatchStartTimer StartTimer() override { return timer; }
   int32_t OptionsLockSeconds() override { return lockSeconds; }
@@ -132,6 +158,14 @@ class ScriptedMatch final : public UiMatchSessions {
   MatchSessionSummary session;
   bool canStart = false, beyondLobby = false;
   int handedToRoot = 0;
+  LobbySession lobby;
+  MatchStartTimer voteTimer;
+  std::vector<LobbyPlayer> players;
+  bool mayReady = true, ready = false;
+  int readyChanges = 0;
+  int32_t team = 4;
+  std::vector<int32_t> votes;
+  int lockAndStarts = 0, invites = 0, voiceStops = 0;
   bool host = false;
   MatchStartTimer timer;
   int32_t lockSeconds = 10;
@@ -168,6 +202,7 @@ class MultiplayerScreensFixture : public MenuScreenFixture {
     movieBodies_[88] = "clip _root\nclip _root.State_PlayerProfile_mc\n";
     movieBodies_[42] =
         "clip _root\nclip _root.State_Leaderboards_mc\nfunction _root.State_Leaderboards_mc.GetNbRowsPerPage 3\n";
+    movieBodies_[51] += "clip _root.State_Lobby_mc\n";
     movieBodies_[47] = "clip _root\nclip _root.State_SearchResults_mc\nclip _root.State_Coop_mc\n";
     DefineMovies({62, 69, 47, 51, 87, 88, 42});
     hubMovie_ = menus_.LoadMovie(62, kAnyPlayerFilter, nullptr, 0);
