@@ -90,6 +90,8 @@ struct LobbySession {
   bool afterCountsWordIsOne = false;  ///< the parameters' word after the player counts is 1
   int32_t gameMode = 0;
   const char* mapTexts[kMapSlots] = {};  ///< null: no map in the slot
+  const char* mapImages[kMapSlots] = {};  ///< the slots' map pictures; null none
+  uint32_t mapImageNumbers[kMapSlots] = {};  ///< the numbers the panel knows the pictures by
 };
 
 /// One player of the lobby's list, as his replicated player info gives him.
@@ -193,6 +195,12 @@ class UiMatchSessions {
   virtual void OpenInviteDialog() = 0;
   /// The replicated root object stops its lobby voice updates.
   virtual void StopLobbyVoice() = 0;
+  /// The game rules' lobby hints and the time between two of them.
+  virtual uint32_t LobbyHintCount() = 0;
+  virtual const char* LobbyHintAt(uint32_t index) = 0;
+  virtual float LobbyHintSeconds() = 0;
+  /// The voice state the replicated root object reports for the shown player.
+  virtual int32_t LobbyVoiceState(uint32_t playerIndex) = 0;
 
   // The current game mode's options, as the rules define them and the replicated root object
   // holds their values.
@@ -276,6 +284,10 @@ class LeastUiMatchSessions final : public UiMatchSessions {
   void LockAndStart() override {}
   void OpenInviteDialog() override {}
   void StopLobbyVoice() override {}
+  uint32_t LobbyHintCount() override { return 0; }
+  const char* LobbyHintAt(uint32_t) override { return nullptr; }
+  float LobbyHintSeconds() override { return 0.0f; }
+  int32_t LobbyVoiceState(uint32_t) override { return 0; }
   bool IsLocalPlayerHost() override { return false; }
   MatchStartTimer StartTimer() override { return {}; }
   int32_t OptionsLockSeconds() override { return 0; }

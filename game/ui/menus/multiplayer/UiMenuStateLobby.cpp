@@ -29,6 +29,7 @@ constexpr int32_t kSecondsPerMinute = 60;
 constexpr int32_t kMapSlotFixed = 0;
 constexpr int32_t kMapSlotVoteFirst = 2;
 constexpr int32_t kMapSlotVoteSecond = 3;
+constexpr float kFirstHintSeconds = 1.0f;
 // The lobby's refreshing events: players joined, left or changed, teams, readiness and more.
 constexpr uint32_t kRefreshEvents[] = {1, 2, 8, 16, 256, 512, kSessionReadyFlagsChanged, 0x1000000};
 
@@ -75,7 +76,11 @@ bool UiMenuStateLobby::OnEnter(int32_t from, int32_t to) {
   playerHighlight = kFirstPlayer;
   SendSetupLobby();
   hasTimers = true;
-  if (!comingBack) voted = false;
+  if (!comingBack) {
+    voted = false;
+    hintSecondsLeft = sessions.LobbyHintCount() > 0 ? kFirstHintSeconds : -1.0f;
+  }
+  if (images == nullptr) images = std::make_unique<MenuImageRequests>(*this);
   CallPanel("ShowMapSelection", {flashkit::Value(false)});
   phase = kNoPhase;
   SetPhase(session.mapVote ? kVoteOpen : kWaiting);
@@ -201,6 +206,36 @@ void UiMenuStateLobby::ShowSessionMaps(const LobbySession& session) {
   } else if (session.mapTexts[kMapSlotVoteFirst] != nullptr && session.mapTexts[kMapSlotVoteSecond] != nullptr) {
     CallPanelByPath("ShowMaps", {PanelText(session.mapTexts[kMapSlotVoteFirst]), PanelText(session.mapTexts[kMapSlotVoteSecond])});
   }
+  SendMapImages(session);
+}
+
+void UiMenuStateLobby::SendMapImages(const LobbySession& session) {
+  CallPanelByPath("ClearMapImages");
+  const int32_t voteSlots[] = {kMapSlotVoteFirst, kMapSlotVoteSecond};
+  const int32_t fixedSlot[] = {kMapSlotFixed};
+  const int32_t* slots = session.mapVote ? voteSlots : fixedSlot;
+  const int32_t count = session.mapVote ? 2 : 1;
+  for (int32_t place = 0; place < count; ++place) {
+    const int32_t slot = slots[place];
+    if (session.mapImages[slot] == nullptr) continue;
+    CallPanel("SetMapImageResource",
+              {PanelNumber(static_cast<int32_t>(session.mapImageNumbers[slot])), PanelNumber(place)});
+    if (images != nullptr) images->Request(session.mapImages[slot], static_cast<uintptr_t>(place));
+  }
+}
+
+void UiMenuStateLobby::OnImageArrived(const MenuImageData& /*data*/, uint32_t textureId, uintptr_t word) {
+  CallPanel("onImageLoaded", {PanelNumber(static_cast<int32_t>(word)), PanelNumber(static_cast<int32_t>(textureId))});
+}
+
+void UiMenuStateLobby::OnImageReleased(const MenuImageData& /*data*/, uintptr_t word) {
+  CallPanel("onImageReleased", {PanelNumber(static_cast<int32_t>(word))});
+}
+
+void UiMenuStateLobby::ReleaseKeptImages() {
+  if (images == nullptr) return;
+  images->ReleaseAll();
+  images.reset();
 }
 
 void UiMenuStateLobby::SetPhase(int32_t next) {
@@ -303,9 +338,36 @@ void UiMenuStateLobby::SendStartTimer() {
   CallPanelByPath("DisplayStartTimer", {flashkit::Value(true), PanelText(text)});
 }
 
-void UiMenuStateLobby::Update(float /*seconds*/) {
+void UiMenuStateLobby::Update(float seconds) {
   StepPhases();
-  if (hasTimers) SendStartTimer();
+  if (!hasTimers) return;
+  SendStartTimer();
+  StepHint(seconds);
+  SendVoiceStates();
+}
+
+void UiMenuStateLobby::StepHint(float seconds) {
+  if (hintSecondsLeft < 0.0f) return;
+  hintSecondsLeft -= seconds;
+  if (hintSecondsLeft > 0.0f) return;
+  UiMatchSessions& sessions = GetUiMatchSessions();
+  const uint32_t count = sessions.LobbyHintCount();
+  if (count == 0) {
+    hintSecondsLeft = -1.0f;
+    return;
+  }
+  nextHint %= count;
+  CallPanel("UpdateHint", {PanelText(sessions.LobbyHintAt(nextHint))});
+  nextHint = (nextHint + 1) % count;
+  hintSecondsLeft = sessions.LobbyHintSeconds();
+}
+
+void UiMenuStateLobby::SendVoiceStates() {
+  if (!GetUiOnlineServices().IsOnlineConnected()) return;
+  UiMatchSessions& sessions = GetUiMatchSessions();
+  const uint32_t count = sessions.LobbyPlayerCount();
+  for (uint32_t i = 0; i < count; ++i)
+    CallPanel("SetPlayerVoiceState", {PanelNumber(static_cast<int32_t>(i)), PanelNumber(sessions.LobbyVoiceState(i))});
 }
 
 void UiMenuStateLobby::DismissLeavePrompt() {
@@ -458,6 +520,7 @@ bool UiMenuStateLobby::OnExit(int32_t from, int32_t to) {
     phase = kNoPhase;
   }
   region = kMenuRegion;
+  ReleaseKeptImages();
   hasTimers = false;
   DismissLeavePrompt();
   inputReady = true;

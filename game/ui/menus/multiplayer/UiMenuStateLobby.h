@@ -11,14 +11,17 @@
 //   phases: 0 none, 1 waiting, 2 map vote open, 3 map vote counting down, 4 locked
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/callbacks/Callback.h"
+#include "game/ui/ImageRegistry.h"
+#include "game/ui/menus/MenuImageRequests.h"
 #include "game/ui/menus/UiMenuStateGeneric.h"
 #include "game/ui/menus/multiplayer/UiMatchSessions.h"
 
 namespace zyn {
 
-class UiMenuStateLobby final : public UiMenuStateGeneric {
+class UiMenuStateLobby final : public UiMenuStateGeneric, public IImageReceiver {
  public:
   enum Item : int32_t {
     kFirstMap,
@@ -47,6 +50,10 @@ class UiMenuStateLobby final : public UiMenuStateGeneric {
   void OnButtonRepeat(int32_t code, int32_t value) override;
   void OnSessionEvent(uint32_t event, void* data) override;
   void SetSelectedIndex(int32_t index) override;
+  void OnImageArrived(const MenuImageData& data, uint32_t textureId, uintptr_t receiverWord) override;
+  void OnImageReleased(const MenuImageData& data, uintptr_t receiverWord) override;
+  /// Lets go of the map pictures (the main menu asks it on every entry, and the exit does).
+  void ReleaseKeptImages() override;
 
   void SetPhase(int32_t next);
   void SetRegion(int32_t next);
@@ -63,6 +70,9 @@ class UiMenuStateLobby final : public UiMenuStateGeneric {
   bool newItems = false;
   bool hasTimers = false;  ///< the lobby state's timers are taken while it is entered
   bool leavePromptShown = false;
+  std::unique_ptr<MenuImageRequests> images;
+  float hintSecondsLeft = -1.0f;  ///< below 0: no hint timer
+  uint32_t nextHint = 0;
 
  private:
   bool MapsOpenForVoting() const { return (phase == kVoteOpen || phase == kVoteCountdown) && !voted; }
@@ -73,6 +83,10 @@ class UiMenuStateLobby final : public UiMenuStateGeneric {
   void HideVoteDisplays();
   void ShowSessionMaps(const LobbySession& session);
   void SendReadyText();
+  /// "ClearMapImages", then the map pictures of the vote's two slots or of the fixed map.
+  void SendMapImages(const LobbySession& session);
+  void StepHint(float seconds);
+  void SendVoiceStates();
   /// Takes the leave prompt off the display when it is shown.
   void DismissLeavePrompt();
   /// Pushes the state with its delay unless the lobby is locked; true when pushed.

@@ -160,5 +160,29 @@ TEST_F(LobbyTest, OverlaysLeaveTheLobbyEnteredAndTheLeavePromptGoesToSearching) 
   EXPECT_TRUE(Lobby().inputReady);
 }
 
+TEST_F(LobbyTest, HintsCycleVoiceStatesShowOnlineAndTheMapPicturesAreAskedFor) {
+  AddImages({"map_quarry"});
+  match_.lobby.mapImages[0] = "map_quarry";
+  match_.lobby.mapImageNumbers[0] = 31;
+  match_.hints = {"Stay together", "Revive often"};
+  online_.onlineConnected = true;
+  Open();
+  EXPECT_EQ(Calls(kMenuStateMpLobby, "SetMapImageResource"), std::vector<std::string>({"31 0"}));
+  ASSERT_NE(Lobby().images, nullptr);
+  EXPECT_EQ(Lobby().images->Count(), 1u);
+  ClearCalls(kMenuStateMpLobby);
+  Lobby().Update(0.5f);
+  EXPECT_TRUE(Calls(kMenuStateMpLobby, "UpdateHint").empty()) << "the first hint comes after a second";
+  EXPECT_EQ(Calls(kMenuStateMpLobby, "SetPlayerVoiceState"), std::vector<std::string>({"0 1", "1 2"}));
+  Lobby().Update(0.6f);
+  Lobby().Update(4.0f);
+  Lobby().Update(4.0f);
+  EXPECT_EQ(Calls(kMenuStateMpLobby, "UpdateHint"),
+            std::vector<std::string>({"Stay together", "Revive often", "Stay together"}));
+  states_.ExitAllStates();
+  Show(kMenuStateMpLeaderboards);
+  EXPECT_EQ(Lobby().images, nullptr) << "leaving lets the map pictures go";
+}
+
 }  // namespace
 }  // namespace zyn::test

@@ -96,6 +96,10 @@ class ScriptedMatch final : public UiMatchSessions {
   void LockAndStart() override { ++lockAndStarts; }
   void OpenInviteDialog() override { ++invites; }
   void StopLobbyVoice() override { ++voiceStops; }
+  uint32_t LobbyHintCount() override { return static_cast<uint32_t>(hints.size()); }
+  const char* LobbyHintAt(uint32_t index) override { return hints[index]; }
+  float LobbyHintSeconds() override { return 4.0f; }
+  int32_t LobbyVoiceState(uint32_t index) override { return static_cast<int32_t>(index) + 1; }
   bool IsLocalPlayerHost() override { return host; }
   MatchStartTimer StartTimer() override { return timer; }
   int32_t OptionsLockSeconds() override { return lockSeconds; }
@@ -166,6 +170,7 @@ class ScriptedMatch final : public UiMatchSessions {
   int32_t team = 4;
   std::vector<int32_t> votes;
   int lockAndStarts = 0, invites = 0, voiceStops = 0;
+  std::vector<const char*> hints;
   bool host = false;
   MatchStartTimer timer;
   int32_t lockSeconds = 10;
