@@ -94,6 +94,12 @@ struct LobbySession {
   uint32_t mapImageNumbers[kMapSlots] = {};  ///< the numbers the panel knows the pictures by
 };
 
+/// A record of the game rules' lobby backdrop table: the front-end unit part to activate.
+struct LobbyBackdrop {
+  int32_t unit = 0;
+  int32_t part = -1;  ///< -1 none
+};
+
 /// One player of the lobby's list, as his replicated player info gives him.
 struct LobbyPlayer {
   static constexpr int32_t kNoCharacter = -1;
@@ -195,6 +201,9 @@ class UiMatchSessions {
   virtual void OpenInviteDialog() = 0;
   /// The replicated root object stops its lobby voice updates.
   virtual void StopLobbyVoice() = 0;
+  /// The record of the backdrop table (0 cry for help, 1 rescue, 2 the other modes); false
+  /// without one.
+  virtual bool LobbyBackdropAt(int32_t index, LobbyBackdrop* out) = 0;
   /// The game rules' lobby hints and the time between two of them.
   virtual uint32_t LobbyHintCount() = 0;
   virtual const char* LobbyHintAt(uint32_t index) = 0;
@@ -284,6 +293,7 @@ class LeastUiMatchSessions final : public UiMatchSessions {
   void LockAndStart() override {}
   void OpenInviteDialog() override {}
   void StopLobbyVoice() override {}
+  bool LobbyBackdropAt(int32_t, LobbyBackdrop*) override { return false; }
   uint32_t LobbyHintCount() override { return 0; }
   const char* LobbyHintAt(uint32_t) override { return nullptr; }
   float LobbyHintSeconds() override { return 0.0f; }

@@ -6,6 +6,7 @@
 #include "game/ui/menus/multiplayer/MatchGameModes.h"
 #include "game/ui/menus/multiplayer/MultiplayerPanelHelpers.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
+#include "game/ui/menus/multiplayer/UiMenuStateLobby.h"
 
 namespace zyn {
 namespace {
@@ -21,6 +22,10 @@ int32_t UiMenuStateBasicMatchSetup::ChosenGameMode() const { return GameModeForI
 bool UiMenuStateBasicMatchSetup::OnEnter(int32_t from, int32_t to) {
   if (!UiMenuStateGeneric::OnEnter(from, to)) return false;
   GetUiMatchSessions().SetMultiplayerBackdropActive(true);
+  if (from == kMenuStateMultiplayerHub && Manager() != nullptr) {
+    if (auto* lobby = dynamic_cast<UiMenuStateLobby*>(Manager()->GetState(kMenuStateMpLobby)))
+      lobby->SetBackdropForGameMode(GetUiMatchSessions().CurrentGameMode());
+  }
   GetNumNavItems();
   SendNumPartyMembers();
   SetHighlight(selectedIndex, 0);

@@ -5,12 +5,14 @@
 #include <cstdio>
 
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/world/units/UnitActivationManager.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/UiFrontEndServices.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "game/ui/menus/UiOnlineServices.h"
+#include "game/ui/menus/extras/UiExtrasServices.h"
 #include "game/ui/menus/multiplayer/MatchGameModes.h"
 #include "game/ui/menus/multiplayer/MultiplayerPanelHelpers.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
@@ -30,6 +32,12 @@ constexpr int32_t kMapSlotFixed = 0;
 constexpr int32_t kMapSlotVoteFirst = 2;
 constexpr int32_t kMapSlotVoteSecond = 3;
 constexpr float kFirstHintSeconds = 1.0f;
+constexpr int32_t kCryForHelpMode = 10;
+constexpr int32_t kRescueMode = 6;
+constexpr int32_t kCryForHelpBackdrop = 0;
+constexpr int32_t kRescueBackdrop = 1;
+constexpr int32_t kOtherBackdrop = 2;
+constexpr int32_t kNoBackdropPart = -1;
 // The lobby's refreshing events: players joined, left or changed, teams, readiness and more.
 constexpr uint32_t kRefreshEvents[] = {1, 2, 8, 16, 256, 512, kSessionReadyFlagsChanged, 0x1000000};
 
@@ -68,6 +76,7 @@ bool UiMenuStateLobby::OnEnter(int32_t from, int32_t to) {
   }
   GetUiFrontEndServices().ReleaseFrontEndCharacter();
   sessions.SetMultiplayerBackdropActive(true);
+  SwitchBackdrop();
   const bool comingBack = ComesBackFromItsScreens(from);
   if (!comingBack) selectedIndex = kFirstMap;
   if ((!session.mapVote || voted) && selectedIndex <= kCharacterSelection) selectedIndex = kCharacterSelection;
@@ -94,6 +103,21 @@ bool UiMenuStateLobby::OnEnter(int32_t from, int32_t to) {
             {PanelText(LocalText(*this, MatchDescriptionKey(session.ranked, session.privateMatch, false, session.gameMode).c_str()))});
   if (session.hostsPrivateMatch) SendReadyText();
   return true;
+}
+
+void UiMenuStateLobby::SetBackdropForGameMode(int32_t gameMode) {
+  backdropIndex = gameMode == kCryForHelpMode ? kCryForHelpBackdrop : (gameMode == kRescueMode ? kRescueBackdrop : kOtherBackdrop);
+}
+
+void UiMenuStateLobby::SwitchBackdrop() {
+  LobbyBackdrop backdrop;
+  if (!GetUiMatchSessions().LobbyBackdropAt(backdropIndex, &backdrop)) return;
+  if (backdrop.unit == activeBackdropUnit && backdrop.part == activeBackdropPart) return;
+  UnitActivationManager& parts = GetUnitActivationManager();
+  if (activeBackdropPart != kNoBackdropPart) parts.DeactivatePart(activeBackdropUnit, activeBackdropPart);
+  if (backdrop.part != kNoBackdropPart) parts.ActivatePart(backdrop.unit, backdrop.part);
+  activeBackdropUnit = backdrop.unit;
+  activeBackdropPart = backdrop.part;
 }
 
 void UiMenuStateLobby::SendSetupLobby() {
@@ -467,6 +491,9 @@ void UiMenuStateLobby::OnButtonDown(int32_t code, int32_t value) {
     case kMenuCodeBack:
       leavePromptShown = ShowMenuPrompt(LocalText(*this, "Lobby_Leave"), leaveAnswered_);
       inputReady = !leavePromptShown;
+      return;
+    case kMenuCodeStart:
+      if (GetUiExtrasServices().IsGamepadMode() && phase != kLocked) ToggleReady();
       return;
     case kMenuCodeUp:
     case kMenuCodeDown: NavigateVertical(code, false); return;

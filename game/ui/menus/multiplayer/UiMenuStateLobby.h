@@ -55,6 +55,11 @@ class UiMenuStateLobby final : public UiMenuStateGeneric, public IImageReceiver 
   /// Lets go of the map pictures (the main menu asks it on every entry, and the exit does).
   void ReleaseKeptImages() override;
 
+  /// Chooses the backdrop record of the game mode (10 gives 0, 6 gives 1, any other 2); the set-up
+  /// screens ask it when they are entered from the multiplayer menu.
+  void SetBackdropForGameMode(int32_t gameMode);
+  /// Deactivates the active backdrop part and activates the chosen record's.
+  void SwitchBackdrop();
   void SetPhase(int32_t next);
   void SetRegion(int32_t next);
   void RefreshPlayers();
@@ -70,6 +75,9 @@ class UiMenuStateLobby final : public UiMenuStateGeneric, public IImageReceiver 
   bool newItems = false;
   bool hasTimers = false;  ///< the lobby state's timers are taken while it is entered
   bool leavePromptShown = false;
+  int32_t backdropIndex = 2;
+  int32_t activeBackdropUnit = 0;
+  int32_t activeBackdropPart = -1;  ///< -1 none
   std::unique_ptr<MenuImageRequests> images;
   float hintSecondsLeft = -1.0f;  ///< below 0: no hint timer
   uint32_t nextHint = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/units/UnitActivationManager.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/multiplayer/UiMenuStateLobby.h"
@@ -182,6 +183,23 @@ TEST_F(LobbyTest, HintsCycleVoiceStatesShowOnlineAndTheMapPicturesAreAskedFor) {
   states_.ExitAllStates();
   Show(kMenuStateMpLeaderboards);
   EXPECT_EQ(Lobby().images, nullptr) << "leaving lets the map pictures go";
+}
+
+TEST_F(LobbyTest, TheSetUpChoosesTheBackdropOfTheModeAndTheLobbySwitchesItsPart) {
+  match_.session.gameMode = 10;
+  Show(kMenuStateMainMenu);
+  Show(kMenuStateMultiplayerHub);
+  Show(kMenuStateFindMatchMode);
+  EXPECT_EQ(Lobby().backdropIndex, 0) << "cry for help";
+  GetUnitActivationManager().Reset();
+  Show(kMenuStateMpLobby);
+  EXPECT_EQ(Lobby().activeBackdropPart, 0);
+  EXPECT_EQ(GetUnitActivationManager().PendingCommandCount(), 1u) << "the part is activated";
+  Lobby().SetBackdropForGameMode(2);
+  Lobby().SwitchBackdrop();
+  EXPECT_EQ(Lobby().activeBackdropPart, 2);
+  EXPECT_EQ(GetUnitActivationManager().PendingCommandCount(), 3u) << "the old part goes, the new one comes";
+  GetUnitActivationManager().Reset();
 }
 
 }  // namespace

@@ -96,6 +96,11 @@ class ScriptedMatch final : public UiMatchSessions {
   void LockAndStart() override { ++lockAndStarts; }
   void OpenInviteDialog() override { ++invites; }
   void StopLobbyVoice() override { ++voiceStops; }
+  bool LobbyBackdropAt(int32_t index, LobbyBackdrop* out) override {
+    out->unit = 70;
+    out->part = index;
+    return true;
+  }
   uint32_t LobbyHintCount() override { return static_cast<uint32_t>(hints.size()); }
   const char* LobbyHintAt(uint32_t index) override { return hints[index]; }
   float LobbyHintSeconds() override { return 4.0f; }
