@@ -7,6 +7,7 @@
 #include "game/ui/menus/UiMenuStateSelectDifficulty.h"
 #include "game/ui/menus/UiMenuStateSelectSaveSlot.h"
 #include "game/ui/menus/extras/ExtrasStateFactory.h"
+#include "game/ui/menus/multiplayer/MultiplayerStateFactory.h"
 #include "game/ui/menus/options/OptionStateFactory.h"
 
 namespace zyn {
@@ -31,6 +32,7 @@ std::unique_ptr<UiMenuStateBase> CreateFrontEndState(int32_t id, int32_t movieNu
     case kMenuStateIntroMovie: return std::make_unique<UiMenuStateIntroMovie>(id, movieNumber, panelClip);
     default:
       if (std::unique_ptr<UiMenuStateBase> option = CreateOptionState(id, movieNumber, panelClip)) return option;
+      if (std::unique_ptr<UiMenuStateBase> match = CreateMultiplayerState(id, movieNumber, panelClip)) return match;
       return CreateExtrasState(id, movieNumber, panelClip);
   }
 }

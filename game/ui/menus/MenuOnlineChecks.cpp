@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "game/ui/menus/MenuStateHost.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
@@ -60,6 +62,23 @@ bool RequireNetworkSession(UiMenuStateBase& screen, bool report) {
     if (!(sessionUsable && loggedOn)) ShowMenuMessage(screen, "Error_cable_disconnected");
   }
   return false;
+}
+
+void JoinInfocastEntries(const char* const* entries, uint32_t count, const char* separator, char* out, size_t room) {
+  if (room == 0) return;
+  out[0] = '\0';
+  size_t length = 0;
+  const size_t separatorLength = std::strlen(separator);
+  for (uint32_t i = 0; i < count; ++i) {
+    const char* entry = entries[i] != nullptr ? entries[i] : "";
+    const size_t gap = i == 0 ? 0 : separatorLength;
+    const size_t entryLength = std::strlen(entry);
+    if (length + gap + entryLength >= room) break;
+    std::memcpy(out + length, separator, gap);
+    std::memcpy(out + length + gap, entry, entryLength);
+    length += gap + entryLength;
+    out[length] = '\0';
+  }
 }
 
 }  // namespace zyn

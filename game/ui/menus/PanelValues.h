@@ -13,6 +13,8 @@ namespace zyn {
 inline constexpr int32_t kBackLabelKind = 7773;
 
 inline flashkit::Value PanelNumber(int32_t value) { return flashkit::Value(static_cast<double>(value)); }
+/// A text as the panel takes it; "" for none.
+inline flashkit::Value PanelText(const char* text) { return flashkit::Value(text != nullptr ? text : ""); }
 
 /// True when the event's target (may be null) is `name`.
 inline bool IsPanelTarget(const char* target, const char* name) {

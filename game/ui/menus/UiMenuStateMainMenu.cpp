@@ -297,17 +297,7 @@ void UiMenuStateMainMenu::OnInfocastResult(int32_t result, const char* const* en
   if (ActiveMovie() == nullptr) return;  // the request outlives the panel
   infocastText[0] = '\0';
   if (result == UiOnlineServices::kInfocastSucceeded) {
-    size_t length = 0;
-    const size_t separator = std::strlen(kInfocastSeparator);
-    for (uint32_t i = 0; i < count; ++i) {
-      const char* entry = entries[i] != nullptr ? entries[i] : "";
-      const size_t added = (i == 0 ? 0 : separator) + std::strlen(entry);
-      if (length + added >= kInfocastBytes) break;  // the first that does not fit ends the ticker
-      if (i != 0) std::memcpy(infocastText + length, kInfocastSeparator, separator);
-      std::memcpy(infocastText + length + (i == 0 ? 0 : separator), entry, std::strlen(entry));
-      length += added;
-      infocastText[length] = '\0';
-    }
+    JoinInfocastEntries(entries, count, kInfocastSeparator, infocastText, kInfocastBytes);
   } else {
     const char* key = result == UiOnlineServices::kInfocastPlayerOffline ? "MainMenu_Infocast_PlayerOfflineMessage"
                                                                           : "MainMenu_Infocast_DefaultMessage";

@@ -7,6 +7,7 @@
 //   items: 0 continue, 1 new game, 2 multiplayer, 3 extras, 4 options, 5 achievements,
 //          6 downloadable content, 7 publisher hub, 8 publisher videos, 9 benchmark, 10 quit
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/callbacks/Callback.h"
@@ -95,5 +96,8 @@ void QueueMenuMessage(const char* text, CallbackBase2P<void, int, int>* closed);
 /// Queues a yes-or-no prompt of the text for the first user; `answer` hears (answer, user).
 /// False when there is no notification display to show it (no answer will come).
 bool ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer);
+/// Joins the infocast's entries with the separator into `out` (room bytes, always ended); the
+/// first entry that does not fit ends the text.
+void JoinInfocastEntries(const char* const* entries, uint32_t count, const char* separator, char* out, size_t room);
 
 }  // namespace zyn

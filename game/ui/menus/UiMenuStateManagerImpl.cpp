@@ -11,6 +11,7 @@
 #include "game/ui/menus/MenuStateHost.h"
 #include "game/ui/menus/UiMenuStateFrontEnd.h"
 #include "game/ui/menus/UiMenuStateGeneric.h"
+#include "game/ui/menus/multiplayer/UiMenuStateMultiplayerMenu.h"
 
 namespace zyn {
 namespace {
@@ -336,6 +337,9 @@ void UiMenuStateManagerImpl::StepLingeringMovies(float seconds) {
 }
 
 void UiMenuStateManagerImpl::JumpToMultiplayerSearch() {
+  // Passing through the hub's exit while the stack is rebuilt keeps its loaded characters.
+  auto* hub = dynamic_cast<UiMenuStateMultiplayerMenu*>(states_[kMultiplayerMenuState].get());
+  if (hub != nullptr) hub->keepInstances = true;
   if (currentId_ != kMultiplayerMenuState) {
     if (currentId_ != kMenuStateMainMenu) {
       pendingId_ = kMenuStateResumePlay;
@@ -353,6 +357,7 @@ void UiMenuStateManagerImpl::JumpToMultiplayerSearch() {
   PushState(kMultiplayerSearchState, 0.0f);
   Update();
   search.coversScreen = true;
+  if (hub != nullptr) hub->keepInstances = false;
 }
 
 UiMenuStateManagerImpl& CreateMenuStateManager() {

@@ -3,7 +3,8 @@
 // active user and her name, the party's size, the session manager's current timer, the network
 // game's two vote counts, the local player's items earned in the round, the objective display's
 // current objective, the game flow's vote times, the root duplicated object's player list, and
-// the user manager's sign-in step with the members service's account status.
+// the user manager's sign-in step with the members service's account status, and the
+// leaderboard reads.
 // The least answers are those of a game with no user signed in, no session and no network
 // game; the game shell puts the real ones in force.
 //
@@ -21,6 +22,26 @@ class InfocastListener {
  public:
   virtual ~InfocastListener() = default;
   virtual void OnInfocastResult(int32_t result, const char* const* entries, uint32_t count) = 0;
+};
+
+/// One row of a multiplayer leaderboard: the player, his rank (0 unranked), his level and his
+/// statistics block (a column mask; mask bit 1 << (i + 1) goes with value i).
+struct LeaderboardEntry {
+  static constexpr uint32_t kValueCount = 28;
+  const char* name = nullptr;
+  uint64_t userId = 0;
+  int32_t rank = 0;
+  int64_t level = 0;
+  uint32_t columnMask = 0;
+  int64_t hiddenValue = 0;  ///< goes with mask bit 0x1; no column shows it
+  int64_t values[kValueCount] = {};
+};
+
+/// Told the outcome of a leaderboard read, on the main thread.
+class LeaderboardReadListener {
+ public:
+  virtual ~LeaderboardReadListener() = default;
+  virtual void OnLeaderboardRead(bool succeeded, const LeaderboardEntry* entries, uint32_t count, uint32_t total) = 0;
 };
 
 class UiOnlineServices {
@@ -124,6 +145,17 @@ class UiOnlineServices {
   virtual bool IsPackAvailable(uint32_t pack, uint32_t featureMask) = 0;
   /// True when the network session manager exists and can be used.
   virtual bool IsNetworkSessionUsable() = 0;
+
+  /// The leaderboard reads' kinds.
+  static constexpr int32_t kReadFriends = 0;
+  static constexpr int32_t kReadAroundUser = 1;
+  static constexpr int32_t kReadGlobal = 2;
+  /// Starts a read of the view (kind, first rank, count); false when the leaderboards manager
+  /// refuses it. The listener is told once, on a later step or at once.
+  virtual bool RequestLeaderboardRead(int32_t view, int32_t kind, uint32_t firstRank, uint32_t count,
+                                      LeaderboardReadListener* listener) = 0;
+  /// The listener is told nothing more.
+  virtual void CancelLeaderboardReads(LeaderboardReadListener* listener) = 0;
 };
 
 /// No session: the answers a program without the online layer gives (the shell's answer keeps
@@ -162,6 +194,9 @@ class LeastUiOnlineServices : public UiOnlineServices {
   /// No pack is downloaded.
   bool IsPackAvailable(uint32_t, uint32_t) override { return false; }
   bool IsNetworkSessionUsable() override { return false; }
+  /// No leaderboards manager: every read is refused.
+  bool RequestLeaderboardRead(int32_t, int32_t, uint32_t, uint32_t, LeaderboardReadListener*) override { return false; }
+  void CancelLeaderboardReads(LeaderboardReadListener*) override {}
 };
 
 ServiceSlot<UiOnlineServices>& UiOnlineServicesSlot();

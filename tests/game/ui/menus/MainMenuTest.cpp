@@ -25,6 +25,7 @@
 #include "platform/store/StoreClient.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
+#include "tests/game/ui/menus/NotedMessages.h"
 #include "tests/game/ui/menus/ScriptedOnline.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
@@ -88,31 +89,6 @@ class SavedGames final : public UiFrontEndServices {
   int benchmarks = 0;
   int newGameFlags = 0;
   std::vector<int32_t> deleted;
-};
-
-// The messages queued, in order.
-class NotedMessages final : public NotificationDisplayManagerBase {
- public:
-  /// Answers the prompt on show (non-zero: yes) and lets it go.
-  void Answer(int answer) {
-    ASSERT_NE(Current(), nullptr);
-    NotificationCallback* callback = Current()->callback;
-    Clear(false);
-    callback->Call(answer, 0);
-  }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    if (Current() != nullptr) texts.push_back(Current()->text);
-    for (uint32_t i = 0; i < queue_.Count(); ++i) texts.push_back(queue_[i]->text);
-    return texts;
-  }
-  /// Which of the queued notices carry a callback, in order.
-  std::vector<bool> Answered() const {
-    std::vector<bool> answered;
-    if (Current() != nullptr) answered.push_back(Current()->callback != nullptr);
-    for (uint32_t i = 0; i < queue_.Count(); ++i) answered.push_back(queue_[i]->callback != nullptr);
-    return answered;
-  }
 };
 
 class MainMenuTest : public MenuScreenFixture {

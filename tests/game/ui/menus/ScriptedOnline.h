@@ -69,6 +69,22 @@ class ScriptedOnline final : public UiOnlineServices {
   }
   bool IsPackAvailable(uint32_t pack, uint32_t) override { return availablePacks.count(pack) != 0; }
   bool IsNetworkSessionUsable() override { return sessionUsable; }
+  bool RequestLeaderboardRead(int32_t view, int32_t kind, uint32_t firstRank, uint32_t count,
+                              LeaderboardReadListener* listener) override {
+    reads.push_back({view, kind, firstRank, count});
+    readListener = listener;
+    return !refuseReads;
+  }
+  void CancelLeaderboardReads(LeaderboardReadListener* listener) override {
+    if (readListener == listener) readListener = nullptr;
+  }
+  struct Read {
+    int32_t view, kind;
+    uint32_t firstRank, count;
+  };
+  std::vector<Read> reads;
+  LeaderboardReadListener* readListener = nullptr;
+  bool refuseReads = false;
   std::set<uint32_t> availablePacks;
 
   uint8_t slot = kNoUser;

@@ -1,0 +1,36 @@
+#pragma once
+// Small pieces the multiplayer screens share: the panel's button grid (its close button under
+// the pointer or not), a caption's localised text, the player's character value that a
+// session is sent, and the local user index a session is asked for.
+//
+//   if (IsButtonGrid(target)) ShowGridButtonHovered(*this, true);
+
+#include <cstdint>
+
+namespace zyn {
+
+class UiMenuStateBase;
+
+/// Sends the named game event without a payload (the menus' "uiplus_..." events).
+void BroadcastMenuEvent(const char* event);
+/// True for the panel's "ButtonGrid" source.
+bool IsButtonGrid(const char* target);
+/// The pointer over the grid's close button: the move sound and "SetSelectedGridButton"(0);
+/// off it: "SetSelectedGridButton"(-1).
+void ShowGridButtonHovered(UiMenuStateBase& screen, bool hovered);
+/// "SetGridButtonCaption" with the text of "Menu_CloseLabel".
+void SendCloseCaption(UiMenuStateBase& screen);
+/// The localised text of the caption key (the key itself without a manager).
+const char* LocalText(const UiMenuStateBase& screen, const char* key);
+/// Queues the caption key's text as a message for any user at priority 1: the set-up screens'
+/// refusals ("Error_Join_Discover").
+void ShowAnyUserNotice(const UiMenuStateBase& screen, const char* key);
+/// The current profile's character value (its loadout block's second word); 0 without a
+/// profile or a loadout.
+uint32_t CurrentCharacterValue();
+/// True when the current profile has a loadout block.
+bool CurrentProfileHasLoadout();
+/// The user manager's active user, 0 for none.
+uint8_t ActiveLocalUser();
+
+}  // namespace zyn
