@@ -85,6 +85,7 @@
 #include "game/shell/loop/GameCinematicHost.h"
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/loop/GameExtrasServices.h"
 #include "game/shell/loop/GameFrontEndServices.h"
 #include "game/shell/loop/GameMovieHost.h"
 #include "game/shell/loop/GameNetwork.h"
@@ -389,6 +390,7 @@ void InitGame(uint32_t word) {
   SetUpSaveStorage();
   InstallGameUiServices();
   InstallGameFrontEndServices();
+  InstallGameExtrasServices();
   GetMenuManager().Initialise();
   CreateMenuStateManager();
   SetUpSaveLoad();
