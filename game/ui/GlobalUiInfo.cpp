@@ -152,6 +152,11 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   if (!GalleryInsideUiInfo(bytes, size, kGlobalUiInfoConceptGroups, &concepts, &conceptCount)) return;
   if (!GalleryInsideUiInfo(bytes, size, kGlobalUiInfoVideoGroups, &videos, &videoCount)) return;
   if (!GalleryInsideUiInfo(bytes, size, kGlobalUiInfoCharacterGroups, &characters, &characterCount)) return;
+  const UiPublisherVideoRow* publisherVideos = nullptr;
+  uint32_t publisherVideoCount = 0;
+  if (!UiInfoTableAt(bytes, size, kGlobalUiInfoPublisherVideos, &publisherVideos, &publisherVideoCount)) return;
+  for (uint32_t i = 0; i < publisherVideoCount; ++i)
+    if (!TextInsideUiInfo(bytes, size, publisherVideos[i].name.Word())) return;
   for (uint32_t i = 0; i < imageCount; ++i)
     if (!TextInsideUiInfo(bytes, size, images[i].image.Word())) return;
   for (uint32_t i = 0; i < hintCount; ++i) {
@@ -192,6 +197,8 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   videoGroupCount_ = videoCount;
   characterGroups_ = characters;
   characterGroupCount_ = characterCount;
+  publisherVideos_ = publisherVideos;
+  publisherVideoCount_ = publisherVideoCount;
 }
 
 bool GlobalUiInfo::IsCharacterModelAllowed(int32_t modelId, bool multiplayer) const {

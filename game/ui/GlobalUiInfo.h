@@ -3,8 +3,8 @@
 // the program's life): every byte offset the game reads in it is named here. Bytes 112-260 hold
 // the collectible catalogue (read through UiInfo); the menu manager's fields follow it, then
 // the HUD's tuning, its trait-number list, its team tables, the round countdown's thresholds,
-// the chapter table, the downloadable-content table and the extras galleries' rows (whose
-// items carry their texts, thumbnails and unlock numbers). The view checks the record once: a
+// the chapter table, the downloadable-content table, the extras galleries' rows (whose
+// items carry their texts, thumbnails and unlock numbers) and the publisher's video table. The view checks the record once: a
 // record too short, whose tables, gallery items, pictures or texts do not lie inside it, or
 // whose refresh interval, campsite positions or HUD tuning values are not finite (the interval
 // also not negative), is refused (IsValid false) and every query then answers its "none".
@@ -136,6 +136,17 @@ struct UiContentRow {
 };
 static_assert(offsetof(UiContentRow, featureMask) == 4 && offsetof(UiContentRow, stringId) == 8 &&
               sizeof(UiContentRow) == 12);
+
+/// A publisher's video (12 bytes): its movie's file name (no folder, no extension), the
+/// string ids of its list entry's three lines and whether it is offered (non-zero).
+struct UiPublisherVideoRow {
+  Ptr32<const char> name;
+  uint16_t textIds[3];
+  uint8_t enabled;
+  uint8_t unused;
+};
+static_assert(offsetof(UiPublisherVideoRow, textIds) == 4 && offsetof(UiPublisherVideoRow, enabled) == 10 &&
+              sizeof(UiPublisherVideoRow) == 12);
 
 /// A gallery's image record is the one the menus' image requests read: its kind, then the
 /// image resource's name (name word 0: no image).
@@ -295,7 +306,8 @@ enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoConceptGroups = 472,                 ///< UiConceptGroup table
   kGlobalUiInfoVideoGroups = 480,                   ///< UiVideoGroup table
   kGlobalUiInfoCharacterGroups = 488,               ///< UiCharacterGroup table
-  kGlobalUiInfoSize = 496,
+  kGlobalUiInfoPublisherVideos = 496,               ///< UiPublisherVideoRow table
+  kGlobalUiInfoSize = 504,
 };
 inline constexpr uint32_t kGlobalUiInfoCampsitePositionCount = 2;
 inline constexpr uint32_t kGlobalUiInfoPositionBytes = 16;
@@ -385,6 +397,9 @@ class GlobalUiInfo {
   const UiVideoGroup& VideoGroup(uint32_t index) const { return videoGroups_[index]; }
   uint32_t CharacterGroupCount() const { return characterGroupCount_; }
   const UiCharacterGroup& CharacterGroup(uint32_t index) const { return characterGroups_[index]; }
+  uint32_t PublisherVideoCount() const { return publisherVideoCount_; }
+  /// A row below PublisherVideoCount; its name lies inside the record.
+  const UiPublisherVideoRow& PublisherVideo(uint32_t index) const { return publisherVideos_[index]; }
   /// The record viewed (null without one): a view of another record reads other galleries.
   const void* Record() const { return base_; }
 
@@ -419,6 +434,8 @@ class GlobalUiInfo {
   uint32_t videoGroupCount_ = 0;
   const UiCharacterGroup* characterGroups_ = nullptr;
   uint32_t characterGroupCount_ = 0;
+  const UiPublisherVideoRow* publisherVideos_ = nullptr;
+  uint32_t publisherVideoCount_ = 0;
 };
 
 }  // namespace zyn

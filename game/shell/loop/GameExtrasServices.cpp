@@ -30,9 +30,13 @@ class GameExtras final : public UiExtrasServices {
   }
   bool HasRawMouse() override { return GetRawMouse() != nullptr; }
   bool IsGamepadMode() override { return GetInputMode().pad; }
-  // The global UI information keeps no publisher video table yet.
-  uint32_t PublisherVideoCount() override { return 0; }
-  PublisherVideo PublisherVideoAt(uint32_t) override { return {}; }
+  uint32_t PublisherVideoCount() override { return GlobalUiInfo::Current().PublisherVideoCount(); }
+  PublisherVideo PublisherVideoAt(uint32_t index) override {
+    const GlobalUiInfo& info = GlobalUiInfo::Current();
+    if (index >= info.PublisherVideoCount()) return {};
+    const UiPublisherVideoRow& row = info.PublisherVideo(index);
+    return {row.name.Get(), {row.textIds[0], row.textIds[1], row.textIds[2]}, row.enabled != 0};
+  }
   uint32_t GalleryGroupCount(ExtrasGallery gallery) override {
     return static_cast<uint32_t>(Galleries().Groups(gallery).size());
   }

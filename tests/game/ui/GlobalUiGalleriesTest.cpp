@@ -1,4 +1,4 @@
-// The extras galleries' rows of the global UI information record: written from the packer's
+// The extras galleries' rows and the publisher's videos of the global UI information record: written from the packer's
 // source lines, read back through the checked view, and refused when a row, an item, a picture
 // or a name lies outside the record.
 #include <gtest/gtest.h>
@@ -178,6 +178,50 @@ TEST(GlobalUiGalleriesTest, RefusesRowsItemsPicturesAndNamesOutside) {
     c.damage(placed, size);
     EXPECT_FALSE(GlobalUiInfo(placed.data(), size).IsValid()) << c.what;
   }
+}
+
+TEST(GlobalUiGalleriesTest, ThePublishersVideosAreReadInTheirOrderAndANameOutsideIsRefused) {
+  packer::GlobalUiInfoSource source;
+  std::string problem;
+  struct Line {
+    const char* text;
+    bool good;
+  };
+  const Line lines[] = {
+      {"publisher-video trailer_harbour 38 21 22 enabled", true},
+      {"publisher-video trailer_quay 39 21 22 disabled", true},
+      {"publisher-video trailer 38 21 22 maybe", false},
+      {"publisher-video trailer 38 21 enabled", false},
+      {"publisher-video trailer 38 21 70000 enabled", false},
+      {"publisher-video trailer 38 21 22 enabled extra", false},
+  };
+  for (const Line& line : lines) {
+    std::istringstream in(line.text);
+    std::string keyword;
+    in >> keyword;
+    problem.clear();
+    EXPECT_EQ(packer::ReadGlobalUiInfoLine(keyword, in, &source, &problem), line.good) << line.text;
+    EXPECT_EQ(problem.empty(), line.good) << line.text;
+  }
+  const ::test::PlacedLayout placed(packer::GlobalUiInfoRecord(source));
+  const auto size = static_cast<uint32_t>(placed.size());
+  const GlobalUiInfo info(placed.data(), size);
+  ASSERT_TRUE(info.IsValid());
+  ASSERT_EQ(info.PublisherVideoCount(), 2u) << "the good lines only";
+  EXPECT_STREQ(info.PublisherVideo(0).name.Get(), "trailer_harbour");
+  EXPECT_EQ(info.PublisherVideo(0).textIds[2], 22);
+  EXPECT_NE(info.PublisherVideo(0).enabled, 0);
+  EXPECT_EQ(info.PublisherVideo(1).enabled, 0);
+  EXPECT_EQ(GlobalUiInfo().PublisherVideoCount(), 0u);
+
+  ::test::PlacedLayout outside(packer::GlobalUiInfoRecord(source));
+  PutGalleryWord(outside, GalleryTableAt(outside, kGlobalUiInfoPublisherVideos) + sizeof(UiPublisherVideoRow) +
+                              offsetof(UiPublisherVideoRow, name),
+                 static_cast<uint32_t>(GalleryBase(outside)) + size);
+  EXPECT_FALSE(GlobalUiInfo(outside.data(), size).IsValid()) << "a name outside";
+  ::test::PlacedLayout past(packer::GlobalUiInfoRecord(source));
+  PutGalleryWord(past, kGlobalUiInfoPublisherVideos + 4, 1u << 28);
+  EXPECT_FALSE(GlobalUiInfo(past.data(), size).IsValid()) << "rows past the end";
 }
 
 TEST(GlobalUiGalleriesTest, WriterRefusesWrongOrMisplacedLines) {

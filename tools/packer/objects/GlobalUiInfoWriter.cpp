@@ -437,6 +437,20 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
   LayOutGallery<zyn::UiVideoGroup, zyn::UiVideoItem>(out, header + zyn::kGlobalUiInfoVideoGroups, info.videoGroups);
   LayOutGallery<zyn::UiCharacterGroup, zyn::UiCharacterItem>(out, header + zyn::kGlobalUiInfoCharacterGroups,
                                                              info.characterGroups);
+
+  const auto videos = static_cast<uint32_t>(info.publisherVideos.size());
+  out.Put<uint32_t>(header + zyn::kGlobalUiInfoPublisherVideos + kUiTableCountWord, videos);
+  if (videos != 0) {
+    const uint32_t table = out.Append(videos * sizeof(zyn::UiPublisherVideoRow));
+    out.Point(header + zyn::kGlobalUiInfoPublisherVideos, table);
+    for (uint32_t i = 0; i < videos; ++i) {
+      const UiPublisherVideoSource& video = info.publisherVideos[i];
+      const uint32_t at = table + i * static_cast<uint32_t>(sizeof(zyn::UiPublisherVideoRow));
+      out.Point(at + offsetof(zyn::UiPublisherVideoRow, name), out.AppendText(video.name));
+      for (uint32_t t = 0; t < 3; ++t) out.Put<uint16_t>(at + offsetof(zyn::UiPublisherVideoRow, textIds) + t * 2, video.textIds[t]);
+      out.Put<uint8_t>(at + offsetof(zyn::UiPublisherVideoRow, enabled), video.enabled ? 1 : 0);
+    }
+  }
   return out;
 }
 
@@ -568,6 +582,17 @@ bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUi
       return RefuseUiInfoLine(problem, "expected content PACK-MASK FEATURE-MASK STRING-ID");
     entry.stringId = static_cast<uint16_t>(stringId);
     info->content.push_back(entry);
+    return true;
+  }
+  if (keyword == "publisher-video") {
+    UiPublisherVideoSource video;
+    std::string offered;
+    if (!(in >> video.name) || !ReadUiHalf(in, &video.textIds[0]) || !ReadUiHalf(in, &video.textIds[1]) ||
+        !ReadUiHalf(in, &video.textIds[2]) || !(in >> offered) || (offered != "enabled" && offered != "disabled") ||
+        !UiInfoLineEnds(in))
+      return RefuseUiInfoLine(problem, "expected publisher-video NAME TEXT TEXT TEXT enabled|disabled");
+    video.enabled = offered == "enabled";
+    info->publisherVideos.push_back(video);
     return true;
   }
   bool gallery = false;

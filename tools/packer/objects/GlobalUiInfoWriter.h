@@ -122,6 +122,12 @@ struct UiCharacterGroupSource : UiGalleryGroupSource<UiCharacterItemSource> {
   int32_t part = zyn::kUiCharacterGroupNoPart;
 };
 
+struct UiPublisherVideoSource {
+  std::string name;
+  uint16_t textIds[3] = {};
+  bool enabled = false;
+};
+
 /// A round's countdown shows in its last ten seconds and closes the screen when it runs out.
 inline constexpr int32_t kDefaultCountDownShowSeconds = 10;
 inline constexpr int32_t kDefaultCountDownCloseSeconds = 0;
@@ -149,6 +155,7 @@ struct GlobalUiInfoSource {
   std::vector<UiGalleryGroupSource<UiConceptItemSource>> conceptGroups;
   std::vector<UiGalleryGroupSource<UiVideoItemSource>> videoGroups;
   std::vector<UiCharacterGroupSource> characterGroups;
+  std::vector<UiPublisherVideoSource> publisherVideos;
 };
 
 ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
@@ -166,7 +173,8 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
 /// concept-group TITLE, concept TEXT TEXT TEXT UNLOCK UNLOCKED-THUMB LOCKED-THUMB,
 /// concept-picture IMAGE CAPTION SOUND, video-group TITLE, video MOVIE TEXT TEXT TEXT UNLOCK
 /// UNLOCKED-THUMB LOCKED-THUMB, character-group TITLE UNIT PART (-1: none), character OBJECT
-/// SPAWN MARKER CAMERA TEXT TEXT TEXT UNLOCK UNLOCKED-THUMB LOCKED-THUMB (a name "-": none).
+/// SPAWN MARKER CAMERA TEXT TEXT TEXT UNLOCK UNLOCKED-THUMB LOCKED-THUMB (a name "-": none);
+/// publisher-video NAME TEXT TEXT TEXT enabled|disabled.
 /// False with a problem when the line is wrong.
 bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUiInfoSource* info, std::string* problem);
 

@@ -1,6 +1,7 @@
-// The game's answers to the extras screens: the galleries' rows read out of the global UI
-// information in force, the character rows' unit parts, the profile's unlock test, and a gallery
-// character stood at its named placement marker with its animation started over.
+// The game's answers to the extras screens: the galleries' rows and the publisher's videos read
+// out of the global UI information in force, the character rows' unit parts, the profile's
+// unlock test, and a gallery character stood at its named placement marker with its animation
+// started over.
 #include "game/shell/loop/GameExtrasServices.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,8 @@ packer::GlobalUiInfoSource GallerySource(uint16_t conceptTitle) {
   const std::string conceptRow = "concept-group " + std::to_string(conceptTitle);
   for (const char* text : {conceptRow.c_str(), "concept 901 902 903 12 dock_thumb dock_locked", "concept-picture dock_1 904 3",
                            "video-group 920", "video trailer_harbour 921 922 923 14 video_thumb -",
-                           "character-group 930 21 2", "character 4100 1 stage_left 77 931 932 933 65535 hero_thumb -"}) {
+                           "character-group 930 21 2", "character 4100 1 stage_left 77 931 932 933 65535 hero_thumb -",
+                           "publisher-video trailer_quay 38 21 22 enabled"}) {
     std::istringstream line(text);
     std::string keyword;
     line >> keyword;
@@ -98,6 +100,12 @@ TEST_F(GameExtrasServicesTest, TheGalleriesComeFromTheRecordInForce) {
   EXPECT_EQ(extras_.CharacterGroupPart(0).part, 2);
   EXPECT_EQ(extras_.CharacterGroupPart(1).part, -1) << "past the rows: none";
   EXPECT_EQ(extras_.GalleryGroupAt(ExtrasGallery::kCharacters, 1), nullptr);
+
+  ASSERT_EQ(extras_.PublisherVideoCount(), 1u);
+  EXPECT_STREQ(extras_.PublisherVideoAt(0).name, "trailer_quay");
+  EXPECT_EQ(extras_.PublisherVideoAt(0).textIds[1], 21);
+  EXPECT_TRUE(extras_.PublisherVideoAt(0).enabled);
+  EXPECT_EQ(extras_.PublisherVideoAt(1).name, nullptr) << "past the table: none";
 
   const ::test::PlacedLayout second(packer::GlobalUiInfoRecord(GallerySource(910)));
   UseRecord(second);
