@@ -7,6 +7,7 @@
 #include "engine/instance/lifecycle/PlacementMarkers.h"
 #include "engine/instance/units/IntroRecord.h"
 #include "game/player/profile/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileData.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/shell/input/InputMode.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
@@ -17,10 +18,15 @@
 namespace zyn {
 namespace {
 
+// The profile counts the views in the screens' order.
+static_assert(static_cast<uint32_t>(ExtrasView::kCredits) + 1 == LocalPlayerProfileData::kExtrasViewCount);
+
 class GameExtras final : public UiExtrasServices {
  public:
-  // The profile keeps no extras view counters yet.
-  void CountExtrasView(ExtrasView) override {}
+  void CountExtrasView(ExtrasView view) override {
+    if (PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile())
+      profile->CountExtrasView(static_cast<uint32_t>(view));
+  }
   uint32_t CharacterGroupCount() override { return GlobalUiInfo::Current().CharacterGroupCount(); }
   UnitPart CharacterGroupPart(uint32_t index) override {
     const GlobalUiInfo& info = GlobalUiInfo::Current();

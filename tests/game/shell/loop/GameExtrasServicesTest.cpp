@@ -112,7 +112,7 @@ TEST_F(GameExtrasServicesTest, TheGalleriesComeFromTheRecordInForce) {
   EXPECT_EQ(extras_.GalleryGroupAt(ExtrasGallery::kConcepts, 0)->titleText, 910) << "another record is read again";
 }
 
-TEST_F(GameExtrasServicesTest, UnlocksAreTheCurrentProfilesAndNothingIsUnlockedWithoutOne) {
+TEST_F(GameExtrasServicesTest, UnlocksAndViewCountsAreTheCurrentProfilesAndNothingIsUnlockedWithoutOne) {
   EXPECT_FALSE(extras_.IsUnlocked(PlayerProfile::kAlwaysUnlocked)) << "no profile";
   profile_test::FakeGame profileGame;
   ScopedService<ProfileServices> useProfileGame(ProfileServicesSlot(), profileGame);
@@ -123,6 +123,9 @@ TEST_F(GameExtrasServicesTest, UnlocksAreTheCurrentProfilesAndNothingIsUnlockedW
   EXPECT_FALSE(extras_.IsUnlocked(12));
   profile.UnlockContent(12);
   EXPECT_TRUE(extras_.IsUnlocked(12));
+  extras_.CountExtrasView(ExtrasView::kSceneViewer);
+  EXPECT_EQ(profile.ExtrasViewCount(static_cast<uint32_t>(ExtrasView::kSceneViewer)), 1u);
+  EXPECT_TRUE(profile.HasVisitedExtras());
   PlayerProfileManager::Destroy();
 }
 
