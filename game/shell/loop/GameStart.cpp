@@ -87,6 +87,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameExtrasServices.h"
 #include "game/shell/loop/GameFrontEndServices.h"
+#include "game/shell/loop/GameSkillScreenServices.h"
 #include "game/shell/loop/GameMovieHost.h"
 #include "game/shell/loop/GameNetwork.h"
 #include "game/shell/loop/GameOnline.h"
@@ -391,6 +392,7 @@ void InitGame(uint32_t word) {
   InstallGameUiServices();
   InstallGameFrontEndServices();
   InstallGameExtrasServices();
+  InstallGameSkillScreenServices();
   GetMenuManager().Initialise();
   CreateMenuStateManager();
   SetUpSaveLoad();
