@@ -236,7 +236,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"TraitGainServices", kShellWiring},
     {"TransitionQueue", kShellWiring},
     {"TraversalGrabPoints", kShellWiring},
-    {"UiTextEntry", kShellWiring},
     {"WeaponRayParts", kShellWiring},
     {"WindWorld", kShellWiring},
     {"CheckpointParts", kLevelStart},

@@ -113,6 +113,7 @@ TEST_F(GameExtrasServicesTest, TheGalleriesComeFromTheRecordInForce) {
 }
 
 TEST_F(GameExtrasServicesTest, UnlocksAndViewCountsAreTheCurrentProfilesAndNothingIsUnlockedWithoutOne) {
+  PlayerProfileManager::Destroy();  // a profile another test of the program left
   EXPECT_FALSE(extras_.IsUnlocked(PlayerProfile::kAlwaysUnlocked)) << "no profile";
   profile_test::FakeGame profileGame;
   ScopedService<ProfileServices> useProfileGame(ProfileServicesSlot(), profileGame);
