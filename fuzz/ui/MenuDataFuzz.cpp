@@ -4,8 +4,8 @@
 // An accepted group is added to the definition groups and searched by id, filter and name;
 // an accepted record is read through every query (its loading images' and hints' texts
 // read to their ends, its character models looked up, its team, objective, hint and loading
-// image rows and team names found inside the checked bytes) and its string keys loaded and
-// looked up.
+// image rows and team names found inside the checked bytes, its galleries' rows, items,
+// pictures and names and its publisher's videos too) and its string keys loaded and looked up.
 // Image names from the data go through the menu manager's image registry: added, found,
 // loaded and released in the order the input gives.
 //
@@ -71,6 +71,22 @@ packer::ByteLayout SampleRecord() {
   info.teamObjectives = {{6, {{16, 0}, {17, 1}}}, {11, {{18, 7}}}};
   info.chapters = {{301, "cine_chaos_beach", "start_beach"}, {302, "harbour", "start_quay"}};
   info.content = {{"pack_tide", 4, 410}};
+  // The galleries' rows with an item each, one with pictures, and the publisher's videos.
+  packer::UiConceptItemSource sketch;
+  sketch.unlockedThumbnail = "sketch_thumb";
+  sketch.pictures = {{"sketch_1", 904, 3}, {"sketch_2", 905, 0}};
+  info.conceptGroups = {{900, {sketch}}, {910, {}}};
+  packer::UiVideoItemSource trailer;
+  trailer.movie = "trailer_quay";
+  trailer.lockedThumbnail = "trailer_locked";
+  info.videoGroups = {{920, {trailer}}};
+  packer::UiCharacterGroupSource stage;
+  packer::UiCharacterItemSource hero;
+  hero.marker = "stage_left";
+  hero.unlockedThumbnail = "hero_thumb";
+  stage.items = {hero};
+  info.characterGroups = {stage};
+  info.publisherVideos = {{"trailer_quay", {38, 21, 22}, true}};
   return packer::GlobalUiInfoRecord(info);
 }
 
@@ -163,6 +179,49 @@ void ReadRecord(const fuzz::LowBlock& block, uint32_t size) {
     MustHold(block, size, &content, sizeof content);
     MustHoldText(block, size, content.packMask.Get());
     sink = sink + content.featureMask + content.stringId;
+  }
+  // The galleries read every row, item, picture and name; the publisher's videos their names.
+  const auto image = [&](const zyn::UiGalleryImage& record) {
+    if (record.image.Word() != 0) MustHoldText(block, size, record.image.Get());
+  };
+  const auto name = [&](const zyn::Ptr32<const char>& text) {
+    if (text.Word() != 0) MustHoldText(block, size, text.Get());
+  };
+  for (uint32_t g = 0; g < info.ConceptGroupCount(); ++g) {
+    const zyn::UiConceptGroup& group = info.ConceptGroup(g);
+    MustHold(block, size, &group, sizeof group);
+    if (group.itemCount != 0) MustHold(block, size, group.items.Get(), group.itemCount * sizeof(zyn::UiConceptItem));
+    for (uint32_t i = 0; i < group.itemCount; ++i) {
+      const zyn::UiConceptItem& item = group.items.Get()[i];
+      image(item.unlockedThumbnail);
+      image(item.lockedThumbnail);
+      if (item.pictureCount != 0) MustHold(block, size, item.pictures.Get(), item.pictureCount * sizeof(zyn::UiConceptPicture));
+      for (uint32_t p = 0; p < item.pictureCount; ++p) image(item.pictures.Get()[p].image);
+    }
+  }
+  for (uint32_t g = 0; g < info.VideoGroupCount(); ++g) {
+    const zyn::UiVideoGroup& group = info.VideoGroup(g);
+    MustHold(block, size, &group, sizeof group);
+    if (group.itemCount != 0) MustHold(block, size, group.items.Get(), group.itemCount * sizeof(zyn::UiVideoItem));
+    for (uint32_t i = 0; i < group.itemCount; ++i) {
+      name(group.items.Get()[i].movie);
+      image(group.items.Get()[i].unlockedThumbnail);
+      image(group.items.Get()[i].lockedThumbnail);
+    }
+  }
+  for (uint32_t g = 0; g < info.CharacterGroupCount(); ++g) {
+    const zyn::UiCharacterGroup& group = info.CharacterGroup(g);
+    MustHold(block, size, &group, sizeof group);
+    if (group.itemCount != 0) MustHold(block, size, group.items.Get(), group.itemCount * sizeof(zyn::UiCharacterItem));
+    for (uint32_t i = 0; i < group.itemCount; ++i) {
+      name(group.items.Get()[i].marker);
+      image(group.items.Get()[i].unlockedThumbnail);
+      image(group.items.Get()[i].lockedThumbnail);
+    }
+  }
+  for (uint32_t i = 0; i < info.PublisherVideoCount(); ++i) {
+    MustHold(block, size, &info.PublisherVideo(i), sizeof(zyn::UiPublisherVideoRow));
+    MustHoldText(block, size, info.PublisherVideo(i).name.Get());
   }
   (void)sink;
 }

@@ -46,6 +46,47 @@ bool TextInsideUiInfo(const uint8_t* record, uint32_t size, uintptr_t at) {
   return std::memchr(reinterpret_cast<const void*>(at), 0, begin + size - at) != nullptr;
 }
 
+// A text word that is 0 (none) or names a text inside the record.
+bool OptionalTextInsideUiInfo(const uint8_t* record, uint32_t size, uint32_t word) {
+  return word == 0 || TextInsideUiInfo(record, size, word);
+}
+
+bool ImageInsideUiInfo(const uint8_t* record, uint32_t size, const UiGalleryImage& image) {
+  return OptionalTextInsideUiInfo(record, size, image.image.Word());
+}
+
+// Every item of every group lies inside, with its texts and (concepts) its pictures.
+bool ItemsInsideUiInfo(const uint8_t* record, uint32_t size, const UiConceptItem& item) {
+  if (!ImageInsideUiInfo(record, size, item.unlockedThumbnail) || !ImageInsideUiInfo(record, size, item.lockedThumbnail) ||
+      !InsideUiInfo(record, size, item.pictures.Word(), item.pictureCount, sizeof(UiConceptPicture)))
+    return false;
+  for (uint32_t p = 0; p < item.pictureCount; ++p)
+    if (!ImageInsideUiInfo(record, size, item.pictures.Get()[p].image)) return false;
+  return true;
+}
+
+bool ItemsInsideUiInfo(const uint8_t* record, uint32_t size, const UiVideoItem& item) {
+  return OptionalTextInsideUiInfo(record, size, item.movie.Word()) && ImageInsideUiInfo(record, size, item.unlockedThumbnail) &&
+         ImageInsideUiInfo(record, size, item.lockedThumbnail);
+}
+
+bool ItemsInsideUiInfo(const uint8_t* record, uint32_t size, const UiCharacterItem& item) {
+  return OptionalTextInsideUiInfo(record, size, item.marker.Word()) && ImageInsideUiInfo(record, size, item.unlockedThumbnail) &&
+         ImageInsideUiInfo(record, size, item.lockedThumbnail);
+}
+
+template <class Group>
+bool GalleryInsideUiInfo(const uint8_t* record, uint32_t size, uint32_t pair, const Group** groups, uint32_t* count) {
+  if (!UiInfoTableAt(record, size, pair, groups, count)) return false;
+  for (uint32_t g = 0; g < *count; ++g) {
+    const Group& group = (*groups)[g];
+    if (!InsideUiInfo(record, size, group.items.Word(), group.itemCount, sizeof(*group.items.Get()))) return false;
+    for (uint32_t i = 0; i < group.itemCount; ++i)
+      if (!ItemsInsideUiInfo(record, size, group.items.Get()[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
@@ -102,6 +143,20 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   if (!UiInfoTableAt(bytes, size, kGlobalUiInfoContent, &content, &contentCount)) return;
   for (uint32_t i = 0; i < contentCount; ++i)
     if (!TextInsideUiInfo(bytes, size, content[i].packMask.Word())) return;
+  const UiConceptGroup* concepts = nullptr;
+  uint32_t conceptCount = 0;
+  const UiVideoGroup* videos = nullptr;
+  uint32_t videoCount = 0;
+  const UiCharacterGroup* characters = nullptr;
+  uint32_t characterCount = 0;
+  if (!GalleryInsideUiInfo(bytes, size, kGlobalUiInfoConceptGroups, &concepts, &conceptCount)) return;
+  if (!GalleryInsideUiInfo(bytes, size, kGlobalUiInfoVideoGroups, &videos, &videoCount)) return;
+  if (!GalleryInsideUiInfo(bytes, size, kGlobalUiInfoCharacterGroups, &characters, &characterCount)) return;
+  const UiPublisherVideoRow* publisherVideos = nullptr;
+  uint32_t publisherVideoCount = 0;
+  if (!UiInfoTableAt(bytes, size, kGlobalUiInfoPublisherVideos, &publisherVideos, &publisherVideoCount)) return;
+  for (uint32_t i = 0; i < publisherVideoCount; ++i)
+    if (!TextInsideUiInfo(bytes, size, publisherVideos[i].name.Word())) return;
   for (uint32_t i = 0; i < imageCount; ++i)
     if (!TextInsideUiInfo(bytes, size, images[i].image.Word())) return;
   for (uint32_t i = 0; i < hintCount; ++i) {
@@ -136,6 +191,14 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
   chapterCount_ = chapterCount;
   content_ = content;
   contentCount_ = contentCount;
+  conceptGroups_ = concepts;
+  conceptGroupCount_ = conceptCount;
+  videoGroups_ = videos;
+  videoGroupCount_ = videoCount;
+  characterGroups_ = characters;
+  characterGroupCount_ = characterCount;
+  publisherVideos_ = publisherVideos;
+  publisherVideoCount_ = publisherVideoCount;
 }
 
 bool GlobalUiInfo::IsCharacterModelAllowed(int32_t modelId, bool multiplayer) const {

@@ -3,10 +3,11 @@
 // the program's life): every byte offset the game reads in it is named here. Bytes 112-260 hold
 // the collectible catalogue (read through UiInfo); the menu manager's fields follow it, then
 // the HUD's tuning, its trait-number list, its team tables, the round countdown's thresholds,
-// the chapter table and the downloadable-content table. The view checks the record
-// once: a record too short, whose tables or texts do not lie inside it, or whose refresh
-// interval, campsite positions or HUD tuning values are not finite (the interval also not
-// negative), is refused (IsValid false) and every query then answers its "none".
+// the chapter table, the downloadable-content table, the extras galleries' rows (whose
+// items carry their texts, thumbnails and unlock numbers) and the publisher's video table. The view checks the record once: a
+// record too short, whose tables, gallery items, pictures or texts do not lie inside it, or
+// whose refresh interval, campsite positions or HUD tuning values are not finite (the interval
+// also not negative), is refused (IsValid false) and every query then answers its "none".
 //
 //   zyn::GlobalUiInfo::SetCurrent(zyn::GlobalUiInfo(bank.data, bank.size));   // the shell, at load
 //   uint16_t hud = zyn::GlobalUiInfo::Current().HudObjectId();
@@ -15,6 +16,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "game/player/progression/ProgressionData.h"
 #include "game/player/progression/UiInfo.h"
 
 namespace zyn {
@@ -135,6 +137,115 @@ struct UiContentRow {
 static_assert(offsetof(UiContentRow, featureMask) == 4 && offsetof(UiContentRow, stringId) == 8 &&
               sizeof(UiContentRow) == 12);
 
+/// A publisher's video (12 bytes): its movie's file name (no folder, no extension), the
+/// string ids of its list entry's three lines and whether it is offered (non-zero).
+struct UiPublisherVideoRow {
+  Ptr32<const char> name;
+  uint16_t textIds[3];
+  uint8_t enabled;
+  uint8_t unused;
+};
+static_assert(offsetof(UiPublisherVideoRow, textIds) == 4 && offsetof(UiPublisherVideoRow, enabled) == 10 &&
+              sizeof(UiPublisherVideoRow) == 12);
+
+/// A gallery's image record is the one the menus' image requests read: its kind, then the
+/// image resource's name (name word 0: no image).
+using UiGalleryImage = ProgressionPicture;
+
+/// A picture of a concept-art item (16 bytes): its image, its caption text and the menu sound
+/// Accept plays over it (0: none).
+struct UiConceptPicture {
+  UiGalleryImage image;
+  uint16_t captionText;
+  uint8_t unused[2];
+  uint32_t sound;
+};
+static_assert(offsetof(UiConceptPicture, captionText) == 8 && offsetof(UiConceptPicture, sound) == 12 &&
+              sizeof(UiConceptPicture) == 16);
+
+/// A concept-art item (36 bytes): its three texts, its thumbnails, its unlock number and the
+/// pictures the art gallery shows.
+struct UiConceptItem {
+  uint16_t texts[3];
+  uint8_t unused6[2];
+  UiGalleryImage unlockedThumbnail;
+  UiGalleryImage lockedThumbnail;
+  uint16_t unlockNumber;
+  uint8_t unused26[2];
+  Ptr32<const UiConceptPicture> pictures;
+  uint32_t pictureCount;
+};
+static_assert(offsetof(UiConceptItem, unlockedThumbnail) == 8 && offsetof(UiConceptItem, lockedThumbnail) == 16);
+static_assert(offsetof(UiConceptItem, unlockNumber) == 24 && offsetof(UiConceptItem, pictures) == 28);
+static_assert(offsetof(UiConceptItem, pictureCount) == 32 && sizeof(UiConceptItem) == 36);
+
+/// A video item (32 bytes): the movie it plays, its thumbnails, its three texts and its
+/// unlock number.
+struct UiVideoItem {
+  Ptr32<const char> movie;
+  UiGalleryImage unlockedThumbnail;
+  UiGalleryImage lockedThumbnail;
+  uint16_t texts[3];
+  uint8_t unused26[2];
+  uint16_t unlockNumber;
+  uint8_t unused30[2];
+};
+static_assert(offsetof(UiVideoItem, unlockedThumbnail) == 4 && offsetof(UiVideoItem, lockedThumbnail) == 12);
+static_assert(offsetof(UiVideoItem, texts) == 20 && offsetof(UiVideoItem, unlockNumber) == 28 &&
+              sizeof(UiVideoItem) == 32);
+
+/// A character item (52 bytes): its first text, the spawn value and object id of its model, the
+/// placement marker it stands at (name word 0: none), its exploration camera value (0: none),
+/// its second and third texts, its unlock number and its thumbnails.
+struct UiCharacterItem {
+  uint16_t firstText;
+  uint16_t spawnValue;
+  uint32_t objectId;
+  uint8_t unused8[4];
+  Ptr32<const char> marker;
+  int32_t cameraValue;
+  uint8_t unused20[4];
+  uint16_t laterTexts[2];
+  uint8_t unused28[4];
+  uint16_t unlockNumber;
+  uint8_t unused34[2];
+  UiGalleryImage unlockedThumbnail;
+  UiGalleryImage lockedThumbnail;
+};
+static_assert(offsetof(UiCharacterItem, spawnValue) == 2 && offsetof(UiCharacterItem, objectId) == 4);
+static_assert(offsetof(UiCharacterItem, marker) == 12 && offsetof(UiCharacterItem, cameraValue) == 16);
+static_assert(offsetof(UiCharacterItem, laterTexts) == 24 && offsetof(UiCharacterItem, unlockNumber) == 32);
+static_assert(offsetof(UiCharacterItem, unlockedThumbnail) == 36 && offsetof(UiCharacterItem, lockedThumbnail) == 44);
+static_assert(sizeof(UiCharacterItem) == 52);
+
+/// A row of the concept-art or video gallery (12 bytes): its title text and its items.
+template <class Item>
+struct UiGalleryGroup {
+  uint16_t titleText;
+  uint8_t unused[2];
+  Ptr32<const Item> items;
+  uint32_t itemCount;
+};
+using UiConceptGroup = UiGalleryGroup<UiConceptItem>;
+using UiVideoGroup = UiGalleryGroup<UiVideoItem>;
+static_assert(offsetof(UiConceptGroup, items) == 4 && offsetof(UiConceptGroup, itemCount) == 8 &&
+              sizeof(UiConceptGroup) == 12 && sizeof(UiVideoGroup) == 12);
+
+/// A row of the character gallery (20 bytes): its title text, the world unit and the unit part
+/// that hold its characters' stage (part -1: none), and its items.
+struct UiCharacterGroup {
+  uint16_t titleText;
+  uint16_t unit;
+  int32_t part;
+  Ptr32<const UiCharacterItem> items;
+  uint32_t itemCount;
+  uint8_t unused[4];
+};
+static_assert(offsetof(UiCharacterGroup, unit) == 2 && offsetof(UiCharacterGroup, part) == 4);
+static_assert(offsetof(UiCharacterGroup, items) == 8 && offsetof(UiCharacterGroup, itemCount) == 12 &&
+              sizeof(UiCharacterGroup) == 20);
+inline constexpr int32_t kUiCharacterGroupNoPart = -1;
+
 /// The HUD's tuning (76 bytes): the reticle's spread steps and fade, the instinct message's
 /// view angles, the world indicators' ranges, traits and aim volume, and the traits that let
 /// a player use a target with a weapon in hand. Angles in degrees, times in seconds.
@@ -193,8 +304,12 @@ enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoCountDown = 448,                     ///< UiCountDownThresholds
   kGlobalUiInfoChapters = 456,                      ///< UiChapterRow table
   kGlobalUiInfoContent = 464,                       ///< UiContentRow table
-  kGlobalUiInfoCampsiteLocks = 472,                 ///< u16 symbols of the skills, salvage and fast-travel locks (then 2 unused)
-  kGlobalUiInfoSize = 480,
+  kGlobalUiInfoConceptGroups = 472,                 ///< UiConceptGroup table
+  kGlobalUiInfoVideoGroups = 480,                   ///< UiVideoGroup table
+  kGlobalUiInfoCharacterGroups = 488,               ///< UiCharacterGroup table
+  kGlobalUiInfoPublisherVideos = 496,               ///< UiPublisherVideoRow table
+  kGlobalUiInfoCampsiteLocks = 504,                 ///< u16 symbols of the skills, salvage and fast-travel locks (then 2 unused)
+  kGlobalUiInfoSize = 512,
 };
 inline constexpr uint32_t kGlobalUiInfoCampsitePositionCount = 2;
 /// The campsite panels' locks, in the record's order.
@@ -285,6 +400,19 @@ class GlobalUiInfo {
   uint32_t ContentCount() const { return contentCount_; }
   /// A row below ContentCount; its pack mask text lies inside the record.
   const UiContentRow& Content(uint32_t index) const { return content_[index]; }
+  /// The extras galleries' rows; a row below its count has its items, their pictures and
+  /// every text they name inside the record.
+  uint32_t ConceptGroupCount() const { return conceptGroupCount_; }
+  const UiConceptGroup& ConceptGroup(uint32_t index) const { return conceptGroups_[index]; }
+  uint32_t VideoGroupCount() const { return videoGroupCount_; }
+  const UiVideoGroup& VideoGroup(uint32_t index) const { return videoGroups_[index]; }
+  uint32_t CharacterGroupCount() const { return characterGroupCount_; }
+  const UiCharacterGroup& CharacterGroup(uint32_t index) const { return characterGroups_[index]; }
+  uint32_t PublisherVideoCount() const { return publisherVideoCount_; }
+  /// A row below PublisherVideoCount; its name lies inside the record.
+  const UiPublisherVideoRow& PublisherVideo(uint32_t index) const { return publisherVideos_[index]; }
+  /// The record viewed (null without one): a view of another record reads other galleries.
+  const void* Record() const { return base_; }
 
  private:
   uint16_t Half(uint32_t offset) const;
@@ -311,6 +439,14 @@ class GlobalUiInfo {
   uint32_t chapterCount_ = 0;
   const UiContentRow* content_ = nullptr;
   uint32_t contentCount_ = 0;
+  const UiConceptGroup* conceptGroups_ = nullptr;
+  uint32_t conceptGroupCount_ = 0;
+  const UiVideoGroup* videoGroups_ = nullptr;
+  uint32_t videoGroupCount_ = 0;
+  const UiCharacterGroup* characterGroups_ = nullptr;
+  uint32_t characterGroupCount_ = 0;
+  const UiPublisherVideoRow* publisherVideos_ = nullptr;
+  uint32_t publisherVideoCount_ = 0;
 };
 
 }  // namespace zyn

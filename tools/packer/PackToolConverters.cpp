@@ -983,6 +983,21 @@ bool ReadUnitLine(const std::string& line, UnitSource* unit, bool* haveId, std::
     unit->cinematics.push_back(name);
     return true;
   }
+  if (key == "placement-marker") {
+    // placement-marker NAME UNIQUE: the unit's placement of that unique id (listed before) is
+    // the marker of the name.
+    PlacementMarkerSource marker;
+    std::string unique;
+    if (!(tokens >> marker.name >> unique) || !ParseDecimal(unique, 0xFFFFFFFFu, &marker.introId) || (tokens >> extra))
+      return (*problem = "expected placement-marker NAME UNIQUE", false);
+    bool listed = false;
+    for (const IntroSource& intro : unit->intros) listed = listed || intro.uniqueId == marker.introId;
+    if (!listed) return (*problem = "placement-marker names no intro listed before", false);
+    for (const PlacementMarkerSource& named : unit->placementMarkers)
+      if (strcasecmp(named.name.c_str(), marker.name.c_str()) == 0) return (*problem = "placement-marker named twice", false);
+    unit->placementMarkers.push_back(marker);
+    return true;
+  }
   if (key == "region") {
     // region NAME: the game-flow region the unit belongs to (its key, as the region line makes it).
     std::string name;

@@ -266,6 +266,14 @@ struct PartCellList {
 };
 static_assert(sizeof(PartCellList) == 16);
 
+/// A named placement marker of the unit (8 bytes): the placement record of `introId` in the
+/// unit's intro list gives its position and rotation.
+struct UnitPlacementMarker {
+  Ptr32<const char> name;          // +0
+  uint32_t introId;                // +4 the placement's unique id
+};
+static_assert(offsetof(UnitPlacementMarker, introId) == 4 && sizeof(UnitPlacementMarker) == 8);
+
 /// Placements, portals, emitters, lights and IMF models (the words the world reads).
 struct UnitContents {
   uint8_t reserved0[12];
@@ -291,7 +299,11 @@ struct UnitContents {
   float killHeight;                      // +100
   // The unit's navigation meshes and markups (the project's own place for them).
   Ptr32<UnitNavigationData> navigation;  // +104 null: none
-  uint8_t reserved108[36];
+  // The unit's named placement markers (the project's own place for them): the menus stand
+  // their characters at them by name.
+  uint32_t placementMarkerCount;         // +108
+  Ptr32<const UnitPlacementMarker> placementMarkers;  // +112
+  uint8_t reserved116[28];
   // The unit's AI markers (the project's own place for them), registered by the NPC layer.
   Ptr32<UnitAiData> aiData;              // +144 null: none
   // The unit's winds (the project's own place for them): the wind its instances feel
@@ -330,6 +342,7 @@ static_assert(offsetof(UnitContents, partCellListCount) == 204 && offsetof(UnitC
 static_assert(offsetof(UnitContents, soundPropagation) == 92);
 static_assert(offsetof(UnitContents, killHeightGiven) == 96 && offsetof(UnitContents, killHeight) == 100);
 static_assert(offsetof(UnitContents, navigation) == 104);
+static_assert(offsetof(UnitContents, placementMarkerCount) == 108 && offsetof(UnitContents, placementMarkers) == 112);
 static_assert(offsetof(UnitContents, cameraSplineCount) == 184 && offsetof(UnitContents, cameraSplines) == 188);
 static_assert(offsetof(UnitContents, cinematicCount) == 192 && offsetof(UnitContents, cinematics) == 196);
 static_assert(offsetof(UnitContents, regionKey) == 200 && offsetof(UnitContents, aiData) == 144);

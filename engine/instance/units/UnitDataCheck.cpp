@@ -53,6 +53,7 @@ class Checker {
   bool MovableParts(const UnitContents& contents, uint32_t cellCount);
   bool CameraSplines(const UnitContents& contents);
   bool Cinematics(const UnitContents& contents);
+  bool PlacementMarkers(const UnitContents& contents);
   bool WindNodes(const WindSourceData& wind);
   bool Winds(const UnitContents& contents);
   bool AiData(const UnitContents& contents, int32_t unitId);
@@ -415,6 +416,17 @@ bool Checker::Cinematics(const UnitContents& contents) {
   return true;
 }
 
+// The named placement markers: inside, each name a text ending inside the section.
+bool Checker::PlacementMarkers(const UnitContents& contents) {
+  if (!Array(contents.placementMarkers.Get(), contents.placementMarkerCount, sizeof(UnitPlacementMarker))) {
+    return Fail("placement marker count", contents.placementMarkerCount);
+  }
+  for (uint32_t i = 0; i < contents.placementMarkerCount; ++i) {
+    if (!section_.HoldsText(contents.placementMarkers.Get()[i].name.Get())) return Fail("name of placement marker", i);
+  }
+  return true;
+}
+
 // A wind source's nodes: at most the most a source may have, inside and on a word boundary
 // (written: the wind system keeps each node's state in it while the source is registered).
 bool Checker::WindNodes(const WindSourceData& wind) {
@@ -673,7 +685,8 @@ bool CheckUnitData(const UnitData* unit, const SectionSpan& section, char* reaso
   const UnitContents* contents = unit->contents;
   if (!check.OptionalRecord(contents, sizeof(UnitContents))) return check.Fail("contents");
   if (contents != nullptr && !(check.Contents(*contents) && check.MovableParts(*contents, unit->header->cellCount) &&
-                              check.CameraSplines(*contents) && check.Cinematics(*contents) && check.Navigation(*contents) && check.Winds(*contents) &&
+                              check.CameraSplines(*contents) && check.Cinematics(*contents) &&
+                              check.PlacementMarkers(*contents) && check.Navigation(*contents) && check.Winds(*contents) &&
                               check.AiData(*contents, unit->unitId)))
     return false;
   return check.WrittenRecordsStandApart();

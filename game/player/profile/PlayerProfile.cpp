@@ -1,5 +1,6 @@
 #include "game/player/profile/PlayerProfile.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/log/Log.h"
@@ -204,6 +205,19 @@ void PlayerProfile::RaiseScriptCounter() {
   ++local_->scriptCounter;
   GetProfileServices().RequestProfileSave(false);
 }
+
+void PlayerProfile::CountExtrasView(uint32_t view) {
+  if (local_ == nullptr || view >= LocalPlayerProfileData::kExtrasViewCount) return;
+  // Saturates: a counter that wrapped would read as never viewed.
+  if (local_->extrasViews[view] != UINT32_MAX) ++local_->extrasViews[view];
+  local_->extrasVisited = 1;
+}
+
+uint32_t PlayerProfile::ExtrasViewCount(uint32_t view) const {
+  return local_ != nullptr && view < LocalPlayerProfileData::kExtrasViewCount ? local_->extrasViews[view] : 0;
+}
+
+bool PlayerProfile::HasVisitedExtras() const { return local_ != nullptr && local_->extrasVisited != 0; }
 
 void PlayerProfile::SetSmallTableValue(bool tableB, int32_t key, int32_t value, bool save) {
   // Key 0 marks a free entry, so it cannot be stored.

@@ -119,6 +119,13 @@ class PlayerProfile {
   /// Adds 1 to the counter the player script raises and requests the profile save (nothing
   /// without local data).
   void RaiseScriptCounter();
+  /// Adds 1 to the view counter (below LocalPlayerProfileData::kExtrasViewCount; another is
+  /// ignored) and sets the extras-visited flag; the next profile save writes them (nothing
+  /// without local data).
+  void CountExtrasView(uint32_t view);
+  /// The view counter and the flag; 0 and false without local data or for another view.
+  uint32_t ExtrasViewCount(uint32_t view) const;
+  bool HasVisitedExtras() const;
   uint8_t* GetProgressionItems() { return local_ != nullptr ? local_->progressionItems : nullptr; }
   LocalPlayerProfileData::SmallTableEntry* GetSmallTableA() { return local_ != nullptr ? local_->tableA : nullptr; }
   /// Set 6, list-1 awards and the small tables from other data; recounts award progress.

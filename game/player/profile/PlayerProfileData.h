@@ -177,6 +177,7 @@ struct alignas(8) LocalPlayerProfileData {
   static constexpr uint32_t kAwardFlags = 512;
   static constexpr uint32_t kSmallTableA = 64;
   static constexpr uint32_t kSmallTableB = 128;
+  static constexpr uint32_t kExtrasViewCount = 5;
   struct SmallTableEntry {
     int32_t key;
     int32_t value;
@@ -192,7 +193,12 @@ struct alignas(8) LocalPlayerProfileData {
   SmallTableEntry tableB[kSmallTableB];
   ProfileOptions options;
   uint32_t scriptCounter;  ///< raised only by the player script's native 169 (was reserved)
-  uint8_t reserved[1004];
+  /// The extras' view counters (videos, art gallery, scene viewer, extras credits, credits)
+  /// and the extras-visited flag (non-zero once any was viewed), taken from the reserved block.
+  uint32_t extrasViews[kExtrasViewCount];
+  uint8_t extrasVisited;
+  uint8_t pad4[3];
+  uint8_t reserved[980];
 
   /// A draw that leaves the telemetry sampling bit clear.
   static constexpr uint32_t kNoSamplingDraw = 100;
@@ -222,7 +228,9 @@ static_assert(offsetof(LocalPlayerProfileData, progressionItems) == 5208);
 static_assert(offsetof(LocalPlayerProfileData, tableA) == 5468 && offsetof(LocalPlayerProfileData, tableB) == 5980);
 static_assert(offsetof(LocalPlayerProfileData, options) == 7004);
 static_assert(offsetof(LocalPlayerProfileData, scriptCounter) == 8008);
-static_assert(offsetof(LocalPlayerProfileData, reserved) == 8012);
+static_assert(offsetof(LocalPlayerProfileData, extrasViews) == 8012);
+static_assert(offsetof(LocalPlayerProfileData, extrasVisited) == 8032);
+static_assert(offsetof(LocalPlayerProfileData, reserved) == 8036);
 static_assert(sizeof(LocalPlayerProfileData) == 9016);
 
 constexpr size_t kOptionsAt = offsetof(LocalPlayerProfileData, options);

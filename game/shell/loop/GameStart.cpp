@@ -85,7 +85,9 @@
 #include "game/shell/loop/GameCinematicHost.h"
 #include "game/shell/loop/GameFileLayers.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/loop/GameExtrasServices.h"
 #include "game/shell/loop/GameFrontEndServices.h"
+#include "game/shell/loop/GameSkillScreenServices.h"
 #include "game/shell/loop/GameMovieHost.h"
 #include "game/shell/loop/GameNetwork.h"
 #include "game/shell/loop/GameOnline.h"
@@ -389,6 +391,8 @@ void InitGame(uint32_t word) {
   SetUpSaveStorage();
   InstallGameUiServices();
   InstallGameFrontEndServices();
+  InstallGameExtrasServices();
+  InstallGameSkillScreenServices();
   GetMenuManager().Initialise();
   CreateMenuStateManager();
   SetUpSaveLoad();

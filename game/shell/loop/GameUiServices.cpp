@@ -17,6 +17,7 @@
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/data/SubtitleLanguage.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/input/PCCombinationInputDevice.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveRequests.h"
@@ -26,9 +27,11 @@
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/shell/window/GameWindow.h"
+#include "game/shell/window/TypedText.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/UiOnlineServices.h"
+#include "game/ui/menus/members/UiTextEntry.h"
 #include "game/ui/menus/options/UiBindingServices.h"
 #include "game/ui/menus/options/UiGraphicsEditor.h"
 #include "online/DLCManager.h"
@@ -238,6 +241,18 @@ class GameUiOnline final : public LeastUiOnlineServices {
   }
 };
 
+// The members form's typed text: the game window's ring of typed characters and its edit of a
+// field; a keyboard is present while the shell has its raw keyboard.
+class GameUiTextEntry final : public UiTextEntry {
+ public:
+  char16_t PopTypedChar() override { return PopTypedCharacter(); }
+  void ClearTypedChars() override { ClearTypedCharacters(); }
+  bool IsKeyboardPresent() override { return GetRawKeyboard() != nullptr; }
+  void EditTextField(char16_t character, char* text, size_t capacity, size_t limit) override {
+    ApplyTypedCharacter(character, text, capacity, limit);
+  }
+};
+
 }  // namespace
 
 UiGameServices& GetGameUiServices() {
@@ -257,6 +272,8 @@ void InstallGameUiServices() {
   UiGraphicsEditorSlot().Install(GetGraphicsOptionsEditor());
   static GameUiOnline online;
   UiOnlineServicesSlot().Install(online);
+  static GameUiTextEntry textEntry;
+  UiTextEntrySlot().Install(textEntry);
 }
 
 }  // namespace zyn

@@ -19,8 +19,9 @@ UiGameServices& GetGameUiServices();
 UiMatchServices& GetGameUiMatchServices();
 /// The key-binding screen's: the remapping device and the raw keyboard and mouse.
 UiBindingServices& GetGameUiBindingServices();
-/// Installs them in their slots, and the menus' online answers (the user manager's active
-/// user, her name, the party of the online layer and the mounted packs) in theirs.
+/// Installs them in their slots, the menus' online answers (the user manager's active user,
+/// her name, the party of the online layer and the mounted packs) and their typed text (the
+/// game window's typed characters, the raw keyboard) in theirs.
 void InstallGameUiServices();
 
 }  // namespace zyn

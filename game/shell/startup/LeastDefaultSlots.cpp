@@ -236,8 +236,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"TraitGainServices", kShellWiring},
     {"TransitionQueue", kShellWiring},
     {"TraversalGrabPoints", kShellWiring},
-    {"UiSkillScreenServices", kShellWiring},
-    {"UiTextEntry", kShellWiring},
     {"WeaponRayParts", kShellWiring},
     {"WindWorld", kShellWiring},
     {"CheckpointParts", kLevelStart},

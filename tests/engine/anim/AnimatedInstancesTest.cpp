@@ -163,6 +163,36 @@ TEST_F(AnimatedInstancesTest, AModelSwitchBringsItsSkeletonAtTheNextFrame) {
   EXPECT_TRUE(PoseAnimatedInstance(doe, transform->current, transform->matrixCount));
 }
 
+TEST_F(AnimatedInstancesTest, ARestartRestsTheBonesAndStartsTheGraphOverKeepingItsListeners) {
+  Instance& doe = Place(1, doe_);
+  AnimatedComponent* animated = StartAnimatedInstance(doe);
+  ASSERT_NE(animated, nullptr);
+  int32_t heard = 0;
+  animated->AddListener([](void* data, uint32_t, void*, int32_t) { return ++*static_cast<int32_t*>(data); }, &heard);
+  AdvanceAnimatedInstances(1.0f);
+  TransformComponent* transform = TransformComponent::Of(&doe);
+  ASSERT_TRUE(PoseAnimatedInstance(doe, transform->current, transform->matrixCount));
+  const int32_t heardBefore = heard;
+  ASSERT_GT(heardBefore, 0) << "the built pose is told";
+  transform->flags &= ~(TransformComponent::kDirty | TransformComponent::kPreviousInvalid);
+  doe.position = {2.0f, 0.0f, 0.0f, 0.0f};
+
+  ASSERT_TRUE(RestartInstanceAnimation(doe));
+  EXPECT_FLOAT_EQ(animated->TotalTime(), 0.0f) << "the graph starts over";
+  EXPECT_NE(animated->Flags() & AnimatedComponent::kGraphStarted, 0);
+  EXPECT_NE(transform->flags & TransformComponent::kDirty, 0u);
+  EXPECT_NE(transform->flags & TransformComponent::kPreviousInvalid, 0u) << "nothing blends from the last pose";
+  // The rest chain: bone 1 sits half a unit up its parent, both at the new position.
+  EXPECT_FLOAT_EQ(transform->current[0].m[3][0], 2.0f);
+  EXPECT_FLOAT_EQ(transform->current[1].m[3][1], 0.5f);
+  ASSERT_TRUE(PoseAnimatedInstance(doe, transform->current, transform->matrixCount));
+  EXPECT_GT(heard, heardBefore) << "its listeners stay";
+
+  EXPECT_TRUE(RestartInstanceAnimation(Place(2, stone_))) << "no graph: the rest pose alone";
+  Instance& bare = world_.Add(3);
+  EXPECT_FALSE(RestartInstanceAnimation(bare)) << "neither a transform nor a graph";
+}
+
 TEST_F(AnimatedInstancesTest, ThePoseIsRefusedWhereItCannotBeWritten) {
   Instance& doe = Place(1, doe_);
   ASSERT_NE(StartAnimatedInstance(doe), nullptr);

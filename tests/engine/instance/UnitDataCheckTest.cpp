@@ -122,6 +122,12 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
       {"IMF records of movable part 0",
        [](UnitData& u, uint8_t* end) { u.contents->movableParts.Get()[0].imfs = reinterpret_cast<uint32_t*>(end); }},
       {"IMF record of movable part 0", [](UnitData& u, uint8_t*) { u.contents->movableParts.Get()[0].imfs.Get()[0] = 2; }},
+      {"placement marker count 268435456", [](UnitData& u, uint8_t*) { u.contents->placementMarkerCount = 1u << 28; }},
+      {"name of placement marker 0",
+       [](UnitData& u, uint8_t* end) {
+         auto* markers = const_cast<UnitPlacementMarker*>(u.contents->placementMarkers.Get());
+         markers[0].name = reinterpret_cast<const char*>(end);
+       }},
       {"unit wind 0", [](UnitData& u, uint8_t*) { u.contents->wind->nodeCount = 20; }},
       {"unit wind 0", [](UnitData& u, uint8_t* end) { u.contents->wind = reinterpret_cast<WindSourceData*>(end - 8); }},
       {"wind part count 268435456", [](UnitData& u, uint8_t*) { u.contents->windPartCount = 1u << 28; }},
@@ -144,8 +150,10 @@ TEST(UnitDataCheckTest, ACountIndexOrPointerOutsideTheUnitIsNamed) {
       {"record sharing bytes with a written record at offset 0",
        [](UnitData& u, uint8_t*) { u.contents->intros.Get()[0] = reinterpret_cast<IntroRecord*>(&u); }},
   };
+  packer::UnitSource harbour = ::test::HarbourUnit();
+  harbour.placementMarkers = {{"quay_stage", 102}};
   for (const Case& c : cases) {
-    PlacedUnit unit(::test::HarbourUnit());
+    PlacedUnit unit(harbour);
     c.spoil(unit.Data(), unit.placed.data() + unit.placed.size());
     std::string reason;
     EXPECT_FALSE(Check(unit, &reason)) << c.reason;

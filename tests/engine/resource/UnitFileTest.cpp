@@ -299,6 +299,19 @@ TEST_F(UnitFileTest, CinematicLinesGiveTheUnitItsCinematicList) {
   EXPECT_TRUE(CheckUnitData(data, section, reason, sizeof reason)) << reason;
 }
 
+TEST_F(UnitFileTest, PlacementMarkerLinesNameTheUnitsPlacements) {
+  const UnitData* data = LoadUnitSource("id 10\nintro 0 500 1 2 3\nintro 0 501 4 5 6\n"
+                                        "placement-marker stage_left 500\nplacement-marker stage_right 501\n");
+  ASSERT_NE(data, nullptr);
+  char reason[128] = "";
+  const SectionSpan section{reinterpret_cast<const uint8_t*>(data), GetResolvePrimarySize(unit_)};
+  EXPECT_TRUE(CheckUnitData(data, section, reason, sizeof reason)) << reason;
+  const UnitContents& contents = *data->contents;
+  ASSERT_EQ(contents.placementMarkerCount, 2u);
+  EXPECT_STREQ(contents.placementMarkers.Get()[1].name.Get(), "stage_right");
+  EXPECT_EQ(contents.placementMarkers.Get()[1].introId, 501u);
+}
+
 TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
   struct Case {
     const char* source;
@@ -335,6 +348,11 @@ TEST_F(UnitFileTest, ABrokenUnitSourceNamesItsLine) {
       {"id 1\nlight 0 0 0 4 1 255 255 255 9\n", "u.unit.txt:2: expected light X"},    // one word too many
       {"id 1\nmovable 4 0 0 0 1 1 1\n", "u.unit.txt:2: expected movable CARRIER"},  // no carrier placed
       {"id 1\ncinematic\n", "u.unit.txt:2: expected cinematic NAME"},
+      {"id 1\nintro 0 5 0 0 0\nplacement-marker stage\n", "u.unit.txt:3: expected placement-marker NAME UNIQUE"},
+      {"id 1\nintro 0 5 0 0 0\nplacement-marker stage 5 6\n", "u.unit.txt:3: expected placement-marker NAME UNIQUE"},
+      {"id 1\nplacement-marker stage 5\nintro 0 5 0 0 0\n", "u.unit.txt:2: placement-marker names no intro listed before"},
+      {"id 1\nintro 0 5 0 0 0\nplacement-marker stage 5\nplacement-marker STAGE 5\n",
+       "u.unit.txt:4: placement-marker named twice"},
       {"id 1\ncinematic a b\n", "u.unit.txt:2: expected cinematic NAME"},
       {"id 1\ncamspline\n", "u.unit.txt:2: expected camspline X"},
       {"id 1\ncamspline 0 0 0 1 1\n", "u.unit.txt:2: expected camspline X"},

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/ui/GlobalUiInfo.h"
+#include "game/ui/ImageRegistry.h"
 
 namespace packer {
 
@@ -115,6 +116,163 @@ bool ReadHudTuning(std::istream& in, zyn::GlobalUiHudTuning* tuning) {
 
 // The largest trait-number entry a source may set (the list is read by entry).
 constexpr uint32_t kMaxTraitNumberEntry = 1023;
+
+// A gallery line's name that stands for none.
+constexpr const char* kNoGalleryName = "-";
+
+bool ReadUiHalf(std::istream& in, uint16_t* value) {
+  uint32_t word = 0;
+  if (!(in >> word) || word > kMaxUiResourceId) return false;
+  *value = static_cast<uint16_t>(word);
+  return true;
+}
+
+bool ReadGalleryName(std::istream& in, std::string* name) {
+  if (!(in >> *name)) return false;
+  if (*name == kNoGalleryName) name->clear();
+  return true;
+}
+
+// "TEXT TEXT TEXT UNLOCK UNLOCKED-THUMB LOCKED-THUMB", the end of every item line.
+bool ReadGalleryItemTail(std::istream& in, UiGalleryItemSource* item) {
+  for (uint16_t& text : item->texts)
+    if (!ReadUiHalf(in, &text)) return false;
+  return ReadUiHalf(in, &item->unlockNumber) && ReadGalleryName(in, &item->unlockedThumbnail) &&
+         ReadGalleryName(in, &item->lockedThumbnail) && UiInfoLineEnds(in);
+}
+
+// Reads one of the galleries' lines; false when the keyword is not one of them.
+bool ReadUiGalleryLine(const std::string& keyword, std::istream& in, GlobalUiInfoSource* info, bool* read,
+                       std::string* problem) {
+  *read = true;
+  if (keyword == "concept-group" || keyword == "video-group") {
+    uint16_t title = 0;
+    if (!ReadUiHalf(in, &title) || !UiInfoLineEnds(in)) return RefuseUiInfoLine(problem, "expected " + keyword + " TITLE");
+    if (keyword == "concept-group")
+      info->conceptGroups.push_back({title, {}});
+    else
+      info->videoGroups.push_back({title, {}});
+    return true;
+  }
+  if (keyword == "character-group") {
+    UiCharacterGroupSource group;
+    if (!ReadUiHalf(in, &group.titleText) || !ReadUiHalf(in, &group.unit) || !(in >> group.part) ||
+        group.part < zyn::kUiCharacterGroupNoPart || !UiInfoLineEnds(in))
+      return RefuseUiInfoLine(problem, "expected character-group TITLE UNIT PART (-1: none)");
+    info->characterGroups.push_back(group);
+    return true;
+  }
+  if (keyword == "concept") {
+    UiConceptItemSource item;
+    if (info->conceptGroups.empty()) return RefuseUiInfoLine(problem, "concept before its concept-group");
+    if (!ReadGalleryItemTail(in, &item))
+      return RefuseUiInfoLine(problem, "expected concept TEXT TEXT TEXT UNLOCK UNLOCKED-THUMB LOCKED-THUMB");
+    info->conceptGroups.back().items.push_back(item);
+    return true;
+  }
+  if (keyword == "concept-picture") {
+    UiConceptPictureSource picture;
+    if (info->conceptGroups.empty() || info->conceptGroups.back().items.empty())
+      return RefuseUiInfoLine(problem, "concept-picture before its concept");
+    if (!(in >> picture.image) || !ReadUiHalf(in, &picture.captionText) || !(in >> picture.sound) || !UiInfoLineEnds(in))
+      return RefuseUiInfoLine(problem, "expected concept-picture IMAGE CAPTION SOUND");
+    info->conceptGroups.back().items.back().pictures.push_back(picture);
+    return true;
+  }
+  if (keyword == "video") {
+    UiVideoItemSource item;
+    if (info->videoGroups.empty()) return RefuseUiInfoLine(problem, "video before its video-group");
+    if (!(in >> item.movie) || !ReadGalleryItemTail(in, &item))
+      return RefuseUiInfoLine(problem, "expected video MOVIE TEXT TEXT TEXT UNLOCK UNLOCKED-THUMB LOCKED-THUMB");
+    info->videoGroups.back().items.push_back(item);
+    return true;
+  }
+  if (keyword == "character") {
+    UiCharacterItemSource item;
+    if (info->characterGroups.empty()) return RefuseUiInfoLine(problem, "character before its character-group");
+    if (!(in >> item.objectId) || !ReadUiHalf(in, &item.spawnValue) || !ReadGalleryName(in, &item.marker) ||
+        !(in >> item.cameraValue) || !ReadGalleryItemTail(in, &item))
+      return RefuseUiInfoLine(problem,
+                              "expected character OBJECT SPAWN MARKER CAMERA TEXT TEXT TEXT UNLOCK UNLOCKED-THUMB LOCKED-THUMB");
+    info->characterGroups.back().items.push_back(item);
+    return true;
+  }
+  *read = false;
+  return false;
+}
+
+void PutGalleryImage(ByteLayout& out, uint32_t at, const std::string& name) {
+  if (name.empty()) return;
+  out.Put<int32_t>(at + offsetof(zyn::UiGalleryImage, kind), zyn::MenuImageData::kElementImage);
+  out.Point(at + offsetof(zyn::UiGalleryImage, image), out.AppendText(name));
+}
+
+void PutGalleryItem(ByteLayout& out, uint32_t at, const UiConceptItemSource& item) {
+  for (uint32_t t = 0; t < 3; ++t) out.Put<uint16_t>(at + offsetof(zyn::UiConceptItem, texts) + t * 2, item.texts[t]);
+  PutGalleryImage(out, at + offsetof(zyn::UiConceptItem, unlockedThumbnail), item.unlockedThumbnail);
+  PutGalleryImage(out, at + offsetof(zyn::UiConceptItem, lockedThumbnail), item.lockedThumbnail);
+  out.Put<uint16_t>(at + offsetof(zyn::UiConceptItem, unlockNumber), item.unlockNumber);
+  const auto pictures = static_cast<uint32_t>(item.pictures.size());
+  out.Put<uint32_t>(at + offsetof(zyn::UiConceptItem, pictureCount), pictures);
+  if (pictures == 0) return;
+  const uint32_t list = out.Append(pictures * sizeof(zyn::UiConceptPicture));
+  out.Point(at + offsetof(zyn::UiConceptItem, pictures), list);
+  for (uint32_t p = 0; p < pictures; ++p) {
+    const uint32_t picture = list + p * static_cast<uint32_t>(sizeof(zyn::UiConceptPicture));
+    PutGalleryImage(out, picture + offsetof(zyn::UiConceptPicture, image), item.pictures[p].image);
+    out.Put<uint16_t>(picture + offsetof(zyn::UiConceptPicture, captionText), item.pictures[p].captionText);
+    out.Put<uint32_t>(picture + offsetof(zyn::UiConceptPicture, sound), item.pictures[p].sound);
+  }
+}
+
+void PutGalleryItem(ByteLayout& out, uint32_t at, const UiVideoItemSource& item) {
+  out.Point(at + offsetof(zyn::UiVideoItem, movie), out.AppendText(item.movie));
+  PutGalleryImage(out, at + offsetof(zyn::UiVideoItem, unlockedThumbnail), item.unlockedThumbnail);
+  PutGalleryImage(out, at + offsetof(zyn::UiVideoItem, lockedThumbnail), item.lockedThumbnail);
+  for (uint32_t t = 0; t < 3; ++t) out.Put<uint16_t>(at + offsetof(zyn::UiVideoItem, texts) + t * 2, item.texts[t]);
+  out.Put<uint16_t>(at + offsetof(zyn::UiVideoItem, unlockNumber), item.unlockNumber);
+}
+
+void PutGalleryItem(ByteLayout& out, uint32_t at, const UiCharacterItemSource& item) {
+  out.Put<uint16_t>(at + offsetof(zyn::UiCharacterItem, firstText), item.texts[0]);
+  out.Put<uint16_t>(at + offsetof(zyn::UiCharacterItem, spawnValue), item.spawnValue);
+  out.Put<uint32_t>(at + offsetof(zyn::UiCharacterItem, objectId), item.objectId);
+  if (!item.marker.empty()) out.Point(at + offsetof(zyn::UiCharacterItem, marker), out.AppendText(item.marker));
+  out.Put<int32_t>(at + offsetof(zyn::UiCharacterItem, cameraValue), item.cameraValue);
+  out.Put<uint16_t>(at + offsetof(zyn::UiCharacterItem, laterTexts), item.texts[1]);
+  out.Put<uint16_t>(at + offsetof(zyn::UiCharacterItem, laterTexts) + 2, item.texts[2]);
+  out.Put<uint16_t>(at + offsetof(zyn::UiCharacterItem, unlockNumber), item.unlockNumber);
+  PutGalleryImage(out, at + offsetof(zyn::UiCharacterItem, unlockedThumbnail), item.unlockedThumbnail);
+  PutGalleryImage(out, at + offsetof(zyn::UiCharacterItem, lockedThumbnail), item.lockedThumbnail);
+}
+
+void PutGalleryGroup(ByteLayout&, uint32_t, const UiGalleryGroupSource<UiConceptItemSource>&) {}
+void PutGalleryGroup(ByteLayout&, uint32_t, const UiGalleryGroupSource<UiVideoItemSource>&) {}
+void PutGalleryGroup(ByteLayout& out, uint32_t at, const UiCharacterGroupSource& group) {
+  out.Put<uint16_t>(at + offsetof(zyn::UiCharacterGroup, unit), group.unit);
+  out.Put<int32_t>(at + offsetof(zyn::UiCharacterGroup, part), group.part);
+}
+
+// One gallery's rows at the record's {address, count} pair, each with its items.
+template <class Row, class Item, class Source>
+void LayOutGallery(ByteLayout& out, uint32_t pair, const std::vector<Source>& groups) {
+  const auto count = static_cast<uint32_t>(groups.size());
+  out.Put<uint32_t>(pair + kUiTableCountWord, count);
+  if (count == 0) return;
+  const uint32_t table = out.Append(count * sizeof(Row));
+  out.Point(pair, table);
+  for (uint32_t g = 0; g < count; ++g) {
+    const uint32_t at = table + g * static_cast<uint32_t>(sizeof(Row));
+    out.Put<uint16_t>(at + offsetof(Row, titleText), groups[g].titleText);
+    PutGalleryGroup(out, at, groups[g]);
+    const auto items = static_cast<uint32_t>(groups[g].items.size());
+    out.Put<uint32_t>(at + offsetof(Row, itemCount), items);
+    if (items == 0) continue;
+    const uint32_t rows = out.Append(items * sizeof(Item));
+    out.Point(at + offsetof(Row, items), rows);
+    for (uint32_t i = 0; i < items; ++i) PutGalleryItem(out, rows + i * static_cast<uint32_t>(sizeof(Item)), groups[g].items[i]);
+  }
+}
 
 }  // namespace
 
@@ -279,6 +437,24 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
       out.Put<uint16_t>(at + offsetof(zyn::UiContentRow, stringId), info.content[i].stringId);
     }
   }
+  LayOutGallery<zyn::UiConceptGroup, zyn::UiConceptItem>(out, header + zyn::kGlobalUiInfoConceptGroups, info.conceptGroups);
+  LayOutGallery<zyn::UiVideoGroup, zyn::UiVideoItem>(out, header + zyn::kGlobalUiInfoVideoGroups, info.videoGroups);
+  LayOutGallery<zyn::UiCharacterGroup, zyn::UiCharacterItem>(out, header + zyn::kGlobalUiInfoCharacterGroups,
+                                                             info.characterGroups);
+
+  const auto videos = static_cast<uint32_t>(info.publisherVideos.size());
+  out.Put<uint32_t>(header + zyn::kGlobalUiInfoPublisherVideos + kUiTableCountWord, videos);
+  if (videos != 0) {
+    const uint32_t table = out.Append(videos * sizeof(zyn::UiPublisherVideoRow));
+    out.Point(header + zyn::kGlobalUiInfoPublisherVideos, table);
+    for (uint32_t i = 0; i < videos; ++i) {
+      const UiPublisherVideoSource& video = info.publisherVideos[i];
+      const uint32_t at = table + i * static_cast<uint32_t>(sizeof(zyn::UiPublisherVideoRow));
+      out.Point(at + offsetof(zyn::UiPublisherVideoRow, name), out.AppendText(video.name));
+      for (uint32_t t = 0; t < 3; ++t) out.Put<uint16_t>(at + offsetof(zyn::UiPublisherVideoRow, textIds) + t * 2, video.textIds[t]);
+      out.Put<uint8_t>(at + offsetof(zyn::UiPublisherVideoRow, enabled), video.enabled ? 1 : 0);
+    }
+  }
   return out;
 }
 
@@ -422,6 +598,20 @@ bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUi
     info->content.push_back(entry);
     return true;
   }
+  if (keyword == "publisher-video") {
+    UiPublisherVideoSource video;
+    std::string offered;
+    if (!(in >> video.name) || !ReadUiHalf(in, &video.textIds[0]) || !ReadUiHalf(in, &video.textIds[1]) ||
+        !ReadUiHalf(in, &video.textIds[2]) || !(in >> offered) || (offered != "enabled" && offered != "disabled") ||
+        !UiInfoLineEnds(in))
+      return RefuseUiInfoLine(problem, "expected publisher-video NAME TEXT TEXT TEXT enabled|disabled");
+    video.enabled = offered == "enabled";
+    info->publisherVideos.push_back(video);
+    return true;
+  }
+  bool gallery = false;
+  const bool read = ReadUiGalleryLine(keyword, in, info, &gallery, problem);
+  if (gallery) return read;
   return RefuseUiInfoLine(problem, "unknown statement " + keyword);
 }
 

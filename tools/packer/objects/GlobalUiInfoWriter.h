@@ -1,8 +1,8 @@
 #pragma once
 // Writes the global UI information record as the game reads it (GlobalUiInfo): the fixed
 // part with the object ids, the refresh interval and the campsite positions, then the
-// thumbnail rows with their per-language rows and the string-key rows with their texts, each
-// table reached through a pointer word. The collectible catalogue's tables are left empty.
+// thumbnail rows with their per-language rows, the string-key rows with their texts and the
+// other tables down to the extras galleries' rows, each table reached through a pointer word. The collectible catalogue's tables are left empty.
 //
 //   packer::GlobalUiInfoSource info;
 //   info.hudObject = 31;
@@ -81,6 +81,53 @@ struct UiContentSource {
   uint16_t stringId = 0;
 };
 
+/// What every gallery item carries: its three texts, its thumbnails (empty: none) and the
+/// profile's unlock number.
+struct UiGalleryItemSource {
+  uint16_t texts[3] = {};
+  std::string unlockedThumbnail;
+  std::string lockedThumbnail;
+  uint16_t unlockNumber = 0;
+};
+
+struct UiConceptPictureSource {
+  std::string image;
+  uint16_t captionText = 0;
+  uint32_t sound = 0;
+};
+
+struct UiConceptItemSource : UiGalleryItemSource {
+  std::vector<UiConceptPictureSource> pictures;
+};
+
+struct UiVideoItemSource : UiGalleryItemSource {
+  std::string movie;
+};
+
+struct UiCharacterItemSource : UiGalleryItemSource {
+  uint32_t objectId = 0;
+  uint16_t spawnValue = 0;
+  std::string marker;  ///< empty: none
+  int32_t cameraValue = 0;
+};
+
+template <class Item>
+struct UiGalleryGroupSource {
+  uint16_t titleText = 0;
+  std::vector<Item> items;
+};
+
+struct UiCharacterGroupSource : UiGalleryGroupSource<UiCharacterItemSource> {
+  uint16_t unit = 0;
+  int32_t part = zyn::kUiCharacterGroupNoPart;
+};
+
+struct UiPublisherVideoSource {
+  std::string name;
+  uint16_t textIds[3] = {};
+  bool enabled = false;
+};
+
 /// A round's countdown shows in its last ten seconds and closes the screen when it runs out.
 inline constexpr int32_t kDefaultCountDownShowSeconds = 10;
 inline constexpr int32_t kDefaultCountDownCloseSeconds = 0;
@@ -107,6 +154,10 @@ struct GlobalUiInfoSource {
   zyn::UiCountDownThresholds countDown = {kDefaultCountDownShowSeconds, kDefaultCountDownCloseSeconds};
   std::vector<UiChapterSource> chapters;  ///< in the chapter select's order
   std::vector<UiContentSource> content;
+  std::vector<UiGalleryGroupSource<UiConceptItemSource>> conceptGroups;
+  std::vector<UiGalleryGroupSource<UiVideoItemSource>> videoGroups;
+  std::vector<UiCharacterGroupSource> characterGroups;
+  std::vector<UiPublisherVideoSource> publisherVideos;
 };
 
 ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
@@ -119,7 +170,13 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
 /// hud-tuning NAME VALUE (NAME one of HudTuningNames), trait-number ENTRY NUMBER, team ID NAME
 /// TEXT-ID, team-objective MODE STRING-ID TEAM-INDEX (the mode's row grows by the text),
 /// countdown-thresholds SHOW CLOSE (whole seconds left, CLOSE not above SHOW), chapter
-/// STRING-ID LEVEL START-TEXT, content PACK-MASK FEATURE-MASK STRING-ID.
+/// STRING-ID LEVEL START-TEXT, content PACK-MASK FEATURE-MASK STRING-ID; the galleries' rows
+/// and items, each item in the row above it and each picture in the item above it:
+/// concept-group TITLE, concept TEXT TEXT TEXT UNLOCK UNLOCKED-THUMB LOCKED-THUMB,
+/// concept-picture IMAGE CAPTION SOUND, video-group TITLE, video MOVIE TEXT TEXT TEXT UNLOCK
+/// UNLOCKED-THUMB LOCKED-THUMB, character-group TITLE UNIT PART (-1: none), character OBJECT
+/// SPAWN MARKER CAMERA TEXT TEXT TEXT UNLOCK UNLOCKED-THUMB LOCKED-THUMB (a name "-": none);
+/// publisher-video NAME TEXT TEXT TEXT enabled|disabled.
 /// False with a problem when the line is wrong.
 bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUiInfoSource* info, std::string* problem);
 

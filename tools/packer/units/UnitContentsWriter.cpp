@@ -202,6 +202,19 @@ void LayOutCinematics(ByteLayout& out, uint32_t contents, const std::vector<std:
     out.Point(table + static_cast<uint32_t>(i * sizeof(uint32_t)), out.AppendText(names[i]));
 }
 
+// The named placement markers: a table of {name pointer, placement id}, then the names.
+void LayOutPlacementMarkers(ByteLayout& out, uint32_t contents, const std::vector<PlacementMarkerSource>& markers) {
+  out.Put<uint32_t>(contents + offsetof(zyn::UnitContents, placementMarkerCount), static_cast<uint32_t>(markers.size()));
+  if (markers.empty()) return;
+  const uint32_t table = out.Append(markers.size() * sizeof(zyn::UnitPlacementMarker));
+  out.Point(contents + offsetof(zyn::UnitContents, placementMarkers), table);
+  for (size_t i = 0; i < markers.size(); ++i) {
+    const auto at = static_cast<uint32_t>(table + i * sizeof(zyn::UnitPlacementMarker));
+    out.Point(at + offsetof(zyn::UnitPlacementMarker, name), out.AppendText(markers[i].name));
+    out.Put<uint32_t>(at + offsetof(zyn::UnitPlacementMarker, introId), markers[i].introId);
+  }
+}
+
 void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint32_t cellUserData) {
   const uint32_t contents = out.Append(sizeof(zyn::UnitContents));
   out.Point(root + offsetof(zyn::UnitData, contents), contents);
@@ -236,6 +249,7 @@ void LayOutContents(ByteLayout& out, uint32_t root, const UnitSource& unit, uint
   LayOutSoundPropagation(out, contents, unit.soundPropagation);
   LayOutCameraSplines(out, contents, unit.cameraSplines);
   LayOutCinematics(out, contents, unit.cinematics);
+  LayOutPlacementMarkers(out, contents, unit.placementMarkers);
   LayOutUnitWinds(out, contents, unit.winds);
   LayOutUnitAiData(out, contents, unit.ai, unit.unitId);
   LayOutUnitNavigation(out, contents, unit.navigation);

@@ -117,6 +117,12 @@ struct UnitTextureSource {
   std::vector<uint8_t> bytes;
 };
 
+/// A named placement marker: the name and the unique id of the unit's placement it stands for.
+struct PlacementMarkerSource {
+  std::string name;
+  uint32_t introId = 0;
+};
+
 struct UnitSource {
   int32_t unitId = 0;
   uint32_t version = 0x4C204BE;
@@ -157,6 +163,7 @@ struct UnitSource {
   SoundPropagationSource soundPropagation = {};       // zones and link portals (none by default)
   std::vector<CameraSplineSource> cameraSplines = {}; // the contents' camera-spline table
   std::vector<std::string> cinematics = {};           // the contents' cinematic list, by position
+  std::vector<PlacementMarkerSource> placementMarkers = {};  // named placement markers
   uint32_t regionKey = 0;                             // the region the unit belongs to (0: none)
   UnitWindsSource winds = {};                         // its own wind, its parts' winds, its wind volumes
   UnitAiSource ai = {};                               // its AI markers (no block without)

@@ -151,6 +151,13 @@ void AnimatedComponent::StopGraph() {
   if (started && graph_ != nullptr && graph_->Root() != nullptr) graph_->Root()->Deactivate(context_);
 }
 
+void AnimatedComponent::RestartGraph() {
+  if ((flags_ & kGraphStarted) != 0 && graph_ != nullptr && graph_->Root() != nullptr) graph_->Root()->Deactivate(context_);
+  totalTime_ = 0.0f;
+  flags_ |= kPoseOutOfDate;
+  StartGraph(false);
+}
+
 void AnimatedComponent::SetDecodeJobs(AnimFrameJobs* jobs) {
   // Decodes gathered for this component must reach the workers before anything waits for them.
   if (decodeJobs_ != nullptr && decodeJobs_ != jobs) decodeJobs_->Flush();

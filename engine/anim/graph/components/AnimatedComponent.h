@@ -91,6 +91,9 @@ class AnimatedComponent final : public AnimComponentAccess {
   void StartGraph(bool joinSyncGroup);
   /// Stops notifying and deactivates the root.
   void StopGraph();
+  /// Starts the root over from its beginning (deactivated first when it ran; its time back
+  /// to 0, the pose out of date); the notify function and the listeners stay.
+  void RestartGraph();
   /// Takes the owner's current model's skeleton when it is another than the one last given
   /// (checked as at construction; the pose is out of date).
   void RefreshSkeleton(const Skeleton& skeleton);
@@ -162,6 +165,7 @@ class AnimatedComponent final : public AnimComponentAccess {
   uint32_t UpdateSerial() const { return updateSerial_; }
   /// The next frame's serial (the animation step raises every component's once a frame).
   void RaiseUpdateSerial() { ++updateSerial_; }
+  /// The time the graph advanced since it (re)started, in its own units.
   float TotalTime() const { return totalTime_; }
   /// Poses built by every component since start.
   static uint32_t PosesBuilt();

@@ -7,6 +7,7 @@
 #include "engine/core/skinning/SkeletonSegment.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/InstanceTransforms.h"
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/componentcore/TransformComponent.h"
@@ -73,6 +74,20 @@ void ForgetAnimatedByFamily(const Instance& owner) {
 }
 
 void ForgetAllAnimatedByFamily() { FamilyAnimated().clear(); }
+
+bool RestartInstanceAnimation(Instance& owner) {
+  bool restarted = false;
+  if (TransformComponent* transform = TransformComponent::Of(&owner)) {
+    BuildRestPoseMatrices(owner);
+    transform->flags |= TransformComponent::kPreviousInvalid | TransformComponent::kDirty;
+    restarted = true;
+  }
+  if (AnimatedComponent* animated = FindAnimatedComponent(owner)) {
+    animated->RestartGraph();
+    restarted = true;
+  }
+  return restarted;
+}
 
 bool PoseAnimatedInstance(Instance& owner, Matrix* bones, uint32_t count) {
   AnimatedComponent* animated = FindAnimatedComponent(owner);

@@ -8,6 +8,7 @@
 //   zyn::AdvanceAnimatedInstances(frameTime);             // once a frame, the animation phase
 //   zyn::SetAnimatedByFamily(*player);                    // her frame advances her instead
 //   zyn::PoseAnimatedInstance(*deer, transform->current, transform->matrixCount);
+//   zyn::RestartInstanceAnimation(*deer);                 // placed anew: from its rest pose
 
 #include <cstdint>
 
@@ -37,6 +38,10 @@ bool IsAnimatedByFamily(const Instance& owner);
 /// The owner's family no longer animates it; every owner's (the instance system is cleared).
 void ForgetAnimatedByFamily(const Instance& owner);
 void ForgetAllAnimatedByFamily();
+/// A placed owner's animation starts over: its bones take the rest pose, its previous pose is
+/// dropped (nothing blends from where it stood), and its graph's root restarts; false when it
+/// has neither a transform nor an animated component.
+bool RestartInstanceAnimation(Instance& owner);
 /// Builds the owner's pose into `bones` (bone 0 on, the transform's root slot just before it);
 /// false when the owner has no component, its transform has no root slot before `bones`, or
 /// `count` is below the skeleton's bone count.

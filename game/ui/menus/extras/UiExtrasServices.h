@@ -4,8 +4,8 @@
 // character gallery's groups name (activated behind the extras menus so that the gallery's
 // characters are present), whether the shell made a raw mouse, the publisher's video table
 // of the global UI information, and the thumbnail galleries' rows with the profile's unlock
-// test. The least answers count nothing and name no part; the game shell
-// puts the real ones in force once the profile keeps the counters and the gallery data loads.
+// test, and where a gallery character stands. The least answers count nothing, name no part
+// and have no rows; the game shell puts its own in force (GameExtrasServices).
 //
 //   zyn::GetUiExtrasServices().CountExtrasView(zyn::ExtrasView::kCredits);
 

@@ -7,6 +7,7 @@
 
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/IntroRecordLookups.h"
+#include "engine/instance/lifecycle/PlacementMarkers.h"
 #include "engine/instance/lifecycle/SpawnerIntroLink.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/units/IntroPersistentDefaults.h"
@@ -69,6 +70,46 @@ TEST_F(IntroRecordLookupsTest, ARecordIsFoundInItsUnitAndTheFirstLoadedUnitAnswe
   EXPECT_EQ(where, 10);
   GetStreamUnits()[3].runtime = nullptr;
   EXPECT_EQ(FindIntroInUnit(&GetStreamUnits()[3], 100), nullptr) << "no index yet";
+}
+
+TEST_F(IntroRecordLookupsTest, AMarkerIsFoundByItsNameInTheFirstLoadedUnitThatNamesIt) {
+  packer::UnitSource stageSource = UnitWithIntros(16, {{0, 500, -1}, {0, 501, -1}});
+  stageSource.intros[1].position[0] = 4.0f;
+  stageSource.placementMarkers = {{"stage_left", 500}, {"stage_right", 501}, {"stage_gone", 777}};
+  packer::UnitSource backSource = UnitWithIntros(17, {{0, 600, -1}});
+  backSource.placementMarkers = {{"stage_right", 600}};
+  IndexedUnit stage(stageSource);
+  IndexedUnit back(backSource);
+  ASSERT_NE(stage.runtime, nullptr);
+  ASSERT_NE(back.runtime, nullptr);
+  stage.LoadInto(GetStreamUnits()[4], 16);
+  back.LoadInto(GetStreamUnits()[2], 17);
+
+  int32_t where = -5;
+  const IntroRecord* left = FindPlacementMarker("STAGE_LEFT", &where);
+  ASSERT_NE(left, nullptr) << "names match whatever their case";
+  EXPECT_EQ(left->uniqueId, 500u);
+  EXPECT_EQ(where, 16);
+  const IntroRecord* right = FindPlacementMarker("stage_right", &where);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(right->uniqueId, 600u) << "slot order: the back unit sits in slot 2";
+  EXPECT_EQ(where, 17);
+  const IntroRecord* ownRight = FindPlacementMarkerInUnit(&GetStreamUnits()[4], "stage_right");
+  ASSERT_NE(ownRight, nullptr);
+  EXPECT_FLOAT_EQ(ownRight->position[0], 4.0f);
+
+  struct Missing {
+    const char* name;
+    const char* why;
+  };
+  for (const Missing& missing : {Missing{"stage_gone", "its placement is not in the unit"}, Missing{"stage_top", "no such marker"},
+                                 Missing{"", "an empty name"}, Missing{nullptr, "no name"}}) {
+    where = -5;
+    EXPECT_EQ(FindPlacementMarker(missing.name, &where), nullptr) << missing.why;
+    EXPECT_EQ(where, 0) << missing.why;
+  }
+  GetStreamUnits()[4].state = StreamUnit::kLoading;
+  EXPECT_EQ(FindPlacementMarker("stage_left", nullptr), nullptr) << "a loading unit is not searched";
 }
 
 TEST_F(IntroRecordLookupsTest, ARestoredInstanceTakesItsSpawnersIntroLiveOrFromItsUnit) {

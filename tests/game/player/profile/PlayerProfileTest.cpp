@@ -199,6 +199,32 @@ TEST_F(ProfileTest, ProfilesById) {
   online.Complete(kProfileRequestSucceeded, &answer);  // harmless
 }
 
+TEST_F(ProfileTest, ExtrasViewsAreCountedWithTheVisitedFlagAndGoOutWithTheSave) {
+  PlayerProfile& profile = Current();
+  EXPECT_FALSE(profile.HasVisitedExtras());
+  constexpr uint32_t kArtGallery = 1;
+  constexpr uint32_t kCredits = 4;
+  profile.CountExtrasView(kArtGallery);
+  profile.CountExtrasView(kArtGallery);
+  profile.CountExtrasView(kCredits);
+  profile.CountExtrasView(LocalPlayerProfileData::kExtrasViewCount);  // no such view: ignored
+  EXPECT_EQ(profile.ExtrasViewCount(kArtGallery), 2u);
+  EXPECT_EQ(profile.ExtrasViewCount(kCredits), 1u);
+  EXPECT_EQ(profile.ExtrasViewCount(0), 0u);
+  EXPECT_EQ(profile.ExtrasViewCount(LocalPlayerProfileData::kExtrasViewCount), 0u);
+  EXPECT_TRUE(profile.HasVisitedExtras());
+  Local().extrasViews[kCredits] = UINT32_MAX;
+  profile.CountExtrasView(kCredits);
+  EXPECT_EQ(profile.ExtrasViewCount(kCredits), UINT32_MAX) << "a full counter stays full";
+
+  std::vector<uint8_t> bytes = SavedImage(Local());
+  Local().Reset();
+  EXPECT_FALSE(profile.HasVisitedExtras());
+  ASSERT_TRUE(PlayerProfileManager::LoadFromSaveRecord(bytes.data(), static_cast<uint32_t>(bytes.size())));
+  EXPECT_EQ(Current().ExtrasViewCount(kArtGallery), 2u) << "kept by the saved image";
+  EXPECT_TRUE(Current().HasVisitedExtras());
+}
+
 TEST_F(ProfileTest, ANewCurrentUserClearsTheProfiles) {
   Current().UnlockContent(5);
   EXPECT_TRUE(Current().IsContentUnlocked(5));

@@ -17,6 +17,9 @@
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/UiOnlineServices.h"
+#include "game/ui/menus/members/UiTextEntry.h"
+#include "game/shell/input/PCCombinationInputDevice.h"
+#include "game/shell/window/TypedText.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
 #include "platform/store/RemoteStorage.h"
@@ -142,6 +145,29 @@ TEST(GameUiServicesTest, InstallingPutsBothInForceAndTheMenusOnlineAnswersComeFr
   EXPECT_STREQ(online.UserName(0), GetOLAPI().GetUserName(0));
   EXPECT_EQ(online.PartySize(), GetOLAPI().GetPartySize());
   EXPECT_FALSE(online.CurrentTimer().exists) << "the session's timer is not kept yet";
+}
+
+TEST(GameUiServicesTest, TheMenusTypedTextIsTheGameWindowsAndItsFieldEdit) {
+  ScopedService<UiGameServices> keepGame(UiGameServicesSlot(), GetUiGameServices());
+  ScopedService<UiMatchServices> keepMatch(UiMatchServicesSlot(), GetUiMatchServices());
+  ScopedService<UiOnlineServices> keepOnline(UiOnlineServicesSlot(), GetUiOnlineServices());
+  ScopedService<UiTextEntry> keepText(UiTextEntrySlot(), GetUiTextEntry());
+  InstallGameUiServices();
+  UiTextEntry& text = GetUiTextEntry();
+  ClearTypedCharacters();
+  PushTypedCharacter(u'm', 1);
+  PushTypedCharacter(u'e', 1);
+  EXPECT_EQ(text.PopTypedChar(), u'm');
+  text.ClearTypedChars();
+  EXPECT_EQ(text.PopTypedChar(), 0) << "forgotten";
+  char field[8] = "ab";
+  text.EditTextField(u'c', field, sizeof field, 3);
+  EXPECT_STREQ(field, "abc");
+  text.EditTextField(u'd', field, sizeof field, 3);
+  EXPECT_STREQ(field, "abc") << "the limit holds";
+  text.EditTextField(8, field, sizeof field, 3);
+  EXPECT_STREQ(field, "ab") << "backspace";
+  EXPECT_EQ(text.IsKeyboardPresent(), GetRawKeyboard() != nullptr);
 }
 
 }  // namespace
