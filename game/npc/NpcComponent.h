@@ -1082,6 +1082,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   void ClampToPlannerMesh(float dt);
   /// While the NPC thinks: the push its proxy takes moves the body (the proxy source).
   void ProxyUpdate();
+  /// After a frame stage that moves bodies outside the correction log (the animation update:
+  /// source 0; the physics write-back: source 16), books each NPC's motion as that source's
+  /// change or takes it back where the source may not drive the body; nothing on a network
+  /// client. `label` names the stage and is not used (locomotion/NpcStageMotion.cpp).
+  static void AttributeStageMotion(uint32_t source, const char* label);
   /// After physics: the planner-mesh clamp; the mover is placed at the instance when asked; under root motion it is
   /// told the motion the body actually made (none in a frame without ticks).
   void PostMotionUpdate(float dt);
