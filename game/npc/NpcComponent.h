@@ -915,6 +915,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool TurnToward(const zyn::Vector3& point, float speedScale, float slack, float turnRate, uint32_t flags);
   /// Starts rotation kind 5 toward the point.
   void TurnTo(const zyn::Vector3& point, float a, float b, float turnRate, float d);
+  /// Turns the NPC (rotation kind 5) to face the way an instance with `orientation` faces, from
+  /// `body`'s position; a rate of 0 or below is the default turn rate. True once it faces so
+  /// (actions/ActionFollowWaypoints.cpp).
+  bool TurnToOrientation(const zyn::Euler& orientation, zyn::Instance& body, float dt, float rate, int32_t mode);
   /// The default turn rate in radians per second.
   float DefaultTurnRate() const;
   /// Reserves and takes the cover point; false when it does not exist or is refused.

@@ -482,7 +482,15 @@ struct NpcData {
   int32_t diveCommand;  ///< of flight with the nose down
   int32_t movementProfileCount;
   Ptr32<const NpcMovementProfile> movementProfiles;
-  uint8_t unread6b[0x14];
+  /// How it walks waypoint sets.
+  struct WaypointTuning {
+    float threatDistance;   ///< a hostile target this near stops a threat-sensitive walk
+    uint8_t reserved4[4];
+    float nearArrival;      ///< the arrival radius of a near arrival (kind 1)
+    float farArrival;       ///< of any other arrival kind
+    float heightTolerance;  ///< above 0: arrival counts horizontally, at most this far above
+  };
+  WaypointTuning waypointTuning;
   /// The band the approach goal keeps the NPC in from its target.
   struct ApproachBand {
     static constexpr uint32_t kRun = 0x1;  ///< of `flags`: the approach runs
@@ -823,6 +831,7 @@ static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
 static_assert(offsetof(NpcData, sprintSpeedReference) == 0xA8 && offsetof(NpcData, confirmSpeedReference) == 0xB4);
 static_assert(offsetof(NpcData, faceWhileMovingSpeed) == 0xCC && offsetof(NpcData, boostFlags) == 0x428);
 static_assert(offsetof(NpcData, approachBand) == 0x2B8 && sizeof(NpcData::ApproachBand) == 0x14);
+static_assert(offsetof(NpcData, waypointTuning) == 0x2A4 && sizeof(NpcData::WaypointTuning) == 0x14);
 static_assert(offsetof(NpcData, coverApproachMinDistance) == 0x4EC);
 static_assert(offsetof(NpcData, flyerTuning) == 0x240);
 static_assert(offsetof(NpcData, flyToCostWeight) == 0x280 && offsetof(NpcData, takeOffCommand) == 0x288);

@@ -499,9 +499,15 @@ bool Checker::AiData(const UnitContents& contents, int32_t unitId) {
     if ((set.pointCount != 0 && !Aligned(set.points.Get())) ||
         !Array(set.points.Get(), set.pointCount, sizeof(WaypointPoint)))
       return Fail("points of waypoint set", i);
+    if (!Assignments(set.assignments.Get(), set.assignmentCount)) return Fail("assignments of waypoint set", i);
     for (uint32_t p = 0; p < set.pointCount; ++p) {
       const WaypointPoint& point = set.points.Get()[p];
       if (!Assignments(point.assignments.Get(), point.assignmentCount)) return Fail("assignments of waypoint set", i);
+      // A stop's wait arms a timer; its animation list is read by index.
+      if (!MarkerDelay(point.leastWait) || !MarkerDelay(point.mostWait)) return Fail("waits of waypoint set", i);
+      if ((point.animationCount != 0 && !Aligned(point.animations.Get())) ||
+          !Array(point.animations.Get(), point.animationCount, sizeof(int32_t)))
+        return Fail("animations of waypoint set", i);
     }
   }
   for (uint32_t i = 0; i < ai->useRecords.count; ++i) {

@@ -99,6 +99,43 @@ bool WaypointsLine(std::istringstream& tokens, UnitAiSource* ai, std::string* pr
   return true;
 }
 
+void LayOutWaypointStop(ByteLayout& out, uint32_t point, const WaypointStopSource& stop) {
+  out.Put<uint8_t>(point + offsetof(WaypointPoint, stopFlags), stop.flags);
+  out.Put<float>(point + offsetof(WaypointPoint, stopChance), stop.chance);
+  out.Put<int32_t>(point + offsetof(WaypointPoint, mostAnimations), stop.mostAnimations);
+  out.Put<float>(point + offsetof(WaypointPoint, leastWait), stop.leastWait);
+  out.Put<float>(point + offsetof(WaypointPoint, mostWait), stop.mostWait);
+  out.Put<float>(point + offsetof(WaypointPoint, angles) + 2 * sizeof(float), stop.yaw);
+  if (stop.animations.empty()) return;
+  out.Put<uint32_t>(point + offsetof(WaypointPoint, animationCount), static_cast<uint32_t>(stop.animations.size()));
+  const uint32_t list = out.Append(stop.animations.size() * sizeof(int32_t));
+  for (size_t a = 0; a < stop.animations.size(); ++a)
+    out.Put<int32_t>(static_cast<uint32_t>(list + a * sizeof(int32_t)), stop.animations[a]);
+  out.Point(point + offsetof(WaypointPoint, animations), list);
+}
+
+bool WaypointStopLine(std::istringstream& tokens, UnitAiSource* ai, std::string* problem) {
+  constexpr const char* kUsage =
+      "expected waypoint-stop POINT FLAGS CHANCE MOST-ANIMATIONS LEAST-WAIT MOST-WAIT YAW [ANIMATION ...]";
+  uint32_t point = 0;
+  uint32_t flags = 0;
+  WaypointStopSource stop;
+  if (!Read(tokens, &point, 0, UINT32_MAX) || !Read(tokens, &flags, 0, UINT8_MAX) || !ReadFloat(tokens, &stop.chance) ||
+      !Read(tokens, &stop.mostAnimations, 0, INT32_MAX) || !ReadFloat(tokens, &stop.leastWait) ||
+      !ReadFloat(tokens, &stop.mostWait) || !ReadFloat(tokens, &stop.yaw))
+    return Fail(problem, kUsage);
+  int32_t animation = 0;
+  while (Read(tokens, &animation, 0, INT32_MAX)) stop.animations.push_back(animation);
+  if (!tokens.eof() || !std::isfinite(stop.chance) || !std::isfinite(stop.yaw)) return Fail(problem, kUsage);
+  if (ai->waypointSets.empty() || point >= ai->waypointSets.back().points.size())
+    return Fail(problem, "waypoint-stop names a point of the set started last");
+  stop.flags = static_cast<uint8_t>(flags);
+  WaypointSetSource& set = ai->waypointSets.back();
+  set.stops.resize(set.points.size());
+  set.stops[point] = stop;
+  return true;
+}
+
 void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
   const uint32_t sets = AppendArray(out, block + offsetof(UnitAiData, waypointSets), ai.waypointSets.size(),
                                     sizeof(WaypointSet));
@@ -112,6 +149,10 @@ void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai)
     out.Put<float>(at + offsetof(WaypointSet, speed), source.speed);
     out.Put<uint8_t>(at + offsetof(WaypointSet, flags), source.flags);
     out.Put<uint32_t>(at + offsetof(WaypointSet, pointCount), static_cast<uint32_t>(source.points.size()));
+    if (!source.setAssignments.empty()) {
+      out.Put<uint32_t>(at + offsetof(WaypointSet, assignmentCount), static_cast<uint32_t>(source.setAssignments.size()));
+      out.Point(at + offsetof(WaypointSet, assignments), LayOutAssignments(out, source.setAssignments));
+    }
     const uint32_t points = out.Append(source.points.size() * sizeof(WaypointPoint));
     out.Point(at + offsetof(WaypointSet, points), points);
     for (size_t p = 0; p < source.points.size(); ++p) {
@@ -128,6 +169,7 @@ void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai)
                           static_cast<uint32_t>(source.assignments[p].size()));
         out.Point(point + offsetof(WaypointPoint, assignments), LayOutAssignments(out, source.assignments[p]));
       }
+      if (p < source.stops.size()) LayOutWaypointStop(out, point, source.stops[p]);
     }
   }
 }
@@ -323,6 +365,15 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
     WaypointSetSource& set = ai->waypointSets.back();
     set.assignments.resize(set.points.size());
     set.assignments[point].push_back(assignment);
+    return true;
+  }
+  if (key == "waypoint-stop") return WaypointStopLine(tokens, ai, problem);
+  if (key == "waypoint-set-assign") {
+    AssignmentSource assignment;
+    if (!ReadAssignment(tokens, &assignment))
+      return Fail(problem, "expected waypoint-set-assign NAME SCOPE bool|int|float VALUE");
+    if (ai->waypointSets.empty()) return Fail(problem, "waypoint-set-assign comes after waypoints");
+    ai->waypointSets.back().setAssignments.push_back(assignment);
     return true;
   }
   if (key == "usable-assign") {

@@ -34,6 +34,17 @@ namespace packer {
 
 using AiPoint = std::array<float, 3>;
 
+/// What a walker does at a waypoint: whether and how long it stops, the animations it plays.
+struct WaypointStopSource {
+  uint8_t flags = 0;  ///< zyn::WaypointPoint::kTurnAtStop, kAnimationsInOrder
+  float chance = 0.0f;
+  int32_t mostAnimations = 0;
+  float leastWait = 0.0f;
+  float mostWait = 0.0f;
+  float yaw = 0.0f;  ///< degrees
+  std::vector<int32_t> animations;
+};
+
 struct WaypointSetSource {
   int8_t mode = 0;
   float speed = 0.0f;  ///< the speed value it gives its walkers; 0: theirs
@@ -42,6 +53,8 @@ struct WaypointSetSource {
   std::vector<uint32_t> introIds;  ///< per point, 0: none (as many as points once laid out)
   std::vector<int8_t> levels;      ///< per point; a point without one gets the default level
   std::vector<std::vector<AssignmentSource>> assignments;  ///< per point (as many as points once laid out)
+  std::vector<WaypointStopSource> stops;  ///< per point (as many as points once one is given)
+  std::vector<AssignmentSource> setAssignments;  ///< applied to whoever walks the set
 };
 
 struct UseRecordSource {
