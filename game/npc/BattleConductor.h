@@ -216,7 +216,12 @@ class BattleConductor {
   void NoteNpcDeath(const zyn::Instance& npc);
   /// The per-frame step: the expired temporary obstacles go and the intensity decays.
   void UpdateIntensityAndObstacles();
-  /// At instance-system start-up: the conductor's status listener, bound to the kill rule.
+  /// Tells every live NPC of the spawn group (negative: any) to walk out of the world: the
+  /// first of the `count` points (unit id, index pairs; tried from a random one) that serves
+  /// it becomes its exit point. The number of NPCs told.
+  uint32_t DespawnNpcs(int32_t group, int32_t count, const int16_t (*points)[2]);
+  /// At instance-system start-up: the conductor's status listener, bound to the kill rule, and
+  /// the exit-point search's area cache.
   void InstallHooks();
   uint32_t nextDecayTime = 0;  ///< game milliseconds of the next decay step
 

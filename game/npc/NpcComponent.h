@@ -1557,6 +1557,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool active = true;
   bool dead = false;
   bool despawnRequested = false;
+  /// The exit point level logic gave it to leave by (BattleConductor::DespawnNpcs); -1: none.
+  int16_t assignedExitUnit = -1;
+  int16_t assignedExitIndex = -1;
   bool despawnWaits = false;  ///< RequestDespawn's flag: leave only once the NPC may be despawned (unseen)
   bool removeWhenInactive = false;
   bool dieRequested = false;

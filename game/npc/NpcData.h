@@ -518,7 +518,9 @@ struct NpcData {
   int32_t lowHealthB;  ///< second bound
   uint8_t unread7[0x4];
   float focusRange;  ///< a squad's shared target within it is a focus
-  uint8_t unread7b[0x28];
+  uint8_t unread7b[0x18];
+  int32_t exitSearchLimit;  ///< exit-point candidates that may fail before a search gives up; 0: all
+  uint8_t unread7c[0x0C];
   int32_t spawnGroupId;  ///< default spawn group; negative: none
   int32_t alliance;  ///< alliance number
   int32_t battleClassId;  ///< its class in the battle conductor's group table
@@ -815,7 +817,7 @@ static_assert(offsetof(NpcData, lowHealthA) == 0x36C);
 static_assert(offsetof(NpcData, focusRange) == 0x378);
 static_assert(offsetof(NpcData, lowHealthB) == 0x370);
 static_assert(offsetof(NpcData, spawnGroupId) == 0x3A4);
-static_assert(offsetof(NpcData, alliance) == 0x3A8);
+static_assert(offsetof(NpcData, alliance) == 0x3A8 && offsetof(NpcData, exitSearchLimit) == 0x394);
 static_assert(offsetof(NpcData, deathFlags) == 0x3D0);
 static_assert(offsetof(NpcData, deathRadius) == 0x3E8);
 static_assert(offsetof(NpcData, deathStimulusValue) == 0x3EC);

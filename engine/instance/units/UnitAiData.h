@@ -1,6 +1,6 @@
 #pragma once
 // A unit's AI markers as its data stores them: waypoint sets, use records with their spots,
-// usable objects, squad markers and cover points, each array a {count, pointer} pair of the
+// usable objects, squad markers, cover points, passage points and exit points, each array a {count, pointer} pair of the
 // unit's AI block (`UnitContents::aiData`). The unit check tests every count, stride, pointer
 // and link before the NPC layer registers the block; while the unit is in, the NPC layer
 // writes its runtime words (owners, occupants, timers, flags) back into these records.
@@ -345,6 +345,37 @@ struct PassagePoint {
 static_assert(sizeof(PassagePoint) == 160 && offsetof(PassagePoint, capacity) == 16);
 static_assert(offsetof(PassagePoint, occupantCount) == 20 && offsetof(PassagePoint, occupantIds) == 24);
 
+/// A place of an exit point where one NPC leaves at a time.
+struct ExitSubPoint {
+  float position[4];    // +0 moved with the unit
+  float direction[4];   // +16 the way out
+  int32_t exitCommand;  // +32 its own exit request; 0: the point's
+  uint32_t busyUntil;   // +36 runtime: game milliseconds until which an NPC leaves here
+  uint8_t reserved40[24];
+};
+static_assert(sizeof(ExitSubPoint) == 64 && offsetof(ExitSubPoint, busyUntil) == 36);
+
+/// A point where NPCs walk out of the world, for the NPCs its filters let through.
+struct ExitPoint {
+  /// Bits of `flags`.
+  static constexpr uint32_t kEnabled = 0x2;
+  static constexpr uint32_t kHidden = 0x4;  ///< no camera test: nobody sees an NPC leave here
+
+  float position[4];          // +0 moved with the unit
+  float direction[4];         // +16 the way out
+  uint32_t flags;             // +32 kEnabled, kHidden
+  int32_t alliance;           // +36 0: any
+  int32_t spawnGroup;         // +40 negative: any
+  int32_t exitCommand;        // +44 the exit request; 0: none
+  uint32_t excludedCount;     // +48
+  Ptr32<const int32_t> excluded;  // +52 interaction classes, or negative class groups
+  uint32_t subPointCount;     // +56
+  Ptr32<ExitSubPoint> subPoints;  // +60
+  uint8_t reserved64[64];
+};
+static_assert(sizeof(ExitPoint) == 128 && offsetof(ExitPoint, flags) == 32 && offsetof(ExitPoint, excluded) == 52);
+static_assert(offsetof(ExitPoint, subPointCount) == 56 && offsetof(ExitPoint, subPoints) == 60);
+
 /// One marker array of the block.
 template <typename T>
 struct UnitAiArray {
@@ -363,8 +394,10 @@ struct UnitAiData {
   UnitAiArray<SquadMarker> squadMarkers;    // +24
   UnitAiArray<CoverPoint> coverPoints;      // +32
   UnitAiArray<PassagePoint> passagePoints;  // +40
+  UnitAiArray<ExitPoint> exitPoints;        // +48
 };
-static_assert(sizeof(UnitAiData) == 48 && offsetof(UnitAiData, useRecords) == 8);
+static_assert(sizeof(UnitAiData) == 56 && offsetof(UnitAiData, useRecords) == 8);
+static_assert(offsetof(UnitAiData, exitPoints) == 48);
 static_assert(offsetof(UnitAiData, usableObjects) == 16 && offsetof(UnitAiData, squadMarkers) == 24);
 static_assert(offsetof(UnitAiData, coverPoints) == 32 && offsetof(UnitAiData, passagePoints) == 40);
 

@@ -11,6 +11,7 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcStatusEvent.h"
+#include "game/npc/actions/NpcExitPoints.h"
 
 namespace {
 
@@ -106,4 +107,7 @@ void BattleConductor::UpdateIntensityAndObstacles() {
   DecayIntensity();
 }
 
-void BattleConductor::InstallHooks() { statusListener_ = std::make_unique<ConductorStatusListener>(*this); }
+void BattleConductor::InstallHooks() {
+  statusListener_ = std::make_unique<ConductorStatusListener>(*this);
+  NpcExitAreaCacheSlot().Install(GetExitAreaCache());
+}

@@ -45,6 +45,7 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"helper-air-time-steep", offsetof(NpcData, helperAirTimes), NpcWord::kInt},
     {"helper-air-time-shallow", offsetof(NpcData, helperAirTimes) + 4, NpcWord::kInt},
     {"ground-follow-speed", offsetof(NpcData, groundFollowSpeed), NpcWord::kFloat},
+    {"exit-search-limit", offsetof(NpcData, exitSearchLimit), NpcWord::kInt},
     {"waypoint-threat-distance", offsetof(NpcData, waypointTuning.threatDistance), NpcWord::kFloat},
     {"waypoint-near-arrival", offsetof(NpcData, waypointTuning.nearArrival), NpcWord::kFloat},
     {"waypoint-far-arrival", offsetof(NpcData, waypointTuning.farArrival), NpcWord::kFloat},

@@ -293,6 +293,21 @@ void LayOutCoverPoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai, 
   }
 }
 
+bool ExitLine(std::istringstream& tokens, UnitAiSource* ai, std::string* problem) {
+  constexpr const char* kUsage =
+      "expected exit X Y Z DIR-X DIR-Y DIR-Z FLAGS ALLIANCE SPAWN-GROUP EXIT-COMMAND [EXCLUDED-CLASS ...]";
+  ExitPointSource exit;
+  if (!ReadPoint(tokens, &exit.position) || !ReadPoint(tokens, &exit.direction) ||
+      !Read(tokens, &exit.flags, 0, UINT32_MAX) || !Read(tokens, &exit.alliance, INT32_MIN, INT32_MAX) ||
+      !Read(tokens, &exit.spawnGroup, INT32_MIN, INT32_MAX) || !Read(tokens, &exit.exitCommand, 0, INT32_MAX))
+    return Fail(problem, kUsage);
+  int32_t excluded = 0;
+  while (Read(tokens, &excluded, INT32_MIN, INT32_MAX)) exit.excluded.push_back(excluded);
+  if (!tokens.eof()) return Fail(problem, kUsage);
+  ai->exitPoints.push_back(exit);
+  return true;
+}
+
 }  // namespace
 
 bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSource* ai, bool* handled,
@@ -476,11 +491,53 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
     ai->coverPoints.push_back(cover);
     return true;
   }
+  if (key == "exit") return ExitLine(tokens, ai, problem);
+  if (key == "exit-sub") {
+    ExitSubPointSource sub;
+    if (!ReadPoint(tokens, &sub.position) || !ReadPoint(tokens, &sub.direction) ||
+        !Read(tokens, &sub.exitCommand, 0, INT32_MAX) || !AtEnd(tokens))
+      return Fail(problem, "expected exit-sub X Y Z DIR-X DIR-Y DIR-Z EXIT-COMMAND");
+    if (ai->exitPoints.empty()) return Fail(problem, "exit-sub comes after exit");
+    ai->exitPoints.back().subPoints.push_back(sub);
+    return true;
+  }
   *handled = false;
   return false;
 }
 
 namespace {
+
+void LayOutExitPoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
+  using zyn::ExitPoint;
+  using zyn::ExitSubPoint;
+  const uint32_t exits =
+      AppendArray(out, block + offsetof(UnitAiData, exitPoints), ai.exitPoints.size(), sizeof(ExitPoint));
+  for (size_t i = 0; i < ai.exitPoints.size(); ++i) {
+    const ExitPointSource& source = ai.exitPoints[i];
+    const auto at = static_cast<uint32_t>(exits + i * sizeof(ExitPoint));
+    PutPoint(out, at + offsetof(ExitPoint, position), source.position);
+    PutPoint(out, at + offsetof(ExitPoint, direction), source.direction);
+    out.Put<uint32_t>(at + offsetof(ExitPoint, flags), source.flags);
+    out.Put<int32_t>(at + offsetof(ExitPoint, alliance), source.alliance);
+    out.Put<int32_t>(at + offsetof(ExitPoint, spawnGroup), source.spawnGroup);
+    out.Put<int32_t>(at + offsetof(ExitPoint, exitCommand), source.exitCommand);
+    if (!source.excluded.empty()) {
+      out.Put<uint32_t>(at + offsetof(ExitPoint, excludedCount), static_cast<uint32_t>(source.excluded.size()));
+      const uint32_t list = out.Append(source.excluded.size() * sizeof(int32_t));
+      for (size_t e = 0; e < source.excluded.size(); ++e)
+        out.Put<int32_t>(static_cast<uint32_t>(list + e * sizeof(int32_t)), source.excluded[e]);
+      out.Point(at + offsetof(ExitPoint, excluded), list);
+    }
+    const uint32_t subs = AppendArray(out, at + offsetof(ExitPoint, subPointCount), source.subPoints.size(),
+                                      sizeof(ExitSubPoint));
+    for (size_t p = 0; p < source.subPoints.size(); ++p) {
+      const auto sub = static_cast<uint32_t>(subs + p * sizeof(ExitSubPoint));
+      PutPoint(out, sub + offsetof(ExitSubPoint, position), source.subPoints[p].position);
+      PutPoint(out, sub + offsetof(ExitSubPoint, direction), source.subPoints[p].direction);
+      out.Put<int32_t>(sub + offsetof(ExitSubPoint, exitCommand), source.subPoints[p].exitCommand);
+    }
+  }
+}
 
 void LayOutPassagePoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
   const uint32_t passages =
@@ -504,6 +561,7 @@ void LayOutUnitAiData(ByteLayout& out, uint32_t contents, const UnitAiSource& ai
   LayOutSquadMarkers(out, block, ai);
   LayOutCoverPoints(out, block, ai, unitId);
   LayOutPassagePoints(out, block, ai);
+  LayOutExitPoints(out, block, ai);
 }
 
 }  // namespace packer

@@ -115,6 +115,23 @@ struct PassagePointSource {
   int32_t capacity = 0;
 };
 
+struct ExitSubPointSource {
+  AiPoint position = {};
+  AiPoint direction = {};
+  int32_t exitCommand = 0;
+};
+
+struct ExitPointSource {
+  AiPoint position = {};
+  AiPoint direction = {};
+  uint32_t flags = 0;  ///< zyn::ExitPoint::kEnabled, kHidden
+  int32_t alliance = 0;
+  int32_t spawnGroup = -1;
+  int32_t exitCommand = 0;
+  std::vector<int32_t> excluded;
+  std::vector<ExitSubPointSource> subPoints;
+};
+
 struct UnitAiSource {
   std::vector<WaypointSetSource> waypointSets;
   std::vector<UseRecordSource> useRecords;
@@ -122,10 +139,12 @@ struct UnitAiSource {
   std::vector<SquadMarkerSource> squadMarkers;
   std::vector<CoverPointSource> coverPoints;
   std::vector<PassagePointSource> passagePoints;
+  std::vector<ExitPointSource> exitPoints;
 
   bool Empty() const {
     return waypointSets.empty() && useRecords.empty() && usableObjects.empty() && squadMarkers.empty() &&
-           coverPoints.empty() && passagePoints.empty();
+           coverPoints.empty() && passagePoints.empty() &&
+           exitPoints.empty();
   }
 };
 
