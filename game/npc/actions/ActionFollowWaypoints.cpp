@@ -17,6 +17,7 @@
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapCandidate.h"
 #include "game/npc/goap/GoapGoalChecks.h"
+#include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/markers/UnitMarkers.h"
 #include "game/npc/markers/WaypointServices.h"
@@ -114,6 +115,17 @@ zyn::Vector3 ForwardOf(const zyn::Euler& angles) {
 }
 
 }  // namespace
+
+int32_t NextStopAnimation(const zyn::WaypointPoint& point, int32_t last) {
+  const uint32_t count = point.animations.Get() != nullptr ? point.animationCount : 0;
+  if (count <= 1) return 0;
+  if ((point.stopFlags & zyn::WaypointPoint::kAnimationsInOrder) != 0)
+    return last >= 0 && static_cast<uint32_t>(last) + 1 < count ? last + 1 : 0;
+  // Never the one just played: a draw among the others.
+  const bool lastInList = last >= 0 && static_cast<uint32_t>(last) < count;
+  const auto draw = static_cast<int32_t>(zyn::RandomBelow(lastInList ? count - 1 : count));
+  return lastInList && draw >= last ? draw + 1 : draw;
+}
 
 bool NpcAtWaypoint(const NpcComponent& npc, const zyn::Vector3& point, int32_t arrivalKind) {
   const NpcData::WaypointTuning& tuning = npc.npcData->waypointTuning;
@@ -292,6 +304,7 @@ int32_t Action_FollowWaypoints::Update(float dt) {
       case kWalking: {
         if (NpcAtWaypoint(*npc, p, r.arrivalKind)) {
           npc->markers.waypointHint = d;
+          ++GetGoapKindCounts().waypointsReached;
           phase_ = point.animationCount > 0 && Chance(point.stopChance) ? kAtWaypoint : kNextWaypoint;
           continue;
         }
@@ -355,17 +368,7 @@ bool Action_FollowWaypoints::UpdateStop(NpcComponent& npc, const zyn::WaypointPo
 
 bool Action_FollowWaypoints::PlayAnimation(NpcComponent& npc, const zyn::WaypointPoint& point) {
   const auto count = static_cast<int32_t>(point.animations.Get() != nullptr ? point.animationCount : 0);
-  int32_t index = 0;
-  if (count > 1) {
-    if ((point.stopFlags & zyn::WaypointPoint::kAnimationsInOrder) != 0) {
-      index = lastAnimation_ + 1 < count ? lastAnimation_ + 1 : 0;
-    } else {
-      // Never the one just played.
-      do {
-        index = static_cast<int32_t>(zyn::RandomBelow(static_cast<uint32_t>(count)));
-      } while (index == lastAnimation_);
-    }
-  }
+  const int32_t index = NextStopAnimation(point, lastAnimation_);
   ++animationsPlayed_;
   lastAnimation_ = index;
   ticket_ = NpcRequestSlot{};

@@ -67,6 +67,11 @@ class Action_FollowWaypoints : public GOAP::Action {
   uint8_t setVariablesApplied_ = 0;
 };
 
+/// The index of the next animation of a stop after `last` (-1: none yet) in the waypoint's
+/// list: 0 for a list of one or none, the one after it (wrapping) in order, else a random one
+/// other than `last`.
+int32_t NextStopAnimation(const zyn::WaypointPoint& point, int32_t last);
+
 /// Whether the NPC stands at the point by its waypoint tuning: within the near radius for
 /// arrival kind 1, the far one otherwise; with a height tolerance, counted horizontally and at
 /// most that far above the point.

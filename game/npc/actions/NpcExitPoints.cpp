@@ -10,7 +10,7 @@
 #include "engine/navigation/AIMiddleware.h"
 #include "engine/navigation/NavigationQueries.h"
 #include "game/npc/BattleConductor.h"
-#include "game/npc/NpcCameraView.h"
+#include "game/npc/actions/NpcCameraView.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcData.h"
@@ -136,8 +136,8 @@ bfx::AreaHandle ExitAreaCache::GetArea(NpcExitRef point, uint32_t layer, uint32_
                                        const zyn::Vector3& position) {
   const zyn::ExitPoint* record = ResolveExitPoint(point);
   // Layers go higher than the node holds: a slot past its handles is looked up every time.
-  const uint32_t slot = layer * kSubSlots + subSlot;
-  const bool cached = record != nullptr && subSlot < kSubSlots && slot < kHandles;
+  const bool cached = record != nullptr && subSlot < kSubSlots && layer < kHandles / kSubSlots;
+  const uint32_t slot = cached ? layer * kSubSlots + subSlot : 0;
   if (cached) {
     const auto found = nodes_.find(record);
     if (found != nodes_.end() && found->second->handles[slot].IsValid()) return found->second->handles[slot];

@@ -3,6 +3,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/locomotion/NpcCorrectionLog.h"
 
 void NpcComponent::AttributeStageMotion(uint32_t source, const char*) {
@@ -12,7 +13,14 @@ void NpcComponent::AttributeStageMotion(uint32_t source, const char*) {
   for (uint16_t slot = array.FirstUsedSlot(); slot != zyn::kNoLink; slot = array.NextUsedSlot(slot)) {
     NpcComponent* npc = array.Find(slot, array.OwnerOf(slot));
     if (npc == nullptr) continue;
-    npc->locomotion.corrections.SamplePosition(*npc, source);
-    npc->locomotion.corrections.SampleRotation(*npc, source);
+    NpcCorrectionLog& log = npc->locomotion.corrections;
+    const bool moved = log.SamplePosition(*npc, source);
+    const bool turned = log.SampleRotation(*npc, source);
+    GoapKindCounts& counts = GetGoapKindCounts();
+    if (!moved || !turned) ++counts.stageMotionTakenBack;
+    const NpcMotionChange& change = log.Change(source);
+    const bool booked = change.position.x != 0.0f || change.position.y != 0.0f || change.position.z != 0.0f ||
+                        change.rotation.z != 0.0f;
+    if (moved && turned && booked) ++(source == kNpcSourceTurn ? counts.animationMotionBooked : counts.physicsMotionBooked);
   }
 }

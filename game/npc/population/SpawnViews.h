@@ -11,7 +11,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
-#include "game/npc/NpcCameraView.h"
+#include "game/npc/actions/NpcCameraView.h"
 
 class SpawnViews {
  public:

@@ -10,7 +10,7 @@
 #include "engine/core/events/EventMessages.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/BattleConductor.h"
-#include "game/npc/NpcCameraView.h"
+#include "game/npc/actions/NpcCameraView.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcStatusEvent.h"

@@ -1,4 +1,4 @@
-#include "game/npc/NpcCameraView.h"
+#include "game/npc/actions/NpcCameraView.h"
 
 #include "engine/camera/CameraState.h"
 #include "engine/camera/components/CameraComponentArray.h"
