@@ -96,7 +96,9 @@ bool NpcCorrectionLog::SampleRotation(NpcComponent& npc, uint32_t source) {
     return true;
   }
   if (!Allows(npc, source, true)) {
-    instance->SetRotation(InOrder(sampledRotation_, instance->rotation.order));
+    const zyn::Euler back = InOrder(sampledRotation_, instance->rotation.order);
+    const zyn::Euler& now = instance->rotation;
+    if (back.x != now.x || back.y != now.y || back.z != now.z) instance->SetRotation(back);
     return false;
   }
   const zyn::Euler now = instance->rotation;

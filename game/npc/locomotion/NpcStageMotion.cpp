@@ -1,5 +1,6 @@
 // The motion the animation update and the physics write-back make is booked per motion source,
 // so that the permission rule can hold an NPC still against it.
+#include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcSeams.h"
@@ -14,13 +15,19 @@ void NpcComponent::AttributeStageMotion(uint32_t source, const char*) {
     NpcComponent* npc = array.Find(slot, array.OwnerOf(slot));
     if (npc == nullptr) continue;
     NpcCorrectionLog& log = npc->locomotion.corrections;
+    zyn::Instance* body = npc->instance;
+    const zyn::Vector3 before = body != nullptr ? body->position : zyn::Vector3{};
+    const float yawBefore = body != nullptr ? body->rotation.z : 0.0f;
     const bool moved = log.SamplePosition(*npc, source);
     const bool turned = log.SampleRotation(*npc, source);
-    GoapKindCounts& counts = GetGoapKindCounts();
-    if (!moved || !turned) ++counts.stageMotionTakenBack;
     const NpcMotionChange& change = log.Change(source);
     const bool booked = change.position.x != 0.0f || change.position.y != 0.0f || change.position.z != 0.0f ||
                         change.rotation.z != 0.0f;
-    if (moved && turned && booked) ++(source == kNpcSourceTurn ? counts.animationMotionBooked : counts.physicsMotionBooked);
+    GoapKindCounts& counts = GetGoapKindCounts();
+    if (body != nullptr && (body->position.x != before.x || body->position.y != before.y ||
+                            body->position.z != before.z || body->rotation.z != yawBefore))
+      ++counts.stageMotionTakenBack;
+    else if (moved && turned && booked)
+      ++(source == kNpcSourceTurn ? counts.animationMotionBooked : counts.physicsMotionBooked);
   }
 }
