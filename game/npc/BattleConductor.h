@@ -350,7 +350,7 @@ class BattleConductor {
 };
 
 /// The key of a player's battle-intensity entry: its instance slot.
-inline int32_t IntensityKey(const zyn::Instance& player) { return static_cast<int32_t>(player.handle.slotIndex); }
+int32_t IntensityKey(const zyn::Instance& player);
 
 /// 10 for a player character, an NPC's battle class, 0 otherwise: the id groups list.
 int32_t SightKind(const zyn::Instance* instance);

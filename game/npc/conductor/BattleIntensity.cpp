@@ -49,6 +49,8 @@ class ConductorStatusListener final : public zyn::EventListener {
 
 }  // namespace
 
+int32_t IntensityKey(const zyn::Instance& player) { return static_cast<int32_t>(player.handle.slotIndex); }
+
 void BattleConductor::AddIntensity(const zyn::Instance* player, int32_t amount) {
   if ((controlFlags & kIntensityEnabled) == 0 || player == nullptr) return;
   const auto entry = intensityTable_.find(IntensityKey(*player));
