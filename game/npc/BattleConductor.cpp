@@ -9,6 +9,7 @@
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/NpcSeams.h"
 #include "game/npc/NpcSteps.h"
 #include "game/player/senses/SenseWorld.h"
 
@@ -70,7 +71,9 @@ void BattleConductor::Reset() {
   ClearWaveTarget();
   for (ConductorAlarmMark& alarm : recentAlarms_) alarm = {};
   for (int32_t i = 0; i < tokenCount_; ++i) tokens_[i] = 0;
-  controlFlags = static_cast<uint8_t>((controlFlags | kAttacksOnPlayers) & ~(kExplicitSettings | kResetFlagBits));
+  controlFlags = static_cast<uint8_t>((controlFlags | kAttacksOnPlayers | kIntensityEnabled) &
+                                      ~(kExplicitSettings | kResetFlagBits));
+  nextDecayTime = 0;
   baseAssaultLimit_ = 1;
   SetSettings(nullptr, 0);
   // The level's limit holds again after every reset, also when its settings stay the same.
@@ -80,6 +83,8 @@ void BattleConductor::Reset() {
 void BattleConductor::AddIndividual(zyn::Instance* instance) {
   if (instance == nullptr || individualCount_ >= kMaxIndividuals) return;
   individuals_[individualCount_++] = instance->handle;
+  if ((instance->flags & zyn::Instance::kPlayerFlag) != 0 && GetNpcNetwork().Role() == NpcNetRole::kOffline)
+    intensityTable_.emplace(IntensityKey(*instance), AverageIntensity());
 }
 
 void BattleConductor::RemoveIndividual(zyn::Instance* instance) {

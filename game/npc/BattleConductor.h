@@ -23,6 +23,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
 #include "engine/navigation/NavTemporaryBlockers.h"
@@ -79,7 +80,12 @@ class BattleConductor {
   static constexpr uint8_t kAttacksOnPlayers = 0x1;
   static constexpr uint8_t kExplicitSettings = 0x2;
   static constexpr uint8_t kWaveTargetSet = 0x4;
+  static constexpr uint8_t kIntensityReported = 0x8;  ///< the average reached the threshold and was told
+  static constexpr uint8_t kIntensityEnabled = 0x10;  ///< every reset sets it
   static constexpr uint8_t kResetFlagBits = 0xC;  ///< cleared by every reset (the wave target's among them)
+  /// NpcStatusEvent codes of the intensity reports (sent without instances).
+  static constexpr int32_t kIntensityCalmed = 12;
+  static constexpr int32_t kIntensityHigh = 13;
   /// The query a target answers before an attack channel is granted (non-zero refuses).
   static constexpr uint32_t kRefuseAttackQuery = 4106;
   /// The argument record of that query.
@@ -189,6 +195,36 @@ class BattleConductor {
   /// Stores the value and clears every individual NPC's suppression.
   void SetSuppression(int32_t value);
   int32_t Suppression() const { return suppression_; }
+  // Battle intensity per player (conductor/BattleIntensity.cpp); nothing while it is not
+  // enabled. A player individual gets its entry, at the current average, when it is listed
+  // offline.
+  /// Adds to the player's entry (none: nothing); an average that reaches the threshold is told
+  /// once (status 13) until the intensity is set again.
+  void AddIntensity(const zyn::Instance* player, int32_t amount);
+  /// AddIntensity of the amount times the intensity scale, rounded.
+  void AddScaledIntensity(const zyn::Instance* player, float amount);
+  /// Ends a told high intensity (status 12) and moves every entry by the same amount so that
+  /// the average becomes `value`.
+  void SetCurrentIntensity(int32_t value);
+  /// The entries' average, integer division (0 without entries).
+  int32_t GetAverageIntensity() const { return AverageIntensity(); }
+  /// Once a second while a high intensity is told: every entry loses the decay; an average at
+  /// 0 or below calms the fight.
+  void DecayIntensity();
+  /// The kill rule: an NPC dying near a player adds the kill intensity, falling off to nothing
+  /// at the kill radius.
+  void NoteNpcDeath(const zyn::Instance& npc);
+  /// The per-frame step: the expired temporary obstacles go and the intensity decays.
+  void UpdateIntensityAndObstacles();
+  /// Tells every live NPC of the spawn group (negative: any) to walk out of the world: the
+  /// first of the `count` points (unit id, index pairs; tried from a random one) that serves
+  /// it becomes its exit point. The number of NPCs told.
+  uint32_t DespawnNpcs(int32_t group, int32_t count, const int16_t (*points)[2]);
+  /// At instance-system start-up: the conductor's status listener, bound to the kill rule, and
+  /// the exit-point search's area cache.
+  void InstallHooks();
+  uint32_t nextDecayTime = 0;  ///< game milliseconds of the next decay step
+
   /// Despawns up to 255 NPC individuals of the spawn group (negative: any); their number.
   uint32_t DespawnGroup(int32_t group);
   /// The point level logic sends the next wave towards; every reset clears it.
@@ -306,11 +342,15 @@ class BattleConductor {
   bool tokensMade_ = false;
   uint32_t investigationGateTime_ = 0;
   std::unordered_map<int32_t, int32_t> intensityTable_;
+  std::unique_ptr<zyn::EventListener> statusListener_;
   ConductorIntensityPeak intensityPeak_;
   int32_t suppression_ = 0;
   zyn::Vector3 waveTarget_ = {0.0f, 0.0f, 0.0f, 0.0f};
   ConductorAlarmMark recentAlarms_[kRecentAlarms] = {};
 };
+
+/// The key of a player's battle-intensity entry: its instance slot.
+int32_t IntensityKey(const zyn::Instance& player);
 
 /// 10 for a player character, an NPC's battle class, 0 otherwise: the id groups list.
 int32_t SightKind(const zyn::Instance* instance);

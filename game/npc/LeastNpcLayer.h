@@ -1,6 +1,7 @@
 #pragma once
-// The NPC layer until NPC behaviour is built: it steps nothing; an NPC's mover area is the
-// area under its component's mover.
+// The NPC layer until NPC behaviour is built: it steps nothing but the stage-motion booking of
+// the animation and multibody phases; an NPC's mover area is the area under its component's
+// mover.
 
 #include "game/npc/NpcLayer.h"
 
@@ -8,7 +9,9 @@ namespace zyn {
 
 class LeastNpcLayer final : public NpcLayer {
  public:
-  void MarkPhase(const char*, int32_t) override {}
+  /// The animation phase (0) and the multibody write-back (16) book the NPCs' motion as their
+  /// motion sources; other phases do nothing.
+  void MarkPhase(const char* name, int32_t phase) override;
   void LocomotionStep(float) override {}
   void CorpseSenseStep() override {}
   void ResetCounters() override {}

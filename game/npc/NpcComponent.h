@@ -915,6 +915,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool TurnToward(const zyn::Vector3& point, float speedScale, float slack, float turnRate, uint32_t flags);
   /// Starts rotation kind 5 toward the point.
   void TurnTo(const zyn::Vector3& point, float a, float b, float turnRate, float d);
+  /// Turns the NPC (rotation kind 5) to face the way an instance with `orientation` faces, from
+  /// `body`'s position; a rate of 0 or below is the default turn rate. True once it faces so
+  /// (actions/ActionFollowWaypoints.cpp).
+  bool TurnToOrientation(const zyn::Euler& orientation, zyn::Instance& body, float dt, float rate, int32_t mode);
   /// The default turn rate in radians per second.
   float DefaultTurnRate() const;
   /// Reserves and takes the cover point; false when it does not exist or is refused.
@@ -1082,6 +1086,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   void ClampToPlannerMesh(float dt);
   /// While the NPC thinks: the push its proxy takes moves the body (the proxy source).
   void ProxyUpdate();
+  /// After a frame stage that moves bodies outside the correction log (the animation update:
+  /// source 0; the physics write-back: source 16), books each NPC's motion as that source's
+  /// change or takes it back where the source may not drive the body; nothing on a network
+  /// client. `label` names the stage and is not used (locomotion/NpcStageMotion.cpp).
+  static void AttributeStageMotion(uint32_t source, const char* label);
   /// After physics: the planner-mesh clamp; the mover is placed at the instance when asked; under root motion it is
   /// told the motion the body actually made (none in a frame without ticks).
   void PostMotionUpdate(float dt);
@@ -1548,6 +1557,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool active = true;
   bool dead = false;
   bool despawnRequested = false;
+  /// The exit point level logic gave it to leave by (BattleConductor::DespawnNpcs); -1: none.
+  int16_t assignedExitUnit = -1;
+  int16_t assignedExitIndex = -1;
   bool despawnWaits = false;  ///< RequestDespawn's flag: leave only once the NPC may be despawned (unseen)
   bool removeWhenInactive = false;
   bool dieRequested = false;

@@ -482,7 +482,15 @@ struct NpcData {
   int32_t diveCommand;  ///< of flight with the nose down
   int32_t movementProfileCount;
   Ptr32<const NpcMovementProfile> movementProfiles;
-  uint8_t unread6b[0x14];
+  /// How it walks waypoint sets.
+  struct WaypointTuning {
+    float threatDistance;   ///< a hostile target this near stops a threat-sensitive walk
+    uint8_t reserved4[4];
+    float nearArrival;      ///< the arrival radius of a near arrival (kind 1)
+    float farArrival;       ///< of any other arrival kind
+    float heightTolerance;  ///< above 0: arrival counts horizontally, at most this far above
+  };
+  WaypointTuning waypointTuning;
   /// The band the approach goal keeps the NPC in from its target.
   struct ApproachBand {
     static constexpr uint32_t kRun = 0x1;  ///< of `flags`: the approach runs
@@ -510,7 +518,9 @@ struct NpcData {
   int32_t lowHealthB;  ///< second bound
   uint8_t unread7[0x4];
   float focusRange;  ///< a squad's shared target within it is a focus
-  uint8_t unread7b[0x28];
+  uint8_t unread7b[0x18];
+  int32_t exitSearchLimit;  ///< exit-point candidates that may fail before a search gives up; 0: all
+  uint8_t unread7c[0x0C];
   int32_t spawnGroupId;  ///< default spawn group; negative: none
   int32_t alliance;  ///< alliance number
   int32_t battleClassId;  ///< its class in the battle conductor's group table
@@ -807,7 +817,7 @@ static_assert(offsetof(NpcData, lowHealthA) == 0x36C);
 static_assert(offsetof(NpcData, focusRange) == 0x378);
 static_assert(offsetof(NpcData, lowHealthB) == 0x370);
 static_assert(offsetof(NpcData, spawnGroupId) == 0x3A4);
-static_assert(offsetof(NpcData, alliance) == 0x3A8);
+static_assert(offsetof(NpcData, alliance) == 0x3A8 && offsetof(NpcData, exitSearchLimit) == 0x394);
 static_assert(offsetof(NpcData, deathFlags) == 0x3D0);
 static_assert(offsetof(NpcData, deathRadius) == 0x3E8);
 static_assert(offsetof(NpcData, deathStimulusValue) == 0x3EC);
@@ -823,6 +833,7 @@ static_assert(offsetof(NpcData, hitFlags) == 0x4DC);
 static_assert(offsetof(NpcData, sprintSpeedReference) == 0xA8 && offsetof(NpcData, confirmSpeedReference) == 0xB4);
 static_assert(offsetof(NpcData, faceWhileMovingSpeed) == 0xCC && offsetof(NpcData, boostFlags) == 0x428);
 static_assert(offsetof(NpcData, approachBand) == 0x2B8 && sizeof(NpcData::ApproachBand) == 0x14);
+static_assert(offsetof(NpcData, waypointTuning) == 0x2A4 && sizeof(NpcData::WaypointTuning) == 0x14);
 static_assert(offsetof(NpcData, coverApproachMinDistance) == 0x4EC);
 static_assert(offsetof(NpcData, flyerTuning) == 0x240);
 static_assert(offsetof(NpcData, flyToCostWeight) == 0x280 && offsetof(NpcData, takeOffCommand) == 0x288);

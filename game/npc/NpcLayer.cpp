@@ -17,6 +17,11 @@ bool LeastNpcLayer::GetMoverArea(const Instance& npc, bfx::AreaHandle* out) {
   return true;
 }
 
+void LeastNpcLayer::MarkPhase(const char* name, int32_t phase) {
+  if (phase == kNpcPhaseAnimation || phase == kNpcPhaseInstancesFromBodies)
+    NpcComponent::AttributeStageMotion(static_cast<uint32_t>(phase), name);
+}
+
 ServiceSlot<NpcLayer>& NpcLayerSlot() {
   static LeastNpcLayer least;
   static ServiceSlot<NpcLayer> slot(least);

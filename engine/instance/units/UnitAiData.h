@@ -1,6 +1,6 @@
 #pragma once
 // A unit's AI markers as its data stores them: waypoint sets, use records with their spots,
-// usable objects, squad markers and cover points, each array a {count, pointer} pair of the
+// usable objects, squad markers, cover points, passage points and exit points, each array a {count, pointer} pair of the
 // unit's AI block (`UnitContents::aiData`). The unit check tests every count, stride, pointer
 // and link before the NPC layer registers the block; while the unit is in, the NPC layer
 // writes its runtime words (owners, occupants, timers, flags) back into these records.
@@ -19,25 +19,42 @@ namespace zyn {
 struct StreamUnit;
 class Instance;
 
-/// A point of a waypoint set.
+/// A point of a waypoint set, with what a walker does when it stops there.
 struct WaypointPoint {
   static constexpr int8_t kUseSetMode = -1;  ///< any negative override: the set's mode
   static constexpr int8_t kHighestLowLevel = 1;  ///< a point of this level or below is low
   static constexpr int8_t kDefaultLevel = 2;     ///< what the packer writes without a level
+  /// Bits of `stopFlags`.
+  static constexpr uint8_t kTurnAtStop = 0x1;          ///< turn to `angles` before animating
+  static constexpr uint8_t kAnimationsInOrder = 0x2;   ///< play the list in order, else at random
 
   float position[4];        // +0
   uint32_t assignmentCount;  // +16 applied arriving at the point, inverted leaving it
   Ptr32<const StoredVariableAssignment> assignments;  // +20
   uint32_t introId;         // +24 the instance the point names (0: none)
-  uint8_t reserved28[36];
+  float angles[3];          // +28 the orientation a walker turns to at a stop, degrees
+  uint8_t reserved40[24];
   int8_t modeOverride;      // +64
   int8_t level;             // +65 a low one keeps a patrolling NPC's sightings to itself
-  uint8_t reserved66[46];
+  uint8_t reserved66[2];
+  uint8_t stopFlags;        // +68 kTurnAtStop, kAnimationsInOrder
+  uint8_t reserved69[3];
+  float stopChance;         // +72 of stopping here, and of one more animation after each
+  int32_t mostAnimations;   // +76 per stop
+  float leastWait;          // +80 seconds at a stop
+  float mostWait;           // +84 negative: the stop lasts until the animations end
+  uint8_t reserved88[12];
+  uint32_t animationCount;  // +100
+  Ptr32<const int32_t> animations;  // +104 animation command ids
+  uint8_t reserved108[4];
 };
 static_assert(sizeof(WaypointPoint) == 112 && offsetof(WaypointPoint, modeOverride) == 64);
-static_assert(offsetof(WaypointPoint, level) == 65);
+static_assert(offsetof(WaypointPoint, level) == 65 && offsetof(WaypointPoint, angles) == 28);
 static_assert(offsetof(WaypointPoint, assignmentCount) == 16 && offsetof(WaypointPoint, assignments) == 20);
-static_assert(offsetof(WaypointPoint, introId) == 24);
+static_assert(offsetof(WaypointPoint, introId) == 24 && offsetof(WaypointPoint, stopFlags) == 68);
+static_assert(offsetof(WaypointPoint, stopChance) == 72 && offsetof(WaypointPoint, mostAnimations) == 76);
+static_assert(offsetof(WaypointPoint, leastWait) == 80 && offsetof(WaypointPoint, mostWait) == 84);
+static_assert(offsetof(WaypointPoint, animationCount) == 100 && offsetof(WaypointPoint, animations) == 104);
 
 struct WaypointSet {
   static constexpr int8_t kWalkOnce = 1;
@@ -52,12 +69,20 @@ struct WaypointSet {
   uint8_t reserved74[2];
   uint32_t pointCount;           // +76
   Ptr32<WaypointPoint> points;   // +80
-  uint8_t reserved84[44];
+  uint8_t reserved84[12];
+  int32_t defaultArrival;        // +96 the arrival kind of a walk that names none; 0: 2
+  uint8_t reserved100[2];
+  uint16_t useCount;             // +102 the walks that use the set now (runtime)
+  uint32_t assignmentCount;      // +104 applied to an NPC while it walks the set
+  Ptr32<const StoredVariableAssignment> assignments;  // +108
+  uint8_t reserved112[16];
 };
 static_assert(sizeof(WaypointSet) == 128 && offsetof(WaypointSet, position) == 48);
 static_assert(offsetof(WaypointSet, mode) == 72 && offsetof(WaypointSet, pointCount) == 76);
 static_assert(offsetof(WaypointSet, points) == 80);
 static_assert(offsetof(WaypointSet, speed) == 64 && offsetof(WaypointSet, flags) == 73);
+static_assert(offsetof(WaypointSet, defaultArrival) == 96 && offsetof(WaypointSet, useCount) == 102);
+static_assert(offsetof(WaypointSet, assignmentCount) == 104 && offsetof(WaypointSet, assignments) == 108);
 
 struct UseRecord;
 
@@ -320,6 +345,37 @@ struct PassagePoint {
 static_assert(sizeof(PassagePoint) == 160 && offsetof(PassagePoint, capacity) == 16);
 static_assert(offsetof(PassagePoint, occupantCount) == 20 && offsetof(PassagePoint, occupantIds) == 24);
 
+/// A place of an exit point where one NPC leaves at a time.
+struct ExitSubPoint {
+  float position[4];    // +0 moved with the unit
+  float direction[4];   // +16 the way out
+  int32_t exitCommand;  // +32 its own exit request; 0: the point's
+  uint32_t busyUntil;   // +36 runtime: game milliseconds until which an NPC leaves here
+  uint8_t reserved40[24];
+};
+static_assert(sizeof(ExitSubPoint) == 64 && offsetof(ExitSubPoint, busyUntil) == 36);
+
+/// A point where NPCs walk out of the world, for the NPCs its filters let through.
+struct ExitPoint {
+  /// Bits of `flags`.
+  static constexpr uint32_t kEnabled = 0x2;
+  static constexpr uint32_t kHidden = 0x4;  ///< no camera test: nobody sees an NPC leave here
+
+  float position[4];          // +0 moved with the unit
+  float direction[4];         // +16 the way out
+  uint32_t flags;             // +32 kEnabled, kHidden
+  int32_t alliance;           // +36 0: any
+  int32_t spawnGroup;         // +40 negative: any
+  int32_t exitCommand;        // +44 the exit request; 0: none
+  uint32_t excludedCount;     // +48
+  Ptr32<const int32_t> excluded;  // +52 interaction classes, or negative class groups
+  uint32_t subPointCount;     // +56
+  Ptr32<ExitSubPoint> subPoints;  // +60
+  uint8_t reserved64[64];
+};
+static_assert(sizeof(ExitPoint) == 128 && offsetof(ExitPoint, flags) == 32 && offsetof(ExitPoint, excluded) == 52);
+static_assert(offsetof(ExitPoint, subPointCount) == 56 && offsetof(ExitPoint, subPoints) == 60);
+
 /// One marker array of the block.
 template <typename T>
 struct UnitAiArray {
@@ -338,8 +394,10 @@ struct UnitAiData {
   UnitAiArray<SquadMarker> squadMarkers;    // +24
   UnitAiArray<CoverPoint> coverPoints;      // +32
   UnitAiArray<PassagePoint> passagePoints;  // +40
+  UnitAiArray<ExitPoint> exitPoints;        // +48
 };
-static_assert(sizeof(UnitAiData) == 48 && offsetof(UnitAiData, useRecords) == 8);
+static_assert(sizeof(UnitAiData) == 56 && offsetof(UnitAiData, useRecords) == 8);
+static_assert(offsetof(UnitAiData, exitPoints) == 48);
 static_assert(offsetof(UnitAiData, usableObjects) == 16 && offsetof(UnitAiData, squadMarkers) == 24);
 static_assert(offsetof(UnitAiData, coverPoints) == 32 && offsetof(UnitAiData, passagePoints) == 40);
 

@@ -506,14 +506,31 @@ bool Checker::AiData(const UnitContents& contents, int32_t unitId) {
   if (!array(ai->squadMarkers, sizeof(SquadMarker))) return Fail("squad marker count", ai->squadMarkers.count);
   if (!array(ai->coverPoints, sizeof(CoverPoint))) return Fail("cover point count", ai->coverPoints.count);
   if (!array(ai->passagePoints, sizeof(PassagePoint))) return Fail("passage point count", ai->passagePoints.count);
+  if (!array(ai->exitPoints, sizeof(ExitPoint))) return Fail("exit point count", ai->exitPoints.count);
+  for (uint32_t i = 0; i < ai->exitPoints.count; ++i) {
+    const ExitPoint& exit = ai->exitPoints.elements.Get()[i];
+    if ((exit.excludedCount != 0 && !Aligned(exit.excluded.Get())) ||
+        !Array(exit.excluded.Get(), exit.excludedCount, sizeof(int32_t)))
+      return Fail("exclusions of exit point", i);
+    // The NPC layer keeps its sub-points' busy times in the record.
+    if ((exit.subPointCount != 0 && !Aligned(exit.subPoints.Get())) ||
+        !Array(exit.subPoints.Get(), exit.subPointCount, sizeof(ExitSubPoint), true))
+      return Fail("sub-points of exit point", i);
+  }
   for (uint32_t i = 0; i < ai->waypointSets.count; ++i) {
     const WaypointSet& set = ai->waypointSets.elements.Get()[i];
     if ((set.pointCount != 0 && !Aligned(set.points.Get())) ||
         !Array(set.points.Get(), set.pointCount, sizeof(WaypointPoint)))
       return Fail("points of waypoint set", i);
+    if (!Assignments(set.assignments.Get(), set.assignmentCount)) return Fail("assignments of waypoint set", i);
     for (uint32_t p = 0; p < set.pointCount; ++p) {
       const WaypointPoint& point = set.points.Get()[p];
       if (!Assignments(point.assignments.Get(), point.assignmentCount)) return Fail("assignments of waypoint set", i);
+      // A stop's wait arms a timer; its animation list is read by index.
+      if (!MarkerDelay(point.leastWait) || !MarkerDelay(point.mostWait)) return Fail("waits of waypoint set", i);
+      if ((point.animationCount != 0 && !Aligned(point.animations.Get())) ||
+          !Array(point.animations.Get(), point.animationCount, sizeof(int32_t)))
+        return Fail("animations of waypoint set", i);
     }
   }
   for (uint32_t i = 0; i < ai->useRecords.count; ++i) {

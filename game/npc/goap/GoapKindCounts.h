@@ -22,6 +22,13 @@ struct GoapKindCounts {
   uint32_t passes = 0;
   uint32_t conductorRefusals = 0;
   uint32_t squadRefusals = 0;
+  // The waypoint walks: waypoints reached. The frame stages' motion: samples that booked a
+  // move or turn of the animation (source 0) and of the physics write-back (16), and samples
+  // whose motion was taken back.
+  uint32_t waypointsReached = 0;
+  uint32_t animationMotionBooked = 0;
+  uint32_t physicsMotionBooked = 0;
+  uint32_t stageMotionTakenBack = 0;
 };
 
 GoapKindCounts& GetGoapKindCounts();

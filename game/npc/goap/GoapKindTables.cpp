@@ -8,6 +8,7 @@
 #include "game/npc/actions/ActionAttackSeize.h"
 #include "game/npc/actions/ActionFlight.h"
 #include "game/npc/actions/ActionFlyTo.h"
+#include "game/npc/actions/ActionFollowWaypoints.h"
 #include "game/npc/actions/ActionGoto.h"
 #include "game/npc/goap/GoapActionPreconditions.h"
 #include "game/npc/goap/GoapGoalChecks.h"
@@ -28,6 +29,7 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionCoverEnter] = Always();
   table[kActionCoverExit] = Always();
   table[kActionGoto] = ActionKindEntry{&Action_Goto::Precondition, &Action_Goto::Create};
+  table[kActionFollowWaypoints] = ActionKindEntry{&Action_FollowWaypoints::Precondition, &Action_FollowWaypoints::Create};
   table[kActionTakeOff] = ActionKindEntry{&Action_TakeOff::Precondition, &Action_TakeOff::Create};
   table[kActionLand] = ActionKindEntry{&Action_Land::Precondition, &Action_Land::Create};
   table[kActionHover] = ActionKindEntry{&Action_Hover::Precondition, &Action_Hover::Create};

@@ -22,6 +22,7 @@ enum ActionKind : int8_t {
   kActionGoto = 2,
   kActionAttackMelee = 3,
   kActionAttackSeize = 5,
+  kActionFollowWaypoints = 8,
   kActionAttackFlyBy = 11,
   kActionTakeOff = 14,
   kActionLand = 15,

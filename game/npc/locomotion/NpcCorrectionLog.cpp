@@ -48,6 +48,8 @@ bool NpcCorrectionLog::WritePosition(NpcComponent& npc, uint32_t source, const z
                      position.z - instance->position.z, 0.0f};
   change.label = label;
   instance->position = {position.x, position.y, position.z, instance->position.w};
+  sampledPosition_ = instance->position;
+  positionSampled_ = true;
   return true;
 }
 
@@ -61,5 +63,48 @@ bool NpcCorrectionLog::WriteRotation(NpcComponent& npc, uint32_t source, const z
   change.rotation = {after.x - before.x, after.y - before.y, after.z - before.z, before.order};
   change.label = label;
   instance->SetRotation(after);
+  sampledRotation_ = instance->rotation;
+  rotationSampled_ = true;
+  return true;
+}
+
+bool NpcCorrectionLog::SamplePosition(NpcComponent& npc, uint32_t source) {
+  zyn::Instance* instance = npc.instance;
+  if (instance == nullptr) return true;
+  if (!positionSampled_) {
+    sampledPosition_ = instance->position;
+    positionSampled_ = true;
+    return true;
+  }
+  if (!Allows(npc, source, false)) {
+    instance->position = {sampledPosition_.x, sampledPosition_.y, sampledPosition_.z, instance->position.w};
+    return false;
+  }
+  NpcMotionChange& change = changes_[RecordOf(source)];
+  change.position = {instance->position.x - sampledPosition_.x, instance->position.y - sampledPosition_.y,
+                     instance->position.z - sampledPosition_.z, 0.0f};
+  sampledPosition_ = instance->position;
+  return true;
+}
+
+bool NpcCorrectionLog::SampleRotation(NpcComponent& npc, uint32_t source) {
+  zyn::Instance* instance = npc.instance;
+  if (instance == nullptr) return true;
+  if (!rotationSampled_) {
+    sampledRotation_ = instance->rotation;
+    rotationSampled_ = true;
+    return true;
+  }
+  if (!Allows(npc, source, true)) {
+    const zyn::Euler back = InOrder(sampledRotation_, instance->rotation.order);
+    const zyn::Euler& now = instance->rotation;
+    if (back.x != now.x || back.y != now.y || back.z != now.z) instance->SetRotation(back);
+    return false;
+  }
+  const zyn::Euler now = instance->rotation;
+  const zyn::Euler before = InOrder(sampledRotation_, now.order);
+  NpcMotionChange& change = changes_[RecordOf(source)];
+  change.rotation = {now.x - before.x, now.y - before.y, now.z - before.z, now.order};
+  sampledRotation_ = now;
   return true;
 }

@@ -61,7 +61,21 @@ class NpcCorrectionLog {
   /// The change record of a source (every source from kNpcSourceShared up shares one).
   const NpcMotionChange& Change(uint32_t source) const { return changes_[RecordOf(source)]; }
 
+  /// A frame stage that moved the instance outside the log (animation, physics) books the move
+  /// since the last sample as `source`'s change; when the permission rule refuses `source` the
+  /// instance goes back to the last sampled position and the result is false. The first sample
+  /// of a log only takes the instance's position.
+  bool SamplePosition(NpcComponent& npc, uint32_t source);
+  /// The same for the instance's Euler rotation.
+  bool SampleRotation(NpcComponent& npc, uint32_t source);
+
  private:
   static uint32_t RecordOf(uint32_t source) { return source < kNpcSourceShared ? source : kNpcSourceShared; }
   NpcMotionChange changes_[kNpcSourceShared + 1];
+  // Where the log last left the instance (a write or a sample): what a stage's motion is
+  // measured from.
+  zyn::Vector3 sampledPosition_ = {};
+  zyn::Euler sampledRotation_ = {};
+  bool positionSampled_ = false;
+  bool rotationSampled_ = false;
 };

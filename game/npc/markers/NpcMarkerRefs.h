@@ -14,6 +14,7 @@ struct NpcMarkerRefs {
   /// Bits of `waypointFlags`.
   static constexpr uint8_t kFollowWaypoints = 0x80;  ///< the NPC walks the set's points
   static constexpr uint8_t kLoopWaypoints = 0x40;    ///< and starts again after the last
+  static constexpr uint8_t kWaypointsFinished = 0x01;  ///< a one-shot walk reached its end
   uint8_t waypointFlags = 0;
   float waypointSpeed = 0.0f;  ///< the speed value it walks the set with
   bool waypointReached = false;  ///< it stands at its current point

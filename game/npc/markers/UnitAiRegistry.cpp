@@ -30,6 +30,10 @@ void MoveMarkers(UnitAiData& ai, const Vector3& d) {
   for (SquadMarker& marker : ai.squadMarkers) Move(marker.frame + kFramePositionRow, d);
   for (CoverPoint& cover : ai.coverPoints) Move(cover.position, d);
   for (PassagePoint& passage : ai.passagePoints) Move(passage.position, d);
+  for (ExitPoint& exit : ai.exitPoints) {
+    Move(exit.position, d);
+    for (uint32_t s = 0; s < exit.subPointCount; ++s) Move(exit.subPoints.Get()[s].position, d);
+  }
 }
 
 // The disabled bit is the inverse of the object's start bit.
@@ -55,6 +59,8 @@ void ResetRuntimeWords(UnitAiData& ai) {
     for (uint16_t s = 0; s < record.spotCount; ++s) record.spots.Get()[s].freeFrom = 0;
   }
   for (PassagePoint& passage : ai.passagePoints) passage.occupantCount = 0;
+  for (ExitPoint& exit : ai.exitPoints)
+    for (uint32_t s = 0; s < exit.subPointCount; ++s) exit.subPoints.Get()[s].busyUntil = 0;
 }
 
 }  // namespace

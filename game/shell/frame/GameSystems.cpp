@@ -27,6 +27,7 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "game/net/GameRulesManager.h"
 #include "game/net/session/NetSessionQueries.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/squads/NpcSquads.h"
@@ -191,6 +192,7 @@ void UpdateGameSystems(GameFlowState& state) {
   // The NPCs' bodies now stand where physics left them: their proxies push them apart, then
   // each mover hears the motion it actually made.
   UpdateAllNpcProxies();
+  BattleConductor::Get().UpdateIntensityAndObstacles();
   UpdateAllNpcPostMotion(t);
   EndFrameStep(FrameStep::kWorld);
   multibody.CollisionLayerStep();

@@ -17,6 +17,7 @@
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/components/families/ObjectFamilyRegistration.h"
 #include "game/components/markups/PhysicsMarkupLineParts.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/npc/population/GeneratorFamily.h"
 #include "game/npc/population/HuntFamily.h"
@@ -75,6 +76,7 @@ void InitInstanceSystem() {
   InstallGameRenderNeighbour();
   InstallGameSoundNeighbour();
   InstallGameNpcServices();
+  BattleConductor::Get().InstallHooks();  // the kill rule hears every NPC death
   InstallGameWeaponFire();
   InstallGameInventoryNotices();
   InstallGamePlayerNeighbour();

@@ -132,6 +132,41 @@ TEST_F(NpcCorrectionsTest, OnANetworkClientNoCorrectionTouchesTheBody) {
   EXPECT_EQ(npc->locomotion.corrections.Change(kNpcSourceActionGraph).label, nullptr);
 }
 
+TEST_F(NpcCorrectionsTest, AFrameStagesMotionIsBookedToItsSourceOrTakenBack) {
+  Body().position = {10, 0, 0, 0};
+  EXPECT_TRUE(npc->CorrectPosition({10, 0, 0, 0}, kNpcSourceGroundFollow, nullptr)) << "the log's last place";
+  Body().position = {14, 2, 0, 0};  // the animation's root motion
+  Body().rotation.z = 0.25f;
+  NpcComponent::AttributeStageMotion(kNpcSourceTurn, "Animation");
+  const NpcCorrectionLog& log = npc->locomotion.corrections;
+  EXPECT_FLOAT_EQ(log.Change(kNpcSourceTurn).position.x, 4.0f);
+  EXPECT_FLOAT_EQ(log.Change(kNpcSourceTurn).position.y, 2.0f);
+  EXPECT_FLOAT_EQ(Body().position.x, 14.0f) << "an allowed source keeps its motion";
+
+  modes.position = NpcAnimationModes::kTurnSourceOnly;  // physics may not move the body now
+  Body().position = {30, 2, 0, 0};
+  NpcComponent::AttributeStageMotion(kNpcSourceShared, "Multibody_UpdateInstancesFromBodies");
+  EXPECT_FLOAT_EQ(Body().position.x, 14.0f) << "a refused source leaves the NPC where it was before the stage";
+  EXPECT_FLOAT_EQ(Body().position.y, 2.0f);
+  EXPECT_FLOAT_EQ(log.Change(kNpcSourceShared).position.x, 0.0f) << "nothing booked";
+
+  modes.position = 0;
+  Body().position = {15, 2, 0, 0};
+  NpcComponent::AttributeStageMotion(kNpcSourceShared + 5, "physics");
+  EXPECT_FLOAT_EQ(log.Change(kNpcSourceShared).position.x, 1.0f) << "sources from 16 up share one record";
+
+  modes.rotation = NpcAnimationModes::kNoTurnSource;
+  Body().rotation.z = 1.0f;
+  NpcComponent::AttributeStageMotion(kNpcSourceTurn, "Animation");
+  EXPECT_FLOAT_EQ(Body().rotation.z, 0.25f) << "the turn goes back to the last sampled rotation";
+
+  network.role = NpcNetRole::kClient;
+  modes.position = NpcAnimationModes::kTurnSourceOnly;
+  Body().position = {90, 0, 0, 0};
+  NpcComponent::AttributeStageMotion(kNpcSourceShared, "physics");
+  EXPECT_FLOAT_EQ(Body().position.x, 90.0f) << "on a client nothing is sampled or taken back";
+}
+
 TEST_F(NpcCorrectionsTest, APlayersTurnOfAHeldNpcGoesThroughItsMotionSources) {
   zyn::LeastNpcBodyTurns least;
   zyn::ScopedService<zyn::NpcBodyTurns> restore{zyn::NpcBodyTurnsSlot(), least};

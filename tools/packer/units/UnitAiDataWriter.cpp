@@ -99,6 +99,43 @@ bool WaypointsLine(std::istringstream& tokens, UnitAiSource* ai, std::string* pr
   return true;
 }
 
+void LayOutWaypointStop(ByteLayout& out, uint32_t point, const WaypointStopSource& stop) {
+  out.Put<uint8_t>(point + offsetof(WaypointPoint, stopFlags), stop.flags);
+  out.Put<float>(point + offsetof(WaypointPoint, stopChance), stop.chance);
+  out.Put<int32_t>(point + offsetof(WaypointPoint, mostAnimations), stop.mostAnimations);
+  out.Put<float>(point + offsetof(WaypointPoint, leastWait), stop.leastWait);
+  out.Put<float>(point + offsetof(WaypointPoint, mostWait), stop.mostWait);
+  out.Put<float>(point + offsetof(WaypointPoint, angles) + 2 * sizeof(float), stop.yaw);
+  if (stop.animations.empty()) return;
+  out.Put<uint32_t>(point + offsetof(WaypointPoint, animationCount), static_cast<uint32_t>(stop.animations.size()));
+  const uint32_t list = out.Append(stop.animations.size() * sizeof(int32_t));
+  for (size_t a = 0; a < stop.animations.size(); ++a)
+    out.Put<int32_t>(static_cast<uint32_t>(list + a * sizeof(int32_t)), stop.animations[a]);
+  out.Point(point + offsetof(WaypointPoint, animations), list);
+}
+
+bool WaypointStopLine(std::istringstream& tokens, UnitAiSource* ai, std::string* problem) {
+  constexpr const char* kUsage =
+      "expected waypoint-stop POINT FLAGS CHANCE MOST-ANIMATIONS LEAST-WAIT MOST-WAIT YAW [ANIMATION ...]";
+  uint32_t point = 0;
+  uint32_t flags = 0;
+  WaypointStopSource stop;
+  if (!Read(tokens, &point, 0, UINT32_MAX) || !Read(tokens, &flags, 0, UINT8_MAX) || !ReadFloat(tokens, &stop.chance) ||
+      !Read(tokens, &stop.mostAnimations, 0, INT32_MAX) || !ReadFloat(tokens, &stop.leastWait) ||
+      !ReadFloat(tokens, &stop.mostWait) || !ReadFloat(tokens, &stop.yaw))
+    return Fail(problem, kUsage);
+  int32_t animation = 0;
+  while (Read(tokens, &animation, 0, INT32_MAX)) stop.animations.push_back(animation);
+  if (!tokens.eof() || !std::isfinite(stop.chance) || !std::isfinite(stop.yaw)) return Fail(problem, kUsage);
+  if (ai->waypointSets.empty() || point >= ai->waypointSets.back().points.size())
+    return Fail(problem, "waypoint-stop names a point of the set started last");
+  stop.flags = static_cast<uint8_t>(flags);
+  WaypointSetSource& set = ai->waypointSets.back();
+  set.stops.resize(set.points.size());
+  set.stops[point] = stop;
+  return true;
+}
+
 void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
   const uint32_t sets = AppendArray(out, block + offsetof(UnitAiData, waypointSets), ai.waypointSets.size(),
                                     sizeof(WaypointSet));
@@ -112,6 +149,10 @@ void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai)
     out.Put<float>(at + offsetof(WaypointSet, speed), source.speed);
     out.Put<uint8_t>(at + offsetof(WaypointSet, flags), source.flags);
     out.Put<uint32_t>(at + offsetof(WaypointSet, pointCount), static_cast<uint32_t>(source.points.size()));
+    if (!source.setAssignments.empty()) {
+      out.Put<uint32_t>(at + offsetof(WaypointSet, assignmentCount), static_cast<uint32_t>(source.setAssignments.size()));
+      out.Point(at + offsetof(WaypointSet, assignments), LayOutAssignments(out, source.setAssignments));
+    }
     const uint32_t points = out.Append(source.points.size() * sizeof(WaypointPoint));
     out.Point(at + offsetof(WaypointSet, points), points);
     for (size_t p = 0; p < source.points.size(); ++p) {
@@ -128,6 +169,7 @@ void LayOutWaypointSets(ByteLayout& out, uint32_t block, const UnitAiSource& ai)
                           static_cast<uint32_t>(source.assignments[p].size()));
         out.Point(point + offsetof(WaypointPoint, assignments), LayOutAssignments(out, source.assignments[p]));
       }
+      if (p < source.stops.size()) LayOutWaypointStop(out, point, source.stops[p]);
     }
   }
 }
@@ -251,6 +293,21 @@ void LayOutCoverPoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai, 
   }
 }
 
+bool ExitLine(std::istringstream& tokens, UnitAiSource* ai, std::string* problem) {
+  constexpr const char* kUsage =
+      "expected exit X Y Z DIR-X DIR-Y DIR-Z FLAGS ALLIANCE SPAWN-GROUP EXIT-COMMAND [EXCLUDED-CLASS ...]";
+  ExitPointSource exit;
+  if (!ReadPoint(tokens, &exit.position) || !ReadPoint(tokens, &exit.direction) ||
+      !Read(tokens, &exit.flags, 0, UINT32_MAX) || !Read(tokens, &exit.alliance, INT32_MIN, INT32_MAX) ||
+      !Read(tokens, &exit.spawnGroup, INT32_MIN, INT32_MAX) || !Read(tokens, &exit.exitCommand, 0, INT32_MAX))
+    return Fail(problem, kUsage);
+  int32_t excluded = 0;
+  while (Read(tokens, &excluded, INT32_MIN, INT32_MAX)) exit.excluded.push_back(excluded);
+  if (!tokens.eof()) return Fail(problem, kUsage);
+  ai->exitPoints.push_back(exit);
+  return true;
+}
+
 }  // namespace
 
 bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSource* ai, bool* handled,
@@ -323,6 +380,15 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
     WaypointSetSource& set = ai->waypointSets.back();
     set.assignments.resize(set.points.size());
     set.assignments[point].push_back(assignment);
+    return true;
+  }
+  if (key == "waypoint-stop") return WaypointStopLine(tokens, ai, problem);
+  if (key == "waypoint-set-assign") {
+    AssignmentSource assignment;
+    if (!ReadAssignment(tokens, &assignment))
+      return Fail(problem, "expected waypoint-set-assign NAME SCOPE bool|int|float VALUE");
+    if (ai->waypointSets.empty()) return Fail(problem, "waypoint-set-assign comes after waypoints");
+    ai->waypointSets.back().setAssignments.push_back(assignment);
     return true;
   }
   if (key == "usable-assign") {
@@ -425,11 +491,53 @@ bool ReadUnitAiLine(const std::string& key, std::istringstream& tokens, UnitAiSo
     ai->coverPoints.push_back(cover);
     return true;
   }
+  if (key == "exit") return ExitLine(tokens, ai, problem);
+  if (key == "exit-sub") {
+    ExitSubPointSource sub;
+    if (!ReadPoint(tokens, &sub.position) || !ReadPoint(tokens, &sub.direction) ||
+        !Read(tokens, &sub.exitCommand, 0, INT32_MAX) || !AtEnd(tokens))
+      return Fail(problem, "expected exit-sub X Y Z DIR-X DIR-Y DIR-Z EXIT-COMMAND");
+    if (ai->exitPoints.empty()) return Fail(problem, "exit-sub comes after exit");
+    ai->exitPoints.back().subPoints.push_back(sub);
+    return true;
+  }
   *handled = false;
   return false;
 }
 
 namespace {
+
+void LayOutExitPoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
+  using zyn::ExitPoint;
+  using zyn::ExitSubPoint;
+  const uint32_t exits =
+      AppendArray(out, block + offsetof(UnitAiData, exitPoints), ai.exitPoints.size(), sizeof(ExitPoint));
+  for (size_t i = 0; i < ai.exitPoints.size(); ++i) {
+    const ExitPointSource& source = ai.exitPoints[i];
+    const auto at = static_cast<uint32_t>(exits + i * sizeof(ExitPoint));
+    PutPoint(out, at + offsetof(ExitPoint, position), source.position);
+    PutPoint(out, at + offsetof(ExitPoint, direction), source.direction);
+    out.Put<uint32_t>(at + offsetof(ExitPoint, flags), source.flags);
+    out.Put<int32_t>(at + offsetof(ExitPoint, alliance), source.alliance);
+    out.Put<int32_t>(at + offsetof(ExitPoint, spawnGroup), source.spawnGroup);
+    out.Put<int32_t>(at + offsetof(ExitPoint, exitCommand), source.exitCommand);
+    if (!source.excluded.empty()) {
+      out.Put<uint32_t>(at + offsetof(ExitPoint, excludedCount), static_cast<uint32_t>(source.excluded.size()));
+      const uint32_t list = out.Append(source.excluded.size() * sizeof(int32_t));
+      for (size_t e = 0; e < source.excluded.size(); ++e)
+        out.Put<int32_t>(static_cast<uint32_t>(list + e * sizeof(int32_t)), source.excluded[e]);
+      out.Point(at + offsetof(ExitPoint, excluded), list);
+    }
+    const uint32_t subs = AppendArray(out, at + offsetof(ExitPoint, subPointCount), source.subPoints.size(),
+                                      sizeof(ExitSubPoint));
+    for (size_t p = 0; p < source.subPoints.size(); ++p) {
+      const auto sub = static_cast<uint32_t>(subs + p * sizeof(ExitSubPoint));
+      PutPoint(out, sub + offsetof(ExitSubPoint, position), source.subPoints[p].position);
+      PutPoint(out, sub + offsetof(ExitSubPoint, direction), source.subPoints[p].direction);
+      out.Put<int32_t>(sub + offsetof(ExitSubPoint, exitCommand), source.subPoints[p].exitCommand);
+    }
+  }
+}
 
 void LayOutPassagePoints(ByteLayout& out, uint32_t block, const UnitAiSource& ai) {
   const uint32_t passages =
@@ -453,6 +561,7 @@ void LayOutUnitAiData(ByteLayout& out, uint32_t contents, const UnitAiSource& ai
   LayOutSquadMarkers(out, block, ai);
   LayOutCoverPoints(out, block, ai, unitId);
   LayOutPassagePoints(out, block, ai);
+  LayOutExitPoints(out, block, ai);
 }
 
 }  // namespace packer

@@ -34,6 +34,17 @@ namespace packer {
 
 using AiPoint = std::array<float, 3>;
 
+/// What a walker does at a waypoint: whether and how long it stops, the animations it plays.
+struct WaypointStopSource {
+  uint8_t flags = 0;  ///< zyn::WaypointPoint::kTurnAtStop, kAnimationsInOrder
+  float chance = 0.0f;
+  int32_t mostAnimations = 0;
+  float leastWait = 0.0f;
+  float mostWait = 0.0f;
+  float yaw = 0.0f;  ///< degrees
+  std::vector<int32_t> animations;
+};
+
 struct WaypointSetSource {
   int8_t mode = 0;
   float speed = 0.0f;  ///< the speed value it gives its walkers; 0: theirs
@@ -42,6 +53,8 @@ struct WaypointSetSource {
   std::vector<uint32_t> introIds;  ///< per point, 0: none (as many as points once laid out)
   std::vector<int8_t> levels;      ///< per point; a point without one gets the default level
   std::vector<std::vector<AssignmentSource>> assignments;  ///< per point (as many as points once laid out)
+  std::vector<WaypointStopSource> stops;  ///< per point (as many as points once one is given)
+  std::vector<AssignmentSource> setAssignments;  ///< applied to whoever walks the set
 };
 
 struct UseRecordSource {
@@ -102,6 +115,23 @@ struct PassagePointSource {
   int32_t capacity = 0;
 };
 
+struct ExitSubPointSource {
+  AiPoint position = {};
+  AiPoint direction = {};
+  int32_t exitCommand = 0;
+};
+
+struct ExitPointSource {
+  AiPoint position = {};
+  AiPoint direction = {};
+  uint32_t flags = 0;  ///< zyn::ExitPoint::kEnabled, kHidden
+  int32_t alliance = 0;
+  int32_t spawnGroup = -1;
+  int32_t exitCommand = 0;
+  std::vector<int32_t> excluded;
+  std::vector<ExitSubPointSource> subPoints;
+};
+
 struct UnitAiSource {
   std::vector<WaypointSetSource> waypointSets;
   std::vector<UseRecordSource> useRecords;
@@ -109,10 +139,12 @@ struct UnitAiSource {
   std::vector<SquadMarkerSource> squadMarkers;
   std::vector<CoverPointSource> coverPoints;
   std::vector<PassagePointSource> passagePoints;
+  std::vector<ExitPointSource> exitPoints;
 
   bool Empty() const {
     return waypointSets.empty() && useRecords.empty() && usableObjects.empty() && squadMarkers.empty() &&
-           coverPoints.empty() && passagePoints.empty();
+           coverPoints.empty() && passagePoints.empty() &&
+           exitPoints.empty();
   }
 };
 

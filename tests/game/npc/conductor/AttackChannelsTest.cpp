@@ -99,7 +99,8 @@ TEST_F(AttackChannelsTest, ResetForgetsRecordsAndAllowsAttacksOnPlayersAgain) {
   conductor.controlFlags = 0;
   conductor.Reset();
   EXPECT_EQ(conductor.RecordCount(), 0u);
-  EXPECT_EQ(conductor.controlFlags, BattleConductor::kAttacksOnPlayers);
+  EXPECT_EQ(conductor.controlFlags, BattleConductor::kAttacksOnPlayers | BattleConductor::kIntensityEnabled)
+      << "the reset also enables the battle intensity";
   EXPECT_EQ(conductor.Settings(), nullptr) << "the level names no settings";
 }
 

@@ -1,0 +1,13 @@
+#include "game/npc/actions/NpcCameraView.h"
+
+#include "engine/camera/CameraState.h"
+#include "engine/camera/components/CameraComponentArray.h"
+
+bool IsInCameraView(const zyn::Vector3& point) {
+  zyn::CameraComponentArray& cameras = zyn::CameraComponentArray::Get();
+  constexpr uint32_t kCurrentView = 0;
+  if (cameras.FindView(kCurrentView) == nullptr) return false;
+  zyn::CameraState shown;
+  cameras.GetViewRenderState(&shown, kCurrentView);
+  return shown.IsSphereVisible(shown.frustumPlanes, point, kCameraViewPointRadius, nullptr);
+}
