@@ -19,6 +19,8 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcSteps.h"
+#include "game/npc/actions/NpcStrikeWorld.h"
+#include "game/npc/locomotion/NpcLocomotionEntries.h"
 #include "game/npc/statecontrol/NpcConditions.h"
 #include "game/npc/statecontrol/NpcHandlerLists.h"
 #include "game/npc/statecontrol/NpcStateControlDefinitions.h"
@@ -393,20 +395,34 @@ TEST_F(NpcStateControlTest, TheSampleSentryIdlesTurnsOnRequestAndTakesNoticeOfIt
   ASSERT_EQ(object.npc->controllers.size(), 1u);
   NpcComponent* npc = Spawn(rig.Load(object.npc->controllers), 1);
   zyn::StateControl& control = *npc->stateControl->Controller(0);
-  constexpr int32_t kIdle = 0, kAlert = 1, kCombat = 2, kTurning = 3;
+  constexpr int32_t kIdle = 0, kAlert = 1, kCombat = 2, kTurning = 3, kSteppingRound = 4;
   EXPECT_EQ(StateIndex(control), kIdle);
-  rig.clock.frameCounter = 5;
-  EXPECT_TRUE(npc->RequestTransition(374)) << "a turn request";
-  EXPECT_EQ(StateIndex(control), kTurning);
-  rig.clock.frameCounter = 6;
-  EXPECT_FALSE(npc->RequestTransition(372)) << "turning takes no requests";
-  int32_t request = 0;
-  EXPECT_TRUE(control.GetPropertyInt(npc_entries::kCommandId, &request));
-  EXPECT_EQ(request, kTurnInPlace);
-  npc->locomotion.turnAngle = 45.0f;
-  for (int frame = 0; frame < 16; ++frame) control.Update();
-  EXPECT_EQ(StateIndex(control), kIdle) << "half a second later";
-  EXPECT_EQ(npc->locomotion.turnAngle, 0.0f) << "leaving the turn clears its angle";
+  // Its strikes play the mover's turn (372) and its follow-up the turn request (374): each
+  // turn names its own request and reports it done as it leaves, or a strike never ends.
+  uint32_t frame = 5;
+  for (const auto& [request, state] : {std::pair{npc_locomotion_entries::kTurnInPlace, kSteppingRound},
+                                       std::pair{npc_locomotion_entries::kTurnFromMover, kTurning}}) {
+    SCOPED_TRACE(request);
+    rig.clock.frameCounter = frame++;
+    NpcCommandData order;
+    order.value = request;
+    const NpcRequestSlot ticket = npc->IssueCommand(NpcComponent::kRequestIdCommand, order);
+    EXPECT_EQ(StrikeTicketStatus(ticket), NpcRequestSlot::kRunning);
+    EXPECT_EQ(StateIndex(control), state);
+    rig.clock.frameCounter = frame++;
+    EXPECT_FALSE(npc->RequestTransition(npc_locomotion_entries::kTurnFromMover)) << "turning takes no requests";
+    int32_t named = 0;
+    EXPECT_TRUE(control.GetPropertyInt(npc_entries::kCommandId, &named));
+    EXPECT_EQ(named, request);
+    EXPECT_TRUE(npc->IsTurning());
+    npc->locomotion.turnAngle = 45.0f;
+    for (int update = 0; update < 8; ++update) control.Update();
+    EXPECT_EQ(StrikeTicketStatus(ticket), NpcRequestSlot::kRunning) << "still turning";
+    for (int update = 0; update < 8; ++update) control.Update();
+    EXPECT_EQ(StateIndex(control), kIdle) << "half a second later";
+    EXPECT_EQ(StrikeTicketStatus(ticket), NpcRequestSlot::kCompleted);
+    EXPECT_EQ(npc->locomotion.turnAngle, 0.0f) << "leaving the turn clears its angle";
+  }
 
   zyn::Instance& target = rig.world.Add(7400);
   target.position = {2000.0f, 0.0f, 0.0f, 0.0f};
@@ -423,9 +439,9 @@ TEST_F(NpcStateControlTest, TheSampleSentryIdlesTurnsOnRequestAndTakesNoticeOfIt
 
   const NpcStateControlCounts counts = CountNpcStateControls();
   EXPECT_EQ(counts.controls, 1u);
-  EXPECT_EQ(counts.transitions, 5u);
-  EXPECT_EQ(counts.accepted, 1u);
-  EXPECT_EQ(counts.refused, 1u);
+  EXPECT_EQ(counts.transitions, 7u);
+  EXPECT_EQ(counts.accepted, 2u);
+  EXPECT_EQ(counts.refused, 2u);
 }
 
 }  // namespace
