@@ -152,7 +152,7 @@ TEST_F(NpcExitPointsTest, TheAreaCacheKeepsSlotsWithinItsNodeAndLooksHigherLayer
   EXPECT_EQ(lookUps, 2) << "sub-slots from 5 up are not cached";
   EXPECT_EQ(cache.NodeCount(), 1u);
 
-  zyn::ClearLoadedAiData();
+  *unit.slot = zyn::StreamUnit{};  // the unit streams out
   cache.EraseNodes(&IsExitAreaNodeStale);
   EXPECT_EQ(cache.NodeCount(), 0u) << "the unit is gone: its nodes go at the sweep";
 }
