@@ -11,7 +11,9 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/events/EventWorld.h"
 #include "engine/core/statics/Service.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/instance/damage/DamageServices.h"
@@ -21,6 +23,7 @@
 #include "engine/instance/uber/UberObjectFamilies.h"
 #include "game/components/families/uber/UberObjectComposite_VN8.h"
 #include "game/components/families/uber/UberObjectSection_VN8.h"
+#include "game/components/families/uber/UberSectionHandlers.h"
 #include "game/components/families/uber/UberSectionTransitions.h"
 #include "game/components/families/uber/UberSectionWords.h"
 #include "game/components/neighbours/NpcSensesNeighbour.h"
@@ -272,6 +275,49 @@ TEST_F(UberSectionUseTest, TransitionsMarkHoldAndNameTheOtherInstance) {
     EXPECT_EQ(words[4], npc.handle.slotIndex);
     EXPECT_EQ(words[5], npc.handle.uniqueId);
   }
+}
+
+TEST_F(UberSectionUseTest, TheSectionsMessagesSendTransitionsAndSwitchTheHeldGameFlag) {
+  UberObjectSection_VN8& section = NewSection(1, plain_);
+  GameFlagComponent flags;
+  section.owner->gameFlags = &flags;
+  struct Unset {
+    Instance* owner;
+    ~Unset() { owner->gameFlags = nullptr; }  // the record is the test's, not the instance's
+  } unset{section.owner};
+  Instance::SendMessage(section.owner, kSectionTransition30Message, nullptr);
+  Instance::SendMessage(section.owner, kSectionTransition29Message, nullptr);
+  Instance::SendMessage(section.owner, kSectionHookMessage, nullptr);
+  std::vector<uint32_t> transitions;
+  for (const Received& r : events_.received) {
+    for (const char* name : {"ObjTrans_29", "ObjTrans_30"})
+      if (r.id == MakeEventId(name)) transitions.push_back(r.id);
+  }
+  // Each message then reaches the default object-state handler, which sends the same
+  // transition as its own (these are its grapple messages).
+  const uint32_t t30 = MakeEventId("ObjTrans_30");
+  const uint32_t t29 = MakeEventId("ObjTrans_29");
+  EXPECT_EQ(transitions, (std::vector<uint32_t>{t30, t30, t29, t29})) << "the hook message sends nothing";
+  Instance::SendMessage(section.owner, kSectionHeldFlagOnMessage, nullptr);
+  EXPECT_EQ(flags.gameFlags & kSectionHeldGameFlag, kSectionHeldGameFlag);
+  Instance::SendMessage(section.owner, kSectionHeldFlagOffMessage, nullptr);
+  EXPECT_EQ(flags.gameFlags & kSectionHeldGameFlag, 0u);
+}
+
+TEST_F(UberSectionUseTest, TheSectionAnswersItsMatrixAndEntryAndLeavesTheRestToTheBase) {
+  UberObjectSection_VN8& section = NewSection(1, plain_);
+  section.owner->position = {3.0f, 4.0f, 5.0f, 1.0f};
+  const auto* matrix = reinterpret_cast<const Matrix*>(Instance::Query(section.owner, kSectionQueryWorldMatrix));
+  ASSERT_NE(matrix, nullptr);
+  const Vector3 at = matrix->GetTranslation();
+  EXPECT_EQ(at.x, 3.0f) << "no model segment: the instance's own matrix";
+  EXPECT_EQ(at.z, 5.0f);
+  EXPECT_EQ(Instance::Query(section.owner, kSectionQueryEntry), 0u) << "no entry and no portable";
+  section.interactionPoint = &kPoints[1];
+  EXPECT_EQ(Instance::Query(section.owner, kSectionQueryEntry), reinterpret_cast<uintptr_t>(&kPoints[1]));
+  EXPECT_EQ(Instance::Query(section.owner, kQueryIsUberSection), 1u) << "the base section's answer";
+  Instance& plain = world_.Add(2);
+  EXPECT_EQ(UberSectionQuery(&plain, kQueryIsUberSection), 0u) << "no section: the family default";
 }
 
 TEST(UberSectionWordsTest, ReferencesSaveAsIndicesAndOutsideTheTableAsMinusOne) {
