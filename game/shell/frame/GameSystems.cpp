@@ -61,6 +61,7 @@
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/NavigationExercise.h"
 #include "game/shell/startup/OcclusionQueryExercise.h"
+#include "game/shell/startup/VisionExercise.h"
 #include "game/ui/map/MissionObjectiveManager.h"
 #include "game/ui/flash/ScaleformManager.h"
 
@@ -216,6 +217,7 @@ void UpdateGameSystems(GameFlowState& state) {
   if (IsBenchmarkActive()) {
     StepNavigationExercise();
     StepOcclusionQueryExercise();
+    StepVisionExercise();
   }
   GetAIMiddleware().Step(t);
   UpdateCameras();
