@@ -218,6 +218,18 @@ void SurvivalInstinctComponent::FadeOut() {
   highlight.SetTarget(0.0f, fadeOut, kBlendLinear);
 }
 
+void SurvivalInstinctComponent::MarkFading() {
+  if (state != kWaitingForWave) return;
+  state = kPingFading;
+  highlight.SetTarget(0.0f, fadeOut, kBlendLinear);
+}
+
+void SurvivalInstinctComponent::ClearHighlight() {
+  highlight.SetBoth(0.0f);
+  wave.SetBoth(0.0f);
+  RemovePass();
+}
+
 bool SurvivalInstinctComponent::Highlight() {
   if (enabled == 0 || state != kIdle) return false;
   highlight.SetBoth(0.0f);
@@ -317,6 +329,11 @@ bool AsymmetricSurvivalInstinctComponent::StartHighlight(int32_t kind) {
   state = kPingArrived;
   vision.JoinHighlightList(*owner);
   return true;
+}
+
+bool AsymmetricSurvivalInstinctComponent::IsHighlightedFor(Instance& viewer) {
+  if (owner == &viewer || !AppliesTo(viewer)) return false;
+  return StartHighlight(kPrimaryHighlight);
 }
 
 bool PingToolComponent::Ping(Instance& target, int32_t argument) {

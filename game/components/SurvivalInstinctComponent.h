@@ -87,8 +87,15 @@ class SurvivalInstinctComponent : public ISavableComponent {
   void UpdateVisionPing(float seconds);
   /// The component walk's step (states 6 to 8) and the target status.
   void Update(float seconds);
-  /// The hold state's fade-out, not restarted while one runs.
+  /// The hold state's fade-out, not restarted while one runs; the vision mode's own fade of
+  /// a target (state 5, level 1 falling to 0 over the fade-out time).
   void FadeOut();
+  /// The vision mode's exit: a target still waiting for the wave fades instead (state 5).
+  void MarkFading();
+  /// Drops the highlight at once: both levels 0, state 0 and the pass gone.
+  void ClearHighlight();
+  /// In one of the vision mode's states (1 to 5).
+  bool InVisionPing() const { return state >= kWaitingForWave && state <= kPingFading; }
   /// Starts the highlight of an enabled idle component: it blends in over the fade-in time
   /// (the component walk's state 6). False when nothing started.
   virtual bool Highlight();
@@ -151,6 +158,9 @@ class AsymmetricSurvivalInstinctComponent final : public SurvivalInstinctCompone
   bool StartHighlight(int32_t kind);
   /// A highlight of the primary kind.
   bool Highlight() override { return StartHighlight(kPrimaryHighlight); }
+  /// The vision mode's test for a viewer: never the owner itself; only a viewer the match
+  /// table names; then the highlight starts (false when one already runs).
+  bool IsHighlightedFor(Instance& viewer);
 
   uint8_t pinged = 0;  ///< a player's ping tool started the highlight
 };

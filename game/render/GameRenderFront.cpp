@@ -33,6 +33,7 @@
 #include "game/render/ShaderConstants.h"
 #include "game/render/ViewUnits.h"
 #include "game/render/screen/DynamicLightRig.h"
+#include "game/render/vision/VisionMode.h"
 
 namespace zyn {
 namespace {
@@ -442,6 +443,7 @@ void GameRenderFront::Render() {
   ++totals_.frames;
   QueueGlobalTextureClear(*device);
   GameRenderHost& host = GetGameRenderHost();
+  bool visionTicked = false;
   for (int32_t i = 0; i < kViewCount; ++i) {
     GameRenderView& view = views_[i];
     if (!view.active) continue;
@@ -460,6 +462,9 @@ void GameRenderFront::Render() {
       host.DrawGameWorld(view.cameraSettings);
       ++totals_.worldDraws;
       view.screenEffects->Render(frameTime_, view.camera, view.cameraSettings);
+      // The instinct view steps and draws its overlay once per rendered frame, in the first view.
+      if (!visionTicked) GetVisionMode().Tick(frameSeconds_);
+      visionTicked = true;
     }
     FinishView(*device, view, sceneOpen);
     if (i != 0) device->LinkPendingDrawables();

@@ -1,8 +1,9 @@
 #pragma once
-// The render glue until game rendering is built: it keeps the frame length and does
-// nothing else.
+// The render glue until game rendering is built: it keeps the frame length and sets up the
+// vision mode, and does nothing else.
 
 #include "game/render/RenderGlue.h"
+#include "game/render/vision/VisionMode.h"
 
 namespace zyn {
 
@@ -13,7 +14,7 @@ class LeastRenderGlue final : public RenderGlue {
   void CreateShaderLibrary() override {}
   void SetUpGameRender(GameRender&) override {}
   void CreateRenderOverrideHolder() override {}
-  void CreateVisionMode() override {}
+  void CreateVisionMode() override { GetVisionMode().Create(); }
   void FrameStep(float) override {}
 
  private:

@@ -298,6 +298,11 @@ class RecordingRenderGlue : public zyn::RenderGlue {
 class RecordingVision : public zyn::VisionMode {
  public:
   void Update() override { Record("vision mode"); }
+  void Create() override {}
+  void Enter(zyn::Instance*, int32_t) override {}
+  void Exit(zyn::Instance*) override {}
+  void ExitImmediately() override {}
+  void Tick(float) override {}
   void Reset() override { Record("vision mode reset"); }
   bool IsRunning() const override { return false; }
   void SetDarkness(bool) override {}

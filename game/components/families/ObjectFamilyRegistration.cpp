@@ -21,6 +21,7 @@
 #include "game/components/families/portable/Portable.h"
 #include "game/components/families/portable/PortableBirth.h"
 #include "game/components/families/portable/PortableCarry.h"
+#include "game/components/families/uber/UberCompositeQueries.h"
 #include "game/components/families/uber/UberObjectComposite_VN8.h"
 #include "game/components/parts/BallisticArc.h"
 #include "game/components/parts/PieceAtomParts.h"
@@ -93,6 +94,7 @@ ObjectFamilyRegistration RegisterObjectFamilies() {
   RegisterCheckpointFamily();
   RegisterPropFamily();
   InstallUberCompositeVN8();
+  RegisterUberCompositeQuery();
   InstallGameVehicleParts();
   ObjectFamilyRegistration registration;
   for (const uint32_t id : kGameObjectFamilies) {

@@ -1,12 +1,11 @@
 #include "game/render/vision/VisionMode.h"
 
-#include "game/render/vision/LeastVisionMode.h"
+#include "game/render/vision/VisionModeImpl.h"
 
 namespace zyn {
 
 ServiceSlot<VisionMode>& VisionModeSlot() {
-  static LeastVisionMode least;
-  static ServiceSlot<VisionMode> slot(least);
+  static ServiceSlot<VisionMode> slot(VisionModeImpl::Get(), ServiceDefault::kReal);
   return slot;
 }
 

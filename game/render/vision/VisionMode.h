@@ -1,20 +1,43 @@
 #pragma once
-// The vision-mode state: updated once per in-game frame after the views, reset when a
-// level loads. Game rendering is not built yet: its least state (LeastVisionMode.h) does
-// nothing.
+// The player's survival-instinct view: entered by the instinct input, by the events
+// "evVisionEnterInstinctMode" and "evVisionExitInstinctMode" and by game code; it fades a
+// tinted overlay over the screen and highlights the instinct objects around the player.
+// Updated once per in-game frame, ticked once per rendered frame, reset when a level loads.
 //
-//   zyn::GetVisionMode().Update();
+//   zyn::GetVisionMode().Create();                 // game start: listeners and colour table
+//   zyn::GetVisionMode().Enter(player, 1);         // game code, action graphs
+//   per frame: zyn::GetVisionMode().Update();  ...  zyn::GetVisionMode().Tick(seconds);
+
+#include <cstdint>
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
 
+class Instance;
+
 class VisionMode {
  public:
+  /// The state word: off, active, fading out.
+  enum State : int32_t { kOff = 0, kActive = 1, kFadingOut = 2 };
+  /// The mode word: none, with targets, or a single expanding pulse without any.
+  enum Mode : int32_t { kNoMode = 0, kWithTargets = 1, kPulse = 2 };
+
   virtual ~VisionMode() = default;
+  /// The game start's set-up: the event listeners and the colour table (once).
+  virtual void Create() = 0;
+  /// Enters the mode for the instance; refused while it runs, while the player's instinct is
+  /// blocked or her HUD shows a screen that hides it.
+  virtual void Enter(Instance* instance, int32_t mode) = 0;
+  /// Starts the fade out of an active mode.
+  virtual void Exit(Instance* instance) = 0;
+  /// Ends an active mode at once.
+  virtual void ExitImmediately() = 0;
   /// The per-frame update.
   virtual void Update() = 0;
+  /// The per-rendered-frame step of `seconds`: the levels, the targets and the overlay draw.
+  virtual void Tick(float seconds) = 0;
   /// Back to the normal vision.
   virtual void Reset() = 0;
 
@@ -28,7 +51,7 @@ class VisionMode {
   virtual bool GetHighlightWeight(const Vector3& position, float* weight) const = 0;
 };
 
-/// The slot of the vision-mode state (the least one until another is installed).
+/// The slot of the vision-mode state (the game's own from the start).
 ServiceSlot<VisionMode>& VisionModeSlot();
 /// The vision-mode state in force; never null.
 VisionMode& GetVisionMode();

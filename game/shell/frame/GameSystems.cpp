@@ -62,6 +62,7 @@
 #include "game/shell/startup/Benchmark.h"
 #include "game/shell/startup/NavigationExercise.h"
 #include "game/shell/startup/OcclusionQueryExercise.h"
+#include "game/shell/startup/VisionExercise.h"
 #include "game/ui/map/MissionObjectiveManager.h"
 #include "game/ui/flash/ScaleformManager.h"
 
@@ -218,6 +219,7 @@ void UpdateGameSystems(GameFlowState& state) {
   if (IsBenchmarkActive()) {
     StepNavigationExercise();
     StepOcclusionQueryExercise();
+    StepVisionExercise();
   }
   GetAIMiddleware().Step(t);
   UpdateCameras();

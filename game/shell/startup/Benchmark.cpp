@@ -53,6 +53,7 @@
 #include "game/shell/settings/GraphicsSettingsStore.h"
 #include "game/shell/startup/NavigationExercise.h"
 #include "game/shell/startup/OcclusionQueryExercise.h"
+#include "game/shell/startup/VisionExercise.h"
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/startup/SystemReport.h"
 #include "game/shell/timing/FrameStepTimes.h"
@@ -340,6 +341,7 @@ void FinishBenchmark() {
     LogGameWorldScene();
     LogNavigationSummary();
     LogOcclusionQuerySummary();
+    LogVisionSummary();
     LogFrameStepTimes(g_benchmark.statistics.frameCount, g_benchmark.statistics.totalSeconds);
     g_benchmark.state = kBenchmarkOff;
     Services().RequestQuitNow();

@@ -178,6 +178,11 @@ TEST_F(RopeDrawableTest, ShiftingTheOriginMovesEveryPointAndTheBounds) {
 
 // Highlights the area around one point.
 struct HighlightNear final : VisionMode {
+  void Create() override {}
+  void Enter(Instance*, int32_t) override {}
+  void Exit(Instance*) override {}
+  void ExitImmediately() override {}
+  void Tick(float) override {}
   void Update() override {}
   void Reset() override {}
   bool IsRunning() const override { return true; }

@@ -1096,7 +1096,8 @@ class ObjectSourceReader {
   // "section MODEL [physical]", "priority INDEX", "joint KIND A B": an uber composite's
   // sections (a physical one with a body of its own, from the object's physical line), the
   // ones built first, and the joints between them (KIND the joint definition's code, 0 a
-  // hinge; A may be -1).
+  // hinge; A may be -1). After a section: "use VALUE KEY..." (a use entry NPCs read, keys
+  // NPC ids or negative NPC groups), "section-flags FLAGS" and "segment INDEX".
   bool UberLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
     const auto sections = static_cast<long long>(uber_.sections.size());
     if (keyword == "section") {
@@ -1106,6 +1107,27 @@ class ObjectSourceReader {
         return Fail(problem, "expected section MODEL [physical], MODEL 0 to 255");
       section.physical = body == "physical";
       uber_.sections.push_back(section);
+      return true;
+    }
+    if (keyword == "use") {
+      UberUseEntryContents entry;
+      int32_t key = 0;
+      if (sections == 0 || !Read(in, &entry.value, INT32_MIN, INT32_MAX))
+        return Fail(problem, "expected use VALUE KEY... after a section");
+      while (Read(in, &key, INT32_MIN, INT32_MAX)) entry.keys.push_back(key);
+      if (entry.keys.empty() || !AtEnd(in)) return Fail(problem, "a use line takes a value and at least one key");
+      uber_.sections.back().useEntries.push_back(entry);
+      return true;
+    }
+    if (keyword == "section-flags") {
+      constexpr long long kKnownFlags = zyn::kSectionRestricted | zyn::kSectionAwareness;
+      if (sections == 0 || !Read(in, &uber_.sections.back().useFlags, 0, kKnownFlags) || !AtEnd(in))
+        return Fail(problem, "expected section-flags FLAGS (1 restricted, 2 awareness) after a section");
+      return true;
+    }
+    if (keyword == "segment") {
+      if (sections == 0 || !Read(in, &uber_.sections.back().modelSegment, -1, 0x7FFF) || !AtEnd(in))
+        return Fail(problem, "expected segment INDEX (-1 for none) after a section");
       return true;
     }
     if (keyword == "priority") {

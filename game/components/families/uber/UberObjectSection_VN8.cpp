@@ -2,11 +2,13 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/damage/DamageServices.h"
 #include "engine/instance/streaming/StateStreams.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/instance/uber/UberSectionParts.h"
+#include "game/components/families/uber/UberSectionHandlers.h"
 #include "game/components/families/uber/UberSectionWords.h"
 #include "game/components/neighbours/NpcSensesNeighbour.h"
 
@@ -52,6 +54,12 @@ std::span<const UberSectionLink> LinkTable(const UberObjectSection& section) {
 UberObjectSection_VN8::UberObjectSection_VN8(Instance& instance, UberObjectComposite* composite,
                                              const UberSectionDescriptor* descriptor, const ComponentBlock& block)
     : UberObjectSection(instance, composite, descriptor, block) {
+  // The base made the instance a section with its own routines; the game's take their place.
+  if (ObjectComponent* object = GetObjectComponent(&instance)) {
+    object->handlers.update = &UberSectionProcess;
+    object->handlers.query = &UberSectionQuery;
+  }
+  SetStateHandler(instance, &UberSectionStateHandler, 0);
   if (descriptor == nullptr) return;
   interactionPoint = descriptor->entryRef.Get();
   linkRef = descriptor->linkRef.Get();

@@ -29,7 +29,8 @@ class UberObjectSection_VN8 : public UberObjectSection {
   /// Occupant slots of a section.
   static constexpr uint32_t kOccupantSlots = 8;
 
-  /// Builds the base section, copies the descriptor's link reference and restriction, and
+  /// Builds the base section, gives the instance the game section's routines
+  /// (UberSectionHandlers.h), copies the descriptor's link reference and restriction, and
   /// registers the section with the NPC senses when a use entry addresses the sensing groups.
   UberObjectSection_VN8(Instance& instance, UberObjectComposite* composite, const UberSectionDescriptor* descriptor,
                         const ComponentBlock& block);

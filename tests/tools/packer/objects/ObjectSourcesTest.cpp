@@ -203,11 +203,55 @@ TEST(ObjectSourcesTest, ReadsAnUberCompositeRecord) {
     const char* problem;
   };
   for (const Bad bad : {Bad{"id 14\nrecord uber\n", "without sections"}, Bad{"id 14\nrecord uber\nsection 0\npriority 1\n", "priority"},
+                        Bad{"id 14\nrecord uber\nuse 1 -5\nsection 0\n", "after a section"},
+                        Bad{"id 14\nrecord uber\nsection 0\nuse 1\n", "at least one key"},
+                        Bad{"id 14\nrecord uber\nsection 0\nsection-flags 4\n", "section-flags"},
+                        Bad{"id 14\nrecord uber\nsection 0\nsegment -2\n", "segment"},
                         Bad{"id 14\nrecord uber\nsection 0\njoint 1 -1 2\n", "joint"},
                         Bad{"id 14\nrecord uber\nsection 0\nwheel 2\n", "unknown uber statement"}}) {
     EXPECT_FALSE(ParseObjectSource(bad.text, "tower.object.txt", &object, &error)) << bad.text;
     EXPECT_NE(error.find(bad.problem), std::string::npos) << error;
   }
+}
+
+TEST(ObjectSourcesTest, UberSectionsCarryTheirUseEntriesFlagsAndSegment) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\nrecord uber\nsection 0\nsection 0\nuse 1 -5\nuse 2 7 -6\nsection-flags 3\n"
+                                "segment 4\n",
+                                "tower.object.txt", &object, &error))
+      << error;
+  const auto at = [&](uint32_t offset) { return object.record.data() + offset; };
+  // A pointer word's target is in the relocation list until the record is loaded.
+  const auto target = [&](uint32_t offset) -> uint32_t {
+    for (const auto& pointer : object.recordPointers)
+      if (pointer.offset == offset) return pointer.target;
+    ADD_FAILURE() << "no relocated word at " << offset;
+    return 0;
+  };
+  const auto key = [&](uint32_t offset) {
+    int32_t value = 0;
+    memcpy(&value, at(offset), sizeof value);
+    return value;
+  };
+  const uint32_t descriptors = target(offsetof(zyn::UberFamilyRecord, descriptors));
+  zyn::UberSectionDescriptor plain;
+  zyn::UberSectionDescriptor used;
+  memcpy(&plain, at(descriptors), sizeof plain);
+  memcpy(&used, at(descriptors + sizeof plain), sizeof used);
+  EXPECT_EQ(plain.modelSegment, -1);
+  EXPECT_EQ(plain.useFlags, 0);
+  EXPECT_EQ(plain.useEntryCount, 0u);
+  EXPECT_EQ(used.modelSegment, 4);
+  EXPECT_EQ(used.useFlags, zyn::kSectionRestricted | zyn::kSectionAwareness);
+  ASSERT_EQ(used.useEntryCount, 2u);
+  const uint32_t list = target(descriptors + sizeof plain + offsetof(zyn::UberSectionDescriptor, useEntries));
+  const uint32_t second = target(list + 4);
+  EXPECT_EQ(key(second + offsetof(zyn::SectionUseEntry, value)), 2);
+  EXPECT_EQ(key(second + offsetof(zyn::SectionUseEntry, keyCount)), 2);
+  const uint32_t keys = target(second + offsetof(zyn::SectionUseEntry, keys));
+  EXPECT_EQ(key(keys), 7);
+  EXPECT_EQ(key(keys + 4), -6);
 }
 
 TEST(ObjectSourcesTest, ControlLinesOfAPlayerRecordPackAsTheStateControlSourceWould) {

@@ -24,6 +24,24 @@ void AppendJointCommands(ByteLayout& out, uint32_t definition, const std::vector
   out.Point(definition + offsetof(zyn::UberJointDefinition, fragmentCommands), list);
 }
 
+// The descriptor at `descriptor` points at its use entries: a pointer per entry, then each
+// entry with its keys.
+void AppendUseEntries(ByteLayout& out, uint32_t descriptor, const std::vector<UberUseEntryContents>& entries) {
+  using zyn::SectionUseEntry;
+  using zyn::UberSectionDescriptor;
+  out.Put<uint32_t>(descriptor + offsetof(UberSectionDescriptor, useEntryCount), static_cast<uint32_t>(entries.size()));
+  if (entries.empty()) return;
+  const uint32_t pointers = out.Append(sizeof(uint32_t) * entries.size());
+  out.Point(descriptor + offsetof(UberSectionDescriptor, useEntries), pointers);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const uint32_t entry = out.Append(sizeof(SectionUseEntry));
+    out.Point(pointers + static_cast<uint32_t>(i * sizeof(uint32_t)), entry);
+    out.Put<int32_t>(entry + offsetof(SectionUseEntry, value), entries[i].value);
+    out.Put<uint32_t>(entry + offsetof(SectionUseEntry, keyCount), static_cast<uint32_t>(entries[i].keys.size()));
+    if (!entries[i].keys.empty()) out.Point(entry + offsetof(SectionUseEntry, keys), out.AppendArray(entries[i].keys));
+  }
+}
+
 }  // namespace
 
 zyn::UberJointDefinition JointBetween(uint8_t kind, int32_t sectionA, int32_t sectionB) {
@@ -82,6 +100,9 @@ ByteLayout UberRecord(const UberRecordContents& contents) {
     out.Put<uint32_t>(at + offsetof(UberSectionDescriptor, attachFlag), section.attach ? 1 : 0);
     out.Put<int32_t>(at + offsetof(UberSectionDescriptor, attachSection), section.attachSection);
     out.Put<int16_t>(at + offsetof(UberSectionDescriptor, attachBone), section.attachBone);
+    out.Put<int16_t>(at + offsetof(UberSectionDescriptor, modelSegment), section.modelSegment);
+    out.Put<uint8_t>(at + offsetof(UberSectionDescriptor, useFlags), section.useFlags);
+    AppendUseEntries(out, at, section.useEntries);
   }
   out.Put<uint32_t>(record + offsetof(UberFamilyRecord, priorityCount), static_cast<uint32_t>(contents.priority.size()));
   if (!contents.priority.empty()) out.Point(record + offsetof(UberFamilyRecord, priority), out.AppendArray(contents.priority));

@@ -2,7 +2,7 @@
 // Lays out the data record of an uber composite object (family 2): the family record with
 // its section descriptors (each with a Drawable entry naming the section's model, and a
 // physical definition for the sections that have bodies), the
-// priority list, the joint definitions and the joint tables (motor, limit and range-profile
+// priority list, the joint definitions, the sections' NPC use entries and the joint tables (motor, limit and range-profile
 // records, joint ranges), and the joints' fragment command lists.
 //
 //   packer::UberRecordContents tower;
@@ -24,12 +24,22 @@
 
 namespace packer {
 
+/// A use entry NPCs read: the action it offers and the NPC ids (negative: NPC groups) it is
+/// offered to.
+struct UberUseEntryContents {
+  int32_t value = 0;
+  std::vector<int32_t> keys;
+};
+
 struct UberSectionContents {
   uint32_t model = 0;
   bool physical = false;  ///< carries the record's section physical definition (a body of its own)
   bool attach = false;
   int32_t attachSection = -1;
   int16_t attachBone = 0;
+  int16_t modelSegment = -1;  ///< the model segment that places the section; -1 for none
+  uint8_t useFlags = 0;       ///< zyn::kSectionRestricted, zyn::kSectionAwareness
+  std::vector<UberUseEntryContents> useEntries;
 };
 
 /// A record of one of the joint tables: its bytes as the engine reads them.

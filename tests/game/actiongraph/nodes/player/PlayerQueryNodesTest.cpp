@@ -348,6 +348,11 @@ TEST_F(PlayerQueryNodesTest, SnappingWithoutASenseTargetSaysSoAndOthersThanPlaye
 class KeptVision final : public zyn::VisionMode {
  public:
   void Update() override {}
+  void Create() override {}
+  void Enter(zyn::Instance*, int32_t) override {}
+  void Exit(zyn::Instance*) override {}
+  void ExitImmediately() override {}
+  void Tick(float) override {}
   void Reset() override {}
   bool IsRunning() const override { return running; }
   void SetDarkness(bool on) override { darkness = on; }

@@ -11,7 +11,9 @@
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/events/EventWorld.h"
 #include "engine/core/statics/Service.h"
+#include "engine/core/math/Matrix.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
 #include "engine/instance/damage/DamageServices.h"
@@ -19,8 +21,11 @@
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/uber/UberSectionParts.h"
 #include "engine/instance/uber/UberObjectFamilies.h"
+#include "engine/physics/PhysicsJoint.h"
+#include "game/components/families/uber/UberCompositeQueries.h"
 #include "game/components/families/uber/UberObjectComposite_VN8.h"
 #include "game/components/families/uber/UberObjectSection_VN8.h"
+#include "game/components/families/uber/UberSectionHandlers.h"
 #include "game/components/families/uber/UberSectionTransitions.h"
 #include "game/components/families/uber/UberSectionWords.h"
 #include "game/components/neighbours/NpcSensesNeighbour.h"
@@ -263,6 +268,134 @@ TEST_F(UberSectionUseTest, TransitionsMarkHoldAndNameTheOtherInstance) {
     EXPECT_EQ(words[4], npc.handle.slotIndex);
     EXPECT_EQ(words[5], npc.handle.uniqueId);
   }
+}
+
+TEST_F(UberSectionUseTest, TheSectionsMessagesSendTransitionsAndSwitchTheHeldGameFlag) {
+  UberObjectSection_VN8& section = NewSection(1, plain_);
+  GameFlagComponent flags;
+  section.owner->gameFlags = &flags;
+  struct Unset {
+    Instance* owner;
+    ~Unset() { owner->gameFlags = nullptr; }  // the record is the test's, not the instance's
+  } unset{section.owner};
+  Instance::SendMessage(section.owner, kSectionTransition30Message, nullptr);
+  Instance::SendMessage(section.owner, kSectionTransition29Message, nullptr);
+  Instance::SendMessage(section.owner, kSectionHookMessage, nullptr);
+  std::vector<uint32_t> transitions;
+  for (const Received& r : events_.received) {
+    for (const char* name : {"ObjTrans_29", "ObjTrans_30"})
+      if (r.id == MakeEventId(name)) transitions.push_back(r.id);
+  }
+  // Each message then reaches the default object-state handler, which sends the same
+  // transition as its own (these are its grapple messages).
+  const uint32_t t30 = MakeEventId("ObjTrans_30");
+  const uint32_t t29 = MakeEventId("ObjTrans_29");
+  EXPECT_EQ(transitions, (std::vector<uint32_t>{t30, t30, t29, t29})) << "the hook message sends nothing";
+  Instance::SendMessage(section.owner, kSectionHeldFlagOnMessage, nullptr);
+  EXPECT_EQ(flags.gameFlags & kSectionHeldGameFlag, kSectionHeldGameFlag);
+  Instance::SendMessage(section.owner, kSectionHeldFlagOffMessage, nullptr);
+  EXPECT_EQ(flags.gameFlags & kSectionHeldGameFlag, 0u);
+}
+
+TEST_F(UberSectionUseTest, TheSectionAnswersItsMatrixAndEntryAndLeavesTheRestToTheBase) {
+  UberObjectSection_VN8& section = NewSection(1, plain_);
+  section.owner->position = {3.0f, 4.0f, 5.0f, 1.0f};
+  const auto* matrix = reinterpret_cast<const Matrix*>(Instance::Query(section.owner, kSectionQueryWorldMatrix));
+  ASSERT_NE(matrix, nullptr);
+  const Vector3 at = matrix->GetTranslation();
+  EXPECT_EQ(at.x, 3.0f) << "no model segment: the instance's own matrix";
+  EXPECT_EQ(at.z, 5.0f);
+  EXPECT_EQ(Instance::Query(section.owner, kSectionQueryEntry), 0u) << "no entry and no portable";
+  section.interactionPoint = &kPoints[1];
+  EXPECT_EQ(Instance::Query(section.owner, kSectionQueryEntry), reinterpret_cast<uintptr_t>(&kPoints[1]));
+  EXPECT_EQ(Instance::Query(section.owner, kQueryIsUberSection), 1u) << "the base section's answer";
+  Instance& plain = world_.Add(2);
+  EXPECT_EQ(UberSectionQuery(&plain, kQueryIsUberSection), 0u) << "no section: the family default";
+}
+
+// The composite instance answers the joint of query 261 with the test's joint; part 1 answers
+// query 49.
+PhysicsJoint g_queriedJoint;
+uintptr_t JointOnlyQuery(Instance*, uint32_t queryId) {
+  return queryId == kQueryJointAt ? reinterpret_cast<uintptr_t>(&g_queriedJoint) : 0;
+}
+uintptr_t AnswersFortyNine(Instance*, uint32_t queryId) { return queryId == kQueryPartsFirstAnswer ? 77 : 0; }
+
+float FloatOf(uintptr_t answer) {
+  const auto bits = static_cast<uint32_t>(answer);
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+TEST_F(UberSectionUseTest, TheGameCompositeAnswersPartsSectionsAndJointAxesInConvertedUnits) {
+  Instance& holder = world_.Add(1, nullptr, &JointOnlyQuery);
+  UberObjectComposite_VN8* composite = new UberObjectComposite_VN8(holder, true);  // owned by the instance
+  Instance& lid = world_.Add(2);
+  Instance& hinge = world_.Add(3, nullptr, &AnswersFortyNine);
+  lid.parent = &holder;
+  hinge.parent = &holder;
+  composite->CreateSection(lid, &plain_, ComponentBlock{});
+  composite->sections = {HandleOf(&lid), HandleOf(&hinge)};
+
+  EXPECT_EQ(UberCompositeQuery(&holder, kQueryPartsFirstAnswer), 77u) << "the first part's non-zero answer";
+  const int32_t part = 0;
+  EXPECT_EQ(Instance::QueryWithData(&holder, kQuerySectionInstance, &part), 0u) << "the holder's own handler";
+  EXPECT_EQ(UberCompositeQuery(&lid, kQuerySectionInstance), CompositeQuery(&lid, kQuerySectionInstance))
+      << "no composite: the base";
+
+  g_queriedJoint = PhysicsJoint{};
+  g_queriedJoint.kind = static_cast<uint8_t>(JointKind::kPlanar);
+  g_queriedJoint.motorSpeed[0] = 2.0f;
+  g_queriedJoint.motorSpeed[2] = 2.0f;
+  g_queriedJoint.motorMaxForce[1] = 9.0f;
+  g_queriedJoint.limitLow[2] = -0.5f;
+  g_queriedJoint.limitHigh[2] = 0.25f;
+  g_queriedJoint.flags = PhysicsJoint::MotorBit(1) | PhysicsJoint::LimitBit(2);
+  g_queriedJoint.jointParams[0] = 6.5f;
+  struct Case {
+    uint32_t query, axis;
+    uintptr_t expected;
+  };
+  const auto bits = [](float value) {
+    uint32_t word = 0;
+    std::memcpy(&word, &value, sizeof word);
+    return static_cast<uintptr_t>(word);
+  };
+  const Case cases[] = {
+      {303, 0, bits(2.0f * kJointPerSecond)},        // a planar joint's first axes are linear
+      {303, 2, bits(2.0f * kJointDegreesPerSecond)},  // its third turns
+      {304, 1, bits(9.0f)},
+      {306, 2, bits(0.25f * kJointDegrees)},
+      {307, 2, bits(-0.5f * kJointDegrees)},
+      {302, 1, 1},
+      {302, 0, 0},
+      {305, 2, 1},
+      {305, 1, 0},
+      {303, 3, 0},  // no such axis
+  };
+  // The routine reads its argument from the query being answered: the holder's handler
+  // answers the joint and hands everything else to it.
+  struct Routed {
+    static uintptr_t Handler(Instance* instance, uint32_t queryId) {
+      return queryId == kQueryJointAt ? JointOnlyQuery(instance, queryId) : UberCompositeQuery(instance, queryId);
+    }
+  };
+  GetObjectComponent(&holder)->handlers.query = &Routed::Handler;
+  for (const Case& c : cases) {
+    const JointAxisQuery argument = {0, c.axis};
+    EXPECT_EQ(Instance::QueryWithData(&holder, c.query, &argument), c.expected) << c.query << " axis " << c.axis;
+  }
+  const uint32_t joint = 0;
+  EXPECT_EQ(FloatOf(Instance::QueryWithData(&holder, kQueryJointParameter, &joint)), 6.5f);
+  EXPECT_EQ(Instance::QueryWithData(&holder, kQuerySectionInstance, &part), reinterpret_cast<uintptr_t>(&lid));
+  const int32_t missing = 5;
+  EXPECT_EQ(Instance::QueryWithData(&holder, kQuerySectionInstance, &missing), 0u);
+
+  g_queriedJoint.kind = static_cast<uint8_t>(JointKind::kCylinder);
+  const JointAxisQuery first = {0, 0};
+  EXPECT_EQ(Instance::QueryWithData(&holder, 303, &first), CompositeQuery(&holder, 303))
+      << "a kind the table leaves out falls to the base";
 }
 
 TEST(UberSectionWordsTest, ReferencesSaveAsIndicesAndOutsideTheTableAsMinusOne) {

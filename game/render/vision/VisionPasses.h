@@ -1,0 +1,23 @@
+#pragma once
+// The vision mode's three render passes, just before the render core's pass 5: the overlay
+// (desaturate and tint), the highlighted instinct objects and the objects seen through walls.
+// They are registered once per device; each skips itself when it holds nothing to draw.
+//
+//   zyn::EnsureVisionPasses();
+//   zyn::DrawViewQuad(material, &params, 0.0f, flags, false, zyn::VisionPassMask(zyn::VisionPass::kOverlay), 0.0f);
+
+#include <cstdint>
+
+namespace zyn {
+
+enum class VisionPass : uint32_t { kOverlay = 0, kInstinct = 1, kSeeThrough = 2 };
+inline constexpr uint32_t kVisionPassCount = 3;
+
+/// Registers the passes on the current device unless it has them; false without a device.
+bool EnsureVisionPasses();
+/// The pass id (-1 before registration on the current device).
+int32_t VisionPassId(VisionPass pass);
+/// The pass's drawable mask (0 before registration).
+uint32_t VisionPassMask(VisionPass pass);
+
+}  // namespace zyn
