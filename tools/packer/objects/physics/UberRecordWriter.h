@@ -39,7 +39,7 @@ struct UberSectionContents {
   int16_t attachBone = 0;
   int16_t modelSegment = -1;  ///< the model segment that places the section; -1 for none
   uint8_t useFlags = 0;       ///< zyn::kSectionRestricted, zyn::kSectionAwareness
-  std::vector<UberUseEntryContents> useEntries;
+  std::vector<UberUseEntryContents> useEntries = {};
 };
 
 /// A record of one of the joint tables: its bytes as the engine reads them.
