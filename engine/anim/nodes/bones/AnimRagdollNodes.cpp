@@ -215,7 +215,7 @@ void AnimRagdollNode::ReplaceRagdoll(AnimInstanceContext* ctx, State* state) {
   state->maskBuilt = 0;
 }
 
-void AnimRagdollNode::Start(AnimInstanceContext* ctx, State* state, const void* definition, bool* started) {
+void AnimRagdollNode::StartRagdoll(AnimInstanceContext* ctx, State* state, const void* definition, bool* started) {
   AnimRagdollServices& physics = Physics();
   Instance* owner = ctx->owner;
   if (physics.RemovesFirst(definition)) physics.RemoveFromPhysicsWorld(owner);
@@ -341,7 +341,7 @@ void AnimRagdollNode::Advance(AnimInstanceContext* ctx, const AnimAdvanceRecord&
     BlendLimits(state, owner, dt);
     BlendStrengths(state, owner, dt);
   } else if (definition != nullptr) {
-    Start(ctx, state, definition, &started);
+    StartRagdoll(ctx, state, definition, &started);
   }
   if (state->maskBuilt == 0 && physics.HasRagdoll(owner)) BuildDrivenMask(ctx, state);
   if (started) {

@@ -105,7 +105,7 @@ class AnimRagdollNode : public AnimPipelineNode {
 
  private:
   void ReplaceRagdoll(AnimInstanceContext* ctx, State* state);
-  void Start(AnimInstanceContext* ctx, State* state, const void* definition, bool* started);
+  void StartRagdoll(AnimInstanceContext* ctx, State* state, const void* definition, bool* started);
   void BlendLimits(State* state, Instance* owner, float dt) const;
   void BlendStrengths(State* state, Instance* owner, float dt) const;
   void BuildDrivenMask(AnimInstanceContext* ctx, State* state) const;
