@@ -87,6 +87,9 @@ TEST_F(NetGameTest, TheSessionsStartMakesTheCurrentMasterWithTheGameNotOver) {
   ASSERT_NE(game->GetStationOperationCallback(), nullptr);
   EXPECT_EQ(game->GetStationOperationCallback()->GetPriority(), zyn::StationOperationCallback::kOrder);
   EXPECT_EQ(NetGame::CreateMaster(), nullptr) << "the well-known slot is taken";
+  NetGame::DeleteMaster();
+  EXPECT_EQ(NetGame::GetCurrent(), nullptr) << "deleted on its master";
+  NetGame::DeleteMaster();  // none left: nothing
 }
 
 TEST_F(NetGameTest, ALostConnectionShowsItsReasonsWarningAndReturnsToTheMainMenu) {
