@@ -30,6 +30,9 @@ class ChosenLimits final : public zyn::NetShellServices {
   void SetLevelNameBuffer(const char* /*name*/) override {}
   void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& /*y*/) override {}
   bool IsUserSignedInOnline() override { return false; }
+  bool IsLeavingNetGame() override { return false; }
+  void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
+  const char* LocalizeString(const char* textId) override { return textId; }
   zyn::GameModeLimits chosen;
   bool present = false;
 };

@@ -13,6 +13,7 @@ DDLDeclarations& GetNetComponentBase_DDLDeclarations();
 DDLDeclarations& GetNetComponent_DDLDeclarations();
 DDLDeclarations& GetNetDebuggerCom_DDLDeclarations();
 DDLDeclarations& GetNetFXComponent_DDLDeclarations();
+DDLDeclarations& GetNetGame_DDLDeclarations();
 DDLDeclarations& GetNetInstance_DDLDeclarations();
 DDLDeclarations& GetNetInventory_DDLDeclarations();
 DDLDeclarations& GetNetMarkupManager_DDLDeclarations();
@@ -30,9 +31,9 @@ DDLDeclarations& GetNetVoiceCom_DDLDeclarations();
 namespace {
 
 /// Files whose classes a later part of the game generates, with the ids their class lists count.
-std::array<PlaceholderDDLDeclarations, 6>& Placeholders() {
-  static std::array<PlaceholderDDLDeclarations, 6> placeholders = {{
-      {u"NetGame", 30},          {u"NetGameRules", 2},
+std::array<PlaceholderDDLDeclarations, 5>& Placeholders() {
+  static std::array<PlaceholderDDLDeclarations, 5> placeholders = {{
+      {u"NetGameRules", 2},
       {u"NetInSightSensors", 2}, {u"NetPlayerInfo", 2},
       {u"NetPlayerPreferences", 2}, {u"NetPlayer", 3},
   }};
@@ -54,7 +55,7 @@ void PlaceholderDDLDeclarations::Init() {
 
 void LinkGameDDLDeclarations() {
   DDLDeclarations* const order[] = {
-      Placeholder(u"NetGame"),
+      &GetNetGame_DDLDeclarations(),
       &GetNetAI_DDLDeclarations(),
       &GetNetBasicTypes_DDLDeclarations(),
       &GetNetBirth_DDLDeclarations(),

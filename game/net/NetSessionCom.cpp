@@ -30,17 +30,6 @@ NetSessionManagerBase* Sessions() {
   return manager != nullptr ? manager->GetSessionManager() : nullptr;
 }
 
-/// Sends through `send` on a context released by its completion: one that never started
-/// (refused before it was sent) is released here instead.
-template <class Send>
-bool SendReleasedOnCompletion(Corvane::CallContext& call, Send send) {
-  call.AddRef();
-  const bool sent = send();
-  if (!sent && !Corvane::CallContext::IsTerminal(call.GetState())) call.Release();
-  call.Release();
-  return sent;
-}
-
 /// A one-way call to one station, released by its caller once sent.
 Corvane::RMCContext* OneWayTo(Corvane::DOHandle station) {
   auto* call = new Corvane::RMCContext(station, false);

@@ -557,13 +557,13 @@ class ClassEmitter {
     c_ << "  // Each class's id is the counter plus its place among every class the file sees.\n";
     c_ << "  const uint32_t counter = GetNextClassID();\n";
     for (const DdlClass* type : own) {
-      const auto position = std::find(seen.begin(), seen.end(), type) - seen.begin();
+      const auto position = std::find(seen.begin(), seen.end(), type) - seen.begin() + file_.laterClasses;
       const std::string id = "counter + " + std::to_string(position);
       c_ << "  " << ObjectPart(*type) << "::s_classId = " << id << ";\n";
       c_ << "  (new " << ClassObject(*type) << "(" << id << "))->RegisterUpdateProtocols(kRegisterPhase);\n";
       if (type->HasProperty("wellknown")) c_ << "  " << ObjectPart(*type) << "::GetWellKnownHandle().Register(" << id << ");\n";
     }
-    c_ << "  AdvanceClassID(" << seen.size() << ");\n}\n";
+    c_ << "  AdvanceClassID(" << seen.size() + file_.laterClasses << ");\n}\n";
   }
 
   const DdlFile& file_;

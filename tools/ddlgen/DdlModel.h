@@ -64,6 +64,9 @@ struct DdlClass {
 struct DdlFile {
   std::string name;                // the file's name without its extension
   std::vector<std::string> uses;   // files whose declarations this one uses
+  /// Ids held for classes of files generated later that this file will see, counted before
+  /// its own classes, so that its own keep their ids when those files arrive.
+  uint32_t laterClasses = 0;
   std::vector<DdlType> types;      // in declaration order
   std::vector<DdlClass> classes;   // in declaration order
   /// Types the game supplies with their writer and reader (container elements only).

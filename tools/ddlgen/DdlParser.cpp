@@ -95,6 +95,7 @@ class Parser {
       return ParseClassLine(words, line);
     }
     if (keyword == "uses") return ParseUses(words, line);
+    if (keyword == "laterclasses") return ParseLaterClasses(words, line);
     if (keyword == "record") return OpenType(DdlKind::kRecord, words, line);
     if (keyword == "dataset") return OpenType(DdlKind::kDataSet, words, line);
     if (keyword == "doclass") return OpenClass(words, line);
@@ -245,6 +246,16 @@ class Parser {
     const bool found = std::any_of(known_.begin(), known_.end(), [&](const DdlFile& f) { return f.name == words[1]; });
     if (!found) return Fail(line, "unknown file '" + words[1] + "'");
     result_.file.uses.push_back(words[1]);
+  }
+
+  void ParseLaterClasses(const std::vector<std::string>& words, int line) {
+    constexpr unsigned long kMaxLaterClasses = 1024;
+    if (words.size() != 2 || words[1].empty() || words[1].find_first_not_of("0123456789") != std::string::npos ||
+        words[1].size() > 4 || std::stoul(words[1]) == 0 || std::stoul(words[1]) > kMaxLaterClasses)
+      return Fail(line, "'laterclasses' takes one count from 1 to 1024");
+    if (!result_.file.classes.empty()) return Fail(line, "'laterclasses' comes before the file's classes");
+    if (result_.file.laterClasses != 0) return Fail(line, "'laterclasses' given twice");
+    result_.file.laterClasses = static_cast<uint32_t>(std::stoul(words[1]));
   }
 
   void OpenType(DdlKind kind, const std::vector<std::string>& words, int line) {

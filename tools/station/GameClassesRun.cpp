@@ -7,6 +7,7 @@
 
 #include "game/net/NetInventory.h"
 #include "game/net/NetMarkupManager.h"
+#include "game/net/NetGame.h"
 #include "game/net/NetTextCom.h"
 #include "game/net/NetVoiceCom.h"
 #include "net/kit/calls/CallContext.h"
@@ -242,6 +243,7 @@ void PublishGameWellKnownObjects() {
               "GAME", "well-known text chat");
   PublishMade(Corvane::_DO_NetVoiceCom::CreateWellKnown(Corvane::_DO_NetVoiceCom::GetWellKnownHandle()),
               "GAME", "well-known voice chat");
+  PublishMade(zyn::NetGame::CreateMaster(), "GAME", "well-known game object");
 }
 
 bool ExchangeGameClassesAsHost(uint32_t joiners, const Turn& turn, Clock::time_point deadline) {

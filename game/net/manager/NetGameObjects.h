@@ -3,7 +3,8 @@
 // files: the creation of an instance's replicated object by kind (the local player, an AI
 // character, a plain world instance), the players' information (flags, connection quality
 // and session state, the local player's record), and the tuning of the replicated player's
-// datasets. The least answer creates nothing, knows no player and tunes nothing.
+// datasets, and a player's logout. The least answer creates nothing, knows no player and
+// tunes nothing.
 //
 //   zyn::NetObject* object = zyn::GetNetGameObjects().CreateInstanceObject(instance, flag);
 //   zyn::HostCandidateFacts facts;
@@ -12,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
+#include "net/kit/objects/DOHandle.h"
 
 namespace zyn {
 
@@ -24,6 +26,16 @@ struct HostCandidateFacts {
   uint32_t connectionQuality = 0;
   /// The player's session state.
   uint32_t sessionState = 0;
+};
+
+/// What a logout reads of a player's information object.
+struct PlayerInfoFacts {
+  /// The station the player plays on.
+  Corvane::DOHandle station;
+  /// The object id of the player's owner station.
+  uint32_t ownerStationId = 0;
+  /// The player plays on this station.
+  bool ownedLocally = false;
 };
 
 class NetGameObjects {
@@ -48,6 +60,10 @@ class NetGameObjects {
   virtual void* GetLocalPlayerInfo() = 0;
   /// The update filters of the replicated player's extrapolated datasets take the interval.
   virtual void TunePlayerDataSets(uint32_t minimumMs, uint32_t maximumMs) = 0;
+  /// The facts of the player's information object; false when the handle resolves to none.
+  virtual bool FindPlayerInfo(Corvane::DOHandle playerInfo, PlayerInfoFacts& facts) = 0;
+  /// The player leaves the session (on the host: marked gone unless gone already).
+  virtual void LeavePlayer(Corvane::DOHandle playerInfo) = 0;
 };
 
 class LeastNetGameObjects final : public NetGameObjects {
@@ -60,6 +76,8 @@ class LeastNetGameObjects final : public NetGameObjects {
   bool FindPlayerOfStation(uint32_t /*stationObjectId*/, HostCandidateFacts& /*facts*/) override { return false; }
   void* GetLocalPlayerInfo() override { return nullptr; }
   void TunePlayerDataSets(uint32_t /*minimumMs*/, uint32_t /*maximumMs*/) override {}
+  bool FindPlayerInfo(Corvane::DOHandle /*playerInfo*/, PlayerInfoFacts& /*facts*/) override { return false; }
+  void LeavePlayer(Corvane::DOHandle /*playerInfo*/) override {}
 };
 
 ServiceSlot<NetGameObjects>& NetGameObjectsSlot();

@@ -7,6 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "game/net/EDataSetTemplate.h"
 #include "game/net/NetExtrapolatedPos.h"
+#include "game/net/NetGame.h"
 #include "game/net/NetObject.h"
 #include "game/net/manager/NetGameObjects.h"
 #include "game/net/services/NetShellServices.h"
@@ -255,5 +256,7 @@ Corvane::DuplicatedObject* NetManager::ChooseMigrationHost(bool excludeLocal) {
   std::sort(candidates.begin(), candidates.end(), CompareHostCandidates);
   return candidates.front().station;
 }
+
+void NetManager::OnConnectionLost(uint32_t kind) { NetGame::OnConnectionLost(kind); }
 
 }  // namespace zyn

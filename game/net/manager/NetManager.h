@@ -87,6 +87,9 @@ class NetManager final : public NetManagerBase {
   /// Starts the communication layer; on success the network tuning is applied.
   bool StartNetwork();
   int32_t AddTask(NetTask* task, bool serial) override;
+  /// The game object's leave of a session whose connection was lost: the reason's warning,
+  /// then the main menu.
+  void OnConnectionLost(uint32_t kind) override;
   size_t GetTaskCount() const override { return tasks_.GetTaskCount(); }
 
   NetTaskLists& GetTasks() { return tasks_; }

@@ -1,8 +1,10 @@
 #pragma once
 // What the session code asks of the game shell above it: the player limits of a game mode's
 // entry in the game-flow data, the level name the host gives the session, and the debug text
-// lines of the network's views. The least shell has no game flow: no mode has an entry, level
-// names are not kept and debug lines are not drawn (each still takes its line).
+// lines of the network's views, the top-level state and the return to the main menu, and the
+// menu texts. The least shell has no game flow: no mode has an entry, level names are not
+// kept, debug lines are not drawn (each still takes its line), the game is never left and a
+// text is its id.
 //
 //   zyn::GameModeLimits limits;
 //   if (zyn::GetNetShellServices().FindGameModeLimits(mode, limits)) ...
@@ -34,6 +36,12 @@ class NetShellServices {
   virtual void DrawDebugLine(const char* text, int32_t x, int32_t& y) = 0;
   /// The local user is signed in to the online services (state online).
   virtual bool IsUserSignedInOnline() = 0;
+  /// The top-level state machine is leaving a network game.
+  virtual bool IsLeavingNetGame() = 0;
+  /// Asks the top-level state machine to return to the main menu, with the kind and reason.
+  virtual void ReturnToMainMenu(int32_t kind, int32_t reason) = 0;
+  /// The menu string table's text of the id (the id itself when there is none).
+  virtual const char* LocalizeString(const char* textId) = 0;
 };
 
 class LeastNetShellServices final : public NetShellServices {
@@ -43,6 +51,9 @@ class LeastNetShellServices final : public NetShellServices {
   void SetLevelNameBuffer(const char* /*name*/) override {}
   void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& y) override { y += kDebugLineHeight; }
   bool IsUserSignedInOnline() override { return false; }
+  bool IsLeavingNetGame() override { return false; }
+  void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
+  const char* LocalizeString(const char* textId) override { return textId; }
   static constexpr int32_t kDebugLineHeight = 16;
 };
 

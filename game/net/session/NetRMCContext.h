@@ -26,6 +26,17 @@ class DuplicatedObject;
 
 namespace zyn {
 
+/// Sends through `send` on a context released by its completion: one that never started
+/// (refused before it was sent) is released here instead.
+template <class Send>
+bool SendReleasedOnCompletion(Corvane::CallContext& call, Send send) {
+  call.AddRef();
+  const bool sent = send();
+  if (!sent && !Corvane::CallContext::IsTerminal(call.GetState())) call.Release();
+  call.Release();
+  return sent;
+}
+
 class BaseNetRMCContext : public Corvane::RMCContext {
  public:
   /// The kit's context to the target station (none: by the flags) and the completion step at

@@ -10,6 +10,7 @@
 #include "game/net/NetAI.h"
 #include "game/net/NetComponent.h"
 #include "game/net/NetDebuggerCom.h"
+#include "game/net/NetGame.h"
 #include "game/net/NetDestructibleComponent.h"
 #include "game/net/NetFlammableComponent.h"
 #include "game/net/NetHealthComponent.h"
@@ -27,6 +28,7 @@
 #include "game/net/NetTextCom.h"
 #include "game/net/NetVoiceCom.h"
 #include "game/net/generated/NetBirth_DDL.h"
+#include "game/net/generated/NetGame_DDL.h"
 #include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/objects/DOClass.h"
 
@@ -66,13 +68,13 @@ TEST_F(GameDDLDeclarationsTest, EveryClassIDIsFinalWhateverIsGeneratedYet) {
   };
   const Case cases[] = {
       {u"NetPlayerInfo", 1, 38},
-      {u"NetGame", 29, 106},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file, c.file + std::char_traits<char16_t>::length(c.file)));
     EXPECT_EQ(ClassID(c.file, c.position), c.id);
   }
   // The generated classes take theirs from the same counter, with their class objects.
+  EXPECT_EQ(Corvane::_DO_NetGame::StaticClassId(), 106u);
   EXPECT_EQ(Corvane::_DO_NetTextCom::StaticClassId(), 18u);
   EXPECT_EQ(Corvane::_DO_NetObject::StaticClassId(), 39u);
   EXPECT_EQ(Corvane::_DO_NetInventory::StaticClassId(), 43u);
@@ -105,8 +107,9 @@ TEST_F(GameDDLDeclarationsTest, LinkingTwiceLeavesEachObjectOnceInTheList) {
   Corvane::LinkGameDDLDeclarations();
   DDLDeclarations::InitAll();
   EXPECT_EQ(DDLDeclarations::GetNextClassID(), 107u);
-  EXPECT_EQ(Corvane::FindPlaceholderDDLDeclarations(u"NetGame")->GetInitCount(), 1);
+  EXPECT_EQ(Corvane::GetNetGame_DDLDeclarations().GetInitCount(), 1);
   EXPECT_EQ(Corvane::FindPlaceholderDDLDeclarations(u"NetBirth"), nullptr);  // generated
+  EXPECT_EQ(Corvane::FindPlaceholderDDLDeclarations(u"NetGame"), nullptr);
 }
 
 TEST_F(GameDDLDeclarationsTest, ProgramInstallsTheGameRegistrationNamedVN9) {

@@ -164,6 +164,12 @@ TEST(DdlParser, RefusesIllFormedClassesNamingTheLine) {
       {"doclass K : RootDO\n  rmc RMC_Go()\n  rmc RMC_Go()\nend\n", "Bad.ddl:3: method 'RMC_Go' is declared twice"},
       {"doclass K : RootDO\n  float m_x\nend\n",
        "Bad.ddl:2: expected 'dataset', 'rmc', 'action' or 'end' in doclass 'K', found 'float'"},
+      {"laterclasses 0\n", "Bad.ddl:1: 'laterclasses' takes one count from 1 to 1024"},
+      {"laterclasses 1025\n", "Bad.ddl:1: 'laterclasses' takes one count from 1 to 1024"},
+      {"laterclasses -2\n", "Bad.ddl:1: 'laterclasses' takes one count from 1 to 1024"},
+      {"laterclasses 2 3\n", "Bad.ddl:1: 'laterclasses' takes one count from 1 to 1024"},
+      {"laterclasses 2\nlaterclasses 2\n", "Bad.ddl:2: 'laterclasses' given twice"},
+      {"doclass K : RootDO\nend\nlaterclasses 2\n", "Bad.ddl:3: 'laterclasses' comes before the file's classes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -192,6 +198,8 @@ TEST(DdlParser, ReadsClassesWithTheirMembersAndMethods) {
   EXPECT_TRUE(type.rmcs[1].passesCall);
   ASSERT_EQ(type.actions.size(), 1u);
   EXPECT_EQ(type.actions[0].parameters[0].name, "up");
+  EXPECT_EQ(result.file.laterClasses, 0u);
+  EXPECT_EQ(ParseDdl("laterclasses 5\ndoclass K : RootDO\nend\n", "Later", {}).file.laterClasses, 5u);
 }
 
 TEST(DdlParser, ReadsDeclarationsInOrderWithCommentsAndUses) {

@@ -50,6 +50,8 @@ class ScriptedObjects final : public zyn::NetGameObjects {
     tunedMinimum = minimumMs;
     tunedMaximum = maximumMs;
   }
+  bool FindPlayerInfo(Corvane::DOHandle, zyn::PlayerInfoFacts&) override { return false; }
+  void LeavePlayer(Corvane::DOHandle) override {}
 
   zyn::NetObject* Made(const char* kind) {
     made.push_back(kind);
@@ -72,7 +74,12 @@ class SignedInShell final : public zyn::NetShellServices {
   void SetLevelNameBuffer(const char*) override {}
   void DrawDebugLine(const char*, int32_t, int32_t&) override {}
   bool IsUserSignedInOnline() override { return signedIn; }
+  bool IsLeavingNetGame() override { return leaving; }
+  void ReturnToMainMenu(int32_t kind, int32_t reason) override { returns.push_back({kind, reason}); }
+  const char* LocalizeString(const char* textId) override { return textId; }
   bool signedIn = false;
+  bool leaving = false;
+  std::vector<std::pair<int32_t, int32_t>> returns;
 };
 
 /// A task that finishes after its polls.

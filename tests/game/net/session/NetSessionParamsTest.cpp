@@ -31,6 +31,9 @@ class OneMode final : public NetShellServices {
   void SetLevelNameBuffer(const char* /*name*/) override {}
   void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& /*y*/) override {}
   bool IsUserSignedInOnline() override { return false; }
+  bool IsLeavingNetGame() override { return false; }
+  void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
+  const char* LocalizeString(const char* textId) override { return textId; }
 
  private:
   uint32_t mode_;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/net/NetGame.h"
 #include "game/net/NetTextCom.h"
 #include "game/net/NetVoiceCom.h"
 #include "game/net/session/KeepAliveWait.h"
@@ -93,6 +94,7 @@ class BasicNetSessionWorld {
     if (auto* voice = Corvane::_DO_NetVoiceCom::CreateWellKnown(Corvane::_DO_NetVoiceCom::GetWellKnownHandle())) {
       voice->Publish(0);
     }
+    if (zyn::NetGame* game = zyn::NetGame::CreateMaster()) game->Publish(0);
   }
 
   BasicNetSessionWorld()
