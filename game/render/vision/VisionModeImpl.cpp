@@ -14,6 +14,7 @@
 #include "game/render/ScreenQuads.h"
 #include "game/render/screen/RenderStateDrawables.h"
 #include "game/render/screen/ScreenEffectLights.h"
+#include "game/render/screen/ScreenEffectMaterials.h"
 #include "game/render/vision/VisionCue.h"
 #include "game/render/vision/VisionModePlayers.h"
 #include "game/render/vision/VisionPasses.h"
@@ -122,6 +123,7 @@ void VisionModeImpl::Create() {
     std::memcpy(&ramp, record + kColourRampRecord, sizeof ramp);
     BuildVisionColourTable(ramp, colourTable);
   }
+  colourTexture.Upload(colourTable);
 }
 
 bool VisionModeImpl::IsRefused(const Instance* instance) const {
@@ -355,8 +357,9 @@ void VisionModeImpl::DrawOverlay() {
     QueueBindBackBuffer(mask, kOverlaySortKey);
     ClearCurrentLights();
     MaterialParamBlock params = {};
+    params.textures[0] = colourTexture.Get(colourTable);
     params.vectors[0] = {overlay.GetValue(), 0.0f, 0.0f, 0.0f};
-    DrawViewQuad(GeneralBankRenderMaterial(kOverlayMaterial), &params, kOverlayDepth, kOverlayDrawFlags, false, mask,
+    DrawViewQuad(ScreenEffectMaterial(kOverlayMaterial), &params, kOverlayDepth, kOverlayDrawFlags, false, mask,
                  kOverlaySortKey);
     QueueUnbindBackBuffer(mask, kOverlaySortKey);
   }

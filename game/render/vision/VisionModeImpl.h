@@ -14,6 +14,7 @@
 #include "engine/core/math/BlendedFloat.h"
 #include "game/components/SurvivalInstinctComponent.h"
 #include "game/render/vision/VisionColourTable.h"
+#include "game/render/vision/VisionColourTexture.h"
 #include "game/render/vision/VisionMode.h"
 
 namespace zyn {
@@ -67,6 +68,7 @@ class VisionModeImpl final : public VisionMode {
   BlendedFloat highlight = BlendedFloat::At(0.0f);
   BlendedFloat overlay = BlendedFloat::At(0.0f);
   uint32_t colourTable[kVisionColourTableTexels] = {};  ///< the overlay's texels, row 0 first
+  VisionColourTexture colourTexture;                     ///< the texels as the overlay's texture 0
   uint8_t overlayActive = 0;
   uint8_t darknessMode = 0;
   InstanceHandle targets[kMaxTargets] = {};

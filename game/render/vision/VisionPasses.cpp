@@ -1,6 +1,7 @@
 #include "game/render/vision/VisionPasses.h"
 
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/passes/RenderPassCallback.h"
 
 namespace zyn {
@@ -21,6 +22,24 @@ class DrawWhenQueued final : public IRenderPassCallback {
   void PostRender(CommonRenderDevice*, uint32_t) override {}
 };
 
+// The objects seen through walls draw under their own stencil record, held for the pass: the
+// objects' own draws would otherwise set theirs.
+class SeeThroughCallbacks final : public IRenderPassCallback {
+ public:
+  bool PreRender(CommonRenderDevice* device, uint32_t, uint32_t drawableCount, uint32_t) override {
+    if (drawableCount == 0) return false;
+    DeviceRenderStates& states = device->GetRenderStates();
+    states.ApplyStencil(kSeeThroughStencil);
+    states.stencilLocked = true;
+    device->ApplyRenderStates(RenderStateChange::kStencil);
+    return true;
+  }
+  void PostRender(CommonRenderDevice* device, uint32_t) override {
+    device->GetRenderStates().stencilLocked = false;
+    device->ApplyRenderStates(RenderStateChange::kStencil);
+  }
+};
+
 struct VisionPassRecord {
   uint32_t deviceSerial = 0;
   int32_t ids[kVisionPassCount] = {-1, -1, -1};
@@ -28,7 +47,7 @@ struct VisionPassRecord {
 
 DrawWhenQueued g_desatTintCallbacks;
 DrawWhenQueued g_instinctCallbacks;
-DrawWhenQueued g_seeThroughCallbacks;
+SeeThroughCallbacks g_seeThroughCallbacks;
 IRenderPassCallback* const kCallbacks[kVisionPassCount] = {&g_desatTintCallbacks, &g_instinctCallbacks,
                                                            &g_seeThroughCallbacks};
 VisionPassRecord g_passes;  // main thread only

@@ -8,10 +8,15 @@
 
 #include <cstdint>
 
+#include "engine/render/device/DeviceRenderStates.h"
+
 namespace zyn {
 
 enum class VisionPass : uint32_t { kOverlay = 0, kInstinct = 1, kSeeThrough = 2 };
 inline constexpr uint32_t kVisionPassCount = 3;
+
+/// The stencil record the see-through pass holds while it draws.
+inline constexpr StencilRecord kSeeThroughStencil = {{0x4040000Bu, 0xFF00000Eu, 0x0000FF40u, 0u}};
 
 /// Registers the passes on the current device unless it has them; false without a device.
 bool EnsureVisionPasses();

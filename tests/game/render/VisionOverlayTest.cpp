@@ -1,12 +1,16 @@
 // The vision mode's passes and overlay draw on a recording device: three passes just before
-// the render core's pass 5, and the overlay's back-buffer bind and unbind queued into the
-// first while the overlay shows.
+// the render core's pass 5, the overlay's back-buffer bind and unbind queued into the first
+// while the overlay shows, its colour table as texture 0, and the see-through pass's stencil.
 
 #include <gtest/gtest.h>
 
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/passes/RenderPassCallback.h"
+#include "engine/render/resources/RenderResourceStandIns.h"
+#include "game/render/screen/ScreenEffectMaterials.h"
 #include "game/render/vision/VisionModeImpl.h"
 #include "game/render/vision/VisionPasses.h"
+#include "tests/game/render/QuadRecordingDevice.h"
 #include "tests/game/render/ScreenPassFixture.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -67,6 +71,111 @@ TEST_F(VisionOverlayTest, DarknessHidesTheOverlay) {
   vision.Enter(player, VisionMode::kWithTargets);
   vision.Tick(kOverlayFrame);
   EXPECT_EQ(OverlayDrawables(), 0u);
+}
+
+// Every screen-effect material one stand-in.
+class OneMaterial final : public zyn::ScreenEffectMaterials {
+ public:
+  zyn::Material* At(uint32_t) override {
+    static zyn::Material* const standIn = zyn::NewStandInMaterial();
+    return standIn;
+  }
+};
+
+// The overlay's quad on a device that keeps the quads and the textures it made.
+class VisionColourTextureTest : public ::test::ScreenPassFixtureOn<::test::QuadRecordingDevice> {
+ protected:
+  static constexpr uint32_t kPaddedPitch = 1100;  // not a multiple of the row: rows must follow the pitch
+
+  VisionColourTextureTest() {
+    device.texturePitch = kPaddedPitch;
+    EXPECT_TRUE(zyn::EnsureVisionPasses());
+    device.EndScene();
+    zyn::SceneViewDesc view = zyn::test::PerspectiveView(1.0f, 1000.0f);
+    view.passMask = 0xFFFFFFFFu;
+    device.BeginScene(&view, nullptr, nullptr, 0, 0, 0);
+    player = &world.Add(1);
+    for (uint32_t i = 0; i < zyn::kVisionColourTableTexels; ++i) vision.colourTable[i] = 0xA0000000u + i;
+  }
+  const ::test::QuadCall* OverlayQuad() const {
+    for (const ::test::QuadCall& quad : device.quads)
+      if (quad.passMask == zyn::VisionPassMask(VisionPass::kOverlay)) return &quad;
+    return nullptr;
+  }
+  void ExpectTexelsOf(const ::test::WritableTestTexture& texture) const {
+    for (uint32_t row = 0; row < 2; ++row)
+      for (uint32_t x : {0u, 1u, 128u, 255u})
+        EXPECT_EQ(texture.Texel(x, row), vision.colourTable[row * zyn::kVisionColourTableWidth + x]) << row << "," << x;
+  }
+
+  OneMaterial materials;
+  zyn::ScopedService<zyn::ScreenEffectMaterials> useMaterials{zyn::ScreenEffectMaterialsSlot(), materials};
+  ::test::InstanceWorld world;
+  zyn::Instance* player = nullptr;
+  zyn::VisionModeImpl vision;
+};
+
+TEST_F(VisionColourTextureTest, TheOverlayQuadReadsTheTableAsTextureZeroWrittenRowByRowAtTheTexturePitch) {
+  const size_t made = device.textures.size();  // the screen effects' own
+  EXPECT_TRUE(vision.colourTexture.Upload(vision.colourTable));
+  ASSERT_EQ(device.textures.size(), made + 1);
+  const ::test::WritableTestTexture& texture = *device.textures.back();
+  EXPECT_EQ(texture.GetWidth(), 256);
+  EXPECT_EQ(texture.GetHeight(), 2);
+  ExpectTexelsOf(texture);
+  EXPECT_EQ(texture.locks, texture.unlocks);
+
+  vision.Enter(player, VisionMode::kWithTargets);
+  vision.Tick(kOverlayFrame);
+  const ::test::QuadCall* quad = OverlayQuad();
+  ASSERT_NE(quad, nullptr);
+  EXPECT_EQ(quad->texture0, static_cast<const zyn::RenderTexture*>(&texture));
+  EXPECT_EQ(device.textures.size(), made + 1) << "made once";
+  EXPECT_EQ(texture.locks, 1u) << "written once while it holds the table";
+}
+
+TEST_F(VisionColourTextureTest, ARefusedLockIsTriedAgainWhenTheOverlayDraws) {
+  EXPECT_TRUE(vision.colourTexture.Upload(vision.colourTable));
+  ::test::WritableTestTexture& texture = *device.textures.back();
+  texture.failLock = true;
+  vision.colourTable[0] = 0x12345678u;
+  EXPECT_FALSE(vision.colourTexture.Upload(vision.colourTable));
+  EXPECT_EQ(texture.locks, 1u);
+  texture.failLock = false;
+  vision.Enter(player, VisionMode::kWithTargets);
+  vision.Tick(kOverlayFrame);
+  EXPECT_EQ(texture.locks, 2u);
+  ExpectTexelsOf(texture);
+}
+
+TEST_F(VisionColourTextureTest, WithoutADeviceThereIsNoTexture) {
+  zyn::CommonRenderDevice* const installed = zyn::g_renderDevice;
+  zyn::g_renderDevice = nullptr;
+  EXPECT_FALSE(vision.colourTexture.Upload(vision.colourTable));
+  EXPECT_EQ(vision.colourTexture.Get(vision.colourTable), nullptr);
+  zyn::g_renderDevice = installed;
+  EXPECT_NE(vision.colourTexture.Get(vision.colourTable), nullptr) << "made once a device is there";
+}
+
+TEST_F(VisionOverlayTest, TheSeeThroughPassHoldsItsStencilWhileItDrawsAndReleasesItAfter) {
+  const int32_t id = zyn::VisionPassId(VisionPass::kSeeThrough);
+  ASSERT_GE(id, 0);
+  zyn::IRenderPassCallback* callbacks = device.SetPassCallbacks(id, nullptr);
+  device.SetPassCallbacks(id, callbacks);
+  ASSERT_NE(callbacks, nullptr);
+  zyn::DeviceRenderStates& states = device.GetRenderStates();
+  const auto pass = static_cast<uint32_t>(id);
+
+  EXPECT_FALSE(callbacks->PreRender(&device, pass, 0, 0)) << "nothing queued: skipped";
+  EXPECT_EQ(states.stencil.words[0], zyn::DeviceRenderStates::kDefaultStencil.words[0]);
+
+  ASSERT_TRUE(callbacks->PreRender(&device, pass, 1, 0));
+  for (uint32_t w = 0; w < 4; ++w) EXPECT_EQ(states.stencil.words[w], zyn::kSeeThroughStencil.words[w]) << w;
+  EXPECT_TRUE(states.stencilLocked);
+  states.ApplyStencil(zyn::DeviceRenderStates::kDefaultStencil);
+  EXPECT_EQ(states.stencil.words[0], zyn::kSeeThroughStencil.words[0]) << "an object's own record does not take";
+  callbacks->PostRender(&device, pass);
+  EXPECT_FALSE(states.stencilLocked);
 }
 
 }  // namespace
