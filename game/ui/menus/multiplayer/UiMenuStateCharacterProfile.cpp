@@ -20,6 +20,14 @@ constexpr int32_t kFirstLoadoutState = 66;
 constexpr int32_t kLastLoadoutState = 72;
 constexpr int32_t kLoadoutsOverviewState = 66;
 
+// The mouse targets of the two team pages and the legend's prestige source.
+constexpr const char* kPageTargets[2][3] = {
+    {"Direction_survivorsFrame_mc", "survivorsFrame_mc_LoadSelector_Selection", "survivorsFrame_mc_Bar"},
+    {"Direction_scavengersFrame_mc", "scavengersFrame_mc_LoadSelector_Selection", "scavengersFrame_mc_Bar"}};
+enum PageTarget : int32_t { kDirectionTarget, kLoadSelectorTarget, kBarTarget, kNoPageTarget };
+constexpr int32_t kPrestigeSource = 2001;
+constexpr int32_t kLeftArrow = 0;
+
 int32_t TeamOfPage(int32_t page) { return page == UiMenuStateCharacterProfile::kSecondTeamPage ? kCharacterSecondTeam : kCharacterFirstTeam; }
 
 }  // namespace
@@ -135,6 +143,37 @@ void UiMenuStateCharacterProfile::Update(float seconds) {
   if (!GetUiExtrasServices().IsGamepadMode() || legend == kNoLegend) return;
   ShowPage(selectedIndex);
   SetLegend(kNoLegend);
+}
+
+void UiMenuStateCharacterProfile::OnMouseEvent(int32_t kind, int32_t index, const char* target) {
+  if (IsButtonGrid(target)) {
+    if (kind == kPrestigeSource) {
+      OfferPrestige();
+      return;
+    }
+    if (index != kLegendSelection && index != kLegendBack) return;
+    SetLegend(index);
+    OnAccept(0);
+    return;
+  }
+  for (int32_t page = kFirstTeamPage; page <= kSecondTeamPage; ++page) {
+    int32_t hit = kNoPageTarget;
+    for (int32_t t = kDirectionTarget; t < kNoPageTarget; ++t)
+      if (IsTarget(target, kPageTargets[page][t])) hit = t;
+    if (hit == kNoPageTarget) continue;
+    SetLegend(kNoLegend);
+    ShowPage(page);
+    if (hit == kDirectionTarget) {
+      OnButtonDown(index == kLeftArrow ? kMenuCodeLeft : kMenuCodeRight, 0);
+    } else if (hit == kLoadSelectorTarget && index >= 0 && index < static_cast<int32_t>(kLoadoutsPerSide) &&
+               profile != nullptr &&
+               profile->MeetsSlotRequirement(LoadoutBlock::SideOfTeam(team) * kLoadoutsPerSide + static_cast<uint32_t>(index))) {
+      loadoutIndex[team] = static_cast<uint8_t>(index);
+      SendLoadoutIndex(team);
+    }
+    return;
+  }
+  UiMenuStateCharacterProfileBase::OnMouseEvent(kind, index, target);
 }
 
 void UiMenuStateCharacterProfile::OnAccept(int32_t /*value*/) {

@@ -26,6 +26,7 @@ class UiMenuStateCharacterProfile final : public UiMenuStateCharacterProfileBase
   void OnButtonRepeat(int32_t code, int32_t value) override;
   void OnAccept(int32_t value) override;
   void Update(float seconds) override;
+  void OnMouseEvent(int32_t kind, int32_t index, const char* target) override;
 
   /// Asks whether to prestige, when the player may.
   void OfferPrestige();

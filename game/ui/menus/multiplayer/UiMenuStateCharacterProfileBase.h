@@ -8,6 +8,7 @@
 //          "scavengersFrame_mc")
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/callbacks/Callback.h"
@@ -72,6 +73,10 @@ class UiMenuStateCharacterProfileBase : public UiMenuStateGeneric {
   void SendProgression();
   void SendCharacterDetails();
   void SendRequirement(const RosterCharacter& character);
+  /// The mouse event's source is the named panel element.
+  static bool IsTarget(const char* target, const char* name) {
+    return target != nullptr && std::strcmp(target, name) == 0;
+  }
   static bool IsTeamPage(int32_t teamNumber) {
     return teamNumber == kCharacterFirstTeam || teamNumber == kCharacterSecondTeam;
   }

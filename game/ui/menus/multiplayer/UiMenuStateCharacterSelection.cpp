@@ -27,6 +27,9 @@ constexpr int32_t kDirectionLeft = 1;
 constexpr int32_t kDirectionRight = 2;
 constexpr uintptr_t kRosterImage = 0;
 
+constexpr float kArrowLockSeconds = 0.1f;
+constexpr int32_t kPreviousArrow = 0;
+
 bool IsScrollCode(int32_t code) {
   switch (code) {
     case kCodeScrollUp:
@@ -193,6 +196,26 @@ bool UiMenuStateCharacterSelection::OnExit(int32_t from, int32_t to) {
     promptShown = false;
   }
   return true;
+}
+
+void UiMenuStateCharacterSelection::OnMouseEvent(int32_t kind, int32_t index, const char* target) {
+  if (IsTarget(target, "CharacterArrows")) {
+    if (legend != kNoLegend) SetLegend(kNoLegend);
+    if (ChangeItem(index == kPreviousArrow ? -1 : 1)) LockInput(kArrowLockSeconds);
+  } else if (IsTarget(target, "HorizontalScrollBar")) {
+    const std::vector<const RosterCharacter*> listed = TeamCharacters(team);
+    if (index < 0 || index >= static_cast<int32_t>(listed.size())) return;
+    if (legend != kNoLegend) SetLegend(kNoLegend);
+    selectedCharacter[team] = listed[static_cast<size_t>(index)]->nameKey;
+    SelectCharacter(team, kNoDirection, true);
+    OnAccept(0);
+  } else if (IsButtonGrid(target)) {
+    if (index < kLegendProfile || index >= kLegendCount) return;
+    SetLegend(index);
+    OnAccept(0);
+  } else {
+    UiMenuStateCharacterProfileBase::OnMouseEvent(kind, index, target);
+  }
 }
 
 void UiMenuStateCharacterSelection::OnImageArrived(const MenuImageData&, uint32_t, uintptr_t) {}

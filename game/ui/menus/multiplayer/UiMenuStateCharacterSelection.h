@@ -28,6 +28,7 @@ class UiMenuStateCharacterSelection final : public UiMenuStateCharacterProfileBa
   void OnAccept(int32_t value) override;
   void Update(float seconds) override;
   void PlayMenuSound(int32_t kind) override;
+  void OnMouseEvent(int32_t kind, int32_t index, const char* target) override;
   void OnImageArrived(const MenuImageData& data, uint32_t textureId, uintptr_t receiverWord) override;
   void OnImageReleased(const MenuImageData& data, uintptr_t receiverWord) override;
 

@@ -181,5 +181,33 @@ TEST_F(CharacterScreensTest, APricedCharacterIsBoughtWithSalvageOnlyWhenAffordab
   EXPECT_EQ(Profile().GetMpSalvage(), 300);
 }
 
+TEST_F(CharacterScreensTest, MouseClicksStepSelectAndAcceptOnBothScreens) {
+  Open(kMenuStateMpCharacterProfile);
+  ProfileScreen().OnMouseEvent(0, 0, "scavengersFrame_mc_Bar");
+  EXPECT_EQ(ProfileScreen().team, 5);
+  ProfileScreen().OnMouseEvent(0, 3, "scavengersFrame_mc_LoadSelector_Selection");
+  EXPECT_EQ(ProfileScreen().loadoutIndex[5], 3);
+  ProfileScreen().OnMouseEvent(0, 1, "Direction_survivorsFrame_mc");
+  EXPECT_EQ(ProfileScreen().team, 4) << "a page's arrow works on that page";
+  EXPECT_EQ(ProfileScreen().loadoutIndex[4], 1);
+  ProfileScreen().OnMouseEvent(2001, 0, "ButtonGrid");
+  EXPECT_TRUE(Notices().empty()) << "no prestige without the level cap";
+  ProfileScreen().OnMouseEvent(0, UiMenuStateCharacterProfile::kLegendSelection, "ButtonGrid");
+  states_.Update();
+  RunFor(0.5f);
+  ASSERT_EQ(states_.CurrentId(), kMenuStateMpCharacterSelection);
+
+  Selection().OnMouseEvent(0, 1, "CharacterArrows");
+  EXPECT_EQ(Selection().selectedCharacter[4], Key("vorsk_mp"));
+  Selection().OnMouseEvent(0, 0, "CharacterArrows");
+  EXPECT_EQ(Selection().selectedCharacter[4], Key("olvek_mp"));
+  Selection().OnMouseEvent(0, 1, "HorizontalScrollBar");
+  EXPECT_EQ(Notices(), std::vector<std::string>({"CharacterHasLevelRequirement_Long"})) << "chosen as an accept";
+  Selection().OnMouseEvent(0, 9, "HorizontalScrollBar");
+  EXPECT_EQ(Selection().selectedCharacter[4], Key("vorsk_mp")) << "a click past the row changes nothing";
+  Selection().OnMouseEvent(0, UiMenuStateCharacterSelection::kLegendSwitchTeam, "ButtonGrid");
+  EXPECT_EQ(Selection().team, 5);
+}
+
 }  // namespace
 }  // namespace zyn::test
