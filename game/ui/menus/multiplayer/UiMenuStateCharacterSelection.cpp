@@ -12,6 +12,7 @@
 #include "game/ui/menus/multiplayer/MultiplayerPanelHelpers.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
 #include "game/ui/menus/multiplayer/UiMatchSessions.h"
+#include "game/ui/menus/multiplayer/UiMenuStateMultiplayerMenu.h"
 
 namespace zyn {
 namespace {
@@ -158,6 +159,9 @@ void UiMenuStateCharacterSelection::TakeCharacter(const RosterCharacter& charact
   selectedCharacter[team] = character.nameKey;
   CallPanel("SetSelectedCharacterIndex", {PanelNumber(team), PanelNumber(IndexInTeam(team, character.nameKey))});
   SaveChoices();
+  if (Manager() == nullptr) return;
+  if (auto* hub = dynamic_cast<UiMenuStateMultiplayerMenu*>(Manager()->GetState(kMenuStateMultiplayerHub)))
+    hub->RebuildLoadoutCharacters();
 }
 
 void UiMenuStateCharacterSelection::OnBuyAnswered(int answer, int /*user*/) {
