@@ -1,11 +1,15 @@
 #include "game/ui/menus/RosterLookups.h"
 
+#include "engine/core/hash/NameHash.h"
+
 namespace zyn {
 namespace {
 
 // Teams that no character lookup matches: none, and the unassigned team.
 constexpr int32_t kNoTeamNumber = 0;
 constexpr int32_t kUnassignedTeamNumber = 13;
+constexpr int32_t kFirstTeamNumber = 4;
+constexpr int32_t kSecondTeamNumber = 5;
 
 template <typename Matches>
 const RosterCharacter* FirstCharacter(Matches matches) {
@@ -41,6 +45,12 @@ uint16_t LobbyCharacterModel(uint16_t characterId) {
   const RosterCharacter* character =
       FirstCharacter([&](const RosterCharacter& c) { return c.characterId == characterId; });
   return character != nullptr ? character->modelObjectId : 0;
+}
+
+uint32_t DefaultTeamCharacterKey(int32_t team) {
+  if (team == kFirstTeamNumber) return NameHash("", "olvek_mp").Value();
+  if (team == kSecondTeamNumber) return NameHash("", "scavenger_den_mp").Value();
+  return 0;
 }
 
 uint32_t GetGameFlowValue(uint32_t key) {

@@ -20,6 +20,9 @@ const RosterCharacter* FindRosterCharacterByName(int32_t team, uint32_t nameKey,
 bool IsCharacterOfTeam(uint16_t characterId, int32_t team);
 /// The model object of the roster record of the character id; 0 when none.
 uint16_t LobbyCharacterModel(uint16_t characterId);
+/// The name key of the character a team starts with (":olvek_mp" for team 4,
+/// ":scavenger_den_mp" for team 5); 0 for other teams.
+uint32_t DefaultTeamCharacterKey(int32_t team);
 /// The value of the game flow's first entry of the key; 0 without game flow or such an entry.
 uint32_t GetGameFlowValue(uint32_t key);
 

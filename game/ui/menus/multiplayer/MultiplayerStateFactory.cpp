@@ -2,6 +2,8 @@
 
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
 #include "game/ui/menus/multiplayer/UiMenuStateAccolades.h"
+#include "game/ui/menus/multiplayer/UiMenuStateCharacterProfile.h"
+#include "game/ui/menus/multiplayer/UiMenuStateCharacterSelection.h"
 #include "game/ui/menus/multiplayer/UiMenuStateCustomMatchMap.h"
 #include "game/ui/menus/multiplayer/UiMenuStateFindMatchRanking.h"
 #include "game/ui/menus/multiplayer/UiMenuStateLeaderboards.h"
@@ -25,6 +27,10 @@ std::unique_ptr<UiMenuStateBase> CreateMultiplayerState(int32_t id, int32_t movi
     case kMenuStateCustomMatchMode: return std::make_unique<UiMenuStateCustomMatchMode>(id, movieNumber, panelClip);
     case kMenuStateCustomMatchMap: return std::make_unique<UiMenuStateCustomMatchMap>(id, movieNumber, panelClip);
     case kMenuStateMatchOptions: return std::make_unique<UiMenuStateMatchOptions>(id, movieNumber, panelClip);
+    case kMenuStateMpCharacterProfile:
+      return std::make_unique<UiMenuStateCharacterProfile>(id, movieNumber, panelClip);
+    case kMenuStateMpCharacterSelection:
+      return std::make_unique<UiMenuStateCharacterSelection>(id, movieNumber, panelClip);
     case kMenuStateMpAccolades: return std::make_unique<UiMenuStateAccolades>(id, movieNumber, panelClip);
     case kMenuStatePlayerProfile: return std::make_unique<UiMenuStatePlayerProfile>(id, movieNumber, panelClip);
     case kMenuStateMpLeaderboards: return std::make_unique<UiMenuStateLeaderboards>(id, movieNumber, panelClip);

@@ -190,6 +190,9 @@ class UiMatchSessions {
   virtual void SetLocalReady(bool ready) = 0;
   virtual int32_t LocalPlayerTeam() = 0;
   virtual void SetLocalPlayerTeam(int32_t team) = 0;
+  /// While a session runs (host or client), tells the session manager the local player's
+  /// character for the team; nothing otherwise.
+  virtual void SendLocalCharacter(uint16_t characterId, int32_t team) = 0;
   /// The game rules' team-switch input lock for a player of the team.
   virtual float TeamSwitchLockSeconds(int32_t team) = 0;
   /// Sends the local player's vote for the map slot.
@@ -287,6 +290,7 @@ class LeastUiMatchSessions final : public UiMatchSessions {
   void SetLocalReady(bool) override {}
   int32_t LocalPlayerTeam() override { return 0; }
   void SetLocalPlayerTeam(int32_t) override {}
+  void SendLocalCharacter(uint16_t, int32_t) override {}
   float TeamSwitchLockSeconds(int32_t) override { return 0.0f; }
   void VoteForMap(int32_t) override {}
   bool HasLocalVote() override { return false; }

@@ -7,6 +7,7 @@
 #include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
+#include "game/ui/menus/extras/UiExtrasServices.h"
 #include "game/ui/menus/multiplayer/LeaderboardColumns.h"
 #include "game/ui/menus/multiplayer/MultiplayerPanelHelpers.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
@@ -20,6 +21,7 @@ constexpr int32_t kRankedTab = 0;
 constexpr int32_t kUnrankedTab = 1;
 constexpr int32_t kNoUserRow = -1;
 constexpr int32_t kMessageRow = 0;
+constexpr int32_t kNoBoardLegend = -1;
 // The page keys besides left and right (which page only while a row has focus).
 constexpr int32_t kPreviousPageCodes[] = {275, 283};
 constexpr int32_t kNextPageCodes[] = {279, 287};
@@ -296,7 +298,10 @@ void UiMenuStateLeaderboards::OnButtonDown(int32_t code, int32_t value) {
     case kMpCodeNextPage: StepBoard(1); return;
     case kMenuCodeUp:
       LockInput(kBoardKeyLockSeconds);
-      if (selectedRow > 0) {
+      if (FocusOnLegend()) {
+        if (shownRows > 0) FocusRow(shownRows - 1);
+        CallPanel("SetLegendSelection", {PanelNumber(kNoBoardLegend)});
+      } else if (selectedRow > 0) {
         FocusRow(selectedRow - 1);
       } else if (selectedRow == 0) {
         ClearRowFocus();
@@ -309,6 +314,8 @@ void UiMenuStateLeaderboards::OnButtonDown(int32_t code, int32_t value) {
         FocusRow(0);
       else if (selectedRow + 1 < shownRows)
         FocusRow(selectedRow + 1);
+      else if (selectedRow >= 0 && !GetUiExtrasServices().IsGamepadMode())
+        SelectLegend(0);  // the row of buttons below the table
       return;
     case kMenuCodeLeft:
       if (selectedRow >= 0) PreviousPage();
@@ -368,7 +375,14 @@ void UiMenuStateLeaderboards::OnPanelCall(const char* name, const flashkit::Valu
   PlayMenuSound(kMenuSoundOption);
 }
 
-void UiMenuStateLeaderboards::Update(float /*seconds*/) { SendCountDown(); }
+void UiMenuStateLeaderboards::Update(float /*seconds*/) {
+  // The gamepad does not reach the row of buttons: its focus goes back to the table.
+  if (FocusOnLegend() && GetUiExtrasServices().IsGamepadMode() && shownRows > 0) {
+    FocusRow(0);
+    CallPanel("SetLegendSelection", {PanelNumber(kNoBoardLegend)});
+  }
+  SendCountDown();
+}
 
 bool UiMenuStateLeaderboards::OnExit(int32_t from, int32_t to) {
   GetUiOnlineServices().CancelLeaderboardReads(this);

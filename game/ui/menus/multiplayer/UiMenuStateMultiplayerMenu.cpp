@@ -87,6 +87,11 @@ void UiMenuStateMultiplayerMenu::PreloadLoadoutCharacters() {
   }
 }
 
+void UiMenuStateMultiplayerMenu::RebuildLoadoutCharacters() {
+  if (!keepInstances) characters.RemoveAll();
+  PreloadLoadoutCharacters();
+}
+
 void UiMenuStateMultiplayerMenu::OnSignInNoticeClosed(int /*answer*/, int /*user*/) {
   if (Manager() == nullptr) return;
   if (enteredFrom_ == kMenuStateMpExtras)

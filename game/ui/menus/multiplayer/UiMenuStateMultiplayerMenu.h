@@ -44,6 +44,11 @@ class UiMenuStateMultiplayerMenu final : public UiMenuStateGeneric, public Infoc
   static int32_t ItemState(int32_t item);
   /// Starts a quick match's discovery (item 0).
   void StartQuickMatch();
+  /// Loads the characters of the profile's loadout block that are not loaded yet.
+  void PreloadLoadoutCharacters();
+  /// Loads the loadout block's characters again after a choice changed them (the loaded ones
+  /// go first unless keepInstances holds them).
+  void RebuildLoadoutCharacters();
   /// Set while the manager rebuilds the stack through this screen: its exit keeps the
   /// loaded characters.
   bool keepInstances = false;
@@ -55,7 +60,6 @@ class UiMenuStateMultiplayerMenu final : public UiMenuStateGeneric, public Infoc
   /// The not-signed-in notice shown on arrival from a neighbouring tab closed: the screen
   /// gives way to the other tab.
   void OnSignInNoticeClosed(int answer, int user);
-  void PreloadLoadoutCharacters();
 
   Callback2P<UiMenuStateMultiplayerMenu, void, int, int> signInNoticeClosed_;
   int32_t enteredFrom_ = -1;

@@ -8,6 +8,7 @@
 #include "game/ui/menus/multiplayer/LeaderboardColumns.h"
 #include "game/ui/menus/multiplayer/UiMenuStateLeaderboards.h"
 #include "game/ui/menus/multiplayer/UiMenuStatePlayerProfile.h"
+#include "tests/game/ui/menus/extras/ExtrasScreensFixture.h"
 #include "tests/game/ui/menus/multiplayer/MultiplayerScreensFixture.h"
 
 namespace zyn::test {
@@ -155,6 +156,34 @@ TEST_F(LeaderboardsTest, AroundTheUserShowsHisPageAndARowOpensThatPlayersProfile
   states_.PopState(true, 0.0f);
   states_.Update();
   EXPECT_TRUE(Screen().aroundUser) << "back from a profile keeps the view";
+}
+
+TEST_F(LeaderboardsTest, TheRowOfButtonsIsReachedBelowTheLastRowOnlyWithTheKeyboardAndMouse) {
+  Open();
+  Answer({Entry("a", 1, 1, 1, 1), Entry("b", 2, 2, 1, 1), Entry("c", 3, 3, 1, 1)}, 3);
+  for (int i = 0; i < 4 && Screen().selectedRow != 2; ++i) Screen().OnButtonDown(kMenuCodeDown, 0);
+  ASSERT_EQ(Screen().selectedRow, 2);
+  ClearCalls(kMenuStateMpLeaderboards);
+  Screen().OnButtonDown(kMenuCodeDown, 0);
+  EXPECT_TRUE(Screen().FocusOnLegend());
+  EXPECT_EQ(Screen().selectedRow, -1);
+  EXPECT_EQ(Calls(kMenuStateMpLeaderboards, "SetLegendSelection"), std::vector<std::string>({"0"}));
+  Screen().OnButtonDown(kMenuCodeUp, 0);
+  EXPECT_EQ(Screen().selectedRow, 2) << "up from the buttons: the last shown row";
+  EXPECT_EQ(Calls(kMenuStateMpLeaderboards, "SetLegendSelection").back(), "-1");
+
+  NotedExtras extras;
+  ScopedService<UiExtrasServices> extrasInForce(UiExtrasServicesSlot(), extras);
+  Screen().OnButtonDown(kMenuCodeDown, 0);
+  ASSERT_TRUE(Screen().FocusOnLegend());
+  extras.gamepad = true;
+  Screen().Update(0.0f);
+  EXPECT_EQ(Screen().selectedRow, 0) << "the gamepad takes the focus back to the first row";
+  Screen().OnButtonDown(kMenuCodeDown, 0);
+  Screen().OnButtonDown(kMenuCodeDown, 0);
+  Screen().OnButtonDown(kMenuCodeDown, 0);
+  EXPECT_FALSE(Screen().FocusOnLegend()) << "nor does the gamepad go down to them";
+  EXPECT_EQ(Screen().selectedRow, 2);
 }
 
 }  // namespace

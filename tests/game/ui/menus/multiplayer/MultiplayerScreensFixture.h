@@ -90,6 +90,7 @@ class ScriptedMatch final : public UiMatchSessions {
   }
   int32_t LocalPlayerTeam() override { return team; }
   void SetLocalPlayerTeam(int32_t value) override { team = value; }
+  void SendLocalCharacter(uint16_t characterId, int32_t forTeam) override { sentCharacters.emplace_back(characterId, forTeam); }
   float TeamSwitchLockSeconds(int32_t) override { return 1.5f; }
   void VoteForMap(int32_t slot) override { votes.push_back(slot); }
   bool HasLocalVote() override { return !votes.empty(); }
@@ -173,6 +174,7 @@ class ScriptedMatch final : public UiMatchSessions {
   bool mayReady = true, ready = false;
   int readyChanges = 0;
   int32_t team = 4;
+  std::vector<std::pair<uint16_t, int32_t>> sentCharacters;
   std::vector<int32_t> votes;
   int lockAndStarts = 0, invites = 0, voiceStops = 0;
   std::vector<const char*> hints;
@@ -214,7 +216,10 @@ class MultiplayerScreensFixture : public MenuScreenFixture {
         "clip _root\nclip _root.State_Leaderboards_mc\nfunction _root.State_Leaderboards_mc.GetNbRowsPerPage 3\n";
     movieBodies_[51] += "clip _root.State_Lobby_mc\n";
     movieBodies_[47] = "clip _root\nclip _root.State_SearchResults_mc\nclip _root.State_Coop_mc\n";
-    DefineMovies({62, 69, 47, 51, 87, 88, 42});
+    movieBodies_[60] = 
+        "clip _root\nclip _root.State_CharacterProfile_mc\nfunction _root.State_CharacterProfile_mc.GetNumNavItems 2\n"
+        "clip _root.State_CharacterSelection_mc\n";
+    DefineMovies({62, 69, 47, 51, 87, 88, 42, 60});
     hubMovie_ = menus_.LoadMovie(62, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 62 ? hubMovie_ : nullptr; };
     online_.signinState = UiOnlineServices::kSignedInOnline;
