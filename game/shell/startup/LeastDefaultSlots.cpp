@@ -28,7 +28,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcArmourPieces", kNpcs},
     {"NpcCarriedObjects", kNpcs},
     {"NpcCoverSteps", kNpcs},
-    {"NpcExitAreaCache", kNpcs},
     {"NpcFamilyInteractions", kNpcs},
     {"NpcFacingSources", kNpcs},
     {"NpcFocusSources", kNpcs},
