@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/processor/PortableMath.h"
+
 namespace {
 
 /// A threat nearer than this horizontally gives no direction of its own (squared).
@@ -41,10 +43,10 @@ zyn::Vector3 FleeAwayDirection(const zyn::Vector3& base, const zyn::Vector3& thr
 
 zyn::Vector3 FleeRunDirection(const zyn::Vector3& forward, const zyn::Vector3& away, float seconds) {
   const float k = Dot(forward, away);
-  const float sway = std::sin(kSideSwayRate * seconds);
+  const float sway = zyn::Sin(kSideSwayRate * seconds);
   const float awayWeight = kAwayShare + kAlignmentShare * k;
   const float sideWeight = (kSideShare - kAlignmentShare * k) * sway;
-  const float wobbleX = std::sin(seconds), wobbleY = std::cos(seconds);
+  const float wobbleX = zyn::Sin(seconds), wobbleY = zyn::Cos(seconds);
   const zyn::Vector3 sum = {
       kForwardShare * forward.x + awayWeight * away.x + kWobbleShare * wobbleX - sideWeight * away.y,
       kForwardShare * forward.y + awayWeight * away.y + kWobbleShare * wobbleY + sideWeight * away.x,
@@ -53,9 +55,9 @@ zyn::Vector3 FleeRunDirection(const zyn::Vector3& forward, const zyn::Vector3& a
 }
 
 zyn::Vector3 FleeSideDirection(const zyn::Vector3& away, float seconds) {
-  const float side = kShortSideShare * std::sin(kSideSwayRate * seconds);
-  return Normalised({kShortWobbleShare * std::sin(seconds) - side * away.y,
-                     kShortWobbleShare * std::cos(seconds) + side * away.x, 0.0f, 0.0f});
+  const float side = kShortSideShare * zyn::Sin(kSideSwayRate * seconds);
+  return Normalised({kShortWobbleShare * zyn::Sin(seconds) - side * away.y,
+                     kShortWobbleShare * zyn::Cos(seconds) + side * away.x, 0.0f, 0.0f});
 }
 
 zyn::Vector3 FleePulledBack(const zyn::Vector3& from, const zyn::Vector3& reached) {
