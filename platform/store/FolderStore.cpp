@@ -189,9 +189,9 @@ bool FolderStore::EditLobby(uint64_t lobby, Change change) {
   return exists;
 }
 
-void FolderStore::Queue(const Notice& notice) {
+void FolderStore::Queue(const StoreNotice& notice) {
   std::lock_guard<std::mutex> hold(lock_);
-  notices_.push_back(notice);
+  notices_.Push(notice);
 }
 
 uint64_t FolderStore::CreateLobby(uint32_t /*type*/, uint32_t maximumMembers) {
@@ -216,7 +216,7 @@ uint64_t FolderStore::CreateLobby(uint32_t /*type*/, uint32_t maximumMembers) {
     }
     close(fd);
   }
-  Queue({Notice::kLobbyCall, result, 0});
+  Queue({StoreNotice::kLobbyCall, result, 0});
   return call;
 }
 
@@ -246,7 +246,7 @@ uint64_t FolderStore::JoinLobby(uint64_t lobby) {
   if (result.result == kResultOk && std::find(joined_.begin(), joined_.end(), lobby) == joined_.end()) {
     joined_.push_back(lobby);
   }
-  Queue({Notice::kLobbyCall, result, 0});
+  Queue({StoreNotice::kLobbyCall, result, 0});
   return call;
 }
 
@@ -303,18 +303,14 @@ uint64_t FolderStore::GetMemberByIndex(uint64_t lobby, int32_t index) {
 
 void FolderStore::SetLobbyCallListener(uint64_t call, LobbyCallListener* listener) {
   std::lock_guard<std::mutex> hold(lock_);
-  if (listener == nullptr) {
-    callListeners_.erase(call);
-  } else {
-    callListeners_[call] = listener;
-  }
+  notices_.SetCallListener(call, listener);
 }
 
 bool FolderStore::SendPacket(uint64_t user, const void* data, uint32_t size, int32_t channel) {
   if (size > kMaxPacketBytes || (data == nullptr && size != 0) || !IsOpen()) return false;
   const uint16_t port = FindLivePort(user);
   if (port == 0) {
-    Queue({Notice::kConnectFail, {}, user});
+    Queue({StoreNotice::kConnectFail, {}, user});
     return true;
   }
   uint8_t datagram[kMaxDatagramBytes];
@@ -347,7 +343,7 @@ void FolderStore::Drain() {
     if (session == sessions_.end() || !session->second.active) {
       if (session == sessions_.end()) {
         sessions_.emplace(packet.sender, SessionState{});
-        notices_.push_back({Notice::kSessionRequest, {}, packet.sender});
+        notices_.Push({StoreNotice::kSessionRequest, {}, packet.sender});
       }
     }
     packets_.push_back(std::move(packet));
@@ -411,7 +407,7 @@ bool FolderStore::GetSessionState(uint64_t user, SessionState* state) {
 
 void FolderStore::SetPeerListener(PeerListener* listener) {
   std::lock_guard<std::mutex> hold(lock_);
-  peerListener_ = listener;
+  notices_.SetPeerListener(listener);
 }
 
 void FolderStore::RunCallbacks() {
@@ -419,32 +415,7 @@ void FolderStore::RunCallbacks() {
     std::lock_guard<std::mutex> hold(lock_);
     Drain();
   }
-  for (;;) {
-    Notice notice;
-    LobbyCallListener* callListener = nullptr;
-    PeerListener* peerListener = nullptr;
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      if (notices_.empty()) return;
-      notice = notices_.front();
-      notices_.pop_front();
-      if (notice.kind == Notice::kLobbyCall) {
-        auto it = callListeners_.find(notice.call.call);
-        if (it == callListeners_.end()) continue;
-        callListener = it->second;
-        callListeners_.erase(it);
-      } else {
-        peerListener = peerListener_;
-      }
-    }
-    if (callListener != nullptr) callListener->OnLobbyCall(notice.call);
-    if (peerListener == nullptr) continue;
-    if (notice.kind == Notice::kSessionRequest) {
-      peerListener->OnSessionRequest(notice.user);
-    } else {
-      peerListener->OnConnectFail(notice.user, kErrorUserGone);
-    }
-  }
+  notices_.Dispatch(lock_);
 }
 
 }  // namespace platform

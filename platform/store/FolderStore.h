@@ -19,6 +19,7 @@
 
 #include "platform/net/UdpSocket.h"
 #include "platform/store/StoreNetworking.h"
+#include "platform/store/StoreNotices.h"
 
 namespace platform {
 
@@ -28,7 +29,7 @@ class FolderStore final : public StoreNetworking {
   static constexpr uint32_t kMaxPacketBytes = 1200;
   /// The most members a lobby file may list.
   static constexpr uint32_t kMaxLobbyMembers = 64;
-  static constexpr uint8_t kErrorUserGone = 2;
+  static constexpr uint8_t kErrorUserGone = StoreNotices::kErrorUserGone;
   static constexpr uint32_t kResultFailed = 2;
 
   /// Registers the user in the folder (its lock and its port); IsOpen tells whether that
@@ -74,12 +75,6 @@ class FolderStore final : public StoreNetworking {
     int32_t channel;
     std::vector<uint8_t> bytes;
   };
-  struct Notice {
-    enum Kind { kLobbyCall, kSessionRequest, kConnectFail } kind;
-    LobbyCallResult call;
-    uint64_t user;
-  };
-
   std::string UserPath(uint64_t user, const char* suffix) const;
   std::string LobbyPath(uint64_t lobby) const;
   /// The user's registered port while its lock is held; 0 when it is gone.
@@ -91,7 +86,7 @@ class FolderStore final : public StoreNetworking {
   /// Moves what the socket holds into the queue. Under lock_.
   void Drain();
   std::deque<Packet>::iterator FindPacket(int32_t channel);
-  void Queue(const Notice& notice);
+  void Queue(const StoreNotice& notice);
 
   std::string folder_;
   uint64_t user_;
@@ -101,10 +96,8 @@ class FolderStore final : public StoreNetworking {
   std::mutex lock_;
   std::deque<Packet> packets_;
   std::map<uint64_t, SessionState> sessions_;
-  std::deque<Notice> notices_;
-  std::map<uint64_t, LobbyCallListener*> callListeners_;
+  StoreNotices notices_;
   std::vector<uint64_t> joined_;
-  PeerListener* peerListener_ = nullptr;
   uint64_t nextCall_ = 1;
   uint32_t nextLobby_ = 1;
 };

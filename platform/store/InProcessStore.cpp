@@ -32,7 +32,7 @@ void InProcessStore::RemoveUser(uint64_t id) {
   }
   for (auto& [other, user] : users_) {
     if (other == id || user->sessions_.erase(id) == 0) continue;
-    user->notices_.push_back({User::Notice::kConnectFail, {}, id, kErrorUserGone});
+    user->notices_.Push({StoreNotice::kConnectFail, {}, id});
   }
   users_.erase(id);
 }
@@ -51,7 +51,7 @@ uint64_t InProcessStore::User::CreateLobby(uint32_t /*type*/, uint32_t maximumMe
     result.result = kResultOk;
     result.lobbyId = lobby;
   }
-  notices_.push_back({Notice::kLobbyCall, result, 0, 0});
+  notices_.Push({StoreNotice::kLobbyCall, result, 0});
   return call;
 }
 
@@ -75,7 +75,7 @@ uint64_t InProcessStore::User::JoinLobby(uint64_t lobby) {
     it->second.members.push_back(id_);
     result.result = kResultOk;
   }
-  notices_.push_back({Notice::kLobbyCall, result, 0, 0});
+  notices_.Push({StoreNotice::kLobbyCall, result, 0});
   return call;
 }
 
@@ -118,11 +118,7 @@ uint64_t InProcessStore::User::GetMemberByIndex(uint64_t lobby, int32_t index) {
 
 void InProcessStore::User::SetLobbyCallListener(uint64_t call, LobbyCallListener* listener) {
   Lock hold(hub_.lock_);
-  if (listener == nullptr) {
-    callListeners_.erase(call);
-  } else {
-    callListeners_[call] = listener;
-  }
+  notices_.SetCallListener(call, listener);
 }
 
 bool InProcessStore::User::SendPacket(uint64_t user, const void* data, uint32_t size, int32_t channel) {
@@ -130,14 +126,14 @@ bool InProcessStore::User::SendPacket(uint64_t user, const void* data, uint32_t 
   Lock hold(hub_.lock_);
   User* target = hub_.FindUser(user);
   if (target == nullptr) {
-    notices_.push_back({Notice::kConnectFail, {}, user, kErrorUserGone});
+    notices_.Push({StoreNotice::kConnectFail, {}, user});
     return true;
   }
   // The first packet opens the sender's session; the receiver is asked to accept it.
   SessionState& own = sessions_[user];
   auto theirs = target->sessions_.find(id_);
   if (theirs == target->sessions_.end()) {
-    target->notices_.push_back({Notice::kSessionRequest, {}, id_, 0});
+    target->notices_.Push({StoreNotice::kSessionRequest, {}, id_});
   } else {
     own.active = theirs->second.active;
   }
@@ -203,36 +199,9 @@ bool InProcessStore::User::GetSessionState(uint64_t user, SessionState* state) {
 
 void InProcessStore::User::SetPeerListener(PeerListener* listener) {
   Lock hold(hub_.lock_);
-  peerListener_ = listener;
+  notices_.SetPeerListener(listener);
 }
 
-void InProcessStore::User::RunCallbacks() {
-  for (;;) {
-    Notice notice;
-    LobbyCallListener* callListener = nullptr;
-    PeerListener* peerListener = nullptr;
-    {
-      Lock hold(hub_.lock_);
-      if (notices_.empty()) return;
-      notice = notices_.front();
-      notices_.pop_front();
-      if (notice.kind == Notice::kLobbyCall) {
-        auto it = callListeners_.find(notice.call.call);
-        if (it == callListeners_.end()) continue;
-        callListener = it->second;
-        callListeners_.erase(it);
-      } else {
-        peerListener = peerListener_;
-      }
-    }
-    if (callListener != nullptr) callListener->OnLobbyCall(notice.call);
-    if (peerListener == nullptr) continue;
-    if (notice.kind == Notice::kSessionRequest) {
-      peerListener->OnSessionRequest(notice.user);
-    } else {
-      peerListener->OnConnectFail(notice.user, notice.error);
-    }
-  }
-}
+void InProcessStore::User::RunCallbacks() { notices_.Dispatch(hub_.lock_); }
 
 }  // namespace platform

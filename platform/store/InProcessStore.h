@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/store/StoreNetworking.h"
+#include "platform/store/StoreNotices.h"
 
 namespace platform {
 
@@ -29,7 +30,7 @@ class InProcessStore {
   /// The largest packet the store carries.
   static constexpr uint32_t kMaxPacketBytes = 1200;
   /// The session error of a user that is not (or no longer) there.
-  static constexpr uint8_t kErrorUserGone = 2;
+  static constexpr uint8_t kErrorUserGone = StoreNotices::kErrorUserGone;
   /// The creation result of a lobby the store could not make.
   static constexpr uint32_t kResultFailed = 2;
 
@@ -64,12 +65,6 @@ class InProcessStore {
       int32_t channel;
       std::vector<uint8_t> bytes;
     };
-    struct Notice {
-      enum Kind { kLobbyCall, kSessionRequest, kConnectFail } kind;
-      LobbyCallResult call;
-      uint64_t user;
-      uint8_t error;
-    };
     /// The first waiting packet of the channel, or end. Under the hub's lock.
     std::deque<Packet>::iterator FindPacket(int32_t channel);
 
@@ -77,9 +72,7 @@ class InProcessStore {
     uint64_t id_;
     std::deque<Packet> packets_;
     std::map<uint64_t, SessionState> sessions_;
-    std::deque<Notice> notices_;
-    std::map<uint64_t, LobbyCallListener*> callListeners_;
-    PeerListener* peerListener_ = nullptr;
+    StoreNotices notices_;
     uint32_t sent_ = 0;
   };
 
