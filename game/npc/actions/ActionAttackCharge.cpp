@@ -59,10 +59,6 @@ Action_Attack_Charge::~Action_Attack_Charge() {
   SetNpcBoolVariable(npc->instance, kLungeEnabledVariable, false);
 }
 
-GOAP::Action* Action_Attack_Charge::Create(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
-  return new Action_Attack_Charge(plan, step, actionIndex);
-}
-
 bool Action_Attack_Charge::Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams&,
                                         float& cost) {
   AttackPlanning p;

@@ -40,10 +40,6 @@ Action_Attack_FlyBy::Action_Attack_FlyBy(GoapPlan& plan, uint8_t step, int32_t a
   }
 }
 
-GOAP::Action* Action_Attack_FlyBy::Create(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
-  return new Action_Attack_FlyBy(plan, step, actionIndex);
-}
-
 bool Action_Attack_FlyBy::Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams&,
                                        float& cost) {
   const NpcComponent* npc = AgentNpc(agent);

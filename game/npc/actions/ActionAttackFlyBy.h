@@ -17,7 +17,6 @@ class Action_Attack_FlyBy final : public Action_Attack_Base {
   Action_Attack_FlyBy(GoapPlan& plan, uint8_t step, int32_t actionIndex);
 
   static bool Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams& stepParams, float& cost);
-  static GOAP::Action* Create(GoapPlan& plan, uint8_t step, int32_t actionIndex);
 
   int32_t Start() override;
   int32_t Update(float dt) override;

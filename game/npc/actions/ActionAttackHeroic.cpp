@@ -125,10 +125,6 @@ void Action_Attack_Heroic::SwapWeaponsBack(NpcComponent& npc) {
   npc.attack.weaponSwapLock = kSwapUnlocked;
 }
 
-GOAP::Action* Action_Attack_Heroic::Create(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
-  return new Action_Attack_Heroic(plan, step, actionIndex);
-}
-
 bool Action_Attack_Heroic::Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams&,
                                         float& cost) {
   AttackPlanning p;

@@ -49,10 +49,6 @@ Action_Attack_Jump::Action_Attack_Jump(GoapPlan& plan, uint8_t step, int32_t act
   }
 }
 
-GOAP::Action* Action_Attack_Jump::Create(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
-  return new Action_Attack_Jump(plan, step, actionIndex);
-}
-
 bool Action_Attack_Jump::Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams&, float& cost) {
   const NpcComponent* npc = AgentNpc(agent);
   if (npc == nullptr || npc->npcData == nullptr) return false;

@@ -184,10 +184,6 @@ Action_Attack_Melee::~Action_Attack_Melee() {
   ticket = NpcRequestSlot{};
 }
 
-GOAP::Action* Action_Attack_Melee::Create(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
-  return new Action_Attack_Melee(plan, step, actionIndex);
-}
-
 bool Action_Attack_Melee::Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams&,
                                        float& cost) {
   AttackPlanning p;

@@ -6,7 +6,7 @@
 // attackers whose target ends up behind them. Permission, slots and release are the base's.
 //
 //   planner row 3:  Action_Attack_Melee::Precondition(agent, wanted, stepParams, cost)
-//   step begins:    Action_Attack_Melee::Create(plan, step, actionIndex)
+//   step begins:    new Action_Attack_Melee(plan, step, actionIndex)   (the kind table's row)
 
 #include <cstdint>
 
@@ -25,7 +25,6 @@ class Action_Attack_Melee final : public Action_Attack_Base {
   ~Action_Attack_Melee() override;
 
   static bool Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams& stepParams, float& cost);
-  static GOAP::Action* Create(GoapPlan& plan, uint8_t step, int32_t actionIndex);
 
   int32_t Start() override;
   int32_t Update(float dt) override;

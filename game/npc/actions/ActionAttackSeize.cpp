@@ -104,10 +104,6 @@ Action_Attack_Seize::~Action_Attack_Seize() {
   npc->attack.attackReleased = false;
 }
 
-GOAP::Action* Action_Attack_Seize::Create(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
-  return new Action_Attack_Seize(plan, step, actionIndex);
-}
-
 bool Action_Attack_Seize::Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams&,
                                        float& cost) {
   AttackPlanning p;

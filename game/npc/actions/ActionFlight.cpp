@@ -81,10 +81,6 @@ bool Action_TakeOff::Precondition(GoapAgent& agent, const GoapActionParams&, Goa
   return true;
 }
 
-GOAP::Action* Action_TakeOff::Create(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
-  return new Action_TakeOff(plan, step, actionIndex);
-}
-
 int32_t Action_TakeOff::Start() {
   NpcComponent* npc = Npc();
   if (npc == nullptr) return 2;
@@ -119,10 +115,6 @@ bool Action_Land::Precondition(GoapAgent& agent, const GoapActionParams&, GoapAc
     move->flags = static_cast<uint8_t>((move->flags & ~(Move::kWalkAllowed | Move::kFlightArrivalAction)) | Move::kFlightOnly);
   }
   return true;
-}
-
-GOAP::Action* Action_Land::Create(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
-  return new Action_Land(plan, step, actionIndex);
 }
 
 int32_t Action_Land::Start() {
@@ -162,10 +154,6 @@ int32_t Action_Land::Update(float dt) {
 bool Action_Hover::Precondition(GoapAgent& agent, const GoapActionParams&, GoapActionParams&, float&) {
   NpcComponent* npc = AgentNpc(agent);
   return npc != nullptr && npc->CanFly2D();
-}
-
-GOAP::Action* Action_Hover::Create(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
-  return new Action_Hover(plan, step, actionIndex);
 }
 
 int32_t Action_Hover::Start() {

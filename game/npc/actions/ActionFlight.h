@@ -4,7 +4,7 @@
 // take-off point or a flight over the landing spot, and hover (16), which holds a flying NPC
 // where it is until the plan ends the step.
 //
-//   plan step: Action_TakeOff::Create(plan, step, index)->Start(), then Update(dt) until 1 or 2
+//   plan step: the kind table's row makes an Action_TakeOff, Start(), then Update(dt) until 1 or 2
 
 #include <cstdint>
 
@@ -34,7 +34,6 @@ class Action_TakeOff final : public FlightAction {
  public:
   /// An NPC that can fly; its step's first requirement becomes the walk to its take-off point.
   static bool Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams& stepParams, float& cost);
-  static GOAP::Action* Create(GoapPlan& plan, uint8_t step, int32_t actionIndex);
   using FlightAction::FlightAction;
   /// 1 when already airborne; 2 when a free flyer has no take-off point near or the animation
   /// does not start.
@@ -47,7 +46,6 @@ class Action_Land final : public FlightAction {
  public:
   /// An airborne NPC with a landing spot; its step's first requirement becomes the flight over it.
   static bool Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams& stepParams, float& cost);
-  static GOAP::Action* Create(GoapPlan& plan, uint8_t step, int32_t actionIndex);
   using FlightAction::FlightAction;
   /// Leaves the flight and starts the landing animation; 2 when the ground lies beyond 500.
   int32_t Start() override;
@@ -64,7 +62,6 @@ class Action_Hover final : public FlightAction {
  public:
   /// An NPC that can fly.
   static bool Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams& stepParams, float& cost);
-  static GOAP::Action* Create(GoapPlan& plan, uint8_t step, int32_t actionIndex);
   using FlightAction::FlightAction;
   /// Holds the NPC where it flies; 2 when it cannot fly.
   int32_t Start() override;

@@ -46,10 +46,6 @@ bool Action_FlyTo::Precondition(GoapAgent& agent, const GoapActionParams& wanted
   return true;
 }
 
-GOAP::Action* Action_FlyTo::Create(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
-  return new Action_FlyTo(plan, step, actionIndex);
-}
-
 Action_FlyTo::Action_FlyTo(GoapPlan& plan, uint8_t step, int32_t actionIndex) : FlightAction(plan, step, actionIndex) {
   zyn::RegisterWorldPoint(&destination_);
 }

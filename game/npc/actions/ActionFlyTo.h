@@ -19,7 +19,6 @@ class Action_FlyTo final : public FlightAction {
   /// An NPC that can fly, for a requirement a walk may not serve, whose flight can reach the
   /// destination; adds the distance cost.
   static bool Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams& stepParams, float& cost);
-  static GOAP::Action* Create(GoapPlan& plan, uint8_t step, int32_t actionIndex);
 
   Action_FlyTo(GoapPlan& plan, uint8_t step, int32_t actionIndex);
   ~Action_FlyTo() override;

@@ -186,10 +186,6 @@ bool Action_FollowWaypoints::Precondition(GoapAgent& agent, const GoapActionPara
   return true;
 }
 
-GOAP::Action* Action_FollowWaypoints::Create(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
-  return new Action_FollowWaypoints(plan, step, actionIndex);
-}
-
 Action_FollowWaypoints::Action_FollowWaypoints(GoapPlan& plan, uint8_t step, int32_t actionIndex)
     : GOAP::Action(plan, step, actionIndex) {
   if (zyn::WaypointSet* set = const_cast<zyn::WaypointSet*>(SetOf(Requirement()))) ++set->useCount;

@@ -5,7 +5,7 @@
 // last waypoint). The NPC keeps the set and where it is on it, so that a walk interrupted by
 // another action resumes where it stopped. Its requirement is a GOAP::WaypointRequirement.
 //
-//   Action_FollowWaypoints* walk = Action_FollowWaypoints::Create(plan, step, actionIndex);
+//   auto* walk = new Action_FollowWaypoints(plan, step, actionIndex);   // the kind table's row
 //   walk->Start();   then every frame walk->Update(dt) until it gives 1 (set done) or 2
 
 #include <cstdint>
@@ -30,7 +30,6 @@ class Action_FollowWaypoints : public GOAP::Action {
   /// The action-kind table's precondition of row 8: the set exists, no threat bars it, and a
   /// waypoint to walk to remains.
   static bool Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams& stepParams, float& cost);
-  static GOAP::Action* Create(GoapPlan& plan, uint8_t step, int32_t actionIndex);
 
   Action_FollowWaypoints(GoapPlan& plan, uint8_t step, int32_t actionIndex);
   /// Lets go of the set: its use count, its assignments, the walk itself once it finished or

@@ -127,10 +127,6 @@ bool Action_Goto::Precondition(GoapAgent& agent, const GoapActionParams& wanted,
   return true;
 }
 
-GOAP::Action* Action_Goto::Create(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
-  return new Action_Goto(plan, step, actionIndex);
-}
-
 Action_Goto::Action_Goto(GoapPlan& plan, uint8_t step, int32_t actionIndex) : GOAP::Action(plan, step, actionIndex) {
   zyn::RegisterWorldPoint(&destination_);
   Move& r = Requirement();

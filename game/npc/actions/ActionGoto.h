@@ -7,7 +7,7 @@
 // (`MarkupDestination`) leaves the NPC's current cover with its exit animation, reserves the
 // point, walks into the point's own band, plays its enter animation and settles in cover.
 //
-//   step begins:   Action_Goto* go = Action_Goto::Create(plan, step, actionIndex);
+//   step begins:   Action_Goto* go = new Action_Goto(plan, step, actionIndex);   // the kind table's row
 //   go->Start();   then every frame go->Update(dt) until it gives 1 (done) or 2 (failed)
 
 #include <cstdint>
@@ -45,7 +45,6 @@ class Action_Goto : public GOAP::Action {
   /// wanted band; adds the distance cost to `cost`.
   static bool Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams& stepParams, float& cost);
   /// The row's factory.
-  static GOAP::Action* Create(GoapPlan& plan, uint8_t step, int32_t actionIndex);
 
   Action_Goto(GoapPlan& plan, uint8_t step, int32_t actionIndex);
   /// Gives back what the move took: the move order stopped, the speed factor 1, the

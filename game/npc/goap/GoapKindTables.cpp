@@ -21,6 +21,14 @@ namespace {
 
 constexpr ActionKindEntry Always() { return ActionKindEntry{&zyn::ReturnTrue, nullptr}; }
 
+/// The row of an action class: its precondition, and objects of the class for its steps.
+template <class ActionClass>
+constexpr ActionKindEntry EntryOf() {
+  return ActionKindEntry{&ActionClass::Precondition, [](GoapPlan& plan, uint8_t step, int32_t actionIndex) -> Action* {
+                           return new ActionClass(plan, step, actionIndex);
+                         }};
+}
+
 constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   std::array<ActionKindEntry, kGoapActionKinds> table{};
   // The rows that never refuse in the native test; their classes fill the factories.
@@ -28,18 +36,18 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionPlayInputAction] = Always();
   table[kActionCoverEnter] = Always();
   table[kActionCoverExit] = Always();
-  table[kActionGoto] = ActionKindEntry{&Action_Goto::Precondition, &Action_Goto::Create};
-  table[kActionFollowWaypoints] = ActionKindEntry{&Action_FollowWaypoints::Precondition, &Action_FollowWaypoints::Create};
-  table[kActionTakeOff] = ActionKindEntry{&Action_TakeOff::Precondition, &Action_TakeOff::Create};
-  table[kActionLand] = ActionKindEntry{&Action_Land::Precondition, &Action_Land::Create};
-  table[kActionHover] = ActionKindEntry{&Action_Hover::Precondition, &Action_Hover::Create};
-  table[kActionFlyTo] = ActionKindEntry{&Action_FlyTo::Precondition, &Action_FlyTo::Create};
-  table[kActionAttackCharge] = ActionKindEntry{&Action_Attack_Charge::Precondition, &Action_Attack_Charge::Create};
-  table[kActionAttackMelee] = ActionKindEntry{&Action_Attack_Melee::Precondition, &Action_Attack_Melee::Create};
-  table[kActionAttackSeize] = ActionKindEntry{&Action_Attack_Seize::Precondition, &Action_Attack_Seize::Create};
-  table[kActionAttackHeroic] = ActionKindEntry{&Action_Attack_Heroic::Precondition, &Action_Attack_Heroic::Create};
-  table[kActionAttackFlyBy] = ActionKindEntry{&Action_Attack_FlyBy::Precondition, &Action_Attack_FlyBy::Create};
-  table[kActionAttackJump] = ActionKindEntry{&Action_Attack_Jump::Precondition, &Action_Attack_Jump::Create};
+  table[kActionGoto] = EntryOf<Action_Goto>();
+  table[kActionFollowWaypoints] = EntryOf<Action_FollowWaypoints>();
+  table[kActionTakeOff] = EntryOf<Action_TakeOff>();
+  table[kActionLand] = EntryOf<Action_Land>();
+  table[kActionHover] = EntryOf<Action_Hover>();
+  table[kActionFlyTo] = EntryOf<Action_FlyTo>();
+  table[kActionAttackCharge] = EntryOf<Action_Attack_Charge>();
+  table[kActionAttackMelee] = EntryOf<Action_Attack_Melee>();
+  table[kActionAttackSeize] = EntryOf<Action_Attack_Seize>();
+  table[kActionAttackHeroic] = EntryOf<Action_Attack_Heroic>();
+  table[kActionAttackFlyBy] = EntryOf<Action_Attack_FlyBy>();
+  table[kActionAttackJump] = EntryOf<Action_Attack_Jump>();
   // The planner side's own tests; their classes are not built yet, so their steps run as
   // plain scripted actions.
   table[kActionGuardAlly] = ActionKindEntry{&GuardAllyPrecondition, nullptr};

@@ -6,6 +6,7 @@
 #include "game/npc/actions/ActionAttackMelee.h"
 #include "game/npc/goap/GoapKindTables.h"
 #include "tests/game/npc/actions/AttackFixture.h"
+#include "tests/game/npc/goap/KindRowMakes.h"
 
 namespace test {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(ActionAttackMeleeTest, TheRowsOfTheCloseCombatKindsAreFilled) {
     EXPECT_NE(GOAP::ActionKindTable[kind].precondition, nullptr) << kind;
     EXPECT_NE(GOAP::ActionKindTable[kind].create, nullptr) << kind;
   }
-  EXPECT_EQ(GOAP::ActionKindTable[GOAP::kActionAttackMelee].create, &Melee::Create);
+  EXPECT_TRUE(test::RowMakes<Melee>(GOAP::kActionAttackMelee, plan));
 }
 
 TEST_F(ActionAttackMeleeTest, ThePreconditionWritesTheApproachAndFallsBackOnTheAlternativeSubject) {

@@ -14,6 +14,7 @@
 #include "game/npc/goap/GoapKindTables.h"
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/actions/AttackFixture.h"
+#include "tests/game/npc/goap/KindRowMakes.h"
 
 namespace test {
 namespace {
@@ -71,8 +72,8 @@ class ActionAttackSeizeHeroicTest : public AttackFixture {
 };
 
 TEST_F(ActionAttackSeizeHeroicTest, TheRowsOfTheSeizeAndTheHeroicAttackAreFilled) {
-  EXPECT_EQ(GOAP::ActionKindTable[GOAP::kActionAttackSeize].create, &Seize::Create);
-  EXPECT_EQ(GOAP::ActionKindTable[GOAP::kActionAttackHeroic].create, &Heroic::Create);
+  EXPECT_TRUE(test::RowMakes<Seize>(GOAP::kActionAttackSeize, plan));
+  EXPECT_TRUE(test::RowMakes<Heroic>(GOAP::kActionAttackHeroic, plan));
 }
 
 TEST_F(ActionAttackSeizeHeroicTest, AHealthCapIsWaivedByARecentMeleeHitOrByStandingClose) {

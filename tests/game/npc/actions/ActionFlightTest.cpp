@@ -16,6 +16,7 @@
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/statecontrol/NpcStateControlFixture.h"
 #include "tests/support/MiddlewareSystemFixture.h"
+#include "tests/game/npc/goap/KindRowMakes.h"
 
 namespace test {
 namespace {
@@ -73,9 +74,9 @@ class ActionFlightTest : public NpcStateControlTest {
 };
 
 TEST_F(ActionFlightTest, TheTableRowsFollowTheNumbering) {
-  EXPECT_EQ(GOAP::ActionKindTable[14].create, &Action_TakeOff::Create);
-  EXPECT_EQ(GOAP::ActionKindTable[15].create, &Action_Land::Create);
-  EXPECT_EQ(GOAP::ActionKindTable[16].create, &Action_Hover::Create);
+  EXPECT_TRUE(test::RowMakes<Action_TakeOff>(14, plan));
+  EXPECT_TRUE(test::RowMakes<Action_Land>(15, plan));
+  EXPECT_TRUE(test::RowMakes<Action_Hover>(16, plan));
 }
 
 TEST_F(ActionFlightTest, TakingOffChainsAWalkToTheTakeOffPoint) {
@@ -93,12 +94,12 @@ TEST_F(ActionFlightTest, TakingOffChainsAWalkToTheTakeOffPoint) {
 TEST_F(ActionFlightTest, ATakeOffCompletesAtOnceWhenAirborneAndFailsWithoutItsAnimation) {
   {
     npc->flight2D = true;
-    std::unique_ptr<GOAP::Action> takeOff(Action_TakeOff::Create(plan, 0, 0));
+    std::unique_ptr<GOAP::Action> takeOff(new Action_TakeOff(plan, 0, 0));
     EXPECT_EQ(takeOff->Start(), kGoapSucceeded) << "already in two-dimensional flight";
     npc->flight2D = false;
   }
   MakeFreeFlyer();
-  std::unique_ptr<GOAP::Action> takeOff(Action_TakeOff::Create(plan, 0, 0));
+  std::unique_ptr<GOAP::Action> takeOff(new Action_TakeOff(plan, 0, 0));
   EXPECT_EQ(takeOff->Start(), 2) << "the take-off animation does not start";
   EXPECT_TRUE(npc->locomotion.flying) << "airborne before the animation";
   EXPECT_EQ(takeOff->Start(), kGoapSucceeded) << "already flying";
@@ -115,7 +116,7 @@ TEST_F(ActionFlightTest, LandingChainsAFlightOverTheSpotAndDescendsToTheGround) 
   EXPECT_FALSE(before->Has(Move::kWalkAllowed));
   EXPECT_FALSE(before->Has(Move::kFlightArrivalAction));
 
-  std::unique_ptr<GOAP::Action> land(Action_Land::Create(plan, 0, 0));
+  std::unique_ptr<GOAP::Action> land(new Action_Land(plan, 0, 0));
   EXPECT_EQ(land->Start(), kGoapRunning) << "the landing animation runs";
   EXPECT_FALSE(npc->locomotion.flying) << "the flight ends at the start";
   EXPECT_EQ(land->Update(0.5f), kGoapRunning);
@@ -132,7 +133,7 @@ TEST_F(ActionFlightTest, LandingChainsAFlightOverTheSpotAndDescendsToTheGround) 
 TEST_F(ActionFlightTest, HoveringHoldsAFlyerWhereItIsUntilThePlanEndsIt) {
   Move* before = nullptr;
   EXPECT_FALSE(Precondition(GOAP::kActionHover, &before));
-  std::unique_ptr<GOAP::Action> hover(Action_Hover::Create(plan, 0, 0));
+  std::unique_ptr<GOAP::Action> hover(new Action_Hover(plan, 0, 0));
   EXPECT_EQ(hover->Start(), 2) << "it cannot fly";
   zyn::VariableRef(npc->instance->handle, "npc_canfly2d").SetBool(1);
   EXPECT_TRUE(Precondition(GOAP::kActionHover, &before));

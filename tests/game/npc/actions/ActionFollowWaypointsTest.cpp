@@ -18,6 +18,7 @@
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/statecontrol/NpcStateControlFixture.h"
 #include "tests/support/MiddlewareSystemFixture.h"
+#include "tests/game/npc/goap/KindRowMakes.h"
 
 namespace test {
 namespace {
@@ -72,7 +73,7 @@ class ActionFollowWaypointsTest : public NpcStateControlTest {
     GoapPlanStep step;
     step.actionType = 0;
     plan.Init(agent.get(), 0, params, 1.0f, 1, &step);
-    action.reset(static_cast<Walk*>(Walk::Create(plan, 0, 0)));
+    action.reset(new Walk(plan, 0, 0));
     return *action;
   }
   void Place(float x) {
@@ -123,7 +124,7 @@ class ActionFollowWaypointsTest : public NpcStateControlTest {
 
 TEST_F(ActionFollowWaypointsTest, RowEightIsTheWaypointWalkAndTheUnitCarriesItsStops) {
   EXPECT_EQ(GOAP::ActionKindTable[8].precondition, &Walk::Precondition);
-  EXPECT_EQ(GOAP::ActionKindTable[8].create, &Walk::Create);
+  EXPECT_TRUE(test::RowMakes<Walk>(8, plan));
   EXPECT_EQ(unit.Check(), "");
   const zyn::WaypointPoint& stop = Point(0, 1);
   EXPECT_EQ(stop.mostAnimations, 3);

@@ -18,6 +18,7 @@
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/statecontrol/NpcStateControlFixture.h"
 #include "tests/support/MiddlewareSystemFixture.h"
+#include "tests/game/npc/goap/KindRowMakes.h"
 
 namespace test {
 namespace {
@@ -63,7 +64,7 @@ class ActionGotoTest : public NpcStateControlTest {
     GoapPlanStep step;
     step.actionType = 0;
     plan.Init(agent.get(), 0, params, 1.0f, 1, &step);
-    action.reset(static_cast<Action_Goto*>(Action_Goto::Create(plan, 0, 0)));
+    action.reset(new Action_Goto(plan, 0, 0));
     return *action;
   }
   Move& Live() { return GOAP::MoveRequirementOf(plan.DefaultParams()); }
@@ -86,8 +87,9 @@ class ActionGotoTest : public NpcStateControlTest {
 
 TEST_F(ActionGotoTest, RowTwoOfTheTableIsTheGoTo) {
   EXPECT_EQ(GOAP::ActionKindTable[2].precondition, &Action_Goto::Precondition);
-  EXPECT_EQ(GOAP::ActionKindTable[2].create, &Action_Goto::Create);
-  EXPECT_EQ(GoapActionKindAt(2).create, &Action_Goto::Create);
+  ASSERT_NE(GOAP::ActionKindTable[2].create, nullptr);
+  EXPECT_EQ(GoapActionKindAt(2).create, GOAP::ActionKindTable[2].create);
+  EXPECT_TRUE(test::RowMakes<Action_Goto>(2, plan));
 }
 
 TEST_F(ActionGotoTest, ThePreconditionAcceptsAReachableWalkAndAddsItsDistanceCost) {
