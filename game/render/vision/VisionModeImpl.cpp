@@ -215,17 +215,7 @@ void VisionModeImpl::Exit(Instance* instance) {
   holdTimer = 0.0f;
   Send(kEffectsFadeOut, player);
   if (mode == kWithTargets) {
-    for (uint32_t i = 0; i < targetCount;) {
-      const Instance* target = TargetInstance(i);
-      SurvivalInstinctComponent* component = FindFor(SurvivalInstinctComponentArray(), target);
-      if (component == nullptr) component = FindFor(AsymmetricSurvivalInstinctComponentArray(), target);
-      if (component == nullptr) {
-        RemoveTarget(i);
-        continue;
-      }
-      component->MarkFading();
-      ++i;
-    }
+    StepTargetComponents(&SurvivalInstinctComponent::MarkFading);
     if (highlight.target == kTargetsPeak) {
       highlight.SetBoth(kExitFlareLevel);
       highlight.SetTarget(0.0f, kExitFlareSeconds, kBlendLinear);
@@ -254,17 +244,7 @@ void VisionModeImpl::ExitImmediately() {
   holdTimer = 0.0f;
   Send(kEffectsFadeOutImmediate, player);
   if (mode == kWithTargets) {
-    for (uint32_t i = 0; i < targetCount;) {
-      const Instance* target = TargetInstance(i);
-      SurvivalInstinctComponent* component = FindFor(SurvivalInstinctComponentArray(), target);
-      if (component == nullptr) component = FindFor(AsymmetricSurvivalInstinctComponentArray(), target);
-      if (component == nullptr) {
-        RemoveTarget(i);
-        continue;
-      }
-      component->ClearHighlight();
-      ++i;
-    }
+    StepTargetComponents(&SurvivalInstinctComponent::ClearHighlight);
     if (highlight.target == kTargetsPeak) highlight.SetBoth(0.0f);
   } else if (mode == kPulse) {
     highlight.SetBoth(0.0f);
@@ -288,6 +268,20 @@ void VisionModeImpl::Reset() {
   for (uint16_t slot = asymmetric.FirstUsedSlot(); slot != kNoLink; slot = asymmetric.NextUsedSlot(slot)) {
     AsymmetricSurvivalInstinctComponent& component = *asymmetric.FindUnchecked(slot);
     if (component.enabled != 0) component.ClearHighlight();
+  }
+}
+
+void VisionModeImpl::StepTargetComponents(void (SurvivalInstinctComponent::*step)()) {
+  for (uint32_t i = 0; i < targetCount;) {
+    const Instance* target = TargetInstance(i);
+    SurvivalInstinctComponent* component = FindFor(SurvivalInstinctComponentArray(), target);
+    if (component == nullptr) component = FindFor(AsymmetricSurvivalInstinctComponentArray(), target);
+    if (component == nullptr) {
+      RemoveTarget(i);
+      continue;
+    }
+    (component->*step)();
+    ++i;
   }
 }
 

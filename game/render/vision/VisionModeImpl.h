@@ -84,6 +84,9 @@ class VisionModeImpl final : public VisionMode {
   /// The enabled instinct components of both arrays that pass their test for the viewer join.
   uint32_t CollectTargets(Instance& viewer);
   void AddAsymmetricTargets();
+  /// Each target's component (the regular one, else the asymmetric one) takes the step; a
+  /// target with neither leaves the list.
+  void StepTargetComponents(void (SurvivalInstinctComponent::*step)());
   /// The components of both arrays restart their own fades after a toggle.
   void RestartTargetFades();
   /// The walk of Tick; the count of targets highlighted this frame.
