@@ -6,8 +6,9 @@
 // Counters: views, visible entities per view (what the scene drew), cells visited and jobs
 // run per view, and "scene_only": entities the scene drew that the brute force rejects,
 // which must be 0 (the portals only narrow the frustum). The terrain run places a floor of
-// 85 nodes in every cell: "terrain" counts the instances drawn per view and
-// "terrain_scene_only" those drawn whose box the brute force rejects (0).
+// 85 nodes in every cell: "terrain" counts the instances drawn per view (for the view or for a
+// light's shadows) and "terrain_scene_only" those with a node the view saw whose box the brute
+// force rejects (0).
 //
 // The scene's CPU time is the whole process's, the workers' included: beside the wall time
 // it shows what handing jobs over costs.
@@ -121,7 +122,18 @@ class FloorTerrain final : public zyn::CommonRenderTerrain {
   void Release() override {}
   const void* GetNodeArray() const override { return nodes_.data(); }
   uint32_t GetNodeCount() const override { return static_cast<uint32_t>(nodes_.size()); }
-  void QueueLitDraw(zyn::IRenderTerrainInstance*, const zyn::TerrainDrawArgs&) override { drawnIn = currentView; }
+  /// Only a draw whose nodes the view marked seen counts: one for a light's shadows alone
+  /// (of a cell the view does not see) marks none.
+  void QueueLitDraw(zyn::IRenderTerrainInstance*, const zyn::TerrainDrawArgs& args) override {
+    const auto* flags = reinterpret_cast<const uint32_t*>(args.words[zyn::TerrainDrawArgs::kNodeFlagsArg]);
+    if (flags == nullptr) return;
+    for (size_t n = 0; n < nodes_.size(); ++n) {
+      if ((flags[n] & zyn::TerrainDrawArgs::kNodeVisible) != 0) {
+        seenIn = currentView;
+        return;
+      }
+    }
+  }
   void CollectTriangles(zyn::IRenderTerrainInstance*, zyn::CapturedModel*, const void*) override {}
   /// The sphere round the placed root box.
   Vector4 WorldSphere() const {
@@ -131,7 +143,7 @@ class FloorTerrain final : public zyn::CommonRenderTerrain {
     return {placedAt.x + box.centre.x, placedAt.y + box.centre.y, placedAt.z + box.centre.z, radius};
   }
   static inline int currentView = -1;
-  int drawnIn = -2;
+  int seenIn = -2;
   Vector4 placedAt{0, 0, 0, 0};
 
  private:
@@ -359,7 +371,7 @@ void CullLevel(benchmark::State& state, bool withTerrain) {
     if (withTerrain) {
       uint64_t terrainSceneOnly = 0;
       for (const FloorTerrain& floor : level.floors.terrains) {
-        if (floor.drawnIn >= 0 && !PlainFrustum(views[floor.drawnIn]).Keeps(floor.WorldSphere())) ++terrainSceneOnly;
+        if (floor.seenIn >= 0 && !PlainFrustum(views[floor.seenIn]).Keeps(floor.WorldSphere())) ++terrainSceneOnly;
       }
       state.counters["terrain"] = perView(zyn::VisibilityFigures::kTerrain);
       state.counters["terrain_scene_only"] = static_cast<double>(terrainSceneOnly);
