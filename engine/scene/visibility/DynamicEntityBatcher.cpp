@@ -124,6 +124,9 @@ void QueueDynamicEntityJobs(Scene& scene, SceneLight& light) {
   const bool shadows = (light.viewLightFlags & SceneLight::kViewCastsShadows) != 0;
   for (SceneCell* cell : light.Cells()) {
     if (cell == nullptr) continue;
+    // Without shadows the light only lights what the view sees, and every entity the view
+    // sees lies in a cell it visited: a cell it did not visit gives links that draw nothing.
+    if (!shadows && cell->view.lastVisitFrame != scene.FrameCounter()) continue;
     if (shadows && cell->HasBounds()) {
       // A cell wholly outside the region that shadows the view holds nothing for this light.
       BasicCullingVolume box{};

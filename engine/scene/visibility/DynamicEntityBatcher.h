@@ -3,7 +3,8 @@
 // into, the entities of the bins its record covers that take no scene lights, in runs of one
 // bin's entity array (at most ten per job), tested against the light's volume and the view
 // volumes of the cell's record. A cell below 384 such entities goes out in one job; a larger
-// one in jobs of 256.
+// one in jobs of 256. A light that casts no shadows into the view skips the cells the view
+// did not visit: they hold nothing the view sees.
 //
 //   zyn::QueueDynamicEntityJobs(scene, lamp);        // only for a lamp that reaches the view
 //   state.queueA.Drain(&drain);                      // LightEntitiesDone lists what passed

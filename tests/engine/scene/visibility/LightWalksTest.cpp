@@ -247,6 +247,35 @@ TEST_F(LightWalksTest, ADynamicLightsUnlitEntitiesGoToDynamicEntityJobsInBatches
   lamp->Release();
 }
 
+TEST_F(LightWalksTest, AShadowlessDynamicLightTestsTheEntitiesOfOnlyTheCellsTheViewVisited) {
+  zyn::SceneCellGroup* row = AddGroup(Row());
+  ASSERT_NE(row, nullptr);
+  // In the porch, reaching back through the door into the hall.
+  SceneLight* lamp = MakeLight(0, 5.0f, At(14, 0, 1.5f), kLit, false);
+  const std::vector<zyn::SceneCell*>& reached = lamp->Cells();
+  ASSERT_NE(std::find(reached.begin(), reached.end(), row->GetCell(0)), reached.end()) << "carried into the hall";
+  struct Case {
+    const char* what;
+    zyn::RenderParams view;
+    uint64_t hallJobs;
+  };
+  for (const Case& c : {Case{"looking east: the hall lies behind", LookEast(12, 0, 1.5f), 0},
+                        Case{"looking west into the hall", LookWest(12, 0, 1.5f), 1}}) {
+    SCOPED_TRACE(c.what);
+    View(c.view);
+    ASSERT_EQ(ViewCount(VisibilityFigures::kLights), 1u) << "the lamp lights the view";
+    const uint64_t without = ViewCount(VisibilityFigures::kJobs);
+    std::vector<SceneEntity*> hall;
+    for (uint32_t i = 0; i < 200; ++i) {
+      hall.push_back(Place(9.5f - 0.01f * static_cast<float>(i % 20), 0.05f * static_cast<float>(i / 20) - 0.25f, 1.5f));
+    }
+    View(c.view);
+    EXPECT_EQ(ViewCount(VisibilityFigures::kJobs) - without, c.hallJobs);
+    for (SceneEntity* entity : hall) entity->Release();
+  }
+  lamp->Release();
+}
+
 /// A terrain callback that lets the lights it is told of light nothing.
 class RefusingLights final : public zyn::ISceneTerrainCallback {
  public:
