@@ -91,11 +91,8 @@ float Action::GetCost(float baseCost) {
 }
 
 GoapActionParams* Action::GetParams() const {
-  GoapPlanStep* step = plan_.StepAt(step_);
-  if (step == nullptr || step->parent < 0) return &plan_.DefaultParams();
-  GoapPlanStep* parent = plan_.StepAt(static_cast<uint8_t>(step->parent));
-  if (parent == nullptr || step->slotInParent >= kGoapParamSlots) return &plan_.DefaultParams();
-  return &parent->childParams[step->slotInParent];
+  GoapActionParams* params = plan_.StepParams(step_);
+  return params != nullptr ? params : &plan_.DefaultParams();
 }
 
 }  // namespace GOAP
