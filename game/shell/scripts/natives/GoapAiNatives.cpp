@@ -88,6 +88,9 @@ void LookAt(void* self, uint32_t n, const uint32_t* a, void*) {
   npc->SetLookAtTarget(zyn::InstanceOfObjectWord(zyn::WordArgument(n, a, 0)), 0, 0);
 }
 
+// 12: one word, of no effect.
+void Ignored(void*, uint32_t, const uint32_t*, void*) {}
+
 // 13: a point beside the line from the NPC to p.
 void SidePoint(void* self, uint32_t n, const uint32_t* a, void* result) {
   const NpcComponent* npc = NpcOf(self);
@@ -173,6 +176,9 @@ void SightBetweenObjects(void* self, uint32_t n, const uint32_t* a, void* result
   zyn::StoreBoolResult(result, query.Test(nullptr));
 }
 
+// 24: a one-word result of 0.
+void ZeroWord(void*, uint32_t, const uint32_t*, void* result) { zyn::StoreIntResult(result, 0); }
+
 // 28: the point d from p towards the NPC (along its own facing when it stands on p).
 void TowardNpc(void* self, uint32_t n, const uint32_t* a, void* result) {
   const NpcComponent* npc = NpcOf(self);
@@ -200,6 +206,25 @@ void LowerReplanTime(void* self, uint32_t n, const uint32_t* a, void*) {
   if (agent != nullptr && x < agent->CommitTime()) agent->SetCommitTime(x);
 }
 
+// 38 to 40: the NPC walks the waypoint set in a mode (1 by default) from a start point (0 by
+// default), once, following it.
+constexpr int32_t kDefaultWaypointMode = 1;
+void GiveWaypointSet(void* self, uint32_t n, const uint32_t* a, int32_t mode, int32_t start) {
+  NpcComponent* npc = NpcOf(self);
+  zyn::UnitMarkerRef set;
+  if (npc == nullptr || !WaypointSetOfValue(zyn::WordArgument(n, a, 0), &set)) return;
+  npc->SetWaypointSet(set, static_cast<float>(mode), start, false, true);
+}
+void WalkWaypointSet(void* self, uint32_t n, const uint32_t* a, void*) {
+  GiveWaypointSet(self, n, a, kDefaultWaypointMode, 0);
+}
+void WalkWaypointSetFrom(void* self, uint32_t n, const uint32_t* a, void*) {
+  GiveWaypointSet(self, n, a, kDefaultWaypointMode, zyn::IntArgument(n, a, 1));
+}
+void WalkWaypointSetInMode(void* self, uint32_t n, const uint32_t* a, void*) {
+  GiveWaypointSet(self, n, a, zyn::IntArgument(n, a, 1), zyn::IntArgument(n, a, 2));
+}
+
 // 41: whether the NPC follows the waypoint set (an empty value while it follows none).
 void FollowsWaypointSet(void* self, uint32_t n, const uint32_t* a, void* result) {
   const NpcComponent* npc = NpcOf(self);
@@ -211,10 +236,12 @@ void FollowsWaypointSet(void* self, uint32_t n, const uint32_t* a, void* result)
 
 constexpr BuiltNative kWorldNatives[] = {
     {3, &Distance},        {4, &RandomPercent},        {8, &NpcObject},
-    {11, &LookAt},         {13, &SidePoint},           {14, &PlayerSpeed},
+    {11, &LookAt},         {12, &Ignored},             {13, &SidePoint},
+    {14, &PlayerSpeed},
     {15, &FacingAngleTo},  {16, &MoverSpeed},          {18, &LookTargetObject},
-    {21, &SightBetweenPoints}, {22, &SightBetweenObjects}, {28, &TowardNpc},
-    {29, &LowerReplanTime}, {41, &FollowsWaypointSet},
+    {21, &SightBetweenPoints}, {22, &SightBetweenObjects}, {24, &ZeroWord},
+    {28, &TowardNpc},      {29, &LowerReplanTime},     {38, &WalkWaypointSet},
+    {39, &WalkWaypointSetFrom}, {40, &WalkWaypointSetInMode}, {41, &FollowsWaypointSet},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/streaming/StreamUnit.h"
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/natives/instances/NsInstance.h"
@@ -19,9 +20,11 @@
 #include "game/npc/controller/AiControllerComponentArray.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapArgumentForms.h"
+#include "game/npc/markers/UnitAiRegistry.h"
 #include "tests/engine/script/types/LoadedScriptTypes.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/controller/PackedController.h"
 #include "tests/game/shell/scripts/NativeWords.h"
 
@@ -149,6 +152,23 @@ TEST_F(GoapAiNativesTest, TheLookTargetSetIsTheOneAnswered) {
   Call(11, {0});
   EXPECT_EQ(npc->lookAtTarget, (zyn::InstanceHandle{0, 0})) << "null looks at nothing";
   EXPECT_EQ(WordFloat(Call(14, {zyn::Ptr32<zyn::ScriptObject>(object).Word()})), 0.0f) << "no player there";
+}
+
+TEST_F(GoapAiNativesTest, AWaypointSetGivenIsFollowedFromItsStart) {
+  constexpr int16_t kUnit = 14;
+  AiUnit unit{kUnit, "waypoints 0 0 0 0 500 0 0 1000 0 0\n"};
+  unit.Load(5);
+  zyn::RegisterUnitAiData({kUnit, &unit.Ai(), &zyn::GetStreamUnits()[5], {}});
+  const uint32_t set = Value({Value({static_cast<uint32_t>(kUnit)}), 0});
+  EXPECT_EQ(Truth(41, {set}), 0u);
+  Call(38, {set});
+  EXPECT_EQ(Truth(41, {set}), 1u);
+  EXPECT_EQ(npc->markers.waypointIndex, 0);
+  Call(40, {set, 1, 2});
+  EXPECT_EQ(npc->markers.waypointIndex, 2) << "from the start point given";
+  Call(39, {0, 1});
+  EXPECT_EQ(npc->markers.waypointIndex, 2) << "no set value: nothing";
+  zyn::ClearLoadedAiData();
 }
 
 TEST_F(GoapAiNativesTest, TheReplanThresholdOnlyComesDown) {
