@@ -106,7 +106,8 @@ bool NpcComponent::IsInSquadPlace() {
   bool inPlace = h < tolerance;
   if (!inPlace) {
     zyn::Vector3 onMesh = goalPoint;
-    inPlace = ProjectPoint(goalPoint, &onMesh) && zyn::Distance(at, onMesh) < kProjectedToleranceShare * tolerance;
+    const float reach = kProjectedToleranceShare * tolerance;
+    inPlace = DistanceSqToProjection(goalPoint, &onMesh) < reach * reach;
   }
   zyn::Instance* subject = squad->Target();
   if (subject == nullptr) subject = GetAttackTarget();

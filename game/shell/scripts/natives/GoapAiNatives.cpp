@@ -147,6 +147,26 @@ void LookTargetObject(void* self, uint32_t, const uint32_t*, void* result) {
   if (const NpcComponent* npc = NpcOf(self)) StoreInstanceObject(result, zyn::GetInstance(npc->lookAtTarget));
 }
 
+// 19: the squared distance from the position to where the NPC's navigation puts it.
+void DistanceToNavigation(void* self, uint32_t n, const uint32_t* a, void* result) {
+  NpcComponent* npc = NpcOf(self);
+  zyn::Vector3 p, onNavigation;
+  if (npc == nullptr || !ReadPosition(zyn::WordArgument(n, a, 0), &p)) return;
+  zyn::StoreFloatResult(result, npc->ProjectionDistanceSq(p, &onNavigation, 0.0f));
+}
+
+// 20: whether the NPC can walk from a to b in at most 10 walks, at most 5 % longer than the line.
+constexpr int32_t kPathMostWalks = 10;
+constexpr float kPathLengthFactor = 1.05f;
+void PathBetween(void* self, uint32_t n, const uint32_t* a, void* result) {
+  NpcComponent* npc = NpcOf(self);
+  zyn::Vector3 from, to;
+  if (npc == nullptr || !ReadPosition(zyn::WordArgument(n, a, 0), &from) ||
+      !ReadPosition(zyn::WordArgument(n, a, 1), &to))
+    return;
+  zyn::StoreBoolResult(result, npc->CanReach(from, to, kPathMostWalks, nullptr, kPathLengthFactor, 0, 0.0f));
+}
+
 // 21: sight for the NPC between two points.
 void SightBetweenPoints(void* self, uint32_t n, const uint32_t* a, void* result) {
   NpcComponent* npc = NpcOf(self);
@@ -239,6 +259,7 @@ constexpr BuiltNative kWorldNatives[] = {
     {11, &LookAt},         {12, &Ignored},             {13, &SidePoint},
     {14, &PlayerSpeed},
     {15, &FacingAngleTo},  {16, &MoverSpeed},          {18, &LookTargetObject},
+    {19, &DistanceToNavigation}, {20, &PathBetween},
     {21, &SightBetweenPoints}, {22, &SightBetweenObjects}, {24, &ZeroWord},
     {28, &TowardNpc},      {29, &LowerReplanTime},     {38, &WalkWaypointSet},
     {39, &WalkWaypointSetFrom}, {40, &WalkWaypointSetInMode}, {41, &FollowsWaypointSet},
