@@ -305,6 +305,11 @@ TEST_F(SquadMovementTest, JoiningWithinTheJoinDistanceEndsAtStartAndFollows) {
   EXPECT_TRUE(walker->commands.squadFollow);
   EXPECT_EQ(GetGoapKindCounts().squadJoins, countsSaved.squadJoins + 1);
   EXPECT_FALSE(Precondition(GOAP::kActionJoinSquad)) << "following already";
+
+  walker->commands.squadFollow = false;
+  GetSquadMoveTuning().joinDistance = 500.0f;
+  auto& farther = Begin<Action_JoinSquad>(GOAP::kActionJoinSquad);
+  EXPECT_EQ(farther.Start(), kGoapRunning) << "the join distance is settable";
 }
 
 TEST_F(SquadMovementTest, AFarMemberWalksToTheSquadObjectReorderedOnceASecond) {
