@@ -938,6 +938,20 @@ class NpcComponent final : public zyn::ISavableComponent {
   void UpdateSquadFollow(bool force);
   NpcCommandState commands;
 
+  // --- The squad formation (actions/NpcSquadPlace.cpp) ---
+  /// Orders the NPC to its squad slot (to stand where it is when within its squad component's
+  /// radius of it). With `reselect`, in the close approach and farther than 100 from the slot,
+  /// a free slot clearly nearer, or about as near and clearly more ahead, is taken instead.
+  /// The slot-moved mark is cleared.
+  void MoveToSquadSlot(bool reselect);
+  /// Whether the NPC's live target lies within the squad's reach (400 without a squad) of
+  /// `distSq` (compared squared) while the NPC faces more than 105 degrees away from it.
+  bool IsTurnedAwayFromTarget(float distSq);
+  /// Whether the NPC need not move for its squad: without one, near enough its slot by the
+  /// tolerance of the moment, or standing where it faces its foe better than the slot would;
+  /// one standing in place farther than 750 from its slot stops following.
+  bool IsInSquadPlace();
+
   // --- Move speed, pre-move slide and goal variables (actions/NpcMoveSpeed.cpp, NpcPreMoveSlide.cpp) ---
   /// The request id of the pre-move slide's animation command.
   static constexpr int32_t kSlideCommandId = 432;

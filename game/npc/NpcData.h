@@ -564,7 +564,10 @@ struct NpcData {
   float attentionDegrees;  ///< ... when it lies within this angle
   float closedCoverApproachDistance;  ///< within this of a closed cover the NPC runs in
   float closeStartDistance;  ///< a move starting this near its target starts close
-  uint8_t unread12f[0xC];
+  float squadSlotToleranceInCombat;  ///< a squad member this near its slot while its squad has a target stands in place
+  float squadSlotTolerance;          ///< ... while the squad has none
+  int8_t squadRank;  ///< in a squad of mixed kinds a member slows down behind lower ranks
+  uint8_t unread12f[0x3];
   float sprintFactor;
   float sprintPauseMin;  ///< seconds between sprints
   float sprintPauseMax;
@@ -840,6 +843,7 @@ static_assert(offsetof(NpcData, flyToCostWeight) == 0x280 && offsetof(NpcData, t
 static_assert(offsetof(NpcData, diveCommand) == 0x298);
 static_assert(offsetof(NpcData, slideSpeed) == 0x4E0 && offsetof(NpcData, backAwayDistance) == 0x4E8);
 static_assert(offsetof(NpcData, gotoCostWeight) == 0x4F0 && offsetof(NpcData, closeStartDistance) == 0x504);
+static_assert(offsetof(NpcData, squadSlotToleranceInCombat) == 0x508 && offsetof(NpcData, squadRank) == 0x510);
 static_assert(offsetof(NpcData, sprintFactor) == 0x514 && offsetof(NpcData, sprintInnerDistance) == 0x52C);
 static_assert(offsetof(NpcData, hurrySpeedFactor) == 0xD68 && offsetof(NpcData, moveStimulusRadius) == 0x448);
 static_assert(offsetof(NpcData, traversalBlockerSize) == 0x530 && offsetof(NpcData, traversalBlockerSeconds) == 0x534);

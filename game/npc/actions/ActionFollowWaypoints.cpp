@@ -81,12 +81,6 @@ void ReleaseSquadFollow(NpcComponent& npc) {
   npc.FlockMoverWith(nullptr);
 }
 
-void RestoreSpeedFactor(NpcComponent& npc) {
-  if (npc.locomotion.speedFactors[0] == 1.0f) return;
-  npc.locomotion.speedFactors[0] = 1.0f;
-  npc.ApplySpeedScale();
-}
-
 /// A float in [0, 1) from the NPCs' generator (24 bits, exact in a float).
 constexpr uint32_t kUnitDrawSteps = 1u << 24;
 float RandomUnit() { return static_cast<float>(zyn::RandomBelow(kUnitDrawSteps)) / static_cast<float>(kUnitDrawSteps); }
@@ -174,11 +168,7 @@ bool Action_FollowWaypoints::Precondition(GoapAgent& agent, const GoapActionPara
   uint8_t land = 0;
   const bool fly = npc->ShouldFlyTo(p, &land);
   GoapPlanStep* step = agent.Candidates().scratchStep;
-  if (step != nullptr) {
-    // The flight choice is the wanted value of the step's second requirement.
-    step->childParams[1] = GoapActionParams{};
-    GOAP::MoveRequirementOf(step->childParams[1]).flags = fly ? GOAP::MoveRequirement::kFlightOnly : 0;
-  }
+  StoreStepFlightChoice(step, fly);
   zyn::Vector3 onMesh = p;
   if (!npc->ProjectPoint(p, &onMesh)) onMesh = p;
   if (NpcAtWaypoint(*npc, onMesh, w.arrivalKind) && !(fly && land == 0)) return false;
@@ -196,7 +186,7 @@ Action_FollowWaypoints::~Action_FollowWaypoints() {
   NpcComponent* npc = Npc();
   if (npc != nullptr) {
     if (phase_ == kWalking) StopNpcMoveOrder(*npc);
-    RestoreSpeedFactor(*npc);
+    RestoreNpcSpeedFactor(*npc);
     npc->UpdateSquadFollow(false);
     npc->followingWaypoints = false;
   }
@@ -237,7 +227,7 @@ int32_t Action_FollowWaypoints::Start() {
   if (npc == nullptr) return 2;
   npc->AbortCommands(0);
   npc->ResumeFlight();
-  RestoreSpeedFactor(*npc);
+  RestoreNpcSpeedFactor(*npc);
   ReleaseSquadFollow(*npc);
   npc->SetSpeedMode((npc->markers.waypointFlags & NpcMarkerRefs::kLoopWaypoints) == 0, false);
   const WaypointWant& r = Requirement();
@@ -288,10 +278,7 @@ int32_t Action_FollowWaypoints::Update(float dt) {
     const zyn::Vector3 p = zyn::WaypointSetPoint(*set, d);
     switch (phase_) {
       case kGo:
-        if (npc->locomotion.mover != nullptr && !npc->moveAllowed) {
-          npc->SetMoveAllowed(true);
-          npc->SetMoverEnabled(true);
-        }
+        SwitchMoverToMoving(*npc);
         npc->SetOrientedMovement(true, false, kFacingOff);
         npc->Goto(p, false, false, -1.0f, -1.0f, nullptr);
         npc->locomotion.stuckTimerRunning = false;

@@ -74,6 +74,18 @@ zyn::CoverPoint* GotoCoverPoint(const GOAP::MoveRequirement& r) {
   return ref.IsSet() ? ResolveNpcCover(ref) : nullptr;
 }
 
+void RestoreNpcSpeedFactor(NpcComponent& npc) {
+  if (npc.locomotion.speedFactors[0] == 1.0f) return;
+  npc.locomotion.speedFactors[0] = 1.0f;
+  npc.ApplySpeedScale();
+}
+
+void StoreStepFlightChoice(GoapPlanStep* step, bool fly) {
+  if (step == nullptr) return;
+  step->childParams[1] = GoapActionParams{};
+  GOAP::MoveRequirementOf(step->childParams[1]).flags = fly ? GOAP::MoveRequirement::kFlightOnly : 0;
+}
+
 void StopNpcMoveOrder(NpcComponent& npc) {
   npc.moveRequests[0].state = kOrderSuperseded;
   if (npc.locomotion.mover != nullptr) npc.locomotion.mover->RequestStop(0);
@@ -144,10 +156,7 @@ Action_Goto::~Action_Goto() {
     ReleaseCover(*npc);
     ReleasePassage(*npc);
     StopNpcMoveOrder(*npc);
-    if (npc->locomotion.speedFactors[0] != 1.0f) {
-      npc->locomotion.speedFactors[0] = 1.0f;
-      npc->ApplySpeedScale();
-    }
+    RestoreNpcSpeedFactor(*npc);
     if (!npc->inCover) npc->UpdateSquadFollow(false);
   }
   ticket_ = NpcRequestSlot{};

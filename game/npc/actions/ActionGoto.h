@@ -20,6 +20,7 @@
 #include "game/npc/markers/PassagePoints.h"
 
 class GoapAgent;
+struct GoapPlanStep;
 namespace zyn {
 struct CoverPoint;
 }
@@ -127,3 +128,15 @@ zyn::CoverPoint* GotoCoverPoint(const GOAP::MoveRequirement& r);
 
 /// Stops the NPC's move order: the order superseded, the mover told to stop.
 void StopNpcMoveOrder(NpcComponent& npc);
+/// Lets a paused NPC move again: its move order resumed and its mover running (nothing without
+/// a mover or when it may move already).
+void SwitchMoverToMoving(NpcComponent& npc);
+/// Whether the NPC may face something while it moves at its present speed.
+bool NpcMayFaceWhileMoving(const NpcComponent& npc);
+/// The NPC stops facing a point and faces along its movement again.
+void StopNpcFacing(NpcComponent& npc);
+/// The movement actions' speed factor back to 1 (re-applied only when it changes).
+void RestoreNpcSpeedFactor(NpcComponent& npc);
+/// A movement precondition's flight choice, the wanted value of the step's second requirement:
+/// only by flight, or any way (nothing without a step being built).
+void StoreStepFlightChoice(GoapPlanStep* step, bool fly);

@@ -50,14 +50,23 @@ constexpr uint8_t kFacingValue = 1;
 
 bool TimerDue(uint32_t at, uint32_t now) { return static_cast<int32_t>(now - at) >= 0; }
 
-/// Whether the NPC may face while it moves at its speed.
-bool MayFaceWhileMoving(const NpcComponent& npc) {
+}  // namespace
+
+bool NpcMayFaceWhileMoving(const NpcComponent& npc) {
   const float limit = npc.npcData->faceWhileMovingSpeed;
   const zyn::NavMover* mover = npc.locomotion.mover.get();
   return npc.commands.facingPoint || limit < 0.0f || mover == nullptr || mover->GetSpeed() <= limit;
 }
 
-}  // namespace
+void StopNpcFacing(NpcComponent& npc) {
+  if (npc.commands.facingPoint) npc.SetOrientedMovement(true, false, kFacingValue);
+}
+
+void SwitchMoverToMoving(NpcComponent& npc) {
+  if (npc.locomotion.mover == nullptr || npc.moveAllowed) return;
+  npc.SetMoveAllowed(true);
+  npc.SetMoverEnabled(true);
+}
 
 int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
   Move& r = Requirement();
@@ -193,10 +202,7 @@ int32_t Action_Goto::UpdateMove(NpcComponent& npc, float) {
       else if (r.Has2(Move::kStopMidBand))
         stop = r.minDistance + (r.maxDistance - r.minDistance) * 0.5f;
     }
-    if (npc.locomotion.mover != nullptr && !npc.moveAllowed) {
-      npc.SetMoveAllowed(true);
-      npc.SetMoverEnabled(true);
-    }
+    SwitchMoverToMoving(npc);
     // A cover point with an enter animation is arrived at facing away from its cover direction.
     zyn::Vector3 facing = {};
     const bool faces = coverData != nullptr && coverData->enterCommand != 0;
@@ -301,7 +307,7 @@ void Action_Goto::ChooseFacing(NpcComponent& npc, zyn::Instance* target, const z
     *walk = false;
     *speedScale = data.closedCoverSpeedFactor;
     face = false;
-  } else if (face && MayFaceWhileMoving(npc)) {
+  } else if (face && NpcMayFaceWhileMoving(npc)) {
     *walk = true;
     *run = false;
     npc.FaceTowards(watched->position, false);
@@ -310,7 +316,7 @@ void Action_Goto::ChooseFacing(NpcComponent& npc, zyn::Instance* target, const z
   }
   if (!face) {
     gotoFlags_ &= static_cast<uint8_t>(~kCloseStart);
-    if (npc.commands.facingPoint) npc.SetOrientedMovement(true, false, kFacingValue);
+    StopNpcFacing(npc);
     coverApproach = closedCover;
   }
   SetNpcBoolVariable(npc.instance, "cover_approach", coverApproach);

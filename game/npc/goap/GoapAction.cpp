@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/script/values/ScriptObject.h"
+#include "game/npc/NpcClock.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/goap/GoapScriptLists.h"
@@ -38,6 +39,13 @@ Action::Action(GoapPlan& plan, uint8_t step, int32_t actionType)
 Action::~Action() {
   if (NsGoapActionBase* object = AsGoapActionScript(ScriptObject())) object->BindAction(nullptr);
   script_.Assign(nullptr);
+}
+
+void Action::AvoidFor(float seconds) {
+  GoapAgent* agent = plan_.Agent();
+  if (agent == nullptr) return;
+  const GoapActionParams* params = GetParams();
+  agent->Remember(NpcNow(), seconds, actionType_, params != nullptr ? *params : GoapActionParams{}, kAvoidKeyBytes);
 }
 
 zyn::ScriptObject* Action::ScriptObject() const { return static_cast<zyn::ScriptObject*>(script_.Get()); }
@@ -83,11 +91,8 @@ float Action::GetCost(float baseCost) {
 }
 
 GoapActionParams* Action::GetParams() const {
-  GoapPlanStep* step = plan_.StepAt(step_);
-  if (step == nullptr || step->parent < 0) return &plan_.DefaultParams();
-  GoapPlanStep* parent = plan_.StepAt(static_cast<uint8_t>(step->parent));
-  if (parent == nullptr || step->slotInParent >= kGoapParamSlots) return &plan_.DefaultParams();
-  return &parent->childParams[step->slotInParent];
+  GoapActionParams* params = plan_.StepParams(step_);
+  return params != nullptr ? params : &plan_.DefaultParams();
 }
 
 }  // namespace GOAP

@@ -40,6 +40,11 @@ class Action {
   /// This action's parameters: the plan's defaults for a top-level step, else the parent
   /// step's parameter slot that holds this step's.
   GoapActionParams* GetParams() const;
+  /// Keeps the planner from choosing this action for the same wanted effect (its leading
+  /// bytes) for `seconds`; nothing outside an agent's plan.
+  void AvoidFor(float seconds);
+  /// The leading bytes of a wanted effect that name it when an action is avoided.
+  static constexpr uint8_t kAvoidKeyBytes = 8;
 
   AiControllerComponent* Owner() const { return owner_; }
   GoapPlan& Plan() const { return plan_; }

@@ -10,6 +10,8 @@
 #include "game/npc/actions/ActionFlyTo.h"
 #include "game/npc/actions/ActionFollowWaypoints.h"
 #include "game/npc/actions/ActionGoto.h"
+#include "game/npc/actions/ActionJoinSquad.h"
+#include "game/npc/actions/ActionMoveWithSquad.h"
 #include "game/npc/goap/GoapActionPreconditions.h"
 #include "game/npc/goap/GoapGoalChecks.h"
 
@@ -38,6 +40,8 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionCoverExit] = Always();
   table[kActionGoto] = EntryOf<Action_Goto>();
   table[kActionFollowWaypoints] = EntryOf<Action_FollowWaypoints>();
+  table[kActionMoveWithSquad] = EntryOf<Action_MoveWithSquad>();
+  table[kActionJoinSquad] = EntryOf<Action_JoinSquad>();
   table[kActionTakeOff] = EntryOf<Action_TakeOff>();
   table[kActionLand] = EntryOf<Action_Land>();
   table[kActionHover] = EntryOf<Action_Hover>();

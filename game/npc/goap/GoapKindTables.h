@@ -23,6 +23,8 @@ enum ActionKind : int8_t {
   kActionAttackMelee = 3,
   kActionAttackSeize = 5,
   kActionFollowWaypoints = 8,
+  kActionMoveWithSquad = 9,
+  kActionJoinSquad = 10,
   kActionAttackFlyBy = 11,
   kActionTakeOff = 14,
   kActionLand = 15,

@@ -86,3 +86,11 @@ void GoapPlan::Abort() {
 void GoapPlan::Publish(GOAP::Action& action) const {
   if (agent_ != nullptr) agent_->PublishParams(action);
 }
+
+GoapActionParams* GoapPlan::StepParams(uint8_t index) {
+  GoapPlanStep* step = StepAt(index);
+  if (step == nullptr) return nullptr;
+  GoapPlanStep* parent = step->parent >= 0 ? StepAt(static_cast<uint8_t>(step->parent)) : nullptr;
+  if (parent == nullptr || step->slotInParent >= kGoapParamSlots) return &defaultParams_;
+  return &parent->childParams[step->slotInParent];
+}

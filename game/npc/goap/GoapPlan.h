@@ -72,6 +72,10 @@ class GoapPlan {
   GoapActionParams& DefaultParams() { return defaultParams_; }
   /// Step `index`, or null beyond the step count.
   GoapPlanStep* StepAt(uint8_t index) { return index < stepCount_ ? &steps_[index] : nullptr; }
+  /// The parameters record of step `index`: the plan's defaults for a top-level step (or one
+  /// whose slot in its parent is out of range), else its slot in the step it serves; null
+  /// beyond the step count.
+  GoapActionParams* StepParams(uint8_t index);
 
  private:
   /// Publishes the action's parameters to the agent before one of its operations runs.

@@ -74,6 +74,8 @@ inline constexpr uint32_t kHoldSearchMode = 0x164;      ///< i32: 2: dynamic poi
 inline constexpr uint32_t kHoldSearchRadius = 0x168;    ///< f32
 inline constexpr uint32_t kMinHoldTime = 0x16C;         ///< f32 s
 inline constexpr uint32_t kHoldSwitchDamage = 0x170;    ///< f32: share of health a hurt member must lose
+inline constexpr uint32_t kPlaceReach = 0x48;           ///< f32: a member nearer its slot than this may stand where it faces its foe
+inline constexpr uint32_t kManeuverSpeedFactor = 0xA0;  ///< f32: a maneuvering member's speed factor while its slot lies aside
 inline constexpr uint32_t kReserveSquadCover = 0x1;     ///< of kAttackFlags
 
 /// The block runs to the end of its last word.

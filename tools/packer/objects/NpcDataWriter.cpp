@@ -115,6 +115,10 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"attention-degrees", offsetof(NpcData, attentionDegrees), NpcWord::kFloat},
     {"closed-cover-approach-distance", offsetof(NpcData, closedCoverApproachDistance), NpcWord::kFloat},
     {"close-start-distance", offsetof(NpcData, closeStartDistance), NpcWord::kFloat},
+    {"squad-slot-tolerance-in-combat", offsetof(NpcData, squadSlotToleranceInCombat), NpcWord::kFloat},
+    {"squad-slot-tolerance", offsetof(NpcData, squadSlotTolerance), NpcWord::kFloat},
+    // The rank is the word's low byte; the three bytes after it are not read.
+    {"squad-rank", offsetof(NpcData, squadRank), NpcWord::kInt},
     {"sprint-factor", offsetof(NpcData, sprintFactor), NpcWord::kFloat},
     {"sprint-pause-min", offsetof(NpcData, sprintPauseMin), NpcWord::kFloat},
     {"sprint-pause-max", offsetof(NpcData, sprintPauseMax), NpcWord::kFloat},

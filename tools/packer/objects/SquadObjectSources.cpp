@@ -92,6 +92,8 @@ constexpr Setting kSettings[] = {
     {"engage-flag", squad_settings::kEngageFlag, Kind::kByte},
     {"engage-member-limit", squad_settings::kEngageMemberLimit, Kind::kInt},
     {"gather-layer", squad_settings::kGatherLayer, Kind::kInt},
+    {"place-reach", squad_settings::kPlaceReach, Kind::kFloat},
+    {"maneuver-speed-factor", squad_settings::kManeuverSpeedFactor, Kind::kFloat},
 };
 
 template <typename T>

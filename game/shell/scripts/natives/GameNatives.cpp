@@ -33,6 +33,7 @@
 #include "game/shell/scripts/natives/SplineNatives.h"
 #include "game/shell/scripts/natives/UberObjectNatives.h"
 #include "game/npc/goap/NsGoapActionBase.h"
+#include "game/shell/scripts/natives/GoapAiNatives.h"
 #include "game/player/script/PlayerBaseNatives.h"
 
 namespace zyn {
@@ -60,6 +61,8 @@ constexpr NativeList kNativeLists[] = {
     {"NsGeneratorBase", &GeneratorNatives},
     {"NsCheckpointBase", &CheckpointNatives},
     {"NsWeaponBase", &WeaponNatives},
+    // The goal-driven AI's script side.
+    {"NsGoapAiBase", &GoapAiNatives},
     {"NtPadshock", &PadshockNatives},
     {"NtSound", &SoundNatives},
     {"NtMicrophone", &MicrophoneNatives},
