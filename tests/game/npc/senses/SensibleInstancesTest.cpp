@@ -15,7 +15,7 @@
 #include "game/npc/senses/SenseSweeps.h"
 #include "tests/game/npc/NpcWorld.h"
 
-namespace {
+namespace sensible_instances_test {
 
 /// The world's NPCs are of alliance 2; a team word of 5 makes an object their foe.
 constexpr int32_t kFriendlyTeam = 2;
@@ -81,4 +81,4 @@ TEST_F(SensibleInstancesTest, AnObjectsTeamWordIsItsAllianceSoAnNpcSensesItOnlyA
   EXPECT_EQ(AllianceOf(npc->instance), npc->alliance) << "an NPC's own alliance comes first";
 }
 
-}  // namespace
+}  // namespace sensible_instances_test
