@@ -1707,7 +1707,8 @@ zyn::WeaponComponent* HeldWeapon(const zyn::Instance* instance, bool flaggedOnly
 /// The callback a ballistic throw calls when it ends: the throwing NPC (named by handle; one
 /// gone by then is skipped) has no throw in flight any more.
 void OnThrowFinished(const zyn::InstanceHandle& thrower);
-/// The alliance of any instance: an NPC's own, a player character's, else none (0).
+/// The alliance of any instance: an NPC's own, a player character's, else its team
+/// component's (written from its object data), else none (0).
 int32_t AllianceOf(const zyn::Instance* instance);
 /// `base` plus the easy or the hard addition by the game difficulty (0 easy, 2 hard).
 float NpcByDifficulty(float base, float easy, float hard);

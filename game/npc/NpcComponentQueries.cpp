@@ -8,6 +8,8 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/GameplayComponentArrays.h"
+#include "game/components/SmallGameplayComponents.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
@@ -35,7 +37,9 @@ constexpr uint8_t kTargetListSecondBit = 0x4;
 int32_t AllianceOf(const zyn::Instance* instance) {
   if (const NpcComponent* npc = GetInstanceNpcComponent(instance)) return npc->alliance;
   if (instance != nullptr && (instance->flags & zyn::Instance::kPlayerFlag) != 0) return kPlayerAlliance;
-  return 0;
+  // Any other instance takes the alliance its object data gives its team component.
+  const zyn::TeamComponent* team = zyn::FindTeamComponent(instance);
+  return team != nullptr ? team->team : 0;
 }
 
 void NpcRequestSlot::Report(int32_t newStatus, const char* text) {

@@ -61,7 +61,9 @@ void SenseList(SenseSystem& senses, std::vector<zyn::InstanceHandle>& list, int3
 }  // namespace
 
 SensableLists& GetSensableLists() {
-  static SensableLists lists;
+  // Never destroyed: sensible components leave the registered list while the component
+  // arrays empty at exit.
+  static SensableLists& lists = *new SensableLists();
   return lists;
 }
 
@@ -82,6 +84,13 @@ void RegisterSensable(zyn::Instance* instance, uint8_t flags) {
     if (entry.handle == instance->handle) return;
   }
   registered.push_back({instance->handle, flags});
+}
+
+void UnregisterSensable(const zyn::Instance& instance) {
+  std::vector<SensableInstance>& registered = GetSensableLists().registered;
+  registered.erase(std::remove_if(registered.begin(), registered.end(),
+                                  [&](const SensableInstance& entry) { return entry.handle == instance.handle; }),
+                   registered.end());
 }
 
 void AddSensablePlayer(zyn::Instance* player) {

@@ -27,6 +27,8 @@ namespace SenSys {
 
 /// The flag of a registered NPC.
 inline constexpr uint8_t kSensableNpc = 1;
+/// The flag of a registered instance that is no NPC (one with a sensible component).
+inline constexpr uint8_t kSensableObject = 0;
 /// Across all NPCs at most this many sweeps run in one game-clock millisecond.
 inline constexpr uint32_t kSweepsPerMillisecond = 2;
 /// One NPC sweeps at most this often.
@@ -62,6 +64,8 @@ void ResetSensables();
 
 /// Adds the instance to the registered list (nothing for null, a listed or a full list).
 void RegisterSensable(zyn::Instance* instance, uint8_t flags);
+/// Takes the instance off the registered list (nothing when it is not listed).
+void UnregisterSensable(const zyn::Instance& instance);
 /// Adds a player character to the player list (nothing for null, a listed or a full list).
 void AddSensablePlayer(zyn::Instance* player);
 

@@ -46,7 +46,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"SeizeTargets", kNpcs},
     {"SpawnViews", kNpcs},
     {"SenseWorld", kNpcs},
-    {"SensingParts", kNpcs},
     {"TargetComponentReads", kNpcs},
     {"UnitNpcPoints", kNpcs},
     {"CellPrimitives", kScene},

@@ -150,6 +150,11 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
   }
   if (object.sensible)
     written.push_back({zyn::ComponentKey("SensibleComponent"), AppendSensibleData(out, *object.sensible)});
+  if (object.team) {
+    const uint32_t team = out.Append(sizeof(int32_t));
+    out.Put<int32_t>(team, *object.team);
+    written.push_back({zyn::ComponentKey("TeamComponent"), team});
+  }
   if (object.weapon) written.push_back({zyn::ComponentKey(zyn::kWeaponDataName), AppendWeaponData(out, *object.weapon)});
   if (object.ammunition)
     written.push_back({zyn::ComponentKey(zyn::kAmmunitionDataName), AppendAmmunitionData(out, *object.ammunition)});

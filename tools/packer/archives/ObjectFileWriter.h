@@ -158,6 +158,7 @@ struct ObjectContents {
   std::optional<zyn::PortableData> portable;  // the header's "PortableComponent" definition
   std::optional<zyn::FlagSettings> flag;      // the "FlagComponent" definition's settings
   std::optional<SensibleContents> sensible;   // the header's "SensibleComponent" definition
+  std::optional<int32_t> team;  // the header's "TeamComponent" definition: its one word, the alliance
   std::optional<WeaponDataContents> weapon;         // the header's "WeaponComponent" definition
   std::optional<ProjectileDataContents> projectile;  // "ProjectileComponent": the projectile block
   std::optional<zyn::AmmunitionData> ammunition;     // "AmmunitionData": the shot record of ammunition

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -683,6 +684,16 @@ bool SensibleLine(std::istringstream& in, ObjectContents* object, std::string* p
   return true;
 }
 
+// "team-alliance ALLIANCE": the team component's word, the alliance NPCs judge the instance
+// by (a ui-info record's "team" lines are its own).
+bool TeamLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  int32_t alliance = 0;
+  if (object->team || !Read(in, &alliance, INT32_MIN, INT32_MAX) || !AtEnd(in))
+    return Fail(problem, "expected one team-alliance ALLIANCE");
+  object->team = alliance;
+  return true;
+}
+
 bool HasPrefix(const std::string& keyword, const char* prefix, size_t length) {
   return keyword.compare(0, length, prefix) == 0 && (keyword.size() == length || keyword[length] == '-');
 }
@@ -699,7 +710,7 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
       "inventory-capacity", "inventory-default", "inventory-ammo", "inventory-items", "inventory-slot-set",
       "inventory-default-slot-set", "projectile", "projectile-anim", "projectile-rope", "weapon-shot-pattern",
       "weapon-damage-curve", "weapon-value-curve", "ammunition", "weapon-recoil", "weapon-loadout-value-curve",
-      "sensible"};
+      "sensible", "team-alliance"};
   *handled = false;
   for (const char* statement : kStatements) *handled = *handled || keyword == statement;
   if (!*handled) return false;
@@ -708,6 +719,7 @@ bool ReadGameplayObjectLine(const std::string& keyword, std::istringstream& in, 
     return WeaponStatement(keyword, in, &*object->weapon, problem);
   }
   if (keyword == "sensible") return SensibleLine(in, object, problem);
+  if (keyword == "team-alliance") return TeamLine(in, object, problem);
   if (keyword == "ammunition") {
     if (!object->ammunition) object->ammunition.emplace();
     return AmmunitionLine(in, &*object->ammunition, problem);
