@@ -1,8 +1,9 @@
 // A fuzzed composite record (family 2) in an object section: the input is the section, placed
 // in one low block, the record at its start with its family tag set; a word with its top bit
 // set becomes an address in (or a little past) the block. The load-time check runs; a record
-// it accepts has every part the composite reads taken: each section descriptor and its
-// component definitions, the priority list, each joint record table, every joint definition
+// it accepts has every part the composite reads taken: each section descriptor, its component
+// definitions and the table records its entry and link references name, the interaction point
+// and section link tables, the priority list, each joint record table, every joint definition
 // and the fragment commands each one's list counts, walked as the joint events walk them.
 
 #include <cstdint>
@@ -33,7 +34,11 @@ uint32_t ReadRecord(const zyn::UberFamilyRecord& record) {
     const zyn::UberSectionDescriptor& section = record.descriptors[i];
     sum += section.reserved50;
     for (uint32_t c = 0; c < section.componentCount; ++c) sum += section.components[c].key;
+    if (const zyn::UberInteractionPoint* entry = section.entryRef.Get()) sum += entry->words[2];
+    if (const zyn::UberSectionLink* link = section.linkRef.Get()) sum += link->words[1];
   }
+  sum += LastByteOf(record.entryTable.Get(), record.entryCount, sizeof(zyn::UberInteractionPoint));
+  sum += LastByteOf(record.linkTable.Get(), record.linkCount, sizeof(zyn::UberSectionLink));
   for (uint32_t i = 0; i < record.priorityCount; ++i) sum += static_cast<uint32_t>(record.priority[i]);
   sum += LastByteOf(record.motors.Get(), record.motorCount, zyn::kJointMotorRecordSize);
   sum += LastByteOf(record.limits.Get(), record.limitCount, zyn::kJointLimitRecordSize);

@@ -40,6 +40,7 @@
 #include "game/player/PlayerReticle.h"
 #include "game/player/markup/PlayerProbeList.h"
 #include "game/player/records/PlayerRecord.h"
+#include "game/player/senses/PlayerInstinctInput.h"
 #include "game/player/PlayerInputLock.h"
 #include "game/player/traversal/targets/TraversalTargetRecord.h"
 #include "game/player/TimedAttachments.h"
@@ -826,6 +827,8 @@ class Player final : public InstanceUserData {
   static constexpr int32_t kNoView = 10;
   int32_t viewIndex = kNoView;     ///< the game-render view she is drawn in (0 full screen); kNoView: none
   bool sharesView = false;         ///< she is drawn in the first player's view, not her own
+  /// Her instinct input, read by the vision mode; a local player's control step keeps it.
+  PlayerInstinctInput instinct;
   PlayerLookFrame lookFrame;       ///< her look frame and cover target
   float fadeOpacity = 1.0f;        ///< the opacity last given to her drawable and held items
   /// Her own input mapping (the camera's controls type, made and deleted by the layer that

@@ -1,10 +1,11 @@
-// A local player's control step, the first of her frame's own steps: her progression, her
-// markup volumes, her camera frame, and the frame rows of her stick while its frame is off, taken
-// from her transform so that framed directions follow her body.
+// A local player's control step, the first of her frame's own steps: her instinct input, her
+// progression, her markup volumes, her camera frame, and the frame rows of her stick while its
+// frame is off, taken from her transform so that framed directions follow her body.
 
 #include "engine/core/math/Matrix.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/player/Player.h"
+#include "game/player/services/input/PlayerControlState.h"
 #include "game/player/stick/PlayerStickInput.h"
 
 namespace zyn {
@@ -19,6 +20,7 @@ Vector3 Row(const Matrix& matrix, int row, float sign) {
 
 void Player::ControlStep(float seconds) {
   namespace step = player_control_step;
+  if (instance != nullptr) instinct.Read(ReadControl(*instance, kControlInstinct).IsDown());
   progression.Update(seconds);
   UpdateMarkupVolumes(false);
   UpdateCameraOverride();

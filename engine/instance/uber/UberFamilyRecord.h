@@ -1,12 +1,14 @@
 #pragma once
 // The loaded object data of an uber composite: the family record (family 2) that lists the
-// sections, the order some of them are built in, and the joint tables; and the
-// 84-byte descriptor of one section.
+// sections, the tables of the places NPCs use it at and of its section links, the order some
+// sections are built in, and the joint tables; and the 84-byte descriptor of one section,
+// whose entry and link references point into the two tables.
 //
 //   const zyn::UberFamilyRecord* record = zyn::UberRecordOf(instance.objectRecord);
 //   const zyn::UberSectionDescriptor& first = record->descriptors.Get()[0];
 
 #include <cstdint>
+#include <span>
 
 #include "engine/core/Ptr32.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
@@ -14,9 +16,19 @@
 
 namespace zyn {
 
-struct UberInteractionPoint;
-struct UberSectionLink;
 struct SectionUseEntry;
+
+/// A record of the composite's 12-byte table: where NPCs use the object.
+struct UberInteractionPoint {
+  uint32_t words[3];
+};
+static_assert(sizeof(UberInteractionPoint) == 12, "loaded interaction point record");
+
+/// A record of the composite's 8-byte link table.
+struct UberSectionLink {
+  uint32_t words[2];
+};
+static_assert(sizeof(UberSectionLink) == 8, "loaded section link record");
 
 /// One section of a composite, as loaded.
 struct UberSectionDescriptor {
@@ -60,12 +72,6 @@ struct SectionUseEntry {
 };
 static_assert(sizeof(SectionUseEntry) == 12, "loaded section use entry");
 
-/// A record of the composite's 8-byte link table.
-struct UberSectionLink {
-  uint32_t words[2];
-};
-static_assert(sizeof(UberSectionLink) == 8, "loaded section link record");
-
 /// A joint range of the object data: switched on for a section, it reports its limit
 /// reached and left through the composite's rigid body.
 struct UberJointRange {
@@ -85,7 +91,10 @@ struct UberFamilyRecord {
   uint16_t reserved06;
   uint32_t sectionCount;
   Ptr32<const UberSectionDescriptor> descriptors;
-  uint8_t reserved10[16];
+  Ptr32<const UberInteractionPoint> entryTable;  ///< the 12-byte records (base, then count)
+  uint32_t entryCount;
+  Ptr32<const UberSectionLink> linkTable;  ///< the 8-byte records (base, then count)
+  uint32_t linkCount;
   uint32_t priorityCount;
   Ptr32<const int32_t> priority;  ///< section indices built before the others
   uint8_t reserved28[8];
@@ -107,8 +116,20 @@ static_assert(offsetof(UberFamilyRecord, motors) == 60 && offsetof(UberFamilyRec
 static_assert(offsetof(UberFamilyRecord, rangeCount) == 80 && offsetof(UberFamilyRecord, ranges) == 84);
 static_assert(offsetof(UberFamilyRecord, sectionCount) == 8);
 static_assert(offsetof(UberFamilyRecord, descriptors) == 12);
+static_assert(offsetof(UberFamilyRecord, entryTable) == 16 && offsetof(UberFamilyRecord, entryCount) == 20);
+static_assert(offsetof(UberFamilyRecord, linkTable) == 24 && offsetof(UberFamilyRecord, linkCount) == 28);
 static_assert(offsetof(UberFamilyRecord, priorityCount) == 32);
 static_assert(offsetof(UberFamilyRecord, priority) == 36);
+
+/// The composite's 12-byte and 8-byte tables; empty for a null record or a table it lacks.
+inline std::span<const UberInteractionPoint> InteractionPointTable(const UberFamilyRecord* record) {
+  if (record == nullptr || record->entryTable == nullptr) return {};
+  return {record->entryTable.Get(), record->entryCount};
+}
+inline std::span<const UberSectionLink> SectionLinkTable(const UberFamilyRecord* record) {
+  if (record == nullptr || record->linkTable == nullptr) return {};
+  return {record->linkTable.Get(), record->linkCount};
+}
 
 /// The record when it is tagged and of the composite family, else null.
 inline const UberFamilyRecord* UberRecordOf(const void* familyRecord) {

@@ -1,5 +1,8 @@
 #include "engine/instance/uber/UberRecordChecks.h"
 
+#include <cstdint>
+#include <span>
+
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "engine/instance/objects/LoadedSpan.h"
 #include "engine/instance/objects/ObjectFamilyHandlers.h"
@@ -30,13 +33,26 @@ bool TableInside(const void* at, uint32_t count, uint32_t bytes, const uint8_t* 
                         SpanInsideSection(at, count, bytes, block, size));
 }
 
-// The section descriptors and the component definitions each lists.
+// Null, or one record of the table (its own start, not a place inside one).
+template <typename T>
+bool IsRecordOf(const T* reference, std::span<const T> table) {
+  if (reference == nullptr) return true;
+  const auto at = reinterpret_cast<uintptr_t>(reference);
+  const auto base = reinterpret_cast<uintptr_t>(table.data());
+  return at >= base && at < base + table.size_bytes() && (at - base) % sizeof(T) == 0;
+}
+
+// The section descriptors, the component definitions each lists and the table records each
+// refers to.
 const char* FindSectionsFault(const UberFamilyRecord& record, const uint8_t* block, uint32_t size) {
   const UberSectionDescriptor* descriptors = record.descriptors.Get();
   if (!Holds(descriptors, record.sectionCount, block, size)) return "its section descriptors lie outside its section";
   for (uint32_t i = 0; i < record.sectionCount; ++i) {
     if (!Holds(descriptors[i].components.Get(), descriptors[i].componentCount, block, size))
       return "a section's component definitions lie outside its section";
+    if (!IsRecordOf(descriptors[i].entryRef.Get(), InteractionPointTable(&record)) ||
+        !IsRecordOf(descriptors[i].linkRef.Get(), SectionLinkTable(&record)))
+      return "a section's entry or link reference names no record of its composite's tables";
   }
   return nullptr;
 }
@@ -50,6 +66,9 @@ const char* FindUberRecordFault(const void* familyRecord, const uint8_t* block, 
   const UberFamilyRecord* record = UberRecordOf(familyRecord);
   if (record == nullptr) return nullptr;
   if (!ElementsInsideSection(record, 1, block, size)) return "its composite record runs past its section";
+  if (!Holds(record->entryTable.Get(), record->entryCount, block, size) ||
+      !Holds(record->linkTable.Get(), record->linkCount, block, size))
+    return "its interaction point or section link table lies outside its section";
   if (const char* why = FindSectionsFault(*record, block, size)) return why;
   if (!Holds(record->priority.Get(), record->priorityCount, block, size))
     return "its section priority list lies outside its section";

@@ -1,6 +1,7 @@
 #pragma once
 // Load checks of a composite's object data (family 2), which the composite reads in place:
-// its section descriptors with their component definitions, the priority list, the joint
+// its section descriptors with their component definitions and their references into the
+// interaction point and section link tables, those tables, the priority list, the joint
 // tables and joint definitions, and each definition's fragment command list with the
 // commands it counts, lie inside the object's section. Records of other families are not
 // looked at.

@@ -2,8 +2,9 @@
 // What a section's saved state and queries read in subsystems above the instance layer:
 // the animation playing on its first layer, the collision primitives of its current model
 // record, its markup entries and its model's markers. Until those subsystems install theirs,
-// a section has no animation, no collision primitives, no markup, no markers, and its composite
-// no interaction points and no section links.
+// a section has no animation, no collision primitives, no markup and no markers. Its
+// composite's interaction points and section links are the tables of the composite's own
+// object record.
 //
 //   zyn::ScopedService<zyn::UberSectionParts> use(zyn::UberSectionPartsSlot(), fake);
 
@@ -12,6 +13,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
+#include "engine/instance/uber/UberFamilyRecord.h"
 
 namespace zyn {
 
@@ -27,14 +29,6 @@ struct SectionAnimation {
   uint16_t frame = 0;
   uint32_t playMode = kLoop;
 };
-
-/// An entry of a composite model's interaction point table: where NPCs use the object.
-struct UberInteractionPoint {
-  uint32_t words[3];
-};
-static_assert(sizeof(UberInteractionPoint) == 12);
-
-struct UberSectionLink;
 
 /// The base answers as the least parts do; the installed parts override what they know.
 class UberSectionParts {
@@ -62,10 +56,10 @@ class UberSectionParts {
   virtual bool MarkerWorldPosition(Instance& /*instance*/, uint32_t /*markerId*/, Vector3& /*world*/) { return false; }
   /// Whether a marker of any of the object's models has the flag bit.
   virtual bool HasMarkerFlag(Instance& /*instance*/, uint32_t /*bit*/) { return false; }
-  /// The interaction point table of the composite's model; empty when it has none.
-  virtual std::span<const UberInteractionPoint> InteractionPoints(Instance& /*composite*/) { return {}; }
-  /// The 8-byte link table of the composite's model; empty when it has none.
-  virtual std::span<const UberSectionLink> SectionLinks(Instance& /*composite*/) { return {}; }
+  /// The 12-byte interaction point table of the composite's object record; empty when it has none.
+  virtual std::span<const UberInteractionPoint> InteractionPoints(Instance& composite);
+  /// The 8-byte link table of the composite's object record; empty when it has none.
+  virtual std::span<const UberSectionLink> SectionLinks(Instance& composite);
 };
 
 /// The parts in force.

@@ -204,6 +204,13 @@ class CommonRenderDevice : public RenderDevice {
   virtual void ApplyRenderStates(uint32_t /*changes*/) {}
   /// Copies the source target's contents into the destination (the back end's copy).
   virtual void CopyRenderTarget(IRenderSurface* /*destination*/, IRenderSurface* /*source*/) {}
+  /// Copies the source depth buffer's depth and stencil into the destination at once (the
+  /// drawing side, at this point of a pass); false, nothing copied, where the back end keeps no
+  /// depth copies or either buffer is not its own.
+  virtual bool CopyDepthBuffer(IRenderSurface* /*destination*/, IRenderSurface* /*source*/) { return false; }
+  /// Clears the depth of the depth target bound at this point of a pass to `depth` at once;
+  /// nothing without one.
+  virtual void ClearBoundDepth(float /*depth*/) {}
   /// The viewport as fractions of the current scene's target (of the back buffer outside a
   /// scene), kept in whole pixels of it, rounded to the nearest.
   /// Scenes begun afterwards into the frame's own target draw into it.

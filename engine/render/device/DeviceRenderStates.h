@@ -1,9 +1,9 @@
 #pragma once
-// The device state that drawables queued between full-screen draws change at their point of
-// a pass: the eight global texture slots, the back-buffer copy, and the blend, stencil,
-// colour-write and clip-plane state with their locks, beside a few switches of the screen
-// effects. The back ends read it when they draw; a change counts as an invalidation of the
-// back end's cached state where the caller says so.
+// The device state that drawables queued between full-screen draws, and the passes' own
+// callbacks, change at their point of a pass: the eight global texture slots, the back-buffer
+// copy, and the blend, stencil, colour-write, clip-plane, depth-bias and depth state with their
+// locks, beside a few switches of the screen effects. The back ends read it when they draw; a
+// change counts as an invalidation of the back end's cached state where the caller says so.
 //
 //   DeviceRenderStates& states = device->GetRenderStates();
 //   states.ApplyBlend(word, reference, factor);   // ignored while the blend lock is raised
@@ -34,6 +34,14 @@ struct RenderStateChange {
   static constexpr uint32_t kSupersampling = 1u << 8;     ///< the supersampling switch
   static constexpr uint32_t kDestinationAlpha = 1u << 9;  ///< the use-destination-alpha-for-bloom switch
   static constexpr uint32_t kOffscreenAlphaAdditive = 1u << 10;  ///< the offscreen-alpha additive switch
+  static constexpr uint32_t kDepthBias = 1u << 11;               ///< depth bias and its lock
+  static constexpr uint32_t kDepthState = 1u << 12;              ///< held depth comparison and writes
+};
+
+/// Depth comparisons in the Direct3D numbering both back ends share.
+struct DepthComparison {
+  static constexpr uint32_t kLess = 2;
+  static constexpr uint32_t kAlways = 8;
 };
 
 /// The render core's stencil record: four 32-bit words as the back ends encode them.
@@ -147,6 +155,24 @@ class DeviceRenderStates {
 
   uint8_t clipPlaneEnable = 0;
   uint32_t clipPlaneApplications = 0;
+
+  /// The constant depth bias in steps of a 24-bit depth buffer (-1024: drawn 1024 steps nearer),
+  /// unless the depth-bias lock is raised; the drawables' own biases are ignored while it is.
+  void ApplyDepthBias(int32_t steps) {
+    if (!depthBiasLocked) depthBias = steps;
+  }
+  int32_t depthBias = 0;
+  bool depthBiasLocked = false;
+  /// While the depth lock is raised the drawables draw with this comparison and write switch,
+  /// not their own; lowered, each draws with its own again.
+  void HoldDepthState(uint32_t comparison, bool write) {
+    depthComparison = comparison;
+    depthWrite = write;
+    depthLocked = true;
+  }
+  uint32_t depthComparison = DepthComparison::kLess;
+  bool depthWrite = true;
+  bool depthLocked = false;
 
   /// The targets a pass has bound at this point of its drawing, and the textures of the
   /// drawing scene's own colour and depth (the back end keeps them as it draws).

@@ -268,6 +268,11 @@ class PCDX11RenderDevice final : public PCDX11InternalResource,
   bool GetQueryData(RenderQuery* query, void* data, uint32_t size, uint32_t flags) override;
   /// The state manager's bound colour target.
   IRenderSurface* GetDrawingColorTarget() const override;
+  /// Between two of the device's depth buffers (PCDX11DepthBuffer::CopyFrom); false for
+  /// another kind of surface or without an immediate context.
+  bool CopyDepthBuffer(IRenderSurface* destination, IRenderSurface* source) override;
+  /// Clears the state manager's bound depth view (depth only).
+  void ClearBoundDepth(float depth) override;
   /// The bokeh compute programs of the built-in libraries (feature level 11.0 alone) over the
   /// inputs' shader views into the output's unordered-access view; false, with nothing run,
   /// without the program or an output view.

@@ -221,6 +221,8 @@ class PCStateManager final : public PCInternalResource {
   bool lockBlend = false;
   bool lockStencil = false;
   bool lockDepth = false;
+  /// While set, the materials leave the depth bias as a pass set it.
+  bool lockDepthBias = false;
   /// With it set, blend keys take this alpha source factor.
   bool blendOverride = false;
   uint32_t blendOverrideAlphaSource = 0;

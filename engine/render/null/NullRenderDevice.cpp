@@ -269,7 +269,21 @@ IRenderSurface* NullRenderDevice::CreateRenderTarget(uint32_t width, uint32_t he
 
 IRenderSurface* NullRenderDevice::CreateDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) {
   Record("CreateDepthBuffer");
-  return CreateTemporarySurface(width, height, flags, format, true);
+  if ((flags & kTemporaryTarget) != 0) return CreateTemporarySurface(width, height, flags, format, true);
+  keptTargets_.push_back(std::make_unique<NullRenderSurface>(width, height, flags, format, true));
+  return keptTargets_.back().get();
+}
+
+bool NullRenderDevice::CopyDepthBuffer(IRenderSurface* destination, IRenderSurface* source) {
+  Record("CopyDepthBuffer");
+  if (refuseDepthCopies || destination == nullptr || source == nullptr) return false;
+  depthCopies_.push_back({destination, source});
+  return true;
+}
+
+void NullRenderDevice::ClearBoundDepth(float depth) {
+  Record("ClearBoundDepth");
+  depthClears_.push_back(depth);
 }
 
 ShaderLibrary* NullRenderDevice::CreateShaderLib(uint32_t size) {

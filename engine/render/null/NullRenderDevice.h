@@ -169,8 +169,14 @@ class NullRenderDevice : public CommonRenderDevice {
   /// A per-frame temporary (flag kTemporaryTarget) in frame memory (NullRenderSurface.h),
   /// null when frame memory is full; any other target is kept for the device's life.
   IRenderSurface* CreateRenderTarget(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
+  /// As CreateRenderTarget, a depth buffer.
   IRenderSurface* CreateDepthBuffer(uint32_t width, uint32_t height, uint32_t flags, uint32_t format) override;
   void CopyRenderTarget(IRenderSurface*, IRenderSurface*) override { Record("CopyRenderTarget"); }
+  /// Keeps the pair (GetDepthCopies) and records the call; false (nothing kept) while
+  /// `refuseDepthCopies` is set, as a back end without depth copies answers.
+  bool CopyDepthBuffer(IRenderSurface* destination, IRenderSurface* source) override;
+  /// Keeps the value (GetDepthClears) and records the call.
+  void ClearBoundDepth(float depth) override;
   /// Keeps the viewport (GetViewport) and records the call.
   void SetViewport(const NormalizedRect& rect) override {
     Record("SetViewport");
@@ -242,6 +248,14 @@ class NullRenderDevice : public CommonRenderDevice {
   /// The screen-effect quads and dispatches since the device was made, oldest first.
   const std::vector<ScreenEffectQuadDraw>& GetScreenEffectQuads() const { return screenEffectQuads_; }
   const std::vector<ScreenEffectDispatchRun>& GetScreenEffectDispatches() const { return screenEffectDispatches_; }
+  /// One depth copy as it was asked for.
+  struct DepthCopy {
+    IRenderSurface* destination;
+    IRenderSurface* source;
+  };
+  /// The depth copies and the depth clears (their values) since the device was made, oldest first.
+  const std::vector<DepthCopy>& GetDepthCopies() const { return depthCopies_; }
+  const std::vector<float>& GetDepthClears() const { return depthClears_; }
 
   bool failBeginFrame = false;
   bool sceneFlagged = false;
@@ -249,6 +263,7 @@ class NullRenderDevice : public CommonRenderDevice {
   int32_t backBufferHeight = 720;
   uint32_t featureLevel = 0;
   uint32_t failCreateQuery = 0;
+  bool refuseDepthCopies = false;
   IRenderSurface* drawingColorTarget = nullptr;
 
  private:
@@ -272,6 +287,8 @@ class NullRenderDevice : public CommonRenderDevice {
   std::vector<NullInstanceDraw> instanceDraws_;
   std::vector<ScreenEffectQuadDraw> screenEffectQuads_;
   std::vector<ScreenEffectDispatchRun> screenEffectDispatches_;
+  std::vector<DepthCopy> depthCopies_;
+  std::vector<float> depthClears_;
   std::vector<std::unique_ptr<NullRenderQuery>> queries_;
   ShaderLibrary* screenEffectLib_ = nullptr;
   std::unique_ptr<NullRenderSurface> bokehWorkTargets_[kBokehWorkTargets];

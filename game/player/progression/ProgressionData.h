@@ -121,6 +121,7 @@ enum ProgressionRecordOffset : uint32_t {
   kProgressionTraitTable = 16,
   kProgressionRecord56Table = 24,
   kProgressionMpDataId = 32,
+  kProgressionInstinctTrait = 44,  ///< u16, the trait an instinct entry tests (0xFFFF: none)
   kProgressionSpecialTrait1 = 46,
   kProgressionSetting48 = 48,
   kProgressionTraitValue50 = 50,
@@ -135,6 +136,9 @@ enum ProgressionRecordOffset : uint32_t {
   kProgressionAchievementTable = 112,
   kProgressionAchievementTrait = 146,
 };
+
+static_assert(kProgressionInstinctTrait + sizeof(uint16_t) <= kProgressionSpecialTrait1,
+              "the instinct trait sits in the halfword before the first special trait");
 
 class ProgressionData {
  public:
@@ -214,6 +218,8 @@ class ProgressionData {
   uint8_t GetSetting48() const { return Byte(kProgressionSetting48); }
   uint8_t GetSetting54() const { return Byte(kProgressionSetting54); }
   uint16_t GetAchievementTrait() const { return Half(kProgressionAchievementTrait); }
+  /// The trait a character entering the instinct vision is tested for; kNone without data.
+  uint16_t GetInstinctTrait() const { return IsValid() ? Half(kProgressionInstinctTrait) : kNone; }
   /// The outfit the player wears from the start: its gain is no unlock.
   uint16_t GetDefaultOutfit() const { return Half(kProgressionDefaultOutfit); }
   /// The object id of the multiplayer data record (ProgressionMpData).

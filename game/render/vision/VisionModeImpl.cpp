@@ -297,21 +297,27 @@ void VisionModeImpl::RestartTargetFades() {
 void VisionModeImpl::Update() {
   VisionModePlayers& players = GetVisionModePlayers();
   VisionPlayerInput locals[kVisionLocalPlayers];
-  const uint32_t count = players.CollectLocalPlayers(locals, kVisionLocalPlayers);
-  for (uint32_t i = 0; i < count && i < kVisionLocalPlayers; ++i) {
+  const uint32_t count = std::min(players.CollectLocalPlayers(locals, kVisionLocalPlayers), kVisionLocalPlayers);
+  // Once the player in the mode is one of the local players, only her input holds, toggles and
+  // ends it: another local player letting go of an input she never pressed must not end it.
+  bool holderIsLocal = false;
+  for (uint32_t i = 0; i < count; ++i) holderIsLocal |= player != nullptr && locals[i].instance == player;
+  for (uint32_t i = 0; i < count; ++i) {
     const VisionPlayerInput& local = locals[i];
     if (local.instance == nullptr) continue;
     SetVisionBlend(local.visionSlot, overlay.GetValue());
+    const bool press = local.pressed && local.ability;
     bool toggled = false;
-    if (local.pressed && local.ability) {
-      if (state == kOff) {
-        Enter(local.instance, kWithTargets);
-      } else if (!players.IsOffline() && state == kActive) {
-        // Online, a second press ends the mode.
-        toggled = true;
-        holdTimer = 0.0f;
-        RestartTargetFades();
-      }
+    if (press && state == kOff) {
+      Enter(local.instance, kWithTargets);
+      holderIsLocal |= state != kOff && player == local.instance;
+    } else if (holderIsLocal && local.instance != player) {
+      continue;
+    } else if (press && !players.IsOffline() && state == kActive) {
+      // Online, a second press ends the mode.
+      toggled = true;
+      holdTimer = 0.0f;
+      RestartTargetFades();
     }
     if (holdTimer > 0.0f) holdTimer -= kHoldTimerStep;
     if (holdTimer <= 0.0f && (!local.held || toggled)) {

@@ -1,9 +1,10 @@
 #pragma once
 // What the vision mode asks of the players: the local players with their instinct input this
 // frame and vision slot, the instinct block of a player object, the HUD screens that hide the
-// mode, the instinct trait and whether the game is single-player. Player code does not keep
-// an instinct input yet: the least answer has no local player, no block, the HUD of the
-// player status reads, no trait, and single-player.
+// mode, the instinct trait and whether the game is single-player. The players' own answer
+// (PlayerVisionModePlayers) is the default: each local player's instinct record, her HUD
+// through the player's status reads, the trait the progression data names, and the player
+// network's offline test. Tests replace it through a scoped service.
 //
 //   zyn::VisionPlayerInput players[zyn::kVisionLocalPlayers];
 //   const uint32_t n = zyn::GetVisionModePlayers().CollectLocalPlayers(players, zyn::kVisionLocalPlayers);
@@ -45,14 +46,16 @@ class VisionModePlayers {
   virtual bool IsOffline() = 0;
 };
 
-class LeastVisionModePlayers final : public VisionModePlayers {
+/// The answer over the player list and each player's instinct record.
+class PlayerVisionModePlayers final : public VisionModePlayers {
  public:
-  uint32_t CollectLocalPlayers(VisionPlayerInput*, uint32_t) override { return 0; }
-  int32_t VisionSlotOf(const Instance&) override { return 0; }
-  bool IsInstinctBlocked(const Instance&) override { return false; }
+  /// The list's local players in list order, each with her instinct record of this frame.
+  uint32_t CollectLocalPlayers(VisionPlayerInput* out, uint32_t capacity) override;
+  int32_t VisionSlotOf(const Instance& player) override;
+  bool IsInstinctBlocked(const Instance& instance) override;
   bool HasHudElement(Instance& instance, int32_t element) override;
-  bool HasInstinctTrait(const Instance&) override { return false; }
-  bool IsOffline() override { return true; }
+  bool HasInstinctTrait(const Instance& instance) override;
+  bool IsOffline() override;
 };
 
 ServiceSlot<VisionModePlayers>& VisionModePlayersSlot();

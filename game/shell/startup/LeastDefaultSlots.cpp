@@ -233,7 +233,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"TraitGainServices", kShellWiring},
     {"TransitionQueue", kShellWiring},
     {"TraversalGrabPoints", kShellWiring},
-    {"VisionModePlayers", kShellWiring},
     {"WeaponRayParts", kShellWiring},
     {"WindWorld", kShellWiring},
     {"CheckpointParts", kLevelStart},

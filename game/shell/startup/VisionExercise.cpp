@@ -3,20 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/log/Log.h"
-#include "engine/instance/Instance.h"
-#include "game/player/PlayerHooks.h"
 #include "game/render/vision/VisionModeImpl.h"
 
 namespace zyn {
 namespace {
 
-constexpr int32_t kVisionPlayer = 0;
-/// Frames (30 a second) before she enters the mode, and how long she holds it.
-constexpr uint32_t kEnterAfterFrames = 300;
-constexpr uint32_t kHoldFrames = 60;
-
 struct VisionExerciseState {
-  uint32_t playerFrames = 0;
+  bool wasRunning = false;
   VisionExerciseCounts counts;
 };
 
@@ -29,19 +22,14 @@ VisionExerciseState& ExerciseState() {
 
 void StepVisionExercise() {
   VisionExerciseState& state = ExerciseState();
-  Instance* player = FindPlayerInstance(kVisionPlayer);
-  if (player == nullptr) return;
-  ++state.playerFrames;
-  VisionModeImpl& vision = VisionModeImpl::Get();
-  if (state.playerFrames == kEnterAfterFrames && !vision.IsRunning()) {
-    vision.Enter(player, VisionMode::kWithTargets);
-    if (vision.IsRunning()) {
-      ++state.counts.entries;
-      if (vision.mode == VisionMode::kPulse) ++state.counts.pulses;
-    }
+  const VisionModeImpl& vision = VisionModeImpl::Get();
+  const bool running = vision.IsRunning();
+  if (running && !state.wasRunning) {
+    ++state.counts.entries;
+    if (vision.mode == VisionMode::kPulse) ++state.counts.pulses;
   }
-  if (state.playerFrames == kEnterAfterFrames + kHoldFrames) vision.Exit(player);
-  if (vision.IsRunning()) ++state.counts.runningFrames;
+  state.wasRunning = running;
+  if (running) ++state.counts.runningFrames;
   if (vision.overlayActive != 0) ++state.counts.overlayFrames;
   state.counts.mostTargets = std::max(state.counts.mostTargets, vision.targetCount);
 }

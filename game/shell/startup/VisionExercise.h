@@ -1,7 +1,8 @@
 #pragma once
-// The benchmark run's instinct vision: once the player has been in the world for ten seconds
-// she enters the instinct mode for two seconds (as her instinct input would), and the summary
-// logs what the mode did: its targets, whether it ran as a pulse, the frames its overlay drew.
+// The benchmark run's instinct vision: the benchmark's input track holds her instinct input for
+// two seconds (data/input/benchmark.track.txt), and this watch counts what the mode did each
+// frame: its entries, its targets, whether it ran as a pulse, the frames its overlay drew; the
+// summary logs them.
 //
 //   each benchmark frame: zyn::StepVisionExercise();
 //   at the end of the run: zyn::LogVisionSummary();   // "[Vision] instinct mode ..."
@@ -18,7 +19,7 @@ struct VisionExerciseCounts {
   uint32_t pulses = 0;         ///< entries that found no target and sent a pulse
 };
 
-/// One frame of the benchmark's instinct step.
+/// One frame of the benchmark's instinct watch.
 void StepVisionExercise();
 const VisionExerciseCounts& GetVisionExerciseCounts();
 /// The summary line.

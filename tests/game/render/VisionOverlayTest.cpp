@@ -1,11 +1,16 @@
 // The vision mode's passes and overlay draw on a recording device: three passes just before
 // the render core's pass 5, the overlay's back-buffer bind and unbind queued into the first
-// while the overlay shows, its colour table as texture 0, and the see-through pass's stencil.
+// while the overlay shows, its colour table as texture 0, the instinct pass's held depth bias,
+// and the see-through pass's stencil, depth state and the scene depth it keeps aside.
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/device/DeviceRenderStates.h"
 #include "engine/render/passes/RenderPassCallback.h"
+#include "engine/render/resources/IRenderSurface.h"
 #include "engine/render/resources/RenderResourceStandIns.h"
 #include "game/render/screen/ScreenEffectMaterials.h"
 #include "game/render/vision/VisionModeImpl.h"
@@ -157,14 +162,99 @@ TEST_F(VisionColourTextureTest, WithoutADeviceThereIsNoTexture) {
   EXPECT_NE(vision.colourTexture.Get(vision.colourTable), nullptr) << "made once a device is there";
 }
 
-TEST_F(VisionOverlayTest, TheSeeThroughPassHoldsItsStencilWhileItDrawsAndReleasesItAfter) {
-  const int32_t id = zyn::VisionPassId(VisionPass::kSeeThrough);
-  ASSERT_GE(id, 0);
+// The callbacks a vision pass has on the device.
+zyn::IRenderPassCallback* CallbacksOf(zyn::CommonRenderDevice& device, VisionPass pass) {
+  const int32_t id = zyn::VisionPassId(pass);
+  if (id < 0) return nullptr;
   zyn::IRenderPassCallback* callbacks = device.SetPassCallbacks(id, nullptr);
   device.SetPassCallbacks(id, callbacks);
+  return callbacks;
+}
+
+TEST_F(VisionOverlayTest, TheInstinctPassHoldsItsDepthBiasWhileItDrawsAndSetsItBackAfter) {
+  zyn::IRenderPassCallback* callbacks = CallbacksOf(device, VisionPass::kInstinct);
+  ASSERT_NE(callbacks, nullptr);
+  const auto pass = static_cast<uint32_t>(zyn::VisionPassId(VisionPass::kInstinct));
+  zyn::DeviceRenderStates& states = device.GetRenderStates();
+  device.appliedRenderStateChanges = 0;
+
+  EXPECT_FALSE(callbacks->PreRender(&device, pass, 0, 0)) << "nothing queued: skipped";
+  EXPECT_EQ(states.depthBias, 0);
+  EXPECT_EQ(device.appliedRenderStateChanges, 0u);
+
+  ASSERT_TRUE(callbacks->PreRender(&device, pass, 2, 0));
+  EXPECT_EQ(states.depthBias, -1024);
+  EXPECT_TRUE(states.depthBiasLocked);
+  EXPECT_NE(device.appliedRenderStateChanges & zyn::RenderStateChange::kDepthBias, 0u) << "the back end takes it";
+  states.ApplyDepthBias(0);
+  EXPECT_EQ(states.depthBias, -1024) << "an object's own bias does not take";
+  device.appliedRenderStateChanges = 0;
+  callbacks->PostRender(&device, pass);
+  EXPECT_FALSE(states.depthBiasLocked);
+  EXPECT_EQ(states.depthBias, 0);
+  EXPECT_NE(device.appliedRenderStateChanges & zyn::RenderStateChange::kDepthBias, 0u);
+}
+
+TEST_F(VisionOverlayTest, TheSeeThroughPassKeepsTheSceneDepthAsideDrawsAgainstAClearedDepthAndPutsItBack) {
+  zyn::IRenderPassCallback* callbacks = CallbacksOf(device, VisionPass::kSeeThrough);
+  ASSERT_NE(callbacks, nullptr);
+  const auto pass = static_cast<uint32_t>(zyn::VisionPassId(VisionPass::kSeeThrough));
+  zyn::DeviceRenderStates& states = device.GetRenderStates();
+  zyn::IRenderSurface* scene = device.CreateDepthBuffer(1280, 720, 0, 0);
+  states.boundDepthTarget = scene;
+
+  ASSERT_TRUE(callbacks->PreRender(&device, pass, 1, 0));
+  ASSERT_EQ(device.GetDepthCopies().size(), 1u);
+  zyn::IRenderSurface* kept = device.GetDepthCopies()[0].destination;
+  EXPECT_EQ(device.GetDepthCopies()[0].source, scene);
+  EXPECT_NE(kept, scene);
+  EXPECT_EQ(kept->GetWidth(), 100) << "the whole target, in percent";
+  EXPECT_EQ(device.GetDepthClears(), std::vector<float>{1.0f}) << "cleared once it is safe aside";
+  EXPECT_TRUE(states.depthLocked);
+  EXPECT_EQ(states.depthComparison, zyn::DepthComparison::kLess);
+  EXPECT_TRUE(states.depthWrite);
+  EXPECT_NE(device.appliedRenderStateChanges & zyn::RenderStateChange::kDepthState, 0u);
+
+  callbacks->PostRender(&device, pass);
+  EXPECT_FALSE(states.depthLocked);
+  ASSERT_EQ(device.GetDepthCopies().size(), 2u);
+  EXPECT_EQ(device.GetDepthCopies()[1].destination, scene) << "the scene's depth back";
+  EXPECT_EQ(device.GetDepthCopies()[1].source, kept);
+
+  ASSERT_TRUE(callbacks->PreRender(&device, pass, 1, 0));
+  EXPECT_EQ(device.GetDepthCopies()[2].destination, kept) << "the same buffer each frame";
+  callbacks->PostRender(&device, pass);
+  states.boundDepthTarget = nullptr;
+}
+
+TEST_F(VisionOverlayTest, WithoutADepthCopyTheSeeThroughPassDrawsUntestedAndLeavesTheDepthAlone) {
+  zyn::IRenderPassCallback* callbacks = CallbacksOf(device, VisionPass::kSeeThrough);
+  ASSERT_NE(callbacks, nullptr);
+  const auto pass = static_cast<uint32_t>(zyn::VisionPassId(VisionPass::kSeeThrough));
+  zyn::DeviceRenderStates& states = device.GetRenderStates();
+  zyn::IRenderSurface* scene = device.CreateDepthBuffer(1280, 720, 0, 0);
+  // A back end that keeps no depth copies, then a pass without a bound depth.
+  for (const bool refused : {true, false}) {
+    device.refuseDepthCopies = refused;
+    states.boundDepthTarget = refused ? scene : nullptr;
+    ASSERT_TRUE(callbacks->PreRender(&device, pass, 1, 0));
+    EXPECT_TRUE(device.GetDepthClears().empty()) << refused;
+    EXPECT_TRUE(states.depthLocked);
+    EXPECT_EQ(states.depthComparison, zyn::DepthComparison::kAlways) << refused;
+    EXPECT_FALSE(states.depthWrite) << refused;
+    callbacks->PostRender(&device, pass);
+    EXPECT_FALSE(states.depthLocked);
+  }
+  EXPECT_TRUE(device.GetDepthCopies().empty()) << "nothing to put back";
+  device.refuseDepthCopies = false;
+  states.boundDepthTarget = nullptr;
+}
+
+TEST_F(VisionOverlayTest, TheSeeThroughPassHoldsItsStencilWhileItDrawsAndReleasesItAfter) {
+  zyn::IRenderPassCallback* callbacks = CallbacksOf(device, VisionPass::kSeeThrough);
   ASSERT_NE(callbacks, nullptr);
   zyn::DeviceRenderStates& states = device.GetRenderStates();
-  const auto pass = static_cast<uint32_t>(id);
+  const auto pass = static_cast<uint32_t>(zyn::VisionPassId(VisionPass::kSeeThrough));
 
   EXPECT_FALSE(callbacks->PreRender(&device, pass, 0, 0)) << "nothing queued: skipped";
   EXPECT_EQ(states.stencil.words[0], zyn::DeviceRenderStates::kDefaultStencil.words[0]);

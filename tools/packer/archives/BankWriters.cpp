@@ -426,6 +426,7 @@ bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* obj
   out.Put<uint8_t>(zyn::kProgressionSetting54, source.setting54);
   out.Put<uint16_t>(zyn::kProgressionDefaultOutfit, source.defaultOutfit);
   out.Put<uint16_t>(zyn::kProgressionAchievementTrait, source.achievementTrait);
+  out.Put<uint16_t>(zyn::kProgressionInstinctTrait, source.instinctTrait);
   WriteAchievements(out, source.achievements);
   for (uint32_t k = 0; k < 5; ++k) {
     const ProgressionUpgradeSource& list = source.upgrades[k];

@@ -229,6 +229,7 @@ struct ProgressionSource {
   uint8_t setting54 = 0;
   uint16_t defaultOutfit = 0;
   uint16_t achievementTrait = 0;
+  uint16_t instinctTrait = 0xFFFF;  ///< none unless a value line names one
   std::vector<ProgressionEntry> entries;  // the 12-byte records
   std::vector<ProgressionAchievementSource> achievements = {};
 };

@@ -244,8 +244,13 @@ class ObjectSourceReader {
       if (!WriteMultiplayerItemRecord(multiplayerItems_, object_, problem)) return false;
     } else if (kind_ == RecordKind::kUber) {
       if (uber_.sections.empty()) return Fail(problem, "an uber record without sections");
-      for (const UberSectionContents& section : uber_.sections)
+      for (const UberSectionContents& section : uber_.sections) {
         if (section.physical && !object_->physical) return Fail(problem, "a physical section without a physical line");
+        if (section.entry >= static_cast<int32_t>(uber_.interactionPoints.size()))
+          return Fail(problem, "a section's entry names no interaction-point line");
+        if (section.link >= static_cast<int32_t>(uber_.sectionLinks.size()))
+          return Fail(problem, "a section's link names no section-link line");
+      }
       uber_.sectionPhysical = object_->physical;
       const ByteLayout record = UberRecord(uber_);
       object_->record = record.bytes;
@@ -1128,6 +1133,32 @@ class ObjectSourceReader {
     if (keyword == "segment") {
       if (sections == 0 || !Read(in, &uber_.sections.back().modelSegment, -1, 0x7FFF) || !AtEnd(in))
         return Fail(problem, "expected segment INDEX (-1 for none) after a section");
+      return true;
+    }
+    // "interaction-point W0 W1 W2" and "section-link W0 W1": the next record of the composite's
+    // 12-byte and 8-byte tables; "entry INDEX" and "link INDEX" after a section: the record of
+    // each table it refers to (checked against the tables once the object is read).
+    if (keyword == "interaction-point") {
+      zyn::UberInteractionPoint point{};
+      for (uint32_t& word : point.words)
+        if (!Read(in, &word, 0, 0xFFFFFFFF)) return Fail(problem, "expected interaction-point WORD WORD WORD");
+      if (!AtEnd(in)) return Fail(problem, "expected interaction-point WORD WORD WORD");
+      uber_.interactionPoints.push_back(point);
+      return true;
+    }
+    if (keyword == "section-link") {
+      zyn::UberSectionLink link{};
+      for (uint32_t& word : link.words)
+        if (!Read(in, &word, 0, 0xFFFFFFFF)) return Fail(problem, "expected section-link WORD WORD");
+      if (!AtEnd(in)) return Fail(problem, "expected section-link WORD WORD");
+      uber_.sectionLinks.push_back(link);
+      return true;
+    }
+    if (keyword == "entry" || keyword == "link") {
+      int32_t index = 0;
+      if (sections == 0 || !Read(in, &index, 0, INT32_MAX) || !AtEnd(in))
+        return Fail(problem, "expected " + keyword + " INDEX after a section");
+      (keyword == "entry" ? uber_.sections.back().entry : uber_.sections.back().link) = index;
       return true;
     }
     if (keyword == "priority") {

@@ -1,5 +1,6 @@
 // The device's textured screen quads and full-screen copies, drawn at once on the immediate
-// context by the resolve steps, render targets and depth buffers.
+// context by the resolve steps, render targets and depth buffers, and the depth copies and
+// clears that passes make at their point of the frame.
 #include <new>
 
 #include "engine/render/dx11/PCDX11DeviceManager.h"
@@ -7,9 +8,12 @@
 #include "engine/render/dx11/PCDX11Shader.h"
 #include "engine/render/dx11/constants/PCDX11DynamicConstantBuffer.h"
 #include "engine/render/dx11/draws/BuiltInShaders.h"
+#include "engine/render/dx11/draws/PCDX11TargetDrawables.h"
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/streams/StreamDeclCache.h"
 #include "engine/render/dx11/textures/PCDX11BaseTexture.h"
+#include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
+#include "platform/d3d/RecordingContext.h"
 
 namespace zyn {
 
@@ -95,6 +99,23 @@ void PCDX11RenderDevice::FullScreenCopy(uint32_t mode, PCDX11BaseTexture* source
     states->SetDepthRange(nearDepth, farDepth);
     states->SetFarDepthSlice(farSlice);
   }
+}
+
+bool PCDX11RenderDevice::CopyDepthBuffer(IRenderSurface* destination, IRenderSurface* source) {
+  auto* to = dynamic_cast<PCDX11DepthBuffer*>(destination);
+  auto* from = dynamic_cast<PCDX11DepthBuffer*>(source);
+  if (to == nullptr || from == nullptr || to == from || GetManager()->GetImmediateContext() == nullptr) return false;
+  to->MarkUsed();
+  from->MarkUsed();
+  to->CopyFrom(*from);
+  return true;
+}
+
+void PCDX11RenderDevice::ClearBoundDepth(float depth) {
+  PCDX11StateManager* states = GetManager()->GetStateManager();
+  platform::d3d::DeviceContext* context = GetManager()->GetImmediateContext();
+  if (states == nullptr || context == nullptr || states->GetRenderTargets().depth == nullptr) return;
+  context->ClearDepthStencilView(states->GetRenderTargets().depth, kD3DClearDepth, depth, 0);
 }
 
 }  // namespace zyn

@@ -35,6 +35,19 @@ void PCDX11RenderDevice::ApplyRenderStates(uint32_t changes) {
   // The kept record already honours the stencil lock.
   if ((changes & RenderStateChange::kStencil) != 0) states->SetStencilRecord(kept.stencil);
   if ((changes & RenderStateChange::kClipPlanes) != 0) states->SetClipPlaneEnabled(kept.clipPlaneEnable != 0);
+  if ((changes & RenderStateChange::kDepthBias) != 0) {
+    states->LockDepthBias(false);
+    states->SetDepthBias(kept.depthBias);
+    states->LockDepthBias(kept.depthBiasLocked);
+  }
+  // A held depth state replaces the drawables' own until it is let go.
+  if ((changes & RenderStateChange::kDepthState) != 0) {
+    states->LockDepthState(false);
+    if (kept.depthLocked) {
+      states->SetDepthState(static_cast<int32_t>(kept.depthComparison), kept.depthWrite);
+      states->LockDepthState(true);
+    }
+  }
   // Materials read the global slots as they bind: those already bound must bind again.
   if ((changes & (RenderStateChange::kCachedState | RenderStateChange::kGlobalTextures)) != 0)
     InvalidateMaterialBinding();

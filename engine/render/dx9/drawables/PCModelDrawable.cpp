@@ -158,8 +158,10 @@ void PCModelDrawable::Draw(uint32_t, IRenderDrawable* previous) {
   states.SetDepthState(kDepthLessEqual, BlendWordBlends(word) ? 0u : 1u);
   const bool noColour = material != nullptr && (material->flags & kMaterialInstanceNoColourWrites) != 0;
   states.SetColourWriteMask(ColourWritesOf(noColour, device->GetPassScene().HasBloom()));
-  states.SetRenderState(d3d::kRenderState9DepthBias, 0);
-  states.SetRenderState(d3d::kRenderState9SlopeScaleDepthBias, 0);
+  if (!states.lockDepthBias) {
+    states.SetRenderState(d3d::kRenderState9DepthBias, 0);
+    states.SetRenderState(d3d::kRenderState9SlopeScaleDepthBias, 0);
+  }
   DrawGroups(mesh != nullptr ? mesh->declaration : nullptr, false);
 }
 

@@ -114,9 +114,11 @@ void PCPrimitive::SetStates(uint32_t pass) {
   states.SelectFixedFunctionBlock((flags & kPrimitiveModulate2x) != 0 ? kFixedFunctionModulate2x
                                                                         : kFixedFunctionModulate);
   const bool biased = (flags & kPrimitiveDepthBias) != 0;
-  states.SetRenderState(d3d::kRenderState9DepthBias, biased ? std::bit_cast<uint32_t>(kPrimitiveDepthBiasValue) : 0u);
-  states.SetRenderState(d3d::kRenderState9SlopeScaleDepthBias,
-                        biased ? std::bit_cast<uint32_t>(kPrimitiveSlopeBiasValue) : 0u);
+  if (!states.lockDepthBias) {
+    states.SetRenderState(d3d::kRenderState9DepthBias, biased ? std::bit_cast<uint32_t>(kPrimitiveDepthBiasValue) : 0u);
+    states.SetRenderState(d3d::kRenderState9SlopeScaleDepthBias,
+                          biased ? std::bit_cast<uint32_t>(kPrimitiveSlopeBiasValue) : 0u);
+  }
   if ((flags & kPrimitiveViewProjectionMatrix) != 0) {
     Matrix transform;
     MatrixMultiply(&transform, states.GetViewProjection(), matrix_);

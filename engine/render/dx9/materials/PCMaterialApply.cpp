@@ -314,7 +314,7 @@ PCStreamDecl* PCMaterial::ApplyPass12(PCMaterialPassContext& context, MaterialIn
   if (view_.header == nullptr || slot >= kMaterialPassCount) {
     return DeclarationOrFallback(context, instance, 0, variant, format, kMissingOpaque);
   }
-  if (!states.lockDepth) {
+  if (!states.lockDepth && !states.lockDepthBias) {
     const float bias = MaterialDepthBias(instance.flags, 1.0f);
     states.SetRenderState(d3d::kRenderState9DepthBias, std::bit_cast<uint32_t>(bias));
   }

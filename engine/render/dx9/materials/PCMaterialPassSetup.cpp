@@ -27,7 +27,7 @@ void ApplyMaterialOpacity(PCStateManager& states, MaterialStateCache& cache, con
     states.SetPixelShaderConstant(kMaterialOpacityRegister, constant.x, constant.y, constant.z, constant.w);
     cache.opacity = draw.opacity;
   }
-  if (!states.lockDepth) {
+  if (!states.lockDepth && !states.lockDepthBias) {
     const float bias = MaterialDepthBias(draw.instanceFlags, draw.opacity);
     states.SetRenderState(platform::d3d::kRenderState9DepthBias, std::bit_cast<uint32_t>(bias));
   }

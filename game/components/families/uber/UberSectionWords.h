@@ -11,7 +11,6 @@
 #include <span>
 
 #include "engine/instance/uber/UberFamilyRecord.h"
-#include "engine/instance/uber/UberSectionParts.h"
 
 namespace zyn {
 

@@ -22,6 +22,8 @@ inline constexpr int32_t kControlStickMagnitude = 205;
 /// The control whose direction drives ground movement by default, and wall crawling.
 inline constexpr int32_t kControlMoveDirection = 208;
 inline constexpr int32_t kControlCrawlDirection = 210;
+/// The control that is down while her survival-instinct input is held.
+inline constexpr int32_t kControlInstinct = 27;
 
 /// One control's record as the input keeps it.
 struct PlayerControlRecord {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -345,6 +346,29 @@ TEST_F(PCRenderDeviceScenesTest, TheBloomAlphaSwitchReservesTheScenesAlphaAndThe
   device_->ApplyRenderStates(RenderStateChange::kOffscreenAlphaAdditive);
   states_->SetBlendState(kOpaque, 128, 0);
   EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9AlphaBlendEnable), 0u);
+}
+
+TEST_F(PCRenderDeviceScenesTest, AHeldDepthBiasBecomesTheDepthBiasStateAndAHeldDepthStateLocksTheDraws) {
+  DeviceRenderStates& kept = device_->GetRenderStates();
+  kept.ApplyDepthBias(-1024);
+  kept.depthBiasLocked = true;
+  device_->ApplyRenderStates(RenderStateChange::kDepthBias);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9DepthBias), std::bit_cast<uint32_t>(-0.0001220703125f))
+      << "1024 steps of a 24-bit buffer";
+  EXPECT_TRUE(states_->lockDepthBias);
+  kept.depthBiasLocked = false;
+  kept.ApplyDepthBias(0);
+  device_->ApplyRenderStates(RenderStateChange::kDepthBias);
+  EXPECT_EQ(d3d_->GetRenderState(d3d::kRenderState9DepthBias), 0u);
+  EXPECT_FALSE(states_->lockDepthBias);
+
+  kept.HoldDepthState(DepthComparison::kAlways, false);
+  device_->ApplyRenderStates(RenderStateChange::kDepthState);
+  EXPECT_TRUE(states_->lockDepth) << "the draws keep the held state";
+  kept.depthLocked = false;
+  device_->ApplyRenderStates(RenderStateChange::kDepthState);
+  EXPECT_FALSE(states_->lockDepth);
+  EXPECT_FALSE(device_->CopyDepthBuffer(nullptr, nullptr)) << "this back end keeps no depth copies";
 }
 
 TEST_F(PCRenderDeviceScenesTest, ASceneClearsWhatItsTargetsHoldUploadsItsUserBlockAndDrawsItsLetterbox) {

@@ -208,7 +208,12 @@ TEST(ObjectSourcesTest, ReadsAnUberCompositeRecord) {
                         Bad{"id 14\nrecord uber\nsection 0\nsection-flags 4\n", "section-flags"},
                         Bad{"id 14\nrecord uber\nsection 0\nsegment -2\n", "segment"},
                         Bad{"id 14\nrecord uber\nsection 0\njoint 1 -1 2\n", "joint"},
-                        Bad{"id 14\nrecord uber\nsection 0\nwheel 2\n", "unknown uber statement"}}) {
+                        Bad{"id 14\nrecord uber\nsection 0\nwheel 2\n", "unknown uber statement"},
+                        Bad{"id 14\nrecord uber\nentry 0\nsection 0\n", "after a section"},
+                        Bad{"id 14\nrecord uber\ninteraction-point 1 2\nsection 0\n", "interaction-point"},
+                        Bad{"id 14\nrecord uber\nsection-link 1 2 3\nsection 0\n", "section-link"},
+                        Bad{"id 14\nrecord uber\ninteraction-point 1 2 3\nsection 0\nentry 1\n", "no interaction-point"},
+                        Bad{"id 14\nrecord uber\nsection 0\nlink 0\n", "no section-link"}}) {
     EXPECT_FALSE(ParseObjectSource(bad.text, "tower.object.txt", &object, &error)) << bad.text;
     EXPECT_NE(error.find(bad.problem), std::string::npos) << error;
   }
@@ -252,6 +257,40 @@ TEST(ObjectSourcesTest, UberSectionsCarryTheirUseEntriesFlagsAndSegment) {
   const uint32_t keys = target(second + offsetof(zyn::SectionUseEntry, keys));
   EXPECT_EQ(key(keys), 7);
   EXPECT_EQ(key(keys + 4), -6);
+}
+
+TEST(ObjectSourcesTest, UberSectionsReferToRecordsOfTheCompositesInteractionPointAndLinkTables) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\nrecord uber\ninteraction-point 1 2 3\ninteraction-point 4 5 6\n"
+                                "section-link 7 8\nsection 0\nentry 1\nlink 0\nsection 0\n",
+                                "tower.object.txt", &object, &error))
+      << error;
+  const auto target = [&](uint32_t offset) -> int64_t {
+    for (const auto& pointer : object.recordPointers)
+      if (pointer.offset == offset) return pointer.target;
+    return -1;  // a null word
+  };
+  const auto word = [&](int64_t offset) {
+    uint32_t value = 0;
+    memcpy(&value, object.record.data() + offset, sizeof value);
+    return value;
+  };
+  const int64_t points = target(offsetof(zyn::UberFamilyRecord, entryTable));
+  const int64_t links = target(offsetof(zyn::UberFamilyRecord, linkTable));
+  ASSERT_GE(points, 0);
+  ASSERT_GE(links, 0);
+  EXPECT_EQ(word(offsetof(zyn::UberFamilyRecord, entryCount)), 2u);
+  EXPECT_EQ(word(offsetof(zyn::UberFamilyRecord, linkCount)), 1u);
+  EXPECT_EQ(word(points + sizeof(zyn::UberInteractionPoint)), 4u) << "the second record's first word";
+  EXPECT_EQ(word(links + 4), 8u);
+  const auto descriptors = static_cast<uint32_t>(target(offsetof(zyn::UberFamilyRecord, descriptors)));
+  const uint32_t second = descriptors + sizeof(zyn::UberSectionDescriptor);
+  EXPECT_EQ(target(descriptors + offsetof(zyn::UberSectionDescriptor, entryRef)),
+            points + static_cast<int64_t>(sizeof(zyn::UberInteractionPoint)));
+  EXPECT_EQ(target(descriptors + offsetof(zyn::UberSectionDescriptor, linkRef)), links);
+  EXPECT_EQ(target(second + offsetof(zyn::UberSectionDescriptor, entryRef)), -1) << "no entry line: null";
+  EXPECT_EQ(target(second + offsetof(zyn::UberSectionDescriptor, linkRef)), -1);
 }
 
 TEST(ObjectSourcesTest, ControlLinesOfAPlayerRecordPackAsTheStateControlSourceWould) {

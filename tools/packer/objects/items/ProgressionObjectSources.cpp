@@ -126,6 +126,7 @@ bool ValueLine(std::istringstream& in, ProgressionSource* source, std::string* p
   else if (field == "setting-54") read = Read(in, &source->setting54, 0, 0xFF);
   else if (field == "default-outfit") read = Read(in, &source->defaultOutfit, 0, 0xFFFF);
   else if (field == "achievement-trait") read = Read(in, &source->achievementTrait, 0, 0xFFFF);
+  else if (field == "instinct-trait") read = Read(in, &source->instinctTrait, 0, 0xFFFF);
   else if (field == "mp-data") read = Read(in, &source->mpDataId, 0, 0xFFFFFFFF);
   return read && AtEnd(in) ? true : Fail(problem, "expected value FIELD NUMBER with a known field and its range");
 }

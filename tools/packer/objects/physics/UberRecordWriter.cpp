@@ -42,6 +42,24 @@ void AppendUseEntries(ByteLayout& out, uint32_t descriptor, const std::vector<Ub
   }
 }
 
+// The table's records, its base and count in the words at `baseAt` and `countAt`; the table's
+// offset in the layout (0 for an empty table, which has no base).
+template <typename T>
+uint32_t AppendTable(ByteLayout& out, uint32_t baseAt, uint32_t countAt, const std::vector<T>& records) {
+  out.Put<uint32_t>(countAt, static_cast<uint32_t>(records.size()));
+  if (records.empty()) return 0;
+  const uint32_t table = out.AppendArray(records);
+  out.Point(baseAt, table);
+  return table;
+}
+
+// The reference word at `at` points at record `index` of the table, or stays null.
+template <typename T>
+void PointAtRecord(ByteLayout& out, uint32_t at, uint32_t table, const std::vector<T>& records, int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= records.size()) return;
+  out.Point(at, table + static_cast<uint32_t>(index * sizeof(T)));
+}
+
 }  // namespace
 
 zyn::UberJointDefinition JointBetween(uint8_t kind, int32_t sectionA, int32_t sectionB) {
@@ -79,6 +97,10 @@ ByteLayout UberRecord(const UberRecordContents& contents) {
   out.Put<uint32_t>(record + offsetof(UberFamilyRecord, sectionCount), static_cast<uint32_t>(contents.sections.size()));
   const uint32_t descriptors = out.Append(sizeof(UberSectionDescriptor) * contents.sections.size());
   out.Point(record + offsetof(UberFamilyRecord, descriptors), descriptors);
+  const uint32_t entries = AppendTable(out, record + offsetof(UberFamilyRecord, entryTable),
+                                       record + offsetof(UberFamilyRecord, entryCount), contents.interactionPoints);
+  const uint32_t links = AppendTable(out, record + offsetof(UberFamilyRecord, linkTable),
+                                     record + offsetof(UberFamilyRecord, linkCount), contents.sectionLinks);
   const uint32_t physical = contents.sectionPhysical ? AppendPhysicalDefinition(out, *contents.sectionPhysical) : 0;
   for (size_t i = 0; i < contents.sections.size(); ++i) {
     const UberSectionContents& section = contents.sections[i];
@@ -103,6 +125,8 @@ ByteLayout UberRecord(const UberRecordContents& contents) {
     out.Put<int16_t>(at + offsetof(UberSectionDescriptor, modelSegment), section.modelSegment);
     out.Put<uint8_t>(at + offsetof(UberSectionDescriptor, useFlags), section.useFlags);
     AppendUseEntries(out, at, section.useEntries);
+    PointAtRecord(out, at + offsetof(UberSectionDescriptor, entryRef), entries, contents.interactionPoints, section.entry);
+    PointAtRecord(out, at + offsetof(UberSectionDescriptor, linkRef), links, contents.sectionLinks, section.link);
   }
   out.Put<uint32_t>(record + offsetof(UberFamilyRecord, priorityCount), static_cast<uint32_t>(contents.priority.size()));
   if (!contents.priority.empty()) out.Point(record + offsetof(UberFamilyRecord, priority), out.AppendArray(contents.priority));

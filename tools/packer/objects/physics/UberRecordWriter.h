@@ -1,9 +1,10 @@
 #pragma once
 // Lays out the data record of an uber composite object (family 2): the family record with
 // its section descriptors (each with a Drawable entry naming the section's model, and a
-// physical definition for the sections that have bodies), the
-// priority list, the joint definitions, the sections' NPC use entries and the joint tables (motor, limit and range-profile
-// records, joint ranges), and the joints' fragment command lists.
+// physical definition for the sections that have bodies), the interaction point and section
+// link tables the sections' entry and link references point into, the priority list, the
+// joint definitions, the sections' NPC use entries and the joint tables (motor, limit and
+// range-profile records, joint ranges), and the joints' fragment command lists.
 //
 //   packer::UberRecordContents tower;
 //   tower.sections = {{.model = 0}, {.model = 1}};
@@ -40,6 +41,10 @@ struct UberSectionContents {
   int16_t modelSegment = -1;  ///< the model segment that places the section; -1 for none
   uint8_t useFlags = 0;       ///< zyn::kSectionRestricted, zyn::kSectionAwareness
   std::vector<UberUseEntryContents> useEntries = {};
+  /// The record of the composite's interaction point table and of its link table the section
+  /// refers to; -1 (or an index past the table) writes a null reference.
+  int32_t entry = -1;
+  int32_t link = -1;
 };
 
 /// A record of one of the joint tables: its bytes as the engine reads them.
@@ -49,6 +54,8 @@ using UberProfileRecord = std::array<uint8_t, zyn::kJointProfileRecordSize>;
 
 struct UberRecordContents {
   std::vector<UberSectionContents> sections;
+  std::vector<zyn::UberInteractionPoint> interactionPoints;  ///< the 12-byte table
+  std::vector<zyn::UberSectionLink> sectionLinks;            ///< the 8-byte table
   std::vector<int32_t> priority;
   std::vector<zyn::UberJointDefinition> joints;
   /// Per joint (by index, may be shorter): its fragment commands' bytes, written after a

@@ -20,6 +20,7 @@
 #include "engine/render/dx11/state/PCDX11StateManager.h"
 #include "engine/render/dx11/textures/PCDX11BaseTexture.h"
 #include "engine/render/dx11/textures/PCDX11RenderTargets.h"
+#include "engine/render/dx11/textures/PCDX11SurfaceViews.h"
 #include "engine/render/dx11/textures/PCDX11Texture.h"
 #include "engine/render/resources/RenderTexture.h"
 #include "engine/render/dx11/textures/PCDX11DepthBuffer.h"
@@ -259,6 +260,56 @@ TEST_F(PCDX11SceneTest, DepthCopiesCopyTheResourceOrDrawOnceOrNineTimes) {
     EXPECT_EQ(Count(ContextOp::CopyResource) - copiesBefore, c.resourceCopies);
     EXPECT_TRUE(copy.IsReadable());
   }
+}
+
+TEST_F(PCDX11SceneTest, APassesHeldDepthBiasAndDepthStateHoldAgainstTheDrawsAndItsDepthCopyAndClearReachTheContext) {
+  Make();
+  PCDX11StateManager* states = manager_->GetStateManager();
+  DeviceRenderStates& kept = device_->GetRenderStates();
+  kept.ApplyDepthBias(-1024);
+  kept.depthBiasLocked = true;
+  device_->ApplyRenderStates(RenderStateChange::kDepthBias);
+  EXPECT_EQ(states->GetRasterizerDesc().depthBias, -1024);
+  states->SetDepthBias(0);
+  EXPECT_EQ(states->GetRasterizerDesc().depthBias, -1024) << "a material's bias while locked";
+  kept.depthBiasLocked = false;
+  kept.ApplyDepthBias(0);
+  device_->ApplyRenderStates(RenderStateChange::kDepthBias);
+  EXPECT_EQ(states->GetRasterizerDesc().depthBias, 0);
+  EXPECT_FALSE(states->IsDepthBiasLocked());
+
+  kept.HoldDepthState(DepthComparison::kLess, true);
+  device_->ApplyRenderStates(RenderStateChange::kDepthState);
+  EXPECT_EQ(states->GetDepthStencilDesc().depthFunction, 2);
+  EXPECT_TRUE(states->IsDepthStateLocked());
+  states->SetDepthState(8, false);
+  EXPECT_EQ(states->GetDepthStencilDesc().depthFunction, 2) << "a draw's own depth state while held";
+  kept.depthLocked = false;
+  device_->ApplyRenderStates(RenderStateChange::kDepthState);
+  EXPECT_FALSE(states->IsDepthStateLocked());
+  states->SetDepthState(8, false);
+  EXPECT_EQ(states->GetDepthStencilDesc().depthFunction, 8);
+
+  IRenderSurface* scene = device_->CreateDepthBuffer(64, 32, kInFrame, kR24G8);
+  IRenderSurface* aside = device_->CreateDepthBuffer(64, 32, kInFrame, kR24G8);
+  const uint32_t copies = Count(ContextOp::CopyResource);
+  EXPECT_TRUE(device_->CopyDepthBuffer(aside, scene));
+  EXPECT_EQ(Count(ContextOp::CopyResource), copies + 1) << "one shape: a resource copy";
+  EXPECT_FALSE(device_->CopyDepthBuffer(aside, device_->CreateRenderTarget(64, 32, 0x10, 0))) << "no depth buffer";
+  EXPECT_FALSE(device_->CopyDepthBuffer(aside, aside));
+
+  const uint32_t clears = Count(ContextOp::ClearDepthStencil);
+  states->SetRenderTargets(PCDX11TargetsOf(nullptr, nullptr), true);
+  device_->ClearBoundDepth(1.0f);
+  EXPECT_EQ(Count(ContextOp::ClearDepthStencil), clears) << "no depth bound: nothing";
+  states->SetRenderTargets(PCDX11TargetsOf(nullptr, scene), true);
+  device_->ClearBoundDepth(1.0f);
+  ASSERT_EQ(Count(ContextOp::ClearDepthStencil), clears + 1);
+  const platform::d3d::ContextCall last = manager_->GetImmediateContext()->GetLog().back();
+  EXPECT_EQ(last.op, ContextOp::ClearDepthStencil);
+  EXPECT_EQ(last.args[0], 1u) << "depth only";
+  EXPECT_EQ(last.args[1], std::bit_cast<uint32_t>(1.0f));
+  states->SetRenderTargets(PCDX11TargetsOf(nullptr, nullptr), true);
 }
 
 TEST_F(PCDX11SceneTest, DrawingASceneUploadsItsViewAndParametersAndCopiesItsSourcesBeforeItsClears) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/uber/UberSectionParts.h"
 #include "engine/instance/uber/UberObjectFamilies.h"
+#include "engine/instance/uber/UberRecordChecks.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "game/components/families/uber/UberCompositeQueries.h"
 #include "game/components/families/uber/UberObjectComposite_VN8.h"
@@ -30,6 +32,8 @@
 #include "game/components/families/uber/UberSectionWords.h"
 #include "game/components/neighbours/NpcSensesNeighbour.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/physics/UberRecordWriter.h"
 
 namespace zyn {
 namespace {
@@ -496,6 +500,90 @@ TEST_F(UberSectionUseTest, TheGameCompositeBuildsGameSectionsAndFindsThemByPart)
   EXPECT_EQ(GetSiblingPart(&lid, 1), &hinge);
   EXPECT_EQ(GetSiblingPart(&lid, 2), nullptr);
   EXPECT_EQ(GetSiblingPart(&hinge, 0), nullptr) << "no section of its own";
+}
+
+// The record as the packer writes it: the top section refers to the second interaction point
+// and the only link, the foot to neither.
+packer::UberRecordContents PackedTower() {
+  packer::UberRecordContents tower;
+  tower.sections = {{.model = 0, .entry = 1, .link = 0}, {.model = 0}};
+  tower.interactionPoints = {{{1, 2, 3}}, {{4, 5, 6}}};
+  tower.sectionLinks = {{{7, 8}}};
+  return tower;
+}
+
+TEST_F(UberSectionUseTest, ThePackersEntryAndLinkReferencesSaveAndLoadBackThroughTheCompositesOwnTables) {
+  UberSectionParts tablesOfTheRecord;  // the answer in force outside tests
+  ScopedService<UberSectionParts> useRecord(UberSectionPartsSlot(), tablesOfTheRecord);
+  const ::test::PlacedLayout placed(packer::UberRecord(PackedTower()));
+  const auto* record = placed.As<const UberFamilyRecord>(0);
+  ASSERT_EQ(FindUberRecordFault(record, placed.data(), static_cast<uint32_t>(placed.size())), nullptr);
+  const std::span<const UberInteractionPoint> points = InteractionPointTable(record);
+  const std::span<const UberSectionLink> links = SectionLinkTable(record);
+  ASSERT_EQ(points.size(), 2u);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(points[1].words[0], 4u);
+  EXPECT_EQ(links[0].words[1], 8u);
+
+  Instance& holder = world_.Add(1);
+  holder.objectRecord = record;
+  UberCompositeMaker& previous = UberCompositeMakerSlot().Get();
+  InstallUberCompositeVN8();
+  UberObjectComposite* composite = UberCompositeMakerSlot().Get().Make(holder);
+  UberCompositeMakerSlot().Install(previous);
+  ASSERT_NE(composite, nullptr);
+  Instance& top = world_.Add(2);
+  Instance& foot = world_.Add(3);
+  composite->CreateSection(top, &record->descriptors.Get()[0], ComponentBlock{});
+  composite->CreateSection(foot, &record->descriptors.Get()[1], ComponentBlock{});
+  auto* topSection = UberObjectSection_VN8::FromInstance(&top);
+  auto* footSection = UberObjectSection_VN8::FromInstance(&foot);
+  ASSERT_NE(topSection, nullptr);
+  ASSERT_NE(footSection, nullptr);
+  EXPECT_EQ(topSection->interactionPoint, &points[1]) << "the descriptor's reference, read in place";
+  EXPECT_EQ(topSection->linkRef, &links[0]);
+  EXPECT_EQ(footSection->interactionPoint, nullptr);
+  EXPECT_EQ(footSection->linkRef, nullptr);
+
+  for (UberObjectSection_VN8* section : {topSection, footSection}) {
+    const UberInteractionPoint* entry = section->interactionPoint;
+    const UberSectionLink* link = section->linkRef;
+    StateWriter sizing(nullptr, 0);
+    ASSERT_TRUE(section->SaveState(sizing));
+    std::vector<uint8_t> bytes(sizing.Length());
+    StateWriter writer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(section->SaveState(writer));
+    section->interactionPoint = &points[0];
+    section->linkRef = nullptr;
+    StateReader reader(bytes.data(), writer.Length());
+    ASSERT_TRUE(section->LoadState(reader));
+    EXPECT_EQ(section->interactionPoint, entry) << "back to the same record";
+    EXPECT_EQ(section->linkRef, link);
+  }
+}
+
+TEST(UberPackedRecordTest, AReferenceThatNamesNoRecordOfItsTableIsAFault) {
+  const packer::ByteLayout layout = packer::UberRecord(PackedTower());
+  struct Case {
+    const char* what;
+    uint32_t shift;    ///< bytes the top section's entry reference moves
+    uint32_t entries;  ///< the entry table's count
+    bool fault;
+  };
+  const Case cases[] = {{"as packed", 0, 2, false},
+                        {"inside a record", 4, 2, true},
+                        {"past the table", 0, 1, true},
+                        {"a table past the section", 0, 1000, true}};
+  for (const Case& c : cases) {
+    ::test::PlacedLayout placed(layout);
+    auto* record = placed.As<UberFamilyRecord>(0);
+    auto* descriptor = const_cast<UberSectionDescriptor*>(record->descriptors.Get());
+    descriptor->entryRef = reinterpret_cast<const UberInteractionPoint*>(
+        reinterpret_cast<const uint8_t*>(descriptor->entryRef.Get()) + c.shift);
+    record->entryCount = c.entries;
+    const char* fault = FindUberRecordFault(record, placed.data(), static_cast<uint32_t>(placed.size()));
+    EXPECT_EQ(fault != nullptr, c.fault) << c.what << ": " << (fault != nullptr ? fault : "none");
+  }
 }
 
 }  // namespace
