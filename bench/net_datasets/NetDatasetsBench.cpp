@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/net/NetPlayerInfoStats.h"
+#include "game/net/player/NetPlayerInfoStats.h"
 
 namespace {
 

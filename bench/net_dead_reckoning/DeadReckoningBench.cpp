@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/net/PHBDRModel.h"
+#include "game/net/extrapolation/PHBDRModel.h"
 
 namespace {
 

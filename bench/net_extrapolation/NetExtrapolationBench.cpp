@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "game/net/NetInstance.h"
+#include "game/net/instances/NetInstance.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/threads/ThreadedMode.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/net/PHBDRModel.h"
+#include "game/net/extrapolation/PHBDRModel.h"
 
 namespace {
 

@@ -43,6 +43,12 @@ bool GenerateDdlSources(const std::vector<std::filesystem::path>& definitions, c
       error = parsed.error;
       return false;
     }
+    // The generated code includes each game class from its file's folder.
+    if (const std::string gameClass = FirstGameClass(parsed.file);
+        !gameClass.empty() && parsed.file.gameFolder.empty()) {
+      error = path.filename().string() + ": the game supplies '" + gameClass + "', but the file names no 'gamefolder'";
+      return false;
+    }
     files.push_back(std::move(parsed.file));
   }
   std::error_code made;

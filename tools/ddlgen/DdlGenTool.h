@@ -13,7 +13,8 @@
 namespace vallorn::ddlgen {
 
 /// False with a message naming the file and line (or the file that could not be read or
-/// written); nothing is written once any file is refused.
+/// written, or that has game classes but names no game folder); nothing is written once any
+/// file is refused.
 bool GenerateDdlSources(const std::vector<std::filesystem::path>& definitions, const std::filesystem::path& outDir,
                         std::string& error);
 

@@ -64,6 +64,10 @@ struct DdlClass {
 struct DdlFile {
   std::string name;                // the file's name without its extension
   std::vector<std::string> uses;   // files whose declarations this one uses
+  /// Where the game supplies the classes over this file's non-concrete records and
+  /// datasets, its types and its classes, as code includes them ("game/net/objects");
+  /// empty when the file names none.
+  std::string gameFolder;
   /// Ids held for classes of files generated later that this file will see, counted before
   /// its own classes, so that its own keep their ids when those files arrive.
   uint32_t laterClasses = 0;

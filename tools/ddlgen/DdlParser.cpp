@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 8> kDataSetProperties = {
     "constant", "unreliable",            "before_hook",         "extrapolation_filter"};
 /// The field types of an extrapolated dataset: each is one channel of its model.
 constexpr std::array<std::string_view, 2> kChannelTypes = {"float", "int16"};
-/// The channels a dead-reckoning model holds (game/net/PHBDRModel.h).
+/// The channels a dead-reckoning model holds (game/net/extrapolation/PHBDRModel.h).
 constexpr size_t kMaxChannels = 4;
 constexpr std::array<std::string_view, 4> kClassProperties = {"userdo", "globaldo", "wellknown", "game_root"};
 constexpr std::string_view kRemoteMethodPrefix = "RMC_";
@@ -45,6 +45,17 @@ bool IsIdentifier(std::string_view word) {
   if (word.empty() || !(std::isalpha(static_cast<unsigned char>(word[0])) || word[0] == '_')) return false;
   return std::all_of(word.begin(), word.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+/// Names joined by '/': no empty part, no "." or "..", nothing from the root.
+bool IsFolderPath(std::string_view path) {
+  for (size_t start = 0;;) {
+    const size_t slash = path.find('/', start);
+    if (!IsIdentifier(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start)))
+      return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
 }
 
 const DdlType* FindTypeIn(const DdlFile& file, DdlKind kind, const std::string& name) {
@@ -96,6 +107,7 @@ class Parser {
     }
     if (keyword == "uses") return ParseUses(words, line);
     if (keyword == "laterclasses") return ParseLaterClasses(words, line);
+    if (keyword == "gamefolder") return ParseGameFolder(words, line);
     if (keyword == "record") return OpenType(DdlKind::kRecord, words, line);
     if (keyword == "dataset") return OpenType(DdlKind::kDataSet, words, line);
     if (keyword == "doclass") return OpenClass(words, line);
@@ -234,7 +246,7 @@ class Parser {
     return nullptr;
   }
 
-  /// `type NAME`: the game supplies the class, its writer and reader (game/net/NAME.h).
+  /// `type NAME`: the game supplies the class, its writer and reader (NAME.h in the file's game folder).
   void DeclareType(const std::vector<std::string>& words, int line) {
     if (words.size() != 2 || !IsIdentifier(words[1])) return Fail(line, "'type' takes one name");
     if (FindAnyType(words[1])) return Fail(line, "'" + words[1] + "' is declared twice");
@@ -246,6 +258,14 @@ class Parser {
     const bool found = std::any_of(known_.begin(), known_.end(), [&](const DdlFile& f) { return f.name == words[1]; });
     if (!found) return Fail(line, "unknown file '" + words[1] + "'");
     result_.file.uses.push_back(words[1]);
+  }
+
+  /// `gamefolder FOLDER`: where the game's classes of the file are, as an include path begins.
+  void ParseGameFolder(const std::vector<std::string>& words, int line) {
+    if (words.size() != 2 || !IsFolderPath(words[1]))
+      return Fail(line, "'gamefolder' takes one folder of names joined by '/', such as game/net/objects");
+    if (!result_.file.gameFolder.empty()) return Fail(line, "'gamefolder' given twice");
+    result_.file.gameFolder = words[1];
   }
 
   void ParseLaterClasses(const std::vector<std::string>& words, int line) {
@@ -401,6 +421,22 @@ const DdlClass* FindClass(const DdlFile& file, const std::vector<DdlFile>& known
       if (type.name == name) return &type;
     return nullptr;
   });
+}
+
+const DdlFile* FindDeclaringFile(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name) {
+  return FindSeen<DdlFile>(file, known, [&](const DdlFile& f) -> const DdlFile* {
+    const auto named = [&](const auto& declaration) { return declaration.name == name; };
+    const bool declares = std::any_of(f.types.begin(), f.types.end(), named) ||
+                          std::any_of(f.classes.begin(), f.classes.end(), named) || f.DeclaresType(name);
+    return declares ? &f : nullptr;
+  });
+}
+
+std::string FirstGameClass(const DdlFile& file) {
+  for (const DdlType& type : file.types)
+    if (!type.HasProperty("concrete")) return type.name;
+  if (!file.declaredTypes.empty()) return file.declaredTypes.front();
+  return file.classes.empty() ? "" : file.classes.front().name;
 }
 
 std::vector<const DdlClass*> SeenClasses(const DdlFile& file, const std::vector<DdlFile>& known) {

@@ -48,6 +48,12 @@ const DdlType* FindDataSet(const DdlFile& file, const std::vector<DdlFile>& know
 bool IsDeclaredType(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
 /// The class named `name` among the file's own classes and those of the files it uses, or null.
 const DdlClass* FindClass(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
+/// The file, of this one and those it uses, that declares `name` as a record, dataset, type
+/// or class, or null.
+const DdlFile* FindDeclaringFile(const DdlFile& file, const std::vector<DdlFile>& known, const std::string& name);
+/// The first of the file's own declarations whose class the game supplies (a record or
+/// dataset that is not concrete, a type, a class), or empty when the game supplies none.
+std::string FirstGameClass(const DdlFile& file);
 /// Every class the file sees, in the order its class ids count them: those of the files it
 /// uses (each with the classes that file sees, first), then its own, in declaration order.
 std::vector<const DdlClass*> SeenClasses(const DdlFile& file, const std::vector<DdlFile>& known);

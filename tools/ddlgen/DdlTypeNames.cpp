@@ -121,18 +121,23 @@ uint32_t DdlTypeNames::FixedWireBytes(const std::string& type) const {
   return total;
 }
 
+std::string DdlTypeNames::GameHeader(const std::string& name) const {
+  const DdlFile* declaring = FindDeclaringFile(file_, known_, name);
+  return (declaring == nullptr ? file_ : *declaring).gameFolder + "/" + name + ".h";
+}
+
 std::string DdlTypeNames::HeaderOf(const std::string& type) const {
   if (IsContainerType(type)) {
     const std::string element = ContainerElement(type);
-    if (IsDeclared(element)) return std::string(kGameFolder) + element + ".h";
+    if (IsDeclared(element)) return GameHeader(element);
     return IsPlainElement(element) ? "" : HeaderOf(element);
   }
   if (IsScalarType(type)) return "";
-  if (type == kByteQueueType) return "game/net/BufferField.h";
+  if (type == kByteQueueType) return "game/net/wire/BufferField.h";
   if (IsQueueType(type)) return type.rfind("qlist<", 0) == 0 ? "<list>" : "<vector>";
   DdlPlace place = Find(type, DdlKind::kRecord);
   if (place.type == nullptr) place = Find(type, DdlKind::kDataSet);
-  if (!place.type->HasProperty("concrete")) return std::string(kGameFolder) + type + ".h";
+  if (!place.type->HasProperty("concrete")) return GameHeader(type);
   return std::string(kGeneratedFolder) + place.fileName + "_DDL.h";
 }
 

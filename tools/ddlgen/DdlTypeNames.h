@@ -16,8 +16,8 @@ namespace vallorn::ddlgen {
 
 /// Where the generated sources live, as the game's code includes them.
 inline constexpr const char* kGeneratedFolder = "game/net/generated/";
-/// Where the game's classes over non-concrete generated ones live, and their namespace.
-inline constexpr const char* kGameFolder = "game/net/";
+/// The namespace of the game's classes over non-concrete generated ones; each lives in the
+/// game folder its definition file names.
 inline constexpr const char* kGameNamespace = "::zyn::";
 
 /// A record or dataset and the file that declares it.
@@ -41,7 +41,7 @@ class DdlTypeNames {
   /// game's class over the generated base.
   static std::string UsedClass(const DdlType& type);
   /// The class a dataset member has: the used class, an extrapolated one in its wrapper
-  /// (its models and state byte, game/net/EDataSetTemplate.h).
+  /// (its models and state byte, game/net/extrapolation/EDataSetTemplate.h).
   static std::string MemberClass(const DdlType& type);
   static bool IsExtrapolated(const DdlType& type);
   /// A type the game supplies (`type NAME`), in the file or any known one.
@@ -64,6 +64,9 @@ class DdlTypeNames {
   /// The bytes a value of the type always takes on the wire; 0 when that varies (strings,
   /// containers, records holding one).
   uint32_t FixedWireBytes(const std::string& type) const;
+  /// "FOLDER/NAME.h": the header of the game's class NAME, in the game folder of the file
+  /// (this one or one it uses) that declares NAME.
+  std::string GameHeader(const std::string& name) const;
   /// The header that declares the type's class for code that uses it (empty for scalars
   /// and containers of them; a container of records needs its record's): the game's header
   /// for a non-concrete one, else the generated one.

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/net/NetInventory.h"
-#include "game/net/NetMarkupManager.h"
-#include "game/net/NetGame.h"
-#include "game/net/NetTextCom.h"
-#include "game/net/NetVoiceCom.h"
+#include "game/net/player/NetInventory.h"
+#include "game/net/objects/NetMarkupManager.h"
+#include "game/net/objects/NetGame.h"
+#include "game/net/chat/NetTextCom.h"
+#include "game/net/chat/NetVoiceCom.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/streams/qBuffer.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/net/GameDDLDeclarations.h"
+#include "game/net/ddl/GameDDLDeclarations.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/core/Core.h"
 #include "net/kit/core/CoreSettings.h"

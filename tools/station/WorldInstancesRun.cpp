@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game/net/EDataSetTemplate.h"
-#include "game/net/NetExtrapolatedPos.h"
-#include "game/net/NetInstance.h"
-#include "game/net/NetVector3.h"
-#include "game/net/PHBDRModel.h"
+#include "game/net/extrapolation/EDataSetTemplate.h"
+#include "game/net/extrapolation/PHBDRModel.h"
+#include "game/net/instances/NetExtrapolatedPos.h"
+#include "game/net/instances/NetInstance.h"
+#include "game/net/objects/NetVector3.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/time/Time.h"

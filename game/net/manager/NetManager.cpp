@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
-#include "game/net/EDataSetTemplate.h"
-#include "game/net/NetExtrapolatedPos.h"
-#include "game/net/NetGame.h"
-#include "game/net/NetObject.h"
+#include "game/net/extrapolation/EDataSetTemplate.h"
+#include "game/net/instances/NetExtrapolatedPos.h"
 #include "game/net/manager/NetGameObjects.h"
+#include "game/net/objects/NetGame.h"
+#include "game/net/objects/NetObject.h"
 #include "game/net/services/NetShellServices.h"
 #include "game/net/session/NetComLayer.h"
 #include "game/net/session/NetSessionManagerBase.h"

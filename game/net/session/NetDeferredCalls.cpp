@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/net/NetObject.h"
+#include "game/net/objects/NetObject.h"
 #include "net/objects/RefTemplate.h"
 
 namespace zyn {

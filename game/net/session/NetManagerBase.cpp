@@ -4,8 +4,8 @@
 #include <atomic>
 
 #include "engine/instance/Instance.h"
-#include "game/net/NetInstance.h"
-#include "game/net/NetObject.h"
+#include "game/net/instances/NetInstance.h"
+#include "game/net/objects/NetObject.h"
 #include "game/net/objects/NetDebugger.h"
 #include "game/net/session/NetComLayer.h"
 #include "engine/instance/componentcore/NetInstanceCallback.h"

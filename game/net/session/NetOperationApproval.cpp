@@ -1,6 +1,6 @@
 #include "game/net/session/NetOperationApproval.h"
 
-#include "game/net/NetObject.h"
+#include "game/net/objects/NetObject.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/OperationApproval.h"

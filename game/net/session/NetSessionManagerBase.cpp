@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/net/NetObject.h"
-#include "game/net/NetSessionCom.h"
-#include "game/net/NetVoiceComBase.h"
+#include "game/net/chat/NetVoiceComBase.h"
+#include "game/net/objects/NetObject.h"
+#include "game/net/objects/NetSessionCom.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionStateBase.h"
 #include "net/objects/DOCore.h"

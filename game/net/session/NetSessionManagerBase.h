@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/callbacks/Callback.h"
-#include "game/net/NetGameTimer.h"
+#include "game/net/session/NetGameTimer.h"
 #include "game/net/session/NetSessionParams.h"
 #include "game/net/session/NetSessionStateBase.h"
 #include "game/net/session/NetTask.h"

@@ -1,7 +1,7 @@
 #include "game/shell/data/GameModeResources.h"
 
 #include "engine/instance/objects/ObjectTable.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/npc/NpcGameHooks.h"
 #include "game/shell/data/GlobalBanks.h"
 #include "game/shell/data/GlobalGameFlow.h"

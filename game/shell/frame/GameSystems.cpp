@@ -25,7 +25,7 @@
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/DynObj.h"
 #include "engine/instance/FrameTimeScale.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/net/session/NetSessionQueries.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"

@@ -15,7 +15,7 @@
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/GameplayLayer.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/net/session/NetSessionQueries.h"
 #include "game/npc/NpcLayer.h"
 #include "game/npc/markers/UnitAiRegistry.h"

@@ -7,7 +7,7 @@
 #include "engine/core/text/Utf16.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptObject.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/net/session/NetSessionQueries.h"
 #include "game/player/Player.h"
 #include "game/player/profile/PlayerProfile.h"

@@ -42,7 +42,7 @@
 #include "game/shell/startup/Benchmark.h"
 #include "game/sound/BarkComponent.h"
 #include "game/sound/SoundComponent.h"
-#include "game/net/AdrenalineModeComponent.h"
+#include "game/net/components/AdrenalineModeComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/controller/AiControllerComponentArray.h"
 #include "game/npc/squads/SquadComponent.h"

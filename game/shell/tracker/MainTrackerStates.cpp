@@ -8,7 +8,7 @@
 #include "engine/instance/events/GameNotifier.h"
 #include "engine/world/WorldFlags.h"
 #include "engine/world/WorldLayer.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/net/services/NetSessionRequests.h"
 #include "game/net/session/NetSessionQueries.h"
 #include "game/render/screen/DynamicLightRig.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/net/NetInstance.h"
+#include "game/net/instances/NetInstance.h"
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
 #include "tests/game/net/GeneratedClassWorld.h"

@@ -35,7 +35,8 @@ class DdlGeneratorGolden : public ::testing::Test {
 
 // The emitted classes of a small definition match the reviewed sources word for word:
 // dataset fields in ASCII order (m_NPCisAttacker first), records in declaration order, the
-// game's record class included from game/net, arrays written without a count; classes with
+// game's record class included from its file's game folder and a base class from that of
+// the file declaring it (Ship in Fleet's), arrays written without a count; classes with
 // their datasets numbered by member name after the base's (Flagship's m_dsFlag is 4), ids
 // counting every class a file sees (Flagship: counter + 2), method ids in name order,
 // actions first, stubs writing each argument, dispatch refusing arguments cut short; queue
@@ -73,6 +74,24 @@ TEST_F(DdlGeneratorGolden, RefusedFileWritesNothingAndNamesIt) {
   EXPECT_FALSE(GenerateDdlSources({kGoldenDir / "Missing.ddl"}, outDir_, error));
   EXPECT_NE(error.find("Missing.ddl: cannot be read"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(outDir_));
+}
+
+// The generated code includes a game class from the folder of the file that declares it, so
+// a file the game completes names its folder; one that does not is refused and nothing is
+// written. A file of concrete declarations alone needs none.
+TEST_F(DdlGeneratorGolden, AFileTheGameCompletesWithoutItsFolderIsRefused) {
+  const std::filesystem::path definitions = outDir_ / "definitions";
+  std::filesystem::create_directories(definitions);
+  std::ofstream(definitions / "Plain.ddl") << "record Mark concrete\n  int8 m_value\nend\n";
+  std::ofstream(definitions / "Homeless.ddl") << "record Mark2 concrete\n  int8 m_value\nend\n"
+                                               << "doclass Drifter : RootDO\nend\n";
+  const std::filesystem::path generated = outDir_ / "generated";
+  std::string error;
+  ASSERT_TRUE(GenerateDdlSources({definitions / "Plain.ddl"}, generated, error)) << error;
+  std::filesystem::remove_all(generated);
+  EXPECT_FALSE(GenerateDdlSources({definitions / "Plain.ddl", definitions / "Homeless.ddl"}, generated, error));
+  EXPECT_EQ(error, "Homeless.ddl: the game supplies 'Drifter', but the file names no 'gamefolder'");
+  EXPECT_FALSE(std::filesystem::exists(generated));
 }
 
 TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
@@ -126,6 +145,22 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
       {"type\n", "Bad.ddl:1: 'type' takes one name"},
       {"type P\nrecord P\n  float m_x\nend\n", "Bad.ddl:2: 'P' is declared twice"},
       {"type P\nrecord A\n  P m_p\nend\n", "Bad.ddl:3: unknown type 'P'"},
+      // The game's folder is an include path of plain names, never one that climbs out of
+      // the include root or starts at the file system's.
+      {"gamefolder\n", "Bad.ddl:1: 'gamefolder' takes one folder of names joined by '/', such as game/net/objects"},
+      {"gamefolder game/net extra\n",
+       "Bad.ddl:1: 'gamefolder' takes one folder of names joined by '/', such as game/net/objects"},
+      {"gamefolder ../game\n",
+       "Bad.ddl:1: 'gamefolder' takes one folder of names joined by '/', such as game/net/objects"},
+      {"gamefolder /usr/include\n",
+       "Bad.ddl:1: 'gamefolder' takes one folder of names joined by '/', such as game/net/objects"},
+      {"gamefolder game//net\n",
+       "Bad.ddl:1: 'gamefolder' takes one folder of names joined by '/', such as game/net/objects"},
+      {"gamefolder game/net/\n",
+       "Bad.ddl:1: 'gamefolder' takes one folder of names joined by '/', such as game/net/objects"},
+      {"gamefolder game/./net\n",
+       "Bad.ddl:1: 'gamefolder' takes one folder of names joined by '/', such as game/net/objects"},
+      {"gamefolder game/net\ngamefolder game/net\n", "Bad.ddl:2: 'gamefolder' given twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -218,6 +253,8 @@ TEST(DdlParser, ReadsDeclarationsInOrderWithCommentsAndUses) {
   EXPECT_EQ(dataset.fields[1].arrayLength, 5u);
   EXPECT_EQ(dataset.fields[2].line, 7);
   EXPECT_EQ(result.file.uses, std::vector<std::string>{"Shapes"});
+  EXPECT_EQ(result.file.gameFolder, "");
+  EXPECT_EQ(ParseDdl("gamefolder game/net/objects_2\n", "Placed", {}).file.gameFolder, "game/net/objects_2");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/events/EventMessages.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/net/session/NetSessionQueries.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"

@@ -7,7 +7,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/streaming/StreamingFocus.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 
 namespace zyn::nodes {
 

@@ -14,7 +14,7 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/instance/streaming/UnitCollectionPoints.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/net/session/NetSessionQueries.h"
 
 namespace zyn::nodes {

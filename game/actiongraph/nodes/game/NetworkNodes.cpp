@@ -12,7 +12,7 @@
 #include "engine/instance/InstancePlacementParts.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
-#include "game/net/InstanceNetCalls.h"
+#include "game/net/instances/InstanceNetCalls.h"
 #include "game/net/session/NetSessionQueries.h"
 
 namespace zyn::nodes {

@@ -3,7 +3,7 @@
 //   181 EnableAdrenaline      182 DisableAdrenaline
 
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
-#include "game/net/AdrenalineModeComponent.h"
+#include "game/net/components/AdrenalineModeComponent.h"
 
 namespace zyn::nodes {
 

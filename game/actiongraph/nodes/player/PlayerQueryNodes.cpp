@@ -17,7 +17,7 @@
 #include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/actiongraph/nodes/player/PlayerNodeSupport.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/senses/PlayerSenses.h"

@@ -27,7 +27,7 @@
 #include "engine/script/natives/events/ScriptPrintLines.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/interact/ForcedInteractionRequest.h"
-#include "game/net/DuplicatedObjects.h"
+#include "game/net/instances/DuplicatedObjects.h"
 #include "game/shell/scripts/natives/GameNativeArguments.h"
 #include "game/shell/scripts/InstanceResets.h"
 

@@ -12,8 +12,8 @@
 
 #include "engine/core/callbacks/Callback.h"
 #include "engine/instance/Instance.h"
-#include "game/net/EDataSetTemplate.h"
-#include "game/net/NetExtrapolatedPos.h"
+#include "game/net/extrapolation/EDataSetTemplate.h"
+#include "game/net/instances/NetExtrapolatedPos.h"
 #include "game/net/manager/NetGameObjects.h"
 #include "game/net/services/NetShellServices.h"
 #include "game/net/session/NetComLayer.h"

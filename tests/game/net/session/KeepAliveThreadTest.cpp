@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/callbacks/Callback.h"
-#include "game/net/NetObject.h"
+#include "game/net/objects/NetObject.h"
 #include "game/net/session/KeepAliveWait.h"
 #include "game/net/session/NetDeferredCalls.h"
 #include "game/net/session/NetRMCContext.h"

@@ -9,7 +9,7 @@
 #include <chrono>
 
 #include "engine/core/memory/MemorySystem.h"
-#include "game/net/NetObject.h"
+#include "game/net/objects/NetObject.h"
 #include "game/net/session/NetComLayer.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetOperationApproval.h"

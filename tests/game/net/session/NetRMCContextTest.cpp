@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/callbacks/Callback.h"
-#include "game/net/NetObject.h"
+#include "game/net/objects/NetObject.h"
 #include "game/net/session/NetRMCContext.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/errors/LastError.h"

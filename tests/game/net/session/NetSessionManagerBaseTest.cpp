@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/callbacks/Callback.h"
-#include "game/net/NetVoiceComBase.h"
+#include "game/net/chat/NetVoiceComBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
 #include "game/net/session/NetSessionStateBase.h"
 #include "game/net/session/SessionEvent.h"

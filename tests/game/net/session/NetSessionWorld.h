@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/net/NetGame.h"
-#include "game/net/NetTextCom.h"
-#include "game/net/NetVoiceCom.h"
+#include "game/net/chat/NetTextCom.h"
+#include "game/net/chat/NetVoiceCom.h"
+#include "game/net/objects/NetGame.h"
 #include "game/net/session/KeepAliveWait.h"
 #include "game/net/session/NetComLayer.h"
 #include "game/net/session/NetManagerBase.h"

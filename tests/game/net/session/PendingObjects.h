@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/net/NetObject.h"
+#include "game/net/objects/NetObject.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOClassTemplate.h"
 #include "net/objects/DOCore.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/npc/NpcGameHooks.h"
 #include "game/shell/data/GameModeResources.h"
 #include "game/shell/data/GlobalBanks.h"

@@ -10,7 +10,7 @@
 #include "bfx/runtime/system/SystemContext.h"
 #include "engine/instance/lifecycle/CheckpointRecord.h"
 #include "engine/world/GameInformation.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/npc/NpcLayer.h"
 #include "game/shell/level/ClearSaveDataHelper.h"
 #include "game/shell/level/LevelChange.h"

@@ -39,7 +39,7 @@
 #include "game/actiongraph/ActionGraphManager.h"
 #include "game/components/InstanceInteractions.h"
 #include "game/components/interact/ForcedInteractionRequest.h"
-#include "game/net/DuplicatedObjects.h"
+#include "game/net/instances/DuplicatedObjects.h"
 #include "game/shell/scripts/natives/GameNatives.h"
 #include "game/shell/scripts/natives/InstanceNatives.h"
 #include "game/shell/scripts/InstanceResets.h"

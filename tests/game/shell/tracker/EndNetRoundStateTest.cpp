@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/shell/PCGameShell.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/statics/Service.h"
 #include "engine/instance/streaming/StreamingFocus.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/QuietServices.h"

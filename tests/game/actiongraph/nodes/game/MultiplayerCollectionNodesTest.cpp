@@ -13,7 +13,7 @@
 #include "engine/instance/streaming/StreamUnit.h"
 #include "engine/resource/ResolveObject.h"
 #include "engine/instance/streaming/UnitCollectionPoints.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/net/session/NetManagerBase.h"
 #include "net/objects/builtin/Session.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"

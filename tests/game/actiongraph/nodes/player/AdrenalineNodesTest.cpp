@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "game/net/AdrenalineModeComponent.h"
+#include "game/net/components/AdrenalineModeComponent.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"
 

@@ -19,7 +19,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractPromptTable.h"
-#include "game/net/GameRulesManager.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"

@@ -1,7 +1,0 @@
-#include "game/net/DataOnlyDDLDeclarations.h"
-
-namespace Corvane {
-
-void DataOnlyDDLDeclarations::Init() {}
-
-}  // namespace Corvane

@@ -1,0 +1,120 @@
+#pragma once
+// An extrapolated dataset as a class holds it: the game's dataset with its own
+// dead-reckoning model (what every receiver can extrapolate from the samples sent so far),
+// the one-byte extrapolation state sent with every sample, and, while the tolerance
+// depends on distance, one more model per receiving station. Each dataset type has its
+// send policy, tolerance and model parameters, shared by all its objects.
+//
+//   EDataSetTemplate<zyn::NetExtrapolatedPos>::Tolerance().SetConstant(2.0f);
+//   object.m_dsPos.m_x = 3.0f;
+//   object.UpdateDataSet(&object.m_dsPos, time);    // the Legacy protocol's update pass
+//   duplica.RefreshDataSets(&duplica.m_dsPos, time); // the fields take the model's values
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "game/net/extrapolation/ExtrapolationTolerance.h"
+#include "game/net/extrapolation/PHBDRModel.h"
+#include "net/kit/errors/LastError.h"
+#include "net/kit/objects/DOHandle.h"
+#include "net/kit/time/Time.h"
+#include "net/objects/DOOperations.h"
+#include "net/objects/DuplicatedObject.h"
+#include "net/objects/Selection.h"
+
+namespace Corvane {
+
+template <class D>
+class EDataSetTemplate : public D {
+ public:
+  using Model = typename D::Buffer;
+  static constexpr uint32_t kChannels = D::kChannels;
+
+  static ExtrapolationSendPolicy& Policy() {
+    static ExtrapolationSendPolicy policy;
+    return policy;
+  }
+  static ExtrapolationTolerance& Tolerance() {
+    static ExtrapolationTolerance tolerance;
+    return tolerance;
+  }
+  static PHBDRParams& Parameters() {
+    static PHBDRParams parameters;
+    return parameters;
+  }
+
+  /// The kit's error of an update kind game code may not set.
+  static constexpr uint32_t kErrorInvalidKind = 0xE0000012u;
+
+  uint8_t GetExtrapolationState() const { return state_; }
+  /// The game asks for forced samples: 1 (reset) or 3 three updates, 2 a stop, 129 or 131
+  /// one three-time update. Any other kind is refused with the kit's error and the byte
+  /// stays as it is.
+  bool SetExtrapolationState(uint8_t state) {
+    if (!PHBDRModel::IsSettableKind(state)) {
+      SignalErrorCode(kErrorInvalidKind);
+      return false;
+    }
+    state_ = state;
+    return true;
+  }
+  /// The update protocol's own steps of the byte (after each write, and at a whole write).
+  void ApplyExtrapolationState(uint8_t state) { state_ = state; }
+  Model& GetModel() { return model_; }
+  const Model& GetModel() const { return model_; }
+
+  /// The station's model, made on first use. Passes walk the duplication set in handle
+  /// order and the models are made in that order, so `slot` (the station's place in the
+  /// walk) mostly finds it at once.
+  Model& MakeStationModel(DOHandle station, uint32_t slot) {
+    if (slot < stationModels_.size() && stationModels_[slot].station == station) return stationModels_[slot].model;
+    for (StationModel& entry : stationModels_)
+      if (entry.station == station) return entry.model;
+    stationModels_.push_back({station, Model()});
+    return stationModels_.back().model;
+  }
+  const Model* FindStationModel(DOHandle station) const {
+    for (const StationModel& entry : stationModels_)
+      if (entry.station == station) return &entry.model;
+    return nullptr;
+  }
+  uint32_t GetStationModelCount() const { return static_cast<uint32_t>(stationModels_.size()); }
+
+  /// The fields take the own model's values at `time`; before any sample the model has
+  /// nothing to say and they stay as they are.
+  bool Refresh(Time time) {
+    if (!model_.HasSample()) return true;
+    float values[kChannels];
+    model_.ValuesAt(time, values, Parameters());
+    D::SetChannels(values);
+    return true;
+  }
+
+  /// Before an operation: the models of stations that left the duplication set go, all of
+  /// them when the object leaves the store or changes master (a new master judges afresh,
+  /// a duplica sends nothing).
+  void Housekeep(DuplicatedObject& object, DOOperation& operation) {
+    if (stationModels_.empty()) return;
+    const uint16_t id = operation.GetID();
+    if (id == kOpRemoveFromStore || id == kOpChangeMasterStation) {
+      stationModels_.clear();
+      return;
+    }
+    Selection& set = object.GetDuplicationSet();
+    std::erase_if(stationModels_, [&](const StationModel& entry) { return !set.Contains(entry.station); });
+  }
+
+ private:
+  struct StationModel {
+    DOHandle station;
+    Model model;
+  };
+
+  Model model_;
+  std::vector<StationModel> stationModels_;
+  // A new dataset's first sample resets its receivers' models.
+  uint8_t state_ = UpdateKind::kReset;
+};
+
+}  // namespace Corvane

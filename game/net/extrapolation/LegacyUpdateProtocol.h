@@ -1,0 +1,223 @@
+#pragma once
+// The update protocol of the extrapolated datasets. A sample on the wire is the session time
+// (8 bytes), the extrapolation state byte and the fields. An update pass decides by itself
+// whom to send to: a change beyond the tolerance once the shortest interval has passed, a
+// keep-alive after the longest one (not after three forced ones in a row), and every pass
+// while the state byte asks for forced samples; while the tolerance depends on distance,
+// each receiving station is judged against a model of its own. Forced passes go reliably.
+//
+//   descriptor.SetUpdateProtocol(new LegacyUpdateProtocol<EDataSetTemplate<zyn::NetExtrapolatedPos>>());
+//
+// X is an EDataSetTemplate<D>.
+
+#include <cstdint>
+#include <limits>
+#include <typeinfo>
+#include <vector>
+
+#include "game/net/extrapolation/ExtrapolationTolerance.h"
+#include "game/net/extrapolation/PHBDRModel.h"
+#include "game/net/wire/FieldWire.h"
+#include "net/kit/core/MainLockHold.h"
+#include "net/kit/streams/Buffer.h"
+#include "net/kit/streams/ByteStream.h"
+#include "net/kit/time/Time.h"
+#include "net/objects/DOOutbox.h"
+#include "net/objects/DuplicatedObject.h"
+#include "net/objects/Selection.h"
+#include "net/objects/UpdateProtocol.h"
+#include "net/objects/builtin/SessionTimeHooks.h"
+#include "net/objects/builtin/Station.h"
+
+namespace Corvane {
+
+namespace LegacySample {
+/// The time and the state byte before the fields.
+inline constexpr uint32_t kHeaderBytes = 8 + 1;
+/// The state byte's bit that asks for one update of three passes, at t, t+1 and t+2.
+inline constexpr uint8_t kThreeTimeBit = 0x80;
+inline constexpr uint32_t kThreeTimePasses = 3;
+/// The byte an update pass's message carries after the sample (left unread).
+inline constexpr uint8_t kTrailer = 0;
+/// Logs a sample that a message ends before; answers false.
+bool RefuseCut(const char16_t* typeName);
+}  // namespace LegacySample
+
+template <class X>
+class LegacyUpdateProtocol final : public UpdateProtocol {
+ public:
+  LegacyUpdateProtocol() = default;
+  ~LegacyUpdateProtocol() override {
+    if (buffer_ != nullptr) buffer_->Release();
+  }
+  LegacyUpdateProtocol(const LegacyUpdateProtocol&) = delete;
+  LegacyUpdateProtocol& operator=(const LegacyUpdateProtocol&) = delete;
+
+  bool SendsItself() override { return true; }
+
+  /// The update pass (three of them when the state byte's top bit is set, the fields taking
+  /// the own model's values at each pass's time). Answers the stations sent to.
+  uint32_t SendUpdate(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time) override {
+    X& typed = static_cast<X&>(dataset);
+    MainLockHold hold;
+    if ((typed.GetExtrapolationState() & LegacySample::kThreeTimeBit) == 0) return Pass(object, typed, index, time);
+    uint32_t sent = 0;
+    for (uint32_t pass = 0; pass < LegacySample::kThreeTimePasses; ++pass) {
+      const Time at = Time::AddOffset(time, static_cast<int32_t>(pass));
+      // Before the first sample there is nothing a receiver could extrapolate.
+      typed.Refresh(at);
+      sent += Pass(object, typed, index, at);
+    }
+    return sent;
+  }
+
+  /// A whole object (a new duplica, a migration) carries the state 1: the receiver's model
+  /// starts from a forced sample, and the master's next three passes are forced.
+  bool WriteDataSet(DuplicatedObject&, DataSet& dataset, uint8_t, Time time, ByteStream& stream, bool full) override {
+    X& typed = static_cast<X&>(dataset);
+    if (full) typed.ApplyExtrapolationState(kStateForceThree);
+    return WriteSample(typed, time, stream);
+  }
+
+  /// The sample goes to the own model; the fields stay until the dataset is refreshed. A
+  /// sample the message ends before is ignored, the model keeping its history.
+  bool ReadDataSet(DuplicatedObject&, DataSet& dataset, uint8_t, ByteStream& stream, bool) override {
+    X& typed = static_cast<X&>(dataset);
+    if (FieldWire::BytesLeft(stream) < LegacySample::kHeaderBytes + X::kWireBytes)
+      return LegacySample::RefuseCut(X::kTypeName);
+    Time time;
+    uint8_t state = 0;
+    float values[X::kChannels];
+    stream.ExtractTime(time);
+    FieldWire::Read(stream, state);
+    X::ReadChannels(stream, values);
+    typed.GetModel().AddSample(time, values, true, state, GetDataSetUpdateTime(), X::Parameters());
+    return true;
+  }
+
+ private:
+  static constexpr uint8_t kStateForceThree = 1;
+
+  static bool WriteSample(X& dataset, Time time, ByteStream& stream) {
+    return stream.AppendTime(time) && FieldWire::Write(stream, dataset.GetExtrapolationState()) &&
+           dataset.Write(stream, false);
+  }
+  static bool MinimalIntervalPassed(const PHBDRModel& model, Time time) {
+    const int64_t shortest = X::Policy().shortestMs;
+    return shortest <= 0 || !model.HasSample() || Time::Subtract(time, model.GetLastSampleTime()) >= shortest;
+  }
+  static bool KeepAliveDue(const PHBDRModel& model, Time time) {
+    const int64_t longest = X::Policy().longestMs;
+    return longest > 0 && Time::Subtract(time, model.GetLastSampleTime()) > longest &&
+           !model.SentBitsAll(PHBDRModel::kLastThreeSent);
+  }
+  /// What one pass carries from station to station.
+  struct PassState {
+    Time time;
+    const float* fields;
+    DOHandle object;
+    uint8_t state;
+    bool force;
+    /// The kit clock, read by the first station whose observer's priority needs it (0
+    /// until then).
+    uint64_t kitTime = 0;
+    /// The last distance the tolerance was evaluated at, and its value: stations at one
+    /// distance (all those whose observers do not resolve, for one) share the evaluation.
+    float toleranceDistance = std::numeric_limits<float>::quiet_NaN();
+    float tolerance = 0.0f;
+  };
+
+  /// `distance` is asked only once the shortest interval has passed: a station's observer
+  /// priority costs a look-up.
+  template <typename Distance>
+  static bool BeyondTolerance(PHBDRModel& model, PassState& pass, Distance distance) {
+    if (!MinimalIntervalPassed(model, pass.time)) return false;
+    // Before its first sample a receiver has nothing to extrapolate: always beyond.
+    if (!model.HasSample()) return true;
+    const float error = model.SquaredDistance(pass.fields, pass.time, X::Parameters());
+    const float d = distance();
+    if (!(d == pass.toleranceDistance)) {
+      pass.toleranceDistance = d;
+      pass.tolerance = X::Tolerance().Evaluate(d);
+    }
+    return error > pass.tolerance;
+  }
+
+  /// The station's observer's distance to the object; -1 (the default distance) when the
+  /// member is no station or nothing resolves. Station is final: comparing the member's
+  /// type answers what a dynamic cast would, at the cost of one load.
+  static float ObserverDistance(DuplicatedObject& member, PassState& pass) {
+    if (typeid(member) != typeid(Station)) return ExtrapolationTolerance::kNoDistance;
+    return static_cast<Station&>(member).GetObserverPriority(pass.object, pass.kitTime);
+  }
+
+  /// Whether the station receives this pass's sample; a keep-alive forces the pass.
+  static bool Judge(DuplicatedObject& station, PHBDRModel* model, PassState& pass) {
+    if (pass.state != 0 || model == nullptr) return true;
+    if (BeyondTolerance(*model, pass, [&] { return ObserverDistance(station, pass); })) return true;
+    if (!KeepAliveDue(*model, pass.time)) return false;
+    pass.force = true;
+    return true;
+  }
+
+  uint32_t Pass(DuplicatedObject& object, X& dataset, uint8_t index, Time time) {
+    const uint8_t state = dataset.GetExtrapolationState();
+    const bool perStation = X::Tolerance().DependsOnDistance();
+    float fields[X::kChannels];
+    dataset.GetChannels(fields);
+    PHBDRModel& own = dataset.GetModel();
+
+    PassState pass{time, fields, object.PeekHandle(), state, state != 0};
+    if (!pass.force && !perStation &&
+        !BeyondTolerance(own, pass, [] { return ExtrapolationTolerance::kNoDistance; })) {
+      if (!KeepAliveDue(own, time)) return 0;
+      pass.force = true;
+    }
+
+    Selection& set = object.GetDuplicationSet();
+    chosen_.clear();
+    uint32_t slot = 0;
+    for (DuplicatedObject* member : set) {
+      PHBDRModel* model = perStation ? &dataset.MakeStationModel(member->PeekHandle(), slot++) : nullptr;
+      if (!Judge(*member, model, pass)) continue;
+      chosen_.push_back(member);
+      if (model != nullptr) {
+        model->AddSample(time, fields, false, state, time, X::Parameters());
+        model->MarkSent(pass.force);
+      }
+    }
+    const uint32_t sent = static_cast<uint32_t>(chosen_.size());
+    if (sent != 0) Send(object, dataset, index, time, pass.force);
+    own.AddSample(time, fields, false, state, time, X::Parameters());
+    own.MarkSent(pass.force);
+    dataset.ApplyExtrapolationState(PHBDRModel::StepState(state));
+    return sent;
+  }
+
+  void Send(DuplicatedObject& object, X& dataset, uint8_t index, Time time, bool reliable) {
+    if (buffer_ == nullptr) buffer_ = new Buffer(kBufferCapacity);
+    buffer_->Clear();
+    {
+      ByteStream stream(buffer_);
+      WriteSample(dataset, time, stream);
+      FieldWire::Write(stream, LegacySample::kTrailer);
+    }
+    const uint32_t flags = reliable ? DOOutbox::kSendReliable : 0;
+    Selection& set = object.GetDuplicationSet();
+    if (chosen_.size() == set.Size()) {
+      GetDOOutbox().SendUpdate(object.PeekHandle(), index, *buffer_, set, flags);
+      return;
+    }
+    Selection some(set.GetReferenceKind());
+    for (DuplicatedObject* station : chosen_) some.Add(*station);
+    GetDOOutbox().SendUpdate(object.PeekHandle(), index, *buffer_, some, flags);
+  }
+
+  static constexpr uint32_t kBufferCapacity = 64;
+
+  // Kept from one pass to the next (under the store lock).
+  Buffer* buffer_ = nullptr;
+  std::vector<DuplicatedObject*> chosen_;
+};
+
+}  // namespace Corvane

@@ -1,0 +1,83 @@
+#include "game/net/extrapolation/PHBDRModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "net/kit/log/Log.h"
+
+namespace Corvane {
+
+PHBDRModel::PHBDRModel(uint32_t channels) : channels_(std::min(channels, kMaxChannels)) {}
+
+PHBDRModel::~PHBDRModel() = default;
+
+void PHBDRModel::ApplyDeferred(Time now, const PHBDRParams& params) {
+  uint8_t kind = 0;
+  const SampleState state = times_.PopDueSample(now, kind);
+  for (uint32_t i = 0; i < channels_; ++i) {
+    channelData_[i].PopDeferred(state);
+    channelData_[i].Rebuild(params, times_, true, state, kind, now);
+  }
+}
+
+void PHBDRModel::ApplyDueSamples(Time now, const PHBDRParams& params) {
+  while (times_.HasDueSample(now)) ApplyDeferred(now, params);
+}
+
+void PHBDRModel::AddSample(Time time, const float* values, bool received, uint8_t kind, Time now,
+                           const PHBDRParams& params) {
+  for (uint32_t i = 0; i < channels_; ++i) {
+    if (!std::isfinite(values[i])) return;
+  }
+  ApplyDueSamples(now, params);
+  // A peer whose clock runs ahead fills the list no further: its oldest sample applies.
+  if (times_.deferred.size() >= kMaxDeferredSamples) ApplyDeferred(now, params);
+  const SampleState state = times_.Add(time, kind, true, now);
+  for (uint32_t i = 0; i < channels_; ++i) {
+    channelData_[i].Push(values[i], state);
+    channelData_[i].Rebuild(params, times_, received, state, kind, now);
+  }
+}
+
+float PHBDRModel::SquaredDistance(const float* actual, Time t, const PHBDRParams& params) {
+  float sum = 0.0f;
+  for (uint32_t i = 0; i < channels_; ++i) sum += channelData_[i].SquaredError(params, times_, actual[i], t);
+  return sum;
+}
+
+uint8_t PHBDRModel::StepState(uint8_t state) {
+  switch (state) {
+    case UpdateKind::kOrdinary:
+      return UpdateKind::kOrdinary;
+    case UpdateKind::kReset:
+    case UpdateKind::kForced:
+      return UpdateKind::kSecondForced;
+    case UpdateKind::kSecondForced:
+    case UpdateKind::kJumpLast:
+      return UpdateKind::kLastForced;
+    case UpdateKind::kStop:
+    case UpdateKind::kLastForced:
+      return UpdateKind::kOrdinary;
+    case UpdateKind::kJump:
+    case UpdateKind::kJumpAgain:
+      return UpdateKind::kJumpLast;
+    default:
+      Corvane::Trace(kLogDebug, "Value: %u", static_cast<unsigned>(state));
+      return state;
+  }
+}
+
+bool PHBDRModel::IsSettableKind(uint8_t kind) {
+  return kind == UpdateKind::kReset || kind == UpdateKind::kStop || kind == UpdateKind::kForced ||
+         kind == UpdateKind::kJump || kind == UpdateKind::kJumpAgain;
+}
+
+int16_t ChannelToInt16(float value) {
+  constexpr float kLowest = std::numeric_limits<int16_t>::min();
+  constexpr float kHighest = std::numeric_limits<int16_t>::max();
+  if (std::isnan(value)) return 0;
+  return static_cast<int16_t>(std::trunc(std::clamp(value, kLowest, kHighest)));
+}
+
+}  // namespace Corvane

@@ -1,0 +1,113 @@
+#include "game/net/instances/NetInstance.h"
+
+namespace zyn {
+
+NetInstance::NetInstance() {
+  // Nothing rides on a platform, and no instance of the birth is its parent, until the game says so.
+  m_dsPlatformInfo.m_PlatformHandle = Corvane::DOHandle();
+  m_dsBirth.m_parentHandle = Corvane::DOHandle();
+}
+
+NetInstance::Call& NetInstance::Record(const char* method) {
+  lastCall_ = Call();
+  lastCall_.method = method;
+  ++callCount_;
+  return lastCall_;
+}
+
+void NetInstance::RMC_BreakDestructible(bool breakChildren) { Record("RMC_BreakDestructible").flag = breakChildren; }
+void NetInstance::RMC_Detach() { Record("RMC_Detach"); }
+
+void NetInstance::RMC_EnableDynamicMarkup(const NetVector3& endPos, uint32_t iHandle) {
+  Call& call = Record("RMC_EnableDynamicMarkup");
+  call.vector = {endPos.m_x, endPos.m_y, endPos.m_z};
+  call.first = iHandle;
+}
+
+void NetInstance::RMC_ForceAttach(uint32_t attachToHandle, int8_t segment, const NetVector3& pos) {
+  Call& call = Record("RMC_ForceAttach");
+  call.first = attachToHandle;
+  call.integer = segment;
+  call.vector = {pos.m_x, pos.m_y, pos.m_z};
+}
+
+void NetInstance::RMC_ForcePosition(const NetVector3& pos, bool zeroVelocity) {
+  Call& call = Record("RMC_ForcePosition");
+  call.vector = {pos.m_x, pos.m_y, pos.m_z};
+  call.flag = zeroVelocity;
+}
+
+void NetInstance::RMC_PauseAnimation() { Record("RMC_PauseAnimation"); }
+
+void NetInstance::RMC_PlayAnimation(uint16_t animType, uint16_t animReference, bool loop) {
+  Call& call = Record("RMC_PlayAnimation");
+  call.first = animType;
+  call.second = animReference;
+  call.flag = loop;
+}
+
+void NetInstance::RMC_PlayBark(uint16_t vocals, int8_t bark, bool useObj) {
+  Call& call = Record("RMC_PlayBark");
+  call.first = vocals;
+  call.integer = bark;
+  call.flag = useObj;
+}
+
+void NetInstance::RMC_SendAdaptationEvent(uint32_t event, const Corvane::AdaptationEvent& eventData) {
+  Call& call = Record("RMC_SendAdaptationEvent");
+  call.first = event;
+  call.integer = eventData.eventType;
+  call.second = eventData.adaptationID;
+}
+
+void NetInstance::RMC_SendEvent(uint32_t event) { Record("RMC_SendEvent").first = event; }
+
+void NetInstance::RMC_SendEventBool(uint32_t event, bool eventData) {
+  Call& call = Record("RMC_SendEventBool");
+  call.first = event;
+  call.flag = eventData;
+}
+
+void NetInstance::RMC_SendEventFloat(uint32_t event, float eventData) {
+  Call& call = Record("RMC_SendEventFloat");
+  call.first = event;
+  call.number = eventData;
+}
+
+void NetInstance::RMC_SendEventInt(uint32_t event, int32_t eventData) {
+  Call& call = Record("RMC_SendEventInt");
+  call.first = event;
+  call.integer = eventData;
+}
+
+void NetInstance::RMC_SendEventString(uint32_t event, const Corvane::String& eventData) {
+  Call& call = Record("RMC_SendEventString");
+  call.first = event;
+  call.text = eventData;
+}
+
+void NetInstance::RMC_SendEventUint(uint32_t event, uint32_t eventData) {
+  Call& call = Record("RMC_SendEventUint");
+  call.first = event;
+  call.second = eventData;
+}
+
+void NetInstance::RMC_SendEventVector(uint32_t event, const NetVector3& eventData) {
+  Call& call = Record("RMC_SendEventVector");
+  call.first = event;
+  call.vector = {eventData.m_x, eventData.m_y, eventData.m_z};
+}
+
+void NetInstance::RMC_SetAnimationTime(float elapsedTime) { Record("RMC_SetAnimationTime").number = elapsedTime; }
+void NetInstance::RMC_StopAnimation() { Record("RMC_StopAnimation"); }
+
+void NetInstance::RMC_TriggerNetSyncNode(uint8_t graphIndex, uint16_t index, uint32_t iHandle) {
+  Call& call = Record("RMC_TriggerNetSyncNode");
+  call.first = graphIndex;
+  call.second = index;
+  call.integer = static_cast<int32_t>(iHandle);
+}
+
+void NetInstance::RMC_UnpauseAnimation() { Record("RMC_UnpauseAnimation"); }
+
+}  // namespace zyn

@@ -1,0 +1,7 @@
+#include "game/net/wire/DataOnlyDDLDeclarations.h"
+
+namespace Corvane {
+
+void DataOnlyDDLDeclarations::Init() {}
+
+}  // namespace Corvane
