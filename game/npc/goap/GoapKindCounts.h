@@ -26,6 +26,8 @@ struct GoapKindCounts {
   // move or turn of the animation (source 0) and of the physics write-back (16), and samples
   // whose motion was taken back.
   uint32_t waypointsReached = 0;
+  /// The flees: destinations taken by a re-plan (the first of each escape among them).
+  uint32_t fleeReplans = 0;
   uint32_t animationMotionBooked = 0;
   uint32_t physicsMotionBooked = 0;
   uint32_t stageMotionTakenBack = 0;
