@@ -349,6 +349,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   void SetItemSlot(uint32_t slot, zyn::Instance* item);
   /// Empties every item slot holding `item`.
   void ClearItemSlot(const zyn::Instance& item);
+  /// Puts away the item of every slot and empties the slots: `silent` (the NPC leaves the
+  /// world) removes them with it, otherwise they are dropped where they are.
+  void PutAwayAllItems(bool silent);
   /// The replicated-object handle of the item in a slot, 0 when it does not resolve.
   uint32_t ItemNetHandle(uint32_t slot) const;
   /// The first flag byte of the inventory definition of the item in a slot (0 without one).
