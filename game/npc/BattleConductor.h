@@ -110,6 +110,9 @@ class BattleConductor {
   /// settings current. A refused block counts as none. With a new block the base assault
   /// limit is copied from it.
   void SetSettings(const void* data, uint32_t size);
+  /// The frame's settings step: unless settings were given explicitly, the level's block
+  /// becomes current when it is not already (a refused block stays none).
+  void RefreshLevelSettings();
   const ConductorSettingsBlock* Settings() const { return settings_; }
   /// Claimants that may engage one object at once (1 without settings).
   int32_t MaxActive() const { return settings_ != nullptr ? settings_->maxActive : 1; }
@@ -214,14 +217,15 @@ class BattleConductor {
   /// The kill rule: an NPC dying near a player adds the kill intensity, falling off to nothing
   /// at the kill radius.
   void NoteNpcDeath(const zyn::Instance& npc);
-  /// The per-frame step: the expired temporary obstacles go and the intensity decays.
+  /// The per-frame step: the level's settings taken again unless given explicitly, the
+  /// expired temporary obstacles gone and the intensity decayed.
   void UpdateIntensityAndObstacles();
   /// Tells every live NPC of the spawn group (negative: any) to walk out of the world: the
   /// first of the `count` points (unit id, index pairs; tried from a random one) that serves
   /// it becomes its exit point. The number of NPCs told.
   uint32_t DespawnNpcs(int32_t group, int32_t count, const int16_t (*points)[2]);
-  /// At instance-system start-up: the conductor's status listener, bound to the kill rule, and
-  /// the exit-point search's area cache.
+  /// At instance-system start-up: the conductor's status listener, bound to the kill rule, the
+  /// exit-point search's area cache and the cinematic system's resolver of player actors.
   void InstallHooks();
   uint32_t nextDecayTime = 0;  ///< game milliseconds of the next decay step
 
@@ -332,6 +336,8 @@ class BattleConductor {
   /// The current settings' definition of each channel key (the first listed), or null.
   const CooldownChannelDef* channelDefs_[EngagementRecord::kChannels] = {};
   uint32_t levelSettingsId_ = 0;
+  const void* levelBlockSeen_ = nullptr;  ///< the level's block the last look found (null: none)
+  bool settingsFromLevel_ = true;  ///< the current settings are the level's (or its none)
   uint8_t baseAssaultLimit_ = 1;
   zyn::InstanceHandle assaulters_[kMaxAssaulters] = {};
   uint8_t assaulterCount_ = 0;

@@ -44,6 +44,7 @@ enum NpcStatusKind : int32_t {
   kNpcDestroyed = 3,
   kNpcStimulus = 4,
   kNpcDamaged = 6,
+  kNpcSpeedBoostEnded = 8,
   kNpcTargetChanged = 9,
   kNpcHighAlertOn = 10,
   kNpcHighAlertOff = 11,

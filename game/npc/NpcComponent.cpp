@@ -303,9 +303,8 @@ void NpcComponent::ShutDown(bool silent) {
   }
   damage.ForgetAll();
   sensingEnabled = false;
+  PutAwayAllItems(silent);
   NpcSteps& steps = GetNpcSteps();
-  steps.PutAwayItems(*this, silent);
-  for (zyn::InstanceHandle& handle : itemHandles) handle = {0, 0};
   steps.LeaveCoverAndSquad(*this);
   squadHandle = {0, 0};
 }

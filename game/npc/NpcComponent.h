@@ -349,6 +349,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   void SetItemSlot(uint32_t slot, zyn::Instance* item);
   /// Empties every item slot holding `item`.
   void ClearItemSlot(const zyn::Instance& item);
+  /// Puts away the item of every slot and empties the slots: `silent` (the NPC leaves the
+  /// world) removes them with it, otherwise they are dropped where they are.
+  void PutAwayAllItems(bool silent);
   /// The replicated-object handle of the item in a slot, 0 when it does not resolve.
   uint32_t ItemNetHandle(uint32_t slot) const;
   /// The first flag byte of the inventory definition of the item in a slot (0 without one).
@@ -936,6 +939,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool FollowSquad(bool on);
   /// Follows the squad while within 600 of it; beyond, stops following when `force`.
   void UpdateSquadFollow(bool force);
+  /// An action of its own takes the NPC off following its squad: the squad lets it stand aside
+  /// (then `squadFollowRefused` marks it to follow again later), its mover flocks with none.
+  /// Nothing without a squad.
+  void PauseSquadFollow();
   NpcCommandState commands;
 
   // --- The squad formation (actions/NpcSquadPlace.cpp) ---
@@ -1346,6 +1353,19 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool ambushMode = false;
   bool nativeGoalsMasked = false;
   bool fleeing = false;  ///< a flee action runs
+  /// The speed the state control and the speed setting take when their own is not positive
+  /// (the definition's override speed while fleeing or leaving); 0: none.
+  float overrideSpeed = 0.0f;
+
+  // --- The flee (actions/NpcFleeDestination.cpp) ---
+  /// Where the NPC flees from `threatPoint`: with a live `subject` a searched flee point, or
+  /// its cover when the definition flees an unreachable target to cover; else a point 2 x the
+  /// flee distance away along a run that leads from the threat and wanders over the state
+  /// control's running time, projected onto the navigation (a short far run pulled back 200,
+  /// a short near one turned aside).
+  zyn::Vector3 FindFleeDestination(zyn::Instance* subject, const zyn::Vector3& threatPoint);
+  /// Ends the speed boost: the definition's speeds back in the mover's tuning, status kind 8.
+  void EndSpeedBoost();
 
   // --- Notes the actions keep on the NPC (controller/NpcActionNotes.cpp) ---
   /// Stamps `speedWatch.seenFastAt` while the watch is set and the watched target (the attack

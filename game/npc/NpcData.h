@@ -205,7 +205,7 @@ struct NpcSpeedModeTuning {
   float turnRate;          ///< 0x0D0 the turn rate otherwise
   float runTurnRate;       ///< 0x0D4 running; not positive: turnRate
   float boostTurnRate;     ///< 0x0D8 during the speed boost; not positive: as otherwise
-  uint8_t unread0[0x4];
+  float overrideSpeed;     ///< 0x0DC the override speed of a fleeing or leaving NPC
   float value0E0[2];       ///< 0x0E0 run, walk (the walk value only when 0 or more)
   float value0E8[2];       ///< 0x0E8 run, walk (the same)
   uint8_t unread1[0x4];
@@ -512,19 +512,39 @@ struct NpcData {
   float engageDistance;  ///< a sighted hostile farther than this is not engaged
   uint8_t unread6c[0x44];
   static constexpr uint32_t kFocusTargetOnly = 0x4;  ///< of `focusOptions`: a target focuses only when shared
+  // The same word carries the flee's options.
+  static constexpr uint32_t kFleeDespawnsAtEnd = 0x1;  ///< of `focusOptions`: an escape ending nowhere new asks for despawn
+  static constexpr uint32_t kFleeSearchesPoints = 0x2;  ///< of `focusOptions`: the flee searches flee points
+  static constexpr uint32_t kFleeToCoverWhenUnreachable = 0x8;  ///< of `focusOptions`: cover from an unreachable target
   uint32_t focusOptions;
   float senseFocusRange;  ///< the nearest sensed hostile within it is a focus; not positive: none
   int32_t lowHealthA;  ///< first bound of the low-health threshold
   int32_t lowHealthB;  ///< second bound
   uint8_t unread7[0x4];
-  float focusRange;  ///< a squad's shared target within it is a focus
-  uint8_t unread7b[0x18];
+  float focusRange;  ///< a squad's shared target within it is a focus; also the flee distance R
+  /// The flee (the flee distance is `focusRange`, its options are in `focusOptions`).
+  struct FleeTuning {
+    float despawnDistance;  ///< a threat farther than this asks for despawn; negative: never
+    float timeLimit;        ///< seconds of escape before asking for despawn; 0 or less: none
+    float pointMin;         ///< the flee-point search's distances from the NPC
+    float pointMax;
+    float replanLead;       ///< seconds: an early re-plan this near the destination; 0 or less: off
+    float replanPeriod;     ///< seconds between re-plans; 0 or less: 5
+  };
+  FleeTuning flee;
   int32_t exitSearchLimit;  ///< exit-point candidates that may fail before a search gives up; 0: all
   uint8_t unread7c[0x0C];
   int32_t spawnGroupId;  ///< default spawn group; negative: none
   int32_t alliance;  ///< alliance number
   int32_t battleClassId;  ///< its class in the battle conductor's group table
-  uint8_t unread8[0x20];
+  uint8_t unread8[0x4];
+  static constexpr uint32_t kFleesTargetWhenBoosted = 0x2;  ///< of `boostFleeFlags`: the flee goal's subject
+  static constexpr uint32_t kBoostFleeSearch = 0x4;  ///< of `boostFleeFlags`: boosted, search with the radii below
+  uint32_t boostFleeFlags;
+  uint8_t unread8b[0x4];
+  float boostFleePointMin;  ///< the flee-point search's distances during a speed boost
+  float boostFleePointMax;
+  uint8_t unread8c[0xC];
   uint32_t deathFlags;  ///< bit 1: death stimulus flag; bit 2: death drop
   uint8_t unread9[0x14];
   float deathRadius;  ///< death stimulus radius; 0: none
@@ -818,6 +838,9 @@ static_assert(offsetof(NpcData, focusOptions) == 0x364);
 static_assert(offsetof(NpcData, senseFocusRange) == 0x368);
 static_assert(offsetof(NpcData, lowHealthA) == 0x36C);
 static_assert(offsetof(NpcData, focusRange) == 0x378);
+static_assert(offsetof(NpcData, flee) == 0x37C && offsetof(NpcData, flee.replanPeriod) == 0x390);
+static_assert(offsetof(NpcData, boostFleeFlags) == 0x3B4 && offsetof(NpcData, boostFleePointMin) == 0x3BC);
+static_assert(offsetof(NpcData, speedMode.overrideSpeed) == 0xDC);
 static_assert(offsetof(NpcData, lowHealthB) == 0x370);
 static_assert(offsetof(NpcData, spawnGroupId) == 0x3A4);
 static_assert(offsetof(NpcData, alliance) == 0x3A8 && offsetof(NpcData, exitSearchLimit) == 0x394);

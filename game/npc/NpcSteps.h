@@ -29,8 +29,6 @@ class NpcSteps {
   virtual zyn::Instance* ChooseSensedTarget(NpcComponent& npc, bool noObjects) = 0;
   /// The NPC senses `target` (kind 1, for `seconds`).
   virtual void Sense(NpcComponent& npc, zyn::Instance& target, float seconds) = 0;
-  /// Puts the items of its three slots away (silent: at once, far from anyone).
-  virtual void PutAwayItems(NpcComponent& npc, bool silent) = 0;
   /// Leaves its cover and its squad.
   virtual void LeaveCoverAndSquad(NpcComponent& npc) = 0;
   /// Whether property entry `entry` of the NPC's state control is set (false without one).
@@ -64,7 +62,6 @@ class LeastNpcSteps final : public NpcSteps {
   void LocomotionPreStep(NpcComponent&) override {}
   zyn::Instance* ChooseSensedTarget(NpcComponent& npc, bool noObjects) override;
   void Sense(NpcComponent&, zyn::Instance&, float) override {}
-  void PutAwayItems(NpcComponent&, bool) override {}
   void LeaveCoverAndSquad(NpcComponent&) override {}
   bool StateProperty(NpcComponent& npc, uint32_t entry) override {
     return npc_locomotion_entries::ReadFlag(npc, static_cast<int16_t>(entry));

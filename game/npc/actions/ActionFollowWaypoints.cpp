@@ -21,7 +21,6 @@
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/markers/UnitMarkers.h"
 #include "game/npc/markers/WaypointServices.h"
-#include "game/npc/squads/Squad.h"
 #include "game/npc/statecontrol/NpcStateEntries.h"
 
 namespace {
@@ -70,15 +69,6 @@ void ApplySetAssignments(const zyn::WaypointSet& set, const zyn::Instance* insta
   if (set.assignments.Get() == nullptr) return;
   for (uint32_t i = 0; i < set.assignmentCount; ++i)
     zyn::ApplyStoredVariableAssignment(set.assignments.Get()[i], instance, invert);
-}
-
-void ReleaseSquadFollow(NpcComponent& npc) {
-  Squad* squad = GetSquadOfInstance(npc.GetSquadInstance());
-  if (squad == nullptr) return;
-  const bool accepted = squad->SetMemberActive(npc.instance, false);
-  npc.commands.squadFollow = false;
-  npc.commands.squadFollowRefused = accepted;
-  npc.FlockMoverWith(nullptr);
 }
 
 /// A float in [0, 1) from the NPCs' generator (24 bits, exact in a float).
@@ -228,7 +218,7 @@ int32_t Action_FollowWaypoints::Start() {
   npc->AbortCommands(0);
   npc->ResumeFlight();
   RestoreNpcSpeedFactor(*npc);
-  ReleaseSquadFollow(*npc);
+  npc->PauseSquadFollow();
   npc->SetSpeedMode((npc->markers.waypointFlags & NpcMarkerRefs::kLoopWaypoints) == 0, false);
   const WaypointWant& r = Requirement();
   const zyn::WaypointSet* set = SetOf(r);

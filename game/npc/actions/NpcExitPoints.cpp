@@ -16,6 +16,7 @@
 #include "game/npc/NpcData.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "game/npc/markers/UnitMarkers.h"
+#include "game/npc/squads/Squad.h"
 
 namespace {
 
@@ -91,13 +92,22 @@ bool EvaluateExitPoint(NpcExitRef candidate, NpcComponent& npc, float boundSq, i
   return true;
 }
 
-bool FindExitPoint(NpcExitBlock& exit, int32_t* sub, NpcComponent& npc, float maxDistance, bool) {
+bool FindExitPoint(NpcExitBlock& exit, int32_t* sub, NpcComponent& npc, float maxDistance, bool useSquad) {
   if (const zyn::ExitPoint* named = ResolveExitPoint(exit.exitPoint)) {
     const uint32_t count = named->subPoints.Get() != nullptr ? named->subPointCount : 0;
     int32_t pick = PickFreeSubPoint(*named, NpcNow());
     if (pick < 0 && count > 0) pick = static_cast<int32_t>(zyn::RandomBelow(count));
     if (sub != nullptr) *sub = pick;
     return true;
+  }
+  if (Squad* squad = useSquad ? GetSquadOfInstance(npc.GetSquadInstance()) : nullptr) {
+    NpcExitRef shared;
+    int32_t sharedSub = -1;
+    if (squad->TakeExitPoint(&shared, &sharedSub)) {
+      exit.exitPoint = shared;
+      if (sub != nullptr) *sub = sharedSub;
+      return true;
+    }
   }
   float bound = maxDistance * maxDistance;
   NpcExitRef best;

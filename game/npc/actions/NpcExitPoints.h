@@ -45,10 +45,10 @@ zyn::Vector3 ExitPointPosition(const zyn::ExitPoint& exit, int32_t sub);
 /// sub-point when it has sub-points, out of the camera's view unless hidden, and within 100 of
 /// navigable ground. Fills the sub-point and the squared distance.
 bool EvaluateExitPoint(NpcExitRef candidate, NpcComponent& npc, float boundSq, int32_t* sub, float* distSq);
-/// The exit point of `exit` when it names one (with a free sub-point, else a random one), else
-/// the nearest point of the loaded units that serves the NPC within `maxDistance`, written
-/// into `exit`; false when none serves. The squad's shared point is not kept yet: `useSquad`
-/// changes nothing.
+/// The exit point of `exit` when it names one (with a free sub-point, else a random one); else,
+/// with `useSquad`, the exit point the NPC's squad shares (Squad::TakeExitPoint); else the
+/// nearest point of the loaded units that serves the NPC within `maxDistance`. The point found
+/// is written into `exit`; false when none serves.
 bool FindExitPoint(NpcExitBlock& exit, int32_t* sub, NpcComponent& npc, float maxDistance, bool useSquad);
 
 /// The planner areas of exit points, per point record, planner layer and sub-slot (0 the point,

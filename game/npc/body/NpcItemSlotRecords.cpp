@@ -42,3 +42,17 @@ uint8_t NpcComponent::ItemFlag(uint32_t slot) const {
   const zyn::InventoryMemberComponent* member = zyn::FindInventoryMemberComponent(GetItemInstance(slot));
   return member != nullptr && member->definition != nullptr ? member->definition->flagByte : 0;
 }
+
+void NpcComponent::PutAwayAllItems(bool silent) {
+  // Silently the items go with the NPC; otherwise they fall where they are.
+  constexpr float kSilentDropSpeed = 100000000.0f;
+  for (uint32_t slot = 0; slot < kItemSlots; ++slot) {
+    zyn::Instance* item = GetItemInstance(slot);
+    if (item == nullptr) {
+      itemHandles[slot] = {0, 0};
+      continue;
+    }
+    ClearItemSlot(*item);  // every slot that holds it: an item goes once
+    PutAwayItem(*item, silent, silent ? kSilentDropSpeed : kReleasedWhereItIs);
+  }
+}

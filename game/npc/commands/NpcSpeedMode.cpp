@@ -167,3 +167,11 @@ void NpcComponent::SetSpeedMode(bool walk, bool keepOverride) {
     PushMoverTuning(commands.moverTuning);
   }
 }
+
+void NpcComponent::EndSpeedBoost() {
+  if (!commands.speedBoost) return;
+  commands.speedBoost = false;
+  // The boost forced the walk and its turn rate: the mode taken again gives the tuned speeds.
+  SetSpeedMode(commands.walkMode, true);
+  SendNpcStatus(instance, kNpcSpeedBoostEnded, nullptr);
+}

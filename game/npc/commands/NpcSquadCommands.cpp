@@ -69,3 +69,13 @@ void NpcComponent::UpdateSquadFollow(bool force) {
   else if (force)
     FollowSquad(false);
 }
+
+void NpcComponent::PauseSquadFollow() {
+  Squad* squad = GetSquadOfInstance(GetSquadInstance());
+  if (squad == nullptr) return;
+  // Accepted, the refused bit marks the member to take up following again afterwards.
+  const bool accepted = squad->SetMemberActive(instance, false);
+  commands.squadFollow = false;
+  commands.squadFollowRefused = accepted;
+  FlockMoverWith(nullptr);
+}

@@ -12,6 +12,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcStatusEvent.h"
 #include "game/npc/actions/NpcExitPoints.h"
+#include "game/npc/conductor/CinematicActors.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ void BattleConductor::NoteNpcDeath(const zyn::Instance& npc) {
 }
 
 void BattleConductor::UpdateIntensityAndObstacles() {
+  if (settings_ == nullptr || (controlFlags & kExplicitSettings) == 0) RefreshLevelSettings();
   RemoveExpiredDangerZones();
   DecayIntensity();
 }
@@ -112,4 +114,5 @@ void BattleConductor::UpdateIntensityAndObstacles() {
 void BattleConductor::InstallHooks() {
   statusListener_ = std::make_unique<ConductorStatusListener>(*this);
   NpcExitAreaCacheSlot().Install(GetExitAreaCache());
+  InstallCinematicActorResolver();
 }

@@ -18,7 +18,11 @@ constexpr float kDefaultAlarmSeconds = 5.0f;
 void BattleConductor::SetSettings(const void* data, uint32_t size) {
   const ConductorSettingsBlock* old = settings_;
   bool explicitly = data != nullptr;
-  if (data == nullptr && levelSettingsId_ != 0) data = zyn::FindDTPData(levelSettingsId_, &size);
+  settingsFromLevel_ = data == nullptr;
+  if (data == nullptr) {
+    data = levelSettingsId_ != 0 ? zyn::FindDTPData(levelSettingsId_, &size) : nullptr;
+    levelBlockSeen_ = data;
+  }
   const char* why = nullptr;
   if (data != nullptr && !CheckConductorSettings(data, size, &why)) {
     zyn::Log("[NPC] conductor: settings refused (%s)", why);
@@ -40,6 +44,14 @@ void BattleConductor::SetSettings(const void* data, uint32_t size) {
   const CooldownChannelDef* defs = ChannelDefsOf(*settings_);
   for (uint32_t i = settings_->channelDefCount; i-- > 0;)
     if (IsChannelKey(defs[i].key)) channelDefs_[defs[i].key] = &defs[i];
+}
+
+void BattleConductor::RefreshLevelSettings() {
+  uint32_t size = 0;
+  const void* level = levelSettingsId_ != 0 ? zyn::FindDTPData(levelSettingsId_, &size) : nullptr;
+  // Checked and indexed only when the level's block is another than last seen, or the current
+  // settings were given explicitly (a refused level block is not refused again every frame).
+  if (level != levelBlockSeen_ || !settingsFromLevel_) SetSettings(nullptr, 0);
 }
 
 float BattleConductor::AlarmSeconds() const {

@@ -63,11 +63,12 @@ void EndJoinSquadAction(NpcComponent& npc, bool completed, zyn::InstanceHandle& 
   squadSlot = {0, 0};
 }
 
-void EndFleeAction(NpcComponent& npc, zyn::InstanceHandle (&references)[2]) {
+void EndFleeAction(NpcComponent& npc, zyn::WorldPoint (&tracked)[2]) {
   npc.fleeing = false;
+  npc.commands.movementProfile = NpcCommandState::kNoProfile;
   RestoreNormalMovement(npc);
-  references[0] = {0, 0};
-  references[1] = {0, 0};
+  npc.overrideSpeed = 0.0f;
+  for (zyn::WorldPoint& point : tracked) zyn::UnregisterWorldPoint(&point);
 }
 
 int32_t HeroicApproachMotion(HeroicApproach& run, NpcComponent& npc, const zyn::Instance* target, int32_t requirement,

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/core/events/EventManager.h"
+#include "engine/world/WorldPoint.h"
 
 class NpcComponent;
 struct NpcRequestSlot;
@@ -30,9 +31,10 @@ void EndDespawnAction(NpcComponent& npc, NpcRequestSlot*& ticket);
 /// The squad-join action's end: unless it completed, its requests aborted; the mover told to
 /// stop (mode 3); the first speed factor back at 1; its squad-slot reference let go.
 void EndJoinSquadAction(NpcComponent& npc, bool completed, zyn::InstanceHandle& squadSlot);
-/// The flee action's end: the NPC no longer fleeing, back on its normal movement; both of the
-/// action's references let go.
-void EndFleeAction(NpcComponent& npc, zyn::InstanceHandle (&references)[2]);
+/// The flee action's end: the NPC no longer fleeing, without a movement profile, back on its
+/// normal movement and without an override speed; both of the action's tracked positions
+/// unregistered.
+void EndFleeAction(NpcComponent& npc, zyn::WorldPoint (&tracked)[2]);
 
 /// The idle action's end: unless this station is a client, the NPC has no attack target (its
 /// replicated object told); then its ticket is released, the idle end is stamped unless the

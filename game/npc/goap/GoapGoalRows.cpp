@@ -104,8 +104,7 @@ bool Flee(GoapAgent& agent, GoapActionParams& goal) {
   zyn::Instance* subject = npc->GetForcedFleeTarget();
   zyn::Vector3 point = {};
   if (subject == nullptr) {
-    const bool fleesTarget =
-        (ReadNpcWord<uint32_t>(*npc->npcData, kNpcFleeFlagsOffset) & kNpcFleesTargetWhenBoosted) != 0;
+    const bool fleesTarget = (npc->npcData->boostFleeFlags & NpcData::kFleesTargetWhenBoosted) != 0;
     if (npc->commands.speedBoost && fleesTarget)
       subject = npc->GetTarget();
     else if (!npc->GetFocus(&subject, &point, true))

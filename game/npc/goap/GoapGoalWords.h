@@ -13,9 +13,6 @@ inline constexpr uint32_t kNpcRetaliateDirectOnly = 0x2;
 inline constexpr uint32_t kNpcRetaliateMinOffset = 0x348;
 inline constexpr uint32_t kNpcRetaliateMaxOffset = 0x34C;
 inline constexpr uint32_t kNpcRetaliateMemoryOffset = 0x358;
-/// The flee goal's flag word: bit 1 flees its target while the speed boost is on.
-inline constexpr uint32_t kNpcFleeFlagsOffset = 0x3B4;
-inline constexpr uint32_t kNpcFleesTargetWhenBoosted = 0x2;
 /// The investigation: its flag word (bit 0 investigates at all, bit 3 falls back on a hostile
 /// it knows), its radius, and the conductor slot types (i8, -1 none) of an unreacted and a
 /// reacted stimulus.

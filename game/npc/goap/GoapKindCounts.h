@@ -28,6 +28,8 @@ struct GoapKindCounts {
   uint32_t waypointsReached = 0;
   /// Strayed squad members brought back into their squad's following range.
   uint32_t squadJoins = 0;
+  /// The flees: destinations taken by a re-plan (the first of each escape among them).
+  uint32_t fleeReplans = 0;
   uint32_t animationMotionBooked = 0;
   uint32_t physicsMotionBooked = 0;
   uint32_t stageMotionTakenBack = 0;

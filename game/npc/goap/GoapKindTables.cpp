@@ -6,6 +6,7 @@
 #include "game/npc/actions/ActionAttackJump.h"
 #include "game/npc/actions/ActionAttackMelee.h"
 #include "game/npc/actions/ActionAttackSeize.h"
+#include "game/npc/actions/ActionFlee.h"
 #include "game/npc/actions/ActionFlight.h"
 #include "game/npc/actions/ActionFlyTo.h"
 #include "game/npc/actions/ActionFollowWaypoints.h"
@@ -46,6 +47,7 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionLand] = EntryOf<Action_Land>();
   table[kActionHover] = EntryOf<Action_Hover>();
   table[kActionFlyTo] = EntryOf<Action_FlyTo>();
+  table[kActionFlee] = EntryOf<Action_Flee>();
   table[kActionAttackCharge] = EntryOf<Action_Attack_Charge>();
   table[kActionAttackMelee] = EntryOf<Action_Attack_Melee>();
   table[kActionAttackSeize] = EntryOf<Action_Attack_Seize>();

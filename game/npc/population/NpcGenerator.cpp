@@ -442,6 +442,9 @@ void NpcGenerator::RestoreChild(zyn::Instance& child) {
   if (pendingRestore != kNoRestore && static_cast<int32_t>(children.Count()) >= pendingRestore) {
     pendingRestore = kNoRestore;
     restoreIds.Clear();
+    // The saved record keeps no spawn time and the clock starts over: the rhythm starts afresh,
+    // where a generator once spawned (and made room, removing a restored child) at once.
+    nextSpawnAt = ArmIn(intervalMin, intervalMax);
   }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What choosing a spawner markup asks of the views above the NPC layer: whether a point lies
 // in any camera's view (the camera test of the NPC actions), where each player's camera is,
-// and whether a sight ray from it reaches a point. The least answers (outside every view, no
-// player cameras, every ray blocked) make every markup an off-screen one until the shell
-// installs the real views.
+// and whether a sight ray from it reaches a point. The least answers (the current camera's
+// view test, no player cameras, every ray blocked) hold until the shell installs the real
+// views.
 //
 //   if (!GetSpawnViews().IsInCameraView(point)) window = offscreen;
 
@@ -11,6 +11,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
+#include "game/npc/actions/NpcCameraView.h"
 
 class SpawnViews {
  public:
@@ -27,7 +28,7 @@ class SpawnViews {
 
 class LeastSpawnViews final : public SpawnViews {
  public:
-  bool IsInCameraView(const zyn::Vector3&) override { return false; }
+  bool IsInCameraView(const zyn::Vector3& point) override { return ::IsInCameraView(point); }
   uint32_t PlayerCameraCount() override { return 0; }
   bool PlayerCameraPosition(uint32_t, zyn::Vector3*) override { return false; }
   bool RayReaches(const zyn::Vector3&, const zyn::Vector3&, uint32_t) override { return false; }

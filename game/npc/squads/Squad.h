@@ -19,6 +19,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/UserDataComponent.h"
+#include "game/npc/actions/NpcExitPoints.h"
 #include "game/npc/markers/UnitMarkers.h"
 #include "game/npc/squads/SquadHoldPoint.h"
 #include "game/npc/squads/SquadSettings.h"
@@ -197,6 +198,18 @@ class Squad final : public zyn::InstanceUserData {
   bool IsReservationActive() const;
   /// Walking a waypoint set of a loaded unit (its mode 1, or a record that always walks).
   bool IsWalkingWaypoints() const;
+
+  // --- The exit point its members leave by (SquadExitPoint.cpp) ---
+  /// How long a shared exit point stays the squad's.
+  static constexpr uint32_t kExitPointValidMs = 30000;
+  /// Whether the squad holds an exit point that still resolves and whose 30 s have not run
+  /// out; a lapsed or vanished one is dropped.
+  bool HasExitPoint();
+  /// Makes the point (when it resolves) the squad's from sub-point `subPoint`, for 30 s.
+  void SetExitPoint(NpcExitRef point, int32_t subPoint);
+  /// As HasExitPoint; then the point and its current sub-point for one member, the next
+  /// member getting the next sub-point (wrapping over the point's sub-points).
+  bool TakeExitPoint(NpcExitRef* outPoint, int32_t* outSubPoint);
   /// Its engage switch is on and it has fewer members than its engage limit.
   bool CanEngage() const;
 
@@ -545,6 +558,11 @@ class Squad final : public zyn::InstanceUserData {
   uint32_t lastReachCheck = 0;       ///< the members' reach of the target was last checked
   uint32_t lastLossAt = 0;           ///< a member was last defeated
   bfx::AreaHandle layerAreas[kNavLayers];
+  // The shared exit point.
+  bool exitPointHeld = false;
+  NpcExitRef exitPoint;
+  int32_t exitSubPoint = -1;
+  uint32_t exitPointUntil = 0;  ///< game ms
 
  private:
   bool IsLiveIndex(int32_t index) const { return MemberNpcAt(index) != nullptr; }

@@ -100,8 +100,12 @@ zyn::Vector3 NpcThreat::OwnerPosition() const {
 
 zyn::Instance* NpcThreat::Source() const { return lastSource.IsSet() ? zyn::GetInstance(lastSource) : nullptr; }
 
+bool NpcThreat::IsPanicked() const {
+  return enabled != 0 && state != nullptr && state->moodKey == zyn::kThreatMoodKeys[zyn::kThreatMoodPanicked];
+}
+
 zyn::Instance* NpcThreat::PanicSource(zyn::Vector3* lastPosition) const {
-  if (enabled == 0 || state == nullptr || state->moodKey != zyn::kThreatMoodKeys[zyn::kThreatMoodPanicked]) return nullptr;
+  if (!IsPanicked()) return nullptr;
   zyn::Instance* source = Source();
   if (source != nullptr && lastPosition != nullptr) *lastPosition = lastThreatPosition;
   return source;

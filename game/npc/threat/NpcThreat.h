@@ -84,6 +84,8 @@ class NpcThreat {
 
   /// True when the current state's mood is "carefree"; false without a state.
   bool IsCarefree() const;
+  /// True while enabled in a state whose mood is "panicked".
+  bool IsPanicked() const;
   bool IsEnabled() const { return enabled; }
   /// Whether the NPC senses and chooses targets: true unless the record is enabled and its
   /// state's senses-active byte is clear.

@@ -52,7 +52,6 @@ class RecordingSteps final : public NpcSteps {
     senses.push_back({npc.instance->handle, target.handle});
     lastSeconds = seconds;
   }
-  void PutAwayItems(NpcComponent&, bool silent) override { putAway.push_back(silent); }
   void LeaveCoverAndSquad(NpcComponent&) override { ++leaves; }
   bool StateProperty(NpcComponent&, uint32_t entry) override {
     return std::find(properties.begin(), properties.end(), entry) != properties.end();
@@ -75,7 +74,6 @@ class RecordingSteps final : public NpcSteps {
   uint32_t awareness = kNpcCalm;
   std::vector<uint32_t> visionShapes;
   float goalRange = 0.0f;
-  std::vector<bool> putAway;
   std::vector<std::pair<zyn::InstanceHandle, zyn::InstanceHandle>> senses;
   float lastSeconds = 0.0f;
   zyn::InstanceHandle sensed = {0, 0};
@@ -137,10 +135,15 @@ TEST_F(NpcComponentTest, NoComponentWhenFullSuppressedOrWithoutData) {
 
 TEST_F(NpcComponentTest, DyingOnceWithAKillerOnlyWhileTheLastHitIsFresh) {
   NpcComponent* silent = world.Spawn(10, At(0, 0));
+  zyn::Instance& bow = world.AddInstance(30, At(0, 0));
+  silent->SetItemSlot(NpcComponent::kMainSlot, &bow);
+  silent->SetItemSlot(NpcComponent::kHolsterSlot, &bow);
   silent->Die(NpcComponent::kDieFromHealth);  // no health component: removed silently
   EXPECT_TRUE(silent->dead);
   EXPECT_TRUE(world.status.Kinds(silent).empty()) << "a silent death sends nothing";
-  EXPECT_EQ(steps.putAway, (std::vector<bool>{true}));
+  EXPECT_EQ(silent->GetItemInstance(NpcComponent::kMainSlot), nullptr);
+  EXPECT_EQ(silent->GetItemInstance(NpcComponent::kHolsterSlot), nullptr);
+  EXPECT_NE(bow.flags & zyn::Instance::kQueuedForRemoval, 0) << "a silent end takes its items with it, where they once stayed behind";
 
   zyn::Instance& player = world.AddInstance(20, At(0, 0));
   NpcComponent* fresh = world.Spawn(11, At(0, 0));

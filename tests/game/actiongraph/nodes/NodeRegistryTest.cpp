@@ -141,6 +141,8 @@ constexpr Registered kRegistered[] = {
     {301, 4}, {302, 4}, {303, 8}, {527, 28}, {528, 8}, {503, 36}, {66, 60},
     // The NPC planner's goal check and start.
     {262, 8}, {263, 0},
+    // The battle conductor's intensity.
+    {21, 20}, {22, 8}, {23, 4}, {24, 4},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

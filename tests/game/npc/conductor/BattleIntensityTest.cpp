@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/camera/components/CameraComponentArray.h"
+#include "engine/cinematic/CinematicActorResolver.h"
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventMessages.h"
 #include "engine/instance/Instance.h"
@@ -44,6 +45,8 @@ class BattleIntensityTest : public testing::Test {
       conductor.AddIndividual(players[i]);
     }
   }
+  // The hooks put the conductor's resolver in the cinematic system: the least one comes back.
+  ~BattleIntensityTest() override { zyn::SetCinematicActorResolver(nullptr); }
   BattleConductor& conductor = BattleConductor::Get();
   NpcWorld world;
   IntensityReports reports;

@@ -114,6 +114,19 @@ TEST_F(ConductorSettingsTest, SettingsGiveTheValuesAndTheirDefaultsWithout) {
   EXPECT_EQ(conductor.Settings()->linkTraversal.climbDegrees, 30.0f);
 }
 
+TEST_F(ConductorSettingsTest, TheFrameStepKeepsSettingsGivenExplicitlyAndElseTakesTheLevels) {
+  Use(Channels());
+  const ConductorSettingsBlock* given = conductor.Settings();
+  ASSERT_NE(given, nullptr);
+  conductor.UpdateIntensityAndObstacles();
+  EXPECT_EQ(conductor.Settings(), given) << "pinned by level logic";
+  // Unpinned, the frame takes the level's settings again: this level has none.
+  conductor.controlFlags = static_cast<uint8_t>(conductor.controlFlags & ~BattleConductor::kExplicitSettings);
+  conductor.UpdateIntensityAndObstacles();
+  EXPECT_EQ(conductor.Settings(), nullptr);
+  EXPECT_EQ(conductor.MaxActive(), 1);
+}
+
 TEST_F(ConductorSettingsTest, ChannelDefinitionsAreFoundByKeyFirstListedWinsAndANewBlockReplacesThem) {
   packer::ConductorSettingsSource source;
   source.channels = {{2, 0, 1.0f, 0.0f, {}}, {40, 0, 5.0f, 0.0f, {}}, {2, 0, 9.0f, 0.0f, {}}, {16, 0, 4.0f, 0.0f, {}}};

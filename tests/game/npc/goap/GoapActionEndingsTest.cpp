@@ -47,13 +47,18 @@ TEST_F(GoapActionEndingsTest, DespawnAndFleeEndOnTheNormalMovement) {
   EndDespawnAction(*npc, ticket);  // no ticket left to reset
 
   npc->fleeing = true;
+  npc->overrideSpeed = 450.0f;
+  npc->commands.movementProfile = 2;
   npc->SetMovementStyle(&sprint);
-  zyn::InstanceHandle references[2] = {{3, 7}, {4, 8}};
-  EndFleeAction(*npc, references);
+  zyn::WorldPoint tracked[2];
+  for (zyn::WorldPoint& point : tracked) zyn::RegisterWorldPoint(&point);
+  EndFleeAction(*npc, tracked);
   EXPECT_FALSE(npc->fleeing);
   EXPECT_EQ(npc->locomotion.style, nullptr);
-  EXPECT_EQ(references[0], (zyn::InstanceHandle{0, 0}));
-  EXPECT_EQ(references[1], (zyn::InstanceHandle{0, 0}));
+  EXPECT_EQ(npc->commands.movementProfile, NpcCommandState::kNoProfile);
+  EXPECT_FLOAT_EQ(npc->overrideSpeed, 0.0f);
+  for (const zyn::WorldPoint* p = zyn::FirstWorldPoint(); p != nullptr; p = p->next)
+    EXPECT_TRUE(p != &tracked[0] && p != &tracked[1]) << "a tracked position is still registered";
 }
 
 TEST_F(GoapActionEndingsTest, ASquadJoinAbortsItsRequestOnlyWhenItDidNotComplete) {

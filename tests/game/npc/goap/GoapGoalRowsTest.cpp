@@ -144,7 +144,7 @@ TEST_F(GoapGoalRowsTest, AFleeRunsFromTheForcedFleeTargetFirstAndFacesNothing) {
   EXPECT_TRUE(move.Has2(Move::kNoTargetFacing));
   npc->forcedFleeTarget = {0, 0};
   npc->commands.speedBoost = true;
-  Word<uint32_t>(kNpcFleeFlagsOffset, kNpcFleesTargetWhenBoosted);
+  world.data.Data().boostFleeFlags = NpcData::kFleesTargetWhenBoosted;
   ASSERT_TRUE(Check(GOAP::kGoalFlee));
   EXPECT_EQ(GOAP::MoveRequirementOf(goal).targetInstance, target.handle) << "boosted: away from its target";
   npc->locomotion.mover.reset();

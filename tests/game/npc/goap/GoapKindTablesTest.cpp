@@ -40,7 +40,6 @@ TEST(GoapKindTablesTest, IdleInputActionAndCoverEnterAndExitNeverRefuseInTheNati
     EXPECT_TRUE(GOAP::ActionKindTable[kind].precondition(*agent, wanted, step, cost)) << kind;
   }
   EXPECT_FLOAT_EQ(cost, 3.0f) << "the cost stays the action's own";
-  EXPECT_EQ(GOAP::ActionKindTable[GOAP::kActionFlee].precondition, nullptr) << "18 is Flee, not yet built";
 }
 
 TEST(GoapArgumentFormsTest, TheMoveRequirementResetWritesTheDefaultsAndKeepsOnlyBitSevenOfTheThirdFlags) {

@@ -323,6 +323,22 @@ TEST_F(NpcGeneratorTest, AReloadedGeneratorSpawnsOnlyOnceEverySavedChildIsBack) 
   EXPECT_EQ(g.totalSpawned, 4);
 }
 
+TEST_F(NpcGeneratorTest, ARestoredGeneratorWaitsAFreshIntervalBeforeItsNextSpawn) {
+  HeapGeneratorData data({{kSmuggler, 1, 0, 0, {}}});
+  data.placement->intervalMin = 2.0f;
+  data.placement->intervalMax = 2.0f;
+  NpcGenerator& g = Make(data);
+  zyn::Instance& child = world.AddInstance(511, {0.0f, 0.0f, 0.0f, 0.0f});
+  const std::vector<uint8_t> record = SavedRecord(1, 0, 1, {511});
+  RestoreGeneratorSaveRecord(g, record.data(), static_cast<uint32_t>(record.size()));
+  g.nextSpawnAt = 0;  // what a reloaded generator holds
+  g.RestoreChild(child);
+  EXPECT_EQ(g.pendingRestore, NpcGenerator::kNoRestore);
+  EXPECT_EQ(g.nextSpawnAt, world.clock.now + 2000u);
+  g.Update();
+  EXPECT_TRUE(births.births.empty()) << "no spawn in the frame the last child came back";
+}
+
 TEST_F(NpcGeneratorTest, ASavedRecordThatDoesNotHoldWhatItCountsChangesNothing) {
   HeapGeneratorData data({{kSmuggler, 1, 0, 0, {}}});
   NpcGenerator& g = Make(data);
