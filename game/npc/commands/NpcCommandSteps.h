@@ -1,8 +1,8 @@
 #pragma once
-// What an NPC's movement, cover and squad commands ask of its locomotion and its squad, which
-// the locomotion and squad subsystems own (move orders and flocking go to the NPC's mover
-// itself). The least steps fly nowhere, turn nothing, refuse squad following and know no
-// squad cover.
+// What an NPC's movement and cover commands ask of its locomotion and its squad, which the
+// locomotion and squad subsystems own (move orders and flocking go to the NPC's mover itself;
+// a follow request goes to the squad, NpcSquads::AcceptsFollow). The least steps fly nowhere,
+// turn nothing and know no squad cover.
 //
 //   GetNpcCommandSteps().StartTurn(npc, point, rate);
 
@@ -35,8 +35,6 @@ class NpcCommandSteps {
   virtual void StartRotation(NpcComponent& npc, int32_t kind, const zyn::Vector3& point, float a, float b, float rate,
                              float d) = 0;
   // --- The squad ---
-  /// Whether the squad takes the NPC's request to follow (on) or to stop following.
-  virtual bool AcceptsFollow(zyn::Instance& squad, NpcComponent& npc, bool on) = 0;
   /// Whether the point is the squad's reserved cover; `release` frees it on the squad's side.
   virtual bool IsSquadCover(NpcComponent& npc, const NpcCoverRef& ref, bool release) = 0;
 };
@@ -48,7 +46,6 @@ class LeastNpcCommandSteps final : public NpcCommandSteps {
   void ResumeLocomotion(NpcComponent&, int32_t) override {}
   void StartTurn(NpcComponent&, const zyn::Vector3&, float) override {}
   void StartRotation(NpcComponent&, int32_t, const zyn::Vector3&, float, float, float, float) override {}
-  bool AcceptsFollow(zyn::Instance&, NpcComponent&, bool) override { return false; }
   bool IsSquadCover(NpcComponent&, const NpcCoverRef&, bool) override { return false; }
 };
 

@@ -2,7 +2,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
-#include "game/npc/commands/NpcCommandSteps.h"
+#include "game/npc/squads/NpcSquads.h"
 #include "game/npc/squads/Squad.h"
 #include "game/npc/squads/SquadComponent.h"
 #include "game/npc/squads/SquadScript.h"
@@ -48,8 +48,7 @@ void NpcComponent::JoinSquad(zyn::Instance* squad) {
 bool NpcComponent::FollowSquad(bool on) {
   zyn::Instance* squad = GetSquadInstance();
   if (squad == nullptr) return false;
-  NpcCommandSteps& steps = GetNpcCommandSteps();
-  if (steps.AcceptsFollow(*squad, *this, on)) {
+  if (GetNpcSquads().AcceptsFollow(*squad, *this, on)) {
     commands.squadFollow = on;
     commands.squadFollowRefused = !on;
     FlockMoverWith(on ? squad : nullptr);

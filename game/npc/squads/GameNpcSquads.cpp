@@ -130,6 +130,11 @@ void GameNpcSquads::Alert(zyn::Instance& squadObject, zyn::Instance& source, uin
   if (Squad* squad = GetSquadOfInstance(&squadObject)) squad->Alert(&source, time);
 }
 
+bool GameNpcSquads::AcceptsFollow(zyn::Instance& squadObject, NpcComponent& npc, bool on) {
+  Squad* squad = GetSquadOfInstance(&squadObject);
+  return squad != nullptr && squad->SetMemberActive(npc.GetInstance(), on);
+}
+
 void GameNpcSquads::RemoveMember(zyn::Instance& squadObject, NpcComponent& npc) {
   if (Squad* squad = GetSquadOfInstance(&squadObject)) squad->RemoveMember(npc.GetInstance());
 }

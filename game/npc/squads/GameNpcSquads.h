@@ -37,6 +37,8 @@ class GameNpcSquads final : public NpcSquads {
   /// carries no squad never engages.
   bool TryEngage(zyn::Instance& squadObject, zyn::Instance* target) override;
   void Alert(zyn::Instance& squadObject, zyn::Instance& source, uint32_t time) override;
+  /// Refused by an instance that carries no squad.
+  bool AcceptsFollow(zyn::Instance& squadObject, NpcComponent& npc, bool on) override;
   void RemoveMember(zyn::Instance& squadObject, NpcComponent& npc) override;
   /// IsValidSquadMemberTarget (Squad.h).
   bool IsValidTarget(NpcComponent& npc, zyn::Instance& candidate) override;

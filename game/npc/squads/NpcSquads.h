@@ -84,6 +84,9 @@ class NpcSquads {
   /// Alerts the squad with `source` at game time `time` (0: now): a tuned alert keeps the
   /// source and drops the squad's target.
   virtual void Alert(zyn::Instance& squadObject, zyn::Instance& source, uint32_t time) = 0;
+  /// Whether the squad takes the NPC's request to follow it (on) or to stop following it: a
+  /// member the squad does not drop is switched active or inactive (Squad::SetMemberActive).
+  virtual bool AcceptsFollow(zyn::Instance& squadObject, NpcComponent& npc, bool on) = 0;
   /// The squad lets the NPC go (it leaves the members).
   virtual void RemoveMember(zyn::Instance& squadObject, NpcComponent& npc) = 0;
   /// Whether the NPC may take `candidate` as its target as a squad member would

@@ -67,6 +67,7 @@ class ScriptedSquads final : public NpcSquads {
   NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
   bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
   void Alert(zyn::Instance&, zyn::Instance&, uint32_t) override {}
+  bool AcceptsFollow(zyn::Instance& squad, NpcComponent&, bool) override { return Listed(accepting, squad.handle); }
   void RemoveMember(zyn::Instance&, NpcComponent&) override {}
   bool IsValidTarget(NpcComponent&, zyn::Instance&) override { return true; }
   bool Waypoints(zyn::Instance&, zyn::UnitMarkerRef* set, int32_t* index) override {

@@ -33,6 +33,7 @@ class QuietSquads : public NpcSquads {
   NpcSquadAttackSettings AttackSettings(zyn::Instance&) override { return {}; }
   bool TryEngage(zyn::Instance&, zyn::Instance*) override { return false; }
   void Alert(zyn::Instance&, zyn::Instance&, uint32_t) override {}
+  bool AcceptsFollow(zyn::Instance&, NpcComponent&, bool) override { return false; }
   void RemoveMember(zyn::Instance&, NpcComponent&) override {}
   bool IsValidTarget(NpcComponent&, zyn::Instance&) override { return true; }
 };

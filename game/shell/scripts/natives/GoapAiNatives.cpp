@@ -4,6 +4,7 @@
 #include "game/shell/scripts/natives/GoapAiNatives.h"
 
 #include <array>
+#include <initializer_list>
 #include <iterator>
 #include <cmath>
 
@@ -57,11 +58,6 @@ bool NearZero(const zyn::Vector3& v) {
 
 float Length(const zyn::Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-NpcComponent* NpcOf(void* self) {
-  AiControllerComponent* ai = GoapAiOf(self);
-  return ai != nullptr && ai->npc != nullptr && ai->npc->instance != nullptr ? ai->npc : nullptr;
-}
-
 // 3: the distance between two positions.
 void Distance(void*, uint32_t n, const uint32_t* a, void* result) {
   zyn::Vector3 p, q;
@@ -83,7 +79,7 @@ void NpcObject(void* self, uint32_t, const uint32_t*, void* result) {
 // 11: the NPC looks at the object's instance (null: at nothing); a network client's NPC
 // follows its host.
 void LookAt(void* self, uint32_t n, const uint32_t* a, void*) {
-  NpcComponent* npc = NpcOf(self);
+  NpcComponent* npc = GoapAiNpcOf(self);
   if (npc == nullptr || GetNpcNetwork().Role() == NpcNetRole::kClient) return;
   npc->SetLookAtTarget(zyn::InstanceOfObjectWord(zyn::WordArgument(n, a, 0)), 0, 0);
 }
@@ -93,7 +89,7 @@ void Ignored(void*, uint32_t, const uint32_t*, void*) {}
 
 // 13: a point beside the line from the NPC to p.
 void SidePoint(void* self, uint32_t n, const uint32_t* a, void* result) {
-  const NpcComponent* npc = NpcOf(self);
+  const NpcComponent* npc = GoapAiNpcOf(self);
   zyn::Vector3 p;
   if (npc == nullptr || !ReadPosition(zyn::WordArgument(n, a, 0), &p)) return;
   const int32_t mode = zyn::IntArgument(n, a, 2);
@@ -128,7 +124,7 @@ void PlayerSpeed(void*, uint32_t n, const uint32_t* a, void* result) {
 
 // 15: the facing angle to the object's instance, in degrees with the sign reversed.
 void FacingAngleTo(void* self, uint32_t n, const uint32_t* a, void* result) {
-  const NpcComponent* npc = NpcOf(self);
+  const NpcComponent* npc = GoapAiNpcOf(self);
   const zyn::Instance* other = zyn::InstanceOfObjectWord(zyn::WordArgument(n, a, 0));
   const float angle = npc != nullptr && other != nullptr ? npc->GetFacingAngleTo(other->position) : 0.0f;
   zyn::StoreFloatResult(result, angle * kReversedDegreesPerRadian);
@@ -136,7 +132,7 @@ void FacingAngleTo(void* self, uint32_t n, const uint32_t* a, void* result) {
 
 // 16: the speed of the NPC's navigation mover.
 void MoverSpeed(void* self, uint32_t, const uint32_t*, void* result) {
-  const NpcComponent* npc = NpcOf(self);
+  const NpcComponent* npc = GoapAiNpcOf(self);
   const zyn::NavMover* mover = npc != nullptr ? npc->locomotion.mover.get() : nullptr;
   const zyn::Vector3 v = mover != nullptr ? mover->GetVelocity() : zyn::Vector3{};
   zyn::StoreFloatResult(result, NearZero(v) ? 0.0f : Length(v));
@@ -144,12 +140,12 @@ void MoverSpeed(void* self, uint32_t, const uint32_t*, void* result) {
 
 // 18: the script object of the instance the NPC looks at.
 void LookTargetObject(void* self, uint32_t, const uint32_t*, void* result) {
-  if (const NpcComponent* npc = NpcOf(self)) StoreInstanceObject(result, zyn::GetInstance(npc->lookAtTarget));
+  if (const NpcComponent* npc = GoapAiNpcOf(self)) StoreInstanceObject(result, zyn::GetInstance(npc->lookAtTarget));
 }
 
 // 19: the squared distance from the position to where the NPC's navigation puts it.
 void DistanceToNavigation(void* self, uint32_t n, const uint32_t* a, void* result) {
-  NpcComponent* npc = NpcOf(self);
+  NpcComponent* npc = GoapAiNpcOf(self);
   zyn::Vector3 p, onNavigation;
   if (npc == nullptr || !ReadPosition(zyn::WordArgument(n, a, 0), &p)) return;
   zyn::StoreFloatResult(result, npc->ProjectionDistanceSq(p, &onNavigation, 0.0f));
@@ -159,7 +155,7 @@ void DistanceToNavigation(void* self, uint32_t n, const uint32_t* a, void* resul
 constexpr int32_t kPathMostWalks = 10;
 constexpr float kPathLengthFactor = 1.05f;
 void PathBetween(void* self, uint32_t n, const uint32_t* a, void* result) {
-  NpcComponent* npc = NpcOf(self);
+  NpcComponent* npc = GoapAiNpcOf(self);
   zyn::Vector3 from, to;
   if (npc == nullptr || !ReadPosition(zyn::WordArgument(n, a, 0), &from) ||
       !ReadPosition(zyn::WordArgument(n, a, 1), &to))
@@ -169,7 +165,7 @@ void PathBetween(void* self, uint32_t n, const uint32_t* a, void* result) {
 
 // 21: sight for the NPC between two points.
 void SightBetweenPoints(void* self, uint32_t n, const uint32_t* a, void* result) {
-  NpcComponent* npc = NpcOf(self);
+  NpcComponent* npc = GoapAiNpcOf(self);
   zyn::Vector3 from, to;
   if (npc == nullptr || !ReadPosition(zyn::WordArgument(n, a, 0), &from) ||
       !ReadPosition(zyn::WordArgument(n, a, 1), &to))
@@ -186,7 +182,7 @@ void SightBetweenPoints(void* self, uint32_t n, const uint32_t* a, void* result)
 void SightBetweenObjects(void* self, uint32_t n, const uint32_t* a, void* result) {
   zyn::Instance* from = zyn::InstanceOfObjectWord(zyn::WordArgument(n, a, 0));
   zyn::Instance* to = zyn::InstanceOfObjectWord(zyn::WordArgument(n, a, 1));
-  if (NpcOf(self) == nullptr) return;
+  if (GoapAiNpcOf(self) == nullptr) return;
   if (from == nullptr || to == nullptr) {
     zyn::StoreBoolResult(result, false);
     return;
@@ -201,7 +197,7 @@ void ZeroWord(void*, uint32_t, const uint32_t*, void* result) { zyn::StoreIntRes
 
 // 28: the point d from p towards the NPC (along its own facing when it stands on p).
 void TowardNpc(void* self, uint32_t n, const uint32_t* a, void* result) {
-  const NpcComponent* npc = NpcOf(self);
+  const NpcComponent* npc = GoapAiNpcOf(self);
   zyn::Vector3 p;
   if (npc == nullptr || !ReadPosition(zyn::WordArgument(n, a, 0), &p)) return;
   const float d = zyn::FloatArgument(n, a, 1);
@@ -230,7 +226,7 @@ void LowerReplanTime(void* self, uint32_t n, const uint32_t* a, void*) {
 // default), once, following it.
 constexpr int32_t kDefaultWaypointMode = 1;
 void GiveWaypointSet(void* self, uint32_t n, const uint32_t* a, int32_t mode, int32_t start) {
-  NpcComponent* npc = NpcOf(self);
+  NpcComponent* npc = GoapAiNpcOf(self);
   zyn::UnitMarkerRef set;
   if (npc == nullptr || !WaypointSetOfValue(zyn::WordArgument(n, a, 0), &set)) return;
   npc->SetWaypointSet(set, static_cast<float>(mode), start, false, true);
@@ -247,7 +243,7 @@ void WalkWaypointSetInMode(void* self, uint32_t n, const uint32_t* a, void*) {
 
 // 41: whether the NPC follows the waypoint set (an empty value while it follows none).
 void FollowsWaypointSet(void* self, uint32_t n, const uint32_t* a, void* result) {
-  const NpcComponent* npc = NpcOf(self);
+  const NpcComponent* npc = GoapAiNpcOf(self);
   zyn::UnitMarkerRef set;
   if (npc == nullptr || !WaypointSetOfValue(zyn::WordArgument(n, a, 0), &set)) return;
   const zyn::UnitMarkerRef followed = npc->GetWaypointSet();
@@ -269,6 +265,11 @@ constexpr BuiltNative kWorldNatives[] = {
 
 AiControllerComponent* GoapAiOf(void* self) { return GetInstanceAiController(zyn::BoundInstance(self)); }
 
+NpcComponent* GoapAiNpcOf(void* self) {
+  AiControllerComponent* ai = GoapAiOf(self);
+  return ai != nullptr && ai->npc != nullptr && ai->npc->instance != nullptr ? ai->npc : nullptr;
+}
+
 GoapActionParams* GoapAiBehaviourSlot(AiControllerComponent& ai, int32_t index) {
   GoapAgent* agent = ai.Agent();
   if (agent == nullptr) return nullptr;
@@ -280,11 +281,12 @@ GoapActionParams* GoapAiBehaviourSlot(AiControllerComponent& ai, int32_t index) 
 
 std::span<const BuiltNative> GoapAiNatives() {
   static const auto natives = [] {
-    std::array<BuiltNative, std::size(kWorldNatives) + kGoapAiSlotNativeCount> all{};
+    std::array<BuiltNative, std::size(kWorldNatives) + kGoapAiSteeringNativeCount + kGoapAiSlotNativeCount> all{};
     size_t used = 0;
     for (const BuiltNative& native : kWorldNatives) all[used++] = native;
-    for (const BuiltNative& native : GoapAiSlotNatives())
-      if (used < all.size()) all[used++] = native;
+    for (std::span<const BuiltNative> part : {GoapAiSteeringNatives(), GoapAiSlotNatives()})
+      for (const BuiltNative& native : part)
+        if (used < all.size()) all[used++] = native;
     return all;
   }();
   return natives;

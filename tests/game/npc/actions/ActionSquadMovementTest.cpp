@@ -41,7 +41,6 @@ class FollowingSteps final : public NpcCommandSteps {
   void ResumeLocomotion(NpcComponent&, int32_t) override {}
   void StartTurn(NpcComponent&, const zyn::Vector3&, float) override {}
   void StartRotation(NpcComponent&, int32_t, const zyn::Vector3&, float, float, float, float) override {}
-  bool AcceptsFollow(zyn::Instance&, NpcComponent&, bool) override { return true; }
   bool IsSquadCover(NpcComponent&, const NpcCoverRef&, bool) override { return false; }
 };
 

@@ -39,7 +39,6 @@ class TurnCounter final : public NpcCommandSteps {
   void ResumeLocomotion(NpcComponent&, int32_t) override {}
   void StartTurn(NpcComponent&, const zyn::Vector3&, float) override { ++turns; }
   void StartRotation(NpcComponent&, int32_t, const zyn::Vector3&, float, float, float, float) override {}
-  bool AcceptsFollow(zyn::Instance&, NpcComponent&, bool) override { return false; }
   bool IsSquadCover(NpcComponent&, const NpcCoverRef&, bool) override { return false; }
   int turns = 0;
 };

@@ -15,8 +15,10 @@
 #include "game/npc/commands/NpcCommandSteps.h"
 #include "game/npc/cover/CoverServices.h"
 #include "game/npc/markers/UnitAiRegistry.h"
+#include "game/npc/squads/NpcSquads.h"
 #include "tests/game/npc/FakeNavigation.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "tests/game/npc/QuietSquads.h"
 #include "tests/game/npc/UnitAiFixture.h"
 
 namespace test {
@@ -31,15 +33,20 @@ class RecordingCommandSteps final : public NpcCommandSteps {
   void StartRotation(NpcComponent&, int32_t kind, const zyn::Vector3&, float, float, float rate, float) override {
     rotations.emplace_back(kind, rate);
   }
-  bool AcceptsFollow(zyn::Instance&, NpcComponent&, bool) override { return acceptsFollow; }
   bool IsSquadCover(NpcComponent&, const NpcCoverRef&, bool) override { return squadCover; }
 
   int flights = 0;
   std::vector<int32_t> resumed;
   std::vector<float> turns;
   std::vector<std::pair<int32_t, float>> rotations;
-  bool acceptsFollow = true;
   bool squadCover = false;
+};
+
+/// Squads whose follow answer the test sets.
+class FollowAnsweringSquads final : public QuietSquads {
+ public:
+  bool AcceptsFollow(zyn::Instance&, NpcComponent&, bool) override { return acceptsFollow; }
+  bool acceptsFollow = true;
 };
 
 constexpr const char* kCommandLines =
@@ -79,6 +86,8 @@ class NpcCommandsTest : public ::testing::Test {
   FakeMover* fake = nullptr;  ///< the first NPC's mover
   RecordingCommandSteps steps;
   zyn::ScopedService<NpcCommandSteps> use{NpcCommandStepsSlot(), steps};
+  FollowAnsweringSquads squads;
+  zyn::ScopedService<NpcSquads> useSquads{NpcSquadsSlot(), squads};
   test::FakeNavigation navigation;  // a target's reachability asks the navigation
   test::UseFakeNavigation useNavigation{navigation};
   NpcWorld world;
@@ -311,7 +320,7 @@ TEST_F(NpcCommandsTest, SquadMembersFollowWithinRangeWhileTheSquadAccepts) {
   EXPECT_FALSE(npc->commands.squadFollow);
   EXPECT_TRUE(npc->commands.squadFollowRefused);
   EXPECT_EQ(fake->flockGroup, 0);
-  steps.acceptsFollow = false;
+  squads.acceptsFollow = false;
   squad.position = {100.0f, 0.0f, 0.0f, 0.0f};
   npc->UpdateSquadFollow(false);
   EXPECT_FALSE(npc->commands.squadFollow) << "refused: both bits clear";
