@@ -141,6 +141,13 @@ constexpr Registered kRegistered[] = {
     {301, 4}, {302, 4}, {303, 8}, {527, 28}, {528, 8}, {503, 36}, {66, 60},
     // The NPC planner's goal check and start.
     {262, 8}, {263, 0},
+    // The NPC setting nodes: planner goals, actions and settings; behaviour switches; movement
+    // and senses; team, group and corpses.
+    {247, 16}, {248, 16}, {271, 12}, {240, 8}, {246, 4}, {249, 9}, {250, 9}, {251, 16}, {252, 20},
+    {261, 9}, {265, 12}, {266, 13}, {284, 8}, {256, 12}, {270, 48}, {275, 12}, {276, 57}, {277, 20},
+    {242, 24}, {257, 8}, {279, 12},
+    // The NPC queries and status reports.
+    {254, 5}, {255, 4}, {259, 12}, {260, 4}, {282, 16}, {258, 8}, {281, 12},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
