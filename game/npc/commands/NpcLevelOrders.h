@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "game/npc/InstanceHandleList.h"
+
 class NpcComponent;
 
 /// The distances level logic keeps an NPC at from its target, with three settings and a flag
@@ -48,6 +50,8 @@ struct NpcLevelOrders {
   /// The forced combat target's interaction of the forcing kind tells the NPC to use it.
   bool forcedTargetInteraction = false;
   bool nextAttackFlag = false;
+  /// Instances level logic makes this NPC aware of, beside the game-wide list.
+  InstanceHandleList forcedAwareness;
   /// Scripted puppet mode: on, and ended since it was last started.
   bool puppet = false;
   bool puppetEnded = false;

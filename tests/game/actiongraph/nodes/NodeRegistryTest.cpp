@@ -148,6 +148,10 @@ constexpr Registered kRegistered[] = {
     {242, 24}, {257, 8}, {279, 12},
     // The NPC queries and status reports.
     {254, 5}, {255, 4}, {259, 12}, {260, 4}, {282, 16}, {258, 8}, {281, 12},
+    // The NPC commands: targets, waypoints, guard and cover, threats and help, despawn, held
+    // objects and puppet mode.
+    {253, 14}, {267, 17}, {268, 13}, {269, 14}, {273, 24}, {278, 29}, {272, 44}, {274, 17}, {280, 28},
+    {241, 13}, {283, 44}, {244, 21}, {245, 8}, {264, 32},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
