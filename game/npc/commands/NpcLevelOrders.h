@@ -52,6 +52,8 @@ struct NpcLevelOrders {
   bool nextAttackFlag = false;
   /// Instances level logic makes this NPC aware of, beside the game-wide list.
   InstanceHandleList forcedAwareness;
+  /// The flag level logic gives the use of an object it orders.
+  bool useObjectFlag = false;
   /// Scripted puppet mode: on, and ended since it was last started.
   bool puppet = false;
   bool puppetEnded = false;

@@ -4,6 +4,7 @@
 //   244 AGNPCDespawn                245 AGNPCDropHeldObject           264 AGNPCPuppetMode
 
 #include "engine/core/Ptr32.h"
+#include "engine/instance/InstanceArray.h"
 #include "game/actiongraph/nodes/npc/NpcNodeSupport.h"
 #include "game/npc/actions/NpcExitPoints.h"
 #include "game/npc/statecontrol/NpcStateControl.h"

@@ -225,5 +225,21 @@ TEST_F(NpcCommandNodesTest, ACallForHelpRemembersAndTargetsTheInstance) {
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
 }
 
+TEST_F(NpcCommandNodesTest, AnObjectWithoutAUseIsRefusedAndTheUsesPhasesGoOutOneAFrame) {
+  Build(285, Record().U32(8, kCrateId).Size(40), 9, 4);
+  Signal(0);
+  Drain();
+  EXPECT_TRUE(Outputs().empty()) << "the crate offers no use, and nothing was in use";
+  EXPECT_EQ(owner->FirstUsedObject(), nullptr);
+
+  zyn::Instance* crate = zyn::FindInstanceByIntroID(kCrateId);
+  SendNpcStatus(owner->instance, 16, crate);
+  SendNpcStatus(owner->instance, 14, crate);
+  SendNpcStatus(owner->instance, 15, other->instance);  // another object's phase
+  SendNpcStatus(other->instance, 15, crate);            // another NPC's
+  Frames(3);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 3}));
+}
+
 }  // namespace npc_command_nodes
 }  // namespace nodetest
