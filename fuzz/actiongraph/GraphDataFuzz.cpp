@@ -346,6 +346,52 @@ void WriteRewardSeeds(const char* folder) {
   }
 }
 
+// The NPC families' records with their references: a threat with its falloff curve and one
+// broadcast without an NPC, puppet property lists that fit and one that runs past the block,
+// and waypoint, guard, cover and despawn points of a unit, each fed on its first inputs by a
+// start node and a frame trigger.
+void WriteNpcSeeds(const char* folder) {
+  const auto words = [](std::initializer_list<uint32_t> values) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t value : values)
+      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+    return bytes;
+  };
+  const uint32_t kOne = 0x3F800000, kFar = 0x43C80000;
+  const float kBoolValue = std::bit_cast<float>(0x00130010u);  // entry 16, a truth value
+  const std::pair<const char*, packer::GraphNodeSource> seeds[] = {
+      {"npc-threaten-curve",
+       {.type = 283,
+        .data = words({0, 0, 0, kOne, 0, kOne, kOne, kFar, 0x01010001, 0x00010101, 0}),
+        .references = {{.offset = 40, .floats = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f}}}}},
+      {"npc-threaten-broadcast", {.type = 283, .data = words({0, 0, 0, 0, 0, 0, kOne, kFar, 0, 0, 0})}},
+      {"npc-puppet-properties",
+       {.type = 264,
+        .data = words({0, 0, 0, 0, 5, 0x00000101, 0, 2}),
+        .references = {{.offset = 24, .floats = {kBoolValue, 1.0f, 0.0f, 0.0f, kBoolValue, 0.0f, 0.0f, 0.0f}}}}},
+      {"npc-puppet-overlong",
+       {.type = 264,
+        .data = words({0, 0, 0, 0, 5, 0x00000101, 0, 0x10000000}),
+        .references = {{.offset = 24, .floats = {kBoolValue, 1.0f, 0.0f, 0.0f}}}}},
+      {"npc-waypoint-set", {.type = 280, .data = words({0, 0, 1, 0, 0x00040009, 0, 0xFFFFFFFF})}},
+      {"npc-guard-point", {.type = 272, .data = words({0, 0, 0, 0, kFar, 0x42340000, 0, 1, 1, 3, 1, 0})}},
+      {"npc-next-cover", {.type = 274, .data = words({0, 0, 3, 2, 1})}},
+      {"npc-despawn-exit", {.type = 244, .data = words({0, 0, 0, 3, 1, 1})}},
+  };
+  constexpr int16_t kStart = 325, kFrameTrigger = 309;
+  for (const auto& [name, node] : seeds) {
+    packer::ActionGraphSource graph;
+    graph.nodes = {node, {.type = kStart, .data = {0, 0}}, {.type = kFrameTrigger, .data = {1, 0, 0}}};
+    for (int16_t port = 0; port < 4; ++port) {
+      graph.links.push_back({1, 0, 0, port});
+      graph.links.push_back({2, 0, 0, static_cast<int16_t>(port + 4)});
+    }
+    const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(graph));
+    std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -353,6 +399,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The camera, input and pad-shock families' seeds.
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteCameraInputSeeds(folder);
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteRewardSeeds(folder);
+  if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteNpcSeeds(folder);
   return 0;
 }
 

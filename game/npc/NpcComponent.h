@@ -29,6 +29,7 @@
 #include "game/npc/body/NpcAnimEventListener.h"
 #include "game/npc/body/NpcMeleeHits.h"
 #include "game/npc/commands/NpcCommandState.h"
+#include "game/npc/commands/NpcLevelOrders.h"
 #include "game/npc/interact/NpcUsedObjects.h"
 #include "game/npc/locomotion/NpcLocomotion.h"
 #include "game/npc/markers/NpcMarkerRefs.h"
@@ -944,6 +945,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Nothing without a squad.
   void PauseSquadFollow();
   NpcCommandState commands;
+  /// What level logic switched on the NPC (the action-graph NPC nodes).
+  NpcLevelOrders levelOrders;
 
   // --- The squad formation (actions/NpcSquadPlace.cpp) ---
   /// Orders the NPC to its squad slot (to stand where it is when within its squad component's
@@ -1257,6 +1260,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// lets it search for) within the limits (not positive: none; `seconds` 0 or less: no time
   /// limit), the per-frame cover check enforcing them.
   void EnterGuardMode(const NpcCoverRef* coverRef, float maxDistance, float maxAngle, float seconds);
+  /// Ends guard mode: no point guarded, the cover check disarmed, no guard resuming after it.
+  void StopGuarding();
+  /// Guard mode holds the NPC (the cover check guards its point).
+  bool IsGuarding() const { return coverCheckActive; }
+  /// The cover point guard mode guards; unset when none.
+  NpcCoverRef GuardedPoint() const { return coverRefs[kCheckedCover]; }
   /// With its definition's danger flag, leaves two danger zones of its danger block: where the
   /// NPC stands, and at `position` with the second zone's kind (both turned as the NPC is).
   void LeaveDangerZones(const zyn::Vector3& position);

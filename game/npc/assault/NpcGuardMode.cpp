@@ -77,3 +77,10 @@ void NpcComponent::EnterGuardMode(const NpcCoverRef* coverRef, float maxDistance
     if (soundCuesEnabled) GetNpcSounds().PlayCue(*instance, npcData->guardSoundCue);
   }
 }
+
+void NpcComponent::StopGuarding() {
+  coverCheckActive = false;
+  coverCheckArmed = false;
+  guardAfterCoverCheck = false;
+  coverRefs[kCheckedCover] = {};
+}

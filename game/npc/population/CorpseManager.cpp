@@ -86,6 +86,7 @@ void CorpseManager::Shutdown() {
   groupCount_ = 0;
   initialised_ = false;
   adaptiveLimits = false;
+  handlingEnabled = true;
 }
 
 CorpseGroup* CorpseManager::FindGroupOf(uint32_t groupKey) {
@@ -129,7 +130,7 @@ void CorpseManager::RemoveEntry(CorpseGroup& group, uint32_t index) {
 }
 
 void CorpseManager::Update() {
-  if (!initialised_) return;
+  if (!initialised_ || !handlingEnabled) return;
   for (uint32_t g = 0; g < groupCount_; ++g) UpdateGroup(groups_[g]);
 }
 

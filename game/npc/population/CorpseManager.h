@@ -87,6 +87,8 @@ class CorpseManager final : public zyn::DynamicPointOwner {
   uint32_t GroupCount() const { return groupCount_; }
   const CorpseGroup* FindGroup(uint32_t groupKey) const;
   bool adaptiveLimits = false;
+  /// Level logic's switch: while off, the frame's step leaves every corpse where it lies.
+  bool handlingEnabled = true;
 
   // DynamicPointOwner: a squad's hold on a corpse's record ran out.
   bool RemovePoint(const zyn::SquadMarker& point, bool checkAge) override;

@@ -143,6 +143,17 @@ constexpr Registered kRegistered[] = {
     {262, 8}, {263, 0},
     // The battle conductor's intensity.
     {21, 20}, {22, 8}, {23, 4}, {24, 4},
+    // The NPC setting nodes: planner goals, actions and settings; behaviour switches; movement
+    // and senses; team, group and corpses.
+    {247, 16}, {248, 16}, {271, 12}, {240, 8}, {246, 4}, {249, 9}, {250, 9}, {251, 16}, {252, 20},
+    {261, 9}, {265, 12}, {266, 13}, {284, 8}, {256, 12}, {270, 48}, {275, 12}, {276, 57}, {277, 20},
+    {242, 24}, {257, 8}, {279, 12},
+    // The NPC queries and status reports.
+    {254, 5}, {255, 4}, {259, 12}, {260, 4}, {282, 16}, {258, 8}, {281, 12},
+    // The NPC commands: targets, waypoints, guard and cover, threats and help, despawn, held
+    // objects and puppet mode.
+    {253, 14}, {267, 17}, {268, 13}, {269, 14}, {273, 24}, {278, 29}, {272, 44}, {274, 17}, {280, 28},
+    {241, 13}, {283, 44}, {244, 21}, {245, 8}, {264, 32}, {285, 40},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
