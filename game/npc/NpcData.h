@@ -274,6 +274,29 @@ static_assert(sizeof(NpcCoverPose) == 20);
 /// Floats of one cover pose offset.
 inline constexpr uint32_t kCoverPoseOffsetFloats = 4;
 
+/// A firing stance entry: four offsets around the spot the NPC shoots from, each (x across the
+/// line to the target, y along it, negative towards the target, z up).
+struct NpcFiringStance {
+  static constexpr uint32_t kUsable = 0x1;  ///< of `flags`
+  static constexpr uint32_t kGroup = 0x2;   ///< of `flags`: the entry's group (0 or 1)
+  static constexpr uint32_t kOffsets = 4;
+  uint32_t flags;
+  float offsets[kOffsets][3];
+};
+static_assert(sizeof(NpcFiringStance) == 52);
+
+/// A band of target distances (both ends included) with the weights, in percent, of the four
+/// stance offsets there; for an NPC in assault mode or not.
+struct NpcStanceBand {
+  static constexpr uint8_t kAssault = 0x1;  ///< of `flags`
+  uint8_t flags;
+  uint8_t padding[3];
+  float minDistance;
+  float maxDistance;
+  int32_t weights[NpcFiringStance::kOffsets];
+};
+static_assert(sizeof(NpcStanceBand) == 28 && offsetof(NpcStanceBand, weights) == 12);
+
 /// The reachability limits of a cover search: walks, links and the length factor.
 struct NpcCoverPathParams {
   int32_t maxWalks;
@@ -602,19 +625,44 @@ struct NpcData {
   NpcJumpBlock jumpAttack;
   NpcSeizeBlock seizeAttack;
   static constexpr uint32_t kAssaultsThroughFriends = 0x100000;  ///< of `flagWord`: no friendly-fire test before assault
-  uint32_t flagWord;  ///< bit 5 copied into the component
+  /// The ranged flags: bit 1 fire mode (clear: toss mode), bit 12 tests lines with a lob, bit 20
+  /// ignores allies in the line, bit 24 uses firing stances, bit 29 draws the stance group.
+  static constexpr uint32_t kRangedFireMode = 0x2;
+  static constexpr uint32_t kRangedArcLines = 0x1000;
+  static constexpr uint32_t kRangedFiringStances = 0x1000000;
+  static constexpr uint32_t kRangedRandomStanceGroup = 0x20000000;
+  uint32_t flagWord;  ///< 0x7F0 the ranged flags; bit 5 copied into the component
   uint8_t unread14[0xC];
   int32_t shooterShotLimit;  ///< shots after which this NPC as a shooter no longer counts as firing; below 0: none
   uint8_t unread14a[0x28];
   float bodyRadius;  ///< the sphere of body-shaped sight sweeps; 0 or less: a plain ray
-  uint8_t unread14b[0x7C];
+  uint8_t unread14b[0x8];
+  float minRange;         ///< 0x838 fire mode: the nearest attack distance
+  float maxRange;         ///< 0x83C fire mode: the farthest attack distance
+  float maxRangeInCover;  ///< 0x840 fire mode: the farthest from cover; 0 or less: maxRange
+  uint8_t unread14e[0x4];
+  float facingTolerance;        ///< 0x848 degrees either side of the facing a shot may leave by
+  float targetFacingTolerance;  ///< 0x84C the same while the NPC faces its target before its attack target
+  uint8_t unread14f[0x58];
+  float characterModeScatter;  ///< 0x8A8 degrees added on a random side against a character in mode 2
   uint32_t headMarker;  ///< the sight start of head-marker tests {8-bit kind, 8-bit, 16-bit index}
   /// Placed in words no NPC step reads: the fly-by block owns 0x6C4.
   NpcMeleeTuning melee;
   uint8_t unread14c[0x3C];
   float muzzleCorrection[3];  ///< added to a weapon marker's base offset
   float bodyOffset[3];        ///< the start of body-shaped sight tests, in the NPC's frame
-  uint8_t unread14d[0xF8];
+  uint8_t unread14d[0x14];
+  zyn::Ptr32<const NpcFiringStance> stanceTable;  ///< 0x938 the firing stances; null: none
+  uint32_t stanceCount;
+  uint8_t unread14g[0x4];
+  float suppressedStanceBonus;  ///< 0x944 weight added to offset 3 while suppressed; 0 or less: none
+  float flankStanceBonus;       ///< weight added to the side offset the target looks away from
+  zyn::Ptr32<const NpcStanceBand> stanceBandTable;  ///< 0x94C the distance bands of the weights
+  uint32_t stanceBandCount;
+  uint8_t unread14h[0x8C];
+  float tossMinRange;  ///< 0x9E0 toss mode: the nearest attack distance (also a mounted shot's)
+  float tossMaxRange;  ///< 0x9E4 toss mode: the farthest attack distance
+  uint8_t unread14i[0x34];
   uint32_t guardFlags;  ///< bit 1: guard mode at initialisation; bit 2: again after a cover check
   float coverLeaveDistance;  ///< distance from a cover point that leaves it
   float guardSearchRadius;  ///< how far guard mode searches for a point to guard
@@ -855,6 +903,12 @@ static_assert(offsetof(NpcData, extraReachRadius) == 0x580);
 static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
 static_assert(offsetof(NpcData, meleeAttack) == 0x590);
 static_assert(offsetof(NpcData, flagWord) == 0x7F0);
+static_assert(offsetof(NpcData, minRange) == 0x838 && offsetof(NpcData, maxRangeInCover) == 0x840);
+static_assert(offsetof(NpcData, facingTolerance) == 0x848 && offsetof(NpcData, targetFacingTolerance) == 0x84C);
+static_assert(offsetof(NpcData, characterModeScatter) == 0x8A8);
+static_assert(offsetof(NpcData, stanceTable) == 0x938 && offsetof(NpcData, suppressedStanceBonus) == 0x944);
+static_assert(offsetof(NpcData, stanceBandTable) == 0x94C && offsetof(NpcData, stanceBandCount) == 0x950);
+static_assert(offsetof(NpcData, tossMinRange) == 0x9E0 && offsetof(NpcData, tossMaxRange) == 0x9E4);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);
 static_assert(offsetof(NpcData, coverLeaveDistance) == 0xA20);
 static_assert(offsetof(NpcData, guardAllyDistance) == 0xA2C);
