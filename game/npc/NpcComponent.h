@@ -683,10 +683,15 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Whether a point lies in fire. Subsystem 15's: fire is not tracked by place yet, so no
   /// point is (its neutral answer).
   bool IsPointInFire(const zyn::Vector3& point) const;
-  /// How much of a threat `target` is to fire at from cover (0: none, refused), with the
-  /// instance to search cover against instead (null: the target itself). The ranged attack's:
-  /// until it rates threats every target rates 0.
-  float RateTargetThreat(zyn::Instance& target, zyn::Instance** substitute);
+  /// How much of a threat `target` (null: the NPC's target) is: 0 none, 1 a threat; 2 and 3
+  /// the same when the kind's flank ratings are on. A suppressed NPC rates its suppressor 1;
+  /// an attack point's target is rated by the NPC's own target choice. With `farCounts` a
+  /// target beyond the reposition distance is a threat too. `outTarget` (optional) gets the
+  /// instance rated instead of `target` when there was one and it rated non-zero.
+  int32_t RateTargetThreat(zyn::Instance* target, bool farCounts, zyn::Instance** outTarget);
+  /// The threat rating rates an attack point's target itself instead of the NPC's own choice.
+  bool rateKind21Directly = false;
+  uint32_t threatRollTime = 0;  ///< game milliseconds of the next roll on a target looking away
   /// Records the instance as seen for `seconds` (below 0: ten days); nothing for null.
   void RememberInstance(zyn::Instance* instance, float seconds);
   /// The health component's callback for the NPC's instance: a hit of damage type 1 arms the

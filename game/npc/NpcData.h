@@ -535,6 +535,8 @@ struct NpcData {
   float engageDistance;  ///< a sighted hostile farther than this is not engaged
   uint8_t unread6c[0x44];
   static constexpr uint32_t kFocusTargetOnly = 0x4;  ///< of `focusOptions`: a target focuses only when shared
+  /// Of `focusOptions`: an unreachable target is a threat to an NPC at a cover point.
+  static constexpr uint32_t kUnreachableThreatAtCover = 0x8;
   uint32_t focusOptions;
   float senseFocusRange;  ///< the nearest sensed hostile within it is a focus; not positive: none
   int32_t lowHealthA;  ///< first bound of the low-health threshold
@@ -659,7 +661,9 @@ struct NpcData {
   float flankStanceBonus;       ///< weight added to the side offset the target looks away from
   zyn::Ptr32<const NpcStanceBand> stanceBandTable;  ///< 0x94C the distance bands of the weights
   uint32_t stanceBandCount;
-  uint8_t unread14h[0x8C];
+  uint8_t unread14h[0x68];
+  float repositionDistance;  ///< 0x9BC a target farther than this counts as a threat when far ones count
+  uint8_t unread14j[0x20];
   float tossMinRange;  ///< 0x9E0 toss mode: the nearest attack distance (also a mounted shot's)
   float tossMaxRange;  ///< 0x9E4 toss mode: the farthest attack distance
   uint8_t unread14i[0x34];
@@ -684,9 +688,22 @@ struct NpcData {
   Ptr32<const NpcCoverPose> coverPoses;
   int32_t stanceRequestId;  ///< 0xA78 the defensive stance's action request; 0: the NPC takes none
   float stanceMinDistance;  ///< 0xA7C the stance needs its suppressor at least this far
-  uint8_t unread15b[0x30];
+  uint8_t unread15b[0x8];
+  /// The threat rating's flags: bit 2, an armed target facing the NPC is a threat only when far.
+  static constexpr uint32_t kThreatArmedOnlyWhenFar = 0x4;
+  uint32_t threatFlags;  ///< 0xA88
+  float threatAngle;     ///< degrees: a target facing further away than this does not watch the NPC
+  uint8_t unread15d[0x4];
+  float hitThreatTime;  ///< 0xA94 seconds a hit keeps the target a threat; 0 or less: none
+  uint8_t unread15e[0x4];
+  float gunshotThreatTime;  ///< 0xA9C seconds a heard gunshot keeps it a threat; 0 or less: none
+  uint8_t unread15f[0x10];
   float closedCoverSpeedFactor;  ///< 0xAB0 speed factor of the run into a closed cover
-  uint8_t unread15c[0x54];
+  uint8_t unread15c[0x10];
+  float unwatchedThreatChance;  ///< 0xAC4 chance a target looking away still counts as a threat
+  float threatRollMin;          ///< seconds to the next such roll
+  float threatRollMax;
+  uint8_t unread15g[0x38];
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
   uint8_t unread16j[0x1C];
   int32_t detectionSoundCue;  ///< sound cue when a sighted hostile is detected
@@ -708,7 +725,9 @@ struct NpcData {
   float npcShotMemorySeconds;  ///< how long an NPC shooter's last shot counts as firing; below 0: always
   float suppressionSeconds;  ///< how long suppression lasts once no shooter threatens
   float suppressionCoverFactor;  ///< its factor in cover (1: none)
-  uint8_t unread16c[0xC];
+  static constexpr uint32_t kFlankRatings = 0x1;  ///< of `flankFlags`: threat ratings count 2 more
+  uint32_t flankFlags;  ///< 0xC7C
+  uint8_t unread16c[0x8];
   float flankAngle;   ///< degrees: the least yaw from the threat's facing of a flanking point
   float flankFactor;  ///< the greatest yaw is the least times this
   uint8_t unread16d[0x8];
@@ -909,6 +928,10 @@ static_assert(offsetof(NpcData, characterModeScatter) == 0x8A8);
 static_assert(offsetof(NpcData, stanceTable) == 0x938 && offsetof(NpcData, suppressedStanceBonus) == 0x944);
 static_assert(offsetof(NpcData, stanceBandTable) == 0x94C && offsetof(NpcData, stanceBandCount) == 0x950);
 static_assert(offsetof(NpcData, tossMinRange) == 0x9E0 && offsetof(NpcData, tossMaxRange) == 0x9E4);
+static_assert(offsetof(NpcData, repositionDistance) == 0x9BC && offsetof(NpcData, threatFlags) == 0xA88);
+static_assert(offsetof(NpcData, hitThreatTime) == 0xA94 && offsetof(NpcData, gunshotThreatTime) == 0xA9C);
+static_assert(offsetof(NpcData, unwatchedThreatChance) == 0xAC4 && offsetof(NpcData, threatRollMax) == 0xACC);
+static_assert(offsetof(NpcData, flankFlags) == 0xC7C);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);
 static_assert(offsetof(NpcData, coverLeaveDistance) == 0xA20);
 static_assert(offsetof(NpcData, guardAllyDistance) == 0xA2C);

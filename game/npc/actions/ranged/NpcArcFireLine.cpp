@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math/Vector.h"
+#include "engine/instance/Instance.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/senses/NpcSightQuery.h"
 
