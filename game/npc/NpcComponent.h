@@ -689,6 +689,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// target beyond the reposition distance is a threat too. `outTarget` (optional) gets the
   /// instance rated instead of `target` when there was one and it rated non-zero.
   int32_t RateTargetThreat(zyn::Instance* target, bool farCounts, zyn::Instance** outTarget);
+  /// Whether the NPC wants to flank its target: its kind flanks, it is not assaulting, the
+  /// target lies in the flank band, a draw by the chance across the band passes and the
+  /// conductor allows the flank attack kind while the last flank's permission has run out.
+  bool WantsToFlank(zyn::Instance* target);
+  uint32_t flankPermissionTime = 0;  ///< game milliseconds until which a flank needs no permission; 0: none
   /// The threat rating rates an attack point's target itself instead of the NPC's own choice.
   bool rateKind21Directly = false;
   uint32_t threatRollTime = 0;  ///< game milliseconds of the next roll on a target looking away

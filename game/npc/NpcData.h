@@ -663,7 +663,9 @@ struct NpcData {
   uint32_t stanceBandCount;
   uint8_t unread14h[0x68];
   float repositionDistance;  ///< 0x9BC a target farther than this counts as a threat when far ones count
-  uint8_t unread14j[0x20];
+  int8_t repositionAttackKind;  ///< 0x9C0 the attack kind a reposition asks of the conductor; below 0: none
+  int8_t flankAttackKind;       ///< 0x9C1 the same for a flank; below 0: none
+  uint8_t unread14j[0x1E];
   float tossMinRange;  ///< 0x9E0 toss mode: the nearest attack distance (also a mounted shot's)
   float tossMaxRange;  ///< 0x9E4 toss mode: the farthest attack distance
   uint8_t unread14i[0x34];
@@ -726,11 +728,13 @@ struct NpcData {
   float suppressionSeconds;  ///< how long suppression lasts once no shooter threatens
   float suppressionCoverFactor;  ///< its factor in cover (1: none)
   static constexpr uint32_t kFlankRatings = 0x1;  ///< of `flankFlags`: threat ratings count 2 more
-  uint32_t flankFlags;  ///< 0xC7C
-  uint8_t unread16c[0x8];
+  uint32_t flankFlags;  ///< 0xC7C bit 0: the NPC flanks
+  float flankMinDistance;  ///< 0xC80 the band of target distances it flanks in
+  float flankMaxDistance;
   float flankAngle;   ///< degrees: the least yaw from the threat's facing of a flanking point
   float flankFactor;  ///< the greatest yaw is the least times this
-  uint8_t unread16d[0x8];
+  float flankChanceNear;  ///< 0xC90 the chance to flank at the band's near end
+  float flankChanceFar;   ///< ... and at its far end
   static constexpr uint8_t kAssaultAllowed = 0x1;  ///< of `assaultOptions`
   static constexpr uint8_t kAlwaysAssaults = 0x2;
   static constexpr uint8_t kNoAssaultSuppressed = 0x4;
@@ -931,7 +935,8 @@ static_assert(offsetof(NpcData, tossMinRange) == 0x9E0 && offsetof(NpcData, toss
 static_assert(offsetof(NpcData, repositionDistance) == 0x9BC && offsetof(NpcData, threatFlags) == 0xA88);
 static_assert(offsetof(NpcData, hitThreatTime) == 0xA94 && offsetof(NpcData, gunshotThreatTime) == 0xA9C);
 static_assert(offsetof(NpcData, unwatchedThreatChance) == 0xAC4 && offsetof(NpcData, threatRollMax) == 0xACC);
-static_assert(offsetof(NpcData, flankFlags) == 0xC7C);
+static_assert(offsetof(NpcData, flankFlags) == 0xC7C && offsetof(NpcData, flankMaxDistance) == 0xC84);
+static_assert(offsetof(NpcData, flankChanceNear) == 0xC90 && offsetof(NpcData, flankAttackKind) == 0x9C1);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);
 static_assert(offsetof(NpcData, coverLeaveDistance) == 0xA20);
 static_assert(offsetof(NpcData, guardAllyDistance) == 0xA2C);

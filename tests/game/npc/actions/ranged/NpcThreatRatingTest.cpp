@@ -1,6 +1,6 @@
 // The threat rating of a target: hostility first, then recent hits and gunshots, a target
 // looking away (with its chance roll) or watching the NPC, the far rule, the suppressor of a
-// suppressed NPC, and the flank ratings.
+// suppressed NPC, and the flank ratings; and the chance to flank.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,8 @@
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/npc/NpcComponent.h"
 #include "tests/game/npc/NpcWorld.h"
+#include "game/npc/NpcData.h"
+#include "game/npc/actions/NpcAttackWorld.h"
 #include "tests/game/npc/actions/FakeAttackWorld.h"
 
 namespace test {
@@ -91,6 +93,46 @@ TEST_F(UnwatchedThreatTest, AFailedRollWaitsTheLeastRollTimeAndFlankRatingsCount
   EXPECT_EQ(npc->RateTargetThreat(&Hostile(61, -500), false, nullptr), 2)
       << "an unarmed target watching the NPC is no threat with threat flag bit 2";
   EXPECT_EQ(npc->RateTargetThreat(&Hostile(62, -900), true, nullptr), 3) << "... unless far";
+}
+
+class FlankChanceTest : public ThreatRatingTest {
+ protected:
+  FlankChanceTest()
+      : ThreatRatingTest("npc flank-flags 1\nnpc flank-min-distance 400\nnpc flank-max-distance 1200\n"
+                         "npc flank-chance-near 1\nnpc flank-chance-far 1\n") {}
+  FakeAttackWorld attack;
+  zyn::ScopedService<NpcAttackWorld> useAttack{NpcAttackWorldSlot(), attack};
+};
+
+TEST_F(FlankChanceTest, TheNpcFlanksOnlyInsideItsBandWithTheConductorsLeave) {
+  struct Case {
+    float x;
+    bool flanks;
+  } cases[] = {{399.0f, false}, {400.0f, true}, {1200.0f, true}, {1201.0f, false}};
+  uint32_t id = 70;
+  for (const Case& c : cases) EXPECT_EQ(npc->WantsToFlank(&Hostile(id++, c.x)), c.flanks) << c.x;
+  zyn::Instance& target = Hostile(id++, 800);
+  attack.typeAllowed = false;
+  EXPECT_FALSE(npc->WantsToFlank(&target)) << "the conductor refuses the flank attack kind";
+  npc->flankPermissionTime = world.clock.now + 1000;
+  EXPECT_TRUE(npc->WantsToFlank(&target)) << "a flank still permitted needs no new leave";
+  npc->assaultMode = true;
+  EXPECT_FALSE(npc->WantsToFlank(&target));
+}
+
+TEST_F(FlankChanceTest, TheChanceRunsAcrossTheBandFromItsNearToItsFarEnd) {
+  NpcData& data = world.data.Data();
+  data.flankChanceNear = 1.0f;
+  data.flankChanceFar = 0.0f;
+  zyn::Instance& nearEnd = Hostile(80, 400);
+  zyn::Instance& farEnd = Hostile(81, 1200);
+  int nearFlanks = 0, farFlanks = 0;
+  for (int i = 0; i < 50; ++i) {
+    nearFlanks += npc->WantsToFlank(&nearEnd) ? 1 : 0;
+    farFlanks += npc->WantsToFlank(&farEnd) ? 1 : 0;
+  }
+  EXPECT_EQ(nearFlanks, 50);
+  EXPECT_EQ(farFlanks, 0);
 }
 
 }  // namespace
