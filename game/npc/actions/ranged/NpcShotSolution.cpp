@@ -230,7 +230,9 @@ bool NpcComponent::ComputeShot(zyn::Instance* weapon, zyn::WeaponShotParams& sho
 
   // Kept off a friend in the line: short of it, or halfway to one that stands close.
   zyn::Vector3 friendPoint = {};
-  if (!IsLobbed(weaponData) && FindFriendlyInLineOfFire(target, nullptr, 0.0f, &friendPoint, false, kFriendStandOff,
+  MuzzleMarker cover;
+  const MuzzleMarker* fromCover = inCover && HeldCoverMarker(*this, &cover) ? &cover : nullptr;
+  if (!IsLobbed(weaponData) && FindFriendlyInLineOfFire(target, fromCover, 0.0f, &friendPoint, false, kFriendStandOff,
                                                         kNoMaximumDistance, nullptr)) {
     const float friendDistance = HorizontalDistance(friendPoint, from);
     if (friendDistance < kFriendShotShare * shotDistance) {
