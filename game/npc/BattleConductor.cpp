@@ -63,6 +63,9 @@ void BattleConductor::Reset() {
   intensity = 0.0f;
   intensitySettings = {};
   flankAngleDegrees = kDefaultFlankAngleDegrees;
+  for (BlastPoint& blast : blastPoints_) blast = {};
+  blastRadius = kDefaultBlastRadius;
+  blastHoldTime = kDefaultBlastHoldSeconds;
   suppressionMode = 0;
   nextAssaultTime = 0;
   alarmUntil = 0;

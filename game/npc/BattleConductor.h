@@ -303,6 +303,19 @@ class BattleConductor {
   uint32_t nextAssaultTime = 0;  ///< game milliseconds from which an NPC may enter assault mode
   uint32_t alarmUntil = 0;       ///< game milliseconds until which an alarm holds new targets back
 
+  // Blast points (conductor/BlastPoints.cpp): where the NPCs' explosives are about to land,
+  // kept apart so that two NPCs do not throw at one spot.
+  static constexpr uint32_t kBlastPoints = 4;
+  static constexpr float kDefaultBlastRadius = 400.0f;
+  static constexpr float kDefaultBlastHoldSeconds = 3.0f;
+  /// Whether an explosive of the instance may land at the point: no blast point still held
+  /// lies within `blastRadius` of it and no live ally of the instance does (heights counted
+  /// double); with `record` the point is then held for `blastHoldTime` in the slot that
+  /// expires first. False without an instance.
+  bool ClaimBlastPoint(const zyn::Instance* instance, const zyn::Vector3& point, bool record);
+  float blastRadius = kDefaultBlastRadius;
+  float blastHoldTime = kDefaultBlastHoldSeconds;  ///< seconds
+
   // Sprint bursts (conductor/SprintPool.cpp). The pool's size and interval are the
   // conductor's tuning, which its settings block does not carry yet: without a pool no NPC
   // sprints.
@@ -323,6 +336,12 @@ class BattleConductor {
   bool ChannelOpen(EngagementRecord& record, const CooldownChannelDef& def, int32_t channel, zyn::Instance* attacker,
                    zyn::Instance* target, uint32_t now);
 
+  /// A held blast point: until when (game milliseconds; 0: free) and where.
+  struct BlastPoint {
+    uint32_t expiry = 0;
+    zyn::Vector3 position = {};
+  };
+  BlastPoint blastPoints_[kBlastPoints] = {};
   uint32_t sprintStamps_[kMaxSprints] = {};
   bool sprintStampUsed_[kMaxSprints] = {};
   uint32_t sprintCount_ = 0;

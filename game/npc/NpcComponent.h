@@ -51,6 +51,7 @@ namespace zyn {
 class Instance;
 class ProxyComponent;
 class WeaponComponent;
+struct WeaponShotParams;
 struct InteractionRecord;
 struct DamageSummary;
 struct BattleStimulus;
@@ -117,6 +118,16 @@ struct TargetInfoCache {
   uint32_t time = 0;  ///< game milliseconds of the frame it was filled
   float distance = 0.0f;
   float facingAngle = 0.0f;
+};
+
+/// How far the NPC's shots stray (degrees): each shot takes a random angle between the two
+/// bounds (none while either is 0), raised by `vertical` units at the widest; with
+/// `movingTargetBias` a fast target is missed behind its motion rather than ahead of it.
+struct NpcScatter {
+  float smallestDegrees = 0.0f;
+  float largestDegrees = 0.0f;
+  float vertical = 0.0f;
+  bool movingTargetBias = false;
 };
 
 /// One entry of the target list the target scoring keeps.
@@ -395,8 +406,42 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// values the weapon's value at full charge; false without a weapon.
   bool FireWeaponOnce(const zyn::Instance* target);
   /// A state's shot of the held weapon at the target: the fire timer starts over (0), then
-  /// FireWeaponOnce.
+  /// FireWeapon with the weapon in slot 0; false without one.
   bool FireHeldWeapon(const zyn::Instance* target);
+
+  // --- Shots (actions/ranged/) ---
+  /// Where a shot of `weapon` at `shot.target` really goes: the look-at point, or the target's
+  /// aim point led by its motion, turned by scatter and the miss angle within the facing
+  /// cone and kept off friends; fills the request's aim point, speeds and flags. True when
+  /// the shot is usable (in range with a line of fire); a shot without a target is filled
+  /// towards nothing and false.
+  bool ComputeShot(zyn::Instance* weapon, zyn::WeaponShotParams& shot);
+  /// The NPC's trigger (network master only): fires the weapon at the forced next target, the
+  /// given one, its attack target or its target, removes the projectile of an unusable shot
+  /// and keeps the last one fired.
+  void FireWeapon(zyn::Instance* weapon, const zyn::Instance* target);
+  /// A line of fire that may go over an obstacle in a lob: the straight line to 100 above
+  /// `aimPoint`, or, blocked short of 95 % of a line longer than 200, the two halves of an arc
+  /// raised by a third of its length. `outPoint` (optional) gets the end of the last line tested.
+  bool TestArcFireLine(const zyn::Vector3* explicitStart, zyn::Instance* target, const zyn::Vector3& aimPoint,
+                       zyn::Vector3* outPoint, const MuzzleMarker* muzzleMarker, bool fromHead);
+  /// Whether a shot that stopped at `endPoint` still lands near `targetPoint` (from `start`,
+  /// null: the NPC's position): never beyond 45 degrees of the facing; else it reached
+  /// `fraction` of the way, or without one 80 % of a near target's way or within 300 of a far one.
+  bool IsShotNearTarget(const zyn::Vector3& targetPoint, const zyn::Vector3& endPoint, const zyn::Vector3* start,
+                        float fraction) const;
+  /// Chooses the firing stance (`mode`: kStanceClear, kStanceWhileAiming or kStanceWhileWaiting,
+  /// FiringStance.h): none unless stances are on, there is an attack target within 0.8 of the
+  /// facing tolerance and no cover rules them out; stored in "npc_ranged_attack_direction" and
+  /// handed to the replicated object on its master copy.
+  int32_t ChooseFiringStance(int32_t mode);
+  /// This shot's scatter (degrees): a random angle between the scatter bounds, 0 while either
+  /// is 0 or the NPC has no target.
+  float GetScatterAngle() const;
+  NpcScatter scatter;
+  float missAngle = 0.0f;  ///< degrees a shot misses by, on the side behind the target's motion; 0: none
+  /// A grenade throw is under way (its line is tested with a lob).
+  bool grenadeThrowUnderWay = false;
   uint32_t fireTimer = 0;  ///< the NPC's fire timer word (game milliseconds)
   /// Equips the weapon of `weaponId` (below 0: the slot's own id) in the slot, network master
   /// only; the slot's old item is holstered into slot 2 or put away. False when nothing was
@@ -642,10 +687,20 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Whether a point lies in fire. Subsystem 15's: fire is not tracked by place yet, so no
   /// point is (its neutral answer).
   bool IsPointInFire(const zyn::Vector3& point) const;
-  /// How much of a threat `target` is to fire at from cover (0: none, refused), with the
-  /// instance to search cover against instead (null: the target itself). The ranged attack's:
-  /// until it rates threats every target rates 0.
-  float RateTargetThreat(zyn::Instance& target, zyn::Instance** substitute);
+  /// How much of a threat `target` (null: the NPC's target) is: 0 none, 1 a threat; 2 and 3
+  /// the same when the kind's flank ratings are on. A suppressed NPC rates its suppressor 1;
+  /// an attack point's target is rated by the NPC's own target choice. With `farCounts` a
+  /// target beyond the reposition distance is a threat too. `outTarget` (optional) gets the
+  /// instance rated instead of `target` when there was one and it rated non-zero.
+  int32_t RateTargetThreat(zyn::Instance* target, bool farCounts, zyn::Instance** outTarget);
+  /// Whether the NPC wants to flank its target: its kind flanks, it is not assaulting, the
+  /// target lies in the flank band, a draw by the chance across the band passes and the
+  /// conductor allows the flank attack kind while the last flank's permission has run out.
+  bool WantsToFlank(zyn::Instance* target);
+  uint32_t flankPermissionTime = 0;  ///< game milliseconds until which a flank needs no permission; 0: none
+  /// The threat rating rates an attack point's target itself instead of the NPC's own choice.
+  bool rateKind21Directly = false;
+  uint32_t threatRollTime = 0;  ///< game milliseconds of the next roll on a target looking away
   /// Records the instance as seen for `seconds` (below 0: ten days); nothing for null.
   void RememberInstance(zyn::Instance* instance, float seconds);
   /// The health component's callback for the NPC's instance: a hit of damage type 1 arms the

@@ -98,6 +98,10 @@ bool CheckNpcData(const NpcData* data, const void* section, size_t size, const c
   }
   if (!zyn::LoadedListFits(data->armourPieces.Get(), data->armourPieceCount, section, size))
     return zyn::RefuseLoaded(why, "NPC data: the armour list lies outside the section");
+  if (!zyn::LoadedListFits(data->stanceTable.Get(), data->stanceCount, section, size))
+    return zyn::RefuseLoaded(why, "NPC data: the firing stance table lies outside the section");
+  if (!zyn::LoadedListFits(data->stanceBandTable.Get(), data->stanceBandCount, section, size))
+    return zyn::RefuseLoaded(why, "NPC data: the stance band table lies outside the section");
   if (!zyn::LoadedListFits(data->aimEvade.armour.Get(), data->aimEvade.armourCount, section, size))
     return zyn::RefuseLoaded(why, "NPC data: the aim evasion's armour list lies outside the section");
   if (!MeleeMovesFit(data->meleeAttack, section, size))

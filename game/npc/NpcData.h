@@ -274,6 +274,29 @@ static_assert(sizeof(NpcCoverPose) == 20);
 /// Floats of one cover pose offset.
 inline constexpr uint32_t kCoverPoseOffsetFloats = 4;
 
+/// A firing stance entry: four offsets around the spot the NPC shoots from, each (x across the
+/// line to the target, y along it, negative towards the target, z up).
+struct NpcFiringStance {
+  static constexpr uint32_t kUsable = 0x1;  ///< of `flags`
+  static constexpr uint32_t kGroup = 0x2;   ///< of `flags`: the entry's group (0 or 1)
+  static constexpr uint32_t kOffsets = 4;
+  uint32_t flags;
+  float offsets[kOffsets][3];
+};
+static_assert(sizeof(NpcFiringStance) == 52);
+
+/// A band of target distances (both ends included) with the weights, in percent, of the four
+/// stance offsets there; for an NPC in assault mode or not.
+struct NpcStanceBand {
+  static constexpr uint8_t kAssault = 0x1;  ///< of `flags`
+  uint8_t flags;
+  uint8_t padding[3];
+  float minDistance;
+  float maxDistance;
+  int32_t weights[NpcFiringStance::kOffsets];
+};
+static_assert(sizeof(NpcStanceBand) == 28 && offsetof(NpcStanceBand, weights) == 12);
+
 /// The reachability limits of a cover search: walks, links and the length factor.
 struct NpcCoverPathParams {
   int32_t maxWalks;
@@ -516,6 +539,8 @@ struct NpcData {
   static constexpr uint32_t kFleeDespawnsAtEnd = 0x1;  ///< of `focusOptions`: an escape ending nowhere new asks for despawn
   static constexpr uint32_t kFleeSearchesPoints = 0x2;  ///< of `focusOptions`: the flee searches flee points
   static constexpr uint32_t kFleeToCoverWhenUnreachable = 0x8;  ///< of `focusOptions`: cover from an unreachable target
+  /// Of `focusOptions`, read by the ranged attack: an unreachable target is a threat to an NPC at a cover point.
+  static constexpr uint32_t kUnreachableThreatAtCover = 0x8;
   uint32_t focusOptions;
   float senseFocusRange;  ///< the nearest sensed hostile within it is a focus; not positive: none
   int32_t lowHealthA;  ///< first bound of the low-health threshold
@@ -625,19 +650,48 @@ struct NpcData {
   NpcJumpBlock jumpAttack;
   NpcSeizeBlock seizeAttack;
   static constexpr uint32_t kAssaultsThroughFriends = 0x100000;  ///< of `flagWord`: no friendly-fire test before assault
-  uint32_t flagWord;  ///< bit 5 copied into the component
+  /// The ranged flags: bit 1 fire mode (clear: toss mode), bit 12 tests lines with a lob, bit 20
+  /// ignores allies in the line, bit 24 uses firing stances, bit 29 draws the stance group.
+  static constexpr uint32_t kRangedFireMode = 0x2;
+  static constexpr uint32_t kRangedArcLines = 0x1000;
+  static constexpr uint32_t kRangedFiringStances = 0x1000000;
+  static constexpr uint32_t kRangedRandomStanceGroup = 0x20000000;
+  uint32_t flagWord;  ///< 0x7F0 the ranged flags; bit 5 copied into the component
   uint8_t unread14[0xC];
   int32_t shooterShotLimit;  ///< shots after which this NPC as a shooter no longer counts as firing; below 0: none
   uint8_t unread14a[0x28];
   float bodyRadius;  ///< the sphere of body-shaped sight sweeps; 0 or less: a plain ray
-  uint8_t unread14b[0x7C];
+  uint8_t unread14b[0x8];
+  float minRange;         ///< 0x838 fire mode: the nearest attack distance
+  float maxRange;         ///< 0x83C fire mode: the farthest attack distance
+  float maxRangeInCover;  ///< 0x840 fire mode: the farthest from cover; 0 or less: maxRange
+  uint8_t unread14e[0x4];
+  float facingTolerance;        ///< 0x848 degrees either side of the facing a shot may leave by
+  float targetFacingTolerance;  ///< 0x84C the same while the NPC faces its target before its attack target
+  uint8_t unread14f[0x58];
+  float characterModeScatter;  ///< 0x8A8 degrees added on a random side against a character in mode 2
   uint32_t headMarker;  ///< the sight start of head-marker tests {8-bit kind, 8-bit, 16-bit index}
   /// Placed in words no NPC step reads: the fly-by block owns 0x6C4.
   NpcMeleeTuning melee;
   uint8_t unread14c[0x3C];
   float muzzleCorrection[3];  ///< added to a weapon marker's base offset
   float bodyOffset[3];        ///< the start of body-shaped sight tests, in the NPC's frame
-  uint8_t unread14d[0xF8];
+  uint8_t unread14d[0x14];
+  zyn::Ptr32<const NpcFiringStance> stanceTable;  ///< 0x938 the firing stances; null: none
+  uint32_t stanceCount;
+  uint8_t unread14g[0x4];
+  float suppressedStanceBonus;  ///< 0x944 weight added to offset 3 while suppressed; 0 or less: none
+  float flankStanceBonus;       ///< weight added to the side offset the target looks away from
+  zyn::Ptr32<const NpcStanceBand> stanceBandTable;  ///< 0x94C the distance bands of the weights
+  uint32_t stanceBandCount;
+  uint8_t unread14h[0x68];
+  float repositionDistance;  ///< 0x9BC a target farther than this counts as a threat when far ones count
+  int8_t repositionAttackKind;  ///< 0x9C0 the attack kind a reposition asks of the conductor; below 0: none
+  int8_t flankAttackKind;       ///< 0x9C1 the same for a flank; below 0: none
+  uint8_t unread14j[0x1E];
+  float tossMinRange;  ///< 0x9E0 toss mode: the nearest attack distance (also a mounted shot's)
+  float tossMaxRange;  ///< 0x9E4 toss mode: the farthest attack distance
+  uint8_t unread14i[0x34];
   uint32_t guardFlags;  ///< bit 1: guard mode at initialisation; bit 2: again after a cover check
   float coverLeaveDistance;  ///< distance from a cover point that leaves it
   float guardSearchRadius;  ///< how far guard mode searches for a point to guard
@@ -659,9 +713,22 @@ struct NpcData {
   Ptr32<const NpcCoverPose> coverPoses;
   int32_t stanceRequestId;  ///< 0xA78 the defensive stance's action request; 0: the NPC takes none
   float stanceMinDistance;  ///< 0xA7C the stance needs its suppressor at least this far
-  uint8_t unread15b[0x30];
+  uint8_t unread15b[0x8];
+  /// The threat rating's flags: bit 2, an armed target facing the NPC is a threat only when far.
+  static constexpr uint32_t kThreatArmedOnlyWhenFar = 0x4;
+  uint32_t threatFlags;  ///< 0xA88
+  float threatAngle;     ///< degrees: a target facing further away than this does not watch the NPC
+  uint8_t unread15d[0x4];
+  float hitThreatTime;  ///< 0xA94 seconds a hit keeps the target a threat; 0 or less: none
+  uint8_t unread15e[0x4];
+  float gunshotThreatTime;  ///< 0xA9C seconds a heard gunshot keeps it a threat; 0 or less: none
+  uint8_t unread15f[0x10];
   float closedCoverSpeedFactor;  ///< 0xAB0 speed factor of the run into a closed cover
-  uint8_t unread15c[0x54];
+  uint8_t unread15c[0x10];
+  float unwatchedThreatChance;  ///< 0xAC4 chance a target looking away still counts as a threat
+  float threatRollMin;          ///< seconds to the next such roll
+  float threatRollMax;
+  uint8_t unread15g[0x38];
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
   uint8_t unread16j[0x1C];
   int32_t detectionSoundCue;  ///< sound cue when a sighted hostile is detected
@@ -683,10 +750,14 @@ struct NpcData {
   float npcShotMemorySeconds;  ///< how long an NPC shooter's last shot counts as firing; below 0: always
   float suppressionSeconds;  ///< how long suppression lasts once no shooter threatens
   float suppressionCoverFactor;  ///< its factor in cover (1: none)
-  uint8_t unread16c[0xC];
+  static constexpr uint32_t kFlankRatings = 0x1;  ///< of `flankFlags`: threat ratings count 2 more
+  uint32_t flankFlags;  ///< 0xC7C bit 0: the NPC flanks
+  float flankMinDistance;  ///< 0xC80 the band of target distances it flanks in
+  float flankMaxDistance;
   float flankAngle;   ///< degrees: the least yaw from the threat's facing of a flanking point
   float flankFactor;  ///< the greatest yaw is the least times this
-  uint8_t unread16d[0x8];
+  float flankChanceNear;  ///< 0xC90 the chance to flank at the band's near end
+  float flankChanceFar;   ///< ... and at its far end
   static constexpr uint8_t kAssaultAllowed = 0x1;  ///< of `assaultOptions`
   static constexpr uint8_t kAlwaysAssaults = 0x2;
   static constexpr uint8_t kNoAssaultSuppressed = 0x4;
@@ -882,6 +953,17 @@ static_assert(offsetof(NpcData, extraReachRadius) == 0x580);
 static_assert(offsetof(NpcData, attackerRefreshRatio) == 0x588);
 static_assert(offsetof(NpcData, meleeAttack) == 0x590);
 static_assert(offsetof(NpcData, flagWord) == 0x7F0);
+static_assert(offsetof(NpcData, minRange) == 0x838 && offsetof(NpcData, maxRangeInCover) == 0x840);
+static_assert(offsetof(NpcData, facingTolerance) == 0x848 && offsetof(NpcData, targetFacingTolerance) == 0x84C);
+static_assert(offsetof(NpcData, characterModeScatter) == 0x8A8);
+static_assert(offsetof(NpcData, stanceTable) == 0x938 && offsetof(NpcData, suppressedStanceBonus) == 0x944);
+static_assert(offsetof(NpcData, stanceBandTable) == 0x94C && offsetof(NpcData, stanceBandCount) == 0x950);
+static_assert(offsetof(NpcData, tossMinRange) == 0x9E0 && offsetof(NpcData, tossMaxRange) == 0x9E4);
+static_assert(offsetof(NpcData, repositionDistance) == 0x9BC && offsetof(NpcData, threatFlags) == 0xA88);
+static_assert(offsetof(NpcData, hitThreatTime) == 0xA94 && offsetof(NpcData, gunshotThreatTime) == 0xA9C);
+static_assert(offsetof(NpcData, unwatchedThreatChance) == 0xAC4 && offsetof(NpcData, threatRollMax) == 0xACC);
+static_assert(offsetof(NpcData, flankFlags) == 0xC7C && offsetof(NpcData, flankMaxDistance) == 0xC84);
+static_assert(offsetof(NpcData, flankChanceNear) == 0xC90 && offsetof(NpcData, flankAttackKind) == 0x9C1);
 static_assert(offsetof(NpcData, guardFlags) == 0xA1C);
 static_assert(offsetof(NpcData, coverLeaveDistance) == 0xA20);
 static_assert(offsetof(NpcData, guardAllyDistance) == 0xA2C);

@@ -59,6 +59,8 @@ class NpcNetwork {
   virtual void ShareJumpAirTime(zyn::Instance& instance, float seconds) = 0;
   /// Hands the subtype of the custom navigation helper the NPC starts to its replicated object.
   virtual void ShareNavHelperSubtype(zyn::Instance& instance, int32_t subtype) = 0;
+  /// Hands the NPC's firing stance (0: none) to its replicated object.
+  virtual void ShareFiringStance(zyn::Instance& instance, int32_t stance) = 0;
 };
 
 class NpcSounds {
@@ -133,6 +135,7 @@ class LeastNpcNetwork final : public NpcNetwork {
   void ShareUsedObject(zyn::Instance&, zyn::Instance&) override {}
   void ShareJumpAirTime(zyn::Instance&, float) override {}
   void ShareNavHelperSubtype(zyn::Instance&, int32_t) override {}
+  void ShareFiringStance(zyn::Instance&, int32_t) override {}
 };
 
 class LeastNpcSounds final : public NpcSounds {

@@ -243,7 +243,12 @@ struct WeaponData {
   uint16_t drawTimeVariable;         ///< +204 symbol of the holder's variable: the bow's draw frames
   uint16_t destabiliseVariable;      ///< +206 ... the time the drawn bow stays steady
   uint16_t hudValueVariable;         ///< +208 ... the value the HUD shows for the item
-  uint8_t reserved5[138];
+  uint8_t reserved5[126];
+  // What an NPC's shot solution reads of its weapon; this project's place.
+  float standOffDistance;     ///< +336 an NPC's shot is aimed this much short of its target; 0: none
+  uint8_t aimAtPosition;      ///< +340 an NPC aims at its target's position, not its aim point
+  uint8_t reserved5b[3];
+  int32_t arcKind;            ///< +344 1, 2: a lobbed shot (its line is tested with a lob)
   int32_t launchMode;         ///< +348
   int32_t computeAimPoint;    ///< +352
   uint32_t launchParams[8];   ///< +356
@@ -285,6 +290,8 @@ struct WeaponData {
   uint32_t traitModifierCount;                    ///< +656
 };
 static_assert(sizeof(WeaponData) == 660);
+static_assert(offsetof(WeaponData, standOffDistance) == 336 && offsetof(WeaponData, aimAtPosition) == 340 &&
+              offsetof(WeaponData, arcKind) == 344);
 static_assert(offsetof(WeaponData, alternateAmmoSlot) == 12 && offsetof(WeaponData, lowClip) == 20);
 static_assert(offsetof(WeaponData, shotPattern) == 24 && offsetof(WeaponData, heatPerShot) == 480 &&
               offsetof(WeaponData, noiseRadius) == 500 && offsetof(WeaponData, noiseFlag) == 504 &&

@@ -2,7 +2,6 @@
 // from charging through friends, into a crowd of them, at targets off the navigation, and when
 // a nearer friend could charge instead.
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
@@ -28,17 +27,6 @@ constexpr float kNearEdgeHeight = 100.0f;
 // A friend assaults instead when it is this much nearer to the target (share and distance).
 constexpr float kNearerFriendShare = 0.66f;
 constexpr float kNearerFriendMargin = 300.0f;
-
-// The marker record of the cover point the NPC holds, as the line of fire starts from it.
-bool HeldCoverMarker(const NpcComponent& npc, MuzzleMarker* out) {
-  if (!npc.commands.coverReserved) return false;
-  const zyn::CoverPoint* point = ResolveNpcCover(npc.coverRefs[NpcComponent::kReservedCover]);
-  if (point == nullptr) return false;
-  static_assert(sizeof out->world.m <= sizeof point->frame + sizeof point->position);
-  std::memcpy(out->world.m, point, sizeof out->world.m);
-  out->definition = nullptr;
-  return true;
-}
 
 }  // namespace
 

@@ -88,7 +88,10 @@ bool NpcComponent::HasRopeArrow() const {
 
 bool NpcComponent::FireHeldWeapon(const zyn::Instance* target) {
   fireTimer = 0;
-  return FireWeaponOnce(target);
+  zyn::Instance* held = GetItemInstance(kMainSlot);
+  if (zyn::FindWeaponComponentInTree(held) == nullptr) return false;
+  FireWeapon(held, target);
+  return true;
 }
 
 bool NpcComponent::FireWeaponOnce(const zyn::Instance* target) {

@@ -82,11 +82,6 @@ bool TakeCover(GoapAgent& agent, GoapActionParams& goal) {
   return true;
 }
 
-float NpcComponent::RateTargetThreat(zyn::Instance&, zyn::Instance** substitute) {
-  if (substitute != nullptr) *substitute = nullptr;
-  return 0.0f;
-}
-
 namespace {
 
 /// The ranged-cover arguments once a cover is chosen: the stay, the threat distance, the gaze
@@ -209,6 +204,6 @@ bool RangedCover(GoapAgent& agent, GoapActionParams& goal) {
   if (subject == nullptr) subject = npc->GetTarget();
   zyn::Instance* substitute = nullptr;
   if (subject == nullptr) return false;
-  const auto rating = static_cast<int32_t>(npc->RateTargetThreat(*subject, &substitute));
+  const int32_t rating = npc->RateTargetThreat(subject, false, &substitute);
   return SearchRangedCover(*npc, *subject, substitute != nullptr ? *substitute : *subject, rating, goal);
 }

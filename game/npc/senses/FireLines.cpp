@@ -30,32 +30,13 @@ constexpr float kSpotCastMargin = 50.0f;
 constexpr float kLeastSpotStretch = 30.0f;
 constexpr float kSpotNavigableRadius = 45.0f;
 constexpr uint8_t kNearMissInAssault = 0x08;  // of assaultOptions
-constexpr float kNearMissAimLimit = 0.7853982f;
-constexpr float kNearMissPitchHeight = 100.0f;
-constexpr float kNearMissShortShot = 300.0f;
-constexpr float kNearMissShare = 0.8f;
-constexpr float kNearMissLongSlack = 300.0f;
+constexpr float kAnyShare = 0.0f;  // the near-miss rule's own shares
 constexpr int32_t kSpotUnusable = -1;
 constexpr int32_t kSpotNoShot = 0;
 constexpr int32_t kSpotNearMiss = 1;
 constexpr int32_t kSpotClearShot = 2;
 
 zyn::Vector3 Raised(const zyn::Vector3& p, float height) { return {p.x, p.y, p.z + height, 0.0f}; }
-
-// The near-miss rule of ranged attacks: the NPC aims within 45 degrees of the target and the
-// shot ends near enough to it.
-bool IsShotNearTarget(const NpcComponent& npc, const zyn::Instance& target, const zyn::Vector3& end) {
-  const zyn::Vector3 from = Raised(npc.instance->position, kNearMissPitchHeight);
-  const zyn::Vector3 to = target.position;
-  const zyn::Vector3 along = {to.x - from.x, to.y - from.y, to.z - from.z, 0.0f};
-  const float horizontal = along.LengthXY();
-  const float yaw = npc.GetFacingAngleTo(to);
-  const float pitch = zyn::FastAtan2(along.z, horizontal);
-  if (std::fabs(yaw) > kNearMissAimLimit || std::fabs(pitch) > kNearMissAimLimit) return false;
-  const float d = zyn::Distance(npc.instance->position, end);
-  const float u = zyn::Distance(npc.instance->position, to);
-  return u < kNearMissShortShot ? d >= kNearMissShare * u : u - d < kNearMissLongSlack;
-}
 
 }  // namespace
 
@@ -160,7 +141,7 @@ int32_t NpcComponent::EvaluateFiringSpot(const zyn::Vector3& candidate, zyn::Ins
   zyn::Vector3 end;
   if (query.Test(&end)) return kSpotClearShot;
   if (spotTarget != nullptr && assaultMode && (npcData->assaultOptions & kNearMissInAssault) != 0 &&
-      IsShotNearTarget(*this, *spotTarget, end))
+      IsShotNearTarget(spotTarget->position, end, nullptr, kAnyShare))
     return kSpotNearMiss;
   return kSpotNoShot;
 }

@@ -89,6 +89,10 @@ struct NpcSightQuery {
   void Start(zyn::Instance* looker, NpcComponent* component, zyn::Instance* towards);
 };
 
+/// The marker record of the cover point the NPC holds (its frame and position), so that a
+/// line of fire starts from it; false while it holds none.
+bool HeldCoverMarker(const NpcComponent& npc, MuzzleMarker* out);
+
 /// `base` moved by the looker's eye: by the eye marker's offset from the looker's position when
 /// the marker resolves, else `eyeHeight` up (null looker or marker: up).
 zyn::Vector3 AtEyeOf(zyn::Vector3 base, zyn::Instance* looker, const uint32_t* marker, float eyeHeight);

@@ -35,15 +35,6 @@ bool TruthTest(const StateControlCondition* cond, bool predicate) {
   return cond->Negate(answer);
 }
 
-bool StateListsValue(const StateControl* ctx, int16_t entry, int32_t value) {
-  const StateControlState* state = ctx != nullptr ? ctx->currentState : nullptr;
-  if (state == nullptr) return false;
-  const StateControlValue* values = state->values.Get();
-  for (uint32_t i = 0; i < state->valueCount; ++i)
-    if (values[i].entryId == entry && StateControlValue::ToInt(&values[i], ctx) == value) return true;
-  return false;
-}
-
 }  // namespace carried_objects
 
 using namespace carried_objects;
@@ -101,7 +92,7 @@ bool Carry_IsItemType3Weapon(StateControl* ctx, StateControlConditionCache*, con
 WeaponComponent* GetActiveWeaponComponent(const Instance* instance, const StateControl* ctx) {
   if (instance == nullptr) return nullptr;
   WeaponComponent* own = FindWeaponComponent(instance);
-  if (own == nullptr || !StateListsValue(ctx, kLinkedWeaponProperty, kLinkedWeaponValue)) return own;
+  if (own == nullptr || (ctx == nullptr || !ctx->CurrentStateListsValue(kLinkedWeaponProperty, kLinkedWeaponValue))) return own;
   const Instance* linked = GetPlayerCarryReads().LinkedItem(*own);
   return linked != nullptr ? FindWeaponComponent(linked) : own;
 }

@@ -8,6 +8,7 @@
 #include "game/player/services/TransitionQueue.h"
 #include "game/player/statecontrol/StateControlChains.h"
 #include "game/player/statecontrol/StateControlLog.h"
+#include "game/player/statecontrol/StateControlRecords.h"
 #include "game/player/statecontrol/StateControlRunCounters.h"
 #include "game/player/statecontrol/StateControlTemplate.h"
 
@@ -76,6 +77,14 @@ bool StateControl::StateHasEntry(const StateControlState* state, int16_t id) con
       if (s->entries.Get()[i] == id) return true;
     }
   }
+  return false;
+}
+
+bool StateControl::CurrentStateListsValue(int16_t id, int32_t value) const {
+  if (currentState == nullptr) return false;
+  const StateControlValue* values = currentState->values.Get();
+  for (uint32_t i = 0; i < currentState->valueCount; ++i)
+    if (values[i].entryId == id && StateControlValue::ToInt(&values[i], this) == value) return true;
   return false;
 }
 

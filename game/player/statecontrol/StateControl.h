@@ -115,6 +115,8 @@ class StateControl {
   bool IsDeferringEvents() const;
   /// True when the state or an ancestor lists the entry id.
   bool StateHasEntry(const StateControlState* state, int16_t id) const;
+  /// True when the current state lists entry `id` with the value `value` (read as an integer).
+  bool CurrentStateListsValue(int16_t id, int32_t value) const;
 
   // --- Entries and handler tables ----------------------------------------------------------
   /// Entry `id` (0..708): its value, tags and condition cache.

@@ -4,6 +4,7 @@
 
 #include "engine/core/math/Euler.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/ComponentCreation.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceSpawnRequest.h"
@@ -12,6 +13,8 @@
 #include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
 #include "game/components/weapons/WeaponComponent.h"
+#include "game/components/weapons/WeaponShotParams.h"
+#include "game/npc/NpcComponent.h"
 #include "game/player/Player.h"
 #include "game/player/combat/PlayerShotTally.h"
 #include "game/shell/objectmodel/GameCarryNeighbour.h"
@@ -32,12 +35,16 @@ int32_t SpawnUnitOf(const Instance& weapon, const Instance* holder) {
 
 // Births the shot's ammunition, tells the scripts of hits, gives a player holder's stored
 // aim point, has her fill the use request of the ammunition loaded in her weapon and counts
-// her shots; the rest of the players', NPCs', HUD's and effects' parts still answer as the
+// her shots, and has an NPC holder aim its shot (its shot solution); the rest of the players', NPCs', HUD's and effects' parts still answer as the
 // least neighbour does.
 class GameWeaponFire final : public LeastWeaponFireNeighbour {
  public:
   void PreparePlayerUseRequest(Instance& player, Instance& item, WeaponShotParams& request) override {
     Player::BuildShotRequest(&player, &item, &request);
+  }
+  bool FillNpcShotRequest(Instance& npc, WeaponShotParams& request) override {
+    NpcComponent* component = GetInstanceNpcComponent(&npc);
+    return component != nullptr && component->ComputeShot(GetInstance(request.weapon), request);
   }
   void CountPlayerShot(Instance&, Instance&) override { ++PlayerShotsCounted(); }
   bool PlayerAimPoint(Instance& player, Vector3& out) override { return PlayerStoredAimPoint(player, out); }

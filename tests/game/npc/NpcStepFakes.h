@@ -155,6 +155,8 @@ class StationNetwork final : public NpcNetwork {
   void ShareUsedObject(zyn::Instance&, zyn::Instance& object) override { sharedUsedObjects.push_back(&object); }
   void ShareJumpAirTime(zyn::Instance&, float seconds) override { sharedAirTimes.push_back(seconds); }
   void ShareNavHelperSubtype(zyn::Instance&, int32_t subtype) override { sharedSubtypes.push_back(subtype); }
+  void ShareFiringStance(zyn::Instance&, int32_t stance) override { sharedStances.push_back(stance); }
+  std::vector<int32_t> sharedStances;
   std::vector<float> sharedAirTimes;
   std::vector<int32_t> sharedSubtypes;
   int fullUpdates = 0;

@@ -163,6 +163,28 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"battle-class", offsetof(NpcData, battleClassId), NpcWord::kInt},
     {"character-radius", offsetof(NpcData, characterRadius), NpcWord::kFloat},
     {"body-radius", offsetof(NpcData, bodyRadius), NpcWord::kFloat},
+    {"min-range", offsetof(NpcData, minRange), NpcWord::kFloat},
+    {"max-range", offsetof(NpcData, maxRange), NpcWord::kFloat},
+    {"max-range-in-cover", offsetof(NpcData, maxRangeInCover), NpcWord::kFloat},
+    {"facing-tolerance", offsetof(NpcData, facingTolerance), NpcWord::kFloat},
+    {"target-facing-tolerance", offsetof(NpcData, targetFacingTolerance), NpcWord::kFloat},
+    {"character-mode-scatter", offsetof(NpcData, characterModeScatter), NpcWord::kFloat},
+    {"suppressed-stance-bonus", offsetof(NpcData, suppressedStanceBonus), NpcWord::kFloat},
+    {"flank-stance-bonus", offsetof(NpcData, flankStanceBonus), NpcWord::kFloat},
+    {"toss-max-range", offsetof(NpcData, tossMaxRange), NpcWord::kFloat},
+    {"reposition-distance", offsetof(NpcData, repositionDistance), NpcWord::kFloat},
+    {"threat-flags", offsetof(NpcData, threatFlags), NpcWord::kUint},
+    {"threat-angle", offsetof(NpcData, threatAngle), NpcWord::kFloat},
+    {"hit-threat-time", offsetof(NpcData, hitThreatTime), NpcWord::kFloat},
+    {"gunshot-threat-time", offsetof(NpcData, gunshotThreatTime), NpcWord::kFloat},
+    {"unwatched-threat-chance", offsetof(NpcData, unwatchedThreatChance), NpcWord::kFloat},
+    {"threat-roll-min", offsetof(NpcData, threatRollMin), NpcWord::kFloat},
+    {"threat-roll-max", offsetof(NpcData, threatRollMax), NpcWord::kFloat},
+    {"flank-flags", offsetof(NpcData, flankFlags), NpcWord::kUint},
+    {"flank-min-distance", offsetof(NpcData, flankMinDistance), NpcWord::kFloat},
+    {"flank-max-distance", offsetof(NpcData, flankMaxDistance), NpcWord::kFloat},
+    {"flank-chance-near", offsetof(NpcData, flankChanceNear), NpcWord::kFloat},
+    {"flank-chance-far", offsetof(NpcData, flankChanceFar), NpcWord::kFloat},
     {"head-marker", offsetof(NpcData, headMarker), NpcWord::kUint},
     {"muzzle-correction-x", offsetof(NpcData, muzzleCorrection), NpcWord::kFloat},
     {"muzzle-correction-y", offsetof(NpcData, muzzleCorrection) + 4, NpcWord::kFloat},
@@ -537,6 +559,25 @@ bool ReadNpcProfileVariable(std::istringstream& in, NpcDataContents* npc, std::s
   return true;
 }
 
+bool ReadNpcFiringStance(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  NpcFiringStance stance{};
+  bool read = Read(in, &stance.flags, 0, 0xFFFFFFFF);
+  for (auto& offset : stance.offsets)
+    for (float& f : offset) read = read && ReadFloat(in, &f);
+  if (!read || !AtEnd(in)) return Fail(problem, "expected npc-firing-stance FLAGS and four offsets of X Y Z");
+  npc->firingStances.push_back(stance);
+  return true;
+}
+
+bool ReadNpcStanceBand(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
+  NpcStanceBand band{};
+  bool read = Read(in, &band.flags, 0, 0xFF) && ReadFloat(in, &band.minDistance) && ReadFloat(in, &band.maxDistance);
+  for (int32_t& weight : band.weights) read = read && Read(in, &weight, INT32_MIN, INT32_MAX);
+  if (!read || !AtEnd(in)) return Fail(problem, "expected npc-stance-band FLAGS MIN MAX and four weights");
+  npc->stanceBands.push_back(band);
+  return true;
+}
+
 bool ReadNpcCoverPose(std::istringstream& in, NpcDataContents* npc, std::string* problem) {
   NpcCoverPoseSource pose;
   if (!(in >> pose.name) || !Read(in, &pose.poseType, 0, 0xFFFFFFFF) || !Read(in, &pose.flags, 0, 0xFFFFFFFF))
@@ -763,6 +804,8 @@ bool ReadNpcDataLine(const std::string& keyword, std::istringstream& in, NpcData
   if (keyword == "npc-profile") return ReadNpcProfile(in, npc, problem);
   if (keyword == "npc-profile-variable") return ReadNpcProfileVariable(in, npc, problem);
   if (keyword == "npc-cover-pose") return ReadNpcCoverPose(in, npc, problem);
+  if (keyword == "npc-firing-stance") return ReadNpcFiringStance(in, npc, problem);
+  if (keyword == "npc-stance-band") return ReadNpcStanceBand(in, npc, problem);
   if (keyword == "npc-threat-state") return ReadNpcThreatState(in, npc, problem);
   if (keyword == "npc-threat") return ReadNpcThreatValue(in, npc, problem);
   if (keyword == "npc-threat-curve") return ReadNpcThreatCurve(in, npc, problem);
@@ -831,6 +874,14 @@ uint32_t AppendNpcData(ByteLayout& out, const NpcDataContents& npc) {
     if (npc.variationIds[g].empty()) continue;
     out.Put<uint32_t>(group + offsetof(NpcVariationGroup, count), static_cast<uint32_t>(npc.variationIds[g].size()));
     out.Point(group + offsetof(NpcVariationGroup, ids), out.AppendArray(npc.variationIds[g]));
+  }
+  if (!npc.firingStances.empty()) {
+    out.Put<uint32_t>(at + offsetof(NpcData, stanceCount), static_cast<uint32_t>(npc.firingStances.size()));
+    out.Point(at + offsetof(NpcData, stanceTable), out.AppendArray(npc.firingStances));
+  }
+  if (!npc.stanceBands.empty()) {
+    out.Put<uint32_t>(at + offsetof(NpcData, stanceBandCount), static_cast<uint32_t>(npc.stanceBands.size()));
+    out.Point(at + offsetof(NpcData, stanceBandTable), out.AppendArray(npc.stanceBands));
   }
   if (!npc.armourPieces.empty()) {
     out.Put<uint32_t>(at + offsetof(NpcData, armourPieceCount), static_cast<uint32_t>(npc.armourPieces.size()));

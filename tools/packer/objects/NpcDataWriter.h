@@ -77,6 +77,8 @@ struct NpcDataContents {
   std::vector<NpcMovementProfile> profiles;  ///< their variable-condition pointers unset
   std::vector<std::vector<NpcProfileVariableCondition>> profileVariables;  ///< per profile
   std::vector<NpcCoverPoseSource> coverPoses;
+  std::vector<NpcFiringStance> firingStances;
+  std::vector<NpcStanceBand> stanceBands;
   std::vector<zyn::CurvePoint> turnCurve;  ///< the turn curve's points; empty: none
   std::vector<NpcThreatStateSource> threatStates;
   std::vector<ThreatProbeRow> threatProbes;

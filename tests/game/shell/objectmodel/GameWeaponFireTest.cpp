@@ -11,6 +11,7 @@
 #include "game/components/families/GameInstanceSetup.h"
 #include "game/components/neighbours/WeaponFireNeighbour.h"
 #include "game/components/weapons/ShotData.h"
+#include "game/components/weapons/WeaponShotParams.h"
 #include "tests/game/components/weapons/WeaponFixtures.h"
 #include "tests/support/ObjectFixtures.h"
 #include "tests/support/ResidentObject.h"
@@ -105,6 +106,13 @@ TEST_F(GameWeaponFireTest, AWeaponWithoutAFamilyTakesTheComponentDispatchersAndA
   RouteObjectMessagesToComponents(own);
   EXPECT_EQ(GetObjectComponent(&own)->handlers.message, &FamilyMessage);
   EXPECT_EQ(GetObjectComponent(&own)->handlers.query, nullptr) << "nothing of a family's set is replaced";
+}
+
+TEST_F(GameWeaponFireTest, AHolderWithoutAnNpcComponentFillsNoNpcShot) {
+  WeaponShotParams request;
+  request.weapon = bow->instance->handle;
+  EXPECT_FALSE(GetWeaponFireNeighbour().FillNpcShotRequest(*hero, request));
+  EXPECT_TRUE(request.aimPoint.IsZero()) << "left as it was";
 }
 
 }  // namespace game_weapon_fire_test

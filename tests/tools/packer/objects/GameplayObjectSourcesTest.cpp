@@ -169,6 +169,7 @@ TEST(GameplayObjectSourcesTest, ShotStatementsReadBackThroughTheCheckedLayouts) 
       "weapon recoil-yaw-block 1\n"
       "weapon recoil-mode 2 recoil-yaw 1 recoil-reverse-at-limit 1 recoil-max-yaw 4.5 recoil-max-pitch 12 "
       "recovery-shot-limit 7 recovery-time 0.5 recovery-factor 0.8 hud-value-variable 300\n"
+      "weapon stand-off 40 aim-at-position 1 arc-kind 2\n"
       "ammunition pellets damage 80 damage-type 4 range 60 notice-radius 25 critical 1 muzzle-effect 7 trail-effect 8 "
       "gravity 0.5 fade 0.2 preview-near 0xFF00FF00 preview-far 0x80FF0000 preview-segments 20 preview-scroll 2\n";
   ObjectContents object;
@@ -208,6 +209,9 @@ TEST(GameplayObjectSourcesTest, ShotStatementsReadBackThroughTheCheckedLayouts) 
   EXPECT_EQ(weapon.recoveryTime, 0.5f);
   EXPECT_EQ(weapon.recoveryFactor, 0.8f);
   EXPECT_EQ(weapon.hudValueVariable, 300);
+  EXPECT_EQ(weapon.standOffDistance, 40.0f);
+  EXPECT_EQ(weapon.aimAtPosition, 1);
+  EXPECT_EQ(weapon.arcKind, 2);
   ASSERT_EQ(weapon.loadoutCount, 1u);
   ASSERT_NE(weapon.loadouts[0].valueCurve, nullptr);
   EXPECT_EQ(weapon.loadouts[0].valueCurve->inputMax, 20.0f);
