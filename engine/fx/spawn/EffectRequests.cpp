@@ -2,10 +2,10 @@
 
 #include "engine/fx/EffectInstance.h"
 #include "engine/fx/EmitterLifecycle.h"
-#include "engine/fx/WindSystem.h"
 #include "engine/fx/spawn/EffectKinds.h"
 #include "engine/fx/spawn/FXInstance.h"
 #include "engine/fx/spawn/FlashEffect.h"
+#include "engine/fx/spawn/TimedWindEffects.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/world/emitters/EmitterInstance.h"
@@ -13,16 +13,6 @@
 namespace zyn {
 
 namespace {
-
-/// Owner key under which effects register their wind sources.
-constexpr int32_t kEffectWindOwner = -2;
-/// Bound on a walk of the global effect list, so a damaged list cannot hang the frame.
-constexpr uint32_t kMostEffectSteps = 1u << 20;
-
-void RemoveWind(TimedWindEffect& wind) {
-  if (wind.source != nullptr) GetWindSystem().RemoveSources(kEffectWindOwner, wind.source);
-  wind.source = nullptr;
-}
 
 bool QueuedForRemoval(const Instance* instance) {
   return instance != nullptr && (instance->flags & Instance::kQueuedForRemoval) != 0;
@@ -35,14 +25,15 @@ int EndEffectNow(EffectInstance* effect, bool unqueue) {
   switch (effect->Kind()) {
     case EffectInstance::kParticleEmitterEffect: {
       auto& owner = static_cast<ParticleEmitterEffect&>(*effect);
-      if (owner.emitter != nullptr) {
-        if (owner.emitter->owningEffect == effect) owner.emitter->owningEffect = nullptr;
+      // The record may have gone back to the pool and serve another effect by now.
+      if (owner.emitter != nullptr && owner.emitter->owningEffect == effect) {
+        owner.emitter->owningEffect = nullptr;
         ReleaseEmitter(owner.emitter, true);
       }
       break;
     }
     case EffectInstance::kTimedWindEffect:
-      RemoveWind(static_cast<TimedWindEffect&>(*effect));
+      RemoveEffectWind(static_cast<TimedWindEffect&>(*effect));
       break;
     default:
       break;
@@ -69,7 +60,7 @@ int EndEffectGracefully(EffectInstance& effect) {
       ReleaseHeldFlash(static_cast<FlashEffect&>(effect));
       return 0;
     case EffectInstance::kTimedWindEffect:
-      RemoveWind(static_cast<TimedWindEffect&>(effect));
+      RemoveEffectWind(static_cast<TimedWindEffect&>(effect));
       FreeEffectInstance(&effect);
       return 0;
     default:
@@ -107,13 +98,10 @@ bool HasLostAnchor(const EffectInstance& effect, bool anchored) {
 
 void ReleaseOrphanEffects(bool anchored, bool force) {
   DrainEffectRequests(force);
-  EffectInstance* effect = GetEffectList();
-  for (uint32_t step = 0; effect != nullptr && step < kMostEffectSteps; ++step) {
-    EffectInstance* next = effect->next;
-    if ((effect->state & EffectInstance::kStopRequested) == 0 && HasLostAnchor(*effect, anchored))
-      EndEffectNow(effect, true);
-    effect = next;
-  }
+  ForEachEffect([&](EffectInstance& effect) {
+    if ((effect.state & EffectInstance::kStopRequested) == 0 && HasLostAnchor(effect, anchored))
+      EndEffectNow(&effect, true);
+  });
   ReleaseEmittersOf(nullptr, true);
 }
 
