@@ -3,6 +3,7 @@
 #include "engine/fx/EffectInstance.h"
 #include "engine/fx/EmitterLifecycle.h"
 #include "engine/fx/spawn/EffectKinds.h"
+#include "engine/fx/spawn/EffectSpawnSummary.h"
 #include "engine/fx/spawn/FXInstance.h"
 #include "engine/fx/spawn/FlashEffect.h"
 #include "engine/fx/spawn/TimedWindEffects.h"
@@ -87,6 +88,7 @@ uint32_t DrainEffectRequests(bool force) {
       EndEffectGracefully(*effect);
     }
   }
+  GetEffectSpawnCounters().drained += processed;
   return processed;
 }
 

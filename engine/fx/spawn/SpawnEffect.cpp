@@ -4,6 +4,7 @@
 #include "engine/fx/process/EffectSpawnParams.h"
 #include "engine/fx/spawn/EffectReference.h"
 #include "engine/fx/spawn/EffectRumble.h"
+#include "engine/fx/spawn/EffectSpawnSummary.h"
 #include "engine/fx/spawn/EmitterEffects.h"
 #include "engine/fx/spawn/FXInstance.h"
 #include "engine/fx/spawn/FlashEffect.h"
@@ -86,6 +87,7 @@ EffectInstance* Dispatch(Instance* instance, const ObjectData* object, const Eff
 EffectInstance* SpawnEffect(Instance* instance, const ObjectData* object, const EffectSetRecord* set,
                             const EffectReference& reference, bool restricted, const EffectSpawnParams* params,
                             uint8_t hasValue, uint32_t value) {
+  CountEffectReference(reference.kind);
   EffectInstance* effect = Dispatch(instance, object, set, reference, restricted, params);
   if (effect == nullptr) return nullptr;
   effect->callerByte = hasValue;
