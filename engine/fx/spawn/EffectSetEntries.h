@@ -16,4 +16,7 @@ struct EffectSetRecord;
 /// lie inside the resource.
 const uint8_t* FindEffectSetEntry(const EffectSetRecord& set, uint32_t arrayWord, int32_t index, uint32_t stride);
 
+/// True when the `bytes` bytes from address word `word` lie inside the set's loaded resource.
+bool LiesInEffectSet(const EffectSetRecord& set, uint32_t word, uint64_t bytes);
+
 }  // namespace zyn

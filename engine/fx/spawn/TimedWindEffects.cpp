@@ -5,6 +5,7 @@
 
 #include "engine/fx/WindSystem.h"
 #include "engine/fx/spawn/EffectKinds.h"
+#include "engine/fx/spawn/EffectSetEntries.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/units/WindSourceData.h"
 #include "engine/world/emitters/EffectSetRecord.h"
@@ -32,10 +33,12 @@ EffectInstance* SpawnWindEffect(Instance* instance, const ObjectData* object, co
                                 int32_t index, float seconds) {
   const EffectSetRecord* chosen = set != nullptr ? set : (object != nullptr ? object->defaultEffectSet : nullptr);
   if (instance == nullptr || chosen == nullptr || index < 0 || index >= chosen->windSourceCount) return nullptr;
-  auto* sources = static_cast<WindSourceData*>(const_cast<void*>(chosen->windSources.Get()));
-  if (sources == nullptr) return nullptr;
-  WindSourceData& source = sources[index];
-  if (source.nodeCount == 0 || source.nodes.Get() == nullptr) return nullptr;
+  // The source and its nodes are loaded data: each must lie inside the set's resource.
+  const uint8_t* entry = FindEffectSetEntry(*chosen, chosen->windSources.Word(), index, sizeof(WindSourceData));
+  if (entry == nullptr) return nullptr;
+  auto& source = *reinterpret_cast<WindSourceData*>(const_cast<uint8_t*>(entry));
+  if (source.nodeCount == 0 || source.nodeCount > WindSourceData::kMostNodes) return nullptr;
+  if (!LiesInEffectSet(*chosen, source.nodes.Word(), uint64_t{source.nodeCount} * sizeof(WindNodeRecord))) return nullptr;
   auto* wind = NewEffect<TimedWindEffect>();
   if (wind == nullptr) return nullptr;
   wind->state = EffectInstance::kTimedWindEffect;

@@ -19,7 +19,7 @@ inline constexpr float kEffectFramesPerSecond = 30.0f;
 
 /// The wind effect of source `index` of the set (or the object's) at the instance for
 /// `seconds` (negative: until stopped); null without a set, for an index beyond the set's
-/// sources or a source without nodes.
+/// sources, a source without nodes, or a source or nodes outside the set's resource.
 EffectInstance* SpawnWindEffect(Instance* instance, const ObjectData* object, const EffectSetRecord* set,
                                 int32_t index, float seconds);
 

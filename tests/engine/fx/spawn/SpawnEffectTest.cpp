@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fx/WindSystem.h"
+#include "engine/instance/units/WindSourceData.h"
 #include "engine/fx/process/EffectSpawnParams.h"
 #include "engine/fx/spawn/EffectKinds.h"
 #include "engine/fx/spawn/EffectReference.h"
@@ -150,14 +151,23 @@ TEST_F(SpawnEffectTest, ATimedWindLivesItsDurationInEffectUpdates) {
   EXPECT_EQ(Live(), 0u);
 }
 
-TEST_F(SpawnEffectTest, ATimedWindNeedsASourceWithNodes) {
+TEST_F(SpawnEffectTest, ATimedWindNeedsASourceWithNodesInsideItsSet) {
   Instance& mill = Born(1, &object_);
   EffectReference beyond = WindFor(1.0f);
   beyond.first = 1;
   EXPECT_EQ(Spawn(mill, beyond), nullptr);
   beyond.first = -1;
   EXPECT_EQ(Spawn(mill, beyond), nullptr);
+  // The set's one source has one node, the last bytes of the set: more would be read past it.
+  auto* source = static_cast<WindSourceData*>(const_cast<void*>(object_.defaultEffectSet->windSources.Get()));
+  for (uint32_t nodes : {0u, 2u, 5000u}) {
+    SCOPED_TRACE(nodes);
+    source->nodeCount = nodes;
+    EXPECT_EQ(Spawn(mill, WindFor(1.0f)), nullptr);
+  }
   EXPECT_EQ(Live(), 0u);
+  source->nodeCount = 1;
+  EXPECT_NE(Spawn(mill, WindFor(1.0f)), nullptr);
 }
 
 TEST_F(SpawnEffectTest, FXInstancesAndFlashesAreMadeThroughTheirKinds) {
