@@ -1,7 +1,8 @@
 // Effect references spawned on an instance whose default effect set is the input's bytes as
 // loaded data (pointer words relocated into the set or a little past it): emitter effects,
 // flashes, rumble, timed winds, FX instances playing the same bytes as an effect resource,
-// stops and kills, then twenty frames of the effect update and a forced drain.
+// stops and kills, then twenty frames of the effect update and a forced drain. The runtime
+// words of the set's emitter records start at 0, as the packer leaves them.
 //   cmake --build build/fuzz --target fuzz_effect_spawn
 //   build/fuzz/fuzz/fuzz_effect_spawn -max_total_time=300 -timeout=10 -detect_leaks=0
 
@@ -58,6 +59,16 @@ uint8_t* PlaceBlock(zyn::DTPDataSection& designData, uint32_t id, const uint8_t*
   return bytes;
 }
 
+/// The runtime word of every emitter record inside the set is 0, as the packer writes it.
+void ClearRuntimeWords(const zyn::EffectSetRecord& set, uint8_t* bytes, size_t size) {
+  const auto begin = reinterpret_cast<uintptr_t>(bytes);
+  for (uint16_t i = 0; i < set.emitterCount; ++i) {
+    const uintptr_t at = set.emitters.Word() + uintptr_t{i} * sizeof(zyn::EmitterDataRecord);
+    if (at < begin || at + sizeof(zyn::EmitterDataRecord) > begin + size || at % 4 != 0) continue;
+    reinterpret_cast<zyn::EmitterDataRecord*>(at)->runtime = nullptr;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -75,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyn::ResolveSection* previous = zyn::GetResolveSection(kDesignDataType);
   zyn::SetResolveSection(kDesignDataType, &designData);
   uint8_t* set = PlaceBlock(designData, kSetId, data + head, size - head);
-  reinterpret_cast<zyn::EffectSetRecord*>(set)->dtpId = kSetId;
+  auto* setRecord = reinterpret_cast<zyn::EffectSetRecord*>(set);
+  setRecord->dtpId = kSetId;
+  ClearRuntimeWords(*setRecord, set, size - head);
   PlaceBlock(designData, kEffectId, data + head, size - head);
 
   static zyn::ObjectData object;

@@ -12,8 +12,8 @@ namespace zyn {
 struct EffectSetRecord;
 
 /// Entry `index` of `stride` bytes of the array the set's word `arrayWord` points at, or
-/// null when the set's resource is not loaded, the index is negative or the entry does not
-/// lie inside the resource.
+/// null when the set's resource is not loaded, the index is negative, or the entry is not
+/// on a 4-byte boundary or does not lie inside the resource.
 const uint8_t* FindEffectSetEntry(const EffectSetRecord& set, uint32_t arrayWord, int32_t index, uint32_t stride);
 
 /// True when the `bytes` bytes from address word `word` lie inside the set's loaded resource.

@@ -6,6 +6,7 @@
 #include "engine/fx/FXComponent.h"
 #include "engine/fx/process/EmitterStart.h"
 #include "engine/fx/spawn/EffectKinds.h"
+#include "engine/fx/spawn/EffectSetEntries.h"
 #include "engine/instance/Instance.h"
 #include "engine/world/emitters/EffectSetRecord.h"
 
@@ -57,7 +58,10 @@ EffectInstance* SpawnParticleEffect(Instance* instance, const ObjectData* object
   if (index < 0 || instance == nullptr) return nullptr;
   bool componentSet = false;
   const EffectSetRecord* chosen = ChooseSet(*instance, object, set, &componentSet);
-  if (chosen == nullptr || index >= chosen->emitterCount || chosen->emitters.Get() == nullptr) return nullptr;
+  if (chosen == nullptr || index >= chosen->emitterCount) return nullptr;
+  auto* record = reinterpret_cast<EmitterDataRecord*>(
+      const_cast<uint8_t*>(FindEffectSetEntry(*chosen, chosen->emitters.Word(), index, sizeof(EmitterDataRecord))));
+  if (record == nullptr) return nullptr;
   const bool unique = (chosen->flags & EffectSetRecord::kPlayerBound) != 0;
   if (unique && RunsDefinition(*instance, index)) return nullptr;
   auto* effect = NewEffect<ParticleEmitterEffect>();
@@ -68,7 +72,7 @@ EffectInstance* SpawnParticleEffect(Instance* instance, const ObjectData* object
   EmitterCreation creation;
   creation.effect = effect;
   creation.anchor = instance;
-  creation.record = &chosen->emitters.Get()[index];
+  creation.record = record;
   creation.setId = static_cast<int32_t>(chosen->dtpId);
   creation.definitionIndex = static_cast<uint8_t>(index);
   creation.firstBone = firstBone;

@@ -21,6 +21,7 @@ struct EffectResourceHead {
   uint32_t commandList;  // +4: its fragment command list
 };
 static_assert(sizeof(EffectResourceHead) == 8);
+constexpr uintptr_t kCommandAlignment = 4;
 
 /// The effect resource's head, or null when it is not loaded or too short to hold one.
 const EffectResourceHead* FindEffectResource(int32_t effectId, uint32_t* size) {
@@ -37,7 +38,8 @@ FragmentCommandList CommandListOf(int32_t effectId) {
   if (head == nullptr || head->commandList == 0) return {};
   const auto begin = reinterpret_cast<uintptr_t>(head);
   const uintptr_t at = head->commandList;
-  if (at < begin || at >= begin + size) return {};
+  // Commands are read as records of 16- and 32-bit words: a misaligned list is none.
+  if (at < begin || at >= begin + size || at % kCommandAlignment != 0) return {};
   return {reinterpret_cast<const uint8_t*>(at), static_cast<uint32_t>(begin + size - at)};
 }
 

@@ -38,7 +38,10 @@ EffectInstance* SpawnWindEffect(Instance* instance, const ObjectData* object, co
   if (entry == nullptr) return nullptr;
   auto& source = *reinterpret_cast<WindSourceData*>(const_cast<uint8_t*>(entry));
   if (source.nodeCount == 0 || source.nodeCount > WindSourceData::kMostNodes) return nullptr;
-  if (!LiesInEffectSet(*chosen, source.nodes.Word(), uint64_t{source.nodeCount} * sizeof(WindNodeRecord))) return nullptr;
+  constexpr uint32_t kNodeAlignment = 4;
+  if (source.nodes.Word() % kNodeAlignment != 0 ||
+      !LiesInEffectSet(*chosen, source.nodes.Word(), uint64_t{source.nodeCount} * sizeof(WindNodeRecord)))
+    return nullptr;
   auto* wind = NewEffect<TimedWindEffect>();
   if (wind == nullptr) return nullptr;
   wind->state = EffectInstance::kTimedWindEffect;
