@@ -35,7 +35,9 @@ void FreeEffectInstance(EffectInstance* effect) {
   if (effect->next != nullptr) effect->next->previous = effect->previous;
   effect->next = nullptr;
   effect->previous = nullptr;
-  delete effect;
+  // Kinds extend the header with their own trivially destructible fields, so the block goes
+  // back by address alone, whatever size it was made with.
+  ::operator delete(static_cast<void*>(effect));
 }
 
 EffectInstance* GetEffectList() { return g_effects; }

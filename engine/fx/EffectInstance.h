@@ -22,6 +22,9 @@ struct EffectInstance {
   static constexpr uint8_t kKillRequested = 0x80;
   /// Kinds.
   static constexpr uint8_t kParticleEmitterEffect = 3;
+  static constexpr uint8_t kFlashEffect = 5;
+  static constexpr uint8_t kLightEffect = 6;
+  static constexpr uint8_t kTimedWindEffect = 11;
   static constexpr uint8_t kFXInstanceEffect = 10;
   /// `countdown` of a kind that does not end by count.
   static constexpr int16_t kNoCountdown = -1;
@@ -42,6 +45,7 @@ struct EffectInstance {
   uint32_t callerValue;
   EffectInstance* requestNext;
 
+  uint8_t Kind() const { return state & kKindMask; }
   /// True when the effect is attached and its owner's slot has been reused since.
   bool IsOrphaned() const;
 };
@@ -49,7 +53,7 @@ struct EffectInstance {
 /// Pushes the effect at the head of the global effect list.
 void LinkEffectInstance(EffectInstance& effect);
 /// Takes the effect out of the request list when queued and out of the global list, clears
-/// its links and frees it (as allocated with `new`).
+/// its links and frees it (made with `new` of the header or of a kind that extends it).
 void FreeEffectInstance(EffectInstance* effect);
 /// The newest effect of the global list, or null.
 EffectInstance* GetEffectList();

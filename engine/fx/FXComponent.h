@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/ComponentTable.h"
 #include "engine/instance/componentcore/SavableComponent.h"
@@ -58,7 +59,14 @@ class FXComponent final : public ISavableComponent {
   void MarkHasEffects();
   /// Shows the owner's drawable, if it has one.
   void ShowInstance();
+  /// Hands the component its table of keyed effects (an `EffectTable`, engine/fx/spawn).
   void SetEffectTable(const void* table) { effectTable = table; }
+  /// Starts, as an FX instance on the owner at the position and orientation, the effect that
+  /// entry `entryIndex` of the table pairs with the sub-key; true when the table named one,
+  /// whether or not it could be made. Defined with the effect spawning (engine/fx/spawn).
+  bool SpawnTableEffect(int32_t entryIndex, uint32_t subKey, const Vector3& position, const Matrix& orientation);
+  /// As SpawnTableEffect, for the first entry with the key.
+  bool SpawnTableEffectByKey(uint32_t key, uint32_t subKey, const Vector3& position, const Matrix& orientation);
 
   /// The owner's mesh component's mask word (hidden mesh groups 1 to 32) and its fade value
   /// (the fade of the group a mesh-part fade names); 0 and nothing without one.

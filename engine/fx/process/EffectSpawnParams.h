@@ -18,6 +18,8 @@ struct EffectSpawnParams {
   static constexpr uint32_t kOrientation = 1u << 5;
   static constexpr uint32_t kPlacement = 1u << 6;
   static constexpr uint32_t kOverrideBone = 1u << 7;
+  static constexpr uint32_t kCallerValue = 1u << 8;
+  static constexpr uint32_t kStopIdOverride = 1u << 9;
   static constexpr uint32_t kTargetInstance = 1u << 12;
   static constexpr uint32_t kTargetObject = 1u << 13;
 
@@ -25,11 +27,13 @@ struct EffectSpawnParams {
   float scaleA = 1.0f;
   float scaleB = 1.0f;
   float duration = 0.0f;
-  int16_t overrideBone = 0;
+  int16_t overrideBone = 0;  ///< the override value (bit 7): a bone for emitters, a marker for lights
   Vector3 position = {};
   Matrix orientation = {};
   InstanceHandle targetInstance = {0, 0};
   const void* targetObject = nullptr;
+  uint32_t callerValue = 0;
+  int16_t stopIdOverride = 0;
 
   bool Has(uint32_t bit) const { return (mask & bit) != 0; }
 };

@@ -12,6 +12,8 @@
 #include "engine/file/FileSystem.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/fx/FXComponent.h"
+#include "engine/fx/spawn/EffectUpdate.h"
+#include "engine/fx/spawn/EmitterValidation.h"
 #include "engine/sound/SoundLayer.h"
 #include "engine/world/streaming/CellStreaming.h"
 #include "engine/world/streaming/CinstreamSlots.h"
@@ -120,6 +122,8 @@ void UpdateGameSystems(GameFlowState& state) {
   }
   UpdateFadingComponents();  // before the effects frame begins
   StartHarbourEffects();
+  UpdateEffects(state.gameFrameScale);  // before the first emitter pass
+  ValidateEmitters();
   effects.ProcessEmitters(state.gameFrameScale);
   RunFramePass(FrameArray::kSpatialAwareness, ComponentPass::kUpdate);
   world.InstancePreUpdate();

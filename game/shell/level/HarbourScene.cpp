@@ -6,8 +6,8 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/objects/ObjectSectionData.h"
-#include "engine/fx/EffectInstance.h"
-#include "engine/fx/process/EmitterStart.h"
+#include "engine/fx/spawn/EffectReference.h"
+#include "engine/fx/spawn/SpawnEffect.h"
 #include "engine/world/emitters/EffectSetRecord.h"
 #include "game/components/fire/GameFlammableState.h"
 #include "game/components/water/WaterContacts.h"
@@ -17,11 +17,10 @@ namespace zyn {
 
 namespace {
 
-/// One particle-emitter effect per object that starts its emitters.
+/// The objects that start their emitters: the brazier, the beacon.
 constexpr int kEffectOwners = 2;
 
 struct HarbourScene {
-  EffectInstance effects[kEffectOwners] = {};  ///< the brazier's, the beacon's
   bool started[kEffectOwners] = {};
   uint32_t frames = 0;
   uint64_t contacts = 0;
@@ -55,20 +54,16 @@ std::string StateList(uint32_t states) {
   return list.empty() ? "none" : list;
 }
 
-/// An emitter for every record of the instance's default effect set.
-void StartEmitters(Instance& instance, EffectInstance& effect) {
+/// A particle emitter effect for every record of the instance's default effect set.
+void StartEmitters(Instance& instance) {
   const EffectSetRecord* set = instance.objectData->defaultEffectSet;
   if (set == nullptr) return;
-  effect.state = EffectInstance::kParticleEmitterEffect;
-  effect.owner = &instance;
   for (uint16_t i = 0; i < set->emitterCount; ++i) {
-    EmitterCreation c;
-    c.effect = &effect;
-    c.anchor = &instance;
-    c.record = &set->emitters.Get()[i];
-    c.setId = static_cast<int32_t>(set->dtpId);
-    c.definitionIndex = static_cast<uint8_t>(i);
-    if (CreateEmitterInstance(c) == nullptr) Log("[Harbour] emitter %u of effect set %u was refused", i, set->dtpId);
+    EffectReference reference;
+    reference.kind = EffectReference::kParticleEmitter;
+    reference.first = static_cast<int16_t>(i);
+    if (SpawnEffect(&instance, instance.objectData, nullptr, reference, false, nullptr, 0, 0) == nullptr)
+      Log("[Harbour] emitter %u of effect set %u was refused", i, set->dtpId);
   }
 }
 
@@ -81,17 +76,13 @@ void StartHarbourEffects() {
     const uint16_t id = instance.objectData->objectId;
     const int owner = id == kBrazierObject ? 0 : (id == kBeaconObject ? 1 : -1);
     if (owner < 0 || g_harbour.started[owner]) continue;
-    StartEmitters(instance, g_harbour.effects[owner]);
+    StartEmitters(instance);
     g_harbour.started[owner] = true;
   }
 }
 
 void ResetHarbourEffects() {
-  for (int i = 0; i < kEffectOwners; ++i) {
-    UnqueueEffect(g_harbour.effects[i]);
-    g_harbour.effects[i] = {};
-    g_harbour.started[i] = false;
-  }
+  for (bool& started : g_harbour.started) started = false;
 }
 
 void UpdateHarbourScene() {

@@ -20,6 +20,7 @@
 #include "engine/instance/objects/ObjectSection.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/fx/process/WorldEffectsLayer.h"
+#include "engine/fx/spawn/EffectsSystem.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/navigation/AIMiddleware.h"
 #include "engine/navigation/glue/GluePlannerObstacles.h"
@@ -374,6 +375,7 @@ void InitGame(uint32_t word) {
   DebugText::Init(GetGeneralBankDebugFont());  // no font while the bank names none: prints do nothing
   InstallGameNavDebugDraw();
   EffectsLayerSlot().Install(GetWorldEffectsLayer());  // the emitters run from here on
+  InitEffectsSystem(GetEffectsSystem());
   ResetGameFlowClocks();
   InstallGameSaveServices();
   InstallGameProfileServices();

@@ -12,6 +12,7 @@
 #include "engine/core/text/SafeFormat.h"
 #include "engine/fx/EffectsSummary.h"
 #include "engine/fx/process/WorldEffectsLayer.h"
+#include "engine/fx/spawn/EffectSpawnSummary.h"
 #include "engine/world/frame/InstanceFrameSummary.h"
 #include "engine/world/imf/ImfSummary.h"
 #include "engine/world/frame/WorldFrameSteps.h"
@@ -335,6 +336,7 @@ void FinishBenchmark() {
     LogNpcBodyStats();
     LogEffectsSummary();
     LogEmitterSummary();
+    LogEffectSpawnSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();
     CreateMenuStateManager().LogSummary();

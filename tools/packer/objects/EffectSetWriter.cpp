@@ -36,6 +36,7 @@ void WriteEmitterArrays(ByteLayout& out, uint32_t at, const EffectEmitterSource&
 
 void WriteLightsAndWinds(ByteLayout& out, uint32_t head, const EffectSetSource& set) {
   PointAtValues(out, head + offsetof(EffectSetRecord, lights), set.lights);
+  PointAtValues(out, head + offsetof(EffectSetRecord, flashes), set.flashes);
   out.Put<uint16_t>(head + offsetof(EffectSetRecord, windSourceCount), static_cast<uint16_t>(set.winds.size()));
   if (set.winds.empty()) return;
   const uint32_t sources = out.Append(sizeof(zyn::WindSourceData) * set.winds.size());

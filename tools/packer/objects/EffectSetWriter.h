@@ -1,9 +1,9 @@
 #pragma once
 // Writes an effect set as the effects system reads it: the set's head, its 852-byte emitter
 // data records and, behind them, each record's tracks, scale-block source, shape points,
-// particle event lists and probe entries, its 656-byte light definitions and its 12-byte wind
-// sources with their 180-byte nodes, every one reached through a relocated pointer word (the
-// runtime word of each record is left 0).
+// particle event lists and probe entries, its 656-byte light definitions, its 12-byte wind
+// sources with their 180-byte nodes and its 36-byte flash entries, every one reached through
+// a relocated pointer word (the runtime word of each record is left 0).
 //
 //   packer::EffectEmitterSource flame;
 //   flame.record.flagsA = zyn::EmitterDataRecord::kEnabled;
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/world/emitters/EffectSetRecord.h"
+#include "engine/world/emitters/FlashEntry.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/WindSources.h"
 
@@ -41,6 +42,7 @@ struct EffectSetSource {
   std::vector<EffectEmitterSource> emitters;
   std::vector<EffectLightBytes> lights;
   std::vector<WindSourceContents> winds;
+  std::vector<zyn::FlashEntry> flashes;
 };
 
 /// Sixteen keys of one value.

@@ -1,0 +1,29 @@
+#pragma once
+// Particle emitter effects (kind 3): the effect an emitter made for a reference belongs to,
+// the emitter made from the set's definition, and ending an instance's emitters by the id of
+// the effect that owns them.
+//
+//   zyn::EffectInstance* flame = zyn::SpawnParticleEffect(brazier, object, nullptr, 0, 0, 0, 7, nullptr);
+//   zyn::EndEmittersById(*brazier, true, 7);   // they fade out
+
+#include <cstdint>
+
+namespace zyn {
+
+class Instance;
+struct ObjectData;
+struct EffectSetRecord;
+struct EffectSpawnParams;
+struct EffectInstance;
+
+/// The effect of a new emitter of definition `index` of the chosen set on the instance; null
+/// when refused (no instance, no set, index out of range, a unique definition already running,
+/// the emitter refused or an existing one restarted instead).
+EffectInstance* SpawnParticleEffect(Instance* instance, const ObjectData* object, const EffectSetRecord* set,
+                                    int32_t index, int16_t firstBone, int16_t lastBone, int16_t effectId,
+                                    const EffectSpawnParams* params);
+/// Releases (lingering when asked) the instance's emitters whose owner effect has the id
+/// (-1: all; 0: those without an owner effect) and frees their owner effects.
+void EndEmittersById(const Instance& instance, bool linger, int32_t id);
+
+}  // namespace zyn

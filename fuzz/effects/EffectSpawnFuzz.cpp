@@ -1,0 +1,122 @@
+// Effect references spawned on an instance whose default effect set is the input's bytes as
+// loaded data (pointer words relocated into the set or a little past it): emitter effects,
+// flashes, rumble, timed winds, FX instances playing the same bytes as an effect resource,
+// stops and kills, then twenty frames of the effect update and a forced drain. The runtime
+// words of the set's emitter records start at 0, as the packer leaves them.
+//   cmake --build build/fuzz --target fuzz_effect_spawn
+//   build/fuzz/fuzz/fuzz_effect_spawn -max_total_time=300 -timeout=10 -detect_leaks=0
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/fx/EffectInstance.h"
+#include "engine/fx/EmitterProcess.h"
+#include "engine/fx/FXComponent.h"
+#include "engine/fx/process/EffectSpawnParams.h"
+#include "engine/fx/spawn/EffectReference.h"
+#include "engine/fx/spawn/EffectRequests.h"
+#include "engine/fx/spawn/EffectUpdate.h"
+#include "engine/fx/spawn/SpawnEffect.h"
+#include "engine/fx/spawn/StopEffects.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/resource/DTPDataSection.h"
+#include "engine/resource/ResolveSection.h"
+#include "engine/resource/SectionFormat.h"
+#include "engine/world/emitters/EffectSetRecord.h"
+
+namespace {
+
+constexpr uint32_t kDesignDataType = 7;
+constexpr uint32_t kSetId = 0x4200;
+constexpr uint32_t kEffectId = 0x4201;
+constexpr size_t kMostBytes = 1 << 16;
+constexpr size_t kMostReferences = 16;
+constexpr uint32_t kAddressMark = 0x80000000u;
+constexpr uint32_t kReachPast = 64;
+constexpr int kFrames = 20;
+
+void Relocate(uint8_t* bytes, size_t size) {
+  const auto base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes));
+  for (size_t at = 0; at + 4 <= size; at += 4) {
+    uint32_t word;
+    std::memcpy(&word, bytes + at, 4);
+    if ((word & kAddressMark) == 0) continue;
+    word = base + (word & ~kAddressMark) % (static_cast<uint32_t>(size) + kReachPast);
+    std::memcpy(bytes + at, &word, 4);
+  }
+}
+
+/// The bytes under `id` as a constructed design-data block, relocated; null when too short.
+uint8_t* PlaceBlock(zyn::DTPDataSection& designData, uint32_t id, const uint8_t* data, size_t size) {
+  bool existed = false;
+  designData.AllocateTyped(id, 0, 0, static_cast<uint32_t>(size), &existed);
+  auto* bytes = static_cast<uint8_t*>(designData.GetData(static_cast<zyn::ResolveHandle>(id)));
+  std::memcpy(bytes, data, size);
+  Relocate(bytes, size);
+  designData.Construct(static_cast<zyn::ResolveHandle>(id), zyn::ResolveSectionRecord{});
+  return bytes;
+}
+
+/// The runtime word of every emitter record inside the set is 0, as the packer writes it.
+void ClearRuntimeWords(const zyn::EffectSetRecord& set, uint8_t* bytes, size_t size) {
+  const auto begin = reinterpret_cast<uintptr_t>(bytes);
+  for (uint16_t i = 0; i < set.emitterCount; ++i) {
+    const uintptr_t at = set.emitters.Word() + uintptr_t{i} * sizeof(zyn::EmitterDataRecord);
+    if (at < begin || at + sizeof(zyn::EmitterDataRecord) > begin + size || at % 4 != 0) continue;
+    reinterpret_cast<zyn::EmitterDataRecord*>(at)->runtime = nullptr;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const size_t references = data[0] % (kMostReferences + 1);
+  const size_t head = 1 + references * sizeof(zyn::EffectReference);
+  if (size < head + sizeof(zyn::EffectSetRecord) || size - head > kMostBytes) return 0;
+  static bool tablesMade = false;
+  if (!tablesMade) {
+    zyn::FXComponentTable().Construct("FXComponentArray");
+    zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+    tablesMade = true;
+  }
+  static zyn::DTPDataSection designData;
+  zyn::ResolveSection* previous = zyn::GetResolveSection(kDesignDataType);
+  zyn::SetResolveSection(kDesignDataType, &designData);
+  uint8_t* set = PlaceBlock(designData, kSetId, data + head, size - head);
+  auto* setRecord = reinterpret_cast<zyn::EffectSetRecord*>(set);
+  setRecord->dtpId = kSetId;
+  ClearRuntimeWords(*setRecord, set, size - head);
+  PlaceBlock(designData, kEffectId, data + head, size - head);
+
+  static zyn::ObjectData object;
+  object.defaultEffectSet = reinterpret_cast<const zyn::EffectSetRecord*>(set);
+  static zyn::Instance owner;
+  owner.handle = {1, 77};
+  owner.objectData = &object;
+  zyn::CreateFXComponent(owner, nullptr, &object);
+  for (size_t i = 0; i < references; ++i) {
+    zyn::EffectReference reference;
+    std::memcpy(&reference, data + 1 + i * sizeof reference, sizeof reference);
+    if (reference.kind == zyn::EffectReference::kFXInstance && (reference.third & 1) != 0) {
+      const int32_t id = static_cast<int32_t>(kEffectId);
+      std::memcpy(&reference.second, &id, sizeof id);
+    }
+    zyn::EffectSpawnParams params;
+    params.mask = static_cast<uint32_t>(reference.third);
+    zyn::SpawnEffect(&owner, &object, nullptr, reference, (i & 1) != 0, &params, 0, 0);
+  }
+  for (int frame = 0; frame < kFrames; ++frame) zyn::UpdateEffects(1.0f);
+  zyn::KillEffects(nullptr, -1);
+  zyn::DrainEffectRequests(true);
+  zyn::ReleaseOrphanEffects(false, true);
+  for (zyn::EffectInstance* e = zyn::GetEffectList(); e != nullptr; e = zyn::GetEffectList()) zyn::EndEffectNow(e, true);
+  zyn::ShutdownEmitters();
+  zyn::DestroyFXComponent(owner);
+  designData.ReleaseResource(static_cast<zyn::ResolveHandle>(kEffectId));
+  designData.ReleaseResource(static_cast<zyn::ResolveHandle>(kSetId));
+  zyn::SetResolveSection(kDesignDataType, previous);
+  return 0;
+}
