@@ -240,10 +240,10 @@ TEST_F(SpawnEffectTest, RumbleByDistanceFadesOutAtAThousandUnits) {
   std::memcpy(r.fourth, &pattern, 4);
   std::memcpy(r.fifth, &first, 4);
   std::memcpy(r.sixth, &second, 4);
-  pads.at = {1000.0f, 0.0f, 0.0f};
+  pads.at = {1000.0f, 0.0f, 0.0f, 0.0f};
   EXPECT_EQ(Spawn(blast, r), nullptr);
   EXPECT_EQ(pads.started, -1);
-  pads.at = {500.0f, 0.0f, 0.0f};
+  pads.at = {500.0f, 0.0f, 0.0f, 0.0f};
   Spawn(blast, r);
   EXPECT_EQ(pads.started, 4);
   EXPECT_FLOAT_EQ(pads.strength, 1.5f);  // 75 % of the second parameter

@@ -30,7 +30,7 @@ class TableEffectsTest : public SpawnTest {
   const EffectTablePair pairs_[2] = {{kStone, kDustId}, {kWood, 7999}};
   const EffectTableEntry entries_[2] = {{9, nullptr, 0}, {kImpact, pairs_, 2}};
   const EffectTable table_ = {entries_, 2};
-  const Vector3 at_ = {1.0f, 2.0f, 3.0f};
+  const Vector3 at_ = {1.0f, 2.0f, 3.0f, 0.0f};
   const Matrix frame_ = {};
 };
 
