@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/LowBlock.h"
+#include "fuzz/SampleMutation.h"
 #include "fuzz/npc/MarkedNpcData.h"
 #include "fuzz/npc/NpcFuzzWorld.h"
 #include "game/npc/NpcComponent.h"
@@ -117,30 +118,17 @@ void RunPreconditions(const NpcData& data, const uint8_t* tail) {
 
 }  // namespace
 
-extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
-
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
   static const std::vector<uint8_t> sample = Sample();
-  if (size < sizeof(NpcData) + kTailBytes && sample.size() <= maxSize) {
-    std::copy(sample.begin(), sample.end(), data);
-    size = sample.size();
-    if (seed % 4 == 0) return size;
-  }
-  return LLVMFuzzerMutate(data, size, maxSize);
+  return fuzz::MutateFromSample(sample, sizeof(NpcData) + kTailBytes, data, size, maxSize, seed);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < sizeof(NpcData) + kTailBytes || size > kMaxSection) return 0;
-  const size_t sectionSize = (size - kTailBytes) & ~size_t{3};
-  const fuzz::LowBlock block(data, sectionSize);
-  block.RelocateMarkedWords(sectionSize);
-  const auto& npcData = *reinterpret_cast<const NpcData*>(block.get());
-  const char* why = nullptr;
-  if (!CheckNpcData(&npcData, block.get(), sectionSize, &why)) return 0;
-  const uint8_t* tail = data + (size - kTailBytes);
-  uint64_t mask = 0;
-  std::memcpy(&mask, tail + 8, sizeof mask);
-  RunMelee(npcData.meleeAttack, tail, mask);
-  RunPreconditions(npcData, tail);
+  RunOnCheckedNpcData(data, size, kTailBytes, kMaxSection, [](const NpcData& npcData, const uint8_t* tail) {
+    uint64_t mask = 0;
+    std::memcpy(&mask, tail + 8, sizeof mask);
+    RunMelee(npcData.meleeAttack, tail, mask);
+    RunPreconditions(npcData, tail);
+  });
   return 0;
 }

@@ -6,11 +6,13 @@
 //   packer::ByteLayout layout = PackMarkedNpcData("npc alliance 2\n");
 //   block.RelocateMarkedWords(size);   // fuzz::LowBlock, once the bytes are in it
 
+#include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "fuzz/LowBlock.h"
+#include "game/npc/NpcData.h"
 #include "tools/packer/objects/NpcDataWriter.h"
 
 inline packer::ByteLayout PackMarkedNpcData(const char* lines) {
@@ -29,4 +31,19 @@ inline packer::ByteLayout PackMarkedNpcData(const char* lines) {
   packer::AppendNpcData(layout, contents);
   for (const packer::RecordPointer& p : layout.pointers) layout.Put<uint32_t>(p.offset, fuzz::LowBlock::kAddressMark | p.target);
   return layout;
+}
+
+/// The input less its last `tailBytes` as an NPC definition section in a low block, its marked
+/// words relocated; `run(npcData, tail)` when the load check accepts it. Inputs too short for a
+/// definition or longer than `maxSection` are passed over.
+template <typename Run>
+void RunOnCheckedNpcData(const uint8_t* data, size_t size, size_t tailBytes, size_t maxSection, Run&& run) {
+  if (size < sizeof(NpcData) + tailBytes || size > maxSection) return;
+  const size_t sectionSize = (size - tailBytes) & ~size_t{3};
+  const fuzz::LowBlock block(data, sectionSize);
+  block.RelocateMarkedWords(sectionSize);
+  const auto& npcData = *reinterpret_cast<const NpcData*>(block.get());
+  const char* why = nullptr;
+  if (!CheckNpcData(&npcData, block.get(), sectionSize, &why)) return;
+  run(npcData, data + (size - tailBytes));
 }

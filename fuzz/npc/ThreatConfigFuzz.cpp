@@ -22,6 +22,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "fuzz/LowBlock.h"
+#include "fuzz/SampleMutation.h"
 #include "fuzz/npc/MarkedNpcData.h"
 #include "fuzz/npc/NpcFuzzWorld.h"
 #include "game/components/neighbours/ThreatStimulus.h"
@@ -151,16 +152,9 @@ void LiveUnderThreat(const NpcData& data, float amount) {
 
 }  // namespace
 
-extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
-
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
   static const std::vector<uint8_t> sample = Sample();
-  if (size < kConfigSize && sample.size() <= maxSize) {
-    std::copy(sample.begin(), sample.end(), data);
-    size = sample.size();
-    if (seed % 4 == 0) return size;  // the sample as it stands, now and then
-  }
-  return LLVMFuzzerMutate(data, size, maxSize);
+  return fuzz::MutateFromSample(sample, kConfigSize, data, size, maxSize, seed);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -13,7 +13,7 @@
 #include "engine/core/math/Vector.h"
 
 namespace zyn {
-struct Instance;
+class Instance;
 struct Matrix;
 }  // namespace zyn
 
