@@ -17,9 +17,10 @@ constexpr std::string_view kObjectFolder = "objects/";
 constexpr std::string_view kObjectSourceEnding = ".object.txt";
 
 // Statements that set one value: a second one replaces the first.
-constexpr std::array<std::string_view, 12> kSingleKeywords = {
-    "id",     "flags",        "type",   "instance-flags", "portal",       "scale",
-    "tuning", "script",       "health", "trigger-shape",  "render-model", "goap-keys"};
+constexpr std::array<std::string_view, 13> kSingleKeywords = {
+    "id",           "flags",     "type",           "instance-flags", "portal",
+    "scale",        "tuning",    "script",         "health",         "trigger-shape",
+    "render-model", "goap-keys", "squad-component"};
 // Statements whose second word names the one value they set ("npc alliance 3").
 constexpr std::array<std::string_view, 3> kNamedSingleKeywords = {"record", "npc", "ai-controller"};
 // Names of those statements that are lists all the same.

@@ -4,7 +4,7 @@
 // reads the named source of data/objects (a bare file name: the base lies beside the other
 // object sources, never elsewhere) and then this source's statements over it:
 //   - a statement that sets one value (id, flags, type, instance-flags, portal, scale, tuning,
-//     script, render-model, health, trigger-shape, goap-keys, "record KIND", "npc NAME",
+//     script, render-model, health, trigger-shape, goap-keys, squad-component, "record KIND", "npc NAME",
 //     "ai-controller NAME" but for its script-value list) replaces the base's statement of the
 //     same key where it stands;
 //   - every other statement is a list statement and adds: it goes after the base's last

@@ -25,6 +25,7 @@ constexpr const char* kBase =
     "goap-action 1 1 kind 3\n"
     "ai-controller abort-on-deactivate 1\n"
     "ai-controller script-value 5 7\n"
+    "squad-component 1 1500 150 0 0 -1\n"
     "record npc\n"
     "npc alliance 2\n"
     "npc range 1500\n";
@@ -57,20 +58,22 @@ TEST_F(ObjectSourceBaseTest, ValueStatementsReplaceTheBasesAndListStatementsJoin
   };
   const Case cases[] = {
       {"", {"id 10", "goap-keys 0 truth truth", "goap-action 0 1 kind 2", "goap-action 1 1 kind 3",
-            "ai-controller abort-on-deactivate 1", "ai-controller script-value 5 7", "record npc", "npc alliance 2",
+            "ai-controller abort-on-deactivate 1", "ai-controller script-value 5 7", "squad-component 1 1500 150 0 0 -1", "record npc", "npc alliance 2",
             "npc range 1500"}},
-      {"id 11\ngoap-keys 0 truth truth truth\nnpc alliance 3\nai-controller abort-on-deactivate 0\nrecord npc\n",
+      {"id 11\ngoap-keys 0 truth truth truth\nnpc alliance 3\nai-controller abort-on-deactivate 0\nrecord npc\n"
+       "squad-component 0 0 150 0 0 -1\n",
        {"id 11", "goap-keys 0 truth truth truth", "goap-action 0 1 kind 2", "goap-action 1 1 kind 3",
-        "ai-controller abort-on-deactivate 0", "ai-controller script-value 5 7", "record npc", "npc alliance 3",
+        "ai-controller abort-on-deactivate 0", "ai-controller script-value 5 7", "squad-component 0 0 150 0 0 -1", "record npc", "npc alliance 3",
         "npc range 1500"}},
       {"goap-action 2 1 kind 9\ngoap-action 3 1 kind 10\nai-controller script-value 6 8\nnpc speed-limit 4\n",
        {"id 10", "goap-keys 0 truth truth", "goap-action 0 1 kind 2", "goap-action 1 1 kind 3",
         "goap-action 2 1 kind 9", "goap-action 3 1 kind 10", "ai-controller abort-on-deactivate 1",
-        "ai-controller script-value 5 7", "ai-controller script-value 6 8", "record npc", "npc alliance 2",
+        "ai-controller script-value 5 7", "ai-controller script-value 6 8", "squad-component 1 1500 150 0 0 -1",
+        "record npc", "npc alliance 2",
         "npc range 1500", "npc speed-limit 4"}},
       {"goap-fact 6 squad-follow\n",
        {"id 10", "goap-keys 0 truth truth", "goap-action 0 1 kind 2", "goap-action 1 1 kind 3",
-        "ai-controller abort-on-deactivate 1", "ai-controller script-value 5 7", "record npc", "npc alliance 2",
+        "ai-controller abort-on-deactivate 1", "ai-controller script-value 5 7", "squad-component 1 1500 150 0 0 -1", "record npc", "npc alliance 2",
         "npc range 1500", "goap-fact 6 squad-follow"}},
   };
   for (const Case& c : cases) {
@@ -91,13 +94,14 @@ TEST_F(ObjectSourceBaseTest, EachStatementKeepsItsOriginForErrorsAndBasesChain) 
             (std::vector<std::string>{"id 10", "goap-keys 0 truth truth", "goap-action 0 1 kind 2",
                                       "goap-action 1 1 kind 3", "goap-action 2 1 kind 9",
                                       "ai-controller abort-on-deactivate 1", "ai-controller script-value 5 7",
-                                      "record npc", "npc alliance 3", "npc range 900"}));
+                                      "squad-component 1 1500 150 0 0 -1", "record npc", "npc alliance 3",
+                                      "npc range 900"}));
   EXPECT_EQ(statements[0].origin, "objects/base.object.txt");
   EXPECT_EQ(statements[0].line, 2u);
   EXPECT_EQ(statements[4].origin, "objects/middle.object.txt");
   EXPECT_EQ(statements[4].line, 3u);
-  EXPECT_EQ(statements[8].origin, "objects/derived.object.txt");
-  EXPECT_EQ(statements[8].line, 3u);
+  EXPECT_EQ(statements[9].origin, "objects/derived.object.txt");
+  EXPECT_EQ(statements[9].line, 3u);
 
   // A bad line of the base is reported at its own place, not the derived source's.
   Write("broken.object.txt", "id 12\ngoap-keys 0 feeling\n");
