@@ -10,6 +10,7 @@
 #include "tools/packer/archives/ArchiveSectionWriter.h"
 #include "tools/packer/archives/ArchiveWriters.h"
 #include "tools/packer/PackToolConverters.h"
+#include "tools/packer/objects/ObjectSources.h"
 #include "tools/packer/script/ScriptAssembler.h"
 #include "tools/packer/archives/SectionFileReader.h"
 
@@ -95,7 +96,9 @@ bool PackManifest(const Manifest& manifest, const std::string& sourceFolder, con
           SourceEndsWith(file.source, ".script.txt")
               ? ConvertScriptSource(text, file.source, symbols, &stored.bytes, error)
           : SourceEndsWith(file.source, ".unit.txt") ? ConvertUnitSource(text, file.source, sourceFolder, &stored.bytes, error)
-                                                     : ConvertSource(file.source, source, &stored.bytes, error);
+          : SourceEndsWith(file.source, ".object.txt")
+              ? ConvertObjectSourceInFolder(text, file.source, sourceFolder, &stored.bytes, error)
+              : ConvertSource(file.source, source, &stored.bytes, error);
       if (!converted) return false;
       contents.files.push_back(std::move(stored));
     }

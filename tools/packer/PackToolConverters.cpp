@@ -364,6 +364,12 @@ bool ForEachSourceLine(const std::string& text, const std::string& name, std::st
   });
 }
 
+bool ForEachNumberedSourceLine(
+    const std::string& text, const std::string& name, std::string* error,
+    const std::function<bool(const std::string& line, uint32_t number, std::string* problem)>& visit) {
+  return ForEachLine(text, name, error, visit);
+}
+
 bool ParseLocalsSource(const std::string& text, const std::string& name, LocalsTableSource* table,
                        std::string* error) {
   *table = LocalsTableSource{};

@@ -22,6 +22,7 @@
 //   *.texture.txt  -> streamed texture data (textures/PCD9TextureWriter.h)
 // Lines starting with "#" and blank lines are skipped in all of them.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ bool SourceEndsWith(const std::string& text, const char* ending);
 /// "name:line: problem" in `error` at the first line visit refuses.
 bool ForEachSourceLine(const std::string& text, const std::string& name, std::string* error,
                        const std::function<bool(const std::string& line, std::string* problem)>& visit);
+/// The same, visit also taking the line's number (1 for the first line of the text).
+bool ForEachNumberedSourceLine(
+    const std::string& text, const std::string& name, std::string* error,
+    const std::function<bool(const std::string& line, uint32_t number, std::string* problem)>& visit);
 
 /// Reads a string-table source (the *.locals.txt form).
 bool ParseLocalsSource(const std::string& text, const std::string& name, LocalsTableSource* table,

@@ -1241,12 +1241,14 @@ class ObjectSourceReader {
 
 uint32_t RegionKeyOf(const std::string& name) { return zyn::NameHash("region", name.c_str()).Value(); }
 
-bool ParseObjectSource(const std::string& text, const std::string& name, ObjectContents* object, std::string* error) {
+namespace {
+
+// Feeds each statement to a reader, then finishes the object.
+template <typename ForEachStatement>
+bool ReadObject(const std::string& name, ObjectContents* object, std::string* error, ForEachStatement forEach) {
   *object = ObjectContents{};
   ObjectSourceReader reader(object);
-  if (!ForEachSourceLine(text, name, error, [&reader](const std::string& line, std::string* problem) {
-        return reader.Line(line, problem);
-      }))
+  if (!forEach([&reader](const std::string& line, std::string* problem) { return reader.Line(line, problem); }))
     return false;
   std::string problem;
   if (!reader.Finish(&problem)) {
@@ -1254,6 +1256,26 @@ bool ParseObjectSource(const std::string& text, const std::string& name, ObjectC
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ParseObjectSource(const std::string& text, const std::string& name, ObjectContents* object, std::string* error) {
+  return ReadObject(name, object, error, [&](const auto& read) { return ForEachSourceLine(text, name, error, read); });
+}
+
+bool ParseObjectStatements(const std::vector<ObjectStatement>& statements, const std::string& name,
+                           ObjectContents* object, std::string* error) {
+  return ReadObject(name, object, error, [&](const auto& read) {
+    for (const ObjectStatement& statement : statements) {
+      std::string problem;
+      if (!read(statement.text, &problem)) {
+        *error = statement.origin + ":" + std::to_string(statement.line) + ": " + problem;
+        return false;
+      }
+    }
+    return true;
+  });
 }
 
 bool ParseUnitNamesSource(const std::string& text, const std::string& name, std::vector<std::string>* names,
@@ -1280,6 +1302,21 @@ bool ConvertObjectSource(const std::string& text, const std::string& name, std::
                          std::string* error) {
   ObjectContents object;
   if (!ParseObjectSource(text, name, &object, error)) return false;
+  *bytes = WriteSectionFile(ObjectSectionFile(object));
+  return true;
+}
+
+bool ParseObjectSourceInFolder(const std::string& text, const std::string& name, const std::string& sourceFolder,
+                               ObjectContents* object, std::string* error) {
+  std::vector<ObjectStatement> statements;
+  return ReadObjectStatements(text, name, sourceFolder, &statements, error) &&
+         ParseObjectStatements(statements, name, object, error);
+}
+
+bool ConvertObjectSourceInFolder(const std::string& text, const std::string& name, const std::string& sourceFolder,
+                                 std::vector<uint8_t>* bytes, std::string* error) {
+  ObjectContents object;
+  if (!ParseObjectSourceInFolder(text, name, sourceFolder, &object, error)) return false;
   *bytes = WriteSectionFile(ObjectSectionFile(object));
   return true;
 }

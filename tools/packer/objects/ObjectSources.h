@@ -62,13 +62,16 @@
 // the weapon, item and inventory statements (weapon*, item*, inventory*) GameplayObjectSources.h's;
 // the interact and loot statements (interact-profile, loot-entry, loot-fallback) InteractObjectSources.h's;
 // the carried-object statements (gear, portable) CarryObjectSources.h's.
-// "#" starts a comment.
+// "#" starts a comment. A first statement "based-on FILE.object.txt" starts the source from
+// another's statements (ObjectSourceBase.h); only the manifest's packing, which knows the
+// source folder, reads it.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tools/packer/archives/ObjectFileWriter.h"
+#include "tools/packer/objects/ObjectSourceBase.h"
 
 namespace packer {
 
@@ -77,6 +80,10 @@ namespace packer {
 uint32_t RegionKeyOf(const std::string& name);
 
 bool ParseObjectSource(const std::string& text, const std::string& name, ObjectContents* object, std::string* error);
+/// Reads the statements of an object source (ReadObjectStatements) into its contents; false
+/// with "origin:line: what" in `error` (`name` for what the whole object lacks).
+bool ParseObjectStatements(const std::vector<ObjectStatement>& statements, const std::string& name,
+                           ObjectContents* object, std::string* error);
 /// Reads a unit name source; false with "name:line: what" in `error`.
 bool ParseUnitNamesSource(const std::string& text, const std::string& name, std::vector<std::string>* names,
                           std::string* error);
@@ -86,6 +93,13 @@ std::vector<uint8_t> WriteUnitNameList(const std::vector<std::string>& names);
 /// Converters for ConvertSource.
 bool ConvertObjectSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
                          std::string* error);
+/// Reads an object source of `sourceFolder` (`name` its path there, "objects/x.object.txt"),
+/// its base read from the same folder; false with "origin:line: what" in `error`.
+bool ParseObjectSourceInFolder(const std::string& text, const std::string& name, const std::string& sourceFolder,
+                               ObjectContents* object, std::string* error);
+/// An object source of the manifest, its base read from `sourceFolder`.
+bool ConvertObjectSourceInFolder(const std::string& text, const std::string& name, const std::string& sourceFolder,
+                                 std::vector<uint8_t>* bytes, std::string* error);
 bool ConvertUnitNamesSource(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
                             std::string* error);
 

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr uint16_t kSentryObjectId = 64;
+constexpr uint16_t kLoneSmugglerObjectId = 86;
 constexpr int32_t kWatchAlliance = 2;
 constexpr int32_t kSmugglerAlliance = 3;
 // The point of a candidate the sweeps test, this far up from where it stands.
@@ -51,6 +52,19 @@ bool Senses(const PlacedSentry& from, const PlacedSentry& to, const NpcSenseShap
   return SenSys::FindContainingCone(point, EyeOf(from), shapes, 0.0f) != nullptr;
 }
 
+// The unit's NPCs of one object with their placement's alliance.
+void ReadPlaced(uint16_t objectId, std::vector<PlacedSentry>* placed) {
+  packer::UnitSource unit;
+  std::string error;
+  ASSERT_TRUE(packer::ParseUnitSource(ReadDataFile("units/oceanvista.unit.txt"), "oceanvista", &unit, &error)) << error;
+  for (const packer::IntroSource& intro : unit.intros) {
+    if (intro.objectId != objectId || intro.birthData.size() < sizeof(NpcPlacementOverride)) continue;
+    NpcPlacementOverride placement;
+    std::memcpy(&placement, intro.birthData.data(), sizeof placement);
+    placed->push_back({intro.uniqueId, placement.alliance, {intro.position[0], intro.position[1], intro.position[2], 0}});
+  }
+}
+
 TEST(SampleYardSenses, TheWatchAndTheSmugglersStandWithinEachOthersSenses) {
   packer::ObjectContents object;
   std::string error;
@@ -61,15 +75,8 @@ TEST(SampleYardSenses, TheWatchAndTheSmugglersStandWithinEachOthersSenses) {
   const NpcSenseShapeList* shapes = sentry.Data().defaultSenseShapes.Get();
   ASSERT_NE(shapes, nullptr);
 
-  packer::UnitSource unit;
-  ASSERT_TRUE(packer::ParseUnitSource(ReadDataFile("units/oceanvista.unit.txt"), "oceanvista", &unit, &error)) << error;
   std::vector<PlacedSentry> placed;
-  for (const packer::IntroSource& intro : unit.intros) {
-    if (intro.objectId != kSentryObjectId || intro.birthData.size() < sizeof(NpcPlacementOverride)) continue;
-    NpcPlacementOverride placement;
-    std::memcpy(&placement, intro.birthData.data(), sizeof placement);
-    placed.push_back({intro.uniqueId, placement.alliance, {intro.position[0], intro.position[1], intro.position[2], 0}});
-  }
+  ASSERT_NO_FATAL_FAILURE(ReadPlaced(kSentryObjectId, &placed));
 
   uint32_t watchSensingSmugglers = 0;
   uint32_t smugglersSensingWatch = 0;
@@ -83,6 +90,38 @@ TEST(SampleYardSenses, TheWatchAndTheSmugglersStandWithinEachOthersSenses) {
   }
   EXPECT_GT(watchSensingSmugglers, 0u) << "no sentry of the watch has a smuggler within its senses";
   EXPECT_GT(smugglersSensingWatch, 0u) << "no smuggler has a sentry of the watch within his senses";
+}
+
+// The lone smuggler stands behind the watch's line: he senses a watchman ahead of him, to flee
+// from, and no watchman senses him, so the watch fights as it did without him.
+TEST(SampleYardSenses, TheLoneSmugglerSensesTheWatchUnseen) {
+  packer::ObjectContents sentryObject;
+  packer::ObjectContents loneObject;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource(ReadDataFile("objects/sentry.object.txt"), "sentry.object.txt", &sentryObject,
+                                        &error))
+      << error;
+  ASSERT_TRUE(packer::ParseObjectSourceInFolder(ReadDataFile("objects/lonesmuggler.object.txt"),
+                                                "objects/lonesmuggler.object.txt", VALLORN_SOURCE_DATA_PATH,
+                                                &loneObject, &error))
+      << error;
+  ASSERT_TRUE(sentryObject.npc.has_value() && loneObject.npc.has_value());
+  const test::PackedNpcData sentry(*sentryObject.npc);
+  const test::PackedNpcData lone(*loneObject.npc);
+  ASSERT_GT(lone.Data().senseFocusRange, 0.0f) << "the sensed watchman is his focus";
+
+  std::vector<PlacedSentry> watch;
+  std::vector<PlacedSentry> loners;
+  ASSERT_NO_FATAL_FAILURE(ReadPlaced(kSentryObjectId, &watch));
+  ASSERT_NO_FATAL_FAILURE(ReadPlaced(kLoneSmugglerObjectId, &loners));
+  ASSERT_EQ(loners.size(), 1u);
+  uint32_t sensed = 0;
+  for (const PlacedSentry& watchman : watch) {
+    if (watchman.alliance != kWatchAlliance) continue;
+    if (Senses(loners[0], watchman, lone.Data().defaultSenseShapes.Get())) ++sensed;
+    EXPECT_FALSE(Senses(watchman, loners[0], sentry.Data().defaultSenseShapes.Get())) << watchman.uniqueId;
+  }
+  EXPECT_GT(sensed, 0u);
 }
 
 }  // namespace

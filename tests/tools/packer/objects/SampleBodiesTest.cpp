@@ -29,7 +29,8 @@ TEST(SampleBodiesTest, EveryBodyThatMayTurnDynamicMeetsTheStaticGeometry) {
     text << in.rdbuf();
     ObjectContents object;
     std::string error;
-    ASSERT_TRUE(ParseObjectSource(text.str(), name, &object, &error)) << error;
+    ASSERT_TRUE(ParseObjectSourceInFolder(text.str(), "objects/" + name, VALLORN_SOURCE_DATA_PATH, &object, &error))
+        << error;
     if (!object.physical.has_value() || (object.physical->flags & kMayBeDynamic) == 0) continue;
     ++dynamicBodies;
     EXPECT_NE(object.flags1 & kTestsStaticGeometry, 0u) << name;

@@ -71,7 +71,9 @@ TEST(SampleDependenciesTest, EveryMaterialAMeshOrTerrainNamesIsLoadedBeforeIt) {
     if (!name.ends_with(".object.txt")) continue;
     ObjectContents object;
     std::string error;
-    ASSERT_TRUE(ParseObjectSource(ReadDataFile(file.path()), name, &object, &error)) << error;
+    ASSERT_TRUE(ParseObjectSourceInFolder(ReadDataFile(file.path()), "objects/" + name, kDataFolder.string(), &object,
+                                          &error))
+        << error;
     std::set<uint32_t> loaded;
     for (const std::string& dependency : object.dependencies) {
       const auto source = sources.find(kDataRoot + dependency + kSectionFileSuffix);
