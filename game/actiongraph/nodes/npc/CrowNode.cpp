@@ -7,6 +7,7 @@
 
 #include "engine/anim/graph/components/AnimComponentAccess.h"
 #include "engine/anim/graph/components/AnimatedComponent.h"
+#include "engine/anim/graph/components/AnimatedComponentArray.h"
 #include "engine/anim/graph/states/AnimGoals.h"
 #include "engine/core/events/EventMessages.h"
 #include "engine/core/events/EventSystem.h"
