@@ -45,7 +45,6 @@
 #include "game/shell/objectmodel/GameTransformParts.h"
 #include "game/shell/objectmodel/InstanceSaveRecords.h"
 #include "game/shell/objectmodel/InstanceSoftBodies.h"
-#include "game/actiongraph/nodes/npc/FamilyProbeElements.h"
 #include "game/player/services/world/PlayerGroundProbes.h"
 #include "game/player/services/world/PlayerLocomotionWorld.h"
 #include "game/player/services/world/PlayerSwimWorld.h"
@@ -229,7 +228,6 @@ void InstallGameInstanceSteps() {
   DrawableBoundsSourcesSlot().Install(GameDrawableBounds());
   AnimFamilyProbesSlot().Install(GameFamilyProbes());
   PlayerGroundProbesSlot().Install(GamePlayerGroundProbes());
-  nodes::FamilyProbeElementsSlot().Install(GameFamilyProbeElements());
   PlayerSwimWorldSlot().Install(GamePlayerSwimWorld());
   PlayerLocomotionWorldSlot().Install(GamePlayerLocomotionWorld());
 }

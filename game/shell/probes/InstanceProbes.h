@@ -8,13 +8,8 @@
 //   removal:  zyn::RemoveInstanceProbes(*guard);
 //   start-up: zyn::AnimFamilyProbesSlot().Install(zyn::GameFamilyProbes());
 //             zyn::PlayerGroundProbesSlot().Install(zyn::GamePlayerGroundProbes());
-//             zyn::nodes::FamilyProbeElementsSlot().Install(zyn::GameFamilyProbeElements());
 
 #include <cstdint>
-
-namespace zyn::nodes {
-class FamilyProbeElements;
-}
 
 namespace zyn {
 
@@ -37,8 +32,5 @@ AnimFamilyProbes& GameFamilyProbes();
 /// The player's ground probes: the query elements of her instance's record, refreshed on
 /// demand (none without a record).
 PlayerGroundProbes& GamePlayerGroundProbes();
-/// The action-graph nodes' probe elements: any instance's record, refreshed on demand (none
-/// without a record).
-nodes::FamilyProbeElements& GameFamilyProbeElements();
 
 }  // namespace zyn
