@@ -27,14 +27,19 @@ class LowBlock {
   void RelocateMarkedWords(size_t size) const { RelocateMarkedWords(size, 0, size); }
   /// The same for the words of [from, from + count) only, in a block of `size` bytes.
   void RelocateMarkedWords(size_t size, size_t from, size_t count) const {
-    const auto base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes_));
+    RelocateMarkedWordsIn(bytes_, size, from, count);
+  }
+  /// The same for bytes placed elsewhere in low memory (a section's own block, say).
+  static void RelocateMarkedWordsIn(uint8_t* bytes, size_t size) { RelocateMarkedWordsIn(bytes, size, 0, size); }
+  static void RelocateMarkedWordsIn(uint8_t* bytes, size_t size, size_t from, size_t count) {
+    const auto base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes));
     const auto reach = static_cast<uint32_t>(size) + kReachPastBlock;
     for (size_t at = from; at + sizeof(uint32_t) <= from + count; at += sizeof(uint32_t)) {
       uint32_t word;
-      std::memcpy(&word, bytes_ + at, sizeof word);
+      std::memcpy(&word, bytes + at, sizeof word);
       if ((word & kAddressMark) == 0) continue;
       word = base + (word & ~kAddressMark) % reach;
-      std::memcpy(bytes_ + at, &word, sizeof word);
+      std::memcpy(bytes + at, &word, sizeof word);
     }
   }
 

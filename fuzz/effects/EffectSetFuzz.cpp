@@ -24,6 +24,7 @@
 #include "engine/resource/DTPDataSection.h"
 #include "engine/resource/ResolveSection.h"
 #include "engine/resource/SectionFormat.h"
+#include "fuzz/LowBlock.h"
 #include "tests/support/EffectsViewAlongY.h"
 
 namespace {
@@ -31,20 +32,6 @@ namespace {
 constexpr uint32_t kDesignDataType = 7;
 constexpr uint32_t kSetId = 0x4100;
 constexpr size_t kMostBytes = 1 << 16;
-constexpr uint32_t kAddressMark = 0x80000000u;
-/// Relocated words may point this far past the set, so the bound checks meet them.
-constexpr uint32_t kReachPast = 64;
-
-void Relocate(uint8_t* bytes, size_t size) {
-  const auto base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes));
-  for (size_t at = 0; at + 4 <= size; at += 4) {
-    uint32_t word;
-    std::memcpy(&word, bytes + at, 4);
-    if ((word & kAddressMark) == 0) continue;
-    word = base + (word & ~kAddressMark) % (static_cast<uint32_t>(size) + kReachPast);
-    std::memcpy(bytes + at, &word, 4);
-  }
-}
 
 void Exercise(zyn::EmitterDefinition& d, const uint8_t* data, size_t size) {
   float values[4] = {};
@@ -108,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   designData.AllocateTyped(kSetId, 0, 0, static_cast<uint32_t>(size), &existed);
   auto* bytes = static_cast<uint8_t*>(designData.GetData(static_cast<zyn::ResolveHandle>(kSetId)));
   std::memcpy(bytes, data, size);
-  Relocate(bytes, size);
+  fuzz::LowBlock::RelocateMarkedWordsIn(bytes, size);
   designData.Construct(static_cast<zyn::ResolveHandle>(kSetId), zyn::ResolveSectionRecord{});
 
   const size_t records = size / sizeof(zyn::EmitterDataRecord);

@@ -25,6 +25,7 @@
 #include "engine/resource/ResolveSection.h"
 #include "engine/resource/SectionFormat.h"
 #include "engine/world/emitters/EffectSetRecord.h"
+#include "fuzz/LowBlock.h"
 
 namespace {
 
@@ -33,20 +34,7 @@ constexpr uint32_t kSetId = 0x4200;
 constexpr uint32_t kEffectId = 0x4201;
 constexpr size_t kMostBytes = 1 << 16;
 constexpr size_t kMostReferences = 16;
-constexpr uint32_t kAddressMark = 0x80000000u;
-constexpr uint32_t kReachPast = 64;
 constexpr int kFrames = 20;
-
-void Relocate(uint8_t* bytes, size_t size) {
-  const auto base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes));
-  for (size_t at = 0; at + 4 <= size; at += 4) {
-    uint32_t word;
-    std::memcpy(&word, bytes + at, 4);
-    if ((word & kAddressMark) == 0) continue;
-    word = base + (word & ~kAddressMark) % (static_cast<uint32_t>(size) + kReachPast);
-    std::memcpy(bytes + at, &word, 4);
-  }
-}
 
 /// The bytes under `id` as a constructed design-data block, relocated; null when too short.
 uint8_t* PlaceBlock(zyn::DTPDataSection& designData, uint32_t id, const uint8_t* data, size_t size) {
@@ -54,7 +42,7 @@ uint8_t* PlaceBlock(zyn::DTPDataSection& designData, uint32_t id, const uint8_t*
   designData.AllocateTyped(id, 0, 0, static_cast<uint32_t>(size), &existed);
   auto* bytes = static_cast<uint8_t*>(designData.GetData(static_cast<zyn::ResolveHandle>(id)));
   std::memcpy(bytes, data, size);
-  Relocate(bytes, size);
+  fuzz::LowBlock::RelocateMarkedWordsIn(bytes, size);
   designData.Construct(static_cast<zyn::ResolveHandle>(id), zyn::ResolveSectionRecord{});
   return bytes;
 }
