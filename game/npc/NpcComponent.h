@@ -1440,6 +1440,29 @@ class NpcComponent final : public zyn::ISavableComponent {
   void NoteDamage(const NpcHit& hit);
   NpcSpeedWatch speedWatch;
   bool guarded = false;  ///< an ally's guard stands by this NPC
+
+  // --- Calls for help, recent hits and the dense probe (conduct/) ---
+  /// The alarm about `subject`: with a positive alarm radius, a stimulus of kind 2 from the NPC
+  /// about the subject goes to the NPCs within it through the battle conductor, and now becomes
+  /// the NPC's last call; false (nothing done) without a radius.
+  bool CallForHelp(zyn::Instance* subject);
+  /// The entry of its recent landed hits whose victim is `instance`, or null.
+  const NpcMeleeHits::Victim* FindRecentHit(const zyn::Instance* instance) const;
+  /// Whether the idle animation's probe state changed this frame: from the layered player's
+  /// probe layer, its current track and the two turn nodes' tracks, held for the definition's
+  /// frames and only while the measured turn rate stays within its limit; also writes the turn
+  /// direction variable. False without the player, the layer or a current track.
+  bool UpdateProbeBlocked();
+  /// Whether the locomotion turns more than the tuning lets it without a turn in place.
+  bool IsTurnBeyondLimit() const;
+  /// Alive, and its threat state (while its threat record is on) has its senses active.
+  bool IsSensing() const { return !dead && threat.SensesActive(); }
+  /// Leaves the world: the despawned status, then its parent (when it has one) and its
+  /// instance queued for removal.
+  void Despawn();
+  uint32_t lastCallForHelpTime = 0;  ///< game milliseconds; 0: never
+  bool probeBlocked = false;
+  uint32_t probeTime = 0;  ///< game milliseconds of the last probe change
   uint32_t idleEndedTime = 0;  ///< game milliseconds: when an idle action last ended
   bool keepIdleTime = false;  ///< the next idle ending keeps `idleEndedTime` (then clears)
 

@@ -494,7 +494,15 @@ struct NpcData {
   uint8_t unread5b[0x8];
   int32_t navLayer;  ///< navigation layer of the planner queries
   float squadPathPenalty;  ///< the path-sharing penalty applied for squad movement
-  uint8_t unread6[0xDC];
+  uint8_t unread6[0xCC];
+  /// The dense-probe block of the idle NPC's animation: the layer of its layered animation
+  /// player, the two turn nodes beside the layer's track, the frames (30 a second) a probe
+  /// state holds at least, and the measured turn rate (degrees a second) above which it holds.
+  int16_t probeLayer;
+  uint16_t probeNodes[2];
+  uint8_t unread6g[0x2];
+  uint32_t probeFrames;
+  int32_t probeTurnRateLimit;
   NpcFlyerTuning flyerTuning;  ///< 0x240 copied into a free flyer's settings at its first take-off
   float flyToCostWeight;  ///< distance-cost weight of flying; 0 or less: none
   uint8_t unread6f[0x4];
@@ -533,7 +541,27 @@ struct NpcData {
   static constexpr uint32_t kEngagesOnlyOffNavigation = 0x2;  ///< of `engageFlags`: without a squad
   uint32_t engageFlags;
   float engageDistance;  ///< a sighted hostile farther than this is not engaged
-  uint8_t unread6c[0x44];
+  /// The short performances toward one subject: the call for help (its range is
+  /// `engageDistance`, the word before), the taunt and the celebration.
+  float alarmRadius;  ///< the call for help's alarm broadcast reach; 0 or less: none
+  int32_t callPerformances;
+  float callBarSeconds;  ///< the (call, subject) pair is barred this long afterwards
+  int32_t callRequest;
+  float tauntBandMin;
+  float tauntBandMax;  ///< also the taunt's range
+  int32_t tauntPerformances;
+  float tauntBarSeconds;
+  int32_t tauntRequest;
+  static constexpr uint32_t kCelebrationEndsNear = 0x1;  ///< of `celebrationFlags`: ends nearer than the band
+  static constexpr uint32_t kCelebrationNeedsHitFlag = 0x2;  ///< the recent hit must carry its flag
+  uint32_t celebrationFlags;
+  float celebrationBandMin;
+  float celebrationBandMax;
+  int32_t celebrationPerformances;
+  float celebrationBarSeconds;
+  uint8_t unread6h[0x4];
+  float celebrationLeastHit;  ///< the least value of the recent hit on the subject
+  int32_t celebrationRequest;
   static constexpr uint32_t kFocusTargetOnly = 0x4;  ///< of `focusOptions`: a target focuses only when shared
   // The same word carries the flee's options.
   static constexpr uint32_t kFleeDespawnsAtEnd = 0x1;  ///< of `focusOptions`: an escape ending nowhere new asks for despawn
@@ -578,9 +606,12 @@ struct NpcData {
   float dropValue;
   uint8_t dropRecord[0x2C];
   int32_t interactionCountLimit;  ///< an object-use interaction in state 3 with this many users is full
-  static constexpr uint32_t kBoostRequired = 0x4;  ///< of `boostFlags`: some plans wait for the speed boost
+  static constexpr uint32_t kIdleFacesTarget = 0x1;  ///< of `boostFlags`: an idle NPC keeps facing its target
+  /// Of `boostFlags`: some plans wait for the speed boost, and idling ends under the relaxed goal.
+  static constexpr uint32_t kBoostRequired = 0x4;
   uint32_t boostFlags;
-  uint8_t unread10b[0x10];
+  uint8_t unread10b[0xC];
+  float idleFacingTolerance;  ///< degrees an idle NPC may face away from its target
   float sightingStimulusRadius;  ///< the reach of the shout that tells friends of a sighted enemy; 0: none
   uint8_t unread10c[0x4];
   float damageStimulusRadius;  ///< radius of the stimulus a hit sends; 0: none
@@ -697,7 +728,10 @@ struct NpcData {
   float guardSearchRadius;  ///< how far guard mode searches for a point to guard
   uint8_t unread15[0x04];
   float guardAllyDistance;  ///< how far from the ally it guards the NPC stands; twice it is its leash
-  uint8_t unread15a[0x14];
+  float guardThreatMin;  ///< an ally this near its threat, or
+  float guardThreatMax;  ///< this far from it, is not guarded
+  int32_t guardRequest;  ///< the guard's action request
+  uint8_t unread15a[0x8];
   /// The same words as a use approach's speed, range and turn values (other modes, mode 1) and
   /// as a cover search's reachability limits (without and with the angle test).
   union {
@@ -933,6 +967,14 @@ static_assert(offsetof(NpcData, approachBand) == 0x2B8 && sizeof(NpcData::Approa
 static_assert(offsetof(NpcData, waypointTuning) == 0x2A4 && sizeof(NpcData::WaypointTuning) == 0x14);
 static_assert(offsetof(NpcData, coverApproachMinDistance) == 0x4EC);
 static_assert(offsetof(NpcData, flyerTuning) == 0x240);
+static_assert(offsetof(NpcData, probeLayer) == 0x230 && offsetof(NpcData, probeNodes) == 0x232 &&
+              offsetof(NpcData, probeFrames) == 0x238 && offsetof(NpcData, probeTurnRateLimit) == 0x23C);
+static_assert(offsetof(NpcData, alarmRadius) == 0x320 && offsetof(NpcData, callRequest) == 0x32C &&
+              offsetof(NpcData, tauntBandMin) == 0x330 && offsetof(NpcData, tauntRequest) == 0x340 &&
+              offsetof(NpcData, celebrationFlags) == 0x344 && offsetof(NpcData, celebrationBarSeconds) == 0x354 &&
+              offsetof(NpcData, celebrationLeastHit) == 0x35C && offsetof(NpcData, celebrationRequest) == 0x360);
+static_assert(offsetof(NpcData, idleFacingTolerance) == 0x438);
+static_assert(offsetof(NpcData, guardThreatMin) == 0xA30 && offsetof(NpcData, guardRequest) == 0xA38);
 static_assert(offsetof(NpcData, flyToCostWeight) == 0x280 && offsetof(NpcData, takeOffCommand) == 0x288);
 static_assert(offsetof(NpcData, diveCommand) == 0x298);
 static_assert(offsetof(NpcData, slideSpeed) == 0x4E0 && offsetof(NpcData, backAwayDistance) == 0x4E8);

@@ -13,3 +13,6 @@ inline constexpr float kCameraViewPointRadius = 75.0f;
 
 /// False without a current camera (view 0).
 bool IsInCameraView(const zyn::Vector3& point);
+
+/// Where the current camera stands (into `out`); false without a current camera (view 0).
+bool CurrentCameraPosition(zyn::Vector3* out);

@@ -12,6 +12,7 @@ struct NpcMeleeHits {
     zyn::InstanceHandle handle = {0, 0};
     int32_t amount = 0;
     uint32_t time = 0;  ///< game milliseconds; 0: the slot is empty
+    bool flagged = false;  ///< the blow carried the hit record's flag
   };
   Victim recent[kRecentVictims] = {};
   /// The last blow: its victim, its damage kind and its knockback strength (0: none).
@@ -20,7 +21,7 @@ struct NpcMeleeHits {
   float lastKnockback = 0.0f;
 
   /// Puts the victim in the slot it holds already, else in the oldest (an empty one first).
-  void NoteVictim(const zyn::InstanceHandle& victim, int32_t amount, uint32_t now) {
+  void NoteVictim(const zyn::InstanceHandle& victim, int32_t amount, uint32_t now, bool flagged = false) {
     Victim* slot = &recent[0];
     for (Victim& v : recent) {
       if (v.handle == victim) {
@@ -29,6 +30,6 @@ struct NpcMeleeHits {
       }
       if (v.time < slot->time) slot = &v;
     }
-    *slot = {victim, amount, now};
+    *slot = {victim, amount, now, flagged};
   }
 };

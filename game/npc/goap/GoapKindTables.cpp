@@ -13,6 +13,15 @@
 #include "game/npc/actions/ActionGoto.h"
 #include "game/npc/actions/ActionJoinSquad.h"
 #include "game/npc/actions/ActionMoveWithSquad.h"
+#include "game/npc/conduct/ActionCallForHelp.h"
+#include "game/npc/conduct/ActionCelebrate.h"
+#include "game/npc/conduct/ActionDespawn.h"
+#include "game/npc/conduct/ActionGuardAlly.h"
+#include "game/npc/conduct/ActionIdle.h"
+#include "game/npc/conduct/ActionObjectPickup.h"
+#include "game/npc/conduct/ActionObjectThrow.h"
+#include "game/npc/conduct/ActionPlayInputAction.h"
+#include "game/npc/conduct/ActionTaunt.h"
 #include "game/npc/goap/GoapActionPreconditions.h"
 #include "game/npc/goap/GoapGoalChecks.h"
 
@@ -24,19 +33,29 @@ namespace {
 
 constexpr ActionKindEntry Always() { return ActionKindEntry{&zyn::ReturnTrue, nullptr}; }
 
+/// Objects of an action class for the steps of its row.
+template <class ActionClass>
+Action* Make(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
+  return new ActionClass(plan, step, actionIndex);
+}
+
 /// The row of an action class: its precondition, and objects of the class for its steps.
 template <class ActionClass>
 constexpr ActionKindEntry EntryOf() {
-  return ActionKindEntry{&ActionClass::Precondition, [](GoapPlan& plan, uint8_t step, int32_t actionIndex) -> Action* {
-                           return new ActionClass(plan, step, actionIndex);
-                         }};
+  return ActionKindEntry{&ActionClass::Precondition, &Make<ActionClass>};
+}
+
+/// The row of an action class that never refuses in the native test.
+template <class ActionClass>
+constexpr ActionKindEntry AlwaysOf() {
+  return ActionKindEntry{&zyn::ReturnTrue, &Make<ActionClass>};
 }
 
 constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   std::array<ActionKindEntry, kGoapActionKinds> table{};
   // The rows that never refuse in the native test; their classes fill the factories.
-  table[kActionIdle] = Always();
-  table[kActionPlayInputAction] = Always();
+  table[kActionIdle] = AlwaysOf<Action_Idle>();
+  table[kActionPlayInputAction] = AlwaysOf<Action_PlayInputAction>();
   table[kActionCoverEnter] = Always();
   table[kActionCoverExit] = Always();
   table[kActionGoto] = EntryOf<Action_Goto>();
@@ -54,10 +73,15 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionAttackHeroic] = EntryOf<Action_Attack_Heroic>();
   table[kActionAttackFlyBy] = EntryOf<Action_Attack_FlyBy>();
   table[kActionAttackJump] = EntryOf<Action_Attack_Jump>();
+  table[kActionCallForHelp] = EntryOf<Action_CallForHelp>();
+  table[kActionTaunt] = EntryOf<Action_Taunt>();
+  table[kActionCelebrate] = EntryOf<Action_Celebrate>();
+  table[kActionDespawn] = EntryOf<Action_Despawn>();
+  table[kActionGuardAlly] = EntryOf<Action_GuardAlly>();
+  table[kActionObjectPickup] = EntryOf<Action_Object_Pickup>();
+  table[kActionObjectThrow] = EntryOf<Action_Object_Throw>();
   // The planner side's own tests; their classes are not built yet, so their steps run as
   // plain scripted actions.
-  table[kActionGuardAlly] = ActionKindEntry{&GuardAllyPrecondition, nullptr};
-  table[kActionCallForHelp] = ActionKindEntry{&CallForHelpPrecondition, nullptr};
   table[kActionDefensiveStance] = ActionKindEntry{&IsAwayFromFocusObject, nullptr};
   return table;
 }

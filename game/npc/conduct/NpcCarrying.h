@@ -1,0 +1,47 @@
+#pragma once
+// What the pickup and the throw ask of the NPC's toss machinery, which carries the object: the
+// object it carries, taking one up into its hands, throwing it at its attack target, the loose
+// object near it worth throwing at a target, the leave to attack from range, and whether an
+// object is physical (has a rigid body). The least default keeps the carry on the NPC's own
+// carried-object handle: picking up makes the object the carried one, throwing lets go of
+// it; the throw object is the nearest usable object with a carry interaction; the leave is
+// the battle conductor's for the attack type; attacking marks the NPC's attack action; an object is physical when the physics world
+// holds a rigid body for it.
+//
+//   zyn::Instance* held = GetNpcCarrying().CarriedObject(npc);
+//   ScopedService<NpcCarrying> use(NpcCarryingSlot(), fake);   // a test's scripted carrying
+
+#include <cstdint>
+
+#include "engine/core/statics/Service.h"
+
+class NpcComponent;
+namespace zyn {
+class Instance;
+}
+
+class NpcCarrying {
+ public:
+  virtual ~NpcCarrying() = default;
+  /// The object the NPC carries (its hold checked), or null.
+  virtual zyn::Instance* CarriedObject(NpcComponent& npc) = 0;
+  /// Names the object the NPC is about to carry (null: none), before it is in its hands.
+  virtual void SetCarriedObject(NpcComponent& npc, zyn::Instance* object) = 0;
+  /// Takes the object into the NPC's hands.
+  virtual void PickUpObject(NpcComponent& npc, zyn::Instance& object) = 0;
+  /// Throws the carried object at the NPC's attack target.
+  virtual void ThrowCarriedObject(NpcComponent& npc) = 0;
+  /// A loose object near the NPC worth throwing at `target`, or null.
+  virtual zyn::Instance* FindThrowObject(NpcComponent& npc, zyn::Instance& target) = 0;
+  /// Whether the NPC may attack `target` with `attackType` from `range` (the squad's rule waived
+  /// with `squadWaiver`).
+  virtual bool MayAttackFromRange(NpcComponent& npc, zyn::Instance& target, int32_t attackType, float range,
+                                  bool squadWaiver, bool lastFlag) = 0;
+  /// The NPC's attacking state of attack `kind` on `target` (null: off).
+  virtual void SetAttacking(NpcComponent& npc, int32_t kind, zyn::Instance* target) = 0;
+  /// Whether the object has a rigid body.
+  virtual bool HasRigidBody(zyn::Instance& object) = 0;
+};
+
+zyn::ServiceSlot<NpcCarrying>& NpcCarryingSlot();
+inline NpcCarrying& GetNpcCarrying() { return NpcCarryingSlot().Get(); }

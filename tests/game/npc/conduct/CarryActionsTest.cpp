@@ -1,0 +1,269 @@
+// Picking up and throwing objects: the choice of an animation without a random draw, the
+// pickup's refusals (no carry interaction or animations, attached, already carrying, not
+// physical), an object without points approached at its own place, the start in and out of
+// reach, the pickup on the animation's cue and its end, and the throw's refusal of a target
+// that is itself carriable and of one that walked away.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "engine/core/random/Random.h"
+#include "engine/core/variables/VariableRef.h"
+#include "game/components/interact/InteractData.h"
+#include "game/npc/conduct/ActionObjectPickup.h"
+#include "game/npc/conduct/ActionObjectThrow.h"
+#include "game/npc/conduct/CarryCues.h"
+#include "game/npc/conduct/CarryInteraction.h"
+#include "game/npc/conduct/NpcCarrying.h"
+#include "game/npc/interact/NpcFamilyInteractions.h"
+#include "tests/game/npc/conduct/ConductFixture.h"
+
+namespace test {
+namespace {
+
+using Move = GOAP::MoveRequirement;
+
+constexpr int32_t kPickupRequest = 601, kThrowRequest = 602;
+// Loaded data keeps 32-bit references: the lists live in the program's static data.
+const int32_t gPickupAnimations[] = {kPickupRequest};
+const int32_t gThrowAnimations[] = {kThrowRequest, kThrowRequest + 1};
+zyn::InteractionRecord gCrateRecord;
+
+CarryInteraction& Crate() { return *reinterpret_cast<CarryInteraction*>(&gCrateRecord); }
+
+void MakeCrateRecord() {
+  gCrateRecord = {};
+  gCrateRecord.id = kCarryInteraction;
+  CarryInteraction& c = Crate();
+  c.pickupFlags = CarryInteraction::kRunToObject;
+  c.pickupSearchRadius = 600.0f;
+  c.pickupApproachMin = 20.0f;
+  c.pickupReach = 120.0f;
+  c.pickupFacingTolerance = 10.0f;
+  c.throwApproachSpeed = 0.8f;
+  c.throwReach = 800.0f;
+  c.throwBandMin = 200.0f;
+  c.throwBandMax = 700.0f;
+  c.throwFacingTolerance = 10.0f;
+  c.pickupAnimationCount = 1;
+  c.pickupAnimations = gPickupAnimations;
+  c.throwAnimationCount = 2;
+  c.throwAnimations = gThrowAnimations;
+}
+
+// The crate answers through its family: its carry interaction, user slots always free.
+class CrateFamily final : public NpcFamilyInteractions {
+ public:
+  const zyn::InteractionRecord* FindEntry(zyn::Instance& object, int32_t, int32_t id) override {
+    return carriable.count(&object) != 0 && (id == kCarryInteraction || id == 0) ? &gCrateRecord : nullptr;
+  }
+  uint8_t Flag(zyn::Instance&, int32_t, int32_t) override { return 0; }
+  bool IsUser(zyn::Instance&, int32_t, int32_t, const zyn::Instance&) override { return false; }
+  uint32_t UserCount(zyn::Instance&, int32_t, int32_t, bool) override { return 0; }
+  int32_t SlotOf(zyn::Instance&, int32_t, int32_t, const zyn::Instance&) override { return -1; }
+  bool CanUse(zyn::Instance&, int32_t, int32_t, bool, const zyn::Instance&) override { return true; }
+  bool Reserve(bool reserve, zyn::Instance&, int32_t, int32_t, int32_t, zyn::Instance&) override {
+    (reserve ? reserved : released) += 1;
+    return reserve && grant;
+  }
+  void Notify(zyn::Instance&, zyn::Instance*, int32_t) override {}
+  void SetCooldown(zyn::Instance&, float seconds) override { cooldowns.push_back(seconds); }
+  std::set<const zyn::Instance*> carriable;
+  int32_t reserved = 0, released = 0;
+  bool grant = true;
+  std::vector<float> cooldowns;
+};
+
+// Carrying that only keeps the handle, with objects physical unless the test says otherwise.
+class ScriptedCarrying final : public NpcCarrying {
+ public:
+  zyn::Instance* CarriedObject(NpcComponent& npc) override { return zyn::GetInstance(npc.carriedObject); }
+  void SetCarriedObject(NpcComponent&, zyn::Instance* object) override {
+    named = object != nullptr ? object->handle : zyn::InstanceHandle{0, 0};
+  }
+  void PickUpObject(NpcComponent& npc, zyn::Instance& object) override { npc.carriedObject = object.handle; }
+  void ThrowCarriedObject(NpcComponent& npc) override {
+    ++thrown;
+    npc.carriedObject = {0, 0};
+  }
+  zyn::Instance* FindThrowObject(NpcComponent&, zyn::Instance&) override { return throwObject; }
+  bool MayAttackFromRange(NpcComponent&, zyn::Instance&, int32_t, float, bool, bool) override { return true; }
+  void SetAttacking(NpcComponent&, int32_t, zyn::Instance* target) override { attacking = target != nullptr; }
+  bool HasRigidBody(zyn::Instance&) override { return physical; }
+  zyn::InstanceHandle named{0, 0};
+  zyn::Instance* throwObject = nullptr;
+  int32_t thrown = 0;
+  bool attacking = false;
+  bool physical = true;
+};
+
+class CarryActionsTest : public ConductTest {
+ public:  // the refusal table's cases change the fixture
+  CarryActionsTest() {
+    MakeCrateRecord();
+    crate = &world.AddInstance(40, {0.0f, -100.0f, 0.0f, 0.0f});
+    family.carriable.insert(crate);
+    GOAP::ObjectUseArgumentsOf(params).object = crate->handle;
+    GOAP::ObjectUseArgumentsOf(params).pointIndex = GOAP::ObjectUseArguments::kNoPoint;  // as the precondition chose
+  }
+  void Cue(const char* name, bool on) { zyn::VariableRef(npc->instance->handle, name).SetBool(on ? 1 : 0); }
+
+  CrateFamily family;
+  zyn::ScopedService<NpcFamilyInteractions> useFamily{NpcFamilyInteractionsSlot(), family};
+  ScriptedCarrying carrying;
+  zyn::ScopedService<NpcCarrying> useCarrying{NpcCarryingSlot(), carrying};
+  zyn::Instance* crate = nullptr;
+};
+
+TEST(CarryAnimationTest, OneAnimationIsChosenWithoutADrawAndAnEmptyListGivesNone) {
+  const zyn::Random kept = zyn::GlobalRandom();  // the shared stream is put back after the draw below
+  const uint64_t before = (static_cast<uint64_t>(zyn::GlobalRandom().high) << 32) | zyn::GlobalRandom().low;
+  EXPECT_EQ(ChooseCarryAnimation(1, gPickupAnimations), kPickupRequest);
+  const uint64_t after = (static_cast<uint64_t>(zyn::GlobalRandom().high) << 32) | zyn::GlobalRandom().low;
+  EXPECT_EQ(before, after) << "no random number drawn for one animation";
+  EXPECT_EQ(ChooseCarryAnimation(0, gPickupAnimations), 0);
+  EXPECT_EQ(ChooseCarryAnimation(3, nullptr), 0);
+  const int32_t drawn = ChooseCarryAnimation(2, gThrowAnimations);
+  EXPECT_TRUE(drawn == kThrowRequest || drawn == kThrowRequest + 1);
+  zyn::GlobalRandom() = kept;
+}
+
+TEST_F(CarryActionsTest, AnObjectWithoutPointsIsApproachedAtItsOwnPlace) {
+  ASSERT_TRUE(Precondition(GOAP::kActionObjectPickup));
+  const GOAP::ObjectUseArguments& use = GOAP::ObjectUseArgumentsOf(params);
+  EXPECT_EQ(use.pointIndex, GOAP::ObjectUseArguments::kNoPoint);
+  EXPECT_FLOAT_EQ(use.approachPoint.y, -100.0f);
+  const Move& move = GOAP::MoveRequirementOf(scratch.childParams[0]);
+  EXPECT_EQ(move.targetInstance, crate->handle);
+  EXPECT_FALSE(move.Has(Move::kFixedPosition)) << "it follows the object";
+  EXPECT_FLOAT_EQ(move.minDistance, 20.0f);
+  EXPECT_FLOAT_EQ(move.maxDistance, 120.0f - 0.15f * 100.0f);
+  EXPECT_FLOAT_EQ(move.giveUpDistance, 150.0f);
+  EXPECT_TRUE(move.Has2(Move::kRun));
+  EXPECT_FALSE(move.Has2(Move::kSightAtEnd));
+}
+
+TEST_F(CarryActionsTest, ThePickupRefusesWhatCannotBeTakenUp) {
+  struct Case {
+    const char* what;
+    void (*change)(CarryActionsTest&);
+  };
+  static zyn::Instance holder;
+  const Case refusals[] = {
+      {"no carry interaction", [](CarryActionsTest& t) { t.family.carriable.clear(); }},
+      {"no pickup animation", [](CarryActionsTest&) { Crate().pickupAnimationCount = 0; }},
+      {"held by someone", [](CarryActionsTest& t) { t.crate->parent = &holder; }},
+      {"already carrying", [](CarryActionsTest& t) { t.npc->carriedObject = t.subject->handle; }},
+      {"not physical", [](CarryActionsTest& t) { t.carrying.physical = false; }},
+      {"points, none free within reach", [](CarryActionsTest&) {
+         static const CarryPickupPoint points[] = {{0, 3}};
+         Crate().pickupPointCount = 1;
+         Crate().pickupPoints = points;
+       }},
+  };
+  for (const Case& c : refusals) {
+    c.change(*this);
+    EXPECT_FALSE(Precondition(GOAP::kActionObjectPickup)) << c.what;
+    MakeCrateRecord();
+    family.carriable = {crate};
+    crate->parent = nullptr;
+    npc->carriedObject = {0, 0};
+    carrying.physical = true;
+  }
+  EXPECT_TRUE(Precondition(GOAP::kActionObjectPickup));
+}
+
+TEST_F(CarryActionsTest, APickupOutOfReachAtStartFailsAndIsNotRetriedSoon) {
+  crate->position = {0.0f, -200.0f, 0.0f, 0.0f};  // beyond 1.1 x 120
+  Action_Object_Pickup& far = Begin<Action_Object_Pickup>();
+  EXPECT_EQ(far.Start(), kConductFailed);
+  EXPECT_NE(far.PickupState() & Action_Object_Pickup::kPointReserved, 0);
+  EXPECT_TRUE(Barred());
+  action.reset();
+  EXPECT_EQ(family.released, 1) << "the reserved point is given back";
+  EXPECT_EQ(family.cooldowns, (std::vector<float>{Action_Object_Pickup::kPointCooldownSeconds}));
+
+  family.grant = false;
+  crate->position = {0.0f, -100.0f, 0.0f, 0.0f};
+  EXPECT_EQ(Begin<Action_Object_Pickup>().Start(), kConductFailed) << "a refused point";
+}
+
+TEST_F(CarryActionsTest, ThePickupTakesTheObjectOnTheAnimationsCueAndIsDoneWhenTheAnimationCompletes) {
+  Action_Object_Pickup& pickup = Begin<Action_Object_Pickup>();
+  ASSERT_EQ(pickup.Start(), kConductRunning);
+  EXPECT_EQ(npc->GetAttackTarget(), crate);
+  EXPECT_EQ(pickup.Update(0.033f), kConductRunning);
+  EXPECT_EQ(strikes.requests, (std::vector<int32_t>{kPickupRequest}));
+  EXPECT_EQ(pickup.Phase(), 1);
+  EXPECT_EQ(carrying.named, crate->handle);
+  EXPECT_EQ(pickup.Update(0.033f), kConductRunning);
+  EXPECT_EQ(npc->carriedObject, (zyn::InstanceHandle{0, 0})) << "not before the cue";
+  Cue(kPickupAttachVariable, true);
+  EXPECT_EQ(pickup.Update(0.033f), kConductRunning);
+  EXPECT_EQ(npc->carriedObject, crate->handle);
+  strikes.record.status = NpcRequestSlot::kCompleted;
+  EXPECT_EQ(pickup.Update(0.033f), kConductDone);
+  action.reset();
+  EXPECT_EQ(npc->carriedObject, crate->handle) << "a finished pickup keeps what it holds";
+  Cue(kPickupAttachVariable, false);
+}
+
+TEST_F(CarryActionsTest, APickupAnimationThatCompletesWithoutTheObjectHeldFails) {
+  Action_Object_Pickup& pickup = Begin<Action_Object_Pickup>();
+  ASSERT_EQ(pickup.Start(), kConductRunning);
+  EXPECT_EQ(pickup.Update(0.033f), kConductRunning);
+  strikes.record.status = NpcRequestSlot::kCompleted;
+  EXPECT_EQ(pickup.Update(0.033f), kConductFailed);
+}
+
+TEST_F(CarryActionsTest, TheThrowRefusesACarriableTargetAndFailsWhenTheTargetWalksAway) {
+  GOAP::AttackEffect& effect = GOAP::AttackEffectOf(params);
+  effect = GOAP::AttackEffect{};
+  effect.subject = subject->handle;
+  carrying.throwObject = crate;
+  ASSERT_TRUE(Precondition(GOAP::kActionObjectThrow));
+  EXPECT_EQ(effect.chosenTarget, subject->handle);
+  EXPECT_EQ(GOAP::ObjectUseArgumentsOf(scratch.childParams[0]).object, crate->handle) << "picked up first";
+  const Move& band = GOAP::MoveRequirementOf(scratch.childParams[1]);
+  EXPECT_FLOAT_EQ(band.minDistance, 200.0f);
+  EXPECT_FLOAT_EQ(band.maxDistance, 700.0f);
+  EXPECT_TRUE(band.Has(Move::kSoftFailure));
+
+  family.carriable.insert(subject);
+  EXPECT_FALSE(Precondition(GOAP::kActionObjectThrow)) << "a target that can itself be carried";
+  family.carriable.erase(subject);
+
+  npc->carriedObject = crate->handle;
+  Action_Object_Throw& toss = Begin<Action_Object_Throw>();
+  EXPECT_TRUE(carrying.attacking);
+  ASSERT_EQ(toss.Start(), kConductRunning);
+  subject->position = {0.0f, -1800.0f, 0.0f, 0.0f};  // beyond 700 + 1000
+  EXPECT_EQ(toss.Update(0.033f), kConductFailed);
+  action.reset();
+  EXPECT_FALSE(carrying.attacking);
+  EXPECT_EQ(npc->carriedObject, (zyn::InstanceHandle{0, 0})) << "an unthrown object is dropped";
+}
+
+TEST_F(CarryActionsTest, TheThrowLetsGoOnTheCueAndIsDoneWhenItsAnimationCompletesAfterIt) {
+  GOAP::AttackEffect& effect = GOAP::AttackEffectOf(params);
+  effect = GOAP::AttackEffect{};
+  effect.subject = effect.chosenTarget = subject->handle;
+  npc->carriedObject = crate->handle;
+  Action_Object_Throw& toss = Begin<Action_Object_Throw>();
+  ASSERT_EQ(toss.Start(), kConductRunning);
+  EXPECT_EQ(toss.Update(0.033f), kConductRunning);
+  ASSERT_EQ(toss.Phase(), 1);
+  EXPECT_TRUE(npc->busy) << "not to be interrupted while it throws";
+  Cue(kThrowReleaseVariable, true);
+  EXPECT_EQ(toss.Update(0.033f), kConductRunning);
+  EXPECT_EQ(carrying.thrown, 1);
+  strikes.record.status = NpcRequestSlot::kCompleted;
+  EXPECT_EQ(toss.Update(0.033f), kConductDone);
+  action.reset();
+  EXPECT_FALSE(npc->busy);
+  Cue(kThrowReleaseVariable, false);
+}
+
+}  // namespace
+}  // namespace test
