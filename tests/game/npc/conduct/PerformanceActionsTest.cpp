@@ -102,6 +102,28 @@ TEST_F(PerformanceActionsTest, ASubjectThatIsNoLongerTheAttackTargetFailsThePerf
   EXPECT_EQ(taunt.Update(0.033f), kConductFailed);
 }
 
+TEST_F(PerformanceActionsTest, TheTauntWantsAnActiveNpcInViewAndWalksIntoItsBand) {
+  NpcComponent* other = world.Spawn(21, {0.0f, -200.0f, 0.0f, 0.0f});
+  ASSERT_NE(other, nullptr);
+  GOAP::InstanceGoalOf(params).subject = other->instance->handle;
+  ASSERT_TRUE(Precondition(GOAP::kActionTaunt));
+  using Move = GOAP::MoveRequirement;
+  const Move& move = GOAP::MoveRequirementOf(scratch.childParams[0]);
+  EXPECT_EQ(move.targetInstance, other->instance->handle);
+  EXPECT_FLOAT_EQ(move.maxDistance, 400.0f);
+  EXPECT_FLOAT_EQ(move.giveUpDistance, 300.0f) << "1.5 x the distance to the approach point";
+  EXPECT_TRUE(move.Has2(Move::kSightAtEnd));
+  EXPECT_FALSE(move.Has(Move::kCheckDirectPath));
+
+  other->instance->position = {200.0f, 0.0f, 0.0f, 0.0f};  // 90 degrees aside, within the band
+  EXPECT_FALSE(Precondition(GOAP::kActionTaunt)) << "not beyond 45 degrees of its aim";
+  other->instance->position = {0.0f, -200.0f, 0.0f, 0.0f};
+  other->active = false;
+  EXPECT_FALSE(Precondition(GOAP::kActionTaunt)) << "an inactive NPC";
+  GOAP::InstanceGoalOf(params).subject = subject->handle;
+  EXPECT_FALSE(Precondition(GOAP::kActionTaunt)) << "neither a player nor an NPC";
+}
+
 TEST_F(PerformanceActionsTest, TwoCallsForHelpWithinTwoSecondsAreNotMade) {
   EXPECT_TRUE(Precondition(GOAP::kActionCallForHelp));
   Begin<Action_CallForHelp>();

@@ -125,6 +125,32 @@ TEST_F(StandingActionsTest, AnAllyHasOneGuardAtATime) {
   EXPECT_EQ(now.Start(), kConductRunning) << "once free, the ally may be guarded again";
 }
 
+TEST_F(StandingActionsTest, AGuardAtItsPointFacesTheThreatAndPlaysItsRequestAndFollowsAMovingPoint) {
+  NpcComponent* ally = world.Spawn(30, {0.0f, 300.0f, 0.0f, 0.0f});
+  ASSERT_NE(ally, nullptr);
+  Data().guardAllyDistance = 300.0f;
+  Data().guardThreatMin = 100.0f;
+  Data().guardThreatMax = 2000.0f;
+  Data().guardRequest = 91;
+  GOAP::GuardArguments& guard = GOAP::GuardArgumentsOf(params);
+  guard.threat = subject->handle;  // 500 south of the ally: the guard point is where the NPC stands
+  guard.ally = ally->instance->handle;
+  Action_GuardAlly& guarding = Begin<Action_GuardAlly>();
+  ASSERT_EQ(guarding.Start(), kConductRunning);
+  EXPECT_EQ(guarding.Update(0.033f), kConductRunning);
+  EXPECT_FALSE(guarding.Moving());
+  EXPECT_EQ(strikes.requests, (std::vector<int32_t>{91})) << "facing the threat, it plays its request";
+
+  subject->position = {600.0f, 300.0f, 0.0f, 0.0f};  // the point moves 300 east of the ally
+  EXPECT_EQ(guarding.Update(0.033f), kConductRunning);
+  EXPECT_TRUE(guarding.Moving());
+  EXPECT_FLOAT_EQ(guarding.MoveTarget().x, 300.0f);
+  EXPECT_FLOAT_EQ(guarding.MoveTarget().y, 300.0f);
+
+  subject->position = {0.0f, 350.0f, 0.0f, 0.0f};  // 50 from the ally: too near to guard against
+  EXPECT_EQ(guarding.Update(0.033f), kConductFailed);
+}
+
 TEST_F(StandingActionsTest, TheGuardPointLiesTheGuardDistanceTowardTheThreatWithinTheThreatBand) {
   Data().guardAllyDistance = 150.0f;
   Data().guardThreatMin = 100.0f;
