@@ -5,6 +5,7 @@
 #include "engine/collision/geometry/VectorOps.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/units/UnitAiData.h"
+#include "game/npc/NpcClock.h"
 #include "game/npc/actions/ActionAttackBase.h"
 #include "game/npc/conduct/ConductSteps.h"
 #include "game/npc/conduct/PerformanceAction.h"

@@ -4,6 +4,7 @@
 
 #include "engine/collision/geometry/VectorOps.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/units/UnitAiData.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/conduct/ConductSteps.h"

@@ -16,6 +16,7 @@
 #include "game/npc/NpcSeams.h"
 #include "game/npc/conduct/ConductSteps.h"
 #include "game/npc/controller/AiControllerComponent.h"
+#include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapArgumentForms.h"
 #include "game/npc/goap/GoapCandidate.h"

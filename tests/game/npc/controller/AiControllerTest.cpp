@@ -316,7 +316,8 @@ TEST_F(AiControllerTest, TheSampleSentryPlansAnEngagementAfterAPatrol) {
   const char* why = nullptr;
   ASSERT_TRUE(CheckAiControllerData(&watch.Data(), watch.Section(), watch.Size(), &why)) << why;
   EXPECT_EQ(watch.Data().abortPlanOnDeactivate, 1u);
-  EXPECT_EQ(watch.Settings().domain->goalCount, 5u) << "three script goals, the native approach and the native engagement";
+  EXPECT_EQ(watch.Settings().domain->goalCount, 6u)
+      << "three script goals, the native approach, the native engagement and the call for help";
 
   AiControllerComponent* brain = Brain(10, watch);
   ASSERT_NE(brain, nullptr);
