@@ -2,6 +2,7 @@
 
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
+#include "game/components/interact/CarryInteraction.h"
 #include "game/components/interact/LoadedText.h"
 #include "game/components/inventory/LoadedDataChecks.h"
 
@@ -81,6 +82,13 @@ bool InteractBlockFits(const InteractBlock* block, const void* section, size_t s
     const InteractionRecord& record = block->interactions[i];
     if (!LoadedListFits(record.characterTypes.Get(), record.characterTypeCount, section, size))
       return RefuseLoaded(why, "interact data: an interaction's character types lie outside the section");
+    if (record.id == kCarryInteractionId) {
+      const auto& carry = *reinterpret_cast<const CarryInteraction*>(&record);
+      if (!LoadedListFits(carry.pickupAnimations.Get(), carry.pickupAnimationCount, section, size) ||
+          !LoadedListFits(carry.throwAnimations.Get(), carry.throwAnimationCount, section, size) ||
+          !LoadedListFits(carry.pickupPoints.Get(), carry.pickupPointCount, section, size))
+        return RefuseLoaded(why, "interact data: a carry interaction's lists lie outside the section");
+    }
   }
   if (!LoadedListFits(block->userVariables.Get(), block->userVariableCount, section, size))
     return RefuseLoaded(why, "interact data: the user variables lie outside the section");

@@ -32,7 +32,7 @@ float RetrySeconds(const NpcData& data) {
 
 }  // namespace
 
-int32_t PickupPointKey(const CarryInteraction& carry, int32_t index) {
+int32_t PickupPointKey(const zyn::CarryInteraction& carry, int32_t index) {
   if (index < 0 || static_cast<uint32_t>(index) >= carry.PointCount()) return -1;
   return carry.pickupPoints.Get()[index].marker;
 }
@@ -47,7 +47,7 @@ bool Action_Object_Pickup::Precondition(GoapAgent& agent, const GoapActionParams
   if (npc == nullptr || npc->npcData == nullptr || npc->instance == nullptr) return false;
   GOAP::ObjectUseArguments& w = GOAP::ObjectUseArgumentsOf(stepParams);
   zyn::Instance* object = zyn::GetInstance(w.object);
-  const CarryInteraction* carry = CarryInteractionOf(*npc, object);
+  const zyn::CarryInteraction* carry = CarryInteractionOf(*npc, object);
   // Without a pickup animation the pickup could never start: such an object is refused.
   if (carry == nullptr || !carry->HasPickupAnimation()) return false;
   if (GetNpcCarrying().CarriedObject(*npc) != nullptr || !LooseObject(*object)) return false;
@@ -82,7 +82,7 @@ bool Action_Object_Pickup::Precondition(GoapAgent& agent, const GoapActionParams
     move.giveUpDistance = kConductGiveUpFactor * zyn::Distance(npc->instance->position, w.approachPoint);
     move.flags &= static_cast<uint8_t>(~Move::kCheckDirectPath);
     move.flags2 &= static_cast<uint8_t>(~(Move::kSightAtEnd | Move::kRun));
-    if ((carry->pickupFlags & CarryInteraction::kRunToObject) != 0) move.flags2 |= Move::kRun;
+    if ((carry->pickupFlags & zyn::CarryInteraction::kRunToObject) != 0) move.flags2 |= Move::kRun;
   }
   return true;
 }
@@ -97,7 +97,7 @@ zyn::Instance* Action_Object_Pickup::Object() const {
   return w != nullptr ? zyn::GetInstance(w->object) : nullptr;
 }
 
-bool Action_Object_Pickup::PointPosition(zyn::Instance& object, const CarryInteraction& carry, int32_t index,
+bool Action_Object_Pickup::PointPosition(zyn::Instance& object, const zyn::CarryInteraction& carry, int32_t index,
                                          zyn::Vector3* out) const {
   if (index < 0) {
     *out = object.position;
@@ -112,7 +112,7 @@ bool Action_Object_Pickup::PointPosition(zyn::Instance& object, const CarryInter
   return true;
 }
 
-bool Action_Object_Pickup::InReach(NpcComponent& npc, zyn::Instance& object, const CarryInteraction& carry) const {
+bool Action_Object_Pickup::InReach(NpcComponent& npc, zyn::Instance& object, const zyn::CarryInteraction& carry) const {
   const GOAP::ObjectUseArguments* w = Arguments();
   zyn::Vector3 point = object.position;
   if (w != nullptr && w->pointIndex >= 0 && !PointPosition(object, carry, w->pointIndex, &point)) point = w->approachPoint;
@@ -121,7 +121,7 @@ bool Action_Object_Pickup::InReach(NpcComponent& npc, zyn::Instance& object, con
 }
 
 int32_t Action_Object_Pickup::Reserve(NpcComponent& npc, zyn::Instance& object) {
-  const CarryInteraction* carry = CarryInteractionOf(npc, &object);
+  const zyn::CarryInteraction* carry = CarryInteractionOf(npc, &object);
   const GOAP::ObjectUseArguments* w = Arguments();
   if (carry == nullptr || w == nullptr) return kConductFailed;
   bool reserved = (pickupState_ & kPointReserved) != 0;
@@ -137,7 +137,7 @@ Action_Object_Pickup::~Action_Object_Pickup() {
   npc->DropCarriedObject();
   GetNpcCarrying().SetCarriedObject(*npc, nullptr);
   zyn::Instance* object = Object();
-  const CarryInteraction* carry = CarryInteractionOf(*npc, object);
+  const zyn::CarryInteraction* carry = CarryInteractionOf(*npc, object);
   if ((pickupState_ & kPointReserved) != 0 && carry != nullptr) {
     npc->SetInteractionCooldown(object, kPointCooldownSeconds);
     const GOAP::ObjectUseArguments* w = Arguments();
@@ -157,7 +157,7 @@ int32_t Action_Object_Pickup::Start() {
   zyn::Instance* object = Object();
   if (npc == nullptr) return kConductFailed;
   npc->AbortCommands(0);
-  const CarryInteraction* carry = CarryInteractionOf(*npc, object);
+  const zyn::CarryInteraction* carry = CarryInteractionOf(*npc, object);
   if (carry == nullptr) return kConductFailed;
   if ((pickupState_ & kPointReserved) == 0 && Reserve(*npc, *object) != kConductRunning) return kConductFailed;
   int32_t result = kConductRunning;
@@ -181,7 +181,7 @@ int32_t Action_Object_Pickup::UpdateMotion(float, int32_t) {
   if (object == nullptr || !LooseObject(*object)) return kConductFailed;
   const GOAP::ObjectUseArguments* w = Arguments();
   if (w == nullptr || w->pointIndex < 0) return kConductRunning;
-  const CarryInteraction* carry = CarryInteractionOf(*npc, object);
+  const zyn::CarryInteraction* carry = CarryInteractionOf(*npc, object);
   zyn::Vector3 point;
   if (carry == nullptr || !PointPosition(*object, *carry, w->pointIndex, &point)) return kConductFailed;
   return zyn::DistanceSquared3(point, w->approachPoint) > kPointMovedSq ? kConductFailed : kConductRunning;
@@ -192,7 +192,7 @@ int32_t Action_Object_Pickup::Update(float dt) {
   zyn::Instance* object = Object();
   const GOAP::ObjectUseArguments* w = Arguments();
   if (npc == nullptr || w == nullptr) return kConductFailed;
-  const CarryInteraction* carry = CarryInteractionOf(*npc, object);
+  const zyn::CarryInteraction* carry = CarryInteractionOf(*npc, object);
   if (carry == nullptr) return kConductFailed;
   NpcCarrying& carrying = GetNpcCarrying();
   if ((pickupState_ & kHolding) == 0 && !LooseObject(*object)) return kConductFailed;

@@ -16,7 +16,9 @@
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapArgumentForms.h"
 
+namespace zyn {
 struct CarryInteraction;
+}  // namespace zyn
 
 class Action_Object_Pickup final : public GOAP::Action {
  public:
@@ -64,8 +66,8 @@ class Action_Object_Pickup final : public GOAP::Action {
   GOAP::ObjectUseArguments* Arguments() const;
   zyn::Instance* Object() const;
   /// The point's world position (the object's for -1); false when it cannot be resolved.
-  bool PointPosition(zyn::Instance& object, const CarryInteraction& carry, int32_t index, zyn::Vector3* out) const;
-  bool InReach(NpcComponent& npc, zyn::Instance& object, const CarryInteraction& carry) const;
+  bool PointPosition(zyn::Instance& object, const zyn::CarryInteraction& carry, int32_t index, zyn::Vector3* out) const;
+  bool InReach(NpcComponent& npc, zyn::Instance& object, const zyn::CarryInteraction& carry) const;
   int32_t Reserve(NpcComponent& npc, zyn::Instance& object);
 
   NpcRequestSlot ticket_;
@@ -75,6 +77,6 @@ class Action_Object_Pickup final : public GOAP::Action {
 
 /// The reservation key of a pickup point: its marker (-1 for the object itself or a point
 /// outside the list).
-int32_t PickupPointKey(const CarryInteraction& carry, int32_t index);
+int32_t PickupPointKey(const zyn::CarryInteraction& carry, int32_t index);
 /// Whether the object may be picked up: physical and not attached to another instance.
 bool LooseObject(zyn::Instance& object);

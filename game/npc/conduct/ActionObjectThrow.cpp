@@ -90,7 +90,7 @@ bool Action_Object_Throw::Precondition(GoapAgent& agent, const GoapActionParams&
   if (carrying.CarriedObject(*npc) != nullptr || CarryInteractionOf(*npc, target) != nullptr) return false;
   zyn::Instance* object = carrying.FindThrowObject(*npc, *target);
   if (object == nullptr || object == target) return false;
-  const CarryInteraction* carry = CarryInteractionOf(*npc, object);
+  const zyn::CarryInteraction* carry = CarryInteractionOf(*npc, object);
   // Without a throw animation the throw could never start: such an object is refused.
   if (carry == nullptr || !carry->HasThrowAnimation()) return false;
   const float radius = carry->pickupSearchRadius;
@@ -111,7 +111,7 @@ bool Action_Object_Throw::Precondition(GoapAgent& agent, const GoapActionParams&
     move.flags = static_cast<uint8_t>((move.flags | Move::kSoftFailure) & ~Move::kCheckDirectPath);
     move.giveUpDistance = l + kGiveUpMargin;
     move.speedScale = carry->throwApproachSpeed;
-    if ((carry->pickupFlags & CarryInteraction::kNoDistanceRunOnThrow) != 0) move.flags2 |= Move::kNoDistanceRun;
+    if ((carry->pickupFlags & zyn::CarryInteraction::kNoDistanceRunOnThrow) != 0) move.flags2 |= Move::kNoDistanceRun;
   }
   cost = ownCost;
   return true;
@@ -199,7 +199,7 @@ int32_t Action_Object_Throw::Update(float dt) {
   if (npc == nullptr) return kConductFailed;
   NpcCarrying& carrying = GetNpcCarrying();
   zyn::Instance* object = carrying.CarriedObject(*npc);
-  const CarryInteraction* carry = CarryInteractionOf(*npc, object);
+  const zyn::CarryInteraction* carry = CarryInteractionOf(*npc, object);
   zyn::Instance* target = Target();
   if ((throwState_ & kThrown) == 0) {
     if (carry == nullptr) return kConductFailed;

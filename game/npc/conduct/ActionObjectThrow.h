@@ -15,7 +15,9 @@
 #include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapArgumentForms.h"
 
+namespace zyn {
 struct CarryInteraction;
+}  // namespace zyn
 
 class Action_Object_Throw final : public GOAP::Action {
  public:

@@ -4,10 +4,10 @@
 #include "game/npc/NpcComponent.h"
 #include "engine/core/random/Random.h"
 
-const CarryInteraction* CarryInteractionOf(const NpcComponent& npc, zyn::Instance* object) {
+const zyn::CarryInteraction* CarryInteractionOf(const NpcComponent& npc, zyn::Instance* object) {
   if (object == nullptr) return nullptr;
   const zyn::InteractionRecord* record = npc.FindInteraction(object, kCarryInteraction);
-  return reinterpret_cast<const CarryInteraction*>(record);
+  return reinterpret_cast<const zyn::CarryInteraction*>(record);
 }
 
 int32_t ChooseCarryAnimation(uint32_t count, const int32_t* list) {

@@ -1,75 +1,25 @@
 #pragma once
-// The carry interaction (kind 22) of a loose object that NPCs pick up and throw, read in
-// place over the object's interaction record: the pickup's search radius, approach band,
-// reach and facing; the throw's approach speed, reach, band and facing; and the lists of
-// pickup and throw animations and of pickup points.
+// The carry interaction (kind 22, zyn::CarryInteraction) of a loose object as an NPC finds it,
+// and the choice of one of its animations.
 //
-//   const CarryInteraction* carry = CarryInteractionOf(npc, object);
-//   const int32_t request = carry->PickupAnimation(random);
+//   const zyn::CarryInteraction* carry = CarryInteractionOf(npc, object);
+//   const int32_t request = ChooseCarryAnimation(carry->pickupAnimationCount, carry->pickupAnimations.Get());
 
-#include <cstddef>
 #include <cstdint>
 
-#include "engine/core/Ptr32.h"
+#include "game/components/interact/CarryInteraction.h"
 
 class NpcComponent;
 namespace zyn {
 class Instance;
-struct InteractionRecord;
 }  // namespace zyn
 
 /// The interaction kind of an object's carry, and of a target's attack interaction.
-inline constexpr int32_t kCarryInteraction = 22;
+inline constexpr int32_t kCarryInteraction = static_cast<int32_t>(zyn::kCarryInteractionId);
 inline constexpr int32_t kAttackInteraction = 21;
 
-/// A pickup point: its second word names the marker that gives its position.
-struct CarryPickupPoint {
-  int32_t word0 = 0;
-  int32_t marker = 0;
-};
-static_assert(sizeof(CarryPickupPoint) == 8);
-
-struct CarryInteraction {
-  // Bits of `pickupFlags`.
-  static constexpr uint8_t kRunToObject = 1u << 0;
-  static constexpr uint8_t kNoDistanceRunOnThrow = 1u << 1;
-
-  uint8_t header[0x20];  ///< the interaction record's id, flags and character types, and more
-  uint8_t pickupFlags;
-  uint8_t unread21[0xB];
-  float pickupSearchRadius;  ///< pickup points within it; a throw object must lie within it of the NPC
-  float pickupApproachMin;
-  float pickupReach;
-  float pickupFacingTolerance;  ///< degrees
-  float throwApproachSpeed;     ///< the throw approach's speed scale
-  float throwReach;             ///< the throw's attack permission range; with the band's far end, the object-to-target limit
-  float throwBandMin;
-  float throwBandMax;
-  float throwFacingTolerance;  ///< degrees
-  uint8_t unread50[0x10];
-  uint32_t pickupAnimationCount;
-  zyn::Ptr32<const int32_t> pickupAnimations;
-  uint32_t throwAnimationCount;
-  zyn::Ptr32<const int32_t> throwAnimations;
-  uint32_t pickupPointCount;
-  zyn::Ptr32<const CarryPickupPoint> pickupPoints;
-
-  /// The far end of the pickup approach: 15 % of the band short of the reach.
-  float PickupApproachMax() const { return pickupReach - 0.15f * (pickupReach - pickupApproachMin); }
-  /// Whether the lists hold a pickup (throw) animation.
-  bool HasPickupAnimation() const { return pickupAnimationCount > 0 && pickupAnimations.Get() != nullptr; }
-  bool HasThrowAnimation() const { return throwAnimationCount > 0 && throwAnimations.Get() != nullptr; }
-  uint32_t PointCount() const { return pickupPoints.Get() != nullptr ? pickupPointCount : 0; }
-};
-static_assert(offsetof(CarryInteraction, pickupFlags) == 0x20 && offsetof(CarryInteraction, pickupSearchRadius) == 0x2C);
-static_assert(offsetof(CarryInteraction, pickupFacingTolerance) == 0x38 && offsetof(CarryInteraction, throwReach) == 0x40);
-static_assert(offsetof(CarryInteraction, throwFacingTolerance) == 0x4C &&
-              offsetof(CarryInteraction, pickupAnimationCount) == 0x60);
-static_assert(offsetof(CarryInteraction, throwAnimations) == 0x6C && offsetof(CarryInteraction, pickupPoints) == 0x74);
-static_assert(sizeof(CarryInteraction) <= 256, "read over a 256-byte interaction record");
-
 /// The object's carry interaction for the NPC, or null.
-const CarryInteraction* CarryInteractionOf(const NpcComponent& npc, zyn::Instance* object);
+const zyn::CarryInteraction* CarryInteractionOf(const NpcComponent& npc, zyn::Instance* object);
 /// One request of an animation list: the first when it holds one, else a uniform draw from the
 /// shared AI generator (no draw for one); 0 for an empty list.
 int32_t ChooseCarryAnimation(uint32_t count, const int32_t* list);

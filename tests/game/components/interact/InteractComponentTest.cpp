@@ -12,10 +12,13 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Scalar.h"
 #include "platform/processor/PortableMath.h"
+#include "game/components/interact/CarryInteraction.h"
 #include "game/components/interact/InteractComponent.h"
+#include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "tests/game/components/interact/InteractFixtures.h"
 #include "tests/game/physics/components/ComponentFixtures.h"
+#include "tests/support/PlacedLayout.h"
 #include "tests/support/RayWorld.h"
 
 namespace interact_test {
@@ -51,6 +54,37 @@ TEST_F(InteractComponentTest, FindsInteractionsByTypeIdAndGroup) {
   EXPECT_TRUE(lever.IsInteractionEnabled(1));
   lever.SetInteractionEnabled(8, false);  // out of range: nothing
   EXPECT_EQ(lever.disabledMask, 0u);
+}
+
+TEST_F(InteractComponentTest, ACarryInteractionIsWrittenInPlaceAndItsListsMustLieInTheSection) {
+  packer::InteractBlockContents contents;
+  packer::CarryContents carry;
+  carry.pickupFlags = zyn::CarryInteraction::kRunToObject;
+  carry.pickupReach = 120.0f;
+  carry.throwBandMax = 700.0f;
+  carry.pickupAnimations = {601};
+  carry.throwAnimations = {602, 603};
+  carry.pickupPoints = {{0, 3}, {0, 4}};
+  contents.interactions = {{.id = zyn::kCarryInteractionId, .startsDisabled = false, .characterTypes = {}, .carry = carry}};
+  packer::ByteLayout layout;
+  const uint32_t at = packer::AppendInteractBlock(layout, contents);
+  ::test::PlacedLayout placed(layout);
+  const auto* block = placed.As<const zyn::InteractBlock>(at);
+  const char* why = nullptr;
+  ASSERT_TRUE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why)) << why;
+  const auto& read = *reinterpret_cast<const zyn::CarryInteraction*>(&block->interactions[0]);
+  EXPECT_EQ(read.pickupFlags, zyn::CarryInteraction::kRunToObject);
+  EXPECT_FLOAT_EQ(read.pickupReach, 120.0f);
+  EXPECT_FLOAT_EQ(read.throwBandMax, 700.0f);
+  ASSERT_EQ(read.throwAnimationCount, 2u);
+  EXPECT_EQ(read.throwAnimations.Get()[1], 603);
+  ASSERT_EQ(read.PointCount(), 2u);
+  EXPECT_EQ(read.pickupPoints.Get()[1].marker, 4);
+
+  // A count that runs past the section is refused, not read.
+  const_cast<zyn::CarryInteraction&>(read).pickupPointCount = 1u << 20;  // the placed copy is the test's own
+  EXPECT_FALSE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why));
+  EXPECT_NE(std::string(why).find("carry"), std::string::npos) << why;
 }
 
 TEST_F(InteractComponentTest, MoreThanEightInteractionsAreCutToEight) {

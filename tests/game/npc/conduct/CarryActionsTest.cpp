@@ -30,13 +30,13 @@ const int32_t gPickupAnimations[] = {kPickupRequest};
 const int32_t gThrowAnimations[] = {kThrowRequest, kThrowRequest + 1};
 zyn::InteractionRecord gCrateRecord;
 
-CarryInteraction& Crate() { return *reinterpret_cast<CarryInteraction*>(&gCrateRecord); }
+zyn::CarryInteraction& Crate() { return *reinterpret_cast<zyn::CarryInteraction*>(&gCrateRecord); }
 
 void MakeCrateRecord() {
   gCrateRecord = {};
   gCrateRecord.id = kCarryInteraction;
-  CarryInteraction& c = Crate();
-  c.pickupFlags = CarryInteraction::kRunToObject;
+  zyn::CarryInteraction& c = Crate();
+  c.pickupFlags = zyn::CarryInteraction::kRunToObject;
   c.pickupSearchRadius = 600.0f;
   c.pickupApproachMin = 20.0f;
   c.pickupReach = 120.0f;
@@ -157,7 +157,7 @@ TEST_F(CarryActionsTest, ThePickupRefusesWhatCannotBeTakenUp) {
       {"already carrying", [](CarryActionsTest& t) { t.npc->carriedObject = t.subject->handle; }},
       {"not physical", [](CarryActionsTest& t) { t.carrying.physical = false; }},
       {"points, none free within reach", [](CarryActionsTest&) {
-         static const CarryPickupPoint points[] = {{0, 3}};
+         static const zyn::CarryPickupPoint points[] = {{0, 3}};
          Crate().pickupPointCount = 1;
          Crate().pickupPoints = points;
        }},

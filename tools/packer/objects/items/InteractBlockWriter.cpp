@@ -1,6 +1,7 @@
 #include "tools/packer/objects/items/InteractBlockWriter.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "tools/packer/objects/LoadedListWriter.h"
 
@@ -15,6 +16,29 @@ using zyn::InteractVolume;
 using zyn::PointOfInterest;
 
 void PutText(ByteLayout& out, uint32_t pointer, const std::string& text) { out.Point(pointer, out.AppendText(text)); }
+
+void PutCarry(ByteLayout& out, uint32_t record, const CarryContents& carry) {
+  using zyn::CarryInteraction;
+  out.Put<uint8_t>(record + offsetof(CarryInteraction, pickupFlags), carry.pickupFlags);
+  const std::pair<size_t, float> floats[] = {
+      {offsetof(CarryInteraction, pickupSearchRadius), carry.pickupSearchRadius},
+      {offsetof(CarryInteraction, pickupApproachMin), carry.pickupApproachMin},
+      {offsetof(CarryInteraction, pickupReach), carry.pickupReach},
+      {offsetof(CarryInteraction, pickupFacingTolerance), carry.pickupFacingTolerance},
+      {offsetof(CarryInteraction, throwApproachSpeed), carry.throwApproachSpeed},
+      {offsetof(CarryInteraction, throwReach), carry.throwReach},
+      {offsetof(CarryInteraction, throwBandMin), carry.throwBandMin},
+      {offsetof(CarryInteraction, throwBandMax), carry.throwBandMax},
+      {offsetof(CarryInteraction, throwFacingTolerance), carry.throwFacingTolerance},
+  };
+  for (const auto& [offset, value] : floats) out.Put<float>(record + static_cast<uint32_t>(offset), value);
+  PutList(out, record + offsetof(CarryInteraction, pickupAnimations), carry.pickupAnimations);
+  PutCount(out, record + offsetof(CarryInteraction, pickupAnimationCount), carry.pickupAnimations.size());
+  PutList(out, record + offsetof(CarryInteraction, throwAnimations), carry.throwAnimations);
+  PutCount(out, record + offsetof(CarryInteraction, throwAnimationCount), carry.throwAnimations.size());
+  PutList(out, record + offsetof(CarryInteraction, pickupPoints), carry.pickupPoints);
+  PutCount(out, record + offsetof(CarryInteraction, pickupPointCount), carry.pickupPoints.size());
+}
 
 uint32_t AppendPoi(ByteLayout& out, const PoiContents& poi) {
   const uint32_t at = out.Append(sizeof(PointOfInterest));
@@ -139,6 +163,7 @@ uint32_t AppendInteractBlock(ByteLayout& out, const InteractBlockContents& block
     out.Put<uint8_t>(record + 4, interaction.startsDisabled ? zyn::InteractionRecord::kStartsDisabled : 0);
     PutList(out, record + offsetof(zyn::InteractionRecord, characterTypes), interaction.characterTypes);
     PutCount(out, record + offsetof(zyn::InteractionRecord, characterTypeCount), interaction.characterTypes.size());
+    if (interaction.carry.has_value()) PutCarry(out, record, *interaction.carry);
   }
   PutList(out, at + offsetof(InteractBlock, userVariables), block.userVariables);
   PutCount(out, at + offsetof(InteractBlock, userVariableCount), block.userVariables.size());

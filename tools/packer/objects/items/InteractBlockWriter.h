@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/components/interact/CarryInteraction.h"
 #include "game/components/interact/InteractData.h"
 #include "tools/packer/archives/ByteLayout.h"
 
@@ -91,10 +92,29 @@ struct AdvertiseProfileContents {
   std::vector<uint32_t> keys;
 };
 
+/// The carry fields of an interaction of kind 22 (zyn::CarryInteraction).
+struct CarryContents {
+  uint8_t pickupFlags = 0;
+  float pickupSearchRadius = 0.0f;
+  float pickupApproachMin = 0.0f;
+  float pickupReach = 0.0f;
+  float pickupFacingTolerance = 0.0f;
+  float throwApproachSpeed = 1.0f;
+  float throwReach = 0.0f;
+  float throwBandMin = 0.0f;
+  float throwBandMax = 0.0f;
+  float throwFacingTolerance = 0.0f;
+  std::vector<int32_t> pickupAnimations;
+  std::vector<int32_t> throwAnimations;
+  std::vector<zyn::CarryPickupPoint> pickupPoints;
+};
+
 struct InteractionContents {
   uint32_t id = 0;
   bool startsDisabled = false;
   std::vector<int32_t> characterTypes;
+  /// The carry fields, written after the header of a carry interaction; none: left zero.
+  std::optional<CarryContents> carry{};
 };
 
 struct InteractBlockContents {
