@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/math/Euler.h"
@@ -30,6 +31,8 @@
 #include "game/npc/body/NpcMeleeHits.h"
 #include "game/npc/commands/NpcCommandState.h"
 #include "game/npc/commands/NpcLevelOrders.h"
+#include "game/npc/commands/StatusTicket.h"
+#include "game/npc/controller/NpcKeyedValues.h"
 #include "game/npc/interact/NpcUsedObjects.h"
 #include "game/npc/locomotion/NpcLocomotion.h"
 #include "game/npc/markers/NpcMarkerRefs.h"
@@ -311,6 +314,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// refusal, fails the ticket. The caller gets a copy of the ticket, which reads the status
   /// the NPC later gives it.
   NpcRequestSlot IssueCommand(int32_t kind, const NpcCommandData& data);
+  /// A script's request: the command of the same kind (IssueCommand), answered as the ticket a
+  /// script keeps, with a copy of the request's data; a refused request's ticket follows
+  /// nothing and reads its failure.
+  StatusTicket StartRequest(int32_t kind, const NpcCommandData& command, std::span<const uint8_t> data);
   /// Whether the state control is ready and its state takes requests (property 259).
   bool AcceptsCommands() const;
   /// Whether the state control is ready and its bool property `entry` is true.
@@ -372,6 +379,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// kNoWeaponDefinitionFlags without a weapon or a definition.
   int32_t GetWeaponDefinitionFlags() const;
   static constexpr int32_t kNoWeaponDefinitionFlags = -1;
+  /// The value of the keyed entry `key` of the NPC's goal-driven AI; nothing for a key it does
+  /// not hold.
+  void SetKeyedValue(int32_t key, int32_t value) { keyedValues.Set(key, value); }
 
   // --- Items and weapons (body/NpcWeaponSelection.cpp, NpcHeldItems.cpp, NpcWeaponSlots.cpp) ---
   /// Makes the weapon id current on the three item slots' members (the primary id resets
@@ -1551,6 +1561,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   zyn::InstanceHandle squadHandle = {0, 0};
   uint32_t spawnTag = 0;  ///< its spawner's tag: a squad that asks for its own tag takes only its NPCs
   zyn::InstanceHandle itemHandles[kItemSlots] = {};
+  /// The keyed values of its goal-driven AI, which scripts change (SetKeyedValue).
+  NpcKeyedValues keyedValues;
   zyn::InstanceHandle liveProjectile = {0, 0};  ///< the projectile it last fired that still flies or hangs
   NpcTargetListEntry targetList[kTargetListEntries] = {};
   uint32_t targetListCount = 0;

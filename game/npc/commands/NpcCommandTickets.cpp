@@ -3,20 +3,15 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/commands/StatusTicket.h"
 
 namespace {
 
 constexpr const char* kInProgressText = "In progress";
 constexpr const char* kFailedText = "Failed";
 
-// Every ticket ever started has its own number.
-uint32_t NextTicketNumber() {
-  static uint32_t counter = 0;
-  return ++counter;
-}
-
 void StartTicket(NpcRequestSlot& ticket, int32_t kind) {
-  ticket.ticketNumber = NextTicketNumber();
+  ticket.ticketNumber = NextNpcTicketNumber();
   ticket.link = &ticket;
   ticket.phase = kind;
   ticket.requestId = 0;
@@ -26,12 +21,23 @@ void StartTicket(NpcRequestSlot& ticket, int32_t kind) {
 
 }  // namespace
 
+uint32_t NextNpcTicketNumber() {
+  static uint32_t counter = 0;  // main thread only
+  return ++counter;
+}
+
+StatusTicket NpcComponent::StartRequest(int32_t kind, const NpcCommandData& command, std::span<const uint8_t> data) {
+  const NpcRequestSlot record = IssueCommand(kind, command);
+  if (instance == nullptr) return StatusTicket::Fresh();
+  return StatusTicket::Of(*instance, kind, record, data);
+}
+
 NpcRequestSlot NpcComponent::IssueCommand(int32_t kind, const NpcCommandData& data) {
   const bool known = kind >= kMoveCommand && kind <= static_cast<int32_t>(kCommandTickets);
   if (!known || !AcceptsCommands()) {
     // A refused command starts nothing; its fresh ticket reads failed and links nowhere.
     NpcRequestSlot failed;
-    failed.ticketNumber = NextTicketNumber();
+    failed.ticketNumber = NextNpcTicketNumber();
     failed.phase = kind;
     failed.status = NpcRequestSlot::kFailed;
     failed.statusText = kFailedText;

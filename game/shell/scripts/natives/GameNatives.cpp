@@ -33,6 +33,7 @@
 #include "game/shell/scripts/natives/SplineNatives.h"
 #include "game/shell/scripts/natives/UberObjectNatives.h"
 #include "game/npc/goap/NsGoapActionBase.h"
+#include "game/shell/scripts/natives/AiRequestNatives.h"
 #include "game/shell/scripts/natives/GoapAiNatives.h"
 #include "game/player/script/PlayerBaseNatives.h"
 
@@ -63,6 +64,8 @@ constexpr NativeList kNativeLists[] = {
     {"NsWeaponBase", &WeaponNatives},
     // The goal-driven AI's script side.
     {"NsGoapAiBase", &GoapAiNatives},
+    {"NtAiRequestHandle", &AiRequestHandleNatives},
+    {"NtAiRequestTarget", &AiRequestTargetNatives},
     {"NtPadshock", &PadshockNatives},
     {"NtSound", &SoundNatives},
     {"NtMicrophone", &MicrophoneNatives},
@@ -140,6 +143,9 @@ constexpr Descriptor kDescriptors[] = {
     {"NtScaleformMovie", &NewHeapDescriptor<ScaleformMovieNativeType>},
     // The planner's script actions.
     {"NsGoapActionBase", &NewHeapDescriptor<NsGoapActionBase_ScriptType>},
+    // Scripts' requests to the goal-driven AI.
+    {"NtAiRequestHandle", &NewHeapDescriptor<AiRequestHandleNativeType>},
+    {"NtAiRequestTarget", &NewHeapDescriptor<AiRequestTargetNativeType>},
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/npc/script/PopulationNativeValues.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "game/player/Player.h"
+#include "game/shell/scripts/natives/AiRequestNatives.h"
 #include "game/shell/scripts/natives/GameNativeArguments.h"
 
 namespace {
@@ -281,10 +282,12 @@ GoapActionParams* GoapAiBehaviourSlot(AiControllerComponent& ai, int32_t index) 
 
 std::span<const BuiltNative> GoapAiNatives() {
   static const auto natives = [] {
-    std::array<BuiltNative, std::size(kWorldNatives) + kGoapAiSteeringNativeCount + kGoapAiSlotNativeCount> all{};
+    std::array<BuiltNative, std::size(kWorldNatives) + kGoapAiSteeringNativeCount + kGoapAiRequestNativeCount +
+                                kGoapAiSlotNativeCount>
+        all{};
     size_t used = 0;
     for (const BuiltNative& native : kWorldNatives) all[used++] = native;
-    for (std::span<const BuiltNative> part : {GoapAiSteeringNatives(), GoapAiSlotNatives()})
+    for (std::span<const BuiltNative> part : {GoapAiSteeringNatives(), GoapAiRequestNatives(), GoapAiSlotNatives()})
       for (const BuiltNative& native : part)
         if (used < all.size()) all[used++] = native;
     return all;

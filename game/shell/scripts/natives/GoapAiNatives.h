@@ -23,10 +23,10 @@ std::span<const zyn::BuiltNative> GoapAiNatives();
 /// The behaviour-slot natives (positions 44 to 71) among them.
 std::span<const zyn::BuiltNative> GoapAiSlotNatives();
 inline constexpr size_t kGoapAiSlotNativeCount = 28;
-/// The natives among them that steer the NPC: its time stamps, first tracked target, movement
-/// profile, speed factors, weapon, moves and control event.
+/// The natives among them that steer the NPC: its time stamps, first tracked target, keyed
+/// value, movement profile, speed factors, weapon and held item, moves and control event.
 std::span<const zyn::BuiltNative> GoapAiSteeringNatives();
-inline constexpr size_t kGoapAiSteeringNativeCount = 12;
+inline constexpr size_t kGoapAiSteeringNativeCount = 16;
 
 /// The AI controller behind a "goapaibase" native's receiver, or null.
 AiControllerComponent* GoapAiOf(void* self);

@@ -1,11 +1,13 @@
 // The "goapaibase" natives that steer the NPC itself: how long since it was shot at or last
-// fired, the first target it tracks, its movement profile and speed factors, its weapon, its
-// moves and stops, and its control event (with the next node of its waypoint set).
+// fired, the first target it tracks, its keyed values, its movement profile and speed factors,
+// its weapon and held item, its moves and stops, and its control event (with the next node of
+// its waypoint set).
 #include <cstdint>
 #include <iterator>
 
 #include "engine/instance/Instance.h"
 #include "engine/script/natives/NativeArguments.h"
+#include "game/components/inventory/InventoryComponent.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcSeams.h"
@@ -20,6 +22,11 @@ using zyn::BuiltNative;
 
 /// The weapon definition flags native 26 asks for.
 constexpr int32_t kRangedWeaponFlags = 4;
+/// The keyed value native 10 sets.
+constexpr int32_t kScriptKeyedValue = 1;
+/// The item kinds natives 23 and 25 ask of the held item's definition (its 72nd word, the
+/// record the item answers to its definition query), 4 being a thrown weapon.
+constexpr int32_t kHeldItemKindA = 3, kHeldItemKindThrown = 4;
 
 /// Milliseconds since `stamp` as a float; 0 for a stamp never taken.
 float MsSince(uint32_t stamp) { return stamp != 0 ? static_cast<float>(NpcNow() - stamp) : 0.0f; }
@@ -37,6 +44,24 @@ void MsSinceLastShot(void* self, uint32_t, const uint32_t*, void* result) {
 // 9: the script object of the first instance of the NPC's target list (null when stale).
 void FirstTrackedObject(void* self, uint32_t, const uint32_t*, void* result) {
   if (const NpcComponent* npc = GoapAiNpcOf(self)) StoreInstanceObject(result, npc->GetTargetListInstance(0));
+}
+
+// 10: the script's keyed value, unless 0 (a key the AI does not hold changes nothing).
+void SetScriptKeyedValue(void* self, uint32_t n, const uint32_t* a, void*) {
+  NpcComponent* npc = GoapAiNpcOf(self);
+  const int32_t value = zyn::IntArgument(n, a, 0);
+  if (npc != nullptr && value != 0) npc->SetKeyedValue(kScriptKeyedValue, value);
+}
+
+// 23, 25: whether the held item (item slot 0) is live and of the kind.
+template <int32_t kind>
+void HoldsItemOfKind(void* self, uint32_t, const uint32_t*, void* result) {
+  if (const NpcComponent* npc = GoapAiNpcOf(self)) zyn::StoreBoolResult(result, zyn::ItemKindOf(npc->GetItemInstance(0)) == kind);
+}
+
+// 27: the flag byte of the held item's definition (false without one).
+void HeldItemFlag(void* self, uint32_t, const uint32_t*, void* result) {
+  if (const NpcComponent* npc = GoapAiNpcOf(self)) zyn::StoreBoolResult(result, npc->ItemFlag(0) != 0);
 }
 
 // 17: the movement profile chosen anew, running when asked.
@@ -95,7 +120,9 @@ void GoToWaypointNode(void* self, uint32_t n, const uint32_t* a, void*) {
 
 constexpr BuiltNative kSteeringNatives[] = {
     {5, &MsSinceShotAt},     {6, &MsSinceShotAt},   {7, &MsSinceLastShot}, {9, &FirstTrackedObject},
-    {17, &ChooseMoverProfile}, {26, &HasRangedWeapon}, {30, &MoveToPoint},      {31, &StopMove},
+    {10, &SetScriptKeyedValue}, {17, &ChooseMoverProfile}, {23, &HoldsItemOfKind<kHeldItemKindA>},
+    {25, &HoldsItemOfKind<kHeldItemKindThrown>}, {26, &HasRangedWeapon}, {27, &HeldItemFlag},
+    {30, &MoveToPoint},      {31, &StopMove},
     {32, &SetSpeedFactorA},  {33, &SetSpeedFactorB}, {42, &PostControlEvent}, {43, &GoToWaypointNode},
 };
 static_assert(std::size(kSteeringNatives) == kGoapAiSteeringNativeCount);

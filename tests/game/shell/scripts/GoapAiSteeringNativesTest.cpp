@@ -1,6 +1,6 @@
 // The goal-driven AI's natives that steer the NPC itself: the times since it was shot at and
-// last fired, its first tracked target, its speed factors and weapon, its moves and stops, its
-// control event and the next node of its waypoint set.
+// last fired, its first tracked target, its keyed value, its speed factors, weapon and held
+// item, its moves and stops, its control event and the next node of its waypoint set.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/streaming/StreamUnit.h"
+#include "game/components/inventory/InventoryArrays.h"
+#include "game/components/inventory/ItemDefinitionData.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/markers/UnitAiRegistry.h"
 #include "tests/game/npc/FakeNavigation.h"
@@ -67,6 +69,44 @@ TEST_F(GoapAiSteeringNativesTest, SpeedFactorsAndTheWeaponTestReachTheNpc) {
   EXPECT_FLOAT_EQ(npc->locomotion.speedFactors[2], 1.25f);
   EXPECT_FLOAT_EQ(npc->locomotion.speedFactors[1], 1.0f) << "the squad's own factor stays";
   EXPECT_EQ(Call(26) & 0xFFu, 0u) << "no weapon: not a ranged one";
+}
+
+TEST_F(GoapAiSteeringNativesTest, TheKeyedValueChangesOnlyAHeldKeyAndNeverToZero) {
+  Call(10, {7});
+  int32_t value = 0;
+  EXPECT_FALSE(npc->keyedValues.Get(1, &value)) << "a key the AI does not hold is not added";
+  ASSERT_TRUE(npc->keyedValues.Define(1, 3));
+  Call(10, {7});
+  ASSERT_TRUE(npc->keyedValues.Get(1, &value));
+  EXPECT_EQ(value, 7);
+  Call(10, {0});
+  npc->keyedValues.Get(1, &value);
+  EXPECT_EQ(value, 7) << "0 leaves the value";
+}
+
+TEST_F(GoapAiSteeringNativesTest, TheHeldItemTestsReadItsDefinitionsKindAndFlagByte) {
+  zyn::InventoryMemberComponentArray().Construct("InventoryMemberComponentArray");
+  EXPECT_EQ(Call(23) & 0xFFu, 0u) << "nothing held";
+  EXPECT_EQ(Call(27) & 0xFFu, 0u);
+  zyn::ItemDefinition definition{};
+  zyn::Instance& item = world.AddInstance(61, {0.0f, 0.0f, 0.0f, 0.0f});
+  ASSERT_NE(zyn::CreateInventoryMemberComponent(item, &definition), nullptr);
+  npc->itemHandles[0] = item.handle;
+  const struct {
+    int32_t kind;
+    uint8_t flagByte;
+    bool kind3, kind4, flagged;
+  } cases[] = {{3, 0, true, false, false}, {4, 1, false, true, true}, {-1, 0x80, false, false, true}};
+  for (const auto& c : cases) {
+    definition.itemKind = c.kind;
+    definition.flagByte = c.flagByte;
+    EXPECT_EQ((Call(23) & 0xFFu) != 0, c.kind3) << c.kind;
+    EXPECT_EQ((Call(25) & 0xFFu) != 0, c.kind4) << c.kind;
+    EXPECT_EQ((Call(27) & 0xFFu) != 0, c.flagged) << c.kind;
+  }
+  npc->itemHandles[0] = {item.handle.slotIndex, item.handle.uniqueId + 1};
+  EXPECT_EQ(Call(25) & 0xFFu, 0u) << "a stale held handle: false";
+  zyn::InventoryMemberComponentArray().Reset();
 }
 
 TEST_F(GoapAiSteeringNativesTest, AMoveIsOrderedOnceAndAStopStopsIt) {
