@@ -3,11 +3,17 @@
 // and range, the celebration's recent-hit rule and its band.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/conduct/ActionCallForHelp.h"
 #include "game/npc/conduct/ActionCelebrate.h"
 #include "game/npc/conduct/ActionTaunt.h"
 #include "tests/game/npc/conduct/ConductFixture.h"
+#include "tests/support/PlacedLayout.h"
+#include "tools/packer/objects/combat/HealthDataWriter.h"
 
 namespace test {
 namespace {
@@ -186,6 +192,28 @@ TEST_F(PerformanceActionsTest, ACelebrationNeedsARecentHitOfWeightWithinItsBand)
     Advance(SettableShell::kFrameMs);  // the distance cache measures afresh
     EXPECT_EQ(Precondition(GOAP::kActionCelebrate), c.celebrates) << c.what;
   }
+}
+
+TEST_F(PerformanceActionsTest, AHurtCelebrationGivesUpAndIsBarredFromItsSubject) {
+  zyn::HealthComponentArray().Construct("HealthComponentArray");
+  packer::ByteLayout layout;
+  packer::AppendHealthData(layout, {});
+  const ::test::PlacedLayout healthData(layout);
+  zyn::HealthComponent* health = zyn::CreateHealthComponent(*npc->instance, healthData.As<zyn::HealthData>(0));
+  ASSERT_NE(health, nullptr);
+  health->maximumHealth = 100;
+  health->SetHealth(80);
+  Action_Celebrate& celebration = Begin<Action_Celebrate>();
+  ASSERT_EQ(celebration.Start(), kConductRunning);
+  EXPECT_FLOAT_EQ(celebration.StartHealth(), 80.0f);
+  EXPECT_EQ(celebration.Update(0.033f), kConductRunning);
+  health->SetHealth(70);
+  EXPECT_FALSE(Barred());
+  EXPECT_EQ(celebration.Update(0.033f), kConductFailed);
+  EXPECT_TRUE(Barred()) << "not again at this subject for 10 s";
+  EXPECT_EQ(celebration.PerformCount(), 0);
+  action.reset();
+  zyn::HealthComponentArray().RemoveAll();
 }
 
 TEST_F(PerformanceActionsTest, ACelebrationEndsWhenItsSubjectComesNearerThanTheBandWhereTheDefinitionSaysSo) {
