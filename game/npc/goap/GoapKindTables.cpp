@@ -13,6 +13,7 @@
 #include "game/npc/actions/ActionGoto.h"
 #include "game/npc/actions/ActionJoinSquad.h"
 #include "game/npc/actions/ActionMoveWithSquad.h"
+#include "game/npc/actions/ranged/ActionAttackToss.h"
 #include "game/npc/goap/GoapActionPreconditions.h"
 #include "game/npc/goap/GoapGoalChecks.h"
 
@@ -54,6 +55,7 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionAttackHeroic] = EntryOf<Action_Attack_Heroic>();
   table[kActionAttackFlyBy] = EntryOf<Action_Attack_FlyBy>();
   table[kActionAttackJump] = EntryOf<Action_Attack_Jump>();
+  table[kActionAttackToss] = EntryOf<Action_Attack_Toss>();
   // The planner side's own tests; their classes are not built yet, so their steps run as
   // plain scripted actions.
   table[kActionGuardAlly] = ActionKindEntry{&GuardAllyPrecondition, nullptr};

@@ -21,6 +21,7 @@ enum ActionKind : int8_t {
   kActionAttackCharge = 1,
   kActionGoto = 2,
   kActionAttackMelee = 3,
+  kActionAttackToss = 4,
   kActionAttackSeize = 5,
   kActionFollowWaypoints = 8,
   kActionMoveWithSquad = 9,
