@@ -8,6 +8,7 @@
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/GameInstanceUtilities.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/units/UnitAiData.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
@@ -17,6 +18,7 @@
 #include "game/npc/actions/ranged/ActionAttackToss.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
+#include "game/npc/goap/GoapKindCounts.h"
 
 namespace {
 
@@ -135,7 +137,10 @@ bool Action_Attack_Toss::CanFire(NpcComponent& npc, zyn::Instance* target, bool 
     if (!npc.hasMover || npc.IsBusyOrBlocked()) return false;
     if (std::fabs(npc.GetFacingAngleTo(target->position)) > data.mobileFireAngle / kNpcDegreesPerRadian) return false;
   }
-  if (!UpdateLineOfFire(npc, *target, false) && (stateFlags & kLineBlocked) != 0) return false;
+  if (!UpdateLineOfFire(npc, *target, false) && (stateFlags & kLineBlocked) != 0) {
+    ++GetGoapKindCounts().lineRefusals;
+    return false;
+  }
   if (!GetNpcAttackWorld().CanAttackType(npc, *target, data.attackKind)) {
     if (!(zyn::IsPlayerObject(target) && npc.inCover)) phaseFlags |= kTargetRefused;
     return false;

@@ -15,6 +15,7 @@
 #include "game/npc/actions/ranged/FiringStance.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
+#include "game/npc/goap/GoapKindCounts.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ int32_t Action_Attack_Toss::PhaseBurst(float dt, NpcComponent& npc, zyn::Instanc
     if (target != nullptr) world.ReleaseAttack(npc, *target, data.attackKind);
     CountShot(npc);
     ++shotsFired;
+    ++GetGoapKindCounts().bursts;
     if (target == nullptr) {
       SetPhase(npc, kPhaseExit);
       return kRunning;
@@ -246,6 +248,7 @@ int32_t Action_Attack_Toss::PhaseGrenade(float dt, NpcComponent& npc, zyn::Insta
     npc.mobileFiring = false;
     npc.grenadeThrowUnderWay = false;
     npc.unrestrictedAttacks = false;
+    ++GetGoapKindCounts().grenades;
     RestoreWeaponSet(npc);
     npc.useLookAtPoint = false;
     const uint32_t now = NpcNow();

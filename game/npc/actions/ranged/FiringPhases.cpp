@@ -12,6 +12,7 @@
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/actions/ranged/NpcShotTargets.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
+#include "game/npc/goap/GoapKindCounts.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ int32_t Action_Attack_Toss::PhasePrepare(NpcComponent& npc, zyn::Instance* targe
   const int32_t request = Directional(npc, data.reloadRequest, data.reloadRequestDirectional);
   if (request == 0) return kFailed;
   pendingRequest = request;
+  ++GetGoapKindCounts().reloads;
   BeginFiring(npc, target);
   if (const int32_t capacity = world.MagazineCapacity(npc); capacity > 0)
     SendRangedCount(npc, "evNpcReloading", capacity);

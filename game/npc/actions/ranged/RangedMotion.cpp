@@ -13,9 +13,11 @@
 #include "game/npc/actions/NpcAttackWorld.h"
 #include "game/npc/actions/NpcStrikeWorld.h"
 #include "game/npc/actions/ranged/ActionAttackToss.h"
+#include "game/npc/actions/ranged/FiringPositions.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
 #include "game/npc/cover/CoverQuery.h"
+#include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/senses/NpcSightQuery.h"
 
@@ -35,6 +37,11 @@ constexpr float kNearCoverSquared = 160000.0f;  // 400
 constexpr float kNearPositionSquared = 40000.0f;  // 200
 constexpr uint32_t kStopRetryMs = 1000;
 constexpr int16_t kMayActProperty = 259;
+constexpr float kSideStepRange = 750.0f;
+constexpr float kMotionSideStep = 100.0f;
+constexpr float kSideStepArrival = 30.0f;
+constexpr uint32_t kSideStepRetryMs = 330;
+using Move = GOAP::MoveRequirement;
 constexpr int16_t kHoldMotionProperty = 291;
 
 }  // namespace
@@ -112,6 +119,7 @@ int32_t Action_Attack_Toss::CheckReposition(NpcComponent& npc) {
     npc.flankPermissionTime = now + NpcMsOf(world.AttackKindCooldown(data.flankAttackKind));
   }
   stateFlags |= kEndedToReposition;
+  ++GetGoapKindCounts().repositions;
   return kFailed;
 }
 
@@ -207,7 +215,25 @@ int32_t Action_Attack_Toss::UpdateMotion(float, int32_t requirementIndex) {
   if ((data.flagWord & kRangedFiresOnTheMove) != 0 && !npc->inCover && !npc->levelOrders.holdFire)
     FireOnTheMove(*npc, *target);
   if (requirementIndex != 0) return kRunning;
-  const GoapPlanStep* step = Plan().StepAt(Step());
-  const GOAP::MoveRequirement* req = step != nullptr ? &GOAP::MoveRequirementOf(step->childParams[0]) : nullptr;
-  return MayStopAndShoot(*npc, *target, req) ? kDone : kRunning;
+  GoapPlanStep* step = Plan().StepAt(Step());
+  GOAP::MoveRequirement* req = step != nullptr ? &GOAP::MoveRequirementOf(step->childParams[0]) : nullptr;
+  if (MayStopAndShoot(*npc, *target, req)) return kDone;
+  const uint32_t now = NpcNow();
+  if (req != nullptr && !req->Has3(Move::kMarkupDestination) && !req->Has(Move::kFixedPosition) &&
+      req->Has2(Move::kSightAtEnd) && npc->GetTargetInfo(*target).distance < kSideStepRange &&
+      !npc->levelOrders.holdFire && now >= nextSideStepTime) {
+    const float nearest = RangedFireMode(data) ? data.minRange : data.tossMinRange;
+    zyn::Vector3 spot = {};
+    if (FindSideStepPosition(*npc, *target, kMotionSideStep, nearest, data.maxRange, true, &spot)) {
+      // The go-to in front of the attack reads its destination from this requirement.
+      req->position = spot;
+      req->flags |= Move::kFixedPosition;
+      req->minDistance = 0.0f;
+      req->maxDistance = kSideStepArrival;
+      req->flags3 |= Move::kEngageOnSight;
+      ++GetGoapKindCounts().sideSteps;
+    }
+    nextSideStepTime = now + kSideStepRetryMs;
+  }
+  return kRunning;
 }

@@ -16,7 +16,9 @@
 #include "game/npc/actions/AttackQuery.h"
 #include "game/npc/actions/NpcAttackWorld.h"
 #include "game/npc/actions/NpcStrikeWorld.h"
+#include "game/npc/NpcClock.h"
 #include "game/npc/actions/ranged/ActionAttackToss.h"
+#include "game/npc/actions/ranged/FiringPositions.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
 #include "game/npc/goap/GoapRecords.h"
@@ -39,6 +41,8 @@ constexpr float kApproachHigh = 0.9f;
 constexpr float kGiveUpExtra = 1000.0f;
 constexpr float kEngageShare = 0.9f;
 constexpr float kNearestHalfDistance = 150.0f;
+constexpr float kSideStep = 200.0f;
+constexpr float kRecentShotSideStep = 300.0f;
 
 /// What the precondition settles for the approach.
 struct RangedApproach {
@@ -148,14 +152,31 @@ bool Action_Attack_Toss::Precondition(GoapAgent& agent, const GoapActionParams& 
     a.retreat = true;
     a.fixed = true;
   } else if (cover == nullptr && los && !npc.inFire) {
+    // Stay, or after a recent shot step aside to a spot that still sees the target.
     a.destination = npc.instance->position;
     a.radius = kHeldRadius;
     a.sight = false;
     a.fixed = true;
+    zyn::Vector3 spot = {};
+    if (!npc.coverCheckActive && data.recentFireWindow > 0.0f && npc.lastShotTime != 0 &&
+        NpcSecondsSince(npc.lastShotTime) < data.recentFireWindow &&
+        FindSideStepPosition(npc, *target, kRecentShotSideStep, nearEnd, farEnd, false, &spot)) {
+      a.destination = spot;
+      a.face = true;
+    }
   } else {
-    if (npc.coverCheckActive || dist <= kNearestHalfDistance) return false;
-    a.destination = attack.AttackPoint(*target, NpcAttackWorld::kNoPoint);
-    a.radius = dist * 0.5f;
+    if (npc.coverCheckActive) return false;
+    zyn::Vector3 spot = {};
+    if (FindSideStepPosition(npc, *target, kSideStep, nearEnd, farEnd, false, &spot)) {
+      a.destination = spot;
+      a.radius = kHeldRadius;
+      a.fixed = true;
+      a.face = true;
+    } else {
+      if (dist <= kNearestHalfDistance) return false;
+      a.destination = attack.AttackPoint(*target, NpcAttackWorld::kNoPoint);
+      a.radius = dist * 0.5f;
+    }
   }
   effect.tossObject = {0, 0};
   if (a.useCover) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "game/npc/NpcData.h"
 
 class NpcComponent;

@@ -11,6 +11,7 @@
 #include "game/npc/actions/ranged/ActionAttackToss.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
+#include "game/npc/goap/GoapKindCounts.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ int32_t Action_Attack_Toss::UpdateToss(float dt, NpcComponent& npc) {
   CountShot(npc);
   if (target != nullptr) world.RegisterAttack(npc, *target, data.attackKind);
   ++shotsFired;
+  ++GetGoapKindCounts().throws;
   if (maxShots >= 0 && shotsFired >= maxShots) return kDone;
   const float t = data.burstIntervalMax > 0.0f ? RandomSecondsAbove(data.burstIntervalMin, data.burstIntervalMax) : 0.0f;
   nextShotTime = now + NpcMsOf(t);

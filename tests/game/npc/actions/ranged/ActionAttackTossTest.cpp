@@ -3,12 +3,15 @@
 // the exit, the burst cut-off, the pause between bursts and the aim error.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/componentcore/TransformComponent.h"
 #include "game/npc/NpcGeometry.h"
 #include "platform/processor/PortableMath.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/NpcClock.h"
+#include "game/npc/actions/ranged/FiringPositions.h"
 #include "game/npc/goap/GoapKindTables.h"
 #include "tests/game/npc/actions/ranged/RangedAttackFixture.h"
 
@@ -274,6 +277,28 @@ TEST_F(ActionAttackTossTest, ATossPicksUpFacingTheObjectAndThrowsUntilItsLimit) 
   EXPECT_EQ(Run(a, 1), Toss::kDone);
   EXPECT_EQ(ranged.throws, 1);
   EXPECT_EQ(a.ShotsFired(), 1);
+}
+
+TEST_F(ActionAttackTossTest, ASideStepSearchTriesThreeSpotsASideWhenFacingAndSixWhenTurned) {
+  fake.connects = false;  // every spot fails its route test
+  struct Case {
+    zyn::Vector3 at;
+    int32_t tries;
+  };
+  for (const Case& c : {Case{{5000, 0, 0, 0}, 24}, Case{{0, 5000, 0, 0}, 48}}) {
+    SCOPED_TRACE(c.tries);
+    target->position = c.at;
+    world.clock.now += 1000;
+    fake.meshQueries = 0;
+    zyn::Vector3 spot = {};
+    EXPECT_FALSE(FindSideStepPosition(*npc, *target, 200.0f, 0.0f, 100000.0f, false, &spot));
+    EXPECT_EQ(fake.meshQueries, c.tries);
+  }
+  fake.connects = true;
+  target->position = {1000, 0, 0, 0};
+  zyn::Vector3 spot = {};
+  ASSERT_TRUE(FindSideStepPosition(*npc, *target, 200.0f, 0.0f, 100000.0f, false, &spot));
+  EXPECT_GE(std::fabs(spot.y), 200.0f);  // out to the side of the line to the target
 }
 
 }  // namespace
