@@ -148,7 +148,7 @@ int32_t Action_Attack_Toss::PhaseHold(float dt, NpcComponent& npc, zyn::Instance
       if (stay) stayVariable.SetBool(0);
       bool pin = false;
       if (npc.levelOrders.holdFire) {
-        pin = (phaseFlags & kPinned) == 0;
+        pin = true;  // held fire keeps it down
       } else {
         if ((phaseFlags & kPinned) != 0 && now >= nextShotTime) phaseFlags &= static_cast<uint8_t>(~kPinned);
         if ((phaseFlags & kPinned) == 0)

@@ -10,6 +10,7 @@
 #include "game/npc/NpcGeometry.h"
 #include "platform/processor/PortableMath.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/actions/ranged/FiringPositions.h"
 #include "game/npc/goap/GoapKindTables.h"
@@ -299,6 +300,31 @@ TEST_F(ActionAttackTossTest, ASideStepSearchTriesThreeSpotsASideWhenFacingAndSix
   zyn::Vector3 spot = {};
   ASSERT_TRUE(FindSideStepPosition(*npc, *target, 200.0f, 0.0f, 100000.0f, false, &spot));
   EXPECT_GE(std::fabs(spot.y), 200.0f);  // out to the side of the line to the target
+}
+
+TEST_F(ActionAttackTossTest, AGrenadeClaimsItsBlastPointAndASecondOneNearItWaits) {
+  NpcData& d = Data();
+  d.flagWord |= kRangedGrenades;
+  d.rangedFlags2 = kRanged2GrenadeClaimsBlast;
+  d.grenadeMinRange = -1.0f;
+  d.grenadeMaxRange = -1.0f;
+  d.grenadeAttackKind = -1;
+  BattleConductor& conductor = BattleConductor::Get();
+  conductor.blastRadius = 300.0f;
+  conductor.blastHoldTime = 2.0f;
+  Toss& a = MakeRanged();
+  zyn::Vector3 known = target->position;
+  EXPECT_TRUE(a.CanThrowGrenade(*npc, *target, nullptr, &known, false, true, true));
+  zyn::Vector3 near = {target->position.x + 100.0f, 0.0f, 0.0f, 0.0f};
+  world.clock.now += 500;
+  EXPECT_FALSE(a.CanThrowGrenade(*npc, *target, nullptr, &near, false, true, true));
+  world.clock.now += 2000;  // the hold has run out
+  EXPECT_TRUE(a.CanThrowGrenade(*npc, *target, nullptr, &near, false, true, true));
+  d.flagWord &= ~kRangedGrenades;  // no grenades for this kind
+  world.clock.now += 5000;
+  EXPECT_FALSE(a.CanThrowGrenade(*npc, *target, nullptr, &known, false, true, true));
+  npc->grenadeOverride = 1;  // unless this NPC is allowed them
+  EXPECT_TRUE(a.CanThrowGrenade(*npc, *target, nullptr, &known, false, true, true));
 }
 
 }  // namespace
