@@ -14,6 +14,7 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/actions/ranged/FiringPositions.h"
 #include "game/npc/goap/GoapKindTables.h"
+#include "game/npc/senses/NpcSightQuery.h"
 #include "tests/game/npc/actions/ranged/RangedAttackFixture.h"
 
 namespace test {
@@ -325,6 +326,26 @@ TEST_F(ActionAttackTossTest, AGrenadeClaimsItsBlastPointAndASecondOneNearItWaits
   EXPECT_FALSE(a.CanThrowGrenade(*npc, *target, nullptr, &known, false, true, true));
   npc->grenadeOverride = 1;  // unless this NPC is allowed them
   EXPECT_TRUE(a.CanThrowGrenade(*npc, *target, nullptr, &known, false, true, true));
+}
+
+TEST_F(ActionAttackTossTest, TheLineIsTestedAtMostEvery250MsAndNeverBeyondTheRange) {
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  SightTestCounts& counts = GetSightTestCounts();
+  const uint32_t before = counts.tests;
+  world.clock.now += 300;
+  EXPECT_TRUE(a.UpdateLineOfFire(*npc, *target, false));
+  world.clock.now += 200;
+  a.UpdateLineOfFire(*npc, *target, false);
+  EXPECT_EQ(counts.tests, before + 1);
+  world.clock.now += 100;
+  a.UpdateLineOfFire(*npc, *target, false);
+  EXPECT_EQ(counts.tests, before + 2);
+  target->position = {2100.0f, 0.0f, 0.0f, 0.0f};
+  world.clock.now += 1000;
+  a.UpdateLineOfFire(*npc, *target, false);
+  EXPECT_EQ(counts.tests, before + 2);
+  EXPECT_NE(a.StateFlags() & Toss::kLineClear, 0);  // the flags keep their last values
 }
 
 }  // namespace
