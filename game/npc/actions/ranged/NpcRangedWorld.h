@@ -1,8 +1,9 @@
 #pragma once
 // What a ranged attack asks of the NPC's weapons, the target's ranged attack point, the battle
 // conductor's attack tokens, the squad, the cover system and the players that the behaviour
-// layer answers. The least default gives each question its neutral answer: an NPC with no
-// weapon in hand, no anchor, no throwable source, no planning switch, nothing carried (a pickup takes nothing, so a toss fails at its grab), (so every reload is due and no magazine is found), no attack point on any
+// layer answers. The default reads the weapon in the NPC's hand (its loaded rounds and
+// magazine, the top-up) from the weapon component; every other question has its neutral
+// answer: no anchor, no throwable source, no planning switch, nothing carried (a pickup takes nothing, so a toss fails at its grab), (so every reload is due and no magazine is found), no attack point on any
 // target, every attack kind granted and its registration dropped, a cover point that stays
 // usable, a target reachable on the mesh, normal difficulty, no player rule (no protected
 // state, no flagged item, no perfect-aim state, no view of the NPC), and the notices and
@@ -145,12 +146,12 @@ class NpcRangedWorld {
 
 class LeastNpcRangedWorld final : public NpcRangedWorld {
  public:
-  bool HasWeapon(NpcComponent&) override { return false; }
-  int32_t LoadedRounds(NpcComponent&) override { return 0; }
+  bool HasWeapon(NpcComponent& npc) override;
+  int32_t LoadedRounds(NpcComponent& npc) override;
   bool UsesSecondaryAmmo(NpcComponent&) override { return false; }
   bool HasSecondaryAmmo(NpcComponent&) override { return false; }
-  int32_t MagazineCapacity(NpcComponent&) override { return 0; }
-  void TopUpMagazine(NpcComponent&, int32_t) override {}
+  int32_t MagazineCapacity(NpcComponent& npc) override;
+  void TopUpMagazine(NpcComponent& npc, int32_t rounds) override;
   void SendReadyNotice(NpcComponent&) override {}
   int32_t WeaponMode(NpcComponent&) override { return 0; }
   void SetWeaponMode(NpcComponent&, int32_t) override {}
