@@ -452,6 +452,23 @@ class NpcComponent final : public zyn::ISavableComponent {
   float missAngle = 0.0f;  ///< degrees a shot misses by, on the side behind the target's motion; 0: none
   /// A grenade throw is under way (its line is tested with a lob).
   bool grenadeThrowUnderWay = false;
+  // The ranged attack's marks on the NPC (actions/ranged/).
+  bool firing = false;        ///< a burst is requested or under way
+  bool mobileFiring = false;  ///< ... fired on the move (without it, the NPC may not act on the move)
+  bool unrestrictedAttacks = false;  ///< its attacks need no battle-conductor permission
+  float aimError = 0.0f;      ///< the next burst's aim error, which the weapon reads as it fires
+  uint32_t rangedReengageTime = 0;  ///< game milliseconds: no new burst starts before it
+  bool rangedAttacking = false;     ///< the attacking state (SetAttacking)
+  int32_t rangedAttackKind = -1;    ///< its attack kind; -1 while not attacking
+  bool flankMove = false;  ///< the move to its next attack position flanks
+  /// Set by the pickup animation at its grab and the throw animation at its release; the toss consumes them.
+  bool pickupAttachDue = false;
+  bool throwReleaseDue = false;
+  int8_t grenadeOverride = -1;  ///< 0 or 1 replaces its kind's grenade permission; -1: the kind's
+  /// Switches the attacking state; nothing when it already is `on`. On keeps `kind`; off clears
+  /// the kind, the attack target (not on a network client) and the firing marks. Both publish
+  /// "npc_attacking" and "npc_incombat".
+  void SetAttacking(bool on, int32_t kind, zyn::Instance* target);
   uint32_t fireTimer = 0;  ///< the NPC's fire timer word (game milliseconds)
   /// Equips the weapon of `weaponId` (below 0: the slot's own id) in the slot, network master
   /// only; the slot's old item is holstered into slot 2 or put away. False when nothing was
@@ -1745,6 +1762,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool suppressed = false;
   bool inCover = false;
   uint32_t leftCoverTime = 0;  ///< game milliseconds: when it last stopped being at cover
+  uint32_t coverEnteredTime = 0;  ///< game milliseconds: when it last settled in cover
   /// The attack its blows land with now (null: none); what it did with them.
   const zyn::MeleeAttack* currentMeleeAttack = nullptr;
   NpcMeleeHits meleeHits;

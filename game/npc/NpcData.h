@@ -613,7 +613,7 @@ struct NpcData {
   uint8_t unread10b[0xC];
   float idleFacingTolerance;  ///< degrees an idle NPC may face away from its target
   float sightingStimulusRadius;  ///< the reach of the shout that tells friends of a sighted enemy; 0: none
-  uint8_t unread10c[0x4];
+  float attackStimulusRadius;  ///< 0x440 the stimulus a ranged attacker sends as it aims; 0 or less: none
   float damageStimulusRadius;  ///< radius of the stimulus a hit sends; 0: none
   float moveStimulusRadius;  ///< of the stimulus a flanking or cover move sends; 0 or less: none
   uint8_t unread11[0x10];
@@ -688,26 +688,87 @@ struct NpcData {
   static constexpr uint32_t kRangedFiringStances = 0x1000000;
   static constexpr uint32_t kRangedRandomStanceGroup = 0x20000000;
   uint32_t flagWord;  ///< 0x7F0 the ranged flags; bit 5 copied into the component
-  uint8_t unread14[0xC];
-  int32_t shooterShotLimit;  ///< shots after which this NPC as a shooter no longer counts as firing; below 0: none
-  uint8_t unread14a[0x28];
+  uint32_t rangedFlags2;  ///< 0x7F4 the second ranged flag word (RangedTuning.h)
+  float maxBackOff;      ///< largest shortfall below the nearest distance the NPC backs off from; negative: any
+  int32_t burstsPerAttack;  ///< bursts after which a ranged attack succeeds (from cover: no limit)
+  /// Bursts one NPC fires in its life (the ranged attack's `maxShotsPerNpc`); also the shots
+  /// after which it no longer counts as a firing shooter; below 0: none.
+  int32_t shooterShotLimit;
+  float burstIntervalMin;    ///< 0x804 seconds between bursts
+  float burstIntervalMax;
+  float coverIntervalScale;  ///< factor on pause and aim time, except at an unmarked cover point
+  float attackCooldown;      ///< seconds the planner avoids a ranged attack that fired
+  float maxAimPitch;         ///< degrees from the NPC to its target's aim point
+  int8_t attackKind;         ///< 0x818 the conductor's attack kind of the ranged attack
+  uint8_t unread14a[0x3];
+  float rangedMinHealth;     ///< health fraction below which no ranged attack is made; 0 or less: off
+  int32_t idleRequest;       ///< 0x820 the waiting stance's action request
+  float stopCheckDelayMin;   ///< seconds to the first stop-and-shoot test of a move
+  float stopCheckDelayMax;
   float bodyRadius;  ///< the sphere of body-shaped sight sweeps; 0 or less: a plain ray
-  uint8_t unread14b[0x8];
+  float stopShootRange;     ///< 0x830 stop-and-shoot only against a target nearer; 0 or less: any
+  float shortMoveDistance;  ///< 0x834 a move no longer than this is made facing the target
   float minRange;         ///< 0x838 fire mode: the nearest attack distance
   float maxRange;         ///< 0x83C fire mode: the farthest attack distance
   float maxRangeInCover;  ///< 0x840 fire mode: the farthest from cover; 0 or less: maxRange
-  uint8_t unread14e[0x4];
+  float approachRange;  ///< 0x844 a target beyond this and `maxRange` is not attacked
   float facingTolerance;        ///< 0x848 degrees either side of the facing a shot may leave by
   float targetFacingTolerance;  ///< 0x84C the same while the NPC faces its target before its attack target
-  uint8_t unread14f[0x58];
+  float coverSearchSideRadius;  ///< 0x850 the ranged approach's cover search
+  float coverSearchRearRadius;
+  float coverSearchSideFactor;
+  float coverSearchRearFactor;
+  float runRange;             ///< a move against a target within this is run
+  float aimErrorMin;          ///< 0x864 a normal burst's aim error
+  float aimErrorMax;
+  float wildBurstChance;      ///< chance that a burst takes the wild range
+  float wildAimErrorMin;
+  float wildAimErrorMax;
+  float easyAimErrorBonus;    ///< added to the largest error at difficulty 0 ...
+  float hardAimErrorBonus;    ///< ... and at difficulty 2
+  float firstBurstAimError;   ///< 0x880 the error at the start of the ramp
+  float easyFirstBurstBonus;
+  float hardFirstBurstBonus;
+  int32_t aimRampBursts;      ///< bursts over which the error ramps down
+  float movingTargetErrorMin;  ///< 0x890 added against a moving target; maximum 0 or less: off
+  float movingTargetErrorMax;
+  float offscreenAimError;    ///< degrees added far outside the player's view
+  float offscreenAngle;       ///< degrees of view angle at which it applies in full
+  float pressureAimScale;     ///< 0x8A0 factor while suppressed or assaulting
+  float settledAimScale;      ///< factor against a settled target
   float characterModeScatter;  ///< 0x8A8 degrees added on a random side against a character in mode 2
   uint32_t headMarker;  ///< the sight start of head-marker tests {8-bit kind, 8-bit, 16-bit index}
-  /// Placed in words no NPC step reads: the fly-by block owns 0x6C4.
-  NpcMeleeTuning melee;
-  uint8_t unread14c[0x3C];
+  float burstIntervalSpread;  ///< 0x8B0 relative random spread of the pause between bursts
+  float burstPause;           ///< seconds of the pause when a burst sequence ends at a blocked line
+  float aimTimeMin;           ///< seconds of aim
+  float aimTimeMax;
+  float aimTimeSpread;
+  float easyIntervalBonus;    ///< 0x8C4 seconds added to both bounds at difficulty 0 ...
+  float hardIntervalBonus;    ///< ... and at difficulty 2
+  float blockedAimPatience;   ///< seconds an aim at a blocked line is kept up
+  float maxBurstTime;         ///< 0x8D0 seconds after which a burst is cut; negative: never
+  int32_t minMagazineShots;   ///< rounds a magazine is topped up to before a burst (2 or more)
+  float losPatienceAtCover;   ///< 0x8D8 seconds without a line at an unmarked cover point; negative: never
+  float losPatience;          ///< the same elsewhere
+  float assaultLosPatience;   ///< the same in assault mode (0.25 added)
+  float recentFireWindow;     ///< 0x8E4 seconds in which a shot counts as recent; 0 or less: off
+  float grenadeMaxUnseen;     ///< seconds since the target was sensed for a grenade
+  float grenadeDelayMin;      ///< 0x8EC seconds to the first grenade decision
+  float grenadeDelayMax;
+  float settleTimeMin;        ///< 0x8F4 seconds still after which a target counts as settled
+  float settleTimeMax;
+  float targetMoveThreshold;  ///< 0x8FC distance the target must move to count as moved
+  int8_t grenadeAttackKind;   ///< 0x900 the conductor's attack kind of a grenade; below 0: none
+  uint8_t unread14c[0x3];
+  float grenadeMinRange;      ///< negative: `minRange`
+  float grenadeMaxRange;      ///< negative: `maxRange`
   float muzzleCorrection[3];  ///< added to a weapon marker's base offset
   float bodyOffset[3];        ///< the start of body-shaped sight tests, in the NPC's frame
-  uint8_t unread14d[0x14];
+  float blindFireTime;     ///< 0x924 seconds after the last clear line the NPC still fires
+  float mobileBurstTime;   ///< seconds added to the pause after a burst on the move
+  float mobileFireAngle;   ///< degrees of facing within which it fires on the move
+  float mobileAimErrorMin;  ///< 0x930 a burst on the move's aim error
+  float mobileAimErrorMax;
   zyn::Ptr32<const NpcFiringStance> stanceTable;  ///< 0x938 the firing stances; null: none
   uint32_t stanceCount;
   uint8_t unread14g[0x4];
@@ -715,14 +776,62 @@ struct NpcData {
   float flankStanceBonus;       ///< weight added to the side offset the target looks away from
   zyn::Ptr32<const NpcStanceBand> stanceBandTable;  ///< 0x94C the distance bands of the weights
   uint32_t stanceBandCount;
-  uint8_t unread14h[0x68];
+  int32_t plainBurstCount;  ///< 0x954 bursts before the directional requests are used
+  int32_t readyRequest;     ///< 0x958 action requests of the firing cycle
+  int32_t aimRequest;
+  int32_t burstRequest;
+  int32_t reloadRequest;
+  int32_t grenadeRequest;
+  int32_t readyRequestDirectional;  ///< 0x96C their variants with a firing stance
+  int32_t aimRequestDirectional;
+  int32_t burstRequestDirectional;
+  int32_t reloadRequestDirectional;
+  float pinnedChance;     ///< 0x97C chance a suppressed NPC at an unmarked point stays down
+  float pinnedTimeMin;    ///< seconds it stays down
+  float pinnedTimeMax;
+  float peekIntervalMin;  ///< 0x988 seconds between peeks
+  float peekIntervalMax;
+  uint8_t unread14h[0x8];
+  float coverStayMin;     ///< 0x998 seconds to the first reposition test at an unmarked point
+  float coverStayMax;
+  float repositionRange;  ///< 0x9A0 the reposition's cover search
+  float repositionSideRadius;
+  float repositionRearRadius;
+  float repositionSideFactor;
+  float repositionRearFactor;
+  float repositionMinThreatDistance;
+  float repositionRandomFactor;
   float repositionDistance;  ///< 0x9BC a target farther than this counts as a threat when far ones count
   int8_t repositionAttackKind;  ///< 0x9C0 the attack kind a reposition asks of the conductor; below 0: none
   int8_t flankAttackKind;       ///< 0x9C1 the same for a flank; below 0: none
-  uint8_t unread14j[0x1E];
+  uint8_t unread14j[0x2];
+  float flankOffsetMin;  ///< 0x9C4 sideways distance of a flank point from the target's view
+  float flankOffsetMax;
+  int8_t suppressAttackKind;  ///< 0x9CC the conductor's attack kind of suppressive fire; below 0: none
+  uint8_t unread14k[0x3];
+  float tossSearchRange;  ///< 0x9D0 farthest throwable source
+  float tossObjectMinDistance;
+  float tossNearRange;    ///< within it the source best in front is preferred
+  float tossPickupAngle;  ///< degrees within which it picks up without turning
   float tossMinRange;  ///< 0x9E0 toss mode: the nearest attack distance (also a mounted shot's)
   float tossMaxRange;  ///< 0x9E4 toss mode: the farthest attack distance
-  uint8_t unread14i[0x34];
+  float tossTurnTolerance;  ///< 0x9E8 degrees
+  float tossSpeedNear;      ///< throw speed at `tossMinRange` and nearer
+  float tossSpeedFar;       ///< ... at `tossMaxRange` and farther
+  int8_t tossSpinMode;      ///< 0x9F4 1 tumbles the object, 2 turns it to heading 1.0
+  uint8_t unread14i;
+  uint8_t tossHandMarker[4];  ///< 0x9F6 the hand's marker reference; its index (u16 at 0x9F8) the segment
+  uint8_t unread14m[0x2];
+  int32_t pickupRequest;    ///< 0x9FC
+  int32_t throwRequest;
+  float carrySearchRange;   ///< 0xA04
+  float carryMinDistance;
+  float carryRange;
+  int32_t pickupCharacterRequest;  ///< 0xA10
+  int32_t carriedRequest;          ///< played by a character that starts being carried; 0: none
+  uint8_t carryAttachKind;         ///< 0xA18 2: a carried character is held by `carryAttachSegment`
+  uint8_t unread14l;
+  uint16_t carryAttachSegment;
   uint32_t guardFlags;  ///< bit 1: guard mode at initialisation; bit 2: again after a cover check
   float coverLeaveDistance;  ///< distance from a cover point that leaves it
   float guardSearchRadius;  ///< how far guard mode searches for a point to guard
@@ -756,7 +865,8 @@ struct NpcData {
   float hitThreatTime;  ///< 0xA94 seconds a hit keeps the target a threat; 0 or less: none
   uint8_t unread15e[0x4];
   float gunshotThreatTime;  ///< 0xA9C seconds a heard gunshot keeps it a threat; 0 or less: none
-  uint8_t unread15f[0x10];
+  float minRangeInCover;  ///< 0xAA0 from cover with the ranged flag 18
+  uint8_t unread15f[0xC];
   float closedCoverSpeedFactor;  ///< 0xAB0 speed factor of the run into a closed cover
   uint8_t unread15c[0x10];
   float unwatchedThreatChance;  ///< 0xAC4 chance a target looking away still counts as a threat
@@ -766,7 +876,9 @@ struct NpcData {
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
   uint8_t unread16j[0x1C];
   int32_t detectionSoundCue;  ///< sound cue when a sighted hostile is detected
-  uint8_t unread16k[0x3C];
+  uint8_t unread16k[0x1C];
+  int32_t outOfAmmoBark;  ///< 0xB48 voice entry when a reload leaves no ammunition; -1: none
+  uint8_t unread16k3[0x1C];
   int32_t guardSoundCue;  ///< sound cue when guard mode takes a point
   uint8_t unread16k2[0x1C];
   int32_t firstTargetStateSoundCue;  ///< cue while the player target's first watched state property holds
@@ -903,6 +1015,8 @@ struct NpcData {
   /// What a squad member says for each squad bark kind (0 to 9) when it speaks for its squad.
   static constexpr uint32_t kSquadBarkKinds = 10;
   NpcSquadBark squadBarks[kSquadBarkKinds];
+  /// The melee contact's tuning (0x1174; it sat in words the ranged attack reads).
+  NpcMeleeTuning melee;
 };
 
 static_assert(offsetof(NpcData, flags) == 0x0);
@@ -1079,7 +1193,7 @@ static_assert(offsetof(NpcData, heroicAttack) == 0x5F8 && offsetof(NpcData, char
 static_assert(offsetof(NpcData, armourPieces) == 0x6BC && offsetof(NpcData, armourPieceCount) == 0x6C0);
 static_assert(offsetof(NpcData, flyByAttack) == 0x6C4 && offsetof(NpcData, jumpAttack) == 0x708);
 static_assert(offsetof(NpcData, seizeAttack) == 0x754);
-static_assert(offsetof(NpcData, melee) == 0x8B0);
+static_assert(offsetof(NpcData, melee) == 0x1174);
 static_assert(offsetof(NpcData, bodyRadius) == 0x82C && offsetof(NpcData, headMarker) == 0x8AC);
 static_assert(offsetof(NpcData, muzzleCorrection) == 0x90C && offsetof(NpcData, bodyOffset) == 0x918);
 static_assert(offsetof(NpcData, assaultOptions) == 0xC98);
@@ -1092,7 +1206,27 @@ static_assert(offsetof(NpcData, muzzleTableCount) == 0x10A0 && offsetof(NpcData,
 static_assert(offsetof(NpcData, observeFlags) == 0x10A8 && offsetof(NpcData, senseCheckDistance) == 0x10B0);
 static_assert(offsetof(NpcData, despawnHiddenSeconds) == 0x10B4 && offsetof(NpcData, despawnDistance) == 0x10C0);
 static_assert(offsetof(NpcData, incapacitation) == 0x10C4 && offsetof(NpcData, squadBarks) == 0x10D4);
-static_assert(sizeof(NpcData) == 0x1174);
+static_assert(offsetof(NpcData, attackStimulusRadius) == 0x440 && offsetof(NpcData, rangedFlags2) == 0x7F4);
+static_assert(offsetof(NpcData, burstsPerAttack) == 0x7FC && offsetof(NpcData, burstIntervalMin) == 0x804);
+static_assert(offsetof(NpcData, attackKind) == 0x818 && offsetof(NpcData, stopCheckDelayMax) == 0x828);
+static_assert(offsetof(NpcData, shortMoveDistance) == 0x834 && offsetof(NpcData, approachRange) == 0x844);
+static_assert(offsetof(NpcData, coverSearchSideRadius) == 0x850 && offsetof(NpcData, aimErrorMin) == 0x864);
+static_assert(offsetof(NpcData, firstBurstAimError) == 0x880 && offsetof(NpcData, settledAimScale) == 0x8A4);
+static_assert(offsetof(NpcData, burstIntervalSpread) == 0x8B0 && offsetof(NpcData, blockedAimPatience) == 0x8CC);
+static_assert(offsetof(NpcData, maxBurstTime) == 0x8D0 && offsetof(NpcData, targetMoveThreshold) == 0x8FC);
+static_assert(offsetof(NpcData, grenadeAttackKind) == 0x900 && offsetof(NpcData, grenadeMaxRange) == 0x908);
+static_assert(offsetof(NpcData, blindFireTime) == 0x924 && offsetof(NpcData, mobileAimErrorMax) == 0x934);
+static_assert(offsetof(NpcData, plainBurstCount) == 0x954 && offsetof(NpcData, reloadRequestDirectional) == 0x978);
+static_assert(offsetof(NpcData, pinnedChance) == 0x97C && offsetof(NpcData, peekIntervalMax) == 0x98C);
+static_assert(offsetof(NpcData, coverStayMin) == 0x998 && offsetof(NpcData, repositionRandomFactor) == 0x9B8);
+static_assert(offsetof(NpcData, flankOffsetMin) == 0x9C4 && offsetof(NpcData, suppressAttackKind) == 0x9CC);
+static_assert(offsetof(NpcData, tossSearchRange) == 0x9D0 && offsetof(NpcData, tossPickupAngle) == 0x9DC);
+static_assert(offsetof(NpcData, tossTurnTolerance) == 0x9E8 && offsetof(NpcData, tossSpinMode) == 0x9F4);
+static_assert(offsetof(NpcData, tossHandMarker) == 0x9F6 && offsetof(NpcData, pickupRequest) == 0x9FC);
+static_assert(offsetof(NpcData, carrySearchRange) == 0xA04 && offsetof(NpcData, pickupCharacterRequest) == 0xA10);
+static_assert(offsetof(NpcData, carryAttachKind) == 0xA18 && offsetof(NpcData, carryAttachSegment) == 0xA1A);
+static_assert(offsetof(NpcData, minRangeInCover) == 0xAA0 && offsetof(NpcData, outOfAmmoBark) == 0xB48);
+static_assert(sizeof(NpcData) == 0x1194);
 
 
 /// The placement record of kind 1046 (its first word) that overrides a placed NPC's definition.

@@ -12,13 +12,13 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
+#include "game/npc/actions/ranged/RangedTuning.h"
 #include "game/npc/assault/NpcShooterWeapons.h"
 #include "game/player/Player.h"
 
 namespace {
 
 constexpr const char* kTakingFireFiredUpon = "npc_fired_upon";
-constexpr const char* kStayInPositionVariable = "npc_stay_in_shooting_position";
 constexpr const char* kTakingFireEvent = "evNpcTakingFire";
 // A player's recent shot this close to the NPC tells it, whatever its own angle.
 constexpr float kAimedShotRadians = 0.05235988f;

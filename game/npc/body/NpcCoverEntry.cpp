@@ -70,7 +70,10 @@ void NpcComponent::OccupyCover() {
   if (instance != nullptr) SetCoverBool(*instance, "npc_at_cover", true);
 }
 
-void NpcComponent::SettleInCover() { inCover = true; }
+void NpcComponent::SettleInCover() {
+  if (!inCover) coverEnteredTime = NpcNow();
+  inCover = true;
+}
 
 namespace npc_cover_entry {
 

@@ -13,6 +13,7 @@
 #include "game/npc/actions/ActionGoto.h"
 #include "game/npc/actions/ActionJoinSquad.h"
 #include "game/npc/actions/ActionMoveWithSquad.h"
+#include "game/npc/actions/ranged/ActionAttackToss.h"
 #include "game/npc/conduct/ActionCallForHelp.h"
 #include "game/npc/conduct/ActionCelebrate.h"
 #include "game/npc/conduct/ActionDespawn.h"
@@ -80,6 +81,7 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionGuardAlly] = EntryOf<Action_GuardAlly>();
   table[kActionObjectPickup] = EntryOf<Action_Object_Pickup>();
   table[kActionObjectThrow] = EntryOf<Action_Object_Throw>();
+  table[kActionAttackToss] = EntryOf<Action_Attack_Toss>();
   // The planner side's own tests; their classes are not built yet, so their steps run as
   // plain scripted actions.
   table[kActionDefensiveStance] = ActionKindEntry{&IsAwayFromFocusObject, nullptr};

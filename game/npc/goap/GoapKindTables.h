@@ -21,6 +21,7 @@ enum ActionKind : int8_t {
   kActionAttackCharge = 1,
   kActionGoto = 2,
   kActionAttackMelee = 3,
+  kActionAttackToss = 4,
   kActionAttackSeize = 5,
   kActionTaunt = 6,
   kActionCelebrate = 7,

@@ -199,6 +199,12 @@ bool NpcSightQuery::Test(zyn::Vector3* outPoint) {
   return clear;
 }
 
+uint32_t CountMuzzleOffsets(const MuzzleMarker& marker, const NpcComponent& npc) {
+  if (marker.definition == nullptr || npc.npcData == nullptr) return 0;
+  const NpcMuzzleTable* table = FindMuzzleTable(*npc.npcData, *marker.definition);
+  return table != nullptr ? table->offsetCount : 0;
+}
+
 bool GetMuzzleOffset(const MuzzleMarker* marker, const NpcComponent* npc, zyn::Vector3* out, int32_t index) {
   if (marker == nullptr || (marker->definition == nullptr && npc == nullptr)) return false;
   const NpcData* data = npc != nullptr ? npc->npcData : nullptr;

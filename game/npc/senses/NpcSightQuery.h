@@ -103,6 +103,9 @@ zyn::Vector3 NpcEyePoint(const NpcComponent& npc);
 /// The world offset from a weapon marker's origin to its muzzle; false only without a marker,
 /// or when it has no definition and there is no NPC component.
 bool GetMuzzleOffset(const MuzzleMarker* marker, const NpcComponent* npc, zyn::Vector3* out, int32_t index);
+/// The number of muzzle offsets (cover variations) of the NPC's table that matches the
+/// marker's attachments; 0 without a definition or a match.
+uint32_t CountMuzzleOffsets(const MuzzleMarker& marker, const NpcComponent& npc);
 
 /// The position of a marker word of the instance {8-bit kind 0 signed bone, 1 bone, 2 model
 /// marker; 16-bit index}; false for any other kind or a marker that does not resolve.

@@ -12,10 +12,10 @@
 #include "game/npc/NpcFacing.h"
 #include "game/npc/NpcGeometry.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/actions/ranged/RangedTuning.h"
 
 namespace {
 
-constexpr const char* kStanceVariable = "npc_ranged_attack_direction";
 constexpr uint32_t kOffsets = NpcFiringStance::kOffsets;
 constexpr uint32_t kSideOffsets = 2;           // offsets 0 and 1 step out to either side
 constexpr uint32_t kBackOffset = 3;            // the offset a suppressed NPC leans to

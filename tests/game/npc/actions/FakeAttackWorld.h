@@ -28,6 +28,7 @@ class FakeAttackWorld final : public NpcAttackWorld {
   int32_t GuardKind(NpcComponent&) override { return guard; }
   zyn::Vector3 NearestMeshPoint(NpcComponent&, const zyn::Vector3& p) override {
     lastMeshQuery = p;
+    ++meshQueries;
     return {p.x, p.y, p.z + meshGap, 0.0f};
   }
   bool OffersAttackInteraction(NpcComponent&, zyn::Instance&) override { return interaction; }
@@ -83,7 +84,7 @@ class FakeAttackWorld final : public NpcAttackWorld {
   uint32_t cameraCount = 0;
   bool standaloneMove = false, reachCheck = false, interruptible = true, holdsPlan = false, releasedStruck = false;
   int32_t begun = 0, ended = 0, squadEngaged = 0, registered = 0, released = 0, reserved = 0, unreserved = 0;
-  int32_t lastInteractionMessage = 0, farApproaches = 0, broadcasts = 0;
+  int32_t lastInteractionMessage = 0, farApproaches = 0, broadcasts = 0, meshQueries = 0;
 };
 
 /// Rows for an upright instance facing +X (forward is the negated second row).

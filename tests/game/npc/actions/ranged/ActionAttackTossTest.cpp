@@ -1,0 +1,352 @@
+// The ranged attack: its row in the action-kind register, the start's gates and flank event,
+// the target check's band, the request protocol, the firing cycle from the first burst to
+// the exit, the burst cut-off, the pause between bursts and the aim error.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/variables/VariableRef.h"
+#include "engine/instance/componentcore/TransformComponent.h"
+#include "game/npc/NpcGeometry.h"
+#include "platform/processor/PortableMath.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/npc/BattleConductor.h"
+#include "game/npc/NpcClock.h"
+#include "game/npc/actions/ranged/FiringPositions.h"
+#include "game/npc/goap/GoapKindTables.h"
+#include "game/npc/senses/NpcSightQuery.h"
+#include "tests/game/npc/actions/ranged/RangedAttackFixture.h"
+
+namespace test {
+namespace {
+
+using Toss = Action_Attack_Toss;
+
+class ActionAttackTossTest : public RangedAttackFixture {};
+
+/// Turns the target (on the +X axis) by `degrees` from facing the NPC at the origin.
+void FaceAwayFromNpcBy(zyn::Instance& t, float degrees) {
+  const float a = degrees / kNpcDegreesPerRadian;
+  const float c = -zyn::Cos(a), s = zyn::Sin(a);  // the forward axis, negated into the second row
+  zyn::TransformComponent::Of(&t)->RootMatrix()->Build({-s, c, 0, 0}, {-c, -s, 0, 0}, {0, 0, 1, 0}, t.position);
+}
+
+TEST_F(ActionAttackTossTest, RowFourMakesTheRangedAttack) {
+  const GOAP::ActionKindEntry& row = GOAP::ActionKindTable[GOAP::kActionAttackToss];
+  ASSERT_NE(row.precondition, nullptr);
+  ASSERT_NE(row.create, nullptr);
+  GoapPlanStep step;
+  step.actionType = 0;
+  plan.Init(agent.get(), 0, params, 1.0f, 1, &step);
+  std::unique_ptr<GOAP::Action> made(row.create(plan, 0, kActionIndex));
+  EXPECT_NE(dynamic_cast<Toss*>(made.get()), nullptr);
+}
+
+TEST_F(ActionAttackTossTest, ATargetGoneBeforeStartFailsAndTheVariablesAreStillCleared) {
+  Toss& a = MakeRanged();
+  zyn::VariableRef variation(npc->instance->handle, "npc_cover_variation_index");
+  variation.SetInt(3);
+  Live().chosenTarget = {0, 0};
+  EXPECT_EQ(a.Start(), Toss::kFailed);
+  action.reset();
+  EXPECT_EQ(variation.GetInt(), -1);
+  EXPECT_FALSE(zyn::VariableRef(npc->instance->handle, "npc_aiming").GetBool());
+}
+
+TEST_F(ActionAttackTossTest, TheFlankingEventNeedsMoreThan300AndAnOpenAngle) {
+  struct Case {
+    float distance;
+    float degrees;  ///< the target's facing from the direction towards the NPC
+    int32_t events;
+  };
+  const Case cases[] = {{300.0f, 90.0f, 0}, {300.1f, 90.0f, 1}, {500.0f, 60.0f, 0}, {500.0f, 120.0f, 0}, {500.0f, 61.0f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    SCOPED_TRACE(c.degrees);
+    target->position = {c.distance, 0.0f, 0.0f, 0.0f};
+    FaceAwayFromNpcBy(*target, c.degrees);
+    world.clock.now += 1000;  // a fresh distance measure
+    NamedEventCounter counter;
+    counter.Watch("evActionFlankingAttack", *npc->instance);
+    Toss& a = MakeRanged();
+    ASSERT_EQ(a.Start(), Toss::kRunning);
+    EXPECT_EQ(counter.Count("evActionFlankingAttack"), c.events);
+    action.reset();
+  }
+}
+
+TEST_F(ActionAttackTossTest, TheTargetCheckKeepsTheBandFromNineTenthsToTwoHundredBeyond) {
+  Data().minRange = 1000.0f;
+  Data().maxRange = 2000.0f;
+  struct Case {
+    float distance;
+    bool ignoreNearest;
+    bool valid;
+  };
+  const Case cases[] = {{900.0f, false, true},  {899.0f, false, false}, {899.0f, true, true},
+                        {2200.0f, false, true}, {2201.0f, false, false}};
+  Toss& a = MakeRanged();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    target->position = {c.distance, 0.0f, 0.0f, 0.0f};
+    world.clock.now += 1000;  // a fresh distance measure
+    EXPECT_EQ(a.CheckTarget(*npc, target, c.ignoreNearest), c.valid);
+  }
+  Data().flagWord |= kRangedIgnoreNearest;
+  target->position = {500.0f, 0.0f, 0.0f, 0.0f};
+  world.clock.now += 1000;
+  EXPECT_TRUE(a.CheckTarget(*npc, target, false));
+}
+
+TEST_F(ActionAttackTossTest, AStartFromCoverHasNoBurstLimitUnlessTheAttackPointSetsOne) {
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  EXPECT_EQ(a.MaxShots(), 3);
+  action.reset();
+  ranged.hasPoint = true;
+  ranged.point.maxShots = 2;
+  Toss& b = MakeRanged();
+  ASSERT_EQ(b.Start(), Toss::kRunning);
+  EXPECT_EQ(b.MaxShots(), 2);
+  EXPECT_NE(b.StateFlags() & Toss::kTargetHasPoint, 0);
+  action.reset();
+  ranged.reservable = false;
+  Toss& c = MakeRanged();
+  EXPECT_EQ(c.Start(), Toss::kFailed);
+}
+
+/// Runs the cycle until a burst request is under way; false when none came.
+bool ReachBurst(ActionAttackTossTest& t, Toss& a) {
+  for (int i = 0; i < 20; ++i) {
+    t.world.clock.now += 100;
+    const int32_t r = a.Update(1.0f / 30.0f);
+    if (r != Toss::kRunning) return false;
+    if (a.Phase() == Toss::kPhaseBurst && (a.RequestFlags() & Toss::kRequestPending) != 0) return true;
+  }
+  return false;
+}
+
+TEST_F(ActionAttackTossTest, TheFirstBurstEndsTheAttackWhenTheNpcMayFireNoMore) {
+  Data().shooterShotLimit = 0;
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  ASSERT_TRUE(ReachBurst(*this, a));
+  EXPECT_EQ(strike.requests.back(), kBurstRequest);
+  EXPECT_TRUE(npc->firing);
+  Report(NpcRequestSlot::kCompleted);
+  EXPECT_EQ(Run(a, 3), Toss::kDone);
+  EXPECT_EQ(a.ShotsFired(), 1);
+  EXPECT_EQ(npc->shotCount, 1);
+  EXPECT_FALSE(npc->firing);
+}
+
+TEST_F(ActionAttackTossTest, ABurstThatPlaysTooLongIsCutAndCounted) {
+  Data().maxBurstTime = 0.5f;
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  ASSERT_TRUE(ReachBurst(*this, a));
+  EXPECT_EQ(Run(a, 3, 100), Toss::kRunning);
+  EXPECT_EQ(a.ShotsFired(), 0);
+  EXPECT_FALSE(zyn::VariableRef(npc->instance->handle, "npc_stop_firing").GetBool());
+  const size_t requests = strike.requests.size();
+  EXPECT_EQ(Run(a, 3, 100), Toss::kRunning);  // past 500 ms the burst is stopped and counts in the next update
+  EXPECT_EQ(a.ShotsFired(), 1);
+  // Without a pause between bursts the next one is asked for at once.
+  ASSERT_GT(strike.requests.size(), requests);
+  EXPECT_EQ(strike.requests.back(), kBurstRequest);
+}
+
+TEST_F(ActionAttackTossTest, TwoRefusedRequestsInARowFailButOneRefusalDoesNot) {
+  strike.refuseRequests = 1;
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  EXPECT_TRUE(ReachBurst(*this, a));
+  action.reset();
+  strike.refuseRequests = 2;
+  Toss& b = MakeRanged();
+  ASSERT_EQ(b.Start(), Toss::kRunning);
+  EXPECT_EQ(Run(b, 20), Toss::kFailed);
+}
+
+TEST_F(ActionAttackTossTest, AFailedRequestFailsTheAttack) {
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  ASSERT_TRUE(ReachBurst(*this, a));
+  Report(NpcRequestSlot::kAborted);
+  EXPECT_EQ(Run(a, 1), Toss::kFailed);
+}
+
+TEST_F(ActionAttackTossTest, AReloadWithoutAmmunitionBarksAndFails) {
+  ranged.rounds = 0;
+  Data().reloadRequest = 21;
+  Data().outOfAmmoBark = 6;
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  EXPECT_EQ(Run(a, 1), Toss::kRunning);
+  EXPECT_EQ(strike.requests.back(), 21);
+  Report(NpcRequestSlot::kCompleted);
+  EXPECT_EQ(Run(a, 1), Toss::kFailed);
+  ASSERT_FALSE(barks.played.empty());
+  EXPECT_EQ(barks.played.back(), 6u);
+}
+
+TEST_F(ActionAttackTossTest, TheBurstIntervalRunsAcrossTheBandAndVanishesInAssault) {
+  Data().minRange = 500.0f;
+  Data().maxRange = 1500.0f;
+  Data().burstIntervalMin = 1.0f;
+  Data().burstIntervalMax = 3.0f;
+  Toss& a = MakeRanged();
+  struct Case {
+    float distance;
+    float seconds;
+  };
+  for (const Case c : {Case{400.0f, 1.0f}, Case{1000.0f, 2.0f}, Case{1500.0f, 3.0f}, Case{1700.0f, 3.0f}}) {
+    SCOPED_TRACE(c.distance);
+    target->position = {c.distance, 0.0f, 0.0f, 0.0f};
+    world.clock.now += 1000;
+    EXPECT_FLOAT_EQ(a.BurstInterval(*npc, target, false), c.seconds);
+  }
+  ranged.unreachable = true;
+  EXPECT_FLOAT_EQ(a.BurstInterval(*npc, target, false), 1.0f);
+  npc->assaultMode = true;
+  EXPECT_FLOAT_EQ(a.BurstInterval(*npc, target, false), 0.0f);
+  ranged.difficulty = 0;
+  Data().easyIntervalBonus = 0.5f;
+  npc->assaultMode = false;
+  EXPECT_FLOAT_EQ(a.BurstInterval(*npc, target, false), 1.5f);
+}
+
+TEST_F(ActionAttackTossTest, TheAimErrorRampsFromTheFirstBurstAndPressureScalesIt) {
+  NpcData& d = Data();
+  d.aimErrorMin = 2.0f;
+  d.aimErrorMax = 2.0f;
+  d.firstBurstAimError = 10.0f;
+  d.aimRampBursts = 3;
+  d.pressureAimScale = 0.5f;
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  EXPECT_FLOAT_EQ(a.ComputeAimError(*npc, target), 10.0f);
+  npc->assaultMode = true;
+  EXPECT_FLOAT_EQ(a.ComputeAimError(*npc, target), 5.0f);
+  npc->assaultMode = false;
+  d.firstBurstAimError = 1.0f;  // no ramp below the range's top
+  EXPECT_FLOAT_EQ(a.ComputeAimError(*npc, target), 2.0f);
+  zyn::VariableRef(target->handle, "increased_vulnerability_to_ranged_attacks").SetBool(1);
+  EXPECT_FLOAT_EQ(a.ComputeAimError(*npc, target), 0.0f);
+}
+
+TEST_F(ActionAttackTossTest, DestructionUndoesTheAttack) {
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  ASSERT_TRUE(ReachBurst(*this, a));
+  EXPECT_TRUE(npc->rangedAttacking);
+  EXPECT_EQ(npc->GetAttackTarget(), target);
+  const uint32_t now = world.clock.now;
+  action.reset();
+  EXPECT_FALSE(npc->rangedAttacking);
+  EXPECT_FALSE(npc->firing);
+  EXPECT_EQ(npc->GetAttackTarget(), nullptr);
+  EXPECT_EQ(npc->rangedReengageTime, now + 500);
+  EXPECT_EQ(ranged.stops, 1);
+  EXPECT_FALSE(zyn::VariableRef(npc->instance->handle, "npc_attacking").GetBool());
+}
+
+TEST_F(ActionAttackTossTest, ATossPicksUpFacingTheObjectAndThrowsUntilItsLimit) {
+  NpcData& d = Data();
+  d.flagWord = 0;  // toss mode
+  d.tossMinRange = 0.0f;
+  d.tossMaxRange = 2000.0f;
+  d.tossPickupAngle = 10.0f;
+  d.pickupRequest = 31;
+  d.throwRequest = 32;
+  d.burstsPerAttack = 1;
+  zyn::Instance& crate = world.AddInstance(30, {50, 0, 0, 0});
+  GOAP::AttackEffectOf(params).tossObject = crate.handle;
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  EXPECT_EQ(Run(a, 1), Toss::kRunning);
+  EXPECT_EQ(a.TossState(), Toss::kTossPickingUp);
+  EXPECT_EQ(strike.requests.back(), 31);
+  npc->pickupAttachDue = true;
+  Report(NpcRequestSlot::kCompleted);
+  EXPECT_EQ(Run(a, 1), Toss::kRunning);
+  EXPECT_EQ(a.TossState(), Toss::kTossAim);
+  EXPECT_EQ(Run(a, 1), Toss::kRunning);
+  EXPECT_EQ(a.TossState(), Toss::kTossThrowing);
+  EXPECT_EQ(strike.requests.back(), 32);
+  npc->throwReleaseDue = true;
+  Report(NpcRequestSlot::kCompleted);
+  EXPECT_EQ(Run(a, 1), Toss::kDone);
+  EXPECT_EQ(ranged.throws, 1);
+  EXPECT_EQ(a.ShotsFired(), 1);
+}
+
+TEST_F(ActionAttackTossTest, ASideStepSearchTriesThreeSpotsASideWhenFacingAndSixWhenTurned) {
+  fake.connects = false;  // every spot fails its route test
+  struct Case {
+    zyn::Vector3 at;
+    int32_t tries;
+  };
+  for (const Case& c : {Case{{5000, 0, 0, 0}, 24}, Case{{0, 5000, 0, 0}, 48}}) {
+    SCOPED_TRACE(c.tries);
+    target->position = c.at;
+    world.clock.now += 1000;
+    fake.meshQueries = 0;
+    zyn::Vector3 spot = {};
+    EXPECT_FALSE(FindSideStepPosition(*npc, *target, 200.0f, 0.0f, 100000.0f, false, &spot));
+    EXPECT_EQ(fake.meshQueries, c.tries);
+  }
+  fake.connects = true;
+  target->position = {1000, 0, 0, 0};
+  zyn::Vector3 spot = {};
+  ASSERT_TRUE(FindSideStepPosition(*npc, *target, 200.0f, 0.0f, 100000.0f, false, &spot));
+  EXPECT_GE(std::fabs(spot.y), 200.0f);  // out to the side of the line to the target
+}
+
+TEST_F(ActionAttackTossTest, AGrenadeClaimsItsBlastPointAndASecondOneNearItWaits) {
+  NpcData& d = Data();
+  d.flagWord |= kRangedGrenades;
+  d.rangedFlags2 = kRanged2GrenadeClaimsBlast;
+  d.grenadeMinRange = -1.0f;
+  d.grenadeMaxRange = -1.0f;
+  d.grenadeAttackKind = -1;
+  BattleConductor& conductor = BattleConductor::Get();
+  conductor.blastRadius = 300.0f;
+  conductor.blastHoldTime = 2.0f;
+  Toss& a = MakeRanged();
+  zyn::Vector3 known = target->position;
+  EXPECT_TRUE(a.CanThrowGrenade(*npc, *target, nullptr, &known, false, true, true));
+  zyn::Vector3 near = {target->position.x + 100.0f, 0.0f, 0.0f, 0.0f};
+  world.clock.now += 500;
+  EXPECT_FALSE(a.CanThrowGrenade(*npc, *target, nullptr, &near, false, true, true));
+  world.clock.now += 2000;  // the hold has run out
+  EXPECT_TRUE(a.CanThrowGrenade(*npc, *target, nullptr, &near, false, true, true));
+  d.flagWord &= ~kRangedGrenades;  // no grenades for this kind
+  world.clock.now += 5000;
+  EXPECT_FALSE(a.CanThrowGrenade(*npc, *target, nullptr, &known, false, true, true));
+  npc->grenadeOverride = 1;  // unless this NPC is allowed them
+  EXPECT_TRUE(a.CanThrowGrenade(*npc, *target, nullptr, &known, false, true, true));
+}
+
+TEST_F(ActionAttackTossTest, TheLineIsTestedAtMostEvery250MsAndNeverBeyondTheRange) {
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  SightTestCounts& counts = GetSightTestCounts();
+  const uint32_t before = counts.tests;
+  world.clock.now += 300;
+  EXPECT_TRUE(a.UpdateLineOfFire(*npc, *target, false));
+  world.clock.now += 200;
+  a.UpdateLineOfFire(*npc, *target, false);
+  EXPECT_EQ(counts.tests, before + 1);
+  world.clock.now += 100;
+  a.UpdateLineOfFire(*npc, *target, false);
+  EXPECT_EQ(counts.tests, before + 2);
+  target->position = {2100.0f, 0.0f, 0.0f, 0.0f};
+  world.clock.now += 1000;
+  a.UpdateLineOfFire(*npc, *target, false);
+  EXPECT_EQ(counts.tests, before + 2);
+  EXPECT_NE(a.StateFlags() & Toss::kLineClear, 0);  // the flags keep their last values
+}
+
+}  // namespace
+}  // namespace test
