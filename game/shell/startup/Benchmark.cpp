@@ -12,6 +12,7 @@
 #include "engine/core/text/SafeFormat.h"
 #include "engine/fx/EffectsSummary.h"
 #include "engine/fx/process/WorldEffectsLayer.h"
+#include "engine/fx/flash/ScreenFlash.h"
 #include "engine/fx/spawn/EffectSpawnSummary.h"
 #include "engine/world/frame/InstanceFrameSummary.h"
 #include "engine/world/imf/ImfSummary.h"
@@ -337,6 +338,7 @@ void FinishBenchmark() {
     LogEffectsSummary();
     LogEmitterSummary();
     LogEffectSpawnSummary();
+    LogScreenFlashSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();
     CreateMenuStateManager().LogSummary();
