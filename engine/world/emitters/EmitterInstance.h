@@ -74,6 +74,7 @@ struct EmitterInstance {
   static constexpr uint32_t kStateSightVisible = 1u << 1;
   static constexpr uint32_t kStateHandOver = 1u << 2;
   static constexpr uint32_t kStateMovedFar = 1u << 3;  ///< beyond the sort threshold since the last sort
+  static constexpr uint32_t kStateAttachTaken = 1u << 4;  ///< the world transform is this update's attach transform
   static constexpr uint32_t kStatePrewarmed = 1u << 5;
   static constexpr uint32_t kStateAsleep = 1u << 6;
   static constexpr uint32_t kStateWaiting = 1u << 7;
