@@ -101,7 +101,7 @@ void ScreenFlash::Evaluate(FlashEffect& flash, const CameraState& camera, const 
     StepOcclusion(flash, IsLineBlocked(anchor, camera.position));
     strength *= 1.0f - flash.occlusionFade;
   }
-  if (strength <= 0.0f) return;
+  if (!(strength > 0.0f)) return;  // nothing left, or no number (a screen radius from data that is not one)
   if (flash.quadTexture != 0) DrawQuad(flash, 0, strength);
   if (flash.overlayId != 0) {
     if (const void* overlay = FindDTPData(flash.overlayId)) AddScreenOverlay(overlay, flash.overlayStrength * strength);

@@ -1,5 +1,6 @@
 #include "engine/fx/spawn/LightEffects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/collision/CollisionWorld.h"
@@ -44,6 +45,14 @@ void RequestEnd(LightEffect& effect) {
 
 void Update(EffectInstance& effect, const void*) { UpdateLightEffect(static_cast<LightEffect&>(effect)); }
 
+/// A length or radius in whole units, truncated; values from data beyond the integers' range
+/// are held at its ends, and one that is not a number counts as 0.
+int32_t WholeUnits(float value) {
+  constexpr float kMost = 2147483520.0f;  // the largest float below 2^31
+  if (std::isnan(value)) return 0;
+  return static_cast<int32_t>(std::clamp(value, -kMost, kMost));
+}
+
 }  // namespace
 
 int32_t LerpBySpan(int32_t start, int32_t end, int32_t t, int32_t span) {
@@ -81,8 +90,7 @@ EffectInstance* SpawnLightEffect(Instance* instance, const ObjectData* object, c
     effect->startColour[c] = d->StartColour()[c];
     effect->endColour[c] = d->endColour[c];
   }
-  const float startRadius = d->StartRadius();
-  effect->startRadius = std::isfinite(startRadius) ? static_cast<int32_t>(startRadius) : 0;
+  effect->startRadius = WholeUnits(d->StartRadius());
   effect->endRadius = d->endRadius;
   effect->position = instance->position;
   LinkEffectInstance(*effect);
@@ -112,7 +120,7 @@ void UpdateLightEffect(LightEffect& effect) {
     end = Row(b, kOriginRow);
     direction = {end.x - start.x, end.y - start.y, end.z - start.z, 0.0f};
     if (!direction.IsNormalizable()) return;  // the markers coincide: it keeps its last place
-    span = static_cast<int32_t>(direction.Length());
+    span = WholeUnits(direction.Length());
     direction.Normalize();
   } else {
     return;
@@ -124,7 +132,7 @@ void UpdateLightEffect(LightEffect& effect) {
     RequestEnd(effect);
     return;
   }
-  const auto t = static_cast<int32_t>(Distance(start, effect.position));
+  const int32_t t = WholeUnits(Distance(start, effect.position));
   uint8_t colour[kColourChannels];
   for (int c = 0; c < kColourChannels; ++c)
     colour[c] = static_cast<uint8_t>(LerpBySpan(effect.startColour[c], effect.endColour[c], t, span));

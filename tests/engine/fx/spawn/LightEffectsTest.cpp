@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/fx/spawn/EffectReference.h"
@@ -152,6 +154,24 @@ TEST_F(LightEffectsTest, MarkersAtOnePointKeepTheLastLookAndMarkersUnderAUnitApa
   EXPECT_EQ(LerpBySpan(7, 99, 5, 0), 7);
   EXPECT_EQ(LerpBySpan(0, 200, 50, 200), 50);
   EXPECT_EQ(LerpBySpan(200, 0, 50, 200), 150);
+}
+
+TEST_F(LightEffectsTest, AStartRadiusBeyondTheIntegersIsHeldAtTheirEnd) {
+  const float radii[] = {1.84672e+25f, -1e30f, std::numeric_limits<float>::quiet_NaN()};
+  const int32_t whole[] = {2147483520, -2147483520, 0};
+  std::vector<LightDefinition> lights;
+  for (float radius : radii) {
+    LightDefinition d = Definition(LightDefinition::kRayFromMarker, 100);
+    std::memcpy(d.parameters + (LightDefinition::kStartRadiusOffset - LightDefinition::kParametersOffset), &radius,
+                sizeof radius);
+    lights.push_back(d);
+  }
+  const EffectSetRecord* set = PlaceLights(lights);
+  for (int16_t i = 0; i < 3; ++i) {
+    LightEffect* effect = Spawn(set, i);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->startRadius, whole[i]) << i;
+  }
 }
 
 TEST_F(LightEffectsTest, NoRangeMakesAStandaloneLightAndNoEffect) {
