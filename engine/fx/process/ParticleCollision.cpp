@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math/Vector.h"
+#include "engine/fx/process/EmitterIndices.h"
 #include "engine/world/emitters/EmitterDataRecord.h"
 #include "engine/world/emitters/EmitterDefinition.h"
 #include "engine/world/emitters/EmitterInstance.h"
@@ -18,7 +19,6 @@ constexpr uint32_t kRestitutionOffset = 116;
 constexpr uint32_t kDistanceOffset = 252;
 constexpr uint16_t kCountMask = 0x7F;
 constexpr int32_t kReportedBounce = -2;
-constexpr uint8_t kPathKind = 1;
 /// The definition's scale the bounce speed is measured in, and the emitter's scale B.
 constexpr int kDefinitionSpeedScale = 2;
 constexpr int kEmitterScaleB = 4;
@@ -48,7 +48,7 @@ void Bounce(EmitterInstance& e, const EmitterDefinition& d, Particle& p, const P
   if ((e.scaleBlock.flags & EmitterScaleBlock::kFlagScalesParticles) == 0 && scale > 0.0f) speed /= scale;
   const bool spent = s.type == kResponseBounce && code > s.mostResponses;
   if (speed < 1.0f || spent) {
-    if (d.Kind() == kPathKind) p.flags |= Particle::kFlagDied;
+    if (d.Kind() == emitter::kKindPath) p.flags |= Particle::kFlagDied;
     else StopAndFreeze(p);
     return;
   }

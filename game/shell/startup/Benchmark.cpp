@@ -13,6 +13,7 @@
 #include "engine/fx/EffectsSummary.h"
 #include "engine/fx/process/WorldEffectsLayer.h"
 #include "engine/fx/flash/ScreenFlash.h"
+#include "engine/fx/process/CollisionPass.h"
 #include "engine/fx/spawn/EffectSpawnSummary.h"
 #include "engine/world/frame/InstanceFrameSummary.h"
 #include "engine/world/imf/ImfSummary.h"
@@ -339,6 +340,7 @@ void FinishBenchmark() {
     LogEmitterSummary();
     LogEffectSpawnSummary();
     LogScreenFlashSummary();
+    LogCollisionSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();
     CreateMenuStateManager().LogSummary();
