@@ -53,6 +53,8 @@ Matrix FixedFrame(const EmitterInstance& e, const Vector3& offset) {
 
 }  // namespace
 
+Vector3 FrameOrigin(const Matrix& frame) { return Row(frame, kOriginRow); }
+
 void GetAttachTransform(Instance& instance, int32_t bone, Matrix& out) {
   if (InstancePlacementPartsSlot().Get().FindBoneMatrix(instance, bone, out)) return;
   instance.GetWorldMatrix(out);

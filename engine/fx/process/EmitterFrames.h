@@ -18,6 +18,8 @@ struct EmitterDefinition;
 struct EmitterInstance;
 struct FXView;
 
+/// The origin (fourth row) of a frame.
+Vector3 FrameOrigin(const Matrix& frame);
 /// The world transform of bone `bone` of the instance, or the instance's own world matrix
 /// when the bone has none.
 void GetAttachTransform(Instance& instance, int32_t bone, Matrix& out);
