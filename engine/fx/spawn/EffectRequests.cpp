@@ -96,6 +96,14 @@ uint32_t DrainEffectRequests(bool force) {
   return processed;
 }
 
+void RequestOrEndEffect(EffectInstance& effect, uint8_t bits, bool now) {
+  if (now && bits == EffectInstance::kKillRequested) {
+    EndEffectNow(&effect, true);
+    return;
+  }
+  if ((effect.state & bits) != bits) RequestEffect(effect, bits);
+}
+
 bool HasLostAnchor(const EffectInstance& effect, bool anchored) {
   if (effect.owner == nullptr || effect.IsOrphaned()) return true;
   if (!anchored) return false;
