@@ -12,6 +12,7 @@ namespace {
 EffectInstance* g_effects = nullptr;
 EffectInstance* g_requests = nullptr;
 uint32_t g_requestCount = 0;
+EffectBlockCounts g_blocks;
 
 }  // namespace
 
@@ -38,7 +39,10 @@ void FreeEffectInstance(EffectInstance* effect) {
   // Kinds extend the header with their own trivially destructible fields, so the block goes
   // back by address alone, whatever size it was made with.
   ::operator delete(static_cast<void*>(effect));
+  ++g_blocks.freed;
 }
+
+EffectBlockCounts& GetEffectBlockCounts() { return g_blocks; }
 
 EffectInstance* GetEffectList() { return g_effects; }
 EffectInstance* GetRequestList() { return g_requests; }

@@ -70,4 +70,12 @@ void AttachEffectInstance(EffectInstance& effect, Instance* instance);
 /// Fills the header of a fresh effect with `byte` repeated.
 void FillEffectBytes(void* block, uint8_t byte);
 
+/// Effect blocks made and freed over the run: made minus freed are the blocks alive, whether
+/// or not they are on the global list (a particle emitter effect never is).
+struct EffectBlockCounts {
+  uint64_t made = 0;
+  uint64_t freed = 0;
+};
+EffectBlockCounts& GetEffectBlockCounts();
+
 }  // namespace zyn

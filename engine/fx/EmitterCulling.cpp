@@ -20,9 +20,13 @@ constexpr float kScaledFactor = 1.1f;
 
 }  // namespace
 
+bool IsNeverDistanceCulled(const EmitterDefinition& d) {
+  return d.record != nullptr && (d.record->flagsC & kDataFlagNeverCulled) != 0;
+}
+
 bool IsBeyondAllViews(const EmitterDefinition& d, const float* distances, int count) {
   if (d.Kind() == kCullKindAttached || d.Kind() == kCullKindAttachedSkippable) return false;
-  if (d.record != nullptr && (d.record->flagsC & kDataFlagNeverCulled) != 0) return false;
+  if (IsNeverDistanceCulled(d)) return false;
   const float limit = kBeyondFactor * d.params[kCullParamDistance];
   for (int i = 0; i < count; ++i)
     if (distances[i] < limit) return false;

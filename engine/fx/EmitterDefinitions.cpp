@@ -215,6 +215,13 @@ EmitterDefinition* AcquireEmitterDefinition(EmitterDataRecord* record, int32_t d
   uint32_t size = 0;
   const auto* resource = static_cast<const uint8_t*>(FindDTPData(static_cast<uint32_t>(dtpId), &size));
   if (record == nullptr || resource == nullptr) return nullptr;
+  // Nothing of the record is read, not even its flags or its definition word, before the
+  // record is known to lie inside the resource named with it.
+  if (!SpanInsideSection(record, 1, sizeof *record, resource, size)) {
+    ++g_counters.refused;
+    Log("Effects: emitter record of data %d lies outside its effect set; no definition", dtpId);
+    return nullptr;
+  }
   if ((record->flagsA & EmitterDataRecord::kEnabled) == 0) return nullptr;
   if (!GetEffectsNetwork().IsOffline() && (record->flagsA & EmitterDataRecord::kAllowedInNetworkGames) == 0) return nullptr;
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/core/log/Log.h"
+#include "engine/fx/EffectInstance.h"
 #include "engine/fx/EmitterCommandQueue.h"
 #include "engine/fx/EmitterDefinitions.h"
 #include "engine/fx/EmitterEvaluation.h"
@@ -34,6 +35,15 @@ void StartFadeOut(EmitterInstance& e, const EmitterDefinition& d) {
   }
   if (canStart) e.fadeTime = -RandomParticleLife(d);
   e.flags |= EmitterInstance::kFlagLifeEnded;
+}
+
+/// A particle emitter effect is held by its emitter alone (it is on no effect list), so an
+/// emitter that lets go of one frees it; one queued for its end is freed by the drain instead.
+void ForgetOwningEffect(EmitterInstance& e) {
+  EffectInstance* effect = e.owningEffect;
+  e.owningEffect = nullptr;
+  if (effect == nullptr || effect->Kind() != EffectInstance::kParticleEmitterEffect || effect->queued != 0) return;
+  FreeEffectInstance(effect);
 }
 
 }  // namespace
@@ -121,7 +131,7 @@ int WakeEmitter(EmitterInstance& e) {
 int ReleaseEmitter(EmitterInstance* emitter, bool now) {
   if (emitter == nullptr) return 1;
   EmitterInstance& e = *emitter;
-  e.owningEffect = nullptr;
+  ForgetOwningEffect(e);
   if (!e.IsAllocated()) return 1;
   EmitterDefinition* d = e.definition;
   if (e.particles.LiveCount() > 0 && d != nullptr && IsLoaded(*d) && !now) {

@@ -45,7 +45,8 @@ void SetEmitterCommandAction(uint32_t command, EmitterCommandAction action) {
 }
 
 void EndEmitter(EmitterInstance& e) {
-  if (e.owningEffect != nullptr) RequestEffect(*e.owningEffect, EffectInstance::kStopRequested);
+  // The effect is ended at once by the drain, as every other end of an emitter asks.
+  if (e.owningEffect != nullptr) RequestEffect(*e.owningEffect, EffectInstance::kKillRequested);
   ReleaseEmitter(&e, false);
 }
 

@@ -107,7 +107,9 @@ int WindSystem::AddSource(int32_t ownerKey, WindKind kind, WindSourceData* data,
   for (int s = 0; s < kSlotCount && slot < 0; ++s)
     if (sources_[s].data == nullptr) slot = s;
   if (slot < 0) return -1;
-  const int first = AllocateNodes(data->nodeCount);
+  WindNodeRecord* const records = data->nodes.Get();
+  const uint32_t count = data->nodeCount;
+  const int first = AllocateNodes(count);
   if (first < 0) return -1;
 
   WindSource& source = sources_[slot];
@@ -116,10 +118,12 @@ int WindSystem::AddSource(int32_t ownerKey, WindKind kind, WindSourceData* data,
   source.ownerKey = ownerKey;
   source.data = data;
   source.partObject = partObject;
+  source.nodes = records;
+  source.nodeCount = count;
   int n = first;
   int previous = -1;
-  for (uint32_t i = 0; i < data->nodeCount && n >= 0; ++i) {
-    WindNodeRecord& r = data->nodes.Get()[i];
+  for (uint32_t i = 0; i < count && n >= 0; ++i) {
+    WindNodeRecord& r = records[i];
     r.stateIntervalB = r.intervalB;
     r.stateIntervalA = r.intervalA;
     r.stateStrengthB = r.strengthB;
@@ -168,7 +172,7 @@ int WindSystem::AddSource(int32_t ownerKey, WindKind kind, WindSourceData* data,
     n = node.next;
   }
   ++usedSlots;
-  nodesInUse += static_cast<int32_t>(data->nodeCount);
+  nodesInUse += static_cast<int32_t>(count);
   ++kindCounts[static_cast<int>(kind)];
   UpdateSource(slot, clock);
   return slot;
@@ -178,7 +182,7 @@ void WindSystem::RemoveSources(int32_t ownerKey, const WindSourceData* data) {
   for (WindSource& source : sources_) {
     if (source.ownerKey != ownerKey || source.data == nullptr || (data != nullptr && source.data != data)) continue;
     int n = source.FirstNode();
-    for (uint32_t i = 0; i < source.data->nodeCount && n >= 0 && n < kNodeCount; ++i) {
+    for (uint32_t i = 0; i < source.nodeCount && n >= 0 && n < kNodeCount; ++i) {
       nodes_[n].flags &= static_cast<uint16_t>(~WindNode::kInUse);
       if (nodesInUse > 0) --nodesInUse;
       n = nodes_[n].next;
@@ -214,14 +218,14 @@ void WindSystem::Update(int32_t now) {
 void WindSystem::UpdateSource(int slot, int32_t now) {
   WindSource& source = sources_[slot];
   if (source.data == nullptr || now <= static_cast<int32_t>(source.lastClock)) return;
-  const uint32_t count = source.data->nodeCount;
+  const uint32_t count = source.nodeCount;
   source.packed = static_cast<uint16_t>((source.packed & 0x7FF) | (count << kNodeCountShift));
   masks_[kMaskKind0 + static_cast<int>(source.Kind())] |= Bit(slot);
   bool anyActive = false;
   int n = source.FirstNode();
   int previous = n;
   for (uint32_t i = 0; i < count && n >= 0 && n < kNodeCount; ++i) {
-    if ((nodes_[n].flags & WindNode::kInUse) != 0) UpdateGust(n, previous, now, source.data->nodes.Get()[i], source.Kind());
+    if ((nodes_[n].flags & WindNode::kInUse) != 0) UpdateGust(n, previous, now, source.nodes[i], source.Kind());
     anyActive = anyActive || (nodes_[n].flags & WindNode::kActive) != 0;
     previous = n;
     n = nodes_[n].next;
@@ -524,8 +528,10 @@ void AddObjectWind(WindKind shape, WindSourceData* data, const Vector3* shapePoi
 void RemoveObjectWind(const WindSourceData* data) { g_wind.RemoveSources(kWindLevelKey, data); }
 
 void AddEffectWind(WindSourceData* data, const Instance& instance) {
-  if (g_wind.AddSource(kWindEffectKey, WindKind::kSphere, data, &instance.position, nullptr, nullptr) < 0) return;
-  for (uint32_t i = 0; i < data->nodeCount; ++i) data->nodes.Get()[i].stateActive = 1;
+  const int slot = g_wind.AddSource(kWindEffectKey, WindKind::kSphere, data, &instance.position, nullptr, nullptr);
+  if (slot < 0) return;
+  const WindSource& source = g_wind.Slot(slot);
+  for (uint32_t i = 0; i < source.nodeCount; ++i) source.nodes[i].stateActive = 1;
 }
 
 void AddUnitWind(uint16_t unitId, WindSourceData* unitWind, WindSourceData* const* partWinds, const void* const* parts,

@@ -75,6 +75,10 @@ struct WindSource {
   const void* partObject;
   int16_t lastClock;
   uint16_t packed;  ///< bits 0-7 first node, 8-10 kind, 11-15 node count
+  /// The node records and their count as registered: the records' state is written while
+  /// they are registered, and loaded data may lay them over the source's own words.
+  WindNodeRecord* nodes = nullptr;
+  uint32_t nodeCount = 0;
 
   uint8_t FirstNode() const { return static_cast<uint8_t>(packed & 0xFF); }
   WindKind Kind() const { return static_cast<WindKind>((packed >> 8) & 0x7); }

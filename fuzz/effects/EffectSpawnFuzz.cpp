@@ -1,8 +1,10 @@
 // Effect references spawned on an instance whose default effect set is the input's bytes as
 // loaded data (pointer words relocated into the set or a little past it): emitter effects,
-// flashes, rumble, timed winds, FX instances playing the same bytes as an effect resource,
-// stops and kills, then twenty frames of the effect update and a forced drain. The runtime
-// words of the set's emitter records start at 0, as the packer leaves them.
+// flashes, rumble, light effects, timed winds, FX instances playing the same bytes as an
+// effect resource, stops and kills, then twenty frames of the effect update, each followed by
+// the screen flash pass, and a forced drain. The same bytes serve as a probe's surface entries
+// looked up for each reference's material. The runtime words of the set's emitter records
+// start at 0, as the packer leaves them.
 //   cmake --build build/fuzz --target fuzz_effect_spawn
 //   build/fuzz/fuzz/fuzz_effect_spawn -max_total_time=300 -timeout=10 -detect_leaks=0
 
@@ -12,8 +14,11 @@
 
 #include "engine/fx/EffectInstance.h"
 #include "engine/fx/EmitterProcess.h"
+#include "engine/camera/CameraState.h"
 #include "engine/fx/FXComponent.h"
+#include "engine/fx/flash/ScreenFlash.h"
 #include "engine/fx/process/EffectSpawnParams.h"
+#include "engine/fx/process/SurfaceLookup.h"
 #include "engine/fx/spawn/EffectReference.h"
 #include "engine/fx/spawn/EffectRequests.h"
 #include "engine/fx/spawn/EffectUpdate.h"
@@ -25,6 +30,9 @@
 #include "engine/resource/ResolveSection.h"
 #include "engine/resource/SectionFormat.h"
 #include "engine/world/emitters/EffectSetRecord.h"
+#include "engine/world/emitters/SurfaceHit.h"
+#include "engine/world/lights/DynamicLights.h"
+#include "engine/world/lights/WorldLightManager.h"
 #include "fuzz/LowBlock.h"
 
 namespace {
@@ -68,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!tablesMade) {
     zyn::FXComponentTable().Construct("FXComponentArray");
     zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
+    zyn::CreateWorldLightManager();  // light effects make dynamic lights
     tablesMade = true;
   }
   static zyn::DTPDataSection designData;
@@ -95,13 +104,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zyn::EffectSpawnParams params;
     params.mask = static_cast<uint32_t>(reference.third);
     zyn::SpawnEffect(&owner, &object, nullptr, reference, (i & 1) != 0, &params, 0, 0);
+    zyn::SurfaceHit hit;
+    const int32_t material = reference.first != 0 ? reference.first : static_cast<int32_t>(kSetId);
+    zyn::LookUpProbeSurface(material, reinterpret_cast<const zyn::SurfaceEntry*>(set),
+                            static_cast<uint32_t>((size - head) / sizeof(zyn::SurfaceEntry)), hit);
   }
-  for (int frame = 0; frame < kFrames; ++frame) zyn::UpdateEffects(1.0f);
+  static zyn::CameraState camera;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    zyn::UpdateEffects(1.0f);
+    zyn::FinishScreenFlashes(camera);
+  }
   zyn::KillEffects(nullptr, -1);
   zyn::DrainEffectRequests(true);
   zyn::ReleaseOrphanEffects(false, true);
   for (zyn::EffectInstance* e = zyn::GetEffectList(); e != nullptr; e = zyn::GetEffectList()) zyn::EndEffectNow(e, true);
   zyn::ShutdownEmitters();
+  zyn::ClearDynamicLights();
   zyn::DestroyFXComponent(owner);
   designData.ReleaseResource(static_cast<zyn::ResolveHandle>(kEffectId));
   designData.ReleaseResource(static_cast<zyn::ResolveHandle>(kSetId));

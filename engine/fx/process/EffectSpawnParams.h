@@ -20,6 +20,8 @@ struct EffectSpawnParams {
   static constexpr uint32_t kOverrideBone = 1u << 7;
   static constexpr uint32_t kCallerValue = 1u << 8;
   static constexpr uint32_t kStopIdOverride = 1u << 9;
+  static constexpr uint32_t kSourceEmitter = 1u << 10;
+  static constexpr uint32_t kSourceParticle = 1u << 11;
   static constexpr uint32_t kTargetInstance = 1u << 12;
   static constexpr uint32_t kTargetObject = 1u << 13;
 
@@ -34,6 +36,8 @@ struct EffectSpawnParams {
   const void* targetObject = nullptr;
   uint32_t callerValue = 0;
   int16_t stopIdOverride = 0;
+  const void* sourceEmitter = nullptr;   ///< the emitter of a particle event (bit 10)
+  const void* sourceParticle = nullptr;  ///< its particle (bit 11)
 
   bool Has(uint32_t bit) const { return (mask & bit) != 0; }
 };

@@ -1,6 +1,7 @@
 #include "engine/fx/process/EmitterCommandActions.h"
 
 #include "engine/fx/EmitterProcess.h"
+#include "engine/fx/process/CollisionPass.h"
 #include "engine/fx/process/EmitterJobScratch.h"
 #include "engine/fx/process/ParticleSpawning.h"
 
@@ -25,9 +26,15 @@ void SetUnit(EmitterInstance& e, const EmitterCommand& c, Particle* /*particle*/
   e.streamUnit = c.particle;
 }
 
+/// Command 13: the particles' collisions over the emitter's last step.
+void Collide(EmitterInstance& e, const EmitterCommand& /*c*/, Particle* /*particle*/) {
+  CollideParticles(e, *e.definition, e.lastStep);
+}
+
 }  // namespace
 
 void InstallEmitterCommandActions() {
+  SetEmitterCommandAction(kEmitterCommandCollide, &Collide);
   SetEmitterCommandAction(kEmitterCommandEmit, &EmitDeferred);
   SetEmitterCommandAction(kEmitterCommandResetEmission, &RestartEmission);
   SetEmitterCommandAction(kEmitterCommandSetUnit, &SetUnit);

@@ -63,5 +63,7 @@ inline constexpr float kNearZero = 1.0f / 16384.0f;
 /// The emitter field of its command words.
 inline uint32_t CommandIndex(const EmitterInstance& e) { return static_cast<uint32_t>(e.poolIndex); }
 inline bool IsBeamKind(uint8_t kind) { return kind == 6 || kind == 7; }
+/// Emitter kind of path emitters, whose particles are the joints of one trail.
+inline constexpr uint8_t kKindPath = 1;
 
 }  // namespace zyn::emitter

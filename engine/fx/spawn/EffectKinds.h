@@ -47,6 +47,7 @@ template <class Kind>
 Kind* NewEffect() {
   auto* effect = new (std::nothrow) Kind{};
   if (effect == nullptr) return nullptr;
+  ++GetEffectBlockCounts().made;
   FillEffectBytes(effect, 0);
   effect->countdown = EffectInstance::kNoCountdown;
   return effect;

@@ -6,6 +6,7 @@
 #include "engine/fx/spawn/EffectSpawnSummary.h"
 #include "engine/fx/spawn/FXInstance.h"
 #include "engine/fx/spawn/FlashEffect.h"
+#include "engine/fx/spawn/LightEffects.h"
 #include "engine/fx/spawn/TimedWindEffects.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
@@ -33,6 +34,9 @@ int EndEffectNow(EffectInstance* effect, bool unqueue) {
       }
       break;
     }
+    case EffectInstance::kLightEffect:
+      SwitchOffLightEffect(static_cast<LightEffect&>(*effect));
+      break;
     case EffectInstance::kTimedWindEffect:
       RemoveEffectWind(static_cast<TimedWindEffect&>(*effect));
       break;
@@ -90,6 +94,14 @@ uint32_t DrainEffectRequests(bool force) {
   }
   GetEffectSpawnCounters().drained += processed;
   return processed;
+}
+
+void RequestOrEndEffect(EffectInstance& effect, uint8_t bits, bool now) {
+  if (now && bits == EffectInstance::kKillRequested) {
+    EndEffectNow(&effect, true);
+    return;
+  }
+  if ((effect.state & bits) != bits) RequestEffect(effect, bits);
 }
 
 bool HasLostAnchor(const EffectInstance& effect, bool anchored) {

@@ -23,6 +23,9 @@ int EndEffectNow(EffectInstance* effect, bool unqueue);
 /// a flash held for ever starts its release; a timed wind goes. 0 when handled, 1 for kinds
 /// with no graceful end.
 int EndEffectGracefully(EffectInstance& effect);
+/// With `now` and the kill bit alone, ends the effect at once; otherwise asks for `bits`
+/// unless all of them are set already.
+void RequestOrEndEffect(EffectInstance& effect, uint8_t bits, bool now);
 /// True when the effect's anchor is missing or stale, or (anchored) it or its parent is
 /// queued for removal.
 bool HasLostAnchor(const EffectInstance& effect, bool anchored);

@@ -56,9 +56,9 @@ void LogEffectSpawnSummary() {
   ForEachEffect([&](EffectInstance&) { ++live; });
   const EffectSpawnCounters& c = g_counters;
   Log("[Effects] spawning: emitters %llu, flashes %llu, rumble %llu, stops %llu, kills %llu, winds %llu, FX instances "
-      "%llu, mesh bits %llu, no action %llu; live effects %u; drained requests %llu",
+      "%llu, mesh bits %llu, no action %llu; live effects %u, effect blocks %llu; drained requests %llu",
       U(c.emitters), U(c.flashes), U(c.rumbles), U(c.stops), U(c.kills), U(c.winds), U(c.fxInstances), U(c.meshBits),
-      U(c.others), live, U(c.drained));
+      U(c.others), live, U(GetEffectBlockCounts().made - GetEffectBlockCounts().freed), U(c.drained));
 }
 
 }  // namespace zyn

@@ -1,6 +1,7 @@
 #include "engine/fx/spawn/EffectsSystem.h"
 
 #include "engine/fx/spawn/EffectClocks.h"
+#include "engine/fx/spawn/ParticleEvents.h"
 
 namespace zyn {
 
@@ -40,6 +41,7 @@ void InitEffectsSystem(EffectsSystem& system) {
     system.freeHead = &slot;
   }
   GetEffectClocks().Reset();
+  InstallParticleEventCommand();
 }
 
 void ClearEffectSlots(EffectsSystem& system) {

@@ -5,6 +5,7 @@
 
 #include "engine/fx/FXComponent.h"
 #include "engine/fx/spawn/EffectClocks.h"
+#include "engine/fx/spawn/EffectKinds.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
@@ -103,9 +104,8 @@ FXInstance* CreateFXInstance(Instance* owner, const ObjectData* objectData, cons
   if (ownerData == nullptr) ownerData = effectSet;
   if (ownerData == nullptr && objectData != nullptr) ownerData = objectData->defaultEffectSet;
   if (ownerData == nullptr) return nullptr;
-  auto* fx = new (std::nothrow) FXInstance{};
+  auto* fx = NewEffect<FXInstance>();
   if (fx == nullptr) return nullptr;
-  FillEffectBytes(fx, 0);
   if (FXComponent* component = FXComponent::Of(owner)) {
     component->MarkHasEffects();
     if (keepVisible) component->flags |= FXComponent::kKeepVisible;

@@ -8,6 +8,7 @@
 #include "engine/fx/spawn/EmitterEffects.h"
 #include "engine/fx/spawn/FXInstance.h"
 #include "engine/fx/spawn/FlashEffect.h"
+#include "engine/fx/spawn/LightEffects.h"
 #include "engine/fx/spawn/StopEffects.h"
 #include "engine/fx/spawn/TimedWindEffects.h"
 #include "engine/instance/Instance.h"
@@ -75,9 +76,12 @@ EffectInstance* Dispatch(Instance* instance, const ObjectData* object, const Eff
     case EffectReference::kFXInstance:
       CreateFXInstance(instance, object, set, r.WideId(), 0, 0, 0, false, false, params);
       return nullptr;
+    case EffectReference::kLight: {
+      int16_t marker = r.second;
+      if (params != nullptr && params->Has(EffectSpawnParams::kOverrideBone)) marker = params->overrideBone;
+      return SpawnLightEffect(instance, object, set, r.first, marker, restricted);
+    }
     default:
-      // Light effects wait for the dynamic light rig's ray queries; every other kind does
-      // nothing.
       return nullptr;
   }
 }

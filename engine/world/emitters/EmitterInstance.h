@@ -71,9 +71,11 @@ struct EmitterInstance {
   static constexpr uint32_t kFlagPlacement = 1u << 31;
   static constexpr uint32_t kEmissionModeMask = 0x7;
   /// state flags.
+  static constexpr uint32_t kStatePlaneKnown = 1u << 0;  ///< planeHeight holds the last counted hit's height
   static constexpr uint32_t kStateSightVisible = 1u << 1;
   static constexpr uint32_t kStateHandOver = 1u << 2;
   static constexpr uint32_t kStateMovedFar = 1u << 3;  ///< beyond the sort threshold since the last sort
+  static constexpr uint32_t kStateAttachTaken = 1u << 4;  ///< the world transform is this update's attach transform
   static constexpr uint32_t kStatePrewarmed = 1u << 5;
   static constexpr uint32_t kStateAsleep = 1u << 6;
   static constexpr uint32_t kStateWaiting = 1u << 7;
@@ -118,6 +120,7 @@ struct EmitterInstance {
   float blendTime = 0.0f;
   float maxOwnerDistance = 0.0f;  ///< 0: none
   float handOverTime = 0.0f;
+  float planeHeight = 0.0f;  ///< collision plane mode: the height of the last counted hit
   EmitterCueRow cueRows[kMostViews] = {};
   int32_t rememberedParticles[kRememberedParticles] = {-1, -1, -1};
   Vector4 tint = {};

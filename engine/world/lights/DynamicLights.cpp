@@ -110,6 +110,14 @@ void DynamicLight::SetPosition() {
   record->matrix.Set(matrix);
 }
 
+void DynamicLight::SetWorldPosition(const Vector3& position) {
+  LightRecord* record = Record();
+  if (record == nullptr) return;
+  Matrix matrix = record->matrix.Get();
+  matrix.SetTranslation(position);
+  record->matrix.Set(matrix);
+}
+
 void DynamicLight::SetDirection(const Vector3& direction) {
   LightRecord* record = Record();
   if (record == nullptr) return;
@@ -167,7 +175,7 @@ void DynamicLight::SetGroup(uint32_t group) {
 
 void DynamicLight::Follow() {
   LightRecord* record = Record();
-  if (record == nullptr || followed == nullptr) return;
+  if (record == nullptr || followed == nullptr || (flags & kPlacedByEffect) != 0) return;
   if (attachment != kAtPosition) {
     Matrix matrix;
     if (DynamicLightPartsSlot().Get().AttachmentMatrix(*followed, attachment, matrix)) {

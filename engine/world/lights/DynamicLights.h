@@ -34,6 +34,8 @@ struct DynamicLight {
   /// Bits of `flags`.
   static constexpr uint8_t kInUse = 0x1;
   static constexpr uint8_t kRadiusChanged = 0x2;
+  /// Placed by the effect that made it each frame: following leaves its position alone.
+  static constexpr uint8_t kPlacedByEffect = 0x4;
   /// `timeLeft` of a light without a limit.
   static constexpr int32_t kNoLimit = -1;
   /// `attachment` that follows the instance's position (other negatives are markers -n).
@@ -59,6 +61,8 @@ struct DynamicLight {
   LightRecord* Record() const;
   /// The light's position from the followed instance's (w kept).
   void SetPosition();
+  /// The light's position at a world point (w kept).
+  void SetWorldPosition(const Vector3& position);
   /// The light's rotation from a direction and the world up.
   void SetDirection(const Vector3& direction);
   void SetColour(uint8_t red, uint8_t green, uint8_t blue);

@@ -6,11 +6,13 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/graph/components/AnimatedInstances.h"
 #include "engine/anim/layered/LayeredInstances.h"
+#include "engine/camera/components/CameraComponent.h"
 #include "engine/camera/components/CameraComponentArray.h"
 #include "engine/cinematic/CinematicLayer.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/file/FileSystem.h"
 #include "engine/fx/EffectsLayer.h"
+#include "engine/fx/flash/ScreenFlash.h"
 #include "engine/fx/FXComponent.h"
 #include "engine/fx/spawn/EffectUpdate.h"
 #include "engine/fx/spawn/EmitterValidation.h"
@@ -227,6 +229,8 @@ void UpdateGameSystems(GameFlowState& state) {
   }
   GetAIMiddleware().Step(t);
   UpdateCameras();
+  if (const CameraComponent* shown = GetCameraComponentArray().GetViewSourceComponent(0))
+    FinishScreenFlashes(shown->OutputState());  // the flashes are seen from the final camera
   EndFrameStep(FrameStep::kWorld);
   effects.FinishEmitters();  // the emitter jobs ran beside the frame's work up to here
   GetGameRender().SetUpFrame();

@@ -72,6 +72,7 @@
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/GamePlayerFrameShell.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/input/PadEffectRumble.h"
 #include "game/shell/input/PadShockFile.h"
 #include "game/shell/level/GameUnitStreaming.h"
 #include "game/shell/level/GameWorldScene.h"
@@ -376,6 +377,7 @@ void InitGame(uint32_t word) {
   InstallGameNavDebugDraw();
   EffectsLayerSlot().Install(GetWorldEffectsLayer());  // the emitters run from here on
   InitEffectsSystem(GetEffectsSystem());
+  InstallPadEffectRumble();  // effect references rumble the pad
   ResetGameFlowClocks();
   InstallGameSaveServices();
   InstallGameProfileServices();

@@ -12,6 +12,8 @@
 #include "engine/core/text/SafeFormat.h"
 #include "engine/fx/EffectsSummary.h"
 #include "engine/fx/process/WorldEffectsLayer.h"
+#include "engine/fx/flash/ScreenFlash.h"
+#include "engine/fx/process/CollisionPass.h"
 #include "engine/fx/spawn/EffectSpawnSummary.h"
 #include "engine/world/frame/InstanceFrameSummary.h"
 #include "engine/world/imf/ImfSummary.h"
@@ -337,6 +339,8 @@ void FinishBenchmark() {
     LogEffectsSummary();
     LogEmitterSummary();
     LogEffectSpawnSummary();
+    LogScreenFlashSummary();
+    LogCollisionSummary();
     LogFlashSummary();
     GetMenuManagerImpl().LogHudSummary();
     CreateMenuStateManager().LogSummary();

@@ -7,14 +7,16 @@
 #include <cstring>
 
 #include "engine/core/random/Random.h"
+#include "engine/fx/EffectInstance.h"
 #include "engine/world/emitters/EmitterDefinition.h"
 
 namespace zyn {
 
-struct EffectInstance;
 
-/// An owning effect for emitter tests, which only test the pointer against null.
-inline EffectInstance* const kStandInEffect = reinterpret_cast<EffectInstance*>(uintptr_t{0x1000});
+/// An owning effect for emitter tests, which only test the pointer against null: a plain
+/// header of no kind, so releasing its emitter leaves it alone.
+inline EffectInstance gStandInEffect = {};
+inline EffectInstance* const kStandInEffect = &gStandInEffect;
 
 struct DefinitionFixture : ::testing::Test {
   DefinitionFixture() {

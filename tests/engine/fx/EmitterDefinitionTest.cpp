@@ -217,6 +217,20 @@ TEST_F(EmitterDefinitionTest, RecordsThatCannotRunGiveNoDefinition) {
   EXPECT_EQ(AcquireEmitterDefinition(nullptr, 721), nullptr);
 }
 
+TEST_F(EmitterDefinitionTest, ARecordOutsideTheNamedResourceIsRefusedBeforeItIsRead) {
+  // The record of set 760 already carries a definition; named with set 761, whose resource it
+  // does not lie in, neither its flags nor that definition word may be trusted.
+  EmitterDefinition* d = Build(EnabledEmitter(), 760);
+  ASSERT_NE(d, nullptr);
+  PlaceEmitter(761, EnabledEmitter());
+  const uint32_t refusedBefore = GetEmitterDefinitionCounters().refused;
+  EXPECT_EQ(AcquireEmitterDefinition(record_, 761), nullptr);
+  EXPECT_EQ(d->UseCount(), 1u) << "the definition it names is not taken";
+  EXPECT_EQ(GetEmitterDefinitionCounters().refused, refusedBefore + 1);
+  EXPECT_EQ(AcquireEmitterDefinition(record_, 760), d) << "named with its own set it is taken";
+  ReleaseEmitterDefinition(d);
+}
+
 TEST_F(EmitterDefinitionTest, OnlyRecordsAllowedOnlineRunInANetworkGame) {
   OnlineNetwork online;
   ScopedService<EffectsNetwork> use(EffectsNetworkSlot(), online);

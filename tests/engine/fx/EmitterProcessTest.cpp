@@ -64,7 +64,7 @@ TEST_F(EmitterProcessTest, TheDrainParksSleepsAndReordersThePostedEmitters) {
   EXPECT_EQ(GetEmitterProcessCounters().deferred, deferredBefore + 1);
 }
 
-TEST_F(EmitterProcessTest, DestroyAndEndReleaseTheEmitterAndStopItsEffect) {
+TEST_F(EmitterProcessTest, DestroyAndEndReleaseTheEmitterAndEndItsEffectAtOnce) {
   EmitterInstance& destroyed = Usable();
   destroyed.particles.Take();
   EmitterInstance& ended = Usable();
@@ -75,7 +75,10 @@ TEST_F(EmitterProcessTest, DestroyAndEndReleaseTheEmitterAndStopItsEffect) {
   FinishEmitterProcess();
   EXPECT_FALSE(destroyed.IsAllocated()) << "the destroy frees its particles and releases it";
   EXPECT_FALSE(ended.IsAllocated());
-  EXPECT_NE(effect.state & EffectInstance::kStopRequested, 0);
+  // A kill, as every other end of an emitter asks, so the drain frees the effect rather
+  // than letting it end gracefully and stay.
+  EXPECT_NE(effect.state & EffectInstance::kKillRequested, 0);
+  EXPECT_EQ(effect.queued, 1);
 }
 
 TEST_F(EmitterProcessTest, FreeingTheLastParticleOfAnOrphanEndsIt) {

@@ -226,5 +226,33 @@ TEST_F(WindSystemTest, AnInstanceWithoutAUnitFeelsOnlyEffectWinds) {
   EXPECT_EQ(GetWindAtInstance(instance, &beside).y, 0.0f);
 }
 
+TEST_F(WindSystemTest, ASourceLaidOverItsOwnNodeKeepsTheNodesItWasRegisteredWith) {
+  // Loaded data may put the source's words inside its node's state, which registering writes:
+  // its count and node pointer then read back as the node's radius and interval.
+  constexpr size_t kSourceInNode = 52;
+  auto* block = static_cast<uint8_t*>(GameHeap().Alloc(sizeof(WindNodeRecord), kMemMisc));
+  std::memset(block, 0, sizeof(WindNodeRecord));
+  auto& node = *reinterpret_cast<WindNodeRecord*>(block);
+  node.active = 1;
+  node.outerRadius = 10.0f;
+  node.innerRadius = 3.0f;
+  node.intervalB = 7.0f;
+  node.strength = 2.0f;
+  auto* source = reinterpret_cast<WindSourceData*>(block + kSourceInNode);
+  source->nodeCount = 1;
+  source->nodes = &node;
+  const Vector3 centre = At(0.0f, 0.0f);
+  const int slot = wind.AddSource(kWindLevelKey, WindKind::kSphere, source, nullptr, nullptr, &centre);
+  ASSERT_GE(slot, 0);
+  EXPECT_NE(source->nodeCount, 1u) << "the registration overwrote the source's own words";
+  EXPECT_EQ(wind.Slot(slot).nodes, &node);
+  EXPECT_EQ(wind.Slot(slot).nodeCount, 1u);
+  wind.Update(wind.clock + 10);
+  EXPECT_EQ(wind.nodesInUse, 1);
+  wind.RemoveSources(kWindLevelKey, nullptr);
+  EXPECT_EQ(wind.nodesInUse, 0);
+  GameHeap().Free(block);
+}
+
 }  // namespace
 }  // namespace zyn

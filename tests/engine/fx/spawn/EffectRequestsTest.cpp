@@ -83,6 +83,27 @@ TEST_F(EffectRequestsTest, EndingNowTakesAQueuedEffectOutOfTheList) {
   EXPECT_EQ(Live(), 0u);
 }
 
+TEST_F(EffectRequestsTest, RequestOrEndEndsAKillAtOnceAndAsksOnlyForBitsNotYetSet) {
+  Instance& owner = Born(1);
+  FXInstance* now = Timeline(owner);
+  RequestEffect(*now, EffectInstance::kStopRequested);
+  RequestOrEndEffect(*now, EffectInstance::kKillRequested, true);
+  EXPECT_EQ(Live(), 0u) << "ended at once";
+  EXPECT_EQ(GetRequestCount(), 0u) << "and out of the request list";
+
+  FXInstance* later = Timeline(owner);
+  RequestOrEndEffect(*later, EffectInstance::kKillRequested, false);
+  EXPECT_NE(later->state & EffectInstance::kKillRequested, 0);
+  EXPECT_EQ(GetRequestCount(), 1u);
+  RequestOrEndEffect(*later, EffectInstance::kKillRequested, false);
+  EXPECT_EQ(GetRequestCount(), 1u) << "already asked";
+
+  FXInstance* stopped = Timeline(owner);
+  RequestOrEndEffect(*stopped, EffectInstance::kStopRequested, true);
+  EXPECT_EQ(Live(), 2u) << "only a kill ends at once";
+  EXPECT_EQ(GetRequestCount(), 2u);
+}
+
 TEST_F(EffectRequestsTest, OrphanSweepEndsEffectsOfStaleAndDyingAnchors) {
   Instance& kept = Born(1);
   Instance& stale = Born(2);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/fx/EmitterCommandQueue.h"
+#include "engine/fx/EmitterLifecycle.h"
+#include "engine/fx/EmitterProcess.h"
 #include "engine/fx/FXComponent.h"
 #include "engine/fx/spawn/EffectKinds.h"
 #include "engine/fx/spawn/EffectRequests.h"
@@ -74,6 +77,37 @@ TEST_F(EmitterEffectsTest, EndingByIdZeroEndsOnlyEmittersWithoutAnOwnerEffect) {
   EXPECT_EQ(GetEmitterSystem().pool.LiveCount(), 1);
   EndEmittersById(anchor_, false, 7);  // its owner effect goes with it
   EXPECT_EQ(GetEmitterSystem().pool.LiveCount(), 0);
+}
+
+TEST_F(EmitterEffectsTest, ReleasingAnEmitterFreesTheEffectOnlyItHolds) {
+  const EffectBlockCounts before = GetEffectBlockCounts();
+  ASSERT_NE(Spawn(0, 7), nullptr);
+  ASSERT_NE(Spawn(0, 8), nullptr);
+  EXPECT_EQ(GetEffectBlockCounts().made - before.made, 2u);
+  ReleaseAllEmitters();  // as the level's end does
+  EXPECT_EQ(GetEmitterSystem().pool.LiveCount(), 0);
+  EXPECT_EQ(GetEffectBlockCounts().freed - before.freed, 2u) << "no effect is left that nothing reaches";
+
+  // One already queued for its end is left to the drain, which frees it once.
+  EffectInstance* queued = Spawn(0, 9);
+  ASSERT_NE(queued, nullptr);
+  RequestEffect(*queued, EffectInstance::kKillRequested);
+  ReleaseAllEmitters();
+  EXPECT_EQ(GetEffectBlockCounts().freed - before.freed, 2u);
+  EXPECT_EQ(DrainEffectRequests(false), 1u);
+  EXPECT_EQ(GetEffectBlockCounts().freed - before.freed, 3u);
+}
+
+TEST_F(EmitterEffectsTest, AnEmitterEndedByItsJobAsksItsEffectToEndAtOnce) {
+  EffectInstance* effect = Spawn(0);
+  ASSERT_NE(effect, nullptr);
+  EmitterInstance* emitter = static_cast<ParticleEmitterEffect*>(effect)->emitter;
+  PostEmitterCommand(kEmitterCommandEnd, static_cast<uint32_t>(emitter->poolIndex));
+  FinishEmitterProcess();
+  EXPECT_NE(effect->state & EffectInstance::kKillRequested, 0);
+  const EffectBlockCounts before = GetEffectBlockCounts();
+  EXPECT_EQ(DrainEffectRequests(false), 1u);
+  EXPECT_EQ(GetEffectBlockCounts().freed - before.freed, 1u) << "freed, not left to end gracefully";
 }
 
 }  // namespace

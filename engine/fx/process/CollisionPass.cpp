@@ -1,0 +1,129 @@
+#include "engine/fx/process/CollisionPass.h"
+
+#include "engine/core/log/Log.h"
+#include "engine/fx/EffectsVectorMath.h"
+#include "engine/fx/FXView.h"
+#include "engine/fx/process/EmitterIndices.h"
+#include "engine/fx/process/ParticleCollision.h"
+#include "engine/fx/process/ParticleRays.h"
+#include "engine/fx/process/SurfaceLookup.h"
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "engine/world/emitters/EmitterDataRecord.h"
+#include "engine/world/emitters/EmitterDefinition.h"
+#include "engine/world/emitters/EmitterInstance.h"
+#include "engine/world/emitters/Particle.h"
+#include "engine/world/emitters/SurfaceHit.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr int kCollisionPass = 1;
+constexpr uint8_t kPlaneModeBit = 0x1;
+constexpr uint8_t kIgnoreBits = 0x3;
+constexpr uint8_t kIgnoreNone = 0x3;
+constexpr uint8_t kIgnoreAnchor = 0x2;
+
+CollisionPassCounters g_counters;
+
+bool NearSecondPassCamera(const EmitterInstance& e, float distance) {
+  if (GetEffectsViewCount(kCollisionPass) <= 0) return false;
+  return DistanceSquared3(e.position, GetEffectsView(kCollisionPass).GetEye()) < distance * distance;
+}
+
+/// The hit of one segment: the remembered plane in plane mode, else the ray.
+bool CastSegment(const EmitterInstance& e, const EmitterDataRecord& r, const Vector3& from, const Vector3& to,
+                 Instance* ignore, SurfaceHit& out) {
+  if ((r.flagsD & kPlaneModeBit) != 0 && (e.stateFlags & EmitterInstance::kStatePlaneKnown) != 0) {
+    if (to.z >= e.planeHeight) return false;
+    out.position = {to.x, to.y, e.planeHeight, 0.0f};
+    out.normal = {0.0f, 0.0f, 1.0f, 0.0f};
+    return true;
+  }
+  RayHit hit{};
+  if (!FXRayCast(from, to, RayOptionsOf(r.flagsF), ignore, hit)) return false;
+  out.position = hit.point;
+  out.normal = hit.normal;
+  return true;
+}
+
+}  // namespace
+
+CollisionPassCounters& GetCollisionPassCounters() { return g_counters; }
+
+Instance* CollisionIgnoredInstance(const EmitterInstance& e, const EmitterDefinition& d) {
+  const uint8_t bits = d.record != nullptr ? d.record->flagsG & kIgnoreBits : 0;
+  Instance* anchor = GetInstance(e.owner);
+  if (bits == kIgnoreNone) return nullptr;
+  if (bits == kIgnoreAnchor) return anchor;
+  return HierarchyParentOf(anchor);
+}
+
+bool CollideParticle(EmitterInstance& e, const EmitterDefinition& d, Particle& p, float step,
+                     const ParticleCollisionSettings& s, Instance* ignore) {
+  if (d.record == nullptr) return false;
+  ++g_counters.tests;
+  const int probes = s.type == kResponseDetect ? ParticleCollisionSettings::kDetectSegments : 1;
+  Vector3 from = p.previousPosition;
+  const Vector3 to = p.position;
+  bool hitAny = false;
+  for (int probe = 0; probe < probes; ++probe) {
+    SurfaceHit hit;
+    hit.start = from;
+    hit.end = to;
+    if (!CastSegment(e, *d.record, from, to, ignore, hit)) break;
+    hit.velocity = fxmath::Scale(fxmath::Sub(p.position, p.previousPosition), step > 0.0f ? 1.0f / step : 0.0f);
+    hit.offset = fxmath::Sub(hit.position, from);
+    hit.emitter = &e;
+    hit.eventHook = d.record->hookValue;
+    // The data record carries no surface table of its own here: a table without entries
+    // applies to every hit.
+    LookUpParticleSurface(hit.material, nullptr, 0, hit);
+    RespondToHit(e, d, p, s, hit);
+    e.stateFlags |= EmitterInstance::kStatePlaneKnown;
+    e.planeHeight = hit.position.z;
+    ++g_counters.hits;
+    hitAny = true;
+    from = hit.position;
+  }
+  return hitAny;
+}
+
+int32_t CollideParticles(EmitterInstance& e, const EmitterDefinition& d, float step) {
+  if (d.options[emitter::kOptionCollisions] == 0 || d.record == nullptr) return 0;
+  const ParticleCollisionSettings s = ReadCollisionSettings(*d.record);
+  if (!NearSecondPassCamera(e, s.distance)) return 0;
+  Instance* ignore = CollisionIgnoredInstance(e, d);
+  const bool newestFirst = s.type == kResponseStop || s.type == kResponseClearColour;
+  const bool path = d.Kind() == emitter::kKindPath;
+  bool trailStopped = false;
+  bool trailCleared = false;
+  int32_t hits = 0;
+  const int32_t live = e.particles.LiveCount();
+  Particle* p = newestFirst ? e.particles.Newest() : e.particles.Oldest();
+  for (int32_t i = 0; p != nullptr && i < live; ++i) {
+    Particle* following = e.particles.Linked(*p, !newestFirst);
+    if (trailStopped) {
+      p->flags |= Particle::kFlagDied;
+    } else if (trailCleared) {
+      p->colour0 = {};
+    } else if (IsTestedForCollision(*p, s) && CollideParticle(e, d, *p, step, s, ignore)) {
+      ++hits;
+      if (newestFirst && path) {
+        trailStopped = s.type == kResponseStop;
+        trailCleared = s.type == kResponseClearColour;
+      }
+    }
+    p = following;
+  }
+  return hits;
+}
+
+void LogCollisionSummary() {
+  Log("[Effects] collisions: particles tested %llu, hits %llu", static_cast<unsigned long long>(g_counters.tests),
+      static_cast<unsigned long long>(g_counters.hits));
+}
+
+}  // namespace zyn

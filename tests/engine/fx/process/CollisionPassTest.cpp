@@ -1,0 +1,126 @@
+#include "engine/fx/process/CollisionPass.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/collision/CollisionWorld.h"
+#include "engine/fx/FXView.h"
+#include "engine/fx/process/EmitterIndices.h"
+#include "engine/fx/process/ParticleCollision.h"
+#include "tests/engine/fx/process/EmitterFixture.h"
+#include "tests/support/StaticItemFixture.h"
+
+namespace zyn::test {
+namespace {
+
+constexpr uint8_t kStaticRays = 1u << 3;
+
+/// Ground at z = 0 under an emitter 500 along the camera's line; its particles step from
+/// z = 10 to z = -10 through it.
+class CollisionPassTest : public EmitterFixture {
+ protected:
+  CollisionPassTest() : world_({64, 8, 16}) {
+    packer::StaticMeshSource mesh;
+    mesh.vertices = {{-1000, -1000, 0}, {1000, -1000, 0}, {1000, 1000, 0}, {-1000, 1000, 0}};
+    mesh.triangles = {{{0, 1, 2}, 0, 0xff}, {{0, 2, 3}, 0, 0xff}};
+    ground_ = std::make_unique<::test::StaticItemFixture>(mesh);
+    EXPECT_TRUE(world_.AddStaticItem(ground_->item));
+    UseGameCollisionWorld(&world_);
+    LookDownY(1);
+    definition->options[emitter::kOptionCollisions] = 1;
+    EmitterDataRecord& r = *definition->record;
+    r.flagsF = kStaticRays;
+    r.flagsG = 0x3;  // the rays ignore nothing
+    r.floats[(252 - 60) / 4] = 2000.0f;  // collision distance
+    r.floats[(116 - 60) / 4] = 0.5f;     // restitution
+    r.mostResponses = 8;
+  }
+  ~CollisionPassTest() override { UseGameCollisionWorld(nullptr); }
+
+  /// An emitter with `count` particles stepping through the ground, newest first.
+  EmitterInstance& Falling(int count) {
+    EmitterInstance& e = Emitter();
+    e.position = {0.0f, 500.0f, 0.0f, 0.0f};
+    for (int i = 0; i < count; ++i) {
+      Particle* p = e.particles.Take();
+      p->previousPosition = {static_cast<float>(i), 500.0f, 10.0f, 0.0f};
+      p->position = {static_cast<float>(i), 500.0f, -10.0f, 0.0f};
+      p->velocity = {0.0f, 0.0f, -20.0f, 0.0f};
+    }
+    return e;
+  }
+  void Type(uint8_t type) { definition->record->collisionBits = type; }
+  static std::vector<bool> Died(const EmitterInstance& e) {
+    std::vector<bool> died;
+    for (const Particle* p = e.particles.Newest(); p != nullptr; p = e.particles.Linked(*p, false))
+      died.push_back((p->flags & Particle::kFlagDied) != 0);
+    return died;
+  }
+
+  CollisionWorld world_;
+  std::unique_ptr<::test::StaticItemFixture> ground_;
+};
+
+TEST_F(CollisionPassTest, ParticlesBounceOffTheGroundAtTheRestitution) {
+  Type(kResponseBounce);
+  EmitterInstance& e = Falling(2);
+  EXPECT_EQ(CollideParticles(e, *definition, 1.0f), 2);
+  const Particle* p = e.particles.Newest();
+  EXPECT_NEAR(p->position.z, 0.0f, 1e-3f);
+  EXPECT_NEAR(p->velocity.z, 10.0f, 1e-3f);
+  EXPECT_NE(e.stateFlags & EmitterInstance::kStatePlaneKnown, 0u);
+}
+
+TEST_F(CollisionPassTest, AStopInAPathEmitterKillsTheOlderTrailInThePass) {
+  Type(kResponseStop);
+  definition->options[2] = 1;  // a path emitter
+  EmitterInstance& e = Falling(4);
+  // Only the newest crosses the ground; the older ones stay above it.
+  int n = 0;
+  for (Particle* p = e.particles.Newest(); p != nullptr; p = e.particles.Linked(*p, false), ++n)
+    if (n > 0) p->position.z = 5.0f;
+  EXPECT_EQ(CollideParticles(e, *definition, 1.0f), 1);
+  EXPECT_EQ(Died(e), (std::vector<bool>{true, true, true, true}));
+  definition->options[2] = 0;
+}
+
+TEST_F(CollisionPassTest, NoWorkFarFromTheCameraOrWithoutASecondPassView) {
+  Type(kResponseStop);
+  definition->record->floats[(252 - 60) / 4] = 100.0f;  // the emitter is 500 away
+  EmitterInstance& e = Falling(2);
+  const uint64_t testsBefore = GetCollisionPassCounters().tests;
+  EXPECT_EQ(CollideParticles(e, *definition, 1.0f), 0);
+  definition->record->floats[(252 - 60) / 4] = 2000.0f;
+  ClearEffectsViews();
+  EXPECT_EQ(CollideParticles(e, *definition, 1.0f), 0);
+  EXPECT_EQ(GetCollisionPassCounters().tests, testsBefore);
+}
+
+TEST_F(CollisionPassTest, PlaneModeUsesTheLastHitsHeightWithoutARay) {
+  Type(kResponseStop);
+  definition->record->flagsD |= 0x1;
+  EmitterInstance& e = Falling(1);
+  EXPECT_EQ(CollideParticles(e, *definition, 1.0f), 1);
+  EXPECT_NEAR(e.planeHeight, 0.0f, 1e-3f);
+  UseGameCollisionWorld(nullptr);  // no ground any more: only the plane
+  Particle* p = e.particles.Newest();
+  p->flags &= ~Particle::kFlagDied;
+  p->previousPosition = {0.0f, 500.0f, 3.0f, 0.0f};
+  p->position = {0.0f, 500.0f, -3.0f, 0.0f};
+  EXPECT_EQ(CollideParticles(e, *definition, 1.0f), 1);
+  EXPECT_NEAR(p->position.z, 0.0f, 1e-3f);
+  p->position = {0.0f, 500.0f, 1.0f, 0.0f};
+  EXPECT_EQ(CollideParticles(e, *definition, 1.0f), 0) << "above the plane";
+}
+
+TEST_F(CollisionPassTest, RaysWithoutStaticOrDynamicGeometryMeetNothing) {
+  Type(kResponseStop);
+  definition->record->flagsF = 0;
+  EmitterInstance& e = Falling(1);
+  EXPECT_EQ(CollideParticles(e, *definition, 1.0f), 0);
+}
+
+}  // namespace
+}  // namespace zyn::test
