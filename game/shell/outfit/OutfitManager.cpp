@@ -122,7 +122,9 @@ void OutfitManager::UnregisterInstance(Instance& instance) {
   // The spawner would otherwise call back into the deleted record.
   if (record.pending != 0) Spawner().Withdraw(record.pendingTicket);
   record.pending = 0;
-  RestoreOwnModel(instance, false);
+  // The instance is on its way out: its override goes, nothing is shown or marked again.
+  InstanceDrawable* drawable = InstanceDrawable::Of(&instance);
+  if (drawable != nullptr && record.spawned.IsSet()) drawable->overrideModel = nullptr;
   ReleaseSpawned(record);
   records_.erase(found);
 }
@@ -230,6 +232,8 @@ void OutfitManager::CompleteLoad(InstanceAndOutfit& record, Instance* spawned, u
   InstanceDrawable* drawable = record.owner != nullptr ? InstanceDrawable::Of(record.owner) : nullptr;
   if (model != nullptr && drawable != nullptr && MeshComponent::Of(record.owner) != nullptr) {
     drawable->overrideModel = model;
+    // The outfit object lends its model and is not drawn where it was born.
+    InstanceDrawable::Of(spawned)->Hide();
     drawable->MarkAnimationDirty();
     drawable->MarkVisibilityDirty();
     drawable->needsReset = 1;

@@ -163,6 +163,7 @@ TEST_F(OutfitManagerTest, AnOutfitSetTwiceStartsOneLoadAndItsModelReplacesTheOwn
   Instance* coat = Outfit(300);
   spawner_.Serve(0, coat);
   EXPECT_EQ(OverrideOfHero(), InstanceDrawable::Of(coat)->models[0]);
+  EXPECT_NE(InstanceDrawable::Of(coat)->flags & InstanceDrawable::kHidden, 0) << "the coat lends its model";
   ASSERT_EQ(reports_.taken.size(), 1u);
   EXPECT_EQ(reports_.taken[0].instance, hero_);
   EXPECT_EQ(reports_.taken[0].loaded, 1);
@@ -207,6 +208,15 @@ TEST_F(OutfitManagerTest, UnregisteringWithdrawsThePendingLoadBeforeTheRecordGoe
   EXPECT_FALSE(outfits_.IsRegistered(*hero_));
   outfits_.UnregisterInstance(*hero_);  // twice: nothing
   EXPECT_EQ(spawner_.withdrawn.size(), 1u);
+
+  // Worn when she goes: the override goes and the outfit is let go.
+  outfits_.RegisterInstance(*hero_);
+  ASSERT_NE(outfits_.SetOutfit(*hero_, 0, 0, false, 0, true), 0);
+  spawner_.Serve(1, Outfit(302));
+  ASSERT_NE(OverrideOfHero(), nullptr);
+  outfits_.UnregisterInstance(*hero_);
+  EXPECT_EQ(OverrideOfHero(), nullptr);
+  EXPECT_EQ(spawner_.released, std::vector<uint32_t>{spawner_.asked[1].ticket});
 }
 
 TEST_F(OutfitManagerTest, PreloadsAreKeptOnceAndDroppedByTheirFourValues) {
