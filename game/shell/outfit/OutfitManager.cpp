@@ -1,5 +1,6 @@
 #include "game/shell/outfit/OutfitManager.h"
 
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/MeshComponent.h"
