@@ -1,0 +1,41 @@
+#pragma once
+// Scripts' menu manager ("menumanager"): a namespace of natives over the HUD, the menus and
+// the notification display; its one-word value means nothing. These natives answer the fixed
+// questions, the game flow's camp rows, the notification on display and the menu states.
+//
+//   zyn::InstallBuiltNatives("NtMenuManager", zyn::MenuManagerNatives());
+//
+// Game thread only.
+
+#include <cstdint>
+#include <span>
+
+#include "engine/script/natives/BuiltNatives.h"
+
+namespace zyn {
+
+struct CampTable;
+
+/// Native positions of "menumanager" built here.
+enum MenuManagerNative : uint32_t {
+  kMenuNativeCampRow = 38,
+  kMenuNativeAlwaysTrue = 41,
+  kMenuNativeAnswerNotification = 62,
+  kMenuNativeNotificationShown = 63,
+  kMenuNativeClearNotifications = 64,
+  kMenuNativeCurrentState = 65,
+  kMenuNativePushState = 66,
+  kMenuNativeReplaceState = 67,
+  kMenuNativeAlwaysFalse = 75,
+  kMenuNativeInLoadoutEdit = 77,
+};
+
+/// The menu state native 77 asks about (the loadout edit view).
+inline constexpr int32_t kLoadoutEditMenuState = 82;
+
+/// The address word of a camp table's row; 0 for a row outside the table.
+uint32_t CampRowWord(const CampTable& camps, int32_t row);
+
+std::span<const BuiltNative> MenuManagerNatives();
+
+}  // namespace zyn

@@ -1,0 +1,101 @@
+// The menu manager's natives scripts call: the fixed answers, camp rows of the game flow
+// refused outside the table, the notification on display answered, shown and cleared, and the
+// menu states asked for and pushed.
+#include "game/shell/scripts/movies/NtMenuManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Ptr32.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/core/statics/Service.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/MenuStateChange.h"
+#include "game/ui/map/CampRecord.h"
+
+namespace zyn::test {
+namespace menu_manager_natives {
+
+// Camp rows at a low address, as the game flow's are.
+CampRecord g_camps[3];
+
+class RecordedMenuStates final : public UiMenuStateManager {
+ public:
+  void Update() override {}
+  bool PushState(int32_t id, float) override { return pushed.push_back(id), true; }
+  bool PopState() override { return false; }
+  bool ReplaceTopState(int32_t id) override { return replaced.push_back(id), true; }
+  void ExitAllStates() override {}
+  bool IsOnStack(int32_t) const override { return false; }
+  bool CloseState(int32_t) override { return false; }
+  void InputStep() override {}
+  uint16_t CurrentIndex() const override { return current; }
+  void RequestExitAll() override {}
+
+  uint16_t current = kMenuStateNone;
+  std::vector<int32_t> pushed, replaced;
+};
+
+class NtMenuManagerTest : public ::testing::Test {
+ protected:
+  static uint32_t Call(uint32_t position, std::vector<uint32_t> arguments) {
+    for (const BuiltNative& native : MenuManagerNatives()) {
+      if (native.position != position) continue;
+      uint32_t result = 0xEEEEEEEEu;
+      native.thunk(nullptr, static_cast<uint32_t>(arguments.size()), arguments.data(), &result);
+      return result;
+    }
+    ADD_FAILURE() << "no native " << position;
+    return 0;
+  }
+  static bool Bool(uint32_t word) { return (word & 0xFF) != 0; }
+
+  RecordedMenuStates states_;
+  ScopedService<UiMenuStateManager> useStates_{UiMenuStateManagerSlot(), states_};
+};
+
+TEST_F(NtMenuManagerTest, FixedAnswersAndCampRowsInsideTheTableOnly) {
+  EXPECT_TRUE(Bool(Call(kMenuNativeAlwaysTrue, {})));
+  EXPECT_FALSE(Bool(Call(kMenuNativeAlwaysFalse, {})));
+  const CampTable camps{g_camps, 3};
+  EXPECT_EQ(CampRowWord(camps, 2), Ptr32<const CampRecord>(&g_camps[2]).Word());
+  EXPECT_EQ(CampRowWord(camps, 0), Ptr32<const CampRecord>(&g_camps[0]).Word());
+  for (int32_t row : {3, -1, 1000000})
+    EXPECT_EQ(CampRowWord(camps, row), 0u) << "row " << row << " is the empty reference";
+  EXPECT_EQ(CampRowWord({}, 0), 0u) << "no game flow";
+  EXPECT_EQ(Call(kMenuNativeCampRow, {0}), 0u) << "the game flow is not loaded here";
+}
+
+TEST_F(NtMenuManagerTest, MenuStatesAreReadPushedAndReplaced) {
+  EXPECT_EQ(static_cast<int32_t>(Call(kMenuNativeCurrentState, {})), -1) << "none";
+  states_.current = kLoadoutEditMenuState;
+  EXPECT_EQ(static_cast<int32_t>(Call(kMenuNativeCurrentState, {})), kLoadoutEditMenuState);
+  EXPECT_TRUE(Bool(Call(kMenuNativeInLoadoutEdit, {})));
+  states_.current = 3;
+  EXPECT_FALSE(Bool(Call(kMenuNativeInLoadoutEdit, {})));
+  Call(kMenuNativePushState, {12});
+  Call(kMenuNativePushState, {});  // no state: nothing
+  Call(kMenuNativeReplaceState, {14});
+  Call(kMenuNativeReplaceState, {});
+  EXPECT_EQ(states_.pushed, std::vector<int32_t>{12});
+  EXPECT_EQ(states_.replaced, std::vector<int32_t>{14});
+}
+
+TEST_F(NtMenuManagerTest, TheNotificationOnDisplayIsShownAnsweredAndCleared) {
+  if (GetNotificationDisplayManager() != nullptr) GTEST_SKIP() << "another display is in force";
+  EXPECT_FALSE(Bool(Call(kMenuNativeNotificationShown, {})));
+  Call(kMenuNativeAnswerNotification, {1});  // no display: nothing
+  Call(kMenuNativeClearNotifications, {});
+  NotificationDisplayManagerBase display;
+  display.AddMessage(0, nullptr, 0, "Saved");
+  display.Update();
+  ASSERT_NE(display.Current(), nullptr);
+  EXPECT_TRUE(Bool(Call(kMenuNativeNotificationShown, {})));
+  Call(kMenuNativeClearNotifications, {});
+  EXPECT_EQ(display.Current(), nullptr);
+  EXPECT_FALSE(Bool(Call(kMenuNativeNotificationShown, {})));
+}
+
+}  // namespace menu_manager_natives
+}  // namespace zyn::test
