@@ -2,10 +2,14 @@
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/instance/Instance.h"
 #include "engine/script/natives/NativeArguments.h"
+#include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
 #include "game/shell/data/GlobalGameFlow.h"
+#include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuStateChange.h"
 #include "game/ui/map/CampRecord.h"
 
@@ -19,6 +23,47 @@ constexpr int32_t kNoMenuState = -1;
 int32_t CurrentMenuState() {
   const uint16_t current = GetUiMenuStateManager().CurrentIndex();
   return current == kMenuStateNone ? kNoMenuState : static_cast<int32_t>(current);
+}
+
+// The HUD record key of the player object argument at `at`: its instance's id (0: none).
+uint32_t PlayerKey(uint32_t n, const uint32_t* a, uint32_t at) {
+  const Instance* player = InstanceOfObjectWord(WordArgument(n, a, at));
+  return player != nullptr ? player->uniqueId : 0;
+}
+
+void HasHudElement(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().HasHudElement(static_cast<int32_t>(PlayerKey(n, a, 0)),
+                                                             IntArgument(n, a, 1)));
+}
+void HideStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().HideStatusMenu(PlayerKey(n, a, 0));
+}
+void ShowStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().ShowStatusMenu(PlayerKey(n, a, 0));
+}
+void StatusMenuShown(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().IsStatusMenuShown(PlayerKey(n, a, 0)));
+}
+void CycleCampsitePanel(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().CycleCampsitePanel(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+void SelectCampsitePanel(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().SetCampsitePanel(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+void CampsitePanel(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreIntResult(result, GetMenuManagerImpl().GetPlayerHud(PlayerKey(n, a, 0)).campsitePanel);
+}
+void LeaveCampsiteFullScreen(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().HideCampsiteFullScreen(PlayerKey(n, a, 0));
+}
+void EnterCampsiteFullScreen(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().ShowCampsiteFullScreen(PlayerKey(n, a, 0));
+}
+void CampsiteFullScreen(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().GetPlayerHud(PlayerKey(n, a, 0)).campsiteFullScreen);
+}
+void FastTravelAvailable(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().IsFastTravelAvailable(PlayerKey(n, a, 0)));
 }
 
 void CampRow(void*, uint32_t n, const uint32_t* a, void* result) {
@@ -50,6 +95,17 @@ void InLoadoutEdit(void*, uint32_t, const uint32_t*, void* result) {
 }
 
 constexpr BuiltNative kMenuManagerNatives[] = {
+    {kMenuNativeHasHudElement, &HasHudElement},
+    {kMenuNativeHideStatusMenu, &HideStatusMenu},
+    {kMenuNativeShowStatusMenu, &ShowStatusMenu},
+    {kMenuNativeStatusMenuShown, &StatusMenuShown},
+    {kMenuNativeCycleCampsitePanel, &CycleCampsitePanel},
+    {kMenuNativeSelectCampsitePanel, &SelectCampsitePanel},
+    {kMenuNativeCampsitePanel, &CampsitePanel},
+    {kMenuNativeLeaveCampsiteFullScreen, &LeaveCampsiteFullScreen},
+    {kMenuNativeEnterCampsiteFullScreen, &EnterCampsiteFullScreen},
+    {kMenuNativeCampsiteFullScreen, &CampsiteFullScreen},
+    {kMenuNativeFastTravelAvailable, &FastTravelAvailable},
     {kMenuNativeCampRow, &CampRow},
     {kMenuNativeAlwaysTrue, &AlwaysTrue},
     {kMenuNativeAnswerNotification, &AnswerNotification},

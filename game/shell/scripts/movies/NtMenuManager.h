@@ -1,7 +1,10 @@
 #pragma once
 // Scripts' menu manager ("menumanager"): a namespace of natives over the HUD, the menus and
-// the notification display; its one-word value means nothing. These natives answer the fixed
-// questions, the game flow's camp rows, the notification on display and the menu states.
+// the notification display; its one-word value means nothing. These natives show and ask about
+// a player's HUD elements, status menu and campsite screen (a player script object names the
+// HUD record of its instance; none, or one without a record, the first record), answer the
+// fixed questions, give the game flow's camp rows, the notification on display and the menu
+// states.
 //
 //   zyn::InstallBuiltNatives("NtMenuManager", zyn::MenuManagerNatives());
 //
@@ -18,6 +21,17 @@ struct CampTable;
 
 /// Native positions of "menumanager" built here.
 enum MenuManagerNative : uint32_t {
+  kMenuNativeHasHudElement = 5,
+  kMenuNativeHideStatusMenu = 18,
+  kMenuNativeShowStatusMenu = 19,
+  kMenuNativeStatusMenuShown = 20,
+  kMenuNativeCycleCampsitePanel = 25,
+  kMenuNativeSelectCampsitePanel = 26,
+  kMenuNativeCampsitePanel = 27,
+  kMenuNativeLeaveCampsiteFullScreen = 28,
+  kMenuNativeEnterCampsiteFullScreen = 29,
+  kMenuNativeCampsiteFullScreen = 30,
+  kMenuNativeFastTravelAvailable = 36,
   kMenuNativeCampRow = 38,
   kMenuNativeAlwaysTrue = 41,
   kMenuNativeAnswerNotification = 62,

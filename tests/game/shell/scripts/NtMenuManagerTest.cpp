@@ -10,7 +10,9 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/core/statics/Service.h"
+#include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuLayer.h"
+#include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuStateChange.h"
 #include "game/ui/map/CampRecord.h"
 
@@ -65,6 +67,30 @@ TEST_F(NtMenuManagerTest, FixedAnswersAndCampRowsInsideTheTableOnly) {
     EXPECT_EQ(CampRowWord(camps, row), 0u) << "row " << row << " is the empty reference";
   EXPECT_EQ(CampRowWord({}, 0), 0u) << "no game flow";
   EXPECT_EQ(Call(kMenuNativeCampRow, {0}), 0u) << "the game flow is not loaded here";
+}
+
+// Without a player object the first HUD record answers, as for a player without a record.
+TEST_F(NtMenuManagerTest, TheCampsiteAndStatusMenuAnswersComeFromTheFirstRecordWithoutAPlayer) {
+  HudPlayerRecord& record = GetMenuManagerImpl().GetPlayerHud(0);
+  struct {
+    int32_t panel;
+    bool fullScreen, fastTravel, menuShown;
+  } const saved{record.campsitePanel, record.campsiteFullScreen, record.fastTravelAvailable, record.menuShown};
+  record.campsitePanel = MenuManagerImpl::kCampsitePanelSalvage;
+  record.campsiteFullScreen = true;
+  record.fastTravelAvailable = false;
+  record.menuShown = true;
+  EXPECT_EQ(static_cast<int32_t>(Call(kMenuNativeCampsitePanel, {0})), MenuManagerImpl::kCampsitePanelSalvage);
+  EXPECT_TRUE(Bool(Call(kMenuNativeCampsiteFullScreen, {0})));
+  EXPECT_FALSE(Bool(Call(kMenuNativeFastTravelAvailable, {0})));
+  EXPECT_TRUE(Bool(Call(kMenuNativeStatusMenuShown, {0})));
+  Call(kMenuNativeLeaveCampsiteFullScreen, {0});
+  EXPECT_FALSE(Bool(Call(kMenuNativeCampsiteFullScreen, {0})));
+  EXPECT_FALSE(Bool(Call(kMenuNativeHasHudElement, {0, 28}))) << "no campsite movie is open";
+  record.campsitePanel = saved.panel;
+  record.campsiteFullScreen = saved.fullScreen;
+  record.fastTravelAvailable = saved.fastTravel;
+  record.menuShown = saved.menuShown;
 }
 
 TEST_F(NtMenuManagerTest, MenuStatesAreReadPushedAndReplaced) {
