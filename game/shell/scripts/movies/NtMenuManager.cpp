@@ -6,6 +6,8 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
+#include "game/player/regions/RegionData.h"
+#include "game/shell/data/GameFlowData.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuLayer.h"
@@ -70,6 +72,13 @@ void CampRow(void*, uint32_t n, const uint32_t* a, void* result) {
   if (result == nullptr) return;
   StoreWord(static_cast<uint8_t*>(result), CampRowWord(GetGameFlowCamps(), IntArgument(n, a, 0)));
 }
+void RegionRow(void*, uint32_t n, const uint32_t* a, void* result) {
+  if (result == nullptr) return;
+  const GameFlowData* flow = GetGlobalGameFlow();
+  const uint32_t word =
+      flow != nullptr ? RegionRowWord(flow->regions.Get(), flow->regionCount, IntArgument(n, a, 0)) : 0;
+  StoreWord(static_cast<uint8_t*>(result), word);
+}
 void AlwaysTrue(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, true); }
 void AlwaysFalse(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, false); }
 void AnswerNotification(void*, uint32_t n, const uint32_t* a, void*) {
@@ -107,6 +116,7 @@ constexpr BuiltNative kMenuManagerNatives[] = {
     {kMenuNativeCampsiteFullScreen, &CampsiteFullScreen},
     {kMenuNativeFastTravelAvailable, &FastTravelAvailable},
     {kMenuNativeCampRow, &CampRow},
+    {kMenuNativeRegionRow, &RegionRow},
     {kMenuNativeAlwaysTrue, &AlwaysTrue},
     {kMenuNativeAnswerNotification, &AnswerNotification},
     {kMenuNativeNotificationShown, &NotificationShown},
@@ -124,6 +134,12 @@ uint32_t CampRowWord(const CampTable& camps, int32_t row) {
   // Rows come from scripts: one outside the table is the empty reference.
   if (camps.records == nullptr || row < 0 || static_cast<uint32_t>(row) >= camps.count) return 0;
   return Ptr32<const CampRecord>(camps.records + row).Word();
+}
+
+uint32_t RegionRowWord(const RegionDataRecord* regions, uint32_t count, int32_t row) {
+  // Rows come from scripts: past the table is the empty reference.
+  if (regions == nullptr || row < 0 || static_cast<uint32_t>(row) + 1 >= count) return 0;
+  return Ptr32<const RegionDataRecord>(regions + row + 1).Word();
 }
 
 std::span<const BuiltNative> MenuManagerNatives() { return kMenuManagerNatives; }

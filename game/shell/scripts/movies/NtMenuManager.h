@@ -18,6 +18,7 @@
 namespace zyn {
 
 struct CampTable;
+struct RegionDataRecord;
 
 /// Native positions of "menumanager" built here.
 enum MenuManagerNative : uint32_t {
@@ -33,6 +34,7 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeCampsiteFullScreen = 30,
   kMenuNativeFastTravelAvailable = 36,
   kMenuNativeCampRow = 38,
+  kMenuNativeRegionRow = 39,
   kMenuNativeAlwaysTrue = 41,
   kMenuNativeAnswerNotification = 62,
   kMenuNativeNotificationShown = 63,
@@ -49,6 +51,9 @@ inline constexpr int32_t kLoadoutEditMenuState = 82;
 
 /// The address word of a camp table's row; 0 for a row outside the table.
 uint32_t CampRowWord(const CampTable& camps, int32_t row);
+/// The address word of region record row + 1 (the regions a script counts from the first
+/// after the world's own); 0 for a negative row or one past the table.
+uint32_t RegionRowWord(const RegionDataRecord* regions, uint32_t count, int32_t row);
 
 std::span<const BuiltNative> MenuManagerNatives();
 

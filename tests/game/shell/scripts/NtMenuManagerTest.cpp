@@ -10,6 +10,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/core/statics/Service.h"
+#include "game/player/regions/RegionData.h"
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MenuManagerImpl.h"
@@ -19,8 +20,9 @@
 namespace zyn::test {
 namespace menu_manager_natives {
 
-// Camp rows at a low address, as the game flow's are.
+// Camp and region rows at a low address, as the game flow's are.
 CampRecord g_camps[3];
+RegionDataRecord g_regions[3];
 
 class RecordedMenuStates final : public UiMenuStateManager {
  public:
@@ -67,6 +69,9 @@ TEST_F(NtMenuManagerTest, FixedAnswersAndCampRowsInsideTheTableOnly) {
     EXPECT_EQ(CampRowWord(camps, row), 0u) << "row " << row << " is the empty reference";
   EXPECT_EQ(CampRowWord({}, 0), 0u) << "no game flow";
   EXPECT_EQ(Call(kMenuNativeCampRow, {0}), 0u) << "the game flow is not loaded here";
+  EXPECT_EQ(RegionRowWord(g_regions, 3, 1), Ptr32<const RegionDataRecord>(&g_regions[2]).Word()) << "row + 1";
+  for (int32_t row : {2, -1, 1 << 30}) EXPECT_EQ(RegionRowWord(g_regions, 3, row), 0u) << "row " << row;
+  EXPECT_EQ(Call(kMenuNativeRegionRow, {0}), 0u);
 }
 
 // Without a player object the first HUD record answers, as for a player without a record.
