@@ -37,6 +37,18 @@ void HasHudElement(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, GetMenuManagerImpl().HasHudElement(static_cast<int32_t>(PlayerKey(n, a, 0)),
                                                              IntArgument(n, a, 1)));
 }
+void CycleStatusPage(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().CycleStatusPanel(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+void StatusPage(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreIntResult(result, GetMenuManagerImpl().GetStatusPanel(PlayerKey(n, a, 0)));
+}
+void ShutDownStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().RequestStatusMenuShutdown(PlayerKey(n, a, 0));
+}
+void ZoomWorldMap(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().PressZoomButton(PlayerKey(n, a, 0));
+}
 void HideStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().HideStatusMenu(PlayerKey(n, a, 0));
 }
@@ -105,15 +117,19 @@ void InLoadoutEdit(void*, uint32_t, const uint32_t*, void* result) {
 
 constexpr BuiltNative kMenuManagerNatives[] = {
     {kMenuNativeHasHudElement, &HasHudElement},
+    {kMenuNativeCycleStatusPage, &CycleStatusPage},
+    {kMenuNativeStatusPage, &StatusPage},
     {kMenuNativeHideStatusMenu, &HideStatusMenu},
     {kMenuNativeShowStatusMenu, &ShowStatusMenu},
     {kMenuNativeStatusMenuShown, &StatusMenuShown},
+    {kMenuNativeShutDownStatusMenu, &ShutDownStatusMenu},
     {kMenuNativeCycleCampsitePanel, &CycleCampsitePanel},
     {kMenuNativeSelectCampsitePanel, &SelectCampsitePanel},
     {kMenuNativeCampsitePanel, &CampsitePanel},
     {kMenuNativeLeaveCampsiteFullScreen, &LeaveCampsiteFullScreen},
     {kMenuNativeEnterCampsiteFullScreen, &EnterCampsiteFullScreen},
     {kMenuNativeCampsiteFullScreen, &CampsiteFullScreen},
+    {kMenuNativeZoomWorldMap, &ZoomWorldMap},
     {kMenuNativeFastTravelAvailable, &FastTravelAvailable},
     {kMenuNativeCampRow, &CampRow},
     {kMenuNativeRegionRow, &RegionRow},

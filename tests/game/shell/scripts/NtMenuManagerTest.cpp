@@ -98,6 +98,26 @@ TEST_F(NtMenuManagerTest, TheCampsiteAndStatusMenuAnswersComeFromTheFirstRecordW
   record.menuShown = saved.menuShown;
 }
 
+TEST_F(NtMenuManagerTest, TheStatusPagesWrapBothWaysAndTheShutdownIsMarked) {
+  HudPlayerRecord& record = GetMenuManagerImpl().GetPlayerHud(0);
+  const int32_t savedPage = record.statusPanel;
+  const bool savedShutdown = record.shutdownRequested;
+  struct Step {
+    int32_t from, delta, expected;
+  } const steps[] = {{4, 1, 0}, {0, -1, 4}, {2, 1, 3}};
+  for (const Step& step : steps) {
+    record.statusPanel = step.from;
+    Call(kMenuNativeCycleStatusPage, {0, static_cast<uint32_t>(step.delta)});
+    EXPECT_EQ(static_cast<int32_t>(Call(kMenuNativeStatusPage, {0})), step.expected) << step.from << " " << step.delta;
+  }
+  record.shutdownRequested = false;
+  Call(kMenuNativeShutDownStatusMenu, {0});
+  EXPECT_TRUE(record.shutdownRequested);
+  Call(kMenuNativeZoomWorldMap, {0});  // no world map open: nothing
+  record.statusPanel = savedPage;
+  record.shutdownRequested = savedShutdown;
+}
+
 TEST_F(NtMenuManagerTest, MenuStatesAreReadPushedAndReplaced) {
   EXPECT_EQ(static_cast<int32_t>(Call(kMenuNativeCurrentState, {})), -1) << "none";
   states_.current = kLoadoutEditMenuState;
