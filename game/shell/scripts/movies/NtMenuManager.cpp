@@ -37,6 +37,16 @@ void HasHudElement(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, GetMenuManagerImpl().HasHudElement(static_cast<int32_t>(PlayerKey(n, a, 0)),
                                                              IntArgument(n, a, 1)));
 }
+// The campsite's checkpoint and save on leaving it are the save layer's: not taken here.
+void HideHudElement(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().CloseHudElement(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+void HideAllHudElements(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().CloseAllHudElements(PlayerKey(n, a, 0));
+}
+void HideLocalHudElement(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().CloseLocalHudElement(IntArgument(n, a, 0));
+}
 void CycleStatusPage(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().CycleStatusPanel(PlayerKey(n, a, 0), IntArgument(n, a, 1));
 }
@@ -117,6 +127,9 @@ void InLoadoutEdit(void*, uint32_t, const uint32_t*, void* result) {
 
 constexpr BuiltNative kMenuManagerNatives[] = {
     {kMenuNativeHasHudElement, &HasHudElement},
+    {kMenuNativeHideHudElement, &HideHudElement},
+    {kMenuNativeHideAllHudElements, &HideAllHudElements},
+    {kMenuNativeHideLocalHudElement, &HideLocalHudElement},
     {kMenuNativeCycleStatusPage, &CycleStatusPage},
     {kMenuNativeStatusPage, &StatusPage},
     {kMenuNativeHideStatusMenu, &HideStatusMenu},

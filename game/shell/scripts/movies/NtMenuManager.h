@@ -23,6 +23,9 @@ struct RegionDataRecord;
 /// Native positions of "menumanager" built here.
 enum MenuManagerNative : uint32_t {
   kMenuNativeHasHudElement = 5,
+  kMenuNativeHideHudElement = 6,
+  kMenuNativeHideAllHudElements = 7,
+  kMenuNativeHideLocalHudElement = 8,
   kMenuNativeCycleStatusPage = 16,
   kMenuNativeStatusPage = 17,
   kMenuNativeHideStatusMenu = 18,

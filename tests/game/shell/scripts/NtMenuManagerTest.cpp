@@ -92,6 +92,12 @@ TEST_F(NtMenuManagerTest, TheCampsiteAndStatusMenuAnswersComeFromTheFirstRecordW
   Call(kMenuNativeLeaveCampsiteFullScreen, {0});
   EXPECT_FALSE(Bool(Call(kMenuNativeCampsiteFullScreen, {0})));
   EXPECT_FALSE(Bool(Call(kMenuNativeHasHudElement, {0, 28}))) << "no campsite movie is open";
+  // Hiding what is not open leaves the record as it was.
+  Call(kMenuNativeHideHudElement, {0, 28});
+  Call(kMenuNativeHideAllHudElements, {0});
+  Call(kMenuNativeHideLocalHudElement, {18});
+  EXPECT_EQ(static_cast<int32_t>(Call(kMenuNativeCampsitePanel, {0})), MenuManagerImpl::kCampsitePanelSalvage);
+  EXPECT_TRUE(Bool(Call(kMenuNativeStatusMenuShown, {0})));
   record.campsitePanel = saved.panel;
   record.campsiteFullScreen = saved.fullScreen;
   record.fastTravelAvailable = saved.fastTravel;
