@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/callbacks/Callback.h"
+#include "engine/core/containers/Array.h"
 #include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/render/text/DebugCornerText.h"
 #include "game/ui/HudPlayerRecord.h"
@@ -346,8 +347,12 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   static Vector3 GetIndicatorAnchorPosition(Instance* control, int32_t marker);
   /// While a round runs, the queen's gauge of the control's indicator goes to frame n + 1.
   void SetQueenGaugeFrame(uint32_t playerInstanceId, uint32_t controlInstanceId, uint32_t frame);
-  /// The control's indicator goes with its movie, and the objects no indicator keys any more.
-  void RemoveIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  /// The control's indicator goes with its movie, and the objects no indicator keys any more;
+  /// false when the record had no indicator of the control.
+  bool RemoveIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId);
+  /// Hides or shows the local HUD player's indicator of the control; nothing without a local
+  /// HUD player.
+  void UpdateLocalIndicator(uint32_t controlInstanceId, bool hidden);
   /// Keeps the object until no HUD player's indicator list holds an indicator of the key.
   void QueueIndicatorObject(uint32_t key, std::unique_ptr<HudIndicatorObject> object);
   /// Destroys every queued object whose key no HUD player's indicator list holds.
@@ -407,6 +412,12 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   };
   static constexpr int32_t kSessionStateLeft = 9;
   void OnNetObjectEvent(uint32_t kind, const PlayerInfo* info);
+  /// Appends the session's participants (this machine's, then the others) to `out`, leaving
+  /// out those the score list does not show unless `includeFlagged`, and orders them by the
+  /// lobby's family (CollectPlayerInfosSorted) or the results' family (...SortedAlt) in `mode`
+  /// (PlayerInfoComparators); the lobby and results screens list them so.
+  void CollectPlayerInfosSorted(Array<PlayerInfo*>& out, uint8_t mode, bool includeFlagged);
+  void CollectPlayerInfosSortedAlt(Array<PlayerInfo*>& out, uint8_t mode, bool includeFlagged);
   /// "HideStaticMessage", then "ShowExecutionsRemaining" (text, count) on the main HUD.
   void ShowExecutionsRemaining(int32_t count);
   /// "HideKilledByInfo" on the player's main HUD; the killed-by images go.

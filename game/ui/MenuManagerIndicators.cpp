@@ -195,15 +195,21 @@ bool MenuManagerImpl::AddIndicator(uint32_t playerInstanceId, const IndicatorReq
   return true;
 }
 
-void MenuManagerImpl::RemoveIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId) {
+bool MenuManagerImpl::RemoveIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId) {
   HudIndicator* indicator = FindIndicator(playerInstanceId, controlInstanceId);
-  if (indicator == nullptr) return;
+  if (indicator == nullptr) return false;
   indicator->ReleaseValues();
   Release(indicator->movie);
   StopListeningForControlRemoval(controlInstanceId);
   Array<HudIndicator>& list = GetPlayerHud(playerInstanceId).indicators;
   list.EraseAt(static_cast<uint32_t>(indicator - list.begin()));
   DropOrphanIndicatorObjects();
+  return true;
+}
+
+void MenuManagerImpl::UpdateLocalIndicator(uint32_t controlInstanceId, bool hidden) {
+  const uint32_t local = records_[0].playerInstanceId;
+  if (local != 0) SetIndicatorHidden(local, controlInstanceId, hidden);
 }
 
 namespace {

@@ -114,6 +114,8 @@ class UiMatchServices {
   static constexpr int32_t kFreeForAllMode = 11, kQueenMode = 12;
   /// The player-info flag of the queen.
   static constexpr uint32_t kQueenInfoFlag = 8;
+  /// The player-info flag of a participant the score list does not show.
+  static constexpr uint32_t kNotInScoreListFlag = 6;
   static constexpr int32_t kNoGameMode = -1;
   static constexpr int32_t kNoTeam = -1;
 };

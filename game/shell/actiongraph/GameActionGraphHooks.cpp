@@ -20,6 +20,7 @@
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/outfit/OutfitManager.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/shell/PCGameShell.h"
 
@@ -99,11 +100,23 @@ class GameActionGraphServices final : public ActionGraphServices {
     if (ObjectComponent* object = GetObjectComponent(&instance)) object->stateFlags |= ObjectComponent::kDead;
     QueueInstanceRemoval(instance);
   }
-  // The outfit manager's requests are not built: it starts nothing and knows no outfit.
-  bool GetInstanceOutfit(Instance&, int32_t*, int32_t*, bool*) override { return false; }
-  uint32_t PreloadOutfit(uint32_t, int32_t, int32_t, bool) override { return 0; }
-  void ReleaseOutfitPreload(uint32_t, int32_t, int32_t, bool) override {}
-  uint32_t SetOutfit(Instance&, int32_t, int32_t, bool, bool, bool) override { return 0; }
+  // The outfit nodes: the outfit manager's records and requests ("apply" is the request value
+  // that drops a matching preload once served, "released" the reset of the last outfit).
+  bool GetInstanceOutfit(Instance& instance, int32_t* set, int32_t* outfit, bool* flag) override {
+    return GetOutfitManager().GetOutfit(instance, set, outfit, flag);
+  }
+  uint32_t PreloadOutfit(uint32_t objectId, int32_t set, int32_t outfit, bool alternate) override {
+    return static_cast<uint32_t>(GetOutfitManager().Preload(objectId, set, outfit, alternate));
+  }
+  void ReleaseOutfitPreload(uint32_t objectId, int32_t set, int32_t outfit, bool alternate) override {
+    GetOutfitManager().CancelPreload(objectId, set, outfit, alternate);
+  }
+  uint32_t SetOutfit(Instance& instance, int32_t set, int32_t outfit, bool alternate, bool apply,
+                     bool released) override {
+    return static_cast<uint32_t>(
+        GetOutfitManager().SetOutfit(instance, set, outfit, alternate, apply ? uint8_t{1} : uint8_t{0}, released));
+  }
+  // Outfits named by a word of the object are no operation of the manager's.
   void ApplyNamedOutfit(Instance&, uint32_t) override {}
   // The input, pad-shock and input-action nodes: the shell's devices and tracked actions.
   GraphInput& Input() override { return GetGameGraphInput(); }

@@ -68,6 +68,7 @@
 #include "game/shell/startup/OcclusionQueryExercise.h"
 #include "game/shell/startup/VisionExercise.h"
 #include "game/ui/map/MissionObjectiveManager.h"
+#include "game/ui/spawn/ObjectSpawner.h"
 #include "game/ui/flash/ScaleformManager.h"
 
 namespace zyn {
@@ -273,6 +274,7 @@ void UpdateGameSystems(GameFlowState& state) {
   npcs.CorpseSenseStep();
   CorpseManager::Get().Update();
   GetMissionObjectiveManager().Update();
+  GetObjectSpawner().Update();  // the outfits whose objects came in this frame
   GameMetrics::FlushUnitStatsStep(state.gameMicroseconds);
   effects.EndOfFrameStep(state.gameFrameScale, false);
   if (FileSystem* files = GetFileSystem()) files->Update();

@@ -27,6 +27,7 @@
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/UnitStaticCollision.h"
 #include "game/shell/markup/VNMarkupManager.h"
+#include "game/shell/outfit/OutfitManager.h"
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
 #include "game/ui/map/WorldMap.h"
@@ -138,9 +139,11 @@ bool VNGameNotifier::ShowIntroInstance(Instance& instance) {
   return instance.objectData != nullptr && (instance.objectData->flagWord & ObjectData::kInstanceObjectFlag) != 0;
 }
 
-void VNGameNotifier::OnInstanceBirth(Instance& /*instance*/) {}  // players come from their family's birth
+// Players come from their family's birth; every instance may wear outfits.
+void VNGameNotifier::OnInstanceBirth(Instance& instance) { GetOutfitManager().RegisterInstance(instance); }
 
 void VNGameNotifier::OnInstanceRemoved(Instance& instance) {
+  GetOutfitManager().UnregisterInstance(instance);
   const ObjectData* data = instance.objectData;
   if (data != nullptr && (data->flagWord & ObjectData::kPlayerTracked)) GetTrackedObjects().Remove(data->objectId);
   GetPlayerList().Remove(&instance);

@@ -106,6 +106,15 @@ class WorldMap {
   /// For each discovered map: listed as a visible unit when the region is among its visible
   /// regions, else as a semi-visible one when among those.
   void ShowRegionUnits(uint32_t regionKey);
+  /// The player's arrow on the map of the unit the game is in: "UpdatePlayer" with her ratio
+  /// between the corners (0 across a span of none), her heading in degrees from the forward
+  /// direction against the map's corner line, the map's number and her region's display
+  /// number. Nothing without a movie, such a map or its corner objects.
+  void UpdatePlayer(const Vector3& position, const Vector3& forward, int32_t regionDisplay);
+  /// The ratio of a world point between the map's corners, as the marker-ratio node reads it:
+  /// each axis on its own, 0 across a span of none; the outputs stay as they were without the
+  /// map or a corner.
+  void GetMarkerRatio(uint32_t mapId, float worldX, float worldY, float* outX, float* outY) const;
   /// The index the next dropped marker gets.
   uint32_t NextMarkerIndex() const { return markerCounter_; }
   const char* MapPath() const { return mapPath_; }

@@ -1,6 +1,7 @@
 // The world map's calls on its movie: the map path of the mode it was opened in, the map
-// units hidden and listed by region, dropped markers, waypoints, the selected marker's index
-// and the crosshair in world terms.
+// units hidden and listed by region, the player's arrow, dropped markers, waypoints, the
+// selected marker's index and the crosshair in world terms.
+#include <cmath>
 #include <cstdio>
 
 #include "engine/instance/Instance.h"
@@ -15,6 +16,13 @@ using flashkit::Value;
 
 constexpr char kStatusMapPath[] = "_root.status_mc.fast_travel_mc.map_mc";
 constexpr char kStandAloneMapPath[] = "_root.fast_travel_mc.map_mc";
+constexpr float kDegreesPerRadian = 57.295776f;
+
+// |(p - a) / |b - a||, 0 across a span of none.
+float SpanRatio(float p, float a, float b) {
+  const float span = std::fabs(b - a);
+  return span != 0.0f ? std::fabs((p - a) / span) : 0.0f;
+}
 
 }  // namespace
 
@@ -101,6 +109,33 @@ float WorldMap::CrosshairWorld(bool y) {
     return 0.0f;
   const float r = static_cast<float>(ratio.GetNumber());
   return y ? a->position.y + (b->position.y - a->position.y) * r : a->position.x + (b->position.x - a->position.x) * r;
+}
+
+void WorldMap::UpdatePlayer(const Vector3& position, const Vector3& forward, int32_t regionDisplay) {
+  if (movie_ == nullptr || lastUnit < 0) return;
+  const WorldMapRecord* record = FindMapRecord(static_cast<uint32_t>(lastUnit));
+  if (record == nullptr) return;
+  const Instance* a = FindInstanceByIntroID(record->cornerA);
+  const Instance* b = FindInstanceByIntroID(record->cornerB);
+  if (a == nullptr || b == nullptr) return;
+  const float heading =
+      -kDegreesPerRadian * (std::atan2(forward.y, forward.x) - std::atan2(a->position.y - b->position.y, 0.0f));
+  const Value args[] = {Value(static_cast<double>(SpanRatio(position.x, a->position.x, b->position.x))),
+                        Value(static_cast<double>(SpanRatio(position.y, a->position.y, b->position.y))),
+                        Value(static_cast<double>(heading)), Value(static_cast<double>(record->mapNumber)),
+                        Value(static_cast<double>(regionDisplay))};
+  InvokeOnMap("UpdatePlayer", nullptr, args, 5);
+}
+
+void WorldMap::GetMarkerRatio(uint32_t mapId, float worldX, float worldY, float* outX, float* outY) const {
+  const WorldMapRecord* record = FindMapRecord(mapId);
+  if (record == nullptr) return;
+  const Instance* a = FindInstanceByIntroID(record->cornerA);
+  const Instance* b = FindInstanceByIntroID(record->cornerB);
+  if (a == nullptr || b == nullptr) return;
+  // Each axis alone: a span of none gives 0 there rather than an infinite ratio.
+  if (outX != nullptr) *outX = SpanRatio(worldX, a->position.x, b->position.x);
+  if (outY != nullptr) *outY = SpanRatio(worldY, a->position.y, b->position.y);
 }
 
 }  // namespace zyn

@@ -150,11 +150,12 @@ TEST_F(IndicatorsTest, AQueuedObjectLivesWhileAnIndicatorHoldsItsKeyAndGoesWithT
   EXPECT_EQ(crateGone + postGone, 0);
   EXPECT_EQ(menus_.QueuedIndicatorObjectCount(), 2u);
 
-  menus_.RemoveIndicator(kLocalId, 10);
+  EXPECT_TRUE(menus_.RemoveIndicator(kLocalId, 10));
   EXPECT_EQ(crateGone, 1) << "its indicator went";
   EXPECT_EQ(postGone, 0);
   EXPECT_EQ(menus_.QueuedIndicatorObjectCount(), 1u);
-  menus_.RemoveIndicator(kLocalId, 99);  // none: nothing changes
+  EXPECT_FALSE(menus_.RemoveIndicator(kLocalId, 10)) << "already gone";
+  EXPECT_FALSE(menus_.RemoveIndicator(kLocalId, 99));  // none: nothing changes
   EXPECT_EQ(postGone, 0);
   menus_.ResetHudRecord(record_);
   EXPECT_EQ(postGone, 1) << "the record's indicators went with it";
@@ -198,6 +199,13 @@ TEST_F(IndicatorsTest, HidingFadingAndTeamChangesReachTheIndicatorMovie) {
   EXPECT_EQ(movie->ShowCount(), std::max(shown - 1, 0)) << "once";
   menus_.SetIndicatorHidden(kLocalId, 20, false);
   EXPECT_EQ(movie->ShowCount(), std::max(shown - 1, 0) + 1);
+  menus_.UpdateLocalIndicator(20, true);
+  EXPECT_EQ(movie->ShowCount(), std::max(shown - 1, 0)) << "the local HUD player's indicator hides";
+  menus_.UpdateLocalIndicator(20, false);
+  record_.playerInstanceId = 0;
+  menus_.UpdateLocalIndicator(20, true);
+  record_.playerInstanceId = kLocalId;
+  EXPECT_EQ(movie->ShowCount(), std::max(shown - 1, 0) + 1) << "nothing without a local HUD player";
 
   movie->View()->ClearCallLog();
   menus_.SetIndicatorFadeState(kLocalId, 20, 3);

@@ -87,6 +87,43 @@ TEST_F(WorldMapMovieTest, TheSelectedIndexAndTheCrosshairComeFromTheMovie) {
   EXPECT_FLOAT_EQ(map_.GetCrosshairWorldY(), 0.0f);
 }
 
+TEST_F(WorldMapMovieTest, ThePlayersArrowStandsAtHerRatioWithHerHeadingAgainstTheCornerLine) {
+  map_.Open(movie_, WorldMap::kModeStatusMap);
+  map_.OnUnit(12);
+  const Vector3 at = {200.0f, 100.0f, 0.0f, 1.0f};
+  const Vector3 east = {1.0f, 0.0f, 0.0f, 0.0f};
+  map_.UpdatePlayer(at, east, 3);
+  EXPECT_TRUE(Invokes(movie_).empty()) << "no corner objects";
+  Instance& a = world_.Add(501);
+  Instance& b = world_.Add(502);
+  a.position = {100.0f, 200.0f, 0.0f, 1.0f};
+  b.position = {500.0f, -200.0f, 0.0f, 1.0f};
+  map_.UpdatePlayer(at, east, 3);
+  std::vector<flashkit::CallRecord> calls;
+  for (const flashkit::CallRecord& call : View()->GetCallLog())
+    if (call.kind == flashkit::CallRecord::kInvoke) calls.push_back(call);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_STREQ(calls[0].path, "_root.status_mc.fast_travel_mc.map_mc.UpdatePlayer");
+  ASSERT_EQ(calls[0].argCount, 5u);
+  EXPECT_FLOAT_EQ(static_cast<float>(calls[0].args[0].number), 0.25f);
+  EXPECT_FLOAT_EQ(static_cast<float>(calls[0].args[1].number), 0.25f);
+  // The corner line runs to -y (atan2 of +400 against 0 is a quarter turn): east is 90 degrees.
+  EXPECT_NEAR(calls[0].args[2].number, 90.0, 1e-3);
+  EXPECT_EQ(calls[0].args[3].number, 7.0) << "the map's number";
+  EXPECT_EQ(calls[0].args[4].number, 3.0) << "the region's display number";
+
+  float x = -1.0f, y = -1.0f;
+  map_.GetMarkerRatio(99, 300.0f, 0.0f, &x, &y);
+  EXPECT_EQ(x, -1.0f) << "no such map: untouched";
+  map_.GetMarkerRatio(12, 300.0f, 0.0f, &x, &y);
+  EXPECT_FLOAT_EQ(x, 0.5f);
+  EXPECT_FLOAT_EQ(y, 0.5f);
+  b.position.x = a.position.x;  // a span of none
+  map_.GetMarkerRatio(12, 300.0f, 0.0f, &x, &y);
+  EXPECT_EQ(x, 0.0f);
+  EXPECT_FLOAT_EQ(y, 0.5f);
+}
+
 TEST_F(WorldMapMovieTest, MapUnitsAreHiddenUnlessDiscoveredAroundTheRegionAndListedByRegion) {
   map_.Open(movie_, WorldMap::kModeStatusMap);
   map_.OnUnit(12);

@@ -23,6 +23,7 @@
 #include "game/shell/scripts/natives/NtSound.h"
 #include "game/shell/scripts/natives/NtSoundGroup.h"
 #include "game/shell/scripts/movies/NtMenu.h"
+#include "game/shell/scripts/movies/NtMenuManager.h"
 #include "game/shell/scripts/movies/NtScaleformMovie.h"
 #include "game/shell/scripts/movies/NtViewport.h"
 #include "game/shell/scripts/natives/ScaleformControllerNatives.h"
@@ -101,6 +102,7 @@ constexpr NativeList kNativeLists[] = {
     {"NtUIMenuState", &UiMenuStateNatives},
     // Menus and Flash movies scripts open.
     {"NtMenu", &MenuNatives},
+    {"NtMenuManager", &MenuManagerNatives},
     {"NtScaleformMovie", &ScaleformMovieNatives},
     {"NtViewport", &ViewportNatives},
 };

@@ -22,8 +22,6 @@ constexpr char kUnknownTeam[] = "<UNKNOWN TEAM>";
 /// Team mode's entries: the team indexes 0-12, of which 4 and 5 are always shown.
 constexpr int32_t kLastTeamIndex = 12;
 constexpr int32_t kShownTeamA = 4, kShownTeamB = 5;
-/// The player-info flag of a participant who is not shown.
-constexpr uint32_t kInfoFlagAbsent = 6;
 constexpr uint32_t kValuesPerRow = 10;
 constexpr uint32_t kMaxEntryName = 192;
 
@@ -64,7 +62,7 @@ std::vector<ScoreEntry> MenuManagerImpl::CollectScoreEntries() {
       const PlayerInfo* info = player != nullptr ? player->GetPlayerInfo() : nullptr;
       if (info == nullptr) continue;
       ScoreEntry& entry = entries.emplace_back();
-      entry.present = !match.HasInfoFlag(*info, kInfoFlagAbsent);
+      entry.present = !match.HasInfoFlag(*info, UiMatchServices::kNotInScoreListFlag);
       entry.local = match.IsOwnedByLocalStation(*info);
       entry.score = match.ScoreOf(*info);
       entry.id = TeamOrZero(match, *info);

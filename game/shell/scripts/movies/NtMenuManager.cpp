@@ -1,0 +1,176 @@
+#include "game/shell/scripts/movies/NtMenuManager.h"
+
+#include "engine/core/Ptr32.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/instance/Instance.h"
+#include "engine/script/natives/NativeArguments.h"
+#include "engine/script/natives/instances/NsInstance.h"
+#include "engine/script/values/ScriptValue.h"
+#include "game/player/regions/RegionData.h"
+#include "game/shell/data/GameFlowData.h"
+#include "game/shell/data/GlobalGameFlow.h"
+#include "game/ui/HudPlayerRecord.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/MenuManagerImpl.h"
+#include "game/ui/MenuStateChange.h"
+#include "game/ui/map/CampRecord.h"
+
+namespace zyn {
+
+namespace {
+
+// The script's "no menu state".
+constexpr int32_t kNoMenuState = -1;
+
+int32_t CurrentMenuState() {
+  const uint16_t current = GetUiMenuStateManager().CurrentIndex();
+  return current == kMenuStateNone ? kNoMenuState : static_cast<int32_t>(current);
+}
+
+// The HUD record key of the player object argument at `at`: its instance's id (0: none).
+uint32_t PlayerKey(uint32_t n, const uint32_t* a, uint32_t at) {
+  const Instance* player = InstanceOfObjectWord(WordArgument(n, a, at));
+  return player != nullptr ? player->uniqueId : 0;
+}
+
+void HasHudElement(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().HasHudElement(static_cast<int32_t>(PlayerKey(n, a, 0)),
+                                                             IntArgument(n, a, 1)));
+}
+// The campsite's checkpoint and save on leaving it are the save layer's: not taken here.
+void HideHudElement(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().CloseHudElement(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+void HideAllHudElements(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().CloseAllHudElements(PlayerKey(n, a, 0));
+}
+void HideLocalHudElement(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().CloseLocalHudElement(IntArgument(n, a, 0));
+}
+void CycleStatusPage(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().CycleStatusPanel(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+void StatusPage(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreIntResult(result, GetMenuManagerImpl().GetStatusPanel(PlayerKey(n, a, 0)));
+}
+void ShutDownStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().RequestStatusMenuShutdown(PlayerKey(n, a, 0));
+}
+void ZoomWorldMap(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().PressZoomButton(PlayerKey(n, a, 0));
+}
+void HideStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().HideStatusMenu(PlayerKey(n, a, 0));
+}
+void ShowStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().ShowStatusMenu(PlayerKey(n, a, 0));
+}
+void StatusMenuShown(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().IsStatusMenuShown(PlayerKey(n, a, 0)));
+}
+void CycleCampsitePanel(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().CycleCampsitePanel(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+void SelectCampsitePanel(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().SetCampsitePanel(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+void CampsitePanel(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreIntResult(result, GetMenuManagerImpl().GetPlayerHud(PlayerKey(n, a, 0)).campsitePanel);
+}
+void LeaveCampsiteFullScreen(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().HideCampsiteFullScreen(PlayerKey(n, a, 0));
+}
+void EnterCampsiteFullScreen(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().ShowCampsiteFullScreen(PlayerKey(n, a, 0));
+}
+void CampsiteFullScreen(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().GetPlayerHud(PlayerKey(n, a, 0)).campsiteFullScreen);
+}
+void FastTravelAvailable(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().IsFastTravelAvailable(PlayerKey(n, a, 0)));
+}
+
+void CampRow(void*, uint32_t n, const uint32_t* a, void* result) {
+  if (result == nullptr) return;
+  StoreWord(static_cast<uint8_t*>(result), CampRowWord(GetGameFlowCamps(), IntArgument(n, a, 0)));
+}
+void RegionRow(void*, uint32_t n, const uint32_t* a, void* result) {
+  if (result == nullptr) return;
+  const GameFlowData* flow = GetGlobalGameFlow();
+  const uint32_t word =
+      flow != nullptr ? RegionRowWord(flow->regions.Get(), flow->regionCount, IntArgument(n, a, 0)) : 0;
+  StoreWord(static_cast<uint8_t*>(result), word);
+}
+void AlwaysTrue(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, true); }
+void AlwaysFalse(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, false); }
+void AnswerNotification(void*, uint32_t n, const uint32_t* a, void*) {
+  NotificationDisplayManagerBase* display = GetNotificationDisplayManager();
+  if (display != nullptr && display->Current() != nullptr) display->OnInput(IntArgument(n, a, 0), 0);
+}
+void NotificationShown(void*, uint32_t, const uint32_t*, void* result) {
+  const NotificationDisplayManagerBase* display = GetNotificationDisplayManager();
+  StoreBoolResult(result, display != nullptr && display->Current() != nullptr);
+}
+void ClearNotifications(void*, uint32_t, const uint32_t*, void*) {
+  if (NotificationDisplayManagerBase* display = GetNotificationDisplayManager()) display->Clear(true);
+}
+void CurrentState(void*, uint32_t, const uint32_t*, void* result) { StoreIntResult(result, CurrentMenuState()); }
+void PushState(void*, uint32_t n, const uint32_t* a, void*) {
+  if (n >= 1) GetUiMenuStateManager().PushState(IntArgument(n, a, 0), 0.0f);
+}
+void ReplaceState(void*, uint32_t n, const uint32_t* a, void*) {
+  if (n >= 1) GetUiMenuStateManager().ReplaceTopState(IntArgument(n, a, 0));
+}
+void InLoadoutEdit(void*, uint32_t, const uint32_t*, void* result) {
+  StoreBoolResult(result, CurrentMenuState() == kLoadoutEditMenuState);
+}
+
+constexpr BuiltNative kMenuManagerNatives[] = {
+    {kMenuNativeHasHudElement, &HasHudElement},
+    {kMenuNativeHideHudElement, &HideHudElement},
+    {kMenuNativeHideAllHudElements, &HideAllHudElements},
+    {kMenuNativeHideLocalHudElement, &HideLocalHudElement},
+    {kMenuNativeCycleStatusPage, &CycleStatusPage},
+    {kMenuNativeStatusPage, &StatusPage},
+    {kMenuNativeHideStatusMenu, &HideStatusMenu},
+    {kMenuNativeShowStatusMenu, &ShowStatusMenu},
+    {kMenuNativeStatusMenuShown, &StatusMenuShown},
+    {kMenuNativeShutDownStatusMenu, &ShutDownStatusMenu},
+    {kMenuNativeCycleCampsitePanel, &CycleCampsitePanel},
+    {kMenuNativeSelectCampsitePanel, &SelectCampsitePanel},
+    {kMenuNativeCampsitePanel, &CampsitePanel},
+    {kMenuNativeLeaveCampsiteFullScreen, &LeaveCampsiteFullScreen},
+    {kMenuNativeEnterCampsiteFullScreen, &EnterCampsiteFullScreen},
+    {kMenuNativeCampsiteFullScreen, &CampsiteFullScreen},
+    {kMenuNativeZoomWorldMap, &ZoomWorldMap},
+    {kMenuNativeFastTravelAvailable, &FastTravelAvailable},
+    {kMenuNativeCampRow, &CampRow},
+    {kMenuNativeRegionRow, &RegionRow},
+    {kMenuNativeAlwaysTrue, &AlwaysTrue},
+    {kMenuNativeAnswerNotification, &AnswerNotification},
+    {kMenuNativeNotificationShown, &NotificationShown},
+    {kMenuNativeClearNotifications, &ClearNotifications},
+    {kMenuNativeCurrentState, &CurrentState},
+    {kMenuNativePushState, &PushState},
+    {kMenuNativeReplaceState, &ReplaceState},
+    {kMenuNativeAlwaysFalse, &AlwaysFalse},
+    {kMenuNativeInLoadoutEdit, &InLoadoutEdit},
+};
+
+}  // namespace
+
+uint32_t CampRowWord(const CampTable& camps, int32_t row) {
+  // Rows come from scripts: one outside the table is the empty reference.
+  if (camps.records == nullptr || row < 0 || static_cast<uint32_t>(row) >= camps.count) return 0;
+  return Ptr32<const CampRecord>(camps.records + row).Word();
+}
+
+uint32_t RegionRowWord(const RegionDataRecord* regions, uint32_t count, int32_t row) {
+  // Rows come from scripts: past the table is the empty reference.
+  if (regions == nullptr || row < 0 || static_cast<uint32_t>(row) + 1 >= count) return 0;
+  return Ptr32<const RegionDataRecord>(regions + row + 1).Word();
+}
+
+std::span<const BuiltNative> MenuManagerNatives() { return kMenuManagerNatives; }
+
+}  // namespace zyn

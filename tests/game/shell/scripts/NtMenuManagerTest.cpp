@@ -1,0 +1,158 @@
+// The menu manager's natives scripts call: the fixed answers, camp rows of the game flow
+// refused outside the table, the notification on display answered, shown and cleared, and the
+// menu states asked for and pushed.
+#include "game/shell/scripts/movies/NtMenuManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Ptr32.h"
+#include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/core/statics/Service.h"
+#include "game/player/regions/RegionData.h"
+#include "game/ui/HudPlayerRecord.h"
+#include "game/ui/MenuLayer.h"
+#include "game/ui/MenuManagerImpl.h"
+#include "game/ui/MenuStateChange.h"
+#include "game/ui/map/CampRecord.h"
+
+namespace zyn::test {
+namespace menu_manager_natives {
+
+// Camp and region rows at a low address, as the game flow's are.
+CampRecord g_camps[3];
+RegionDataRecord g_regions[3];
+
+class RecordedMenuStates final : public UiMenuStateManager {
+ public:
+  void Update() override {}
+  bool PushState(int32_t id, float) override { return pushed.push_back(id), true; }
+  bool PopState() override { return false; }
+  bool ReplaceTopState(int32_t id) override { return replaced.push_back(id), true; }
+  void ExitAllStates() override {}
+  bool IsOnStack(int32_t) const override { return false; }
+  bool CloseState(int32_t) override { return false; }
+  void InputStep() override {}
+  uint16_t CurrentIndex() const override { return current; }
+  void RequestExitAll() override {}
+
+  uint16_t current = kMenuStateNone;
+  std::vector<int32_t> pushed, replaced;
+};
+
+class NtMenuManagerTest : public ::testing::Test {
+ protected:
+  static uint32_t Call(uint32_t position, std::vector<uint32_t> arguments) {
+    for (const BuiltNative& native : MenuManagerNatives()) {
+      if (native.position != position) continue;
+      uint32_t result = 0xEEEEEEEEu;
+      native.thunk(nullptr, static_cast<uint32_t>(arguments.size()), arguments.data(), &result);
+      return result;
+    }
+    ADD_FAILURE() << "no native " << position;
+    return 0;
+  }
+  static bool Bool(uint32_t word) { return (word & 0xFF) != 0; }
+
+  RecordedMenuStates states_;
+  ScopedService<UiMenuStateManager> useStates_{UiMenuStateManagerSlot(), states_};
+};
+
+TEST_F(NtMenuManagerTest, FixedAnswersAndCampRowsInsideTheTableOnly) {
+  EXPECT_TRUE(Bool(Call(kMenuNativeAlwaysTrue, {})));
+  EXPECT_FALSE(Bool(Call(kMenuNativeAlwaysFalse, {})));
+  const CampTable camps{g_camps, 3};
+  EXPECT_EQ(CampRowWord(camps, 2), Ptr32<const CampRecord>(&g_camps[2]).Word());
+  EXPECT_EQ(CampRowWord(camps, 0), Ptr32<const CampRecord>(&g_camps[0]).Word());
+  for (int32_t row : {3, -1, 1000000})
+    EXPECT_EQ(CampRowWord(camps, row), 0u) << "row " << row << " is the empty reference";
+  EXPECT_EQ(CampRowWord({}, 0), 0u) << "no game flow";
+  EXPECT_EQ(Call(kMenuNativeCampRow, {0}), 0u) << "the game flow is not loaded here";
+  EXPECT_EQ(RegionRowWord(g_regions, 3, 1), Ptr32<const RegionDataRecord>(&g_regions[2]).Word()) << "row + 1";
+  for (int32_t row : {2, -1, 1 << 30}) EXPECT_EQ(RegionRowWord(g_regions, 3, row), 0u) << "row " << row;
+  EXPECT_EQ(Call(kMenuNativeRegionRow, {0}), 0u);
+}
+
+// Without a player object the first HUD record answers, as for a player without a record.
+TEST_F(NtMenuManagerTest, TheCampsiteAndStatusMenuAnswersComeFromTheFirstRecordWithoutAPlayer) {
+  HudPlayerRecord& record = GetMenuManagerImpl().GetPlayerHud(0);
+  struct {
+    int32_t panel;
+    bool fullScreen, fastTravel, menuShown;
+  } const saved{record.campsitePanel, record.campsiteFullScreen, record.fastTravelAvailable, record.menuShown};
+  record.campsitePanel = MenuManagerImpl::kCampsitePanelSalvage;
+  record.campsiteFullScreen = true;
+  record.fastTravelAvailable = false;
+  record.menuShown = true;
+  EXPECT_EQ(static_cast<int32_t>(Call(kMenuNativeCampsitePanel, {0})), MenuManagerImpl::kCampsitePanelSalvage);
+  EXPECT_TRUE(Bool(Call(kMenuNativeCampsiteFullScreen, {0})));
+  EXPECT_FALSE(Bool(Call(kMenuNativeFastTravelAvailable, {0})));
+  EXPECT_TRUE(Bool(Call(kMenuNativeStatusMenuShown, {0})));
+  Call(kMenuNativeLeaveCampsiteFullScreen, {0});
+  EXPECT_FALSE(Bool(Call(kMenuNativeCampsiteFullScreen, {0})));
+  EXPECT_FALSE(Bool(Call(kMenuNativeHasHudElement, {0, 28}))) << "no campsite movie is open";
+  // Hiding what is not open leaves the record as it was.
+  Call(kMenuNativeHideHudElement, {0, 28});
+  Call(kMenuNativeHideAllHudElements, {0});
+  Call(kMenuNativeHideLocalHudElement, {18});
+  EXPECT_EQ(static_cast<int32_t>(Call(kMenuNativeCampsitePanel, {0})), MenuManagerImpl::kCampsitePanelSalvage);
+  EXPECT_TRUE(Bool(Call(kMenuNativeStatusMenuShown, {0})));
+  record.campsitePanel = saved.panel;
+  record.campsiteFullScreen = saved.fullScreen;
+  record.fastTravelAvailable = saved.fastTravel;
+  record.menuShown = saved.menuShown;
+}
+
+TEST_F(NtMenuManagerTest, TheStatusPagesWrapBothWaysAndTheShutdownIsMarked) {
+  HudPlayerRecord& record = GetMenuManagerImpl().GetPlayerHud(0);
+  const int32_t savedPage = record.statusPanel;
+  const bool savedShutdown = record.shutdownRequested;
+  struct Step {
+    int32_t from, delta, expected;
+  } const steps[] = {{4, 1, 0}, {0, -1, 4}, {2, 1, 3}};
+  for (const Step& step : steps) {
+    record.statusPanel = step.from;
+    Call(kMenuNativeCycleStatusPage, {0, static_cast<uint32_t>(step.delta)});
+    EXPECT_EQ(static_cast<int32_t>(Call(kMenuNativeStatusPage, {0})), step.expected) << step.from << " " << step.delta;
+  }
+  record.shutdownRequested = false;
+  Call(kMenuNativeShutDownStatusMenu, {0});
+  EXPECT_TRUE(record.shutdownRequested);
+  Call(kMenuNativeZoomWorldMap, {0});  // no world map open: nothing
+  record.statusPanel = savedPage;
+  record.shutdownRequested = savedShutdown;
+}
+
+TEST_F(NtMenuManagerTest, MenuStatesAreReadPushedAndReplaced) {
+  EXPECT_EQ(static_cast<int32_t>(Call(kMenuNativeCurrentState, {})), -1) << "none";
+  states_.current = kLoadoutEditMenuState;
+  EXPECT_EQ(static_cast<int32_t>(Call(kMenuNativeCurrentState, {})), kLoadoutEditMenuState);
+  EXPECT_TRUE(Bool(Call(kMenuNativeInLoadoutEdit, {})));
+  states_.current = 3;
+  EXPECT_FALSE(Bool(Call(kMenuNativeInLoadoutEdit, {})));
+  Call(kMenuNativePushState, {12});
+  Call(kMenuNativePushState, {});  // no state: nothing
+  Call(kMenuNativeReplaceState, {14});
+  Call(kMenuNativeReplaceState, {});
+  EXPECT_EQ(states_.pushed, std::vector<int32_t>{12});
+  EXPECT_EQ(states_.replaced, std::vector<int32_t>{14});
+}
+
+TEST_F(NtMenuManagerTest, TheNotificationOnDisplayIsShownAnsweredAndCleared) {
+  if (GetNotificationDisplayManager() != nullptr) GTEST_SKIP() << "another display is in force";
+  EXPECT_FALSE(Bool(Call(kMenuNativeNotificationShown, {})));
+  Call(kMenuNativeAnswerNotification, {1});  // no display: nothing
+  Call(kMenuNativeClearNotifications, {});
+  NotificationDisplayManagerBase display;
+  display.AddMessage(0, nullptr, 0, "Saved");
+  display.Update();
+  ASSERT_NE(display.Current(), nullptr);
+  EXPECT_TRUE(Bool(Call(kMenuNativeNotificationShown, {})));
+  Call(kMenuNativeClearNotifications, {});
+  EXPECT_EQ(display.Current(), nullptr);
+  EXPECT_FALSE(Bool(Call(kMenuNativeNotificationShown, {})));
+}
+
+}  // namespace menu_manager_natives
+}  // namespace zyn::test
