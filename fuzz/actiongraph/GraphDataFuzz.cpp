@@ -348,7 +348,8 @@ void WriteRewardSeeds(const char* folder) {
 
 // The NPC families' records with their references: a threat with its falloff curve and one
 // broadcast without an NPC, puppet property lists that fit and one that runs past the block,
-// and waypoint, guard, cover and despawn points of a unit, each fed on its first inputs by a
+// waypoint, guard, cover and despawn points of a unit, and a crow with its probe elements
+// (the last one absent), each fed on its first inputs by a
 // start node and a frame trigger.
 void WriteNpcSeeds(const char* folder) {
   const auto words = [](std::initializer_list<uint32_t> values) {
@@ -377,6 +378,10 @@ void WriteNpcSeeds(const char* folder) {
       {"npc-guard-point", {.type = 272, .data = words({0, 0, 0, 0, kFar, 0x42340000, 0, 1, 1, 3, 1, 0})}},
       {"npc-next-cover", {.type = 274, .data = words({0, 0, 3, 2, 1})}},
       {"npc-despawn-exit", {.type = 244, .data = words({0, 0, 0, 3, 1, 1})}},
+      {"npc-crow",
+       {.type = 243,
+        .data = words({0, 0, 0, 0, 0, 0x43960000, 0x42C80000, 0x41000000, 0x40400000, 0x43480000, 0, 0, kOne, 0, 0,
+                       0x43FA0000, 0, 0, 0, 0, 0, 0, 0x00010000, 0xFFFF0002})}},
   };
   constexpr int16_t kStart = 325, kFrameTrigger = 309;
   for (const auto& [name, node] : seeds) {

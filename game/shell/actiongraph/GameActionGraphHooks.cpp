@@ -201,6 +201,13 @@ void LogActionGraphSummary() {
         "(active after: %d)",
         VariableRef("global.benchmark_lamp_changes").GetInt(), VariableRef("global.benchmark_part_switches").GetInt(),
         VariableRef("global.benchmark_harbour_part_active").GetInt());
+    // The quay crow's own graph ticks its crow node and places the bird where the node says.
+    Log("Action graphs: the quay crow changed its state %d times",
+        VariableRef("global.benchmark_crow_state_changes").GetInt());
+    // The harbour graph switches a sentry's patrol goal off and on and starts a sentry on the
+    // watch's patrol.
+    Log("Action graphs: the harbour graph applied %d NPC commands",
+        VariableRef("global.benchmark_npc_commands").GetInt());
     // The west-shore crate's own graph gives the local player a collectible and experience.
     Log("Action graphs: the reward graph gave the player a collectible (found as %d) and left her with %d experience",
         VariableRef("global.benchmark_collectible_found").GetInt(), VariableRef("global.benchmark_experience").GetInt());

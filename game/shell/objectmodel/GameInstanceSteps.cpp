@@ -28,6 +28,7 @@
 #include "engine/instance/lifecycle/InstanceRemovalSteps.h"
 #include "engine/instance/lifecycle/InstanceRemovalUnitParts.h"
 #include "engine/instance/lifecycle/IntroIds.h"
+#include "engine/instance/objects/FamilyProbeElements.h"
 #include "engine/instance/objects/MeshCollisionTables.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/streaming/StreamUnit.h"
@@ -228,6 +229,7 @@ void InstallGameInstanceSteps() {
   DrawableBoundsSourcesSlot().Install(GameDrawableBounds());
   AnimFamilyProbesSlot().Install(GameFamilyProbes());
   PlayerGroundProbesSlot().Install(GamePlayerGroundProbes());
+  FamilyProbeElementsSlot().Install(GameFamilyProbeElements());
   PlayerSwimWorldSlot().Install(GamePlayerSwimWorld());
   PlayerLocomotionWorldSlot().Install(GamePlayerLocomotionWorld());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/anim/nodes/bones/AnimFamilyProbes.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/objects/FamilyProbeElements.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "game/player/services/world/PlayerGroundProbes.h"
@@ -55,6 +56,31 @@ class GameGroundProbes final : public PlayerGroundProbes {
   }
 };
 
+// The lowest a probe that hits nothing reaches: the fall-back height of a creature above it.
+float LowestReach(const Vector3& start, const Vector3& end) { return start.z < end.z ? start.z : end.z; }
+
+class GameFamilyElements final : public FamilyProbeElements {
+ public:
+  bool Read(Instance& instance, int32_t index, ProbeElementReading* out) override {
+    ObjectFamilyInstances* record = FindInstanceProbes(instance);
+    if (record == nullptr || index < 0) return false;
+    const ProbeState* state = record->RefreshElement(static_cast<uint32_t>(index), false);
+    if (state == nullptr) return false;
+    Vector3 start;
+    Vector3 end;
+    record->ComputePoints(record->definitions[index], *state, start, end);
+    out->hit = state->hit != 0;
+    out->start = start;
+    out->end = end;
+    out->hitDistance = state->hitDistance;
+    out->height = out->hit ? state->point.z : LowestReach(start, end);
+    return true;
+  }
+  void Face(Instance& instance, const Vector3& direction) override {
+    if (ObjectFamilyInstances* record = FindInstanceProbes(instance)) record->SetFacing(direction);
+  }
+};
+
 }  // namespace
 
 ObjectFamilyInstances* CreateInstanceProbes(Instance& instance) {
@@ -77,6 +103,11 @@ void RemoveInstanceProbes(const Instance& instance) {
 PlayerGroundProbes& GamePlayerGroundProbes() {
   static GameGroundProbes probes;
   return probes;
+}
+
+FamilyProbeElements& GameFamilyProbeElements() {
+  static GameFamilyElements elements;
+  return elements;
 }
 
 AnimFamilyProbes& GameFamilyProbes() {

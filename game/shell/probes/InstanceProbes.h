@@ -8,12 +8,14 @@
 //   removal:  zyn::RemoveInstanceProbes(*guard);
 //   start-up: zyn::AnimFamilyProbesSlot().Install(zyn::GameFamilyProbes());
 //             zyn::PlayerGroundProbesSlot().Install(zyn::GamePlayerGroundProbes());
+//             zyn::FamilyProbeElementsSlot().Install(zyn::GameFamilyProbeElements());
 
 #include <cstdint>
 
 namespace zyn {
 
 class AnimFamilyProbes;
+class FamilyProbeElements;
 class PlayerGroundProbes;
 class Instance;
 class ObjectFamilyInstances;
@@ -32,5 +34,8 @@ AnimFamilyProbes& GameFamilyProbes();
 /// The player's ground probes: the query elements of her instance's record, refreshed on
 /// demand (none without a record).
 PlayerGroundProbes& GamePlayerGroundProbes();
+/// The action-graph nodes' probe elements: any instance's record, refreshed on demand (none
+/// without a record).
+FamilyProbeElements& GameFamilyProbeElements();
 
 }  // namespace zyn

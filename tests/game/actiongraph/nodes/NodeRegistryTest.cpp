@@ -153,7 +153,7 @@ constexpr Registered kRegistered[] = {
     // The NPC commands: targets, waypoints, guard and cover, threats and help, despawn, held
     // objects and puppet mode.
     {253, 14}, {267, 17}, {268, 13}, {269, 14}, {273, 24}, {278, 29}, {272, 44}, {274, 17}, {280, 28},
-    {241, 13}, {283, 44}, {244, 21}, {245, 8}, {264, 32}, {285, 40},
+    {241, 13}, {283, 44}, {243, 96}, {244, 21}, {245, 8}, {264, 32}, {285, 40},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

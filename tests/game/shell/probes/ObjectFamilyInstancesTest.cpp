@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/anim/nodes/bones/AnimFamilyProbes.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/componentcore/TransformComponent.h"
+#include "engine/instance/objects/FamilyProbeElements.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/probes/InstanceProbes.h"
 #include "game/shell/probes/ProbeQueries.h"
@@ -395,6 +399,37 @@ TEST_F(ObjectFamilyInstancesTest, ThePlayersElementsCarryTheSurfaceTheirOffsetAn
   queries_.answer.hit = false;
   ASSERT_TRUE(elements.RefreshElement(born, 0, true, &out));
   EXPECT_EQ(out.flags, 0u) << "a miss has no surface";
+  RemoveInstanceProbes(born);
+  ObjectFamilyInstancesArray().Construct("ObjectFamilyInstances");
+}
+
+TEST_F(ObjectFamilyInstancesTest, TheNodesElementsGiveTheHitsHeightOrTheLowestReachOfAMiss) {
+  ObjectFamilyInstancesArray().Construct("ObjectFamilyInstances");
+  packer::ObjectContents crow = ::test::ObjectOf(562);
+  std::string error;
+  std::istringstream in("probe 0 2 0 0 0 3 3 0 0 -4");
+  std::string keyword;
+  in >> keyword;
+  bool handled = false;
+  ASSERT_TRUE(packer::ReadProbeObjectLine(keyword, in, &crow, &handled, &error)) << error;
+  ::test::ResidentObject resident(crow);
+  Instance& born = world_.Add(9);
+  born.objectData = &resident.facts();
+  ASSERT_NE(CreateInstanceProbes(born), nullptr);
+  FamilyProbeElements& elements = GameFamilyProbeElements();
+  queries_.answer = HitAt(0.0f, 0.0f, -3.0f);
+  ProbeElementReading reading;
+  ASSERT_TRUE(elements.Read(born, 0, &reading));
+  EXPECT_TRUE(reading.hit);
+  EXPECT_FLOAT_EQ(reading.height, -3.0f);
+  queries_.answer.hit = false;
+  SetClock(1001);  // an on-demand element refreshes once its time has moved on
+  ASSERT_TRUE(elements.Read(born, 0, &reading));
+  EXPECT_FALSE(reading.hit);
+  EXPECT_FLOAT_EQ(reading.height, std::min(reading.start.z, reading.end.z)) << "the lowest the element reaches";
+  EXPECT_FALSE(elements.Read(born, 1, &reading)) << "an index past the elements names none";
+  EXPECT_FALSE(elements.Read(born, -1, &reading));
+  EXPECT_FALSE(elements.Read(owner_, 0, &reading)) << "no record, no probe";
   RemoveInstanceProbes(born);
   ObjectFamilyInstancesArray().Construct("ObjectFamilyInstances");
 }

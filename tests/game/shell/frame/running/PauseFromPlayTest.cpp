@@ -10,6 +10,7 @@
 #include "engine/core/time/Clock.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
+#include "game/actiongraph/NodeTypeRegistry.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
@@ -84,6 +85,16 @@ class PauseFromPlayTest : public testing::Test {
 
   static inline ::test::HeadlessGame* game_ = nullptr;
 };
+
+// This program plays the level without the node families (the program links them whole): a
+// reference from the shell into the families' library would pull in whichever batch of node
+// types holds it, and the harbour graph's menu, delay or NPC nodes would then run half-wired.
+TEST(PauseFromPlayLinkTest, TheLevelPlaysWithoutAnyNodeFamily) {
+  // The harbour graph's menu state, delay, NPC goal and waypoint nodes, and the crow.
+  constexpr int32_t kFamilyTypes[] = {516, 529, 248, 280, 243};
+  for (const int32_t type : kFamilyTypes)
+    EXPECT_EQ(FindNodeType(type), nullptr) << "node type " << type << " is linked into the shell's tests";
+}
 
 TEST_F(PauseFromPlayTest, EscapePausesThePlayerIntoThePauseMenuAndEscapeResumesPlay) {
   ASSERT_TRUE(game_->IsPlaying());
