@@ -16,6 +16,7 @@ class LeastNpcCarrying final : public NpcCarrying {
     npc.carriedObject = object != nullptr ? object->handle : zyn::InstanceHandle{0, 0};
     npc.carriesAttached = false;
   }
+  bool CarryReady(NpcComponent& npc) override { return npc.carriesAttached && CarriedObject(npc) != nullptr; }
   void PickUpObject(NpcComponent& npc, zyn::Instance& object) override {
     npc.carriedObject = object.handle;
     npc.carriesAttached = true;

@@ -1,5 +1,5 @@
 #pragma once
-// What the pickup and the throw ask of the NPC's toss machinery, which carries the object: the
+// What the pickup, the throw and the ranged attack's toss ask of the NPC's toss machinery, which carries the object: the
 // object it carries, taking one up into its hands, throwing it at its attack target, the loose
 // object near it worth throwing at a target, the leave to attack from range, and whether an
 // object is physical (has a rigid body). The least default keeps the carry on the NPC's own
@@ -27,6 +27,8 @@ class NpcCarrying {
   virtual zyn::Instance* CarriedObject(NpcComponent& npc) = 0;
   /// Names the object the NPC is about to carry (null: none), before it is in its hands.
   virtual void SetCarriedObject(NpcComponent& npc, zyn::Instance* object) = 0;
+  /// Whether the carried object is in the NPC's hands, ready to be thrown.
+  virtual bool CarryReady(NpcComponent& npc) = 0;
   /// Takes the object into the NPC's hands.
   virtual void PickUpObject(NpcComponent& npc, zyn::Instance& object) = 0;
   /// Throws the carried object at the NPC's attack target.

@@ -1,10 +1,10 @@
 #pragma once
 // What a ranged attack asks of the NPC's weapons, the target's ranged attack point, the battle
 // conductor's attack tokens, the squad, the cover system and the players that the behaviour
-// layer answers. The default reads the weapon in the NPC's hand (its loaded rounds and
-// magazine, the top-up) from the weapon component; every other question has its neutral
-// answer: no anchor, no throwable source, no planning switch, nothing carried (a pickup takes nothing, so a toss fails at its grab), (so every reload is due and no magazine is found), no attack point on any
-// target, every attack kind granted and its registration dropped, a cover point that stays
+// layer answers (the carried object is the NPC's carrying, NpcCarrying). The default reads the
+// weapon in the NPC's hand (its loaded rounds and magazine, the top-up) from the weapon
+// component; every other question has its neutral answer: no anchor, no throwable source, no
+// planning switch, no attack point on any target, every attack kind granted and its registration dropped, a cover point that stays
 // usable, a target reachable on the mesh, normal difficulty, no player rule (no protected
 // state, no flagged item, no perfect-aim state, no view of the NPC), and the notices and
 // stimuli of a running attack dropped.
@@ -113,20 +113,6 @@ class NpcRangedWorld {
   /// Removes a one-shot target unless it (or its parent) is already marked for removal.
   virtual void RemoveTarget(zyn::Instance& target) = 0;
 
-  // --- The carried-object slot ---
-  /// The object the NPC carries while it holds it (null: none).
-  virtual zyn::Instance* CarriedObject(NpcComponent& npc) = 0;
-  /// Makes `object` (null: none) the carried object, not yet held.
-  virtual void SetCarriedObject(NpcComponent& npc, zyn::Instance* object) = 0;
-  /// Whether the carried object is ready to be thrown.
-  virtual bool CarryReady(NpcComponent& npc) = 0;
-  /// The grab of the pickup animation: takes the object (or a throwable it hands out) into the
-  /// NPC's hand.
-  virtual void PickUpObject(NpcComponent& npc, zyn::Instance& source) = 0;
-  /// The release of the throw animation: lets go of the carried object towards the attack
-  /// target ("ObjectThrownByNpc" sent).
-  virtual void ThrowCarriedObject(NpcComponent& npc) = 0;
-
   // --- The target and the players ---
   virtual bool TargetUnreachable(NpcComponent& npc, zyn::Instance& target) = 0;
   /// The game's difficulty: 0, 1 or 2.
@@ -175,11 +161,6 @@ class LeastNpcRangedWorld final : public NpcRangedWorld {
   void SwitchPlanning(NpcComponent&, bool) override {}
   bool Anchor(NpcComponent&, zyn::Vector3*) override { return false; }
   void RemoveTarget(zyn::Instance&) override {}
-  zyn::Instance* CarriedObject(NpcComponent&) override { return nullptr; }
-  void SetCarriedObject(NpcComponent&, zyn::Instance*) override {}
-  bool CarryReady(NpcComponent&) override { return false; }
-  void PickUpObject(NpcComponent&, zyn::Instance&) override {}
-  void ThrowCarriedObject(NpcComponent&) override {}
   bool TargetUnreachable(NpcComponent&, zyn::Instance&) override { return false; }
   int32_t Difficulty() override { return 1; }
   bool PlayerTakesPerfectAim(zyn::Instance&) override { return false; }

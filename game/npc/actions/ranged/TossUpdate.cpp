@@ -11,6 +11,7 @@
 #include "game/npc/actions/ranged/ActionAttackToss.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
+#include "game/npc/conduct/NpcCarrying.h"
 #include "game/npc/goap/GoapKindCounts.h"
 
 namespace {
@@ -27,21 +28,22 @@ bool FaceOrTurn(NpcComponent& npc, const zyn::Vector3& point, float dt, float an
 int32_t Action_Attack_Toss::UpdateToss(float dt, NpcComponent& npc) {
   const NpcData& data = *npc.npcData;
   NpcRangedWorld& world = GetNpcRangedWorld();
+  NpcCarrying& carrying = GetNpcCarrying();
   zyn::Instance* target = Target();
   GOAP::AttackEffect* effect = Effect();
   zyn::Instance* object = effect != nullptr ? zyn::GetInstance(effect->tossObject) : nullptr;
   if (!CheckTarget(npc, target, false)) return kFailed;
   if (npc.pickupAttachDue && object != nullptr) {
     npc.pickupAttachDue = false;
-    world.PickUpObject(npc, *object);
-    if (world.CarriedObject(npc) == nullptr) return kFailed;
+    carrying.PickUpObject(npc, *object);
+    if (carrying.CarriedObject(npc) == nullptr) return kFailed;
   } else if (npc.throwReleaseDue) {
     npc.throwReleaseDue = false;
     npc.aimError = 0.0f;
-    world.ThrowCarriedObject(npc);
+    carrying.ThrowCarriedObject(npc);
     requestFlags &= static_cast<uint8_t>(~kHoldsObject);
   }
-  const bool held = world.CarriedObject(npc) != nullptr;
+  const bool held = carrying.CarriedObject(npc) != nullptr;
   if ((requestFlags & kHoldsObject) == 0 && held) requestFlags |= kHoldsObject;
   else if ((requestFlags & kHoldsObject) != 0 && !held) return kFailed;
   const uint32_t now = NpcNow();
@@ -54,14 +56,14 @@ int32_t Action_Attack_Toss::UpdateToss(float dt, NpcComponent& npc) {
       previousTossState = kTossFetch;
       tossState = kTossPickingUp;
       if (GetInstanceNpcComponent(object) != nullptr) {
-        world.SetCarriedObject(npc, object);
+        carrying.SetCarriedObject(npc, object);
         request = data.pickupCharacterRequest;
       } else {
         request = data.pickupRequest;
       }
     } else {
       const bool facing = target == nullptr || FaceOrTurn(npc, target->position, dt, 0.0f, data.tossTurnTolerance);
-      if (!facing || !world.CarryReady(npc)) return kRunning;
+      if (!facing || !carrying.CarryReady(npc)) return kRunning;
       npc.SetAttackTarget(target);
       request = data.throwRequest;
       previousTossState = kTossAim;
@@ -89,7 +91,7 @@ int32_t Action_Attack_Toss::UpdateToss(float dt, NpcComponent& npc) {
   const int32_t status = CollectStatus();
   if (status == NpcRequestSlot::kRunning) return kRunning;
   if (tossState == kTossPickingUp) {
-    if (world.CarriedObject(npc) == nullptr) return kDone;
+    if (carrying.CarriedObject(npc) == nullptr) return kDone;
     requestFlags |= kObjectInHands;
     if (target == nullptr && effect != nullptr) {
       if (zyn::Instance* current = npc.GetTarget()) effect->chosenTarget = current->handle;

@@ -82,6 +82,7 @@ class ScriptedCarrying final : public NpcCarrying {
   void SetCarriedObject(NpcComponent&, zyn::Instance* object) override {
     named = object != nullptr ? object->handle : zyn::InstanceHandle{0, 0};
   }
+  bool CarryReady(NpcComponent& npc) override { return CarriedObject(npc) != nullptr; }
   void PickUpObject(NpcComponent& npc, zyn::Instance& object) override { npc.carriedObject = object.handle; }
   void ThrowCarriedObject(NpcComponent& npc) override {
     ++thrown;

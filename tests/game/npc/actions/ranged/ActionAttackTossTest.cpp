@@ -277,7 +277,7 @@ TEST_F(ActionAttackTossTest, ATossPicksUpFacingTheObjectAndThrowsUntilItsLimit) 
   npc->throwReleaseDue = true;
   Report(NpcRequestSlot::kCompleted);
   EXPECT_EQ(Run(a, 1), Toss::kDone);
-  EXPECT_EQ(ranged.throws, 1);
+  EXPECT_EQ(carrying.throws, 1);
   EXPECT_EQ(a.ShotsFired(), 1);
 }
 

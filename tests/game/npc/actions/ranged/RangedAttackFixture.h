@@ -13,6 +13,7 @@
 #include "game/npc/actions/ranged/ActionAttackToss.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
+#include "game/npc/conduct/NpcCarrying.h"
 #include "tests/game/npc/actions/AttackFixture.h"
 
 namespace test {
@@ -55,14 +56,6 @@ class FakeRangedWorld final : public NpcRangedWorld {
   void SwitchPlanning(NpcComponent&, bool) override {}
   bool Anchor(NpcComponent&, zyn::Vector3*) override { return false; }
   void RemoveTarget(zyn::Instance&) override {}
-  zyn::Instance* CarriedObject(NpcComponent&) override { return carried; }
-  void SetCarriedObject(NpcComponent&, zyn::Instance* object) override { carried = object; }
-  bool CarryReady(NpcComponent&) override { return carried != nullptr; }
-  void PickUpObject(NpcComponent&, zyn::Instance& source) override { carried = &source; }
-  void ThrowCarriedObject(NpcComponent&) override {
-    carried = nullptr;
-    ++throws;
-  }
   bool TargetUnreachable(NpcComponent&, zyn::Instance&) override { return unreachable; }
   int32_t Difficulty() override { return difficulty; }
   bool PlayerTakesPerfectAim(zyn::Instance&) override { return false; }
@@ -73,9 +66,28 @@ class FakeRangedWorld final : public NpcRangedWorld {
 
   bool weapon = true, hasPoint = false, reservable = true, allows = true, unreachable = false;
   int32_t rounds = 10, capacity = 10, mode = 0, set = 0, difficulty = 1;
-  int32_t readyNotices = 0, stops = 0, releases = 0, registered = 0, throws = 0;
+  int32_t readyNotices = 0, stops = 0, releases = 0, registered = 0;
   RangedAttackPoint point;
+};
+
+/// The NPC's carrying faked: what it picks up is in its hands at once, and throws are counted.
+class FakeTossCarrying final : public NpcCarrying {
+ public:
+  zyn::Instance* CarriedObject(NpcComponent&) override { return carried; }
+  void SetCarriedObject(NpcComponent&, zyn::Instance* object) override { carried = object; }
+  bool CarryReady(NpcComponent&) override { return carried != nullptr; }
+  void PickUpObject(NpcComponent&, zyn::Instance& source) override { carried = &source; }
+  void ThrowCarriedObject(NpcComponent&) override {
+    carried = nullptr;
+    ++throws;
+  }
+  zyn::Instance* FindThrowObject(NpcComponent&, zyn::Instance&) override { return nullptr; }
+  bool MayAttackFromRange(NpcComponent&, zyn::Instance&, int32_t, float, bool, bool) override { return true; }
+  void SetAttacking(NpcComponent&, int32_t, zyn::Instance*) override {}
+  bool HasRigidBody(zyn::Instance&) override { return false; }
+
   zyn::Instance* carried = nullptr;
+  int32_t throws = 0;
 };
 
 /// Counts the named events sent to one instance.
@@ -138,6 +150,8 @@ class RangedAttackFixture : public AttackFixture {
 
   FakeRangedWorld ranged;
   zyn::ScopedService<NpcRangedWorld> useRanged{NpcRangedWorldSlot(), ranged};
+  FakeTossCarrying carrying;
+  zyn::ScopedService<NpcCarrying> useCarrying{NpcCarryingSlot(), carrying};
   NamedEventCounter events;
 };
 
