@@ -40,9 +40,9 @@ class AnimPendingJobs {
   static constexpr uint32_t kLineBytes = 64;
   // Whatever the object's alignment, `finished_`'s line holds nothing but padding besides it.
   uint32_t raised_ = 0;
-  char beforeFinished_[kLineBytes - sizeof(uint32_t)];
+  [[maybe_unused]] char beforeFinished_[kLineBytes - sizeof(uint32_t)];
   std::atomic<uint32_t> finished_{0};
-  char afterFinished_[kLineBytes - sizeof(uint32_t)];
+  [[maybe_unused]] char afterFinished_[kLineBytes - sizeof(uint32_t)];
 };
 
 }  // namespace zyn
