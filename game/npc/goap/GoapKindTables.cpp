@@ -15,6 +15,8 @@
 #include "game/npc/actions/ActionMoveWithSquad.h"
 #include "game/npc/goap/GoapActionPreconditions.h"
 #include "game/npc/goap/GoapGoalChecks.h"
+#include "game/npc/tactics/ActionCover.h"
+#include "game/npc/tactics/ActionInvestigate.h"
 
 bool zyn::ReturnTrue(GoapAgent&, const GoapActionParams&, GoapActionParams&, float&) { return true; }
 
@@ -32,13 +34,19 @@ constexpr ActionKindEntry EntryOf() {
                          }};
 }
 
+/// The row of an action class whose test is another's (or none): that test, and the class's objects.
+template <class ActionClass>
+constexpr ActionKindEntry TestedBy(decltype(ActionKindEntry::precondition) precondition) {
+  return ActionKindEntry{precondition, [](GoapPlan& plan, uint8_t step, int32_t actionIndex) -> Action* {
+                           return new ActionClass(plan, step, actionIndex);
+                         }};
+}
+
 constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   std::array<ActionKindEntry, kGoapActionKinds> table{};
   // The rows that never refuse in the native test; their classes fill the factories.
   table[kActionIdle] = Always();
   table[kActionPlayInputAction] = Always();
-  table[kActionCoverEnter] = Always();
-  table[kActionCoverExit] = Always();
   table[kActionGoto] = EntryOf<Action_Goto>();
   table[kActionFollowWaypoints] = EntryOf<Action_FollowWaypoints>();
   table[kActionMoveWithSquad] = EntryOf<Action_MoveWithSquad>();
@@ -58,7 +66,12 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   // plain scripted actions.
   table[kActionGuardAlly] = ActionKindEntry{&GuardAllyPrecondition, nullptr};
   table[kActionCallForHelp] = ActionKindEntry{&CallForHelpPrecondition, nullptr};
-  table[kActionDefensiveStance] = ActionKindEntry{&IsAwayFromFocusObject, nullptr};
+  // Investigation and cover.
+  table[kActionInvestigate] = EntryOf<Action_Investigate>();
+  table[kActionCoverUse] = EntryOf<Action_Cover_Use>();
+  table[kActionCoverEnter] = TestedBy<Action_Cover_Enter>(&zyn::ReturnTrue);
+  table[kActionCoverExit] = TestedBy<Action_Cover_Exit>(&zyn::ReturnTrue);
+  table[kActionDefensiveStance] = TestedBy<Action_DefensiveStance>(&IsAwayFromFocusObject);
   return table;
 }
 
