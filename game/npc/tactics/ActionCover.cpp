@@ -18,7 +18,7 @@
 #include "game/npc/tactics/TacticsSteps.h"
 
 zyn::Vector3 CoverPositionBehind(const zyn::Instance& instance) {
-  const zyn::Vector3 forward = GetInstanceForward(instance);
+  const zyn::Vector3 forward = FacingOf(instance);
   return {instance.position.x - forward.x * kCoverBehindDistance, instance.position.y - forward.y * kCoverBehindDistance,
           instance.position.z - forward.z * kCoverBehindDistance, 0.0f};
 }

@@ -129,7 +129,7 @@ bool Action_Cover_Use::Pinned(NpcComponent& npc, zyn::Instance* target, uint32_t
   const GOAP::CoverArguments& e = Effect();
   bool lookedAt = false;
   if (target != nullptr && e.exposureGate > 0.0f)
-    lookedAt = FlatAngle(GetInstanceForward(*target), From(target->position, npc.instance->position)) < kPinningGaze;
+    lookedAt = FlatAngle(FacingOf(*target), From(target->position, npc.instance->position)) < kPinningGaze;
   const bool suppressedCounts = now < stayEnd_ || (e.coverFlags & GOAP::CoverArguments::kStayWhileSuppressed) != 0;
   return lookedAt || (npc.suppressed && suppressedCounts);
 }
@@ -158,7 +158,7 @@ int32_t Action_Cover_Use::Update(float) {
   } else {
     zyn::Instance* behind = CoverInstance();
     facing = behind->position;
-    const zyn::Vector3 f = GetInstanceForward(*behind);
+    const zyn::Vector3 f = FacingOf(*behind);
     outward = {-f.x, -f.y, -f.z, 0.0f};
     arc = kBehindInstanceArc;
   }

@@ -16,6 +16,9 @@ struct NpcRequestSlot;
 namespace GOAP {
 class Action;
 }
+namespace zyn {
+class Instance;
+}
 
 /// Degrees in a radian and radians in a degree, as the actions' angles convert.
 inline constexpr float kTacticsDegreesPerRadian = 57.2958f;
@@ -46,5 +49,8 @@ bool BusyForMotion(const NpcComponent& npc);
 /// Starts the NPC's turn toward the point (at its default rate); true once it faces it within
 /// `tolerance` radians (the turn's own 1.5 degrees at the least).
 bool FacePoint(NpcComponent& npc, const zyn::Vector3& point, float tolerance);
+/// The way an instance faces (the negated second row of its frame), from its root matrix or,
+/// without one, its world matrix.
+zyn::Vector3 FacingOf(const zyn::Instance& instance);
 /// The AI generator's draw in [0, 1).
 float TacticsRandomUnit();
