@@ -1610,6 +1610,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool investigating = false;  ///< looking into storedPointB
   bool followingWaypoints = false;
   bool targetBeforeAttackTarget = false;
+  /// The next turret shot is a secondary one (once); what sets it is level logic's.
+  bool turretSecondaryPending = false;
   bool combatTargetAcquired = false;  ///< as last written to its variable
   /// The running commands of scripts and level logic; a ticket's phase is its kind.
   static constexpr uint32_t kCommandTickets = 4;

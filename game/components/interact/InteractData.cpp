@@ -2,6 +2,7 @@
 
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
+#include "game/components/interact/InteractUseEntry.h"
 #include "game/components/interact/LoadedText.h"
 #include "game/components/inventory/LoadedDataChecks.h"
 
@@ -81,6 +82,7 @@ bool InteractBlockFits(const InteractBlock* block, const void* section, size_t s
     const InteractionRecord& record = block->interactions[i];
     if (!LoadedListFits(record.characterTypes.Get(), record.characterTypeCount, section, size))
       return RefuseLoaded(why, "interact data: an interaction's character types lie outside the section");
+    if (const char* fault = UseEntryFault(record, section, size)) return RefuseLoaded(why, fault);
   }
   if (!LoadedListFits(block->userVariables.Get(), block->userVariableCount, section, size))
     return RefuseLoaded(why, "interact data: the user variables lie outside the section");

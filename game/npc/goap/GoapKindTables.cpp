@@ -17,6 +17,7 @@
 #include "game/npc/goap/GoapGoalChecks.h"
 #include "game/npc/tactics/ActionCover.h"
 #include "game/npc/tactics/ActionInvestigate.h"
+#include "game/npc/tactics/ActionUseObject.h"
 
 bool zyn::ReturnTrue(GoapAgent&, const GoapActionParams&, GoapActionParams&, float&) { return true; }
 
@@ -72,6 +73,9 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionCoverEnter] = TestedBy<Action_Cover_Enter>(&zyn::ReturnTrue);
   table[kActionCoverExit] = TestedBy<Action_Cover_Exit>(&zyn::ReturnTrue);
   table[kActionDefensiveStance] = TestedBy<Action_DefensiveStance>(&IsAwayFromFocusObject);
+  // Object and turret use.
+  table[kActionUseObject] = EntryOf<Action_UseObject>();
+  table[kActionUseTurret] = EntryOf<Action_UseTurret>();
   return table;
 }
 
