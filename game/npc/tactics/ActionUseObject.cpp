@@ -2,8 +2,6 @@
 // object, its start, its frame loop over the phases, and everything its end gives back.
 #include "game/npc/tactics/ActionUseObject.h"
 
-#include <cstring>
-
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
@@ -16,6 +14,7 @@
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcStatusEvent.h"
 #include "game/npc/controller/AiControllerComponent.h"
+#include "game/npc/targeting/NpcTargetingData.h"
 #include "game/npc/tactics/TacticsSteps.h"
 
 namespace {
@@ -27,15 +26,6 @@ constexpr float kUseStartReachFactor = 1.2f;
 /// NPC status kinds of a use ended early and completed.
 constexpr int32_t kUseEndedEarlyStatus = 15;
 constexpr int32_t kUseDoneStatus = 16;
-/// The NPC definition's use bars (words inside the death-drop record's span).
-constexpr uint32_t kUseDoneBarOffset = 0x41C;
-constexpr uint32_t kTooFarBarOffset = 0x420;
-
-float ReadDataFloat(const NpcData& data, uint32_t offset) {
-  float value = 0.0f;
-  std::memcpy(&value, reinterpret_cast<const uint8_t*>(&data) + offset, sizeof value);
-  return value;
-}
 
 bool UsedInPlace(const UseRecord& e) { return (e.placeFlags & UseRecord::kUseInPlace) != 0; }
 
@@ -132,7 +122,7 @@ int32_t Action_UseObject::Start() {
   const GOAP::ObjectUseArguments& e = Effect();
   const float reach = kUseStartReachFactor * entry->useRadius;
   if (!UsedInPlace(*entry) && npc->DistanceSquaredTo(e.approachPoint) > reach * reach) {
-    AvoidFor(ReadDataFloat(*npc->npcData, kTooFarBarOffset), kUseKeyBytes);
+    AvoidFor(ReadNpcWord<float>(*npc->npcData, kNpcUseTooFarBarOffset), kUseKeyBytes);
     return 2;
   }
   if (npc->commands.squadFollow) npc->FollowSquad(false);
@@ -185,7 +175,7 @@ Action_UseObject::~Action_UseObject() {
   if (entry != nullptr) {
     if (used_ != 0) ApplyAll(entry->firstUse.Get(), entry->firstUseCount, npc->instance, true);
     if (finished_ != 0) {
-      const float bar = ReadDataFloat(*npc->npcData, kUseDoneBarOffset);
+      const float bar = ReadNpcWord<float>(*npc->npcData, kNpcUseDoneBarOffset);
       if (bar > 0.0f) AvoidFor(bar, kUseKeyBytes);
       ApplyAll(entry->lastUse.Get(), entry->lastUseCount, npc->instance, false);
       if ((entry->useFlags & UseRecord::kConsume) != 0 && !QueuedForRemoval(*object)) zyn::QueueInstanceRemoval(*object);

@@ -2,7 +2,6 @@
 // wait for the other users, the uses, and the leaving; and the choice of the use animation.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/random/Random.h"
 #include "engine/core/variables/VariableRecords.h"
@@ -12,6 +11,7 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/NpcSeams.h"
+#include "game/npc/targeting/NpcTargetingData.h"
 #include "game/npc/tactics/ActionUseObject.h"
 #include "game/npc/tactics/TacticsSteps.h"
 
@@ -31,12 +31,6 @@ constexpr uint32_t kApproachTurnFlags = 8;
 constexpr uint32_t kInteractMotionSource = 4;
 constexpr const char* kTeleportLabel = "InteractComponent TeleportTo";
 constexpr int32_t kUseStartedStatus = 14;
-
-float DataFloat(const NpcData& data, uint32_t offset) {
-  float value = 0.0f;
-  std::memcpy(&value, reinterpret_cast<const uint8_t*>(&data) + offset, sizeof value);
-  return value;
-}
 
 bool PhaseInPlace(const UseRecord& e) { return (e.placeFlags & UseRecord::kUseInPlace) != 0; }
 
@@ -81,7 +75,7 @@ int32_t Action_UseObject::Approach(float dt, NpcComponent& npc, zyn::Instance&, 
       aligned = true;
     } else {
       const bool walks = (entry.useFlags & UseRecord::kRunToObject) != 0;
-      const float step = dt * DataFloat(*npc.npcData, walks ? kGlideWalkSpeedOffset : kGlideRunSpeedOffset);
+      const float step = dt * ReadNpcWord<float>(*npc.npcData, walks ? kGlideWalkSpeedOffset : kGlideRunSpeedOffset);
       zyn::Vector3 to = e.approachPoint;
       if (distance < step) {
         aligned = true;

@@ -73,6 +73,7 @@ class TacticsTest : public NpcStateControlTest {
     for (NpcRequestSlot& t : npc->commandTickets)
       if (t.link == &t && t.status == NpcRequestSlot::kRunning) t.Report(status, "test");
     npc->stateControl->Start();
+    npc->transitionAcceptedFrame = NpcComponent::kNoAcceptedFrame;  // as in a later frame
   }
   void After(uint32_t ms) { rig.clock.playMs += ms; }
   int32_t IntVariable(const char* name) { return zyn::VariableRef::MakeInstanceVariable(*npc->instance, name).GetInt(); }
