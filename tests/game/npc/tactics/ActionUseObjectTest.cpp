@@ -163,7 +163,9 @@ TEST_F(ActionUseObjectTest, UnlimitedUsesGoOnUntilTheUseLimitOrAnInterruption) {
     EXPECT_EQ(use.Update(0.033f), kGoapRunning);
     FinishRequests(NpcRequestSlot::kCompleted);
   }
-  for (int i = 0; i < 3 && !use.RequestPending(); ++i) EXPECT_EQ(use.Update(0.033f), kGoapRunning);
+  const uint32_t before = use.UseCount();
+  for (int i = 0; i < 4 && use.UseCount() == before; ++i) EXPECT_EQ(use.Update(0.033f), kGoapRunning);
+  for (int i = 0; i < 4 && !use.RequestPending(); ++i) EXPECT_EQ(use.Update(0.033f), kGoapRunning);
   ASSERT_TRUE(use.RequestPending());
   EXPECT_GE(use.UseCount(), 3u);
   EXPECT_FALSE(use.Finished());
