@@ -119,7 +119,8 @@ bool TurretCanAim(const zyn::Instance& turret, const zyn::Instance& target, cons
   return pitch < entry.pitchLimitDegrees * kTacticsRadiansPerDegree;
 }
 
-bool Action_UseObject::Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams&, float&) {
+bool Action_UseObject::Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams& stepParams,
+                                    float&) {
   NpcComponent* npc = AgentNpc(agent);
   if (npc == nullptr || npc->instance == nullptr || npc->npcData == nullptr) return false;
   GoapActionParams effect = wanted;
@@ -148,11 +149,11 @@ bool Action_UseObject::Precondition(GoapAgent& agent, const GoapActionParams& wa
     if (provider == nullptr || providerCount + 1 >= kGoapParamSlots) return false;
     providers[providerCount++] = provider;
   }
-  // The precondition's writes go to the wanted effect the running action reads.
-  GoapActionParams& written = const_cast<GoapActionParams&>(wanted);
-  GOAP::ObjectUseArgumentsOf(written).approachPoint = e.approachPoint;
-  GOAP::ObjectUseArgumentsOf(written).lookAt = e.lookAt;
-  GOAP::ObjectUseArgumentsOf(written).pointIndex = e.pointIndex;
+  // The step's parameters are the wanted effect handed over in place: the running use reads
+  // where the precondition put it.
+  GOAP::ObjectUseArgumentsOf(stepParams).approachPoint = e.approachPoint;
+  GOAP::ObjectUseArgumentsOf(stepParams).lookAt = e.lookAt;
+  GOAP::ObjectUseArgumentsOf(stepParams).pointIndex = e.pointIndex;
   if (step == nullptr) return true;
   for (uint32_t i = 0; i < providerCount; ++i) {
     GoapActionParams& record = step->childParams[i];

@@ -58,13 +58,14 @@ class TacticsTest : public NpcStateControlTest {
     action.reset(made);
     return *made;
   }
-  /// The row's precondition over the wanted effect; the step's requirement records in `scratch`.
+  /// The row's precondition over the wanted effect (written in place); the step's requirement
+  /// records in `scratch`.
   bool Precondition(int32_t kind) {
     scratch = GoapPlanStep{};
     agent->Candidates().scratchStep = &scratch;
-    GoapActionParams params{};
     float cost = 0.0f;
-    const bool usable = GOAP::ActionKindTable[static_cast<size_t>(kind)].precondition(*agent, wanted, params, cost);
+    // The planner hands the wanted effect over in place, as the step's parameters.
+    const bool usable = GOAP::ActionKindTable[static_cast<size_t>(kind)].precondition(*agent, wanted, wanted, cost);
     agent->Candidates().scratchStep = nullptr;
     return usable;
   }
