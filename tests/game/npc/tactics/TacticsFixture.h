@@ -11,6 +11,7 @@
 
 #include "engine/core/variables/VariableRef.h"
 #include "game/npc/controller/AiControllerComponent.h"
+#include "game/npc/goap/GoapAction.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapCandidate.h"
 #include "game/npc/goap/GoapKindTables.h"
