@@ -21,6 +21,8 @@ namespace {
 
 using UseRecord = zyn::InteractUseEntry;
 
+/// Phase changes a frame runs through at most.
+constexpr uint32_t kMostPhasePasses = 8;
 /// Too far at the start beyond this share of the use radius.
 constexpr float kUseStartReachFactor = 1.2f;
 /// NPC status kinds of a use ended early and completed.
@@ -141,16 +143,20 @@ int32_t Action_UseObject::Update(float dt) {
   zyn::Instance* object = Object();
   const zyn::InteractUseEntry* entry = npc != nullptr ? FindUseEntry(*npc, object) : nullptr;
   if (entry == nullptr || ThreatNearObject(*object, *entry, *npc, true)) return 2;
-  for (;;) {
+  // A frame takes a few phase changes at most; a use whose requests end at once waits for the
+  // next frame rather than looping on.
+  int32_t result = kGoapRunning;
+  for (uint32_t pass = 0; pass < kMostPhasePasses; ++pass) {
     const int32_t place = npc->UsedObjectIndex(object);
     if (phase_ != kLeave && place >= 0 && (npc->usedObjects.entries[place].flags & NpcUsedObject::kReleasePending) != 0) {
       phase_ = kLeave;
       requestPending_ = 0;
     }
     bool repeat = false;
-    const int32_t result = RunPhase(dt, *npc, *object, *entry, &repeat);
-    if (!repeat) return result;
+    result = RunPhase(dt, *npc, *object, *entry, &repeat);
+    if (!repeat) break;
   }
+  return result;
 }
 
 Action_UseObject::~Action_UseObject() {
