@@ -160,12 +160,13 @@ void RunOnRecord(const zyn::InteractionRecord& record, const uint8_t* tail) {
   step.actionType = 0;
   GoapPlan plan;
   plan.Init(agent.get(), 0, wanted, 1.0f, 1, &step);
-  const UseRecord* entry = zyn::UseEntryOf(&record);
-  if (entry == nullptr) return;
-  if (turret)
-    RunUse<Action_UseTurret>(plan, *npc, object, *entry);
-  else
-    RunUse<Action_UseObject>(plan, *npc, object, *entry);
+  if (const UseRecord* entry = zyn::UseEntryOf(&record)) {
+    if (turret)
+      RunUse<Action_UseTurret>(plan, *npc, object, *entry);
+    else
+      RunUse<Action_UseObject>(plan, *npc, object, *entry);
+  }
+  controller.npc = nullptr;  // the NPC goes with the array below, not with a death of its controller
   NpcComponentArray().Construct("NpcComponentArray");
 }
 
