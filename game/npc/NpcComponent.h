@@ -707,6 +707,11 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// delay), from a hostile source seen now, or, unreacted, where an investigating ally
   /// already looks. False for none.
   bool PickStimulusToInvestigate(NpcStimulusChoice* out);
+  /// An investigating ally near by: "npc_friend_investigating_nearby" holds for 10 s from the
+  /// last notice (nothing while in combat); the frame update lets it go after that
+  /// (tactics/InvestigationWatch.cpp).
+  void NoteAllyInvestigating();
+  void ExpireAllyInvestigationNotice(uint32_t now);
   /// Brings the sense memory up to date for a goal check: drops the expired entries and, while
   /// the senses may sweep and sensing is on, sweeps every sense (the registered lists when the
   /// senses say so, else the nearby instances).
@@ -1112,6 +1117,18 @@ class NpcComponent final : public zyn::ISavableComponent {
   void OccupyCover();
   /// The NPC is settled in its cover: `inCover` from now.
   void SettleInCover();
+  /// The cover actions' steps (tactics/NpcCoverSteps.cpp). At the cover: the reserved point
+  /// is occupied (the host tells the replicated object), a gone one forgotten; "npc_at_cover"
+  /// says whether it existed.
+  void CoverApproached();
+  /// In the cover: `inCover` and "npc_at_cover" from now, the squad told when it is the squad's
+  /// designated point; without a point the cover is forgotten.
+  void CoverEntered();
+  /// Whether the point protects the NPC from `threat` (null: the squad's target, else its
+  /// own; none: yes): the threat keeps `leastDistance` (negative: the kind's default), grown
+  /// while it comes at the point, stays within the NPC's attack range, inside the point's
+  /// arc and within the kind's pitch limit of the point.
+  bool CoverProtects(const zyn::CoverPoint& point, zyn::Instance* threat, float leastDistance);
 
   // --- Melee strike resolution (body/NpcMeleeContact.cpp) ---
   /// A contact of the NPC's attack volume with another instance's hurt volume becomes a hit of
@@ -1645,6 +1662,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool investigating = false;  ///< looking into storedPointB
   bool followingWaypoints = false;
   bool targetBeforeAttackTarget = false;
+  /// The next turret shot is a secondary one (once); what sets it is level logic's.
+  bool turretSecondaryPending = false;
   bool combatTargetAcquired = false;  ///< as last written to its variable
   /// The running commands of scripts and level logic; a ticket's phase is its kind.
   static constexpr uint32_t kCommandTickets = 4;
@@ -1775,6 +1794,13 @@ class NpcComponent final : public zyn::ISavableComponent {
   static constexpr uint32_t kLastCover = 2;
   static constexpr uint32_t kCheckedCover = 3;
   NpcCoverRef coverRefs[4];
+  /// What level logic and the squad set for the stay in cover: the point it is assigned, that
+  /// it stays in cover (the kind may make it forget the assigned point then), that it holds
+  /// cover past its stay; and whether others may take cover behind it. None by default.
+  NpcCoverRef assignedCover;
+  bool stayInCover = false;
+  bool holdCover = false;
+  bool offersCover = false;
   float coverCheckMaxDistance = -1.0f;  ///< not positive: none
   float coverCheckMaxAngle = -1.0f;  ///< degrees; not positive: none
   uint32_t coverCheckUntil = 0;  ///< 0: no limit

@@ -532,9 +532,25 @@ struct NpcData {
     float widening;      ///< added while the target is protected
   };
   ApproachBand approachBand;
-  uint8_t unread6e[0x2C];
+  /// How it investigates a disturbance. The pairs are by alert: low alert first, then high
+  /// alert, whose value 0 (or not positive, for the times and the arrival) falls back on the
+  /// low alert's.
+  static constexpr uint32_t kInvestigates = 0x1;             ///< of `investigationFlags` (the goal's)
+  static constexpr uint32_t kLookAroundAlwaysConcludes = 0x4;  ///< a finished look-around concludes
+  static constexpr uint32_t kHostileSubjectEndsAtOnce = 0x8;   ///< ... and ends at once on a hostile subject
+  uint32_t investigationFlags;        ///< 0x2CC
+  uint8_t unread6g[0x4];
+  float investigationRadius;          ///< 0x2D4 the reach of what it investigates
+  uint8_t unread6h[0x4];
+  float investigationBarSeconds;      ///< 0x2DC the same spot is not investigated again this long; not positive: at once
+  float lookAroundSeconds[2];         ///< 0x2E0 the look-around time
+  float approachLimitSeconds[2];      ///< 0x2E8 the approach's time limit; not positive (either): none
+  float investigationArrival[2];      ///< 0x2F0 how near the spot counts as there
   float heardReachDistance;  ///< a heard point farther than this from the navigation is slow to react to
-  uint8_t unread6d[0x14];
+  int32_t investigationAnimation[2];  ///< 0x2FC the animation requirement's id
+  int32_t lookAroundRequest[2];       ///< 0x304 the look-around action request
+  int8_t investigationSlot[2];        ///< 0x30C the battle conductor's slot type; -1: none
+  uint8_t unread6d[0x2];
   Ptr32<const int8_t> reactionKinds;  ///< the stimulus kinds it reacts to (besides kind 2)
   uint32_t reactionKindCount;
   static constexpr uint32_t kEngagesOnSight = 0x1;  ///< of `engageFlags`
@@ -569,6 +585,8 @@ struct NpcData {
   static constexpr uint32_t kFleeToCoverWhenUnreachable = 0x8;  ///< of `focusOptions`: cover from an unreachable target
   /// Of `focusOptions`, read by the ranged attack: an unreachable target is a threat to an NPC at a cover point.
   static constexpr uint32_t kUnreachableThreatAtCover = 0x8;
+  /// Of `focusOptions`, read by the stay in cover: an NPC told to stay forgets its assigned point.
+  static constexpr uint32_t kStayForgetsAssignedCover = 0x8;
   uint32_t focusOptions;
   float senseFocusRange;  ///< the nearest sensed hostile within it is a focus; not positive: none
   int32_t lowHealthA;  ///< first bound of the low-health threshold
@@ -856,7 +874,8 @@ struct NpcData {
   Ptr32<const NpcCoverPose> coverPoses;
   int32_t stanceRequestId;  ///< 0xA78 the defensive stance's action request; 0: the NPC takes none
   float stanceMinDistance;  ///< 0xA7C the stance needs its suppressor at least this far
-  uint8_t unread15b[0x8];
+  float stanceEndDistance;  ///< 0xA80 a suppressor this near ends the stance
+  float stanceFacingTolerance;  ///< 0xA84 radians: a suppressor further aside turns the NPC again
   /// The threat rating's flags: bit 2, an armed target facing the NPC is a threat only when far.
   static constexpr uint32_t kThreatArmedOnlyWhenFar = 0x4;
   uint32_t threatFlags;  ///< 0xA88
@@ -876,7 +895,9 @@ struct NpcData {
   int32_t armourSoundCue;  ///< sound cue of the last armour piece lost
   uint8_t unread16j[0x1C];
   int32_t detectionSoundCue;  ///< sound cue when a sighted hostile is detected
-  uint8_t unread16k[0x1C];
+  uint8_t unread16k[0xC];
+  int32_t useApproachBark;  ///< 0xB38 the bark as the walk to an object it uses begins; -1: none
+  uint8_t unread16k4[0xC];
   int32_t outOfAmmoBark;  ///< 0xB48 voice entry when a reload leaves no ammunition; -1: none
   uint8_t unread16k3[0x1C];
   int32_t guardSoundCue;  ///< sound cue when guard mode takes a point
@@ -1049,6 +1070,8 @@ static_assert(offsetof(NpcData, coverAllyCheckDistance) == 0xA5C && offsetof(Npc
 static_assert(offsetof(NpcData, coverUseDistance) == 0xA68 && offsetof(NpcData, coverSteppedOutDistance) == 0xA6C);
 static_assert(offsetof(NpcData, coverPoseCount) == 0xA70 && offsetof(NpcData, coverPoses) == 0xA74);
 static_assert(offsetof(NpcData, stanceRequestId) == 0xA78 && offsetof(NpcData, stanceMinDistance) == 0xA7C);
+static_assert(offsetof(NpcData, stanceEndDistance) == 0xA80 && offsetof(NpcData, stanceFacingTolerance) == 0xA84);
+static_assert(offsetof(NpcData, useApproachBark) == 0xB38);
 static_assert(offsetof(NpcData, closedCoverSpeedFactor) == 0xAB0 && offsetof(NpcData, armourSoundCue) == 0xB08);
 static_assert(offsetof(NpcData, flankAngle) == 0xC88 && offsetof(NpcData, flankFactor) == 0xC8C);
 static_assert(offsetof(NpcData, navLayer) == 0x15C);
@@ -1182,6 +1205,11 @@ static_assert(offsetof(NpcData, flightTuning) == 0x1040);
 static_assert(offsetof(NpcData, turnCurve) == 0x107C && offsetof(NpcData, defaultTurnSpeed) == 0x1094);
 static_assert(offsetof(NpcData, pathMaxStep) == 0x1098 && offsetof(NpcData, pathMaxLength) == 0x109C);
 static_assert(offsetof(NpcData, heardReachDistance) == 0x2F8);
+static_assert(offsetof(NpcData, investigationFlags) == 0x2CC && offsetof(NpcData, investigationRadius) == 0x2D4);
+static_assert(offsetof(NpcData, investigationBarSeconds) == 0x2DC && offsetof(NpcData, lookAroundSeconds) == 0x2E0);
+static_assert(offsetof(NpcData, approachLimitSeconds) == 0x2E8 && offsetof(NpcData, investigationArrival) == 0x2F0);
+static_assert(offsetof(NpcData, investigationAnimation) == 0x2FC && offsetof(NpcData, lookAroundRequest) == 0x304);
+static_assert(offsetof(NpcData, investigationSlot) == 0x30C);
 static_assert(offsetof(NpcData, reactionKinds) == 0x310 && offsetof(NpcData, reactionKindCount) == 0x314);
 static_assert(offsetof(NpcData, engageFlags) == 0x318 && offsetof(NpcData, engageDistance) == 0x31C);
 static_assert(offsetof(NpcData, interactionCountLimit) == 0x424 && offsetof(NpcData, sightingStimulusRadius) == 0x43C);

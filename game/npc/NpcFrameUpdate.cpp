@@ -87,6 +87,7 @@ void NpcComponent::Update(float dt) {
     ReactToDamage(now);
     UpdateSuppressionAndAssault(now);
     UpdateProximityTimer(dt);
+    ExpireAllyInvestigationNotice(now);
     UpdateLocomotion(dt);
     if (thinking) {
       damage.Age(dt);

@@ -3,6 +3,7 @@
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
 #include "game/components/interact/CarryInteraction.h"
+#include "game/components/interact/InteractUseEntry.h"
 #include "game/components/interact/LoadedText.h"
 #include "game/components/inventory/LoadedDataChecks.h"
 
@@ -89,6 +90,7 @@ bool InteractBlockFits(const InteractBlock* block, const void* section, size_t s
           !LoadedListFits(carry.pickupPoints.Get(), carry.pickupPointCount, section, size))
         return RefuseLoaded(why, "interact data: a carry interaction's lists lie outside the section");
     }
+    if (const char* fault = UseEntryFault(record, section, size)) return RefuseLoaded(why, fault);
   }
   if (!LoadedListFits(block->userVariables.Get(), block->userVariableCount, section, size))
     return RefuseLoaded(why, "interact data: the user variables lie outside the section");

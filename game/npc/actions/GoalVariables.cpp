@@ -23,13 +23,17 @@ bool RequirementGoalPoint(const GOAP::MoveRequirement& requirement, zyn::Vector3
 }
 
 void SetGoalVariables(NpcComponent& npc, const GOAP::MoveRequirement& requirement) {
+  zyn::Vector3 goal = {};
+  SetGoalVariablesTo(npc, RequirementGoalPoint(requirement, &goal) ? &goal : nullptr);
+}
+
+void SetGoalVariablesTo(NpcComponent& npc, const zyn::Vector3* goal) {
   if (npc.instance == nullptr) return;
   float angle = 0.0f;
   float distance = 0.0f;
-  zyn::Vector3 goal = {};
-  if (RequirementGoalPoint(requirement, &goal)) {
-    angle = npc.GetFacingAngleTo(goal) * kDegreesPerRadian;
-    distance = zyn::Distance(npc.instance->position, goal);
+  if (goal != nullptr) {
+    angle = npc.GetFacingAngleTo(*goal) * kDegreesPerRadian;
+    distance = zyn::Distance(npc.instance->position, *goal);
   }
   zyn::VariableRef(npc.instance->handle, "npc_angle_to_goal").SetFloat(angle);
   zyn::VariableRef(npc.instance->handle, "npc_distance_to_goal").SetFloat(distance);

@@ -12,3 +12,5 @@ class NpcComponent;
 bool RequirementGoalPoint(const GOAP::MoveRequirement& requirement, zyn::Vector3* out);
 /// Writes both goal variables for the requirement's goal point.
 void SetGoalVariables(NpcComponent& npc, const GOAP::MoveRequirement& requirement);
+/// Writes both goal variables for `goal` (null: none, both 0).
+void SetGoalVariablesTo(NpcComponent& npc, const zyn::Vector3* goal);

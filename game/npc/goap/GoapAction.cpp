@@ -41,11 +41,13 @@ Action::~Action() {
   script_.Assign(nullptr);
 }
 
-void Action::AvoidFor(float seconds) {
+void Action::AvoidFor(float seconds) { AvoidFor(seconds, kAvoidKeyBytes); }
+
+void Action::AvoidFor(float seconds, uint8_t keyBytes) {
   GoapAgent* agent = plan_.Agent();
   if (agent == nullptr) return;
   const GoapActionParams* params = GetParams();
-  agent->Remember(NpcNow(), seconds, actionType_, params != nullptr ? *params : GoapActionParams{}, kAvoidKeyBytes);
+  agent->Remember(NpcNow(), seconds, actionType_, params != nullptr ? *params : GoapActionParams{}, keyBytes);
 }
 
 zyn::ScriptObject* Action::ScriptObject() const { return static_cast<zyn::ScriptObject*>(script_.Get()); }

@@ -43,6 +43,8 @@ class Action {
   /// Keeps the planner from choosing this action for the same wanted effect (its leading
   /// bytes) for `seconds`; nothing outside an agent's plan.
   void AvoidFor(float seconds);
+  /// The same naming the effect by its first `keyBytes` bytes.
+  void AvoidFor(float seconds, uint8_t keyBytes);
   /// The leading bytes of a wanted effect that name it when an action is avoided.
   static constexpr uint8_t kAvoidKeyBytes = 8;
 

@@ -25,6 +25,9 @@
 #include "game/npc/conduct/ActionTaunt.h"
 #include "game/npc/goap/GoapActionPreconditions.h"
 #include "game/npc/goap/GoapGoalChecks.h"
+#include "game/npc/tactics/ActionCover.h"
+#include "game/npc/tactics/ActionInvestigate.h"
+#include "game/npc/tactics/ActionUseObject.h"
 
 bool zyn::ReturnTrue(GoapAgent&, const GoapActionParams&, GoapActionParams&, float&) { return true; }
 
@@ -32,7 +35,6 @@ namespace GOAP {
 
 namespace {
 
-constexpr ActionKindEntry Always() { return ActionKindEntry{&zyn::ReturnTrue, nullptr}; }
 
 /// Objects of an action class for the steps of its row.
 template <class ActionClass>
@@ -52,13 +54,19 @@ constexpr ActionKindEntry AlwaysOf() {
   return ActionKindEntry{&zyn::ReturnTrue, &Make<ActionClass>};
 }
 
+/// The row of an action class whose test is another's (or none): that test, and the class's objects.
+template <class ActionClass>
+constexpr ActionKindEntry TestedBy(decltype(ActionKindEntry::precondition) precondition) {
+  return ActionKindEntry{precondition, &Make<ActionClass>};
+}
+
 constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   std::array<ActionKindEntry, kGoapActionKinds> table{};
   // The rows that never refuse in the native test; their classes fill the factories.
   table[kActionIdle] = AlwaysOf<Action_Idle>();
   table[kActionPlayInputAction] = AlwaysOf<Action_PlayInputAction>();
-  table[kActionCoverEnter] = Always();
-  table[kActionCoverExit] = Always();
+  table[kActionCoverEnter] = AlwaysOf<Action_Cover_Enter>();
+  table[kActionCoverExit] = AlwaysOf<Action_Cover_Exit>();
   table[kActionGoto] = EntryOf<Action_Goto>();
   table[kActionFollowWaypoints] = EntryOf<Action_FollowWaypoints>();
   table[kActionMoveWithSquad] = EntryOf<Action_MoveWithSquad>();
@@ -82,9 +90,13 @@ constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
   table[kActionObjectPickup] = EntryOf<Action_Object_Pickup>();
   table[kActionObjectThrow] = EntryOf<Action_Object_Throw>();
   table[kActionAttackToss] = EntryOf<Action_Attack_Toss>();
-  // The planner side's own tests; their classes are not built yet, so their steps run as
-  // plain scripted actions.
-  table[kActionDefensiveStance] = ActionKindEntry{&IsAwayFromFocusObject, nullptr};
+  // Investigation and cover.
+  table[kActionInvestigate] = EntryOf<Action_Investigate>();
+  table[kActionCoverUse] = EntryOf<Action_Cover_Use>();
+  table[kActionDefensiveStance] = TestedBy<Action_DefensiveStance>(&IsAwayFromFocusObject);
+  // Object and turret use.
+  table[kActionUseObject] = EntryOf<Action_UseObject>();
+  table[kActionUseTurret] = EntryOf<Action_UseTurret>();
   return table;
 }
 

@@ -47,6 +47,10 @@ inline constexpr uint32_t kNpcMountMinimumRangeOffset = 0x9E0;
 inline constexpr uint32_t kNpcLongMinimumRangeOffset = 0x838;
 inline constexpr uint32_t kNpcMountAlternativeRangeOffset = 0xAA0;
 inline constexpr uint32_t kNpcMountPitchLimitOffset = 0x814;
+/// Seconds the same object use is barred after its last use, and after arriving too far from it
+/// (0 or less: none); words inside the span of the death drop record, read on their own.
+inline constexpr uint32_t kNpcUseDoneBarOffset = 0x41C;
+inline constexpr uint32_t kNpcUseTooFarBarOffset = 0x420;
 
 /// A target faster than this (units per second, horizontally) is led and grows an approach range.
 inline constexpr float kNpcMovingTargetSpeed = 25.0f;

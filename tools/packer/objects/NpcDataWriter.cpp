@@ -353,6 +353,24 @@ constexpr NpcNamedValue kNpcNamedValues[] = {
     {"flank-angle", offsetof(NpcData, flankAngle), NpcWord::kFloat},
     {"flank-factor", offsetof(NpcData, flankFactor), NpcWord::kFloat},
     {"heard-reach-distance", offsetof(NpcData, heardReachDistance), NpcWord::kFloat},
+    {"investigation-flags", offsetof(NpcData, investigationFlags), NpcWord::kUint},
+    {"investigation-radius", offsetof(NpcData, investigationRadius), NpcWord::kFloat},
+    {"investigation-bar-seconds", offsetof(NpcData, investigationBarSeconds), NpcWord::kFloat},
+    {"look-around-seconds", offsetof(NpcData, lookAroundSeconds), NpcWord::kFloat},
+    {"look-around-seconds-high", offsetof(NpcData, lookAroundSeconds) + 4, NpcWord::kFloat},
+    {"approach-limit-seconds", offsetof(NpcData, approachLimitSeconds), NpcWord::kFloat},
+    {"approach-limit-seconds-high", offsetof(NpcData, approachLimitSeconds) + 4, NpcWord::kFloat},
+    {"investigation-arrival", offsetof(NpcData, investigationArrival), NpcWord::kFloat},
+    {"investigation-arrival-high", offsetof(NpcData, investigationArrival) + 4, NpcWord::kFloat},
+    {"investigation-animation", offsetof(NpcData, investigationAnimation), NpcWord::kInt},
+    {"investigation-animation-high", offsetof(NpcData, investigationAnimation) + 4, NpcWord::kInt},
+    {"look-around-request", offsetof(NpcData, lookAroundRequest), NpcWord::kInt},
+    {"look-around-request-high", offsetof(NpcData, lookAroundRequest) + 4, NpcWord::kInt},
+    {"stance-end-distance", offsetof(NpcData, stanceEndDistance), NpcWord::kFloat},
+    {"stance-facing-tolerance", offsetof(NpcData, stanceFacingTolerance), NpcWord::kFloat},
+    {"use-approach-bark", offsetof(NpcData, useApproachBark), NpcWord::kInt},
+    {"use-done-bar-seconds", kNpcUseDoneBarOffset, NpcWord::kFloat},
+    {"use-too-far-bar-seconds", kNpcUseTooFarBarOffset, NpcWord::kFloat},
     {"engage-flags", offsetof(NpcData, engageFlags), NpcWord::kUint},
     {"engage-distance", offsetof(NpcData, engageDistance), NpcWord::kFloat},
     {"alarm-radius", offsetof(NpcData, alarmRadius), NpcWord::kFloat},
@@ -513,6 +531,15 @@ bool ReadNpcNamedValue(std::istringstream& in, NpcDataContents* npc, std::string
   std::string name;
   in >> name;
   if (name == "steering") return Read(in, &npc->steering, 0, 255) && AtEnd(in) ? true : Fail(problem, "expected npc steering 0 to 255");
+  if (name == "investigation-slots") {
+    // The conductor's slot types by alert (signed bytes, -1: none) in one word.
+    int32_t low = 0, high = 0;
+    if (!Read(in, &low, INT8_MIN, INT8_MAX) || !Read(in, &high, INT8_MIN, INT8_MAX) || !AtEnd(in))
+      return Fail(problem, "expected npc investigation-slots LOW HIGH (-128 to 127)");
+    npc->words[offsetof(NpcData, investigationSlot)] =
+        static_cast<uint32_t>(static_cast<uint8_t>(low)) | static_cast<uint32_t>(static_cast<uint8_t>(high)) << 8;
+    return true;
+  }
   const auto find = [&name](std::span<const NpcNamedValue> values) -> const NpcNamedValue* {
     for (const NpcNamedValue& value : values)
       if (name == value.name) return &value;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int8_t kStanceKind = 29;  // a row no native class fills yet
+constexpr int8_t kStanceKind = 29;  // a row the tests empty or fill for themselves
 
 /// A native action whose start always succeeds.
 class DoneAtOnce final : public GOAP::Action {
@@ -53,12 +53,17 @@ TEST_F(GoapKindRegistryTest, ARowOfARegisteredKindGetsItsNativeActionOnTheStack)
 }
 
 TEST_F(GoapKindRegistryTest, AnEmptyEntryOrAFactoryGivingNothingMakesAPlainAction) {
-  EXPECT_EQ(CreatePlanAction(plan, 0, 0)->Start(), kGoapRunning);
+  const GoapActionKind own = GoapActionKindAt(kStanceKind);
   {
-    ScopedGoapActionKind nothing(kStanceKind, GoapActionKind{nullptr, &MakeNothing});
+    ScopedGoapActionKind empty(kStanceKind, GoapActionKind{});
     EXPECT_EQ(CreatePlanAction(plan, 0, 0)->Start(), kGoapRunning);
+    {
+      ScopedGoapActionKind nothing(kStanceKind, GoapActionKind{nullptr, &MakeNothing});
+      EXPECT_EQ(CreatePlanAction(plan, 0, 0)->Start(), kGoapRunning);
+    }
+    EXPECT_EQ(GoapActionKindAt(kStanceKind).create, nullptr);  // restored
   }
-  EXPECT_EQ(GoapActionKindAt(kStanceKind).create, nullptr);  // restored
+  EXPECT_EQ(GoapActionKindAt(kStanceKind).create, own.create);  // the table's own row back
   EXPECT_EQ(CreatePlanAction(plan, 0, 7)->ActionType(), 7);  // a row the definition lacks
   EXPECT_EQ(plan.StackTop(), 3);
 }
