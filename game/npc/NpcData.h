@@ -539,9 +539,9 @@ struct NpcData {
   static constexpr uint32_t kLookAroundAlwaysConcludes = 0x4;  ///< a finished look-around concludes
   static constexpr uint32_t kHostileSubjectEndsAtOnce = 0x8;   ///< ... and ends at once on a hostile subject
   uint32_t investigationFlags;        ///< 0x2CC
-  uint8_t unread6g[0x4];
+  uint8_t unread6i[0x4];
   float investigationRadius;          ///< 0x2D4 the reach of what it investigates
-  uint8_t unread6h[0x4];
+  uint8_t unread6j[0x4];
   float investigationBarSeconds;      ///< 0x2DC the same spot is not investigated again this long; not positive: at once
   float lookAroundSeconds[2];         ///< 0x2E0 the look-around time
   float approachLimitSeconds[2];      ///< 0x2E8 the approach's time limit; not positive (either): none

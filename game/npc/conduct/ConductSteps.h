@@ -1,8 +1,8 @@
 #pragma once
-// The small steps the conduct actions (performances, idling, guarding, despawning, picking up
-// and throwing) share: their subject, the pause of a flyer, standing still, whether the body
-// may be left alone, an action request played on the NPC, and the network rule for the
-// attack target.
+// The small steps the NPC's own actions (performances, idling, guarding, despawning, picking
+// up and throwing; investigating, using objects, cover) share: their NPC and subject, the
+// pause of a flyer, standing still, whether the body may be left alone, an action request
+// played on the NPC and its ticket, and the network rule for the attack target.
 //
 //   if (zyn::Instance* subject = ActionSubject(*this)) ...
 //   StandStill(npc);

@@ -55,7 +55,7 @@ void CoverRequestAction::ReleaseTicket() { ResetTicket(ticket_); }
 
 Action_Cover_Enter::~Action_Cover_Enter() {
   ReleaseTicket();
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return;
   if (lastResult_ == kGoapSucceeded)
     npc->CoverEntered();
@@ -64,7 +64,7 @@ Action_Cover_Enter::~Action_Cover_Enter() {
 }
 
 int32_t Action_Cover_Enter::Start() {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return Keep(2);
   npc->AbortCommands(0);
   zyn::CoverPoint* spot = Spot();
@@ -79,10 +79,10 @@ int32_t Action_Cover_Enter::Start() {
 }
 
 int32_t Action_Cover_Enter::Update(float) {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   zyn::CoverPoint* spot = Spot();
   if (npc == nullptr || spot == nullptr || !IsCurrentSpot(*npc, SpotRef())) return Keep(2);
-  if (requestPending_ != 0) return Keep(TicketStatus(ticket_));
+  if (requestPending_ != 0) return Keep(ConductTicketStatus(ticket_));
   if (!FacePoint(*npc, SpotMarkerPosition(SpotRef()), 0.0f)) return Keep(kGoapRunning);
   Request(*npc, CoverEnterRequest(*spot));
   return Keep(kGoapRunning);
@@ -90,12 +90,12 @@ int32_t Action_Cover_Enter::Update(float) {
 
 Action_Cover_Exit::~Action_Cover_Exit() {
   ReleaseTicket();
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc != nullptr && lastResult_ == kGoapSucceeded) npc->LeaveCover(false);
 }
 
 int32_t Action_Cover_Exit::Start() {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return Keep(2);
   npc->AbortCommands(0);
   const zyn::CoverPoint* spot = npc->GetCurrentCoverPoint();
@@ -110,21 +110,21 @@ int32_t Action_Cover_Exit::Start() {
 }
 
 int32_t Action_Cover_Exit::Update(float) {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   const zyn::CoverPoint* spot = npc != nullptr ? npc->GetCurrentCoverPoint() : nullptr;
   if (spot == nullptr) return Keep(2);
-  if (requestPending_ != 0) return Keep(TicketStatus(ticket_));
+  if (requestPending_ != 0) return Keep(ConductTicketStatus(ticket_));
   if (Request(*npc, CoverExitRequest(*spot))) return Keep(kGoapRunning);
-  return Keep(TicketStatus(ticket_));
+  return Keep(ConductTicketStatus(ticket_));
 }
 
 int32_t Action_DefensiveStance::Start() {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   return Keep(DefensiveStanceStart(npc != nullptr && npc->suppressed));
 }
 
 int32_t Action_DefensiveStance::Update(float) {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return Keep(2);
   zyn::Instance* suppressor = zyn::GetInstance(npc->suppressorHandle);
   const NpcComponent* suppressorNpc = GetInstanceNpcComponent(suppressor);
@@ -134,7 +134,7 @@ int32_t Action_DefensiveStance::Update(float) {
   if (npc->DistanceSquaredTo(suppressor->position) < data.stanceEndDistance * data.stanceEndDistance)
     return Keep(kGoapSucceeded);
   if (requestPending_ != 0) {
-    const int32_t status = TicketStatus(ticket_);
+    const int32_t status = ConductTicketStatus(ticket_);
     if (status == kGoapSucceeded) {
       requestPending_ = 0;
     } else if (status != kGoapRunning) {
@@ -146,6 +146,6 @@ int32_t Action_DefensiveStance::Update(float) {
   }
   if (!FacePoint(*npc, suppressor->position, kFacingTolerance)) return Keep(kGoapRunning);
   if (data.stanceRequestId <= 0) return Keep(kGoapSucceeded);
-  if (!Request(*npc, data.stanceRequestId) && requestFailures_ > kTacticsMostRefusals) return Keep(TicketStatus(ticket_));
+  if (!Request(*npc, data.stanceRequestId) && requestFailures_ > kTacticsMostRefusals) return Keep(ConductTicketStatus(ticket_));
   return Keep(kGoapRunning);
 }

@@ -93,11 +93,11 @@ bool Action_Cover_Use::ForgetsAssigned(const NpcComponent& npc) const {
 
 Action_Cover_Use::~Action_Cover_Use() {
   ReleaseTicket();
-  if (NpcComponent* npc = TacticsNpc(*this)) SetNpcBoolVariable(npc->instance, kPinnedVariable, false);
+  if (NpcComponent* npc = ConductNpc(*this)) SetNpcBoolVariable(npc->instance, kPinnedVariable, false);
 }
 
 int32_t Action_Cover_Use::Start() {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return Keep(2);
   npc->AbortCommands(0);
   const GOAP::CoverArguments& e = Effect();
@@ -135,7 +135,7 @@ bool Action_Cover_Use::Pinned(NpcComponent& npc, zyn::Instance* target, uint32_t
 }
 
 int32_t Action_Cover_Use::Update(float) {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr || !Valid(*npc)) return Keep(2);
   const GOAP::CoverArguments& e = Effect();
   const uint32_t now = NpcNow();
@@ -164,7 +164,7 @@ int32_t Action_Cover_Use::Update(float) {
   }
   int32_t result = kGoapRunning;
   if (requestPending_ != 0) {
-    const int32_t status = TicketStatus(ticket_);
+    const int32_t status = ConductTicketStatus(ticket_);
     if (status == kGoapSucceeded)
       requestPending_ = 0;
     else if (status != kGoapRunning)
@@ -185,9 +185,9 @@ int32_t Action_Cover_Use::Update(float) {
 }
 
 int32_t Action_Cover_Use::UpdateMotion(float, int32_t) {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return kGoapRunning;
-  if (BusyForMotion(*npc)) return kGoapRunning;
+  if (BodyHeld(*npc)) return kGoapRunning;
   if (zyn::CoverPoint* spot = Spot()) return npc->CoverProtects(*spot, nullptr, Effect().minThreatDistance) ? kGoapRunning : 2;
   zyn::Instance* behind = CoverInstance();
   if (!OffersCover(behind)) return 2;

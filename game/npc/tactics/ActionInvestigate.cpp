@@ -116,7 +116,7 @@ Action_Investigate::Action_Investigate(GoapPlan& plan, uint8_t step, int32_t act
     : GOAP::Action(plan, step, actionIndex) {
   const GOAP::StimulusGoal& e = Effect();
   targetPosition_ = e.position;
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return;
   const zyn::Instance& instance = *npc->instance;
   zyn::VariableRef::MakeInstanceVariable(instance, kInvestigatingVariable).SetInt(e.stimulusType);
@@ -138,7 +138,7 @@ const GOAP::StimulusGoal& Action_Investigate::Effect() const {
 
 Action_Investigate::~Action_Investigate() {
   ResetTicket(ticket_);
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return;
   const GOAP::StimulusGoal& e = Effect();
   if ((investigateState_ & kHostileConfirmed) == 0) npc->investigated = {0, 0};
@@ -164,7 +164,7 @@ Action_Investigate::~Action_Investigate() {
 }
 
 int32_t Action_Investigate::Start() {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return 2;
   if (ImmediateKind()) {
     Conclude(*npc);
@@ -203,7 +203,7 @@ int32_t Action_Investigate::LookAroundDone(NpcComponent& npc) {
 }
 
 int32_t Action_Investigate::Update(float) {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return 2;
   const GOAP::StimulusGoal& e = Effect();
   if (IsSuperseded(*npc, e)) return kGoapSucceeded;
@@ -213,7 +213,7 @@ int32_t Action_Investigate::Update(float) {
   const float lookAround = ByAlert(data.lookAroundSeconds, Low());
   if ((investigateState_ & kConcluded) == 0 && lookAround > 0.0f && now - startTime_ > NpcMsOf(lookAround)) Conclude(*npc);
   if ((investigateState_ & kRequestPending) != 0) {
-    const int32_t status = TicketStatus(ticket_);
+    const int32_t status = ConductTicketStatus(ticket_);
     if (status != kGoapRunning) {
       ResetTicket(ticket_);
       investigateState_ &= static_cast<uint8_t>(~kRequestPending);
@@ -233,7 +233,7 @@ int32_t Action_Investigate::Update(float) {
 }
 
 int32_t Action_Investigate::OnEvent(int32_t code) {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return kGoapRunning;
   const GOAP::StimulusGoal& e = Effect();
   const NpcData& data = *npc->npcData;

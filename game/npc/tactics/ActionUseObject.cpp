@@ -93,7 +93,7 @@ bool Action_UseObject::OtherUsePending(const NpcComponent& npc) const {
 }
 
 int32_t Action_UseObject::OnEvent(int32_t) {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   zyn::Instance* object = Object();
   if (npc == nullptr || object == nullptr) return 2;
   if (reserved_ == 0 && !Register(*npc, *object, false)) return 2;
@@ -102,9 +102,9 @@ int32_t Action_UseObject::OnEvent(int32_t) {
 }
 
 int32_t Action_UseObject::UpdateMotion(float, int32_t) {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return kGoapRunning;
-  if (BusyForMotion(*npc)) return kGoapRunning;
+  if (BodyHeld(*npc)) return kGoapRunning;
   if (FindUseEntry(*npc, Object()) == nullptr) return 2;
   if (reserved_ != 0 && wasBusy_ == 0 && npc->usedObjects.interactionBusy) {
     npc->AbortCommands(0);
@@ -114,7 +114,7 @@ int32_t Action_UseObject::UpdateMotion(float, int32_t) {
 }
 
 int32_t Action_UseObject::Start() {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return 2;
   npc->AbortCommands(0);
   zyn::Instance* object = Object();
@@ -139,7 +139,7 @@ int32_t Action_UseObject::Start() {
 }
 
 int32_t Action_UseObject::Update(float dt) {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   zyn::Instance* object = Object();
   const zyn::InteractUseEntry* entry = npc != nullptr ? FindUseEntry(*npc, object) : nullptr;
   if (entry == nullptr || ThreatNearObject(*object, *entry, *npc, true)) return 2;
@@ -160,7 +160,7 @@ int32_t Action_UseObject::Update(float dt) {
 }
 
 Action_UseObject::~Action_UseObject() {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   ResetTicket(ticket_);
   if (npc == nullptr) return;
   const zyn::Instance& self = *npc->instance;

@@ -59,12 +59,12 @@ uint32_t Action_UseTurret::EntryKind() const { return UseRecord::kTurret; }
 int32_t Action_UseTurret::Start() {
   const int32_t status = Action_UseObject::Start();
   if (status == kGoapRunning)
-    if (NpcComponent* npc = TacticsNpc(*this)) npc->targetBeforeAttackTarget = true;
+    if (NpcComponent* npc = ConductNpc(*this)) npc->targetBeforeAttackTarget = true;
   return status;
 }
 
 int32_t Action_UseTurret::Update(float dt) {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   zyn::Instance* turret = Object();
   const UseRecord* entry = npc != nullptr ? FindUseEntry(*npc, turret) : nullptr;
   if (entry == nullptr) return 2;
@@ -104,7 +104,7 @@ int32_t Action_UseTurret::UseStep(float, NpcComponent& npc, zyn::Instance& turre
     }
   }
   if (waiting_ != 0) {
-    const int32_t status = TicketStatus(ticket_);
+    const int32_t status = ConductTicketStatus(ticket_);
     if (status == kGoapRunning) return kGoapRunning;
     if (status != kGoapSucceeded) return 2;
     waiting_ = 0;

@@ -128,10 +128,10 @@ void Action_Investigate::WatchApproach(NpcComponent& npc, float lookAround) {
 }
 
 int32_t Action_Investigate::UpdateMotion(float, int32_t code) {
-  NpcComponent* npc = TacticsNpc(*this);
+  NpcComponent* npc = ConductNpc(*this);
   if (npc == nullptr) return kGoapRunning;
   NoticeAlliesWhenDue(*npc);
-  if (BusyForMotion(*npc)) return kGoapRunning;
+  if (BodyHeld(*npc)) return kGoapRunning;
   const GOAP::StimulusGoal& e = Effect();
   if (IsSuperseded(*npc, e)) return kGoapSucceeded;
   if (code == kAnimationRequirement && !ImmediateKind()) {

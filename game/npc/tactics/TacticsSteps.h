@@ -1,15 +1,16 @@
 #pragma once
-// The small steps the investigation, object-use, cover and stance actions share: the NPC an
-// action runs on, its animation requests (command kind 4) and their tickets, standing still
-// for a look-around or a use, and a flyer's pause.
+// The small steps the investigation, object-use, cover and stance actions share beside the
+// conduct actions' (ConductSteps.h: the NPC an action runs on, tickets, standing still, a
+// flyer's pause): their animation requests (command kind 4), facing and a random draw.
 //
-//   NpcComponent* npc = TacticsNpc(*this);
+//   NpcComponent* npc = ConductNpc(*this);
 //   if (!RequestAnimation(*npc, id, ticket_)) ++requestFailures_;
-//   const int32_t status = TicketStatus(ticket_);   // 0 running, 1 done, else failed
+//   const int32_t status = ConductTicketStatus(ticket_);   // 0 running, 1 done, else failed
 
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "game/npc/conduct/ConductSteps.h"
 
 class NpcComponent;
 struct NpcRequestSlot;
@@ -29,23 +30,11 @@ inline constexpr float kTacticsDefaultTurnRate = -1.0f;
 /// is the last one borne).
 inline constexpr uint32_t kTacticsMostRefusals = 2;
 
-/// The NPC the action's AI controller drives; null without one, its instance or its data.
-NpcComponent* TacticsNpc(const GOAP::Action& action);
-/// The ticket's status (0 running, 1 done, other values failed).
-int32_t TicketStatus(const NpcRequestSlot& ticket);
 /// The ticket let go: it names no command any more.
 void ResetTicket(NpcRequestSlot& ticket);
 /// Asks the NPC's state control for the action request `id` (command kind 4); the ticket
 /// follows it. True when it was accepted (the ticket runs).
 bool RequestAnimation(NpcComponent& npc, int32_t id, NpcRequestSlot& ticket);
-/// The NPC stands where it is for an action of its own: unless it stands already (mover
-/// state 2), its move order is held, its mover runs again and the state is 2.
-void StandStill(NpcComponent& npc);
-/// A flying NPC's flight mover holds still while it acts.
-void PauseFlyer(NpcComponent& npc);
-/// Whether the NPC is busy for a movement step: its state takes no requests or it is on a
-/// navigation helper (state property 291).
-bool BusyForMotion(const NpcComponent& npc);
 /// Starts the NPC's turn toward the point (at its default rate); true once it faces it within
 /// `tolerance` radians (the turn's own 1.5 degrees at the least).
 bool FacePoint(NpcComponent& npc, const zyn::Vector3& point, float tolerance);

@@ -105,7 +105,7 @@ int32_t Action_UseObject::Approach(float dt, NpcComponent& npc, zyn::Instance&, 
 
 int32_t Action_UseObject::Enter(NpcComponent& npc, zyn::Instance& object, const UseRecord& entry) {
   if (requestPending_ != 0) {
-    const int32_t status = TicketStatus(ticket_);
+    const int32_t status = ConductTicketStatus(ticket_);
     if (status == kGoapRunning) return kGoapRunning;
     SetFlag(npc, "npc_interaction_enter", false);
     ResetTicket(ticket_);
@@ -169,7 +169,7 @@ int32_t Action_UseObject::UseStep(float, NpcComponent& npc, zyn::Instance& objec
     if (ready) {
       waiting_ = 0;
     } else {
-      const int32_t status = TicketStatus(ticket_);
+      const int32_t status = ConductTicketStatus(ticket_);
       if (status == kGoapSucceeded) {
         waiting_ = 0;
         *repeat = true;
@@ -192,7 +192,7 @@ int32_t Action_UseObject::Use(NpcComponent& npc, zyn::Instance& object, const Us
     return kGoapRunning;
   }
   if (requestPending_ != 0) {
-    const int32_t status = TicketStatus(ticket_);
+    const int32_t status = ConductTicketStatus(ticket_);
     if (status == kGoapRunning) return kGoapRunning;
     ResetTicket(ticket_);
     requestPending_ = 0;
@@ -243,7 +243,7 @@ int32_t Action_UseObject::Use(NpcComponent& npc, zyn::Instance& object, const Us
 
 int32_t Action_UseObject::Leave(NpcComponent& npc, const UseRecord& entry) {
   if (requestPending_ != 0) {
-    const int32_t status = TicketStatus(ticket_);
+    const int32_t status = ConductTicketStatus(ticket_);
     if (status == kGoapRunning) return kGoapRunning;
     SetFlag(npc, "npc_interaction_exit", false);
     ResetTicket(ticket_);

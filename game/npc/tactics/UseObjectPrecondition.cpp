@@ -28,7 +28,7 @@ constexpr float kNoPointLookAhead = 1000.0f;
 /// A use in place: a band that holds anywhere, facing no way.
 constexpr float kInPlaceBand = 1000000.0f;
 constexpr float kAnyFacing = 6.28319f;
-constexpr float kGiveUpFactor = 1.5f;
+constexpr float kUseGiveUpFactor = 1.5f;
 /// The most interaction points looked through for the nearest free one.
 constexpr uint32_t kMostPoints = 16;
 
@@ -88,7 +88,7 @@ void FillWalk(NpcComponent& npc, const UseRecord& entry, const GOAP::ObjectUseAr
     r.maxDistance = entry.useRadius;
     r.facingTolerance = entry.facingDegrees * kTacticsRadiansPerDegree;
   }
-  r.giveUpDistance = std::max(kGiveUpFactor * npc.DistanceTo(r.position), kGiveUpFactor * r.maxDistance);
+  r.giveUpDistance = std::max(kUseGiveUpFactor * npc.DistanceTo(r.position), kUseGiveUpFactor * r.maxDistance);
   r.flags = static_cast<uint8_t>((r.flags | Move::kFixedPosition) & ~Move::kCheckDirectPath);
   const bool run = (entry.useFlags & UseRecord::kRunToObject) != 0;
   r.flags2 = static_cast<uint8_t>((r.flags2 & ~(Move::kSightAtEnd | Move::kRun | Move::kNoDistanceRun)) |
