@@ -7,7 +7,9 @@
 // the replicated NPC with the instance's datasets under it (extrapolated samples of any
 // length, read whole and by index, then refreshed) and its and the instance's calls; the
 // components' datasets by index (profiles and loot), the interaction profiles and loot items
-// as containers, and the weapon's calls (five member vectors as arguments); the session's
+// as containers, and the weapon's calls (five member vectors as arguments); the seize's
+// dataset fixed at creation and its eight calls; the effect component's fade state and fades
+// and the portable component's throw and zipline calls; the session's
 // communication object's data records (its settings and its step requests, read whole and
 // by index) and its thirteen calls; bare vectors of bytes and of floats and a list of words.
 // No
@@ -31,13 +33,16 @@
 #include "fuzz/net/DiscardedEventLog.h"
 #include "game/net/wire/MemberContainer.h"
 #include "game/net/npc/NetAI.h"
+#include "game/net/components/NetFXComponent.h"
 #include "game/net/components/NetInteractComponentData.h"
 #include "game/net/components/NetLootData.h"
+#include "game/net/components/NetPortableComponent.h"
 #include "game/net/components/NetWeaponComponent.h"
 #include "game/net/player/NetInventory.h"
 #include "game/net/objects/NetMarkupManager.h"
 #include "game/net/player/NetPlayerInfoAlliance.h"
 #include "game/net/player/NetPlayerInfoStats.h"
+#include "game/net/player/NetSeize.h"
 #include "game/net/generated/NetBirth_DDL.h"
 #include "game/net/objects/NetDebuggerCom.h"
 #include "game/net/objects/NetSessionCom.h"
@@ -86,6 +91,9 @@ constexpr uint32_t kAICounter = 74;
 constexpr uint32_t kComponentBaseCounter = 69;
 constexpr uint32_t kComponentCounter = 58;
 constexpr uint32_t kSessionComCounter = 19;
+constexpr uint32_t kSeizeCounter = 21;
+constexpr uint32_t kPortableCounter = 26;
+constexpr uint32_t kFXCounter = 50;
 
 void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
   Corvane::DDLDeclarations::ResetAll();
@@ -105,6 +113,9 @@ bool RegisterGeneratedClasses() {
   InitFileAt(Corvane::GetNetComponentBase_DDLDeclarations(), kComponentBaseCounter);
   InitFileAt(Corvane::GetNetComponent_DDLDeclarations(), kComponentCounter);
   InitFileAt(Corvane::GetNetSessionCom_DDLDeclarations(), kSessionComCounter);
+  InitFileAt(Corvane::GetNetSeize_DDLDeclarations(), kSeizeCounter);
+  InitFileAt(Corvane::GetNetPortableComponent_DDLDeclarations(), kPortableCounter);
+  InitFileAt(Corvane::GetNetFXComponent_DDLDeclarations(), kFXCounter);
   // The session object's calls look objects and units up: the tables those look-ups make
   // on first use stay for the process, not for one input.
   zyn::FindObjectRecord(1);
@@ -194,6 +205,13 @@ constexpr const char16_t* kSessionComMethods[] = {
     u"RMC_JoinSteamLobby",  u"RMC_MigrateOnDuplicas", u"RMC_RequestNextStep", u"RMC_SetLevelName",
     u"RMC_SetLoadedUnits",  u"RMC_SetSessionNonce", u"RMC_SetState",       u"RMC_SetupSession",
     u"RMC_SpawnPlayer"};
+constexpr const char16_t* kSeizeMethods[] = {
+    u"RMC_Abort",          u"RMC_FollowUp", u"RMC_PlayerInput", u"RMC_SetActionBegin", u"RMC_SetResultDeath",
+    u"RMC_SetResults",     u"RMC_StateWaiting", u"RMC_UpdateMeter"};
+constexpr const char16_t* kFXMethods[] = {u"RMC_FadeIn", u"RMC_FadeOut"};
+constexpr const char16_t* kPortableMethods[] = {u"RMC_HangToZipline", u"RMC_Throw"};
+// The seize's dataset 1 and one beyond on each side.
+constexpr uint8_t kSeizeIndices = 3;
 // The session object's datasets 0 to 2 and one beyond.
 constexpr uint8_t kSessionComIndices = 4;
 // The NPC's datasets 1 to 17 and one beyond; a component's 1 to 3 and one beyond.
@@ -215,6 +233,9 @@ void RunInput(const uint8_t* data, size_t size) {
   Corvane::DOClass& interact = *Corvane::DOClass::FromClassID(Corvane::_DO_NetInteractComponent::StaticClassId());
   Corvane::DOClass& loot = *Corvane::DOClass::FromClassID(Corvane::_DO_NetLootComponent::StaticClassId());
   Corvane::DOClass& sessionCom = *Corvane::DOClass::FromClassID(Corvane::_DO_NetSessionCom::StaticClassId());
+  Corvane::DOClass& seize = *Corvane::DOClass::FromClassID(Corvane::_DO_NetSeize::StaticClassId());
+  Corvane::DOClass& fx = *Corvane::DOClass::FromClassID(Corvane::_DO_NetFXComponent::StaticClassId());
+  Corvane::DOClass& portable = *Corvane::DOClass::FromClassID(Corvane::_DO_NetPortableComponent::StaticClassId());
   const uint8_t second = size != 0 ? data[0] : 0;
   switch (pick % 33) {
     case 0:
@@ -268,6 +289,14 @@ void RunInput(const uint8_t* data, size_t size) {
     case 16:
       ReadWriteRead<Corvane::QueueLog>(data, size);
       break;
+    case 17:
+      if (size == 0) break;
+      if (second % 2 == 0) {
+        ReadOneDataSet(seize, (second >> 1) % kSeizeIndices, data + 1, size - 1);
+      } else {
+        Dispatch(seize, kSeizeMethods, std::size(kSeizeMethods), (second >> 1) % 9, data + 1, size - 1);
+      }
+      break;
     case 18:
       ReadAllRefresh(npc, data, size);
       break;
@@ -289,6 +318,16 @@ void RunInput(const uint8_t* data, size_t size) {
     case 24:
       if (size != 0) ReadOneDataSet(second % 2 == 0 ? interact : loot, (second >> 1) % kComponentIndices, data + 1,
                                     size - 1);
+      break;
+    case 25:
+      if (size == 0) break;
+      if (second % 3 == 0) {
+        ReadOneDataSet(fx, (second >> 2) % kComponentIndices, data + 1, size - 1);
+      } else if (second % 3 == 1) {
+        Dispatch(fx, kFXMethods, std::size(kFXMethods), (second >> 2) % 3, data + 1, size - 1);
+      } else {
+        Dispatch(portable, kPortableMethods, std::size(kPortableMethods), (second >> 2) % 3, data + 1, size - 1);
+      }
       break;
     case 26:
       ReadWriteRead<zyn::NetSessionComData>(data, size);

@@ -1,8 +1,8 @@
 #pragma once
 // A replicated effect component, over the generated NetFXComponent: the fade state of an
-// instance's visual effects and the fade requests. The effects code joins it with the
-// instance's effect component; until then a request of a component whose owner instance
-// resolves is kept, and one whose owner does not does nothing.
+// instance's visual effects and the fade requests. A request starts its fade on the effect
+// component of the game instance that the component's owner mirrors; without an owner that
+// resolves, a game instance or an effect component it does nothing.
 
 #include <cstdint>
 

@@ -16,6 +16,8 @@
 
 namespace zyn {
 
+class Instance;
+
 class NetInstance : public Corvane::_DO_NetInstance {
  public:
   /// What the last call carried: its name, then its arguments in order (an event id or a
@@ -77,9 +79,15 @@ class NetInstance : public Corvane::_DO_NetInstance {
   const Call& GetLastCall() const { return lastCall_; }
   uint32_t GetCallCount() const { return callCount_; }
 
+  /// The game's instance this object mirrors (null until the game that made or received the
+  /// object names it): the components' calls reach that instance's components through it.
+  Instance* GetGameInstance() const { return gameInstance_; }
+  void SetGameInstance(Instance* instance) { gameInstance_ = instance; }
+
  private:
   Call& Record(const char* method);
 
+  Instance* gameInstance_ = nullptr;
   Call lastCall_;
   uint32_t callCount_ = 0;
 };

@@ -1,11 +1,14 @@
 // The effect and portable components: the fade state's wire order, their calls' argument
-// bytes, and requests that do nothing while the component's owner instance does not resolve.
+// bytes, requests that do nothing while the component's owner instance does not resolve, and
+// fades that reach the owner's game instance's effect component and do nothing without one.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/fx/FXComponent.h"
+#include "engine/instance/Instance.h"
 #include "game/net/components/NetFXComponent.h"
 #include "game/net/components/NetPortableComponent.h"
 #include "game/net/instances/NetInstance.h"
@@ -25,7 +28,11 @@ class FXAndPortableComponentTest : public ::testing::Test, public test::NetInsta
   FXAndPortableComponentTest() {
     InitFileAt(Corvane::GetNetFXComponent_DDLDeclarations(), kFXComponentId - 5);
     InitFileAt(Corvane::GetNetPortableComponent_DDLDeclarations(), kPortableComponentId - 5);
+    zyn::FXComponentTable().Construct("FXComponentArray");
+    torch.handle = {1, 101};
+    torch.uniqueId = 101;
   }
+  ~FXAndPortableComponentTest() override { zyn::DestroyFXComponent(torch); }
   static zyn::NetVector3 Vector(float x, float y, float z) {
     zyn::NetVector3 vector;
     vector.m_x = x;
@@ -33,6 +40,9 @@ class FXAndPortableComponentTest : public ::testing::Test, public test::NetInsta
     vector.m_z = z;
     return vector;
   }
+
+  /// The game instance an owner mirrors, for its effect component.
+  zyn::Instance torch;
 };
 
 TEST_F(FXAndPortableComponentTest, TheFadeStateIsTwelveBytesFlagsFirstAndThePortableHasNoDatasetOfItsOwn) {
@@ -73,7 +83,7 @@ TEST_F(FXAndPortableComponentTest, TheStubsWriteThirtySixAndTwentyEightBytesAndT
   EXPECT_EQ(SentArguments(9), (std::vector<unsigned char>{2, 0, 0, 0, 0x00, 0x00, 0x00, 0x3F, 0x01}));
 }
 
-TEST_F(FXAndPortableComponentTest, RequestsActOnlyWhenTheComponentsOwnerInstanceResolves) {
+TEST_F(FXAndPortableComponentTest, RequestsActOnlyWhenTheOwnerResolvesAndFadesOnlyOnItsGameInstancesEffectComponent) {
   auto* fx = Master<zyn::NetFXComponent>(kFXComponentId, 4);
   auto* portable = Master<zyn::NetPortableComponent>(kPortableComponentId, 5);
   const std::vector<uint8_t> fadeIn = {0x03, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F};
@@ -86,8 +96,24 @@ TEST_F(FXAndPortableComponentTest, RequestsActOnlyWhenTheComponentsOwnerInstance
   zyn::NetInstance* owner = MasterInstance();
   fx->m_ComponentOwner.m_Handle = owner->PeekHandle();
   portable->m_ComponentOwner.m_Handle = owner->PeekHandle();
+  const std::vector<uint8_t> fadeOut = {0x04, 0, 0, 0, 0x00, 0x00, 0x00, 0x40, 0x01};
+  // An owner that mirrors no game instance, then one whose instance has no effect component.
   EXPECT_EQ(Dispatch(*fx, u"RMC_FadeIn", fadeIn), Corvane::kOutcomeCallSuccess);
-  EXPECT_EQ(Dispatch(*fx, u"RMC_FadeOut", {0x04, 0, 0, 0, 0x00, 0x00, 0x00, 0x40, 0x01}), Corvane::kOutcomeCallSuccess);
+  owner->SetGameInstance(&torch);
+  EXPECT_EQ(Dispatch(*fx, u"RMC_FadeOut", fadeOut), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(fx->GetFadeCount(), 0u);
+
+  zyn::FXComponent* effects = zyn::CreateFXComponent(torch, nullptr, nullptr);
+  ASSERT_NE(effects, nullptr);
+  effects->fadeValue = 0.0f;
+  EXPECT_EQ(Dispatch(*fx, u"RMC_FadeIn", fadeIn), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(effects->fadeTarget, 1.0f);
+  EXPECT_EQ(effects->fadeMode, 3u);
+  EXPECT_EQ(effects->flags & zyn::FXComponent::kRemoveAfterFade, 0u);
+  EXPECT_EQ(Dispatch(*fx, u"RMC_FadeOut", fadeOut), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(effects->fadeTarget, 0.0f);
+  EXPECT_EQ(effects->fadeMode, 4u);
+  EXPECT_NE(effects->flags & zyn::FXComponent::kRemoveAfterFade, 0u);  // dies when the fade ends
   EXPECT_EQ(fx->GetFadeCount(), 2u);
   EXPECT_FALSE(fx->GetLastFade().fadeIn);
   EXPECT_EQ(fx->GetLastFade().type, 4);
