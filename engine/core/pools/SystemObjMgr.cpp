@@ -62,7 +62,7 @@ void ObjectPool::Process() {
   }
 }
 
-SystemObjMgr::SystemObjMgr(const PoolDescriptor* table) : table_(table), serial_(gManagerSerial++) {
+SystemObjMgr::SystemObjMgr(const PoolDescriptor* table) : serial_(gManagerSerial++) {
   for (const PoolDescriptor* row = table; row->index != -1; ++row) {
     pools_.PushBack(new ObjectPool(*row));
     ++poolCount_;

@@ -107,7 +107,6 @@ class SystemObjMgr {
 
  private:
   Array<ObjectPool*> pools_;
-  const PoolDescriptor* table_;
   uint32_t poolCount_ = 0;
   uint32_t serial_;
 };
