@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
+#include "engine/core/events/EventListener.h"
+#include "engine/core/events/EventMessages.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/actiongraph/nodes/battle/BattleNodeSupport.h"
@@ -16,6 +19,22 @@
 
 namespace zyn::nodes {
 namespace {
+
+/// Hears the NpcStatusEvents sent without an instance: the reports about the whole fight
+/// (its intensity), which no any-instance listener hears.
+class FightReportListener final : public EventListener {
+ public:
+  explicit FightReportListener(NpcStatusListener::Handler handler)
+      : EventListener(kNpcStatusEvent, static_cast<const Instance*>(nullptr), nullptr, 0, 0, kRegistered | kImmediate),
+        handler_(std::move(handler)) {}
+  void HandleEvent(EventId, Msg* msg) override {
+    const void* payload = msg != nullptr ? msg->GetPayload() : nullptr;
+    if (payload != nullptr) handler_(*static_cast<const NpcStatusPayload*>(payload));
+  }
+
+ private:
+  NpcStatusListener::Handler handler_;
+};
 
 /// Inputs 0 and 1 enable and disable it; input 2 filters by group. Outputs: 0 code 0, 1 a
 /// hurt NPC (code 6 at or above the data +12 health share), 2 to 5 counts of codes 1, 2, 17
@@ -36,7 +55,8 @@ class AGBattleConductor_Status final : public ActionGraphNode {
         damageShare_(Read<float>(data, 12)),
         skipFlagged_(Flag(data, 16)),
         listener_(std::make_unique<NpcStatusListener>(kNpcStatusEvent,
-                                                     [this](const NpcStatusPayload& s) { OnStatus(s); })) {
+                                                     [this](const NpcStatusPayload& s) { OnStatus(s); })),
+        fightListener_(std::make_unique<FightReportListener>([this](const NpcStatusPayload& s) { OnFight(s); })) {
     BindSignalInput(0);
     BindSignalInput(1);
     BindIntInput(2, &group_, Read<int32_t>(data, 4));
@@ -60,13 +80,14 @@ class AGBattleConductor_Status final : public ActionGraphNode {
   static constexpr uint32_t kListOutputs[kLists] = {0, 1, 6, 7, 8};
   static constexpr uint32_t kCounterOutputs[kCounters] = {2, 3, 4, 5};
 
+  /// The fight's intensity is reported without an NPC: it concerns the whole fight.
+  void OnFight(const NpcStatusPayload& status) {
+    if (enabled_ && (status.code == kCodeCalmed || status.code == kCodePeak))
+      SendBool(*this, status.code == kCodeCalmed ? kCalmedOut : kPeakOut, true);
+  }
+
   void OnStatus(const NpcStatusPayload& status) {
     if (!enabled_) return;
-    // The fight's intensity is reported without an NPC: it concerns the whole fight.
-    if (status.code == kCodeCalmed || status.code == kCodePeak) {
-      SendBool(*this, status.code == kCodeCalmed ? kCalmedOut : kPeakOut, true);
-      return;
-    }
     const Instance* instance = GetInstance(status.npc);
     const NpcComponent* npc = GetInstanceNpcComponent(instance);
     if (npc == nullptr) return;
@@ -129,6 +150,7 @@ class AGBattleConductor_Status final : public ActionGraphNode {
   HandleQueue<kListRoom> lists_[kLists];
   uint32_t counters_[kCounters] = {};
   std::unique_ptr<NpcStatusListener> listener_;
+  std::unique_ptr<FightReportListener> fightListener_;
 };
 
 const int32_t kConductorStatusNode = Add<AGBattleConductor_Status>(2);
