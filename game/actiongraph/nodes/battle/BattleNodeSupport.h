@@ -14,7 +14,9 @@
 #include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/population/HuntManager.h"
 #include "game/npc/population/NpcGenerator.h"
+#include "game/npc/population/SpawnManager.h"
 #include "game/npc/population/SpawnList.h"
 #include "game/npc/population/SpawnMarkups.h"
 
@@ -123,8 +125,17 @@ inline NpcComponent* LiveNpcAt(const BattleConductor& conductor, uint32_t i) {
   return npc != nullptr && !npc->dead ? npc : nullptr;
 }
 
-/// The generator of the instance (object family 47), or null.
-inline NpcGenerator* GeneratorOf(const Instance* instance) { return GetGeneratorOfInstance(instance); }
+/// The generator of the instance (object family 47), or null (also for no instance).
+inline NpcGenerator* GeneratorOf(const Instance* instance) {
+  return instance != nullptr ? GetGeneratorOfInstance(instance) : nullptr;
+}
+/// The spawn manager (family 46) and hunting ground (family 45) of the instance, or null.
+inline SpawnManager* SpawnManagerOf(const Instance* instance) {
+  return instance != nullptr ? GetSpawnManagerOfInstance(instance) : nullptr;
+}
+inline HuntManager* HuntManagerOf(const Instance* instance) {
+  return instance != nullptr ? GetHuntManagerOfInstance(instance) : nullptr;
+}
 /// The live instance of the generator's member at the index (below its member count), or null.
 Instance* GetMemberInstance(const NpcGenerator& generator, uint32_t index);
 

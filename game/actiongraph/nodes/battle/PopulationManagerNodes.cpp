@@ -52,7 +52,7 @@ class AGSpawnManager final : public ActionGraphNode {
   void Activate(uint32_t, uintptr_t) override {
     manager_.Refresh(*this);
     held_.Refresh(*this);
-    SpawnManager* manager = GetSpawnManagerOfInstance(manager_.Get(*this));
+    SpawnManager* manager = SpawnManagerOf(manager_.Get(*this));
     if (manager == nullptr) return;
     if (Written(*this, 1))
       if (Instance* instance = held_.Fresh(*this)) {
@@ -99,7 +99,7 @@ class AGHuntManager_GiveInstance final : public ActionGraphNode {
     npc_.Refresh(*this);
     hunt_.Refresh(*this);
     if (!Fired(*this, reason, 0)) return;
-    HuntManager* hunt = GetHuntManagerOfInstance(hunt_.Get(*this));
+    HuntManager* hunt = HuntManagerOf(hunt_.Get(*this));
     Instance* npc = npc_.Get(*this);
     const bool given = hunt != nullptr && npc != nullptr && hunt->Register(*npc);
     SendBool(*this, given ? 0 : 1, true);
@@ -123,7 +123,7 @@ class AGHuntManager_HowMany final : public ActionGraphNode {
   void Activate(uint32_t reason, uintptr_t) override {
     hunt_.Refresh(*this);
     if (!Fired(*this, reason, 0)) return;
-    const HuntManager* hunt = GetHuntManagerOfInstance(hunt_.Get(*this));
+    const HuntManager* hunt = HuntManagerOf(hunt_.Get(*this));
     int32_t count = 0;
     if (hunt != nullptr && !hunt->CountAlive(species_, &count)) count = 0;
     SendInt(*this, 0, count);
@@ -163,7 +163,7 @@ class AGHuntManager_ScareAndDisable final : public ActionGraphNode {
 
  private:
   void OnInputs() {
-    HuntManager* hunt = GetHuntManagerOfInstance(hunt_.Get(*this));
+    HuntManager* hunt = HuntManagerOf(hunt_.Get(*this));
     if (hunt == nullptr) return;
     bool keepUpdating = false;
     if (Written(*this, 0)) {
@@ -202,7 +202,7 @@ class AGHuntManager_ScareAndDisable final : public ActionGraphNode {
   }
 
   void OnFrame() {
-    HuntManager* hunt = GetHuntManagerOfInstance(hunt_.Get(*this));
+    HuntManager* hunt = HuntManagerOf(hunt_.Get(*this));
     const int32_t count = HeldAnimals(hunt);
     bool stop = true;
     if (busy_) {
@@ -259,7 +259,7 @@ class AGHuntManager_TakeInstance final : public ActionGraphNode {
     hunt_.Refresh(*this);
     if (reason != kActivateInputWritten || (!Written(*this, 0) && !Written(*this, 1))) return;
     const bool newOnly = Written(*this, 0);
-    HuntManager* hunt = GetHuntManagerOfInstance(hunt_.Get(*this));
+    HuntManager* hunt = HuntManagerOf(hunt_.Get(*this));
     const Instance* taken = nullptr;
     if (hunt != nullptr) {
       if (!newOnly) taken = hunt->Take(species_, true);
