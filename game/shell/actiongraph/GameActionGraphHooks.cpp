@@ -188,6 +188,14 @@ void LogActionGraphSummary() {
         "(active after: %d)",
         VariableRef("global.benchmark_lamp_changes").GetInt(), VariableRef("global.benchmark_part_switches").GetInt(),
         VariableRef("global.benchmark_harbour_part_active").GetInt());
+    // The harbour graph's battle nodes: a wave spawned at the north quay, the conductor's status
+    // reports about it, and the members the headland's generator made.
+    Log("Action graphs: battle nodes applied %d times, graphs spawned %d NPCs, the conductor's status node "
+        "reported %d events and the headland generator made %d members",
+        VariableRef("global.benchmark_battle_nodes_applied").GetInt(),
+        VariableRef("global.benchmark_graph_spawned_npcs").GetInt(),
+        VariableRef("global.benchmark_conductor_status_events").GetInt(),
+        VariableRef("global.benchmark_generator_members").GetInt());
     // The west-shore crate's own graph gives the local player a collectible and experience.
     Log("Action graphs: the reward graph gave the player a collectible (found as %d) and left her with %d experience",
         VariableRef("global.benchmark_collectible_found").GetInt(), VariableRef("global.benchmark_experience").GetInt());

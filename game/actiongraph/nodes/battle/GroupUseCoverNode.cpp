@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/actiongraph/nodes/battle/BattleNodeSupport.h"
 #include "game/npc/UnitNpcPoints.h"
