@@ -62,6 +62,8 @@ class FuzzNode final : public zyn::ActionGraphNode {
   alignas(16) uint8_t slots_[8][sizeof(zyn::AGValue)] = {};
 };
 
+constexpr int32_t kFuzzNodeTypes = 3;
+
 zyn::ActionGraphNode* MakeFuzzNode(zyn::ActionGraphInstance& graph, int32_t typeId, const uint8_t* data, void* memory) {
   return memory != nullptr ? new (memory) FuzzNode(graph, typeId, data) : nullptr;
 }
@@ -397,6 +399,70 @@ void WriteNpcSeeds(const char* folder) {
   }
 }
 
+// The battle families' records with their references: spawn-point and despawn lists, spawn
+// descriptions (one fitting, one whose count runs past the block), alternatives whose inner
+// pointers are null, cover entries, a settings reference, hunt species names and generator
+// markups, each fed by a start node and a frame trigger.
+void WriteBattleSeeds(const char* folder) {
+  const auto words = [](std::initializer_list<uint32_t> values) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t value : values)
+      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+    return bytes;
+  };
+  const auto floats = [](std::initializer_list<uint32_t> values) {
+    std::vector<float> out;
+    for (uint32_t value : values) out.push_back(std::bit_cast<float>(value));
+    return out;
+  };
+  const std::vector<float> points = floats({12, 0, 12, 1, 3, 7});
+  const std::vector<float> description = floats({1, 64 | 3u << 16, 0, 0});
+  const std::vector<float> overlong = floats({0x00100000, 64 | 1u << 16});
+  const std::pair<const char*, packer::GraphNodeSource> seeds[] = {
+      {"battle-spawn-point",
+       {.type = 4,
+        .data = words({0, 2, 3, 0, 0, 0x00010001, 5}),
+        .references = {{.offset = 12, .floats = points}, {.offset = 16, .floats = description}}}},
+      {"battle-spawn-overlong",
+       {.type = 4,
+        .data = words({0, 0xFFFF, 3, 0, 0, 0, 0}),
+        .references = {{.offset = 12, .floats = points}, {.offset = 16, .floats = overlong}}}},
+      {"battle-spawn-near", {.type = 5, .data = words({0, 0, 1, 0, 0, 0}), .references = {{.offset = 12, .floats = description}}}},
+      {"battle-wave",
+       {.type = 3,
+        .data = words({0, 2, 0xFFFFFFFF, 0xFFFFFFFF, 3, 0, 0x0101, 0x3F000000, 3, 0, 2, 0, 0, 1, 0}),
+        .references = {{.offset = 36, .floats = points}, {.offset = 44, .floats = floats({0, 0})},
+                       {.offset = 48, .floats = description}}}},
+      {"battle-despawn-points", {.type = 9, .data = words({0, 0xFFFFFFFF, 3, 0, 0}), .references = {{.offset = 12, .floats = points}}}},
+      {"battle-cover",
+       {.type = 18,
+        .data = words({0xFFFFFFFF, 1, 2, 0}),
+        .references = {{.offset = 12, .floats = floats({12, 0, 0, 0, 0, 12, 5, 1, 0, 0})}}}},
+      {"battle-settings", {.type = 1, .data = words({0, 0}), .references = {{.offset = 4, .floats = floats({1, 2, 3, 4})}}}},
+      {"battle-closest", {.type = 13, .data = words({0, 0, 0xFFFFFFFF, 0, 0, 0, 0, 0, 0x00010101, 0x461C4000, 0x42C80000, 0x00400001, 0, 1}),
+                          .references = {{.offset = 28, .text = "spared"}}}},
+      {"hunt-take", {.type = 76, .data = words({0, 0, 0}), .references = {{.offset = 8, .text = "boar"}}}},
+      {"hunt-how-many", {.type = 74, .data = words({0, 0, 0}), .references = {{.offset = 8, .text = ""}}}},
+      {"generator-spawn-markups",
+       {.type = 67,
+        .data = words({0, 0, 2, 0, 2, 0, 1, 0}),
+        .references = {{.offset = 20, .floats = floats({0x0000000C, 0x0001000C})}}}},
+      {"generator-status", {.type = 71, .data = words({0, 0, 0, 0, 3})}},
+  };
+  constexpr int16_t kStart = 325, kFrameTrigger = 309;
+  for (const auto& [name, node] : seeds) {
+    packer::ActionGraphSource graph;
+    graph.nodes = {node, {.type = kStart, .data = {0, 0}}, {.type = kFrameTrigger, .data = {1, 0, 0}}};
+    for (int16_t port = 0; port < 4; ++port) {
+      graph.links.push_back({1, 0, 0, port});
+      graph.links.push_back({2, 0, 0, static_cast<int16_t>(port + 4)});
+    }
+    const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(graph));
+    std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -405,14 +471,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteCameraInputSeeds(folder);
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteRewardSeeds(folder);
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteNpcSeeds(folder);
+  if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteBattleSeeds(folder);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < sizeof(zyn::ActionGraphDataHeader) || size > 1u << 16) return 0;
   static const bool registered = [] {
-    for (int32_t type : {1, 2, 3})
+    // The fuzz node takes three ids no family builds, so every family type stays itself.
+    int32_t taken = 0;
+    for (int32_t type = 1; type < zyn::kNodeTypeIdCount && taken < kFuzzNodeTypes; ++type) {
+      if (zyn::FindNodeType(type) != nullptr) continue;
       zyn::RegisterActionGraphNodeType(type, MakeFuzzNode, sizeof(FuzzNode), 4);
+      ++taken;
+    }
     // An empty object list in the data folder: the objects nodes ask to load are unknown.
     static zyn::test::MemoryFileSystem files;
     files.Add("data\\objectlist.txt", {'0', '\n'});

@@ -78,6 +78,7 @@ void BattleConductor::Reset() {
                                       ~(kExplicitSettings | kResetFlagBits));
   nextDecayTime = 0;
   baseAssaultLimit_ = 1;
+  dynamicDifficulty = kDefaultDynamicDifficulty;
   SetSettings(nullptr, 0);
   // The level's limit holds again after every reset, also when its settings stay the same.
   if (settings_ != nullptr) baseAssaultLimit_ = settings_->baseAssaultLimit;

@@ -30,6 +30,8 @@
 #include "game/npc/conductor/ConductorCounts.h"
 #include "game/npc/conductor/ConductorSettings.h"
 #include "game/npc/conductor/EngagementRecord.h"
+#include "game/npc/population/SpawnListSpawns.h"
+#include "game/npc/population/SpawnMarkups.h"
 #include "game/physics/effects/BattleStimulus.h"
 
 namespace zyn {
@@ -39,6 +41,7 @@ struct NavObstacleSetup;
 }
 
 class NpcComponent;
+struct SpawnList;
 
 /// How battle intensity rises and fades (the intensity step reads them; every reset restores
 /// these values).
@@ -240,6 +243,43 @@ class BattleConductor {
 
   uint8_t controlFlags = kAttacksOnPlayers;
   ConductorCounts counts;  ///< what the conductor granted and refused, for the log
+
+  // Level logic's switches and spawns (conductor/ConductorLevelLogic.cpp).
+  /// The difficulty level logic tunes fights by; every reset restores it.
+  static constexpr float kDefaultDynamicDifficulty = 1.0f;
+  float dynamicDifficulty = kDefaultDynamicDifficulty;
+  /// An earliest call-for-help time the unsigned test of the game time never passes.
+  static constexpr uint32_t kCallsForHelpNever = 0xFFFFFFFFu;
+  /// Calls for help may start at once (true) or not until allowed again (false).
+  void AllowCallsForHelp(bool allowed) { alarmUntil = allowed ? 0 : kCallsForHelpNever; }
+  /// NPCs that may be in assault mode at once, held to 0..kMaxAssaulters; a new settings
+  /// block sets it again.
+  void SetAssaultLimit(int32_t limit);
+  uint8_t AssaultLimit() const { return baseAssaultLimit_; }
+  /// Stores the suppression mode and clears every individual NPC's suppression.
+  void SetSuppressionMode(uint32_t mode);
+  /// Sets the attack kind's cooldown (negative seconds: the settings' value) on the target's
+  /// record, or on every record for null.
+  void SetAttackCooldown(zyn::Instance* target, int32_t kind, float seconds, float globalSeconds, bool skipGlobal,
+                         bool force) {
+    SetCooldowns(target, kind, seconds, globalSeconds, skipGlobal, force);
+  }
+  /// Whether a spawn may use the point now: enabled, out of its reuse time and with a free
+  /// slot (or a navigable spot).
+  static bool IsSpawnPointFree(zyn::UseRecord& point);
+  /// Spawns the description's entries at the point of unit `unitId` (each NPC given `group`
+  /// when non-zero), up to `maxCount` (negative: the list once); `out` (optional) gets every
+  /// instance made, `activate` hands each to the unit activation. The first made, or null.
+  static zyn::Instance* SpawnAtPoint(zyn::UseRecord& point, const SpawnList& description, uint16_t unitId,
+                                     int32_t maxCount, SpawnedHandles* out, int32_t group, bool activate,
+                                     int32_t activateArg1, int32_t activateArg2);
+  /// Spawns the description's entries at spawn points the windows accept around the instance,
+  /// in its stream unit. The first made, or null.
+  static zyn::Instance* SpawnNearInstance(const zyn::Instance& near, const SpawnList& description,
+                                          const SpawnProximity& windows, int32_t maxCount, SpawnedHandles* out,
+                                          int32_t group, bool activate, int32_t activateArg1, int32_t activateArg2);
+  /// The windows a spawn near an instance searches spawn points in, beyond sight first.
+  static const SpawnProximity& NearInstanceSpawnWindows();
 
   /// Appends the instance's handle (nothing for null; a full list takes nothing).
   void AddIndividual(zyn::Instance* instance);

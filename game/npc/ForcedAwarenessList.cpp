@@ -30,6 +30,17 @@ void ForcedAwarenessList::Remove(const zyn::Instance* instance) {
   }
 }
 
+void ForcedAwarenessList::AddOrRemove(const zyn::Instance* instance, bool add) {
+  if (instance == nullptr) return;
+  if (!add) {
+    Remove(instance);
+    return;
+  }
+  for (const ForcedAwareness& record : List())
+    if (zyn::GetInstance(record.handle) == instance) return;
+  Add(instance, kLevelLogicLevel);
+}
+
 const zyn::Array<ForcedAwareness>& ForcedAwarenessList::Records() { return List(); }
 
 void ForcedAwarenessList::Clear() { List().Clear(); }

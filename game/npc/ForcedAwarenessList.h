@@ -25,6 +25,11 @@ class ForcedAwarenessList {
   static void Add(const zyn::Instance* instance, uint8_t level);
   /// Removes the instance's records and the stale ones; the last record moves into each place.
   static void Remove(const zyn::Instance* instance);
+  /// The level level logic forces awareness at.
+  static constexpr uint8_t kLevelLogicLevel = 1;
+  /// With `add`, lists the instance at kLevelLogicLevel unless it is listed already; else
+  /// Remove. Nothing for null.
+  static void AddOrRemove(const zyn::Instance* instance, bool add);
   /// The records (the list a run keeps).
   static const zyn::Array<ForcedAwareness>& Records();
   /// Empties the list (a level's end, tests).

@@ -10,6 +10,9 @@
 #include "game/npc/InstanceHandleList.h"
 
 class NpcComponent;
+namespace zyn {
+class Instance;
+}
 
 /// The distances level logic keeps an NPC at from its target, with three settings and a flag
 /// that the movement code reads. Both distances 0: no offset.
@@ -59,8 +62,13 @@ struct NpcLevelOrders {
   bool puppetEnded = false;
   /// Game milliseconds before which the NPC does not call for help again.
   uint32_t nextCallForHelpMs = 0;
+  /// The instance level logic told the NPC to suppress, and when (game milliseconds).
+  zyn::InstanceHandle suppressionTarget = {0, 0};
+  uint32_t suppressionTargetTime = 0;
 };
 
 /// Pauses (resumes) the NPC: on a change its natively tested goals are masked (unmasked),
 /// which ends its plan.
 void SetNpcPaused(NpcComponent& npc, bool paused);
+/// Level logic tells the NPC to suppress the target: it is kept with the time of the order.
+void SetSuppressionTarget(NpcComponent& npc, const zyn::Instance& target);

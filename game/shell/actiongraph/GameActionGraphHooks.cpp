@@ -208,6 +208,14 @@ void LogActionGraphSummary() {
     // watch's patrol.
     Log("Action graphs: the harbour graph applied %d NPC commands",
         VariableRef("global.benchmark_npc_commands").GetInt());
+    // The harbour graph's battle nodes: a wave spawned on the headland, the conductor's status
+    // reports about it, and the members the headland's generator made.
+    Log("Action graphs: battle nodes applied %d times, graphs spawned %d NPCs, the conductor's status node "
+        "reported %d events and the headland generator made %d members",
+        VariableRef("global.benchmark_battle_nodes_applied").GetInt(),
+        VariableRef("global.benchmark_graph_spawned_npcs").GetInt(),
+        VariableRef("global.benchmark_conductor_status_events").GetInt(),
+        VariableRef("global.benchmark_generator_members").GetInt());
     // The west-shore crate's own graph gives the local player a collectible and experience.
     Log("Action graphs: the reward graph gave the player a collectible (found as %d) and left her with %d experience",
         VariableRef("global.benchmark_collectible_found").GetInt(), VariableRef("global.benchmark_experience").GetInt());

@@ -78,6 +78,23 @@ class ScopedNodeType {
   ~ScopedNodeType() { zyn::ExchangeNodeType(typeId_, previous_); }
   ScopedNodeType(const ScopedNodeType&) = delete;
   ScopedNodeType& operator=(const ScopedNodeType&) = delete;
+  /// The entry it displaced (the real class of the id, when one is built).
+  const zyn::NodeTypeEntry& Displaced() const { return previous_; }
+
+ private:
+  int32_t typeId_;
+  zyn::NodeTypeEntry previous_;
+};
+
+/// Puts an entry back in force for the scope (a class a probe displaced) and restores the one
+/// it replaced.
+class ScopedNodeEntry {
+ public:
+  ScopedNodeEntry(int32_t typeId, const zyn::NodeTypeEntry& entry)
+      : typeId_(typeId), previous_(zyn::ExchangeNodeType(typeId, entry)) {}
+  ~ScopedNodeEntry() { zyn::ExchangeNodeType(typeId_, previous_); }
+  ScopedNodeEntry(const ScopedNodeEntry&) = delete;
+  ScopedNodeEntry& operator=(const ScopedNodeEntry&) = delete;
 
  private:
   int32_t typeId_;

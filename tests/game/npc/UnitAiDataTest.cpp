@@ -201,8 +201,9 @@ TEST(UnitAiDataTest, TheBenchmarkUnitsMarkersPackAndFit) {
   ASSERT_TRUE(CheckUnitData(unit, {placed.data(), static_cast<uint32_t>(placed.size())}, reason, sizeof reason)) << reason;
   const UnitAiData& ai = *unit->contents->aiData.Get();
   EXPECT_EQ(ai.waypointSets.count, 1u);
-  EXPECT_EQ(ai.useRecords.count, 2u);
+  EXPECT_EQ(ai.useRecords.count, 3u) << "the smugglers' two on the headland and the battle wave's point";
   EXPECT_EQ(ai.useRecords.elements.Get()[0].spotCount + ai.useRecords.elements.Get()[1].spotCount, 5);
+  EXPECT_EQ(ai.useRecords.elements.Get()[2].spotCount, 2);
   EXPECT_EQ(ai.usableObjects.count, 1u);
   EXPECT_EQ(ai.squadMarkers.count, 1u);
   EXPECT_EQ(ai.coverPoints.count, 2u);

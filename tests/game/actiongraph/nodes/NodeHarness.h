@@ -119,6 +119,8 @@ class NodeHarness : public graphtest::GraphTest {
   uint32_t feederIndex_ = 0;
   graphtest::ScopedNodeType feeder_;
   graphtest::ScopedNodeType recorder_;
+  /// The runtime tests' probe takes the id of a real node class: the node tests build the class.
+  graphtest::ScopedNodeEntry realProbeType_{graphtest::kProbeType, probe.Displaced()};
   std::vector<std::unique_ptr<graphtest::PlacedGraph>> placed_;
   std::vector<zyn::ActionGraphInstance*> others_;
 };

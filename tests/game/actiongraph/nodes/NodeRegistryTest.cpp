@@ -154,6 +154,12 @@ constexpr Registered kRegistered[] = {
     // objects and puppet mode.
     {253, 14}, {267, 17}, {268, 13}, {269, 14}, {273, 24}, {278, 29}, {272, 44}, {274, 17}, {280, 28},
     {241, 13}, {283, 44}, {243, 96}, {244, 21}, {245, 8}, {264, 32}, {285, 40},
+    // The battle conductor: settings and switches, status, spawns, individuals, awareness,
+    // stimuli, cover, suppression; NPC generators, spawn and hunt managers; squads.
+    {1, 8}, {7, 0}, {8, 0}, {14, 0}, {15, 8}, {16, 0}, {20, 16}, {25, 4}, {26, 8}, {2, 17}, {3, 60}, {4, 28},
+    {5, 24}, {6, 13}, {9, 17}, {10, 14}, {12, 10}, {17, 10}, {11, 9}, {19, 28}, {27, 24}, {13, 53}, {18, 16},
+    {67, 32}, {68, 13}, {69, 8}, {70, 8}, {71, 20}, {403, 24}, {73, 12}, {74, 12}, {75, 25}, {76, 12},
+    {404, 16}, {405, 8}, {406, 8}, {407, 12},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
