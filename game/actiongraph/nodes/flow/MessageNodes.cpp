@@ -127,9 +127,11 @@ class AGMessageSendNode final : public ActionGraphNode {
  private:
   static uint32_t InputsOf(uint8_t mode) { return mode == kToInstance ? 4 : mode == kToEverybody ? 2 : 1; }
 
-  // The sender goes with the message as the graph owner's intro id (0: none).
+  // The sender goes with the message as the graph owner's intro id (0: none). Without an event
+  // manager (a graph run before the world's events exist) there is no one to tell.
   void Send(const Instance* target) {
-    GetEventManager()->Broadcast(event_, target, sizeof value_, &value_, GetOwnerInstanceId());
+    if (EventManager* events = GetEventManager())
+      events->Broadcast(event_, target, sizeof value_, &value_, GetOwnerInstanceId());
   }
   // A composite (the target's own or the one it hangs from) hears the message on each live
   // section in index order, and then on its own instance, which becomes the target. False
