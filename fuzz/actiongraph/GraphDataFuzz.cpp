@@ -148,19 +148,34 @@ void DescribePorts(packer::GraphNodeSource& node) {
   }
 }
 
-// A seed graph: the node fed by a start node and a frame trigger, its first outputs into a
-// pass-through node.
-packer::ActionGraphSource SeedGraph(const packer::GraphNodeSource& node) {
-  constexpr int16_t kStart = 325, kFrameTrigger = 309, kPassThrough = 213;
+// Little-endian words as a node's data bytes.
+std::vector<uint8_t> Words(std::initializer_list<uint32_t> values) {
+  std::vector<uint8_t> bytes;
+  for (uint32_t value : values)
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+  return bytes;
+}
+
+// A seed graph of a node that reads only its record: fed by a start node and a frame trigger.
+packer::ActionGraphSource DrivenGraph(const packer::GraphNodeSource& node) {
+  constexpr int16_t kStart = 325, kFrameTrigger = 309;
   packer::ActionGraphSource graph;
-  graph.nodes = {node, {.type = kStart, .data = {0, 0}}, {.type = kFrameTrigger, .data = {1, 0, 0}},
-                 {.type = kPassThrough}};
-  DescribePorts(graph.nodes.front());
+  graph.nodes = {node, {.type = kStart, .data = {0, 0}}, {.type = kFrameTrigger, .data = {1, 0, 0}}};
   for (int16_t port = 0; port < 4; ++port) {
     graph.links.push_back({1, 0, 0, port});
     graph.links.push_back({2, 0, 0, static_cast<int16_t>(port + 4)});
-    graph.links.push_back({0, port, 3, 0});
   }
+  return graph;
+}
+
+// A seed graph: the node fed by a start node and a frame trigger, its first outputs into a
+// pass-through node.
+packer::ActionGraphSource SeedGraph(const packer::GraphNodeSource& node) {
+  constexpr int16_t kPassThrough = 213;
+  packer::ActionGraphSource graph = DrivenGraph(node);
+  graph.nodes.push_back({.type = kPassThrough});
+  DescribePorts(graph.nodes.front());
+  for (int16_t port = 0; port < 4; ++port) graph.links.push_back({0, port, 3, 0});
   return graph;
 }
 
@@ -243,19 +258,16 @@ void WriteSeeds(const char* folder) {
 // a count at and beyond their 128 entries, and counted action and action-type lists that fit
 // and that run past the graph's block.
 void WriteCameraInputSeeds(const char* folder) {
-  constexpr int16_t kStart = 325, kFrameTrigger = 309;
-  const auto words = [](std::initializer_list<uint32_t> list, size_t bytes) {
-    std::vector<uint8_t> data(bytes);
-    size_t at = 0;
-    for (uint32_t word : list) {
-      for (int b = 0; b < 4 && at < bytes; ++b) data[at++] = static_cast<uint8_t>(word >> (8 * b));
-    }
+  // The words in a record of `bytes` bytes (cut or padded with zeros).
+  const auto sized = [](std::initializer_list<uint32_t> list, size_t bytes) {
+    std::vector<uint8_t> data = Words(list);
+    data.resize(bytes);
     return data;
   };
   const uint32_t kHalf = 0x3F000000, kFullTurn = 0x43B40000, kFar = 0x49742400;
   const std::vector<uint32_t> block = {3, 2, 4, 1, 0x41200000, 0x41A00000, kFullTurn, kFullTurn, kFar};
   const auto stack = [&](uint32_t operation, uint32_t mode) {
-    std::vector<uint8_t> data = words({operation, mode, kHalf, 0x40000000, 0x3F800000}, 76);
+    std::vector<uint8_t> data = sized({operation, mode, kHalf, 0x40000000, 0x3F800000}, 76);
     for (size_t i = 0; i < block.size(); ++i) std::memcpy(data.data() + 20 + 4 * i, &block[i], 4);
     const uint32_t tail[] = {0, 4850, 0, 4850, 1};
     std::memcpy(data.data() + 56, tail, sizeof tail);
@@ -283,46 +295,32 @@ void WriteCameraInputSeeds(const char* folder) {
       {"camera-switch-view", 38, stack(0, 2)},
       {"camera-wave-shake", 329, waves(128)},
       {"camera-wave-shake-overlong", 329, waves(0xFFFFFFFF)},
-      {"input-action-list", 81, words({0, 3, 17, 18, 600}, 20)},
-      {"input-action-list-overlong", 81, words({0, 0x40000000, 17}, 12)},
-      {"input-tracking-list", 321, words({1, 0, 2, 17, 531}, 20)},
-      {"input-action-types", 80, words({2, 0, 4, 9, 0x11050301}, 20)},
-      {"input-action-types-overlong", 80, words({0, 0, 0xFFFFFF00, 9}, 16)},
-      {"pad-shock-pulse", 313, words({0, 2, 200, 10, 90, 4, 1}, 28)},
+      {"input-action-list", 81, sized({0, 3, 17, 18, 600}, 20)},
+      {"input-action-list-overlong", 81, sized({0, 0x40000000, 17}, 12)},
+      {"input-tracking-list", 321, sized({1, 0, 2, 17, 531}, 20)},
+      {"input-action-types", 80, sized({2, 0, 4, 9, 0x11050301}, 20)},
+      {"input-action-types-overlong", 80, sized({0, 0, 0xFFFFFF00, 9}, 16)},
+      {"pad-shock-pulse", 313, sized({0, 2, 200, 10, 90, 4, 1}, 28)},
   };
   for (const Seed& seed : seeds) {
-    packer::ActionGraphSource graph;
     packer::GraphNodeSource node;
     node.type = seed.type;
     node.data = seed.data;
-    graph.nodes = {node, {.type = kStart, .data = {0, 0}}, {.type = kFrameTrigger, .data = {1, 0, 0}}};
-    for (int16_t port = 0; port < 4; ++port) {
-      graph.links.push_back({1, 0, 0, port});
-      graph.links.push_back({2, 0, 0, static_cast<int16_t>(port + 4)});
-    }
-    const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(graph));
-    std::ofstream(std::string(folder) + "/" + seed.name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteSeed(folder, seed.name, DrivenGraph(node));
   }
 }
 
 // Reward and match graphs: a mutator test whose key word points into the block, and a
 // collectible given, tested and rewarded with experience for a player named by a link.
 void WriteRewardSeeds(const char* folder) {
-  const auto words = [](std::initializer_list<uint32_t> values) {
-    std::vector<uint8_t> bytes;
-    for (uint32_t value : values)
-      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
-    return bytes;
-  };
   packer::ActionGraphSource mutator;
-  mutator.nodes = {{.type = 556, .data = words({0}), .references = {{.offset = 0, .floats = {1.0f}}}},
+  mutator.nodes = {{.type = 556, .data = Words({0}), .references = {{.offset = 0, .floats = {1.0f}}}},
                    {.type = 325, .data = {0, 0}}};
   mutator.links = {{1, 0, 0, 0}};
   packer::ActionGraphSource rewards;
-  rewards.nodes = {{.type = 325, .data = {0, 0}},          {.type = 374, .data = words({0, 3, 1, 0, 3})},
-                   {.type = 375, .data = words({0, 3, 3})}, {.type = 548, .data = words({0, 25, 1})},
-                   {.type = 549, .data = words({1, 0, 0})}, {.type = 483, .data = words({0, 0, 0, 0})}};
+  rewards.nodes = {{.type = 325, .data = {0, 0}},          {.type = 374, .data = Words({0, 3, 1, 0, 3})},
+                   {.type = 375, .data = Words({0, 3, 3})}, {.type = 548, .data = Words({0, 25, 1})},
+                   {.type = 549, .data = Words({1, 0, 0})}, {.type = 483, .data = Words({0, 0, 0, 0})}};
   rewards.links = {{0, 0, 1, 1}, {0, 0, 1, 0}, {0, 0, 1, 2}, {1, 1, 2, 0}, {1, 1, 3, 0}, {3, 0, 4, 0}, {0, 0, 5, 0}};
   // A collection node whose point-id and object-id lists point into the block: a group that
   // fits, one whose largest count is below its least, and one of the widest range; and a
@@ -330,22 +328,17 @@ void WriteRewardSeeds(const char* folder) {
   const auto pair = [](uint16_t a, uint16_t b) { return std::bit_cast<float>(static_cast<uint32_t>(a | b << 16)); };
   packer::ActionGraphSource collection;
   collection.nodes = {{.type = 66,
-                       .data = words({0x40000000, 2, 0, 1, 3, 1, 0, 5, 2, 1, 0, 0, 0xFFFFFFFF, 2, 0}),
+                       .data = Words({0x40000000, 2, 0, 1, 3, 1, 0, 5, 2, 1, 0, 0, 0xFFFFFFFF, 2, 0}),
                        .references = {{.offset = 8, .floats = {std::bit_cast<float>(11u), std::bit_cast<float>(12u)}},
                                       {.offset = 24, .floats = {pair(71, 0)}},
                                       {.offset = 40, .floats = {pair(72, 0)}},
                                       {.offset = 56, .floats = {pair(71, 72)}}}},
                       {.type = 325, .data = {0, 0}},
-                      {.type = 503, .data = words({0, 0, 0, 0, 0, 0, 0, 0, 0})}};
+                      {.type = 503, .data = Words({0, 0, 0, 0, 0, 0, 0, 0, 0})}};
   collection.links = {{1, 0, 2, 0}, {1, 0, 2, 10}, {1, 0, 2, 11}};
-  const std::pair<const char*, const packer::ActionGraphSource*> seeds[] = {{"/rules-mutator", &mutator},
-                                                                           {"/collectible-rewards", &rewards},
-                                                                           {"/multiplayer-collection", &collection}};
-  for (const auto& [name, graph] : seeds) {
-    const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(*graph));
-    std::ofstream(std::string(folder) + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  WriteSeed(folder, "rules-mutator", mutator);
+  WriteSeed(folder, "collectible-rewards", rewards);
+  WriteSeed(folder, "multiplayer-collection", collection);
 }
 
 // The NPC families' records with their references: a threat with its falloff curve and one
@@ -354,48 +347,33 @@ void WriteRewardSeeds(const char* folder) {
 // (the last one absent), each fed on its first inputs by a
 // start node and a frame trigger.
 void WriteNpcSeeds(const char* folder) {
-  const auto words = [](std::initializer_list<uint32_t> values) {
-    std::vector<uint8_t> bytes;
-    for (uint32_t value : values)
-      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
-    return bytes;
-  };
   const uint32_t kOne = 0x3F800000, kFar = 0x43C80000;
   const float kBoolValue = std::bit_cast<float>(0x00130010u);  // entry 16, a truth value
   const std::pair<const char*, packer::GraphNodeSource> seeds[] = {
       {"npc-threaten-curve",
        {.type = 283,
-        .data = words({0, 0, 0, kOne, 0, kOne, kOne, kFar, 0x01010001, 0x00010101, 0}),
+        .data = Words({0, 0, 0, kOne, 0, kOne, kOne, kFar, 0x01010001, 0x00010101, 0}),
         .references = {{.offset = 40, .floats = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f}}}}},
-      {"npc-threaten-broadcast", {.type = 283, .data = words({0, 0, 0, 0, 0, 0, kOne, kFar, 0, 0, 0})}},
+      {"npc-threaten-broadcast", {.type = 283, .data = Words({0, 0, 0, 0, 0, 0, kOne, kFar, 0, 0, 0})}},
       {"npc-puppet-properties",
        {.type = 264,
-        .data = words({0, 0, 0, 0, 5, 0x00000101, 0, 2}),
+        .data = Words({0, 0, 0, 0, 5, 0x00000101, 0, 2}),
         .references = {{.offset = 24, .floats = {kBoolValue, 1.0f, 0.0f, 0.0f, kBoolValue, 0.0f, 0.0f, 0.0f}}}}},
       {"npc-puppet-overlong",
        {.type = 264,
-        .data = words({0, 0, 0, 0, 5, 0x00000101, 0, 0x10000000}),
+        .data = Words({0, 0, 0, 0, 5, 0x00000101, 0, 0x10000000}),
         .references = {{.offset = 24, .floats = {kBoolValue, 1.0f, 0.0f, 0.0f}}}}},
-      {"npc-waypoint-set", {.type = 280, .data = words({0, 0, 1, 0, 0x00040009, 0, 0xFFFFFFFF})}},
-      {"npc-guard-point", {.type = 272, .data = words({0, 0, 0, 0, kFar, 0x42340000, 0, 1, 1, 3, 1, 0})}},
-      {"npc-next-cover", {.type = 274, .data = words({0, 0, 3, 2, 1})}},
-      {"npc-despawn-exit", {.type = 244, .data = words({0, 0, 0, 3, 1, 1})}},
+      {"npc-waypoint-set", {.type = 280, .data = Words({0, 0, 1, 0, 0x00040009, 0, 0xFFFFFFFF})}},
+      {"npc-guard-point", {.type = 272, .data = Words({0, 0, 0, 0, kFar, 0x42340000, 0, 1, 1, 3, 1, 0})}},
+      {"npc-next-cover", {.type = 274, .data = Words({0, 0, 3, 2, 1})}},
+      {"npc-despawn-exit", {.type = 244, .data = Words({0, 0, 0, 3, 1, 1})}},
       {"npc-crow",
        {.type = 243,
-        .data = words({0, 0, 0, 0, 0, 0x43960000, 0x42C80000, 0x41000000, 0x40400000, 0x43480000, 0, 0, kOne, 0, 0,
+        .data = Words({0, 0, 0, 0, 0, 0x43960000, 0x42C80000, 0x41000000, 0x40400000, 0x43480000, 0, 0, kOne, 0, 0,
                        0x43FA0000, 0, 0, 0, 0, 0, 0, 0x00010000, 0xFFFF0002})}},
   };
-  constexpr int16_t kStart = 325, kFrameTrigger = 309;
   for (const auto& [name, node] : seeds) {
-    packer::ActionGraphSource graph;
-    graph.nodes = {node, {.type = kStart, .data = {0, 0}}, {.type = kFrameTrigger, .data = {1, 0, 0}}};
-    for (int16_t port = 0; port < 4; ++port) {
-      graph.links.push_back({1, 0, 0, port});
-      graph.links.push_back({2, 0, 0, static_cast<int16_t>(port + 4)});
-    }
-    const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(graph));
-    std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteSeed(folder, name, DrivenGraph(node));
   }
 }
 
@@ -404,12 +382,6 @@ void WriteNpcSeeds(const char* folder) {
 // pointers are null, cover entries, a settings reference, hunt species names and generator
 // markups, each fed by a start node and a frame trigger.
 void WriteBattleSeeds(const char* folder) {
-  const auto words = [](std::initializer_list<uint32_t> values) {
-    std::vector<uint8_t> bytes;
-    for (uint32_t value : values)
-      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
-    return bytes;
-  };
   const auto floats = [](std::initializer_list<uint32_t> values) {
     std::vector<float> out;
     for (uint32_t value : values) out.push_back(std::bit_cast<float>(value));
@@ -421,45 +393,36 @@ void WriteBattleSeeds(const char* folder) {
   const std::pair<const char*, packer::GraphNodeSource> seeds[] = {
       {"battle-spawn-point",
        {.type = 4,
-        .data = words({0, 2, 3, 0, 0, 0x00010001, 5}),
+        .data = Words({0, 2, 3, 0, 0, 0x00010001, 5}),
         .references = {{.offset = 12, .floats = points}, {.offset = 16, .floats = description}}}},
       {"battle-spawn-overlong",
        {.type = 4,
-        .data = words({0, 0xFFFF, 3, 0, 0, 0, 0}),
+        .data = Words({0, 0xFFFF, 3, 0, 0, 0, 0}),
         .references = {{.offset = 12, .floats = points}, {.offset = 16, .floats = overlong}}}},
-      {"battle-spawn-near", {.type = 5, .data = words({0, 0, 1, 0, 0, 0}), .references = {{.offset = 12, .floats = description}}}},
+      {"battle-spawn-near", {.type = 5, .data = Words({0, 0, 1, 0, 0, 0}), .references = {{.offset = 12, .floats = description}}}},
       {"battle-wave",
        {.type = 3,
-        .data = words({0, 2, 0xFFFFFFFF, 0xFFFFFFFF, 3, 0, 0x0101, 0x3F000000, 3, 0, 2, 0, 0, 1, 0}),
+        .data = Words({0, 2, 0xFFFFFFFF, 0xFFFFFFFF, 3, 0, 0x0101, 0x3F000000, 3, 0, 2, 0, 0, 1, 0}),
         .references = {{.offset = 36, .floats = points}, {.offset = 44, .floats = floats({0, 0})},
                        {.offset = 48, .floats = description}}}},
-      {"battle-despawn-points", {.type = 9, .data = words({0, 0xFFFFFFFF, 3, 0, 0}), .references = {{.offset = 12, .floats = points}}}},
+      {"battle-despawn-points", {.type = 9, .data = Words({0, 0xFFFFFFFF, 3, 0, 0}), .references = {{.offset = 12, .floats = points}}}},
       {"battle-cover",
        {.type = 18,
-        .data = words({0xFFFFFFFF, 1, 2, 0}),
+        .data = Words({0xFFFFFFFF, 1, 2, 0}),
         .references = {{.offset = 12, .floats = floats({12, 0, 0, 0, 0, 12, 5, 1, 0, 0})}}}},
-      {"battle-settings", {.type = 1, .data = words({0, 0}), .references = {{.offset = 4, .floats = floats({1, 2, 3, 4})}}}},
-      {"battle-closest", {.type = 13, .data = words({0, 0, 0xFFFFFFFF, 0, 0, 0, 0, 0, 0x00010101, 0x461C4000, 0x42C80000, 0x00400001, 0, 1}),
+      {"battle-settings", {.type = 1, .data = Words({0, 0}), .references = {{.offset = 4, .floats = floats({1, 2, 3, 4})}}}},
+      {"battle-closest", {.type = 13, .data = Words({0, 0, 0xFFFFFFFF, 0, 0, 0, 0, 0, 0x00010101, 0x461C4000, 0x42C80000, 0x00400001, 0, 1}),
                           .references = {{.offset = 28, .text = "spared"}}}},
-      {"hunt-take", {.type = 76, .data = words({0, 0, 0}), .references = {{.offset = 8, .text = "boar"}}}},
-      {"hunt-how-many", {.type = 74, .data = words({0, 0, 0}), .references = {{.offset = 8, .text = ""}}}},
+      {"hunt-take", {.type = 76, .data = Words({0, 0, 0}), .references = {{.offset = 8, .text = "boar"}}}},
+      {"hunt-how-many", {.type = 74, .data = Words({0, 0, 0}), .references = {{.offset = 8, .text = ""}}}},
       {"generator-spawn-markups",
        {.type = 67,
-        .data = words({0, 0, 2, 0, 2, 0, 1, 0}),
+        .data = Words({0, 0, 2, 0, 2, 0, 1, 0}),
         .references = {{.offset = 20, .floats = floats({0x0000000C, 0x0001000C})}}}},
-      {"generator-status", {.type = 71, .data = words({0, 0, 0, 0, 3})}},
+      {"generator-status", {.type = 71, .data = Words({0, 0, 0, 0, 3})}},
   };
-  constexpr int16_t kStart = 325, kFrameTrigger = 309;
   for (const auto& [name, node] : seeds) {
-    packer::ActionGraphSource graph;
-    graph.nodes = {node, {.type = kStart, .data = {0, 0}}, {.type = kFrameTrigger, .data = {1, 0, 0}}};
-    for (int16_t port = 0; port < 4; ++port) {
-      graph.links.push_back({1, 0, 0, port});
-      graph.links.push_back({2, 0, 0, static_cast<int16_t>(port + 4)});
-    }
-    const std::vector<uint8_t> bytes = Marked(packer::WriteActionGraph(graph));
-    std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteSeed(folder, name, DrivenGraph(node));
   }
 }
 
