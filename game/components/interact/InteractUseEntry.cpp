@@ -9,7 +9,7 @@ namespace zyn {
 namespace {
 
 bool IsUseKind(uint32_t kind) {
-  return kind == InteractUseEntry::kTurret || kind == InteractUseEntry::kUsePlace || kind == InteractUseEntry::kCarry;
+  return kind == InteractUseEntry::kTurret || kind == InteractUseEntry::kUsePlace;
 }
 
 bool ListFits(const InteractIdList& list, const void* section, size_t size) {

@@ -1,8 +1,9 @@
 #pragma once
-// The interaction records of kinds 2 (a turret), 20 (a use place) and 22 (a carry) read as
-// the NPCs' use entry: where the user stands and how close it comes, how it is attached, the
-// animations it plays entering, using, waiting and leaving, how many users must be present,
-// the variable conditions and assignments of the use, and a turret's block. A stored layout
+// The interaction records of kinds 2 (a turret) and 20 (a use place) read as the NPCs' use
+// entry (a carry, kind 22, has its own layout: CarryInteraction.h): where the user stands and
+// how close it comes, how it is attached, the animations it plays entering, using, waiting
+// and leaving, how many users must be present, the variable conditions and assignments of the
+// use, and a turret's block. A stored layout
 // (256 bytes, the interaction record itself); its lists are checked against the section when
 // the interact data loads.
 //
@@ -52,7 +53,6 @@ struct InteractUseEntry {
   static constexpr uint32_t kTurret = 2;
   static constexpr uint32_t kUsePlace = 20;
   static constexpr uint32_t kAttackMarker = 21;
-  static constexpr uint32_t kCarry = 22;
   // Bits of `useFlags`.
   static constexpr uint32_t kConsume = 1u << 1;            ///< the object dies after its last use
   static constexpr uint32_t kRandomUse = 1u << 2;          ///< a random use animation, never twice in a row

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/components/interact/CarryInteraction.h"
 #include "game/components/interact/InteractData.h"
 
 namespace {
@@ -82,11 +83,13 @@ TEST_F(UseEntryChecksTest, AConditionsNameMustLieInsideTheSectionToo) {
 }
 
 TEST_F(UseEntryChecksTest, OtherKindsAreNoUseEntriesAndListEntriesAreClamped) {
-  Record().kind = UseRecord::kAttackMarker;
   Record().useAnimations.count = 1000;
-  EXPECT_EQ(zyn::UseEntryOf(&AsRecord()), nullptr);
-  EXPECT_EQ(Fault(), "") << "not read as a use entry";
-  for (const uint32_t kind : {UseRecord::kTurret, UseRecord::kUsePlace, UseRecord::kCarry}) {
+  for (const uint32_t kind : {UseRecord::kAttackMarker, zyn::kCarryInteractionId}) {
+    Record().kind = kind;
+    EXPECT_EQ(zyn::UseEntryOf(&AsRecord()), nullptr) << kind;
+    EXPECT_EQ(Fault(), "") << "not read as a use entry: " << kind;
+  }
+  for (const uint32_t kind : {UseRecord::kTurret, UseRecord::kUsePlace}) {
     Record().kind = kind;
     EXPECT_NE(zyn::UseEntryOf(&AsRecord()), nullptr) << kind;
   }
