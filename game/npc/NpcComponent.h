@@ -581,6 +581,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   uint32_t FinishRequest(int32_t id, int32_t status, bool all);
   /// The status of the first pending slot with the id; 5 when none carries it.
   int32_t GetRequestStatus(int32_t id) const;
+  /// A command ticket's status, where running counts as completed while the locomotion marks
+  /// the NPC's command finished: a request submitted then has not started.
+  int32_t CommandStatus(const NpcRequestSlot& ticket) const;
   NpcRequestSlot& RequestSlot(uint32_t i) { return requests[i]; }
 
   // --- Relations ---
@@ -1750,6 +1753,7 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool holdTarget = false;  ///< the target stays the focus without being seen
   zyn::InstanceHandle carriedObject = {0, 0};  ///< the object in its hands; none: {0, 0}
   bool carriesAttached = false;  ///< the carried object hangs from the NPC by a hold
+  float carryValue = 0.0f;  ///< the carried object's carry value ("npc_heldobject"); 0 once it is let go
   uint16_t variationIds[3] = {0, 0, 0};
   bool initialItemsEquipped = false;
   bool attackActionActive = false;  ///< an attack action runs (it also picks the alternative weapon set)

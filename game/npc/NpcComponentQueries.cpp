@@ -14,6 +14,7 @@
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
 #include "game/npc/NpcSmallQueries.h"
+#include "game/npc/locomotion/NpcMotionState.h"
 #include "game/player/melee/seize/SeizeSession.h"
 #include "game/player/senses/SenseWorld.h"
 
@@ -198,6 +199,12 @@ int32_t NpcComponent::GetRequestStatus(int32_t id) const {
     if (slot.link != nullptr && slot.phase == NpcRequestSlot::kPendingPhase && slot.requestId == id)
       return slot.link->status;
   return NpcRequestSlot::kInvalid;
+}
+
+int32_t NpcComponent::CommandStatus(const NpcRequestSlot& ticket) const {
+  const int32_t status = ticket.link != nullptr ? ticket.link->status : ticket.status;
+  const bool finished = (locomotion.motion.flags & NpcMotionState::kCommandFinished) != 0;
+  return status == NpcRequestSlot::kRunning && finished ? NpcRequestSlot::kCompleted : status;
 }
 
 bool NpcComponent::IsHostileTo(const zyn::Instance* other) const {

@@ -207,8 +207,9 @@ int32_t Action_Object_Pickup::Update(float dt) {
     }
     carrying.SetCarriedObject(*npc, object);
     const int32_t request = ChooseCarryAnimation(carry->pickupAnimationCount, carry->pickupAnimations.Get());
+    ReleaseConductTicket(ticket_);
     ticket_ = PlayActionRequest(*npc, request);
-    if (ConductTicketStatus(ticket_) == NpcRequestSlot::kRunning) phase_ = 1;  // else tried again next frame
+    if (npc->CommandStatus(ticket_) == NpcRequestSlot::kRunning) phase_ = 1;  // else tried again next frame
     return kConductRunning;
   }
   if ((pickupState_ & kHolding) != 0) {
@@ -219,9 +220,9 @@ int32_t Action_Object_Pickup::Update(float dt) {
     if (carrying.CarriedObject(*npc) != object) return kConductFailed;
     pickupState_ |= kHolding;
   }
-  const int32_t status = ConductTicketStatus(ticket_);
+  const int32_t status = npc->CommandStatus(ticket_);
   if (status == NpcRequestSlot::kRunning) return kConductRunning;
-  ticket_ = NpcRequestSlot{};
+  ReleaseConductTicket(ticket_);
   if (status != NpcRequestSlot::kCompleted) return status;
   pickupState_ |= kPickupDone;
   return carrying.CarriedObject(*npc) != nullptr ? kConductDone : kConductFailed;

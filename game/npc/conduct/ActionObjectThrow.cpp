@@ -8,6 +8,7 @@
 #include "engine/navigation/NavMover.h"
 #include "game/components/interact/InteractData.h"
 #include "game/npc/actions/NpcAttackWorld.h"
+#include "game/npc/actions/NpcStrikeWorld.h"
 #include "game/npc/conduct/CarryCues.h"
 #include "game/npc/conduct/CarryInteraction.h"
 #include "game/npc/conduct/ConductSteps.h"
@@ -51,6 +52,13 @@ float AttackPointCooldown(const NpcComponent& npc, zyn::Instance& target) {
   if (record != nullptr)
     std::memcpy(&seconds, reinterpret_cast<const uint8_t*>(record) + kAttackCooldownOffset, sizeof seconds);
   return seconds;
+}
+
+/// Neither the target nor the instance it hangs from is queued for removal: its interaction
+/// action may still run.
+bool StaysInWorld(const zyn::Instance& target) {
+  if ((target.flags & zyn::Instance::kQueuedForRemoval) != 0) return false;
+  return target.parent == nullptr || (target.parent->flags & zyn::Instance::kQueuedForRemoval) == 0;
 }
 
 /// A character is a target unless its state says otherwise (then only for an NPC in cover);
@@ -159,6 +167,9 @@ Action_Object_Throw::~Action_Object_Throw() {
       npc->SetInteractionCooldown(target, cooldown);
     world.ReserveAttackPoint(*npc, *target, kAnyPoint, false);
   }
+  const uint8_t* flags = AttackInteractionFlags(*npc, *target);
+  if (flags != nullptr && (*flags & kTriggersOnEnd) != 0 && StaysInWorld(*target))
+    GetNpcStrikeWorld().TriggerInteraction(*npc, *target);
 }
 
 int32_t Action_Object_Throw::OnEvent(int32_t) {
@@ -211,12 +222,13 @@ int32_t Action_Object_Throw::Update(float dt) {
   if (phase_ == 1) {
     if ((throwState_ & kThrown) == 0 && ThrowReleaseDue(*npc)) {
       npc->ReserveInteraction(false, object, kCarryInteraction, kAnyPoint);
+      npc->carryValue = 0.0f;
       carrying.ThrowCarriedObject(*npc);
       throwState_ |= kThrown;
     }
-    const int32_t status = ConductTicketStatus(ticket_);
+    const int32_t status = npc->CommandStatus(ticket_);
     if (status == NpcRequestSlot::kRunning) return kConductRunning;
-    ticket_ = NpcRequestSlot{};
+    ReleaseConductTicket(ticket_);
     if (status == NpcRequestSlot::kCompleted && (throwState_ & kThrown) == 0) return kConductFailed;
     return status;
   }
@@ -227,7 +239,8 @@ int32_t Action_Object_Throw::Update(float dt) {
     madeBusy_ = true;
   }
   if (target != nullptr) GetNpcAttackWorld().SquadEngages(*npc, *target);
+  ReleaseConductTicket(ticket_);
   ticket_ = PlayActionRequest(*npc, ChooseCarryAnimation(carry->throwAnimationCount, carry->throwAnimations.Get()));
-  if (ConductTicketStatus(ticket_) == NpcRequestSlot::kRunning) phase_ = 1;  // else tried again next frame
+  if (npc->CommandStatus(ticket_) == NpcRequestSlot::kRunning) phase_ = 1;  // else tried again next frame
   return kConductRunning;
 }

@@ -85,6 +85,7 @@ struct NpcMotionState {
   static constexpr uint8_t kArrivalPending = 0x2;  ///< of `flags`: cleared when the arrival action starts
   static constexpr uint8_t kOnLink = 0x2;          ///< of `linkFlags`
   static constexpr uint8_t kStateFinished = 0x20;  ///< of `flags`: a state finished
+  static constexpr uint8_t kCommandFinished = 0x40;  ///< of `flags`: the NPC's running command is over
 
   int32_t kind = 0;
   NpcMotionSlot slots[kSlots];

@@ -1,10 +1,13 @@
 // Picking up and throwing objects: the choice of an animation without a random draw, the
 // pickup's refusals (no carry interaction or animations, attached, already carrying, not
 // physical), an object without points approached at its own place, the start in and out of
-// reach, the pickup on the animation's cue and its end, and the throw's refusal of a target
-// that is itself carriable and of one that walked away.
+// reach, the pickup on the animation's cue and its end, the command-finished mark of the
+// NPC's locomotion over both actions' animations, the throw's refusal of a target that is
+// itself carriable and of one that walked away, the carry value cleared at the release, and the
+// target's interaction action triggered at the throw's end.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <set>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "game/npc/conduct/CarryInteraction.h"
 #include "game/npc/conduct/NpcCarrying.h"
 #include "game/npc/interact/NpcFamilyInteractions.h"
+#include "game/npc/locomotion/NpcMotionState.h"
 #include "tests/game/npc/conduct/ConductFixture.h"
 
 namespace test {
@@ -29,6 +33,18 @@ constexpr int32_t kPickupRequest = 601, kThrowRequest = 602;
 const int32_t gPickupAnimations[] = {kPickupRequest};
 const int32_t gThrowAnimations[] = {kThrowRequest, kThrowRequest + 1};
 zyn::InteractionRecord gCrateRecord;
+
+zyn::InteractionRecord gPostRecord;  // a throw target's attack interaction
+
+/// Where an attack interaction keeps its flag byte, and its bits the throw reads.
+constexpr size_t kPostFlagsOffset = 0x20 - offsetof(zyn::InteractionRecord, rest);
+constexpr uint8_t kPostTakesThrows = 0x4, kPostTriggersOnEnd = 0x8;
+
+void MakePostRecord(uint8_t flags) {
+  gPostRecord = {};
+  gPostRecord.id = static_cast<uint32_t>(kAttackInteraction);
+  gPostRecord.rest[kPostFlagsOffset] = flags;
+}
 
 zyn::CarryInteraction& Crate() { return *reinterpret_cast<zyn::CarryInteraction*>(&gCrateRecord); }
 
@@ -56,6 +72,7 @@ void MakeCrateRecord() {
 class CrateFamily final : public NpcFamilyInteractions {
  public:
   const zyn::InteractionRecord* FindEntry(zyn::Instance& object, int32_t, int32_t id) override {
+    if (posts.count(&object) != 0 && (id == kAttackInteraction || id == 0)) return &gPostRecord;
     return carriable.count(&object) != 0 && (id == kCarryInteraction || id == 0) ? &gCrateRecord : nullptr;
   }
   uint8_t Flag(zyn::Instance&, int32_t, int32_t) override { return 0; }
@@ -70,6 +87,7 @@ class CrateFamily final : public NpcFamilyInteractions {
   void Notify(zyn::Instance&, zyn::Instance*, int32_t) override {}
   void SetCooldown(zyn::Instance&, float seconds) override { cooldowns.push_back(seconds); }
   std::set<const zyn::Instance*> carriable;
+  std::set<const zyn::Instance*> posts;  // offer the attack interaction
   int32_t reserved = 0, released = 0;
   bool grant = true;
   std::vector<float> cooldowns;
@@ -109,6 +127,23 @@ class CarryActionsTest : public ConductTest {
     GOAP::ObjectUseArgumentsOf(params).pointIndex = GOAP::ObjectUseArguments::kNoPoint;  // as the precondition chose
   }
   void Cue(const char* name, bool on) { zyn::VariableRef(npc->instance->handle, name).SetBool(on ? 1 : 0); }
+  void MarkCommandFinished(bool on) {
+    uint8_t& flags = npc->locomotion.motion.flags;
+    flags = static_cast<uint8_t>(on ? flags | NpcMotionState::kCommandFinished : flags & ~NpcMotionState::kCommandFinished);
+  }
+  /// A throw at the subject with the crate in the NPC's hands, started and into its animation.
+  Action_Object_Throw& ThrowStarted() {
+    GOAP::AttackEffect& effect = GOAP::AttackEffectOf(params);
+    effect = GOAP::AttackEffect{};
+    effect.subject = effect.chosenTarget = subject->handle;
+    action.reset();  // an earlier throw's end drops what the NPC holds
+    npc->carriedObject = crate->handle;
+    Action_Object_Throw& toss = Begin<Action_Object_Throw>();
+    EXPECT_EQ(toss.Start(), kConductRunning);
+    EXPECT_EQ(toss.Update(0.033f), kConductRunning);
+    EXPECT_EQ(toss.Phase(), 1);
+    return toss;
+  }
 
   CrateFamily family;
   zyn::ScopedService<NpcFamilyInteractions> useFamily{NpcFamilyInteractionsSlot(), family};
@@ -264,6 +299,88 @@ TEST_F(CarryActionsTest, TheThrowLetsGoOnTheCueAndIsDoneWhenItsAnimationComplete
   action.reset();
   EXPECT_FALSE(npc->busy);
   Cue(kThrowReleaseVariable, false);
+}
+
+TEST_F(CarryActionsTest, APickupRequestMadeWhileTheCommandIsMarkedFinishedIsMadeAgainNextFrame) {
+  Action_Object_Pickup& pickup = Begin<Action_Object_Pickup>();
+  ASSERT_EQ(pickup.Start(), kConductRunning);
+  MarkCommandFinished(true);
+  EXPECT_EQ(pickup.Update(0.033f), kConductRunning);
+  EXPECT_EQ(pickup.Phase(), 0) << "a request under the mark has not started";
+  MarkCommandFinished(false);
+  EXPECT_EQ(pickup.Update(0.033f), kConductRunning);
+  EXPECT_EQ(pickup.Phase(), 1);
+  EXPECT_EQ(strikes.requests, (std::vector<int32_t>{kPickupRequest, kPickupRequest})) << "submitted again";
+  Cue(kPickupAttachVariable, true);
+  EXPECT_EQ(pickup.Update(0.033f), kConductRunning);
+  ASSERT_EQ(npc->carriedObject, crate->handle);
+  MarkCommandFinished(true);  // the running animation now counts as completed
+  EXPECT_EQ(pickup.Update(0.033f), kConductDone);
+  EXPECT_NE(pickup.PickupState() & Action_Object_Pickup::kPickupDone, 0);
+  MarkCommandFinished(false);
+  Cue(kPickupAttachVariable, false);
+}
+
+TEST_F(CarryActionsTest, UnderTheCommandFinishedMarkAThrowBeforeItsReleaseFailsAndOneAfterItIsDone) {
+  Action_Object_Throw& early = ThrowStarted();
+  MarkCommandFinished(true);
+  EXPECT_EQ(early.Update(0.033f), kConductFailed) << "the animation counts as over before the release";
+  MarkCommandFinished(false);
+
+  Action_Object_Throw& toss = ThrowStarted();
+  Cue(kThrowReleaseVariable, true);
+  EXPECT_EQ(toss.Update(0.033f), kConductRunning);
+  MarkCommandFinished(true);
+  EXPECT_EQ(toss.Update(0.033f), kConductDone);
+  MarkCommandFinished(false);
+  Cue(kThrowReleaseVariable, false);
+}
+
+TEST_F(CarryActionsTest, TheReleaseClearsTheCarryValue) {
+  Action_Object_Throw& toss = ThrowStarted();
+  npc->carryValue = 0.75f;
+  EXPECT_EQ(toss.Update(0.033f), kConductRunning);
+  EXPECT_FLOAT_EQ(npc->carryValue, 0.75f) << "kept until the cue";
+  Cue(kThrowReleaseVariable, true);
+  EXPECT_EQ(toss.Update(0.033f), kConductRunning);
+  EXPECT_EQ(carrying.thrown, 1);
+  EXPECT_FLOAT_EQ(npc->carryValue, 0.0f);
+  Cue(kThrowReleaseVariable, false);
+}
+
+TEST_F(CarryActionsTest, TheThrowsEndTriggersTheTargetsInteractionActionOnlyWhenItsEntryAsksAndTheTargetStays) {
+  static zyn::Instance mount;
+  struct Case {
+    const char* what;
+    uint8_t flags;
+    uint16_t targetFlags;
+    zyn::Instance* parent;
+    uint16_t parentFlags;
+    int32_t triggered;
+  };
+  const Case cases[] = {
+      {"the entry asks", kPostTakesThrows | kPostTriggersOnEnd, 0, nullptr, 0, 1},
+      {"the entry does not ask", kPostTakesThrows, 0, nullptr, 0, 0},
+      {"the target is being removed", kPostTakesThrows | kPostTriggersOnEnd, zyn::Instance::kQueuedForRemoval,
+       nullptr, 0, 0},
+      {"it hangs from a staying instance", kPostTakesThrows | kPostTriggersOnEnd, 0, &mount, 0, 1},
+      {"it hangs from one being removed", kPostTakesThrows | kPostTriggersOnEnd, 0, &mount,
+       zyn::Instance::kQueuedForRemoval, 0},
+  };
+  family.posts.insert(subject);
+  for (const Case& c : cases) {
+    MakePostRecord(c.flags);
+    strikes.triggered = 0;
+    ThrowStarted();
+    subject->flags = c.targetFlags;
+    subject->parent = c.parent;
+    mount.flags = c.parentFlags;
+    action.reset();
+    EXPECT_EQ(strikes.triggered, c.triggered) << c.what;
+    subject->flags = 0;
+    subject->parent = nullptr;
+  }
+  mount.flags = 0;
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/core/hash/NameHash.h"
+#include "game/components/interact/CarryInteraction.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {
@@ -43,6 +46,68 @@ bool ProfileLine(std::istringstream& in, InteractBlockContents* block, std::stri
   return true;
 }
 
+constexpr long long kMaxCarryFlags = zyn::CarryInteraction::kRunToObject | zyn::CarryInteraction::kNoDistanceRunOnThrow;
+constexpr float kMaxFacingDegrees = 180.0f;
+constexpr long long kMinWord = std::numeric_limits<int32_t>::min();
+constexpr long long kMaxSignedWord = std::numeric_limits<int32_t>::max();
+
+/// The next token as a finite float of at least 0 (and at most `high`).
+bool ReadSize(std::istringstream& in, float* value, float high = std::numeric_limits<float>::max()) {
+  return ReadFloat(in, value) && std::isfinite(*value) && *value >= 0.0f && *value <= high;
+}
+
+bool CarryLine(std::istringstream& in, InteractBlockContents* block, std::string* problem) {
+  CarryContents carry;
+  if (!Read(in, &carry.pickupFlags, 0, kMaxCarryFlags) || !ReadSize(in, &carry.pickupSearchRadius) ||
+      !ReadSize(in, &carry.pickupApproachMin) || !ReadSize(in, &carry.pickupReach) ||
+      !ReadSize(in, &carry.pickupFacingTolerance, kMaxFacingDegrees) || !ReadSize(in, &carry.throwApproachSpeed) ||
+      !ReadSize(in, &carry.throwReach) || !ReadSize(in, &carry.throwBandMin) || !ReadSize(in, &carry.throwBandMax) ||
+      !ReadSize(in, &carry.throwFacingTolerance, kMaxFacingDegrees) || !AtEnd(in))
+    return Fail(problem,
+                "expected carry-interaction FLAGS SEARCH APPROACH REACH FACING SPEED THROW-REACH BAND-MIN BAND-MAX "
+                "THROW-FACING (flags 0 to 3, sizes not negative, facings at most 180)");
+  if (carry.pickupApproachMin > carry.pickupReach || carry.throwBandMin > carry.throwBandMax)
+    return Fail(problem, "carry-interaction: a band's near end lies beyond its far end");
+  InteractionContents interaction;
+  interaction.id = zyn::kCarryInteractionId;
+  interaction.carry = std::move(carry);
+  block->interactions.push_back(std::move(interaction));
+  return true;
+}
+
+/// The carry fields of the block's last interaction when it is a carry interaction.
+CarryContents* LastCarry(InteractBlockContents* block) {
+  if (block->interactions.empty() || !block->interactions.back().carry.has_value()) return nullptr;
+  return &*block->interactions.back().carry;
+}
+
+bool CarryAnimationsLine(const std::string& keyword, std::istringstream& in, InteractBlockContents* block,
+                         std::string* problem) {
+  CarryContents* carry = LastCarry(block);
+  if (carry == nullptr) return Fail(problem, keyword + " needs a carry-interaction before it");
+  std::vector<int32_t>& list = keyword == "carry-pickup-animations" ? carry->pickupAnimations : carry->throwAnimations;
+  std::vector<int32_t> read;
+  int32_t request = 0;
+  bool malformed = false;
+  while (!malformed && (in >> std::ws).peek() != std::char_traits<char>::eof()) {
+    malformed = !Read(in, &request, kMinWord, kMaxSignedWord) || request == 0;
+    if (!malformed) read.push_back(request);
+  }
+  if (malformed || read.empty()) return Fail(problem, "expected " + keyword + " REQUEST... (non-zero requests)");
+  list.insert(list.end(), read.begin(), read.end());
+  return true;
+}
+
+bool CarryPointLine(std::istringstream& in, InteractBlockContents* block, std::string* problem) {
+  CarryContents* carry = LastCarry(block);
+  if (carry == nullptr) return Fail(problem, "carry-pickup-point needs a carry-interaction before it");
+  zyn::CarryPickupPoint point;
+  if (!Read(in, &point.word0, kMinWord, kMaxSignedWord) || !Read(in, &point.marker, 0, kMaxSignedWord) || !AtEnd(in))
+    return Fail(problem, "expected carry-pickup-point WORD MARKER (a marker of 0 or more)");
+  carry->pickupPoints.push_back(point);
+  return true;
+}
+
 bool EntryLine(std::istringstream& in, LootBlockContents* loot, std::string* problem) {
   uint32_t table = 0;
   LootEntryContents entry;
@@ -72,11 +137,17 @@ bool FallbackLine(std::istringstream& in, LootBlockContents* loot, std::string* 
 
 bool ReadInteractObjectLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, bool* handled,
                             std::string* problem) {
-  *handled = keyword == "interact-profile" || keyword == "loot-entry" || keyword == "loot-fallback";
+  const bool carry = keyword == "carry-interaction" || keyword == "carry-pickup-animations" ||
+                     keyword == "carry-throw-animations" || keyword == "carry-pickup-point";
+  *handled = carry || keyword == "interact-profile" || keyword == "loot-entry" || keyword == "loot-fallback";
   if (!*handled) return false;
-  if (keyword == "interact-profile") {
+  if (carry || keyword == "interact-profile") {
     if (!object->interact) object->interact.emplace();
-    return interact_sources::ProfileLine(in, &*object->interact, problem);
+    InteractBlockContents* block = &*object->interact;
+    if (keyword == "interact-profile") return interact_sources::ProfileLine(in, block, problem);
+    if (keyword == "carry-interaction") return interact_sources::CarryLine(in, block, problem);
+    if (keyword == "carry-pickup-point") return interact_sources::CarryPointLine(in, block, problem);
+    return interact_sources::CarryAnimationsLine(keyword, in, block, problem);
   }
   if (!object->loot) object->loot.emplace();
   if (keyword == "loot-entry") return interact_sources::EntryLine(in, &*object->loot, problem);

@@ -4,6 +4,16 @@
 // The interact block ("InteractComponent"):
 //   interact-profile NAME RADIUS [KEY...]   an interact profile usable within a sphere of the
 //                                  radius around the object, by the keys (0 when none given)
+//   carry-interaction FLAGS SEARCH APPROACH REACH FACING SPEED THROW-REACH BAND-MIN BAND-MAX THROW-FACING
+//                                  a carry interaction (kind 22) that NPCs pick the object up
+//                                  and throw it by: flags (bit 0 run to it, bit 1 no distance
+//                                  run on the throw's approach), the pickup's search radius,
+//                                  approach band (APPROACH to REACH) and facing (degrees), the
+//                                  throw's approach speed scale, reach, band and facing (degrees)
+//   carry-pickup-animations REQUEST...   the last carry interaction's pickup animations (action
+//                                  requests, non-zero)
+//   carry-throw-animations REQUEST...    ... its throw animations
+//   carry-pickup-point WORD MARKER        ... one more pickup point, placed at the marker
 // The loot block ("LootComponent"):
 //   loot-entry TABLE WEIGHT KIND KEY MINIMUM MAXIMUM   an entry of loot table TABLE (0 to 15,
 //                                  made as needed): weight in percent, kind 0 item (KEY the
