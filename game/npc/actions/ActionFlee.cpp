@@ -30,7 +30,7 @@ constexpr float kLeastRunOffNavigation = 200.0f;
 /// A boosted escape ends at its destination within this (squared 50).
 constexpr float kBoostArrivalSq = 2500.0f;
 /// The facing value of the run: along the movement.
-constexpr uint8_t kFacingAlongMovement = 1;
+constexpr uint8_t kRunFacingValue = 1;
 constexpr float kMsPerSecond = 1000.0f;
 
 bool Despawns(const NpcData& data) { return (data.focusOptions & NpcData::kFleeDespawnsAtEnd) != 0; }
@@ -133,7 +133,7 @@ int32_t Action_Flee::Start() {
   Set(tracked_[kDestination], npc->instance->position);
   Replan(*npc, subject, tracked_[kThreatPoint]);
   npc->ResumeFlight();
-  npc->SetOrientedMovement(true, false, kFacingAlongMovement);
+  npc->SetOrientedMovement(true, false, kRunFacingValue);
   boostAtStart_ = npc->commands.speedBoost ? 1 : 0;
   npc->fleeing = true;
   npc->ApplyMovementProfile(false);
