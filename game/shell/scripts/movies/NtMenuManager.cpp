@@ -1,5 +1,9 @@
 #include "game/shell/scripts/movies/NtMenuManager.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "engine/core/Ptr32.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/instance/Instance.h"
@@ -33,6 +37,9 @@ uint32_t PlayerKey(uint32_t n, const uint32_t* a, uint32_t at) {
   return player != nullptr ? player->uniqueId : 0;
 }
 
+void ShowHudElement(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().RequestPlayerMovie(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
 void HasHudElement(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, GetMenuManagerImpl().HasHudElement(static_cast<int32_t>(PlayerKey(n, a, 0)),
                                                              IntArgument(n, a, 1)));
@@ -46,6 +53,15 @@ void HideAllHudElements(void*, uint32_t n, const uint32_t* a, void*) {
 }
 void HideLocalHudElement(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().CloseLocalHudElement(IntArgument(n, a, 0));
+}
+void RemovePrompt(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().RemoveActionPrompt(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+void PassPrompt(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().PassActionPrompt(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+void FailPrompt(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().FailActionPrompt(PlayerKey(n, a, 0), IntArgument(n, a, 1));
 }
 void CycleStatusPage(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().CycleStatusPanel(PlayerKey(n, a, 0), IntArgument(n, a, 1));
@@ -90,6 +106,40 @@ void FastTravelAvailable(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, GetMenuManagerImpl().IsFastTravelAvailable(PlayerKey(n, a, 0)));
 }
 
+void RefreshAmmoCounters(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().RefreshAmmoCounter(PlayerKey(n, a, 0));
+}
+void HideWeaponSelect(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().HideWeaponSelect(PlayerKey(n, a, 0), BoolArgument(n, a, 1));
+}
+void RefreshWeaponPanel(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().RefreshWeaponSlots(PlayerKey(n, a, 0));
+}
+// The thumbnail has nowhere to go unless the status menu is up with its movie loaded.
+void ShowRelicThumbnail(void*, uint32_t n, const uint32_t* a, void*) {
+  MenuManagerImpl& menus = GetMenuManagerImpl();
+  const uint32_t player = PlayerKey(n, a, 0);
+  if (!menus.IsStatusMenuShown(player) || menus.GetHudMovie(player, kHudMovieStatusMenu) == nullptr) return;
+  menus.RequestRelicThumbnail(player, IntArgument(n, a, 1));
+}
+void RefreshSkillMasks(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().RefreshSkillMasks(PlayerKey(n, a, 0));
+}
+void SetCompletionMarker(void*, uint32_t n, const uint32_t* a, void*) {
+  // A negative marker number is no marker.
+  const int32_t index = IntArgument(n, a, 2);
+  if (index < 0) return;
+  GetMenuManagerImpl().SetChallengeListEntry(PlayerKey(n, a, 0), WordArgument(n, a, 1), static_cast<uint32_t>(index),
+                                             IntArgument(n, a, 3), BoolArgument(n, a, 4));
+}
+void HideCompletionMarkers(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().HideSelectionMovies(PlayerKey(n, a, 0));
+}
+// A negative index selects none: every marker is cleared.
+void SelectCompletionMarker(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().SetSelectionStatus(PlayerKey(n, a, 0), static_cast<uint32_t>(IntArgument(n, a, 1)));
+}
+
 void CampRow(void*, uint32_t n, const uint32_t* a, void* result) {
   if (result == nullptr) return;
   StoreWord(static_cast<uint8_t*>(result), CampRowWord(GetGameFlowCamps(), IntArgument(n, a, 0)));
@@ -121,15 +171,22 @@ void PushState(void*, uint32_t n, const uint32_t* a, void*) {
 void ReplaceState(void*, uint32_t n, const uint32_t* a, void*) {
   if (n >= 1) GetUiMenuStateManager().ReplaceTopState(IntArgument(n, a, 0));
 }
+void AnswerZero(void*, uint32_t, const uint32_t*, void* result) { StoreIntResult(result, 0); }
+void NoEffect(void*, uint32_t, const uint32_t*, void*) {}
+
 void InLoadoutEdit(void*, uint32_t, const uint32_t*, void* result) {
   StoreBoolResult(result, CurrentMenuState() == kLoadoutEditMenuState);
 }
 
-constexpr BuiltNative kMenuManagerNatives[] = {
+constexpr BuiltNative kBuiltMenuManagerNatives[] = {
+    {kMenuNativeShowHudElement, &ShowHudElement},
     {kMenuNativeHasHudElement, &HasHudElement},
     {kMenuNativeHideHudElement, &HideHudElement},
     {kMenuNativeHideAllHudElements, &HideAllHudElements},
     {kMenuNativeHideLocalHudElement, &HideLocalHudElement},
+    {kMenuNativeRemovePrompt, &RemovePrompt},
+    {kMenuNativePassPrompt, &PassPrompt},
+    {kMenuNativeFailPrompt, &FailPrompt},
     {kMenuNativeCycleStatusPage, &CycleStatusPage},
     {kMenuNativeStatusPage, &StatusPage},
     {kMenuNativeHideStatusMenu, &HideStatusMenu},
@@ -147,6 +204,14 @@ constexpr BuiltNative kMenuManagerNatives[] = {
     {kMenuNativeCampRow, &CampRow},
     {kMenuNativeRegionRow, &RegionRow},
     {kMenuNativeAlwaysTrue, &AlwaysTrue},
+    {kMenuNativeRefreshAmmoCounters, &RefreshAmmoCounters},
+    {kMenuNativeHideWeaponSelect, &HideWeaponSelect},
+    {kMenuNativeRefreshWeaponPanel, &RefreshWeaponPanel},
+    {kMenuNativeShowRelicThumbnail, &ShowRelicThumbnail},
+    {kMenuNativeRefreshSkillMasks, &RefreshSkillMasks},
+    {kMenuNativeSetCompletionMarker, &SetCompletionMarker},
+    {kMenuNativeHideCompletionMarkers, &HideCompletionMarkers},
+    {kMenuNativeSelectCompletionMarker, &SelectCompletionMarker},
     {kMenuNativeAnswerNotification, &AnswerNotification},
     {kMenuNativeNotificationShown, &NotificationShown},
     {kMenuNativeClearNotifications, &ClearNotifications},
@@ -156,6 +221,24 @@ constexpr BuiltNative kMenuManagerNatives[] = {
     {kMenuNativeAlwaysFalse, &AlwaysFalse},
     {kMenuNativeInLoadoutEdit, &InLoadoutEdit},
 };
+
+template <std::size_t N>
+constexpr std::size_t Append(auto& table, std::size_t at, const uint32_t (&positions)[N], NativeThunk thunk) {
+  for (uint32_t position : positions) table[at++] = {static_cast<uint16_t>(position), thunk};
+  return at;
+}
+
+constexpr auto kMenuManagerNatives = [] {
+  std::array<BuiltNative, std::size(kBuiltMenuManagerNatives) + std::size(kMenuNativesAnsweringFalse) +
+                              std::size(kMenuNativesAnsweringZero) + std::size(kMenuNativesWithoutEffect)>
+      table{};
+  std::size_t at = 0;
+  for (const BuiltNative& native : kBuiltMenuManagerNatives) table[at++] = native;
+  at = Append(table, at, kMenuNativesAnsweringFalse, &AlwaysFalse);
+  at = Append(table, at, kMenuNativesAnsweringZero, &AnswerZero);
+  Append(table, at, kMenuNativesWithoutEffect, &NoEffect);
+  return table;
+}();
 
 }  // namespace
 

@@ -22,10 +22,14 @@ struct RegionDataRecord;
 
 /// Native positions of "menumanager" built here.
 enum MenuManagerNative : uint32_t {
+  kMenuNativeShowHudElement = 4,
   kMenuNativeHasHudElement = 5,
   kMenuNativeHideHudElement = 6,
   kMenuNativeHideAllHudElements = 7,
   kMenuNativeHideLocalHudElement = 8,
+  kMenuNativeRemovePrompt = 13,
+  kMenuNativePassPrompt = 14,
+  kMenuNativeFailPrompt = 15,
   kMenuNativeCycleStatusPage = 16,
   kMenuNativeStatusPage = 17,
   kMenuNativeHideStatusMenu = 18,
@@ -43,6 +47,14 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeCampRow = 38,
   kMenuNativeRegionRow = 39,
   kMenuNativeAlwaysTrue = 41,
+  kMenuNativeRefreshAmmoCounters = 46,
+  kMenuNativeHideWeaponSelect = 47,
+  kMenuNativeRefreshWeaponPanel = 48,
+  kMenuNativeShowRelicThumbnail = 54,
+  kMenuNativeRefreshSkillMasks = 56,
+  kMenuNativeSetCompletionMarker = 57,
+  kMenuNativeHideCompletionMarkers = 58,
+  kMenuNativeSelectCompletionMarker = 59,
   kMenuNativeAnswerNotification = 62,
   kMenuNativeNotificationShown = 63,
   kMenuNativeClearNotifications = 64,
@@ -52,6 +64,13 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeAlwaysFalse = 75,
   kMenuNativeInLoadoutEdit = 77,
 };
+
+/// Positions whose menu-manager operation the HUD has not got yet: those that answer give
+/// the neutral value (false or 0), the rest do nothing and leave their result untouched.
+inline constexpr uint32_t kMenuNativesAnsweringFalse[] = {22, 31, 33, 35, 43, 44, 73, 74};
+inline constexpr uint32_t kMenuNativesAnsweringZero[] = {23, 68, 72};
+inline constexpr uint32_t kMenuNativesWithoutEffect[] = {0,  1,  2,  3,  9,  10, 11, 12, 24, 32, 37, 40, 42,
+                                                         45, 49, 50, 51, 52, 53, 55, 60, 61, 69, 70, 71, 76};
 
 /// The menu state native 77 asks about (the loadout edit view).
 inline constexpr int32_t kLoadoutEditMenuState = 82;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "engine/core/Ptr32.h"
@@ -15,6 +16,7 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuStateChange.h"
+#include "game/ui/hud/HudPromptList.h"
 #include "game/ui/map/CampRecord.h"
 
 namespace zyn::test {
@@ -122,6 +124,67 @@ TEST_F(NtMenuManagerTest, TheStatusPagesWrapBothWaysAndTheShutdownIsMarked) {
   Call(kMenuNativeZoomWorldMap, {0});  // no world map open: nothing
   record.statusPanel = savedPage;
   record.shutdownRequested = savedShutdown;
+}
+
+TEST_F(NtMenuManagerTest, EveryPositionOfTheClassHasOneNative) {
+  constexpr uint32_t kNativeCount = 78;
+  std::multiset<uint32_t> positions;
+  for (const BuiltNative& native : MenuManagerNatives()) {
+    positions.insert(native.position);
+    EXPECT_NE(native.thunk, nullptr) << "position " << native.position;
+  }
+  for (uint32_t position = 0; position < kNativeCount; ++position)
+    EXPECT_EQ(positions.count(position), 1u) << "position " << position;
+  EXPECT_EQ(positions.size(), kNativeCount) << "nothing past the class's table";
+}
+
+// The operations the HUD has not got yet: a question gets the neutral answer, a request changes
+// nothing and leaves the result where it was.
+TEST_F(NtMenuManagerTest, NativesWithoutTheirOperationAnswerTheNeutralValue) {
+  const std::vector<uint32_t> arguments(6, 1);
+  for (uint32_t position : kMenuNativesAnsweringFalse)
+    EXPECT_FALSE(Bool(Call(position, arguments))) << "position " << position;
+  for (uint32_t position : kMenuNativesAnsweringZero)
+    EXPECT_EQ(Call(position, arguments), 0u) << "position " << position;
+  for (uint32_t position : kMenuNativesWithoutEffect)
+    EXPECT_EQ(Call(position, arguments), 0xEEEEEEEEu) << "position " << position;
+}
+
+TEST_F(NtMenuManagerTest, RemovingAPromptMovesTheLastIntoItsPlaceAndTriggersNeedTheMovie) {
+  HudPromptList& prompts = GetMenuManagerImpl().GetPlayerHud(0).prompts;
+  ASSERT_EQ(prompts.Count(), 0u);
+  for (int32_t id : {41, 42, 43}) ASSERT_TRUE(prompts.Append(id, 1, 0, false, "Climb"));
+  Call(kMenuNativeRemovePrompt, {0, 41});
+  ASSERT_EQ(prompts.Count(), 2u);
+  EXPECT_EQ(prompts.At(0).id, 43) << "the former third prompt is first";
+  EXPECT_EQ(prompts.At(1).id, 42);
+  // No prompt movie is loaded: the pass and fail triggers have nothing to tell and keep the prompt.
+  Call(kMenuNativePassPrompt, {0, 42});
+  Call(kMenuNativeFailPrompt, {0, 43});
+  EXPECT_EQ(prompts.Count(), 2u);
+  Call(kMenuNativeRemovePrompt, {0, 99});  // no such prompt: nothing
+  EXPECT_EQ(prompts.Count(), 2u);
+  for (int32_t id : {42, 43}) Call(kMenuNativeRemovePrompt, {0, static_cast<uint32_t>(id)});
+  EXPECT_EQ(prompts.Count(), 0u);
+  prompts.closeRequested = false;
+}
+
+TEST_F(NtMenuManagerTest, TheRelicThumbnailWaitsForTheShownStatusMenuAndMarkersNeedARow) {
+  MenuManagerImpl& menus = GetMenuManagerImpl();
+  HudPlayerRecord& record = menus.GetPlayerHud(0);
+  const bool savedShown = record.menuShown;
+  const uint32_t savedLabels = record.challengeLabels.Count();
+  const uint32_t requestsBefore = menus.Images().Count();
+  for (bool shown : {false, true}) {
+    record.menuShown = shown;
+    Call(kMenuNativeShowRelicThumbnail, {0, 3});  // without the status menu's movie: nowhere to go
+    EXPECT_EQ(menus.Images().Count(), requestsBefore) << "shown " << shown;
+  }
+  Call(kMenuNativeSetCompletionMarker, {0, 7, static_cast<uint32_t>(-1), 2, 1});
+  EXPECT_EQ(record.challengeLabels.Count(), savedLabels) << "a negative marker number makes none";
+  Call(kMenuNativeSelectCompletionMarker, {0, static_cast<uint32_t>(-1)});  // none selected, none to clear
+  Call(kMenuNativeHideCompletionMarkers, {0});
+  record.menuShown = savedShown;
 }
 
 TEST_F(NtMenuManagerTest, MenuStatesAreReadPushedAndReplaced) {
