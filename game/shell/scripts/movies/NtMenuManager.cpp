@@ -23,6 +23,9 @@ namespace zyn {
 
 namespace {
 
+// The key that no player has: the first HUD record answers.
+constexpr uint32_t kFirstHudRecord = 0;
+
 // The script's "no menu state".
 constexpr int32_t kNoMenuState = -1;
 
@@ -63,6 +66,20 @@ void PassPrompt(void*, uint32_t n, const uint32_t* a, void*) {
 void FailPrompt(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().FailActionPrompt(PlayerKey(n, a, 0), IntArgument(n, a, 1));
 }
+// The HUD-requested flag, and the suppression that it is one reason of.
+void RequestHud(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().SetHudHiddenA(PlayerKey(n, a, 0), BoolArgument(n, a, 1));
+}
+void RequestHudForAll(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().SetHudHiddenDefault(kFirstHudRecord, BoolArgument(n, a, 0));
+}
+void HideHudFor(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().SetHideTimer(kFirstHudRecord, FloatArgument(n, a, 0));
+}
+// Scripts ask this as "HUD visible": forced, held by the menus' pause, or requested.
+void HudVisible(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().IsHudSuppressed(PlayerKey(n, a, 0)));
+}
 void CycleStatusPage(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().CycleStatusPanel(PlayerKey(n, a, 0), IntArgument(n, a, 1));
 }
@@ -71,6 +88,18 @@ void StatusPage(void*, uint32_t n, const uint32_t* a, void* result) {
 }
 void ShutDownStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().RequestStatusMenuShutdown(PlayerKey(n, a, 0));
+}
+void ScriptFlag(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().GetPlayerHud(PlayerKey(n, a, 0)).scriptFlag);
+}
+void SetScriptFlag(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().GetPlayerHud(PlayerKey(n, a, 0)).scriptFlag = BoolArgument(n, a, 1);
+}
+void CampsiteOpen(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().IsCampsiteOpen(PlayerKey(n, a, 0)));
+}
+void PanelChoiceLocked(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().GetPlayerHud(PlayerKey(n, a, 0)).travelDisabled);
 }
 void ZoomWorldMap(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().PressZoomButton(PlayerKey(n, a, 0));
@@ -187,6 +216,9 @@ constexpr BuiltNative kBuiltMenuManagerNatives[] = {
     {kMenuNativeRemovePrompt, &RemovePrompt},
     {kMenuNativePassPrompt, &PassPrompt},
     {kMenuNativeFailPrompt, &FailPrompt},
+    {kMenuNativeRequestHud, &RequestHud},
+    {kMenuNativeRequestHudForAll, &RequestHudForAll},
+    {kMenuNativeHideHudFor, &HideHudFor},
     {kMenuNativeCycleStatusPage, &CycleStatusPage},
     {kMenuNativeStatusPage, &StatusPage},
     {kMenuNativeHideStatusMenu, &HideStatusMenu},
@@ -199,11 +231,16 @@ constexpr BuiltNative kBuiltMenuManagerNatives[] = {
     {kMenuNativeLeaveCampsiteFullScreen, &LeaveCampsiteFullScreen},
     {kMenuNativeEnterCampsiteFullScreen, &EnterCampsiteFullScreen},
     {kMenuNativeCampsiteFullScreen, &CampsiteFullScreen},
+    {kMenuNativeScriptFlag, &ScriptFlag},
+    {kMenuNativeSetScriptFlag, &SetScriptFlag},
+    {kMenuNativeCampsiteOpen, &CampsiteOpen},
     {kMenuNativeZoomWorldMap, &ZoomWorldMap},
+    {kMenuNativePanelChoiceLocked, &PanelChoiceLocked},
     {kMenuNativeFastTravelAvailable, &FastTravelAvailable},
     {kMenuNativeCampRow, &CampRow},
     {kMenuNativeRegionRow, &RegionRow},
     {kMenuNativeAlwaysTrue, &AlwaysTrue},
+    {kMenuNativeHudVisible, &HudVisible},
     {kMenuNativeRefreshAmmoCounters, &RefreshAmmoCounters},
     {kMenuNativeHideWeaponSelect, &HideWeaponSelect},
     {kMenuNativeRefreshWeaponPanel, &RefreshWeaponPanel},

@@ -30,6 +30,9 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeRemovePrompt = 13,
   kMenuNativePassPrompt = 14,
   kMenuNativeFailPrompt = 15,
+  kMenuNativeRequestHud = 9,
+  kMenuNativeRequestHudForAll = 10,
+  kMenuNativeHideHudFor = 11,
   kMenuNativeCycleStatusPage = 16,
   kMenuNativeStatusPage = 17,
   kMenuNativeHideStatusMenu = 18,
@@ -42,11 +45,16 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeLeaveCampsiteFullScreen = 28,
   kMenuNativeEnterCampsiteFullScreen = 29,
   kMenuNativeCampsiteFullScreen = 30,
+  kMenuNativeScriptFlag = 31,
+  kMenuNativeSetScriptFlag = 32,
+  kMenuNativeCampsiteOpen = 33,
   kMenuNativeZoomWorldMap = 34,
+  kMenuNativePanelChoiceLocked = 35,
   kMenuNativeFastTravelAvailable = 36,
   kMenuNativeCampRow = 38,
   kMenuNativeRegionRow = 39,
   kMenuNativeAlwaysTrue = 41,
+  kMenuNativeHudVisible = 43,
   kMenuNativeRefreshAmmoCounters = 46,
   kMenuNativeHideWeaponSelect = 47,
   kMenuNativeRefreshWeaponPanel = 48,
@@ -67,10 +75,10 @@ enum MenuManagerNative : uint32_t {
 
 /// Positions whose menu-manager operation the HUD has not got yet: those that answer give
 /// the neutral value (false or 0), the rest do nothing and leave their result untouched.
-inline constexpr uint32_t kMenuNativesAnsweringFalse[] = {22, 31, 33, 35, 43, 44, 73, 74};
+inline constexpr uint32_t kMenuNativesAnsweringFalse[] = {22, 44, 73, 74};
 inline constexpr uint32_t kMenuNativesAnsweringZero[] = {23, 68, 72};
-inline constexpr uint32_t kMenuNativesWithoutEffect[] = {0,  1,  2,  3,  9,  10, 11, 12, 24, 32, 37, 40, 42,
-                                                         45, 49, 50, 51, 52, 53, 55, 60, 61, 69, 70, 71, 76};
+inline constexpr uint32_t kMenuNativesWithoutEffect[] = {0,  1,  2,  3,  12, 24, 37, 40, 42, 45, 49,
+                                                         50, 51, 52, 53, 55, 60, 61, 69, 70, 71, 76};
 
 /// The menu state native 77 asks about (the loadout edit view).
 inline constexpr int32_t kLoadoutEditMenuState = 82;

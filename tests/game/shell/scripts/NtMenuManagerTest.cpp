@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -104,6 +105,38 @@ TEST_F(NtMenuManagerTest, TheCampsiteAndStatusMenuAnswersComeFromTheFirstRecordW
   record.campsiteFullScreen = saved.fullScreen;
   record.fastTravelAvailable = saved.fastTravel;
   record.menuShown = saved.menuShown;
+}
+
+TEST_F(NtMenuManagerTest, TheRecordFlagsScriptsSetAreReadBack) {
+  HudPlayerRecord& record = GetMenuManagerImpl().GetPlayerHud(0);
+  struct {
+    bool hiddenA, hiddenB, scriptFlag, travelDisabled;
+    float hideTimer;
+  } const saved{record.hiddenA, record.hiddenB, record.scriptFlag, record.travelDisabled, record.hideTimer};
+  record.hiddenB = false;
+  for (bool on : {true, false}) {
+    Call(kMenuNativeRequestHud, {0, on});
+    EXPECT_EQ(Bool(Call(kMenuNativeHudVisible, {0})), on) << "requested " << on;
+    Call(kMenuNativeSetScriptFlag, {0, on});
+    EXPECT_EQ(Bool(Call(kMenuNativeScriptFlag, {0})), on);
+    record.travelDisabled = on;
+    EXPECT_EQ(Bool(Call(kMenuNativePanelChoiceLocked, {0})), on);
+  }
+  record.hiddenB = true;
+  EXPECT_TRUE(Bool(Call(kMenuNativeHudVisible, {0}))) << "forced";
+  EXPECT_FALSE(Bool(Call(kMenuNativeCampsiteOpen, {0}))) << "no campsite movie is open";
+  // The first record has no player here: the hide time is not kept.
+  record.hideTimer = 0.0f;
+  uint32_t seconds = 0;
+  const float three = 3.0f;
+  std::memcpy(&seconds, &three, sizeof seconds);
+  Call(kMenuNativeHideHudFor, {seconds});
+  EXPECT_EQ(record.hideTimer, 0.0f);
+  record.hiddenA = saved.hiddenA;
+  record.hiddenB = saved.hiddenB;
+  record.scriptFlag = saved.scriptFlag;
+  record.travelDisabled = saved.travelDisabled;
+  record.hideTimer = saved.hideTimer;
 }
 
 TEST_F(NtMenuManagerTest, TheStatusPagesWrapBothWaysAndTheShutdownIsMarked) {
