@@ -132,6 +132,8 @@ struct HudPlayerRecord {
   /// broken weapon's before it, and the tutorial's.
   int32_t popupCounters[3] = {};
   bool skillTutorial = false, salvageTutorial = false, travelTutorial = false;
+  /// The campsite's own tutorial is to show, its guided mode (2) is on, it has been done.
+  bool campsiteTutorial = false, guidedTutorial = false, tutorialDone = false;
   bool brokenWeaponPopup = false, upgradePerformed = false;
   // fast travel: the request waits a tenth of a second before the level loads
   static constexpr uint32_t kTravelDestinationSize = 64;

@@ -113,6 +113,9 @@ void ShowStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
 void StatusMenuShown(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, GetMenuManagerImpl().IsStatusMenuShown(PlayerKey(n, a, 0)));
 }
+void ReadCampsiteTutorials(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().ReadCampsiteTutorials(PlayerKey(n, a, 0));
+}
 void CycleCampsitePanel(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().CycleCampsitePanel(PlayerKey(n, a, 0), IntArgument(n, a, 1));
 }
@@ -225,6 +228,7 @@ constexpr BuiltNative kBuiltMenuManagerNatives[] = {
     {kMenuNativeShowStatusMenu, &ShowStatusMenu},
     {kMenuNativeStatusMenuShown, &StatusMenuShown},
     {kMenuNativeShutDownStatusMenu, &ShutDownStatusMenu},
+    {kMenuNativeReadCampsiteTutorials, &ReadCampsiteTutorials},
     {kMenuNativeCycleCampsitePanel, &CycleCampsitePanel},
     {kMenuNativeSelectCampsitePanel, &SelectCampsitePanel},
     {kMenuNativeCampsitePanel, &CampsitePanel},

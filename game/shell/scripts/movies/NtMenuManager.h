@@ -39,6 +39,7 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeShowStatusMenu = 19,
   kMenuNativeStatusMenuShown = 20,
   kMenuNativeShutDownStatusMenu = 21,
+  kMenuNativeReadCampsiteTutorials = 24,
   kMenuNativeCycleCampsitePanel = 25,
   kMenuNativeSelectCampsitePanel = 26,
   kMenuNativeCampsitePanel = 27,
@@ -77,7 +78,7 @@ enum MenuManagerNative : uint32_t {
 /// the neutral value (false or 0), the rest do nothing and leave their result untouched.
 inline constexpr uint32_t kMenuNativesAnsweringFalse[] = {22, 44, 73, 74};
 inline constexpr uint32_t kMenuNativesAnsweringZero[] = {23, 68, 72};
-inline constexpr uint32_t kMenuNativesWithoutEffect[] = {0,  1,  2,  3,  12, 24, 37, 40, 42, 45, 49,
+inline constexpr uint32_t kMenuNativesWithoutEffect[] = {0,  1,  2,  3,  12, 37, 40, 42, 45, 49,
                                                          50, 51, 52, 53, 55, 60, 61, 69, 70, 71, 76};
 
 /// The menu state native 77 asks about (the loadout edit view).

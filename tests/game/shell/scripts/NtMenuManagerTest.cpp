@@ -12,6 +12,8 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/core/statics/Service.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/core/variables/VariableTable.h"
 #include "game/player/regions/RegionData.h"
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuLayer.h"
@@ -137,6 +139,46 @@ TEST_F(NtMenuManagerTest, TheRecordFlagsScriptsSetAreReadBack) {
   record.scriptFlag = saved.scriptFlag;
   record.travelDisabled = saved.travelDisabled;
   record.hideTimer = saved.hideTimer;
+}
+
+TEST_F(NtMenuManagerTest, TheCampsiteTutorialsAreReadFromTheGlobalVariables) {
+  if (GetGlobalVariableTable() != nullptr) GTEST_SKIP() << "another global table is in force";
+  CreateGlobalVariableTable();
+  HudPlayerRecord& record = GetMenuManagerImpl().GetPlayerHud(0);
+  struct {
+    bool campsiteTutorial, salvageTutorial, skillTutorial, travelTutorial, guidedTutorial, tutorialDone;
+    int32_t popupCounters[3];
+  } saved{record.campsiteTutorial, record.salvageTutorial, record.skillTutorial, record.travelTutorial,
+          record.guidedTutorial,   record.tutorialDone,    {}};
+  std::memcpy(saved.popupCounters, record.popupCounters, sizeof saved.popupCounters);
+  struct Case {
+    bool show, salvage, skill, travel;
+    int32_t mode;
+  } const cases[] = {{true, false, true, false, 2}, {false, true, false, true, 1}, {false, false, false, false, 0}};
+  for (const Case& c : cases) {
+    VariableRef("global.campsite_tutorial_show").SetBool(c.show);
+    VariableRef("global.Basecamp_SalvagePanel_ShowTutorial").SetBool(c.salvage);
+    VariableRef("global.Basecamp_SkillPanel_ShowTutorial").SetBool(c.skill);
+    VariableRef("global.Basecamp_TravelPanel_ShowTutorial").SetBool(c.travel);
+    VariableRef("global.campsite_tutorial_mode").SetInt(c.mode);
+    record.tutorialDone = true;
+    Call(kMenuNativeReadCampsiteTutorials, {0});
+    EXPECT_EQ(record.campsiteTutorial, c.show) << "mode " << c.mode;
+    EXPECT_EQ(record.salvageTutorial, c.salvage);
+    EXPECT_EQ(record.skillTutorial, c.skill);
+    EXPECT_EQ(record.travelTutorial, c.travel);
+    EXPECT_EQ(record.guidedTutorial, c.mode == 2);
+    EXPECT_FALSE(record.tutorialDone);
+    EXPECT_EQ(record.popupCounters[2], 30) << "the tutorial popup waits before a confirm closes it";
+  }
+  DestroyGlobalVariableTable();
+  record.campsiteTutorial = saved.campsiteTutorial;
+  record.salvageTutorial = saved.salvageTutorial;
+  record.skillTutorial = saved.skillTutorial;
+  record.travelTutorial = saved.travelTutorial;
+  record.guidedTutorial = saved.guidedTutorial;
+  record.tutorialDone = saved.tutorialDone;
+  std::memcpy(record.popupCounters, saved.popupCounters, sizeof record.popupCounters);
 }
 
 TEST_F(NtMenuManagerTest, TheStatusPagesWrapBothWaysAndTheShutdownIsMarked) {
