@@ -7,6 +7,7 @@
 #include "engine/core/Ptr32.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/instance/Instance.h"
+#include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
@@ -17,6 +18,7 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuStateChange.h"
+#include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/map/CampRecord.h"
 
 namespace zyn {
@@ -40,6 +42,14 @@ uint32_t PlayerKey(uint32_t n, const uint32_t* a, uint32_t at) {
   return player != nullptr ? player->uniqueId : 0;
 }
 
+// The object's definition group listed now (the loads in flight waited for), or by the
+// frame that finds the object resident.
+void RequestMovieObject(void*, uint32_t n, const uint32_t* a, void*) {
+  const uint8_t* object = ScriptAddress(WordArgument(n, a, 0));
+  if (object == nullptr) return;
+  GetMenuManagerImpl().RequestMenuObject(LoadWord(object), BoolArgument(n, a, 1), MovieDefinitionGroups::kNoKey,
+                                         MenuManagerImpl::kMenuObjectPriority);
+}
 void ShowHudElement(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().RequestPlayerMovie(PlayerKey(n, a, 0), IntArgument(n, a, 1));
 }
@@ -211,6 +221,7 @@ void InLoadoutEdit(void*, uint32_t, const uint32_t*, void* result) {
 }
 
 constexpr BuiltNative kBuiltMenuManagerNatives[] = {
+    {kMenuNativeRequestMovieObject, &RequestMovieObject},
     {kMenuNativeShowHudElement, &ShowHudElement},
     {kMenuNativeHasHudElement, &HasHudElement},
     {kMenuNativeHideHudElement, &HideHudElement},

@@ -22,6 +22,7 @@ struct RegionDataRecord;
 
 /// Native positions of "menumanager" built here.
 enum MenuManagerNative : uint32_t {
+  kMenuNativeRequestMovieObject = 0,
   kMenuNativeShowHudElement = 4,
   kMenuNativeHasHudElement = 5,
   kMenuNativeHideHudElement = 6,
@@ -78,7 +79,7 @@ enum MenuManagerNative : uint32_t {
 /// the neutral value (false or 0), the rest do nothing and leave their result untouched.
 inline constexpr uint32_t kMenuNativesAnsweringFalse[] = {22, 44, 73, 74};
 inline constexpr uint32_t kMenuNativesAnsweringZero[] = {23, 68, 72};
-inline constexpr uint32_t kMenuNativesWithoutEffect[] = {0,  1,  2,  3,  12, 37, 40, 42, 45, 49,
+inline constexpr uint32_t kMenuNativesWithoutEffect[] = {1,  2,  3,  12, 37, 40, 42, 45, 49,
                                                          50, 51, 52, 53, 55, 60, 61, 69, 70, 71, 76};
 
 /// The menu state native 77 asks about (the loadout edit view).

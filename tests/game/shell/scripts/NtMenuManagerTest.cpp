@@ -19,6 +19,7 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuStateChange.h"
+#include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/hud/HudPromptList.h"
 #include "game/ui/map/CampRecord.h"
 
@@ -28,6 +29,7 @@ namespace menu_manager_natives {
 // Camp and region rows at a low address, as the game flow's are.
 CampRecord g_camps[3];
 RegionDataRecord g_regions[3];
+uint32_t g_noObjectValue = 0;
 
 class RecordedMenuStates final : public UiMenuStateManager {
  public:
@@ -260,6 +262,16 @@ TEST_F(NtMenuManagerTest, TheRelicThumbnailWaitsForTheShownStatusMenuAndMarkersN
   Call(kMenuNativeSelectCompletionMarker, {0, static_cast<uint32_t>(-1)});  // none selected, none to clear
   Call(kMenuNativeHideCompletionMarkers, {0});
   record.menuShown = savedShown;
+}
+
+TEST_F(NtMenuManagerTest, AMovieObjectIsAskedForOnlyWithAValueNamingAnObject) {
+  const Array<MovieDefinitionGroups::PendingLoad>& pending = GetMenuManagerImpl().Groups().PendingLoads();
+  const uint32_t before = pending.Count();
+  for (bool now : {false, true}) {
+    Call(kMenuNativeRequestMovieObject, {0, now});  // no value
+    Call(kMenuNativeRequestMovieObject, {Ptr32<uint32_t>(&g_noObjectValue).Word(), now});  // object 0: none
+  }
+  EXPECT_EQ(pending.Count(), before);
 }
 
 TEST_F(NtMenuManagerTest, MenuStatesAreReadPushedAndReplaced) {
