@@ -126,11 +126,14 @@ struct HudPlayerRecord {
   bool campsiteFullScreen = false;
   bool campsiteCategoryOpen = false;
   bool travelDisabled = false;      ///< the campsite's "travelEnabled" is off
+  bool scriptFlag = false;          ///< kept for the scripts, which alone set and read it
   int32_t categoryZoomCountdown = 0;  ///< frames before the category zooms in (0: none)
   /// Frames before a confirm may close the popup: the broken weapon's after its upgrade, the
   /// broken weapon's before it, and the tutorial's.
   int32_t popupCounters[3] = {};
   bool skillTutorial = false, salvageTutorial = false, travelTutorial = false;
+  /// The campsite's own tutorial is to show, its guided mode (2) is on, it has been done.
+  bool campsiteTutorial = false, guidedTutorial = false, tutorialDone = false;
   bool brokenWeaponPopup = false, upgradePerformed = false;
   // fast travel: the request waits a tenth of a second before the level loads
   static constexpr uint32_t kTravelDestinationSize = 64;

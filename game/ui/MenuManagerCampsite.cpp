@@ -7,6 +7,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/variables/PersistentVariableStore.h"
@@ -32,6 +33,9 @@ constexpr int32_t kPopupConfirmInputs[] = {268, 267, 291, 290};
 /// Frames the broken-weapon popup stays after its upgrade, and the category's zoom delay.
 constexpr int32_t kUpgradeShownFrames = 30;
 constexpr int32_t kCategoryZoomFrames = 3;
+constexpr int32_t kTutorialShownFrames = 30;
+// The campsite tutorial mode that guides the player through the panels.
+constexpr int32_t kGuidedTutorialMode = 2;
 /// The input action the tutorial popup's close resets.
 constexpr int32_t kPopupResetAction = 17;
 
@@ -188,6 +192,17 @@ uint32_t MenuManagerImpl::CompleteTravel(uint32_t player) {
   Instance* self = FindInstanceByIntroID(player);
   if (target != nullptr && self != nullptr) ActivateCheckpoint(*target, self, true, false);
   return travelTarget_;
+}
+
+void MenuManagerImpl::ReadCampsiteTutorials(uint32_t player) {
+  HudPlayerRecord& record = GetPlayerHud(player);
+  record.campsiteTutorial = VariableRef("global.campsite_tutorial_show").GetBool();
+  record.salvageTutorial = VariableRef("global.Basecamp_SalvagePanel_ShowTutorial").GetBool();
+  record.skillTutorial = VariableRef("global.Basecamp_SkillPanel_ShowTutorial").GetBool();
+  record.travelTutorial = VariableRef("global.Basecamp_TravelPanel_ShowTutorial").GetBool();
+  record.guidedTutorial = VariableRef("global.campsite_tutorial_mode").GetInt() == kGuidedTutorialMode;
+  record.tutorialDone = false;
+  record.popupCounters[kTutorialCounter] = kTutorialShownFrames;
 }
 
 void MenuManagerImpl::StepCampsitePopup(HudPlayerRecord& record) {

@@ -923,6 +923,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void UpdateCampsite(HudPlayerRecord& record);
   /// The persistent lock variable of the global UI information is set (none: unlocked).
   static bool IsCampsiteLocked(uint32_t lock);
+  /// Reads which campsite tutorials are to show from their global variables and starts the
+  /// tutorial popup's wait before a confirm may close it.
+  void ReadCampsiteTutorials(uint32_t player);
+  /// A movie of the player's campsite group is open.
+  bool IsCampsiteOpen(uint32_t player) const { return IsCampsiteGroupOpen(GetPlayerHud(player)); }
 
   // HUD release. A player key is the HUD record's player instance id.
   /// Closes one element of the player's HUD by its element number, its images first;

@@ -1,8 +1,13 @@
 #include "game/shell/scripts/movies/NtMenuManager.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "engine/core/Ptr32.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/instance/Instance.h"
+#include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/NativeArguments.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
@@ -13,11 +18,15 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuStateChange.h"
+#include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/map/CampRecord.h"
 
 namespace zyn {
 
 namespace {
+
+// The key that no player has: the first HUD record answers.
+constexpr uint32_t kFirstHudRecord = 0;
 
 // The script's "no menu state".
 constexpr int32_t kNoMenuState = -1;
@@ -33,6 +42,17 @@ uint32_t PlayerKey(uint32_t n, const uint32_t* a, uint32_t at) {
   return player != nullptr ? player->uniqueId : 0;
 }
 
+// The object's definition group listed now (the loads in flight waited for), or by the
+// frame that finds the object resident.
+void RequestMovieObject(void*, uint32_t n, const uint32_t* a, void*) {
+  const uint8_t* object = ScriptAddress(WordArgument(n, a, 0));
+  if (object == nullptr) return;
+  GetMenuManagerImpl().RequestMenuObject(LoadWord(object), BoolArgument(n, a, 1), MovieDefinitionGroups::kNoKey,
+                                         MenuManagerImpl::kMenuObjectPriority);
+}
+void ShowHudElement(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().RequestPlayerMovie(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
 void HasHudElement(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, GetMenuManagerImpl().HasHudElement(static_cast<int32_t>(PlayerKey(n, a, 0)),
                                                              IntArgument(n, a, 1)));
@@ -47,6 +67,29 @@ void HideAllHudElements(void*, uint32_t n, const uint32_t* a, void*) {
 void HideLocalHudElement(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().CloseLocalHudElement(IntArgument(n, a, 0));
 }
+void RemovePrompt(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().RemoveActionPrompt(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+void PassPrompt(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().PassActionPrompt(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+void FailPrompt(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().FailActionPrompt(PlayerKey(n, a, 0), IntArgument(n, a, 1));
+}
+// The HUD-requested flag, and the suppression that it is one reason of.
+void RequestHud(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().SetHudHiddenA(PlayerKey(n, a, 0), BoolArgument(n, a, 1));
+}
+void RequestHudForAll(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().SetHudHiddenDefault(kFirstHudRecord, BoolArgument(n, a, 0));
+}
+void HideHudFor(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().SetHideTimer(kFirstHudRecord, FloatArgument(n, a, 0));
+}
+// Scripts ask this as "HUD visible": forced, held by the menus' pause, or requested.
+void HudVisible(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().IsHudSuppressed(PlayerKey(n, a, 0)));
+}
 void CycleStatusPage(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().CycleStatusPanel(PlayerKey(n, a, 0), IntArgument(n, a, 1));
 }
@@ -55,6 +98,18 @@ void StatusPage(void*, uint32_t n, const uint32_t* a, void* result) {
 }
 void ShutDownStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().RequestStatusMenuShutdown(PlayerKey(n, a, 0));
+}
+void ScriptFlag(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().GetPlayerHud(PlayerKey(n, a, 0)).scriptFlag);
+}
+void SetScriptFlag(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().GetPlayerHud(PlayerKey(n, a, 0)).scriptFlag = BoolArgument(n, a, 1);
+}
+void CampsiteOpen(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().IsCampsiteOpen(PlayerKey(n, a, 0)));
+}
+void PanelChoiceLocked(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreBoolResult(result, GetMenuManagerImpl().GetPlayerHud(PlayerKey(n, a, 0)).travelDisabled);
 }
 void ZoomWorldMap(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().PressZoomButton(PlayerKey(n, a, 0));
@@ -67,6 +122,9 @@ void ShowStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
 }
 void StatusMenuShown(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, GetMenuManagerImpl().IsStatusMenuShown(PlayerKey(n, a, 0)));
+}
+void ReadCampsiteTutorials(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().ReadCampsiteTutorials(PlayerKey(n, a, 0));
 }
 void CycleCampsitePanel(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().CycleCampsitePanel(PlayerKey(n, a, 0), IntArgument(n, a, 1));
@@ -88,6 +146,40 @@ void CampsiteFullScreen(void*, uint32_t n, const uint32_t* a, void* result) {
 }
 void FastTravelAvailable(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, GetMenuManagerImpl().IsFastTravelAvailable(PlayerKey(n, a, 0)));
+}
+
+void RefreshAmmoCounters(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().RefreshAmmoCounter(PlayerKey(n, a, 0));
+}
+void HideWeaponSelect(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().HideWeaponSelect(PlayerKey(n, a, 0), BoolArgument(n, a, 1));
+}
+void RefreshWeaponPanel(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().RefreshWeaponSlots(PlayerKey(n, a, 0));
+}
+// The thumbnail has nowhere to go unless the status menu is up with its movie loaded.
+void ShowRelicThumbnail(void*, uint32_t n, const uint32_t* a, void*) {
+  MenuManagerImpl& menus = GetMenuManagerImpl();
+  const uint32_t player = PlayerKey(n, a, 0);
+  if (!menus.IsStatusMenuShown(player) || menus.GetHudMovie(player, kHudMovieStatusMenu) == nullptr) return;
+  menus.RequestRelicThumbnail(player, IntArgument(n, a, 1));
+}
+void RefreshSkillMasks(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().RefreshSkillMasks(PlayerKey(n, a, 0));
+}
+void SetCompletionMarker(void*, uint32_t n, const uint32_t* a, void*) {
+  // A negative marker number is no marker.
+  const int32_t index = IntArgument(n, a, 2);
+  if (index < 0) return;
+  GetMenuManagerImpl().SetChallengeListEntry(PlayerKey(n, a, 0), WordArgument(n, a, 1), static_cast<uint32_t>(index),
+                                             IntArgument(n, a, 3), BoolArgument(n, a, 4));
+}
+void HideCompletionMarkers(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().HideSelectionMovies(PlayerKey(n, a, 0));
+}
+// A negative index selects none: every marker is cleared.
+void SelectCompletionMarker(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().SetSelectionStatus(PlayerKey(n, a, 0), static_cast<uint32_t>(IntArgument(n, a, 1)));
 }
 
 void CampRow(void*, uint32_t n, const uint32_t* a, void* result) {
@@ -121,32 +213,57 @@ void PushState(void*, uint32_t n, const uint32_t* a, void*) {
 void ReplaceState(void*, uint32_t n, const uint32_t* a, void*) {
   if (n >= 1) GetUiMenuStateManager().ReplaceTopState(IntArgument(n, a, 0));
 }
+void AnswerZero(void*, uint32_t, const uint32_t*, void* result) { StoreIntResult(result, 0); }
+void NoEffect(void*, uint32_t, const uint32_t*, void*) {}
+
 void InLoadoutEdit(void*, uint32_t, const uint32_t*, void* result) {
   StoreBoolResult(result, CurrentMenuState() == kLoadoutEditMenuState);
 }
 
-constexpr BuiltNative kMenuManagerNatives[] = {
+constexpr BuiltNative kBuiltMenuManagerNatives[] = {
+    {kMenuNativeRequestMovieObject, &RequestMovieObject},
+    {kMenuNativeShowHudElement, &ShowHudElement},
     {kMenuNativeHasHudElement, &HasHudElement},
     {kMenuNativeHideHudElement, &HideHudElement},
     {kMenuNativeHideAllHudElements, &HideAllHudElements},
     {kMenuNativeHideLocalHudElement, &HideLocalHudElement},
+    {kMenuNativeRemovePrompt, &RemovePrompt},
+    {kMenuNativePassPrompt, &PassPrompt},
+    {kMenuNativeFailPrompt, &FailPrompt},
+    {kMenuNativeRequestHud, &RequestHud},
+    {kMenuNativeRequestHudForAll, &RequestHudForAll},
+    {kMenuNativeHideHudFor, &HideHudFor},
     {kMenuNativeCycleStatusPage, &CycleStatusPage},
     {kMenuNativeStatusPage, &StatusPage},
     {kMenuNativeHideStatusMenu, &HideStatusMenu},
     {kMenuNativeShowStatusMenu, &ShowStatusMenu},
     {kMenuNativeStatusMenuShown, &StatusMenuShown},
     {kMenuNativeShutDownStatusMenu, &ShutDownStatusMenu},
+    {kMenuNativeReadCampsiteTutorials, &ReadCampsiteTutorials},
     {kMenuNativeCycleCampsitePanel, &CycleCampsitePanel},
     {kMenuNativeSelectCampsitePanel, &SelectCampsitePanel},
     {kMenuNativeCampsitePanel, &CampsitePanel},
     {kMenuNativeLeaveCampsiteFullScreen, &LeaveCampsiteFullScreen},
     {kMenuNativeEnterCampsiteFullScreen, &EnterCampsiteFullScreen},
     {kMenuNativeCampsiteFullScreen, &CampsiteFullScreen},
+    {kMenuNativeScriptFlag, &ScriptFlag},
+    {kMenuNativeSetScriptFlag, &SetScriptFlag},
+    {kMenuNativeCampsiteOpen, &CampsiteOpen},
     {kMenuNativeZoomWorldMap, &ZoomWorldMap},
+    {kMenuNativePanelChoiceLocked, &PanelChoiceLocked},
     {kMenuNativeFastTravelAvailable, &FastTravelAvailable},
     {kMenuNativeCampRow, &CampRow},
     {kMenuNativeRegionRow, &RegionRow},
     {kMenuNativeAlwaysTrue, &AlwaysTrue},
+    {kMenuNativeHudVisible, &HudVisible},
+    {kMenuNativeRefreshAmmoCounters, &RefreshAmmoCounters},
+    {kMenuNativeHideWeaponSelect, &HideWeaponSelect},
+    {kMenuNativeRefreshWeaponPanel, &RefreshWeaponPanel},
+    {kMenuNativeShowRelicThumbnail, &ShowRelicThumbnail},
+    {kMenuNativeRefreshSkillMasks, &RefreshSkillMasks},
+    {kMenuNativeSetCompletionMarker, &SetCompletionMarker},
+    {kMenuNativeHideCompletionMarkers, &HideCompletionMarkers},
+    {kMenuNativeSelectCompletionMarker, &SelectCompletionMarker},
     {kMenuNativeAnswerNotification, &AnswerNotification},
     {kMenuNativeNotificationShown, &NotificationShown},
     {kMenuNativeClearNotifications, &ClearNotifications},
@@ -156,6 +273,24 @@ constexpr BuiltNative kMenuManagerNatives[] = {
     {kMenuNativeAlwaysFalse, &AlwaysFalse},
     {kMenuNativeInLoadoutEdit, &InLoadoutEdit},
 };
+
+template <std::size_t N>
+constexpr std::size_t Append(auto& table, std::size_t at, const uint32_t (&positions)[N], NativeThunk thunk) {
+  for (uint32_t position : positions) table[at++] = {static_cast<uint16_t>(position), thunk};
+  return at;
+}
+
+constexpr auto kMenuManagerNatives = [] {
+  std::array<BuiltNative, std::size(kBuiltMenuManagerNatives) + std::size(kMenuNativesAnsweringFalse) +
+                              std::size(kMenuNativesAnsweringZero) + std::size(kMenuNativesWithoutEffect)>
+      table{};
+  std::size_t at = 0;
+  for (const BuiltNative& native : kBuiltMenuManagerNatives) table[at++] = native;
+  at = Append(table, at, kMenuNativesAnsweringFalse, &AlwaysFalse);
+  at = Append(table, at, kMenuNativesAnsweringZero, &AnswerZero);
+  Append(table, at, kMenuNativesWithoutEffect, &NoEffect);
+  return table;
+}();
 
 }  // namespace
 

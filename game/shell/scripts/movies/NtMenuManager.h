@@ -22,27 +22,49 @@ struct RegionDataRecord;
 
 /// Native positions of "menumanager" built here.
 enum MenuManagerNative : uint32_t {
+  kMenuNativeRequestMovieObject = 0,
+  kMenuNativeShowHudElement = 4,
   kMenuNativeHasHudElement = 5,
   kMenuNativeHideHudElement = 6,
   kMenuNativeHideAllHudElements = 7,
   kMenuNativeHideLocalHudElement = 8,
+  kMenuNativeRemovePrompt = 13,
+  kMenuNativePassPrompt = 14,
+  kMenuNativeFailPrompt = 15,
+  kMenuNativeRequestHud = 9,
+  kMenuNativeRequestHudForAll = 10,
+  kMenuNativeHideHudFor = 11,
   kMenuNativeCycleStatusPage = 16,
   kMenuNativeStatusPage = 17,
   kMenuNativeHideStatusMenu = 18,
   kMenuNativeShowStatusMenu = 19,
   kMenuNativeStatusMenuShown = 20,
   kMenuNativeShutDownStatusMenu = 21,
+  kMenuNativeReadCampsiteTutorials = 24,
   kMenuNativeCycleCampsitePanel = 25,
   kMenuNativeSelectCampsitePanel = 26,
   kMenuNativeCampsitePanel = 27,
   kMenuNativeLeaveCampsiteFullScreen = 28,
   kMenuNativeEnterCampsiteFullScreen = 29,
   kMenuNativeCampsiteFullScreen = 30,
+  kMenuNativeScriptFlag = 31,
+  kMenuNativeSetScriptFlag = 32,
+  kMenuNativeCampsiteOpen = 33,
   kMenuNativeZoomWorldMap = 34,
+  kMenuNativePanelChoiceLocked = 35,
   kMenuNativeFastTravelAvailable = 36,
   kMenuNativeCampRow = 38,
   kMenuNativeRegionRow = 39,
   kMenuNativeAlwaysTrue = 41,
+  kMenuNativeHudVisible = 43,
+  kMenuNativeRefreshAmmoCounters = 46,
+  kMenuNativeHideWeaponSelect = 47,
+  kMenuNativeRefreshWeaponPanel = 48,
+  kMenuNativeShowRelicThumbnail = 54,
+  kMenuNativeRefreshSkillMasks = 56,
+  kMenuNativeSetCompletionMarker = 57,
+  kMenuNativeHideCompletionMarkers = 58,
+  kMenuNativeSelectCompletionMarker = 59,
   kMenuNativeAnswerNotification = 62,
   kMenuNativeNotificationShown = 63,
   kMenuNativeClearNotifications = 64,
@@ -52,6 +74,13 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeAlwaysFalse = 75,
   kMenuNativeInLoadoutEdit = 77,
 };
+
+/// Positions whose menu-manager operation the HUD has not got yet: those that answer give
+/// the neutral value (false or 0), the rest do nothing and leave their result untouched.
+inline constexpr uint32_t kMenuNativesAnsweringFalse[] = {22, 44, 73, 74};
+inline constexpr uint32_t kMenuNativesAnsweringZero[] = {23, 68, 72};
+inline constexpr uint32_t kMenuNativesWithoutEffect[] = {1,  2,  3,  12, 37, 40, 42, 45, 49,
+                                                         50, 51, 52, 53, 55, 60, 61, 69, 70, 71, 76};
 
 /// The menu state native 77 asks about (the loadout edit view).
 inline constexpr int32_t kLoadoutEditMenuState = 82;

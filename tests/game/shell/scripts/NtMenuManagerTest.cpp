@@ -5,16 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <vector>
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/core/statics/Service.h"
+#include "engine/core/variables/VariableRef.h"
+#include "engine/core/variables/VariableTable.h"
 #include "game/player/regions/RegionData.h"
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuStateChange.h"
+#include "game/ui/MovieDefinitionGroups.h"
+#include "game/ui/hud/HudPromptList.h"
 #include "game/ui/map/CampRecord.h"
 
 namespace zyn::test {
@@ -23,6 +29,7 @@ namespace menu_manager_natives {
 // Camp and region rows at a low address, as the game flow's are.
 CampRecord g_camps[3];
 RegionDataRecord g_regions[3];
+uint32_t g_noObjectValue = 0;
 
 class RecordedMenuStates final : public UiMenuStateManager {
  public:
@@ -104,6 +111,78 @@ TEST_F(NtMenuManagerTest, TheCampsiteAndStatusMenuAnswersComeFromTheFirstRecordW
   record.menuShown = saved.menuShown;
 }
 
+TEST_F(NtMenuManagerTest, TheRecordFlagsScriptsSetAreReadBack) {
+  HudPlayerRecord& record = GetMenuManagerImpl().GetPlayerHud(0);
+  struct {
+    bool hiddenA, hiddenB, scriptFlag, travelDisabled;
+    float hideTimer;
+  } const saved{record.hiddenA, record.hiddenB, record.scriptFlag, record.travelDisabled, record.hideTimer};
+  record.hiddenB = false;
+  for (bool on : {true, false}) {
+    Call(kMenuNativeRequestHud, {0, on});
+    EXPECT_EQ(Bool(Call(kMenuNativeHudVisible, {0})), on) << "requested " << on;
+    Call(kMenuNativeSetScriptFlag, {0, on});
+    EXPECT_EQ(Bool(Call(kMenuNativeScriptFlag, {0})), on);
+    record.travelDisabled = on;
+    EXPECT_EQ(Bool(Call(kMenuNativePanelChoiceLocked, {0})), on);
+  }
+  record.hiddenB = true;
+  EXPECT_TRUE(Bool(Call(kMenuNativeHudVisible, {0}))) << "forced";
+  EXPECT_FALSE(Bool(Call(kMenuNativeCampsiteOpen, {0}))) << "no campsite movie is open";
+  // The first record has no player here: the hide time is not kept.
+  record.hideTimer = 0.0f;
+  uint32_t seconds = 0;
+  const float three = 3.0f;
+  std::memcpy(&seconds, &three, sizeof seconds);
+  Call(kMenuNativeHideHudFor, {seconds});
+  EXPECT_EQ(record.hideTimer, 0.0f);
+  record.hiddenA = saved.hiddenA;
+  record.hiddenB = saved.hiddenB;
+  record.scriptFlag = saved.scriptFlag;
+  record.travelDisabled = saved.travelDisabled;
+  record.hideTimer = saved.hideTimer;
+}
+
+TEST_F(NtMenuManagerTest, TheCampsiteTutorialsAreReadFromTheGlobalVariables) {
+  if (GetGlobalVariableTable() != nullptr) GTEST_SKIP() << "another global table is in force";
+  CreateGlobalVariableTable();
+  HudPlayerRecord& record = GetMenuManagerImpl().GetPlayerHud(0);
+  struct {
+    bool campsiteTutorial, salvageTutorial, skillTutorial, travelTutorial, guidedTutorial, tutorialDone;
+    int32_t popupCounters[3];
+  } saved{record.campsiteTutorial, record.salvageTutorial, record.skillTutorial, record.travelTutorial,
+          record.guidedTutorial,   record.tutorialDone,    {}};
+  std::memcpy(saved.popupCounters, record.popupCounters, sizeof saved.popupCounters);
+  struct Case {
+    bool show, salvage, skill, travel;
+    int32_t mode;
+  } const cases[] = {{true, false, true, false, 2}, {false, true, false, true, 1}, {false, false, false, false, 0}};
+  for (const Case& c : cases) {
+    VariableRef("global.campsite_tutorial_show").SetBool(c.show);
+    VariableRef("global.Basecamp_SalvagePanel_ShowTutorial").SetBool(c.salvage);
+    VariableRef("global.Basecamp_SkillPanel_ShowTutorial").SetBool(c.skill);
+    VariableRef("global.Basecamp_TravelPanel_ShowTutorial").SetBool(c.travel);
+    VariableRef("global.campsite_tutorial_mode").SetInt(c.mode);
+    record.tutorialDone = true;
+    Call(kMenuNativeReadCampsiteTutorials, {0});
+    EXPECT_EQ(record.campsiteTutorial, c.show) << "mode " << c.mode;
+    EXPECT_EQ(record.salvageTutorial, c.salvage);
+    EXPECT_EQ(record.skillTutorial, c.skill);
+    EXPECT_EQ(record.travelTutorial, c.travel);
+    EXPECT_EQ(record.guidedTutorial, c.mode == 2);
+    EXPECT_FALSE(record.tutorialDone);
+    EXPECT_EQ(record.popupCounters[2], 30) << "the tutorial popup waits before a confirm closes it";
+  }
+  DestroyGlobalVariableTable();
+  record.campsiteTutorial = saved.campsiteTutorial;
+  record.salvageTutorial = saved.salvageTutorial;
+  record.skillTutorial = saved.skillTutorial;
+  record.travelTutorial = saved.travelTutorial;
+  record.guidedTutorial = saved.guidedTutorial;
+  record.tutorialDone = saved.tutorialDone;
+  std::memcpy(record.popupCounters, saved.popupCounters, sizeof record.popupCounters);
+}
+
 TEST_F(NtMenuManagerTest, TheStatusPagesWrapBothWaysAndTheShutdownIsMarked) {
   HudPlayerRecord& record = GetMenuManagerImpl().GetPlayerHud(0);
   const int32_t savedPage = record.statusPanel;
@@ -122,6 +201,77 @@ TEST_F(NtMenuManagerTest, TheStatusPagesWrapBothWaysAndTheShutdownIsMarked) {
   Call(kMenuNativeZoomWorldMap, {0});  // no world map open: nothing
   record.statusPanel = savedPage;
   record.shutdownRequested = savedShutdown;
+}
+
+TEST_F(NtMenuManagerTest, EveryPositionOfTheClassHasOneNative) {
+  constexpr uint32_t kNativeCount = 78;
+  std::multiset<uint32_t> positions;
+  for (const BuiltNative& native : MenuManagerNatives()) {
+    positions.insert(native.position);
+    EXPECT_NE(native.thunk, nullptr) << "position " << native.position;
+  }
+  for (uint32_t position = 0; position < kNativeCount; ++position)
+    EXPECT_EQ(positions.count(position), 1u) << "position " << position;
+  EXPECT_EQ(positions.size(), kNativeCount) << "nothing past the class's table";
+}
+
+// The operations the HUD has not got yet: a question gets the neutral answer, a request changes
+// nothing and leaves the result where it was.
+TEST_F(NtMenuManagerTest, NativesWithoutTheirOperationAnswerTheNeutralValue) {
+  const std::vector<uint32_t> arguments(6, 1);
+  for (uint32_t position : kMenuNativesAnsweringFalse)
+    EXPECT_FALSE(Bool(Call(position, arguments))) << "position " << position;
+  for (uint32_t position : kMenuNativesAnsweringZero)
+    EXPECT_EQ(Call(position, arguments), 0u) << "position " << position;
+  for (uint32_t position : kMenuNativesWithoutEffect)
+    EXPECT_EQ(Call(position, arguments), 0xEEEEEEEEu) << "position " << position;
+}
+
+TEST_F(NtMenuManagerTest, RemovingAPromptMovesTheLastIntoItsPlaceAndTriggersNeedTheMovie) {
+  HudPromptList& prompts = GetMenuManagerImpl().GetPlayerHud(0).prompts;
+  ASSERT_EQ(prompts.Count(), 0u);
+  for (int32_t id : {41, 42, 43}) ASSERT_TRUE(prompts.Append(id, 1, 0, false, "Climb"));
+  Call(kMenuNativeRemovePrompt, {0, 41});
+  ASSERT_EQ(prompts.Count(), 2u);
+  EXPECT_EQ(prompts.At(0).id, 43) << "the former third prompt is first";
+  EXPECT_EQ(prompts.At(1).id, 42);
+  // No prompt movie is loaded: the pass and fail triggers have nothing to tell and keep the prompt.
+  Call(kMenuNativePassPrompt, {0, 42});
+  Call(kMenuNativeFailPrompt, {0, 43});
+  EXPECT_EQ(prompts.Count(), 2u);
+  Call(kMenuNativeRemovePrompt, {0, 99});  // no such prompt: nothing
+  EXPECT_EQ(prompts.Count(), 2u);
+  for (int32_t id : {42, 43}) Call(kMenuNativeRemovePrompt, {0, static_cast<uint32_t>(id)});
+  EXPECT_EQ(prompts.Count(), 0u);
+  prompts.closeRequested = false;
+}
+
+TEST_F(NtMenuManagerTest, TheRelicThumbnailWaitsForTheShownStatusMenuAndMarkersNeedARow) {
+  MenuManagerImpl& menus = GetMenuManagerImpl();
+  HudPlayerRecord& record = menus.GetPlayerHud(0);
+  const bool savedShown = record.menuShown;
+  const uint32_t savedLabels = record.challengeLabels.Count();
+  const uint32_t requestsBefore = menus.Images().Count();
+  for (bool shown : {false, true}) {
+    record.menuShown = shown;
+    Call(kMenuNativeShowRelicThumbnail, {0, 3});  // without the status menu's movie: nowhere to go
+    EXPECT_EQ(menus.Images().Count(), requestsBefore) << "shown " << shown;
+  }
+  Call(kMenuNativeSetCompletionMarker, {0, 7, static_cast<uint32_t>(-1), 2, 1});
+  EXPECT_EQ(record.challengeLabels.Count(), savedLabels) << "a negative marker number makes none";
+  Call(kMenuNativeSelectCompletionMarker, {0, static_cast<uint32_t>(-1)});  // none selected, none to clear
+  Call(kMenuNativeHideCompletionMarkers, {0});
+  record.menuShown = savedShown;
+}
+
+TEST_F(NtMenuManagerTest, AMovieObjectIsAskedForOnlyWithAValueNamingAnObject) {
+  const Array<MovieDefinitionGroups::PendingLoad>& pending = GetMenuManagerImpl().Groups().PendingLoads();
+  const uint32_t before = pending.Count();
+  for (bool now : {false, true}) {
+    Call(kMenuNativeRequestMovieObject, {0, now});  // no value
+    Call(kMenuNativeRequestMovieObject, {Ptr32<uint32_t>(&g_noObjectValue).Word(), now});  // object 0: none
+  }
+  EXPECT_EQ(pending.Count(), before);
 }
 
 TEST_F(NtMenuManagerTest, MenuStatesAreReadPushedAndReplaced) {
