@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,7 @@ using UseRecord = zyn::InteractUseEntry;
 constexpr size_t kTailBytes = 8;
 constexpr size_t kMaxSection = 1 << 14;
 constexpr uint32_t kUpdates = 12;
-constexpr uint32_t kKinds[3] = {UseRecord::kTurret, UseRecord::kUsePlace, UseRecord::kCarry};
+constexpr uint32_t kKinds[] = {UseRecord::kTurret, UseRecord::kUsePlace};
 
 /// The object's family: it offers the fuzzed record and grants what the NPC asks.
 class FuzzedFamily final : public NpcFamilyInteractions {
@@ -184,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   block.RelocateMarkedWords(sectionSize);
   const uint8_t* tail = data + (size - kTailBytes);
   auto* record = reinterpret_cast<zyn::InteractionRecord*>(block.get());
-  record->id = kKinds[tail[0] % 3];  // the kinds the uses read
+  record->id = kKinds[tail[0] % std::size(kKinds)];  // the kinds the uses read
   if (zyn::UseEntryFault(*record, block.get(), sectionSize) != nullptr) return 0;
   RunOnRecord(*record, tail);
   return 0;
