@@ -42,22 +42,22 @@ Action* Make(GoapPlan& plan, uint8_t step, int32_t actionIndex) {
   return new ActionClass(plan, step, actionIndex);
 }
 
-/// The row of an action class: its precondition, and objects of the class for its steps.
+/// The row of an action class whose test is another's: that test, and the class's objects.
+template <class ActionClass>
+constexpr ActionKindEntry TestedBy(decltype(ActionKindEntry::precondition) precondition) {
+  return ActionKindEntry{precondition, &Make<ActionClass>};
+}
+
+/// The row of an action class: its own precondition, and objects of the class for its steps.
 template <class ActionClass>
 constexpr ActionKindEntry EntryOf() {
-  return ActionKindEntry{&ActionClass::Precondition, &Make<ActionClass>};
+  return TestedBy<ActionClass>(&ActionClass::Precondition);
 }
 
 /// The row of an action class that never refuses in the native test.
 template <class ActionClass>
 constexpr ActionKindEntry AlwaysOf() {
-  return ActionKindEntry{&zyn::ReturnTrue, &Make<ActionClass>};
-}
-
-/// The row of an action class whose test is another's (or none): that test, and the class's objects.
-template <class ActionClass>
-constexpr ActionKindEntry TestedBy(decltype(ActionKindEntry::precondition) precondition) {
-  return ActionKindEntry{precondition, &Make<ActionClass>};
+  return TestedBy<ActionClass>(&zyn::ReturnTrue);
 }
 
 constexpr std::array<ActionKindEntry, kGoapActionKinds> MakeActionKindTable() {
