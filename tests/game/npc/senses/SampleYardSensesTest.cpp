@@ -143,9 +143,9 @@ TEST(SampleYardSenses, TheLoneSmugglerSensesTheWatchUnseen) {
   EXPECT_GT(sensed, 0u);
 }
 
-// The watchman at the target post hears the player's arrows land in the post and looks into
-// the spot: the arrow's landing noise reaches him and his investigation radius covers it.
-TEST(SampleYardSenses, TheWatchmanAtThePostHearsTheArrowsLandAndLooksIntoThem) {
+// The posted watchman hears the player's arrows land in the target post and may look into the
+// spot: the arrow's landing noise reaches him and his investigation radius covers it.
+TEST(SampleYardSenses, ThePostedWatchmanHearsTheArrowsLandWithinWhatHeLooksInto) {
   packer::ObjectContents watchman;
   packer::ObjectContents arrow;
   std::string error;
