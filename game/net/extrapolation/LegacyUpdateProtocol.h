@@ -145,7 +145,7 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     if (!MinimalIntervalPassed(model, time)) return false;
     // Before its first sample a receiver has nothing to extrapolate: always beyond.
     if (!model.HasSample()) return true;
-    const float error = model.SquaredDistance(fields, time, X::Parameters());
+    const float error = model.SquaredDistanceOf(fields, time, X::Parameters(), X::kChannels);
     return error > tolerance();
   }
 

@@ -13,6 +13,7 @@
 // Samples that are not finite are ignored; samples ahead of the session clock wait in a
 // bounded list (when it is full the oldest of them applies at once).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -53,8 +54,15 @@ class PHBDRModel : public UpdateContext {
   /// The summed squared error of `actual` against the model at `t`. An update pass asks it
   /// of every station it judges: inline.
   float SquaredDistance(const float* actual, Time t, const PHBDRParams& params) {
+    return SquaredDistanceOf(actual, t, params, channels_);
+  }
+  /// The same given the model's channel count, which an extrapolated dataset's update pass
+  /// knows when it is compiled: the loop unrolls. The count is held to the channels a model
+  /// has room for.
+  float SquaredDistanceOf(const float* actual, Time t, const PHBDRParams& params, uint32_t count) {
+    count = std::min(count, kMaxChannels);
     float sum = 0.0f;
-    for (uint32_t i = 0; i < channels_; ++i) sum += channelData_[i].SquaredError(params, times_, actual[i], t);
+    for (uint32_t i = 0; i < count; ++i) sum += channelData_[i].SquaredError(params, times_, actual[i], t);
     return sum;
   }
 
