@@ -408,7 +408,8 @@ class ClassEmitter {
          << member.member->name << ", " << member.index << ", stream);\n";
     c_ << "    default: return " << base << "::ReadDataSet(object, stream, index);\n  }\n}\n\n";
 
-    // One dataset (every update pass) is found by its address alone; null updates them all.
+    // One dataset (every update pass) is found by its address alone, the extrapolated ones
+    // (updated every frame) tested first; null updates them all in index order.
     c_ << "bool " << object << "::UpdateDataSets(DuplicatedObject& object, DataSet* dataset, Time time) {\n";
     c_ << "  auto& k = static_cast<" << part << "&>(object);\n";
     const auto update = [&](const IndexedMember& member) {
@@ -418,9 +419,12 @@ class ClassEmitter {
     c_ << "  if (dataset == nullptr) {\n";
     for (const IndexedMember& member : members) c_ << "    " << update(member);
     c_ << "    return " << base << "::UpdateDataSets(object, dataset, time);\n  }\n";
-    for (const IndexedMember& member : members) {
-      c_ << "  if (dataset == &k." << member.member->name << ") {\n";
-      c_ << "    " << update(member) << "    return true;\n  }\n";
+    for (const bool extrapolated : {true, false}) {
+      for (const IndexedMember& member : members) {
+        if (DdlTypeNames::IsExtrapolated(*member.dataset) != extrapolated) continue;
+        c_ << "  if (dataset == &k." << member.member->name << ") {\n";
+        c_ << "    " << update(member) << "    return true;\n  }\n";
+      }
     }
     c_ << "  return " << base << "::UpdateDataSets(object, dataset, time);\n}\n\n";
 
