@@ -66,15 +66,17 @@ bool CollideParticle(EmitterInstance& e, const EmitterDefinition& d, Particle& p
   if (d.record == nullptr) return false;
   ++g_counters.tests;
   const int probes = s.type == kResponseDetect ? ParticleCollisionSettings::kDetectSegments : 1;
-  Vector3 from = p.previousPosition;
-  const Vector3 to = p.position;
+  const Matrix* frame = CollidesInEmitterSpace(d) ? &e.transform : nullptr;
+  Vector3 from = fxmath::TransformPoint(frame, p.previousPosition);
+  const Vector3 to = fxmath::TransformPoint(frame, p.position);
+  const Vector3 velocity = fxmath::Scale(fxmath::Sub(to, from), step > 0.0f ? 1.0f / step : 0.0f);
   bool hitAny = false;
   for (int probe = 0; probe < probes; ++probe) {
     SurfaceHit hit;
     hit.start = from;
     hit.end = to;
     if (!CastSegment(e, *d.record, from, to, ignore, hit)) break;
-    hit.velocity = fxmath::Scale(fxmath::Sub(p.position, p.previousPosition), step > 0.0f ? 1.0f / step : 0.0f);
+    hit.velocity = velocity;
     hit.offset = fxmath::Sub(hit.position, from);
     hit.emitter = &e;
     hit.eventHook = d.record->hookValue;

@@ -73,6 +73,24 @@ TEST_F(CollisionPassTest, ParticlesBounceOffTheGroundAtTheRestitution) {
   EXPECT_NE(e.stateFlags & EmitterInstance::kStatePlaneKnown, 0u);
 }
 
+TEST_F(CollisionPassTest, EmitterSpaceParticlesCollideInTheWorldAndComeBackIntoTheirSpace) {
+  Type(kResponseBounce);
+  definition->options[emitter::kOptionLocalFrame] = 1;
+  EmitterInstance& e = Emitter();
+  // Upside down and raised: emitter-space z grows downwards from z = 100.
+  e.transform.SetRows({1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f, 0.0f},
+                      {0.0f, 1000.0f, 100.0f, 1.0f});
+  Particle* p = e.particles.Take();
+  p->previousPosition = {0.0f, 500.0f, 90.0f, 0.0f};
+  p->position = {0.0f, 500.0f, 110.0f, 0.0f};
+  p->velocity = {0.0f, 0.0f, 20.0f, 0.0f};
+  EXPECT_EQ(CollideParticles(e, *definition, 1.0f), 1) << "world z 10 to -10 crosses the ground";
+  EXPECT_NEAR(p->position.z, 100.0f, 1e-3f) << "the ground, in emitter space";
+  EXPECT_NEAR(p->position.y, 500.0f, 1e-3f);
+  EXPECT_NEAR(p->velocity.z, -10.0f, 1e-3f) << "bounced up in the world, down in emitter space";
+  EXPECT_NEAR(e.planeHeight, 0.0f, 1e-3f) << "the plane is remembered in the world";
+}
+
 TEST_F(CollisionPassTest, AStopInAPathEmitterKillsTheOlderTrailInThePass) {
   Type(kResponseStop);
   definition->options[2] = 1;  // a path emitter
