@@ -4,6 +4,7 @@
 #include "engine/fx/EffectsVectorMath.h"
 #include "engine/fx/FXView.h"
 #include "engine/fx/process/EmitterIndices.h"
+#include "engine/fx/process/HitEffects.h"
 #include "engine/fx/process/ParticleCollision.h"
 #include "engine/fx/process/ParticleRays.h"
 #include "engine/fx/process/SurfaceLookup.h"
@@ -25,6 +26,9 @@ constexpr uint8_t kPlaneModeBit = 0x1;
 constexpr uint8_t kIgnoreBits = 0x3;
 constexpr uint8_t kIgnoreNone = 0x3;
 constexpr uint8_t kIgnoreAnchor = 0x2;
+/// Collision flags: the hit effect on a first response only, or on every counted hit.
+constexpr uint8_t kHitEffectFirstResponse = 0x2;
+constexpr uint8_t kHitEffectEveryHit = 0x4;
 
 CollisionPassCounters g_counters;
 
@@ -80,10 +84,14 @@ bool CollideParticle(EmitterInstance& e, const EmitterDefinition& d, Particle& p
     hit.offset = fxmath::Sub(hit.position, from);
     hit.emitter = &e;
     hit.eventHook = d.record->hookValue;
-    // The data record carries no surface table of its own here: a table without entries
-    // applies to every hit.
-    LookUpParticleSurface(hit.material, nullptr, 0, hit);
-    RespondToHit(e, d, p, s, hit);
+    // The collision world carries no material ids: a hit's material is 0, which the table's
+    // entries for any material take.
+    LookUpParticleSurface(hit.material, d.record->surfaces.Get(), d.record->surfaceCount, hit);
+    const int32_t code = RespondToHit(e, d, p, s, hit);
+    const uint8_t f = d.record->flagsF;
+    if ((f & kHitEffectEveryHit) != 0 || ((f & kHitEffectFirstResponse) != 0 && code == 1)) {
+      if (SpawnHitEffect(e, hit, true)) ++g_counters.hitEffects;
+    }
     e.stateFlags |= EmitterInstance::kStatePlaneKnown;
     e.planeHeight = hit.position.z;
     ++g_counters.hits;
@@ -124,8 +132,9 @@ int32_t CollideParticles(EmitterInstance& e, const EmitterDefinition& d, float s
 }
 
 void LogCollisionSummary() {
-  Log("[Effects] collisions: particles tested %llu, hits %llu", static_cast<unsigned long long>(g_counters.tests),
-      static_cast<unsigned long long>(g_counters.hits));
+  Log("[Effects] collisions: particles tested %llu, hits %llu, hit effects %llu",
+      static_cast<unsigned long long>(g_counters.tests), static_cast<unsigned long long>(g_counters.hits),
+      static_cast<unsigned long long>(g_counters.hitEffects));
 }
 
 }  // namespace zyn

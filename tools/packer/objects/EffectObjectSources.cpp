@@ -126,6 +126,14 @@ bool EmitterFieldLine(const std::string& keyword, std::istringstream& in, Effect
   }
   if (keyword == "emitter-track") return TrackLine(in, emitter, problem);
   if (keyword == "emitter-sheet") return SheetLine(in, record, problem);
+  if (keyword == "emitter-surface") {
+    zyn::ParticleSurfaceEntry entry;
+    if (!Read(in, &entry.material, 0, 0x7FFFFFFFLL) || !Read(in, &entry.value, -0x80000000LL, 0x7FFFFFFFLL) ||
+        !AtEnd(in) || emitter.surfaces.size() >= 0xFFFF)
+      return Fail(problem, "expected emitter-surface MATERIAL EFFECT (MATERIAL 0 for any)");
+    emitter.surfaces.push_back(entry);
+    return true;
+  }
   if (keyword == "emitter-point") {
     std::array<float, 2> point = {};
     if (!ReadFloat(in, &point[0]) || !ReadFloat(in, &point[1]) || !AtEnd(in))
@@ -145,7 +153,7 @@ bool IsEmitterField(const std::string& keyword) {
   return keyword == "emitter-flags" || keyword == "emitter-kind" || keyword == "emitter-count" ||
          keyword == "emitter-float" || keyword == "emitter-vector" || keyword == "emitter-colour" ||
          keyword == "emitter-track" || keyword == "emitter-gradient" || keyword == "emitter-sheet" ||
-         keyword == "emitter-point" || keyword == "emitter-event";
+         keyword == "emitter-point" || keyword == "emitter-event" || keyword == "emitter-surface";
 }
 
 bool WindLine(std::istringstream& in, EffectSetSource& set, std::string* problem) {
