@@ -113,7 +113,8 @@ bool EmitterRecordLiesInside(const EmitterDataRecord& r, const uint8_t* base, ui
   return WordInside(r.referenceA, 1, base, size) && WordInside(r.referenceB, 1, base, size) &&
          WordInside(r.scaleSource, sizeof(EmitterScaleSource), base, size) &&
          WordInside(r.shapePoints, Clamped(r.shapePointCount, EmitterDataRecord::kMostShapePoints, 2 * sizeof(float)), base, size) &&
-         WordInside(r.probes, Clamped(r.probeCount, EmitterDataRecord::kMostProbes, EmitterDataRecord::kProbeEntryBytes), base, size);
+         WordInside(r.probes, Clamped(r.probeCount, EmitterDataRecord::kMostProbes, EmitterDataRecord::kProbeEntryBytes), base, size) &&
+         WordInside(r.surfaces, static_cast<uint32_t>(r.surfaceCount) * sizeof(ParticleSurfaceEntry), base, size);
 }
 
 void BuildScaleBlock(EmitterScaleBlock& block, const EmitterScaleSource* source) {

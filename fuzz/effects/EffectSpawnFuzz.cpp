@@ -1,8 +1,10 @@
 // Effect references spawned on an instance whose default effect set is the input's bytes as
 // loaded data (pointer words relocated into the set or a little past it): emitter effects,
 // flashes, rumble, light effects, timed winds, FX instances playing the same bytes as an
-// effect resource, stops and kills, then twenty frames of the effect update, each followed by
-// the screen flash pass, and a forced drain. The same bytes serve as a probe's surface entries
+// effect resource, stops and kills, then twenty frames: the frame's begin, the effect update,
+// both emitter passes with a camera on the owner (the emitters' job updates, path trails and
+// collision passes, and the commands they post), then the screen flash pass; and a forced
+// drain. The same bytes serve as a probe's surface entries
 // looked up for each reference's material. The runtime words of the set's emitter records
 // start at 0, as the packer leaves them.
 //   cmake --build build/fuzz --target fuzz_effect_spawn
@@ -17,7 +19,10 @@
 #include "engine/camera/CameraState.h"
 #include "engine/fx/FXComponent.h"
 #include "engine/fx/flash/ScreenFlash.h"
+#include "engine/fx/FXView.h"
 #include "engine/fx/process/EffectSpawnParams.h"
+#include "engine/fx/process/EffectsFrame.h"
+#include "engine/fx/process/EmitterPasses.h"
 #include "engine/fx/process/SurfaceLookup.h"
 #include "engine/fx/spawn/EffectReference.h"
 #include "engine/fx/spawn/EffectRequests.h"
@@ -63,6 +68,16 @@ void ClearRuntimeWords(const zyn::EffectSetRecord& set, uint8_t* bytes, size_t s
     if (at < begin || at + sizeof(zyn::EmitterDataRecord) > begin + size || at % 4 != 0) continue;
     reinterpret_cast<zyn::EmitterDataRecord*>(at)->runtime = nullptr;
   }
+}
+
+/// Both passes look along +y from 500 units before the owner.
+void LookAtOwner() {
+  zyn::Matrix camera;
+  camera.SetRows({1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, -500.0f, 0.0f, 1.0f});
+  zyn::Matrix identity;
+  identity.SetIdentity();
+  for (int pass = 0; pass < zyn::kEffectsPasses; ++pass)
+    zyn::SetEffectsView(pass, 1.0f, 0.8f, 1.7777778f, 0.0f, identity, camera, identity);
 }
 
 }  // namespace
@@ -111,7 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   static zyn::CameraState camera;
   for (int frame = 0; frame < kFrames; ++frame) {
+    zyn::BeginEffectsFrame(&owner);
     zyn::UpdateEffects(1.0f);
+    LookAtOwner();
+    zyn::StartEmitterPass0(0, 1.0f, &owner.position, 0);
+    zyn::StartEmitterPass1();
+    zyn::FinishEmitterProcess();
     zyn::FinishScreenFlashes(camera);
   }
   zyn::KillEffects(nullptr, -1);

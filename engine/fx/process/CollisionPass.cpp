@@ -4,6 +4,7 @@
 #include "engine/fx/EffectsVectorMath.h"
 #include "engine/fx/FXView.h"
 #include "engine/fx/process/EmitterIndices.h"
+#include "engine/fx/process/HitEffects.h"
 #include "engine/fx/process/ParticleCollision.h"
 #include "engine/fx/process/ParticleRays.h"
 #include "engine/fx/process/SurfaceLookup.h"
@@ -25,6 +26,9 @@ constexpr uint8_t kPlaneModeBit = 0x1;
 constexpr uint8_t kIgnoreBits = 0x3;
 constexpr uint8_t kIgnoreNone = 0x3;
 constexpr uint8_t kIgnoreAnchor = 0x2;
+/// Collision flags: the hit effect on a first response only, or on every counted hit.
+constexpr uint8_t kHitEffectFirstResponse = 0x2;
+constexpr uint8_t kHitEffectEveryHit = 0x4;
 
 CollisionPassCounters g_counters;
 
@@ -66,22 +70,28 @@ bool CollideParticle(EmitterInstance& e, const EmitterDefinition& d, Particle& p
   if (d.record == nullptr) return false;
   ++g_counters.tests;
   const int probes = s.type == kResponseDetect ? ParticleCollisionSettings::kDetectSegments : 1;
-  Vector3 from = p.previousPosition;
-  const Vector3 to = p.position;
+  const Matrix* frame = CollidesInEmitterSpace(d) ? &e.transform : nullptr;
+  Vector3 from = fxmath::TransformPoint(frame, p.previousPosition);
+  const Vector3 to = fxmath::TransformPoint(frame, p.position);
+  const Vector3 velocity = fxmath::Scale(fxmath::Sub(to, from), step > 0.0f ? 1.0f / step : 0.0f);
   bool hitAny = false;
   for (int probe = 0; probe < probes; ++probe) {
     SurfaceHit hit;
     hit.start = from;
     hit.end = to;
     if (!CastSegment(e, *d.record, from, to, ignore, hit)) break;
-    hit.velocity = fxmath::Scale(fxmath::Sub(p.position, p.previousPosition), step > 0.0f ? 1.0f / step : 0.0f);
+    hit.velocity = velocity;
     hit.offset = fxmath::Sub(hit.position, from);
     hit.emitter = &e;
     hit.eventHook = d.record->hookValue;
-    // The data record carries no surface table of its own here: a table without entries
-    // applies to every hit.
-    LookUpParticleSurface(hit.material, nullptr, 0, hit);
-    RespondToHit(e, d, p, s, hit);
+    // The collision world carries no material ids: a hit's material is 0, which the table's
+    // entries for any material take.
+    LookUpParticleSurface(hit.material, d.record->surfaces.Get(), d.record->surfaceCount, hit);
+    const int32_t code = RespondToHit(e, d, p, s, hit);
+    const uint8_t f = d.record->flagsF;
+    if ((f & kHitEffectEveryHit) != 0 || ((f & kHitEffectFirstResponse) != 0 && code == 1)) {
+      if (SpawnHitEffect(e, hit, true)) ++g_counters.hitEffects;
+    }
     e.stateFlags |= EmitterInstance::kStatePlaneKnown;
     e.planeHeight = hit.position.z;
     ++g_counters.hits;
@@ -122,8 +132,9 @@ int32_t CollideParticles(EmitterInstance& e, const EmitterDefinition& d, float s
 }
 
 void LogCollisionSummary() {
-  Log("[Effects] collisions: particles tested %llu, hits %llu", static_cast<unsigned long long>(g_counters.tests),
-      static_cast<unsigned long long>(g_counters.hits));
+  Log("[Effects] collisions: particles tested %llu, hits %llu, hit effects %llu",
+      static_cast<unsigned long long>(g_counters.tests), static_cast<unsigned long long>(g_counters.hits),
+      static_cast<unsigned long long>(g_counters.hitEffects));
 }
 
 }  // namespace zyn

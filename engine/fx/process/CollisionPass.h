@@ -21,6 +21,7 @@ struct ParticleCollisionSettings;
 struct CollisionPassCounters {
   uint64_t tests = 0;
   uint64_t hits = 0;
+  uint64_t hitEffects = 0;  ///< hit effects asked for on the owners
 };
 CollisionPassCounters& GetCollisionPassCounters();
 

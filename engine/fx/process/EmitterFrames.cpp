@@ -20,7 +20,6 @@ constexpr int kTurnVector = 3;
 constexpr int kWindParameter = 32;
 /// |d . up| at or beyond this counts as straight up or down.
 constexpr float kNearlyVertical = 0.99f;
-constexpr uint64_t kMaskValid = 1ull << 63;
 
 Vector3 Row(const Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2], 0.0f}; }
 
@@ -123,7 +122,7 @@ void RefreshWindMask(EmitterInstance& e, const EmitterDefinition& d) {
     return;
   }
   const WindSystem& wind = GetWindSystem();
-  if ((e.windMask & kMaskValid) == 0 || (e.stateFlags & EmitterInstance::kStateMoved) != 0 || wind.recompute != 0)
+  if ((e.windMask & WindSystem::kValidBit) == 0 || (e.stateFlags & EmitterInstance::kStateMoved) != 0 || wind.recompute != 0)
     e.windMask = wind.FindSources(static_cast<int32_t>(e.streamUnit), e.position);
 }
 

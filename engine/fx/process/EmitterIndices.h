@@ -60,6 +60,10 @@ inline constexpr int kTrackSpin = 5;
 /// A vector is near zero when x, y and z all lie within 2^-14 of 0.
 inline constexpr float kNearZero = 1.0f / 16384.0f;
 
+/// Path emitters keep their random start frame in flags bits 1..7.
+inline constexpr uint32_t kStartFrameShift = 1;
+inline constexpr uint32_t kStartFrameMask = 0x7F;
+
 /// The emitter field of its command words.
 inline uint32_t CommandIndex(const EmitterInstance& e) { return static_cast<uint32_t>(e.poolIndex); }
 inline bool IsBeamKind(uint8_t kind) { return kind == 6 || kind == 7; }

@@ -31,6 +31,7 @@ struct EmitterJobScratch {
   Vector3 position = {};
   Vector3 previousPosition = {};
   Vector3 target = {};  ///< the point attraction pulls particles to
+  int32_t spawned = 0;  ///< particles this update's emission made
 };
 
 }  // namespace zyn

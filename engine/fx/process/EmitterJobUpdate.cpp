@@ -14,6 +14,7 @@
 #include "engine/fx/process/EmitterIndices.h"
 #include "engine/fx/process/ParticleSpawning.h"
 #include "engine/fx/process/ParticleUpdate.h"
+#include "engine/fx/process/PathTrails.h"
 
 namespace zyn {
 
@@ -92,6 +93,7 @@ void Prewarm(EmitterInstance& e, EmitterDefinition& d, float dt, const EmitterJo
 
 void EmissionStep(EmitterInstance& e, EmitterDefinition& d, float dt, EmitterJobScratch& s) {
   e.lastStep = dt;
+  s.spawned = 0;
   if (e.IsParked()) StepEmitterLife(e, d, dt);
   StepEmitterFade(e, d, dt, s.scales);
   if (d.Kind() == 1) {
@@ -106,9 +108,10 @@ void EmissionStep(EmitterInstance& e, EmitterDefinition& d, float dt, EmitterJob
     if (s.viewCount > 0) e.viewDistance = e.viewDistances[0];
     if (owned && looping && !e.IsAsleep() && IsBeyondAllViews(d, e.viewDistances, s.viewCount)) {
       PostEmitterCommand(kEmitterCommandSleep, CommandIndex(e));
-    } else if (UpdateEmission(e, d, dt, s) > 0 && d.options[kOptionBurst] != 0 &&
-               (e.stateFlags & EmitterInstance::kStatePrewarmed) == 0) {
-      Prewarm(e, d, dt, s);
+    } else {
+      s.spawned = UpdateEmission(e, d, dt, s);
+      if (s.spawned > 0 && d.options[kOptionBurst] != 0 && (e.stateFlags & EmitterInstance::kStatePrewarmed) == 0)
+        Prewarm(e, d, dt, s);
     }
   }
   e.positionSum = {};
@@ -164,6 +167,7 @@ int32_t JobUpdateEmitter(EmitterInstance& e, EmitterDefinition& d, float dt, Emi
       if (events) PostParticleEvents(e, d, p);
       if ((p.flags & Particle::kFlagDied) != 0) {
         p.flags &= ~Particle::kFlagDied;
+        if (d.Kind() == kKindPath) RememberLastParticle(e, p, dt, e.particles.Spare1());
         const bool inRange = ClearDeadViews(p, e, d, s);
         if ((e.flags & EmitterInstance::kFlagRecycle) != 0 && e.owningEffect != nullptr && inRange &&
             e.particles.LiveCount() <= d.integers[0]) {
@@ -183,22 +187,22 @@ int32_t JobUpdateEmitter(EmitterInstance& e, EmitterDefinition& d, float dt, Emi
       if (p.IsAlive() && (p.view.word & ParticleViewBlock::kVisible) != 0) ++visible;
     }
   }
-  FinishJobUpdate(e, d, visible, changed, largest);
+  if (FinishJobUpdate(e, d, visible, changed, largest) && d.Kind() == kKindPath) BuildTrail(e, d, dt, s);
   return visible;
 }
 
-void FinishJobUpdate(EmitterInstance& e, const EmitterDefinition& d, int32_t visible, bool sortChanged,
+bool FinishJobUpdate(EmitterInstance& e, const EmitterDefinition& d, int32_t visible, bool sortChanged,
                      float largestSort) {
   const bool finished = (e.stateFlags & EmitterInstance::kStateFinished) != 0;
   if ((e.flags & EmitterInstance::kFlagLifeEnded) != 0) {
     if (e.particles.LiveCount() == 0 || (d.options[kOptionLooping] != 0 && finished)) {
       PostDestroy(e);
-      return;
+      return false;
     }
     if (e.owningEffect != nullptr) PostEmitterCommand(kEmitterCommandEnd, CommandIndex(e));
   } else if (finished) {
     e.stateFlags &= ~(EmitterInstance::kStateQuadMask << EmitterInstance::kStateQuadShift);
-    return;
+    return false;
   }
   const auto quads = static_cast<uint32_t>(visible) & EmitterInstance::kStateQuadMask;
   e.stateFlags = (e.stateFlags & ~(EmitterInstance::kStateQuadMask << EmitterInstance::kStateQuadShift)) |
@@ -213,6 +217,7 @@ void FinishJobUpdate(EmitterInstance& e, const EmitterDefinition& d, int32_t vis
   }
   if (e.IsWaiting()) PostEmitterCommand(kEmitterCommandPark, CommandIndex(e));
   if (kind == 3) PostEmitterCommand(kEmitterCommandTestVisibility, CommandIndex(e));
+  return true;
 }
 
 }  // namespace zyn

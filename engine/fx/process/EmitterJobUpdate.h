@@ -15,8 +15,9 @@ namespace zyn {
 
 /// Advances the emitter and its particles by `dt`; returns the visible quads.
 int32_t JobUpdateEmitter(EmitterInstance& emitter, EmitterDefinition& definition, float dt, EmitterJobScratch& scratch);
-/// The commands that end an update; stores the visible-quad count.
-void FinishJobUpdate(EmitterInstance& emitter, const EmitterDefinition& definition, int32_t visible, bool sortChanged,
+/// The commands that end an update; stores the visible-quad count. False when the update
+/// stops early (the emitter is destroyed or finished), so a path emitter builds no trail.
+bool FinishJobUpdate(EmitterInstance& emitter, const EmitterDefinition& definition, int32_t visible, bool sortChanged,
                      float largestSort);
 
 }  // namespace zyn

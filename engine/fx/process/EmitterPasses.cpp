@@ -138,8 +138,6 @@ int32_t FormEmitterBatch(int pass, EmitterInstance* start, EmitterInstance*& res
 }
 
 void StartEmitterPass0(uint32_t /*ignored*/, float frameStep, const Vector3* playerPosition, uint32_t playerUnit) {
-  // The effects frame begins here until it has its own start: a fresh command queue.
-  GetEmitterCommandQueue().Reset();
   InstallEmitterCommandActions();
   gCounters.jobs = 0;
   gCounters.emitters = 0;

@@ -22,8 +22,6 @@ namespace {
 using namespace emitter;
 
 constexpr float kMoveThreshold = 1.0f / 16384.0f;
-constexpr uint32_t kStartFrameShift = 1;
-constexpr uint32_t kStartFrameMask = 0x7F;
 constexpr int kDataFlagParticleHook = 0;
 constexpr int kDataFlagEmitterHook = 1;
 constexpr int kModeRecycle = 2;

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/math/Matrix.h"
+#include "engine/core/math/MatrixInverse.h"
 #include "engine/core/math/Vector.h"
+#include "engine/fx/EffectsVectorMath.h"
 #include "engine/fx/process/EmitterIndices.h"
 #include "engine/world/emitters/EmitterDataRecord.h"
 #include "engine/world/emitters/EmitterDefinition.h"
@@ -19,6 +22,8 @@ constexpr uint32_t kRestitutionOffset = 116;
 constexpr uint32_t kDistanceOffset = 252;
 constexpr uint16_t kCountMask = 0x7F;
 constexpr int32_t kReportedBounce = -2;
+/// Screen-aligned emitters (kind 4) keep their particles in the world whatever option 32 says.
+constexpr uint8_t kKindScreenAligned = 4;
 /// The definition's scale the bounce speed is measured in, and the emitter's scale B.
 constexpr int kDefinitionSpeedScale = 2;
 constexpr int kEmitterScaleB = 4;
@@ -83,9 +88,22 @@ bool IsTestedForCollision(const Particle& p, const ParticleCollisionSettings& s)
   return ResponseCount(p) <= s.mostResponses && p.Index() % s.interval == 0;
 }
 
+bool CollidesInEmitterSpace(const EmitterDefinition& d) {
+  return d.options[emitter::kOptionLocalFrame] != 0 && d.Kind() != kKindScreenAligned;
+}
+
 int32_t RespondToHit(EmitterInstance& e, const EmitterDefinition& d, Particle& p, const ParticleCollisionSettings& s,
                      const SurfaceHit& hit) {
   int32_t code = static_cast<int32_t>(ResponseCount(p)) + 1;
+  // An emitter-space particle answers in the world, where the hit and its normal are, and
+  // is taken back into the emitter's space after.
+  const bool local = CollidesInEmitterSpace(d);
+  Matrix toLocal;
+  if (local) {
+    if (!MatrixInverse(&toLocal, e.transform)) toLocal.SetIdentity();
+    p.velocity = fxmath::TransformDirection(e.transform, p.velocity);
+    p.acceleration = fxmath::TransformDirection(e.transform, p.acceleration);
+  }
   switch (s.type) {
     case kResponseStop:
       StopAndFreeze(p);
@@ -103,7 +121,11 @@ int32_t RespondToHit(EmitterInstance& e, const EmitterDefinition& d, Particle& p
       break;
   }
   if (s.type == kResponseStop || s.type == kResponseBounce || s.type == kResponseBounceAndReport)
-    p.position = hit.position;
+    p.position = local ? fxmath::TransformPoint(&toLocal, hit.position) : hit.position;
+  if (local) {
+    p.velocity = fxmath::TransformDirection(toLocal, p.velocity);
+    p.acceleration = fxmath::TransformDirection(toLocal, p.acceleration);
+  }
   p.modeWord = static_cast<uint16_t>((p.modeWord & ~kCountMask) | (static_cast<uint32_t>(code) & kCountMask));
   return code;
 }

@@ -44,6 +44,9 @@ uint32_t ResponseCount(const Particle& particle);
 /// True when a collision pass tests the particle: every particle with an interval below 2,
 /// else one whose count has not passed the most and whose slot is a multiple of the interval.
 bool IsTestedForCollision(const Particle& particle, const ParticleCollisionSettings& settings);
+/// True when the definition's particles live in the emitter's space (option 32, not kind 4):
+/// their rays run through the emitter transform and their hits come back through its inverse.
+bool CollidesInEmitterSpace(const EmitterDefinition& definition);
 /// Answers the hit by the settings' type and stores the code as the response count; returns
 /// the code (the count + 1; -2 for a bounce that reports).
 int32_t RespondToHit(EmitterInstance& emitter, const EmitterDefinition& definition, Particle& particle,

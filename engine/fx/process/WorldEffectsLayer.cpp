@@ -9,6 +9,7 @@
 #include "engine/fx/EmitterProcess.h"
 #include "engine/fx/EmitterSystem.h"
 #include "engine/fx/FXView.h"
+#include "engine/fx/process/EffectAnchor.h"
 #include "engine/fx/process/EmitterPasses.h"
 #include "engine/instance/Instance.h"
 #include "game/render/GameRender.h"
@@ -44,6 +45,7 @@ WorldEffectsLayer& GetWorldEffectsLayer() {
 void WorldEffectsLayer::ResetEmitters() {
   FinishEmitters();
   ReleaseAllEmitters();
+  DestroyEffectAnchor();
 }
 
 void WorldEffectsLayer::ProcessEmitters(float frameScale) {

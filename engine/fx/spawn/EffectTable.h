@@ -29,4 +29,10 @@ struct EffectTable {
   uint32_t entryCount = 0;
 };
 
+class FXComponent;
+
+/// In the owner's table, list `list`: the effect of the first pair with sub-key `key`; 0 when
+/// the owner has no table, the list is -1 or beyond the table, or no pair has the key.
+uint32_t GetKeyedEffectValue(const FXComponent* owner, int32_t list, uint32_t key);
+
 }  // namespace zyn

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/collision/CollisionWorld.h"
 #include "engine/core/math/Matrix.h"
+#include "engine/fx/spawn/BoneRay.h"
 #include "engine/fx/spawn/EffectKinds.h"
 #include "engine/fx/spawn/EffectSetEntries.h"
 #include "engine/instance/Instance.h"
@@ -107,26 +107,26 @@ void UpdateLightEffect(LightEffect& effect) {
   Matrix a;
   if (instance == nullptr || !MarkerFrame(*instance, effect.markerA, a)) return;
   const Vector3 start = Row(a, kOriginRow);
-  Vector3 end;
+  BoneRay ray;
   Vector3 direction;
   int32_t span = 0;
   if (effect.mode == LightDefinition::kRayFromMarker) {
-    end = TransformPoint({0.0f, 0.0f, static_cast<float>(-effect.range), 0.0f}, a);
+    ray = SetUpBoneRay(a, static_cast<float>(effect.range), {0.0f, 0.0f, -1.0f, 0.0f}, false);
     direction = Row(a, kZAxisRow);
     span = effect.range;
   } else if (effect.mode == LightDefinition::kRayBetweenMarkers) {
     Matrix b;
     if (!MarkerFrame(*instance, effect.markerB, b)) return;
-    end = Row(b, kOriginRow);
-    direction = {end.x - start.x, end.y - start.y, end.z - start.z, 0.0f};
+    ray.start = start;
+    ray.end = Row(b, kOriginRow);
+    direction = {ray.end.x - start.x, ray.end.y - start.y, ray.end.z - start.z, 0.0f};
     if (!direction.IsNormalizable()) return;  // the markers coincide: it keeps its last place
     span = WholeUnits(direction.Length());
     direction.Normalize();
   } else {
     return;
   }
-  SimpleRayHit hit{};
-  effect.position = RayCastGameWorld(LightEffect::kRayMask, start, end, &hit, instance) ? hit.hit.point : end;
+  effect.position = CastBoneRay(ray, instance);
   DynamicLight* light = effect.hasLight ? FindDynamicLightBySerial(effect.light) : nullptr;
   if (light == nullptr) {
     RequestEnd(effect);

@@ -22,9 +22,6 @@ struct EffectSetRecord;
 struct LightDefinition;
 
 struct LightEffect : EffectInstance {
-  /// Collision mask and the ignored query option of every light effect's ray.
-  static constexpr uint32_t kRayMask = 0x442411C3;
-
   uint8_t mode = 0;
   int32_t range = 0;
   int16_t markerA = 0;

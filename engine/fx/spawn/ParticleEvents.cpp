@@ -6,6 +6,7 @@
 #include "engine/fx/EmitterDefinitions.h"
 #include "engine/fx/EmitterProcess.h"
 #include "engine/fx/process/EffectSpawnParams.h"
+#include "engine/fx/process/HitEffects.h"
 #include "engine/fx/spawn/FXInstance.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -16,6 +17,22 @@
 namespace zyn {
 
 namespace {
+
+class FXInstanceHitEffects final : public HitEffects {
+ public:
+  void Start(Instance& owner, int32_t effectId, const SurfaceHit& hit, bool oriented) override {
+    EffectSpawnParams params;
+    params.mask = EffectSpawnParams::kPosition | EffectSpawnParams::kTargetInstance | EffectSpawnParams::kTargetObject;
+    params.position = hit.position;
+    params.targetInstance = HandleOf(hit.instance);
+    params.targetObject = hit.collisionObject;
+    if (oriented) {
+      params.mask |= EffectSpawnParams::kOrientation;
+      params.orientation = HitEffectOrientation(hit.position, hit.normal);
+    }
+    CreateFXInstance(&owner, owner.objectData, nullptr, effectId, 0, 0, 0, false, false, &params);
+  }
+};
 
 void RunCommand(EmitterInstance& e, const EmitterCommand& c, Particle* particle) {
   if (c.argument < static_cast<uint32_t>(Particle::kEventLists))
@@ -50,6 +67,24 @@ FXInstance* StartParticleEvent(EmitterInstance& e, const Particle* p, int list, 
   return CreateFXInstance(owner, owner->objectData, nullptr, id, 0, 0, 0, false, false, &params);
 }
 
-void InstallParticleEventCommand() { SetEmitterCommandAction(kEmitterCommandParticleEvent, &RunCommand); }
+void InstallParticleEventCommand() {
+  static FXInstanceHitEffects hitEffects;
+  SetEmitterCommandAction(kEmitterCommandParticleEvent, &RunCommand);
+  HitEffectsSlot().Install(hitEffects);
+}
+
+Matrix HitEffectOrientation(const Vector3& position, const Vector3& normal) {
+  Vector3 z = normal;
+  if (!z.IsNormalizable()) z = {0.0f, 0.0f, 1.0f, 0.0f};
+  z.Normalize();
+  // Any axis across the normal: the world's x, unless the normal lies along it.
+  const Vector3 side = z.x * z.x > 0.81f ? Vector3{0.0f, 1.0f, 0.0f, 0.0f} : Vector3{1.0f, 0.0f, 0.0f, 0.0f};
+  Vector3 y = Cross(z, side);
+  y.Normalize();
+  const Vector3 x = Cross(y, z);
+  Matrix m;
+  m.SetRows({x.x, x.y, x.z, 0.0f}, {y.x, y.y, y.z, 0.0f}, {z.x, z.y, z.z, 0.0f}, {position.x, position.y, position.z, 1.0f});
+  return m;
+}
 
 }  // namespace zyn

@@ -13,18 +13,27 @@ const EffectTable* TableOf(const FXComponent& component) {
   return static_cast<const EffectTable*>(component.effectTable);
 }
 
+/// The first pair of list `list` with the sub-key; null without one.
+const EffectTablePair* FindPair(const FXComponent& component, int32_t list, uint32_t subKey) {
+  const EffectTable* table = TableOf(component);
+  if (table == nullptr || table->entries == nullptr || list < 0 || static_cast<uint32_t>(list) >= table->entryCount)
+    return nullptr;
+  const EffectTableEntry& entry = table->entries[list];
+  for (uint32_t n = 0; entry.pairs != nullptr && n < entry.pairCount; ++n)
+    if (entry.pairs[n].subKey == subKey) return &entry.pairs[n];
+  return nullptr;
+}
+
 }  // namespace
+
+uint32_t GetKeyedEffectValue(const FXComponent* owner, int32_t list, uint32_t key) {
+  const EffectTablePair* pair = owner != nullptr ? FindPair(*owner, list, key) : nullptr;
+  return pair != nullptr ? pair->effectId : 0;
+}
 
 bool FXComponent::SpawnTableEffect(int32_t entryIndex, uint32_t subKey, const Vector3& position,
                                    const Matrix& orientation) {
-  const EffectTable* table = TableOf(*this);
-  if (table == nullptr || table->entries == nullptr || entryIndex < 0 ||
-      static_cast<uint32_t>(entryIndex) >= table->entryCount)
-    return false;
-  const EffectTableEntry& entry = table->entries[entryIndex];
-  const EffectTablePair* pair = nullptr;
-  for (uint32_t n = 0; entry.pairs != nullptr && n < entry.pairCount && pair == nullptr; ++n)
-    if (entry.pairs[n].subKey == subKey) pair = &entry.pairs[n];
+  const EffectTablePair* pair = FindPair(*this, entryIndex, subKey);
   if (pair == nullptr) return false;
   EffectSpawnParams params;
   params.mask = EffectSpawnParams::kPosition | EffectSpawnParams::kOrientation;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/world/emitters/SurfaceHit.h"
 
 namespace zyn {
 
@@ -117,7 +118,11 @@ struct EmitterDataRecord {
   uint8_t probeCount;  // +836
   uint8_t unread837[3];
   Ptr32<const void> probes;  // +840
-  uint8_t unread844[8];
+  /// The surface table of particle hits (a layout of this program's own, in the record's
+  /// last free words): the entry count and the 8-byte entries.
+  uint16_t surfaceCount;  // +844
+  uint8_t unread846[2];
+  Ptr32<const ParticleSurfaceEntry> surfaces;  // +848
 
   /// The float at a record offset of the float block (60 ... 268).
   float FloatAt(uint32_t offset) const { return floats[(offset - kFloatsOffset) / 4]; }
@@ -142,5 +147,6 @@ static_assert(offsetof(EmitterDataRecord, gradients) == 552 && offsetof(EmitterD
 static_assert(offsetof(EmitterDataRecord, shapePoints) == 812 && offsetof(EmitterDataRecord, events) == 816);
 static_assert(offsetof(EmitterDataRecord, option35) == 832 && offsetof(EmitterDataRecord, flag22) == 833);
 static_assert(offsetof(EmitterDataRecord, probeCount) == 836 && offsetof(EmitterDataRecord, probes) == 840);
+static_assert(offsetof(EmitterDataRecord, surfaceCount) == 844 && offsetof(EmitterDataRecord, surfaces) == 848);
 
 }  // namespace zyn

@@ -14,6 +14,7 @@
 #include "engine/fx/EffectsLayer.h"
 #include "engine/fx/flash/ScreenFlash.h"
 #include "engine/fx/FXComponent.h"
+#include "engine/fx/process/EffectsFrame.h"
 #include "engine/fx/spawn/EffectUpdate.h"
 #include "engine/fx/spawn/EmitterValidation.h"
 #include "engine/sound/SoundLayer.h"
@@ -53,6 +54,7 @@
 #include "game/shell/frame/LevelRestart.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/level/BowPractice.h"
+#include "game/shell/level/LevelSteps.h"
 #include "game/shell/level/CrateCarry.h"
 #include "game/shell/level/BalanceSwim.h"
 #include "game/shell/level/WallCrawlWatch.h"
@@ -125,6 +127,7 @@ void UpdateGameSystems(GameFlowState& state) {
   }
   UpdateFadingComponents();  // before the effects frame begins
   StartHarbourEffects();
+  BeginEffectsFrame(PlayerZeroInstance());
   UpdateEffects(state.gameFrameScale);  // before the first emitter pass
   ValidateEmitters();
   effects.ProcessEmitters(state.gameFrameScale);

@@ -51,5 +51,22 @@ TEST_F(EffectSetWriterTest, LightsAndWindSourcesAreReachedThroughTheSetsWords) {
   GetWindSystem().Reset();
 }
 
+TEST_F(EffectSetWriterTest, AnEmittersSurfaceTableIsWrittenAndMustLieInsideTheSet) {
+  packer::EffectSetSource source;
+  source.dtpId = 801;
+  source.emitters = {EnabledEmitter()};
+  source.emitters[0].surfaces = {{0, 5}, {12, 6}};
+  EffectSetRecord* set = Place(801, packer::WriteEffectSet(source));
+  EmitterDataRecord* record = const_cast<EmitterDataRecord*>(set->emitters.Get());
+  ASSERT_EQ(record->surfaceCount, 2);
+  ASSERT_NE(record->surfaces.Get(), nullptr);
+  EXPECT_EQ(record->surfaces.Get()[1].material, 12);
+  EXPECT_EQ(record->surfaces.Get()[1].value, 6);
+  EXPECT_NE(AcquireEmitterDefinition(record, 801), nullptr);
+  ReleaseEmitterDefinition(record->runtime.Get());
+  record->surfaceCount = 60000;  // a count that runs past the set's end
+  EXPECT_EQ(AcquireEmitterDefinition(record, 801), nullptr) << "refused, not read beyond its resource";
+}
+
 }  // namespace
 }  // namespace zyn::test

@@ -126,6 +126,22 @@ bool EmitterFieldLine(const std::string& keyword, std::istringstream& in, Effect
   }
   if (keyword == "emitter-track") return TrackLine(in, emitter, problem);
   if (keyword == "emitter-sheet") return SheetLine(in, record, problem);
+  if (keyword == "emitter-collision") {
+    uint8_t type = 0;
+    if (!Read(in, &type, 0, 5) || !Read(in, &record.mostResponses, 0, 127) || !Read(in, &record.collisionInterval, 0, 255) ||
+        !AtEnd(in))
+      return Fail(problem, "expected emitter-collision TYPE MOST-RESPONSES INTERVAL (TYPE 0 to 5)");
+    record.collisionBits = static_cast<uint8_t>((record.collisionBits & ~0x7u) | type);
+    return true;
+  }
+  if (keyword == "emitter-surface") {
+    zyn::ParticleSurfaceEntry entry;
+    if (!Read(in, &entry.material, 0, 0x7FFFFFFFLL) || !Read(in, &entry.value, -0x80000000LL, 0x7FFFFFFFLL) ||
+        !AtEnd(in) || emitter.surfaces.size() >= 0xFFFF)
+      return Fail(problem, "expected emitter-surface MATERIAL EFFECT (MATERIAL 0 for any)");
+    emitter.surfaces.push_back(entry);
+    return true;
+  }
   if (keyword == "emitter-point") {
     std::array<float, 2> point = {};
     if (!ReadFloat(in, &point[0]) || !ReadFloat(in, &point[1]) || !AtEnd(in))
@@ -145,7 +161,8 @@ bool IsEmitterField(const std::string& keyword) {
   return keyword == "emitter-flags" || keyword == "emitter-kind" || keyword == "emitter-count" ||
          keyword == "emitter-float" || keyword == "emitter-vector" || keyword == "emitter-colour" ||
          keyword == "emitter-track" || keyword == "emitter-gradient" || keyword == "emitter-sheet" ||
-         keyword == "emitter-point" || keyword == "emitter-event";
+         keyword == "emitter-point" || keyword == "emitter-event" || keyword == "emitter-surface" ||
+         keyword == "emitter-collision";
 }
 
 bool WindLine(std::istringstream& in, EffectSetSource& set, std::string* problem) {

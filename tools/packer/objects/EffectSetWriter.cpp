@@ -32,6 +32,7 @@ void WriteEmitterArrays(ByteLayout& out, uint32_t at, const EffectEmitterSource&
     PointAtValues(out, at + offsetof(EmitterDataRecord, events) + list * sizeof(zyn::EmitterEventList) + 4,
                  source.events[list]);
   PointAtValues(out, at + offsetof(EmitterDataRecord, probes), source.probes);
+  PointAtValues(out, at + offsetof(EmitterDataRecord, surfaces), source.surfaces);
 }
 
 void WriteLightsAndWinds(ByteLayout& out, uint32_t head, const EffectSetSource& set) {
@@ -74,6 +75,7 @@ ByteLayout WriteEffectSet(const EffectSetSource& set) {
     record.events[0].count = source.events[0].empty() ? source.record.events[0].count : static_cast<int32_t>(source.events[0].size());
     record.events[1].count = source.events[1].empty() ? source.record.events[1].count : static_cast<int32_t>(source.events[1].size());
     if (!source.shapePoints.empty()) record.shapePointCount = static_cast<int32_t>(source.shapePoints.size());
+    if (!source.surfaces.empty()) record.surfaceCount = static_cast<uint16_t>(source.surfaces.size());
     out.Put(at, record);
     // Every pointer word starts as 0 (the runtime word stays so); the arrays relocate theirs.
     for (int t = 0; t < EmitterDataRecord::kTrackCount; ++t) out.Put<uint32_t>(at + EmitterDataRecord::kTracksOffset + 4 * t, 0);
@@ -83,6 +85,7 @@ ByteLayout WriteEffectSet(const EffectSetSource& set) {
     out.Put<uint32_t>(at + offsetof(EmitterDataRecord, events) + 4, 0);
     out.Put<uint32_t>(at + offsetof(EmitterDataRecord, events) + 12, 0);
     out.Put<uint32_t>(at + offsetof(EmitterDataRecord, probes), 0);
+    out.Put<uint32_t>(at + offsetof(EmitterDataRecord, surfaces), 0);
     WriteEmitterArrays(out, at, source);
   }
   return out;

@@ -32,6 +32,7 @@ struct EffectEmitterSource {
   std::vector<std::array<float, 2>> shapePoints;
   std::array<std::vector<zyn::EmitterEventEntry>, 2> events;
   std::vector<uint8_t> probes;  ///< the probe entries' bytes; the count comes from record.probeCount
+  std::vector<zyn::ParticleSurfaceEntry> surfaces;  ///< the surface table of particle hits
 };
 
 using EffectLightBytes = std::array<uint8_t, zyn::EffectSetRecord::kLightDefinitionBytes>;

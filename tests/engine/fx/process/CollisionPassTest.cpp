@@ -7,9 +7,12 @@
 
 #include "engine/collision/CollisionWorld.h"
 #include "engine/fx/FXView.h"
+#include "engine/fx/EmitterLifecycle.h"
 #include "engine/fx/process/EmitterIndices.h"
+#include "engine/fx/process/HitEffects.h"
 #include "engine/fx/process/ParticleCollision.h"
 #include "tests/engine/fx/process/EmitterFixture.h"
+#include "tests/support/InstanceFixtures.h"
 #include "tests/support/StaticItemFixture.h"
 
 namespace zyn::test {
@@ -71,6 +74,95 @@ TEST_F(CollisionPassTest, ParticlesBounceOffTheGroundAtTheRestitution) {
   EXPECT_NEAR(p->position.z, 0.0f, 1e-3f);
   EXPECT_NEAR(p->velocity.z, 10.0f, 1e-3f);
   EXPECT_NE(e.stateFlags & EmitterInstance::kStatePlaneKnown, 0u);
+}
+
+TEST_F(CollisionPassTest, EmitterSpaceParticlesCollideInTheWorldAndComeBackIntoTheirSpace) {
+  Type(kResponseBounce);
+  definition->options[emitter::kOptionLocalFrame] = 1;
+  EmitterInstance& e = Emitter();
+  // Upside down and raised: emitter-space z grows downwards from z = 100.
+  e.transform.SetRows({1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f, 0.0f},
+                      {0.0f, 1000.0f, 100.0f, 1.0f});
+  Particle* p = e.particles.Take();
+  p->previousPosition = {0.0f, 500.0f, 90.0f, 0.0f};
+  p->position = {0.0f, 500.0f, 110.0f, 0.0f};
+  p->velocity = {0.0f, 0.0f, 20.0f, 0.0f};
+  EXPECT_EQ(CollideParticles(e, *definition, 1.0f), 1) << "world z 10 to -10 crosses the ground";
+  EXPECT_NEAR(p->position.z, 100.0f, 1e-3f) << "the ground, in emitter space";
+  EXPECT_NEAR(p->position.y, 500.0f, 1e-3f);
+  EXPECT_NEAR(p->velocity.z, -10.0f, 1e-3f) << "bounced up in the world, down in emitter space";
+  EXPECT_NEAR(e.planeHeight, 0.0f, 1e-3f) << "the plane is remembered in the world";
+}
+
+/// Effect 9001 for a hit on any material; in static data, so its address fits a data word.
+const ParticleSurfaceEntry kAnyHitEffect[] = {{0, 9001}};
+
+/// Records the hit effects asked for.
+class RecordingHitEffects final : public HitEffects {
+ public:
+  void Start(Instance& owner, int32_t effectId, const SurfaceHit& hit, bool oriented) override {
+    owners.push_back(&owner);
+    ids.push_back(effectId);
+    heights.push_back(hit.position.z);
+    orientedAll = orientedAll && oriented;
+  }
+  std::vector<Instance*> owners;
+  std::vector<int32_t> ids;
+  std::vector<float> heights;
+  bool orientedAll = true;
+};
+
+TEST_F(CollisionPassTest, ACountedHitStartsItsSurfaceEntrysEffectOnTheOwnerAsTheFlagsAsk) {
+  ::test::InstanceWorld instances;
+  Instance& owner = instances.Add(41);
+  definition->record->surfaces = kAnyHitEffect;
+  definition->record->surfaceCount = 1;
+  RecordingHitEffects effects;
+  ScopedService<HitEffects> use(HitEffectsSlot(), effects);
+  Type(kResponseBounce);
+  const struct {
+    uint8_t flags;
+    int expected;
+  } cases[] = {{0x0, 0}, {0x2, 2}, {0x4, 2}};
+  for (const auto& c : cases) {
+    effects.ids.clear();
+    definition->record->flagsF = static_cast<uint8_t>(kStaticRays | c.flags);
+    EmitterInstance& e = Falling(2);
+    e.owner = owner.handle;
+    EXPECT_EQ(CollideParticles(e, *definition, 1.0f), 2);
+    EXPECT_EQ(static_cast<int>(effects.ids.size()), c.expected) << "flags " << int{c.flags};
+    for (int32_t id : effects.ids) EXPECT_EQ(id, 9001);
+    ReleaseAllEmitters();
+  }
+  EXPECT_TRUE(effects.orientedAll);
+  EXPECT_NEAR(effects.heights.front(), 0.0f, 1e-3f) << "at the hit";
+  // A second bounce of the same particles is no first response: only "every hit" starts it.
+  definition->record->flagsF = static_cast<uint8_t>(kStaticRays | 0x2);
+  effects.ids.clear();
+  EmitterInstance& e = Falling(1);
+  e.owner = owner.handle;
+  e.particles.Newest()->modeWord = 1;  // answered once already
+  CollideParticles(e, *definition, 1.0f);
+  EXPECT_TRUE(effects.ids.empty());
+  definition->record->surfaces = nullptr;
+  definition->record->surfaceCount = 0;
+}
+
+TEST_F(CollisionPassTest, AHitWithoutAnOwnerOrWithoutAnEffectInItsEntryStartsNothing) {
+  RecordingHitEffects effects;
+  ScopedService<HitEffects> use(HitEffectsSlot(), effects);
+  Type(kResponseBounce);
+  definition->record->flagsF = static_cast<uint8_t>(kStaticRays | 0x4);
+  EmitterInstance& e = Falling(1);
+  EXPECT_EQ(CollideParticles(e, *definition, 1.0f), 1) << "no table: the hit counts, with no effect named";
+  EXPECT_TRUE(effects.ids.empty());
+  definition->record->surfaces = kAnyHitEffect;
+  definition->record->surfaceCount = 1;
+  EmitterInstance& ownerless = Falling(1);
+  CollideParticles(ownerless, *definition, 1.0f);
+  EXPECT_TRUE(effects.ids.empty()) << "the owner is gone";
+  definition->record->surfaces = nullptr;
+  definition->record->surfaceCount = 0;
 }
 
 TEST_F(CollisionPassTest, AStopInAPathEmitterKillsTheOlderTrailInThePass) {

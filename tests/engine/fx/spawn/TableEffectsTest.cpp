@@ -66,5 +66,19 @@ TEST_F(TableEffectsTest, AnswersWhetherTheTableNamedAnEffect) {
   EXPECT_FALSE(FXComponent::Of(&wall)->SpawnTableEffectByKey(kImpact, kStone, at_, frame_));
 }
 
+TEST_F(TableEffectsTest, AKeyedValueIsThePairsEffectOrZero) {
+  Instance& wall = Born(1, &object_);
+  const FXComponent* fx = &Component(wall);
+  const struct {
+    int32_t list;
+    uint32_t key;
+    uint32_t value;
+  } cases[] = {{1, kStone, kDustId}, {1, kWood, 7999}, {1, 5, 0}, {0, kStone, 0}, {-1, kStone, 0}, {2, kStone, 0}};
+  for (const auto& c : cases) EXPECT_EQ(GetKeyedEffectValue(fx, c.list, c.key), c.value) << c.list << " " << c.key;
+  EXPECT_EQ(GetKeyedEffectValue(nullptr, 1, kStone), 0u);
+  FXComponent::Of(&wall)->SetEffectTable(nullptr);
+  EXPECT_EQ(GetKeyedEffectValue(fx, 1, kStone), 0u) << "no lists";
+}
+
 }  // namespace
 }  // namespace zyn::test

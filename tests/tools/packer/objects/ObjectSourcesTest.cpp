@@ -77,6 +77,7 @@ TEST(ObjectSourcesTest, EffectLinesBuildTheDefaultSetInOrderAndRefuseStrayOrBadO
                                 "emitter-kind 3 1\nemitter-float 76 0.75\nemitter-vector 2 0 0 1\n"
                                 "emitter-colour 255 128 0 200\nemitter-gradient 1 10 20 30 40\nemitter-track 7 0 16 32 48 64 80 96 112 128 144 160 176 "
                                 "192 208 224 240\nemitter-sheet 4 2 1 8\nemitter-point 1 2\nemitter-event 1 0.5 3\n"
+                                "emitter-collision 2 4 3\nemitter-surface 0 9001\nemitter-surface 12 -5\n"
                                 "effect-wind 1 0\nwind-node 1 1 100 20 1 2 3 4 5 6 7 8 9 180\n",
                                 "e.object.txt", &object, &error))
       << error;
@@ -99,6 +100,12 @@ TEST(ObjectSourcesTest, EffectLinesBuildTheDefaultSetInOrderAndRefuseStrayOrBadO
   EXPECT_EQ(record.lastFrame, 8);
   EXPECT_EQ(set.emitters[0].shapePoints.size(), 1u);
   EXPECT_EQ(set.emitters[0].events[1].size(), 1u);
+  EXPECT_EQ(record.collisionBits & 0x7, 2) << "bounce";
+  EXPECT_EQ(record.mostResponses, 4);
+  EXPECT_EQ(record.collisionInterval, 3);
+  ASSERT_EQ(set.emitters[0].surfaces.size(), 2u);
+  EXPECT_EQ(set.emitters[0].surfaces[0].value, 9001);
+  EXPECT_EQ(set.emitters[0].surfaces[1].material, 12);
   ASSERT_EQ(set.winds.size(), 1u);
   ASSERT_EQ(set.winds[0].nodes.size(), 1u);
   EXPECT_EQ(set.winds[0].nodes[0].innerRadius, 20.0f);
@@ -113,7 +120,10 @@ TEST(ObjectSourcesTest, EffectLinesBuildTheDefaultSetInOrderAndRefuseStrayOrBadO
                           "id 1\neffect-set 1\nemitter\nemitter-track 0 1 2\n",
                           "id 1\neffect-set 1\nemitter\nemitter-event 2 0 0\n", "id 1\neffect-set 1\nwind-node 1\n",
                           "id 1\neffect-set 1\neffect-wind 0 0\nwind-node 1 0 1 0 1 1 1 1 0 0 1 1 1\n",
-                          "id 1\neffect-value 40000\n", "id 1\ninstinct-hold soon\n"};
+                          "id 1\neffect-value 40000\n", "id 1\ninstinct-hold soon\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-collision 6 1 0\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-surface -1 5\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-surface 3\n"};
   for (const char* text : broken) {
     ObjectContents refused;
     EXPECT_FALSE(ParseObjectSource(text, "x.object.txt", &refused, &error)) << text;

@@ -1,0 +1,18 @@
+#pragma once
+// The start of each effects frame, before the effect update and the first emitter pass: a
+// fresh command queue and cleared views, and the effect anchor moved to the instance the
+// effects follow. The game's frame calls it each frame and at level transitions.
+//
+//   zyn::BeginEffectsFrame(player);
+//   zyn::UpdateEffects(frameScale);        // engine/fx/spawn
+//   layer.ProcessEmitters(frameScale);     // the two passes
+
+namespace zyn {
+
+class Instance;
+
+/// Empties the emitter command queue (commands the effect update posts from here on survive
+/// until the passes finish), clears the effects views and moves the effect anchor to `follow`.
+void BeginEffectsFrame(const Instance* follow);
+
+}  // namespace zyn
