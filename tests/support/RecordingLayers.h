@@ -43,7 +43,7 @@
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/render/vision/VisionMode.h"
-#include "game/shell/actions/NoticeableActionManager.h"
+#include "game/net/rules/NoticeableActionManager.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"

@@ -2,7 +2,7 @@
 // The noticeable-action manager until multiplayer rounds are built: it keeps the time and
 // neither keeps definitions nor checks anything.
 
-#include "game/shell/actions/NoticeableActionManager.h"
+#include "game/net/rules/NoticeableActionManager.h"
 
 namespace zyn {
 
