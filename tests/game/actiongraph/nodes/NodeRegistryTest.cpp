@@ -161,7 +161,7 @@ constexpr Registered kRegistered[] = {
     {67, 32}, {68, 13}, {69, 8}, {70, 8}, {71, 20}, {403, 24}, {73, 12}, {74, 12}, {75, 25}, {76, 12},
     {404, 16}, {405, 8}, {406, 8}, {407, 12},
     // Objectives, the rules' self-revive limit, progression ranks and mode, noticeable actions.
-    {61, 20}, {62, 32}, {58, 0}, {553, 8}, {555, 4}, {64, 16},
+    {61, 20}, {62, 32}, {63, 184}, {58, 0}, {553, 8}, {555, 4}, {64, 16},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {
