@@ -324,6 +324,8 @@ class GameTutorialStep final : public ActionGraphNode {
       return;
     } else if (shown_) {
       GiveBack(player, CurrentPage().restrictTypes);
+      // Ended before it was completed, it no longer runs (a query would see it active).
+      tutorial_->SetState(MissionObjective::kInactive, false);
     }
     Reset();
   }

@@ -225,6 +225,9 @@ TEST_F(TutorialStepNodeTest, PausingFreezesTheGameOnceAndReportsIt) {
   std::vector<uint32_t> paused;
   for (const AGValue& v : On(kPaused)) paused.push_back(v.words[0]);
   EXPECT_EQ(paused, (std::vector<uint32_t>{1, 1, 0}));
+  Press(kEnd);
+  EXPECT_EQ(Of(kPlain).State(), MissionObjective::kInactive) << "an ended prompt no longer runs";
+  EXPECT_EQ(hud.back(), "uiplus_tutorial_end");
 }
 
 TEST_F(TutorialStepNodeTest, APagedPromptTurnsToItsSecondPageThenCompletes) {
