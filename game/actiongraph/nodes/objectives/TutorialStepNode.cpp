@@ -14,6 +14,7 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventMessages.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/events/EventWorld.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/file/LocalizedText.h"
