@@ -426,6 +426,41 @@ void WriteBattleSeeds(const char* folder) {
   }
 }
 
+// The objective and tutorial families' records, each fed by a start node and a frame trigger:
+// an objective's report, control and watch, a nag with a short interval, a tutorial step of
+// each mode with a restriction and its second page, a noticeable action of each mode, the
+// rules' rank with an index far past any table, and the action prompts.
+void WriteObjectiveSeeds(const char* folder) {
+  const auto sized = [](std::initializer_list<uint32_t> list, size_t bytes) {
+    std::vector<uint8_t> data = Words(list);
+    data.resize(bytes);
+    return data;
+  };
+  const uint32_t kTenthSecond = 0x3DCCCCCD;
+  const auto tutorial = [&](uint32_t mode) {
+    std::vector<uint8_t> data = sized({mode, 0, 0, 0, 0, 0, 4}, 184);
+    data[96] = 1;
+    data[176] = 1;
+    data[104] = 1;
+    return data;
+  };
+  const std::pair<const char*, packer::GraphNodeSource> seeds[] = {
+      {"objective-report", {.type = 61, .data = sized({0, 1, 0, 1, 1}, 20)}},
+      {"objective-control", {.type = 61, .data = sized({1, 0xFFFFFFFF, 0, 1, 2}, 20)}},
+      {"objective-watch", {.type = 61, .data = sized({2, 0, 0, 0, 3}, 20)}},
+      {"objective-nag", {.type = 62, .data = sized({kTenthSecond, 1, 0, 7, 3, 1, 0, 1}, 32)}},
+      {"tutorial-prompt", {.type = 63, .data = tutorial(0)}},
+      {"tutorial-paged", {.type = 63, .data = tutorial(1)}},
+      {"tutorial-query", {.type = 63, .data = tutorial(2)}},
+      {"noticeable-action-query", {.type = 64, .data = sized({0, 5, 2, 0}, 16)}},
+      {"noticeable-action-watch", {.type = 64, .data = sized({2, 5, 0xFFFFFFFF, 0}, 16)}},
+      {"progression-rank", {.type = 553, .data = sized({0x7FFFFFFF, 9}, 8)}},
+      {"danger-prompt", {.type = 508, .data = sized({0, 0, 0, 1, 3}, 20)}},
+      {"action-prompt", {.type = 498, .data = sized({0x1234, 0, 0, 0, 0}, 20)}},
+  };
+  for (const auto& [name, node] : seeds) WriteSeed(folder, name, DrivenGraph(node));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -435,6 +470,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteRewardSeeds(folder);
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteNpcSeeds(folder);
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteBattleSeeds(folder);
+  if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteObjectiveSeeds(folder);
   return 0;
 }
 

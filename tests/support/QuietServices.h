@@ -412,6 +412,9 @@ class QuietGameRulesManager : public zyn::GameRulesManager {
     *types = nullptr;
     return 0;
   }
+  int32_t GetSelfReviveLimit() override { return zyn::kNoSelfReviveLimit; }
+  uint32_t GetProgressionRank(int32_t) override { return 0; }
+  void SetProgressionRank(int32_t, uint32_t) override {}
 };
 
 /// Keeps the HUD mode it is given (-1 closed) for tests to read.

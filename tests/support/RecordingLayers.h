@@ -43,7 +43,7 @@
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/render/vision/VisionMode.h"
-#include "game/shell/actions/NoticeableActionManager.h"
+#include "game/net/rules/NoticeableActionManager.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/FlashManager.h"
 #include "game/ui/MenuLayer.h"
@@ -520,6 +520,11 @@ class RecordingNoticeableActions : public zyn::NoticeableActionManager {
   void SetCurrentTime(uint32_t milliseconds) override { currentTimeMs = milliseconds; }
   void CheckLastManStanding() override { Record("last man standing at " + std::to_string(currentTimeMs)); }
   void ClearDefinitions() override { Record("clear action definitions"); }
+  bool FindEntry(uint16_t, uint32_t, zyn::NoticeableActionEntry*) override { return false; }
+  bool IsEnabled(const zyn::Player&, uint32_t) override { return false; }
+  int32_t GetCount(const zyn::Player&, uint32_t) override { return 0; }
+  void SetEnabled(zyn::Player&, uint32_t, bool) override {}
+  void Reset(zyn::Player&, uint32_t) override {}
   uint32_t currentTimeMs = 0;
 };
 

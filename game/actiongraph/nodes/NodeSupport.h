@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/Ptr32.h"
 #include "game/actiongraph/ActionGraphInstance.h"
 #include "game/actiongraph/ActionGraphNode.h"
 #include "game/actiongraph/ActionGraphRuntime.h"
@@ -53,6 +54,13 @@ inline bool Flag(const uint8_t* data, uint32_t offset) { return data[offset] != 
 /// (a counted tail of its record).
 inline bool TailFits(const ActionGraphInstance& graph, const void* at, uint64_t bytes) {
   return bytes <= UINT32_MAX && graph.blockUnderConstruction.Holds(at, static_cast<size_t>(bytes));
+}
+
+/// The text a data word points at, when it lies whole in the block the node is built from;
+/// else the empty text.
+inline const char* DataText(const ActionGraphInstance& graph, const uint8_t* data, uint32_t offset) {
+  const char* text = Read<Ptr32<const char>>(data, offset).Get();
+  return text != nullptr && graph.blockUnderConstruction.HoldsText(text) ? text : "";
 }
 
 /// This frame's multiplier: 1.0 is one 30 Hz frame; real time skips the game's time scale.

@@ -43,6 +43,9 @@ class LeastGameRulesManager final : public GameRulesManager {
     *types = nullptr;
     return 0;
   }
+  int32_t GetSelfReviveLimit() override { return kNoSelfReviveLimit; }
+  uint32_t GetProgressionRank(int32_t) override { return 0; }
+  void SetProgressionRank(int32_t, uint32_t) override {}
 };
 
 class LeastMultiplayerAdaptationManager final : public MultiplayerAdaptationManager {

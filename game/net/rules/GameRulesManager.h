@@ -108,7 +108,17 @@ class GameRulesManager {
   /// The 16-bit rule types of the current game mode's rules: their count, with `types` set to
   /// the first (null when there are none).
   virtual uint32_t GetCurrentRuleTypes(const uint16_t** types) = 0;
+  /// The rules' limit on a player's revivals of herself; kNoSelfReviveLimit without one.
+  virtual int32_t GetSelfReviveLimit() = 0;
+  /// Entry `index` of the progression table held by the session's rules object; 0 for an
+  /// index past the table.
+  virtual uint32_t GetProgressionRank(int32_t index) = 0;
+  /// Stores a progression table entry; an index past the table changes nothing.
+  virtual void SetProgressionRank(int32_t index, uint32_t value) = 0;
 };
+
+/// What GetSelfReviveLimit answers for rules without a limit.
+inline constexpr int32_t kNoSelfReviveLimit = -1;
 
 class MultiplayerAdaptationManager {
  public:

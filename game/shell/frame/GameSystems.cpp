@@ -47,7 +47,7 @@
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
 #include "game/render/vision/VisionMode.h"
-#include "game/shell/actions/NoticeableActionManager.h"
+#include "game/net/rules/NoticeableActionManager.h"
 #include "game/shell/frame/FrameComponentArrays.h"
 #include "game/shell/frame/FrameShared.h"
 #include "game/shell/frame/GameFrame.h"

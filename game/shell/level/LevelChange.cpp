@@ -34,7 +34,7 @@
 #include "game/shell/level/HarbourScene.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/loop/GameFlowState.h"
-#include "game/shell/actions/NoticeableActionManager.h"
+#include "game/net/rules/NoticeableActionManager.h"
 #include "game/shell/save/SaveSystem.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/shell/telemetry/GameMetrics.h"

@@ -72,6 +72,8 @@ class MissionTutorial final : public MissionObjective {
   using MissionObjective::MissionObjective;
   void SetState(int32_t state, bool quiet) override;
   uint32_t extraWord = 0;
+  /// The times the tutorial nodes showed it; kept across its changes of state.
+  int32_t shownCount = 0;
 };
 
 }  // namespace zyn

@@ -14,6 +14,17 @@
 
 namespace zyn {
 
+class Instance;
+class MissionObjective;
+class Player;
+
+/// A node that follows one objective's events (0 to 4) while it is registered.
+class ObjectiveWatcher {
+ public:
+  virtual ~ObjectiveWatcher() = default;
+  virtual void OnObjectiveEvent(int32_t event) = 0;
+};
+
 /// What the objectives did, for the log's HUD line.
 struct ObjectiveTally {
   uint32_t loaded = 0;    ///< objectives and tutorials filed
@@ -55,6 +66,24 @@ class MissionObjectiveManager {
   virtual bool ReadSave(const uint8_t* block, uint32_t bytes) = 0;
 
   virtual ObjectiveTally Tally() = 0;
+
+  // What level graphs ask and tell of single objectives. A manager that files no objectives
+  // (a fake of the frame's passes) knows none and hears nothing.
+  /// The objective or tutorial of the id, or null.
+  virtual MissionObjective* FindObjective(uint32_t) { return nullptr; }
+  bool IsObjectiveKnown(uint32_t id) { return FindObjective(id) != nullptr; }
+  virtual void SetCurrentObjective(uint32_t) {}
+  /// Only when it is the current one.
+  virtual void ClearCurrentObjective(uint32_t) {}
+  /// Queues a HUD message (ObjectiveMessageKind) of a known objective for the instance.
+  virtual void QueueMessage(uint32_t, const Instance*, uint32_t) {}
+  virtual void RegisterNode(ObjectiveWatcher&, uint32_t) {}
+  /// Every registration of the node goes.
+  virtual void UnregisterNode(const ObjectiveWatcher&) {}
+  /// Every node registered for the id receives the event.
+  virtual void NotifyNodes(int32_t, uint32_t) {}
+  /// The bookkeeping of a counted objective the player completed.
+  virtual void OnKind2ObjectiveCompleted(Player&) {}
 };
 
 /// The slot of the objective manager.

@@ -38,13 +38,6 @@ struct ObjectiveMessageRequest {
   uint32_t id;
 };
 
-/// A node that follows one objective's events (0 to 4) while it is registered.
-class ObjectiveWatcher {
- public:
-  virtual ~ObjectiveWatcher() = default;
-  virtual void OnObjectiveEvent(int32_t event) = 0;
-};
-
 /// What a unit's data asks of one objective.
 struct UnitObjectiveEvent {
   static constexpr uint32_t kStart = 1;
@@ -96,16 +89,17 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   MissionObjective* GetActiveSecondary(uint32_t index) const;
   MissionObjective* GetCurrentObjective() const;
   uint32_t CurrentObjectiveId() const { return currentId_; }
-  void SetCurrentObjective(uint32_t id) { currentId_ = id; }
-  /// Only when it is the current one.
-  void ClearCurrentObjective(uint32_t id);
+  MissionObjective* FindObjective(uint32_t id) override { return Find(id); }
+  void SetCurrentObjective(uint32_t id) override { currentId_ = id; }
+  void ClearCurrentObjective(uint32_t id) override;
 
   void ApplyUnitObjectiveEvents(const UnitObjectiveEvent* events, uint32_t count);
   /// An objective was completed (single player only): "Unfinished_Business" advances, and
   /// "Inconceivable" once every challenge of the rules is complete.
   void AwardObjectiveAchievements(Player& player);
+  void OnKind2ObjectiveCompleted(Player& player) override { AwardObjectiveAchievements(player); }
   /// Queues a message of a known objective unless an equal request waits already.
-  void QueueMessage(uint32_t kind, const Instance* instance, uint32_t id);
+  void QueueMessage(uint32_t kind, const Instance* instance, uint32_t id) override;
   void DropMessageListeners();
   /// The HUD has hidden the message of the channel: its next may show.
   void ReleaseMessageChannel(uint32_t channel);
@@ -113,11 +107,11 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   // Kept by the objectives' SetState.
   void AddActiveSecondary(MissionObjective& objective);
   void RemoveActiveSecondary(uint32_t id);
-  void RegisterNode(ObjectiveWatcher& node, uint32_t id);
+  void RegisterNode(ObjectiveWatcher& node, uint32_t id) override;
   /// Every registration of the node goes; the last pair takes a removed pair's place.
-  void UnregisterNode(const ObjectiveWatcher& node);
+  void UnregisterNode(const ObjectiveWatcher& node) override;
   /// Every node registered for the id receives the value.
-  void NotifyNodes(int32_t value, uint32_t id);
+  void NotifyNodes(int32_t value, uint32_t id) override;
 
  private:
   enum Channel : uint32_t { kMainChannel, kSecondaryChannel, kChannelCount };

@@ -53,6 +53,10 @@ class ObjectiveData {
   uint32_t TotalCount() const { return Word(kTotalAt); }
   uint16_t CountTextId() const { return Half(kCountTextAt); }
   uint16_t CompletionTextId() const { return Half(kCompletionTextAt); }
+  /// The experience given for each advance that leaves it short of its total.
+  int32_t StepAward() const { return static_cast<int32_t>(Word(kStepAwardAt)); }
+  /// The experience given when it is completed.
+  int32_t CompletionAward() const { return static_cast<int32_t>(Word(kCompletionAwardAt)); }
   bool Hidden() const { return Byte(kHiddenAt) != 0; }
   bool Listed() const { return Byte(kListedAt) != 0; }
   uint16_t UnitId() const { return Half(kUnitAt); }
@@ -71,7 +75,8 @@ class ObjectiveData {
 
   // Where each field lies (the packer writes records by them).
   static constexpr uint32_t kTypeAt = 0, kHasSubObjectivesAt = 4, kIdAt = 8, kTitleAt = 12, kDescriptionAt = 14,
-                            kImagePathAt = 16, kTotalAt = 44, kCountTextAt = 48, kCompletionTextAt = 56,
+                            kImagePathAt = 16, kTotalAt = 44, kCountTextAt = 48, kStepAwardAt = 52,
+                            kCompletionTextAt = 56, kCompletionAwardAt = 60,
                             kHiddenAt = 64, kListedAt = 65, kUnitAt = 66, kWorldAt = 68, kSubCountAt = 68,
                             kMapAt = 80, kAutoStartAt = 88, kExtraFlagAt = 90, kExtraTargetAt = 92,
                             kExtraRecordAt = 144;

@@ -160,6 +160,10 @@ constexpr Registered kRegistered[] = {
     {5, 24}, {6, 13}, {9, 17}, {10, 14}, {12, 10}, {17, 10}, {11, 9}, {19, 28}, {27, 24}, {13, 53}, {18, 16},
     {67, 32}, {68, 13}, {69, 8}, {70, 8}, {71, 20}, {403, 24}, {73, 12}, {74, 12}, {75, 25}, {76, 12},
     {404, 16}, {405, 8}, {406, 8}, {407, 12},
+    // Objectives, the rules' self-revive limit, progression ranks and mode, noticeable actions.
+    {61, 20}, {62, 32}, {63, 184}, {58, 0}, {553, 8}, {555, 4}, {64, 16},
+    // Action prompts and yes-or-no questions.
+    {498, 20}, {508, 20}, {514, 4},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

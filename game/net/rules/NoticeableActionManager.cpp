@@ -1,6 +1,6 @@
-#include "game/shell/actions/NoticeableActionManager.h"
+#include "game/net/rules/NoticeableActionManager.h"
 
-#include "game/shell/actions/LeastNoticeableActionManager.h"
+#include "game/net/rules/LeastNoticeableActionManager.h"
 
 namespace zyn {
 
