@@ -337,7 +337,7 @@ void InitGame(uint32_t word) {
   CreateRunnableHolder();
   CollectibleRegions::Create();
   RegionManager::Create();
-  GetWorldMap();
+  CreateWorldMap();
   GetAnimationSystem().SetUp();
   RegisterGameBlendTypes();
   MonitorDrawable::ResetGlobals();

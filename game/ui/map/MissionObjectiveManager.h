@@ -14,6 +14,8 @@
 
 namespace zyn {
 
+class MissionObjective;
+
 /// What the objectives did, for the log's HUD line.
 struct ObjectiveTally {
   uint32_t loaded = 0;    ///< objectives and tutorials filed
@@ -46,6 +48,10 @@ class MissionObjectiveManager {
   /// world position, an offset from the focus instance.
   virtual int32_t SubObjectiveState(uint32_t j) = 0;
   virtual Vector3 SubObjectiveWorldPosition(uint32_t j) = 0;
+  /// The current primary objective, or null; the world map marks its sub-objectives.
+  virtual MissionObjective* CurrentObjective() = 0;
+  /// The objective (or tutorial) of that id, or null.
+  virtual MissionObjective* FindObjective(uint32_t id) = 0;
 
   // The save block (ObjectiveSaveBlock.h).
   virtual uint32_t GetSaveSize() = 0;

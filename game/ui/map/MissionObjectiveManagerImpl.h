@@ -74,6 +74,8 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   uint32_t SubObjectiveCount() override;
   int32_t SubObjectiveState(uint32_t j) override;
   Vector3 SubObjectiveWorldPosition(uint32_t j) override;
+  MissionObjective* CurrentObjective() override { return GetCurrentObjective(); }
+  MissionObjective* FindObjective(uint32_t id) override { return Find(id); }
   uint32_t GetSaveSize() override;
   void WriteSave(uint8_t* block, uint32_t bytes) override;
   bool ReadSave(const uint8_t* block, uint32_t bytes) override;
