@@ -19,6 +19,7 @@
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/utilities/UiText.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
+#include "game/ui/map/WorldMap.h"
 #include "platform/flash/KitValue.h"
 
 namespace zyn {
@@ -144,7 +145,10 @@ void MenuManagerImpl::UpdateCampsitePanels(uint32_t player) {
   IScaleformMovieInstance* movie = LoadPlayerMovie(kPanelMovies[panel], record.player, anchors[panel]);
   if (movie == nullptr) return;
   slot = movie->Id();
-  if (panel == kCampsitePanelTravel) RequestHeightmap(player, true);
+  if (panel == kCampsitePanelTravel) {
+    GetWorldMap().Open(record.player != nullptr ? record.player->instance : nullptr, movie, WorldMap::kModeFastTravel);
+    RequestHeightmap(player, true);
+  }
   if (record.campsiteFullScreen) ShowCampsiteFullScreen(player);
   const Value locks[] = {Value(IsPanelLocked(record, kCampsitePanelSkills)),
                          Value(IsPanelLocked(record, kCampsitePanelTravel)),

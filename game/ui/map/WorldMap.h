@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
 #include "engine/sound/SoundOwner.h"
 #include "game/ui/map/WorldMapRecord.h"
@@ -86,7 +87,8 @@ class WorldMap {
   /// for fast travel.
   enum MapMode : int32_t { kModeFastTravel = 0, kModeStatusMap = 1, kModeStatusTravel = 2 };
   static constexpr uint32_t kMovieCallPathSize = 128;
-  /// Takes the player and the movie (null: none), restarts the marker count, forgets the
+  /// Takes the player and the movie (null: none; kept by id, so a movie closed since is
+  /// not called), restarts the marker count, forgets the
   /// speed and picks the map's and the root's paths by mode; calls reach the movie until the
   /// next Open. With both a player and a movie it fills the map: map units hidden, the
   /// player's arrow, the camp, objective and collectible markers, the fast-travel list.
@@ -159,6 +161,8 @@ class WorldMap {
   uint32_t unitsHeard = 0;
 
  private:
+  IScaleformMovieInstance* Movie() const;
+  Instance* Player() const;
   bool InvokeOnMap(const char* function, flashkit::Value* result, const flashkit::Value* args, uint32_t count);
   bool InvokeOnRoot(const char* function, const flashkit::Value* args, uint32_t count);
   /// Drops the marker under the next marker index, which it returns.
@@ -178,8 +182,11 @@ class WorldMap {
   void InitFastTravelSettings();
   int32_t FastTravelState();
 
-  Instance* player_ = nullptr;
-  IScaleformMovieInstance* movie_ = nullptr;
+  /// The player by handle: a player gone since Open is no one.
+  InstanceHandle player_{0, 0};
+  static constexpr uint32_t kNoMovie = 0;
+  /// The movie by id: a movie closed since Open is no longer reached.
+  uint32_t movieId_ = kNoMovie;
   int32_t mode_ = kModeFastTravel;
   uint32_t markerCounter_ = 0;
   const char* mapPath_ = "";

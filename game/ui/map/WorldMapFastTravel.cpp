@@ -75,7 +75,7 @@ bool IsDownloadable(const CampRecord& record) {
 }  // namespace
 
 void WorldMap::InitFastTravel() {
-  if (movie_ == nullptr) return;
+  if (Movie() == nullptr) return;
   RegionManager& regions = RegionManager::GetInstance();
   // Regions in display order; those hidden, without an id, or (stand-alone) without a camp
   // one can travel to are left out.
@@ -174,7 +174,7 @@ void WorldMap::InitFastTravelRegion(uint32_t category, uint32_t regionKey) {
   static_assert(sizeof args / sizeof args[0] == 29);
   InvokeOnRoot("InitCategory", args, 29);
 
-  const int32_t playerCampsite = player_ != nullptr ? game.PlayerCampsiteNumber(*player_) : 0;
+  const int32_t playerCampsite = Player() != nullptr ? game.PlayerCampsiteNumber(*Player()) : 0;
   const bool gateSet = game.IsPersistentSet(settings_.travelGate.scope, settings_.travelGate.symbol);
   uint32_t item = 0;
   for (const BaseCampEntry* camp : camps) {
@@ -209,7 +209,7 @@ int32_t WorldMap::FastTravelState() {
   WorldMapServices& game = GetWorldMapServices();
   const bool gateSet = game.IsPersistentSet(settings_.travelGate.scope, settings_.travelGate.symbol);
   if ((mode_ == kModeStatusMap && !gateSet) || mode_ == kModeStatusTravel) return static_cast<int32_t>(kTravelOwnState);
-  if (player_ != nullptr && game.IsTravelBlocked(*player_)) return static_cast<int32_t>(kTravelBlocked);
+  if (Player() != nullptr && game.IsTravelBlocked(*Player())) return static_cast<int32_t>(kTravelBlocked);
   if (RegionManager::GetInstance().GetRegionStage(PlayerRegion()) == 0) return static_cast<int32_t>(kTravelRegionQuiet);
   return static_cast<int32_t>(kTravelOpen);
 }
@@ -240,9 +240,10 @@ void WorldMap::InitFastTravelSettings() {
     targeting[WorldMapSettings::kTargetingIntegers + i] = Number(settings_.targetingFloats[i]);
   InvokeOnMap("InitMapTargetingSetting", nullptr, targeting, sizeof targeting / sizeof targeting[0]);
 
-  if (mode_ == kModeFastTravel) return;
+  IScaleformMovieInstance* movie = Movie();
+  if (mode_ == kModeFastTravel || movie == nullptr) return;
   const Value show(mode_ == kModeStatusTravel);
-  movie_->Invoke("_root.ShowFastTravel", nullptr, &show, 1, "");
+  movie->Invoke("_root.ShowFastTravel", nullptr, &show, 1, "");
 }
 
 }  // namespace zyn

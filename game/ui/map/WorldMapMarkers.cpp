@@ -38,12 +38,14 @@ const char* WorldMap::CampKind(const BaseCampEntry& camp) const {
 }
 
 void WorldMap::DropCampMarkers() {
-  if (movie_ == nullptr) return;
+  if (Movie() == nullptr) return;
   WorldMapServices& game = GetWorldMapServices();
   BaseCampRegistry& camps = GetBaseCampRegistry();
   const uint32_t playerRegion = PlayerRegion();
   const bool forwardHere = IsForwardCampInPlayerRegion();
   const int32_t highlighted = game.HighlightedMapItem();
+  const Instance* player = Player();
+  const bool hintsDrelms = player != nullptr && game.PlayerHasTrait(*player, settings_.drelmHintTrait);
   for (uint32_t i = 0; i < mapCount_; ++i) {
     const WorldMapRecord& map = table_.records[i];
     const bool here = WordListHolds(map.visibleRegions, playerRegion);
@@ -59,8 +61,7 @@ void WorldMap::DropCampMarkers() {
         status = kDiscoveredStatus;
       } else if (camp->state == kCampCharted) {
         status = kChartedStatus;
-      } else if (record.drelm != 0 && player_ != nullptr &&
-                 game.PlayerHasTrait(*player_, settings_.drelmHintTrait)) {
+      } else if (record.drelm != 0 && hintsDrelms) {
         kind = "drelmHint";
       } else {
         continue;
@@ -84,7 +85,7 @@ void WorldMap::DropCampMarkers() {
 void WorldMap::DropObjectiveMarkers() {
   MissionObjectiveManager& objectives = GetMissionObjectiveManager();
   const MissionObjective* current = objectives.CurrentObjective();
-  if (movie_ == nullptr || current == nullptr || current->State() != MissionObjective::kActive) return;
+  if (Movie() == nullptr || current == nullptr || current->State() != MissionObjective::kActive) return;
   bool first = true;
   for (uint32_t j = 0; j < current->SubObjectiveCount(); ++j) {
     MissionObjective* sub = current->GetSubObjective(j);
@@ -121,7 +122,7 @@ void WorldMap::DropObjectiveMarkers() {
 }
 
 void WorldMap::DropCollectibleMarkers() {
-  const bool revealed = player_ != nullptr && GetWorldMapServices().PlayerHasTrait(*player_, settings_.mapRevealTrait);
+  const bool revealed = Player() != nullptr && GetWorldMapServices().PlayerHasTrait(*Player(), settings_.mapRevealTrait);
   DropCollectibleList("relicHint", WorldMapSettings::kRelics, false);
   DropCollectibleList("documentHint", WorldMapSettings::kDocuments, false);
   DropCollectibleList("secretHint", WorldMapSettings::kSecrets, false);
@@ -130,7 +131,7 @@ void WorldMap::DropCollectibleMarkers() {
 }
 
 void WorldMap::DropCollectibleList(const char* kind, WorldMapSettings::CollectibleList list, bool forced) {
-  if (movie_ == nullptr) return;
+  if (Movie() == nullptr) return;
   WorldMapServices& game = GetWorldMapServices();
   const int32_t highlighted = game.HighlightedMapItem();
   const uint32_t playerRegion = PlayerRegion();
@@ -143,7 +144,7 @@ void WorldMap::DropCollectibleList(const char* kind, WorldMapSettings::Collectib
       const bool found = game.IsPersistentSet(settings_.collectibleScope, row.symbolId);
       if (!forced && !found && !game.IsPersistentNameSet(row.symbolId, kDiscoveredVariable)) continue;
       const bool allowed = row.requirementFlag == 0 ||
-                           (player_ != nullptr && game.MeetsRequirement(*player_, row.requirement[0], row.requirement[1]));
+                           (Player() != nullptr && game.MeetsRequirement(*Player(), row.requirement[0], row.requirement[1]));
       MarkerArgs marker;
       marker.kind = kind;
       marker.x = row.x;
@@ -161,7 +162,7 @@ void WorldMap::DropCollectibleList(const char* kind, WorldMapSettings::Collectib
 }
 
 bool WorldMap::IsForwardCampInPlayerRegion() {
-  if (player_ == nullptr) return false;
+  if (Player() == nullptr) return false;
   const uint32_t forward = GetBaseCampRegistry().ForwardBaseCamp();
   const RegionDataRecord* region = RegionManager::GetInstance().GetRegionData(PlayerRegion());
   if (forward == 0 || region == nullptr) return false;

@@ -8,6 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/player/regions/RegionManager.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
+#include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/map/WorldMap.h"
 #include "game/ui/map/WorldMapServices.h"
 
@@ -36,8 +37,8 @@ uint32_t RegionDisplayNumber(uint32_t regionKey) {
 }  // namespace
 
 void WorldMap::Open(Instance* player, IScaleformMovieInstance* movie, int32_t mode) {
-  player_ = player;
-  movie_ = movie;
+  player_ = player != nullptr ? HandleOf(player) : InstanceHandle{0, 0};
+  movieId_ = movie != nullptr ? movie->Id() : kNoMovie;
   mode_ = mode;
   markerCounter_ = 0;
   speed_ = Value();
@@ -55,11 +56,11 @@ void WorldMap::Open(Instance* player, IScaleformMovieInstance* movie, int32_t mo
 }
 
 int32_t WorldMap::PlayerUnit() const {
-  return player_ != nullptr ? GetWorldMapServices().InstanceUnit(*player_) : lastUnit;
+  return Player() != nullptr ? GetWorldMapServices().InstanceUnit(*Player()) : lastUnit;
 }
 
 uint32_t WorldMap::PlayerRegion() const {
-  return player_ != nullptr ? GetWorldMapServices().PlayerRegion(*player_) : 0;
+  return Player() != nullptr ? GetWorldMapServices().PlayerRegion(*Player()) : 0;
 }
 
 uint32_t WorldMap::MapNumberOf(uint32_t unitId) const {
@@ -67,18 +68,26 @@ uint32_t WorldMap::MapNumberOf(uint32_t unitId) const {
   return record != nullptr ? record->mapNumber : 0;
 }
 
+Instance* WorldMap::Player() const { return GetInstance(player_); }
+
+IScaleformMovieInstance* WorldMap::Movie() const {
+  return movieId_ != kNoMovie ? GetScaleformManager().FindInstance(movieId_) : nullptr;
+}
+
 bool WorldMap::InvokeOnMap(const char* function, Value* result, const Value* args, uint32_t count) {
-  if (movie_ == nullptr) return false;
+  IScaleformMovieInstance* movie = Movie();
+  if (movie == nullptr) return false;
   char path[kMovieCallPathSize];
   std::snprintf(path, sizeof path, "%s.%s", mapPath_, function);
-  return movie_->Invoke(path, result, args, count, "");
+  return movie->Invoke(path, result, args, count, "");
 }
 
 bool WorldMap::InvokeOnRoot(const char* function, const Value* args, uint32_t count) {
-  if (movie_ == nullptr) return false;
+  IScaleformMovieInstance* movie = Movie();
+  if (movie == nullptr) return false;
   char path[kMovieCallPathSize];
   std::snprintf(path, sizeof path, "%s.%s", rootPath_, function);
-  return movie_->Invoke(path, nullptr, args, count, "");
+  return movie->Invoke(path, nullptr, args, count, "");
 }
 
 void WorldMap::DropMarker(const MarkerArgs& marker) {
@@ -137,7 +146,7 @@ void WorldMap::ShowRegionUnits(uint32_t regionKey) {
 
 float WorldMap::CrosshairWorld(bool y) {
   const int32_t unit = PlayerUnit();
-  if (movie_ == nullptr || unit < 0) return 0.0f;
+  if (Movie() == nullptr || unit < 0) return 0.0f;
   const WorldMapRecord* record = FindMapRecord(static_cast<uint32_t>(unit));
   if (record == nullptr) return 0.0f;
   const Instance* a = FindInstanceByIntroID(record->cornerA);
@@ -153,7 +162,7 @@ float WorldMap::CrosshairWorld(bool y) {
 
 void WorldMap::UpdatePlayer(const Vector3& position, const Vector3& forward, int32_t regionDisplay) {
   const int32_t unit = PlayerUnit();
-  if (movie_ == nullptr || unit < 0) return;
+  if (Movie() == nullptr || unit < 0) return;
   const WorldMapRecord* record = FindMapRecord(static_cast<uint32_t>(unit));
   if (record == nullptr) return;
   const Instance* a = FindInstanceByIntroID(record->cornerA);

@@ -30,7 +30,8 @@ SentStick& LastSentStick() {
 void WorldMap::ForgetSentStick() { LastSentStick() = {}; }
 
 void WorldMap::UpdateStickAndScrollSound() {
-  if (movie_ == nullptr || mode_ == kModeFastTravel) return;
+  IScaleformMovieInstance* movie = Movie();
+  if (movie == nullptr || mode_ == kModeFastTravel) return;
   WorldMapServices& game = GetWorldMapServices();
   float x = 0.0f, y = 0.0f;
   if (!game.ReadLeftStick(&x, &y)) return;
@@ -41,10 +42,10 @@ void WorldMap::UpdateStickAndScrollSound() {
   if (x != sent.x || y != sent.y) {
     sent = {x, y};
     const Value stick[] = {Value(static_cast<double>(x)), Value(static_cast<double>(y))};
-    movie_->Invoke("_root.SetLeftStickPos", nullptr, stick, 2, "");
+    movie->Invoke("_root.SetLeftStickPos", nullptr, stick, 2, "");
   }
   speed_ = Value();
-  movie_->GetVariable(&speed_, kSpeedPath, "");
+  movie->GetVariable(&speed_, kSpeedPath, "");
   if (speed_.IsNumber() && speed_.GetNumber() > kScrollingSpeed) {
     if (scrollSound_.Get() == nullptr && settings_.scrollSoundId != 0)
       PlaySoundById(&scrollSound_, settings_.scrollSoundId);

@@ -3,6 +3,7 @@
 // broken-weapon and tutorial popups, and fast travel on the fourth frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/flash/FlashUiHooks.h"
+#include "game/ui/map/WorldMap.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tests/game/ui/UiServiceFakes.h"
+#include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
 
@@ -130,6 +133,31 @@ TEST_F(CampsiteTest, FullScreenHidesTheTabsAndShowsThePanel) {
   menus_.HideCampsiteFullScreen(kLocalId);
   EXPECT_FALSE(record_.campsiteFullScreen);
   EXPECT_TRUE(Visible(GetScaleformManager().FindInstance(record_.travelTab)));
+}
+
+TEST_F(CampsiteTest, TheTravelPanelCarriesTheWorldMapWhileItIsShown) {
+  ::test::InstanceWorld world;
+  local_.instance = &world.Add(kLocalId);
+  record_.campsitePanel = Panel::kCampsitePanelTravel;
+  menus_.UpdateCampsitePanels(kLocalId);
+  ASSERT_NE(record_.travelPanel, 0u);
+  const std::vector<std::string> calls = Invokes(record_.travelPanel);
+  auto has = [&](const char* path) { return std::find(calls.begin(), calls.end(), path) != calls.end(); };
+  EXPECT_TRUE(has("_root.InitFastTravel")) << "the stand-alone map's list";
+  EXPECT_TRUE(has("_root.fast_travel_mc.map_mc.InitFastTravelState"));
+  EXPECT_EQ(calls.back(), "_root.InitPanelAvailability");
+  Full(GetScaleformManager().FindInstance(record_.travelPanel))
+      ->View()
+      ->SetAnswer("_root.fast_travel_mc.map_mc.getMarkerSecondaryIndex", flashkit::Value(2.0));
+  EXPECT_EQ(GetWorldMap().GetMarkerSecondaryIndex(), 2);
+  const uint32_t panel = record_.travelPanel;
+  menus_.CycleCampsitePanel(kLocalId, 1);
+  EXPECT_EQ(record_.travelPanel, 0u);
+  for (int frame = 0; frame < 60 && GetScaleformManager().IsInstanceAlive(panel); ++frame)
+    GetScaleformManager().Update(false);  // its fade out
+  ASSERT_FALSE(GetScaleformManager().IsInstanceAlive(panel));
+  EXPECT_EQ(GetWorldMap().GetMarkerSecondaryIndex(), -1) << "the map's movie is gone with its panel";
+  local_.instance = nullptr;
 }
 
 TEST_F(CampsiteTest, TheBrokenWeaponPopupUpgradesFirstAndClosesOnceItsCounterRanDown) {
