@@ -11,6 +11,8 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/variables/PersistentVariableStore.h"
+#include "engine/sound/GlobalSoundInfo.h"
+#include "engine/sound/SoundOwner.h"
 #include "game/components/families/CheckpointFamily.h"
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
@@ -39,6 +41,8 @@ constexpr int32_t kTutorialShownFrames = 30;
 constexpr int32_t kGuidedTutorialMode = 2;
 /// The input action the tutorial popup's close resets.
 constexpr int32_t kPopupResetAction = 17;
+/// The menu sound of a skill category opening.
+constexpr uint32_t kCategorySoundEntry = 9;
 
 enum PopupCounter : uint32_t { kAfterUpgrade, kBeforeUpgrade, kTutorialCounter };
 
@@ -260,6 +264,10 @@ void MenuManagerImpl::StepCampsitePopup(HudPlayerRecord& record) {
     if (panelMovie != nullptr)
       panelMovie->Invoke(record.skillTutorial ? "_root.SelectSkillCategory" : "_root.SelectUpgradeCategory", nullptr,
                          nullptr, 0, "");
+    if (record.skillTutorial) {
+      SoundHandle played;  // the sound plays on; nothing holds it
+      PlayMenuSoundEntry(&played, kCategorySoundEntry);
+    }
   }
   GetUiGameServices().ResetInputActionType(kPopupResetAction);
   record.campsitePopup = false;
@@ -281,6 +289,7 @@ void MenuManagerImpl::UpdateCampsite(HudPlayerRecord& record) {
   record.travelPending = false;
   record.travelTimer = 0.0f;
   if (record.travelDestination[0] == '\0') return;
+  SetTravelRegionVariables(record);
   mapMarker_.Release();
   GetUiGameServices().FastTravel(record.travelDestination, travelTarget_);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/variables/VariableRef.h"
+#include "engine/core/variables/VariableTable.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
@@ -207,6 +209,30 @@ TEST_F(CampsiteTest, FastTravelLeavesOnTheFourthFrameAtThirtyHertz) {
   EXPECT_EQ(game_.travels.size(), 1u) << "once";
   EXPECT_EQ(menus_.CompleteTravel(kLocalId), 77u);
   EXPECT_FALSE(menus_.IsTravelRequested());
+}
+
+TEST_F(CampsiteTest, TravelLeavesTheRegionVariablesAndNeedsACampsiteThatOffersIt) {
+  const bool ownTable = GetGlobalVariableTable() == nullptr;
+  if (ownTable) CreateGlobalVariableTable();
+  ::test::InstanceWorld world;
+  local_.instance = &world.Add(kLocalId);
+  // The player stands in no region's unit: region 0, the next one index 1 ...
+  menus_.RequestFastTravel(kLocalId, "harbour_north", 77);
+  menus_.SetTravelRegionVariables(record_);
+  EXPECT_EQ(VariableRef("global.FastTravel_RegionIndex").GetInt(), 0);
+  EXPECT_EQ(VariableRef("global.FastTravel_NextRegionIndex").GetInt(), 1);
+  // ... unless the travel target stands in her region too.
+  world.Add(77);
+  menus_.SetTravelRegionVariables(record_);
+  EXPECT_EQ(VariableRef("global.FastTravel_NextRegionIndex").GetInt(), 0);
+  menus_.CompleteTravel(kLocalId);
+
+  record_.travelDisabled = false;
+  menus_.SetCurrentCampsite(kLocalId, 4321);
+  EXPECT_EQ(record_.currentCampsite, 4321u);
+  EXPECT_TRUE(record_.travelDisabled) << "no such campsite, so no \"travelEnabled\"";
+  local_.instance = nullptr;
+  if (ownTable) DestroyGlobalVariableTable();
 }
 
 }  // namespace campsite_test
