@@ -58,6 +58,10 @@ class GameWorldMap final : public WorldMapServices {
     const uint32_t symbol = name != nullptr ? GetSymbolManager().Find(name) : 0;
     return symbol != 0 && IsPersistentSet(scope, symbol);
   }
+  void SetPersistentName(uint32_t scope, const char* name) override {
+    const uint16_t symbol = name != nullptr ? GetSymbolManager().Add(name) : 0;
+    if (symbol != 0) GetPersistentVariableStore().Set(PersistentTable::kBool, ScopedKey(scope, symbol), 1);
+  }
   bool IsContentAvailable(const char* contentName, uint32_t contentFlag) override {
     return GetDLCManager().IsContentAvailable(contentName, contentFlag);
   }

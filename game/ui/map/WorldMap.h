@@ -47,6 +47,7 @@ class WorldMap {
   /// The map table of the game-flow data (an empty table: none). Maps past kMaxMaps are
   /// ignored.
   void SetMapTable(WorldMapTable table);
+  WorldMapTable MapTable() const { return table_; }
   /// The image shown when no discovered map has one (null: none).
   void SetDefaultMapImage(const char* name) { defaultImage_ = name; }
   /// The global UI information's map settings (kept by value; their lists point at loaded data).
@@ -136,6 +137,9 @@ class WorldMap {
   /// The fast-travel list: its regions, their statistics, camps and challenges, then the
   /// map's travel state, special displays, completion and zoom settings (WorldMapFastTravel.cpp).
   void InitFastTravel();
+  /// Marks discovered every row of the collectible list whose unit's map shows the region, so
+  /// its hint marker shows.
+  void DiscoverHints(WorldMapSettings::CollectibleList list, uint32_t regionKey);
   /// Whether the registry's forward base camp is one of the camps of the player's region.
   bool IsForwardCampInPlayerRegion();
   /// Per frame while the status menu is up: the left stick to the movie, and the map-scroll

@@ -161,6 +161,18 @@ void WorldMap::DropCollectibleList(const char* kind, WorldMapSettings::Collectib
   }
 }
 
+void WorldMap::DiscoverHints(WorldMapSettings::CollectibleList list, uint32_t regionKey) {
+  WorldMapServices& game = GetWorldMapServices();
+  for (const MapCollectibleGroup& group : settings_.collectibles[list]) {
+    const MapCollectibleRow* rows = group.rows.Get();
+    for (uint32_t r = 0; rows != nullptr && r < group.count; ++r) {
+      const MapCollectibleRow& row = rows[r];
+      if (row.unitId != 0 && row.symbolId != 0 && IsRegionInMap(regionKey, row.unitId))
+        game.SetPersistentName(row.symbolId, kDiscoveredVariable);
+    }
+  }
+}
+
 bool WorldMap::IsForwardCampInPlayerRegion() {
   if (Player() == nullptr) return false;
   const uint32_t forward = GetBaseCampRegistry().ForwardBaseCamp();

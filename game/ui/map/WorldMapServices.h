@@ -41,6 +41,8 @@ class WorldMapServices {
   virtual bool IsPersistentSet(uint32_t scope, uint32_t symbol) = 0;
   /// The persistent variable of that name in the scope.
   virtual bool IsPersistentNameSet(uint32_t scope, const char* name) = 0;
+  /// Sets the persistent variable of that name in the scope.
+  virtual void SetPersistentName(uint32_t scope, const char* name) = 0;
   /// True when the content pack (null or "": the game's own) and features are there.
   virtual bool IsContentAvailable(const char* contentName, uint32_t contentFlag) = 0;
   /// The menu manager's highlighted map item; 0 when none.
@@ -66,6 +68,7 @@ class LeastWorldMapServices final : public WorldMapServices {
   int32_t PlayerCampsiteNumber(const Instance&) override { return 0; }
   bool IsPersistentSet(uint32_t, uint32_t) override { return false; }
   bool IsPersistentNameSet(uint32_t, const char*) override { return false; }
+  void SetPersistentName(uint32_t, const char*) override {}
   bool IsContentAvailable(const char* contentName, uint32_t) override {
     return contentName == nullptr || contentName[0] == '\0';
   }
