@@ -2,11 +2,16 @@
 // The world map: which area maps the player has discovered (saved with the game), the map
 // records behind them, and the conversion between world positions and map ratios through
 // each map's two reference objects. The game notifier tells it the unit the game enters;
-// the map page reads the image of the newest discovered map.
+// the map page reads the image of the newest discovered map. Opened on a map movie (the
+// status menu's map page or a campsite's fast-travel panel) it fills that movie: map units,
+// the player's arrow, camp, objective and collectible markers and the fast-travel list; what
+// it asks of the game goes through WorldMapServices.
 //
 //   zyn::GetWorldMap().SetMapTable({records, count});   // the game-flow data is loaded
 //   zyn::GetWorldMap().OnUnit(unitId);                   // marks that unit's map discovered
 //   const char* image = zyn::GetWorldMap().GetCurrentMapImage();
+//   zyn::GetWorldMap().Open(player, movie, zyn::WorldMap::kModeFastTravel);
+//   per frame in the status menu: zyn::GetWorldMap().UpdateStickAndScrollSound();
 
 #include <cstdint>
 
