@@ -174,6 +174,7 @@ bool MenuManagerImpl::ShowCampsiteFullScreen(uint32_t player) {
   record.campsiteFullScreen = true;
   SendHudEvent(record, "uiplus_campsite_fullscreen_on");
   SetCampsiteTabsVisible(record, false);
+  SetupCampsiteView(player, record.campsitePanel);
   ShowCampsitePanelContent(record);
   return true;
 }

@@ -15,6 +15,7 @@
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/flash/FlashUiHooks.h"
+#include "game/ui/flash/ScaleformMovieInstance.h"
 #include "game/ui/map/WorldMap.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tests/game/ui/UiServiceFakes.h"
@@ -160,6 +161,21 @@ TEST_F(CampsiteTest, TheTravelPanelCarriesTheWorldMapWhileItIsShown) {
   ASSERT_FALSE(GetScaleformManager().IsInstanceAlive(panel));
   EXPECT_EQ(GetWorldMap().GetMarkerSecondaryIndex(), -1) << "the map's movie is gone with its panel";
   local_.instance = nullptr;
+}
+
+TEST_F(CampsiteTest, AFullScreenPanelStandsOnItsAnchorWhenTheAnchorIsThere) {
+  menus_.UpdateCampsitePanels(kLocalId);
+  auto* panel = static_cast<ScaleformMovieInstance*>(GetScaleformManager().FindInstance(record_.skillsPanel));
+  ASSERT_NE(panel, nullptr);
+  record_.skillsAnchor = 4400;
+  ASSERT_TRUE(menus_.ShowCampsiteFullScreen(kLocalId));
+  EXPECT_FALSE(panel->WorldPlacement().IsActive()) << "no anchor instance: the panel stays";
+  ::test::InstanceWorld world;
+  world.Add(4400);
+  menus_.HideCampsiteFullScreen(kLocalId);
+  ASSERT_TRUE(menus_.ShowCampsiteFullScreen(kLocalId));
+  EXPECT_TRUE(panel->WorldPlacement().IsActive());
+  menus_.SetupCampsiteView(kLocalId, 3);  // no such panel: nothing
 }
 
 TEST_F(CampsiteTest, TheBrokenWeaponPopupUpgradesFirstAndClosesOnceItsCounterRanDown) {
