@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/sound/SoundOwner.h"
+
 namespace zyn {
 
 namespace {
@@ -108,5 +110,10 @@ const char* CheckGlobalSoundInfo(const uint8_t* data, uint32_t size) {
 
 GlobalSoundInfo* GetGlobalSoundInfo() { return g_info; }
 void SetGlobalSoundInfo(GlobalSoundInfo* info) { g_info = info; }
+
+void PlayMenuSoundEntry(SoundHandle* handle, uint32_t entry) {
+  if (g_info == nullptr || entry >= g_info->menuSoundCount) return;
+  PlaySoundById(handle, g_info->menuSounds.Get()[entry]);
+}
 
 }  // namespace zyn

@@ -16,6 +16,7 @@
 namespace zyn {
 
 class SoundContext;
+class SoundHandle;
 
 /// A fade of one float toward a target over the seconds left.
 struct SoundFade {
@@ -115,6 +116,9 @@ inline constexpr uint32_t kSoundEffectParameterBytes = 32;
 const char* CheckGlobalSoundInfo(const uint8_t* data, uint32_t size);
 /// The record in force (null before the banks load).
 GlobalSoundInfo* GetGlobalSoundInfo();
+/// Plays entry `entry` of the global sound information's menu sounds into the handle; nothing
+/// without the information or past its list.
+void PlayMenuSoundEntry(SoundHandle* handle, uint32_t entry);
 void SetGlobalSoundInfo(GlobalSoundInfo* info);
 
 }  // namespace zyn

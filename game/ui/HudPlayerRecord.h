@@ -126,6 +126,7 @@ struct HudPlayerRecord {
   bool campsiteFullScreen = false;
   bool campsiteCategoryOpen = false;
   bool travelDisabled = false;      ///< the campsite's "travelEnabled" is off
+  uint32_t currentCampsite = 0;     ///< the intro id of the campsite the screen stands at
   bool scriptFlag = false;          ///< kept for the scripts, which alone set and read it
   int32_t categoryZoomCountdown = 0;  ///< frames before the category zooms in (0: none)
   /// Frames before a confirm may close the popup: the broken weapon's after its upgrade, the

@@ -11,6 +11,8 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/script/variables/PersistentVariableStore.h"
+#include "engine/sound/GlobalSoundInfo.h"
+#include "engine/sound/SoundOwner.h"
 #include "game/components/families/CheckpointFamily.h"
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
@@ -19,6 +21,7 @@
 #include "game/ui/flash/FlashUiHooks.h"
 #include "game/ui/utilities/UiText.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
+#include "game/ui/map/WorldMap.h"
 #include "platform/flash/KitValue.h"
 
 namespace zyn {
@@ -38,6 +41,8 @@ constexpr int32_t kTutorialShownFrames = 30;
 constexpr int32_t kGuidedTutorialMode = 2;
 /// The input action the tutorial popup's close resets.
 constexpr int32_t kPopupResetAction = 17;
+/// The menu sound of a skill category opening.
+constexpr uint32_t kCategorySoundEntry = 9;
 
 enum PopupCounter : uint32_t { kAfterUpgrade, kBeforeUpgrade, kTutorialCounter };
 
@@ -144,7 +149,10 @@ void MenuManagerImpl::UpdateCampsitePanels(uint32_t player) {
   IScaleformMovieInstance* movie = LoadPlayerMovie(kPanelMovies[panel], record.player, anchors[panel]);
   if (movie == nullptr) return;
   slot = movie->Id();
-  if (panel == kCampsitePanelTravel) RequestHeightmap(player, true);
+  if (panel == kCampsitePanelTravel) {
+    GetWorldMap().Open(record.player != nullptr ? record.player->instance : nullptr, movie, WorldMap::kModeFastTravel);
+    RequestHeightmap(player, true);
+  }
   if (record.campsiteFullScreen) ShowCampsiteFullScreen(player);
   const Value locks[] = {Value(IsPanelLocked(record, kCampsitePanelSkills)),
                          Value(IsPanelLocked(record, kCampsitePanelTravel)),
@@ -166,6 +174,7 @@ bool MenuManagerImpl::ShowCampsiteFullScreen(uint32_t player) {
   record.campsiteFullScreen = true;
   SendHudEvent(record, "uiplus_campsite_fullscreen_on");
   SetCampsiteTabsVisible(record, false);
+  SetupCampsiteView(player, record.campsitePanel);
   ShowCampsitePanelContent(record);
   return true;
 }
@@ -256,6 +265,10 @@ void MenuManagerImpl::StepCampsitePopup(HudPlayerRecord& record) {
     if (panelMovie != nullptr)
       panelMovie->Invoke(record.skillTutorial ? "_root.SelectSkillCategory" : "_root.SelectUpgradeCategory", nullptr,
                          nullptr, 0, "");
+    if (record.skillTutorial) {
+      SoundHandle played;  // the sound plays on; nothing holds it
+      PlayMenuSoundEntry(&played, kCategorySoundEntry);
+    }
   }
   GetUiGameServices().ResetInputActionType(kPopupResetAction);
   record.campsitePopup = false;
@@ -277,6 +290,7 @@ void MenuManagerImpl::UpdateCampsite(HudPlayerRecord& record) {
   record.travelPending = false;
   record.travelTimer = 0.0f;
   if (record.travelDestination[0] == '\0') return;
+  SetTravelRegionVariables(record);
   mapMarker_.Release();
   GetUiGameServices().FastTravel(record.travelDestination, travelTarget_);
 }

@@ -137,6 +137,7 @@ void MenuManagerImpl::UpdatePlayerMovies() {
   UpdateNetworkPopups(record);
   UpdatePlayerMarkers(record);
   UpdateCampsite(record);
+  if (record.menuShown) GetWorldMap().UpdateStickAndScrollSound();
   mapMarker_.Update();
   if (record.hideTimer > 0.0f) record.hideTimer = std::max(record.hideTimer - frameScale / kFrameUnitsPerSecond, 0.0f);
 }

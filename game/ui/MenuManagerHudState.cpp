@@ -9,6 +9,7 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/file/LocalizedText.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/core/text/Utf16.h"
 #include "game/player/Player.h"
@@ -40,6 +41,17 @@ constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kFullTurnDegrees = 360.0f;
 
 Vector3 FromFloats(const float (&v)[3]) { return Vector3{v[0], v[1], v[2], 0.0f}; }
+
+// A 3D movie standing on the anchor at its definition's three offsets.
+ScaleformPlacementRequest PlacementOn(const ScaleformMovieDesc& desc, uint32_t anchor) {
+  ScaleformPlacementRequest request;
+  request.instanceId = anchor;
+  const bool alternate = desc.usesAlternateVectors != 0;
+  request.positions[0] = FromFloats(desc.vector132);
+  request.positions[1] = FromFloats(alternate ? desc.alternateVectors[0] : desc.vectors148[0]);
+  request.positions[2] = FromFloats(alternate ? desc.alternateVectors[1] : desc.vectors148[1]);
+  return request;
+}
 
 }  // namespace
 
@@ -88,12 +100,7 @@ void MenuManagerImpl::PlaceMovie(ScaleformMovieInstance& movie, const MenuMovieD
       default: break;
     }
   }
-  ScaleformPlacementRequest request;
-  request.instanceId = anchor;
-  const bool alternate = desc.usesAlternateVectors != 0;
-  request.positions[0] = FromFloats(desc.vector132);
-  request.positions[1] = FromFloats(alternate ? desc.alternateVectors[0] : desc.vectors148[0]);
-  request.positions[2] = FromFloats(alternate ? desc.alternateVectors[1] : desc.vectors148[1]);
+  ScaleformPlacementRequest request = PlacementOn(desc, anchor);
   // Without fast travel the salvage and skills tabs stand where the UI information says.
   const bool fastTravel = record == nullptr || record->fastTravelAvailable;
   float position[3];
@@ -102,6 +109,18 @@ void MenuManagerImpl::PlaceMovie(ScaleformMovieInstance& movie, const MenuMovieD
   if (!fastTravel && movieId == kHudMovieCampsiteSkillsTab && GlobalUiInfo::Current().GetCampsitePosition(1, position))
     request.positions[0] = FromFloats(position);
   movie.SetWorldPlacement(request);
+}
+
+void MenuManagerImpl::SetupCampsiteView(uint32_t player, int32_t panel) {
+  static constexpr int32_t kPanelMovies[] = {kHudMovieSkillsPanel, kHudMovieTravelPanel, kHudMovieSalvagePanel};
+  if (panel < kCampsitePanelSkills || panel > kCampsitePanelSalvage) return;
+  HudPlayerRecord& record = GetPlayerHud(player);
+  const uint32_t anchors[] = {record.skillsAnchor, record.travelAnchor, record.salvageAnchor};
+  auto* movie = static_cast<ScaleformMovieInstance*>(Live(*CampsitePanelMovie(record, panel)));
+  const MenuMovieDefinition* definition = groups_.FindMovieDefinition(kPanelMovies[panel], kAnyPlayerFilter);
+  // A missing anchor leaves the panel where it is.
+  if (movie == nullptr || definition == nullptr || FindInstanceByIntroID(anchors[panel]) == nullptr) return;
+  movie->SetWorldPlacement(PlacementOn(definition->desc, anchors[panel]));
 }
 
 void MenuManagerImpl::ReleaseMovie8() {

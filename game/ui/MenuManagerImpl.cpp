@@ -21,6 +21,7 @@
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
+#include "game/ui/map/WorldMap.h"
 
 namespace zyn {
 namespace {
@@ -377,6 +378,7 @@ void MenuManagerImpl::CycleStatusPanel(uint32_t player, int32_t step) {
   record.statusPanel += step;
   if (record.statusPanel >= HudPlayerRecord::kStatusPanelCount) record.statusPanel = 0;
   if (record.statusPanel < 0) record.statusPanel = HudPlayerRecord::kStatusPanelCount - 1;
+  GetWorldMap().StopScrollSound();
 }
 
 bool MenuManagerImpl::IsHudInputBlocked(uint32_t player) const {

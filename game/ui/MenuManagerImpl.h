@@ -926,6 +926,17 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// Reads which campsite tutorials are to show from their global variables and starts the
   /// tutorial popup's wait before a confirm may close it.
   void ReadCampsiteTutorials(uint32_t player);
+  /// Stands the panel's movie in 3D on its anchor instance at its definition's offsets;
+  /// nothing without the movie, its definition or the anchor.
+  void SetupCampsiteView(uint32_t player, int32_t panel);
+  /// The campsite the screen stands at (an intro id): travel opens only when its script's
+  /// "travelEnabled" is true.
+  void SetCurrentCampsite(uint32_t player, uint32_t campsiteInstanceId);
+  /// Hands (a, b) to the script listeners of the skills panel (52).
+  void NotifyCampsiteListeners(uint32_t player, int32_t a, int32_t b);
+  /// The region variables a fast travel leaves: her region's index, the next region's index
+  /// (hers again when the travel target stands in it) and her region's id.
+  void SetTravelRegionVariables(HudPlayerRecord& record);
   /// A movie of the player's campsite group is open.
   bool IsCampsiteOpen(uint32_t player) const { return IsCampsiteGroupOpen(GetPlayerHud(player)); }
 

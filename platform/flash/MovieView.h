@@ -66,7 +66,8 @@ KitCounters& GetKitCounters();
 struct CallRecord {
   enum Kind : uint8_t { kInvoke, kSetVariable, kSetArray, kCallback };
   static constexpr uint32_t kMaxText = 128;
-  static constexpr uint32_t kMaxArgs = 6;
+  /// Enough for the longest call a game makes of its movies (a fast-travel category: 29).
+  static constexpr uint32_t kMaxArgs = 32;
   struct Arg {
     Value::Kind kind;
     double number;

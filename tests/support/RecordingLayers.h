@@ -487,6 +487,8 @@ class RecordingObjectives : public zyn::MissionObjectiveManager {
   uint32_t SubObjectiveCount() override { return 0; }
   int32_t SubObjectiveState(uint32_t) override { return 0; }
   zyn::Vector3 SubObjectiveWorldPosition(uint32_t) override { return {}; }
+  zyn::MissionObjective* CurrentObjective() override { return nullptr; }
+  zyn::MissionObjective* FindObjective(uint32_t) override { return nullptr; }
   uint32_t GetSaveSize() override { return 0; }
   void WriteSave(uint8_t*, uint32_t) override {}
   bool ReadSave(const uint8_t*, uint32_t) override { return false; }

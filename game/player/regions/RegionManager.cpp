@@ -143,6 +143,11 @@ RegionRecord* RegionManager::Resolve(uint32_t key) {
 
 const RegionRecord* RegionManager::GetRecord(uint32_t key) { return Resolve(key); }
 
+const RegionDataRecord* RegionManager::GetRegionData(uint32_t key) {
+  const RegionRecord* record = Resolve(key);
+  return record != nullptr ? DataOf(*record) : nullptr;
+}
+
 const RegionDataRecord* RegionManager::DataOf(const RegionRecord& record) const {
   const uint32_t index = static_cast<uint32_t>(&record - records_);
   return data_ != nullptr && index < std::min(count_, dataCount_) ? &data_[index] : nullptr;

@@ -82,6 +82,8 @@ class RegionManager {
   const char* GetRegionName(uint32_t key);
   /// The run-time record of the key's region; null without regions.
   const RegionRecord* GetRecord(uint32_t key);
+  /// The region data of the key's region (its camps and challenges); null without regions or data.
+  const RegionDataRecord* GetRegionData(uint32_t key);
   /// The region key of the instance: the one its current stream unit carries; 0 when the
   /// unit carries none or is not loaded. (Instances carry no region of their own.)
   uint32_t GetInstanceRegion(const Instance& instance) const;

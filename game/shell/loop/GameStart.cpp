@@ -90,6 +90,7 @@
 #include "game/shell/loop/GameExtrasServices.h"
 #include "game/shell/loop/GameFrontEndServices.h"
 #include "game/shell/loop/GameSkillScreenServices.h"
+#include "game/shell/loop/GameWorldMapServices.h"
 #include "game/shell/loop/GameMovieHost.h"
 #include "game/shell/loop/GameNetwork.h"
 #include "game/shell/loop/GameOnline.h"
@@ -337,7 +338,7 @@ void InitGame(uint32_t word) {
   CreateRunnableHolder();
   CollectibleRegions::Create();
   RegionManager::Create();
-  GetWorldMap();
+  CreateWorldMap();
   GetAnimationSystem().SetUp();
   RegisterGameBlendTypes();
   MonitorDrawable::ResetGlobals();
@@ -397,6 +398,7 @@ void InitGame(uint32_t word) {
   InstallGameFrontEndServices();
   InstallGameExtrasServices();
   InstallGameSkillScreenServices();
+  InstallGameWorldMapServices();
   GetMenuManager().Initialise();
   CreateMenuStateManager();
   SetUpSaveLoad();

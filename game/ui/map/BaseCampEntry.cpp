@@ -14,6 +14,7 @@ void BaseCampEntry::Clear() {
   campRecord = nullptr;
   state = kCampUndiscovered;
   index = 0;
+  markerIndex = -1;
 }
 
 void BaseCampEntry::GetMapPosition(float* x, float* y) const {

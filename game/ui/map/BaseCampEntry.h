@@ -15,7 +15,7 @@ namespace zyn {
 struct BaseCampEntry {
   /// Takes the record's camp id and initial state; `index` is its place in the camp table.
   void Init(const CampRecord* record, int32_t index);
-  /// Sets all four words to 0.
+  /// Sets all four words to 0 and forgets the marker.
   void Clear();
   /// The camp's map position.
   void GetMapPosition(float* x, float* y) const;
@@ -26,6 +26,7 @@ struct BaseCampEntry {
   const CampRecord* campRecord = nullptr;
   int32_t state = kCampUndiscovered;
   int32_t index = 0;
+  int32_t markerIndex = -1;  ///< the world map's marker of the camp, while it is open
 };
 
 }  // namespace zyn

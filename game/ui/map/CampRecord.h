@@ -23,16 +23,17 @@ struct CampRecord {
   uint32_t reserved[2];
   int32_t campsiteNumber;
   uint16_t nameTextKey;  ///< 0: none
-  uint16_t reserved2;
+  uint16_t detailTextKey;  ///< the line the fast-travel list shows under the name
   Ptr32<const char> latitude;   ///< null: none
   Ptr32<const char> longitude;  ///< null: none
-  uint8_t worldMapBytes[32];
+  uint32_t travelValue;  ///< passed to the fast-travel list's item as it stands
+  uint8_t worldMapBytes[28];
   float mapX;
   float mapY;
   int32_t initialState;
   uint8_t crypt;  ///< 1: a challenge crypt, not a base camp
-  uint8_t flagA;
-  uint8_t flagB;
+  uint8_t drelm;           ///< 1: a drelm (with a content name: a downloadable one)
+  uint8_t fastTravelCamp;  ///< 1: the player can travel to the camp
   uint8_t reserved3;
   Ptr32<const char> contentName;  ///< the content pack that holds the camp; null: always there
   uint32_t contentFlag;
@@ -43,7 +44,7 @@ static_assert(offsetof(CampRecord, campsiteNumber) == 12 && offsetof(CampRecord,
 static_assert(offsetof(CampRecord, latitude) == 20 && offsetof(CampRecord, longitude) == 24);
 static_assert(offsetof(CampRecord, mapX) == 60 && offsetof(CampRecord, mapY) == 64);
 static_assert(offsetof(CampRecord, initialState) == 68 && offsetof(CampRecord, crypt) == 72);
-static_assert(offsetof(CampRecord, flagB) == 74);
+static_assert(offsetof(CampRecord, fastTravelCamp) == 74 && offsetof(CampRecord, travelValue) == 28);
 static_assert(offsetof(CampRecord, contentName) == 76 && offsetof(CampRecord, contentFlag) == 80);
 
 /// The camp table as the game-flow data gives it.

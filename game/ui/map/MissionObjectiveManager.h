@@ -57,6 +57,10 @@ class MissionObjectiveManager {
   /// world position, an offset from the focus instance.
   virtual int32_t SubObjectiveState(uint32_t j) = 0;
   virtual Vector3 SubObjectiveWorldPosition(uint32_t j) = 0;
+  /// The current primary objective, or null; the world map marks its sub-objectives.
+  virtual MissionObjective* CurrentObjective() = 0;
+  /// The objective (or tutorial) of that id, or null.
+  virtual MissionObjective* FindObjective(uint32_t id) = 0;
 
   // The save block (ObjectiveSaveBlock.h).
   virtual uint32_t GetSaveSize() = 0;
@@ -69,8 +73,6 @@ class MissionObjectiveManager {
 
   // What level graphs ask and tell of single objectives. A manager that files no objectives
   // (a fake of the frame's passes) knows none and hears nothing.
-  /// The objective or tutorial of the id, or null.
-  virtual MissionObjective* FindObjective(uint32_t) { return nullptr; }
   bool IsObjectiveKnown(uint32_t id) { return FindObjective(id) != nullptr; }
   virtual void SetCurrentObjective(uint32_t) {}
   /// Only when it is the current one.

@@ -67,6 +67,8 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   uint32_t SubObjectiveCount() override;
   int32_t SubObjectiveState(uint32_t j) override;
   Vector3 SubObjectiveWorldPosition(uint32_t j) override;
+  MissionObjective* CurrentObjective() override { return GetCurrentObjective(); }
+  MissionObjective* FindObjective(uint32_t id) override { return Find(id); }
   uint32_t GetSaveSize() override;
   void WriteSave(uint8_t* block, uint32_t bytes) override;
   bool ReadSave(const uint8_t* block, uint32_t bytes) override;
@@ -89,7 +91,6 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   MissionObjective* GetActiveSecondary(uint32_t index) const;
   MissionObjective* GetCurrentObjective() const;
   uint32_t CurrentObjectiveId() const { return currentId_; }
-  MissionObjective* FindObjective(uint32_t id) override { return Find(id); }
   void SetCurrentObjective(uint32_t id) override { currentId_ = id; }
   void ClearCurrentObjective(uint32_t id) override;
 

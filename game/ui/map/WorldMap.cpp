@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/log/Log.h"
+#include "engine/core/refcount/WeakRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/ui/map/WorldMapSaveBlock.h"
@@ -17,13 +18,6 @@ constexpr const char* kNoImageName = "null";
 bool HasImage(const WorldMapRecord& record) {
   const char* name = record.imageName.Get();
   return name != nullptr && name[0] != '\0' && std::strcmp(name, kNoImageName) != 0;
-}
-
-bool ListHolds(const WorldMapWordList& list, uint32_t word) {
-  for (uint32_t i = 0; i < list.count; ++i) {
-    if (list.words.Get()[i] == word) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -139,7 +133,7 @@ const WorldMapRecord* WorldMap::FindMapRecord(uint32_t mapId) const {
 
 bool WorldMap::IsRegionInMap(uint32_t regionKey, uint32_t mapId) const {
   const WorldMapRecord* record = FindMapRecord(mapId);
-  return record != nullptr && ListHolds(record->visibleRegions, regionKey);
+  return record != nullptr && WordListHolds(record->visibleRegions, regionKey);
 }
 
 MapRatio WorldMap::GetMapRatio(const Vector3& position, uint32_t mapId) const {
@@ -154,6 +148,12 @@ MapRatio WorldMap::GetMapRatio(const Vector3& position, uint32_t mapId) const {
 WorldMap& GetWorldMap() {
   static WorldMap map;
   return map;
+}
+
+void CreateWorldMap() {
+  // The scroll sound's handle takes a proxy of the engine's weak-reference table.
+  if (!WeakRefTable::Exists()) WeakRefTable::Create(WeakRefTable::kDefaultCount);
+  GetWorldMap();
 }
 
 }  // namespace zyn

@@ -2,21 +2,31 @@
 // The world map: which area maps the player has discovered (saved with the game), the map
 // records behind them, and the conversion between world positions and map ratios through
 // each map's two reference objects. The game notifier tells it the unit the game enters;
-// the map page reads the image of the newest discovered map.
+// the map page reads the image of the newest discovered map. Opened on a map movie (the
+// status menu's map page or a campsite's fast-travel panel) it fills that movie: map units,
+// the player's arrow, camp, objective and collectible markers and the fast-travel list; what
+// it asks of the game goes through WorldMapServices.
 //
 //   zyn::GetWorldMap().SetMapTable({records, count});   // the game-flow data is loaded
 //   zyn::GetWorldMap().OnUnit(unitId);                   // marks that unit's map discovered
 //   const char* image = zyn::GetWorldMap().GetCurrentMapImage();
+//   zyn::GetWorldMap().Open(player, movie, zyn::WorldMap::kModeFastTravel);
+//   per frame in the status menu: zyn::GetWorldMap().UpdateStickAndScrollSound();
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"  // InstanceHandle
 #include "engine/core/math/Vector.h"
+#include "engine/sound/SoundOwner.h"
 #include "game/ui/map/WorldMapRecord.h"
+#include "game/ui/map/WorldMapSettings.h"
 #include "platform/flash/KitValue.h"
 
 namespace zyn {
 
 class IScaleformMovieInstance;
+class Instance;
+struct BaseCampEntry;
 
 /// A position on a map, each axis a ratio of the span between the map's corners.
 struct MapRatio {
@@ -42,8 +52,12 @@ class WorldMap {
   /// The map table of the game-flow data (an empty table: none). Maps past kMaxMaps are
   /// ignored.
   void SetMapTable(WorldMapTable table);
+  WorldMapTable MapTable() const { return table_; }
   /// The image shown when no discovered map has one (null: none).
   void SetDefaultMapImage(const char* name) { defaultImage_ = name; }
+  /// The global UI information's map settings (kept by value; their lists point at loaded data).
+  void SetSettings(const WorldMapSettings& settings) { settings_ = settings; }
+  const WorldMapSettings& Settings() const { return settings_; }
 
   /// The game is now in that unit: its map is discovered.
   void OnUnit(int32_t unitId);
@@ -79,9 +93,12 @@ class WorldMap {
   /// for fast travel.
   enum MapMode : int32_t { kModeFastTravel = 0, kModeStatusMap = 1, kModeStatusTravel = 2 };
   static constexpr uint32_t kMovieCallPathSize = 128;
-  /// Takes the movie (null: none), restarts the marker count and picks the map's path by
-  /// mode; calls reach the movie until the next Open.
-  void Open(IScaleformMovieInstance* movie, int32_t mode);
+  /// Takes the player and the movie (null: none; kept by id, so a movie closed since is
+  /// not called), restarts the marker count, forgets the
+  /// speed and picks the map's and the root's paths by mode; calls reach the movie until the
+  /// next Open. With both a player and a movie it fills the map: map units hidden, the
+  /// player's arrow, the camp, objective and collectible markers, the fast-travel list.
+  void Open(Instance* player, IScaleformMovieInstance* movie, int32_t mode);
   /// The marker calls on the map path; nothing without a movie.
   struct MarkerArgs {
     const char* kind = "";
@@ -115,9 +132,35 @@ class WorldMap {
   /// each axis on its own, 0 across a span of none; the outputs stay as they were without the
   /// map or a corner.
   void GetMarkerRatio(uint32_t mapId, float worldX, float worldY, float* outX, float* outY) const;
+  /// A marker for every known camp of every map (DropCampMarkers.cpp).
+  void DropCampMarkers();
+  /// While the current objective runs: a marker for each running sub-objective, the
+  /// menu manager's breadcrumb before the first.
+  void DropObjectiveMarkers();
+  /// A hint marker for every collectible row shown, list by list.
+  void DropCollectibleMarkers();
+  /// The fast-travel list: its regions, their statistics, camps and challenges, then the
+  /// map's travel state, special displays, completion and zoom settings (WorldMapFastTravel.cpp).
+  void InitFastTravel();
+  /// Marks discovered every row of the collectible list whose unit's map shows the region, so
+  /// its hint marker shows.
+  void DiscoverHints(WorldMapSettings::CollectibleList list, uint32_t regionKey);
+  /// Whether the registry's forward base camp is one of the camps of the player's region.
+  bool IsForwardCampInPlayerRegion();
+  /// Per frame while the status menu is up: the left stick to the movie, and the map-scroll
+  /// sound playing at the movie's scroll speed.
+  void UpdateStickAndScrollSound();
+  /// Stops a playing scroll sound (or drops a dead one).
+  void StopScrollSound();
+  /// The left stick last sent to a movie (shared by every map).
+  static void ForgetSentStick();
   /// The index the next dropped marker gets.
   uint32_t NextMarkerIndex() const { return markerCounter_; }
   const char* MapPath() const { return mapPath_; }
+  const char* RootPath() const { return rootPath_; }
+  /// The scroll speed last read from the movie; null until it is read.
+  const flashkit::Value& SpeedValue() const { return speed_; }
+  bool HoldsScrollSound() const { return !scrollSound_.IsEmpty(); }
 
   uint32_t MapCount() const { return mapCount_; }
   uint32_t DiscoveredCount() const;
@@ -127,19 +170,48 @@ class WorldMap {
   uint32_t unitsHeard = 0;
 
  private:
+  IScaleformMovieInstance* Movie() const;
+  Instance* Player() const;
   bool InvokeOnMap(const char* function, flashkit::Value* result, const flashkit::Value* args, uint32_t count);
+  bool InvokeOnRoot(const char* function, const flashkit::Value* args, uint32_t count);
+  /// Drops the marker under the next marker index, which it returns.
+  int32_t DropNextMarker(MarkerArgs& marker);
   float CrosshairWorld(bool y);
+  /// The unit and region the player is in (kNoUnit and 0 without a player).
+  int32_t PlayerUnit() const;
+  uint32_t PlayerRegion() const;
+  /// The map number of the unit's map; 0 when it has none.
+  uint32_t MapNumberOf(uint32_t unitId) const;
+  /// The marker kind of a camp ("drelm", "basecamp" ...).
+  const char* CampKind(const BaseCampEntry& camp) const;
+  bool IsCampAvailable(const BaseCampEntry& camp) const;
+  void DropCollectibleList(const char* kind, WorldMapSettings::CollectibleList list, bool forced);
+  // The parts of the fast-travel list.
+  void InitFastTravelRegion(uint32_t category, uint32_t regionKey);
+  void InitFastTravelSettings();
+  int32_t FastTravelState();
 
-  IScaleformMovieInstance* movie_ = nullptr;
+  /// The player by handle: a player gone since Open is no one.
+  InstanceHandle player_{0, 0};
+  static constexpr uint32_t kNoMovie = 0;
+  /// The movie by id: a movie closed since Open is no longer reached.
+  uint32_t movieId_ = kNoMovie;
+  int32_t mode_ = kModeFastTravel;
   uint32_t markerCounter_ = 0;
   const char* mapPath_ = "";
+  const char* rootPath_ = "";
+  flashkit::Value speed_;
+  SoundHandle scrollSound_;
+  WorldMapSettings settings_;
   WorldMapTable table_;
   uint32_t mapCount_ = 0;
   const char* defaultImage_ = nullptr;
   DiscoveryRow rows_[kMaxMaps];
 };
 
-/// The world map.
+/// The world map; CreateWorldMap makes it at game initialisation, a first use otherwise.
 WorldMap& GetWorldMap();
+/// Makes the world map (its rows cleared) once.
+void CreateWorldMap();
 
 }  // namespace zyn

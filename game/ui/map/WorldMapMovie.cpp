@@ -6,8 +6,11 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
+#include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/map/WorldMap.h"
+#include "game/ui/map/WorldMapServices.h"
 
 namespace zyn {
 namespace {
@@ -16,6 +19,8 @@ using flashkit::Value;
 
 constexpr char kStatusMapPath[] = "_root.status_mc.fast_travel_mc.map_mc";
 constexpr char kStandAloneMapPath[] = "_root.fast_travel_mc.map_mc";
+constexpr char kStatusRootPath[] = "_root.status_mc";
+constexpr char kStandAloneRootPath[] = "_root";
 constexpr float kDegreesPerRadian = 57.295776f;
 
 // |(p - a) / |b - a||, 0 across a span of none.
@@ -24,19 +29,65 @@ float SpanRatio(float p, float a, float b) {
   return span != 0.0f ? std::fabs((p - a) / span) : 0.0f;
 }
 
+uint32_t RegionDisplayNumber(uint32_t regionKey) {
+  const RegionRecord* record = RegionManager::GetInstance().GetRecord(regionKey);
+  return record != nullptr ? record->display : 0;
+}
+
 }  // namespace
 
-void WorldMap::Open(IScaleformMovieInstance* movie, int32_t mode) {
-  movie_ = movie;
+void WorldMap::Open(Instance* player, IScaleformMovieInstance* movie, int32_t mode) {
+  player_ = player != nullptr ? HandleOf(player) : InstanceHandle{0, 0};
+  movieId_ = movie != nullptr ? movie->Id() : kNoMovie;
+  mode_ = mode;
   markerCounter_ = 0;
-  mapPath_ = mode != kModeFastTravel ? kStatusMapPath : kStandAloneMapPath;
+  speed_ = Value();
+  const bool statusMenu = mode != kModeFastTravel;
+  mapPath_ = statusMenu ? kStatusMapPath : kStandAloneMapPath;
+  rootPath_ = statusMenu ? kStatusRootPath : kStandAloneRootPath;
+  if (player == nullptr || movie == nullptr) return;
+  HideMapUnits(PlayerRegion());
+  UpdatePlayer(player->position, GetWorldMapServices().PlayerForward(*player),
+               static_cast<int32_t>(RegionDisplayNumber(PlayerRegion())));
+  DropCampMarkers();
+  DropObjectiveMarkers();
+  DropCollectibleMarkers();
+  InitFastTravel();
+}
+
+int32_t WorldMap::PlayerUnit() const {
+  return Player() != nullptr ? GetWorldMapServices().InstanceUnit(*Player()) : lastUnit;
+}
+
+uint32_t WorldMap::PlayerRegion() const {
+  return Player() != nullptr ? GetWorldMapServices().PlayerRegion(*Player()) : 0;
+}
+
+uint32_t WorldMap::MapNumberOf(uint32_t unitId) const {
+  const WorldMapRecord* record = FindMapRecord(unitId);
+  return record != nullptr ? record->mapNumber : 0;
+}
+
+Instance* WorldMap::Player() const { return GetInstance(player_); }
+
+IScaleformMovieInstance* WorldMap::Movie() const {
+  return movieId_ != kNoMovie ? GetScaleformManager().FindInstance(movieId_) : nullptr;
 }
 
 bool WorldMap::InvokeOnMap(const char* function, Value* result, const Value* args, uint32_t count) {
-  if (movie_ == nullptr) return false;
+  IScaleformMovieInstance* movie = Movie();
+  if (movie == nullptr) return false;
   char path[kMovieCallPathSize];
   std::snprintf(path, sizeof path, "%s.%s", mapPath_, function);
-  return movie_->Invoke(path, result, args, count, "");
+  return movie->Invoke(path, result, args, count, "");
+}
+
+bool WorldMap::InvokeOnRoot(const char* function, const Value* args, uint32_t count) {
+  IScaleformMovieInstance* movie = Movie();
+  if (movie == nullptr) return false;
+  char path[kMovieCallPathSize];
+  std::snprintf(path, sizeof path, "%s.%s", rootPath_, function);
+  return movie->Invoke(path, nullptr, args, count, "");
 }
 
 void WorldMap::DropMarker(const MarkerArgs& marker) {
@@ -51,7 +102,13 @@ void WorldMap::DropMarker(const MarkerArgs& marker) {
                         Value(marker.flags[0]),
                         Value(marker.flags[1]),
                         Value(marker.flags[2])};
-  if (InvokeOnMap("DropMarker", nullptr, args, sizeof args / sizeof args[0])) ++markerCounter_;
+  InvokeOnMap("DropMarker", nullptr, args, sizeof args / sizeof args[0]);
+}
+
+int32_t WorldMap::DropNextMarker(MarkerArgs& marker) {
+  marker.markerIndex = markerCounter_++;
+  DropMarker(marker);
+  return static_cast<int32_t>(marker.markerIndex);
 }
 
 void WorldMap::RemoveAllWaypointMarkers() { InvokeOnMap("RemoveAllWaypointMarkers", nullptr, nullptr, 0); }
@@ -64,21 +121,12 @@ int32_t WorldMap::GetMarkerSecondaryIndex() {
   return static_cast<int32_t>(index.GetNumber());
 }
 
-namespace {
-
-bool ListHoldsRegion(const WorldMapWordList& list, uint32_t region) {
-  for (uint32_t i = 0; i < list.count; ++i)
-    if (list.words.Get()[i] == region) return true;
-  return false;
-}
-
-}  // namespace
-
 void WorldMap::HideMapUnits(uint32_t playerRegionKey) {
-  if (lastUnit >= 0) MarkMapDiscovered(static_cast<uint32_t>(lastUnit));
+  const int32_t unit = PlayerUnit();
+  if (unit >= 0) MarkMapDiscovered(static_cast<uint32_t>(unit));
   for (uint32_t i = 0; i < mapCount_; ++i) {
     const WorldMapRecord& record = table_.records[i];
-    if (rows_[i].discovered && ListHoldsRegion(record.visibleRegions, playerRegionKey)) continue;
+    if (rows_[i].discovered && WordListHolds(record.visibleRegions, playerRegionKey)) continue;
     const Value args[] = {Value(static_cast<double>(record.mapNumber)), Value(true)};
     InvokeOnMap("HideMapUnit", nullptr, args, 2);
   }
@@ -89,16 +137,17 @@ void WorldMap::ShowRegionUnits(uint32_t regionKey) {
     if (!rows_[i].discovered) continue;
     const WorldMapRecord& record = table_.records[i];
     const Value number(static_cast<double>(record.mapNumber));
-    if (ListHoldsRegion(record.visibleRegions, regionKey))
+    if (WordListHolds(record.visibleRegions, regionKey))
       InvokeOnMap("AddUnitToVisibleUnitList", nullptr, &number, 1);
-    else if (ListHoldsRegion(record.semiVisibleRegions, regionKey))
+    else if (WordListHolds(record.semiVisibleRegions, regionKey))
       InvokeOnMap("AddUnitToSemiVisibleUnitList", nullptr, &number, 1);
   }
 }
 
 float WorldMap::CrosshairWorld(bool y) {
-  if (movie_ == nullptr || lastUnit < 0) return 0.0f;
-  const WorldMapRecord* record = FindMapRecord(static_cast<uint32_t>(lastUnit));
+  const int32_t unit = PlayerUnit();
+  if (Movie() == nullptr || unit < 0) return 0.0f;
+  const WorldMapRecord* record = FindMapRecord(static_cast<uint32_t>(unit));
   if (record == nullptr) return 0.0f;
   const Instance* a = FindInstanceByIntroID(record->cornerA);
   const Instance* b = FindInstanceByIntroID(record->cornerB);
@@ -112,8 +161,9 @@ float WorldMap::CrosshairWorld(bool y) {
 }
 
 void WorldMap::UpdatePlayer(const Vector3& position, const Vector3& forward, int32_t regionDisplay) {
-  if (movie_ == nullptr || lastUnit < 0) return;
-  const WorldMapRecord* record = FindMapRecord(static_cast<uint32_t>(lastUnit));
+  const int32_t unit = PlayerUnit();
+  if (Movie() == nullptr || unit < 0) return;
+  const WorldMapRecord* record = FindMapRecord(static_cast<uint32_t>(unit));
   if (record == nullptr) return;
   const Instance* a = FindInstanceByIntroID(record->cornerA);
   const Instance* b = FindInstanceByIntroID(record->cornerB);

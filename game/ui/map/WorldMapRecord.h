@@ -19,6 +19,13 @@ struct WorldMapWordList {
 };
 static_assert(sizeof(WorldMapWordList) == 8);
 
+/// Whether the list holds the word.
+inline bool WordListHolds(const WorldMapWordList& list, uint32_t word) {
+  for (uint32_t i = 0; i < list.count; ++i)
+    if (list.words.Get()[i] == word) return true;
+  return false;
+}
+
 struct WorldMapRecord {
   uint16_t mapId;    ///< the stream unit the map covers
   uint16_t cornerA;  ///< intro ids of the two reference objects

@@ -39,17 +39,11 @@ bool GameMenuStateHost::HudKeepsPointer() {
 }
 
 void GameMenuStateHost::PlayMenuSound(uint32_t entry) {
-  const GlobalSoundInfo* info = GetGlobalSoundInfo();
-  if (info == nullptr || entry >= info->menuSoundCount) return;
   SoundHandle dropped;  // the sound plays on; nothing holds it
-  PlaySoundById(&dropped, info->menuSounds.Get()[entry]);
+  PlayMenuSoundEntry(&dropped, entry);
 }
 
-void GameMenuStateHost::StartMenuSound(uint32_t entry, SoundHandle* handle) {
-  const GlobalSoundInfo* info = GetGlobalSoundInfo();
-  if (info == nullptr || entry >= info->menuSoundCount) return;
-  PlaySoundById(handle, info->menuSounds.Get()[entry]);
-}
+void GameMenuStateHost::StartMenuSound(uint32_t entry, SoundHandle* handle) { PlayMenuSoundEntry(handle, entry); }
 
 IScaleformMovieInstance* GameMenuStateHost::LoadMenuMovie(int32_t movieNumber) {
   return GetMenuManagerImpl().LoadMovie(movieNumber, kAnyPlayerFilter, nullptr, 0);

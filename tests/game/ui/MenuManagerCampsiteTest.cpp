@@ -3,17 +3,23 @@
 // broken-weapon and tutorial popups, and fast travel on the fourth frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/variables/VariableRef.h"
+#include "engine/core/variables/VariableTable.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "game/player/Player.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/flash/FlashUiHooks.h"
+#include "game/ui/flash/ScaleformMovieInstance.h"
+#include "game/ui/map/WorldMap.h"
 #include "tests/game/ui/MenuManagerFixture.h"
 #include "tests/game/ui/UiServiceFakes.h"
+#include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
 
@@ -132,6 +138,46 @@ TEST_F(CampsiteTest, FullScreenHidesTheTabsAndShowsThePanel) {
   EXPECT_TRUE(Visible(GetScaleformManager().FindInstance(record_.travelTab)));
 }
 
+TEST_F(CampsiteTest, TheTravelPanelCarriesTheWorldMapWhileItIsShown) {
+  ::test::InstanceWorld world;
+  local_.instance = &world.Add(kLocalId);
+  record_.campsitePanel = Panel::kCampsitePanelTravel;
+  menus_.UpdateCampsitePanels(kLocalId);
+  ASSERT_NE(record_.travelPanel, 0u);
+  const std::vector<std::string> calls = Invokes(record_.travelPanel);
+  auto has = [&](const char* path) { return std::find(calls.begin(), calls.end(), path) != calls.end(); };
+  EXPECT_TRUE(has("_root.InitFastTravel")) << "the stand-alone map's list";
+  EXPECT_TRUE(has("_root.fast_travel_mc.map_mc.InitFastTravelState"));
+  EXPECT_EQ(calls.back(), "_root.InitPanelAvailability");
+  Full(GetScaleformManager().FindInstance(record_.travelPanel))
+      ->View()
+      ->SetAnswer("_root.fast_travel_mc.map_mc.getMarkerSecondaryIndex", flashkit::Value(2.0));
+  EXPECT_EQ(GetWorldMap().GetMarkerSecondaryIndex(), 2);
+  const uint32_t panel = record_.travelPanel;
+  menus_.CycleCampsitePanel(kLocalId, 1);
+  EXPECT_EQ(record_.travelPanel, 0u);
+  for (int frame = 0; frame < 60 && GetScaleformManager().IsInstanceAlive(panel); ++frame)
+    GetScaleformManager().Update(false);  // its fade out
+  ASSERT_FALSE(GetScaleformManager().IsInstanceAlive(panel));
+  EXPECT_EQ(GetWorldMap().GetMarkerSecondaryIndex(), -1) << "the map's movie is gone with its panel";
+  local_.instance = nullptr;
+}
+
+TEST_F(CampsiteTest, AFullScreenPanelStandsOnItsAnchorWhenTheAnchorIsThere) {
+  menus_.UpdateCampsitePanels(kLocalId);
+  auto* panel = static_cast<ScaleformMovieInstance*>(GetScaleformManager().FindInstance(record_.skillsPanel));
+  ASSERT_NE(panel, nullptr);
+  record_.skillsAnchor = 4400;
+  ASSERT_TRUE(menus_.ShowCampsiteFullScreen(kLocalId));
+  EXPECT_FALSE(panel->WorldPlacement().IsActive()) << "no anchor instance: the panel stays";
+  ::test::InstanceWorld world;
+  world.Add(4400);
+  menus_.HideCampsiteFullScreen(kLocalId);
+  ASSERT_TRUE(menus_.ShowCampsiteFullScreen(kLocalId));
+  EXPECT_TRUE(panel->WorldPlacement().IsActive());
+  menus_.SetupCampsiteView(kLocalId, 3);  // no such panel: nothing
+}
+
 TEST_F(CampsiteTest, TheBrokenWeaponPopupUpgradesFirstAndClosesOnceItsCounterRanDown) {
   record_.campsitePopup = true;
   record_.brokenWeaponPopup = true;
@@ -179,6 +225,30 @@ TEST_F(CampsiteTest, FastTravelLeavesOnTheFourthFrameAtThirtyHertz) {
   EXPECT_EQ(game_.travels.size(), 1u) << "once";
   EXPECT_EQ(menus_.CompleteTravel(kLocalId), 77u);
   EXPECT_FALSE(menus_.IsTravelRequested());
+}
+
+TEST_F(CampsiteTest, TravelLeavesTheRegionVariablesAndNeedsACampsiteThatOffersIt) {
+  const bool ownTable = GetGlobalVariableTable() == nullptr;
+  if (ownTable) CreateGlobalVariableTable();
+  ::test::InstanceWorld world;
+  local_.instance = &world.Add(kLocalId);
+  // The player stands in no region's unit: region 0, the next one index 1 ...
+  menus_.RequestFastTravel(kLocalId, "harbour_north", 77);
+  menus_.SetTravelRegionVariables(record_);
+  EXPECT_EQ(VariableRef("global.FastTravel_RegionIndex").GetInt(), 0);
+  EXPECT_EQ(VariableRef("global.FastTravel_NextRegionIndex").GetInt(), 1);
+  // ... unless the travel target stands in her region too.
+  world.Add(77);
+  menus_.SetTravelRegionVariables(record_);
+  EXPECT_EQ(VariableRef("global.FastTravel_NextRegionIndex").GetInt(), 0);
+  menus_.CompleteTravel(kLocalId);
+
+  record_.travelDisabled = false;
+  menus_.SetCurrentCampsite(kLocalId, 4321);
+  EXPECT_EQ(record_.currentCampsite, 4321u);
+  EXPECT_TRUE(record_.travelDisabled) << "no such campsite, so no \"travelEnabled\"";
+  local_.instance = nullptr;
+  if (ownTable) DestroyGlobalVariableTable();
 }
 
 }  // namespace campsite_test

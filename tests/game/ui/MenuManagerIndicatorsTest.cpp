@@ -341,6 +341,8 @@ class ObjectiveFake final : public MissionObjectiveManager {
   uint32_t SubObjectiveCount() override { return static_cast<uint32_t>(subStates.size()); }
   int32_t SubObjectiveState(uint32_t j) override { return subStates[j]; }
   Vector3 SubObjectiveWorldPosition(uint32_t j) override { return offsets[j]; }
+  MissionObjective* CurrentObjective() override { return nullptr; }
+  MissionObjective* FindObjective(uint32_t) override { return nullptr; }
   uint32_t GetSaveSize() override { return 0; }
   void WriteSave(uint8_t*, uint32_t) override {}
   bool ReadSave(const uint8_t*, uint32_t) override { return false; }

@@ -34,7 +34,7 @@ class WorldMapMovieTest : public MenuManagerFixture {
     map_.SetMapTable({records_, 2});
     map_.ResetDiscovery();
   }
-  ~WorldMapMovieTest() override { map_.Open(nullptr, WorldMap::kModeFastTravel); }
+  ~WorldMapMovieTest() override { map_.Open(nullptr, nullptr, WorldMap::kModeFastTravel); }
   flashkit::MovieView* View() { return Full(movie_)->View(); }
 
   WorldMapRecord records_[2] = {};
@@ -47,7 +47,7 @@ TEST_F(WorldMapMovieTest, CallsGoToTheMapPathOfTheModeAndMarkersAreCounted) {
   map_.DropMarker({});  // no movie yet: nothing, and no marker counted
   EXPECT_EQ(map_.NextMarkerIndex(), 0u);
   EXPECT_EQ(map_.GetMarkerSecondaryIndex(), -1);
-  map_.Open(movie_, WorldMap::kModeFastTravel);
+  map_.Open(nullptr, movie_, WorldMap::kModeFastTravel);
   WorldMap::MarkerArgs camp;
   camp.kind = "basecamp";
   camp.status = "charted";
@@ -55,7 +55,7 @@ TEST_F(WorldMapMovieTest, CallsGoToTheMapPathOfTheModeAndMarkersAreCounted) {
   camp.flags[2] = true;
   map_.DropMarker(camp);
   map_.SetSelectedMapMarkerAsWaypoint();
-  map_.Open(movie_, WorldMap::kModeStatusMap);
+  map_.Open(nullptr, movie_, WorldMap::kModeStatusMap);
   map_.RemoveAllWaypointMarkers();
   EXPECT_EQ(Invokes(movie_), (std::vector<std::string>{"_root.fast_travel_mc.map_mc.DropMarker",
                                                        "_root.fast_travel_mc.map_mc.SetSelectedMapMarkerAsWaypoint",
@@ -71,7 +71,7 @@ TEST_F(WorldMapMovieTest, CallsGoToTheMapPathOfTheModeAndMarkersAreCounted) {
 }
 
 TEST_F(WorldMapMovieTest, TheSelectedIndexAndTheCrosshairComeFromTheMovie) {
-  map_.Open(movie_, WorldMap::kModeStatusTravel);
+  map_.Open(nullptr, movie_, WorldMap::kModeStatusTravel);
   View()->SetAnswer("_root.status_mc.fast_travel_mc.map_mc.getMarkerSecondaryIndex", flashkit::Value(4.0));
   EXPECT_EQ(map_.GetMarkerSecondaryIndex(), 4);
   View()->SetAnswer("_root.status_mc.fast_travel_mc.map_mc.getMapCrosshairWorldCoordRatioX", flashkit::Value(0.25));
@@ -88,7 +88,7 @@ TEST_F(WorldMapMovieTest, TheSelectedIndexAndTheCrosshairComeFromTheMovie) {
 }
 
 TEST_F(WorldMapMovieTest, ThePlayersArrowStandsAtHerRatioWithHerHeadingAgainstTheCornerLine) {
-  map_.Open(movie_, WorldMap::kModeStatusMap);
+  map_.Open(nullptr, movie_, WorldMap::kModeStatusMap);
   map_.OnUnit(12);
   const Vector3 at = {200.0f, 100.0f, 0.0f, 1.0f};
   const Vector3 east = {1.0f, 0.0f, 0.0f, 0.0f};
@@ -125,7 +125,7 @@ TEST_F(WorldMapMovieTest, ThePlayersArrowStandsAtHerRatioWithHerHeadingAgainstTh
 }
 
 TEST_F(WorldMapMovieTest, MapUnitsAreHiddenUnlessDiscoveredAroundTheRegionAndListedByRegion) {
-  map_.Open(movie_, WorldMap::kModeStatusMap);
+  map_.Open(nullptr, movie_, WorldMap::kModeStatusMap);
   map_.OnUnit(12);
   map_.HideMapUnits(kHarbour);
   EXPECT_TRUE(map_.Row(0).discovered);

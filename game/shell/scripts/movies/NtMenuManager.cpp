@@ -12,6 +12,7 @@
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptValue.h"
 #include "game/player/regions/RegionData.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/ui/HudPlayerRecord.h"
@@ -20,6 +21,7 @@
 #include "game/ui/MenuStateChange.h"
 #include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/map/CampRecord.h"
+#include "game/ui/map/WorldMap.h"
 
 namespace zyn {
 
@@ -113,6 +115,27 @@ void PanelChoiceLocked(void*, uint32_t n, const uint32_t* a, void* result) {
 }
 void ZoomWorldMap(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().PressZoomButton(PlayerKey(n, a, 0));
+}
+// The world map's units of region row n, listed visible or semi-visible; a row past the
+// regions lists nothing.
+void ShowRegionUnits(void*, uint32_t n, const uint32_t* a, void*) {
+  const int32_t row = IntArgument(n, a, 0);
+  RegionManager& regions = RegionManager::GetInstance();
+  if (row < 0 || static_cast<uint32_t>(row) >= regions.GetRegionCount()) return;
+  GetWorldMap().ShowRegionUnits(regions.GetRegionKey(static_cast<uint32_t>(row)));
+}
+// The key of the region record argument (a row native 39 gave); false without one.
+bool RegionKeyArgument(uint32_t n, const uint32_t* a, uint32_t* key) {
+  const uint8_t* region = ScriptAddress(WordArgument(n, a, 0));
+  if (region == nullptr) return false;
+  *key = LoadWord(region + offsetof(RegionDataRecord, key));
+  return true;
+}
+template <WorldMapSettings::CollectibleList... kLists>
+void DiscoverRegionHints(void*, uint32_t n, const uint32_t* a, void*) {
+  uint32_t key = 0;
+  if (!RegionKeyArgument(n, a, &key)) return;
+  (GetWorldMap().DiscoverHints(kLists, key), ...);
 }
 void HideStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
   GetMenuManagerImpl().HideStatusMenu(PlayerKey(n, a, 0));
@@ -254,6 +277,12 @@ constexpr BuiltNative kBuiltMenuManagerNatives[] = {
     {kMenuNativeFastTravelAvailable, &FastTravelAvailable},
     {kMenuNativeCampRow, &CampRow},
     {kMenuNativeRegionRow, &RegionRow},
+    {kMenuNativeShowRegionUnits, &ShowRegionUnits},
+    {kMenuNativeDiscoverRegionHints,
+     &DiscoverRegionHints<WorldMapSettings::kRelics, WorldMapSettings::kDocuments, WorldMapSettings::kSecrets>},
+    {kMenuNativeDiscoverRelicHints, &DiscoverRegionHints<WorldMapSettings::kRelics>},
+    {kMenuNativeDiscoverDocumentHints, &DiscoverRegionHints<WorldMapSettings::kDocuments>},
+    {kMenuNativeDiscoverSecretHints, &DiscoverRegionHints<WorldMapSettings::kSecrets>},
     {kMenuNativeAlwaysTrue, &AlwaysTrue},
     {kMenuNativeHudVisible, &HudVisible},
     {kMenuNativeRefreshAmmoCounters, &RefreshAmmoCounters},

@@ -55,11 +55,16 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeFastTravelAvailable = 36,
   kMenuNativeCampRow = 38,
   kMenuNativeRegionRow = 39,
+  kMenuNativeShowRegionUnits = 40,
   kMenuNativeAlwaysTrue = 41,
   kMenuNativeHudVisible = 43,
   kMenuNativeRefreshAmmoCounters = 46,
   kMenuNativeHideWeaponSelect = 47,
   kMenuNativeRefreshWeaponPanel = 48,
+  kMenuNativeDiscoverRegionHints = 50,
+  kMenuNativeDiscoverRelicHints = 51,
+  kMenuNativeDiscoverDocumentHints = 52,
+  kMenuNativeDiscoverSecretHints = 53,
   kMenuNativeShowRelicThumbnail = 54,
   kMenuNativeRefreshSkillMasks = 56,
   kMenuNativeSetCompletionMarker = 57,
@@ -79,8 +84,7 @@ enum MenuManagerNative : uint32_t {
 /// the neutral value (false or 0), the rest do nothing and leave their result untouched.
 inline constexpr uint32_t kMenuNativesAnsweringFalse[] = {22, 44, 73, 74};
 inline constexpr uint32_t kMenuNativesAnsweringZero[] = {23, 68, 72};
-inline constexpr uint32_t kMenuNativesWithoutEffect[] = {1,  2,  3,  12, 37, 40, 42, 45, 49,
-                                                         50, 51, 52, 53, 55, 60, 61, 69, 70, 71, 76};
+inline constexpr uint32_t kMenuNativesWithoutEffect[] = {1, 2, 3, 12, 37, 42, 45, 49, 55, 60, 61, 69, 70, 71, 76};
 
 /// The menu state native 77 asks about (the loadout edit view).
 inline constexpr int32_t kLoadoutEditMenuState = 82;

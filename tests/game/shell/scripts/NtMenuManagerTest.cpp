@@ -22,6 +22,9 @@
 #include "game/ui/MovieDefinitionGroups.h"
 #include "game/ui/hud/HudPromptList.h"
 #include "game/ui/map/CampRecord.h"
+#include "game/ui/map/WorldMap.h"
+#include "game/ui/map/WorldMapServices.h"
+#include "tests/support/GameHeapObjects.h"
 
 namespace zyn::test {
 namespace menu_manager_natives {
@@ -82,6 +85,68 @@ TEST_F(NtMenuManagerTest, FixedAnswersAndCampRowsInsideTheTableOnly) {
 }
 
 // Without a player object the first HUD record answers, as for a player without a record.
+// The persistent names the world map sets; the rest answers as nobody anywhere.
+class RecordedMapServices final : public WorldMapServices {
+ public:
+  int32_t InstanceUnit(const Instance&) override { return kNoUnit; }
+  uint32_t PlayerRegion(const Instance&) override { return 0; }
+  Vector3 PlayerForward(const Instance&) override { return {}; }
+  bool PlayerHasTrait(const Instance&, uint32_t) override { return false; }
+  bool MeetsRequirement(const Instance&, uint32_t, uint32_t) override { return false; }
+  bool IsTravelBlocked(const Instance&) override { return false; }
+  int32_t PlayerCampsiteNumber(const Instance&) override { return 0; }
+  bool IsPersistentSet(uint32_t, uint32_t) override { return false; }
+  bool IsPersistentNameSet(uint32_t, const char*) override { return false; }
+  void SetPersistentName(uint32_t scope, const char* name) override {
+    if (std::strcmp(name, "discovered") == 0) discovered.insert(scope);
+  }
+  bool IsContentAvailable(const char*, uint32_t) override { return true; }
+  int32_t HighlightedMapItem() override { return 0; }
+  const char* MenuText(const char* key) override { return key; }
+  Instance* ObjectiveBreadcrumb() override { return nullptr; }
+  bool IsNotificationShown() override { return false; }
+  bool ReadLeftStick(float*, float*) override { return false; }
+  std::set<uint32_t> discovered;
+};
+
+const uint32_t kHarbourKeys[] = {7};
+MapCollectibleRow g_hintRows[3];
+MapCollectibleGroup g_hintGroups[3];
+WorldMapRecord g_harbourMap;
+
+TEST_F(NtMenuManagerTest, ARegionsHintsAreDiscoveredOnItsMapsOnly) {
+  RecordedMapServices game;
+  ScopedService<WorldMapServices> useGame(WorldMapServicesSlot(), game);
+  WorldMap& map = GetWorldMap();
+  const WorldMapSettings settings = map.Settings();
+  const WorldMapTable table = map.MapTable();
+  g_harbourMap = {};
+  g_harbourMap.mapId = 12;
+  g_harbourMap.visibleRegions = {1, kHarbourKeys};
+  map.SetMapTable({&g_harbourMap, 1});
+  g_hintRows[0] = {12, 500, 0.0f, 0.0f, 0, {}, {}};
+  g_hintRows[1] = {12, 501, 0.0f, 0.0f, 0, {}, {}};
+  g_hintRows[2] = {13, 502, 0.0f, 0.0f, 0, {}, {}};  // another map's
+  WorldMapSettings hints;
+  for (uint32_t list = 0; list < 3; ++list) {
+    g_hintGroups[list] = {1, &g_hintRows[list]};
+    hints.collectibles[list] = {&g_hintGroups[list], 1};
+  }
+  map.SetSettings(hints);
+  // A region value names a loaded region record, as native 39 gives it.
+  RegionDataRecord* harbour = zyn_test::NewOnGameHeap<RegionDataRecord>();
+  harbour->key = 7;
+  Call(kMenuNativeDiscoverSecretHints, {0});
+  EXPECT_TRUE(game.discovered.empty()) << "no region value";
+  Call(kMenuNativeDiscoverRegionHints, {Ptr32<const RegionDataRecord>(harbour).Word()});
+  zyn_test::DeleteOnGameHeap(harbour);
+  EXPECT_EQ(game.discovered, (std::set<uint32_t>{500, 501})) << "relics and documents; the secret is elsewhere";
+  Call(kMenuNativeShowRegionUnits, {static_cast<uint32_t>(-1)});
+  Call(kMenuNativeShowRegionUnits, {40});  // past the regions: nothing
+  map.SetSettings(settings);
+  map.SetMapTable(table);
+}
+
 TEST_F(NtMenuManagerTest, TheCampsiteAndStatusMenuAnswersComeFromTheFirstRecordWithoutAPlayer) {
   HudPlayerRecord& record = GetMenuManagerImpl().GetPlayerHud(0);
   struct {

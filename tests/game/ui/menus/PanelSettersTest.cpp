@@ -22,6 +22,9 @@
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
 
 namespace zyn::test {
+
+// The leading arguments of a movie call these screens' tests compare.
+inline constexpr uint32_t kPanelComparedArgs = 6;
 namespace {
 
 constexpr int32_t kSetterScreen = 9;  // movie 64, "controls_mc"
@@ -68,7 +71,7 @@ class PanelSettersTest : public MenuScreenFixture {
     std::vector<std::string> sent;
     for (const flashkit::CallRecord& call : Full(screen_->movie)->View()->GetCallLog()) {
       std::string line = std::string(call.path).substr(std::string("_root.controls_mc.").size());
-      for (uint32_t i = 0; i < call.argCount && i < flashkit::CallRecord::kMaxArgs; ++i) {
+      for (uint32_t i = 0; i < call.argCount && i < kPanelComparedArgs; ++i) {
         const flashkit::CallRecord::Arg& arg = call.args[i];
         line += " ";
         if (arg.kind == flashkit::Value::kNumber) line += std::to_string(static_cast<int>(arg.number));
@@ -135,7 +138,7 @@ TEST_F(PanelSettersTest, LoadoutListsAreSentAsTablesOfTwelveValuesPerLoadout) {
     for (const flashkit::CallRecord& call : Full(screen_->movie)->View()->GetCallLog()) {
       if (std::string(call.path) != std::string("_root.controls_mc.") + name) continue;
       line = std::to_string(call.argCount);
-      for (uint32_t i = 0; i < call.argCount && i < flashkit::CallRecord::kMaxArgs; ++i) {
+      for (uint32_t i = 0; i < call.argCount && i < kPanelComparedArgs; ++i) {
         const flashkit::CallRecord::Arg& arg = call.args[i];
         line += " ";
         if (arg.kind == flashkit::Value::kNumber) line += std::to_string(static_cast<int>(arg.number));

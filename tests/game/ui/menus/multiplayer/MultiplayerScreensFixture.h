@@ -27,6 +27,9 @@
 
 namespace zyn::test {
 
+// The leading arguments of a movie call these screens' tests compare.
+inline constexpr uint32_t kScreenComparedArgs = 6;
+
 // Answers as scripted and notes every request.
 class ScriptedMatch final : public UiMatchSessions {
  public:
@@ -248,7 +251,7 @@ class MultiplayerScreensFixture : public MenuScreenFixture {
     for (const flashkit::CallRecord& call : Full(movie)->View()->GetCallLog()) {
       if (path != call.path) continue;
       std::string line;
-      for (uint32_t i = 0; i < call.argCount && i < flashkit::CallRecord::kMaxArgs; ++i) {
+      for (uint32_t i = 0; i < call.argCount && i < kScreenComparedArgs; ++i) {
         const flashkit::CallRecord::Arg& arg = call.args[i];
         if (!line.empty()) line += " ";
         if (arg.kind == flashkit::Value::kNumber)
