@@ -37,6 +37,7 @@
 #include "game/shell/scripts/natives/AiRequestNatives.h"
 #include "game/shell/scripts/natives/GoapAiNatives.h"
 #include "game/player/script/PlayerBaseNatives.h"
+#include "game/shell/scripts/objects/RigidbodyNatives.h"
 
 namespace zyn {
 
@@ -105,6 +106,8 @@ constexpr NativeList kNativeLists[] = {
     {"NtMenuManager", &MenuManagerNatives},
     {"NtScaleformMovie", &ScaleformMovieNatives},
     {"NtViewport", &ViewportNatives},
+    // Physics bodies, effects and lights of script objects.
+    {"NtRigidbody", &RigidbodyNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
