@@ -37,6 +37,8 @@
 #include "game/shell/scripts/natives/AiRequestNatives.h"
 #include "game/shell/scripts/natives/GoapAiNatives.h"
 #include "game/player/script/PlayerBaseNatives.h"
+#include "game/shell/scripts/objects/EffectNatives.h"
+#include "game/shell/scripts/objects/LightNatives.h"
 #include "game/shell/scripts/objects/RigidbodyNatives.h"
 
 namespace zyn {
@@ -108,6 +110,8 @@ constexpr NativeList kNativeLists[] = {
     {"NtViewport", &ViewportNatives},
     // Physics bodies, effects and lights of script objects.
     {"NtRigidbody", &RigidbodyNatives},
+    {"NtEffect", &EffectNatives},
+    {"NtLight", &LightNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -151,6 +155,9 @@ constexpr Descriptor kDescriptors[] = {
     // Scripts' requests to the goal-driven AI.
     {"NtAiRequestHandle", &NewHeapDescriptor<AiRequestHandleNativeType>},
     {"NtAiRequestTarget", &NewHeapDescriptor<AiRequestTargetNativeType>},
+    // Effects and lights of script objects.
+    {"NtEffect", &NewHeapDescriptor<EffectNativeType>},
+    {"NtLight", &NewHeapDescriptor<LightNativeType>},
 };
 
 }  // namespace
