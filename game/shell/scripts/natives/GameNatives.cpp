@@ -40,6 +40,7 @@
 #include "game/shell/scripts/objects/EffectNatives.h"
 #include "game/shell/scripts/objects/LightNatives.h"
 #include "game/shell/scripts/objects/RigidbodyNatives.h"
+#include "game/shell/scripts/values/GameValueNatives.h"
 
 namespace zyn {
 
@@ -112,6 +113,11 @@ constexpr NativeList kNativeLists[] = {
     {"NtRigidbody", &RigidbodyNatives},
     {"NtEffect", &EffectNatives},
     {"NtLight", &LightNatives},
+    // Game values, slots and the co-lighting list.
+    {"NtGameValue", &GameValueNatives},
+    {"NtInvSlot", &SlotNatives},
+    {"NtMenuSlot", &SlotNatives},
+    {"NtGameRender", &GameRenderNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
