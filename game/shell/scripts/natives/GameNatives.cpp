@@ -38,6 +38,7 @@
 #include "game/shell/scripts/natives/GoapAiNatives.h"
 #include "game/player/script/PlayerBaseNatives.h"
 #include "game/shell/scripts/objects/EffectNatives.h"
+#include "game/shell/scripts/objects/GoapGoalNatives.h"
 #include "game/shell/scripts/objects/LightNatives.h"
 #include "game/shell/scripts/objects/RigidbodyNatives.h"
 #include "game/shell/scripts/values/GameValueNatives.h"
@@ -113,6 +114,7 @@ constexpr NativeList kNativeLists[] = {
     {"NtRigidbody", &RigidbodyNatives},
     {"NtEffect", &EffectNatives},
     {"NtLight", &LightNatives},
+    {"NsGoapGoalBase", &GoapGoalNatives},
     // Game values, slots and the co-lighting list.
     {"NtGameValue", &GameValueNatives},
     {"NtInvSlot", &SlotNatives},
