@@ -25,6 +25,7 @@ constexpr IdentifierRules kIdentifierRules[] = {
     {"NtLevelName", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtMenuSlot", R::kLeave, R::kCopyByte, R::kCopyByte},
     {"NtObjectiveType", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtRegionID", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtScriptRef", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtSkinOverlayType", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtSoundEndType", R::kLeave, R::kCopyHalf, R::kCopyWord},

@@ -41,6 +41,7 @@
 #include "game/shell/scripts/objects/GoapGoalNatives.h"
 #include "game/shell/scripts/objects/LightNatives.h"
 #include "game/shell/scripts/objects/RigidbodyNatives.h"
+#include "game/shell/scripts/values/CampsiteNatives.h"
 #include "game/shell/scripts/values/GameValueNatives.h"
 
 namespace zyn {
@@ -120,6 +121,9 @@ constexpr NativeList kNativeLists[] = {
     {"NtInvSlot", &SlotNatives},
     {"NtMenuSlot", &SlotNatives},
     {"NtGameRender", &GameRenderNatives},
+    // Campsites and regions.
+    {"NtCampsite", &CampsiteNatives},
+    {"NtRegionID", &RegionIdNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -166,6 +170,7 @@ constexpr Descriptor kDescriptors[] = {
     // Effects and lights of script objects.
     {"NtEffect", &NewHeapDescriptor<EffectNativeType>},
     {"NtLight", &NewHeapDescriptor<LightNativeType>},
+    {"NtCampsite", &NewHeapDescriptor<CampsiteNativeType>},
 };
 
 }  // namespace
