@@ -18,6 +18,7 @@ constexpr IdentifierRules kIdentifierRules[] = {
     {"NtEnumTypeSample", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtExperienceAward", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtFloatingPromptType", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtGameTeam", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtGameValue", R::kLeave, R::kCopyHalf, R::kCopyWord},
     {"NtGoapActionInfo", R::kMinusOne, R::kCopyWord, R::kCopyWord},
     {"NtGraphicsOverride", R::kMinusOne, R::kCopyWord, R::kCopyNothing},

@@ -42,6 +42,7 @@
 #include "game/shell/scripts/objects/LightNatives.h"
 #include "game/shell/scripts/objects/RigidbodyNatives.h"
 #include "game/shell/scripts/values/CampsiteNatives.h"
+#include "game/shell/scripts/values/GameTeamNatives.h"
 #include "game/shell/scripts/values/GameValueNatives.h"
 
 namespace zyn {
@@ -124,6 +125,8 @@ constexpr NativeList kNativeLists[] = {
     // Campsites and regions.
     {"NtCampsite", &CampsiteNatives},
     {"NtRegionID", &RegionIdNatives},
+    // Multiplayer: game teams.
+    {"NtGameTeam", &GameTeamNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
