@@ -37,6 +37,7 @@
 #include "game/shell/scripts/natives/AiRequestNatives.h"
 #include "game/shell/scripts/natives/GoapAiNatives.h"
 #include "game/player/script/PlayerBaseNatives.h"
+#include "game/shell/scripts/ai/BattleConductorNatives.h"
 #include "game/shell/scripts/objects/EffectNatives.h"
 #include "game/shell/scripts/objects/GoapGoalNatives.h"
 #include "game/shell/scripts/objects/LightNatives.h"
@@ -127,6 +128,8 @@ constexpr NativeList kNativeLists[] = {
     {"NtRegionID", &RegionIdNatives},
     // Multiplayer: game teams.
     {"NtGameTeam", &GameTeamNatives},
+    // The battle conductor.
+    {"NtBattleConductor", &BattleConductorNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -174,6 +177,7 @@ constexpr Descriptor kDescriptors[] = {
     {"NtEffect", &NewHeapDescriptor<EffectNativeType>},
     {"NtLight", &NewHeapDescriptor<LightNativeType>},
     {"NtCampsite", &NewHeapDescriptor<CampsiteNativeType>},
+    {"NtBattleConductor", &NewHeapDescriptor<BattleConductorNativeType>},
 };
 
 }  // namespace
