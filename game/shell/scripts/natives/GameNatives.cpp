@@ -38,6 +38,7 @@
 #include "game/shell/scripts/natives/GoapAiNatives.h"
 #include "game/player/script/PlayerBaseNatives.h"
 #include "game/shell/scripts/ai/BattleConductorNatives.h"
+#include "game/shell/scripts/net/SessionManagerNatives.h"
 #include "game/shell/scripts/objects/EffectNatives.h"
 #include "game/shell/scripts/objects/GoapGoalNatives.h"
 #include "game/shell/scripts/objects/LightNatives.h"
@@ -128,6 +129,7 @@ constexpr NativeList kNativeLists[] = {
     {"NtRegionID", &RegionIdNatives},
     // Multiplayer: game teams.
     {"NtGameTeam", &GameTeamNatives},
+    {"NtNetSessionManager", &SessionManagerNatives},
     // The battle conductor.
     {"NtBattleConductor", &BattleConductorNatives},
 };
