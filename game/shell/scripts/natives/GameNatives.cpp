@@ -38,6 +38,7 @@
 #include "game/shell/scripts/natives/GoapAiNatives.h"
 #include "game/player/script/PlayerBaseNatives.h"
 #include "game/shell/scripts/ai/BattleConductorNatives.h"
+#include "game/shell/scripts/ai/SpawnPropNatives.h"
 #include "game/shell/scripts/net/SessionManagerNatives.h"
 #include "game/shell/scripts/objects/EffectNatives.h"
 #include "game/shell/scripts/objects/GoapGoalNatives.h"
@@ -132,6 +133,7 @@ constexpr NativeList kNativeLists[] = {
     {"NtNetSessionManager", &SessionManagerNatives},
     // The battle conductor.
     {"NtBattleConductor", &BattleConductorNatives},
+    {"NtSpawnProp", &SpawnPropNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {

@@ -2,6 +2,7 @@
 // table), its spawn limits (zero without settings data; native 9 sets four of the six) and
 // spawns that need a point or an object and a list to do anything.
 #include "game/shell/scripts/ai/BattleConductorNatives.h"
+#include "game/shell/scripts/ai/SpawnPropNatives.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,15 @@ TEST_F(BattleConductorNativesTest, SpawnsWithoutAPointObjectOrListMakeNothing) {
   for (uint16_t position : {6, 7, 8}) EXPECT_EQ(Call(position, {0, 0}), 0u) << position;
   for (uint16_t position : {3, 4, 5}) EXPECT_EQ(Call(position, {0, 0}), 0xEEEEEEEEu) << "result dropped: " << position;
   EXPECT_EQ(BattleConductor::Get().GetNumIndividuals(), 0u);
+}
+
+TEST(SpawnPropNativesTest, NoPropMatchesAndNoArgumentLeavesTheResult) {
+  uint8_t result = 0xEE;
+  SpawnPropNatives()[0].thunk(nullptr, 0, nullptr, &result);
+  EXPECT_EQ(result, 0xEE);
+  const uint32_t prop = 0x1000;
+  SpawnPropNatives()[0].thunk(nullptr, 1, &prop, &result);
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace
