@@ -38,6 +38,7 @@
 #include "game/shell/scripts/natives/GoapAiNatives.h"
 #include "game/player/script/PlayerBaseNatives.h"
 #include "game/shell/scripts/ai/BattleConductorNatives.h"
+#include "game/shell/scripts/ai/GatherPointNatives.h"
 #include "game/shell/scripts/ai/SpawnPropNatives.h"
 #include "game/shell/scripts/net/SessionManagerNatives.h"
 #include "game/shell/scripts/objects/EffectNatives.h"
@@ -134,6 +135,7 @@ constexpr NativeList kNativeLists[] = {
     // The battle conductor.
     {"NtBattleConductor", &BattleConductorNatives},
     {"NtSpawnProp", &SpawnPropNatives},
+    {"NtGatherPoint", &GatherPointNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -182,6 +184,7 @@ constexpr Descriptor kDescriptors[] = {
     {"NtLight", &NewHeapDescriptor<LightNativeType>},
     {"NtCampsite", &NewHeapDescriptor<CampsiteNativeType>},
     {"NtBattleConductor", &NewHeapDescriptor<BattleConductorNativeType>},
+    {"NtGatherPoint", &NewHeapDescriptor<GatherPointNativeType>},
 };
 
 }  // namespace
