@@ -1,5 +1,7 @@
 #include "engine/physics/shapes/PhysicsShape.h"
 
+#include <cstring>
+
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsMath.h"
 
@@ -21,6 +23,7 @@ void PhysicsShape::Reset() {
   user = nullptr;
   removalCallback = nullptr;
   collisionClass = 1;
+  std::memset(materialBytes, 0, sizeof materialBytes);
 }
 
 void PhysicsShape::SetCollisionClass(uint8_t value) {

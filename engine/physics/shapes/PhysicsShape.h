@@ -24,7 +24,7 @@ using ShapeRemovalCallback = void (*)(void* user, PhysicsShape* shape);
 class PhysicsShape {
  public:
   /// The values AllocShape gives: local pose 0/identity, no body, restitution 0,
-  /// friction 1, no owner, collision class 1.
+  /// friction 1, no owner, collision class 1, material bytes 0.
   void Reset();
   /// Pushes the body with the water's buoyancy at the centroid of the part of the shape under
   /// the plane (boxes, spheres and capsules), a drag towards the water's velocity there and an
@@ -75,6 +75,8 @@ class PhysicsShape {
   ShapeRemovalCallback removalCallback;
   int32_t index;
   uint8_t collisionClass;
+  /// Two triples of material bytes; scripts set each triple to one byte.
+  uint8_t materialBytes[2][3] = {};
   bool inUse;
 };
 

@@ -85,7 +85,7 @@ struct InstalledType {
 };
 
 // Room for the game's own native lists: its object bases and value types.
-constexpr size_t kInstalledTypeRoom = 64;
+constexpr size_t kInstalledTypeRoom = 96;
 
 std::array<InstalledType, kInstalledTypeRoom>& InstalledTypes() {
   static std::array<InstalledType, kInstalledTypeRoom> installed;
@@ -127,6 +127,18 @@ LatentThunk FindBuiltLatentNative(const NativeTypeRow& row, uint32_t position) {
   for (const BuiltNative& native : BuiltNativesOf(row))
     if (native.position == position) return native.latent;
   return nullptr;
+}
+
+uint32_t CountUnbuiltNatives() {
+  uint32_t unbuilt = 0;
+  for (const NativeTypeRow& row : NativeTypeRows()) {
+    if (row.group == NativeGroup::kFirstWordEquals) continue;
+    uint16_t positions[kMaxNativesPerType];
+    const uint32_t count = NativePositions(row, positions);
+    for (uint32_t i = 0; i < count; ++i)
+      if (FindBuiltNative(row, positions[i]) == nullptr && FindBuiltLatentNative(row, positions[i]) == nullptr) ++unbuilt;
+  }
+  return unbuilt;
 }
 
 }  // namespace zyn

@@ -26,6 +26,10 @@ NativeThunk FindBuiltNative(const NativeTypeRow& row, uint32_t position);
 /// The latent thunk built for a position, or null.
 LatentThunk FindBuiltLatentNative(const NativeTypeRow& row, uint32_t position);
 
+/// Natives of the type table whose engine side is not built: no thunk of their own and none
+/// shared through their type's group, so the unimplemented stand-in answers for them.
+uint32_t CountUnbuiltNatives();
+
 /// Natives built above the script layer (the game's own services), installed by the game
 /// before the types are registered; they take the place of the class's list here. A
 /// second installation for the class replaces the first; an empty list removes it.

@@ -18,11 +18,15 @@ constexpr IdentifierRules kIdentifierRules[] = {
     {"NtEnumTypeSample", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtExperienceAward", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtFloatingPromptType", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtGameTeam", R::kZero, R::kCopyWord, R::kCopyWord},
+    {"NtGameValue", R::kLeave, R::kCopyHalf, R::kCopyWord},
     {"NtGoapActionInfo", R::kMinusOne, R::kCopyWord, R::kCopyWord},
     {"NtGraphicsOverride", R::kMinusOne, R::kCopyWord, R::kCopyNothing},
+    {"NtInvSlot", R::kLeave, R::kCopyByte, R::kCopyByte},
     {"NtLevelName", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtMenuSlot", R::kLeave, R::kCopyByte, R::kCopyByte},
     {"NtObjectiveType", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtRegionID", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtScriptRef", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtSkinOverlayType", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtSoundEndType", R::kLeave, R::kCopyHalf, R::kCopyWord},
@@ -32,6 +36,7 @@ constexpr IdentifierRules kIdentifierRules[] = {
     {"NtUnlockableConceptImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
     {"NtUnlockableEnvironmentImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
     {"NtUnlockableGearImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
+    {"NtVO", R::kZero, R::kCopyWord, R::kCopyWord},
 };
 
 void CopyBy(IdentifierRules::Copy rule, uint8_t* to, const uint8_t* from) {

@@ -19,12 +19,6 @@ float OnAmount(bool on) { return on ? 1.0f : 0.0f; }
 
 bool IsCurrentUnit(int32_t unitId) { return GetStreamingFocusPoints().currentUnitId == unitId; }
 
-LightRecord* PlacedLight(const StreamUnit& unit, uint32_t index) {
-  const UnitContents* contents = unit.unitData != nullptr ? unit.unitData->contents.Get() : nullptr;
-  if (contents == nullptr || index >= contents->lightCount) return nullptr;
-  return reinterpret_cast<LightRecord*>(contents->lights.Get()[index].Get());
-}
-
 bool IsRegistered(const LightRecord& record) {
   const WorldLightManager* manager = GetWorldLightManager();
   return manager != nullptr && manager->GetLight(record.slot) == &record;
@@ -38,7 +32,7 @@ std::vector<LightStateEntry> CollectEntries(int32_t unitId) {
     const UnitContents* contents = unit->unitData != nullptr ? unit->unitData->contents.Get() : nullptr;
     const uint32_t count = contents != nullptr ? contents->lightCount : 0;
     for (uint32_t j = 0; j < count; ++j) {
-      const LightRecord* light = PlacedLight(*unit, j);
+      const LightRecord* light = FindPlacedLight(*unit, j);
       if (!IsRegistered(*light)) continue;
       if (light->disabled == 0 && light->intensity == light->savedIntensity &&
           light->rangeScale == light->savedRangeScale) {
@@ -76,7 +70,7 @@ std::vector<LightStateEntry> CollectEntries(int32_t unitId) {
 void ApplyEntry(StreamUnit& unit, const LightStateEntry& entry, bool currentUnit) {
   switch (entry.kind) {
     case LightStateEntry::kPlacedLight: {
-      LightRecord* light = PlacedLight(unit, entry.index);
+      LightRecord* light = FindPlacedLight(unit, entry.index);
       if (light == nullptr) return;
       light->disabled = entry.on != 0 ? 0 : 1;
       light->intensity = entry.first;

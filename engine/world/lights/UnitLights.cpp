@@ -43,6 +43,12 @@ UnitLightReference UnitLightReferenceOf(const LightRecord& record) {
   return {record.unitLightUnit, record.unitLightIndex};
 }
 
+LightRecord* FindPlacedLight(const StreamUnit& unit, uint32_t index) {
+  const UnitContents* contents = unit.unitData != nullptr ? unit.unitData->contents.Get() : nullptr;
+  if (contents == nullptr || index >= contents->lightCount) return nullptr;
+  return reinterpret_cast<LightRecord*>(contents->lights.Get()[index].Get());
+}
+
 UnitLightEntry* FindUnitLightEntry(StreamUnit* unit, UnitLightReference reference) {
   if (reference.unitId == 0) return nullptr;
   StreamUnit* owner = unit != nullptr && unit->unitId == reference.unitId ? unit : FindStreamUnit(reference.unitId);

@@ -35,6 +35,10 @@ struct UnitLightBlend {
   uint8_t index = 0;
 };
 
+/// The unit's placed light of an index (its contents' light list); null outside the list or
+/// for a unit without contents.
+LightRecord* FindPlacedLight(const StreamUnit& unit, uint32_t index);
+
 /// The entry: null for unit id 0, an index beyond the table, or a unit not loaded. `unit`
 /// (may be null) is used when its id matches.
 UnitLightEntry* FindUnitLightEntry(StreamUnit* unit, UnitLightReference reference);

@@ -9,6 +9,8 @@
 #include "engine/script/ScriptInstanceParts.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/script/UnitScripts.h"
+#include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/world/ObjectTriggerData.h"
 #include "game/shell/data/GeneralBank.h"
@@ -39,6 +41,8 @@ class GameScriptLayer final : public ScriptLayer {
   void RegisterNativeScriptTypes() override {
     InstallGameNatives();
     zyn::RegisterNativeScriptTypes();
+    Log("[Script] %u native types registered; %u of their %u natives are not built yet", kNativeTypeCount,
+        CountUnbuiltNatives(), kNativeMethodCount);
   }
   void CreateGlobalObjectList() override {}
   void CreateGeneralBankScriptObject(const uint8_t*, uint32_t) override {

@@ -9,6 +9,7 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/commands/StatusTicket.h"
+#include "game/npc/script/PopulationNativeValues.h"
 #include "game/shell/scripts/natives/GameNativeArguments.h"
 #include "game/shell/scripts/natives/GoapAiNatives.h"
 
@@ -80,6 +81,22 @@ void SetTargetData(void* self, uint32_t n, const uint32_t* a, void*) {
   std::memcpy(self, &target, sizeof target);
 }
 
+// Target 1: the waypoint node after the given one (its unit in the low half of the node word,
+// the following index in the high half); no node clears the node word and keeps the kind.
+void SetTargetNode(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (self == nullptr) return;
+  AiRequestTargetValue target;
+  std::memcpy(&target, self, sizeof target);
+  int32_t unitId = 0, index = 0;
+  if (WaypointNodeOfValue(zyn::WordArgument(n, a, 0), &unitId, &index)) {
+    target.node = (static_cast<uint32_t>(unitId) & 0xFFFFu) | (static_cast<uint32_t>(index + 1) << 16);
+    target.kind = AiRequestTargetValue::kNode;
+  } else {
+    target.node = 0;
+  }
+  std::memcpy(self, &target, sizeof target);
+}
+
 // 34: a state request of the value.
 void RequestState(void* self, uint32_t n, const uint32_t* a, void* result) {
   NpcCommandData command;
@@ -136,7 +153,7 @@ void RequestTurn(void* self, uint32_t n, const uint32_t* a, void* result) {
 }
 
 constexpr BuiltNative kHandleNatives[] = {{0, &CancelRequest}, {1, &RequestStatus}, {2, &RequestStatusText}};
-constexpr BuiltNative kTargetNatives[] = {{0, &SetTargetData}};
+constexpr BuiltNative kTargetNatives[] = {{0, &SetTargetData}, {1, &SetTargetNode}};
 constexpr BuiltNative kRequestNatives[] = {
     {34, &RequestState}, {35, &RequestMove}, {36, &RequestFollow}, {37, &RequestTurn}};
 static_assert(std::size(kRequestNatives) == kGoapAiRequestNativeCount);

@@ -16,7 +16,8 @@
 #include "engine/script/natives/TableNativeType.h"
 
 /// A request target's words: four words of target data (an instance handle in the first two,
-/// or a position), a node word, its kind and two words no native touches.
+/// or a position), a node word (a waypoint node: its unit in the low half, its index in the
+/// high half), its kind and two words no native touches.
 struct AiRequestTargetValue {
   static constexpr int32_t kNone = 0, kExplicit = 1, kNode = 2;
   uint32_t data[4] = {};
@@ -42,7 +43,7 @@ class AiRequestTargetNativeType final : public zyn::TableNativeType {
 
 /// The ticket's natives: 0 cancels the request, 1 its status, 2 its status text.
 std::span<const zyn::BuiltNative> AiRequestHandleNatives();
-/// The target's natives: 0 takes explicit target data.
+/// The target's natives: 0 takes explicit target data, 1 the waypoint node after a node.
 std::span<const zyn::BuiltNative> AiRequestTargetNatives();
 /// "goapaibase" natives 34 to 37.
 std::span<const zyn::BuiltNative> GoapAiRequestNatives();

@@ -37,6 +37,17 @@
 #include "game/shell/scripts/natives/AiRequestNatives.h"
 #include "game/shell/scripts/natives/GoapAiNatives.h"
 #include "game/player/script/PlayerBaseNatives.h"
+#include "game/shell/scripts/ai/BattleConductorNatives.h"
+#include "game/shell/scripts/ai/GatherPointNatives.h"
+#include "game/shell/scripts/ai/SpawnPropNatives.h"
+#include "game/shell/scripts/net/SessionManagerNatives.h"
+#include "game/shell/scripts/objects/EffectNatives.h"
+#include "game/shell/scripts/objects/GoapGoalNatives.h"
+#include "game/shell/scripts/objects/LightNatives.h"
+#include "game/shell/scripts/objects/RigidbodyNatives.h"
+#include "game/shell/scripts/values/CampsiteNatives.h"
+#include "game/shell/scripts/values/GameTeamNatives.h"
+#include "game/shell/scripts/values/GameValueNatives.h"
 
 namespace zyn {
 
@@ -105,6 +116,26 @@ constexpr NativeList kNativeLists[] = {
     {"NtMenuManager", &MenuManagerNatives},
     {"NtScaleformMovie", &ScaleformMovieNatives},
     {"NtViewport", &ViewportNatives},
+    // Physics bodies, effects and lights of script objects.
+    {"NtRigidbody", &RigidbodyNatives},
+    {"NtEffect", &EffectNatives},
+    {"NtLight", &LightNatives},
+    {"NsGoapGoalBase", &GoapGoalNatives},
+    // Game values, slots and the co-lighting list.
+    {"NtGameValue", &GameValueNatives},
+    {"NtInvSlot", &SlotNatives},
+    {"NtMenuSlot", &SlotNatives},
+    {"NtGameRender", &GameRenderNatives},
+    // Campsites and regions.
+    {"NtCampsite", &CampsiteNatives},
+    {"NtRegionID", &RegionIdNatives},
+    // Multiplayer: game teams.
+    {"NtGameTeam", &GameTeamNatives},
+    {"NtNetSessionManager", &SessionManagerNatives},
+    // The battle conductor.
+    {"NtBattleConductor", &BattleConductorNatives},
+    {"NtSpawnProp", &SpawnPropNatives},
+    {"NtGatherPoint", &GatherPointNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -148,6 +179,12 @@ constexpr Descriptor kDescriptors[] = {
     // Scripts' requests to the goal-driven AI.
     {"NtAiRequestHandle", &NewHeapDescriptor<AiRequestHandleNativeType>},
     {"NtAiRequestTarget", &NewHeapDescriptor<AiRequestTargetNativeType>},
+    // Effects and lights of script objects.
+    {"NtEffect", &NewHeapDescriptor<EffectNativeType>},
+    {"NtLight", &NewHeapDescriptor<LightNativeType>},
+    {"NtCampsite", &NewHeapDescriptor<CampsiteNativeType>},
+    {"NtBattleConductor", &NewHeapDescriptor<BattleConductorNativeType>},
+    {"NtGatherPoint", &NewHeapDescriptor<GatherPointNativeType>},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/instance/components/MarkupComponent.h"
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/instances/NsInstance.h"
+#include "engine/script/natives/instances/PackedInstanceWord.h"
 #include "engine/script/natives/events/ScriptPrintLines.h"
 #include "engine/world/markup/Markup.h"
 #include "game/components/interact/ForcedInteractionRequest.h"
@@ -164,8 +165,10 @@ void InstanceVelocity(void* self, uint32_t, const uint32_t*, void* result) {
   }
 }
 
+// The body value names the instance by a packed word, so it names nothing once the instance
+// has gone.
 void InstanceRigidBody(void* self, uint32_t, const uint32_t*, void* result) {
-  if (result != nullptr) StoreWord(static_cast<uint8_t*>(result), Ptr32<Instance>(BoundInstance(self)).Word());
+  if (result != nullptr) StoreWord(static_cast<uint8_t*>(result), PackInstanceWord(BoundInstance(self)));
 }
 
 void InstanceHealthFlag(void* self, uint32_t n, const uint32_t* a, void*) {

@@ -145,7 +145,7 @@ void ClearBlended(void* self, uint32_t n, const uint32_t* a, void*) {
 }
 
 // Operations that no controller kind implements.
-void NoEffect(void*, uint32_t, const uint32_t*, void*) {}
+void CameraNoEffect(void*, uint32_t, const uint32_t*, void*) {}
 
 void NoValue(void*, uint32_t, const uint32_t*, void* result) { StoreFloatResult(result, 0.0f); }
 
@@ -478,17 +478,17 @@ constexpr BuiltNative kCameraNatives[] = {
     {90, &Frame<&InstancePosition, &InstancePosition, false>},
     {91, &Frame<&MarkerPosition, &MarkerPosition, true>},
     {92, &Frame<&InstancePosition, &MarkerPosition, false>},
-    {93, &NoEffect}, {94, &NoEffect}, {95, &NoEffect}, {96, &NoEffect}, {97, &NoEffect}, {98, &NoEffect},
-    {99, &NoEffect}, {100, &NoEffect}, {101, &NoEffect}, {102, &NoEffect}, {103, &NoEffect}, {104, &NoEffect},
-    {105, &NoEffect}, {106, &NoEffect}, {107, &NoEffect}, {108, &NoEffect}, {109, &NoEffect}, {110, &NoEffect},
+    {93, &CameraNoEffect}, {94, &CameraNoEffect}, {95, &CameraNoEffect}, {96, &CameraNoEffect}, {97, &CameraNoEffect}, {98, &CameraNoEffect},
+    {99, &CameraNoEffect}, {100, &CameraNoEffect}, {101, &CameraNoEffect}, {102, &CameraNoEffect}, {103, &CameraNoEffect}, {104, &CameraNoEffect},
+    {105, &CameraNoEffect}, {106, &CameraNoEffect}, {107, &CameraNoEffect}, {108, &CameraNoEffect}, {109, &CameraNoEffect}, {110, &CameraNoEffect},
     {111, &SetFloat<&Camera::SetInputTuningA>},
     {112, &SetFloat<&Camera::SetInputTuningB>},
     {113, &SetFloat<&Camera::SetInputTuningC>},
     {114, &SetFloat<&Camera::SetInputTuningD>},
     {115, &SetFloat<&Camera::SetInputAngleA>},
     {116, &SetFloat<&Camera::SetInputAngleB>},
-    {117, &NoEffect},
-    {118, &NoEffect},
+    {117, &CameraNoEffect},
+    {118, &CameraNoEffect},
     {119, &SetFlag<&Camera::SetZoomInputEnabled>},
     {120, &SetFlag<&Camera::SetInputEnabledA>},
     {121, &SetFlag<&Camera::SetInputEnabledB>},
@@ -520,8 +520,8 @@ constexpr BuiltNative kCameraNatives[] = {
     {147, &Get<&Camera::GetCollisionFlag>},
     {148, &SetFlag<&Camera::SetCollisionFlag2>},
     {149, &Get<&Camera::GetCollisionFlag2>},
-    {150, &NoEffect},
-    {151, &NoEffect},
+    {150, &CameraNoEffect},
+    {151, &CameraNoEffect},
     {152, &Run<&Camera::InvertYawInput>},
     {153, &Run<&Camera::InvertPitchInput>},
     {154, &Run<&Camera::InvertYawInputAlt>},
@@ -535,13 +535,13 @@ constexpr BuiltNative kCameraNatives[] = {
     {162, &SetFloat<&Camera::SetSplineSpeedScaleA>},
     {163, &SetFloat<&Camera::SetSplineSpeedScaleB>},
     {164, &SetFloat<&Camera::SetSplineSpeedScaleC>},
-    {165, &NoEffect},
+    {165, &CameraNoEffect},
     {166, &SetSplineRange},
     {167, &SetByte<&Camera::SetSplineFlag>},
     {168, &SetFloat<&Camera::SetSplineValueA>},
     {169, &SetFloat<&Camera::SetSplineValueB>},
     {170, &SetFollowParams},
-    {171, &NoEffect},
+    {171, &CameraNoEffect},
 };
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "engine/script/ScriptComponent.h"
 #include "engine/script/ScriptManagerImpl.h"
 #include "engine/script/gc/GCObjectRef.h"
+#include "engine/script/values/ScriptSequence.h"
 #include "engine/script/gc/IncrementalCollector.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/execution/ScriptAddress.h"
@@ -1518,6 +1519,28 @@ TEST_F(PlayerBaseNativesTest, ThePlayerListGivesTheScriptObjectOfThePlayerAtAnIn
   zyn::RemoveScriptComponent(hero->handle.slotIndex);
   EXPECT_EQ(call(1, {0}), 0u) << "her instance without a script object";
   zyn::AddScriptComponent(hero->handle.slotIndex, hero->handle.uniqueId)->object.Assign(static_cast<zyn::ScriptObject*>(self));
+}
+
+TEST_F(PlayerBaseNativesTest, ThePlayerNearestAPositionOrAnInstanceAndTheWaitForAFirstPlayer) {
+  const auto call = [](uint32_t position, std::vector<uint32_t> arguments) {
+    uint32_t result[2] = {kUntouched, kUntouched};
+    test::NativeAt(zyn::MultiPlayerDataNatives(), position)(nullptr, static_cast<uint32_t>(arguments.size()),
+                                                            arguments.data(), result);
+    return result[0];
+  };
+  const uint32_t her = zyn::Ptr32<zyn::ScriptObject>(static_cast<zyn::ScriptObject*>(self)).Word();
+  const float far[3] = {900.0f, -40.0f, 3.0f};
+  EXPECT_EQ(call(2, {Value(sizeof far, far)}), her);
+  EXPECT_EQ(call(2, {0}), kUntouched) << "a missing position does nothing";
+  const uint32_t introId = hero->uniqueId, gone = 999;
+  EXPECT_EQ(call(3, {Value(4, &introId)}), her);
+  EXPECT_EQ(call(3, {Value(4, &gone)}), 0u) << "the instance has gone";
+  EXPECT_EQ(call(3, {0}), 0u) << "an empty reference";
+  const zyn::BuiltNative waitNative = test::BuiltNativeAt(zyn::MultiPlayerDataNatives(), 4);
+  ASSERT_NE(waitNative.latent, nullptr);
+  zyn::GCObjectRef wait(waitNative.latent(nullptr, 0, nullptr));
+  ASSERT_NE(wait.Get(), nullptr);
+  EXPECT_FALSE(static_cast<zyn::ScriptSequence*>(wait.Get())->IsPending()) << "a player is listed: the first test ends it";
 }
 
 TEST_F(PlayerBaseNativesTest, TheFirstUsableLoadoutsAmmunitionIsCountedAndSwitchingNeedsASecondWeapon) {

@@ -74,6 +74,18 @@ TEST_F(AiRequestNativesTest, ATargetKeepsItsFurtherWordsAndTakesExplicitData) {
   EXPECT_EQ(WordFloat(target.data[2]), 3.0f);
 }
 
+TEST_F(AiRequestNativesTest, ATargetTakesTheNodeAfterAGivenOne) {
+  AiRequestTargetValue target;
+  AiRequestTargetNativeType(0).Construct(reinterpret_cast<uint8_t*>(&target), nullptr);
+  const uint32_t node = Value({11, 4});  // node 4 of unit 11
+  NativeOf(AiRequestTargetNatives(), 1)(&target, 1, &node, nullptr);
+  EXPECT_EQ(target.kind, AiRequestTargetValue::kNode);
+  EXPECT_EQ(target.node, 11u | (5u << 16)) << "the node after it";
+  NativeOf(AiRequestTargetNatives(), 1)(&target, 0, nullptr, nullptr);
+  EXPECT_EQ(target.node, 0u) << "no node clears the node";
+  EXPECT_EQ(target.kind, AiRequestTargetValue::kNode) << "and keeps the kind";
+}
+
 TEST_F(AiRequestNativesTest, EveryKindAnswersATicketThatTellsOfTheRefusal) {
   // The fixture's NPC runs no state control: its state takes no requests.
   const StatusTicket tickets[] = {
