@@ -54,9 +54,9 @@ void IsCharted(void* self, uint32_t, const uint32_t*, void* result) {
 }
 
 // 2, 3: the flag bytes at 74 and 72.
-void FlagB(void* self, uint32_t, const uint32_t*, void* result) {
+void IsFastTravelCamp(void* self, uint32_t, const uint32_t*, void* result) {
   const CampRecord* camp = CampOf(self);
-  zyn::StoreBoolResult(result, camp != nullptr && camp->flagB != 0);
+  zyn::StoreBoolResult(result, camp != nullptr && camp->fastTravelCamp != 0);
 }
 void Crypt(void* self, uint32_t, const uint32_t*, void* result) {
   const CampRecord* camp = CampOf(self);
@@ -129,7 +129,7 @@ void PrintRegion(void*, uint32_t n, const uint32_t* a, void*) { zyn::AppendLogLi
 constexpr BuiltNative kCampsiteList[] = {
     {0, &CampCount},
     {1, &IsCharted},
-    {2, &FlagB},
+    {2, &IsFastTravelCamp},
     {3, &Crypt},
     {4, &CampObject},
     {5, &ObjectListName},
