@@ -932,7 +932,8 @@ struct NpcData {
   uint8_t unread16e[0x3];
   float assaultCrowdRadius;  ///< a friend this near the target keeps the NPC from assaulting it
   float assaultOnScreenMs;   ///< the NPC assaults only once on screen this long; not positive: any time
-  uint8_t unread16e2[0x8];
+  float assaultNearDistance;    ///< 0xCA4 the near-target distance of a ranged approach when assault is allowed
+  float assaultNearSpeedScale;  ///< its speed scale near the target
   NpcVariationGroup variations0;
   uint8_t unread16f[0x4];
   int32_t defaultWeaponId;  ///< default (primary) weapon id
@@ -1226,6 +1227,7 @@ static_assert(offsetof(NpcData, bodyRadius) == 0x82C && offsetof(NpcData, headMa
 static_assert(offsetof(NpcData, muzzleCorrection) == 0x90C && offsetof(NpcData, bodyOffset) == 0x918);
 static_assert(offsetof(NpcData, assaultOptions) == 0xC98);
 static_assert(offsetof(NpcData, assaultCrowdRadius) == 0xC9C && offsetof(NpcData, assaultOnScreenMs) == 0xCA0);
+static_assert(offsetof(NpcData, assaultNearDistance) == 0xCA4 && offsetof(NpcData, assaultNearSpeedScale) == 0xCA8);
 static_assert(offsetof(NpcData, takingFireDegrees) == 0xC68 && offsetof(NpcData, npcShotMemorySeconds) == 0xC70);
 static_assert(offsetof(NpcData, shooterShotLimit) == 0x800 && offsetof(NpcData, guardSearchRadius) == 0xA24);
 static_assert(offsetof(NpcData, guardSoundCue) == 0xB68 && offsetof(NpcData, flankingBark) == 0xBA8);

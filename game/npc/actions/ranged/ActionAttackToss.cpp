@@ -421,6 +421,10 @@ Action_Attack_Toss::~Action_Attack_Toss() {
       world.SetWeaponMode(*npc, savedWeaponMode);
     if (hasPoint && (point.flags & RangedAttackPoint::kOneShot) != 0) GetNpcRangedWorld().RemoveTarget(*target);
   }
+  if ((armFlags & kArmed) != 0 && !succeeded && (data.rangedFlags2 & kRanged2RemoveWeaponOnFailure) != 0) {
+    world.StopWeaponFiring(*npc);
+    if (zyn::Instance* held = npc->GetItemInstance(0)) npc->PutAwayItem(*held, true, -1.0f);
+  }
   if ((armFlags & kArmed) != 0 && !succeeded && (data.rangedFlags2 & kRanged2DropOnFailure) != 0)
     npc->PutAwayAllItems(false);
   if ((armFlags & kArmed) != 0 && (data.flagWord & (kRangedDropHeld | kRangedEquipSet)) != 0 && npc->MastersItems())

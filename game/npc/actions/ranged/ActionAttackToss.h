@@ -166,6 +166,9 @@ class Action_Attack_Toss final : public GOAP::Action {
   /// The motion update's fire-on-the-move and stop-and-shoot parts.
   void FireOnTheMove(NpcComponent& npc, zyn::Instance& target);
   bool MayStopAndShoot(NpcComponent& npc, zyn::Instance& target, const GOAP::MoveRequirement* req);
+  /// The motion update's test that the cover point (or flank goal) the NPC moves to still
+  /// serves the attack; false ends the attack (leaving a cover point it held).
+  bool AttackPlaceHolds(NpcComponent& npc, zyn::Instance& target, const GOAP::MoveRequirement* req);
 
   NpcRequestSlot requestTicket;
   uint32_t nextShotTime = 0;

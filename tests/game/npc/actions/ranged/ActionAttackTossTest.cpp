@@ -251,6 +251,15 @@ TEST_F(ActionAttackTossTest, DestructionUndoesTheAttack) {
   EXPECT_FALSE(zyn::VariableRef(npc->instance->handle, "npc_attacking").GetBool());
 }
 
+TEST_F(ActionAttackTossTest, AnArmedAttackThatDidNotSucceedStopsItsWeaponOnceMoreWithItsRemovalFlag) {
+  Data().rangedFlags2 = kRanged2RemoveWeaponOnFailure;
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  ASSERT_TRUE(ReachBurst(*this, a));
+  action.reset();
+  EXPECT_EQ(ranged.stops, 2);  // the removal's stop, then the armed weapon's
+}
+
 TEST_F(ActionAttackTossTest, ATossPicksUpFacingTheObjectAndThrowsUntilItsLimit) {
   NpcData& d = Data();
   d.flagWord = 0;  // toss mode
