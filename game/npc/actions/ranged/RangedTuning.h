@@ -57,6 +57,7 @@ inline constexpr uint32_t kRanged2NoRepositionAtUnmarked = 1u << 5;
 inline constexpr uint32_t kRanged2CrouchStopsBurst = 1u << 7;
 // Bits of the weapon flags (`NpcData::flags`).
 inline constexpr uint32_t kWeaponsFixed = 1u << 3;
+inline constexpr uint32_t kWeaponsToHolster = 1u << 4;  ///< a replaced weapon goes to the holster slot, not the ground
 inline constexpr uint32_t kGrenadesAtProtectedPlayer = 1u << 8;
 
 /// The state-control entry that says the NPC may act now.

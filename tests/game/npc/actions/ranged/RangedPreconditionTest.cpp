@@ -111,6 +111,47 @@ TEST_F(RangedPreconditionTest, OnlyUnreachableTargetsWithItsFlagAndTheMoverGone)
   EXPECT_FALSE(Ranged());  // no mover: the target counts as reachable
 }
 
+TEST_F(RangedPreconditionTest, ARefusedAttackKindTakesTheAlternativeSubjectAtTenTimesTheCost) {
+  PlaceTarget(1000.0f);
+  zyn::Instance& other = world.AddInstance(21, {900, 200, 0, 0});
+  fake.forbidden = target;
+  GOAP::AttackEffectOf(params).alternativeSubject = other.handle;
+  float cost = 0.0f;
+  ASSERT_TRUE(Ranged(&cost));
+  EXPECT_EQ(cost, 10.0f);
+  EXPECT_TRUE(GOAP::AttackEffectOf(params).chosenTarget == other.handle);
+  GOAP::AttackEffectOf(params).alternativeSubject = target->handle;  // no other subject: refused
+  EXPECT_FALSE(Ranged());
+}
+
+TEST_F(RangedPreconditionTest, WithAssaultAllowedTheApproachEngagesAtNineTenthsOfItsRadius) {
+  PlaceTarget(2500.0f);
+  Data().assaultOptions = NpcData::kAssaultAllowed;
+  Data().assaultNearDistance = 400.0f;
+  Data().assaultNearSpeedScale = 0.5f;
+  ASSERT_TRUE(Ranged());
+  const Move& req = ApproachOf();
+  EXPECT_TRUE(req.Has3(Move::kEngageOnSight));
+  EXPECT_NEAR(req.engageDistance, 0.9f * req.maxDistance, 0.01f);
+  EXPECT_EQ(req.nearTargetDistance, 400.0f);
+  EXPECT_EQ(req.nearTargetSpeedScale, 0.5f);
+}
+
+TEST_F(RangedPreconditionTest, TheHealthGateIsOffAtZeroAndTheShotLimitWhenNegative) {
+  PlaceTarget(1000.0f);
+  struct Case {
+    int32_t limit, shots;
+    bool expected;
+  };
+  const Case cases[] = {{-1, 50, true}, {3, 2, true}, {3, 3, false}, {0, 0, false}};
+  Data().rangedMinHealth = 0.0f;
+  for (const Case& c : cases) {
+    Data().shooterShotLimit = c.limit;
+    npc->shotCount = c.shots;
+    EXPECT_EQ(Ranged(), c.expected) << c.limit << " " << c.shots;
+  }
+}
+
 TEST_F(RangedPreconditionTest, TossModeIsRefused) {
   PlaceTarget(1000.0f);
   Data().flagWord &= ~NpcData::kRangedFireMode;
