@@ -1,8 +1,9 @@
 #pragma once
-// Where a ranged attacker in fire mode shoots from, as its precondition settles it: a kept
+// Where a ranged attacker shoots from, as its precondition settles it. In fire mode: a kept
 // flank point, the cover point it holds or was sent to, a cover point the search finds, where
-// it stands (or a step aside), backed off, or a band around the target. The precondition
-// writes the result as the approach requirement of the step before the attack.
+// it stands (or a step aside), backed off, or a band around the target; in toss mode the
+// character it walks to and picks up. The precondition writes the result as the approach
+// requirement of the step before the attack.
 //
 //   RangedApproach a;  RangedView view = ...;
 //   if (!ChooseFireApproach(npc, *target, view, effect, &a)) return false;   // refused
@@ -26,6 +27,7 @@ struct RangedApproach {
   zyn::Vector3 destination = {};
   bool hasDestination = false;  ///< false: the requirement follows the target
   float radius = kDefaultRadius;
+  float minDistance = 0.0f;
   bool fixed = false;
   bool face = false;
   bool run = false;
@@ -51,6 +53,11 @@ struct RangedView {
 /// approach cover.
 bool ChooseFireApproach(NpcComponent& npc, zyn::Instance& target, RangedView* view, GOAP::AttackEffect& effect,
                         RangedApproach* out);
+/// Toss mode's choice of what to throw: the nearest carriable character in front of the NPC
+/// within its carry search range (its guard radius while it guards), placed so that it lies
+/// within the attack band of the target; false refuses. The object goes into `object`.
+bool ChooseTossObject(NpcComponent& npc, zyn::Instance& target, const RangedView& view, RangedApproach* out,
+                      zyn::Instance** object);
 /// Whether the goal is a place to attack the target from: between its minimum range and its
 /// maximum range + 300 from the target, and (unless `markup`) the NPC at least its largest
 /// flank offset from the target.

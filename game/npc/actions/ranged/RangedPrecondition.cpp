@@ -1,7 +1,7 @@
 // Whether an NPC can attack from range for a wanted effect, and from where: the gates (tuning,
 // health, shot limit, the target's attack point, the conductor and the squad), then the place
-// to shoot from (a kept flank point, or fire mode's choice of cover or ground) written as the
-// approach requirement of the step before the attack.
+// to shoot from (a kept flank point, fire mode's choice of cover or ground, or toss mode's
+// character to pick up) written as the approach requirement of the step before the attack.
 #include <cmath>
 
 #include "engine/instance/GameInstanceUtilities.h"
@@ -117,9 +117,11 @@ bool Action_Attack_Toss::Precondition(GoapAgent& agent, const GoapActionParams& 
   const float acrossSquared = velocity.x * velocity.x + velocity.y * velocity.y;
   view.moving = acrossSquared > kMovingSquared;
   view.speed = std::sqrt(acrossSquared);
-  if (!fireMode) return false;  // toss mode needs the throwable-source search, which is not built
   RangedApproach a;
-  if (npc.HasFlankPoint() && IsAttackPosition(npc, npc.flankPoint, *target, false)) {
+  zyn::Instance* object = nullptr;
+  if (!fireMode) {
+    if (!ChooseTossObject(npc, *target, view, &a, &object)) return false;
+  } else if (npc.HasFlankPoint() && IsAttackPosition(npc, npc.flankPoint, *target, false)) {
     a.destination = npc.flankPoint;
     a.hasDestination = true;
     a.radius = kFlankRadius;
@@ -137,7 +139,7 @@ bool Action_Attack_Toss::Precondition(GoapAgent& agent, const GoapActionParams& 
             kNearNpcSquared)
       return false;
   }
-  effect.tossObject = {0, 0};
+  effect.tossObject = object != nullptr ? object->handle : zyn::InstanceHandle{0, 0};
   const zyn::Vector3 destination = a.hasDestination ? a.destination : target->position;
   const float d = zyn::Distance(npc.instance->position, destination);
   if (d > a.radius) {
@@ -148,7 +150,7 @@ bool Action_Attack_Toss::Precondition(GoapAgent& agent, const GoapActionParams& 
   }
   if ((data.flagWord & kRangedNeedsSquadSlot) != 0 && SurroundRefuses(npc)) return false;
   const bool faceAllowed = (data.hitFlags & NpcData::kNeverFacesWhileMoving) == 0;
-  if (!a.face && faceAllowed)
+  if (fireMode && !a.face && faceAllowed)
     a.face = (data.stopShootRange > 0.0f && view.dist <= data.stopShootRange) || d <= data.shortMoveDistance;
   if (p.step == nullptr) return false;
   Move& req = GOAP::MoveRequirementOf(p.step->childParams[0]);
@@ -156,11 +158,15 @@ bool Action_Attack_Toss::Precondition(GoapAgent& agent, const GoapActionParams& 
   req.position = destination;
   if (a.face) req.flags2 |= Move::kAlwaysFaceTarget;
   if (a.fixed) req.flags |= Move::kFixedPosition;
-  req.targetInstance = target->handle;
-  if (a.sight) req.flags2 |= Move::kSightAtEnd;
-  req.flags3 |= Move::kBodySightTest;
+  if (fireMode) {
+    req.targetInstance = target->handle;
+    if (a.sight) req.flags2 |= Move::kSightAtEnd;
+    req.flags3 |= Move::kBodySightTest;
+  } else {
+    req.targetInstance = object->handle;
+  }
   req.flags &= static_cast<uint8_t>(~Move::kCheckDirectPath);
-  req.minDistance = 0.0f;
+  req.minDistance = a.minDistance;
   req.maxDistance = a.radius;
   req.giveUpDistance = d + kGiveUpExtra;
   NpcCoverRef coverRef;
@@ -193,7 +199,7 @@ bool Action_Attack_Toss::Precondition(GoapAgent& agent, const GoapActionParams& 
     req.flags2 |= Move::kNoTargetFacing;
     if (!a.face) req.speedScale = data.closedCoverSpeedFactor;
     run = true;
-  } else {
+  } else if (fireMode) {
     req.flags3 &= static_cast<uint8_t>(~Move::kMeshCheck);
   }
   if (a.retreat) req.speedScale = kRetreatSpeedScale;

@@ -152,11 +152,35 @@ TEST_F(RangedPreconditionTest, TheHealthGateIsOffAtZeroAndTheShotLimitWhenNegati
   }
 }
 
-TEST_F(RangedPreconditionTest, TossModeIsRefused) {
+TEST_F(RangedPreconditionTest, TossModeWalksToTheNearestCarriableCharacterInFrontWithinTheBand) {
   PlaceTarget(1000.0f);
   Data().flagWord &= ~NpcData::kRangedFireMode;
-  Data().tossMaxRange = 2000.0f;
+  Data().battleClassId = 102;  // the thrower's kind carries
+  Data().tossMinRange = 200.0f;
+  Data().tossMaxRange = 1500.0f;
+  Data().carrySearchRange = 600.0f;
+  Data().carryMinDistance = 40.0f;
+  Data().carryRange = 90.0f;
+  NpcData carriedData = Data();
+  carriedData.battleClassId = 100;  // the kind that can be carried
+  NpcComponent* ahead = world.Spawn(30, {300, 0, 0, 0});
+  NpcComponent* nearer = world.Spawn(31, {-150, 0, 0, 0});  // nearer, but behind the thrower
+  ahead->npcData = &carriedData;
+  nearer->npcData = &carriedData;
+  ASSERT_TRUE(Ranged());
+  const Move& req = ApproachOf();
+  EXPECT_TRUE(req.targetInstance == ahead->instance->handle);
+  EXPECT_TRUE(GOAP::AttackEffectOf(params).tossObject == ahead->instance->handle);
+  EXPECT_EQ(req.minDistance, 40.0f);
+  EXPECT_EQ(req.maxDistance, 90.0f);
+
+  ahead->instance->position = {950, 0, 0, 0};  // too near the target to be thrown at it
   EXPECT_FALSE(Ranged());
+  ahead->dead = true;  // and no other carriable one in front
+  EXPECT_FALSE(Ranged());
+  ahead->dead = false;
+  ahead->npcData = npc->npcData;
+  nearer->npcData = npc->npcData;
 }
 
 }  // namespace
