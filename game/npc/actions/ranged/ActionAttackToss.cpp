@@ -97,7 +97,7 @@ zyn::Instance* Action_Attack_Toss::Target() const {
   return effect != nullptr ? zyn::GetInstance(effect->chosenTarget) : nullptr;
 }
 
-bool Action_Attack_Toss::TargetPoint(NpcComponent& npc, zyn::Instance* target, RangedAttackPoint* out) const {
+bool Action_Attack_Toss::TargetPoint(NpcComponent& npc, zyn::Instance* target, RangedAttackPoint* out) {
   return target != nullptr && GetNpcRangedWorld().FindAttackPoint(npc, *target, out);
 }
 

@@ -58,7 +58,7 @@ struct HeldCover {
 
 bool HasCoverType(const zyn::CoverPoint& point, uint32_t type) { return (CoverPointFlags(point) & type) != 0; }
 
-/// Step 19: the checked point while the NPC guards one, else the point it holds unless it left
+/// The point the NPC attacks from: the checked point while the NPC guards one, else the point it holds unless it left
 /// cover less than 5 s ago. False refuses (the checked point does not cover the target).
 bool FindHeldCover(NpcComponent& npc, zyn::Instance& target, float nearCover, HeldCover* out) {
   if (npc.coverCheckActive && npc.coverCheckArmed) {
@@ -73,7 +73,7 @@ bool FindHeldCover(NpcComponent& npc, zyn::Instance& target, float nearCover, He
   return true;
 }
 
-/// Step 20: the line of fire from where the NPC attacks now (its cover's muzzle marker).
+/// The line of fire from where the NPC attacks now (its cover's muzzle marker).
 bool TestLineOfFire(NpcComponent& npc, zyn::Instance& target, const RangedView& view, const HeldCover& held) {
   if (view.dist > npc.npcData->maxRange || view.pitchHigh) return false;
   MuzzleMarker marker;
@@ -87,7 +87,7 @@ bool TestLineOfFire(NpcComponent& npc, zyn::Instance& target, const RangedView& 
   return query.Test(nullptr);
 }
 
-/// Steps 21 and 22: whether the NPC may attack from where it holds cover now. `refuse` is set
+/// Whether the NPC may attack from where it holds cover now. `refuse` is set
 /// when the attack must be refused outright.
 bool AtRange(NpcComponent& npc, zyn::Instance& target, const RangedView& view, const HeldCover& held,
              float nearCover, bool* refuse) {
@@ -115,7 +115,7 @@ bool AtRange(NpcComponent& npc, zyn::Instance& target, const RangedView& view, c
   return true;
 }
 
-/// Step 25: the approach cover the NPC was sent to, when it still serves; its reference is
+/// The approach cover the NPC was sent to, when it still serves; its reference is
 /// dropped when another holds the point.
 zyn::CoverPoint* TakeApproachCover(NpcComponent& npc, zyn::Instance& target, float nearCover, bool assaultKept) {
   NpcCoverRef& ref = npc.coverRefs[NpcComponent::kApproachedCover];
@@ -133,7 +133,7 @@ zyn::CoverPoint* TakeApproachCover(NpcComponent& npc, zyn::Instance& target, flo
   return point;
 }
 
-/// Step 26: a cover point found by the search, or null; `flanking` receives whether it flanks.
+/// A cover point found by the search, or null; `flanking` receives whether it flanks.
 zyn::CoverPoint* SearchCover(NpcComponent& npc, zyn::Instance& target, const RangedView& view, bool holdsCover,
                              float nearCover, NpcCoverRef* ref, bool* flanking) {
   const NpcData& data = *npc.npcData;
@@ -179,7 +179,7 @@ zyn::Vector3 BackOffLine(const NpcComponent& npc, const zyn::Instance& target, f
   return u;
 }
 
-/// Step 34: the retreat point, or false to refuse.
+/// The retreat point, or false to refuse.
 bool BackOff(NpcComponent& npc, zyn::Instance& target, const RangedView& view, RangedApproach* a) {
   const float limit = npc.npcData->maxBackOff + (view.pitchHigh ? kPitchBackOffExtra : 0.0f);
   const float shortfall = view.nearEnd - view.dist;
@@ -210,13 +210,16 @@ bool BackOff(NpcComponent& npc, zyn::Instance& target, const RangedView& view, R
   return true;
 }
 
-/// Steps 31 to 33: within the band, stay (or step aside after a recent shot), or move for a
-/// line of fire. False refuses.
+/// Within the band: stay (or step aside after a recent shot) where the NPC sees the target
+/// from no cover or could lob a grenade, else move for a line of fire. False refuses.
 bool WithinBand(NpcComponent& npc, zyn::Instance& target, const RangedView& view, bool holdsCover, RangedApproach* a) {
   const NpcData& data = *npc.npcData;
   const bool faceAllowed = (data.hitFlags & NpcData::kNeverFacesWhileMoving) == 0;
   zyn::Vector3 spot = {};
-  if (!holdsCover && view.los && !npc.inFire) {
+  const bool canStay = !holdsCover && view.los;
+  const bool grenade = !canStay && !npc.assaultMode &&
+                       Action_Attack_Toss::CanThrowGrenade(npc, target, nullptr, nullptr, true, false, true);
+  if ((canStay || grenade) && !npc.inFire) {
     a->destination = npc.instance->position;
     a->hasDestination = true;
     a->radius = kHeldRadius;
@@ -231,6 +234,15 @@ bool WithinBand(NpcComponent& npc, zyn::Instance& target, const RangedView& view
     return true;
   }
   if (npc.coverCheckActive) return false;
+  if (grenade) {
+    // A grenade would do but the NPC stands in fire: it moves off the spot, facing the target.
+    a->destination = npc.instance->position;
+    a->hasDestination = true;
+    a->radius = kHeldRadius;
+    a->fixed = true;
+    a->face = faceAllowed;
+    return true;
+  }
   if (FindSideStepPosition(npc, target, kSideStep, view.nearEnd, view.farEnd, false, &spot)) {
     a->destination = spot;
     a->hasDestination = true;

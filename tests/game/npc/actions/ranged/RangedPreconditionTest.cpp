@@ -152,6 +152,22 @@ TEST_F(RangedPreconditionTest, TheHealthGateIsOffAtZeroAndTheShotLimitWhenNegati
   }
 }
 
+TEST_F(RangedPreconditionTest, AnNpcStandingInFireNeverStaysWhereItIs) {
+  Data().minRange = 100.0f;
+  for (const float x : {140.0f, 600.0f}) {
+    PlaceTarget(x);
+    npc->inFire = false;
+    ASSERT_TRUE(Ranged());
+    const bool stays = zyn::Distance(ApproachOf().position, npc->instance->position) < 1.0f;
+    npc->inFire = true;
+    const bool usable = Ranged();
+    if (usable) EXPECT_GT(zyn::Distance(ApproachOf().position, npc->instance->position), 1.0f) << x;
+    else EXPECT_LE(x, 150.0f) << "only a target within 150 refuses without a side step";
+    EXPECT_TRUE(stays) << "out of fire it stays, seeing its target from no cover";
+  }
+  npc->inFire = false;
+}
+
 TEST_F(RangedPreconditionTest, TossModeWalksToTheNearestCarriableCharacterInFrontWithinTheBand) {
   PlaceTarget(1000.0f);
   Data().flagWord &= ~NpcData::kRangedFireMode;
