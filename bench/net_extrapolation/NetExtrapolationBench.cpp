@@ -7,6 +7,8 @@
 // prediction from them, a threshold on the squared distance, the first three passes and the
 // keep-alives forced, the same sample bytes written once per pass and counted per station.
 // Counters: passes, samples sent unreliably and reliably, station models and bytes per frame.
+// Every case runs the same frames: most samples go out in the first seconds (the forced
+// passes of new datasets, the keep-alives), so counters per frame agree only over one span.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -35,6 +37,8 @@ constexpr uint32_t kInstances = 256;
 constexpr uint32_t kStations = 8;
 constexpr uint32_t kDatasets = 3;
 constexpr uint64_t kFrameMs = 33;
+// 99 s of session time: the forced start, the keep-alives after it and the quiet that follows.
+constexpr benchmark::IterationCount kFrames = 3000;
 // NetObject's file runs at 39 in the game's order; NetInstance takes 45.
 constexpr uint32_t kObjectFileCounter = 39;
 constexpr uint32_t kInstanceFileCounter = 44;
@@ -307,10 +311,10 @@ void RunPlain(benchmark::State& state, bool distance) {
 void BM_PlainConstantTolerance(benchmark::State& state) { RunPlain(state, false); }
 void BM_PlainDistanceTolerance(benchmark::State& state) { RunPlain(state, true); }
 
-BENCHMARK(BM_GeneratedConstantTolerance);
-BENCHMARK(BM_PlainConstantTolerance);
-BENCHMARK(BM_GeneratedDistanceTolerance);
-BENCHMARK(BM_PlainDistanceTolerance);
+BENCHMARK(BM_GeneratedConstantTolerance)->Iterations(kFrames);
+BENCHMARK(BM_PlainConstantTolerance)->Iterations(kFrames);
+BENCHMARK(BM_GeneratedDistanceTolerance)->Iterations(kFrames);
+BENCHMARK(BM_PlainDistanceTolerance)->Iterations(kFrames);
 
 }  // namespace
 

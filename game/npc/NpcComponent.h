@@ -1447,6 +1447,10 @@ class NpcComponent final : public zyn::ISavableComponent {
   void ForceProjectileTimeout() const;
   /// The object's first entry for the NPC may not be used again for `seconds`.
   void SetInteractionCooldown(zyn::Instance* object, float seconds) const;
+  /// The object's interact component names the NPC as its user (`user`), or names none again
+  /// when it still names this NPC (another user that took over keeps its name); nothing for an
+  /// object without one.
+  void NameInteractUser(zyn::Instance* object, bool user) const;
   /// Puts the object in the used-object list (see interact/NpcUsedObjectList.cpp); false when
   /// its interaction is missing or can be neither reserved nor taken.
   bool AddUsedObject(zyn::Instance* object, int32_t id, bool primary, bool reserve, int32_t slot, int32_t limit,

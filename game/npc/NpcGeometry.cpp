@@ -1,5 +1,6 @@
 #include "game/npc/NpcGeometry.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "engine/core/math/Angles.h"
@@ -123,4 +124,23 @@ zyn::Vector3 GetInstanceMirroredSide(const zyn::Instance& instance) {
 
 float GetInstanceYawDifferenceToPoint(const zyn::Instance& instance, const zyn::Vector3& b) {
   return zyn::YawDifferenceFromFacing(instance.position, GetInstanceForward(instance), b);
+}
+
+namespace {
+
+/// Points and velocities this close on every axis count as equal (zero).
+constexpr float kGlideEpsilon = 1.0f / 16384.0f;
+
+bool NearZero3(float x, float y, float z) {
+  return std::fabs(x) <= kGlideEpsilon && std::fabs(y) <= kGlideEpsilon && std::fabs(z) <= kGlideEpsilon;
+}
+
+}  // namespace
+
+float GlideTime(const zyn::Vector3& velocity, const zyn::Vector3& from, const zyn::Vector3& to) {
+  const float x = to.x - from.x, y = to.y - from.y, z = to.z - from.z;
+  if (NearZero3(x, y, z)) return 0.0f;
+  if (NearZero3(velocity.x, velocity.y, velocity.z)) return FLT_MAX;
+  return std::sqrt(x * x + y * y + z * z) /
+         std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
 }

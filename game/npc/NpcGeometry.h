@@ -57,3 +57,7 @@ zyn::Vector3 GetInstanceUp(const zyn::Instance& instance);
 zyn::Vector3 GetInstanceMirroredSide(const zyn::Instance& instance);
 /// zyn::YawDifferenceFromFacing from the instance's position along its forward to b.
 float GetInstanceYawDifferenceToPoint(const zyn::Instance& instance, const zyn::Vector3& b);
+/// The time to go from `from` to `to` at `velocity` (in the velocity's unit of time):
+/// |to - from| / |velocity|; 0 when the points coincide within 2^-14 on every axis, FLT_MAX
+/// when the velocity is zero within that bound.
+float GlideTime(const zyn::Vector3& velocity, const zyn::Vector3& from, const zyn::Vector3& to);

@@ -61,6 +61,8 @@ class NpcNetwork {
   virtual void ShareNavHelperSubtype(zyn::Instance& instance, int32_t subtype) = 0;
   /// Hands the NPC's firing stance (0: none) to its replicated object.
   virtual void ShareFiringStance(zyn::Instance& instance, int32_t stance) = 0;
+  /// Tells the NPC's replicated object which cover point it occupies (`occupied`) or has left.
+  virtual void ShareCoverOccupied(zyn::Instance& instance, zyn::UnitMarkerRef cover, bool occupied) = 0;
 };
 
 class NpcSounds {
@@ -136,6 +138,7 @@ class LeastNpcNetwork final : public NpcNetwork {
   void ShareJumpAirTime(zyn::Instance&, float) override {}
   void ShareNavHelperSubtype(zyn::Instance&, int32_t) override {}
   void ShareFiringStance(zyn::Instance&, int32_t) override {}
+  void ShareCoverOccupied(zyn::Instance&, zyn::UnitMarkerRef, bool) override {}
 };
 
 class LeastNpcSounds final : public NpcSounds {

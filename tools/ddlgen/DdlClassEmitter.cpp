@@ -408,13 +408,23 @@ class ClassEmitter {
          << member.member->name << ", " << member.index << ", stream);\n";
     c_ << "    default: return " << base << "::ReadDataSet(object, stream, index);\n  }\n}\n\n";
 
+    // One dataset (every update pass) is found by its address alone, the extrapolated ones
+    // (updated every frame) tested first; null updates them all in index order.
     c_ << "bool " << object << "::UpdateDataSets(DuplicatedObject& object, DataSet* dataset, Time time) {\n";
     c_ << "  auto& k = static_cast<" << part << "&>(object);\n";
-    for (const IndexedMember& member : members) {
-      c_ << "  if (dataset == nullptr || dataset == &k." << member.member->name << ") {\n";
-      c_ << "    MakeDataSetDescriptor(" << member.index << ").Update(k, k." << member.member->name << ", "
-         << member.index << ", time);\n";
-      c_ << "    if (dataset != nullptr) return true;\n  }\n";
+    const auto update = [&](const IndexedMember& member) {
+      return "MakeDataSetDescriptor(" + std::to_string(member.index) + ").Update(k, k." + member.member->name + ", " +
+             std::to_string(member.index) + ", time);\n";
+    };
+    c_ << "  if (dataset == nullptr) {\n";
+    for (const IndexedMember& member : members) c_ << "    " << update(member);
+    c_ << "    return " << base << "::UpdateDataSets(object, dataset, time);\n  }\n";
+    for (const bool extrapolated : {true, false}) {
+      for (const IndexedMember& member : members) {
+        if (DdlTypeNames::IsExtrapolated(*member.dataset) != extrapolated) continue;
+        c_ << "  if (dataset == &k." << member.member->name << ") {\n";
+        c_ << "    " << update(member) << "    return true;\n  }\n";
+      }
     }
     c_ << "  return " << base << "::UpdateDataSets(object, dataset, time);\n}\n\n";
 

@@ -166,6 +166,15 @@ void WeaponComponent::ResetFireTimes() {
   shotTimeCount = 1;
 }
 
+void WeaponComponent::ResetState() {
+  if (data == nullptr) return;
+  ResetFireTimes();
+  burstStart = 0;
+  spreadOffsets[0] = spreadOffsets[1] = 0.0f;
+  spreadSteps[0] = spreadSteps[1] = 0.0f;
+  RefreshAmmoType();
+}
+
 bool WeaponComponent::CheckJam() {
   if (data->jamEnabled == 0) return false;
   const uint32_t now = Now();

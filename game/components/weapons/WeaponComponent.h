@@ -398,6 +398,12 @@ class WeaponComponent final : public ISavableComponent {
   void ExpireFireTimes();
   /// Clears the fire-time list, then one entry of now - fire interval.
   void ResetFireTimes();
+  /// Puts the weapon back to its idle state once its user lets go of it: fire times reset, no
+  /// burst or drift under way, and the selected loadout's ammunition slot read again.
+  void ResetState();
+  /// The section weapon the selected loadout's item link `link` names (active and linking), or
+  /// null; link 3 is a mounted weapon's secondary weapon.
+  WeaponComponent* AttachedWeapon(uint32_t link) const;
   /// Takes a spawned ammunition instance as the loaded projectile (on the weapon), or places
   /// and relaunches it for a spawn that was pending.
   void LoadProjectile(Instance* projectile);
@@ -676,8 +682,6 @@ class WeaponComponent final : public ISavableComponent {
   void TakeIntoHandAlong(Instance* holder, int32_t loadout, WeaponChain& chain);
   void ReleaseFromHolderAlong(WeaponChain& chain);
   bool StepUsableForHand(int32_t hand, bool thirdCondition, int32_t direction);
-  /// The section weapon the selected loadout's item link `link` names (active and linking), or null.
-  WeaponComponent* AttachedWeapon(uint32_t link) const;
   void EnterState(int32_t state);
   void ApplyHoldPair();
   void ApplyHoldPairIfChanged();

@@ -31,18 +31,10 @@ class EDataSetTemplate : public D {
   using Model = typename D::Buffer;
   static constexpr uint32_t kChannels = D::kChannels;
 
-  static ExtrapolationSendPolicy& Policy() {
-    static ExtrapolationSendPolicy policy;
-    return policy;
-  }
-  static ExtrapolationTolerance& Tolerance() {
-    static ExtrapolationTolerance tolerance;
-    return tolerance;
-  }
-  static PHBDRParams& Parameters() {
-    static PHBDRParams parameters;
-    return parameters;
-  }
+  // Constant-initialised: every update pass reads them, with no guard to test.
+  static ExtrapolationSendPolicy& Policy() { return policy_; }
+  static ExtrapolationTolerance& Tolerance() { return tolerance_; }
+  static PHBDRParams& Parameters() { return parameters_; }
 
   /// The kit's error of an update kind game code may not set.
   static constexpr uint32_t kErrorInvalidKind = 0xE0000012u;
@@ -110,6 +102,10 @@ class EDataSetTemplate : public D {
     DOHandle station;
     Model model;
   };
+
+  static inline constinit ExtrapolationSendPolicy policy_{};
+  static inline constinit ExtrapolationTolerance tolerance_{};
+  static inline constinit PHBDRParams parameters_{};
 
   Model model_;
   std::vector<StationModel> stationModels_;

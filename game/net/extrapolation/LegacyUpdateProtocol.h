@@ -106,10 +106,12 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     const int64_t shortest = X::Policy().shortestMs;
     return shortest <= 0 || !model.HasSample() || Time::Subtract(time, model.GetLastSampleTime()) >= shortest;
   }
+  /// The forced-history bits first: a receiver that had three keep-alives in a row (the
+  /// usual case of a field that stopped) is answered without reading the clock.
   static bool KeepAliveDue(const PHBDRModel& model, Time time) {
     const int64_t longest = X::Policy().longestMs;
-    return longest > 0 && Time::Subtract(time, model.GetLastSampleTime()) > longest &&
-           !model.SentBitsAll(PHBDRModel::kLastThreeSent);
+    return longest > 0 && !model.SentBitsAll(PHBDRModel::kLastThreeSent) &&
+           Time::Subtract(time, model.GetLastSampleTime()) > longest;
   }
   /// What one pass carries from station to station.
   struct PassState {
@@ -125,36 +127,45 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     /// distance (all those whose observers do not resolve, for one) share the evaluation.
     float toleranceDistance = std::numeric_limits<float>::quiet_NaN();
     float tolerance = 0.0f;
+
+    float ToleranceAt(float distance) {
+      if (!(distance == toleranceDistance)) {
+        toleranceDistance = distance;
+        tolerance = X::Tolerance().Evaluate(distance);
+      }
+      return tolerance;
+    }
   };
 
-  /// `distance` is asked only once the shortest interval has passed: a station's observer
-  /// priority costs a look-up.
-  template <typename Distance>
-  static bool BeyondTolerance(PHBDRModel& model, PassState& pass, Distance distance) {
-    if (!MinimalIntervalPassed(model, pass.time)) return false;
+  /// Whether the fields drifted past the tolerance from what the model's receivers
+  /// extrapolate. `tolerance` is asked only once the shortest interval has passed: a
+  /// station's observer priority costs a look-up.
+  template <typename Tolerance>
+  static bool BeyondTolerance(PHBDRModel& model, const float* fields, Time time, Tolerance tolerance) {
+    if (!MinimalIntervalPassed(model, time)) return false;
     // Before its first sample a receiver has nothing to extrapolate: always beyond.
     if (!model.HasSample()) return true;
-    const float error = model.SquaredDistance(pass.fields, pass.time, X::Parameters());
-    const float d = distance();
-    if (!(d == pass.toleranceDistance)) {
-      pass.toleranceDistance = d;
-      pass.tolerance = X::Tolerance().Evaluate(d);
-    }
-    return error > pass.tolerance;
+    const float error = model.SquaredDistanceOf(fields, time, X::Parameters(), X::kChannels);
+    return error > tolerance();
   }
 
   /// The station's observer's distance to the object; -1 (the default distance) when the
   /// member is no station or nothing resolves. Station is final: comparing the member's
-  /// type answers what a dynamic cast would, at the cost of one load.
+  /// type answers what a dynamic cast would, at the cost of one load. A station without an
+  /// observer resolves nothing: no look-up is made for it.
   static float ObserverDistance(DuplicatedObject& member, PassState& pass) {
     if (typeid(member) != typeid(Station)) return ExtrapolationTolerance::kNoDistance;
-    return static_cast<Station&>(member).GetObserverPriority(pass.object, pass.kitTime);
+    auto& station = static_cast<Station&>(member);
+    if (station.m_dsInfo.m_hObserver.IsEmpty()) return ExtrapolationTolerance::kNoDistance;
+    return station.GetObserverPriority(pass.object, pass.kitTime);
   }
 
   /// Whether the station receives this pass's sample; a keep-alive forces the pass.
   static bool Judge(DuplicatedObject& station, PHBDRModel* model, PassState& pass) {
     if (pass.state != 0 || model == nullptr) return true;
-    if (BeyondTolerance(*model, pass, [&] { return ObserverDistance(station, pass); })) return true;
+    if (BeyondTolerance(*model, pass.fields, pass.time,
+                        [&] { return pass.ToleranceAt(ObserverDistance(station, pass)); }))
+      return true;
     if (!KeepAliveDue(*model, pass.time)) return false;
     pass.force = true;
     return true;
@@ -167,13 +178,16 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     dataset.GetChannels(fields);
     PHBDRModel& own = dataset.GetModel();
 
-    PassState pass{time, fields, object.PeekHandle(), state, state != 0};
-    if (!pass.force && !perStation &&
-        !BeyondTolerance(own, pass, [] { return ExtrapolationTolerance::kNoDistance; })) {
+    // The global decision; most passes end here, before anything is set up for stations.
+    bool force = state != 0;
+    if (!force && !perStation &&
+        !BeyondTolerance(own, fields, time,
+                         [] { return X::Tolerance().Evaluate(ExtrapolationTolerance::kNoDistance); })) {
       if (!KeepAliveDue(own, time)) return 0;
-      pass.force = true;
+      force = true;
     }
 
+    PassState pass{time, fields, object.PeekHandle(), state, force};
     Selection& set = object.GetDuplicationSet();
     chosen_.clear();
     uint32_t slot = 0;

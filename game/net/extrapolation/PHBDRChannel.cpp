@@ -23,6 +23,7 @@ float PHBDRChannel::Segment::At(Time t) const {
 void PHBDRChannel::Push(float value, SampleState state) {
   switch (state) {
     case SampleState::kIgnore:
+    case SampleState::kDefer:
       return;
     case SampleState::kReplaceOldest:
       oldest = value;
@@ -30,9 +31,6 @@ void PHBDRChannel::Push(float value, SampleState state) {
     case SampleState::kInsertBeforeNewest:
       oldest = middle;
       middle = value;
-      return;
-    case SampleState::kDefer:
-      deferred.push_back(value);
       return;
     case SampleState::kAppend:
     case SampleState::kStop:
@@ -46,13 +44,6 @@ void PHBDRChannel::Push(float value, SampleState state) {
       return;
     }
   }
-}
-
-void PHBDRChannel::PopDeferred(SampleState state) {
-  if (deferred.empty()) return;
-  const float value = deferred.front();
-  deferred.erase(deferred.begin());
-  Push(value, state);
 }
 
 float PHBDRChannel::Angle(const PHBDRSampleTimes& times) const {
@@ -168,11 +159,6 @@ void PHBDRChannel::Rebuild(const PHBDRParams& params, const PHBDRSampleTimes& ti
     }
   }
   Converge(params, times, quadratic, now);
-}
-
-float PHBDRChannel::SquaredError(const PHBDRParams& params, const PHBDRSampleTimes& times, float actual, Time t) {
-  const float error = actual - ValueAt(params, times, t);
-  return error * error;
 }
 
 }  // namespace Corvane

@@ -10,7 +10,6 @@
 //   float shown = channel.ValueAt(params, times, now);
 
 #include <cstdint>
-#include <vector>
 
 #include "game/net/extrapolation/PHBDRSampleTimes.h"
 #include "net/kit/time/Time.h"
@@ -35,10 +34,9 @@ struct PHBDRParams {
 
 class PHBDRChannel {
  public:
-  /// Moves the value into the window as the state says (a deferred one waits in its list).
+  /// Moves the value into the window as the state says (a deferred one waits with its
+  /// sample in the model's times, and moves nothing yet).
   void Push(float value, SampleState state);
-  /// Takes the first deferred value and pushes it with the state.
-  void PopDeferred(SampleState state);
   /// The segment after a sample of the state and kind, at the session time `now`.
   void Rebuild(const PHBDRParams& params, const PHBDRSampleTimes& times, bool received, SampleState state,
                uint8_t kind, Time now);
@@ -49,18 +47,22 @@ class PHBDRChannel {
     const float d = static_cast<float>(static_cast<int64_t>(t.value - baseTime.value));
     return base + velocity * d + 0.5f * acceleration * d * d;
   }
-  float SquaredError(const PHBDRParams& params, const PHBDRSampleTimes& times, float actual, Time t);
+  float SquaredError(const PHBDRParams& params, const PHBDRSampleTimes& times, float actual, Time t) {
+    const float error = actual - ValueAt(params, times, t);
+    return error * error;
+  }
 
-  float oldest = 0.0f;
-  float middle = 0.0f;
-  float newest = 0.0f;
+  // The segment first: judging a station reads it alone, and a model's channels lie side by
+  // side, so it stays compact.
   Time baseTime{};
   /// 0: open-ended.
   Time endTime{};
   float base = 0.0f;
   float velocity = 0.0f;
   float acceleration = 0.0f;
-  std::vector<float> deferred;
+  float oldest = 0.0f;
+  float middle = 0.0f;
+  float newest = 0.0f;
 
  private:
   struct Segment {

@@ -13,11 +13,11 @@ PHBDRModel::PHBDRModel(uint32_t channels) : channels_(std::min(channels, kMaxCha
 PHBDRModel::~PHBDRModel() = default;
 
 void PHBDRModel::ApplyDeferred(Time now, const PHBDRParams& params) {
-  uint8_t kind = 0;
-  const SampleState state = times_.PopDueSample(now, kind);
+  DeferredSample sample;
+  const SampleState state = times_.PopDueSample(now, sample);
   for (uint32_t i = 0; i < channels_; ++i) {
-    channelData_[i].PopDeferred(state);
-    channelData_[i].Rebuild(params, times_, true, state, kind, now);
+    channelData_[i].Push(sample.values[i], state);
+    channelData_[i].Rebuild(params, times_, true, state, sample.kind, now);
   }
 }
 
@@ -34,16 +34,14 @@ void PHBDRModel::AddSample(Time time, const float* values, bool received, uint8_
   // A peer whose clock runs ahead fills the list no further: its oldest sample applies.
   if (times_.deferred.size() >= kMaxDeferredSamples) ApplyDeferred(now, params);
   const SampleState state = times_.Add(time, kind, true, now);
+  if (state == SampleState::kDefer) {
+    std::copy_n(values, channels_, times_.deferred.back().values.begin());
+    return;
+  }
   for (uint32_t i = 0; i < channels_; ++i) {
     channelData_[i].Push(values[i], state);
     channelData_[i].Rebuild(params, times_, received, state, kind, now);
   }
-}
-
-float PHBDRModel::SquaredDistance(const float* actual, Time t, const PHBDRParams& params) {
-  float sum = 0.0f;
-  for (uint32_t i = 0; i < channels_; ++i) sum += channelData_[i].SquaredError(params, times_, actual[i], t);
-  return sum;
 }
 
 uint8_t PHBDRModel::StepState(uint8_t state) {

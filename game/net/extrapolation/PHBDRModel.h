@@ -13,6 +13,7 @@
 // Samples that are not finite are ignored; samples ahead of the session clock wait in a
 // bounded list (when it is full the oldest of them applies at once).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -26,7 +27,7 @@ namespace Corvane {
 class PHBDRModel : public UpdateContext {
  public:
   /// The most fields an extrapolated dataset has.
-  static constexpr uint32_t kMaxChannels = 4;
+  static constexpr uint32_t kMaxChannels = kMaxSampleChannels;
   /// Deferred samples a model holds at most.
   static constexpr uint32_t kMaxDeferredSamples = 16;
   /// The sent-bits mask the update protocol tests: the last three updates.
@@ -50,8 +51,20 @@ class PHBDRModel : public UpdateContext {
     if (!times_.deferred.empty()) ApplyDueSamples(t, params);
     for (uint32_t i = 0; i < channels_; ++i) values[i] = channelData_[i].ValueAt(params, times_, t);
   }
-  /// The summed squared error of `actual` against the model at `t`.
-  float SquaredDistance(const float* actual, Time t, const PHBDRParams& params);
+  /// The summed squared error of `actual` against the model at `t`. An update pass asks it
+  /// of every station it judges: inline.
+  float SquaredDistance(const float* actual, Time t, const PHBDRParams& params) {
+    return SquaredDistanceOf(actual, t, params, channels_);
+  }
+  /// The same given the model's channel count, which an extrapolated dataset's update pass
+  /// knows when it is compiled: the loop unrolls. The count is held to the channels a model
+  /// has room for.
+  float SquaredDistanceOf(const float* actual, Time t, const PHBDRParams& params, uint32_t count) {
+    count = std::min(count, kMaxChannels);
+    float sum = 0.0f;
+    for (uint32_t i = 0; i < count; ++i) sum += channelData_[i].SquaredError(params, times_, actual[i], t);
+    return sum;
+  }
 
   /// Shifts in one bit per written update.
   void MarkSent(bool bit) { sentBits_ = static_cast<uint8_t>((sentBits_ << 1) | (bit ? 1u : 0u)); }
@@ -67,10 +80,11 @@ class PHBDRModel : public UpdateContext {
  private:
   void ApplyDeferred(Time now, const PHBDRParams& params);
 
-  PHBDRSampleTimes times_;
-  std::array<PHBDRChannel, kMaxChannels> channelData_{};
+  // What judging a station reads first, beside the vtable: the count, the bits, the times.
   uint32_t channels_;
   uint8_t sentBits_ = 0;
+  PHBDRSampleTimes times_;
+  std::array<PHBDRChannel, kMaxChannels> channelData_{};
 };
 
 /// A rotation channel back into its 16-bit field: truncated toward zero and held to the

@@ -2,13 +2,6 @@
 
 namespace Corvane {
 
-uint32_t PHBDRSampleTimes::KnownSamples() const {
-  if (lastTime.value == 0) return 0;
-  if (lastGap == kUnsetGap) return 1;
-  if (firstGap == kUnsetGap) return 2;
-  return 3;
-}
-
 bool PHBDRSampleTimes::IsDue(Time time, uint8_t kind, Time now) const {
   return kind == UpdateKind::kReset ? now.value >= time.value : now.value >= lastTime.value;
 }
@@ -24,7 +17,7 @@ void PHBDRSampleTimes::Shift(Time time) {
 SampleState PHBDRSampleTimes::Add(Time time, uint8_t kind, bool deferrable, Time now) {
   const uint32_t known = KnownSamples();
   if (deferrable && (!deferred.empty() || (known == 3 && !IsDue(time, kind, now)))) {
-    deferred.push_back({time, kind});
+    deferred.push_back({time, kind, {}});
     return SampleState::kDefer;
   }
   SampleState state;
@@ -53,10 +46,9 @@ SampleState PHBDRSampleTimes::Add(Time time, uint8_t kind, bool deferrable, Time
   return state;
 }
 
-SampleState PHBDRSampleTimes::PopDueSample(Time now, uint8_t& kind) {
-  const DeferredSample sample = deferred.front();
+SampleState PHBDRSampleTimes::PopDueSample(Time now, DeferredSample& sample) {
+  sample = deferred.front();
   deferred.erase(deferred.begin());
-  kind = sample.kind;
   return Add(sample.time, sample.kind, false, now);
 }
 

@@ -10,6 +10,7 @@
 //
 // Times are session milliseconds (0: none); gaps are -1 while unset.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -43,27 +44,36 @@ inline constexpr uint8_t kJumpAgain = 131;
 inline constexpr uint8_t kJumpLast = 132;
 }  // namespace UpdateKind
 
+/// The most fields an extrapolated dataset has: one model channel each.
+inline constexpr uint32_t kMaxSampleChannels = 4;
+
+/// A sample held back, with its field values until it applies.
 struct DeferredSample {
-  Time time;
-  uint8_t kind;
+  Time time{};
+  uint8_t kind = 0;
+  std::array<float, kMaxSampleChannels> values{};
 };
 
 class PHBDRSampleTimes {
  public:
   static constexpr int32_t kUnsetGap = -1;
 
-  /// Known samples: 0 to 3.
-  uint32_t KnownSamples() const;
+  /// Known samples: 0 to 3. Every new sample asks it per channel: inline.
+  uint32_t KnownSamples() const {
+    if (lastTime.value == 0) return 0;
+    if (lastGap == kUnsetGap) return 1;
+    return firstGap == kUnsetGap ? 2 : 3;
+  }
   Time MiddleTime() const { return Time::AddOffset(lastTime, -lastGap); }
   Time OldestTime() const { return Time::AddOffset(MiddleTime(), -firstGap); }
 
   /// Where the sample goes; a deferred one (ahead of `now` while three are known, or behind
-  /// others deferred) is queued and answers kDefer.
+  /// others deferred) is queued and answers kDefer (its values are the caller's to keep with it).
   SampleState Add(Time time, uint8_t kind, bool deferrable, Time now);
   /// The first deferred sample is due at `now`.
   bool HasDueSample(Time now) const { return !deferred.empty() && IsDue(deferred.front().time, deferred.front().kind, now); }
-  /// Takes the first deferred sample and adds it (not deferrable); its state, and its kind.
-  SampleState PopDueSample(Time now, uint8_t& kind);
+  /// Takes the first deferred sample and adds it (not deferrable); its state, and the sample.
+  SampleState PopDueSample(Time now, DeferredSample& sample);
   /// A reset is due once `now` reaches its time, any other sample once `now` reaches the
   /// newest known sample's.
   bool IsDue(Time time, uint8_t kind, Time now) const;

@@ -1,9 +1,9 @@
 // Where an NPC's animation must end: the look-at and synchronisation targets the animation
-// graph reads from the instance's variables, and the synchronisation that holds the
-// animation's rotation until the body has come within its threshold of the target.
+// graph reads from the instance's variables, the synchronisation that holds the animation's
+// rotation until the body has come within its threshold of the target, and the glide that
+// carries the body onto a point over a given time.
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 #include "engine/anim/graph/components/AnimatedComponent.h"
@@ -11,6 +11,7 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
+#include "game/npc/NpcGeometry.h"
 #include "game/npc/locomotion/NpcLocomotion.h"
 
 namespace {
@@ -24,6 +25,8 @@ constexpr float kMostSyncFrames = 30.0f;
 constexpr float kTicksPerSecond = 30.0f;
 /// Within this distance of the sync point the animated component expects no more motion.
 constexpr float kSyncVectorRange = 50.0f;
+/// A glide ends level: its frame's up is the world's.
+constexpr zyn::Vector3 kGlideUp = {0.0f, 0.0f, 1.0f, 0.0f};
 
 bool NearZero(float x, float y, float z) {
   return std::fabs(x) <= kSyncEpsilon && std::fabs(y) <= kSyncEpsilon && std::fabs(z) <= kSyncEpsilon;
@@ -117,15 +120,12 @@ void NpcLocomotion::LookAtSyncTarget(const zyn::Vector3& position, const zyn::Ve
 
 float NpcLocomotion::SyncTravelFrames(const zyn::Vector3& point) const {
   if (instance == nullptr) return kFewestSyncFrames;
-  const float distance = DistanceWithin(instance->position, point);
-  const zyn::Vector3& v = velocityHistory.average;
-  float frames = FLT_MAX;
-  if (distance == 0.0f) {
-    frames = 0.0f;
-  } else if (!NearZero(v.x, v.y, v.z)) {
-    frames = distance / std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  }
-  return std::clamp(frames, kFewestSyncFrames, kMostSyncFrames);
+  return std::clamp(GlideTime(velocityHistory.average, instance->position, point), kFewestSyncFrames, kMostSyncFrames);
+}
+
+void NpcLocomotion::GlideTo(const zyn::Vector3& point, const zyn::Vector3& lookAt, float seconds) {
+  const zyn::Vector3 direction = {lookAt.x - point.x, lookAt.y - point.y, 0.0f, 0.0f};
+  LookAtSyncTarget(point, direction, kGlideUp, seconds * kTicksPerSecond, false, false);
 }
 
 void NpcLocomotion::BeginSyncAnim(const zyn::Matrix& matrix, float threshold) {

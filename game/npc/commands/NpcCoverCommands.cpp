@@ -8,6 +8,7 @@
 #include "game/npc/commands/NpcCommandSteps.h"
 #include "game/npc/cover/CoverServices.h"
 #include "game/npc/markers/UnitMarkers.h"
+#include "game/npc/squads/Squad.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ void NpcComponent::LeaveCover(bool penalise) {
     if (ResolveNpcCover(held) != nullptr && instance != nullptr) {
       const bool squadCover = GetNpcCommandSteps().IsSquadCover(*this, held, true);
       ReserveCoverPoint(held, *instance, false, !squadCover && penalise ? kPenaltyMs : 0);
+      ShareCoverOccupancy(*instance, held, false);
+      if (Squad* squad = GetSquadOfInstance(GetSquadInstance())) squad->LeaveDesignatedCover(*this);
     }
     commands.coverReuseUntil = NpcArmFor(npcData->coverReuseSeconds);
     coverRefs[kLastCover] = held;

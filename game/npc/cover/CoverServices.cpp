@@ -7,6 +7,7 @@
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
+#include "game/npc/NpcSeams.h"
 #include "game/npc/markers/UnitMarkers.h"
 
 namespace {
@@ -21,6 +22,11 @@ constexpr float kNoDescriptorCoverAngle = 180.0f;
 }  // namespace
 
 zyn::CoverPoint* ResolveNpcCover(const NpcCoverRef& ref) { return zyn::ResolveCoverPoint({ref.unitId, ref.index}); }
+
+void ShareCoverOccupancy(zyn::Instance& npc, const NpcCoverRef& ref, bool occupied) {
+  NpcNetwork& network = GetNpcNetwork();
+  if (network.Role() == NpcNetRole::kHost) network.ShareCoverOccupied(npc, {ref.unitId, ref.index}, occupied);
+}
 
 bool HoldsCoverPoint(const zyn::CoverPoint& point, const zyn::Instance& instance) {
   const uint32_t count = std::min(point.occupantCount, zyn::CoverPoint::kMostOccupants);

@@ -25,6 +25,9 @@ zyn::CoverPoint* ResolveNpcCover(const NpcCoverRef& ref);
 bool ReserveCoverPoint(const NpcCoverRef& ref, zyn::Instance& instance, bool reserve, uint32_t closeMs = 0);
 /// Whether the instance holds a place at the point.
 bool HoldsCoverPoint(const zyn::CoverPoint& point, const zyn::Instance& instance);
+/// On the session host, tells the NPC's replicated object that it occupies (`occupied`) or
+/// has left the cover point; nothing offline or on a client.
+void ShareCoverOccupancy(zyn::Instance& npc, const NpcCoverRef& ref, bool occupied);
 /// Enabled, open at the game time `now` and with room, or held by `by` (when given).
 bool IsCoverPointAvailable(const zyn::CoverPoint* point, const zyn::Instance* by, uint32_t now);
 /// The point's own position, or its first linked point's when it stands there.

@@ -162,6 +162,15 @@ void NpcComponent::SetInteractionCooldown(zyn::Instance* object, float seconds) 
   else entry.component->SetInteractionTimer(entry.index, seconds);
 }
 
+void NpcComponent::NameInteractUser(zyn::Instance* object, bool user) const {
+  zyn::InteractComponent* component = zyn::FindInteractComponent(object);
+  if (component == nullptr || instance == nullptr) return;
+  if (user)
+    component->currentUser = instance->handle;
+  else if (component->currentUser == instance->handle)
+    component->currentUser = zyn::InstanceHandle{0, 0};
+}
+
 zyn::ServiceSlot<NpcFamilyInteractions>& NpcFamilyInteractionsSlot() {
   static LeastNpcFamilyInteractions least;
   static zyn::ServiceSlot<NpcFamilyInteractions> slot(least);

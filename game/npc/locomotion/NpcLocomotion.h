@@ -220,6 +220,10 @@ struct NpcLocomotion {
   void UpdateSyncAnim();
   /// Frames to cover the distance to `point` at the body's average velocity, within [1, 30].
   float SyncTravelFrames(const zyn::Vector3& point) const;
+  /// The state control's glide: the body carried onto `point` over `seconds`, ending turned
+  /// from it toward `lookAt` (level, up the world's z axis); the animation graph reads it as
+  /// the synchronisation target, its time in frames.
+  void GlideTo(const zyn::Vector3& point, const zyn::Vector3& lookAt, float seconds);
 
   // Link traversal: the markup a traversal follows and the ledge jump's (the one traversal
   // hands over to the other), and the custom navigation helper being walked.

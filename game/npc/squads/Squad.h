@@ -27,6 +27,7 @@
 
 namespace zyn {
 class Instance;
+struct CoverPoint;
 struct ObjectSectionData;
 }
 
@@ -287,8 +288,19 @@ class Squad final : public zyn::InstanceUserData {
   void OnMemberDamaged(NpcComponent& npc, float damageShare);
   /// The held point, or null.
   zyn::SquadMarker* HoldPointMarker() const;
-  /// Frees the cover point the squad object reserved and every member's reserved-cover mark.
+  /// Frees the cover point the squad object reserved, its holder and every member's
+  /// reserved-cover mark.
   void ReleaseSquadCover();
+  /// The squad's designated cover spot (the cover point the squad object reserved); null when
+  /// none or its unit is not loaded.
+  zyn::CoverPoint* GetDesignatedCover() const;
+  /// `member` takes the designated spot `spot` when no other live NPC holds it: it becomes the
+  /// holder and, as a member of the squad, gets its reserved-cover mark. False when `spot` is
+  /// not the designated spot or another holds it.
+  bool TakeDesignatedCover(NpcComponent& member, const zyn::CoverPoint& spot);
+  /// `member` has left cover: when it holds the designated spot, the spot is free again and its
+  /// reserved-cover mark cleared.
+  void LeaveDesignatedCover(const NpcComponent& member);
   // --- Target choice and tracking (SquadTargeting.cpp) ---
   /// Sets (`lock`: and locks), keeps or (null) clears the target; the target now set.
   zyn::Instance* SetTarget(zyn::Instance* instance, bool lock);
@@ -550,6 +562,7 @@ class Squad final : public zyn::InstanceUserData {
   float holdReachedTimer = 0.0f;
   uint32_t lastHoldSwitchAt = 0;  ///< moved to another point because a member was hurt
   zyn::UnitMarkerRef squadCover;  ///< the cover point the squad object reserved
+  zyn::InstanceHandle designatedCoverHolder = {0, 0};  ///< the member in that cover point
   // Target tracking and attack permission.
   bool targetProtected = false;      ///< the target is in its protected state
   uint32_t nextSightCheck = 0;       ///< game ms

@@ -64,7 +64,29 @@ void Squad::ReleaseSquadCover() {
   if (coverReserved) ReserveCoverPoint(CoverRefOf(squadCover), *owner, false);
   squadCover = {};
   coverReserved = false;
+  designatedCoverHolder = {0, 0};
   for (SquadMember& member : members) member.reservedCoverMark = false;
+}
+
+zyn::CoverPoint* Squad::GetDesignatedCover() const {
+  return coverReserved ? zyn::ResolveCoverPoint(squadCover) : nullptr;
+}
+
+bool Squad::TakeDesignatedCover(NpcComponent& member, const zyn::CoverPoint& spot) {
+  if (member.instance == nullptr || GetDesignatedCover() != &spot) return false;
+  SquadMember holder;  // the holder need not be a member still: only its life counts
+  holder.handle = designatedCoverHolder;
+  const NpcComponent* held = MemberNpc(holder);
+  if (held != nullptr && held != &member) return false;
+  designatedCoverHolder = member.instance->handle;
+  if (SquadMember* entry = MemberEntry(member.instance)) entry->reservedCoverMark = true;
+  return true;
+}
+
+void Squad::LeaveDesignatedCover(const NpcComponent& member) {
+  if (member.instance == nullptr || !(designatedCoverHolder == member.instance->handle)) return;
+  designatedCoverHolder = {0, 0};
+  if (SquadMember* entry = MemberEntry(member.instance)) entry->reservedCoverMark = false;
 }
 
 void Squad::KeepSquadCover(zyn::Instance* target, zyn::Vector3* goal) {

@@ -2,15 +2,20 @@
 // object, its start, its frame loop over the phases, and everything its end gives back.
 #include "game/npc/tactics/ActionUseObject.h"
 
+#include <algorithm>
+
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractUseEntry.h"
+#include "game/components/weapons/WeaponComponent.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/NpcGeometry.h"
 #include "game/npc/NpcSeams.h"
 #include "game/npc/NpcStatusEvent.h"
 #include "game/npc/controller/AiControllerComponent.h"
@@ -28,6 +33,9 @@ constexpr float kUseStartReachFactor = 1.2f;
 /// NPC status kinds of a use ended early and completed.
 constexpr int32_t kUseEndedEarlyStatus = 15;
 constexpr int32_t kUseDoneStatus = 16;
+/// A glide onto the use's point takes at least a second and at most half a minute.
+constexpr float kShortestGlideSeconds = 1.0f;
+constexpr float kLongestGlideSeconds = 30.0f;
 
 bool UsedInPlace(const UseRecord& e) { return (e.placeFlags & UseRecord::kUseInPlace) != 0; }
 
@@ -134,7 +142,14 @@ int32_t Action_UseObject::Start() {
     npc->usedObjects.entries[0].flags |= NpcUsedObject::kInUse;
   else if (!Register(*npc, *object, true))
     return 2;
+  npc->NameInteractUser(object, true);
+  if (entry->approachType == UseRecord::kGlideApproach) {
+    const float seconds = std::clamp(GlideTime(npc->locomotion.velocity, npc->instance->position, e.approachPoint),
+                                     kShortestGlideSeconds, kLongestGlideSeconds);
+    npc->locomotion.GlideTo(e.approachPoint, e.lookAt, seconds);
+  }
   StandStill(*npc);
+  if (zyn::ObjectComponent* flags = zyn::GetObjectComponent(object)) flags->stateFlags |= zyn::ObjectComponent::kHeld;
   return kGoapRunning;
 }
 
@@ -177,6 +192,9 @@ Action_UseObject::~Action_UseObject() {
                        (first->flags & NpcUsedObject::kKeepBusy) == 0 && finished_ == 0 && useCount_ == 0 &&
                        npc->FirstUsedObject() == object && !leavesOnAlert && (first->flags & NpcUsedObject::kReleasePending) == 0;
     npc->RemoveUsedObject(object, keeps);
+    if (zyn::ObjectComponent* flags = zyn::GetObjectComponent(object)) flags->ClearFlag200();
+    npc->NameInteractUser(object, false);
+    if (zyn::WeaponComponent* weapon = zyn::FindWeaponComponentInTree(object)) weapon->ResetState();
   }
   if (entry != nullptr) {
     if (used_ != 0) ApplyAll(entry->firstUse.Get(), entry->firstUseCount, npc->instance, true);

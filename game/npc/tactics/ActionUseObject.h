@@ -39,10 +39,14 @@ class Action_UseObject : public GOAP::Action {
   static bool Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams& stepParams, float& cost);
 
   Action_UseObject(GoapPlan& plan, uint8_t step, int32_t actionIndex);
-  /// Lets the object go: detached, no attack target, its entry kept or released, the object's
-  /// flags, the assignments undone or completed, the cooldown, the squad and the status event.
+  /// Lets the object go: detached, no attack target, its entry kept or released, the object
+  /// no longer in use, its user named no more and its weapon idle, the assignments undone or
+  /// completed, the cooldown, the squad and the status event.
   ~Action_UseObject() override;
 
+  /// The use taken up: registered as the primary use, the object the NPC's attack target, its
+  /// interact component naming the NPC as its user, a glide onto the point for an approach of
+  /// type 3, the NPC standing and the object marked in use.
   int32_t Start() override;
   int32_t Update(float dt) override;
   int32_t OnEvent(int32_t code) override;
@@ -103,8 +107,9 @@ class Action_UseObject : public GOAP::Action {
 class Action_UseTurret : public Action_UseObject {
  public:
   enum AimState : int32_t { kCheckAmmunition = 0, kTurnToTarget = 1, kDecideFire = 2 };
-  /// Row 29: a turret with its weapon, a target it can aim at (or a priority use), then the
-  /// object's precondition; the turret's yaw speed handed to it.
+  /// Row 29: a turret with its weapon (and its secondary weapon when it lists secondary fire),
+  /// a target it can aim at (or a priority use), then the object's precondition; the turret's
+  /// yaw speed handed to it.
   static bool Precondition(GoapAgent& agent, const GoapActionParams& wanted, GoapActionParams& stepParams, float& cost);
 
   Action_UseTurret(GoapPlan& plan, uint8_t step, int32_t actionIndex);
@@ -124,6 +129,8 @@ class Action_UseTurret : public Action_UseObject {
   uint32_t EntryKind() const override;
 
  private:
+  /// A player may be fired at unless her state control spares her (entry 628); anything else
+  /// when it offers no interaction, or an attack interaction not marked against fire.
   bool Fireable(NpcComponent& npc, zyn::Instance& target) const;
   TurretCommandState commands_;
   zyn::InstanceHandle aimTarget_ = {0, 0};

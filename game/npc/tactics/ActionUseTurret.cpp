@@ -13,6 +13,7 @@
 #include "game/npc/senses/NpcSightQuery.h"
 #include "game/npc/tactics/ActionUseObject.h"
 #include "game/npc/tactics/TacticsSteps.h"
+#include "game/player/Player.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ constexpr int32_t kPrimaryFirst = 0, kSecondaryWhenUnseen = 1, kBlindPrimary = 2
 constexpr uint32_t kSecondaryHoldsPrimaryMs = 1000;
 /// The profile flag of an attack marker that forbids firing at it.
 constexpr uint8_t kNotFiredAt = 0x02;
+/// The player's state-control entry that spares her from a turret's fire.
+constexpr int16_t kPlayerSparedEntry = 628;
 
 int32_t RandomTurretAnimation(const zyn::InteractIdList& list) {
   return list.count == 0 ? 0 : list.At(list.count >= 2 ? zyn::RandomBelow(list.count) : 0);
@@ -86,6 +89,10 @@ int32_t Action_UseTurret::Update(float dt) {
 }
 
 bool Action_UseTurret::Fireable(NpcComponent& npc, zyn::Instance& target) const {
+  if (const zyn::Player* player = zyn::Player::Of(&target)) {
+    bool spared = false;
+    return !(player->GetStateControlBool(kPlayerSparedEntry, &spared, zyn::Player::kMergedController) && spared);
+  }
   const zyn::InteractionRecord* offered = npc.FindInteraction(&target, 0);
   if (offered == nullptr) return true;
   return offered->id == UseRecord::kAttackMarker && (offered->flags & kNotFiredAt) == 0;

@@ -1,8 +1,11 @@
-// The NPC's steps as the cover actions take it into its cover point: at the point, and in it.
+// The NPC's steps as the cover actions take it into its cover point: at the point (the
+// replicated object told which point it occupies), and in it (the squad told when it is the
+// squad's own).
 #include "engine/instance/Instance.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/cover/CoverServices.h"
+#include "game/npc/squads/Squad.h"
 
 namespace {
 
@@ -22,6 +25,7 @@ void NpcComponent::CoverApproached() {
   const bool exists = commands.coverReserved && ResolveNpcCover(held) != nullptr;
   if (exists) {
     ReserveCoverPoint(held, *instance, true);
+    ShareCoverOccupancy(*instance, held, true);
     OccupyCover();
   } else {
     if (commands.coverReserved) ForgetCover(*this);
@@ -31,10 +35,14 @@ void NpcComponent::CoverApproached() {
 
 void NpcComponent::CoverEntered() {
   if (instance == nullptr) return;
-  if (GetCurrentCoverPoint() == nullptr) {
+  const zyn::CoverPoint* spot = GetCurrentCoverPoint();
+  if (spot == nullptr) {
     ForgetCover(*this);
     return;
   }
+  // The squad's own cover spot: the squad learns which member holds it.
+  Squad* squad = GetSquadOfInstance(GetSquadInstance());
+  if (squad != nullptr && squad->GetDesignatedCover() == spot) squad->TakeDesignatedCover(*this, *spot);
   SettleInCover();
   OccupyCover();
   coverEnteredTime = NpcNow();

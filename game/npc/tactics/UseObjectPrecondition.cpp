@@ -31,6 +31,8 @@ constexpr float kAnyFacing = 6.28319f;
 constexpr float kUseGiveUpFactor = 1.5f;
 /// The most interaction points looked through for the nearest free one.
 constexpr uint32_t kMostPoints = 16;
+/// The turret weapon's item link to its secondary weapon.
+constexpr uint32_t kSecondaryWeaponLink = 3;
 
 bool InPlace(const UseRecord& e) { return (e.placeFlags & UseRecord::kUseInPlace) != 0; }
 
@@ -173,7 +175,9 @@ bool Action_UseTurret::Precondition(GoapAgent& agent, const GoapActionParams& wa
   const GOAP::ObjectUseArguments& e = *reinterpret_cast<const GOAP::ObjectUseArguments*>(&wanted);
   zyn::Instance* turret = zyn::GetInstance(e.object);
   const UseRecord* entry = turret != nullptr ? UseEntry(*npc, turret, UseRecord::kTurret) : nullptr;
-  if (entry == nullptr || zyn::FindWeaponComponentInTree(turret) == nullptr) return false;
+  const zyn::WeaponComponent* weapon = entry != nullptr ? zyn::FindWeaponComponentInTree(turret) : nullptr;
+  if (weapon == nullptr) return false;
+  if (entry->secondaryAnimations.count > 0 && weapon->AttachedWeapon(kSecondaryWeaponLink) == nullptr) return false;
   if (zyn::Instance* target = zyn::GetInstance(e.target)) {
     if (!TurretCanAim(*turret, *target, *entry)) return false;
   } else if (npc->usedObjects.count == 0 || (npc->usedObjects.entries[0].flags & NpcUsedObject::kPrimary) == 0) {

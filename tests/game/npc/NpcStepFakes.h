@@ -156,6 +156,15 @@ class StationNetwork final : public NpcNetwork {
   void ShareJumpAirTime(zyn::Instance&, float seconds) override { sharedAirTimes.push_back(seconds); }
   void ShareNavHelperSubtype(zyn::Instance&, int32_t subtype) override { sharedSubtypes.push_back(subtype); }
   void ShareFiringStance(zyn::Instance&, int32_t stance) override { sharedStances.push_back(stance); }
+  void ShareCoverOccupied(zyn::Instance&, zyn::UnitMarkerRef cover, bool occupied) override {
+    sharedCovers.push_back({cover.unitId, cover.index, occupied});
+  }
+  struct SharedCover {
+    int16_t unitId = -1;
+    int16_t index = -1;
+    bool occupied = false;
+  };
+  std::vector<SharedCover> sharedCovers;
   std::vector<int32_t> sharedStances;
   std::vector<float> sharedAirTimes;
   std::vector<int32_t> sharedSubtypes;

@@ -25,6 +25,7 @@
 #include "game/npc/NpcStatusEvent.h"
 #include "game/npc/senses/SenseSweeps.h"
 #include "tests/game/npc/NpcDataFixture.h"
+#include "tests/support/EventSystemUp.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/SettableShell.h"
 
@@ -130,9 +131,7 @@ class NpcWorld {
     return *npc->instance;
   }
 
-  struct EventsUp {
-    EventsUp() { zyn::InitEventSystem(); }
-  } eventsUp;  // first: the recorder registers with the manager
+  EventSystemUp eventsUp;  // first: the recorder registers with the manager
   SettableShell clock{10000};
   zyn::ScopedService<zyn::ShellNeighbour> useClock{zyn::ShellNeighbourSlot(), clock};
   NpcStatusRecorder status;

@@ -43,7 +43,8 @@ class DdlGeneratorGolden : public ::testing::Test {
 // and qBuffer fields (a byte value, 16-bit count) whose counts the check reads before
 // anything is applied; a class over one of the
 // same file (Escort) in a header of its own; an extrapolated dataset (Wake) in its wrapper
-// with the Legacy protocol, its fields as model channels, refreshed and housekept.
+// with the Legacy protocol, its fields as model channels, refreshed and housekept, and its
+// update found before the plain datasets'.
 TEST_F(DdlGeneratorGolden, SmallDefinitionMatchesTheReviewedSources) {
   std::string error;
   ASSERT_TRUE(GenerateDdlSources({kGoldenDir / "Shapes.ddl", kGoldenDir / "Sample.ddl", kGoldenDir / "Fleet.ddl",

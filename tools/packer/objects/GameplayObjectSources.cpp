@@ -466,6 +466,9 @@ bool ProjectileStatement(const std::string& keyword, std::istringstream& in, zyn
       FloatSlot("rope-y-percent", &ProjectileData::ropeVelocityPercent, 2),
       Whole("rope-segment", &ProjectileData::ropeSegment, kMinWord, INT32_MAX),
       Number("rope-straighten", &ProjectileData::ropeStraighten),
+      Number("noise-radius", &ProjectileData::noiseRadius),
+      Flag("noise-flag", &ProjectileData::noiseFlag),
+      Number("noise-value", &ProjectileData::noiseValue),
   };
   return ReadNamedValues(in, block, kNames, "projectile", problem);
 }

@@ -69,10 +69,11 @@
 //                                  release-timer character-attach-time special-attach-time
 //                                  (frames; -1 a timer that does not run), max-release-speed
 //                                  release-mass release-push release-damping notice-radius
-//                                  impulse-scale pin-angle pin-speed-scale (numbers), max-distance
-//                                  (makes the projectile range-limited), pin-distance (enables the
-//                                  pin), attach-without-joint announce ignore-kept-timeouts
-//                                  nearest-contact (flags)
+//                                  impulse-scale pin-angle pin-speed-scale noise-radius (its
+//                                  landing noise's reach; negative: the weapon's) noise-value
+//                                  (numbers), max-distance (makes the projectile range-limited),
+//                                  pin-distance (enables the pin), attach-without-joint announce
+//                                  ignore-kept-timeouts nearest-contact noise-flag (flags)
 //   projectile-anim release|flight|attached|stopped TAG ANIMATION   an animation entry
 // The inventory block ("InventoryComponent"):
 //   inventory-capacity KEY COUNT [TRAIT]   a capacity grant

@@ -41,7 +41,7 @@ TEST(ProjectileDataTest, SourceStatementsReadBackInPlace) {
   ASSERT_TRUE(Statements({"projectile release-mode 4 world-response 3 character-response 9 timeout-action 5",
                           "projectile flight-timer 90 release-timer 30 max-distance 120.5 range-release-mode 2",
                           "projectile attach-lost 2 announce 1 collide-value 77 pin-distance 6 nearest-contact 1",
-                          "projectile-anim stopped 2 41"},
+                          "projectile noise-radius 900 noise-flag 1 noise-value 2.5", "projectile-anim stopped 2 41"},
                          &object, &problem))
       << problem;
   ASSERT_TRUE(object.projectile.has_value());
@@ -66,6 +66,9 @@ TEST(ProjectileDataTest, SourceStatementsReadBackInPlace) {
   EXPECT_EQ(data.pinEnabled, 1);
   EXPECT_EQ(data.maxPinDistance, 6.0f);
   EXPECT_EQ(data.nearestContact, 1);
+  EXPECT_EQ(data.noiseRadius, 900.0f);
+  EXPECT_EQ(data.noiseFlag, 1);
+  EXPECT_EQ(data.noiseValue, 2.5f);
   EXPECT_EQ(data.stoppedAnim.tag, 2);
   EXPECT_EQ(data.stoppedAnim.animation, 41);
   EXPECT_EQ(data.flightAnim.animation, kNoProjectileAnim);

@@ -360,5 +360,23 @@ TEST_F(Loadouts, TheAmmunitionTypeRefreshKeepsTheCurrentKeyOrNocksTheLoadoutsFir
   EXPECT_EQ(bow.ammoObject, 105u);
 }
 
+TEST_F(Loadouts, AWeaponPutBackToIdleEndsItsBurstResetsItsFireTimesAndReadsItsAmmunitionAgain) {
+  WeaponComponent& bow = MakeWeapon(300, Bow());
+  Instance& hero = Holder(1, true);
+  bow.TakeIntoHand(&hero, zyn::kNoLoadout);
+  ASSERT_EQ(bow.ammoKey, 3) << "the rope arrows of hand 1, though loadout 0 is selected";
+  bow.burstStart = clock.now;
+  bow.spreadOffsets[0] = 0.25f;
+  bow.spreadSteps[1] = 0.5f;
+  bow.shotTimeCount = 3;
+  bow.ResetState();
+  EXPECT_EQ(bow.burstStart, 0u);
+  EXPECT_FLOAT_EQ(bow.spreadOffsets[0], 0.0f);
+  EXPECT_FLOAT_EQ(bow.spreadSteps[1], 0.0f);
+  EXPECT_EQ(bow.shotTimeCount, 1u);
+  EXPECT_EQ(bow.shotTimes[0], clock.now - 500u) << "one fire time an interval ago: the next shot is not held";
+  EXPECT_EQ(bow.ammoKey, 1) << "the selected loadout's ammunition";
+}
+
 }  // namespace loadouts_test
 }  // namespace weapon_test

@@ -82,9 +82,11 @@ TEST(PHBDRSampleTimesTest, SamplesAheadOfTheClockWaitInOrderUntilDue) {
   EXPECT_EQ(times.Add(T(1400), Kind::kOrdinary, true, T(1300)), SampleState::kDefer) << "behind one deferred";
   EXPECT_FALSE(times.HasDueSample(T(1199)));
   ASSERT_TRUE(times.HasDueSample(T(1200)));
-  uint8_t kind = 99;
-  EXPECT_EQ(times.PopDueSample(T(1200), kind), SampleState::kAppend);
-  EXPECT_EQ(kind, Kind::kOrdinary);
+  Corvane::DeferredSample sample;
+  sample.kind = 99;
+  EXPECT_EQ(times.PopDueSample(T(1200), sample), SampleState::kAppend);
+  EXPECT_EQ(sample.kind, Kind::kOrdinary);
+  EXPECT_EQ(sample.time.value, 1300u);
   EXPECT_EQ(times.lastTime.value, 1300u);
   EXPECT_FALSE(times.HasDueSample(T(1299)));
 
@@ -189,6 +191,25 @@ TEST(PHBDRModelTest, APeerAheadOfTheClockFillsTheDeferredListNoFurtherThanItsBou
   duplica.At(10000);
   EXPECT_TRUE(duplica.model.GetTimes().deferred.empty());
   EXPECT_EQ(duplica.model.GetLastSampleTime().value, 5000u);
+}
+
+TEST(PHBDRModelTest, ADeferredSampleKeepsEachChannelsValueUntilItApplies) {
+  PHBDRModel model(2);
+  PHBDRParams direct;
+  direct.converge = 0;
+  for (uint64_t i = 0; i < 3; ++i) {
+    const float values[] = {10.0f * static_cast<float>(i), -10.0f * static_cast<float>(i)};
+    model.AddSample(T(1000 + i * 100), values, true, Kind::kOrdinary, T(1000 + i * 100), direct);
+  }
+  const float ahead[] = {30.0f, -30.0f};
+  model.AddSample(T(1300), ahead, true, Kind::kOrdinary, T(1150), direct);
+  ASSERT_EQ(model.GetTimes().deferred.size(), 1u);
+  EXPECT_EQ(model.GetLastSampleTime().value, 1200u) << "not applied before it is due";
+  float shown[2] = {};
+  model.ValuesAt(T(1400), shown, direct);
+  EXPECT_TRUE(model.GetTimes().deferred.empty());
+  EXPECT_FLOAT_EQ(shown[0], 40.0f) << "the line through 20 and 30";
+  EXPECT_FLOAT_EQ(shown[1], -40.0f) << "the second channel's own value, not the first's";
 }
 
 TEST(PHBDRModelTest, SquaredDistanceSumsTheChannelsAndSentBitsShiftIn) {

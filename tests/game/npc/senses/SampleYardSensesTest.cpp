@@ -3,6 +3,7 @@
 // left to the run; this checks the placements against the shapes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,8 @@ namespace {
 
 constexpr uint16_t kSentryObjectId = 64;
 constexpr uint16_t kLoneSmugglerObjectId = 86;
+constexpr uint16_t kPostWatchmanObjectId = 95;
+constexpr uint16_t kTargetPostObjectId = 25;
 constexpr int32_t kWatchAlliance = 2;
 constexpr int32_t kSmugglerAlliance = 3;
 // The point of a candidate the sweeps test, this far up from where it stands.
@@ -52,17 +55,33 @@ bool Senses(const PlacedSentry& from, const PlacedSentry& to, const NpcSenseShap
   return SenSys::FindContainingCone(point, EyeOf(from), shapes, 0.0f) != nullptr;
 }
 
+bool ParseSampleUnit(packer::UnitSource* unit, std::string* error) {
+  return packer::ParseUnitSource(ReadDataFile("units/oceanvista.unit.txt"), "oceanvista", unit, error);
+}
+
 // The unit's NPCs of one object with their placement's alliance.
 void ReadPlaced(uint16_t objectId, std::vector<PlacedSentry>* placed) {
   packer::UnitSource unit;
   std::string error;
-  ASSERT_TRUE(packer::ParseUnitSource(ReadDataFile("units/oceanvista.unit.txt"), "oceanvista", &unit, &error)) << error;
+  ASSERT_TRUE(ParseSampleUnit(&unit, &error)) << error;
   for (const packer::IntroSource& intro : unit.intros) {
     if (intro.objectId != objectId || intro.birthData.size() < sizeof(NpcPlacementOverride)) continue;
     NpcPlacementOverride placement;
     std::memcpy(&placement, intro.birthData.data(), sizeof placement);
     placed->push_back({intro.uniqueId, placement.alliance, {intro.position[0], intro.position[1], intro.position[2], 0}});
   }
+}
+
+// Where the unit places the first intro of an object (found false when it places none).
+zyn::Vector3 FirstPlacement(uint16_t objectId, bool* found) {
+  packer::UnitSource unit;
+  std::string error;
+  *found = ParseSampleUnit(&unit, &error);
+  EXPECT_TRUE(*found) << error;
+  for (const packer::IntroSource& intro : unit.intros)
+    if (intro.objectId == objectId) return {intro.position[0], intro.position[1], intro.position[2], 0};
+  *found = false;
+  return {};
 }
 
 TEST(SampleYardSenses, TheWatchAndTheSmugglersStandWithinEachOthersSenses) {
@@ -122,6 +141,35 @@ TEST(SampleYardSenses, TheLoneSmugglerSensesTheWatchUnseen) {
     EXPECT_FALSE(Senses(watchman, loners[0], sentry.Data().defaultSenseShapes.Get())) << watchman.uniqueId;
   }
   EXPECT_GT(sensed, 0u);
+}
+
+// The posted watchman hears the player's arrows land in the target post and may look into the
+// spot: the arrow's landing noise reaches him and his investigation radius covers it.
+TEST(SampleYardSenses, ThePostedWatchmanHearsTheArrowsLandWithinWhatHeLooksInto) {
+  packer::ObjectContents watchman;
+  packer::ObjectContents arrow;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSourceInFolder(ReadDataFile("objects/postwatchman.object.txt"),
+                                                "objects/postwatchman.object.txt", VALLORN_SOURCE_DATA_PATH, &watchman,
+                                                &error))
+      << error;
+  ASSERT_TRUE(packer::ParseObjectSource(ReadDataFile("objects/arrow.object.txt"), "arrow.object.txt", &arrow, &error))
+      << error;
+  ASSERT_TRUE(watchman.npc.has_value() && arrow.projectile.has_value());
+  const test::PackedNpcData data(*watchman.npc);
+  EXPECT_NE(data.Data().investigationFlags & NpcData::kInvestigates, 0u);
+
+  std::vector<PlacedSentry> placed;
+  ASSERT_NO_FATAL_FAILURE(ReadPlaced(kPostWatchmanObjectId, &placed));
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].alliance, kWatchAlliance);
+  bool found = false;
+  const zyn::Vector3 post = FirstPlacement(kTargetPostObjectId, &found);
+  ASSERT_TRUE(found) << "the unit places no target post";
+  const zyn::Vector3 at = placed[0].position;
+  const float distance = std::hypot(post.x - at.x, post.y - at.y, post.z - at.z);
+  EXPECT_LT(distance, arrow.projectile->fields.block.noiseRadius) << "he does not hear an arrow land in the post";
+  EXPECT_LT(distance, data.Data().investigationRadius) << "an arrow in the post lies beyond what he looks into";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The cover actions: the entry with and without its request, the stay's length, what pins the
 // NPC, the arcs it watches within or tracks its target over, the exit, the defensive stance,
-// and the cover behind another NPC.
+// the cover behind another NPC, and what the host's replicated NPC hears of the point it holds.
 #include "game/npc/tactics/ActionCover.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "game/npc/NpcData.h"
 #include "game/npc/cover/CoverServices.h"
 #include "game/npc/markers/UnitAiRegistry.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/UnitAiFixture.h"
 #include "tests/game/npc/goap/KindRowMakes.h"
 #include "tests/game/npc/tactics/TacticsFixture.h"
@@ -214,6 +215,28 @@ TEST_F(ActionCoverTest, TheDefensiveStanceHoldsWhileSuppressedFacesAndEnds) {
   shooter.position = {0.0f, -2000.0f, 0.0f, 0.0f};
   npc->suppressed = false;
   EXPECT_EQ(stance.Update(0.033f), kGoapSucceeded);
+}
+
+TEST_F(ActionCoverTest, OnlyTheHostTellsTheReplicatedNpcWhichPointItOccupiesAndWhenItLeaves) {
+  StepLog log;
+  StationNetwork network{log};
+  zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
+  struct Case {
+    NpcNetRole role;
+    size_t told;
+  } const cases[] = {{NpcNetRole::kOffline, 0}, {NpcNetRole::kClient, 0}, {NpcNetRole::kHost, 2}};
+  for (const Case& c : cases) {
+    network.role = c.role;
+    network.sharedCovers.clear();
+    ASSERT_TRUE(npc->EnterCover({21, 1}));
+    npc->CoverApproached();
+    npc->LeaveCover(false);
+    ASSERT_EQ(network.sharedCovers.size(), c.told) << static_cast<int>(c.role);
+  }
+  EXPECT_EQ(network.sharedCovers[0].unitId, 21);
+  EXPECT_EQ(network.sharedCovers[0].index, 1);
+  EXPECT_TRUE(network.sharedCovers[0].occupied);
+  EXPECT_FALSE(network.sharedCovers[1].occupied) << "its leaving replicated";
 }
 
 }  // namespace

@@ -1,18 +1,28 @@
 // The object and turret uses: their rows, the walk their precondition fills, a use from start
 // to leaving with its uses counted and the object consumed once, the rules that end it early,
-// the use animation's choice, and the turret's reach of its target.
+// the use animation's choice, what the use takes of its object and gives back, the glide onto
+// its point, the turret's reach of its target, its secondary weapon and whom it holds fire at.
 #include "game/npc/tactics/ActionUseObject.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractUseEntry.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/interact/NpcFamilyInteractions.h"
+#include "game/player/Player.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/statecontrol/PlayerStateControl.h"
+#include "tests/game/components/weapons/WeaponFixtures.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/goap/KindRowMakes.h"
 #include "tests/game/npc/tactics/TacticsFixture.h"
 
@@ -26,10 +36,12 @@ using UseRecord = zyn::InteractUseEntry;
 const int32_t kUseIds[3] = {kStartingRequest, kStartingRequest, kStartingRequest};
 const int32_t kPointIds[3] = {501, 502, 503};
 
-/// An object family that offers one use entry and keeps what the NPC asks of it.
+/// An object family that offers one use entry and keeps what the NPC asks of it; the objects
+/// listed in `offers` offer their own record instead (null: nothing).
 class OneEntryFamily final : public NpcFamilyInteractions {
  public:
-  const zyn::InteractionRecord* FindEntry(zyn::Instance&, int32_t, int32_t id) override {
+  const zyn::InteractionRecord* FindEntry(zyn::Instance& object, int32_t, int32_t id) override {
+    if (const auto own = offers.find(&object); own != offers.end()) return own->second;
     return id == 0 || static_cast<uint32_t>(id) == entry.kind ? reinterpret_cast<const zyn::InteractionRecord*>(&entry)
                                                                : nullptr;
   }
@@ -46,6 +58,7 @@ class OneEntryFamily final : public NpcFamilyInteractions {
   void SetCooldown(zyn::Instance&, float seconds) override { cooldown = seconds; }
 
   UseRecord entry{};
+  std::map<const zyn::Instance*, const zyn::InteractionRecord*> offers;
   uint32_t users = 0;
   int32_t slot = -1;
   bool usable = true;
@@ -249,6 +262,227 @@ TEST_F(ActionUseObjectTest, ATurretWhoseTargetLeavesTheBandWorksOnOnlyForAPriori
   ASSERT_EQ(far.Start(), kGoapRunning);
   npc->usedObjects.entries[0].flags = static_cast<uint8_t>(npc->usedObjects.entries[0].flags & ~NpcUsedObject::kPrimary);
   EXPECT_EQ(far.Update(0.033f), 2) << "out of the band without a priority use";
+}
+
+TEST_F(ActionUseObjectTest, TheUseMarksItsObjectInUseAndItsEndGivesItBack) {
+  zyn::ObjectComponent& flags = *zyn::GetObjectComponent(bench);
+  {
+    Action_UseObject& use = Make<Action_UseObject>();
+    ASSERT_EQ(use.Start(), kGoapRunning);
+    EXPECT_NE(flags.stateFlags & zyn::ObjectComponent::kHeld, 0u);
+  }
+  action.reset();
+  EXPECT_EQ(flags.stateFlags & zyn::ObjectComponent::kHeld, 0u) << "the end lets the object go";
+}
+
+TEST_F(ActionUseObjectTest, AHostTellsTheNpcsReplicatedObjectWhatItUsesAndThatItLetGo) {
+  StepLog log;
+  StationNetwork network{log};
+  zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
+  network.role = NpcNetRole::kHost;
+  ASSERT_EQ(Make<Action_UseObject>().Start(), kGoapRunning);
+  action.reset();
+  EXPECT_EQ(network.sharedAttackTargets, (std::vector<zyn::Instance*>{bench, nullptr}));
+  network.role = NpcNetRole::kClient;
+  network.sharedAttackTargets.clear();
+  ASSERT_EQ(Make<Action_UseObject>().Start(), kGoapRunning);
+  action.reset();
+  EXPECT_TRUE(network.sharedAttackTargets.empty()) << "a client leaves the attack target to the host";
+  EXPECT_EQ(npc->GetAttackTarget(), nullptr);
+}
+
+// A post that offers its use through an interact component of its own. Loaded records hold
+// only low addresses: they live in static data.
+UseRecord g_postEntry{};
+zyn::InteractBlock g_postBlock{};
+
+TEST_F(ActionUseObjectTest, AnObjectsInteractComponentNamesItsUserWhileTheUseRuns) {
+  zyn::InteractComponentArray().Construct("InteractComponentArray");
+  g_postEntry = family.entry;
+  g_postBlock = {};
+  g_postBlock.interactionCount = 1;
+  g_postBlock.interactions = reinterpret_cast<const zyn::InteractionRecord*>(&g_postEntry);
+  zyn::Instance& post = rig.world.Add(9501);
+  post.position = bench->position;
+  ASSERT_NE(zyn::CreateInteractComponent(post, &g_postBlock), nullptr);
+  zyn::InteractComponent& offered = *zyn::FindInteractComponent(&post);
+  Use().object = post.handle;
+  {
+    Action_UseObject& use = Make<Action_UseObject>();
+    ASSERT_EQ(use.Start(), kGoapRunning);
+    EXPECT_EQ(offered.currentUser, npc->instance->handle);
+  }
+  action.reset();
+  EXPECT_FALSE(offered.currentUser.IsSet()) << "no user once the use ended";
+  const zyn::InstanceHandle other = bench->handle;  // a user that took over keeps its name
+  offered.currentUser = other;
+  npc->NameInteractUser(&post, false);
+  EXPECT_EQ(offered.currentUser, other);
+  zyn::RemoveInteractComponent(post);
+  zyn::InteractComponentArray().Reset();
+}
+
+TEST_F(ActionUseObjectTest, AGlideApproachGlidesOntoThePointOverItsDistanceAtTheNpcsSpeed) {
+  family.entry.approachType = UseRecord::kGlideApproach;
+  Use().lookAt = {1000.0f, -100.0f, 0.0f, 0.0f};
+  struct Case {
+    const char* what;
+    float speed;         // toward the point, per second; the point lies 100 away
+    float frames;        // the glide's time as the animation reads it (30 a second)
+  } const cases[] = {
+      {"100 at 20 a second", 20.0f, 150.0f},
+      {"a quick one lasts a second at the least", 500.0f, 30.0f},
+      {"standing still, half a minute at the most", 0.0f, 900.0f},
+  };
+  for (const Case& c : cases) {
+    npc->locomotion.velocity = {0.0f, -c.speed, 0.0f, 0.0f};
+    ASSERT_EQ(Make<Action_UseObject>().Start(), kGoapRunning) << c.what;
+    EXPECT_FLOAT_EQ(zyn::VariableRef::MakeInstanceVariable(*npc->instance, "sync_anim_time").GetFloat(), c.frames)
+        << c.what;
+    const zyn::Vector4 to = zyn::VariableRef::MakeInstanceVariable(*npc->instance, "sync_anim_pos").GetVector();
+    EXPECT_FLOAT_EQ(to.y, -100.0f) << c.what;
+  }
+  action.reset();
+  zyn::VariableRef::MakeInstanceVariable(*npc->instance, "sync_anim_time").SetFloat(-1.0f);
+  family.entry.approachType = UseRecord::kPlainApproach;
+  ASSERT_EQ(Make<Action_UseObject>().Start(), kGoapRunning);
+  EXPECT_FLOAT_EQ(zyn::VariableRef::MakeInstanceVariable(*npc->instance, "sync_anim_time").GetFloat(), -1.0f)
+      << "only an approach of type 3 glides";
+}
+
+// Weapons for the turret tests: the turret's own and a secondary weapon its item link 3 names
+// (section 7 of the turret), their data kept while they live.
+class ActionUseTurretTest : public ActionUseObjectTest {
+ protected:
+  static constexpr int32_t kSecondarySection = 7;
+
+  ActionUseTurretTest() {
+    zyn::WeaponComponentArray().Construct("WeaponComponentArray");
+    UseRecord& e = family.entry;
+    e.kind = UseRecord::kTurret;
+    e.minRange = 0.0f;
+    e.maxRange = 1000.0f;
+    e.pitchLimitDegrees = 80.0f;
+    e.aimToleranceDegrees = 10.0f;
+    e.primaryAnimations = {1, kUseIds};
+    target = &rig.world.Add(9520);
+    target->position = {0.0f, -600.0f, 0.0f, 0.0f};  // 500 ahead of the turret, which faces -y
+    Use().target = target->handle;
+  }
+  ~ActionUseTurretTest() override {
+    action.reset();
+    zyn::WeaponComponentArray().Construct("WeaponComponentArray");
+  }
+  /// A weapon on `instance`: one loadout whose item link 3 links section 7.
+  zyn::WeaponComponent& Arm(zyn::Instance& instance) {
+    packer::WeaponDataContents contents;
+    contents.fields.recentShotSeconds = 0.5f;
+    packer::WeaponLoadoutContents loadout = weapon_test::Loadout(0, 1, 0xA1);
+    loadout.ammoSlots.resize(4);
+    zyn::WeaponAmmoSlot& link = loadout.ammoSlots[3].fields;
+    link.usesInventory = 1;
+    link.shared = 1;
+    link.sectionIndex = kSecondarySection;
+    link.sectionLoadout = zyn::kNoLoadoutWord;
+    contents.loadouts = {loadout};
+    packer::ByteLayout layout;
+    packer::AppendWeaponData(layout, contents);
+    placed.push_back(std::make_unique<PlacedLayout>(layout));
+    zyn::WeaponComponent* weapon = zyn::CreateWeaponComponent(instance.handle.slotIndex, instance.handle.uniqueId,
+                                                              placed.back()->As<zyn::WeaponData>(0));
+    EXPECT_NE(weapon, nullptr);
+    return *weapon;
+  }
+  /// The turret's step of aiming and deciding to fire, from the check of its ammunition on;
+  /// whether it went on to fire.
+  bool Fires(zyn::WeaponComponent& weapon) {
+    weapon.loadedShots = 3;
+    Action_UseTurret& turret = Make<Action_UseTurret>();
+    bool repeat = false;
+    EXPECT_EQ(turret.UseStep(0.033f, *npc, *bench, family.entry, &repeat), kGoapRunning);
+    return turret.Phase() == Action_UseObject::kUse;
+  }
+
+  weapon_test::RecordingWeaponParts parts;
+  zyn::ScopedService<zyn::WeaponParts> useParts{zyn::WeaponPartsSlot(), parts};
+  std::vector<std::unique_ptr<PlacedLayout>> placed;
+  zyn::Instance* target = nullptr;
+};
+
+TEST_F(ActionUseTurretTest, ATurretListingSecondaryFireIsUsedOnlyWithItsSecondaryWeapon) {
+  EXPECT_FALSE(Precondition(GOAP::kActionUseTurret)) << "no weapon on the turret";
+  Arm(*bench);
+  EXPECT_TRUE(Precondition(GOAP::kActionUseTurret)) << "no secondary fire listed";
+  family.entry.secondaryAnimations = {1, kUseIds};
+  EXPECT_FALSE(Precondition(GOAP::kActionUseTurret)) << "secondary fire without its weapon";
+  zyn::Instance& barrel = rig.world.Add(9521);
+  parts.sections[{bench, kSecondarySection}] = &barrel;
+  EXPECT_FALSE(Precondition(GOAP::kActionUseTurret)) << "a secondary without a weapon component";
+  Arm(barrel);
+  EXPECT_TRUE(Precondition(GOAP::kActionUseTurret));
+  EXPECT_FLOAT_EQ(zyn::VariableRef::MakeInstanceVariable(*bench, "turret_aiming_yaw_maxspeed").GetFloat(),
+                  family.entry.aimingYawMaxSpeed);
+}
+
+TEST_F(ActionUseTurretTest, TheTurretsWeaponIsIdleAgainOnceTheNpcLeaves) {
+  zyn::WeaponComponent& weapon = Arm(*bench);
+  ASSERT_EQ(Make<Action_UseTurret>().Start(), kGoapRunning);
+  weapon.burstStart = 1234;
+  weapon.spreadOffsets[0] = 0.5f;
+  weapon.shotTimeCount = 4;
+  action.reset();
+  EXPECT_EQ(weapon.burstStart, 0u);
+  EXPECT_FLOAT_EQ(weapon.spreadOffsets[0], 0.0f);
+  EXPECT_EQ(weapon.shotTimeCount, 1u) << "its fire times reset";
+}
+
+// The player whose first controller is borrowed from an NPC holding her state's values.
+struct BorrowedPlayer {
+  BorrowedPlayer(zyn::Instance& body, NpcComponent& holder) {
+    body.flags |= zyn::Instance::kPlayerFlag;
+    player = zyn::GetPlayerList().CreatePlayer(body);
+    if (player->stateControl == nullptr) player->stateControl = new zyn::PlayerStateControl(body);
+    player->stateControl->controllers[0] = holder.stateControl->Controller(0);
+  }
+  ~BorrowedPlayer() {
+    player->stateControl->controllers[0] = nullptr;  // the NPC's, freed with it
+    zyn::GetPlayerList().Clear();
+  }
+  BorrowedPlayer(const BorrowedPlayer&) = delete;
+  BorrowedPlayer& operator=(const BorrowedPlayer&) = delete;
+  zyn::Player* player = nullptr;
+};
+
+TEST_F(ActionUseTurretTest, TheTurretHoldsFireAtASparedPlayerAndAtWhatOffersAnotherUse) {
+  zyn::WeaponComponent& weapon = Arm(*bench);
+  family.offers[target] = nullptr;
+  EXPECT_TRUE(Fires(weapon)) << "an instance that offers nothing";
+  static UseRecord offered{};  // loaded records hold only low addresses
+  struct Case {
+    const char* what;
+    uint32_t kind;
+    uint8_t flags;
+    bool fires;
+  } const cases[] = {
+      {"an attack marker", UseRecord::kAttackMarker, 0, true},
+      {"an attack marker not to be fired at", UseRecord::kAttackMarker, 0x02, false},
+      {"another use", UseRecord::kUsePlace, 0, false},
+  };
+  for (const Case& c : cases) {
+    offered = UseRecord{};
+    offered.kind = c.kind;
+    offered.recordFlags = c.flags;
+    family.offers[target] = reinterpret_cast<const zyn::InteractionRecord*>(&offered);
+    EXPECT_EQ(Fires(weapon), c.fires) << c.what;
+  }
+  family.offers[target] = nullptr;
+  for (const bool spared : {true, false}) {
+    NpcComponent* holder = Spawn(rig.Load({Holding({Truth(628, spared)})}), 1);
+    ASSERT_NE(holder, nullptr);
+    BorrowedPlayer her(*target, *holder);
+    EXPECT_EQ(Fires(weapon), !spared) << (spared ? "a player her state spares" : "a player it does not spare");
+    target->flags = static_cast<uint16_t>(target->flags & ~zyn::Instance::kPlayerFlag);
+  }
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventMessages.h"
-#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/actiongraph/ActionGraphServices.h"  // OutfitReport
 #include "game/ui/spawn/ObjectSpawner.h"
+#include "tests/support/EventSystemUp.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/archives/ByteLayout.h"
@@ -95,7 +95,6 @@ packer::ByteLayout HeroTable() {
 class OutfitManagerTest : public ::testing::Test {
  protected:
   OutfitManagerTest() : placed_(HeroTable()) {
-    InitEventSystem();
     heroData_.objectId = kHeroObject;
     hero_ = &world_.Add(60);
     hero_->objectData = &heroData_;
@@ -121,6 +120,7 @@ class OutfitManagerTest : public ::testing::Test {
   }
   RenderModelInstance* OverrideOfHero() { return InstanceDrawable::Of(hero_)->overrideModel; }
 
+  ::test::EventSystemUp eventsUp_;  // first: the report listener registers as it is built
   ::test::InstanceWorld world_;
   ::test::PlacedLayout placed_;
   ObjectData heroData_;

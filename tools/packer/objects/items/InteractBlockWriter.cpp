@@ -164,6 +164,7 @@ uint32_t AppendInteractBlock(ByteLayout& out, const InteractBlockContents& block
     PutList(out, record + offsetof(zyn::InteractionRecord, characterTypes), interaction.characterTypes);
     PutCount(out, record + offsetof(zyn::InteractionRecord, characterTypeCount), interaction.characterTypes.size());
     if (interaction.carry.has_value()) PutCarry(out, record, *interaction.carry);
+    if (interaction.use.has_value()) PutUseEntry(out, record, *interaction.use);
   }
   PutList(out, at + offsetof(InteractBlock, userVariables), block.userVariables);
   PutCount(out, at + offsetof(InteractBlock, userVariableCount), block.userVariables.size());

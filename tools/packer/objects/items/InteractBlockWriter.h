@@ -2,7 +2,8 @@
 // Lays out an object's interact block (game/components/interact/InteractData.h): interact
 // profiles (160 bytes) with their range volumes, points of interest, keys, traits, slot keys
 // and alignments, advertise profiles (32 bytes) with their volumes and keys, interactions
-// (256 bytes) with their character types, and the user variables.
+// (256 bytes) with their character types (a carry interaction's or a use entry's fields
+// behind them), and the user variables.
 //
 //   packer::InteractBlockContents door;
 //   door.profiles.push_back({.name = "open", .volume = packer::SphereVolume(200.0f)});
@@ -16,6 +17,7 @@
 #include "game/components/interact/CarryInteraction.h"
 #include "game/components/interact/InteractData.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/items/UseEntryWriter.h"
 
 namespace packer {
 
@@ -115,6 +117,8 @@ struct InteractionContents {
   std::vector<int32_t> characterTypes;
   /// The carry fields, written after the header of a carry interaction; none: left zero.
   std::optional<CarryContents> carry{};
+  /// The use entry, written after the header of an interaction NPCs use; none: left zero.
+  std::optional<UseEntryContents> use{};
 };
 
 struct InteractBlockContents {

@@ -7,6 +7,7 @@
 
 #include "engine/core/hash/NameHash.h"
 #include "game/components/interact/CarryInteraction.h"
+#include "tools/packer/objects/items/UseInteractionSources.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {
@@ -51,11 +52,6 @@ constexpr float kMaxFacingDegrees = 180.0f;
 constexpr long long kMinWord = std::numeric_limits<int32_t>::min();
 constexpr long long kMaxSignedWord = std::numeric_limits<int32_t>::max();
 
-/// The next token as a finite float of at least 0 (and at most `high`).
-bool ReadSize(std::istringstream& in, float* value, float high = std::numeric_limits<float>::max()) {
-  return ReadFloat(in, value) && std::isfinite(*value) && *value >= 0.0f && *value <= high;
-}
-
 bool CarryLine(std::istringstream& in, InteractBlockContents* block, std::string* problem) {
   CarryContents carry;
   if (!Read(in, &carry.pickupFlags, 0, kMaxCarryFlags) || !ReadSize(in, &carry.pickupSearchRadius) ||
@@ -86,15 +82,7 @@ bool CarryAnimationsLine(const std::string& keyword, std::istringstream& in, Int
   CarryContents* carry = LastCarry(block);
   if (carry == nullptr) return Fail(problem, keyword + " needs a carry-interaction before it");
   std::vector<int32_t>& list = keyword == "carry-pickup-animations" ? carry->pickupAnimations : carry->throwAnimations;
-  std::vector<int32_t> read;
-  int32_t request = 0;
-  bool malformed = false;
-  while (!malformed && (in >> std::ws).peek() != std::char_traits<char>::eof()) {
-    malformed = !Read(in, &request, kMinWord, kMaxSignedWord) || request == 0;
-    if (!malformed) read.push_back(request);
-  }
-  if (malformed || read.empty()) return Fail(problem, "expected " + keyword + " REQUEST... (non-zero requests)");
-  list.insert(list.end(), read.begin(), read.end());
+  if (!ReadWordList(in, &list, true)) return Fail(problem, "expected " + keyword + " REQUEST... (non-zero requests)");
   return true;
 }
 
@@ -137,6 +125,12 @@ bool FallbackLine(std::istringstream& in, LootBlockContents* loot, std::string* 
 
 bool ReadInteractObjectLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, bool* handled,
                             std::string* problem) {
+  // The use statements read into the interact block, made for them when absent.
+  const bool hadBlock = object->interact.has_value();
+  if (!hadBlock) object->interact.emplace();
+  const bool useRead = ReadUseInteractionLine(keyword, in, &*object->interact, handled, problem);
+  if (*handled) return useRead;
+  if (!hadBlock) object->interact.reset();
   const bool carry = keyword == "carry-interaction" || keyword == "carry-pickup-animations" ||
                      keyword == "carry-throw-animations" || keyword == "carry-pickup-point";
   *handled = carry || keyword == "interact-profile" || keyword == "loot-entry" || keyword == "loot-fallback";

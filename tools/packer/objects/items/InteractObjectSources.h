@@ -14,6 +14,8 @@
 //                                  requests, non-zero)
 //   carry-throw-animations REQUEST...    ... its throw animations
 //   carry-pickup-point WORD MARKER        ... one more pickup point, placed at the marker
+//   use-interaction ... and the statements of its use entry, interaction-character-types and
+//                                  interaction-start: UseInteractionSources.h
 // The loot block ("LootComponent"):
 //   loot-entry TABLE WEIGHT KIND KEY MINIMUM MAXIMUM   an entry of loot table TABLE (0 to 15,
 //                                  made as needed): weight in percent, kind 0 item (KEY the
