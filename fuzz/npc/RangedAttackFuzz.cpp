@@ -3,8 +3,9 @@
 // input too short for a definition is replaced by the packer's output for one with firing
 // stances, stance bands, ranges and threat tuning, before it is mutated. When the load check
 // accepts it, an NPC is born from it beside a target: the stance choice in each mode and the
-// pick itself, the shot solution with and without a look-at point, the threat rating and the
-// flanking chance run over it; a stance must name an entry of the table.
+// pick itself, the shot solution with and without a look-at point, the threat rating, the
+// flanking chance, the attack-position test of a flank point and the carried state run over
+// it; a stance must name an entry of the table and a facing cosine lie in [-1, 1].
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/actions/ranged/FiringStance.h"
+#include "game/npc/actions/ranged/RangedApproach.h"
 
 namespace {
 
@@ -47,7 +49,9 @@ constexpr const char* kSampleLines =
     "npc flank-min-distance 400\n"
     "npc flank-max-distance 1200\n"
     "npc flank-chance-near 0.5\n"
-    "npc flank-chance-far 1\n";
+    "npc flank-chance-far 1\n"
+    "npc ranged-approach-range 3000\n"
+    "npc max-back-off 150\n";
 
 std::vector<uint8_t> Sample() {
   const packer::ByteLayout layout = PackMarkedNpcData(kSampleLines);
@@ -91,6 +95,14 @@ void RunRangedAttack(const NpcData& data, const uint8_t* tail) {
     if (rating < 0 || rating > 3) __builtin_trap();
   }
   (void)npc->WantsToFlank(pair.other);
+  const float cosine = npc->GetFacingCosine(*pair.other);
+  if (!(cosine >= -1.0001f && cosine <= 1.0001f)) __builtin_trap();
+  npc->flankPoint = {static_cast<float>(static_cast<int8_t>(tail[10])) * 20.0f,
+                     static_cast<float>(static_cast<int8_t>(tail[11])) * 20.0f, 0.0f, 0.0f};
+  (void)IsAttackPosition(*npc, npc->flankPoint, *pair.other, (tail[3] & 16) != 0);
+  (void)npc->IsCarriableBy(npc);
+  npc->SetBeingCarried(true);
+  npc->SetBeingCarried(false);
   NpcComponentArray().Construct("NpcComponentArray");
 }
 

@@ -461,6 +461,31 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool rangedAttacking = false;     ///< the attacking state (SetAttacking)
   int32_t rangedAttackKind = -1;    ///< its attack kind; -1 while not attacking
   bool flankMove = false;  ///< the move to its next attack position flanks
+  /// The flank point a reposition found beside its target's view, and until when (game
+  /// milliseconds) the next ranged attack may take it; 0: none.
+  zyn::Vector3 flankPoint = {};
+  uint32_t flankPointExpiry = 0;
+  /// Whether a flank point is kept and still valid.
+  bool HasFlankPoint() const;
+  /// Another NPC carries it (SetBeingCarried): its proxy stays off the near list meanwhile.
+  bool beingCarried = false;
+  /// Starts or ends being carried: the proxy's near mark and mask bit 0 follow, and a start
+  /// plays the kind's carried request.
+  void SetBeingCarried(bool carried);
+  /// Whether the NPC is ready to use an object now: its state control lets it act, and at a
+  /// shooting-position cover point it does not keep that position.
+  bool MayInteract();
+  /// Whether `carrier` may pick this NPC up: alive, not busy, and their interaction sets are
+  /// the carriable and the carrying one.
+  bool IsCarriableBy(const NpcComponent* carrier) const;
+  /// The cosine of the horizontal angle between the NPC's facing and the direction to the
+  /// instance; 1 when either is degenerate.
+  float GetFacingCosine(const zyn::Instance& instance) const;
+  /// The point the NPC's navigation reaches nearest to `point` within `radius`; the point
+  /// itself when none is found.
+  zyn::Vector3 FindNearestReachablePoint(const zyn::Vector3& point, float radius) const;
+  /// The squared distance from `point` to that nearest point (radius 50).
+  float DistanceToNavMeshSquared(const zyn::Vector3& point) const;
   /// Set by the pickup animation at its grab and the throw animation at its release; the toss consumes them.
   bool pickupAttachDue = false;
   bool throwReleaseDue = false;

@@ -24,6 +24,10 @@ namespace {
 constexpr uint32_t kTossAimValidityMs = 2000;
 // The alliance every player character belongs to.
 constexpr int32_t kPlayerAlliance = 1;
+// The interaction sets (the kind's class at 0x3AC) of a kind that can be carried and of one
+// that carries.
+constexpr int32_t kCarriableSet = 100;
+constexpr int32_t kCarryingSet = 102;
 
 constexpr const char* kInvalidText = "Invalid";
 constexpr const char* kEmptyText = "";
@@ -251,3 +255,10 @@ bool NpcComponent::GetTargetListFlags(bool second) const {
   if (targetListCount == 0) return false;
   return (targetList[0].flags & (second ? kTargetListSecondBit : kTargetListFirstBit)) != 0;
 }
+
+bool NpcComponent::IsCarriableBy(const NpcComponent* carrier) const {
+  if (carrier == nullptr || dead || busy) return false;
+  return npcData->battleClassId == kCarriableSet && carrier->npcData->battleClassId == kCarryingSet;
+}
+
+bool NpcComponent::HasFlankPoint() const { return flankPointExpiry != 0 && NpcNow() < flankPointExpiry; }

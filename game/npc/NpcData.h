@@ -853,7 +853,7 @@ struct NpcData {
   uint32_t guardFlags;  ///< bit 1: guard mode at initialisation; bit 2: again after a cover check
   float coverLeaveDistance;  ///< distance from a cover point that leaves it
   float guardSearchRadius;  ///< how far guard mode searches for a point to guard
-  uint8_t unread15[0x04];
+  float guardAttackRadius;  ///< 0xA28 how far a guarding NPC's toss looks for a character to throw
   float guardAllyDistance;  ///< how far from the ally it guards the NPC stands; twice it is its leash
   float guardThreatMin;  ///< an ally this near its threat, or
   float guardThreatMax;  ///< this far from it, is not guarded
@@ -932,7 +932,8 @@ struct NpcData {
   uint8_t unread16e[0x3];
   float assaultCrowdRadius;  ///< a friend this near the target keeps the NPC from assaulting it
   float assaultOnScreenMs;   ///< the NPC assaults only once on screen this long; not positive: any time
-  uint8_t unread16e2[0x8];
+  float assaultNearDistance;    ///< 0xCA4 the near-target distance of a ranged approach when assault is allowed
+  float assaultNearSpeedScale;  ///< its speed scale near the target
   NpcVariationGroup variations0;
   uint8_t unread16f[0x4];
   int32_t defaultWeaponId;  ///< default (primary) weapon id
@@ -1226,8 +1227,10 @@ static_assert(offsetof(NpcData, bodyRadius) == 0x82C && offsetof(NpcData, headMa
 static_assert(offsetof(NpcData, muzzleCorrection) == 0x90C && offsetof(NpcData, bodyOffset) == 0x918);
 static_assert(offsetof(NpcData, assaultOptions) == 0xC98);
 static_assert(offsetof(NpcData, assaultCrowdRadius) == 0xC9C && offsetof(NpcData, assaultOnScreenMs) == 0xCA0);
+static_assert(offsetof(NpcData, assaultNearDistance) == 0xCA4 && offsetof(NpcData, assaultNearSpeedScale) == 0xCA8);
 static_assert(offsetof(NpcData, takingFireDegrees) == 0xC68 && offsetof(NpcData, npcShotMemorySeconds) == 0xC70);
 static_assert(offsetof(NpcData, shooterShotLimit) == 0x800 && offsetof(NpcData, guardSearchRadius) == 0xA24);
+static_assert(offsetof(NpcData, guardAttackRadius) == 0xA28);
 static_assert(offsetof(NpcData, guardSoundCue) == 0xB68 && offsetof(NpcData, flankingBark) == 0xBA8);
 static_assert(offsetof(NpcData, danger) == 0xBBC && sizeof(NpcDangerBlock) == 0x18);
 static_assert(offsetof(NpcData, muzzleTableCount) == 0x10A0 && offsetof(NpcData, muzzleTables) == 0x10A4);

@@ -122,7 +122,8 @@ class NpcAttackWorld {
   virtual uint32_t PlayerCameras(NpcAttackCamera* out, uint32_t max) = 0;
 };
 
-class LeastNpcAttackWorld final : public NpcAttackWorld {
+/// The neutral answers; the game's answers (ConductorAttackAnswers) replace some of them.
+class LeastNpcAttackWorld : public NpcAttackWorld {
  public:
   bool HoldsObject(NpcComponent&) override { return false; }
   uint32_t TimeSinceTargetSeen(NpcComponent&) override { return 0; }

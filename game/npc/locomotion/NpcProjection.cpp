@@ -94,6 +94,10 @@ float NpcComponent::GetFacingAngleTo(const zyn::Vector3& point) const {
   return zyn::FacingAngle(instance->position, FrameOf(*instance), point);
 }
 
+float NpcComponent::GetFacingCosine(const zyn::Instance& other) const {
+  return zyn::FacingCosine(instance->position, FrameOf(*instance), other.position);
+}
+
 float NpcComponent::GetAimAngleTo(const zyn::Vector3& point, bool vertical) const {
   if (vertical) return PitchTo(point, true);
   zyn::Vector3 eye = instance->position;

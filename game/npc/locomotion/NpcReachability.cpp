@@ -15,6 +15,8 @@ namespace {
 
 /// Added to the mover's radius for how far aside of its area a target may stand.
 constexpr float kTargetReachMargin = 75.0f;
+/// The search radius of the nearest-point query behind the distance to the mesh.
+constexpr float kNavMeshSearchRadius = 50.0f;
 /// A flight volume serves a point within this distance of it.
 constexpr float kFlightVolumeReach = 200.0f;
 constexpr float kFlightVolumeReachSquared = kFlightVolumeReach * kFlightVolumeReach;
@@ -81,4 +83,15 @@ bool NpcComponent::CanFlyBetween(const zyn::Vector3& a, const zyn::Vector3& b) c
 uint32_t& NpcFlightVolumeMask() {
   static uint32_t mask = UINT32_MAX;  // main thread only
   return mask;
+}
+
+zyn::Vector3 NpcComponent::FindNearestReachablePoint(const zyn::Vector3& point, float radius) const {
+  zyn::Vector3 nearest = point;
+  if (!zyn::GetNavigationQueries().NearestNavigablePoint(point, static_cast<uint32_t>(navLayer), radius, &nearest))
+    return point;
+  return nearest;
+}
+
+float NpcComponent::DistanceToNavMeshSquared(const zyn::Vector3& point) const {
+  return zyn::DistanceSquared3(point, FindNearestReachablePoint(point, kNavMeshSearchRadius));
 }

@@ -5,6 +5,7 @@
 #include "game/npc/NpcSeams.h"
 #include "game/npc/body/NpcItemServices.h"
 #include "game/npc/body/NpcRopeArrows.h"
+#include "game/npc/conductor/ConductorAttackAnswers.h"
 #include "game/npc/conductor/ConductorGroupTest.h"
 #include "game/npc/conductor/ConductorLinkTraversal.h"
 #include "game/npc/conductor/ConductorMeleeAnswers.h"
@@ -58,6 +59,7 @@ void InstallGameNpcServices() {
   InstallNpcCombatAnswers();
   InstallConductorLinkTraversal();
   InstallConductorMeleeAnswers();
+  InstallConductorAttackAnswers();
   InstallNpcItemServices();
   InstallNpcRopeArrows();
   InstallConductorGroupTest();

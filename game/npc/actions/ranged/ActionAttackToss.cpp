@@ -36,6 +36,32 @@ constexpr float kFromCoverStopDelay = 1.5f;
 constexpr float kToxicPlanAvoidSeconds = 5.0f;
 constexpr int32_t kWeaponModeThree = 3;
 
+/// The drop speed of a weapon the arming puts away.
+constexpr float kFarDropSpeed = 1.0e8f;
+
+/// The item in hand into the holster slot (an item held there before is removed); with
+/// `move` the hand is emptied, else the hand keeps it too.
+void HolsterHand(NpcComponent& npc, bool move) {
+  zyn::Instance* hand = npc.GetItemInstance(NpcComponent::kMainSlot);
+  if (hand == nullptr) return;
+  zyn::Instance* holstered = npc.GetItemInstance(NpcComponent::kHolsterSlot);
+  if (holstered != nullptr && holstered != hand) npc.PutAwayItem(*holstered, true, kFarDropSpeed);
+  npc.SetItemSlot(NpcComponent::kHolsterSlot, hand);
+  if (move) npc.SetItemSlot(NpcComponent::kMainSlot, nullptr);
+}
+
+/// The holstered item back into the hand; the item in hand is dropped unless it is weapon
+/// set 0's own.
+void TakeFromHolster(NpcComponent& npc) {
+  zyn::Instance* holstered = npc.GetItemInstance(NpcComponent::kHolsterSlot);
+  if (holstered == nullptr) return;
+  zyn::Instance* hand = npc.GetItemInstance(NpcComponent::kMainSlot);
+  if (hand != nullptr && hand != holstered && !GetNpcRangedWorld().IsSetWeapon(npc, 0, *hand))
+    npc.PutAwayItem(*hand, false, kFarDropSpeed);
+  npc.SetItemSlot(NpcComponent::kMainSlot, holstered);
+  npc.SetItemSlot(NpcComponent::kHolsterSlot, nullptr);
+}
+
 }  // namespace
 
 Action_Attack_Toss::Action_Attack_Toss(GoapPlan& plan, uint8_t step, int32_t actionIndex)
@@ -71,7 +97,7 @@ zyn::Instance* Action_Attack_Toss::Target() const {
   return effect != nullptr ? zyn::GetInstance(effect->chosenTarget) : nullptr;
 }
 
-bool Action_Attack_Toss::TargetPoint(NpcComponent& npc, zyn::Instance* target, RangedAttackPoint* out) const {
+bool Action_Attack_Toss::TargetPoint(NpcComponent& npc, zyn::Instance* target, RangedAttackPoint* out) {
   return target != nullptr && GetNpcRangedWorld().FindAttackPoint(npc, *target, out);
 }
 
@@ -165,7 +191,10 @@ void Action_Attack_Toss::ArmRangedWeapon(NpcComponent& npc) {
     if (zyn::Instance* held = npc.GetItemInstance(0)) npc.PutAwayItem(*held, true, -1.0f);
   }
   if ((data.flagWord & kRangedHolsterForSetTwo) != 0) {
-    if (npc.MastersItems()) world.SelectWeaponSet(npc, kGrenadeWeaponSet, (data.flagWord & kRangedEquipSet) != 0);
+    if (npc.MastersItems()) {
+      if ((data.flags & kWeaponsToHolster) != 0) HolsterHand(npc, false);
+      world.SelectWeaponSet(npc, kGrenadeWeaponSet, (data.flagWord & kRangedEquipSet) != 0);
+    }
   } else {
     world.SelectWeaponSet(npc, world.CurrentWeaponSet(npc), true);
   }
@@ -177,7 +206,12 @@ void Action_Attack_Toss::ArmRangedWeapon(NpcComponent& npc) {
 void Action_Attack_Toss::RestoreWeaponSet(NpcComponent& npc) {
   NpcRangedWorld& world = GetNpcRangedWorld();
   if ((armFlags & kArmed) == 0 || savedWeaponSet == world.CurrentWeaponSet(npc) || !npc.MastersItems()) return;
-  world.SelectWeaponSet(npc, savedWeaponSet, (npc.npcData->flags & kWeaponsFixed) == 0);
+  const uint32_t weaponFlags = npc.npcData->flags;
+  if ((weaponFlags & kWeaponsFixed) == 0 && (weaponFlags & kWeaponsToHolster) != 0) {
+    if (savedWeaponSet != 0) HolsterHand(npc, true);
+    else TakeFromHolster(npc);
+  }
+  world.SelectWeaponSet(npc, savedWeaponSet, (weaponFlags & kWeaponsFixed) == 0);
 }
 
 int32_t Action_Attack_Toss::Start() {
@@ -421,10 +455,17 @@ Action_Attack_Toss::~Action_Attack_Toss() {
       world.SetWeaponMode(*npc, savedWeaponMode);
     if (hasPoint && (point.flags & RangedAttackPoint::kOneShot) != 0) GetNpcRangedWorld().RemoveTarget(*target);
   }
+  if ((armFlags & kArmed) != 0 && !succeeded && (data.rangedFlags2 & kRanged2RemoveWeaponOnFailure) != 0) {
+    world.StopWeaponFiring(*npc);
+    if (zyn::Instance* held = npc->GetItemInstance(0)) npc->PutAwayItem(*held, true, -1.0f);
+  }
   if ((armFlags & kArmed) != 0 && !succeeded && (data.rangedFlags2 & kRanged2DropOnFailure) != 0)
     npc->PutAwayAllItems(false);
-  if ((armFlags & kArmed) != 0 && (data.flagWord & (kRangedDropHeld | kRangedEquipSet)) != 0 && npc->MastersItems())
+  if ((armFlags & kArmed) != 0 && (data.flagWord & (kRangedDropHeld | kRangedEquipSet)) != 0 && npc->MastersItems()) {
+    // The weapon the arming put in the holster comes back to the hand.
+    if ((data.flags & kWeaponsFixed) == 0 && (data.flags & kWeaponsToHolster) != 0) TakeFromHolster(*npc);
     world.SelectWeaponSet(*npc, 0, (data.flagWord & kRangedDropHeld) != 0 && (data.flags & kWeaponsFixed) == 0);
+  }
   requestTicket = NpcRequestSlot{};
 }
 

@@ -83,8 +83,8 @@ class Action_Attack_Toss final : public GOAP::Action {
   bool CanFire(NpcComponent& npc, zyn::Instance* target, bool whileMoving);
   /// Whether a grenade may be thrown at the target; updates `knownPosition` (null: the
   /// sensed position is taken).
-  bool CanThrowGrenade(NpcComponent& npc, zyn::Instance& target, const zyn::CoverPoint* cover,
-                       zyn::Vector3* knownPosition, bool useSensed, bool claim, bool needClearArc);
+  static bool CanThrowGrenade(NpcComponent& npc, zyn::Instance& target, const zyn::CoverPoint* cover,
+                              zyn::Vector3* knownPosition, bool useSensed, bool claim, bool needClearArc);
   /// Takes `burstPause` and returns to phase 3.
   void RestAfterBurst(NpcComponent& npc);
   /// The throttled line-of-fire test: true with a clear line (or a fresh sighting) or while the
@@ -119,7 +119,7 @@ class Action_Attack_Toss final : public GOAP::Action {
   GOAP::AttackEffect* Effect() const;
   zyn::Instance* Target() const;
   /// The target's ranged attack point; false without one.
-  bool TargetPoint(NpcComponent& npc, zyn::Instance* target, RangedAttackPoint* out) const;
+  static bool TargetPoint(NpcComponent& npc, zyn::Instance* target, RangedAttackPoint* out);
   /// The NPC's maximum and minimum range, in cover per `stateFlags` bit 4.
   float MaxRange(const NpcComponent& npc) const;
   float MinRange(const NpcComponent& npc, bool firstBurst) const;
@@ -142,7 +142,7 @@ class Action_Attack_Toss final : public GOAP::Action {
   /// Whether the NPC needs a reload.
   bool NeedsReload(NpcComponent& npc) const;
   /// Whether grenades are allowed against the target.
-  bool GrenadesAllowed(NpcComponent& npc, zyn::Instance& target) const;
+  static bool GrenadesAllowed(NpcComponent& npc, zyn::Instance& target);
   /// The weapon set the action found, put back (destruction and the end of a grenade).
   void RestoreWeaponSet(NpcComponent& npc);
   /// Submits an action request into `requestTicket`; whether the state control took it.
@@ -166,6 +166,9 @@ class Action_Attack_Toss final : public GOAP::Action {
   /// The motion update's fire-on-the-move and stop-and-shoot parts.
   void FireOnTheMove(NpcComponent& npc, zyn::Instance& target);
   bool MayStopAndShoot(NpcComponent& npc, zyn::Instance& target, const GOAP::MoveRequirement* req);
+  /// The motion update's test that the cover point (or flank goal) the NPC moves to still
+  /// serves the attack; false ends the attack (leaving a cover point it held).
+  bool AttackPlaceHolds(NpcComponent& npc, zyn::Instance& target, const GOAP::MoveRequirement* req);
 
   NpcRequestSlot requestTicket;
   uint32_t nextShotTime = 0;

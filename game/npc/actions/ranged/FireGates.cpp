@@ -161,7 +161,7 @@ void Action_Attack_Toss::RestAfterBurst(NpcComponent& npc) {
   SetPhase(npc, kPhaseHold);
 }
 
-bool Action_Attack_Toss::GrenadesAllowed(NpcComponent& npc, zyn::Instance& target) const {
+bool Action_Attack_Toss::GrenadesAllowed(NpcComponent& npc, zyn::Instance& target) {
   const NpcData& data = *npc.npcData;
   const bool permitted = npc.grenadeOverride >= 0 ? npc.grenadeOverride != 0 : (data.flagWord & kRangedGrenades) != 0;
   if (!permitted) return false;

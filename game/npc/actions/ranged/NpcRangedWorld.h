@@ -3,7 +3,8 @@
 // conductor's attack tokens, the squad, the cover system and the players that the behaviour
 // layer answers (the carried object is the NPC's carrying, NpcCarrying). The default reads the
 // weapon in the NPC's hand (its loaded rounds and magazine, the top-up) from the weapon
-// component; every other question has its neutral answer: no anchor, no throwable source, no
+// component; every other question has its neutral answer: no set's weapon recognised in a
+// hand, no anchor, no throwable source, no
 // planning switch, no attack point on any target, every attack kind granted and its registration dropped, a cover point that stays
 // usable, a target reachable on the mesh, normal difficulty, no player rule (no protected
 // state, no flagged item, no perfect-aim state, no view of the NPC), and the notices and
@@ -71,6 +72,8 @@ class NpcRangedWorld {
   /// weapon-set switch, network master only).
   virtual void SelectWeaponSet(NpcComponent& npc, int32_t set, bool equip) = 0;
   virtual int32_t CurrentWeaponSet(NpcComponent& npc) = 0;
+  /// Whether the item is the weapon object of weapon set `set`.
+  virtual bool IsSetWeapon(NpcComponent& npc, int32_t set, zyn::Instance& item) = 0;
 
   // --- The target's ranged attack point ---
   /// The point the target offers the NPC; false for none.
@@ -144,6 +147,7 @@ class LeastNpcRangedWorld final : public NpcRangedWorld {
   void StopWeaponFiring(NpcComponent&) override {}
   void SelectWeaponSet(NpcComponent&, int32_t, bool) override {}
   int32_t CurrentWeaponSet(NpcComponent&) override { return 0; }
+  bool IsSetWeapon(NpcComponent&, int32_t, zyn::Instance&) override { return false; }
   bool FindAttackPoint(NpcComponent&, zyn::Instance&, RangedAttackPoint*) override { return false; }
   bool ReservePoint(NpcComponent&, zyn::Instance&, bool) override { return true; }
   void BeginPointUse(NpcComponent&, zyn::Instance&) override {}

@@ -15,8 +15,11 @@
 #include "game/npc/actions/ranged/ActionAttackToss.h"
 #include "game/npc/actions/ranged/FiringPositions.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
+#include "game/npc/actions/ranged/RangedApproach.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/cover/CoverQuery.h"
+#include "game/npc/cover/CoverServices.h"
 #include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/senses/NpcSightQuery.h"
@@ -36,13 +39,53 @@ constexpr float kFriendLength = 100.0f;
 constexpr float kNearCoverSquared = 160000.0f;  // 400
 constexpr float kNearPositionSquared = 40000.0f;  // 200
 constexpr uint32_t kStopRetryMs = 1000;
-constexpr int16_t kMayActProperty = 259;
 constexpr float kSideStepRange = 750.0f;
 constexpr float kMotionSideStep = 100.0f;
 constexpr float kSideStepArrival = 30.0f;
 constexpr uint32_t kSideStepRetryMs = 330;
 using Move = GOAP::MoveRequirement;
 constexpr int16_t kHoldMotionProperty = 291;
+constexpr float kFlankClearance = 100.0f;
+constexpr float kFlankViewLimit = 1.3962634f;  // 80 degrees
+constexpr float kFlankSideLimit = 0.34906584f;  // 20 degrees
+constexpr float kFlankAllyRoom = 250.0f;
+constexpr uint32_t kFlankPointMs = 2000;
+constexpr float kCoverRangeSlack = 100.0f;
+
+/// The conductor's leave for a flanking move, taken once its last one has run out.
+void ClaimFlank(NpcComponent& npc, zyn::Instance& target) {
+  const int32_t kind = npc.npcData->flankAttackKind;
+  const uint32_t now = NpcNow();
+  if (kind < 0 || (npc.flankPermissionTime != 0 && now <= npc.flankPermissionTime)) return;
+  NpcRangedWorld& world = GetNpcRangedWorld();
+  world.RegisterAttack(npc, target, kind);
+  npc.flankPermissionTime = now + NpcMsOf(world.AttackKindCooldown(kind));
+}
+
+/// A flank point beside the target's line of view, `flankOffsetMin` to `flankOffsetMax` out on
+/// the side the NPC already stands (two tries); false without one.
+bool FindFlankPoint(NpcComponent& npc, zyn::Instance& target, zyn::Vector3* out) {
+  const NpcData& data = *npc.npcData;
+  if (!(zyn::Distance(npc.instance->position, target.position) > data.flankOffsetMax + kFlankClearance)) return false;
+  const zyn::Vector3& t = target.position;
+  const zyn::Vector3 f = GetInstanceForward(target);
+  bool side = (zyn::GlobalRandom().Next() & 1u) != 0;
+  const float a = GetInstanceYawDifferenceToPoint(target, npc.instance->position);
+  if (std::fabs(a) > kFlankViewLimit) return false;
+  for (int32_t attempt = 0; attempt < 2; ++attempt) {
+    const float r = zyn::RandomFloatInRange(data.flankOffsetMin, data.flankOffsetMax);
+    side = !side;
+    if (side ? a < -kFlankSideLimit : a > kFlankSideLimit) continue;
+    zyn::Vector3 candidate = side ? zyn::Vector3{t.x - r * f.y, t.y + r * f.x, t.z + r * f.z, 0.0f}
+                                  : zyn::Vector3{t.x + r * f.y, t.y - r * f.x, t.z + r * f.z, 0.0f};
+    if (BattleConductor::Get().IsAllyNear(npc.instance, candidate, kFlankAllyRoom)) continue;
+    if (ValidateFiringPosition(npc, target, &candidate, false)) {
+      *out = candidate;
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -108,16 +151,22 @@ int32_t Action_Attack_Toss::CheckReposition(NpcComponent& npc) {
     query.angleMode = 1;
     found = query.Find();
   }
-  if (found == nullptr) return kRunning;
-  NpcRangedWorld& world = GetNpcRangedWorld();
-  if (query.resultFlanking == 0 && data.repositionAttackKind >= 0) world.RegisterAttack(npc, *target, data.repositionAttackKind);
+  if (found == nullptr) {
+    zyn::Vector3 point = {};
+    if (!flank || wide || (data.flagWord & kRangedFlankPoints) == 0 || !FindFlankPoint(npc, *target, &point))
+      return kRunning;
+    npc.flankPoint = point;
+    npc.flankPointExpiry = now + kFlankPointMs;
+    ClaimFlank(npc, *target);
+    stateFlags |= kEndedToReposition;
+    ++GetGoapKindCounts().repositions;
+    return kFailed;
+  }
+  if (query.resultFlanking == 0 && data.repositionAttackKind >= 0)
+    GetNpcRangedWorld().RegisterAttack(npc, *target, data.repositionAttackKind);
   npc.flankMove = query.resultFlanking != 0;
   npc.coverRefs[NpcComponent::kApproachedCover] = NpcCoverRef{query.resultRef[0], query.resultRef[1]};
-  if (query.resultFlanking != 0 && data.flankAttackKind >= 0 &&
-      (npc.flankPermissionTime == 0 || now > npc.flankPermissionTime)) {
-    world.RegisterAttack(npc, *target, data.flankAttackKind);
-    npc.flankPermissionTime = now + NpcMsOf(world.AttackKindCooldown(data.flankAttackKind));
-  }
+  if (query.resultFlanking != 0) ClaimFlank(npc, *target);
   stateFlags |= kEndedToReposition;
   ++GetGoapKindCounts().repositions;
   return kFailed;
@@ -202,6 +251,33 @@ bool Action_Attack_Toss::MayStopAndShoot(NpcComponent& npc, zyn::Instance& targe
   return false;
 }
 
+bool Action_Attack_Toss::AttackPlaceHolds(NpcComponent& npc, zyn::Instance& target, const GOAP::MoveRequirement* req) {
+  const GOAP::AttackEffect* effect = Effect();
+  zyn::CoverPoint* cover = nullptr;
+  if (effect != nullptr && (effect->attackEffectFlags & GOAP::AttackEffect::kUseCover) != 0)
+    cover = ResolveNpcCover(NpcCoverRef{effect->attackCoverUnit, effect->attackCoverIndex});
+  const auto leave = [&npc, cover]() {
+    if (!npc.coverCheckActive && (!npc.inCover || IsMarkedCover(*cover)) && cover == npc.GetCurrentCoverPoint())
+      npc.LeaveCover(true);
+  };
+  if (cover != nullptr && !npc.assaultMode) {
+    float r = RangedMinRange(npc, true, false) - kCoverRangeSlack;
+    if (r < 0.0f) r = 0.0f;
+    if (!npc.CoverProtects(*cover, &target, r)) {
+      leave();
+      return false;
+    }
+  }
+  if (req == nullptr || !req->Has3(Move::kFlanking)) return true;
+  zyn::Vector3 goal = {};
+  if (cover != nullptr) goal = CoverPointPosition(*cover);
+  else if (req->Has(Move::kFixedPosition)) goal = req->position;
+  else return false;
+  if (IsAttackPosition(npc, goal, target, req->Has3(Move::kMarkupDestination))) return true;
+  if (cover != nullptr) leave();
+  return false;
+}
+
 int32_t Action_Attack_Toss::UpdateMotion(float, int32_t requirementIndex) {
   NpcComponent* npc = Npc();
   if (npc == nullptr) return kFailed;
@@ -212,11 +288,12 @@ int32_t Action_Attack_Toss::UpdateMotion(float, int32_t requirementIndex) {
   zyn::Instance* target = Target();
   if (target == nullptr) return kFailed;
   const NpcData& data = *npc->npcData;
+  GoapPlanStep* step = Plan().StepAt(Step());
+  GOAP::MoveRequirement* req = step != nullptr ? &GOAP::MoveRequirementOf(step->childParams[0]) : nullptr;
+  if (!AttackPlaceHolds(*npc, *target, req)) return kFailed;
   if ((data.flagWord & kRangedFiresOnTheMove) != 0 && !npc->inCover && !npc->levelOrders.holdFire)
     FireOnTheMove(*npc, *target);
   if (requirementIndex != 0) return kRunning;
-  GoapPlanStep* step = Plan().StepAt(Step());
-  GOAP::MoveRequirement* req = step != nullptr ? &GOAP::MoveRequirementOf(step->childParams[0]) : nullptr;
   if (MayStopAndShoot(*npc, *target, req)) return kDone;
   const uint32_t now = NpcNow();
   if (req != nullptr && !req->Has3(Move::kMarkupDestination) && !req->Has(Move::kFixedPosition) &&

@@ -1,10 +1,9 @@
 // Whether an NPC can attack from range for a wanted effect, and from where: the gates (tuning,
 // health, shot limit, the target's attack point, the conductor and the squad), then the place
-// to shoot from (the cover it holds, where it stands, backed off, or a band around the target)
-// written as the approach requirement of the step before the attack.
+// to shoot from (a kept flank point, fire mode's choice of cover or ground, or toss mode's
+// character to pick up) written as the approach requirement of the step before the attack.
 #include <cmath>
 
-#include "engine/core/random/Random.h"
 #include "engine/instance/GameInstanceUtilities.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
@@ -18,54 +17,58 @@
 #include "game/npc/actions/NpcStrikeWorld.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/actions/ranged/ActionAttackToss.h"
-#include "game/npc/actions/ranged/FiringPositions.h"
+#include "game/npc/actions/ranged/RangedApproach.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
 #include "game/npc/goap/GoapRecords.h"
-#include "game/npc/senses/NpcSightQuery.h"
+#include "game/npc/cover/CoverServices.h"
+#include "game/npc/squads/Squad.h"
+#include "game/npc/squads/SquadCombatSettings.h"
+#include "game/npc/squads/SquadSettings.h"
 
 namespace {
 
 using Move = GOAP::MoveRequirement;
 
 constexpr float kAimRaise = 100.0f;
-constexpr float kDefaultRadius = 200.0f;
-constexpr float kHeldRadius = 75.0f;
 constexpr float kMovingSquared = 625.0f;
-constexpr float kBackOffMargin = 10.0f;
-constexpr float kPitchBackOffExtra = 500.0f;
-constexpr float kCloseForward = 50.0f;
-constexpr float kHeightShare = 0.25f;
-constexpr float kApproachLow = 0.67f;
-constexpr float kApproachHigh = 0.9f;
 constexpr float kGiveUpExtra = 1000.0f;
 constexpr float kEngageShare = 0.9f;
-constexpr float kNearestHalfDistance = 150.0f;
-constexpr float kSideStep = 200.0f;
-constexpr float kRecentShotSideStep = 300.0f;
+constexpr float kFlankRadius = 75.0f;
+constexpr float kNearNpcRadius = 50.0f;
+constexpr float kNearNpcSquared = 2500.0f;
+constexpr float kArrivalSearchRadius = 150.0f;
+constexpr float kRetreatSpeedScale = 2.0f;
 
-/// What the precondition settles for the approach.
-struct RangedApproach {
-  zyn::Vector3 destination = {};
-  float radius = kDefaultRadius;
-  bool fixed = false;
-  bool face = false;
-  bool sight = true;
-  bool retreat = false;
-  bool useCover = false;
-};
+/// Whether the target stands too steeply above or below for a shot (its point raised 100).
+bool PitchTooHigh(const NpcComponent& npc, zyn::Vector3 point) {
+  point.z += kAimRaise;
+  return std::fabs(npc.GetAimAngleTo(point, true)) > npc.npcData->maxAimPitch / kNpcDegreesPerRadian;
+}
 
-/// The point `distance` back from the target along the line from the NPC (its forward axis
-/// when the two stand within 50), at the NPC's height.
-zyn::Vector3 BackOffPoint(const NpcComponent& npc, const zyn::Instance& target, float dist, float distance) {
-  const zyn::Vector3& own = npc.instance->position;
-  zyn::Vector3 u = GetInstanceForward(*npc.instance);
-  if (!(dist < kCloseForward)) {
-    u = {target.position.x - own.x, target.position.y - own.y, (target.position.z - own.z) * kHeightShare, 0.0f};
-    const float length = u.Length();
-    if (length > 0.0f) u = {u.x / length, u.y / length, u.z / length, 0.0f};
+/// A squad that hands out surround positions (approach mode 2, attack limits kept) lets a
+/// member that needs a squad slot attack only from the position it was given.
+bool SurroundRefuses(const NpcComponent& npc) {
+  Squad* squad = GetSquadOfInstance(npc.instance);
+  if (squad == nullptr || squad->engagementMode != Squad::kModeWide ||
+      (squad->Settings().Word(squad_settings::kAttackFlags) & squad_settings::kNoAttackLimits) != 0)
+    return false;
+  const SquadMember* member = squad->MemberEntry(npc.instance);
+  return member == nullptr || member->slot < 0;
+}
+
+/// The cover point the approach ends at: the chosen one, else the checked one of a guard.
+zyn::CoverPoint* CoverDestination(const NpcComponent& npc, const GOAP::AttackEffect& effect, bool useCover,
+                                  NpcCoverRef* ref) {
+  if (useCover && (npc.npcData->flagWord & kRangedNoCoverSearch) == 0) {
+    *ref = NpcCoverRef{effect.attackCoverUnit, effect.attackCoverIndex};
+    return ResolveNpcCover(*ref);
   }
-  return {target.position.x - distance * u.x, target.position.y - distance * u.y, own.z, 0.0f};
+  if (npc.coverCheckActive && npc.coverCheckArmed) {
+    *ref = npc.coverRefs[NpcComponent::kCheckedCover];
+    return ResolveNpcCover(*ref);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -96,129 +99,113 @@ bool Action_Attack_Toss::Precondition(GoapAgent& agent, const GoapActionParams& 
   }
   effect.chosenTarget = target->handle;
   const bool fireMode = RangedFireMode(data);
-  float farEnd = RangedMaxRange(npc, false);
-  if (attack.HoldsObject(npc)) return false;
+  RangedView view;
+  view.farEnd = RangedMaxRange(npc, false);
+  Squad* squad = GetSquadOfInstance(npc.instance);
+  if ((squad != nullptr && squad->IsOnHoldWaypoint()) || attack.HoldsObject(npc)) return false;
   if (npc.GetSquadInstance() != nullptr &&
-      !attack.RequestSquadSlot(npc, *target, farEnd, false, false) && (data.flagWord & kRangedNeedsSquadSlot) != 0)
+      !attack.RequestSquadSlot(npc, *target, view.farEnd, false, false) && (data.flagWord & kRangedNeedsSquadSlot) != 0)
     return false;
   if (!npc.unrestrictedAttacks && !world.AllowsAttack(npc, *target, data.attackKind) &&
       (data.flagWord & kRangedSkipConductor) == 0)
     return false;
-  const float dist = npc.GetTargetInfo(*target).distance;
-  zyn::Vector3 raised = target->position;
-  raised.z += kAimRaise;
-  const bool pitchHigh = dist < farEnd && std::fabs(npc.GetAimAngleTo(raised, true)) > data.maxAimPitch / kNpcDegreesPerRadian;
-  const float nearEnd = fireMode ? data.minRange : data.tossMinRange;
+  view.dist = npc.GetTargetInfo(*target).distance;
+  view.pitchHigh = view.dist < view.farEnd && PitchTooHigh(npc, target->position);
+  view.nearEnd = fireMode ? data.minRange : data.tossMinRange;
   zyn::Vector3 velocity = {};
   target->GetVelocity(velocity);
-  const bool moving = velocity.x * velocity.x + velocity.y * velocity.y > kMovingSquared;
-  if (!fireMode) return false;  // toss mode needs the throwable-source search, which is not built
-  if (dist > data.approachRange && dist > data.maxRange) return false;
-  zyn::CoverPoint* cover = npc.commands.coverReserved ? npc.GetCurrentCoverPoint() : nullptr;
-  bool los = false;
-  if (dist <= data.maxRange && !pitchHigh) {
-    MuzzleMarker marker;
-    const bool fromCover = cover != nullptr && HeldCoverMarker(npc, &marker);
-    if ((data.flagWord & kRangedHolsterForSetTwo) != 0) {
-      los = npc.TestArcFireLine(nullptr, target, target->position, nullptr, fromCover ? &marker : nullptr, false);
-    } else {
-      NpcSightQuery query;
-      query.Init(npc, target);
-      query.flags |= NpcSightQuery::kBodyShape | NpcSightQuery::kCheckFriendliesInLine;
-      if (fromCover) query.muzzleMarker = &marker;
-      los = query.Test(nullptr);
-    }
-  }
+  const float acrossSquared = velocity.x * velocity.x + velocity.y * velocity.y;
+  view.moving = acrossSquared > kMovingSquared;
+  view.speed = std::sqrt(acrossSquared);
   RangedApproach a;
-  const bool atRange = cover != nullptr && los && dist >= nearEnd;
-  if (atRange) {
-    a.useCover = true;
-    a.destination = {cover->position[0], cover->position[1], cover->position[2], 0.0f};
-    a.radius = kHeldRadius;
+  zyn::Instance* object = nullptr;
+  if (!fireMode) {
+    if (!ChooseTossObject(npc, *target, view, &a, &object)) return false;
+  } else if (npc.HasFlankPoint() && IsAttackPosition(npc, npc.flankPoint, *target, false)) {
+    a.destination = npc.flankPoint;
+    a.hasDestination = true;
+    a.radius = kFlankRadius;
     a.fixed = true;
-  } else if (dist > farEnd) {
-    if ((effect.attackEffectFlags & GOAP::AttackEffect::kUseCover) == 0) {
-      farEnd = nearEnd + zyn::RandomFloatInRange(kApproachLow, kApproachHigh) * (farEnd - nearEnd);
-      a.destination = target->position;
-      a.radius = farEnd;
-    }
-  } else if (dist < nearEnd || pitchHigh) {
-    const float limit = data.maxBackOff + (pitchHigh ? kPitchBackOffExtra : 0.0f);
-    const float shortfall = nearEnd - dist;
-    if (limit >= 0.0f && shortfall > limit) return false;
-    float back = shortfall + (moving ? 2.0f * std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y) : 0.0f);
-    if (back < a.radius + kBackOffMargin) back = a.radius + kBackOffMargin;
-    a.destination = BackOffPoint(npc, *target, dist, dist + back);
-    a.retreat = true;
-    a.fixed = true;
-  } else if (cover == nullptr && los && !npc.inFire) {
-    // Stay, or after a recent shot step aside to a spot that still sees the target.
-    a.destination = npc.instance->position;
-    a.radius = kHeldRadius;
+    a.run = true;
     a.sight = false;
-    a.fixed = true;
-    zyn::Vector3 spot = {};
-    if (!npc.coverCheckActive && data.recentFireWindow > 0.0f && npc.lastShotTime != 0 &&
-        NpcSecondsSince(npc.lastShotTime) < data.recentFireWindow &&
-        FindSideStepPosition(npc, *target, kRecentShotSideStep, nearEnd, farEnd, false, &spot)) {
-      a.destination = spot;
-      a.face = true;
-    }
+    a.flank = true;
   } else {
-    if (npc.coverCheckActive) return false;
-    zyn::Vector3 spot = {};
-    if (FindSideStepPosition(npc, *target, kSideStep, nearEnd, farEnd, false, &spot)) {
-      a.destination = spot;
-      a.radius = kHeldRadius;
-      a.fixed = true;
-      a.face = true;
-    } else {
-      if (dist <= kNearestHalfDistance) return false;
-      a.destination = attack.AttackPoint(*target, NpcAttackWorld::kNoPoint);
-      a.radius = dist * 0.5f;
-    }
+    if (!ChooseFireApproach(npc, *target, &view, effect, &a)) return false;
+    // Without a line of fire and no cover to go to, a move that ends where the NPC stands
+    // gains nothing.
+    NpcCoverRef ref;
+    if (!view.los && CoverDestination(npc, effect, a.useCover, &ref) == nullptr && a.hasDestination &&
+        zyn::DistanceSquared3(npc.instance->position, npc.FindNearestReachablePoint(a.destination, kNearNpcRadius)) <
+            kNearNpcSquared)
+      return false;
   }
-  effect.tossObject = {0, 0};
-  if (a.useCover) {
-    effect.attackEffectFlags |= GOAP::AttackEffect::kUseCover;
-    const NpcCoverRef& held = npc.coverRefs[NpcComponent::kReservedCover];
-    effect.attackCoverUnit = held.unitId;
-    effect.attackCoverIndex = held.index;
+  effect.tossObject = object != nullptr ? object->handle : zyn::InstanceHandle{0, 0};
+  const zyn::Vector3 destination = a.hasDestination ? a.destination : target->position;
+  const float d = zyn::Distance(npc.instance->position, destination);
+  if (d > a.radius) {
+    const zyn::Vector3 reached = npc.FindNearestReachablePoint(destination, kArrivalSearchRadius);
+    if (zyn::Distance(reached, destination) > a.radius) return false;
+  } else if (PitchTooHigh(npc, attack.AttackPoint(*target, NpcAttackWorld::kNoPoint))) {
+    return false;
   }
-  const float d = zyn::Distance(npc.instance->position, a.destination);
-  if (d <= a.radius && std::fabs(npc.GetAimAngleTo(raised, true)) > data.maxAimPitch / kNpcDegreesPerRadian) return false;
-  if (!a.face) a.face = (data.stopShootRange > 0.0f && dist <= data.stopShootRange) || d <= data.shortMoveDistance;
+  if ((data.flagWord & kRangedNeedsSquadSlot) != 0 && SurroundRefuses(npc)) return false;
+  const bool faceAllowed = (data.hitFlags & NpcData::kNeverFacesWhileMoving) == 0;
+  if (fireMode && !a.face && faceAllowed)
+    a.face = (data.stopShootRange > 0.0f && view.dist <= data.stopShootRange) || d <= data.shortMoveDistance;
   if (p.step == nullptr) return false;
   Move& req = GOAP::MoveRequirementOf(p.step->childParams[0]);
   req.Reset();
-  req.position = a.destination;
+  req.position = destination;
   if (a.face) req.flags2 |= Move::kAlwaysFaceTarget;
   if (a.fixed) req.flags |= Move::kFixedPosition;
-  req.targetInstance = target->handle;
-  if (a.sight) req.flags2 |= Move::kSightAtEnd;
-  req.flags3 |= Move::kBodySightTest;
+  if (fireMode) {
+    req.targetInstance = target->handle;
+    if (a.sight) req.flags2 |= Move::kSightAtEnd;
+    req.flags3 |= Move::kBodySightTest;
+  } else {
+    req.targetInstance = object->handle;
+  }
   req.flags &= static_cast<uint8_t>(~Move::kCheckDirectPath);
-  req.minDistance = 0.0f;
+  req.minDistance = a.minDistance;
   req.maxDistance = a.radius;
   req.giveUpDistance = d + kGiveUpExtra;
-  bool run = dist <= data.runRange;
-  if (a.useCover) {
-    req.markupUnit = effect.attackCoverUnit;
-    req.markupIndex = effect.attackCoverIndex;
-    req.flags3 |= Move::kMarkupDestination;
-    req.flags2 |= Move::kNoTargetFacing;
-    req.minDistance = 0.0f;
-    req.maxDistance = kHeldRadius;
-    run = true;
+  NpcCoverRef coverRef;
+  const zyn::CoverPoint* cover = CoverDestination(npc, effect, a.useCover, &coverRef);
+  if (a.useCover && (data.flagWord & kRangedNoCoverSearch) == 0 && cover == nullptr) return false;
+  bool run = a.run;
+  if (cover != nullptr) {
+    req.markupUnit = coverRef.unitId;
+    req.markupIndex = coverRef.index;
   } else {
-    req.flags3 &= static_cast<uint8_t>(~Move::kMeshCheck);
+    run = run || view.dist <= data.runRange;
   }
   if ((data.assaultOptions & NpcData::kAssaultAllowed) != 0) {
     req.flags3 |= Move::kEngageOnSight;
-    req.engageDistance = farEnd * kEngageShare;
+    req.engageDistance = view.farEnd * kEngageShare;
+    req.nearTargetDistance = data.assaultNearDistance;
+    req.nearTargetSpeedScale = data.assaultNearSpeedScale;
   }
-  if (a.retreat) req.speedScale = 2.0f;
+  if (a.flank) {
+    req.flags3 |= Move::kFlanking;
+    effect.attackEffectFlags |= GOAP::AttackEffect::kFlankingMove;
+  } else {
+    effect.attackEffectFlags &= static_cast<uint8_t>(~GOAP::AttackEffect::kFlankingMove);
+  }
+  if (cover != nullptr) {
+    req.flags3 |= Move::kMarkupDestination;
+    req.minDistance = 0.0f;
+    const zyn::CoverDescriptor* descriptor = cover->descriptor.Get();
+    req.maxDistance = descriptor != nullptr ? descriptor->approachRadii[1] : kFlankRadius;
+    req.flags2 |= Move::kNoTargetFacing;
+    if (!a.face) req.speedScale = data.closedCoverSpeedFactor;
+    run = true;
+  } else if (fireMode) {
+    req.flags3 &= static_cast<uint8_t>(~Move::kMeshCheck);
+  }
+  if (a.retreat) req.speedScale = kRetreatSpeedScale;
   if (run && !a.face) req.flags2 |= Move::kRun;
+  if ((data.flagWord & kRangedFlyerOnFoot) != 0 && npc.locomotion.canFly)
+    req.flags &= static_cast<uint8_t>(~(Move::kWalkAllowed | Move::kFlightArrivalAction));
   cost = planCost;
   return true;
 }

@@ -19,20 +19,27 @@ struct CoverPoint;
 // Bits of the ranged flags (`NpcData::flagWord`).
 inline constexpr uint32_t kRangedDisabled = 1u << 0;
 inline constexpr uint32_t kRangedNeedsSquadSlot = 1u << 2;
+inline constexpr uint32_t kRangedFlyerOnFoot = 1u << 3;  ///< a free flyer's approach is flown, with no arrival action
 inline constexpr uint32_t kRangedSkipConductor = 1u << 4;
 inline constexpr uint32_t kRangedRepositionWhileShooting = 1u << 5;
 inline constexpr uint32_t kRangedRepositionInCoverCheck = 1u << 6;
 inline constexpr uint32_t kRangedGrenades = 1u << 7;
+/// Bit 7 read by the precondition: while the NPC guards a cover point, a missing line of fire
+/// does not refuse the attack.
+inline constexpr uint32_t kRangedNoLineNeededInCoverCheck = 1u << 7;
 inline constexpr uint32_t kRangedNoGrenadeAtWeakTarget = 1u << 9;
+inline constexpr uint32_t kRangedNoCoverSearch = 1u << 10;
 inline constexpr uint32_t kRangedNeverReloads = 1u << 11;
 inline constexpr uint32_t kRangedHolsterForSetTwo = 1u << 12;  ///< also: lines are tested with a lob
 inline constexpr uint32_t kRangedEquipSet = 1u << 13;
 inline constexpr uint32_t kRangedDropHeld = 1u << 14;
 inline constexpr uint32_t kRangedFiresOnTheMove = 1u << 15;
+inline constexpr uint32_t kRangedCoverOnlyAtThreat = 1u << 16;
 inline constexpr uint32_t kRangedRepositionOnlyAtThreat = 1u << 17;
 inline constexpr uint32_t kRangedMinRangeInCover = 1u << 18;
 inline constexpr uint32_t kRangedKeepFacingAfterBurst = 1u << 19;
 inline constexpr uint32_t kRangedIgnoresAllies = 1u << 20;
+inline constexpr uint32_t kRangedOnlyUnreachable = 1u << 21;
 inline constexpr uint32_t kRangedNearTargetFailsBurst = 1u << 22;
 inline constexpr uint32_t kRangedSuppressiveFire = 1u << 23;
 inline constexpr uint32_t kRangedKeepStance = 1u << 25;
@@ -50,8 +57,11 @@ inline constexpr uint32_t kRanged2NoRepositionAtUnmarked = 1u << 5;
 inline constexpr uint32_t kRanged2CrouchStopsBurst = 1u << 7;
 // Bits of the weapon flags (`NpcData::flags`).
 inline constexpr uint32_t kWeaponsFixed = 1u << 3;
+inline constexpr uint32_t kWeaponsToHolster = 1u << 4;  ///< a replaced weapon goes to the holster slot, not the ground
 inline constexpr uint32_t kGrenadesAtProtectedPlayer = 1u << 8;
 
+/// The state-control entry that says the NPC may act now.
+inline constexpr int16_t kMayActProperty = 259;
 /// The turn source of the attack's turns towards its target.
 inline constexpr uint32_t kRangedTurnSource = 5;
 /// The weapon set of grenades (and of a held-weapon swap).

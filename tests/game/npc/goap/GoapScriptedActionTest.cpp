@@ -285,13 +285,14 @@ TEST_F(GoapActionBaseTypeTest, TheSampleSentrysStepsAreScriptActionsThatSucceedA
   ASSERT_TRUE(packer::ParseObjectSource(SampleText("objects/sentry.object.txt"), "sentry.object.txt", &sentry, &error)) << error;
   ASSERT_TRUE(sentry.aiController.has_value());
   const std::vector<packer::GoapActionSource>& actions = sentry.aiController->settings.domain.actions;
-  ASSERT_EQ(actions.size(), 8u);
+  ASSERT_EQ(actions.size(), 9u);
   EXPECT_EQ(actions[3].nativeClass, 2) << "the fourth is the native go-to";
   EXPECT_EQ(actions[3].scriptClass, 0u);
   EXPECT_EQ(actions[4].nativeClass, 3) << "the melee attack";
   EXPECT_EQ(actions[5].nativeClass, 1) << "the charge";
   EXPECT_EQ(actions[6].nativeClass, 2) << "the go-to into an attack's band";
   EXPECT_EQ(actions[7].nativeClass, 28) << "the call for help";
+  EXPECT_EQ(actions[8].nativeClass, 4) << "the ranged attack";
 
   ::test::LoadedScriptTypes types(SampleScriptSections());
   struct Case {

@@ -174,16 +174,18 @@ TEST(ObjectSourceBaseSampleTest, TheSmugglerIsTheSentryWithItsDifferences) {
   EXPECT_EQ(smugglerDomain.keyTypes.size(), sentryDomain.keyTypes.size() + 2) << "the keys line replaced, not added";
   EXPECT_EQ(smugglerDomain.actions.size(), sentryDomain.actions.size() + 2);
   EXPECT_EQ(smugglerDomain.goals.size(), sentryDomain.goals.size() + 2);
-  // The NPC definitions differ in one word only: the alliance, 2 for the watch and 3.
+  // The NPC definitions differ in two words only: the alliance, 2 for the watch and 3, and the
+  // ranged flags, the smuggler's without the bow's fire mode (bit 1).
   ASSERT_EQ(smuggler.npc->words.size(), sentry.npc->words.size());
   int differing = 0;
   for (const auto& [offset, word] : sentry.npc->words) {
-    if (smuggler.npc->words.at(offset) == word) continue;
+    const uint32_t other = smuggler.npc->words.at(offset);
+    if (other == word) continue;
     ++differing;
-    EXPECT_EQ(word, 2u);
-    EXPECT_EQ(smuggler.npc->words.at(offset), 3u);
+    if (word == 2u) EXPECT_EQ(other, 3u) << "the alliance";
+    else EXPECT_EQ(other, word & ~2u) << "the ranged flags";
   }
-  EXPECT_EQ(differing, 1);
+  EXPECT_EQ(differing, 2);
   EXPECT_EQ(smuggler.npc->meleeMoves.size(), sentry.npc->meleeMoves.size());
 }
 

@@ -251,6 +251,34 @@ TEST_F(ActionAttackTossTest, DestructionUndoesTheAttack) {
   EXPECT_FALSE(zyn::VariableRef(npc->instance->handle, "npc_attacking").GetBool());
 }
 
+TEST_F(ActionAttackTossTest, AnArmedAttackThatDidNotSucceedStopsItsWeaponOnceMoreWithItsRemovalFlag) {
+  Data().rangedFlags2 = kRanged2RemoveWeaponOnFailure;
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  ASSERT_TRUE(ReachBurst(*this, a));
+  action.reset();
+  EXPECT_EQ(ranged.stops, 2);  // the removal's stop, then the armed weapon's
+}
+
+TEST_F(ActionAttackTossTest, ArmingForSetTwoHolstersTheWeaponInHandAndTheEndTakesItBack) {
+  Data().flagWord |= kRangedHolsterForSetTwo | kRangedEquipSet;
+  Data().flags |= kWeaponsToHolster;
+  zyn::Instance& bow = world.AddInstance(30, {0, 0, 0, 0});
+  zyn::Instance& old = world.AddInstance(31, {0, 0, 0, 0});
+  npc->SetItemSlot(NpcComponent::kMainSlot, &bow);
+  npc->SetItemSlot(NpcComponent::kHolsterSlot, &old);
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  Run(a, 3);
+  ASSERT_NE(a.ArmFlags() & Toss::kArmed, 0);
+  EXPECT_EQ(npc->GetItemInstance(NpcComponent::kHolsterSlot), &bow) << "the holster names the bow";
+  EXPECT_EQ(ranged.set, 2);
+  action.reset();
+  EXPECT_EQ(npc->GetItemInstance(NpcComponent::kMainSlot), &bow);
+  EXPECT_EQ(npc->GetItemInstance(NpcComponent::kHolsterSlot), nullptr);
+  EXPECT_EQ(ranged.set, 0);
+}
+
 TEST_F(ActionAttackTossTest, ATossPicksUpFacingTheObjectAndThrowsUntilItsLimit) {
   NpcData& d = Data();
   d.flagWord = 0;  // toss mode

@@ -32,6 +32,7 @@ class FakeRangedWorld final : public NpcRangedWorld {
   void StopWeaponFiring(NpcComponent&) override { ++stops; }
   void SelectWeaponSet(NpcComponent&, int32_t s, bool) override { set = s; }
   int32_t CurrentWeaponSet(NpcComponent&) override { return set; }
+  bool IsSetWeapon(NpcComponent&, int32_t s, zyn::Instance& item) override { return s == 0 && &item == setZeroWeapon; }
   bool FindAttackPoint(NpcComponent&, zyn::Instance&, RangedAttackPoint* out) override {
     if (out != nullptr) *out = point;
     return hasPoint;
@@ -68,6 +69,7 @@ class FakeRangedWorld final : public NpcRangedWorld {
   int32_t rounds = 10, capacity = 10, mode = 0, set = 0, difficulty = 1;
   int32_t readyNotices = 0, stops = 0, releases = 0, registered = 0;
   RangedAttackPoint point;
+  zyn::Instance* setZeroWeapon = nullptr;
 };
 
 /// The NPC's carrying faked: what it picks up is in its hands at once, and throws are counted.

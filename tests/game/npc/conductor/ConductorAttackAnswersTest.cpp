@@ -1,0 +1,36 @@
+// The game's answers to an attack's questions about the NPC's surroundings: the held object is
+// the carrying's; away from any navigation mesh no point connects and the nearest mesh point
+// is the point itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/statics/Service.h"
+#include "engine/instance/Instance.h"
+#include "game/npc/NpcComponent.h"
+#include "game/npc/actions/NpcAttackWorld.h"
+#include "game/npc/conductor/ConductorAttackAnswers.h"
+#include "tests/game/npc/NpcWorld.h"
+
+namespace test {
+namespace {
+
+TEST(ConductorAttackAnswersTest, TheHeldObjectIsTheCarryingsAndNoMeshConnectsNothing) {
+  NpcWorld world;
+  zyn::ScopedService<NpcAttackWorld> use{NpcAttackWorldSlot(), ConductorAttackWorld()};
+  NpcComponent* npc = world.Spawn(10, {0, 0, 0, 0});
+  zyn::Instance& crate = world.AddInstance(20, {50, 0, 0, 0});
+  NpcAttackWorld& answers = GetNpcAttackWorld();
+  EXPECT_FALSE(answers.HoldsObject(*npc));
+  npc->carriedObject = crate.handle;
+  EXPECT_TRUE(answers.HoldsObject(*npc));
+  npc->carriedObject = {0, 0};
+  const zyn::Vector3 point = {300, 400, 0, 0};
+  const zyn::Vector3 nearest = answers.NearestMeshPoint(*npc, point);
+  EXPECT_EQ(nearest.x, point.x);
+  EXPECT_EQ(nearest.y, point.y);
+  EXPECT_FALSE(answers.PathConnects(*npc, npc->instance->position, point));
+}
+
+}  // namespace
+}  // namespace test
