@@ -1,9 +1,9 @@
 #pragma once
 // The interaction records that objects offer NPCs, as the interact components and the object
 // data keep them: by the NPC's class (its definition's battle-conductor class) and an
-// interaction kind. The NPC's sense filter and its search for usable objects read them. Until
-// the object-use subsystem reads the records, the least answer finds none: NPCs under it
-// notice no object for what it offers and use none.
+// interaction kind. The NPC's sense filter, its goals and its search for usable objects read
+// them. The service reads the object's interact component, and the object's family for an
+// object without one.
 //
 //   NpcInteractionOffer offer;
 //   if (GetNpcInteractionOffers().Find(object, classId, kind, &offer) && offer.free) ...
@@ -28,6 +28,9 @@ inline constexpr int32_t kNpcSquadInteractions[] = {150, 151};
 
 /// One condition of a record: the NPC's instance variable and the value it must have.
 struct NpcUseCondition {
+  /// The conditions an offer carries; a record with more is not offered (a use whose
+  /// conditions cannot all be tested is not taken).
+  static constexpr uint32_t kMaxPerOffer = 4;
   const char* variable = nullptr;
   int32_t expected = 0;
 };
@@ -54,7 +57,7 @@ struct NpcInteractionOffer {
   float nearDistance = 0.0f;  ///< the use distances and the margin around them
   float farDistance = 0.0f;
   float margin = 0.0f;
-  const NpcUseCondition* conditions = nullptr;
+  NpcUseCondition conditions[NpcUseCondition::kMaxPerOffer] = {};
   uint32_t conditionCount = 0;
   const char* variable = nullptr;  ///< the variable the record names; null: none
   int32_t state = 0;       ///< the use state the record stands in
@@ -62,6 +65,8 @@ struct NpcInteractionOffer {
   uint8_t flags = 0;
   uint8_t priorityMode = 0;
   int16_t priority = 0;  ///< its own priority, read in `kOwnPriority` mode
+  int32_t classId = 0;       ///< the class it was found for
+  int32_t recordIndex = -1;  ///< its place among the interact component's records; -1: the family's
 
   /// The use states of a follow interaction: taken by its user, and full.
   static constexpr int32_t kStateTaken = 2;
@@ -88,14 +93,15 @@ class NpcInteractionOffers {
   virtual bool IsFreeAndUnowned(const zyn::Instance& object) = 0;
 };
 
-class LeastNpcInteractionOffers final : public NpcInteractionOffers {
+/// The offers of the objects' interact components (their records of the class, users and use
+/// entries), and of their families for objects without one.
+class InteractComponentOffers final : public NpcInteractionOffers {
  public:
-  bool Find(const zyn::Instance&, int32_t, int32_t, NpcInteractionOffer*) override { return false; }
-  bool AllowsUsers(const zyn::Instance&, const NpcInteractionOffer&, uint32_t, const zyn::Instance&) override {
-    return false;
-  }
-  bool AcceptsObject(const NpcComponent&, const zyn::Instance&, int32_t) override { return false; }
-  bool IsFreeAndUnowned(const zyn::Instance&) override { return false; }
+  bool Find(const zyn::Instance& object, int32_t classId, int32_t kind, NpcInteractionOffer* out) override;
+  bool AllowsUsers(const zyn::Instance& object, const NpcInteractionOffer& offer, uint32_t users,
+                   const zyn::Instance& npc) override;
+  bool AcceptsObject(const NpcComponent& npc, const zyn::Instance& object, int32_t kind) override;
+  bool IsFreeAndUnowned(const zyn::Instance& object) override;
 };
 
 zyn::ServiceSlot<NpcInteractionOffers>& NpcInteractionOffersSlot();

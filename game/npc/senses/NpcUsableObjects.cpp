@@ -47,8 +47,8 @@ bool WithinUseDistances(const NpcInteractionOffer& offer, float d) {
 }  // namespace
 
 zyn::ServiceSlot<NpcInteractionOffers>& NpcInteractionOffersSlot() {
-  static LeastNpcInteractionOffers least;
-  static zyn::ServiceSlot<NpcInteractionOffers> slot(least);
+  static InteractComponentOffers offers;
+  static zyn::ServiceSlot<NpcInteractionOffers> slot(offers, zyn::ServiceDefault::kReal);
   return slot;
 }
 

@@ -31,7 +31,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcFamilyInteractions", kNpcs},
     {"NpcFacingSources", kNpcs},
     {"NpcFocusSources", kNpcs},
-    {"NpcInteractionOffers", kNpcs},
     {"NpcLayer", kNpcs},
     {"NpcLinkTraversalSteps", kNpcs},
     {"NpcMeleePoints", kNpcs},

@@ -206,7 +206,16 @@ TEST(UnitAiDataTest, TheBenchmarkUnitsMarkersPackAndFit) {
   EXPECT_EQ(ai.useRecords.elements.Get()[2].spotCount, 2);
   EXPECT_EQ(ai.usableObjects.count, 1u);
   EXPECT_EQ(ai.squadMarkers.count, 1u);
-  EXPECT_EQ(ai.coverPoints.count, 2u);
+  ASSERT_EQ(ai.coverPoints.count, 2u);
+  // Both crate covers are described, so the cover actions can take them.
+  for (uint32_t i = 0; i < ai.coverPoints.count; ++i) {
+    const CoverDescriptor* descriptor = ai.coverPoints.elements.Get()[i].descriptor.Get();
+    ASSERT_NE(descriptor, nullptr) << "cover " << i;
+    EXPECT_EQ(descriptor->coverAngle, 150.0f);
+    EXPECT_EQ(descriptor->approachRadii[0], 20.0f);
+    EXPECT_EQ(descriptor->approachRadii[1], 60.0f);
+    EXPECT_EQ(descriptor->enterCommand, 372);
+  }
 }
 
 TEST(UnitAiDataTest, TheWriterRefusesMalformedLines) {

@@ -124,8 +124,7 @@ TEST_F(NpcUsableObjectsTest, RoomSlotsConditionsAndVariableDecide) {
   records.records.begin()->second.slotTaken = false;
 
   // Conditions on the wanted value hold for the NPC's own variables.
-  const NpcUseCondition conditions[] = {{"npc_has_key", 1}};
-  records.records.begin()->second.conditions = conditions;
+  records.records.begin()->second.conditions[0] = {"npc_has_key", 1};
   records.records.begin()->second.conditionCount = 1;
   EXPECT_EQ(npc->FindUsableObject(kNpcFollowInteraction, 1, nullptr), nullptr) << "the NPC has no key";
   EXPECT_EQ(npc->FindUsableObject(kNpcFollowInteraction, 0, nullptr), &object) << "not what is wanted";

@@ -20,6 +20,7 @@
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcSteps.h"
 #include "game/npc/actions/NpcStrikeWorld.h"
+#include "game/npc/conduct/ActionIdle.h"
 #include "game/npc/locomotion/NpcLocomotionEntries.h"
 #include "game/npc/statecontrol/NpcConditions.h"
 #include "game/npc/statecontrol/NpcHandlerLists.h"
@@ -395,7 +396,7 @@ TEST_F(NpcStateControlTest, TheSampleSentryIdlesTurnsOnRequestAndTakesNoticeOfIt
   ASSERT_EQ(object.npc->controllers.size(), 1u);
   NpcComponent* npc = Spawn(rig.Load(object.npc->controllers), 1);
   zyn::StateControl& control = *npc->stateControl->Controller(0);
-  constexpr int32_t kIdle = 0, kAlert = 1, kCombat = 2, kTurning = 3, kSteppingRound = 4;
+  constexpr int32_t kIdle = 0, kAlert = 1, kCombat = 2, kTurning = 3, kSteppingRound = 4, kIdleFacing = 5;
   EXPECT_EQ(StateIndex(control), kIdle);
   // Its strikes play the mover's turn (372) and its follow-up the turn request (374): each
   // turn names its own request and reports it done as it leaves, or a strike never ends.
@@ -424,6 +425,24 @@ TEST_F(NpcStateControlTest, TheSampleSentryIdlesTurnsOnRequestAndTakesNoticeOfIt
     EXPECT_EQ(npc->locomotion.turnAngle, 0.0f) << "leaving the turn clears its angle";
   }
 
+  // Its idle's request (321) holds the idle facing state, which names it and reports it done
+  // as it leaves; the idle turns the watchman itself, so the state is no locomotion turn.
+  {
+    rig.clock.frameCounter = frame++;
+    NpcCommandData order;
+    order.value = Action_Idle::kIdleRequest;
+    const NpcRequestSlot ticket = npc->IssueCommand(NpcComponent::kRequestIdCommand, order);
+    EXPECT_EQ(StrikeTicketStatus(ticket), NpcRequestSlot::kRunning);
+    EXPECT_EQ(StateIndex(control), kIdleFacing);
+    int32_t named = 0;
+    EXPECT_TRUE(control.GetPropertyInt(npc_entries::kCommandId, &named));
+    EXPECT_EQ(named, Action_Idle::kIdleRequest);
+    EXPECT_FALSE(npc->IsTurning());
+    for (int update = 0; update < 16; ++update) control.Update();
+    EXPECT_EQ(StateIndex(control), kIdle) << "half a second later";
+    EXPECT_EQ(StrikeTicketStatus(ticket), NpcRequestSlot::kCompleted);
+  }
+
   zyn::Instance& target = rig.world.Add(7400);
   target.position = {2000.0f, 0.0f, 0.0f, 0.0f};
   npc->instance->position = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -439,8 +458,8 @@ TEST_F(NpcStateControlTest, TheSampleSentryIdlesTurnsOnRequestAndTakesNoticeOfIt
 
   const NpcStateControlCounts counts = CountNpcStateControls();
   EXPECT_EQ(counts.controls, 1u);
-  EXPECT_EQ(counts.transitions, 7u);
-  EXPECT_EQ(counts.accepted, 2u);
+  EXPECT_EQ(counts.transitions, 9u);
+  EXPECT_EQ(counts.accepted, 3u);
   EXPECT_EQ(counts.refused, 2u);
 }
 
