@@ -22,19 +22,21 @@ class DataSetDescriptor {
   void SetUpdateProtocol(UpdateProtocol* protocol) {
     protocol_.reset(protocol);
     sendsItself_ = protocol != nullptr && protocol->SendsItself();
+    direct_ = sendsItself_ && deciders_.empty();
   }
   UpdateProtocol* GetUpdateProtocol() const { return protocol_.get(); }
   /// Takes the filter, after those there are.
   void AddGlobalUpdateFilter(GlobalUpdateFilter* filter) {
     filters_.emplace_back(filter);
     if (!filter->PassesEveryUpdate()) deciders_.push_back(filter);
+    direct_ = sendsItself_ && deciders_.empty();
   }
 
   /// Sends the dataset to the object's duplication set when every filter lets it. A
   /// protocol that sends by itself with no filter to ask is called straight away: classes
   /// update such datasets every frame, and most passes send nothing.
   [[gnu::always_inline]] void Update(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time) {
-    if (sendsItself_ && deciders_.empty()) {
+    if (direct_) {
       const uint32_t sent = protocol_->SendUpdate(object, dataset, index, time);
       if (sent != 0) TellFilters(object, dataset, time, sent);
       return;
@@ -58,6 +60,8 @@ class DataSetDescriptor {
 
   std::unique_ptr<UpdateProtocol> protocol_;
   bool sendsItself_ = false;
+  // The protocol sends by itself and no filter may refuse: Update calls it straight away.
+  bool direct_ = false;
   std::vector<std::unique_ptr<GlobalUpdateFilter>> filters_;
   // The filters that may refuse an update, in the order they were added: only they are
   // asked before each update (every filter hears of the updates sent).

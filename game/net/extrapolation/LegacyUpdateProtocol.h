@@ -21,6 +21,7 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
+#include "net/kit/threads/ThreadedMode.h"
 #include "net/kit/time/Time.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DuplicatedObject.h"
@@ -59,9 +60,10 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   /// the own model's values at each pass's time). Answers the stations sent to.
   uint32_t SendUpdate(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time) override {
     X& typed = static_cast<X&>(dataset);
+    // Single-threaded the hold does nothing: without it a quiet pass keeps no frame to undo.
+    if (!IsThreadedMode()) return UpdateLocked(object, typed, index, time);
     MainLockHold hold;
-    if ((typed.GetExtrapolationState() & LegacySample::kThreeTimeBit) == 0) return Pass(object, typed, index, time);
-    return ThreeTimePasses(object, typed, index, time);
+    return UpdateLocked(object, typed, index, time);
   }
 
   /// A whole object (a new duplica, a migration) carries the state 1: the receiver's model
@@ -89,6 +91,10 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   }
 
  private:
+  [[gnu::always_inline]] uint32_t UpdateLocked(DuplicatedObject& object, X& typed, uint8_t index, Time time) {
+    if ((typed.GetExtrapolationState() & LegacySample::kThreeTimeBit) == 0) return Pass(object, typed, index, time);
+    return ThreeTimePasses(object, typed, index, time);
+  }
   /// A three-time update, kept out of the ordinary pass: it comes seldom.
   [[gnu::noinline]] uint32_t ThreeTimePasses(DuplicatedObject& object, X& typed, uint8_t index, Time time) {
     uint32_t sent = 0;
