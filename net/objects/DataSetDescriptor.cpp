@@ -13,13 +13,13 @@ namespace {
 constexpr uint32_t kUpdateFirstCapacity = 64;
 }  // namespace
 
-void DataSetDescriptor::Update(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time) {
+void DataSetDescriptor::UpdateFiltered(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time) {
   if (protocol_ == nullptr) return;
   for (GlobalUpdateFilter* filter : deciders_) {
     if (!filter->IsUpdateNeeded(object, dataset, time)) return;
   }
   uint32_t sent = 0;
-  if (protocol_->SendsItself()) {
+  if (sendsItself_) {
     sent = protocol_->SendUpdate(object, dataset, index, time);
     // A pass that judged no station worth a sample sent nothing: no filter hears of it.
     if (sent == 0) return;
@@ -51,6 +51,10 @@ void DataSetDescriptor::Update(DuplicatedObject& object, DataSet& dataset, uint8
     }
     if (!written) return;
   }
+  TellFilters(object, dataset, time, sent);
+}
+
+void DataSetDescriptor::TellFilters(DuplicatedObject& object, DataSet& dataset, Time time, uint32_t sent) {
   for (auto& filter : filters_) filter->OnUpdateSent(object, dataset, time, sent);
 }
 

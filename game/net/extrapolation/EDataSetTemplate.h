@@ -60,7 +60,10 @@ class EDataSetTemplate : public D {
   /// order and the models are made in that order, so `slot` (the station's place in the
   /// walk) mostly finds it at once.
   Model& MakeStationModel(DOHandle station, uint32_t slot) {
-    if (slot < stationModels_.size() && stationModels_[slot].station == station) return stationModels_[slot].model;
+    // Every station walked before this one has a model by now, so `slot` is at most the
+    // count: comparing the places costs no division by the entry's size.
+    const auto at = stationModels_.begin() + slot;
+    if (at < stationModels_.end() && at->station == station) return at->model;
     for (StationModel& entry : stationModels_)
       if (entry.station == station) return entry.model;
     stationModels_.push_back({station, Model()});

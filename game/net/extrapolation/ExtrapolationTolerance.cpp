@@ -8,6 +8,7 @@ void ExtrapolationTolerance::Set(float a, float b, float c, float maximum) {
   for (uint32_t index = 0; index < kCoefficients; ++index)
     if (coefficients_[index] != 0.0f) degree_ = static_cast<int32_t>(index);
   maximum_ = maximum == kNoMaximum ? kNoMaximum : maximum * maximum;
+  atDefault_ = EvaluateAt(defaultDistance_);
 }
 
 }  // namespace Corvane

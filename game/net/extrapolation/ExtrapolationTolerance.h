@@ -32,13 +32,7 @@ class ExtrapolationTolerance {
 
   /// The polynomial at `distance` (-1: the default distance), capped at the maximum. Every
   /// station an update pass judges asks it: it is inline.
-  float Evaluate(float distance) const {
-    const float d = distance == kNoDistance ? defaultDistance_ : distance;
-    // Horner's rule from the degree down.
-    float value = 0.0f;
-    for (int32_t index = degree_; index >= 0; --index) value = value * d + coefficients_[index];
-    return maximum_ == kNoMaximum ? value : std::min(value, maximum_);
-  }
+  float Evaluate(float distance) const { return distance == kNoDistance ? atDefault_ : EvaluateAt(distance); }
   /// True from degree 2: the receivers are judged one by one, each against its own model.
   bool DependsOnDistance() const { return degree_ >= kDistanceDegree; }
 
@@ -50,10 +44,19 @@ class ExtrapolationTolerance {
  private:
   static constexpr int32_t kDistanceDegree = 2;
 
+  float EvaluateAt(float d) const {
+    // Horner's rule from the degree down.
+    float value = 0.0f;
+    for (int32_t index = degree_; index >= 0; --index) value = value * d + coefficients_[index];
+    return maximum_ == kNoMaximum ? value : std::min(value, maximum_);
+  }
+
   std::array<float, kCoefficients> coefficients_{};
   float defaultDistance_ = 0.0f;
   int32_t degree_ = 0;
   float maximum_ = kNoMaximum;
+  // The value at the default distance, kept by Set: every global decision asks it.
+  float atDefault_ = 0.0f;
 };
 
 /// How often an extrapolated dataset may and must go out, in session-time milliseconds:

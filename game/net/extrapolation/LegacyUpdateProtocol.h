@@ -21,6 +21,7 @@
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/streams/ByteStream.h"
+#include "net/kit/threads/ThreadedMode.h"
 #include "net/kit/time/Time.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/DuplicatedObject.h"
@@ -59,16 +60,10 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   /// the own model's values at each pass's time). Answers the stations sent to.
   uint32_t SendUpdate(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time) override {
     X& typed = static_cast<X&>(dataset);
+    // Single-threaded the hold does nothing: without it a quiet pass keeps no frame to undo.
+    if (!IsThreadedMode()) return UpdateLocked(object, typed, index, time);
     MainLockHold hold;
-    if ((typed.GetExtrapolationState() & LegacySample::kThreeTimeBit) == 0) return Pass(object, typed, index, time);
-    uint32_t sent = 0;
-    for (uint32_t pass = 0; pass < LegacySample::kThreeTimePasses; ++pass) {
-      const Time at = Time::AddOffset(time, static_cast<int32_t>(pass));
-      // Before the first sample there is nothing a receiver could extrapolate.
-      typed.Refresh(at);
-      sent += Pass(object, typed, index, at);
-    }
-    return sent;
+    return UpdateLocked(object, typed, index, time);
   }
 
   /// A whole object (a new duplica, a migration) carries the state 1: the receiver's model
@@ -96,6 +91,22 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   }
 
  private:
+  [[gnu::always_inline]] uint32_t UpdateLocked(DuplicatedObject& object, X& typed, uint8_t index, Time time) {
+    if ((typed.GetExtrapolationState() & LegacySample::kThreeTimeBit) == 0) return Pass(object, typed, index, time);
+    return ThreeTimePasses(object, typed, index, time);
+  }
+  /// A three-time update, kept out of the ordinary pass: it comes seldom.
+  [[gnu::noinline]] uint32_t ThreeTimePasses(DuplicatedObject& object, X& typed, uint8_t index, Time time) {
+    uint32_t sent = 0;
+    for (uint32_t pass = 0; pass < LegacySample::kThreeTimePasses; ++pass) {
+      const Time at = Time::AddOffset(time, static_cast<int32_t>(pass));
+      // Before the first sample there is nothing a receiver could extrapolate.
+      typed.Refresh(at);
+      sent += Pass(object, typed, index, at);
+    }
+    return sent;
+  }
+
   static constexpr uint8_t kStateForceThree = 1;
 
   static bool WriteSample(X& dataset, Time time, ByteStream& stream) {
@@ -171,22 +182,31 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     return true;
   }
 
-  uint32_t Pass(DuplicatedObject& object, X& dataset, uint8_t index, Time time) {
+  /// The global decision; most passes end here, before anything is set up for stations.
+  /// Inline in the update itself, so that such a pass costs no further call.
+  [[gnu::always_inline]] uint32_t Pass(DuplicatedObject& object, X& dataset, uint8_t index, Time time) {
     const uint8_t state = dataset.GetExtrapolationState();
-    const bool perStation = X::Tolerance().DependsOnDistance();
     float fields[X::kChannels];
     dataset.GetChannels(fields);
-    PHBDRModel& own = dataset.GetModel();
-
-    // The global decision; most passes end here, before anything is set up for stations.
     bool force = state != 0;
-    if (!force && !perStation &&
-        !BeyondTolerance(own, fields, time,
-                         [] { return X::Tolerance().Evaluate(ExtrapolationTolerance::kNoDistance); })) {
-      if (!KeepAliveDue(own, time)) return 0;
-      force = true;
+    if (!force && !X::Tolerance().DependsOnDistance()) {
+      PHBDRModel& own = dataset.GetModel();
+      if (!BeyondTolerance(own, fields, time,
+                           [] { return X::Tolerance().Evaluate(ExtrapolationTolerance::kNoDistance); })) {
+        if (!KeepAliveDue(own, time)) return 0;
+        force = true;
+      }
     }
+    return SendPass(object, dataset, index, time, fields, force);
+  }
 
+  /// The rest of a pass: the stations judged, the sample sent, the own model and the state
+  /// byte stepped.
+  [[gnu::noinline]] uint32_t SendPass(DuplicatedObject& object, X& dataset, uint8_t index, Time time,
+                                      const float* fields, bool force) {
+    const uint8_t state = dataset.GetExtrapolationState();
+    const bool perStation = X::Tolerance().DependsOnDistance();
+    PHBDRModel& own = dataset.GetModel();
     PassState pass{time, fields, object.PeekHandle(), state, force};
     Selection& set = object.GetDuplicationSet();
     chosen_.clear();

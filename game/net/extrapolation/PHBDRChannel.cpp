@@ -68,7 +68,9 @@ PHBDRChannel::Shape PHBDRChannel::DirectShape(const PHBDRParams& params, const P
   return Angle(times) < params.modelAngle ? Shape::kLinear : Shape::kQuadratic;
 }
 
-PHBDRChannel::Segment PHBDRChannel::DirectSegment(Shape shape, const PHBDRSampleTimes& times, Time now) const {
+// Inline in both its callers: every sample the sender adds builds one.
+[[gnu::always_inline]] inline PHBDRChannel::Segment PHBDRChannel::DirectSegment(Shape shape, const PHBDRSampleTimes& times,
+                                                                            Time now) const {
   const Segment constant{times.lastTime, Time{}, newest, 0.0f, 0.0f};
   // Gaps of 0 come only with equal values (a stop or a reset): nothing to divide then.
   const float a = static_cast<float>(times.firstGap);
@@ -136,9 +138,7 @@ void PHBDRChannel::Converge(const PHBDRParams& params, const PHBDRSampleTimes& t
 void PHBDRChannel::Rebuild(const PHBDRParams& params, const PHBDRSampleTimes& times, bool received, SampleState state,
                            uint8_t kind, Time now) {
   if (state == SampleState::kIgnore || state == SampleState::kDefer) return;
-  const bool keepsSegments =
-      kind == UpdateKind::kJump || kind == UpdateKind::kJumpAgain || kind == UpdateKind::kJumpLast;
-  if (!received && keepsSegments) return;
+  if (!received && UpdateKind::KeepsSegments(kind)) return;
   if (!received || kind == UpdateKind::kReset || kind == UpdateKind::kJump || params.converge == 0) {
     WriteDirect(params, times, now);
     return;

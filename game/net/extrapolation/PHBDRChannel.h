@@ -37,6 +37,14 @@ class PHBDRChannel {
   /// Moves the value into the window as the state says (a deferred one waits with its
   /// sample in the model's times, and moves nothing yet).
   void Push(float value, SampleState state);
+  /// A sample the sender's own model adds as the newest (the times already shifted):
+  /// the window moves on one place and the segment goes straight onto the samples' curve.
+  void AppendSent(float value, const PHBDRParams& params, const PHBDRSampleTimes& times, Time now) {
+    oldest = middle;
+    middle = newest;
+    newest = value;
+    WriteDirect(params, times, now);
+  }
   /// The segment after a sample of the state and kind, at the session time `now`.
   void Rebuild(const PHBDRParams& params, const PHBDRSampleTimes& times, bool received, SampleState state,
                uint8_t kind, Time now);

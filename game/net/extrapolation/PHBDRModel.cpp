@@ -30,6 +30,12 @@ void PHBDRModel::AddSample(Time time, const float* values, bool received, uint8_
   for (uint32_t i = 0; i < channels_; ++i) {
     if (!std::isfinite(values[i])) return;
   }
+  // The sender's own samples mostly just move the window on: nothing to decide.
+  if (!received && !UpdateKind::KeepsSegments(kind) && times_.AppendsPlainly(time, kind, now)) {
+    times_.Shift(time);
+    for (uint32_t i = 0; i < channels_; ++i) channelData_[i].AppendSent(values[i], params, times_, now);
+    return;
+  }
   ApplyDueSamples(now, params);
   // A peer whose clock runs ahead fills the list no further: its oldest sample applies.
   if (times_.deferred.size() >= kMaxDeferredSamples) ApplyDeferred(now, params);

@@ -42,6 +42,8 @@ inline constexpr uint8_t kKeepSegments = 0x80;
 inline constexpr uint8_t kJump = 129;
 inline constexpr uint8_t kJumpAgain = 131;
 inline constexpr uint8_t kJumpLast = 132;
+/// The kinds whose samples leave the sender's own segments as they are.
+inline constexpr bool KeepsSegments(uint8_t kind) { return kind == kJump || kind == kJumpAgain || kind == kJumpLast; }
 }  // namespace UpdateKind
 
 /// The most fields an extrapolated dataset has: one model channel each.
@@ -78,15 +80,21 @@ class PHBDRSampleTimes {
   /// newest known sample's.
   bool IsDue(Time time, uint8_t kind, Time now) const;
   int32_t TimeSinceLast(Time time) const { return static_cast<int32_t>(Time::Subtract(time, lastTime)); }
+  /// Whether a sample at `time` of `kind`, added at `now`, simply becomes the newest one:
+  /// nothing deferred, later than the newest, due, and of a kind that neither stops nor
+  /// resets the window.
+  bool AppendsPlainly(Time time, uint8_t kind, Time now) const {
+    return deferred.empty() && time.value > lastTime.value && now.value >= lastTime.value &&
+           kind != UpdateKind::kStop && kind != UpdateKind::kReset;
+  }
+  /// Makes `time` the newest sample's, the others moving back one place.
+  void Shift(Time time);
 
   int32_t firstGap = kUnsetGap;
   int32_t lastGap = kUnsetGap;
   Time lastTime{};
   /// Oldest first; short and rarely used, so a plain array that allocates nothing while empty.
   std::vector<DeferredSample> deferred;
-
- private:
-  void Shift(Time time);
 };
 
 }  // namespace Corvane
