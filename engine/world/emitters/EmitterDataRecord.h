@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/world/emitters/ProbeDescriptor.h"
 #include "engine/world/emitters/SurfaceHit.h"
 
 namespace zyn {
@@ -61,8 +62,6 @@ struct EmitterDataRecord {
   static constexpr int kMostShapePoints = 64;
   static constexpr int kMostEvents = 32;
   static constexpr int kMostProbes = 8;
-  /// Bytes of one probe entry (read by the surface probes).
-  static constexpr uint32_t kProbeEntryBytes = 16;
   /// The stored vectors in record order, as vector numbers of the definition.
   static constexpr int kStoredVectorNumbers[kStoredVectors] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 3};
   /// The record offsets of tracks 0-25.
@@ -117,7 +116,7 @@ struct EmitterDataRecord {
   uint8_t unread834[2];
   uint8_t probeCount;  // +836
   uint8_t unread837[3];
-  Ptr32<const void> probes;  // +840
+  Ptr32<const ProbeDescriptor> probes;  // +840
   /// The surface table of particle hits (a layout of this program's own, in the record's
   /// last free words): the entry count and the 8-byte entries.
   uint16_t surfaceCount;  // +844

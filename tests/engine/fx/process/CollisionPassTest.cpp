@@ -12,6 +12,7 @@
 #include "engine/fx/process/HitEffects.h"
 #include "engine/fx/process/ParticleCollision.h"
 #include "tests/engine/fx/process/EmitterFixture.h"
+#include "tests/engine/fx/process/RecordingHitEffects.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/StaticItemFixture.h"
 
@@ -96,21 +97,6 @@ TEST_F(CollisionPassTest, EmitterSpaceParticlesCollideInTheWorldAndComeBackIntoT
 
 /// Effect 9001 for a hit on any material; in static data, so its address fits a data word.
 const ParticleSurfaceEntry kAnyHitEffect[] = {{0, 9001}};
-
-/// Records the hit effects asked for.
-class RecordingHitEffects final : public HitEffects {
- public:
-  void Start(Instance& owner, int32_t effectId, const SurfaceHit& hit, bool oriented) override {
-    owners.push_back(&owner);
-    ids.push_back(effectId);
-    heights.push_back(hit.position.z);
-    orientedAll = orientedAll && oriented;
-  }
-  std::vector<Instance*> owners;
-  std::vector<int32_t> ids;
-  std::vector<float> heights;
-  bool orientedAll = true;
-};
 
 TEST_F(CollisionPassTest, ACountedHitStartsItsSurfaceEntrysEffectOnTheOwnerAsTheFlagsAsk) {
   ::test::InstanceWorld instances;
