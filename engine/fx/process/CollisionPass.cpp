@@ -2,10 +2,12 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/fx/EffectsVectorMath.h"
+#include "engine/fx/EmitterDefinitions.h"
 #include "engine/fx/FXView.h"
 #include "engine/fx/process/EmitterIndices.h"
 #include "engine/fx/process/HitEffects.h"
 #include "engine/fx/process/ParticleCollision.h"
+#include "engine/fx/process/ParticleHitHook.h"
 #include "engine/fx/process/ParticleRays.h"
 #include "engine/fx/process/SurfaceLookup.h"
 #include "engine/instance/Instance.h"
@@ -87,6 +89,8 @@ bool CollideParticle(EmitterInstance& e, const EmitterDefinition& d, Particle& p
     // The collision world carries no material ids: a hit's material is 0, which the table's
     // entries for any material take.
     LookUpParticleSurface(hit.material, d.record->surfaces.Get(), d.record->surfaceCount, hit);
+    // The game's hook may let the particle pass on through what it hit.
+    if (GetDataFlag(d, kDataFlagHitHook) && CallParticleHitHook(e, &p, hit) == 0) break;
     const int32_t code = RespondToHit(e, d, p, s, hit);
     const uint8_t f = d.record->flagsF;
     if ((f & kHitEffectEveryHit) != 0 || ((f & kHitEffectFirstResponse) != 0 && code == 1)) {

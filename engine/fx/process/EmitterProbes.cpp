@@ -13,6 +13,7 @@
 #include "engine/fx/process/EmitterJobScratch.h"
 #include "engine/fx/process/HitEffects.h"
 #include "engine/fx/process/ParticleCollision.h"
+#include "engine/fx/process/ParticleHitHook.h"
 #include "engine/fx/process/ParticleRays.h"
 #include "engine/fx/process/ParticleSpawning.h"
 #include "engine/fx/process/SurfaceLookup.h"
@@ -138,6 +139,7 @@ void RunProbes(EmitterInstance& e, EmitterDefinition& d) {
       ThawOldest(e.particles, d);
       ++g_probeCounters.particles;
     }
+    CallEmitterEventHook(e, d, p, hit);
     if (SpawnHitEffect(e, hit, hit.probeFlag != 0)) ++g_probeCounters.effects;
     ends = ends || (p.flagsA & ProbeDescriptor::kEndsEmitter) != 0;
   }

@@ -13,6 +13,7 @@
 #include "engine/fx/process/ParticleCollision.h"
 #include "tests/engine/fx/process/EmitterFixture.h"
 #include "tests/engine/fx/process/RecordingHitEffects.h"
+#include "tests/engine/fx/process/RecordingHitHook.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/StaticItemFixture.h"
 
@@ -149,6 +150,35 @@ TEST_F(CollisionPassTest, AHitWithoutAnOwnerOrWithoutAnEffectInItsEntryStartsNot
   EXPECT_TRUE(effects.ids.empty()) << "the owner is gone";
   definition->record->surfaces = nullptr;
   definition->record->surfaceCount = 0;
+}
+
+TEST_F(CollisionPassTest, TheGamesHitHookDecidesWhetherAHitCountsWhenTheDataAsksForIt) {
+  ScopedHitHook hook(&HookProbe::Answer);
+  Type(kResponseBounce);
+  definition->record->hookValue = 612;
+  EmitterInstance& unasked = Falling(1);
+  HookProbe::answer = 0;
+  EXPECT_EQ(CollideParticles(unasked, *definition, 1.0f), 1) << "without the data flag the hook is not asked";
+  EXPECT_EQ(HookProbe::calls, 0);
+  ReleaseAllEmitters();
+
+  definition->record->flagsI |= 0x1;
+  EmitterInstance& passes = Falling(1);
+  EXPECT_EQ(CollideParticles(passes, *definition, 1.0f), 0) << "the hook lets it pass";
+  EXPECT_NEAR(passes.particles.Newest()->position.z, -10.0f, 1e-3f) << "not answered";
+  EXPECT_EQ(HookProbe::calls, 1);
+  EXPECT_EQ(HookProbe::projectile, 612) << "the record's event hook value";
+  EXPECT_NEAR(HookProbe::height, 0.0f, 1e-3f);
+  EXPECT_TRUE(HookProbe::gameEmitter);
+  EXPECT_TRUE(HookProbe::withParticle);
+  ReleaseAllEmitters();
+
+  HookProbe::answer = 1;
+  EmitterInstance& counts = Falling(1);
+  EXPECT_EQ(CollideParticles(counts, *definition, 1.0f), 1);
+  EXPECT_NEAR(counts.particles.Newest()->position.z, 0.0f, 1e-3f) << "bounced at the hit";
+  definition->record->flagsI &= static_cast<uint8_t>(~0x1);
+  definition->record->hookValue = 0;
 }
 
 TEST_F(CollisionPassTest, AStopInAPathEmitterKillsTheOlderTrailInThePass) {

@@ -13,6 +13,7 @@
 #include "engine/world/emitters/SurfaceHit.h"
 #include "tests/engine/fx/process/EmitterFixture.h"
 #include "tests/engine/fx/process/RecordingHitEffects.h"
+#include "tests/engine/fx/process/RecordingHitHook.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/StaticItemFixture.h"
 
@@ -167,6 +168,19 @@ TEST_F(EmitterProbesTest, AHitThatHasNotMovedItsReprobeDistanceStartsNothing) {
   owner_->position.x = 15.0f;
   RunProbes(e, *definition);
   EXPECT_EQ(effects.ids.size(), 2u);
+}
+
+TEST_F(EmitterProbesTest, AProbeHitGoesToTheGamesHookOnlyWhenTheProbeAsks) {
+  ScopedHitHook hook(&HookProbe::Answer);
+  definition->options[emitter::kOptionProbes] = 2;
+  definition->record->hookValue = 77;
+  g_probes[1].flagsA |= ProbeDescriptor::kCallsEventHook;
+  EmitterInstance& e = Owned();
+  RunProbes(e, *definition);
+  EXPECT_EQ(HookProbe::calls, 1);
+  EXPECT_EQ(HookProbe::projectile, 77);
+  EXPECT_FALSE(HookProbe::withParticle) << "a probe hit has no particle";
+  definition->record->hookValue = 0;
 }
 
 }  // namespace
