@@ -6,6 +6,7 @@
 #include "engine/fx/FXView.h"
 #include "engine/fx/process/EmitterIndices.h"
 #include "engine/fx/process/HitEffects.h"
+#include "engine/fx/process/ImpactSounds.h"
 #include "engine/fx/process/ParticleCollision.h"
 #include "engine/fx/process/ParticleHitHook.h"
 #include "engine/fx/process/ParticleRays.h"
@@ -86,6 +87,7 @@ bool CollideParticle(EmitterInstance& e, const EmitterDefinition& d, Particle& p
     hit.offset = fxmath::Sub(hit.position, from);
     hit.emitter = &e;
     hit.eventHook = d.record->hookValue;
+    hit.impactSound = d.record->impactSound;
     // The collision world carries no material ids: a hit's material is 0, which the table's
     // entries for any material take.
     LookUpParticleSurface(hit.material, d.record->surfaces.Get(), d.record->surfaceCount, hit);
@@ -95,6 +97,7 @@ bool CollideParticle(EmitterInstance& e, const EmitterDefinition& d, Particle& p
     const uint8_t f = d.record->flagsF;
     if ((f & kHitEffectEveryHit) != 0 || ((f & kHitEffectFirstResponse) != 0 && code == 1)) {
       if (SpawnHitEffect(e, hit, true)) ++g_counters.hitEffects;
+      if (hit.found != 0 && PlayImpactSound(hit)) ++g_counters.impactSounds;
     }
     e.stateFlags |= EmitterInstance::kStatePlaneKnown;
     e.planeHeight = hit.position.z;
@@ -136,9 +139,9 @@ int32_t CollideParticles(EmitterInstance& e, const EmitterDefinition& d, float s
 }
 
 void LogCollisionSummary() {
-  Log("[Effects] collisions: particles tested %llu, hits %llu, hit effects %llu",
+  Log("[Effects] collisions: particles tested %llu, hits %llu, hit effects %llu, impact sounds %llu",
       static_cast<unsigned long long>(g_counters.tests), static_cast<unsigned long long>(g_counters.hits),
-      static_cast<unsigned long long>(g_counters.hitEffects));
+      static_cast<unsigned long long>(g_counters.hitEffects), static_cast<unsigned long long>(g_counters.impactSounds));
 }
 
 }  // namespace zyn

@@ -22,6 +22,7 @@ struct CollisionPassCounters {
   uint64_t tests = 0;
   uint64_t hits = 0;
   uint64_t hitEffects = 0;  ///< hit effects asked for on the owners
+  uint64_t impactSounds = 0;
 };
 CollisionPassCounters& GetCollisionPassCounters();
 

@@ -12,6 +12,7 @@
 #include "engine/fx/process/EmitterIndices.h"
 #include "engine/fx/process/EmitterJobScratch.h"
 #include "engine/fx/process/HitEffects.h"
+#include "engine/fx/process/ImpactSounds.h"
 #include "engine/fx/process/ParticleCollision.h"
 #include "engine/fx/process/ParticleHitHook.h"
 #include "engine/fx/process/ParticleRays.h"
@@ -114,6 +115,8 @@ int32_t ProbeSurface(EmitterInstance& e, int32_t row, const ProbeDescriptor& p, 
     out.probeFlag = (p.flagsA & ProbeDescriptor::kCopiedFlag) != 0 ? 1 : 0;
     out.attach = bone;
     out.emitter = &e;
+    if (const EmitterDefinition* d = e.definition; d != nullptr && d->record != nullptr)
+      out.impactSound = d->record->impactSound;
     out.position = fxmath::Add(out.position, fxmath::TransformDirection(bone, offset));
     ++g_probeCounters.hits;
     return 1;
@@ -141,6 +144,7 @@ void RunProbes(EmitterInstance& e, EmitterDefinition& d) {
     }
     CallEmitterEventHook(e, d, p, hit);
     if (SpawnHitEffect(e, hit, hit.probeFlag != 0)) ++g_probeCounters.effects;
+    if (PlayImpactSound(hit)) ++g_probeCounters.sounds;
     ends = ends || (p.flagsA & ProbeDescriptor::kEndsEmitter) != 0;
   }
   if (ends) EndEmitter(e);

@@ -2,7 +2,7 @@
 // An emitter's own surface probes (command 9, after the emitter jobs): each probe casts from a
 // bone of the owner down its length, only once the bone moved more than a little since its
 // last ray, looks the hit's surface up in the probe's entries, and its hit may make a particle
-// there, start the entry's effect and end the emitter.
+// there, start the entry's effect and impact sound and end the emitter.
 //
 //   zyn::SurfaceHit hit;
 //   if (zyn::ProbeSurface(emitter, row, probe, hit, offset) != 0) ... hit.position
@@ -28,6 +28,7 @@ struct EmitterProbeCounters {
   uint64_t hits = 0;       ///< probe calls that hit
   uint64_t particles = 0;  ///< particles made at hits
   uint64_t effects = 0;    ///< hit effects asked for
+  uint64_t sounds = 0;     ///< impact sounds asked for
 };
 EmitterProbeCounters& GetEmitterProbeCounters();
 

@@ -106,7 +106,9 @@ struct EmitterDataRecord {
   uint8_t unread532[8];
   Ptr32<EmitterDefinition> runtime;            // +540, written at run time
   Ptr32<const EmitterScaleSource> scaleSource;  // +544
-  uint8_t unread548[4];
+  /// The sound resource a hit of the record's particles or probes plays (a layout of this
+  /// program's own, in a free word; 0 none).
+  uint32_t impactSound;  // +548
   uint32_t gradients[2][kGradientKeys];  // +552
   int32_t shapePointCount;               // +808
   Ptr32<const float> shapePoints;        // +812, pairs of floats
@@ -142,6 +144,7 @@ static_assert(offsetof(EmitterDataRecord, vectors) == 288 && offsetof(EmitterDat
 static_assert(offsetof(EmitterDataRecord, tracks) == EmitterDataRecord::kTracksOffset);
 static_assert(offsetof(EmitterDataRecord, referenceA) == 516 && offsetof(EmitterDataRecord, eventTargets) == 524);
 static_assert(offsetof(EmitterDataRecord, runtime) == 540 && offsetof(EmitterDataRecord, scaleSource) == 544);
+static_assert(offsetof(EmitterDataRecord, impactSound) == 548);
 static_assert(offsetof(EmitterDataRecord, gradients) == 552 && offsetof(EmitterDataRecord, shapePointCount) == 808);
 static_assert(offsetof(EmitterDataRecord, shapePoints) == 812 && offsetof(EmitterDataRecord, events) == 816);
 static_assert(offsetof(EmitterDataRecord, option35) == 832 && offsetof(EmitterDataRecord, flag22) == 833);

@@ -10,6 +10,7 @@
 #include "engine/fx/EmitterLifecycle.h"
 #include "engine/fx/process/EmitterIndices.h"
 #include "engine/fx/process/HitEffects.h"
+#include "engine/fx/process/ImpactSounds.h"
 #include "engine/fx/process/ParticleCollision.h"
 #include "tests/engine/fx/process/EmitterFixture.h"
 #include "tests/engine/fx/process/RecordingHitEffects.h"
@@ -131,6 +132,42 @@ TEST_F(CollisionPassTest, ACountedHitStartsItsSurfaceEntrysEffectOnTheOwnerAsThe
   e.particles.Newest()->modeWord = 1;  // answered once already
   CollideParticles(e, *definition, 1.0f);
   EXPECT_TRUE(effects.ids.empty());
+  definition->record->surfaces = nullptr;
+  definition->record->surfaceCount = 0;
+}
+
+/// Keeps the impact sounds asked for.
+class RecordingImpactSounds final : public ImpactSounds {
+ public:
+  void Play(uint32_t sound, const Vector3& position, int32_t, uint32_t ownerObject) override {
+    sounds.push_back(sound);
+    heights.push_back(position.z);
+    owners.push_back(ownerObject);
+  }
+  std::vector<uint32_t> sounds;
+  std::vector<float> heights;
+  std::vector<uint32_t> owners;
+};
+
+TEST_F(CollisionPassTest, AHitThatStartsItsEffectAlsoPlaysTheRecordsImpactSound) {
+  RecordingImpactSounds sounds;
+  ScopedService<ImpactSounds> use(ImpactSoundsSlot(), sounds);
+  Type(kResponseBounce);
+  definition->record->flagsF = static_cast<uint8_t>(kStaticRays | 0x4);
+  definition->record->surfaces = kAnyHitEffect;
+  definition->record->surfaceCount = 1;
+  CollideParticles(Falling(1), *definition, 1.0f);
+  EXPECT_TRUE(sounds.sounds.empty()) << "the record names no sound";
+  definition->record->impactSound = 5150;
+  CollideParticles(Falling(1), *definition, 1.0f);
+  ASSERT_EQ(sounds.sounds.size(), 1u);
+  EXPECT_EQ(sounds.sounds[0], 5150u);
+  EXPECT_NEAR(sounds.heights[0], 0.0f, 1e-3f) << "at the hit";
+  EXPECT_EQ(sounds.owners[0], 0u) << "an ownerless emitter";
+  definition->record->flagsF = kStaticRays;
+  CollideParticles(Falling(1), *definition, 1.0f);
+  EXPECT_EQ(sounds.sounds.size(), 1u) << "a hit that starts no effect plays no sound";
+  definition->record->impactSound = 0;
   definition->record->surfaces = nullptr;
   definition->record->surfaceCount = 0;
 }
