@@ -5,6 +5,7 @@
 #include "engine/fx/EmitterDefinitions.h"
 #include "engine/fx/FXView.h"
 #include "engine/fx/process/EmitterIndices.h"
+#include "engine/fx/process/EmitterProbes.h"
 #include "engine/fx/process/HitEffects.h"
 #include "engine/fx/process/ImpactSounds.h"
 #include "engine/fx/process/ParticleCollision.h"
@@ -139,9 +140,13 @@ int32_t CollideParticles(EmitterInstance& e, const EmitterDefinition& d, float s
 }
 
 void LogCollisionSummary() {
-  Log("[Effects] collisions: particles tested %llu, hits %llu, hit effects %llu, impact sounds %llu",
+  const EmitterProbeCounters& probes = GetEmitterProbeCounters();
+  Log("[Effects] collisions: particles tested %llu, hits %llu, hit effects %llu, impact sounds %llu; probe rays "
+      "%llu, probe hits %llu, particles at probe hits %llu",
       static_cast<unsigned long long>(g_counters.tests), static_cast<unsigned long long>(g_counters.hits),
-      static_cast<unsigned long long>(g_counters.hitEffects), static_cast<unsigned long long>(g_counters.impactSounds));
+      static_cast<unsigned long long>(g_counters.hitEffects), static_cast<unsigned long long>(g_counters.impactSounds),
+      static_cast<unsigned long long>(probes.rays), static_cast<unsigned long long>(probes.hits),
+      static_cast<unsigned long long>(probes.particles));
 }
 
 }  // namespace zyn

@@ -33,7 +33,7 @@ bool CollideParticle(EmitterInstance& emitter, const EmitterDefinition& definiti
                      const ParticleCollisionSettings& settings, Instance* ignore);
 /// The pass; returns the number of hits.
 int32_t CollideParticles(EmitterInstance& emitter, const EmitterDefinition& definition, float step);
-/// "[Effects] collisions ...": the particles tested and the hits.
+/// "[Effects] collisions ...": the particles tested and the hits, and the emitters' probe rays and hits.
 void LogCollisionSummary();
 
 }  // namespace zyn
