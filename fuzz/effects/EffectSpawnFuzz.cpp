@@ -33,6 +33,7 @@
 #include "engine/fx/spawn/SpawnEffect.h"
 #include "engine/fx/spawn/StopEffects.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/resource/DTPDataSection.h"
 #include "engine/resource/ResolveSection.h"
@@ -84,6 +85,14 @@ void LookAtOwner() {
     zyn::SetEffectsView(pass, 1.0f, 0.8f, 1.7777778f, 0.0f, identity, camera, identity);
 }
 
+zyn::Instance& FiledOwner() {
+  zyn::InitInstanceArray();
+  zyn::Instance* owner = zyn::AllocateInstance();
+  owner->uniqueId = 77;
+  zyn::InsertUniqueId(*owner);
+  return *owner;
+}
+
 /// A square of ground 50 units under the owner.
 zyn::CollisionWorld& Ground() {
   static zyn::CollisionWorld world({64, 8, 16});
@@ -124,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static zyn::ObjectData object;
   object.defaultEffectSet = reinterpret_cast<const zyn::EffectSetRecord*>(set);
-  static zyn::Instance owner;
-  owner.handle = {1, 77};
+  // A filed instance, so the emitters' owner handles resolve (their probes cast from it).
+  static zyn::Instance& owner = FiledOwner();
   owner.objectData = &object;
   zyn::CreateFXComponent(owner, nullptr, &object);
   for (size_t i = 0; i < references; ++i) {
