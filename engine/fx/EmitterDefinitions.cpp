@@ -9,6 +9,9 @@
 #include "engine/fx/EmitterEvaluation.h"
 #include "engine/instance/objects/LoadedSpan.h"
 #include "engine/resource/DTPDataSection.h"
+#include "engine/world/emitters/EmitterDataRecord.h"
+#include "engine/world/emitters/ProbeDescriptor.h"
+#include "engine/world/emitters/SurfaceHit.h"
 
 namespace zyn {
 
@@ -46,6 +49,16 @@ bool WordInside(Ptr32<T> word, uintptr_t bytes, const uint8_t* base, uint32_t si
 
 uintptr_t Clamped(int32_t count, int32_t most, uintptr_t each) {
   return static_cast<uintptr_t>(count < 0 ? 0 : (count > most ? most : count)) * each;
+}
+
+/// The probes the emitter runs and the surface entries each of them points at.
+bool ProbesLieInside(const EmitterDataRecord& r, const uint8_t* base, uint32_t size) {
+  const uintptr_t bytes = Clamped(r.probeCount, EmitterDataRecord::kMostProbes, sizeof(ProbeDescriptor));
+  if (!WordInside(r.probes, bytes, base, size)) return false;
+  const ProbeDescriptor* probes = r.probes.Get();
+  for (uintptr_t i = 0; probes != nullptr && i < bytes / sizeof(ProbeDescriptor); ++i)
+    if (!WordInside(probes[i].surfaces, probes[i].surfaceCount * sizeof(SurfaceEntry), base, size)) return false;
+  return true;
 }
 
 void BuildOptions(EmitterDefinition& d, const EmitterDataRecord& r) {
@@ -113,7 +126,7 @@ bool EmitterRecordLiesInside(const EmitterDataRecord& r, const uint8_t* base, ui
   return WordInside(r.referenceA, 1, base, size) && WordInside(r.referenceB, 1, base, size) &&
          WordInside(r.scaleSource, sizeof(EmitterScaleSource), base, size) &&
          WordInside(r.shapePoints, Clamped(r.shapePointCount, EmitterDataRecord::kMostShapePoints, 2 * sizeof(float)), base, size) &&
-         WordInside(r.probes, Clamped(r.probeCount, EmitterDataRecord::kMostProbes, EmitterDataRecord::kProbeEntryBytes), base, size) &&
+         ProbesLieInside(r, base, size) &&
          WordInside(r.surfaces, static_cast<uint32_t>(r.surfaceCount) * sizeof(ParticleSurfaceEntry), base, size);
 }
 

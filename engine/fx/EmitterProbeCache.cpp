@@ -6,8 +6,8 @@ int ProbeCache::Acquire() {
   for (int i = 1; i < kProbeCacheEntries; ++i) {
     ProbeCacheEntry& e = entries_[i];
     if ((e.flags & ProbeCacheEntry::kUsed) != 0) continue;
+    e = ProbeCacheEntry{};
     e.flags = ProbeCacheEntry::kUsed | ProbeCacheEntry::kFresh;
-    e.point = {};
     ++used_;
     return i;
   }

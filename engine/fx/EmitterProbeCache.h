@@ -20,6 +20,12 @@ struct ProbeCacheEntry {
   static constexpr uint32_t kFresh = 0x2;
   uint32_t flags = 0;
   Vector3 point = {};
+  /// The surface probe's own state: the ends and start of its last call, the end of the call
+  /// before, and where the last ray that ran started.
+  Vector3 lastEnd = {};
+  Vector3 lastStart = {};
+  Vector3 earlierEnd = {};
+  Vector3 rayStart = {};
 };
 
 class ProbeCache {

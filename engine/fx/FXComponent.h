@@ -128,6 +128,8 @@ FXComponent* CreateFXComponent(Instance& instance, const IntroPlacement* placeme
 /// Frees the scale blocks, leaves the fading list and destroys the instance's component
 /// (nothing without one).
 void DestroyFXComponent(Instance& instance);
+/// Destroys every component of the table (level end): the table and the fading list are empty after.
+void DestroyAllFXComponents();
 
 /// Steps every fading component once and drops those whose fade ended.
 void UpdateFadingComponents();

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "engine/fx/FXComponent.h"
+#include "engine/instance/componentcore/ComponentTable.h"
+#include "engine/instance/componentcore/PackedArray.h"
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
@@ -121,13 +123,27 @@ uint32_t CountFadingComponents() {
   return count;
 }
 
+namespace {
+
+void Destroy(FXComponent& component) {
+  component.FreeScaleBlocks();
+  component.flags &= ~FXComponent::kFading;
+  LeaveFadingList(component);
+  FXComponentTable().Remove(&component);
+}
+
+}  // namespace
+
 void DestroyFXComponent(Instance& instance) {
-  FXComponent* component = FXComponent::Of(&instance);
-  if (component == nullptr) return;
-  component->FreeScaleBlocks();
-  component->flags &= ~FXComponent::kFading;
-  LeaveFadingList(*component);
-  FXComponentTable().Remove(component);
+  if (FXComponent* component = FXComponent::Of(&instance)) Destroy(*component);
+}
+
+void DestroyAllFXComponents() {
+  ComponentTable<FXComponent>& table = FXComponentTable();
+  // Bounded by the table's size, so a damaged used list cannot hang the level end.
+  for (uint32_t i = 0; i < kInstanceSlotCount && table.FirstUsedSlot() != kNoLink; ++i)
+    Destroy(*table.ComponentAt(table.FirstUsedSlot()));
+  g_fadingHead = nullptr;
 }
 
 }  // namespace zyn

@@ -4,8 +4,9 @@
 // effect resource, stops and kills, then twenty frames: the frame's begin, the effect update,
 // both emitter passes with a camera on the owner (the emitters' job updates, path trails and
 // collision passes, and the commands they post), then the screen flash pass; and a forced
-// drain. The same bytes serve as a probe's surface entries
-// looked up for each reference's material. The runtime words of the set's emitter records
+// drain. Ground lies under the owner, so particle collisions and the emitters' own surface
+// probes (their descriptors and surface entries from the same bytes) hit it. The same bytes
+// serve as a probe's surface entries looked up for each reference's material. The runtime words of the set's emitter records
 // start at 0, as the packer leaves them.
 //   cmake --build build/fuzz --target fuzz_effect_spawn
 //   build/fuzz/fuzz/fuzz_effect_spawn -max_total_time=300 -timeout=10 -detect_leaks=0
@@ -13,10 +14,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "engine/fx/EffectInstance.h"
 #include "engine/fx/EmitterProcess.h"
 #include "engine/camera/CameraState.h"
+#include "engine/collision/CollisionWorld.h"
 #include "engine/fx/FXComponent.h"
 #include "engine/fx/flash/ScreenFlash.h"
 #include "engine/fx/FXView.h"
@@ -30,6 +33,7 @@
 #include "engine/fx/spawn/SpawnEffect.h"
 #include "engine/fx/spawn/StopEffects.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/resource/DTPDataSection.h"
 #include "engine/resource/ResolveSection.h"
@@ -39,6 +43,7 @@
 #include "engine/world/lights/DynamicLights.h"
 #include "engine/world/lights/WorldLightManager.h"
 #include "fuzz/LowBlock.h"
+#include "tests/support/StaticItemFixture.h"
 
 namespace {
 
@@ -80,6 +85,28 @@ void LookAtOwner() {
     zyn::SetEffectsView(pass, 1.0f, 0.8f, 1.7777778f, 0.0f, identity, camera, identity);
 }
 
+zyn::Instance& FiledOwner() {
+  zyn::InitInstanceArray();
+  zyn::Instance* owner = zyn::AllocateInstance();
+  owner->uniqueId = 77;
+  zyn::InsertUniqueId(*owner);
+  return *owner;
+}
+
+/// A square of ground 50 units under the owner.
+zyn::CollisionWorld& Ground() {
+  static zyn::CollisionWorld world({64, 8, 16});
+  static std::unique_ptr<::test::StaticItemFixture> ground;
+  if (ground == nullptr) {
+    packer::StaticMeshSource mesh;
+    mesh.vertices = {{-2000, -2000, -50}, {2000, -2000, -50}, {2000, 2000, -50}, {-2000, 2000, -50}};
+    mesh.triangles = {{{0, 1, 2}, 0, 0xff}, {{0, 2, 3}, 0, 0xff}};
+    ground = std::make_unique<::test::StaticItemFixture>(mesh);
+    world.AddStaticItem(ground->item);
+  }
+  return world;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -97,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static zyn::DTPDataSection designData;
   zyn::ResolveSection* previous = zyn::GetResolveSection(kDesignDataType);
   zyn::SetResolveSection(kDesignDataType, &designData);
+  zyn::UseGameCollisionWorld(&Ground());
   uint8_t* set = PlaceBlock(designData, kSetId, data + head, size - head);
   auto* setRecord = reinterpret_cast<zyn::EffectSetRecord*>(set);
   setRecord->dtpId = kSetId;
@@ -105,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static zyn::ObjectData object;
   object.defaultEffectSet = reinterpret_cast<const zyn::EffectSetRecord*>(set);
-  static zyn::Instance owner;
-  owner.handle = {1, 77};
+  // A filed instance, so the emitters' owner handles resolve (their probes cast from it).
+  static zyn::Instance& owner = FiledOwner();
   owner.objectData = &object;
   zyn::CreateFXComponent(owner, nullptr, &object);
   for (size_t i = 0; i < references; ++i) {
@@ -143,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyn::DestroyFXComponent(owner);
   designData.ReleaseResource(static_cast<zyn::ResolveHandle>(kEffectId));
   designData.ReleaseResource(static_cast<zyn::ResolveHandle>(kSetId));
+  zyn::UseGameCollisionWorld(nullptr);
   zyn::SetResolveSection(kDesignDataType, previous);
   return 0;
 }

@@ -2,10 +2,14 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/fx/EffectsVectorMath.h"
+#include "engine/fx/EmitterDefinitions.h"
 #include "engine/fx/FXView.h"
 #include "engine/fx/process/EmitterIndices.h"
+#include "engine/fx/process/EmitterProbes.h"
 #include "engine/fx/process/HitEffects.h"
+#include "engine/fx/process/ImpactSounds.h"
 #include "engine/fx/process/ParticleCollision.h"
+#include "engine/fx/process/ParticleHitHook.h"
 #include "engine/fx/process/ParticleRays.h"
 #include "engine/fx/process/SurfaceLookup.h"
 #include "engine/instance/Instance.h"
@@ -84,13 +88,17 @@ bool CollideParticle(EmitterInstance& e, const EmitterDefinition& d, Particle& p
     hit.offset = fxmath::Sub(hit.position, from);
     hit.emitter = &e;
     hit.eventHook = d.record->hookValue;
+    hit.impactSound = d.record->impactSound;
     // The collision world carries no material ids: a hit's material is 0, which the table's
     // entries for any material take.
     LookUpParticleSurface(hit.material, d.record->surfaces.Get(), d.record->surfaceCount, hit);
+    // The game's hook may let the particle pass on through what it hit.
+    if (GetDataFlag(d, kDataFlagHitHook) && CallParticleHitHook(e, &p, hit) == 0) break;
     const int32_t code = RespondToHit(e, d, p, s, hit);
     const uint8_t f = d.record->flagsF;
     if ((f & kHitEffectEveryHit) != 0 || ((f & kHitEffectFirstResponse) != 0 && code == 1)) {
       if (SpawnHitEffect(e, hit, true)) ++g_counters.hitEffects;
+      if (hit.found != 0 && PlayImpactSound(hit)) ++g_counters.impactSounds;
     }
     e.stateFlags |= EmitterInstance::kStatePlaneKnown;
     e.planeHeight = hit.position.z;
@@ -132,9 +140,13 @@ int32_t CollideParticles(EmitterInstance& e, const EmitterDefinition& d, float s
 }
 
 void LogCollisionSummary() {
-  Log("[Effects] collisions: particles tested %llu, hits %llu, hit effects %llu",
+  const EmitterProbeCounters& probes = GetEmitterProbeCounters();
+  Log("[Effects] collisions: particles tested %llu, hits %llu, hit effects %llu, impact sounds %llu; probe rays "
+      "%llu, probe hits %llu, particles at probe hits %llu",
       static_cast<unsigned long long>(g_counters.tests), static_cast<unsigned long long>(g_counters.hits),
-      static_cast<unsigned long long>(g_counters.hitEffects));
+      static_cast<unsigned long long>(g_counters.hitEffects), static_cast<unsigned long long>(g_counters.impactSounds),
+      static_cast<unsigned long long>(probes.rays), static_cast<unsigned long long>(probes.hits),
+      static_cast<unsigned long long>(probes.particles));
 }
 
 }  // namespace zyn

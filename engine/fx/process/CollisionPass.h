@@ -22,6 +22,7 @@ struct CollisionPassCounters {
   uint64_t tests = 0;
   uint64_t hits = 0;
   uint64_t hitEffects = 0;  ///< hit effects asked for on the owners
+  uint64_t impactSounds = 0;
 };
 CollisionPassCounters& GetCollisionPassCounters();
 
@@ -32,7 +33,7 @@ bool CollideParticle(EmitterInstance& emitter, const EmitterDefinition& definiti
                      const ParticleCollisionSettings& settings, Instance* ignore);
 /// The pass; returns the number of hits.
 int32_t CollideParticles(EmitterInstance& emitter, const EmitterDefinition& definition, float step);
-/// "[Effects] collisions ...": the particles tested and the hits.
+/// "[Effects] collisions ...": the particles tested and the hits, and the emitters' probe rays and hits.
 void LogCollisionSummary();
 
 }  // namespace zyn

@@ -3,6 +3,7 @@
 #include "engine/fx/EmitterProcess.h"
 #include "engine/fx/process/CollisionPass.h"
 #include "engine/fx/process/EmitterJobScratch.h"
+#include "engine/fx/process/EmitterProbes.h"
 #include "engine/fx/process/ParticleSpawning.h"
 
 namespace zyn {
@@ -31,12 +32,16 @@ void Collide(EmitterInstance& e, const EmitterCommand& /*c*/, Particle* /*partic
   CollideParticles(e, *e.definition, e.lastStep);
 }
 
+/// Command 9: the emitter's own surface probes.
+void Probe(EmitterInstance& e, const EmitterCommand& /*c*/, Particle* /*particle*/) { RunProbes(e, *e.definition); }
+
 }  // namespace
 
 void InstallEmitterCommandActions() {
   SetEmitterCommandAction(kEmitterCommandCollide, &Collide);
   SetEmitterCommandAction(kEmitterCommandEmit, &EmitDeferred);
   SetEmitterCommandAction(kEmitterCommandResetEmission, &RestartEmission);
+  SetEmitterCommandAction(kEmitterCommandRunProbes, &Probe);
   SetEmitterCommandAction(kEmitterCommandSetUnit, &SetUnit);
 }
 

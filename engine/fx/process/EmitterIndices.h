@@ -45,6 +45,7 @@ inline constexpr int kParamSpin = 17;
 inline constexpr int kParamSize = 18;
 inline constexpr int kParamSizeSpread = 19;
 inline constexpr int kParamFollow = 26;
+inline constexpr int kParamProbeHitSpeed = 30;  ///< a probe hit's speed along its ray, for the hook
 inline constexpr int kParamOwnerDistance = 31;
 inline constexpr int kParamWanderTop = 38;
 inline constexpr int kParamWanderSpeed = 40;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/Ptr32.h"
+#include "engine/world/emitters/ProbeDescriptor.h"
 #include "engine/world/emitters/SurfaceHit.h"
 
 namespace zyn {
@@ -61,8 +62,6 @@ struct EmitterDataRecord {
   static constexpr int kMostShapePoints = 64;
   static constexpr int kMostEvents = 32;
   static constexpr int kMostProbes = 8;
-  /// Bytes of one probe entry (read by the surface probes).
-  static constexpr uint32_t kProbeEntryBytes = 16;
   /// The stored vectors in record order, as vector numbers of the definition.
   static constexpr int kStoredVectorNumbers[kStoredVectors] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 3};
   /// The record offsets of tracks 0-25.
@@ -107,7 +106,9 @@ struct EmitterDataRecord {
   uint8_t unread532[8];
   Ptr32<EmitterDefinition> runtime;            // +540, written at run time
   Ptr32<const EmitterScaleSource> scaleSource;  // +544
-  uint8_t unread548[4];
+  /// The sound resource a hit of the record's particles or probes plays (a layout of this
+  /// program's own, in a free word; 0 none).
+  uint32_t impactSound;  // +548
   uint32_t gradients[2][kGradientKeys];  // +552
   int32_t shapePointCount;               // +808
   Ptr32<const float> shapePoints;        // +812, pairs of floats
@@ -117,7 +118,7 @@ struct EmitterDataRecord {
   uint8_t unread834[2];
   uint8_t probeCount;  // +836
   uint8_t unread837[3];
-  Ptr32<const void> probes;  // +840
+  Ptr32<const ProbeDescriptor> probes;  // +840
   /// The surface table of particle hits (a layout of this program's own, in the record's
   /// last free words): the entry count and the 8-byte entries.
   uint16_t surfaceCount;  // +844
@@ -143,6 +144,7 @@ static_assert(offsetof(EmitterDataRecord, vectors) == 288 && offsetof(EmitterDat
 static_assert(offsetof(EmitterDataRecord, tracks) == EmitterDataRecord::kTracksOffset);
 static_assert(offsetof(EmitterDataRecord, referenceA) == 516 && offsetof(EmitterDataRecord, eventTargets) == 524);
 static_assert(offsetof(EmitterDataRecord, runtime) == 540 && offsetof(EmitterDataRecord, scaleSource) == 544);
+static_assert(offsetof(EmitterDataRecord, impactSound) == 548);
 static_assert(offsetof(EmitterDataRecord, gradients) == 552 && offsetof(EmitterDataRecord, shapePointCount) == 808);
 static_assert(offsetof(EmitterDataRecord, shapePoints) == 812 && offsetof(EmitterDataRecord, events) == 816);
 static_assert(offsetof(EmitterDataRecord, option35) == 832 && offsetof(EmitterDataRecord, flag22) == 833);

@@ -54,7 +54,7 @@ struct SurfaceHit {
   Vector3 velocity = {};
   Matrix attach = {};
   EmitterInstance* emitter = nullptr;
-  const void* objectValue = nullptr;  ///< the data record's object value (an impact sound)
+  uint32_t impactSound = 0;  ///< the data record's impact sound (a resource id; 0 none)
   Instance* instance = nullptr;
   int32_t part = 0;
   const void* collisionObject = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/pause/PauseManager.h"
 #include "engine/core/variables/VariableTable.h"
 #include "engine/fx/EffectsLayer.h"
+#include "engine/fx/FXComponent.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "engine/sound/SoundLayer.h"
@@ -84,6 +85,7 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
   GameMetrics::SendUsageAndFlush();
 
   GetEffectsLayer().ResetEmitters();
+  DestroyAllFXComponents();  // no effect component outlives its level
   ResetHarbourEffects();  // the next level's brazier and beacon start theirs again
   GetGameplayLayer().Reset();
   ActionGraphManager::Get().DestroyAllGraphs();

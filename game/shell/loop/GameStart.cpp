@@ -27,6 +27,7 @@
 #include "engine/physics/DebugMenuRoot.h"
 #include "engine/physics/UpdatableRegistry.h"
 #include "engine/render/text/DebugText.h"
+#include "engine/sound/ImpactSoundPlayer.h"
 #include "engine/world/WorldScene.h"
 #include "engine/resource/AnimationTable.h"
 #include "engine/resource/ResolveLoader.h"
@@ -379,6 +380,7 @@ void InitGame(uint32_t word) {
   EffectsLayerSlot().Install(GetWorldEffectsLayer());  // the emitters run from here on
   InitEffectsSystem(GetEffectsSystem());
   InstallPadEffectRumble();  // effect references rumble the pad
+  InstallImpactSoundPlayer();  // particle and probe hits sound
   ResetGameFlowClocks();
   InstallGameSaveServices();
   InstallGameProfileServices();

@@ -7,6 +7,7 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/MeshComponent.h"
+#include "engine/instance/componentcore/PackedArray.h"
 #include "engine/world/emitters/EffectSetRecord.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
@@ -162,6 +163,29 @@ TEST_F(FXComponentTest, ScaleBlocksPushOnceFindByKeyAndFree) {
   fx->PushScaleBlock(&a);
   fx->FreeScaleBlocks();
   EXPECT_EQ(fx->scaleBlocks, nullptr);
+}
+
+TEST_F(FXComponentTest, DestroyingAllAtLevelEndEmptiesTheTableAndTheFadingList) {
+  EffectModifierBlock block = {};
+  for (Instance& instance : instances) {
+    FXComponent* fx = CreateFXComponent(instance, nullptr, nullptr);
+    ASSERT_NE(fx, nullptr);
+    fx->PushScaleBlock(&block);
+  }
+  FXComponent::Of(&instances[1])->FadeOut(0, 1.0f, false);
+  FXComponent::Of(&instances[3])->FadeOut(0, 1.0f, false);
+  ASSERT_EQ(CountFadingComponents(), 2u);
+  DestroyAllFXComponents();
+  EXPECT_EQ(FXComponentTable().Count(), 0u);
+  EXPECT_EQ(FXComponentTable().FirstUsedSlot(), kNoLink);
+  EXPECT_EQ(CountFadingComponents(), 0u);
+  for (Instance& instance : instances) EXPECT_EQ(FXComponent::Of(&instance), nullptr);
+  UpdateFadingComponents();  // reaches no destroyed component
+  // The next level's components start afresh in the same slots.
+  FXComponent* again = CreateFXComponent(instances[1], nullptr, nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->scaleBlocks, nullptr);
+  EXPECT_EQ(CountFadingComponents(), 0u);
 }
 
 TEST_F(FXComponentTest, ModifierBlocksAreOnePerGroupInTheComponentsList) {

@@ -10,8 +10,11 @@
 #include "engine/fx/EmitterLifecycle.h"
 #include "engine/fx/process/EmitterIndices.h"
 #include "engine/fx/process/HitEffects.h"
+#include "engine/fx/process/ImpactSounds.h"
 #include "engine/fx/process/ParticleCollision.h"
 #include "tests/engine/fx/process/EmitterFixture.h"
+#include "tests/engine/fx/process/RecordingHitEffects.h"
+#include "tests/engine/fx/process/RecordingHitHook.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/StaticItemFixture.h"
 
@@ -97,21 +100,6 @@ TEST_F(CollisionPassTest, EmitterSpaceParticlesCollideInTheWorldAndComeBackIntoT
 /// Effect 9001 for a hit on any material; in static data, so its address fits a data word.
 const ParticleSurfaceEntry kAnyHitEffect[] = {{0, 9001}};
 
-/// Records the hit effects asked for.
-class RecordingHitEffects final : public HitEffects {
- public:
-  void Start(Instance& owner, int32_t effectId, const SurfaceHit& hit, bool oriented) override {
-    owners.push_back(&owner);
-    ids.push_back(effectId);
-    heights.push_back(hit.position.z);
-    orientedAll = orientedAll && oriented;
-  }
-  std::vector<Instance*> owners;
-  std::vector<int32_t> ids;
-  std::vector<float> heights;
-  bool orientedAll = true;
-};
-
 TEST_F(CollisionPassTest, ACountedHitStartsItsSurfaceEntrysEffectOnTheOwnerAsTheFlagsAsk) {
   ::test::InstanceWorld instances;
   Instance& owner = instances.Add(41);
@@ -148,6 +136,42 @@ TEST_F(CollisionPassTest, ACountedHitStartsItsSurfaceEntrysEffectOnTheOwnerAsThe
   definition->record->surfaceCount = 0;
 }
 
+/// Keeps the impact sounds asked for.
+class RecordingImpactSounds final : public ImpactSounds {
+ public:
+  void Play(uint32_t sound, const Vector3& position, int32_t, uint32_t ownerObject) override {
+    sounds.push_back(sound);
+    heights.push_back(position.z);
+    owners.push_back(ownerObject);
+  }
+  std::vector<uint32_t> sounds;
+  std::vector<float> heights;
+  std::vector<uint32_t> owners;
+};
+
+TEST_F(CollisionPassTest, AHitThatStartsItsEffectAlsoPlaysTheRecordsImpactSound) {
+  RecordingImpactSounds sounds;
+  ScopedService<ImpactSounds> use(ImpactSoundsSlot(), sounds);
+  Type(kResponseBounce);
+  definition->record->flagsF = static_cast<uint8_t>(kStaticRays | 0x4);
+  definition->record->surfaces = kAnyHitEffect;
+  definition->record->surfaceCount = 1;
+  CollideParticles(Falling(1), *definition, 1.0f);
+  EXPECT_TRUE(sounds.sounds.empty()) << "the record names no sound";
+  definition->record->impactSound = 5150;
+  CollideParticles(Falling(1), *definition, 1.0f);
+  ASSERT_EQ(sounds.sounds.size(), 1u);
+  EXPECT_EQ(sounds.sounds[0], 5150u);
+  EXPECT_NEAR(sounds.heights[0], 0.0f, 1e-3f) << "at the hit";
+  EXPECT_EQ(sounds.owners[0], 0u) << "an ownerless emitter";
+  definition->record->flagsF = kStaticRays;
+  CollideParticles(Falling(1), *definition, 1.0f);
+  EXPECT_EQ(sounds.sounds.size(), 1u) << "a hit that starts no effect plays no sound";
+  definition->record->impactSound = 0;
+  definition->record->surfaces = nullptr;
+  definition->record->surfaceCount = 0;
+}
+
 TEST_F(CollisionPassTest, AHitWithoutAnOwnerOrWithoutAnEffectInItsEntryStartsNothing) {
   RecordingHitEffects effects;
   ScopedService<HitEffects> use(HitEffectsSlot(), effects);
@@ -163,6 +187,35 @@ TEST_F(CollisionPassTest, AHitWithoutAnOwnerOrWithoutAnEffectInItsEntryStartsNot
   EXPECT_TRUE(effects.ids.empty()) << "the owner is gone";
   definition->record->surfaces = nullptr;
   definition->record->surfaceCount = 0;
+}
+
+TEST_F(CollisionPassTest, TheGamesHitHookDecidesWhetherAHitCountsWhenTheDataAsksForIt) {
+  ScopedHitHook hook(&HookProbe::Answer);
+  Type(kResponseBounce);
+  definition->record->hookValue = 612;
+  EmitterInstance& unasked = Falling(1);
+  HookProbe::answer = 0;
+  EXPECT_EQ(CollideParticles(unasked, *definition, 1.0f), 1) << "without the data flag the hook is not asked";
+  EXPECT_EQ(HookProbe::calls, 0);
+  ReleaseAllEmitters();
+
+  definition->record->flagsI |= 0x1;
+  EmitterInstance& passes = Falling(1);
+  EXPECT_EQ(CollideParticles(passes, *definition, 1.0f), 0) << "the hook lets it pass";
+  EXPECT_NEAR(passes.particles.Newest()->position.z, -10.0f, 1e-3f) << "not answered";
+  EXPECT_EQ(HookProbe::calls, 1);
+  EXPECT_EQ(HookProbe::projectile, 612) << "the record's event hook value";
+  EXPECT_NEAR(HookProbe::height, 0.0f, 1e-3f);
+  EXPECT_TRUE(HookProbe::gameEmitter);
+  EXPECT_TRUE(HookProbe::withParticle);
+  ReleaseAllEmitters();
+
+  HookProbe::answer = 1;
+  EmitterInstance& counts = Falling(1);
+  EXPECT_EQ(CollideParticles(counts, *definition, 1.0f), 1);
+  EXPECT_NEAR(counts.particles.Newest()->position.z, 0.0f, 1e-3f) << "bounced at the hit";
+  definition->record->flagsI &= static_cast<uint8_t>(~0x1);
+  definition->record->hookValue = 0;
 }
 
 TEST_F(CollisionPassTest, AStopInAPathEmitterKillsTheOlderTrailInThePass) {
