@@ -161,7 +161,8 @@ bool InTable(const CountedArray<MethodRecord>& table, const MethodRecord* method
 bool IsBuiltInMethodWord(uint32_t word) {
   const uint32_t kind = (word >> 8) & 0xFF;
   const uint32_t index = word >> 16;
-  if ((word & 1) == 0) return false;
+  // A listed-native word is odd too; its list index 7 or 8 must not pass for a container kind.
+  if ((word & 1) == 0 || IsListedNativeWord(word)) return false;
   if (kind == kArrayKind) return index < static_cast<uint32_t>(ArrayMethod::kCount);
   if (kind == kMapKind) return index < static_cast<uint32_t>(MapMethod::kCount);
   return false;

@@ -2,8 +2,8 @@
 // The built-in methods of the two script containers, as ready-made native method records
 // with their signatures: "Size", "Clear", "Find", "Erase" for maps and "Size", "Clear",
 // "Resize", "Remove", "Push", "Pop" for dynamic arrays. Compiled code names one by a
-// built-in word (bit 0 set, the container kind in byte 1, the index in bits 16-31) that
-// linking replaces with the record's address.
+// built-in word (bit 0 set, the container kind in byte 1, the index in bits 16-31; never
+// the listed-native form, whose low byte is 3) that linking replaces with the record's address.
 //
 //   const MethodRecord* push = zyn::NativeBuiltIn::Get().Resolve(zyn::BuiltInMethodWord(7, 4));
 //   push->Thunk()(array, 1, &valueWord, nullptr);

@@ -35,12 +35,29 @@ type stickyint 7881
 end
 )";
 
-// A counter class: Bump reads its global sticky "bumps", adds one and stores it back.
-std::string CounterSource(uint16_t name, const std::string& getCall) {
-  return std::string(kStickyInt) + R"(
+// Object types the counter may list before the value type, each with a member of its own.
+std::string Fillers(uint32_t count) {
+  std::string types;
+  for (uint32_t i = 0; i < count; ++i)
+    types += "type filler" + std::to_string(i) + " " + std::to_string(7890 + i) +
+             "\n  package game \"code/game/script/game/game\"\n  membersize 4\nend\n";
+  return types;
+}
+std::string FillerMembers(uint32_t count) {
+  std::string members;
+  for (uint32_t i = 0; i < count; ++i)
+    members += "  member object@" + std::to_string(7890 + i) + " filler" + std::to_string(i) + " " +
+               std::to_string(52 + 4 * i) + "\n";
+  return members;
+}
+
+// A counter class: Bump reads its global sticky "bumps", adds one and stores it back. With
+// fillers, the value type comes after that many other types in the counter's list.
+std::string CounterSource(uint16_t name, const std::string& getCall, uint32_t fillers = 0) {
+  return std::string(kStickyInt) + Fillers(fillers) + R"(
 type counter 7882
   package game "code/game/script/game/game"
-  membersize 52
+  membersize )" + std::to_string(52 + 4 * fillers) + "\n" + FillerMembers(fillers) + R"(
   member native@7881:stickyint bumps 4 = record()" + std::to_string(name) + R"(, 1)
   attach 7881 4
   method Bump locals 8
@@ -84,6 +101,29 @@ TEST_F(ListedNativeCallsTest, AClassCallsTheNativesOfAValueTypeItLists) {
   object->CallMethod(bump, 0, nullptr, nullptr);
   object->CallMethod(bump, 0, nullptr, nullptr);
   EXPECT_EQ(GetPersistentVariableStore().GetInt(PersistentVariableKey::Global(name)), 2);
+}
+
+// A listed-native word is odd like a container's built-in word: at list index 7 or 8 (the
+// array and map kinds) it must still reach the value type's native, not a built-in method.
+TEST_F(ListedNativeCallsTest, TheValueTypeCanBeAnyOfTheListedTypes) {
+  const uint16_t name = Id("bumps");
+  for (const uint32_t fillers : {6u, 7u, 8u, 9u}) {
+    const int32_t before = GetPersistentVariableStore().GetInt(PersistentVariableKey::Global(name));
+    LoadedScriptTypes types(Assemble(CounterSource(name, "@7881:1", fillers)));
+    ScriptType* counter = types.Find(7882);
+    ASSERT_NE(counter, nullptr) << fillers;
+    ASSERT_TRUE(counter->IsLinked()) << fillers;
+    ASSERT_EQ(counter->View().referencedTypes.Get()[fillers].Get(), types.Find(7881)) << fillers;
+    GCObjectRef held(counter->CreateObject());
+    auto* object = static_cast<ScriptObject*>(held.Get());
+    object->Init();
+    const MethodRecord* bump = counter->FindMethod(Id("Bump"));
+    ASSERT_NE(bump, nullptr);
+    object->CallMethod(bump, 0, nullptr, nullptr);
+    object->CallMethod(bump, 0, nullptr, nullptr);
+    EXPECT_EQ(GetPersistentVariableStore().GetInt(PersistentVariableKey::Global(name)), before + 2)
+        << fillers << " types listed first";
+  }
 }
 
 TEST_F(ListedNativeCallsTest, WordsNamingNoListedNativeAreRefused) {
