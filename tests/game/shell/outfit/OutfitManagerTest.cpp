@@ -95,7 +95,6 @@ packer::ByteLayout HeroTable() {
 class OutfitManagerTest : public ::testing::Test {
  protected:
   OutfitManagerTest() : placed_(HeroTable()) {
-    InitEventSystem();
     heroData_.objectId = kHeroObject;
     hero_ = &world_.Add(60);
     hero_->objectData = &heroData_;
@@ -121,6 +120,10 @@ class OutfitManagerTest : public ::testing::Test {
   }
   RenderModelInstance* OverrideOfHero() { return InstanceDrawable::Of(hero_)->overrideModel; }
 
+  // Up before the report listener registers with it.
+  struct EventSystemUp {
+    EventSystemUp() { InitEventSystem(); }
+  } events_;
   ::test::InstanceWorld world_;
   ::test::PlacedLayout placed_;
   ObjectData heroData_;

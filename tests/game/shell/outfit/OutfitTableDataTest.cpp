@@ -1,13 +1,16 @@
 // Outfit tables written by the packer's "record outfits" lines and read back in place: every
-// object, index, variant and alternate where the look-up finds it, the game's own table, and
-// lines the packer refuses.
+// object, index, variant and alternate where the look-up finds it, the game's own table, lines
+// the packer refuses, and a content change that lets the manager's table go.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "game/shell/data/ProgressionIndex.h"
+#include "game/shell/outfit/OutfitManager.h"
 #include "game/shell/outfit/OutfitTable.h"
+#include "online/DLCManager.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tools/packer/objects/ObjectSources.h"
 
@@ -100,6 +103,29 @@ TEST(OutfitTableDataTest, MalformedOutfitLinesAreRefused) {
         << line;
     EXPECT_FALSE(error.empty()) << line;
   }
+}
+
+int g_reloads = 0;
+void CountReload() { ++g_reloads; }
+
+TEST(OutfitTableDataTest, AMountPassEndsWithTheInstalledReloadAndAContentChangeDropsTheTable) {
+  DLCManager& content = GetDLCManager();
+  const DLCManager::ContentDataReload previous = content.SetContentDataReload(&CountReload);
+  g_reloads = 0;
+  content.FinishMountPass();
+  EXPECT_EQ(g_reloads, 1);
+  content.SetContentDataReload(previous);
+
+  const PackedTable packed("id 121\nrecord outfits\noutfit 12 0 501\n");
+  ASSERT_TRUE(packed.parsed);
+  const ::test::LowPlacedLayout placed(packed.layout);
+  OutfitManager outfits;
+  outfits.SetTable(OutfitTable(placed.data(), static_cast<uint32_t>(placed.size())));
+  ASSERT_NE(outfits.FindOutfit(12, 0, 0), nullptr);
+  outfits.UnloadContentData();
+  EXPECT_EQ(outfits.FindOutfit(12, 0, 0), nullptr);
+  EXPECT_EQ(outfits.GetData(), nullptr);
+  EXPECT_EQ(GetProgressionData().object, nullptr);
 }
 
 }  // namespace
