@@ -10,6 +10,7 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphServices.h"  // OutfitReport
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/shell/data/DataReloads.h"
 #include "game/shell/data/ProgressionIndex.h"
 #include "game/ui/spawn/ObjectSpawner.h"
@@ -261,6 +262,8 @@ void OutfitManager::CompleteLoad(InstanceAndOutfit& record, Instance* spawned, u
   } else {
     Report(nullptr, false, record);
   }
+  // A born outfit only lends its model: it takes no part in the simulation.
+  if (spawned != nullptr) GetMultibodyClient().RemoveInstance(*spawned);
 }
 
 void OutfitManager::ReleaseSpawned(InstanceAndOutfit& record) {
