@@ -7,6 +7,8 @@
 //   zyn::GetDLCManager().MarkContentMounted("vintrel");      // the mount pass
 //   bool shown = zyn::GetDLCManager().IsContentAvailable(name, flag);
 //   uint32_t progression = zyn::GetDLCManager().GetDataObjectId(zyn::kContentDataProgression);
+//   zyn::GetDLCManager().SetContentDataReload(&ReloadContentData);   // the game, at its start
+//   zyn::GetDLCManager().FinishMountPass();                  // the packs changed: data reloaded
 
 #include <cstdint>
 #include <string>
@@ -27,6 +29,20 @@ struct ContentPack {
 
 class DLCManager {
  public:
+  /// The game's reload of its object lists and of the data packs may replace.
+  using ContentDataReload = void (*)();
+
+  /// Installs the reload a mount pass ends with; returns the previous one (null: none).
+  ContentDataReload SetContentDataReload(ContentDataReload reload) {
+    const ContentDataReload previous = reload_;
+    reload_ = reload;
+    return previous;
+  }
+  /// Ends a mount pass: the packs are in place, so the data each kind names may have changed
+  /// and the game reloads it.
+  void FinishMountPass() const {
+    if (reload_ != nullptr) reload_();
+  }
   /// The object id of the data of a kind: the default object's id in the object list (0 when
   /// the list does not name it, or for an unknown kind).
   uint32_t GetDataObjectId(uint32_t kind) const;
@@ -51,6 +67,7 @@ class DLCManager {
  private:
   std::vector<std::string> mounted_;
   std::vector<ContentPack> packs_;
+  ContentDataReload reload_ = nullptr;
 };
 
 /// The game's one manager.

@@ -27,4 +27,9 @@ void ReloadOutfitAndProgressionData() {
   LoadMultiplayerItemData();
 }
 
+void ReloadContentData() {
+  ReloadObjectListAndSymbols();
+  ReloadOutfitAndProgressionData();
+}
+
 }  // namespace zyn

@@ -4,7 +4,8 @@
 // outfit data belong to their own layers, which install their loaders here.
 //
 //   zyn::SetSymbolNameLoader(&LoadSymbolNames);   // by the layer that reads "symbol.ids"
-//   zyn::ReloadObjectListAndSymbols();             // the content manager's mount pass
+//   zyn::GetDLCManager().SetContentDataReload(&zyn::ReloadContentData);   // game start
+//   zyn::GetDLCManager().FinishMountPass();        // the mount pass: ReloadContentData runs
 
 namespace zyn {
 
@@ -18,5 +19,7 @@ void SetOutfitDataLoader(void (*loader)());
 void ReloadObjectListAndSymbols();
 /// Reloads the outfit data, then loads the progression data unless it is loaded.
 void ReloadOutfitAndProgressionData();
+/// The end of the content manager's mount pass: the object lists, then the content data.
+void ReloadContentData();
 
 }  // namespace zyn

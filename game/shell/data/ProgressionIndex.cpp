@@ -4,6 +4,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/containers/HashTable.h"
+#include "engine/instance/objects/ObjectTable.h"
 #include "game/player/progression/ProgressionData.h"
 #include "online/DLCManager.h"
 
@@ -74,6 +75,11 @@ void ForgetProgressionData() {
   g_progression = {};
   ProgressionData::SetCurrent(ProgressionData());
   Index().Clear();
+}
+
+void UnloadProgressionData() {
+  if (g_progression.object != nullptr) ReleaseResidentObject(g_progression.object);
+  ForgetProgressionData();
 }
 
 }  // namespace zyn

@@ -44,5 +44,7 @@ const ResidentData& GetProgressionData();
 /// Forgets the data, its index and the handed-down view (the next LoadProgressionData loads
 /// it again).
 void ForgetProgressionData();
+/// Lets the loaded progression object go and forgets it (a content change).
+void UnloadProgressionData();
 
 }  // namespace zyn

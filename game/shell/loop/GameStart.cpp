@@ -61,6 +61,7 @@
 #include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/camera/PlayerControlStateView.h"
+#include "game/shell/data/DataReloads.h"
 #include "game/shell/data/FlashUiBank.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/data/GlobalBanks.h"
@@ -137,6 +138,7 @@
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "game/ui/map/BaseCampRegistry.h"
 #include "game/ui/map/WorldMap.h"
+#include "online/DLCManager.h"
 #include "online/Leaderboards.h"
 #include "online/UserManagerPC.h"
 #include "platform/store/RemoteStorage.h"
@@ -395,6 +397,7 @@ void InitGame(uint32_t word) {
   StartGameOnline();
   OutfitManager::Create();
   GetOutfitManager().LoadData();
+  GetDLCManager().SetContentDataReload(&ReloadContentData);
   SetUpSaveStorage();
   InstallGameUiServices();
   InstallGameFrontEndServices();

@@ -10,6 +10,9 @@
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/world/WorldLayer.h"
 #include "game/actiongraph/ActionGraphServices.h"  // OutfitReport
+#include "game/physics/multibody/MultibodySystem.h"
+#include "game/shell/data/DataReloads.h"
+#include "game/shell/data/ProgressionIndex.h"
 #include "game/ui/spawn/ObjectSpawner.h"
 
 namespace zyn {
@@ -18,6 +21,14 @@ namespace {
 constexpr const char* kDefaultOutfitData = "globaloutfits";
 constexpr const char* kOutfitEvent = "evOutfitManager";
 OutfitManager* g_outfitManager = nullptr;  // main thread only
+
+// A content change: the outfit and progression data go, the outfit data comes back from the
+// new choice (the progression data's reload follows it).
+void ReloadOutfitData() {
+  OutfitManager& outfits = GetOutfitManager();
+  outfits.UnloadContentData();
+  outfits.LoadData();
+}
 
 uint32_t ObjectIdOf(const Instance& instance) {
   return instance.objectData != nullptr ? instance.objectData->objectId : 0;
@@ -56,7 +67,9 @@ void RestoreOwnModel(Instance& owner, bool unmark) {
 }  // namespace
 
 void OutfitManager::Create() {
-  if (g_outfitManager == nullptr) g_outfitManager = new OutfitManager;  // lives as long as the process
+  if (g_outfitManager != nullptr) return;
+  g_outfitManager = new OutfitManager;  // lives as long as the process
+  SetOutfitDataLoader(&ReloadOutfitData);
 }
 
 OutfitManager& GetOutfitManager() {
@@ -88,6 +101,13 @@ void OutfitManager::UnloadData() {
   if (data_ != nullptr) GetWorldLayer().ReleaseResidentObject(const_cast<void*>(data_));
   data_ = nullptr;
   table_ = OutfitTable();
+}
+
+// The section reader keeps no unpacked data between reads, so nothing of the old packs'
+// objects outlives their release.
+void OutfitManager::UnloadContentData() {
+  UnloadData();
+  UnloadProgressionData();
 }
 
 const OutfitVariant* OutfitManager::FindOutfit(uint32_t objectId, int32_t index, int32_t variant) const {
@@ -242,6 +262,8 @@ void OutfitManager::CompleteLoad(InstanceAndOutfit& record, Instance* spawned, u
   } else {
     Report(nullptr, false, record);
   }
+  // A born outfit only lends its model: it takes no part in the simulation.
+  if (spawned != nullptr) GetMultibodyClient().RemoveInstance(*spawned);
 }
 
 void OutfitManager::ReleaseSpawned(InstanceAndOutfit& record) {

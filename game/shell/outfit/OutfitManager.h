@@ -9,6 +9,7 @@
 // and is told which outfit the preloaded player object wears.
 //
 //   zyn::OutfitManager::Create();                          // game initialisation
+//   zyn::ReloadOutfitAndProgressionData();                 // a content change (DataReloads.h)
 //   zyn::GetOutfitManager().LoadData();                    // game start and every level load
 //   outfits.RegisterInstance(hero);                        // the game notifier, at birth
 //   const int32_t id = outfits.SetOutfit(hero, 2, 0, false, 1, true);   // reported under id
@@ -61,6 +62,9 @@ class OutfitManager {
   void LoadData();
   /// Forgets the outfit data and releases its object.
   void UnloadData();
+  /// A content change: lets the outfit data and the progression data go, so that their next
+  /// loads take the objects the new packs choose.
+  void UnloadContentData();
   /// The loaded outfit data's record, or null.
   const void* GetData() const { return data_; }
   /// The object id of the outfit data (0 before LoadData found one).

@@ -15,17 +15,14 @@ uint32_t Word(const uint8_t* at) {
 
 const uint8_t* Address(const uint8_t* at) { return Ptr32<const uint8_t>::FromWord(Word(at)).Get(); }
 
-constexpr uint32_t kEntryObject = 0, kEntryIndexCount = 8, kEntryLists = 12;
-constexpr uint32_t kListCount = 0, kListVariants = 4;
-
 }  // namespace
 
 OutfitTable::OutfitTable(const void* record, uint32_t size) {
   const auto* bytes = static_cast<const uint8_t*>(record);
   const SectionSpan span{bytes, size};
   if (!span.Holds(bytes, kHeaderSize)) return;
-  const uint32_t count = Word(bytes);
-  const uint8_t* entries = count != 0 ? Address(bytes + 4) : nullptr;
+  const uint32_t count = Word(bytes + kCount);
+  const uint8_t* entries = count != 0 ? Address(bytes + kEntries) : nullptr;
   if (!span.HoldsArray(entries, count, kEntrySize)) return;
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* entry = entries + size_t{i} * kEntrySize;

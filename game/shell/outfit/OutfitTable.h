@@ -30,8 +30,11 @@ static_assert(sizeof(OutfitVariant) == 12);
 class OutfitTable {
  public:
   static constexpr uint32_t kHeaderSize = 8;
+  static constexpr uint32_t kCount = 0, kEntries = 4;
   static constexpr uint32_t kEntrySize = 16;
+  static constexpr uint32_t kEntryObject = 0, kEntryIndexCount = 8, kEntryLists = 12;
   static constexpr uint32_t kIndexListSize = 8;
+  static constexpr uint32_t kListCount = 0, kListVariants = 4;
 
   OutfitTable() = default;
   /// The table at the start of the record; refused when its entries or any index list lies

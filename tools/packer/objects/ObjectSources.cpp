@@ -47,6 +47,7 @@
 #include "tools/packer/objects/combat/MeleeAttackWriter.h"
 #include "tools/packer/objects/PlayerRecordWriter.h"
 #include "tools/packer/objects/items/MultiplayerItemObjectSources.h"
+#include "tools/packer/objects/items/OutfitTableWriter.h"
 #include "tools/packer/objects/items/ProgressionObjectSources.h"
 #include "tools/packer/objects/physics/RopeSettingsSource.h"
 #include "tools/packer/units/ProbeObjectSources.h"
@@ -62,8 +63,8 @@ namespace packer {
 namespace {
 
 enum class RecordKind {
-  kNone, kGeneralBank, kGameFlow, kProgression, kMultiplayerItems, kUber, kHangingRope, kSoundInfo, kUiInfo, kMovieGroup, kPlayer, kPartObject, kVehicle,
-  kRigidBody, kNpc, kProp
+  kNone, kGeneralBank, kGameFlow, kProgression, kMultiplayerItems, kOutfits, kUber, kHangingRope, kSoundInfo, kUiInfo,
+  kMovieGroup, kPlayer, kPartObject, kVehicle, kRigidBody, kNpc, kProp
 };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
@@ -188,6 +189,7 @@ class ObjectSourceReader {
       case RecordKind::kGameFlow: return GameFlowLine(keyword, in, problem);
       case RecordKind::kProgression: return ReadProgressionLine(keyword, in, &progression_, problem);
       case RecordKind::kMultiplayerItems: return ReadMultiplayerItemLine(keyword, in, &multiplayerItems_, problem);
+      case RecordKind::kOutfits: return ReadOutfitTableLine(keyword, in, &outfits_, problem);
       case RecordKind::kUber: return UberLine(keyword, in, problem);
       case RecordKind::kHangingRope: return HangingRopeLine(keyword, in, problem);
       case RecordKind::kSoundInfo: return ReadSoundInfoLine(keyword, in, &soundInfo_, problem);
@@ -242,6 +244,8 @@ class ObjectSourceReader {
       if (!WriteProgressionRecord(progression_, object_)) return Fail(problem, "a progression record it cannot hold");
     } else if (kind_ == RecordKind::kMultiplayerItems) {
       if (!WriteMultiplayerItemRecord(multiplayerItems_, object_, problem)) return false;
+    } else if (kind_ == RecordKind::kOutfits) {
+      WriteOutfitTableRecord(outfits_, object_);
     } else if (kind_ == RecordKind::kUber) {
       if (uber_.sections.empty()) return Fail(problem, "an uber record without sections");
       for (const UberSectionContents& section : uber_.sections) {
@@ -634,6 +638,7 @@ class ObjectSourceReader {
     else if (what == "game-flow") kind_ = RecordKind::kGameFlow;
     else if (what == "progression") kind_ = RecordKind::kProgression;
     else if (what == "mp-items") kind_ = RecordKind::kMultiplayerItems;
+    else if (what == "outfits") kind_ = RecordKind::kOutfits;
     else if (what == "uber") kind_ = RecordKind::kUber;
     else if (what == "hanging-rope") kind_ = RecordKind::kHangingRope;
     else if (what == "sound-info") kind_ = RecordKind::kSoundInfo;
@@ -1226,6 +1231,7 @@ class ObjectSourceReader {
   GameFlowSource flow_;
   ProgressionSource progression_;
   MultiplayerItemSource multiplayerItems_;
+  OutfitTableSource outfits_;
   UberRecordContents uber_;
   float ropeDefaults_[zyn::kRopeParameterCount] = {};
   bool ropeDefaultsRead_ = false;

@@ -47,6 +47,7 @@
 //   camp ID NUMBER NAME-KEY LATITUDE LONGITUDE MAP-X MAP-Y STATE CRYPT    a camp (texts "-": none)
 // progression: the statements of ProgressionObjectSources.h
 // mp-items: the statements of MultiplayerItemObjectSources.h
+// outfits: the statements of OutfitTableWriter.h
 // player (the player object's tagged record, family 130):
 //   control LINE                   a line of its controllers' definitions, in the state-control
 //                                  source form (StateControlSource.cpp), one definition per

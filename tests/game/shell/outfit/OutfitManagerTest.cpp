@@ -14,10 +14,12 @@
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
 #include "game/actiongraph/ActionGraphServices.h"  // OutfitReport
+#include "game/physics/multibody/MultibodySystem.h"
 #include "game/ui/spawn/ObjectSpawner.h"
 #include "tests/support/EventSystemUp.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/PlacedLayout.h"
+#include "tests/support/QuietServices.h"
 #include "tools/packer/archives/ByteLayout.h"
 
 namespace zyn::test {
@@ -68,6 +70,13 @@ class Reports final : public EventListener {
       taken.push_back(*static_cast<const OutfitReport*>(msg->GetPayload()));
   }
   std::vector<OutfitReport> taken;
+};
+
+/// Counts the instances taken out of simulation.
+class RemovalCounter final : public ::test::QuietMultibodyClient {
+ public:
+  void RemoveInstance(Instance& instance) override { removed.push_back(&instance); }
+  std::vector<Instance*> removed;
 };
 
 /// The hero's object: index 0 the coat, or the cloak with its hood as the alternate; index 1
@@ -128,6 +137,8 @@ class OutfitManagerTest : public ::testing::Test {
   HeldSpawner spawner_;
   OutfitManager outfits_;
   Reports reports_;
+  RemovalCounter physics_;
+  ScopedService<MultibodySystem> usePhysics_{MultibodyClientSlot(), physics_};
   std::vector<Instance*> outfits;
   alignas(8) uint8_t modelMarkers_[8] = {};
 };
@@ -164,6 +175,7 @@ TEST_F(OutfitManagerTest, AnOutfitSetTwiceStartsOneLoadAndItsModelReplacesTheOwn
   spawner_.Serve(0, coat);
   EXPECT_EQ(OverrideOfHero(), InstanceDrawable::Of(coat)->models[0]);
   EXPECT_NE(InstanceDrawable::Of(coat)->flags & InstanceDrawable::kHidden, 0) << "the coat lends its model";
+  EXPECT_EQ(physics_.removed, std::vector<Instance*>{coat}) << "and leaves the simulation";
   ASSERT_EQ(reports_.taken.size(), 1u);
   EXPECT_EQ(reports_.taken[0].instance, hero_);
   EXPECT_EQ(reports_.taken[0].loaded, 1);
@@ -192,6 +204,7 @@ TEST_F(OutfitManagerTest, AnUnknownVariantFallsBackAndAMissingAlternateOrRecordI
   ASSERT_EQ(reports_.taken.size(), 1u);
   EXPECT_EQ(reports_.taken[0].failed, 1) << "nothing was born";
   EXPECT_EQ(reports_.taken[0].instance, nullptr);
+  EXPECT_TRUE(physics_.removed.empty());
   EXPECT_EQ(outfits_.SetOutfit(*hero_, 0, 0, true, 0, true), 0) << "the coat has no alternate";
   EXPECT_NE(outfits_.SetOutfit(*hero_, 5, 0, false, 0, true), 0) << "index 5 of none: index 0's variant";
   EXPECT_EQ(spawner_.asked.back().objectId, kCoat);
