@@ -27,6 +27,7 @@ class Indicator final : public ActionGraphNode {
   static constexpr int32_t kKindWaypoint = 2;
   static constexpr int32_t kKindIconProgress = 6;
   static constexpr uint32_t kCommonInputs = 7;
+  static constexpr uint32_t kLocalPlayer = 0;
 
   Indicator(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
       : ActionGraphNode(graph, typeId, InputsOf(Read<int32_t>(data, 0)), 3), kind_(Read<int32_t>(data, 0)) {
@@ -50,7 +51,8 @@ class Indicator final : public ActionGraphNode {
     if (IsObjectKind() && Written(*this, kObjectSecond)) second_.cached = {0, 0};
     if (kind_ == kKindWaypoint && Written(*this, kExtra)) second_.cached = {0, 0};
     if (reason != kActivateInputWritten) return;
-    Instance* player = Resolve(*this, player_);
+    // A player input of 0 names the local player's HUD, not the graph's owner.
+    Instance* player = player_.introId != kLocalPlayer ? Resolve(*this, player_) : nullptr;
     Instance* target = Resolve(*this, target_);
     if (Written(*this, kQuery)) ReportMovie(player, target);
     if (target == nullptr) return;

@@ -10,6 +10,8 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "game/player/Player.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/PlayerInfoList.h"
 #include "game/player/records/PlayerList.h"
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuManagerImpl.h"
@@ -156,6 +158,22 @@ TEST_F(IndicatorNodeTest, EachKindAddsItsHudKind) {
     }
     Press(kRemove);
   }
+}
+
+TEST_F(IndicatorNodeTest, APlayerInputOfZeroNamesTheMainHudAndTheLocalPlayer) {
+  zyn::PlayerInfo* info = nullptr;
+  ASSERT_EQ(zyn::GetPlayerInfoList().AcquireLocal(0, &info), 0u);
+  info->SetPlayer(player_);
+  ownerId = kOwnerId;  // the graph's owner is not the player
+  Rebuild(kType, nodetest::Record().I32(0, 3).U32(4, 0).U32(8, kCrateId).Size(36), 7, 3);
+  Press(kAdd);
+  ASSERT_EQ(Outputs(), (std::vector<uint32_t>{kAdded, kMovie}));
+  ASSERT_NE(CrateMovie(), nullptr) << "the main HUD is the first record's, the player's";
+  EXPECT_EQ(On(kMovie)[0].words[0], CrateMovie()->Id()) << "the local player's indicator";
+  Press(kRemove);
+  EXPECT_EQ(menus().FindIndicator(kPlayerId, kCrateId), nullptr);
+  ownerId = 0;
+  zyn::GetPlayerInfoList().ReleaseAll();
 }
 
 TEST_F(IndicatorNodeTest, ARemotePlayersHudAndAMissingTargetGetNothing) {
