@@ -461,6 +461,33 @@ void WriteObjectiveSeeds(const char* folder) {
   for (const auto& [name, node] : seeds) WriteSeed(folder, name, DrivenGraph(node));
 }
 
+// The HUD family's records, each fed by a start node and a frame trigger: a camp raised past
+// charted, a marker ratio with a point far off any map, indicators of the object, waypoint and
+// progress kinds and of a kind without ports of its own, a text prompt, and region nodes that
+// count a secret with its banner, read the secrets and take their region from an instance.
+void WriteHudSeeds(const char* folder) {
+  const auto sized = [](std::initializer_list<uint32_t> list, size_t bytes) {
+    std::vector<uint8_t> data = Words(list);
+    data.resize(bytes);
+    return data;
+  };
+  const uint32_t kFarAway = 0x7F000000;
+  const std::pair<const char*, packer::GraphNodeSource> seeds[] = {
+      {"campsite-data", {.type = 504, .data = sized({0, 1, 9, 0}, 16)}},
+      {"marker-ratio", {.type = 505, .data = sized({kFarAway, kFarAway, 0, 0}, 16)}},
+      {"indicator-object", {.type = 513, .data = sized({0, 0, 0, 0x1FF, 1, 0}, 36)}},
+      {"indicator-waypoint", {.type = 513, .data = sized({2, 0, 0, 0}, 36)}},
+      {"indicator-progress", {.type = 513, .data = sized({6, 0, 0, 0xFFFFFFFF}, 36)}},
+      {"indicator-unknown-kind", {.type = 513, .data = sized({0x7FFFFFFF}, 36)}},
+      {"text-prompt", {.type = 570, .data = sized({0}, 4)}},
+      {"region-secret", {.type = 318, .data = sized({18, 1, 0, 0}, 16)}},
+      {"region-secrets-read", {.type = 318, .data = sized({19, 0, 0xFFFFFFFF, 0}, 16)}},
+      {"region-of-instance", {.type = 318, .data = sized({2, 0, 0, 0}, 16)}},
+      {"region-unknown-kind", {.type = 318, .data = sized({0xFFFFFFFF, 0, 0, 0}, 16)}},
+  };
+  for (const auto& [name, node] : seeds) WriteSeed(folder, name, DrivenGraph(node));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -471,6 +498,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteNpcSeeds(folder);
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteBattleSeeds(folder);
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteObjectiveSeeds(folder);
+  if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteHudSeeds(folder);
   return 0;
 }
 

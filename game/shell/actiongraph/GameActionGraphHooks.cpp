@@ -219,13 +219,16 @@ void LogActionGraphSummary() {
         VariableRef("global.benchmark_generator_members").GetInt());
     // The harbour graph starts the walk's primary objective and ends its two sub-objectives,
     // which completes it, while a watch of the primary hears what happens to it; a tutorial
-    // step shows the bow practice's tutorial and ends it.
+    // step shows the bow practice's tutorial and ends it; an indicator goes over the far
+    // shore's crate and the first player passes a dodge prompt.
     const ObjectiveTally objectives = GetMissionObjectiveManager().Tally();
     Log("Action graphs: objective nodes applied %d commands, their watch heard %d events, %u of %u objectives "
-        "complete; a tutorial step was shown %d times",
+        "complete; a tutorial step was shown %d times; %d indicators were added, %d action prompts passed",
         VariableRef("global.benchmark_objective_commands").GetInt(),
         VariableRef("global.benchmark_objective_watch_events").GetInt(), objectives.complete, objectives.loaded,
-        VariableRef("global.benchmark_tutorial_steps_shown").GetInt());
+        VariableRef("global.benchmark_tutorial_steps_shown").GetInt(),
+        VariableRef("global.benchmark_indicators_added").GetInt(),
+        VariableRef("global.benchmark_action_prompts_passed").GetInt());
     // The west-shore crate's own graph gives the local player a collectible and experience.
     Log("Action graphs: the reward graph gave the player a collectible (found as %d) and left her with %d experience",
         VariableRef("global.benchmark_collectible_found").GetInt(), VariableRef("global.benchmark_experience").GetInt());

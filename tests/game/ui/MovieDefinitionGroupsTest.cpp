@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hash/NameHash.h"
 #include "game/ui/MovieDefinitionGroups.h"
 #include "tests/support/PlacedLayout.h"
 #include "tools/packer/flash/MovieDefinitionGroupWriter.h"
@@ -137,7 +138,8 @@ TEST(MovieDefinitionGroupSourceTest, GroupAndDefineLinesMakeAGroupTheManagerAcce
   packer::MovieDefinitionGroupSource source;
   std::string problem;
   const char* lines[] = {"definition-group 2 10", "define 89 Hud\\main_hud 7103 root _root. layer 2 draworder 10",
-                         "define 35 Hud\\weapon_select 7104"};
+                         "define 35 Hud\\weapon_select 7104",
+                         "define 16 Hud\\action_prompt 7105 filter ActionPrompt LeftStickDodgeRight"};
   for (const char* line : lines) {
     std::istringstream in(line);
     std::string keyword;
@@ -152,6 +154,7 @@ TEST(MovieDefinitionGroupSourceTest, GroupAndDefineLinesMakeAGroupTheManagerAcce
                              {"define 89 Hud\\x", "expected define MOVIE-ID NAME DATA-ID"},
                              {"define 89 Hud\\x 7 spin 3", "unknown define option 'spin'"},
                              {"define 89 Hud\\x 7 layer many", "bad value of 'layer'"},
+                             {"define 16 Hud\\x 7 filter ActionPrompt", "bad value of 'filter'"},
                              {"movie 1", "unknown movie-group line 'movie'"}};
   for (const Refused& r : refused) {
     packer::MovieDefinitionGroupSource ignored;
@@ -174,6 +177,9 @@ TEST(MovieDefinitionGroupSourceTest, GroupAndDefineLinesMakeAGroupTheManagerAcce
   EXPECT_EQ(main->desc.layer, 2u);
   EXPECT_STREQ(main->desc.rootPath.Get(), "_root.");
   EXPECT_EQ(groups.FindMovieDefinition(35, kAnyPlayerFilter)->desc.dataId, 7104u);
+  const uint32_t dodge = NameHash("ActionPrompt", "LeftStickDodgeRight").Value();
+  ASSERT_NE(groups.FindMovieDefinition(16, dodge), nullptr) << "the prompt's own definition";
+  EXPECT_EQ(groups.FindMovieDefinition(16, dodge)->desc.playerFilter, dodge);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/core/hash/NameHash.h"
 #include "game/ui/MovieDefinition.h"
 
 namespace packer {
@@ -44,6 +45,10 @@ bool ReadMovieDefinitionGroupLine(const std::string& keyword, std::istream& in, 
       in >> definition.movie.desc.layer;
     } else if (word == "draworder") {
       in >> definition.movie.desc.drawOrder;
+    } else if (word == "filter") {
+      // The definition serves only the requests of that name key (an action prompt's, say).
+      std::string scope, name;
+      if (in >> scope >> name) definition.movie.desc.playerFilter = zyn::NameHash(scope.c_str(), name.c_str()).Value();
     } else {
       *problem = "unknown define option '" + word + "'";
       return false;
