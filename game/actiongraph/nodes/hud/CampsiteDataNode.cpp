@@ -77,7 +77,7 @@ class CampsiteDataNode final : public ActionGraphNode {
       return;
     }
     profile.AddSinglePlayerStatistic(*player, kCampStatistic, 1);
-    if (camp.campRecord != nullptr && camp.campRecord->flagB != 0)
+    if (camp.campRecord != nullptr && camp.campRecord->fastTravelCamp != 0)
       profile.AddSinglePlayerStatistic(*player, kSecondCampStatistic, 1);
   }
 

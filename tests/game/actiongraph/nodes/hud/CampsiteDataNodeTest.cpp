@@ -74,7 +74,7 @@ class CampsiteDataNodeTest : public ::testing::Test, public NodeHarness {
     EXPECT_EQ(zyn::GetPlayerInfoList().AcquireLocal(0, &info), 0u);
     if (info != nullptr) info->SetPlayer(player);
     camps_[0].campId = kCampId;
-    camps_[0].flagB = 1;
+    camps_[0].fastTravelCamp = 1;
     camps_[1].campId = kDrelmId;
     camps_[1].crypt = 1;
     registry.Build({camps_, 2});
