@@ -43,9 +43,7 @@ class AGBattleConductor_GetClosestEnemy final : public ActionGraphNode {
     BindIntInput(kGroup, &group_, Read<int32_t>(data, 8));
     BindSignalInput(kFarthest);
     BindVectorInput(kPoint, point_, Read<float>(data, 16), Read<float>(data, 20), Read<float>(data, 24));
-    const char* text = Ptr32<const char>::FromWord(Read<uint32_t>(data, 28)).Get();
-    BindStringInput(kExcluding, &excluding_,
-                    text != nullptr && graph.blockUnderConstruction.HoldsText(text) ? text : "");
+    BindStringInput(kExcluding, &excluding_, DataText(graph, data, 28));
   }
 
   void Activate(uint32_t reason, uintptr_t) override {

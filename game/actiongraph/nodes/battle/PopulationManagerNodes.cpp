@@ -20,12 +20,6 @@
 namespace zyn::nodes {
 namespace {
 
-/// A species name of the node's data (empty: every species), when it lies in the graph block.
-const char* SpeciesName(const ActionGraphInstance& graph, const uint8_t* data, uint32_t at) {
-  const char* text = Ptr32<const char>::FromWord(Read<uint32_t>(data, at)).Get();
-  return text != nullptr && graph.blockUnderConstruction.HoldsText(text) ? text : "";
-}
-
 /// The number of animals the hunting ground holds (0 without one).
 int32_t HeldAnimals(const HuntManager* hunt) {
   int32_t count = 0;
@@ -116,7 +110,7 @@ class AGHuntManager_HowMany final : public ActionGraphNode {
  public:
   static constexpr uint32_t kDataBytes = 12;
   AGHuntManager_HowMany(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : ActionGraphNode(graph, typeId, 2, 1), species_(SpeciesName(graph, data, 8)) {
+      : ActionGraphNode(graph, typeId, 2, 1), species_(DataText(graph, data, 8)) {
     BindSignalInput(0);
     hunt_.Bind(*this, 1, Read<uint32_t>(data, 4));
   }
@@ -250,7 +244,7 @@ class AGHuntManager_TakeInstance final : public ActionGraphNode {
  public:
   static constexpr uint32_t kDataBytes = 12;
   AGHuntManager_TakeInstance(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
-      : ActionGraphNode(graph, typeId, 3, 3), species_(SpeciesName(graph, data, 8)) {
+      : ActionGraphNode(graph, typeId, 3, 3), species_(DataText(graph, data, 8)) {
     BindSignalInput(0);
     BindSignalInput(1);
     hunt_.Bind(*this, 2, Read<uint32_t>(data, 4));

@@ -42,13 +42,6 @@ constexpr uint32_t kValueRecordBytes = sizeof(ActionGraphValueRecord);
 /// The longest concatenation sent.
 constexpr size_t kLongestText = 512;
 
-/// The text a data word references, when it lies whole in the block under construction;
-/// else the empty text.
-inline const char* TextOf(const ActionGraphInstance& graph, const uint8_t* data, uint32_t offset) {
-  const char* text = Read<Ptr32<const char>>(data, offset).Get();
-  return text != nullptr && graph.blockUnderConstruction.HoldsText(text) ? text : "";
-}
-
 /// The count of values at +0 when it is 0..10 and its value records lie in the block.
 inline int32_t ValueCount(const ActionGraphInstance& graph, const uint8_t* data, uint32_t recordsAt,
                           uint32_t recordSlots) {
@@ -166,7 +159,7 @@ class AGSetString final : public ActionGraphNode {
   AGSetString(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
       : ActionGraphNode(graph, typeId, 2, 1), atStart_(Flag(data, 4)) {
     BindSignalInput(0);
-    BindStringInput(1, &text_, datanodes::TextOf(graph, data, 0));
+    BindStringInput(1, &text_, nodes::DataText(graph, data, 0));
   }
   void Activate(uint32_t reason, uintptr_t) override {
     if ((reason == kActivateStart && atStart_) || (reason == kActivateInputWritten && Written(*this, 0)))
@@ -185,8 +178,8 @@ class AGStringConcatenate final : public ActionGraphNode {
   AGStringConcatenate(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
       : ActionGraphNode(graph, typeId, 3, 1) {
     BindSignalInput(0);
-    BindStringInput(1, &a_, datanodes::TextOf(graph, data, 0));
-    BindStringInput(2, &b_, datanodes::TextOf(graph, data, 4));
+    BindStringInput(1, &a_, nodes::DataText(graph, data, 0));
+    BindStringInput(2, &b_, nodes::DataText(graph, data, 4));
   }
   void Activate(uint32_t reason, uintptr_t) override {
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
@@ -213,8 +206,8 @@ class AGStringCompare final : public ActionGraphNode {
   AGStringCompare(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
       : ActionGraphNode(graph, typeId, 4, 3) {
     BindSignalInput(0);
-    BindStringInput(1, &a_, datanodes::TextOf(graph, data, 0));
-    BindStringInput(2, &b_, datanodes::TextOf(graph, data, 4));
+    BindStringInput(1, &a_, nodes::DataText(graph, data, 0));
+    BindStringInput(2, &b_, nodes::DataText(graph, data, 4));
     BindBoolInput(3, &ignoreCase_, Flag(data, 8));
   }
   void Activate(uint32_t reason, uintptr_t) override {
@@ -273,7 +266,7 @@ class MiscGetNamedValue final : public ActionGraphNode {
         type_(Read<int32_t>(data, 4)),
         animationFlag_(Read<int32_t>(data, 8)) {
     BindSignalInput(0);
-    BindStringInput(1, &name_, datanodes::TextOf(graph, data, 12));
+    BindStringInput(1, &name_, nodes::DataText(graph, data, 12));
     BindUnsignedInput(2, &instance_.introId, Read<uint32_t>(data, 16));
     Symbol::FromName(symbol_, datanodes::StringText(name_), true);
   }
@@ -335,7 +328,7 @@ class MiscSetNamedValue final : public ActionGraphNode {
       type_ = -1;
     }
     BindSignalInput(0);
-    BindStringInput(1, &name_, datanodes::TextOf(graph, data, 8));
+    BindStringInput(1, &name_, nodes::DataText(graph, data, 8));
     switch (type_) {
       case datanodes::kBool: BindBoolInput(2, &byte_, Flag(data, 12)); break;
       case datanodes::kInt: BindIntInput(2, &int_, Read<int32_t>(data, 12)); break;
@@ -402,7 +395,7 @@ class MiscClearNamedValue final : public ActionGraphNode {
       : ActionGraphNode(graph, typeId, 3, 1), scope_(Read<int32_t>(data, 0)) {
     BindSignalInput(0);
     BindUnsignedInput(1, &instance_.introId, Read<uint32_t>(data, 4));
-    BindStringInput(2, &name_, datanodes::TextOf(graph, data, 8));
+    BindStringInput(2, &name_, nodes::DataText(graph, data, 8));
   }
   void Activate(uint32_t reason, uintptr_t) override {
     if (reason != kActivateInputWritten || writtenInputs == 0) return;

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Ptr32.h"
 #include "engine/padshock/PadShock.h"
+#include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 
 namespace zyn::nodes {
@@ -35,8 +35,7 @@ class Misc_PadShock final : public ActionGraphNode {
       BindIntInput(3, &pad_, Read<int32_t>(data, 4));
       BindFloatInput(4, &strength_, Read<float>(data, 8));
       BindFloatInput(5, &speed_, Read<float>(data, 12));
-      const char* name = Read<Ptr32<const char>>(data, 24).Get();
-      name_ = name != nullptr && graph.blockUnderConstruction.HoldsText(name) ? name : "";
+      name_ = DataText(graph, data, 24);
     }
   }
 

@@ -25,6 +25,7 @@
 #include "engine/instance/uber/UberObjectSection.h"
 #include "engine/instance/uber/UberSectionParts.h"
 #include "engine/script/natives/instances/NsInstance.h"
+#include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/actiongraph/nodes/instance/ObjectScriptCalls.h"
 #include "game/actiongraph/nodes/player/PlayerNodeSupport.h"
@@ -49,12 +50,6 @@ struct EventPayload {
   const char* profile;  ///< the profile's name
 };
 
-/// The text a data word references when it lies whole in the graph's data; else empty.
-inline const char* TextAt(const ActionGraphInstance& graph, const uint8_t* data, uint32_t offset) {
-  const char* text = Read<Ptr32<const char>>(data, offset).Get();
-  return text != nullptr && graph.blockUnderConstruction.HoldsText(text) ? text : "";
-}
-
 /// The profile name a string input holds now.
 inline const char* NameOf(const AGRCString* name) { return name != nullptr && name->Text() != nullptr ? name->Text() : ""; }
 
@@ -75,7 +70,7 @@ class AGObjectProfileEnableNode final : public ActionGraphNode {
       : ActionGraphNode(graph, typeId, 4, 2), interact_(typeId == kInteractType) {
     BindSignalInput(0);
     BindSignalInput(1);
-    BindStringInput(2, &name_, interactions::TextAt(graph, data, 0));
+    BindStringInput(2, &name_, DataText(graph, data, 0));
     BindUnsignedInput(3, &ref_.introId, Read<uint32_t>(data, 4));
   }
 
@@ -114,7 +109,7 @@ class AGObjectInteractProfileSetProperties final : public ActionGraphNode {
   AGObjectInteractProfileSetProperties(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data)
       : ActionGraphNode(graph, typeId, 3, 1) {
     BindIntInput(0, &properties_, Read<int32_t>(data, 0));
-    BindStringInput(1, &name_, interactions::TextAt(graph, data, 4));
+    BindStringInput(1, &name_, DataText(graph, data, 4));
     BindUnsignedInput(2, &ref_.introId, Read<uint32_t>(data, 8));
   }
 
@@ -141,7 +136,7 @@ class NamedInteractionCommand : public ActionGraphNode {
   NamedInteractionCommand(ActionGraphInstance& graph, int32_t typeId, const uint8_t* data, bool start)
       : ActionGraphNode(graph, typeId, 4, 1), start_(start) {
     BindSignalInput(0);
-    BindStringInput(1, &name_, interactions::TextAt(graph, data, 0));
+    BindStringInput(1, &name_, DataText(graph, data, 0));
     BindUnsignedInput(2, &object_.introId, Read<uint32_t>(data, 4));
     BindUnsignedInput(3, &character_.introId, Read<uint32_t>(data, 8));
   }
@@ -329,7 +324,7 @@ class ProfileEventNode : public ActionGraphNode {
   ProfileEventNode(ActionGraphInstance& graph, int32_t typeId, uint32_t outputs, const uint8_t* data,
                    const char* const* events, uint32_t eventCount)
       : ActionGraphNode(graph, typeId, 2, outputs), events_(events), eventCount_(eventCount) {
-    BindStringInput(0, &name_, interactions::TextAt(graph, data, 0));
+    BindStringInput(0, &name_, DataText(graph, data, 0));
     BindUnsignedInput(1, &ref_.introId, Read<uint32_t>(data, 4));
   }
   /// True for the start and for any written input: the listeners were made again.
