@@ -5,6 +5,7 @@
 #include "game/components/interact/CarryInteraction.h"
 #include "game/components/interact/InteractUseEntry.h"
 #include "game/components/interact/LoadedText.h"
+#include "game/components/interact/ThrowableSourceInteraction.h"
 #include "game/components/inventory/LoadedDataChecks.h"
 
 namespace zyn {
@@ -89,6 +90,11 @@ bool InteractBlockFits(const InteractBlock* block, const void* section, size_t s
           !LoadedListFits(carry.throwAnimations.Get(), carry.throwAnimationCount, section, size) ||
           !LoadedListFits(carry.pickupPoints.Get(), carry.pickupPointCount, section, size))
         return RefuseLoaded(why, "interact data: a carry interaction's lists lie outside the section");
+    }
+    if (record.id == kThrowableSourceInteractionId) {
+      const auto& source = *reinterpret_cast<const ThrowableSourceInteraction*>(&record);
+      if (!LoadedListFits(source.throwables.Get(), source.throwableCount, section, size))
+        return RefuseLoaded(why, "interact data: a throwable source's object ids lie outside the section");
     }
     if (const char* fault = UseEntryFault(record, section, size)) return RefuseLoaded(why, fault);
   }

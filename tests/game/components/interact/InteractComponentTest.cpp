@@ -13,6 +13,7 @@
 #include "engine/core/math/Scalar.h"
 #include "platform/processor/PortableMath.h"
 #include "game/components/interact/CarryInteraction.h"
+#include "game/components/interact/ThrowableSourceInteraction.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractProfileRegistry.h"
@@ -85,6 +86,29 @@ TEST_F(InteractComponentTest, ACarryInteractionIsWrittenInPlaceAndItsListsMustLi
   const_cast<zyn::CarryInteraction&>(read).pickupPointCount = 1u << 20;  // the placed copy is the test's own
   EXPECT_FALSE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why));
   EXPECT_NE(std::string(why).find("carry"), std::string::npos) << why;
+}
+
+TEST_F(InteractComponentTest, AThrowableSourcesObjectIdsMustLieInTheSection) {
+  packer::InteractBlockContents contents;
+  packer::InteractionContents source;
+  source.id = zyn::kThrowableSourceInteractionId;
+  source.throwableSource = packer::ThrowableSourceContents{.sourceFlags = 1, .throwables = {88, 89}};
+  contents.interactions = {source};
+  packer::ByteLayout layout;
+  const uint32_t at = packer::AppendInteractBlock(layout, contents);
+  ::test::PlacedLayout placed(layout);
+  const auto* block = placed.As<const zyn::InteractBlock>(at);
+  const char* why = nullptr;
+  ASSERT_TRUE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why)) << why;
+  auto& read = const_cast<zyn::ThrowableSourceInteraction&>(  // the placed copy is the test's own
+      *reinterpret_cast<const zyn::ThrowableSourceInteraction*>(&block->interactions[0]));
+  ASSERT_EQ(read.ThrowableCount(), 2u);
+  EXPECT_EQ(read.throwables.Get()[1], 89);
+  read.throwableCount = 1u << 20;
+  EXPECT_FALSE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why));
+  EXPECT_NE(std::string(why).find("throwable source"), std::string::npos) << why;
+  read.throwableCount = 0;
+  EXPECT_TRUE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why)) << "an empty list reads nothing";
 }
 
 TEST_F(InteractComponentTest, MoreThanEightInteractionsAreCutToEight) {

@@ -40,6 +40,13 @@ void PutCarry(ByteLayout& out, uint32_t record, const CarryContents& carry) {
   PutCount(out, record + offsetof(CarryInteraction, pickupPointCount), carry.pickupPoints.size());
 }
 
+void PutThrowableSource(ByteLayout& out, uint32_t record, const ThrowableSourceContents& source) {
+  using zyn::ThrowableSourceInteraction;
+  out.Put<uint32_t>(record + offsetof(ThrowableSourceInteraction, sourceFlags), source.sourceFlags);
+  PutList(out, record + offsetof(ThrowableSourceInteraction, throwables), source.throwables);
+  PutCount(out, record + offsetof(ThrowableSourceInteraction, throwableCount), source.throwables.size());
+}
+
 uint32_t AppendPoi(ByteLayout& out, const PoiContents& poi) {
   const uint32_t at = out.Append(sizeof(PointOfInterest));
   out.Put<uint8_t>(at + offsetof(PointOfInterest, kind), poi.kind);
@@ -164,6 +171,7 @@ uint32_t AppendInteractBlock(ByteLayout& out, const InteractBlockContents& block
     PutList(out, record + offsetof(zyn::InteractionRecord, characterTypes), interaction.characterTypes);
     PutCount(out, record + offsetof(zyn::InteractionRecord, characterTypeCount), interaction.characterTypes.size());
     if (interaction.carry.has_value()) PutCarry(out, record, *interaction.carry);
+    if (interaction.throwableSource.has_value()) PutThrowableSource(out, record, *interaction.throwableSource);
     if (interaction.use.has_value()) PutUseEntry(out, record, *interaction.use);
   }
   PutList(out, at + offsetof(InteractBlock, userVariables), block.userVariables);

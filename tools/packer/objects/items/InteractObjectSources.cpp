@@ -7,6 +7,7 @@
 
 #include "engine/core/hash/NameHash.h"
 #include "game/components/interact/CarryInteraction.h"
+#include "game/components/interact/ThrowableSourceInteraction.h"
 #include "tools/packer/objects/items/UseInteractionSources.h"
 #include "tools/packer/script/SourceLines.h"
 
@@ -96,6 +97,25 @@ bool CarryPointLine(std::istringstream& in, InteractBlockContents* block, std::s
   return true;
 }
 
+constexpr long long kMaxObjectId = 0xFFFF;
+
+bool ThrowableSourceLine(std::istringstream& in, InteractBlockContents* block, std::string* problem) {
+  ThrowableSourceContents source;
+  uint16_t id = 0;
+  bool read = Read(in, &source.sourceFlags, 0, kMaxWord);
+  while (read && (in >> std::ws).peek() != std::char_traits<char>::eof()) {
+    read = Read(in, &id, 1, kMaxObjectId);
+    source.throwables.push_back(id);
+  }
+  if (!read || source.throwables.empty())
+    return Fail(problem, "expected throwable-source FLAGS ID... (one object id or more, 1 to 65535)");
+  InteractionContents interaction;
+  interaction.id = zyn::kThrowableSourceInteractionId;
+  interaction.throwableSource = std::move(source);
+  block->interactions.push_back(std::move(interaction));
+  return true;
+}
+
 bool EntryLine(std::istringstream& in, LootBlockContents* loot, std::string* problem) {
   uint32_t table = 0;
   LootEntryContents entry;
@@ -133,12 +153,14 @@ bool ReadInteractObjectLine(const std::string& keyword, std::istringstream& in, 
   if (!hadBlock) object->interact.reset();
   const bool carry = keyword == "carry-interaction" || keyword == "carry-pickup-animations" ||
                      keyword == "carry-throw-animations" || keyword == "carry-pickup-point";
-  *handled = carry || keyword == "interact-profile" || keyword == "loot-entry" || keyword == "loot-fallback";
+  const bool blockLine = carry || keyword == "interact-profile" || keyword == "throwable-source";
+  *handled = blockLine || keyword == "loot-entry" || keyword == "loot-fallback";
   if (!*handled) return false;
-  if (carry || keyword == "interact-profile") {
+  if (blockLine) {
     if (!object->interact) object->interact.emplace();
     InteractBlockContents* block = &*object->interact;
     if (keyword == "interact-profile") return interact_sources::ProfileLine(in, block, problem);
+    if (keyword == "throwable-source") return interact_sources::ThrowableSourceLine(in, block, problem);
     if (keyword == "carry-interaction") return interact_sources::CarryLine(in, block, problem);
     if (keyword == "carry-pickup-point") return interact_sources::CarryPointLine(in, block, problem);
     return interact_sources::CarryAnimationsLine(keyword, in, block, problem);

@@ -14,6 +14,9 @@
 //                                  requests, non-zero)
 //   carry-throw-animations REQUEST...    ... its throw animations
 //   carry-pickup-point WORD MARKER        ... one more pickup point, placed at the marker
+//   throwable-source FLAGS ID...   a throwable-source interaction (kind 12) that hands NPCs a
+//                                  fresh object of one of the ids (1 to 65535) to throw: flags
+//                                  non-zero when one may be taken, bit 0 the NPC runs to it
 //   use-interaction ... and the statements of its use entry, interaction-character-types and
 //                                  interaction-start: UseInteractionSources.h
 // The loot block ("LootComponent"):
