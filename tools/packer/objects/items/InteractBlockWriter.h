@@ -18,6 +18,7 @@
 #include "game/components/interact/InteractData.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/items/UseEntryWriter.h"
+#include "tools/packer/script/VariableAssignmentWriter.h"
 
 namespace packer {
 
@@ -106,9 +107,12 @@ struct CarryContents {
   float throwBandMin = 0.0f;
   float throwBandMax = 0.0f;
   float throwFacingTolerance = 0.0f;
+  float carryValue = 0.0f;
+  std::vector<AssignmentSource> assignments;  ///< made on the carrier while it carries the object
   std::vector<int32_t> pickupAnimations;
   std::vector<int32_t> throwAnimations;
   std::vector<zyn::CarryPickupPoint> pickupPoints;
+  std::vector<zyn::CarryAttachSegment> attachSegments;
 };
 
 struct InteractionContents {
