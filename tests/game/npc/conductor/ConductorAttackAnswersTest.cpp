@@ -8,8 +8,10 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/Instance.h"
 #include "game/npc/BattleConductor.h"
+#include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/actions/NpcAttackWorld.h"
+#include "game/npc/conduct/NpcCarrying.h"
 #include "game/npc/conductor/ConductorAttackAnswers.h"
 #include "tests/game/npc/NpcWorld.h"
 
@@ -23,9 +25,13 @@ TEST(ConductorAttackAnswersTest, TheHeldObjectIsTheCarryingsAndNoMeshConnectsNot
   zyn::Instance& crate = world.AddInstance(20, {50, 0, 0, 0});
   NpcAttackWorld& answers = GetNpcAttackWorld();
   EXPECT_FALSE(answers.HoldsObject(*npc));
-  npc->carriedObject = crate.handle;
+  NpcCarrying& carrying = GetNpcCarrying();
+  carrying.SetCarriedObject(*npc, &crate);
+  EXPECT_FALSE(answers.HoldsObject(*npc)) << "named, not yet in its hands";
+  carrying.PickUpObject(*npc, crate);
   EXPECT_TRUE(answers.HoldsObject(*npc));
-  npc->carriedObject = {0, 0};
+  npc->DropCarriedObject();
+  zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");  // the pickup's links
   const zyn::Vector3 point = {300, 400, 0, 0};
   const zyn::Vector3 nearest = answers.NearestMeshPoint(*npc, point);
   EXPECT_EQ(nearest.x, point.x);

@@ -30,6 +30,7 @@ void PutCarry(ByteLayout& out, uint32_t record, const CarryContents& carry) {
       {offsetof(CarryInteraction, throwBandMin), carry.throwBandMin},
       {offsetof(CarryInteraction, throwBandMax), carry.throwBandMax},
       {offsetof(CarryInteraction, throwFacingTolerance), carry.throwFacingTolerance},
+      {offsetof(CarryInteraction, carryValue), carry.carryValue},
   };
   for (const auto& [offset, value] : floats) out.Put<float>(record + static_cast<uint32_t>(offset), value);
   PutList(out, record + offsetof(CarryInteraction, pickupAnimations), carry.pickupAnimations);
@@ -38,6 +39,10 @@ void PutCarry(ByteLayout& out, uint32_t record, const CarryContents& carry) {
   PutCount(out, record + offsetof(CarryInteraction, throwAnimationCount), carry.throwAnimations.size());
   PutList(out, record + offsetof(CarryInteraction, pickupPoints), carry.pickupPoints);
   PutCount(out, record + offsetof(CarryInteraction, pickupPointCount), carry.pickupPoints.size());
+  PutList(out, record + offsetof(CarryInteraction, attachSegments), carry.attachSegments);
+  PutCount(out, record + offsetof(CarryInteraction, attachSegmentCount), carry.attachSegments.size());
+  PutAssignments(out, record + offsetof(CarryInteraction, assignmentCount), record + offsetof(CarryInteraction, assignments),
+                 carry.assignments);
 }
 
 void PutThrowableSource(ByteLayout& out, uint32_t record, const ThrowableSourceContents& source) {

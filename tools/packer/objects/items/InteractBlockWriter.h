@@ -19,6 +19,7 @@
 #include "game/components/interact/ThrowableSourceInteraction.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/items/UseEntryWriter.h"
+#include "tools/packer/script/VariableAssignmentWriter.h"
 
 namespace packer {
 
@@ -107,9 +108,12 @@ struct CarryContents {
   float throwBandMin = 0.0f;
   float throwBandMax = 0.0f;
   float throwFacingTolerance = 0.0f;
+  float carryValue = 0.0f;
+  std::vector<AssignmentSource> assignments;  ///< made on the carrier while it carries the object
   std::vector<int32_t> pickupAnimations;
   std::vector<int32_t> throwAnimations;
   std::vector<zyn::CarryPickupPoint> pickupPoints;
+  std::vector<zyn::CarryAttachSegment> attachSegments;
 };
 
 /// The fields of a throwable source, kind 12 (zyn::ThrowableSourceInteraction).
