@@ -219,6 +219,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// The HUD movie of an id (the record's, or the manager's screen-wide ones); null for ids
   /// the HUD holds no movie for and for movies not loaded.
   IScaleformMovieInstance* GetHudMovie(uint32_t playerInstanceId, int32_t movieId) const;
+  /// Opens the HUD movie of an id in the player's HUD record (the first record when she has
+  /// none); an open one stays as it is.
+  void OpenHudMovie(uint32_t playerInstanceId, int32_t movieId);
+  /// Closes the HUD movie of an id in the record OpenHudMovie opens it in; nothing when closed.
+  void CloseHudMovie(uint32_t playerInstanceId, int32_t movieId);
   void SetHudVisible(uint32_t playerInstanceId, bool visible);
   /// The record's reticle and ammunition counter over their live movies: reset and unbound
   /// once a movie has gone, reset and bound again to a new one.
