@@ -185,6 +185,7 @@ class Scaleform_ImageStreamLoadIntoMovie final : public ActionGraphNode {
       : ActionGraphNode(graph, typeId, 4, 2), clipName_(DataText(graph, data, 16)) {
     for (uint32_t i = 0; i < kNumberCount; ++i) numbers_[i] = Read<int32_t>(data, 4 * i);
     BindUnsignedInput(kMovie, &input_, Read<uint32_t>(data, 20));
+    movie_ = input_;
     BindUnsignedInput(kTexture, &texture_, Read<uint32_t>(data, 24));
     BindSignalInput(kLoad);
     BindSignalInput(kReset);

@@ -8,13 +8,16 @@
 #include "engine/core/math/Matrix.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformManager.h"
+#include "game/ui/flash/ScaleformMovie.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 #include "game/ui/flash/ScaleformWorldPlacement.h"
 
 namespace zyn::nodes {
 
 IScaleformMovieInstance* LiveMovie(uint32_t handle) {
-  return handle != kNoMovie ? GetScaleformManager().FindInstance(handle) : nullptr;
+  IScaleformMovieInstance* movie = handle != kNoMovie ? GetScaleformManager().FindInstance(handle) : nullptr;
+  // A closed movie fades out before it goes: it takes no more calls.
+  return movie != nullptr && movie->Movie() != nullptr && !movie->Movie()->IsFading(movie) ? movie : nullptr;
 }
 
 ScaleformMovieInstance* PlaceableMovie(uint32_t handle) {

@@ -25,7 +25,7 @@ inline const char* InputText(const AGRCString* text) { return text != nullptr ? 
 /// The handle no movie has.
 inline constexpr uint32_t kNoMovie = 0;
 
-/// The live movie of a handle, or null (no handle, or its movie has gone).
+/// The live movie of a handle, or null (no handle, or its movie has gone or is fading out).
 IScaleformMovieInstance* LiveMovie(uint32_t handle);
 /// The live movie of a handle when it can stand in the world, or null.
 ScaleformMovieInstance* PlaceableMovie(uint32_t handle);
