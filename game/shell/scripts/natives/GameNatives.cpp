@@ -44,10 +44,12 @@
 #include "game/shell/scripts/objects/EffectNatives.h"
 #include "game/shell/scripts/objects/GoapGoalNatives.h"
 #include "game/shell/scripts/objects/LightNatives.h"
+#include "game/shell/scripts/objects/NpcObjectNatives.h"
 #include "game/shell/scripts/objects/RigidbodyNatives.h"
 #include "game/shell/scripts/values/CampsiteNatives.h"
 #include "game/shell/scripts/values/GameTeamNatives.h"
 #include "game/shell/scripts/values/GameValueNatives.h"
+#include "game/shell/scripts/values/MissionObjectiveManagerNatives.h"
 
 namespace zyn {
 
@@ -121,6 +123,7 @@ constexpr NativeList kNativeLists[] = {
     {"NtEffect", &EffectNatives},
     {"NtLight", &LightNatives},
     {"NsGoapGoalBase", &GoapGoalNatives},
+    {"NsNpcBase", &NpcObjectNatives},
     // Game values, slots and the co-lighting list.
     {"NtGameValue", &GameValueNatives},
     {"NtInvSlot", &SlotNatives},
@@ -129,6 +132,7 @@ constexpr NativeList kNativeLists[] = {
     // Campsites and regions.
     {"NtCampsite", &CampsiteNatives},
     {"NtRegionID", &RegionIdNatives},
+    {"NtMissionObjectiveManager", &MissionObjectiveManagerNatives},
     // Multiplayer: game teams.
     {"NtGameTeam", &GameTeamNatives},
     {"NtNetSessionManager", &SessionManagerNatives},
