@@ -39,6 +39,9 @@
 #include "game/player/script/PlayerBaseNatives.h"
 #include "game/shell/scripts/ai/BattleConductorNatives.h"
 #include "game/shell/scripts/ai/GatherPointNatives.h"
+#include "game/shell/scripts/ai/PlannerObstacleNatives.h"
+#include "game/shell/scripts/ai/SpawnPointNatives.h"
+#include "game/shell/scripts/ai/WaypointSetNatives.h"
 #include "game/shell/scripts/ai/SpawnPropNatives.h"
 #include "game/shell/scripts/net/SessionManagerNatives.h"
 #include "game/shell/scripts/objects/EffectNatives.h"
@@ -140,6 +143,9 @@ constexpr NativeList kNativeLists[] = {
     {"NtBattleConductor", &BattleConductorNatives},
     {"NtSpawnProp", &SpawnPropNatives},
     {"NtGatherPoint", &GatherPointNatives},
+    {"NtSpawnPoint", &SpawnPointNatives},
+    {"NtWaypointSet", &WaypointSetNatives},
+    {"NtPlannerObstacle", &PlannerObstacleNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -189,6 +195,9 @@ constexpr Descriptor kDescriptors[] = {
     {"NtCampsite", &NewHeapDescriptor<CampsiteNativeType>},
     {"NtBattleConductor", &NewHeapDescriptor<BattleConductorNativeType>},
     {"NtGatherPoint", &NewHeapDescriptor<GatherPointNativeType>},
+    {"NtSpawnPoint", &NewHeapDescriptor<SpawnPointNativeType>},
+    {"NtWaypointSet", &NewHeapDescriptor<WaypointSetNativeType>},
+    {"NtPlannerObstacle", &NewHeapDescriptor<PlannerObstacleNativeType>},
 };
 
 }  // namespace
