@@ -44,6 +44,8 @@
 #include "game/shell/scripts/ai/WaypointSetNatives.h"
 #include "game/shell/scripts/ai/SpawnPropNatives.h"
 #include "game/shell/scripts/net/SessionManagerNatives.h"
+#include "game/shell/scripts/net/SessionManagerValue.h"
+#include "game/player/script/NetPlayerInfoNatives.h"
 #include "game/shell/scripts/objects/EffectNatives.h"
 #include "game/shell/scripts/objects/GoapGoalNatives.h"
 #include "game/shell/scripts/objects/LightNatives.h"
@@ -139,6 +141,7 @@ constexpr NativeList kNativeLists[] = {
     // Multiplayer: game teams.
     {"NtGameTeam", &GameTeamNatives},
     {"NtNetSessionManager", &SessionManagerNatives},
+    {"NtNetPlayerInfo", &NetPlayerInfoNatives},
     // The battle conductor.
     {"NtBattleConductor", &BattleConductorNatives},
     {"NtSpawnProp", &SpawnPropNatives},
@@ -177,6 +180,7 @@ constexpr Descriptor kDescriptors[] = {
     {"NtPlayerCollectible", &NewHeapDescriptor<PlayerCollectibleNativeType>},
     // The multiplayer values.
     {"NtNetPlayerInfo", &NewHeapDescriptor<NetPlayerInfoNativeType>},
+    {"NtNetSessionManager", &NewHeapDescriptor<SessionManagerNativeType>},
     // The Flash UI's values, movie controllers and the script UI layer.
     {"NtScaleformValue", &NewHeapDescriptor<ScaleformValueNativeType>},
     {"NsScaleformMovieController", &NewHeapDescriptor<ScaleformControllerNativeType>},
