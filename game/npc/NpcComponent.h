@@ -1779,6 +1779,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool assaultMode = false;
   bool markHold = false;
   bool raised = false;
+  /// The word the NPC's script object hands with its control event (read by its behaviour).
+  uint32_t scriptControlWord = 0;
   bool squadRepositioned = false;  ///< its squad finished a flanking repositioning
   bool raisedMode = false;
   bool busy = false;
