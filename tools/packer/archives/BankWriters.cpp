@@ -403,6 +403,19 @@ bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* obj
         out.Point(table + static_cast<uint32_t>(i * sizeof(zyn::ProgressionTrait) + offsetof(zyn::ProgressionTrait, nameText)),
                   out.AppendText(source.traits[i].name));
     for (size_t i = 0; i < source.traits.size(); ++i) {
+      const auto& parts = source.traits[i].modelParts;
+      const uint32_t entry = table + static_cast<uint32_t>(i * sizeof(zyn::ProgressionTrait));
+      out.Put<uint32_t>(entry + offsetof(zyn::ProgressionTrait, modelPartCount), static_cast<uint32_t>(parts.size()));
+      if (parts.empty()) continue;
+      const uint32_t list = out.Append(static_cast<uint32_t>(parts.size() * sizeof(zyn::ProgressionModelPart)));
+      out.Point(entry + offsetof(zyn::ProgressionTrait, modelParts), list);
+      for (size_t p = 0; p < parts.size(); ++p) {
+        const uint32_t at = list + static_cast<uint32_t>(p * sizeof(zyn::ProgressionModelPart));
+        out.Put<uint16_t>(at + offsetof(zyn::ProgressionModelPart, symbol), parts[p].first);
+        out.Put<float>(at + offsetof(zyn::ProgressionModelPart, value), parts[p].second);
+      }
+    }
+    for (size_t i = 0; i < source.traits.size(); ++i) {
       const auto& pictures = source.traits[i].pictures;
       if (pictures.empty()) continue;
       const uint32_t list = out.Append(static_cast<uint32_t>(pictures.size() * sizeof(zyn::ProgressionPicture)));

@@ -208,6 +208,8 @@ struct ProgressionTraitSource {
   uint16_t descriptionText = 0;
   float pictureInterval = 0.0f;
   std::vector<std::pair<int32_t, std::string>> pictures = {};
+  /// The weapon model's named floats an upgrade sets: {symbol id, value}.
+  std::vector<std::pair<uint16_t, float>> modelParts = {};
 };
 
 /// The upgrade list of a weapon kind and the kind's localized name id.

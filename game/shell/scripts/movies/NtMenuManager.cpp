@@ -309,6 +309,7 @@ constexpr BuiltNative kBuiltMenuManagerNatives[] = {
     {kMenuNativeLeaveInteraction, &requests::LeaveInteraction},
     {kMenuNativeHudHiddenByCall, &requests::HudHiddenByCall},
     {kMenuNativeSelectWeaponSlot, &requests::SelectWeaponSlot},
+    {kMenuNativeSetWeaponModelParts, &requests::SetWeaponModelParts},
     {kMenuNativeRequestStatusMenu, &requests::RequestStatusMenu},
     {kMenuNativeShowNotification, &requests::ShowNotification},
     {kMenuNativeShowNotificationWithTexts, &requests::ShowNotificationWithTexts},

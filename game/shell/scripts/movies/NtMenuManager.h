@@ -77,6 +77,7 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeDiscoverDocumentHints = 52,
   kMenuNativeDiscoverSecretHints = 53,
   kMenuNativeShowRelicThumbnail = 54,
+  kMenuNativeSetWeaponModelParts = 55,
   kMenuNativeRefreshSkillMasks = 56,
   kMenuNativeSetCompletionMarker = 57,
   kMenuNativeHideCompletionMarkers = 58,
@@ -100,10 +101,10 @@ enum MenuManagerNative : uint32_t {
 };
 
 /// Positions whose operation the game has not got yet: those that answer give the neutral
-/// value (0), the rest do nothing and leave their result untouched. 55 needs the upgrade
-/// records' part layout, 71 the game-progress record, 72 the game flow's key-value table.
+/// value (0), the rest do nothing and leave their result untouched. 71 needs the game-progress
+/// record, 72 the game flow's key-value table.
 inline constexpr uint32_t kMenuNativesAnsweringZero[] = {72};
-inline constexpr uint32_t kMenuNativesWithoutEffect[] = {55, 71};
+inline constexpr uint32_t kMenuNativesWithoutEffect[] = {71};
 
 /// The menu state native 77 asks about (the loadout edit view).
 inline constexpr int32_t kLoadoutEditMenuState = 82;

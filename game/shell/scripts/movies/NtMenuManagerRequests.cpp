@@ -110,6 +110,10 @@ void SelectWeaponSlot(void*, uint32_t n, const uint32_t* a, void*) {
   if (slot != nullptr) GetMenuManagerImpl().OnWeaponSlotSelected(PlayerKey(n, a, 0), *slot);
 }
 
+void SetWeaponModelParts(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().SetWeaponModelParts(WordArgument(n, a, 0), PlayerKey(n, a, 1), IntArgument(n, a, 2));
+}
+
 void RequestStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {
   if (WordArgument(n, a, 0) == 0 || ScriptAddress(WordArgument(n, a, 1)) == nullptr) return;
   GetMenuManagerImpl().RequestStatusMenu(PlayerKey(n, a, 0), MenuManagerImpl::kStatusRequestScript);
