@@ -252,6 +252,19 @@ void WriteCamps(ByteLayout& out, uint32_t head, const std::vector<CampSource>& c
   }
 }
 
+void WriteKeyValues(ByteLayout& out, uint32_t head, const std::vector<std::pair<int32_t, int32_t>>& values) {
+  using zyn::GameFlowKeyValue;
+  out.Put<uint32_t>(head + offsetof(zyn::GameFlowData, keyValueCount), static_cast<uint32_t>(values.size()));
+  if (values.empty()) return;
+  const uint32_t table = out.Append(sizeof(GameFlowKeyValue) * values.size());
+  out.Point(head + offsetof(zyn::GameFlowData, keyValues), table);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const uint32_t at = table + static_cast<uint32_t>(i * sizeof(GameFlowKeyValue));
+    out.Put<int32_t>(at + offsetof(GameFlowKeyValue, key), values[i].first);
+    out.Put<int32_t>(at + offsetof(GameFlowKeyValue, value), values[i].second);
+  }
+}
+
 void WriteWorldMaps(ByteLayout& out, uint32_t head, const std::vector<WorldMapSource>& maps) {
   using zyn::WorldMapRecord;
   out.Put<uint32_t>(head + offsetof(zyn::GameFlowData, worldMapCount), static_cast<uint32_t>(maps.size()));
@@ -297,6 +310,7 @@ void WriteGameFlowRecord(const GameFlowSource& flow, ObjectContents* object) {
   WriteCamps(out, head, flow.camps);
   WriteRegions(out, head, flow.regions);
   WriteWorldMaps(out, head, flow.worldMaps);
+  WriteKeyValues(out, head, flow.keyValues);
   Take(out, object);
 }
 

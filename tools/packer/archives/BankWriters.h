@@ -148,6 +148,7 @@ struct GameFlowSource {
   std::vector<CampSource> camps = {};  // "camps COUNT" adds zeroed ones
   std::vector<RegionSource> regions = {};
   std::vector<WorldMapSource> worldMaps = {};
+  std::vector<std::pair<int32_t, int32_t>> keyValues = {};  // {key, value}
 };
 
 struct ProgressionEntry {

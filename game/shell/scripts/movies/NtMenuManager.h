@@ -93,6 +93,7 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeStateResult = 68,
   kMenuNativeSetLoadoutFirstParameter = 69,
   kMenuNativeSetLoadoutSecondParameter = 70,
+  kMenuNativeGameFlowValue = 72,
   kMenuNativeSetMarkerWaypoint = 73,
   kMenuNativeQuitConfirmationOpen = 74,
   kMenuNativeAlwaysFalse = 75,
@@ -100,10 +101,8 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeInLoadoutEdit = 77,
 };
 
-/// Positions whose operation the game has not got yet: those that answer give the neutral
-/// value (0), the rest do nothing and leave their result untouched. 71 needs the game-progress
-/// record, 72 the game flow's key-value table.
-inline constexpr uint32_t kMenuNativesAnsweringZero[] = {72};
+/// The position whose operation the game has not got yet (it needs the game-progress record):
+/// it does nothing and leaves its result untouched.
 inline constexpr uint32_t kMenuNativesWithoutEffect[] = {71};
 
 /// The menu state native 77 asks about (the loadout edit view).
