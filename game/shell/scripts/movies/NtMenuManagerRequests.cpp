@@ -9,6 +9,7 @@
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/events/EventListenerValues.h"
 #include "engine/script/values/ScriptObject.h"
+#include "engine/script/values/ScriptValue.h"
 #include "game/shell/scripts/movies/MapMarkerWaypoint.h"
 #include "game/shell/scripts/movies/NtMenuManager.h"
 #include "game/ui/MenuManagerImpl.h"
