@@ -266,7 +266,7 @@ class ClassEmitter {
     if (datasets || !methods.empty()) h_ << "\n private:\n";
     if (datasets) {
       h_ << "  /// Every dataset in index order, then the base's (a whole object's update): kept out of\n";
-      h_ << "  /// UpdateDataSets so that one dataset's update, every frame, saves no registers for it.\n";
+      h_ << "  /// UpdateDataSets, whose one-dataset path (every frame) then saves only the registers it uses.\n";
       h_ << "  [[gnu::noinline, gnu::cold]] bool UpdateAllDataSets(DuplicatedObject& object, Time time);\n";
     }
     for (const DdlMethod* method : methods) h_ << "  uint16_t " << IdMember(*method) << ";\n";
