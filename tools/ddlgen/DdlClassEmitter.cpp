@@ -263,10 +263,13 @@ class ClassEmitter {
     const std::vector<const DdlMethod*> methods = MethodsInIdOrder(type);
     for (const DdlMethod* method : methods)
       h_ << "  uint16_t Get" << method->name << "ID() const { return " << IdMember(*method) << "; }\n";
-    if (!methods.empty()) {
-      h_ << "\n private:\n";
-      for (const DdlMethod* method : methods) h_ << "  uint16_t " << IdMember(*method) << ";\n";
+    if (datasets || !methods.empty()) h_ << "\n private:\n";
+    if (datasets) {
+      h_ << "  /// Every dataset in index order, then the base's (a whole object's update): kept out of\n";
+      h_ << "  /// UpdateDataSets, whose one-dataset path (every frame) then saves only the registers it uses.\n";
+      h_ << "  [[gnu::noinline, gnu::cold]] bool UpdateAllDataSets(DuplicatedObject& object, Time time);\n";
     }
+    for (const DdlMethod* method : methods) h_ << "  uint16_t " << IdMember(*method) << ";\n";
     h_ << "};\n\n";
   }
 
@@ -409,16 +412,18 @@ class ClassEmitter {
     c_ << "    default: return " << base << "::ReadDataSet(object, stream, index);\n  }\n}\n\n";
 
     // One dataset (every update pass) is found by its address alone, the extrapolated ones
-    // (updated every frame) tested first; null updates them all in index order.
-    c_ << "bool " << object << "::UpdateDataSets(DuplicatedObject& object, DataSet* dataset, Time time) {\n";
-    c_ << "  auto& k = static_cast<" << part << "&>(object);\n";
+    // (updated every frame) tested first; null updates them all in index order, out of line.
     const auto update = [&](const IndexedMember& member) {
       return "MakeDataSetDescriptor(" + std::to_string(member.index) + ").Update(k, k." + member.member->name + ", " +
              std::to_string(member.index) + ", time);\n";
     };
-    c_ << "  if (dataset == nullptr) {\n";
-    for (const IndexedMember& member : members) c_ << "    " << update(member);
-    c_ << "    return " << base << "::UpdateDataSets(object, dataset, time);\n  }\n";
+    c_ << "bool " << object << "::UpdateAllDataSets(DuplicatedObject& object, Time time) {\n";
+    c_ << "  auto& k = static_cast<" << part << "&>(object);\n";
+    for (const IndexedMember& member : members) c_ << "  " << update(member);
+    c_ << "  return " << base << "::UpdateDataSets(object, nullptr, time);\n}\n\n";
+    c_ << "bool " << object << "::UpdateDataSets(DuplicatedObject& object, DataSet* dataset, Time time) {\n";
+    c_ << "  if (dataset == nullptr) return UpdateAllDataSets(object, time);\n";
+    c_ << "  auto& k = static_cast<" << part << "&>(object);\n";
     for (const bool extrapolated : {true, false}) {
       for (const IndexedMember& member : members) {
         if (DdlTypeNames::IsExtrapolated(*member.dataset) != extrapolated) continue;

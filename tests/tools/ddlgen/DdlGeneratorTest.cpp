@@ -44,7 +44,7 @@ class DdlGeneratorGolden : public ::testing::Test {
 // anything is applied; a class over one of the
 // same file (Escort) in a header of its own; an extrapolated dataset (Wake) in its wrapper
 // with the Legacy protocol, its fields as model channels, refreshed and housekept, and its
-// update found before the plain datasets'.
+// update found before the plain datasets' (the whole object's update out of line).
 TEST_F(DdlGeneratorGolden, SmallDefinitionMatchesTheReviewedSources) {
   std::string error;
   ASSERT_TRUE(GenerateDdlSources({kGoldenDir / "Shapes.ddl", kGoldenDir / "Sample.ddl", kGoldenDir / "Fleet.ddl",
