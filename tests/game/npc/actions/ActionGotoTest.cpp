@@ -139,6 +139,17 @@ TEST_F(ActionGotoTest, ThePreconditionAcceptsAReachableWalkAndAddsItsDistanceCos
   EXPECT_TRUE(Precondition()) << "a soft move may be planned whatever its give-up distance";
 }
 
+TEST_F(ActionGotoTest, ANeverMovedNpcIsJudgedFromWhereItStandsAMovedOneFromItsLastGoal) {
+  Requirement().giveUpDistance = 500.0f;
+  Place(900.0f);
+  ASSERT_EQ(npc->moveRequests[0].state, 0) << "never asked to move";
+  EXPECT_TRUE(Precondition()) << "100 from where it stands, not 1000 from the world's origin";
+  npc->moveRequests[0].state = NpcMoveRequest::kActive;
+  npc->moveRequests[0].goal = {0.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(Precondition()) << "its last move ends 1000 away, beyond the give-up distance";
+  npc->moveRequests[0] = NpcMoveRequest{};
+}
+
 TEST_F(ActionGotoTest, TooCloseBacksAwayWithinTheBackAwayDistanceOnly) {
   Requirement().position = {50.0f, 0.0f, 0.0f, 0.0f};
   Requirement().minDistance = 200.0f;
