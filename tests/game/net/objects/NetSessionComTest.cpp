@@ -168,8 +168,8 @@ TEST_F(NetSessionComTest, TheHostsObjectHasASessionIdAndTenFreeStepRequests) {
   const auto& requests = com->m_SessionRequests.m_pendingStateRequests;
   ASSERT_EQ(requests.Size(), zyn::NetSessionCom::kStepRequestSlots);
   for (uint32_t i = 0; i < requests.Size(); ++i) {
-    EXPECT_EQ(requests[i].value.station.GetValue(), 0u);
-    EXPECT_EQ(requests[i].value.step, 0u);
+    EXPECT_EQ(requests[i].value.m_StationID.GetValue(), 0u);
+    EXPECT_EQ(requests[i].value.m_CompletedState, 0u);
   }
   EXPECT_EQ(manager.Sessions().GetSessionObject(), com) << "the set-up registered it";
 }
@@ -182,8 +182,8 @@ TEST_F(NetSessionComTest, AnEleventhStationGetsNoEntryAndAStationKeepsItsOwn) {
   EXPECT_FALSE(com->SetStepRequest(StationHandle(12), kStepLoadLevel));
   EXPECT_TRUE(com->SetStepRequest(StationHandle(5), 9)) << "its own entry, not a free one";
   const auto& requests = com->m_SessionRequests.m_pendingStateRequests;
-  EXPECT_EQ(requests[3].value.station, StationHandle(5));
-  EXPECT_EQ(requests[3].value.step, 9u);
+  EXPECT_EQ(requests[3].value.m_StationID, StationHandle(5));
+  EXPECT_EQ(requests[3].value.m_CompletedState, 9u);
   EXPECT_TRUE(com->m_SessionRequests.IsUpdateRequested());
 }
 
@@ -195,7 +195,7 @@ TEST_F(NetSessionComTest, ProcessingForwardsWaitingStepsAndClearsStationsThatLef
   com->PostUpdate();
   EXPECT_EQ(manager.Sessions().flows, (std::vector<SessionComSessions::Flow>{{StationHandle(2).GetValue(), kStepLoadLevel}}));
   const auto& requests = com->m_SessionRequests.m_pendingStateRequests;
-  EXPECT_EQ(requests[1].value.station.GetValue(), 0u) << "the gone station's entry is free";
+  EXPECT_EQ(requests[1].value.m_StationID.GetValue(), 0u) << "the gone station's entry is free";
   EXPECT_FALSE(com->HaveRequestsChanged());
 
   manager.Sessions().flows.clear();
@@ -205,7 +205,7 @@ TEST_F(NetSessionComTest, ProcessingForwardsWaitingStepsAndClearsStationsThatLef
   com->ClearStepRequest(StationHandle(2));
   com->PostUpdate();
   EXPECT_TRUE(manager.Sessions().flows.empty());
-  EXPECT_EQ(requests[0].value.station.GetValue(), 0u);
+  EXPECT_EQ(requests[0].value.m_StationID.GetValue(), 0u);
 }
 
 TEST_F(NetSessionComTest, GrantingAStepSendsTheStationItsStateAndClearsItsStep) {
@@ -215,8 +215,8 @@ TEST_F(NetSessionComTest, GrantingAStepSendsTheStationItsStateAndClearsItsStep) 
   EXPECT_TRUE(com->GrantStep(StationHandle(2), kStepLoadLevel, 0x1122334455667788ull));
   EXPECT_EQ(SentArguments(10), (std::vector<unsigned char>{0x07, 0x00, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11}));
   const auto& requests = com->m_SessionRequests.m_pendingStateRequests;
-  EXPECT_EQ(requests[0].value.station, StationHandle(2));
-  EXPECT_EQ(requests[0].value.step, 0u);
+  EXPECT_EQ(requests[0].value.m_StationID, StationHandle(2));
+  EXPECT_EQ(requests[0].value.m_CompletedState, 0u);
 }
 
 TEST_F(NetSessionComTest, AStepRequestAnsweredNoIsSentAgainUntilAccepted) {
@@ -279,7 +279,7 @@ TEST_F(NetSessionComTest, TheSessionManagerAsksThroughItsSessionObject) {
 
 TEST_F(NetSessionComTest, PlayerInformationIsAnsweredOnTheMasterOnly) {
   zyn::NetSessionCom* com = HostObject();
-  EXPECT_EQ(com->RMC_CreatePlayerInfo(2, StationHandle(2), 77, 0, 0, 0, 0, 5, true, u"Ria", u"box", 9), 1u);
+  EXPECT_EQ(com->RMC_CreatePlayerInfo(2, StationHandle(2), {77, 0, 0, 0, 0}, 5, true, u"Ria", u"box", 9), 1u);
   ASSERT_EQ(manager.Sessions().playerRequests.size(), 1u);
   const zyn::PlayerInfoRequest& request = manager.Sessions().playerRequests[0];
   EXPECT_EQ(request.station, StationHandle(2));
@@ -290,7 +290,7 @@ TEST_F(NetSessionComTest, PlayerInformationIsAnsweredOnTheMasterOnly) {
   EXPECT_EQ(request.extra, 9u);
 
   zyn::NetSessionCom* duplica = Duplica<zyn::NetSessionCom>(kSessionComId, 2);
-  EXPECT_EQ(duplica->RMC_CreatePlayerInfo(2, StationHandle(2), 77, 0, 0, 0, 0, 5, true, u"Ria", u"box", 9), 0u);
+  EXPECT_EQ(duplica->RMC_CreatePlayerInfo(2, StationHandle(2), {77, 0, 0, 0, 0}, 5, true, u"Ria", u"box", 9), 0u);
   EXPECT_EQ(manager.Sessions().playerRequests.size(), 1u);
   duplica->DeleteMain();
 }
