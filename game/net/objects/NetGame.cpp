@@ -19,6 +19,8 @@ NetGame* gCurrentNetGame = nullptr;
 }  // namespace
 
 NetGame::NetGame() : stationCallback_(new StationOperationCallback) {
+  // A game starts not over; a duplica's creation data says so again.
+  m_dsInfo.m_bGameOver = false;
   if (Corvane::OperationRegistry* registry = Corvane::OperationRegistry::GetInstance())
     registry->RegisterOperationCallback(stationCallback_);
   gCurrentNetGame = this;
@@ -35,10 +37,7 @@ NetGame* NetGame::GetCurrent() { return gCurrentNetGame; }
 
 NetGame* NetGame::CreateMaster() {
   // The kit signals its error itself when the well-known slot is of another class.
-  NetGame* game = CreateWellKnown(GetWellKnownHandle());
-  if (game == nullptr) return nullptr;
-  game->m_dsInfo.m_bGameOver = false;
-  return game;
+  return CreateWellKnown(GetWellKnownHandle());
 }
 
 void NetGame::DeleteMaster() {

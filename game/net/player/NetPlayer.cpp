@@ -2,6 +2,15 @@
 
 namespace zyn {
 
+NetPlayer::NetPlayer() {
+  m_persistentTraits.m_bTraitAdded = false;
+  m_transientTraits.m_bTraitAdded = false;
+  m_dsInteractionProfile.m_IsActive = false;
+  m_dsCombatStatus.m_enemiesInRadius = false;
+  m_uiInfo.m_isRespawnDelayedByPlayer = false;
+  m_dsSpawnOnFriend.m_hasSpawnedOnFriend = false;
+}
+
 void NetPlayer::RMC_ConfirmInteract(bool interactGranted) { Record("RMC_ConfirmInteract").flag = interactGranted; }
 void NetPlayer::RMC_ConfirmMelee(bool interactGranted) { Record("RMC_ConfirmMelee").flag = interactGranted; }
 void NetPlayer::RMC_ConfirmRevive(uint32_t iHandle) { Record("RMC_ConfirmRevive").first = iHandle; }

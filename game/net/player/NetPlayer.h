@@ -18,6 +18,9 @@ namespace zyn {
 
 class NetPlayer : public Corvane::_DO_NetPlayer {
  public:
+  /// Its flags start clear: a bool the wire carries is never a byte left undefined.
+  NetPlayer();
+
   // The caller's stubs.
   using Corvane::_DO_NetPlayer::RMC_ConfirmInteract;
   using Corvane::_DO_NetPlayer::RMC_ConfirmMelee;

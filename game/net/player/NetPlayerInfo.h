@@ -20,6 +20,12 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo {
  public:
   using Call = NetCallLog::Call;
 
+  /// Its flags start clear: a bool the wire carries is never a byte left undefined.
+  NetPlayerInfo() {
+    m_dsData.m_isPublic = false;
+    m_dsAlliance.m_Reviver = false;
+  }
+
   // The caller's stubs.
   using Corvane::_DO_NetPlayerInfo::RMC_AdjustSalvage;
   using Corvane::_DO_NetPlayerInfo::RMC_SetConnectionQuality;

@@ -12,7 +12,10 @@ namespace zyn {
 
 class NetPlayerPreferences : public Corvane::_DO_NetPlayerPreferences {
  public:
-  NetPlayerPreferences() { m_netPlayerInfoHandle.m_Handle = Corvane::DOHandle(); }
+  NetPlayerPreferences() {
+    m_netPlayerInfoHandle.m_Handle = Corvane::DOHandle();
+    m_dsLoadout.m_bRefreshLoadout = false;
+  }
 };
 
 }  // namespace zyn

@@ -10,6 +10,10 @@
 
 namespace zyn {
 
-class NetGameRules : public Corvane::_DO_NetGameRules {};
+class NetGameRules : public Corvane::_DO_NetGameRules {
+ public:
+  /// The match starts not ended: a bool the wire carries is never a byte left undefined.
+  NetGameRules() { ds_General.m_bHasMatchEnded = false; }
+};
 
 }  // namespace zyn
