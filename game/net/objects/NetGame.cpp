@@ -99,6 +99,7 @@ bool NetGame::OnLogout(Corvane::DOHandle station, Corvane::DOHandle playerInfo, 
 }
 
 void NetGame::LoadUnit(int32_t unitID) {
+  actions_.Record("LoadUnit").integer = unitID;
   // The index comes from the wire: a negative one names no entry of the object list.
   if (unitID < 0) return;
   const char* name = GetObjectListName(static_cast<uint32_t>(unitID));
@@ -106,6 +107,7 @@ void NetGame::LoadUnit(int32_t unitID) {
 }
 
 void NetGame::UnloadUnit(int32_t unitID) {
+  actions_.Record("UnloadUnit").integer = unitID;
   if (StreamUnit* unit = FindStreamUnit(unitID)) UnloadStreamUnit(*unit, false);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "game/net/generated/NetGame_DO.h"
+#include "game/net/objects/NetCallLog.h"
 #include "net/kit/objects/DOHandle.h"
 #include "net/objects/OperationRegistry.h"
 
@@ -76,9 +77,13 @@ class NetGame : public Corvane::_DO_NetGame {
   using Corvane::_DO_NetGame::RMC_Logout;
 
   StationOperationCallback* GetStationOperationCallback() const { return stationCallback_; }
+  /// The last unit action that reached the object (its name and unit in `integer`).
+  const NetCallLog::Call& GetLastAction() const { return actions_.GetLastCall(); }
+  uint32_t GetActionCount() const { return actions_.GetCallCount(); }
 
  private:
   StationOperationCallback* stationCallback_;
+  NetCallLog actions_;
 };
 
 }  // namespace zyn
