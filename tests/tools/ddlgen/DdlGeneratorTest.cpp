@@ -237,6 +237,23 @@ TEST(DdlParser, ReadsClassesWithTheirMembersAndMethods) {
   EXPECT_EQ(type.actions[0].parameters[0].name, "up");
 }
 
+TEST(DdlParser, ReadsArrayParametersGivenIdClassesAndContainerInstances) {
+  const DdlParseResult result = ParseDdl(
+      "record R concrete\n  membervector<float> m_scores\nend\n"
+      "doclass K : RootDO givenid\n  rmc RMC_Go(int8 a, uint64 ids[5], bool b)\nend\n"
+      "instance membervector<R>\ninstance qlist<dohandle>\n",
+      "Forms", {});
+  ASSERT_EQ(result.error, "");
+  const DdlClass& type = result.file.classes[0];
+  EXPECT_TRUE(type.HasProperty("givenid"));
+  ASSERT_EQ(type.rmcs[0].parameters.size(), 3u);
+  EXPECT_EQ(type.rmcs[0].parameters[1].name, "ids");
+  EXPECT_EQ(type.rmcs[0].parameters[1].arrayLength, 5u);
+  EXPECT_EQ(type.rmcs[0].parameters[2].arrayLength, 0u);
+  EXPECT_EQ(result.file.instances, (std::vector<std::string>{"membervector<R>", "qlist<dohandle>"}))
+      << "a record holding a container is an element";
+}
+
 TEST(DdlParser, ReadsDeclarationsInOrderWithCommentsAndUses) {
   const DdlFile shapes = ParseDdl("record Point\n  float m_x\nend\n", "Shapes", {}).file;
   const DdlParseResult result = ParseDdl(
