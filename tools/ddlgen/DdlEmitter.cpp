@@ -77,10 +77,10 @@ class Emitter {
     uint32_t total = 0;
     for (const DdlField& field : type.fields) {
       const uint32_t fixed = names_.FixedWireBytes(field.type);
-      const uint32_t least = fixed != 0 ? fixed
-                             : IsScalarType(field.type) || IsCountedType(field.type) || IsContainerType(field.type)
-                                 ? 1
-                                 : LeastWireBytes(Record(field.type));
+      // A container's least is its mode byte (one that reads nothing more).
+      const uint32_t least = fixed != 0                     ? fixed
+                             : IsContainerType(field.type) ? 1
+                                                           : LeastWireBytes(Record(field.type));
       total += least * std::max<uint32_t>(field.arrayLength, 1);
     }
     return total;
