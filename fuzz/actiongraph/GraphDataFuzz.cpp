@@ -488,6 +488,47 @@ void WriteHudSeeds(const char* folder) {
   for (const auto& [name, node] : seeds) WriteSeed(folder, name, DrivenGraph(node));
 }
 
+// The Flash movie and HUD movie families: a movie description with its name (placed before
+// the camera and in the world), calls with typed values and texts, placements, layers, image
+// descriptions whose texts lie inside and outside the block, and full-screen movies.
+void WriteMovieSeeds(const char* folder) {
+  const auto sized = [](std::initializer_list<uint32_t> list, size_t bytes) {
+    std::vector<uint8_t> data = Words(list);
+    data.resize(bytes);
+    return data;
+  };
+  const auto text = [](uint32_t offset, const char* value) { return packer::GraphDataReference{.offset = offset, .text = value}; };
+  std::vector<uint8_t> movie = sized({0}, 484);
+  movie[92] = movie[95] = movie[222] = 1;
+  const uint32_t kStringCode = 14, kIntCode = 2, kFarAway = 0x7F000000;
+  const std::pair<const char*, packer::GraphNodeSource> seeds[] = {
+      {"movie", {.type = 491, .data = movie, .references = {text(0, "Hud\\world_sign")}}},
+      {"movie-nameless", {.type = 491, .data = sized({kFarAway}, 484)}},
+      {"movie-call", {.type = 492, .data = sized({0, 0, kIntCode, 0, 7, 0, kStringCode, 0, 0}, 88),
+                      .references = {text(4, "ShowSign"), text(32, "north")}}},
+      {"movie-get", {.type = 493, .data = sized({0}, 8), .references = {text(4, "sign.text")}}},
+      {"movie-set", {.type = 494, .data = sized({0, 0, kStringCode}, 24), .references = {text(4, "sign.text"), text(16, "x")}}},
+      {"movie-marker-attach", {.type = 495, .data = sized({0, kFarAway}, 96)}},
+      {"movie-local-attach", {.type = 496, .data = sized({0}, 90)}},
+      {"movie-camera-attach", {.type = 497, .data = sized({0}, 24)}},
+      {"movie-config", {.type = 499, .data = sized({0, 1}, 5)}},
+      {"movie-hud", {.type = 500, .data = sized({0}, 4)}},
+      {"movie-layer", {.type = 501, .data = sized({0xFFFFFFFF}, 4)}},
+      {"image-description", {.type = 502, .data = sized({3, 0, 1, 2, 3, 4, 0}, 28),
+                             .references = {text(4, "sign_icon"), text(24, "icon_mc")}}},
+      {"image-description-outside", {.type = 502, .data = sized({3, kFarAway, 1, 2, 3, 4, kFarAway}, 28)}},
+      {"image-stream", {.type = 509, .data = sized({0, kFarAway}, 12), .references = {text(8, "icon_mc")}}},
+      {"image-preload", {.type = 510, .data = sized({3}, 8), .references = {text(4, "sign_icon")}}},
+      {"image-load-into-movie", {.type = 511, .data = sized({0, 0, 64, 64}, 28), .references = {text(16, "icon_mc")}}},
+      {"hud-movie-id", {.type = 512, .data = sized({30, 0}, 8)}},
+      {"full-screen-movie", {.type = 316, .data = sized({0, 1, 0}, 9), .references = {text(0, "..\\intro")}}},
+      {"debug-menu-trigger", {.type = 51, .data = {}}},
+      {"hud-action-prompt", {.type = 506, .data = sized({0, 0, 2, 1, 0, 0}, 24), .references = {text(0, "Climb")}}},
+      {"hud-message-prompt", {.type = 507, .data = sized({0, 0, 0, 1}, 16), .references = {text(4, "Found")}}},
+  };
+  for (const auto& [name, node] : seeds) WriteSeed(folder, name, DrivenGraph(node));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -499,6 +540,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteBattleSeeds(folder);
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteObjectiveSeeds(folder);
   if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteHudSeeds(folder);
+  if (const char* folder = getenv("VALLORN_FUZZ_SEEDS")) WriteMovieSeeds(folder);
   return 0;
 }
 

@@ -165,6 +165,14 @@ class BattleConductor {
   /// Whether the attacker may use the channel on the target now; modes 1 and 2 also take it.
   bool RequestAttackChannel(zyn::Instance* attacker, zyn::Instance* target, int32_t channel, AttackChannelMode mode,
                             bool takeOverAllowed, float cooldownSeconds);
+  /// Whether attacks of `kind` may be made on the target at all: the target is allowed, and
+  /// the kind's channel and its linked ones are not refused by the settings (a kind without a
+  /// definition is not restricted). Cooldowns and holders are the channel request's business.
+  bool AllowsAttackKind(const zyn::Instance* target, int32_t kind) const;
+  /// The conductor's rules for a character as a target: a player only while attacks on
+  /// players are on, no dead NPC, and none whose state control holds the conductor's state
+  /// flag (it is kept out of fights).
+  bool AllowsTarget(const zyn::Instance& target) const;
 
   // Assault slots, tokens, groups and gates (conductor/AssaultAndTokens.cpp).
   bool TryAddAssaulter(zyn::Instance* instance);
@@ -373,6 +381,9 @@ class BattleConductor {
   void RemoveClaimantElsewhere(zyn::Instance* claimant, uint32_t keep);
   void ApplyCooldowns(EngagementRecord& record, const CooldownChannelDef* def, int32_t channel, float duration,
                       float globalDuration, bool skipGlobal, bool overwrite, uint32_t now);
+  /// A player is a target only while attacks on players are on.
+  bool TargetAllowed(const zyn::Instance& target) const;
+  bool ChannelRefused(const CooldownChannelDef& def) const;
   bool ChannelOpen(EngagementRecord& record, const CooldownChannelDef& def, int32_t channel, zyn::Instance* attacker,
                    zyn::Instance* target, uint32_t now);
 

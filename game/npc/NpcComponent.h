@@ -472,12 +472,18 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// Starts or ends being carried: the proxy's near mark and mask bit 0 follow, and a start
   /// plays the kind's carried request.
   void SetBeingCarried(bool carried);
-  /// Whether the NPC is ready to use an object now: its state control lets it act, and at a
-  /// shooting-position cover point it does not keep that position.
+  /// Whether the NPC is ready to use an object now: its state control lets it act, at a
+  /// shooting-position cover point it does not keep that position, and while it uses an
+  /// object that object's use place is open, enabled and past its wait.
   bool MayInteract();
   /// Whether `carrier` may pick this NPC up: alive, not busy, and their interaction sets are
   /// the carriable and the carrying one.
   bool IsCarriableBy(const NpcComponent* carrier) const;
+  /// The object near the NPC that its toss would take a throwable from: among what its senses
+  /// remember (swept first), a source that may be taken within its toss search range, the
+  /// nearest, or within its near range the one most in front. Null when its planner has no
+  /// ranged attack (or it is switched off) or none is found (actions/ranged/ThrowableSource.cpp).
+  zyn::Instance* FindThrowableSource();
   /// The cosine of the horizontal angle between the NPC's facing and the direction to the
   /// instance; 1 when either is degenerate.
   float GetFacingCosine(const zyn::Instance& instance) const;
@@ -1773,6 +1779,8 @@ class NpcComponent final : public zyn::ISavableComponent {
   bool assaultMode = false;
   bool markHold = false;
   bool raised = false;
+  /// The word the NPC's script object hands with its control event (read by its behaviour).
+  uint32_t scriptControlWord = 0;
   bool squadRepositioned = false;  ///< its squad finished a flanking repositioning
   bool raisedMode = false;
   bool busy = false;

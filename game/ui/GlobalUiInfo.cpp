@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace zyn {
 
@@ -87,6 +88,40 @@ bool GalleryInsideUiInfo(const uint8_t* record, uint32_t size, uint32_t pair, co
   return true;
 }
 
+// The map settings at their offset: finite zoom and targeting floats, every collectible
+// group and its rows inside the record, the default image a text inside it or none.
+bool MapSettingsInsideUiInfo(const uint8_t* record, uint32_t size, WorldMapSettings* settings, const char** image) {
+  WorldMapSettingsRecord stored;
+  std::memcpy(&stored, record + kGlobalUiInfoMapSettings, sizeof stored);
+  for (float value : stored.zoomFloats)
+    if (!std::isfinite(value)) return false;
+  for (float value : stored.targetingFloats)
+    if (!std::isfinite(value)) return false;
+  if (!OptionalTextInsideUiInfo(record, size, stored.defaultMapImage.Word())) return false;
+  static_assert(std::size(stored.collectibles) == WorldMapSettings::kCollectibleLists);
+  for (uint32_t list = 0; list < WorldMapSettings::kCollectibleLists; ++list) {
+    const WorldMapSettingsRecord::GroupTable& table = stored.collectibles[list];
+    if (!InsideUiInfo(record, size, table.groups.Word(), table.count, sizeof(MapCollectibleGroup))) return false;
+    const MapCollectibleGroup* groups = table.count == 0 ? nullptr : table.groups.Get();
+    for (uint32_t g = 0; g < table.count; ++g)
+      if (!InsideUiInfo(record, size, groups[g].rows.Word(), groups[g].count, sizeof(MapCollectibleRow))) return false;
+    settings->collectibles[list] = {groups, table.count};
+  }
+  std::memcpy(settings->zoomIntegers, stored.zoomIntegers, sizeof settings->zoomIntegers);
+  std::memcpy(settings->zoomFloats, stored.zoomFloats, sizeof settings->zoomFloats);
+  std::memcpy(settings->targetingIntegers, stored.targetingIntegers, sizeof settings->targetingIntegers);
+  std::memcpy(settings->targetingFloats, stored.targetingFloats, sizeof settings->targetingFloats);
+  settings->drelmHintTrait = stored.drelmHintTrait;
+  settings->mapRevealTrait = stored.mapRevealTrait;
+  settings->collectibleScope = stored.collectibleScope;
+  settings->specialRegions[0] = stored.specialRegions[0];
+  settings->specialRegions[1] = stored.specialRegions[1];
+  settings->travelGate = {stored.travelGateScope, stored.travelGateSymbol};
+  settings->scrollSoundId = stored.scrollSoundId;
+  *image = stored.defaultMapImage.Get();
+  return true;
+}
+
 }  // namespace
 
 GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
@@ -169,6 +204,11 @@ GlobalUiInfo::GlobalUiInfo(const void* record, uint32_t size) {
       return;
   for (uint32_t i = 0; i < keyCount; ++i)
     if (!TextInsideUiInfo(bytes, size, keys[i].key.Word())) return;
+  WorldMapSettings mapSettings;
+  const char* defaultMapImage = nullptr;
+  if (!MapSettingsInsideUiInfo(bytes, size, &mapSettings, &defaultMapImage)) return;
+  mapSettings_ = mapSettings;
+  defaultMapImage_ = defaultMapImage;
   base_ = bytes;
   thumbnails_ = thumbnails;
   thumbnailCount_ = thumbnailCount;

@@ -18,6 +18,7 @@
 #include "engine/core/Ptr32.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/progression/UiInfo.h"
+#include "game/ui/map/WorldMapSettings.h"
 
 namespace zyn {
 
@@ -309,7 +310,8 @@ enum GlobalUiInfoOffset : uint32_t {
   kGlobalUiInfoCharacterGroups = 488,               ///< UiCharacterGroup table
   kGlobalUiInfoPublisherVideos = 496,               ///< UiPublisherVideoRow table
   kGlobalUiInfoCampsiteLocks = 504,                 ///< u16 symbols of the skills, salvage and fast-travel locks (then 2 unused)
-  kGlobalUiInfoSize = 512,
+  kGlobalUiInfoMapSettings = 512,                   ///< WorldMapSettingsRecord
+  kGlobalUiInfoSize = 644,
 };
 inline constexpr uint32_t kGlobalUiInfoCampsitePositionCount = 2;
 /// The campsite panels' locks, in the record's order.
@@ -320,6 +322,7 @@ static_assert(kGlobalUiInfoCampsitePositions + kGlobalUiInfoCampsitePositionCoun
 static_assert(kGlobalUiInfoCampsiteObject + sizeof(uint16_t) == kGlobalUiInfoLoadingImages);
 static_assert(kGlobalUiInfoHudTuning + sizeof(GlobalUiHudTuning) == kGlobalUiInfoTraitNumbers);
 static_assert(kGlobalUiInfoCountDown + sizeof(UiCountDownThresholds) == kGlobalUiInfoChapters);
+static_assert(kGlobalUiInfoMapSettings + sizeof(WorldMapSettingsRecord) == kGlobalUiInfoSize);
 
 /// The HUD's tuning without a record: the reticle's spread steps, nothing else.
 inline constexpr GlobalUiHudTuning kDefaultHudTuning = [] {
@@ -411,6 +414,10 @@ class GlobalUiInfo {
   uint32_t PublisherVideoCount() const { return publisherVideoCount_; }
   /// A row below PublisherVideoCount; its name lies inside the record.
   const UiPublisherVideoRow& PublisherVideo(uint32_t index) const { return publisherVideos_[index]; }
+  /// The world map's settings, their collectible groups inside the record; empty without one.
+  const WorldMapSettings& MapSettings() const { return mapSettings_; }
+  /// The map page's image while no discovered map has one; null for none.
+  const char* DefaultMapImage() const { return defaultMapImage_; }
   /// The record viewed (null without one): a view of another record reads other galleries.
   const void* Record() const { return base_; }
 
@@ -447,6 +454,8 @@ class GlobalUiInfo {
   uint32_t characterGroupCount_ = 0;
   const UiPublisherVideoRow* publisherVideos_ = nullptr;
   uint32_t publisherVideoCount_ = 0;
+  WorldMapSettings mapSettings_;
+  const char* defaultMapImage_ = nullptr;
 };
 
 }  // namespace zyn

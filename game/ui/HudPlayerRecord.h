@@ -89,6 +89,7 @@ struct HudPlayerRecord {
   int32_t rewardItem = kNoRewardItem;
   int32_t rewardValue = 0;
   bool rewardFlag = false;
+  bool statusRequested = false;  ///< a script asked for the status menu
   // HUD hiding
   bool hiddenA = false;
   bool hiddenB = false;
@@ -127,6 +128,7 @@ struct HudPlayerRecord {
   bool campsiteCategoryOpen = false;
   bool travelDisabled = false;      ///< the campsite's "travelEnabled" is off
   uint32_t currentCampsite = 0;     ///< the intro id of the campsite the screen stands at
+  uint32_t interactionTarget = 0;   ///< the intro id of the instance she interacts with (0: none)
   bool scriptFlag = false;          ///< kept for the scripts, which alone set and read it
   int32_t categoryZoomCountdown = 0;  ///< frames before the category zooms in (0: none)
   /// Frames before a confirm may close the popup: the broken weapon's after its upgrade, the

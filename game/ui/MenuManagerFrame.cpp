@@ -88,6 +88,14 @@ void MenuManagerImpl::ReleaseRecordMovie(HudPlayerRecord& record, int32_t movieI
   if (uint32_t* slot = record.MovieSlot(movieId)) Release(*slot);
 }
 
+void MenuManagerImpl::OpenHudMovie(uint32_t playerInstanceId, int32_t movieId) {
+  OpenRecordMovie(GetPlayerHud(playerInstanceId), movieId);
+}
+
+void MenuManagerImpl::CloseHudMovie(uint32_t playerInstanceId, int32_t movieId) {
+  ReleaseRecordMovie(GetPlayerHud(playerInstanceId), movieId);
+}
+
 void MenuManagerImpl::Update() {
   UpdateFrame(records_[0].playerInstanceId);
   statistics_.CountFrame(MovieCallsSoFar());

@@ -110,8 +110,10 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   bool IsHudBusy(int32_t) const override { return false; }
   bool HasHudElement(int32_t player, int32_t element) const override;
   void SetPlayerMarkerFill(uint32_t, float) override {}
-  bool HasStatusRequest(int32_t) const override { return false; }
-  void ClearStatusRequest(int32_t) override {}
+  /// A script's request for the status menu (RequestStatusMenu), held until cleared; the one
+  /// record answers for every player index.
+  bool HasStatusRequest(int32_t) const override { return records_[0].statusRequested; }
+  void ClearStatusRequest(int32_t) override { records_[0].statusRequested = false; }
   bool IsStatusScreenLocked(int32_t) const override { return false; }
   bool RefusesStatusScreen(int32_t) const override { return false; }
   bool IsStatusCloseRequested() const override { return false; }
@@ -219,6 +221,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   /// The HUD movie of an id (the record's, or the manager's screen-wide ones); null for ids
   /// the HUD holds no movie for and for movies not loaded.
   IScaleformMovieInstance* GetHudMovie(uint32_t playerInstanceId, int32_t movieId) const;
+  /// Opens the HUD movie of an id in the player's HUD record (the first record when she has
+  /// none); an open one stays as it is.
+  void OpenHudMovie(uint32_t playerInstanceId, int32_t movieId);
+  /// Closes the HUD movie of an id in the record OpenHudMovie opens it in; nothing when closed.
+  void CloseHudMovie(uint32_t playerInstanceId, int32_t movieId);
   void SetHudVisible(uint32_t playerInstanceId, bool visible);
   /// The record's reticle and ammunition counter over their live movies: reset and unbound
   /// once a movie has gone, reset and bound again to a new one.
@@ -780,6 +787,37 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   Instance* GetMapMarkerInstance(uint32_t) const { return mapMarker_.GetInstance(); }
   MapMarker& Marker() { return mapMarker_; }
 
+  // The scripts' requests (MenuManagerScriptRequests.cpp). A player key is the HUD record's
+  // player instance id.
+  /// The UI object's definition group goes, its movies with it; a load of it still waiting to
+  /// be listed is cancelled.
+  void ReleaseMenuObject(uint32_t objectId);
+  /// The UI object requested, its definition group listed under the key by the frame that
+  /// finds it resident.
+  void QueueObjectMovie(uint32_t objectId, int32_t key);
+  /// "SoundComplete" on the movie the menus share, when it is open.
+  void NotifyMenuSoundComplete();
+  /// The instance the player interacts with (an intro id; 0: none).
+  void SetInteractionTarget(uint32_t player, uint32_t introId) { GetPlayerHud(player).interactionTarget = introId; }
+  uint32_t GetInteractionTarget(uint32_t player) const { return GetPlayerHud(player).interactionTarget; }
+  /// Leaving an interaction: the screen fades out, the target (its exit effects disabled) and
+  /// the player hear "interact_use_abort", the UI object is queued under the key, the campsite
+  /// closes and the status menu is asked to shut down.
+  void LeaveInteraction(uint32_t player, uint32_t objectId, int32_t key);
+  static constexpr int kInteractionFadeChannel = 10;
+  static constexpr float kInteractionFadePercent = 100.0f;
+  static constexpr int32_t kInteractionFadeFrames = 10;
+  static constexpr int32_t kStatusRequestScript = 1;
+  /// The status menu asked for (mode kStatusRequestScript): held for the pause step's status
+  /// check until it clears it. Other modes do nothing.
+  void RequestStatusMenu(uint32_t player, int32_t mode);
+  /// The waypoint is the map marker, placed on its intro (its marked item) at a world position
+  /// in the given unit; false while one is placed or without the global UI information.
+  bool SetWaypoint(uint32_t player, const float (&position)[4], uint16_t unit, uint32_t introId);
+  bool HasWaypoint() const { return mapMarker_.IsPlaced(); }
+  /// The intro the waypoint stands on; 0 without one.
+  uint32_t WaypointIntro() const { return HasWaypoint() ? static_cast<uint32_t>(mapMarker_.markedItemId) : 0; }
+
   // Game events.
   static constexpr uint32_t kManagerListenerCount = 3;
   static constexpr uint32_t kEffectWindStormAlly = 0x01;  ///< a friend of the wind storm's caller
@@ -838,6 +876,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   struct ImageResourceRecord {
     char name[MenuImageData::kNameSize];
     float numbers[4];
+    char clipPath[MenuImageData::kNameSize] = {};  ///< the clip the image shows in (empty: the name)
   };
   /// A direct image resource on its way to a movie, held by the movie's live id.
   struct ImageResourceRequest {
@@ -874,6 +913,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void LoadElementImage(uint32_t textureId, const MenuImageData& data);
   /// Loads an image for an element movie's "_root.loadImage"; false for "null" or no movie.
   bool RequestImageResource(IScaleformMovieInstance* movie, const ImageResourceRecord& record);
+  /// RequestImageResource for a caller that holds the file while the image shows: its own use of
+  /// it (released with ResolveRelease), or null when nothing was asked for or the file has gone.
+  ResolveObject* LoadImageIntoMovie(IScaleformMovieInstance* movie, const ImageResourceRecord& record);
+  /// "_root.ResetImage" with the clip path: the movie lets the clip's image go.
+  static void ResetImage(IScaleformMovieInstance* movie, const char* clipPath);
   static void OnImageResourceDone(void* primary, uintptr_t user1, uintptr_t user2, ResolveObject* object);
   static void OnImageResourceCancelled(uintptr_t user, ResolveObject* object);
   /// Hands the loaded image to its movie when the movie is still alive, else drops the file;

@@ -55,6 +55,11 @@ class MovieDefinitionGroups {
 
   /// Remembers a group load until its object arrives.
   void AddPendingLoad(uint32_t objectId, int32_t key) { pending_.PushBack({objectId, key, false}); }
+  /// The object's waiting loads are dropped unadded when their turn comes.
+  void CancelPendingLoads(uint32_t objectId) {
+    for (PendingLoad& load : pending_)
+      if (load.objectId == objectId) load.cancelled = true;
+  }
   /// Adds the pending groups whose objects are resident now (cancelled ones are dropped
   /// unadded); the rest keep waiting.
   void CompletePendingLoads();

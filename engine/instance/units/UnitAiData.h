@@ -75,7 +75,8 @@ struct WaypointSet {
   uint16_t useCount;             // +102 the walks that use the set now (runtime)
   uint32_t assignmentCount;      // +104 applied to an NPC while it walks the set
   Ptr32<const StoredVariableAssignment> assignments;  // +108
-  uint8_t reserved112[16];
+  int32_t scriptValues[2];       // +112 what level scripts keep on the set (runtime; zero in data)
+  uint8_t reserved120[8];
 };
 static_assert(sizeof(WaypointSet) == 128 && offsetof(WaypointSet, position) == 48);
 static_assert(offsetof(WaypointSet, mode) == 72 && offsetof(WaypointSet, pointCount) == 76);

@@ -32,6 +32,7 @@ void PCDX11WorkerQueues::QueueCreate(PCDX11AsyncCreateResource* resource, uintpt
     creates_[index] = CreateEntry{resource, argument};
     resource->queueIndex = index;
   }
+  unfinished_.fetch_add(1, std::memory_order_acq_rel);
   createPending_.Release();
   work_.Signal();
 }
@@ -71,13 +72,12 @@ void PCDX11WorkerQueues::PushRelease(ReleaseEntry entry) {
     releases_[releaseWrite_ % kReleaseQueueSize] = entry;
     releaseWrite_ = (releaseWrite_ + 1) % kReleaseQueueSize;
   }
+  unfinished_.fetch_add(1, std::memory_order_acq_rel);
   releasePending_.Release();
   work_.Signal();
 }
 
-bool PCDX11WorkerQueues::IsIdle() const {
-  return createPending_.GetCount() == 0 && releasePending_.GetCount() == 0 && !busy_.load(std::memory_order_acquire);
-}
+bool PCDX11WorkerQueues::IsIdle() const { return unfinished_.load(std::memory_order_acquire) == 0; }
 
 uint32_t PCDX11WorkerQueues::WorkerMain(void* context) {
   static_cast<PCDX11WorkerQueues*>(context)->Run();
@@ -88,13 +88,11 @@ void PCDX11WorkerQueues::Run() {
   for (;;) {
     // Creations first; the event is set after every push, so a push after these checks wakes the wait.
     if (createPending_.Acquire(0)) {
-      busy_.store(true, std::memory_order_release);
       RunOneCreate();
-      busy_.store(false, std::memory_order_release);
+      unfinished_.fetch_sub(1, std::memory_order_acq_rel);
     } else if (releasePending_.Acquire(0)) {
-      busy_.store(true, std::memory_order_release);
       const bool goOn = RunOneRelease();
-      busy_.store(false, std::memory_order_release);
+      unfinished_.fetch_sub(1, std::memory_order_acq_rel);
       if (!goOn) return;
     } else {
       work_.Wait();

@@ -85,7 +85,10 @@ class PCDX11WorkerQueues {
   platform::CriticalSection lock_;
   platform::Event work_{platform::EventReset::Auto, false};  // set after every push
   platform::Thread worker_;
-  std::atomic<bool> busy_{false};
+  // Requests pushed and not yet finished: counted before a push wakes the worker and dropped
+  // only after the worker is done with it, so no moment between its take and its work reads
+  // as idle.
+  std::atomic<uint32_t> unfinished_{0};
   uint32_t releasesInRow_ = 0;  // worker's
   std::atomic<uint32_t> creations_{0};
   std::atomic<uint32_t> releasesDone_{0};

@@ -5,6 +5,7 @@
 #include "game/components/interact/CarryInteraction.h"
 #include "game/components/interact/InteractUseEntry.h"
 #include "game/components/interact/LoadedText.h"
+#include "game/components/interact/ThrowableSourceInteraction.h"
 #include "game/components/inventory/LoadedDataChecks.h"
 
 namespace zyn {
@@ -87,8 +88,16 @@ bool InteractBlockFits(const InteractBlock* block, const void* section, size_t s
       const auto& carry = *reinterpret_cast<const CarryInteraction*>(&record);
       if (!LoadedListFits(carry.pickupAnimations.Get(), carry.pickupAnimationCount, section, size) ||
           !LoadedListFits(carry.throwAnimations.Get(), carry.throwAnimationCount, section, size) ||
-          !LoadedListFits(carry.pickupPoints.Get(), carry.pickupPointCount, section, size))
+          !LoadedListFits(carry.pickupPoints.Get(), carry.pickupPointCount, section, size) ||
+          !LoadedListFits(carry.attachSegments.Get(), carry.attachSegmentCount, section, size))
         return RefuseLoaded(why, "interact data: a carry interaction's lists lie outside the section");
+      if (!NamedRecordsFit(carry.assignments.Get(), carry.assignmentCount, section, size))
+        return RefuseLoaded(why, "interact data: a carry interaction's assignments lie outside the section");
+    }
+    if (record.id == kThrowableSourceInteractionId) {
+      const auto& source = *reinterpret_cast<const ThrowableSourceInteraction*>(&record);
+      if (!LoadedListFits(source.throwables.Get(), source.throwableCount, section, size))
+        return RefuseLoaded(why, "interact data: a throwable source's object ids lie outside the section");
     }
     if (const char* fault = UseEntryFault(record, section, size)) return RefuseLoaded(why, fault);
   }

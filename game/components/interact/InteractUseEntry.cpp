@@ -16,14 +16,6 @@ bool ListFits(const InteractIdList& list, const void* section, size_t size) {
   return LoadedListFits(list.ids.Get(), list.count, section, size);
 }
 
-template <class Record>
-bool NamesFit(const Record* records, uint32_t count, const void* section, size_t size) {
-  if (!LoadedListFits(records, count, section, size)) return false;
-  for (uint32_t i = 0; i < count; ++i)
-    if (!LoadedTextFits(records[i].name.Get(), section, size)) return false;
-  return true;
-}
-
 }  // namespace
 
 int32_t InteractIdList::At(uint32_t i) const {
@@ -46,10 +38,10 @@ const char* UseEntryFault(const InteractionRecord& record, const void* section, 
                                    &e->aimIdleAnimations, &e->primaryAnimations, &e->secondaryAnimations};
   for (const InteractIdList* list : lists)
     if (!ListFits(*list, section, size)) return "interact data: a use entry's animations lie outside the section";
-  if (!NamesFit(e->conditions.Get(), e->conditionCount, section, size))
+  if (!NamedRecordsFit(e->conditions.Get(), e->conditionCount, section, size))
     return "interact data: a use entry's conditions lie outside the section";
-  if (!NamesFit(e->firstUse.Get(), e->firstUseCount, section, size) ||
-      !NamesFit(e->lastUse.Get(), e->lastUseCount, section, size))
+  if (!NamedRecordsFit(e->firstUse.Get(), e->firstUseCount, section, size) ||
+      !NamedRecordsFit(e->lastUse.Get(), e->lastUseCount, section, size))
     return "interact data: a use entry's assignments lie outside the section";
   return nullptr;
 }

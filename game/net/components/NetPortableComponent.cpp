@@ -1,23 +1,32 @@
 #include "game/net/components/NetPortableComponent.h"
 
+#include "engine/core/math/Vector.h"
+#include "engine/instance/components/PortableComponent.h"
+#include "game/components/families/portable/PortableCarry.h"
 #include "game/net/components/ComponentOwner.h"
+#include "game/net/instances/NetInstance.h"
 
 namespace zyn {
 
 namespace {
-NetPortableComponent::Point PortablePoint(const NetVector3& vector) { return {vector.m_x, vector.m_y, vector.m_z}; }
+Vector3 PortablePoint(const NetVector3& vector) { return {vector.m_x, vector.m_y, vector.m_z, 0.0f}; }
 }  // namespace
+
+PortableComponent* NetPortableComponent::FindPortable() const {
+  const NetInstance* owner = FindOwnerInstance(*this);
+  return owner != nullptr ? FindPortableComponent(owner->GetGameInstance()) : nullptr;
+}
 
 void NetPortableComponent::RMC_HangToZipline(const NetVector3& vStartPosition, const NetVector3& vEndPosition,
                                              uint32_t initialTime) {
-  if (FindOwnerInstance(*this) == nullptr) return;
-  lastMove_ = {"RMC_HangToZipline", PortablePoint(vStartPosition), PortablePoint(vEndPosition), {}, initialTime};
+  if (PortableComponent* portable = FindPortable())
+    ReplayPortableSlide(*portable, PortablePoint(vStartPosition), PortablePoint(vEndPosition), initialTime);
 }
 
 void NetPortableComponent::RMC_Throw(const NetVector3& vPosition, const NetVector3& vRightVec,
                                      const NetVector3& vThrowVec) {
-  if (FindOwnerInstance(*this) == nullptr) return;
-  lastMove_ = {"RMC_Throw", PortablePoint(vPosition), PortablePoint(vRightVec), PortablePoint(vThrowVec), 0};
+  if (PortableComponent* portable = FindPortable())
+    ReplayPortableThrow(*portable, PortablePoint(vPosition), PortablePoint(vRightVec), PortablePoint(vThrowVec));
 }
 
 }  // namespace zyn

@@ -30,6 +30,9 @@ class NetSessionStateBase {
   virtual bool Cancel() { return false; }
   /// The join-failure reason the state recorded (0: none).
   virtual uint32_t GetFailureReason() const { return 0; }
+  /// Takes an object a level script chose in the lobby (by its object id; mode 4 with the
+  /// script's flag set, 5 without); a state that offers no choice ignores it.
+  virtual void TakeChosenObject(uint32_t /*objectId*/, int32_t /*mode*/) {}
 
   const char* GetName() const { return name_; }
 

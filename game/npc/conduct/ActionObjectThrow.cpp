@@ -16,6 +16,7 @@
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapCandidate.h"
 #include "game/npc/goap/GoapGoalChecks.h"
+#include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/player/Player.h"
 
@@ -225,6 +226,7 @@ int32_t Action_Object_Throw::Update(float dt) {
       npc->carryValue = 0.0f;
       carrying.ThrowCarriedObject(*npc);
       throwState_ |= kThrown;
+      ++GetGoapKindCounts().throws;
     }
     const int32_t status = npc->CommandStatus(ticket_);
     if (status == NpcRequestSlot::kRunning) return kConductRunning;

@@ -1,12 +1,9 @@
 #pragma once
-// What the pickup, the throw and the ranged attack's toss ask of the NPC's toss machinery, which carries the object: the
-// object it carries, taking one up into its hands, throwing it at its attack target, the loose
-// object near it worth throwing at a target, the leave to attack from range, and whether an
-// object is physical (has a rigid body). The least default keeps the carry on the NPC's own
-// carried-object handle: picking up makes the object the carried one, throwing lets go of
-// it; the throw object is the nearest usable object with a carry interaction; the leave is
-// the battle conductor's for the attack type; attacking marks the NPC's attack action; an object is physical when the physics world
-// holds a rigid body for it.
+// What the pickup, the throw and the ranged attack's toss ask of the NPC's toss machinery, which
+// carries the object: the object it carries, taking one up into its hands, throwing it at its
+// attack target, the loose object near it worth throwing at a target, the leave to attack from
+// range, its attacking state, and whether an object is physical (has a rigid body). The slot's
+// default is the machinery itself (NpcCarryOperations.h).
 //
 //   zyn::Instance* held = GetNpcCarrying().CarriedObject(npc);
 //   ScopedService<NpcCarrying> use(NpcCarryingSlot(), fake);   // a test's scripted carrying
@@ -35,10 +32,11 @@ class NpcCarrying {
   virtual void ThrowCarriedObject(NpcComponent& npc) = 0;
   /// A loose object near the NPC worth throwing at `target`, or null.
   virtual zyn::Instance* FindThrowObject(NpcComponent& npc, zyn::Instance& target) = 0;
-  /// Whether the NPC may attack `target` with `attackType` from `range` (the squad's rule waived
-  /// with `squadWaiver`).
+  /// Whether the NPC may attack `target` with battle-conductor attack kind `attackType` from
+  /// `range`: its squad's refusal of a slot bars it with `needSquadSlot`, and `skipConductor`
+  /// waives the conductor's leave.
   virtual bool MayAttackFromRange(NpcComponent& npc, zyn::Instance& target, int32_t attackType, float range,
-                                  bool squadWaiver, bool lastFlag) = 0;
+                                  bool needSquadSlot, bool skipConductor) = 0;
   /// The NPC's attacking state of attack `kind` on `target` (null: off).
   virtual void SetAttacking(NpcComponent& npc, int32_t kind, zyn::Instance* target) = 0;
   /// Whether the object has a rigid body.

@@ -1,6 +1,7 @@
 // Whether an NPC's attack may use a channel on its target: the channel and its linked ones
 // must be open on the target's record, a holder may be taken over only when it allows it and
-// stands well farther off, and the target itself may refuse.
+// stands well farther off, and the target itself may refuse. Also the conductor's standing
+// rules that need no record: which attack kinds it lets be made at all, and which targets.
 
 #include <cmath>
 
@@ -8,6 +9,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
+#include "game/npc/NpcComponent.h"
 
 namespace {
 
@@ -21,17 +23,26 @@ float DistanceBetween(const zyn::Instance& a, const zyn::Instance& b) {
 
 }  // namespace
 
-bool BattleConductor::ChannelOpen(EngagementRecord& record, const CooldownChannelDef& def, int32_t channel,
-                                  zyn::Instance* attacker, zyn::Instance* target, uint32_t now) {
-  if ((def.flags & CooldownChannelDef::kRefused) != 0) return false;
-  if (IsChannelKey(channel) && record.channels[channel].cooldownEnd > now) return false;
+bool BattleConductor::ChannelRefused(const CooldownChannelDef& def) const {
+  if ((def.flags & CooldownChannelDef::kRefused) != 0) return true;
   const uint8_t* linked = LinkedKeysOf(*settings_, def);
   for (uint32_t k = 0; k < def.linkedCount; ++k) {
     const int32_t key = static_cast<int8_t>(linked[k]);
     if (!IsChannelKey(key)) continue;
     const CooldownChannelDef* own = FindChannelDef(key);
-    if ((own != nullptr && (own->flags & CooldownChannelDef::kRefused) != 0) || record.channels[key].cooldownEnd > now)
-      return false;
+    if (own != nullptr && (own->flags & CooldownChannelDef::kRefused) != 0) return true;
+  }
+  return false;
+}
+
+bool BattleConductor::ChannelOpen(EngagementRecord& record, const CooldownChannelDef& def, int32_t channel,
+                                  zyn::Instance* attacker, zyn::Instance* target, uint32_t now) {
+  if (ChannelRefused(def)) return false;
+  if (IsChannelKey(channel) && record.channels[channel].cooldownEnd > now) return false;
+  const uint8_t* linked = LinkedKeysOf(*settings_, def);
+  for (uint32_t k = 0; k < def.linkedCount; ++k) {
+    const int32_t key = static_cast<int8_t>(linked[k]);
+    if (IsChannelKey(key) && record.channels[key].cooldownEnd > now) return false;
   }
   if (!IsChannelKey(channel)) return true;
   CooldownChannel& wanted = record.channels[channel];
@@ -46,12 +57,29 @@ bool BattleConductor::ChannelOpen(EngagementRecord& record, const CooldownChanne
   return DistanceBetween(*holder, *target) - DistanceBetween(*attacker, *target) > kTakeOverMargin;
 }
 
+bool BattleConductor::AllowsAttackKind(const zyn::Instance* target, int32_t kind) const {
+  if (target == nullptr || !TargetAllowed(*target)) return false;
+  const CooldownChannelDef* def = FindChannelDef(kind);
+  return def == nullptr || !ChannelRefused(*def);
+}
+
+bool BattleConductor::TargetAllowed(const zyn::Instance& target) const {
+  return (target.flags & zyn::Instance::kPlayerFlag) == 0 || (controlFlags & kAttacksOnPlayers) != 0;
+}
+
+bool BattleConductor::AllowsTarget(const zyn::Instance& target) const {
+  if (!TargetAllowed(target)) return false;
+  const NpcComponent* npc = GetInstanceNpcComponent(&target);
+  if (npc != nullptr && npc->dead) return false;
+  return !IsStateFlagSet(&target);
+}
+
 bool BattleConductor::RequestAttackChannel(zyn::Instance* attacker, zyn::Instance* target, int32_t channel,
                                            AttackChannelMode mode, bool takeOverAllowed, float cooldownSeconds) {
   const bool granted = [&] {
     // An attack on nothing has no channel to use.
     if (target == nullptr) return false;
-    if ((target->flags & zyn::Instance::kPlayerFlag) != 0 && (controlFlags & kAttacksOnPlayers) == 0) return false;
+    if (!TargetAllowed(*target)) return false;
     int32_t r = FindRecord(target);
     if (r < 0 && mode != AttackChannelMode::kAskOnly) {
       RequestEngagement(attacker, target, false);

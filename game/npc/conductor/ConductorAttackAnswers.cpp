@@ -5,6 +5,7 @@
 #include "bfx/planner/search/AreaFilter.h"
 #include "bfx/runtime/handles/AreaHandle.h"
 #include "engine/navigation/NavigationQueries.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/actions/NpcAttackWorld.h"
 #include "game/npc/conduct/NpcCarrying.h"
@@ -23,6 +24,13 @@ class ConductorAttackAnswers final : public LeastNpcAttackWorld {
   zyn::Vector3 NearestMeshPoint(NpcComponent& npc, const zyn::Vector3& point) override {
     return npc.FindNearestReachablePoint(point, kMeshSearchRadius);
   }
+  bool CanAttackType(NpcComponent&, zyn::Instance& target, int32_t attackType) override {
+    return BattleConductor::Get().AllowsAttackKind(&target, attackType);
+  }
+  bool TargetRulesAllow(NpcComponent&, zyn::Instance& target) override {
+    return BattleConductor::Get().AllowsTarget(target);
+  }
+  bool HasAttackerRoom(zyn::Instance& target) override { return BattleConductor::Get().HasClaimantRoom(&target); }
   bool PathConnects(NpcComponent& npc, const zyn::Vector3& from, const zyn::Vector3& to) override {
     SquadNavigation& navigation = GetSquadNavigation();
     const uint32_t layer = static_cast<uint32_t>(npc.navLayer);

@@ -1,7 +1,7 @@
 #pragma once
 // The values the population natives take and give: spawn lists named by a design-data
 // resource id (checked whole inside their block before use), spawn points packed as {unit id,
-// markup index} in one word, waypoint sets, waypoint nodes and gather points of a unit, and
+// markup index} in one word (the initial value of a spawn-point value), waypoint sets, waypoint nodes and gather points of a unit, and
 // results that are an instance's script object.
 //
 //   const SpawnList* list = SpawnListOfResource(id);   // null for -1, an absent or a bad list
@@ -43,6 +43,32 @@ inline zyn::UnitMarkerRef SpawnPointOfWord(uint32_t word) {
   ref.unitId = static_cast<int16_t>(word & 0xFFFFu);
   ref.index = static_cast<int16_t>(word >> 16);
   return ref;
+}
+
+/// A spawn-point value: {initial value pointer, unit id, index}; its initial value is one
+/// spawn-point word (SpawnPointOfWord). Ids -1 name no point.
+struct SpawnPointValue {
+  uint32_t initial = 0;
+  int16_t unitId = -1;
+  int16_t index = -1;
+};
+static_assert(sizeof(SpawnPointValue) == 8, "a spawn-point value");
+
+/// The point a spawn-point value (at `value`) names; {-1, -1} for none or a missing value.
+inline zyn::UnitMarkerRef SpawnPointOfValue(const void* value) {
+  zyn::UnitMarkerRef ref;
+  if (value == nullptr) return ref;
+  SpawnPointValue fields;
+  std::memcpy(&fields, value, sizeof fields);
+  ref.unitId = fields.unitId;
+  ref.index = fields.index;
+  return ref;
+}
+
+/// The spawner a spawn-point value handed by address names, or null.
+inline zyn::UseRecord* SpawnPointArgument(uint32_t address) {
+  const zyn::UnitMarkerRef ref = SpawnPointOfValue(zyn::ScriptAddress(address));
+  return ref.unitId >= 0 ? zyn::ResolveUseRecord(ref) : nullptr;
 }
 
 /// Stores the instance's script object (null for none) as a native's object result.

@@ -72,11 +72,9 @@ zyn::Instance* FirstAddedSince(const SpawnManager& manager, uint32_t heldBefore)
 // Spawns the list at a spawn point (`listAt` the list's argument, `pointAt` the point's).
 zyn::Instance* SpawnAtPoint(void* self, uint32_t n, const uint32_t* a, uint32_t pointAt, uint32_t listAt) {
   SpawnManager* manager = ManagerOf(self);
-  uint32_t pointWord = 0, listId = 0;
-  if (manager == nullptr || !PopulationValueWord(zyn::WordArgument(n, a, pointAt), &pointWord) ||
-      !PopulationValueWord(zyn::WordArgument(n, a, listAt), &listId))
-    return nullptr;
-  SpawnMarkup* markup = zyn::ResolveUseRecord(SpawnPointOfWord(pointWord));
+  uint32_t listId = 0;
+  if (manager == nullptr || !PopulationValueWord(zyn::WordArgument(n, a, listAt), &listId)) return nullptr;
+  SpawnMarkup* markup = SpawnPointArgument(zyn::WordArgument(n, a, pointAt));
   const SpawnList* list = SpawnListOfResource(listId);
   if (markup == nullptr || list == nullptr) return nullptr;
   const uint32_t before = manager->Held();

@@ -23,10 +23,12 @@ zyn::ServiceSlot<NpcCarriedObjects>& NpcCarriedObjectsSlot() {
 void NpcComponent::DropCarriedObject() {
   zyn::Instance* object = zyn::GetInstance(carriedObject);
   if (object == nullptr || instance == nullptr) return;
+  const bool attached = carriesAttached;
   carriedObject = {0, 0};
   NpcCarriedObjects& carry = GetNpcCarriedObjects();
-  carry.ReleaseCarryLink(*this, *object);
-  if (carriesAttached) {
+  carry.ReleaseCarryLink(*this, *object);  // the carry state ends while the hold is still known
+  carriesAttached = false;
+  if (attached) {
     carry.LetGo(*object, *instance);
     if (zyn::EventManager* events = zyn::GetEventManager()) {
       zyn::Instance* pieces[kMostPieces] = {};

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "engine/instance/Instance.h"
 #include "game/npc/markers/UnitMarkers.h"
 
 struct SquadHoldPoint {
@@ -32,6 +33,14 @@ inline constexpr int32_t kHoldPointUnusable = 2;  ///< missing, disabled, closed
 inline constexpr float kHoldCheckPeriod = 2.0f;
 inline constexpr float kHoldReachedSeconds = 5.0f;
 inline constexpr float kHoldDurationMargin = 1.0f;
+
+/// The point's claimer while its slot still holds an instance of the claimed id that is not
+/// dying; null when unclaimed, or when the claimer is gone or its slot reused by another.
+inline zyn::Instance* LiveHoldPointClaimer(const zyn::SquadMarker& point) {
+  zyn::Instance* claimer = point.occupant.Get();
+  return claimer != nullptr && point.inUse != 0 && claimer->uniqueId == point.inUse && !claimer->IsDying() ? claimer
+                                                                                                          : nullptr;
+}
 
 /// Whether two points are one (x, y and z; w is not a coordinate).
 inline bool SamePlace(const zyn::Vector3& a, const zyn::Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }

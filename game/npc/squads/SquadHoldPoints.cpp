@@ -28,17 +28,10 @@ zyn::Vector3 PointPosition(const zyn::SquadMarker& point) { return {point.frame[
 
 bool NeedsClaim(const zyn::SquadMarker& point) { return (point.flags & zyn::SquadMarker::kRegistered) == 0; }
 
-// Claimed while its claimer's slot still holds an instance of the claimed id that is not dying;
-// a claimer gone, or its slot reused by another instance, leaves the point free.
-bool HasLiveClaimer(const zyn::SquadMarker& point) {
-  const zyn::Instance* claimer = point.occupant.Get();
-  return claimer != nullptr && point.inUse != 0 && claimer->uniqueId == point.inUse && !claimer->IsDying();
-}
-
 bool IsUsable(const zyn::SquadMarker& point) {
   if ((point.flags & zyn::SquadMarker::kDisabled) != 0) return false;
   if (!NeedsClaim(point)) return true;
-  return static_cast<int32_t>(point.nextUse - NpcNow()) <= 0 && !HasLiveClaimer(point);
+  return static_cast<int32_t>(point.nextUse - NpcNow()) <= 0 && LiveHoldPointClaimer(point) == nullptr;
 }
 
 // With a reference member, the point needs navigable ground within half its radius.

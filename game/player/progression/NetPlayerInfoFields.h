@@ -40,6 +40,17 @@ class NetPlayerInfoFields {
   virtual InstanceHandle GetRevivePartner() const = 0;
   /// Whether she interacts now; when she does, with which instance and the interaction's kind.
   virtual bool GetInteraction(InstanceHandle* instance, int32_t* kind) const = 0;
+
+  // What match scripts read of her; an info that keeps none of it answers 0 and false.
+  /// Whether the station running here owns the info.
+  virtual bool IsOwnedByLocalStation() const { return false; }
+  /// Her state in the session (12 and 13: she is leaving).
+  virtual int32_t SessionState() const { return 0; }
+  /// The value game rules rank players by, and the rules' two counters of her.
+  virtual uint32_t RankingValue() const { return 0; }
+  virtual uint16_t Counter(uint32_t /*which*/) const { return 0; }
+  /// Her team number.
+  virtual int8_t Team() const { return 0; }
 };
 
 }  // namespace zyn

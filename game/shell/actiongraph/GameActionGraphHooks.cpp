@@ -229,6 +229,9 @@ void LogActionGraphSummary() {
         VariableRef("global.benchmark_tutorial_steps_shown").GetInt(),
         VariableRef("global.benchmark_indicators_added").GetInt(),
         VariableRef("global.benchmark_action_prompts_passed").GetInt());
+    // The harbour graph stands the harbour sign's movie on the far shore's crate and calls into it.
+    Log("Action graphs: movie nodes made the world movie %d times and called it %d times",
+        VariableRef("global.benchmark_world_movies").GetInt(), VariableRef("global.benchmark_world_movie_calls").GetInt());
     // The west-shore crate's own graph gives the local player a collectible and experience.
     Log("Action graphs: the reward graph gave the player a collectible (found as %d) and left her with %d experience",
         VariableRef("global.benchmark_collectible_found").GetInt(), VariableRef("global.benchmark_experience").GetInt());

@@ -10,6 +10,7 @@
 #include "game/player/progression/UiInfo.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/ui/GlobalUiInfo.h"
+#include "game/ui/map/WorldMap.h"
 
 namespace zyn {
 namespace {
@@ -53,6 +54,14 @@ void LoadGlobalBanks() {
   if (uiInfo.data != nullptr && !GlobalUiInfo::Current().IsValid())
     Log("The UI information bank is refused: shorter than %u bytes, or a table or text lies outside its %u bytes",
         static_cast<uint32_t>(kGlobalUiInfoSize), uiInfo.size);
+  // The world map reads its settings from the same record: none when it is refused.
+  const GlobalUiInfo& ui = GlobalUiInfo::Current();
+  GetWorldMap().SetSettings(ui.MapSettings());
+  GetWorldMap().SetDefaultMapImage(ui.DefaultMapImage());
+  uint32_t mapGroups = 0;
+  for (const auto& list : ui.MapSettings().collectibles) mapGroups += static_cast<uint32_t>(list.size());
+  if (ui.IsValid()) Log("[UI] World map settings: %u collectible groups, default map image %s", mapGroups,
+                        ui.DefaultMapImage() != nullptr ? ui.DefaultMapImage() : "none");
 
   const ResidentData& general = g_banks[kGeneral];
   SetGeneralBank(static_cast<const uint8_t*>(general.data), general.size);

@@ -5,6 +5,7 @@
 #include "game/npc/NpcSeams.h"
 #include "game/npc/body/NpcItemServices.h"
 #include "game/npc/body/NpcRopeArrows.h"
+#include "game/npc/conduct/NpcCarryOperations.h"
 #include "game/npc/conductor/ConductorAttackAnswers.h"
 #include "game/npc/conductor/ConductorGroupTest.h"
 #include "game/npc/conductor/ConductorLinkTraversal.h"
@@ -60,6 +61,7 @@ void InstallGameNpcServices() {
   InstallConductorLinkTraversal();
   InstallConductorMeleeAnswers();
   InstallConductorAttackAnswers();
+  InstallNpcCarryOperations();
   InstallNpcItemServices();
   InstallNpcRopeArrows();
   InstallConductorGroupTest();

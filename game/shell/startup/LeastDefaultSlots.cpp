@@ -26,7 +26,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NoticeableActionManager", kNpcs},
     {"NpcCommandSteps", kNpcs},
     {"NpcArmourPieces", kNpcs},
-    {"NpcCarriedObjects", kNpcs},
     {"NpcCoverSteps", kNpcs},
     {"NpcFamilyInteractions", kNpcs},
     {"NpcFacingSources", kNpcs},

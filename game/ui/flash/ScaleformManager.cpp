@@ -231,6 +231,14 @@ IScaleformMovieInstance* ScaleformManager::CreateInstance(const ScaleformMovieDe
   return new ScaleformMovieInstance(&renderer_, movie, user, handler, value);
 }
 
+IScaleformMovieInstance* ScaleformManager::CreateMovie(const ScaleformMovieDesc* record) {
+  if (record != nullptr && record->childMovie != 0)
+    if (const ScaleformMovie* movie = FindMovie(record))
+      for (IScaleformMovieInstance* live : movie->Instances())
+        if (!movie->IsFading(live)) return live;
+  return CreateInstance(record, nullptr, nullptr, 0);
+}
+
 void ScaleformManager::CloseInstance(IScaleformMovieInstance* instance) {
   if (instance == nullptr) return;
   instance->Close(true);

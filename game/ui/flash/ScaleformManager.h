@@ -77,6 +77,10 @@ class ScaleformManager final : public ResourceTypeHandler {
   IScaleformMovieInstance* CreateInstance(const ScaleformMovieDesc* record, void* user, ScaleformCallHandler handler,
                                           uint32_t value);
   void CloseInstance(IScaleformMovieInstance* instance);
+  /// An instance of the record's movie for a creator that keeps none of its own: with the
+  /// record's child-movie byte set, a live instance of that record (not one fading out) is
+  /// handed out again; else, or when there is none, a new one. Null when it does not load.
+  IScaleformMovieInstance* CreateMovie(const ScaleformMovieDesc* record);
   /// Whether any movie lists the instance among its live instances.
   bool IsInstanceAlive(const IScaleformMovieInstance* instance) const;
   bool IsInstanceAlive(uint32_t id) const { return FindInstance(id) != nullptr; }

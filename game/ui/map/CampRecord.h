@@ -20,8 +20,10 @@ inline constexpr int32_t kCampCharted = 2;
 /// An element of the camp table; the bytes not named belong to the world map's markers.
 struct CampRecord {
   uint32_t campId;
-  uint32_t reserved[2];
-  int32_t campsiteNumber;
+  uint32_t reserved;
+  uint16_t markerUnit;  ///< the stream unit of the camp's campsite, where a waypoint finds it
+  uint8_t reserved10[2];
+  int32_t campsiteNumber;  ///< the intro id of the camp's campsite
   uint16_t nameTextKey;  ///< 0: none
   uint16_t detailTextKey;  ///< the line the fast-travel list shows under the name
   Ptr32<const char> latitude;   ///< null: none
@@ -40,6 +42,7 @@ struct CampRecord {
   uint32_t tail;
 };
 static_assert(sizeof(CampRecord) == 88);
+static_assert(offsetof(CampRecord, markerUnit) == 8 && offsetof(CampRecord, campsiteNumber) == 12);
 static_assert(offsetof(CampRecord, campsiteNumber) == 12 && offsetof(CampRecord, nameTextKey) == 16);
 static_assert(offsetof(CampRecord, latitude) == 20 && offsetof(CampRecord, longitude) == 24);
 static_assert(offsetof(CampRecord, mapX) == 60 && offsetof(CampRecord, mapY) == 64);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventManager.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/statics/Service.h"
 #include "game/ui/map/ObjectiveData.h"
@@ -33,8 +34,19 @@ struct ObjectiveTally {
   uint64_t messagesShown = 0;
 };
 
+/// An instance marked as a target of an objective (what the HUD points at for it).
+struct ObjectiveTarget {
+  uint32_t reserved = 0;
+  InstanceHandle instance = {0, 0};
+  uint32_t key = 0;  ///< the objective's id
+  friend bool operator==(const ObjectiveTarget&, const ObjectiveTarget&) = default;
+};
+
 class MissionObjectiveManager {
  public:
+  /// The current objective key while no objective is current.
+  static constexpr uint32_t kNoObjectiveKey = 415817000u;
+
   virtual ~MissionObjectiveManager() = default;
   /// The per-frame update.
   virtual void Update() = 0;
@@ -86,6 +98,17 @@ class MissionObjectiveManager {
   virtual void NotifyNodes(int32_t, uint32_t) {}
   /// The bookkeeping of a counted objective the player completed.
   virtual void OnKind2ObjectiveCompleted(Player&) {}
+
+  // What scripts read and mark through the objective manager's keyed tables.
+  /// The current objective key, known to the table or not.
+  virtual uint32_t CurrentObjectiveKey() { return kNoObjectiveKey; }
+  /// The active counted objectives, in key order.
+  virtual uint32_t ActiveSecondaryCount() { return 0; }
+  /// The key of the n-th of them; 0 when n is not below the count.
+  virtual uint32_t ActiveSecondaryKey(uint32_t) { return 0; }
+  /// For an objective the table holds: a counted one (kind 2) lists the target in the second
+  /// target list, then every one in the first; an equal target is listed once.
+  virtual void AddObjectiveTarget(const ObjectiveTarget&) {}
 };
 
 /// The slot of the objective manager.

@@ -1,5 +1,6 @@
 #include "game/ui/map/MissionObjectiveManagerImpl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -64,6 +65,7 @@ void MissionObjectiveManagerImpl::Clear() {
   if (EventManager* events = GetEventManager())
     events->SendByName("Objective_Getting_Removed_UsedByCodeOnly", nullptr, 0, nullptr, 0);
   activeSecondary_.clear();
+  for (auto& targets : targets_) targets.clear();
   objectives_.clear();
   challengeIds_.clear();
   for (auto& queue : queues_) queue.clear();
@@ -72,6 +74,7 @@ void MissionObjectiveManagerImpl::Clear() {
 
 void MissionObjectiveManagerImpl::Reset() {
   currentId_ = kNoObjective;
+  for (auto& targets : targets_) targets.clear();  // their instances go with the level
   for (auto& [id, objective] : objectives_) {
     objective->SetState(MissionObjective::kInactive, false);
     objective->count = 0;
@@ -103,6 +106,21 @@ void MissionObjectiveManagerImpl::AddActiveSecondary(MissionObjective& objective
 }
 
 void MissionObjectiveManagerImpl::RemoveActiveSecondary(uint32_t id) { activeSecondary_.erase(id); }
+
+uint32_t MissionObjectiveManagerImpl::ActiveSecondaryKey(uint32_t index) {
+  const MissionObjective* objective = GetActiveSecondary(index);
+  return objective != nullptr ? objective->Id() : 0;
+}
+
+void MissionObjectiveManagerImpl::AddObjectiveTarget(const ObjectiveTarget& target) {
+  const MissionObjective* objective = Find(target.key);
+  if (objective == nullptr) return;
+  const auto addOnce = [&target](std::vector<ObjectiveTarget>& list) {
+    if (std::find(list.begin(), list.end(), target) == list.end()) list.push_back(target);
+  };
+  if (objective->Type() == kCountedObjective) addOnce(targets_[kCountedTargets]);
+  addOnce(targets_[kAllTargets]);
+}
 
 void MissionObjectiveManagerImpl::RegisterNode(ObjectiveWatcher& node, uint32_t id) { nodes_.push_back({id, &node}); }
 

@@ -49,7 +49,7 @@ struct UnitObjectiveEvent {
 class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
  public:
   /// The current primary objective's id while none is current.
-  static constexpr uint32_t kNoObjective = 0x18C8DD28u;
+  static constexpr uint32_t kNoObjective = kNoObjectiveKey;
   static constexpr const char* kHiddenEvent = "uiplus_objective_hidden";
 
   MissionObjectiveManagerImpl();
@@ -93,6 +93,13 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   uint32_t CurrentObjectiveId() const { return currentId_; }
   void SetCurrentObjective(uint32_t id) override { currentId_ = id; }
   void ClearCurrentObjective(uint32_t id) override;
+  uint32_t CurrentObjectiveKey() override { return currentId_; }
+  uint32_t ActiveSecondaryCount() override { return static_cast<uint32_t>(activeSecondary_.size()); }
+  uint32_t ActiveSecondaryKey(uint32_t index) override;
+  void AddObjectiveTarget(const ObjectiveTarget& target) override;
+  /// The first (every objective's) and second (counted objectives') target lists.
+  enum TargetList : uint32_t { kAllTargets, kCountedTargets, kTargetListCount };
+  const std::vector<ObjectiveTarget>& Targets(TargetList list) const { return targets_[list]; }
 
   void ApplyUnitObjectiveEvents(const UnitObjectiveEvent* events, uint32_t count);
   /// An objective was completed (single player only): "Unfinished_Business" advances, and
@@ -134,6 +141,7 @@ class MissionObjectiveManagerImpl final : public MissionObjectiveManager {
   std::vector<NodeRegistration> nodes_;
   std::vector<uint32_t> challengeIds_;  ///< the rules' challenge list
   std::map<uint32_t, MissionObjective*> activeSecondary_;
+  std::vector<ObjectiveTarget> targets_[kTargetListCount];
   uint32_t currentId_ = kNoObjective;
   std::deque<ObjectiveMessageRequest> queues_[kChannelCount];
   std::unique_ptr<ObjectiveHiddenListener> listeners_[kChannelCount];

@@ -42,6 +42,34 @@ struct MapPersistentFlag {
   uint32_t symbol = 0;
 };
 
+/// The map settings as the global UI information stores them (132 bytes; every table a
+/// relocated {address, count} pair, its groups and their rows inside the record).
+struct WorldMapSettingsRecord {
+  struct GroupTable {
+    Ptr32<const MapCollectibleGroup> groups;
+    uint32_t count;
+  };
+  int32_t zoomIntegers[6];
+  float zoomFloats[3];
+  int32_t targetingIntegers[3];
+  float targetingFloats[2];
+  Ptr32<const char> defaultMapImage;  ///< null: none
+  uint32_t drelmHintTrait;
+  uint32_t mapRevealTrait;
+  GroupTable collectibles[5];  ///< by WorldMapSettings::CollectibleList (their count below)
+  uint32_t collectibleScope;
+  uint32_t specialRegions[2];
+  uint32_t travelGateScope;
+  uint32_t travelGateSymbol;
+  uint32_t scrollSoundId;
+};
+static_assert(offsetof(WorldMapSettingsRecord, zoomFloats) == 24 && offsetof(WorldMapSettingsRecord, targetingIntegers) == 36);
+static_assert(offsetof(WorldMapSettingsRecord, targetingFloats) == 48 && offsetof(WorldMapSettingsRecord, defaultMapImage) == 56);
+static_assert(offsetof(WorldMapSettingsRecord, drelmHintTrait) == 60 && offsetof(WorldMapSettingsRecord, collectibles) == 68);
+static_assert(offsetof(WorldMapSettingsRecord, collectibleScope) == 108 && offsetof(WorldMapSettingsRecord, specialRegions) == 112);
+static_assert(offsetof(WorldMapSettingsRecord, travelGateScope) == 120 && offsetof(WorldMapSettingsRecord, scrollSoundId) == 128);
+static_assert(sizeof(WorldMapSettingsRecord) == 132);
+
 struct WorldMapSettings {
   static constexpr uint32_t kZoomIntegers = 6;
   static constexpr uint32_t kZoomFloats = 3;

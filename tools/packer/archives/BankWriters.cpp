@@ -240,6 +240,7 @@ void WriteCamps(ByteLayout& out, uint32_t head, const std::vector<CampSource>& c
     const CampSource& camp = camps[i];
     const uint32_t at = table + static_cast<uint32_t>(i * sizeof(CampRecord));
     out.Put<uint32_t>(at + offsetof(CampRecord, campId), camp.campId);
+    out.Put<uint16_t>(at + offsetof(CampRecord, markerUnit), camp.markerUnit);
     out.Put<int32_t>(at + offsetof(CampRecord, campsiteNumber), camp.campsiteNumber);
     out.Put<uint16_t>(at + offsetof(CampRecord, nameTextKey), camp.nameTextKey);
     if (camp.latitude != kNoCampText) out.Point(at + offsetof(CampRecord, latitude), out.AppendText(camp.latitude));

@@ -140,6 +140,7 @@ struct CampSource {
   float mapY = 0.0f;
   int32_t initialState = 0;
   bool crypt = false;
+  uint16_t markerUnit = 0;  ///< the unit of its campsite (0: none given)
 };
 
 struct GameFlowSource {

@@ -288,6 +288,7 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
   out.Put<uint16_t>(header + zyn::kGlobalUiInfoCampsiteObject, info.campsiteObject);
   for (uint32_t lock = 0; lock < zyn::kCampsiteLockCount; ++lock)
     out.Put<uint16_t>(header + zyn::kGlobalUiInfoCampsiteLocks + lock * sizeof(uint16_t), info.campsiteLocks[lock]);
+  WriteUiMapSettings(out, header + zyn::kGlobalUiInfoMapSettings, info.mapSettings);
   out.Put<int32_t>(header + zyn::kGlobalUiInfoCountDown + offsetof(zyn::UiCountDownThresholds, showSeconds),
                    info.countDown.showSeconds);
   out.Put<int32_t>(header + zyn::kGlobalUiInfoCountDown + offsetof(zyn::UiCountDownThresholds, closeSeconds),
@@ -612,6 +613,9 @@ bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUi
   bool gallery = false;
   const bool read = ReadUiGalleryLine(keyword, in, info, &gallery, problem);
   if (gallery) return read;
+  bool map = false;
+  const bool mapRead = ReadUiMapSettingsLine(keyword, in, &info->mapSettings, &map, problem);
+  if (map) return mapRead;
   return RefuseUiInfoLine(problem, "unknown statement " + keyword);
 }
 

@@ -16,6 +16,7 @@
 
 #include "game/ui/GlobalUiInfo.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/ui/UiMapSettingsWriter.h"
 
 namespace packer {
 
@@ -158,6 +159,7 @@ struct GlobalUiInfoSource {
   std::vector<UiGalleryGroupSource<UiVideoItemSource>> videoGroups;
   std::vector<UiCharacterGroupSource> characterGroups;
   std::vector<UiPublisherVideoSource> publisherVideos;
+  UiMapSettingsSource mapSettings;
 };
 
 ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
@@ -176,7 +178,8 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
 /// concept-picture IMAGE CAPTION SOUND, video-group TITLE, video MOVIE TEXT TEXT TEXT UNLOCK
 /// UNLOCKED-THUMB LOCKED-THUMB, character-group TITLE UNIT PART (-1: none), character OBJECT
 /// SPAWN MARKER CAMERA TEXT TEXT TEXT UNLOCK UNLOCKED-THUMB LOCKED-THUMB (a name "-": none);
-/// publisher-video NAME TEXT TEXT TEXT enabled|disabled.
+/// publisher-video NAME TEXT TEXT TEXT enabled|disabled; the world map's "map-" lines
+/// (UiMapSettingsWriter.h).
 /// False with a problem when the line is wrong.
 bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUiInfoSource* info, std::string* problem);
 

@@ -1011,8 +1011,8 @@ class ObjectSourceReader {
       if (!Read(in, &camp.campId, 0, 0xFFFFFFFF) || !Read(in, &camp.campsiteNumber, -0x80000000LL, 0x7FFFFFFF) ||
           !Read(in, &camp.nameTextKey, 0, 0xFFFF) || !(in >> camp.latitude) || !(in >> camp.longitude) ||
           !ReadFloat(in, &camp.mapX) || !ReadFloat(in, &camp.mapY) || !Read(in, &camp.initialState, 0, 2) ||
-          !Read(in, &crypt, 0, 1) || !AtEnd(in))
-        return Fail(problem, "expected camp ID NUMBER NAME-KEY LATITUDE LONGITUDE MAP-X MAP-Y STATE CRYPT");
+          !Read(in, &crypt, 0, 1) || !ReadOptional(in, &camp.markerUnit, 0, 0xFFFF) || !AtEnd(in))
+        return Fail(problem, "expected camp ID NUMBER NAME-KEY LATITUDE LONGITUDE MAP-X MAP-Y STATE CRYPT [UNIT]");
       camp.crypt = crypt != 0;
       flow_.camps.push_back(camp);
       return true;

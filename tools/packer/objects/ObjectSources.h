@@ -62,7 +62,8 @@
 // (cloth-sheet, cloth-params, cloth-configuration, cloth-distances) ClothObjectSources.h's;
 // the weapon, item and inventory statements (weapon*, item*, inventory*) GameplayObjectSources.h's;
 // the interact and loot statements (interact-profile, carry-interaction, carry-pickup-animations,
-// carry-throw-animations, carry-pickup-point, loot-entry, loot-fallback) InteractObjectSources.h's,
+// carry-throw-animations, carry-pickup-point, carry-value, carry-assign, carry-attach-segment,
+// loot-entry, loot-fallback) InteractObjectSources.h's,
 // and the use statements it passes on (use-interaction, use-manner, use-limits, use-point,
 // use-animations, use-condition, use-assign, use-turret, interaction-character-types,
 // interaction-start) UseInteractionSources.h's;

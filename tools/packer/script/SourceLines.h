@@ -45,6 +45,13 @@ bool Read(std::istringstream& in, T* value, long long low, long long high) {
   return true;
 }
 
+/// Read, when a token is left; nothing left keeps the value and answers true.
+template <typename T>
+bool ReadOptional(std::istringstream& in, T* value, long long low, long long high) {
+  if ((in >> std::ws).peek() == std::char_traits<char>::eof()) return true;
+  return Read(in, value, low, high);
+}
+
 /// The next token as a float; false (the value undefined) when it is not one.
 inline bool ReadFloat(std::istringstream& in, float* value) {
   std::string token;

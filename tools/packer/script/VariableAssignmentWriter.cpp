@@ -49,4 +49,13 @@ uint32_t LayOutAssignments(ByteLayout& out, const std::vector<AssignmentSource>&
   return records;
 }
 
+void PutAssignments(ByteLayout& out, uint32_t count, uint32_t pointer, const std::vector<AssignmentSource>& list) {
+  out.Put<uint32_t>(count, static_cast<uint32_t>(list.size()));
+  if (list.empty()) {
+    out.Put<uint32_t>(pointer, 0);
+    return;
+  }
+  out.Point(pointer, LayOutAssignments(out, list));
+}
+
 }  // namespace packer

@@ -28,5 +28,8 @@ struct AssignmentSource {
 bool ReadAssignment(std::istringstream& in, AssignmentSource* out);
 /// Appends the records and their names; the first record's offset (0 when there are none).
 uint32_t LayOutAssignments(ByteLayout& out, const std::vector<AssignmentSource>& assignments);
+/// Lays the list out and writes its count at `count` and its reference at `pointer` (a null
+/// reference for an empty list).
+void PutAssignments(ByteLayout& out, uint32_t count, uint32_t pointer, const std::vector<AssignmentSource>& list);
 
 }  // namespace packer

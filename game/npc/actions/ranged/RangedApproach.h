@@ -2,7 +2,7 @@
 // Where a ranged attacker shoots from, as its precondition settles it. In fire mode: a kept
 // flank point, the cover point it holds or was sent to, a cover point the search finds, where
 // it stands (or a step aside), backed off, or a band around the target; in toss mode the
-// character it walks to and picks up. The precondition writes the result as the approach
+// throwable source or the character it walks to and picks up. The precondition writes the result as the approach
 // requirement of the step before the attack.
 //
 //   RangedApproach a;  RangedView view = ...;
@@ -53,9 +53,10 @@ struct RangedView {
 /// approach cover.
 bool ChooseFireApproach(NpcComponent& npc, zyn::Instance& target, RangedView* view, GOAP::AttackEffect& effect,
                         RangedApproach* out);
-/// Toss mode's choice of what to throw: the nearest carriable character in front of the NPC
-/// within its carry search range (its guard radius while it guards), placed so that it lies
-/// within the attack band of the target; false refuses. The object goes into `object`.
+/// Toss mode's choice of what to throw: the throwable source near the NPC (run to when it asks
+/// so), or the nearest carriable character in front of the NPC within its carry search range
+/// (its guard radius while it guards) and strictly nearer than the source; it must lie within
+/// the attack band of the target, else false refuses. The object goes into `object`.
 bool ChooseTossObject(NpcComponent& npc, zyn::Instance& target, const RangedView& view, RangedApproach* out,
                       zyn::Instance** object);
 /// Whether the goal is a place to attack the target from: between its minimum range and its

@@ -5,6 +5,7 @@
 
 #include "engine/core/random/Random.h"
 #include "engine/core/variables/VariableRef.h"
+#include "engine/instance/GameInstanceUtilities.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/units/UnitAiData.h"
 #include "game/npc/NpcClock.h"
@@ -63,14 +64,16 @@ void ClaimFlank(NpcComponent& npc, zyn::Instance& target) {
 }
 
 /// A flank point beside the target's line of view, `flankOffsetMin` to `flankOffsetMax` out on
-/// the side the NPC already stands (two tries); false without one.
+/// the side the NPC already stands (two tries); false without one. The line of view of the
+/// only local player is her camera's; any other target's is its position and facing.
 bool FindFlankPoint(NpcComponent& npc, zyn::Instance& target, zyn::Vector3* out) {
   const NpcData& data = *npc.npcData;
   if (!(zyn::Distance(npc.instance->position, target.position) > data.flankOffsetMax + kFlankClearance)) return false;
-  const zyn::Vector3& t = target.position;
-  const zyn::Vector3 f = GetInstanceForward(target);
+  zyn::Vector3 t = target.position;
+  zyn::Vector3 f = GetInstanceForward(target);
+  if (zyn::IsPlayerObject(&target)) npc.AimAt(&target, &t, &f);
   bool side = (zyn::GlobalRandom().Next() & 1u) != 0;
-  const float a = GetInstanceYawDifferenceToPoint(target, npc.instance->position);
+  const float a = zyn::YawDifferenceFromFacing(t, f, npc.instance->position);
   if (std::fabs(a) > kFlankViewLimit) return false;
   for (int32_t attempt = 0; attempt < 2; ++attempt) {
     const float r = zyn::RandomFloatInRange(data.flankOffsetMin, data.flankOffsetMax);

@@ -85,6 +85,10 @@ class PlayerNetwork {
   /// drops it.
   virtual void AddPlayerInfoListener(PlayerInfoEventListener* listener) = 0;
   virtual void RemovePlayerInfoListener(PlayerInfoEventListener* listener) = 0;
+  /// The session's replicated player-infos, in the session's order (none without a session).
+  virtual uint32_t PlayerInfoCount() { return 0; }
+  /// The one at `index`; null at or past the count.
+  virtual NetPlayerInfoFields* PlayerInfoAt(uint32_t /*index*/) { return nullptr; }
 };
 
 /// Fakes derive from the least network and answer only what they set.

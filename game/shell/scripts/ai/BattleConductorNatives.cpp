@@ -64,10 +64,10 @@ const SpawnList* ListArgument(uint32_t n, const uint32_t* a, uint32_t at) {
 
 // 6 (and 3): the list at a spawn point, for the value's unit or the point's.
 zyn::Instance* SpawnAtPoint(const void* self, uint32_t n, const uint32_t* a) {
-  uint32_t pointWord = 0;
-  if (self == nullptr || !PopulationValueWord(zyn::WordArgument(n, a, 0), &pointWord)) return nullptr;
-  const zyn::UnitMarkerRef ref = SpawnPointOfWord(pointWord);
-  zyn::UseRecord* point = zyn::ResolveUseRecord(ref);
+  if (self == nullptr) return nullptr;
+  const uint32_t pointAddress = zyn::WordArgument(n, a, 0);
+  const zyn::UnitMarkerRef ref = SpawnPointOfValue(zyn::ScriptAddress(pointAddress));
+  zyn::UseRecord* point = SpawnPointArgument(pointAddress);
   const SpawnList* list = ListArgument(n, a, 1);
   if (point == nullptr || list == nullptr) return nullptr;
   const BattleConductorValue value = ReadConductor(self);

@@ -9,6 +9,7 @@
 #include "engine/script/natives/NativeArguments.h"
 #include "game/npc/markers/UnitMarkers.h"
 #include "game/npc/script/PopulationNativeValues.h"
+#include "game/npc/squads/SquadHoldPoint.h"
 #include "game/ui/utilities/ScriptObjectUnits.h"
 
 using zyn::BuiltNative;
@@ -28,6 +29,16 @@ SquadMarker* PointOf(const void* self) { return PointAt(zyn::Ptr32<const void>(s
 void IsEnabled(void* self, uint32_t, const uint32_t*, void* result) {
   const SquadMarker* point = PointOf(self);
   zyn::StoreBoolResult(result, point != nullptr && (point->flags & SquadMarker::kDisabled) == 0);
+}
+
+// 1, 2: whether the point has a live occupant, and its script object (none otherwise).
+void HasOccupant(void* self, uint32_t, const uint32_t*, void* result) {
+  const SquadMarker* point = PointOf(self);
+  zyn::StoreBoolResult(result, point != nullptr && LiveHoldPointClaimer(*point) != nullptr);
+}
+void Occupant(void* self, uint32_t, const uint32_t*, void* result) {
+  const SquadMarker* point = PointOf(self);
+  StoreInstanceObject(result, point != nullptr ? LiveHoldPointClaimer(*point) : nullptr);
 }
 
 // 3: the two values name one point (two that name none count as one).
@@ -52,7 +63,7 @@ void SetRadius(void* self, uint32_t n, const uint32_t* a, void*) {
 }
 
 constexpr BuiltNative kGatherPointList[] = {
-    {0, &IsEnabled}, {3, &SamePoint}, {4, &Enable<true>}, {5, &Enable<false>}, {6, &SetRadius}};
+    {0, &IsEnabled}, {1, &HasOccupant}, {2, &Occupant}, {3, &SamePoint}, {4, &Enable<true>}, {5, &Enable<false>}, {6, &SetRadius}};
 
 }  // namespace
 }  // namespace gather_point_natives

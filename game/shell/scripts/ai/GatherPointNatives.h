@@ -1,7 +1,7 @@
 #pragma once
 // Gather points as scripts see them ("gatherpoint"): a squad marker of a loaded unit, named by
 // {unit id, index} (the unit is the holder's, the index the initial value's), or a dynamic
-// point of the marker registry by its handle. A value whose unit is not loaded names nothing.
+// point of the marker registry by its handle: whether it is enabled and who holds it. A value whose unit is not loaded names nothing.
 //
 //   zyn::InstallNativeDescriptor("NtGatherPoint", &zyn::NewHeapDescriptor<GatherPointNativeType>);
 //   zyn::InstallBuiltNatives("NtGatherPoint", GatherPointNatives());
@@ -25,6 +25,5 @@ class GatherPointNativeType final : public zyn::TableNativeType {
   void Attach(uint8_t* value, zyn::ScriptObject* owner, const zyn::MethodRecord* method) override;
 };
 
-/// Natives 0 and 3 to 6 (the occupant natives 1 and 2 are not built: a marker keeps no serial
-/// to tell its occupant is still the one it took).
+/// Natives 0 to 6; the occupant is the live claimer of the point.
 std::span<const zyn::BuiltNative> GatherPointNatives();

@@ -15,6 +15,7 @@
 #include "game/player/regions/RegionManager.h"
 #include "game/shell/data/GameFlowData.h"
 #include "game/shell/data/GlobalGameFlow.h"
+#include "game/shell/scripts/movies/NtMenuManagerRequests.h"
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MenuManagerImpl.h"
@@ -27,6 +28,9 @@ namespace zyn {
 
 namespace {
 
+using menu_manager_natives::PlayerKey;
+namespace requests = menu_manager_natives;
+
 // The key that no player has: the first HUD record answers.
 constexpr uint32_t kFirstHudRecord = 0;
 
@@ -36,12 +40,6 @@ constexpr int32_t kNoMenuState = -1;
 int32_t CurrentMenuState() {
   const uint16_t current = GetUiMenuStateManager().CurrentIndex();
   return current == kMenuStateNone ? kNoMenuState : static_cast<int32_t>(current);
-}
-
-// The HUD record key of the player object argument at `at`: its instance's id (0: none).
-uint32_t PlayerKey(uint32_t n, const uint32_t* a, uint32_t at) {
-  const Instance* player = InstanceOfObjectWord(WordArgument(n, a, at));
-  return player != nullptr ? player->uniqueId : 0;
 }
 
 // The object's definition group listed now (the loads in flight waited for), or by the
@@ -301,6 +299,25 @@ constexpr BuiltNative kBuiltMenuManagerNatives[] = {
     {kMenuNativeReplaceState, &ReplaceState},
     {kMenuNativeAlwaysFalse, &AlwaysFalse},
     {kMenuNativeInLoadoutEdit, &InLoadoutEdit},
+    {kMenuNativeReleaseMovieObject, &requests::ReleaseMovieObject},
+    {kMenuNativeSetPendingName, &requests::SetPendingName},
+    {kMenuNativeSoundComplete, &requests::SoundComplete},
+    {kMenuNativeAddPrompt, &requests::AddPrompt},
+    {kMenuNativeStatusShutdownRequested, &requests::StatusShutdownRequested},
+    {kMenuNativeRewardItem, &requests::RewardItem},
+    {kMenuNativeInteractionTarget, &requests::InteractionTarget},
+    {kMenuNativeLeaveInteraction, &requests::LeaveInteraction},
+    {kMenuNativeHudHiddenByCall, &requests::HudHiddenByCall},
+    {kMenuNativeSelectWeaponSlot, &requests::SelectWeaponSlot},
+    {kMenuNativeRequestStatusMenu, &requests::RequestStatusMenu},
+    {kMenuNativeShowNotification, &requests::ShowNotification},
+    {kMenuNativeShowNotificationWithTexts, &requests::ShowNotificationWithTexts},
+    {kMenuNativeStateResult, &requests::StateResult},
+    {kMenuNativeSetLoadoutFirstParameter, &requests::SetLoadoutFirstParameter},
+    {kMenuNativeSetLoadoutSecondParameter, &requests::SetLoadoutSecondParameter},
+    {kMenuNativeSetMarkerWaypoint, &requests::SetMarkerWaypoint},
+    {kMenuNativeQuitConfirmationOpen, &requests::QuitConfirmationOpen},
+    {kMenuNativeRequestPopupClose, &requests::RequestPopupClose},
 };
 
 template <std::size_t N>
@@ -310,12 +327,11 @@ constexpr std::size_t Append(auto& table, std::size_t at, const uint32_t (&posit
 }
 
 constexpr auto kMenuManagerNatives = [] {
-  std::array<BuiltNative, std::size(kBuiltMenuManagerNatives) + std::size(kMenuNativesAnsweringFalse) +
-                              std::size(kMenuNativesAnsweringZero) + std::size(kMenuNativesWithoutEffect)>
+  std::array<BuiltNative, std::size(kBuiltMenuManagerNatives) + std::size(kMenuNativesAnsweringZero) +
+                              std::size(kMenuNativesWithoutEffect)>
       table{};
   std::size_t at = 0;
   for (const BuiltNative& native : kBuiltMenuManagerNatives) table[at++] = native;
-  at = Append(table, at, kMenuNativesAnsweringFalse, &AlwaysFalse);
   at = Append(table, at, kMenuNativesAnsweringZero, &AnswerZero);
   Append(table, at, kMenuNativesWithoutEffect, &NoEffect);
   return table;

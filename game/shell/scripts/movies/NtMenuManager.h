@@ -20,26 +20,32 @@ namespace zyn {
 struct CampTable;
 struct RegionDataRecord;
 
-/// Native positions of "menumanager" built here.
+/// Native positions of "menumanager".
 enum MenuManagerNative : uint32_t {
   kMenuNativeRequestMovieObject = 0,
+  kMenuNativeReleaseMovieObject = 1,
+  kMenuNativeSetPendingName = 2,
+  kMenuNativeSoundComplete = 3,
   kMenuNativeShowHudElement = 4,
   kMenuNativeHasHudElement = 5,
   kMenuNativeHideHudElement = 6,
   kMenuNativeHideAllHudElements = 7,
   kMenuNativeHideLocalHudElement = 8,
-  kMenuNativeRemovePrompt = 13,
-  kMenuNativePassPrompt = 14,
-  kMenuNativeFailPrompt = 15,
   kMenuNativeRequestHud = 9,
   kMenuNativeRequestHudForAll = 10,
   kMenuNativeHideHudFor = 11,
+  kMenuNativeAddPrompt = 12,
+  kMenuNativeRemovePrompt = 13,
+  kMenuNativePassPrompt = 14,
+  kMenuNativeFailPrompt = 15,
   kMenuNativeCycleStatusPage = 16,
   kMenuNativeStatusPage = 17,
   kMenuNativeHideStatusMenu = 18,
   kMenuNativeShowStatusMenu = 19,
   kMenuNativeStatusMenuShown = 20,
   kMenuNativeShutDownStatusMenu = 21,
+  kMenuNativeStatusShutdownRequested = 22,
+  kMenuNativeRewardItem = 23,
   kMenuNativeReadCampsiteTutorials = 24,
   kMenuNativeCycleCampsitePanel = 25,
   kMenuNativeSelectCampsitePanel = 26,
@@ -53,14 +59,19 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeZoomWorldMap = 34,
   kMenuNativePanelChoiceLocked = 35,
   kMenuNativeFastTravelAvailable = 36,
+  kMenuNativeInteractionTarget = 37,
   kMenuNativeCampRow = 38,
   kMenuNativeRegionRow = 39,
   kMenuNativeShowRegionUnits = 40,
   kMenuNativeAlwaysTrue = 41,
+  kMenuNativeLeaveInteraction = 42,
   kMenuNativeHudVisible = 43,
+  kMenuNativeHudHiddenByCall = 44,
+  kMenuNativeSelectWeaponSlot = 45,
   kMenuNativeRefreshAmmoCounters = 46,
   kMenuNativeHideWeaponSelect = 47,
   kMenuNativeRefreshWeaponPanel = 48,
+  kMenuNativeRequestStatusMenu = 49,
   kMenuNativeDiscoverRegionHints = 50,
   kMenuNativeDiscoverRelicHints = 51,
   kMenuNativeDiscoverDocumentHints = 52,
@@ -70,21 +81,29 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeSetCompletionMarker = 57,
   kMenuNativeHideCompletionMarkers = 58,
   kMenuNativeSelectCompletionMarker = 59,
+  kMenuNativeShowNotification = 60,
+  kMenuNativeShowNotificationWithTexts = 61,
   kMenuNativeAnswerNotification = 62,
   kMenuNativeNotificationShown = 63,
   kMenuNativeClearNotifications = 64,
   kMenuNativeCurrentState = 65,
   kMenuNativePushState = 66,
   kMenuNativeReplaceState = 67,
+  kMenuNativeStateResult = 68,
+  kMenuNativeSetLoadoutFirstParameter = 69,
+  kMenuNativeSetLoadoutSecondParameter = 70,
+  kMenuNativeSetMarkerWaypoint = 73,
+  kMenuNativeQuitConfirmationOpen = 74,
   kMenuNativeAlwaysFalse = 75,
+  kMenuNativeRequestPopupClose = 76,
   kMenuNativeInLoadoutEdit = 77,
 };
 
-/// Positions whose menu-manager operation the HUD has not got yet: those that answer give
-/// the neutral value (false or 0), the rest do nothing and leave their result untouched.
-inline constexpr uint32_t kMenuNativesAnsweringFalse[] = {22, 44, 73, 74};
-inline constexpr uint32_t kMenuNativesAnsweringZero[] = {23, 68, 72};
-inline constexpr uint32_t kMenuNativesWithoutEffect[] = {1, 2, 3, 12, 37, 42, 45, 49, 55, 60, 61, 69, 70, 71, 76};
+/// Positions whose operation the game has not got yet: those that answer give the neutral
+/// value (0), the rest do nothing and leave their result untouched. 55 needs the upgrade
+/// records' part layout, 71 the game-progress record, 72 the game flow's key-value table.
+inline constexpr uint32_t kMenuNativesAnsweringZero[] = {72};
+inline constexpr uint32_t kMenuNativesWithoutEffect[] = {55, 71};
 
 /// The menu state native 77 asks about (the loadout edit view).
 inline constexpr int32_t kLoadoutEditMenuState = 82;

@@ -39,15 +39,22 @@
 #include "game/player/script/PlayerBaseNatives.h"
 #include "game/shell/scripts/ai/BattleConductorNatives.h"
 #include "game/shell/scripts/ai/GatherPointNatives.h"
+#include "game/shell/scripts/ai/PlannerObstacleNatives.h"
+#include "game/shell/scripts/ai/SpawnPointNatives.h"
+#include "game/shell/scripts/ai/WaypointSetNatives.h"
 #include "game/shell/scripts/ai/SpawnPropNatives.h"
 #include "game/shell/scripts/net/SessionManagerNatives.h"
+#include "game/shell/scripts/net/SessionManagerValue.h"
+#include "game/player/script/NetPlayerInfoNatives.h"
 #include "game/shell/scripts/objects/EffectNatives.h"
 #include "game/shell/scripts/objects/GoapGoalNatives.h"
 #include "game/shell/scripts/objects/LightNatives.h"
+#include "game/shell/scripts/objects/NpcObjectNatives.h"
 #include "game/shell/scripts/objects/RigidbodyNatives.h"
 #include "game/shell/scripts/values/CampsiteNatives.h"
 #include "game/shell/scripts/values/GameTeamNatives.h"
 #include "game/shell/scripts/values/GameValueNatives.h"
+#include "game/shell/scripts/values/MissionObjectiveManagerNatives.h"
 
 namespace zyn {
 
@@ -121,6 +128,7 @@ constexpr NativeList kNativeLists[] = {
     {"NtEffect", &EffectNatives},
     {"NtLight", &LightNatives},
     {"NsGoapGoalBase", &GoapGoalNatives},
+    {"NsNpcBase", &NpcObjectNatives},
     // Game values, slots and the co-lighting list.
     {"NtGameValue", &GameValueNatives},
     {"NtInvSlot", &SlotNatives},
@@ -129,13 +137,18 @@ constexpr NativeList kNativeLists[] = {
     // Campsites and regions.
     {"NtCampsite", &CampsiteNatives},
     {"NtRegionID", &RegionIdNatives},
+    {"NtMissionObjectiveManager", &MissionObjectiveManagerNatives},
     // Multiplayer: game teams.
     {"NtGameTeam", &GameTeamNatives},
     {"NtNetSessionManager", &SessionManagerNatives},
+    {"NtNetPlayerInfo", &NetPlayerInfoNatives},
     // The battle conductor.
     {"NtBattleConductor", &BattleConductorNatives},
     {"NtSpawnProp", &SpawnPropNatives},
     {"NtGatherPoint", &GatherPointNatives},
+    {"NtSpawnPoint", &SpawnPointNatives},
+    {"NtWaypointSet", &WaypointSetNatives},
+    {"NtPlannerObstacle", &PlannerObstacleNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -167,6 +180,7 @@ constexpr Descriptor kDescriptors[] = {
     {"NtPlayerCollectible", &NewHeapDescriptor<PlayerCollectibleNativeType>},
     // The multiplayer values.
     {"NtNetPlayerInfo", &NewHeapDescriptor<NetPlayerInfoNativeType>},
+    {"NtNetSessionManager", &NewHeapDescriptor<SessionManagerNativeType>},
     // The Flash UI's values, movie controllers and the script UI layer.
     {"NtScaleformValue", &NewHeapDescriptor<ScaleformValueNativeType>},
     {"NsScaleformMovieController", &NewHeapDescriptor<ScaleformControllerNativeType>},
@@ -185,6 +199,9 @@ constexpr Descriptor kDescriptors[] = {
     {"NtCampsite", &NewHeapDescriptor<CampsiteNativeType>},
     {"NtBattleConductor", &NewHeapDescriptor<BattleConductorNativeType>},
     {"NtGatherPoint", &NewHeapDescriptor<GatherPointNativeType>},
+    {"NtSpawnPoint", &NewHeapDescriptor<SpawnPointNativeType>},
+    {"NtWaypointSet", &NewHeapDescriptor<WaypointSetNativeType>},
+    {"NtPlannerObstacle", &NewHeapDescriptor<PlannerObstacleNativeType>},
 };
 
 }  // namespace

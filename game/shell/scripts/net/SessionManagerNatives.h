@@ -1,7 +1,7 @@
 #pragma once
-// The session manager as scripts see it ("netsessionmanager"): the station's role, leaving
-// the network game, and the natives that answer nothing. Hosting, searching and joining
-// sessions, and the session's events, are not reached from scripts yet.
+// The session manager as scripts see it ("netsessionmanager"): hosting, searching and joining
+// sessions through the match layer, the session's player-infos, the station's role, the
+// session's state, leaving the network game, and the natives that answer nothing.
 //
 //   zyn::InstallBuiltNatives("NtNetSessionManager", SessionManagerNatives());
 //
@@ -11,5 +11,5 @@
 
 #include "engine/script/natives/BuiltNatives.h"
 
-/// Natives 7, 8, 9, 12, 17 and 18.
+/// Natives 0 to 18.
 std::span<const zyn::BuiltNative> SessionManagerNatives();

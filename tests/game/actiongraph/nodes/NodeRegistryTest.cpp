@@ -163,7 +163,10 @@ constexpr Registered kRegistered[] = {
     // Objectives, the rules' self-revive limit, progression ranks and mode, noticeable actions.
     {61, 20}, {62, 32}, {63, 184}, {58, 0}, {553, 8}, {555, 4}, {64, 16},
     // Action prompts, yes-or-no questions, camp data, map ratios, indicators and text prompts.
-    {498, 20}, {508, 20}, {514, 4}, {504, 16}, {505, 16}, {513, 36}, {570, 4}, {318, 16},
+    {498, 20}, {508, 20}, {514, 4}, {504, 16}, {505, 16}, {513, 36}, {570, 4}, {318, 16}, {506, 24}, {507, 16},
+    // Flash movies: made, placed, called, configured; layers, HUD movies, images; full-screen movies.
+    {491, 484}, {492, 88}, {493, 8}, {494, 24}, {495, 96}, {496, 90}, {497, 24}, {499, 5}, {500, 4}, {501, 4},
+    {502, 28}, {509, 12}, {510, 8}, {511, 28}, {512, 8}, {316, 9}, {51, 0},
 };
 
 TEST(NodeRegistryTest, EveryFamilyTypeIsRegisteredWithTheRecordItReads) {

@@ -13,6 +13,7 @@
 #include "engine/core/math/Scalar.h"
 #include "platform/processor/PortableMath.h"
 #include "game/components/interact/CarryInteraction.h"
+#include "game/components/interact/ThrowableSourceInteraction.h"
 #include "game/components/interact/InteractComponent.h"
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractProfileRegistry.h"
@@ -65,6 +66,8 @@ TEST_F(InteractComponentTest, ACarryInteractionIsWrittenInPlaceAndItsListsMustLi
   carry.pickupAnimations = {601};
   carry.throwAnimations = {602, 603};
   carry.pickupPoints = {{0, 3}, {0, 4}};
+  carry.attachSegments = {{0, 12}};
+  carry.assignments = {{.name = "npc_carries_crate", .scope = 2, .kind = 0, .value = {.byte = 1}}};
   contents.interactions = {{.id = zyn::kCarryInteractionId, .startsDisabled = false, .characterTypes = {}, .carry = carry}};
   packer::ByteLayout layout;
   const uint32_t at = packer::AppendInteractBlock(layout, contents);
@@ -81,10 +84,57 @@ TEST_F(InteractComponentTest, ACarryInteractionIsWrittenInPlaceAndItsListsMustLi
   ASSERT_EQ(read.PointCount(), 2u);
   EXPECT_EQ(read.pickupPoints.Get()[1].marker, 4);
 
-  // A count that runs past the section is refused, not read.
-  const_cast<zyn::CarryInteraction&>(read).pickupPointCount = 1u << 20;  // the placed copy is the test's own
+  ASSERT_EQ(read.AttachSegmentCount(), 1u);
+  EXPECT_EQ(read.attachSegments.Get()[0].segment, 12);
+  ASSERT_EQ(read.AssignmentCount(), 1u);
+
+  // A count that runs past the section is refused, not read; so is a name that does.
+  auto& writable = const_cast<zyn::CarryInteraction&>(read);  // the placed copy is the test's own
+  const zyn::CarryInteraction kept = writable;
+  const zyn::StoredVariableAssignment assignment = read.assignments.Get()[0];
+  const struct {
+    const char* what;
+    void (*spoil)(zyn::CarryInteraction&);
+  } spoilers[] = {
+      {"pickup points", [](zyn::CarryInteraction& c) { c.pickupPointCount = 1u << 20; }},
+      {"attach segments", [](zyn::CarryInteraction& c) { c.attachSegmentCount = 1u << 20; }},
+      {"assignments", [](zyn::CarryInteraction& c) { c.assignmentCount = 1u << 20; }},
+  };
+  for (const auto& spoiler : spoilers) {
+    spoiler.spoil(writable);
+    EXPECT_FALSE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why)) << spoiler.what;
+    EXPECT_NE(std::string(why).find("carry"), std::string::npos) << why;
+    writable = kept;
+  }
+  auto& name = const_cast<zyn::StoredVariableAssignment&>(read.assignments.Get()[0]);
+  static const char kOutside[] = "outside";
+  name.name = kOutside;
+  EXPECT_FALSE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why)) << "a name outside the section";
+  name = assignment;
+  EXPECT_TRUE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why)) << why;
+}
+
+TEST_F(InteractComponentTest, AThrowableSourcesObjectIdsMustLieInTheSection) {
+  packer::InteractBlockContents contents;
+  packer::InteractionContents source;
+  source.id = zyn::kThrowableSourceInteractionId;
+  source.throwableSource = packer::ThrowableSourceContents{.sourceFlags = 1, .throwables = {88, 89}};
+  contents.interactions = {source};
+  packer::ByteLayout layout;
+  const uint32_t at = packer::AppendInteractBlock(layout, contents);
+  ::test::PlacedLayout placed(layout);
+  const auto* block = placed.As<const zyn::InteractBlock>(at);
+  const char* why = nullptr;
+  ASSERT_TRUE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why)) << why;
+  auto& read = const_cast<zyn::ThrowableSourceInteraction&>(  // the placed copy is the test's own
+      *reinterpret_cast<const zyn::ThrowableSourceInteraction*>(&block->interactions[0]));
+  ASSERT_EQ(read.ThrowableCount(), 2u);
+  EXPECT_EQ(read.throwables.Get()[1], 89);
+  read.throwableCount = 1u << 20;
   EXPECT_FALSE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why));
-  EXPECT_NE(std::string(why).find("carry"), std::string::npos) << why;
+  EXPECT_NE(std::string(why).find("throwable source"), std::string::npos) << why;
+  read.throwableCount = 0;
+  EXPECT_TRUE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why)) << "an empty list reads nothing";
 }
 
 TEST_F(InteractComponentTest, MoreThanEightInteractionsAreCutToEight) {

@@ -1,20 +1,27 @@
 // The effect and portable components: the fade state's wire order, their calls' argument
-// bytes, requests that do nothing while the component's owner instance does not resolve, and
-// fades that reach the owner's game instance's effect component and do nothing without one.
+// bytes, requests that do nothing while the component's owner instance does not resolve, fades
+// that reach the owner's game instance's effect component and do nothing without one, and the
+// throw and the zipline slide replayed on the owner's game instance's portable component.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/fx/FXComponent.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/components/PortableComponent.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/net/components/NetFXComponent.h"
 #include "game/net/components/NetPortableComponent.h"
 #include "game/net/instances/NetInstance.h"
 #include "net/kit/errors/ResultCodes.h"
+#include "game/physics/RigidbodyComponent.h"
+#include "game/physics/RigidbodyComponentArray.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "tests/game/net/NetInstanceWorld.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace {
 
@@ -85,17 +92,12 @@ TEST_F(FXAndPortableComponentTest, TheStubsWriteThirtySixAndTwentyEightBytesAndT
 
 TEST_F(FXAndPortableComponentTest, RequestsActOnlyWhenTheOwnerResolvesAndFadesOnlyOnItsGameInstancesEffectComponent) {
   auto* fx = Master<zyn::NetFXComponent>(kFXComponentId, 4);
-  auto* portable = Master<zyn::NetPortableComponent>(kPortableComponentId, 5);
   const std::vector<uint8_t> fadeIn = {0x03, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F};
-  std::vector<uint8_t> throwing(36, 0);
   EXPECT_EQ(Dispatch(*fx, u"RMC_FadeIn", fadeIn), Corvane::kOutcomeCallSuccess);
-  EXPECT_EQ(Dispatch(*portable, u"RMC_Throw", throwing), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(fx->GetFadeCount(), 0u);
-  EXPECT_EQ(portable->GetLastMove().method, nullptr);
 
   zyn::NetInstance* owner = MasterInstance();
   fx->m_ComponentOwner.m_Handle = owner->PeekHandle();
-  portable->m_ComponentOwner.m_Handle = owner->PeekHandle();
   const std::vector<uint8_t> fadeOut = {0x04, 0, 0, 0, 0x00, 0x00, 0x00, 0x40, 0x01};
   // An owner that mirrors no game instance, then one whose instance has no effect component.
   EXPECT_EQ(Dispatch(*fx, u"RMC_FadeIn", fadeIn), Corvane::kOutcomeCallSuccess);
@@ -118,11 +120,77 @@ TEST_F(FXAndPortableComponentTest, RequestsActOnlyWhenTheOwnerResolvesAndFadesOn
   EXPECT_FALSE(fx->GetLastFade().fadeIn);
   EXPECT_EQ(fx->GetLastFade().type, 4);
   EXPECT_TRUE(fx->GetLastFade().dieOnEnd);
-  throwing[32] = 0x01;  // the throw vector's z
-  EXPECT_EQ(Dispatch(*portable, u"RMC_Throw", throwing), Corvane::kOutcomeCallSuccess);
-  ASSERT_NE(portable->GetLastMove().method, nullptr);
-  EXPECT_EQ(std::string(portable->GetLastMove().method), "RMC_Throw");
-  EXPECT_EQ(Dispatch(*portable, u"RMC_HangToZipline", std::vector<uint8_t>(27, 0)),
+}
+
+/// Three floats, as a call's argument bytes carry a NetVector3.
+void AppendVector(std::vector<uint8_t>& bytes, float x, float y, float z) {
+  for (float value : {x, y, z}) {
+    uint8_t raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    bytes.insert(bytes.end(), raw, raw + sizeof value);
+  }
+}
+
+// A crate in its holder's hands, with a portable component and a body.
+struct HeldCrate {
+  HeldCrate() {
+    zyn::ConstructRigidbodyComponentArray();
+    portable = zyn::CreatePortableComponent(crate, nullptr);
+    portable->holder = holder.handle;
+    portable->stateFlags = zyn::PortableComponent::kHeld;
+    zyn::CreateRigidbodyComponent(crate, nullptr)->body = &body;
+    body.mass = 1.0f;
+  }
+  ~HeldCrate() {
+    zyn::RemovePortableComponent(crate);
+    zyn::ConstructRigidbodyComponentArray();
+  }
+
+  ::test::InstanceWorld instances;
+  zyn::Instance& holder = instances.Add(1);
+  zyn::Instance& crate = instances.Add(2);
+  zyn::PortableComponent* portable = nullptr;
+  zyn::PhysicsBody body = {};
+};
+
+TEST_F(FXAndPortableComponentTest, TheThrowAndTheZiplineReplayOnTheOwnersPortableComponentOnly) {
+  HeldCrate scene;
+  auto* component = Master<zyn::NetPortableComponent>(kPortableComponentId, 5);
+  std::vector<uint8_t> throwing;
+  AppendVector(throwing, 5, 6, 7);  // from
+  AppendVector(throwing, 0, 0, 0);  // no spin
+  AppendVector(throwing, 1, 2, 3);  // at this velocity
+  std::vector<uint8_t> hanging;
+  AppendVector(hanging, 0, 0, 100);  // down a line
+  AppendVector(hanging, 100, 0, 0);
+  hanging.insert(hanging.end(), {0xBC, 0x02, 0, 0});  // begun at 700 ms
+
+  // No owner, an owner that mirrors no game instance, one whose instance carries nothing.
+  zyn::NetInstance* owner = MasterInstance();
+  for (int step = 0; step < 3; ++step) {
+    if (step == 1) component->m_ComponentOwner.m_Handle = owner->PeekHandle();
+    if (step == 2) owner->SetGameInstance(&scene.holder);
+    EXPECT_EQ(Dispatch(*component, u"RMC_Throw", throwing), Corvane::kOutcomeCallSuccess) << step;
+    EXPECT_EQ(Dispatch(*component, u"RMC_HangToZipline", hanging), Corvane::kOutcomeCallSuccess) << step;
+    EXPECT_TRUE(scene.portable->holder.IsSet()) << step;
+    EXPECT_EQ(scene.portable->stateFlags, zyn::PortableComponent::kHeld) << step;
+  }
+
+  owner->SetGameInstance(&scene.crate);
+  EXPECT_EQ(Dispatch(*component, u"RMC_Throw", throwing), Corvane::kOutcomeCallSuccess);
+  EXPECT_FALSE(scene.portable->holder.IsSet()) << "out of its holder's hands";
+  EXPECT_EQ(scene.portable->stateFlags & zyn::PortableComponent::kHeld, 0u);
+  EXPECT_FLOAT_EQ(scene.crate.position.x, 5.0f);
+  EXPECT_FLOAT_EQ(scene.crate.position.z, 7.0f);
+  EXPECT_FLOAT_EQ(scene.body.linearVelocity.y, 2.0f);
+
+  scene.portable->slideFactor = 1.0f;
+  EXPECT_EQ(Dispatch(*component, u"RMC_HangToZipline", hanging), Corvane::kOutcomeCallSuccess);
+  EXPECT_NE(scene.portable->stateFlags & zyn::PortableComponent::kSliding, 0u);
+  EXPECT_FLOAT_EQ(scene.portable->slideStart.z, 100.0f);
+  EXPECT_FLOAT_EQ(scene.portable->slideEnd.x, 100.0f);
+  EXPECT_EQ(scene.portable->slideStartTime, 700u);
+  EXPECT_EQ(Dispatch(*component, u"RMC_HangToZipline", std::vector<uint8_t>(27, 0)),
             Corvane::kOutcomeErrorInvalidParameters);
 }
 

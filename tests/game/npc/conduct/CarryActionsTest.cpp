@@ -21,77 +21,13 @@
 #include "game/npc/conduct/NpcCarrying.h"
 #include "game/npc/interact/NpcFamilyInteractions.h"
 #include "game/npc/locomotion/NpcMotionState.h"
+#include "tests/game/npc/conduct/CarryFixture.h"
 #include "tests/game/npc/conduct/ConductFixture.h"
 
 namespace test {
 namespace {
 
 using Move = GOAP::MoveRequirement;
-
-constexpr int32_t kPickupRequest = 601, kThrowRequest = 602;
-// Loaded data keeps 32-bit references: the lists live in the program's static data.
-const int32_t gPickupAnimations[] = {kPickupRequest};
-const int32_t gThrowAnimations[] = {kThrowRequest, kThrowRequest + 1};
-zyn::InteractionRecord gCrateRecord;
-
-zyn::InteractionRecord gPostRecord;  // a throw target's attack interaction
-
-/// Where an attack interaction keeps its flag byte, and its bits the throw reads.
-constexpr size_t kPostFlagsOffset = 0x20 - offsetof(zyn::InteractionRecord, rest);
-constexpr uint8_t kPostTakesThrows = 0x4, kPostTriggersOnEnd = 0x8;
-
-void MakePostRecord(uint8_t flags) {
-  gPostRecord = {};
-  gPostRecord.id = static_cast<uint32_t>(kAttackInteraction);
-  gPostRecord.rest[kPostFlagsOffset] = flags;
-}
-
-zyn::CarryInteraction& Crate() { return *reinterpret_cast<zyn::CarryInteraction*>(&gCrateRecord); }
-
-void MakeCrateRecord() {
-  gCrateRecord = {};
-  gCrateRecord.id = kCarryInteraction;
-  zyn::CarryInteraction& c = Crate();
-  c.pickupFlags = zyn::CarryInteraction::kRunToObject;
-  c.pickupSearchRadius = 600.0f;
-  c.pickupApproachMin = 20.0f;
-  c.pickupReach = 120.0f;
-  c.pickupFacingTolerance = 10.0f;
-  c.throwApproachSpeed = 0.8f;
-  c.throwReach = 800.0f;
-  c.throwBandMin = 200.0f;
-  c.throwBandMax = 700.0f;
-  c.throwFacingTolerance = 10.0f;
-  c.pickupAnimationCount = 1;
-  c.pickupAnimations = gPickupAnimations;
-  c.throwAnimationCount = 2;
-  c.throwAnimations = gThrowAnimations;
-}
-
-// The crate answers through its family: its carry interaction, user slots always free.
-class CrateFamily final : public NpcFamilyInteractions {
- public:
-  const zyn::InteractionRecord* FindEntry(zyn::Instance& object, int32_t, int32_t id) override {
-    if (posts.count(&object) != 0 && (id == kAttackInteraction || id == 0)) return &gPostRecord;
-    return carriable.count(&object) != 0 && (id == kCarryInteraction || id == 0) ? &gCrateRecord : nullptr;
-  }
-  uint8_t Flag(zyn::Instance&, int32_t, int32_t) override { return 0; }
-  bool IsUser(zyn::Instance&, int32_t, int32_t, const zyn::Instance&) override { return false; }
-  uint32_t UserCount(zyn::Instance&, int32_t, int32_t, bool) override { return 0; }
-  int32_t SlotOf(zyn::Instance&, int32_t, int32_t, const zyn::Instance&) override { return -1; }
-  bool CanUse(zyn::Instance&, int32_t, int32_t, bool, const zyn::Instance&) override { return true; }
-  bool Reserve(bool reserve, zyn::Instance&, int32_t, int32_t, int32_t, zyn::Instance&) override {
-    (reserve ? reserved : released) += 1;
-    return reserve && grant;
-  }
-  void Notify(zyn::Instance&, zyn::Instance*, int32_t) override {}
-  void SetCooldown(zyn::Instance&, float seconds) override { cooldowns.push_back(seconds); }
-  std::set<const zyn::Instance*> carriable;
-  std::set<const zyn::Instance*> posts;  // offer the attack interaction
-  int32_t reserved = 0, released = 0;
-  bool grant = true;
-  std::vector<float> cooldowns;
-};
 
 // Carrying that only keeps the handle, with objects physical unless the test says otherwise.
 class ScriptedCarrying final : public NpcCarrying {

@@ -104,5 +104,35 @@ TEST_F(AttackChannelsTest, ResetForgetsRecordsAndAllowsAttacksOnPlayersAgain) {
   EXPECT_EQ(conductor.Settings(), nullptr) << "the level names no settings";
 }
 
+TEST_F(AttackChannelsTest, AnAttackKindIsBarredOnlyByARefusedDefinitionOrASparedPlayer) {
+  struct Case {
+    int32_t kind;
+    bool allowed;
+    const char* why;
+  };
+  const Case cases[] = {
+      {4, true, "an open channel"},
+      {7, false, "its definition refuses"},
+      {8, false, "a linked channel's definition refuses"},
+      {30, true, "no definition restricts it"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(conductor.AllowsAttackKind(&target, c.kind), c.allowed) << c.why;
+  ASSERT_TRUE(conductor.RequestEngagement(&near, &target, true));
+  conductor.SetCooldowns(&target, 4, -1.0f, 0.0f, true, false);
+  EXPECT_TRUE(conductor.AllowsAttackKind(&target, 4)) << "a cooldown is the channel request's business";
+  EXPECT_FALSE(Ask(near, 4, AttackChannelMode::kAskOnly));
+  EXPECT_FALSE(conductor.AllowsAttackKind(nullptr, 4));
+
+  target.flags |= zyn::Instance::kPlayerFlag;
+  conductor.controlFlags &= static_cast<uint8_t>(~BattleConductor::kAttacksOnPlayers);
+  EXPECT_FALSE(conductor.AllowsAttackKind(&target, 4));
+  EXPECT_FALSE(conductor.AllowsTarget(target));
+  conductor.controlFlags |= BattleConductor::kAttacksOnPlayers;
+  EXPECT_TRUE(conductor.AllowsAttackKind(&target, 4));
+  EXPECT_TRUE(conductor.AllowsTarget(target));
+  target.flags &= static_cast<uint16_t>(~zyn::Instance::kPlayerFlag);
+  EXPECT_TRUE(conductor.AllowsTarget(near)) << "an instance without NPC or state control";
+}
+
 }  // namespace
 }  // namespace test

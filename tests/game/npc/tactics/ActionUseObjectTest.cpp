@@ -1,7 +1,8 @@
 // The object and turret uses: their rows, the walk their precondition fills, a use from start
 // to leaving with its uses counted and the object consumed once, the rules that end it early,
 // the use animation's choice, what the use takes of its object and gives back, the glide onto
-// its point, the turret's reach of its target, its secondary weapon and whom it holds fire at.
+// its point, the turret's reach of its target, its secondary weapon and whom it holds fire at;
+// an NPC in the middle of a use is ready to interact only while the use place is open.
 #include "game/npc/tactics/ActionUseObject.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "game/components/interact/InteractUseEntry.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/interact/NpcFamilyInteractions.h"
+#include "game/npc/interact/NpcUsedObjects.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
@@ -318,6 +320,37 @@ TEST_F(ActionUseObjectTest, AnObjectsInteractComponentNamesItsUserWhileTheUseRun
   offered.currentUser = other;
   npc->NameInteractUser(&post, false);
   EXPECT_EQ(offered.currentUser, other);
+  zyn::RemoveInteractComponent(post);
+  zyn::InteractComponentArray().Reset();
+}
+
+TEST_F(ActionUseObjectTest, AnNpcUsingAnObjectIsReadyToInteractOnlyWhileItsUsePlaceIsOpen) {
+  zyn::InteractComponentArray().Construct("InteractComponentArray");
+  g_postEntry = family.entry;
+  g_postBlock = {};
+  g_postBlock.interactionCount = 1;
+  g_postBlock.interactions = reinterpret_cast<const zyn::InteractionRecord*>(&g_postEntry);
+  zyn::Instance& post = rig.world.Add(9502);
+  ASSERT_NE(zyn::CreateInteractComponent(post, &g_postBlock), nullptr);
+  zyn::InteractComponent& place = *zyn::FindInteractComponent(&post);
+  ASSERT_TRUE(npc->MayInteract()) << "a state control that takes requests, using nothing";
+  npc->usedObjects.entries[0] = NpcUsedObject{};
+  npc->usedObjects.entries[0].object = post.handle;
+  npc->usedObjects.count = 1;
+  place.SetInteractionEnabled(0, false);
+  EXPECT_TRUE(npc->MayInteract()) << "an object listed but not in use asks nothing";
+  npc->usedObjects.entries[0].flags = NpcUsedObject::kInUse;
+  EXPECT_FALSE(npc->MayInteract()) << "its use place is disabled";
+  place.SetInteractionEnabled(0, true);
+  EXPECT_TRUE(npc->MayInteract());
+  place.SetInteractionTimer(0, 2.0f);
+  EXPECT_FALSE(npc->MayInteract()) << "its use place waits";
+  After(2000);
+  EXPECT_TRUE(npc->MayInteract());
+  place.npcInteractionEnabled = 0;
+  EXPECT_FALSE(npc->MayInteract()) << "closed to NPCs";
+  npc->usedObjects = NpcUsedObjectList{};
+  EXPECT_TRUE(npc->MayInteract());
   zyn::RemoveInteractComponent(post);
   zyn::InteractComponentArray().Reset();
 }

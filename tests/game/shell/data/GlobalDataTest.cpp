@@ -498,7 +498,7 @@ TEST_F(GlobalDataTest, TheWorldMapsAreasLoadAsTheSourceListsThem) {
 
 TEST_F(GlobalDataTest, TheCampsLoadAsTheSourceListsThem) {
   const std::string text =
-      "id 7\nrecord game-flow\ncamp 9 4 31 N41.2 - 0.25 0.75 1 0\ncamp 12 5 0 - W8.6 0.5 0.25 2 1\n";
+      "id 7\nrecord game-flow\ncamp 9 4 31 N41.2 - 0.25 0.75 1 0 10\ncamp 12 5 0 - W8.6 0.5 0.25 2 1\n";
   std::vector<uint8_t> bytes;
   std::string error;
   ASSERT_TRUE(packer::ConvertSource("GlobalGameFlow.object.txt", {text.begin(), text.end()}, &bytes, &error)) << error;
@@ -515,14 +515,20 @@ TEST_F(GlobalDataTest, TheCampsLoadAsTheSourceListsThem) {
   EXPECT_EQ(harbour.mapY, 0.75f);
   EXPECT_EQ(harbour.initialState, 1);
   EXPECT_EQ(harbour.crypt, 0);
+  EXPECT_EQ(harbour.markerUnit, 10u);
+  EXPECT_EQ(camps.records[1].markerUnit, 0u) << "no unit given";
   EXPECT_EQ(camps.records[1].latitude.Get(), nullptr);
   EXPECT_STREQ(camps.records[1].longitude, "W8.6");
   EXPECT_EQ(camps.records[1].initialState, 2);
   EXPECT_EQ(camps.records[1].crypt, 1);
 
-  const std::string broken = "id 7\nrecord game-flow\ncamp 9 4 31 N41.2 - 0.25 0.75 3 0\n";
-  EXPECT_FALSE(packer::ConvertSource("GlobalGameFlow.object.txt", {broken.begin(), broken.end()}, &bytes, &error));
-  EXPECT_NE(error.find("expected camp ID"), std::string::npos) << error;
+  for (const char* broken : {"id 7\nrecord game-flow\ncamp 9 4 31 N41.2 - 0.25 0.75 3 0\n",
+                             "id 7\nrecord game-flow\ncamp 9 4 31 N41.2 - 0.25 0.75 1 0 70000\n",
+                             "id 7\nrecord game-flow\ncamp 9 4 31 N41.2 - 0.25 0.75 1 0 10 4\n"}) {
+    const std::string line = broken;
+    EXPECT_FALSE(packer::ConvertSource("GlobalGameFlow.object.txt", {line.begin(), line.end()}, &bytes, &error));
+    EXPECT_NE(error.find("expected camp ID"), std::string::npos) << error;
+  }
 }
 
 // A camp's latitude, longitude and content name lie inside the data.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/core/variables/VariableTable.h"
+#include "engine/script/natives/events/EventListenerValues.h"
 #include "game/player/regions/RegionData.h"
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuLayer.h"
@@ -284,8 +286,6 @@ TEST_F(NtMenuManagerTest, EveryPositionOfTheClassHasOneNative) {
 // nothing and leaves the result where it was.
 TEST_F(NtMenuManagerTest, NativesWithoutTheirOperationAnswerTheNeutralValue) {
   const std::vector<uint32_t> arguments(6, 1);
-  for (uint32_t position : kMenuNativesAnsweringFalse)
-    EXPECT_FALSE(Bool(Call(position, arguments))) << "position " << position;
   for (uint32_t position : kMenuNativesAnsweringZero)
     EXPECT_EQ(Call(position, arguments), 0u) << "position " << position;
   for (uint32_t position : kMenuNativesWithoutEffect)
@@ -367,6 +367,124 @@ TEST_F(NtMenuManagerTest, TheNotificationOnDisplayIsShownAnsweredAndCleared) {
   Call(kMenuNativeClearNotifications, {});
   EXPECT_EQ(display.Current(), nullptr);
   EXPECT_FALSE(Bool(Call(kMenuNativeNotificationShown, {})));
+}
+
+TEST_F(NtMenuManagerTest, ReleasingAMovieObjectCancelsItsWaitingLoad) {
+  MovieDefinitionGroups& groups = GetMenuManagerImpl().Groups();
+  constexpr uint32_t kWaiting = 4242;
+  groups.AddPendingLoad(kWaiting, MovieDefinitionGroups::kNoKey);
+  groups.AddPendingLoad(kWaiting + 1, MovieDefinitionGroups::kNoKey);
+  uint32_t* value = zyn_test::NewOnGameHeap<uint32_t>(kWaiting);
+  Call(kMenuNativeReleaseMovieObject, {});  // no value: nothing
+  Call(kMenuNativeReleaseMovieObject, {Ptr32<uint32_t>(value).Word()});
+  zyn_test::DeleteOnGameHeap(value);
+  uint32_t cancelled = 0, waiting = 0;
+  for (const MovieDefinitionGroups::PendingLoad& load : groups.PendingLoads()) {
+    if (load.objectId == kWaiting) cancelled += load.cancelled ? 1 : 0;
+    if (load.objectId == kWaiting + 1) waiting += load.cancelled ? 0 : 1;
+  }
+  EXPECT_EQ(cancelled, 1u);
+  EXPECT_EQ(waiting, 1u) << "another object's load keeps waiting";
+  groups.CancelPendingLoads(kWaiting + 1);
+  groups.CompletePendingLoads();
+}
+
+// The record's read-only answers and the global menu flags.
+TEST_F(NtMenuManagerTest, RecordFlagsAndTheGlobalMenuFlagsAreAnswered) {
+  MenuManagerImpl& menus = GetMenuManagerImpl();
+  HudPlayerRecord& record = menus.GetPlayerHud(0);
+  const HudPlayerRecord saved = [&] {
+    HudPlayerRecord copy;
+    copy.shutdownRequested = record.shutdownRequested;
+    copy.rewardItem = record.rewardItem;
+    copy.hiddenByCall = record.hiddenByCall;
+    return copy;
+  }();
+  for (bool on : {true, false}) {
+    record.shutdownRequested = on;
+    record.hiddenByCall = !on;
+    record.rewardItem = on ? 17 : HudPlayerRecord::kNoRewardItem;
+    EXPECT_EQ(Bool(Call(kMenuNativeStatusShutdownRequested, {0})), on);
+    EXPECT_EQ(Bool(Call(kMenuNativeHudHiddenByCall, {0})), !on);
+    EXPECT_EQ(static_cast<int32_t>(Call(kMenuNativeRewardItem, {0})), record.rewardItem);
+    menus.SetQuitConfirmationOpen(on);
+    EXPECT_EQ(Bool(Call(kMenuNativeQuitConfirmationOpen, {})), on);
+  }
+  EXPECT_EQ(Call(kMenuNativeInteractionTarget, {0}), 0u) << "no target: no object";
+  record.shutdownRequested = saved.shutdownRequested;
+  record.rewardItem = saved.rewardItem;
+  record.hiddenByCall = saved.hiddenByCall;
+}
+
+TEST_F(NtMenuManagerTest, TheStatusMenuRequestNeedsAPlayerAndAValueAndHoldsUntilCleared) {
+  MenuManagerImpl& menus = GetMenuManagerImpl();
+  uint32_t* value = zyn_test::NewOnGameHeap<uint32_t>(1u);
+  Call(kMenuNativeRequestStatusMenu, {0, Ptr32<uint32_t>(value).Word()});  // no player
+  zyn_test::DeleteOnGameHeap(value);
+  Call(kMenuNativeRequestStatusMenu, {1});                                   // no value
+  EXPECT_FALSE(menus.HasStatusRequest(0));
+  menus.RequestStatusMenu(0, 2);  // another mode
+  EXPECT_FALSE(menus.HasStatusRequest(0));
+  menus.RequestStatusMenu(0, MenuManagerImpl::kStatusRequestScript);
+  EXPECT_TRUE(menus.HasStatusRequest(0));
+  EXPECT_TRUE(menus.HasStatusRequest(3)) << "the one record answers every player index";
+  menus.ClearStatusRequest(0);
+  EXPECT_FALSE(menus.HasStatusRequest(0));
+}
+
+TEST_F(NtMenuManagerTest, LeavingAnInteractionAsksTheStatusMenuToShutDown) {
+  HudPlayerRecord& record = GetMenuManagerImpl().GetPlayerHud(0);
+  const bool saved = record.shutdownRequested;
+  record.shutdownRequested = false;
+  Call(kMenuNativeLeaveInteraction, {0, static_cast<uint32_t>(-1), 0});  // no object-list entry
+  EXPECT_TRUE(record.shutdownRequested);
+  record.shutdownRequested = saved;
+}
+
+TEST_F(NtMenuManagerTest, NotificationsCarryTheirKindAndTheirExtraTexts) {
+  if (GetNotificationDisplayManager() != nullptr) GTEST_SKIP() << "another display is in force";
+  EXPECT_EQ(Call(kMenuNativeShowNotification, {5, 1, 0}), 0xEEEEEEEEu) << "no display: no notification";
+  NotificationDisplayManagerBase display;
+  struct Case {
+    std::vector<uint32_t> arguments;
+    uint32_t position;
+    int32_t kind;
+    std::array<int32_t, 3> words;
+  };
+  const Case cases[] = {
+      {{5, 1, 0}, kMenuNativeShowNotification, 1, {-1, -1, -1}},
+      {{5, 2, 0}, kMenuNativeShowNotification, 2, {-1, -1, -1}},
+      {{5, 9, 0}, kMenuNativeShowNotification, 0, {-1, -1, -1}},
+      {{5, 30, 31, 32, 2, 0}, kMenuNativeShowNotificationWithTexts, 2, {30, 31, 32}},
+      {{5, 30, 31, 32, 3, 0}, kMenuNativeShowNotificationWithTexts, 0, {30, 31, 32}},
+  };
+  for (const Case& c : cases) {
+    display.Clear(true);
+    const int32_t id = static_cast<int32_t>(Call(c.position, c.arguments));
+    display.Update();
+    ASSERT_NE(display.Current(), nullptr);
+    EXPECT_EQ(display.Current()->id, id);
+    EXPECT_EQ(display.Current()->kind, c.kind);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(display.Current()->words[i], c.words[i]) << "text " << i;
+  }
+}
+
+TEST_F(NtMenuManagerTest, APromptNeedsItsListenerAndItsMovieDefinition) {
+  EXPECT_EQ(Call(kMenuNativeAddPrompt, {0, 0, 0, 1, 5}), 0xEEEEEEEEu) << "no listener";
+  char* event = static_cast<char*>(GameHeap().Alloc(sizeof "NoSuchPrompt", kMemDebug));
+  std::memcpy(event, "NoSuchPrompt", sizeof "NoSuchPrompt");
+  auto* listener = zyn_test::NewOnGameHeap<EventListenerValue>(0u, Ptr32<char>(event).Word());
+  EXPECT_EQ(Call(kMenuNativeAddPrompt, {0, Ptr32<EventListenerValue>(listener).Word(), 0, 1, 5}), 0xEEEEEEEEu)
+      << "no prompt movie for it: no handle";
+  zyn_test::DeleteOnGameHeap(listener);
+  GameHeap().Free(event);
+  EXPECT_EQ(GetMenuManagerImpl().GetPlayerHud(0).prompts.Count(), 0u);
+}
+
+TEST_F(NtMenuManagerTest, MenuStateWordsNeedTheMenuStates) {
+  EXPECT_EQ(Call(kMenuNativeStateResult, {}), 0u) << "no state manager: 0";
+  Call(kMenuNativeSetLoadoutFirstParameter, {3});  // nothing to set
+  Call(kMenuNativeSetLoadoutSecondParameter, {4});
 }
 
 }  // namespace menu_manager_natives

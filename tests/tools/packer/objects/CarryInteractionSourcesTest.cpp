@@ -21,7 +21,10 @@ constexpr const char* kCrate =
     "carry-pickup-animations 601\n"
     "carry-throw-animations 602 -603\n"
     "carry-pickup-point 0 7\n"
-    "carry-pickup-point 1 9\n";
+    "carry-pickup-point 1 9\n"
+    "carry-value 2.5\n"
+    "carry-assign npc_carries_crate 2 bool 1\n"
+    "carry-attach-segment 0 12\n";
 
 TEST(CarryInteractionSources, ACarryInteractionIsWrittenAsTheNpcsReadItInPlace) {
   ObjectContents object;
@@ -53,6 +56,14 @@ TEST(CarryInteractionSources, ACarryInteractionIsWrittenAsTheNpcsReadItInPlace) 
   ASSERT_EQ(carry.PointCount(), 2u);
   EXPECT_EQ(carry.pickupPoints.Get()[1].word0, 1);
   EXPECT_EQ(carry.pickupPoints.Get()[1].marker, 9);
+  EXPECT_FLOAT_EQ(carry.carryValue, 2.5f);
+  ASSERT_EQ(carry.AssignmentCount(), 1u);
+  EXPECT_STREQ(carry.assignments.Get()[0].name.Get(), "npc_carries_crate");
+  EXPECT_EQ(carry.assignments.Get()[0].value.byte, 1);
+  ASSERT_EQ(carry.AttachSegmentCount(), 1u);
+  EXPECT_EQ(carry.attachSegments.Get()[0].segment, 12);
+  const char* why = nullptr;
+  EXPECT_TRUE(zyn::InteractBlockFits(block, placed.data(), placed.size(), &why)) << why;
 }
 
 TEST(CarryInteractionSources, MalformedCarryStatementsAreRefusedWithTheirReason) {
@@ -76,6 +87,10 @@ TEST(CarryInteractionSources, MalformedCarryStatementsAreRefusedWithTheirReason)
       {"carry-interaction 1 600 20 120 10 0.8 800 200 700 15\ncarry-pickup-animations 601 x\n", "non-zero"},
       {"carry-interaction 1 600 20 120 10 0.8 800 200 700 15\ncarry-pickup-point 0 -1\n", "marker of 0 or more"},
       {"carry-interaction 1 600 20 120 10 0.8 800 200 700 15\ncarry-pickup-point 0\n", "expected carry-pickup-point"},
+      {"carry-value 2\n", "needs a carry-interaction"},
+      {"carry-interaction 1 600 20 120 10 0.8 800 200 700 15\ncarry-value x\n", "expected carry-value"},
+      {"carry-interaction 1 600 20 120 10 0.8 800 200 700 15\ncarry-assign npc_x 2 colour 1\n", "expected carry-assign"},
+      {"carry-interaction 1 600 20 120 10 0.8 800 200 700 15\ncarry-attach-segment 0 40000\n", "segment of 0 to"},
   };
   for (const Case& c : cases) {
     ObjectContents object;

@@ -30,6 +30,7 @@ void PutCarry(ByteLayout& out, uint32_t record, const CarryContents& carry) {
       {offsetof(CarryInteraction, throwBandMin), carry.throwBandMin},
       {offsetof(CarryInteraction, throwBandMax), carry.throwBandMax},
       {offsetof(CarryInteraction, throwFacingTolerance), carry.throwFacingTolerance},
+      {offsetof(CarryInteraction, carryValue), carry.carryValue},
   };
   for (const auto& [offset, value] : floats) out.Put<float>(record + static_cast<uint32_t>(offset), value);
   PutList(out, record + offsetof(CarryInteraction, pickupAnimations), carry.pickupAnimations);
@@ -38,6 +39,17 @@ void PutCarry(ByteLayout& out, uint32_t record, const CarryContents& carry) {
   PutCount(out, record + offsetof(CarryInteraction, throwAnimationCount), carry.throwAnimations.size());
   PutList(out, record + offsetof(CarryInteraction, pickupPoints), carry.pickupPoints);
   PutCount(out, record + offsetof(CarryInteraction, pickupPointCount), carry.pickupPoints.size());
+  PutList(out, record + offsetof(CarryInteraction, attachSegments), carry.attachSegments);
+  PutCount(out, record + offsetof(CarryInteraction, attachSegmentCount), carry.attachSegments.size());
+  PutAssignments(out, record + offsetof(CarryInteraction, assignmentCount), record + offsetof(CarryInteraction, assignments),
+                 carry.assignments);
+}
+
+void PutThrowableSource(ByteLayout& out, uint32_t record, const ThrowableSourceContents& source) {
+  using zyn::ThrowableSourceInteraction;
+  out.Put<uint32_t>(record + offsetof(ThrowableSourceInteraction, sourceFlags), source.sourceFlags);
+  PutList(out, record + offsetof(ThrowableSourceInteraction, throwables), source.throwables);
+  PutCount(out, record + offsetof(ThrowableSourceInteraction, throwableCount), source.throwables.size());
 }
 
 uint32_t AppendPoi(ByteLayout& out, const PoiContents& poi) {
@@ -164,6 +176,7 @@ uint32_t AppendInteractBlock(ByteLayout& out, const InteractBlockContents& block
     PutList(out, record + offsetof(zyn::InteractionRecord, characterTypes), interaction.characterTypes);
     PutCount(out, record + offsetof(zyn::InteractionRecord, characterTypeCount), interaction.characterTypes.size());
     if (interaction.carry.has_value()) PutCarry(out, record, *interaction.carry);
+    if (interaction.throwableSource.has_value()) PutThrowableSource(out, record, *interaction.throwableSource);
     if (interaction.use.has_value()) PutUseEntry(out, record, *interaction.use);
   }
   PutList(out, at + offsetof(InteractBlock, userVariables), block.userVariables);

@@ -2,8 +2,8 @@
 // Lays out an object's interact block (game/components/interact/InteractData.h): interact
 // profiles (160 bytes) with their range volumes, points of interest, keys, traits, slot keys
 // and alignments, advertise profiles (32 bytes) with their volumes and keys, interactions
-// (256 bytes) with their character types (a carry interaction's or a use entry's fields
-// behind them), and the user variables.
+// (256 bytes) with their character types (a carry interaction's, a throwable source's or a
+// use entry's fields behind them), and the user variables.
 //
 //   packer::InteractBlockContents door;
 //   door.profiles.push_back({.name = "open", .volume = packer::SphereVolume(200.0f)});
@@ -16,8 +16,10 @@
 
 #include "game/components/interact/CarryInteraction.h"
 #include "game/components/interact/InteractData.h"
+#include "game/components/interact/ThrowableSourceInteraction.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/items/UseEntryWriter.h"
+#include "tools/packer/script/VariableAssignmentWriter.h"
 
 namespace packer {
 
@@ -106,9 +108,18 @@ struct CarryContents {
   float throwBandMin = 0.0f;
   float throwBandMax = 0.0f;
   float throwFacingTolerance = 0.0f;
+  float carryValue = 0.0f;
+  std::vector<AssignmentSource> assignments;  ///< made on the carrier while it carries the object
   std::vector<int32_t> pickupAnimations;
   std::vector<int32_t> throwAnimations;
   std::vector<zyn::CarryPickupPoint> pickupPoints;
+  std::vector<zyn::CarryAttachSegment> attachSegments;
+};
+
+/// The fields of a throwable source, kind 12 (zyn::ThrowableSourceInteraction).
+struct ThrowableSourceContents {
+  uint32_t sourceFlags = 0;
+  std::vector<uint16_t> throwables;  ///< object ids
 };
 
 struct InteractionContents {
@@ -117,6 +128,8 @@ struct InteractionContents {
   std::vector<int32_t> characterTypes;
   /// The carry fields, written after the header of a carry interaction; none: left zero.
   std::optional<CarryContents> carry{};
+  /// The throwable source's fields, written after the header of a kind-12 interaction.
+  std::optional<ThrowableSourceContents> throwableSource{};
   /// The use entry, written after the header of an interaction NPCs use; none: left zero.
   std::optional<UseEntryContents> use{};
 };

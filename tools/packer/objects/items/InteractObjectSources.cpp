@@ -7,8 +7,10 @@
 
 #include "engine/core/hash/NameHash.h"
 #include "game/components/interact/CarryInteraction.h"
+#include "game/components/interact/ThrowableSourceInteraction.h"
 #include "tools/packer/objects/items/UseInteractionSources.h"
 #include "tools/packer/script/SourceLines.h"
+#include "tools/packer/script/VariableAssignmentWriter.h"
 
 namespace packer {
 
@@ -51,6 +53,8 @@ constexpr long long kMaxCarryFlags = zyn::CarryInteraction::kRunToObject | zyn::
 constexpr float kMaxFacingDegrees = 180.0f;
 constexpr long long kMinWord = std::numeric_limits<int32_t>::min();
 constexpr long long kMaxSignedWord = std::numeric_limits<int32_t>::max();
+/// Segments are signed 16-bit indexes.
+constexpr long long kMaxSegment = std::numeric_limits<int16_t>::max();
 
 bool CarryLine(std::istringstream& in, InteractBlockContents* block, std::string* problem) {
   CarryContents carry;
@@ -96,6 +100,52 @@ bool CarryPointLine(std::istringstream& in, InteractBlockContents* block, std::s
   return true;
 }
 
+constexpr long long kMaxObjectId = 0xFFFF;
+
+bool ThrowableSourceLine(std::istringstream& in, InteractBlockContents* block, std::string* problem) {
+  ThrowableSourceContents source;
+  uint16_t id = 0;
+  bool read = Read(in, &source.sourceFlags, 0, kMaxWord);
+  while (read && (in >> std::ws).peek() != std::char_traits<char>::eof()) {
+    read = Read(in, &id, 1, kMaxObjectId);
+    source.throwables.push_back(id);
+  }
+  if (!read || source.throwables.empty())
+    return Fail(problem, "expected throwable-source FLAGS ID... (one object id or more, 1 to 65535)");
+  InteractionContents interaction;
+  interaction.id = zyn::kThrowableSourceInteractionId;
+  interaction.throwableSource = std::move(source);
+  block->interactions.push_back(std::move(interaction));
+  return true;
+}
+
+bool CarryValueLine(std::istringstream& in, InteractBlockContents* block, std::string* problem) {
+  CarryContents* carry = LastCarry(block);
+  if (carry == nullptr) return Fail(problem, "carry-value needs a carry-interaction before it");
+  if (!ReadFloat(in, &carry->carryValue) || !AtEnd(in)) return Fail(problem, "expected carry-value VALUE");
+  return true;
+}
+
+bool CarryAssignLine(std::istringstream& in, InteractBlockContents* block, std::string* problem) {
+  CarryContents* carry = LastCarry(block);
+  if (carry == nullptr) return Fail(problem, "carry-assign needs a carry-interaction before it");
+  AssignmentSource assignment;
+  if (!ReadAssignment(in, &assignment)) return Fail(problem, "expected carry-assign NAME SCOPE bool|int|float VALUE");
+  carry->assignments.push_back(std::move(assignment));
+  return true;
+}
+
+bool CarrySegmentLine(std::istringstream& in, InteractBlockContents* block, std::string* problem) {
+  CarryContents* carry = LastCarry(block);
+  if (carry == nullptr) return Fail(problem, "carry-attach-segment needs a carry-interaction before it");
+  zyn::CarryAttachSegment segment;
+  if (!Read(in, &segment.word0, kMinWord, kMaxSignedWord) || !Read(in, &segment.segment, 0, kMaxSegment) ||
+      !AtEnd(in))
+    return Fail(problem, "expected carry-attach-segment WORD SEGMENT (a segment of 0 to 32767)");
+  carry->attachSegments.push_back(segment);
+  return true;
+}
+
 bool EntryLine(std::istringstream& in, LootBlockContents* loot, std::string* problem) {
   uint32_t table = 0;
   LootEntryContents entry;
@@ -132,15 +182,21 @@ bool ReadInteractObjectLine(const std::string& keyword, std::istringstream& in, 
   if (*handled) return useRead;
   if (!hadBlock) object->interact.reset();
   const bool carry = keyword == "carry-interaction" || keyword == "carry-pickup-animations" ||
-                     keyword == "carry-throw-animations" || keyword == "carry-pickup-point";
-  *handled = carry || keyword == "interact-profile" || keyword == "loot-entry" || keyword == "loot-fallback";
+                     keyword == "carry-throw-animations" || keyword == "carry-pickup-point" ||
+                     keyword == "carry-value" || keyword == "carry-assign" || keyword == "carry-attach-segment";
+  const bool blockLine = carry || keyword == "interact-profile" || keyword == "throwable-source";
+  *handled = blockLine || keyword == "loot-entry" || keyword == "loot-fallback";
   if (!*handled) return false;
-  if (carry || keyword == "interact-profile") {
+  if (blockLine) {
     if (!object->interact) object->interact.emplace();
     InteractBlockContents* block = &*object->interact;
     if (keyword == "interact-profile") return interact_sources::ProfileLine(in, block, problem);
+    if (keyword == "throwable-source") return interact_sources::ThrowableSourceLine(in, block, problem);
     if (keyword == "carry-interaction") return interact_sources::CarryLine(in, block, problem);
     if (keyword == "carry-pickup-point") return interact_sources::CarryPointLine(in, block, problem);
+    if (keyword == "carry-value") return interact_sources::CarryValueLine(in, block, problem);
+    if (keyword == "carry-assign") return interact_sources::CarryAssignLine(in, block, problem);
+    if (keyword == "carry-attach-segment") return interact_sources::CarrySegmentLine(in, block, problem);
     return interact_sources::CarryAnimationsLine(keyword, in, block, problem);
   }
   if (!object->loot) object->loot.emplace();

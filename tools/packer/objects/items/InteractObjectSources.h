@@ -14,6 +14,13 @@
 //                                  requests, non-zero)
 //   carry-throw-animations REQUEST...    ... its throw animations
 //   carry-pickup-point WORD MARKER        ... one more pickup point, placed at the marker
+//   throwable-source FLAGS ID...   a throwable-source interaction (kind 12) that hands NPCs a
+//                                  fresh object of one of the ids (1 to 65535) to throw: flags
+//                                  non-zero when one may be taken, bit 0 the NPC runs to it
+//   carry-value VALUE                     ... the value its carrier publishes ("npc_heldobject")
+//   carry-assign NAME SCOPE bool|int|float VALUE   ... an assignment made on the carrier while
+//                                  it carries the object, undone when it lets go
+//   carry-attach-segment WORD SEGMENT     ... one more segment of the object it is gripped by
 //   use-interaction ... and the statements of its use entry, interaction-character-types and
 //                                  interaction-start: UseInteractionSources.h
 // The loot block ("LootComponent"):

@@ -34,15 +34,6 @@ void PutConditions(ByteLayout& out, uint32_t record, const std::vector<UseCondit
   }
 }
 
-void PutAssignments(ByteLayout& out, uint32_t count, uint32_t pointer, const std::vector<AssignmentSource>& list) {
-  PutCount(out, count, list.size());
-  if (list.empty()) {
-    out.Put<uint32_t>(pointer, 0);
-    return;
-  }
-  out.Point(pointer, LayOutAssignments(out, list));
-}
-
 }  // namespace
 
 const std::array<UseAnimationListName, kUseAnimationLists> kUseAnimationListNames = {{

@@ -1,6 +1,6 @@
 // Gather points: a value names a squad marker of a loaded unit or a registered dynamic point;
-// it answers whether the point is enabled, switches and sizes it, and compares with another
-// value (two that name nothing count as one point).
+// it answers whether the point is enabled and whether its claimer still holds it, switches and
+// sizes it, and compares with another value (two that name nothing count as one point).
 #include "game/shell/scripts/ai/GatherPointNatives.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "game/npc/markers/MarkerRegistry.h"
 #include "game/npc/script/PopulationNativeValues.h"
 #include "tests/game/shell/scripts/NativeWords.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace test {
 namespace {
@@ -83,6 +84,24 @@ TEST_F(GatherPointNativesTest, ADynamicPointSwitchesAndTakesItsRadius) {
   EXPECT_EQ(Bool(values[0], 3, Word(values[1])), 0) << "a point and none";
   descriptor.Assign(values[1], values[0]);
   EXPECT_EQ(Bool(values[1], 3, Word(values[0])), 1);
+}
+
+TEST_F(GatherPointNativesTest, OnlyAClaimerStillInItsSlotOccupiesThePoint) {
+  InstanceWorld world;
+  zyn::Instance& claimer = world.Add(41);
+  SquadHoldPoint dynamic;
+  dynamic.dynamicId = kDynamicId;
+  StoreGatherPointValue(values[0], dynamic);
+  EXPECT_EQ(Bool(values[0], 1), 0) << "never claimed";
+  point.occupant = &claimer;
+  point.inUse = claimer.uniqueId;
+  EXPECT_EQ(Bool(values[0], 1), 1);
+  uint32_t object = 0xDEADu;
+  GatherNative(2)(values[0], 0, nullptr, &object);
+  EXPECT_EQ(object, 0u) << "an occupant without a script object answers none";
+  point.inUse = claimer.uniqueId + 1;  // its slot now holds another instance
+  EXPECT_EQ(Bool(values[0], 1), 0);
+  EXPECT_EQ(Bool(values[1], 1), 0) << "a value naming no point";
 }
 
 }  // namespace
