@@ -36,8 +36,7 @@ class Emitter {
     });
     if (int8Channels)
       c_ << (classes.sourceIncludes.count("<algorithm>") != 0 ? "" : "#include <algorithm>\n") << "#include <limits>\n\n";
-    if (std::any_of(file_.types.begin(), file_.types.end(), [&](const DdlType& type) { return HoldsContainers(type); }))
-      c_ << "#include <cstdint>\n\n#include \"game/net/wire/WireCursor.h\"\n\n";
+    if (!file_.types.empty()) c_ << "#include <cstdint>\n\n#include \"game/net/wire/WireCursor.h\"\n\n";
     if (!classes.header.empty()) {
       c_ << "#include \"" << kGeneratedFolder << file_.name << "_DO.h\"\n";
       for (const std::string& include : classes.sourceIncludes)
@@ -302,12 +301,8 @@ class Emitter {
     }
     c_ << "bool " << base << "::Read(ByteStream& in) {\n";
     if (!containers) {
-      for (const DdlField& field : fields) {
-        if (field.arrayLength != 0)
-          c_ << "  for (auto& element : " << field.name << ") " << ReadCall(field, "element") << ";\n";
-        else
-          c_ << "  " << ReadCall(field, field.name) << ";\n";
-      }
+      // Nothing to refuse: the fields are read straight from the message's bytes.
+      EmitCursorReads(fields);
       c_ << "  return true;\n}\n\n";
     } else {
       // Checked whole first, so that a refused message changes nothing.
@@ -354,25 +349,7 @@ class Emitter {
       c_ << "  c.Sync();\n";
       c_ << "  return true;\n}\n\n";
       c_ << "void " << base << "::ReadValidated(ByteStream& in) {\n";
-      c_ << "  FieldWire::Cursor c(in);\n";
-      for (const DdlField& field : fields) {
-        const bool onCursor = IsContainerType(field.type) || (IsScalarType(field.type) && field.type != "string") ||
-                              IsCursorRecordType(field.type);
-        const bool checked = !IsScalarType(field.type) && !IsCountedType(field.type) && !IsContainerType(field.type) &&
-                             HoldsContainers(Record(field.type));
-        const std::string stream = onCursor ? "c" : "c.Sync()";
-        const auto read = [&](const std::string& value) {
-          return IsContainerType(field.type) || checked ? value + ".ReadValidated(" + stream + ")"
-                                                        : names_.ReadCall(field.type, value, stream);
-        };
-        if (field.arrayLength != 0 && onCursor)
-          c_ << "  for (auto& element : " << field.name << ") " << read("element") << ";\n";
-        else if (field.arrayLength != 0)
-          c_ << "  for (auto& element : " << field.name << ") {\n    " << read("element") << ";\n    c.Resume();\n  }\n";
-        else
-          c_ << "  " << read(field.name) << ";\n" << (onCursor ? "" : "  c.Resume();\n");
-      }
-      c_ << "  c.Sync();\n";
+      EmitCursorReads(fields);
       c_ << "}\n\n";
     }
     if (IsVaryingElement(type)) {
@@ -401,6 +378,30 @@ class Emitter {
       c_ << "  static DataSetStatistics& statistics = *new DataSetStatistics;\n";
       c_ << "  return statistics;\n}\n";
     }
+  }
+
+  /// Reads the fields through a cursor over the message's bytes: those of a fixed size and
+  /// the containers straight from it, the others through the stream at the cursor's place.
+  void EmitCursorReads(const std::vector<DdlField>& fields) {
+    c_ << "  FieldWire::Cursor c(in);\n";
+    for (const DdlField& field : fields) {
+      const bool onCursor = IsContainerType(field.type) || (IsScalarType(field.type) && field.type != "string") ||
+                            IsCursorRecordType(field.type);
+      const bool checked = !IsScalarType(field.type) && !IsCountedType(field.type) && !IsContainerType(field.type) &&
+                           HoldsContainers(Record(field.type));
+      const std::string stream = onCursor ? "c" : "c.Sync()";
+      const auto read = [&](const std::string& value) {
+        return IsContainerType(field.type) || checked ? value + ".ReadValidated(" + stream + ")"
+                                                      : names_.ReadCall(field.type, value, stream);
+      };
+      if (field.arrayLength != 0 && onCursor)
+        c_ << "  for (auto& element : " << field.name << ") " << read("element") << ";\n";
+      else if (field.arrayLength != 0)
+        c_ << "  for (auto& element : " << field.name << ") {\n    " << read("element") << ";\n    c.Resume();\n  }\n";
+      else
+        c_ << "  " << read(field.name) << ";\n" << (onCursor ? "" : "  c.Resume();\n");
+    }
+    c_ << "  c.Sync();\n";
   }
 
   static std::string Copy(const DdlField& field, const std::string& index) {
