@@ -65,7 +65,8 @@ ArchiveFileSystemBase* MountArchive(const char* fileName, bool alreadyPaused) {
   char name[MultiLanguageVerodArchiveFileSystem::kBaseNameSize];
   const char* cut = strstr(fileName, ".verod");
   const size_t length = cut != nullptr ? static_cast<size_t>(cut - fileName) : strlen(fileName);
-  if (!g_stack.archiveMode || length >= sizeof(name)) return nullptr;
+  // Before the stack is made there is no disk to find the archive on.
+  if (!g_stack.archiveMode || g_stack.native == nullptr || length >= sizeof(name)) return nullptr;
   memcpy(name, fileName, length);
   name[length] = '\0';
 

@@ -27,7 +27,7 @@ void MountBaseFileSystems();
 /// follows whether "BIGFILE.000.verod" exists. A missing main archive is fatal.
 void MountGameArchives();
 /// Mounts an optional archive ("TITLE.000.verod") at the front of the base; null when it is
-/// missing, archive mode is off, or it cannot be opened. The stack owns it: ShutdownFileSystems
+/// missing, archive mode is off, the stack is not made yet, or it cannot be opened. The stack owns it: ShutdownFileSystems
 /// unmounts and deletes it.
 ArchiveFileSystemBase* MountArchive(const char* fileName, bool alreadyPaused);
 /// A new, unopened archive of the current mode over `lower`.

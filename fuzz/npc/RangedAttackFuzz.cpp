@@ -5,7 +5,11 @@
 // accepts it, an NPC is born from it beside a target: the stance choice in each mode and the
 // pick itself, the shot solution with and without a look-at point, the threat rating, the
 // flanking chance, the attack-position test of a flank point and the carried state run over
-// it; a stance must name an entry of the table and a facing cosine lie in [-1, 1].
+// it; a stance must name an entry of the table and a facing cosine lie in [-1, 1]. The last
+// four tail bytes make a throwable source beside it, packed by the packer's writer with its
+// flags, ids and a count word of their own: the interact data's load check must refuse a list
+// that leaves the block, and what it accepts is searched, chosen for a toss, waited on as a
+// used object and asked of the battle conductor.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -14,12 +18,26 @@
 #include "fuzz/SampleMutation.h"
 #include "fuzz/npc/MarkedNpcData.h"
 #include "fuzz/npc/NpcFuzzWorld.h"
+#include "game/components/interact/InteractComponent.h"
+#include "game/components/interact/InteractData.h"
+#include "game/components/interact/ThrowableSourceInteraction.h"
 #include "game/components/weapons/WeaponShotParams.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcComponentArray.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/actions/ranged/FiringStance.h"
 #include "game/npc/actions/ranged/RangedApproach.h"
+#include "game/npc/actions/ranged/ActionAttackToss.h"
+#include "game/npc/controller/AiControllerComponent.h"
+#include "game/npc/controller/AiControllerComponentArray.h"
+#include "game/npc/controller/AiControllerData.h"
+#include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapDefinition.h"
+#include "game/npc/goap/GoapKindTables.h"
+#include "game/npc/interact/NpcUsedObjects.h"
+#include "tests/support/LowPlacedLayout.h"
+#include "tools/packer/objects/items/InteractBlockWriter.h"
 
 namespace {
 
@@ -51,13 +69,79 @@ constexpr const char* kSampleLines =
     "npc flank-chance-near 0.5\n"
     "npc flank-chance-far 1\n"
     "npc ranged-approach-range 3000\n"
-    "npc max-back-off 150\n";
+    "npc max-back-off 150\n"
+    "npc toss-min-range 100\n"
+    "npc toss-search-range 3000\n"
+    "npc toss-near-range 400\n"
+    "npc toss-object-min-distance 20\n";
 
 std::vector<uint8_t> Sample() {
   const packer::ByteLayout layout = PackMarkedNpcData(kSampleLines);
   std::vector<uint8_t> bytes = layout.bytes;
   bytes.resize(bytes.size() + kTailBytes, 0x20);
   return bytes;
+}
+
+// The planner's domain: one ranged attack row, so the NPC looks for throwable sources.
+const GoapActionRow kRangedRow[] = {{nullptr, 0, nullptr, GOAP::kActionAttackToss, nullptr, 0, 0, 0}};
+const GoapAgentDefinition kRangedDomain = {{}, 1, kRangedRow, 0, nullptr, nullptr, nullptr};
+const uint16_t kThrowableIds[] = {88, 89, 90};
+constexpr size_t kSourceTail = 12;
+
+/// The source of the tail's bytes 12 to 15 (flags, id count, count word, place) beside the NPC.
+void RunThrowableSource(NpcComponent& npc, zyn::Instance& target, const uint8_t* tail) {
+  const uint8_t* t = tail + kSourceTail;
+  packer::InteractBlockContents contents;
+  packer::InteractionContents interaction;
+  interaction.id = zyn::kThrowableSourceInteractionId;
+  interaction.throwableSource = packer::ThrowableSourceContents{
+      .sourceFlags = t[0], .throwables = {kThrowableIds, kThrowableIds + t[1] % 4}};
+  contents.interactions = {interaction};
+  packer::ByteLayout layout;
+  const uint32_t at = packer::AppendInteractBlock(layout, contents);
+  const ::test::LowPlacedLayout placed(layout);
+  const auto* block = placed.As<const zyn::InteractBlock>(at);
+  auto& source = const_cast<zyn::ThrowableSourceInteraction&>(
+      *reinterpret_cast<const zyn::ThrowableSourceInteraction*>(&block->interactions[0]));
+  if ((t[2] & 0x80) != 0) source.throwableCount = t[2] & 0x7Fu;  // a count the list may not hold
+  const char* why = nullptr;
+  if (!zyn::InteractBlockFits(block, placed.data(), placed.size(), &why)) return;
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i < source.ThrowableCount(); ++i) sum += source.throwables.Get()[i];
+  if (source.ThrowableCount() > 0 && sum == 0) __builtin_trap();  // ids are 88 to 90
+
+  zyn::InteractComponentArray().Construct("InteractComponentArray");
+  AiControllerComponentArray().Construct("AiControllerComponentArray");
+  zyn::Instance* object = zyn::AllocateInstance();
+  if (object != nullptr) {
+    object->uniqueId = 102;
+    zyn::CreateObjectComponent(*object);
+    object->position = {static_cast<float>(static_cast<int8_t>(t[3])) * 20.0f, 50.0f, 0.0f, 0.0f};
+    (void)zyn::CreateInteractComponent(*object, block);
+    AiControllerData controllerData{};
+    AiControllerComponent* controller = CreateAiControllerComponent(
+        npc.instance->handle.slotIndex, npc.instance->handle.uniqueId, &controllerData);
+    if (controller != nullptr) controller->Agent()->SetDefinition(0, &kRangedDomain);
+    npc.sensingEnabled = false;
+    npc.senses.Sense(object, SenSys::kSenseSeen, 30.0f, nullptr, 0, false, false, 0);
+    zyn::Instance* found = npc.FindThrowableSource();
+    if (found != nullptr && found != object) __builtin_trap();  // the only source it knows
+    RangedView view;
+    view.nearEnd = npc.npcData->tossMinRange;
+    view.farEnd = RangedMaxRange(npc, false);
+    RangedApproach approach;
+    zyn::Instance* tossed = nullptr;
+    if (ChooseTossObject(npc, target, view, &approach, &tossed) && tossed == nullptr) __builtin_trap();
+    npc.usedObjects.entries[0].object = object->handle;
+    npc.usedObjects.entries[0].flags = NpcUsedObject::kInUse;
+    npc.usedObjects.count = 1;
+    (void)npc.MayInteract();
+    npc.usedObjects = NpcUsedObjectList{};
+    (void)BattleConductor::Get().AllowsAttackKind(&target, static_cast<int8_t>(t[0]));
+    (void)BattleConductor::Get().AllowsTarget(*object);
+  }
+  AiControllerComponentArray().RemoveAll();
+  zyn::InteractComponentArray().Reset();
 }
 
 void RunRangedAttack(const NpcData& data, const uint8_t* tail) {
@@ -103,6 +187,7 @@ void RunRangedAttack(const NpcData& data, const uint8_t* tail) {
   (void)npc->IsCarriableBy(npc);
   npc->SetBeingCarried(true);
   npc->SetBeingCarried(false);
+  RunThrowableSource(*npc, *pair.other, tail);
   NpcComponentArray().Construct("NpcComponentArray");
 }
 

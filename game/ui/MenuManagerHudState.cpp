@@ -7,9 +7,12 @@
 
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/core/pause/PauseManager.h"
+#include "engine/core/symbols/Symbol.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/file/LocalizedText.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/sound/SoundMixTable.h"
 #include "engine/core/text/Utf16.h"
 #include "game/player/Player.h"
@@ -20,6 +23,7 @@
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/MenuManagerListener.h"
+#include "game/ui/MeshPartMasks.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/utilities/UiText.h"
@@ -181,6 +185,20 @@ void MenuManagerImpl::RefreshSkillMasks(uint32_t player) {
     record.skillMasks[slot][0] |= item->skillMasks[0];
     record.skillMasks[slot][1] |= item->skillMasks[1];
   }
+}
+
+MeshComponent* MenuManagerImpl::SetWeaponModelParts(uint32_t modelIntroId, uint32_t player, int32_t itemId) {
+  const ProgressionTrait* item = ProgressionData::Current().GetItem(itemId);
+  Instance* found = FindInstanceByIntroID(modelIntroId);
+  if (item == nullptr || found == nullptr) return nullptr;
+  Instance& model = FirstHeldOrSelf(*found);
+  const ProgressionModelPart* parts = item->modelParts.Get();
+  for (uint32_t p = 0; p < item->modelPartCount; ++p)
+    VariableRef(model, Symbol::FromId(parts[p].symbol)).SetFloat(parts[p].value);
+  const uint32_t hidden = GetSkillMask(player, item->type, 0) | item->skillMasks[0];
+  const uint32_t mask = ~hidden | item->skillMasks[1] | GetSkillMask(player, item->type, 1);
+  SetMeshPartMask(model, mask);
+  return MeshComponent::Of(&model);
 }
 
 uint32_t MenuManagerImpl::GetSkillMask(uint32_t player, int32_t category, uint32_t which) const {

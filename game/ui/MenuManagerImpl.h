@@ -43,6 +43,7 @@ class Instance;
 struct InputActionState;
 class IScaleformMovieInstance;
 class MenuManagerListener;
+class MeshComponent;
 class Msg;
 class PlayerInfo;
 class ResolveObject;
@@ -621,6 +622,11 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void RefreshSkillMasks(uint32_t player);
   /// The cached masks of a category (4-8; 0 for another): which 0 or 1.
   uint32_t GetSkillMask(uint32_t player, int32_t category, uint32_t which) const;
+  /// The campsite's weapon model (by intro id; a holder stands for its first held instance)
+  /// shows an upgrade: the item's named floats set on it, and its part mask NOT(the cached
+  /// first mask of the item's category OR the item's first) OR the item's second OR the
+  /// cached second, its high word 0. The model's mesh; null without the item or the model.
+  MeshComponent* SetWeaponModelParts(uint32_t modelIntroId, uint32_t player, int32_t itemId);
   /// Degrees (0 up to 360, clockwise seen from above) from the camera's forward direction of
   /// the record's player to the direction from her to the target, both on the ground plane;
   /// 0 without a player, her camera or a target apart from her on that plane.

@@ -12,7 +12,7 @@ constexpr uint32_t kWordBits = 32;
 /// The first 32 groups hidden.
 constexpr uint64_t kLowGroupsMask = 0x00000000FFFFFFFFull;
 
-void SetMask(Instance& instance, uint64_t mask) {
+void SetOwnMask(Instance& instance, uint64_t mask) {
   MeshComponent* mesh = MeshComponent::Of(&instance);
   if (mesh == nullptr) return;
   mesh->hiddenGroupsLowA = static_cast<uint32_t>(mask);
@@ -33,7 +33,7 @@ uint32_t MaskTargets(Instance& instance, Instance** out) {
 void SetTargetsMask(Instance& instance, uint64_t mask) {
   Instance* targets[kMaxMaskMembers];
   const uint32_t count = MaskTargets(instance, targets);
-  for (uint32_t i = 0; i < count; ++i) SetMask(*targets[i], mask);
+  for (uint32_t i = 0; i < count; ++i) SetOwnMask(*targets[i], mask);
 }
 
 }  // namespace
@@ -49,11 +49,19 @@ uint64_t GetMeshPartMask(const Instance& instance) {
   return mesh == nullptr ? 0 : (uint64_t{mesh->hiddenGroupsHigh} << kWordBits) | mesh->hiddenGroupsLowA;
 }
 
+void SetMeshPartMask(Instance& instance, uint64_t mask) { SetOwnMask(instance, mask); }
+
+Instance& FirstHeldOrSelf(Instance& instance) {
+  if (!IsInstanceOfObject(&instance, kMaskGroupHolderObject)) return instance;
+  Instance* held = nullptr;
+  return InstanceMemberListsSlot().Get().MemberList(instance, 1, &held, 1) != 0 && held != nullptr ? *held : instance;
+}
+
 void SetOwnMeshPartBit(Instance& instance, uint32_t bit, bool clear) {
   if (bit >= kMeshPartBits) return;
   const uint64_t mask = GetMeshPartMask(instance);
   const uint64_t flag = uint64_t{1} << bit;
-  SetMask(instance, clear ? (mask & ~flag) : (mask | flag));
+  SetOwnMask(instance, clear ? (mask & ~flag) : (mask | flag));
 }
 
 void SetMeshPartBit(Instance& instance, uint32_t bit, bool clear) {
@@ -78,9 +86,9 @@ void SetMeshMaskAll(Instance& instance) { SetTargetsMask(instance, kLowGroupsMas
 
 void ClearMeshMaskAll(Instance& instance) { SetTargetsMask(instance, 0); }
 
-void SetMeshPartMaskLow(Instance& instance) { SetMask(instance, kLowGroupsMask); }
+void SetMeshPartMaskLow(Instance& instance) { SetOwnMask(instance, kLowGroupsMask); }
 
-void ClearMeshPartMask(Instance& instance) { SetMask(instance, 0); }
+void ClearMeshPartMask(Instance& instance) { SetOwnMask(instance, 0); }
 
 MenuInstanceDrawMasks& GetMenuInstanceDrawMasks() {
   static MenuInstanceDrawMasks masks;

@@ -65,6 +65,11 @@ void SetMeshPartMaskLow(Instance& instance);
 void ClearMeshPartMask(Instance& instance);
 /// The mesh's part mask (0 without a mesh).
 uint64_t GetMeshPartMask(const Instance& instance);
+/// The instance's own mesh takes the part mask; nothing without a mesh.
+void SetMeshPartMask(Instance& instance, uint64_t mask);
+/// A holder with a held instance stands for its first one (its second member list); any
+/// other instance for itself.
+Instance& FirstHeldOrSelf(Instance& instance);
 
 class MenuInstanceDrawMasks final : public InstanceDrawMasks {
  public:

@@ -82,8 +82,9 @@ class DOClass {
   uint32_t GetNextSequentialID() const { return nextSequentialId_; }
 
   /// The descriptor of the dataset index, made when missing. Every update pass looks its
-  /// descriptor up: the known ones are found without a call.
-  DataSetDescriptor& MakeDataSetDescriptor(uint8_t index) {
+  /// descriptor up: the known ones are found without a call (inline even where a large unit
+  /// would lead the compiler to keep a copy of its own).
+  [[gnu::always_inline]] DataSetDescriptor& MakeDataSetDescriptor(uint8_t index) {
     DataSetDescriptor* descriptor = GetDataSetDescriptor(index);
     return descriptor != nullptr ? *descriptor : AddDataSetDescriptor(index);
   }

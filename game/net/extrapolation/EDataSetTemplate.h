@@ -2,7 +2,7 @@
 // An extrapolated dataset as a class holds it: the game's dataset with its own
 // dead-reckoning model (what every receiver can extrapolate from the samples sent so far),
 // the one-byte extrapolation state sent with every sample, and, while the tolerance
-// depends on distance, one more model per receiving station. Each dataset type has its
+// depends on distance, one more model per receiving station (shared while they are equal). Each dataset type has its
 // send policy, tolerance and model parameters, shared by all its objects.
 //
 //   EDataSetTemplate<zyn::NetExtrapolatedPos>::Tolerance().SetConstant(2.0f);
@@ -10,12 +10,11 @@
 //   object.UpdateDataSet(&object.m_dsPos, time);    // the Legacy protocol's update pass
 //   duplica.RefreshDataSets(&duplica.m_dsPos, time); // the fields take the model's values
 
-#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "game/net/extrapolation/ExtrapolationTolerance.h"
 #include "game/net/extrapolation/PHBDRModel.h"
+#include "game/net/extrapolation/StationModelTable.h"
 #include "net/kit/errors/LastError.h"
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/time/Time.h"
@@ -56,25 +55,11 @@ class EDataSetTemplate : public D {
   Model& GetModel() { return model_; }
   const Model& GetModel() const { return model_; }
 
-  /// The station's model, made on first use. Passes walk the duplication set in handle
-  /// order and the models are made in that order, so `slot` (the station's place in the
-  /// walk) mostly finds it at once.
-  Model& MakeStationModel(DOHandle station, uint32_t slot) {
-    // Every station walked before this one has a model by now, so `slot` is at most the
-    // count: comparing the places costs no division by the entry's size.
-    const auto at = stationModels_.begin() + slot;
-    if (at < stationModels_.end() && at->station == station) return at->model;
-    for (StationModel& entry : stationModels_)
-      if (entry.station == station) return entry.model;
-    stationModels_.push_back({station, Model()});
-    return stationModels_.back().model;
-  }
-  const Model* FindStationModel(DOHandle station) const {
-    for (const StationModel& entry : stationModels_)
-      if (entry.station == station) return &entry.model;
-    return nullptr;
-  }
-  uint32_t GetStationModelCount() const { return static_cast<uint32_t>(stationModels_.size()); }
+  /// The models of the receiving stations (shared while they are equal).
+  StationModelTable<Model>& StationModels() { return stationModels_; }
+  const Model* FindStationModel(DOHandle station) const { return stationModels_.Find(station); }
+  /// The stations judged against a model of what they were sent.
+  uint32_t GetStationModelCount() const { return stationModels_.Count(); }
 
   /// The fields take the own model's values at `time`; before any sample the model has
   /// nothing to say and they stay as they are.
@@ -90,28 +75,23 @@ class EDataSetTemplate : public D {
   /// them when the object leaves the store or changes master (a new master judges afresh,
   /// a duplica sends nothing).
   void Housekeep(DuplicatedObject& object, DOOperation& operation) {
-    if (stationModels_.empty()) return;
+    if (stationModels_.IsEmpty()) return;
     const uint16_t id = operation.GetID();
     if (id == kOpRemoveFromStore || id == kOpChangeMasterStation) {
-      stationModels_.clear();
+      stationModels_.Clear();
       return;
     }
     Selection& set = object.GetDuplicationSet();
-    std::erase_if(stationModels_, [&](const StationModel& entry) { return !set.Contains(entry.station); });
+    stationModels_.KeepOnly([&](DOHandle station) { return set.Contains(station); });
   }
 
  private:
-  struct StationModel {
-    DOHandle station;
-    Model model;
-  };
-
   static inline constinit ExtrapolationSendPolicy policy_{};
   static inline constinit ExtrapolationTolerance tolerance_{};
   static inline constinit PHBDRParams parameters_{};
 
   Model model_;
-  std::vector<StationModel> stationModels_;
+  StationModelTable<Model> stationModels_;
   // A new dataset's first sample resets its receivers' models.
   uint8_t state_ = UpdateKind::kReset;
 };

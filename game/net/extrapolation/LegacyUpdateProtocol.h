@@ -4,7 +4,8 @@
 // whom to send to: a change beyond the tolerance once the shortest interval has passed, a
 // keep-alive after the longest one (not after three forced ones in a row), and every pass
 // while the state byte asks for forced samples; while the tolerance depends on distance,
-// each receiving station is judged against a model of its own. Forced passes go reliably.
+// each receiving station is judged against a model of what it was sent (stations sent the
+// same share one, judged once). Forced passes go reliably.
 //
 //   descriptor.SetUpdateProtocol(new LegacyUpdateProtocol<EDataSetTemplate<zyn::NetExtrapolatedPos>>());
 //
@@ -17,6 +18,7 @@
 
 #include "game/net/extrapolation/ExtrapolationTolerance.h"
 #include "game/net/extrapolation/PHBDRModel.h"
+#include "game/net/extrapolation/StationModelTable.h"
 #include "game/net/wire/FieldWire.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/streams/Buffer.h"
@@ -124,6 +126,25 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     return longest > 0 && !model.SentBitsAll(PHBDRModel::kLastThreeSent) &&
            Time::Subtract(time, model.GetLastSampleTime()) > longest;
   }
+  /// What judging a station reads of its model, the tolerance aside: whether the shortest
+  /// interval has passed, whether the model has a sample, the fields' squared error against
+  /// it (when both), and whether a keep-alive is due.
+  struct ModelJudgement {
+    bool intervalPassed = false;
+    bool hasSample = false;
+    bool keepAliveDue = false;
+    float error = 0.0f;
+  };
+  static ModelJudgement JudgeModel(PHBDRModel& model, const float* fields, Time time) {
+    ModelJudgement judgement;
+    judgement.intervalPassed = MinimalIntervalPassed(model, time);
+    judgement.hasSample = model.HasSample();
+    if (judgement.intervalPassed && judgement.hasSample)
+      judgement.error = model.SquaredDistanceOf(fields, time, X::Parameters(), X::kChannels);
+    judgement.keepAliveDue = KeepAliveDue(model, time);
+    return judgement;
+  }
+
   /// What one pass carries from station to station.
   struct PassState {
     Time time;
@@ -138,6 +159,9 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     /// distance (all those whose observers do not resolve, for one) share the evaluation.
     float toleranceDistance = std::numeric_limits<float>::quiet_NaN();
     float tolerance = 0.0f;
+    /// The shared station model's judgement, made by the first station judged against it.
+    bool sharedJudged = false;
+    ModelJudgement shared{};
 
     float ToleranceAt(float distance) {
       if (!(distance == toleranceDistance)) {
@@ -146,11 +170,18 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
       }
       return tolerance;
     }
+    const ModelJudgement& JudgementOf(PHBDRModel& model, bool sharedModel, ModelJudgement& own) {
+      if (!sharedModel) return own = JudgeModel(model, fields, time);
+      if (!sharedJudged) {
+        shared = JudgeModel(model, fields, time);
+        sharedJudged = true;
+      }
+      return shared;
+    }
   };
 
   /// Whether the fields drifted past the tolerance from what the model's receivers
-  /// extrapolate. `tolerance` is asked only once the shortest interval has passed: a
-  /// station's observer priority costs a look-up.
+  /// extrapolate. `tolerance` is asked only once the shortest interval has passed.
   template <typename Tolerance>
   static bool BeyondTolerance(PHBDRModel& model, const float* fields, Time time, Tolerance tolerance) {
     if (!MinimalIntervalPassed(model, time)) return false;
@@ -171,13 +202,19 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     return station.GetObserverPriority(pass.object, pass.kitTime);
   }
 
-  /// Whether the station receives this pass's sample; a keep-alive forces the pass.
-  static bool Judge(DuplicatedObject& station, PHBDRModel* model, PassState& pass) {
+  /// Whether the station receives this pass's sample; a keep-alive forces the pass. The
+  /// station's observer priority costs a look-up: it is asked only for a model whose error
+  /// counts (the shortest interval passed since its last sample).
+  static bool Judge(DuplicatedObject& station, PHBDRModel* model, bool sharedModel, PassState& pass) {
     if (pass.state != 0 || model == nullptr) return true;
-    if (BeyondTolerance(*model, pass.fields, pass.time,
-                        [&] { return pass.ToleranceAt(ObserverDistance(station, pass)); }))
-      return true;
-    if (!KeepAliveDue(*model, pass.time)) return false;
+    ModelJudgement own;
+    const ModelJudgement& judgement = pass.JudgementOf(*model, sharedModel, own);
+    if (judgement.intervalPassed) {
+      // Before its first sample a receiver has nothing to extrapolate: always beyond.
+      if (!judgement.hasSample) return true;
+      if (judgement.error > pass.ToleranceAt(ObserverDistance(station, pass))) return true;
+    }
+    if (!judgement.keepAliveDue) return false;
     pass.force = true;
     return true;
   }
@@ -209,17 +246,25 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     PHBDRModel& own = dataset.GetModel();
     PassState pass{time, fields, object.PeekHandle(), state, force};
     Selection& set = object.GetDuplicationSet();
+    StationModelTable<typename X::Model>& models = dataset.StationModels();
     chosen_.clear();
+    outcomes_.clear();
     uint32_t slot = 0;
     for (DuplicatedObject* member : set) {
-      PHBDRModel* model = perStation ? &dataset.MakeStationModel(member->PeekHandle(), slot++) : nullptr;
-      if (!Judge(*member, model, pass)) continue;
-      chosen_.push_back(member);
-      if (model != nullptr) {
-        model->AddSample(time, fields, false, state, time, X::Parameters());
-        model->MarkSent(pass.force);
-      }
+      typename X::Model* model = perStation ? &models.Judged(member->PeekHandle(), slot++) : nullptr;
+      const bool chosen = Judge(*member, model, model != nullptr && models.IsShared(*model), pass);
+      if (chosen) chosen_.push_back(member);
+      // The station's model takes the sample, with the forced bit as the pass stands now.
+      if (perStation)
+        outcomes_.push_back(!chosen       ? StationOutcome::kUntouched
+                            : pass.force ? StationOutcome::kSentForced
+                                         : StationOutcome::kSent);
     }
+    if (perStation)
+      models.Settle(outcomes_, [&](PHBDRModel& model, bool forced) {
+        model.AddSample(time, fields, false, state, time, X::Parameters());
+        model.MarkSent(forced);
+      });
     const uint32_t sent = static_cast<uint32_t>(chosen_.size());
     if (sent != 0) Send(object, dataset, index, time, pass.force);
     own.AddSample(time, fields, false, state, time, X::Parameters());
@@ -252,6 +297,7 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   // Kept from one pass to the next (under the store lock).
   Buffer* buffer_ = nullptr;
   std::vector<DuplicatedObject*> chosen_;
+  std::vector<StationOutcome> outcomes_;
 };
 
 }  // namespace Corvane

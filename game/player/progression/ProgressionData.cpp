@@ -1,6 +1,7 @@
 #include "game/player/progression/ProgressionData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -46,6 +47,18 @@ bool PicturesIn(const SectionSpan& span, const ProgressionTrait& trait) {
     if (pictures[p].image.Get() == nullptr || !span.HoldsText(pictures[p].image.Get())) return false;
   return true;
 }
+
+// A trait's model parts lie inside the record and set finite values.
+bool ModelPartsIn(const SectionSpan& span, const ProgressionTrait& trait) {
+  if (trait.modelPartCount == 0) return true;
+  const ProgressionModelPart* parts = trait.modelParts.Get();
+  if (parts == nullptr || reinterpret_cast<uintptr_t>(parts) % alignof(ProgressionModelPart) != 0 ||
+      !span.HoldsArray(parts, trait.modelPartCount, sizeof(ProgressionModelPart)))
+    return false;
+  for (uint32_t p = 0; p < trait.modelPartCount; ++p)
+    if (!std::isfinite(parts[p].value)) return false;
+  return true;
+}
 }  // namespace
 
 ProgressionData::ProgressionData(const void* record, uint32_t size) {
@@ -70,7 +83,7 @@ ProgressionData::ProgressionData(const void* record, uint32_t size) {
   for (uint32_t i = 0; i < traitCount_; ++i) {
     const ProgressionTrait& trait = traits_[i];
     if (trait.nameText.Get() != nullptr && !span.HoldsText(trait.nameText.Get())) return;
-    if (!PicturesIn(span, trait)) return;
+    if (!PicturesIn(span, trait) || !ModelPartsIn(span, trait)) return;
   }
   const int32_t records = static_cast<int32_t>(LoadU32(bytes, kProgressionRecord56Table));
   if (records < 0 || !TableIn(bytes, size, LoadU32(bytes, kProgressionRecord56Table + kProgressionTableAddress),

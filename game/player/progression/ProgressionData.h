@@ -53,6 +53,15 @@ struct ProgressionPicture {
 static_assert(sizeof(ProgressionPicture) == 8);
 
 /// A trait entry (144 bytes).
+/// A named float of a weapon model that an upgrade sets (8 bytes): the variable's symbol id
+/// and its value.
+struct ProgressionModelPart {
+  uint16_t symbol;
+  uint8_t unused[2];
+  float value;
+};
+static_assert(offsetof(ProgressionModelPart, value) == 4 && sizeof(ProgressionModelPart) == 8);
+
 struct ProgressionTrait {
   uint16_t nameId;
   int16_t challengeAngle;  ///< +2 degrees the salvage panel's challenge label turns by; this project's place
@@ -73,7 +82,11 @@ struct ProgressionTrait {
   uint8_t pad50[2];
   /// Two part masks of an upgrade (the campsite's models show the parts its owner has).
   uint32_t skillMasks[2];
-  uint8_t gap1[44];
+  /// The named floats an upgrade sets on the campsite's weapon model (checked to lie inside
+  /// the record).
+  Ptr32<const ProgressionModelPart> modelParts;
+  uint32_t modelPartCount;
+  uint8_t gap1[36];
   Ptr32<const char> nameText;  ///< the name text (null: none), checked to end inside the record
   /// How the tutorial skills screen presents it: title and description (localized-string
   /// keys), the seconds each picture shows, and the pictures (checked to lie inside the record).
@@ -96,6 +109,7 @@ static_assert(offsetof(ProgressionTrait, furtherPrerequisites) == 44);
 static_assert(offsetof(ProgressionTrait, prerequisite) == 40);
 static_assert(offsetof(ProgressionTrait, outfitId) == 48);
 static_assert(offsetof(ProgressionTrait, skillMasks) == 52);
+static_assert(offsetof(ProgressionTrait, modelParts) == 60 && offsetof(ProgressionTrait, modelPartCount) == 64);
 static_assert(offsetof(ProgressionTrait, nameText) == 104);
 static_assert(offsetof(ProgressionTrait, titleText) == 108 && offsetof(ProgressionTrait, descriptionText) == 110);
 static_assert(offsetof(ProgressionTrait, pictureInterval) == 112 && offsetof(ProgressionTrait, pictures) == 116);

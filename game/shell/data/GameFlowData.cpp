@@ -105,6 +105,8 @@ const char* ValidateGameFlowData(const void* record, uint32_t size) {
   }
   if (const char* problem = ValidateRegionTable(flow->regions.Get(), flow->regionCount, record, size)) return problem;
   if (const char* problem = ValidateWorldMaps(*flow, bounds)) return problem;
+  if (!bounds.Holds(flow->keyValues, flow->keyValueCount, sizeof(GameFlowKeyValue)))
+    return "the key-value table lies outside the data";
   return ValidateGameModeTable(&flow->modes, record, size);
 }
 

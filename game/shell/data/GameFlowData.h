@@ -86,6 +86,14 @@ static_assert(sizeof(GameModeTable) == 8);
 /// what the table may claim.
 inline constexpr uint32_t kGameFlowSenseEntryMinimumSize = 4;
 
+/// An entry of the game flow's key-value table (48 bytes): the value the menus read for a key.
+struct GameFlowKeyValue {
+  int32_t key;
+  int32_t value;
+  uint8_t unused[40];
+};
+static_assert(offsetof(GameFlowKeyValue, value) == 4 && sizeof(GameFlowKeyValue) == 48);
+
 struct GameFlowData {
   uint32_t senseCount;  // the NPC sense layer's table
   Ptr32<void> senseEntries;
@@ -96,9 +104,12 @@ struct GameFlowData {
   Ptr32<const RegionDataRecord> regions;
   uint32_t worldMapCount;  // the area maps of the world map (it reads at most 150)
   Ptr32<const WorldMapRecord> worldMaps;
+  uint32_t keyValueCount;  // the values the menus read by key
+  Ptr32<const GameFlowKeyValue> keyValues;
 };
 static_assert(offsetof(GameFlowData, regionCount) == 24 && offsetof(GameFlowData, worldMaps) == 36);
-static_assert(sizeof(GameFlowData) == 40);
+static_assert(offsetof(GameFlowData, keyValueCount) == 40 && offsetof(GameFlowData, keyValues) == 44);
+static_assert(sizeof(GameFlowData) == 48);
 
 /// Null when the record holds the layout with every table, map, rules record and name
 /// inside it; else what is wrong.

@@ -57,6 +57,14 @@ CampTable GetGameFlowCamps() {
   return flow != nullptr ? CampTable{flow->camps.Get(), flow->campCount} : CampTable{};
 }
 
+int32_t GetGameFlowValue(int32_t key) {
+  const GameFlowData* flow = GetGlobalGameFlow();
+  if (flow == nullptr) return 0;
+  for (uint32_t i = 0; i < flow->keyValueCount; ++i)
+    if (flow->keyValues.Get()[i].key == key) return flow->keyValues.Get()[i].value;
+  return 0;
+}
+
 void ForgetGlobalGameFlow() {
   g_gameFlow = {};
   g_gameFlowLoaded = false;

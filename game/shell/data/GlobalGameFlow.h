@@ -40,6 +40,8 @@ void LoadGlobalGameFlow();
 const GameFlowData* GetGlobalGameFlow();
 /// The camp table of the game-flow data, empty when not loaded.
 CampTable GetGameFlowCamps();
+/// The key-value table's value of a key (the first entry of it); 0 without the data or the key.
+int32_t GetGameFlowValue(int32_t key);
 /// Forgets the data and the selection (tests).
 void ForgetGlobalGameFlow();
 

@@ -61,6 +61,7 @@
 #include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/camera/PlayerControlStateView.h"
+#include "game/shell/data/ContentMountPass.h"
 #include "game/shell/data/DataReloads.h"
 #include "game/shell/data/FlashUiBank.h"
 #include "game/shell/data/GeneralBank.h"
@@ -398,6 +399,7 @@ void InitGame(uint32_t word) {
   OutfitManager::Create();
   GetOutfitManager().LoadData();
   GetDLCManager().SetContentDataReload(&ReloadContentData);
+  RunContentMountPass();
   SetUpSaveStorage();
   InstallGameUiServices();
   InstallGameFrontEndServices();

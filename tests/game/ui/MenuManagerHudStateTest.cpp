@@ -7,7 +7,11 @@
 
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "engine/core/pause/PauseManager.h"
+#include "engine/core/symbols/Symbol.h"
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/componentcore/MeshComponent.h"
+#include "game/ui/MeshPartMasks.h"
 #include "game/player/Player.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/records/PlayerTraitSet.h"
@@ -25,7 +29,8 @@
 namespace zyn::test {
 namespace {
 
-constexpr uint32_t kHudPlayerId = 5, kAnchorId = 77, kCampId = 78;
+constexpr uint32_t kHudPlayerId = 5, kAnchorId = 77, kCampId = 78, kModelId = 79;
+constexpr uint16_t kModelPartSymbol = 4321;
 constexpr int32_t kScreenMovie = 60, kPlacedMovie = 61, kFlatMovie = 62;
 
 /// A camera looking along +y wherever its player stands.
@@ -218,6 +223,42 @@ TEST_F(MenuManagerHudStateTest, SkillMasksAreTheOrOfTheOwnedItemsOfEachCategory)
   EXPECT_EQ(menus_.GetSkillMask(kHudPlayerId, 9, 0), 0u) << "no such category";
   EXPECT_EQ(menus_.GetSkillMask(kHudPlayerId, 4, 2), 0u);
   infos.ReleaseAll();
+  ProgressionData::SetCurrent(before);
+}
+
+// The weapon model shows the parts of the upgrade over those the category's owned items give.
+TEST_F(MenuManagerHudStateTest, TheWeaponModelShowsAnUpgradesPartsOverTheCategorysCache) {
+  packer::ProgressionSource source;
+  packer::ProgressionTraitSource upgrade;
+  upgrade.type = 6;
+  upgrade.skillMasks[0] = 0x0F;
+  upgrade.skillMasks[1] = 0x100;
+  upgrade.modelParts = {{kModelPartSymbol, 2.5f}};
+  packer::ProgressionTraitSource plain;
+  plain.type = 2;  // no cached category
+  plain.skillMasks[0] = 0x1;
+  source.traits = {upgrade, plain};
+  const ::test::PackedProgressionRecord placed(source);
+  const ProgressionData before = ProgressionData::Current();
+  ProgressionData::SetCurrent(placed.View());
+  ASSERT_TRUE(ProgressionData::Current().IsValid());
+  ASSERT_EQ(ProgressionData::Current().GetItem(0)->modelPartCount, 1u);
+  MeshComponentTable().Construct("MeshComponentArray");
+  Instance* model = Spawn(kModelId);
+  MeshComponent* mesh = MeshComponent::Create(*model);
+  ASSERT_NE(mesh, nullptr);
+  HudPlayerRecord& record = Keyed();
+  record.skillMasks[6 - HudPlayerRecord::kFirstSkillCategory][0] = 0xF0;
+  record.skillMasks[6 - HudPlayerRecord::kFirstSkillCategory][1] = 0x2000;
+
+  EXPECT_EQ(menus_.SetWeaponModelParts(kModelId, kHudPlayerId, 0), mesh);
+  EXPECT_EQ(GetMeshPartMask(*model), uint64_t{(~0xFFu | 0x100u | 0x2000u)}) << "high word 0";
+  EXPECT_FLOAT_EQ(VariableRef(*model, Symbol::FromId(kModelPartSymbol)).GetFloat(), 2.5f);
+  EXPECT_EQ(menus_.SetWeaponModelParts(kModelId, kHudPlayerId, 1), mesh);
+  EXPECT_EQ(GetMeshPartMask(*model), uint64_t{~0x1u}) << "a category without a cache uses 0 for both";
+  EXPECT_EQ(menus_.SetWeaponModelParts(kModelId, kHudPlayerId, 2), nullptr) << "no such item";
+  EXPECT_EQ(menus_.SetWeaponModelParts(kModelId + 1, kHudPlayerId, 0), nullptr) << "no such model";
+  MeshComponentTable().Remove(mesh);
   ProgressionData::SetCurrent(before);
 }
 

@@ -252,6 +252,19 @@ void WriteCamps(ByteLayout& out, uint32_t head, const std::vector<CampSource>& c
   }
 }
 
+void WriteKeyValues(ByteLayout& out, uint32_t head, const std::vector<std::pair<int32_t, int32_t>>& values) {
+  using zyn::GameFlowKeyValue;
+  out.Put<uint32_t>(head + offsetof(zyn::GameFlowData, keyValueCount), static_cast<uint32_t>(values.size()));
+  if (values.empty()) return;
+  const uint32_t table = out.Append(sizeof(GameFlowKeyValue) * values.size());
+  out.Point(head + offsetof(zyn::GameFlowData, keyValues), table);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const uint32_t at = table + static_cast<uint32_t>(i * sizeof(GameFlowKeyValue));
+    out.Put<int32_t>(at + offsetof(GameFlowKeyValue, key), values[i].first);
+    out.Put<int32_t>(at + offsetof(GameFlowKeyValue, value), values[i].second);
+  }
+}
+
 void WriteWorldMaps(ByteLayout& out, uint32_t head, const std::vector<WorldMapSource>& maps) {
   using zyn::WorldMapRecord;
   out.Put<uint32_t>(head + offsetof(zyn::GameFlowData, worldMapCount), static_cast<uint32_t>(maps.size()));
@@ -297,6 +310,7 @@ void WriteGameFlowRecord(const GameFlowSource& flow, ObjectContents* object) {
   WriteCamps(out, head, flow.camps);
   WriteRegions(out, head, flow.regions);
   WriteWorldMaps(out, head, flow.worldMaps);
+  WriteKeyValues(out, head, flow.keyValues);
   Take(out, object);
 }
 
@@ -402,6 +416,19 @@ bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* obj
       if (!source.traits[i].name.empty())
         out.Point(table + static_cast<uint32_t>(i * sizeof(zyn::ProgressionTrait) + offsetof(zyn::ProgressionTrait, nameText)),
                   out.AppendText(source.traits[i].name));
+    for (size_t i = 0; i < source.traits.size(); ++i) {
+      const auto& parts = source.traits[i].modelParts;
+      const uint32_t entry = table + static_cast<uint32_t>(i * sizeof(zyn::ProgressionTrait));
+      out.Put<uint32_t>(entry + offsetof(zyn::ProgressionTrait, modelPartCount), static_cast<uint32_t>(parts.size()));
+      if (parts.empty()) continue;
+      const uint32_t list = out.Append(static_cast<uint32_t>(parts.size() * sizeof(zyn::ProgressionModelPart)));
+      out.Point(entry + offsetof(zyn::ProgressionTrait, modelParts), list);
+      for (size_t p = 0; p < parts.size(); ++p) {
+        const uint32_t at = list + static_cast<uint32_t>(p * sizeof(zyn::ProgressionModelPart));
+        out.Put<uint16_t>(at + offsetof(zyn::ProgressionModelPart, symbol), parts[p].first);
+        out.Put<float>(at + offsetof(zyn::ProgressionModelPart, value), parts[p].second);
+      }
+    }
     for (size_t i = 0; i < source.traits.size(); ++i) {
       const auto& pictures = source.traits[i].pictures;
       if (pictures.empty()) continue;

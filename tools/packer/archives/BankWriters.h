@@ -148,6 +148,7 @@ struct GameFlowSource {
   std::vector<CampSource> camps = {};  // "camps COUNT" adds zeroed ones
   std::vector<RegionSource> regions = {};
   std::vector<WorldMapSource> worldMaps = {};
+  std::vector<std::pair<int32_t, int32_t>> keyValues = {};  // {key, value}
 };
 
 struct ProgressionEntry {
@@ -208,6 +209,8 @@ struct ProgressionTraitSource {
   uint16_t descriptionText = 0;
   float pictureInterval = 0.0f;
   std::vector<std::pair<int32_t, std::string>> pictures = {};
+  /// The weapon model's named floats an upgrade sets: {symbol id, value}.
+  std::vector<std::pair<uint16_t, float>> modelParts = {};
 };
 
 /// The upgrade list of a weapon kind and the kind's localized name id.

@@ -1017,6 +1017,14 @@ class ObjectSourceReader {
       flow_.camps.push_back(camp);
       return true;
     }
+    if (keyword == "key-value") {
+      std::pair<int32_t, int32_t> entry;
+      if (!Read(in, &entry.first, -0x80000000LL, 0x7FFFFFFF) || !Read(in, &entry.second, -0x80000000LL, 0x7FFFFFFF) ||
+          !AtEnd(in))
+        return Fail(problem, "expected key-value KEY VALUE");
+      flow_.keyValues.push_back(entry);
+      return true;
+    }
     if (keyword == "world-map") {
       WorldMapSource map;
       uint32_t discovered = 0;

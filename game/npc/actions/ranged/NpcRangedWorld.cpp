@@ -2,6 +2,7 @@
 
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/npc/NpcComponent.h"
+#include "game/npc/actions/ranged/ThrowableSource.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ int32_t LeastNpcRangedWorld::MagazineCapacity(NpcComponent& npc) {
 void LeastNpcRangedWorld::TopUpMagazine(NpcComponent& npc, int32_t rounds) {
   if (zyn::WeaponComponent* weapon = HeldWeapon(npc.instance, false); weapon != nullptr && weapon->loadedShots < rounds)
     weapon->loadedShots = rounds;
+}
+
+bool LeastNpcRangedWorld::BeginThrowableUse(NpcComponent& npc, zyn::Instance& object) {
+  if (ThrowableSourceOf(npc, &object) == nullptr) return false;
+  npc.NotifyInteraction(&object, npc.instance, NpcComponent::kInteractionHeld);
+  return true;
 }
 
 zyn::ServiceSlot<NpcRangedWorld>& NpcRangedWorldSlot() {

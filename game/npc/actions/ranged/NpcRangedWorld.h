@@ -3,12 +3,13 @@
 // conductor's attack tokens, the squad, the cover system and the players that the behaviour
 // layer answers (the carried object is the NPC's carrying, NpcCarrying). The default reads the
 // weapon in the NPC's hand (its loaded rounds and magazine, the top-up) from the weapon
-// component; every other question has its neutral answer: no set's weapon recognised in a
-// hand, no anchor, no throwable source, no
-// planning switch, no attack point on any target, every attack kind granted and its registration dropped, a cover point that stays
-// usable, a target reachable on the mesh, normal difficulty, no player rule (no protected
-// state, no flagged item, no perfect-aim state, no view of the NPC), and the notices and
-// stimuli of a running attack dropped.
+// component, and the NPC begins the use of an object's throwable source by telling the object
+// (its held transition); every other question has its neutral answer: no set's weapon
+// recognised in a hand, no anchor, no planning switch, no attack point on any target, every
+// attack kind granted and its registration dropped, a cover point that stays usable, a target
+// reachable on the mesh, normal difficulty, no player rule (no protected state, no flagged
+// item, no perfect-aim state, no view of the NPC), and the notices and stimuli of a running
+// attack dropped.
 //
 //   NpcRangedWorld& world = GetNpcRangedWorld();
 //   if (!world.AllowsAttack(npc, *target, data.attackKind)) return false;
@@ -161,7 +162,7 @@ class LeastNpcRangedWorld final : public NpcRangedWorld {
   bool TrackSuppression(NpcComponent&) override { return false; }
   bool CoverUsable(NpcComponent&, zyn::CoverPoint&) override { return true; }
   void SquadAttackNotice(NpcComponent&, zyn::Instance&) override {}
-  bool BeginThrowableUse(NpcComponent&, zyn::Instance&) override { return false; }
+  bool BeginThrowableUse(NpcComponent& npc, zyn::Instance& object) override;
   void SwitchPlanning(NpcComponent&, bool) override {}
   bool Anchor(NpcComponent&, zyn::Vector3*) override { return false; }
   void RemoveTarget(zyn::Instance&) override {}

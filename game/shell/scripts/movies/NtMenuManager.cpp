@@ -234,7 +234,9 @@ void PushState(void*, uint32_t n, const uint32_t* a, void*) {
 void ReplaceState(void*, uint32_t n, const uint32_t* a, void*) {
   if (n >= 1) GetUiMenuStateManager().ReplaceTopState(IntArgument(n, a, 0));
 }
-void AnswerZero(void*, uint32_t, const uint32_t*, void* result) { StoreIntResult(result, 0); }
+void GameFlowValue(void*, uint32_t n, const uint32_t* a, void* result) {
+  StoreIntResult(result, GetGameFlowValue(IntArgument(n, a, 0)));
+}
 void NoEffect(void*, uint32_t, const uint32_t*, void*) {}
 
 void InLoadoutEdit(void*, uint32_t, const uint32_t*, void* result) {
@@ -299,6 +301,7 @@ constexpr BuiltNative kBuiltMenuManagerNatives[] = {
     {kMenuNativeReplaceState, &ReplaceState},
     {kMenuNativeAlwaysFalse, &AlwaysFalse},
     {kMenuNativeInLoadoutEdit, &InLoadoutEdit},
+    {kMenuNativeGameFlowValue, &GameFlowValue},
     {kMenuNativeReleaseMovieObject, &requests::ReleaseMovieObject},
     {kMenuNativeSetPendingName, &requests::SetPendingName},
     {kMenuNativeSoundComplete, &requests::SoundComplete},
@@ -309,6 +312,7 @@ constexpr BuiltNative kBuiltMenuManagerNatives[] = {
     {kMenuNativeLeaveInteraction, &requests::LeaveInteraction},
     {kMenuNativeHudHiddenByCall, &requests::HudHiddenByCall},
     {kMenuNativeSelectWeaponSlot, &requests::SelectWeaponSlot},
+    {kMenuNativeSetWeaponModelParts, &requests::SetWeaponModelParts},
     {kMenuNativeRequestStatusMenu, &requests::RequestStatusMenu},
     {kMenuNativeShowNotification, &requests::ShowNotification},
     {kMenuNativeShowNotificationWithTexts, &requests::ShowNotificationWithTexts},
@@ -327,12 +331,10 @@ constexpr std::size_t Append(auto& table, std::size_t at, const uint32_t (&posit
 }
 
 constexpr auto kMenuManagerNatives = [] {
-  std::array<BuiltNative, std::size(kBuiltMenuManagerNatives) + std::size(kMenuNativesAnsweringZero) +
-                              std::size(kMenuNativesWithoutEffect)>
+  std::array<BuiltNative, std::size(kBuiltMenuManagerNatives) + std::size(kMenuNativesWithoutEffect)>
       table{};
   std::size_t at = 0;
   for (const BuiltNative& native : kBuiltMenuManagerNatives) table[at++] = native;
-  at = Append(table, at, kMenuNativesAnsweringZero, &AnswerZero);
   Append(table, at, kMenuNativesWithoutEffect, &NoEffect);
   return table;
 }();

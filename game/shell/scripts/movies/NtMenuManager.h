@@ -77,6 +77,7 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeDiscoverDocumentHints = 52,
   kMenuNativeDiscoverSecretHints = 53,
   kMenuNativeShowRelicThumbnail = 54,
+  kMenuNativeSetWeaponModelParts = 55,
   kMenuNativeRefreshSkillMasks = 56,
   kMenuNativeSetCompletionMarker = 57,
   kMenuNativeHideCompletionMarkers = 58,
@@ -92,6 +93,7 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeStateResult = 68,
   kMenuNativeSetLoadoutFirstParameter = 69,
   kMenuNativeSetLoadoutSecondParameter = 70,
+  kMenuNativeGameFlowValue = 72,
   kMenuNativeSetMarkerWaypoint = 73,
   kMenuNativeQuitConfirmationOpen = 74,
   kMenuNativeAlwaysFalse = 75,
@@ -99,11 +101,9 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeInLoadoutEdit = 77,
 };
 
-/// Positions whose operation the game has not got yet: those that answer give the neutral
-/// value (0), the rest do nothing and leave their result untouched. 55 needs the upgrade
-/// records' part layout, 71 the game-progress record, 72 the game flow's key-value table.
-inline constexpr uint32_t kMenuNativesAnsweringZero[] = {72};
-inline constexpr uint32_t kMenuNativesWithoutEffect[] = {55, 71};
+/// The position whose operation the game has not got yet (it needs the game-progress record):
+/// it does nothing and leaves its result untouched.
+inline constexpr uint32_t kMenuNativesWithoutEffect[] = {71};
 
 /// The menu state native 77 asks about (the loadout edit view).
 inline constexpr int32_t kLoadoutEditMenuState = 82;

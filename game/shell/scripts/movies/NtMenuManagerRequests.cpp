@@ -9,6 +9,7 @@
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/natives/events/EventListenerValues.h"
 #include "engine/script/values/ScriptObject.h"
+#include "engine/script/values/ScriptValue.h"
 #include "game/shell/scripts/movies/MapMarkerWaypoint.h"
 #include "game/shell/scripts/movies/NtMenuManager.h"
 #include "game/ui/MenuManagerImpl.h"
@@ -108,6 +109,10 @@ void HudHiddenByCall(void*, uint32_t n, const uint32_t* a, void* result) {
 void SelectWeaponSlot(void*, uint32_t n, const uint32_t* a, void*) {
   const uint8_t* slot = ScriptAddress(WordArgument(n, a, 1));
   if (slot != nullptr) GetMenuManagerImpl().OnWeaponSlotSelected(PlayerKey(n, a, 0), *slot);
+}
+
+void SetWeaponModelParts(void*, uint32_t n, const uint32_t* a, void*) {
+  GetMenuManagerImpl().SetWeaponModelParts(WordArgument(n, a, 0), PlayerKey(n, a, 1), IntArgument(n, a, 2));
 }
 
 void RequestStatusMenu(void*, uint32_t n, const uint32_t* a, void*) {

@@ -1,7 +1,7 @@
 #pragma once
 // The menu manager's natives that hand the HUD a request of the scripts' own: UI objects let
 // go, the loading screen's override, the menus' sound cue, prompts for a listener, the record's
-// read-only answers, the interaction target and leaving it, the weapon slot, the status-menu
+// read-only answers, the interaction target and leaving it, the weapon slot, the campsite's weapon model, the status-menu
 // request, notifications with their texts, the menu states' script words, the global menu
 // flags and the waypoint on a map marker. NtMenuManager.cpp lists them at their positions.
 //
@@ -32,6 +32,7 @@ void InteractionTarget(void*, uint32_t n, const uint32_t* a, void* result);
 void LeaveInteraction(void*, uint32_t n, const uint32_t* a, void*);
 void HudHiddenByCall(void*, uint32_t n, const uint32_t* a, void* result);
 void SelectWeaponSlot(void*, uint32_t n, const uint32_t* a, void*);
+void SetWeaponModelParts(void*, uint32_t n, const uint32_t* a, void*);
 void RequestStatusMenu(void*, uint32_t n, const uint32_t* a, void*);
 void ShowNotification(void*, uint32_t n, const uint32_t* a, void* result);
 void ShowNotificationWithTexts(void*, uint32_t n, const uint32_t* a, void* result);

@@ -531,6 +531,25 @@ TEST_F(GlobalDataTest, TheCampsLoadAsTheSourceListsThem) {
   }
 }
 
+TEST_F(GlobalDataTest, TheKeyValueTableAnswersItsFirstEntryOfAKey) {
+  EXPECT_EQ(GetGameFlowValue(3), 0) << "no data";
+  const std::string text = "id 7\nrecord game-flow\nkey-value 3 40\nkey-value -2 7\nkey-value 3 50\n";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(packer::ConvertSource("GlobalGameFlow.object.txt", {text.begin(), text.end()}, &bytes, &error)) << error;
+  files.Add("data\\GlobalGameFlow.drm", bytes);
+  LoadGlobalGameFlow();
+  ASSERT_NE(GetGlobalGameFlow(), nullptr);
+  EXPECT_EQ(GetGameFlowValue(3), 40) << "the first entry of the key";
+  EXPECT_EQ(GetGameFlowValue(-2), 7);
+  EXPECT_EQ(GetGameFlowValue(4), 0) << "no such key";
+  for (const char* broken : {"id 7\nrecord game-flow\nkey-value 3\n", "id 7\nrecord game-flow\nkey-value 3 x\n"}) {
+    const std::string line = broken;
+    EXPECT_FALSE(packer::ConvertSource("GlobalGameFlow.object.txt", {line.begin(), line.end()}, &bytes, &error));
+    EXPECT_NE(error.find("expected key-value"), std::string::npos) << error;
+  }
+}
+
 // A camp's latitude, longitude and content name lie inside the data.
 TEST(GameFlowDataCheck, CampTextsMustLieInsideTheData) {
   constexpr uint32_t kCampAt = sizeof(GameFlowData);

@@ -286,8 +286,6 @@ TEST_F(NtMenuManagerTest, EveryPositionOfTheClassHasOneNative) {
 // nothing and leaves the result where it was.
 TEST_F(NtMenuManagerTest, NativesWithoutTheirOperationAnswerTheNeutralValue) {
   const std::vector<uint32_t> arguments(6, 1);
-  for (uint32_t position : kMenuNativesAnsweringZero)
-    EXPECT_EQ(Call(position, arguments), 0u) << "position " << position;
   for (uint32_t position : kMenuNativesWithoutEffect)
     EXPECT_EQ(Call(position, arguments), 0xEEEEEEEEu) << "position " << position;
 }

@@ -1,5 +1,6 @@
 #include "tools/packer/objects/items/ProgressionObjectSources.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "game/player/progression/ProgressionData.h"
@@ -94,6 +95,26 @@ bool PresentsLine(std::istringstream& in, ProgressionSource* source, std::string
   return true;
 }
 
+// "model-part SYMBOL VALUE": a named float the last trait sets on the campsite's weapon model.
+bool ModelPartLine(std::istringstream& in, ProgressionSource* source, std::string* problem) {
+  if (source->traits.empty()) return Fail(problem, "model-part comes after the trait it belongs to");
+  uint16_t symbol = 0;
+  float value = 0.0f;
+  if (!Read(in, &symbol, 1, 0xFFFF) || !ReadFloat(in, &value) || !std::isfinite(value) || !AtEnd(in))
+    return Fail(problem, "expected model-part SYMBOL VALUE, a symbol id and a finite number");
+  source->traits.back().modelParts.emplace_back(symbol, value);
+  return true;
+}
+
+// "part-masks FIRST SECOND": the last trait's two part masks.
+bool PartMasksLine(std::istringstream& in, ProgressionSource* source, std::string* problem) {
+  if (source->traits.empty()) return Fail(problem, "part-masks comes after the trait it belongs to");
+  ProgressionTraitSource& trait = source->traits.back();
+  if (!Read(in, &trait.skillMasks[0], 0, 0xFFFFFFFF) || !Read(in, &trait.skillMasks[1], 0, 0xFFFFFFFF) || !AtEnd(in))
+    return Fail(problem, "expected part-masks FIRST SECOND");
+  return true;
+}
+
 bool UpgradeLine(std::istringstream& in, ProgressionSource* source, std::string* problem) {
   uint32_t kind = 0;
   uint16_t nameId = 0;
@@ -140,6 +161,8 @@ bool ReadProgressionLine(const std::string& keyword, std::istringstream& in, Pro
   if (keyword == "achievement") return AchievementLine(in, source, problem);
   if (keyword == "trait") return TraitLine(in, source, problem);
   if (keyword == "presents") return PresentsLine(in, source, problem);
+  if (keyword == "model-part") return ModelPartLine(in, source, problem);
+  if (keyword == "part-masks") return PartMasksLine(in, source, problem);
   if (keyword == "upgrade") return UpgradeLine(in, source, problem);
   if (keyword == "records56")
     return Read(in, &source->record56Count, 0, 0xFFFF) && AtEnd(in) ? true : Fail(problem, "expected records56 COUNT");

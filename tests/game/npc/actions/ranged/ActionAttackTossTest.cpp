@@ -1,6 +1,7 @@
 // The ranged attack: its row in the action-kind register, the start's gates and flank event,
 // the target check's band, the request protocol, the firing cycle from the first burst to
-// the exit, the burst cut-off, the pause between bursts and the aim error.
+// the exit, the burst cut-off, the pause between bursts, the aim error and the flank point
+// beside the target's line of view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,8 @@
 #include "game/npc/actions/ranged/FiringPositions.h"
 #include "game/npc/goap/GoapKindTables.h"
 #include "game/npc/senses/NpcSightQuery.h"
+#include "game/player/records/PlayerList.h"
+#include "game/player/services/camera/PlayerCameraService.h"
 #include "tests/game/npc/actions/ranged/RangedAttackFixture.h"
 
 namespace test {
@@ -329,6 +332,59 @@ TEST_F(ActionAttackTossTest, ASideStepSearchTriesThreeSpotsASideWhenFacingAndSix
   zyn::Vector3 spot = {};
   ASSERT_TRUE(FindSideStepPosition(*npc, *target, 200.0f, 0.0f, 100000.0f, false, &spot));
   EXPECT_GE(std::fabs(spot.y), 200.0f);  // out to the side of the line to the target
+}
+
+// The only local player's camera: 500 to her left of where she stands, looking back along -x.
+class SideCamera final : public zyn::PlayerCameraService {
+ public:
+  void SetFreeMode(zyn::Instance&, bool) override {}
+  bool GetView(zyn::Instance& player, zyn::PlayerCameraView* out) override {
+    *out = {};
+    const zyn::Vector3 at = {player.position.x, player.position.y + 500.0f, 170.0f, 0.0f};
+    out->world.Build({0, -1, 0, 0}, {0, 0, 1, 0}, {-1, 0, 0, 0}, at);
+    return true;
+  }
+  void BindView(zyn::Instance&, int32_t, int32_t) override {}
+  void RemoveCamera(zyn::Instance&) override {}
+};
+
+TEST_F(ActionAttackTossTest, AFlankPointLiesBesideTheOnlyLocalPlayersCameraRatherThanHerBody) {
+  NpcData& d = Data();
+  d.flagWord |= kRangedFlankPoints;
+  d.flankFlags = 1;
+  d.flankMinDistance = 0.0f;
+  d.flankMaxDistance = 5000.0f;
+  d.flankChanceNear = 1.0f;
+  d.flankChanceFar = 1.0f;
+  d.flankAttackKind = -1;
+  d.repositionAttackKind = -1;
+  d.repositionRange = 2000.0f;
+  d.flankOffsetMin = 300.0f;
+  d.flankOffsetMax = 300.0f;
+  target->position = {1000, 0, 0, 0};
+  FaceAwayFromNpcBy(*target, 0.0f);
+  target->flags |= zyn::Instance::kPlayerFlag;
+  zyn::GetPlayerList().Clear();
+  ASSERT_NE(zyn::GetPlayerList().CreatePlayer(*target), nullptr);
+  SideCamera camera;
+  zyn::ScopedService<zyn::PlayerCameraService> useCamera{zyn::PlayerCameraServiceSlot(), camera};
+  world.clock.now = 10000;
+  {
+    Toss& a = MakeRanged();
+    ASSERT_EQ(a.CheckReposition(*npc), Toss::kFailed) << "the attack ends to move to the flank point";
+    EXPECT_TRUE(npc->flankPoint.y == 200.0f || npc->flankPoint.y == 800.0f)
+        << "300 beside the camera's line of view, not her body's: " << npc->flankPoint.y;
+  }
+  zyn::Instance& second = world.AddInstance(21, {-3000, 0, 0, 0});
+  ASSERT_NE(zyn::GetPlayerList().CreatePlayer(second), nullptr);  // no longer the only local player
+  world.clock.now += 10000;
+  {
+    Toss& a = MakeRanged();
+    ASSERT_EQ(a.CheckReposition(*npc), Toss::kFailed);
+    EXPECT_EQ(std::fabs(npc->flankPoint.y), 300.0f) << "beside her own facing";
+  }
+  zyn::GetPlayerList().Clear();
+  target->flags &= static_cast<uint16_t>(~zyn::Instance::kPlayerFlag);
 }
 
 TEST_F(ActionAttackTossTest, AGrenadeClaimsItsBlastPointAndASecondOneNearItWaits) {

@@ -1,7 +1,8 @@
 // Toss mode's throwable sources: the one an NPC's senses found that its toss takes from (the
 // nearest in its search range, the one most in front within its near range), only while its
-// planner plans the ranged attack; and the precondition that walks it there, unless a
-// carriable character stands strictly nearer and in front.
+// planner plans the ranged attack; the use of a source begun by telling it; and the
+// precondition that walks the NPC there, unless a carriable character stands strictly nearer
+// and in front.
 #include <gtest/gtest.h>
 
 #include "engine/instance/Instance.h"
@@ -116,6 +117,16 @@ TEST_F(ThrowableSourceTest, NoSourceIsSoughtUnlessThePlannerPlansTheRangedAttack
   own->Agent()->SetActionEnabled(kRangedRow, true);
   definition.actionCount = 1;  // the domain has no ranged attack
   EXPECT_EQ(npc->FindThrowableSource(), nullptr);
+}
+
+TEST_F(ThrowableSourceTest, TheNpcBeginsUsingASourceByTellingItAndNothingElse) {
+  zyn::Instance& source = Source(40, {500, 0, 0, 0});
+  zyn::Instance& crate = world.AddInstance(41, {600, 0, 0, 0});
+  events.Watch("ObjTrans_25", source);
+  LeastNpcRangedWorld least;
+  EXPECT_TRUE(least.BeginThrowableUse(*npc, source));
+  EXPECT_EQ(events.Count("ObjTrans_25"), 1) << "the source hears that the NPC holds its use";
+  EXPECT_FALSE(least.BeginThrowableUse(*npc, crate)) << "no throwable source";
 }
 
 TEST_F(ThrowableSourceTest, TheTossWalksToTheSourceAndRunsWhenTheSourceAsksSo) {
