@@ -11,8 +11,12 @@
 // dataset fixed at creation and its eight calls; the effect component's fade state and fades
 // and the portable component's throw and zipline calls; the session's
 // communication object's data records (its settings and its step requests, read whole and
-// by index) and its thirteen calls; bare vectors of bytes and of floats and a list of words.
-// No
+// by index) and its thirteen calls; bare vectors of bytes and of floats and a list of words;
+// the player (every index 1 to 34, whole with its extrapolated datasets refreshed, its
+// twenty calls), the player's information (its seven datasets, its twelve calls, the four
+// answers read back into the caller's place), the preferences, the rules (their records in
+// containers, a round's scores inside each) and the sensors, the game object's calls and
+// actions and the session object's two answers. No
 // crash, no hang, no access outside the message, and no block left in the game heap when the
 // input ends. A message that is read is written again, and what that writes reads back to the
 // same bytes: the readers and writers agree on every field.
@@ -45,7 +49,13 @@
 #include "game/net/player/NetSeize.h"
 #include "game/net/generated/NetBirth_DDL.h"
 #include "game/net/objects/NetDebuggerCom.h"
+#include "game/net/objects/NetGame.h"
 #include "game/net/objects/NetSessionCom.h"
+#include "game/net/npc/NetInSightSensors.h"
+#include "game/net/player/NetPlayer.h"
+#include "game/net/player/NetPlayerInfo.h"
+#include "game/net/player/NetPlayerPreferences.h"
+#include "game/net/rules/NetGameRules.h"
 #include "game/net/chat/NetTextCom.h"
 #include "game/net/chat/NetVoiceComBase.h"
 #include "game/net/generated/NetOwner_DDL.h"
@@ -54,6 +64,7 @@
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOOperations.h"
+#include "net/objects/RMCReturn.h"
 
 namespace {
 
@@ -94,6 +105,12 @@ constexpr uint32_t kSessionComCounter = 19;
 constexpr uint32_t kSeizeCounter = 21;
 constexpr uint32_t kPortableCounter = 26;
 constexpr uint32_t kFXCounter = 50;
+constexpr uint32_t kPlayerCounter = 32;
+constexpr uint32_t kPreferencesCounter = 35;
+constexpr uint32_t kPlayerInfoCounter = 37;
+constexpr uint32_t kSensorsCounter = 46;
+constexpr uint32_t kRulesCounter = 48;
+constexpr uint32_t kGameCounter = 77;
 
 void InitFileAt(Corvane::DDLDeclarations& declarations, uint32_t counter) {
   Corvane::DDLDeclarations::ResetAll();
@@ -116,6 +133,12 @@ bool RegisterGeneratedClasses() {
   InitFileAt(Corvane::GetNetSeize_DDLDeclarations(), kSeizeCounter);
   InitFileAt(Corvane::GetNetPortableComponent_DDLDeclarations(), kPortableCounter);
   InitFileAt(Corvane::GetNetFXComponent_DDLDeclarations(), kFXCounter);
+  InitFileAt(Corvane::GetNetPlayer_DDLDeclarations(), kPlayerCounter);
+  InitFileAt(Corvane::GetNetPlayerPreferences_DDLDeclarations(), kPreferencesCounter);
+  InitFileAt(Corvane::GetNetPlayerInfo_DDLDeclarations(), kPlayerInfoCounter);
+  InitFileAt(Corvane::GetNetInSightSensors_DDLDeclarations(), kSensorsCounter);
+  InitFileAt(Corvane::GetNetGameRules_DDLDeclarations(), kRulesCounter);
+  InitFileAt(Corvane::GetNetGame_DDLDeclarations(), kGameCounter);
   // The session object's calls look objects and units up: the tables those look-ups make
   // on first use stay for the process, not for one input.
   zyn::FindObjectRecord(1);
@@ -183,6 +206,31 @@ void Dispatch(Corvane::DOClass& type, const char16_t* const* methods, size_t met
   type.DispatchRMCCall(call);
 }
 
+/// An action of the class (or none) with the message as its arguments.
+void Execute(Corvane::DOClass& type, const char16_t* const* actions, size_t actionCount, uint8_t pick,
+             const uint8_t* data, size_t size) {
+  const uint16_t methodId = pick < actionCount ? Corvane::MethodIDGenerator::GetID(actions[pick]) : pick;
+  const Received object(type);
+  Corvane::ByteStream in;
+  in.Append(data, static_cast<uint32_t>(size));
+  type.ExecuteAction(*object, methodId, in);
+}
+
+/// The message as the answer to a call of one of the class's methods (or of none), read into
+/// a place of the answer's size or, every other time, into the scratch block.
+void ReadAnswer(Corvane::DOClass& type, const char16_t* const* methods, size_t methodCount, uint8_t pick,
+                const uint8_t* data, size_t size) {
+  const uint16_t methodId =
+      (pick >> 1) < methodCount ? Corvane::MethodIDGenerator::GetID(methods[pick >> 1]) : pick;
+  Corvane::ByteStream response;
+  response.Append(data, static_cast<uint32_t>(size));
+  uint64_t place = 0;  // room for any answer these methods give
+  Corvane::RMCReturn answer(methodId);
+  answer.AddReturnSlot(pick % 2 == 0 ? &place : nullptr);
+  answer.SetResponseStream(&response);
+  type.ReadRMCReturn(answer);
+}
+
 constexpr const char16_t* kInventoryMethods[] = {u"RMC_GiveAmmo", u"RMC_GiveItem", u"RMC_RequestInventoryReload",
                                                  u"RMC_SetAmmo"};
 constexpr const char16_t* kTextComMethods[] = {u"RMC_SendMessage"};
@@ -210,6 +258,30 @@ constexpr const char16_t* kSeizeMethods[] = {
     u"RMC_SetResults",     u"RMC_StateWaiting", u"RMC_UpdateMeter"};
 constexpr const char16_t* kFXMethods[] = {u"RMC_FadeIn", u"RMC_FadeOut"};
 constexpr const char16_t* kPortableMethods[] = {u"RMC_HangToZipline", u"RMC_Throw"};
+constexpr const char16_t* kPlayerMethods[] = {
+    u"RMC_ConfirmInteract",     u"RMC_ConfirmMelee",    u"RMC_ConfirmRevive",       u"RMC_DontDetachRope",
+    u"RMC_ExecuteArbitratedMeleeHit", u"RMC_Ping",      u"RMC_PlayerCollects",      u"RMC_PlayerDead",
+    u"RMC_PlayerDied",          u"RMC_RegisterLocalMeleeHit", u"RMC_RemoveTrait",   u"RMC_RequestDeath",
+    u"RMC_RequestHelp",         u"RMC_RequestInteract", u"RMC_RequestRespawn",      u"RMC_RequestRevive",
+    u"RMC_ResetRevivor",        u"RMC_RespawnPlayer",   u"RMC_TeleportPlayer",      u"RMC_UpdateKillerInfoAfterDeath",
+    u"RMC_Detach",              u"RMC_SendEventString"};
+constexpr const char16_t* kPlayerInfoMethods[] = {
+    u"RMC_AdjustSalvage", u"RMC_GiveCollectionTool", u"RMC_SetConnectionQuality", u"RMC_SetFlag",
+    u"RMC_SetInitialProgression", u"RMC_SetPlayerInfoData", u"RMC_SetPrestige", u"RMC_SetSalvage",
+    u"RMC_SetSessionState", u"RMC_SetVoteChoice", u"RMC_SetXP", u"RMC_StartInstantAdaptation"};
+// The calls with answers, read back on the caller's side.
+constexpr const char16_t* kPlayerInfoAnswers[] = {u"RMC_SetConnectionQuality", u"RMC_SetFlag",
+                                                  u"RMC_SetPlayerInfoData", u"RMC_SetSessionState"};
+constexpr const char16_t* kSessionComAnswers[] = {u"RMC_CreatePlayerInfo", u"RMC_RequestNextStep"};
+constexpr const char16_t* kGameMethods[] = {u"RMC_Kick", u"RMC_Logout"};
+constexpr const char16_t* kGameActions[] = {u"LoadUnit", u"UnloadUnit"};
+// The player's datasets 0 to 34 and one beyond; the player information's 0 to 7 and one
+// beyond; the rules' 0 to 11 and one beyond; the preferences' and the sensors' likewise.
+constexpr uint8_t kPlayerIndices = 36;
+constexpr uint8_t kPlayerInfoIndices = 9;
+constexpr uint8_t kRulesIndices = 13;
+constexpr uint8_t kPreferencesIndices = 6;
+constexpr uint8_t kSensorsIndices = 3;
 // The seize's dataset 1 and one beyond on each side.
 constexpr uint8_t kSeizeIndices = 3;
 // The session object's datasets 0 to 2 and one beyond.
@@ -236,8 +308,14 @@ void RunInput(const uint8_t* data, size_t size) {
   Corvane::DOClass& seize = *Corvane::DOClass::FromClassID(Corvane::_DO_NetSeize::StaticClassId());
   Corvane::DOClass& fx = *Corvane::DOClass::FromClassID(Corvane::_DO_NetFXComponent::StaticClassId());
   Corvane::DOClass& portable = *Corvane::DOClass::FromClassID(Corvane::_DO_NetPortableComponent::StaticClassId());
+  Corvane::DOClass& player = *Corvane::DOClass::FromClassID(Corvane::_DO_NetPlayer::StaticClassId());
+  Corvane::DOClass& playerInfo = *Corvane::DOClass::FromClassID(Corvane::_DO_NetPlayerInfo::StaticClassId());
+  Corvane::DOClass& preferences = *Corvane::DOClass::FromClassID(Corvane::_DO_NetPlayerPreferences::StaticClassId());
+  Corvane::DOClass& rules = *Corvane::DOClass::FromClassID(Corvane::_DO_NetGameRules::StaticClassId());
+  Corvane::DOClass& sensors = *Corvane::DOClass::FromClassID(Corvane::_DO_NetInSightSensors::StaticClassId());
+  Corvane::DOClass& game = *Corvane::DOClass::FromClassID(Corvane::_DO_NetGame::StaticClassId());
   const uint8_t second = size != 0 ? data[0] : 0;
-  switch (pick % 33) {
+  switch (pick % 46) {
     case 0:
       ReadWriteRead<Corvane::NetBirth>(data, size);
       break;
@@ -352,8 +430,84 @@ void RunInput(const uint8_t* data, size_t size) {
     case 32:
       ReadWriteRead<Corvane::MemberList<int32_t>>(data, size);
       break;
-    default:
+    case 33:
       if (size != 0) Dispatch(debugger, kDebuggerMethods, std::size(kDebuggerMethods), second % 10, data + 1, size - 1);
+      break;
+    case 34:
+      ReadAllRefresh(player, data, size);
+      break;
+    case 35:
+      if (size != 0) ReadOneDataSet(player, second % kPlayerIndices, data + 1, size - 1);
+      break;
+    case 36:
+      if (size != 0) Dispatch(player, kPlayerMethods, std::size(kPlayerMethods), second % 23, data + 1, size - 1);
+      break;
+    case 37:
+      ReadAllWriteRead(playerInfo, data, size);
+      break;
+    case 38:
+      if (size == 0) break;
+      if (second % 3 == 0) {
+        ReadOneDataSet(playerInfo, (second >> 2) % kPlayerInfoIndices, data + 1, size - 1);
+      } else if (second % 3 == 1) {
+        Dispatch(playerInfo, kPlayerInfoMethods, std::size(kPlayerInfoMethods), (second >> 2) % 13, data + 1, size - 1);
+      } else {
+        ReadAnswer(playerInfo, kPlayerInfoAnswers, std::size(kPlayerInfoAnswers), (second >> 2) % 10, data + 1,
+                   size - 1);
+      }
+      break;
+    case 39:
+      if (size == 0) break;
+      if (second % 2 == 0) {
+        ReadAllWriteRead(preferences, data + 1, size - 1);
+      } else {
+        ReadOneDataSet(preferences, (second >> 1) % kPreferencesIndices, data + 1, size - 1);
+      }
+      break;
+    case 40:
+      ReadAllWriteRead(rules, data, size);
+      break;
+    case 41:
+      if (size != 0) ReadOneDataSet(rules, second % kRulesIndices, data + 1, size - 1);
+      break;
+    case 42:
+      if (size == 0) break;
+      switch (second % 4) {
+        case 0:
+          ReadWriteRead<Corvane::NetGameRulePointTracker>(data + 1, size - 1);
+          break;
+        case 1:
+          ReadWriteRead<zyn::NetGameRuleVIPRespawn>(data + 1, size - 1);
+          break;
+        case 2:
+          ReadWriteRead<zyn::NetGameRulePendingRespawn>(data + 1, size - 1);
+          break;
+        default:
+          ReadWriteRead<Corvane::MemberVector<Corvane::DDLClassMetaType<Corvane::RoundInfo>>>(data + 1, size - 1);
+          break;
+      }
+      break;
+    case 43:
+      if (size == 0) break;
+      if (second % 2 == 0) {
+        ReadWriteRead<zyn::NetInSightSensorArray>(data + 1, size - 1);
+      } else {
+        ReadOneDataSet(sensors, (second >> 1) % kSensorsIndices, data + 1, size - 1);
+      }
+      break;
+    case 44:
+      if (size == 0) break;
+      if (second % 3 == 0) {
+        Dispatch(game, kGameMethods, std::size(kGameMethods), (second >> 2) % 3, data + 1, size - 1);
+      } else if (second % 3 == 1) {
+        Execute(game, kGameActions, std::size(kGameActions), (second >> 2) % 3, data + 1, size - 1);
+      } else {
+        ReadAnswer(game, kGameMethods, std::size(kGameMethods), (second >> 2) % 6, data + 1, size - 1);
+      }
+      break;
+    default:
+      if (size != 0) ReadAnswer(sessionCom, kSessionComAnswers, std::size(kSessionComAnswers), second % 6, data + 1,
+                                size - 1);
       break;
   }
 }

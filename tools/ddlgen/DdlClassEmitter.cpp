@@ -61,6 +61,11 @@ class ClassEmitter {
       sources_.sourceIncludes.insert(include);
     if (std::any_of(file_.classes.begin(), file_.classes.end(), [&](const DdlClass& type) { return Extrapolates(type); }))
       sources_.sourceIncludes.insert("game/net/extrapolation/LegacyUpdateProtocol.h");
+    if (std::any_of(file_.classes.begin(), file_.classes.end(),
+                    [](const DdlClass& type) { return type.HasProperty("givenid"); }))
+      sources_.sourceIncludes.insert("net/objects/DOCore.h");
+    if (std::any_of(file_.classes.begin(), file_.classes.end(), [](const DdlClass& type) { return HasArrays(type); }))
+      sources_.sourceIncludes.insert("<algorithm>");
     sources_.source = c_.str();
     return std::move(sources_);
   }
@@ -131,9 +136,22 @@ class ClassEmitter {
              DdlTypeNames::IsExtrapolated(*member.dataset);
     });
   }
+  static bool HasArrays(const DdlClass& type) {
+    return std::any_of(type.rmcs.begin(), type.rmcs.end(), [](const DdlMethod& method) {
+      return std::any_of(method.parameters.begin(), method.parameters.end(),
+                         [](const DdlField& parameter) { return parameter.arrayLength != 0; });
+    });
+  }
+  /// A parameter's value type: a fixed array of scalars is a std::array.
+  std::string ValueType(const DdlField& parameter) const {
+    const std::string type = names_.CallType(parameter.type);
+    if (parameter.arrayLength == 0) return type;
+    return "std::array<" + type + ", " + std::to_string(parameter.arrayLength) + ">";
+  }
   /// A parameter as the stub takes it: small values by value, the rest by reference.
   std::string ParameterType(const DdlField& parameter) const {
-    const std::string type = names_.CallType(parameter.type);
+    const std::string type = ValueType(parameter);
+    if (parameter.arrayLength != 0) return "const " + type + "&";
     return IsScalarType(parameter.type) && parameter.type != "string" ? type : "const " + type + "&";
   }
 
@@ -158,6 +176,7 @@ class ClassEmitter {
       if (type.HasProperty("wellknown")) includes.insert("net/kit/objects/WellKnownDOHandle.h");
       if (Extrapolates(type)) includes.insert("game/net/extrapolation/EDataSetTemplate.h");
       if (!type.rmcs.empty()) includes.insert("net/objects/protocol/RMCContext.h");
+      if (HasArrays(type)) includes.insert("<array>");
       for (const DdlMember& member : type.datasets) {
         const std::string header = names_.HeaderOf(member.type);
         if (header != std::string(kGeneratedFolder) + file_.name + "_DDL.h") includes.insert(header);
@@ -188,9 +207,15 @@ class ClassEmitter {
     h_ << "class " << part << " : public " << BaseGameClass(type) << " {\n public:\n";
     h_ << "  /// The class id the file's initialisation gave (0 before it ran).\n";
     h_ << "  static uint32_t StaticClassId() { return s_classId; }\n";
-    h_ << "  /// A new master object of the class; the time bounds the wait for its object id\n";
-    h_ << "  /// (callers pass -1). Null when none could be made.\n";
-    h_ << "  static " << GameClass(type.name) << "* Create(uint32_t timeoutMs);\n";
+    if (type.HasProperty("givenid")) {
+      h_ << "  /// A new master object of the class with the caller's object id, the local station as\n";
+      h_ << "  /// its master. Null when an object of that handle exists already.\n";
+      h_ << "  static " << GameClass(type.name) << "* Create(uint32_t objectId);\n";
+    } else {
+      h_ << "  /// A new master object of the class; the time bounds the wait for its object id\n";
+      h_ << "  /// (callers pass -1). Null when none could be made.\n";
+      h_ << "  static " << GameClass(type.name) << "* Create(uint32_t timeoutMs);\n";
+    }
     if (type.HasProperty("wellknown")) {
       h_ << "  /// The class's well-known handle record, registered by the file's initialisation.\n";
       h_ << "  static WellKnownDOHandle& GetWellKnownHandle();\n";
@@ -281,8 +306,14 @@ class ClassEmitter {
     c_ << "\n// --- " << type.name << " ---\n\n";
     c_ << "uint32_t " << part << "::s_classId = 0;\n\n";
     c_ << part << "::" << part << "() { SetClassId(s_classId); }\n\n";
-    c_ << game << "* " << part << "::Create(uint32_t timeoutMs) {\n";
-    c_ << "  return static_cast<" << game << "*>(DuplicatedObject::Create(s_classId, timeoutMs));\n}\n\n";
+    if (type.HasProperty("givenid")) {
+      c_ << game << "* " << part << "::Create(uint32_t objectId) {\n";
+      c_ << "  return static_cast<" << game
+         << "*>(DuplicatedObject::CreateWithID(DOCore::GetLocalStation(), s_classId, objectId));\n}\n\n";
+    } else {
+      c_ << game << "* " << part << "::Create(uint32_t timeoutMs) {\n";
+      c_ << "  return static_cast<" << game << "*>(DuplicatedObject::Create(s_classId, timeoutMs));\n}\n\n";
+    }
     if (type.HasProperty("wellknown")) {
       c_ << "WellKnownDOHandle& " << part << "::GetWellKnownHandle() {\n";
       c_ << "  static WellKnownDOHandle entry;\n  return entry;\n}\n\n";
@@ -331,8 +362,12 @@ class ClassEmitter {
       c_ << "  const bool written = ";
       for (size_t i = 0; i < method.parameters.size(); ++i) {
         const DdlField& parameter = method.parameters[i];
-        c_ << (i == 0 ? "" : " &&\n                       ")
-           << names_.WriteCall(parameter.type, parameter.name, "out", "true");
+        c_ << (i == 0 ? "" : " &&\n                       ");
+        if (parameter.arrayLength != 0)
+          c_ << "std::all_of(" << parameter.name << ".begin(), " << parameter.name << ".end(), [&](" << names_.CallType(parameter.type)
+             << " element) { return " << names_.WriteCall(parameter.type, "element", "out", "true") << "; })";
+        else
+          c_ << names_.WriteCall(parameter.type, parameter.name, "out", "true");
       }
       c_ << ";\n";
       c_ << "  if (!written) MarkArgumentsUnmarshallable(context, \"" << type.name << "::" << method.name << "\");\n";
@@ -463,6 +498,14 @@ class ClassEmitter {
   /// the emitted code run `refuse`.
   void EmitReadParameters(const DdlMethod& method, const std::string& indent, const std::string& refuse) {
     for (const DdlField& parameter : method.parameters) {
+      if (parameter.arrayLength != 0) {
+        const uint32_t bytes = names_.FixedWireBytes(parameter.type) * parameter.arrayLength;
+        c_ << indent << ValueType(parameter) << " " << parameter.name << "{};\n";
+        c_ << indent << "if (FieldWire::BytesLeft(in) < " << bytes << ") " << refuse << "\n";
+        c_ << indent << "for (auto& element : " << parameter.name << ") " << names_.ReadCall(parameter.type, "element", "in")
+           << ";\n";
+        continue;
+      }
       c_ << indent << names_.CallType(parameter.type) << " " << parameter.name;
       if (parameter.type == kByteQueueType)
         c_ << "(qBuffer::kDefaultCapacity, 0)";  // grown as the read needs
@@ -573,13 +616,13 @@ class ClassEmitter {
     c_ << "  // Each class's id is the counter plus its place among every class the file sees.\n";
     c_ << "  const uint32_t counter = GetNextClassID();\n";
     for (const DdlClass* type : own) {
-      const auto position = std::find(seen.begin(), seen.end(), type) - seen.begin() + file_.laterClasses;
+      const auto position = std::find(seen.begin(), seen.end(), type) - seen.begin();
       const std::string id = "counter + " + std::to_string(position);
       c_ << "  " << ObjectPart(*type) << "::s_classId = " << id << ";\n";
       c_ << "  (new " << ClassObject(*type) << "(" << id << "))->RegisterUpdateProtocols(kRegisterPhase);\n";
       if (type->HasProperty("wellknown")) c_ << "  " << ObjectPart(*type) << "::GetWellKnownHandle().Register(" << id << ");\n";
     }
-    c_ << "  AdvanceClassID(" << seen.size() + file_.laterClasses << ");\n}\n";
+    c_ << "  AdvanceClassID(" << seen.size() << ");\n}\n";
   }
 
   const DdlFile& file_;

@@ -68,13 +68,12 @@ struct DdlFile {
   /// datasets, its types and its classes, as code includes them ("game/net/objects");
   /// empty when the file names none.
   std::string gameFolder;
-  /// Ids held for classes of files generated later that this file will see, counted before
-  /// its own classes, so that its own keep their ids when those files arrive.
-  uint32_t laterClasses = 0;
   std::vector<DdlType> types;      // in declaration order
   std::vector<DdlClass> classes;   // in declaration order
   /// Types the game supplies with their writer and reader (container elements only).
   std::vector<std::string> declaredTypes;
+  /// Container types listed with `instance`, checked to name types that exist.
+  std::vector<std::string> instances;
 
   bool DeclaresType(const std::string& name) const;
 };

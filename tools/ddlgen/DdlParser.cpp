@@ -16,10 +16,11 @@ constexpr std::array<std::string_view, 8> kDataSetProperties = {
     "concrete", "basic_update_protocol", "update_perf_counter", "upon_request_filter",
     "constant", "unreliable",            "before_hook",         "extrapolation_filter"};
 /// The field types of an extrapolated dataset: each is one channel of its model.
-constexpr std::array<std::string_view, 2> kChannelTypes = {"float", "int16"};
+constexpr std::array<std::string_view, 3> kChannelTypes = {"float", "int16", "int8"};
 /// The channels a dead-reckoning model holds (game/net/extrapolation/PHBDRModel.h).
 constexpr size_t kMaxChannels = 4;
-constexpr std::array<std::string_view, 4> kClassProperties = {"userdo", "globaldo", "wellknown", "game_root"};
+constexpr std::array<std::string_view, 5> kClassProperties = {"userdo", "globaldo", "wellknown", "game_root",
+                                                            "givenid"};
 constexpr std::string_view kRemoteMethodPrefix = "RMC_";
 constexpr std::array<std::string_view, 2> kContainerTemplates = {"membervector", "memberlist"};
 constexpr std::array<std::string_view, 4> kContainerElements = {"int8", "uint16", "int32", "float"};
@@ -106,13 +107,13 @@ class Parser {
       return ParseClassLine(words, line);
     }
     if (keyword == "uses") return ParseUses(words, line);
-    if (keyword == "laterclasses") return ParseLaterClasses(words, line);
     if (keyword == "gamefolder") return ParseGameFolder(words, line);
     if (keyword == "record") return OpenType(DdlKind::kRecord, words, line);
     if (keyword == "dataset") return OpenType(DdlKind::kDataSet, words, line);
     if (keyword == "doclass") return OpenClass(words, line);
     if (keyword == "type") return DeclareType(words, line);
-    Fail(line, "expected 'uses', 'record', 'dataset', 'doclass' or 'type', found '" + keyword + "'");
+    if (keyword == "instance") return ParseInstance(words, line);
+    Fail(line, "expected 'uses', 'record', 'dataset', 'doclass', 'type' or 'instance', found '" + keyword + "'");
   }
 
   // --- Classes ---
@@ -199,12 +200,18 @@ class Parser {
     for (std::string entry; std::getline(list, entry, '\n');) {
       const std::vector<std::string> parts = SplitWords(entry);
       if (parts.empty() && method.parameters.empty() && SplitWords(parameters).empty()) break;
-      if (parts.size() != 2 || !IsIdentifier(parts[1])) return Fail(line, "a parameter is 'TYPE name'");
+      if (parts.size() != 2) return Fail(line, "a parameter is 'TYPE name' or 'TYPE name[LENGTH]'");
+      std::string name = parts[1];
+      uint32_t length = 0;
+      if (!SplitArrayLength(name, length, line)) return;
+      if (!IsIdentifier(name)) return Fail(line, "a parameter is 'TYPE name' or 'TYPE name[LENGTH]'");
       if (!IsValueType(parts[0]) && !IsCountedType(parts[0]))
         return Fail(line, "unknown type '" + parts[0] + "'");
+      if (length != 0 && (!IsScalarType(parts[0]) || parts[0] == "string"))
+        return Fail(line, "an array parameter holds a fixed-size scalar type");
       for (const DdlField& other : method.parameters)
-        if (other.name == parts[1]) return Fail(line, "parameter '" + parts[1] + "' is declared twice");
-      method.parameters.push_back({parts[0], parts[1], 0, line});
+        if (other.name == name) return Fail(line, "parameter '" + name + "' is declared twice");
+      method.parameters.push_back({parts[0], name, length, line});
     }
     (remote ? openClass_->rmcs : openClass_->actions).push_back(std::move(method));
   }
@@ -215,20 +222,23 @@ class Parser {
     return IsScalarType(type) || FindRecord(result_.file, known_, type) != nullptr;
   }
 
-  /// A plain element type, or a record of a fixed wire size the file sees.
+  /// A plain element type, or a record the file sees that a message can be checked for.
   bool IsElementType(const std::string& element) const {
     if (IsPlainElement(element) || IsDeclaredType(result_.file, known_, element)) return true;
     const DdlType* record = FindRecord(result_.file, known_, element);
-    return record != nullptr && record != open_ && HasFixedWireSize(*record);
+    return record != nullptr && record != open_ && IsCheckableElement(*record);
   }
 
-  /// No string and no container among the fields, those of its record fields included.
-  bool HasFixedWireSize(const DdlType& record) const {
+  /// No string and no queue among the fields, those of its record fields included: a message
+  /// can be checked to hold each element before any is applied (a change-tracked container
+  /// among them is checked as it would be read).
+  bool IsCheckableElement(const DdlType& record) const {
     return std::all_of(record.fields.begin(), record.fields.end(), [&](const DdlField& field) {
       if (IsScalarType(field.type)) return field.type != "string";
-      if (IsContainerType(field.type)) return false;
+      if (IsContainerType(field.type)) return true;
+      if (IsCountedType(field.type)) return false;
       const DdlType* inner = FindAnyRecord(field.type);
-      return inner != nullptr && HasFixedWireSize(*inner);
+      return inner != nullptr && IsCheckableElement(*inner);
     });
   }
 
@@ -253,6 +263,16 @@ class Parser {
     result_.file.declaredTypes.push_back(words[1]);
   }
 
+  /// `instance CONTAINER<ELEMENT>`: a container type the definitions use, listed so that the
+  /// file that sees them all checks each still names a type that exists.
+  void ParseInstance(const std::vector<std::string>& words, int line) {
+    if (words.size() != 2) return Fail(line, "'instance' takes one container type");
+    const std::string& type = words[1];
+    if (IsContainerType(type) ? !IsElementType(ContainerElement(type)) : !IsQueueType(type))
+      return Fail(line, "'" + type + "' names no container of a type the file sees");
+    result_.file.instances.push_back(type);
+  }
+
   void ParseUses(const std::vector<std::string>& words, int line) {
     if (words.size() != 2) return Fail(line, "'uses' takes one file name");
     const bool found = std::any_of(known_.begin(), known_.end(), [&](const DdlFile& f) { return f.name == words[1]; });
@@ -266,16 +286,6 @@ class Parser {
       return Fail(line, "'gamefolder' takes one folder of names joined by '/', such as game/net/objects");
     if (!result_.file.gameFolder.empty()) return Fail(line, "'gamefolder' given twice");
     result_.file.gameFolder = words[1];
-  }
-
-  void ParseLaterClasses(const std::vector<std::string>& words, int line) {
-    constexpr unsigned long kMaxLaterClasses = 1024;
-    if (words.size() != 2 || words[1].empty() || words[1].find_first_not_of("0123456789") != std::string::npos ||
-        words[1].size() > 4 || std::stoul(words[1]) == 0 || std::stoul(words[1]) > kMaxLaterClasses)
-      return Fail(line, "'laterclasses' takes one count from 1 to 1024");
-    if (!result_.file.classes.empty()) return Fail(line, "'laterclasses' comes before the file's classes");
-    if (result_.file.laterClasses != 0) return Fail(line, "'laterclasses' given twice");
-    result_.file.laterClasses = static_cast<uint32_t>(std::stoul(words[1]));
   }
 
   void OpenType(DdlKind kind, const std::vector<std::string>& words, int line) {
@@ -303,9 +313,29 @@ class Parser {
         Fail(line, "an extrapolated dataset has at most " + std::to_string(kMaxChannels) + " fields");
       for (const DdlField& field : open_->fields)
         if (!Contains(kChannelTypes, field.type) || field.arrayLength != 0)
-          Fail(field.line, "a field of an extrapolated dataset is a float or an int16");
+          Fail(field.line, "a field of an extrapolated dataset is a float, an int16 or an int8");
     }
     open_ = nullptr;
+  }
+
+  /// "name[LENGTH]" becomes "name" and the length (0 without brackets); false, failed, for a
+  /// malformed or out-of-range length.
+  bool SplitArrayLength(std::string& name, uint32_t& length, int line) {
+    length = 0;
+    const size_t bracket = name.find('[');
+    if (bracket == std::string::npos) return true;
+    if (name.back() != ']') {
+      Fail(line, "malformed array length in '" + name + "'");
+      return false;
+    }
+    const std::string digits = name.substr(bracket + 1, name.size() - bracket - 2);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+    if (error != std::errc() || end != digits.data() + digits.size() || length == 0 || length > kMaxArrayLength) {
+      Fail(line, "array length of '" + name + "' must be 1 to " + std::to_string(kMaxArrayLength));
+      return false;
+    }
+    name.resize(bracket);
+    return true;
   }
 
   void ParseField(const std::vector<std::string>& words, int line) {
@@ -314,16 +344,7 @@ class Parser {
     field.type = words[0];
     field.line = line;
     std::string name = words[1];
-    if (const size_t bracket = name.find('['); bracket != std::string::npos) {
-      if (name.back() != ']') return Fail(line, "malformed array length in '" + name + "'");
-      const std::string digits = name.substr(bracket + 1, name.size() - bracket - 2);
-      uint32_t length = 0;
-      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
-      if (error != std::errc() || end != digits.data() + digits.size() || length == 0 || length > kMaxArrayLength)
-        return Fail(line, "array length of '" + name + "' must be 1 to " + std::to_string(kMaxArrayLength));
-      field.arrayLength = length;
-      name.resize(bracket);
-    }
+    if (!SplitArrayLength(name, field.arrayLength, line)) return;
     if (!IsIdentifier(name)) return Fail(line, "'" + name + "' is not a field name");
     for (const DdlField& other : open_->fields)
       if (other.name == name) return Fail(line, "field '" + name + "' is declared twice");

@@ -8,6 +8,7 @@
 #include "game/net/player/NetInventory.h"
 #include "game/net/objects/NetMarkupManager.h"
 #include "game/net/objects/NetGame.h"
+#include "game/net/objects/NetSessionCom.h"
 #include "game/net/chat/NetTextCom.h"
 #include "game/net/chat/NetVoiceCom.h"
 #include "net/kit/calls/CallContext.h"
@@ -244,6 +245,9 @@ void PublishGameWellKnownObjects() {
   PublishMade(Corvane::_DO_NetVoiceCom::CreateWellKnown(Corvane::_DO_NetVoiceCom::GetWellKnownHandle()),
               "GAME", "well-known voice chat");
   PublishMade(zyn::NetGame::CreateMaster(), "GAME", "well-known game object");
+  zyn::NetSessionCom* sessionCom = zyn::NetSessionCom::CreateWellKnown(zyn::NetSessionCom::GetWellKnownHandle());
+  if (sessionCom != nullptr) sessionCom->InitializeAsHost();
+  PublishMade(sessionCom, "GAME", "well-known session object");
 }
 
 bool ExchangeGameClassesAsHost(uint32_t joiners, const Turn& turn, Clock::time_point deadline) {

@@ -21,7 +21,8 @@
 namespace station {
 
 /// A session start hook: the session master makes and publishes the game's well-known
-/// objects (text chat, voice chat), which a session needs before it may start.
+/// objects (text chat, voice chat, the game object and the session object), which a
+/// session needs before it may start.
 void PublishGameWellKnownObjects();
 
 /// The host's part: true once every joiner's calls arrived as sent and the journals went out.

@@ -25,6 +25,7 @@
 #include "net/transport/prudp/PRUDPEndPoint.h"
 #include "net/transport/urls/StationURL.h"
 #include "tools/station/GameClassesRun.h"
+#include "tools/station/SessionPlayersRun.h"
 #include "tools/station/WorldInstancesRun.h"
 #include "tools/station/JoinDenials.h"
 #include "tools/station/StationArguments.h"
@@ -216,8 +217,10 @@ int RunHost(StationKit& kit, const SessionOptions& options) {
                     (firstRound && ExchangeGameClassesAsHost(run.CountOthers(), [&] { run.Turn(); }, deadline));
   const bool world = !options.worldInstances ||
                      (game && firstRound && ExchangeWorldInstancesAsHost(run.CountOthers(), [&] { run.Turn(); }, deadline));
+  const bool players = !options.players || (world && firstRound &&
+                                            ExchangeSessionPlayersAsHost(run.CountOthers(), [&] { run.Turn(); }, deadline));
   if (options.vanish) run.Vanish();
-  const bool wentOn = firstRound && handed && game && world && run.RoundAfterVanishing();
+  const bool wentOn = firstRound && handed && game && world && players && run.RoundAfterVanishing();
   const bool terminated = wentOn && run.End();
   const StationsPresent& stations = run.GetStations();
   std::printf("RESULT %s host: %u joined, %u denied, %u counters called (%u answered), %u calls served, count %u, "
@@ -274,8 +277,10 @@ int RunJoiner(StationKit& kit, const SessionOptions& options, const Corvane::Sta
                     (firstRound && ExchangeGameClassesAsJoiner(kit, [&] { run.Turn(); }, deadline));
   const bool world = !options.worldInstances ||
                      (game && firstRound && ExchangeWorldInstancesAsJoiner(kit, [&] { run.Turn(); }, deadline));
+  const bool players =
+      !options.players || (world && firstRound && ExchangeSessionPlayersAsJoiner(kit, [&] { run.Turn(); }, deadline));
   if (options.vanish) run.Vanish();
-  const bool wentOn = firstRound && game && world && run.RoundAfterVanishing();
+  const bool wentOn = firstRound && game && world && players && run.RoundAfterVanishing();
   const bool terminated = wentOn && run.End();
   const bool ok = run.IsRangeFromMaster() && terminated;
   std::printf("RESULT %s joiner: id from the master's range %s, %u counters called (%u answered), clock %s, "
@@ -406,6 +411,8 @@ bool ParseSessionOptions(int argc, char** argv, SessionOptions& options, std::st
       options.gameClasses = number != 0;
     } else if (key == "--world-instances") {
       options.worldInstances = number != 0;
+    } else if (key == "--players") {
+      options.players = number != 0;
     } else {
       error = "bad option " + key;
       return false;

@@ -22,6 +22,8 @@
 //                                  // between the stations (GameClassesRun.h): GAME lines
 //   ... --world-instances 1        // then the host's moving world instances replicate to
 //                                  // the joiners (WorldInstancesRun.h): WORLD lines
+//   ... --players 1                // then the session's player objects and calls
+//                                  // (SessionPlayersRun.h): PLAYERS lines
 //
 //   SessionOptions options;
 //   if (!ParseSessionOptions(argc, argv, options, error)) return 2;
@@ -79,6 +81,9 @@ struct SessionOptions {
   /// After the first round (and the game classes' run, if asked) the host moves world
   /// instances, the joiners follow them (WorldInstancesRun.h).
   bool worldInstances = false;
+  /// After the first round (and the runs before it, if asked) the host's player objects and
+  /// the session object's calls go between the stations (SessionPlayersRun.h).
+  bool players = false;
 };
 
 /// True when the arguments ask for a session run ("--host", "--join" or "--discover").

@@ -8,13 +8,6 @@ NetInstance::NetInstance() {
   m_dsBirth.m_parentHandle = Corvane::DOHandle();
 }
 
-NetInstance::Call& NetInstance::Record(const char* method) {
-  lastCall_ = Call();
-  lastCall_.method = method;
-  ++callCount_;
-  return lastCall_;
-}
-
 void NetInstance::RMC_BreakDestructible(bool breakChildren) { Record("RMC_BreakDestructible").flag = breakChildren; }
 void NetInstance::RMC_Detach() { Record("RMC_Detach"); }
 

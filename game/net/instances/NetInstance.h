@@ -7,10 +7,10 @@
 //   object->m_dsPos.m_x = 3.0f;
 //   object->UpdateDataSet(&object->m_dsPos, time);     // an extrapolated update pass
 
-#include <array>
 #include <cstdint>
 
 #include "game/net/generated/NetInstance_DO.h"
+#include "game/net/objects/NetCallLog.h"
 #include "game/net/objects/NetVector3.h"
 #include "net/kit/text/String.h"
 
@@ -20,18 +20,7 @@ class Instance;
 
 class NetInstance : public Corvane::_DO_NetInstance {
  public:
-  /// What the last call carried: its name, then its arguments in order (an event id or a
-  /// handle first, the other integers, the float, the bool, a vector, a text).
-  struct Call {
-    const char* method = nullptr;
-    uint32_t first = 0;
-    uint32_t second = 0;
-    int32_t integer = 0;
-    float number = 0.0f;
-    bool flag = false;
-    std::array<float, 3> vector{};
-    Corvane::String text;
-  };
+  using Call = NetCallLog::Call;
 
   NetInstance();
   // The caller's stubs.
@@ -76,20 +65,21 @@ class NetInstance : public Corvane::_DO_NetInstance {
   void RMC_TriggerNetSyncNode(uint8_t graphIndex, uint16_t index, uint32_t iHandle);
   void RMC_UnpauseAnimation();
 
-  const Call& GetLastCall() const { return lastCall_; }
-  uint32_t GetCallCount() const { return callCount_; }
+  const Call& GetLastCall() const { return calls_.GetLastCall(); }
+  uint32_t GetCallCount() const { return calls_.GetCallCount(); }
 
   /// The game's instance this object mirrors (null until the game that made or received the
   /// object names it): the components' calls reach that instance's components through it.
   Instance* GetGameInstance() const { return gameInstance_; }
   void SetGameInstance(Instance* instance) { gameInstance_ = instance; }
 
- private:
-  Call& Record(const char* method);
+ protected:
+  /// Starts the record of a call that reached the object (its own or a derived class's).
+  Call& Record(const char* method) { return calls_.Record(method); }
 
+ private:
   Instance* gameInstance_ = nullptr;
-  Call lastCall_;
-  uint32_t callCount_ = 0;
+  NetCallLog calls_;
 };
 
 }  // namespace zyn

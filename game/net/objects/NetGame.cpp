@@ -19,6 +19,8 @@ NetGame* gCurrentNetGame = nullptr;
 }  // namespace
 
 NetGame::NetGame() : stationCallback_(new StationOperationCallback) {
+  // A game starts not over; a duplica's creation data says so again.
+  m_dsInfo.m_bGameOver = false;
   if (Corvane::OperationRegistry* registry = Corvane::OperationRegistry::GetInstance())
     registry->RegisterOperationCallback(stationCallback_);
   gCurrentNetGame = this;
@@ -35,10 +37,7 @@ NetGame* NetGame::GetCurrent() { return gCurrentNetGame; }
 
 NetGame* NetGame::CreateMaster() {
   // The kit signals its error itself when the well-known slot is of another class.
-  NetGame* game = CreateWellKnown(GetWellKnownHandle());
-  if (game == nullptr) return nullptr;
-  game->m_dsInfo.m_bGameOver = false;
-  return game;
+  return CreateWellKnown(GetWellKnownHandle());
 }
 
 void NetGame::DeleteMaster() {
@@ -73,7 +72,7 @@ bool NetGame::Kick(Corvane::DOHandle playerInfo, uint8_t reason) {
   if (!GetNetGameObjects().FindPlayerInfo(playerInfo, facts) || facts.station.GetValue() == 0) return false;
   auto* call = new Corvane::RMCContext(facts.station, false);
   call->AddFlags(Corvane::RMCContext::kOneWay | Corvane::RMCContext::kToStation);
-  const bool sent = _DO_NetGame::RMC_Kick(*call, reason);
+  const bool sent = _DO_NetGame::RMC_Kick(*call, static_cast<int8_t>(reason));
   call->Release();
   return sent;
 }
@@ -82,13 +81,13 @@ bool NetGame::SendLogout(Corvane::DOHandle playerInfo) {
   PlayerInfoFacts facts;
   if (!GetNetGameObjects().FindPlayerInfo(playerInfo, facts) || !facts.ownedLocally) return false;
   auto* call = new NetReturnTypeRMCContext<bool>(nullptr);
-  constexpr uint8_t kLogoutValue = 0;
+  constexpr int8_t kLogoutReason = 0;
   return SendReleasedOnCompletion(*call, [&] {
-    return _DO_NetGame::RMC_Logout(*call, facts.station, playerInfo, kLogoutValue, &call->GetResult());
+    return _DO_NetGame::RMC_Logout(*call, facts.station, playerInfo, kLogoutReason, &call->GetResult());
   });
 }
 
-bool NetGame::OnLogout(Corvane::DOHandle station, Corvane::DOHandle playerInfo, uint8_t /*value*/) {
+bool NetGame::OnLogout(Corvane::DOHandle station, Corvane::DOHandle playerInfo, int8_t /*logoutReason*/) {
   if (!IsSettledMaster()) return false;
   // Both references come from the wire: the player must belong to the station that named it.
   if (station.GetValue() == 0 || !Corvane::RefTemplate<Corvane::Station>(station).IsValid()) return false;
@@ -99,13 +98,17 @@ bool NetGame::OnLogout(Corvane::DOHandle station, Corvane::DOHandle playerInfo, 
   return true;
 }
 
-void NetGame::LoadUnit(uint32_t unitIndex) {
-  const char* name = GetObjectListName(unitIndex);
+void NetGame::LoadUnit(int32_t unitID) {
+  actions_.Record("LoadUnit").integer = unitID;
+  // The index comes from the wire: a negative one names no entry of the object list.
+  if (unitID < 0) return;
+  const char* name = GetObjectListName(static_cast<uint32_t>(unitID));
   if (name != nullptr && name[0] != '\0') RequestStreamUnitByName(name);
 }
 
-void NetGame::UnloadUnit(uint32_t unitId) {
-  if (StreamUnit* unit = FindStreamUnit(static_cast<int32_t>(unitId))) UnloadStreamUnit(*unit, false);
+void NetGame::UnloadUnit(int32_t unitID) {
+  actions_.Record("UnloadUnit").integer = unitID;
+  if (StreamUnit* unit = FindStreamUnit(unitID)) UnloadStreamUnit(*unit, false);
 }
 
 }  // namespace zyn

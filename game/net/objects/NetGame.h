@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "game/net/generated/NetGame_DO.h"
+#include "game/net/objects/NetCallLog.h"
 #include "net/kit/objects/DOHandle.h"
 #include "net/objects/OperationRegistry.h"
 
@@ -61,24 +62,28 @@ class NetGame : public Corvane::_DO_NetGame {
   bool SendLogout(Corvane::DOHandle playerInfo);
 
   // The game side of the calls and actions.
-  void RMC_Kick(uint8_t reason) { OnConnectionLost(reason); }
-  bool RMC_Logout(Corvane::DOHandle station, Corvane::DOHandle playerInfo, uint8_t value) {
-    return OnLogout(station, playerInfo, value);
+  void RMC_Kick(int8_t logoutReason) { OnConnectionLost(static_cast<uint8_t>(logoutReason)); }
+  bool RMC_Logout(Corvane::DOHandle requestingStation, Corvane::DOHandle hNetPlayerInfo, int8_t logoutReason) {
+    return OnLogout(requestingStation, hNetPlayerInfo, logoutReason);
   }
-  /// Master: the player of the station leaves; whether it acted (the byte is unused).
-  bool OnLogout(Corvane::DOHandle station, Corvane::DOHandle playerInfo, uint8_t value);
+  /// Master: the player of the station leaves; whether it acted.
+  bool OnLogout(Corvane::DOHandle station, Corvane::DOHandle playerInfo, int8_t logoutReason);
   /// Streams in the unit of the object list's entry.
-  void LoadUnit(uint32_t unitIndex);
+  void LoadUnit(int32_t unitID);
   /// Unloads the loaded stream unit of the id, when there is one.
-  void UnloadUnit(uint32_t unitId);
+  void UnloadUnit(int32_t unitID);
 
   using Corvane::_DO_NetGame::RMC_Kick;
   using Corvane::_DO_NetGame::RMC_Logout;
 
   StationOperationCallback* GetStationOperationCallback() const { return stationCallback_; }
+  /// The last unit action that reached the object (its name and unit in `integer`).
+  const NetCallLog::Call& GetLastAction() const { return actions_.GetLastCall(); }
+  uint32_t GetActionCount() const { return actions_.GetCallCount(); }
 
  private:
   StationOperationCallback* stationCallback_;
+  NetCallLog actions_;
 };
 
 }  // namespace zyn

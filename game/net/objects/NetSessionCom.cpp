@@ -41,8 +41,8 @@ using StepEntry = Corvane::DDLClassMetaType<Corvane::StepRequest>;
 
 StepEntry MakeStepEntry(Corvane::DOHandle station, uint16_t step) {
   StepEntry entry;
-  entry.value.station = station;
-  entry.value.step = step;
+  entry.value.m_StationID = station;
+  entry.value.m_CompletedState = step;
   return entry;
 }
 
@@ -129,7 +129,7 @@ void NetSessionCom::OnStepAnswer(BaseNetRMCContext* context, bool accepted) {
 int32_t NetSessionCom::FindStepRequest(Corvane::DOHandle station) const {
   const auto& requests = m_SessionRequests.m_pendingStateRequests;
   for (uint32_t i = 0; i < requests.Size(); ++i) {
-    if (requests[i].value.station == station) return static_cast<int32_t>(i);
+    if (requests[i].value.m_StationID == station) return static_cast<int32_t>(i);
   }
   return -1;
 }
@@ -169,8 +169,8 @@ bool NetSessionCom::ProcessStepRequests() {
   bool cleared = false;
   const auto& requests = m_SessionRequests.m_pendingStateRequests;
   for (uint32_t i = 0; i < requests.Size(); ++i) {
-    const Corvane::DOHandle station = requests[i].value.station;
-    const uint16_t step = requests[i].value.step;
+    const Corvane::DOHandle station = requests[i].value.m_StationID;
+    const uint16_t step = requests[i].value.m_CompletedState;
     if (station.GetValue() == 0) continue;
     if (!IsStationObject(station)) {
       m_SessionRequests.m_pendingStateRequests.Set(i, MakeStepEntry(Corvane::DOHandle(), 0));
@@ -184,12 +184,12 @@ bool NetSessionCom::ProcessStepRequests() {
 }
 
 bool NetSessionCom::SendLoadedUnits(Corvane::DOHandle station) {
-  std::vector<uint32_t> units;
+  std::vector<int32_t> units;
   StreamUnit* slots = GetStreamUnits();
   for (int i = 0; i < kStreamUnitSlots; ++i) {
     const uint8_t state = slots[i].GetState();
     if (state == StreamUnit::kLoading || state == StreamUnit::kLoaded) {
-      units.push_back(static_cast<uint32_t>(slots[i].unitId));
+      units.push_back(static_cast<int32_t>(slots[i].unitId));
     }
   }
   Corvane::RMCContext* call = OneWayTo(station);
@@ -202,10 +202,9 @@ bool NetSessionCom::SendPlayerInfoRequest(const PlayerInfoRequest& request,
                                           NetSessionManagerBase::PlayerInfoReply* reply) {
   auto* call = new NetReturnTypeRMCContext<uint16_t>(reply);
   return SendReleasedOnCompletion(*call, [&] {
-    return RMC_CreatePlayerInfo(*call, request.userIndex, request.station, request.values[0], request.values[1],
-                                request.values[2], request.values[3], request.values[4], request.playerValue,
-                                request.invited, request.userName, request.machineName, request.extra,
-                                &call->GetResult());
+    return RMC_CreatePlayerInfo(*call, static_cast<int8_t>(request.userIndex), request.station, request.values,
+                                static_cast<int16_t>(request.playerValue), request.invited, request.userName,
+                                request.machineName, static_cast<int8_t>(request.extra), &call->GetResult());
   });
 }
 
@@ -220,22 +219,21 @@ void NetSessionCom::RMC_ChangeLevel(const Corvane::String& levelName) {
   if (NetSessionManagerBase* sessions = Sessions()) sessions->RequestState(kStateUnloadLevel, 0);
 }
 
-uint16_t NetSessionCom::RMC_CreatePlayerInfo(uint8_t userIndex, Corvane::DOHandle station, uint64_t value0,
-                                             uint64_t value1, uint64_t value2, uint64_t value3, uint64_t value4,
-                                             uint16_t playerValue, bool invited, const Corvane::String& userName,
-                                             const Corvane::String& machineName, uint8_t extra) {
+uint16_t NetSessionCom::RMC_CreatePlayerInfo(int8_t userIndex, Corvane::DOHandle requestingStation,
+                                             const std::array<uint64_t, 5>& userUid, int16_t teamID, bool isInvited,
+                                             const Corvane::String& userName, const Corvane::String& machineName,
+                                             int8_t natType) {
   NetSessionManagerBase* sessions = Sessions();
   if (!IsSettledMaster() || sessions == nullptr) return 0;
   PlayerInfoRequest request;
-  request.userIndex = userIndex;
-  request.station = station;
-  const uint64_t values[] = {value0, value1, value2, value3, value4};
-  for (uint32_t i = 0; i < PlayerInfoRequest::kValueCount; ++i) request.values[i] = values[i];
-  request.playerValue = playerValue;
-  request.invited = invited;
+  request.userIndex = static_cast<uint8_t>(userIndex);
+  request.station = requestingStation;
+  request.values = userUid;
+  request.playerValue = static_cast<uint16_t>(teamID);
+  request.invited = isInvited;
   request.userName = userName;
   request.machineName = machineName;
-  request.extra = extra;
+  request.extra = static_cast<uint8_t>(natType);
   return sessions->OnCreatePlayerInfoRequest(request);
 }
 
@@ -267,10 +265,12 @@ void NetSessionCom::RMC_SetLevelName(const Corvane::String& levelName) {
   GetNetShellServices().SetLevelNameBuffer(name);
 }
 
-void NetSessionCom::RMC_SetLoadedUnits(const std::vector<uint32_t>& units) {
-  const size_t count = units.size() < kMaxLoadedUnits ? units.size() : kMaxLoadedUnits;
+void NetSessionCom::RMC_SetLoadedUnits(const std::vector<int32_t>& loadedUnits) {
+  const size_t count = loadedUnits.size() < kMaxLoadedUnits ? loadedUnits.size() : kMaxLoadedUnits;
   for (size_t i = 0; i < count; ++i) {
-    const char* name = GetObjectListName(units[i]);
+    // Ids come from the wire: a negative one names no entry of the object list.
+    if (loadedUnits[i] < 0) continue;
+    const char* name = GetObjectListName(static_cast<uint32_t>(loadedUnits[i]));
     if (name != nullptr && name[0] != '\0') RequestStreamUnitByName(name);
   }
 }

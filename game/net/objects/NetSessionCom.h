@@ -12,7 +12,9 @@
 // waiting step to the session manager's OnSessionFlow and clears the entries of stations
 // that have gone.
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/callbacks/Callback.h"
 #include "game/net/generated/NetSessionCom_DO.h"
@@ -85,32 +87,27 @@ class NetSessionCom : public Corvane::_DO_NetSessionCom {
   // The game side of the remote calls.
   void RMC_CancelMigration();
   void RMC_ChangeLevel(const Corvane::String& levelName);
-  uint16_t RMC_CreatePlayerInfo(uint8_t userIndex, Corvane::DOHandle station, uint64_t value0, uint64_t value1,
-                                uint64_t value2, uint64_t value3, uint64_t value4, uint16_t playerValue,
-                                bool invited, const Corvane::String& userName, const Corvane::String& machineName,
-                                uint8_t extra);
+  uint16_t RMC_CreatePlayerInfo(int8_t userIndex, Corvane::DOHandle requestingStation,
+                                const std::array<uint64_t, 5>& userUid, int16_t teamID, bool isInvited,
+                                const Corvane::String& userName, const Corvane::String& machineName, int8_t natType);
   void RMC_GrantSteamLobbyOwner(uint64_t storeId);
   void RMC_JoinSteamLobby(uint64_t lobbyId);
   void RMC_MigrateOnDuplicas(const Corvane::String& oldHostURL, const Corvane::String& newHostURL);
   bool RMC_RequestNextStep(Corvane::DOHandle station, uint16_t step);
   void RMC_SetLevelName(const Corvane::String& levelName);
-  void RMC_SetLoadedUnits(const std::vector<uint32_t>& units);
+  void RMC_SetLoadedUnits(const std::vector<int32_t>& loadedUnits);
   void RMC_SetSessionNonce(uint64_t /*nonce*/) {}
   void RMC_SetState(uint16_t state, uint64_t value);
-  void RMC_SetupSession(uint8_t /*kind*/, const Corvane::String& /*text*/) {}
+  void RMC_SetupSession(int8_t /*sessionType*/, const Corvane::String& /*sessionUrl*/) {}
   void RMC_SpawnPlayer(int32_t a, int32_t b, const NetVector3& position, const NetEuler& rotation);
 
-  using Corvane::_DO_NetSessionCom::RMC_ChangeLevel;
   using Corvane::_DO_NetSessionCom::RMC_CreatePlayerInfo;
   using Corvane::_DO_NetSessionCom::RMC_GrantSteamLobbyOwner;
   using Corvane::_DO_NetSessionCom::RMC_JoinSteamLobby;
   using Corvane::_DO_NetSessionCom::RMC_MigrateOnDuplicas;
   using Corvane::_DO_NetSessionCom::RMC_RequestNextStep;
-  using Corvane::_DO_NetSessionCom::RMC_SetLevelName;
   using Corvane::_DO_NetSessionCom::RMC_SetLoadedUnits;
-  using Corvane::_DO_NetSessionCom::RMC_SetSessionNonce;
   using Corvane::_DO_NetSessionCom::RMC_SetState;
-  using Corvane::_DO_NetSessionCom::RMC_SetupSession;
   using Corvane::_DO_NetSessionCom::RMC_SpawnPlayer;
 
  private:

@@ -109,7 +109,7 @@ NetSessionCom* NetSessionManagerBase::GetSessionCom() const {
 void NetSessionManagerBase::CreateSessionObject() {
   NetManagerBase* manager = NetManagerBase::GetInstance();
   if (manager == nullptr || !manager->IsRunning() || sessionObject_.GetValue() != 0) return;
-  NetSessionCom* sessionCom = NetSessionCom::Create(static_cast<uint32_t>(-1));
+  NetSessionCom* sessionCom = NetSessionCom::CreateWellKnown(NetSessionCom::GetWellKnownHandle());
   if (sessionCom == nullptr) return;
   sessionCom->InitializeAsHost();
   SetSessionObject(sessionCom);

@@ -11,6 +11,7 @@
 // Main thread only. Events raised inside a subscriber are queued and delivered after the one
 // being dispatched, by the same RaiseEvent call.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -44,7 +45,7 @@ struct PlayerInfoRequest {
   uint8_t userIndex = 0;
   Corvane::DOHandle station;
   /// The station's store user id first.
-  uint64_t values[kValueCount] = {};
+  std::array<uint64_t, kValueCount> values{};
   uint16_t playerValue = 0;
   bool invited = false;
   Corvane::String userName;

@@ -48,6 +48,11 @@ struct ElementWire<DDLClassMetaType<R>> {
   static constexpr bool kBlockCopy = false;
   static bool Write(ByteStream& out, const DDLClassMetaType<R>& element) { return element.Write(out); }
   static void Read(FieldWire::Cursor& in, DDLClassMetaType<R>& element) { element.Read(in); }
+  static bool Skip(FieldWire::Cursor& in)
+    requires VaryingWireRecord<R>
+  {
+    return R::Skip(in);
+  }
 };
 
 /// The journal's operation kinds, with the numbers they travel as.

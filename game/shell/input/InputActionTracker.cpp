@@ -118,7 +118,7 @@ void InputActionTracker::RecordFrame() {
 
 void InputActionTracker::FeedFromInput() {
   if (!IsSourceActive(kTrackerLocalInput)) return;
-  NetPlayerInputActions* network = nullptr;
+  InputActionNetSink* network = nullptr;
   if (owner_ && (owner_->flags & Instance::kPlayerFlag) && g_networkLookup) network = g_networkLookup(owner_);
   for (int i = 0; i < kInputActionSlotCount; ++i) {
     const bool down = Input::IsActionTriggered(inputPlayer_, i, Input::kAccessToken);

@@ -30,9 +30,9 @@ constexpr int kTrackerNetwork = 2;
 constexpr int kTrackerOwner = 5;
 
 /// The network player's per-action record, filled from the local input and sent each frame.
-class NetPlayerInputActions {
+class InputActionNetSink {
  public:
-  virtual ~NetPlayerInputActions() = default;
+  virtual ~InputActionNetSink() = default;
   /// Stores one action's state.
   virtual void SetAction(int index, bool down, float value, const float direction[4]) = 0;
   /// Sends the record.
@@ -69,7 +69,7 @@ class InputActionTracker {
   explicit InputActionTracker(Instance* owner);
 
   /// Finds the network player record of an owner (null without a session or when not master).
-  using NetworkPlayerLookup = NetPlayerInputActions* (*)(Instance* owner);
+  using NetworkPlayerLookup = InputActionNetSink* (*)(Instance* owner);
   /// Installed by the network layer.
   static void SetNetworkPlayerLookup(NetworkPlayerLookup lookup);
 

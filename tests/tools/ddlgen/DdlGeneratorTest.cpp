@@ -103,7 +103,7 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
   const Case cases[] = {
       {"record A\n  float m_x\n", "Bad.ddl:1: 'A' has no 'end'"},
       {"record A\n  float m_x\nrecord B\n", "Bad.ddl:3: 'A' has no 'end'"},
-      {"\n\nstruct A\n", "Bad.ddl:3: expected 'uses', 'record', 'dataset', 'doclass' or 'type', found 'struct'"},
+      {"\n\nstruct A\n", "Bad.ddl:3: expected 'uses', 'record', 'dataset', 'doclass', 'type' or 'instance', found 'struct'"},
       {"record A\n  quad m_x\nend\n", "Bad.ddl:2: unknown type 'quad'"},
       {"record A\n  A m_self\nend\n", "Bad.ddl:2: unknown type 'A'"},
       {"dataset D\n  float m_x\nend\ndataset E\n  D m_d\nend\n", "Bad.ddl:5: unknown type 'D'"},
@@ -135,9 +135,9 @@ TEST(DdlParser, RefusesIllFormedFilesNamingTheLine) {
        "Bad.ddl:5: unknown type 'membervector<S>'"},
       // An extrapolated dataset's fields are the model's channels: at most four numbers.
       {"dataset E extrapolation_filter\n  float m_x\n  uint32 m_n\nend\n",
-       "Bad.ddl:3: a field of an extrapolated dataset is a float or an int16"},
+       "Bad.ddl:3: a field of an extrapolated dataset is a float, an int16 or an int8"},
       {"dataset E extrapolation_filter\n  float m_x[2]\nend\n",
-       "Bad.ddl:2: a field of an extrapolated dataset is a float or an int16"},
+       "Bad.ddl:2: a field of an extrapolated dataset is a float, an int16 or an int8"},
       {"dataset E extrapolation_filter\n  float m_a\n  float m_b\n  float m_c\n  float m_d\n  float m_e\nend\n",
        "Bad.ddl:7: an extrapolated dataset has at most 4 fields"},
       {"record R extrapolation_filter\n  float m_x\nend\n",
@@ -186,7 +186,14 @@ TEST(DdlParser, RefusesIllFormedClassesNamingTheLine) {
       {"uses Base\ndoclass K : B\n  dataset D m_ds\n  dataset D m_ds\nend\n", "Bad.ddl:4: member 'm_ds' is declared twice"},
       {"doclass K : RootDO\n  rmc Steer()\nend\n", "Bad.ddl:2: a remote method's name begins with 'RMC_'"},
       {"doclass K : RootDO\n  action RMC_Go()\nend\n", "Bad.ddl:2: an action's name has no 'RMC_'"},
-      {"doclass K : RootDO\n  rmc RMC_Go(int8)\nend\n", "Bad.ddl:2: a parameter is 'TYPE name'"},
+      {"doclass K : RootDO\n  rmc RMC_Go(int8)\nend\n", "Bad.ddl:2: a parameter is 'TYPE name' or 'TYPE name[LENGTH]'"},
+      {"doclass K : RootDO\n  rmc RMC_Go(string s[2])\nend\n",
+       "Bad.ddl:2: an array parameter holds a fixed-size scalar type"},
+      {"doclass K : RootDO\n  rmc RMC_Go(uint64 u[0])\nend\n", "Bad.ddl:2: array length of 'u[0]' must be 1 to 4096"},
+      {"instance membervector<quad>\n", "Bad.ddl:1: 'membervector<quad>' names no container of a type the file sees"},
+      {"instance qvector<string>\n", "Bad.ddl:1: 'qvector<string>' names no container of a type the file sees"},
+      {"instance membervector<D>\n", "Bad.ddl:1: 'membervector<D>' names no container of a type the file sees"},
+      {"instance\n", "Bad.ddl:1: 'instance' takes one container type"},
       {"doclass K : RootDO\n  rmc RMC_Go(quad q)\nend\n", "Bad.ddl:2: unknown type 'quad'"},
       {"doclass K : RootDO\n  rmc RMC_Go(int8 a, int8 a)\nend\n", "Bad.ddl:2: parameter 'a' is declared twice"},
       {"doclass K : RootDO\n  rmc RMC_Go int8 a\nend\n", "Bad.ddl:2: a method is 'NAME(TYPE name, ...)'"},
@@ -200,12 +207,6 @@ TEST(DdlParser, RefusesIllFormedClassesNamingTheLine) {
       {"doclass K : RootDO\n  rmc RMC_Go()\n  rmc RMC_Go()\nend\n", "Bad.ddl:3: method 'RMC_Go' is declared twice"},
       {"doclass K : RootDO\n  float m_x\nend\n",
        "Bad.ddl:2: expected 'dataset', 'rmc', 'action' or 'end' in doclass 'K', found 'float'"},
-      {"laterclasses 0\n", "Bad.ddl:1: 'laterclasses' takes one count from 1 to 1024"},
-      {"laterclasses 1025\n", "Bad.ddl:1: 'laterclasses' takes one count from 1 to 1024"},
-      {"laterclasses -2\n", "Bad.ddl:1: 'laterclasses' takes one count from 1 to 1024"},
-      {"laterclasses 2 3\n", "Bad.ddl:1: 'laterclasses' takes one count from 1 to 1024"},
-      {"laterclasses 2\nlaterclasses 2\n", "Bad.ddl:2: 'laterclasses' given twice"},
-      {"doclass K : RootDO\nend\nlaterclasses 2\n", "Bad.ddl:3: 'laterclasses' comes before the file's classes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -234,8 +235,23 @@ TEST(DdlParser, ReadsClassesWithTheirMembersAndMethods) {
   EXPECT_TRUE(type.rmcs[1].passesCall);
   ASSERT_EQ(type.actions.size(), 1u);
   EXPECT_EQ(type.actions[0].parameters[0].name, "up");
-  EXPECT_EQ(result.file.laterClasses, 0u);
-  EXPECT_EQ(ParseDdl("laterclasses 5\ndoclass K : RootDO\nend\n", "Later", {}).file.laterClasses, 5u);
+}
+
+TEST(DdlParser, ReadsArrayParametersGivenIdClassesAndContainerInstances) {
+  const DdlParseResult result = ParseDdl(
+      "record R concrete\n  membervector<float> m_scores\nend\n"
+      "doclass K : RootDO givenid\n  rmc RMC_Go(int8 a, uint64 ids[5], bool b)\nend\n"
+      "instance membervector<R>\ninstance qlist<dohandle>\n",
+      "Forms", {});
+  ASSERT_EQ(result.error, "");
+  const DdlClass& type = result.file.classes[0];
+  EXPECT_TRUE(type.HasProperty("givenid"));
+  ASSERT_EQ(type.rmcs[0].parameters.size(), 3u);
+  EXPECT_EQ(type.rmcs[0].parameters[1].name, "ids");
+  EXPECT_EQ(type.rmcs[0].parameters[1].arrayLength, 5u);
+  EXPECT_EQ(type.rmcs[0].parameters[2].arrayLength, 0u);
+  EXPECT_EQ(result.file.instances, (std::vector<std::string>{"membervector<R>", "qlist<dohandle>"}))
+      << "a record holding a container is an element";
 }
 
 TEST(DdlParser, ReadsDeclarationsInOrderWithCommentsAndUses) {

@@ -6,7 +6,8 @@
 # latency, jitter through the network emulator; the connection mode, where 1 also checks
 # that the host relayed what the joiners routed; --game-classes 1 also checks the GAME
 # lines of the generated classes' run, --world-instances 1 the WORLD lines of the moving
-# world instances). Each process has its own deadline; the
+# world instances, --players 1 the PLAYERS lines of the session's players). Each process
+# has its own deadline; the
 # script waits for all of them and fails when any did.
 #   session-run.sh STATION JOINERS [options...]
 set -euo pipefail
@@ -73,6 +74,24 @@ if [[ " $* " == *" --world-instances 1 "* ]]; then
   for n in $(seq 1 "$joiners"); do
     grep -q '^WORLD followed 4 instances: [0-9]* samples on the path, 0 off it, animation seen, stopped and at rest yes' \
       "$out/joiner$n" || { echo "joiner $n did not follow the instances"; status=1; }
+  done
+fi
+# The session's players: every joiner read both answers of the session object (its step
+# asked for, the player information 0 from a host without a session manager), found the
+# player's objects whole, followed the camera's samples and received the unit actions; the
+# host heard every joiner.
+if [[ " $* " == *" --players 1 "* ]]; then
+  grep -q "^PLAYERS camera moved over [0-9]* frames; $joiners joiners asked for step 9 and told the player's master yes; unit actions sent yes$" \
+    "$out/host" || { echo "the host did not hear every joiner"; status=1; }
+  for n in $(seq 1 "$joiners"); do
+    grep -q '^PLAYERS answered yes: next step yes, player information 0$' "$out/joiner$n" ||
+      { echo "joiner $n did not read the session object's answers"; status=1; }
+    grep -q '^PLAYERS arrived: information 0x[0-9a-f]* character 77 team 1, player 0x[0-9a-f]* unit 0x1234 with 3 traits$' \
+      "$out/joiner$n" || { echo "joiner $n did not receive the player's objects whole"; status=1; }
+    grep -q '^PLAYERS followed the camera: [0-9]* samples on the path, 0 off it$' "$out/joiner$n" ||
+      { echo "joiner $n did not follow the camera"; status=1; }
+    grep -q '^PLAYERS actions arrived yes: 2, the last UnloadUnit of unit 12 yes$' "$out/joiner$n" ||
+      { echo "joiner $n did not receive the unit actions"; status=1; }
   done
 fi
 # A host outside the loopback is refused before anything is sent.

@@ -181,7 +181,7 @@ TEST_F(NetGameTest, UnitActionsForUnknownUnitsDoNothing) {
   ASSERT_TRUE(world.Host());
   NetGame* game = NetGame::GetCurrent();
   ASSERT_NE(game, nullptr);
-  game->LoadUnit(0xFFFFFFFFu);
+  game->LoadUnit(-1);
   game->UnloadUnit(0x7FFFFFFFu);
   SUCCEED();
 }

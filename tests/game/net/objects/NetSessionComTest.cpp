@@ -17,7 +17,12 @@
 #include "game/net/session/SessionId.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/kit/streams/ByteStream.h"
+#include "net/kit/errors/LastError.h"
+#include "net/kit/objects/WellKnownDOHandle.h"
 #include "net/objects/DOOperations.h"
+#include "net/objects/ObjectErrors.h"
+#include "net/objects/protocol/RMCContext.h"
+#include "tests/game/net/WireTestBytes.h"
 #include "net/objects/calls/CallRegister.h"
 #include "net/transport/urls/StationURL.h"
 #include "tests/game/net/GeneratedClassWorld.h"
@@ -168,8 +173,8 @@ TEST_F(NetSessionComTest, TheHostsObjectHasASessionIdAndTenFreeStepRequests) {
   const auto& requests = com->m_SessionRequests.m_pendingStateRequests;
   ASSERT_EQ(requests.Size(), zyn::NetSessionCom::kStepRequestSlots);
   for (uint32_t i = 0; i < requests.Size(); ++i) {
-    EXPECT_EQ(requests[i].value.station.GetValue(), 0u);
-    EXPECT_EQ(requests[i].value.step, 0u);
+    EXPECT_EQ(requests[i].value.m_StationID.GetValue(), 0u);
+    EXPECT_EQ(requests[i].value.m_CompletedState, 0u);
   }
   EXPECT_EQ(manager.Sessions().GetSessionObject(), com) << "the set-up registered it";
 }
@@ -182,8 +187,8 @@ TEST_F(NetSessionComTest, AnEleventhStationGetsNoEntryAndAStationKeepsItsOwn) {
   EXPECT_FALSE(com->SetStepRequest(StationHandle(12), kStepLoadLevel));
   EXPECT_TRUE(com->SetStepRequest(StationHandle(5), 9)) << "its own entry, not a free one";
   const auto& requests = com->m_SessionRequests.m_pendingStateRequests;
-  EXPECT_EQ(requests[3].value.station, StationHandle(5));
-  EXPECT_EQ(requests[3].value.step, 9u);
+  EXPECT_EQ(requests[3].value.m_StationID, StationHandle(5));
+  EXPECT_EQ(requests[3].value.m_CompletedState, 9u);
   EXPECT_TRUE(com->m_SessionRequests.IsUpdateRequested());
 }
 
@@ -195,7 +200,7 @@ TEST_F(NetSessionComTest, ProcessingForwardsWaitingStepsAndClearsStationsThatLef
   com->PostUpdate();
   EXPECT_EQ(manager.Sessions().flows, (std::vector<SessionComSessions::Flow>{{StationHandle(2).GetValue(), kStepLoadLevel}}));
   const auto& requests = com->m_SessionRequests.m_pendingStateRequests;
-  EXPECT_EQ(requests[1].value.station.GetValue(), 0u) << "the gone station's entry is free";
+  EXPECT_EQ(requests[1].value.m_StationID.GetValue(), 0u) << "the gone station's entry is free";
   EXPECT_FALSE(com->HaveRequestsChanged());
 
   manager.Sessions().flows.clear();
@@ -205,7 +210,7 @@ TEST_F(NetSessionComTest, ProcessingForwardsWaitingStepsAndClearsStationsThatLef
   com->ClearStepRequest(StationHandle(2));
   com->PostUpdate();
   EXPECT_TRUE(manager.Sessions().flows.empty());
-  EXPECT_EQ(requests[0].value.station.GetValue(), 0u);
+  EXPECT_EQ(requests[0].value.m_StationID.GetValue(), 0u);
 }
 
 TEST_F(NetSessionComTest, GrantingAStepSendsTheStationItsStateAndClearsItsStep) {
@@ -215,8 +220,8 @@ TEST_F(NetSessionComTest, GrantingAStepSendsTheStationItsStateAndClearsItsStep) 
   EXPECT_TRUE(com->GrantStep(StationHandle(2), kStepLoadLevel, 0x1122334455667788ull));
   EXPECT_EQ(SentArguments(10), (std::vector<unsigned char>{0x07, 0x00, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11}));
   const auto& requests = com->m_SessionRequests.m_pendingStateRequests;
-  EXPECT_EQ(requests[0].value.station, StationHandle(2));
-  EXPECT_EQ(requests[0].value.step, 0u);
+  EXPECT_EQ(requests[0].value.m_StationID, StationHandle(2));
+  EXPECT_EQ(requests[0].value.m_CompletedState, 0u);
 }
 
 TEST_F(NetSessionComTest, AStepRequestAnsweredNoIsSentAgainUntilAccepted) {
@@ -279,7 +284,7 @@ TEST_F(NetSessionComTest, TheSessionManagerAsksThroughItsSessionObject) {
 
 TEST_F(NetSessionComTest, PlayerInformationIsAnsweredOnTheMasterOnly) {
   zyn::NetSessionCom* com = HostObject();
-  EXPECT_EQ(com->RMC_CreatePlayerInfo(2, StationHandle(2), 77, 0, 0, 0, 0, 5, true, u"Ria", u"box", 9), 1u);
+  EXPECT_EQ(com->RMC_CreatePlayerInfo(2, StationHandle(2), {77, 0, 0, 0, 0}, 5, true, u"Ria", u"box", 9), 1u);
   ASSERT_EQ(manager.Sessions().playerRequests.size(), 1u);
   const zyn::PlayerInfoRequest& request = manager.Sessions().playerRequests[0];
   EXPECT_EQ(request.station, StationHandle(2));
@@ -290,7 +295,7 @@ TEST_F(NetSessionComTest, PlayerInformationIsAnsweredOnTheMasterOnly) {
   EXPECT_EQ(request.extra, 9u);
 
   zyn::NetSessionCom* duplica = Duplica<zyn::NetSessionCom>(kSessionComId, 2);
-  EXPECT_EQ(duplica->RMC_CreatePlayerInfo(2, StationHandle(2), 77, 0, 0, 0, 0, 5, true, u"Ria", u"box", 9), 0u);
+  EXPECT_EQ(duplica->RMC_CreatePlayerInfo(2, StationHandle(2), {77, 0, 0, 0, 0}, 5, true, u"Ria", u"box", 9), 0u);
   EXPECT_EQ(manager.Sessions().playerRequests.size(), 1u);
   duplica->DeleteMain();
 }
@@ -376,6 +381,80 @@ TEST_F(NetSessionComTest, TheLoadedUnitsGoToAStationInTableOrder) {
   EXPECT_TRUE(com->SendLoadedUnits(StationHandle(2)));
   EXPECT_EQ(SentArguments(12), (std::vector<unsigned char>{0x02, 0, 0, 0, 40, 0, 0, 0, 41, 0, 0, 0}));
   zyn::ResetStreamUnits();
+}
+
+}  // namespace
+
+namespace {
+
+/// The response a call dispatched on the object left: the outcome, then any result.
+std::vector<uint8_t> ResponseOf(Corvane::DuplicatedObject& object, const char16_t* method,
+                                const std::vector<uint8_t>& arguments) {
+  Corvane::CallMethodOperation call(&object, Corvane::MethodIDGenerator::GetID(method), StationHandle(2), 1);
+  test::FillStream(call.GetArguments(), arguments);
+  Corvane::DOClass::FromClassID(object.PeekHandle().GetClassId())->DispatchRMCCall(call);
+  return test::StreamBytes(call.GetResponseStream());
+}
+
+TEST_F(NetSessionComTest, APlayerInfoRequestCarries48FixedBytesAndItsAnswerTwoEvenWhenZero) {
+  zyn::NetSessionCom* com = HostObject();
+  Corvane::RMCContext* call = OneWay();
+  EXPECT_TRUE(com->RMC_CreatePlayerInfo(*call, 2, StationHandle(2), {1, 2, 3, 4, 5}, 6, true, u"", u"", 9, nullptr));
+  call->Release();
+  // User index, station, five words, team, invited; two empty names; the NAT type.
+  const std::vector<unsigned char> sent = SentArguments(48 + 2 + 2 + 1);
+  ASSERT_EQ(sent.size(), 53u);
+  EXPECT_EQ(sent[0], 2);
+  EXPECT_EQ(sent[5], 1) << "the user id's first word";
+  EXPECT_EQ(sent[37], 5) << "its fifth";
+  EXPECT_EQ(std::vector<unsigned char>(sent.begin() + 45, sent.end()),
+            (std::vector<unsigned char>{6, 0, 1, 0, 0, 0, 0, 9}));
+
+  const std::vector<uint8_t> arguments(sent.begin(), sent.end());
+  zyn::NetSessionCom* duplica = Duplica<zyn::NetSessionCom>(kSessionComId, 2);
+  const std::vector<uint8_t> zero = ResponseOf(*duplica, u"RMC_CreatePlayerInfo", arguments);
+  ASSERT_EQ(zero.size(), 4u + 2u) << "the outcome, then the 16-bit answer 0";
+  EXPECT_EQ(zero[4], 0);
+  EXPECT_EQ(zero[5], 0);
+  duplica->DeleteMain();
+}
+
+TEST_F(NetSessionComTest, AStepRequestsAnswerIsOneByteAfterTheOutcome) {
+  zyn::NetSessionCom* com = HostObject();
+  const std::vector<uint8_t> unknown = ResponseOf(*com, u"RMC_RequestNextStep", {0x05, 0, 0, 0x0B, 7, 0});
+  ASSERT_EQ(unknown.size(), 5u);
+  EXPECT_EQ(unknown[4], 0) << "no station of that handle";
+  const Corvane::DOHandle station = StationHandle(2);
+  const uint32_t value = station.GetValue();
+  const std::vector<uint8_t> known =
+      ResponseOf(*com, u"RMC_RequestNextStep",
+                 {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+                  static_cast<uint8_t>(value >> 24), kStepLoadLevel, 0});
+  ASSERT_EQ(known.size(), 5u);
+  EXPECT_EQ(known[4], 1);
+}
+
+TEST_F(NetSessionComTest, ASessionDataUpdateWithAnEmptyNameIs33BytesAndTheCount) {
+  zyn::NetSessionCom* com = HostObject();
+  com->m_SessionData.m_SessionName = u"";
+  com->m_SessionData.RequestUpdate();
+  EXPECT_EQ(UpdateBytes(*com, com->m_SessionData).size(), 33u + 2u);
+}
+
+TEST_F(NetSessionComTest, TheWellKnownObjectIsMadeOnceAndNeverThroughAnotherClassRecord) {
+  Corvane::WellKnownDOHandle& entry = Corvane::_DO_NetSessionCom::GetWellKnownHandle();
+  EXPECT_EQ(entry.GetHandle().GetClassId(), kSessionComId) << "registered by the file's initialisation";
+  zyn::NetSessionCom* com = zyn::NetSessionCom::CreateWellKnown(entry);
+  ASSERT_NE(com, nullptr);
+  EXPECT_EQ(com->PeekHandle(), entry.GetHandle());
+  Corvane::SignalErrorCode(0);
+  EXPECT_EQ(zyn::NetSessionCom::CreateWellKnown(entry), nullptr);
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorWellKnownAlreadyCreated);
+  static Corvane::WellKnownDOHandle other;  // a record of another class (the world forgets it)
+  other.Register(kSessionRootId);
+  Corvane::SignalErrorCode(0);
+  EXPECT_EQ(zyn::NetSessionCom::CreateWellKnown(other), nullptr);
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorNotCreatedThroughClass);
 }
 
 }  // namespace

@@ -186,6 +186,8 @@ TEST(NetSessionObjectTest, TheSessionManagerKeepsOneSessionObjectWhileItIsInTheS
   EXPECT_FALSE(sessions.SetSessionObject(nullptr));
   EXPECT_EQ(sessions.GetSessionObject(), nullptr);
   ASSERT_TRUE(world.Host());
+  EXPECT_NE(sessions.GetSessionCom(), nullptr) << "the session's start makes its well-known object";
+  sessions.ForgetSessionObject();
   PendingClass& pending = PendingClass::Make();
   std::vector<std::string> journal;
   PendingObject* first = pending.Publish(1, journal);

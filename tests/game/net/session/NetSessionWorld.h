@@ -95,6 +95,8 @@ class BasicNetSessionWorld {
       voice->Publish(0);
     }
     if (zyn::NetGame* game = zyn::NetGame::CreateMaster()) game->Publish(0);
+    if (zyn::NetManagerBase* manager = zyn::NetManagerBase::GetInstance())
+      manager->GetSessionManager()->CreateSessionObject();
   }
 
   BasicNetSessionWorld()

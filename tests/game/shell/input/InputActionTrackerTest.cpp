@@ -136,7 +136,7 @@ TEST_F(InputActionTrackerTest, RecordFrameReadsTheInputAndFillsTheNetworkRecord)
   zyn::SetGeneralBankInputData({&map, 1, nullptr, 0});
   zyn::Input::InitWithDevice(&device);
 
-  struct Net : zyn::NetPlayerInputActions {
+  struct Net : zyn::InputActionNetSink {
     void SetAction(int index, bool down, float, const float*) override {
       if (down) downs.push_back(index);
     }
@@ -146,7 +146,7 @@ TEST_F(InputActionTrackerTest, RecordFrameReadsTheInputAndFillsTheNetworkRecord)
   };
   static Net net;
   net = Net();
-  zyn::InputActionTracker::SetNetworkPlayerLookup([](zyn::Instance*) -> zyn::NetPlayerInputActions* { return &net; });
+  zyn::InputActionTracker::SetNetworkPlayerLookup([](zyn::Instance*) -> zyn::InputActionNetSink* { return &net; });
   owner.flags = zyn::Instance::kPlayerFlag;
   tracker.SetSourceActive(0, true);
   tracker.SetInputPlayer(0);
