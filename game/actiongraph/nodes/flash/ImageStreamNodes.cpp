@@ -14,6 +14,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/core/log/Log.h"
+#include "engine/file/FileSystem.h"
 #include "engine/resource/ResolveLoader.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/actiongraph/nodes/flash/ImageDescriptions.h"
@@ -26,6 +28,19 @@
 namespace zyn::nodes {
 namespace {
 
+constexpr const char* kNoImage = "null";
+
+/// The image file's path, when the name makes one and the file is there: the loader stops the
+/// game for a file it cannot open, and graph data may name an image that was never packed.
+bool ImageFileExists(char* path, uint32_t size, const char* name) {
+  // "null" names no image, quietly.
+  if (std::strcmp(name, kNoImage) == 0 || !MenuManagerImpl::FormatImageResourcePath(path, size, name)) return false;
+  FileSystem* files = GetFileSystem();
+  if (files != nullptr && files->FileExists(path)) return true;
+  Log("Action graphs: the image \"%s\" has no file; it is not loaded", name);
+  return false;
+}
+
 /// "_root.ResetImage" with the clip path: the movie lets the clip's image go.
 void ResetImage(IScaleformMovieInstance& movie, const char* clipPath) {
   const flashkit::Value clip(clipPath);
@@ -36,9 +51,9 @@ void ResetImage(IScaleformMovieInstance& movie, const char* clipPath) {
 /// caller its own use of the file, or null when nothing was asked for ("null") or the file,
 /// delivered at once to a movie that had gone, has gone too.
 ResolveObject* LoadImageIntoMovie(IScaleformMovieInstance* movie, const MenuManagerImpl::ImageResourceRecord& record) {
-  if (!GetMenuManagerImpl().RequestImageResource(movie, record)) return nullptr;
   char path[MenuManagerImpl::kImagePathSize];
-  MenuManagerImpl::FormatImageResourcePath(path, sizeof path, record.name);
+  if (!ImageFileExists(path, sizeof path, record.name) || !GetMenuManagerImpl().RequestImageResource(movie, record))
+    return nullptr;
   ResolveObject* file = FindResolveObject(path);
   return ResolveAddUse(&file);
 }
@@ -176,7 +191,7 @@ class Scaleform_ImageStreamPreloadResource final : public ActionGraphNode {
     }
     if (request_ != nullptr) return;  // on its way: the completion tells
     char path[MenuManagerImpl::kImagePathSize];
-    if (!MenuManagerImpl::FormatImageResourcePath(path, sizeof path, name_)) return;
+    if (!ImageFileExists(path, sizeof path, name_)) return;
     request_ = ResolveLoad(ResolveRequest{.path = path, .callback = &OnLoaded, .user1 = ticket_, .addCallback = true});
   }
   void SendLoaded() {
