@@ -14,8 +14,6 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "engine/core/log/Log.h"
-#include "engine/file/FileSystem.h"
 #include "engine/resource/ResolveLoader.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/actiongraph/nodes/flash/ImageDescriptions.h"
@@ -27,19 +25,6 @@
 
 namespace zyn::nodes {
 namespace {
-
-constexpr const char* kNoImage = "null";
-
-/// The image file's path, when the name makes one and the file is there: the loader stops the
-/// game for a file it cannot open, and graph data may name an image that was never packed.
-bool ImageFileExists(char* path, uint32_t size, const char* name) {
-  // "null" names no image, quietly.
-  if (std::strcmp(name, kNoImage) == 0 || !MenuManagerImpl::FormatImageResourcePath(path, size, name)) return false;
-  FileSystem* files = GetFileSystem();
-  if (files != nullptr && files->FileExists(path)) return true;
-  Log("Action graphs: the image \"%s\" has no file; it is not loaded", name);
-  return false;
-}
 
 /// "_root.ResetImage" with the clip path: the movie lets the clip's image go.
 void ResetImage(IScaleformMovieInstance& movie, const char* clipPath) {
