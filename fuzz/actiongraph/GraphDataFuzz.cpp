@@ -546,6 +546,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < sizeof(zyn::ActionGraphDataHeader) || size > 1u << 16) return 0;
+  // An empty object list in the data folder: the objects nodes ask to load are unknown.
+  static zyn::test::MemoryFileSystem files;
+  // Its log of reads would grow with every input that names an object, to the heap's end.
+  files.reads.clear();
+  files.readMasks.clear();
+  files.directReads.clear();
   static const bool registered = [] {
     // The fuzz node takes three ids no family builds, so every family type stays itself.
     int32_t taken = 0;
@@ -554,8 +560,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       zyn::RegisterActionGraphNodeType(type, MakeFuzzNode, sizeof(FuzzNode), 4);
       ++taken;
     }
-    // An empty object list in the data folder: the objects nodes ask to load are unknown.
-    static zyn::test::MemoryFileSystem files;
     files.Add("data\\objectlist.txt", {'0', '\n'});
     zyn::SetObjectDataFolder("data");
     zyn::SetFileSystem(&files);

@@ -137,21 +137,6 @@ bool MenuManagerImpl::RequestImageResource(IScaleformMovieInstance* movie, const
   return true;
 }
 
-ResolveObject* MenuManagerImpl::LoadImageIntoMovie(IScaleformMovieInstance* movie, const ImageResourceRecord& record) {
-  if (!RequestImageResource(movie, record)) return nullptr;
-  char path[kImagePathSize];
-  FormatImageResourcePath(path, sizeof path, record.name);
-  // A file read before delivers at once: when its movie had gone, the file may be gone too.
-  ResolveObject* file = FindResolveObject(path);
-  return ResolveAddUse(&file);
-}
-
-void MenuManagerImpl::ResetImage(IScaleformMovieInstance* movie, const char* clipPath) {
-  if (movie == nullptr) return;
-  const flashkit::Value clip(clipPath != nullptr ? clipPath : "");
-  movie->Invoke("_root.ResetImage", nullptr, &clip, 1, "");
-}
-
 void MenuManagerImpl::OnImageResourceDone(void*, uintptr_t user1, uintptr_t user2, ResolveObject* object) {
   auto* request = reinterpret_cast<ImageResourceRequest*>(user2);
   request->image = object;  // the load's use
@@ -171,7 +156,7 @@ void MenuManagerImpl::DeliverImageResource(ImageResourceRequest* request) {
         flashkit::Value(static_cast<double>(GetUiImageTextures().TextureIdOf(request->image))),
         flashkit::Value(static_cast<double>(record.numbers[0])), flashkit::Value(static_cast<double>(record.numbers[1])),
         flashkit::Value(static_cast<double>(record.numbers[2])), flashkit::Value(static_cast<double>(record.numbers[3])),
-        flashkit::Value(record.clipPath[0] != '\0' ? record.clipPath : record.name)};
+        flashkit::Value(record.name)};
     movie->Invoke("_root.loadImage", nullptr, args, 6, "");
   } else {
     ResolveRelease(&request->image);  // the movie went before its image came

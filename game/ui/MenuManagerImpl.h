@@ -882,7 +882,6 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   struct ImageResourceRecord {
     char name[MenuImageData::kNameSize];
     float numbers[4];
-    char clipPath[MenuImageData::kNameSize] = {};  ///< the clip the image shows in (empty: the name)
   };
   /// A direct image resource on its way to a movie, held by the movie's live id.
   struct ImageResourceRequest {
@@ -919,11 +918,6 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void LoadElementImage(uint32_t textureId, const MenuImageData& data);
   /// Loads an image for an element movie's "_root.loadImage"; false for "null" or no movie.
   bool RequestImageResource(IScaleformMovieInstance* movie, const ImageResourceRecord& record);
-  /// RequestImageResource for a caller that holds the file while the image shows: its own use of
-  /// it (released with ResolveRelease), or null when nothing was asked for or the file has gone.
-  ResolveObject* LoadImageIntoMovie(IScaleformMovieInstance* movie, const ImageResourceRecord& record);
-  /// "_root.ResetImage" with the clip path: the movie lets the clip's image go.
-  static void ResetImage(IScaleformMovieInstance* movie, const char* clipPath);
   static void OnImageResourceDone(void* primary, uintptr_t user1, uintptr_t user2, ResolveObject* object);
   static void OnImageResourceCancelled(uintptr_t user, ResolveObject* object);
   /// Hands the loaded image to its movie when the movie is still alive, else drops the file;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/ui/map/ObjectiveData.h"
+#include "game/ui/map/TutorialSettings.h"
 
 namespace packer {
 namespace {
@@ -52,6 +53,28 @@ bool AddSubObjectiveRecord(std::vector<uint8_t>& primary, uint32_t id, uint16_t 
 
 std::vector<uint8_t> TutorialRecord(uint32_t id, uint16_t titleId, uint16_t descriptionId) {
   return RecordOf(ObjectiveData::kTutorialBytes, zyn::kPrimaryObjective, id, titleId, descriptionId);
+}
+
+bool SetTutorialSettings(std::vector<uint8_t>& tutorial, const TutorialSettingsSource& settings) {
+  using zyn::TutorialSettings;
+  if (tutorial.size() < ObjectiveData::kTutorialBytes) return false;
+  tutorial[ObjectiveData::kExtraFlagAt] = 1;
+  uint8_t* extra = tutorial.data() + ObjectiveData::kExtraRecordAt;
+  Put<uint32_t>(extra, TutorialSettings::kDisplayTypeAt, settings.displayType);
+  Put<uint32_t>(extra, TutorialSettings::kActionAt, settings.action);
+  Put<int32_t>(extra, TutorialSettings::kLargestShowingsAt, settings.largestShowings);
+  Put<int32_t>(extra, TutorialSettings::kPromptNumberAt, settings.promptNumber);
+  Put<uint16_t>(extra, TutorialSettings::kLabelAt, settings.labelKey);
+  Put<uint16_t>(extra, TutorialSettings::kTrainingTextAt, settings.trainingTextKey);
+  extra[TutorialSettings::kAllowBackAt] = settings.allowsBack ? 1 : 0;
+  extra[TutorialSettings::kSecondPageAt] = settings.secondPage ? 1 : 0;
+  extra[TutorialSettings::kEndsPauseAt] = settings.endsPause ? 1 : 0;
+  Put<uint32_t>(extra, TutorialSettings::kSecondActionAt, settings.secondAction);
+  Put<uint16_t>(extra, TutorialSettings::kSecondNameAt, settings.secondNameKey);
+  Put<uint16_t>(extra, TutorialSettings::kSecondDescriptionAt, settings.secondDescriptionKey);
+  Put<uint16_t>(extra, TutorialSettings::kSecondLabelAt, settings.secondLabelKey);
+  extra[TutorialSettings::kSecondHoldAt] = settings.secondHolds ? 1 : 0;
+  return true;
 }
 
 }  // namespace packer

@@ -18,4 +18,20 @@ bool AddSubObjectiveRecord(std::vector<uint8_t>& primary, uint32_t id, uint16_t 
 /// A tutorial (184 bytes) without an extra target.
 std::vector<uint8_t> TutorialRecord(uint32_t id, uint16_t titleId, uint16_t descriptionId);
 
+/// What a tutorial's extra record says of it (game/ui/map/TutorialSettings.h).
+struct TutorialSettingsSource {
+  uint32_t displayType = 0;
+  uint32_t action = 0;
+  int32_t largestShowings = -1;  ///< negative: no limit
+  int32_t promptNumber = 0;
+  uint16_t labelKey = 0, trainingTextKey = 0;
+  bool allowsBack = false, secondPage = false, endsPause = false;
+  uint32_t secondAction = 0;
+  uint16_t secondNameKey = 0, secondDescriptionKey = 0, secondLabelKey = 0;
+  bool secondHolds = false;
+};
+/// Writes the settings into the tutorial's extra record and marks it present; false for a
+/// record shorter than a tutorial's.
+bool SetTutorialSettings(std::vector<uint8_t>& tutorial, const TutorialSettingsSource& settings);
+
 }  // namespace packer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -990,6 +991,43 @@ class ObjectSourceReader {
     return true;
   }
 
+  // "tutorial-settings KEY=VALUE ...": the last tutorial's extra record. Keys: display (0-3),
+  // action, showings (negative: no limit), prompt, label, training-text, back, second-page,
+  // ends-pause (0 or 1), second-action, second-name, second-description, second-label,
+  // second-hold (0 or 1).
+  static bool TutorialSettingsLine(std::istringstream& in, GameModeSource& mode, std::string* problem) {
+    if (mode.tutorials.empty()) return Fail(problem, "tutorial-settings before any tutorial");
+    TutorialSettingsSource settings;
+    for (std::string word; in >> word;) {
+      const size_t equals = word.find('=');
+      const std::string key = word.substr(0, equals);
+      std::istringstream value(equals == std::string::npos ? "" : word.substr(equals + 1));
+      uint32_t flag = 0;
+      bool read = false;
+      if (key == "display") read = Read(value, &settings.displayType, 0, 3);
+      else if (key == "action") read = Read(value, &settings.action, 0, 0xFFFFFFFF);
+      else if (key == "showings") read = Read(value, &settings.largestShowings, INT32_MIN, INT32_MAX);
+      else if (key == "prompt") read = Read(value, &settings.promptNumber, INT32_MIN, INT32_MAX);
+      else if (key == "label") read = Read(value, &settings.labelKey, 0, 0xFFFF);
+      else if (key == "training-text") read = Read(value, &settings.trainingTextKey, 0, 0xFFFF);
+      else if (key == "second-action") read = Read(value, &settings.secondAction, 0, 0xFFFFFFFF);
+      else if (key == "second-name") read = Read(value, &settings.secondNameKey, 0, 0xFFFF);
+      else if (key == "second-description") read = Read(value, &settings.secondDescriptionKey, 0, 0xFFFF);
+      else if (key == "second-label") read = Read(value, &settings.secondLabelKey, 0, 0xFFFF);
+      else if (Read(value, &flag, 0, 1)) {
+        read = true;
+        if (key == "back") settings.allowsBack = flag != 0;
+        else if (key == "second-page") settings.secondPage = flag != 0;
+        else if (key == "ends-pause") settings.endsPause = flag != 0;
+        else if (key == "second-hold") settings.secondHolds = flag != 0;
+        else read = false;
+      }
+      if (!read || !AtEnd(value)) return Fail(problem, "expected tutorial-settings KEY=VALUE, not " + word);
+    }
+    SetTutorialSettings(mode.tutorials.back(), settings);
+    return true;
+  }
+
   bool GameFlowLine(const std::string& keyword, std::istringstream& in, std::string* problem) {
     if (keyword == "mode") {
       GameModeSource mode;
@@ -1101,6 +1139,7 @@ class ObjectSourceReader {
       return Read(in, &mode.maxPrestige, 0, 0x7FFFFFFF) && AtEnd(in) ? true : Fail(problem, "expected prestige MAXIMUM");
     }
     if (keyword == "objective" || keyword == "sub-objective" || keyword == "tutorial") return ObjectiveLine(keyword, in, mode, problem);
+    if (keyword == "tutorial-settings") return TutorialSettingsLine(in, mode, problem);
     if (keyword == "rules") {
       if (mode.hasRules || !Read(in, &mode.mainResourceId, 0, 0xFFFF)) return Fail(problem, "expected one rules MAIN-ID [RESOURCE-ID ...]");
       mode.hasRules = true;

@@ -4,10 +4,15 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/log/Log.h"
+#include "engine/file/FileSystem.h"
 #include "engine/resource/DTPDataSection.h"
+#include "game/ui/MenuManagerImpl.h"
 
 namespace zyn::nodes {
 namespace {
+
+constexpr const char* kNoImage = "null";
 
 std::vector<const ImageDescription*>& LiveDescriptions() {
   static std::vector<const ImageDescription*> live;
@@ -36,6 +41,15 @@ uint32_t ImageTextureId(uint32_t dtpId) {
   uint32_t texture = 0;
   if (data != nullptr && size >= sizeof texture) std::memcpy(&texture, data, sizeof texture);
   return texture;
+}
+
+bool ImageFileExists(char* path, uint32_t size, const char* name) {
+  if (name == nullptr || std::strcmp(name, kNoImage) == 0 || !MenuManagerImpl::FormatImageResourcePath(path, size, name))
+    return false;
+  FileSystem* files = GetFileSystem();
+  if (files != nullptr && files->FileExists(path)) return true;
+  Log("Action graphs: the image \"%s\" has no file; it is not loaded", name);
+  return false;
 }
 
 }  // namespace zyn::nodes

@@ -26,6 +26,23 @@
 namespace zyn::nodes {
 namespace {
 
+/// "_root.ResetImage" with the clip path: the movie lets the clip's image go.
+void ResetImage(IScaleformMovieInstance& movie, const char* clipPath) {
+  const flashkit::Value clip(clipPath);
+  movie.Invoke("_root.ResetImage", nullptr, &clip, 1, "");
+}
+
+/// Asks the menus to load the image into the movie ("_root.loadImage" on arrival) and gives the
+/// caller its own use of the file, or null when nothing was asked for ("null") or the file,
+/// delivered at once to a movie that had gone, has gone too.
+ResolveObject* LoadImageIntoMovie(IScaleformMovieInstance* movie, const MenuManagerImpl::ImageResourceRecord& record) {
+  char path[MenuManagerImpl::kImagePathSize];
+  if (!ImageFileExists(path, sizeof path, record.name) || !GetMenuManagerImpl().RequestImageResource(movie, record))
+    return nullptr;
+  ResolveObject* file = FindResolveObject(path);
+  return ResolveAddUse(&file);
+}
+
 /// Drops the image's texture from the Flash textures, when it has one.
 void ReleaseImageTexture(uint32_t dtpId) {
   if (const uint32_t texture = ImageTextureId(dtpId); texture != UiImageTextures::kNoTexture)
@@ -79,7 +96,7 @@ class ImageStreamNode final : public ActionGraphNode {
     if (reason != kActivateInputWritten) return;
     const ImageDescription* image = FindImageDescription(image_);
     if (Written(*this, kUnload)) {
-      if (IScaleformMovieInstance* movie = LiveMovie(movie_)) MenuManagerImpl::ResetImage(movie, InputText(clipPath_));
+      if (IScaleformMovieInstance* movie = LiveMovie(movie_)) ResetImage(*movie, InputText(clipPath_));
       else movie_ = kNoMovie;
       if (image != nullptr) ReleaseImageTexture(image->dtpId);
       if (request_ != nullptr) {
@@ -92,10 +109,9 @@ class ImageStreamNode final : public ActionGraphNode {
       MenuManagerImpl::ImageResourceRecord record{};
       std::snprintf(record.name, sizeof record.name, "%s", image->name.Get());
       for (int i = 0; i < 4; ++i) record.numbers[i] = static_cast<float>(image->numbers[i]);
-      std::snprintf(record.clipPath, sizeof record.clipPath, "%s", InputText(clipPath_));
       // A request still held is let go: the node holds one.
       ResolveRelease(&request_);
-      request_ = GetMenuManagerImpl().LoadImageIntoMovie(LiveMovie(movie_), record);
+      request_ = LoadImageIntoMovie(LiveMovie(movie_), record);
       Signal(*this, kLoadRequested);
     }
   }
@@ -160,7 +176,7 @@ class Scaleform_ImageStreamPreloadResource final : public ActionGraphNode {
     }
     if (request_ != nullptr) return;  // on its way: the completion tells
     char path[MenuManagerImpl::kImagePathSize];
-    if (!MenuManagerImpl::FormatImageResourcePath(path, sizeof path, name_)) return;
+    if (!ImageFileExists(path, sizeof path, name_)) return;
     request_ = ResolveLoad(ResolveRequest{.path = path, .callback = &OnLoaded, .user1 = ticket_, .addCallback = true});
   }
   void SendLoaded() {
@@ -205,7 +221,7 @@ class Scaleform_ImageStreamLoadIntoMovie final : public ActionGraphNode {
     }
     if (Written(*this, kMovie)) movie_ = input_;
     if (IScaleformMovieInstance* movie = Written(*this, kReset) ? LiveMovie(movie_) : nullptr) {
-      MenuManagerImpl::ResetImage(movie, clipName_);
+      ResetImage(*movie, clipName_);
       Signal(*this, kResetSent);
     }
   }

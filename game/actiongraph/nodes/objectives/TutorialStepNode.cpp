@@ -9,6 +9,8 @@
 // seconds and animates out over the last half; any other prompt waits for the action.
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/core/events/ActionGraphValue.h"
 #include "engine/core/events/EventListener.h"
@@ -23,6 +25,7 @@
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/actiongraph/GraphInput.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
+#include "game/actiongraph/nodes/flash/ImageDescriptions.h"
 #include "game/npc/BattleConductor.h"
 #include "game/player/Player.h"
 #include "game/ui/HudPlayerRecord.h"
@@ -249,6 +252,7 @@ class GameTutorialStep final : public ActionGraphNode {
       HudMessageCalls::SendTextEvent(instance, "uiplus_systemic_tutorial", Text(data.TitleId()));
     } else if (type == TutorialSettings::kTrainingPrompt) {
       ShowPrompt(player);
+      RequestImage(player);
       StartUpdates();
       HudMessageCalls::SendEvent(instance, "uiplus_training_tutorial_start");
       fadeTimer_ = kTrainingSeconds;
@@ -266,6 +270,7 @@ class GameTutorialStep final : public ActionGraphNode {
                 AGValue::Bool(page.transitionSeconds > 0.0f && page.alignToCamera && !lookAt));
       SendValue(instance, "uiplus_tutorial_debug_bli", AGValue::Bool(true));
       ShowPrompt(player);
+      if (type == TutorialSettings::kPrompt) RequestImage(player);
       shown_ = true;
       StartUpdates();
       frames_ = 0;
@@ -295,6 +300,17 @@ class GameTutorialStep final : public ActionGraphNode {
     GetMenuManagerImpl().DisplayTutorial(IntroIdOfInstance(player.instance), Text(PageNameKey()), Text(description),
                                          Text(label), static_cast<int32_t>(settings.DisplayType()),
                                          settings.PromptNumber());
+  }
+
+  // The tutorial's picture in the player's tutorial movie, when its record names one; it goes
+  // with the movie.
+  void RequestImage(const Player& player) const {
+    const std::string_view path = tutorial_->Data().ImagePath();
+    if (path.empty()) return;
+    const std::string image(path);
+    char file[MenuManagerImpl::kImagePathSize];
+    if (!ImageFileExists(file, sizeof file, image.c_str())) return;
+    GetMenuManagerImpl().RequestPanelImage(IntroIdOfInstance(player.instance), image.c_str(), kHudMovieTutorial);
   }
 
   static void HideOtherLayers(bool hide) {
@@ -445,8 +461,12 @@ class GameTutorialStep final : public ActionGraphNode {
   void Reset() {
     if (shown_) {
       shown_ = false;
-      if (Player* player = PlayerOf(Resolve(*this, player_)))
-        GetMenuManagerImpl().CloseTutorial(IntroIdOfInstance(player->instance));
+      if (Player* player = PlayerOf(Resolve(*this, player_))) {
+        // The movie plays its close, then goes with the tutorial's picture.
+        MenuManagerImpl& menus = GetMenuManagerImpl();
+        menus.CloseTutorial(IntroIdOfInstance(player->instance));
+        menus.CloseHudElement(IntroIdOfInstance(player->instance), kHudMovieTutorial);
+      }
     }
     secondPage_ = false;
     frames_ = 0;

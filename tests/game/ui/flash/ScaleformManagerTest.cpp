@@ -249,4 +249,23 @@ TEST_F(ManagerTest, ClosingChildMoviesClosesOnlyTheirInstancesAndSetsTheClosedFl
   EXPECT_FALSE(manager().ChildMoviesClosed()) << "a child movie opened again";
 }
 
+TEST_F(ManagerTest, CreateMovieHandsAChildMoviesLiveInstanceOutAgainAndMakesOthersAnew) {
+  packer::ScaleformMovieSource child, screenWide;
+  child.desc.childMovie = 1;
+  child.desc.fadeOutTime = 10;
+  const ScaleformMovieDesc* childRecord = Movie("Hud\\Sign", 982, "", 1, child);
+  const ScaleformMovieDesc* screenRecord = Movie("Sign", 983, "", 1, screenWide);
+  IScaleformMovieInstance* first = manager().CreateMovie(childRecord);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(manager().CreateMovie(childRecord), first) << "a child movie is shared";
+  manager().CloseInstance(first);
+  IScaleformMovieInstance* second = manager().CreateMovie(childRecord);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first) << "one fading out is not handed out";
+  IScaleformMovieInstance* wide = manager().CreateMovie(screenRecord);
+  ASSERT_NE(wide, nullptr);
+  EXPECT_NE(manager().CreateMovie(screenRecord), wide);
+  EXPECT_EQ(manager().CreateMovie(nullptr), nullptr);
+}
+
 }  // namespace zyn::test

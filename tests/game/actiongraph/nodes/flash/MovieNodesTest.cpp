@@ -12,6 +12,7 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
+#include "engine/file/FileSystem.h"
 #include "game/actiongraph/GraphInputState.h"
 #include "game/actiongraph/nodes/flash/MovieNodeSupport.h"
 #include "game/player/Player.h"
@@ -24,6 +25,7 @@
 #include "game/ui/flash/ScaleformMovieDesc.h"
 #include "game/ui/flash/ScaleformMovieInstance.h"
 #include "platform/flash/KitValueNode.h"
+#include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/game/ui/UiServiceFakes.h"
@@ -396,6 +398,28 @@ TEST_F(MovieNodesTest, AnImageStreamKnowsOnlyLiveImageDescriptions) {
   Write(3, AGValue::Unsigned(0x1234));
   Press(1);
   EXPECT_TRUE(Outputs().empty()) << "a word that names no description is no image";
+}
+
+TEST_F(MovieNodesTest, AnImageWithoutAFileIsNeitherPreloadedNorLoaded) {
+  zyn::test::MemoryFileSystem files;  // holds no image
+  zyn::FileSystem* previous = zyn::GetFileSystem();
+  zyn::SetFileSystem(&files);
+  Rebuild(510, nodetest::Record().U32(0, 3).Text(4, "no_such_image").Size(8), 2, 3);
+  Press(0);
+  Press(1);
+  EXPECT_TRUE(Outputs().empty()) << "nothing asked for, nothing loaded or released";
+
+  zyn::IScaleformMovieInstance* movie = SignMovie();
+  packer::ActionGraphSource source;
+  source.nodes.push_back(NodeSource(509, nodetest::Record().U32(0, movie->Id()).Text(8, "icon_mc").Size(12)));
+  source.nodes.push_back(NodeSource(502, nodetest::Record().U32(0, 3).Text(4, "no_such_image").Size(28)));
+  source.links.push_back(graphtest::Link(1, 0, 0, 3));
+  ASSERT_NE(BuildSource(source, 5, 2), nullptr);
+  Press(1);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0})) << "the load is asked for and holds nothing";
+  Press(2);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{0}));
+  zyn::SetFileSystem(previous);
 }
 
 TEST_F(MovieNodesTest, AFullScreenMovieThatCannotStartStillRestoresSoundAndInput) {

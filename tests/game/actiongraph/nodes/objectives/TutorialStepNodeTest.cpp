@@ -18,8 +18,11 @@
 #include "game/npc/BattleConductor.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
+#include "engine/file/FileSystem.h"
+#include "game/ui/MenuManagerImpl.h"
 #include "game/ui/map/MissionObjectiveManagerImpl.h"
 #include "game/ui/map/TutorialSettings.h"
+#include "tests/engine/resource/MemoryFileSystem.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/actiongraph/nodes/ScriptedGraphInput.h"
 #include "tests/game/player/PlayerFixtures.h"
@@ -139,6 +142,25 @@ TEST_F(TutorialStepNodeTest, AQueryReadsTheStateAndTheActionOfAKnownTutorialOnly
   BuildStep(kQuery, kUnknown);
   Press(0);
   EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TutorialStepNodeTest, APictureWithoutItsFileIsNotAskedForAndThePromptStillShows) {
+  constexpr uint32_t kPictured = 45;
+  ::test::ObjectiveRecord pictured = Tutorial(kPictured, TutorialSettings::kPrompt, -1);
+  const std::string picture = "bow_practice";
+  for (uint32_t i = 0; i < picture.size(); ++i)
+    pictured.PutByte(zyn::ObjectiveData::kImagePathAt + i, static_cast<uint8_t>(picture[i]));
+  manager.AddTutorial(pictured.Data());
+  zyn::test::MemoryFileSystem files;  // holds no picture
+  zyn::FileSystem* previous = zyn::GetFileSystem();
+  zyn::SetFileSystem(&files);
+  const uint32_t images = zyn::GetMenuManagerImpl().Images().Count();
+  BuildStep(kPrompt, kPictured);
+  Press(kShow);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{kShown}));
+  EXPECT_EQ(zyn::GetMenuManagerImpl().Images().Count(), images) << "the loader would stop the game for a missing file";
+  Press(kEnd);
+  zyn::SetFileSystem(previous);
 }
 
 TEST_F(TutorialStepNodeTest, APromptWaitsForItsActionPastTheDelayThenEndsAndGivesTheInputBack) {
