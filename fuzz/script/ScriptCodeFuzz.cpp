@@ -9,11 +9,17 @@
 // in their slots; the class has a plain and a latent native of its own, and a function
 // calling on through functions to a native.
 //
+// Built with VALLORN_FUZZ_GAME_NATIVES (the target fuzz_script_code_game), the game's native
+// types are registered too and the class holds values of its later value types (spawn points,
+// waypoint sets, planner obstacles, the session manager, the objective manager, gather points
+// and player-infos), which the seed calls natives of.
+//
 // Input: up to 64 code words (little-endian); fewer words leave the rest as nops.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/symbols/Symbol.h"
@@ -28,12 +34,43 @@
 #include "engine/script/types/ScriptType.h"
 #include "tests/engine/script/types/LoadedScriptTypes.h"
 #include "tools/packer/script/ScriptAssembler.h"
+#if VALLORN_FUZZ_GAME_NATIVES
+#include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "game/shell/scripts/natives/GameNatives.h"
+#endif
 
 namespace {
 
 constexpr uint32_t kCodeWords = 64;
 constexpr uint32_t kTypeId = 5102;
-constexpr uint32_t kFuzzedSection = 2;  // after the base and the value type
+#if VALLORN_FUZZ_GAME_NATIVES
+/// The game's value types the class holds: type id, name, native count, member offset.
+struct GameValue {
+  uint32_t id;
+  const char* name;
+  uint32_t natives;
+  uint32_t offset;
+};
+constexpr GameValue kGameValues[] = {{5111, "spawnpoint", 5, 100},        {5112, "waypointset", 3, 112},
+                                     {5113, "plannerobstacle", 1, 120},   {5114, "netsessionmanager", 19, 132},
+                                     {5115, "missionobjectivemanager", 7, 148}, {5116, "gatherpoint", 7, 152},
+                                     {5117, "netplayerinfo", 14, 168}};
+constexpr uint32_t kGameMemberSize = 224;
+/// The signatures of the natives the seed calls (the others leave theirs undeclared).
+struct NativeSignature {
+  uint32_t id;
+  uint32_t position;
+  const char* lines;
+};
+constexpr NativeSignature kCalledNatives[] = {{5111, 3, " locals 8\n    arg int on 4"},
+                                              {5115, 3, " locals 4\n    result bool"},
+                                              {5114, 15, " locals 8\n    arg int mode 4"},
+                                              {5117, 8, " locals 4\n    result int"}};
+constexpr uint32_t kGameTypes = sizeof kGameValues / sizeof kGameValues[0];
+#else
+constexpr uint32_t kGameTypes = 0;
+#endif
+constexpr uint32_t kFuzzedSection = 2 + kGameTypes;  // after the base, the value types
 constexpr uint32_t kMeasurePosition = 0;
 constexpr uint32_t kPausePosition = 1;
 constexpr uint32_t kFuzzedPosition = 3;
@@ -184,7 +221,48 @@ type fzcode 5102
     waitnative Pause
     ret
 )";
+#if VALLORN_FUZZ_GAME_NATIVES
+  // The game's value types go before the fuzzed class; the class holds one of each, and the
+  // seed calls natives of four of them.
+  std::string games;
+  for (const GameValue& value : kGameValues) {
+    games += "type " + std::string(value.name) + " " + std::to_string(value.id) +
+             "\n  package game \"code/game/script/game/game\"\n  nativevalue\n";
+    for (uint32_t i = 0; i < value.natives; ++i) {
+      games += "  method " + std::string(value.name) + "native" + std::to_string(i) + " native";
+      for (const NativeSignature& signature : kCalledNatives)
+        if (signature.id == value.id && signature.position == i) games += signature.lines;
+      games += "\n  endmethod\n";
+    }
+    games += "end\n";
+  }
+  const std::string classStart = "type fzcode 5102";
+  text.insert(text.find(classStart), games);
+  std::string members;
+  for (const GameValue& value : kGameValues)
+    members += "  member native@" + std::to_string(value.id) + ":" + value.name + " " + value.name + "value " +
+               std::to_string(value.offset) + "\n";
+  const std::string lastMember = "  member native@5103:fzword counter 92\n";
+  text.insert(text.find(lastMember) + lastMember.size(), members);
+  text.replace(text.find("membersize 100"), 14, "membersize " + std::to_string(kGameMemberSize));
+  std::string calls = seed;
+  calls.insert(calls.find("    lit 0.0\n    self\n    waitnative Pause"), R"(    int 1
+    member.addr 100
+    native @5111:3
+    local.addr 12
+    member.addr 148
+    native @5115:3
+    int 2
+    member.addr 132
+    native @5114:15
+    local.addr 12
+    member.addr 168
+    native @5117:8
+)");
+  text += calls;
+#else
   text += seed;
+#endif
   for (int i = 0; i < 40; ++i) text += "    nop\n";
   text += "  endmethod\n";
   return text + relay + "end\n";
@@ -253,11 +331,19 @@ uint32_t TargetOf(const packer::SectionFileSection& section, uint32_t offset) {
 
 Assembled& Programs() {
   static Assembled* assembled = [] {
+#if VALLORN_FUZZ_GAME_NATIVES
+    zyn::InstallGameNatives();
+    zyn::RegisterNativeScriptTypes();
+#endif
     zyn::GetScriptRegistry().RegisterNativeType(new FuzzWord());
     zyn::GetScriptRegistry().RegisterNativeType(new FuzzCode());
     atexit([] {  // the registry's copies of the names would be reported as leaks at exit
       zyn::GetScriptRegistry().UnregisterNativeType("fuzz/code", "fzword");
       zyn::GetScriptRegistry().UnregisterNativeType("fuzz/code", "fzcode");
+#if VALLORN_FUZZ_GAME_NATIVES
+      zyn::UnregisterNativeScriptTypes();
+      zyn::UninstallGameNatives();
+#endif
     });
     auto* result = new Assembled();
     std::string error;

@@ -72,6 +72,16 @@ AiControllerComponent* GetInstanceAiController(const zyn::Instance* instance) {
   return AiControllerComponentArray().Find(instance->handle.slotIndex, instance->handle.uniqueId);
 }
 
+AiControllerComponent* AiControllerOfScriptObject(const zyn::ScriptObject* object) {
+  if (object == nullptr) return nullptr;
+  AiControllerStore& controllers = AiControllerComponentArray();
+  for (uint16_t slot = controllers.FirstUsedSlot(); slot != zyn::kNoLink; slot = controllers.NextUsedSlot(slot)) {
+    AiControllerComponent* controller = controllers.FindUnchecked(slot);
+    if (controller->ScriptObject() == object) return controller;
+  }
+  return nullptr;
+}
+
 void DispatchAiControllerMessage(uint32_t slot, uint32_t ownerId, uint32_t messageId, uint32_t dataWord) {
   if (AiControllerComponent* controller = AiControllerComponentArray().Find(slot, ownerId))
     controller->HandleMessage(messageId, dataWord);

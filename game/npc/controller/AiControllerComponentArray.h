@@ -17,6 +17,7 @@
 
 namespace zyn {
 class Instance;
+class ScriptObject;
 }
 
 /// Capacity of AiControllerComponentArray.
@@ -38,6 +39,8 @@ AiControllerComponent* CreateAiControllerComponentAtBirth(zyn::Instance& instanc
 void RemoveAiControllerComponent(zyn::Instance& instance);
 /// The controller of the instance, or null.
 AiControllerComponent* GetInstanceAiController(const zyn::Instance* instance);
+/// The controller whose "goapaibase" script object is `object`, or null.
+AiControllerComponent* AiControllerOfScriptObject(const zyn::ScriptObject* object);
 /// Hands an instance message to the controller of {slot, ownerId}; nothing when it has none.
 void DispatchAiControllerMessage(uint32_t slot, uint32_t ownerId, uint32_t messageId, uint32_t dataWord);
 /// Gives every controller the NPC component of its instance (null when it has none).

@@ -26,9 +26,6 @@ namespace zyn {
 namespace {
 
 constexpr EventId kObjectElectrify = MakeEventId("evObjectElectrify");
-constexpr EventId kWaterChangeLevel = MakeEventId("evObjectWaterChangeLevel");
-constexpr EventId kWaterChangeCurrent = MakeEventId("evObjectWaterChangeCurrent");
-static_assert(kWaterChangeLevel == 0xBA8175B6u && kWaterChangeCurrent == 0xDF8B165Du);
 
 /// 60 pi: a wave period of n gives a frequency of this over n.
 constexpr float kWaveFrequencyScale = 188.4955644607544f;
@@ -52,16 +49,6 @@ enum WaterQueryId : uint32_t {
 struct ElectrifyMessage {
   int16_t state;
   int16_t value;
-};
-struct ChangeLevelMessage {
-  int32_t mode;
-  int32_t value;
-  int32_t speed;
-};
-struct ChangeCurrentMessage {
-  int16_t from;
-  int16_t to;
-  int32_t strength;
 };
 
 /// The definition's buoyancy is in thousandths.
@@ -184,6 +171,7 @@ bool HandleWaterMessage(Instance& instance, WaterVolume& volume, uint32_t messag
     b.x += offset.x, b.y += offset.y, b.z += offset.z;
     if (!FiniteLevels(volume.baseHeight + offset.z, volume.level2 + offset.z, volume.level + offset.z,
                       volume.targetLevel + offset.z) ||
+        !std::isfinite(volume.topLevel + offset.z) ||
         !FinitePoint(a) || !FinitePoint(b)) {
       Log("water volume %u: a relocation that is not finite is refused", instance.uniqueId);
       return true;
@@ -192,6 +180,7 @@ bool HandleWaterMessage(Instance& instance, WaterVolume& volume, uint32_t messag
     volume.currentPointB = b;
     volume.baseHeight += offset.z;
     volume.level2 += offset.z;
+    volume.topLevel += offset.z;
     volume.level += offset.z;
     volume.targetLevel += offset.z;
   } else if (messageId == kObjectElectrify) {
@@ -206,11 +195,11 @@ bool HandleWaterMessage(Instance& instance, WaterVolume& volume, uint32_t messag
     RestoreWaterVolume(volume, data, size > 0 ? static_cast<uint32_t>(size) : 0u);
   } else if (messageId == kWaterChangeLevel) {
     if (data == nullptr) return true;
-    const auto& message = *static_cast<const ChangeLevelMessage*>(data);
+    const auto& message = *static_cast<const WaterLevelChangeMessage*>(data);
     ChangeWaterLevel(volume, message.mode, message.value, message.speed);
   } else if (messageId == kWaterChangeCurrent) {
     if (data == nullptr) return true;
-    const auto& message = *static_cast<const ChangeCurrentMessage*>(data);
+    const auto& message = *static_cast<const WaterCurrentChangeMessage*>(data);
     if (message.from >= 0) volume.currentFrom = message.from;
     if (message.to >= 0) volume.currentTo = message.to;
     if (message.strength >= 0) volume.currentStrength = static_cast<float>(message.strength);
@@ -250,7 +239,7 @@ WaterVolume* AddWaterVolume(Instance& owner, float baseHeight) {
   if (volume == nullptr) return nullptr;
   volume->owner = &owner;
   volume->baseHeight = baseHeight;
-  volume->level2 = volume->level = volume->targetLevel = baseHeight;
+  volume->level2 = volume->topLevel = volume->level = volume->targetLevel = baseHeight;
   return volume;
 }
 
@@ -285,7 +274,7 @@ bool SetUpWaterVolume(Instance& instance) {
   if (data.initialLevel < 0.0f) volume->noLevel = 1;
   else if (data.initialLevel > 0.0f && std::isfinite(data.initialLevel + volume->baseHeight))
     volume->level = data.initialLevel + volume->baseHeight;
-  volume->targetLevel = volume->level;
+  volume->targetLevel = volume->topLevel = volume->level;
   volume->levelRate = 0.0f;
   volume->currentFrom = data.currentFrom;
   volume->currentTo = data.currentTo;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/core/events/EventId.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/componentcore/SavableComponent.h"
 #include "engine/instance/componentcore/SparseArray.h"
@@ -27,6 +28,9 @@ struct WaterVolume final : public ISavableComponent {
   Instance* owner = nullptr;
   float baseHeight = 0.0f;  ///< reference height, set when the record is made
   float level2 = 0.0f;      ///< follows relocations
+  /// The top of the range level scripts move the surface in (the base is its bottom): the
+  /// level the volume was placed with.
+  float topLevel = 0.0f;
   float level = 0.0f;       ///< current surface height
   float targetLevel = 0.0f;
   float levelRate = 0.0f;   ///< signed change of the level per second
@@ -94,6 +98,23 @@ void RemoveWaterVolume(Instance& owner);
 bool SetUpWaterVolume(Instance& instance);
 /// currentPointA and currentPointB from the markers of the owner's unit (the last match wins).
 void ResolveCurrentPoints(WaterVolume& volume);
+
+/// The messages that move a volume's level and its current, and their payloads.
+inline constexpr EventId kWaterChangeLevel = MakeEventId("evObjectWaterChangeLevel");
+inline constexpr EventId kWaterChangeCurrent = MakeEventId("evObjectWaterChangeCurrent");
+static_assert(kWaterChangeLevel == 0xBA8175B6u && kWaterChangeCurrent == 0xDF8B165Du);
+struct WaterLevelChangeMessage {
+  int32_t mode = 0;  ///< WaterLevelMode
+  int32_t value = 0;
+  int32_t speed = 0;
+};
+/// Marker ids the current runs between and its strength; a negative field is kept.
+struct WaterCurrentChangeMessage {
+  int16_t from = -1;
+  int16_t to = -1;
+  int32_t strength = -1;
+};
+static_assert(sizeof(WaterLevelChangeMessage) == 12 && sizeof(WaterCurrentChangeMessage) == 8);
 
 /// Ids of the level-change modes.
 enum class WaterLevelMode : int32_t { kAbsolute = 1, kAboveBase = 2, kMarker = 3, kBy = 4 };

@@ -50,6 +50,8 @@
 #include "game/shell/scripts/objects/GoapGoalNatives.h"
 #include "game/shell/scripts/objects/LightNatives.h"
 #include "game/shell/scripts/objects/NpcObjectNatives.h"
+#include "game/shell/scripts/objects/PortableObjectNatives.h"
+#include "game/shell/scripts/objects/WaterVolumeNatives.h"
 #include "game/shell/scripts/objects/RigidbodyNatives.h"
 #include "game/shell/scripts/values/CampsiteNatives.h"
 #include "game/shell/scripts/values/GameTeamNatives.h"
@@ -129,6 +131,8 @@ constexpr NativeList kNativeLists[] = {
     {"NtLight", &LightNatives},
     {"NsGoapGoalBase", &GoapGoalNatives},
     {"NsNpcBase", &NpcObjectNatives},
+    {"NsPortableBase", &PortableObjectNatives},
+    {"NsWaterVolumeBase", &WaterVolumeNatives},
     // Game values, slots and the co-lighting list.
     {"NtGameValue", &GameValueNatives},
     {"NtInvSlot", &SlotNatives},

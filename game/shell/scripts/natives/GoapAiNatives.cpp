@@ -13,6 +13,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/navigation/NavMover.h"
 #include "engine/script/natives/instances/NsInstance.h"
+#include "engine/script/values/ScriptObject.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcGeometry.h"
 #include "game/npc/NpcSeams.h"
@@ -264,7 +265,11 @@ constexpr BuiltNative kWorldNatives[] = {
 
 }  // namespace
 
-AiControllerComponent* GoapAiOf(void* self) { return GetInstanceAiController(zyn::BoundInstance(self)); }
+AiControllerComponent* GoapAiOf(void* self) {
+  // The controller's own "goapaibase" object is a game object, bound to no instance.
+  if (AiControllerComponent* bound = GetInstanceAiController(zyn::BoundInstance(self))) return bound;
+  return self != nullptr ? AiControllerOfScriptObject(static_cast<zyn::ScriptObject*>(self)) : nullptr;
+}
 
 NpcComponent* GoapAiNpcOf(void* self) {
   AiControllerComponent* ai = GoapAiOf(self);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/script/natives/game/NsGameBase.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/goap/GoapAgent.h"
 #include "game/npc/goap/GoapArgumentForms.h"
@@ -16,6 +17,18 @@
 
 namespace test {
 namespace {
+
+TEST_F(GoapAiNativesTest, TheControllersOwnGameObjectReachesItsNpc) {
+  // The controller's script object is a game object bound to no instance: it still names the
+  // NPC, and an object of no controller names none.
+  auto* own = new zyn::NsGameBase(types->Find(kBoundTypeId));
+  held.emplace_back(own);
+  EXPECT_EQ(GoapAiNpcOf(own), nullptr);
+  ai->scriptObject.Assign(own);
+  EXPECT_EQ(GoapAiNpcOf(own), npc);
+  EXPECT_EQ(GoapAiNpcOf(bound), npc) << "an object bound to the NPC's instance still does";
+  ai->scriptObject.Assign(nullptr);
+}
 
 TEST_F(GoapAiNativesTest, TheSidePointStandsBesideTheWayByItsMode) {
   const uint32_t p = Position(0.0f, 10.0f, 4.0f);

@@ -126,6 +126,7 @@ TEST_F(WaterVolumeTest, SetUpTakesThePlacementsData) {
     EXPECT_EQ(volume->noLevel, c.noLevel) << c.offset;
     EXPECT_EQ(volume->level, c.level) << c.offset;
     EXPECT_EQ(volume->targetLevel, c.level) << c.offset;
+    EXPECT_EQ(volume->topLevel, c.level) << "the range's top is the placed level";
   }
   EXPECT_EQ(parts.surfaces, 1) << "the surface is made once";
 
@@ -204,6 +205,7 @@ TEST_F(WaterVolumeTest, MessagesChangeTheVolumeAndUnknownOnesPassOn) {
   EXPECT_EQ(volume->baseHeight, kBase + 3.0f);
   EXPECT_EQ(volume->level2, kBase + 3.0f);
   EXPECT_EQ(volume->targetLevel, kBase + 3.0f);
+  EXPECT_EQ(volume->topLevel, kBase + 3.0f) << "the range's top moves with the volume";
 
   const int16_t electrify[2] = {2, 40};
   zyn::Instance::SendMessage(pool, zyn::MakeEventId("evObjectElectrify"), electrify);
