@@ -8,6 +8,7 @@
 #include "engine/camera/CameraData.h"
 #include "engine/collision/components/CollideDefinition.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/objects/SoftAccessoryRecords.h"
 #include "engine/resource/SectionFormat.h"
 #include "engine/script/ScriptComponentRecords.h"
@@ -303,6 +304,11 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
   }
   out.Put<int16_t>(data + offsetof(ObjectSectionData, effectValue), object.effectValue);
   out.Put<float>(data + offsetof(ObjectSectionData, instinctHoldTime), object.instinctHoldTime);
+  if (!object.effectList.empty()) {
+    std::vector<uint16_t> list = object.effectList;
+    list.push_back(zyn::FragmentCommandHead::kEnd);
+    out.Point(data + offsetof(ObjectSectionData, effectList), out.AppendArray(list));
+  }
   if (!object.probes.empty() || !object.probeGroups.empty()) WriteProbeData(out, data, object.probes, object.probeGroups);
   if (!object.softAccessories.empty()) WriteSoftAccessories(out, data, object.softAccessories);
   if (object.hasLodTable) {

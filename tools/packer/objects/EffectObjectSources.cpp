@@ -2,9 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <istream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "engine/fx/spawn/DefaultEffects.h"
+#include "engine/fx/spawn/EffectReference.h"
+#include "engine/world/emitters/FlashEntry.h"
+#include "engine/world/emitters/ProbeDescriptor.h"
 #include "tools/packer/objects/WindSources.h"
 #include "tools/packer/script/SourceLines.h"
 
@@ -69,6 +76,19 @@ bool SheetLine(std::istringstream& in, EmitterDataRecord& record, std::string* p
   return Read(in, &record.firstFrame, 0, 255) && Read(in, &record.lastFrame, 0, 255) && AtEnd(in)
              ? true
              : Fail(problem, "expected emitter-sheet COLUMNS ROWS [FIRST LAST]");
+}
+
+// A probe descriptor, without surface entries: BONE LENGTH REPROBE-DISTANCE FLAGS-A FLAGS-B.
+bool ProbeLine(std::istringstream& in, EffectEmitterSource& emitter, std::string* problem) {
+  zyn::ProbeDescriptor probe;
+  if (!Read(in, &probe.bone, -0x7FFFFFFFLL - 1, 0x7FFFFFFFLL) || !ReadFloat(in, &probe.length) ||
+      !ReadFloat(in, &probe.reprobeDistance) || !Read(in, &probe.flagsA, 0, 255) || !Read(in, &probe.flagsB, 0, 255) ||
+      !AtEnd(in) || emitter.record.probeCount >= EmitterDataRecord::kMostProbes)
+    return Fail(problem, "expected emitter-probe BONE LENGTH REPROBE FLAGS-A FLAGS-B (at most 8 probes)");
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&probe);
+  emitter.probes.insert(emitter.probes.end(), bytes, bytes + sizeof probe);
+  ++emitter.record.probeCount;
+  return true;
 }
 
 // The statements that fill the set's last emitter record.
@@ -142,6 +162,11 @@ bool EmitterFieldLine(const std::string& keyword, std::istringstream& in, Effect
     emitter.surfaces.push_back(entry);
     return true;
   }
+  if (keyword == "emitter-impact-sound")
+    return Read(in, &record.impactSound, 0, 0xFFFFFFFFLL) && AtEnd(in)
+               ? true
+               : Fail(problem, "expected emitter-impact-sound SOUND-ID");
+  if (keyword == "emitter-probe") return ProbeLine(in, emitter, problem);
   if (keyword == "emitter-point") {
     std::array<float, 2> point = {};
     if (!ReadFloat(in, &point[0]) || !ReadFloat(in, &point[1]) || !AtEnd(in))
@@ -162,7 +187,28 @@ bool IsEmitterField(const std::string& keyword) {
          keyword == "emitter-float" || keyword == "emitter-vector" || keyword == "emitter-colour" ||
          keyword == "emitter-track" || keyword == "emitter-gradient" || keyword == "emitter-sheet" ||
          keyword == "emitter-point" || keyword == "emitter-event" || keyword == "emitter-surface" ||
-         keyword == "emitter-collision";
+         keyword == "emitter-collision" || keyword == "emitter-probe" || keyword == "emitter-impact-sound";
+}
+
+// A flash entry: ATTACK HOLD RELEASE COLOUR QUAD-TEXTURE [additive] (frames; HOLD -1 for ever).
+bool FlashLine(std::istringstream& in, EffectSetSource& set, std::string* problem) {
+  zyn::FlashEntry flash;
+  int32_t hold = 0;
+  constexpr const char* kUsage =
+      "expected effect-flash ATTACK HOLD RELEASE COLOUR QUAD-TEXTURE [additive] (HOLD -1: for ever)";
+  if (!Read(in, &flash.attackTime, 0, 32767) || !Read(in, &hold, -1, 32767) ||
+      !Read(in, &flash.releaseTime, 0, 32767) ||
+      !Read(in, &flash.colour, 0, 0xFFFFFFFFLL) || !Read(in, &flash.quadTexture, 0, 0xFFFFFFFFLL))
+    return Fail(problem, kUsage);
+  flash.holdTime = hold < 0 ? zyn::FlashEntry::kHoldForEver : static_cast<uint16_t>(hold);
+  std::string option;
+  if (in >> option) {
+    if (option != "additive") return Fail(problem, kUsage);
+    flash.additiveFlags = zyn::FlashEntry::kAdditive;
+  }
+  if (!AtEnd(in)) return Fail(problem, kUsage);
+  set.flashes.push_back(flash);
+  return true;
 }
 
 bool WindLine(std::istringstream& in, EffectSetSource& set, std::string* problem) {
@@ -177,6 +223,68 @@ bool WindNodeLine(std::istringstream& in, EffectSetSource& set, std::string* pro
   return AddWindNode(in, &set.winds.back(), problem);
 }
 
+// The effect list's entries, as 16-bit words: the 8-byte head {header with the body's
+// length, frame 0, handler type at +4}, then the body.
+constexpr uint32_t kHeadWords = sizeof(zyn::FragmentCommandHead) / 2;
+constexpr uint32_t kMostBodyWords = 15;
+constexpr uint32_t kMostReferences = kMostBodyWords * 4 / zyn::DefaultEffectEntry::kReferenceBytes;
+
+struct EntryAt {
+  size_t at = 0;
+  uint8_t handler = 0;
+  uint32_t bodyWords = 0;
+};
+
+EntryAt LastEntry(const std::vector<uint16_t>& list) {
+  EntryAt entry;
+  size_t at = 0;
+  while (at < list.size()) {
+    entry = {at, static_cast<uint8_t>(list[at + 2] & 0xFF),
+             uint32_t{list[at]} >> zyn::FragmentCommandHead::kBodyWordsShift};
+    at += kHeadWords + entry.bodyWords * 2;
+  }
+  return entry;
+}
+
+void AppendEntryHead(std::vector<uint16_t>& list, uint8_t handler) {
+  const uint16_t head[kHeadWords] = {0, 0, handler, 0};
+  list.insert(list.end(), head, head + kHeadWords);
+}
+
+bool DefaultEffectsLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  std::string what;
+  if (!(in >> what) || what != "emitters" || !AtEnd(in)) return Fail(problem, "expected default-effects emitters");
+  AppendEntryHead(object->effectList, zyn::DefaultEffectEntry::kEveryEmitter);
+  return true;
+}
+
+// A reference joins the list's last reference entry while it has room, else a new one.
+bool DefaultEffectLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  zyn::EffectReference reference;
+  int32_t fourth = 0;
+  if (!Read(in, &reference.kind, 0, 0xFFFF) || !Read(in, &reference.first, -32768, 32767) ||
+      !Read(in, &reference.second, -32768, 32767) || !Read(in, &reference.third, -32768, 32767))
+    return Fail(problem, "expected default-effect KIND FIRST SECOND THIRD [FOURTH]");
+  if (!NothingLeft(in) && !Read(in, &fourth, -0x7FFFFFFFLL - 1, 0x7FFFFFFFLL))
+    return Fail(problem, "expected default-effect KIND FIRST SECOND THIRD [FOURTH]");
+  if (!AtEnd(in)) return Fail(problem, "expected default-effect KIND FIRST SECOND THIRD [FOURTH]");
+  std::memcpy(reference.fourth, &fourth, sizeof fourth);
+  std::vector<uint16_t>& list = object->effectList;
+  EntryAt last = LastEntry(list);
+  constexpr uint32_t kReferenceWords = zyn::DefaultEffectEntry::kReferenceBytes / 4;
+  if (list.empty() || last.handler != zyn::DefaultEffectEntry::kEffectReferences ||
+      last.bodyWords / kReferenceWords >= kMostReferences) {
+    AppendEntryHead(list, zyn::DefaultEffectEntry::kEffectReferences);
+    last = {list.size() - kHeadWords, zyn::DefaultEffectEntry::kEffectReferences, 0};
+  }
+  uint16_t words[sizeof(zyn::EffectReference) / 2];
+  std::memcpy(words, &reference, sizeof words);
+  list.insert(list.end(), words, words + std::size(words));
+  list[last.at] =
+      static_cast<uint16_t>((last.bodyWords + kReferenceWords) << zyn::FragmentCommandHead::kBodyWordsShift);
+  return true;
+}
+
 }  // namespace
 
 bool ReadEffectObjectLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, bool* handled,
@@ -187,11 +295,14 @@ bool ReadEffectObjectLine(const std::string& keyword, std::istringstream& in, Ob
     return Read(in, &object->effectValue, -kMostEffectValue - 1, kMostEffectValue) && AtEnd(in)
                ? true
                : Fail(problem, "expected effect-value VALUE (-32768 to 32767)");
+  if (keyword == "default-effects") return DefaultEffectsLine(in, object, problem);
+  if (keyword == "default-effect") return DefaultEffectLine(in, object, problem);
   if (keyword == "instinct-hold")
     return ReadFloat(in, &object->instinctHoldTime) && AtEnd(in) ? true
                                                                  : Fail(problem, "expected instinct-hold SECONDS");
   const bool emitterField = IsEmitterField(keyword);
-  if (keyword != "emitter" && keyword != "effect-wind" && keyword != "wind-node" && !emitterField) {
+  if (keyword != "emitter" && keyword != "effect-wind" && keyword != "wind-node" && keyword != "effect-flash" &&
+      !emitterField) {
     *handled = false;
     return false;
   }
@@ -203,6 +314,7 @@ bool ReadEffectObjectLine(const std::string& keyword, std::istringstream& in, Ob
     return true;
   }
   if (keyword == "effect-wind") return WindLine(in, set, problem);
+  if (keyword == "effect-flash") return FlashLine(in, set, problem);
   if (keyword == "wind-node") return WindNodeLine(in, set, problem);
   if (set.emitters.empty()) return Fail(problem, keyword + " comes after emitter");
   return EmitterFieldLine(keyword, in, set.emitters.back(), problem);

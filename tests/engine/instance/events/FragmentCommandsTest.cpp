@@ -69,7 +69,7 @@ class RecordingFragmentParts final : public FragmentCommandParts, public EventHa
   void PostAnimationEvent(void*, uint32_t key, const uint32_t*, uint32_t, uint32_t value, uint32_t) override {
     log.push_back("posted " + std::to_string(key) + " value " + std::to_string(value));
   }
-  void SpawnEffect(const uint32_t* body, const FragmentEffectContext&, Instance&, const ObjectData*,
+  void SpawnEffect(const uint32_t* body, uint32_t, const FragmentEffectContext&, Instance&, const ObjectData*,
                    uint32_t model) override {
     log.push_back("effect " + std::to_string(body[0]) + " model " + std::to_string(model));
   }

@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "engine/anim/layered/AnimEventFiring.h"
+#include "engine/fx/spawn/DefaultEffects.h"
+#include "engine/world/emitters/FlashEntry.h"
+#include "engine/world/emitters/ProbeDescriptor.h"
 #include "engine/anim/layered/AnimLayeredTypes.h"
 #include "engine/collision/components/CollideSettings.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
@@ -124,6 +127,56 @@ TEST(ObjectSourcesTest, EffectLinesBuildTheDefaultSetInOrderAndRefuseStrayOrBadO
                           "id 1\neffect-set 1\nemitter\nemitter-collision 6 1 0\n",
                           "id 1\neffect-set 1\nemitter\nemitter-surface -1 5\n",
                           "id 1\neffect-set 1\nemitter\nemitter-surface 3\n"};
+  for (const char* text : broken) {
+    ObjectContents refused;
+    EXPECT_FALSE(ParseObjectSource(text, "x.object.txt", &refused, &error)) << text;
+  }
+}
+
+TEST(ObjectSourcesTest, ProbeFlashAndDefaultEffectLinesFillTheSetAndTheEffectList) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 19\neffect-set 9301\nemitter\nemitter-probe 1 12 0.5 0x21 8\n"
+                                "emitter-impact-sound 9104\neffect-flash 15 -1 30 0x30FFE0A0 7 additive\n"
+                                "default-effect 10 0 0 0\ndefault-effect 10 1 2 3 44\ndefault-effect 11 0 0 0\n"
+                                "default-effect 13 0 0 0\ndefault-effects emitters\n",
+                                "p.object.txt", &object, &error))
+      << error;
+  const packer::EffectEmitterSource& emitter = object.effectSet->emitters[0];
+  EXPECT_EQ(emitter.record.probeCount, 1);
+  EXPECT_EQ(emitter.record.impactSound, 9104u);
+  ASSERT_EQ(emitter.probes.size(), sizeof(zyn::ProbeDescriptor));
+  zyn::ProbeDescriptor probe;
+  std::memcpy(static_cast<void*>(&probe), emitter.probes.data(), sizeof probe);
+  EXPECT_EQ(probe.bone, 1);
+  EXPECT_EQ(probe.length, 12.0f);
+  EXPECT_EQ(probe.reprobeDistance, 0.5f);
+  EXPECT_EQ(probe.flagsA, 0x21);
+  EXPECT_EQ(probe.flagsB, 8);
+  ASSERT_EQ(object.effectSet->flashes.size(), 1u);
+  const zyn::FlashEntry& flash = object.effectSet->flashes[0];
+  EXPECT_EQ(flash.holdTime, zyn::FlashEntry::kHoldForEver);
+  EXPECT_EQ(flash.colour, 0x30FFE0A0u);
+  EXPECT_EQ(flash.quadTexture, 7u);
+  EXPECT_EQ(flash.additiveFlags, zyn::FlashEntry::kAdditive);
+  // Three references fill an entry's fifteen body words; the fourth opens a second entry.
+  const std::vector<uint16_t>& list = object.effectList;
+  ASSERT_EQ(list.size(), 4u + 30u + 4u + 10u + 4u);
+  EXPECT_EQ(list[0], 15u << 12);
+  EXPECT_EQ(list[2], zyn::DefaultEffectEntry::kEffectReferences);
+  EXPECT_EQ(list[4 + 10], 10u);  // the second reference's kind
+  EXPECT_EQ(list[4 + 10 + 2], 2u);   // its second value
+  EXPECT_EQ(list[4 + 10 + 4], 44u);  // its fourth
+  EXPECT_EQ(list[34], 5u << 12);
+  EXPECT_EQ(list[38], 13u);
+  EXPECT_EQ(list[48], 0u);
+  EXPECT_EQ(list[50], zyn::DefaultEffectEntry::kEveryEmitter);
+
+  const char* broken[] = {"id 1\ndefault-effect 10 0 0\n", "id 1\ndefault-effects all\n",
+                          "id 1\neffect-set 1\neffect-flash 1 2 3\n",
+                          "id 1\neffect-set 1\neffect-flash 1 2 3 4 5 bright\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-probe 1 2 3 4\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-impact-sound loud\n"};
   for (const char* text : broken) {
     ObjectContents refused;
     EXPECT_FALSE(ParseObjectSource(text, "x.object.txt", &refused, &error)) << text;
