@@ -6,12 +6,12 @@
 // collision passes, and the commands they post), then the screen flash pass; and a forced
 // drain. Ground lies under the owner, so particle collisions and the emitters' own surface
 // probes (their descriptors and surface entries from the same bytes) hit it. The same bytes
-// serve as a probe's surface entries looked up for each reference's material, and, when they
-// end as a fragment command list within themselves (as the object loader requires), as the
-// owner's object effect list whose birth entry starts its default effects; the effect resource's
-// command list is played as an effect sequence, and the owner's emitters take an intensity and
-// a fire scale. The runtime words of the set's emitter records start at 0, as the packer leaves
-// them.
+// serve as a probe's surface entries looked up for each reference's material, and the effect
+// resource's copy of them, when it ends as a fragment command list within itself (as the object
+// loader requires), as the owner's object effect list whose birth entry starts its default
+// effects (seeds: fuzz/seeds/effect-spawn-*.bin); the effect resource's command list is played
+// as an effect sequence, and the owner's emitters take an intensity and a fire scale. The
+// runtime words of the set's emitter records start at 0, as the packer leaves them.
 //   cmake --build build/fuzz --target fuzz_effect_spawn
 //   build/fuzz/fuzz/fuzz_effect_spawn -max_total_time=300 -timeout=10 -detect_leaks=0
 
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* setRecord = reinterpret_cast<zyn::EffectSetRecord*>(set);
   setRecord->dtpId = kSetId;
   ClearRuntimeWords(*setRecord, set, size - head);
-  PlaceBlock(designData, kEffectId, data + head, size - head);
+  const uint8_t* effect = PlaceBlock(designData, kEffectId, data + head, size - head);
 
   static zyn::ObjectData object;
   object.defaultEffectSet = reinterpret_cast<const zyn::EffectSetRecord*>(set);
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             static_cast<uint32_t>((size - head) / sizeof(zyn::SurfaceEntry)), hit);
   }
   // The loader takes an effect list only when it ends inside its section.
-  const auto* list = reinterpret_cast<const uint16_t*>(set);
+  const auto* list = reinterpret_cast<const uint16_t*>(effect);
   if (zyn::FXComponent* fx = zyn::FXComponent::Of(&owner);
       fx != nullptr && zyn::FragmentListWords(list, (size - head) / sizeof(uint16_t)) != 0) {
     fx->objectEffectList = list;
