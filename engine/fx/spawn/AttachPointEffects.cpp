@@ -4,6 +4,7 @@
 #include "engine/fx/EffectsVectorMath.h"
 #include "engine/fx/spawn/FXInstance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/events/InstanceEffectsFrame.h"
 #include "engine/instance/lifecycle/MoverAttachPoints.h"
 
 namespace zyn {
@@ -39,7 +40,8 @@ void StartAttachPointEffect(MoverAttachPoint* point, int32_t effectId, int32_t v
     point->carrier = carrier->handle;
     point->carrierSerial = carrier->birthSerial;
   }
-  CreateFXInstance(carrier, nullptr, nullptr, effectId, valueA, valueB, 0, true, false, nullptr);
+  if (CreateFXInstance(carrier, nullptr, nullptr, effectId, valueA, valueB, 0, true, false, nullptr) != nullptr)
+    CountInstanceEffect(InstanceEffectCount::kAttachPointEffects);
 }
 
 void StartAttachPointEffects(Mover& mover) {

@@ -7,6 +7,7 @@
 #include "engine/fx/spawn/EmitterEffects.h"
 #include "engine/fx/spawn/SpawnEffect.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/events/InstanceEffectsFrame.h"
 #include "engine/world/emitters/EffectSetRecord.h"
 
 namespace zyn {
@@ -91,6 +92,7 @@ int32_t StartDefaultEffects(FXComponent* component, const ObjectData* objectData
     if (DefaultEffectHandler handler = FindDefaultEffectHandler(entry.eventType)) result = handler(*component, entry);
     return false;
   });
+  if (result > 0) CountInstanceEffect(InstanceEffectCount::kDefaultEffects, static_cast<uint32_t>(result));
   return result;
 }
 

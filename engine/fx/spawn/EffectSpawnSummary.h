@@ -26,7 +26,10 @@ EffectSpawnCounters& GetEffectSpawnCounters();
 /// Counts one reference of the kind.
 void CountEffectReference(uint16_t kind);
 /// "[Effects] spawning ...": the references by kind, the live effects and the drained
-/// requests.
+/// requests; then the instance effects' frame means.
 void LogEffectSpawnSummary();
+/// "[Effects] instance effects per frame ...": each count of the effects frames, its mean
+/// and its largest frame.
+void LogInstanceEffectsFrames();
 
 }  // namespace zyn

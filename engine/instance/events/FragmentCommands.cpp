@@ -5,6 +5,7 @@
 #include "engine/instance/events/FragmentActions.h"
 #include "engine/instance/events/EventHandlers.h"
 #include "engine/instance/events/FragmentCommandParts.h"
+#include "engine/instance/events/InstanceEffectsFrame.h"
 #include "engine/instance/Instance.h"
 
 namespace zyn {
@@ -51,6 +52,7 @@ void RunFragmentCommand(const FragmentCommandHead& command, FragmentEffectContex
       break;
     }
     case FragmentKind::kEffectSpawn:
+      CountInstanceEffect(InstanceEffectCount::kFragmentSpawns);
       parts.SpawnEffect(body, bodyBytes, context, instance, data, model);
       break;
     case FragmentKind::kInstanceAction:
@@ -94,6 +96,7 @@ void RunAnimationFragmentCommand(uint32_t eventKind, Instance& instance, const A
         default: {
           FragmentEffectContext context;
           if (parameter != kNoParameter) context.parameter = parameter;
+          CountInstanceEffect(InstanceEffectCount::kFragmentSpawns);
           parts.SpawnEffect(reinterpret_cast<const uint32_t*>(record.command), record.commandBytes, context, instance,
                             instance.objectData, 0);
           break;
