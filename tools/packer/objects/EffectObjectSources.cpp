@@ -85,9 +85,22 @@ bool ProbeLine(std::istringstream& in, EffectEmitterSource& emitter, std::string
       !ReadFloat(in, &probe.reprobeDistance) || !Read(in, &probe.flagsA, 0, 255) || !Read(in, &probe.flagsB, 0, 255) ||
       !AtEnd(in) || emitter.record.probeCount >= EmitterDataRecord::kMostProbes)
     return Fail(problem, "expected emitter-probe BONE LENGTH REPROBE FLAGS-A FLAGS-B (at most 8 probes)");
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&probe);
-  emitter.probes.insert(emitter.probes.end(), bytes, bytes + sizeof probe);
+  emitter.probes.push_back({probe, {}});
   ++emitter.record.probeCount;
+  return true;
+}
+
+// A surface entry of the last probe: MATERIAL EFFECT-INDEX VALUE-B VALUE-A (MATERIAL 0 for
+// any; a positive VALUE-B makes a particle at the hit).
+bool ProbeSurfaceLine(std::istringstream& in, EffectEmitterSource& emitter, std::string* problem) {
+  zyn::SurfaceEntry entry;
+  if (emitter.probes.empty() || !Read(in, &entry.material, 0, 0x7FFFFFFFLL) || !Read(in, &entry.effectIndex, -128, 127) ||
+      !Read(in, &entry.valueB, -0x80000000LL, 0x7FFFFFFFLL) || !Read(in, &entry.valueA, -0x80000000LL, 0x7FFFFFFFLL) ||
+      !AtEnd(in) || emitter.probes.back().surfaces.size() >= 0xFFFF)
+    return Fail(problem,
+                "expected emitter-probe-surface MATERIAL EFFECT-INDEX VALUE-B VALUE-A after an emitter-probe (MATERIAL 0 "
+                "for any)");
+  emitter.probes.back().surfaces.push_back(entry);
   return true;
 }
 
@@ -167,6 +180,7 @@ bool EmitterFieldLine(const std::string& keyword, std::istringstream& in, Effect
                ? true
                : Fail(problem, "expected emitter-impact-sound SOUND-ID");
   if (keyword == "emitter-probe") return ProbeLine(in, emitter, problem);
+  if (keyword == "emitter-probe-surface") return ProbeSurfaceLine(in, emitter, problem);
   if (keyword == "emitter-point") {
     std::array<float, 2> point = {};
     if (!ReadFloat(in, &point[0]) || !ReadFloat(in, &point[1]) || !AtEnd(in))
@@ -187,7 +201,8 @@ bool IsEmitterField(const std::string& keyword) {
          keyword == "emitter-float" || keyword == "emitter-vector" || keyword == "emitter-colour" ||
          keyword == "emitter-track" || keyword == "emitter-gradient" || keyword == "emitter-sheet" ||
          keyword == "emitter-point" || keyword == "emitter-event" || keyword == "emitter-surface" ||
-         keyword == "emitter-collision" || keyword == "emitter-probe" || keyword == "emitter-impact-sound";
+         keyword == "emitter-collision" || keyword == "emitter-probe" || keyword == "emitter-probe-surface" ||
+         keyword == "emitter-impact-sound";
 }
 
 // A flash entry: ATTACK HOLD RELEASE COLOUR QUAD-TEXTURE [additive] (frames; HOLD -1 for ever).

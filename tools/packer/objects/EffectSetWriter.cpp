@@ -16,6 +16,23 @@ void PointAtValues(ByteLayout& out, uint32_t word, const std::vector<T>& values)
   if (!values.empty()) out.Point(word, out.AppendArray(values));
 }
 
+// The descriptors in a row, then each one's surface entries, pointed at from its word.
+void WriteProbes(ByteLayout& out, uint32_t word, const std::vector<EffectProbeSource>& probes) {
+  if (probes.empty()) return;
+  constexpr uint32_t kBytes = sizeof(zyn::ProbeDescriptor);
+  const uint32_t at = out.Append(kBytes * probes.size());
+  out.Point(word, at);
+  for (size_t i = 0; i < probes.size(); ++i) {
+    zyn::ProbeDescriptor descriptor = probes[i].descriptor;
+    descriptor.surfaceCount = static_cast<uint16_t>(probes[i].surfaces.size());
+    descriptor.surfaces = nullptr;
+    const auto placed = static_cast<uint32_t>(at + i * kBytes);
+    out.Put(placed, descriptor);
+    out.Put<uint32_t>(placed + offsetof(zyn::ProbeDescriptor, surfaces), 0);
+    PointAtValues(out, placed + offsetof(zyn::ProbeDescriptor, surfaces), probes[i].surfaces);
+  }
+}
+
 void WriteEmitterArrays(ByteLayout& out, uint32_t at, const EffectEmitterSource& source) {
   for (int t = 0; t < EmitterDataRecord::kTrackCount; ++t) {
     if (!source.tracks[t]) continue;
@@ -31,7 +48,7 @@ void WriteEmitterArrays(ByteLayout& out, uint32_t at, const EffectEmitterSource&
   for (int list = 0; list < 2; ++list)
     PointAtValues(out, at + offsetof(EmitterDataRecord, events) + list * sizeof(zyn::EmitterEventList) + 4,
                  source.events[list]);
-  PointAtValues(out, at + offsetof(EmitterDataRecord, probes), source.probes);
+  WriteProbes(out, at + offsetof(EmitterDataRecord, probes), source.probes);
   PointAtValues(out, at + offsetof(EmitterDataRecord, surfaces), source.surfaces);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Writes an effect set as the effects system reads it: the set's head, its 852-byte emitter
 // data records and, behind them, each record's tracks, scale-block source, shape points,
-// particle event lists and probe entries, its 656-byte light definitions, its 12-byte wind
+// particle event lists and 36-byte probe descriptors with their 16-byte surface entries, its
+// 656-byte light definitions, its 12-byte wind
 // sources with their 180-byte nodes and its 36-byte flash entries, every one reached through
 // a relocated pointer word (the runtime word of each record is left 0).
 //
@@ -17,12 +18,20 @@
 
 #include "engine/world/emitters/EffectSetRecord.h"
 #include "engine/world/emitters/FlashEntry.h"
+#include "engine/world/emitters/ProbeDescriptor.h"
 #include "tools/packer/archives/ByteLayout.h"
 #include "tools/packer/objects/WindSources.h"
 
 namespace packer {
 
 using EmitterTrackKeys = std::array<uint8_t, zyn::EmitterDataRecord::kTrackKeys>;
+
+/// A surface probe and the surface entries its hits choose from (its descriptor's count and
+/// pointer words are written from them).
+struct EffectProbeSource {
+  zyn::ProbeDescriptor descriptor{};
+  std::vector<zyn::SurfaceEntry> surfaces;
+};
 
 struct EffectEmitterSource {
   /// The record's plain fields; its pointer words are written from the arrays below.
@@ -31,7 +40,7 @@ struct EffectEmitterSource {
   std::optional<zyn::EmitterScaleSource> scaleSource;
   std::vector<std::array<float, 2>> shapePoints;
   std::array<std::vector<zyn::EmitterEventEntry>, 2> events;
-  std::vector<uint8_t> probes;  ///< the probe entries' bytes; the count comes from record.probeCount
+  std::vector<EffectProbeSource> probes;  ///< the count comes from record.probeCount
   std::vector<zyn::ParticleSurfaceEntry> surfaces;  ///< the surface table of particle hits
 };
 

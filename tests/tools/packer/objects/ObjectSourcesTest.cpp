@@ -137,7 +137,7 @@ TEST(ObjectSourcesTest, ProbeFlashAndDefaultEffectLinesFillTheSetAndTheEffectLis
   ObjectContents object;
   std::string error;
   ASSERT_TRUE(ParseObjectSource("id 19\neffect-set 9301\nemitter\nemitter-probe 1 12 0.5 0x21 8\n"
-                                "emitter-impact-sound 9104\neffect-flash 15 -1 30 0x30FFE0A0 7 additive\n"
+                                "emitter-probe-surface 0 -1 1 7\nemitter-probe-surface 42 3 0 9\nemitter-impact-sound 9104\neffect-flash 15 -1 30 0x30FFE0A0 7 additive\n"
                                 "default-effect 10 0 0 0\ndefault-effect 10 1 2 3 44\ndefault-effect 11 0 0 0\n"
                                 "default-effect 13 0 0 0\ndefault-effects emitters\n",
                                 "p.object.txt", &object, &error))
@@ -145,14 +145,21 @@ TEST(ObjectSourcesTest, ProbeFlashAndDefaultEffectLinesFillTheSetAndTheEffectLis
   const packer::EffectEmitterSource& emitter = object.effectSet->emitters[0];
   EXPECT_EQ(emitter.record.probeCount, 1);
   EXPECT_EQ(emitter.record.impactSound, 9104u);
-  ASSERT_EQ(emitter.probes.size(), sizeof(zyn::ProbeDescriptor));
-  zyn::ProbeDescriptor probe;
-  std::memcpy(static_cast<void*>(&probe), emitter.probes.data(), sizeof probe);
+  ASSERT_EQ(emitter.probes.size(), 1u);
+  const zyn::ProbeDescriptor& probe = emitter.probes[0].descriptor;
   EXPECT_EQ(probe.bone, 1);
   EXPECT_EQ(probe.length, 12.0f);
   EXPECT_EQ(probe.reprobeDistance, 0.5f);
   EXPECT_EQ(probe.flagsA, 0x21);
   EXPECT_EQ(probe.flagsB, 8);
+  const std::vector<zyn::SurfaceEntry>& surfaces = emitter.probes[0].surfaces;
+  ASSERT_EQ(surfaces.size(), 2u);
+  EXPECT_EQ(surfaces[0].material, 0);
+  EXPECT_EQ(surfaces[0].effectIndex, -1);
+  EXPECT_EQ(surfaces[0].valueB, 1);
+  EXPECT_EQ(surfaces[0].valueA, 7);
+  EXPECT_EQ(surfaces[1].material, 42);
+  EXPECT_EQ(surfaces[1].effectIndex, 3);
   ASSERT_EQ(object.effectSet->flashes.size(), 1u);
   const zyn::FlashEntry& flash = object.effectSet->flashes[0];
   EXPECT_EQ(flash.holdTime, zyn::FlashEntry::kHoldForEver);
@@ -176,6 +183,8 @@ TEST(ObjectSourcesTest, ProbeFlashAndDefaultEffectLinesFillTheSetAndTheEffectLis
                           "id 1\neffect-set 1\neffect-flash 1 2 3\n",
                           "id 1\neffect-set 1\neffect-flash 1 2 3 4 5 bright\n",
                           "id 1\neffect-set 1\nemitter\nemitter-probe 1 2 3 4\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-probe-surface 0 0 1 0\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-probe 1 2 3 4 5\nemitter-probe-surface 0 200 1 0\n",
                           "id 1\neffect-set 1\nemitter\nemitter-impact-sound loud\n"};
   for (const char* text : broken) {
     ObjectContents refused;
