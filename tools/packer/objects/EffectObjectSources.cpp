@@ -1,6 +1,7 @@
 #include "tools/packer/objects/EffectObjectSources.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <istream>
@@ -274,16 +275,33 @@ bool DefaultEffectsLine(std::istringstream& in, ObjectContents* object, std::str
 }
 
 // A reference joins the list's last reference entry while it has room, else a new one.
+// The fourth value of a reference: a whole number, or `seconds S` for the f32 duration the
+// timed kinds read there.
+bool ReadFourthValue(std::istringstream& in, uint8_t (&fourth)[4]) {
+  if (NothingLeft(in)) return true;
+  const std::streampos start = in.tellg();
+  std::string word;
+  in >> word;
+  if (word == "seconds") {
+    float seconds = 0.0f;
+    if (!ReadFloat(in, &seconds) || !std::isfinite(seconds)) return false;
+    std::memcpy(fourth, &seconds, sizeof seconds);
+    return true;
+  }
+  in.seekg(start);
+  int32_t value = 0;
+  if (!Read(in, &value, -0x7FFFFFFFLL - 1, 0x7FFFFFFFLL)) return false;
+  std::memcpy(fourth, &value, sizeof value);
+  return true;
+}
+
 bool DefaultEffectLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
   zyn::EffectReference reference;
-  int32_t fourth = 0;
+  constexpr const char* kUsage = "expected default-effect KIND FIRST SECOND THIRD [FOURTH | seconds SECONDS]";
   if (!Read(in, &reference.kind, 0, 0xFFFF) || !Read(in, &reference.first, -32768, 32767) ||
-      !Read(in, &reference.second, -32768, 32767) || !Read(in, &reference.third, -32768, 32767))
-    return Fail(problem, "expected default-effect KIND FIRST SECOND THIRD [FOURTH]");
-  if (!NothingLeft(in) && !Read(in, &fourth, -0x7FFFFFFFLL - 1, 0x7FFFFFFFLL))
-    return Fail(problem, "expected default-effect KIND FIRST SECOND THIRD [FOURTH]");
-  if (!AtEnd(in)) return Fail(problem, "expected default-effect KIND FIRST SECOND THIRD [FOURTH]");
-  std::memcpy(reference.fourth, &fourth, sizeof fourth);
+      !Read(in, &reference.second, -32768, 32767) || !Read(in, &reference.third, -32768, 32767) ||
+      !ReadFourthValue(in, reference.fourth) || !AtEnd(in))
+    return Fail(problem, kUsage);
   std::vector<uint16_t>& list = object->effectList;
   EntryAt last = LastEntry(list);
   constexpr uint32_t kReferenceWords = zyn::DefaultEffectEntry::kReferenceBytes / 4;

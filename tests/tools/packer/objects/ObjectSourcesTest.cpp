@@ -9,6 +9,7 @@
 
 #include "engine/anim/layered/AnimEventFiring.h"
 #include "engine/fx/spawn/DefaultEffects.h"
+#include "engine/fx/spawn/EffectReference.h"
 #include "engine/world/emitters/FlashEntry.h"
 #include "engine/world/emitters/ProbeDescriptor.h"
 #include "engine/anim/layered/AnimLayeredTypes.h"
@@ -185,11 +186,30 @@ TEST(ObjectSourcesTest, ProbeFlashAndDefaultEffectLinesFillTheSetAndTheEffectLis
                           "id 1\neffect-set 1\nemitter\nemitter-probe 1 2 3 4\n",
                           "id 1\neffect-set 1\nemitter\nemitter-probe-surface 0 0 1 0\n",
                           "id 1\neffect-set 1\nemitter\nemitter-probe 1 2 3 4 5\nemitter-probe-surface 0 200 1 0\n",
-                          "id 1\neffect-set 1\nemitter\nemitter-impact-sound loud\n"};
+                          "id 1\neffect-set 1\nemitter\nemitter-impact-sound loud\n",
+                          "id 1\ndefault-effect 35 0 0 0 seconds\n", "id 1\ndefault-effect 35 0 0 0 seconds inf\n",
+                          "id 1\ndefault-effect 35 0 0 0 seconds 2 3\n"};
   for (const char* text : broken) {
     ObjectContents refused;
     EXPECT_FALSE(ParseObjectSource(text, "x.object.txt", &refused, &error)) << text;
   }
+}
+
+TEST(ObjectSourcesTest, ADefaultEffectsFourthValueIsAWholeNumberOrSecondsAsAFloat) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\ndefault-effect 35 0 0 0 seconds 2.5\ndefault-effect 10 0 0 0 -3\n", "w.object.txt",
+                                &object, &error))
+      << error;
+  const std::vector<uint16_t>& list = object.effectList;
+  ASSERT_GE(list.size(), 4u + 20u);
+  zyn::EffectReference timed;
+  zyn::EffectReference whole;
+  std::memcpy(static_cast<void*>(&timed), &list[4], sizeof timed);
+  std::memcpy(static_cast<void*>(&whole), &list[4 + 10], sizeof whole);
+  EXPECT_EQ(timed.kind, 35);
+  EXPECT_EQ(timed.FourthFloat(), 2.5f);
+  EXPECT_EQ(whole.FourthValue(), -3);
 }
 
 TEST(ObjectSourcesTest, BoundsLinesFillTheObjectDataAndTheSkinnedModel) {
