@@ -369,6 +369,15 @@ SectionFileContents ObjectSectionFile(const ObjectContents& object) {
     for (const RecordPointer& pointer : set.pointers)
       design.relocations.internalPointers.push_back({pointer.offset, pointer.target});
   }
+  for (const EffectResourceSource& resource : object.effectResources) {
+    const ByteLayout bytes = WriteEffectResource(resource);
+    SectionFileSection& design = file.sections.emplace_back();
+    design.type = zyn::kDesignDataSectionType;
+    design.id = resource.dtpId;
+    design.data = bytes.bytes;
+    for (const RecordPointer& pointer : bytes.pointers)
+      design.relocations.internalPointers.push_back({pointer.offset, pointer.target});
+  }
   return file;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/fx/spawn/DefaultEffects.h"
 #include "engine/fx/spawn/EffectReference.h"
+#include "engine/instance/events/FragmentCommands.h"
 #include "engine/world/emitters/FlashEntry.h"
 #include "engine/world/emitters/ProbeDescriptor.h"
 #include "tools/packer/objects/WindSources.h"
@@ -274,7 +275,6 @@ bool DefaultEffectsLine(std::istringstream& in, ObjectContents* object, std::str
   return true;
 }
 
-// A reference joins the list's last reference entry while it has room, else a new one.
 // The fourth value of a reference: a whole number, or `seconds S` for the f32 duration the
 // timed kinds read there.
 bool ReadFourthValue(std::istringstream& in, uint8_t (&fourth)[4]) {
@@ -295,13 +295,24 @@ bool ReadFourthValue(std::istringstream& in, uint8_t (&fourth)[4]) {
   return true;
 }
 
+// An effect reference: KIND FIRST SECOND THIRD [FOURTH | seconds SECONDS], the rest of the line.
+bool ReadReference(std::istringstream& in, zyn::EffectReference* reference) {
+  return Read(in, &reference->kind, 0, 0xFFFF) && Read(in, &reference->first, -32768, 32767) &&
+         Read(in, &reference->second, -32768, 32767) && Read(in, &reference->third, -32768, 32767) &&
+         ReadFourthValue(in, reference->fourth) && AtEnd(in);
+}
+
+void AppendReference(std::vector<uint16_t>& list, const zyn::EffectReference& reference) {
+  uint16_t words[sizeof(zyn::EffectReference) / 2];
+  std::memcpy(words, &reference, sizeof words);
+  list.insert(list.end(), words, words + std::size(words));
+}
+
+// A reference joins the list's last reference entry while it has room, else a new one.
 bool DefaultEffectLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
   zyn::EffectReference reference;
-  constexpr const char* kUsage = "expected default-effect KIND FIRST SECOND THIRD [FOURTH | seconds SECONDS]";
-  if (!Read(in, &reference.kind, 0, 0xFFFF) || !Read(in, &reference.first, -32768, 32767) ||
-      !Read(in, &reference.second, -32768, 32767) || !Read(in, &reference.third, -32768, 32767) ||
-      !ReadFourthValue(in, reference.fourth) || !AtEnd(in))
-    return Fail(problem, kUsage);
+  if (!ReadReference(in, &reference))
+    return Fail(problem, "expected default-effect KIND FIRST SECOND THIRD [FOURTH | seconds SECONDS]");
   std::vector<uint16_t>& list = object->effectList;
   EntryAt last = LastEntry(list);
   constexpr uint32_t kReferenceWords = zyn::DefaultEffectEntry::kReferenceBytes / 4;
@@ -310,11 +321,36 @@ bool DefaultEffectLine(std::istringstream& in, ObjectContents* object, std::stri
     AppendEntryHead(list, zyn::DefaultEffectEntry::kEffectReferences);
     last = {list.size() - kHeadWords, zyn::DefaultEffectEntry::kEffectReferences, 0};
   }
-  uint16_t words[sizeof(zyn::EffectReference) / 2];
-  std::memcpy(words, &reference, sizeof words);
-  list.insert(list.end(), words, words + std::size(words));
+  AppendReference(list, reference);
   list[last.at] =
       static_cast<uint16_t>((last.bodyWords + kReferenceWords) << zyn::FragmentCommandHead::kBodyWordsShift);
+  return true;
+}
+
+bool EffectResourceLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  EffectResourceSource resource;
+  if (!Read(in, &resource.dtpId, 1, 0xFFFFFFFFLL) || !AtEnd(in)) return Fail(problem, "expected effect-resource ID");
+  object->effectResources.push_back(resource);
+  return true;
+}
+
+// An effect spawn of the last effect resource: a kind-1 fragment command at its frame whose
+// body is the reference; of event type 0 and no sub-type, so an FX instance played for every
+// event (value A 0, as surface hits start them) plays it.
+bool EffectResourceSpawnLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  int16_t frame = 0;
+  zyn::EffectReference reference;
+  if (object->effectResources.empty() || !Read(in, &frame, 0, 32767) || !ReadReference(in, &reference))
+    return Fail(problem,
+                "expected effect-resource-spawn FRAME KIND FIRST SECOND THIRD [FOURTH | seconds SECONDS] after an "
+                "effect-resource");
+  constexpr uint32_t kBodyWords = sizeof(zyn::EffectReference) / 4;
+  constexpr uint16_t kSpawn = static_cast<uint16_t>(zyn::FragmentKind::kEffectSpawn);
+  const uint16_t head[kHeadWords] = {static_cast<uint16_t>(kSpawn | kBodyWords << zyn::FragmentCommandHead::kBodyWordsShift),
+                                     static_cast<uint16_t>(frame), 0, 0};
+  std::vector<uint16_t>& commands = object->effectResources.back().commands;
+  commands.insert(commands.end(), head, head + kHeadWords);
+  AppendReference(commands, reference);
   return true;
 }
 
@@ -330,6 +366,8 @@ bool ReadEffectObjectLine(const std::string& keyword, std::istringstream& in, Ob
                : Fail(problem, "expected effect-value VALUE (-32768 to 32767)");
   if (keyword == "default-effects") return DefaultEffectsLine(in, object, problem);
   if (keyword == "default-effect") return DefaultEffectLine(in, object, problem);
+  if (keyword == "effect-resource") return EffectResourceLine(in, object, problem);
+  if (keyword == "effect-resource-spawn") return EffectResourceSpawnLine(in, object, problem);
   if (keyword == "instinct-hold")
     return ReadFloat(in, &object->instinctHoldTime) && AtEnd(in) ? true
                                                                  : Fail(problem, "expected instinct-hold SECONDS");

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/instance/events/FragmentCommands.h"
+
 namespace packer {
 
 namespace {
@@ -105,6 +107,18 @@ ByteLayout WriteEffectSet(const EffectSetSource& set) {
     out.Put<uint32_t>(at + offsetof(EmitterDataRecord, surfaces), 0);
     WriteEmitterArrays(out, at, source);
   }
+  return out;
+}
+
+ByteLayout WriteEffectResource(const EffectResourceSource& resource) {
+  // The head: the set that plays it (0: the caller's), then the word of its command list.
+  constexpr uint32_t kHeadBytes = 8;
+  constexpr uint32_t kCommandListWord = 4;
+  ByteLayout out;
+  const uint32_t head = out.Append(kHeadBytes);
+  std::vector<uint16_t> list = resource.commands;
+  list.push_back(zyn::FragmentCommandHead::kEnd);
+  out.Point(head + kCommandListWord, out.AppendArray(list));
   return out;
 }
 

@@ -55,6 +55,14 @@ struct EffectSetSource {
   std::vector<zyn::FlashEntry> flashes;
 };
 
+/// An effect resource: what an FX instance of its id plays, a fragment command list (16-bit
+/// words; the end word is added as it is written) behind an 8-byte head whose playing set is
+/// the caller's.
+struct EffectResourceSource {
+  uint32_t dtpId = 0;
+  std::vector<uint16_t> commands;
+};
+
 /// Sixteen keys of one value.
 EmitterTrackKeys ConstantTrack(uint8_t key);
 /// The record's float at a record offset of the float block (60 ... 268).
@@ -62,5 +70,7 @@ float& RecordFloat(zyn::EmitterDataRecord& record, uint32_t offset);
 
 /// The set at the layout's start, its arrays behind it.
 ByteLayout WriteEffectSet(const EffectSetSource& set);
+/// The resource's head at the layout's start, its command list behind it.
+ByteLayout WriteEffectResource(const EffectResourceSource& resource);
 
 }  // namespace packer
