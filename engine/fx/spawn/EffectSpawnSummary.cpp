@@ -29,6 +29,9 @@ void CountEffectReference(uint16_t kind) {
     case EffectReference::kRumble:
       ++g_counters.rumbles;
       break;
+    case EffectReference::kLight:
+      ++g_counters.lights;
+      break;
     case EffectReference::kStop:
     case EffectReference::kStopAlso:
       ++g_counters.stops;
@@ -56,9 +59,9 @@ void LogEffectSpawnSummary() {
   uint32_t live = 0;
   ForEachEffect([&](EffectInstance&) { ++live; });
   const EffectSpawnCounters& c = g_counters;
-  Log("[Effects] spawning: emitters %llu, flashes %llu, rumble %llu, stops %llu, kills %llu, winds %llu, FX instances "
+  Log("[Effects] spawning: emitters %llu, flashes %llu, rumble %llu, lights %llu, stops %llu, kills %llu, winds %llu, FX instances "
       "%llu, mesh bits %llu, no action %llu; live effects %u, effect blocks %llu; drained requests %llu",
-      U(c.emitters), U(c.flashes), U(c.rumbles), U(c.stops), U(c.kills), U(c.winds), U(c.fxInstances), U(c.meshBits),
+      U(c.emitters), U(c.flashes), U(c.rumbles), U(c.lights), U(c.stops), U(c.kills), U(c.winds), U(c.fxInstances), U(c.meshBits),
       U(c.others), live, U(GetEffectBlockCounts().made - GetEffectBlockCounts().freed), U(c.drained));
   LogInstanceEffectsFrames();
 }

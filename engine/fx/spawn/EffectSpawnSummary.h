@@ -12,6 +12,7 @@ struct EffectSpawnCounters {
   uint64_t emitters = 0;
   uint64_t flashes = 0;
   uint64_t rumbles = 0;
+  uint64_t lights = 0;
   uint64_t stops = 0;
   uint64_t kills = 0;
   uint64_t winds = 0;

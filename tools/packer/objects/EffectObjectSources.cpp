@@ -235,6 +235,25 @@ bool WindLine(std::istringstream& in, EffectSetSource& set, std::string* problem
              : Fail(problem, "expected effect-wind OVERRIDES-UNIT OVERRIDES-PART (bytes)");
 }
 
+// A light definition: MODE RANGE MARKER-A MARKER-B PRIORITY LIFETIME FADE-IN FADE-OUT
+// START-RADIUS END-RADIUS R G B END-R END-G END-B INTENSITY.
+bool LightLine(std::istringstream& in, EffectSetSource& set, std::string* problem) {
+  EffectLightSource light;
+  bool read = Read(in, &light.mode, 0, 1) && Read(in, &light.range, 0, 32767) && Read(in, &light.markerA, -32768, 32767) &&
+              Read(in, &light.markerB, 0, 0xFFFF) && Read(in, &light.priority, -128, 127) &&
+              Read(in, &light.lifetime, -1, 32767) && Read(in, &light.fadeIn, -32768, 32767) &&
+              Read(in, &light.fadeOut, -32768, 32767) && ReadSize(in, &light.startRadius) &&
+              Read(in, &light.endRadius, 0, 0xFFFF);
+  for (uint8_t& c : light.startColour) read = read && Read(in, &c, 0, 255);
+  for (uint8_t& c : light.endColour) read = read && Read(in, &c, 0, 255);
+  if (!read || !ReadSize(in, &light.intensity) || !AtEnd(in))
+    return Fail(problem,
+                "expected effect-light MODE RANGE MARKER-A MARKER-B PRIORITY LIFETIME FADE-IN FADE-OUT START-RADIUS "
+                "END-RADIUS R G B END-R END-G END-B INTENSITY (MODE 0 or 1, LIFETIME -1 for ever)");
+  set.lights.push_back(WriteLightDefinition(light));
+  return true;
+}
+
 bool WindNodeLine(std::istringstream& in, EffectSetSource& set, std::string* problem) {
   if (set.winds.empty()) return Fail(problem, "wind-node comes after effect-wind");
   return AddWindNode(in, &set.winds.back(), problem);
@@ -373,7 +392,7 @@ bool ReadEffectObjectLine(const std::string& keyword, std::istringstream& in, Ob
                                                                  : Fail(problem, "expected instinct-hold SECONDS");
   const bool emitterField = IsEmitterField(keyword);
   if (keyword != "emitter" && keyword != "effect-wind" && keyword != "wind-node" && keyword != "effect-flash" &&
-      !emitterField) {
+      keyword != "effect-light" && !emitterField) {
     *handled = false;
     return false;
   }
@@ -386,6 +405,7 @@ bool ReadEffectObjectLine(const std::string& keyword, std::istringstream& in, Ob
   }
   if (keyword == "effect-wind") return WindLine(in, set, problem);
   if (keyword == "effect-flash") return FlashLine(in, set, problem);
+  if (keyword == "effect-light") return LightLine(in, set, problem);
   if (keyword == "wind-node") return WindNodeLine(in, set, problem);
   if (set.emitters.empty()) return Fail(problem, keyword + " comes after emitter");
   return EmitterFieldLine(keyword, in, set.emitters.back(), problem);

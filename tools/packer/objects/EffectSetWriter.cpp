@@ -1,8 +1,11 @@
 #include "tools/packer/objects/EffectSetWriter.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "engine/instance/events/FragmentCommands.h"
+#include "engine/world/emitters/LightDefinition.h"
+#include "engine/world/lights/LightRecord.h"
 
 namespace packer {
 
@@ -108,6 +111,39 @@ ByteLayout WriteEffectSet(const EffectSetSource& set) {
     WriteEmitterArrays(out, at, source);
   }
   return out;
+}
+
+EffectLightBytes WriteLightDefinition(const EffectLightSource& light) {
+  zyn::LightDefinition d;
+  d.mode = light.mode;
+  d.range = light.range;
+  d.lightValueA = light.priority;
+  d.defaultMarkerA = light.markerA;
+  d.markerB = light.markerB;
+  d.endRadius = light.endRadius;
+  d.lightValueB = light.lifetime;
+  d.firstSetting = light.fadeIn;
+  d.secondSetting = light.fadeOut;
+  zyn::LightRecord record{};
+  constexpr uint8_t kWholeRenderFlags = 0xF;
+  constexpr uint8_t kLitInPlayViews = 0x5;
+  record.renderFlags[0] = kWholeRenderFlags;
+  record.modeFlags = kLitInPlayViews;
+  record.effectiveRangeScale = 1.0f;
+  record.rangeScale = 1.0f;
+  record.radius = light.startRadius;
+  record.intensity = light.intensity;
+  for (int c = 0; c < 3; ++c) {
+    record.colour[c] = light.startColour[c];
+    d.endColour[c] = light.endColour[c];
+  }
+  for (uint32_t step = 0; step < zyn::LightRecord::kFalloffSteps; ++step)
+    record.falloff[step] = static_cast<uint8_t>(zyn::LightRecord::kFalloffSteps - 1 - step);
+  std::memcpy(d.parameters, reinterpret_cast<const uint8_t*>(&record) + zyn::kDynamicLightParametersOffset,
+              sizeof d.parameters);
+  EffectLightBytes bytes;
+  std::memcpy(bytes.data(), &d, sizeof d);
+  return bytes;
 }
 
 ByteLayout WriteEffectResource(const EffectResourceSource& resource) {

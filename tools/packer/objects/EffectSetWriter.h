@@ -46,6 +46,28 @@ struct EffectEmitterSource {
 
 using EffectLightBytes = std::array<uint8_t, zyn::EffectSetRecord::kLightDefinitionBytes>;
 
+/// A light definition's authored values: how its light slides along its ray and the dynamic
+/// light it makes (a point light lit in play, its falloff falling evenly to the edge).
+struct EffectLightSource {
+  uint8_t mode = 0;         ///< 0: a ray of `range` from marker A; 1: from marker A to marker B
+  int16_t range = 0;        ///< 0 with mode 0: a standalone light at the marker
+  int16_t markerA = 0;      ///< 0: the instance's place
+  uint16_t markerB = 0;
+  int8_t priority = 0;
+  int16_t lifetime = -1;    ///< frames; -1 for ever
+  int16_t fadeIn = 0;       ///< frames; positive starts it dark
+  int16_t fadeOut = 0;
+  float startRadius = 1.0f;
+  uint16_t endRadius = 0;
+  uint8_t startColour[3] = {255, 255, 255};
+  uint8_t endColour[3] = {255, 255, 255};
+  float intensity = 1.0f;
+};
+
+/// The 656 bytes of the definition: its fields, then the dynamic light's parameter block as
+/// the light record's bytes from its disabled flag on.
+EffectLightBytes WriteLightDefinition(const EffectLightSource& light);
+
 struct EffectSetSource {
   uint8_t flags = 0;
   uint32_t dtpId = 0;

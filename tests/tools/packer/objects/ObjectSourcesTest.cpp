@@ -11,6 +11,8 @@
 #include "engine/fx/spawn/DefaultEffects.h"
 #include "engine/fx/spawn/EffectReference.h"
 #include "engine/world/emitters/FlashEntry.h"
+#include "engine/world/emitters/LightDefinition.h"
+#include "engine/world/lights/LightRecord.h"
 #include "engine/world/emitters/ProbeDescriptor.h"
 #include "engine/anim/layered/AnimLayeredTypes.h"
 #include "engine/collision/components/CollideSettings.h"
@@ -210,6 +212,44 @@ TEST(ObjectSourcesTest, ADefaultEffectsFourthValueIsAWholeNumberOrSecondsAsAFloa
   EXPECT_EQ(timed.kind, 35);
   EXPECT_EQ(timed.FourthFloat(), 2.5f);
   EXPECT_EQ(whole.FourthValue(), -3);
+}
+
+TEST(ObjectSourcesTest, ALightLineWritesTheDefinitionAndTheDynamicLightsParameterBlock) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 19\neffect-set 9301\neffect-light 0 12 3 0 10 -1 15 20 6 2 255 220 150 250 170 90 0.75\n",
+                                "l.object.txt", &object, &error))
+      << error;
+  ASSERT_EQ(object.effectSet->lights.size(), 1u);
+  zyn::LightDefinition d;
+  std::memcpy(static_cast<void*>(&d), object.effectSet->lights[0].data(), sizeof d);
+  EXPECT_EQ(d.mode, zyn::LightDefinition::kRayFromMarker);
+  EXPECT_EQ(d.range, 12);
+  EXPECT_EQ(d.defaultMarkerA, 3);
+  EXPECT_EQ(d.lightValueA, 10);
+  EXPECT_EQ(d.lightValueB, -1);
+  EXPECT_EQ(d.firstSetting, 15);
+  EXPECT_EQ(d.secondSetting, 20);
+  EXPECT_EQ(d.StartRadius(), 6.0f);
+  EXPECT_EQ(d.endRadius, 2);
+  EXPECT_EQ(d.StartColour()[1], 220);
+  EXPECT_EQ(d.endColour[0], 250);
+  // The parameter block is the light record's bytes from its disabled flag on.
+  zyn::LightRecord record{};
+  std::memcpy(reinterpret_cast<uint8_t*>(&record) + zyn::kDynamicLightParametersOffset, d.parameters, sizeof d.parameters);
+  EXPECT_EQ(record.intensity, 0.75f);
+  EXPECT_EQ(record.rangeScale, 1.0f);
+  EXPECT_EQ(record.falloff[0], 255) << "full at the centre";
+  EXPECT_EQ(record.falloff[zyn::LightRecord::kFalloffSteps - 1], 0) << "nothing at the edge";
+
+  const char* broken[] = {"id 1\neffect-light 0 12 0 0 10 -1 15 15 6 2 255 220 150 255 170 90 1\n",
+                          "id 1\neffect-set 1\neffect-light 2 12 0 0 10 -1 15 15 6 2 255 220 150 255 170 90 1\n",
+                          "id 1\neffect-set 1\neffect-light 0 12 0 0 10 -1 15 15 -6 2 255 220 150 255 170 90 1\n",
+                          "id 1\neffect-set 1\neffect-light 0 12 0 0 10 -1 15 15 6 2 255 220 150 255 170 90\n"};
+  for (const char* text : broken) {
+    ObjectContents refused;
+    EXPECT_FALSE(ParseObjectSource(text, "x.object.txt", &refused, &error)) << text;
+  }
 }
 
 TEST(ObjectSourcesTest, BoundsLinesFillTheObjectDataAndTheSkinnedModel) {
