@@ -6,8 +6,12 @@
 // collision passes, and the commands they post), then the screen flash pass; and a forced
 // drain. Ground lies under the owner, so particle collisions and the emitters' own surface
 // probes (their descriptors and surface entries from the same bytes) hit it. The same bytes
-// serve as a probe's surface entries looked up for each reference's material. The runtime words of the set's emitter records
-// start at 0, as the packer leaves them.
+// serve as a probe's surface entries looked up for each reference's material, and the effect
+// resource's copy of them, when it ends as a fragment command list within itself (as the object
+// loader requires), as the owner's object effect list whose birth entry starts its default
+// effects (seeds: fuzz/seeds/effect-spawn-*.bin); the effect resource's command list is played
+// as an effect sequence, and the owner's emitters take an intensity and a fire scale. The
+// runtime words of the set's emitter records start at 0, as the packer leaves them.
 //   cmake --build build/fuzz --target fuzz_effect_spawn
 //   build/fuzz/fuzz/fuzz_effect_spawn -max_total_time=300 -timeout=10 -detect_leaks=0
 
@@ -27,13 +31,16 @@
 #include "engine/fx/process/EffectsFrame.h"
 #include "engine/fx/process/EmitterPasses.h"
 #include "engine/fx/process/SurfaceLookup.h"
+#include "engine/fx/spawn/DefaultEffects.h"
 #include "engine/fx/spawn/EffectReference.h"
 #include "engine/fx/spawn/EffectRequests.h"
 #include "engine/fx/spawn/EffectUpdate.h"
+#include "engine/fx/spawn/InstanceEffects.h"
 #include "engine/fx/spawn/SpawnEffect.h"
 #include "engine/fx/spawn/StopEffects.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/resource/DTPDataSection.h"
 #include "engine/resource/ResolveSection.h"
@@ -119,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zyn::FXComponentTable().Construct("FXComponentArray");
     zyn::HierarchyComponentTable().Construct("HierarchyComponentArray");
     zyn::CreateWorldLightManager();  // light effects make dynamic lights
+    zyn::InstallDefaultEffectHandlers();
     tablesMade = true;
   }
   static zyn::DTPDataSection designData;
@@ -129,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* setRecord = reinterpret_cast<zyn::EffectSetRecord*>(set);
   setRecord->dtpId = kSetId;
   ClearRuntimeWords(*setRecord, set, size - head);
-  PlaceBlock(designData, kEffectId, data + head, size - head);
+  const uint8_t* effect = PlaceBlock(designData, kEffectId, data + head, size - head);
 
   static zyn::ObjectData object;
   object.defaultEffectSet = reinterpret_cast<const zyn::EffectSetRecord*>(set);
@@ -152,6 +160,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zyn::LookUpProbeSurface(material, reinterpret_cast<const zyn::SurfaceEntry*>(set),
                             static_cast<uint32_t>((size - head) / sizeof(zyn::SurfaceEntry)), hit);
   }
+  // The loader takes an effect list only when it ends inside its section.
+  const auto* list = reinterpret_cast<const uint16_t*>(effect);
+  if (zyn::FXComponent* fx = zyn::FXComponent::Of(&owner);
+      fx != nullptr && zyn::FragmentListWords(list, (size - head) / sizeof(uint16_t)) != 0) {
+    fx->objectEffectList = list;
+    zyn::StartDefaultEffects(fx, &object, (data[0] & 0x80) != 0);
+  }
+  zyn::SpawnedInstanceEffects& effects = static_cast<zyn::SpawnedInstanceEffects&>(zyn::GetInstanceEffects());
+  zyn::EffectOverrides overrides;
+  overrides.flags = data[0];
+  effects.PlayEffectSequence(owner, effects.FindEffectSequence(kEffectId), 0, kFrames, data[0] & 3, 0, &overrides);
+  effects.SetIntensity(owner, 0.5f);
+  effects.SetFireEmitterScale(owner, data[0] & 7, 2.0f);
   static zyn::CameraState camera;
   for (int frame = 0; frame < kFrames; ++frame) {
     zyn::BeginEffectsFrame(&owner);

@@ -142,11 +142,12 @@ int32_t CollideParticles(EmitterInstance& e, const EmitterDefinition& d, float s
 void LogCollisionSummary() {
   const EmitterProbeCounters& probes = GetEmitterProbeCounters();
   Log("[Effects] collisions: particles tested %llu, hits %llu, hit effects %llu, impact sounds %llu; probe rays "
-      "%llu, probe hits %llu, particles at probe hits %llu",
+      "%llu, probe hits %llu, particles at probe hits %llu, their effects %llu, their impact sounds %llu",
       static_cast<unsigned long long>(g_counters.tests), static_cast<unsigned long long>(g_counters.hits),
       static_cast<unsigned long long>(g_counters.hitEffects), static_cast<unsigned long long>(g_counters.impactSounds),
       static_cast<unsigned long long>(probes.rays), static_cast<unsigned long long>(probes.hits),
-      static_cast<unsigned long long>(probes.particles));
+      static_cast<unsigned long long>(probes.particles), static_cast<unsigned long long>(probes.effects),
+      static_cast<unsigned long long>(probes.sounds));
 }
 
 }  // namespace zyn

@@ -3,10 +3,12 @@
 #include "engine/fx/EmitterCommandQueue.h"
 #include "engine/fx/FXView.h"
 #include "engine/fx/process/EffectAnchor.h"
+#include "engine/instance/events/InstanceEffectsFrame.h"
 
 namespace zyn {
 
 void BeginEffectsFrame(const Instance* follow) {
+  ResetInstanceEffectsFrame();
   ClearEffectsViews();
   GetEmitterCommandQueue().Reset();
   MoveEffectAnchor(follow);

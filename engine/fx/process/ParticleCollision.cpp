@@ -6,7 +6,10 @@
 #include "engine/core/math/MatrixInverse.h"
 #include "engine/core/math/Vector.h"
 #include "engine/fx/EffectsVectorMath.h"
+#include "engine/fx/FXView.h"
+#include "engine/fx/ParticleView.h"
 #include "engine/fx/process/EmitterIndices.h"
+#include "engine/fx/process/TrailJoints.h"
 #include "engine/world/emitters/EmitterDataRecord.h"
 #include "engine/world/emitters/EmitterDefinition.h"
 #include "engine/world/emitters/EmitterInstance.h"
@@ -36,6 +39,21 @@ void StopAndFreeze(Particle& p) {
   p.velocity = {};
   p.acceleration = {};
   p.flags |= Particle::kFlagMotionFrozen;
+}
+
+/// The pass whose view a re-linked trail joint takes its corners in (the collision pass's).
+constexpr int kRelinkPass = 1;
+
+/// A path joint that answered a hit stays there: frozen, its corners taken into the view
+/// again, and the trail's segment from its older joint (or, for the oldest, from the trail's
+/// tail) joined to it, so the ribbon meets the joint where it stopped rather than where the
+/// trail was last built.
+void RelinkTrailJoint(EmitterInstance& e, const EmitterDefinition& d, Particle& p) {
+  StopAndFreeze(p);
+  if (GetEffectsViewCount(kRelinkPass) > 0) TransformParticleCorners(p, d, GetEffectsView(kRelinkPass));
+  Particle* older = e.particles.Linked(p, false);
+  if (older == nullptr && (e.flags & EmitterInstance::kFlagSecondSpare) != 0) older = e.particles.Spare1();
+  if (older != nullptr && older != &p) JoinToPrevious(*older, p);
 }
 
 /// A bounce off the hit's normal; a particle too slow or out of bounces stops (a path
@@ -120,8 +138,10 @@ int32_t RespondToHit(EmitterInstance& e, const EmitterDefinition& d, Particle& p
     default:
       break;
   }
-  if (s.type == kResponseStop || s.type == kResponseBounce || s.type == kResponseBounceAndReport)
+  if (s.type == kResponseStop || s.type == kResponseBounce || s.type == kResponseBounceAndReport) {
     p.position = local ? fxmath::TransformPoint(&toLocal, hit.position) : hit.position;
+    if (d.Kind() == emitter::kKindPath && code > 0) RelinkTrailJoint(e, d, p);
+  }
   if (local) {
     p.velocity = fxmath::TransformDirection(toLocal, p.velocity);
     p.acceleration = fxmath::TransformDirection(toLocal, p.acceleration);

@@ -64,6 +64,9 @@ void WorldEffectsLayer::FinishEmitters() {
   CountEmitterFrame();
   const EmitterPassCounters& frame = GetEmitterPassCounters();
   ++totals_.frames;
+  const auto live = static_cast<uint32_t>(GetEmitterSystem().pool.LiveCount());
+  totals_.emitters += live;
+  totals_.mostEmitters = std::max(totals_.mostEmitters, live);
   totals_.particles += frame.particles;
   totals_.mostParticles = std::max(totals_.mostParticles, frame.particles);
   totals_.quads += frame.quads;
@@ -73,9 +76,10 @@ void LogEmitterSummary() {
   const EmitterFrameTotals& t = GetWorldEffectsLayer().Totals();
   EmitterSystem& system = GetEmitterSystem();
   const double frames = t.frames > 0 ? static_cast<double>(t.frames) : 1.0;
-  Log("[Effects] emitters live %d (most %d), parked %d, asleep %d; particles per frame mean %.1f max %u, quads per "
-      "frame %.1f over %llu frames; jobs %llu, commands %llu (high-water %u%s)",
-      system.pool.LiveCount(), system.pool.HighWater(), system.lists.Count(kEmitterListParked),
+  Log("[Effects] emitters live %d (most %d; per frame mean %.1f max %u), parked %d, asleep %d; particles per frame "
+      "mean %.1f max %u, quads per frame %.1f over %llu frames; jobs %llu, commands %llu (high-water %u%s)",
+      system.pool.LiveCount(), system.pool.HighWater(), static_cast<double>(t.emitters) / frames, t.mostEmitters,
+      system.lists.Count(kEmitterListParked),
       system.lists.Count(kEmitterListAsleep), static_cast<double>(t.particles) / frames, t.mostParticles,
       static_cast<double>(t.quads) / frames, static_cast<unsigned long long>(t.frames),
       static_cast<unsigned long long>(GetEmitterPassCounters().totalJobs), static_cast<unsigned long long>(t.commands),

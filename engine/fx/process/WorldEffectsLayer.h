@@ -19,6 +19,8 @@ namespace zyn {
 /// The emitters' share of the benchmark summary.
 struct EmitterFrameTotals {
   uint64_t frames = 0;
+  uint64_t emitters = 0;  ///< live emitters summed over the frames
+  uint32_t mostEmitters = 0;
   uint64_t particles = 0;  ///< live particles summed over the frames
   uint32_t mostParticles = 0;
   uint64_t quads = 0;
@@ -40,7 +42,8 @@ class WorldEffectsLayer final : public FadingEffectsLayer {
 
 WorldEffectsLayer& GetWorldEffectsLayer();
 
-/// "[Effects] emitters ..." : live, parked, asleep, particles and quads per frame, jobs,
+/// "[Effects] emitters ..." : live (now, per frame, most), parked, asleep, particles and quads
+/// per frame, jobs,
 /// commands and their high-water mark.
 void LogEmitterSummary();
 

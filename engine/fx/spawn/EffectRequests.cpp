@@ -9,6 +9,7 @@
 #include "engine/fx/spawn/LightEffects.h"
 #include "engine/fx/spawn/TimedWindEffects.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/events/InstanceEffectsFrame.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/world/emitters/EmitterInstance.h"
 
@@ -93,6 +94,7 @@ uint32_t DrainEffectRequests(bool force) {
     }
   }
   GetEffectSpawnCounters().drained += processed;
+  CountInstanceEffect(InstanceEffectCount::kDrainedRequests, processed);
   return processed;
 }
 
@@ -104,6 +106,11 @@ void RequestOrEndEffect(EffectInstance& effect, uint8_t bits, bool now) {
   if ((effect.state & bits) != bits) RequestEffect(effect, bits);
 }
 
+void EndLostEffect(EffectInstance& effect) {
+  CountInstanceEffect(InstanceEffectCount::kLostAnchors);
+  EndEffectNow(&effect, true);
+}
+
 bool HasLostAnchor(const EffectInstance& effect, bool anchored) {
   if (effect.owner == nullptr || effect.IsOrphaned()) return true;
   if (!anchored) return false;
@@ -113,8 +120,7 @@ bool HasLostAnchor(const EffectInstance& effect, bool anchored) {
 void ReleaseOrphanEffects(bool anchored, bool force) {
   DrainEffectRequests(force);
   ForEachEffect([&](EffectInstance& effect) {
-    if ((effect.state & EffectInstance::kStopRequested) == 0 && HasLostAnchor(effect, anchored))
-      EndEffectNow(&effect, true);
+    if ((effect.state & EffectInstance::kStopRequested) == 0 && HasLostAnchor(effect, anchored)) EndLostEffect(effect);
   });
   ReleaseEmittersOf(nullptr, true);
 }

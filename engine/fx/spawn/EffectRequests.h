@@ -29,6 +29,8 @@ void RequestOrEndEffect(EffectInstance& effect, uint8_t bits, bool now);
 /// True when the effect's anchor is missing or stale, or (anchored) it or its parent is
 /// queued for removal.
 bool HasLostAnchor(const EffectInstance& effect, bool anchored);
+/// Ends at once an effect whose anchor is lost, counting it for the frame.
+void EndLostEffect(EffectInstance& effect);
 /// Drains the requests, then ends at once every effect not queued whose anchor is lost, and
 /// the emitters without a live anchor.
 void ReleaseOrphanEffects(bool anchored, bool force);

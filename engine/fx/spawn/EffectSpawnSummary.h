@@ -12,6 +12,7 @@ struct EffectSpawnCounters {
   uint64_t emitters = 0;
   uint64_t flashes = 0;
   uint64_t rumbles = 0;
+  uint64_t lights = 0;
   uint64_t stops = 0;
   uint64_t kills = 0;
   uint64_t winds = 0;
@@ -26,7 +27,10 @@ EffectSpawnCounters& GetEffectSpawnCounters();
 /// Counts one reference of the kind.
 void CountEffectReference(uint16_t kind);
 /// "[Effects] spawning ...": the references by kind, the live effects and the drained
-/// requests.
+/// requests; then the instance effects' frame means.
 void LogEffectSpawnSummary();
+/// "[Effects] instance effects per frame ...": each count of the effects frames, its mean
+/// and its largest frame.
+void LogInstanceEffectsFrames();
 
 }  // namespace zyn

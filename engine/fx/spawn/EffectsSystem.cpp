@@ -1,5 +1,6 @@
 #include "engine/fx/spawn/EffectsSystem.h"
 
+#include "engine/fx/spawn/DefaultEffects.h"
 #include "engine/fx/spawn/EffectClocks.h"
 #include "engine/fx/spawn/ParticleEvents.h"
 
@@ -42,6 +43,7 @@ void InitEffectsSystem(EffectsSystem& system) {
   }
   GetEffectClocks().Reset();
   InstallParticleEventCommand();
+  InstallDefaultEffectHandlers();
 }
 
 void ClearEffectSlots(EffectsSystem& system) {

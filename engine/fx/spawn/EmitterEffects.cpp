@@ -16,18 +16,6 @@ namespace {
 
 constexpr uint32_t kKeyBits = 0xFF;
 
-template <class Visit>
-void ForEachEmitterOf(const Instance& instance, Visit&& visit) {
-  EmitterSystem& system = GetEmitterSystem();
-  const int32_t count = system.pool.LiveCount();
-  EmitterInstance* e = system.pool.Head();
-  for (int32_t i = 0; e != nullptr && i < count; ++i) {
-    const int32_t next = e->links[kEmitterListAll].next;
-    if (e->owner.slotIndex == instance.handle.slotIndex && e->owner.uniqueId == instance.handle.uniqueId) visit(*e);
-    e = next >= 0 ? &system.pool.Record(next) : nullptr;
-  }
-}
-
 bool RunsDefinition(const Instance& instance, int32_t index) {
   bool found = false;
   ForEachEmitterOf(instance, [&](EmitterInstance& e) {

@@ -8,13 +8,29 @@
 
 #include <cstdint>
 
+#include "engine/fx/EmitterSystem.h"
+#include "engine/instance/Instance.h"
+
 namespace zyn {
 
-class Instance;
 struct ObjectData;
 struct EffectSetRecord;
 struct EffectSpawnParams;
 struct EffectInstance;
+
+/// Calls `visit(emitter)` for each live emitter the instance owns, in the pool's list order;
+/// the next link is read first, so the visit may release the emitter it is given.
+template <class Visit>
+void ForEachEmitterOf(const Instance& instance, Visit&& visit) {
+  EmitterSystem& system = GetEmitterSystem();
+  const int32_t count = system.pool.LiveCount();
+  EmitterInstance* e = system.pool.Head();
+  for (int32_t i = 0; e != nullptr && i < count; ++i) {
+    const int32_t next = e->links[kEmitterListAll].next;
+    if (e->owner.slotIndex == instance.handle.slotIndex && e->owner.uniqueId == instance.handle.uniqueId) visit(*e);
+    e = next >= 0 ? &system.pool.Record(next) : nullptr;
+  }
+}
 
 /// The effect of a new emitter of definition `index` of the chosen set on the instance; null
 /// when refused (no instance, no set, index out of range, a unique definition already running,

@@ -32,8 +32,9 @@ const EffectResourceHead* FindEffectResource(int32_t effectId, uint32_t* size) {
   return static_cast<const EffectResourceHead*>(data);
 }
 
-/// The resource's command list, empty when it has none or its word points outside it.
-FragmentCommandList CommandListOf(int32_t effectId) {
+}  // namespace
+
+FragmentCommandList EffectCommandList(int32_t effectId) {
   uint32_t size = 0;
   const EffectResourceHead* head = FindEffectResource(effectId, &size);
   if (head == nullptr || head->commandList == 0) return {};
@@ -44,23 +45,27 @@ FragmentCommandList CommandListOf(int32_t effectId) {
   return {reinterpret_cast<const uint8_t*>(at), static_cast<uint32_t>(begin + size - at)};
 }
 
+bool PlayCommandWindow(Instance& owner, const ObjectData* objectData, const FragmentCommandList& list,
+                       uint32_t eventType, uint32_t subType, int32_t from, int32_t to, FragmentEffectContext& context) {
+  if (list.bytes == nullptr) return true;
+  RunFragmentCommandsInFrameWindow(owner, objectData, 0, list, subType, eventType, from, to, context);
+  // An empty window runs nothing and only tells whether a command lies at or after its end.
+  return RunFragmentCommandsInFrameWindow(owner, objectData, 0, list, subType, eventType, to, to, context);
+}
+
+namespace {
+
 /// Plays the frame window on the owner; true when no command of the list lies at or after
 /// the new play time (nothing plays without an owner, so its play is over).
 bool PlayWindow(FXInstance& fx) {
-  const FragmentCommandList list = CommandListOf(fx.effectId);
-  if (fx.owner == nullptr || list.bytes == nullptr) return true;
+  if (fx.owner == nullptr) return true;
   FragmentEffectContext context;
   if (fx.params.Has(EffectSpawnParams::kPosition)) {
     context.flags |= FragmentEffectContext::kHasPosition;
     context.position = fx.params.position;
   }
-  const auto eventType = static_cast<uint32_t>(fx.valueA);
-  const auto subType = static_cast<uint32_t>(fx.valueB);
-  RunFragmentCommandsInFrameWindow(*fx.owner, fx.objectData, 0, list, subType, eventType, fx.previousPlayTime,
-                                   fx.playTime, context);
-  // An empty window runs nothing and only tells whether a command lies at or after its end.
-  return RunFragmentCommandsInFrameWindow(*fx.owner, fx.objectData, 0, list, subType, eventType, fx.playTime,
-                                          fx.playTime, context);
+  return PlayCommandWindow(*fx.owner, fx.objectData, EffectCommandList(fx.effectId), static_cast<uint32_t>(fx.valueA),
+                           static_cast<uint32_t>(fx.valueB), fx.previousPlayTime, fx.playTime, context);
 }
 
 /// A completion: true when the effect has more to play (or waits for its second completion).

@@ -13,6 +13,7 @@
 
 #include "engine/fx/EffectInstance.h"
 #include "engine/fx/process/EffectSpawnParams.h"
+#include "engine/instance/events/FragmentCommands.h"
 
 namespace zyn {
 
@@ -47,6 +48,15 @@ static_assert(std::is_trivially_destructible_v<FXInstance>);
 FXInstance* CreateFXInstance(Instance* owner, const ObjectData* objectData, const EffectSetRecord* effectSet,
                              int32_t effectId, int32_t valueA, int32_t valueB, int16_t repeatCount, bool keepVisible,
                              bool removeOwner, const EffectSpawnParams* params);
+
+/// The fragment command list of the effect resource of the id; empty when it is not loaded,
+/// has none, or its list word points outside the resource or off a 4-byte boundary.
+FragmentCommandList EffectCommandList(int32_t effectId);
+/// Runs the commands of the list whose frame lies in [from, to) with the event type and
+/// sub-type filters on the owner; true when no command lies at or after `to` (an empty list
+/// has finished).
+bool PlayCommandWindow(Instance& owner, const ObjectData* objectData, const FragmentCommandList& list,
+                       uint32_t eventType, uint32_t subType, int32_t from, int32_t to, FragmentEffectContext& context);
 
 /// The frame's update of an FX instance with the given clocks (tests and the effect update).
 void UpdateFXInstance(FXInstance& fx, const EffectClocks& clocks);

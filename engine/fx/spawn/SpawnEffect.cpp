@@ -1,5 +1,7 @@
 #include "engine/fx/spawn/SpawnEffect.h"
 
+#include <cstring>
+
 #include "engine/fx/FXComponent.h"
 #include "engine/fx/process/EffectSpawnParams.h"
 #include "engine/fx/spawn/EffectReference.h"
@@ -12,6 +14,7 @@
 #include "engine/fx/spawn/StopEffects.h"
 #include "engine/fx/spawn/TimedWindEffects.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 
 namespace zyn {
@@ -113,6 +116,19 @@ EffectInstance* SpawnEffectWithValue(Instance* instance, const EffectSetRecord* 
   EffectInstance* effect = SpawnEffect(instance, object, set, reference, restricted, &params, hasValue, value);
   if (effect != nullptr) effect->id |= kSpawnedWithValueCategory;
   return effect;
+}
+
+EffectInstance* SpawnFragmentEffect(const uint32_t* body, uint32_t bodyBytes, const FragmentEffectContext& context,
+                                    Instance& instance, const ObjectData* object) {
+  if (body == nullptr || bodyBytes < sizeof(EffectReference)) return nullptr;
+  EffectReference reference;
+  std::memcpy(static_cast<void*>(&reference), body, sizeof reference);
+  EffectSpawnParams params;
+  if ((context.flags & FragmentEffectContext::kHasPosition) != 0) {
+    params.mask |= EffectSpawnParams::kPosition;
+    params.position = context.position;
+  }
+  return SpawnEffect(&instance, object, nullptr, reference, false, &params, 0, 0);
 }
 
 }  // namespace zyn

@@ -18,6 +18,7 @@ struct EffectSetRecord;
 struct EffectReference;
 struct EffectSpawnParams;
 struct EffectInstance;
+struct FragmentEffectContext;
 
 /// Category bit of every effect started through SpawnEffectWithValue.
 inline constexpr uint16_t kSpawnedWithValueCategory = 0x8000;
@@ -32,5 +33,11 @@ EffectInstance* SpawnEffect(Instance* instance, const ObjectData* object, const 
 EffectInstance* SpawnEffectWithValue(Instance* instance, const EffectSetRecord* set, const EffectReference& reference,
                                      uint32_t callerValue, bool restricted, uint8_t overrideValue, uint8_t hasValue,
                                      uint32_t value);
+
+/// A fragment command's effect spawn (kind 1): the body holds an effect reference, spawned on
+/// the instance with the command's object data, at the context's position when it has one;
+/// a body shorter than a reference spawns nothing.
+EffectInstance* SpawnFragmentEffect(const uint32_t* body, uint32_t bodyBytes, const FragmentEffectContext& context,
+                                    Instance& instance, const ObjectData* object);
 
 }  // namespace zyn

@@ -6,6 +6,7 @@
 #include "engine/fx/spawn/EffectRequests.h"
 #include "engine/fx/spawn/EmitterEffects.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/events/InstanceEffectsFrame.h"
 #include "engine/world/lights/DynamicLights.h"
 
 namespace zyn {
@@ -44,8 +45,10 @@ void StopEffects(Instance* instance, int32_t id) {
   const Match match(id);
   constexpr uint8_t kEnding = EffectInstance::kStopRequested | EffectInstance::kKillRequested;
   ForEachEffect([&](EffectInstance& effect) {
-    if ((effect.state & kEnding) == 0 && OwnedBy(effect, instance, false) && match.Of(effect))
+    if ((effect.state & kEnding) == 0 && OwnedBy(effect, instance, false) && match.Of(effect)) {
       RequestEffect(effect, EffectInstance::kStopRequested);
+      CountInstanceEffect(InstanceEffectCount::kStopRequests);
+    }
   });
   if (instance == nullptr) return;
   EndEmittersById(*instance, true, match.handedOn);
@@ -56,8 +59,10 @@ void StopEffects(Instance* instance, int32_t id) {
 void KillEffects(Instance* instance, int32_t id) {
   const Match match(id);
   ForEachEffect([&](EffectInstance& effect) {
-    if ((effect.state & EffectInstance::kKillRequested) == 0 && OwnedBy(effect, instance, true) && match.Of(effect))
+    if ((effect.state & EffectInstance::kKillRequested) == 0 && OwnedBy(effect, instance, true) && match.Of(effect)) {
       RequestEffect(effect, EffectInstance::kKillRequested);
+      CountInstanceEffect(InstanceEffectCount::kKillRequests);
+    }
   });
   if (instance == nullptr) return;
   EndEmittersById(*instance, false, match.handedOn);
@@ -68,7 +73,7 @@ void KillEffects(Instance* instance, int32_t id) {
 void ReleaseEffects(bool anchored) {
   DrainEffectRequests(false);
   ForEachEffect([&](EffectInstance& effect) {
-    if (HasLostAnchor(effect, anchored)) EndEffectNow(&effect, true);
+    if (HasLostAnchor(effect, anchored)) EndLostEffect(effect);
   });
   ReleaseEmittersOf(nullptr, true);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/instance/events/EventHandlerParts.h"
+#include "engine/instance/events/InstanceEffectsFrame.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 
@@ -87,6 +88,7 @@ void RunEffectEvent(const uint8_t* record, uint32_t bytes, Instance& instance) {
   event.fadeFrames = std::max(1, event.subMode * kFadeFramesPerSecond / static_cast<int32_t>(kHundredths));
   for (uint32_t i = 0; i < 3; ++i) event.words[i] = in.At<uint32_t>(4 + 4 * i);
   DecodeFloats(in, event);
+  CountInstanceEffect(InstanceEffectCount::kEffectEvents);
   EventHandlerPartsSlot().Get().ApplyEffectEvent(instance, event);
 }
 

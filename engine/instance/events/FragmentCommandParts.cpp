@@ -7,7 +7,8 @@ namespace {
 class LeastFragmentCommandParts final : public FragmentCommandParts {
  public:
   FragmentCommandList InstanceList(Instance&) override { return {}; }
-  void SpawnEffect(const uint32_t*, const FragmentEffectContext&, Instance&, const ObjectData*, uint32_t) override {}
+  void SpawnEffect(const uint32_t*, uint32_t, const FragmentEffectContext&, Instance&, const ObjectData*,
+                   uint32_t) override {}
   void SetRenderScale(Instance&, float) override {}
   float ObjectScale(Instance&) override { return 1.0f; }
   void SetVariable(Instance&, const FragmentVariable&) override {}

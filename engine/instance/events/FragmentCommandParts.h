@@ -30,9 +30,9 @@ class FragmentCommandParts {
   virtual ~FragmentCommandParts() = default;
   /// The instance's own command list (its effects component's); empty without one.
   virtual FragmentCommandList InstanceList(Instance& instance) = 0;
-  /// Kind 1: spawns the body's effect with the context.
-  virtual void SpawnEffect(const uint32_t* body, const FragmentEffectContext& context, Instance& instance,
-                           const ObjectData* data, uint32_t model) = 0;
+  /// Kind 1: spawns the effect of the body (`bodyBytes` long) with the context.
+  virtual void SpawnEffect(const uint32_t* body, uint32_t bodyBytes, const FragmentEffectContext& context,
+                           Instance& instance, const ObjectData* data, uint32_t model) = 0;
   /// The drawable's render model scale; the object's scale value.
   virtual void SetRenderScale(Instance& instance, float scale) = 0;
   virtual float ObjectScale(Instance& instance) = 0;

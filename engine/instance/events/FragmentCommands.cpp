@@ -5,6 +5,7 @@
 #include "engine/instance/events/FragmentActions.h"
 #include "engine/instance/events/EventHandlers.h"
 #include "engine/instance/events/FragmentCommandParts.h"
+#include "engine/instance/events/InstanceEffectsFrame.h"
 #include "engine/instance/Instance.h"
 
 namespace zyn {
@@ -16,7 +17,27 @@ bool PassesSubType(const FragmentCommandHead& command, uint32_t subType) {
   return filter == 0 || filter == subType;
 }
 
+// 16-bit words of a command whose header is `header`: its 8-byte head and its body.
+uint64_t CommandListWords(uint16_t header) {
+  return (sizeof(FragmentCommandHead) + static_cast<uint64_t>(header >> FragmentCommandHead::kBodyWordsShift) * 4) /
+         sizeof(uint16_t);
+}
+
 }  // namespace
+
+uint32_t FragmentListWords(const uint16_t* list, uint64_t words) {
+  if (list == nullptr) return 0;
+  uint64_t at = 0;
+  while (at < words && list[at] != FragmentCommandHead::kEnd) at += CommandListWords(list[at]);
+  return at < words ? static_cast<uint32_t>(at + 1) : 0;
+}
+
+FragmentCommandList FragmentListOf(const uint16_t* words) {
+  if (words == nullptr) return {};
+  const uint32_t used = FragmentListWords(words, kMostFragmentListWords);
+  const uint32_t count = used != 0 ? used : kMostFragmentListWords;
+  return {reinterpret_cast<const uint8_t*>(words), count * static_cast<uint32_t>(sizeof(uint16_t))};
+}
 
 void RunFragmentCommand(const FragmentCommandHead& command, FragmentEffectContext& context, Instance& instance,
                         const ObjectData* data, uint32_t model, uint32_t subType) {
@@ -31,7 +52,8 @@ void RunFragmentCommand(const FragmentCommandHead& command, FragmentEffectContex
       break;
     }
     case FragmentKind::kEffectSpawn:
-      parts.SpawnEffect(body, context, instance, data, model);
+      CountInstanceEffect(InstanceEffectCount::kFragmentSpawns);
+      parts.SpawnEffect(body, bodyBytes, context, instance, data, model);
       break;
     case FragmentKind::kInstanceAction:
       RunFragmentAction(instance, subType, FragmentAction{body, command.BodyWords()}, command.parameter, false);
@@ -74,7 +96,9 @@ void RunAnimationFragmentCommand(uint32_t eventKind, Instance& instance, const A
         default: {
           FragmentEffectContext context;
           if (parameter != kNoParameter) context.parameter = parameter;
-          parts.SpawnEffect(reinterpret_cast<const uint32_t*>(record.command), context, instance, instance.objectData, 0);
+          CountInstanceEffect(InstanceEffectCount::kFragmentSpawns);
+          parts.SpawnEffect(reinterpret_cast<const uint32_t*>(record.command), record.commandBytes, context, instance,
+                            instance.objectData, 0);
           break;
         }
       }

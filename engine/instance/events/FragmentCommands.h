@@ -80,6 +80,17 @@ void ForEachFragmentCommand(const FragmentCommandList& list, Visit&& visit) {
   }
 }
 
+/// Words (16-bit) a loaded fragment command list may take before its end word.
+inline constexpr uint32_t kMostFragmentListWords = 1u << 16;
+
+/// The bytes of a list kept as its first word alone (an object's effect list, which the
+/// loader checked to end inside its section): up to and with its end word, or up to the
+/// bound when it has none within it; empty for null.
+FragmentCommandList FragmentListOf(const uint16_t* words);
+/// The 16-bit words of a list up to and with its end word when it ends within `words`
+/// words, else 0.
+uint32_t FragmentListWords(const uint16_t* list, uint64_t words);
+
 /// Runs the commands of the event type (and, when their filter is set, of the sub-type) of a
 /// list, or of the instance's own list; event type 19 runs nothing.
 void RunFragmentCommands(Instance& instance, const ObjectData* data, uint32_t eventType, uint32_t subType,

@@ -6,6 +6,7 @@
 #include "engine/instance/FrameTimeScale.h"
 #include "engine/instance/componentcore/GameFlagComponent.h"
 #include "engine/instance/InstanceArray.h"
+#include "engine/instance/events/InstanceEffectsFrame.h"
 #include "engine/instance/lifecycle/InstanceBirthSteps.h"
 #include "engine/instance/lifecycle/SpawnerIntroLink.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -121,7 +122,10 @@ void FinishInstanceBirth(Instance& instance, bool runEffects) {
   if (object != nullptr) object->InstallObjectFamilyHandlers();
   if ((SecondFlags(instance.objectData) & ObjectData::kPlayerObject) == 0) steps.EnterCollisionWorld(instance);
   if (object != nullptr) object->OnBirth(GetFrameTimeScale().Record());
-  if (runEffects) steps.SetUpEffects(instance);
+  if (runEffects) {
+    CountInstanceEffect(InstanceEffectCount::kBirthEffects);
+    steps.SetUpEffects(instance);
+  }
   steps.SetUpMarkupAndGraphs(instance);
   steps.OnInstanceInitialised(instance);
 }

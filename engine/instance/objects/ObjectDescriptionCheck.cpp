@@ -1,5 +1,8 @@
 #include "engine/instance/objects/ObjectDescriptionCheck.h"
 
+#include <algorithm>
+
+#include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/objects/LoadedSpan.h"
 #include "engine/instance/objects/SoftAccessoryRecords.h"
 #include "engine/resource/AnimationTable.h"
@@ -43,10 +46,14 @@ const char* FindAnimationListFault(const AnimationListRecord* list, uint32_t cou
   return "its animation list lies outside its section";
 }
 
+// The effect list is a fragment command list: 8-byte heads, not the description's entries.
 const char* FindEffectListFault(const ObjectSectionData& data, const uint8_t* block, uint32_t size) {
-  if (data.effectList != nullptr && FindCommandListFault(data.effectList.Get(), block, size) != nullptr)
-    return "its effect list does not lie and end inside its section";
-  return nullptr;
+  const uint16_t* list = data.effectList.Get();
+  if (list == nullptr) return nullptr;
+  constexpr const char* kFault = "its effect list does not lie and end inside its section";
+  if (!ElementsInsideSection(list, 1, block, size)) return kFault;
+  const uint64_t room = (block + size - reinterpret_cast<const uint8_t*>(list)) / sizeof(uint16_t);
+  return FragmentListWords(list, std::min<uint64_t>(room, kMostFragmentListWords)) != 0 ? nullptr : kFault;
 }
 
 // The release walk counts records in a byte: a longer list would never end.

@@ -126,7 +126,6 @@ void UpdateGameSystems(GameFlowState& state) {
     UpdateAllSquadComponents(t, GetFrameArray(FrameArray::kSquad));
   }
   UpdateFadingComponents();  // before the effects frame begins
-  StartHarbourEffects();
   BeginEffectsFrame(PlayerZeroInstance());
   UpdateEffects(state.gameFrameScale);  // before the first emitter pass
   ValidateEmitters();

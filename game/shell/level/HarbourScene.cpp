@@ -6,9 +6,6 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/objects/ObjectSectionData.h"
-#include "engine/fx/spawn/EffectReference.h"
-#include "engine/fx/spawn/SpawnEffect.h"
-#include "engine/world/emitters/EffectSetRecord.h"
 #include "game/components/fire/GameFlammableState.h"
 #include "game/components/water/WaterContacts.h"
 #include "game/render/ropes/RopeDrawable.h"
@@ -17,11 +14,7 @@ namespace zyn {
 
 namespace {
 
-/// The objects that start their emitters: the brazier, the beacon.
-constexpr int kEffectOwners = 2;
-
 struct HarbourScene {
-  bool started[kEffectOwners] = {};
   uint32_t frames = 0;
   uint64_t contacts = 0;
   uint64_t flowSamples = 0;  ///< contacts that met a current's flow
@@ -54,36 +47,7 @@ std::string StateList(uint32_t states) {
   return list.empty() ? "none" : list;
 }
 
-/// A particle emitter effect for every record of the instance's default effect set.
-void StartEmitters(Instance& instance) {
-  const EffectSetRecord* set = instance.objectData->defaultEffectSet;
-  if (set == nullptr) return;
-  for (uint16_t i = 0; i < set->emitterCount; ++i) {
-    EffectReference reference;
-    reference.kind = EffectReference::kParticleEmitter;
-    reference.first = static_cast<int16_t>(i);
-    if (SpawnEffect(&instance, instance.objectData, nullptr, reference, false, nullptr, 0, 0) == nullptr)
-      Log("[Harbour] emitter %u of effect set %u was refused", i, set->dtpId);
-  }
-}
-
 }  // namespace
-
-void StartHarbourEffects() {
-  if (g_harbour.started[0] && g_harbour.started[1]) return;
-  for (Instance& instance : UsedInstances()) {
-    if (instance.objectData == nullptr) continue;
-    const uint16_t id = instance.objectData->objectId;
-    const int owner = id == kBrazierObject ? 0 : (id == kBeaconObject ? 1 : -1);
-    if (owner < 0 || g_harbour.started[owner]) continue;
-    StartEmitters(instance);
-    g_harbour.started[owner] = true;
-  }
-}
-
-void ResetHarbourEffects() {
-  for (bool& started : g_harbour.started) started = false;
-}
 
 void UpdateHarbourScene() {
   const WaterContactTotals water = ProcessWaterContacts();

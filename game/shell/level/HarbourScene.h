@@ -3,10 +3,9 @@
 // burning brazier beside a wooden crate that its heat sets alight. Each frame the water's
 // contacts are processed (after their flow jobs) and counted, and the fire states the brazier
 // and the crate reach are noted; at the benchmark's end one log line gives the water contacts
-// per frame, the bodies floated and the fire states reached. The brazier and the beacon start
-// their emitters at the level start.
+// per frame, the bodies floated and the fire states reached. (The brazier's and the beacon's
+// effects start with them, from their objects' effect lists.)
 //
-//   StartHarbourEffects();  // each frame, before the effects' emitter passes
 //   UpdateHarbourScene();   // each frame, before the physics
 //   LogHarbourScene();      // the benchmark's end
 
@@ -18,15 +17,7 @@ namespace zyn {
 inline constexpr uint16_t kHarbourWaterObject = 31;
 inline constexpr uint16_t kBrazierObject = 32;
 inline constexpr uint16_t kWoodenCrateObject = 33;
-/// The lighthouse's beacon.
-inline constexpr uint16_t kBeaconObject = 19;
 
-/// The level start's effects: the brazier's flame and smoke and the beacon's glow, one emitter
-/// per record of their default effect sets, each once, as soon as it is there; before the
-/// emitter passes start.
-void StartHarbourEffects();
-/// Forgets the started effects, once the level change has released every emitter.
-void ResetHarbourEffects();
 void UpdateHarbourScene();
 void LogHarbourScene();
 

@@ -32,7 +32,6 @@
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/frame/GameFrame.h"
 #include "game/shell/input/Input.h"
-#include "game/shell/level/HarbourScene.h"
 #include "game/shell/level/LevelSteps.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/net/rules/NoticeableActionManager.h"
@@ -86,7 +85,6 @@ void TearDownLevelSystems(GameFlowState& state, bool resetScripts) {
 
   GetEffectsLayer().ResetEmitters();
   DestroyAllFXComponents();  // no effect component outlives its level
-  ResetHarbourEffects();  // the next level's brazier and beacon start theirs again
   GetGameplayLayer().Reset();
   ActionGraphManager::Get().DestroyAllGraphs();
   ResetEventSystem(kRenderGlueFrameSeconds);

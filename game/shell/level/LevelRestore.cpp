@@ -29,7 +29,6 @@
 #include "game/shell/data/GameModeSelection.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/PadRumble.h"
-#include "game/shell/level/HarbourScene.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/level/UnitActionGraph.h"
 #include "game/shell/level/LevelSteps.h"
@@ -142,9 +141,8 @@ void TearDownForRestore(bool keepPlayersLinked, bool keepScripts, bool restorePl
   GetRenderGlue().ResetRenderOverrides();
   world.ResetTerrain();
   GetEffectsLayer().Reset();
-  // The emitters' definitions go with the units below; the harbour starts its effects again.
+  // The emitters' definitions go with the units below; their instances start theirs again at birth.
   GetEffectsLayer().ResetEmitters();
-  ResetHarbourEffects();
   StopAllPadShocks(true);
   ActionGraphManager::Get().DestroyAllGraphs();
   LogPhysicsLeftovers();

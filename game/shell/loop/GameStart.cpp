@@ -21,6 +21,7 @@
 #include "engine/fx/EffectsLayer.h"
 #include "engine/fx/process/WorldEffectsLayer.h"
 #include "engine/fx/spawn/EffectsSystem.h"
+#include "engine/fx/spawn/NpcImpactEffects.h"
 #include "engine/instance/uber/UberObjectComposite.h"
 #include "engine/navigation/AIMiddleware.h"
 #include "engine/navigation/glue/GluePlannerObstacles.h"
@@ -384,6 +385,7 @@ void InitGame(uint32_t word) {
   InitEffectsSystem(GetEffectsSystem());
   InstallPadEffectRumble();  // effect references rumble the pad
   InstallImpactSoundPlayer();  // particle and probe hits sound
+  InstallNpcImpactEffects();   // NPC blows start their impact effects
   ResetGameFlowClocks();
   InstallGameSaveServices();
   InstallGameProfileServices();

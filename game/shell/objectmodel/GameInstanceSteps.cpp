@@ -11,6 +11,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/fx/ComponentInstanceFades.h"
 #include "engine/fx/FXComponent.h"
+#include "engine/fx/spawn/DefaultEffects.h"
 #include "engine/instance/drawing/DrawableBoundsSources.h"
 #include "engine/instance/drawing/DrawableRender.h"
 #include "game/actiongraph/ActionGraphInstance.h"
@@ -118,7 +119,9 @@ class GameBirthSteps final : public InstanceBirthSteps {
     CreateInstanceProbes(instance);
   }
   void EnterCollisionWorld(Instance&) override {}
-  void SetUpEffects(Instance&) override {}
+  void SetUpEffects(Instance& instance) override {
+    StartDefaultEffects(FXComponent::Of(&instance), instance.objectData, false);
+  }
   void SetUpMarkupAndGraphs(Instance& instance) override { CreatePlacementGraph(instance); }
   void OnInstanceInitialised(Instance&) override {}
   void CreateNetObject(Instance&, uint32_t) override {}

@@ -1,5 +1,6 @@
 #include "game/shell/objectmodel/GameSoundParts.h"
 
+#include "engine/fx/spawn/SpawnEffect.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceStateParts.h"
 #include "engine/instance/componentcore/MeshComponent.h"
@@ -49,7 +50,10 @@ class GameInstanceStateParts final : public InstanceStateParts {
 class GameFragmentCommandParts final : public FragmentCommandParts {
  public:
   FragmentCommandList InstanceList(Instance&) override { return {}; }
-  void SpawnEffect(const uint32_t*, const FragmentEffectContext&, Instance&, const ObjectData*, uint32_t) override {}
+  void SpawnEffect(const uint32_t* body, uint32_t bodyBytes, const FragmentEffectContext& context, Instance& instance,
+                   const ObjectData* data, uint32_t) override {
+    SpawnFragmentEffect(body, bodyBytes, context, instance, data);
+  }
   void SetRenderScale(Instance&, float) override {}
   float ObjectScale(Instance&) override { return 1.0f; }
   void SetVariable(Instance&, const FragmentVariable&) override {}

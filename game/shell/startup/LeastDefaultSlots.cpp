@@ -72,7 +72,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"EffectComponents", kEffects},
     {"FlammableHost", kEffects},
     {"ImpactNotifier", kEffects},
-    {"InstanceEffects", kEffects},
     {"PadshockEffectStarter", kEffects},
     {"PlayerEffectService", kEffects},
     {"TrailQuadDrawer", kEffects},

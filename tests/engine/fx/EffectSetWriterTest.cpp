@@ -2,6 +2,7 @@
 
 #include "engine/fx/WindSystem.h"
 #include "engine/instance/Instance.h"
+#include "engine/world/emitters/ProbeDescriptor.h"
 #include "tests/engine/fx/EffectSetFixture.h"
 
 namespace zyn::test {
@@ -66,6 +67,34 @@ TEST_F(EffectSetWriterTest, AnEmittersSurfaceTableIsWrittenAndMustLieInsideTheSe
   ReleaseEmitterDefinition(record->runtime.Get());
   record->surfaceCount = 60000;  // a count that runs past the set's end
   EXPECT_EQ(AcquireEmitterDefinition(record, 801), nullptr) << "refused, not read beyond its resource";
+}
+
+TEST_F(EffectSetWriterTest, EachProbesSurfaceEntriesAreWrittenBehindItAndMustLieInsideTheSet) {
+  packer::EffectEmitterSource emitter = EnabledEmitter();
+  packer::EffectProbeSource bare;
+  bare.descriptor.length = 4.0f;
+  packer::EffectProbeSource ground;
+  ground.descriptor.bone = 2;
+  ground.descriptor.surfaceCount = 9;  // the entries' count is written, whatever the source held
+  ground.surfaces = {{.material = 0, .effectIndex = -1, .valueB = 1, .valueA = 7},
+                     {.material = 30, .effectIndex = 2, .valueB = 0, .valueA = 8}};
+  emitter.probes = {bare, ground};
+  emitter.record.probeCount = 2;
+  EmitterDataRecord* record = PlaceEmitter(802, emitter);
+  const ProbeDescriptor* probes = record->probes.Get();
+  ASSERT_NE(probes, nullptr);
+  EXPECT_EQ(probes[0].surfaceCount, 0);
+  EXPECT_EQ(probes[0].surfaces.Get(), nullptr) << "no entries: no pointer";
+  EXPECT_EQ(probes[1].bone, 2);
+  ASSERT_EQ(probes[1].surfaceCount, 2);
+  ASSERT_NE(probes[1].surfaces.Get(), nullptr);
+  EXPECT_EQ(probes[1].surfaces.Get()[0].valueB, 1);
+  EXPECT_EQ(probes[1].surfaces.Get()[1].material, 30);
+  EXPECT_EQ(probes[1].surfaces.Get()[1].valueA, 8);
+  EXPECT_NE(AcquireEmitterDefinition(record, 802), nullptr);
+  ReleaseEmitterDefinition(record->runtime.Get());
+  const_cast<ProbeDescriptor&>(probes[1]).surfaceCount = 60000;
+  EXPECT_EQ(AcquireEmitterDefinition(record, 802), nullptr) << "entries past the set's end are refused";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/camera/CameraData.h"
 #include "engine/collision/components/CollideDefinition.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/events/FragmentCommands.h"
 #include "engine/instance/objects/SoftAccessoryRecords.h"
 #include "engine/resource/SectionFormat.h"
 #include "engine/script/ScriptComponentRecords.h"
@@ -303,6 +304,11 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
   }
   out.Put<int16_t>(data + offsetof(ObjectSectionData, effectValue), object.effectValue);
   out.Put<float>(data + offsetof(ObjectSectionData, instinctHoldTime), object.instinctHoldTime);
+  if (!object.effectList.empty()) {
+    std::vector<uint16_t> list = object.effectList;
+    list.push_back(zyn::FragmentCommandHead::kEnd);
+    out.Point(data + offsetof(ObjectSectionData, effectList), out.AppendArray(list));
+  }
   if (!object.probes.empty() || !object.probeGroups.empty()) WriteProbeData(out, data, object.probes, object.probeGroups);
   if (!object.softAccessories.empty()) WriteSoftAccessories(out, data, object.softAccessories);
   if (object.hasLodTable) {
@@ -361,6 +367,15 @@ SectionFileContents ObjectSectionFile(const ObjectContents& object) {
     design.id = object.effectSet->dtpId;
     design.data = set.bytes;
     for (const RecordPointer& pointer : set.pointers)
+      design.relocations.internalPointers.push_back({pointer.offset, pointer.target});
+  }
+  for (const EffectResourceSource& resource : object.effectResources) {
+    const ByteLayout bytes = WriteEffectResource(resource);
+    SectionFileSection& design = file.sections.emplace_back();
+    design.type = zyn::kDesignDataSectionType;
+    design.id = resource.dtpId;
+    design.data = bytes.bytes;
+    for (const RecordPointer& pointer : bytes.pointers)
       design.relocations.internalPointers.push_back({pointer.offset, pointer.target});
   }
   return file;

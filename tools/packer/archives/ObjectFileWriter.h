@@ -191,6 +191,8 @@ struct ObjectContents {
   std::optional<EffectSetSource> effectSet;  // the default effect set of its instances; none: no set
   std::vector<SectionFileSection> designSections;  // plain design-data blocks its file carries
   int16_t effectValue = 0;                   // copied into its instances' effects components
+  std::vector<EffectResourceSource> effectResources;  // design-data effect resources its file carries
+  std::vector<uint16_t> effectList;          // its effect list's commands, the end word added; empty: none
   float instinctHoldTime = 0.0f;             // seconds the instinct overlay holds
   std::vector<SoftAccessorySource> softAccessories;  // its soft accessory records, in order
   std::array<float, 6> skinnedModelBounds = {};      // the source's skinned model: its own box

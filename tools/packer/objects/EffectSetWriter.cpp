@@ -1,6 +1,11 @@
 #include "tools/packer/objects/EffectSetWriter.h"
 
 #include <cstddef>
+#include <cstring>
+
+#include "engine/instance/events/FragmentCommands.h"
+#include "engine/world/emitters/LightDefinition.h"
+#include "engine/world/lights/LightRecord.h"
 
 namespace packer {
 
@@ -14,6 +19,23 @@ constexpr uint32_t kRecordBytes = sizeof(EmitterDataRecord);
 template <class T>
 void PointAtValues(ByteLayout& out, uint32_t word, const std::vector<T>& values) {
   if (!values.empty()) out.Point(word, out.AppendArray(values));
+}
+
+// The descriptors in a row, then each one's surface entries, pointed at from its word.
+void WriteProbes(ByteLayout& out, uint32_t word, const std::vector<EffectProbeSource>& probes) {
+  if (probes.empty()) return;
+  constexpr uint32_t kBytes = sizeof(zyn::ProbeDescriptor);
+  const uint32_t at = out.Append(kBytes * probes.size());
+  out.Point(word, at);
+  for (size_t i = 0; i < probes.size(); ++i) {
+    zyn::ProbeDescriptor descriptor = probes[i].descriptor;
+    descriptor.surfaceCount = static_cast<uint16_t>(probes[i].surfaces.size());
+    descriptor.surfaces = nullptr;
+    const auto placed = static_cast<uint32_t>(at + i * kBytes);
+    out.Put(placed, descriptor);
+    out.Put<uint32_t>(placed + offsetof(zyn::ProbeDescriptor, surfaces), 0);
+    PointAtValues(out, placed + offsetof(zyn::ProbeDescriptor, surfaces), probes[i].surfaces);
+  }
 }
 
 void WriteEmitterArrays(ByteLayout& out, uint32_t at, const EffectEmitterSource& source) {
@@ -31,7 +53,7 @@ void WriteEmitterArrays(ByteLayout& out, uint32_t at, const EffectEmitterSource&
   for (int list = 0; list < 2; ++list)
     PointAtValues(out, at + offsetof(EmitterDataRecord, events) + list * sizeof(zyn::EmitterEventList) + 4,
                  source.events[list]);
-  PointAtValues(out, at + offsetof(EmitterDataRecord, probes), source.probes);
+  WriteProbes(out, at + offsetof(EmitterDataRecord, probes), source.probes);
   PointAtValues(out, at + offsetof(EmitterDataRecord, surfaces), source.surfaces);
 }
 
@@ -88,6 +110,51 @@ ByteLayout WriteEffectSet(const EffectSetSource& set) {
     out.Put<uint32_t>(at + offsetof(EmitterDataRecord, surfaces), 0);
     WriteEmitterArrays(out, at, source);
   }
+  return out;
+}
+
+EffectLightBytes WriteLightDefinition(const EffectLightSource& light) {
+  zyn::LightDefinition d;
+  d.mode = light.mode;
+  d.range = light.range;
+  d.lightValueA = light.priority;
+  d.defaultMarkerA = light.markerA;
+  d.markerB = light.markerB;
+  d.endRadius = light.endRadius;
+  d.lightValueB = light.lifetime;
+  d.firstSetting = light.fadeIn;
+  d.secondSetting = light.fadeOut;
+  zyn::LightRecord record{};
+  constexpr uint8_t kWholeRenderFlags = 0xF;
+  constexpr uint8_t kLitInPlayViews = 0x5;
+  record.renderFlags[0] = kWholeRenderFlags;
+  record.modeFlags = kLitInPlayViews;
+  record.effectiveRangeScale = 1.0f;
+  record.rangeScale = 1.0f;
+  record.radius = light.startRadius;
+  record.intensity = light.intensity;
+  for (int c = 0; c < 3; ++c) {
+    record.colour[c] = light.startColour[c];
+    d.endColour[c] = light.endColour[c];
+  }
+  for (uint32_t step = 0; step < zyn::LightRecord::kFalloffSteps; ++step)
+    record.falloff[step] = static_cast<uint8_t>(zyn::LightRecord::kFalloffSteps - 1 - step);
+  std::memcpy(d.parameters, reinterpret_cast<const uint8_t*>(&record) + zyn::kDynamicLightParametersOffset,
+              sizeof d.parameters);
+  EffectLightBytes bytes;
+  std::memcpy(bytes.data(), &d, sizeof d);
+  return bytes;
+}
+
+ByteLayout WriteEffectResource(const EffectResourceSource& resource) {
+  // The head: the set that plays it (0: the caller's), then the word of its command list.
+  constexpr uint32_t kHeadBytes = 8;
+  constexpr uint32_t kCommandListWord = 4;
+  ByteLayout out;
+  const uint32_t head = out.Append(kHeadBytes);
+  std::vector<uint16_t> list = resource.commands;
+  list.push_back(zyn::FragmentCommandHead::kEnd);
+  out.Point(head + kCommandListWord, out.AppendArray(list));
   return out;
 }
 

@@ -13,7 +13,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventMessages.h"
 #include "engine/core/events/EventSystem.h"
-#include "engine/fx/InstanceEffects.h"
+#include "engine/fx/spawn/InstanceEffects.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"

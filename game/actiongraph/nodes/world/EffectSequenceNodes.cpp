@@ -4,7 +4,7 @@
 //   118 AGInstanceFXNode
 
 #include "engine/core/Ptr32.h"
-#include "engine/fx/InstanceEffects.h"
+#include "engine/fx/spawn/InstanceEffects.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 
 namespace zyn::nodes {

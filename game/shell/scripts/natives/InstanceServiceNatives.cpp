@@ -8,7 +8,7 @@
 #include "engine/collision/components/CollideComponent.h"
 #include "engine/collision/components/CollideComponentArray.h"
 #include "engine/core/Ptr32.h"
-#include "engine/fx/InstanceEffects.h"
+#include "engine/fx/spawn/InstanceEffects.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/hierarchy/InstanceAnchor.h"
 #include "engine/instance/InstanceArray.h"

@@ -7,6 +7,7 @@
 #include "engine/fx/process/EffectsFrame.h"
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
+#include "engine/instance/events/InstanceEffectsFrame.h"
 #include "tests/engine/instance/objects/ObjectTestSupport.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -67,7 +68,7 @@ TEST_F(EffectAnchorTest, AStaleAnchorIsForgottenOrBornAgain) {
   EXPECT_NE(again->handle.uniqueId, old.uniqueId);
 }
 
-TEST_F(EffectAnchorTest, TheFrameBeginMovesTheAnchorToTheFollowedInstanceAndEmptiesTheQueue) {
+TEST_F(EffectAnchorTest, TheFrameBeginMovesTheAnchorFoldsTheInstanceCountsAndEmptiesTheQueue) {
   ListAnchor(true);
   const EffectAnchorPlace place = {0, {}};
   Instance* anchor = GetEffectAnchor(&place);
@@ -75,7 +76,11 @@ TEST_F(EffectAnchorTest, TheFrameBeginMovesTheAnchorToTheFollowedInstanceAndEmpt
   Instance& player = world.Add(7, nullptr);
   player.position = {100.0f, 200.0f, 5.0f, 0.0f};
   PostEmitterCommand(kEmitterCommandSleep, 3);
+  CountInstanceEffect(InstanceEffectCount::kKillRequests);
+  const uint64_t frames = GetInstanceEffectsFrameTotals().frames;
   BeginEffectsFrame(&player);
+  EXPECT_EQ(GetInstanceEffectsFrame()[InstanceEffectCount::kKillRequests], 0u);
+  EXPECT_EQ(GetInstanceEffectsFrameTotals().frames, frames + 1) << "the frame's counts are folded";
   EXPECT_FLOAT_EQ(anchor->position.x, 100.0f);
   EXPECT_FLOAT_EQ(anchor->position.z, 5.0f);
   EXPECT_EQ(GetEmitterCommandQueue().Count(), 0u);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/fx/FXView.h"
 #include "engine/world/emitters/EmitterDataRecord.h"
 #include "engine/world/emitters/EmitterInstance.h"
 #include "engine/world/emitters/Particle.h"
@@ -97,6 +98,49 @@ TEST_F(ParticleCollisionTest, BouncesRunOutReportAndKillPathParticles) {
   Respond(kResponseBounce, {0.0f, 1e-5f, 0.0f, 0.0f});
   EXPECT_EQ(p().velocity.y, 0.0f) << "still";
   EXPECT_NE(p().flags & Particle::kFlagMotionFrozen, 0u);
+}
+
+// A trail joint stopped by a hit stays there, and the segment from its older joint, or from
+// the trail's tail for the oldest, is joined to it again.
+TEST_F(ParticleCollisionTest, APathJointThatAnswersAHitIsFrozenAndItsOlderSegmentJoinedToIt) {
+  ClearEffectsViews();
+  d.options[2] = 1;  // a path emitter
+  ASSERT_NE(emitter_->particles.Allocate(4, 2), nullptr);
+  Particle& older = *emitter_->particles.Take();
+  Particle& joint = *emitter_->particles.Take();
+  ASSERT_EQ(emitter_->particles.Linked(joint, false), &older);
+  for (Particle* q : {&older, &joint}) q->view.corners[1] = {1.0f, 0.0f, 0.0f, 0.0f};
+  joint.view.corners[0] = {7.0f, 7.0f, 7.0f, 0.0f};
+  joint.view.corners[1] = {8.0f, 7.0f, 7.0f, 0.0f};
+  ParticleCollisionSettings s;
+  s.type = kResponseBounce;
+  s.restitution = 0.5f;
+  s.mostResponses = 8;
+  joint.velocity = {0.0f, 0.0f, -40.0f, 0.0f};
+  EXPECT_EQ(RespondToHit(*emitter_, d, joint, s, hit_), 1);
+  EXPECT_EQ(joint.velocity.z, 0.0f) << "a joint does not bounce on";
+  EXPECT_NE(joint.flags & Particle::kFlagMotionFrozen, 0u);
+  EXPECT_EQ(older.view.corners[2].x, 8.0f);
+  EXPECT_EQ(older.view.corners[3].x, 7.0f);
+
+  emitter_->flags |= EmitterInstance::kFlagSecondSpare;  // the trail has a tail
+  Particle& tail = *emitter_->particles.Spare1();
+  tail.view.corners[1] = {1.0f, 0.0f, 0.0f, 0.0f};
+  older.view.corners[0] = {3.0f, 0.0f, 0.0f, 0.0f};
+  older.view.corners[1] = {4.0f, 0.0f, 0.0f, 0.0f};
+  older.velocity = {0.0f, 0.0f, -40.0f, 0.0f};
+  RespondToHit(*emitter_, d, older, s, hit_);
+  EXPECT_EQ(tail.view.corners[2].x, 4.0f);
+
+  const Vector4 before = joint.view.corners[2];
+  s.type = kResponseBounceAndReport;  // a reported bounce's code is not positive: no re-join
+  joint.flags = 0;
+  joint.velocity = {0.0f, 0.0f, -40.0f, 0.0f};
+  EXPECT_EQ(RespondToHit(*emitter_, d, joint, s, hit_), -2);
+  EXPECT_EQ(joint.flags & Particle::kFlagMotionFrozen, 0u);
+  EXPECT_EQ(joint.view.corners[2].x, before.x);
+  d.options[2] = 0;
+  emitter_->particles.Free();
 }
 
 TEST_F(ParticleCollisionTest, TheIntervalPicksSlotsAndTheCountEndsTesting) {

@@ -4,6 +4,8 @@
 
 #include "engine/fx/spawn/EffectKinds.h"
 #include "engine/fx/spawn/FXInstance.h"
+#include "engine/fx/spawn/StopEffects.h"
+#include "engine/instance/events/InstanceEffectsFrame.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "tests/engine/fx/spawn/SpawnFixture.h"
 
@@ -120,6 +122,27 @@ TEST_F(EffectRequestsTest, OrphanSweepEndsEffectsOfStaleAndDyingAnchors) {
   EXPECT_EQ(GetEffectList()->owner, &kept);
   ForgetInstanceRemoval(dying);
   UnqueueInstance(dying);
+}
+
+TEST_F(EffectRequestsTest, TheFrameCountsEachEffectAskedToEndOnceAndWhatTheSweepsEnd) {
+  ResetInstanceEffectsFrame();
+  Instance& kept = Born(1);
+  Instance& stale = Born(2);
+  Timeline(kept);
+  Timeline(kept);
+  Timeline(stale)->ownerSerial = stale.birthSerial + 1;
+  StopEffects(&kept, -1);
+  StopEffects(&kept, -1);  // already ending: not asked again
+  KillEffects(&kept, -1);
+  const InstanceEffectsFrameCounts& frame = GetInstanceEffectsFrame();
+  EXPECT_EQ(frame[InstanceEffectCount::kStopRequests], 2u);
+  EXPECT_EQ(frame[InstanceEffectCount::kKillRequests], 2u);
+  ReleaseOrphanEffects(false, false);
+  EXPECT_EQ(frame[InstanceEffectCount::kDrainedRequests], 2u) << "each queued effect drains once";
+  EXPECT_EQ(frame[InstanceEffectCount::kLostAnchors], 1u);
+  EXPECT_EQ(Live(), 0u);
+  ResetInstanceEffectsFrame();
+  EXPECT_EQ(frame[InstanceEffectCount::kDrainedRequests], 0u);
 }
 
 }  // namespace

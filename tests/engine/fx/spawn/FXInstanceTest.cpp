@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/fx/spawn/EffectReference.h"
 #include "engine/fx/spawn/EffectRequests.h"
+#include "tools/packer/objects/ObjectSources.h"
 #include "tests/engine/fx/spawn/SpawnFixture.h"
 
 namespace zyn::test {
@@ -150,6 +155,29 @@ TEST_F(FXInstanceTest, KeepVisibleMarksTheOwnersComponent) {
   EXPECT_NE(FXComponent::Of(&owner)->flags & (FXComponent::kKeepVisible | FXComponent::kHasEffects),
             0u);
   EXPECT_EQ(FXComponent::Of(&owner)->flags & FXComponent::kKeepVisible, FXComponent::kKeepVisible);
+}
+
+TEST_F(FXInstanceTest, AWrittenEffectResourcePlaysItsSpawnsAtTheirFrames) {
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource("id 1\neffect-resource 7180\neffect-resource-spawn 0 11 0 0 0\n"
+                                        "effect-resource-spawn 4 10 1 0 0 seconds 1.5\n",
+                                        "r.object.txt", &object, &error))
+      << error;
+  ASSERT_EQ(object.effectResources.size(), 1u);
+  Place(7180, packer::WriteEffectResource(object.effectResources[0]));
+  Instance& owner = Born(1);
+  FXInstance* fx = CreateFXInstance(&owner, nullptr, set_, 7180, 0, 0, 0, false, false, nullptr);
+  ASSERT_NE(fx, nullptr);
+  // Each spawn's first body word: the reference's kind, then its first value.
+  EXPECT_EQ(parts.spawned, (std::vector<uint32_t>{EffectReference::kFlash}));
+  for (int frame = 1; frame <= 4; ++frame) Frame();
+  EXPECT_EQ(parts.spawned, (std::vector<uint32_t>{EffectReference::kFlash, EffectReference::kParticleEmitter | 1u << 16}));
+  EXPECT_TRUE(Killed(*fx)) << "nothing lies beyond its last command";
+
+  packer::ObjectContents refused;
+  EXPECT_FALSE(packer::ParseObjectSource("id 1\neffect-resource-spawn 0 11 0 0 0\n", "r.object.txt", &refused, &error))
+      << "a spawn needs its resource first";
 }
 
 }  // namespace

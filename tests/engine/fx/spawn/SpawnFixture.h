@@ -21,7 +21,7 @@ namespace zyn::test {
 class RecordingFragmentParts final : public FragmentCommandParts {
  public:
   FragmentCommandList InstanceList(Instance&) override { return {}; }
-  void SpawnEffect(const uint32_t* body, const FragmentEffectContext& context, Instance&, const ObjectData*,
+  void SpawnEffect(const uint32_t* body, uint32_t, const FragmentEffectContext& context, Instance&, const ObjectData*,
                    uint32_t) override {
     spawned.push_back(body[0]);
     placed = (context.flags & FragmentEffectContext::kHasPosition) != 0;

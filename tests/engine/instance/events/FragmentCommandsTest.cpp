@@ -16,6 +16,7 @@
 #include "engine/instance/events/FragmentActions.h"
 #include "engine/instance/events/FragmentCommandParts.h"
 #include "engine/instance/events/FragmentCommands.h"
+#include "engine/instance/events/InstanceEffectsFrame.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -69,7 +70,7 @@ class RecordingFragmentParts final : public FragmentCommandParts, public EventHa
   void PostAnimationEvent(void*, uint32_t key, const uint32_t*, uint32_t, uint32_t value, uint32_t) override {
     log.push_back("posted " + std::to_string(key) + " value " + std::to_string(value));
   }
-  void SpawnEffect(const uint32_t* body, const FragmentEffectContext&, Instance&, const ObjectData*,
+  void SpawnEffect(const uint32_t* body, uint32_t, const FragmentEffectContext&, Instance&, const ObjectData*,
                    uint32_t model) override {
     log.push_back("effect " + std::to_string(body[0]) + " model " + std::to_string(model));
   }
@@ -137,6 +138,18 @@ TEST_F(FragmentCommandsTest, TheWalkEndsAtTheEndWordAndNeverPassesTheListsBytes)
     return true;
   });
   EXPECT_EQ(visited, 1) << "a command of no body words is 8 bytes; the end word follows";
+}
+
+TEST_F(FragmentCommandsTest, TheEffectsFrameCountsTheEffectSpawnsAndEffectEventsThatRun) {
+  ResetInstanceEffectsFrame();
+  ListWriter list;
+  list.Add(1, 5, {13}).Add(3, 5, {12}).Add(1, 5, {14}).Add(1, 6, {15}).Add(0, 5, {0, 11});
+  const FragmentCommandList commands = list.End();
+  RunFragmentCommands(instance_, nullptr, 5, 0, nullptr, &commands);
+  const InstanceEffectsFrameCounts& frame = GetInstanceEffectsFrame();
+  EXPECT_EQ(frame[InstanceEffectCount::kFragmentSpawns], 2u) << "the other event's spawn does not run";
+  EXPECT_EQ(frame[InstanceEffectCount::kEffectEvents], 1u);
+  ResetInstanceEffectsFrame();
 }
 
 TEST_F(FragmentCommandsTest, DisabledCommandsEventNineteenAndOtherFiltersRunNothing) {

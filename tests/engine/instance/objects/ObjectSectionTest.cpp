@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/fx/spawn/DefaultEffects.h"
+#include "engine/instance/events/FragmentCommands.h"
 #include "engine/resource/DTPDataSection.h"
 #include "engine/world/emitters/EffectSetRecord.h"
 #include "engine/instance/units/WindSourceData.h"
@@ -258,6 +260,22 @@ TEST_F(ObjectSectionTest, TheEffectWordsAndTheDefaultEffectSetReachTheObjectsFac
   EXPECT_EQ(lamp->facts.effectValue, -3);
   EXPECT_EQ(lamp->facts.instinctHoldTime, 2.5f);
   EXPECT_EQ(lamp->facts.effectList, nullptr);
+  ReleaseObject(4);
+}
+
+// The effect list is a fragment command list: 8-byte heads with their bodies. A reference
+// whose words look like an end word inside a body must not end the walk there.
+TEST_F(ObjectSectionTest, AnEffectListOfReferenceEntriesLoadsAndEndsAfterItsLastEntry) {
+  const ObjectRecord* lamp = LoadObjectSource(
+      "id 4\neffect-set 9032\nemitter\ndefault-effect 10 -1 -1 -1 -1\ndefault-effect 11 0 0 0\n"
+      "default-effects emitters\n",
+      "lamp");
+  ASSERT_NE(lamp, nullptr);
+  const uint16_t* list = lamp->facts.effectList;
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(FragmentListWords(list, kMostFragmentListWords), 4u + 20u + 4u + 1u);
+  EXPECT_EQ(list[2], DefaultEffectEntry::kEffectReferences);
+  EXPECT_EQ(list[24 + 2], DefaultEffectEntry::kEveryEmitter);
   ReleaseObject(4);
 }
 

@@ -62,7 +62,7 @@ struct AnimCommandListWriter {
 class ListParts final : public zyn::FragmentCommandParts {
  public:
   zyn::FragmentCommandList InstanceList(zyn::Instance&) override { return list; }
-  void SpawnEffect(const uint32_t*, const zyn::FragmentEffectContext&, zyn::Instance&, const zyn::ObjectData*,
+  void SpawnEffect(const uint32_t*, uint32_t, const zyn::FragmentEffectContext&, zyn::Instance&, const zyn::ObjectData*,
                    uint32_t) override {}
   void SetRenderScale(zyn::Instance&, float) override {}
   float ObjectScale(zyn::Instance&) override { return 1.0f; }

@@ -26,7 +26,7 @@ namespace uber = zyn::uber_fixture;
 class SpawnRecorder final : public zyn::FragmentCommandParts {
  public:
   zyn::FragmentCommandList InstanceList(zyn::Instance&) override { return {}; }
-  void SpawnEffect(const uint32_t* body, const zyn::FragmentEffectContext& context, zyn::Instance& instance,
+  void SpawnEffect(const uint32_t* body, uint32_t, const zyn::FragmentEffectContext& context, zyn::Instance& instance,
                    const zyn::ObjectData*, uint32_t) override {
     const bool placed = (context.flags & zyn::FragmentEffectContext::kHasPosition) != 0;
     spawns.push_back(std::to_string(body[0]) + " on " + std::to_string(instance.handle.uniqueId) + " at " +

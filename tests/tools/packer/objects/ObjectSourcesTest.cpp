@@ -8,6 +8,12 @@
 #include <sstream>
 
 #include "engine/anim/layered/AnimEventFiring.h"
+#include "engine/fx/spawn/DefaultEffects.h"
+#include "engine/fx/spawn/EffectReference.h"
+#include "engine/world/emitters/FlashEntry.h"
+#include "engine/world/emitters/LightDefinition.h"
+#include "engine/world/lights/LightRecord.h"
+#include "engine/world/emitters/ProbeDescriptor.h"
 #include "engine/anim/layered/AnimLayeredTypes.h"
 #include "engine/collision/components/CollideSettings.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
@@ -124,6 +130,122 @@ TEST(ObjectSourcesTest, EffectLinesBuildTheDefaultSetInOrderAndRefuseStrayOrBadO
                           "id 1\neffect-set 1\nemitter\nemitter-collision 6 1 0\n",
                           "id 1\neffect-set 1\nemitter\nemitter-surface -1 5\n",
                           "id 1\neffect-set 1\nemitter\nemitter-surface 3\n"};
+  for (const char* text : broken) {
+    ObjectContents refused;
+    EXPECT_FALSE(ParseObjectSource(text, "x.object.txt", &refused, &error)) << text;
+  }
+}
+
+TEST(ObjectSourcesTest, ProbeFlashAndDefaultEffectLinesFillTheSetAndTheEffectList) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 19\neffect-set 9301\nemitter\nemitter-probe 1 12 0.5 0x21 8\n"
+                                "emitter-probe-surface 0 -1 1 7\nemitter-probe-surface 42 3 0 9\nemitter-impact-sound 9104\neffect-flash 15 -1 30 0x30FFE0A0 7 additive\n"
+                                "default-effect 10 0 0 0\ndefault-effect 10 1 2 3 44\ndefault-effect 11 0 0 0\n"
+                                "default-effect 13 0 0 0\ndefault-effects emitters\n",
+                                "p.object.txt", &object, &error))
+      << error;
+  const packer::EffectEmitterSource& emitter = object.effectSet->emitters[0];
+  EXPECT_EQ(emitter.record.probeCount, 1);
+  EXPECT_EQ(emitter.record.impactSound, 9104u);
+  ASSERT_EQ(emitter.probes.size(), 1u);
+  const zyn::ProbeDescriptor& probe = emitter.probes[0].descriptor;
+  EXPECT_EQ(probe.bone, 1);
+  EXPECT_EQ(probe.length, 12.0f);
+  EXPECT_EQ(probe.reprobeDistance, 0.5f);
+  EXPECT_EQ(probe.flagsA, 0x21);
+  EXPECT_EQ(probe.flagsB, 8);
+  const std::vector<zyn::SurfaceEntry>& surfaces = emitter.probes[0].surfaces;
+  ASSERT_EQ(surfaces.size(), 2u);
+  EXPECT_EQ(surfaces[0].material, 0);
+  EXPECT_EQ(surfaces[0].effectIndex, -1);
+  EXPECT_EQ(surfaces[0].valueB, 1);
+  EXPECT_EQ(surfaces[0].valueA, 7);
+  EXPECT_EQ(surfaces[1].material, 42);
+  EXPECT_EQ(surfaces[1].effectIndex, 3);
+  ASSERT_EQ(object.effectSet->flashes.size(), 1u);
+  const zyn::FlashEntry& flash = object.effectSet->flashes[0];
+  EXPECT_EQ(flash.holdTime, zyn::FlashEntry::kHoldForEver);
+  EXPECT_EQ(flash.colour, 0x30FFE0A0u);
+  EXPECT_EQ(flash.quadTexture, 7u);
+  EXPECT_EQ(flash.additiveFlags, zyn::FlashEntry::kAdditive);
+  // Three references fill an entry's fifteen body words; the fourth opens a second entry.
+  const std::vector<uint16_t>& list = object.effectList;
+  ASSERT_EQ(list.size(), 4u + 30u + 4u + 10u + 4u);
+  EXPECT_EQ(list[0], 15u << 12);
+  EXPECT_EQ(list[2], zyn::DefaultEffectEntry::kEffectReferences);
+  EXPECT_EQ(list[4 + 10], 10u);  // the second reference's kind
+  EXPECT_EQ(list[4 + 10 + 2], 2u);   // its second value
+  EXPECT_EQ(list[4 + 10 + 4], 44u);  // its fourth
+  EXPECT_EQ(list[34], 5u << 12);
+  EXPECT_EQ(list[38], 13u);
+  EXPECT_EQ(list[48], 0u);
+  EXPECT_EQ(list[50], zyn::DefaultEffectEntry::kEveryEmitter);
+
+  const char* broken[] = {"id 1\ndefault-effect 10 0 0\n", "id 1\ndefault-effects all\n",
+                          "id 1\neffect-set 1\neffect-flash 1 2 3\n",
+                          "id 1\neffect-set 1\neffect-flash 1 2 3 4 5 bright\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-probe 1 2 3 4\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-probe-surface 0 0 1 0\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-probe 1 2 3 4 5\nemitter-probe-surface 0 200 1 0\n",
+                          "id 1\neffect-set 1\nemitter\nemitter-impact-sound loud\n",
+                          "id 1\ndefault-effect 35 0 0 0 seconds\n", "id 1\ndefault-effect 35 0 0 0 seconds inf\n",
+                          "id 1\ndefault-effect 35 0 0 0 seconds 2 3\n"};
+  for (const char* text : broken) {
+    ObjectContents refused;
+    EXPECT_FALSE(ParseObjectSource(text, "x.object.txt", &refused, &error)) << text;
+  }
+}
+
+TEST(ObjectSourcesTest, ADefaultEffectsFourthValueIsAWholeNumberOrSecondsAsAFloat) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 14\ndefault-effect 35 0 0 0 seconds 2.5\ndefault-effect 10 0 0 0 -3\n", "w.object.txt",
+                                &object, &error))
+      << error;
+  const std::vector<uint16_t>& list = object.effectList;
+  ASSERT_GE(list.size(), 4u + 20u);
+  zyn::EffectReference timed;
+  zyn::EffectReference whole;
+  std::memcpy(static_cast<void*>(&timed), &list[4], sizeof timed);
+  std::memcpy(static_cast<void*>(&whole), &list[4 + 10], sizeof whole);
+  EXPECT_EQ(timed.kind, 35);
+  EXPECT_EQ(timed.FourthFloat(), 2.5f);
+  EXPECT_EQ(whole.FourthValue(), -3);
+}
+
+TEST(ObjectSourcesTest, ALightLineWritesTheDefinitionAndTheDynamicLightsParameterBlock) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 19\neffect-set 9301\neffect-light 0 12 3 0 10 -1 15 20 6 2 255 220 150 250 170 90 0.75\n",
+                                "l.object.txt", &object, &error))
+      << error;
+  ASSERT_EQ(object.effectSet->lights.size(), 1u);
+  zyn::LightDefinition d;
+  std::memcpy(static_cast<void*>(&d), object.effectSet->lights[0].data(), sizeof d);
+  EXPECT_EQ(d.mode, zyn::LightDefinition::kRayFromMarker);
+  EXPECT_EQ(d.range, 12);
+  EXPECT_EQ(d.defaultMarkerA, 3);
+  EXPECT_EQ(d.lightValueA, 10);
+  EXPECT_EQ(d.lightValueB, -1);
+  EXPECT_EQ(d.firstSetting, 15);
+  EXPECT_EQ(d.secondSetting, 20);
+  EXPECT_EQ(d.StartRadius(), 6.0f);
+  EXPECT_EQ(d.endRadius, 2);
+  EXPECT_EQ(d.StartColour()[1], 220);
+  EXPECT_EQ(d.endColour[0], 250);
+  // The parameter block is the light record's bytes from its disabled flag on.
+  zyn::LightRecord record{};
+  std::memcpy(reinterpret_cast<uint8_t*>(&record) + zyn::kDynamicLightParametersOffset, d.parameters, sizeof d.parameters);
+  EXPECT_EQ(record.intensity, 0.75f);
+  EXPECT_EQ(record.rangeScale, 1.0f);
+  EXPECT_EQ(record.falloff[0], 255) << "full at the centre";
+  EXPECT_EQ(record.falloff[zyn::LightRecord::kFalloffSteps - 1], 0) << "nothing at the edge";
+
+  const char* broken[] = {"id 1\neffect-light 0 12 0 0 10 -1 15 15 6 2 255 220 150 255 170 90 1\n",
+                          "id 1\neffect-set 1\neffect-light 2 12 0 0 10 -1 15 15 6 2 255 220 150 255 170 90 1\n",
+                          "id 1\neffect-set 1\neffect-light 0 12 0 0 10 -1 15 15 -6 2 255 220 150 255 170 90 1\n",
+                          "id 1\neffect-set 1\neffect-light 0 12 0 0 10 -1 15 15 6 2 255 220 150 255 170 90\n"};
   for (const char* text : broken) {
     ObjectContents refused;
     EXPECT_FALSE(ParseObjectSource(text, "x.object.txt", &refused, &error)) << text;

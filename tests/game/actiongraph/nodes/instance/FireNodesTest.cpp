@@ -10,7 +10,7 @@
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
-#include "engine/fx/InstanceEffects.h"
+#include "engine/fx/spawn/InstanceEffects.h"
 #include "engine/instance/components/FlammableComponentArray.h"
 #include "game/components/fire/FireMessages.h"
 #include "game/components/fire/GameFlammableState.h"

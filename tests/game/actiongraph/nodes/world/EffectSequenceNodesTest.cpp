@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "engine/fx/InstanceEffects.h"
+#include "engine/fx/spawn/InstanceEffects.h"
 #include "engine/instance/InstanceArray.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/support/InstanceFixtures.h"

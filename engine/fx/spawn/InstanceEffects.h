@@ -1,9 +1,9 @@
 #pragma once
 // The effects an instance carries, as gameplay steers them: their intensity, clearing them,
 // playing an effect sequence on the instance a stretch of effect frames at a time, and the
-// scale of the fire emitters of its flames. The effects system installs its own; the least
-// one has no effects to steer and no sequences to find, and a sequence it is asked to play
-// has ended at once.
+// scale of the fire emitters of its flames. The slot's own one works on the effects system:
+// the instance's emitters, its effects, and the command lists of effect resources, played as
+// FX instances play theirs.
 //
 //   zyn::InstanceEffects& effects = zyn::GetInstanceEffects();
 //   effects.SetIntensity(*instance, 0.5f);
@@ -66,17 +66,24 @@ class InstanceEffects {
   virtual void SetFireEmitterScale(Instance& instance, uint32_t emitter, float scale) = 0;
 };
 
-class LeastInstanceEffects final : public InstanceEffects {
+/// The effects system's own (the slot's default): intensity and fire scale go to the
+/// instance's emitters, clearing kills every effect of the instance, a sequence is an effect
+/// resource's command list and steps by the effect clocks' whole frames.
+class SpawnedInstanceEffects final : public InstanceEffects {
  public:
-  void SetIntensity(Instance&, float) override {}
-  void ClearEffects(Instance&) override {}
-  EffectSequence FindEffectSequence(uint32_t) override { return {}; }
-  bool PlayEffectSequence(Instance&, const EffectSequence&, int32_t, int32_t, int32_t, int32_t,
-                          const EffectOverrides*) override {
-    return true;
-  }
-  int32_t EffectFrameStep() override { return 1; }
-  void SetFireEmitterScale(Instance&, uint32_t, float) override {}
+  /// Emitter scale the intensity sets (the alpha scale, the emitters' step intensity).
+  static constexpr int kIntensityScale = 3;
+  /// Emitter scales a fire scale sets: the particle count and size.
+  static constexpr int kFireCountScale = 0;
+  static constexpr int kFireSizeScale = 2;
+
+  void SetIntensity(Instance& instance, float intensity) override;
+  void ClearEffects(Instance& instance) override;
+  EffectSequence FindEffectSequence(uint32_t resourceId) override;
+  bool PlayEffectSequence(Instance& instance, const EffectSequence& sequence, int32_t from, int32_t to, int32_t first,
+                          int32_t second, const EffectOverrides* overrides) override;
+  int32_t EffectFrameStep() override;
+  void SetFireEmitterScale(Instance& instance, uint32_t emitter, float scale) override;
 };
 
 ServiceSlot<InstanceEffects>& InstanceEffectsSlot();
