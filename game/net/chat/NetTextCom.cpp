@@ -3,6 +3,8 @@
 #include "engine/core/text/Utf16.h"
 #include "game/net/chat/TextChatReceiver.h"
 #include "game/net/manager/NetGameObjects.h"
+#include "game/net/session/NetComLayer.h"
+#include "game/net/session/NetManagerBase.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/objects/RefTemplate.h"
 #include "net/objects/protocol/RMCContext.h"
@@ -56,6 +58,9 @@ NetTextCom* NetTextCom::FindInSession() {
 }
 
 bool NetTextCom::SendLine(const char* text, bool teamOnly) {
+  // A main-thread kit call: a keep-alive dispatch may run beside it.
+  NetManagerBase* manager = NetManagerBase::GetInstance();
+  ScopedKitLock hold(manager != nullptr ? manager->GetComLayer() : nullptr);
   NetTextCom* chat = FindInSession();
   if (chat == nullptr || text == nullptr) return false;
   PlayerInfoFacts local;

@@ -181,10 +181,7 @@ TEST(NetTextComSessionTest, ALineSentInAHostedSessionLoopsBackToThisStationsDisp
   ASSERT_TRUE(world.Host());
   zyn::NetTextCom* chat = zyn::NetTextCom::FindInSession();
   ASSERT_NE(chat, nullptr);
-  {
-    zyn::ScopedKitLock hold(&world.Layer());
-    ASSERT_TRUE(zyn::NetTextCom::SendLine("gg", true));
-  }
+  ASSERT_TRUE(zyn::NetTextCom::SendLine("gg", true));  // takes the kit lock itself
   for (int tick = 0; tick < 10 && chatLines.lines.empty(); ++tick) {
     world.Advance(34);
     world.manager.PumpIfDue();
