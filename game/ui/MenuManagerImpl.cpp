@@ -112,6 +112,7 @@ IScaleformMovieInstance* MenuManagerImpl::LoadMovie(int32_t movieId, uint32_t pl
     if (loadingOverride_[0] != '\0') {
       const flashkit::Value name(loadingOverride_);
       movie->Invoke("SetLoadingOverride", nullptr, &name, 1, kRoot);
+      loadingOverrideDone_ = true;
     }
     movie->Invoke("PlayLoadingOverride", nullptr, nullptr, 0, kRoot);
   }
@@ -256,6 +257,11 @@ bool MenuManagerImpl::IsLoadingMovieVisible() const {
 
 void MenuManagerImpl::SetLoadingOverride(const char* name) {
   CopyStringTruncated(loadingOverride_, name == nullptr ? "" : name, kOverrideNameSize);
+}
+
+void MenuManagerImpl::SetPendingName(const char* name) {
+  SetLoadingOverride(name);
+  loadingOverrideDone_ = false;
 }
 
 void MenuManagerImpl::TellHud(const char* message) {

@@ -478,6 +478,12 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   void ReleaseLoadingMovie() { Release(loading_); }
   bool IsLoadingMovieVisible() const;
   void SetLoadingOverride(const char* name);
+  /// The scripts' name for the loading screen: the override name, not yet taken by a
+  /// loading screen (its done flag cleared).
+  void SetPendingName(const char* name);
+  /// True once a loading screen took the override name the scripts gave last.
+  bool IsPendingNameDone() const { return loadingOverrideDone_; }
+  const char* LoadingOverride() const { return loadingOverride_; }
   void SignalLevelLoadComplete() { TellHud("LevelLoadComplete"); }
   void ShowSaveIcon();
   void LoadSaveIcon();
@@ -1076,6 +1082,7 @@ class MenuManagerImpl final : public MenuManager, public IImageReceiver {
   HudPlayerRecord records_[1];
   bool hudHiddenDefault_ = false;
   char loadingOverride_[kOverrideNameSize] = {};
+  bool loadingOverrideDone_ = false;
   uint32_t loading_ = 0, saveIcon_ = 0, subtitles_ = 0, loadingPrompt_ = 0, calibration_ = 0;
   uint32_t frontEndShared_ = 0;
   float saveIconTimer_ = 0.0f;

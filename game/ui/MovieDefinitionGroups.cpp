@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "game/ui/flash/ScaleformManager.h"
 #include "game/ui/flash/ScaleformMovie.h"
@@ -47,7 +48,20 @@ void MovieDefinitionGroups::RemoveMovieGroupsByKey(int32_t key) {
       entries_.EraseAt(i);
     }
   for (PendingLoad& load : pending_)
-    if (load.key == key) load.cancelled = true;
+    if (load.key == key) Cancel(load);
+}
+
+void MovieDefinitionGroups::CancelPendingLoads(uint32_t objectId) {
+  for (PendingLoad& load : pending_)
+    if (load.objectId == objectId) Cancel(load);
+}
+
+void MovieDefinitionGroups::Cancel(PendingLoad& load) {
+  if (load.cancelled) return;
+  load.cancelled = true;
+  // No group will hold the use the load's request took; an object the list does not name was
+  // never asked for and took none.
+  if (IsObjectResident(load.objectId) != nullptr || PeekObjectName(load.objectId) != nullptr) ReleaseObject(load.objectId);
 }
 
 void MovieDefinitionGroups::RemoveMovieGroupOfObject(uint32_t objectId) {

@@ -47,19 +47,19 @@ class MovieDefinitionGroups {
   /// Adds the group an object carries as its data record, when the object is resident and
   /// loaded; false otherwise.
   bool AddMovieGroupFromObject(uint32_t objectId, int32_t key);
-  /// Unloads and erases every entry of `key` and cancels its pending loads; -1 does nothing.
+  /// Unloads and erases every entry of `key` and cancels its pending loads (their uses go
+  /// back); -1 does nothing.
   void RemoveMovieGroupsByKey(int32_t key);
   /// Unloads and erases the entry of a resident object that carries data.
   void RemoveMovieGroupOfObject(uint32_t objectId);
   bool IsMovieGroupLoaded(uint32_t objectId) const;
 
-  /// Remembers a group load until its object arrives.
+  /// Remembers a group load until its object arrives; it holds the use of the object its
+  /// request took, which the listed group then holds.
   void AddPendingLoad(uint32_t objectId, int32_t key) { pending_.PushBack({objectId, key, false}); }
-  /// The object's waiting loads are dropped unadded when their turn comes.
-  void CancelPendingLoads(uint32_t objectId) {
-    for (PendingLoad& load : pending_)
-      if (load.objectId == objectId) load.cancelled = true;
-  }
+  /// The object's waiting loads give back their uses now and are dropped unadded when their
+  /// turn comes.
+  void CancelPendingLoads(uint32_t objectId);
   /// Adds the pending groups whose objects are resident now (cancelled ones are dropped
   /// unadded); the rest keep waiting.
   void CompletePendingLoads();
@@ -83,6 +83,8 @@ class MovieDefinitionGroups {
 
  private:
   static void Unload(Entry& entry);
+  /// Marks the load cancelled and gives back its request's use, once.
+  static void Cancel(PendingLoad& load);
   void Sort();
 
   Array<Entry> entries_;

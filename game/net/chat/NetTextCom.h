@@ -1,11 +1,12 @@
 #pragma once
-// Text chat's well-known object, over the generated NetTextCom. The chat display is the
-// game's; until it joins, the game side of "RMC_SendMessage" keeps what the last call
-// carried.
+// Text chat's well-known object, over the generated NetTextCom. A station sends a typed line
+// to every station of the session, itself included; each receiver drops a team-only line of
+// another team's player and hands the rest to the game's chat display (TextChatReceiver.h)
+// with the sender's name.
 //
 //   zyn::NetTextCom* chat = Corvane::_DO_NetTextCom::CreateWellKnown(
-//       Corvane::_DO_NetTextCom::GetWellKnownHandle());
-//   chat->RMC_SendMessage(context, u"gg", senderInfo, false);   // the stub: to every station
+//       Corvane::_DO_NetTextCom::GetWellKnownHandle());       // the session's start
+//   zyn::NetTextCom::SendLine("gg", false);                  // false: no session chat object
 
 #include <cstdint>
 
@@ -23,18 +24,31 @@ class NetTextCom : public Corvane::_DO_NetTextCom {
     Corvane::DOHandle requestedPlayer;
     bool teamOnly = false;
   };
+  /// Characters of a received line handed on; the display shows fewer.
+  static constexpr int kHandedCharacters = 254;
 
   NetTextCom() = default;
   using Corvane::_DO_NetTextCom::RMC_SendMessage;  // the caller's stub
   /// The game side of a received message: `requestedPlayer` is the sender's player info.
   void RMC_SendMessage(const Corvane::String& message, Corvane::DOHandle requestedPlayer, bool teamOnly);
 
+  /// The session's chat object; null when no session holds one.
+  static NetTextCom* FindInSession();
+  /// Sends the UTF-8 line to every station with the local player's info as its sender; false
+  /// when no session holds the chat object or the call did not go.
+  static bool SendLine(const char* text, bool teamOnly);
+
   const SentMessage& GetLastMessage() const { return lastMessage_; }
+  /// Messages received, shown and dropped (team-only lines of another team).
   uint32_t GetMessageCount() const { return messageCount_; }
+  uint32_t GetShownCount() const { return shownCount_; }
+  uint32_t GetDroppedCount() const { return droppedCount_; }
 
  private:
   SentMessage lastMessage_;
   uint32_t messageCount_ = 0;
+  uint32_t shownCount_ = 0;
+  uint32_t droppedCount_ = 0;
 };
 
 }  // namespace zyn

@@ -28,7 +28,7 @@ struct HostCandidateFacts {
   uint32_t sessionState = 0;
 };
 
-/// What a logout reads of a player's information object.
+/// What a logout and the text chat read of a player's information object.
 struct PlayerInfoFacts {
   /// The station the player plays on.
   Corvane::DOHandle station;
@@ -36,6 +36,13 @@ struct PlayerInfoFacts {
   uint32_t ownerStationId = 0;
   /// The player plays on this station.
   bool ownedLocally = false;
+  /// The information object's own handle.
+  Corvane::DOHandle playerInfo;
+  /// Her display name (zero-terminated UTF-16, held by the information object: read it at
+  /// once); never null.
+  const char16_t* name = u"";
+  /// Her team number.
+  int32_t team = 0;
 };
 
 class NetGameObjects {
@@ -64,6 +71,9 @@ class NetGameObjects {
   virtual bool FindPlayerInfo(Corvane::DOHandle playerInfo, PlayerInfoFacts& facts) = 0;
   /// The player leaves the session (on the host: marked gone unless gone already).
   virtual void LeavePlayer(Corvane::DOHandle playerInfo) = 0;
+  /// The facts of the local player's information object; false when she has none (what a
+  /// layer that keeps no player-infos answers).
+  virtual bool FindLocalPlayerInfo(PlayerInfoFacts& /*facts*/) { return false; }
 };
 
 class LeastNetGameObjects final : public NetGameObjects {

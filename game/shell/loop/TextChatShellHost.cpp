@@ -4,6 +4,8 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/core/time/Clock.h"
+#include "game/net/chat/NetTextCom.h"
+#include "game/net/chat/TextChatReceiver.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/InputActionEvaluator.h"
 #include "game/shell/input/InputActionVetoListener.h"
@@ -91,11 +93,13 @@ class ShellTextChatHost final : public TextChatHost {
     veto_.reset();
   }
 
-  // The session's text-chat object is not created by this station yet: the line stays
-  // unsent, and the log says so once.
-  void SendChat(const char*, bool) override {
+  // Without a session that holds the text-chat object the line stays unsent (the chat
+  // counts it), and the log says so once.
+  bool SendChat(const char* text, bool teamOnly) override {
+    if (NetTextCom::SendLine(text, teamOnly)) return true;
     if (!toldUnsent_) Log("[Chat] No session text-chat object: typed lines are not sent");
     toldUnsent_ = true;
+    return false;
   }
 
  private:
@@ -112,11 +116,21 @@ class ShellTextChatHost final : public TextChatHost {
   std::unique_ptr<ChatVeto> veto_;
 };
 
+// The lines the network accepts go to the chat display.
+class ShellTextChatReceiver final : public TextChatReceiver {
+ public:
+  void AddChatLine(const char* text, const char* sender, bool teamOnly) override {
+    GetTextChatDisplayManager().AddChatLine(text, sender, teamOnly);
+  }
+};
+
 }  // namespace
 
 void InstallTextChat() {
   static ShellTextChatHost host;
+  static ShellTextChatReceiver receiver;
   CreateTextChatDisplayManager(host);
+  TextChatReceiverSlot().Install(receiver);
 }
 
 }  // namespace zyn

@@ -90,7 +90,7 @@ void TextChatDisplayManagerImpl::ClosePopup() {
 }
 
 void TextChatDisplayManagerImpl::SendAndClose() {
-  if (typed_[0] != '\0') host_->SendChat(typed_, teamOnly_);
+  if (host_ != nullptr && typed_[0] != '\0') ++(host_->SendChat(typed_, teamOnly_) ? sentLines_ : unsentLines_);
   ClosePopup();
 }
 

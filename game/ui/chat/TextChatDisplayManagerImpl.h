@@ -61,7 +61,8 @@ class TextChatDisplayManagerImpl final : public TextChatDisplayManager {
   /// Opens the pop-up (for the own team only when asked, never in free-for-all).
   void OpenPopup(bool teamOnly);
   void ClosePopup();
-  /// Sends the typed line, when there is one, and closes the pop-up.
+  /// Sends the typed line, when there is one, and closes the pop-up; a line that could not
+  /// go is counted.
   void SendAndClose();
   /// Shows the typed line and, for a team-only line, the team's name.
   void UpdatePopupWindow();
@@ -75,6 +76,9 @@ class TextChatDisplayManagerImpl final : public TextChatDisplayManager {
   bool IsTeamOnly() const { return teamOnly_; }
   const char* TypedText() const { return typed_; }
   const TextChatHistory& History() const { return history_; }
+  /// Typed lines sent, and those the network could not take.
+  uint32_t SentLineCount() const { return sentLines_; }
+  uint32_t UnsentLineCount() const { return unsentLines_; }
 
  private:
   static constexpr TextChatHistory::Span kNoRange{-1, -1};
@@ -91,6 +95,8 @@ class TextChatDisplayManagerImpl final : public TextChatDisplayManager {
   int32_t savedMouseMode_ = 0;
   TextChatHistory::Span lastRange_ = kNoRange;
   TextChatHistory history_;
+  uint32_t sentLines_ = 0;
+  uint32_t unsentLines_ = 0;
 };
 
 /// The one chat of the process, the default of TextChatDisplayManagerSlot.

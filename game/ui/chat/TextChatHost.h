@@ -60,8 +60,9 @@ class TextChatHost {
   virtual void RegisterInputVeto(TextChatDisplayManagerImpl& manager) = 0;
   virtual void UnregisterInputVeto(TextChatDisplayManagerImpl& manager) = 0;
 
-  /// Sends a typed line through the network's text-chat object.
-  virtual void SendChat(const char* text, bool teamOnly) = 0;
+  /// Sends a typed line through the network's text-chat object; false when it did not go
+  /// (no session holds the object).
+  virtual bool SendChat(const char* text, bool teamOnly) = 0;
 };
 
 }  // namespace zyn

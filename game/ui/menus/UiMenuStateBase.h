@@ -265,10 +265,11 @@ class UiMenuStateBase : public MenuScreenOperations, public PanelInstanceReceive
   int32_t voteChoice = 0;        ///< 0 or 1
   int32_t lastVoteSecond = -1;   ///< the vote second last shown; -1 none yet
   float voteOffset = kNoVoteOffset;  ///< seconds between the round timer and the vote's
-  /// What the screen answers the scripts once it is done, and the two words they hand it
-  /// before they push it.
+  /// What the screen answers the scripts once it is done, and the two words and the
+  /// game-flow id they hand it before they push it.
   int32_t resultValue = 0;
   int32_t scriptParameters[2] = {};
+  uint16_t gameFlowId = 0;
 
  protected:
   /// Holds back the repeat codes for `seconds` through the manager.

@@ -10,6 +10,7 @@
 #include "engine/instance/Instance.h"
 #include "game/npc/BattleConductor.h"
 #include "game/player/Player.h"
+#include "game/ui/ImageRegistry.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
 #include "tests/game/ui/MenuManagerFixture.h"
@@ -127,6 +128,29 @@ TEST_F(MenuManagerHudReleaseTest, CloseAllReleasesEveryElementAndResetsTheirSubR
   EXPECT_EQ(Record().campsiteMainState, 0);
   EXPECT_EQ(Record().collectiblePopups.Count(), 0u);
   EXPECT_EQ(campsiteEnd.count, 1);  // element 28 ends the open campsite
+}
+
+// With none of its movies open, closing a player's whole HUD lets go of her images only:
+// another player's images stay and nothing tells her of a close.
+TEST_F(MenuManagerHudReleaseTest, CloseAllWithoutMoviesOnlyLetsGoOfThePlayersImages) {
+  auto request = [&](const char* name, uint32_t player, int32_t element) {
+    MenuImageData data;
+    data.playerInstanceId = player;
+    data.hudMovieId = element;
+    ASSERT_TRUE(menus_.Images().Add(name, nullptr, data, 0, false));
+  };
+  request("portrait_ash", kReleasedPlayerId, kHudMovieMain);
+  request("campsite_map", kReleasedPlayerId, kHudMovieCampsiteMain);
+  request("portrait_den", kReleasedPlayerId + 1, kHudMovieMain);
+  ReleaseEvents campsiteEnd("uiplus_campsite_end", instance_);
+  ReleaseEvents statusEnd("uiplus_status_menu_end", instance_);
+
+  menus_.CloseAllHudElements(kReleasedPlayerId);
+  ASSERT_EQ(menus_.Images().Count(), 1u);
+  EXPECT_STREQ(menus_.Images().At(0)->name, "portrait_den");
+  EXPECT_EQ(campsiteEnd.count, 0);
+  EXPECT_EQ(statusEnd.count, 0);
+  menus_.Images().ReleaseAll();
 }
 
 TEST_F(MenuManagerHudReleaseTest, EndingACampsiteThatIsNotOpenLeavesTheMouseAndThePlayerAlone) {

@@ -129,6 +129,23 @@ TEST_F(MenuManagerImplTest, TheLoadingMoviePlaysItsOverrideOnlyWhenOneIsSet) {
   menus_.SetLoadingOverride("");
 }
 
+// The scripts' pending name waits, done flag clear, until a loading screen takes it; naming
+// it again clears the flag once more.
+TEST_F(MenuManagerImplTest, ThePendingNameIsDoneOnceALoadingScreenTookIt) {
+  DefineMovies({kHudMovieLoading});
+  menus_.SetPendingName("harbour");
+  EXPECT_FALSE(menus_.IsPendingNameDone());
+  menus_.ShowLoadingScreen();
+  EXPECT_TRUE(menus_.IsPendingNameDone());
+  menus_.HideLoadingScreen();
+  menus_.SetPendingName("quay");
+  EXPECT_FALSE(menus_.IsPendingNameDone());
+  menus_.SetPendingName("");
+  menus_.ShowLoadingScreen();
+  EXPECT_FALSE(menus_.IsPendingNameDone()) << "an empty name is nothing to take";
+  menus_.HideLoadingScreen();
+}
+
 TEST_F(MenuManagerImplTest, StatusPanelsCycleRewardsClearAndHidingCombines) {
   struct Case {
     int32_t from, step, expected;

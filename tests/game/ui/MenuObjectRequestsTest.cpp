@@ -143,6 +143,52 @@ TEST_F(MenuObjectRequestsTest, TheCampsiteObjectIsListedByTheFrameThatFindsItRes
   EXPECT_EQ(menus_.Groups().PendingLoads().Count(), 0u);
 }
 
+// A waiting load holds the use its request took: cancelled by the object's release or by its
+// key's removal, before or after the object arrived, it gives that use back, and the object
+// goes once nothing else holds it.
+TEST_F(MenuObjectRequestsTest, ACancelledWaitingLoadGivesBackTheUseItsRequestTook) {
+  AddGroupObject(kCampsiteUi, "Campsite_Menus");
+  constexpr int32_t kKey = 7;
+  struct Case {
+    const char* what;
+    bool arrivedFirst;
+    bool byKey;
+  } cases[] = {
+      {"released after it arrived", true, false},
+      {"its key removed after it arrived", true, true},
+      {"released while it loads", false, false},
+      {"its key removed while it loads", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    menus_.QueueObjectMovie(kCampsiteUi, kKey);
+    ASSERT_EQ(menus_.Groups().PendingLoads().Count(), 1u);
+    if (c.arrivedFirst) {
+      Pump();
+      ASSERT_NE(IsObjectResident(kCampsiteUi), nullptr);
+    }
+    if (c.byKey)
+      menus_.Groups().RemoveMovieGroupsByKey(kKey);
+    else
+      menus_.ReleaseMenuObject(kCampsiteUi);
+    menus_.ReleaseMenuObject(kCampsiteUi);  // cancelled already: no second use goes back
+    Pump();
+    menus_.Update();
+    EXPECT_EQ(menus_.Groups().PendingLoads().Count(), 0u);
+    EXPECT_FALSE(Listed(kCampsiteUi));
+    EXPECT_EQ(IsObjectResident(kCampsiteUi), nullptr) << "no use is left behind";
+  }
+  // Another holder's use stays when a waiting load of the same object is cancelled.
+  LoadObject(kCampsiteUi);
+  Pump();
+  menus_.QueueObjectMovie(kCampsiteUi, kKey);
+  menus_.Groups().RemoveMovieGroupsByKey(kKey);
+  menus_.Update();
+  const ObjectRecord* held = IsObjectResident(kCampsiteUi);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(GetObjectUseCount(held->data), 1);
+}
+
 TEST_F(MenuObjectRequestsTest, NoCampsiteObjectNamedAsksForNothing) {
   info_ = std::make_unique<::test::PlacedLayout>(packer::GlobalUiInfoRecord(packer::GlobalUiInfoSource{}));
   GlobalUiInfo::SetCurrent(GlobalUiInfo(info_->data(), static_cast<uint32_t>(info_->size())));

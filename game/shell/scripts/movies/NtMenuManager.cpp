@@ -1,8 +1,5 @@
 #include "game/shell/scripts/movies/NtMenuManager.h"
 
-#include <array>
-#include <cstddef>
-#include <iterator>
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
@@ -237,7 +234,6 @@ void ReplaceState(void*, uint32_t n, const uint32_t* a, void*) {
 void GameFlowValue(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreIntResult(result, GetGameFlowValue(IntArgument(n, a, 0)));
 }
-void NoEffect(void*, uint32_t, const uint32_t*, void*) {}
 
 void InLoadoutEdit(void*, uint32_t, const uint32_t*, void* result) {
   StoreBoolResult(result, CurrentMenuState() == kLoadoutEditMenuState);
@@ -319,25 +315,11 @@ constexpr BuiltNative kBuiltMenuManagerNatives[] = {
     {kMenuNativeStateResult, &requests::StateResult},
     {kMenuNativeSetLoadoutFirstParameter, &requests::SetLoadoutFirstParameter},
     {kMenuNativeSetLoadoutSecondParameter, &requests::SetLoadoutSecondParameter},
+    {kMenuNativeOpenProgressLoadout, &requests::OpenProgressLoadout},
     {kMenuNativeSetMarkerWaypoint, &requests::SetMarkerWaypoint},
     {kMenuNativeQuitConfirmationOpen, &requests::QuitConfirmationOpen},
     {kMenuNativeRequestPopupClose, &requests::RequestPopupClose},
 };
-
-template <std::size_t N>
-constexpr std::size_t Append(auto& table, std::size_t at, const uint32_t (&positions)[N], NativeThunk thunk) {
-  for (uint32_t position : positions) table[at++] = {static_cast<uint16_t>(position), thunk};
-  return at;
-}
-
-constexpr auto kMenuManagerNatives = [] {
-  std::array<BuiltNative, std::size(kBuiltMenuManagerNatives) + std::size(kMenuNativesWithoutEffect)>
-      table{};
-  std::size_t at = 0;
-  for (const BuiltNative& native : kBuiltMenuManagerNatives) table[at++] = native;
-  Append(table, at, kMenuNativesWithoutEffect, &NoEffect);
-  return table;
-}();
 
 }  // namespace
 
@@ -353,6 +335,6 @@ uint32_t RegionRowWord(const RegionDataRecord* regions, uint32_t count, int32_t 
   return Ptr32<const RegionDataRecord>(regions + row + 1).Word();
 }
 
-std::span<const BuiltNative> MenuManagerNatives() { return kMenuManagerNatives; }
+std::span<const BuiltNative> MenuManagerNatives() { return kBuiltMenuManagerNatives; }
 
 }  // namespace zyn

@@ -93,6 +93,7 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeStateResult = 68,
   kMenuNativeSetLoadoutFirstParameter = 69,
   kMenuNativeSetLoadoutSecondParameter = 70,
+  kMenuNativeOpenProgressLoadout = 71,
   kMenuNativeGameFlowValue = 72,
   kMenuNativeSetMarkerWaypoint = 73,
   kMenuNativeQuitConfirmationOpen = 74,
@@ -101,9 +102,6 @@ enum MenuManagerNative : uint32_t {
   kMenuNativeInLoadoutEdit = 77,
 };
 
-/// The position whose operation the game has not got yet (it needs the game-progress record):
-/// it does nothing and leaves its result untouched.
-inline constexpr uint32_t kMenuNativesWithoutEffect[] = {71};
 
 /// The menu state native 77 asks about (the loadout edit view).
 inline constexpr int32_t kLoadoutEditMenuState = 82;

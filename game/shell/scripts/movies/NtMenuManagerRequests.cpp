@@ -10,8 +10,10 @@
 #include "engine/script/natives/events/EventListenerValues.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptValue.h"
+#include "game/shell/data/GameProgressRecord.h"
 #include "game/shell/scripts/movies/MapMarkerWaypoint.h"
 #include "game/shell/scripts/movies/NtMenuManager.h"
+#include "game/ui/MenuLayer.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "game/ui/utilities/UiText.h"
@@ -19,6 +21,10 @@
 namespace zyn::menu_manager_natives {
 
 namespace {
+
+// The progress record's two sources of native 71, and the parameters its loadout screen gets.
+constexpr int32_t kFirstProgressSource = 1, kSecondProgressSource = 2;
+constexpr int32_t kProgressLoadoutFirstParameter = 1, kProgressLoadoutSecondParameter = 0;
 
 // A localized text of the scripts: its string id, or "" when the table has none.
 const char* LocalizedText(int32_t stringId) {
@@ -60,7 +66,7 @@ void ReleaseMovieObject(void*, uint32_t n, const uint32_t* a, void*) {
 
 void SetPendingName(void*, uint32_t n, const uint32_t* a, void*) {
   const char* name = TextArgument(n, a, 0);
-  if (*name != '\0') GetMenuManagerImpl().SetLoadingOverride(name);
+  if (*name != '\0') GetMenuManagerImpl().SetPendingName(name);
 }
 
 void SoundComplete(void*, uint32_t, const uint32_t*, void*) { GetMenuManagerImpl().NotifyMenuSoundComplete(); }
@@ -138,6 +144,20 @@ void StateResult(void*, uint32_t, const uint32_t*, void* result) {
 
 void SetLoadoutFirstParameter(void*, uint32_t n, const uint32_t* a, void*) { SetLoadoutParameter(0, IntArgument(n, a, 0)); }
 void SetLoadoutSecondParameter(void*, uint32_t n, const uint32_t* a, void*) { SetLoadoutParameter(1, IntArgument(n, a, 0)); }
+
+void OpenProgressLoadout(void*, uint32_t n, const uint32_t* a, void*) {
+  if (ScriptAddress(WordArgument(n, a, 0)) == nullptr) return;
+  const int32_t source = IntArgument(n, a, 1);
+  if (source != kFirstProgressSource && source != kSecondProgressSource) return;
+  const GameProgressRecord* progress = GetGameProgressRecord();
+  const uint16_t id = progress == nullptr ? 0 : source == kFirstProgressSource ? progress->firstId : progress->secondId;
+  if (UiMenuStateBase* state = MenuState(kLoadoutEditMenuState)) {
+    state->gameFlowId = id;
+    state->scriptParameters[0] = kProgressLoadoutFirstParameter;
+    state->scriptParameters[1] = kProgressLoadoutSecondParameter;
+  }
+  GetUiMenuStateManager().PushState(kLoadoutEditMenuState, 0.0f);
+}
 
 void SetMarkerWaypoint(void*, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, ToggleMapMarkerWaypoint(InstanceOfObjectWord(WordArgument(n, a, 0)), TextArgument(n, a, 1),

@@ -1,9 +1,10 @@
 #pragma once
 // The menu manager's natives that hand the HUD a request of the scripts' own: UI objects let
-// go, the loading screen's override, the menus' sound cue, prompts for a listener, the record's
-// read-only answers, the interaction target and leaving it, the weapon slot, the campsite's weapon model, the status-menu
-// request, notifications with their texts, the menu states' script words, the global menu
-// flags and the waypoint on a map marker. NtMenuManager.cpp lists them at their positions.
+// go, the loading screen's pending name, the menus' sound cue, prompts for a listener, the
+// record's read-only answers, the interaction target and leaving it, the weapon slot, the
+// campsite's weapon model, the status-menu request, notifications with their texts, the menu
+// states' script words, the loadout screen of the game-progress record, the global menu flags
+// and the waypoint on a map marker. NtMenuManager.cpp lists them at their positions.
 //
 // Game thread only.
 
@@ -39,6 +40,9 @@ void ShowNotificationWithTexts(void*, uint32_t n, const uint32_t* a, void* resul
 void StateResult(void*, uint32_t n, const uint32_t* a, void* result);
 void SetLoadoutFirstParameter(void*, uint32_t n, const uint32_t* a, void*);
 void SetLoadoutSecondParameter(void*, uint32_t n, const uint32_t* a, void*);
+/// Native 71: the loadout screen with the game-flow id of the progress record's source 1 or 2
+/// (0 without a record), its parameters 1 and 0, pushed.
+void OpenProgressLoadout(void*, uint32_t n, const uint32_t* a, void*);
 void SetMarkerWaypoint(void*, uint32_t n, const uint32_t* a, void* result);
 void QuitConfirmationOpen(void*, uint32_t n, const uint32_t* a, void* result);
 void RequestPopupClose(void*, uint32_t n, const uint32_t* a, void*);

@@ -17,6 +17,7 @@
 #include "engine/core/variables/VariableTable.h"
 #include "engine/script/natives/events/EventListenerValues.h"
 #include "game/player/regions/RegionData.h"
+#include "game/shell/data/GameProgressRecord.h"
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/MenuManagerImpl.h"
@@ -26,6 +27,9 @@
 #include "game/ui/map/CampRecord.h"
 #include "game/ui/map/WorldMap.h"
 #include "game/ui/map/WorldMapServices.h"
+#include "game/ui/menus/UiMenuStateBase.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
+#include "tests/game/ui/menus/MenuStateFakes.h"
 #include "tests/support/GameHeapObjects.h"
 
 namespace zyn::test {
@@ -282,12 +286,63 @@ TEST_F(NtMenuManagerTest, EveryPositionOfTheClassHasOneNative) {
   EXPECT_EQ(positions.size(), kNativeCount) << "nothing past the class's table";
 }
 
-// The operations the HUD has not got yet: a question gets the neutral answer, a request changes
-// nothing and leaves the result where it was.
-TEST_F(NtMenuManagerTest, NativesWithoutTheirOperationAnswerTheNeutralValue) {
-  const std::vector<uint32_t> arguments(6, 1);
-  for (uint32_t position : kMenuNativesWithoutEffect)
-    EXPECT_EQ(Call(position, arguments), 0xEEEEEEEEu) << "position " << position;
+// Native 71 hands the loadout screen the game-flow id of the progress record's source, with
+// its parameters 1 and 0, and pushes it; without a record the id is 0; another source, or no
+// object value, does nothing.
+TEST_F(NtMenuManagerTest, TheProgressLoadoutGivesTheLoadoutScreenItsSourcesIdAndPushesIt) {
+  ScriptedMenuHost host;
+  UiMenuStateManagerImpl screens{host};
+  screens.CreateStates();
+  UiMenuStateBase* loadout = screens.GetState(kLoadoutEditMenuState);
+  ASSERT_NE(loadout, nullptr);
+  uint32_t* object = zyn_test::NewOnGameHeap<uint32_t>(7u);
+  const uint32_t objectWord = Ptr32<uint32_t>(object).Word();
+  GameProgressRecord record;
+  record.firstId = 301;
+  record.secondId = 302;
+  struct Case {
+    const char* what;
+    bool withRecord;
+    uint32_t object;
+    int32_t source;
+    bool pushed;
+    uint16_t id;
+  } cases[] = {
+      {"source 1", true, objectWord, 1, true, 301},
+      {"source 2", true, objectWord, 2, true, 302},
+      {"no record", false, objectWord, 2, true, 0},
+      {"source 0", true, objectWord, 0, false, 55},
+      {"source 3", true, objectWord, 3, false, 55},
+      {"no object value", true, 0, 1, false, 55},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    states_.pushed.clear();
+    loadout->gameFlowId = 55;
+    loadout->scriptParameters[0] = loadout->scriptParameters[1] = 9;
+    ASSERT_EQ(SetGameProgressRecord(c.withRecord ? &record : nullptr, sizeof record), c.withRecord);
+    EXPECT_EQ(Call(kMenuNativeOpenProgressLoadout, {c.object, static_cast<uint32_t>(c.source)}), 0xEEEEEEEEu);
+    EXPECT_EQ(loadout->gameFlowId, c.id);
+    EXPECT_EQ(states_.pushed, c.pushed ? std::vector<int32_t>{kLoadoutEditMenuState} : std::vector<int32_t>{});
+    EXPECT_EQ(loadout->scriptParameters[0], c.pushed ? 1 : 9);
+    EXPECT_EQ(loadout->scriptParameters[1], c.pushed ? 0 : 9);
+  }
+  EXPECT_FALSE(SetGameProgressRecord(&record, sizeof record - 1)) << "bytes too few for the record";
+  EXPECT_EQ(GetGameProgressRecord(), nullptr);
+  zyn_test::DeleteOnGameHeap(object);
+}
+
+TEST_F(NtMenuManagerTest, APendingNameIsTakenOnlyWhenItHasText) {
+  MenuManagerImpl& menus = GetMenuManagerImpl();
+  char* name = static_cast<char*>(GameHeap().Alloc(sizeof "harbour", kMemDebug));
+  std::memcpy(name, "harbour", sizeof "harbour");
+  Call(kMenuNativeSetPendingName, {Ptr32<char>(name).Word()});
+  EXPECT_FALSE(menus.IsPendingNameDone());
+  EXPECT_STREQ(menus.LoadingOverride(), "harbour");
+  Call(kMenuNativeSetPendingName, {});  // no text: the name stays
+  EXPECT_STREQ(menus.LoadingOverride(), "harbour");
+  menus.SetPendingName("");
+  GameHeap().Free(name);
 }
 
 TEST_F(NtMenuManagerTest, RemovingAPromptMovesTheLastIntoItsPlaceAndTriggersNeedTheMovie) {

@@ -57,7 +57,10 @@ class FakeChatHost final : public TextChatHost {
   }
   void RegisterInputVeto(TextChatDisplayManagerImpl&) override { ++vetoes; }
   void UnregisterInputVeto(TextChatDisplayManagerImpl&) override { --vetoes; }
-  void SendChat(const char* text, bool teamOnly) override { sent.push_back(std::string(teamOnly ? "team:" : "all:") + text); }
+  bool SendChat(const char* text, bool teamOnly) override {
+    sent.push_back(std::string(teamOnly ? "team:" : "all:") + text);
+    return sends;
+  }
 
   std::string LastCall() const { return calls.empty() ? "" : calls.back(); }
   bool Called(const std::string& call) const {
@@ -73,6 +76,7 @@ class FakeChatHost final : public TextChatHost {
   int32_t down = 0;
   uint64_t nowMs = 1000;
   bool movieOpens = true;
+  bool sends = true;  // false: no session takes the line
   std::vector<std::string> calls, sent;
   std::u16string typing;
   int32_t opened = 0, released = 0, captures = 0, vetoes = 0, mouseMode = 2;
@@ -165,6 +169,25 @@ TEST_F(TextChatDisplayManagerTest, TypedTextIsShownAsTypedAndSentOnceWithItsTeam
   host.typing = std::u16string(200, u'a');
   chat.Update();
   EXPECT_EQ(std::string(chat.TypedText()).size(), TextChatDisplayManagerImpl::kTypedCharacters);
+}
+
+TEST_F(TextChatDisplayManagerTest, ALineNoSessionTakesIsCountedUnsentAndThePopupStillCloses) {
+  host.sends = false;
+  Press(TextChatDisplayManagerImpl::kOpenForEverybodyAction);
+  host.typing = u"hi";
+  chat.Update();
+  Press(TextChatDisplayManagerImpl::kSendAction);
+  EXPECT_EQ(host.sent, (std::vector<std::string>{"all:hi"}));
+  EXPECT_EQ(chat.UnsentLineCount(), 1u);
+  EXPECT_EQ(chat.SentLineCount(), 0u);
+  EXPECT_FALSE(chat.IsTakingTypedText());
+  host.sends = true;
+  Press(TextChatDisplayManagerImpl::kOpenForTeamAction);
+  host.typing = u"go";
+  chat.Update();
+  Press(TextChatDisplayManagerImpl::kSendAction);
+  EXPECT_EQ(chat.SentLineCount(), 1u);
+  EXPECT_EQ(chat.UnsentLineCount(), 1u);
 }
 
 TEST_F(TextChatDisplayManagerTest, HistoryShowsEscapedInItsColoursOnlyWhenChangedAndExpiresOneLineAFrame) {
