@@ -235,14 +235,29 @@ bool DuplicatedObject::Publish(uint32_t timeoutMs) {
   return ExecuteOperation(*this, add);
 }
 
-bool DuplicatedObject::UpdateDataSet(DataSet* dataset, Time time) {
-  MainLockHold hold;
-  if (IsADuplica()) {
+namespace {
+
+[[gnu::always_inline]] inline bool UpdateAsMaster(DuplicatedObject& object, DataSet* dataset, Time time) {
+  if (object.IsADuplica()) {
     SignalErrorCode(kErrorNeedsMaster);
     return false;
   }
-  DOClass* c = GetClass();
-  return c != nullptr && c->UpdateDataSets(*this, dataset, time);
+  DOClass* c = object.GetClass();
+  return c != nullptr && c->UpdateDataSets(object, dataset, time);
+}
+
+[[gnu::noinline]] bool UpdateAsMasterHeld(DuplicatedObject& object, DataSet* dataset, Time time) {
+  MainLockHold hold;
+  return UpdateAsMaster(object, dataset, time);
+}
+
+}  // namespace
+
+bool DuplicatedObject::UpdateDataSet(DataSet* dataset, Time time) {
+  // Single-threaded the hold is inert: without it the class's update is a tail call with
+  // no frame of its own, and classes update datasets every frame.
+  if (IsThreadedMode()) return UpdateAsMasterHeld(*this, dataset, time);
+  return UpdateAsMaster(*this, dataset, time);
 }
 
 bool DuplicatedObject::RefreshDataSet(DataSet* dataset, Time time) {

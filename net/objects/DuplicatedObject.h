@@ -187,10 +187,11 @@ class DuplicatedObject : public StateMachine {
 
   uint16_t totalRefs_ = 0;
   uint16_t systemRefs_ = 0;
+  // Beside the master: a dataset update reads both (whether a master, which class).
+  DOHandle handle_;
   MasterStationRef master_;
   uint16_t flags_ = 0;
   Selection duplicationSet_{Selection::kHoldsReferences};
-  DOHandle handle_;
   Selection cachedDuplicationSet_{Selection::kHoldsNoReferences};
   bool migrationInProgress_ = false;
 };

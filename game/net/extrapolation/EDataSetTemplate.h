@@ -90,10 +90,11 @@ class EDataSetTemplate : public D {
   static inline constinit ExtrapolationTolerance tolerance_{};
   static inline constinit PHBDRParams parameters_{};
 
+  // A new dataset's first sample resets its receivers' models. Every update pass reads the
+  // byte with the fields: first, it fills the game dataset's tail beside them.
+  uint8_t state_ = UpdateKind::kReset;
   Model model_;
   StationModelTable<Model> stationModels_;
-  // A new dataset's first sample resets its receivers' models.
-  uint8_t state_ = UpdateKind::kReset;
 };
 
 }  // namespace Corvane

@@ -62,9 +62,8 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   /// the own model's values at each pass's time). Answers the stations sent to.
   uint32_t SendUpdate(DuplicatedObject& object, DataSet& dataset, uint8_t index, Time time) override {
     X& typed = static_cast<X&>(dataset);
-    // Single-threaded the hold does nothing: without it a quiet pass keeps no frame to undo.
-    if (!IsThreadedMode()) return UpdateLocked(object, typed, index, time);
-    MainLockHold hold;
+    // Single-threaded the hold does nothing: without it a quiet pass keeps no frame at all.
+    if (IsThreadedMode()) return UpdateHeld(object, typed, index, time);
     return UpdateLocked(object, typed, index, time);
   }
 
@@ -93,6 +92,10 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   }
 
  private:
+  [[gnu::noinline]] uint32_t UpdateHeld(DuplicatedObject& object, X& typed, uint8_t index, Time time) {
+    MainLockHold hold;
+    return UpdateLocked(object, typed, index, time);
+  }
   [[gnu::always_inline]] uint32_t UpdateLocked(DuplicatedObject& object, X& typed, uint8_t index, Time time) {
     if ((typed.GetExtrapolationState() & LegacySample::kThreeTimeBit) == 0) return Pass(object, typed, index, time);
     return ThreeTimePasses(object, typed, index, time);
@@ -180,15 +183,14 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
     }
   };
 
-  /// Whether the fields drifted past the tolerance from what the model's receivers
-  /// extrapolate. `tolerance` is asked only once the shortest interval has passed.
-  template <typename Tolerance>
-  static bool BeyondTolerance(PHBDRModel& model, const float* fields, Time time, Tolerance tolerance) {
+  /// Whether the fields drifted past the constant tolerance from what the model's receivers
+  /// extrapolate; `distance` gives the squared error once the shortest interval has passed.
+  template <typename SquaredDistance>
+  static bool BeyondTolerance(PHBDRModel& model, const float* fields, Time time, SquaredDistance distance) {
     if (!MinimalIntervalPassed(model, time)) return false;
     // Before its first sample a receiver has nothing to extrapolate: always beyond.
     if (!model.HasSample()) return true;
-    const float error = model.SquaredDistanceOf(fields, time, X::Parameters(), X::kChannels);
-    return error > tolerance();
+    return distance(model, fields, time) > X::Tolerance().Evaluate(ExtrapolationTolerance::kNoDistance);
   }
 
   /// The station's observer's distance to the object; -1 (the default distance) when the
@@ -220,27 +222,40 @@ class LegacyUpdateProtocol final : public UpdateProtocol {
   }
 
   /// The global decision; most passes end here, before anything is set up for stations.
-  /// Inline in the update itself, so that such a pass costs no further call.
+  /// Inline in the update itself, so that such a pass costs no further call; the fields it
+  /// judges stay its own (the rest of the pass reads them again), so it needs no frame.
   [[gnu::always_inline]] uint32_t Pass(DuplicatedObject& object, X& dataset, uint8_t index, Time time) {
-    const uint8_t state = dataset.GetExtrapolationState();
+    if (dataset.GetExtrapolationState() != 0) return SendPass(object, dataset, index, time, true);
+    if (X::Tolerance().DependsOnDistance()) return SendPass(object, dataset, index, time, false);
+    // Reading a segment that ran out rewrites it, which costs a call: such a pass decides out
+    // of line, and the usual one calls nothing and keeps no frame.
+    if (!dataset.GetModel().SegmentsOpenAt(time, X::kChannels)) return DecideRewriting(object, dataset, index, time);
+    return Decide(object, dataset, index, time, [](const PHBDRModel& model, const float* fields, Time at) {
+      return model.OpenSquaredDistanceOf(fields, at, X::kChannels);
+    });
+  }
+  /// The global decision against the own model, its squared error given by `distance`.
+  template <typename SquaredDistance>
+  [[gnu::always_inline]] uint32_t Decide(DuplicatedObject& object, X& dataset, uint8_t index, Time time,
+                                         SquaredDistance distance) {
     float fields[X::kChannels];
     dataset.GetChannels(fields);
-    bool force = state != 0;
-    if (!force && !X::Tolerance().DependsOnDistance()) {
-      PHBDRModel& own = dataset.GetModel();
-      if (!BeyondTolerance(own, fields, time,
-                           [] { return X::Tolerance().Evaluate(ExtrapolationTolerance::kNoDistance); })) {
-        if (!KeepAliveDue(own, time)) return 0;
-        force = true;
-      }
-    }
-    return SendPass(object, dataset, index, time, fields, force);
+    PHBDRModel& own = dataset.GetModel();
+    if (BeyondTolerance(own, fields, time, distance)) return SendPass(object, dataset, index, time, false);
+    if (!KeepAliveDue(own, time)) return 0;
+    return SendPass(object, dataset, index, time, true);
+  }
+  [[gnu::noinline]] uint32_t DecideRewriting(DuplicatedObject& object, X& dataset, uint8_t index, Time time) {
+    return Decide(object, dataset, index, time, [](PHBDRModel& model, const float* fields, Time at) {
+      return model.SquaredDistanceOf(fields, at, X::Parameters(), X::kChannels);
+    });
   }
 
   /// The rest of a pass: the stations judged, the sample sent, the own model and the state
   /// byte stepped.
-  [[gnu::noinline]] uint32_t SendPass(DuplicatedObject& object, X& dataset, uint8_t index, Time time,
-                                      const float* fields, bool force) {
+  [[gnu::noinline]] uint32_t SendPass(DuplicatedObject& object, X& dataset, uint8_t index, Time time, bool force) {
+    float fields[X::kChannels];
+    dataset.GetChannels(fields);
     const uint8_t state = dataset.GetExtrapolationState();
     const bool perStation = X::Tolerance().DependsOnDistance();
     PHBDRModel& own = dataset.GetModel();

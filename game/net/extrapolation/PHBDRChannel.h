@@ -51,7 +51,13 @@ class PHBDRChannel {
   /// The value at `t`; a segment that has run out first gives way to the direct one. Every
   /// duplica reads it each frame: inline.
   float ValueAt(const PHBDRParams& params, const PHBDRSampleTimes& times, Time t) {
-    if (endTime.value != 0 && t.value >= endTime.value) WriteDirect(params, times, t);
+    if (!OpenAt(t)) WriteDirect(params, times, t);
+    return SegmentAt(t);
+  }
+  /// Whether the segment still holds at `t` (reading it then rewrites nothing).
+  bool OpenAt(Time t) const { return endTime.value == 0 || t.value < endTime.value; }
+  /// The segment's value at `t`, whether or not it still holds.
+  float SegmentAt(Time t) const {
     const float d = static_cast<float>(static_cast<int64_t>(t.value - baseTime.value));
     return base + velocity * d + 0.5f * acceleration * d * d;
   }

@@ -62,7 +62,31 @@ class PHBDRModel : public UpdateContext {
   float SquaredDistanceOf(const float* actual, Time t, const PHBDRParams& params, uint32_t count) {
     count = std::min(count, kMaxChannels);
     float sum = 0.0f;
+    // At most kMaxChannels: unrolled, every update pass runs it.
+#pragma GCC unroll 4
     for (uint32_t i = 0; i < count; ++i) sum += channelData_[i].SquaredError(params, times_, actual[i], t);
+    return sum;
+  }
+  /// Whether the segments of the first `count` channels all still hold at `t`: the squared
+  /// distance then rewrites none of them, and OpenSquaredDistanceOf answers it.
+  bool SegmentsOpenAt(Time t, uint32_t count) const {
+    count = std::min(count, kMaxChannels);
+#pragma GCC unroll 4
+    for (uint32_t i = 0; i < count; ++i) {
+      if (!channelData_[i].OpenAt(t)) return false;
+    }
+    return true;
+  }
+  /// SquaredDistanceOf of segments that all still hold at `t`: it only reads, so a caller
+  /// that checked SegmentsOpenAt calls nothing.
+  float OpenSquaredDistanceOf(const float* actual, Time t, uint32_t count) const {
+    count = std::min(count, kMaxChannels);
+    float sum = 0.0f;
+#pragma GCC unroll 4
+    for (uint32_t i = 0; i < count; ++i) {
+      const float error = actual[i] - channelData_[i].SegmentAt(t);
+      sum += error * error;
+    }
     return sum;
   }
 

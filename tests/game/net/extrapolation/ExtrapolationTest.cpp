@@ -186,6 +186,35 @@ TEST_F(ExtrapolationTest, WithTolerance0AChangeWaitsForTheShortestIntervalAndKee
   EXPECT_TRUE(reliable);
 }
 
+// A master that took an object over keeps the converging segments of the samples it had
+// received: a pass judges against such a segment while it holds, and once it has run out
+// against the samples' own line it gives way to, not against the segment's continuation.
+TEST_F(ExtrapolationTest, AMastersConvergingSegmentIsJudgedWhileItHoldsAndGivesWayOnceItRanOut) {
+  zyn::NetInstance* instance = Settled();
+  Corvane::PHBDRModel& own = instance->m_dsPos.GetModel();
+  const float first[] = {0.0f, 0.0f, 0.0f};
+  const float second[] = {10.0f, 0.0f, 0.0f};
+  own.AddSample(Time{1000}, first, true, Corvane::UpdateKind::kReset, Time{1000}, Pos::Parameters());
+  own.AddSample(Time{1100}, second, true, Corvane::UpdateKind::kOrdinary, Time{1100}, Pos::Parameters());
+  ASSERT_EQ(own.GetChannel(0).endTime.value, 1350u);
+
+  SetPos(*instance, own.GetChannel(0).SegmentAt(Time{1250}));
+  EXPECT_EQ(Pass(*instance, 1250), 0u) << "on the converging segment";
+  EXPECT_EQ(own.GetChannel(0).endTime.value, 1350u) << "a segment that holds stays";
+
+  Corvane::PHBDRModel line = own;
+  float onLine[3] = {};
+  line.ValuesAt(Time{1400}, onLine, Pos::Parameters());
+  ASSERT_FALSE(own.SegmentsOpenAt(Time{1400}, 3));
+  ASSERT_NE(onLine[0], own.GetChannel(0).SegmentAt(Time{1400})) << "the run-out segment goes elsewhere";
+  SetPos(*instance, onLine[0]);
+  EXPECT_EQ(Pass(*instance, 1400), 0u) << "on the samples' line";
+  EXPECT_TRUE(own.SegmentsOpenAt(Time{1400}, 3));
+  EXPECT_FLOAT_EQ(own.OpenSquaredDistanceOf(onLine, Time{1400}, 3), 0.0f);
+  SetPos(*instance, onLine[0] + 1.0f);
+  EXPECT_EQ(Pass(*instance, 1400), 2u) << "off it";
+}
+
 TEST_F(ExtrapolationTest, OnlyADistanceTolerancePutsAModelBesideEveryStation) {
   zyn::NetInstance* instance = Settled();
   Pos::Tolerance().SetConstant(0.5f);
