@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "engine/core/events/EventSystem.h"
@@ -186,7 +187,8 @@ void MissionObjectiveManagerImpl::ApplyUnitObjectiveEvents(const UnitObjectiveEv
       } else if (type == kSubObjective) {
         objective->SetState(MissionObjective::kComplete, false);
       } else if (IsCountedObjective(type)) {
-        ++objective->count;
+        // A count restored from a save may already stand at the top of its range.
+        if (objective->count < std::numeric_limits<int32_t>::max()) ++objective->count;
         if (static_cast<uint32_t>(objective->count) == objective->Data().TotalCount())
           objective->SetState(MissionObjective::kComplete, false);
       }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "game/ui/map/MissionObjectiveManagerImpl.h"
@@ -83,6 +84,14 @@ TEST_F(MissionObjectivesTest, ACountedObjectiveCompletesOnItsTotalAndJoinsTheAct
   manager_.Reset();
   EXPECT_EQ(manager_.Find(kRelics)->count, 0);
   EXPECT_EQ(manager_.GetActiveSecondary(0), nullptr);
+}
+
+TEST_F(MissionObjectivesTest, ACountRestoredAtTheTopOfItsRangeStaysThere) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  const ObjectiveSaveRow rows[] = {{kRelics, MissionObjective::kInactive, kTop, 0, 0, 0}};
+  manager_.ApplyRows(rows, 1);
+  Apply({{kRelics, kComplete}});
+  EXPECT_EQ(manager_.Find(kRelics)->count, kTop);
 }
 
 TEST_F(MissionObjectivesTest, TheSaveBlockRestoresStatesCountsAndPlacesQuietly) {
