@@ -272,6 +272,7 @@ class GameTutorialStep final : public ActionGraphNode {
       ShowPrompt(player);
       if (type == TutorialSettings::kPrompt) RequestImage(player);
       shown_ = true;
+      player.inTutorial = 1;
       StartUpdates();
       frames_ = 0;
       HideOtherLayers(true);
@@ -324,6 +325,7 @@ class GameTutorialStep final : public ActionGraphNode {
   // conductor's attacks and her tutorial variables.
   void GiveBack(Player& player, bool liftFilter) {
     if (liftFilter) LiftFilter(player);
+    player.inTutorial = 0;
     HideOtherLayers(false);
     BattleConductor::Get().controlFlags |= BattleConductor::kAttacksOnPlayers;
     SetVariable(*player.instance, "tutorial_active", false);

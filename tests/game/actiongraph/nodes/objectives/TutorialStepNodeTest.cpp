@@ -171,6 +171,8 @@ TEST_F(TutorialStepNodeTest, APromptWaitsForItsActionPastTheDelayThenEndsAndGive
   EXPECT_EQ(input.types[0], 0);
   EXPECT_EQ(input.types.count(2), 0u) << "type 2 is left alone while the filter waits";
   EXPECT_EQ(::BattleConductor::Get().controlFlags & ::BattleConductor::kAttacksOnPlayers, 0);
+  const zyn::Player& player = *zyn::GetPlayerList().GetPlayer(0);
+  EXPECT_EQ(player.inTutorial, 1);
   Clear();
   PressAction(kAction);
   EXPECT_TRUE(sent.empty()) << "a press within the page's delay does not count";
@@ -183,6 +185,12 @@ TEST_F(TutorialStepNodeTest, APromptWaitsForItsActionPastTheDelayThenEndsAndGive
   EXPECT_EQ(input.types[19], 0);
   EXPECT_NE(::BattleConductor::Get().controlFlags & ::BattleConductor::kAttacksOnPlayers, 0);
   EXPECT_EQ(hud, (std::vector<std::string>{"uiplus_tutorial", "uiplus_tutorial_end"}));
+  EXPECT_EQ(player.inTutorial, 0);
+
+  Press(kShow);
+  EXPECT_EQ(player.inTutorial, 1);
+  Press(kEnd);
+  EXPECT_EQ(player.inTutorial, 0) << "an end before the action gives her back too";
 }
 
 TEST_F(TutorialStepNodeTest, AUsedUpTutorialShowsOnlyWhenForced) {
