@@ -5,6 +5,8 @@
 //
 //   61 GameObjectiveNode   (mode 0 report, 1 control, 2 watch)
 
+#include <string>
+
 #include "engine/file/LocalizedText.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/player/Player.h"
@@ -82,8 +84,8 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
     SendLocalized(*this, 2, data.TitleId());
     SendLocalized(*this, 3, data.DescriptionId());
     SendLocalized(*this, 4, data.CompletionTextId());
-    // An objective keeps no display text of its own.
-    SendText(*this, 5, kMissingText);
+    const std::string display = objective->GetDisplayText();
+    SendText(*this, 5, display.empty() ? kMissingText : display.c_str());
     SendInt(*this, 6, data.CompletionAward());
     SendInt(*this, 7, objective->count);
     SendInt(*this, 8, static_cast<int32_t>(data.TotalCount()));
