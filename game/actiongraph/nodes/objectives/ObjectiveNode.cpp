@@ -128,9 +128,15 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
     if (notify_ != 0 && player != nullptr) GetMissionObjectiveManager().QueueMessage(kind, player->instance, id_);
   }
 
+  // Saved progress changes only once a save or load under way has finished.
+  static void WaitForSaveOf(const MissionObjective& objective) {
+    if (objective.Data().SavesProgress()) ActionGraphServicesSlot().Get().WaitForGameSave();
+  }
+
   // A sub-objective's parent runs before it does.
   void Start(MissionObjective& objective, Player* player) {
     if (objective.State() == MissionObjective::kActive || objective.State() == MissionObjective::kComplete) return;
+    WaitForSaveOf(objective);
     MissionObjectiveManager& manager = GetMissionObjectiveManager();
     MissionObjective* parent = objective.Parent();
     if (objective.Type() == kSubObjective && parent != nullptr && parent->State() != MissionObjective::kActive)
@@ -144,12 +150,16 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
     manager.NotifyNodes(kStarted, objective.Id());
   }
 
-  static void Award(Player* player, int32_t experience) {
-    if (player != nullptr) ProgressionRewards::GetInstance().AwardExperience(*player, experience, kAwardSource, false);
+  // The awards of saved progress count in the campaign's statistics.
+  static void Award(Player* player, const MissionObjective& objective, int32_t experience) {
+    if (player != nullptr)
+      ProgressionRewards::GetInstance().AwardExperience(*player, experience, kAwardSource,
+                                                        objective.Data().SavesProgress());
   }
 
   void Advance(MissionObjective& objective, Player* player, int32_t amount) {
     const bool own = Own(objective);
+    WaitForSaveOf(objective);
     if (objective.State() == MissionObjective::kComplete) {
       if (!own) return;
       Signal(*this, kAdvanced);
@@ -164,7 +174,7 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
     const ObjectiveData& data = objective.Data();
     objective.count += amount;
     if (objective.count < static_cast<int32_t>(data.TotalCount())) {
-      Award(player, data.StepAward());
+      Award(player, objective, data.StepAward());
       if (own) Tell(kObjectiveProgressMessage, player);
     } else {
       Complete(objective, player);
@@ -177,7 +187,7 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
     MissionObjectiveManager& manager = GetMissionObjectiveManager();
     const ObjectiveData& data = objective.Data();
     objective.SetState(MissionObjective::kComplete, false);
-    Award(player, data.CompletionAward());
+    Award(player, objective, data.CompletionAward());
     if (objective.Type() == kPrimaryObjective) manager.ClearCurrentObjective(objective.Id());
     // The parent moves on once all of its sub-objectives are done; one that is not running
     // has nothing to move on.
