@@ -50,6 +50,9 @@ class ActionGraphServices {
   virtual void RequestWorldRelocation(int32_t unitId) = 0;
   /// Stores the last checkpoint of the local players with the option.
   virtual void StoreLastCheckpoint(uint8_t option) = 0;
+  /// Returns once the save system has finished any game save or load under way, so that
+  /// progress that is saved is never changed beneath it.
+  virtual void WaitForGameSave() = 0;
   /// True while a chapter is being replayed.
   virtual bool IsReplayingChapter() = 0;
   /// The chapter being played.
@@ -117,6 +120,7 @@ class LeastActionGraphServices final : public ActionGraphServices {
   void UnfreezeGame(int32_t) override {}
   void RequestWorldRelocation(int32_t) override {}
   void StoreLastCheckpoint(uint8_t) override {}
+  void WaitForGameSave() override {}
   bool IsReplayingChapter() override { return false; }
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}

@@ -896,6 +896,8 @@ class Player final : public InstanceUserData {
   float animationAccumulator = 0.0f; ///< animation time held back by replica throttling
   uint8_t targetChangeFlags[2] = {}; ///< [0]: force the next update; [1]: had a target
   PlayerLook look;
+  uint8_t inTutorial = 0;  ///< 1 while a tutorial prompt of level logic shows to her
+  uint8_t lookAtFlag = 0;  ///< 1 while an objective's nag holds her look on its target
   // What her state control's owner reads and writes.
   uint8_t holdBytes[4] = {};           ///< per controller, set and cleared by her animation alarms
   uint8_t speedMultiplierStale = 0;    ///< controller 0 or 1 changed state: the speed multiplier is redone

@@ -121,6 +121,14 @@ class RegionManager {
 
   /// The game completion in percent (0 to 100).
   float GetCompletionPercent() const;
+  /// The tutorials whose texts carry the completion percent: the systemic message that reports
+  /// it and the training prompt that counts it (0: none). The game sets them from its data.
+  void SetTutorialIds(uint32_t completionTutorial, uint32_t trainingTutorial) {
+    completionTutorial_ = completionTutorial;
+    trainingTutorial_ = trainingTutorial;
+  }
+  uint32_t GetCompletionTutorialId() const { return completionTutorial_; }
+  uint32_t GetTrainingTutorialId() const { return trainingTutorial_; }
   void RevealRegionOnMap(uint32_t key);
 
   /// Bytes of the full save block.
@@ -145,6 +153,8 @@ class RegionManager {
   int32_t ClampedLastStep(const RegionDataRecord& data, const RegionStageEntry& entry) const;
   static uint32_t& Counter(RegionRecord& record, RegionCounter counter);
 
+  uint32_t completionTutorial_ = 0;
+  uint32_t trainingTutorial_ = 0;
   uint32_t cachedKey_ = 0;
   uint32_t cachedIndex_ = 0;
   uint32_t count_ = 0;

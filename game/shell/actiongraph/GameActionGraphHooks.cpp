@@ -21,6 +21,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/outfit/OutfitManager.h"
+#include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/shell/PCGameShell.h"
 #include "game/ui/map/MissionObjectiveManager.h"
@@ -78,6 +79,7 @@ class GameActionGraphServices final : public ActionGraphServices {
   // not take these requests yet.
   void RequestWorldRelocation(int32_t) override {}
   void StoreLastCheckpoint(uint8_t) override {}
+  void WaitForGameSave() override { WaitForSaveSystemIdle(true, false); }
   bool IsReplayingChapter() override { return GetSaveServices().IsReplayingChapter(); }
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}

@@ -93,6 +93,10 @@ struct GameFlowKeyValue {
   uint8_t unused[40];
 };
 static_assert(offsetof(GameFlowKeyValue, value) == 4 && sizeof(GameFlowKeyValue) == 48);
+/// The keys whose values name the tutorials that carry the completion percent (the region
+/// manager's completion and training tutorials); a missing key names none.
+inline constexpr int32_t kGameFlowCompletionTutorialKey = 9001;
+inline constexpr int32_t kGameFlowTrainingTutorialKey = 9002;
 
 struct GameFlowData {
   uint32_t senseCount;  // the NPC sense layer's table

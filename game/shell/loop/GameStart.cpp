@@ -67,6 +67,7 @@
 #include "game/shell/data/FlashUiBank.h"
 #include "game/shell/data/GeneralBank.h"
 #include "game/shell/data/GlobalBanks.h"
+#include "game/shell/data/GameFlowData.h"
 #include "game/shell/data/GlobalGameFlow.h"
 #include "game/shell/data/MultiplayerItemLoad.h"
 #include "game/shell/data/ProgressionIndex.h"
@@ -417,6 +418,8 @@ void InitGame(uint32_t word) {
   // replaces them).
   if (const GameFlowData* flow = GetGlobalGameFlow()) {
     RegionManager::GetInstance().InitFromGameFlow(flow->regions.Get(), flow->regionCount);
+    RegionManager::GetInstance().SetTutorialIds(static_cast<uint32_t>(GetGameFlowValue(kGameFlowCompletionTutorialKey)),
+                                                static_cast<uint32_t>(GetGameFlowValue(kGameFlowTrainingTutorialKey)));
     GetWorldMap().SetMapTable({flow->worldMaps.Get(), flow->worldMapCount});
     GetWorldMap().ResetDiscovery();
   }

@@ -1,5 +1,8 @@
 #include "game/ui/map/MissionObjective.h"
 
+#include <string>
+
+#include "engine/file/LocalizedText.h"
 #include "game/ui/map/MissionObjectiveManagerImpl.h"
 
 namespace zyn {
@@ -19,6 +22,15 @@ void MissionObjective::SetState(int32_t state, bool quiet) {
     sub->SetState(kActive, false);
     manager_.NotifyNodes(0, id);
   }
+}
+
+std::string MissionObjective::GetDisplayText() const {
+  if (data_.TitleId() == 0) return {};
+  const char* title = GetLocalizedString(data_.TitleId());
+  if (title == nullptr) return {};
+  std::string text(title);
+  if (data_.TotalCount() > 1) text += " " + std::to_string(count) + "/" + std::to_string(data_.TotalCount());
+  return text;
 }
 
 void MissionObjective::AddSubObjective(MissionObjective& sub) {

@@ -6,6 +6,7 @@
 //   objective.SetState(MissionObjective::kActive, false);   // auto-start sub-objectives follow
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math/Vector.h"
@@ -30,6 +31,9 @@ class MissionObjective {
   /// Counted objectives join or leave the active ones; unless quiet, a primary objective
   /// that starts starts its auto-start sub-objectives and tells their nodes.
   virtual void SetState(int32_t state, bool quiet);
+  /// What the HUD shows for it: its localized name, followed by "count/total" while it counts
+  /// more than one step; empty when it has no name.
+  virtual std::string GetDisplayText() const;
 
   const ObjectiveData& Data() const { return data_; }
   uint32_t Id() const { return data_.Id(); }

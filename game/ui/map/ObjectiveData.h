@@ -58,7 +58,10 @@ class ObjectiveData {
   /// The experience given when it is completed.
   int32_t CompletionAward() const { return static_cast<int32_t>(Word(kCompletionAwardAt)); }
   bool Hidden() const { return Byte(kHiddenAt) != 0; }
-  bool Listed() const { return Byte(kListedAt) != 0; }
+  bool Listed() const { return (Byte(kListedAt) & kListedBit) != 0; }
+  /// Its progress belongs to the campaign's save: a change waits for the save system and marks
+  /// the campaign changed, and its awards count in the campaign's statistics.
+  bool SavesProgress() const { return (Byte(kListedAt) & kSavesProgressBit) != 0; }
   uint16_t UnitId() const { return Half(kUnitAt); }
   Vector3 WorldPosition() const;
   MapPosition Map() const { return {Float(kMapAt), Float(kMapAt + 4)}; }
@@ -80,6 +83,9 @@ class ObjectiveData {
                             kHiddenAt = 64, kListedAt = 65, kUnitAt = 66, kWorldAt = 68, kSubCountAt = 68,
                             kMapAt = 80, kAutoStartAt = 88, kExtraFlagAt = 90, kExtraTargetAt = 92,
                             kExtraRecordAt = 144;
+  /// The bits of the byte at kListedAt: listed, and (a chosen place, as no record field was
+  /// free in the shortest record) its progress is saved.
+  static constexpr uint8_t kListedBit = 1u << 0, kSavesProgressBit = 1u << 1;
 
  private:
 

@@ -139,6 +139,7 @@ class GraphServices final : public zyn::ActionGraphServices {
   void UnfreezeGame(int32_t key) override { freezes.push_back(-key - 1); }
   void RequestWorldRelocation(int32_t unitId) override { relocations.push_back(unitId); }
   void StoreLastCheckpoint(uint8_t option) override { checkpoints.push_back(option); }
+  void WaitForGameSave() override { ++saveWaits; }
   bool IsReplayingChapter() override { return replaying; }
   int32_t CurrentChapter() override { return chapter; }
   void RaiseChapterReached(int32_t reached) override { chaptersReached.push_back(reached); }
@@ -195,6 +196,7 @@ class GraphServices final : public zyn::ActionGraphServices {
   std::vector<int32_t> freezes;  ///< a freeze's key; an unfreeze as -key - 1
   std::vector<int32_t> relocations;
   std::vector<uint8_t> checkpoints;
+  uint32_t saveWaits = 0;  ///< WaitForGameSave calls
   bool replaying = false;
   int32_t chapter = 0;
   std::vector<int32_t> chaptersReached;

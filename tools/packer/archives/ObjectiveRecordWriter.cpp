@@ -15,6 +15,13 @@ void Put(uint8_t* record, uint32_t at, T value) {
   std::memcpy(record + at, &value, sizeof(value));
 }
 
+template <typename T>
+T Get(const uint8_t* record, uint32_t at) {
+  T value;
+  std::memcpy(&value, record + at, sizeof(value));
+  return value;
+}
+
 // The fields every kind shares: type, id and the two texts.
 std::vector<uint8_t> RecordOf(uint32_t bytes, uint32_t type, uint32_t id, uint16_t titleId, uint16_t descriptionId) {
   std::vector<uint8_t> record(bytes, 0);
@@ -48,6 +55,22 @@ bool AddSubObjectiveRecord(std::vector<uint8_t>& primary, uint32_t id, uint16_t 
   sub[ObjectiveData::kAutoStartAt] = autoStart ? 1 : 0;
   primary[ObjectiveData::kHasSubObjectivesAt] = 1;
   Put<uint32_t>(primary.data(), ObjectiveData::kSubCountAt, index + 1);
+  return true;
+}
+
+bool MarkObjectiveSavesProgress(std::vector<uint8_t>& record, uint32_t id) {
+  if (record.size() < ObjectiveData::kRecordBytes) return false;
+  uint8_t* found = nullptr;
+  if (Get<uint32_t>(record.data(), ObjectiveData::kIdAt) == id) found = record.data();
+  const uint32_t subs = record.size() >= ObjectiveData::kPrimaryBytes && record[ObjectiveData::kHasSubObjectivesAt] != 0
+                            ? Get<uint32_t>(record.data(), ObjectiveData::kSubCountAt)
+                            : 0;
+  for (uint32_t i = 0; found == nullptr && i < subs && i < ObjectiveData::kMaxSubObjectives; ++i) {
+    uint8_t* sub = record.data() + ObjectiveData::kPrimaryHeadBytes + i * ObjectiveData::kSubObjectiveBytes;
+    if (Get<uint32_t>(sub, ObjectiveData::kIdAt) == id) found = sub;
+  }
+  if (found == nullptr) return false;
+  found[ObjectiveData::kListedAt] |= ObjectiveData::kSavesProgressBit;
   return true;
 }
 

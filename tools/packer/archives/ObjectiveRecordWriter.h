@@ -15,6 +15,9 @@ std::vector<uint8_t> PrimaryObjectiveRecord(uint32_t id, uint16_t titleId, uint1
 /// Places a sub-objective inline in the primary and counts it; false when 16 are there.
 bool AddSubObjectiveRecord(std::vector<uint8_t>& primary, uint32_t id, uint16_t titleId, uint32_t total,
                            bool autoStart);
+/// Marks the record's progress as saved: the record itself or, for a primary, one of its
+/// inline sub-objectives, by id; false when neither has that id.
+bool MarkObjectiveSavesProgress(std::vector<uint8_t>& record, uint32_t id);
 /// A tutorial (184 bytes) without an extra target.
 std::vector<uint8_t> TutorialRecord(uint32_t id, uint16_t titleId, uint16_t descriptionId);
 

@@ -991,6 +991,17 @@ class ObjectSourceReader {
     return true;
   }
 
+  // "objective-saves-progress ID": the objective, sub-objective or tutorial of that id,
+  // written before, keeps its progress in the campaign's save.
+  static bool SavesProgressLine(std::istringstream& in, GameModeSource& mode, std::string* problem) {
+    uint32_t id = 0;
+    if (!Read(in, &id, 1, 0xFFFFFFFF) || !AtEnd(in)) return Fail(problem, "expected objective-saves-progress ID");
+    for (std::vector<std::vector<uint8_t>>* list : {&mode.primaryObjectives, &mode.tutorials})
+      for (std::vector<uint8_t>& record : *list)
+        if (MarkObjectiveSavesProgress(record, id)) return true;
+    return Fail(problem, "objective-saves-progress names no objective written before");
+  }
+
   // "tutorial-settings KEY=VALUE ...": the last tutorial's extra record. Keys: display (0-3),
   // action, showings (negative: no limit), prompt, label, training-text, back, second-page,
   // ends-pause (0 or 1), second-action, second-name, second-description, second-label,
@@ -1140,6 +1151,7 @@ class ObjectSourceReader {
     }
     if (keyword == "objective" || keyword == "sub-objective" || keyword == "tutorial") return ObjectiveLine(keyword, in, mode, problem);
     if (keyword == "tutorial-settings") return TutorialSettingsLine(in, mode, problem);
+    if (keyword == "objective-saves-progress") return SavesProgressLine(in, mode, problem);
     if (keyword == "rules") {
       if (mode.hasRules || !Read(in, &mode.mainResourceId, 0, 0xFFFF)) return Fail(problem, "expected one rules MAIN-ID [RESOURCE-ID ...]");
       mode.hasRules = true;

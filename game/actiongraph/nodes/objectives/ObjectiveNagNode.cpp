@@ -195,15 +195,21 @@ class GameObjectiveNagNode final : public ActionGraphNode {
       Hide(true);
       paused_ = true;
       wait_ = kHintPlaying;
+      SetLookAtFlag(true);
       GetVisionMode().Enter(player, kLookVisionMode);
       if (player != nullptr) Listen("evExitLookAtScriptedTarget", *player, kLookEnded);
       Signal(*this, kLooking);
     } else {
       GetVisionMode().Exit(player);
+      SetLookAtFlag(false);
       wait_ = kIdle;
       if (stage_ == kLookStage) ClearLookAt();
       HudMessageCalls::SendEvent(player, "uiplus_notify_hide");
     }
+  }
+
+  static void SetLookAtFlag(bool on) {
+    if (Player* player = FirstPlayer()) player->lookAtFlag = on ? 1 : 0;
   }
 
   void ClearLookAt() {
@@ -228,6 +234,8 @@ class GameObjectiveNagNode final : public ActionGraphNode {
 
   void Stop() {
     if (wait_ != kIdle) {
+      // A stop while she looks at the target ends the look as its end would.
+      if (wait_ == kHintPlaying) SetLookAtFlag(false);
       wait_ = kIdle;
       if (stage_ == kLookStage) ClearLookAt();
       HudMessageCalls::SendEvent(FirstPlayerInstance(), "uiplus_notify_hide");

@@ -5,6 +5,8 @@
 //
 //   61 GameObjectiveNode   (mode 0 report, 1 control, 2 watch)
 
+#include <string>
+
 #include "engine/file/LocalizedText.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/player/Player.h"
@@ -82,8 +84,8 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
     SendLocalized(*this, 2, data.TitleId());
     SendLocalized(*this, 3, data.DescriptionId());
     SendLocalized(*this, 4, data.CompletionTextId());
-    // An objective keeps no display text of its own.
-    SendText(*this, 5, kMissingText);
+    const std::string display = objective->GetDisplayText();
+    SendText(*this, 5, display.empty() ? kMissingText : display.c_str());
     SendInt(*this, 6, data.CompletionAward());
     SendInt(*this, 7, objective->count);
     SendInt(*this, 8, static_cast<int32_t>(data.TotalCount()));
@@ -126,9 +128,15 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
     if (notify_ != 0 && player != nullptr) GetMissionObjectiveManager().QueueMessage(kind, player->instance, id_);
   }
 
+  // Saved progress changes only once a save or load under way has finished.
+  static void WaitForSaveOf(const MissionObjective& objective) {
+    if (objective.Data().SavesProgress()) ActionGraphServicesSlot().Get().WaitForGameSave();
+  }
+
   // A sub-objective's parent runs before it does.
   void Start(MissionObjective& objective, Player* player) {
     if (objective.State() == MissionObjective::kActive || objective.State() == MissionObjective::kComplete) return;
+    WaitForSaveOf(objective);
     MissionObjectiveManager& manager = GetMissionObjectiveManager();
     MissionObjective* parent = objective.Parent();
     if (objective.Type() == kSubObjective && parent != nullptr && parent->State() != MissionObjective::kActive)
@@ -142,12 +150,16 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
     manager.NotifyNodes(kStarted, objective.Id());
   }
 
-  static void Award(Player* player, int32_t experience) {
-    if (player != nullptr) ProgressionRewards::GetInstance().AwardExperience(*player, experience, kAwardSource, false);
+  // The awards of saved progress count in the campaign's statistics.
+  static void Award(Player* player, const MissionObjective& objective, int32_t experience) {
+    if (player != nullptr)
+      ProgressionRewards::GetInstance().AwardExperience(*player, experience, kAwardSource,
+                                                        objective.Data().SavesProgress());
   }
 
   void Advance(MissionObjective& objective, Player* player, int32_t amount) {
     const bool own = Own(objective);
+    WaitForSaveOf(objective);
     if (objective.State() == MissionObjective::kComplete) {
       if (!own) return;
       Signal(*this, kAdvanced);
@@ -162,7 +174,7 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
     const ObjectiveData& data = objective.Data();
     objective.count += amount;
     if (objective.count < static_cast<int32_t>(data.TotalCount())) {
-      Award(player, data.StepAward());
+      Award(player, objective, data.StepAward());
       if (own) Tell(kObjectiveProgressMessage, player);
     } else {
       Complete(objective, player);
@@ -175,7 +187,7 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
     MissionObjectiveManager& manager = GetMissionObjectiveManager();
     const ObjectiveData& data = objective.Data();
     objective.SetState(MissionObjective::kComplete, false);
-    Award(player, data.CompletionAward());
+    Award(player, objective, data.CompletionAward());
     if (objective.Type() == kPrimaryObjective) manager.ClearCurrentObjective(objective.Id());
     // The parent moves on once all of its sub-objectives are done; one that is not running
     // has nothing to move on.

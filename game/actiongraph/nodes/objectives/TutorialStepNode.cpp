@@ -28,6 +28,7 @@
 #include "game/actiongraph/nodes/flash/ImageDescriptions.h"
 #include "game/npc/BattleConductor.h"
 #include "game/player/Player.h"
+#include "game/player/regions/RegionManager.h"
 #include "game/ui/HudPlayerRecord.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/flash/IScaleformMovieInstance.h"
@@ -165,6 +166,28 @@ class GameTutorialStep final : public ActionGraphNode {
     const char* text = GetLocalizedStringByKey(key);
     return text != nullptr ? text : "";
   }
+  // The text with its first "%d" replaced by the whole completion percent and each "%%" by
+  // "%". The text comes from the data, so it is never used as a format: any other conversion
+  // stays as written.
+  static std::string WithCompletionPercent(const char* text) {
+    const std::string_view source(text);
+    std::string formatted;
+    bool placed = false;
+    for (size_t i = 0; i < source.size(); ++i) {
+      const char next = i + 1 < source.size() ? source[i + 1] : '\0';
+      if (source[i] == '%' && next == '%') {
+        formatted += '%';
+        ++i;
+      } else if (source[i] == '%' && next == 'd' && !placed) {
+        formatted += std::to_string(static_cast<int32_t>(RegionManager::GetInstance().GetCompletionPercent()));
+        placed = true;
+        ++i;
+      } else {
+        formatted += source[i];
+      }
+    }
+    return formatted;
+  }
   static void SendValue(Instance* player, const char* event, AGValue value) {
     if (EventManager* events = GetEventManager()) events->SendByName(event, player, sizeof value, &value, 0);
     value.Release();
@@ -248,7 +271,10 @@ class GameTutorialStep final : public ActionGraphNode {
     const ObjectiveData& data = tutorial.Data();
     if (type == TutorialSettings::kSystemicMessage) {
       HudMessageCalls::SendTextEvent(instance, "uiplus_message_label", Text(settings.LabelKey()));
-      HudMessageCalls::SendTextEvent(instance, "uiplus_message_desc", Text(data.DescriptionId()));
+      const bool reportsCompletion = tutorialId_ == RegionManager::GetInstance().GetCompletionTutorialId();
+      const std::string description = reportsCompletion ? WithCompletionPercent(Text(data.DescriptionId()))
+                                                        : std::string(Text(data.DescriptionId()));
+      HudMessageCalls::SendTextEvent(instance, "uiplus_message_desc", description.c_str());
       HudMessageCalls::SendTextEvent(instance, "uiplus_systemic_tutorial", Text(data.TitleId()));
     } else if (type == TutorialSettings::kTrainingPrompt) {
       ShowPrompt(player);
@@ -272,6 +298,7 @@ class GameTutorialStep final : public ActionGraphNode {
       ShowPrompt(player);
       if (type == TutorialSettings::kPrompt) RequestImage(player);
       shown_ = true;
+      player.inTutorial = 1;
       StartUpdates();
       frames_ = 0;
       HideOtherLayers(true);
@@ -297,7 +324,10 @@ class GameTutorialStep final : public ActionGraphNode {
     }
     if (settings.DisplayType() == TutorialSettings::kTrainingPrompt && settings.TrainingTextKey() != 0)
       description = settings.TrainingTextKey();
-    GetMenuManagerImpl().DisplayTutorial(IntroIdOfInstance(player.instance), Text(PageNameKey()), Text(description),
+    const bool countsCompletion = settings.DisplayType() == TutorialSettings::kTrainingPrompt &&
+                                  tutorialId_ == RegionManager::GetInstance().GetTrainingTutorialId();
+    const std::string text = countsCompletion ? WithCompletionPercent(Text(description)) : std::string(Text(description));
+    GetMenuManagerImpl().DisplayTutorial(IntroIdOfInstance(player.instance), Text(PageNameKey()), text.c_str(),
                                          Text(label), static_cast<int32_t>(settings.DisplayType()),
                                          settings.PromptNumber());
   }
@@ -324,6 +354,7 @@ class GameTutorialStep final : public ActionGraphNode {
   // conductor's attacks and her tutorial variables.
   void GiveBack(Player& player, bool liftFilter) {
     if (liftFilter) LiftFilter(player);
+    player.inTutorial = 0;
     HideOtherLayers(false);
     BattleConductor::Get().controlFlags |= BattleConductor::kAttacksOnPlayers;
     SetVariable(*player.instance, "tutorial_active", false);

@@ -1,5 +1,6 @@
 // Objective messages to the HUD instance: the events of each kind, one message per channel
-// until the HUD says it is hidden, equal requests once, and requests of a gone instance.
+// until the HUD says it is hidden, equal requests once, and requests of a gone instance; and
+// the display text an objective gives the HUD.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,6 +149,21 @@ TEST_F(ObjectiveMessagesTest, HiddenObjectivesAndGoneInstancesLeaveTheChannelFre
   Hidden();  // no listener left
   manager_.Update();
   EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ObjectiveMessagesTest, TheDisplayTextIsTheNameWithTheCountWhileMoreThanOneStepIsCounted) {
+  manager_.Find(kRelics)->count = 2;
+  manager_.Find(kSub)->count = 4;
+  const struct {
+    uint32_t id;
+    const char* text;
+  } cases[] = {
+      {kPrimary, "Find the keep"},   // a single step: the name alone
+      {kRelics, "Relic hunt 2/3"},
+      {kSub, "Open the gate 4/5"},
+      {kQuiet, ""},                  // no name: nothing to show
+  };
+  for (const auto& c : cases) EXPECT_EQ(manager_.Find(c.id)->GetDisplayText(), c.text) << c.id;
 }
 
 }  // namespace objective_messages_test

@@ -1,5 +1,6 @@
 // A tutorial's settings written into its extra record read back as the tutorial nodes read them,
-// and a tutorial without them reading as a plain prompt without a limit.
+// and a tutorial without them reading as a plain prompt without a limit; the saved-progress
+// mark of a primary, one of its sub-objectives and a tutorial.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,29 @@ TEST(ObjectiveRecordWriterTest, TutorialSettingsReadBackFromTheExtraRecord) {
   std::vector<uint8_t> shortRecord(ObjectiveData::kTutorialBytes - 1, 0);
   EXPECT_FALSE(packer::SetTutorialSettings(shortRecord, source));
   EXPECT_EQ(shortRecord, std::vector<uint8_t>(ObjectiveData::kTutorialBytes - 1, 0)) << "nothing written";
+}
+
+TEST(ObjectiveRecordWriterTest, TheSavedProgressMarkFindsItsRecordByIdAndKeepsItListed) {
+  std::vector<uint8_t> primary = packer::PrimaryObjectiveRecord(100, 1, 2, 3);
+  ASSERT_TRUE(packer::AddSubObjectiveRecord(primary, 101, 4, 2, false));
+  ASSERT_TRUE(packer::AddSubObjectiveRecord(primary, 102, 5, 2, false));
+  std::vector<uint8_t> tutorial = packer::TutorialRecord(4, 7, 8);
+  EXPECT_TRUE(packer::MarkObjectiveSavesProgress(primary, 102));
+  EXPECT_TRUE(packer::MarkObjectiveSavesProgress(tutorial, 4));
+  EXPECT_FALSE(packer::MarkObjectiveSavesProgress(primary, 4)) << "an id the record does not hold";
+  const ObjectiveData data(primary.data(), static_cast<uint32_t>(primary.size()));
+  const auto sub = [&primary](uint32_t index) {
+    return ObjectiveData(primary.data() + ObjectiveData::kPrimaryHeadBytes + index * ObjectiveData::kSubObjectiveBytes,
+                         ObjectiveData::kSubObjectiveBytes);
+  };
+  EXPECT_FALSE(data.SavesProgress());
+  EXPECT_TRUE(data.Listed());
+  EXPECT_FALSE(sub(0).SavesProgress());
+  EXPECT_TRUE(sub(1).SavesProgress());
+  EXPECT_TRUE(sub(1).Listed()) << "the mark shares the listed byte and leaves it";
+  EXPECT_TRUE(ObjectiveData(tutorial.data(), static_cast<uint32_t>(tutorial.size())).SavesProgress());
+  EXPECT_TRUE(packer::MarkObjectiveSavesProgress(primary, 100));
+  EXPECT_TRUE(ObjectiveData(primary.data(), static_cast<uint32_t>(primary.size())).SavesProgress());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ constexpr float kInterval = 10.0f;
 constexpr int kIntervalFrames = 300, kAnswerFrames = 150;
 constexpr uint32_t kHintButton = 137;
 enum Input : uint32_t { kStart = 0, kStop = 1, kPause = 2, kResume = 3 };
-enum Output : uint32_t { kStarted = 0, kStopped = 1, kHintAsked = 2, kNagged = 4, kStage = 5 };
+enum Output : uint32_t { kStarted = 0, kStopped = 1, kHintAsked = 2, kLooking = 3, kNagged = 4, kStage = 5 };
 
 /// The HUD's notices to the player, as "event text".
 class HudNotices final : public zyn::EventListener {
@@ -166,6 +166,30 @@ TEST_F(ObjectiveNagNodeTest, AskingForTheHintMovesToTheLookStage) {
   Frames(kIntervalFrames + 1);
   EXPECT_EQ(Stages(), (std::vector<uint32_t>{3})) << "without a hint vocal the hint ends at once";
   EXPECT_EQ(hud.back(), "uiplus_notify objectives_show");
+}
+
+// Her look-at flag is up from the look's start until its end, or until a stop ends the look.
+TEST_F(ObjectiveNagNodeTest, TheLookStageHoldsHerLookAtFlagWhileSheLooks) {
+  for (bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped" : "ended");
+    Start();
+    Frames(kIntervalFrames);
+    Tell("uiplus_status_menu_end");
+    Frames(kIntervalFrames);
+    input.devices[0].held.insert(kHintButton);
+    Frame();
+    input.devices[0].held.clear();
+    Frames(kIntervalFrames + 1);
+    const zyn::Player& player = *zyn::GetPlayerList().GetPlayer(0);
+    EXPECT_EQ(player.lookAtFlag, 0) << "the look stage is nagged, not yet looked at";
+    Clear();
+    Tell("evEnterLookAtScriptedTarget");
+    EXPECT_EQ(Outputs(), (std::vector<uint32_t>{kLooking}));
+    EXPECT_EQ(player.lookAtFlag, 1);
+    if (stopped) Press(kStop);
+    else Tell("evExitLookAtScriptedTarget");
+    EXPECT_EQ(player.lookAtFlag, 0);
+  }
 }
 
 TEST_F(ObjectiveNagNodeTest, AnObjectiveThatStopsRunningStopsTheNag) {

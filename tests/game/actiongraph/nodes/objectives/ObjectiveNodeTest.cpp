@@ -13,6 +13,7 @@
 #include "game/player/progression/ProgressionRewards.h"
 #include "game/player/records/PlayerList.h"
 #include "game/ui/map/MissionObjectiveManagerImpl.h"
+#include "game/ui/map/ObjectiveData.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/game/ui/map/ObjectiveRecords.h"
@@ -26,14 +27,14 @@ using zyn::MissionObjective;
 
 constexpr int16_t kType = 61;
 constexpr uint32_t kPlayerId = 610;
-constexpr uint32_t kPrimary = 100, kFirstSub = 101, kSecondSub = 102, kRelics = 200, kUnknown = 999;
+constexpr uint32_t kPrimary = 100, kFirstSub = 101, kSecondSub = 102, kRelics = 200, kSaved = 300, kUnknown = 999;
 constexpr int32_t kStepAward = 10, kCompletionAward = 25;
 enum Mode : int32_t { kReport = 0, kControl = 1, kWatch = 2 };
 
 class LoggedAwards final : public zyn::ProgressionRewards {
  public:
-  void AwardExperience(zyn::Player&, int32_t amount, const char* source, bool) override {
-    calls.push_back(std::to_string(amount) + " " + (source != nullptr ? source : ""));
+  void AwardExperience(zyn::Player&, int32_t amount, const char* source, bool campaign) override {
+    calls.push_back(std::to_string(amount) + " " + (source != nullptr ? source : "") + (campaign ? " campaign" : ""));
   }
   uint32_t GetExperience(const zyn::Player&) override { return 0; }
   int32_t GetExperienceToNextLevel(const zyn::Player&) override { return 0; }
@@ -58,6 +59,10 @@ class ObjectiveNodeTest : public ::testing::Test, public NodeHarness {
     primary_.Total(1);
     manager.AddObjective(primary_.Data());
     manager.AddObjective(relics_.Total(3).Put(52, kStepAward).Put(60, kCompletionAward).CountText(7).Data());
+    manager.AddObjective(saved_.Total(2).Put(52, kStepAward).Put(60, kCompletionAward)
+                             .PutByte(zyn::ObjectiveData::kListedAt, zyn::ObjectiveData::kListedBit |
+                                                                         zyn::ObjectiveData::kSavesProgressBit)
+                             .Data());
   }
   ~ObjectiveNodeTest() override { zyn::GetPlayerList().Clear(); }
 
@@ -76,6 +81,7 @@ class ObjectiveNodeTest : public ::testing::Test, public NodeHarness {
   test_player::PlayerRecordBytes record_;
   ::test::ObjectiveRecord primary_{zyn::kPrimaryObjective, kPrimary};
   ::test::ObjectiveRecord relics_{zyn::kCountedObjective, kRelics};
+  ::test::ObjectiveRecord saved_{zyn::kCountedObjective, kSaved};
   zyn::MissionObjectiveManagerImpl manager;
   zyn::ScopedService<zyn::MissionObjectiveManager> useManager_{zyn::MissionObjectiveManagerSlot(), manager};
   LoggedAwards awards;
@@ -115,6 +121,23 @@ TEST_F(ObjectiveNodeTest, AdvancingByTwoThenOneCompletesOnTheSecondWithItsAwards
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{3, 1})) << "the award, then advanced";
   EXPECT_EQ(On(3)[0].AsInt(), kCompletionAward);
   EXPECT_EQ(awards.calls, (std::vector<std::string>{"10 CompleteObjective node", "25 CompleteObjective node"}));
+}
+
+// Saved progress waits for a save under way before each change, and its awards count for the
+// campaign; progress that is not saved never waits.
+TEST_F(ObjectiveNodeTest, SavedProgressWaitsForTheSaveSystemAndItsAwardsCountForTheCampaign) {
+  Control(kRelics, 0);
+  Press(1);
+  EXPECT_EQ(services.saveWaits, 0u);
+  awards.calls.clear();
+  Control(kSaved, 0);
+  EXPECT_EQ(services.saveWaits, 1u) << "the start";
+  Press(1);
+  Press(1);
+  EXPECT_EQ(StateOf(kSaved), MissionObjective::kComplete);
+  EXPECT_EQ(services.saveWaits, 3u) << "and each advance";
+  EXPECT_EQ(awards.calls,
+            (std::vector<std::string>{"10 CompleteObjective node campaign", "25 CompleteObjective node campaign"}));
 }
 
 TEST_F(ObjectiveNodeTest, AnObjectiveWithoutACompletionAwardFiresNoAwardOutput) {

@@ -18,7 +18,9 @@
 #include "game/npc/BattleConductor.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
+#include "game/player/regions/RegionManager.h"
 #include "engine/file/FileSystem.h"
+#include "engine/file/LocalizedText.h"
 #include "game/ui/MenuManagerImpl.h"
 #include "game/ui/map/MissionObjectiveManagerImpl.h"
 #include "game/ui/map/TutorialSettings.h"
@@ -28,6 +30,7 @@
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/game/ui/map/ObjectiveRecords.h"
 #include "tests/support/InstanceFixtures.h"
+#include "tools/packer/script/LocalsTableWriter.h"
 
 namespace nodetest {
 namespace tutorial_step_node {
@@ -75,7 +78,7 @@ class HudEvents final : public zyn::EventListener {
 
 class TutorialStepNodeTest : public ::testing::Test, public NodeHarness {
  protected:
-  enum Id : uint32_t { kSystemic = 40, kPlain = 41, kTraining = 42, kOnce = 43, kTwoPages = 44, kUnknown = 99 };
+  enum Id : uint32_t { kSystemic = 40, kPlain = 41, kTraining = 42, kOnce = 43, kTwoPages = 44, kCompletion = 47, kUnknown = 99 };
 
   TutorialStepNodeTest() {
     zyn::InitEventSystem();
@@ -171,6 +174,8 @@ TEST_F(TutorialStepNodeTest, APromptWaitsForItsActionPastTheDelayThenEndsAndGive
   EXPECT_EQ(input.types[0], 0);
   EXPECT_EQ(input.types.count(2), 0u) << "type 2 is left alone while the filter waits";
   EXPECT_EQ(::BattleConductor::Get().controlFlags & ::BattleConductor::kAttacksOnPlayers, 0);
+  const zyn::Player& player = *zyn::GetPlayerList().GetPlayer(0);
+  EXPECT_EQ(player.inTutorial, 1);
   Clear();
   PressAction(kAction);
   EXPECT_TRUE(sent.empty()) << "a press within the page's delay does not count";
@@ -183,6 +188,12 @@ TEST_F(TutorialStepNodeTest, APromptWaitsForItsActionPastTheDelayThenEndsAndGive
   EXPECT_EQ(input.types[19], 0);
   EXPECT_NE(::BattleConductor::Get().controlFlags & ::BattleConductor::kAttacksOnPlayers, 0);
   EXPECT_EQ(hud, (std::vector<std::string>{"uiplus_tutorial", "uiplus_tutorial_end"}));
+  EXPECT_EQ(player.inTutorial, 0);
+
+  Press(kShow);
+  EXPECT_EQ(player.inTutorial, 1);
+  Press(kEnd);
+  EXPECT_EQ(player.inTutorial, 0) << "an end before the action gives her back too";
 }
 
 TEST_F(TutorialStepNodeTest, AUsedUpTutorialShowsOnlyWhenForced) {
@@ -204,6 +215,52 @@ TEST_F(TutorialStepNodeTest, AUsedUpTutorialShowsOnlyWhenForced) {
   Press(kCompleteNow);
   EXPECT_EQ(Outputs(), (std::vector<uint32_t>{kCompleted}));
   EXPECT_EQ(Of(kOnce).State(), MissionObjective::kComplete) << "its showings are used up";
+}
+
+/// The texts of one "uiplus_" event the player's instance is sent.
+class HudTexts final : public zyn::EventListener {
+ public:
+  HudTexts(const char* event, const zyn::Instance& player, std::vector<std::string>& log)
+      : EventListener(event, &player, nullptr, kUnsetUserWord, kUnsetUserWord, kRegistered | kImmediate), log_(log) {}
+  void HandleEvent(zyn::EventId, zyn::Msg* msg) override {
+    const auto* value = static_cast<const AGValue*>(msg != nullptr ? msg->GetPayload() : nullptr);
+    log_.push_back(value != nullptr && value->string != nullptr ? value->string->Text() : "");
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// Only the tutorial the regions name for the completion gets the percent in its description,
+// and a text from the data is never used as a format.
+TEST_F(TutorialStepNodeTest, TheCompletionTutorialsDescriptionCarriesTheCompletionPercent) {
+  constexpr uint16_t kPercentText = 1;
+  zyn::test::MemoryFileSystem files;
+  packer::LocalsTableSource locals;
+  locals.keys = {-1, 1};
+  locals.strings = {"", "%s found %d%% of it"};
+  files.Add("local\\locals.bin", packer::WriteLocalsTable(locals));
+  zyn::FileSystem* previous = zyn::GetFileSystem();
+  zyn::SetFileSystem(&files);
+  zyn::LoadLocalizationTable();
+  constexpr uint32_t kOther = 46;
+  ::test::ObjectiveRecord completion = Tutorial(kCompletion, TutorialSettings::kSystemicMessage, -1);
+  ::test::ObjectiveRecord other = Tutorial(kOther, TutorialSettings::kSystemicMessage, -1);
+  manager.AddTutorial(completion.Description(kPercentText).Data());
+  manager.AddTutorial(other.Description(kPercentText).Data());
+  zyn::RegionManager& regions = zyn::RegionManager::GetInstance();
+  regions.SetTutorialIds(kCompletion, 0);
+  std::vector<std::string> texts;
+  HudTexts descriptions("uiplus_message_desc", *hero_, texts);
+  for (uint32_t id : {static_cast<uint32_t>(kCompletion), kOther}) {
+    BuildStep(kPrompt, id);
+    Press(kShow);
+    Press(kEnd);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"%s found 0% of it", "%s found %d%% of it"}));
+  regions.SetTutorialIds(0, 0);
+  zyn::UnloadLocalizationTable();
+  zyn::SetFileSystem(previous);
 }
 
 TEST_F(TutorialStepNodeTest, ASystemicMessageIsThreeHudEventsAndItsEndCancelsItEarly) {
