@@ -13,6 +13,7 @@
 #include "game/npc/actions/ranged/ThrowableSource.h"
 #include "game/npc/conduct/CarryNotices.h"
 #include "game/npc/conduct/NpcCarryOperations.h"
+#include "game/npc/goap/GoapKindCounts.h"
 #include "game/npc/population/PopulationHelpers.h"
 #include "game/npc/population/SpawnBirths.h"
 #include "game/npc/population/SpawnServices.h"
@@ -53,6 +54,7 @@ zyn::Instance* TakeThrowableFrom(NpcComponent& npc, zyn::Instance& source) {
   const zyn::ThrowableSourceInteraction* throwables = ThrowableSourceOf(npc, &source);
   if (throwables == nullptr || npc.instance == nullptr || npc.npcData == nullptr) return nullptr;
   zyn::Instance* made = BirthThrowable(npc, *throwables);
+  if (made != nullptr) ++GetGoapKindCounts().sourceTakes;
   StoreCarriedObject(npc, made, false);
   SendCarryTransition(source, CarryNotice(*npc.instance, 0));
   return made;

@@ -7,6 +7,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/conduct/NpcCarryOperations.h"
+#include "game/npc/goap/GoapKindCounts.h"
 #include "tests/game/npc/NamedEventCounter.h"
 #include "tests/game/npc/conduct/CarryFixture.h"
 #include "tests/game/npc/conduct/ConductFixture.h"
@@ -52,6 +53,7 @@ class CarryFromSourceTest : public ConductTest {
 };
 
 TEST_F(CarryFromSourceTest, AFreshThrowableIsBornAtTheNpcAndTakenIntoItsHand) {
+  const uint32_t takenBefore = GetGoapKindCounts().sourceTakes;
   npc->pickupAttachDue = true;
   carry.PickUpObject(*npc, *pile);
   EXPECT_FALSE(npc->pickupAttachDue);
@@ -67,6 +69,7 @@ TEST_F(CarryFromSourceTest, AFreshThrowableIsBornAtTheNpcAndTakenIntoItsHand) {
   EXPECT_EQ(zyn::HierarchyParentOf(pile), nullptr);
   EXPECT_TRUE(carry.CarryReady(*npc));
   EXPECT_EQ(events.Count(kCarryTransitionName), 1) << "the pile hears the throwable was taken";
+  EXPECT_EQ(GetGoapKindCounts().sourceTakes, takenBefore + 1);
 }
 
 TEST_F(CarryFromSourceTest, EitherThrowableTheListNamesMayBeDrawn) {
@@ -96,6 +99,7 @@ TEST_F(CarryFromSourceTest, NothingIsBornAndTheHandsStayEmptyWhenThePileCannotHa
       {"a birth that fails", gBottleOnly, 1, true, 1},
   };
   int32_t transitions = 0;
+  const uint32_t takenBefore = GetGoapKindCounts().sourceTakes;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MakePileRecord(c.ids, c.count);
@@ -108,6 +112,7 @@ TEST_F(CarryFromSourceTest, NothingIsBornAndTheHandsStayEmptyWhenThePileCannotHa
     EXPECT_EQ(zyn::GetInstance(npc->carriedObject), nullptr);
     EXPECT_EQ(events.Count(kCarryTransitionName), ++transitions) << "the pile's use still ends";
   }
+  EXPECT_EQ(GetGoapKindCounts().sourceTakes, takenBefore) << "nothing counts as taken";
 }
 
 TEST_F(CarryFromSourceTest, AnObjectWithoutTheInteractionHandsNothingOut) {
