@@ -11,6 +11,7 @@
 #include "engine/instance/hierarchy/MarkerReference.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcData.h"
+#include "game/npc/conduct/CarryFromSource.h"
 #include "game/npc/conduct/CarryInteraction.h"
 #include "game/npc/conduct/CarryNotices.h"
 #include "game/npc/conduct/NpcCarryOperations.h"
@@ -21,13 +22,6 @@ namespace {
 constexpr uint8_t kCarryBySegment = 2;
 /// The hand marker's kind that names a segment key (the others name bones).
 constexpr uint8_t kHandMarkerKey = 2;
-
-zyn::MarkerReference HandMarker(const NpcData& data) {
-  zyn::MarkerReference hand = {0, 0};
-  static_assert(sizeof hand == sizeof data.tossHandMarker);
-  std::memcpy(&hand, data.tossHandMarker, sizeof hand);
-  return hand;
-}
 
 /// The object's own segment that goes into the hand; kNoSegment for none.
 int16_t GripSegment(NpcComponent& npc, zyn::Instance& object) {
@@ -53,13 +47,21 @@ zyn::HierarchyComponent* LinksOf(zyn::Instance& instance) {
 
 }  // namespace
 
-void NpcCarryOperations::PickUpObject(NpcComponent& npc, zyn::Instance&) {
+zyn::MarkerReference TossHandMarker(const NpcData& data) {
+  zyn::MarkerReference hand = {0, 0};
+  static_assert(sizeof hand == sizeof data.tossHandMarker);
+  std::memcpy(&hand, data.tossHandMarker, sizeof hand);
+  return hand;
+}
+
+void NpcCarryOperations::PickUpObject(NpcComponent& npc, zyn::Instance& source) {
   npc.pickupAttachDue = false;
-  // The object the pickup named as carried: a throwable handed out by a source object is made
-  // only where the source's list of throwables can be read.
+  if (npc.instance == nullptr) return;
+  // The object the pickup named as carried; without one, `source` hands out a fresh throwable.
   zyn::Instance* object = zyn::GetInstance(npc.carriedObject);
-  if (object == nullptr || npc.instance == nullptr || npc.carriesAttached) return;
-  const zyn::MarkerReference hand = HandMarker(*npc.npcData);
+  if (object == nullptr) object = TakeThrowableFrom(npc, source);
+  if (object == nullptr || npc.carriesAttached) return;
+  const zyn::MarkerReference hand = TossHandMarker(*npc.npcData);
   const int16_t grip = GripSegment(npc, *object);
   zyn::HierarchyComponent* links = LinksOf(*object);
   if (links != nullptr && LinksOf(*npc.instance) != nullptr)

@@ -3,16 +3,20 @@
 // hold, checked against the object's hierarchy parent; its carry state (the carry interaction
 // names the NPC its user, its value is published as "npc_heldobject" and its variable
 // assignments are made on the NPC while it holds the object, undone when it lets go); taking
-// the object into the hand of the kind's hand marker, by one of its grip segments; the throw's
-// release and lob at the attack target; and the leave to attack from range.
+// the object into the hand of the kind's hand marker, by one of its grip segments (a throwable
+// taken from a source is born there first); the throw's release and lob at the attack target;
+// and the leave to attack from range.
 //
 //   NpcCarryOperations& carry = NpcCarryOperationsInstance();
 //   carry.PickUpObject(npc, crate);                     // on the pickup animation's cue
 
 #include <cstdint>
 
+#include "engine/instance/hierarchy/MarkerReference.h"
 #include "game/npc/conduct/NpcCarrying.h"
 #include "game/npc/senses/NpcCarriedObjects.h"
+
+struct NpcData;
 
 class NpcCarryOperations final : public NpcCarrying, public NpcCarriedObjects {
  public:
@@ -46,3 +50,6 @@ void RefreshCarryState(NpcComponent& npc, zyn::Instance* object, bool holding);
 /// Makes `object` (null: none) the carried object: an earlier one's carry state ends first,
 /// then the new one's follows `holding`, and "npc_heldobject" publishes the carry value.
 void StoreCarriedObject(NpcComponent& npc, zyn::Instance* object, bool holding);
+/// The hand marker of the kind's tosses: a throwable taken from a source is born there, and its
+/// index is the NPC's segment a picked-up object hangs from.
+zyn::MarkerReference TossHandMarker(const NpcData& data);

@@ -46,10 +46,10 @@ void LogGoapKindSummary() {
   zyn::Log("[NPC] actions: plans %s, goal checks %s, actions created %s, done %s, failed %s (by native kind); "
            "strikes %u, combos ended %u, charges %u, passes %u, attacks refused by the conductor %u, by the squad %u; "
            "waypoints reached %u, squad joins %u; flee re-plans %u; bursts %u, reloads %u, grenades %u, repositions %u, "
-           "side steps %u, throws %u, shots refused for their line %u; stage motion booked: animation %u, physics %u, "
+           "side steps %u, throws %u (taken from sources %u), shots refused for their line %u; stage motion booked: animation %u, physics %u, "
            "taken back %u",
            plans, checks, created, done, failed, c.strikes, c.combosEnded, c.charges, c.passes, c.conductorRefusals,
            c.squadRefusals, c.waypointsReached, c.squadJoins, c.fleeReplans, c.bursts, c.reloads, c.grenades, c.repositions,
-           c.sideSteps, c.throws, c.lineRefusals, c.animationMotionBooked,
+           c.sideSteps, c.throws, c.sourceTakes, c.lineRefusals, c.animationMotionBooked,
            c.physicsMotionBooked, c.stageMotionTakenBack);
 }

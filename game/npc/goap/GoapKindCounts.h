@@ -31,13 +31,15 @@ struct GoapKindCounts {
   /// The flees: destinations taken by a re-plan (the first of each escape among them).
   uint32_t fleeReplans = 0;
   /// The ranged attacks: bursts fired, reloads and grenade throws asked for, attacks ended to
-  /// reposition, side steps taken, objects thrown, and bursts refused for a blocked line.
+  /// reposition, side steps taken, objects thrown (and throwables taken from sources), and
+  /// bursts refused for a blocked line.
   uint32_t bursts = 0;
   uint32_t reloads = 0;
   uint32_t grenades = 0;
   uint32_t repositions = 0;
   uint32_t sideSteps = 0;
   uint32_t throws = 0;
+  uint32_t sourceTakes = 0;
   uint32_t lineRefusals = 0;
   uint32_t animationMotionBooked = 0;
   uint32_t physicsMotionBooked = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// A crate that NPCs pick up and throw and a post they throw at, for the carry tests: the crate's
-// carry interaction (one pickup and two throw animations, no points) and the post's attack
-// interaction, both answered through a family that the test fills.
+// A crate that NPCs pick up and throw, a post they throw at and a pile that hands out things to
+// throw, for the carry tests: the crate's carry interaction (one pickup and two throw
+// animations, no points), the post's attack interaction and the pile's throwable-source
+// interaction, all answered through a family that the test fills.
 //
 //   MakeCrateRecord();  family.carriable.insert(crate);
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "game/components/interact/InteractData.h"
+#include "game/components/interact/ThrowableSourceInteraction.h"
 #include "game/npc/conduct/CarryInteraction.h"
 #include "game/npc/interact/NpcFamilyInteractions.h"
 
@@ -32,6 +34,18 @@ inline void MakePostRecord(uint8_t flags) {
   gPostRecord = {};
   gPostRecord.id = static_cast<uint32_t>(kAttackInteraction);
   gPostRecord.rest[kPostFlagsOffset] = flags;
+}
+
+inline zyn::InteractionRecord gPileRecord;  // a throwable source
+
+/// The pile hands out the listed ids (none: an empty list).
+inline void MakePileRecord(const uint16_t* ids, uint32_t count) {
+  gPileRecord = {};
+  gPileRecord.id = zyn::kThrowableSourceInteractionId;
+  auto& pile = reinterpret_cast<zyn::ThrowableSourceInteraction&>(gPileRecord);
+  pile.sourceFlags = 1;
+  pile.throwableCount = count;
+  pile.throwables = ids;
 }
 
 inline zyn::CarryInteraction& Crate() { return *reinterpret_cast<zyn::CarryInteraction*>(&gCrateRecord); }
@@ -61,6 +75,8 @@ class CrateFamily final : public NpcFamilyInteractions {
  public:
   const zyn::InteractionRecord* FindEntry(zyn::Instance& object, int32_t, int32_t id) override {
     if (posts.count(&object) != 0 && (id == kAttackInteraction || id == 0)) return &gPostRecord;
+    if (piles.count(&object) != 0 && (id == static_cast<int32_t>(zyn::kThrowableSourceInteractionId) || id == 0))
+      return &gPileRecord;
     return carriable.count(&object) != 0 && (id == kCarryInteraction || id == 0) ? &gCrateRecord : nullptr;
   }
   uint8_t Flag(zyn::Instance&, int32_t, int32_t) override { return 0; }
@@ -72,13 +88,15 @@ class CrateFamily final : public NpcFamilyInteractions {
     (reserve ? reserved : released) += 1;
     return reserve && grant;
   }
-  void Notify(zyn::Instance&, zyn::Instance*, int32_t) override {}
+  void Notify(zyn::Instance&, zyn::Instance*, int32_t code) override { notices.push_back(code); }
   void SetCooldown(zyn::Instance&, float seconds) override { cooldowns.push_back(seconds); }
   std::set<const zyn::Instance*> carriable;
   std::set<const zyn::Instance*> posts;  // offer the attack interaction
+  std::set<const zyn::Instance*> piles;  // hand out things to throw
   int32_t reserved = 0, released = 0;
   bool grant = true;
   std::vector<float> cooldowns;
+  std::vector<int32_t> notices;  // the codes objects were told of
 };
 
 }  // namespace test

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/events/EventListener.h"
 #include "game/npc/actions/ranged/ActionAttackToss.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
 #include "game/npc/conduct/NpcCarrying.h"
+#include "tests/game/npc/NamedEventCounter.h"
 #include "tests/game/npc/actions/AttackFixture.h"
 
 namespace test {
@@ -90,31 +90,6 @@ class FakeTossCarrying final : public NpcCarrying {
 
   zyn::Instance* carried = nullptr;
   int32_t throws = 0;
-};
-
-/// Counts the named events sent to one instance.
-class NamedEventCounter {
- public:
-  void Watch(const char* name, const zyn::Instance& instance) {
-    listeners_.push_back(std::make_unique<Listener>(counts_[name], zyn::MakeEventId(name), instance));
-  }
-  int32_t Count(const char* name) const {
-    const auto it = counts_.find(name);
-    return it != counts_.end() ? it->second : 0;
-  }
-
- private:
-  class Listener final : public zyn::EventListener {
-   public:
-    Listener(int32_t& count, zyn::EventId id, const zyn::Instance& instance)
-        : EventListener(id, &instance, nullptr, 0, 0, kRegistered | kImmediate), count_(count) {}
-    void HandleEvent(zyn::EventId, zyn::Msg*) override { ++count_; }
-
-   private:
-    int32_t& count_;
-  };
-  std::map<std::string, int32_t> counts_;
-  std::vector<std::unique_ptr<Listener>> listeners_;
 };
 
 class RangedAttackFixture : public AttackFixture {
