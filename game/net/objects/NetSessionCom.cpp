@@ -276,6 +276,8 @@ void NetSessionCom::RMC_SetLoadedUnits(const std::vector<int32_t>& loadedUnits) 
 }
 
 void NetSessionCom::RMC_SetState(uint16_t state, uint64_t value) {
+  // Held at once: a client reads the session's state here before its manager's deadline.
+  sessionState_ = state;
   if (NetSessionManagerBase* sessions = Sessions()) sessions->RequestState(state, value);
 }
 

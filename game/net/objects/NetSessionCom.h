@@ -83,6 +83,9 @@ class NetSessionCom : public Corvane::_DO_NetSessionCom {
   bool IsRequestPending() const { return pendingRequest_ != 0; }
   uint16_t GetPendingStep() const { return pendingStep_; }
   bool HaveRequestsChanged() const { return requestsChanged_ != 0; }
+  /// The session state the master last sent this station (RMC_SetState), or
+  /// NetSessionManagerBase::kStateNone before any.
+  uint16_t GetSessionState() const { return sessionState_; }
 
   // The game side of the remote calls.
   void RMC_CancelMigration();
@@ -120,6 +123,7 @@ class NetSessionCom : public Corvane::_DO_NetSessionCom {
   uint8_t pendingRequest_ = 0;
   uint16_t pendingStep_ = 0;
   uint8_t requestsChanged_ = 0;
+  uint16_t sessionState_ = NetSessionManagerBase::kStateNone;
   Callback2P<NetSessionCom, void, BaseNetRMCContext*, bool> stepAnswer_;
 };
 

@@ -106,6 +106,16 @@ NetSessionCom* NetSessionManagerBase::GetSessionCom() const {
   return Corvane::RefTemplate<NetSessionCom>(sessionObject_).GetTyped();
 }
 
+uint16_t NetSessionManagerBase::GetSessionState() const {
+  return NetManagerBase::IsClient() ? ReplicatedSessionState() : current_;
+}
+
+uint16_t NetSessionManagerBase::ReplicatedSessionState() const {
+  const NetSessionCom* sessionCom = GetSessionCom();
+  const uint16_t held = sessionCom != nullptr ? sessionCom->GetSessionState() : kStateNone;
+  return held != kStateNone ? held : current_;
+}
+
 void NetSessionManagerBase::CreateSessionObject() {
   NetManagerBase* manager = NetManagerBase::GetInstance();
   if (manager == nullptr || !manager->IsRunning() || sessionObject_.GetValue() != 0) return;

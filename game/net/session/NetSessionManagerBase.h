@@ -155,6 +155,12 @@ class NetSessionManagerBase {
   bool IsIdle() const { return current_ == kStateNone || current_ == kStateIdle; }
 
   virtual uint16_t GetCurrentStateId() const { return current_; }
+  /// The session's state as scripts read it: on a client the replicated session object's
+  /// (ReplicatedSessionState), elsewhere the manager's own.
+  uint16_t GetSessionState() const;
+  /// The state the session object holds from its master, or the manager's own while there is
+  /// no session object or it has been sent none.
+  uint16_t ReplicatedSessionState() const;
   uint16_t GetPendingStateId() const { return pending_; }
   uint16_t GetPreviousStateId() const { return previous_; }
   uint16_t GetStateCount() const { return static_cast<uint16_t>(states_.size()); }

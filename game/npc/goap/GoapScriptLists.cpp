@@ -2,10 +2,13 @@
 
 #include <optional>
 
+#include "engine/core/Ptr32.h"
 #include "engine/script/types/ScriptType.h"
 #include "engine/script/values/ScriptObject.h"
+#include "game/npc/controller/AiControllerComponent.h"
 #include "game/npc/goap/GoapScriptMethods.h"
 #include "game/npc/goap/NsGoapActionBase.h"
+#include "game/npc/goap/NsGoapGoalBase.h"
 
 namespace {
 
@@ -56,5 +59,11 @@ bool EvaluateGoalCondition(const GoapScriptLists* scripts, int32_t goal, AiContr
   if (scripts == nullptr || goal < 0 || static_cast<size_t>(goal) >= scripts->GoalConditions().size()) return true;
   zyn::ScriptObject* condition = EntryAt(scripts->GoalConditions(), static_cast<uint32_t>(goal));
   if (condition == nullptr) return true;
+  if (NsGoapGoalBase* goalScript = AsGoapGoalScript(condition)) {
+    zyn::ScriptObject* asker = owner != nullptr ? owner->ScriptObject() : nullptr;
+    const GoapGoalQuery query{goal, zyn::Ptr32<zyn::ScriptObject>(asker).Word()};
+    // A goal whose state answers nothing, or whose script leaves its answer unset, is taken.
+    return (AskGoapGoal(*goalScript, query).value_or(1) & 0xFF) != 0;
+  }
   return (AskCheck(*condition, owner).value_or(1) & 0xFF) != 0;
 }

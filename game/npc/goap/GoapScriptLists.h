@@ -45,5 +45,6 @@ class GoapScriptLists {
 /// else the check's answer (false when it gives none).
 bool EvaluateActionCheck(const GoapScriptLists* scripts, int32_t actionType, AiControllerComponent* owner);
 /// A goal's script condition for the owner: true beyond the list, for an empty entry or a
-/// condition without a check method; else its answer.
+/// condition without a check method; else its answer. A "goapgoalbase" goal holds the query
+/// (the goal and the owner's script object) while its position-0 handler answers.
 bool EvaluateGoalCondition(const GoapScriptLists* scripts, int32_t goal, AiControllerComponent* owner);

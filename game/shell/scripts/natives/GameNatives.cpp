@@ -34,6 +34,7 @@
 #include "game/shell/scripts/natives/SplineNatives.h"
 #include "game/shell/scripts/natives/UberObjectNatives.h"
 #include "game/npc/goap/NsGoapActionBase.h"
+#include "game/npc/goap/NsGoapGoalBase.h"
 #include "game/shell/scripts/natives/AiRequestNatives.h"
 #include "game/shell/scripts/natives/GoapAiNatives.h"
 #include "game/player/script/PlayerBaseNatives.h"
@@ -194,6 +195,7 @@ constexpr Descriptor kDescriptors[] = {
     {"NtScaleformMovie", &NewHeapDescriptor<ScaleformMovieNativeType>},
     // The planner's script actions.
     {"NsGoapActionBase", &NewHeapDescriptor<NsGoapActionBase_ScriptType>},
+    {"NsGoapGoalBase", &NewHeapDescriptor<NsGoapGoalBase_ScriptType>},
     // Scripts' requests to the goal-driven AI.
     {"NtAiRequestHandle", &NewHeapDescriptor<AiRequestHandleNativeType>},
     {"NtAiRequestTarget", &NewHeapDescriptor<AiRequestTargetNativeType>},

@@ -114,10 +114,10 @@ void ChooseObject(void*, uint32_t n, const uint32_t* a, void*) {
     lobby->TakeChosenObject(objectId, zyn::BoolArgument(n, a, 1) ? kChosenWithFlag : kChosenWithoutFlag);
 }
 
-// 14: a match is under way.
+// 14: a match is under way (on a client by the state the session object holds).
 void IsMatchRunning(void*, uint32_t, const uint32_t*, void* result) {
   const NetSessionManagerBase* sessions = Sessions();
-  const uint16_t state = sessions != nullptr ? sessions->GetCurrentStateId() : 0;
+  const uint16_t state = sessions != nullptr ? sessions->GetSessionState() : NetSessionManagerBase::kStateNone;
   bool running = false;
   for (const uint16_t match : kMatchStates) running = running || state == match;
   zyn::StoreBoolResult(result, running);

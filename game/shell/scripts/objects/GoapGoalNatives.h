@@ -1,7 +1,7 @@
 #pragma once
 // The natives of a goal of the NPC planner written in script ("goapgoalbase"): the class-level
 // answers a goal gives when its script leaves them alone (accept, no preconditions, the value
-// handed in) and the calls that only take arguments.
+// handed in), the AI that the planner's query names, and the calls that only take arguments.
 //
 //   zyn::InstallBuiltNatives("NsGoapGoalBase", GoapGoalNatives());
 //

@@ -344,6 +344,21 @@ TEST_F(NetSessionComTest, CallsHandedOnToTheSessionManager) {
   EXPECT_EQ(manager.Sessions().migrationsStarted, 1);
 }
 
+TEST_F(NetSessionComTest, TheSessionObjectHoldsTheStateItsMasterSentBeforeTheManagerEntersIt) {
+  zyn::NetSessionManagerBase& sessions = manager.Sessions();
+  EXPECT_EQ(sessions.ReplicatedSessionState(), sessions.GetCurrentStateId()) << "no session object: the own state";
+  zyn::NetSessionCom* com = StoredDuplica();
+  EXPECT_EQ(com->GetSessionState(), zyn::NetSessionManagerBase::kStateNone);
+  EXPECT_EQ(sessions.ReplicatedSessionState(), sessions.GetCurrentStateId()) << "sent none yet: the own state";
+
+  EXPECT_EQ(Dispatch(*com, u"RMC_SetState", {0x09, 0x00, 0, 0, 0, 0, 0, 0, 0, 0}), Corvane::kOutcomeCallSuccess);
+  EXPECT_NE(sessions.GetCurrentStateId(), 9u) << "the manager enters it at its next update";
+  EXPECT_EQ(sessions.ReplicatedSessionState(), 9u);
+  EXPECT_EQ(sessions.GetSessionState(), sessions.GetCurrentStateId()) << "off line the manager's own state counts";
+  EXPECT_EQ(Dispatch(*com, u"RMC_SetState", {0x09}), Corvane::kOutcomeErrorInvalidParameters);
+  EXPECT_EQ(com->GetSessionState(), 9u) << "a call cut short changes nothing";
+}
+
 TEST_F(NetSessionComTest, MigrationOnDuplicasPassesTheSecondStationOnlyWhenValid) {
   zyn::NetSessionCom* com = HostObject();
   const char16_t* old = u"prudp:/address=127.0.0.12;port=1";

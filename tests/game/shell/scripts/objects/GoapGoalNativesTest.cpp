@@ -1,5 +1,6 @@
 // A script goal's class-level natives: it accepts, hands back the value it was given, answers
-// none for its preconditions and the planner's object, and takes the other calls' arguments.
+// none for its preconditions and for the asking AI while no planner query is held, and takes
+// the other calls' arguments.
 #include "game/shell/scripts/objects/GoapGoalNatives.h"
 
 #include <gtest/gtest.h>
