@@ -885,9 +885,19 @@ struct NpcData {
   uint8_t unread15e[0x4];
   float gunshotThreatTime;  ///< 0xA9C seconds a heard gunshot keeps it a threat; 0 or less: none
   float minRangeInCover;  ///< 0xAA0 from cover with the ranged flag 18
-  uint8_t unread15f[0xC];
+  /// The ranged-cover search (the goal that sends a ranged fighter into cover; its flags are
+  /// `threatFlags`): how far beyond the NPC's foe a threat may stand, and the stay's bounds.
+  float rangedCoverFurther;  ///< 0xAA4
+  float rangedCoverMinStay;  ///< 0xAA8 seconds
+  float rangedCoverMaxStay;  ///< 0xAAC seconds
   float closedCoverSpeedFactor;  ///< 0xAB0 speed factor of the run into a closed cover
-  uint8_t unread15c[0x10];
+  /// The ranged-cover search once the NPC has settled in: the inner distance it keeps, the
+  /// angle about the threat's direction a point may lie within (degrees; 0 takes none), and
+  /// the score's yaw weight and random factor.
+  float rangedCoverInner;      ///< 0xAB4
+  float rangedCoverAngle;      ///< 0xAB8
+  float rangedCoverYawWeight;  ///< 0xABC
+  float rangedCoverRandom;     ///< 0xAC0
   float unwatchedThreatChance;  ///< 0xAC4 chance a target looking away still counts as a threat
   float threatRollMin;          ///< seconds to the next such roll
   float threatRollMax;
@@ -1257,6 +1267,8 @@ static_assert(offsetof(NpcData, tossHandMarker) == 0x9F6 && offsetof(NpcData, pi
 static_assert(offsetof(NpcData, carrySearchRange) == 0xA04 && offsetof(NpcData, pickupCharacterRequest) == 0xA10);
 static_assert(offsetof(NpcData, carryAttachKind) == 0xA18 && offsetof(NpcData, carryAttachSegment) == 0xA1A);
 static_assert(offsetof(NpcData, minRangeInCover) == 0xAA0 && offsetof(NpcData, outOfAmmoBark) == 0xB48);
+static_assert(offsetof(NpcData, rangedCoverFurther) == 0xAA4 && offsetof(NpcData, rangedCoverMaxStay) == 0xAAC);
+static_assert(offsetof(NpcData, rangedCoverInner) == 0xAB4 && offsetof(NpcData, rangedCoverRandom) == 0xAC0);
 static_assert(sizeof(NpcData) == 0x1194);
 
 

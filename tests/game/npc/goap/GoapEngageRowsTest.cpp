@@ -313,6 +313,24 @@ TEST_F(GoapRangedCoverSearchTest, ACoverPointTowardsTheThreatIsChosenUnlessItIsT
   EXPECT_EQ(cover.coverUnit, -1) << "the refusal leaves the block reset";
 }
 
+TEST(GoapRangedCoverWords, TheDefinitionsNamedWordsLandWhereTheSearchReadsThem) {
+  // A definition that names its search without them looks nowhere: an angle of 0 takes no point.
+  NpcWorld world(std::string(kSentryLines) +
+                 "npc threat-flags 0x9\nnpc ranged-cover-further 100\nnpc ranged-cover-min-stay 2\n"
+                 "npc ranged-cover-max-stay 4\nnpc ranged-cover-inner 50\nnpc ranged-cover-angle 90\n"
+                 "npc ranged-cover-yaw-weight 0.5\nnpc ranged-cover-random 0.25\n");
+  const NpcData& data = world.data.Data();
+  EXPECT_EQ(ReadNpcWord<uint32_t>(data, kNpcRangedCoverFlagsOffset), kNpcRangedCoverOn | kNpcRangedCoverStaysSuppressed);
+  const struct {
+    uint32_t offset;
+    float value;
+  } kWords[] = {{kNpcRangedCoverFurtherOffset, 100.0f},  {kNpcRangedCoverMinTimeOffset, 2.0f},
+                {kNpcRangedCoverMaxTimeOffset, 4.0f},    {kNpcRangedCoverInnerOffset, 50.0f},
+                {kNpcRangedCoverAngleOffset, 90.0f},     {kNpcRangedCoverYawWeightOffset, 0.5f},
+                {kNpcRangedCoverRandomOffset, 0.25f}};
+  for (const auto& word : kWords) EXPECT_FLOAT_EQ(ReadNpcWord<float>(data, word.offset), word.value) << word.offset;
+}
+
 TEST_F(GoapRangedCoverSearchTest, TheReferenceMustLieBeyondTheThreatAndInnerDistances) {
   LoadCover("cover 150 0 0 1\n");
   EXPECT_FALSE(Search(0)) << "no threat";
