@@ -101,6 +101,8 @@ class BlockServices final : public zyn::ActionGraphServices {
   void ApplyNamedOutfit(zyn::Instance&, uint32_t) override {}
   // The input, pad-shock and input-action nodes: no devices and no tables.
   zyn::GraphInput& Input() override { return zyn::GetLeastGraphInput(); }
+  // The objective nodes' save waits: no save system runs here.
+  void WaitForGameSave() override {}
   const uint8_t* begin = nullptr;
   size_t size = 0;
 };

@@ -2,6 +2,7 @@
 // queued, the menus' sound cue, leaving an interaction, the status-menu request and the
 // waypoint on the map marker.
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/instance/Instance.h"
