@@ -18,6 +18,33 @@ inline constexpr int32_t kHudActionPromptMovie = kHudMovieWeaponA;
 inline constexpr int32_t kHudPickupMessageMovie = kHudMovieWeaponB;
 inline constexpr int32_t kHudMessageMovie = kHudMovieWeaponBAlias;
 
+namespace {
+
+/// The prompt nodes' inputs and outputs that open and close their movie.
+struct PromptPins {
+  uint32_t show, hide, shown, hidden;
+};
+
+/// Opens the player's HUD movie and lets `display` fill it when the show input was written, and
+/// closes it when the hide input was; each signals its output.
+template <typename Display>
+void ShowOrHidePrompt(ActionGraphNode& node, PromptPins pins, uint32_t playerId, int32_t code, Display display) {
+  MenuManagerImpl& menus = GetMenuManagerImpl();
+  if (Written(node, pins.show)) {
+    menus.OpenHudMovie(playerId, code);
+    if (IScaleformMovieInstance* movie = menus.GetHudMovie(playerId, code)) {
+      display(*movie);
+      Signal(node, pins.shown);
+    }
+  }
+  if (Written(node, pins.hide)) {
+    menus.CloseHudMovie(playerId, code);
+    Signal(node, pins.hidden);
+  }
+}
+
+}  // namespace
+
 class UIPlusActionPrompt final : public ActionGraphNode {
  public:
   static constexpr uint32_t kDataBytes = 24;
@@ -46,18 +73,8 @@ class UIPlusActionPrompt final : public ActionGraphNode {
     if (reason != kActivateInputWritten) return;
     const Instance* player = Resolve(*this, player_);
     if (player == nullptr) return;
-    MenuManagerImpl& menus = GetMenuManagerImpl();
-    if (Written(*this, kShow)) {
-      menus.OpenHudMovie(player->uniqueId, kHudActionPromptMovie);
-      if (IScaleformMovieInstance* movie = menus.GetHudMovie(player->uniqueId, kHudActionPromptMovie)) {
-        Display(*movie);
-        Signal(*this, kShown);
-      }
-    }
-    if (Written(*this, kHide)) {
-      menus.CloseHudMovie(player->uniqueId, kHudActionPromptMovie);
-      Signal(*this, kHidden);
-    }
+    ShowOrHidePrompt(*this, {kShow, kHide, kShown, kHidden}, player->uniqueId, kHudActionPromptMovie,
+                     [this](IScaleformMovieInstance& movie) { Display(movie); });
   }
 
  private:
@@ -106,22 +123,14 @@ class UIPlusMessagePrompt final : public ActionGraphNode {
     if (reason != kActivateInputWritten) return;
     const Instance* player = Resolve(*this, player_);
     if (player == nullptr) return;
-    MenuManagerImpl& menus = GetMenuManagerImpl();
     const int32_t code = pickup_ ? kHudPickupMessageMovie : kHudMessageMovie;
-    if (Written(*this, kShow)) {
-      menus.OpenHudMovie(player->uniqueId, code);
-      if (IScaleformMovieInstance* movie = menus.GetHudMovie(player->uniqueId, code)) {
-        const flashkit::Value args[3] = {flashkit::Value(pickup_ ? "pickup_mc" : "message_confirm"),
-                                         flashkit::Value(title_ != nullptr ? title_->Text() : ""),
-                                         flashkit::Value(text_ != nullptr ? text_->Text() : "")};
-        movie->Invoke(pickup_ ? "_root.DisplayPickup" : "_root.DisplayMessage", nullptr, args, 3, "");
-        Signal(*this, kShown);
-      }
-    }
-    if (Written(*this, kHide)) {
-      menus.CloseHudMovie(player->uniqueId, code);
-      Signal(*this, kHidden);
-    }
+    ShowOrHidePrompt(*this, {kShow, kHide, kShown, kHidden}, player->uniqueId, code,
+                     [this](IScaleformMovieInstance& movie) {
+                       const flashkit::Value args[3] = {flashkit::Value(pickup_ ? "pickup_mc" : "message_confirm"),
+                                                        flashkit::Value(title_ != nullptr ? title_->Text() : ""),
+                                                        flashkit::Value(text_ != nullptr ? text_->Text() : "")};
+                       movie.Invoke(pickup_ ? "_root.DisplayPickup" : "_root.DisplayMessage", nullptr, args, 3, "");
+                     });
   }
 
  private:
