@@ -17,6 +17,7 @@
 #include "platform/processor/PortableMath.h"
 #include "tests/game/npc/conduct/CarryFixture.h"
 #include "tests/game/npc/conduct/ConductFixture.h"
+#include "tests/support/InstanceVariableTables.h"
 
 namespace test {
 namespace {
@@ -109,6 +110,10 @@ class CarryOperationsTest : public ConductTest {
     carry.PickUpObject(*npc, *crate);
   }
 
+  // Each case's own variables: the world reuses the NPC's handle, and a crate left held by one
+  // case would otherwise still be carried at the start of the next.
+  InstanceVariableTables variables;
+  zyn::ScopedService<zyn::VariableOwners> useVariables{zyn::VariableOwnersSlot(), variables};
   CrateFamily family;
   zyn::ScopedService<NpcFamilyInteractions> useFamily{NpcFamilyInteractionsSlot(), family};
   NpcCarryOperations& carry = NpcCarryOperationsInstance();
