@@ -96,8 +96,11 @@ bool ArrivedWhole(const zyn::NetPlayerInfo& info, const zyn::NetPlayer& player) 
 }
 
 /// A joiner's view of the camera: the samples that fitted the host's path, and any that did not.
+/// The first sample is the whole player written as its duplica was made, which may be before
+/// the host's camera first moved: only the update passes' samples are judged.
 struct CameraFollower {
   uint64_t lastSampleTime = 0;
+  bool madeSampleSeen = false;
   uint32_t followed = 0;
   uint32_t offPath = 0;
 
@@ -109,11 +112,19 @@ struct CameraFollower {
     const uint64_t sampleTime = camera.GetModel().GetLastSampleTime().value;
     if (sampleTime == lastSampleTime) return;
     lastSampleTime = sampleTime;
+    if (!madeSampleSeen) {
+      madeSampleSeen = true;
+      return;
+    }
     // Channels in wire order: the aim's pitch, the world pitch, the yaw offset.
     const bool fits = camera.GetModel().GetChannel(0).newest == PitchAt(sampleTime) &&
                       camera.GetModel().GetChannel(1).newest == 0.0f &&
                       camera.GetModel().GetChannel(2).newest == YawAt(sampleTime);
     (fits ? followed : offPath) += 1;
+    if (!fits)
+      std::printf("PLAYERS off the path: sample %u at %llu pitch %.0f yaw %.0f, the path %d %d\n", followed + offPath,
+                  static_cast<unsigned long long>(sampleTime), camera.GetModel().GetChannel(0).newest,
+                  camera.GetModel().GetChannel(2).newest, PitchAt(sampleTime), YawAt(sampleTime));
   }
 };
 
