@@ -164,12 +164,19 @@ uint32_t UiInfo::GetTotalItemCount(uint32_t kind, uint32_t set) const {
   return total;
 }
 
-const UiCategory* UiInfo::FindHolder(const char* name, uint32_t selector, int32_t* index,
+namespace {
+// A name pointer as the word the records hold; 0 (no collectible) for null or -1.
+uint32_t NameWord(const char* name) {
+  if (name == nullptr || name == reinterpret_cast<const char*>(static_cast<intptr_t>(UiInfo::kNone))) return 0;
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(name));
+}
+}  // namespace
+
+const UiCategory* UiInfo::FindHolder(uint32_t word, uint32_t selector, int32_t* index,
                                      const UiCollectible** item) const {
   *index = kNone;
   *item = nullptr;
-  if (name == nullptr || name == reinterpret_cast<const char*>(static_cast<intptr_t>(kNone))) return nullptr;
-  const uint32_t word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(name));
+  if (word == 0) return nullptr;
   for (const uint32_t kind : kUiFindOrder) {
     const Table* table = Categories(kind, selector);
     if (table == nullptr) return nullptr;
@@ -188,21 +195,27 @@ const UiCategory* UiInfo::FindHolder(const char* name, uint32_t selector, int32_
 const UiCollectible* UiInfo::FindItem(const char* name, uint32_t set) const {
   int32_t index = kNone;
   const UiCollectible* item = nullptr;
-  FindHolder(name, set, &index, &item);
+  FindHolder(NameWord(name), set, &index, &item);
   return item;
 }
 
 int32_t UiInfo::FindCategoryIndexOfItem(const char* name, uint32_t set) const {
   int32_t index = kNone;
   const UiCollectible* item = nullptr;
-  FindHolder(name, set, &index, &item);
+  FindHolder(NameWord(name), set, &index, &item);
   return index;
 }
 
 const UiCategory* UiInfo::FindCategoryOfItem(const char* name, uint32_t set) const {
   int32_t index = kNone;
   const UiCollectible* item = nullptr;
-  return FindHolder(name, set, &index, &item);
+  return FindHolder(NameWord(name), set, &index, &item);
+}
+
+const UiCollectible* UiInfo::FindItemById(uint32_t id, uint32_t set, int32_t* category) const {
+  const UiCollectible* item = nullptr;
+  FindHolder(id, set, category, &item);
+  return item;
 }
 
 const uint8_t* UiInfo::FindKeyedEntry(uint32_t list, int32_t key, uint32_t selector) const {

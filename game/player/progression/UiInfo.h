@@ -17,14 +17,23 @@
 
 namespace zyn {
 
-/// A collectible (36 bytes).
+/// A collectible (36 bytes). Its identifying word is the collectible id the reward nodes
+/// name (Id); the lookups by name compare the same word as a pointer.
 struct UiCollectible {
-  uint8_t head[8];
+  uint16_t nameId;         ///< localized-string ids of its name, description and extra
+  uint16_t descriptionId;  ///< information (0: none)
+  uint16_t extraInfoId;
+  uint8_t unused0[2];
   int32_t kind;  ///< 0, 1 or 2
-  uint8_t middle[16];
+  uint8_t unused1[8];
+  uint32_t soundId;  ///< its audio (0: none)
+  uint8_t unused2[4];
   Ptr32<const char> name;  ///< identifies the collectible
   uint32_t region;         ///< the region key
+
+  uint32_t Id() const { return name.Word(); }
 };
+static_assert(offsetof(UiCollectible, extraInfoId) == 4 && offsetof(UiCollectible, soundId) == 20);
 static_assert(offsetof(UiCollectible, kind) == 8 && offsetof(UiCollectible, name) == 28);
 static_assert(offsetof(UiCollectible, region) == 32 && sizeof(UiCollectible) == 36);
 
@@ -93,6 +102,9 @@ class UiInfo {
   /// The index within its kind of the category that holds the named collectible; -1 none.
   int32_t FindCategoryIndexOfItem(const char* name, uint32_t set) const;
   const UiCategory* FindCategoryOfItem(const char* name, uint32_t set) const;
+  /// The collectible of that id (kinds 0, 2, 1 in that order) and the index of its category
+  /// within its kind; null (category -1) for none and for id 0.
+  const UiCollectible* FindItemById(uint32_t id, uint32_t set, int32_t* category) const;
   /// The pointer field (null) or the value field (0) of the last entry of list 0-3 with the key.
   const void* FindKeyed(uint32_t list, int32_t key, uint32_t set) const;
   int32_t FindKeyedValue(uint32_t list, int32_t key, uint32_t set) const;
@@ -106,7 +118,7 @@ class UiInfo {
   static bool ResolveSet(uint32_t selector, uint32_t* set);
   const Table* Categories(uint32_t kind, uint32_t selector) const;
   // The category and its index that hold the named collectible.
-  const UiCategory* FindHolder(const char* name, uint32_t selector, int32_t* index, const UiCollectible** item) const;
+  const UiCategory* FindHolder(uint32_t word, uint32_t selector, int32_t* index, const UiCollectible** item) const;
   const uint8_t* FindKeyedEntry(uint32_t list, int32_t key, uint32_t selector) const;
 
   const uint8_t* base_ = nullptr;

@@ -84,6 +84,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"CombatPresentation", kMenusAndHud},
     {"ControlInputMaker", kMenusAndHud},
     {"HudCampsite", kMenusAndHud},
+    {"HudCollectibleViewer", kMenusAndHud},
     {"HudNeighbour", kMenusAndHud},
     {"InteractPromptTable", kMenusAndHud},
     {"MapCollectibleCatalogue", kMenusAndHud},

@@ -289,6 +289,7 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info) {
   for (uint32_t lock = 0; lock < zyn::kCampsiteLockCount; ++lock)
     out.Put<uint16_t>(header + zyn::kGlobalUiInfoCampsiteLocks + lock * sizeof(uint16_t), info.campsiteLocks[lock]);
   WriteUiMapSettings(out, header + zyn::kGlobalUiInfoMapSettings, info.mapSettings);
+  WriteUiCollectibleCatalogue(out, header, info.collectibles);
   out.Put<int32_t>(header + zyn::kGlobalUiInfoCountDown + offsetof(zyn::UiCountDownThresholds, showSeconds),
                    info.countDown.showSeconds);
   out.Put<int32_t>(header + zyn::kGlobalUiInfoCountDown + offsetof(zyn::UiCountDownThresholds, closeSeconds),
@@ -616,6 +617,9 @@ bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUi
   bool map = false;
   const bool mapRead = ReadUiMapSettingsLine(keyword, in, &info->mapSettings, &map, problem);
   if (map) return mapRead;
+  bool collectible = false;
+  const bool collectibleRead = ReadUiCollectibleCatalogueLine(keyword, in, &info->collectibles, &collectible, problem);
+  if (collectible) return collectibleRead;
   return RefuseUiInfoLine(problem, "unknown statement " + keyword);
 }
 

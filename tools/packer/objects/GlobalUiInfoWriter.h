@@ -2,7 +2,8 @@
 // Writes the global UI information record as the game reads it (GlobalUiInfo): the fixed
 // part with the object ids, the refresh interval and the campsite positions, then the
 // thumbnail rows with their per-language rows, the string-key rows with their texts and the
-// other tables down to the extras galleries' rows, each table reached through a pointer word. The collectible catalogue's tables are left empty.
+// other tables down to the extras galleries' rows, each table reached through a pointer word, and
+// the collectible catalogue's sets and records.
 //
 //   packer::GlobalUiInfoSource info;
 //   info.hudObject = 31;
@@ -16,6 +17,7 @@
 
 #include "game/ui/GlobalUiInfo.h"
 #include "tools/packer/archives/ByteLayout.h"
+#include "tools/packer/objects/ui/UiCollectibleCatalogueWriter.h"
 #include "tools/packer/objects/ui/UiMapSettingsWriter.h"
 
 namespace packer {
@@ -160,6 +162,7 @@ struct GlobalUiInfoSource {
   std::vector<UiCharacterGroupSource> characterGroups;
   std::vector<UiPublisherVideoSource> publisherVideos;
   UiMapSettingsSource mapSettings;
+  UiCollectibleCatalogueSource collectibles;
 };
 
 ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
@@ -179,7 +182,8 @@ ByteLayout GlobalUiInfoRecord(const GlobalUiInfoSource& info);
 /// UNLOCKED-THUMB LOCKED-THUMB, character-group TITLE UNIT PART (-1: none), character OBJECT
 /// SPAWN MARKER CAMERA TEXT TEXT TEXT UNLOCK UNLOCKED-THUMB LOCKED-THUMB (a name "-": none);
 /// publisher-video NAME TEXT TEXT TEXT enabled|disabled; the world map's "map-" lines
-/// (UiMapSettingsWriter.h).
+/// (UiMapSettingsWriter.h); the collectible catalogue's "collectible" lines
+/// (UiCollectibleCatalogueWriter.h).
 /// False with a problem when the line is wrong.
 bool ReadGlobalUiInfoLine(const std::string& keyword, std::istream& in, GlobalUiInfoSource* info, std::string* problem);
 

@@ -14,6 +14,7 @@
 #include "engine/instance/lifecycle/InstanceBirth.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "engine/instance/objects/ObjectTable.h"
+#include "game/actiongraph/nodes/game/CollectibleNodeSupport.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/components/interact/LootComponent.h"
 #include "game/net/session/NetSessionQueries.h"
@@ -35,17 +36,6 @@ inline constexpr uint32_t kKindZeroStatistic = 27;
 inline constexpr uint32_t kKindOneStatistic = 30;
 /// Bonus content ids: one profile byte each below kContentCount; kAlwaysUnlocked always is.
 inline constexpr uint32_t kContentCount = 512;
-
-/// The player of an instance that is a player character, or null.
-inline Player* PlayerOf(Instance* instance) {
-  return instance != nullptr && (instance->flags & Instance::kPlayerFlag) != 0 ? Player::Of(instance) : nullptr;
-}
-
-/// The collectible flags of the player's record, or null.
-inline CollectibleFlags* FlagsOf(const Player& player) {
-  PlayerInfo* info = player.GetPlayerInfo();
-  return info != nullptr ? &info->traits.Collectibles() : nullptr;
-}
 
 /// The collectible bytes of the player's record (bit 0 found, bit 1 seen), or null.
 inline uint8_t* CollectibleBytes(const Player& player) {

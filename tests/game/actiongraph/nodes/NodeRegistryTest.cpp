@@ -132,8 +132,8 @@ constexpr Registered kRegistered[] = {
     {194, 40},
     // Match rules, rounds, scores and stations.
     {65, 8}, {554, 0}, {556, 4}, {557, 0}, {558, 9}, {559, 0}, {561, 0}, {562, 0}, {563, 0},
-    // Collectibles, loot, bonus content and the collectible viewer.
-    {373, 9}, {374, 20}, {375, 12}, {376, 10}, {377, 10}, {483, 16},
+    // Collectibles, loot, bonus content, the collectible viewer and the collectible rewards.
+    {373, 9}, {374, 20}, {375, 12}, {376, 10}, {377, 10}, {483, 16}, {384, 64}, {385, 9}, {386, 20}, {387, 4},
     // Experience, adrenaline, health bonus, level-ups and traits.
     {185, 8}, {186, 8}, {547, 6}, {548, 9}, {549, 12}, {550, 8}, {551, 4}, {552, 0},
     // The rules' instances and markers, overridable rule values, weapon loadouts and magazines.

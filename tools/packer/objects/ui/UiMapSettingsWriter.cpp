@@ -8,9 +8,15 @@
 #include <sstream>
 #include <type_traits>
 
+#include "tools/packer/objects/ui/UiLineReading.h"
+
 namespace packer {
 
 namespace {
+
+using ui_lines::LineEnds;
+using ui_lines::ReadWhole;
+using ui_lines::Refuse;
 
 using zyn::MapCollectibleGroup;
 using zyn::MapCollectibleRow;
@@ -20,16 +26,6 @@ using zyn::WorldMapSettingsRecord;
 constexpr const char* kListNames[WorldMapSettings::kCollectibleLists] = {"relics", "documents", "secrets", "maps",
                                                                           "second-relics"};
 
-bool Refuse(std::string* problem, const std::string& text) {
-  *problem = text;
-  return false;
-}
-
-bool LineEnds(std::istream& in) {
-  std::string rest;
-  return !(in >> rest);
-}
-
 // Each value is a whole token: "0.5" is no whole number, "nan" no finite one.
 bool ReadFinite(std::istream& in, float* value) {
   std::string token;
@@ -37,19 +33,6 @@ bool ReadFinite(std::istream& in, float* value) {
   char* end = nullptr;
   *value = std::strtof(token.c_str(), &end);
   return end != token.c_str() && *end == '\0' && std::isfinite(*value);
-}
-
-template <class T>
-bool ReadWhole(std::istream& in, T* value) {
-  std::string token;
-  if (!(in >> token)) return false;
-  char* end = nullptr;
-  const long long parsed = std::strtoll(token.c_str(), &end, 0);
-  if (end == token.c_str() || *end != '\0' || parsed < static_cast<long long>(std::numeric_limits<T>::min()) ||
-      parsed > static_cast<long long>(std::numeric_limits<T>::max()))
-    return false;
-  *value = static_cast<T>(parsed);
-  return true;
 }
 
 bool ReadList(std::istream& in, uint32_t* list) {
