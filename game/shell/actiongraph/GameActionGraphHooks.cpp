@@ -237,6 +237,9 @@ void LogActionGraphSummary() {
     // The west-shore crate's own graph gives the local player a collectible and experience.
     Log("Action graphs: the reward graph gave the player a collectible (found as %d) and left her with %d experience",
         VariableRef("global.benchmark_collectible_found").GetInt(), VariableRef("global.benchmark_experience").GetInt());
+    // The harbour graph announces the collectible the crate gave on the first player's HUD.
+    Log("Action graphs: collectible reward nodes announced %d collectibles",
+        VariableRef("global.benchmark_collectibles_announced").GetInt());
   }
 }
 
