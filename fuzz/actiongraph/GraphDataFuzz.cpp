@@ -103,6 +103,7 @@ class BlockServices final : public zyn::ActionGraphServices {
   zyn::GraphInput& Input() override { return zyn::GetLeastGraphInput(); }
   // The objective nodes' save waits: no save system runs here.
   void WaitForGameSave() override {}
+  void MarkCampaignProgressChanged() override {}
   const uint8_t* begin = nullptr;
   size_t size = 0;
 };

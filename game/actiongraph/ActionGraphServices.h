@@ -53,6 +53,8 @@ class ActionGraphServices {
   /// Returns once the save system has finished any game save or load under way, so that
   /// progress that is saved is never changed beneath it.
   virtual void WaitForGameSave() = 0;
+  /// Marks the campaign's progress changed for the next game save (offline only).
+  virtual void MarkCampaignProgressChanged() = 0;
   /// True while a chapter is being replayed.
   virtual bool IsReplayingChapter() = 0;
   /// The chapter being played.
@@ -121,6 +123,7 @@ class LeastActionGraphServices final : public ActionGraphServices {
   void RequestWorldRelocation(int32_t) override {}
   void StoreLastCheckpoint(uint8_t) override {}
   void WaitForGameSave() override {}
+  void MarkCampaignProgressChanged() override {}
   bool IsReplayingChapter() override { return false; }
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}

@@ -21,6 +21,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/outfit/OutfitManager.h"
+#include "game/shell/save/CampaignProgress.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveServices.h"
 #include "game/shell/shell/PCGameShell.h"
@@ -80,6 +81,7 @@ class GameActionGraphServices final : public ActionGraphServices {
   void RequestWorldRelocation(int32_t) override {}
   void StoreLastCheckpoint(uint8_t) override {}
   void WaitForGameSave() override { WaitForSaveSystemIdle(true, false); }
+  void MarkCampaignProgressChanged() override { zyn::MarkCampaignProgressChanged(); }
   bool IsReplayingChapter() override { return GetSaveServices().IsReplayingChapter(); }
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}

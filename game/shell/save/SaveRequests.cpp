@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/log/Log.h"
+#include "game/shell/save/CampaignProgress.h"
 #include "game/shell/save/SaveBackEnd.h"
 #include "game/shell/save/SaveBytes.h"
 #include "game/shell/save/SaveLoad.h"
@@ -105,6 +106,8 @@ void PrepareGameSave() {
   SavedStateRecord& record = GetSavedRecord()->stored;
   record.levelDataValid = 1;
   services.WriteLevelData(record);
+  // The level data holds the campaign's progress: this save carries what was marked changed.
+  TakeCampaignProgressChanged();
   if (record.objectiveCount > kMaxSavedObjectiveRecords) {
     Log("Saved state: %u objective records written, only %u kept", record.objectiveCount, kMaxSavedObjectiveRecords);
     record.objectiveCount = kMaxSavedObjectiveRecords;

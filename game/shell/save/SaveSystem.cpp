@@ -5,6 +5,7 @@
 #include "engine/core/log/Log.h"
 #include "engine/core/variables/GameValues.h"
 #include "engine/instance/lifecycle/BirthWaits.h"
+#include "game/shell/save/CampaignProgress.h"
 #include "game/shell/save/SaveBytes.h"
 #include "game/shell/save/SaveGameInfo.h"
 #include "game/shell/save/SaveRequests.h"
@@ -108,6 +109,7 @@ void ResetSavedState(bool withProfile) {
   SaveServices& services = GetSaveServices();
   gSave.saved->Reset();
   gSave.working->Reset();
+  TakeCampaignProgressChanged();  // a new game has no campaign progress to save
   gSave.active = gSave.working;
   uint8_t* info = gSave.working->Alloc(kSaveEntryGameInfo, kSaveGameInfoSize);
   StoreSaveU16(info, kGameInfoVersion, kSaveGameInfoVersion);

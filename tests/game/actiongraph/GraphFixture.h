@@ -140,6 +140,7 @@ class GraphServices final : public zyn::ActionGraphServices {
   void RequestWorldRelocation(int32_t unitId) override { relocations.push_back(unitId); }
   void StoreLastCheckpoint(uint8_t option) override { checkpoints.push_back(option); }
   void WaitForGameSave() override { ++saveWaits; }
+  void MarkCampaignProgressChanged() override { ++campaignMarks; }
   bool IsReplayingChapter() override { return replaying; }
   int32_t CurrentChapter() override { return chapter; }
   void RaiseChapterReached(int32_t reached) override { chaptersReached.push_back(reached); }
@@ -197,6 +198,7 @@ class GraphServices final : public zyn::ActionGraphServices {
   std::vector<int32_t> relocations;
   std::vector<uint8_t> checkpoints;
   uint32_t saveWaits = 0;  ///< WaitForGameSave calls
+  uint32_t campaignMarks = 0;  ///< MarkCampaignProgressChanged calls
   bool replaying = false;
   int32_t chapter = 0;
   std::vector<int32_t> chaptersReached;

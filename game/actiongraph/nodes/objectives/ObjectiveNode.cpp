@@ -128,15 +128,19 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
     if (notify_ != 0 && player != nullptr) GetMissionObjectiveManager().QueueMessage(kind, player->instance, id_);
   }
 
-  // Saved progress changes only once a save or load under way has finished.
-  static void WaitForSaveOf(const MissionObjective& objective) {
-    if (objective.Data().SavesProgress()) ActionGraphServicesSlot().Get().WaitForGameSave();
+  // Saved progress changes only once a save or load under way has finished, and marks the
+  // campaign changed for the next save.
+  static void BeginChangeOf(const MissionObjective& objective) {
+    if (!objective.Data().SavesProgress()) return;
+    ActionGraphServices& services = ActionGraphServicesSlot().Get();
+    services.WaitForGameSave();
+    services.MarkCampaignProgressChanged();
   }
 
   // A sub-objective's parent runs before it does.
   void Start(MissionObjective& objective, Player* player) {
     if (objective.State() == MissionObjective::kActive || objective.State() == MissionObjective::kComplete) return;
-    WaitForSaveOf(objective);
+    BeginChangeOf(objective);
     MissionObjectiveManager& manager = GetMissionObjectiveManager();
     MissionObjective* parent = objective.Parent();
     if (objective.Type() == kSubObjective && parent != nullptr && parent->State() != MissionObjective::kActive)
@@ -159,7 +163,7 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
 
   void Advance(MissionObjective& objective, Player* player, int32_t amount) {
     const bool own = Own(objective);
-    WaitForSaveOf(objective);
+    BeginChangeOf(objective);
     if (objective.State() == MissionObjective::kComplete) {
       if (!own) return;
       Signal(*this, kAdvanced);

@@ -123,19 +123,24 @@ TEST_F(ObjectiveNodeTest, AdvancingByTwoThenOneCompletesOnTheSecondWithItsAwards
   EXPECT_EQ(awards.calls, (std::vector<std::string>{"10 CompleteObjective node", "25 CompleteObjective node"}));
 }
 
-// Saved progress waits for a save under way before each change, and its awards count for the
-// campaign; progress that is not saved never waits.
+// Saved progress waits for a save under way before each change and marks the campaign
+// changed, and its awards count for the campaign; progress that is not saved never waits.
 TEST_F(ObjectiveNodeTest, SavedProgressWaitsForTheSaveSystemAndItsAwardsCountForTheCampaign) {
   Control(kRelics, 0);
   Press(1);
   EXPECT_EQ(services.saveWaits, 0u);
+  EXPECT_EQ(services.campaignMarks, 0u);
   awards.calls.clear();
   Control(kSaved, 0);
   EXPECT_EQ(services.saveWaits, 1u) << "the start";
+  EXPECT_EQ(services.campaignMarks, 1u);
   Press(1);
   Press(1);
   EXPECT_EQ(StateOf(kSaved), MissionObjective::kComplete);
   EXPECT_EQ(services.saveWaits, 3u) << "and each advance";
+  EXPECT_EQ(services.campaignMarks, 3u);
+  Press(1);
+  EXPECT_EQ(services.campaignMarks, 4u) << "advancing a complete one marks it too";
   EXPECT_EQ(awards.calls,
             (std::vector<std::string>{"10 CompleteObjective node campaign", "25 CompleteObjective node campaign"}));
 }
