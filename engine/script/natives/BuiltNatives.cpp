@@ -77,6 +77,10 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtStickyInt", &StickyIntNatives},
     {"NtStickyFloat", &StickyFloatNatives},
     {"NtTerrainGroup", &TerrainGroupNatives},
+    {"NtSymbol", &SymbolNatives},
+    {"NtUnlockable", &UnlockableNatives},
+    // Its one equality native is the damage modifier's: both compare three data words.
+    {"NtUberObjectJointRangeProfile", &DamageModifierNatives},
 };
 
 struct InstalledType {

@@ -300,5 +300,60 @@ TEST_F(NativeTypeRegistryTest, TheSharedEqualityNativeComparesFirstWords) {
   ScriptFree(values);
 }
 
+TEST_F(NativeTypeRegistryTest, SymbolUnlockableAndRangeProfileValuesCompareTheirOwnWords) {
+  const NativeTypeRow* symbolRow = nullptr;
+  const NativeTypeRow* unlockableRow = nullptr;
+  const NativeTypeRow* profileRow = nullptr;
+  for (const NativeTypeRow& row : NativeTypeRows()) {
+    if (strcmp(row.className, "NtSymbol") == 0) symbolRow = &row;
+    if (strcmp(row.className, "NtUnlockable") == 0) unlockableRow = &row;
+    if (strcmp(row.className, "NtUberObjectJointRangeProfile") == 0) profileRow = &row;
+  }
+  ASSERT_TRUE(symbolRow != nullptr && unlockableRow != nullptr && profileRow != nullptr);
+  // Values packed as scripts hold them: a symbol is its 16-bit id followed by the next
+  // value's bytes, which must not take part.
+  auto* words = static_cast<uint32_t*>(ScriptAlloc(12 * sizeof(uint32_t)));
+  words[0] = 0xAAAA0005u;
+  words[1] = 0xBBBB0005u;
+  words[2] = 0xAAAA0006u;
+  struct Case {
+    const char* name;
+    const NativeTypeRow* row;
+    uint32_t self;
+    uint32_t argument;
+    uint8_t expected;
+  };
+  // The range profile's three data words, then its owner type, which the comparison skips.
+  words[4] = 1, words[5] = 2, words[6] = 3, words[7] = 0x100;
+  words[8] = 1, words[9] = 2, words[10] = 3, words[11] = 0x200;
+  const uint32_t profileB = Ptr32<uint32_t>(words + 8).Word();
+  const Case cases[] = {
+      {"symbols with one id", symbolRow, 0, Ptr32<uint32_t>(words + 1).Word(), 1},
+      {"symbols with two ids", symbolRow, 0, Ptr32<uint32_t>(words + 2).Word(), 0},
+      {"a symbol and no argument", symbolRow, 0, 0, 7},
+      {"unlockables with one word", unlockableRow, 4, profileB, 1},
+      {"unlockables with two words", unlockableRow, 0, Ptr32<uint32_t>(words + 1).Word(), 0},
+      {"profiles of two owners", profileRow, 4, profileB, 1},
+      {"an unlockable and no argument", unlockableRow, 0, 0, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NativeThunk equals = FindBuiltNative(*c.row, 0);
+    ASSERT_NE(equals, nullptr);
+    uint8_t result = 7;
+    equals(words + c.self, c.argument == 0 ? 0 : 1, &c.argument, &result);
+    EXPECT_EQ(result, c.expected);
+  }
+  words[10] = 4;
+  uint8_t result = 7;
+  FindBuiltNative(*profileRow, 0)(words + 4, 1, &profileB, &result);
+  EXPECT_EQ(result, 0) << "profiles differing in their third data word";
+  const NativeThunk nothing = FindBuiltNative(*unlockableRow, 1);
+  ASSERT_NE(nothing, nullptr);
+  nothing(words, 0, nullptr, &result);
+  EXPECT_EQ(words[0], 0xAAAA0005u);
+  ScriptFree(words);
+}
+
 }  // namespace
 }  // namespace zyn::test
