@@ -69,6 +69,7 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtInput", &InputNatives},
     {"NsOLBase", &OnlineBaseNatives},
     {"NtOLFriend", &OnlineFriendNatives},
+    {"NtOLMsg", &OnlineMessageNatives},
     {"NsScenario", &ScenarioNatives},
     {"NsUnit", &UnitNatives},
     {"NsTriggerPlaneBase", &TriggerPlaneNatives},
