@@ -4,6 +4,9 @@
 
 #include "engine/core/log/Log.h"
 #include "engine/script/natives/NativeArguments.h"
+#include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/types/NativeScriptType.h"
+#include "engine/script/types/ScriptRegistry.h"
 #include "game/shell/data/UnlockableMovieQueue.h"
 #include "game/shell/data/UnlockablesData.h"
 
@@ -57,6 +60,17 @@ void QueueMovieFile(void* self, uint32_t, const uint32_t*, void*) {
 // 3: the movie the script names.
 void QueueNamedMovie(void*, uint32_t n, const uint32_t* a, void*) { Queue(zyn::TextArgument(n, a, 0)); }
 
+// Music 2: a sound value on the entry's sound; the result keeps its empty sound without one.
+// The result cell becomes the sound's owner cell, as a value made from an initial record.
+void MusicSound(void* self, uint32_t, const uint32_t*, void* result) {
+  const zyn::UnlockableMusicEntry* music = zyn::UnlockableMusicAt(IndexOf(self));
+  zyn::NativeScriptType* sound = zyn::GetScriptRegistry().FindNativeType(zyn::kGameScriptPackage, "sound");
+  if (music == nullptr || sound == nullptr || result == nullptr) return;
+  auto* cell = static_cast<uint8_t*>(result);
+  sound->Destroy(cell);
+  sound->Construct(cell, &music->sound);
+}
+
 template <uint32_t zyn::UnlockablesData::*count>
 void TableCount(void*, uint32_t, const uint32_t*, void* result) {
   const zyn::UnlockablesData* data = zyn::FindUnlockablesData();
@@ -95,7 +109,8 @@ constexpr BuiltNative kMovieNatives[] = {
     {5, &EntryText<UnlockableMovieEntry, &UnlockableMovieAt, 1>},
     {6, &EntryText<UnlockableMovieEntry, &UnlockableMovieAt, 2>},
 };
-constexpr BuiltNative kMusicNatives[] = {{0, &NeverUnlocked}, {1, &EntryNumber<UnlockableMusicEntry, &UnlockableMusicAt>}};
+constexpr BuiltNative kMusicNatives[] = {
+    {0, &NeverUnlocked}, {1, &EntryNumber<UnlockableMusicEntry, &UnlockableMusicAt>}, {2, &MusicSound}};
 constexpr BuiltNative kSystemNatives[] = {
     {0, &TableCount<&zyn::UnlockablesData::cinematicCount>},
     {1, &TableCount<&zyn::UnlockablesData::costumeCount>},

@@ -19,7 +19,7 @@ std::span<const zyn::BuiltNative> UnlockableCostumeNatives();
 /// "unlockablemovie" natives 0 to 6: never unlocked, its number, queueing its file or a named
 /// movie, its three texts.
 std::span<const zyn::BuiltNative> UnlockableMovieNatives();
-/// "unlockablemusic" natives 0 and 1: never unlocked, its number.
+/// "unlockablemusic" natives 0 to 2: never unlocked, its number, a sound value on its sound.
 std::span<const zyn::BuiltNative> UnlockableMusicNatives();
 /// "unlockablessystem" natives 0 to 12: the tables' counts and the index-to-value natives.
 std::span<const zyn::BuiltNative> UnlockablesSystemNatives();

@@ -16,9 +16,15 @@
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/natives/NativeTypeTable.h"
+#include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/types/NativeScriptType.h"
+#include "engine/script/types/ScriptRegistry.h"
+#include "engine/sound/plex/SoundPlexData.h"
 #include "game/shell/data/GameProgressRecord.h"
 #include "game/shell/data/UnlockableMovieQueue.h"
 #include "game/shell/data/UnlockablesData.h"
+#include "game/shell/scripts/natives/GameNatives.h"
+#include "game/shell/scripts/natives/NtSound.h"
 #include "game/shell/scripts/values/RewardNatives.h"
 #include "tests/engine/resource/RecordingSection.h"
 
@@ -220,6 +226,48 @@ TEST_F(UnlockableNativesTest, TheRewardSystemReadsTheRecordsRewardValuesAndARewa
   }
   ScriptFree(record);
   ScriptFree(value);
+}
+
+/// With the native types registered, so the music's sound value is made by the sound type.
+class UnlockableMusicTest : public UnlockableNativesTest {
+ protected:
+  UnlockableMusicTest() {
+    InstallGameNatives();
+    RegisterNativeScriptTypes();
+  }
+  ~UnlockableMusicTest() override {
+    UnregisterNativeScriptTypes();
+    UninstallGameNatives();
+  }
+};
+
+TEST_F(UnlockableMusicTest, MusicGivesASoundValueOnItsSoundAndOutsideItsTableLeavesTheResult) {
+  auto* definition = static_cast<SoundDefinition*>(ScriptAlloc(sizeof(SoundDefinition)));
+  std::memset(static_cast<void*>(definition), 0, sizeof *definition);
+  definition->useCount = 1;  // the data's own use
+  tables_->music[0].sound = Ptr32<SoundDefinition>(definition).Word();
+  NativeScriptType* sound = GetScriptRegistry().FindNativeType(kGameScriptPackage, "sound");
+  ASSERT_NE(sound, nullptr);
+  uint8_t* cells[2] = {};
+  for (uint8_t*& cell : cells) {
+    cell = static_cast<uint8_t*>(ScriptAlloc(sizeof(uint32_t)));
+    sound->Construct(cell, nullptr);
+  }
+  int32_t first = 0;
+  int32_t outside = 1;
+  NativeOf(UnlockableMusicNatives(), 2)(&first, 0, nullptr, cells[0]);
+  NativeOf(UnlockableMusicNatives(), 2)(&outside, 0, nullptr, cells[1]);
+  ASSERT_NE(SoundOf(cells[0]), nullptr);
+  EXPECT_EQ(SoundOf(cells[0])->Resource(), definition);
+  EXPECT_EQ(definition->useCount, 2) << "the result cell holds one use, the replaced value none";
+  ASSERT_NE(SoundOf(cells[1]), nullptr);
+  EXPECT_EQ(SoundOf(cells[1])->Resource(), nullptr) << "no entry: the result keeps its empty sound";
+  for (uint8_t* cell : cells) {
+    sound->Destroy(cell);
+    ScriptFree(cell);
+  }
+  EXPECT_EQ(definition->useCount, 1);
+  ScriptFree(definition);
 }
 
 }  // namespace
