@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/log/Log.h"
 #include "engine/resource/DTPDataSection.h"
 #include "game/shell/data/GameProgressRecord.h"
 #include "game/shell/data/UnlockableMovieQueue.h"
@@ -41,10 +42,17 @@ Block FindBlock() {
   return {data, data + size};
 }
 
+// Index -1 names no entry; any other index outside the table came from a script and is
+// refused aloud.
 template <typename Entry>
-const Entry* EntryAt(Ptr32<const Entry> UnlockablesData::*table, uint32_t UnlockablesData::*count, int32_t index) {
+const Entry* EntryAt(Ptr32<const Entry> UnlockablesData::*table, uint32_t UnlockablesData::*count, int32_t index,
+                     const char* kind) {
   const UnlockablesData* data = FindUnlockablesData();
-  if (data == nullptr || index < 0 || static_cast<uint32_t>(index) >= data->*count) return nullptr;
+  if (data == nullptr || index == -1) return nullptr;
+  if (index < 0 || static_cast<uint32_t>(index) >= data->*count) {
+    Log("[Script] unlockable %s %d is outside its table of %u: none read", kind, index, data->*count);
+    return nullptr;
+  }
   return (data->*table).Get() + index;
 }
 
@@ -61,16 +69,16 @@ const UnlockablesData* FindUnlockablesData() {
 }
 
 const UnlockableCinematicEntry* UnlockableCinematicAt(int32_t index) {
-  return EntryAt(&UnlockablesData::cinematics, &UnlockablesData::cinematicCount, index);
+  return EntryAt(&UnlockablesData::cinematics, &UnlockablesData::cinematicCount, index, "cinematic");
 }
 const UnlockableCostumeEntry* UnlockableCostumeAt(int32_t index) {
-  return EntryAt(&UnlockablesData::costumes, &UnlockablesData::costumeCount, index);
+  return EntryAt(&UnlockablesData::costumes, &UnlockablesData::costumeCount, index, "costume");
 }
 const UnlockableMovieEntry* UnlockableMovieAt(int32_t index) {
-  return EntryAt(&UnlockablesData::movies, &UnlockablesData::movieCount, index);
+  return EntryAt(&UnlockablesData::movies, &UnlockablesData::movieCount, index, "movie");
 }
 const UnlockableMusicEntry* UnlockableMusicAt(int32_t index) {
-  return EntryAt(&UnlockablesData::music, &UnlockablesData::musicCount, index);
+  return EntryAt(&UnlockablesData::music, &UnlockablesData::musicCount, index, "music");
 }
 
 const char* UnlockableText(Ptr32<const char> text) {

@@ -57,7 +57,8 @@ static_assert(sizeof(UnlockablesData) == 36);
 /// The data of the game-progress record's unlockables id, when it is loaded and whole; null
 /// otherwise. The first time a resource is found the pending unlockable movie is forgotten.
 const UnlockablesData* FindUnlockablesData();
-/// The entries by index; null outside their table or without the data.
+/// The entries by index; null for -1, without the data, or outside their table (which is
+/// logged: such an index came from a script).
 const UnlockableCinematicEntry* UnlockableCinematicAt(int32_t index);
 const UnlockableCostumeEntry* UnlockableCostumeAt(int32_t index);
 const UnlockableMovieEntry* UnlockableMovieAt(int32_t index);
