@@ -301,40 +301,37 @@ TEST_F(NativeTypeRegistryTest, TheSharedEqualityNativeComparesFirstWords) {
 }
 
 TEST_F(NativeTypeRegistryTest, SymbolUnlockableAndRangeProfileValuesCompareTheirOwnWords) {
-  const NativeTypeRow* symbolRow = nullptr;
-  const NativeTypeRow* unlockableRow = nullptr;
-  const NativeTypeRow* profileRow = nullptr;
-  for (const NativeTypeRow& row : NativeTypeRows()) {
-    if (strcmp(row.className, "NtSymbol") == 0) symbolRow = &row;
-    if (strcmp(row.className, "NtUnlockable") == 0) unlockableRow = &row;
-    if (strcmp(row.className, "NtUberObjectJointRangeProfile") == 0) profileRow = &row;
-  }
-  ASSERT_TRUE(symbolRow != nullptr && unlockableRow != nullptr && profileRow != nullptr);
-  // Values packed as scripts hold them: a symbol is its 16-bit id followed by the next
-  // value's bytes, which must not take part.
+  const auto rowOf = [](const char* className) -> const NativeTypeRow* {
+    for (const NativeTypeRow& row : NativeTypeRows())
+      if (strcmp(row.className, className) == 0) return &row;
+    return nullptr;
+  };
+  const NativeTypeRow* symbol = rowOf("NtSymbol");
+  const NativeTypeRow* unlockable = rowOf("NtUnlockable");
+  const NativeTypeRow* profile = rowOf("NtUberObjectJointRangeProfile");
+  ASSERT_TRUE(symbol != nullptr && unlockable != nullptr && profile != nullptr);
+  // Words 0 to 2: a symbol's 16-bit id, then bytes that belong to whatever follows it.
+  // Words 4 to 11: two range profiles, three data words and an owner type each, the owners
+  // differing; the comparison leaves the owners out.
   auto* words = static_cast<uint32_t*>(ScriptAlloc(12 * sizeof(uint32_t)));
-  words[0] = 0xAAAA0005u;
-  words[1] = 0xBBBB0005u;
-  words[2] = 0xAAAA0006u;
+  const uint32_t kept[12] = {0xAAAA0005u, 0xBBBB0005u, 0xAAAA0006u, 0, 1, 2, 3, 0x100, 1, 2, 3, 0x200};
+  memcpy(words, kept, sizeof kept);
+  const auto word = [&](uint32_t at) { return Ptr32<uint32_t>(words + at).Word(); };
   struct Case {
     const char* name;
     const NativeTypeRow* row;
     uint32_t self;
-    uint32_t argument;
+    uint32_t argument;  // 0: none given
     uint8_t expected;
   };
-  // The range profile's three data words, then its owner type, which the comparison skips.
-  words[4] = 1, words[5] = 2, words[6] = 3, words[7] = 0x100;
-  words[8] = 1, words[9] = 2, words[10] = 3, words[11] = 0x200;
-  const uint32_t profileB = Ptr32<uint32_t>(words + 8).Word();
   const Case cases[] = {
-      {"symbols with one id", symbolRow, 0, Ptr32<uint32_t>(words + 1).Word(), 1},
-      {"symbols with two ids", symbolRow, 0, Ptr32<uint32_t>(words + 2).Word(), 0},
-      {"a symbol and no argument", symbolRow, 0, 0, 7},
-      {"unlockables with one word", unlockableRow, 4, profileB, 1},
-      {"unlockables with two words", unlockableRow, 0, Ptr32<uint32_t>(words + 1).Word(), 0},
-      {"profiles of two owners", profileRow, 4, profileB, 1},
-      {"an unlockable and no argument", unlockableRow, 0, 0, 7},
+      {"symbols with one id", symbol, 0, word(1), 1},
+      {"symbols with two ids", symbol, 0, word(2), 0},
+      {"a symbol and no argument", symbol, 0, 0, 7},
+      {"unlockables with one word", unlockable, 4, word(8), 1},
+      {"unlockables with two words", unlockable, 0, word(1), 0},
+      {"an unlockable and no argument", unlockable, 0, 0, 7},
+      {"profiles of two owners", profile, 4, word(8), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -345,13 +342,14 @@ TEST_F(NativeTypeRegistryTest, SymbolUnlockableAndRangeProfileValuesCompareTheir
     EXPECT_EQ(result, c.expected);
   }
   words[10] = 4;
+  const uint32_t other = word(8);
   uint8_t result = 7;
-  FindBuiltNative(*profileRow, 0)(words + 4, 1, &profileB, &result);
+  FindBuiltNative(*profile, 0)(words + 4, 1, &other, &result);
   EXPECT_EQ(result, 0) << "profiles differing in their third data word";
-  const NativeThunk nothing = FindBuiltNative(*unlockableRow, 1);
+  const NativeThunk nothing = FindBuiltNative(*unlockable, 1);
   ASSERT_NE(nothing, nullptr);
   nothing(words, 0, nullptr, &result);
-  EXPECT_EQ(words[0], 0xAAAA0005u);
+  EXPECT_EQ(words[0], kept[0]) << "the unlockable's second native changes nothing";
   ScriptFree(words);
 }
 
