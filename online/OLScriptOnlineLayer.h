@@ -31,6 +31,9 @@ class OLScriptOnlineLayer final : public ScriptOnlineLayer {
   /// The content request: its answer (-6 not available, -8 not signed in) goes to `request`.
   void SendMessage(const char* first, const char* second, ScriptObject* const* objects, uint32_t count,
                    uint32_t* request) override;
+  /// The content request makes no request object of its own, so none is listed.
+  bool FindRequest(uint32_t, OnlineRequestState*) override { return false; }
+  void CloseRequest(uint32_t) override {}
   void SetNotifications(bool on) override;
   const char* ProfileName() override;
   const char* ProfileIdText() override;

@@ -69,6 +69,7 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtInput", &InputNatives},
     {"NsOLBase", &OnlineBaseNatives},
     {"NtOLFriend", &OnlineFriendNatives},
+    {"NtOLMsg", &OnlineMessageNatives},
     {"NsScenario", &ScenarioNatives},
     {"NsUnit", &UnitNatives},
     {"NsTriggerPlaneBase", &TriggerPlaneNatives},
@@ -77,6 +78,10 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtStickyInt", &StickyIntNatives},
     {"NtStickyFloat", &StickyFloatNatives},
     {"NtTerrainGroup", &TerrainGroupNatives},
+    {"NtSymbol", &SymbolNatives},
+    {"NtUnlockable", &UnlockableNatives},
+    // Its one equality native is the damage modifier's: both compare three data words.
+    {"NtUberObjectJointRangeProfile", &DamageModifierNatives},
 };
 
 struct InstalledType {

@@ -50,6 +50,8 @@ std::span<const BuiltNative> RotationNatives();
 std::span<const BuiltNative> StickyBoolNatives();
 std::span<const BuiltNative> StickyFloatNatives();
 std::span<const BuiltNative> StickyIntNatives();
+std::span<const BuiltNative> SymbolNatives();
+std::span<const BuiltNative> UnlockableNatives();
 std::span<const BuiltNative> VectorNatives();
 std::span<const BuiltNative> VocalNatives();
 std::span<const BuiltNative> WaypointNodeNatives();

@@ -33,9 +33,14 @@ constexpr IdentifierRules kIdentifierRules[] = {
     {"NtSpawnList", R::kMinusOne, R::kCopyWord, R::kCopyWord},
     {"NtUIMenuState", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtUnlockableCharacterImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
+    // The bonus items: an entry index of their table, -1 naming none.
+    {"NtUnlockableCinematic", R::kMinusOne, R::kCopyWord, R::kCopyWord},
     {"NtUnlockableConceptImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
     {"NtUnlockableEnvironmentImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
+    {"NtUnlockableCostume", R::kMinusOne, R::kCopyWord, R::kCopyWord},
     {"NtUnlockableGearImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
+    {"NtUnlockableMovie", R::kMinusOne, R::kCopyWord, R::kCopyWord},
+    {"NtUnlockableMusic", R::kMinusOne, R::kCopyWord, R::kCopyWord},
     {"NtVO", R::kZero, R::kCopyWord, R::kCopyWord},
 };
 

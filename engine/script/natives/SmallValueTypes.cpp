@@ -42,11 +42,24 @@ void TimelineCompare(void*, uint32_t n, const uint32_t* a, void* result) {
   if (other != nullptr && LoadWord(other) != 0) StoreBoolResult(result, false);
 }
 
+// The same symbol id; the argument's symbol stays held by the argument for the comparison.
+void SameSymbol(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const uint8_t* other = ScriptAddress(WordArgument(n, a, 0));
+  if (self == nullptr || other == nullptr) return;
+  uint16_t mine = 0;
+  uint16_t theirs = 0;
+  memcpy(&mine, self, sizeof mine);
+  memcpy(&theirs, other, sizeof theirs);
+  StoreBoolResult(result, mine == theirs);
+}
+
 void AnswerNo(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, false); }
 void DoNothing(void*, uint32_t, const uint32_t*, void*) {}
 
 constexpr BuiltNative kDamagePrimNatives[] = {{0, &WordsEqual<2>}};
 constexpr BuiltNative kDamageModifierNatives[] = {{0, &WordsEqual<3>}};
+constexpr BuiltNative kSymbolNatives[] = {{0, &SameSymbol}};
+constexpr BuiltNative kUnlockableNatives[] = {{0, &FirstWordEqualsNative}, {1, &DoNothing}};
 constexpr BuiltNative kWaypointNodeNatives[] = {{0, &WordsEqual<2>}, {1, &FirstValue}, {2, &SecondValue}};
 constexpr BuiltNative kVocalNatives[] = {{0, &WordsEqual<2>}, {1, &VoicePlaying}, {2, &VoiceText}};
 constexpr BuiltNative kColorTimelineNatives[] = {
@@ -102,6 +115,8 @@ void VocalNativeType::Construct(uint8_t* value, const void* initialValue) {
 
 std::span<const BuiltNative> DamagePrimNatives() { return kDamagePrimNatives; }
 std::span<const BuiltNative> DamageModifierNatives() { return kDamageModifierNatives; }
+std::span<const BuiltNative> SymbolNatives() { return kSymbolNatives; }
+std::span<const BuiltNative> UnlockableNatives() { return kUnlockableNatives; }
 std::span<const BuiltNative> WaypointNodeNatives() { return kWaypointNodeNatives; }
 std::span<const BuiltNative> VocalNatives() { return kVocalNatives; }
 std::span<const BuiltNative> ColorTimelineNatives() { return kColorTimelineNatives; }

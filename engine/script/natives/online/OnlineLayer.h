@@ -27,6 +27,13 @@ class OnlineFriendRecord : public RCObject {
 
 using OnlineFriendList = std::vector<RCObjectRef<OnlineFriendRecord>>;
 
+/// A request of the message service as its list holds it.
+struct OnlineRequestState {
+  int32_t status = kOnlineRequestPending;
+  int32_t result = -1;  ///< what the request answered; -1 before it has
+  static constexpr int32_t kOnlineRequestPending = -6;
+};
+
 class ScriptOnlineLayer {
  public:
   virtual ~ScriptOnlineLayer() = default;
@@ -50,6 +57,12 @@ class ScriptOnlineLayer {
   /// `request` (the object's current-request word).
   virtual void SendMessage(const char* first, const char* second, ScriptObject* const* objects, uint32_t count,
                            uint32_t* request) = 0;
+  /// The listed request of the word (what SendMessage wrote); false when the service does
+  /// not list it.
+  virtual bool FindRequest(uint32_t request, OnlineRequestState* state) = 0;
+  /// Cancels a listed request that is no longer pending; the service deletes it once its
+  /// status then reads closed (-5).
+  virtual void CloseRequest(uint32_t request) = 0;
   /// The notification switch.
   virtual void SetNotifications(bool on) = 0;
   /// The local player's current online profile: its name ("default" for profile indexes of

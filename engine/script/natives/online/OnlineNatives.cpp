@@ -32,6 +32,8 @@ class AbsentOnlineLayer final : public ScriptOnlineLayer {
   RCObjectRef<OnlineFriendRecord> FindOnlineFriend(const char*) override { return {}; }
   bool ListOnlineFriends(uint32_t, uint32_t, const char*, OnlineFriendList*) override { return false; }
   void SendMessage(const char*, const char*, ScriptObject* const*, uint32_t, uint32_t*) override {}
+  bool FindRequest(uint32_t, OnlineRequestState*) override { return false; }
+  void CloseRequest(uint32_t) override {}
   void SetNotifications(bool) override {}
   const char* ProfileName() override { return nullptr; }
   const char* ProfileIdText() override { return nullptr; }
@@ -159,6 +161,52 @@ void FriendId(void* self, uint32_t, const uint32_t*, void* result) {
   StoreTextResult(result, text);
 }
 
+// A message value is the request word its send wrote.
+uint32_t RequestOf(const void* value) { return LoadWord(static_cast<const uint8_t*>(value)); }
+
+// The request while the service lists it and has finished with it; false otherwise.
+bool FinishedRequest(uint32_t request, OnlineRequestState* state) {
+  return OnlinePresent() && OnlineLayer().FindRequest(request, state) &&
+         state->status != OnlineRequestState::kOnlineRequestPending;
+}
+
+void SameRequest(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const uint8_t* other = ScriptAddress(WordArgument(n, a, 0));
+  if (self != nullptr && other != nullptr) StoreBoolResult(result, RequestOf(self) == RequestOf(other));
+}
+
+void RequestWord(void* self, uint32_t, const uint32_t*, void* result) {
+  if (self != nullptr) StoreIntResult(result, static_cast<int32_t>(RequestOf(self)));
+}
+
+// An unknown request answers as without a layer: nothing is known of it yet.
+void RequestStatus(void* self, uint32_t, const uint32_t*, void* result) {
+  OnlineRequestState state;
+  if (self == nullptr || !OnlinePresent() || !OnlineLayer().FindRequest(RequestOf(self), &state))
+    state.status = OnlineRequestState::kOnlineRequestPending;
+  StoreIntResult(result, state.status);
+}
+
+void RequestAnswered(void* self, uint32_t, const uint32_t*, void* result) {
+  OnlineRequestState state;
+  StoreBoolResult(result, self != nullptr && FinishedRequest(RequestOf(self), &state) && state.result != -1);
+}
+
+void RequestResult(void* self, uint32_t, const uint32_t*, void* result) {
+  OnlineRequestState state;
+  StoreIntResult(result, self != nullptr && FinishedRequest(RequestOf(self), &state) ? state.result : -1);
+}
+
+void CloseRequest(void* self, uint32_t, const uint32_t*, void*) {
+  if (self == nullptr || !OnlinePresent()) return;
+  OnlineRequestState state;
+  if (FinishedRequest(RequestOf(self), &state)) OnlineLayer().CloseRequest(RequestOf(self));
+  StoreWord(static_cast<uint8_t*>(self), 0);
+}
+
+constexpr BuiltNative kMessageNatives[] = {{0, &SameRequest},     {1, &RequestWord},   {2, &RequestStatus},
+                                           {3, &RequestAnswered}, {4, &RequestResult}, {5, &CloseRequest}};
+
 constexpr BuiltNative kFriendNatives[] = {{0, &SameFriend}, {1, &FriendName}, {2, &FriendId}};
 
 }  // namespace
@@ -190,5 +238,6 @@ void FriendNativeType::Assign(uint8_t* destination, const uint8_t* source) {
 
 std::span<const BuiltNative> OnlineBaseNatives() { return kOnlineNatives; }
 std::span<const BuiltNative> OnlineFriendNatives() { return kFriendNatives; }
+std::span<const BuiltNative> OnlineMessageNatives() { return kMessageNatives; }
 
 }  // namespace zyn

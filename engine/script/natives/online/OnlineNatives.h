@@ -1,8 +1,9 @@
 #pragma once
-// The natives of the online base and of online friend values, over the online layer
-// (OnlineLayer.h). A friend value is one word counting a friend record, or null.
+// The natives of the online base, of online friend values and of online message values, over
+// the online layer (OnlineLayer.h). A friend value is one word counting a friend record, or
+// null; a message value is the request word of the send that made it.
 //
-//   bound by registration for the "olbase" and "olfriend" rows
+//   bound by registration for the "olbase", "olfriend" and "olmsg" rows
 
 #include <span>
 
@@ -21,5 +22,6 @@ class FriendNativeType final : public TableNativeType {
 
 std::span<const BuiltNative> OnlineBaseNatives();
 std::span<const BuiltNative> OnlineFriendNatives();
+std::span<const BuiltNative> OnlineMessageNatives();
 
 }  // namespace zyn

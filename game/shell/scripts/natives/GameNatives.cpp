@@ -58,6 +58,8 @@
 #include "game/shell/scripts/values/GameTeamNatives.h"
 #include "game/shell/scripts/values/GameValueNatives.h"
 #include "game/shell/scripts/values/MissionObjectiveManagerNatives.h"
+#include "game/shell/scripts/values/RewardNatives.h"
+#include "game/shell/scripts/values/UnlockableNatives.h"
 
 namespace zyn {
 
@@ -154,6 +156,14 @@ constexpr NativeList kNativeLists[] = {
     {"NtSpawnPoint", &SpawnPointNatives},
     {"NtWaypointSet", &WaypointSetNatives},
     {"NtPlannerObstacle", &PlannerObstacleNatives},
+    // Rewards and the unlockable bonus items.
+    {"NtReward", &RewardNatives},
+    {"NtRewardSystem", &RewardSystemNatives},
+    {"NtUnlockableCinematic", &UnlockableCinematicNatives},
+    {"NtUnlockableCostume", &UnlockableCostumeNatives},
+    {"NtUnlockableMovie", &UnlockableMovieNatives},
+    {"NtUnlockableMusic", &UnlockableMusicNatives},
+    {"NtUnlockablesSystem", &UnlockablesSystemNatives},
 };
 
 constexpr Descriptor kDescriptors[] = {
@@ -208,6 +218,7 @@ constexpr Descriptor kDescriptors[] = {
     {"NtSpawnPoint", &NewHeapDescriptor<SpawnPointNativeType>},
     {"NtWaypointSet", &NewHeapDescriptor<WaypointSetNativeType>},
     {"NtPlannerObstacle", &NewHeapDescriptor<PlannerObstacleNativeType>},
+    {"NtReward", &NewHeapDescriptor<RewardNativeType>},
 };
 
 }  // namespace

@@ -300,5 +300,58 @@ TEST_F(NativeTypeRegistryTest, TheSharedEqualityNativeComparesFirstWords) {
   ScriptFree(values);
 }
 
+TEST_F(NativeTypeRegistryTest, SymbolUnlockableAndRangeProfileValuesCompareTheirOwnWords) {
+  const auto rowOf = [](const char* className) -> const NativeTypeRow* {
+    for (const NativeTypeRow& row : NativeTypeRows())
+      if (strcmp(row.className, className) == 0) return &row;
+    return nullptr;
+  };
+  const NativeTypeRow* symbol = rowOf("NtSymbol");
+  const NativeTypeRow* unlockable = rowOf("NtUnlockable");
+  const NativeTypeRow* profile = rowOf("NtUberObjectJointRangeProfile");
+  ASSERT_TRUE(symbol != nullptr && unlockable != nullptr && profile != nullptr);
+  // Words 0 to 2: a symbol's 16-bit id, then bytes that belong to whatever follows it.
+  // Words 4 to 11: two range profiles, three data words and an owner type each, the owners
+  // differing; the comparison leaves the owners out.
+  auto* words = static_cast<uint32_t*>(ScriptAlloc(12 * sizeof(uint32_t)));
+  const uint32_t kept[12] = {0xAAAA0005u, 0xBBBB0005u, 0xAAAA0006u, 0, 1, 2, 3, 0x100, 1, 2, 3, 0x200};
+  memcpy(words, kept, sizeof kept);
+  const auto word = [&](uint32_t at) { return Ptr32<uint32_t>(words + at).Word(); };
+  struct Case {
+    const char* name;
+    const NativeTypeRow* row;
+    uint32_t self;
+    uint32_t argument;  // 0: none given
+    uint8_t expected;
+  };
+  const Case cases[] = {
+      {"symbols with one id", symbol, 0, word(1), 1},
+      {"symbols with two ids", symbol, 0, word(2), 0},
+      {"a symbol and no argument", symbol, 0, 0, 7},
+      {"unlockables with one word", unlockable, 4, word(8), 1},
+      {"unlockables with two words", unlockable, 0, word(1), 0},
+      {"an unlockable and no argument", unlockable, 0, 0, 7},
+      {"profiles of two owners", profile, 4, word(8), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NativeThunk equals = FindBuiltNative(*c.row, 0);
+    ASSERT_NE(equals, nullptr);
+    uint8_t result = 7;
+    equals(words + c.self, c.argument == 0 ? 0 : 1, &c.argument, &result);
+    EXPECT_EQ(result, c.expected);
+  }
+  words[10] = 4;
+  const uint32_t other = word(8);
+  uint8_t result = 7;
+  FindBuiltNative(*profile, 0)(words + 4, 1, &other, &result);
+  EXPECT_EQ(result, 0) << "profiles differing in their third data word";
+  const NativeThunk nothing = FindBuiltNative(*unlockable, 1);
+  ASSERT_NE(nothing, nullptr);
+  nothing(words, 0, nullptr, &result);
+  EXPECT_EQ(words[0], kept[0]) << "the unlockable's second native changes nothing";
+  ScriptFree(words);
+}
+
 }  // namespace
 }  // namespace zyn::test

@@ -1,12 +1,16 @@
 // The online objects the scripts get for friends: the friend search by name and the list
 // query hand out objects of the online base type holding the friends' records, which the
 // friend values read and which the collector releases with the objects; no friend, no
-// layer, no loaded type or an array that cannot hold them give nothing.
+// layer, no loaded type or an array that cannot hold them give nothing. A message value
+// follows the request its send made: pending, answered and closed requests, and requests the
+// service does not list.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ptr32.h"
 #include "engine/core/statics/Service.h"
@@ -83,12 +87,21 @@ class OneFriendLayer final : public ScriptOnlineLayer {
     return true;
   }
   void SendMessage(const char*, const char*, ScriptObject* const*, uint32_t, uint32_t*) override {}
+  bool FindRequest(uint32_t request, OnlineRequestState* state) override {
+    const auto listed = requests.find(request);
+    if (listed == requests.end()) return false;
+    *state = listed->second;
+    return true;
+  }
+  void CloseRequest(uint32_t request) override { closed.push_back(request); }
   void SetNotifications(bool) override {}
   const char* ProfileName() override { return "Me"; }
   const char* ProfileIdText() override { return "1"; }
   std::string asked;
   int gone = 0;
   bool present = true;
+  std::map<uint32_t, OnlineRequestState> requests;
+  std::vector<uint32_t> closed;
 };
 
 class OnlineFriendObjectsTest : public ::test::ScriptTypeTest {
@@ -240,6 +253,69 @@ TEST_F(OnlineFriendObjectsTest, NoFriendNoLayerOrNoOnlineTypeAnswerNull) {
   EXPECT_EQ(Find("Ada"), nullptr) << "without the online base type no object is made";
   EXPECT_EQ(layer_.gone, 1) << "and the friend found is let go";
   EXPECT_EQ(gc.GetLiveCount(), before);
+}
+
+TEST_F(OnlineFriendObjectsTest, AMessageValueReportsItsRequestAsTheServiceListsIt) {
+  constexpr uint32_t kPending = 11;
+  constexpr uint32_t kAnswered = 12;
+  constexpr uint32_t kFailed = 13;
+  constexpr uint32_t kUnlisted = 14;
+  layer_.requests[kPending] = {OnlineRequestState::kOnlineRequestPending, 5};
+  layer_.requests[kAnswered] = {0, 42};
+  layer_.requests[kFailed] = {0, -1};
+  auto* message = static_cast<uint32_t*>(ScriptAlloc(2 * sizeof(uint32_t)));
+  const auto call = [&](uint32_t request, uint32_t position) {
+    message[0] = request;
+    int32_t result = 99;
+    ::test::NativeAt(OnlineMessageNatives(), position)(message, 0, nullptr, &result);
+    return result;
+  };
+  constexpr uint32_t kWord = 1, kStatus = 2, kAnsweredTest = 3, kResult = 4, kClose = 5;
+  struct Case {
+    const char* name;
+    uint32_t request;
+    int32_t status;
+    uint8_t answered;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"pending", kPending, -6, 0, -1},
+      {"answered", kAnswered, 0, 1, 42},
+      {"finished without an answer", kFailed, 0, 0, -1},
+      {"not listed", kUnlisted, -6, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(call(c.request, kWord), static_cast<int32_t>(c.request));
+    EXPECT_EQ(call(c.request, kStatus), c.status);
+    EXPECT_EQ(call(c.request, kAnsweredTest) & 0xFF, c.answered);
+    EXPECT_EQ(call(c.request, kResult), c.result);
+  }
+
+  call(kPending, kClose);
+  EXPECT_TRUE(layer_.closed.empty()) << "a pending request is not closed";
+  EXPECT_EQ(message[0], 0u) << "but the value lets it go";
+  call(kAnswered, kClose);
+  ASSERT_EQ(layer_.closed.size(), 1u);
+  EXPECT_EQ(layer_.closed[0], kAnswered);
+
+  message[0] = kAnswered;
+  message[1] = kAnswered;
+  uint8_t same = 7;
+  const uint32_t other = Ptr32<uint32_t>(message + 1).Word();
+  ::test::NativeAt(OnlineMessageNatives(), 0)(message, 1, &other, &same);
+  EXPECT_EQ(same, 1);
+  same = 7;
+  ::test::NativeAt(OnlineMessageNatives(), 0)(message, 0, nullptr, &same);
+  EXPECT_EQ(same, 7) << "no argument leaves the result";
+
+  layer_.present = false;
+  EXPECT_EQ(call(kAnswered, kStatus), -6) << "without a layer every request reads pending";
+  EXPECT_EQ(call(kAnswered, kResult), -1);
+  call(kAnswered, kClose);
+  EXPECT_EQ(message[0], kAnswered) << "without a layer closing does nothing";
+  EXPECT_EQ(layer_.closed.size(), 1u);
+  ScriptFree(message);
 }
 
 }  // namespace
