@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/StoreLobby.h"
 #include "tests/support/TempFolder.h"
 
 namespace platform {
@@ -62,6 +63,13 @@ TEST(FolderStoreLobbyTextTest, OnlyWellFormedLobbyFilesAreLobbies) {
       {"owner -1\nmaximum 4\n", false, 0},
       {"maximum 4\nowner 17\n", false, 0},
       {"owner 17\nmaximum 4\nguest 18\n", false, 0},
+      {"owner 17\nmaximum 4\ntype 1\njoinable 0\ncounter 9\nmember 17\ndata GameMode 3\n", true, 1},
+      {"owner 17\nmaximum 4\ndata HostName Anna of the Quay\n", true, 0},
+      {"owner 17\nmaximum 4\njoinable 2\n", false, 0},
+      {"owner 17\nmaximum 4\ndata GameMode\n", false, 0},
+      {"owner 17\nmaximum 4\ndata GameMode \n", false, 0},
+      {"owner 17\nmaximum 4\ndata GameMode 3", false, 0},
+      {"owner 17\nmaximum 4\ntype 4294967296\n", false, 0},
   };
   for (const Case& c : cases) {
     FolderStore::Lobby lobby;
@@ -74,12 +82,23 @@ TEST(FolderStoreLobbyTextTest, OnlyWellFormedLobbyFilesAreLobbies) {
   for (int i = 0; i < 65; ++i) many += "member 1\n";
   FolderStore::Lobby lobby;
   EXPECT_FALSE(FolderStore::ParseLobby(many.data(), many.size(), lobby)) << "more members than any lobby holds";
+  std::string keys = "owner 1\nmaximum 4\n";
+  for (size_t i = 0; i <= StoreLobby::kMaxDataKeys; ++i) keys += "data key" + std::to_string(i) + " 1\n";
+  EXPECT_FALSE(FolderStore::ParseLobby(keys.data(), keys.size(), lobby)) << "more keys than any lobby holds";
   FolderStore::Lobby written{17, 3, {17, 18}};
+  written.type = StoreNetworking::kLobbyFriendsOnly;
+  written.joinable = false;
+  written.counter = 41;
+  written.SetData("HostName", "Anna of the Quay");
   const std::string text = FolderStore::FormatLobby(written);
   ASSERT_TRUE(FolderStore::ParseLobby(text.data(), text.size(), lobby));
   EXPECT_EQ(lobby.owner, 17u);
   EXPECT_EQ(lobby.maximumMembers, 3u);
   EXPECT_EQ(lobby.members, (std::vector<uint64_t>{17, 18}));
+  EXPECT_EQ(lobby.type, StoreNetworking::kLobbyFriendsOnly);
+  EXPECT_FALSE(lobby.joinable);
+  EXPECT_EQ(lobby.counter, 41u);
+  EXPECT_EQ(lobby.data, written.data);
 }
 
 TEST(FolderStoreTest, AUserRunsOnceAndLobbiesAreSharedThroughTheFolder) {
