@@ -199,12 +199,14 @@ bool AwaitPacket(FolderStore& store, uint64_t& sender, uint8_t& first) {
   return store.ReadPacket(buffer, sizeof buffer, &size, &sender, 0) && size > 0 && (first = buffer[0], true);
 }
 
-// The host makes a lobby, names it in a file, and answers the guest's packet.
+// The host makes a lobby, publishes its mode, names it in a file, answers the guest's packet
+// and then changes the lobby's data.
 int RunHost(const std::string& folder) {
   FolderStore store(folder, kHost);
   if (!store.IsOpen()) return kChildFailed;
   const StoreNetworking::LobbyCallResult made = Await(store, store.CreateLobby(StoreNetworking::kLobbyPublic, 2));
   if (made.result != StoreNetworking::kResultOk) return kChildFailed;
+  if (!store.SetLobbyData(made.lobbyId, "GameMode", "3")) return kChildFailed;
   {
     std::ofstream name(folder + "/lobby.new");
     name << made.lobbyId << "\n";
@@ -215,11 +217,19 @@ int RunHost(const std::string& folder) {
   if (!AwaitPacket(store, sender, first) || sender != kGuest || first != 41) return kChildFailed;
   const uint8_t reply[] = {42};
   if (!store.SendPacket(kGuest, reply, sizeof reply, 0)) return kChildFailed;
+  if (!store.SetLobbyData(made.lobbyId, "HostState", "7")) return kChildFailed;
   // Stays until the guest has left, so that its reply is never sent to a closed port.
   return WaitUntil([&] { return store.GetMemberCount(made.lobbyId) == 1; }) ? 0 : kChildFailed;
 }
 
-// The guest enters the named lobby, finds the host there, and trades a packet with it.
+struct DataUpdates final : StoreNetworking::LobbyListener {
+  void OnLobbyDataUpdate(uint64_t, uint64_t, bool) override { ++count; }
+  void OnJoinRequested(uint64_t, uint64_t) override {}
+  int count = 0;
+};
+
+// The guest finds the named lobby by its mode, enters it, finds the host there, trades a
+// packet with it and hears the host's change of the lobby's data.
 int RunGuest(const std::string& folder) {
   FolderStore store(folder, kGuest);
   if (!store.IsOpen()) return kChildFailed;
@@ -230,6 +240,10 @@ int RunGuest(const std::string& folder) {
       })) {
     return kChildFailed;
   }
+  store.AddLobbyListEqualFilter("GameMode", 3);
+  if (Await(store, store.RequestLobbyList()).lobbiesMatching != 1 || store.GetLobbyByIndex(0) != lobby) return kChildFailed;
+  DataUpdates updates;
+  store.SetLobbyListener(&updates);
   if (Await(store, store.JoinLobby(lobby)).result != StoreNetworking::kResultOk) return kChildFailed;
   if (store.GetMemberCount(lobby) != 2 || store.GetLobbyOwner(lobby) != kHost) return kChildFailed;
   const uint8_t hello[] = {41};
@@ -237,6 +251,11 @@ int RunGuest(const std::string& folder) {
   uint64_t sender = 0;
   uint8_t first = 0;
   if (!AwaitPacket(store, sender, first) || sender != kHost || first != 42) return kChildFailed;
+  if (!WaitUntil([&] { return store.GetLobbyData(lobby, "HostState") == "7"; })) return kChildFailed;
+  updates.count = 0;
+  store.RunCallbacks();
+  if (updates.count != 1) return kChildFailed;
+  store.SetLobbyListener(nullptr);
   store.LeaveLobby(lobby);
   return 0;
 }
